@@ -149,10 +149,7 @@ void UpdateGroupDialog(HWND dialog, GroupSession& s)
         (void)ShowDlgItemIf(dialog, id, existing);
     (void)EnableDlgItemIf(dialog, G::Previous, existing && s.group > 0 && !s.listChanged);
     (void)EnableDlgItemIf(dialog, G::Next, existing && s.group < count - 1 && !s.listChanged);
-    // Members are added or removed only in a new group: the resizing of an existing one is not offered.
-    for (int id : {G::Add, G::Remove})
-        (void)EnableDlgItemIf(dialog, id, !existing);
-    for (int id : {G::Up, G::Down})
+    for (int id : {G::Add, G::Remove, G::Up, G::Down})
         (void)EnableDlgItemIf(dialog, id, !existing || doc.observationCount == 0);
     const bool numeric = IsNumericKind(dialog);
     const int columns = GetComboSelection(dialog, G::Columns) + 1;
@@ -256,14 +253,45 @@ void MoveLine(HWND dialog, GroupSession& s, int step)
     s.characteristicsChanged = true;
 }
 
+// Without observations the group takes as many questions as lines: new
+// empty ones after its last member, or its last members deleted.
+void ResizeGroup(SurveyDocument& doc, int first, int members, int wanted)
+{
+    if (wanted > members)
+    {
+        NoteQuestionPlaces(doc);
+        for (int k = members; k < wanted; k++)
+        {
+            InsertQuestion(doc, first + k);
+            doc.Question(first + k).Attributs &= ~GroupBreakBit;
+        }
+        RemapQuestionReferences(doc);
+    }
+    else if (wanted < members)
+    {
+        for (int k = wanted; k < members; k++)
+            doc.Runtime(first + k).variableChangeState = 4;
+        (void)DeleteMarkedQuestions(doc, false);
+    }
+    doc.modified = true;
+}
+
 // The member lines written back to the questions of an existing group.
 void UpdateExistingGroup(GroupSession& s, const std::vector<std::string>& lines, bool numeric)
 {
     SurveyDocument& doc = *s.doc;
-    const grouperec group = doc.questionnaire.groups[static_cast<std::size_t>(s.group)];
+    grouperec group = doc.questionnaire.groups[static_cast<std::size_t>(s.group)];
     const int first = FirstMember(doc, s.group);
     if (first < 0)
         return;
+    const int wanted = static_cast<int>(lines.size());
+    if (doc.observationCount == 0 && wanted != group.NbCriteres)
+    {
+        ResizeGroup(doc, first, group.NbCriteres, wanted);
+        group.NbCriteres = wanted;
+        for (int k = 0; k < wanted; k++)
+            group.Criteres[static_cast<std::size_t>(k)] = first + k;
+    }
     if (!numeric)
     {
         QuestionRecord& head = doc.Question(first);
@@ -290,6 +318,39 @@ void UpdateExistingGroup(GroupSession& s, const std::vector<std::string>& lines,
     if (after < doc.QuestionCount())
         doc.Question(after).Attributs |= GroupBreakBit;
     doc.modified = true;
+}
+
+// Label part k (0 before the first ':', 1 after it) of a member line, trimmed.
+std::string LabelPart(const std::string& line, int k)
+{
+    const std::string label = SplitMemberLine(line).first;
+    const std::size_t colon = label.find(':');
+    if (k == 0)
+        return TrimMemberText(label.substr(0, colon));
+    return colon == std::string::npos ? "" : TrimMemberText(label.substr(colon + 1));
+}
+
+void AdjustRowAndColumnNames(HWND dialog, GroupSession& s)
+{
+    const int c = GetComboSelection(dialog, G::Columns) + 1;
+    std::vector<std::string> lines = MemberLines(dialog);
+    const int n = static_cast<int>(lines.size());
+    if (c < 2 || n % c != 0)
+        return;
+    std::vector<std::string> columns;
+    for (int j = 0; j < c; j++)
+    {
+        const std::string name = LabelPart(lines[static_cast<std::size_t>(j)], 1);
+        columns.push_back(name.empty() ? "col" + std::to_string(j + 1) : name);
+    }
+    for (int i = 0; i < n; i++)
+    {
+        const std::string heading = LabelPart(lines[static_cast<std::size_t>(i / c * c)], 0);
+        const std::string name = SplitMemberLine(lines[static_cast<std::size_t>(i)]).second;
+        ReplaceListItem(dialog, G::Members, i, heading + " : " + columns[static_cast<std::size_t>(i % c)] + "\t" + name);
+    }
+    s.characteristicsChanged = true;
+    LoadSelectedLine(dialog, s);
 }
 
 bool ConfirmGroup(HWND dialog, GroupSession& s)
@@ -365,6 +426,11 @@ platform::INT_PTR OnGroupCommand(HWND dialog, GroupSession& s, int id, int code)
             (void)DeleteListItem(dialog, G::Members, GetListSelection(dialog, G::Members));
             s.listChanged = true;
         }
+        break;
+    case G::AdjustNames: AdjustRowAndColumnNames(dialog, s); break;
+    case G::Columns:
+        if (code != static_cast<int>(platform::CBN_SELCHANGE))
+            return 1;
         break;
     case G::Up: MoveLine(dialog, s, -1); break;
     case G::Down: MoveLine(dialog, s, 1); break;

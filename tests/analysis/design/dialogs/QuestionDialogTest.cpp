@@ -561,3 +561,40 @@ TEST_F(QuestionDialogTest, AConditionDefinedInTheProfileDialogGoesToEverySelecte
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(GroupDialogTest, WithoutObservationsTheGroupTakesAsManyQuestionsAsLines)
+{
+    Add({.type = 5, .name = "S1", .categories = "a ; b ; c ;", .categoryCount = 3}, "Accueil");
+    Add({.type = 5, .name = "S2", .categories = "a ; b ; c ;", .categoryCount = 3}, "Prix");
+    Add({.type = 4, .name = "N"}, "N");
+    GroupSelectedQuestions(Doc(), 0, 1);
+    OnDialog([](HWND editor) {
+        Command(editor, 6);
+        SetDlgItemString(editor, 101, "Service");
+        (void)platform::SendMessage(editor, platform::WM_COMMAND, platform::MAKEWPARAM(101, platform::EN_CHANGE), 0);
+        Command(editor, platform::IDOK);
+    });
+    EditGroupLoop(Doc(), 0);
+    ASSERT_EQ(Doc().QuestionCount(), 4);
+    EXPECT_STREQ(Doc().Question(2).Libelle.Get(), "Service");
+    EXPECT_EQ(Doc().Question(2).Type, 5);
+    EXPECT_STREQ(Doc().Question(2).Modalites.Get(), "a ; b ; c ;") << "the new member has the group's categories";
+    EXPECT_STREQ(Doc().Question(3).Variable.Get(), "N");
+    ASSERT_EQ(Doc().questionnaire.groups.size(), 1u);
+    EXPECT_EQ(Doc().questionnaire.groups[0].NbCriteres, 3);
+    OnDialog([](HWND editor) {
+        (void)SetListSelection(editor, 100, 0);
+        Command(editor, 11);
+        Command(editor, platform::IDOK);
+    });
+    EditGroupLoop(Doc(), 0);
+    ASSERT_EQ(Doc().QuestionCount(), 3) << "the member beyond the lines is deleted";
+    EXPECT_STREQ(Doc().Question(0).Libelle.Get(), "Prix");
+    EXPECT_STREQ(Doc().Question(1).Libelle.Get(), "Service");
+    EXPECT_EQ(Doc().questionnaire.groups[0].NbCriteres, 2);
+}
+
+} // namespace
