@@ -10,6 +10,8 @@
 #include "analysis/document/questionnaire/QuestionTable.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 
 namespace quorin
@@ -75,6 +77,50 @@ std::vector<std::string> LinePieces(const std::string& line)
         start = end + 1;
     }
     return pieces;
+}
+
+// The three trimmed parts of a label split at its first two ':'.
+std::array<std::string, 3> LabelThirds(const std::string& label)
+{
+    std::array<std::string, 3> parts;
+    std::size_t start = 0;
+    for (int k = 0; k < 3; k++)
+    {
+        const std::size_t colon = k < 2 ? label.find(':', start) : std::string::npos;
+        parts[static_cast<std::size_t>(k)] = Trimmed(label.substr(start, colon == std::string::npos ? std::string::npos : colon - start));
+        if (colon == std::string::npos)
+            break;
+        start = colon + 1;
+    }
+    return parts;
+}
+
+// The title and the columns a new group takes from its members' labels.
+void NameGroupFromLabels(SurveyDocument& doc, grouperec& group)
+{
+    const int first = group.Criteres[0];
+    const auto head = LabelThirds(doc.Question(first).Libelle.Get());
+    const bool numeric = group.Type == NumericGroupKind;
+    int compared = head[1].empty() ? 0 : 1;
+    if (compared == 1 && head[2].empty() && numeric)
+        for (int k = 1; k < group.NbCriteres; k++)
+            if (LabelThirds(doc.Question(group.Criteres[static_cast<std::size_t>(k)]).Libelle.Get())[0] != head[0])
+                compared = 0;
+    if (compared == 1)
+        group.Libelle.Set(head[0].c_str());
+    int same = 0;
+    while (same < group.NbCriteres &&
+           LabelThirds(doc.Question(group.Criteres[static_cast<std::size_t>(same)]).Libelle.Get())
+                   [static_cast<std::size_t>(compared)] == head[static_cast<std::size_t>(compared)])
+        same++;
+    if (!numeric)
+        return;
+    group.NbColonnes = std::clamp(same, 1, MaxGroupColumns);
+    for (int k = 0; k < group.NbColonnes; k++)
+    {
+        const auto parts = LabelThirds(doc.Question(group.Criteres[static_cast<std::size_t>(k)]).Libelle.Get());
+        group.NomColonne[static_cast<std::size_t>(k)].Set(parts[static_cast<std::size_t>(compared + 1)].substr(0, 40).c_str());
+    }
 }
 
 } // namespace
@@ -193,6 +239,7 @@ void GroupSelectedQuestions(SurveyDocument& doc, int first, int last)
         RestoreGroupsAfterEdit(doc, false);
         return;
     }
+    NameGroupFromLabels(doc, doc.questionnaire.groups[static_cast<std::size_t>(group)]);
     if (d.refreshView)
         d.refreshView();
     if (!d.neighbours.editGroupLoop)

@@ -123,3 +123,46 @@ TEST_F(GroupEditsTest, AutomaticGroupingJoinsRunsOfLikeQuestionsAndIsStable)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(GroupEditsTest, AGroupedSelectionTakesItsTitleAndColumnsFromTheLabels)
+{
+    struct Case
+    {
+        std::vector<std::string> labels;
+        std::string title;
+        int columns;
+        std::vector<std::string> columnNames;
+    };
+    const std::vector<Case> cases = {
+        {{"Age : père", "Age : mère"}, "Age", 1, {""}},
+        {{"R1 : C1", "R1 : C2", "R2 : C1", "R2 : C2"}, "", 2, {"C1", "C2"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.labels.front());
+        DeleteAll();
+        for (std::size_t k = 0; k < c.labels.size(); k++)
+        {
+            names.push_back("N" + std::to_string(k));
+            AddQuestion({.type = 4, .name = names.back().c_str()});
+            doc.Question(static_cast<int>(k)).Libelle.Set(c.labels[k].c_str());
+        }
+        Open();
+        RebuildRowOrder(doc);
+        GroupSelectedQuestions(doc, 0, static_cast<int>(c.labels.size()) - 1);
+        ASSERT_EQ(doc.questionnaire.groups.size(), 1u);
+        const grouperec& group = doc.questionnaire.groups[0];
+        if (!c.title.empty())
+            EXPECT_EQ(std::string(group.Libelle.Get()), c.title);
+        else
+            EXPECT_EQ(std::string(group.Libelle.Get()).find("R1"), std::string::npos) << "no title taken";
+        EXPECT_EQ(group.NbColonnes, c.columns);
+        for (std::size_t k = 0; k < c.columnNames.size(); k++)
+            EXPECT_EQ(std::string(group.NomColonne[k].Get()), c.columnNames[k]);
+    }
+}
+
+} // namespace
