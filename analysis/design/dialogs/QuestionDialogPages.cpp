@@ -235,6 +235,10 @@ void RefreshQuestionDialog(HWND dialog, QuestionDialogSession& s)
                                                            {std::to_string(number)}).c_str());
     ShowTypeRadios(dialog, s);
     ShowAnswerLocks(dialog, s);
+    const DesignerNeighbours& n = Designer().neighbours;
+    const bool withAnswers = HasStoredQuestion(s) && !s.mode.appendMode;
+    (void)EnableDlgItemIf(dialog, C::CategoriesButton, withAnswers ? static_cast<bool>(n.modifyCategoriesWithAnswers)
+                                                                   : static_cast<bool>(n.editCategoryList));
     (void)EnableDlgItemIf(dialog, C::LibraryButton,
                           !s.mode.libraryMode && static_cast<bool>(Designer().neighbours.fillQuestionFromLibrary));
     if (w.Libelle.IsEmpty())

@@ -123,13 +123,19 @@ TEST_F(QuestionDialogTest, AnInvalidDefinitionKeepsTheDialogOpenWithItsMessage)
 {
     Add({.type = 1, .name = "FRUIT", .categories = "a ; b ;", .categoryCount = 2}, "Fruit");
     bool stayed = false, shown = false;
-    std::string message;
+    std::string message, tooMany;
     OnDialog([&](HWND dialog) {
         SetDlgItemString(dialog, 25, "");
         Command(dialog, platform::IDOK);
         stayed = platform::IsWindow(dialog);
         shown = Visible(dialog, 6) && !Visible(dialog, 35);
         message = Text(dialog, 6);
+        std::string many;
+        for (int k = 1; k <= 300; k++)
+            many += "c" + std::to_string(k) + ";";
+        SetDlgItemString(dialog, 25, many);
+        Command(dialog, platform::IDOK);
+        tooMany = Text(dialog, 6);
         SetDlgItemString(dialog, 25, "Pomme;Poire;pomme");
         Command(dialog, platform::IDOK);
     });
@@ -137,6 +143,7 @@ TEST_F(QuestionDialogTest, AnInvalidDefinitionKeepsTheDialogOpenWithItsMessage)
     EXPECT_TRUE(stayed);
     EXPECT_TRUE(shown);
     EXPECT_EQ(message, FrenchText("Vous n'avez pas indiqué les modalités pour cette question."));
+    EXPECT_EQ(tooMany, FrenchText("Une question fermée a au maximum 255 modalités."));
     EXPECT_STREQ(Doc().Question(0).Modalites.Get(), "Pomme ; Poire ; pomme_ ;");
     EXPECT_EQ(Doc().Question(0).NbModalites, 3);
     EXPECT_TRUE(Doc().modified);
