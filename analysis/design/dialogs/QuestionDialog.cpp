@@ -75,13 +75,19 @@ void StoreWorkingQuestion(QuestionDialogSession& s)
     }
     if (doc.observationCount == 0 && (stored.Attributs & 0x02) != 0)
     {
-        const int row = Designer().currentRow;
         const int before = doc.QuestionCount();
         if (AddOtherSpecifyQuestion(doc, q) && doc.QuestionCount() > before)
         {
             RebuildRowOrder(doc);
+            // The text question goes right behind the question it completes.
+            int row = -1;
+            const auto& rows = Designer().rows;
+            for (int r = 0; r < static_cast<int>(rows.size()); r++)
+                if (rows[static_cast<std::size_t>(r)].kind == QuestionRowKind && rows[static_cast<std::size_t>(r)].index == q)
+                    row = r;
             SelectRow(doc.QuestionCount() - 1, QuestionRowKind, 0);
-            MoveSelectedRows(doc, row + 1, false);
+            if (row >= 0 && row + 1 < RowCount() - 1)
+                MoveSelectedRows(doc, row + 1, false);
         }
     }
 }

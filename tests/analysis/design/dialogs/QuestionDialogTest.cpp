@@ -605,3 +605,23 @@ TEST_F(GroupDialogTest, WithoutObservationsTheGroupTakesAsManyQuestionsAsLines)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(EntryControlsTest, AnOtherSpecifyTextQuestionComesRightBehindItsQuestion)
+{
+    Add({.type = 1, .name = "FRUIT", .categories = "Pomme ; Autre ;", .categoryCount = 2}, "Fruit");
+    Add({.type = 4, .name = "N"}, "N");
+    platform::QueueMessageBoxAnswer(platform::IDYES);
+    EXPECT_EQ(OnControlsOf(0, [](HWND page) {
+        Click(page, 8);
+        Command(page, platform::IDOK);
+    }), QuestionDialogCommitted);
+    ASSERT_EQ(Doc().QuestionCount(), 3);
+    EXPECT_STREQ(Doc().Question(1).Variable.Get(), "FRUIT_AUTRE");
+    EXPECT_EQ(Doc().Question(1).Type, 6);
+    EXPECT_STREQ(Doc().Question(2).Variable.Get(), "N");
+}
+
+} // namespace
