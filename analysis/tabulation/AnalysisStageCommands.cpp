@@ -11,6 +11,8 @@
 #include "analysis/tabulation/characteristics/CharacteristicsDialogs.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/generalised/GeneralisedWindow.h"
+#include "analysis/tabulation/output/ActiveViewTransfer.h"
+#include "analysis/tabulation/tables/CountTableDialog.h"
 #include "analysis/tabulation/tables/CrossTableCommand.h"
 #include "analysis/tabulation/means/MeansVariablesDialog.h"
 #include "analysis/tabulation/windows/ResultsBrowser.h"
@@ -146,6 +148,12 @@ void InstallAnalysisStageCommands()
     analysis[GeneralisedCodesCommand] = [](int) { return OpenGeneralisedCommand(64); };
     analysis[GeneralisedDatesCommand] = [](int) { return OpenGeneralisedCommand(128); };
     analysis[GeneralisedAnyCommand] = [](int) { return OpenGeneralisedCommand(255); };
+    analysis[CountTableCommand] = [](int) { return OpenCountTable(); };
+    // Copy and report of the active view, through the table of view kinds.
+    InstallTableViewTransfers();
+    analysis[CopyViewCommand] = [](int) { CopyActiveView(); return 1; };
+    analysis[CopyViewTextCommand] = [](int) { CopyActiveViewElements(); return 1; };
+    analysis[ReportViewCommand] = [](int) { TransferActiveViewToReport(); return 1; };
     // The views of the tabulation, in the order the open survey's views are
     // looked at: the analysis window, then the automatic analysis's results.
     SurveyOperations& survey = Handlers().survey;

@@ -58,6 +58,7 @@
 #include "analysis/shell/texts/Languages.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/analyses/classify/ClassesCommands.h"
+#include "analysis/tabulation/AutomaticWidths.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
 #include "analysis/tabulation/automatic/AutomaticAnalysis.h"
 #include "analysis/tabulation/counting/CountingPass.h"
@@ -388,6 +389,8 @@ void ApplyDisplaySettingsToViews()
     if (active == nullptr)
         return;
     (void)platform::ShowWindow(active, platform::SW_SHOW);
+    // The tables measure their columns again for the new fonts.
+    (void)quorin::ResetAutomaticWidths();
     RefreshActiveView();
 }
 

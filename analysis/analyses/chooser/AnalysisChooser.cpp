@@ -6,6 +6,7 @@
 #include "analysis/analyses/classify/ClassificationWindow.h"
 #include "analysis/analyses/numeric/NumericClassesWindow.h"
 #include "analysis/document/SurveyDocument.h"
+#include "analysis/document/questionnaire/QuestionCombo.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/shell/companions/CompanionPrograms.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
@@ -74,9 +75,10 @@ void ShowChosenAnalysis(HWND dialog, ChooserDialog& d)
         chosen && (key == "REGMUL" || key == "JUXTAPOSE" || key == "CARACT" || key == "LISTO") && !d.pivots.empty();
     (void)ShowDlgItemIf(dialog, ChooserPivotText, pivot);
     (void)ShowDlgItemIf(dialog, ChooserPivotCombo, pivot);
-    ClearCombo(dialog, ChooserPivotCombo);
+    std::vector<int> pivots;
     for (int i : d.pivots)
-        AddComboString(dialog, ChooserPivotCombo, GetQuestionListLabel(*d.doc, s.chosen[static_cast<std::size_t>(i)]));
+        pivots.push_back(s.chosen[static_cast<std::size_t>(i)]);
+    (void)MakeQuestionCombo(*d.doc, dialog, ChooserPivotCombo, pivots);
     (void)SetComboSelection(dialog, ChooserPivotCombo,
                             std::clamp(s.pivot, 0, std::max(0, static_cast<int>(d.pivots.size()) - 1)));
 }

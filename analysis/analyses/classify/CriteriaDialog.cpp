@@ -2,6 +2,7 @@
 
 #include "analysis/analyses/classify/ClassificationRuns.h"
 #include "analysis/document/SurveyDocument.h"
+#include "analysis/document/questionnaire/QuestionCombo.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
@@ -97,10 +98,8 @@ void InitCriteriaDialog(HWND dialog, ClassCriteriaDialogState& s)
     (void)CheckDlgItem(dialog, ClassCriteriaCheckNonResponses, settings.ignoreNonResponses ? 1 : 0);
     for (int q = 0; q < s.doc->QuestionCount(); q++)
         if (AdmittedAsCriterion(*s.doc, q, PartitionTypeMask))
-        {
             s.partitions.push_back(q);
-            AddComboString(dialog, ClassCriteriaPartitionCombo, GetQuestionListLabel(*s.doc, q));
-        }
+    (void)MakeQuestionCombo(*s.doc, dialog, ClassCriteriaPartitionCombo, s.partitions);
     const auto at = std::find(s.partitions.begin(), s.partitions.end(), settings.partitionQuestion);
     (void)SetComboSelection(dialog, ClassCriteriaPartitionCombo,
                             at == s.partitions.end() ? 0 : static_cast<int>(at - s.partitions.begin()));

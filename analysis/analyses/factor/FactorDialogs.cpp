@@ -3,6 +3,7 @@
 #include "analysis/analyses/factor/AcpAnalysis.h"
 #include "analysis/analyses/factor/FactorMapModel.h"
 #include "analysis/analyses/factor/MapBlock.h"
+#include "analysis/document/questionnaire/QuestionCombo.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
@@ -313,10 +314,9 @@ void PresentationShowValues(platform::HWND dialog, const PresentationDialogState
 
 void PresentationFillCombo(platform::HWND dialog, int id, const std::vector<int>& questions, int current)
 {
-    const SurveyDocument& doc = EngineSurvey();
+    (void)MakeQuestionCombo(EngineSurvey(), dialog, id, questions);
     for (std::size_t k = 0; k < questions.size(); k++)
     {
-        AddComboString(dialog, id, GetQuestionListLabel(doc, questions[k]));
         if (questions[k] == current)
             (void)SetComboSelection(dialog, id, static_cast<int>(k));
     }

@@ -2,6 +2,7 @@
 
 #include "analysis/analyses/means/TwoEvaluations.h"
 #include "analysis/document/SurveyDocument.h"
+#include "analysis/document/questionnaire/QuestionCombo.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
@@ -82,14 +83,12 @@ void UpdateMode(HWND dialog, EvalDialogState& s)
     const int stored = same && !seconds.empty() ? seconds.front() : -1;
     if (mode == GlobalEvaluation)
     {
-        for (int q : s.evaluated)
-            AddComboString(dialog, EvalGlobalCombo, GetQuestionListLabel(*s.doc, q));
+        (void)MakeQuestionCombo(*s.doc, dialog, EvalGlobalCombo, s.evaluated);
         (void)SetComboSelection(dialog, EvalGlobalCombo, PlaceOf(s.evaluated, stored));
     }
     else if (mode == RankInRankedQuestion)
     {
-        for (int q : s.ranked)
-            AddComboString(dialog, EvalRankedCombo, GetQuestionListLabel(*s.doc, q));
+        (void)MakeQuestionCombo(*s.doc, dialog, EvalRankedCombo, s.ranked);
         (void)SetComboSelection(dialog, EvalRankedCombo, PlaceOf(s.ranked, stored));
     }
     else

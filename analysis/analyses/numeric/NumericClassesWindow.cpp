@@ -9,6 +9,7 @@
 #include "analysis/document/ViewRegistry.h"
 #include "analysis/document/listing/BriefListing.h"
 #include "analysis/document/opening/SurveyOpening.h"
+#include "analysis/document/questionnaire/QuestionCombo.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/app/ShellHandlers.h"
@@ -670,10 +671,8 @@ void InitNumericWindow(HWND dialog)
     s.questions.clear();
     for (int q = 0; q < doc.QuestionCount(); q++)
         if (doc.Question(q).Type == 4)
-        {
             s.questions.push_back(q);
-            AddComboString(dialog, NumericQuestionCombo, GetQuestionListLabel(doc, q));
-        }
+    (void)MakeQuestionCombo(doc, dialog, NumericQuestionCombo, s.questions);
     const auto at = std::find(s.questions.begin(), s.questions.end(), NumericStudy().question);
     if (at == s.questions.end())
         NumericStudy().question = -1;

@@ -3,6 +3,7 @@
 #include "analysis/analyses/regression/RegressionState.h"
 #include "analysis/analyses/regression/RegressionWindow.h"
 #include "analysis/analyses/regression/TwoVariableWindow.h"
+#include "analysis/document/questionnaire/QuestionCombo.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
@@ -57,11 +58,11 @@ void VariablesShowCount(HWND dialog)
 
 void VariablesInit(HWND dialog, const VariablesDialogState& s)
 {
+    (void)MakeQuestionCombo(*s.doc, dialog, RegVarFirstCombo, s.questions);
+    if (s.mode == TwoVariablesMode)
+        (void)MakeQuestionCombo(*s.doc, dialog, RegVarSecondCombo, s.questions);
     for (int q : s.questions)
     {
-        AddComboString(dialog, RegVarFirstCombo, GetQuestionListLabel(*s.doc, q));
-        if (s.mode == TwoVariablesMode)
-            AddComboString(dialog, RegVarSecondCombo, GetQuestionListLabel(*s.doc, q));
         (void)AddListString(dialog, RegVarList, GetQuestionListLabel(*s.doc, q));
     }
     const std::vector<int>& chosen = RegressionQuestionList();

@@ -1,5 +1,6 @@
 #include "analysis/document/entry/DurationDialog.h"
 
+#include "analysis/document/questionnaire/QuestionCombo.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/entry/Durations.h"
@@ -84,9 +85,8 @@ std::string DurationComboText(HWND dialog, int id)
 void InitDurationDialog(HWND dialog, DurationDialogState& s)
 {
     DurationSettings& settings = TheDurationSettings();
-    for (int q : s.dates)
-        for (int id : {DurationA, DurationB})
-            AddComboString(dialog, id, GetQuestionListLabel(*s.doc, q));
+    for (int id : {DurationA, DurationB})
+        (void)MakeQuestionCombo(*s.doc, dialog, id, s.dates);
     DurationShowQuestion(dialog, DurationA, s, settings.from, 0);
     DurationShowQuestion(dialog, DurationB, s, settings.to, 1);
     (void)HideDlgItem(dialog, DurationError);

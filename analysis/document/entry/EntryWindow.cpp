@@ -1,6 +1,7 @@
 #include "analysis/document/entry/EntryWindow.h"
 
 #include "analysis/document/questionnaire/ComputedVariables.h"
+#include "analysis/document/questionnaire/QuestionCombo.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/opening/TextExchanges.h"
@@ -16,6 +17,7 @@
 #include "analysis/document/entry/viewer/ImageWindow.h"
 #include "analysis/document/entry/viewer/ObservationNavigation.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/dialogs/WindowHelpers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/dialogs/DialogOwner.h"
 #include "analysis/shell/draw/SharedFonts.h"
@@ -259,8 +261,13 @@ void EntryWindowLayOutGrid(EntryWindowData& w, int kind, const EntryRect& area, 
     }
     NumberTableLayout t = LayoutNumberTable(w.doc, q, area, measure, w.metrics);
     EntryWindowEnsureNumberFields(w, static_cast<int>(t.fields.size()));
+    // A table too tall for the area types in the small font, in its narrower fields.
+    const platform::HFONT font = t.smallFonts ? w.fonts[EntryFontSmall].get() : EntryWindowFieldFont(w);
     for (std::size_t i = 0; i < t.fields.size() && i < static_cast<std::size_t>(EntryWindowNumberFields); i++)
+    {
         EntryWindowPlaceField(w, NumberFieldId + static_cast<int>(i), t.fields[i]);
+        SetDlgItemFont(w.dialog, NumberFieldId + static_cast<int>(i), font);
+    }
     w.gridTexts = t.headers;
     w.gridTexts.insert(w.gridTexts.end(), t.rowLabels.begin(), t.rowLabels.end());
     w.gridSmallFonts = t.smallFonts;
@@ -594,9 +601,10 @@ int EntryWindowBoxAt(const EntryWindowData& w, int x, int y)
 
 void EntryWindowFillQuestionCombo(EntryWindowData& w)
 {
-    ClearCombo(w.dialog, EntryWindowQuestionCombo);
+    std::vector<int> every(static_cast<std::size_t>(w.doc.QuestionCount()));
     for (int q = 0; q < w.doc.QuestionCount(); q++)
-        AddComboString(w.dialog, EntryWindowQuestionCombo, GetQuestionListLabel(w.doc, q));
+        every[static_cast<std::size_t>(q)] = q;
+    (void)MakeQuestionCombo(w.doc, w.dialog, EntryWindowQuestionCombo, every);
 }
 
 void EntryWindowPlace(EntryWindowData& w)
@@ -670,6 +678,8 @@ void EntryWindowInit(EntryWindowData& w)
     if (w.session.State().modifyMode)
         EntryWindowFillQuestionCombo(w);
     EntryWindowSetControlFonts(w);
+    // The addresses of the instruction box open in the browser.
+    SubclassLinkEdit(w.dialog, EntryWindowInstructions);
     // The text illustration is the text analysis's: greyed without it.
     if (platform::GetDlgItem(w.dialog, EntryWindowIllustrateButton) != nullptr)
         (void)EnableDlgItemIf(w.dialog, EntryWindowIllustrateButton, Service<TextIllustration>::Find() != nullptr);

@@ -8,7 +8,9 @@
 #include "analysis/document/opening/TextExchanges.h"
 #include "analysis/document/exchange/ExchangeSettings.h"
 #include "analysis/document/exchange/spss/SpssImport.h"
+#include "analysis/document/exchange/spss/SpssImportOptions.h"
 #include "analysis/document/exchange/TabulatedFile.h"
+#include "analysis/document/exchange/tabulated/TabulatedDialogs.h"
 #include "analysis/document/textpanel/TextPanel.h"
 #include "analysis/shell/companions/CompanionPrograms.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
@@ -212,12 +214,13 @@ int ImportDataText(SurveyDocument& doc, const std::string& path, const std::stri
         return TextExchange()->ImportTaggedText(doc, path, target);
     if (form != DataTextTabulated)
         return 0;
-    const ExchangeSettings& settings = TheExchangeSettings();
-    const TabulatedOptions& options = TheTabulatedOptions();
-    if (!AnalyseTabulatedFile(doc, path, settings, options))
-        return 0;
-    DecideDetectedTypes(doc);
-    return CreateSurveyFromTabulatedFile(doc, path, target, settings, options);
+    return OpenTabulatedFile(doc, path, target);
+}
+
+// The options asked first: a cancelled dialog reads nothing.
+int ImportSpssWithOptions(SurveyDocument& doc, const std::string& path, const std::string& target)
+{
+    return RunSpssImportOptions(path) == 1 ? ImportSpssFile(doc, path, target) : 0;
 }
 
 // Whether the texts to analyse are annotated (3) or tagged (4); 0 when cancelled.
@@ -379,7 +382,7 @@ int OpenDataFile(SurveyDocument& doc, int kind, const std::string& path)
     ProposedSurveyName().clear();
     if (target.empty())
         return 0;
-    const int imported = kind == SpssStudyFile    ? ImportSpssFile(doc, file, target)
+    const int imported = kind == SpssStudyFile    ? ImportSpssWithOptions(doc, file, target)
                          : kind == TextToAnalyse ? ImportTextsToAnalyse(doc, file, target)
                                                  : ImportDataText(doc, file, target);
     if (!imported)

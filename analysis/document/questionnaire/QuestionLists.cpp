@@ -1,4 +1,5 @@
 #include "analysis/document/questionnaire/QuestionLists.h"
+#include "analysis/document/questionnaire/QuestionCombo.h"
 
 #include "analysis/document/DocumentFiles.h"
 #include "analysis/document/DocumentHooks.h"
@@ -261,14 +262,7 @@ void SelectQuestionsInList(const SurveyDocument& doc, QuestionList& list, const 
 
 int QuestionComboRows(const SurveyDocument& doc)
 {
-    int n = static_cast<int>(ListedQuestions(doc, 1).size());
-    if (n < 3)
-        return 5;
-    if (n < 10)
-        return n + 1;
-    if (n < 20)
-        return doc.QuestionCount() >= 30 ? 15 : 10;
-    return 15;
+    return QuestionComboRowsOf(static_cast<int>(ListedQuestions(doc, 1).size()), doc.QuestionCount());
 }
 
 int FindQuestionByName(const SurveyDocument& doc, const std::string& name)

@@ -24,6 +24,9 @@ struct QuestionListSwitches
     bool listNumbering = false;
     bool listTypeTags = false;
     bool scaleAsSingle = false;
+    // Question combos accept typed text; question combos have no tab stop.
+    bool editableCombos = false;
+    bool combosWithoutTabStop = false;
     // By list kind (0 list boxes, 1 combos): the flag of type n at n.
     bool typeFilter[2][9] = {{false, true, true, true, true, true, true, true, true},
                              {false, true, true, true, true, true, true, true, true}};

@@ -130,9 +130,29 @@ int FindGroupStartingAt(const SurveyDocument& doc, int question)
     return -1;
 }
 
+// The extra texts after the questionnaire's items, each its own row.
+void AppendExtraTextRows(const SurveyDocument& doc, TranslationTable& table, std::vector<ExtraText> extras)
+{
+    if (extras.size() > static_cast<std::size_t>(MaximumExtraTexts))
+        extras.resize(static_cast<std::size_t>(MaximumExtraTexts));
+    const auto entries = static_cast<std::size_t>(doc.questionnaire.GetLanguageCount());
+    for (std::size_t e = 0; e < extras.size(); e++)
+    {
+        extras[e].translations.resize(entries);
+        TranslationItem item{ExtraTextKind, static_cast<int>(e), -1, static_cast<int>(table.rows.size())};
+        TranslationRow row;
+        row.item = static_cast<int>(table.items.size());
+        row.reference = extras[e].reference;
+        row.cells = extras[e].translations;
+        table.items.push_back(item);
+        table.rows.push_back(row);
+    }
+    table.extras = std::move(extras);
+}
+
 } // namespace
 
-TranslationTable BuildTranslationRows(const SurveyDocument& doc)
+TranslationTable BuildTranslationRows(const SurveyDocument& doc, std::vector<ExtraText> extras)
 {
     TranslationTable table;
     auto add = [&](int kind, int index) {
@@ -174,6 +194,7 @@ TranslationTable BuildTranslationRows(const SurveyDocument& doc)
             row.cells.push_back(StoredTranslation(doc, item, k));
         table.rows.push_back(row);
     }
+    AppendExtraTextRows(doc, table, std::move(extras));
     return table;
 }
 
@@ -185,6 +206,7 @@ std::string ValidateTranslation(const SurveyDocument& doc, const TranslationItem
     case PartInstructionText: return text.size() > 10000 ? "Consigne de partie trop longue !" : "";
     case GroupLabelText: return text.size() > 511 ? "Nom de groupe trop long !" : "";
     case QuestionLabelText: return text.size() > 511 ? "Libell\xE9 de question trop long !" : "";
+    case ExtraTextKind: return "";
     case CategoriesText:
     {
         std::string labels = text;
@@ -208,7 +230,8 @@ std::string ValidateTranslation(const SurveyDocument& doc, const TranslationItem
 bool StoreTranslation(SurveyDocument& doc, const TranslationTable& table, int item, int entry, const std::string& text)
 {
     const TranslationItem& owner = table.items[static_cast<std::size_t>(item)];
-    if (!ValidateTranslation(doc, owner, text).empty())
+    // An extra text has no place in the questionnaire.
+    if (owner.kind == ExtraTextKind || !ValidateTranslation(doc, owner, text).empty())
         return false;
     bool stored = false;
     for (std::size_t i = 0; i < table.items.size(); i++)
@@ -246,8 +269,16 @@ std::string CommitAllTranslations(SurveyDocument& doc, TranslationTable& table, 
                    cell.substr(0, 255);
         }
     for (const TranslationRow& row : table.rows)
+    {
+        const TranslationItem& owner = table.items[static_cast<std::size_t>(row.item)];
+        if (owner.kind == ExtraTextKind)
+        {
+            table.extras[static_cast<std::size_t>(owner.index)].translations = row.cells;
+            continue;
+        }
         for (int k = 0; k < entries && k < static_cast<int>(row.cells.size()); k++)
             (void)StoreTranslation(doc, table, row.item, k, row.cells[static_cast<std::size_t>(k)]);
+    }
     return "";
 }
 

@@ -20,12 +20,23 @@ enum TranslationKind : int
     QuestionLabelText = 3,
     CategoriesText = 4,
     HeaderText = 5,
+    // A text of the main program's study, received from the companion library.
+    ExtraTextKind = 6,
 };
+
+// A text of the main program's study to translate: its reference text and
+// one translation per translation entry of the survey.
+struct ExtraText
+{
+    std::string reference;
+    std::vector<std::string> translations;
+};
+inline constexpr int MaximumExtraTexts = 50;
 
 struct TranslationItem
 {
     int kind = 0;
-    int index = 0; // part, group or question; for headers 0 Titre .. 3 Période
+    int index = 0; // part, group or question; for headers 0 Titre .. 3 Période; the extra text's
     int link = -1; // the first item with the same reference text, or -1
     int row = -1;
 };
@@ -41,15 +52,20 @@ struct TranslationTable
 {
     std::vector<TranslationItem> items;
     std::vector<TranslationRow> rows;
+    // The extra texts the rows of kind 6 show; never part of the questionnaire.
+    std::vector<ExtraText> extras;
 };
 
-TranslationTable BuildTranslationRows(const SurveyDocument& doc);
+// The questionnaire's items, then one item and row per extra text (never
+// shared with another row).
+TranslationTable BuildTranslationRows(const SurveyDocument& doc, std::vector<ExtraText> extras = {});
 // "" when the text fits the item's kind, else the check's message.
 std::string ValidateTranslation(const SurveyDocument& doc, const TranslationItem& item, const std::string& text);
 // Stores the text in entry k for the item and every item linked to it, when it
 // differs from the stored one other than in letter case; true when stored.
 bool StoreTranslation(SurveyDocument& doc, const TranslationTable& table, int item, int entry, const std::string& text);
 // Validates then stores every row of entry k; "" or the first failure's message.
+// Extra texts take their rows' cells; they never enter the questionnaire.
 std::string CommitAllTranslations(SurveyDocument& doc, TranslationTable& table, int* failingRow);
 
 // The exchange file of entry k: "<questionnaire without extension>_<ref>_<code>.txt".

@@ -6,6 +6,7 @@
 #include "analysis/document/questionnaire/LanguagesDialog.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/opening/SurveyOpening.h"
+#include "analysis/document/questionnaire/BridgeTranslations.h"
 #include "analysis/document/questionnaire/TranslationEditor.h"
 #include "analysis/document/exchange/SurveyTools.h"
 #include "analysis/shell/ShellServices.h"
@@ -211,7 +212,8 @@ void FillEditorLanguages(HWND dialog, EditorState& s)
 void FillEditorRows(HWND dialog, EditorState& s)
 {
     const SurveyDocument& doc = *s.doc;
-    s.table = BuildTranslationRows(doc);
+    // The study's own texts are asked for again each time the rows are made.
+    s.table = BuildTranslationRows(doc, GetExtraTextsFromBridge(doc));
     s.editedRow = -1;
     HWND list = EditorListOf(dialog);
     ClearListView(list);
@@ -410,8 +412,10 @@ int OnEditorCommand(HWND dialog, EditorState& s, int id, int code)
     case EditorExportButton: ExportEditorRows(dialog, s); return 1;
     case EditorImportButton: ImportEditorRows(dialog, s); return 1;
     case platform::IDOK:
-        if (CommitEditor(dialog, s))
-            platform::EndDialog(dialog, 1);
+        if (!CommitEditor(dialog, s))
+            return 1;
+        (void)SendTranslationsToBridge(*s.doc, s.table.extras);
+        platform::EndDialog(dialog, 1);
         return 1;
     case platform::IDCANCEL: platform::EndDialog(dialog, 2); return 1;
     default: return 0;

@@ -2,6 +2,7 @@
 
 #include "analysis/document/answers/AnswerValues.h"
 #include "analysis/document/DocumentHooks.h"
+#include "analysis/document/questionnaire/QuestionCombo.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/selection/Selection.h"
 #include "analysis/document/SurveyDocument.h"
@@ -224,8 +225,7 @@ void OpenProfileDialog(platform::HWND dialog, ProfileDialogState& s)
     (void)ShowDlgItemIf(dialog, ProfileOther, s.n == -1);
     (void)HideDlgItem(dialog, ProfileMessage);
     s.comboQuestions = ListedQuestions(*s.doc, 1);
-    for (int q : s.comboQuestions)
-        AddComboString(dialog, ProfileQuestion, GetQuestionListLabel(*s.doc, q));
+    (void)MakeQuestionCombo(*s.doc, dialog, ProfileQuestion, s.comboQuestions);
     SetDlgItemString(dialog, ProfileName, s.record->Nom.Get());
     for (FilterCondition& c : s.record->conditions)
         (void)AddListString(dialog, ProfileConditions, ConditionListLine(*s.doc, c));

@@ -5,10 +5,13 @@
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/dialogs/DialogOwner.h"
 #include "analysis/shell/draw/Colors.h"
+#include "analysis/shell/draw/Fonts.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "platform/controls/dialogs/ColorDialog.h"
 #include "platform/controls/dialogs/FontDialog.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/GdiConstants.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Messages.h"
@@ -78,6 +81,72 @@ void OnColoursClick(platform::HWND dialog, platform::Point point)
         return;
     ClickColourSquare(square);
     (void)platform::InvalidateRect(dialog, nullptr, true);
+}
+
+// Each slot's sample in its frame: white inside a black border, the sample
+// text centred on one line in the slot's font.
+void DrawFontSamples(platform::HWND dialog, platform::DeviceContext& dc)
+{
+    constexpr int FirstSampleFrame = 33;
+    for (int slot = 1; slot <= FontSlotCount; ++slot)
+    {
+        platform::Rect frame = FrameRectangle(dialog, FirstSampleFrame + slot - 1);
+        if (frame.Width() <= 0 || frame.Height() <= 0)
+            continue;
+        const FontSetting& font = FontOfSlot(slot);
+        const platform::FontHandle sample = CreateStyledFont(slot == 5 ? "Courier New" : font.face,
+                                                             FontHeightFromPoints(font.size), font.style, 0);
+        dc.FillRect(frame, 0xFFFFFF);
+        dc.FrameRect(frame, *platform::CreateSolidBrush(0x000000));
+        const platform::FontHandle previous = dc.SelectFont(sample);
+        const int mode = dc.SetBkMode(platform::TRANSPARENT);
+        const platform::ColorRef colour = dc.SetTextColor(0x000000);
+        (void)dc.DrawText("AaBbC123", frame, platform::DT_CENTER | platform::DT_VCENTER | platform::DT_SINGLELINE);
+        (void)dc.SetTextColor(colour);
+        (void)dc.SetBkMode(mode);
+        (void)dc.SelectFont(previous);
+    }
+}
+
+void PaintFontsDialog(platform::HWND dialog)
+{
+    platform::PAINTSTRUCT paint;
+    platform::HDC dc = platform::BeginPaint(dialog, &paint);
+    if (dc == nullptr)
+        return;
+    DrawFontSamples(dialog, *dc);
+    (void)platform::EndPaint(dialog, &paint);
+}
+
+// The interface row of 14 squares, then 4 rows of 14 category colours.
+void DrawColourSquares(platform::HWND dialog, platform::DeviceContext& dc)
+{
+    const platform::Rect interfaceRow = FrameRectangle(dialog, InterfaceFrame);
+    const platform::Rect grid = FrameRectangle(dialog, CategoryFrame);
+    const int side = interfaceRow.Height();
+    if (side <= 0)
+        return;
+    for (int i = 1; i <= InterfaceColourCount; ++i)
+    {
+        const int left = interfaceRow.left + (i - 1) * side;
+        dc.FillRect(platform::Rect{left, interfaceRow.top, left + side, interfaceRow.top + side}, ColourOfSquare(-i));
+    }
+    for (int entry = 0; entry < PaintedColourRows * ColoursPerRow; ++entry)
+    {
+        const int left = grid.left + (entry % ColoursPerRow) * side;
+        const int top = grid.top + (entry / ColoursPerRow) * side;
+        dc.FillRect(platform::Rect{left, top, left + side, top + side}, ColourOfSquare(entry));
+    }
+}
+
+void PaintColoursDialog(platform::HWND dialog)
+{
+    platform::PAINTSTRUCT paint;
+    platform::HDC dc = platform::BeginPaint(dialog, &paint);
+    if (dc == nullptr)
+        return;
+    DrawColourSquares(dialog, *dc);
+    (void)platform::EndPaint(dialog, &paint);
 }
 
 } // namespace
@@ -177,6 +246,11 @@ platform::INT_PTR FontsDialogProc(platform::HWND dialog, platform::UINT message,
             FillPlaceholders(text);
             SetDlgItemString(dialog, 12 + slot, text);
         }
+        return 1;
+    }
+    if (message == platform::WM_PAINT)
+    {
+        PaintFontsDialog(dialog);
         return 1;
     }
     if (message != platform::WM_COMMAND)
@@ -308,12 +382,16 @@ platform::INT_PTR ColoursDialogProc(platform::HWND dialog, platform::UINT messag
     {
     case platform::WM_INITDIALOG:
         Colours().owner = dialog;
+        // The frames only place the squares, which the dialog paints itself.
+        (void)HideDlgItem(dialog, CategoryFrame);
+        (void)HideDlgItem(dialog, InterfaceFrame);
         if (platform::GetDlgItem(dialog, 5) != nullptr)
         {
             (void)CheckDlgItem(dialog, 5, Colours().patternsMode ? 0 : 1);
             (void)CheckDlgItem(dialog, 6, Colours().patternsMode ? 1 : 0);
         }
         return 1;
+    case platform::WM_PAINT: PaintColoursDialog(dialog); return 1;
     case platform::WM_LBUTTONUP:
         OnColoursClick(dialog, platform::Point{static_cast<short>(lParam & 0xFFFF), static_cast<short>((lParam >> 16) & 0xFFFF)});
         return 1;

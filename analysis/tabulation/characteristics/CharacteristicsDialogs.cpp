@@ -1,5 +1,6 @@
 #include "analysis/tabulation/characteristics/CharacteristicsDialogs.h"
 
+#include "analysis/document/questionnaire/QuestionCombo.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
@@ -42,8 +43,7 @@ void ShowSetupCount(platform::HWND dialog)
 void FillCharacteristicsSetup(platform::HWND dialog, const CharacteristicsSetupState& state)
 {
     const CharacteristicsSetup& setup = Characteristics();
-    for (int q : state.comboQuestions)
-        AddComboString(dialog, SetupRowCombo, GetQuestionListLabel(*state.doc, q));
+    (void)MakeQuestionCombo(*state.doc, dialog, SetupRowCombo, state.comboQuestions);
     for (int q : state.listQuestions)
         (void)AddListString(dialog, SetupCriteriaList, GetQuestionListLabel(*state.doc, q));
     // The current criteria are preselected only when the list shows them all.

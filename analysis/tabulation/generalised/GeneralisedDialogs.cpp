@@ -1,6 +1,7 @@
 #include "analysis/tabulation/generalised/GeneralisedDialogs.h"
 
 #include "analysis/document/SurveyDocument.h"
+#include "analysis/document/questionnaire/QuestionCombo.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/tabulation/ResultTable.h"
@@ -299,9 +300,9 @@ platform::INT_PTR CrossDialogProc(HWND dialog, platform::UINT message, platform:
     const std::vector<int> questions = CrossingQuestions();
     if (message == platform::WM_INITDIALOG)
     {
+        (void)MakeQuestionCombo(EngineSurvey(), dialog, CrossCombo, questions);
         for (std::size_t k = 0; k < questions.size(); k++)
         {
-            AddComboString(dialog, CrossCombo, GetQuestionListLabel(EngineSurvey(), questions[k]));
             if (questions[k] == s.crossQuestion)
                 (void)SetComboSelection(dialog, CrossCombo, static_cast<int>(k));
         }

@@ -1,5 +1,6 @@
 #include "analysis/tabulation/means/MeansVariablesDialog.h"
 
+#include "analysis/document/questionnaire/QuestionCombo.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
@@ -75,11 +76,8 @@ void MeansUpdateVisibility(HWND dialog)
 void MeansInit(HWND dialog, MeansDialogState& s)
 {
     (void)HideDlgItem(dialog, MeansErrorLine);
-    for (int q : s.comboQuestions)
-    {
-        AddComboString(dialog, MeansFirstCombo, GetQuestionListLabel(*s.doc, q));
-        AddComboString(dialog, MeansSecondCombo, GetQuestionListLabel(*s.doc, q));
-    }
+    (void)MakeQuestionCombo(*s.doc, dialog, MeansFirstCombo, s.comboQuestions);
+    (void)MakeQuestionCombo(*s.doc, dialog, MeansSecondCombo, s.comboQuestions);
     for (int q : s.listQuestions)
         (void)AddListString(dialog, MeansCriteriaList, GetQuestionListLabel(*s.doc, q));
     s.kind = s.mode == 1 ? ChosenMeansKind() : 3;

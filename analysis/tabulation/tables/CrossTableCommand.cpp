@@ -1,6 +1,7 @@
 #include "analysis/tabulation/tables/CrossTableCommand.h"
 
 #include "analysis/document/DocumentFiles.h"
+#include "analysis/document/questionnaire/QuestionCombo.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/opening/SurveyOpening.h"
@@ -77,10 +78,12 @@ void CrossFillList(HWND dialog, const CrossDialogState& s, int selected)
 
 void CrossInit(HWND dialog, CrossDialogState& s)
 {
-    for (int q : s.questions)
-        AddComboString(dialog, CrossFirstCombo, GetQuestionListLabel(*s.doc, q));
-    for (int q : s.questions)
-        AddComboString(dialog, CrossSecondCombo, GetQuestionListLabel(*s.doc, q));
+    // The shared question combos, under the filter that made s.questions.
+    SaveQuestionTypeFilters();
+    SetQuestionTypeFilter(1, CrossComboTypes);
+    (void)MakeQuestionCombo(*s.doc, dialog, CrossFirstCombo);
+    (void)MakeQuestionCombo(*s.doc, dialog, CrossSecondCombo);
+    RestoreQuestionTypeFilters();
     platform::CheckRadioButton(dialog, CrossFirstInRows, CrossSecondInRows, CrossFirstInRows);
     CrossStatus(dialog, "");
     CrossFillList(dialog, s, -1);

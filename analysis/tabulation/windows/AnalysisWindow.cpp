@@ -12,6 +12,7 @@
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tabulation/characteristics/CharacteristicsCommands.h"
 #include "analysis/tabulation/windows/ChartTypes.h"
+#include "analysis/tabulation/windows/AnotherTable.h"
 #include "analysis/tabulation/windows/MapDialogs.h"
 #include "analysis/tabulation/characteristics/CharacteristicsTable.h"
 #include "analysis/tabulation/counting/CountingPass.h"
@@ -61,9 +62,10 @@ AnalysisWindowState& AnalysisState()
 }
 
 // Buttons whose dialogs (values, tests, ordering, legend, dimensions,
-// permutation, carousel, classes, another table) are not built yet for most
-// kinds: greyed rather than offering a command that would do nothing. The
-// tables of means enable their own (UpdateAnalysisButtons).
+// permutation, carousel, classes) are not built yet for most kinds: greyed
+// rather than offering a command that would do nothing. The tables of means
+// enable their own, and "Autre" is enabled where its command is installed
+// (UpdateAnalysisButtons).
 constexpr int AnalysisPendingButtons[] = {ButtonValues, ButtonOrder, ButtonLegend,
                                           ButtonTests,  ButtonDimensions, ButtonRevert, ButtonCoding, ButtonAnother,
                                           ButtonCarousel};
@@ -281,6 +283,7 @@ void AnalysisCommand(platform::HWND window, int id, unsigned code)
         (void)SelectNextTable((platform::GetKeyState(platform::VK_SHIFT) < 0) ? -1 : 1);
         break;
     case ButtonTranspose: (void)TransposeCrossTable(); break;
+    case ButtonAnother: (void)OpenAnotherTable(window); break;
     case ChartTypeCombo:
         if (code == platform::CBN_SELCHANGE)
             AnalysisChartTypeChosen(window);
@@ -760,6 +763,8 @@ void UpdateAnalysisButtons(platform::HWND window)
     (void)EnableDlgItemIf(window, ButtonTranspose, kind == 2);
     for (int id : AnalysisPendingButtons)
         DisableDlgItem(window, id);
+    if (CanOpenAnotherTable(kind))
+        EnableDlgItem(window, ButtonAnother);
     if (kind == 3 || kind == 20)
         for (int id : {static_cast<int>(ButtonValues), static_cast<int>(ButtonTests)})
             EnableDlgItem(window, id);

@@ -2,6 +2,7 @@
 
 #include "analysis/document/answers/AnswerPaging.h"
 #include "analysis/document/answers/AnswerValues.h"
+#include "analysis/document/questionnaire/QuestionCombo.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/entry/EntryState.h"
@@ -139,9 +140,10 @@ void ShowBrowserAnswers(platform::HWND w, bool listed, bool asked)
 void FillBrowserLists(platform::HWND w)
 {
     SurveyDocument& doc = BrowserSurvey();
-    ClearCombo(w, BrowserQuestionCombo);
+    std::vector<int> every(static_cast<std::size_t>(doc.QuestionCount()));
     for (int q = 0; q < doc.QuestionCount(); q++)
-        AddComboString(w, BrowserQuestionCombo, GetQuestionListLabel(doc, q));
+        every[static_cast<std::size_t>(q)] = q;
+    (void)MakeQuestionCombo(doc, w, BrowserQuestionCombo, every);
     ClearCombo(w, BrowserCrossCombo);
     for (const auto& [row, column] : Counts().programmedPairs)
         AddComboString(w, BrowserCrossCombo,

@@ -1,5 +1,6 @@
 #include "analysis/document/entry/coding/CodingPreparation.h"
 
+#include "analysis/document/questionnaire/QuestionCombo.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/entry/coding/Coding.h"
@@ -54,8 +55,7 @@ void UpdateCodingPrepControls(HWND dialog)
 
 void InitCodingPrep(HWND dialog, const CodingPrepState& s)
 {
-    for (int q : s.variables)
-        AddComboString(dialog, PrepVariableCombo, GetQuestionListLabel(*s.doc, q));
+    (void)MakeQuestionCombo(*s.doc, dialog, PrepVariableCombo, s.variables);
     const int target = TheCodingState().target;
     const auto at = std::find(s.variables.begin(), s.variables.end(), target);
     const bool continuing = target >= 0 && at != s.variables.end();

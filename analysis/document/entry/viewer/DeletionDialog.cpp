@@ -1,6 +1,7 @@
 #include "analysis/document/entry/viewer/DeletionDialog.h"
 
 #include "analysis/document/answers/AnswerFiles.h"
+#include "analysis/document/questionnaire/QuestionCombo.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/selection/Selection.h"
 #include "analysis/document/SurveyDocument.h"
@@ -76,10 +77,8 @@ void DeletionInit(HWND dialog, DeletionDialogState& s)
     SetDlgItemString(dialog, 8, std::to_string(doc.observationCount));
     for (int q = 0; q < doc.QuestionCount(); q++)
         if (IsNumericQuestion(doc, q) || IsTextQuestion(doc, q) || doc.Question(q).Type == 7)
-        {
             s.questions.push_back(q);
-            AddComboString(dialog, DeletionQuestionCombo, GetQuestionListLabel(doc, q));
-        }
+    (void)MakeQuestionCombo(doc, dialog, DeletionQuestionCombo, s.questions);
     SetDlgItemString(dialog, DeletionFileText, LastDeletionValuesFile());
     if (doc.selection.activeFilter)
         SetDlgItemString(dialog, 11, DescribeFilter(doc, *doc.selection.activeFilter));

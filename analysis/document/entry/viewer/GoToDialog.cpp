@@ -1,5 +1,6 @@
 #include "analysis/document/entry/viewer/GoToDialog.h"
 
+#include "analysis/document/questionnaire/QuestionCombo.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/selection/Selection.h"
 #include "analysis/document/SurveyDocument.h"
@@ -87,8 +88,10 @@ void GoToInit(HWND dialog, GoToDialogState& s)
     SetDlgItemString(dialog, GoToNumberField, std::to_string(s.current + 1));
     (void)CheckDlgItem(dialog, GoToProfileBox, TheNavigation().restrictToProfile ? 1 : 0);
     (void)CheckDlgItem(dialog, GoToStratumBox, doc.selection.currentStratum != 0 ? 1 : 0);
+    std::vector<int> every(static_cast<std::size_t>(doc.QuestionCount()));
     for (int q = 0; q < doc.QuestionCount(); q++)
-        AddComboString(dialog, GoToQuestionCombo, GetQuestionListLabel(doc, q));
+        every[static_cast<std::size_t>(q)] = q;
+    (void)MakeQuestionCombo(doc, dialog, GoToQuestionCombo, every);
     const int question = IsValidQuestionIndex(doc, choices.question) ? choices.question : GoToFirstTextOrCode(doc);
     if (doc.QuestionCount() > 0)
         (void)SetComboSelection(dialog, GoToQuestionCombo, question);

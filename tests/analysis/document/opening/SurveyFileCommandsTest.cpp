@@ -1,4 +1,5 @@
 #include "tests/analysis/document/DocumentTestSupport.h"
+#include "tests/analysis/document/exchange/SpssReadBack.h"
 
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/opening/DataFileOpening.h"
@@ -310,6 +311,9 @@ TEST_F(SurveyFileCommandsTest, ATabulatedTextBecomesASurveyThatIsOpened)
     WriteFile(data, "AGE\tSEXE\r\n31\tH\r\n45\tF\r\n52\tF\r\n");
     bool taggedOffered = true;
     Answer([&](HWND dialog) { taggedOffered = Enabled(dialog, 4); }, platform::IDOK);
+    // The file's options, then the review of the questions found.
+    Answer(nullptr, platform::IDOK);
+    Answer(nullptr, platform::IDOK);
     ASSERT_EQ(1, OpenDataFile(doc, DataTextFile, data));
     EXPECT_FALSE(taggedOffered);
     EXPECT_TRUE(doc.surveyOpen);
@@ -326,6 +330,20 @@ TEST_F(SurveyFileCommandsTest, ATabulatedTextBecomesASurveyThatIsOpened)
     EXPECT_EQ(0, OpenDataFile(doc, DataTextFile, other));
     EXPECT_FALSE(doc.surveyOpen);
     EXPECT_FALSE(PathExists(Path("autre.que")));
+}
+
+TEST_F(SurveyFileCommandsTest, CancelledSpssOptionsReadNothing)
+{
+    const std::string sav = Path("cas.sav");
+    ASSERT_TRUE(WriteSpssFixture(sav, {{.name = "N"}}, {{"1"}, {"2"}}, "Cas"));
+    bool testBoxShown = false;
+    Answer([&](HWND dialog) { testBoxShown = platform::IsWindowVisible(platform::GetDlgItem(dialog, 3)); },
+           platform::IDCANCEL);
+    EXPECT_EQ(0, OpenDataFile(doc, SpssStudyFile, sav));
+    EXPECT_TRUE(testBoxShown);
+    EXPECT_FALSE(doc.surveyOpen);
+    EXPECT_FALSE(PathExists(Path("cas.que")));
+    EXPECT_FALSE(PathExists(Path("cas.rep")));
 }
 
 TEST_F(SurveyFileCommandsTest, ABackupCopiesTheWholeSurveyAndMayBeOpened)

@@ -1,0 +1,1 @@
+suite_bench(analysis_corpus DEPS analysis_document survey)
