@@ -6,6 +6,7 @@
 #include "analysis/analyses/regression/RegressionWindow.h"
 #include "analysis/analyses/regression/TwoVariableWindow.h"
 #include "analysis/design/commands/DesignerInstall.h"
+#include "analysis/design/model/DesignerState.h"
 #include "analysis/design/view/QuestionnaireView.h"
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/DocumentHooks.h"
@@ -71,6 +72,7 @@
 #include "analysis/tabulation/windows/TableView.h"
 #include "analysis/tabulation/windows/TransferElementsWindow.h"
 #include "analysis/tools/DataTools.h"
+#include "analysis/tools/categories/CategoryEditor.h"
 #include "analysis/text/workshop/TextWorkshop.h"
 #include "analysis/text/workshop/WorkshopServices.h"
 #include "core/Service.h"
@@ -583,4 +585,8 @@ void FillShellHandlers()
     FillViewRefreshHooks();
     FillQuestionnaireCommands();
     quorin::InstallDesignerHandlers();
+    // The question dialog's category editors are the data tools'.
+    quorin::DesignerNeighbours& designer = quorin::Designer().neighbours;
+    designer.modifyCategoriesWithAnswers = [](int q) { return quorin::tools::EditQuestionCategories(quorin::TheSurvey(), q); };
+    designer.editCategoryList = quorin::tools::EditCategoryList;
 }

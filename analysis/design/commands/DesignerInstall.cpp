@@ -1,6 +1,11 @@
 #include "analysis/design/commands/DesignerInstall.h"
 
 #include "analysis/design/commands/StageCommands.h"
+#include "analysis/design/dialogs/FormulaDialogs.h"
+#include "analysis/design/dialogs/GroupDialog.h"
+#include "analysis/design/dialogs/QuestionDialog.h"
+#include "analysis/design/model/GroupEdits.h"
+#include "analysis/design/model/PresentationConditions.h"
 #include "analysis/design/model/DesignerState.h"
 #include "analysis/design/model/Groups.h"
 #include "analysis/design/model/References.h"
@@ -11,6 +16,8 @@
 #include "analysis/shell/dialogs/FontsAndColours.h"
 #include "analysis/shell/panels/HomePanel.h"
 #include "analysis/shell/panels/Stages.h"
+
+#include <algorithm>
 
 namespace quorin
 {
@@ -48,6 +55,20 @@ void InstallDesignerHandlers()
     stages.closeQuestionList = CloseQuestionnaireView;
     DisplayServices().questionnaireViewOpen = [] { return QuestionnaireViewWindow() != nullptr; };
     Designer().editPart = [](int part) { return RunPartDialog(TheSurvey(), part); };
+    DesignerNeighbours& n = Designer().neighbours;
+    n.openQuestionDialog = EditQuestionFromView;
+    n.editNewQuestion = EditNewQuestionInTemplate;
+    n.editConditionsOfSelection = [] { EditConditionsOfSelection(TheSurvey()); };
+    n.openFormulasDialog = [](int q) { (void)OpenFormulasDialog(TheSurvey(), q); };
+    n.groupSelection = [] { (void)GroupSelectionCommand(TheSurvey()); };
+    n.editGroupLoop = [](int g) { EditGroupLoop(TheSurvey(), g); };
+    n.editQuestionGroups = [] {
+        SurveyDocument& doc = TheSurvey();
+        if (doc.questionnaire.groups.empty())
+            GroupQuestionsAutomatically(doc, 1);
+        else if (Designer().neighbours.editGroupLoop)
+            Designer().neighbours.editGroupLoop(std::max(0, GetGroupIndex(doc, std::max(0, GetSelectedRowIndex(1)))));
+    };
     // The document's spelling check of the questionnaire texts (mode 0).
     Designer().neighbours.checkSpelling = [] { return RunSpellCheckDialog(TheSurvey(), 0); };
 }

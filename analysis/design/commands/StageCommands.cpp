@@ -183,7 +183,10 @@ void OnQuestionnaireStageMenu(platform::HMENU menu)
     const bool questions = doc.QuestionCount() > 0;
     for (int id : {37, 5, 8, 7})
         Enable(menu, id, questions);
-    Enable(menu, 39, questions && static_cast<bool>(n.editQuestionGroups));
+    // Once groups exist the item opens the group editor, which may be missing.
+    const bool groupsExist = !doc.questionnaire.groups.empty();
+    Enable(menu, 39, questions && static_cast<bool>(n.editQuestionGroups) &&
+                         (!groupsExist || static_cast<bool>(n.editGroupLoop)));
     Enable(menu, 396, questions && static_cast<bool>(n.editConditionsOfSelection));
     Enable(menu, 4, questions && static_cast<bool>(n.writeQuestionnaireText));
     Enable(menu, 102, static_cast<bool>(n.includeQuestionnaireInReport));

@@ -9,6 +9,12 @@ DesignerState& Designer()
     return state;
 }
 
+DesignerTextServices& TextServices()
+{
+    static DesignerTextServices services;
+    return services;
+}
+
 int RowCount() { return static_cast<int>(Designer().rows.size()); }
 
 bool IsRowSelected(int row)

@@ -67,7 +67,23 @@ struct DesignerNeighbours
     std::function<int()> checkSpelling;              // non-zero when it ran
     // The profile dialog on the current filter (the skip rules' conditions).
     std::function<void()> editSelectionProfile;
+    // The question dialog's neighbours: the library filling the question
+    // template (true when it did), the categories of a question with answers
+    // (true when changed), the category list editor on a text (true when
+    // changed), the automatic scores of the question template.
+    std::function<bool()> fillQuestionFromLibrary;
+    std::function<bool(int q)> modifyCategoriesWithAnswers;
+    std::function<bool(std::string& text)> editCategoryList;
+    std::function<void()> chooseAutomaticScores;
 };
+
+// What the designer needs of the text analysis: the dictionary manager on
+// the name buffer of the current dictionary (a glossary or a code list).
+struct DesignerTextServices
+{
+    std::function<void(std::string& path)> manageDictionaries;
+};
+DesignerTextServices& TextServices();
 
 struct DesignerState
 {

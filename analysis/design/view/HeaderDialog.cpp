@@ -7,6 +7,7 @@
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/texts/Languages.h"
 #include "analysis/shell/texts/ScreenTexts.h"
+#include "analysis/shell/texts/TranslationTables.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
@@ -77,6 +78,8 @@ void SwitchLanguage(SurveyDocument& doc, const std::string& code)
         ShowDesignerMessage("Impossible de modifier le fichier de l'étude.");
     doc.questionnaire.Langue.Set(code.c_str());
     doc.modified = true;
+    // The interface and paper texts are read again from their tables at the next use.
+    FreeTranslationTables();
     ApplyPaperLanguage();
 }
 

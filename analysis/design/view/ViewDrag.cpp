@@ -5,10 +5,13 @@
 #include "analysis/design/view/ViewParts.h"
 #include "analysis/document/SurveyDocument.h"
 #include "platform/controls/lists/ListView.h"
+#include "platform/image/Bitmap.h"
+#include "platform/win/Display.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
+#include "ui/draw/Images.h"
 
 #include <algorithm>
 #include <chrono>
@@ -162,10 +165,9 @@ platform::LRESULT DragListProc(HWND list, platform::UINT message, platform::WPAR
         platform::Point at{};
         (void)platform::GetCursorPos(&at);
         (void)platform::ScreenToClient(list, &at);
-        const platform::HCURSOR drag = platform::LoadCursor(nullptr, "DRAG");
-        if (at.x < CursorMargin && drag != nullptr)
+        if (at.x < CursorMargin)
         {
-            (void)platform::SetCursor(drag);
+            (void)platform::SetCursor(DragCursor());
             return 1;
         }
     }
@@ -188,9 +190,22 @@ int DragHitRow(HWND list, platform::Point at)
     return -1;
 }
 
+platform::HCURSOR DragCursor()
+{
+    // The picture is handed to the display once; the handle is its id.
+    static const bool made = [] {
+        const std::shared_ptr<platform::Bitmap> image = LoadPngResource(DragCursorId);
+        if (image)
+            platform::GetDisplay().SetCursorImage(DragCursorId, *image, platform::Point{0, 0});
+        return image != nullptr;
+    }();
+    return platform::LoadCursor(nullptr, platform::MAKEINTRESOURCE(made ? DragCursorId : platform::IDC_ARROW));
+}
+
 void MoveRowsByDrag(HWND list)
 {
     Designer().currentRow = GetSelectedRowIndex(3);
+    (void)platform::SetCursor(DragCursor());
     (void)platform::SetCapture(list);
     const int hit = FollowDrag(list);
     (void)platform::ReleaseCapture();

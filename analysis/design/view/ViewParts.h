@@ -20,6 +20,9 @@ bool& HeaderShown();
 // press and the cursor, the row under a point (-2 above, -1 below the rows),
 // the drop line drawn on a row (-2 its top, -1 its bottom, -3 none).
 void SubclassQuestionList(platform::HWND list);
+// The "DRAG" cursor of moves (its picture is the resource DragCursorId).
+inline constexpr unsigned DragCursorId = 10020;
+platform::HCURSOR DragCursor();
 void ForgetQuestionList(platform::HWND list);
 int DragHitRow(platform::HWND list, platform::Point at);
 void MoveRowsByDrag(platform::HWND list);

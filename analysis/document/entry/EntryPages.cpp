@@ -1,4 +1,5 @@
 #include "analysis/document/entry/EntryState.h"
+#include "analysis/document/questionnaire/DesignerServices.h"
 #include "analysis/document/entry/EntrySettings.h"
 
 #include "analysis/document/SurveyDocument.h"
@@ -12,8 +13,8 @@ std::string EntryErrorText(int number) { return EntryScreenText(112 + number); }
 
 bool IsQuestionMandatory(const SurveyDocument& doc, int q)
 {
-    return q >= 0 && q < doc.QuestionCount() && EntryControlsOn(doc) && TheEntrySettings().mandatoryCheck &&
-           (doc.Question(q).Attributs & 1) != 0;
+    return q >= 0 && q < doc.QuestionCount() &&
+           IsAnswerRequired(doc.Question(q), EntryControlsOn(doc), !TheEntrySettings().mandatoryCheck) != 0;
 }
 
 int QuestionPart(const SurveyDocument& doc, int q)

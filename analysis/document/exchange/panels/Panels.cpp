@@ -1,4 +1,5 @@
 #include "analysis/document/exchange/panels/Panels.h"
+#include "analysis/document/questionnaire/DesignerServices.h"
 
 #include "analysis/document/answers/AnswerValues.h"
 
@@ -172,19 +173,8 @@ bool IsFieldPresent(const PanelSide& side, int q, int i)
 
 bool SameQuestionStructure(const QuestionRecord& a, const QuestionRecord& b)
 {
-    const auto single = [](int t) { return t == 1 || t == 5; };
-    const auto multiple = [](int t) { return t == 2 || t == 3; };
-    if (single(a.Type) && single(b.Type))
-        return true;
-    if (multiple(a.Type) && multiple(b.Type))
-        return a.MaxReponses == b.MaxReponses;
-    if (a.Type != b.Type)
-        return false;
-    if (a.Type == 4)
-        return a.TypeNombre == b.TypeNombre;
-    if (a.Type == 7)
-        return a.NbCarCode == b.NbCarCode;
-    return a.Type == 6 || a.Type == 8;
+    bool countsChanged = false;
+    return IsCompatibleQuestionEdit(a, b, countsChanged);
 }
 
 int FindPanelVariable(const SurveyDocument& doc, const std::string& name)

@@ -130,7 +130,7 @@ void SetDetectedType(SurveyDocument& doc, int q, int type)
     record.MaxReponses = 1;
     if (type == 8)
     {
-        SetDefaultFormat(record, DateAndTimeMask);
+        SetDateFormatText(record, DateAndTimeMask);
         doc.Runtime(q).dateFormatKind = DateAndTimeMask;
     }
     if (type == 7 && record.NbCarCode <= 0)
@@ -158,7 +158,7 @@ void ApplyValuesEdit(HWND dialog, ConfirmState& s)
     const std::string previous = record.Modalites.Get();
     const int previousCount = record.NbModalites;
     record.Modalites.Set(text.c_str());
-    if (text.empty() || ApplyCategoryText(record) != 0)
+    if (text.empty() || CheckCategories(record, false) != 0)
     {
         record.Modalites.Set(previous.c_str());
         record.NbModalites = previousCount;

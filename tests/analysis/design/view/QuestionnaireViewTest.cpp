@@ -13,6 +13,8 @@
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/texts/Languages.h"
 #include "analysis/shell/texts/ScreenTexts.h"
+#include "analysis/shell/texts/TranslationTables.h"
+#include "analysis/shell/settings/ShellPaths.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/Clipboard.h"
 #include "platform/display/HeadlessDisplay.h"
@@ -492,6 +494,19 @@ TEST_F(QuestionnaireViewTest, TheHeaderDialogsLanguageSwitchRenamesTheStudysKeys
         study << "TexteFR=a\r\nTextefr=b\r\nMonTexteFRx=c\r\ntextefr=d\r\n";
     }
     std::filesystem::remove(folder / "s.lck");
+    // An English table already read: the switch has the texts read again.
+    const std::filesystem::path program = folder / "program";
+    std::filesystem::create_directories(program);
+    auto writeTable = [&program](const char* close) {
+        std::ofstream table(program / "QuorinEN.txt", std::ios::binary | std::ios::trunc);
+        table << "h\r\n\"Fermer\"\t" << close << "\r\n";
+    };
+    const std::string programBefore = Paths().programFolder;
+    Paths().programFolder = program.string();
+    writeTable("Close");
+    FreeTranslationTables();
+    ASSERT_EQ(LookupTranslation("Fermer", 1, "Quorin"), "Close");
+    writeTable("Shut");
     Doc().surveyFileName = survey;
     Doc().questionnaire.Langue.Set("FR");
     int german = -1;
@@ -509,7 +524,33 @@ TEST_F(QuestionnaireViewTest, TheHeaderDialogsLanguageSwitchRenamesTheStudysKeys
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "Textede=a\r\nTextede=b\r\nMonTexteFRx=c\r\ntextefr=d\r\n");
     EXPECT_STRCASEEQ(Doc().questionnaire.Langue.Get(), "DE");
+    EXPECT_EQ(LookupTranslation("Fermer", 1, "Quorin"), "Shut");
+    FreeTranslationTables();
+    Paths().programFolder = programBefore;
     Doc().surveyFileName.clear();
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(QuestionnaireViewTest, TheListShowsTheDragCursorOnlyNearItsLeftEdge)
+{
+    Add("Q0", "libellé");
+    OpenQuestionnaireView();
+    const platform::HWND list = platform::GetDlgItem(QuestionnaireViewWindow(), QuestionListControl);
+    ASSERT_NE(list, nullptr);
+    auto cursorAt = [list](int x) {
+        platform::Point at{x, 10};
+        (void)platform::ClientToScreen(list, &at);
+        (void)platform::SetCursorPos(at.x, at.y);
+        (void)platform::SetCursor(platform::LoadCursor(nullptr, platform::MAKEINTRESOURCE(platform::IDC_ARROW)));
+        (void)platform::SendMessage(list, platform::WM_SETCURSOR, reinterpret_cast<platform::WPARAM>(list), 0);
+        return platform::GetCursorId(platform::GetCursor());
+    };
+    EXPECT_EQ(cursorAt(3), DragCursorId) << "the picture of our own resource is the cursor near the edge";
+    EXPECT_NE(cursorAt(40), DragCursorId);
 }
 
 } // namespace

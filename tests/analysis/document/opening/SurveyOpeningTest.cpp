@@ -431,7 +431,7 @@ TEST_F(SurveyOpeningTest, TextFileBecomesAQuestionnaire)
     EXPECT_STREQ("Votre \xE2ge", opened.Question(0).Libelle.Get());
     EXPECT_EQ(1, opened.Question(1).Type);
     EXPECT_EQ(3, opened.Question(1).NbModalites);
-    EXPECT_STREQ("Homme;Femme;Autre", opened.Question(1).Modalites.Get());
+    EXPECT_STREQ("Homme ; Femme ; Autre ;", opened.Question(1).Modalites.Get());
     EXPECT_STREQ("NOM", opened.Question(2).Variable.Get());
     EXPECT_TRUE(opened.modified);
     ASSERT_FALSE(services.stages.empty());

@@ -214,7 +214,7 @@ TEST_F(TranslationEditorDialogTest, ATranslationTypedOnceGoesToEveryTextOfTheSam
     EXPECT_EQ(widthGerman, 0) << "the other entries' columns are hidden";
     EXPECT_EQ(Stored(1, 0, SlotLabel), "Your name");
     EXPECT_EQ(Stored(2, 0, SlotLabel), "Your name") << "labels differing only in case share the row";
-    EXPECT_EQ(Stored(0, 0, SlotModalities), "Yes;No") << "the box still being edited is committed by OK";
+    EXPECT_EQ(Stored(0, 0, SlotModalities), "Yes ; No ;") << "the box still being edited is committed by OK";
     EXPECT_EQ(Stored(1, 1, SlotLabel), "Votre nom") << "the German entry was not edited";
 }
 

@@ -50,7 +50,7 @@ TEST_F(CategoryEditorDialogTest, MovingTheThirdCategoryToTheTopThroughTheDialog)
     EXPECT_EQ(caption, "Modalit\xE9s de r\xE9ponse de 'Q'");
     EXPECT_EQ(count, "1");
     EXPECT_EQ(shownLabel, "c");
-    EXPECT_STREQ(doc.Question(0).Modalites.Get(), "c;a;b;d");
+    EXPECT_STREQ(doc.Question(0).Modalites.Get(), "c ; a ; b ; d ;");
     const unsigned char expected[] = {2, 3, 1, 4};
     for (int i = 0; i < 4; i++)
     {

@@ -56,7 +56,7 @@ TEST_F(CategoryEditorTest, MovingACategoryRenumbersTheStoredAnswers)
     EXPECT_FALSE(MoveCategoryLine(0, -1)) << "nothing above the top";
     ASSERT_TRUE(ApplyCategoryEdit(doc, 0));
     EXPECT_TRUE(Pipeline().nameConfirmed);
-    EXPECT_STREQ(doc.Question(0).Modalites.Get(), "c3;c1;c2;c4");
+    EXPECT_STREQ(doc.Question(0).Modalites.Get(), "c3 ; c1 ; c2 ; c4 ;");
     const unsigned char expected[] = {2, 3, 1, 4, 0}; // old 1 -> 2, 2 -> 3, 3 -> 1, 4 -> 4
     for (int i = 0; i < 5; i++)
     {
@@ -179,7 +179,7 @@ TEST(CategoryListTest, TheTextBecomesLinesAndLinesTheNormalisedText)
 {
     EXPECT_EQ(CategoryListLines(" Oui ; Non ;"), (std::vector<std::string>{"Oui", "Non"}));
     EXPECT_EQ(CategoryListLines(""), (std::vector<std::string>{"Modalit\xE9 n\xB0 1"}));
-    EXPECT_EQ(CategoryListText({"Oui", "Non", "NSP"}), "Oui;Non;NSP");
+    EXPECT_EQ(CategoryListText({"Oui", "Non", "NSP"}), "Oui ; Non ; NSP ;");
 }
 
 } // namespace
@@ -201,8 +201,8 @@ TEST_F(CategoryEditorTest, TheOtherLanguagesCategoriesFollowTheNewOrder)
     ASSERT_TRUE(ApplyCategoryEdit(doc, 0));
     const OwnedText& translated = doc.Question(0).Traductions[0].texts[SlotModalities];
     ASSERT_TRUE(translated.has_value());
-    EXPECT_STREQ(translated->GetText(), "two;one;three;Modalit\xE9 n\xB0 4");
-    EXPECT_STREQ(doc.Question(0).Modalites.Get(), "c2;c1;c3;Modalit\xE9 n\xB0 4");
+    EXPECT_STREQ(translated->GetText(), "two ; one ; three ; Modalit\xE9 n\xB0 4 ;");
+    EXPECT_STREQ(doc.Question(0).Modalites.Get(), "c2 ; c1 ; c3 ; Modalit\xE9 n\xB0 4 ;");
 }
 
 } // namespace

@@ -645,6 +645,53 @@ TEST_F(QuorinServicesTest, TheQuestionnaireStageCopiesAndPastesAQuestionThatIsSa
 namespace
 {
 
+TEST_F(QuorinServicesTest, TheViewsNewQuestionDefinesAClosedQuestionThatIsSavedAndReadBack)
+{
+    platform::SetMessageBoxEcho(false);
+    quorin::SidePanel().questionListShown = false;
+    quorin::RequestOpeningStage(10);
+    ASSERT_EQ(quorin::RegisterWindowClasses(), 1);
+    const std::string folder = root + "/questiondialog";
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(SUITE_SOURCE_DIR "/data/samples/enquete.que", folder + "/enquete.que",
+                               std::filesystem::copy_options::overwrite_existing);
+    quorin::SurveyDocument& doc = quorin::TheSurvey();
+    doc.surveyOpen = false;
+    doc.surveyFileName = folder + "/enquete.que";
+    quorin::OpenSurvey(doc, quorin::OpenNamed);
+    ASSERT_TRUE(doc.surveyOpen);
+    ASSERT_NE(quorin::QuestionnaireViewWindow(), nullptr);
+    const quorin::DesignerNeighbours& n = quorin::Designer().neighbours;
+    EXPECT_TRUE(n.openQuestionDialog && n.editNewQuestion && n.editConditionsOfSelection && n.openFormulasDialog);
+    EXPECT_TRUE(n.modifyCategoriesWithAnswers && n.editCategoryList) << "the data tools' category editors";
+    EXPECT_TRUE(n.groupSelection && n.editGroupLoop && n.editQuestionGroups) << "the group commands";
+    const int count = doc.QuestionCount();
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    display.QueueStep([] {
+        const platform::HWND dialog = platform::GetActiveWindow();
+        quorin::SetDlgItemString(dialog, 8, "Fruit");
+        quorin::SetDlgItemString(dialog, 10, "");
+        quorin::SetDlgItemString(dialog, 25, "Pomme;Poire;pomme");
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    ASSERT_EQ(quorin::DispatchStageCommand(32), 1);
+    ASSERT_EQ(doc.QuestionCount(), count + 1);
+    EXPECT_EQ(quorin::Handlers().survey.saveSurvey(), 1);
+
+    quorin::CloseQuestionnaireView();
+    doc.surveyOpen = false;
+    quorin::OpenSurvey(doc, quorin::OpenNamed);
+    ASSERT_TRUE(doc.surveyOpen);
+    ASSERT_EQ(doc.QuestionCount(), count + 1);
+    const QuestionRecord& fruit = doc.Question(count);
+    EXPECT_STREQ(fruit.Variable.Get(), "Fruit");
+    EXPECT_EQ(fruit.Type, 1);
+    EXPECT_STREQ(fruit.Modalites.Get(), "Pomme ; Poire ; pomme_ ;");
+    EXPECT_EQ(fruit.NbModalites, 3);
+    quorin::CloseQuestionnaireView();
+    EXPECT_EQ(quorin::CloseSurvey(doc), 1);
+}
+
 TEST_F(QuorinServicesTest, ARecentFileOpensItsSurveyAndAMissingOneIsReported)
 {
     platform::SetMessageBoxEcho(false);

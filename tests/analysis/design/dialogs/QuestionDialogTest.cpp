@@ -1,0 +1,627 @@
+#include "analysis/design/dialogs/CategoryDialogs.h"
+#include "analysis/design/dialogs/FormulaDialogs.h"
+#include "analysis/design/dialogs/QuestionDialog.h"
+#include "analysis/design/model/DesignerState.h"
+#include "analysis/design/model/Formulas.h"
+#include "analysis/design/model/QuestionRows.h"
+#include "analysis/design/model/StructuralEdits.h"
+#include "analysis/document/SurveyDocument.h"
+#include "analysis/document/questionnaire/QuestionTable.h"
+#include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/texts/Languages.h"
+#include "analysis/shell/texts/ScreenTexts.h"
+#include "platform/controls/StandardControls.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/Display.h"
+#include "platform/win/Input.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/Messages.h"
+#include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
+#include "tests/analysis/document/DocumentTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace quorin;
+
+namespace
+{
+
+using platform::HWND;
+
+// The program's own survey on the headless display, the question dialog driven by steps.
+class QuestionDialogTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        platform::SetDisplay(std::make_unique<platform::HeadlessDisplay>());
+        ASSERT_TRUE(platform::RegisterStandardControls());
+        RegisterQuorinBundle();
+        platform::SetMessageBoxEcho(false);
+        platform::ClearMessageBoxLog();
+        Clear();
+    }
+    void TearDown() override { Clear(); }
+    void Clear()
+    {
+        Designer() = DesignerState{};
+        FreeQuestions(TheSurvey());
+        TheSurvey().questionnaire.Clear();
+        TheSurvey().observationCount = 0;
+        TheSurvey().questionTemplate = *InitQuestion();
+    }
+    SurveyDocument& Doc() { return TheSurvey(); }
+    void Add(const QuestionFields& fields, const char* label)
+    {
+        AppendTestQuestion(Doc(), fields);
+        Doc().Question(Doc().QuestionCount() - 1).Libelle.Set(label);
+        RebuildRowOrder(Doc());
+    }
+    static platform::HeadlessDisplay& Display()
+    {
+        return static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    }
+    // Runs the step on the dialog the next modal loop shows.
+    static void OnDialog(std::function<void(HWND)> step)
+    {
+        Display().QueueStep([step] { step(platform::GetActiveWindow()); });
+    }
+    static bool Visible(HWND dialog, int id) { return platform::IsWindowVisible(platform::GetDlgItem(dialog, id)); }
+    static bool Enabled(HWND dialog, int id) { return IsDlgItemEnabled(dialog, id) != 0; }
+    static void Command(HWND dialog, int id) { (void)platform::SendMessage(dialog, platform::WM_COMMAND, static_cast<platform::WPARAM>(id), 0); }
+    static void Click(HWND dialog, int id)
+    {
+        (void)CheckDlgItem(dialog, id, 1);
+        Command(dialog, id);
+    }
+    static std::string Text(HWND dialog, int id)
+    {
+        std::string text;
+        (void)GetDlgItemString(dialog, id, &text, 2000);
+        return text;
+    }
+};
+
+TEST_F(QuestionDialogTest, AClosedQuestionShowsItsCategoriesAndTheNumericOneItsOwnControls)
+{
+    Add({.type = 1, .name = "FRUIT", .categories = "a ; b ;", .categoryCount = 2}, "Fruit");
+    std::vector<int> hidden;
+    bool answers = true;
+    std::string caption, controlsDialog;
+    OnDialog([&](HWND dialog) {
+        for (int id : {24, 25, 22, 23, 53})
+            if (!Visible(dialog, id))
+                hidden.push_back(id);
+        answers = Visible(dialog, 33) || Visible(dialog, 34);
+        char text[100] = {};
+        (void)platform::GetWindowText(dialog, text, sizeof text);
+        caption = text;
+        // "&Numérique", then "Cont&rôles...": the numeric page opens inside.
+        (void)CheckDlgItem(dialog, 12, 0);
+        Click(dialog, 15);
+        OnDialog([&](HWND controls) {
+            controlsDialog = platform::GetDlgItem(controls, 30) != nullptr && platform::GetDlgItem(controls, 27) != nullptr
+                                 ? "numeric" : "other";
+            Command(controls, platform::IDCANCEL);
+        });
+        Command(dialog, 52);
+        Command(dialog, platform::IDCANCEL);
+    });
+    EXPECT_EQ(OpenQuestionDialog(Doc(), 0, false), platform::IDCANCEL);
+    EXPECT_TRUE(hidden.empty()) << ::testing::PrintToString(hidden);
+    EXPECT_FALSE(answers);
+    EXPECT_EQ(caption, FrenchText("Question n° 1"));
+    EXPECT_EQ(controlsDialog, "numeric") << "IDD_128_CTRLNUME has the bounds and the decimal box";
+    EXPECT_EQ(Doc().Question(0).Type, 1) << "cancel stores nothing";
+}
+
+TEST_F(QuestionDialogTest, AnInvalidDefinitionKeepsTheDialogOpenWithItsMessage)
+{
+    Add({.type = 1, .name = "FRUIT", .categories = "a ; b ;", .categoryCount = 2}, "Fruit");
+    bool stayed = false, shown = false;
+    std::string message, tooMany;
+    OnDialog([&](HWND dialog) {
+        SetDlgItemString(dialog, 25, "");
+        Command(dialog, platform::IDOK);
+        stayed = platform::IsWindow(dialog);
+        shown = Visible(dialog, 6) && !Visible(dialog, 35);
+        message = Text(dialog, 6);
+        std::string many;
+        for (int k = 1; k <= 300; k++)
+            many += "c" + std::to_string(k) + ";";
+        SetDlgItemString(dialog, 25, many);
+        Command(dialog, platform::IDOK);
+        tooMany = Text(dialog, 6);
+        SetDlgItemString(dialog, 25, "Pomme;Poire;pomme");
+        Command(dialog, platform::IDOK);
+    });
+    EXPECT_EQ(OpenQuestionDialog(Doc(), 0, false), QuestionDialogCommitted);
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(message, FrenchText("Vous n'avez pas indiqué les modalités pour cette question."));
+    EXPECT_EQ(tooMany, FrenchText("Une question fermée a au maximum 255 modalités."));
+    EXPECT_STREQ(Doc().Question(0).Modalites.Get(), "Pomme ; Poire ; pomme_ ;");
+    EXPECT_EQ(Doc().Question(0).NbModalites, 3);
+    EXPECT_TRUE(Doc().modified);
+    EXPECT_EQ(Designer().editAction, EditConfirmed);
+}
+
+TEST_F(QuestionDialogTest, PreviousAndNextFollowTheRowsOfTheView)
+{
+    for (const char* name : {"A", "B", "C"})
+        Add({.type = 4, .name = name}, name);
+    struct Case
+    {
+        int question;
+        bool previous;
+        bool next;
+    };
+    for (const Case& c : std::vector<Case>{{0, false, true}, {1, true, true}, {2, true, false}})
+    {
+        SCOPED_TRACE(c.question);
+        bool previous = !c.previous, next = !c.next;
+        OnDialog([&](HWND dialog) {
+            previous = Enabled(dialog, 3);
+            next = Enabled(dialog, 4);
+            Command(dialog, platform::IDCANCEL);
+        });
+        (void)OpenQuestionDialog(Doc(), c.question, false);
+        EXPECT_EQ(previous, c.previous);
+        EXPECT_EQ(next, c.next);
+    }
+    // "-&>" confirms and asks the editing chain for the next question.
+    OnDialog([](HWND dialog) { Command(dialog, 4); });
+    EXPECT_EQ(OpenQuestionDialog(Doc(), 0, false), QuestionDialogCommitted);
+    EXPECT_EQ(Designer().editAction, EditNext);
+}
+
+TEST_F(QuestionDialogTest, CancelOnAQuestionTheViewInsertedRemovesIt)
+{
+    Add({.type = 4, .name = "A"}, "A");
+    Add({.type = 4, .name = "B"}, "B");
+    Designer().neighbours.openQuestionDialog = EditQuestionFromView;
+    int during = 0;
+    OnDialog([&](HWND dialog) {
+        during = Doc().QuestionCount();
+        Command(dialog, platform::IDCANCEL);
+    });
+    InsertQuestionAtRow(Doc(), 1);
+    EXPECT_EQ(during, 3);
+    ASSERT_EQ(Doc().QuestionCount(), 2);
+    EXPECT_STREQ(Doc().Question(1).Variable.Get(), "B");
+    EXPECT_EQ(RowCount(), 2) << "the rows are rebuilt";
+    // Confirmed, the inserted question stays with its definition.
+    OnDialog([&](HWND dialog) {
+        SetDlgItemString(dialog, 8, "Couleur");
+        SetDlgItemString(dialog, 25, "Rouge;Vert");
+        Command(dialog, platform::IDOK);
+    });
+    InsertQuestionAtRow(Doc(), 1);
+    ASSERT_EQ(Doc().QuestionCount(), 3);
+    EXPECT_STREQ(Doc().Question(1).Variable.Get(), "Couleur");
+    EXPECT_STREQ(Doc().Question(1).Modalites.Get(), "Rouge ; Vert ;");
+}
+
+TEST_F(QuestionDialogTest, ANewQuestionStartsFromAFreshRecordAndIsLeftInTheTemplate)
+{
+    Add({.type = 4, .name = "A"}, "A");
+    Doc().questionTemplate.Type = 6;
+    Doc().questionTemplate.Libelle.Set("ancien");
+    std::string label = "?";
+    bool single = false;
+    OnDialog([&](HWND dialog) {
+        label = Text(dialog, 8);
+        single = IsDlgItemChecked(dialog, 12) != 0;
+        SetDlgItemString(dialog, 8, "");
+        SetDlgItemString(dialog, 25, "oui;non");
+        Command(dialog, platform::IDOK);
+    });
+    EXPECT_EQ(OpenQuestionDialog(Doc(), -1, false, true), QuestionDialogCommitted) << "an empty label takes the name";
+    EXPECT_EQ(label, "");
+    EXPECT_TRUE(single);
+    EXPECT_STREQ(Doc().questionTemplate.Variable.Get(), "Q2");
+    EXPECT_EQ(Doc().QuestionCount(), 1) << "the caller appends";
+}
+
+TEST_F(QuestionDialogTest, AScaleTakesAPresetAndScoresAreTypedPerCategory)
+{
+    Add({.type = 5, .name = "AVIS", .categories = "x ; y ;", .categoryCount = 2}, "Avis");
+    OnDialog([&](HWND dialog) {
+        OnDialog([](HWND scales) {
+            (void)SetListSelection(scales, 3, GetListCount(scales, 3) - 1);
+            Command(scales, platform::IDOK);
+        });
+        Command(dialog, 50);
+        OnDialog([](HWND scores) {
+            (void)SetListSelection(scores, 8, 1);
+            (void)platform::SendMessage(scores, platform::WM_COMMAND,
+                                        platform::MAKEWPARAM(8, platform::LBN_SELCHANGE), 0);
+            SetDlgItemString(scores, 9, "7");
+            (void)platform::SendMessage(scores, platform::WM_COMMAND, platform::MAKEWPARAM(9, platform::EN_CHANGE), 0);
+            Command(scores, platform::IDOK);
+        });
+        Command(dialog, 53);
+        Command(dialog, platform::IDOK);
+    });
+    EXPECT_EQ(OpenQuestionDialog(Doc(), 0, false), QuestionDialogCommitted);
+    const QuestionRecord& q = Doc().Question(0);
+    EXPECT_EQ(std::string(q.Modalites.Get()),
+              FrenchText("Jamais ; Rarement ; Occasionnellement ; Assez souvent ; Très souvent ;"));
+    EXPECT_EQ(q.NbModalites, 5);
+    EXPECT_EQ(q.Ponderations[2], 7);
+    EXPECT_EQ(q.Ponderations[1], UnsetNumber);
+    EXPECT_EQ(ScoreLine(q, 2), "Rarement" + std::string(30, ' ') + " =  7");
+}
+
+TEST_F(QuestionDialogTest, TheFormulasListScrollsToTheSelectedQuestion)
+{
+    Add({.type = 4, .name = "AGE"}, "Age");
+    Add({.type = 4, .name = "X"}, "X");
+    Add({.type = 4, .name = "TOTAL"}, "Total");
+    Doc().Question(0).Basic = String("A\r\nB\r\nC\r\nD\r\nE\r\nF\r\nG\r\nH\r\nI\r\nJ\r\nK\r\nL\r\nM\r\nN\r\nO\r\nP\r\nQ\r\nR\r\nS\r\nT");
+    Doc().Question(2).Basic = String("B\r\nB\r\nB\r\nB\r\nB\r\nB\r\nB\r\nB\r\nB\r\nB\r\nB\r\nB\r\nB\r\nB\r\nB\r\nB\r\nB\r\nB\r\nB\r\nB\r\nB\r\nB\r\nB\r\nB\r\nB\r\nB\r\nB\r\nB\r\nB\r\nB\r\nB\r\nB\r\nB\r\nB");
+    std::string firstVisible;
+    bool automaticShown = true;
+    OnDialog([&](HWND dialog) {
+        (void)SelectListItems(dialog, 6, -1, false);
+        (void)SelectListItems(dialog, 6, 2, true);
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::MAKEWPARAM(6, platform::LBN_SELCHANGE), 0);
+        HWND edit = platform::GetDlgItem(dialog, 5);
+        const auto top = platform::SendMessage(edit, platform::EM_GETFIRSTVISIBLELINE, 0, 0);
+        char line[200] = {};
+        *reinterpret_cast<unsigned short*>(line) = sizeof line - 1;
+        const auto n = platform::SendMessage(edit, platform::EM_GETLINE, static_cast<platform::WPARAM>(top),
+                                             reinterpret_cast<platform::LPARAM>(line));
+        firstVisible.assign(line, static_cast<std::size_t>(n));
+        automaticShown = Visible(dialog, 7);
+        Command(dialog, platform::IDOK);
+    });
+    (void)OpenFormulasDialog(Doc(), 0);
+    EXPECT_EQ(firstVisible.substr(0, 19), "----------3 - TOTAL");
+    EXPECT_TRUE(automaticShown);
+}
+
+} // namespace
+
+namespace
+{
+
+// The entry-controls page of question q, driven by page(), then the question confirmed.
+class EntryControlsTest : public QuestionDialogTest
+{
+protected:
+    int OnControlsOf(int q, std::function<void(HWND)> page)
+    {
+        OnDialog([page](HWND dialog) {
+            OnDialog(page);
+            Command(dialog, 52);
+            Command(dialog, platform::IDOK);
+        });
+        return OpenQuestionDialog(Doc(), q, false);
+    }
+};
+
+TEST_F(EntryControlsTest, AnAutomaticKindMustSuitTheQuestionType)
+{
+    Add({.type = 6, .name = "T"}, "Texte");
+    bool stayed = false;
+    std::string refusal;
+    EXPECT_EQ(OnControlsOf(0, [&](HWND page) {
+        ASSERT_NE(platform::GetDlgItem(page, 3), nullptr) << "the glossary page";
+        Click(page, 110);
+        (void)SetComboSelection(page, 111, 1); // "Compteur"
+        platform::ClearMessageBoxLog();
+        Command(page, platform::IDOK);
+        stayed = platform::IsWindow(page);
+        if (!platform::GetMessageBoxLog().empty())
+            refusal = platform::GetMessageBoxLog().back().text;
+        (void)SetComboSelection(page, 111, 6); // "Identique à l'observation précédente"
+        Click(page, 100);
+        Command(page, platform::IDOK);
+    }), QuestionDialogCommitted);
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(refusal, FrenchText("Ce type de variable automatique est incompatible avec le type de la variable."));
+    EXPECT_EQ(Doc().Runtime(0).automaticKind, 7);
+    EXPECT_NE(Doc().Question(0).Attributs & 0x100, 0);
+    EXPECT_NE(Doc().Question(0).Attributs & 0x01, 0) << "Réponse obligatoire";
+    EXPECT_EQ(Doc().questionnaire.ControlesActifs, 1) << "entry controls are on once a page is confirmed";
+}
+
+TEST_F(EntryControlsTest, TheKeyBelongsToOneQuestionAtATime)
+{
+    Add({.type = 7, .codeLength = 3, .name = "A"}, "A");
+    Add({.type = 7, .codeLength = 3, .name = "B"}, "B");
+    Doc().Question(0).Attributs |= 0x100;
+    Doc().Runtime(0).automaticKind = 3;
+    EXPECT_EQ(OnControlsOf(1, [&](HWND page) {
+        Click(page, 110);
+        (void)SetComboSelection(page, 111, 2); // "Clé"
+        Click(page, 12);
+        (void)SetComboSelection(page, 112, 1); // "Taille fixe"
+        Command(page, 112);
+        SetDlgItemString(page, 27, "5");
+        Command(page, platform::IDOK);
+    }), QuestionDialogCommitted);
+    EXPECT_EQ(Doc().Runtime(1).automaticKind, 3);
+    EXPECT_EQ(Doc().Runtime(0).automaticKind, 0);
+    EXPECT_EQ(Doc().Question(0).Attributs & 0x100, 0);
+    EXPECT_STREQ(Doc().Question(1).Format.Get(), "###") << "the fixed length is at most the code length";
+}
+
+TEST_F(EntryControlsTest, TheMinimumOfAnswersStaysBetweenOneAndTheMaximum)
+{
+    for (const auto& [typed, stored] : std::vector<std::pair<const char*, int>>{{"0", 1}, {"2", 2}, {"9", 3}})
+    {
+        SCOPED_TRACE(typed);
+        Clear();
+        Add({.type = 2, .maxAnswers = 3, .name = "M", .categories = "a ; b ; c ; d ;", .categoryCount = 4}, "M");
+        EXPECT_EQ(OnControlsOf(0, [typed = std::string(typed)](HWND page) {
+            Click(page, 100);
+            Command(page, 100);
+            SetDlgItemString(page, 101, typed);
+            Command(page, platform::IDOK);
+        }), QuestionDialogCommitted);
+        EXPECT_EQ(Doc().Question(0).MinReponses, stored);
+    }
+}
+
+TEST_F(EntryControlsTest, ReversedNumericBoundsKeepThePageOpen)
+{
+    Add({.type = 4, .name = "N"}, "N");
+    bool stayed = false;
+    EXPECT_EQ(OnControlsOf(0, [&](HWND page) {
+        SetDlgItemString(page, 27, "10");
+        SetDlgItemString(page, 29, "5");
+        Command(page, platform::IDOK);
+        stayed = platform::IsWindow(page);
+        SetDlgItemString(page, 29, "50");
+        Command(page, platform::IDOK);
+    }), QuestionDialogCommitted);
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(Doc().Question(0).MinNombre, 10);
+    EXPECT_EQ(Doc().Question(0).MaxNombre, 50);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(QuestionDialogTest, WithAnswersAStorageChangeIsRefusedAndCancelChangesNothing)
+{
+    Add({.type = 1, .name = "FRUIT", .categories = "a ; b ;", .categoryCount = 2}, "Fruit");
+    Doc().observationCount = 5;
+    std::string message;
+    bool changeType = false, answersField = true;
+    OnDialog([&](HWND dialog) {
+        changeType = Visible(dialog, 26);
+        answersField = Enabled(dialog, 34);
+        (void)CheckDlgItem(dialog, 12, 0);
+        Click(dialog, 15);
+        Command(dialog, platform::IDOK);
+        message = Text(dialog, 6);
+        SetDlgItemString(dialog, 8, "Autre libellé");
+        Command(dialog, platform::IDCANCEL);
+    });
+    EXPECT_EQ(OpenQuestionDialog(Doc(), 0, false), platform::IDCANCEL);
+    EXPECT_TRUE(changeType) << "\"Changer le type...\" is offered once answers exist";
+    EXPECT_FALSE(answersField);
+    EXPECT_EQ(message, FrenchText("Des réponses ont déjà été saisies. Cette modification est impossible à ce stade. "
+                                  "Effectuer un recodage."));
+    EXPECT_EQ(Doc().Question(0).Type, 1);
+    EXPECT_STREQ(Doc().Question(0).Libelle.Get(), "Fruit");
+    EXPECT_EQ(Doc().QuestionCount(), 1) << "an edited question is never removed by Cancel";
+}
+
+} // namespace
+
+#include "analysis/design/dialogs/GroupDialog.h"
+#include "analysis/design/model/Groups.h"
+
+namespace
+{
+
+class GroupDialogTest : public QuestionDialogTest
+{
+};
+
+TEST_F(GroupDialogTest, ANewTableOfThreeRowsAndFourColumnsBecomesAGroupOfTwelveQuestions)
+{
+    Add({.type = 6, .name = "T"}, "Texte");
+    OnDialog([](HWND shape) {
+        (void)CheckDlgItem(shape, 21, 0);
+        Click(shape, 11);
+        (void)SetComboSelection(shape, 12, 2);
+        (void)SetComboSelection(shape, 14, 3);
+        Command(shape, platform::IDOK);
+    });
+    std::string title;
+    int lines = 0;
+    OnDialog([&](HWND editor) {
+        title = Text(editor, 8);
+        lines = GetListCount(editor, 100);
+        Command(editor, platform::IDOK);
+    });
+    EditGroupLoop(Doc(), -1);
+    EXPECT_EQ(title, "Groupe 1");
+    EXPECT_EQ(lines, 12);
+    ASSERT_EQ(Doc().QuestionCount(), 13);
+    EXPECT_STREQ(Doc().Question(1).Libelle.Get(), "Ligne 1 : Colonne 1");
+    EXPECT_STREQ(Doc().Question(12).Variable.Get(), "Question12");
+    ASSERT_EQ(Doc().questionnaire.groups.size(), 1u);
+    const grouperec& group = Doc().questionnaire.groups[0];
+    EXPECT_EQ(group.Type, NumericGroupKind);
+    EXPECT_EQ(group.NbColonnes, 4);
+    EXPECT_EQ(group.NbCriteres, 12);
+    EXPECT_STREQ(group.Libelle.Get(), "Groupe 1");
+    EXPECT_EQ(Doc().questionnaire.GroupesActifs, 1);
+}
+
+TEST_F(GroupDialogTest, AnExistingGroupTakesItsTitleAndCategoriesAndUngroupingUndoesIt)
+{
+    Add({.type = 5, .name = "S1", .categories = "a ; b ; c ;", .categoryCount = 3}, "Accueil");
+    Add({.type = 5, .name = "S2", .categories = "a ; b ; c ;", .categoryCount = 3}, "Prix");
+    Add({.type = 4, .name = "N"}, "N");
+    GroupSelectedQuestions(Doc(), 0, 1);
+    ASSERT_EQ(Doc().questionnaire.groups.size(), 1u);
+    bool stayed = false;
+    std::string error;
+    OnDialog([&](HWND editor) {
+        SetDlgItemString(editor, 8, "");
+        Command(editor, platform::IDOK);
+        stayed = platform::IsWindow(editor);
+        error = Text(editor, 16);
+        SetDlgItemString(editor, 8, "Satisfaction");
+        SetDlgItemString(editor, 201, "Mauvais;Bon");
+        (void)SetListSelection(editor, 100, 1);
+        (void)platform::SendMessage(editor, platform::WM_COMMAND, platform::MAKEWPARAM(100, platform::LBN_SELCHANGE), 0);
+        SetDlgItemString(editor, 101, "Tarifs");
+        (void)platform::SendMessage(editor, platform::WM_COMMAND, platform::MAKEWPARAM(101, platform::EN_CHANGE), 0);
+        Command(editor, platform::IDOK);
+    });
+    EditGroupLoop(Doc(), 0);
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(error, FrenchText("Donner un titre au groupe."));
+    ASSERT_EQ(Doc().questionnaire.groups.size(), 1u);
+    EXPECT_STREQ(Doc().questionnaire.groups[0].Libelle.Get(), "Satisfaction");
+    EXPECT_STREQ(Doc().Question(0).Modalites.Get(), "Mauvais ; Bon ;");
+    EXPECT_STREQ(Doc().Question(1).Modalites.Get(), "Mauvais ; Bon ;") << "the members share the categories";
+    EXPECT_STREQ(Doc().Question(1).Libelle.Get(), "Tarifs");
+    EXPECT_EQ(Doc().Question(1).NbModalites, 2);
+
+    OnDialog([](HWND editor) {
+        SetDlgItemString(editor, 8, "Autre");
+        Command(editor, platform::IDCANCEL);
+    });
+    EditGroupLoop(Doc(), 0);
+    EXPECT_STREQ(Doc().questionnaire.groups[0].Libelle.Get(), "Satisfaction") << "Annuler keeps the group";
+    OnDialog([](HWND editor) { Command(editor, 3); }); // "Défaire"
+    EditGroupLoop(Doc(), 0);
+    EXPECT_TRUE(Doc().questionnaire.groups.empty());
+}
+
+} // namespace
+
+#include "analysis/design/dialogs/EntryControlsDialog.h"
+
+namespace
+{
+
+TEST(EntryControlKinds, EachTypeHasItsPageAndItsAutomaticKinds)
+{
+    const std::vector<std::pair<int, std::string>> pages = {
+        {1, "IDD_128_CTRLFERM"}, {3, "IDD_128_CTRLFERM"}, {5, "IDD_128_CTRLFERM"}, {4, "IDD_128_CTRLNUME"},
+        {6, "IDD_128_CTRLTEXT"}, {7, "IDD_128_CTRLCODE"}, {8, "IDD_128_CTRLDATE"},  {0, "IDD_128_CTRL"},
+    };
+    for (const auto& [type, page] : pages)
+        EXPECT_EQ(EntryControlsTemplate(type), page) << type;
+    // kind -> the types that take it, over types 1 to 8
+    const std::vector<std::pair<int, std::string>> kinds = {
+        {1, "11111111"}, {2, "00010010"}, {3, "00000110"}, {4, "00000001"}, {5, "00000001"},
+        {6, "00000001"}, {7, "11111111"}, {8, "00000110"}, {9, "00010000"}, {12, "11111111"},
+    };
+    for (const auto& [kind, allowed] : kinds)
+        for (int type = 1; type <= 8; type++)
+            EXPECT_EQ(IsAutomaticKindCompatible(type, kind), allowed[static_cast<std::size_t>(type - 1)] == '1')
+                << "kind " << kind << " type " << type;
+}
+
+} // namespace
+
+#include "analysis/design/model/PresentationConditions.h"
+#include "analysis/document/selection/ObservationProfileDialog.h"
+#include "analysis/document/selection/Selection.h"
+
+namespace
+{
+
+TEST_F(QuestionDialogTest, AConditionDefinedInTheProfileDialogGoesToEverySelectedQuestion)
+{
+    Add({.type = 1, .name = "SEXE", .categories = "Homme ; Femme ;", .categoryCount = 2}, "Sexe");
+    for (const char* name : {"Q2", "Q3", "Q4", "Q5", "Q6"})
+        Add({.type = 4, .name = name}, name);
+    SelectRow(4, 3, 0);
+    SelectRow(5, 3, 1);
+    OnDialog([](HWND profile) {
+        (void)SetComboSelection(profile, ProfileQuestion, 0);
+        (void)platform::SendMessage(profile, platform::WM_COMMAND, platform::MAKEWPARAM(ProfileQuestion, platform::CBN_SELCHANGE), 0);
+        (void)SelectListItems(profile, ProfileCategories, 1, true);
+        (void)platform::SendMessage(profile, platform::WM_COMMAND, platform::MAKEWPARAM(ProfileCategories, platform::LBN_SELCHANGE), 0);
+        Command(profile, platform::IDOK);
+    });
+    EditConditionsOfSelection(Doc());
+    const QuestionRecord& q5 = Doc().Question(4);
+    const QuestionRecord& q6 = Doc().Question(5);
+    EXPECT_TRUE(IsRestrictionActive(Doc(), q5));
+    EXPECT_TRUE(AnyQuestionHasCondition(Doc()));
+    EXPECT_NE(q5.Attributs & PresentationConditionBit, 0);
+    EXPECT_NE(q6.Attributs & PresentationConditionBit, 0);
+    ASSERT_TRUE(q5.Restriction.has_value() && q6.Restriction.has_value());
+    FilterRecord a = *q5.Restriction, b = *q6.Restriction;
+    EXPECT_EQ(DescribeFilter(Doc(), a), DescribeFilter(Doc(), b));
+    EXPECT_NE(DescribeFilter(Doc(), a).find("SEXE"), std::string::npos) << DescribeFilter(Doc(), a);
+    EXPECT_FALSE(Doc().Question(3).Restriction.has_value()) << "an unselected question keeps none";
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(GroupDialogTest, WithoutObservationsTheGroupTakesAsManyQuestionsAsLines)
+{
+    Add({.type = 5, .name = "S1", .categories = "a ; b ; c ;", .categoryCount = 3}, "Accueil");
+    Add({.type = 5, .name = "S2", .categories = "a ; b ; c ;", .categoryCount = 3}, "Prix");
+    Add({.type = 4, .name = "N"}, "N");
+    GroupSelectedQuestions(Doc(), 0, 1);
+    OnDialog([](HWND editor) {
+        Command(editor, 6);
+        SetDlgItemString(editor, 101, "Service");
+        (void)platform::SendMessage(editor, platform::WM_COMMAND, platform::MAKEWPARAM(101, platform::EN_CHANGE), 0);
+        Command(editor, platform::IDOK);
+    });
+    EditGroupLoop(Doc(), 0);
+    ASSERT_EQ(Doc().QuestionCount(), 4);
+    EXPECT_STREQ(Doc().Question(2).Libelle.Get(), "Service");
+    EXPECT_EQ(Doc().Question(2).Type, 5);
+    EXPECT_STREQ(Doc().Question(2).Modalites.Get(), "a ; b ; c ;") << "the new member has the group's categories";
+    EXPECT_STREQ(Doc().Question(3).Variable.Get(), "N");
+    ASSERT_EQ(Doc().questionnaire.groups.size(), 1u);
+    EXPECT_EQ(Doc().questionnaire.groups[0].NbCriteres, 3);
+    OnDialog([](HWND editor) {
+        (void)SetListSelection(editor, 100, 0);
+        Command(editor, 11);
+        Command(editor, platform::IDOK);
+    });
+    EditGroupLoop(Doc(), 0);
+    ASSERT_EQ(Doc().QuestionCount(), 3) << "the member beyond the lines is deleted";
+    EXPECT_STREQ(Doc().Question(0).Libelle.Get(), "Prix");
+    EXPECT_STREQ(Doc().Question(1).Libelle.Get(), "Service");
+    EXPECT_EQ(Doc().questionnaire.groups[0].NbCriteres, 2);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(EntryControlsTest, AnOtherSpecifyTextQuestionComesRightBehindItsQuestion)
+{
+    Add({.type = 1, .name = "FRUIT", .categories = "Pomme ; Autre ;", .categoryCount = 2}, "Fruit");
+    Add({.type = 4, .name = "N"}, "N");
+    platform::QueueMessageBoxAnswer(platform::IDYES);
+    EXPECT_EQ(OnControlsOf(0, [](HWND page) {
+        Click(page, 8);
+        Command(page, platform::IDOK);
+    }), QuestionDialogCommitted);
+    ASSERT_EQ(Doc().QuestionCount(), 3);
+    EXPECT_STREQ(Doc().Question(1).Variable.Get(), "FRUIT_AUTRE");
+    EXPECT_EQ(Doc().Question(1).Type, 6);
+    EXPECT_STREQ(Doc().Question(2).Variable.Get(), "N");
+}
+
+} // namespace
