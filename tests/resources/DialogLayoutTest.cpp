@@ -119,6 +119,14 @@ const ShownInTurnEntry ShownInTurnEntries[] = {
     {"IDD_OBJPAGE_ACTION", 0, {{44, 45}, {46}}},
     {"IDD_OBJPAGE_ACTION", 0, {{47}, {48, 49, 50}}},
     {"IDD_OBJPAGE_ACTION", 0, {{48, 49, 50}, {51, 52}}},
+    // The merge of variables (MergeDialog): the count of possible answers,
+    // or the multiple merge's naming and values.
+    {"IDD_280_FUSION", 0, {{5, 8}, {40, 41, 42, 43, 44, 45}}},
+    // The entry controls' format (EntryControlPages): a fixed length or a pattern.
+    {"IDD_128_CTRLCODE", 0, {{27, 29}, {30, 301}}},
+    // A group of questions (GroupDialog): a battery's categories or a
+    // table's columns.
+    {"IDD_128_GROUPE40", 0, {{19, 201, 17, 50, 51}, {24, 202, 23, 52}}},
 };
 
 std::vector<int> GroupsOf(const ShownInTurnEntry& e, int id)

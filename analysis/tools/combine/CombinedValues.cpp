@@ -178,7 +178,7 @@ std::string IdentifierCode(const SurveyDocument& doc, const std::vector<int>& qu
         pieces.push_back(options.prefix);
     if (options.numberOn)
     {
-        const int width = static_cast<int>(std::log10(std::max(1, count))) + 1;
+        const int width = std::clamp(static_cast<int>(std::log10(std::max(1, count))) + 1, 1, 10);
         char number[32];
         std::snprintf(number, sizeof number, "%0*d", width, observation + 1);
         pieces.emplace_back(number);

@@ -351,7 +351,7 @@ TEST_F(ObjectRulesPageTest, ARequestIsBuiltFromItsControlsAndEditedInTheDialog)
     shape->param1 = "lang=FR&query=input&form=0";
     EXPECT_EQ(RunRules(KindShape,
                        [&](Window& page) {
-                           const int action = Rules::RequestOffset + RequestEditor::ActionList;
+                           const int action = Rules::RequestOffset + static_cast<int>(RequestEditor::ActionList);
                            ASSERT_TRUE(dialogtest::IsShown(page, action));
                            EXPECT_EQ(page.GetComboSelection(action), 0);
                            Choose(page, action, 3);

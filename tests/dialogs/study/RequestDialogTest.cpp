@@ -131,8 +131,12 @@ TEST_F(RequestDialogTest, ARequestTextSetsTheControls)
             EXPECT_TRUE(dialogtest::IsShown(dialog, c.targetList));
             EXPECT_EQ(dialog.GetComboSelection(c.targetList), c.target);
             for (int list : {Editor::FormList, Editor::ViewList, Editor::TableList})
+            {
                 if (list != c.targetList)
+                {
                     EXPECT_FALSE(dialogtest::IsShown(dialog, list)) << list;
+                }
+            }
         });
     }
 }

@@ -167,7 +167,9 @@ TEST_F(QuestionDefinitionTest, NamesComeFromShortLabelsOrTheQuestionCount)
         EXPECT_EQ(ValidateQuestionDefinition(doc, w, QuestionEditMode{}), c.code);
         EXPECT_EQ(std::string(w.Variable.Get()), c.expectedName);
         if (c.code == 0)
+        {
             EXPECT_FALSE(w.Libelle.IsEmpty()) << "an empty label takes the name";
+        }
     }
 }
 

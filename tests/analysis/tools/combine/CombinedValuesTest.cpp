@@ -131,7 +131,7 @@ TEST_F(CombinedTest, TheIdentifierJoinsPrefixNumberAndAnswers)
     const Case cases[] = {
         {{.prefixOn = true, .prefix = "AB", .numberOn = true}, {2}, 6, 1250, "AB000703"},
         {{.prefixOn = true, .prefix = "AB", .numberOn = true}, {0}, 6, 9, "AB71"},
-        {{.numberOn = false, .initials = true, .initialsLength = 2}, {0, 2, 3}, 0, 3, "OuTrZK"},
+        {{.prefixOn = false, .prefix = {}, .numberOn = false, .initials = true, .initialsLength = 2}, {0, 2, 3}, 0, 3, "OuTrZK"},
         {{.prefixOn = true, .prefix = "K"}, {1}, 4, 10, "K"}, // a numeric adds nothing
         {{.prefixOn = true, .prefix = std::string(253, 'p')}, {3}, 0, 1, std::string(253, 'p')},
     };
