@@ -1,13 +1,12 @@
 #include "platform/data/DataSource.h"
 
 #include "platform/data/SpssFile.h"
+#include "platform/data/WorkbookCheck.h"
 
 #include <freexl.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
-#include <vector>
 
 // Old spreadsheet files (.xls, BIFF 2 to 8) read through FreeXL: each sheet
 // is a table whose first row holds the field names, as the file drivers of
@@ -67,127 +66,6 @@ DataValue SheetCell(const FreeXL_CellValue& cell)
     return value;
 }
 
-// The compound document of a workbook, checked before the library reads it:
-// sector counts that the file cannot hold made it build tables of billions
-// of entries, and a directory entry's name longer than the 64 bytes an entry
-// holds (or a directory placed outside the file, read from the head's own
-// bytes) made it convert memory past the entry's name.
-class CompoundCheck
-{
-public:
-    explicit CompoundCheck(std::FILE* file) : file(file) {}
-
-    bool Plausible()
-    {
-        unsigned char signatureBytes[8] = {};
-        std::fseek(file, 0, SEEK_END);
-        const long size = std::ftell(file);
-        static const unsigned char signature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
-        if (size < static_cast<long>(sizeof head) || !Read(0, head, sizeof head))
-            return true; // too short for the library to take as a compound document
-        std::memcpy(signatureBytes, head, sizeof signatureBytes);
-        if (std::memcmp(signatureBytes, signature, 8) != 0)
-            return true; // a BIFF stream of its own, not a compound document
-        shift = Word(head, 0x1E);
-        if (shift != 9 && shift != 12)
-            return false;
-        sectorBytes = std::size_t{1} << shift;
-        sectors = static_cast<std::uint64_t>(size) >> shift;
-        if (Dword(head, 0x2C) > sectors + 1 || Dword(head, 0x40) > sectors + 1 || Dword(head, 0x48) > sectors + 1)
-            return false;
-        return LoadTableSectors() && DirectoryNamesFit();
-    }
-
-private:
-    static unsigned Word(const unsigned char* at, std::size_t offset)
-    {
-        return static_cast<unsigned>(at[offset] | at[offset + 1] << 8);
-    }
-    static std::uint32_t Dword(const unsigned char* at, std::size_t offset)
-    {
-        return static_cast<std::uint32_t>(at[offset]) | static_cast<std::uint32_t>(at[offset + 1]) << 8 |
-               static_cast<std::uint32_t>(at[offset + 2]) << 16 | static_cast<std::uint32_t>(at[offset + 3]) << 24;
-    }
-    bool Read(std::uint64_t offset, unsigned char* into, std::size_t count)
-    {
-        return std::fseek(file, static_cast<long>(offset), SEEK_SET) == 0 && std::fread(into, 1, count, file) == count;
-    }
-    // Sector n follows the 512-byte head, whatever the sector size.
-    bool ReadSector(std::uint32_t n, std::vector<unsigned char>& into)
-    {
-        into.resize(sectorBytes);
-        return n < sectors && Read(sizeof head + static_cast<std::uint64_t>(n) * sectorBytes, into.data(), sectorBytes);
-    }
-    // The sectors of the allocation table: the head's list, then the chain of
-    // list sectors after it.
-    bool LoadTableSectors()
-    {
-        const std::uint32_t count = Dword(head, 0x2C);
-        for (std::size_t i = 0; i < 109 && tableSectors.size() < count; i++)
-            tableSectors.push_back(Dword(head, 0x4C + 4 * i));
-        std::uint32_t next = Dword(head, 0x44);
-        std::vector<unsigned char> list;
-        for (std::uint64_t hops = 0; tableSectors.size() < count; hops++)
-        {
-            if (hops > sectors || !ReadSector(next, list))
-                return false;
-            for (std::size_t at = 0; at + 4 < sectorBytes && tableSectors.size() < count; at += 4)
-                tableSectors.push_back(Dword(list.data(), at));
-            next = Dword(list.data(), sectorBytes - 4);
-        }
-        return true;
-    }
-    bool NextSector(std::uint32_t n, std::uint32_t& next)
-    {
-        const std::size_t perSector = sectorBytes / 4;
-        const std::size_t index = n / perSector;
-        std::vector<unsigned char> table;
-        if (index >= tableSectors.size() || !ReadSector(tableSectors[index], table))
-            return false;
-        next = Dword(table.data(), (n % perSector) * 4);
-        return true;
-    }
-    bool DirectoryNamesFit()
-    {
-        constexpr std::uint32_t EndOfChain = 0xFFFFFFFE;
-        std::uint32_t n = Dword(head, 0x30);
-        std::vector<unsigned char> directory;
-        for (std::uint64_t hops = 0; n != EndOfChain; hops++)
-        {
-            if (hops > sectors || !ReadSector(n, directory))
-                return false;
-            for (std::size_t entry = 0; entry + 128 <= sectorBytes; entry += 128)
-            {
-                const unsigned nameBytes = Word(directory.data(), entry + 64);
-                const unsigned type = directory[entry + 66];
-                const bool used = type == 1 || type == 2 || type == 5;
-                if (nameBytes > 64 || (used && nameBytes < 2))
-                    return false;
-            }
-            if (!NextSector(n, n))
-                return false;
-        }
-        return true;
-    }
-
-    std::FILE* file;
-    unsigned char head[512] = {};
-    unsigned shift = 9;
-    std::size_t sectorBytes = 512;
-    std::uint64_t sectors = 0;
-    std::vector<std::uint32_t> tableSectors;
-};
-
-bool PlausibleCompoundHead(const std::string& path)
-{
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return true; // the library says why it cannot open it
-    const bool plausible = CompoundCheck(file).Plausible();
-    std::fclose(file);
-    return plausible;
-}
-
 std::string SheetError(int code)
 {
     if (code == FREEXL_BIFF_OBFUSCATED)
@@ -206,7 +84,7 @@ public:
 
     bool Open(const std::string& path)
     {
-        if (!PlausibleCompoundHead(path))
+        if (!PlausibleWorkbookFile(path))
         {
             error = SheetError(FREEXL_CRAFTED_FILE);
             return false;

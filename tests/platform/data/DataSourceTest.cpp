@@ -292,7 +292,8 @@ TEST_F(DataSourceTest, SpreadsheetAndAccessReadersRefuseFilesThatAreNotTheirs)
 // A workbook built record by record reads as its sheet; a compound document
 // whose directory the library would read past an entry's name (a name length
 // beyond the entry, a used entry without a name, the directory placed outside
-// the file) is refused before the library sees it.
+// the file), or a workbook with a string longer than its record, is refused
+// before the library sees it.
 TEST_F(DataSourceTest, SpreadsheetReaderReadsAWorkbookAndRefusesAnOverrunningDirectory)
 {
     for (const bool biff8 : {true, false})
@@ -337,6 +338,19 @@ TEST_F(DataSourceTest, SpreadsheetReaderReadsAWorkbookAndRefusesAnOverrunningDir
         bytes.replace(c.at, c.bytes.size(), c.bytes);
         std::string error;
         EXPECT_EQ(platform::OpenSpreadsheetFile(WriteFile("bad.xls", bytes), error), nullptr);
+        EXPECT_FALSE(error.empty());
+    }
+    // A string longer than its record: a shared string (8), whose length is
+    // 3 bytes before its characters, and a label (5), 2 bytes before.
+    for (const bool biff8 : {true, false})
+    {
+        SCOPED_TRACE(biff8);
+        std::string bytes = testsupport::WorkbookFixtureBytes(biff8);
+        const std::size_t alice = bytes.find("Alice");
+        ASSERT_NE(alice, std::string::npos);
+        bytes.replace(alice - (biff8 ? 3 : 2), 2, std::string("\xFC\xFF", 2));
+        std::string error;
+        EXPECT_EQ(platform::OpenSpreadsheetFile(WriteFile("long.xls", bytes), error), nullptr);
         EXPECT_FALSE(error.empty());
     }
 }

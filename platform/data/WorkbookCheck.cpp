@@ -1,0 +1,180 @@
+#include "platform/data/WorkbookCheck.h"
+
+#include "platform/data/WorkbookRecords.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace platform
+{
+namespace
+{
+
+// The compound document of a workbook: sector counts that the file cannot
+// hold made the library build tables of billions of entries; a directory
+// entry's name longer than the 64 bytes an entry holds (or a directory
+// placed outside the file, read from the head's own bytes) made it convert
+// memory past the entry's name; the workbook stream's strings are checked
+// by WorkbookRecords.
+class CompoundCheck
+{
+public:
+    explicit CompoundCheck(std::FILE* file) : file(file) {}
+
+    bool Plausible()
+    {
+        unsigned char signatureBytes[8] = {};
+        std::fseek(file, 0, SEEK_END);
+        const long size = std::ftell(file);
+        static const unsigned char signature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+        if (size < static_cast<long>(sizeof head) || !Read(0, head, sizeof head))
+            return true; // too short for the library to take as a compound document
+        std::memcpy(signatureBytes, head, sizeof signatureBytes);
+        if (std::memcmp(signatureBytes, signature, 8) != 0)
+            return true; // a BIFF stream of its own, not a compound document
+        shift = Word(head, 0x1E);
+        if (shift != 9 && shift != 12)
+            return false;
+        sectorBytes = std::size_t{1} << shift;
+        sectors = static_cast<std::uint64_t>(size) >> shift;
+        if (Dword(head, 0x2C) > sectors + 1 || Dword(head, 0x40) > sectors + 1 || Dword(head, 0x48) > sectors + 1)
+            return false;
+        return LoadTableSectors() && DirectoryNamesFit() && WorkbookFits();
+    }
+
+private:
+    static unsigned Word(const unsigned char* at, std::size_t offset)
+    {
+        return static_cast<unsigned>(at[offset] | at[offset + 1] << 8);
+    }
+    static std::uint32_t Dword(const unsigned char* at, std::size_t offset)
+    {
+        return static_cast<std::uint32_t>(at[offset]) | static_cast<std::uint32_t>(at[offset + 1]) << 8 |
+               static_cast<std::uint32_t>(at[offset + 2]) << 16 | static_cast<std::uint32_t>(at[offset + 3]) << 24;
+    }
+    bool Read(std::uint64_t offset, unsigned char* into, std::size_t count)
+    {
+        return std::fseek(file, static_cast<long>(offset), SEEK_SET) == 0 && std::fread(into, 1, count, file) == count;
+    }
+    // Sector n follows the 512-byte head, whatever the sector size.
+    bool ReadSector(std::uint32_t n, std::vector<unsigned char>& into)
+    {
+        into.resize(sectorBytes);
+        return n < sectors && Read(sizeof head + static_cast<std::uint64_t>(n) * sectorBytes, into.data(), sectorBytes);
+    }
+    // The sectors of the allocation table: the head's list, then the chain of
+    // list sectors after it.
+    bool LoadTableSectors()
+    {
+        const std::uint32_t count = Dword(head, 0x2C);
+        for (std::size_t i = 0; i < 109 && tableSectors.size() < count; i++)
+            tableSectors.push_back(Dword(head, 0x4C + 4 * i));
+        std::uint32_t next = Dword(head, 0x44);
+        std::vector<unsigned char> list;
+        for (std::uint64_t hops = 0; tableSectors.size() < count; hops++)
+        {
+            if (hops > sectors || !ReadSector(next, list))
+                return false;
+            for (std::size_t at = 0; at + 4 < sectorBytes && tableSectors.size() < count; at += 4)
+                tableSectors.push_back(Dword(list.data(), at));
+            next = Dword(list.data(), sectorBytes - 4);
+        }
+        return true;
+    }
+    bool NextSector(std::uint32_t n, std::uint32_t& next)
+    {
+        const std::size_t perSector = sectorBytes / 4;
+        const std::size_t index = n / perSector;
+        std::vector<unsigned char> table;
+        if (index >= tableSectors.size() || !ReadSector(tableSectors[index], table))
+            return false;
+        next = Dword(table.data(), (n % perSector) * 4);
+        return true;
+    }
+    bool DirectoryNamesFit()
+    {
+        constexpr std::uint32_t EndOfChain = 0xFFFFFFFE;
+        std::uint32_t n = Dword(head, 0x30);
+        std::vector<unsigned char> directory;
+        for (std::uint64_t hops = 0; n != EndOfChain; hops++)
+        {
+            if (hops > sectors || !ReadSector(n, directory))
+                return false;
+            for (std::size_t entry = 0; entry + 128 <= sectorBytes; entry += 128)
+            {
+                const unsigned nameBytes = Word(directory.data(), entry + 64);
+                const unsigned type = directory[entry + 66];
+                const bool used = type == 1 || type == 2 || type == 5;
+                if (nameBytes > 64 || (used && nameBytes < 2))
+                    return false;
+                if (type == 2 && IsWorkbookName(directory.data() + entry, nameBytes))
+                {
+                    workbookStart = Dword(directory.data(), entry + 116);
+                    workbookSize = Dword(directory.data(), entry + 120);
+                    workbookFound = true;
+                }
+            }
+            if (!NextSector(n, n))
+                return false;
+        }
+        return true;
+    }
+
+    static bool IsWorkbookName(const unsigned char* entry, unsigned nameBytes)
+    {
+        std::string name;
+        for (unsigned i = 0; i + 3 < nameBytes; i += 2)
+            name.push_back(static_cast<char>(entry[i]));
+        return name == "Workbook" || name == "Book";
+    }
+    // The workbook stream when it lies in regular sectors (a small one lies
+    // in the mini stream, where the library's string reading is the same
+    // but this check does not follow it).
+    bool WorkbookFits()
+    {
+        if (!workbookFound || workbookSize < Dword(head, 0x38))
+            return true;
+        if (workbookSize > sectors * sectorBytes)
+            return false;
+        std::string stream;
+        std::vector<unsigned char> sector;
+        std::uint32_t n = workbookStart;
+        while (stream.size() < workbookSize)
+        {
+            if (!ReadSector(n, sector))
+                return false;
+            stream.append(reinterpret_cast<const char*>(sector.data()), sector.size());
+            if (stream.size() < workbookSize && !NextSector(n, n))
+                return false;
+        }
+        stream.resize(workbookSize);
+        return WorkbookRecordsFit(stream);
+    }
+
+    std::FILE* file;
+    unsigned char head[512] = {};
+    std::uint32_t workbookStart = 0;
+    std::uint32_t workbookSize = 0;
+    bool workbookFound = false;
+    unsigned shift = 9;
+    std::size_t sectorBytes = 512;
+    std::uint64_t sectors = 0;
+    std::vector<std::uint32_t> tableSectors;
+};
+
+
+} // namespace
+
+bool PlausibleWorkbookFile(const std::string& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return true; // the library says why it cannot open it
+    const bool plausible = CompoundCheck(file).Plausible();
+    std::fclose(file);
+    return plausible;
+}
+
+} // namespace platform
