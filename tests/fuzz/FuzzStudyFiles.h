@@ -10,6 +10,7 @@
 #include "objects/results/ResultSettings.h"
 #include "objects/results/formats/TableStyle.h"
 #include "objects/results/ResultsSetup.h"
+#include "core/UserPrompts.h"
 #include "core/text/NumberText.h"
 #include "sheets/groups/GroupCards.h"
 #include "sheets/relations/RelationStatistics.h"
@@ -71,6 +72,16 @@ public:
     std::vector<std::uint32_t> colours{0xFF0000, 0x00FF00, 0x0000FF};
 };
 
+// What a damaged file makes the program say is said to nobody; its
+// questions are answered no.
+class SilentPrompts : public UserPrompts
+{
+public:
+    bool Ask(const String&, bool) override { return false; }
+    void ShowError(const String&) override {}
+    void ShowWarning(const String&) override {}
+};
+
 // The services, made once; the sample's files stay beside the files written.
 inline FuzzStudyServer& StudyFilesForFuzz()
 {
@@ -78,6 +89,8 @@ inline FuzzStudyServer& StudyFilesForFuzz()
         StartDrawingObjects(96);
         static FuzzResultsSetup resultsSetup;
         static FuzzResultSettings resultSettings;
+        static SilentPrompts prompts;
+        Service<UserPrompts>::Install(&prompts);
         Service<ResultsSetup>::Install(&resultsSetup);
         Service<ResultSettings>::Install(&resultSettings);
         auto* made = new FuzzStudyServer();
