@@ -58,11 +58,11 @@ private:
     {
         return std::fseek(file, static_cast<long>(offset), SEEK_SET) == 0 && std::fread(into, 1, count, file) == count;
     }
-    // Sector n follows the 512-byte head, whatever the sector size.
+    // Sector n follows the head, which fills sector -1 whatever its size.
     bool ReadSector(std::uint32_t n, std::vector<unsigned char>& into)
     {
         into.resize(sectorBytes);
-        return n < sectors && Read(sizeof head + static_cast<std::uint64_t>(n) * sectorBytes, into.data(), sectorBytes);
+        return n < sectors && Read((static_cast<std::uint64_t>(n) + 1) * sectorBytes, into.data(), sectorBytes);
     }
     // The sectors of the allocation table: the head's list, then the chain of
     // list sectors after it.
@@ -129,28 +129,35 @@ private:
             name.push_back(static_cast<char>(entry[i]));
         return name == "Workbook" || name == "Book";
     }
-    // The workbook stream when it lies in regular sectors (a small one lies
-    // in the mini stream, where the library's string reading is the same
-    // but this check does not follow it).
-    bool WorkbookFits()
+    // A chain of regular sectors from start, size bytes of it.
+    bool ReadChain(std::uint32_t start, std::uint64_t size, std::string& into)
     {
-        if (!workbookFound || workbookSize < Dword(head, 0x38))
-            return true;
-        if (workbookSize > sectors * sectorBytes)
+        if (size > sectors * sectorBytes)
             return false;
-        std::string stream;
         std::vector<unsigned char> sector;
-        std::uint32_t n = workbookStart;
-        while (stream.size() < workbookSize)
+        std::uint32_t n = start;
+        into.clear();
+        while (into.size() < size)
         {
             if (!ReadSector(n, sector))
                 return false;
-            stream.append(reinterpret_cast<const char*>(sector.data()), sector.size());
-            if (stream.size() < workbookSize && !NextSector(n, n))
+            into.append(reinterpret_cast<const char*>(sector.data()), sector.size());
+            if (into.size() < size && !NextSector(n, n))
                 return false;
         }
-        stream.resize(workbookSize);
-        return WorkbookRecordsFit(stream);
+        into.resize(static_cast<std::size_t>(size));
+        return true;
+    }
+    bool WorkbookFits()
+    {
+        if (!workbookFound)
+            return true;
+        // A stream below the cut-off size lies in the mini stream, which
+        // this check does not follow.
+        std::string stream;
+        if (workbookSize < Dword(head, 0x38))
+            return true;
+        return ReadChain(workbookStart, workbookSize, stream) && WorkbookRecordsFit(stream);
     }
 
     std::FILE* file;
