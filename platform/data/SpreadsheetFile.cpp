@@ -90,9 +90,12 @@ public:
             return false;
         }
         const int code = freexl_open(path.c_str(), &handle);
-        // The library answers some workbooks it cannot read with no handle.
+        // The library answers some workbooks it cannot read with no handle;
+        // a handle it gives with a failure is closed, as it asks.
         if (code != FREEXL_OK || handle == nullptr)
         {
+            if (handle)
+                (void)freexl_close(handle);
             handle = nullptr;
             error = SheetError(code);
             return false;

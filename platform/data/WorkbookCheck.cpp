@@ -2,9 +2,11 @@
 
 #include "platform/data/WorkbookRecords.h"
 
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace platform
@@ -110,11 +112,7 @@ private:
                 if (nameBytes > 64 || (used && nameBytes < 2))
                     return false;
                 if (type == 2 && IsWorkbookName(directory.data() + entry, nameBytes))
-                {
-                    workbookStart = Dword(directory.data(), entry + 116);
-                    workbookSize = Dword(directory.data(), entry + 120);
-                    workbookFound = true;
-                }
+                    workbooks.emplace_back(Dword(directory.data(), entry + 116), Dword(directory.data(), entry + 120));
             }
             if (!NextSector(n, n))
                 return false;
@@ -122,12 +120,14 @@ private:
         return true;
     }
 
+    // The library finds the workbook by the start of its name, whatever
+    // follows and whatever the case: every such stream is checked.
     static bool IsWorkbookName(const unsigned char* entry, unsigned nameBytes)
     {
         std::string name;
-        for (unsigned i = 0; i + 3 < nameBytes; i += 2)
-            name.push_back(static_cast<char>(entry[i]));
-        return name == "Workbook" || name == "Book";
+        for (unsigned i = 0; i + 1 < nameBytes && name.size() < 8; i += 2)
+            name.push_back(static_cast<char>(std::tolower(entry[i])));
+        return name.rfind("workbook", 0) == 0 || name.rfind("book", 0) == 0;
     }
     // A chain of regular sectors from start, size bytes of it.
     bool ReadChain(std::uint32_t start, std::uint64_t size, std::string& into)
@@ -148,23 +148,22 @@ private:
         into.resize(static_cast<std::size_t>(size));
         return true;
     }
+    // A stream below the format's cut-off size (4096 bytes, whatever the head
+    // says) lies in the mini stream, which this check does not follow.
     bool WorkbookFits()
     {
-        if (!workbookFound)
-            return true;
-        // A stream below the cut-off size lies in the mini stream, which
-        // this check does not follow.
+        constexpr std::uint32_t MiniStreamCutOff = 4096;
         std::string stream;
-        if (workbookSize < Dword(head, 0x38))
-            return true;
-        return ReadChain(workbookStart, workbookSize, stream) && WorkbookRecordsFit(stream);
+        for (const auto& [start, size] : workbooks)
+            if (size >= MiniStreamCutOff && (!ReadChain(start, size, stream) || !WorkbookRecordsFit(stream)))
+                return false;
+        return true;
     }
 
     std::FILE* file;
     unsigned char head[512] = {};
-    std::uint32_t workbookStart = 0;
-    std::uint32_t workbookSize = 0;
-    bool workbookFound = false;
+    // The start sector and size of each workbook stream.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> workbooks;
     unsigned shift = 9;
     std::size_t sectorBytes = 512;
     std::uint64_t sectors = 0;

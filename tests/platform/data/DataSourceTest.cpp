@@ -352,6 +352,25 @@ TEST_F(DataSourceTest, SpreadsheetReaderReadsAWorkbookAndRefusesAnOverrunningDir
         std::string error;
         EXPECT_EQ(platform::OpenSpreadsheetFile(WriteFile("long.xls", bytes), error), nullptr);
         EXPECT_FALSE(error.empty());
+        // The same whatever cut-off size the head declares (the library reads
+        // the stream from the regular sectors still) and whatever follows the
+        // stream's name or its case.
+        std::string cutOff = bytes;
+        cutOff.replace(0x38, 4, std::string("\x00\x00\x00\x10", 4));
+        EXPECT_EQ(platform::OpenSpreadsheetFile(WriteFile("cut.xls", cutOff), error), nullptr);
+        // The stream's name with a character past its end counted in its
+        // length: the library still reads the workbook, and the check still
+        // finds its strings.
+        const auto renamed = [&](std::string named) {
+            named.replace(workbookEntry + (biff8 ? 18 : 10), 2, std::string("x\0", 2));
+            named.replace(workbookEntry + 64, 1, std::string(1, static_cast<char>(biff8 ? 20 : 12)));
+            return named;
+        };
+        EXPECT_NE(platform::OpenSpreadsheetFile(
+                      WriteFile("renamed.xls", renamed(testsupport::WorkbookFixtureBytes(biff8))), error),
+                  nullptr)
+            << error;
+        EXPECT_EQ(platform::OpenSpreadsheetFile(WriteFile("renamed.xls", renamed(bytes)), error), nullptr);
     }
 }
 
