@@ -283,6 +283,13 @@ public:
     // stored from then on. The count replayed; -1 when a journal was there
     // that does not fit the survey (set aside, the answers unchanged).
     int OpenAnswerJournal();
+    // The journal a server left beside the answers (killed before it folded
+    // it) folded into the answer files at a desktop open, so that an edit
+    // made now is not undone by a later replay. A journal a live server
+    // holds is its own to fold. The count folded; -1 when a journal could
+    // not be folded (another layout's is set aside; one whose answers could
+    // not be saved stays, its observations shown).
+    int FoldLeftAnswerJournal();
     // The journal entry that the reply of the current query waits for;
     // false when the query stored nothing since the last call.
     bool TakeJournalTicket(std::uint64_t& ticket);

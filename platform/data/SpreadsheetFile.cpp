@@ -1,12 +1,12 @@
 #include "platform/data/DataSource.h"
 
 #include "platform/data/SpssFile.h"
+#include "platform/data/WorkbookCheck.h"
 
 #include <freexl.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 
 // Old spreadsheet files (.xls, BIFF 2 to 8) read through FreeXL: each sheet
 // is a table whose first row holds the field names, as the file drivers of
@@ -66,34 +66,6 @@ DataValue SheetCell(const FreeXL_CellValue& cell)
     return value;
 }
 
-// The compound document head of a workbook, checked before the library reads
-// it: sector counts that the file cannot hold made it build tables of
-// billions of entries.
-bool PlausibleCompoundHead(const std::string& path)
-{
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return true; // the library says why it cannot open it
-    unsigned char head[512] = {};
-    const std::size_t got = std::fread(head, 1, sizeof head, file);
-    std::fseek(file, 0, SEEK_END);
-    const long size = std::ftell(file);
-    std::fclose(file);
-    static const unsigned char signature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
-    if (got < sizeof head || std::memcmp(head, signature, 8) != 0)
-        return true; // a BIFF stream of its own, not a compound document
-    auto word = [&](int at) { return static_cast<unsigned>(head[at] | head[at + 1] << 8); };
-    auto dword = [&](int at) {
-        return static_cast<std::uint64_t>(head[at] | head[at + 1] << 8 | head[at + 2] << 16) |
-               static_cast<std::uint64_t>(head[at + 3]) << 24;
-    };
-    const unsigned shift = word(0x1E);
-    if (shift != 9 && shift != 12)
-        return false;
-    const std::uint64_t sectors = static_cast<std::uint64_t>(size) >> shift;
-    return dword(0x2C) <= sectors + 1 && dword(0x40) <= sectors + 1 && dword(0x48) <= sectors + 1;
-}
-
 std::string SheetError(int code)
 {
     if (code == FREEXL_BIFF_OBFUSCATED)
@@ -112,15 +84,18 @@ public:
 
     bool Open(const std::string& path)
     {
-        if (!PlausibleCompoundHead(path))
+        if (!PlausibleWorkbookFile(path))
         {
             error = SheetError(FREEXL_CRAFTED_FILE);
             return false;
         }
         const int code = freexl_open(path.c_str(), &handle);
-        // The library answers some workbooks it cannot read with no handle.
+        // The library answers some workbooks it cannot read with no handle;
+        // a handle it gives with a failure is closed, as it asks.
         if (code != FREEXL_OK || handle == nullptr)
         {
+            if (handle)
+                (void)freexl_close(handle);
             handle = nullptr;
             error = SheetError(code);
             return false;

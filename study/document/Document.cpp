@@ -168,6 +168,7 @@ bool Document::OnNewDocument()
     if (!CheckSurveyPassword(GetName(), *chosen))
         return false;
     SetDatabase(std::move(chosen));
+    (void)FoldLeftAnswerJournal();
     SetupProfiles();
     if (languages.GetCount() > 0)
         SetLanguage(languages.GetAt(0));
@@ -195,6 +196,7 @@ bool Document::OnOpenDocument(const std::string& file)
     path = File(file.c_str());
     if (!ReadStudyFile(path))
         return false;
+    (void)FoldLeftAnswerJournal();
     return FinishOpening();
 }
 

@@ -197,6 +197,16 @@ bool ReadWhole(const std::string& path, std::string& bytes)
     }
 }
 
+// A lock on the whole file for the journal's open file description: it
+// tells a program that opens the study whether the journal is in use.
+struct flock WholeFile(short type)
+{
+    struct flock whole = {};
+    whole.l_type = type;
+    whole.l_whence = SEEK_SET;
+    return whole;
+}
+
 bool SyncFolderOf(const std::string& path)
 {
     const std::size_t slash = path.find_last_of('/');
@@ -261,6 +271,10 @@ bool AnswerJournal::OpenFile(const Survey& survey)
         ::close(file);
         return false;
     }
+    // Another live journal on the same file keeps its lock; this one still
+    // writes (the entries are whole either way).
+    struct flock lockWhole = WholeFile(F_WRLCK);
+    (void)::fcntl(file, F_OFD_SETLK, &lockWhole);
     fd = file;
     headerBytes = head.size();
     return true;
@@ -399,4 +413,20 @@ bool AnswerJournal::HoldsEntries(const std::string& journalPath)
     std::string_view layout;
     // A head that does not read is kept for whoever opens the study.
     return !in.Take(sizeof JournalMagic, magic) || !in.Part(layout) || !in.AtEnd();
+}
+
+bool AnswerJournal::IsHeld(const std::string& journalPath)
+{
+    const int fd = ::open(journalPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct flock probe = WholeFile(F_WRLCK);
+    const bool held = ::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
+}
+
+bool AnswerJournal::Remove(const std::string& journalPath)
+{
+    return ::unlink(journalPath.c_str()) == 0 && SyncFolderOf(journalPath);
 }

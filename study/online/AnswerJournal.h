@@ -62,6 +62,12 @@ public:
     // Whether the file at path holds anything past its head (an entry, or
     // bytes of a torn one).
     static bool HoldsEntries(const std::string& path);
+    // Whether a live journal (of this process or another) has the file at
+    // path open: each holds a lock on it, which ends with its process.
+    static bool IsHeld(const std::string& path);
+    // Removes the file at path, durably: a journal found again after a crash
+    // would replay its entries over whatever was saved since.
+    [[nodiscard]] static bool Remove(const std::string& path);
 
 private:
     bool OpenFile(const Survey& survey);

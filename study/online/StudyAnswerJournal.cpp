@@ -11,6 +11,19 @@
 
 #include <cstdio>
 
+namespace
+{
+
+// Another layout's entries are not ours to apply, nor to lose.
+void SetJournalAside(const std::string& path)
+{
+    const std::string aside = path + ".refused";
+    (void)std::rename(path.c_str(), aside.c_str());
+    WriteDebugLog(Variant(String("Answer journal set aside: ") + FromNativePath(aside.c_str())));
+}
+
+} // namespace
+
 int Study::OpenAnswerJournal()
 {
     if (!database)
@@ -18,12 +31,7 @@ int Study::OpenAnswerJournal()
     const std::string path = AnswerJournal::PathFor(ToNativePath(String(database->GetFile())));
     const int replayed = AnswerJournal::Replay(path, *database);
     if (replayed < 0)
-    {
-        // Another layout's entries are not ours to apply, nor to lose.
-        const std::string aside = path + ".refused";
-        (void)std::rename(path.c_str(), aside.c_str());
-        WriteDebugLog(Variant(String("Answer journal set aside: ") + FromNativePath(aside.c_str())));
-    }
+        SetJournalAside(path);
     auto journal = std::make_shared<AnswerJournal>(path);
     if (!journal->Open(*database))
         WriteDebugLog(Variant(String("Answer journal not opened: ") + FromNativePath(path.c_str())));
@@ -33,6 +41,33 @@ int Study::OpenAnswerJournal()
     // The replayed observations reach the answer files at the next save.
     if (replayed > 0 && answersModifiedTick == 0)
         answersModifiedTick = GetTickMilliseconds() == 0 ? 1 : GetTickMilliseconds();
+    return replayed;
+}
+
+int Study::FoldLeftAnswerJournal()
+{
+    if (!database || answerJournal)
+        return 0;
+    const std::string path = AnswerJournal::PathFor(ToNativePath(String(database->GetFile())));
+    if (!AnswerJournal::HoldsEntries(path) || AnswerJournal::IsHeld(path))
+        return 0;
+    const int replayed = AnswerJournal::Replay(path, *database);
+    if (replayed < 0)
+    {
+        SetJournalAside(path);
+        return -1;
+    }
+    // The journal goes only once the answer files hold its entries: a kill
+    // in between replays the same entries onto the same places again.
+    if (replayed > 0 && !FlushAnswers(true))
+    {
+        WriteDebugLog(Variant(String("Answer journal not folded: ") + FromNativePath(path.c_str())));
+        return -1;
+    }
+    if (!AnswerJournal::Remove(path))
+        return -1;
+    if (replayed > 0)
+        Refresh();
     return replayed;
 }
 

@@ -9,6 +9,7 @@
 #include "core/io/FileHandle.h"
 #include "survey/answers/AnswerRecordLayout.h"
 
+#include <cstring>
 #include <ctime>
 #include <unistd.h>
 
@@ -61,16 +62,33 @@ bool AppendTo(const std::string& path, const std::string& bytes, std::int64_t at
     return out.Seek(end) == end && out.WriteAll(bytes.data(), bytes.size()) && out.Flush();
 }
 
+// Where the texts of observation i begin in a UTF-8 file whose texts before
+// them are `at` characters: the bytes that encoding those characters again
+// gives, when the file starts with exactly those bytes; -1 otherwise (a
+// character the decoding could not keep), and nothing is cut.
+std::int64_t Utf8TextsEnd(const SurveyDocument& doc, std::size_t at)
+{
+    std::string raw;
+    if (!ReadWholeFile(doc.openAnswersFileName, raw) || raw.size() < 3 ||
+        std::memcmp(raw.data(), answer_layout::Utf8Mark, 3) != 0)
+        return -1;
+    const String decoded = String(raw.c_str() + 3).FromUTF8();
+    if (static_cast<std::size_t>(decoded.GetLength()) < at)
+        return -1;
+    const std::string encoded = EncodeOpenAnswers(doc, std::string(decoded.GetText(), at), true);
+    return raw.compare(0, encoded.size(), encoded) == 0 ? static_cast<std::int64_t>(encoded.size()) : -1;
+}
+
 // Where the texts of observation i begin in the file; -1 when its bytes do
-// not follow from the held lengths (a UTF-8 file).
+// not follow from the held lengths.
 std::int64_t TextsEnd(const SurveyDocument& doc, int i)
 {
-    if (doc.openAnswersUtf8 || static_cast<std::size_t>(i) > doc.textLengths.size())
+    if (static_cast<std::size_t>(i) > doc.textLengths.size())
         return -1;
     std::int64_t at = 0;
     for (int j = 0; j < i; j++)
         at += doc.textLengths[static_cast<std::size_t>(j)];
-    return at;
+    return doc.openAnswersUtf8 ? Utf8TextsEnd(doc, static_cast<std::size_t>(at)) : at;
 }
 
 // An edited observation's texts take the place of its old ones in the open

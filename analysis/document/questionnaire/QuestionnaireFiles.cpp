@@ -10,6 +10,8 @@
 #include "core/io/FileHandle.h"
 #include "core/que/QueCodec.h"
 #include "core/que/QuestionnaireRecords.h"
+#include "survey/answers/AnswerRecordLayout.h"
+#include "survey/answers/AnswersFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -21,6 +23,28 @@ namespace quorin
 
 namespace
 {
+
+// Whether the answer files can hold the questions' record, as talvek
+// requires of it: every code no wider than the widest code answer, the
+// record within the largest, counted in 64 bits (a file's widths are any
+// numbers).
+bool FitsAnswerFiles(const QuestionnaireDescription& d)
+{
+    std::int64_t size = AnswersRecordHeaderSize;
+    for (const QuestionRecord* q : d.questions)
+    {
+        if (!q)
+            continue;
+        if (q->Type == 7 && q->NbCarCode > MaxCodeWidth)
+            return false;
+        const int maxAnswers = q->Type == 1 || q->Type == 5 ? 1 : q->MaxReponses;
+        size += answer_layout::AnswerFieldWidth(q->Type, maxAnswers, q->TypeNombre,
+                                                q->Type == 7 && q->NbCarCode <= 0 ? 255 : q->NbCarCode);
+        if (size > MaxRecordSize)
+            return false;
+    }
+    return true;
+}
 
 int SystemError(int error)
 {
@@ -125,6 +149,8 @@ int ReadSurveyFile(QuestionnaireDescription& d, int quick, DescriptionLayout& la
             result = SurveyFileNotQuestionnaire;
     }
     d.filePath = String(path.c_str());
+    if (result == SurveyFileRead && !FitsAnswerFiles(d))
+        result = SurveyFileNotQuestionnaire;
     if (result == SurveyFileRead && quick != 1)
         CompleteDescription(d, layout);
     return result;

@@ -3,6 +3,7 @@
 #include "tests/platform/data/DataFileTestSupport.h"
 #include "tests/support/DBaseFixture.h"
 #include "tests/support/OdbcFixture.h"
+#include "tests/support/WorkbookFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -285,6 +286,91 @@ TEST_F(DataSourceTest, SpreadsheetAndAccessReadersRefuseFilesThatAreNotTheirs)
         EXPECT_FALSE(platform::OpenAccessFile(WriteFile("f" + std::to_string(n) + ".mdb", bytes), error));
         EXPECT_FALSE(error.empty());
         n++;
+    }
+}
+
+// A workbook built record by record reads as its sheet; a compound document
+// whose directory the library would read past an entry's name (a name length
+// beyond the entry, a used entry without a name, the directory placed outside
+// the file), or a workbook with a string longer than its record, is refused
+// before the library sees it.
+TEST_F(DataSourceTest, SpreadsheetReaderReadsAWorkbookAndRefusesAnOverrunningDirectory)
+{
+    for (const bool biff8 : {true, false})
+    {
+        SCOPED_TRACE(biff8);
+        std::string error;
+        auto source = platform::OpenSpreadsheetFile(WriteFile("book.xls", testsupport::WorkbookFixtureBytes(biff8)), error);
+        ASSERT_NE(source, nullptr) << error;
+        ASSERT_EQ(source->Tables(), std::vector<std::string>{"Feuil1"});
+        std::vector<platform::DataField> fields;
+        long rows = 0;
+        ASSERT_TRUE(source->SelectTable("Feuil1", fields, rows));
+        ASSERT_EQ(fields.size(), 2u);
+        EXPECT_EQ(fields[0].name, "nom");
+        EXPECT_EQ(fields[1].name, "age");
+        ASSERT_EQ(rows, 2);
+        std::vector<platform::DataValue> values;
+        ASSERT_TRUE(source->ReadRow(1, values));
+        ASSERT_EQ(values.size(), 2u);
+        EXPECT_EQ(values[0].text, "Bob");
+        EXPECT_EQ(values[1].integer, 42);
+    }
+    // The directory is sector 1, after the head and the allocation table;
+    // the second entry ("Workbook") has its name length at byte 64.
+    const std::size_t workbookEntry = 512 + 512 + 128;
+    struct Case
+    {
+        const char* name;
+        std::size_t at;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"name past the entry", workbookEntry + 64, std::string("\x42\x00", 2)},
+        {"name of 65535 bytes", workbookEntry + 64, std::string("\xFF\xFF", 2)},
+        {"used entry without a name", workbookEntry + 64, std::string("\x00\x00", 2)},
+        {"directory outside the file", 0x30, std::string("\xFF\xFF\xFF\xFF", 4)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string bytes = testsupport::WorkbookFixtureBytes(true);
+        bytes.replace(c.at, c.bytes.size(), c.bytes);
+        std::string error;
+        EXPECT_EQ(platform::OpenSpreadsheetFile(WriteFile("bad.xls", bytes), error), nullptr);
+        EXPECT_FALSE(error.empty());
+    }
+    // A string longer than its record: a shared string (8), whose length is
+    // 3 bytes before its characters, and a label (5), 2 bytes before.
+    for (const bool biff8 : {true, false})
+    {
+        SCOPED_TRACE(biff8);
+        std::string bytes = testsupport::WorkbookFixtureBytes(biff8);
+        const std::size_t alice = bytes.find("Alice");
+        ASSERT_NE(alice, std::string::npos);
+        bytes.replace(alice - (biff8 ? 3 : 2), 2, std::string("\xFC\xFF", 2));
+        std::string error;
+        EXPECT_EQ(platform::OpenSpreadsheetFile(WriteFile("long.xls", bytes), error), nullptr);
+        EXPECT_FALSE(error.empty());
+        // The same whatever cut-off size the head declares (the library reads
+        // the stream from the regular sectors still) and whatever follows the
+        // stream's name or its case.
+        std::string cutOff = bytes;
+        cutOff.replace(0x38, 4, std::string("\x00\x00\x00\x10", 4));
+        EXPECT_EQ(platform::OpenSpreadsheetFile(WriteFile("cut.xls", cutOff), error), nullptr);
+        // The stream's name with a character past its end counted in its
+        // length: the library still reads the workbook, and the check still
+        // finds its strings.
+        const auto renamed = [&](std::string named) {
+            named.replace(workbookEntry + (biff8 ? 18 : 10), 2, std::string("x\0", 2));
+            named.replace(workbookEntry + 64, 1, std::string(1, static_cast<char>(biff8 ? 20 : 12)));
+            return named;
+        };
+        EXPECT_NE(platform::OpenSpreadsheetFile(
+                      WriteFile("renamed.xls", renamed(testsupport::WorkbookFixtureBytes(biff8))), error),
+                  nullptr)
+            << error;
+        EXPECT_EQ(platform::OpenSpreadsheetFile(WriteFile("renamed.xls", renamed(bytes)), error), nullptr);
     }
 }
 

@@ -9,6 +9,8 @@
 #include "platform/framework/ViewBase.h"
 #include "platform/win/MessageBox.h"
 #include "study/document/StudyTemplate.h"
+#include "study/online/AnswerJournal.h"
+#include "survey/Question.h"
 #include "survey/files/DBase.h"
 #include "tests/study/document/DocumentCommandsSupport.h"
 #include "tests/study/files/StudyFileTestSupport.h"
@@ -23,6 +25,8 @@
 #include <iterator>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace studytest;
 
@@ -106,6 +110,50 @@ protected:
     std::string keyed;
     std::string xml;
 };
+
+} // namespace
+
+namespace
+{
+
+// The questionnaire's answers read as a server (or its restart) reads them.
+std::unique_ptr<DBase> ReadServedAnswers(const std::string& questionnaire)
+{
+    const File file(questionnaire.c_str());
+    auto database = std::make_unique<DBase>(file, "test");
+    database->SetDatabaseFile(file);
+    if (database->ReadQuestionnaireFile(file, 0, false) != SurveyReadResult::Read ||
+        database->ReadDataFile(file, false) != SurveyReadResult::Read)
+        return nullptr;
+    return database;
+}
+
+// A child that serves the study, stores a changed and a new observation in
+// the journal (each durable, as a thanked submission is), then is killed
+// before anything folds the journal. Returns the child's wait status.
+int KilledServerStatus(const std::string& questionnaire, const std::string& journalPath)
+{
+    const pid_t child = fork();
+    if (child != 0)
+    {
+        int status = 0;
+        return child < 0 || waitpid(child, &status, 0) != child ? -1 : status;
+    }
+    std::unique_ptr<DBase> served = ReadServedAnswers(questionnaire);
+    if (!served)
+        _exit(2);
+    AnswerJournal journal(journalPath);
+    if (!journal.Open(*served))
+        _exit(3);
+    served->GetQuestion(0)->SetClosedAnswer(1, 3, -1);
+    const int added = served->InsertRecord(-1);
+    served->GetQuestion(0)->SetClosedAnswer(added, 2, -1);
+    served->GetQuestion(2)->SetValueText(added, String("61"), -1);
+    if (!journal.WaitDurable(journal.Append(*served, 1)) || !journal.WaitDurable(journal.Append(*served, added)))
+        _exit(4);
+    raise(SIGKILL);
+    _exit(5);
+}
 
 } // namespace
 
@@ -414,4 +462,55 @@ TEST_F(DocumentTest, SaveAsMovesTheQuestionnaireOrRestoresIt)
     EXPECT_TRUE(std::filesystem::exists(folder + "/nouveau.que"));
     EXPECT_NE(ReadFileBytes(chosen).find("ID=DOC1"), std::string::npos);
     EXPECT_FALSE(document.IsModified());
+}
+
+// The desktop opens a study whose server was killed with thanked submissions
+// in its journal: the open folds them into the answer files and removes the
+// journal, so that an edit made now survives the server's next start (which
+// replays whatever journal it finds). A journal a live server holds is left
+// to that server.
+TEST_F(DocumentTest, AJournalLeftByAKilledServerIsFoldedAtTheOpen)
+{
+    Prepare("document_journal");
+    const std::string file = folder + "/etude.hyp";
+    const std::string questionnaire = folder + "/etude.que";
+    const std::string journalPath = AnswerJournal::PathFor(questionnaire);
+    WriteBytes(file, keyed);
+    const int status = KilledServerStatus(questionnaire, journalPath);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    ASSERT_TRUE(AnswerJournal::HoldsEntries(journalPath));
+    {
+        Document document;
+        ASSERT_TRUE(document.OnOpenDocument(file)) << testing::PrintToString(Messages());
+        ASSERT_NE(document.database, nullptr);
+        ASSERT_EQ(document.database->GetRecordCount(), 6);
+        EXPECT_EQ(document.database->GetQuestion(0)->GetClosedAnswer(1, -1), 3);
+        EXPECT_EQ(ToStdString(document.database->GetQuestion(2)->GetValueText(5, -1)), "61");
+        EXPECT_FALSE(std::filesystem::exists(journalPath));
+        // The user's edit after the crash, saved.
+        document.database->GetQuestion(0)->SetClosedAnswer(1, 1, -1);
+        ASSERT_TRUE(document.FlushAnswers(true));
+    }
+    // The server starts again: nothing to replay, the edit and both stored
+    // observations are what it reads.
+    std::unique_ptr<DBase> restarted = ReadServedAnswers(questionnaire);
+    ASSERT_NE(restarted, nullptr);
+    EXPECT_EQ(AnswerJournal::Replay(journalPath, *restarted), 0);
+    ASSERT_EQ(restarted->GetRecordCount(), 6);
+    EXPECT_EQ(restarted->GetQuestion(0)->GetClosedAnswer(1, -1), 1);
+    EXPECT_EQ(restarted->GetQuestion(0)->GetClosedAnswer(5, -1), 2);
+    EXPECT_EQ(ToStdString(restarted->GetQuestion(2)->GetValueText(5, -1)), "61");
+
+    // A live server's journal: its entries are its own to fold.
+    AnswerJournal live(journalPath);
+    ASSERT_TRUE(live.Open(*restarted));
+    restarted->GetQuestion(2)->SetValueText(0, String("44"), -1);
+    ASSERT_TRUE(live.WaitDurable(live.Append(*restarted, 0)));
+    {
+        Document document;
+        ASSERT_TRUE(document.OnOpenDocument(file)) << testing::PrintToString(Messages());
+        ASSERT_NE(document.database, nullptr);
+        EXPECT_EQ(ToStdString(document.database->GetQuestion(2)->GetValueText(0, -1)), "20");
+        EXPECT_TRUE(AnswerJournal::HoldsEntries(journalPath));
+    }
 }

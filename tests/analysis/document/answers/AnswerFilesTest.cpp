@@ -305,12 +305,23 @@ protected:
 // where it belongs.
 TEST_F(EntryKillTest, AnAppendKilledBetweenItsWritesOpensTheFormerObservations)
 {
-    const EntryVersion before{2, {1, 2}, {"un|deux*", "trois|quatre*"}};
-    const EntryVersion after{3, {1, 2, 3}, {"un|deux*", "trois|quatre*", "cinq|six*"}};
+    // The open answers in the program's own form, and in UTF-8 with an
+    // accented text before the killed one, so that characters and bytes differ.
+    for (const bool utf8 : {false, true})
     for (int step : {1, 2})
     {
-        SCOPED_TRACE(step);
+        SCOPED_TRACE(std::to_string(step) + (utf8 ? " utf-8" : ""));
+        const std::string first = utf8 ? "\xE9t\xE9|deux*" : "un|deux*";
+        const EntryVersion before{2, {1, 2}, {first, "trois|quatre*"}};
+        const EntryVersion after{3, {1, 2, 3}, {first, "trois|quatre*", "cinq|six*"}};
         TwoObservations();
+        if (utf8)
+        {
+            WriteFile(doc.openAnswersFileName,
+                      std::string(answer_layout::Utf8Mark) + "\xC3\xA9t\xC3\xA9|deux*trois|quatre*");
+            ASSERT_EQ(Reopened(), before);
+            ASSERT_TRUE(doc.openAnswersUtf8);
+        }
         WriteKilled(2, 3, "cinq|six*", step);
         EntryVersion opened = Reopened();
         EXPECT_TRUE(opened == before || opened == after) << opened.count;

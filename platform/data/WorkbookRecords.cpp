@@ -1,0 +1,185 @@
+#include "platform/data/WorkbookRecords.h"
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace platform
+{
+namespace
+{
+
+constexpr unsigned RecordBof = 0x0809;
+constexpr unsigned RecordSharedStrings = 0x00FC;
+constexpr unsigned RecordContinue = 0x003C;
+constexpr unsigned RecordLabel = 0x0204;
+constexpr unsigned RecordRichLabel = 0x00D6;
+constexpr unsigned RecordSheet = 0x0085;
+constexpr unsigned RecordFormat = 0x041E;
+
+unsigned Byte(std::string_view bytes, std::size_t at)
+{
+    return static_cast<unsigned char>(bytes[at]);
+}
+
+unsigned Word(std::string_view bytes, std::size_t at)
+{
+    return Byte(bytes, at) | Byte(bytes, at + 1) << 8;
+}
+
+std::uint32_t Dword(std::string_view bytes, std::size_t at)
+{
+    return Word(bytes, at) | static_cast<std::uint32_t>(Word(bytes, at + 2)) << 16;
+}
+
+// The shared strings record and its continuations, read as the library
+// reads them: a string's characters may go on in the next record, which
+// then starts with the flags of the rest.
+class StringParts
+{
+public:
+    explicit StringParts(std::vector<std::string_view> parts) : parts(std::move(parts)) {}
+
+    bool Skip(std::size_t count)
+    {
+        while (count > 0)
+        {
+            const std::size_t step = count < Left() ? count : Left();
+            at += step;
+            count -= step;
+            if (count > 0 && !Next())
+                return false;
+        }
+        return true;
+    }
+    bool ReadString()
+    {
+        if (Left() == 0 && !Next())
+            return false;
+        if (Left() < 3)
+            return false;
+        std::size_t characters = Word(parts[k], at);
+        unsigned flags = Byte(parts[k], at + 2);
+        at += 3;
+        std::size_t runs = 0;
+        std::size_t extra = 0;
+        if ((flags & 8) != 0)
+        {
+            if (Left() < 2)
+                return false;
+            runs = Word(parts[k], at);
+            at += 2;
+        }
+        if ((flags & 4) != 0)
+        {
+            if (Left() < 4)
+                return false;
+            extra = Dword(parts[k], at);
+            at += 4;
+        }
+        while (characters > 0)
+        {
+            const std::size_t width = (flags & 1) != 0 ? 2 : 1;
+            const std::size_t here = Left() / width < characters ? Left() / width : characters;
+            at += here * width;
+            characters -= here;
+            if (characters == 0)
+                break;
+            if (!Next() || Left() < 1)
+                return false;
+            flags = Byte(parts[k], at++);
+        }
+        return Skip(4 * runs + extra);
+    }
+
+private:
+    std::size_t Left() const { return parts[k].size() - at; }
+    bool Next()
+    {
+        if (k + 1 >= parts.size())
+            return false;
+        ++k;
+        at = 0;
+        return true;
+    }
+
+    std::vector<std::string_view> parts;
+    std::size_t k = 0;
+    std::size_t at = 0;
+};
+
+bool SharedStringsFit(std::string_view first, const std::vector<std::string_view>& continuations)
+{
+    if (first.size() < 8)
+        return false;
+    const std::uint32_t count = Dword(first, 4);
+    std::vector<std::string_view> parts{first.substr(8)};
+    parts.insert(parts.end(), continuations.begin(), continuations.end());
+    StringParts strings(parts);
+    for (std::uint32_t i = 0; i < count; i++)
+        if (!strings.ReadString())
+            return false;
+    return true;
+}
+
+// A string of one record at offset at: its length in lengthBytes, then (in
+// the 8 generation) its flags, then its characters.
+bool StringFits(std::string_view body, std::size_t at, std::size_t lengthBytes, bool biff8)
+{
+    if (body.size() < at + lengthBytes + (biff8 ? 1 : 0))
+        return false;
+    const std::size_t characters = lengthBytes == 1 ? Byte(body, at) : Word(body, at);
+    const std::size_t width = biff8 && (Byte(body, at + lengthBytes) & 1) != 0 ? 2 : 1;
+    return body.size() >= at + lengthBytes + (biff8 ? 1 : 0) + characters * width;
+}
+
+bool RecordFits(unsigned type, std::string_view body, bool biff8)
+{
+    switch (type)
+    {
+    case RecordLabel: return StringFits(body, 6, 2, biff8);
+    case RecordRichLabel: return StringFits(body, 6, 2, false);
+    case RecordSheet: return StringFits(body, 6, 1, biff8);
+    case RecordFormat: return biff8 ? StringFits(body, 2, 2, true) : StringFits(body, 2, 1, false);
+    default: return true;
+    }
+}
+
+} // namespace
+
+bool WorkbookRecordsFit(const std::string& stream)
+{
+    const std::string_view bytes(stream);
+    bool biff8 = false;
+    std::size_t at = 0;
+    while (at + 4 <= bytes.size())
+    {
+        const unsigned type = Word(bytes, at);
+        const std::size_t length = Word(bytes, at + 2);
+        if (at + 4 + length > bytes.size())
+            return false;
+        const std::string_view body = bytes.substr(at + 4, length);
+        at += 4 + length;
+        if (type == RecordBof && length >= 2)
+            biff8 = Word(body, 0) == 0x0600;
+        if (type == RecordSharedStrings)
+        {
+            std::vector<std::string_view> continuations;
+            while (at + 4 <= bytes.size() && Word(bytes, at) == RecordContinue)
+            {
+                const std::size_t more = Word(bytes, at + 2);
+                if (at + 4 + more > bytes.size())
+                    return false;
+                continuations.push_back(bytes.substr(at + 4, more));
+                at += 4 + more;
+            }
+            if (!SharedStringsFit(body, continuations))
+                return false;
+        }
+        else if (!RecordFits(type, body, biff8))
+            return false;
+    }
+    return true;
+}
+
+} // namespace platform
