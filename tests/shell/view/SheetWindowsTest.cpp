@@ -17,6 +17,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 using namespace viewtest;
@@ -302,3 +303,46 @@ TEST_F(SheetWindowsTest, StartSheetIsTheCurrentViewElseTheCurrentFormElseTheFirs
     for (Sheet* made : {page, form, tables})
         CloseSheetView(made);
 }
+
+// The close box (a system close command) and a close message, in the main
+// frame's client and as a window of its own: the window and its object go,
+// the sheet keeps its placement and no longer names a view, and showing it
+// again makes a new window.
+TEST_F(SheetWindowsTest, TheCloseBoxLetsTheSheetsWindowGo)
+{
+    struct Case
+    {
+        const char* label;
+        bool inClient;
+        platform::UINT message;
+        platform::WPARAM command;
+    };
+    for (const Case c : {Case{"close box in the client", true, platform::WM_SYSCOMMAND, platform::SC_CLOSE},
+                         Case{"close message in the client", true, platform::WM_CLOSE, 0},
+                         Case{"close box of its own window", false, platform::WM_SYSCOMMAND, platform::SC_CLOSE}})
+    {
+        SCOPED_TRACE(c.label);
+        std::unique_ptr<MainFrameWithClient> main = c.inClient ? std::make_unique<MainFrameWithClient>() : nullptr;
+        sheet.viewRect = {20, 30, 420, 330};
+        ASSERT_TRUE(ShowSheet(&other));
+        ASSERT_TRUE(ShowSheet(&sheet));
+        ASSERT_NE(FindSheetView(&sheet), nullptr);
+        const platform::HWND frame = FrameOf(sheet);
+        (void)platform::MoveWindow(frame, 30, 40, 500, 300, true);
+        (void)platform::SendMessage(frame, c.message, c.command, 0);
+        EXPECT_FALSE(platform::IsWindow(frame));
+        EXPECT_EQ(FindSheetView(&sheet), nullptr);
+        EXPECT_EQ(sheet.view, nullptr);
+        EXPECT_NE(GetActiveSheet(), &sheet);
+        EXPECT_EQ(sheet.viewRect, (platform::Rect{30, 40, 530, 340})) << "the placement is kept";
+        EXPECT_EQ(UpdateSheetTitle(&sheet), 0);
+        ASSERT_TRUE(ShowSheet(&sheet));
+        ASSERT_NE(FindSheetView(&sheet), nullptr);
+        EXPECT_TRUE(platform::IsWindow(FrameOf(sheet)));
+        EXPECT_EQ(GetActiveSheet(), &sheet);
+        CloseSheetView(&sheet);
+        CloseSheetView(&other);
+        EXPECT_EQ(sheet.view, nullptr);
+    }
+}
+
