@@ -2,6 +2,7 @@
 
 #include "platform/controls/bars/MdiClient.h"
 #include "platform/controls/StandardControls.h"
+#include "platform/framework/DocumentBase.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/FrameWindow.h"
 #include "platform/win/Messages.h"
@@ -346,3 +347,38 @@ TEST_F(SheetWindowsTest, TheCloseBoxLetsTheSheetsWindowGo)
     }
 }
 
+namespace
+{
+
+// A study that is a document with its own commands, as an opened study is.
+struct StudyDocument : platform::DocumentBase, Study
+{
+    explicit StudyDocument(platform::UINT command) { MapCommand(command, [this] { ++ran; }); }
+    int ran = 0;
+};
+
+} // namespace
+
+// The study's own commands (the stage chooser of F3 and "Outils > Stades...")
+// reach it from the window of one of its sheets: the menu item is enabled and
+// the command runs; what neither the view nor the study handles stays greyed.
+TEST_F(SheetWindowsTest, TheStudysCommandsReachItFromItsSheetsWindow)
+{
+    constexpr platform::UINT StageChooser = 35238, Unhandled = 35999;
+    MainFrameWithClient main;
+    StudyDocument document(StageChooser);
+    Sheet shown(&document);
+    ASSERT_TRUE(ShowSheet(&shown));
+    ASSERT_NE(FindSheetView(&shown), nullptr);
+    const platform::HMENU popup = platform::CreatePopupMenu();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(platform::AppendMenu(popup, platform::MF_STRING, StageChooser, "Stades..."));
+    ASSERT_TRUE(platform::AppendMenu(popup, platform::MF_STRING, Unhandled, "Autre"));
+    main.frame.UpdateMenu(popup);
+    EXPECT_EQ(platform::GetMenuState(popup, StageChooser, platform::MF_BYCOMMAND) & platform::MF_GRAYED, 0u);
+    EXPECT_NE(platform::GetMenuState(popup, Unhandled, platform::MF_BYCOMMAND) & platform::MF_GRAYED, 0u);
+    (void)platform::SendMessage(main.frame.GetHandle(), platform::WM_COMMAND, StageChooser, 0);
+    EXPECT_EQ(document.ran, 1);
+    (void)platform::DestroyMenu(popup);
+    CloseSheetView(&shown);
+}
