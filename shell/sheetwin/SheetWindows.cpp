@@ -24,6 +24,7 @@ public:
     explicit SheetWindow(Sheet& sheet) : view(std::make_unique<View>(sheet)) {}
     ~SheetWindow() override
     {
+        destroying = true;
         view.reset();
         if (hwnd)
             (void)DestroyWindow();
@@ -60,9 +61,15 @@ protected:
         }
     }
     void OnChildActivate(bool active) override;
+    // The close box and Ctrl+F4: the window goes, and with it this object.
+    bool OnClose() override;
+    void PostNcDestroy() override;
 
 private:
     std::unique_ptr<View> view;
+    // Set while the registry deletes the object: its window then goes without
+    // the object deleting itself once more.
+    bool destroying = false;
 };
 
 struct SheetWindowRegistry
@@ -106,6 +113,49 @@ void SheetWindow::OnChildActivate(bool active)
     ChildWnd::OnChildActivate(active);
 }
 
+// The registry lets go of a window about to close: it is no longer the
+// active or the previewed one, and its sheet keeps the window's placement.
+void ReleaseSheetWindow(SheetWindow& window)
+{
+    SheetWindowRegistry& registry = SheetWindows();
+    if (registry.active == &window)
+        registry.active = nullptr;
+    if (registry.preview == &window.GetView())
+        registry.preview = nullptr;
+    Sheet* sheet = window.GetView().GetSheet();
+    if (sheet)
+        sheet->viewRect = window.IsMaximised() ? platform::Rect{} : window.GetView().GetFrameRect(sheet->viewRect);
+}
+
+// Deletes the window's object; its window goes with it when it is still there.
+void DeleteSheetWindow(SheetWindow& window)
+{
+    std::vector<std::unique_ptr<SheetWindow>>& windows = SheetWindows().windows;
+    const auto held = std::find_if(windows.begin(), windows.end(), [&window](const auto& w) { return w.get() == &window; });
+    if (held == windows.end())
+        return;
+    // Out of the list first: the window's last messages may look the list up.
+    std::unique_ptr<SheetWindow> gone = std::move(*held);
+    windows.erase(held);
+    gone.reset();
+}
+
+bool SheetWindow::OnClose()
+{
+    if (!CanClose())
+        return true;
+    ReleaseSheetWindow(*this);
+    (void)DestroyWindow(); // deletes this object (PostNcDestroy)
+    return true;
+}
+
+void SheetWindow::PostNcDestroy()
+{
+    ChildWnd::PostNcDestroy();
+    if (!destroying)
+        DeleteSheetWindow(*this);
+}
+
 } // namespace
 
 View* FindSheetView(const Sheet* sheet)
@@ -138,13 +188,8 @@ void CloseSheetView(Sheet* sheet)
     SheetWindow* window = FindSheetWindow(sheet);
     if (!window)
         return;
-    SheetWindowRegistry& registry = SheetWindows();
-    if (registry.active == window)
-        registry.active = nullptr;
-    if (registry.preview == &window->GetView())
-        registry.preview = nullptr;
-    sheet->viewRect = window->IsMaximised() ? platform::Rect{} : window->GetView().GetFrameRect(sheet->viewRect);
-    std::erase_if(registry.windows, [window](const auto& held) { return held.get() == window; });
+    ReleaseSheetWindow(*window);
+    DeleteSheetWindow(*window);
 }
 
 void MaximiseSheetWindow(Sheet* sheet)

@@ -3,11 +3,13 @@
 
 #include "core/io/File.h"
 #include "objects/Object.h"
+#include "platform/framework/DocumentBase.h"
 #include "platform/win/Paint.h"
 #include "platform/win/Windows.h"
 #include "sheets/Sheet.h"
 #include "shell/view/ViewSkin.h"
 #include "shell/view/edit/ViewTextEditor.h"
+#include "study/Study.h"
 #include "ui/draw/GDIHandleFactory.h"
 
 #include <algorithm>
@@ -24,6 +26,16 @@ View::~View()
     DeleteFiles(redoFiles);
     if (sheet && sheet->view == this)
         sheet->view = nullptr;
+}
+
+bool View::RouteCommand(platform::UINT id, platform::CommandState* update)
+{
+    if (ViewBase::RouteCommand(id, update))
+        return true;
+    if (GetDocument() != nullptr || sheet == nullptr)
+        return false;
+    auto* study = dynamic_cast<platform::DocumentBase*>(sheet->GetStudy());
+    return study != nullptr && study->OnCmdMsg(id, update);
 }
 
 void View::DeleteFiles(Strings& list)

@@ -44,6 +44,9 @@ public:
 
     // Recalculates the sheet and sizes the scrolling once the window is made.
     void OnInitialUpdate() override;
+    // The view's own commands, then those of the study its sheet belongs to
+    // (the stage commands, the study's tools), as the study's own windows do.
+    bool RouteCommand(platform::UINT id, platform::CommandState* update) override;
 
     // SheetView.
     using SheetView::DeviceToLogical;

@@ -305,8 +305,19 @@ TEST_F(FormEntryDialogsTest, TabOnTheLastSavesShiftTabOnTheFirstStays)
     EXPECT_EQ(b->GetClosedAnswer(3, 0), 1);
 }
 
-TEST_F(FormEntryDialogsTest, SaveAndGoOnIsAnIconButtonThatSavesTheObservation)
+// "Save and go on" (control 20) is an icon button; its click saves the
+// observation, then closes the form (after-saving 0) or starts an empty one
+// on the first page (after-saving 1), which OK then drops. One dialog per
+// fixture: a form's end puts its sheet back from the copy taken at its start,
+// with new question objects that this fixture has not bound to its survey.
+class FormEntrySaveAndGoOnTest : public FormEntryDialogsTest, public ::testing::WithParamInterface<int>
 {
+};
+
+TEST_P(FormEntrySaveAndGoOnTest, IsAnIconButtonThatSavesByTheAfterSavingSetting)
+{
+    const bool goesOn = GetParam() == 1;
+    sheet->afterSaving = GetParam();
     DrivenAppend dialog(*sheet);
     dialog.check = [&](DrivenAppend& d) {
         ASSERT_NE(d.GetItem(20).GetHandle(), nullptr);
@@ -315,13 +326,24 @@ TEST_F(FormEntryDialogsTest, SaveAndGoOnIsAnIconButtonThatSavesTheObservation)
         ASSERT_EQ(d.Record(), 3);
         b->SetClosedAnswer(3, 2, 0);
         d.Press(20);
-        EXPECT_TRUE(d.Ended()); // after-saving 0: saved and closed
+        EXPECT_EQ(d.Ended(), !goesOn);
+        EXPECT_TRUE(formstest::MessageBoxTexts().empty());
+        if (!goesOn)
+            return;
+        EXPECT_EQ(d.Record(), 4);
+        EXPECT_TRUE(d.IsRecordEmpty());
+        EXPECT_EQ(d.GetCurrentPage(), 0);
+        EXPECT_EQ(survey.GetRecordCount(), 5);
+        d.OnOK();
+        EXPECT_TRUE(d.Ended());
     };
     EXPECT_EQ(Run(dialog), IDOK);
     EXPECT_TRUE(dialog.checked);
     EXPECT_EQ(survey.GetRecordCount(), 4);
     EXPECT_EQ(b->GetClosedAnswer(3, 0), 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(AfterSaving, FormEntrySaveAndGoOnTest, ::testing::Values(0, 1));
 
 TEST_F(FormEntryDialogsTest, BandFollowsTheAfterSavingAndNoReturnSettings)
 {

@@ -17,13 +17,21 @@ constexpr int EnterX = 136, EnterY = 165;
 constexpr int FemaleX = 670, FemaleY = 136;
 constexpr int NorthX = 667, NorthY = 227;
 constexpr int SaveX = 1516, SaveY = 50;
+// "Définir les formulaires" in the study window; a point of the forms
+// stage's work area above the page, in the frame with or without a window
+// manager.
+constexpr int DefineFormsX = 136, DefineFormsY = 135;
+constexpr int WorkAreaX = 700, WorkAreaY = 100;
 
 } // namespace
 
 // "Saisir", two answers clicked, "Enregistrer" confirmed by Enter: the form
-// closes and the answers file holds one observation more, with the clicked
-// categories.
-TEST_P(TalvekRoad, AnObservationEnteredByClicksIsSaved)
+// closes on the forms stage, where the study's F3 brings the study window
+// back; from there the forms stage again, and "Fichier > Quitter" ends the
+// program with 0.
+// The answers files (closed and open answers) hold one observation more, with
+// the clicked categories; no other file changed and no lock is left.
+TEST_P(TalvekRoad, AnObservationEnteredByClicksIsSavedAndTheProgramQuits)
 {
     ASSERT_TRUE(StartTalvek({"enquete.hyp"}));
     const unsigned long study = WaitForStudyWindow();
@@ -40,9 +48,22 @@ TEST_P(TalvekRoad, AnObservationEnteredByClicksIsSaved)
     // The form confirms the save: "Oui" is its default button.
     Shoot("confirm");
     ASSERT_TRUE(session->Keys("Return"));
-    EXPECT_TRUE(session->WaitWindowGone("^Saisie$"));
+    ASSERT_TRUE(session->WaitWindowGone("^Saisie$"));
     Shoot("saved");
-    talvek.Stop(10000);
+    unsigned long frame = session->FindWindow("^talvek");
+    ASSERT_NE(frame, 0u);
+    ASSERT_TRUE(ClickIn(frame, WorkAreaX, WorkAreaY));
+    ASSERT_TRUE(session->Keys("F3"));
+    const unsigned long again = WaitForStudyWindow();
+    ASSERT_NE(again, 0u) << "no study window after F3";
+    Shoot("study-window-again");
+    ASSERT_TRUE(ClickIn(again, DefineFormsX, DefineFormsY));
+    ASSERT_TRUE(session->WaitWindowGone("^Etude$"));
+    frame = session->FindWindow("^talvek");
+    ASSERT_NE(frame, 0u);
+    QuitByFileMenu(frame);
+    ExpectCleanExit();
+    EXPECT_EQ(DescribeChanges(before, ReadFolder(studyFolder)), "enquete.ouv changed; enquete.rep changed; ");
 
     DBase survey(File((studyFolder + "/enquete.que").c_str()), "enquete");
     ASSERT_TRUE(survey.Open(0, false, nullptr));

@@ -259,16 +259,29 @@ void StageDialog::Paint(DC& dc)
     const platform::Rect title = GetItemRect(StageTitleId);
     const int top = client.top + TitleBottom - title.Height();
     dc.DrawText(titleFont, TitleColor, GetItemText(StageTitleId), title.left, top + dc.GetTextMetrics(titleFont).ascent);
-    // The survey's two lines centred at the bottom, the lower one 8 pixels up.
+    const std::array<platform::Rect, 2> lines = GetSurveyLineBoxes(dc);
     const platform::TextMetrics metrics = dc.GetTextMetrics(lineFont);
-    int baseline = client.bottom - 8 - metrics.descent;
-    for (const int id : {StageCountsLineId, StageSurveyLineId})
+    const int ids[] = {StageSurveyLineId, StageCountsLineId};
+    for (size_t i = 0; i < lines.size(); ++i)
+        dc.DrawText(lineFont, 0, GetItemText(ids[i]), lines[i].left, lines[i].top + metrics.ascent);
+}
+
+std::array<platform::Rect, 2> StageDialog::GetSurveyLineBoxes(DC& dc)
+{
+    // Centred at the bottom, the lower one 8 pixels up, the upper one a line above it.
+    const platform::Rect client = GetClientRect();
+    const platform::TextMetrics metrics = dc.GetTextMetrics(lineFont);
+    std::array<platform::Rect, 2> boxes;
+    int bottom = client.bottom - 8;
+    const int ids[] = {StageCountsLineId, StageSurveyLineId};
+    for (size_t i = 0; i < boxes.size(); ++i)
     {
-        const String text = GetItemText(id);
-        dc.DrawText(lineFont, 0, text, client.left + (client.Width() - dc.MeasureTextWidth(lineFont, text)) / 2,
-                    baseline);
-        baseline -= metrics.height;
+        const int width = dc.MeasureTextWidth(lineFont, GetItemText(ids[i]));
+        const int left = client.left + (client.Width() - width) / 2;
+        boxes[boxes.size() - 1 - i] = {left, bottom - metrics.height, left + width, bottom};
+        bottom -= metrics.height;
     }
+    return boxes;
 }
 
 bool StageDialog::DrawListItem(const platform::DRAWITEMSTRUCT& item)

@@ -4,6 +4,7 @@
 #include "ui/draw/Font.h"
 #include "ui/window/DialogBases.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -26,6 +27,10 @@ public:
     explicit StageDialog(Document& document);
 
     bool Run();
+
+    // Where the two survey lines are painted at the bottom (the upper one,
+    // then the lower one): the boxes of their texts in the client area.
+    std::array<platform::Rect, 2> GetSurveyLineBoxes(DC& dc);
 
     // The stage buttons' ids, in the order of their stages 1 to 6 (the
     // scanner button enters stage 2 too).

@@ -217,7 +217,8 @@ TEST_F(FindReplaceTest, TheWizardRefusesNoVariableThenShowsAndWritesTheChanges)
     std::filesystem::create_directories(folder);
     study.path = File((folder / "Enquete.hyp").string().c_str());
     study.database->SetDatabaseFile(File((folder / "Enquete.que").string().c_str()));
-    SteppedFindReplace wizard(study, Samples(), setup);
+    const Samples samples; // the wizard keeps a reference to it
+    SteppedFindReplace wizard(study, samples, setup);
     int columns = 0;
     String shownSecond;
     wizard.steps = {[](PropSheet& w) {
@@ -257,7 +258,8 @@ TEST_F(FindReplaceTest, TheWizardRefusesNoVariableThenShowsAndWritesTheChanges)
 
 TEST_F(FindReplaceTest, CancelWritesNothing)
 {
-    SteppedFindReplace wizard(study, Samples(), setup);
+    const Samples samples; // the wizard keeps a reference to it
+    SteppedFindReplace wizard(study, samples, setup);
     wizard.steps = {[](PropSheet& w) {
         Window page = FindReplacePage(w);
         FindReplaceSelectRow(page, 2);
@@ -272,7 +274,8 @@ TEST_F(FindReplaceTest, CancelWritesNothing)
 
 TEST_F(FindReplaceTest, SubsetEntryOpensTheHiddenVariablesDialog)
 {
-    SteppedFindReplace wizard(study, Samples(), setup);
+    const Samples samples; // the wizard keeps a reference to it
+    SteppedFindReplace wizard(study, samples, setup);
     int rowsAfter = -1;
     wizard.steps = {[&](PropSheet& w) {
         Window page = FindReplacePage(w);

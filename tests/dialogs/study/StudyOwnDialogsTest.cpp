@@ -32,11 +32,15 @@
 #include "tests/support/SurveyAnswers.h"
 #include "tests/support/TestOutput.h"
 #include "tests/web/client/ClientTestSupport.h"
+#include "ui/draw/Font.h"
 #include "ui/draw/PlatformObjects.h"
+#include "ui/draw/ScreenDC.h"
+#include "ui/sys/SettingsFiles.h"
 #include "ui/sys/FileQuestions.h"
 #include "ui/sys/MessageBoxPrompts.h"
 #include "ui/window/ControlFunctions.h"
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -748,4 +752,60 @@ TEST_F(StudyOwnDialogsTest, StageDialogPaintsItsBackgroundTitleListsAndButtons)
     };
     EXPECT_FALSE(dialog.Run());
     EXPECT_TRUE(dialog.shown);
+}
+
+// The two survey lines at the bottom as the program lays them out (the
+// drawing objects of its own start-up, the suite's fonts on the headless
+// display): each a line of its font high, inside the window, one above the
+// other, clear of every item shown, and inked where they are said to be.
+TEST_F(StudyOwnDialogsTest, StageDialogSurveyLinesLieApartBelowTheItems)
+{
+    StopDrawingObjects(); // the program's start-up is what must start them
+    const int settingsBefore = GetSettingsFileCount();
+    InitUiToolkit("talvek.ini");
+    Document document;
+    PrepareDocument(document, 3);
+    AddSheet(document, 5, "Ecran");
+    AddSheet(document, 1, "Tris");
+    Driven<StageDialog> dialog(document);
+    dialog.press = platform::IDCANCEL;
+    dialog.step = [&](Window& w) {
+        (void)platform::ShowWindow(w.GetHandle(), platform::SW_SHOW);
+        ScreenDC dc;
+        Font lineFont(String("MS Sans Serif"), 8, 0);
+        const int lineHeight = dc.GetTextMetrics(lineFont).height;
+        ASSERT_GE(lineHeight, 10);
+        const std::array<platform::Rect, 2> lines = dialog.GetSurveyLineBoxes(dc);
+        const platform::Rect client = w.GetClientRect();
+        const std::shared_ptr<platform::Bitmap> image = platform::RenderWindowImage(w.GetHandle());
+        ASSERT_NE(image, nullptr);
+        for (const platform::Rect& line : lines)
+        {
+            EXPECT_EQ(line.Height(), lineHeight);
+            EXPECT_GT(line.Width(), 0);
+            EXPECT_TRUE(line.left >= client.left && line.right <= client.right && line.top >= client.top &&
+                        line.bottom <= client.bottom)
+                << line.left << "," << line.top << " " << line.Width() << "x" << line.Height();
+            EXPECT_GT(StageCountColour(*image, w.GetHandle(), line, -1), 0) << "no ink on the line";
+            for (const int id : {StageDialog::EditQuestionnaireId, StageDialog::DefineFormsId, StageDialog::EnterDataId,
+                                 StageDialog::ScannerId, StageDialog::ConsultId, StageDialog::ExploreId,
+                                 StageDialog::ResultsId, StageDialog::TablesId, StageDialog::ImportId,
+                                 StageDialog::QuitId, static_cast<int>(platform::IDCANCEL), StageDialog::FormsListId,
+                                 StageDialog::ViewsListId})
+            {
+                if (!IsShown(w, id))
+                    continue;
+                const platform::Rect item = w.GetItemRect(id);
+                EXPECT_FALSE(item.left < line.right && line.left < item.right && item.top < line.bottom &&
+                             line.top < item.bottom)
+                    << "item " << id << " at " << item.left << "," << item.top << " " << item.Width() << "x"
+                    << item.Height();
+            }
+        }
+        EXPECT_LE(lines[0].bottom, lines[1].top) << "the survey's name above its counts";
+    };
+    EXPECT_FALSE(dialog.Run());
+    EXPECT_TRUE(dialog.shown);
+    while (GetSettingsFileCount() > settingsBefore)
+        PopSettingsFile();
 }

@@ -211,7 +211,8 @@ TEST(ContentsCatalogueTest, IgnoredWithoutDeclarationOrRoot)
                             "<?xml version=\"1.0\"?><catalogue><pictograms><p name=\"a\"/></pictograms></catalogue>", ""})
     {
         SCOPED_TRACE(xml);
-        BufferInputStream input(xml);
+        const String text(xml); // the stream reads it in place
+        BufferInputStream input(text);
         ContentsCatalogue catalogue;
         EXPECT_FALSE(ReadContentsCatalogue(input, "FR", catalogue));
         EXPECT_TRUE(catalogue.pictos.empty());

@@ -2,6 +2,7 @@
 
 #include "platform/controls/bars/MdiClient.h"
 #include "platform/controls/StandardControls.h"
+#include "platform/framework/DocumentBase.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/FrameWindow.h"
 #include "platform/win/Messages.h"
@@ -17,6 +18,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 using namespace viewtest;
@@ -301,4 +303,82 @@ TEST_F(SheetWindowsTest, StartSheetIsTheCurrentViewElseTheCurrentFormElseTheFirs
     }
     for (Sheet* made : {page, form, tables})
         CloseSheetView(made);
+}
+
+// The close box (a system close command) and a close message, in the main
+// frame's client and as a window of its own: the window and its object go,
+// the sheet keeps its placement and no longer names a view, and showing it
+// again makes a new window.
+TEST_F(SheetWindowsTest, TheCloseBoxLetsTheSheetsWindowGo)
+{
+    struct Case
+    {
+        const char* label;
+        bool inClient;
+        platform::UINT message;
+        platform::WPARAM command;
+    };
+    for (const Case c : {Case{"close box in the client", true, platform::WM_SYSCOMMAND, platform::SC_CLOSE},
+                         Case{"close message in the client", true, platform::WM_CLOSE, 0},
+                         Case{"close box of its own window", false, platform::WM_SYSCOMMAND, platform::SC_CLOSE}})
+    {
+        SCOPED_TRACE(c.label);
+        std::unique_ptr<MainFrameWithClient> main = c.inClient ? std::make_unique<MainFrameWithClient>() : nullptr;
+        sheet.viewRect = {20, 30, 420, 330};
+        ASSERT_TRUE(ShowSheet(&other));
+        ASSERT_TRUE(ShowSheet(&sheet));
+        ASSERT_NE(FindSheetView(&sheet), nullptr);
+        const platform::HWND frame = FrameOf(sheet);
+        (void)platform::MoveWindow(frame, 30, 40, 500, 300, true);
+        (void)platform::SendMessage(frame, c.message, c.command, 0);
+        EXPECT_FALSE(platform::IsWindow(frame));
+        EXPECT_EQ(FindSheetView(&sheet), nullptr);
+        EXPECT_EQ(sheet.view, nullptr);
+        EXPECT_NE(GetActiveSheet(), &sheet);
+        EXPECT_EQ(sheet.viewRect, (platform::Rect{30, 40, 530, 340})) << "the placement is kept";
+        EXPECT_EQ(UpdateSheetTitle(&sheet), 0);
+        ASSERT_TRUE(ShowSheet(&sheet));
+        ASSERT_NE(FindSheetView(&sheet), nullptr);
+        EXPECT_TRUE(platform::IsWindow(FrameOf(sheet)));
+        EXPECT_EQ(GetActiveSheet(), &sheet);
+        CloseSheetView(&sheet);
+        CloseSheetView(&other);
+        EXPECT_EQ(sheet.view, nullptr);
+    }
+}
+
+namespace
+{
+
+// A study that is a document with its own commands, as an opened study is.
+struct StudyDocument : platform::DocumentBase, Study
+{
+    explicit StudyDocument(platform::UINT command) { MapCommand(command, [this] { ++ran; }); }
+    int ran = 0;
+};
+
+} // namespace
+
+// The study's own commands (the stage chooser of F3 and "Outils > Stades...")
+// reach it from the window of one of its sheets: the menu item is enabled and
+// the command runs; what neither the view nor the study handles stays greyed.
+TEST_F(SheetWindowsTest, TheStudysCommandsReachItFromItsSheetsWindow)
+{
+    constexpr platform::UINT StageChooser = 35238, Unhandled = 35999;
+    MainFrameWithClient main;
+    StudyDocument document(StageChooser);
+    Sheet shown(&document);
+    ASSERT_TRUE(ShowSheet(&shown));
+    ASSERT_NE(FindSheetView(&shown), nullptr);
+    const platform::HMENU popup = platform::CreatePopupMenu();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(platform::AppendMenu(popup, platform::MF_STRING, StageChooser, "Stades..."));
+    ASSERT_TRUE(platform::AppendMenu(popup, platform::MF_STRING, Unhandled, "Autre"));
+    main.frame.UpdateMenu(popup);
+    EXPECT_EQ(platform::GetMenuState(popup, StageChooser, platform::MF_BYCOMMAND) & platform::MF_GRAYED, 0u);
+    EXPECT_NE(platform::GetMenuState(popup, Unhandled, platform::MF_BYCOMMAND) & platform::MF_GRAYED, 0u);
+    (void)platform::SendMessage(main.frame.GetHandle(), platform::WM_COMMAND, StageChooser, 0);
+    EXPECT_EQ(document.ran, 1);
+    (void)platform::DestroyMenu(popup);
+    CloseSheetView(&shown);
 }
