@@ -68,7 +68,7 @@ void MakeSurvey(quorin::SurveyDocument& doc, const std::string& folder)
         doc.runtime.emplace_back();
     }
     doc.surveyFileName = folder + "/s.que";
-    doc.surveyName = "s";
+    doc.surveyName = std::string(1, 's'); // a literal here trips a false -Wrestrict of GCC 12
     doc.answersFileName = folder + "/s.rep";
     doc.openAnswersFileName = folder + "/s.ouv";
     doc.freeSpace = [](const std::string&) { return 1LL << 30; };
