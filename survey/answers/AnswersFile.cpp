@@ -4,6 +4,7 @@
 #include "core/io/DurableFile.h"
 #include "core/io/FileHandle.h"
 #include "core/io/IoSettings.h"
+#include "survey/answers/AnswerSet.h"
 #include "survey/answers/AnswersFingerprint.h"
 #include "survey/answers/FileByteOrder.h"
 #include "survey/Survey.h"
@@ -95,36 +96,22 @@ const char* RefuseAnswersFiles(const Survey& survey, FileHandle& in, const File&
     return expected.Get() == fingerprint ? nullptr : "files do not match";
 }
 
-// The open answers of the save before, kept beside them until the answers
-// file of the new save is in place too: a save is replaced as a set.
-File KeptOpenAnswersPath(const File& file) { return File(String(MakeOpenAnswersPath(file).GetText()) + ".old"); }
-
-void KeepOpenAnswersAside(const File& file)
-{
-    const File kept = KeptOpenAnswersPath(file);
-    const File current = MakeOpenAnswersPath(file);
-    unlink(kept.GetText());
-    // Where no hard link can be made the save still goes on, as a pair
-    // whose fingerprint refuses a mix.
-    if (current.Exists())
-        (void)link(current.GetText(), kept.GetText());
-}
-
 // A save killed between its two renames left the new open answers beside the
 // old answers: the older set, complete, is taken back (with a word to the
 // user). A set that matches needs no kept file any more.
 bool TakeBackOlderSet(const Survey& survey, FileHandle& in, const File& file, bool refused)
 {
-    const File kept = KeptOpenAnswersPath(file);
+    const File openAnswers = MakeOpenAnswersPath(file);
+    const File kept = answer_set::KeptOpenAnswersPath(openAnswers);
     if (!kept.Exists())
         return false;
     if (!refused)
     {
-        unlink(kept.GetText());
+        (void)answer_set::SettleKeptSet(openAnswers, true);
         return false;
     }
     if (RefuseAnswersFiles(survey, in, kept) ||
-        rename(kept.GetText(), MakeOpenAnswersPath(file).GetText()) != 0)
+        answer_set::SettleKeptSet(openAnswers, false) != answer_set::Settled::TakenBack)
         return false;
     ShowWarningMessage(String(StringID(IDS_ANSWERS_SET_RESTORED)).Format1(file.GetText()));
     return true;
@@ -428,9 +415,10 @@ bool Survey::WriteDataFile(const File& file)
     // The open answers go first: until the answers file is replaced too, its
     // fingerprint refuses the new open answers, so the pair never reads mixed.
     AnswersFingerprint fingerprint(*this, recordCount);
-    KeepOpenAnswersAside(file);
+    answer_set::KeepOpenAnswersAside(MakeOpenAnswersPath(file));
     if (!WriteOpenAnswersFile(file, &fingerprint))
         return false;
+    answer_set::OpenAnswersPlaced();
     DurableFileWriter out;
     if (!out.Open(answersPath))
         return false;
@@ -452,8 +440,7 @@ bool Survey::WriteDataFile(const File& file)
     }
     if (!out.Write(buffer.data(), buffer.size()) || !out.Commit())
         return false;
-    // The last rename is done: the set before is no longer needed.
-    unlink(KeptOpenAnswersPath(file).GetText());
+    answer_set::DropKeptOpenAnswers(MakeOpenAnswersPath(file));
     return true;
 }
 

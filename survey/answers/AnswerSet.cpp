@@ -1,0 +1,75 @@
+#include "survey/answers/AnswerSet.h"
+
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace answer_set
+{
+
+namespace
+{
+
+std::function<void(Step)>& Hook()
+{
+    static std::function<void(Step)> hook;
+    return hook;
+}
+
+void Reached(Step step)
+{
+    if (Hook())
+        Hook()(step);
+}
+
+bool SameFile(const File& a, const File& b)
+{
+    struct stat x{};
+    struct stat y{};
+    return stat(a.GetText(), &x) == 0 && stat(b.GetText(), &y) == 0 && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
+}
+
+} // namespace
+
+File KeptOpenAnswersPath(const File& openAnswers) { return File(String(openAnswers.GetText()) + ".old"); }
+
+void KeepOpenAnswersAside(const File& openAnswers)
+{
+    const File kept = KeptOpenAnswersPath(openAnswers);
+    unlink(kept.GetText());
+    if (openAnswers.Exists())
+        (void)link(openAnswers.GetText(), kept.GetText());
+    Reached(Step::KeptAside);
+}
+
+void OpenAnswersPlaced() { Reached(Step::OpenAnswersPlaced); }
+
+void PutKeptOpenAnswersBack(const File& openAnswers)
+{
+    const File kept = KeptOpenAnswersPath(openAnswers);
+    if (kept.Exists())
+        (void)rename(kept.GetText(), openAnswers.GetText());
+}
+
+void DropKeptOpenAnswers(const File& openAnswers)
+{
+    Reached(Step::AnswersPlaced);
+    unlink(KeptOpenAnswersPath(openAnswers).GetText());
+}
+
+Settled SettleKeptSet(const File& openAnswers, bool currentWhole)
+{
+    const File kept = KeptOpenAnswersPath(openAnswers);
+    if (!kept.Exists())
+        return Settled::NothingKept;
+    if (currentWhole || SameFile(kept, openAnswers))
+    {
+        unlink(kept.GetText());
+        return Settled::KeptDropped;
+    }
+    return rename(kept.GetText(), openAnswers.GetText()) == 0 ? Settled::TakenBack : Settled::Failed;
+}
+
+void SetStepHook(std::function<void(Step)> hook) { Hook() = std::move(hook); }
+
+} // namespace answer_set
