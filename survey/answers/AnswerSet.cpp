@@ -1,5 +1,11 @@
 #include "survey/answers/AnswerSet.h"
 
+#include "core/io/FileHandle.h"
+#include "survey/answers/AnswerRecordLayout.h"
+#include "survey/answers/AnswersFingerprint.h"
+
+#include <cstring>
+
 #include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -68,6 +74,28 @@ Settled SettleKeptSet(const File& openAnswers, bool currentWhole)
         return Settled::KeptDropped;
     }
     return rename(kept.GetText(), openAnswers.GetText()) == 0 ? Settled::TakenBack : Settled::Failed;
+}
+
+bool IsSignedHeader(const unsigned char* header)
+{
+    for (int i = 0; i < answer_layout::CountOffset + 2; i++)
+        if (header[i] != 0)
+            return true;
+    return false;
+}
+
+bool IsWholeSignedSet(const File& answers, const File& openAnswers, int recordSize)
+{
+    unsigned char header[answer_layout::HeaderSize] = {};
+    FileHandle in;
+    if (!in.OpenRead(answers) || in.Read(header, answer_layout::HeaderSize) != answer_layout::HeaderSize)
+        return false;
+    const std::int64_t size = in.GetSize();
+    in.Close();
+    std::uint64_t stored = 0;
+    std::memcpy(&stored, header + AnswersFingerprintOffset, sizeof stored);
+    AnswersFingerprint fingerprint(answer_layout::RecordCountOfSize(size < 0 ? 0 : size, recordSize));
+    return fingerprint.AddFile(openAnswers) && fingerprint.Get() == stored;
 }
 
 void SetStepHook(std::function<void(Step)> hook) { Hook() = std::move(hook); }

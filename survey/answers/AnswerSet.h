@@ -45,6 +45,13 @@ enum class Settled
 };
 Settled SettleKeptSet(const File& openAnswers, bool currentWhole);
 
+// For an answers file whose header starts with the analysis program's
+// signature: whether its fingerprint is that of its records and of these
+// open answers (the set it was written with).
+[[nodiscard]] bool IsWholeSignedSet(const File& answers, const File& openAnswers, int recordSize);
+// Whether a header (of 320 bytes) is one the analysis program signed.
+[[nodiscard]] bool IsSignedHeader(const unsigned char* header);
+
 // Called at each step of every replacement (tests stop a writer there).
 void SetStepHook(std::function<void(Step)> hook);
 

@@ -107,8 +107,17 @@ bool TakeBackOlderSet(const Survey& survey, FileHandle& in, const File& file, bo
         return false;
     if (!refused)
     {
-        (void)answer_set::SettleKeptSet(openAnswers, true);
-        return false;
+        // The analysis program's files carry no layout in their fingerprint:
+        // theirs tells whether the answers file was replaced with the texts.
+        unsigned char header[AnswersHeaderSize];
+        const bool signedSet = in.Seek(0) == 0 && in.Read(header, AnswersHeaderSize) == AnswersHeaderSize &&
+                               answer_set::IsSignedHeader(header);
+        const bool whole =
+            !signedSet || answer_set::IsWholeSignedSet(MakeAnswersPath(file), openAnswers, survey.GetRecordSize());
+        if (answer_set::SettleKeptSet(openAnswers, whole) != answer_set::Settled::TakenBack)
+            return false;
+        ShowWarningMessage(String(StringID(IDS_ANSWERS_SET_RESTORED)).Format1(file.GetText()));
+        return true;
     }
     if (RefuseAnswersFiles(survey, in, kept) ||
         answer_set::SettleKeptSet(openAnswers, false) != answer_set::Settled::TakenBack)

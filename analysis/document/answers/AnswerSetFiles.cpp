@@ -5,8 +5,6 @@
 #include "analysis/document/DocumentFiles.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/shell/ShellMessages.h"
-#include "core/io/FileHandle.h"
-#include "survey/answers/AnswerRecordLayout.h"
 #include "survey/answers/AnswerSet.h"
 #include "survey/answers/AnswersFingerprint.h"
 
@@ -46,26 +44,6 @@ bool CommitAnswerSet(const SurveyDocument& doc, FileReplacement& texts, FileRepl
     return true;
 }
 
-namespace
-{
-
-// Whether the answers file was written with the open answers now beside it.
-bool IsWholeSet(const SurveyDocument& doc, const File& openAnswers)
-{
-    unsigned char header[answer_layout::HeaderSize] = {};
-    FileHandle in;
-    if (!in.OpenRead(doc.answersFileName.c_str()) || in.Read(header, answer_layout::HeaderSize) != answer_layout::HeaderSize)
-        return false;
-    const long long size = in.GetSize();
-    in.Close();
-    std::uint64_t stored = 0;
-    std::memcpy(&stored, header + AnswersFingerprintOffset, sizeof stored);
-    AnswersFingerprint fingerprint(answer_layout::RecordCountOfSize(size < 0 ? 0 : size, doc.recordSize));
-    return fingerprint.AddFile(openAnswers) && fingerprint.Get() == stored;
-}
-
-} // namespace
-
 void SettleAnswerSet(SurveyDocument& doc)
 {
     if (doc.openAnswersFileName.empty() || doc.answersFileName.empty())
@@ -73,7 +51,8 @@ void SettleAnswerSet(SurveyDocument& doc)
     const File openAnswers(doc.openAnswersFileName.c_str());
     if (!answer_set::KeptOpenAnswersPath(openAnswers).Exists())
         return;
-    if (answer_set::SettleKeptSet(openAnswers, IsWholeSet(doc, openAnswers)) == answer_set::Settled::TakenBack)
+    if (answer_set::SettleKeptSet(
+            openAnswers, answer_set::IsWholeSignedSet(File(doc.answersFileName.c_str()), openAnswers, doc.recordSize)) == answer_set::Settled::TakenBack)
         ShowShellMessage(0,
                          "Les fichiers des r\xE9ponses de \"#\" venaient de deux enregistrements : celui d'avant, "
                          "complet, a \xE9t\xE9 repris.",
