@@ -96,6 +96,18 @@ const char* RefuseAnswersFiles(const Survey& survey, FileHandle& in, const File&
     return expected.Get() == fingerprint ? nullptr : "files do not match";
 }
 
+// Whether a set that reads as valid was replaced whole. The analysis
+// program's files (a signature in front of the header) are read without a
+// check of their layout; their fingerprint covers the records and the texts.
+bool IsWholeReadableSet(const Survey& survey, FileHandle& in, const File& file)
+{
+    unsigned char header[AnswersHeaderSize];
+    const bool signedSet = in.Seek(0) == 0 && in.Read(header, AnswersHeaderSize) == AnswersHeaderSize &&
+                           answer_set::IsSignedHeader(header);
+    return !signedSet ||
+           answer_set::IsWholeSignedSet(MakeAnswersPath(file), MakeOpenAnswersPath(file), survey.GetRecordSize());
+}
+
 // A save killed between its two renames left the new open answers beside the
 // old answers: the older set, complete, is taken back (with a word to the
 // user). A set that matches needs no kept file any more.
@@ -107,14 +119,8 @@ bool TakeBackOlderSet(const Survey& survey, FileHandle& in, const File& file, bo
         return false;
     if (!refused)
     {
-        // The analysis program's files carry no layout in their fingerprint:
-        // theirs tells whether the answers file was replaced with the texts.
-        unsigned char header[AnswersHeaderSize];
-        const bool signedSet = in.Seek(0) == 0 && in.Read(header, AnswersHeaderSize) == AnswersHeaderSize &&
-                               answer_set::IsSignedHeader(header);
-        const bool whole =
-            !signedSet || answer_set::IsWholeSignedSet(MakeAnswersPath(file), openAnswers, survey.GetRecordSize());
-        if (answer_set::SettleKeptSet(openAnswers, whole) != answer_set::Settled::TakenBack)
+        if (answer_set::SettleKeptSet(openAnswers, IsWholeReadableSet(survey, in, file)) !=
+            answer_set::Settled::TakenBack)
             return false;
         ShowWarningMessage(String(StringID(IDS_ANSWERS_SET_RESTORED)).Format1(file.GetText()));
         return true;

@@ -51,8 +51,8 @@ void SettleAnswerSet(SurveyDocument& doc)
     const File openAnswers(doc.openAnswersFileName.c_str());
     if (!answer_set::KeptOpenAnswersPath(openAnswers).Exists())
         return;
-    if (answer_set::SettleKeptSet(
-            openAnswers, answer_set::IsWholeSignedSet(File(doc.answersFileName.c_str()), openAnswers, doc.recordSize)) == answer_set::Settled::TakenBack)
+    const bool whole = answer_set::IsWholeSignedSet(File(doc.answersFileName.c_str()), openAnswers, doc.recordSize);
+    if (answer_set::SettleKeptSet(openAnswers, whole) == answer_set::Settled::TakenBack)
         ShowShellMessage(0,
                          "Les fichiers des r\xE9ponses de \"#\" venaient de deux enregistrements : celui d'avant, "
                          "complet, a \xE9t\xE9 repris.",
