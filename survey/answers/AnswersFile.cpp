@@ -4,6 +4,7 @@
 #include "core/io/DurableFile.h"
 #include "core/io/FileHandle.h"
 #include "core/io/IoSettings.h"
+#include "survey/answers/AnswerSet.h"
 #include "survey/answers/AnswersFingerprint.h"
 #include "survey/answers/FileByteOrder.h"
 #include "survey/Survey.h"
@@ -95,19 +96,16 @@ const char* RefuseAnswersFiles(const Survey& survey, FileHandle& in, const File&
     return expected.Get() == fingerprint ? nullptr : "files do not match";
 }
 
-// The open answers of the save before, kept beside them until the answers
-// file of the new save is in place too: a save is replaced as a set.
-File KeptOpenAnswersPath(const File& file) { return File(String(MakeOpenAnswersPath(file).GetText()) + ".old"); }
-
-void KeepOpenAnswersAside(const File& file)
+// Whether a set that reads as valid was replaced whole. The analysis
+// program's files (a signature in front of the header) are read without a
+// check of their layout; their fingerprint covers the records and the texts.
+bool IsWholeReadableSet(const Survey& survey, FileHandle& in, const File& file)
 {
-    const File kept = KeptOpenAnswersPath(file);
-    const File current = MakeOpenAnswersPath(file);
-    unlink(kept.GetText());
-    // Where no hard link can be made the save still goes on, as a pair
-    // whose fingerprint refuses a mix.
-    if (current.Exists())
-        (void)link(current.GetText(), kept.GetText());
+    unsigned char header[AnswersHeaderSize];
+    const bool signedSet = in.Seek(0) == 0 && in.Read(header, AnswersHeaderSize) == AnswersHeaderSize &&
+                           answer_set::IsSignedHeader(header);
+    return !signedSet ||
+           answer_set::IsWholeSignedSet(MakeAnswersPath(file), MakeOpenAnswersPath(file), survey.GetRecordSize());
 }
 
 // A save killed between its two renames left the new open answers beside the
@@ -115,16 +113,20 @@ void KeepOpenAnswersAside(const File& file)
 // user). A set that matches needs no kept file any more.
 bool TakeBackOlderSet(const Survey& survey, FileHandle& in, const File& file, bool refused)
 {
-    const File kept = KeptOpenAnswersPath(file);
+    const File openAnswers = MakeOpenAnswersPath(file);
+    const File kept = answer_set::KeptOpenAnswersPath(openAnswers);
     if (!kept.Exists())
         return false;
     if (!refused)
     {
-        unlink(kept.GetText());
-        return false;
+        if (answer_set::SettleKeptSet(openAnswers, IsWholeReadableSet(survey, in, file)) !=
+            answer_set::Settled::TakenBack)
+            return false;
+        ShowWarningMessage(String(StringID(IDS_ANSWERS_SET_RESTORED)).Format1(file.GetText()));
+        return true;
     }
     if (RefuseAnswersFiles(survey, in, kept) ||
-        rename(kept.GetText(), MakeOpenAnswersPath(file).GetText()) != 0)
+        answer_set::SettleKeptSet(openAnswers, false) != answer_set::Settled::TakenBack)
         return false;
     ShowWarningMessage(String(StringID(IDS_ANSWERS_SET_RESTORED)).Format1(file.GetText()));
     return true;
@@ -428,9 +430,10 @@ bool Survey::WriteDataFile(const File& file)
     // The open answers go first: until the answers file is replaced too, its
     // fingerprint refuses the new open answers, so the pair never reads mixed.
     AnswersFingerprint fingerprint(*this, recordCount);
-    KeepOpenAnswersAside(file);
+    answer_set::KeepOpenAnswersAside(MakeOpenAnswersPath(file));
     if (!WriteOpenAnswersFile(file, &fingerprint))
         return false;
+    answer_set::OpenAnswersPlaced();
     DurableFileWriter out;
     if (!out.Open(answersPath))
         return false;
@@ -452,8 +455,7 @@ bool Survey::WriteDataFile(const File& file)
     }
     if (!out.Write(buffer.data(), buffer.size()) || !out.Commit())
         return false;
-    // The last rename is done: the set before is no longer needed.
-    unlink(KeptOpenAnswersPath(file).GetText());
+    answer_set::DropKeptOpenAnswers(MakeOpenAnswersPath(file));
     return true;
 }
 

@@ -25,6 +25,11 @@ AnswersFingerprint::AnswersFingerprint(const Survey& survey, std::int64_t record
     Add(&count, sizeof count);
 }
 
+AnswersFingerprint::AnswersFingerprint(std::int64_t recordCount) : hash(OffsetBasis)
+{
+    Add(&recordCount, sizeof recordCount);
+}
+
 void AnswersFingerprint::Add(const void* bytes, std::size_t size)
 {
     const unsigned char* at = static_cast<const unsigned char*>(bytes);

@@ -22,6 +22,9 @@ public:
     static constexpr std::uint64_t Pending = 1;
 
     AnswersFingerprint(const Survey& survey, std::int64_t recordCount);
+    // For the analysis program's files, whose signature in front of the
+    // header tells their layout: the records and the open answers only.
+    explicit AnswersFingerprint(std::int64_t recordCount);
     void Add(const void* bytes, std::size_t size);
     // Adds the whole content of the file; false when it exists but cannot be read.
     [[nodiscard]] bool AddFile(const File& path);

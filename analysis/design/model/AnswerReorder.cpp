@@ -123,11 +123,14 @@ std::vector<FieldMove> FieldMoves(const SurveyDocument& doc, const std::vector<i
     return moves;
 }
 
-bool WriteReorderedRecords(SurveyDocument& doc, const std::vector<int>& order, FileReplacement& out)
+bool WriteReorderedRecords(SurveyDocument& doc, const std::vector<int>& order, const std::uint64_t* fingerprint,
+                           FileReplacement& out)
 {
     std::ifstream in(doc.answersFileName, std::ios::binary);
     std::array<unsigned char, answer_layout::HeaderSize> header = doc.answersHeader;
     answer_layout::FillAnswersHeader(header.data(), SignatureOf(doc, order), doc.observationCount, doc.version);
+    if (fingerprint)
+        StoreAnswerSetFingerprint(header.data(), *fingerprint);
     in.seekg(answer_layout::HeaderSize);
     if (!in.good() || !out.Open(doc.answersFileName) || !out.Write(header.data(), header.size()))
         return false;
@@ -171,6 +174,7 @@ bool ReorderAnswerFiles(SurveyDocument& doc, const std::vector<int>& order)
     DropAnswerPage(doc);
     const std::vector<int> textOrder = TextOrder(doc, order);
     FileReplacement texts;
+    std::uint64_t fingerprint = 0;
     const bool rewriteTexts = !textOrder.empty() && !InOrder(textOrder) && !doc.openAnswersFileName.empty();
     if (rewriteTexts)
     {
@@ -180,20 +184,21 @@ bool ReorderAnswerFiles(SurveyDocument& doc, const std::vector<int>& order)
         const std::string content = EncodeOpenAnswers(doc, ReorderTexts(text, textOrder), true);
         if (!texts.Open(doc.openAnswersFileName) || !texts.Write(content.data(), content.size()))
             return false;
+        fingerprint = AnswerSetFingerprint(doc.observationCount, content);
     }
     FileReplacement answers;
     // The wait dialog shows itself only for long passes (300 records or more).
     OpenWaitDialog(0, doc.observationCount);
     SetWaitText("Reformatage en cours...");
-    const bool written = WriteReorderedRecords(doc, order, answers);
+    const bool written = WriteReorderedRecords(doc, order, rewriteTexts ? &fingerprint : nullptr, answers);
     CloseWaitDialog();
     if (!written)
         return false;
     if (doc.replacementCheck && !doc.replacementCheck())
         return false;
-    if (rewriteTexts && !texts.Commit())
-        return false;
-    if (!answers.Commit())
+    // Both files change: they are replaced as a set, so that a kill between
+    // the two renames still opens as the old survey or the new one.
+    if (rewriteTexts ? !CommitAnswerSet(doc, texts, answers) : !answers.Commit())
         return false;
     DropAnswerPage(doc);
     DropOpenAnswersCache(doc);

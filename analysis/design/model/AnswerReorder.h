@@ -9,9 +9,9 @@ namespace quorin
 
 struct SurveyDocument;
 
-// order[new place] = the question's current index. The open answers, then
-// the answers file (with its header for the new order), are written beside
-// the old ones and renamed; the question table itself is left to the caller.
+// order[new place] = the question's current index. The open answers and the
+// answers file (with its header for the new order) are written beside the old
+// ones and replaced as a set; the question table itself is left to the caller.
 // False, both files as they were, when either could not be read or written.
 [[nodiscard]] bool ReorderAnswerFiles(SurveyDocument& doc, const std::vector<int>& order);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@ namespace quorin
 {
 
 struct SurveyDocument;
+class FileReplacement;
 
 inline constexpr int GetAnswersHeaderSize() { return 320; }
 long long ObservationCountOfFile(const SurveyDocument& doc, const std::string& path);
@@ -26,6 +28,19 @@ bool CreateOpenAnswersFile(SurveyDocument& doc);
 // Reads the header, takes the count from the file's size (bit 2 of flags:
 // from the header when it gives one). Always 1.
 int CheckAnswersFile(SurveyDocument& doc, int flags);
+
+// The two files rewritten as a set: the answers file's header carries the
+// fingerprint of its records and of the open answers written with it, so
+// that opening tells a whole set from one whose answers file is still the
+// one before.
+std::uint64_t AnswerSetFingerprint(long long records, const std::string& openAnswers);
+void StoreAnswerSetFingerprint(unsigned char* header, std::uint64_t fingerprint);
+// Puts both new files in place, the open answers first; false when either
+// could not be (the set before is then still in place).
+[[nodiscard]] bool CommitAnswerSet(const SurveyDocument& doc, FileReplacement& texts, FileReplacement& answers);
+// A set left half replaced by a kill is put back whole: the new one when its
+// answers file was placed too, else the one before (with a word to the user).
+void SettleAnswerSet(SurveyDocument& doc);
 
 void PrepareObservations(SurveyDocument& doc);
 void ReleaseObservationArrays(SurveyDocument& doc);

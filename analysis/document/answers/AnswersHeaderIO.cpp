@@ -67,6 +67,7 @@ bool CreateOpenAnswersFile(SurveyDocument& doc)
 
 int CheckAnswersFile(SurveyDocument& doc, int flags)
 {
+    SettleAnswerSet(doc);
     FileHandle in;
     if (!PathExists(doc.answersFileName) || !in.OpenRead(doc.answersFileName.c_str()))
     {

@@ -7,10 +7,10 @@
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/shell/ShellMessages.h"
 #include "core/io/FileHandle.h"
+#include "survey/answers/AnswersFingerprint.h"
 #include "survey/answers/AnswerRecordLayout.h"
 
 #include <cstdio>
-#include <unistd.h>
 
 namespace quorin
 {
@@ -123,6 +123,13 @@ bool BuildReplacement(SurveyDocument& doc, Replacement& r)
         texts += side;
         textAt += doc.textLengths[static_cast<std::size_t>(i++)];
     }
+    if (r.withTexts && r.withAnswers)
+    {
+        // The header went first; the fingerprint of the set goes in once the texts are known.
+        const std::uint64_t fingerprint = AnswerSetFingerprint(doc.observationCount - doc.deletedCount, texts);
+        if (!r.answers.WriteAt(AnswersFingerprintOffset, &fingerprint, sizeof fingerprint))
+            return false;
+    }
     return !r.withTexts || r.texts.Write(texts.data(), texts.size());
 }
 
@@ -142,31 +149,16 @@ long long NeededSpace(const SurveyDocument& doc)
     return needed;
 }
 
-// Both files or neither: the old open answers are kept aside until the new
-// answers file is in place, and put back when it could not be.
+// Both files or neither; a single file is one rename.
 bool Commit(SurveyDocument& doc, Replacement& r)
 {
     if (doc.replacementCheck && !doc.replacementCheck())
         return false;
     if (!r.withTexts)
         return r.answers.Commit();
-    std::string kept = doc.openAnswersFileName + ".old";
-    bool aside = PathExists(doc.openAnswersFileName) && link(doc.openAnswersFileName.c_str(), kept.c_str()) == 0;
-    if (!r.texts.Commit())
-    {
-        if (aside)
-            unlink(kept.c_str());
-        return false;
-    }
-    if (r.withAnswers && !r.answers.Commit())
-    {
-        if (aside)
-            (void)rename(kept.c_str(), doc.openAnswersFileName.c_str());
-        return false;
-    }
-    if (aside)
-        unlink(kept.c_str());
-    return true;
+    if (!r.withAnswers)
+        return r.texts.Commit();
+    return CommitAnswerSet(doc, r.texts, r.answers);
 }
 
 } // namespace

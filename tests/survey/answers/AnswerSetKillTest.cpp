@@ -3,6 +3,8 @@
 // which a child process arms to end itself at the rename it is told.
 #include "survey/answers/AnswersFile.h"
 
+#include "survey/answers/AnswersFingerprint.h"
+
 #include "survey/Survey.h"
 #include "tests/survey/SurveyFilesSupport.h"
 #include "tests/survey/SurveyTestSupport.h"
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <sys/syscall.h>
@@ -128,6 +131,49 @@ TEST(AnswerSetKill, AKeptFileBesideAWholeSetIsDropped)
     EXPECT_EQ(result, SurveyReadResult::Read);
     EXPECT_TRUE(prompts.Warnings().empty());
     EXPECT_FALSE(File(dir.File("k.ouv.old").c_str()).Exists());
+}
+
+// A set the analysis program replaced (its signature in front of the header)
+// and a kill left with new open answers beside the old answers file.
+TEST(AnswerSetKill, ASignedSetHalfReplacedTakesTheOlderTextsBack)
+{
+    const AnswersVersion older{{1, 2, 3}, {"un", "deux", "trois"}};
+    const AnswersVersion renamed{{1, 2, 3}, {"UN", "DEUX", "TROIS"}};
+    for (const bool answersReplaced : {false, true})
+    {
+        SCOPED_TRACE(answersReplaced);
+        TempFolder dir;
+        File file(dir.File("a.que").c_str());
+        Survey s;
+        Build(s, older);
+        ASSERT_TRUE(s.WriteDataFile(file));
+        const std::string oldTexts = surveyfiles::ReadBytes(dir.File("a.ouv"));
+        std::string newTexts = oldTexts;
+        for (const char* word : {"un", "deux", "trois"})
+        {
+            const std::size_t at = newTexts.find(word);
+            ASSERT_NE(at, std::string::npos);
+            for (std::size_t k = 0; word[k] != 0; k++)
+                newTexts[at + k] = static_cast<char>(word[k] - 'a' + 'A');
+        }
+        std::string answers = surveyfiles::ReadBytes(dir.File("a.rep"));
+        ASSERT_GE(answers.size(), 320u);
+        answers[0] = 'S';
+        AnswersFingerprint fingerprint(3);
+        const std::string& written = answersReplaced ? newTexts : oldTexts;
+        fingerprint.Add(written.data(), written.size());
+        const std::uint64_t value = fingerprint.Get();
+        std::memcpy(answers.data() + AnswersFingerprintOffset, &value, sizeof value);
+        surveyfiles::WriteBytes(dir.File("a.rep"), answers);
+        surveyfiles::WriteBytes(dir.File("a.ouv.old"), oldTexts);
+        surveyfiles::WriteBytes(dir.File("a.ouv"), newTexts);
+        surveyfiles::RecordingPrompts prompts;
+        SurveyReadResult result = SurveyReadResult::Missing;
+        EXPECT_EQ(Opened(file, result), answersReplaced ? renamed : older);
+        EXPECT_EQ(result, SurveyReadResult::Read);
+        EXPECT_EQ(prompts.Warnings().size(), answersReplaced ? 0u : 1u);
+        EXPECT_FALSE(File(dir.File("a.ouv.old").c_str()).Exists());
+    }
 }
 
 } // namespace

@@ -1,16 +1,17 @@
 #include "analysis/design/model/AnswerReorder.h"
 #include "analysis/design/model/StructuralEdits.h"
 #include "analysis/document/questionnaire/QuestionTable.h"
+#include "analysis/document/DocumentFiles.h"
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "platform/win/MessageBox.h"
 #include "survey/answers/AnswerRecordLayout.h"
+#include "survey/answers/AnswerSet.h"
 #include "tests/analysis/design/DesignTestSupport.h"
 
-#include <chrono>
 #include <csignal>
+#include <optional>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 using namespace quorin;
@@ -114,12 +115,13 @@ TEST_F(AnswerReorderTest, WithAnswersTheMoveIsAskedFirst)
 namespace
 {
 
-// A survey written straight to its files, large enough for a rewrite to be
-// caught half way by a kill.
+// A survey written straight to its files, reordered in a child process that
+// is killed at a chosen step of the files' replacement; the survey is then
+// opened again from what the kill left.
 class KilledReorderTest : public DesignFixture
 {
 protected:
-    static constexpr int Count = 60000;
+    static constexpr int Count = 3000;
 
     void SetUp() override
     {
@@ -130,75 +132,113 @@ protected:
         AddQuestion({.type = 6, .name = "T2"});
         Open();
         oldSignature = doc.signature;
-        std::string answers(320, '\0');
-        answer_layout::FillAnswersHeader(reinterpret_cast<unsigned char*>(answers.data()), doc.signature, Count,
+        oldAnswers.assign(320, '\0');
+        answer_layout::FillAnswersHeader(reinterpret_cast<unsigned char*>(oldAnswers.data()), doc.signature, Count,
                                          doc.version);
-        std::string texts;
         std::vector<unsigned char> record(static_cast<std::size_t>(doc.recordSize), 0);
         for (int i = 0; i < Count; i++)
         {
             record[static_cast<std::size_t>(doc.Question(0).fieldOffset)] = static_cast<unsigned char>(i % 3 + 1);
             answer_layout::StoreInt32(record.data() + doc.Question(1).fieldOffset, i);
-            answers.append(reinterpret_cast<const char*>(record.data()), record.size());
-            texts += "a" + std::to_string(i) + "|b" + std::to_string(i) + "*";
+            oldAnswers.append(reinterpret_cast<const char*>(record.data()), record.size());
+            oldTexts += "a" + std::to_string(i) + "|b" + std::to_string(i) + "*";
         }
-        WriteFile(doc.answersFileName, answers);
-        WriteFile(doc.openAnswersFileName, texts);
+        PutOldSetBack();
+    }
+    void PutOldSetBack()
+    {
+        WriteFile(doc.answersFileName, oldAnswers);
+        WriteFile(doc.openAnswersFileName, oldTexts);
         (void)CheckAnswersFile(doc, 0);
         PrepareObservations(doc);
         ASSERT_EQ(doc.observationCount, Count);
         RebuildRowOrder(doc);
     }
-    // The pair on disk is the old one or the new one, whole: each record's
-    // fields and texts where its header's order puts them.
-    void ExpectAWholePair()
+    // T2 moved first in a child that dies at the step (or ends, for none).
+    void ReorderKilledAt(std::optional<answer_set::Step> stop)
+    {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            answer_set::SetStepHook([stop](answer_set::Step step) {
+                if (stop && step == *stop)
+                    raise(SIGKILL);
+            });
+            Select({3});
+            MoveSelectedRows(doc, MoveToTop, false);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        if (stop)
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child reached the step";
+        else
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    // The pair on disk is the expected one, whole: each record's fields and
+    // texts where its header's order puts them.
+    void ExpectWholePair(bool moved)
     {
         const std::string answers = ReadFile(doc.answersFileName);
         const std::string texts = ReadFile(doc.openAnswersFileName);
         ASSERT_EQ(answers.size(), 320u + static_cast<std::size_t>(Count) * static_cast<std::size_t>(doc.recordSize));
-        const bool moved = answers.compare(0, oldSignature.size(), oldSignature) != 0;
+        EXPECT_EQ(answers.compare(0, oldSignature.size(), oldSignature) != 0, moved) << "the header's order";
         // Old layout: C at 16, N at 17; new layout (T2 first): T2, C, N, T1, the texts' fields of 10 bytes.
         const std::size_t closedAt = moved ? 16 + 10 : 16;
-        for (int i = 0; i < Count; i += 997)
+        for (int i = 0; i < Count; i += 97)
         {
             const unsigned char* record =
                 reinterpret_cast<const unsigned char*>(answers.data()) + 320 + static_cast<std::size_t>(i) * doc.recordSize;
             ASSERT_EQ(record[closedAt], i % 3 + 1) << i;
             ASSERT_EQ(answer_layout::LoadInt32(record + closedAt + 1), i) << i;
         }
-        const std::string first = moved ? "b0|a0*" : "a0|b0*";
-        EXPECT_EQ(texts.compare(0, first.size(), first), 0) << "the texts go with the answers";
+        std::string expected;
+        for (int i = 0; i < Count; i++)
+            expected += moved ? "b" + std::to_string(i) + "|a" + std::to_string(i) + "*"
+                              : "a" + std::to_string(i) + "|b" + std::to_string(i) + "*";
+        EXPECT_TRUE(texts == expected) << "the texts go with the answers";
+        EXPECT_FALSE(PathExists(doc.openAnswersFileName + ".old")) << "nothing kept once the set is settled";
     }
 
     std::string oldSignature;
+    std::string oldAnswers;
+    std::string oldTexts;
 };
 
-TEST_F(KilledReorderTest, AReorderKilledAnywhereLeavesTheOldOrTheNewPair)
+struct KillCase
 {
-    for (const int wait : {0, 2, 8, 30, 120})
+    std::optional<answer_set::Step> stop;
+    bool moved;
+    bool takenBack;
+};
+
+TEST_F(KilledReorderTest, AReorderKilledAtAnyStepOpensAsTheOldOrTheNewSurvey)
+{
+    const KillCase cases[] = {
+        {answer_set::Step::KeptAside, false, false},
+        {answer_set::Step::OpenAnswersPlaced, false, true},
+        {answer_set::Step::AnswersPlaced, true, false},
+        {std::nullopt, true, false},
+    };
+    for (const KillCase& c : cases)
     {
-        SCOPED_TRACE(wait);
-        int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0)
+        SCOPED_TRACE(c.stop ? static_cast<int>(*c.stop) : 0);
+        PutOldSetBack();
+        messages.shown.clear();
+        ReorderKilledAt(c.stop);
+        // Opened again: the questionnaire on disk is still the old one.
+        (void)CheckAnswersFile(doc, 0);
+        ExpectWholePair(c.moved);
+        if (c.takenBack)
         {
-            close(ready[0]);
-            Select({3});
-            (void)!write(ready[1], "x", 1);
-            MoveSelectedRows(doc, MoveToTop, false);
-            _exit(0);
+            ASSERT_EQ(messages.shown.size(), 1u);
+            EXPECT_EQ(messages.shown.front(), "Les fichiers des r\xE9ponses de \"" + doc.surveyFileName +
+                                                  "\" venaient de deux enregistrements : celui d'avant, complet, a "
+                                                  "\xE9t\xE9 repris.");
         }
-        close(ready[1]);
-        char byte = 0;
-        ASSERT_EQ(read(ready[0], &byte, 1), 1);
-        close(ready[0]);
-        std::this_thread::sleep_for(std::chrono::milliseconds(wait));
-        kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ExpectAWholePair();
+        else
+            EXPECT_TRUE(messages.shown.empty());
     }
 }
 

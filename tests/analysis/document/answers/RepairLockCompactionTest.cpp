@@ -3,9 +3,11 @@
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/answers/AnswerPaging.h"
 #include "analysis/document/DocumentFiles.h"
+#include "survey/answers/AnswerSet.h"
 #include "survey/answers/LockFileRoutines.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -310,6 +312,46 @@ TEST_F(CompactionTest, OnlyRewrittenTextsLeaveTheAnswersFileAlone)
     EXPECT_EQ(ReadFile(doc.openAnswersFileName), "t0*t1*NEW*t3*t4*");
     EXPECT_TRUE(doc.changedTextsFileName.empty());
     EXPECT_FALSE(PathExists(side));
+}
+
+TEST_F(CompactionTest, ACompactionKilledBetweenItsRenamesOpensWithTheOldOrTheNewObservations)
+{
+    FiveObservations();
+    const std::string rep = ReadFile(doc.answersFileName);
+    const std::string ouv = ReadFile(doc.openAnswersFileName);
+    const struct
+    {
+        answer_set::Step stop;
+        bool compacted;
+    } cases[] = {{answer_set::Step::OpenAnswersPlaced, false}, {answer_set::Step::AnswersPlaced, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(c.stop));
+        WriteFile(doc.answersFileName, rep);
+        WriteFile(doc.openAnswersFileName, ouv);
+        PrepareObservations(doc);
+        doc.deletedFlags[1] = 1;
+        doc.deletedCount = 1;
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            answer_set::SetStepHook([&c](answer_set::Step step) {
+                if (step == c.stop)
+                    raise(SIGKILL);
+            });
+            (void)CompactAnswers(doc);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        (void)CheckAnswersFile(doc, 0);
+        EXPECT_EQ(ReadFile(doc.openAnswersFileName), c.compacted ? "t0*t2*t3*t4*" : ouv);
+        EXPECT_EQ(ReadFile(doc.answersFileName).size(),
+                  320u + (c.compacted ? 4u : 5u) * static_cast<std::size_t>(doc.recordSize));
+        EXPECT_FALSE(PathExists(doc.openAnswersFileName + ".old"));
+    }
 }
 
 TEST_F(CompactionTest, EverythingDeletedRemovesBothFiles)

@@ -1,0 +1,103 @@
+#include "survey/answers/AnswerSet.h"
+
+#include "core/io/FileHandle.h"
+#include "survey/answers/AnswerRecordLayout.h"
+#include "survey/answers/AnswersFingerprint.h"
+
+#include <cstring>
+
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace answer_set
+{
+
+namespace
+{
+
+std::function<void(Step)>& Hook()
+{
+    static std::function<void(Step)> hook;
+    return hook;
+}
+
+void Reached(Step step)
+{
+    if (Hook())
+        Hook()(step);
+}
+
+bool SameFile(const File& a, const File& b)
+{
+    struct stat x{};
+    struct stat y{};
+    return stat(a.GetText(), &x) == 0 && stat(b.GetText(), &y) == 0 && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
+}
+
+} // namespace
+
+File KeptOpenAnswersPath(const File& openAnswers) { return File(String(openAnswers.GetText()) + ".old"); }
+
+void KeepOpenAnswersAside(const File& openAnswers)
+{
+    const File kept = KeptOpenAnswersPath(openAnswers);
+    unlink(kept.GetText());
+    if (openAnswers.Exists())
+        (void)link(openAnswers.GetText(), kept.GetText());
+    Reached(Step::KeptAside);
+}
+
+void OpenAnswersPlaced() { Reached(Step::OpenAnswersPlaced); }
+
+void PutKeptOpenAnswersBack(const File& openAnswers)
+{
+    const File kept = KeptOpenAnswersPath(openAnswers);
+    if (kept.Exists())
+        (void)rename(kept.GetText(), openAnswers.GetText());
+}
+
+void DropKeptOpenAnswers(const File& openAnswers)
+{
+    Reached(Step::AnswersPlaced);
+    unlink(KeptOpenAnswersPath(openAnswers).GetText());
+}
+
+Settled SettleKeptSet(const File& openAnswers, bool currentWhole)
+{
+    const File kept = KeptOpenAnswersPath(openAnswers);
+    if (!kept.Exists())
+        return Settled::NothingKept;
+    if (currentWhole || SameFile(kept, openAnswers))
+    {
+        unlink(kept.GetText());
+        return Settled::KeptDropped;
+    }
+    return rename(kept.GetText(), openAnswers.GetText()) == 0 ? Settled::TakenBack : Settled::Failed;
+}
+
+bool IsSignedHeader(const unsigned char* header)
+{
+    for (int i = 0; i < answer_layout::CountOffset + 2; i++)
+        if (header[i] != 0)
+            return true;
+    return false;
+}
+
+bool IsWholeSignedSet(const File& answers, const File& openAnswers, int recordSize)
+{
+    unsigned char header[answer_layout::HeaderSize] = {};
+    FileHandle in;
+    if (!in.OpenRead(answers) || in.Read(header, answer_layout::HeaderSize) != answer_layout::HeaderSize)
+        return false;
+    const std::int64_t size = in.GetSize();
+    in.Close();
+    std::uint64_t stored = 0;
+    std::memcpy(&stored, header + AnswersFingerprintOffset, sizeof stored);
+    AnswersFingerprint fingerprint(answer_layout::RecordCountOfSize(size < 0 ? 0 : size, recordSize));
+    return fingerprint.AddFile(openAnswers) && fingerprint.Get() == stored;
+}
+
+void SetStepHook(std::function<void(Step)> hook) { Hook() = std::move(hook); }
+
+} // namespace answer_set
