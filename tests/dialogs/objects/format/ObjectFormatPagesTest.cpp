@@ -1,94 +1,35 @@
-#include "tests/dialogs/DrivenDialog.h"
-#include "tests/dialogs/objects/ObjectSheetTestSupport.h"
+#include "tests/dialogs/objects/ObjectPageFixture.h"
 
-#include "core/Service.h"
 #include "dialogs/objects/format/FormatItems.h"
 #include "dialogs/objects/format/ObjectFormatPages.h"
-#include "objects/drawn/DrawnObjectKinds.h"
 #include "objects/drawn/Relation.h"
 #include "objects/drawn/Shape.h"
 #include "objects/drawn/TextBox.h"
 #include "objects/drawn/Title.h"
-#include "platform/controls/StandardControls.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/image/Bitmap.h"
-#include "platform/win/MessageBox.h"
 #include "platform/win/Messages.h"
-#include "sheets/DrawnObjectRoles.h"
-#include "sheets/Sheet.h"
-#include "SuiteResources.h"
-#include "tests/support/PlainStudySettings.h"
 #include "ui/draw/DC.h"
-#include "ui/draw/PlatformObjects.h"
 
 #include <memory>
 #include <vector>
 
 namespace {
 
-using objectsheettest::PageWindow;
-using objectsheettest::RecordedSheetSettings;
-using objectsheettest::SteppedPropertySheet;
-
 int ItemCount(Window& page, int combo)
 {
     return static_cast<int>(platform::SendMessage(page.GetItem(combo).GetHandle(), platform::CB_GETCOUNT, 0, 0));
 }
 
-class ObjectFormatPagesTest : public ::testing::Test
+class ObjectFormatPagesTest : public objectsheettest::ObjectPageFixture<>
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(platform::RegisterStandardControls());
-        resources::RegisterSuiteResources();
-        auto display = std::make_unique<platform::HeadlessDisplay>();
-        display->SetStallLimit(10000);
-        platform::SetDisplay(std::move(display));
-        for (unsigned kind : {KindTextBox, KindShape, KindRelation, KindMedia})
-            ObjectPropertySheet::RememberedPage(kind) = 0;
-        platform::SetMessageBoxEcho(false);
-    }
-    void TearDown() override { platform::SetMessageBoxEcho(true); }
+    ObjectFormatPagesTest() : ObjectPageFixture({.sheetRoles = true}, {KindTextBox, KindShape, KindRelation, KindMedia}) {}
 
-    template <class Made, class... Args> Made* Add(Args&&... args)
-    {
-        auto made = std::make_unique<Made>(&sheet, std::forward<Args>(args)...);
-        Made* object = made.get();
-        sheet.AttachObject(std::move(made));
-        return object;
-    }
     int RunFormat(unsigned kind, const std::function<void(Window&)>& step, unsigned button = platform::IDOK)
     {
-        SteppedPropertySheet propertySheet(sheet, kind, Literal("Affichage"));
-        propertySheet.button = button;
-        propertySheet.step = [&](PropSheet&) {
-            Window page = PageWindow(propertySheet, propertySheet.GetStartPage());
-            ASSERT_NE(page.GetHandle(), nullptr);
-            step(page);
-        };
-        return propertySheet.Run();
+        return RunPage(kind, "Affichage", step, button);
     }
-    static void Choose(Window& page, int list, int index)
-    {
-        page.SetComboSelection(list, index);
-        dialogtest::Driven<Dialog>::Click(page, list, platform::CBN_SELCHANGE);
-    }
-
-    PlainStudySettings settings;
-    ScopedService<StudySettings> settingsService{&settings};
-    RecordedSheetSettings sheetSettings;
-    ScopedService<ObjectSheetSettings> sheetSettingsService{&sheetSettings};
-    struct DrawingStart
-    {
-        DrawingStart()
-        {
-            StartDrawingObjects(96);
-            RegisterDrawnObjectKinds();
-            InstallSheetObjectRoles();
-        }
-    } drawingStart;
-    Sheet sheet{nullptr};
 };
 
 TEST_F(ObjectFormatPagesTest, TheBorderWidthIsOfferedForPlainAndRoundedFramesOnly)
