@@ -1,4 +1,5 @@
 #include "tests/dialogs/objects/ObjectPageFixture.h"
+#include "tests/dialogs/objects/OwnerDrawnItemBitmap.h"
 
 #include "dialogs/objects/format/FormatItems.h"
 #include "dialogs/objects/format/ObjectFormatPages.h"
@@ -6,10 +7,7 @@
 #include "objects/drawn/Shape.h"
 #include "objects/drawn/TextBox.h"
 #include "objects/drawn/Title.h"
-#include "platform/gdi/DeviceContext.h"
-#include "platform/image/Bitmap.h"
 #include "platform/win/Messages.h"
-#include "ui/draw/DC.h"
 
 #include <memory>
 #include <vector>
@@ -176,14 +174,7 @@ std::vector<int> PenRuns(int style)
 {
     constexpr int width = 120;
     constexpr int height = 16;
-    auto surface = platform::Bitmap::Create(width, height);
-    surface->Fill(0xFF808080);
-    auto context = platform::DeviceContext::CreateForBitmap(surface);
-    OwnerDrawItem item;
-    item.itemId = style;
-    item.dc = context.get();
-    item.rect = {0, 0, width, height};
-    DrawPenStyleItem(item);
+    const auto surface = objectsheettest::DrawOnGrey(DrawPenStyleItem, style, width, height);
     std::vector<int> runs;
     bool dark = true;
     int length = 0;
@@ -230,16 +221,9 @@ TEST(FormatItemsTest, PenItemsDrawTheirDashPatterns)
 TEST(FormatItemsTest, TheEmptyItemDrawsOnlyTheBackground)
 {
     StartDrawingObjects(96);
-    auto surface = platform::Bitmap::Create(60, 16);
-    surface->Fill(0xFF808080);
-    auto context = platform::DeviceContext::CreateForBitmap(surface);
-    OwnerDrawItem item;
-    item.itemId = -1;
-    item.dc = context.get();
-    item.rect = {0, 0, 60, 16};
     for (auto draw : {DrawPenStyleItem, DrawArrowItem, DrawAlternativeBorderItem})
     {
-        draw(item);
+        const auto surface = objectsheettest::DrawOnGrey(draw, -1, 60, 16);
         for (int x = 0; x < 60; ++x)
             EXPECT_EQ(surface->GetPixel(x, 8) & 0xFFFFFF, 0xFFFFFFu) << x;
     }
