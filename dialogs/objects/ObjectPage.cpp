@@ -194,3 +194,12 @@ void ObjectPage::SetColor(SelectColor& picker, const Variant& value)
 {
     picker.SetColor(value.IsEmpty() ? SelectColor::NoColour : value.ToInt());
 }
+
+Object* ObjectPage::SingleObject(unsigned kinds, bool defaultStyle, bool selectionOnly) const
+{
+    if (defaultStyle)
+        return nullptr;
+    ObjectList concerned;
+    sheet.CollectObjects(kinds, selectionOnly, true, concerned);
+    return concerned.size() == 1 ? concerned.front() : nullptr;
+}

@@ -4,6 +4,7 @@
 #include "core/text/Variant.h"
 #include "ui/window/DialogBases.h"
 
+class Object;
 class ObjectProperties;
 class SelectColor;
 class Sheet;
@@ -62,6 +63,8 @@ public:
     Variant ReadProperty(unsigned kind, int number, bool defaultStyle, bool selectionOnly) const;
     void WriteProperty(unsigned kind, int number, const Variant& value, bool defaultStyle,
                        bool selectionOnly) const;
+    // The one object of the kinds in the scope; null in style mode and when there are none or several.
+    Object* SingleObject(unsigned kinds, bool defaultStyle, bool selectionOnly) const;
 
     // Whether the page wrote a property, and one of the profile (14 to 17).
     bool HasWritten() const { return written; }

@@ -186,14 +186,7 @@ void ObjectRulesPage::SelectQuestion(int list, const String& name)
 
 void ObjectRulesPage::LoadFromObjects(unsigned kind, bool defaultStyle, bool selectionOnly)
 {
-    target = nullptr;
-    if (!defaultStyle)
-    {
-        ObjectList concerned;
-        GetObjectSheet().CollectObjects(ActionKinds, selectionOnly, true, concerned);
-        if (concerned.size() == 1)
-            target = concerned.front();
-    }
+    target = SingleObject(ActionKinds, defaultStyle, selectionOnly);
     BeginUpdate();
     LoadAction();
     LoadOwnSettings();

@@ -1,19 +1,11 @@
 #include "dialogs/objects/ObjectWidthItem.h"
 
 #include "core/text/String.h"
+#include "dialogs/objects/OwnerDrawnItemColours.h"
 #include "ui/draw/DC.h"
 #include "ui/draw/Font.h"
 
-namespace {
-
-constexpr unsigned SelectedState = 1u;
-constexpr unsigned FocusState = 16u;
-constexpr int WindowColour = 0xFFFFFF;
-constexpr int TextColour = 0x000000;
-constexpr int HighlightColour = 0x6A240A; // 0x00BBGGRR
-constexpr int HighlightTextColour = 0xFFFFFF;
-
-} // namespace
+using namespace owneritem;
 
 void DrawWidthItem(const OwnerDrawItem& item)
 {

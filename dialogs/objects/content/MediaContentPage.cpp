@@ -80,14 +80,7 @@ int MediaContentPage::GetSlider(int slider) const
 
 void MediaContentPage::LoadFromObjects(unsigned kind, bool defaultStyle, bool selectionOnly)
 {
-    target = nullptr;
-    if (!defaultStyle)
-    {
-        ObjectList concerned;
-        GetObjectSheet().CollectObjects(kind, selectionOnly, true, concerned);
-        if (concerned.size() == 1)
-            target = dynamic_cast<MediaObject*>(concerned.front());
-    }
+    target = dynamic_cast<MediaObject*>(SingleObject(kind, defaultStyle, selectionOnly));
     for (int id = FirstControl; id <= LastControl; ++id)
         EnableItem(id, target != nullptr);
     BeginUpdate();

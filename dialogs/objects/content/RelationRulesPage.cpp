@@ -62,14 +62,7 @@ void RelationRulesPage::PrepareControls()
 
 void RelationRulesPage::LoadFromObjects(unsigned kind, bool defaultStyle, bool selectionOnly)
 {
-    single = nullptr;
-    if (!defaultStyle)
-    {
-        ObjectList concerned;
-        GetObjectSheet().CollectObjects(kind, selectionOnly, true, concerned);
-        if (concerned.size() == 1)
-            single = concerned.front();
-    }
+    single = SingleObject(kind, defaultStyle, selectionOnly);
     BeginUpdate();
     const auto read = [&](int number) { return ReadProperty(kind, number, defaultStyle, selectionOnly); };
     SetCheck(IgnoreMissingId, read(20));

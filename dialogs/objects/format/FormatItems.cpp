@@ -1,6 +1,7 @@
 #include "dialogs/objects/format/FormatItems.h"
 
 #include "core/text/String.h"
+#include "dialogs/objects/OwnerDrawnItemColours.h"
 #include "objects/Object.h"
 #include "ui/draw/DC.h"
 #include "ui/draw/Font.h"
@@ -10,12 +11,8 @@
 
 namespace {
 
-constexpr unsigned SelectedState = 1u;
-constexpr unsigned FocusState = 16u;
-constexpr int WindowColour = 0xFFFFFF;
-constexpr int TextColour = 0x000000;
-constexpr int HighlightColour = 0x6A240A; // 0x00BBGGRR
-constexpr int HighlightTextColour = 0xFFFFFF;
+using namespace owneritem;
+
 constexpr int FrameFill = 0xC0C0C0;
 constexpr int CellGridStyle = 6;
 constexpr int ArrowLength = 6;

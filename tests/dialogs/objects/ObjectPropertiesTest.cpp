@@ -1,31 +1,18 @@
-#include "tests/dialogs/DrivenDialog.h"
-#include "tests/dialogs/objects/ObjectSheetTestSupport.h"
+#include "tests/dialogs/objects/ObjectPageFixture.h"
 
-#include "core/Service.h"
 #include "dialogs/objects/ExternObjectPage.h"
 #include "dialogs/objects/ObjectProfilePage.h"
-#include "dialogs/objects/ObjectProperties.h"
 #include "dialogs/objects/ObjectPropertyPages.h"
-#include "dialogs/objects/ObjectPropertySheet.h"
 #include "dialogs/objects/ObjectVisibilityPage.h"
 #include "dialogs/objects/content/DrawnContentPages.h"
 #include "dialogs/objects/format/ObjectFormatPages.h"
 #include "ui/window/ControlFunctions.h"
 #include "dialogs/study/insertion/ViewCommandDialogs.h"
 #include "platform/win/Input.h"
-#include "objects/drawn/DrawnObjectKinds.h"
 #include "objects/drawn/TextBox.h"
-#include "objects/media/MediaObjectKinds.h"
 #include "objects/external/ExternLibrary.h"
 #include "objects/external/ExternObject.h"
-#include "platform/display/HeadlessDisplay.h"
-#include "platform/win/Display.h"
 #include "platform/win/MessageBox.h"
-#include "platform/controls/StandardControls.h"
-#include "sheets/Sheet.h"
-#include "SuiteResources.h"
-#include "tests/support/PlainStudySettings.h"
-#include "ui/draw/PlatformObjects.h"
 
 #include <functional>
 #include <memory>
@@ -33,7 +20,6 @@
 namespace {
 
 using objectsheettest::PageWindow;
-using objectsheettest::RecordedSheetSettings;
 using objectsheettest::SteppedPropertySheet;
 
 constexpr int TextFaceId = LegendFormatPage::FontBaseId;
@@ -53,31 +39,20 @@ void ChooseEntry(Window& page, int list, const String& text)
     dialogtest::Driven<Dialog>::Click(page, list, platform::CBN_SELCHANGE);
 }
 
-class ObjectPropertiesTest : public ::testing::Test
+class ObjectPropertiesTest : public objectsheettest::ObjectPageFixture<>
 {
 protected:
+    ObjectPropertiesTest()
+        : ObjectPageFixture({.mediaKinds = true}, {KindTextBox, KindShape, KindRelation, KindTitle, KindExternal})
+    {
+    }
+
     void SetUp() override
     {
-        ASSERT_TRUE(platform::RegisterStandardControls());
-        resources::RegisterSuiteResources();
-        StartDrawingObjects(96);
-        auto display = std::make_unique<platform::HeadlessDisplay>();
-        display->SetStallLimit(10000);
-        platform::SetDisplay(std::move(display));
-        for (unsigned kind : {KindTextBox, KindShape, KindRelation, KindTitle, KindExternal})
-            ObjectPropertySheet::RememberedPage(kind) = 0;
-        platform::SetMessageBoxEcho(false);
+        ObjectPageFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         platform::ClearMessageBoxLog();
-    }
-    void TearDown() override { platform::SetMessageBoxEcho(true); }
-
-    LegendObject* AddText(const char* text)
-    {
-        auto made = std::make_unique<LegendObject>(&sheet, KindTextBox);
-        LegendObject* object = made.get();
-        sheet.AttachObject(std::move(made));
-        object->SetText(text);
-        return object;
     }
 
     static int WarningCount(const char* text)
@@ -87,22 +62,6 @@ protected:
             count += record.text == Literal(text).GetText() ? 1 : 0;
         return count;
     }
-
-    PlainStudySettings settings;
-    ScopedService<StudySettings> settingsService{&settings};
-    RecordedSheetSettings sheetSettings;
-    ScopedService<ObjectSheetSettings> sheetSettingsService{&sheetSettings};
-    // The drawing objects exist before the sheet, which makes its style objects.
-    struct DrawingStart
-    {
-        DrawingStart()
-        {
-            StartDrawingObjects(96);
-            RegisterDrawnObjectKinds();
-            RegisterMediaObjectKinds();
-        }
-    } drawingStart;
-    Sheet sheet{nullptr};
 };
 
 TEST_F(ObjectPropertiesTest, OpensOnTheNamedPageElseTheRememberedOne)
@@ -398,9 +357,7 @@ class ExternObjectsTest : public ObjectPropertiesTest
 protected:
     ExternObject* AddExtern(int mode, const char* condition)
     {
-        auto made = std::make_unique<ExternObject>(&sheet, File("Carte.so"));
-        ExternObject* object = made.get();
-        sheet.AttachObject(std::move(made));
+        ExternObject* object = Add<ExternObject>(File("Carte.so"));
         object->SetProperty(14, Variant(1));
         object->SetProperty(15, Variant("Jeunes"));
         object->SetProperty(16, Variant(condition));

@@ -1,24 +1,13 @@
-#include "tests/dialogs/DrivenDialog.h"
-#include "tests/dialogs/objects/ObjectSheetTestSupport.h"
+#include "tests/dialogs/objects/ObjectPageFixture.h"
 
-#include "core/Service.h"
 #include "dialogs/objects/ObjectRulesPage.h"
-#include "objects/drawn/DrawnObjectKinds.h"
 #include "objects/drawn/Shape.h"
 #include "objects/drawn/TextBox.h"
-#include "objects/media/MediaObjectKinds.h"
-#include "platform/controls/StandardControls.h"
 #include "platform/sys/KnownFolders.h"
 #include "platform/win/MessageBox.h"
-#include "sheets/Sheet.h"
-#include "study/Study.h"
-#include "SuiteResources.h"
 #include "survey/QuestionTypes.h"
-#include "survey/files/DBase.h"
-#include "tests/support/PlainStudySettings.h"
 #include "tests/support/SurveyAnswers.h"
 #include "tests/support/TestOutput.h"
-#include "ui/draw/PlatformObjects.h"
 #include "ui/window/ControlFunctions.h"
 
 #include <filesystem>
@@ -28,9 +17,6 @@
 
 namespace {
 
-using objectsheettest::PageWindow;
-using objectsheettest::RecordedSheetSettings;
-using objectsheettest::SteppedPropertySheet;
 using Rules = ObjectRulesPage;
 
 // The program's list of outside libraries is a file of the test folder.
@@ -45,19 +31,16 @@ public:
     std::filesystem::path folder;
 };
 
-class ObjectRulesPageTest : public ::testing::Test
+class ObjectRulesPageTest : public objectsheettest::ObjectPageFixture<LibrarySettings, objectsheettest::WithStudy>
 {
 protected:
+    ObjectRulesPageTest() : ObjectPageFixture({.mediaKinds = true}, {KindTextBox, KindShape}) {}
+
     void SetUp() override
     {
-        ASSERT_TRUE(platform::RegisterStandardControls());
-        resources::RegisterSuiteResources();
-        auto display = std::make_unique<platform::HeadlessDisplay>();
-        display->SetStallLimit(10000);
-        platform::SetDisplay(std::move(display));
-        for (unsigned kind : {KindTextBox, KindShape})
-            ObjectPropertySheet::RememberedPage(kind) = 0;
-        platform::SetMessageBoxEcho(false);
+        ObjectPageFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         platform::ClearMessageBoxLog();
         folder = testsupport::PerTestOutput("rules-program");
         std::filesystem::remove_all(folder);
@@ -68,38 +51,18 @@ protected:
             << "Carte.dll=Cartes du monde\n" << (folder / "Ailleurs.so").string() << "=Ailleurs\n";
         platform::SetProgramFolder(folder.string());
         settings.folder = folder;
-        study.database = std::make_unique<DBase>(File("/etudes/a.que"), String(""));
-        (void)studytest::AddQuestion(*study.database, TypeNumeric, "AGE");
-        (void)studytest::AddQuestion(*study.database, TypeClosed, "SEXE", "Homme;Femme");
+        DBase& survey = NewSurvey("/etudes/a.que");
+        (void)studytest::AddQuestion(survey, TypeNumeric, "AGE");
+        (void)studytest::AddQuestion(survey, TypeClosed, "SEXE", "Homme;Femme");
         sheet.Rebind();
     }
     void TearDown() override
     {
-        platform::SetMessageBoxEcho(true);
+        ObjectPageFixture::TearDown();
         platform::SetProgramFolder("");
     }
 
-    LegendObject* AddText(const char* text)
-    {
-        auto made = std::make_unique<LegendObject>(&sheet, KindTextBox);
-        LegendObject* object = made.get();
-        sheet.AttachObject(std::move(made));
-        object->SetText(text);
-        return object;
-    }
-    ShapeObject* AddShape()
-    {
-        auto made = std::make_unique<ShapeObject>(&sheet, 0, 0);
-        ShapeObject* object = made.get();
-        sheet.AttachObject(std::move(made));
-        return object;
-    }
-    // Chooses the list entry as the user does.
-    static void Choose(Window& page, int list, int index)
-    {
-        page.SetComboSelection(list, index);
-        dialogtest::Driven<Dialog>::Click(page, list, platform::CBN_SELCHANGE);
-    }
+    ShapeObject* AddShape() { return Add<ShapeObject>(0, 0); }
     static void Tick(Window& page, int check, bool ticked)
     {
         page.CheckItem(check, ticked);
@@ -108,33 +71,10 @@ protected:
     // Runs the sheet of the kind on "Fonctionnement" with the step.
     int RunRules(unsigned kind, const std::function<void(Window&)>& step, unsigned button = platform::IDOK)
     {
-        SteppedPropertySheet propertySheet(sheet, kind, Literal("Fonctionnement"));
-        const int index = propertySheet.GetStartPage();
-        propertySheet.button = button;
-        propertySheet.step = [&](PropSheet&) {
-            Window page = PageWindow(propertySheet, index);
-            ASSERT_NE(page.GetHandle(), nullptr);
-            step(page);
-        };
-        return propertySheet.Run();
+        return RunPage(kind, "Fonctionnement", step, button);
     }
 
     std::filesystem::path folder;
-    LibrarySettings settings;
-    ScopedService<StudySettings> settingsService{&settings};
-    RecordedSheetSettings sheetSettings;
-    ScopedService<ObjectSheetSettings> sheetSettingsService{&sheetSettings};
-    struct DrawingStart
-    {
-        DrawingStart()
-        {
-            StartDrawingObjects(96);
-            RegisterDrawnObjectKinds();
-            RegisterMediaObjectKinds();
-        }
-    } drawingStart;
-    Study study;
-    Sheet sheet{&study};
 };
 
 TEST_F(ObjectRulesPageTest, ChangingTheActionSetsItsParametersByType)

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/objects/ObjectWidthItem.h"
-#include "platform/gdi/DeviceContext.h"
 #include "platform/image/Bitmap.h"
-#include "ui/draw/DC.h"
+#include "tests/dialogs/objects/OwnerDrawnItemBitmap.h"
 #include "ui/draw/PlatformObjects.h"
 
 #include <algorithm>
@@ -23,15 +22,7 @@ bool IsDarkPixel(std::uint32_t pixel)
 std::shared_ptr<platform::Bitmap> DrawItem(int itemId)
 {
     StartDrawingObjects(96);
-    auto surface = platform::Bitmap::Create(ItemWidth, ItemHeight);
-    surface->Fill(0xFF808080);
-    auto context = platform::DeviceContext::CreateForBitmap(surface);
-    OwnerDrawItem item;
-    item.itemId = itemId;
-    item.dc = context.get();
-    item.rect = {0, 0, ItemWidth, ItemHeight};
-    DrawWidthItem(item);
-    return surface;
+    return objectsheettest::DrawOnGrey(DrawWidthItem, itemId, ItemWidth, ItemHeight);
 }
 
 // The dark columns of the line's rows: first and one past the last.

@@ -1,101 +1,42 @@
-#include "tests/dialogs/DrivenDialog.h"
-#include "tests/dialogs/objects/ObjectSheetTestSupport.h"
+#include "tests/dialogs/objects/ObjectPageFixture.h"
 
-#include "core/Service.h"
 #include "dialogs/objects/content/DrawnContentPages.h"
 #include "objects/cards/tree/NodeObject.h"
-#include "objects/drawn/DrawnObjectKinds.h"
 #include "objects/drawn/Relation.h"
 #include "objects/drawn/Shape.h"
 #include "objects/drawn/TextBox.h"
-#include "platform/controls/StandardControls.h"
 #include "platform/win/Input.h"
-#include "platform/win/MessageBox.h"
 #include "platform/win/Messages.h"
-#include "sheets/DrawnObjectRoles.h"
-#include "sheets/Sheet.h"
-#include "study/Study.h"
-#include "SuiteResources.h"
 #include "survey/QuestionTypes.h"
 #include "survey/files/DBase.h"
-#include "tests/support/PlainStudySettings.h"
 #include "tests/support/SurveyAnswers.h"
-#include "ui/draw/PlatformObjects.h"
 
 #include <memory>
 
 namespace {
 
-using objectsheettest::PageWindow;
-using objectsheettest::RecordedSheetSettings;
 using objectsheettest::SteppedPropertySheet;
 
-class DrawnContentPagesTest : public ::testing::Test
+class DrawnContentPagesTest : public objectsheettest::ObjectPageFixture<PlainStudySettings, objectsheettest::WithStudy>
 {
 protected:
+    DrawnContentPagesTest() : ObjectPageFixture({.sheetRoles = true}, {KindTextBox, KindTreeNode, KindTitle}) {}
+
     void SetUp() override
     {
-        ASSERT_TRUE(platform::RegisterStandardControls());
-        resources::RegisterSuiteResources();
-        auto display = std::make_unique<platform::HeadlessDisplay>();
-        display->SetStallLimit(10000);
-        platform::SetDisplay(std::move(display));
-        for (unsigned kind : {KindTextBox, KindTreeNode, KindTitle})
-            ObjectPropertySheet::RememberedPage(kind) = 0;
-        platform::SetMessageBoxEcho(false);
-        study.database = std::make_unique<DBase>(File(""), String(""));
-        (void)studytest::AddQuestion(*study.database, TypeNumeric, "AGE");
-        (void)studytest::AddQuestion(*study.database, TypeClosed, "SEXE", "Homme;Femme");
-        (void)studytest::AddQuestion(*study.database, TypeClosed, "REGION", "Nord;Sud;Est");
+        ObjectPageFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        DBase& survey = NewSurvey("");
+        (void)studytest::AddQuestion(survey, TypeNumeric, "AGE");
+        (void)studytest::AddQuestion(survey, TypeClosed, "SEXE", "Homme;Femme");
+        (void)studytest::AddQuestion(survey, TypeClosed, "REGION", "Nord;Sud;Est");
         sheet.Rebind();
-    }
-    void TearDown() override { platform::SetMessageBoxEcho(true); }
-
-    template <class Made, class... Args> Made* Add(Args&&... args)
-    {
-        auto made = std::make_unique<Made>(&sheet, std::forward<Args>(args)...);
-        Made* object = made.get();
-        sheet.AttachObject(std::move(made));
-        return object;
-    }
-    LegendObject* AddText(const char* text)
-    {
-        LegendObject* box = Add<LegendObject>(KindTextBox);
-        box->SetText(text);
-        return box;
     }
     int RunContent(unsigned kind, const std::function<void(Window&)>& step, unsigned button = platform::IDOK)
     {
-        SteppedPropertySheet propertySheet(sheet, kind, Literal("Contenu"));
-        propertySheet.button = button;
-        propertySheet.step = [&](PropSheet&) {
-            Window page = PageWindow(propertySheet, propertySheet.GetStartPage());
-            ASSERT_NE(page.GetHandle(), nullptr);
-            step(page);
-        };
-        return propertySheet.Run();
+        return RunPage(kind, "Contenu", step, button);
     }
-    static void Choose(Window& page, int list, int index)
-    {
-        page.SetComboSelection(list, index);
-        dialogtest::Driven<Dialog>::Click(page, list, platform::CBN_SELCHANGE);
-    }
-
-    PlainStudySettings settings;
-    ScopedService<StudySettings> settingsService{&settings};
-    RecordedSheetSettings sheetSettings;
-    ScopedService<ObjectSheetSettings> sheetSettingsService{&sheetSettings};
-    struct DrawingStart
-    {
-        DrawingStart()
-        {
-            StartDrawingObjects(96);
-            RegisterDrawnObjectKinds();
-            InstallSheetObjectRoles();
-        }
-    } drawingStart;
-    Study study;
-    Sheet sheet{&study};
 };
 
 TEST_F(DrawnContentPagesTest, DifferentTextsShowIndeterminateAndOnlyATypedTextReplacesBoth)

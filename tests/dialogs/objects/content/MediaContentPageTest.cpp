@@ -1,84 +1,32 @@
-#include "tests/dialogs/DrivenDialog.h"
-#include "tests/dialogs/objects/ObjectSheetTestSupport.h"
+#include "tests/dialogs/objects/ObjectPageFixture.h"
 
-#include "core/Service.h"
 #include "dialogs/objects/content/MediaContentPage.h"
-#include "objects/drawn/DrawnObjectKinds.h"
 #include "objects/media/MediaObject.h"
-#include "objects/media/MediaObjectKinds.h"
-#include "platform/controls/StandardControls.h"
-#include "platform/win/MessageBox.h"
 #include "platform/win/Messages.h"
-#include "sheets/DrawnObjectRoles.h"
-#include "sheets/Sheet.h"
-#include "SuiteResources.h"
-#include "tests/support/PlainStudySettings.h"
-#include "ui/draw/PlatformObjects.h"
 
 #include <memory>
 
 namespace {
 
-using objectsheettest::PageWindow;
-using objectsheettest::RecordedSheetSettings;
 using objectsheettest::SteppedPropertySheet;
 using Media = MediaContentPage;
 
-class MediaContentPageTest : public ::testing::Test
+class MediaContentPageTest : public objectsheettest::ObjectPageFixture<>
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(platform::RegisterStandardControls());
-        resources::RegisterSuiteResources();
-        auto display = std::make_unique<platform::HeadlessDisplay>();
-        display->SetStallLimit(10000);
-        platform::SetDisplay(std::move(display));
-        ObjectPropertySheet::RememberedPage(KindMedia) = 0;
-        platform::SetMessageBoxEcho(false);
-    }
-    void TearDown() override { platform::SetMessageBoxEcho(true); }
+    MediaContentPageTest() : ObjectPageFixture({.mediaKinds = true, .sheetRoles = true}, {KindMedia}) {}
 
     MediaObject* AddMedia(const platform::Rect& rect)
     {
-        auto made = std::make_unique<MediaObject>(&sheet, File("photo.png"));
-        MediaObject* media = made.get();
-        sheet.AttachObject(std::move(made));
+        MediaObject* media = Add<MediaObject>(File("photo.png"));
         media->rect = rect;
         return media;
     }
     int RunContent(const std::function<void(Window&)>& step, unsigned button = platform::IDOK)
     {
         SteppedPropertySheet propertySheet(sheet, KindMedia, Literal("Contenu"));
-        propertySheet.button = button;
-        propertySheet.step = [&](PropSheet&) {
-            Window page = PageWindow(propertySheet, 0);
-            ASSERT_NE(page.GetHandle(), nullptr);
-            step(page);
-        };
-        return propertySheet.Run();
+        return RunOn(propertySheet, 0, step, button);
     }
-    static void Choose(Window& page, int list, int index)
-    {
-        page.SetComboSelection(list, index);
-        dialogtest::Driven<Dialog>::Click(page, list, platform::CBN_SELCHANGE);
-    }
-
-    PlainStudySettings settings;
-    ScopedService<StudySettings> settingsService{&settings};
-    RecordedSheetSettings sheetSettings;
-    ScopedService<ObjectSheetSettings> sheetSettingsService{&sheetSettings};
-    struct DrawingStart
-    {
-        DrawingStart()
-        {
-            StartDrawingObjects(96);
-            RegisterDrawnObjectKinds();
-            RegisterMediaObjectKinds();
-            InstallSheetObjectRoles();
-        }
-    } drawingStart;
-    Sheet sheet{nullptr};
 };
 
 TEST_F(MediaContentPageTest, AQuarterTurnSwapsTheRectangleAboutItsCentre)

@@ -1,94 +1,33 @@
-#include "tests/dialogs/DrivenDialog.h"
-#include "tests/dialogs/objects/ObjectSheetTestSupport.h"
+#include "tests/dialogs/objects/ObjectPageFixture.h"
+#include "tests/dialogs/objects/OwnerDrawnItemBitmap.h"
 
-#include "core/Service.h"
 #include "dialogs/objects/format/FormatItems.h"
 #include "dialogs/objects/format/ObjectFormatPages.h"
-#include "objects/drawn/DrawnObjectKinds.h"
 #include "objects/drawn/Relation.h"
 #include "objects/drawn/Shape.h"
 #include "objects/drawn/TextBox.h"
 #include "objects/drawn/Title.h"
-#include "platform/controls/StandardControls.h"
-#include "platform/gdi/DeviceContext.h"
-#include "platform/image/Bitmap.h"
-#include "platform/win/MessageBox.h"
 #include "platform/win/Messages.h"
-#include "sheets/DrawnObjectRoles.h"
-#include "sheets/Sheet.h"
-#include "SuiteResources.h"
-#include "tests/support/PlainStudySettings.h"
-#include "ui/draw/DC.h"
-#include "ui/draw/PlatformObjects.h"
 
 #include <memory>
 #include <vector>
 
 namespace {
 
-using objectsheettest::PageWindow;
-using objectsheettest::RecordedSheetSettings;
-using objectsheettest::SteppedPropertySheet;
-
 int ItemCount(Window& page, int combo)
 {
     return static_cast<int>(platform::SendMessage(page.GetItem(combo).GetHandle(), platform::CB_GETCOUNT, 0, 0));
 }
 
-class ObjectFormatPagesTest : public ::testing::Test
+class ObjectFormatPagesTest : public objectsheettest::ObjectPageFixture<>
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(platform::RegisterStandardControls());
-        resources::RegisterSuiteResources();
-        auto display = std::make_unique<platform::HeadlessDisplay>();
-        display->SetStallLimit(10000);
-        platform::SetDisplay(std::move(display));
-        for (unsigned kind : {KindTextBox, KindShape, KindRelation, KindMedia})
-            ObjectPropertySheet::RememberedPage(kind) = 0;
-        platform::SetMessageBoxEcho(false);
-    }
-    void TearDown() override { platform::SetMessageBoxEcho(true); }
+    ObjectFormatPagesTest() : ObjectPageFixture({.sheetRoles = true}, {KindTextBox, KindShape, KindRelation, KindMedia}) {}
 
-    template <class Made, class... Args> Made* Add(Args&&... args)
-    {
-        auto made = std::make_unique<Made>(&sheet, std::forward<Args>(args)...);
-        Made* object = made.get();
-        sheet.AttachObject(std::move(made));
-        return object;
-    }
     int RunFormat(unsigned kind, const std::function<void(Window&)>& step, unsigned button = platform::IDOK)
     {
-        SteppedPropertySheet propertySheet(sheet, kind, Literal("Affichage"));
-        propertySheet.button = button;
-        propertySheet.step = [&](PropSheet&) {
-            Window page = PageWindow(propertySheet, propertySheet.GetStartPage());
-            ASSERT_NE(page.GetHandle(), nullptr);
-            step(page);
-        };
-        return propertySheet.Run();
+        return RunPage(kind, "Affichage", step, button);
     }
-    static void Choose(Window& page, int list, int index)
-    {
-        page.SetComboSelection(list, index);
-        dialogtest::Driven<Dialog>::Click(page, list, platform::CBN_SELCHANGE);
-    }
-
-    PlainStudySettings settings;
-    ScopedService<StudySettings> settingsService{&settings};
-    RecordedSheetSettings sheetSettings;
-    ScopedService<ObjectSheetSettings> sheetSettingsService{&sheetSettings};
-    struct DrawingStart
-    {
-        DrawingStart()
-        {
-            StartDrawingObjects(96);
-            RegisterDrawnObjectKinds();
-            InstallSheetObjectRoles();
-        }
-    } drawingStart;
-    Sheet sheet{nullptr};
 };
 
 TEST_F(ObjectFormatPagesTest, TheBorderWidthIsOfferedForPlainAndRoundedFramesOnly)
@@ -235,14 +174,7 @@ std::vector<int> PenRuns(int style)
 {
     constexpr int width = 120;
     constexpr int height = 16;
-    auto surface = platform::Bitmap::Create(width, height);
-    surface->Fill(0xFF808080);
-    auto context = platform::DeviceContext::CreateForBitmap(surface);
-    OwnerDrawItem item;
-    item.itemId = style;
-    item.dc = context.get();
-    item.rect = {0, 0, width, height};
-    DrawPenStyleItem(item);
+    const auto surface = objectsheettest::DrawOnGrey(DrawPenStyleItem, style, width, height);
     std::vector<int> runs;
     bool dark = true;
     int length = 0;
@@ -289,16 +221,9 @@ TEST(FormatItemsTest, PenItemsDrawTheirDashPatterns)
 TEST(FormatItemsTest, TheEmptyItemDrawsOnlyTheBackground)
 {
     StartDrawingObjects(96);
-    auto surface = platform::Bitmap::Create(60, 16);
-    surface->Fill(0xFF808080);
-    auto context = platform::DeviceContext::CreateForBitmap(surface);
-    OwnerDrawItem item;
-    item.itemId = -1;
-    item.dc = context.get();
-    item.rect = {0, 0, 60, 16};
     for (auto draw : {DrawPenStyleItem, DrawArrowItem, DrawAlternativeBorderItem})
     {
-        draw(item);
+        const auto surface = objectsheettest::DrawOnGrey(draw, -1, 60, 16);
         for (int x = 0; x < 60; ++x)
             EXPECT_EQ(surface->GetPixel(x, 8) & 0xFFFFFF, 0xFFFFFFu) << x;
     }
