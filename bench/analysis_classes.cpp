@@ -25,28 +25,11 @@ namespace
 
 using namespace quorin;
 
-constexpr int Observations = 1000000;
-constexpr int Closed = 40;
-constexpr int Numeric = 8;
-constexpr int Texts = 2;
+constexpr int Closed = bench_survey::ReferenceSurvey::Closed;
 
-struct BenchSurvey
+struct BenchSurvey : bench_survey::ReferenceSurvey
 {
-    BenchSurvey()
-    {
-        bench_survey::InstallQuietMessages();
-        bench_survey::DefineReferenceQuestions(doc, Closed, Numeric, Texts);
-        bench_survey::NameFiles(doc, folder.path, "classes");
-        doc.version = 5108;
-        RefreshSurveyState(doc);
-        bench_survey::WriteReferenceAnswers(doc, Observations, Closed, Numeric, Texts, 20261215);
-        CheckAnswersFile(doc, 0);
-        PrepareObservations(doc);
-        AttachSurvey(doc);
-    }
-
-    bench_survey::TemporaryFolder folder{"analysis-classes"};
-    SurveyDocument doc;
+    BenchSurvey() : ReferenceSurvey("analysis-classes", "classes", 20261215) { AttachSurvey(doc); }
 };
 
 BenchSurvey& Survey()

@@ -21,29 +21,13 @@ namespace
 
 using namespace quorin;
 
-constexpr int Observations = 1000000;
-constexpr int Closed = 40;
-constexpr int Numeric = 8;
-constexpr int Texts = 2;
+constexpr int Closed = bench_survey::ReferenceSurvey::Closed;
+constexpr int Numeric = bench_survey::ReferenceSurvey::Numeric;
 
-struct CorpusSurvey
+struct CorpusSurvey : bench_survey::ReferenceSurvey
 {
-    CorpusSurvey()
-    {
-        bench_survey::InstallQuietMessages();
-        bench_survey::DefineReferenceQuestions(doc, Closed, Numeric, Texts);
-        bench_survey::NameFiles(doc, folder.path, "corpus");
-        doc.version = 5108;
-        RefreshSurveyState(doc);
-        bench_survey::WriteReferenceAnswers(doc, Observations, Closed, Numeric, Texts, 20261217);
-        CheckAnswersFile(doc, 0);
-        PrepareObservations(doc);
-        // The open answers read once, as the text analysis finds them.
-        (void)EnsureOpenAnswersCache(doc);
-    }
-
-    bench_survey::TemporaryFolder folder{"analysis-corpus"};
-    SurveyDocument doc;
+    // The open answers read once, as the text analysis finds them.
+    CorpusSurvey() : ReferenceSurvey("analysis-corpus", "corpus", 20261217) { (void)EnsureOpenAnswersCache(doc); }
 };
 
 CorpusSurvey& Survey()

@@ -32,27 +32,13 @@ namespace
 
 using namespace quorin;
 
-constexpr int Observations = 1000000;
-constexpr int Closed = 40;
-constexpr int Numeric = 8;
-constexpr int Texts = 2;
+constexpr int Closed = bench_survey::ReferenceSurvey::Closed;
+constexpr int Numeric = bench_survey::ReferenceSurvey::Numeric;
+constexpr int Texts = bench_survey::ReferenceSurvey::Texts;
 
-struct BenchSurvey
+struct BenchSurvey : bench_survey::ReferenceSurvey
 {
-    BenchSurvey()
-    {
-        bench_survey::InstallQuietMessages();
-        bench_survey::DefineReferenceQuestions(doc, Closed, Numeric, Texts);
-        bench_survey::NameFiles(doc, folder.path, "ref");
-        doc.version = 5108;
-        RefreshSurveyState(doc);
-        bench_survey::WriteReferenceAnswers(doc, Observations, Closed, Numeric, Texts, 20261215);
-        CheckAnswersFile(doc, 0);
-        PrepareObservations(doc);
-    }
-
-    bench_survey::TemporaryFolder folder{"analysis-document"};
-    SurveyDocument doc;
+    BenchSurvey() : ReferenceSurvey("analysis-document", "ref", 20261215) {}
 };
 
 BenchSurvey& Survey()

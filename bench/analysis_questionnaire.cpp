@@ -6,15 +6,12 @@
 #include "bench/support/BenchSurveyDocument.h"
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/answers/AnswersMatrix.h"
-#include "analysis/document/DocumentPrompts.h"
 #include "analysis/document/questionnaire/OlderQuestionnaire.h"
 #include "analysis/document/questionnaire/QuestionTable.h"
 #include "analysis/document/SurveyDocument.h"
+#include "analysis/document/opening/BatchRun.h"
 #include "analysis/document/opening/SurveyOpening.h"
-#include "analysis/document/opening/SurveyOpeningServices.h"
-#include "analysis/document/opening/SurveyPasswordDialogs.h"
 #include "analysis/document/opening/SurveyState.h"
-#include "analysis/document/ViewRegistry.h"
 #include "analysis/shell/ShellMessages.h"
 #include "core/Service.h"
 #include "core/que/QuestionnaireRecords.h"
@@ -34,40 +31,11 @@ using namespace quorin;
 
 // The program around the survey document, answering as a batch run: no
 // dialog, no stage, every question answered yes.
-class BatchProgram : public SurveyOpeningServices,
-                     public DocumentPrompts,
-                     public SurveyPasswordDialogs,
-                     public SurveyViews
-{
-public:
-    bool ChooseSurveyToOpen(const std::string&, std::string&, bool&) override { return false; }
-    bool ChooseSaveName(SaveDialogKind, const std::string&, const std::string&, SaveChoice&) override { return false; }
-    int AskYesNoCancel(const char*) override { return 1; }
-    void SwitchToStage(int) override {}
-    int CurrentStage() override { return -1; }
-    void AddRecentFile(const std::string&) override {}
-    std::string UserName() override { return "banc"; }
-    bool AskOpenLockedSurvey() override { return true; }
-    bool AskYesNo(int, const char*) override { return true; }
-    PasswordSetAnswer AskNewPassword(bool, bool) override { return {}; }
-    std::optional<std::string> AskPassword(const std::string&, bool) override { return std::nullopt; }
-    bool IsViewOpen(ViewKind) override { return false; }
-    void SendToView(ViewKind, unsigned) override {}
-    void CloseView(ViewKind) override {}
-    void RecomputeAnalysisResult() override {}
-    void RecomputeAutomaticAnalysis() override {}
-    void SetMainTitle(const std::string&) override {}
-    std::string GetMenuItemText(int) override { return ""; }
-};
-
 void InstallBatchProgram()
 {
-    static BatchProgram program;
+    static BatchRun program("banc", true);
     bench_survey::InstallQuietMessages();
-    Service<SurveyOpeningServices>::Install(&program);
-    Service<DocumentPrompts>::Install(&program);
-    Service<SurveyPasswordDialogs>::Install(&program);
-    Service<SurveyViews>::Install(&program);
+    program.Install();
 }
 
 // The reference survey saved as the program saves it: its questionnaire, its

@@ -9,18 +9,13 @@
 // end. Usage: compare_quorin MODE FOLDER
 #include "bench/compare/SyntheticSurvey.h"
 
-#include "analysis/document/DocumentPrompts.h"
 #include "analysis/document/SurveyDocument.h"
-#include "analysis/document/ViewRegistry.h"
+#include "analysis/document/opening/BatchRun.h"
 #include "analysis/document/opening/SurveyOpening.h"
-#include "analysis/document/opening/SurveyOpeningServices.h"
-#include "analysis/document/opening/SurveyPasswordDialogs.h"
-#include "analysis/shell/ShellMessages.h"
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/TabulationSettings.h"
 #include "analysis/tabulation/counting/CountingPass.h"
-#include "core/Service.h"
 #include "core/que/QuestionnaireRecords.h"
 
 #include <chrono>
@@ -33,44 +28,6 @@ namespace
 {
 
 using namespace quorin;
-
-// A batch run: nothing to ask, messages to the error output.
-class BatchServices : public ShellMessages,
-                      public SurveyOpeningServices,
-                      public DocumentPrompts,
-                      public SurveyPasswordDialogs,
-                      public SurveyViews
-{
-public:
-    void ShowMessage(const ShellMessage& message) override
-    {
-        std::fprintf(stderr, "%s\n", FillPlaceholders(message.frenchText, message.arguments).c_str());
-    }
-    bool ChooseFileToOpen(const std::string&, const std::string&, const std::string&, const std::string&,
-                          std::string*) override
-    {
-        return false;
-    }
-    bool IsLocateKeyHeld() override { return false; }
-    bool ChooseSurveyToOpen(const std::string&, std::string&, bool&) override { return false; }
-    bool ChooseSaveName(SaveDialogKind, const std::string&, const std::string&, SaveChoice&) override { return false; }
-    int AskYesNoCancel(const char*) override { return 0; }
-    void SwitchToStage(int) override {}
-    int CurrentStage() override { return -1; }
-    void AddRecentFile(const std::string&) override {}
-    std::string UserName() override { return "bench"; }
-    bool AskOpenLockedSurvey() override { return true; }
-    bool AskYesNo(int, const char*) override { return false; }
-    PasswordSetAnswer AskNewPassword(bool, bool) override { return {}; }
-    std::optional<std::string> AskPassword(const std::string&, bool) override { return std::nullopt; }
-    bool IsViewOpen(ViewKind) override { return false; }
-    void SendToView(ViewKind, unsigned) override {}
-    void CloseView(ViewKind) override {}
-    void RecomputeAnalysisResult() override {}
-    void RecomputeAutomaticAnalysis() override {}
-    void SetMainTitle(const std::string&) override {}
-    std::string GetMenuItemText(int) override { return ""; }
-};
 
 double Seconds(std::chrono::steady_clock::time_point since)
 {
@@ -137,12 +94,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: compare_quorin open|freq|cross FOLDER\n");
         return 2;
     }
-    static BatchServices batch;
-    Service<ShellMessages>::Install(&batch);
-    Service<SurveyOpeningServices>::Install(&batch);
-    Service<DocumentPrompts>::Install(&batch);
-    Service<SurveyPasswordDialogs>::Install(&batch);
-    Service<SurveyViews>::Install(&batch);
+    // A batch run: nothing to ask, messages to the error output.
+    static BatchMessages messages;
+    static BatchRun batch("bench", false);
+    messages.Install();
+    batch.Install();
     Tabulation().options.removeNonResponses = true;
     std::string mode = argv[1];
     SurveyDocument& doc = TheSurvey();

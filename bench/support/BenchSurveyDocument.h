@@ -174,3 +174,36 @@ inline void WriteReferenceAnswers(const quorin::SurveyDocument& doc, int count, 
 }
 
 } // namespace bench_survey
+
+namespace bench_survey
+{
+
+// The reference survey of the analysis benchmarks in a temporary folder of its
+// own: 1,000,000 observations of 40 closed, 8 numeric and 2 text questions in
+// folder/name.que, .rep and .ouv, the answers file checked and the
+// observations prepared, messages going nowhere.
+struct ReferenceSurvey
+{
+    static constexpr int Observations = 1000000;
+    static constexpr int Closed = 40;
+    static constexpr int Numeric = 8;
+    static constexpr int Texts = 2;
+
+    ReferenceSurvey(const std::string& folderName, const std::string& fileName, std::uint64_t seed)
+        : folder(folderName)
+    {
+        InstallQuietMessages();
+        DefineReferenceQuestions(doc, Closed, Numeric, Texts);
+        NameFiles(doc, folder.path, fileName);
+        doc.version = 5108;
+        quorin::RefreshSurveyState(doc);
+        WriteReferenceAnswers(doc, Observations, Closed, Numeric, Texts, seed);
+        quorin::CheckAnswersFile(doc, 0);
+        quorin::PrepareObservations(doc);
+    }
+
+    TemporaryFolder folder;
+    quorin::SurveyDocument doc;
+};
+
+} // namespace bench_survey

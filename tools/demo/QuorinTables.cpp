@@ -3,20 +3,15 @@
 // closed question, the cross table of the first two single-answer questions
 // with its chi-square, and the table of means of the first numeric question
 // over the same two.
-#include "analysis/document/DocumentPrompts.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/SurveyDocument.h"
+#include "analysis/document/opening/BatchRun.h"
 #include "analysis/document/opening/SurveyOpening.h"
-#include "analysis/document/opening/SurveyOpeningServices.h"
-#include "analysis/document/opening/SurveyPasswordDialogs.h"
-#include "analysis/document/ViewRegistry.h"
-#include "analysis/shell/ShellMessages.h"
 #include "analysis/tabulation/tables/CellText.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/means/MeansTable.h"
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/ResultTable.h"
-#include "core/Service.h"
 #include "core/que/QuestionnaireRecords.h"
 
 #include <algorithm>
@@ -48,44 +43,6 @@ std::string ToTerminal(const std::string& bytes)
     }
     return out;
 }
-
-// Nothing to ask and nothing to show: the demonstration answers as a batch run.
-class ConsoleServices : public ShellMessages,
-                        public SurveyOpeningServices,
-                        public DocumentPrompts,
-                        public SurveyPasswordDialogs,
-                        public SurveyViews
-{
-public:
-    void ShowMessage(const ShellMessage& message) override
-    {
-        std::fprintf(stderr, "%s\n", ToTerminal(FillPlaceholders(message.frenchText, message.arguments)).c_str());
-    }
-    bool ChooseFileToOpen(const std::string&, const std::string&, const std::string&, const std::string&,
-                          std::string*) override
-    {
-        return false;
-    }
-    bool IsLocateKeyHeld() override { return false; }
-    bool ChooseSurveyToOpen(const std::string&, std::string&, bool&) override { return false; }
-    bool ChooseSaveName(SaveDialogKind, const std::string&, const std::string&, SaveChoice&) override { return false; }
-    int AskYesNoCancel(const char*) override { return 0; }
-    void SwitchToStage(int) override {}
-    int CurrentStage() override { return -1; }
-    void AddRecentFile(const std::string&) override {}
-    std::string UserName() override { return "demo"; }
-    bool AskOpenLockedSurvey() override { return true; }
-    bool AskYesNo(int, const char*) override { return false; }
-    PasswordSetAnswer AskNewPassword(bool, bool) override { return {}; }
-    std::optional<std::string> AskPassword(const std::string&, bool) override { return std::nullopt; }
-    bool IsViewOpen(ViewKind) override { return false; }
-    void SendToView(ViewKind, unsigned) override {}
-    void CloseView(ViewKind) override {}
-    void RecomputeAnalysisResult() override {}
-    void RecomputeAutomaticAnalysis() override {}
-    void SetMainTitle(const std::string&) override {}
-    std::string GetMenuItemText(int) override { return ""; }
-};
 
 // Characters, not bytes: the terminal text is UTF-8.
 int TerminalWidth(const std::string& text)
@@ -214,12 +171,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: quorin_demo <survey.que>\n");
         return 2;
     }
-    static ConsoleServices console;
-    Service<ShellMessages>::Install(&console);
-    Service<SurveyOpeningServices>::Install(&console);
-    Service<DocumentPrompts>::Install(&console);
-    Service<SurveyPasswordDialogs>::Install(&console);
-    Service<SurveyViews>::Install(&console);
+    // Nothing to ask and nothing to show: the demonstration answers as a batch run.
+    static BatchMessages messages(ToTerminal);
+    static BatchRun batch("demo", false);
+    messages.Install();
+    batch.Install();
     // Opening writes the survey's lock beside it: the caller gives a copy.
     SurveyDocument& doc = TheSurvey();
     doc.surveyFileName = argv[1];

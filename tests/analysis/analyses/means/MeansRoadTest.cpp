@@ -1,15 +1,13 @@
 #include "tests/analysis/analyses/means/MeansFixture.h"
+#include "tests/analysis/tabulation/TabulationTestSupport.h"
 
 #include "analysis/analyses/means/CategoryMeans.h"
 #include "analysis/analyses/means/MeansAnalysis.h"
 #include "analysis/analyses/means/MeansCharts.h"
 #include "analysis/analyses/means/MeansDialogs.h"
 #include "analysis/analyses/means/MeansTexts.h"
-#include "analysis/document/DocumentPrompts.h"
 #include "analysis/document/ViewRegistry.h"
 #include "analysis/document/opening/SurveyOpening.h"
-#include "analysis/document/opening/SurveyOpeningServices.h"
-#include "analysis/document/opening/SurveyPasswordDialogs.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/tabulation/AnalysisStageCommands.h"
@@ -36,38 +34,13 @@ using namespace quorin;
 namespace
 {
 
-// The program around the survey document: no dialog, no stage, every
-// question answered no; installed while it lives.
-class MeansQuietOpening : public SurveyOpeningServices,
-                          public DocumentPrompts,
-                          public SurveyPasswordDialogs,
-                          public SurveyViews
+// The quiet opening of the tabulation tests, with the analysis window as the
+// view it closes.
+class MeansQuietOpening : public QuietOpening
 {
 public:
-    bool ChooseSurveyToOpen(const std::string&, std::string&, bool&) override { return false; }
-    bool ChooseSaveName(SaveDialogKind, const std::string&, const std::string&, SaveChoice&) override { return false; }
-    int AskYesNoCancel(const char*) override { return 0; }
-    void SwitchToStage(int) override {}
-    int CurrentStage() override { return -1; }
-    void AddRecentFile(const std::string&) override {}
-    std::string UserName() override { return "test"; }
-    bool AskOpenLockedSurvey() override { return true; }
-    bool AskYesNo(int, const char*) override { return false; }
-    PasswordSetAnswer AskNewPassword(bool, bool) override { return {}; }
-    std::optional<std::string> AskPassword(const std::string&, bool) override { return std::nullopt; }
     bool IsViewOpen(ViewKind kind) override { return kind == ViewKind::Analysis && AnalysisWindow() != nullptr; }
-    void SendToView(ViewKind, unsigned) override {}
     void CloseView(ViewKind) override { CloseAnalysisWindow(); }
-    void RecomputeAnalysisResult() override {}
-    void RecomputeAutomaticAnalysis() override {}
-    void SetMainTitle(const std::string&) override {}
-    std::string GetMenuItemText(int) override { return ""; }
-
-private:
-    ScopedService<SurveyOpeningServices> openingService{this};
-    ScopedService<DocumentPrompts> promptsService{this};
-    ScopedService<SurveyPasswordDialogs> passwordsService{this};
-    ScopedService<SurveyViews> viewsService{this};
 };
 
 } // namespace
@@ -103,11 +76,7 @@ protected:
 TEST_F(MeansRoadTest, TheSampleSurveysTableOfMeansWithItsFisherLinesAndItsProfiles)
 {
     MeansQuietOpening quiet;
-    for (const char* extension : {".que", ".rep", ".ouv"})
-        std::filesystem::copy_file(std::string(SUITE_SOURCE_DIR "/data/samples/enquete") + extension,
-                                   folder + "/enquete" + extension);
-    doc.surveyFileName = folder + "/enquete.que";
-    OpenSurvey(doc, OpenNamed);
+    OpenSampleSurveyCopy(doc, folder);
     ASSERT_TRUE(doc.surveyOpen);
     AttachSurvey(doc);
     int closed = -1;
