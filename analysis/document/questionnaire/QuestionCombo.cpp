@@ -5,6 +5,7 @@
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/draw/TextBox.h"
 #include "platform/gdi/DeviceContext.h"
+#include "platform/win/Dialogs.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Paint.h"
 #include "platform/win/WinConstants.h"
