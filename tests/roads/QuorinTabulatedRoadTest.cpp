@@ -37,6 +37,8 @@ protected:
         std::string output;
         if (!session->XdoTool({"keydown", "ctrl"}, output))
             return false;
+        // The program reads the key's state when OK comes: it has to have seen the press.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         const bool pressed = session->Keys("Return");
         return session->XdoTool({"keyup", "ctrl"}, output) && pressed;
     }
@@ -83,7 +85,7 @@ protected:
 // data, the options (start line 2, names and grouping) and the confirmation
 // of the detected questions. The new survey opens with 3 questions and 6
 // observations; Ctrl+K on NOTE shows its flat table, "Autre" closes it and
-// reopens the chooser, Ctrl+W on the table reports it; Ctrl+Q ends the
+// reopens the chooser, Ctrl+W on the table goes to the report; Ctrl+Q ends the
 // program with 0, the sample it had open unchanged and no lock left.
 TEST_P(QuorinTabulatedRoad, ATabulatedExportBecomesASurveyWhoseFlatTableIsReported)
 {
@@ -149,7 +151,9 @@ TEST_P(QuorinTabulatedRoad, ATabulatedExportBecomesASurveyWhoseFlatTableIsReport
     ASSERT_TRUE(session->Activate(table));
     ASSERT_TRUE(session->Keys("ctrl+w"));
     Shoot("reported");
-    // On the table, Ctrl+W reports it: the survey stays open ("Fermer l'enquête" elsewhere).
+    // On the table Ctrl+W is the report command, not "Fermer l'enquête": the
+    // table and the survey stay open. The report document itself stays in
+    // memory, as nothing of a run saves it yet.
     EXPECT_NE(session->FindWindow("^TABLEAU A PLAT : NOTE$", 2000), 0u);
     EXPECT_TRUE(std::filesystem::exists(folder + "/export.lck"));
 
