@@ -3,8 +3,10 @@
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/tables/CountTableDialog.h"
+#include "platform/win/Input.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
 
 namespace quorin
 {
@@ -48,7 +50,11 @@ int OpenAnotherTable(platform::HWND window)
         return 0;
     const int kind = table->Kind;
     // The window goes when the command's own dialog lets the messages run,
-    // after the table's text was read for a table of counts.
+    // after the table's text was read for a table of counts. That dialog
+    // belongs to the main window: one owned by the closing window would go
+    // with it before the user could answer.
+    if (const platform::HWND owner = platform::GetWindow(window, platform::GW_OWNER))
+        (void)platform::SetActiveWindow(owner);
     (void)platform::PostMessage(window, platform::WM_CLOSE, 0, 0);
     if (kind == CountTableKind)
         return OpenCountTable();
