@@ -316,6 +316,28 @@ bool RedrawWindow(HWND hwnd, const Rect* rect, UINT flags)
     return true;
 }
 
+namespace
+{
+
+void InvalidateCoveredChildren(const WindowData& w, const Rect& update)
+{
+    std::vector<HWND> children;
+    {
+        std::lock_guard guard(GetTable().lock);
+        children = w.children;
+    }
+    for (HWND c : children)
+    {
+        auto cw = Find(c);
+        if (!cw || !(cw->style & WS_VISIBLE))
+            continue;
+        if (!IntersectRects(cw->rect, update).IsEmpty())
+            InvalidateRect(c, nullptr, true);
+    }
+}
+
+} // namespace
+
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint)
 {
     auto w = Find(hwnd);
@@ -331,6 +353,10 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint)
         w->update = Rect{};
         w->eraseNeeded = false;
     }
+    // Without WS_CLIPCHILDREN the window paints over its children: those it
+    // covers paint again after it, as they would under the system it stands for.
+    if (!(w->style & WS_CLIPCHILDREN) && !update.IsEmpty())
+        InvalidateCoveredChildren(*w, update);
     Region visible = VisibleRegion(hwnd, true);
     Point o = BufferOffset(hwnd, true);
     Rect inBuffer = update;

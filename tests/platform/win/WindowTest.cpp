@@ -384,6 +384,33 @@ TEST_F(WindowTest, PaintingComesWhenTheQueueIsEmptyAndValidates)
     EXPECT_FALSE(GetUpdateRect(top, &update, false));
 }
 
+// A window that paints over its children (no WS_CLIPCHILDREN) has the ones
+// it covers paint again after it, also one that painted itself first (a view
+// brought up to date while its window opens); a window that clips them
+// leaves them be.
+TEST_F(WindowTest, ChildrenCoveredByTheirParentsPaintingPaintAgainAfterIt)
+{
+    for (bool clips : {false, true})
+    {
+        HWND top = Top("top", WS_OVERLAPPEDWINDOW | WS_VISIBLE | (clips ? WS_CLIPCHILDREN : 0u));
+        HWND covered = Child(top, "covered", 1);
+        HWND apart = CreateWindowEx(0, "Recorder", "apart", WS_CHILD | WS_VISIBLE, 200, 120, 40, 20, top, nullptr,
+                                    nullptr, nullptr);
+        Name(apart, "apart");
+        testwin::PumpPending();
+        Log().clear();
+        Rect r{0, 0, 100, 60};
+        InvalidateRect(top, &r, true);
+        InvalidateRect(covered, nullptr, true);
+        ASSERT_TRUE(UpdateWindow(covered));
+        testwin::PumpPending();
+        const std::vector<std::string> expected = clips ? std::vector<std::string>{"covered:15", "top:15"}
+                                                        : std::vector<std::string>{"covered:15", "top:15", "covered:15"};
+        EXPECT_EQ(Join(Trace({WM_PAINT})), Join(expected)) << (clips ? "clips" : "paints over");
+        DestroyWindow(top);
+    }
+}
+
 TEST_F(WindowTest, DroppedFilesGoToTheWindowThatAcceptsThem)
 {
     HWND top = Top("top");
