@@ -155,6 +155,8 @@ bool DropContext(HDC dc)
     return true;
 }
 
+void MarkCoveredChildren(const WindowData& w, const Rect& r, bool erase);
+
 void MarkInvalid(const std::shared_ptr<WindowData>& w, Rect r, bool erase)
 {
     Rect area = ClientArea(*w);
@@ -163,8 +165,15 @@ void MarkInvalid(const std::shared_ptr<WindowData>& w, Rect r, bool erase)
         return;
     w->update = w->update.IsEmpty() ? r : UnionRects(w->update, r);
     w->eraseNeeded = w->eraseNeeded || erase;
-    if (!(w->style & WS_CLIPCHILDREN))
-        for (HWND c : w->children)
+    MarkCoveredChildren(*w, r, erase);
+}
+
+// Without WS_CLIPCHILDREN a window paints over its children: those under the
+// area paint again after it.
+void MarkCoveredChildren(const WindowData& w, const Rect& r, bool erase)
+{
+    if (!(w.style & WS_CLIPCHILDREN))
+        for (HWND c : w.children)
         {
             auto cw = Find(c);
             if (!cw || !(cw->style & WS_VISIBLE))
@@ -316,28 +325,6 @@ bool RedrawWindow(HWND hwnd, const Rect* rect, UINT flags)
     return true;
 }
 
-namespace
-{
-
-void InvalidateCoveredChildren(const WindowData& w, const Rect& update)
-{
-    std::vector<HWND> children;
-    {
-        std::lock_guard guard(GetTable().lock);
-        children = w.children;
-    }
-    for (HWND c : children)
-    {
-        auto cw = Find(c);
-        if (!cw || !(cw->style & WS_VISIBLE))
-            continue;
-        if (!IntersectRects(cw->rect, update).IsEmpty())
-            InvalidateRect(c, nullptr, true);
-    }
-}
-
-} // namespace
-
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint)
 {
     auto w = Find(hwnd);
@@ -352,11 +339,9 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint)
         erase = w->eraseNeeded;
         w->update = Rect{};
         w->eraseNeeded = false;
+        // Also a child that painted itself since the area was marked.
+        MarkCoveredChildren(*w, update, true);
     }
-    // Without WS_CLIPCHILDREN the window paints over its children: those it
-    // covers paint again after it, as they would under the system it stands for.
-    if (!(w->style & WS_CLIPCHILDREN) && !update.IsEmpty())
-        InvalidateCoveredChildren(*w, update);
     Region visible = VisibleRegion(hwnd, true);
     Point o = BufferOffset(hwnd, true);
     Rect inBuffer = update;
