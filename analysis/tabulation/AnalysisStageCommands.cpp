@@ -204,6 +204,8 @@ void InstallAnalysisStageCommands()
         stage.commands[row.id] = [run = row.run](int) { return run(); };
     stage.admits = AnalysisCommandAdmitted;
     stage.menuInit = UpdateAnalysisMenu;
+    // The data-entry stage chooses its stratum the same way.
+    Handlers().entry.commands[StratumCommand] = [](int) { return ChooseStratum() == StrataApply ? 1 : 0; };
     InstallTableViewTransfers();
     // The views of the tabulation, in the order the open survey's views are
     // looked at: the analysis window, then the automatic analysis's results.

@@ -42,6 +42,7 @@ protected:
         platform::SetDisplay(std::make_unique<platform::HeadlessDisplay>());
         ASSERT_TRUE(platform::RegisterStandardControls());
         saved = Handlers().analysis;
+        savedEntry = Handlers().entry;
         savedSurvey = Handlers().survey;
         savedStage = WorkStage();
         q = AddQuestion({.type = 1, .name = "Q", .categories = "a;b", .categoryCount = 2});
@@ -54,6 +55,7 @@ protected:
     void TearDown() override
     {
         Handlers().analysis = saved;
+        Handlers().entry = savedEntry;
         Handlers().survey = savedSurvey;
         WorkStage() = savedStage;
         TabulationFixture::TearDown();
@@ -83,6 +85,7 @@ protected:
     }
 
     StageHandlers saved;
+    StageHandlers savedEntry;
     SurveyOperations savedSurvey;
     int savedStage = -1;
     std::map<int, int> spied;
@@ -111,6 +114,7 @@ TEST_F(AnalysisMenuStateTest, WithoutSelectedObservationsTheCommandsThatNeedThem
     (void)DispatchStageCommand(84);
     EXPECT_EQ(cross, 1);
     EXPECT_EQ(resume, 1);
+    EXPECT_EQ(Handlers().entry.commands.count(StratumCommand), 1u) << "the data-entry stage chooses its stratum too";
 }
 
 TEST_F(AnalysisMenuStateTest, EveryItemByItsRule)
