@@ -43,12 +43,6 @@ template <std::size_t N> void SetMenuItemStates(platform::HMENU menu, const int 
         SetMenuItemState(menu, id, enabled);
 }
 
-bool MenuViewOpen()
-{
-    const auto& active = Handlers().survey.getActiveView;
-    return active && active() != nullptr;
-}
-
 int MenuHistoryCount()
 {
     AnalysisHistory* history = Service<AnalysisHistory>::Find();
@@ -67,6 +61,12 @@ void NameMenuReportItem(platform::HMENU menu)
 }
 
 } // namespace
+
+bool IsActiveViewOpen()
+{
+    const auto& active = Handlers().survey.getActiveView;
+    return active && active() != nullptr;
+}
 
 int SelectedObservationCount(const SurveyDocument& doc)
 {
@@ -87,7 +87,7 @@ void UpdateAnalysisMenu(platform::HMENU menu)
     const SurveyDocument& doc = EngineSurvey();
     const bool selected = SelectedObservationCount(doc) != 0;
     NameMenuReportItem(menu);
-    SetMenuItemStates(menu, WithViewItems, MenuViewOpen());
+    SetMenuItemStates(menu, WithViewItems, IsActiveViewOpen());
     SetMenuItemStates(menu, AlwaysItems, true);
     SetMenuItemStates(menu, NeverItems, false);
     SetMenuItemStates(menu, WithObservationsItems, doc.observationCount > 0);

@@ -20,6 +20,8 @@ public:
     virtual int Count() = 0;
 };
 
+// Whether the shell has an active view (a result, listing or map window).
+bool IsActiveViewOpen();
 // The observations the counts take part (the survey's own count while the
 // selection has not been computed).
 int SelectedObservationCount(const SurveyDocument& doc);

@@ -139,12 +139,6 @@ int OpenCharacteristicsCommand()
 namespace
 {
 
-bool StageHasOpenView()
-{
-    const auto& active = Handlers().survey.getActiveView;
-    return active && active() != nullptr;
-}
-
 // The stage's own commands, one row each (others are added by the features
 // that carry them out). Those that need selected observations are refused
 // before they reach their row (AnalysisCommandAdmitted).
@@ -156,9 +150,9 @@ struct StageCommandRow
 
 const StageCommandRow StageCommandRows[] = {
     // "Exporter les réponses...": the automatic analysis to a file when no view is open.
-    {ExportCommand, [] { return StageHasOpenView() ? 0 : RunAutomaticAnalysis(AutomaticToFile); }},
+    {ExportCommand, [] { return IsActiveViewOpen() ? 0 : RunAutomaticAnalysis(AutomaticToFile); }},
     // "Imprimer...": the automatic analysis to the printer when no view is open.
-    {PrintCommand, [] { return StageHasOpenView() ? 0 : RunAutomaticAnalysis(AutomaticToPrinter); }},
+    {PrintCommand, [] { return IsActiveViewOpen() ? 0 : RunAutomaticAnalysis(AutomaticToPrinter); }},
     {FullScreenCommand, [] { return ShowFullScreen(); }},
     {AutomaticAnalysisCommand, [] {
          return SelectedObservationCount(TheSurvey()) != 0 ? RunAutomaticAnalysis(AutomaticToScreen) : 0;
@@ -188,7 +182,7 @@ const StageCommandRow StageCommandRows[] = {
          return 1;
      }},
     {ReportViewCommand, [] {
-         if (!StageHasOpenView())
+         if (!IsActiveViewOpen())
              return RunAutomaticAnalysis(AutomaticToReport);
          TransferActiveViewToReport();
          return 1;

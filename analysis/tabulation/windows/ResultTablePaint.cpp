@@ -1,11 +1,10 @@
 #include "analysis/tabulation/windows/ResultTablePaint.h"
 
-#include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/shell/dialogs/FontsAndColours.h"
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/ResultTable.h"
-#include "analysis/tabulation/counting/CountingPass.h"
+#include "analysis/tabulation/windows/ResultTableText.h"
 #include "analysis/tabulation/windows/TableView.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiConstants.h"
@@ -92,13 +91,7 @@ struct PaintCornerNames
 
 PaintCornerNames ResultCornerNames(const ResultTable& t)
 {
-    const SurveyDocument& doc = EngineSurvey();
-    PaintCornerNames names;
-    if (IsValidQuestionIndex(doc, t.RowQuestion()))
-        names.row = GetQuestionName(doc, t.RowQuestion());
-    if (IsValidQuestionIndex(doc, t.ColumnQuestion()))
-        names.column = GetQuestionName(doc, t.ColumnQuestion());
-    return names;
+    return {ResultQuestionName(t.RowQuestion()), ResultQuestionName(t.ColumnQuestion())};
 }
 
 std::vector<std::string> ResultQuestionNames(const ResultTable& t)

@@ -13,23 +13,23 @@ namespace quorin
 namespace
 {
 
-std::string TableTextQuestion(int question)
-{
-    const SurveyDocument& doc = EngineSurvey();
-    return IsValidQuestionIndex(doc, question) ? GetQuestionName(doc, question) : std::string();
-}
-
 std::string TableTextCorner(const ResultTable& t)
 {
     switch (t.Kind)
     {
-    case 1: case 3: return TableTextQuestion(t.RowQuestion());
-    case 2: return TableTextQuestion(t.RowQuestion()) + "/" + TableTextQuestion(t.ColumnQuestion());
+    case 1: case 3: return ResultQuestionName(t.RowQuestion());
+    case 2: return ResultQuestionName(t.RowQuestion()) + "/" + ResultQuestionName(t.ColumnQuestion());
     default: return "---";
     }
 }
 
 } // namespace
+
+std::string ResultQuestionName(int question)
+{
+    const SurveyDocument& doc = EngineSurvey();
+    return IsValidQuestionIndex(doc, question) ? GetQuestionName(doc, question) : std::string();
+}
 
 std::string ResultTableText()
 {

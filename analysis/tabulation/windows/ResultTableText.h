@@ -13,5 +13,7 @@ namespace quorin
 // 3), the two questions joined by '/' (kind 2), else "---". Empty without a
 // current table.
 std::string ResultTableText();
+// The name of a question of the survey the tables count; empty for none.
+std::string ResultQuestionName(int question);
 
 } // namespace quorin
