@@ -2,12 +2,16 @@
 
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/SurveyDocument.h"
+#include "analysis/document/opening/SurveyState.h"
+#include "analysis/document/selection/ObservationProfileDialog.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/dialogs/FullScreen.h"
 #include "analysis/shell/texts/ScreenTexts.h"
+#include "analysis/tabulation/AnalysisMenuState.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
+#include "analysis/tabulation/windows/ResultDialogs.h"
 #include "analysis/tabulation/characteristics/CharacteristicsDialogs.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/generalised/GeneralisedWindow.h"
@@ -132,28 +136,71 @@ int OpenCharacteristicsCommand()
     return OpenCharacteristicsTable();
 }
 
+namespace
+{
+
+// The stage's own commands, one row each (others are added by the features
+// that carry them out). Those that need selected observations are refused
+// before they reach their row (AnalysisCommandAdmitted).
+struct StageCommandRow
+{
+    int id;
+    int (*run)();
+};
+
+const StageCommandRow StageCommandRows[] = {
+    // "Exporter les réponses...": the automatic analysis to a file when no view is open.
+    {ExportCommand, [] { return IsActiveViewOpen() ? 0 : RunAutomaticAnalysis(AutomaticToFile); }},
+    // "Imprimer...": the automatic analysis to the printer when no view is open.
+    {PrintCommand, [] { return IsActiveViewOpen() ? 0 : RunAutomaticAnalysis(AutomaticToPrinter); }},
+    {FullScreenCommand, [] { return ShowFullScreen(); }},
+    {AutomaticAnalysisCommand, [] {
+         return SelectedObservationCount(TheSurvey()) != 0 ? RunAutomaticAnalysis(AutomaticToScreen) : 0;
+     }},
+    {ResultsCommand, [] {
+         CloseActiveView();
+         return OpenResultsBrowser() != nullptr ? 1 : 0;
+     }},
+    {StratumCommand, [] { return ChooseStratum() == StrataApply ? 1 : 0; }},
+    {FlatTableCommand, [] { return OpenFlatTableCommand(); }},
+    {CrossTableCommand, [] { return OpenCrossTableCommand(); }},
+    {CharacteristicsCommand, [] { return OpenCharacteristicsCommand(); }},
+    {VarianceCommand, [] { return OpenVarianceCommand(); }},
+    {GeneralisedCodesCommand, [] { return OpenGeneralisedCommand(64); }},
+    {GeneralisedDatesCommand, [] { return OpenGeneralisedCommand(128); }},
+    {GeneralisedAnyCommand, [] { return OpenGeneralisedCommand(255); }},
+    {CountTableCommand, [] { return OpenCountTable(); }},
+    {NewStratumCommand, [] { return EditStratumProfile(EngineSurvey(), -1); }},
+    // Copy and report of the active view, through the table of view kinds;
+    // the report takes the automatic analysis when no view is open.
+    {CopyViewCommand, [] {
+         CopyActiveView();
+         return 1;
+     }},
+    {CopyViewTextCommand, [] {
+         CopyActiveViewElements();
+         return 1;
+     }},
+    {ReportViewCommand, [] {
+         if (!IsActiveViewOpen())
+             return RunAutomaticAnalysis(AutomaticToReport);
+         TransferActiveViewToReport();
+         return 1;
+     }},
+};
+
+} // namespace
+
 void InstallAnalysisStageCommands()
 {
-    std::map<int, CommandHandler>& analysis = Handlers().analysis.commands;
-    analysis[FlatTableCommand] = [](int) { return OpenFlatTableCommand(); };
-    // "Dépouillement...": the automatic analysis to the screen, when observations are selected.
-    analysis[AutomaticAnalysisCommand] = [](int) {
-        const SurveyDocument& doc = TheSurvey();
-        return (doc.selection.countsValid ? doc.selection.selectedCount : doc.observationCount) != 0 ? RunAutomaticAnalysis(0) : 0;
-    };
-    analysis[CharacteristicsCommand] = [](int) { return OpenCharacteristicsCommand(); };
-    analysis[CrossTableCommand] = [](int) { return OpenCrossTableCommand(); };
-    analysis[VarianceCommand] = [](int) { return OpenVarianceCommand(); };
-    analysis[FullScreenCommand] = [](int) { return ShowFullScreen(); };
-    analysis[GeneralisedCodesCommand] = [](int) { return OpenGeneralisedCommand(64); };
-    analysis[GeneralisedDatesCommand] = [](int) { return OpenGeneralisedCommand(128); };
-    analysis[GeneralisedAnyCommand] = [](int) { return OpenGeneralisedCommand(255); };
-    analysis[CountTableCommand] = [](int) { return OpenCountTable(); };
-    // Copy and report of the active view, through the table of view kinds.
+    StageHandlers& stage = Handlers().analysis;
+    for (const StageCommandRow& row : StageCommandRows)
+        stage.commands[row.id] = [run = row.run](int) { return run(); };
+    stage.admits = AnalysisCommandAdmitted;
+    stage.menuInit = UpdateAnalysisMenu;
+    // The data-entry stage chooses its stratum the same way.
+    Handlers().entry.commands[StratumCommand] = [](int) { return ChooseStratum() == StrataApply ? 1 : 0; };
     InstallTableViewTransfers();
-    analysis[CopyViewCommand] = [](int) { CopyActiveView(); return 1; };
-    analysis[CopyViewTextCommand] = [](int) { CopyActiveViewElements(); return 1; };
-    analysis[ReportViewCommand] = [](int) { TransferActiveViewToReport(); return 1; };
     // The views of the tabulation, in the order the open survey's views are
     // looked at: the analysis window, then the automatic analysis's results.
     SurveyOperations& survey = Handlers().survey;

@@ -78,4 +78,16 @@ void RestoreMapKindOptions(MapBlock& block, int kind)
         CopyMapOptions(remembered->second, block);
 }
 
+int NextAxis(int axis, int other, int factorCount)
+{
+    axis++;
+    if (axis == other)
+        axis++;
+    if (axis >= factorCount)
+        axis = 0;
+    if (axis == other)
+        axis++;
+    return axis;
+}
+
 } // namespace quorin

@@ -97,6 +97,9 @@ struct MapBlock
     std::vector<LabelBox> columnLabels;
 };
 
+// The axis after this one: never the other axis, back to 0 after factorCount.
+int NextAxis(int axis, int other, int factorCount);
+
 // The first values of a kind's members.
 void ApplyKindDefaults(MapBlock& block, int kind, int observationCount);
 // The display options of a kind remembered from one result to the next (not

@@ -46,18 +46,6 @@ std::string PointInfoLine(const PickedObservation& p, int h, int v, int decimals
 
 } // namespace
 
-int NextAxis(int axis, int other, int factorCount)
-{
-    axis++;
-    if (axis == other)
-        axis++;
-    if (axis >= factorCount)
-        axis = 0;
-    if (axis == other)
-        axis++;
-    return axis;
-}
-
 int FitMapSquare(MapBlock& b, int clientWidth, int clientHeight, int widestCriterionTitle)
 {
     const int grid = std::max(1, static_cast<int>(b.gridSize));

@@ -18,9 +18,6 @@ inline constexpr int MapScrollY = 10;
 // The client area assumed when the map window does not exist.
 inline constexpr int MapDefaultClient = 300;
 
-// The axis after this one: never the other axis, back to 0 after factorCount.
-int NextAxis(int axis, int other, int factorCount);
-
 // pointScale fitted (when 0) to half the smaller client side, then rounded
 // up to a multiple of the grid; the side of the map square.
 int FitMapSquare(MapBlock& block, int clientWidth, int clientHeight, int widestCriterionTitle);

@@ -34,6 +34,8 @@ StageHandlers& HandlersOfStage(Stage stage)
 
 int RunStageCommand(const StageHandlers& stage, int command)
 {
+    if (stage.admits && !stage.admits(command))
+        return 1;
     if (const auto found = stage.commands.find(command); found != stage.commands.end() && found->second)
     {
         (void)found->second(command);

@@ -36,6 +36,9 @@ struct StageHandlers
     MenuInitHandler menuInit;
     // Commands of the stage's features, by id; tried before `command`.
     std::map<int, CommandHandler> commands;
+    // Whether a command may run now; one it refuses is taken and does
+    // nothing (from the menu and from an accelerator alike). Empty: all may.
+    std::function<bool(int command)> admits;
 };
 
 // The survey operations that the common commands, the open request and the
@@ -91,7 +94,9 @@ template <typename Function, typename... Arguments> int CallIfSet(const Function
     return static_cast<int>(function(std::forward<Arguments>(arguments)...));
 }
 
-// A command given to a stage: its feature table first, then its handler; 0 when neither takes it.
+// A command given to a stage: refused (taken, nothing done) when the stage
+// does not admit it now, else its feature table first, then its handler; 0
+// when neither takes it.
 int RunStageCommand(const StageHandlers& stage, int command);
 
 // Closes the open survey through the table; with no survey document there is

@@ -1,11 +1,16 @@
 #include "analysis/tabulation/output/DrawnResultPictures.h"
 
 #include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/windows/ResultCharts.h"
 #include "analysis/tabulation/windows/ResultTablePaint.h"
+#include "analysis/tabulation/windows/TableView.h"
+#include "core/Service.h"
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/Metafile.h"
 #include "platform/image/Bitmap.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace quorin
 {
@@ -13,34 +18,71 @@ namespace quorin
 namespace
 {
 
-// The table's rectangle, measured on a one-pixel bitmap: painting always
-// measures, and draws only what falls in the clip.
-platform::Rect MeasureResultTablePicture()
+using PictureDrawing = std::function<platform::Rect(platform::DeviceContext&)>;
+
+// The drawing recorded twice: the first recording only settles the layout
+// (every rectangle the drawing stores) and is dropped; the second is made
+// to the measured size, on white, with a margin at the right and the bottom.
+std::shared_ptr<platform::Metafile> RecordResultPicture(const PictureDrawing& draw)
 {
-    auto probe = platform::Bitmap::Create(1, 1);
-    auto dc = platform::DeviceContext::CreateForBitmap(probe);
-    return PaintResultTable(*dc);
+    auto measuring = platform::Metafile::Create(MaximumResultPictureSide, MaximumResultPictureSide);
+    if (!measuring)
+        return nullptr;
+    platform::Rect drawn;
+    {
+        auto dc = platform::DeviceContext::CreateForMetafile(measuring);
+        drawn = draw(*dc);
+    }
+    const int width = std::clamp(drawn.right + ResultDrawingMargin, 1, MaximumResultPictureSide);
+    const int height = std::clamp(drawn.bottom + ResultDrawingMargin, 1, MaximumResultPictureSide);
+    auto picture = platform::Metafile::Create(width, height);
+    if (!picture)
+        return nullptr;
+    auto dc = platform::DeviceContext::CreateForMetafile(picture);
+    dc->FillRect(platform::Rect{0, 0, width, height}, platform::MakeColorRef(255, 255, 255));
+    (void)draw(*dc);
+    dc->Flush();
+    return picture;
 }
 
 } // namespace
+
+bool DrawnResultPictures::HasChart()
+{
+    const ResultTable* t = CurrentResult();
+    return t != nullptr && KindHasCharts(t->Kind) && Service<ResultCharts>::Find() != nullptr;
+}
 
 PictureRecord* DrawnResultPictures::MakeTablePicture()
 {
     if (CurrentResult() == nullptr)
         return nullptr;
-    const platform::Rect table = MeasureResultTablePicture();
-    const int width = std::clamp(table.right + ResultDrawingMargin, 1, MaximumResultPictureSide);
-    const int height = std::clamp(table.bottom + ResultDrawingMargin, 1, MaximumResultPictureSide);
-    auto bitmap = platform::Bitmap::Create(width, height);
+    return Keep(RecordResultPicture([](platform::DeviceContext& dc) { return PaintResultTable(dc); }));
+}
+
+PictureRecord* DrawnResultPictures::MakeChartPicture()
+{
+    ResultTable* t = CurrentResult();
+    ResultCharts* charts = Service<ResultCharts>::Find();
+    if (t == nullptr || charts == nullptr || !KindHasCharts(t->Kind))
+        return nullptr;
+    return Keep(RecordResultPicture([t, charts](platform::DeviceContext& dc) {
+        charts->Draw(dc, *t, {0, 0});
+        return t->graphRect;
+    }));
+}
+
+PictureRecord* DrawnResultPictures::Keep(std::shared_ptr<platform::Metafile> picture)
+{
+    if (!picture)
+        return nullptr;
+    auto bitmap = picture->Render();
     if (!bitmap)
         return nullptr;
-    bitmap->Fill(0xFFFFFFFF);
-    auto dc = platform::DeviceContext::CreateForBitmap(bitmap);
-    (void)PaintResultTable(*dc);
-    dc->Flush();
+    metafile = std::move(picture);
     record = PictureRecord{};
-    record.widthExtent = width;
-    record.heightExtent = height;
+    record.widthExtent = metafile->Width();
+    record.heightExtent = metafile->Height();
     record.picture = bitmap;
     return &record;
 }

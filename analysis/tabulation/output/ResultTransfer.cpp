@@ -7,6 +7,7 @@
 #include "analysis/shell/util/Words.h"
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/windows/ResultTableText.h"
 #include "core/Service.h"
 #include "core/io/InputStream.h"
 #include "core/text/String.h"
@@ -113,21 +114,9 @@ bool ChooseTransferElements(int& set, int hidden)
 
 std::string ResultTableAsText()
 {
-    const ResultTable* t = CurrentResult();
-    if (!t)
+    if (!CurrentResult())
         return "";
-    std::string text;
-    for (int i = 0; i <= t->RowCount && i < ResultSlots; i++)
-    {
-        for (int j = 0; j <= t->ColumnCount && j < ResultSlots; j++)
-        {
-            if (j > 0)
-                text += '\t';
-            text += FormatResultCell(i, j);
-        }
-        text += "\r\n";
-    }
-    return text;
+    return ResultTableText() + "\r\n";
 }
 
 void CopyResultTitle()

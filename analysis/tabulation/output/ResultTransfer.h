@@ -63,8 +63,8 @@ public:
 // Otherwise shows the dialog; the set changes only when it ends with OK.
 bool ChooseTransferElements(int& set, int hidden);
 
-// The current result table, one line per row ended by CR LF, cells
-// separated by TAB; empty without a current table.
+// The current result table's text (ResultTableText) closed by CR LF; empty
+// without a current table.
 std::string ResultTableAsText();
 
 void CopyResultTitle();

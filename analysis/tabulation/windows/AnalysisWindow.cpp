@@ -13,6 +13,10 @@
 #include "analysis/tabulation/characteristics/CharacteristicsCommands.h"
 #include "analysis/tabulation/windows/ChartTypes.h"
 #include "analysis/tabulation/windows/AnotherTable.h"
+#include "analysis/tabulation/windows/ResultDialogs.h"
+#include "analysis/tabulation/windows/ResultKeys.h"
+#include "analysis/tabulation/windows/ResultWindow.h"
+#include "analysis/shell/dialogs/WindowHelpers.h"
 #include "analysis/tabulation/windows/MapDialogs.h"
 #include "analysis/tabulation/characteristics/CharacteristicsTable.h"
 #include "analysis/tabulation/counting/CountingPass.h"
@@ -61,14 +65,13 @@ AnalysisWindowState& AnalysisState()
     return state;
 }
 
-// Buttons whose dialogs (values, tests, ordering, legend, dimensions,
-// permutation, carousel, classes) are not built yet for most kinds: greyed
-// rather than offering a command that would do nothing. The tables of means
-// enable their own, and "Autre" is enabled where its command is installed
+// Buttons whose dialogs (values, tests, ordering, dimensions, permutation,
+// carousel, classes) are not built yet for most kinds: greyed rather than
+// offering a command that would do nothing. The tables of means enable
+// their own, and "Autre" is enabled where its command is installed
 // (UpdateAnalysisButtons).
-constexpr int AnalysisPendingButtons[] = {ButtonValues, ButtonOrder, ButtonLegend,
-                                          ButtonTests,  ButtonDimensions, ButtonRevert, ButtonCoding, ButtonAnother,
-                                          ButtonCarousel};
+constexpr int AnalysisPendingButtons[] = {ButtonValues, ButtonOrder,  ButtonTests,   ButtonDimensions,
+                                          ButtonRevert, ButtonCoding, ButtonAnother, ButtonCarousel};
 
 // Element 0 of the table's statistics, the chi-square (-1 when it could not be computed).
 double AnalysisChiSquare(const ResultTable& t) { return t.Source ? t.Source->stats[0] : t.OwnStatistics[0]; }
@@ -108,14 +111,14 @@ void AnalysisCreateView(platform::HWND window)
                                     0, 0, 10, 10, window, nullptr, nullptr, nullptr);
 }
 
+// The table as it stands, its texts and selection kept.
 void AnalysisRedraw(platform::HWND window)
 {
     AnalysisWindowState& s = AnalysisState();
     if (s.view != nullptr)
     {
-        (void)platform::InvalidateRect(s.view, nullptr, true);
+        RefreshResultWindow(RefreshKeepTexts);
         (void)platform::UpdateWindow(s.view);
-        UpdateTableViewScrollRanges(s.view);
     }
     UpdateAnalysisButtons(window);
 }
@@ -271,6 +274,10 @@ void AnalysisCommand(platform::HWND window, int id, unsigned code)
         if (t && AnalysisMapDialog(*t, id))
             AnalysisRedraw(window);
         break;
+    case ButtonLegend:
+        if (EditResultLegend())
+            AnalysisRedraw(window);
+        break;
     case ButtonTable: AnalysisSetForm(window, AnalysisTableForm); break;
     case ButtonChart: AnalysisSetForm(window, AnalysisChartForm); break;
     case ButtonFactorial:
@@ -306,8 +313,9 @@ void AnalysisKey(platform::HWND window, unsigned key)
         (void)SelectNextTable(platform::GetKeyState(platform::VK_SHIFT) < 0 ? -1 : 1);
         return;
     }
-    if (t && t->Kind == 7 && CharacteristicsKeyCommand(key, platform::GetKeyState(platform::VK_CONTROL) < 0))
-        AnalysisRedraw(window);
+    if (t && key >= platform::VK_F1 && key <= platform::VK_F12)
+        if (const int code = ReadFunctionKeyCommand(); code > 0)
+            (void)OnResultKey(code, platform::GetKeyState(platform::VK_CONTROL) < 0);
 }
 
 void AnalysisClose(platform::HWND window)

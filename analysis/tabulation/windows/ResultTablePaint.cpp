@@ -4,11 +4,14 @@
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/windows/ResultTableText.h"
+#include "analysis/tabulation/windows/TableView.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiConstants.h"
 #include "platform/gdi/GdiObjects.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -79,12 +82,32 @@ int PaintWidestWord(platform::DeviceContext& dc, const std::string& text)
     return widest;
 }
 
+// The names of the table's row and column questions (the corner shows them).
+struct PaintCornerNames
+{
+    std::string row;
+    std::string column;
+};
+
+PaintCornerNames ResultCornerNames(const ResultTable& t)
+{
+    return {ResultQuestionName(t.RowQuestion()), ResultQuestionName(t.ColumnQuestion())};
+}
+
+std::vector<std::string> ResultQuestionNames(const ResultTable& t)
+{
+    const PaintCornerNames names = ResultCornerNames(t);
+    return {names.row, names.column};
+}
+
 // Widths and heading lines when the table has none yet.
 void MeasureResultTable(platform::DeviceContext& dc, ResultTable& t, const PaintFonts& fonts, ResultTableDrawing& d)
 {
     int R = std::min(t.RowCount, ResultSlots - 1);
     int C = std::min(t.ColumnCount, ResultSlots - 1);
-    if (t.ColumnWidth <= 0)
+    // Automatic widths, or headings to lay out again over the user's width.
+    const bool automatic = t.ColumnWidth <= 0;
+    if (automatic || t.Profile[7] <= 0)
     {
         int widestCell = 0;
         for (int i = 1; i <= R; i++)
@@ -102,13 +125,15 @@ void MeasureResultTable(platform::DeviceContext& dc, ResultTable& t, const Paint
             widestTitle = std::max(widestTitle, PaintTextWidth(dc, title));
             widestWord = std::max(widestWord, PaintWidestWord(dc, title));
         }
-        // A title is broken between its words only: the column takes its longest word.
-        int columnWidth = std::max(widestCell + 15, widestWord + 12);
+        // A title is broken between its words only: an automatic column
+        // takes its longest word; no column is narrower than its widest cell.
+        const int least = automatic ? std::max(widestCell + 15, widestWord + 12) : std::max(t.ColumnWidth, widestCell);
+        int columnWidth = least;
         int lines = t.Kind == 6 ? 3 : 2;
         if (columnWidth * lines < widestTitle + 12)
         {
             lines = std::min(MaximumHeadingLines, (widestTitle + 12 + columnWidth - 1) / columnWidth);
-            columnWidth = std::max({widestCell + 15, widestWord + 12, (widestTitle + 12 + lines - 1) / lines});
+            columnWidth = std::max(least, (widestTitle + 12 + lines - 1) / lines);
         }
         t.ColumnWidth = columnWidth;
         t.Profile[7] = lines;
@@ -117,6 +142,8 @@ void MeasureResultTable(platform::DeviceContext& dc, ResultTable& t, const Paint
     {
         dc.SelectFont(fonts.bold);
         int widest = 0;
+        for (const std::string& name : ResultQuestionNames(t))
+            widest = std::max(widest, PaintTextWidth(dc, name));
         for (int i = 1; i <= R; i++)
             widest = std::max(widest, PaintTextWidth(dc, t.RowLabels[static_cast<std::size_t>(i)]));
         t.LabelColumnWidth = widest + 12;
@@ -157,8 +184,25 @@ void PaintFrame(platform::DeviceContext& dc, const platform::Rect& r, platform::
         dc.FillRect(band, colour);
 }
 
-// The rules of the rows and columns that the clip box shows.
-void PaintGrid(platform::DeviceContext& dc, const ResultTableDrawing& d, const platform::Rect& clip)
+// One rule by its kind: 1 one pixel, 2 two pixels (colour -10), 3 a hair
+// line (one pixel in colour -12, a plain line rather than a dotted pen), 0 none.
+void PaintRuleOfKind(platform::DeviceContext& dc, int x1, int y1, int x2, int y2, int kind)
+{
+    switch (kind)
+    {
+    case 1: PaintRule(dc, x1, y1, x2, y2, 1, -10); break;
+    case 2: PaintRule(dc, x1, y1, x2, y2, 2, -10); break;
+    case 3: PaintRule(dc, x1, y1, x2, y2, 1, -12); break;
+    default: break;
+    }
+}
+
+int PaintRuleAt(const std::vector<int>& rules, int k) { return k >= 0 && k < static_cast<int>(rules.size()) ? rules[static_cast<std::size_t>(k)] : 1; }
+
+// The rules of the rows and columns that the clip box shows: the frame and
+// the heading line two pixels wide, rule k above row k (left of column k)
+// by the kind's rules.
+void PaintGrid(platform::DeviceContext& dc, const ResultTable& t, const ResultTableDrawing& d, const platform::Rect& clip)
 {
     int left = d.origin.x;
     int top = d.origin.y;
@@ -173,13 +217,13 @@ void PaintGrid(platform::DeviceContext& dc, const ResultTableDrawing& d, const p
     PaintRule(dc, x1, headingBottom, x2, headingBottom, 2, -10);
     PaintRule(dc, left, y1, left, y2, 2, -10);
     PaintRule(dc, right, y1, right, y2, 2, -10);
-    int firstRow = std::max(1, (clip.top - headingBottom) / std::max(1, d.rowHeight));
-    for (int i = firstRow; i <= d.rows; i++)
+    int firstRow = std::max(2, (clip.top - headingBottom) / std::max(1, d.rowHeight));
+    for (int i = firstRow; i <= d.rows + 1; i++)
     {
-        int y = headingBottom + i * d.rowHeight;
+        int y = headingBottom + (i - 1) * d.rowHeight;
         if (y > clip.bottom + 2)
             break;
-        PaintRule(dc, x1, y, x2, y, i == d.rows ? 2 : 1, -10);
+        PaintRuleOfKind(dc, x1, y, x2, y, PaintRuleAt(t.rowRule, i));
     }
     int columnsLeft = left + d.titleColumnWidth;
     int firstColumn = std::max(1, (clip.left - columnsLeft) / std::max(1, d.columnWidth));
@@ -188,7 +232,31 @@ void PaintGrid(platform::DeviceContext& dc, const ResultTableDrawing& d, const p
         int x = columnsLeft + (j - 1) * d.columnWidth;
         if (x > clip.right + 2)
             break;
-        PaintRule(dc, x, y1, x, y2, 1, -10);
+        PaintRuleOfKind(dc, x, y1, x, y2, PaintRuleAt(t.columnRule, j));
+    }
+}
+
+// The corner by kind: the row question's name centred (1, 3, 7), the column
+// question's above the row question's (2), the row question's at the bottom
+// (5, 6; 19 its first question), the title of column 0 (15).
+void PaintCorner(platform::DeviceContext& dc, const ResultTable& t, const PaintFonts& fonts)
+{
+    platform::Rect r = ResultCellRect(0, 0);
+    r.Inflate(-2, -2);
+    const PaintCornerNames names = ResultCornerNames(t);
+    dc.SelectFont(fonts.bold);
+    dc.SetTextColor(platform::MakeColorRef(0, 0, 0));
+    const unsigned single = platform::DT_LEFT | platform::DT_NOPREFIX | platform::DT_SINGLELINE;
+    switch (t.Kind)
+    {
+    case 1: case 3: case 7: dc.DrawText(names.row, r, single | platform::DT_VCENTER); break;
+    case 2:
+        dc.DrawText(names.column, r, single | platform::DT_TOP);
+        dc.DrawText(names.row, r, single | platform::DT_BOTTOM);
+        break;
+    case 5: case 6: case 19: dc.DrawText(names.row, r, single | platform::DT_BOTTOM); break;
+    case 15: dc.DrawText(t.ColumnHeaders[0], r, platform::DT_LEFT | platform::DT_NOPREFIX | platform::DT_WORDBREAK); break;
+    default: break;
     }
 }
 
@@ -202,6 +270,13 @@ void PaintCellText(platform::DeviceContext& dc, const ResultTable& t, int i, int
     bool bold = i == 0 || j == 0 ? true : IsBoldLine(t, i, j);
     dc.SelectFont(bold ? fonts.bold : fonts.normal);
     r.Inflate(-2, -2);
+    if (i > 0 && j > 0 && IsIntensityCell(i, j))
+    {
+        const double share = std::min(1.0, std::fabs(t.ShownValues[i][j]));
+        const int width = static_cast<int>(share * r.Width());
+        if (width > 0)
+            dc.FillRect(platform::Rect{r.left, r.top, r.left + width, r.bottom}, ColourOfSquare(-3));
+    }
     int colour = (marks & MarkFramed) ? CellHighlightColour(marks) : 0;
     platform::ColorRef ink = colour != 0 ? ColourOfSquare(colour) : platform::MakeColorRef(0, 0, 0);
     dc.SetTextColor(ink);
@@ -246,6 +321,44 @@ int CellHighlightColour(unsigned marks)
     return 0;
 }
 
+bool IsIntensityCell(int row, int column)
+{
+    const ResultTable* table = CurrentResult();
+    if (!table || !(table->Profile[17] & 1) || row < 1 || column < 1 || row >= ResultSlots || column >= ResultSlots)
+        return false;
+    const ResultTable& t = *table;
+    // The rows and columns of proportions are the ones the bars measure.
+    if (!((t.RowFlags[static_cast<std::size_t>(row)] | t.ColumnFlags[static_cast<std::size_t>(column)]) & FlagProportion))
+        return false;
+    switch (t.Kind)
+    {
+    case 1: return !(row == t.RowCount && column % 2 == 0);
+    case 2:
+    {
+        const int content = t.Profile[14];
+        return !(content == 2 && column == t.ColumnCount) && !(content == 4 && row == t.RowCount);
+    }
+    case 4: return column != t.ColumnCount;
+    default: return false;
+    }
+}
+
+std::array<int, PainterRowHeightCount>& PainterRowHeights()
+{
+    static std::array<int, PainterRowHeightCount> heights{};
+    return heights;
+}
+
+void ResetRowHeights()
+{
+    std::array<int, PainterRowHeightCount>& heights = PainterRowHeights();
+    heights.fill(0);
+    const ResultTable* t = CurrentResult();
+    const int rows = t ? std::min(t->RowCount - 1, PainterRowHeightCount) : 0;
+    for (int k = 0; k < rows; k++)
+        heights[static_cast<std::size_t>(k)] = 1000 / (t->RowCount - 1);
+}
+
 void ResetTableColumns()
 {
     ResultTable* t = CurrentResult();
@@ -284,7 +397,10 @@ platform::Rect PaintResultTable(platform::DeviceContext& dc, platform::Point ori
     dc.SetBkMode(platform::TRANSPARENT);
     platform::Rect clip;
     bool clipped = dc.GetClipBox(clip) != platform::NULLREGION;
-    PaintGrid(dc, d, clipped ? clip : d.tableRect);
+    SeparatorStyles rules = SetSeparatorStyles(t);
+    t.rowRule = std::move(rules.rows);
+    t.columnRule = std::move(rules.columns);
+    PaintGrid(dc, t, d, clipped ? clip : d.tableRect);
     // Only the visible part of a large table is drawn: its headings, its
     // titles and the cells between.
     std::vector<int> rows{0}, columns{0};
@@ -304,6 +420,7 @@ platform::Rect PaintResultTable(platform::DeviceContext& dc, platform::Point ori
         for (int j : columns)
             if (i != 0 || j != 0)
                 PaintCellText(dc, t, i, j, fonts);
+    PaintCorner(dc, t, fonts);
     if (!t.Title.empty())
     {
         dc.SelectFont(fonts.bold);
@@ -328,7 +445,10 @@ platform::Rect DrawResultNotes(platform::DeviceContext& dc)
 {
     ResultTableDrawing& d = LastResultDrawing();
     ResultTable* t = CurrentResult();
-    int top = d.tableRect.bottom + NotesGap;
+    // Under the table, or under the chart or map when the result shows one.
+    const bool table = !t || t->DisplayForm == 2;
+    const platform::Rect above = table ? d.tableRect : t->graphRect;
+    int top = above.bottom + NotesGap;
     int left = d.origin.x;
     if (!t || t->Notes.empty())
     {
@@ -341,7 +461,7 @@ platform::Rect DrawResultNotes(platform::DeviceContext& dc)
     platform::FontHandle previous = dc.SelectFont(fonts.normal);
     dc.SetTextColor(platform::MakeColorRef(0, 0, 0));
     dc.SetBkMode(platform::TRANSPARENT);
-    int width = std::max(NotesMinimumWidth, d.tableRect.Width());
+    int width = std::max(NotesMinimumWidth, above.Width());
     platform::Rect box{left, top, left + width, top + NotesBoxHeight};
     platform::Rect measured = box;
     dc.DrawText(t->Notes, measured, platform::DT_LEFT | platform::DT_WORDBREAK | platform::DT_NOPREFIX | platform::DT_CALCRECT);

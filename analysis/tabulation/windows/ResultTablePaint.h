@@ -2,6 +2,8 @@
 
 #include "platform/gdi/Geometry.h"
 
+#include <array>
+
 namespace platform
 {
 class DeviceContext;
@@ -46,5 +48,13 @@ platform::Rect ResultCellRect(int row, int column);
 int CellHighlightColour(unsigned marks);
 // Column widths and heading lines computed again at the next drawing.
 void ResetTableColumns();
+// Whether the cell gets an intensity bar: bars on (display flag 1), a row or
+// column of proportions, and not a total the kind's content leaves out.
+bool IsIntensityCell(int row, int column);
+// The painter's row heights (thousandths of the chart's height, by row).
+inline constexpr int PainterRowHeightCount = 255;
+std::array<int, PainterRowHeightCount>& PainterRowHeights();
+// Every height cleared, then the first rowCount - 1 shared out equally.
+void ResetRowHeights();
 
 } // namespace quorin

@@ -12,6 +12,7 @@
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/dialogs/DialogOwner.h"
+#include "analysis/shell/dialogs/WindowHelpers.h"
 #include "analysis/shell/dialogs/WindowPlacement.h"
 #include "analysis/shell/help/HelpContext.h"
 #include "analysis/shell/system/Companions.h"
@@ -24,6 +25,8 @@
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/counting/SelectedRecordBlocks.h"
+#include "analysis/tabulation/windows/ResultKeys.h"
+#include "analysis/tabulation/windows/ResultWindow.h"
 #include "analysis/tabulation/windows/TableView.h"
 #include "analysis/tabulation/TabulationSettings.h"
 #include "core/Service.h"
@@ -630,12 +633,15 @@ platform::INT_PTR ResultsBrowserProc(platform::HWND dialog, platform::UINT messa
     case platform::WM_KEYDOWN:
         if (wParam == platform::VK_ESCAPE)
             (void)platform::PostMessage(dialog, platform::WM_CLOSE, 0, 0);
+        else if (wParam >= platform::VK_F1 && wParam <= platform::VK_F12)
+            if (const int code = ReadFunctionKeyCommand(); code > 0)
+                (void)OnTableKey(code, platform::GetKeyState(platform::VK_CONTROL) < 0);
         return 1;
     case platform::WM_CLOSE: CloseBrowserWindow(dialog); return 1;
     default: return 0;
     }
 }
 
-void InstallResultsBrowser() { Handlers().viewProcedures[ResultsViewClass] = TableViewProc; }
+void InstallResultsBrowser() { Handlers().viewProcedures[ResultsViewClass] = ResultPaneProc; }
 
 } // namespace quorin

@@ -8,6 +8,7 @@
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/windows/ResultTablePaint.h"
+#include "analysis/tabulation/windows/ResultWindow.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiConstants.h"
 #include "core/Service.h"
@@ -437,12 +438,19 @@ void UpdateTableViewScrollRanges(platform::HWND window)
     const ResultTableDrawing& drawn = LastResultDrawing();
     // The drawing's rectangles are in scrolled coordinates.
     const platform::Point origin = TableViewOrigin(window);
-    const int right = std::max(drawn.tableRect.right, drawn.notesRect.right) + origin.x;
-    const int bottom = std::max(drawn.tableRect.bottom, drawn.notesRect.bottom) + origin.y;
-    const int columns = std::max(0, (right + ResultDrawingMargin - client.Width()) / TableViewHorizontalStep + 1);
-    const int rows = std::max(0, (bottom + ResultDrawingMargin - client.Height()) / TableViewVerticalStep + 1);
-    (void)platform::SetScrollRange(window, platform::SB_HORZ, 0, columns, true);
-    (void)platform::SetScrollRange(window, platform::SB_VERT, 0, rows, true);
+    const platform::Rect extent{0, 0, std::max(drawn.tableRect.right, drawn.notesRect.right) + origin.x,
+                                std::max(drawn.tableRect.bottom, drawn.notesRect.bottom) + origin.y};
+    const ScrollRanges ranges = ResultScrollRanges(extent, {client.Width(), client.Height()},
+                                                   {TableViewHorizontalStep, TableViewVerticalStep});
+    (void)platform::SetScrollRange(window, platform::SB_HORZ, 0, ranges.horizontal, true);
+    (void)platform::SetScrollRange(window, platform::SB_VERT, 0, ranges.vertical, true);
+}
+
+void ResetTableViewScroll(platform::HWND window)
+{
+    TableViewScrolls()[window] = {};
+    (void)platform::SetScrollPos(window, platform::SB_HORZ, 0, true);
+    (void)platform::SetScrollPos(window, platform::SB_VERT, 0, true);
 }
 
 } // namespace quorin

@@ -61,5 +61,7 @@ void InstallTableView();
 platform::Point TableViewOrigin(platform::HWND window);
 // Sets the view's scroll ranges from the drawn extent of the current table.
 void UpdateTableViewScrollRanges(platform::HWND window);
+// Both scroll positions back to 0: the view draws from the origin again.
+void ResetTableViewScroll(platform::HWND window);
 
 } // namespace quorin

@@ -139,7 +139,8 @@ protected:
     PictureRecord record;
 };
 
-const char* const MeansText = "\tb1\tb2\tTOTAL\r\n"
+// A table of means has no question in its corner.
+const char* const MeansText = "---\tb1\tb2\tTOTAL\r\n"
                               "a1\t15,00\t30,00\t20,00\r\n"
                               "a2\t-\t40,00\t40,00\r\n"
                               "TOTAL\t15,00\t35,00\t25,00\r\n";
@@ -151,8 +152,8 @@ TEST_F(ResultTransferTest, TableTextIsOneLinePerRowWithTabs)
     EXPECT_EQ(ResultTableAsText(), MeansText);
     CopyResultTableText();
     ASSERT_EQ(clipboard.puts.size(), 2u);
-    // The white space at both ends goes; one line end closes the text.
-    EXPECT_EQ(clipboard.puts[0], std::string("text:") + (MeansText + 1));
+    // One line end closes the text.
+    EXPECT_EQ(clipboard.puts[0], std::string("text:") + MeansText);
     EXPECT_EQ(clipboard.puts[1], "html");
 }
 
@@ -194,7 +195,7 @@ TEST_F(ResultTransferTest, TableGoesAsTextOrAsPicture)
     EXPECT_EQ(WordProcessor().sentCommands, Commands({PasteBlankLine, PasteTable}));
     ASSERT_EQ(clipboard.puts.size(), 3u);
     EXPECT_EQ(clipboard.puts[0], "text:\r\n ");
-    EXPECT_EQ(clipboard.puts[1], std::string("text:") + (MeansText + 1));
+    EXPECT_EQ(clipboard.puts[1], std::string("text:") + MeansText);
     EXPECT_EQ(clipboard.puts[2], "html") << "the table pasted through its HTML flavour";
 
     CurrentSettings().reportAsText = 0;

@@ -25,6 +25,7 @@
 #include "analysis/tabulation/windows/TableView.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
+#include "platform/win/Input.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Display.h"
 #include "platform/win/MessageBox.h"
@@ -358,7 +359,14 @@ TEST_F(TableViewCommandsTest, CopyPutsTheTablesPictureInTheChosenFormats)
     EXPECT_EQ(1, Run(CopyViewCommand));
     EXPECT_EQ(std::vector<std::string>{"before"}, clipboard.puts);
     EXPECT_EQ("", GetActiveViewText());
-    EXPECT_EQ(1, Run(ReportViewCommand));
+    // The report command then offers the automatic analysis to the report.
+    int destination = -1;
+    Screen().QueueStep([&destination] {
+        destination = AutomaticAnalysis().AnalysisDestination;
+        (void)platform::PostMessage(platform::GetActiveWindow(), platform::WM_COMMAND, platform::IDCANCEL, 0);
+    });
+    EXPECT_EQ(0, Run(ReportViewCommand)) << "cancelled";
+    EXPECT_EQ(2, destination);
     EXPECT_TRUE(WordProcessor().document.Blocks().empty());
     EXPECT_EQ(0, elements.runs);
 

@@ -1,0 +1,1 @@
+suite_bench(analysis_result_window DEPS analysis_tabulation analysis_document analysis_shell survey platform_gdi platform_image platform_display platform_controls)
