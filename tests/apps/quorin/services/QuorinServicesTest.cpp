@@ -82,6 +82,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <filesystem>
 #include <memory>
 
@@ -962,6 +963,23 @@ TEST_F(QuorinServicesTest, TheToolsPanelTurnsTheOrderedQuestionIntoScaleVariable
 {
     ASSERT_NO_FATAL_FAILURE(OpenSampleSurvey("ranks"));
     quorin::SurveyDocument& doc = quorin::TheSurvey();
+    // The copy's multiple question "loisirs" made ordered: the answers are stored alike.
+    const std::string path = doc.surveyFileName;
+    (void)quorin::CloseSurvey(doc);
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::size_t at = text.find("Variable=loisirs");
+        ASSERT_NE(at, std::string::npos);
+        const std::size_t type = text.find("Type=2", at);
+        ASSERT_NE(type, std::string::npos);
+        text.replace(type, 6, "Type=3");
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << text;
+    }
+    doc.surveyFileName = path;
+    quorin::OpenSurvey(doc, quorin::OpenNamed);
+    ASSERT_TRUE(doc.surveyOpen);
     const std::vector<int> ordered = QuestionsWhere([](const auto& question) { return question.Type == 3; });
     ASSERT_FALSE(ordered.empty());
     const int source = ordered[0];
