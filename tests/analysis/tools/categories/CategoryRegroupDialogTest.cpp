@@ -28,6 +28,7 @@ protected:
             AppendObservation(RecordBuilder(doc).Codes(0, {a}).Fields());
         PrepareObservations(doc);
         Pipeline().nameGiven = true;
+        Display().SetStallLimit(5000);
     }
     // Answers the group label dialog with the text.
     void Label(const std::string& text)
@@ -36,7 +37,6 @@ protected:
             SetDlgItemString(dialog, 3, text);
             Click(dialog, platform::IDOK);
         });
-        Step([](platform::HWND) {}); // the label dialog closes
 
     }
 };
@@ -61,13 +61,14 @@ TEST_F(CategoryRegroupDialogTest, TheDialogMergesMovesAndRecodesInPlace)
         (void)SelectListItems(dialog, 8, 1, true);
         Click(dialog, 15); // "Monter"
     });
-    Step([&](platform::HWND dialog) {
-        (void)SelectListItems(dialog, 8, -1, true);
-        Click(dialog, 10); // deleting every row is refused
+    // The label dialog leaves no window active: the steps act on the regrouping dialog.
+    Step([&](platform::HWND) {
+        (void)SelectListItems(regroup, 8, -1, true);
+        Click(regroup, 10); // deleting every row is refused
     });
-    Step([&](platform::HWND dialog) {
-        (void)GetDlgItemString(dialog, 7, &message, 512);
-        Click(dialog, platform::IDOK);
+    Step([&](platform::HWND) {
+        (void)GetDlgItemString(regroup, 7, &message, 512);
+        Click(regroup, platform::IDOK);
     });
     Step([](platform::HWND dialog) {
         (void)CheckDlgItem(dialog, 4, 0);
