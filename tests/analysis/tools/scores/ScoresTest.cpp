@@ -177,3 +177,43 @@ TEST_F(ScoresTest, ATypedScaleGivesTheCategoriesTheirScores)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(ScoresTest, AFileSavedWithoutTheNumberingReadsWithIt)
+{
+    Score(0, {3, 2, 1});
+    doc.surveyName = "enquete";
+    ASSERT_TRUE(SaveScaleFile(doc, Path("plain.txt")));
+    EXPECT_NE(ReadFile(Path("plain.txt")).find("[A]\r\n"), std::string::npos);
+    Score(0, {0, 0, 0});
+    ListSwitches().questionNumbering = true;
+    EXPECT_EQ(LoadScaleFile(doc, Path("plain.txt")), "");
+    EXPECT_EQ(doc.Question(0).Ponderations[1], 3.0);
+    EXPECT_EQ(doc.Question(1).Ponderations[1], NoScore) << "B had no scores";
+}
+
+TEST_F(ScoresTest, RecalculerComputesTheScoreVariablesAgainWithTheNewScale)
+{
+    Score(0, {1, 2, 3});
+    for (unsigned char a : {1, 3, 0})
+        AppendObservation(RecordBuilder(doc).Codes(0, {a}).Fields());
+    PrepareObservations(doc);
+    Pipeline().nameGiven = true;
+    ASSERT_EQ(CreateScoreVariables(doc), 1);
+    const int q = doc.QuestionCount() - 1;
+    Score(0, {10, 20, 30});
+    ASSERT_EQ(RecomputeScoreVariables(doc), 1);
+    const double expected[] = {10, 30, 32767};
+    for (int i = 0; i < 3; i++)
+    {
+        const std::vector<unsigned char> record = Record(i);
+        ASSERT_FALSE(record.empty());
+        EXPECT_EQ(answer_layout::LoadNumericField(record.data() + doc.Question(q).fieldOffset, doc.Question(q).TypeNombre),
+                  expected[i])
+            << i;
+    }
+}
+
+} // namespace
