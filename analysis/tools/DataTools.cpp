@@ -10,10 +10,12 @@
 #include "core/Service.h"
 #include "analysis/shell/panels/ManagementPanelDialog.h"
 #include "analysis/tools/categories/CategoryEditor.h"
+#include "analysis/tools/categories/CategoryRegroup.h"
 #include "analysis/tools/combine/BestCombinations.h"
 #include "analysis/tools/combine/CombineDialogs.h"
 #include "analysis/tools/combine/CombinedValues.h"
 #include "analysis/tools/combine/MergeValues.h"
+#include "analysis/tools/images/ImageCoding.h"
 #include "analysis/tools/numbering/Numbering.h"
 #include "analysis/tools/options/TabulationOptions.h"
 #include "analysis/tools/menus/ToolPages.h"
@@ -21,6 +23,10 @@
 #include "analysis/tools/pipeline/KindTable.h"
 #include "analysis/tools/pipeline/VariableCommit.h"
 #include "analysis/tools/pipeline/VariablePipeline.h"
+#include "analysis/tools/scores/Scores.h"
+#include "analysis/tools/transform/DichotomousTools.h"
+#include "analysis/tools/transform/Derivations.h"
+#include "analysis/tools/transform/TransformVariable.h"
 #include "analysis/tools/varlist/VariableListTools.h"
 
 namespace quorin
@@ -60,6 +66,11 @@ void InstallDataTools()
     tools::RegisterCombinedKinds();
     tools::RegisterMergeKinds();
     tools::RegisterCombinationKind();
+    tools::RegisterRegroupKinds();
+    tools::RegisterDerivationKinds();
+    tools::RegisterScoreKind();
+    // The scales are in use from the start ("Activer le barème").
+    TheSurvey().categoryValuesOn = true;
     NewVariablePipeline() = AppendNamedVariable;
     VariableChangesPipeline() = [](SurveyDocument& doc, int waitKind) {
         return tools::ApplyVariableChanges(doc, waitKind);
@@ -72,10 +83,15 @@ void InstallDataTools()
     handlers.analysis.commands[tools::TabulationOptionsCommand] = [](int) {
         return tools::ShowTabulationOptions(TheSurvey());
     };
+    handlers.analysis.commands[tools::ImageCodingCommand] = [](int) { return tools::DescribeImages(TheSurvey()); };
     handlers.entry.commands[NumberingCommand] = [](int) { return tools::RunPartsDialog(TheSurvey()); };
     auto& named = ManagementTools();
     named[tools::MacroTool] = [](int) { return tools::ShowMacroDialog(TheSurvey()); };
     named[tools::CombineTool] = [](int) { return tools::ShowCombineChooser(TheSurvey()); };
+    named[tools::TransformTool] = [](int) { return tools::TransformVariable(TheSurvey()); };
+    named[tools::DichotomiseTool] = [](int) { return tools::ShowDichotomise(TheSurvey()); };
+    named[tools::RegroupTool] = [](int) { return tools::RegroupDichotomous(TheSurvey()); };
+    named["ScoresDialog"] = [](int) { return tools::ShowScoresDialog(TheSurvey()); };
     named["DurationDialog"] = [](int) { return RunDurationDialog(TheSurvey()); };
     tools::RegisterCombineTools();
     if (Service<HelpViewers>::Find() == nullptr)

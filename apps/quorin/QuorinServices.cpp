@@ -7,6 +7,7 @@
 #include "analysis/analyses/regression/TwoVariableWindow.h"
 #include "analysis/design/commands/DesignerInstall.h"
 #include "analysis/design/model/DesignerState.h"
+#include "analysis/design/model/Parts.h"
 #include "analysis/design/view/QuestionnaireView.h"
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/DocumentHooks.h"
@@ -73,6 +74,7 @@
 #include "analysis/tabulation/windows/TransferElementsWindow.h"
 #include "analysis/tools/DataTools.h"
 #include "analysis/tools/categories/CategoryEditor.h"
+#include "analysis/tools/scores/Scores.h"
 #include "analysis/text/workshop/TextWorkshop.h"
 #include "analysis/text/workshop/WorkshopServices.h"
 #include "core/Service.h"
@@ -589,4 +591,10 @@ void FillShellHandlers()
     quorin::DesignerNeighbours& designer = quorin::Designer().neighbours;
     designer.modifyCategoriesWithAnswers = [](int q) { return quorin::tools::EditQuestionCategories(quorin::TheSurvey(), q); };
     designer.editCategoryList = quorin::tools::EditCategoryList;
+    // The scores per part follow the designer's parts.
+    quorin::tools::ScoreParts& scoreParts = quorin::tools::ScorePartServices();
+    scoreParts.findQuestionPart = [](const quorin::SurveyDocument& doc, int q) { return quorin::FindPartContaining(doc, q); };
+    scoreParts.partCount = [](const quorin::SurveyDocument& doc) {
+        return static_cast<int>(doc.questionnaire.parts.size());
+    };
 }

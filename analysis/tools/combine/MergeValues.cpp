@@ -10,6 +10,7 @@
 #include "analysis/tools/combine/CombineSettings.h"
 #include "analysis/tools/combine/CreatedLabels.h"
 #include "analysis/tools/pipeline/KindTable.h"
+#include "analysis/tools/pipeline/VariableCommit.h"
 #include "analysis/tools/pipeline/VariablePipeline.h"
 #include "core/que/QuestionnaireRecords.h"
 
@@ -301,8 +302,7 @@ std::vector<int> MultipleMergeCategories(const SurveyDocument& doc, const std::v
     std::vector<int> list;
     for (std::size_t i = 0; i < questions.size(); i++)
     {
-        const QuestionRecord& r = doc.Question(questions[i]);
-        const int c = r.fieldWidth > 0 ? record[r.fieldOffset] : 0;
+        const int c = OldFieldByte(doc, questions[i], record, 0);
         if (c == 0)
             continue;
         const std::string label = Trimmed(GetCategoryLabel(doc, questions[i], c));

@@ -90,8 +90,9 @@ int Append(SurveyDocument& doc, int waitKind)
         return -1;
     const int q = doc.QuestionCount() - 1;
     PendingMark(doc, q) |= MarkAdded;
+    // Still the last question: variables deleted in the same commit move it up.
     if (ApplyVariableChanges(doc, waitKind))
-        return q;
+        return doc.QuestionCount() - 1;
     doc.questions.pop_back();
     doc.runtime.pop_back();
     doc.modified = false;

@@ -33,6 +33,10 @@ struct LayoutSnapshot
     bool valid = false;
     std::vector<AnswerFieldPlace> places; // by question index at the time
     int recordSize = 0;
+    // While the records are rewritten: the old index of each question of
+    // the new table (-1 for an added one).
+    bool rewriting = false;
+    std::vector<int> oldIndexes;
 };
 
 LayoutSnapshot& Snapshot()
@@ -227,9 +231,15 @@ bool Rewrite(SurveyDocument& doc, int waitKind)
     DropAnswerPage(doc);
     TakenQuestions taken = TakeDeleted(doc);
     RefreshSurveyState(doc);
+    Snapshot().oldIndexes = oldIndexes;
+    for (int q = 0; q < doc.QuestionCount(); q++)
+        if (HasMark(doc, q, MarkAdded))
+            Snapshot().oldIndexes[static_cast<std::size_t>(q)] = -1;
+    Snapshot().rewriting = true;
     OpenWaitDialog(0, doc.observationCount);
     SetWaitText(FrenchText(waitKind == ComputeWait ? "Calcul en cours..." : "Reformatage en cours..."));
     done = done && RewriteRecords(doc, KeptPlaces(doc, oldIndexes), oldRecordSize) && CommitTexts(doc, texts);
+    Snapshot().rewriting = false;
     CloseWaitDialog();
     DropAnswerPage(doc);
     DropOpenAnswersCache(doc);
@@ -246,6 +256,30 @@ bool Rewrite(SurveyDocument& doc, int waitKind)
 }
 
 } // namespace
+
+OldFieldPlace OldPlaceOf(const SurveyDocument& doc, int q)
+{
+    const LayoutSnapshot& snapshot = Snapshot();
+    if (!snapshot.rewriting)
+    {
+        if (q < 0 || q >= doc.QuestionCount())
+            return {};
+        return {doc.Question(q).fieldOffset, doc.Question(q).fieldWidth};
+    }
+    if (q < 0 || q >= static_cast<int>(snapshot.oldIndexes.size()))
+        return {};
+    const int old = snapshot.oldIndexes[static_cast<std::size_t>(q)];
+    if (old < 0 || old >= static_cast<int>(snapshot.places.size()))
+        return {};
+    const AnswerFieldPlace& place = snapshot.places[static_cast<std::size_t>(old)];
+    return {place.offset, place.width};
+}
+
+int OldFieldByte(const SurveyDocument& doc, int q, const unsigned char* oldRecord, int k)
+{
+    const OldFieldPlace place = OldPlaceOf(doc, q);
+    return oldRecord != nullptr && k >= 0 && k < place.width ? oldRecord[place.offset + k] : 0;
+}
 
 void SnapshotAnswerLayout(SurveyDocument& doc)
 {

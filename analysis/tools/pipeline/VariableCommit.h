@@ -17,6 +17,20 @@ namespace tools
 // new number of answer positions) calls it first; the commit uses it once.
 void SnapshotAnswerLayout(SurveyDocument& doc);
 
+// Where question q of the table being written lay in the old record that
+// the computations of a commit are handed: its offset and width there
+// (width 0 for a question the commit adds). Outside a commit, its place now.
+// A computation reads its sources through it, since a deletion or a resized
+// field before a source moves the source in the new layout only.
+struct OldFieldPlace
+{
+    int offset = 0;
+    int width = 0;
+};
+OldFieldPlace OldPlaceOf(const SurveyDocument& doc, int q);
+// The old record's byte k of question q's field (0 past its old width).
+int OldFieldByte(const SurveyDocument& doc, int q, const unsigned char* oldRecord, int k);
+
 // Commits every pending mark: added and recomputed variables computed by
 // the current CombinationKind, deleted ones removed from both files. waitKind
 // -6 shows "Calcul en cours..." and, with a current stratum, asks whether

@@ -4,6 +4,10 @@
 #include "analysis/document/opening/SurveyState.h"
 #include "analysis/document/questionnaire/QuestionTable.h"
 #include "analysis/tools/categories/CategoryEditor.h"
+#include "analysis/tools/categories/CategoryRegroup.h"
+#include "analysis/tools/transform/Derivations.h"
+#include "analysis/tools/scores/Scores.h"
+#include "analysis/tools/images/ImageCoding.h"
 #include "analysis/tools/combine/BestCombinations.h"
 #include "analysis/tools/combine/CombineSettings.h"
 #include "analysis/tools/combine/CombinedValues.h"
@@ -36,6 +40,13 @@ void ToolsFixture::SetUp()
     quorin::tools::RegisterCombinedKinds();
     quorin::tools::RegisterMergeKinds();
     quorin::tools::RegisterCombinationKind();
+    quorin::tools::RegisterRegroupKinds();
+    quorin::tools::RegisterDerivationKinds();
+    quorin::tools::RegisterScoreKind();
+    quorin::tools::Scores() = quorin::tools::ScoreSettings();
+    quorin::tools::ImageCoding() = quorin::tools::ImageCodingState();
+    quorin::tools::Transform() = quorin::tools::TransformState();
+    quorin::tools::Regrouping() = quorin::tools::RegroupState();
     quorin::tools::Combinations() = quorin::tools::CombinationSettings();
     quorin::tools::Combine() = quorin::tools::CombineSettings();
     quorin::tools::Numbering() = quorin::tools::NumberingSettings();

@@ -131,6 +131,30 @@ platform::LRESULT ImageWindowProc(HWND window, platform::UINT message, platform:
     }
 }
 
+bool IsPictureFormat(platform::ImageFormat format)
+{
+    switch (format)
+    {
+    case platform::ImageFormat::Bmp:
+    case platform::ImageFormat::Png:
+    case platform::ImageFormat::Jpeg:
+    case platform::ImageFormat::Gif:
+    case platform::ImageFormat::Tiff: return true;
+    default: return false;
+    }
+}
+
+std::shared_ptr<platform::Bitmap> ReadPicture(const std::string& path)
+{
+    std::vector<std::uint8_t> bytes;
+    std::shared_ptr<platform::Bitmap> bitmap;
+    if (platform::ReadImageBytes(path, bytes) == platform::ImageError::None &&
+        IsPictureFormat(platform::DetectImageFormat(bytes)) &&
+        platform::LoadImageMemory(bytes, bitmap) == platform::ImageError::None)
+        return bitmap;
+    return nullptr;
+}
+
 } // namespace
 
 HWND CreateImageWindow(HWND dialog, int placeholder)
@@ -166,17 +190,24 @@ void LoadImageIntoWindow(HWND window, ViewerState& state)
     p.scrollY = 0;
     if (state.status == ImageFound)
     {
-        std::vector<std::uint8_t> bytes;
-        std::shared_ptr<platform::Bitmap> bitmap;
-        if (platform::ReadImageBytes(state.picturePath, bytes) == platform::ImageError::None &&
-            platform::DetectImageFormat(bytes) == platform::ImageFormat::Bmp &&
-            platform::LoadImageMemory(bytes, bitmap) == platform::ImageError::None)
-            p.bitmap = bitmap;
-        else
+        p.bitmap = ReadPicture(state.picturePath);
+        if (!p.bitmap)
             state.status = ImageUnreadable;
     }
     p.status = GetImageStatusText(state);
     platform::InvalidateRect(window, nullptr, true);
+}
+
+bool ShowImageFile(HWND window, const std::string& path)
+{
+    if (window == nullptr)
+        return false;
+    ViewerState state;
+    state.picturePath = path;
+    state.status = ImageFound;
+    state.zoom = ZoomFit;
+    LoadImageIntoWindow(window, state);
+    return state.status == ImageFound;
 }
 
 ImageWindowContent GetImageWindowContent(HWND window)

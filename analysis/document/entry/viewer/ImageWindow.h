@@ -14,9 +14,13 @@ namespace quorin
 // Hides the placeholder control and makes a visible "dib" window on its
 // rectangle; null when the class cannot be registered.
 platform::HWND CreateImageWindow(platform::HWND dialog, int placeholder);
-// The state's picture in the window, or its status message. Only BMP files
-// are pictures: anything else sets the status to ImageUnreadable.
+// The state's picture in the window, or its status message. BMP, PNG,
+// JPEG, GIF and TIFF files are pictures: anything else sets the status to
+// ImageUnreadable.
 void LoadImageIntoWindow(platform::HWND window, ViewerState& state);
+// The named picture file in the window, fitted; false (the window then says
+// so) when it is missing or not a picture.
+bool ShowImageFile(platform::HWND window, const std::string& path);
 
 // What a "dib" window holds: the picture's size (0 without one) and the
 // message drawn in its place.

@@ -99,13 +99,43 @@ TEST_F(PipelineTest, EveryNumberKindStoresTheComputedValueInItsForm)
 TEST_F(PipelineTest, AKindWithoutComputationLeavesTheVariableEmpty)
 {
     NumericTemplate(4);
-    Pipeline().combinationKind = 24; // dichotomies: not computed in this library
+    Pipeline().combinationKind = 43; // a kind that nothing computes
     Pipeline().nameGiven = true;
     const int q = tools::AppendNewVariable(doc, ReformatWaitKind);
     ASSERT_EQ(q, 2);
     const std::vector<unsigned char> record = Record(0);
     ASSERT_FALSE(record.empty());
     EXPECT_EQ(layout::LoadDouble(record.data() + doc.Question(q).fieldOffset), 32767.0);
+}
+
+// A computation reads its source where the old record holds it, also when
+// a question before the source goes in the same commit.
+TEST_F(PipelineTest, ComputationsReadTheirSourcesInTheOldLayout)
+{
+    // Q1 (1 byte) goes: Q2 starts the new record, its bytes lie after Q1's in the old one.
+    PendingMark(doc, 0) |= MarkDeleted;
+    NumericTemplate(4);
+    const KindComputation saved = KindEntry(43);
+    RegisterKindComputation(43, [](SurveyDocument& d, const unsigned char* old) {
+        const tools::OldFieldPlace place = tools::OldPlaceOf(d, 0);
+        SetCurrentNumber(place.width == 2 ? layout::LoadInt16(old + place.offset) : -1);
+    });
+    Pipeline().combinationKind = 43;
+    Pipeline().nameGiven = true;
+    const int q = tools::AppendNewVariable(doc, ComputeWait);
+    RegisterKindComputation(43, saved.compute, saved.text);
+    ASSERT_EQ(q, 1);
+    ASSERT_EQ(std::string(doc.Question(0).Variable.Get()), "Q2");
+    for (int i = 0; i < 3; i++)
+    {
+        const std::vector<unsigned char> record = Record(i);
+        ASSERT_EQ(record.size(), static_cast<std::size_t>(doc.recordSize));
+        EXPECT_EQ(layout::LoadInt16(record.data() + doc.Question(0).fieldOffset), 100 + i);
+        EXPECT_EQ(layout::LoadDouble(record.data() + doc.Question(1).fieldOffset), 100.0 + i) << i;
+    }
+    // Outside a commit a question's place is where it lies now.
+    EXPECT_EQ(tools::OldPlaceOf(doc, 1).offset, doc.Question(1).fieldOffset);
+    EXPECT_EQ(tools::OldPlaceOf(doc, 5).width, 0);
 }
 
 TEST_F(PipelineTest, NotEnoughDiskChangesNothing)

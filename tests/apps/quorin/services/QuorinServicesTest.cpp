@@ -3,7 +3,9 @@
 #include "analysis/document/exchange/VariableChanges.h"
 #include "analysis/shell/dialogs/FileDialogs.h"
 #include "analysis/tools/DataTools.h"
+#include "analysis/tools/images/ImageCoding.h"
 #include "analysis/tools/menus/ToolPages.h"
+#include "analysis/tools/transform/TransformVariable.h"
 #include "analysis/document/SurveyStructure.h"
 #include "analysis/document/answers/AnswerPaging.h"
 #include "survey/answers/AnswerRecordLayout.h"
@@ -80,6 +82,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <filesystem>
 #include <memory>
 
@@ -735,7 +738,9 @@ TEST_F(QuorinServicesTest, TheStartUpInstallsTheDataTools)
         EXPECT_TRUE(quorin::tools::IsToolAvailable(name)) << name;
     EXPECT_NE(handlers.entry.commands.find(quorin::NumberingCommand), handlers.entry.commands.end());
     EXPECT_NE(handlers.analysis.commands.find(501), handlers.analysis.commands.end()) << "Options de dépouillement";
-    EXPECT_FALSE(quorin::tools::IsToolAvailable(quorin::tools::TransformTool)) << "not in the program yet";
+    for (const char* name : {quorin::tools::TransformTool, quorin::tools::DichotomiseTool, quorin::tools::RegroupTool, "ScoresDialog"})
+        EXPECT_TRUE(quorin::tools::IsToolAvailable(name)) << name;
+    EXPECT_NE(handlers.analysis.commands.find(quorin::tools::ImageCodingCommand), handlers.analysis.commands.end());
     EXPECT_TRUE(static_cast<bool>(quorin::NewVariablePipeline()));
     EXPECT_TRUE(static_cast<bool>(quorin::VariableChangesPipeline()));
     EXPECT_TRUE(static_cast<bool>(quorin::CodingPanelServices().editCategories));
@@ -947,5 +952,87 @@ TEST_F(QuorinServicesTest, TheToolsPanelCombinesTwoNumericQuestionsIntoTheirMean
     double reference = 0;
     in >> reference;
     EXPECT_NEAR(sum / answered, reference, 1e-6);
+    (void)quorin::CloseSurvey(doc);
+}
+
+// Through the program: command 76, "Transformer une variable" on the sample
+// survey's ordered question with "---> n variables fermées échelles": the
+// structure's list of questions shows one "_O" variable per category, and
+// the counts of the first are those counted by hand from the ordered answers.
+TEST_F(QuorinServicesTest, TheToolsPanelTurnsTheOrderedQuestionIntoScaleVariables)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSampleSurvey("ranks"));
+    quorin::SurveyDocument& doc = quorin::TheSurvey();
+    // The copy's multiple question "loisirs" made ordered: the answers are stored alike.
+    const std::string path = doc.surveyFileName;
+    (void)quorin::CloseSurvey(doc);
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::size_t at = text.find("Variable=loisirs");
+        ASSERT_NE(at, std::string::npos);
+        const std::size_t type = text.find("Type=2", at);
+        ASSERT_NE(type, std::string::npos);
+        text.replace(type, 6, "Type=3");
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << text;
+    }
+    doc.surveyFileName = path;
+    quorin::OpenSurvey(doc, quorin::OpenNamed);
+    ASSERT_TRUE(doc.surveyOpen);
+    const std::vector<int> ordered = QuestionsWhere([](const auto& question) { return question.Type == 3; });
+    ASSERT_FALSE(ordered.empty());
+    const int source = ordered[0];
+    const int n = doc.Question(source).NbModalites;
+    const int p = doc.Question(source).MaxReponses;
+    ASSERT_GT(n, 0);
+    // By hand: the rank of category 1 in each observation's ordered answers, p + 1 when not cited.
+    std::vector<int> expected(static_cast<std::size_t>(p + 2), 0);
+    for (int i = 0; i < doc.observationCount; i++)
+    {
+        const unsigned char* record = quorin::GetAnswerField(doc, -1, i);
+        ASSERT_NE(record, nullptr);
+        int rank = p + 1;
+        for (int k = 0; k < p; k++)
+            if (record[doc.Question(source).fieldOffset + k] == 1)
+            {
+                rank = k + 1;
+                break;
+            }
+        expected[static_cast<std::size_t>(rank)]++;
+    }
+    const int count = doc.QuestionCount();
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    const auto post = [](int id) { (void)platform::PostMessage(platform::GetActiveWindow(), platform::WM_COMMAND, id, 0); };
+    display.QueueStep([post] { post(3); }); // "Transformer une variable"
+    display.QueueStep([post, source] {
+        const platform::HWND dialog = platform::GetActiveWindow();
+        (void)quorin::SetComboSelection(dialog, 6, source);
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::MAKEWPARAM(6, platform::CBN_SELCHANGE), 0);
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, 4, 0); // "---> n variables fermées échelles"
+        post(platform::IDOK);
+    });
+    const auto panel = quorin::Handlers().analysis.commands.find(quorin::ToolsPanelCommand);
+    ASSERT_NE(panel, quorin::Handlers().analysis.commands.end());
+    (void)panel->second(quorin::ToolsPanelCommand);
+    ASSERT_EQ(doc.QuestionCount(), count + n);
+    for (int k = 0; k < n; k++)
+    {
+        const std::string name = doc.Question(count + k).Variable.Get();
+        EXPECT_EQ(name.substr(name.size() - 2), "_O");
+        EXPECT_NE(quorin::BuildQuestionListingLine(doc, count + k).find(name), std::string::npos) << name;
+        EXPECT_EQ(doc.Question(count + k).NbModalites, p + 1);
+    }
+    std::vector<int> counted(static_cast<std::size_t>(p + 2), 0);
+    for (int i = 0; i < doc.observationCount; i++)
+    {
+        const unsigned char* record = quorin::GetAnswerField(doc, -1, i);
+        ASSERT_NE(record, nullptr);
+        const int code = record[doc.Question(count).fieldOffset];
+        ASSERT_GE(code, 1);
+        ASSERT_LE(code, p + 1);
+        counted[static_cast<std::size_t>(code)]++;
+    }
+    EXPECT_EQ(counted, expected);
     (void)quorin::CloseSurvey(doc);
 }
