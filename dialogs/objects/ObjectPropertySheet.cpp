@@ -10,6 +10,7 @@
 #include "dialogs/objects/content/RelationRulesPage.h"
 #include "dialogs/objects/format/ObjectFormatPages.h"
 #include "dialogs/objects/input/InputContent2Page.h"
+#include "dialogs/objects/input/InputContentPage.h"
 #include "dialogs/objects/input/InputControlPage.h"
 #include "dialogs/objects/input/InputDefinePage.h"
 #include "dialogs/objects/input/InputInputPage.h"
@@ -58,7 +59,7 @@ const std::vector<ObjectKindSheet>& ObjectKindSheets()
 }
 
 // The pages of the questions' default style, opened from the form's style.
-const ObjectKindSheet QuestionStyleSheet = {KindEntry, "Propriétés des questions", {"Zones", "Fonctionnement", "Affichage"}};
+const ObjectKindSheet QuestionStyleSheet = {KindEntry, "Propriétés des questions", {"Contenu", "Zones", "Fonctionnement", "Affichage"}};
 
 const ObjectKindSheet* FindObjectKindSheet(unsigned kind)
 {
@@ -137,6 +138,7 @@ const OwnPage OwnPages[] = {
     {"Définition", KindEntry, MakePage<InputDefinePage>},
     {"Contrôle", KindEntry, MakePage<InputControlPage>},
     {"Présentation", KindEntry, MakePage<InputContent2Page>},
+    {"Contenu", KindEntry, MakePage<InputContentPage>},
     {"Zones", KindEntry, MakePage<InputInputPage>},
     {"Fonctionnement", KindEntry, MakePage<InputOptionsPage>},
 };
@@ -249,7 +251,7 @@ ObjectPropertySheet::ObjectPropertySheet(Sheet& sheet, unsigned kind, unsigned l
     properties->SetStartPage(String(), String(), 0);
 }
 
-ObjectPropertySheet::ObjectPropertySheet(Sheet& sheet, unsigned kind, StyleMode)
+ObjectPropertySheet::ObjectPropertySheet(Sheet& sheet, unsigned kind, StyleMode, const String& pageName)
     : sheet(sheet), kind(kind),
       properties(std::make_unique<ObjectProperties>(sheet, kind, true, false, false, Literal(QuestionStyleSheet.title)))
 {
@@ -258,7 +260,7 @@ ObjectPropertySheet::ObjectPropertySheet(Sheet& sheet, unsigned kind, StyleMode)
         pages.push_back(MakeObjectPage(caption, *properties, kind));
         properties->AddPage(pages.back().get());
     }
-    properties->SetStartPage(String(), String(), 0);
+    properties->SetStartPage(pageName, String(), 0);
 }
 
 ObjectPropertySheet::~ObjectPropertySheet() = default;

@@ -29,12 +29,13 @@ public:
     // The pages of another kind's layout over the objects of kind, under that
     // layout's title, opened on its first page.
     ObjectPropertySheet(Sheet& sheet, unsigned kind, unsigned layoutKind, bool selectionOnly);
-    // The sheet of the kind's default style (the questions' "Zones",
-    // "Fonctionnement" and "Affichage"), opened on its first page.
+    // The sheet of the kind's default style (the questions' "Contenu",
+    // "Zones", "Fonctionnement" and "Affichage"), opened on the named page,
+    // else on its first one.
     struct StyleMode
     {
     };
-    ObjectPropertySheet(Sheet& sheet, unsigned kind, StyleMode);
+    ObjectPropertySheet(Sheet& sheet, unsigned kind, StyleMode, const String& pageName = String());
     virtual ~ObjectPropertySheet();
 
     // The modal run; OK applies every page shown to the objects concerned

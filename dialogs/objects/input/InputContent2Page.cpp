@@ -1,6 +1,7 @@
 #include "dialogs/objects/input/InputContent2Page.h"
 
 #include "dialogs/objects/ObjectProperties.h"
+#include "dialogs/objects/input/InputPageTarget.h"
 #include "dialogs/study/insertion/MediaFileChoice.h"
 #include "forms/question/InputObject.h"
 #include "platform/win/Messages.h"

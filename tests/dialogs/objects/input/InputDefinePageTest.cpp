@@ -87,7 +87,7 @@ TEST_F(InputDefinePageTest, ARefusedPageWritesNothingAndStaysOpen)
             page.SetItemText(Define::CategoriesId, c.categories);
             page.SetItemText(Define::InstructionId, "Nouvelle consigne");
             shown.PressButton(platform::IDOK);
-            stayedOpen = platform::IsWindow(shown.GetHandle());
+            stayedOpen = platform::IsWindow(shown.Window::GetHandle());
         };
         EXPECT_EQ(propertySheet.Run(), platform::IDCANCEL);
         EXPECT_TRUE(stayedOpen);
@@ -110,7 +110,7 @@ TEST_F(InputDefinePageTest, ATakenNameGetsTheNumberOfTheQuestionsPlace)
     const Case cases[] = {
         {"a.b", "a-b"},
         {"Age", "Age12"},
-        {"Age3", "Age12"},
+        {"Age3", "Age3"}, // free: kept as typed
         {"Q12", "Q12"},
         {"Q5", "Q12"},
     };

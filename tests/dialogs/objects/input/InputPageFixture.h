@@ -46,6 +46,29 @@ struct WithQuestionObjects
     Study* Owner() { return &study; }
 };
 
+// One page alone over the question objects themselves (the pages of the
+// default-style sheet are otherwise seen only in style mode).
+template <class Page> class OnePageSheet : public ObjectProperties
+{
+public:
+    explicit OnePageSheet(Sheet& sheet)
+        : ObjectProperties(sheet, KindEntry, false, false, false, Literal("Questions")), page(*this)
+    {
+        AddPage(&page);
+    }
+    // Runs the step on the page, then closes with the button.
+    int Run(const std::function<void(Window&)>& step, unsigned button = platform::IDOK)
+    {
+        static_cast<platform::HeadlessDisplay&>(platform::GetDisplay()).QueueStep([this, step, button] {
+            Window shown(page.Window::GetHandle());
+            step(shown);
+            PressButton(button);
+        });
+        return static_cast<int>(DoModal(nullptr));
+    }
+    Page page;
+};
+
 // The pages over a screen form of a study whose survey holds the questions the test adds.
 class InputPageTest : public objectsheettest::ObjectPageFixture<PlainStudySettings, WithQuestionObjects>
 {

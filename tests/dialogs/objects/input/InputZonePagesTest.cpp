@@ -45,10 +45,10 @@ protected:
         return RunQuestionPage("Présentation", step);
     }
     // The default-style sheet of the questions, its page at the index.
-    int RunStyle(int index, const std::function<void(Window&)>& step)
+    int RunStyle(const char* pageName, const std::function<void(Window&)>& step)
     {
-        SteppedPropertySheet propertySheet(sheet, KindEntry, ObjectPropertySheet::StyleMode{});
-        return RunOn(propertySheet, index, step);
+        SteppedPropertySheet propertySheet(sheet, KindEntry, ObjectPropertySheet::StyleMode{}, Literal(pageName));
+        return RunOn(propertySheet, propertySheet.GetStartPage(), step);
     }
     InputObject* Style() { return static_cast<InputObject*>(sheet.GetDefaultObject(KindEntry)); }
 };
@@ -177,7 +177,7 @@ TEST_F(InputZonePagesTest, AColourPickerOnNoColourWritesNothing)
 
 TEST_F(InputZonePagesTest, ADropDownMenuHidesTheTextSizeAndColours)
 {
-    EXPECT_EQ(RunStyle(0,
+    EXPECT_EQ(RunStyle("Zones",
                        [&](Window& page) {
                            EXPECT_EQ(page.GetComboSelection(Zones::ZoneKindId), 0);
                            for (int id : {Zones::TextPositionId, Zones::SizeId, Zones::LineColourId,
@@ -198,7 +198,7 @@ TEST_F(InputZonePagesTest, ChoosingPersonaliseWritesTheEmptySetAndTheTypedFiles)
 {
     Style()->pictogramSet = "Smileys";
     Style()->presentation = PresentPictograms;
-    EXPECT_EQ(RunStyle(0,
+    EXPECT_EQ(RunStyle("Zones",
                        [&](Window& page) {
                            EXPECT_EQ(page.GetComboSelection(Zones::PictogramKindId), 0);
                            EXPECT_TRUE(Shown(page, Zones::PictogramSetId));
@@ -219,11 +219,11 @@ TEST_F(InputZonePagesTest, TheSetButtonOpensTheIconMenuAndShowsTheChosenSetScale
     ScopedService<ObjectSheetSettings> setsService{&sets};
     Style()->pictogramSet = "Etoiles";
     Style()->presentation = PresentPictograms;
-    SteppedPropertySheet propertySheet(sheet, KindEntry, ObjectPropertySheet::StyleMode{});
+    SteppedPropertySheet propertySheet(sheet, KindEntry, ObjectPropertySheet::StyleMode{}, Literal("Zones"));
     platform::Rect drawnBefore{}, drawnAfter{}, button{};
-    EXPECT_EQ(RunOn(propertySheet, 0,
+    EXPECT_EQ(RunOn(propertySheet, 1,
                     [&](Window& page) {
-                        auto& zones = static_cast<Zones&>(propertySheet.GetPage(0));
+                        auto& zones = static_cast<Zones&>(propertySheet.GetPage(1));
                         Window setButton = page.GetItem(Zones::PictogramSetId);
                         (void)platform::GetClientRect(setButton.GetHandle(), &button);
                         platform::UpdateWindow(setButton.GetHandle());
@@ -260,23 +260,9 @@ TEST_F(InputZonePagesTest, AnUntouchedSetListOnDisagreeingObjectsWritesNothing)
     InputObject* second = AddInput({"Q2"});
     first->pictogramSet = "Smileys";
     second->pictogramSet = "Etoiles";
-    // The zones page on the objects themselves.
-    class ZonesSheet : public ObjectProperties
-    {
-    public:
-        explicit ZonesSheet(Sheet& sheet)
-            : ObjectProperties(sheet, KindEntry, false, false, false, Literal("Questions")), page(*this)
-        {
-            AddPage(&page);
-        }
-        Zones page;
-    } zones(sheet);
-    static_cast<platform::HeadlessDisplay&>(platform::GetDisplay()).QueueStep([&] {
-        Window page(zones.page.Window::GetHandle());
-        EXPECT_EQ(page.GetComboSelection(Zones::PictogramKindId), -1);
-        zones.PressButton(platform::IDOK);
-    });
-    EXPECT_EQ(zones.DoModal(nullptr), platform::IDOK);
+    inputpagetest::OnePageSheet<Zones> zones(sheet);
+    EXPECT_EQ(zones.Run([](Window& page) { EXPECT_EQ(page.GetComboSelection(Zones::PictogramKindId), -1); }),
+              platform::IDOK);
     EXPECT_STREQ(first->pictogramSet.GetText(), "Smileys");
     EXPECT_STREQ(second->pictogramSet.GetText(), "Etoiles");
 }
@@ -285,7 +271,7 @@ TEST_F(InputZonePagesTest, WithoutOpticalReadingItsControlsAreHiddenAndNothingOf
 {
     Style()->ocrMode = 3;
     Style()->ocrFormat = "AAA";
-    EXPECT_EQ(RunStyle(1,
+    EXPECT_EQ(RunStyle("Fonctionnement",
                        [&](Window& page) {
                            for (int id : {Options::ReadingId, Options::ReadingModeId, Options::SpecialFormatId})
                                EXPECT_FALSE(Shown(page, id)) << id;
@@ -300,7 +286,7 @@ TEST_F(InputZonePagesTest, WithoutOpticalReadingItsControlsAreHiddenAndNothingOf
 
 TEST_F(InputZonePagesTest, TheOptionsTickNotEnterableWithTheAutomaticComputation)
 {
-    EXPECT_EQ(RunStyle(1,
+    EXPECT_EQ(RunStyle("Fonctionnement",
                        [&](Window& page) {
                            EXPECT_FALSE(Enabled(page, Options::AutomaticId)) << "no question in the style";
                            EXPECT_FALSE(Shown(page, ObjectVisibilityPage::ConditionalId)) << "no visibility in a style";

@@ -23,7 +23,7 @@ platform::HWND FindDefinitionPage(platform::HWND sheetWindow)
     } search;
     (void)platform::EnumChildWindows(
         sheetWindow,
-        [](platform::HWND child, platform::LPARAM data) -> platform::BOOL {
+        [](platform::HWND child, platform::LPARAM data) -> int {
             auto* result = reinterpret_cast<Search*>(data);
             if (platform::GetDlgItem(child, Define::CategoriesId) != nullptr &&
                 platform::GetDlgItem(child, Define::LabelId) != nullptr)
