@@ -9,6 +9,7 @@
 #include "survey/QuestionTypes.h"
 #include "tests/support/SurveyAnswers.h"
 
+#include <string>
 #include <vector>
 
 namespace inputpagetest {
@@ -31,6 +32,18 @@ public:
         if (name.Compare("Smileys", false) != 0)
             return {};
         return {"Smileys1.png", "Smileys2.png", "Smileys3.png", "Smileys4.png", "Smileys5.png", "Smileysnc.png"};
+    }
+};
+
+// Paths below a folder are given relative to it, as the study stores its files.
+class FolderStudySettings : public PlainStudySettings
+{
+public:
+    String MakeRelativePath(const String& path, const String& base) const override
+    {
+        const std::string text = path.GetText();
+        const std::string folder = std::string(base.GetText()) + "/";
+        return text.rfind(folder, 0) == 0 ? String(text.substr(folder.size()).c_str()) : path;
     }
 };
 
@@ -70,7 +83,7 @@ public:
 };
 
 // The pages over a screen form of a study whose survey holds the questions the test adds.
-class InputPageTest : public objectsheettest::ObjectPageFixture<PlainStudySettings, WithQuestionObjects>
+class InputPageTest : public objectsheettest::ObjectPageFixture<FolderStudySettings, WithQuestionObjects>
 {
 protected:
     InputPageTest() : ObjectPageFixture({.sheetRoles = true}, {KindEntry}) {}

@@ -8,6 +8,11 @@
 #include "platform/image/Bitmap.h"
 #include "platform/win/Input.h"
 #include "platform/win/Windows.h"
+#include "tests/support/TestOutput.h"
+#include "ui/sys/FileQuestions.h"
+
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -157,6 +162,44 @@ TEST_F(InputZonePagesTest, PresentationShowsThePartsOfTheChosenKindAndWritesOnly
     EXPECT_EQ(object->showTitle, 0);
     EXPECT_EQ(object->labelMode, 1) << "a disabled box keeps its value";
     EXPECT_EQ(object->lineColor, 0x123456);
+}
+
+// The file dialog's answer.
+class ChosenFile : public FileChooser
+{
+public:
+    bool Choose(const FileQuestion& question, File* chosen) override
+    {
+        title = question.title;
+        *chosen = file;
+        return true;
+    }
+    File file;
+    String title;
+};
+
+TEST_F(InputZonePagesTest, TheMediaButtonStoresAFileOfTheStudysFolderByItsBareName)
+{
+    const std::filesystem::path folder = testsupport::PerTestOutput("question-media") / "etude";
+    std::filesystem::remove_all(folder.parent_path());
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "photo.png") << "png";
+    before.study.path = File((folder / "enquete.qst").string().c_str());
+    ChosenFile chooser;
+    chooser.file = File((folder / "photo.png").string().c_str());
+    ScopedService<FileChooser> chooserService{&chooser};
+    AddQuestion(TypeClosed, "Q", "a;b");
+    InputObject* object = AddInput({"Q"});
+    EXPECT_EQ(RunPresentation([&](Window& page) {
+                  EXPECT_FALSE(Shown(page, Presentation::MediaFileId)) << "no media shown";
+                  Tick(page, Presentation::MediaId, true);
+                  EXPECT_TRUE(Shown(page, Presentation::MediaFileId));
+                  dialogtest::Driven<Dialog>::Click(page, Presentation::MediaButtonId);
+              }),
+              platform::IDOK);
+    EXPECT_STREQ(chooser.title.GetText(), Literal("Ouvrir un composant multimédia").GetText());
+    EXPECT_STREQ(object->mediaFile.GetText(), "photo.png");
+    EXPECT_EQ(object->showMedia, 1);
 }
 
 TEST_F(InputZonePagesTest, AColourPickerOnNoColourWritesNothing)
