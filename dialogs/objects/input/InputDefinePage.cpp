@@ -127,6 +127,8 @@ bool InputDefinePage::ApplyToObjects(unsigned, bool defaultStyle, bool)
     if ((type & ClosedTypes) == 0)
         return true;
     const Strings categories = SplitTypedCategories(GetItemText(CategoriesId));
+    if (categories.Equals(question->GetModalities(), true))
+        return true;
     if (Study* study = GetStudy())
         study->SetModalities(*question, categories);
     else
