@@ -84,7 +84,7 @@ void InputControlPage::UpdateControls() const
     for (int id : {CountLabelId, CountId})
         ShowItem(id, IsClosedType(type));
     EnableItem(CountId, (type == TypeMultiple || type == TypeOrdered) && GetOwner().IsMadeNew());
-    for (int id = 5; id <= 9; ++id)
+    for (int id = 6; id <= 9; ++id)
         ShowItem(id, type == TypeNumeric);
     for (int id = 10; id <= 14; ++id)
         ShowItem(id, type == TypeDate);
