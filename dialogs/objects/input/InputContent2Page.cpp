@@ -1,18 +1,12 @@
 #include "dialogs/objects/input/InputContent2Page.h"
 
 #include "dialogs/objects/ObjectProperties.h"
-#include "dialogs/objects/input/InputPageTarget.h"
 #include "dialogs/study/insertion/MediaFileChoice.h"
 #include "forms/question/InputObject.h"
 #include "platform/win/Messages.h"
-#include "shell/view/insert/ViewInsertDialogs.h"
-#include "core/Service.h"
 #include "study/Study.h"
 
 namespace {
-
-constexpr const char* PageName = "Présentation";
-constexpr int QuestionTypeProperty = 81;
 
 constexpr ZoneField Fields[] = {
     {32, ZoneControl::Check, 3},    {33, ZoneControl::Check, 4},    {34, ZoneControl::Check, 5},
@@ -26,42 +20,24 @@ constexpr ZoneField Fields[] = {
     {80, ZoneControl::Text, 50},
 };
 
-constexpr CodeFormatControls CodeFormat = {InputContent2Page::CharactersId, InputContent2Page::CharactersEditId,
-                                           InputContent2Page::FormatId, InputContent2Page::FormatEditId};
+using Page = InputContent2Page;
+const InputZonePage::Layout PresentationLayout = {
+    "Présentation", Page::ZoneKindId, Page::PresentationId, Page::ColumnsId, 23, 25, Page::TextPositionId, Page::SizeId,
+    38, Page::ColumnTitlesId, Page::LineColourId, Page::BackgroundColourId, Page::PictogramsId, Page::PictogramsButtonId,
+    {Page::CharactersId, Page::CharactersEditId, Page::FormatId, Page::FormatEditId}, Fields};
 
 } // namespace
 
-InputContent2Page::InputContent2Page(ObjectProperties& owner) : ObjectPage(owner, "IDD_OBJPAGE_INPUTPRESENTATION")
+InputContent2Page::InputContent2Page(ObjectProperties& owner)
+    : InputZonePage(owner, "IDD_OBJPAGE_INPUTPRESENTATION", PresentationLayout)
 {
-    SetTitle(Literal(PageName).GetText());
-}
-
-void InputContent2Page::PrepareControls()
-{
-    FillZoneList(*this, ZoneKindId, ZoneList::Kinds);
-    FillZoneList(*this, PresentationId, ZoneList::Presentations);
-    FillZoneList(*this, ColumnsId, ZoneList::Columns);
-    FillZoneList(*this, 23, ZoneList::Layouts);
-    FillZoneList(*this, 25, ZoneList::Shapes);
-    FillZoneList(*this, TextPositionId, ZoneList::TextPositions);
-    FillZoneList(*this, SizeId, ZoneList::Sizes);
-    FillZoneList(*this, 38, ZoneList::TextPresentations);
-    FillZoneList(*this, ColumnTitlesId, ZoneList::ColumnTitles);
-    (void)lineColour.Attach(Window::GetHandle(), LineColourId, false, true);
-    (void)backgroundColour.Attach(Window::GetHandle(), BackgroundColourId, true, true);
 }
 
 void InputContent2Page::LoadFromObjects(unsigned kind, bool defaultStyle, bool selectionOnly)
 {
     target = dynamic_cast<InputObject*>(SingleObject(kind, defaultStyle, selectionOnly));
-    int& remembered = RememberedZoneKind(PageName);
-    remembered = ZoneKindOfType(ReadProperty(kind, QuestionTypeProperty, defaultStyle, selectionOnly), remembered);
     BeginUpdate();
-    SetComboSelection(ZoneKindId, remembered);
-    LoadZoneFields(*this, Fields, kind, defaultStyle, selectionOnly);
-    SetColor(lineColour, ReadProperty(kind, 56, defaultStyle, selectionOnly));
-    SetColor(backgroundColour, ReadProperty(kind, 57, defaultStyle, selectionOnly));
-    LoadCodeFormat(*this, CodeFormat, kind, defaultStyle, selectionOnly);
+    LoadZones(kind, defaultStyle, selectionOnly);
     SetItemText(MediaFileId, target ? target->mediaFile : String());
     for (int id : {MediaButtonId, MediaFileId})
         EnableItem(id, target != nullptr);
@@ -71,10 +47,7 @@ void InputContent2Page::LoadFromObjects(unsigned kind, bool defaultStyle, bool s
 
 bool InputContent2Page::ApplyToObjects(unsigned kind, bool defaultStyle, bool selectionOnly)
 {
-    ApplyZoneFields(*this, Fields, kind, defaultStyle, selectionOnly);
-    WriteProperty(kind, 56, GetColor(lineColour), defaultStyle, selectionOnly);
-    WriteProperty(kind, 57, GetColor(backgroundColour), defaultStyle, selectionOnly);
-    ApplyCodeFormat(*this, CodeFormat, kind, defaultStyle, selectionOnly);
+    ApplyZones(kind, defaultStyle, selectionOnly);
     if (target != nullptr && !defaultStyle)
     {
         const String file = GetItemText(MediaFileId);
@@ -134,20 +107,6 @@ void InputContent2Page::ChooseMedia() const
     }
 }
 
-void InputContent2Page::AddPictogram() const
-{
-    ViewInsertDialogs* dialogs = Service<ViewInsertDialogs>::Find();
-    if (dialogs == nullptr)
-        return;
-    const String file = dialogs->AskImageFile(Literal("Pictogrammes"));
-    if (file.IsEmpty())
-        return;
-    String text = GetItemText(PictogramsId);
-    if (!text.IsEmpty())
-        text += ";";
-    SetItemText(PictogramsId, text + file);
-}
-
 bool InputContent2Page::OnCommand(platform::UINT id, platform::UINT code, platform::HWND control)
 {
     if (control == nullptr || IsUpdating())
@@ -155,17 +114,9 @@ bool InputContent2Page::OnCommand(platform::UINT id, platform::UINT code, platfo
     const int item = static_cast<int>(id);
     if (code == platform::BN_CLICKED)
     {
-        if (item == CharactersId || item == FormatId)
-            ExcludeCodeFormat(*this, CodeFormat, item);
-        else if (item == MediaButtonId)
+        if (item == MediaButtonId)
             ChooseMedia();
-        else if (item == PictogramsButtonId)
-            AddPictogram();
-        else if (item == LineColourId)
-            (void)lineColour.Pick();
-        else if (item == BackgroundColourId)
-            (void)backgroundColour.Pick();
-        else if (item != TitleId && item != MediaId && item != FixedLabelWidthId)
+        else if (!ClickZone(item) && item != TitleId && item != MediaId && item != FixedLabelWidthId)
             return ObjectPage::OnCommand(id, code, control);
         UpdateControls();
         return true;
@@ -173,7 +124,7 @@ bool InputContent2Page::OnCommand(platform::UINT id, platform::UINT code, platfo
     if (code == platform::CBN_SELCHANGE && (item == ZoneKindId || item == PresentationId || item == ColumnTitlesId))
     {
         if (item == ZoneKindId)
-            RememberedZoneKind(PageName) = GetComboSelection(ZoneKindId);
+            RememberKind();
         UpdateControls();
         return true;
     }

@@ -1,15 +1,13 @@
 #pragma once
 
-#include "dialogs/objects/ObjectPage.h"
-#include "dialogs/objects/input/InputZoneFields.h"
-#include "ui/controls/SelectColor.h"
+#include "dialogs/objects/input/InputZonePage.h"
 
 class InputObject;
 
 // "Présentation" of the question sheet: which parts of the scope's question
 // objects show, where the entry zone goes and how the zones of the chosen
 // kind of question look; the media file of the one object of the scope.
-class InputContent2Page : public ObjectPage
+class InputContent2Page : public InputZonePage
 {
 public:
     static constexpr int TitleId = 3;
@@ -38,20 +36,13 @@ public:
     bool ApplyToObjects(unsigned kind, bool defaultStyle, bool selectionOnly) override;
     void LoadFromObjects(unsigned kind, bool defaultStyle, bool selectionOnly) override;
 
-    SelectColor& GetLineColour() { return lineColour; }
-    SelectColor& GetBackgroundColour() { return backgroundColour; }
-
 protected:
-    void PrepareControls() override;
     bool OnCommand(platform::UINT id, platform::UINT code, platform::HWND control) override;
 
 private:
     void UpdateControls() const;
     void ShowKindControls() const;
     void ChooseMedia() const;
-    void AddPictogram() const;
 
     InputObject* target = nullptr;
-    SelectColor lineColour;
-    SelectColor backgroundColour;
 };

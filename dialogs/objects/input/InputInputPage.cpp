@@ -8,17 +8,14 @@
 #include "platform/image/Bitmap.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
-#include "shell/view/insert/ViewInsertDialogs.h"
 #include "ui/controls/OwnerDrawReflector.h"
 #include "ui/draw/DC.h"
 
 namespace {
 
-constexpr const char* PageName = "Zones";
 constexpr int PictogramSetProperty = 47;
 constexpr int PictogramFilesProperty = 48;
 constexpr int CodeListFileProperty = 78;
-constexpr int QuestionTypeProperty = 81;
 constexpr int Predefined = 0;
 constexpr int ButtonInset = 3;
 
@@ -33,8 +30,11 @@ constexpr ZoneField Fields[] = {
     {70, ZoneControl::Combo, 55},   {71, ZoneControl::Check, 56},
 };
 
-constexpr CodeFormatControls CodeFormat = {InputInputPage::CharactersId, InputInputPage::CharactersEditId,
-                                           InputInputPage::FormatId, InputInputPage::FormatEditId};
+using Page = InputInputPage;
+const InputZonePage::Layout ZonesLayout = {
+    "Zones", Page::ZoneKindId, Page::PresentationId, 8, 10, 15, Page::TextPositionId, Page::SizeId, 37,
+    Page::ColumnTitlesId, Page::LineColourId, Page::BackgroundColourId, Page::PictogramFilesId, Page::PictogramButtonId,
+    {Page::CharactersId, Page::CharactersEditId, Page::FormatId, Page::FormatEditId}, Fields};
 
 std::vector<SelectMenuIcon::Item> OfferedSets()
 {
@@ -44,39 +44,20 @@ std::vector<SelectMenuIcon::Item> OfferedSets()
 
 } // namespace
 
-InputInputPage::InputInputPage(ObjectProperties& owner) : ObjectPage(owner, "IDD_OBJPAGE_INPUTZONES")
-{
-    SetTitle(Literal(PageName).GetText());
-}
+InputInputPage::InputInputPage(ObjectProperties& owner) : InputZonePage(owner, "IDD_OBJPAGE_INPUTZONES", ZonesLayout) {}
 
 void InputInputPage::PrepareControls()
 {
-    FillZoneList(*this, ZoneKindId, ZoneList::Kinds);
-    FillZoneList(*this, PresentationId, ZoneList::Presentations);
-    FillZoneList(*this, 8, ZoneList::Columns);
-    FillZoneList(*this, 10, ZoneList::Layouts);
-    FillZoneList(*this, 15, ZoneList::Shapes);
+    InputZonePage::PrepareControls();
     FillZoneList(*this, PictogramKindId, ZoneList::PictogramKinds);
-    FillZoneList(*this, TextPositionId, ZoneList::TextPositions);
-    FillZoneList(*this, SizeId, ZoneList::Sizes);
     FillZoneList(*this, 30, ZoneList::Orientations);
-    FillZoneList(*this, 37, ZoneList::TextPresentations);
-    FillZoneList(*this, ColumnTitlesId, ZoneList::ColumnTitles);
-    (void)lineColour.Attach(Window::GetHandle(), LineColourId, false, true);
-    (void)backgroundColour.Attach(Window::GetHandle(), BackgroundColourId, true, true);
 }
 
 void InputInputPage::LoadFromObjects(unsigned kind, bool defaultStyle, bool selectionOnly)
 {
     target = dynamic_cast<InputObject*>(SingleObject(kind, defaultStyle, selectionOnly));
-    int& remembered = RememberedZoneKind(PageName);
-    remembered = ZoneKindOfType(ReadProperty(kind, QuestionTypeProperty, defaultStyle, selectionOnly), remembered);
     BeginUpdate();
-    SetComboSelection(ZoneKindId, remembered);
-    LoadZoneFields(*this, Fields, kind, defaultStyle, selectionOnly);
-    SetColor(lineColour, ReadProperty(kind, 56, defaultStyle, selectionOnly));
-    SetColor(backgroundColour, ReadProperty(kind, 57, defaultStyle, selectionOnly));
-    LoadCodeFormat(*this, CodeFormat, kind, defaultStyle, selectionOnly);
+    LoadZones(kind, defaultStyle, selectionOnly);
     const Variant set = ReadProperty(kind, PictogramSetProperty, defaultStyle, selectionOnly);
     SetComboSelection(PictogramKindId, set.IsEmpty() ? -1 : (set.ToString().IsEmpty() ? 1 : Predefined));
     setKindTouched = false;
@@ -106,10 +87,7 @@ void InputInputPage::ShowSet(const String& name)
 
 bool InputInputPage::ApplyToObjects(unsigned kind, bool defaultStyle, bool selectionOnly)
 {
-    ApplyZoneFields(*this, Fields, kind, defaultStyle, selectionOnly);
-    WriteProperty(kind, 56, GetColor(lineColour), defaultStyle, selectionOnly);
-    WriteProperty(kind, 57, GetColor(backgroundColour), defaultStyle, selectionOnly);
-    ApplyCodeFormat(*this, CodeFormat, kind, defaultStyle, selectionOnly);
+    ApplyZones(kind, defaultStyle, selectionOnly);
     const int setKind = GetComboSelection(PictogramKindId);
     if (setKind >= 0 || setKindTouched)
         WriteProperty(kind, PictogramSetProperty, Variant(setKind == Predefined ? setName : String()), defaultStyle,
@@ -187,20 +165,6 @@ void InputInputPage::ChooseSet()
         SetItemText(PictogramFilesId, object->MakePictogramList(setName, question.question));
 }
 
-void InputInputPage::AddPictogram() const
-{
-    ViewInsertDialogs* dialogs = Service<ViewInsertDialogs>::Find();
-    if (dialogs == nullptr)
-        return;
-    const String file = dialogs->AskImageFile(Literal("Pictogrammes"));
-    if (file.IsEmpty())
-        return;
-    String text = GetItemText(PictogramFilesId);
-    if (!text.IsEmpty())
-        text += ";";
-    SetItemText(PictogramFilesId, text + file);
-}
-
 void InputInputPage::DrawSetButton(const platform::DRAWITEMSTRUCT& item)
 {
     if (!item.hDC)
@@ -226,19 +190,11 @@ bool InputInputPage::OnCommand(platform::UINT id, platform::UINT code, platform:
     const int item = static_cast<int>(id);
     if (code == platform::BN_CLICKED)
     {
-        if (item == CharactersId || item == FormatId)
-            ExcludeCodeFormat(*this, CodeFormat, item);
-        else if (item == PictogramSetId)
+        if (item == PictogramSetId)
             ChooseSet();
-        else if (item == PictogramButtonId)
-            AddPictogram();
         else if (item == CodeListButtonId)
             EditCodeListFile(*this, CodeListFileId, GetStudy());
-        else if (item == LineColourId)
-            (void)lineColour.Pick();
-        else if (item == BackgroundColourId)
-            (void)backgroundColour.Pick();
-        else if (item != FixedWidthId && item != CodeListId)
+        else if (!ClickZone(item) && item != FixedWidthId && item != CodeListId)
             return ObjectPage::OnCommand(id, code, control);
         UpdateControls();
         return true;
@@ -247,7 +203,7 @@ bool InputInputPage::OnCommand(platform::UINT id, platform::UINT code, platform:
         (item == ZoneKindId || item == PresentationId || item == ColumnTitlesId || item == PictogramKindId))
     {
         if (item == ZoneKindId)
-            RememberedZoneKind(PageName) = GetComboSelection(ZoneKindId);
+            RememberKind();
         setKindTouched = setKindTouched || item == PictogramKindId;
         UpdateControls();
         return true;

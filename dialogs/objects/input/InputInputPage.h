@@ -1,8 +1,6 @@
 #pragma once
 
-#include "dialogs/objects/ObjectPage.h"
-#include "dialogs/objects/input/InputZoneFields.h"
-#include "ui/controls/SelectColor.h"
+#include "dialogs/objects/input/InputZonePage.h"
 
 #include <memory>
 
@@ -15,7 +13,7 @@ class Bitmap;
 // "Zones" of the questions' default style: how the entry zones of the chosen
 // kind of question are drawn (categories, pictograms, colours, scales, open
 // zones, group grids) and the code list file of the one object of the scope.
-class InputInputPage : public ObjectPage
+class InputInputPage : public InputZonePage
 {
 public:
     static constexpr int ZoneKindId = 3;
@@ -61,12 +59,9 @@ private:
     bool ShowKindControls() const;
     void ShowSet(const String& name);
     void ChooseSet();
-    void AddPictogram() const;
     void DrawSetButton(const platform::DRAWITEMSTRUCT& item);
 
     InputObject* target = nullptr;
-    SelectColor lineColour;
-    SelectColor backgroundColour;
     String setName;
     std::shared_ptr<platform::Bitmap> setPicture;
     platform::Rect drawnPicture{};

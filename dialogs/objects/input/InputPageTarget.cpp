@@ -3,6 +3,7 @@
 #include "core/time/DateTime.h"
 #include "dialogs/objects/ObjectPage.h"
 #include "dialogs/study/DictionaryDialogs.h"
+#include "forms/qview/QuestionnaireTexts.h"
 #include "forms/question/InputObject.h"
 #include "objects/drawn/DrawnObjectKinds.h"
 #include "study/Study.h"
@@ -17,16 +18,6 @@ constexpr const char* TypeTexts[] = {"Fermée (unique)",   "Fermée (multiple)",
                                      "Numérique",         "Texte",             "Code",             "Date / Heure"};
 constexpr unsigned TypeBits[] = {TypeClosed,  TypeMultiple, TypeScale, TypeOrdered,
                                  TypeNumeric, TypeText,     TypeCode,  TypeDate};
-
-constexpr const char* KindTexts[] = {"Calcul Basic",
-                                     "Compteur",
-                                     "Clé",
-                                     "Date de saisie",
-                                     "Date d'enregistrement",
-                                     "Date de modification",
-                                     "Durée de la saisie",
-                                     "Identique à l'observation précédente",
-                                     "Adresse IP / Nom de la machine"};
 
 // Property 81 of an object holding a group of closed questions.
 constexpr int GroupOfClosedQuestions = 15;
@@ -140,7 +131,13 @@ int IndexOfQuestionType(unsigned type)
     return 0;
 }
 
-Strings AutomaticKindTexts() { return LiteralTexts(KindTexts, std::size(KindTexts)); }
+Strings AutomaticKindTexts()
+{
+    Strings texts;
+    for (int kind = 0; kind < QuestionnaireTexts::AutomaticKindCount; ++kind)
+        texts.AddString(Literal(QuestionnaireTexts::GetAutomaticKindName(kind)));
+    return texts;
+}
 
 void EditCodeListFile(const Window& page, int field, Study* study)
 {
