@@ -10,8 +10,6 @@ namespace roads
 namespace
 {
 
-// "Définir les formulaires" in the study window.
-constexpr int DefineFormsX = 136, DefineFormsY = 135;
 // The "+" of the explorer's questions in the frame; then, in the question
 // sheet, "Libellé :", "Nom de la variable :", "Modalités de réponse :" and "OK".
 constexpr int AddQuestionX = 20, AddQuestionY = 105;
@@ -31,13 +29,7 @@ constexpr int SaveItemX = 73, SaveItemY = 113;
 // Q9 with its two categories.
 TEST_P(TalvekRoad, ANewQuestionDefinedOnItsSheetIsSavedInTheQuestionnaire)
 {
-    ASSERT_TRUE(StartTalvek({"enquete.hyp"}));
-    const unsigned long study = WaitForStudyWindow();
-    ASSERT_NE(study, 0u) << ReadWholeFile(root + "/talvek.log");
-    ASSERT_TRUE(ClickIn(study, DefineFormsX, DefineFormsY));
-    ASSERT_TRUE(session->WaitWindowGone("^Etude$"));
-    DismissTips();
-    const unsigned long frame = session->FindWindow("^talvek");
+    const unsigned long frame = OpenFormsStage();
     ASSERT_NE(frame, 0u);
     Shoot("forms-stage");
     ASSERT_TRUE(ClickIn(frame, AddQuestionX, AddQuestionY));
