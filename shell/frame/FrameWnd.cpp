@@ -11,6 +11,7 @@
 #include "platform/win/Windows.h"
 #include "platform/controls/bars/MdiClient.h"
 #include "platform/controls/bars/Tooltip.h"
+#include "shell/app/DesktopServices.h"
 #include "shell/app/ProgramValues.h"
 #include "shell/bars/BarCommands.h"
 #include "shell/bars/ExplorerPane.h"
@@ -354,6 +355,8 @@ void FrameWnd::OnSetFocus(platform::HWND)
     if (platform::IsWindowVisible(target))
         (void)platform::SetFocus(target);
 }
+
+bool FrameWnd::CanClose() { return Service<DesktopStudies>::Get().CloseAll(); }
 
 bool FrameWnd::OnClose()
 {

@@ -324,4 +324,23 @@ TEST_F(FrameWndTest, TheFileMenuKeysSendTheirCommands)
     frame->DestroyWindow();
 }
 
+// "Quitter" closes the main frame: every open study is asked first, and a
+// study kept open (its save question cancelled) keeps the frame open.
+TEST_F(FrameWndTest, ClosingAsksTheOpenStudiesAndStaysWhenOneStaysOpen)
+{
+    auto frame = MakeFrame();
+    const platform::HWND handle = frame->FrameWindow::GetHandle();
+    doubles.context.openStudies = 1;
+    doubles.studies.refuseClose = true;
+    (void)platform::SendMessage(handle, platform::WM_CLOSE, 0, 0);
+    EXPECT_EQ(doubles.studies.closeAllCalls, 1);
+    EXPECT_TRUE(platform::IsWindow(handle));
+    EXPECT_EQ(doubles.context.openStudies, 1);
+    doubles.studies.refuseClose = false;
+    (void)platform::SendMessage(handle, platform::WM_CLOSE, 0, 0);
+    EXPECT_EQ(doubles.studies.closeAllCalls, 2);
+    EXPECT_EQ(doubles.context.openStudies, 0);
+    EXPECT_FALSE(platform::IsWindow(handle));
+}
+
 } // namespace
