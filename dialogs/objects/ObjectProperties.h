@@ -2,7 +2,10 @@
 
 #include "core/text/String.h"
 #include "platform/win/WinTypes.h"
+#include "dialogs/study/insertion/SelectMenuIcon.h"
 #include "ui/window/DialogBases.h"
+
+#include <vector>
 
 class Sheet;
 
@@ -17,6 +20,8 @@ public:
     virtual bool CopiesChangesToStyle() const = 0;
     virtual bool UsesSimpleCardDialogs() const = 0;
     virtual void SetSimpleCardDialogs(bool simple) = 0;
+    // The predefined pictogram sets offered by the question pages, with their pictures.
+    virtual std::vector<SelectMenuIcon::Item> GetPictogramSets() const { return {}; }
 };
 
 // The property sheet of one kind of object of one sheet, in one scope: every
@@ -42,6 +47,10 @@ public:
     bool IsDefaultStyle() const { return defaultStyle; }
     bool IsSelectionOnly() const { return selectionOnly; }
     int GetStartIndex() const { return startIndex; }
+    // Set for the sheet of an object just made (a new question): what only a
+    // new object may change is enabled on its pages.
+    void SetMadeNew(bool made) { madeNew = made; }
+    bool IsMadeNew() const { return madeNew; }
 
     // The screen position of the last sheet or card dialog closed, and the
     // page each kind was closed on (kept for the run).
@@ -72,4 +81,5 @@ private:
     String wanted1;
     String wanted2;
     int startIndex = 0;
+    bool madeNew = false;
 };

@@ -9,6 +9,12 @@
 #include "dialogs/objects/content/MediaContentPage.h"
 #include "dialogs/objects/content/RelationRulesPage.h"
 #include "dialogs/objects/format/ObjectFormatPages.h"
+#include "dialogs/objects/input/InputContent2Page.h"
+#include "dialogs/objects/input/InputContentPage.h"
+#include "dialogs/objects/input/InputControlPage.h"
+#include "dialogs/objects/input/InputDefinePage.h"
+#include "dialogs/objects/input/InputInputPage.h"
+#include "dialogs/objects/input/InputOptionsPage.h"
 #include "dialogs/objects/ObjectVisibilityPage.h"
 #include "objects/Object.h"
 #include "objects/drawn/TextBox.h"
@@ -51,6 +57,9 @@ const std::vector<ObjectKindSheet>& ObjectKindSheets()
     };
     return sheets;
 }
+
+// The pages of the questions' default style, opened from the form's style.
+const ObjectKindSheet QuestionStyleSheet = {KindEntry, "Propriétés des questions", {"Contenu", "Zones", "Fonctionnement", "Affichage"}};
 
 const ObjectKindSheet* FindObjectKindSheet(unsigned kind)
 {
@@ -126,6 +135,12 @@ const OwnPage OwnPages[] = {
     {"Affichage", KindRelation, MakePage<RelationFormatPage>},
     {"Affichage", KindMedia | KindOLE, MakeBorderFormat},
     {"Fonctionnement", KindShape | KindTextBox | KindExternal | KindMedia, MakePage<ObjectRulesPage>},
+    {"Définition", KindEntry, MakePage<InputDefinePage>},
+    {"Contrôle", KindEntry, MakePage<InputControlPage>},
+    {"Présentation", KindEntry, MakePage<InputContent2Page>},
+    {"Contenu", KindEntry, MakePage<InputContentPage>},
+    {"Zones", KindEntry, MakePage<InputInputPage>},
+    {"Fonctionnement", KindEntry, MakePage<InputOptionsPage>},
 };
 
 const OwnPage* FindOwnPage(const char* caption, unsigned kind)
@@ -236,6 +251,18 @@ ObjectPropertySheet::ObjectPropertySheet(Sheet& sheet, unsigned kind, unsigned l
     properties->SetStartPage(String(), String(), 0);
 }
 
+ObjectPropertySheet::ObjectPropertySheet(Sheet& sheet, unsigned kind, StyleMode, const String& pageName)
+    : sheet(sheet), kind(kind),
+      properties(std::make_unique<ObjectProperties>(sheet, kind, true, false, false, Literal(QuestionStyleSheet.title)))
+{
+    for (const char* caption : QuestionStyleSheet.captions)
+    {
+        pages.push_back(MakeObjectPage(caption, *properties, kind));
+        properties->AddPage(pages.back().get());
+    }
+    properties->SetStartPage(pageName, String(), 0);
+}
+
 ObjectPropertySheet::~ObjectPropertySheet() = default;
 
 int ObjectPropertySheet::GetStartPage() const { return properties->GetStartIndex(); }
@@ -328,10 +355,17 @@ int ShowNodeVariableSheet(Sheet& sheet, bool selectionOnly)
 
 int ShowInputProperties(Sheet& sheet, const String& name1, const String& name2, bool newQuestion)
 {
-    // The question pages that read the flag come with their own sheets; the
-    // result is what the view's new-question command needs.
-    (void)newQuestion;
-    return ShowObjectKindProperties(sheet, KindEntry, name1, name2);
+    // A new question is defined first.
+    ObjectPropertySheet propertySheet(sheet, KindEntry, newQuestion ? Literal("Définition") : name1,
+                                      newQuestion ? String() : name2);
+    propertySheet.GetProperties().SetMadeNew(newQuestion);
+    return propertySheet.Run();
+}
+
+int ShowInputStyleProperties(Sheet& sheet)
+{
+    ObjectPropertySheet propertySheet(sheet, KindEntry, ObjectPropertySheet::StyleMode{});
+    return propertySheet.Run();
 }
 
 int ShowRelationProperties(Sheet& sheet, const String& name1, const String& name2)

@@ -29,6 +29,13 @@ public:
     // The pages of another kind's layout over the objects of kind, under that
     // layout's title, opened on its first page.
     ObjectPropertySheet(Sheet& sheet, unsigned kind, unsigned layoutKind, bool selectionOnly);
+    // The sheet of the kind's default style (the questions' "Contenu",
+    // "Zones", "Fonctionnement" and "Affichage"), opened on the named page,
+    // else on its first one.
+    struct StyleMode
+    {
+    };
+    ObjectPropertySheet(Sheet& sheet, unsigned kind, StyleMode, const String& pageName = String());
     virtual ~ObjectPropertySheet();
 
     // The modal run; OK applies every page shown to the objects concerned
@@ -71,6 +78,8 @@ int ShowNodeVariableSheet(Sheet& sheet, bool selectionOnly);
 // The question sheet; newQuestion marks a question just made by the view,
 // which takes it away again when the result is Cancel.
 int ShowInputProperties(Sheet& sheet, const String& name1, const String& name2, bool newQuestion);
+// The sheet of the questions' default style of the form.
+int ShowInputStyleProperties(Sheet& sheet);
 int ShowObjectKindProperties(Sheet& sheet, unsigned kind, const String& name1, const String& name2);
 
 // The launchers of the view's property commands.

@@ -16,3 +16,5 @@ void SetupObjectSheetSettings::SetSimpleCardDialogs(bool simple)
 {
     setup.SetSetting("Fichiers", "PropriétésObjets", String(simple ? "1" : "0"));
 }
+
+std::vector<SelectMenuIcon::Item> SetupObjectSheetSettings::GetPictogramSets() const { return BuildPictogramItems(setup); }

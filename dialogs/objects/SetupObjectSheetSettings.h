@@ -12,6 +12,7 @@ public:
     bool CopiesChangesToStyle() const override;
     bool UsesSimpleCardDialogs() const override;
     void SetSimpleCardDialogs(bool simple) override;
+    std::vector<SelectMenuIcon::Item> GetPictogramSets() const override;
 
 private:
     Setup& setup;

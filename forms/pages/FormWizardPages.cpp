@@ -20,6 +20,7 @@ constexpr int LastFormTypeButton = 7;
 constexpr int FormStyleTitlesCheck = 16;
 constexpr int FormStyleGroupingCheck = 17;
 // The style page's "Page..." button.
+constexpr platform::UINT FormStyleFormatButton = 6;
 constexpr platform::UINT FormStylePageButton = 8;
 
 // The process-wide last choice, kept from one wizard to the next.
@@ -111,6 +112,11 @@ bool FormStylePage::OnInitDialog()
 
 bool FormStylePage::OnCommand(platform::UINT id, platform::UINT code, platform::HWND control)
 {
+    if (code == platform::BN_CLICKED && id == FormStyleFormatButton)
+    {
+        Service<ViewSheetDialogs>::Get().EditQuestionStyle(sheet);
+        return true;
+    }
     if (id != FormStylePageButton || code != platform::BN_CLICKED)
         return SheetStylePage::OnCommand(id, code, control);
     (void)Service<ViewSheetDialogs>::Get().RunSheetProperties(sheet, 1);

@@ -48,21 +48,26 @@ String JoinDescription(const String& a, const String& b)
 
 namespace QuestionnaireTexts {
 
+const char* GetAutomaticKindName(int kind)
+{
+    static const char* const kinds[AutomaticKindCount] = {"Calcul Basic",
+                                                          "Compteur",
+                                                          "Clé",
+                                                          "Date de saisie",
+                                                          "Date d'enregistrement",
+                                                          "Date de modification",
+                                                          "Durée de la saisie",
+                                                          "Identique à l'observation précédente",
+                                                          "Adresse IP / Nom de la machine"};
+    return kind >= 0 && kind < AutomaticKindCount ? kinds[kind] : nullptr;
+}
+
 String GetAutomaticText(const Question& question)
 {
-    static const char* const kinds[9] = {"Calcul Basic",
-                                         "Compteur",
-                                         "Clé",
-                                         "Date de saisie",
-                                         "Date d'enregistrement",
-                                         "Date de modification",
-                                         "Durée de la saisie",
-                                         "Identique à l'observation précédente",
-                                         "Adresse IP / Nom de la machine"};
-    const int kind = question.GetSystemKind();
-    if (kind < 0 || kind > 8)
+    const char* kind = GetAutomaticKindName(question.GetSystemKind());
+    if (kind == nullptr)
         return String();
-    return InterfaceText("Automatique (%s)").Format1(InterfaceText(kinds[kind]));
+    return InterfaceText("Automatique (%s)").Format1(InterfaceText(kind));
 }
 
 String GetMandatoryText(const Survey& survey, const Question& question)

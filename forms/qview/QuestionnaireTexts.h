@@ -15,6 +15,9 @@ namespace QuestionnaireTexts {
 
 // "Automatique (%s)" with the kind of system variable; empty for a plain question.
 String GetAutomaticText(const Question& question);
+// The name of an automatic kind (0 "Calcul Basic" to 8), null for another number.
+inline constexpr int AutomaticKindCount = 9;
+const char* GetAutomaticKindName(int kind);
 // "Obligatoire" when the questionnaire's controls are on and the question is mandatory.
 String GetMandatoryText(const Survey& survey, const Question& question);
 // The answer limits by type, when the questionnaire's controls are on.

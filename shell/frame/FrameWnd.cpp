@@ -11,6 +11,7 @@
 #include "platform/win/Windows.h"
 #include "platform/controls/bars/MdiClient.h"
 #include "platform/controls/bars/Tooltip.h"
+#include "shell/app/DesktopServices.h"
 #include "shell/app/ProgramValues.h"
 #include "shell/bars/BarCommands.h"
 #include "shell/bars/ExplorerPane.h"
@@ -27,6 +28,8 @@
 #include "ui/window/MenuHandle.h"
 
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 using namespace platform;
 
@@ -39,6 +42,20 @@ constexpr const char* FrameBarKeys[] = {"Application", "Questionnaire", "Inserti
                                         "Relations",   "Image",         "Etat",      "Explorateur"};
 constexpr int FrameBarTitles[] = {33587, 34455, 34066, 33993, 34011, 34044};
 constexpr int StatusBarHeight = 20;
+// The keys the "Fichier" menus show: "Nouvelle étude...", "Ouvrir une
+// étude..." and "Enregistrer l'étude".
+constexpr platform::BYTE ControlKey = FVIRTKEY | FCONTROL;
+constexpr ACCEL FileKeys[] = {{ControlKey, 'N', 57600}, {ControlKey, 'O', 57601}, {ControlKey, 'S', 57603}};
+
+// The frame's table: the file keys, then the study documents' own.
+HACCEL CreateFrameAccelerators()
+{
+    int documentCount = 0;
+    const ACCEL* documentKeys = GetDocumentAccelerators(documentCount);
+    std::vector<ACCEL> keys(std::begin(FileKeys), std::end(FileKeys));
+    keys.insert(keys.end(), documentKeys, documentKeys + documentCount);
+    return CreateAcceleratorTable(keys.data(), static_cast<int>(keys.size()));
+}
 
 String FrameNumberText(int n) { return String(std::to_string(n).c_str()); }
 
@@ -135,10 +152,9 @@ bool FrameWnd::OnCreate(const CREATESTRUCT&)
     CreateBars();
     LoadMenus();
     ApplyBarSettings();
-    // The study documents' keys (F3 and Escape for the stages, Alt with "," and "?" for the decimals).
-    int keyCount = 0;
-    const platform::ACCEL* keys = GetDocumentAccelerators(keyCount);
-    accelerators = platform::CreateAcceleratorTable(keys, keyCount);
+    // Ctrl+N, Ctrl+O and Ctrl+S, and the study documents' keys (F3 and
+    // Escape for the stages, Alt with "," and "?" for the decimals).
+    accelerators = CreateFrameAccelerators();
     SetAccelerators(accelerators);
     ShowWorkArea(false);
     return true;
@@ -339,6 +355,8 @@ void FrameWnd::OnSetFocus(platform::HWND)
     if (platform::IsWindowVisible(target))
         (void)platform::SetFocus(target);
 }
+
+bool FrameWnd::CanClose() { return Service<DesktopStudies>::Get().CloseAll(); }
 
 bool FrameWnd::OnClose()
 {

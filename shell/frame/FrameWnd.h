@@ -103,6 +103,9 @@ public:
 protected:
     bool OnCreate(const platform::CREATESTRUCT& create) override;
     bool OnClose() override;
+    // Every open study is asked in turn whether to save its changes and
+    // closed; false, and the program stays, when one stays open.
+    bool CanClose() override;
     // The focus goes on to the active study window's view, where its keys belong.
     void OnSetFocus(platform::HWND previous) override;
     void OnSize(platform::UINT kind, int cx, int cy) override;

@@ -99,6 +99,8 @@ void Document::MapDocumentCommands()
     MapCommand(CommandReplace, [this] { DocumentCommandDialogs().ShowReplaceAnswers(*this); });
     MapCommand(CommandStageDialog, [this] { RunStageDialog(); });
     MapCommand(CommandControlPanel, [this] { (void)CloseIfAllowed(); });
+    // "Fermer l'étude": a modified study is offered for saving first.
+    MapCommand(platform::ID_FILE_CLOSE, [this] { (void)CloseIfAllowed(); });
     for (int stage = 1; stage <= 6; stage++)
     {
         const unsigned command = static_cast<unsigned>(StageCommand(stage));

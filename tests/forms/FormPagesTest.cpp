@@ -698,7 +698,9 @@ public:
     String AskOpenFile(const String&, const String&) override { return String(); }
     void ImportSheets(Study&, Sheet&, bool) override {}
     bool EditNewInput(Sheet&) override { return false; }
+    void EditQuestionStyle(Sheet& sheet) override { styled.push_back(&sheet); }
     std::vector<std::pair<Sheet*, int>> opened;
+    std::vector<Sheet*> styled;
 };
 
 } // namespace
@@ -713,4 +715,17 @@ TEST_F(FormPagesTest, StylePagesPageButtonOpensTheSheetPropertiesOnThePage)
     ASSERT_EQ(dialogs.opened.size(), 1u);
     EXPECT_EQ(dialogs.opened[0].first, &form);
     EXPECT_EQ(dialogs.opened[0].second, 1);
+    EXPECT_TRUE(dialogs.styled.empty());
+}
+
+TEST_F(FormPagesTest, StylePagesFormatButtonOpensTheQuestionStyleOfTheForm)
+{
+    StylePageSheetDialogs dialogs;
+    ScopedService<ViewSheetDialogs> dialogsService{&dialogs};
+    Sheet& form = NewForm(5);
+    FormStylePage style(form);
+    Run(style, [&](DrivenPropSheet&) { Click(style, 6); });
+    ASSERT_EQ(dialogs.styled.size(), 1u);
+    EXPECT_EQ(dialogs.styled[0], &form);
+    EXPECT_TRUE(dialogs.opened.empty());
 }

@@ -27,8 +27,8 @@ constexpr int WorkAreaX = 700, WorkAreaY = 100;
 
 // "Saisir", two answers clicked, "Enregistrer" confirmed by Enter: the form
 // closes on the forms stage, where the study's F3 brings the study window
-// back; from there the forms stage again, and "Fichier > Quitter" ends the
-// program with 0.
+// back; from there the forms stage again, and "Fichier > Quitter", its save
+// question answered "Non", ends the program with 0.
 // The answers files (closed and open answers) hold one observation more, with
 // the clicked categories; no other file changed and no lock is left.
 TEST_P(TalvekRoad, AnObservationEnteredByClicksIsSavedAndTheProgramQuits)
@@ -62,6 +62,12 @@ TEST_P(TalvekRoad, AnObservationEnteredByClicksIsSavedAndTheProgramQuits)
     frame = session->FindWindow("^talvek");
     ASSERT_NE(frame, 0u);
     QuitByFileMenu(frame);
+    // The new observation changed the sheets' results: the study asks to be
+    // saved, and "Non" (Tab, then Enter) leaves its file as it was.
+    Shoot("save-question");
+    ASSERT_TRUE(talvek.IsRunning()) << "quit without asking";
+    ASSERT_TRUE(session->Keys("Tab"));
+    ASSERT_TRUE(session->Keys("Return"));
     ExpectCleanExit();
     EXPECT_EQ(DescribeChanges(before, ReadFolder(studyFolder)), "enquete.ouv changed; enquete.rep changed; ");
 

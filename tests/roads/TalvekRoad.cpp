@@ -62,6 +62,20 @@ void TalvekRoad::QuitByFileMenu(unsigned long frame)
     ASSERT_TRUE(ClickIn(frame, QuitItemX, QuitItemY));
 }
 
+unsigned long TalvekRoad::OpenFormsStage()
+{
+    // "Définir les formulaires" in the study window.
+    constexpr int DefineFormsX = 136, DefineFormsY = 135;
+    if (!StartTalvek({"enquete.hyp"}))
+        return 0;
+    const unsigned long study = WaitForStudyWindow();
+    EXPECT_NE(study, 0u) << ReadWholeFile(root + "/talvek.log");
+    if (study == 0 || !ClickIn(study, DefineFormsX, DefineFormsY) || !session->WaitWindowGone("^Etude$"))
+        return 0;
+    DismissTips();
+    return session->FindWindow("^talvek");
+}
+
 void TalvekRoad::DismissTips()
 {
     const unsigned long tips = session->FindWindow("^Le saviez-vous", 3000);

@@ -31,6 +31,9 @@ protected:
     void QuitByFileMenu(unsigned long frame);
     // Closes the tip window of a first start when it shows.
     void DismissTips();
+    // talvek on the sample study, its "Définir les formulaires" clicked: the
+    // main frame of the forms stage, 0 when it never shows.
+    unsigned long OpenFormsStage();
 
     const std::string& studyFolder = sampleFolder;
     RoadProcess talvek;

@@ -187,6 +187,8 @@ bool StudyViewSheetDialogs::EditNewInput(Sheet& sheet)
     return ShowInputProperties(sheet, String(), String(), true) == platform::IDOK;
 }
 
+void StudyViewSheetDialogs::EditQuestionStyle(Sheet& sheet) { (void)ShowInputStyleProperties(sheet); }
+
 bool StudyConstraintProfileMenu::EditConstraint(Profile& constraint, Survey* survey, Study& study, Sheet& sheet,
                                                 const platform::Point& at)
 {

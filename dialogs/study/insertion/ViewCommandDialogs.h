@@ -33,6 +33,7 @@ public:
     String AskOpenFile(const String& title, const String& filter) override;
     void ImportSheets(Study& from, Sheet& into, bool form) override;
     bool EditNewInput(Sheet& sheet) override;
+    void EditQuestionStyle(Sheet& sheet) override;
 };
 
 // A constraint's profile edited in the profile dialog.

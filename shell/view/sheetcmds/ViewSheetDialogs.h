@@ -22,4 +22,6 @@ public:
     virtual void ImportSheets(Study& from, Sheet& into, bool form) = 0;
     // The property sheet of a new input object; false when cancelled.
     virtual bool EditNewInput(Sheet& sheet) = 0;
+    // The property sheet of the questions' default style of a form ("Format..." of its style page).
+    virtual void EditQuestionStyle(Sheet& sheet) = 0;
 };

@@ -2,6 +2,8 @@
 
 #include "../DesktopDoubles.h"
 #include "platform/controls/bars/DockPane.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/framework/Application.h"
 #include "platform/win/Input.h"
 #include "platform/win/Menus.h"
 #include "platform/win/Messages.h"
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -280,6 +283,64 @@ TEST_F(FrameWndTest, ClosingStoresTheEightBarFlags)
     EXPECT_EQ(setup.GetIntSetting("BarresOutils", "Etat"), 1);
     EXPECT_EQ(setup.GetIntSetting("BarresOutils", "Explorateur"), 1);
     frame->DestroyWindow();
+}
+
+// The commands that reach the end of the route, in order.
+class CommandsApplication : public platform::Application
+{
+public:
+    CommandsApplication()
+    {
+        for (platform::UINT id : {57600u, 57601u, 57603u})
+            MapCommand(id, [this, id] { received.push_back(id); });
+    }
+    std::vector<platform::UINT> received;
+};
+
+// Ctrl+N, Ctrl+O and Ctrl+S, as the "Fichier" menus show them, send their
+// commands from the frame or any window inside it; S alone sends nothing.
+TEST_F(FrameWndTest, TheFileMenuKeysSendTheirCommands)
+{
+    CommandsApplication application;
+    auto frame = MakeFrame();
+    const platform::HWND inside = frame->GetMdiClient() ? frame->GetMdiClient() : frame->FrameWindow::GetHandle();
+    auto press = [&](platform::HWND target, char key, unsigned modifiers) {
+        (void)platform::SetFocus(target);
+        platform::HeadlessDisplay::PressKey(static_cast<platform::UINT>(key), modifiers);
+        platform::MSG msg;
+        while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE))
+            if (!frame->TranslateAccelerators(msg))
+            {
+                platform::TranslateMessage(&msg);
+                platform::DispatchMessage(&msg);
+            }
+    };
+    press(inside, 'S', 0);
+    EXPECT_TRUE(application.received.empty());
+    press(inside, 'S', platform::KeyControl);
+    press(frame->FrameWindow::GetHandle(), 'N', platform::KeyControl);
+    press(inside, 'O', platform::KeyControl);
+    EXPECT_EQ(application.received, (std::vector<platform::UINT>{57603, 57600, 57601}));
+    frame->DestroyWindow();
+}
+
+// "Quitter" closes the main frame: every open study is asked first, and a
+// study kept open (its save question cancelled) keeps the frame open.
+TEST_F(FrameWndTest, ClosingAsksTheOpenStudiesAndStaysWhenOneStaysOpen)
+{
+    auto frame = MakeFrame();
+    const platform::HWND handle = frame->FrameWindow::GetHandle();
+    doubles.context.openStudies = 1;
+    doubles.studies.refuseClose = true;
+    (void)platform::SendMessage(handle, platform::WM_CLOSE, 0, 0);
+    EXPECT_EQ(doubles.studies.closeAllCalls, 1);
+    EXPECT_TRUE(platform::IsWindow(handle));
+    EXPECT_EQ(doubles.context.openStudies, 1);
+    doubles.studies.refuseClose = false;
+    (void)platform::SendMessage(handle, platform::WM_CLOSE, 0, 0);
+    EXPECT_EQ(doubles.studies.closeAllCalls, 2);
+    EXPECT_EQ(doubles.context.openStudies, 0);
+    EXPECT_FALSE(platform::IsWindow(handle));
 }
 
 } // namespace

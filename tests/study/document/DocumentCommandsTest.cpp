@@ -262,6 +262,26 @@ TEST_F(DocumentCommandsTest, CancellingTheSaveQuestionShowsTheStageDialogAgain)
     EXPECT_EQ(stages.stagesShown, 1);
 }
 
+// "Fermer l'étude" asks about a modified study: "Annuler" keeps it open and
+// modified, "Non" closes it without saving.
+TEST_F(DocumentCommandsTest, ClosingAModifiedStudyAsksFirst)
+{
+    WithSheets({{"Page", 0}});
+    document.SetModifiedFlag(true);
+    platform::QueueMessageBoxAnswer(2);
+    EXPECT_TRUE(Run(platform::ID_FILE_CLOSE));
+    ASSERT_EQ(platform::GetMessageBoxLog().size(), 1u);
+    EXPECT_NE(platform::GetMessageBoxLog()[0].text.find(ToStdString(Literal("Enregistrer les modifications"))),
+              std::string::npos);
+    EXPECT_TRUE(document.IsModified());
+    EXPECT_NE(document.GetSurvey(), nullptr);
+
+    platform::QueueMessageBoxAnswer(7);
+    EXPECT_TRUE(Run(platform::ID_FILE_CLOSE));
+    EXPECT_EQ(platform::GetMessageBoxLog().size(), 2u);
+    EXPECT_EQ(document.GetSurvey(), nullptr);
+}
+
 TEST_F(DocumentCommandsTest, DecimalCommandsNeverGoBelowZero)
 {
     WithSheets({{"Page", 0}});

@@ -103,6 +103,7 @@ public:
     String AskOpenFile(const String&, const String&) override { return openFile; }
     void ImportSheets(Study&, Sheet&, bool) override { ++imports; }
     bool EditNewInput(Sheet&) override { return acceptInput; }
+    void EditQuestionStyle(Sheet&) override {}
 
     std::string proposed;
     std::vector<int> openedOn;

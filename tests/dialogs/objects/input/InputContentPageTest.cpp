@@ -1,0 +1,147 @@
+#include "tests/dialogs/objects/input/InputPageFixture.h"
+
+#include "dialogs/objects/input/InputContentPage.h"
+#include "platform/win/Messages.h"
+#include "platform/win/Windows.h"
+
+#include <string>
+
+namespace {
+
+using inputpagetest::InputPageTest;
+using inputpagetest::OnePageSheet;
+using Content = InputContentPage;
+
+bool Shown(const Window& page, int id) { return platform::IsWindowVisible(page.GetItem(id).GetHandle()); }
+bool Enabled(const Window& page, int id) { return platform::IsWindowEnabled(page.GetItem(id).GetHandle()); }
+
+std::vector<std::string> Names(const Strings& list)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < list.GetCount(); ++i)
+        names.emplace_back(list[i]->GetText());
+    return names;
+}
+
+void SelectEntry(Window& page, int index)
+{
+    (void)platform::SendMessage(page.GetItem(Content::GroupId).GetHandle(), platform::LB_SETCURSEL,
+                                static_cast<platform::WPARAM>(index), 0);
+    dialogtest::Driven<Dialog>::Click(page, Content::GroupId, platform::LBN_SELCHANGE);
+}
+
+class InputContentPageTest : public InputPageTest
+{
+protected:
+    void SetUp() override
+    {
+        InputPageTest::SetUp();
+        for (const char* name : {"A", "B", "C"})
+            AddQuestion(TypeClosed, name, "Oui;Non");
+    }
+};
+
+TEST_F(InputContentPageTest, TheGroupIsEditedOnThePageAndStoredOnOk)
+{
+    struct Case
+    {
+        std::function<void(Window&)> edit;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {[](Window& page) {
+             SelectEntry(page, 2);
+             dialogtest::Driven<Dialog>::Click(page, Content::UpId);
+         },
+         {"A", "C", "B"}},
+        {[](Window& page) {
+             dialogtest::Driven<Dialog>::Click(page, Content::DownId);
+             dialogtest::Driven<Dialog>::Click(page, Content::AddId);
+         },
+         {"B", "A", "C", "A"}},
+        {[](Window& page) {
+             dialogtest::Driven<Dialog>::Click(page, Content::RemoveId);
+             dialogtest::Driven<Dialog>::Click(page, Content::RemoveId);
+             EXPECT_FALSE(Enabled(page, Content::RemoveId)) << "the last name stays";
+             EXPECT_FALSE(Shown(page, Content::RandomOrderId)) << "one name has no order";
+         },
+         {"C"}},
+    };
+    for (const Case& c : cases)
+    {
+        InputObject* object = AddInput({"A", "B", "C"});
+        OnePageSheet<Content> content(sheet);
+        EXPECT_EQ(content.Run([&](Window& page) {
+                      EXPECT_TRUE(Shown(page, Content::GroupId));
+                      EXPECT_FALSE(Shown(page, Content::QuestionId));
+                      EXPECT_FALSE(Shown(page, Content::DrawId)) << "a group draws nothing";
+                      EXPECT_FALSE(Enabled(page, Content::UpId)) << "the first entry is selected";
+                      c.edit(page);
+                  }),
+                  platform::IDOK);
+        EXPECT_EQ(Names(object->names), c.expected);
+        sheet.RemoveObject(object);
+    }
+}
+
+TEST_F(InputContentPageTest, ARandomDrawHidesTheQuestionChoiceAndIsStoredAsTyped)
+{
+    InputObject* object = AddInput({"B"});
+    OnePageSheet<Content> content(sheet);
+    EXPECT_EQ(content.Run([&](Window& page) {
+                  EXPECT_EQ(page.GetComboSelection(Content::QuestionId), 1);
+                  EXPECT_FALSE(Shown(page, Content::DrawListId));
+                  Tick(page, Content::DrawId, true);
+                  EXPECT_FALSE(Shown(page, Content::QuestionId));
+                  EXPECT_FALSE(Shown(page, Content::GroupId));
+                  EXPECT_TRUE(Shown(page, Content::DrawHintId));
+                  page.SetItemText(Content::DrawListId, "A;C");
+              }),
+              platform::IDOK);
+    EXPECT_STREQ(object->randomDraw.GetText(), "A;C");
+    EXPECT_EQ(Names(object->names), (std::vector<std::string>{"B"}));
+}
+
+TEST_F(InputContentPageTest, TheBackgroundPositionShowsOpacityInsteadOfTheFixedWidth)
+{
+    InputObject* object = AddInput({"A"});
+    object->showMedia = 1;
+    object->opacity = 100;
+    OnePageSheet<Content> content(sheet);
+    EXPECT_EQ(content.Run([&](Window& page) {
+                  EXPECT_TRUE(Shown(page, Content::FixedMediaWidthId));
+                  EXPECT_FALSE(Shown(page, Content::OpacityId));
+                  Choose(page, Content::PositionId, 2);
+                  EXPECT_FALSE(Shown(page, Content::FixedMediaWidthId));
+                  EXPECT_TRUE(Shown(page, Content::OpacityId));
+                  EXPECT_TRUE(Shown(page, Content::BackgroundModeId));
+                  page.SetItemText(Content::OpacityId, "40 %");
+              }),
+              platform::IDOK);
+    EXPECT_EQ(object->mediaPosition, 2);
+    EXPECT_EQ(object->opacity, 40);
+}
+
+TEST_F(InputContentPageTest, TwoObjectsShareTheShownBoxesButNotTheirQuestions)
+{
+    InputObject* first = AddInput({"A"});
+    InputObject* second = AddInput({"B"});
+    first->showNumber = 0;
+    second->showNumber = 1;
+    OnePageSheet<Content> content(sheet);
+    EXPECT_EQ(content.Run([&](Window& page) {
+                  EXPECT_EQ(page.GetCheckState(7), static_cast<int>(platform::BST_INDETERMINATE));
+                  for (int id : {Content::MediaFileId, Content::QuestionId, Content::DrawId})
+                      EXPECT_FALSE(Enabled(page, id)) << id;
+                  page.SetItemText(Content::MediaFileId, "photo.png");
+                  Tick(page, 6, true);
+              }),
+              platform::IDOK);
+    EXPECT_EQ(first->showVariable, 1);
+    EXPECT_EQ(second->showVariable, 1);
+    EXPECT_EQ(first->showNumber, 0);
+    EXPECT_EQ(second->showNumber, 1);
+    EXPECT_STREQ(first->mediaFile.GetText(), "");
+}
+
+} // namespace

@@ -1,0 +1,192 @@
+#include "tests/dialogs/objects/input/InputPageFixture.h"
+
+#include "dialogs/objects/input/InputControlPage.h"
+#include "dialogs/objects/input/InputPageTarget.h"
+#include "platform/win/Windows.h"
+#include "survey/xml/QuestionXML.h"
+
+namespace {
+
+using inputpagetest::InputPageTest;
+using Control = InputControlPage;
+
+bool Enabled(const Window& page, int id) { return platform::IsWindowEnabled(page.GetItem(id).GetHandle()); }
+bool Shown(const Window& page, int id) { return platform::IsWindowVisible(page.GetItem(id).GetHandle()); }
+
+class InputControlPageTest : public InputPageTest
+{
+protected:
+    int RunControl(const std::function<void(Window&)>& step, bool newQuestion = false)
+    {
+        return RunQuestionPage("Contrôle", step, newQuestion);
+    }
+};
+
+// Day numbers from 1 January 1900 as R gives them:
+// as.numeric(as.Date("2000-01-01") - as.Date("1900-01-01")) is 36524.
+TEST(StoredDatesTest, DatesAreDaysFromTheFirstOf1900AsTheAnalysisFilesCountThem)
+{
+    struct Case
+    {
+        const char* typed;
+        double stored;
+    };
+    const Case cases[] = {
+        {"01/01/2000", 36524}, {"31/12/1999", 36523}, {"02/01/1900", 1}, {"", 0}, {"pas une date", 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(ParseStoredDate(c.typed), c.stored);
+    }
+}
+
+TEST_F(InputControlPageTest, BoundsLeftEmptyStoreTheUnsetMarkerAndShowEmptyAgain)
+{
+    struct Case
+    {
+        const char* minimum;
+        const char* maximum;
+        double storedMinimum;
+        double storedMaximum;
+    };
+    const Case cases[] = {
+        {"", "", 32767, 32767},
+        {"10", "99,5", 10, 99.5},
+        {"abc", "", 0, 32767},
+    };
+    Question* question = AddQuestion(TypeNumeric, "AGE");
+    AddInput({"AGE"});
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.minimum);
+        EXPECT_EQ(RunControl([&](Window& page) {
+                      EXPECT_TRUE(Shown(page, Control::MinimumId));
+                      EXPECT_FALSE(Shown(page, Control::StartId));
+                      page.SetItemText(Control::MinimumId, c.minimum);
+                      page.SetItemText(Control::MaximumId, c.maximum);
+                  }),
+                  platform::IDOK);
+        EXPECT_EQ(question->GetRecord().MinNombre, c.storedMinimum);
+        EXPECT_EQ(question->GetRecord().MaxNombre, c.storedMaximum);
+    }
+    EXPECT_EQ(RunControl([&](Window& page) { EXPECT_STREQ(page.GetItemText(Control::MaximumId).GetText(), ""); }),
+              platform::IDOK);
+}
+
+TEST_F(InputControlPageTest, ThePeriodIsStoredAsDayNumbersAndShownInTheQuestionsFormat)
+{
+    Question* question = AddQuestion(TypeDate, "NAISSANCE");
+    question->GetRecord().Format.Set("dd/mm/yyyy");
+    AddInput({"NAISSANCE"});
+    EXPECT_EQ(RunControl([&](Window& page) {
+                  EXPECT_TRUE(Shown(page, Control::StartId));
+                  EXPECT_FALSE(Shown(page, Control::MinimumId));
+                  page.SetItemText(Control::StartId, "01/01/2000");
+                  page.SetItemText(Control::EndId, "demain");
+              }),
+              platform::IDOK);
+    EXPECT_EQ(question->GetRecord().MinDate, 36524);
+    EXPECT_EQ(question->GetRecord().MaxDate, 0);
+    EXPECT_EQ(RunControl([&](Window& page) {
+                  EXPECT_STREQ(page.GetItemText(Control::StartId).GetText(), "01/01/2000");
+                  EXPECT_STREQ(page.GetItemText(Control::EndId).GetText(), "");
+              }),
+              platform::IDOK);
+}
+
+TEST_F(InputControlPageTest, AnAutomaticVariableIsNotEnterable)
+{
+    Question* question = AddQuestion(TypeNumeric, "NUM");
+    InputObject* object = AddInput({"NUM"});
+    EXPECT_EQ(RunControl([&](Window& page) {
+                  EXPECT_FALSE(page.IsItemChecked(Control::AutomaticId));
+                  EXPECT_FALSE(Enabled(page, Control::AutomaticKindId));
+                  Tick(page, Control::AutomaticId, true);
+                  EXPECT_TRUE(page.IsItemChecked(Control::NotEnterableId));
+                  EXPECT_TRUE(Enabled(page, Control::AutomaticKindId));
+                  Choose(page, Control::AutomaticKindId, 1);
+                  EXPECT_FALSE(Shown(page, Control::FormulaTextId)) << "a counter has no formula";
+              }),
+              platform::IDOK);
+    EXPECT_EQ(question->GetSystemKind(), 1);
+    EXPECT_EQ(object->GetProperty(73).ToInt(), 1);
+    EXPECT_EQ(RunControl([&](Window& page) { Tick(page, Control::AutomaticId, false); }), platform::IDOK);
+    EXPECT_EQ(question->GetSystemKind(), -1);
+}
+
+TEST_F(InputControlPageTest, UntouchedBoxesKeepTheQuestionsFlags)
+{
+    Question* question = AddQuestion(TypeClosed, "Q", "Un;Deux;Autre");
+    question->GetRecord().Attributs |= QuestionOtherPrecise;
+    question->GetRecord().RestrictionMod = String("1=AGE>10");
+    InputObject* object = AddInput({"Q"});
+    object->dynamicItems = 1;
+    EXPECT_EQ(RunControl([&](Window& page) {
+                  EXPECT_TRUE(page.IsItemChecked(Control::OtherId));
+                  EXPECT_TRUE(page.IsItemChecked(Control::DynamicId));
+                  EXPECT_TRUE(Shown(page, Control::CountId));
+                  EXPECT_FALSE(Enabled(page, Control::CountId)) << "only a new question changes its count";
+              }),
+              platform::IDOK);
+    EXPECT_NE(question->GetRecord().Attributs & QuestionOtherPrecise, 0);
+    EXPECT_EQ(question->GetRecord().RestrictionMod.value_or(String()), String("1=AGE>10"));
+    EXPECT_EQ(object->dynamicItems, 1);
+}
+
+TEST_F(InputControlPageTest, ANewMultipleQuestionTakesItsAnswerCount)
+{
+    struct Case
+    {
+        const char* typed;
+        int stored;
+    };
+    const Case cases[] = {{"3", 3}, {"0", 1}, {"-2", 1}};
+    Question* question = AddQuestion(TypeMultiple, "M", "a;b;c;d", 2);
+    AddInput({"M"});
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(RunControl(
+                      [&](Window& page) {
+                          EXPECT_TRUE(Enabled(page, Control::CountId));
+                          page.SetItemText(Control::CountId, c.typed);
+                      },
+                      true),
+                  platform::IDOK);
+        EXPECT_EQ(question->GetRecord().MaxReponses, c.stored);
+    }
+}
+
+TEST_F(InputControlPageTest, TwoObjectsTakeTheEntryRulesAndLeaveTheirQuestionsAlone)
+{
+    Question* first = AddQuestion(TypeNumeric, "A");
+    AddQuestion(TypeNumeric, "B");
+    first->GetRecord().MinNombre = 5;
+    InputObject* one = AddInput({"A"});
+    InputObject* two = AddInput({"B"});
+    one->SetProperty(74, Variant(1));
+    EXPECT_EQ(RunControl([&](Window& page) {
+                  EXPECT_EQ(page.GetCheckState(Control::MandatoryId), static_cast<int>(platform::BST_INDETERMINATE));
+                  EXPECT_FALSE(Enabled(page, Control::AutomaticId));
+                  Tick(page, Control::NotEnterableId, true);
+                  page.SetItemText(Control::MinimumId, "");
+              }),
+              platform::IDOK);
+    EXPECT_EQ(one->GetProperty(73).ToInt(), 1);
+    EXPECT_EQ(two->GetProperty(73).ToInt(), 1);
+    EXPECT_EQ(one->GetProperty(74).ToInt(), 1) << "an indeterminate box writes nothing";
+    EXPECT_EQ(two->GetProperty(74).ToInt(), 0);
+    EXPECT_EQ(first->GetRecord().MinNombre, 5);
+}
+
+TEST_F(InputControlPageTest, AConditionTickedWithoutExpressionIsReportedAndNotWritten)
+{
+    AddQuestion(TypeNumeric, "A");
+    InputObject* object = AddInput({"A"});
+    EXPECT_EQ(RunControl([&](Window& page) { Tick(page, Control::ConditionId, true); }), platform::IDOK);
+    EXPECT_EQ(WarningCount("La définition du filtre est incomplète"), 1);
+    EXPECT_EQ(object->GetProperty(3).ToInt(), 0);
+}
+
+} // namespace
