@@ -74,6 +74,28 @@ TEST_F(ListViewTextTest, TheCaptionTakesTheFirstLine)
     EXPECT_EQ(1, Rows());
 }
 
+TEST_F(ListViewTextTest, PiecesLinesAndCaptionsFollowTheTextRules)
+{
+    HWND caption = platform::GetDlgItem(dialog, TextCaption);
+    // The caption shows its TABs as ':'; without a header the columns come
+    // from the line with most TABs; "a\t\tb" makes no empty piece; a last
+    // CR LF and empty lines add no row.
+    EXPECT_EQ(3, FillListViewFromText(caption, List(), "a\tb\r\nx\ty\tz\tw\r\na\t\tb\r\n\r\nq\r\n", nullptr, 0, false));
+    char text[64] = "";
+    platform::GetWindowText(caption, text, static_cast<int>(sizeof text));
+    EXPECT_STREQ("a:b", text);
+    ASSERT_EQ(4, CountListViewColumns(List()));
+    EXPECT_EQ("V4", Title(3));
+    EXPECT_EQ("a", Cell(1, 0));
+    EXPECT_EQ("b", Cell(1, 1));
+    EXPECT_EQ("", Cell(1, 2));
+    EXPECT_EQ("q", Cell(2, 0));
+    // A blank keeps an empty cell in its column.
+    EXPECT_EQ(1, FillListViewFromText(nullptr, List(), "A\tB\tC\r\n \t \tc\r\n", nullptr, 0, true));
+    EXPECT_EQ("c", Cell(0, 2));
+    EXPECT_NE(platform::GetWindowLong(List(), platform::GWL_STYLE) & platform::WS_VISIBLE, 0); // shown again after the filling
+}
+
 TEST_F(ListViewTextTest, ColumnsFitTheirContentAndOnRequestTheirTitles)
 {
     (void)FillListViewFromText(nullptr, List(), "Un titre bien long\tB\r\nx\tune valeur longue\r\n", nullptr, 0, true);
