@@ -75,6 +75,8 @@
 #include "analysis/tools/categories/CategoryEditor.h"
 #include "analysis/text/workshop/TextWorkshop.h"
 #include "analysis/text/workshop/WorkshopServices.h"
+#include "analysis/text/results/LexicalResultWindow.h"
+#include "analysis/text/results/ResultServices.h"
 #include "core/Service.h"
 #include "platform/win/Menus.h"
 #include "platform/win/MessageBox.h"
@@ -173,6 +175,8 @@ public:
             quorin::CloseTwoVariableWindow();
         else if (kind == quorin::ViewKind::TextWorkshop)
             quorin::CloseTextWorkshop();
+        else if (kind == quorin::ViewKind::LexicalResults)
+            quorin::CloseLexicalResultWindow();
     }
     // The analysis window makes its table again from the new selection.
     void RecomputeAnalysisResult() override { quorin::RecomputeAnalysisResult(); }
@@ -206,6 +210,7 @@ private:
         case quorin::ViewKind::Regression: return quorin::RegressionWindow();
         case quorin::ViewKind::Correlation: return quorin::TwoVariableWindow();
         case quorin::ViewKind::TextWorkshop: return quorin::TextWorkshopWindow();
+        case quorin::ViewKind::LexicalResults: return quorin::LexicalResultWindow();
         default: return nullptr;
         }
     }
@@ -509,6 +514,9 @@ void InstallQuorinServices()
     quorin::InstallObservationProfileEditor();
     // The side panel's text buttons and the coding panel open and lay out the text workshop.
     quorin::InstallTextWorkshopServices();
+    // The panel's result buttons open the lexical results window; the copy and
+    // report commands reach it and the workshop's verbatim.
+    quorin::InstallLexicalResultServices();
 }
 
 void FillShellHandlers()
