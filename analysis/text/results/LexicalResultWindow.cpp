@@ -21,6 +21,7 @@
 #include "analysis/text/tables/LexicalTable.h"
 #include "analysis/text/verbatim/LexicalResultFile.h"
 #include "analysis/text/verbatim/SimilarAnswers.h"
+#include "analysis/text/verbatim/VerbatimSelection.h"
 #include "analysis/text/verbatim/VerbatimSettings.h"
 #include "analysis/text/workshop/TextWorkshop.h"
 #include "platform/controls/lists/ListView.h"
@@ -150,14 +151,22 @@ std::string SegmentsResultOf(SurveyDocument& doc, int question)
 std::string VerbatimListingResult(SurveyDocument& doc, int question)
 {
     VerbatimSettings& v = Verbatim();
-    v.flags = (v.confirmedFlags & ~(ListCitedElements | HideAnswerText | TreatSimilarAnswers)) | ListAnswerTexts;
+    const ShortSelectionChoices& choices = LastShortSelection();
+    v.panelWords = choices.words;
     const int marked = MarkPanelWords(ResultsLexicon(), v);
-    if (marked > 0)
-        v.flags |= 0x5010;
-    if (!(marked >= 1 && marked <= v.elementsPerLine * 2))
-        v.flags |= CitedOnColumns;
-    return VerbatimResultText(ResultsLexicon(), v, SimilarAnswerRules(), DocumentVerbatimSource(doc, question, v.groupingVariable),
-                              nullptr);
+    AcceptShortSelection(v, choices, marked);
+    VerbatimSource source = DocumentVerbatimSource(doc, question, v.groupingVariable);
+    if (v.navigationFilter == 1)
+    {
+        const SelectedAnswerReader read = source.read;
+        source.passesFilter = [read](int i)
+        {
+            std::string text;
+            (void)read(i, text);
+            return ComputeAnswerMeasures(ResultsLexicon(), text).markedWords > 0;
+        };
+    }
+    return VerbatimResultText(ResultsLexicon(), v, SimilarAnswerRules(), source, nullptr);
 }
 
 const char* OptionsTemplate(int kind)
@@ -165,7 +174,7 @@ const char* OptionsTemplate(int kind)
     switch (kind)
     {
     case SegmentsResult: return "IDD_205_SEGREP";
-    case VerbatimResult: return nullptr;
+    case VerbatimResult: return ShortSelectionTemplate;
     default: return "IDD_205_LEXIQUES";
     }
 }

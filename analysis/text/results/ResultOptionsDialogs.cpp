@@ -7,6 +7,7 @@
 #include "analysis/text/lexicon/TextLexicon.h"
 #include "analysis/text/results/DocumentSources.h"
 #include "analysis/text/results/LexicalResultWindow.h"
+#include "analysis/text/verbatim/VerbatimSelection.h"
 #include "analysis/text/verbatim/VerbatimSettings.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Messages.h"
@@ -134,6 +135,8 @@ platform::INT_PTR ContextOptionsProc(HWND dialog, platform::UINT message, platfo
 
 bool RunResultOptionsDialog(const char* name)
 {
+    if (std::strcmp(name, ShortSelectionTemplate) == 0)
+        return AskShortVerbatimSelection();
     const platform::DLGPROC proc = std::strcmp(name, "IDD_205_SEGREP") == 0   ? SegmentOptionsProc
                                    : std::strcmp(name, "IDD_205_TABLEX") == 0 ? ContextOptionsProc
                                                                               : WordOptionsProc;

@@ -3,6 +3,7 @@
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/util/Regional.h"
 #include "analysis/tabulation/significance/Significance.h"
+#include "analysis/text/verbatim/LexicalResultFile.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "tests/analysis/text/TextFixture.h"
 #include "tests/support/TestOutput.h"
@@ -222,6 +223,16 @@ TEST_F(LexicalTableTest, ValuesTableShowsEachKindWithItsTotals)
     const std::string padded = "chien" + std::string(19, ' ') + "   1" + std::string(6, ' ') + "   2" + std::string(6, ' ') +
                                "3" + std::string(9, ' ');
     EXPECT_EQ(FormatTableRow(table, lexicon, settings, 0, false), padded);
+}
+
+TEST_F(LexicalTableTest, TheResultTextOfTheTableEndsWithABlankLine)
+{
+    Compute(ValuesTable);
+    EXPECT_EQ(LexicalTableResultText(table, lexicon, settings, "AVIS"),
+              FrenchText("'AVIS' x 'SEX' : Tableau lexical croisé\r\n\r\nMOTS / CAT\tH\tF\tTOTAL\r\nchien\t   1\t   2\t3\r\n"
+                         "chat\t   2\t   0\t2\r\noiseau\t   0\t   1\t1\r\nTOTAL\t   3\t   3\t6\r\n \r\n"));
+    Compute(SpecificWordsList);
+    EXPECT_EQ(LexicalTableResultText(table, lexicon, settings, "AVIS").substr(0, 28), FrenchText("'AVIS' x 'SEX' : Liste des m"));
 }
 
 TEST_F(LexicalTableTest, TheNotesDescribeTheTableAndItsFilters)

@@ -5,6 +5,7 @@
 #include "analysis/shell/util/Regional.h"
 #include "analysis/text/verbatim/LexicalResultFile.h"
 #include "analysis/text/verbatim/SimilarAnswers.h"
+#include "analysis/text/verbatim/VerbatimSelection.h"
 #include "analysis/text/verbatim/VerbatimSettings.h"
 #include "tests/analysis/text/TextFixture.h"
 
@@ -266,4 +267,28 @@ TEST_F(VerbatimListingTest, PanelWordsMarkTheLexicon)
     EXPECT_EQ(settings.flags, 0x14A42);
     EXPECT_EQ(settings.groupingVariable, 3);
     EXPECT_EQ(settings.sortKey, SortByCharacteristicScore);
+}
+
+TEST_F(VerbatimListingTest, TheShortSelectionCutsAndColumnsByTheMarkedWords)
+{
+    struct Case
+    {
+        int marked;
+        bool columns;
+    };
+    for (const Case& c : {Case{3, false}, Case{8, false}, Case{9, true}, Case{0, true}})
+    {
+        SCOPED_TRACE(c.marked);
+        VerbatimSettings s;
+        ShortSelectionChoices choices = OpenShortSelection(s);
+        EXPECT_FALSE(choices.onlyWithWords);
+        choices.onlyWithWords = true;
+        choices.words = "chat";
+        AcceptShortSelection(s, choices, c.marked);
+        EXPECT_EQ(s.flags & 0x5010, 0x5010);
+        EXPECT_EQ((s.flags & CitedOnColumns) != 0, c.columns);
+        EXPECT_EQ(s.flags & (ListCitedElements | TreatSimilarAnswers | HideAnswerText), 0);
+        EXPECT_EQ(s.navigationFilter, 1);
+        EXPECT_EQ(s.confirmedFlags, s.flags);
+    }
 }
