@@ -106,27 +106,33 @@ bool SameWords(const Search& s, int a, int b, int n)
 // frequency over all runs: a longer segment can only start there.
 void CountPieces(Search& s, int n)
 {
-    std::vector<int> starts;
+    // Each start with the first two words packed as its key: one sort of
+    // integers orders the pieces, the later words only break ties.
+    std::vector<std::pair<std::uint64_t, int>> starts;
     for (int i = 0; i < static_cast<int>(s.list.size()); i++)
-        if (s.alive[At(i)] && i + n <= s.runEnd[At(i)] && (n == 1 || s.alive[At(i + 1)]))
-            starts.push_back(i);
+        if (s.alive[At(i)] && i + n <= s.runEnd[At(i)] && s.alive[At(i + 1)])
+            starts.emplace_back((static_cast<std::uint64_t>(static_cast<std::uint32_t>(s.list[At(i)].word)) << 32) |
+                                    static_cast<std::uint32_t>(s.list[At(i + 1)].word),
+                                i);
     std::sort(starts.begin(), starts.end(),
-              [&](int a, int b)
+              [&](const auto& a, const auto& b)
               {
-                  for (int k = 0; k < n; k++)
-                      if (s.list[At(a + k)].word != s.list[At(b + k)].word)
-                          return s.list[At(a + k)].word < s.list[At(b + k)].word;
-                  return a < b;
+                  if (a.first != b.first)
+                      return a.first < b.first;
+                  for (int k = 2; k < n; k++)
+                      if (s.list[At(a.second + k)].word != s.list[At(b.second + k)].word)
+                          return s.list[At(a.second + k)].word < s.list[At(b.second + k)].word;
+                  return a.second < b.second;
               });
     std::vector<char> next(s.list.size(), 0);
     for (Index g = 0; g < starts.size();)
     {
         Index e = g + 1;
-        while (e < starts.size() && SameWords(s, starts[g], starts[e], n))
+        while (e < starts.size() && starts[e].first == starts[g].first && SameWords(s, starts[g].second, starts[e].second, n))
             e++;
         if (static_cast<int>(e - g) >= s.settings.minFrequency)
             for (Index k = g; k < e; k++)
-                next[At(starts[k])] = 1;
+                next[At(starts[k].second)] = 1;
         g = e;
     }
     s.alive = std::move(next);
@@ -425,7 +431,9 @@ SegmentSearchResult SearchRepeatedSegments(TextLexicon& lexicon, const SegmentSo
     const int occurrences = static_cast<int>(s.list.size());
     result.countByLength.assign(At(settings.maxLength) + 1, 0);
     long long previousRetained = 0;
-    for (int n = 1; n < settings.minLength; n++)
+    // The runs hold every occurrence of a frequent enough word: the pieces of
+    // one word need no count.
+    for (int n = 2; n < settings.minLength; n++)
         CountPieces(s, n);
     for (int n = settings.minLength; n <= settings.maxLength && result.status == SegmentStatus::Found; n++)
     {

@@ -63,6 +63,9 @@
 #include "analysis/text/tables/LexicalTable.h"
 #include "analysis/text/verbatim/VerbatimSettings.h"
 #include "analysis/text/verbatim/VerbatimWindow.h"
+#include "analysis/document/listing/TextTransfer.h"
+#include "analysis/shell/panels/SurveyFacts.h"
+#include "platform/controls/lists/ListView.h"
 #include "analysis/text/lexicon/LexiconFile.h"
 #include "analysis/text/workshop/TextWorkshop.h"
 #include "core/Service.h"
@@ -1068,7 +1071,10 @@ TEST_F(QuorinServicesTest, TheVerbatimWindowsListingGoesToTheClipboardAndTheRepo
     std::ifstream in(folder + "/rapport.txt");
     const std::string report((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(report.find("Textes extraits de"), std::string::npos) << report;
-    EXPECT_NE(report.find(number.substr(number.find_first_not_of(' '))), std::string::npos) << report;
+    // The report's text runs keep one blank where the listing has two.
+    const std::string digits = number.substr(number.find_first_not_of(' '), number.find("  : ") - number.find_first_not_of(' '));
+    EXPECT_NE(report.find(digits + " : "), std::string::npos) << report;
+    EXPECT_NE(report.find("cit"), std::string::npos);
     EXPECT_EQ(quorin::VerbatimWindowData().window, nullptr);
     Service<quorin::SurveyViews>::Get().CloseView(quorin::ViewKind::TextWorkshop);
     (void)quorin::CloseSurvey(quorin::TheSurvey());
