@@ -292,3 +292,26 @@ TEST_F(VerbatimListingTest, TheShortSelectionCutsAndColumnsByTheMarkedWords)
         EXPECT_EQ(s.confirmedFlags, s.flags);
     }
 }
+
+TEST_F(VerbatimListingTest, CharacteristicOrderWithGroupingScoresAfterTheSelectionStep)
+{
+    // Category 1: "chien" then "chat chat"; chat is exclusive to 1, chien is shared.
+    const std::vector<std::string> answers{"chien", "chat chat", "chien chien oiseau"};
+    const std::vector<int> categories{1, 1, 2};
+    Use(answers);
+    source.groupingCodes = [categories](int i, std::vector<int>& codes) { codes = {categories[static_cast<std::size_t>(i)]}; };
+    source.groupingCategoryCount = 2;
+    source.groupingName = "SEXE";
+    source.groupingTable.observationCount = 3;
+    source.groupingTable.read = source.read;
+    source.groupingTable.criterionCodes = source.groupingCodes;
+    source.groupingTable.categoryCount = 2;
+    source.groupingTable.categoryCounts = {0, 2, 1};
+    settings.sortKey = SortByCharacteristicScore;
+    const std::vector<std::string> lines =
+        AnswerLines(List(ListAnswerTexts | OrderAnswers | GroupAnswers | NoHeaderLines | ShowObservationNumber).text);
+    // The group header takes four lines; the exclusive answer comes first.
+    ASSERT_GE(lines.size(), 6u);
+    EXPECT_EQ(lines[4], "2 \tchat chat");
+    EXPECT_EQ(lines[5], "1 \tchien");
+}
