@@ -131,6 +131,23 @@ void FitListViewColumns(HWND list, const std::vector<int>& entries)
     (void)platform::SendMessage(list, platform::WM_SETREDRAW, 1, 0);
 }
 
+std::string BlankEmptyListCells(const std::string& line)
+{
+    std::string out;
+    out.reserve(line.size() + 8);
+    bool fieldEmpty = true;
+    for (const char c : line)
+    {
+        if (c == '\t' && fieldEmpty)
+            out += ' ';
+        out += c;
+        fieldEmpty = c == '\t';
+    }
+    if (fieldEmpty && !out.empty())
+        out += ' ';
+    return out;
+}
+
 int FillListViewFromText(HWND caption, HWND list, const std::string& text, const std::vector<int>* formats,
                          int widths, bool header)
 {

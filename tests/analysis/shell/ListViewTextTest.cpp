@@ -46,6 +46,16 @@ protected:
     int Rows() { return static_cast<int>(platform::SendMessage(List(), platform::LVM_GETITEMCOUNT, 0, 0)); }
 };
 
+TEST(BlankEmptyListCellsTest, EveryEmptyFieldGetsABlank)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"", ""},           {"a", "a"},           {"a\tb", "a\tb"},  {"a\t\tb", "a\t \tb"},
+        {"\ta", " \ta"},    {"a\t", "a\t "},      {"\t", " \t "},   {"a\t\t\tb", "a\t \t \tb"},
+    };
+    for (const auto& [line, expected] : cases)
+        EXPECT_EQ(BlankEmptyListCells(line), expected) << line;
+}
+
 TEST_F(ListViewTextTest, HeaderLineOrNumberedTitles)
 {
     EXPECT_EQ(2, FillListViewFromText(nullptr, List(), "Nom\tAge\r\nAnne\t31\r\nLuc\t7\r\n", nullptr, 0, true));
