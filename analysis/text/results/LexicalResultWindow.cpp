@@ -17,6 +17,7 @@
 #include "analysis/text/lexicon/TextLexicon.h"
 #include "analysis/text/results/DocumentSources.h"
 #include "analysis/text/results/ResultTexts.h"
+#include "analysis/text/results/SegmentWindows.h"
 #include "analysis/text/segments/RepeatedSegments.h"
 #include "analysis/text/tables/LexicalTable.h"
 #include "analysis/text/verbatim/LexicalResultFile.h"
@@ -79,7 +80,8 @@ void ReplaceResultFile(const std::string& text)
         s.file = WriteTemporaryResultFile(text);
 }
 
-// The lexicon of the studied question over the selection, sorted by occurrences.
+} // namespace
+
 bool PrepareResultsLexicon(SurveyDocument& doc, int question)
 {
     TextLexicon& lexicon = ResultsLexicon();
@@ -98,6 +100,9 @@ bool PrepareResultsLexicon(SurveyDocument& doc, int question)
     }
     return true;
 }
+
+namespace
+{
 
 // The context variable: the previous choice when it is closed, else the first closed question.
 int ContextVariable(const SurveyDocument& doc)
@@ -295,6 +300,12 @@ platform::INT_PTR ResultWindowProc(HWND window, platform::UINT message, platform
             (void)TransferTextFile(s.file, TransferAsk);
         return 1;
     case ResultOptionsButton:
+        // The segments' own options lead on to their result window; the list stays as it is.
+        if (TextResultsMode() == SegmentsResult)
+        {
+            (void)RunRepeatedSegments(TheSurvey(), ResultsLexicon().studiedQuestion);
+            return 1;
+        }
         if (!Recompute(window))
             CloseResultWindow(window);
         return 1;

@@ -13,6 +13,7 @@ namespace quorin
 {
 
 class TextLexicon;
+struct SurveyDocument;
 
 enum LexicalResultKind : int
 {
@@ -66,6 +67,9 @@ platform::HWND OpenLexicalResultWindow();
 platform::HWND LexicalResultWindow();
 // Destroys the window and frees its result text (Escape does the same).
 void CloseLexicalResultWindow();
+// The lexicon of the studied question over the selection, sorted by
+// occurrences; false when it could not be built.
+bool PrepareResultsLexicon(SurveyDocument& doc, int question);
 // The kind's computation into the result text and its temporary file; 0 when
 // cancelled or failed.
 int ComputeLexicalResult();
