@@ -52,6 +52,7 @@
 #include "analysis/shell/panels/Stages.h"
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/settings/ShellPaths.h"
+#include "analysis/shell/settings/Preferences.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tabulation/output/ResultTransfer.h"
 #include "analysis/tabulation/windows/ResultsBrowser.h"
@@ -60,6 +61,8 @@
 #include "analysis/tabulation/output/ActiveViewTransfer.h"
 #include "analysis/text/lexicon/TextLexicon.h"
 #include "analysis/text/results/LexicalResultWindow.h"
+#include "analysis/text/results/SegmentWindows.h"
+#include "analysis/text/segments/RepeatedSegments.h"
 #include "analysis/text/tables/LexicalTable.h"
 #include "analysis/text/verbatim/VerbatimSettings.h"
 #include "analysis/text/verbatim/VerbatimWindow.h"
@@ -1027,6 +1030,32 @@ TEST_F(QuorinServicesTest, TheTextPanelOpensTheLexicalResultsWindowWhoseResultsG
     char caption[256] = "";
     platform::GetWindowText(platform::GetDlgItem(quorin::LexicalResultWindow(), quorin::ResultCaption), caption, sizeof caption);
     EXPECT_NE(std::string(caption).find("Principaux"), std::string::npos) << caption;
+    // Its options lead on to the segments' own options and result window, whose closing is logged.
+    const std::string log = quorin::LexicalLogPath(quorin::TheSurvey().surveyFileName);
+    std::filesystem::remove(log);
+    quorin::Prefs().avecjournallexical = 0;
+    std::string segmentHeader;
+    display.QueueStep(
+        [&]
+        {
+            const platform::HWND options = platform::GetActiveWindow();
+            (void)platform::SetDlgItemText(options, 5, "2");
+            display.QueueStep(
+                [&]
+                {
+                    const platform::HWND shown = platform::GetActiveWindow();
+                    char text[512] = "";
+                    platform::GetWindowText(platform::GetDlgItem(shown, 11), text, sizeof text);
+                    segmentHeader = text;
+                    (void)platform::PostMessage(shown, platform::WM_COMMAND, quorin::SegmentCloseButton, 0);
+                });
+            (void)platform::PostMessage(options, platform::WM_COMMAND, platform::IDOK, 0);
+        });
+    (void)platform::SendMessage(quorin::LexicalResultWindow(), platform::WM_COMMAND, quorin::ResultOptionsButton, 0);
+    EXPECT_NE(segmentHeader.find("Il y a"), std::string::npos) << segmentHeader;
+    std::ifstream logged(log, std::ios::binary);
+    const std::string logText((std::istreambuf_iterator<char>(logged)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(logText.rfind(quorin::FrenchText("Segments répétés de '"), 0), 0u) << logText;
     Service<quorin::SurveyViews>::Get().CloseView(quorin::ViewKind::LexicalResults);
     EXPECT_EQ(quorin::LexicalResultWindow(), nullptr);
     (void)quorin::CloseSurvey(quorin::TheSurvey());
