@@ -34,11 +34,8 @@ namespace
 
 using platform::HWND;
 
-bool Checked(HWND dialog, int id) { return platform::IsDlgButtonChecked(dialog, id) == platform::BST_CHECKED; }
-void Check(HWND dialog, int id, bool on)
-{
-    (void)platform::CheckDlgButton(dialog, id, on ? platform::BST_CHECKED : platform::BST_UNCHECKED);
-}
+bool Checked(HWND dialog, int id) { return IsDlgItemChecked(dialog, id) != 0; }
+void Check(HWND dialog, int id, bool on) { (void)CheckDlgItem(dialog, id, on ? 1 : 0); }
 
 int ReadNumber(HWND dialog, int id)
 {
@@ -248,7 +245,7 @@ platform::INT_PTR ResultsProc(HWND dialog, platform::UINT message, platform::WPA
                                     reinterpret_cast<platform::LPARAM>(&tabStop));
         s.editable = GetFileLength(s.result->resultFile) <= SegmentEditLimit;
         if (!s.editable)
-            (void)platform::SendMessage(platform::GetDlgItem(dialog, 4), platform::EM_SETREADONLY, 1, 0);
+            (void)SetEditReadOnly(dialog, 4, true);
         (void)ShowDlgItemIf(dialog, 13, !s.editable);
         LoadResultEdit(dialog, s);
         // The linked-segments variable belongs to the lexical variables, not built into this program yet.
