@@ -1,13 +1,21 @@
 // The lexicon of 100,000 answers of 12 words drawn with a fixed seed from
-// 20,000 distinct words: the build, the sort by frequency and one concordance
-// of the most frequent word.
+// 20,000 distinct words, with a closed criterion of 5 categories: the build,
+// the sort by frequency, one concordance of the most frequent word, the
+// lexical cross table of the 500 most frequent words, the repeated segments
+// with the default settings and the verbatim listing of 1,000 answers.
 #include "analysis/text/concordance/Concordance.h"
 #include "analysis/text/concordance/CorpusTexts.h"
 #include "analysis/text/lexicon/LexiconBuild.h"
 #include "analysis/text/lexicon/TextLexicon.h"
+#include "analysis/text/segments/RepeatedSegments.h"
+#include "analysis/text/tables/LexicalTable.h"
+#include "analysis/text/verbatim/SimilarAnswers.h"
+#include "analysis/text/verbatim/VerbatimListing.h"
+#include "analysis/text/verbatim/VerbatimSettings.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <numeric>
 #include <random>
 #include <string>
@@ -93,8 +101,90 @@ void ConcordanceOfTheMostFrequentWord(benchmark::State& state)
         benchmark::DoNotOptimize(concordance.Search(pole));
 }
 
+// The criterion's category of each answer, 1 to 5, from its own fixed seed.
+const std::vector<int>& Categories()
+{
+    static const std::vector<int> categories = []
+    {
+        std::mt19937 random(5);
+        std::vector<int> all;
+        for (std::size_t i = 0; i < Answers().size(); i++)
+            all.push_back(static_cast<int>(random() % 5) + 1);
+        return all;
+    }();
+    return categories;
+}
+
+void LexicalCrossTableOf500Words(benchmark::State& state)
+{
+    quorin::TextLexicon lexicon;
+    const int count = static_cast<int>(Answers().size());
+    (void)quorin::BuildLexicon(lexicon, count, Reader());
+    lexicon.Sort(1);
+    lexicon.listedCount = 500;
+    quorin::LexicalTableSource source;
+    source.observationCount = count;
+    source.read = Reader();
+    source.categoryCount = 5;
+    source.categoryCounts.assign(6, 0);
+    for (const int c : Categories())
+        source.categoryCounts[static_cast<std::size_t>(c)]++;
+    source.criterionCodes = [](int i, std::vector<int>& codes) { codes.assign(1, Categories()[static_cast<std::size_t>(i)]); };
+    quorin::LexicalTable table;
+    const quorin::LexicalTableSettings settings;
+    for (auto _ : state)
+    {
+        table.countsValid = false;
+        quorin::ComputeLexicalTable(table, lexicon, source, settings);
+        benchmark::DoNotOptimize(table.CountedTotal(table.Total()));
+    }
+}
+
+void RepeatedSegmentsWithTheDefaults(benchmark::State& state)
+{
+    quorin::TextLexicon lexicon;
+    const int count = static_cast<int>(Answers().size());
+    (void)quorin::BuildLexicon(lexicon, count, Reader());
+    lexicon.Sort(1);
+    quorin::SegmentSource source;
+    source.observationCount = count;
+    source.read = Reader();
+    for (auto _ : state)
+    {
+        const quorin::SegmentSearchResult result = quorin::SearchRepeatedSegments(lexicon, source, {});
+        std::remove(result.resultFile.c_str());
+        benchmark::DoNotOptimize(result.segments.size());
+    }
+}
+
+void VerbatimListingOf1000Answers(benchmark::State& state)
+{
+    quorin::TextLexicon lexicon;
+    (void)quorin::BuildLexicon(lexicon, static_cast<int>(Answers().size()), Reader());
+    lexicon.Sort(1);
+    for (int k = 0; k < 20; k++)
+        lexicon.SetMarked(lexicon.displayOrder[static_cast<std::size_t>(k)], true);
+    quorin::VerbatimSource source;
+    source.observationCount = 1000;
+    source.read = Reader();
+    source.groupingCodes = [](int i, std::vector<int>& codes) { codes.assign(1, Categories()[static_cast<std::size_t>(i)]); };
+    source.groupingCategoryCount = 5;
+    source.groupingName = "CRITERE";
+    quorin::VerbatimSettings settings;
+    settings.flags = quorin::ListAnswerTexts | quorin::ShowObservationNumber | quorin::ShowLexicalMeasures |
+                     quorin::OrderAnswers | quorin::TreatSimilarAnswers | quorin::GroupAnswers |
+                     quorin::UpperCaseMarked | quorin::CutToPieces;
+    settings.sortKey = quorin::SortByIntensity;
+    const quorin::SimilarityRules rules;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(quorin::ListVerbatimAnswers(lexicon, settings, rules, source).listed);
+}
+
 } // namespace
 
+BENCHMARK(LexicalCrossTableOf500Words)->Unit(benchmark::kMillisecond);
+BENCHMARK(RepeatedSegmentsWithTheDefaults)->Unit(benchmark::kMillisecond);
+BENCHMARK(VerbatimListingOf1000Answers)->Unit(benchmark::kMillisecond);
 BENCHMARK(BuildLexicon)->Unit(benchmark::kMillisecond);
 BENCHMARK(SortLexicon)->Unit(benchmark::kMillisecond);
 BENCHMARK(ConcordanceOfTheMostFrequentWord)->Unit(benchmark::kMillisecond);

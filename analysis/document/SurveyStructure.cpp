@@ -324,9 +324,11 @@ std::string BuildQuestionListingLine(const SurveyDocument& doc, int q)
            categories + "\t" + TypeDescription(r);
 }
 
+std::string QuestionListingHeader() { return FrenchText("N°\tType\tVariable\tLibellé\tModalités\tFormat"); }
+
 bool WriteQuestionnaireListing(const SurveyDocument& doc, const std::string& path)
 {
-    std::string text = FrenchText("N°\tType\tVariable\tLibellé\tModalités\tFormat") + StructureLineEnd;
+    std::string text = QuestionListingHeader() + StructureLineEnd;
     for (int q = 0; q < doc.QuestionCount(); q++)
         text += BuildQuestionListingLine(doc, q) + StructureLineEnd;
     return ReplaceFileDurably(path, text);

@@ -16,6 +16,8 @@ struct SurveyDocument;
 std::string BuildSurveyStructure(const SurveyDocument& doc);
 // Writes the questionnaire as a tab-separated listing (the file is replaced).
 [[nodiscard]] bool WriteQuestionnaireListing(const SurveyDocument& doc, const std::string& path);
+// The listing's line of column titles, without its line end.
+std::string QuestionListingHeader();
 // One question's line of that listing, without its line end.
 std::string BuildQuestionListingLine(const SurveyDocument& doc, int q);
 // The common beginning of two texts; when their first characters differ but

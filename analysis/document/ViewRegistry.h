@@ -24,6 +24,7 @@ enum class ViewKind : int
     Regression,
     PrincipalComponents,
     MultipleCorrespondence,
+    LexicalResults,
     Count,
 };
 

@@ -77,6 +77,8 @@
 #include "analysis/tools/scores/Scores.h"
 #include "analysis/text/workshop/TextWorkshop.h"
 #include "analysis/text/workshop/WorkshopServices.h"
+#include "analysis/text/results/LexicalResultWindow.h"
+#include "analysis/text/results/ResultServices.h"
 #include "core/Service.h"
 #include "platform/win/Menus.h"
 #include "platform/win/MessageBox.h"
@@ -175,6 +177,8 @@ public:
             quorin::CloseTwoVariableWindow();
         else if (kind == quorin::ViewKind::TextWorkshop)
             quorin::CloseTextWorkshop();
+        else if (kind == quorin::ViewKind::LexicalResults)
+            quorin::CloseLexicalResultWindow();
     }
     // The analysis window makes its table again from the new selection.
     void RecomputeAnalysisResult() override { quorin::RecomputeAnalysisResult(); }
@@ -208,6 +212,7 @@ private:
         case quorin::ViewKind::Regression: return quorin::RegressionWindow();
         case quorin::ViewKind::Correlation: return quorin::TwoVariableWindow();
         case quorin::ViewKind::TextWorkshop: return quorin::TextWorkshopWindow();
+        case quorin::ViewKind::LexicalResults: return quorin::LexicalResultWindow();
         default: return nullptr;
         }
     }
@@ -511,6 +516,9 @@ void InstallQuorinServices()
     quorin::InstallObservationProfileEditor();
     // The side panel's text buttons and the coding panel open and lay out the text workshop.
     quorin::InstallTextWorkshopServices();
+    // The panel's result buttons open the lexical results window; the copy and
+    // report commands reach it and the workshop's verbatim.
+    quorin::InstallLexicalResultServices();
 }
 
 void FillShellHandlers()

@@ -22,17 +22,32 @@ using platform::HWND;
 // Room around a column's text, as the list draws it.
 constexpr int ListTextMargin = 12;
 
-// The lines of the text, without their LF, a last empty line dropped.
+// The non-empty lines between CR characters, every LF removed.
 std::vector<std::string> ListTextLines(const std::string& text)
 {
-    std::vector<std::string> lines = SplitText(text, '\r');
-    for (std::string& line : lines)
-        if (!line.empty() && line.front() == '\n')
-            line.erase(0, 1);
-    if (!lines.empty() && lines.back().empty())
-        lines.pop_back();
+    std::string plain;
+    plain.reserve(text.size());
+    for (const char c : text)
+        if (c != '\n')
+            plain += c;
+    std::vector<std::string> lines;
+    for (std::string& line : SplitText(plain, '\r'))
+        if (!line.empty())
+            lines.push_back(std::move(line));
     return lines;
 }
+
+// The non-empty runs between TABs: two TABs in a row make no empty piece.
+std::vector<std::string> ListTextPieces(const std::string& line)
+{
+    std::vector<std::string> pieces;
+    for (std::string& piece : SplitText(line, '\t'))
+        if (!piece.empty())
+            pieces.push_back(std::move(piece));
+    return pieces;
+}
+
+std::size_t TabCount(const std::string& line) { return static_cast<std::size_t>(std::count(line.begin(), line.end(), '\t')); }
 
 std::string ListCellText(HWND list, int item, int column)
 {
@@ -116,30 +131,54 @@ void FitListViewColumns(HWND list, const std::vector<int>& entries)
     (void)platform::SendMessage(list, platform::WM_SETREDRAW, 1, 0);
 }
 
+std::string BlankEmptyListCells(const std::string& line)
+{
+    std::string out;
+    out.reserve(line.size() + 8);
+    bool fieldEmpty = true;
+    for (const char c : line)
+    {
+        if (c == '\t' && fieldEmpty)
+            out += ' ';
+        out += c;
+        fieldEmpty = c == '\t';
+    }
+    if (fieldEmpty && !out.empty())
+        out += ' ';
+    return out;
+}
+
 int FillListViewFromText(HWND caption, HWND list, const std::string& text, const std::vector<int>* formats,
                          int widths, bool header)
 {
+    platform::ShowWindow(list, platform::SW_HIDE);
     ClearListView(list);
-    std::vector<std::string> lines = ListTextLines(text);
+    (void)platform::SendMessage(list, platform::WM_SETREDRAW, 0, 0);
+    const std::vector<std::string> lines = ListTextLines(text);
     std::size_t first = 0;
     if (caption != nullptr && first < lines.size())
-        platform::SetWindowText(caption, lines[first++].c_str());
-    std::size_t columns = 0;
+    {
+        std::string title = lines[first++];
+        std::replace(title.begin(), title.end(), '\t', ':');
+        platform::SetWindowText(caption, title.c_str());
+    }
+    std::size_t tabs = 0;
     for (std::size_t l = first; l < lines.size(); l++)
-        columns = std::max(columns, SplitText(lines[l], '\t').size());
+        tabs = std::max(tabs, TabCount(lines[l]));
     const std::vector<std::string> titles =
-        header && first < lines.size() ? SplitText(lines[first++], '\t') : std::vector<std::string>{};
+        header && first < lines.size() ? ListTextPieces(lines[first++]) : std::vector<std::string>{};
+    const std::size_t columns = header ? titles.size() : tabs + 1;
     for (std::size_t c = 0; c < columns; c++)
     {
-        const std::string title = c < titles.size() ? titles[c] : header ? std::string() : "V" + std::to_string(c + 1);
+        const std::string title = header ? titles[c] : "V" + std::to_string(c + 1);
         const int format = formats != nullptr && c < formats->size() ? (*formats)[c] : platform::LVCFMT_LEFT;
         (void)InsertListViewColumn(list, title, format, static_cast<int>(c));
     }
     int rows = 0;
     for (std::size_t l = first; l < lines.size(); l++, rows++)
     {
-        const std::vector<std::string> cells = SplitText(lines[l], '\t');
-        const int item = AppendListViewItemText(list, cells[0]);
+        const std::vector<std::string> cells = ListTextPieces(lines[l]);
+        const int item = AppendListViewItemText(list, cells.empty() ? std::string() : cells[0]);
         for (std::size_t c = 1; c < cells.size(); c++)
         {
             std::string value = cells[c];
@@ -150,7 +189,9 @@ int FillListViewFromText(HWND caption, HWND list, const std::string& text, const
                                         reinterpret_cast<platform::LPARAM>(&cell));
         }
     }
+    (void)platform::SendMessage(list, platform::WM_SETREDRAW, 1, 0);
     FitListViewColumns(list, widths);
+    platform::ShowWindow(list, platform::SW_SHOW);
     return rows;
 }
 

@@ -31,4 +31,8 @@ void FitListViewColumns(platform::HWND list, const std::vector<int>& entries);
 int FillListViewFromText(platform::HWND caption, platform::HWND list, const std::string& text,
                          const std::vector<int>* formats, int widths, bool header);
 
+// The line with a blank written into each empty TAB-separated field, so that
+// the fields after it keep their columns in a list filled from it.
+std::string BlankEmptyListCells(const std::string& line);
+
 } // namespace quorin

@@ -117,6 +117,9 @@ public:
     void ZeroCounts();
     void SumGroupOccurrences();
     int Root(int n) const;
+    // The class of a byte under the separators of the last reset: 0 word
+    // character, 1 word, 2 group, 3 sentence separator, 4 end of answer.
+    int CharClassOf(unsigned char c) const { return classes[c]; }
 
     void Sort(int flags);
     int CompareListed(int a, int b) const;

@@ -42,6 +42,7 @@ struct ViewerState
     std::string listFile;
     std::string detailFile;
     std::string listText;
+    std::string listShown;
     std::string detailText;
 };
 
@@ -61,7 +62,7 @@ platform::INT_PTR ViewerProc(HWND dialog, platform::UINT message, platform::WPAR
         platform::SetWindowLongPtr(dialog, platform::DWL_USER, lParam);
         auto& s = *reinterpret_cast<ViewerState*>(lParam);
         SetDlgItemString(dialog, DetailEdit, s.detailText);
-        (void)FillListViewFromText(nullptr, platform::GetDlgItem(dialog, QuestionListView), s.listText, nullptr,
+        (void)FillListViewFromText(nullptr, platform::GetDlgItem(dialog, QuestionListView), s.listShown, nullptr,
                                    FitColumnsToContentAndHeader, true);
         ShowChoice(dialog);
         return 1;
@@ -99,8 +100,16 @@ int ShowStructure(SurveyDocument& doc)
     if (MakeTempFileName(&state.listFile) == 0 || MakeTempFileName(&state.detailFile) == 0)
         return 0;
     state.detailText = BuildSurveyStructure(doc);
+    // The view takes its column titles from its first line; an empty cell
+    // (an open question's categories) holds a blank so that the cells after
+    // it stay in their columns.
+    state.listShown = QuestionListingHeader() + "\r\n";
     for (int q = 0; q < doc.QuestionCount(); q++)
-        state.listText += BuildQuestionListingLine(doc, q) + "\r\n";
+    {
+        const std::string line = BuildQuestionListingLine(doc, q);
+        state.listText += line + "\r\n";
+        state.listShown += BlankEmptyListCells(line) + "\r\n";
+    }
     (void)ReplaceFileDurably(state.detailFile, state.detailText);
     (void)ReplaceFileDurably(state.listFile, state.listText);
     SaveQuestionTypeFilters();

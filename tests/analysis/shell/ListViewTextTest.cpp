@@ -46,6 +46,16 @@ protected:
     int Rows() { return static_cast<int>(platform::SendMessage(List(), platform::LVM_GETITEMCOUNT, 0, 0)); }
 };
 
+TEST(BlankEmptyListCellsTest, EveryEmptyFieldGetsABlank)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"", ""},           {"a", "a"},           {"a\tb", "a\tb"},  {"a\t\tb", "a\t \tb"},
+        {"\ta", " \ta"},    {"a\t", "a\t "},      {"\t", " \t "},   {"a\t\t\tb", "a\t \t \tb"},
+    };
+    for (const auto& [line, expected] : cases)
+        EXPECT_EQ(BlankEmptyListCells(line), expected) << line;
+}
+
 TEST_F(ListViewTextTest, HeaderLineOrNumberedTitles)
 {
     EXPECT_EQ(2, FillListViewFromText(nullptr, List(), "Nom\tAge\r\nAnne\t31\r\nLuc\t7\r\n", nullptr, 0, true));
@@ -72,6 +82,28 @@ TEST_F(ListViewTextTest, TheCaptionTakesTheFirstLine)
     EXPECT_STREQ("Titre", text);
     EXPECT_EQ("X", Title(0));
     EXPECT_EQ(1, Rows());
+}
+
+TEST_F(ListViewTextTest, PiecesLinesAndCaptionsFollowTheTextRules)
+{
+    HWND caption = platform::GetDlgItem(dialog, TextCaption);
+    // The caption shows its TABs as ':'; without a header the columns come
+    // from the line with most TABs; "a\t\tb" makes no empty piece; a last
+    // CR LF and empty lines add no row.
+    EXPECT_EQ(3, FillListViewFromText(caption, List(), "a\tb\r\nx\ty\tz\tw\r\na\t\tb\r\n\r\nq\r\n", nullptr, 0, false));
+    char text[64] = "";
+    platform::GetWindowText(caption, text, static_cast<int>(sizeof text));
+    EXPECT_STREQ("a:b", text);
+    ASSERT_EQ(4, CountListViewColumns(List()));
+    EXPECT_EQ("V4", Title(3));
+    EXPECT_EQ("a", Cell(1, 0));
+    EXPECT_EQ("b", Cell(1, 1));
+    EXPECT_EQ("", Cell(1, 2));
+    EXPECT_EQ("q", Cell(2, 0));
+    // A blank keeps an empty cell in its column.
+    EXPECT_EQ(1, FillListViewFromText(nullptr, List(), "A\tB\tC\r\n \t \tc\r\n", nullptr, 0, true));
+    EXPECT_EQ("c", Cell(0, 2));
+    EXPECT_NE(platform::GetWindowLong(List(), platform::GWL_STYLE) & platform::WS_VISIBLE, 0); // shown again after the filling
 }
 
 TEST_F(ListViewTextTest, ColumnsFitTheirContentAndOnRequestTheirTitles)

@@ -237,19 +237,36 @@ std::string PrepareTabulatedPreview(const std::string& bytes, const ExchangeSett
     std::string text;
     text.reserve(bytes.size() - at);
     const bool tabFields = settings.fieldSeparator == '\t';
+    // The list drops empty pieces: an empty field is written as a blank so
+    // that the fields after it stay in their columns.
+    bool fieldEmpty = true;
+    bool recordHasFields = false;
     for (std::size_t i = at; i < bytes.size(); i++)
     {
         const char c = bytes[i];
         if (c == '\n')
             continue;
         if (c == settings.recordSeparator)
+        {
+            if (fieldEmpty && recordHasFields)
+                text += ' ';
             text += '\r';
+            fieldEmpty = true;
+            recordHasFields = false;
+        }
         else if (c == settings.fieldSeparator)
+        {
+            if (fieldEmpty)
+                text += ' ';
             text += '\t';
-        else if (c == '\t' && !tabFields)
-            text += ' ';
+            fieldEmpty = true;
+            recordHasFields = true;
+        }
         else
-            text += c;
+        {
+            text += c == '\t' && !tabFields ? ' ' : c;
+            fieldEmpty = false;
+        }
     }
     return text;
 }

@@ -202,6 +202,8 @@ TEST(TabulatedPreviewTest, SeparatorsBecomeTabsAndLineEnds)
         {'\t', '\r', 9, "a\tb\r\nc\td\r\n", ""},
         {';', '\r', 1, "a;b\tc\r\n", "a\tb c\r"},
         {',', '|', 2, "x|a,b|c,d", "a\tb\rc\td"},
+        // Empty fields keep their columns in the list.
+        {';', '\r', 1, "a;;b;\r\n;c\r\n", "a\t \tb\t \r \tc\r"},
     };
     for (const Case& c : cases)
     {

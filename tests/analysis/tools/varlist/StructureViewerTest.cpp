@@ -2,6 +2,7 @@
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/tools/varlist/VariableListTools.h"
+#include "platform/controls/lists/ListView.h"
 #include "platform/win/Dialogs.h"
 #include "tests/analysis/tools/ToolsDialogFixture.h"
 
@@ -57,6 +58,48 @@ TEST_F(StructureViewerTest, BothViewsAreShownAndTheirFilesGoOnClosing)
     EXPECT_NE(detail.find("AGE"), std::string::npos);
     WorkStage() = -1;
     EXPECT_EQ(ShowStructure(doc), 0) << "only while a stage is active";
+}
+
+std::string ListCell(HWND list, int item, int column)
+{
+    char buffer[256] = "";
+    platform::LVITEM cell;
+    cell.iSubItem = column;
+    cell.pszText = buffer;
+    cell.cchTextMax = static_cast<int>(sizeof buffer);
+    (void)platform::SendMessage(list, platform::LVM_GETITEMTEXT, static_cast<platform::WPARAM>(item),
+                                reinterpret_cast<platform::LPARAM>(&cell));
+    return buffer;
+}
+
+TEST_F(StructureViewerTest, AnOpenQuestionsFormatStaysInItsOwnColumn)
+{
+    WorkStage() = 2;
+    int rows = 0;
+    std::string firstVariable;
+    std::string openVariable;
+    std::string openCategories;
+    std::string openFormat;
+    std::string closedCategories;
+    Step([&](HWND dialog) {
+        const HWND list = platform::GetDlgItem(dialog, 4);
+        rows = static_cast<int>(platform::SendMessage(list, platform::LVM_GETITEMCOUNT, 0, 0));
+        firstVariable = ListCell(list, 0, 2);
+        closedCategories = ListCell(list, 0, 4);
+        openVariable = ListCell(list, 1, 2);
+        openCategories = ListCell(list, 1, 4);
+        openFormat = ListCell(list, 1, 5);
+        Click(dialog, 2);
+    });
+    EXPECT_EQ(ShowStructure(doc), 1);
+    EXPECT_EQ(rows, 2) << "every question is a row under the titles";
+    EXPECT_EQ(firstVariable, "SEXE");
+    EXPECT_EQ(closedCategories, "H ; F");
+    EXPECT_EQ(openVariable, "AGE");
+    EXPECT_EQ(openCategories, " ") << "the empty categories cell keeps its column";
+    const std::string line = BuildQuestionListingLine(doc, 1);
+    EXPECT_EQ(openFormat, line.substr(line.rfind('\t') + 1));
+    EXPECT_FALSE(openFormat.empty());
 }
 
 } // namespace

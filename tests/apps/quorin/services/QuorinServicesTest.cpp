@@ -54,10 +54,23 @@
 #include "analysis/shell/panels/Stages.h"
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/settings/ShellPaths.h"
+#include "analysis/shell/settings/Preferences.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tabulation/output/ResultTransfer.h"
 #include "analysis/tabulation/windows/ResultsBrowser.h"
 #include "analysis/document/textpanel/TextPanel.h"
+#include "analysis/shell/transfer/WordProcessorLink.h"
+#include "analysis/tabulation/output/ActiveViewTransfer.h"
+#include "analysis/text/lexicon/TextLexicon.h"
+#include "analysis/text/results/LexicalResultWindow.h"
+#include "analysis/text/results/SegmentWindows.h"
+#include "analysis/text/segments/RepeatedSegments.h"
+#include "analysis/text/tables/LexicalTable.h"
+#include "analysis/text/verbatim/VerbatimSettings.h"
+#include "analysis/text/verbatim/VerbatimWindow.h"
+#include "analysis/document/listing/TextTransfer.h"
+#include "analysis/shell/panels/SurveyFacts.h"
+#include "platform/controls/lists/ListView.h"
 #include "analysis/text/lexicon/LexiconFile.h"
 #include "analysis/text/workshop/TextWorkshop.h"
 #include "core/Service.h"
@@ -1035,4 +1048,150 @@ TEST_F(QuorinServicesTest, TheToolsPanelTurnsTheOrderedQuestionIntoScaleVariable
     }
     EXPECT_EQ(counted, expected);
     (void)quorin::CloseSurvey(doc);
+}
+
+TEST_F(QuorinServicesTest, TheTextPanelOpensTheLexicalResultsWindowWhoseResultsGoToTheReport)
+{
+    if (std::system("command -v unrtf > /dev/null") != 0)
+        GTEST_FAIL() << "unrtf is a test dependency (scripts/deps.txt)";
+    ASSERT_NO_FATAL_FAILURE(OpenSampleSurvey("lexical"));
+    const std::vector<int> texts = QuestionsWhere([](const auto& question) { return question.Type == 6; });
+    const std::vector<int> closed = QuestionsWhere([](const auto& question) { return question.Type == 1; });
+    ASSERT_FALSE(texts.empty());
+    ASSERT_FALSE(closed.empty());
+    ASSERT_TRUE(static_cast<bool>(quorin::TextPanelServices().openTextResultsView)) << "the start-up fills the panel's slot";
+    quorin::CurrentQuestion() = texts[0];
+    quorin::LexicalResultOptions().contextVariable = closed[0];
+    quorin::LexicalResultOptions().minFrequency = 2;
+    quorin::LexicalTableOptions().valueKind = quorin::SpecificityValues;
+    // The word options and the context variable are confirmed as they stand.
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    const auto confirm = [] { (void)platform::PostMessage(platform::GetActiveWindow(), platform::WM_COMMAND, platform::IDOK, 0); };
+    display.QueueStep(confirm);
+    display.QueueStep(confirm);
+    quorin::TextPanelServices().openTextResultsView(quorin::CrossTableResult);
+    const platform::HWND window = quorin::LexicalResultWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(Service<quorin::SurveyViews>::Get().IsViewOpen(quorin::ViewKind::LexicalResults));
+    const platform::HWND list = platform::GetDlgItem(window, quorin::ResultListView);
+    const quorin::LexicalTable& table = quorin::CurrentLexicalTable();
+    const quorin::TextLexicon& lexicon = quorin::ResultsLexicon();
+    ASSERT_GT(quorin::PresentedRowCount(table, lexicon, quorin::LexicalTableOptions()), 0);
+    EXPECT_GE(static_cast<int>(platform::SendMessage(list, platform::LVM_GETITEMCOUNT, 0, 0)),
+              quorin::PresentedRowCount(table, lexicon, quorin::LexicalTableOptions()));
+    // Each cell of the first row is the specificity of its word and category.
+    const int row = table.SortedRow(0, 0);
+    int column = 1;
+    for (int c = 0; c <= table.categoryCount; c++)
+    {
+        if (table.Excluded(c))
+            continue;
+        char buffer[64] = "";
+        platform::LVITEM cell;
+        cell.iSubItem = column++;
+        cell.pszText = buffer;
+        cell.cchTextMax = static_cast<int>(sizeof buffer);
+        (void)platform::SendMessage(list, platform::LVM_GETITEMTEXT, 0, reinterpret_cast<platform::LPARAM>(&cell));
+        EXPECT_EQ(std::string(buffer), quorin::FormatSpecificity(quorin::LexicalSpecificity(table, row, c, false))) << c;
+    }
+
+    // The copy and report commands reach the window.
+    quorin::CopyActiveView();
+    std::string copied;
+    ASSERT_TRUE(platform::Clipboard::GetText(&copied));
+    EXPECT_NE(copied.find("MOTS / CAT"), std::string::npos) << copied;
+    quorin::TransferActiveViewToReport();
+    const std::string folder = root + "/lexical";
+    const std::string rtf = folder + "/rapport.rtf";
+    ASSERT_TRUE(quorin::WordProcessor().document.Save(rtf));
+    ASSERT_EQ(0, std::system(("unrtf --text '" + rtf + "' > '" + folder + "/rapport.txt' 2>/dev/null").c_str()));
+    std::ifstream in(folder + "/rapport.txt");
+    const std::string report((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(report.find("Tableau lexical crois"), std::string::npos) << report;
+    EXPECT_NE(report.find("MOTS / CAT"), std::string::npos) << report;
+
+    // The repeated segments open in the same window.
+    display.QueueStep(confirm);
+    quorin::TextPanelServices().openTextResultsView(quorin::SegmentsResult);
+    ASSERT_NE(quorin::LexicalResultWindow(), nullptr);
+    char caption[256] = "";
+    platform::GetWindowText(platform::GetDlgItem(quorin::LexicalResultWindow(), quorin::ResultCaption), caption, sizeof caption);
+    EXPECT_NE(std::string(caption).find("Principaux"), std::string::npos) << caption;
+    // Its options lead on to the segments' own options and result window, whose closing is logged.
+    const std::string log = quorin::LexicalLogPath(quorin::TheSurvey().surveyFileName);
+    std::filesystem::remove(log);
+    quorin::Prefs().avecjournallexical = 0;
+    std::string segmentHeader;
+    display.QueueStep(
+        [&]
+        {
+            const platform::HWND options = platform::GetActiveWindow();
+            (void)platform::SetDlgItemText(options, 5, "2");
+            display.QueueStep(
+                [&]
+                {
+                    const platform::HWND shown = platform::GetActiveWindow();
+                    char text[512] = "";
+                    platform::GetWindowText(platform::GetDlgItem(shown, 11), text, sizeof text);
+                    segmentHeader = text;
+                    (void)platform::PostMessage(shown, platform::WM_COMMAND, quorin::SegmentCloseButton, 0);
+                });
+            (void)platform::PostMessage(options, platform::WM_COMMAND, platform::IDOK, 0);
+        });
+    (void)platform::SendMessage(quorin::LexicalResultWindow(), platform::WM_COMMAND, quorin::ResultOptionsButton, 0);
+    EXPECT_NE(segmentHeader.find("Il y a"), std::string::npos) << segmentHeader;
+    std::ifstream logged(log, std::ios::binary);
+    const std::string logText((std::istreambuf_iterator<char>(logged)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(logText.rfind(quorin::FrenchText("Segments répétés de '"), 0), 0u) << logText;
+    Service<quorin::SurveyViews>::Get().CloseView(quorin::ViewKind::LexicalResults);
+    EXPECT_EQ(quorin::LexicalResultWindow(), nullptr);
+    (void)quorin::CloseSurvey(quorin::TheSurvey());
+}
+
+TEST_F(QuorinServicesTest, TheVerbatimWindowsListingGoesToTheClipboardAndTheReport)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSampleSurvey("verbatim"));
+    const std::vector<int> texts = QuestionsWhere([](const auto& question) { return question.Type == 6; });
+    ASSERT_FALSE(texts.empty());
+    quorin::TextPanelServices().openTextWorkshop(texts[0]);
+    ASSERT_NE(quorin::TextWorkshopWindow(), nullptr);
+    quorin::Verbatim().flags = quorin::ListAnswerTexts | quorin::ShowObservationNumber | quorin::ElementsNotTabulated;
+    std::string copied;
+    std::string listing;
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    display.QueueStep(
+        [&]
+        {
+            const quorin::VerbatimWindowState& shown = quorin::VerbatimWindowData();
+            ASSERT_NE(shown.window, nullptr);
+            std::ifstream in(shown.file, std::ios::binary);
+            listing.assign((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            // The copy and report commands of the workshop reach the open window's listing.
+            quorin::CopyActiveView();
+            (void)platform::Clipboard::GetText(&copied);
+            quorin::TransferActiveViewToReport();
+            (void)platform::PostMessage(shown.window, platform::WM_COMMAND, platform::IDCANCEL, 0);
+        });
+    EXPECT_EQ(quorin::RunVerbatim(quorin::TransferAsk), 1);
+    ASSERT_FALSE(listing.empty());
+    // The first answer's line: its number, two blanks and ": ".
+    const std::size_t marker = listing.find("  : ");
+    ASSERT_NE(marker, std::string::npos) << listing;
+    const std::size_t lineStart = listing.rfind("\r\n", marker) + 2;
+    const std::string number = listing.substr(lineStart, marker + 4 - lineStart);
+    EXPECT_NE(copied.find("\n" + number), std::string::npos) << copied;
+    EXPECT_NE(copied.find("cit"), std::string::npos);
+    const std::string folder = root + "/verbatim";
+    ASSERT_TRUE(quorin::WordProcessor().document.Save(folder + "/rapport.rtf"));
+    ASSERT_EQ(0, std::system(("unrtf --text '" + folder + "/rapport.rtf' > '" + folder + "/rapport.txt' 2>/dev/null").c_str()));
+    std::ifstream in(folder + "/rapport.txt");
+    const std::string report((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(report.find("Textes extraits de"), std::string::npos) << report;
+    // The report's text runs keep one blank where the listing has two.
+    const std::string digits = number.substr(number.find_first_not_of(' '), number.find("  : ") - number.find_first_not_of(' '));
+    EXPECT_NE(report.find(digits + " : "), std::string::npos) << report;
+    EXPECT_NE(report.find("cit"), std::string::npos);
+    EXPECT_EQ(quorin::VerbatimWindowData().window, nullptr);
+    Service<quorin::SurveyViews>::Get().CloseView(quorin::ViewKind::TextWorkshop);
+    (void)quorin::CloseSurvey(quorin::TheSurvey());
 }

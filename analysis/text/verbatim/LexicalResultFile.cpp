@@ -1,0 +1,118 @@
+#include "analysis/text/verbatim/LexicalResultFile.h"
+
+#include "analysis/shell/ShellMessages.h"
+#include "analysis/shell/util/FileUtilities.h"
+#include "analysis/tabulation/TabulationSettings.h"
+#include "analysis/text/lexicon/TextLexicon.h"
+#include "analysis/text/tables/LexicalTable.h"
+#include "analysis/text/verbatim/VerbatimListing.h"
+#include "analysis/text/verbatim/VerbatimSettings.h"
+#include "analysis/text/workshop/TextWorkshop.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <numeric>
+
+namespace quorin
+{
+
+namespace
+{
+
+constexpr const char* TableEnd = "\r\n \r\n";
+
+std::string LineBreaks(std::string text)
+{
+    // "%0D" in a text is a line break, as the text loaders give it.
+    for (std::size_t at = text.find("%0D"); at != std::string::npos; at = text.find("%0D", at))
+        text.replace(at, 3, "\r\n");
+    return text;
+}
+
+} // namespace
+
+std::string LexicalTableResultText(const LexicalTable& t, const TextLexicon& lexicon, const LexicalTableSettings& s,
+                                   const std::string& questionName)
+{
+    const std::string title =
+        t.tableKind == SpecificWordsList ? PaperText(449, "'#' x '#' : Liste des mots spécifiques")
+        : t.tableKind == CategorySummary ? PaperText(450, "'#' x '#' : Bilan pour chaque modalité")
+                                         : PaperText(448, "'#' x '#' : Tableau lexical croisé");
+    std::string text = FillPlaceholders(title, {questionName, t.criterionName}) + "\r\n\r\n";
+    text += FormatTableHeader(t, s);
+    const int rows = PresentedRowCount(t, lexicon, s);
+    for (int k = 0; k < rows; k++)
+        text += "\r\n" + FormatTableRow(t, lexicon, s, k, true);
+    return text + TableEnd;
+}
+
+std::string CitedWordsText(const TextLexicon& lexicon, const VerbatimSettings& s)
+{
+    const bool markedOnly = s.Has(OnlyConcernedElements) && lexicon.markedCount > 0;
+    const bool occurrences = lexicon.options.showOccurrences;
+    const bool answers = lexicon.options.countObservations;
+    const std::string counts =
+        occurrences && answers
+            ? PaperText(473, "(avec les nombres d'occurrences et les nombres de réponses pour chaque mot)")
+        : occurrences ? PaperText(474, "(avec les nombres d'occurrences pour chaque mot)")
+        : answers     ? PaperText(475, "(avec les nombres de réponses pour chaque mot)")
+                      : std::string(" ");
+    std::string text = LineBreaks(FillPlaceholders(
+        PaperText(471, "Liste des # mots## du lexique %0D#"),
+        {std::to_string(markedOnly ? lexicon.markedCount : lexicon.listedCount), markedOnly ? " " : "",
+         markedOnly ? PaperText(472, "marqués") : std::string(), counts}));
+    text += "\r\n";
+    int written = 0;
+    for (int k = 0; k < lexicon.listedCount; k++)
+    {
+        const int w = lexicon.displayOrder[static_cast<std::size_t>(k)];
+        if (markedOnly && !lexicon.words[static_cast<std::size_t>(w)].marked)
+            continue;
+        text += FormatListedWord(lexicon, k);
+        written++;
+        const bool columns = s.Has(CitedOnColumns) && s.elementsPerLine > 0;
+        text += columns && written % s.elementsPerLine != 0 ? "\t" : "\r\n";
+    }
+    return text + TableEnd;
+}
+
+std::string VerbatimResultText(const TextLexicon& lexicon, const VerbatimSettings& s, const SimilarityRules& rules,
+                               const VerbatimSource& source, VerbatimListing* out)
+{
+    std::string text;
+    if (s.characteristicAnswers)
+        text = FillPlaceholders(PaperText(453, "'#' x '#' : Réponses caractéristiques"),
+                                {source.questionName, source.groupingName});
+    else
+        text = FillPlaceholders(PaperText(454, "Textes extraits de '#'"), {source.questionName});
+    text += "\r\n\r\n";
+    if (s.Has(ListCitedElements))
+        text += CitedWordsText(lexicon, s);
+    if (s.Has(ListAnswerTexts))
+    {
+        VerbatimListing listing = ListVerbatimAnswers(lexicon, s, rules, source);
+        text += listing.text;
+        if (out != nullptr)
+            *out = std::move(listing);
+    }
+    return text;
+}
+
+std::string WriteTemporaryResultFile(const std::string& text)
+{
+    std::string path;
+    if (MakeTempFileName(&path) == 0)
+        return std::string();
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    bool ok = f != nullptr && (text.empty() || std::fwrite(text.data(), 1, text.size(), f) == text.size());
+    if (f != nullptr)
+        ok = std::fclose(f) == 0 && ok;
+    if (!ok)
+    {
+        (void)DeleteNamedFile(path);
+        return std::string();
+    }
+    return path;
+}
+
+} // namespace quorin

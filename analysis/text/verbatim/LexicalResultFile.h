@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+// The text results of the text analysis as one file: the lexical table in
+// text form, the list of cited words and the verbatim listing. Lines end with
+// CR LF; the tables and the words list end with "\r\n \r\n".
+namespace quorin
+{
+
+class TextLexicon;
+struct LexicalTable;
+struct LexicalTableSettings;
+struct SimilarityRules;
+struct VerbatimSettings;
+struct VerbatimSource;
+struct VerbatimListing;
+
+// The title, the header row and every presented row of the table.
+std::string LexicalTableResultText(const LexicalTable& table, const TextLexicon& lexicon,
+                                   const LexicalTableSettings& settings, const std::string& questionName);
+// The words of the lexicon (0x1): the listed ones, or the marked ones with 0x1000.
+std::string CitedWordsText(const TextLexicon& lexicon, const VerbatimSettings& settings);
+// The verbatim result with its title: the cited words (0x1), then the answers (0x2).
+std::string VerbatimResultText(const TextLexicon& lexicon, const VerbatimSettings& settings,
+                               const SimilarityRules& rules, const VerbatimSource& source, VerbatimListing* listing);
+// A new temporary file holding the text; its path, empty when it could not be written.
+std::string WriteTemporaryResultFile(const std::string& text);
+
+} // namespace quorin

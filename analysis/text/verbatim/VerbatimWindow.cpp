@@ -1,0 +1,126 @@
+#include "analysis/text/verbatim/VerbatimWindow.h"
+
+#include "analysis/document/SurveyDocument.h"
+#include "analysis/document/listing/TextTransfer.h"
+#include "analysis/shell/ShellMessages.h"
+#include "analysis/shell/dialogs/DialogLauncher.h"
+#include "analysis/shell/dialogs/MenusAndViews.h"
+#include "analysis/shell/util/FileUtilities.h"
+#include "analysis/tabulation/TabulationSettings.h"
+#include "analysis/text/results/DocumentSources.h"
+#include "analysis/text/verbatim/LexicalResultFile.h"
+#include "analysis/text/verbatim/SimilarAnswers.h"
+#include "analysis/text/verbatim/VerbatimListing.h"
+#include "analysis/text/verbatim/VerbatimSettings.h"
+#include "analysis/text/workshop/TextWorkshop.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/Messages.h"
+#include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
+
+#include <array>
+
+namespace quorin
+{
+
+namespace
+{
+
+void InitVerbatimWindow(platform::HWND dialog)
+{
+    VerbatimWindowState& s = VerbatimWindowData();
+    s.window = dialog;
+    const int shown = LoadTextFileIntoDlgItem(dialog, VerbatimText, s.file, 0);
+    std::array<int, 10> stops{60, 90, 150, 180, 240, 270, 330, 360, 420, 450};
+    (void)platform::SendDlgItemMessage(dialog, VerbatimText, platform::EM_SETTABSTOPS, stops.size(),
+                                       reinterpret_cast<platform::LPARAM>(stops.data()));
+    platform::ShowWindow(platform::GetDlgItem(dialog, VerbatimTooLong), shown < 0 ? platform::SW_SHOW : platform::SW_HIDE);
+    const std::string count = FillPlaceholders(PaperText(477, "# réponses citées"), {std::to_string(s.listed)});
+    (void)platform::SetDlgItemText(dialog, VerbatimCount, count.c_str());
+}
+
+// The workshop's lexicon and studied question over the open survey.
+std::string WriteWorkshopListing(VerbatimListing& listing)
+{
+    WorkshopSession& w = Workshop();
+    SurveyDocument& doc = TheSurvey();
+    const int question = w.lexicon.studiedQuestion;
+    if (question < 0 || question >= doc.QuestionCount())
+        return std::string();
+    const VerbatimSource source = DocumentVerbatimSource(doc, question, Verbatim().groupingVariable);
+    return WriteTemporaryResultFile(VerbatimResultText(w.lexicon, Verbatim(), SimilarAnswerRules(), source, &listing));
+}
+
+void TransferOpenOrNew(int choice)
+{
+    const VerbatimWindowState& s = VerbatimWindowData();
+    if (s.window != nullptr && !s.file.empty())
+        (void)TransferTextFile(s.file, choice);
+    else
+        (void)RunVerbatim(choice);
+}
+
+} // namespace
+
+VerbatimWindowState& VerbatimWindowData()
+{
+    static VerbatimWindowState state;
+    return state;
+}
+
+platform::INT_PTR VerbatimWindowProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
+                                     platform::LPARAM)
+{
+    if (message == platform::WM_INITDIALOG)
+    {
+        InitVerbatimWindow(dialog);
+        return 1;
+    }
+    if (message == platform::WM_DESTROY)
+    {
+        VerbatimWindowData().window = nullptr;
+        return 0;
+    }
+    if (message != platform::WM_COMMAND)
+        return 0;
+    const int id = static_cast<int>(wParam & 0xFFFF);
+    if (id == VerbatimTransfer)
+    {
+        (void)TransferTextFile(VerbatimWindowData().file, TransferAsk);
+        return 1;
+    }
+    if (id == platform::IDCANCEL || id == platform::IDOK)
+    {
+        VerbatimWindowData().window = nullptr;
+        platform::EndDialog(dialog, id);
+        return 1;
+    }
+    return 0;
+}
+
+int RunVerbatim(int choice)
+{
+    VerbatimListing listing;
+    const std::string file = WriteWorkshopListing(listing);
+    if (file.empty())
+        return 0;
+    VerbatimWindowState& s = VerbatimWindowData();
+    if (choice == TransferAsk)
+    {
+        s.file = file;
+        s.listed = listing.listed;
+        (void)RunModalDialog(VerbatimTemplate, VerbatimWindowProc);
+        s.window = nullptr;
+        s.file.clear();
+    }
+    else
+        (void)TransferTextFile(file, choice);
+    (void)DeleteNamedFile(file);
+    return 1;
+}
+
+void CopyVerbatimToClipboard() { TransferOpenOrNew(TransferClipboard); }
+void PutVerbatimInReport() { TransferOpenOrNew(TransferReport); }
+void SaveVerbatim() { TransferOpenOrNew(TransferFile); }
+
+} // namespace quorin

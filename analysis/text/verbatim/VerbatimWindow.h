@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/win/WinTypes.h"
+
+#include <string>
+
+// The verbatim window ("Verbatim (extraits)") over the result file of a
+// listing of the text workshop, and the entries through which the copy,
+// report and save commands reach the workshop's text results.
+namespace quorin
+{
+
+inline constexpr const char* VerbatimTemplate = "IDD_201_VISUVERB";
+inline constexpr int VerbatimText = 108;
+inline constexpr int VerbatimTooLong = 7;
+inline constexpr int VerbatimCount = 10;
+inline constexpr int VerbatimOptions = 3;
+inline constexpr int VerbatimTransfer = 5;
+
+// The file the window shows and the number of answers listed in it.
+struct VerbatimWindowState
+{
+    std::string file;
+    int listed = 0;
+    platform::HWND window = nullptr;
+};
+
+VerbatimWindowState& VerbatimWindowData();
+platform::INT_PTR VerbatimWindowProc(platform::HWND, platform::UINT, platform::WPARAM, platform::LPARAM);
+
+// Writes the workshop's listing with the current settings: choice 0 shows it
+// in the window, another choice transfers it (4 clipboard, 3 report, 5 file);
+// the result file is deleted afterwards. 0 when nothing could be written.
+int RunVerbatim(int choice);
+// While the window is open its file is transferred; else a new listing is.
+void CopyVerbatimToClipboard();
+void PutVerbatimInReport();
+void SaveVerbatim();
+
+} // namespace quorin
