@@ -1,5 +1,6 @@
 #include "apps/quorin/QuorinServices.h"
 
+#include "analysis/analyses/output/ReportOutputRun.h"
 #include "analysis/analyses/ca/CorrespondenceMap.h"
 #include "analysis/analyses/means/MeansAnalysis.h"
 #include "analysis/analyses/regression/RegressionCommands.h"
@@ -500,6 +501,9 @@ void InstallQuorinServices()
     Service<quorin::DocumentHooks>::Install(&hooks);
     quorin::InstallDocumentServices();
     quorin::InstallTransferElementsDialog();
+    // The report (its choice, writer and saved document), the rich-text
+    // pictures of the clipboard and the file dialogs' hook.
+    quorin::InstallReportOutput();
     // The print question of text files and listings; its owner is the frontmost window.
     static DesktopPrintDialog printDialog;
     Service<PrintDialog>::Install(&printDialog);
