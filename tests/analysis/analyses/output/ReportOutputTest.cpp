@@ -6,7 +6,15 @@
 #include "analysis/shell/transfer/ReportOutput.h"
 #include "analysis/shell/transfer/WordProcessorLink.h"
 #include "core/Service.h"
+#include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/texts/ScreenTexts.h"
+#include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/Messages.h"
+#include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
 #include "platform/image/Bitmap.h"
 #include "platform/win/Display.h"
 #include "tests/analysis/analyses/output/OutputTools.h"
@@ -152,6 +160,35 @@ TEST_F(ReportOutputTest, TheChoiceOpensOnItsFirstEntryAndItsThirdIsTheWordProces
     boxes.tablesAsText = false;
     AcceptReportChoice(boxes);
     EXPECT_EQ(0, CurrentSettings().reportAsText);
+}
+
+TEST_F(ReportOutputTest, TheChoiceDialogOpensOnTheFirstTargetAndOkKeepsTheOneChosen)
+{
+    ASSERT_TRUE(platform::RegisterStandardControls());
+    RegisterQuorinBundle();
+    platform::SetMessageBoxEcho(false);
+    ChooseAutomatically(2);
+    ReportOutputSettings().automaticChoice = false;
+    std::string caption;
+    int shown = -1, count = 0;
+    auto& screen = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    screen.QueueStep([&] {
+        platform::HWND dialog = platform::GetActiveWindow();
+        ASSERT_NE(nullptr, dialog);
+        char text[128] = {};
+        (void)platform::GetWindowText(dialog, text, sizeof text);
+        caption = text;
+        shown = GetComboSelection(dialog, 11);
+        count = static_cast<int>(platform::SendDlgItemMessage(dialog, 11, platform::CB_GETCOUNT, 0, 0));
+        (void)SetComboSelection(dialog, 11, 1);
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    ASSERT_EQ(1, OpenReportChoice());
+    EXPECT_EQ("Inclure dans le rapport", caption);
+    EXPECT_EQ(0, shown);
+    EXPECT_EQ(3, count);
+    EXPECT_EQ(ReportTargetWriter, ReportOutputSettings().target);
+    EXPECT_EQ(ReportFormatOdt, ReportOutputSettings().format);
 }
 
 TEST_F(ReportOutputTest, WithoutATargetNothingBegins)
