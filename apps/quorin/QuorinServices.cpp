@@ -1,5 +1,6 @@
 #include "apps/quorin/QuorinServices.h"
 
+#include "analysis/analyses/output/OutputCommands.h"
 #include "analysis/analyses/output/ReportOutputRun.h"
 #include "analysis/analyses/ca/CorrespondenceMap.h"
 #include "analysis/analyses/means/MeansAnalysis.h"
@@ -524,6 +525,8 @@ void FillShellHandlers()
     quorin::SurveyOperations& survey = handlers.survey;
     quorin::InstallTableView();
     quorin::InstallTabulationServices();
+    // Ctrl+P of the analysis stage: the current result, or the automatic analysis.
+    quorin::InstallOutputCommands();
     // After the tabulation's: the analyses' window comes first among the active views.
     quorin::InstallFactorCommands();
     // Cross tables' maps in front of the frame-only charts; the means come in front of both.
