@@ -101,18 +101,7 @@ ImageError EncodeWmf(const Bitmap& image, int width, int height, int unitsPerInc
     WriteLe32(out, 0);
     WriteLe32(out, 0);
     WriteLe32(out, 0);
-    // A block transfer has no alpha: transparent parts are laid on white.
-    for (int y = h - 1; y >= 0; --y) {
-        const std::size_t start = out.size();
-        for (int x = 0; x < w; ++x) {
-            const std::uint32_t p = image.Row(y)[x];
-            const std::uint32_t white = 255 - (p >> 24);
-            out.push_back(static_cast<std::uint8_t>((p & 0xFF) + white));
-            out.push_back(static_cast<std::uint8_t>(((p >> 8) & 0xFF) + white));
-            out.push_back(static_cast<std::uint8_t>(((p >> 16) & 0xFF) + white));
-        }
-        out.resize(start + stride, 0);
-    }
+    codecs::WriteBottomUpBgr24(image, out);
 
     WriteLe32(out, EofWords);
     WriteLe16(out, 0);
