@@ -98,8 +98,10 @@ std::shared_ptr<platform::Bitmap> ChartPicture()
     return record != nullptr ? record->picture : nullptr;
 }
 
-void DrawTableInto(platform::DeviceContext& dc, const platform::Rect& drawn, const platform::Rect& target)
+void DrawTableInto(platform::DeviceContext& dc, const platform::Rect& drawn, const platform::Rect& place)
 {
+    // The place in device pixels: the preview draws the page under a mapping.
+    const platform::Rect target = dc.LogicalToDevice(place);
     const int saved = dc.SaveDC();
     (void)dc.SetMapMode(platform::MM_ANISOTROPIC);
     (void)dc.SetWindowOrg(0, 0);
@@ -108,6 +110,15 @@ void DrawTableInto(platform::DeviceContext& dc, const platform::Rect& drawn, con
     (void)dc.SetViewportExt(std::max(1, target.Width()), std::max(1, target.Height()));
     (void)PaintResultTable(dc, {0, 0});
     (void)dc.RestoreDC(saved);
+}
+
+void CrossedRectangle(platform::DeviceContext& dc, const platform::Rect& r)
+{
+    dc.Rectangle(r.left, r.top, r.right, r.bottom);
+    dc.MoveTo(r.left, r.top);
+    dc.LineTo(r.right, r.bottom);
+    dc.MoveTo(r.right, r.top);
+    dc.LineTo(r.left, r.bottom);
 }
 
 } // namespace
@@ -124,7 +135,7 @@ PrintGeometry ComputePrinterGeometry(const platform::DeviceContext& dc, int marg
 }
 
 ContentBoxes LayOutPrintPage(platform::DeviceContext& dc, const platform::Rect& a, unsigned options,
-                             double densityRatio, int margin)
+                             double densityRatio, int margin, bool realContent, int fontDpi)
 {
     const ResultTable* t = CurrentResult();
     const platform::Rect tableRect = t != nullptr ? MeasureTable() : platform::Rect{};
@@ -135,7 +146,7 @@ ContentBoxes LayOutPrintPage(platform::DeviceContext& dc, const platform::Rect& 
     if (chartRect.IsEmpty())
         options &= ~PrintChart;
 
-    const PrinterFonts fonts = MakePrinterFonts(dc.Dpi());
+    const PrinterFonts fonts = MakePrinterFonts(fontDpi > 0 ? fontDpi : dc.Dpi());
     const int hH = LineHeight(dc, fonts.bold), hT = LineHeight(dc, fonts.text), hL = LineHeight(dc, fonts.label);
     const platform::FontHandle before = dc.SelectFont(fonts.label);
     (void)dc.SetBkMode(platform::TRANSPARENT);
@@ -172,10 +183,16 @@ ContentBoxes LayOutPrintPage(platform::DeviceContext& dc, const platform::Rect& 
 
     const platform::Rect k{a.left, a.top + y0 + n, a.right, a.bottom - c};
     const ContentBoxes boxes = LayOutContent(k, tableRect, chartRect, options, margin);
-    if (options & PrintTable)
-        DrawTableInto(dc, tableRect, FitIntoBox(tableRect.right, tableRect.bottom, boxes.table, densityRatio));
-    if (options & PrintChart)
-        dc.DrawBitmap(*chart, FitIntoBox(chartRect.Width(), chartRect.Height(), boxes.chart, densityRatio));
+    const platform::Rect tableTarget = FitIntoBox(tableRect.right, tableRect.bottom, boxes.table, densityRatio);
+    const platform::Rect chartTarget = FitIntoBox(chartRect.Width(), chartRect.Height(), boxes.chart, densityRatio);
+    if ((options & PrintTable) && realContent)
+        DrawTableInto(dc, tableRect, tableTarget);
+    else if (options & PrintTable)
+        CrossedRectangle(dc, tableTarget);
+    if ((options & PrintChart) && realContent)
+        dc.DrawBitmap(*chart, chartTarget);
+    else if (options & PrintChart)
+        CrossedRectangle(dc, chartTarget);
     return boxes;
 }
 

@@ -26,8 +26,10 @@ PrintGeometry ComputePrinterGeometry(const platform::DeviceContext& dc, int marg
 
 // Lays the current result out in the area of the context (the printable
 // area's used part); the boxes the table and the chart were given.
+// Without the real content each drawing is a crossed rectangle of its place.
+// The fonts are made for the dots per inch given (0: the context's).
 ContentBoxes LayOutPrintPage(platform::DeviceContext& dc, const platform::Rect& area, unsigned options,
-                             double densityRatio, int margin);
+                             double densityRatio, int margin, bool realContent = true, int fontDpi = 0);
 // The page of the printer context as the print options ask.
 void DrawPrintPage(platform::DeviceContext& dc);
 
