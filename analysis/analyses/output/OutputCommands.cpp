@@ -1,5 +1,6 @@
 #include "analysis/analyses/output/OutputCommands.h"
 
+#include "analysis/analyses/output/PrintOptions.h"
 #include "analysis/analyses/output/PrintResult.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/tabulation/automatic/AutomaticAnalysis.h"
@@ -17,6 +18,7 @@ int PrintCommand()
 
 void InstallOutputCommands()
 {
+    Handlers().analysis.commands[PrintOptionsCommand] = [](int) { return OpenPrintOptions() > 0 ? 1 : 0; };
     Handlers().analysis.commands[PrintResultCommand] = [](int) { return PrintCommand(); };
 }
 

@@ -2,10 +2,12 @@
 
 // The analysis stage's output commands: "Im&primer..." (Ctrl+P) prints the
 // current result, or, with no view open, runs the automatic analysis to the
-// printer.
+// printer; "Mettre en pa&ge..." opens the print options of the current
+// result.
 namespace quorin
 {
 
+inline constexpr int PrintOptionsCommand = 7;
 inline constexpr int PrintResultCommand = 8;
 
 int PrintCommand();

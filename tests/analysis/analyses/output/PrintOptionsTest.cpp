@@ -1,5 +1,8 @@
 #include "analysis/analyses/output/PrintOptions.h"
 
+#include "analysis/analyses/output/OutputCommands.h"
+#include "analysis/shell/app/ShellHandlers.h"
+
 #include "analysis/analyses/output/PrintLayout.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/texts/ScreenTexts.h"
@@ -182,4 +185,24 @@ TEST_F(PrintOptionsTest, WithoutTheRealContentThePreviewCrossesThePlaceOfTheTabl
         for (int x = cx - 3; x <= cx + 3; ++x)
             dark += dc->GetPixel(x, y) != white ? 1 : 0;
     EXPECT_GT(dark, 0);
+}
+
+TEST_F(PrintOptionsTest, CommandSevenOfTheAnalysisStageOpensTheOptions)
+{
+    InstallOutputCommands();
+    auto& commands = Handlers().analysis.commands;
+    ASSERT_TRUE(commands.count(PrintOptionsCommand) != 0);
+    ASSERT_EQ(1, PrepareAnalysisTable(q, 1));
+    bool opened = false;
+    auto& screen = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    screen.QueueStep([&] {
+        platform::HWND d = platform::GetActiveWindow();
+        ASSERT_NE(nullptr, d);
+        opened = true;
+        Click(d, 1);
+    });
+    EXPECT_EQ(1, commands[PrintOptionsCommand](PrintOptionsCommand));
+    EXPECT_TRUE(opened);
+    commands.erase(PrintOptionsCommand);
+    commands.erase(PrintResultCommand);
 }
