@@ -12,6 +12,7 @@
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/generalised/GeneralisedWindow.h"
 #include "analysis/tabulation/output/ActiveViewTransfer.h"
+#include "analysis/tabulation/plans/PlanDialog.h"
 #include "analysis/tabulation/tables/CountTableDialog.h"
 #include "analysis/tabulation/tables/CrossTableCommand.h"
 #include "analysis/tabulation/means/MeansVariablesDialog.h"
@@ -149,6 +150,7 @@ void InstallAnalysisStageCommands()
     analysis[GeneralisedDatesCommand] = [](int) { return OpenGeneralisedCommand(128); };
     analysis[GeneralisedAnyCommand] = [](int) { return OpenGeneralisedCommand(255); };
     analysis[CountTableCommand] = [](int) { return OpenCountTable(); };
+    analysis[PlanDialogCommand] = [](int) { return EditAnalysisPlans(); };
     // Copy and report of the active view, through the table of view kinds.
     InstallTableViewTransfers();
     analysis[CopyViewCommand] = [](int) { CopyActiveView(); return 1; };

@@ -240,4 +240,29 @@ int RunAnalysisPlan(SurveyDocument& doc, const PlanRecord& plan)
     return 1;
 }
 
+PlanRecord AutomaticPlanRecord(SurveyDocument& doc, int families, bool omitTitles)
+{
+    QuestionnaireDescription& d = doc.questionnaire;
+    const bool cross = (families & 4) != 0 && !d.crossTables.empty();
+    PlanRecord plan = InitPlanRecord(families & (1 | 2 | 8), false);
+    ItemEnabled(plan.subPlans[PlanCrossTables]) = cross ? 1 : 0;
+    plan.Verbose = omitTitles ? 0 : 31;
+    plan.Observations = 0;
+    plan.Strate = doc.selection.currentStratum;
+    plan.NumPlan = static_cast<int>(AutomaticPlanBit);
+    for (int q = 0; q < doc.QuestionCount(); ++q)
+        doc.Question(q).Plan |= plan.NumPlan;
+    for (grouperec& g : d.groups)
+        g.Plan |= plan.NumPlan;
+    if (cross)
+        for (CrossTableRecord& c : d.crossTables)
+            c.Plan |= plan.NumPlan;
+    return plan;
+}
+
+int RunAutomaticPlan(SurveyDocument& doc, int families, bool omitTitles)
+{
+    return RunAnalysisPlan(doc, AutomaticPlanRecord(doc, families, omitTitles));
+}
+
 } // namespace quorin

@@ -47,4 +47,13 @@ std::string PlanReportHeading(const SurveyDocument& doc, const PlanRecord& plan)
 // (or its file was not given), else 1.
 int RunAnalysisPlan(SurveyDocument& doc, const PlanRecord& plan);
 
+// The temporary plan of the automatic analysis: the families (1 recap, 2
+// flat, 4 cross, 8 group tables) as its items, each wanting its table only,
+// on the current stratum, with every text unless the titles are omitted;
+// every question and group table (and cross table for family 4) gets the
+// plan's bit 32768, which stays set.
+PlanRecord AutomaticPlanRecord(SurveyDocument& doc, int families, bool omitTitles);
+// Runs that plan into the report; as RunAnalysisPlan.
+int RunAutomaticPlan(SurveyDocument& doc, int families, bool omitTitles);
+
 } // namespace quorin

@@ -9,6 +9,7 @@
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/plans/AnalysisPlans.h"
 #include "tests/analysis/tabulation/TabulationTestSupport.h"
+#include "tests/analysis/tabulation/plans/RecordedReport.h"
 
 #include <gtest/gtest.h>
 
@@ -18,38 +19,6 @@ using namespace quorin;
 
 namespace
 {
-
-struct Piece
-{
-    int code;
-    std::string text;
-};
-
-// The report as the plan run hands it its pieces.
-class RecordedReport : public ReportOutput
-{
-public:
-    int Begin() override
-    {
-        ++begun;
-        return 1;
-    }
-    int CreateDocument() override { return create; }
-    int Paste(int code) override
-    {
-        pieces.push_back({code, LastClipboardElement().text});
-        return 0;
-    }
-    int Failed() override { return 0; }
-    void End() override { ++ended; }
-
-    int Count(int code) const
-    {
-        return static_cast<int>(std::count_if(pieces.begin(), pieces.end(), [code](const Piece& p) { return p.code == code; }));
-    }
-    std::vector<Piece> pieces;
-    int begun = 0, ended = 0, create = 1;
-};
 
 class PlanRunTest : public TabulationFixture
 {
@@ -172,4 +141,43 @@ TEST_F(PlanRunTest, NothingRunsWhenTheReportFileIsNotGiven)
     EXPECT_EQ(0, RunAnalysisPlan(doc, Plan()));
     EXPECT_TRUE(report.pieces.empty());
     EXPECT_EQ(1, report.ended);
+}
+
+TEST_F(PlanRunTest, TheAutomaticPlanMarksEveryQuestionAndRunsTheFamiliesAsked)
+{
+    doc.questionnaire.crossTables.push_back({.Variable1 = s, .Variable2 = n, .Plan = 0});
+    struct Case
+    {
+        int families;
+        bool omitTitles;
+        int tables, titles;
+        bool crossMarked;
+    };
+    const Case cases[] = {
+        {2, false, 2, 2, false}, // the flat tables with their titles
+        {2, true, 2, 0, false},  // titles and legends omitted
+        {4, false, 1, 1, true},  // the cross table only
+        {6, false, 3, 3, true},
+        {0, false, 0, 0, false},
+    };
+    for (const Case& c : cases)
+    {
+        report.pieces.clear();
+        doc.Question(s).Plan &= ~static_cast<int>(AutomaticPlanBit);
+        doc.questionnaire.crossTables[0].Plan = 0;
+        const PlanRecord plan = AutomaticPlanRecord(doc, c.families, c.omitTitles);
+        EXPECT_EQ(static_cast<int>(AutomaticPlanBit), plan.NumPlan);
+        EXPECT_EQ(0, plan.Observations);
+        EXPECT_EQ(c.omitTitles ? 0 : 31, plan.Verbose);
+        EXPECT_NE(0, doc.Question(s).Plan & static_cast<int>(AutomaticPlanBit)) << c.families;
+        EXPECT_EQ(c.crossMarked, (doc.questionnaire.crossTables[0].Plan & static_cast<int>(AutomaticPlanBit)) != 0)
+            << c.families;
+        for (const SubPlanRecord& item : plan.subPlans)
+            EXPECT_EQ(0, item.Choix2);
+        ASSERT_EQ(1, RunAutomaticPlan(doc, c.families, c.omitTitles));
+        EXPECT_EQ(c.tables, report.Count(PieceTableText)) << c.families;
+        EXPECT_EQ(c.titles, report.Count(PieceTitle)) << c.families;
+        // The plan words of the automatic plan never touch the user's plan bit.
+        EXPECT_NE(0, doc.Question(s).Plan & Plan().NumPlan);
+    }
 }
