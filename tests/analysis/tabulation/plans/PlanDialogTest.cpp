@@ -244,3 +244,28 @@ TEST_F(PlanDialogTest, CommandEightyFiveOfTheAnalysisStageOpensTheDialog)
     EXPECT_EQ(1, end);
     EXPECT_EQ(1u, doc.questionnaire.plans.size());
 }
+
+TEST_F(PlanDialogTest, SwitchingAnItemOffKeepsItsElementsBitsAndHidesThemFromTheCount)
+{
+    doc.selection.strata.push_back(std::make_unique<FilterRecord>());
+    ASSERT_EQ(0, NewAnalysisPlan(doc));
+    SetPlanMembership(doc, Plan(0), PlanFlatTables, s, true);
+    std::string eachStratum, summaryOff;
+    bool listEnabledWhenOff = true;
+    const int end = WithDialog({[&](platform::HWND d) {
+        (void)GetDlgItemString(d, PlanEachStratum, &eachStratum, 256);
+        (void)SetListSelection(d, PlanItemList, PlanFlatTables);
+        Command(d, PlanItemList, platform::LBN_SELCHANGE);
+        Command(d, PlanItemList, platform::LBN_DBLCLK);
+        EXPECT_EQ(Fr("- Tableaux a plat"), ListLine(d, PlanItemList, PlanFlatTables));
+        listEnabledWhenOff = IsDlgItemEnabled(d, PlanElementList) != 0;
+        (void)GetDlgItemString(d, PlanSummaryLabel, &summaryOff, 256);
+        Command(d, PlanOk);
+    }});
+    EXPECT_EQ(1, end);
+    EXPECT_EQ(Fr("S&ur les 2 strates successivement"), eachStratum);
+    EXPECT_FALSE(listEnabledWhenOff);
+    EXPECT_EQ(Fr("Ce plan comporte 0 analyse(s).\r\n"), summaryOff);
+    EXPECT_EQ(0, ItemEnabled(Plan(0).subPlans[PlanFlatTables]));
+    EXPECT_NE(0, doc.Question(s).Plan & Plan(0).NumPlan);
+}
