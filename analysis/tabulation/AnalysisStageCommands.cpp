@@ -16,6 +16,7 @@
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/generalised/GeneralisedWindow.h"
 #include "analysis/tabulation/output/ActiveViewTransfer.h"
+#include "analysis/tabulation/plans/PlanDialog.h"
 #include "analysis/tabulation/tables/CountTableDialog.h"
 #include "analysis/tabulation/tables/CrossTableCommand.h"
 #include "analysis/tabulation/means/MeansVariablesDialog.h"
@@ -171,6 +172,7 @@ const StageCommandRow StageCommandRows[] = {
     {GeneralisedAnyCommand, [] { return OpenGeneralisedCommand(255); }},
     {CountTableCommand, [] { return OpenCountTable(); }},
     {NewStratumCommand, [] { return EditStratumProfile(EngineSurvey(), -1); }},
+    {PlanDialogCommand, [] { return EditAnalysisPlans(); }},
     // Copy and report of the active view, through the table of view kinds;
     // the report takes the automatic analysis when no view is open.
     {CopyViewCommand, [] {

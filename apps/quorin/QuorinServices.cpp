@@ -1,5 +1,7 @@
 #include "apps/quorin/QuorinServices.h"
 
+#include "analysis/analyses/output/OutputCommands.h"
+#include "analysis/analyses/output/ReportOutputRun.h"
 #include "analysis/analyses/ca/CorrespondenceMap.h"
 #include "analysis/analyses/means/MeansAnalysis.h"
 #include "analysis/analyses/regression/RegressionCommands.h"
@@ -507,6 +509,9 @@ void InstallQuorinServices()
     Service<quorin::DocumentHooks>::Install(&hooks);
     quorin::InstallDocumentServices();
     quorin::InstallTransferElementsDialog();
+    // The report (its choice, writer and saved document), the rich-text
+    // pictures of the clipboard and the file dialogs' hook.
+    quorin::InstallReportOutput();
     // The print question of text files and listings; its owner is the frontmost window.
     static DesktopPrintDialog printDialog;
     Service<PrintDialog>::Install(&printDialog);
@@ -530,6 +535,8 @@ void FillShellHandlers()
     quorin::SurveyOperations& survey = handlers.survey;
     quorin::InstallTableView();
     quorin::InstallTabulationServices();
+    // Ctrl+P of the analysis stage: the current result, or the automatic analysis.
+    quorin::InstallOutputCommands();
     // After the tabulation's: the analyses' window comes first among the active views.
     quorin::InstallFactorCommands();
     // Cross tables' maps in front of the frame-only charts; the means come in front of both.

@@ -578,6 +578,7 @@ void QueReader::ReadSubPlans(PlanRecord& p)
                     if (!SameKey(name, keys.SousPlan) || index >= SubPlanCount)
                         return false;
                     SubPlanRecord& s = p.subPlans[index++];
+                    int choix2Seen = 0;
                     ReadProperties([&](std::string_view key, std::string_view value) {
                         if (SameKey(key, keys.Dedans))
                             ParseInt(value, s.Dedans);
@@ -585,9 +586,15 @@ void QueReader::ReadSubPlans(PlanRecord& p)
                             ParseInt(value, s.Choix1);
                         else if (SameKey(key, keys.Choix2))
                         {
-                            // Both the third and the fourth integer are stored under this key.
-                            if (ParseInt(value, s.Choix2))
-                                s.fourth = s.Choix2;
+                            // Both the third and the fourth integer are stored under this
+                            // key, in that order; a file with one only gives it to both.
+                            if (choix2Seen++ == 0)
+                            {
+                                if (ParseInt(value, s.Choix2))
+                                    s.fourth = s.Choix2;
+                            }
+                            else
+                                (void)ParseInt(value, s.fourth);
                         }
                         else if (SameKey(key, keys.Choix3))
                             ParseInt(value, s.Choix3);

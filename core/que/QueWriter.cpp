@@ -3,6 +3,7 @@
 #include "core/que/QueKeys.h"
 #include "core/text/NumberText.h"
 
+#include <climits>
 #include <cstdio>
 
 namespace
@@ -342,8 +343,13 @@ void QueWriter::Plan(const PlanRecord& p)
         Begin(keys.SousPlan);
         Int(keys.Dedans, s.Dedans, 0);
         Int(keys.Choix1, s.Choix1, 0);
-        Int(keys.Choix2, s.Choix2, 0);
-        Int(keys.Choix2, s.fourth, 0);
+        // Two integers share this key and are read back by their order:
+        // both are written when either is set.
+        if (s.Choix2 != 0 || s.fourth != 0)
+        {
+            Int(keys.Choix2, s.Choix2, INT_MIN);
+            Int(keys.Choix2, s.fourth, INT_MIN);
+        }
         Int(keys.Choix3, s.Choix3, 0);
         Int(keys.Choix4, s.Choix4, 0);
         End();

@@ -15,8 +15,10 @@ struct Contents
     std::mutex lock; // guards everything below
     bool hasText = false;
     bool hasHtml = false;
+    bool hasRtf = false;
     std::string text;
     std::string html;
+    std::string rtf;
     std::map<std::string, std::string, std::less<>> privateFormats;
     ClipboardBackend* backend = nullptr;
 };
@@ -56,9 +58,10 @@ void Clipboard::Empty()
 {
     Contents& c = Store();
     std::lock_guard<std::mutex> hold(c.lock);
-    c.hasText = c.hasHtml = false;
+    c.hasText = c.hasHtml = c.hasRtf = false;
     c.text.clear();
     c.html.clear();
+    c.rtf.clear();
     c.privateFormats.clear();
 }
 
@@ -81,6 +84,18 @@ bool Clipboard::SetHtml(std::string_view utf8)
         std::lock_guard<std::mutex> hold(c.lock);
         c.html.assign(utf8);
         c.hasHtml = true;
+    }
+    Claim();
+    return true;
+}
+
+bool Clipboard::SetRtf(std::string_view bytes)
+{
+    {
+        Contents& c = Store();
+        std::lock_guard<std::mutex> hold(c.lock);
+        c.rtf.assign(bytes);
+        c.hasRtf = true;
     }
     Claim();
     return true;
@@ -128,9 +143,9 @@ bool Clipboard::ReadOwn(ClipboardFormat format, std::string* utf8)
 {
     Contents& c = Store();
     std::lock_guard<std::mutex> hold(c.lock);
-    const bool has = format == ClipboardFormat::Text ? c.hasText : c.hasHtml;
+    const bool has = format == ClipboardFormat::Text ? c.hasText : format == ClipboardFormat::Html ? c.hasHtml : c.hasRtf;
     if (has && utf8)
-        *utf8 = format == ClipboardFormat::Text ? c.text : c.html;
+        *utf8 = format == ClipboardFormat::Text ? c.text : format == ClipboardFormat::Html ? c.html : c.rtf;
     return has;
 }
 

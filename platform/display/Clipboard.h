@@ -15,6 +15,7 @@ enum class ClipboardFormat
 {
     Text,
     Html,
+    Rtf, // rich text, as bytes of its own code page
 };
 
 // What a display does for the clipboard of its system.
@@ -41,6 +42,8 @@ public:
     // clipboard session adds formats after emptying it.
     [[nodiscard]] static bool SetText(std::string_view utf8);
     [[nodiscard]] static bool SetHtml(std::string_view utf8);
+    // A rich-text document ("Rich Text Format"), offered as text/rtf.
+    [[nodiscard]] static bool SetRtf(std::string_view bytes);
     // A format of the program's own, by name; never offered outside.
     [[nodiscard]] static bool SetPrivate(std::string_view formatName, std::string_view bytes);
 

@@ -11,7 +11,7 @@ namespace platform
 
 struct X11Selection::Atoms
 {
-    Atom clipboard, targets, utf8String, text, textPlainUtf8, textHtml, htmlFormat, incr, timestamp, property,
+    Atom clipboard, targets, utf8String, text, textPlainUtf8, textHtml, htmlFormat, textRtf, applicationRtf, incr, timestamp, property,
         atomPair, multiple;
 };
 
@@ -69,6 +69,8 @@ X11Selection::X11Selection(_XDisplay* display) : display(display), atoms(new Ato
     atoms->textPlainUtf8 = XInternAtom(display, "text/plain;charset=utf-8", False);
     atoms->textHtml = XInternAtom(display, "text/html", False);
     atoms->htmlFormat = XInternAtom(display, "HTML Format", False);
+    atoms->textRtf = XInternAtom(display, "text/rtf", False);
+    atoms->applicationRtf = XInternAtom(display, "application/rtf", False);
     atoms->incr = XInternAtom(display, "INCR", False);
     atoms->timestamp = XInternAtom(display, "TIMESTAMP", False);
     atoms->property = XInternAtom(display, "SUITE_CLIPBOARD", False);
@@ -185,9 +187,9 @@ bool X11Selection::Fetch(ClipboardFormat format, std::string* utf8)
         return false;
     std::string bytes;
     Atom type = None;
-    if (format == ClipboardFormat::Html)
+    if (format == ClipboardFormat::Html || format == ClipboardFormat::Rtf)
     {
-        if (!FetchTarget(atoms->textHtml, &bytes, &type))
+        if (!FetchTarget(format == ClipboardFormat::Html ? atoms->textHtml : atoms->textRtf, &bytes, &type))
             return false;
         *utf8 = std::move(bytes);
         return true;
@@ -217,9 +219,10 @@ void X11Selection::Answer(XEvent& event)
     reply.xselection.time = request.time;
     // Old clients give no property: the target names it then.
     Atom property = request.property != None ? request.property : request.target;
-    std::string text, html;
+    std::string text, html, rtf;
     const bool hasText = Clipboard::ReadOwn(ClipboardFormat::Text, &text);
     const bool hasHtml = Clipboard::ReadOwn(ClipboardFormat::Html, &html);
+    const bool hasRtf = Clipboard::ReadOwn(ClipboardFormat::Rtf, &rtf);
     // Larger answers than one request can carry are refused rather than cut.
     const long units = XExtendedMaxRequestSize(display) > 0 ? XExtendedMaxRequestSize(display) : XMaxRequestSize(display);
     const std::size_t limit = static_cast<std::size_t>(units) * 4 - 64;
@@ -233,6 +236,8 @@ void X11Selection::Answer(XEvent& event)
             offered.insert(offered.end(), {atoms->utf8String, atoms->textPlainUtf8, atoms->text, XA_STRING});
         if (hasHtml)
             offered.insert(offered.end(), {atoms->textHtml, atoms->htmlFormat});
+        if (hasRtf)
+            offered.insert(offered.end(), {atoms->textRtf, atoms->applicationRtf});
         XChangeProperty(display, request.requestor, property, XA_ATOM, 32, PropModeReplace,
                         reinterpret_cast<unsigned char*>(offered.data()), static_cast<int>(offered.size()));
         done = true;
@@ -268,6 +273,11 @@ void X11Selection::Answer(XEvent& event)
         {
             bytes = MakeHtmlClipboardBlock(html);
             type = atoms->htmlFormat;
+        }
+        else if (hasRtf && (request.target == atoms->textRtf || request.target == atoms->applicationRtf))
+        {
+            bytes = rtf;
+            type = request.target;
         }
         if (type != None && bytes.size() <= limit)
         {

@@ -63,4 +63,8 @@ inline void WriteLe32(std::vector<std::uint8_t>& out, std::uint32_t v)
         out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
 
+// The rows of a device-independent bitmap of 24 bits, bottom-up, each padded
+// to 4 bytes; transparent parts are laid on white (a block transfer has no alpha).
+void WriteBottomUpBgr24(const Bitmap& image, std::vector<std::uint8_t>& out);
+
 } // namespace platform::codecs

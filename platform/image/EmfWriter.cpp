@@ -60,6 +60,23 @@ void WriteHeader(std::vector<std::uint8_t>& out, const Bitmap& image, int dpi, s
 
 } // namespace
 
+void codecs::WriteBottomUpBgr24(const Bitmap& image, std::vector<std::uint8_t>& out)
+{
+    const int w = image.Width(), h = image.Height();
+    const std::size_t stride = ((static_cast<std::size_t>(w) * 24 + 31) / 32) * 4;
+    for (int y = h - 1; y >= 0; --y) {
+        const std::size_t start = out.size();
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t p = image.Row(y)[x];
+            const std::uint32_t white = 255 - (p >> 24);
+            out.push_back(static_cast<std::uint8_t>((p & 0xFF) + white));
+            out.push_back(static_cast<std::uint8_t>(((p >> 8) & 0xFF) + white));
+            out.push_back(static_cast<std::uint8_t>(((p >> 16) & 0xFF) + white));
+        }
+        out.resize(start + stride, 0);
+    }
+}
+
 ImageError EncodeEmf(const Bitmap& image, int dpi, std::vector<std::uint8_t>& out)
 {
     out.clear();
@@ -102,18 +119,7 @@ ImageError EncodeEmf(const Bitmap& image, int dpi, std::vector<std::uint8_t>& ou
     WriteLe32(out, static_cast<std::uint32_t>((dpi * 10000 + 127) / 254));
     WriteLe32(out, 0);
     WriteLe32(out, 0);
-    // A block transfer with SRCCOPY has no alpha: transparent parts are laid on white.
-    for (int y = h - 1; y >= 0; --y) {
-        const std::size_t start = out.size();
-        for (int x = 0; x < w; ++x) {
-            const std::uint32_t p = image.Row(y)[x];
-            const std::uint32_t white = 255 - (p >> 24);
-            out.push_back(static_cast<std::uint8_t>((p & 0xFF) + white));
-            out.push_back(static_cast<std::uint8_t>(((p >> 8) & 0xFF) + white));
-            out.push_back(static_cast<std::uint8_t>(((p >> 16) & 0xFF) + white));
-        }
-        out.resize(start + stride, 0);
-    }
+    codecs::WriteBottomUpBgr24(image, out);
 
     WriteLe32(out, EmrEof);
     WriteLe32(out, EofSize);

@@ -255,8 +255,26 @@ TEST(QueCodec, SubPlansAreAlwaysFifteenAndShareChoix2)
     QuestionnaireDescription back;
     ASSERT_EQ(Read(image, back), QueReadDone);
     ASSERT_FALSE(back.plans.empty());
-    EXPECT_EQ(back.plans[0].subPlans[3].Choix2, 7) << "the last Choix2 line sets both";
+    // Read back by their order: the chart box and the chart type both survive.
+    EXPECT_EQ(back.plans[0].subPlans[3].Choix2, 4);
     EXPECT_EQ(back.plans[0].subPlans[3].fourth, 7);
+
+    // A chart type of 0 beside a wanted chart is written too, so it is not
+    // read as the chart box's value; a file with one line gives it to both.
+    d.plans[0].subPlans[3].fourth = 0;
+    image = WriteQuestionnaireDescriptionBytes(d);
+    EXPECT_NE(image.find("\t\t\t\tChoix2=4\r\n\t\t\t\tChoix2=0\r\n"), std::string::npos) << image;
+    QuestionnaireDescription again;
+    ASSERT_EQ(Read(image, again), QueReadDone);
+    EXPECT_EQ(again.plans[0].subPlans[3].Choix2, 4);
+    EXPECT_EQ(again.plans[0].subPlans[3].fourth, 0);
+    QuestionnaireDescription single;
+    ASSERT_EQ(Read(Image({"Version=4000", "Plans", "Plan", "SousPlans", "SousPlan", "Choix2=5", "Fin", "Fin", "Fin", "Fin"}),
+                   single),
+              QueReadDone);
+    ASSERT_FALSE(single.plans.empty());
+    EXPECT_EQ(single.plans[0].subPlans[0].Choix2, 5);
+    EXPECT_EQ(single.plans[0].subPlans[0].fourth, 5);
 }
 
 TEST(QueCodec, UnknownSectionsAndValuesThatAreNoNumbers)

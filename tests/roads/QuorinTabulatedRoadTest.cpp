@@ -2,6 +2,7 @@
 
 #include "survey/files/DBase.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -85,7 +86,8 @@ protected:
 // data, the options (start line 2, names and grouping) and the confirmation
 // of the detected questions. The new survey opens with 3 questions and 6
 // observations; Ctrl+K on NOTE shows its flat table, "Autre" closes it and
-// reopens the chooser, Ctrl+W on the table goes to the report; Ctrl+Q ends the
+// reopens the chooser, Ctrl+W on the table keeps it open; the automatic
+// analysis goes to the report, whose saved file is read back; Ctrl+Q ends the
 // program with 0, the sample it had open unchanged and no lock left.
 TEST_P(QuorinTabulatedRoad, ATabulatedExportBecomesASurveyWhoseFlatTableIsReported)
 {
@@ -156,6 +158,36 @@ TEST_P(QuorinTabulatedRoad, ATabulatedExportBecomesASurveyWhoseFlatTableIsReport
     // memory, as nothing of a run saves it yet.
     EXPECT_NE(session->FindWindow("^TABLEAU A PLAT : NOTE$", 2000), 0u);
     EXPECT_TRUE(std::filesystem::exists(folder + "/export.lck"));
+
+    // The automatic analysis into the report: its target (the first, RTF,
+    // tables as text), then the report's file, saved when the run ends and
+    // read back by a real reader: the flat table of NOTE with its rows.
+    ASSERT_TRUE(session->Activate(main));
+    ASSERT_TRUE(session->Keys("ctrl+d"));
+    ASSERT_NE(ActivateWhenShown("^D.*pouillement automatique"), 0u);
+    ASSERT_TRUE(session->Keys("alt+r"));
+    Shoot("automatic-report");
+    ASSERT_TRUE(session->Keys("Return"));
+    ASSERT_NE(ActivateWhenShown("^Inclure dans le rapport$"), 0u);
+    Shoot("report-target");
+    ASSERT_TRUE(session->Keys("Return"));
+    ASSERT_NE(ActivateWhenShown("^Enregistrer le d.*pouillement$"), 0u);
+    const std::string report = folder + "/rapport.rtf";
+    ASSERT_TRUE(session->Type(report));
+    ASSERT_TRUE(session->Keys("Return"));
+    ASSERT_TRUE(WaitForFile(report)) << "the report is not saved";
+    ASSERT_TRUE(session->WaitWindowGone("^Enregistrer le d.*pouillement$"));
+    Shoot("reported-to-file");
+    const std::string text = root + "/rapport.txt";
+    ASSERT_EQ(0, std::system(("unrtf --text '" + report + "' > '" + text + "' 2>/dev/null").c_str()));
+    const std::string read = ReadWholeFile(text);
+    std::size_t at = read.find("NOTE");
+    ASSERT_NE(std::string::npos, at) << read;
+    for (const char* cell : {"1", "2", "3", "4", "5", "TOTAL"})
+    {
+        at = read.find(cell, at + 1);
+        ASSERT_NE(std::string::npos, at) << cell << " in\n" << read;
+    }
 
     ASSERT_TRUE(session->Activate(main));
     ASSERT_TRUE(session->Keys("ctrl+q"));

@@ -7,6 +7,7 @@
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/transfer/ClipboardTransfer.h"
+#include "analysis/shell/transfer/ReportOutput.h"
 #include "analysis/shell/transfer/WordProcessorLink.h"
 #include "analysis/shell/util/FileUtilities.h"
 #include "analysis/shell/util/NumberFormat.h"
@@ -95,11 +96,11 @@ int& FactorialTransferSet()
 
 void TransferFactorialView()
 {
-    if (Acp().dialog == nullptr || !WordProcessorBegin())
+    if (Acp().dialog == nullptr || !BeginReportOutput())
         return;
     if (!ChooseTransferElements(FactorialTransferSet(), 0))
     {
-        WordProcessorEnd();
+        EndReportOutput();
         return;
     }
     const std::shared_ptr<platform::Bitmap>& picture = FactorMap().bitmap;
@@ -111,9 +112,9 @@ void TransferFactorialView()
             CopyBitmapToClipboard(*picture, true);
         else
             CopyTextToClipboard(item.text);
-        (void)WordProcessorPaste(item.pasteCode);
+        (void)PasteResultToReport(item.pasteCode);
     }
-    WordProcessorEnd();
+    EndReportOutput();
 }
 
 void WriteFactorHeaderLine(const std::string& path, int factorCount)

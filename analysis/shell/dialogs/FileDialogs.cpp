@@ -239,6 +239,12 @@ int ChooseFileToSave(std::string& path, int kind, std::string& folder)
     return 1;
 }
 
+platform::FileDialogHookProc& ProgramFileDialogHook()
+{
+    static platform::FileDialogHookProc hook = nullptr;
+    return hook;
+}
+
 bool PlatformFileDialogs::Run(const FileDialogRequest& request, std::string* path, int* filterIndex)
 {
     std::vector<char> file(4096, '\0');
@@ -257,6 +263,11 @@ bool PlatformFileDialogs::Run(const FileDialogRequest& request, std::string* pat
     ofn.lpstrTitle = request.title.c_str();
     ofn.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
     ofn.Flags = platform::OFN_EXPLORER | platform::OFN_HIDEREADONLY | platform::OFN_PATHMUSTEXIST;
+    if (ProgramFileDialogHook() != nullptr)
+    {
+        ofn.Flags |= platform::OFN_ENABLEHOOK;
+        ofn.lpfnHook = ProgramFileDialogHook();
+    }
     if (request.fileMustExist)
         ofn.Flags |= platform::OFN_FILEMUSTEXIST;
     if (request.overwritePrompt)

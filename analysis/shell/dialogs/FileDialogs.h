@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/controls/dialogs/FileDialog.h"
+
 #include <string>
 
 // The open and save file dialogs of the analysis program: a file kind picks
@@ -36,6 +38,9 @@ class PlatformFileDialogs : public FileDialogRunner
 public:
     bool Run(const FileDialogRequest& request, std::string* path, int* filterIndex) override;
 };
+
+// The program's hook of its file dialogs (null: none), installed at start-up.
+platform::FileDialogHookProc& ProgramFileDialogHook();
 
 struct FileDialogState
 {

@@ -14,6 +14,7 @@
 #include "ui/sys/ClipboardServices.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -150,17 +151,25 @@ void CopyMetafilePictureToClipboard(PictureRecord& record, bool emptyFirst)
     Session().Close();
 }
 
+int RichTextExtent(int extent, double ratio)
+{
+    // A metafile's extents are 16-bit: a larger one is the largest, never a
+    // wrapped negative size.
+    const double scaled = std::round(extent * ratio);
+    return static_cast<int>(std::clamp(scaled, 0.0, 32767.0));
+}
+
 void CopyPictureAsRtf(PictureRecord& record, bool emptyFirst)
 {
     LoadWordPictureSettings();
     const WordPictureSettings& s = PictureSettings();
-    record.widthExtent = static_cast<int>(record.widthExtent * s.ratio);
-    record.heightExtent = static_cast<int>(record.heightExtent * s.ratio);
+    record.widthExtent = RichTextExtent(record.widthExtent, s.ratio);
+    record.heightExtent = RichTextExtent(record.heightExtent, s.ratio);
     RichTextPictureBuilder* builder = Service<RichTextPictureBuilder>::Find();
     if (builder == nullptr || !record.picture)
         return;
-    (void)builder->CopyPicture(*record.picture, static_cast<std::int16_t>(record.widthExtent),
-                               static_cast<std::int16_t>(record.heightExtent), s.ratioH, s.ratioV, s.maxWidth, emptyFirst);
+    (void)builder->CopyPicture(*record.picture, record.widthExtent, record.heightExtent, s.ratioH, s.ratioV, s.maxWidth,
+                               emptyFirst);
 }
 
 void CopyBitmapToClipboard(const platform::Bitmap& bitmap, bool emptyFirst)

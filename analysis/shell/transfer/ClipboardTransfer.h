@@ -68,6 +68,9 @@ bool ClipboardHasText();
 bool ScalePictureExtents(PictureRecord& record);
 // The picture, scaled, as a PNG picture (the metafile flavour of old).
 void CopyMetafilePictureToClipboard(PictureRecord& record, bool emptyFirst);
+// The extents given to the rich-text builder: the record's times "RATIOWORD",
+// kept within 0 to 32,767.
+int RichTextExtent(int extent, double ratio);
 void CopyPictureAsRtf(PictureRecord& record, bool emptyFirst);
 void CopyBitmapToClipboard(const platform::Bitmap& bitmap, bool emptyFirst);
 // Empties the clipboard, then adds the formats of the "copieimage"

@@ -1,8 +1,8 @@
 #include "analysis/shell/transfer/RtfWriter.h"
 
+#include "core/io/DurableFile.h"
+
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 
 namespace quorin
 {
@@ -122,6 +122,13 @@ void RtfDocument::AddPicture(const std::vector<std::uint8_t>& png, int width, in
     blocks.push_back(std::move(block));
 }
 
+void RtfDocument::AddPageBreak()
+{
+    RtfBlock block;
+    block.kind = RtfBlock::PageBreak;
+    blocks.push_back(std::move(block));
+}
+
 std::string RtfDocument::ToRtf() const
 {
     std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\n";
@@ -133,6 +140,7 @@ std::string RtfDocument::ToRtf() const
             break;
         case RtfBlock::Table: WriteRtfTable(out, block); break;
         case RtfBlock::Picture: WriteRtfPicture(out, block); break;
+        case RtfBlock::PageBreak: out += "\\pard\\page\n"; break;
         }
     out += "}\n";
     return out;
@@ -142,30 +150,9 @@ bool RtfDocument::Save(const std::string& path) const
 {
     if (path.empty())
         return false;
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        const std::string text = ToRtf();
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (!out)
-        {
-            out.close();
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error)
-    {
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
-    return true;
+    const std::string text = ToRtf();
+    DurableFileWriter file;
+    return file.OpenNative(path) && file.Write(text.data(), text.size()) && file.Commit();
 }
 
 } // namespace quorin

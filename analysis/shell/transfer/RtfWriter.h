@@ -27,6 +27,7 @@ struct RtfBlock
         Paragraph,
         Table,
         Picture,
+        PageBreak,
     } kind = Paragraph;
     RtfStyle style = RtfStyle::Normal;
     std::string text;                            // Paragraph
@@ -42,10 +43,12 @@ public:
     void AddParagraph(const std::string& text, RtfStyle style = RtfStyle::Normal);
     void AddTable(const std::vector<std::vector<std::string>>& rows);
     void AddPicture(const std::vector<std::uint8_t>& png, int width, int height);
+    void AddPageBreak();
     void Clear() { blocks.clear(); }
     const std::vector<RtfBlock>& Blocks() const { return blocks; }
     std::string ToRtf() const;
-    // Written through a temporary file beside it, then renamed over it.
+    // Written through a temporary file beside it, flushed to disk, then
+    // renamed over it.
     bool Save(const std::string& path) const;
 
 private:

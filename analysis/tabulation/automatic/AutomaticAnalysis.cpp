@@ -6,6 +6,7 @@
 #include "analysis/shell/dialogs/FileDialogs.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/texts/ScreenTexts.h"
+#include "analysis/shell/transfer/ReportOutput.h"
 #include "analysis/shell/transfer/WordProcessorLink.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
@@ -233,13 +234,13 @@ namespace quorin
 int ReportAutomaticAnalysis(int families, int elements)
 {
     EnsureQuestionCounts();
-    if (!WordProcessorBegin())
+    if (!BeginReportOutput())
         return 0;
     const int saved = TransferElements();
     TransferElements() = elements;
     const int made = AutomaticForEachTable(families, [] { TransferTableWindowToReport(); });
     TransferElements() = saved;
-    WordProcessorEnd();
+    EndReportOutput();
     return made;
 }
 

@@ -2,6 +2,7 @@
 
 #include "analysis/document/listing/TextTransfer.h"
 #include "analysis/document/opening/SurveyState.h"
+#include "analysis/shell/transfer/ReportOutput.h"
 #include "analysis/shell/transfer/WordProcessorLink.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/output/ResultTransfer.h"
@@ -62,12 +63,12 @@ void TransferTableWindow()
     if (set & TransferTitle)
     {
         CopyResultTitleFirstLine();
-        (void)WordProcessorPaste(PasteHeading);
+        (void)PasteResultToReport(PasteHeading);
     }
     if (set & TransferSubtitle)
     {
         CopyResultSubtitle();
-        (void)WordProcessorPaste(PasteBold);
+        (void)PasteResultToReport(PasteBold);
     }
     if (set & TransferTable)
         (void)TransferListBox(list, std::string(), TransferReport);
@@ -109,16 +110,16 @@ void CopyActiveViewElements()
 void TransferActiveViewToReport()
 {
     const ActiveViewTransfer* transfer = ActiveTransfer();
-    if (transfer == nullptr || !transfer->toReport || !WordProcessorBegin())
+    if (transfer == nullptr || !transfer->toReport || !BeginReportOutput())
         return;
     if (transfer->choosesElements && !UseTransferChoicesAutomatically() &&
         !ChooseTransferElements(TransferElements(), 0))
     {
-        WordProcessorEnd();
+        EndReportOutput();
         return;
     }
     transfer->toReport();
-    WordProcessorEnd();
+    EndReportOutput();
 }
 
 } // namespace quorin

@@ -2,6 +2,7 @@
 
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/transfer/ClipboardTransfer.h"
+#include "analysis/shell/transfer/ReportOutput.h"
 #include "analysis/shell/transfer/WordProcessorLink.h"
 #include "analysis/shell/util/TextEditing.h"
 #include "analysis/shell/util/Words.h"
@@ -32,7 +33,7 @@ bool TransferHasChart()
 
 bool TablesAsText() { return CurrentSettings().reportAsText != 0; }
 
-void PasteTransferred(int code) { (void)WordProcessorPaste(code); }
+void PasteTransferred(int code) { (void)PasteResultToReport(code); }
 
 // A part that is only a line break stays a paragraph of its own.
 void PasteTextPart(const std::string& part)
@@ -272,15 +273,15 @@ void TransferTableWindowToReport()
 
 void TransferTableViewToReport()
 {
-    if (!CurrentResult() || !WordProcessorBegin())
+    if (!CurrentResult() || !BeginReportOutput())
         return;
     if (!UseTransferChoicesAutomatically() && !ChooseTransferElements(TransferElements(), 0))
     {
-        WordProcessorEnd();
+        EndReportOutput();
         return;
     }
     TransferTableWindowToReport();
-    WordProcessorEnd();
+    EndReportOutput();
 }
 
 void CopyChosenElements(int set, const std::string& activeText)
@@ -317,12 +318,12 @@ TablePartMarkers& ProducedTablePart()
 
 int TransferTextFileToReport(const std::string& path)
 {
-    if (!WordProcessorBegin())
+    if (!BeginReportOutput())
         return 0;
     String bytes;
     if (!ReadFileBytes(String(path.c_str()), bytes))
     {
-        WordProcessorEnd();
+        EndReportOutput();
         return 0;
     }
     std::string text(bytes.GetText(), static_cast<std::size_t>(bytes.GetLength()));
@@ -340,7 +341,7 @@ int TransferTextFileToReport(const std::string& path)
             CopyFileToClipboard(path, static_cast<int>(rest));
             PasteTransferred(PastePlain);
         }
-        WordProcessorEnd();
+        EndReportOutput();
         return 1;
     }
     std::size_t start = static_cast<std::size_t>(markers.start);
@@ -349,7 +350,7 @@ int TransferTextFileToReport(const std::string& path)
     CopyTextToClipboard(text.substr(start, end - start));
     PasteTransferred(PasteTable);
     PasteTextPart(text.substr(end));
-    WordProcessorEnd();
+    EndReportOutput();
     return 1;
 }
 

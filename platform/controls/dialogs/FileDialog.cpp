@@ -304,6 +304,12 @@ void FileDialogOnOk(HWND dialog, DialogState& s)
     EndDialog(dialog, IDOK);
 }
 
+void NotifyHook(HWND dialog, const DialogState& s, UINT notification)
+{
+    if ((s.ofn->Flags & OFN_ENABLEHOOK) && s.ofn->lpfnHook)
+        (void)s.ofn->lpfnHook(dialog, notification);
+}
+
 void FileDialogOnCommand(HWND dialog, DialogState& s, int id, unsigned code)
 {
     switch (id)
@@ -322,6 +328,7 @@ void FileDialogOnCommand(HWND dialog, DialogState& s, int id, unsigned code)
             s.filter = static_cast<int>(SendDlgItemMessage(dialog, FileDialogTypeComboId, CB_GETCURSEL, 0, 0));
             s.typedPattern.clear();
             FillList(dialog, s);
+            NotifyHook(dialog, s, CDN_TYPECHANGE);
         }
         return;
     case FileDialogLookInId:
@@ -351,6 +358,7 @@ void FileDialogOnInit(HWND dialog, DialogState& s)
     SetDlgItemText(dialog, FileDialogNameId, proposed.find('/') == std::string::npos ? proposed.c_str()
                                                                                       : NameOf(proposed).c_str());
     (void)Navigate(dialog, s, s.folder);
+    NotifyHook(dialog, s, CDN_INITDONE);
     // Activated before the name field takes the focus: activating from inside
     // SetFocus would hand the first control a focus it is never told it lost.
     SetActiveWindow(dialog);

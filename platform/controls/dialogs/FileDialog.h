@@ -23,6 +23,13 @@ constexpr DWORD OFN_FILEMUSTEXIST = 0x00001000;   // open: refuse a name that is
 constexpr DWORD OFN_CREATEPROMPT = 0x00002000;    // open: ask before choosing a file that does not exist
 constexpr DWORD OFN_NOREADONLYRETURN = 0x00008000;
 constexpr DWORD OFN_EXPLORER = 0x00080000;
+constexpr DWORD OFN_ENABLEHOOK = 0x00000020;       // call lpfnHook with the notifications below
+
+// Notifications handed to the hook (the explorer dialog's codes).
+constexpr UINT CDN_INITDONE = static_cast<UINT>(-601);   // the dialog is set up, before it shows
+constexpr UINT CDN_TYPECHANGE = static_cast<UINT>(-607); // the user picked another type
+// The hook's answer is ignored: the dialog goes on with its own handling.
+using FileDialogHookProc = UINT_PTR (*)(HWND dialog, UINT notification);
 
 // Errors of the common dialogs (CommDlgExtendedError).
 constexpr DWORD CDERR_INITIALIZATION = 0x0002;
@@ -54,6 +61,8 @@ struct OPENFILENAME
     // Added to a typed name without extension (without the dot): the type's own
     // extension when the chosen type has one, else this one.
     const char* lpstrDefExt = nullptr;
+    // With OFN_ENABLEHOOK: told of CDN_INITDONE and CDN_TYPECHANGE.
+    FileDialogHookProc lpfnHook = nullptr;
 };
 
 // Ids of the dialog's controls, as callers and tests find them.

@@ -1,0 +1,238 @@
+#include "analysis/analyses/output/PrintResult.h"
+
+#include "analysis/document/SurveyDocument.h"
+#include "analysis/shell/ShellMessages.h"
+#include "analysis/shell/settings/Settings.h"
+#include "analysis/shell/texts/ScreenTexts.h"
+#include "analysis/shell/util/Dates.h"
+#include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/output/ResultTransfer.h"
+#include "analysis/tabulation/windows/ResultTablePaint.h"
+#include "analysis/shell/transfer/ClipboardTransfer.h"
+#include "core/Service.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/GdiConstants.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/image/Bitmap.h"
+#include "platform/print/PrintJob.h"
+#include "ui/sys/RichTextPrinter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quorin
+{
+
+namespace
+{
+
+constexpr int ScreenDpi = 96;
+constexpr const char* ApplicationName = "Le Quorin";
+// Only sizes the date box: as wide as the longest date form.
+constexpr const char* DateSample = "bolobolo 13 Janvier 1993";
+
+struct PrinterFonts
+{
+    platform::FontHandle text, label, bold;
+};
+
+PrinterFonts MakePrinterFonts(int dpi)
+{
+    const FontSetting& setting = CurrentSettings().analysisFont;
+    platform::LogFont font;
+    font.faceName = setting.face.empty() ? std::string("Arial") : setting.face;
+    font.height = -std::max(6, setting.size) * dpi / 72;
+    PrinterFonts fonts;
+    fonts.label = platform::CreateFontIndirect(font);
+    font.height = -(std::max(6, setting.size) + 2) * dpi / 72;
+    fonts.text = platform::CreateFontIndirect(font);
+    font.weight = 700;
+    fonts.bold = platform::CreateFontIndirect(font);
+    return fonts;
+}
+
+int LineHeight(platform::DeviceContext& dc, const platform::FontHandle& font)
+{
+    const platform::FontHandle before = dc.SelectFont(font);
+    const int height = dc.GetTextExtent("Ag").cy + 4;
+    (void)dc.SelectFont(before);
+    return height;
+}
+
+// The height the text takes word-wrapped in the width (drawn when asked).
+int WrappedText(platform::DeviceContext& dc, const std::string& text, platform::Rect box, unsigned format, bool draw)
+{
+    if (text.empty())
+        return 0;
+    platform::Rect measured = box;
+    (void)dc.DrawText(text, measured, format | platform::DT_WORDBREAK | platform::DT_CALCRECT);
+    if (draw)
+        (void)dc.DrawText(text, box, format | platform::DT_WORDBREAK);
+    return measured.Height();
+}
+
+std::string SurveyTitle()
+{
+    const SurveyDocument& doc = TheSurvey();
+    if (!doc.questionnaire.Titre.IsEmpty())
+        return doc.questionnaire.Titre.Get();
+    const std::string& name = doc.surveyFileName;
+    const std::size_t slash = name.find_last_of("/\\");
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+// The table's drawing at screen size, measured on a tiny surface.
+platform::Rect MeasureTable()
+{
+    auto bitmap = platform::Bitmap::Create(1, 1);
+    auto dc = platform::DeviceContext::CreateForBitmap(bitmap);
+    return PaintResultTable(*dc, {0, 0});
+}
+
+std::shared_ptr<platform::Bitmap> ChartPicture()
+{
+    ResultPictures* pictures = Service<ResultPictures>::Find();
+    if (pictures == nullptr || !pictures->HasChart())
+        return nullptr;
+    PictureRecord* record = pictures->MakeChartPicture();
+    return record != nullptr ? record->picture : nullptr;
+}
+
+void DrawTableInto(platform::DeviceContext& dc, const platform::Rect& drawn, const platform::Rect& place)
+{
+    // The place in device pixels: the preview draws the page under a mapping.
+    const platform::Rect target = dc.LogicalToDevice(place);
+    const int saved = dc.SaveDC();
+    (void)dc.SetMapMode(platform::MM_ANISOTROPIC);
+    (void)dc.SetWindowOrg(0, 0);
+    (void)dc.SetWindowExt(std::max(1, drawn.right), std::max(1, drawn.bottom));
+    (void)dc.SetViewportOrg(target.left, target.top);
+    (void)dc.SetViewportExt(std::max(1, target.Width()), std::max(1, target.Height()));
+    (void)PaintResultTable(dc, {0, 0});
+    (void)dc.RestoreDC(saved);
+}
+
+void CrossedRectangle(platform::DeviceContext& dc, const platform::Rect& r)
+{
+    dc.Rectangle(r.left, r.top, r.right, r.bottom);
+    dc.MoveTo(r.left, r.top);
+    dc.LineTo(r.right, r.bottom);
+    dc.MoveTo(r.right, r.top);
+    dc.LineTo(r.left, r.bottom);
+}
+
+} // namespace
+
+PrintGeometry ComputePrinterGeometry(const platform::DeviceContext& dc, int marginMm)
+{
+    PrintGeometry g;
+    const int dpi = std::max(1, dc.Dpi());
+    g.page = {0, 0, dc.GetDeviceCaps(platform::HORZRES), dc.GetDeviceCaps(platform::VERTRES)};
+    g.margin = static_cast<int>(std::lround(dpi * marginMm / 25.4));
+    g.printable = {g.margin, g.margin, g.page.right - g.margin, g.page.bottom - g.margin};
+    g.densityRatio = static_cast<double>(dpi) / ScreenDpi;
+    return g;
+}
+
+ContentBoxes LayOutPrintPage(platform::DeviceContext& dc, const platform::Rect& a, unsigned options,
+                             double densityRatio, int margin, bool realContent, int fontDpi)
+{
+    const ResultTable* t = CurrentResult();
+    const platform::Rect tableRect = t != nullptr ? MeasureTable() : platform::Rect{};
+    const std::shared_ptr<platform::Bitmap> chart = t != nullptr ? ChartPicture() : nullptr;
+    const platform::Rect chartRect = chart ? platform::Rect{0, 0, chart->Width(), chart->Height()} : platform::Rect{};
+    if (tableRect.IsEmpty())
+        options &= ~PrintTable;
+    if (chartRect.IsEmpty())
+        options &= ~PrintChart;
+
+    const PrinterFonts fonts = MakePrinterFonts(fontDpi > 0 ? fontDpi : dc.Dpi());
+    const int hH = LineHeight(dc, fonts.bold), hT = LineHeight(dc, fonts.text), hL = LineHeight(dc, fonts.label);
+    const platform::FontHandle before = dc.SelectFont(fonts.label);
+    (void)dc.SetBkMode(platform::TRANSPARENT);
+    int y0 = hL;
+    if (options & PrintHeader)
+    {
+        y0 = 2 * hL;
+        if (options & PrintDate)
+        {
+            const int w = dc.GetTextExtent(DateSample).cx;
+            platform::Rect date{a.right - w, a.top + hL, a.right, a.top + 2 * hL};
+            (void)dc.DrawText(FormatTodayDate(), date, platform::DT_RIGHT | platform::DT_SINGLELINE);
+        }
+        platform::Rect name{a.left, a.top + hL, a.left + dc.GetTextExtent(ApplicationName).cx, a.top + 2 * hL};
+        (void)dc.DrawText(ApplicationName, name, platform::DT_SINGLELINE);
+        (void)dc.SelectFont(fonts.bold);
+        y0 += WrappedText(dc, SurveyTitle(), {a.left, a.top + 2 * hL, a.right, a.top + 2 * hL + 2 * hH},
+                          platform::DT_CENTER, true);
+        (void)dc.SelectFont(fonts.label);
+    }
+    int c = 0, n = 0;
+    if ((options & PrintComments) && t != nullptr)
+    {
+        c = WrappedText(dc, t->StatisticsText, a, 0, false);
+        (void)WrappedText(dc, t->StatisticsText, {a.left, a.bottom - c, a.right, a.bottom}, 0, true);
+        // At most four lines of notes under the header.
+        platform::Rect notes{a.left, a.top + y0 + hL, a.right, a.top + y0 + hL + 4 * hT};
+        n = std::min(WrappedText(dc, t->notesText, notes, 0, false), 4 * hT);
+        if (!t->notesText.empty())
+            (void)dc.DrawText(t->notesText, notes, platform::DT_WORDBREAK);
+        n += hL;
+    }
+    (void)dc.SelectFont(before);
+
+    const platform::Rect k{a.left, a.top + y0 + n, a.right, a.bottom - c};
+    const ContentBoxes boxes = LayOutContent(k, tableRect, chartRect, options, margin);
+    const platform::Rect tableTarget = FitIntoBox(tableRect.right, tableRect.bottom, boxes.table, densityRatio);
+    const platform::Rect chartTarget = FitIntoBox(chartRect.Width(), chartRect.Height(), boxes.chart, densityRatio);
+    if ((options & PrintTable) && realContent)
+        DrawTableInto(dc, tableRect, tableTarget);
+    else if (options & PrintTable)
+        CrossedRectangle(dc, tableTarget);
+    if ((options & PrintChart) && realContent)
+        dc.DrawBitmap(*chart, chartTarget);
+    else if (options & PrintChart)
+        CrossedRectangle(dc, chartTarget);
+    return boxes;
+}
+
+void DrawPrintPage(platform::DeviceContext& dc)
+{
+    const PrintSetup& setup = ThePrintSetup();
+    const PrintGeometry g = ComputePrinterGeometry(dc, setup.marginMm);
+    (void)LayOutPrintPage(dc, ComputePrintArea(g.printable, setup.options), setup.options, g.densityRatio, g.margin);
+}
+
+int PrintCurrentResult()
+{
+    if (CurrentResult() == nullptr)
+        return 0;
+    PrintDialog* dialog = Service<PrintDialog>::Find();
+    PrintQuestion question;
+    question.minPage = question.maxPage = 1;
+    question.toPage = 1;
+    question.settings.documentName = ApplicationName;
+    if (dialog == nullptr || !dialog->Ask(question))
+        return 0;
+    platform::PrintSettings settings = question.settings;
+    settings.firstPage = 1;
+    settings.lastPage = 0;
+    platform::PrintJob job;
+    bool printed = job.StartDoc(settings) == platform::PrintError::None;
+    if (printed)
+    {
+        platform::DeviceContext* dc = job.StartPage();
+        printed = dc != nullptr;
+        if (printed)
+            DrawPrintPage(*dc);
+        printed = printed && job.EndPage() == platform::PrintError::None && job.EndDoc() == platform::PrintError::None;
+    }
+    if (printed)
+        return 1;
+    job.AbortDoc();
+    static const std::string failed = FrenchText("L'impression a échoué.");
+    ShowShellMessage(0, failed.c_str(), {}, MessageIcon::Warning);
+    return -1;
+}
+
+} // namespace quorin

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "analysis/analyses/output/PrintLayout.h"
+#include "platform/gdi/Geometry.h"
+
+namespace platform
+{
+class DeviceContext;
+}
+
+// The current result on one printed page, laid out as the print options
+// ask: the header (program, date, survey), the notes, the table and the
+// chart of the result, the comment at the bottom.
+namespace quorin
+{
+
+// The page geometry of a printer context, in its pixels.
+struct PrintGeometry
+{
+    platform::Rect page;
+    platform::Rect printable; // the page less the margin on every side
+    int margin = 0;
+    double densityRatio = 1.0; // printer pixels per inch over the screen's
+};
+PrintGeometry ComputePrinterGeometry(const platform::DeviceContext& dc, int marginMm);
+
+// Lays the current result out in the area of the context (the printable
+// area's used part); the boxes the table and the chart were given.
+// Without the real content each drawing is a crossed rectangle of its place.
+// The fonts are made for the dots per inch given (0: the context's).
+ContentBoxes LayOutPrintPage(platform::DeviceContext& dc, const platform::Rect& area, unsigned options,
+                             double densityRatio, int margin, bool realContent = true, int fontDpi = 0);
+// The page of the printer context as the print options ask.
+void DrawPrintPage(platform::DeviceContext& dc);
+
+// "Im&primer...": asks the printer (or a PDF file) and prints the current
+// result. 1 printed, 0 nothing to print or cancelled, -1 failed (after the
+// message "L'impression a échoué.").
+int PrintCurrentResult();
+
+} // namespace quorin

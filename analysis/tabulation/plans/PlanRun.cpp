@@ -1,0 +1,268 @@
+#include "analysis/tabulation/plans/PlanRun.h"
+
+#include "analysis/document/SurveyDocument.h"
+#include "analysis/document/questionnaire/QuestionLists.h"
+#include "analysis/document/selection/Selection.h"
+#include "analysis/shell/messages/Messages.h"
+#include "analysis/shell/progress/WaitDialog.h"
+#include "analysis/shell/texts/ScreenTexts.h"
+#include "analysis/shell/transfer/ClipboardTransfer.h"
+#include "analysis/shell/transfer/ReportOutput.h"
+#include "analysis/shell/util/Dates.h"
+#include "analysis/shell/util/TextEditing.h"
+#include "analysis/shell/util/Words.h"
+#include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/counting/CountingPass.h"
+#include "analysis/tabulation/output/ResultTransfer.h"
+#include "analysis/tabulation/plans/AnalysisPlans.h"
+#include "analysis/tabulation/windows/AnalysisWindow.h"
+
+namespace quorin
+{
+
+namespace
+{
+
+void PlanPaste(const std::string& text, int code)
+{
+    if (text.empty())
+        return;
+    CopyTextToClipboard(text);
+    (void)PasteResultToReport(code);
+}
+
+void EndPlanElement()
+{
+    CopyTextToClipboard("\r\n ");
+    (void)PasteResultToReport(PieceEnd);
+}
+
+// The first line of the title (bit 1), then the rest trimmed (bit 2).
+void TitlePieces(const PlanRecord& plan, int secondCode)
+{
+    const ResultTable* t = CurrentResult();
+    if (t == nullptr)
+        return;
+    const std::size_t cr = t->Title.find_first_of("\r\n");
+    if (plan.Verbose & 1)
+        PlanPaste(t->Title.substr(0, cr), PieceTitle);
+    if ((plan.Verbose & 2) && cr != std::string::npos)
+    {
+        std::string rest = t->Title.substr(cr);
+        (void)TrimBlanks(rest, 3);
+        const std::size_t start = rest.find_first_not_of("\r\n");
+        if (start != std::string::npos)
+            PlanPaste(rest.substr(start), secondCode);
+    }
+}
+
+void Legend(const PlanRecord& plan)
+{
+    const ResultTable* t = CurrentResult();
+    if ((plan.Verbose & 16) && t != nullptr && HasWordChar(t->StatisticsText.c_str()))
+        PlanPaste(t->StatisticsText, PiecePlain);
+}
+
+// Title, table and legend when the table is wanted, the chart when wanted.
+void OutputElement(const PlanRecord& plan, int item)
+{
+    const SubPlanRecord& wanted = plan.subPlans[static_cast<std::size_t>(item)];
+    TitlePieces(plan, PiecePlain);
+    if (wanted.Choix1)
+    {
+        TransferResultTable();
+        Legend(plan);
+    }
+    if (wanted.Choix2)
+        TransferResultChart();
+    EndPlanElement();
+}
+
+// Counts one element; true when the run must stop.
+bool ElementDone()
+{
+    PlanRunState& run = PlanRun();
+    ++run.elements;
+    const int left = run.total - run.elements;
+    SetWaitText(FrenchText("Nombre d'analyses effectuées : ") + std::to_string(run.elements) + "\r\n" +
+                FrenchText("Nombre d'analyses restant : ") + std::to_string(left < 0 ? 1 : left));
+    if (run.stopRequested ? run.stopRequested() : CheckEscapePressed() != 0)
+        run.abort = true;
+    if (ReportTargetFailed() != 0)
+        run.abort = true;
+    return run.abort;
+}
+
+bool RunItems(SurveyDocument& doc, const PlanRecord& plan)
+{
+    if (plan.subPlans[PlanFlatTables].Dedans)
+        for (int q = 0; q < doc.QuestionCount(); ++q)
+            if (IsInPlan(doc, plan, PlanFlatTables, q) && IsPlanEligibleQuestion(doc, q))
+            {
+                if (PrepareAnalysisTable(q, 1))
+                    OutputElement(plan, PlanFlatTables);
+                if (ElementDone())
+                    return false;
+            }
+    if (plan.subPlans[PlanCrossTables].Dedans)
+    {
+        SyncProgrammedPairs(doc);
+        for (int i = 0; i < static_cast<int>(doc.questionnaire.crossTables.size()); ++i)
+            if (IsInPlan(doc, plan, PlanCrossTables, i))
+            {
+                if (PrepareAnalysisTable(i, 2))
+                    OutputElement(plan, PlanCrossTables);
+                if (ElementDone())
+                    return false;
+            }
+    }
+    return true;
+}
+
+void InvalidateCounts(SurveyDocument& doc) { doc.selection.countsValid = false; }
+
+// Selects the observations of pass p; its name (empty: no heading), or false
+// when the pass selects nobody.
+bool SelectPass(SurveyDocument& doc, const PlanRecord& plan, int p, std::string& name)
+{
+    SelectionState& s = doc.selection;
+    name.clear();
+    if (plan.Observations == -1 || plan.Observations == 0)
+    {
+        const int stratum = plan.Observations == -1 ? p : plan.Strate;
+        s.currentStratum = stratum >= 0 && stratum <= static_cast<int>(s.strata.size()) ? stratum : 0;
+        (void)ComputeStratumMembership(doc);
+        if (s.currentStratum > 0)
+            name = StratumName(doc, s.currentStratum);
+        else if (plan.Observations == -1)
+            name = TranslateScreenText(FrenchText("Echantillon total"));
+    }
+    else
+    {
+        auto filter = std::make_unique<FilterRecord>();
+        FilterCondition condition;
+        ResetCondition(condition);
+        condition.Operateur = -1;
+        condition.Variable = plan.Variable;
+        condition.Compris = 1;
+        if (static_cast<std::size_t>(p + 1) < condition.Modalites.size())
+            condition.Modalites[static_cast<std::size_t>(p + 1)] = 1;
+        filter->conditions.push_back(condition);
+        (void)DescribeCondition(doc, filter->conditions[0], &name);
+        s.activeFilter = std::move(filter);
+        s.filterActive = true;
+        (void)ComputeFilterMembership(doc);
+        if (ComputeStratumMembership(doc) == 0)
+            return false;
+    }
+    InvalidateCounts(doc);
+    return true;
+}
+
+void PasteReportHeading(SurveyDocument& doc, const PlanRecord& plan)
+{
+    if (plan.Verbose == 0)
+        return;
+    PlanPaste(PlanReportHeading(doc, plan), PieceSecondText);
+    PlanPaste(PlanSummaryText(CountPlanElements(doc, plan).total), PiecePlain);
+    EndPlanElement();
+}
+
+void RestoreWholeSample(SurveyDocument& doc)
+{
+    SelectionState& s = doc.selection;
+    s.filterActive = false;
+    s.currentStratum = 0;
+    (void)ComputeFilterMembership(doc);
+    (void)ComputeStratumMembership(doc);
+    InvalidateCounts(doc);
+}
+
+} // namespace
+
+PlanRunState& PlanRun()
+{
+    static PlanRunState state;
+    return state;
+}
+
+std::string PlanReportHeading(const SurveyDocument& doc, const PlanRecord& plan)
+{
+    std::string text = doc.questionnaire.Titre.Get();
+    text += "\r\n\r\n";
+    text += FrenchText("Cette enquête a été conçue et dépouillée à l'aide du logiciel Le Quorin.");
+    text += "\r\n\r\n";
+    std::string when = FrenchText("Plan '#' du # à #");
+    ClearMessageArguments();
+    MessageArguments()[0] = plan.NomPlan.Get();
+    MessageArguments()[1] = FormatTodayDate();
+    MessageArguments()[2] = FormatNowTime(false);
+    FillPlaceholders(when);
+    return text + when + "\r\n\r\n";
+}
+
+int RunAnalysisPlan(SurveyDocument& doc, const PlanRecord& plan)
+{
+    PlanRunState& run = PlanRun();
+    if (!BeginReportOutput())
+        return 0;
+    if (!CreateReportDocument())
+    {
+        EndReportOutput();
+        return 0;
+    }
+    run.running = true;
+    run.abort = false;
+    run.elements = 0;
+    run.total = CountPlanElements(doc, plan).total;
+    MessageBuffer() = TranslateScreenText(FrenchText("Dépouillement des réponses"));
+    OpenWaitDialog(0, 0);
+    PasteReportHeading(doc, plan);
+    const int passes = PlanPassCount(doc, plan);
+    for (int p = 0; p < passes && !run.abort; ++p)
+    {
+        std::string name;
+        if (!SelectPass(doc, plan, p, name))
+            continue;
+        if (!name.empty())
+        {
+            SetWaitText(name);
+            PlanPaste(name, PieceHeading);
+        }
+        if (!RunItems(doc, plan))
+            break;
+    }
+    CloseResultTable();
+    EndReportOutput();
+    CloseWaitDialog();
+    run.running = false;
+    RestoreWholeSample(doc);
+    return 1;
+}
+
+PlanRecord AutomaticPlanRecord(SurveyDocument& doc, int families, bool omitTitles)
+{
+    QuestionnaireDescription& d = doc.questionnaire;
+    const bool cross = (families & 4) != 0 && !d.crossTables.empty();
+    PlanRecord plan = InitPlanRecord(families & (1 | 2 | 8), false);
+    ItemEnabled(plan.subPlans[PlanCrossTables]) = cross ? 1 : 0;
+    plan.Verbose = omitTitles ? 0 : 31;
+    plan.Observations = 0;
+    plan.Strate = doc.selection.currentStratum;
+    plan.NumPlan = static_cast<int>(AutomaticPlanBit);
+    for (int q = 0; q < doc.QuestionCount(); ++q)
+        doc.Question(q).Plan |= plan.NumPlan;
+    for (grouperec& g : d.groups)
+        g.Plan |= plan.NumPlan;
+    if (cross)
+        for (CrossTableRecord& c : d.crossTables)
+            c.Plan |= plan.NumPlan;
+    return plan;
+}
+
+int RunAutomaticPlan(SurveyDocument& doc, int families, bool omitTitles)
+{
+    return RunAnalysisPlan(doc, AutomaticPlanRecord(doc, families, omitTitles));
+}
+
+} // namespace quorin

@@ -1,0 +1,209 @@
+#include "analysis/analyses/output/PrintOptions.h"
+
+#include "analysis/analyses/output/OutputCommands.h"
+#include "analysis/shell/app/ShellHandlers.h"
+#include "analysis/tabulation/AnalysisStageCommands.h"
+
+#include "analysis/analyses/output/PrintLayout.h"
+#include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/texts/ScreenTexts.h"
+#include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/windows/AnalysisWindow.h"
+#include "core/Service.h"
+#include "platform/controls/StandardControls.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/gdi/Color.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/image/Bitmap.h"
+#include "platform/win/Display.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/Messages.h"
+#include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
+#include "tests/analysis/analyses/means/MeansFixture.h"
+#include "tests/analysis/analyses/output/OutputTools.h"
+#include "tests/analysis/document/PdfPrintSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+using namespace quorin;
+
+namespace
+{
+
+class PrintOptionsTest : public MeansFixture
+{
+protected:
+    void SetUp() override
+    {
+        MeansFixture::SetUp();
+        platform::SetDisplay(std::make_unique<platform::HeadlessDisplay>());
+        ASSERT_TRUE(platform::RegisterStandardControls());
+        RegisterQuorinBundle();
+        platform::SetMessageBoxEcho(false);
+        q = AddQuestion({.type = 1, .name = "AVIS", .categories = "Satisfait;Mecontent;Indifferent", .categoryCount = 3});
+        Open();
+        for (int i = 0; i < 12; ++i)
+            Append({{static_cast<unsigned char>(i % 3 + 1)}});
+        doc.selection.countsValid = false;
+        output = testsupport::PerTestOutput("printoptions");
+        std::filesystem::remove_all(output);
+        std::filesystem::create_directories(output);
+        ThePrintSetup() = PrintSetup{};
+    }
+    void TearDown() override
+    {
+        FreeResultTable();
+        ThePrintSetup() = PrintSetup{};
+        MeansFixture::TearDown();
+    }
+    // Opens the dialog, runs the step in it, and gives the dialog's result.
+    int WithDialog(const std::function<void(platform::HWND)>& step)
+    {
+        auto& screen = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+        screen.QueueStep([&] {
+            platform::HWND dialog = platform::GetActiveWindow();
+            ASSERT_NE(nullptr, dialog);
+            step(dialog);
+        });
+        return OpenPrintOptions();
+    }
+    static void Click(platform::HWND dialog, int id)
+    {
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, static_cast<platform::WPARAM>(id), 0);
+    }
+
+    int q = -1;
+    std::filesystem::path output;
+    PdfPrintDialog dialog;
+    ScopedService<PrintDialog> dialogInstalled{&dialog};
+};
+
+} // namespace
+
+TEST_F(PrintOptionsTest, WithoutAResultTheDialogDoesNotOpen)
+{
+    EXPECT_EQ(0, OpenPrintOptions());
+}
+
+TEST_F(PrintOptionsTest, TheBoxesShowTheOptionsAndTheDateFollowsTheHeader)
+{
+    ASSERT_EQ(1, PrepareAnalysisTable(q, 1));
+    std::string caption;
+    int table = -1, header = -1, dateBefore = -1, dateAfter = -1, fullPage = -1, retro = -1;
+    const int result = WithDialog([&](platform::HWND d) {
+        char text[128] = {};
+        (void)platform::GetWindowText(d, text, sizeof text);
+        caption = text;
+        table = IsDlgItemChecked(d, 9);
+        header = IsDlgItemChecked(d, 12);
+        fullPage = IsDlgItemChecked(d, 8);
+        retro = IsDlgItemChecked(d, 7);
+        dateBefore = IsDlgItemEnabled(d, 13);
+        (void)CheckDlgItem(d, 12, 0);
+        Click(d, 12);
+        dateAfter = IsDlgItemEnabled(d, 13);
+        Click(d, 7);
+        Click(d, 1);
+    });
+    EXPECT_EQ(1, result);
+    EXPECT_EQ(FrenchText("Options d'impression"), caption);
+    EXPECT_EQ(1, table);
+    EXPECT_EQ(1, header);
+    EXPECT_EQ(1, fullPage);
+    EXPECT_EQ(0, retro);
+    EXPECT_NE(0, dateBefore);
+    EXPECT_EQ(0, dateAfter) << "the date only goes with the header";
+    const unsigned o = ThePrintSetup().options;
+    EXPECT_EQ(0u, o & PrintHeader);
+    EXPECT_EQ(0u, o & PrintDate);
+    EXPECT_EQ(0u, o & PrintFullPage) << "Taille rétro kept on Fermer";
+    EXPECT_NE(0u, o & PrintTable);
+}
+
+TEST_F(PrintOptionsTest, CancelPutsTheOptionsBackButTheColoursChangeStays)
+{
+    ASSERT_EQ(1, PrepareAnalysisTable(q, 1));
+    const unsigned before = ThePrintSetup().options;
+    const int result = WithDialog([&](platform::HWND d) {
+        (void)CheckDlgItem(d, 12, 0);
+        Click(d, 12);
+        Click(d, 17);
+        Click(d, 16);
+        (void)platform::UpdateWindow(d);
+        Click(d, 2);
+    });
+    EXPECT_EQ(2, result);
+    EXPECT_EQ(before, ThePrintSetup().options);
+    EXPECT_TRUE(ThePrintSetup().coloursOff);
+}
+
+TEST_F(PrintOptionsTest, ImprimerPrintsTheResultAsTheOptionsAsk)
+{
+    if (!outputtools::HasTool("pdftotext"))
+        GTEST_FAIL() << "poppler-utils is a test dependency";
+    ASSERT_EQ(1, PrepareAnalysisTable(q, 1));
+    dialog.output = (output / "options.pdf").string();
+    const int result = WithDialog([&](platform::HWND d) {
+        (void)CheckDlgItem(d, 12, 0);
+        Click(d, 12);
+        Click(d, 3);
+    });
+    EXPECT_EQ(3, result);
+    ASSERT_TRUE(std::filesystem::exists(dialog.output));
+    const std::string text = outputtools::RunAndRead("pdftotext -layout '" + dialog.output + "' -", output / "page.txt");
+    EXPECT_NE(std::string::npos, text.find("Satisfait")) << text;
+    EXPECT_EQ(std::string::npos, text.find("Le Quorin")) << "no header asked:\n" << text;
+}
+
+TEST_F(PrintOptionsTest, ThePreviewPrinterIsAnA4SheetAtThreeHundredDotsPerInch)
+{
+    const PrintGeometry g = PreviewPrinterGeometry(10);
+    EXPECT_EQ(2480, g.page.right);
+    EXPECT_EQ(3508, g.page.bottom);
+    EXPECT_EQ(118, g.margin);
+    EXPECT_EQ(118, g.printable.left);
+    EXPECT_EQ(2480 - 118, g.printable.right);
+    EXPECT_DOUBLE_EQ(300.0 / 96.0, g.densityRatio);
+}
+
+TEST_F(PrintOptionsTest, WithoutTheRealContentThePreviewCrossesThePlaceOfTheTable)
+{
+    ASSERT_EQ(1, PrepareAnalysisTable(q, 1));
+    auto bitmap = platform::Bitmap::Create(400, 400);
+    auto dc = platform::DeviceContext::CreateForBitmap(bitmap);
+    const platform::ColorRef white = platform::MakeColorRef(255, 255, 255);
+    dc->FillRect({0, 0, 400, 400}, white);
+    const ContentBoxes boxes = LayOutPrintPage(*dc, {0, 0, 400, 400}, PrintTable, 1.0, 10, false);
+    ASSERT_FALSE(boxes.table.IsEmpty());
+    // The centre of a crossed box is on both diagonals: drawn.
+    const int cx = (boxes.table.left + boxes.table.right) / 2, cy = (boxes.table.top + boxes.table.bottom) / 2;
+    int dark = 0;
+    for (int y = cy - 3; y <= cy + 3; ++y)
+        for (int x = cx - 3; x <= cx + 3; ++x)
+            dark += dc->GetPixel(x, y) != white ? 1 : 0;
+    EXPECT_GT(dark, 0);
+}
+
+TEST_F(PrintOptionsTest, CommandSevenOfTheAnalysisStageOpensTheOptions)
+{
+    InstallOutputCommands();
+    auto& commands = Handlers().analysis.commands;
+    ASSERT_TRUE(commands.count(PrintOptionsCommand) != 0);
+    ASSERT_EQ(1, PrepareAnalysisTable(q, 1));
+    bool opened = false;
+    auto& screen = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    screen.QueueStep([&] {
+        platform::HWND d = platform::GetActiveWindow();
+        ASSERT_NE(nullptr, d);
+        opened = true;
+        Click(d, 1);
+    });
+    EXPECT_EQ(1, commands[PrintOptionsCommand](PrintOptionsCommand));
+    EXPECT_TRUE(opened);
+    commands.erase(PrintOptionsCommand);
+    commands.erase(PrintCommand);
+}

@@ -1,0 +1,271 @@
+#include "analysis/tabulation/plans/PlanDialog.h"
+
+#include "analysis/document/SurveyDocument.h"
+#include "analysis/document/opening/SurveyOpeningServices.h"
+#include "analysis/shell/app/ShellHandlers.h"
+#include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/settings/Settings.h"
+#include "analysis/tabulation/AnalysisStageCommands.h"
+#include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/plans/AnalysisPlans.h"
+#include "analysis/tabulation/plans/PlanRun.h"
+#include "core/que/QueCodec.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/controls/StandardControls.h"
+#include "tests/analysis/tabulation/TabulationTestSupport.h"
+#include "tests/analysis/tabulation/plans/RecordedReport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+using namespace quorin;
+
+namespace
+{
+
+// The program around the survey's save: no dialog, no stage.
+class QuietSaving : public SurveyOpeningServices
+{
+public:
+    bool ChooseSurveyToOpen(const std::string&, std::string&, bool&) override { return false; }
+    bool ChooseSaveName(SaveDialogKind, const std::string&, const std::string&, SaveChoice& choice) override
+    {
+        choice.path = path;
+        return true;
+    }
+    int AskYesNoCancel(const char*) override { return 0; }
+    void SwitchToStage(int) override {}
+    int CurrentStage() override { return -1; }
+    void AddRecentFile(const std::string&) override {}
+    std::string UserName() override { return "test"; }
+    std::string path; // where a survey without a file is saved
+};
+
+class PlanDialogTest : public TabulationFixture
+{
+protected:
+    void SetUp() override
+    {
+        TabulationFixture::SetUp();
+        platform::SetDisplay(std::make_unique<platform::HeadlessDisplay>());
+        ASSERT_TRUE(platform::RegisterStandardControls());
+        s = AddQuestion({.type = 1, .name = "S", .categories = "Homme;Femme", .categoryCount = 2});
+        n = AddQuestion({.type = 1, .name = "N", .categories = "Un;Deux;Trois", .categoryCount = 3});
+        t = AddQuestion({.type = 6, .name = "T"});
+        Open();
+        for (int i = 0; i < 6; ++i)
+            Append({{static_cast<unsigned char>(i % 2 + 1)}, {static_cast<unsigned char>(i % 3 + 1)}, {}});
+        doc.selection.countsValid = false;
+        doc.questionnaire.plans.clear();
+        CurrentPlanIndex() = 0;
+        CurrentSettings().reportAsText = 1;
+        PlanRun() = PlanRunState{};
+        PlanRun().stopRequested = [] { return false; };
+        saving.path = folder + "/saved.que";
+    }
+    void TearDown() override
+    {
+        PlanRun() = PlanRunState{};
+        FreeResultTable();
+        TabulationFixture::TearDown();
+    }
+    // Opens the dialog and runs the steps in it (and in the dialogs it opens), one per wait.
+    int WithDialog(const std::vector<std::function<void(platform::HWND)>>& steps)
+    {
+        auto& screen = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+        for (const auto& step : steps)
+            screen.QueueStep([step] {
+                platform::HWND dialog = platform::GetActiveWindow();
+                ASSERT_NE(nullptr, dialog);
+                step(dialog);
+            });
+        return EditAnalysisPlans();
+    }
+    static void Command(platform::HWND dialog, int id, unsigned code = 0)
+    {
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::MAKEWPARAM(static_cast<unsigned>(id), code), 0);
+    }
+    static std::string ListLine(platform::HWND dialog, int id, int index)
+    {
+        std::string text;
+        GetListItemText(dialog, id, index, &text);
+        return text;
+    }
+    std::string SavedQuestionnaire() const
+    {
+        std::ifstream in(saving.path, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+    PlanRecord& Plan(int i) { return doc.questionnaire.plans[static_cast<std::size_t>(i)]; }
+
+    int s = -1, n = -1, t = -1;
+    QuietSaving saving;
+    ScopedService<SurveyOpeningServices> savingInstalled{&saving};
+};
+
+} // namespace
+
+TEST_F(PlanDialogTest, TheFirstPlanIsMadeAndItsFlatTablesChosenAreKeptAndSaved)
+{
+    std::vector<std::string> items, elements;
+    const std::string before = SavedQuestionnaire();
+    const int end = WithDialog({[&](platform::HWND d) {
+        for (int k = 0; k < PlanItemKinds; ++k)
+            items.push_back(ListLine(d, PlanItemList, k));
+        // The last enabled item is shown: the recap tables, without a list.
+        EXPECT_EQ(PlanRecapTables, GetListSelection(d, PlanItemList));
+        EXPECT_FALSE(platform::IsWindowVisible(platform::GetDlgItem(d, PlanElementList)));
+        Command(d, PlanItemList, platform::LBN_SELCHANGE);
+        (void)SetListSelection(d, PlanItemList, PlanFlatTables);
+        Command(d, PlanItemList, platform::LBN_SELCHANGE);
+        EXPECT_TRUE(platform::IsWindowVisible(platform::GetDlgItem(d, PlanElementList)));
+        for (int i = 0; i < GetListCount(d, PlanElementList); ++i)
+            elements.push_back(ListLine(d, PlanElementList, i));
+        Command(d, PlanSelectNone);
+        EXPECT_EQ(Fr("+ Tableaux a plat  (0)"), ListLine(d, PlanItemList, PlanFlatTables));
+        (void)SelectListItems(d, PlanElementList, 1, true);
+        Command(d, PlanElementList, platform::LBN_SELCHANGE);
+        EXPECT_EQ(Fr("+ Tableaux a plat  (1)"), ListLine(d, PlanItemList, PlanFlatTables));
+        Command(d, PlanSelectAll);
+        EXPECT_EQ(Fr("+ Tableaux a plat  (2)"), ListLine(d, PlanItemList, PlanFlatTables));
+        EXPECT_EQ(Fr("Ce plan comporte 2 analyse(s).\r\n"), [&] {
+            std::string text;
+            (void)GetDlgItemString(d, PlanSummaryLabel, &text, 256);
+            return text;
+        }());
+        (void)CheckDlgItem(d, PlanLegendBox, 1);
+        Command(d, PlanOk);
+    }});
+    EXPECT_EQ(1, end);
+    ASSERT_EQ(1u, doc.questionnaire.plans.size());
+    EXPECT_EQ(Fr("Plan n° 1"), Plan(0).NomPlan.Get());
+    ASSERT_EQ(static_cast<std::size_t>(PlanItemKinds), items.size());
+    // A new survey's questions are in every plan.
+    EXPECT_EQ(Fr("+ Tableaux a plat  (2)"), items[0]);
+    EXPECT_EQ(Fr("- Tableaux croisés"), items[1]);
+    EXPECT_EQ(Fr("+ Tableaux récapitulatifs  (0)"), items[3]);
+    // The text question is not listed.
+    ASSERT_EQ(2u, elements.size());
+    EXPECT_NE(std::string::npos, elements[0].find('S'));
+    EXPECT_NE(std::string::npos, elements[1].find('N'));
+    EXPECT_NE(0, doc.Question(s).Plan & 1);
+    EXPECT_NE(0, doc.Question(n).Plan & 1);
+    EXPECT_EQ(16, Plan(0).Verbose);
+    // Saved with the questionnaire.
+    EXPECT_FALSE(doc.modified);
+    EXPECT_NE(before, SavedQuestionnaire());
+    EXPECT_NE(std::string::npos, SavedQuestionnaire().find(Fr("Plan n° 1")));
+}
+
+TEST_F(PlanDialogTest, ExecuteRunsTheShownPlanIntoTheReport)
+{
+    RecordedReport report;
+    ScopedService<ReportOutput> reportInstalled{&report};
+    ASSERT_EQ(0, NewAnalysisPlan(doc));
+    SetPlanMembership(doc, Plan(0), PlanFlatTables, s, true);
+    SetPlanMembership(doc, Plan(0), PlanFlatTables, n, true);
+    const int end = WithDialog({[&](platform::HWND d) {
+        (void)CheckDlgItem(d, PlanTitleBox, 1);
+        Command(d, PlanExecute);
+    }});
+    EXPECT_EQ(1, end);
+    EXPECT_EQ(1, report.begun);
+    EXPECT_EQ(1, report.ended);
+    EXPECT_EQ(2, report.Count(PieceTableText));
+    EXPECT_EQ(2, report.Count(PieceTitle));
+}
+
+TEST_F(PlanDialogTest, TooManyElementsKeepTheDialogOpenAndCancelKeepsTheChangesUnsaved)
+{
+    for (int i = 0; i < 1000; ++i)
+        doc.selection.strata.push_back(std::make_unique<FilterRecord>());
+    ASSERT_EQ(0, NewAnalysisPlan(doc));
+    SetPlanMembership(doc, Plan(0), PlanFlatTables, s, true);
+    SetPlanMembership(doc, Plan(0), PlanFlatTables, n, true);
+    const std::string before = SavedQuestionnaire();
+    bool stayed = false;
+    const int end = WithDialog({[&](platform::HWND d) {
+        Command(d, PlanEachStratum);
+        Command(d, PlanOk);
+        // 1,001 passes of 2 tables: refused, the dialog still there.
+        stayed = platform::IsWindow(d) && platform::GetActiveWindow() == d;
+        Command(d, platform::IDCANCEL);
+    }});
+    EXPECT_EQ(0, end);
+    EXPECT_TRUE(stayed);
+    ASSERT_FALSE(messages.shown.empty());
+    EXPECT_EQ(Fr("Le plan comporte trop d'analyses. Procéder par étapes."), messages.shown.back());
+    EXPECT_EQ(-1, Plan(0).Observations);
+    EXPECT_EQ(before, SavedQuestionnaire());
+}
+
+TEST_F(PlanDialogTest, DeleteShowsThePlanBeforeAndKeepsTheLastOne)
+{
+    ASSERT_EQ(0, NewAnalysisPlan(doc));
+    ASSERT_EQ(1, NewAnalysisPlan(doc, "Second"));
+    CurrentPlanIndex() = 1;
+    std::string shown;
+    const int end = WithDialog({[&](platform::HWND d) {
+        EXPECT_EQ(1, GetComboSelection(d, PlanCombo));
+        GetComboItemText(d, PlanCombo, 1, &shown);
+        Command(d, PlanDelete);
+        EXPECT_EQ(0, GetComboSelection(d, PlanCombo));
+        EXPECT_EQ(1, GetComboCount(d, PlanCombo));
+        Command(d, PlanDelete); // the last plan stays
+        EXPECT_EQ(1, GetComboCount(d, PlanCombo));
+        Command(d, PlanOk);
+    }});
+    EXPECT_EQ(1, end);
+    EXPECT_EQ("Second", shown);
+    ASSERT_EQ(1u, doc.questionnaire.plans.size());
+    EXPECT_EQ(Fr("Plan n° 1"), Plan(0).NomPlan.Get());
+}
+
+TEST_F(PlanDialogTest, CommandEightyFiveOfTheAnalysisStageOpensTheDialog)
+{
+    InstallAnalysisStageCommands();
+    auto& commands = Handlers().analysis.commands;
+    ASSERT_EQ(1u, commands.count(PlanDialogCommand));
+    bool opened = false;
+    const int end = [&] {
+        auto& screen = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+        screen.QueueStep([&] {
+            opened = platform::GetActiveWindow() != nullptr;
+            Command(platform::GetActiveWindow(), PlanOk);
+        });
+        return commands[PlanDialogCommand](PlanDialogCommand);
+    }();
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(1, end);
+    EXPECT_EQ(1u, doc.questionnaire.plans.size());
+}
+
+TEST_F(PlanDialogTest, SwitchingAnItemOffKeepsItsElementsBitsAndHidesThemFromTheCount)
+{
+    doc.selection.strata.push_back(std::make_unique<FilterRecord>());
+    ASSERT_EQ(0, NewAnalysisPlan(doc));
+    SetPlanMembership(doc, Plan(0), PlanFlatTables, s, true);
+    std::string eachStratum, summaryOff;
+    bool listEnabledWhenOff = true;
+    const int end = WithDialog({[&](platform::HWND d) {
+        (void)GetDlgItemString(d, PlanEachStratum, &eachStratum, 256);
+        (void)SetListSelection(d, PlanItemList, PlanFlatTables);
+        Command(d, PlanItemList, platform::LBN_SELCHANGE);
+        Command(d, PlanItemList, platform::LBN_DBLCLK);
+        EXPECT_EQ(Fr("- Tableaux a plat"), ListLine(d, PlanItemList, PlanFlatTables));
+        listEnabledWhenOff = IsDlgItemEnabled(d, PlanElementList) != 0;
+        (void)GetDlgItemString(d, PlanSummaryLabel, &summaryOff, 256);
+        Command(d, PlanOk);
+    }});
+    EXPECT_EQ(1, end);
+    EXPECT_EQ(Fr("S&ur les 2 strates successivement"), eachStratum);
+    EXPECT_FALSE(listEnabledWhenOff);
+    EXPECT_EQ(Fr("Ce plan comporte 0 analyse(s).\r\n"), summaryOff);
+    EXPECT_EQ(0, ItemEnabled(Plan(0).subPlans[PlanFlatTables]));
+    EXPECT_NE(0, doc.Question(s).Plan & Plan(0).NumPlan);
+}

@@ -1,0 +1,183 @@
+#include "analysis/tabulation/plans/PlanRun.h"
+
+#include "analysis/document/SurveyDocument.h"
+#include "analysis/document/answers/AnswerFiles.h"
+#include "analysis/document/selection/Selection.h"
+#include "analysis/shell/settings/Settings.h"
+#include "analysis/shell/transfer/ReportOutput.h"
+#include "analysis/shell/transfer/WordProcessorLink.h"
+#include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/plans/AnalysisPlans.h"
+#include "tests/analysis/tabulation/TabulationTestSupport.h"
+#include "tests/analysis/tabulation/plans/RecordedReport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace quorin;
+
+namespace
+{
+
+class PlanRunTest : public TabulationFixture
+{
+protected:
+    void SetUp() override
+    {
+        TabulationFixture::SetUp();
+        s = AddQuestion({.type = 1, .name = "S", .categories = "Homme;Femme", .categoryCount = 2});
+        n = AddQuestion({.type = 1, .name = "N", .categories = "Un;Deux;Trois;Quatre;Cinq", .categoryCount = 5});
+        Open();
+        for (int i = 0; i < 10; ++i)
+            Append({{static_cast<unsigned char>(i % 2 + 1)}, {static_cast<unsigned char>(i % 5 + 1)}});
+        doc.selection.countsValid = false;
+        doc.questionnaire.plans.clear();
+        ASSERT_EQ(0, NewAnalysisPlan(doc));
+        SetPlanMembership(doc, Plan(), PlanFlatTables, s, true);
+        SetPlanMembership(doc, Plan(), PlanFlatTables, n, true);
+        CurrentSettings().reportAsText = 1;
+        PlanRun() = PlanRunState{};
+        PlanRun().stopRequested = [] { return false; };
+    }
+    void TearDown() override
+    {
+        PlanRun() = PlanRunState{};
+        FreeResultTable();
+        TabulationFixture::TearDown();
+    }
+    PlanRecord& Plan() { return doc.questionnaire.plans[0]; }
+
+    int s = -1, n = -1;
+    RecordedReport report;
+    ScopedService<ReportOutput> reportInstalled{&report};
+    ReportClipboardTap tap{nullptr};
+    ScopedService<ClipboardSession> tapInstalled{&tap};
+};
+
+} // namespace
+
+TEST_F(PlanRunTest, EachCategoryOfTheQuestionIsAPassHeadedByItsCondition)
+{
+    Plan().Observations = -2;
+    Plan().Variable = n;
+    Plan().Verbose = 1 | 16;
+    ASSERT_EQ(1, RunAnalysisPlan(doc, Plan()));
+    EXPECT_EQ(1, report.begun);
+    EXPECT_EQ(1, report.ended);
+    std::vector<std::string> headings;
+    for (const Piece& p : report.pieces)
+        if (p.code == PieceHeading)
+            headings.push_back(p.text);
+    ASSERT_EQ(5u, headings.size());
+    for (int c = 0; c < 5; ++c)
+    {
+        FilterCondition condition;
+        ResetCondition(condition);
+        condition.Operateur = -1;
+        condition.Variable = n;
+        condition.Compris = 1;
+        condition.Modalites[static_cast<std::size_t>(c + 1)] = 1;
+        std::string expected;
+        (void)DescribeCondition(doc, condition, &expected);
+        EXPECT_EQ(expected, headings[static_cast<std::size_t>(c)]) << c;
+    }
+    // Two tables a pass, each as text.
+    EXPECT_EQ(10, report.Count(PieceTableText));
+    EXPECT_EQ(10, report.Count(PieceTitle));
+}
+
+TEST_F(PlanRunTest, WithoutTextsOnlyTheTablesGo)
+{
+    Plan().Verbose = 0;
+    ASSERT_EQ(1, RunAnalysisPlan(doc, Plan()));
+    EXPECT_EQ(2, report.Count(PieceTableText));
+    EXPECT_EQ(0, report.Count(PieceTitle));
+    EXPECT_EQ(0, report.Count(PieceSecondText));
+    EXPECT_EQ(0, report.Count(PieceHeading));
+    // A blank line before each table, and the end of each element.
+    EXPECT_EQ(4, report.Count(PieceEnd));
+    EXPECT_EQ(PieceEnd, report.pieces.back().code);
+}
+
+TEST_F(PlanRunTest, StoppingAfterTheFirstElementLeavesItAloneAndEndsTheReport)
+{
+    Plan().Verbose = 1;
+    PlanRun().stopRequested = [] { return true; };
+    ASSERT_EQ(1, RunAnalysisPlan(doc, Plan()));
+    EXPECT_EQ(1, PlanRun().elements);
+    EXPECT_EQ(1, report.Count(PieceTableText));
+    EXPECT_EQ(1, report.ended);
+    ASSERT_FALSE(report.pieces.empty());
+    EXPECT_EQ(PieceEnd, report.pieces.back().code);
+}
+
+TEST_F(PlanRunTest, AfterTheRunTheWholeSampleIsCurrentAndNoFilterActive)
+{
+    auto stratum = std::make_unique<FilterRecord>();
+    FilterCondition condition;
+    ResetCondition(condition);
+    condition.Operateur = -1;
+    condition.Variable = s;
+    condition.Compris = 1;
+    condition.Modalites[1] = 1;
+    stratum->conditions.push_back(condition);
+    doc.selection.strata.push_back(std::move(stratum));
+    doc.selection.currentStratum = 1;
+    doc.selection.activeFilter = std::make_unique<FilterRecord>(*doc.selection.strata[0]);
+    doc.selection.filterActive = true;
+    (void)ComputeFilterMembership(doc);
+    ASSERT_EQ(5, ComputeStratumMembership(doc));
+    Plan().Observations = -1;
+    ASSERT_EQ(1, RunAnalysisPlan(doc, Plan()));
+    EXPECT_FALSE(doc.selection.filterActive);
+    EXPECT_EQ(0, doc.selection.currentStratum);
+    EXPECT_EQ(10, doc.selection.selectedCount);
+}
+
+TEST_F(PlanRunTest, NothingRunsWhenTheReportFileIsNotGiven)
+{
+    report.create = 0;
+    EXPECT_EQ(0, RunAnalysisPlan(doc, Plan()));
+    EXPECT_TRUE(report.pieces.empty());
+    EXPECT_EQ(1, report.ended);
+}
+
+TEST_F(PlanRunTest, TheAutomaticPlanMarksEveryQuestionAndRunsTheFamiliesAsked)
+{
+    doc.questionnaire.crossTables.push_back({.Variable1 = s, .Variable2 = n, .Plan = 0});
+    struct Case
+    {
+        int families;
+        bool omitTitles;
+        int tables, titles;
+        bool crossMarked;
+    };
+    const Case cases[] = {
+        {2, false, 2, 2, false}, // the flat tables with their titles
+        {2, true, 2, 0, false},  // titles and legends omitted
+        {4, false, 1, 1, true},  // the cross table only
+        {6, false, 3, 3, true},
+        {0, false, 0, 0, false},
+    };
+    for (const Case& c : cases)
+    {
+        report.pieces.clear();
+        doc.Question(s).Plan &= ~static_cast<int>(AutomaticPlanBit);
+        doc.questionnaire.crossTables[0].Plan = 0;
+        const PlanRecord plan = AutomaticPlanRecord(doc, c.families, c.omitTitles);
+        EXPECT_EQ(static_cast<int>(AutomaticPlanBit), plan.NumPlan);
+        EXPECT_EQ(0, plan.Observations);
+        EXPECT_EQ(c.omitTitles ? 0 : 31, plan.Verbose);
+        EXPECT_NE(0, doc.Question(s).Plan & static_cast<int>(AutomaticPlanBit)) << c.families;
+        EXPECT_EQ(c.crossMarked, (doc.questionnaire.crossTables[0].Plan & static_cast<int>(AutomaticPlanBit)) != 0)
+            << c.families;
+        for (const SubPlanRecord& item : plan.subPlans)
+            EXPECT_EQ(0, item.Choix2);
+        ASSERT_EQ(1, RunAutomaticPlan(doc, c.families, c.omitTitles));
+        EXPECT_EQ(c.tables, report.Count(PieceTableText)) << c.families;
+        EXPECT_EQ(c.titles, report.Count(PieceTitle)) << c.families;
+        // The plan words of the automatic plan never touch the user's plan bit.
+        EXPECT_NE(0, doc.Question(s).Plan & Plan().NumPlan);
+    }
+}
