@@ -9,6 +9,8 @@
 #include "analysis/analyses/factor/FactorMapWindow.h"
 #include "analysis/analyses/factor/MapBlock.h"
 #include "analysis/analyses/factor/ObservationArrays.h"
+#include "analysis/analyses/factor/typology/FactorVariables.h"
+#include "analysis/analyses/factor/typology/TypologyDialog.h"
 #include "analysis/document/selection/Selection.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/shell/dialogs/DialogOwner.h"
@@ -153,6 +155,11 @@ void AcpCommand(platform::HWND dialog, int id)
     }
     case AcpListing: (void)WriteFactorListing(); break;
     case AcpDimensions: AcpAfterDialog(dialog, EditAcpDimensions()); break;
+    case AcpTypology: AcpAfterDialog(dialog, EditTypology()); break;
+    case AcpVariables:
+        (void)CreateVariableFromFactors();
+        AcpAfterDialog(dialog, true);
+        break;
     case AcpPresentation: AcpAfterDialog(dialog, EditObservationPresentation()); break;
     case AcpNextHorizontal: AcpNextAxis(true); break;
     case AcpNextVertical: AcpNextAxis(false); break;
@@ -311,10 +318,8 @@ void SetAcpControlStates(platform::HWND dialog)
     (void)CheckDlgItem(dialog, AcpDiagram, (b->displayFlags & ShowCorrelationDiagram) != 0);
     (void)CheckDlgItem(dialog, AcpObservations, (b->displayFlags & ShowObservations) != 0);
     (void)CheckDlgItem(dialog, AcpCriteriaBox, (b->displayFlags & ShowCriteria) != 0);
-    // Their dialogs (variables from the factors, typology, legend)
-    // belong to the analyses that come with them.
-    for (int id : {AcpVariables, AcpTypology, AcpLegend})
-        DisableDlgItem(dialog, id);
+    // The legend dialog of the result windows is not built yet.
+    DisableDlgItem(dialog, AcpLegend);
 }
 
 bool OnAcpMapKey(int command, bool ctrl)

@@ -228,8 +228,19 @@ void AxesInit(platform::HWND dialog, AxesDialogState& s)
     s.horizontal = b != nullptr ? b->horizontalAxis : 0;
     s.vertical = b != nullptr ? b->verticalAxis : 1;
     s.openingFactors = b != nullptr ? b->factorCount : 0;
-    (void)platform::SetWindowText(dialog, LoadScreenString(3301).c_str());
-    (void)HideDlgItem(dialog, 20);
+    if (s.factorsVariant)
+    {
+        // The factors computed with the analysis, no recomputation from here.
+        s.available = std::clamp(s.openingFactors, 0, MapFactors);
+        (void)platform::SetWindowText(dialog, LoadScreenString(3302).c_str());
+        (void)HideDlgItem(dialog, 24);
+        (void)HideDlgItem(dialog, 22);
+    }
+    else
+    {
+        (void)platform::SetWindowText(dialog, LoadScreenString(3301).c_str());
+        (void)HideDlgItem(dialog, 20);
+    }
     AxesShow(dialog, s);
 }
 
@@ -555,6 +566,17 @@ int ChooseComponentAxes()
     if (CurrentMapBlock() == nullptr)
         return 0;
     AxesDialogState state;
+    platform::INT_PTR code = 0;
+    (void)RunFactorDialog("IDD_161_AXESAF", ComponentAxesProc, &state, &code);
+    return code == platform::IDOK ? 1 : code == 22 ? 22 : 0;
+}
+
+int ChooseFactorAxes()
+{
+    if (CurrentMapBlock() == nullptr)
+        return 0;
+    AxesDialogState state;
+    state.factorsVariant = true;
     platform::INT_PTR code = 0;
     (void)RunFactorDialog("IDD_161_AXESAF", ComponentAxesProc, &state, &code);
     return code == platform::IDOK ? 1 : code == 22 ? 22 : 0;

@@ -21,6 +21,8 @@ bool EditAcpOptions(bool forTable = false);
 bool EditAcpDimensions();
 // 0 cancelled, 1 OK, 22 "Calculer".
 int ChooseComponentAxes();
+// The factors variant ("Choix des facteurs sur les axes") over the computed factors: 0 cancelled, 1 OK.
+int ChooseFactorAxes();
 bool EditObservationPresentation();
 
 // What each dialog edits while it is open (its procedure's parameter).
@@ -39,6 +41,7 @@ struct AxesDialogState
     int horizontal = 0;
     int vertical = 1;
     int openingFactors = 0;
+    bool factorsVariant = false;
 };
 struct PresentationDialogState
 {
