@@ -6,6 +6,7 @@
 #include "analysis/analyses/factor/FactorDrawing.h"
 #include "analysis/analyses/factor/FactorMapModel.h"
 #include "analysis/analyses/factor/FactorMapWindow.h"
+#include "analysis/analyses/factor/FactorWindowFrame.h"
 #include "analysis/analyses/factor/listings/ResultsViewer.h"
 #include "analysis/analyses/factor/MapBlock.h"
 #include "analysis/analyses/factor/typology/FactorVariables.h"
@@ -62,14 +63,7 @@ void MwSetActive(bool active)
 
 void MwMcaCaption(platform::HWND dialog)
 {
-    const SurveyDocument& doc = EngineSurvey();
-    SampleDescription sample;
-    sample.resultKind = McaResultKind;
-    sample.strataCount = static_cast<int>(doc.selection.strata.size());
-    sample.selectedCount = SelectedObservationCount();
-    sample.filterOrMarks = doc.selection.filterActive;
-    sample.passingCount = sample.selectedCount;
-    SetTitleWithSampleInfo(dialog, MwMcaWindowData().baseCaption, sample);
+    SetFactorWindowCaption(dialog, MwMcaWindowData().baseCaption, McaResultKind);
 }
 
 LabelBox* MwMcaLabel(int kind, int index)
@@ -159,28 +153,10 @@ void MwMcaCommand(platform::HWND dialog, int id)
 void MwMcaLayout(platform::HWND dialog)
 {
     MwMcaWindowState& s = MwMcaWindowData();
-    platform::Rect now;
-    if (!platform::GetClientRect(dialog, &now) || s.client.IsEmpty())
-        return;
-    const int dx = now.Width() - s.client.Width();
-    const int dy = now.Height() - s.client.Height();
-    s.client = now;
-    if (dx == 0 && dy == 0)
-        return;
-    for (platform::HWND child = platform::GetWindow(dialog, platform::GW_CHILD); child != nullptr;
-         child = platform::GetWindow(child, platform::GW_HWNDNEXT))
-    {
-        const int id = platform::GetDlgCtrlID(child);
-        platform::Rect r;
-        (void)platform::GetWindowRect(child, &r);
-        platform::Point topLeft{r.left, r.top};
-        (void)platform::ScreenToClient(dialog, &topLeft);
-        if (child == s.map || id == McaMapPlace)
-            (void)platform::MoveWindow(child, topLeft.x, topLeft.y, std::max(1, r.Width() + dx),
-                                       std::max(1, r.Height() + dy), true);
-        else if (id == 4 || id == 5 || id == 9 || id == 10 || id == 11 || (id >= 15 && id <= 25))
-            (void)platform::MoveWindow(child, topLeft.x + dx, topLeft.y, r.Width(), r.Height(), true);
-    }
+    // The buttons keep their distance to the right edge; the map grows.
+    LayoutFactorWindow(dialog, s.map, McaMapPlace, s.client, [](int id) {
+        return id == 4 || id == 5 || id == 9 || id == 10 || id == 11 || (id >= 15 && id <= 25);
+    });
     if (s.map != nullptr)
         UpdateMapScrollRange(s.map);
 }
@@ -234,20 +210,6 @@ void MwMcaRecompute(platform::HWND dialog)
     UpdateMcaModeControls(dialog);
     RefreshMcaWindow();
     MwMcaCaption(dialog);
-}
-
-int MwMcaKeyCommand(unsigned key, bool shift)
-{
-    switch (key)
-    {
-    case platform::VK_F12: return 1;
-    case platform::VK_F5: return shift ? 2 : 3;
-    case platform::VK_F6: return shift ? 4 : 5;
-    case platform::VK_F7: return shift ? 6 : 7;
-    case platform::VK_F8: return shift ? 8 : 9;
-    case platform::VK_F11: return shift ? 11 : 10;
-    default: return 0;
-    }
 }
 
 } // namespace
@@ -373,32 +335,10 @@ bool OnMcaMapKey(int command, bool ctrl)
 platform::INT_PTR McaWindowProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
                                 platform::LPARAM lParam)
 {
-    switch (message)
-    {
-    case platform::WM_INITDIALOG: MwMcaInit(dialog); return 1;
-    case platform::WM_ACTIVATE: MwSetActive(platform::LOWORD(wParam) != platform::WA_INACTIVE); return 0;
-    case platform::WM_SYSCOLORCHANGE: RefreshMcaWindow(); return 1;
-    case platform::WM_SIZE: MwMcaLayout(dialog); return 1;
-    case platform::WM_WINDOWPOSCHANGING:
-        KeepWindowInPlace(reinterpret_cast<platform::WINDOWPOS*>(lParam));
-        return 1;
-    case platform::WM_KEYDOWN:
-        if (wParam == platform::VK_ESCAPE)
-            (void)platform::PostMessage(dialog, platform::WM_CLOSE, 0, 0);
-        else
-            (void)OnMcaMapKey(MwMcaKeyCommand(static_cast<unsigned>(wParam), platform::GetKeyState(platform::VK_SHIFT) < 0),
-                              platform::GetKeyState(platform::VK_CONTROL) < 0);
-        return 1;
-    case platform::WM_COMMAND: MwMcaCommand(dialog, platform::LOWORD(wParam)); return 1;
-    case platform::WM_CLOSE: MwMcaClose(dialog); return 1;
-    default:
-        if (message == 0xC001)
-        {
-            MwMcaRecompute(dialog);
-            return 1;
-        }
-        return 0;
-    }
+    static const FactorWindowHandlers handlers{
+        MwMcaInit, MwSetActive, RefreshMcaWindow, MwMcaLayout, OnMcaMapKey, MwMcaCommand, MwMcaClose, MwMcaRecompute,
+    };
+    return FactorWindowMessage(dialog, message, wParam, lParam, handlers);
 }
 
 } // namespace quorin
