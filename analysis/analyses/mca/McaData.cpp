@@ -158,6 +158,36 @@ bool McaEntryInRecord(const SurveyDocument& doc, const McaEntry& e, const unsign
     return false;
 }
 
+void McaPresentEntries(const SurveyDocument& doc, const McaState& s, const unsigned char* record,
+                       std::vector<int>& present)
+{
+    present.clear();
+    int base = 0;
+    bool several = false;
+    for (int q : s.questions)
+    {
+        const int slots = McSlots(doc, q);
+        const int categories = McCategories(doc, q);
+        const unsigned char* field = record + doc.Question(q).fieldOffset;
+        for (int t = 0; t < slots; t++)
+        {
+            const int c = field[t];
+            if (c == 0)
+                present.push_back(base + t);
+            else if (c <= categories)
+                present.push_back(base + slots + c - 1);
+        }
+        several = several || slots > 1;
+        base += slots + categories;
+    }
+    // Several slots of one question come in any order and may repeat.
+    if (several)
+    {
+        std::sort(present.begin(), present.end());
+        present.erase(std::unique(present.begin(), present.end()), present.end());
+    }
+}
+
 std::string McaTooManyEntriesText()
 {
     return FrenchText("Trop de modalités pour l'analyse (8000 au maximum).");
@@ -221,8 +251,9 @@ void AccumulateMcaObservation(int i, const unsigned char* record)
     a.excluded[static_cast<std::size_t>(i)] = 0;
     if (!IsObservationSelected(doc, i))
         return;
-    for (McaEntry& e : s.entries)
-        e.present = false;
+    for (int e : s.present)
+        s.entries[static_cast<std::size_t>(e)].present = false;
+    s.present.clear();
     if (s.nonResponseOption == 0)
         for (int q : s.questions)
             if (record[doc.Question(q).fieldOffset] == 0)
@@ -230,30 +261,13 @@ void AccumulateMcaObservation(int i, const unsigned char* record)
                 a.excluded[static_cast<std::size_t>(i)] = 1;
                 return;
             }
-    std::vector<int> present;
-    int base = 0;
-    for (int q : s.questions)
+    McaPresentEntries(doc, s, record, s.present);
+    for (std::size_t x = 0; x < s.present.size(); x++)
     {
-        const int slots = McSlots(doc, q);
-        const int categories = McCategories(doc, q);
-        for (int t = 0; t < slots; t++)
-        {
-            const int c = record[doc.Question(q).fieldOffset + t];
-            const int entry = c != 0 ? (c <= categories ? base + slots + c - 1 : -1) : base + t;
-            if (entry >= 0 && !s.entries[static_cast<std::size_t>(entry)].present)
-            {
-                s.entries[static_cast<std::size_t>(entry)].present = true;
-                present.push_back(entry);
-            }
-        }
-        base += slots + categories;
-    }
-    std::sort(present.begin(), present.end());
-    for (std::size_t x = 0; x < present.size(); x++)
-    {
-        double* row = s.burt.Row(present[x]);
-        for (std::size_t y = x; y < present.size(); y++)
-            row[present[y]] += 1.0;
+        s.entries[static_cast<std::size_t>(s.present[x])].present = true;
+        double* row = s.burt.Row(s.present[x]);
+        for (std::size_t y = x; y < s.present.size(); y++)
+            row[s.present[y]] += 1.0;
     }
 }
 
@@ -263,6 +277,7 @@ void RemoveEmptyMcaEntries()
     const int n = s.burt.Size();
     std::vector<bool> kept(static_cast<std::size_t>(n), false);
     std::vector<McaEntry> left;
+    s.keptIndex.assign(static_cast<std::size_t>(n), -1);
     s.removedEntries = 0;
     s.removedCategories = 0;
     for (int i = 0; i < n && i < static_cast<int>(s.entries.size()); i++)
@@ -271,7 +286,10 @@ void RemoveEmptyMcaEntries()
         e.kept = s.burt.At(i, i) != 0.0 && !(e.nonResponse && s.nonResponseOption == 0);
         kept[static_cast<std::size_t>(i)] = e.kept;
         if (e.kept)
+        {
+            s.keptIndex[static_cast<std::size_t>(i)] = static_cast<int>(left.size());
             left.push_back(e);
+        }
         else
         {
             s.removedEntries++;
@@ -329,24 +347,27 @@ int ComputeMca()
 void ComputeMcaObservationCoordinates(int i, const unsigned char* record)
 {
     const SurveyDocument& doc = EngineSurvey();
-    const McaState& s = Mca();
+    McaState& s = Mca();
     ObservationArrays& a = Observations();
     if (i < 0 || i >= a.count || !IsObservationSelected(doc, i) || a.excluded[static_cast<std::size_t>(i)])
         return;
     auto& f = a.coordinates[static_cast<std::size_t>(i)];
     f.fill(0.0);
-    std::vector<bool> in(s.entries.size());
-    for (std::size_t e = 0; e < s.entries.size(); e++)
-        in[e] = McaEntryInRecord(doc, s.entries[e], record);
+    McaPresentEntries(doc, s, record, s.present);
+    for (int e : s.present)
+    {
+        const int k = e < static_cast<int>(s.keptIndex.size()) ? s.keptIndex[static_cast<std::size_t>(e)] : -1;
+        if (k < 0)
+            continue;
+        const McaEntry& entry = s.entries[static_cast<std::size_t>(k)];
+        for (int factor = 0; factor < s.factors.factors && factor < MapFactors; factor++)
+            f[static_cast<std::size_t>(factor)] += entry.coordinates[static_cast<std::size_t>(factor)];
+    }
     double d2 = 0.0;
     for (int k = 0; k < s.factors.factors && k < MapFactors; k++)
     {
         const double root = std::sqrt(s.factors.eigenvalues[static_cast<std::size_t>(k)]) * std::max(1, s.slots);
-        double sum = 0.0;
-        for (std::size_t e = 0; e < s.entries.size(); e++)
-            if (in[e])
-                sum += s.entries[e].coordinates[static_cast<std::size_t>(k)];
-        f[static_cast<std::size_t>(k)] = root > 0.0 ? sum / root : 0.0;
+        f[static_cast<std::size_t>(k)] = root > 0.0 ? f[static_cast<std::size_t>(k)] / root : 0.0;
         d2 += f[static_cast<std::size_t>(k)] * f[static_cast<std::size_t>(k)];
     }
     // The squared distance over the computed factors: what the projection threshold compares.
@@ -365,6 +386,8 @@ void FreeMca()
     }
     s.burt.Clear();
     s.entries.clear();
+    s.keptIndex.clear();
+    s.present.clear();
     s.factors = McaFactors{};
     s.prepared = false;
     FreeObservationArrays();

@@ -91,6 +91,10 @@ struct McaState
     int removedEntries = 0;
     int removedCategories = 0;
     McaBurtTable burt;
+    // Per entry of the preparation: its place after the removal step (-1 removed).
+    std::vector<int> keptIndex;
+    // The entries (of the preparation) the current observation has.
+    std::vector<int> present;
     McaFactors factors;
     std::string notesText;
     std::string commentText;
@@ -107,6 +111,10 @@ std::vector<McaEntry> BuildMcaEntries(const SurveyDocument& doc, const std::vect
 // Whether the record has the entry: a category in one of the question's
 // slots, or the slot of a non-response entry empty.
 bool McaEntryInRecord(const SurveyDocument& doc, const McaEntry& entry, const unsigned char* record);
+
+// The entries of the preparation that the record has, in table order, each once.
+void McaPresentEntries(const SurveyDocument& doc, const McaState& state, const unsigned char* record,
+                       std::vector<int>& present);
 
 // 1 when prepared from the chosen questions (AcpCriteria): entries, Burt
 // table, observation arrays, result table of kind 9 with its map block,

@@ -2,40 +2,10 @@
 
 #include "tests/analysis/analyses/factor/FactorTestSupport.h"
 
-#include "analysis/document/DocumentPrompts.h"
-#include "analysis/document/opening/SurveyOpeningServices.h"
-#include "analysis/document/opening/SurveyPasswordDialogs.h"
+#include "tests/analysis/analyses/numeric/ClassesSurveyFixture.h"
 
 #include <string>
 #include <vector>
-
-// The program around the survey document while a survey is saved or opened:
-// no dialog, no stage, every question answered no.
-class McaQuietOpening : public quorin::SurveyOpeningServices,
-                        public quorin::DocumentPrompts,
-                        public quorin::SurveyPasswordDialogs
-{
-public:
-    bool ChooseSurveyToOpen(const std::string&, std::string&, bool&) override { return false; }
-    bool ChooseSaveName(quorin::SaveDialogKind, const std::string&, const std::string&, quorin::SaveChoice&) override
-    {
-        return false;
-    }
-    int AskYesNoCancel(const char*) override { return 0; }
-    void SwitchToStage(int) override {}
-    int CurrentStage() override { return -1; }
-    void AddRecentFile(const std::string&) override {}
-    std::string UserName() override { return "test"; }
-    bool AskOpenLockedSurvey() override { return true; }
-    bool AskYesNo(int, const char*) override { return false; }
-    quorin::PasswordSetAnswer AskNewPassword(bool, bool) override { return {}; }
-    std::optional<std::string> AskPassword(const std::string&, bool) override { return std::nullopt; }
-
-private:
-    ScopedService<quorin::SurveyOpeningServices> openingService{this};
-    ScopedService<quorin::DocumentPrompts> promptsService{this};
-    ScopedService<quorin::SurveyPasswordDialogs> passwordsService{this};
-};
 
 // The factor fixture with closed questions and the multiple correspondence
 // analysis freed around each test.
@@ -55,5 +25,6 @@ protected:
     // The lines of a text ended by CR LF.
     static std::vector<std::string> Lines(const std::string& text);
 
-    McaQuietOpening opening;
+    // Saving the survey after a new variable asks nothing.
+    ClassesQuietOpening opening;
 };

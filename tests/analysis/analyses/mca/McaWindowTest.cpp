@@ -2,11 +2,16 @@
 
 #include "analysis/analyses/factor/AcpAnalysis.h"
 #include "analysis/analyses/factor/MapBlock.h"
+#include "analysis/analyses/factor/FactorDrawing.h"
+#include "analysis/analyses/factor/FactorMapWindow.h"
+#include "analysis/analyses/factor/typology/Typology.h"
 #include "analysis/analyses/mca/McaData.h"
 #include "analysis/analyses/mca/McaDialogs.h"
 #include "analysis/analyses/mca/McaWindow.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/win/Display.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
@@ -128,4 +133,37 @@ TEST_F(McaWindowTest, TheQuestionDialogWantsTwoTo255Questions)
     Click(dialog, platform::IDOK);
     EXPECT_EQ(AcpCriteria(), (std::vector<int>{3, 7}));
     EXPECT_EQ(Mca().nonResponseOption, 1);
+}
+
+TEST_F(McaWindowTest, AClassCentreDraggedOnTheMapMovesThere)
+{
+    SixObservations();
+    const platform::HWND window = OpenMcaWindow();
+    ASSERT_NE(window, nullptr);
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    display.QueueStep([] {
+        (void)platform::SendMessage(platform::GetActiveWindow(), platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    Click(window, McaTypology);
+    TypologyState& t = Typology();
+    ASSERT_EQ(t.count, 2);
+    ASSERT_TRUE(t.classes[1].placed);
+    const platform::HWND map = FactorMap().window;
+    ASSERT_NE(map, nullptr);
+    const FactorMapDrawing& d = LastFactorDrawing();
+    const MapBlock& b = *CurrentMapBlock();
+    const platform::Rect box = t.classes[1].box;
+    const platform::Point start{d.origin.x + (box.left + box.right) / 2, d.origin.y + (box.top + box.bottom) / 2};
+    EXPECT_EQ(HitTestClassCentre(start), 1);
+    (void)platform::SendMessage(map, platform::WM_LBUTTONDOWN, 0, platform::MAKELPARAM(start.x, start.y));
+    EXPECT_EQ(t.dragged, 1);
+    const platform::Point end{d.origin.x - 40, d.origin.y + 30};
+    (void)platform::SendMessage(map, platform::WM_MOUSEMOVE, 0, platform::MAKELPARAM(end.x, end.y));
+    (void)platform::SendMessage(map, platform::WM_LBUTTONUP, 0, platform::MAKELPARAM(end.x, end.y));
+    EXPECT_EQ(t.dragged, -1);
+    const double e = Mca().extent;
+    EXPECT_NEAR(t.classes[1].centre[static_cast<std::size_t>(b.horizontalAxis)], -40 * e / b.pointScale, 1e-12);
+    EXPECT_NEAR(t.classes[1].centre[static_cast<std::size_t>(b.verticalAxis)], -30 * e / b.pointScale, 1e-12);
+    // The first centre stays at the origin.
+    EXPECT_NEAR(t.classes[0].centre[0], 0.0, 1e-12);
 }
