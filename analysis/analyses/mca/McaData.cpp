@@ -4,6 +4,7 @@
 #include "analysis/analyses/factor/MapBlock.h"
 #include "analysis/analyses/factor/ObservationArrays.h"
 #include "analysis/analyses/factor/typology/Typology.h"
+#include "analysis/analyses/mca/McaTexts.h"
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/answers/AnswerPaging.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
@@ -49,6 +50,8 @@ void McShowComputationError(int error)
 
 int McaRowsPerChunk(int n) { return std::max(1, McaMaximumEntries / std::max(1, n)); }
 
+int McaChunkCount(int n) { return n <= 0 ? 0 : (n + McaRowsPerChunk(n) - 1) / McaRowsPerChunk(n); }
+
 bool McaBurtTable::Allocate(int count)
 {
     Clear();
@@ -56,11 +59,12 @@ bool McaBurtTable::Allocate(int count)
         return false;
     n = count;
     rowsPerChunk = McaRowsPerChunk(n);
-    const int chunkCount = n / rowsPerChunk + 1;
+    // As many chunks as the rows need: no empty chunk when n divides evenly.
+    const int chunkCount = McaChunkCount(n);
     chunks.resize(static_cast<std::size_t>(chunkCount));
     for (int c = 0; c < chunkCount; c++)
     {
-        // The last chunk holds only the rows left (none when n divides evenly).
+        // The last chunk holds only the rows left.
         const int rows = std::min(rowsPerChunk, n - c * rowsPerChunk);
         chunks[static_cast<std::size_t>(c)].assign(static_cast<std::size_t>(std::max(0, rows)) * static_cast<std::size_t>(n), 0.0);
     }
@@ -341,6 +345,8 @@ int ComputeMca()
     (void)ScanObservations(doc, McaPassCoordinates,
                            [](unsigned char* record, int i) { ComputeMcaObservationCoordinates(i, record); });
     MarkFarObservations();
+    // The result's titles.
+    UpdateMcaTexts();
     return 1;
 }
 

@@ -72,8 +72,9 @@ private:
     std::vector<std::vector<double>> chunks;
 };
 
-// rowsPerChunk = max(1, 8000 / n); chunks = n / rowsPerChunk + 1.
+// rowsPerChunk = max(1, 8000 / n); as many chunks as the n rows fill.
 int McaRowsPerChunk(int n);
+int McaChunkCount(int n);
 
 struct McaState
 {

@@ -4,6 +4,7 @@
 #include "analysis/analyses/factor/MapBlock.h"
 #include "analysis/analyses/factor/ObservationArrays.h"
 #include "analysis/analyses/factor/typology/Typology.h"
+#include "analysis/analyses/mca/McaData.h"
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/answers/AnswerValues.h"
 #include "analysis/document/exchange/SurveyTools.h"
@@ -67,10 +68,13 @@ FactorQuestionNames FvAnalysedNames(int kind)
     return names;
 }
 
+// The notes of the analysis the map shows (its title strip: the analysis and its questions).
 std::string FvCurrentNotes()
 {
     const ResultTable* t = CurrentResult();
-    return t != nullptr ? t->Notes : std::string();
+    if (t != nullptr && t->Kind == McaResultKind)
+        return Mca().notesText;
+    return t != nullptr && t->Kind == AcpResultKind ? Acp().notesText : std::string();
 }
 
 double FvAxisShare(int axis)
@@ -146,7 +150,10 @@ FactorVariableChoice FvRecafChoice(platform::HWND dialog)
         c.kind = TypologyVariableKind;
         return c;
     }
-    c.kind = Acp().active ? AcpCoordinateKind : McaCoordinateKind;
+    // By the result the map shows: the analysis windows lose their active
+    // flag while this dialog is open.
+    const ResultTable* t = CurrentResult();
+    c.kind = t != nullptr && t->Kind == AcpResultKind ? AcpCoordinateKind : McaCoordinateKind;
     c.axis = IsDlgItemChecked(dialog, RecafVertical) ? (b ? b->verticalAxis : 1)
              : IsDlgItemChecked(dialog, RecafAllAxes) ? AllComputedAxes
                                                       : (b ? b->horizontalAxis : 0);
@@ -247,7 +254,7 @@ bool AppendFactorVariables(const FactorVariableChoice& choice)
 
 bool CreateVariableFromFactors()
 {
-    if (Acp().active && Acp().coordinatesStale)
+    if (Acp().dialog != nullptr && Acp().coordinatesStale)
         (void)ComputeAcpCoordinates();
     FvRecafState state;
     PushHelpContext(FactorVariablesTemplate);

@@ -119,11 +119,12 @@ TEST_F(McaDataTest, TheBurtTableIsChunkedAndRefusedAbove8000Entries)
         int rows;
         int chunks;
     };
-    for (const Chunks& c : {Chunks{1, 8000, 1}, Chunks{5, 1600, 1}, Chunks{7, 1142, 1}, Chunks{4000, 2, 2001},
-                            Chunks{8000, 1, 8001}})
+    for (const Chunks& c : {Chunks{1, 8000, 1}, Chunks{5, 1600, 1}, Chunks{7, 1142, 1}, Chunks{0, 8000, 0},
+                            Chunks{4000, 2, 2000}, Chunks{8000, 1, 8000}})
     {
         EXPECT_EQ(McaRowsPerChunk(c.n), c.rows) << c.n;
-        if (c.n > 10)
+        EXPECT_EQ(McaChunkCount(c.n), c.chunks) << c.n;
+        if (c.n > 10 || c.n == 0)
             continue;
         McaBurtTable t;
         ASSERT_TRUE(t.Allocate(c.n));

@@ -1,5 +1,6 @@
 #include "tests/analysis/analyses/mca/McaTestSupport.h"
 
+#include "analysis/analyses/factor/AcpAnalysis.h"
 #include "analysis/analyses/factor/MapBlock.h"
 #include "analysis/analyses/factor/ObservationArrays.h"
 #include "analysis/analyses/factor/typology/FactorVariables.h"
@@ -7,6 +8,9 @@
 #include "analysis/analyses/mca/McaData.h"
 #include "analysis/document/answers/AnswerPaging.h"
 #include "analysis/document/answers/AnswerValues.h"
+#include "analysis/document/exchange/SurveyTools.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/win/Display.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "platform/win/Messages.h"
@@ -109,7 +113,8 @@ TEST_F(FactorVariablesTest, TheTypologyVariableHoldsEachObservationsClass)
     EXPECT_EQ(q.Type, 1);
     EXPECT_EQ(q.NbModalites, 2);
     EXPECT_STREQ(q.Modalites.Get(), "Gauche ; Droite ;");
-    EXPECT_EQ(Utf8(q.Libelle.Get()).rfind("Variable créée d'après la typologie interactive : ", 0), 0u);
+    EXPECT_EQ(Utf8(q.Libelle.Get()), "Variable créée d'après la typologie interactive : " + Utf8(Mca().notesText));
+    EXPECT_EQ(Utf8(Mca().notesText), "Analyse des correspondances multiples\r\nVariables : Q1, Q2.");
     EXPECT_EQ(Values(before), expected);
 }
 
@@ -133,4 +138,33 @@ TEST_F(FactorVariablesTest, DescriptionsAndCategoryListsAreCut)
     EXPECT_EQ(list.substr(list.size() - 2), " ;");
     // Every name shortened alike to the longest that fits: 255 L + 254 x 3 + 2 <= 10,000 gives L = 36.
     EXPECT_EQ(list.find(" ; "), 36u);
+}
+
+TEST_F(FactorVariablesTest, ThePrincipalComponentsMapGivesItsOwnCoordinates)
+{
+    SmallSurvey();
+    ASSERT_TRUE(WriteNewSurveyQuestionnaire(doc));
+    ASSERT_EQ(PrepareAcp(), 1);
+    ASSERT_EQ(ComputeAcp(), 1);
+    // The analysis window is not the active one while the dialog is open.
+    Acp().active = false;
+    const int before = doc.QuestionCount();
+    const auto coordinates = Observations().coordinates;
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    display.QueueStep([] {
+        platform::HWND dialog = platform::GetActiveWindow();
+        (void)CheckDlgItem(dialog, RecafHorizontal, 0);
+        (void)CheckDlgItem(dialog, RecafVertical, 1);
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    ASSERT_TRUE(CreateVariableFromFactors());
+    EXPECT_EQ(FactorVariableChosen().kind, AcpCoordinateKind);
+    EXPECT_EQ(FactorVariableChosen().axis, 1);
+    ASSERT_EQ(doc.QuestionCount(), before + 1);
+    EXPECT_EQ(Utf8(doc.Question(before).Libelle.Get()).rfind("Coordonnée factorielle selon l'axe 2 (qui explique ", 0), 0u);
+    EXPECT_NE(Utf8(doc.Question(before).Libelle.Get()).find("dans l'ACP des critères x1, x2, x3."), std::string::npos);
+    const std::vector<double> values = Values(before);
+    ASSERT_EQ(values.size(), 5u);
+    for (int i = 0; i < 5; i++)
+        EXPECT_NEAR(values[static_cast<std::size_t>(i)], coordinates[static_cast<std::size_t>(i)][1], 5e-4) << i;
 }
