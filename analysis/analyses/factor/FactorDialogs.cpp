@@ -66,10 +66,13 @@ void CriteriaCount(platform::HWND dialog)
     SetDlgItemString(dialog, 6, SelectionCountText(GetListSelectedCount(dialog, 4)));
 }
 
+const CriteriaRules& RulesOf(const CriteriaDialogState& s) { return s.rules != nullptr ? *s.rules : AcpCriteriaRules(); }
+
 void CriteriaInit(platform::HWND dialog, CriteriaDialogState& s)
 {
     const SurveyDocument& doc = EngineSurvey();
-    s.listed = ListedQuestionsOfTypes(doc, 0, NumericAndScaleTypes);
+    const CriteriaRules& rules = RulesOf(s);
+    s.listed = ListedQuestionsOfTypes(doc, 0, rules.types);
     const std::vector<int>& chosen = AcpCriteria();
     for (std::size_t k = 0; k < s.listed.size(); k++)
     {
@@ -77,8 +80,7 @@ void CriteriaInit(platform::HWND dialog, CriteriaDialogState& s)
         if (std::find(chosen.begin(), chosen.end(), s.listed[k]) != chosen.end())
             (void)SelectListItems(dialog, 4, static_cast<int>(k), true);
     }
-    (void)CheckDlgItem(dialog, 8, Acp().nonResponseRule == 1);
-    (void)CheckDlgItem(dialog, 9, Acp().nonResponseRule != 1);
+    rules.open(dialog);
     (void)HideDlgItem(dialog, 11);
     CriteriaCount(dialog);
 }
@@ -90,24 +92,31 @@ void CriteriaRefuse(platform::HWND dialog, int text)
     (void)ShowDlgItem(dialog, 11);
 }
 
-void CriteriaConfirm(platform::HWND dialog, CriteriaDialogState& s)
+std::vector<int> CriteriaSelected(platform::HWND dialog, const CriteriaDialogState& s)
 {
     std::vector<int> chosen;
     for (std::size_t k = 0; k < s.listed.size(); k++)
         if (IsListItemSelected(dialog, 4, static_cast<int>(k)))
             chosen.push_back(s.listed[k]);
-    if (static_cast<int>(chosen.size()) < MinimumAcpCriteria)
+    return chosen;
+}
+
+void CriteriaConfirm(platform::HWND dialog, CriteriaDialogState& s)
+{
+    const CriteriaRules& rules = RulesOf(s);
+    const std::vector<int> chosen = CriteriaSelected(dialog, s);
+    if (static_cast<int>(chosen.size()) < rules.minimum)
     {
-        CriteriaRefuse(dialog, TooFewCriteriaText);
+        CriteriaRefuse(dialog, rules.tooFewText);
         return;
     }
-    if (static_cast<int>(chosen.size()) > MaximumAcpCriteria)
+    if (static_cast<int>(chosen.size()) > rules.maximum)
     {
-        CriteriaRefuse(dialog, TooManyCriteriaText);
+        CriteriaRefuse(dialog, rules.tooManyText);
         return;
     }
     AcpCriteria() = chosen;
-    Acp().nonResponseRule = IsDlgItemChecked(dialog, 8) ? 1 : 0;
+    rules.store(dialog);
     (void)platform::EndDialog(dialog, platform::IDOK);
 }
 
@@ -538,6 +547,19 @@ platform::INT_PTR ObservationPresentationProc(platform::HWND dialog, platform::U
         return 1;
     }
     return 0;
+}
+
+const CriteriaRules& AcpCriteriaRules()
+{
+    static const CriteriaRules rules{
+        NumericAndScaleTypes, MinimumAcpCriteria, MaximumAcpCriteria, TooFewCriteriaText, TooManyCriteriaText,
+        [](platform::HWND dialog) {
+            (void)CheckDlgItem(dialog, 8, Acp().nonResponseRule == 1);
+            (void)CheckDlgItem(dialog, 9, Acp().nonResponseRule != 1);
+        },
+        [](platform::HWND dialog) { Acp().nonResponseRule = IsDlgItemChecked(dialog, 8) ? 1 : 0; },
+    };
+    return rules;
 }
 
 bool ChooseAcpCriteria()

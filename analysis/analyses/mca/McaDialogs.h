@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/analyses/factor/FactorDialogs.h"
 #include "platform/win/WinTypes.h"
 
 #include <vector>
@@ -12,10 +13,9 @@ namespace quorin
 
 inline constexpr int McaMinimumQuestions = 2;
 
-struct McaQuestionsState
-{
-    std::vector<int> listed;
-};
+using McaQuestionsState = CriteriaDialogState;
+// Closed questions (types 1, 2, 3 and 5), 2 to 255, non-responses ignored or counted.
+const CriteriaRules& McaQuestionRules();
 
 // True when confirmed: the chosen questions and the non-response option stored.
 bool ChooseMcaQuestions();
