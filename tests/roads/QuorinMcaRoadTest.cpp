@@ -104,18 +104,6 @@ int CountDots(const ScreenImage& image, const WindowBox& box, const std::array<u
 class QuorinMcaRoad : public QuorinRoad
 {
 protected:
-    // The window of that title brought to the front, 0 when it never shows.
-    unsigned long ActivateWhenShown(const std::string& title, int milliseconds = 15000)
-    {
-        const unsigned long window = session->FindWindow(title, milliseconds);
-        if (window == 0 || !session->Activate(window))
-        {
-            ADD_FAILURE() << "no window \"" << title << "\"; " << ReadWholeFile(root + "/quorin.log");
-            return 0;
-        }
-        return window;
-    }
-
     [[nodiscard]] bool ClickFromRight(unsigned long window, int fromRight, int y) const
     {
         WindowBox box;

@@ -46,7 +46,8 @@ bool GrabScreen(const std::string& displayName, ScreenImage& image)
     XWindowAttributes attributes{};
     XGetWindowAttributes(display, root, &attributes);
     XImage* grabbed = XGetImage(display, root, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
-    if (grabbed != nullptr)
+    const bool read = grabbed != nullptr;
+    if (read)
     {
         image.width = attributes.width;
         image.height = attributes.height;
@@ -63,7 +64,7 @@ bool GrabScreen(const std::string& displayName, ScreenImage& image)
         XDestroyImage(grabbed);
     }
     XCloseDisplay(display);
-    return grabbed != nullptr;
+    return read;
 }
 
 bool WriteScreenshot(const std::string& displayName, const std::string& pngPath)
