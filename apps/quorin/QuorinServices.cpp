@@ -32,6 +32,7 @@
 #include "analysis/document/ViewRegistry.h"
 #include "analysis/document/textpanel/TextPanel.h"
 #include "analysis/analyses/factor/AcpWindow.h"
+#include "analysis/analyses/mca/McaWindow.h"
 #include "analysis/analyses/factor/FactorCommands.h"
 #include "analysis/shell/ShellServices.h"
 #include "analysis/shell/app/CompanionBridge.h"
@@ -171,6 +172,8 @@ public:
             quorin::CloseAnalysisWindow();
         else if (kind == quorin::ViewKind::PrincipalComponents)
             quorin::CloseAcpWindow();
+        else if (kind == quorin::ViewKind::MultipleCorrespondence)
+            quorin::CloseMcaWindow();
         else if (kind == quorin::ViewKind::AutomaticAnalysis)
             quorin::CloseResultsBrowser();
         else if (kind == quorin::ViewKind::Regression)
@@ -211,6 +214,7 @@ private:
         case quorin::ViewKind::Analysis: return quorin::AnalysisWindow();
         case quorin::ViewKind::AutomaticAnalysis: return quorin::ResultsBrowser();
         case quorin::ViewKind::PrincipalComponents: return quorin::AcpWindow();
+        case quorin::ViewKind::MultipleCorrespondence: return quorin::McaWindow();
         case quorin::ViewKind::Regression: return quorin::RegressionWindow();
         case quorin::ViewKind::Correlation: return quorin::TwoVariableWindow();
         case quorin::ViewKind::TextWorkshop: return quorin::TextWorkshopWindow();

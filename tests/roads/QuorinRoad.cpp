@@ -95,6 +95,17 @@ unsigned long QuorinRoad::RunAutomaticAnalysis()
     return session->FindWindow("^RESULTATS", 30000);
 }
 
+unsigned long QuorinRoad::ActivateWhenShown(const std::string& title, int milliseconds)
+{
+    const unsigned long window = session->FindWindow(title, milliseconds);
+    if (window == 0 || !session->Activate(window))
+    {
+        ADD_FAILURE() << "no window \"" << title << "\"; " << ReadWholeFile(root + "/quorin.log");
+        return 0;
+    }
+    return window;
+}
+
 void QuorinRoad::Shoot(const std::string& step)
 {
     EXPECT_TRUE(session->Screenshot(CurrentTestName() + "." + step)) << step;

@@ -30,6 +30,8 @@ protected:
     // From the home panel: the analysis tab, "Dépouillement automatique", its
     // choice dialog confirmed; the results window ("RESULTATS"), 0 when it never shows.
     unsigned long RunAutomaticAnalysis();
+    // The window of that title brought to the front, 0 (and a failure) when it never shows.
+    unsigned long ActivateWhenShown(const std::string& title, int milliseconds = 15000);
     void Shoot(const std::string& step);
     // Exit code 0, the survey's files as they were, no lock left.
     void ExpectCleanEnd(int milliseconds = 20000);

@@ -55,18 +55,6 @@ protected:
         return std::filesystem::exists(path);
     }
 
-    // The window of that title brought to the front, 0 when it never shows.
-    unsigned long ActivateWhenShown(const std::string& title, int milliseconds = 15000)
-    {
-        const unsigned long window = session->FindWindow(title, milliseconds);
-        if (window == 0 || !session->Activate(window))
-        {
-            ADD_FAILURE() << "no window \"" << title << "\"; " << ReadWholeFile(root + "/quorin.log");
-            return 0;
-        }
-        return window;
-    }
-
     // The flat table of NOTE, the second question, from the chooser.
     unsigned long OpenNoteTable()
     {

@@ -37,7 +37,7 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
 
 } // namespace
 
-bool WriteScreenshot(const std::string& displayName, const std::string& pngPath)
+bool GrabScreen(const std::string& displayName, ScreenImage& image)
 {
     Display* display = XOpenDisplay(displayName.c_str());
     if (display == nullptr)
@@ -45,25 +45,32 @@ bool WriteScreenshot(const std::string& displayName, const std::string& pngPath)
     const Window root = DefaultRootWindow(display);
     XWindowAttributes attributes{};
     XGetWindowAttributes(display, root, &attributes);
-    XImage* image = XGetImage(display, root, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
-    bool written = false;
-    if (image != nullptr)
+    XImage* grabbed = XGetImage(display, root, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    const bool read = grabbed != nullptr;
+    if (read)
     {
-        std::vector<unsigned char> rgb(static_cast<size_t>(attributes.width) * attributes.height * 3);
+        image.width = attributes.width;
+        image.height = attributes.height;
+        image.rgb.assign(static_cast<size_t>(attributes.width) * attributes.height * 3, 0);
         size_t at = 0;
         for (int y = 0; y < attributes.height; ++y)
             for (int x = 0; x < attributes.width; ++x)
             {
-                const unsigned long pixel = XGetPixel(image, x, y);
-                rgb[at++] = static_cast<unsigned char>((pixel & image->red_mask) >> 16);
-                rgb[at++] = static_cast<unsigned char>((pixel & image->green_mask) >> 8);
-                rgb[at++] = static_cast<unsigned char>(pixel & image->blue_mask);
+                const unsigned long pixel = XGetPixel(grabbed, x, y);
+                image.rgb[at++] = static_cast<unsigned char>((pixel & grabbed->red_mask) >> 16);
+                image.rgb[at++] = static_cast<unsigned char>((pixel & grabbed->green_mask) >> 8);
+                image.rgb[at++] = static_cast<unsigned char>(pixel & grabbed->blue_mask);
             }
-        written = WritePng(pngPath, attributes.width, attributes.height, rgb);
-        XDestroyImage(image);
+        XDestroyImage(grabbed);
     }
     XCloseDisplay(display);
-    return written;
+    return read;
+}
+
+bool WriteScreenshot(const std::string& displayName, const std::string& pngPath)
+{
+    ScreenImage image;
+    return GrabScreen(displayName, image) && WritePng(pngPath, image.width, image.height, image.rgb);
 }
 
 } // namespace roads

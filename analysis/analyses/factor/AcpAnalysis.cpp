@@ -2,6 +2,7 @@
 
 #include "analysis/analyses/factor/MapBlock.h"
 #include "analysis/analyses/factor/ObservationArrays.h"
+#include "analysis/analyses/factor/typology/Typology.h"
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/answers/AnswerPaging.h"
 #include "analysis/document/answers/AnswerValues.h"
@@ -114,9 +115,7 @@ int PrepareAcp()
     }
     t.NonResponsesAsZero() = s.nonResponseRule == 0 ? 1 : 0;
     s.work.Reset(n);
-    s.classesShown = false;
-    s.classCount = 0;
-    s.classCentres.clear();
+    ResetTypology();
     s.notesText.clear();
     s.extraText.clear();
     if (SelectedObservationCount() > AcpShownObservationLimit)
@@ -218,33 +217,6 @@ void MarkFarObservations()
     }
 }
 
-unsigned char NearestClass(int observation)
-{
-    const AcpState& s = Acp();
-    const ObservationArrays& a = Observations();
-    if (s.classCount <= 0 || observation < 0 || observation >= a.count || !IsAcpPointShown(observation))
-        return 0;
-    const int factors = CurrentMapBlock() ? std::min(CurrentMapBlock()->factorCount, MapFactors) : 0;
-    int best = 0;
-    double bestDistance = 0.0;
-    for (int k = 0; k < s.classCount && k < static_cast<int>(s.classCentres.size()); k++)
-    {
-        double d = 0.0;
-        for (int f = 0; f < factors && f < static_cast<int>(s.classCentres[static_cast<std::size_t>(k)].size()); f++)
-        {
-            const double e = a.coordinates[static_cast<std::size_t>(observation)][static_cast<std::size_t>(f)] -
-                             s.classCentres[static_cast<std::size_t>(k)][static_cast<std::size_t>(f)];
-            d += e * e;
-        }
-        if (best == 0 || d < bestDistance)
-        {
-            best = k + 1;
-            bestDistance = d;
-        }
-    }
-    return static_cast<unsigned char>(std::min(best, 255));
-}
-
 bool IsAcpPointShown(int i)
 {
     const ObservationArrays& a = Observations();
@@ -266,6 +238,7 @@ void FreeAcp()
     }
     s.active = false;
     s.coordinatesStale = false;
+    FreeTypology();
 }
 
 } // namespace quorin

@@ -38,10 +38,6 @@ struct AcpState
     // The result's texts beside the table's title and comment.
     std::string notesText;
     std::string extraText;
-    // The typology (classes shown, count); its window fills them.
-    bool classesShown = false;
-    int classCount = 0;
-    std::vector<std::vector<double>> classCentres;
     // The label length of the labelling question, in characters.
     int labelLength = 20;
 };
@@ -64,8 +60,6 @@ int ComputeAcpCoordinates();
 // Pass 3: each observation's category of the colouring question and label text.
 int ComputeAcpCodes();
 void MarkFarObservations();
-// The 1-based class of the nearest typology centre, 0 for none.
-unsigned char NearestClass(int observation);
 // The table, the map block and the analysis's state released.
 void FreeAcp();
 // Whether an observation is drawn on the map: selected, not excluded, not hidden.

@@ -30,12 +30,7 @@ constexpr int FirstNumberedFactorText = 20004;
 
 std::string AcpFilled(int number, const char* french, std::vector<std::string> arguments)
 {
-    std::string text = FactorPaperText(number, french);
-    ClearMessageArguments();
-    for (std::size_t i = 0; i < arguments.size() && i < MessageArguments().size(); i++)
-        MessageArguments()[i] = arguments[i];
-    FillPlaceholders(text);
-    return text;
+    return FillFactorText(FactorPaperText(number, french), arguments);
 }
 
 double AcpShare(const MapBlock& b, int axis) { return b.Factor(axis, FactorShareEntry) / 100.0; }
@@ -75,6 +70,15 @@ void AcpCommentMapLines(std::string& text, const MapBlock& b, int hiddenByAngle)
 }
 
 } // namespace
+
+std::string FillFactorText(std::string text, const std::vector<std::string>& arguments)
+{
+    ClearMessageArguments();
+    for (std::size_t i = 0; i < arguments.size() && i < MessageArguments().size(); i++)
+        MessageArguments()[i] = arguments[i];
+    FillPlaceholders(text);
+    return text;
+}
 
 std::string FactorPaperText(int number, const char* frenchUtf8)
 {

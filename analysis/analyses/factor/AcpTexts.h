@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // The texts of the principal components result: the notes (the analysis and
 // its variables), the title by display mode and the commentary, built each
@@ -13,6 +14,8 @@ struct MapBlock;
 // A paper text of the factorial results by its number, or its French text
 // (UTF-8 in the sources) while the table has none of that number.
 std::string FactorPaperText(int number, const char* frenchUtf8);
+// The text's "#" filled in order with the arguments (the message placeholders).
+std::string FillFactorText(std::string text, const std::vector<std::string>& arguments);
 
 std::string AcpNotesText();
 std::string AcpTitle(const MapBlock& block);

@@ -7,8 +7,11 @@
 #include "analysis/analyses/factor/FactorDialogs.h"
 #include "analysis/analyses/factor/FactorMapModel.h"
 #include "analysis/analyses/factor/FactorMapWindow.h"
+#include "analysis/analyses/factor/FactorWindowFrame.h"
 #include "analysis/analyses/factor/MapBlock.h"
 #include "analysis/analyses/factor/ObservationArrays.h"
+#include "analysis/analyses/factor/typology/FactorVariables.h"
+#include "analysis/analyses/factor/typology/TypologyDialog.h"
 #include "analysis/document/selection/Selection.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/shell/dialogs/DialogOwner.h"
@@ -51,39 +54,9 @@ AcpWindowState& AcpWindowData()
     return state;
 }
 
-SampleDescription AcpSample()
-{
-    const SurveyDocument& doc = EngineSurvey();
-    SampleDescription sample;
-    sample.resultKind = AcpResultKind;
-    sample.strataCount = static_cast<int>(doc.selection.strata.size());
-    if (doc.selection.currentStratum != 0)
-        sample.currentStratum = StratumName(doc, doc.selection.currentStratum);
-    sample.selectedCount = SelectedObservationCount();
-    sample.filterOrMarks = doc.selection.filterActive;
-    sample.passingCount = sample.selectedCount;
-    return sample;
-}
-
 void AcpCaption(platform::HWND dialog)
 {
-    SetTitleWithSampleInfo(dialog, AcpWindowData().baseCaption, AcpSample());
-}
-
-// The command codes of ReadFunctionKeyCommand from the key pressed.
-int AcpKeyCommand(unsigned key, bool shift)
-{
-    switch (key)
-    {
-    case platform::VK_F12: return 1;
-    case platform::VK_F5: return shift ? 2 : 3;
-    case platform::VK_F6: return shift ? 4 : 5;
-    case platform::VK_F7: return shift ? 6 : 7;
-    case platform::VK_F8: return shift ? 8 : 9;
-    case platform::VK_F11: return shift ? 11 : 10;
-    case platform::VK_F4: return 14;
-    default: return 0;
-    }
+    SetFactorWindowCaption(dialog, AcpWindowData().baseCaption, AcpResultKind);
 }
 
 void AcpSetMode(platform::HWND dialog, int mode)
@@ -153,6 +126,11 @@ void AcpCommand(platform::HWND dialog, int id)
     }
     case AcpListing: (void)WriteFactorListing(); break;
     case AcpDimensions: AcpAfterDialog(dialog, EditAcpDimensions()); break;
+    case AcpTypology: AcpAfterDialog(dialog, EditTypology()); break;
+    case AcpVariables:
+        (void)CreateVariableFromFactors();
+        AcpAfterDialog(dialog, true);
+        break;
     case AcpPresentation: AcpAfterDialog(dialog, EditObservationPresentation()); break;
     case AcpNextHorizontal: AcpNextAxis(true); break;
     case AcpNextVertical: AcpNextAxis(false); break;
@@ -168,28 +146,8 @@ void AcpCommand(platform::HWND dialog, int id)
 void AcpLayout(platform::HWND dialog)
 {
     AcpWindowState& s = AcpWindowData();
-    platform::Rect now;
-    if (!platform::GetClientRect(dialog, &now) || s.client.IsEmpty())
-        return;
-    const int dx = now.Width() - s.client.Width();
-    const int dy = now.Height() - s.client.Height();
-    s.client = now;
-    if (dx == 0 && dy == 0)
-        return;
     // Every control keeps its distance to the right edge; the map grows.
-    for (platform::HWND child = platform::GetWindow(dialog, platform::GW_CHILD); child != nullptr;
-         child = platform::GetWindow(child, platform::GW_HWNDNEXT))
-    {
-        platform::Rect r;
-        (void)platform::GetWindowRect(child, &r);
-        platform::Point topLeft{r.left, r.top};
-        (void)platform::ScreenToClient(dialog, &topLeft);
-        if (child == s.map || platform::GetDlgCtrlID(child) == AcpMapPlace)
-            (void)platform::MoveWindow(child, topLeft.x, topLeft.y, std::max(1, r.Width() + dx),
-                                       std::max(1, r.Height() + dy), true);
-        else
-            (void)platform::MoveWindow(child, topLeft.x + dx, topLeft.y, r.Width(), r.Height(), true);
-    }
+    LayoutFactorWindow(dialog, s.map, AcpMapPlace, s.client, [](int) { return true; });
     if (s.map != nullptr)
         UpdateMapScrollRange(s.map);
 }
@@ -311,10 +269,8 @@ void SetAcpControlStates(platform::HWND dialog)
     (void)CheckDlgItem(dialog, AcpDiagram, (b->displayFlags & ShowCorrelationDiagram) != 0);
     (void)CheckDlgItem(dialog, AcpObservations, (b->displayFlags & ShowObservations) != 0);
     (void)CheckDlgItem(dialog, AcpCriteriaBox, (b->displayFlags & ShowCriteria) != 0);
-    // Their dialogs (variables from the factors, typology, legend)
-    // belong to the analyses that come with them.
-    for (int id : {AcpVariables, AcpTypology, AcpLegend})
-        DisableDlgItem(dialog, id);
+    // The legend dialog of the result windows is not built yet.
+    DisableDlgItem(dialog, AcpLegend);
 }
 
 bool OnAcpMapKey(int command, bool ctrl)
@@ -392,32 +348,17 @@ bool OnAcpMapKey(int command, bool ctrl)
 platform::INT_PTR AcpWindowProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
                                 platform::LPARAM lParam)
 {
-    switch (message)
-    {
-    case platform::WM_INITDIALOG: AcpInit(dialog); return 1;
-    case platform::WM_ACTIVATE: Acp().active = platform::LOWORD(wParam) != platform::WA_INACTIVE; return 0;
-    case platform::WM_SYSCOLORCHANGE: RefreshAcpWindow(); return 1;
-    case platform::WM_SIZE: AcpLayout(dialog); return 1;
-    case platform::WM_WINDOWPOSCHANGING:
-        KeepWindowInPlace(reinterpret_cast<platform::WINDOWPOS*>(lParam));
-        return 1;
-    case platform::WM_KEYDOWN:
-        if (wParam == platform::VK_ESCAPE)
-            (void)platform::PostMessage(dialog, platform::WM_CLOSE, 0, 0);
-        else
-            (void)OnAcpMapKey(AcpKeyCommand(static_cast<unsigned>(wParam), platform::GetKeyState(platform::VK_SHIFT) < 0),
-                              platform::GetKeyState(platform::VK_CONTROL) < 0);
-        return 1;
-    case platform::WM_COMMAND: AcpCommand(dialog, platform::LOWORD(wParam)); return 1;
-    case platform::WM_CLOSE: AcpClose(dialog); return 1;
-    default:
-        if (message == 0xC001)
-        {
-            AcpRecompute(dialog);
-            return 1;
-        }
-        return 0;
-    }
+    static const FactorWindowHandlers handlers{
+        AcpInit,
+        [](bool active) { Acp().active = active; },
+        RefreshAcpWindow,
+        AcpLayout,
+        OnAcpMapKey,
+        AcpCommand,
+        AcpClose,
+        AcpRecompute,
+    };
+    return FactorWindowMessage(dialog, message, wParam, lParam, handlers);
 }
 
 } // namespace quorin

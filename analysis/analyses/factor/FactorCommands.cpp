@@ -3,6 +3,7 @@
 #include "analysis/analyses/factor/AcpWindow.h"
 #include "analysis/analyses/factor/FactorialView.h"
 #include "analysis/analyses/factor/FactorMapWindow.h"
+#include "analysis/analyses/mca/McaWindow.h"
 #include "analysis/shell/app/ShellHandlers.h"
 
 namespace quorin
@@ -12,12 +13,15 @@ void InstallFactorCommands()
 {
     ShellHandlers& handlers = Handlers();
     handlers.analysis.commands[AcpStartCommand] = [](int) { return StartAcp(); };
+    handlers.analysis.commands[McaStartCommand] = [](int) { return StartMcaAnalysis(); };
     InstallFactorMapWindow();
     // The principal components window comes before the views installed below it.
     SurveyOperations& survey = handlers.survey;
     auto active = survey.getActiveView;
     survey.getActiveView = [active]() -> platform::HWND {
         if (platform::HWND window = AcpWindow())
+            return window;
+        if (platform::HWND window = McaWindow())
             return window;
         return active ? active() : nullptr;
     };
@@ -26,6 +30,11 @@ void InstallFactorCommands()
         if (AcpWindow() != nullptr)
         {
             CloseAcpWindow();
+            return 1;
+        }
+        if (McaWindow() != nullptr)
+        {
+            CloseMcaWindow();
             return 1;
         }
         return close ? close(ask) : 1;

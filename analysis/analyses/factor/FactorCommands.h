@@ -1,7 +1,8 @@
 #pragma once
 
 // The factorial analyses in the program: the analysis stage's command that
-// opens them (73 the principal components), the map window's class, the
+// opens them (73 the principal components, 72 the multiple
+// correspondence analysis), the map window's class, the
 // active view and its text. Command 694, the comparison of two evaluations,
 // belongs to the means analyses.
 namespace quorin

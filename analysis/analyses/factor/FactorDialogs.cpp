@@ -66,10 +66,13 @@ void CriteriaCount(platform::HWND dialog)
     SetDlgItemString(dialog, 6, SelectionCountText(GetListSelectedCount(dialog, 4)));
 }
 
+const CriteriaRules& RulesOf(const CriteriaDialogState& s) { return s.rules != nullptr ? *s.rules : AcpCriteriaRules(); }
+
 void CriteriaInit(platform::HWND dialog, CriteriaDialogState& s)
 {
     const SurveyDocument& doc = EngineSurvey();
-    s.listed = ListedQuestionsOfTypes(doc, 0, NumericAndScaleTypes);
+    const CriteriaRules& rules = RulesOf(s);
+    s.listed = ListedQuestionsOfTypes(doc, 0, rules.types);
     const std::vector<int>& chosen = AcpCriteria();
     for (std::size_t k = 0; k < s.listed.size(); k++)
     {
@@ -77,8 +80,7 @@ void CriteriaInit(platform::HWND dialog, CriteriaDialogState& s)
         if (std::find(chosen.begin(), chosen.end(), s.listed[k]) != chosen.end())
             (void)SelectListItems(dialog, 4, static_cast<int>(k), true);
     }
-    (void)CheckDlgItem(dialog, 8, Acp().nonResponseRule == 1);
-    (void)CheckDlgItem(dialog, 9, Acp().nonResponseRule != 1);
+    rules.open(dialog);
     (void)HideDlgItem(dialog, 11);
     CriteriaCount(dialog);
 }
@@ -90,24 +92,31 @@ void CriteriaRefuse(platform::HWND dialog, int text)
     (void)ShowDlgItem(dialog, 11);
 }
 
-void CriteriaConfirm(platform::HWND dialog, CriteriaDialogState& s)
+std::vector<int> CriteriaSelected(platform::HWND dialog, const CriteriaDialogState& s)
 {
     std::vector<int> chosen;
     for (std::size_t k = 0; k < s.listed.size(); k++)
         if (IsListItemSelected(dialog, 4, static_cast<int>(k)))
             chosen.push_back(s.listed[k]);
-    if (static_cast<int>(chosen.size()) < MinimumAcpCriteria)
+    return chosen;
+}
+
+void CriteriaConfirm(platform::HWND dialog, CriteriaDialogState& s)
+{
+    const CriteriaRules& rules = RulesOf(s);
+    const std::vector<int> chosen = CriteriaSelected(dialog, s);
+    if (static_cast<int>(chosen.size()) < rules.minimum)
     {
-        CriteriaRefuse(dialog, TooFewCriteriaText);
+        CriteriaRefuse(dialog, rules.tooFewText);
         return;
     }
-    if (static_cast<int>(chosen.size()) > MaximumAcpCriteria)
+    if (static_cast<int>(chosen.size()) > rules.maximum)
     {
-        CriteriaRefuse(dialog, TooManyCriteriaText);
+        CriteriaRefuse(dialog, rules.tooManyText);
         return;
     }
     AcpCriteria() = chosen;
-    Acp().nonResponseRule = IsDlgItemChecked(dialog, 8) ? 1 : 0;
+    rules.store(dialog);
     (void)platform::EndDialog(dialog, platform::IDOK);
 }
 
@@ -228,8 +237,19 @@ void AxesInit(platform::HWND dialog, AxesDialogState& s)
     s.horizontal = b != nullptr ? b->horizontalAxis : 0;
     s.vertical = b != nullptr ? b->verticalAxis : 1;
     s.openingFactors = b != nullptr ? b->factorCount : 0;
-    (void)platform::SetWindowText(dialog, LoadScreenString(3301).c_str());
-    (void)HideDlgItem(dialog, 20);
+    if (s.factorsVariant)
+    {
+        // The factors computed with the analysis, no recomputation from here.
+        s.available = std::clamp(s.openingFactors, 0, MapFactors);
+        (void)platform::SetWindowText(dialog, LoadScreenString(3302).c_str());
+        (void)HideDlgItem(dialog, 24);
+        (void)HideDlgItem(dialog, 22);
+    }
+    else
+    {
+        (void)platform::SetWindowText(dialog, LoadScreenString(3301).c_str());
+        (void)HideDlgItem(dialog, 20);
+    }
     AxesShow(dialog, s);
 }
 
@@ -529,6 +549,19 @@ platform::INT_PTR ObservationPresentationProc(platform::HWND dialog, platform::U
     return 0;
 }
 
+const CriteriaRules& AcpCriteriaRules()
+{
+    static const CriteriaRules rules{
+        NumericAndScaleTypes, MinimumAcpCriteria, MaximumAcpCriteria, TooFewCriteriaText, TooManyCriteriaText,
+        [](platform::HWND dialog) {
+            (void)CheckDlgItem(dialog, 8, Acp().nonResponseRule == 1);
+            (void)CheckDlgItem(dialog, 9, Acp().nonResponseRule != 1);
+        },
+        [](platform::HWND dialog) { Acp().nonResponseRule = IsDlgItemChecked(dialog, 8) ? 1 : 0; },
+    };
+    return rules;
+}
+
 bool ChooseAcpCriteria()
 {
     CriteriaDialogState state;
@@ -555,6 +588,17 @@ int ChooseComponentAxes()
     if (CurrentMapBlock() == nullptr)
         return 0;
     AxesDialogState state;
+    platform::INT_PTR code = 0;
+    (void)RunFactorDialog("IDD_161_AXESAF", ComponentAxesProc, &state, &code);
+    return code == platform::IDOK ? 1 : code == 22 ? 22 : 0;
+}
+
+int ChooseFactorAxes()
+{
+    if (CurrentMapBlock() == nullptr)
+        return 0;
+    AxesDialogState state;
+    state.factorsVariant = true;
     platform::INT_PTR code = 0;
     (void)RunFactorDialog("IDD_161_AXESAF", ComponentAxesProc, &state, &code);
     return code == platform::IDOK ? 1 : code == 22 ? 22 : 0;

@@ -21,12 +21,34 @@ bool EditAcpOptions(bool forTable = false);
 bool EditAcpDimensions();
 // 0 cancelled, 1 OK, 22 "Calculer".
 int ChooseComponentAxes();
+// The factors variant ("Choix des facteurs sur les axes") over the computed factors: 0 cancelled, 1 OK.
+int ChooseFactorAxes();
 bool EditObservationPresentation();
 
 // What each dialog edits while it is open (its procedure's parameter).
+// What differs between the analyses that choose their questions in the
+// criteria template: the types listed, the count limits with their refusal
+// texts, the dialog's own texts and what OK stores besides the list.
+struct CriteriaRules
+{
+    unsigned types = 0;
+    int minimum = 0;
+    int maximum = 0;
+    int tooFewText = 0;
+    int tooManyText = 0;
+    // Own texts and the non-response radio checked at the opening.
+    void (*open)(platform::HWND dialog) = nullptr;
+    // The non-response rule stored from the radio.
+    void (*store)(platform::HWND dialog) = nullptr;
+};
+// The principal components' rules (numeric and scale criteria, 3 to 255).
+const CriteriaRules& AcpCriteriaRules();
+
 struct CriteriaDialogState
 {
     std::vector<int> listed;
+    // Null: the principal components' rules.
+    const CriteriaRules* rules = nullptr;
 };
 struct OptionsDialogState
 {
@@ -39,6 +61,7 @@ struct AxesDialogState
     int horizontal = 0;
     int vertical = 1;
     int openingFactors = 0;
+    bool factorsVariant = false;
 };
 struct PresentationDialogState
 {
@@ -50,6 +73,7 @@ struct PresentationDialogState
 // Where the options dialog paints the sample line of threshold k (0 to 2).
 platform::Rect OptionsSampleRect(platform::HWND dialog, int k);
 
+// The criteria template's procedure under the state's rules.
 platform::INT_PTR AcpCriteriaProc(platform::HWND, platform::UINT, platform::WPARAM, platform::LPARAM);
 platform::INT_PTR AcpOptionsProc(platform::HWND, platform::UINT, platform::WPARAM, platform::LPARAM);
 platform::INT_PTR AcpDimensionsProc(platform::HWND, platform::UINT, platform::WPARAM, platform::LPARAM);

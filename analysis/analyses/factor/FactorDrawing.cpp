@@ -5,6 +5,7 @@
 #include "analysis/analyses/factor/FactorMapModel.h"
 #include "analysis/analyses/factor/MapBlock.h"
 #include "analysis/analyses/factor/ObservationArrays.h"
+#include "analysis/analyses/factor/typology/Typology.h"
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/answers/AnswerValues.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
@@ -176,7 +177,7 @@ void DrawCriteria(platform::DeviceContext& dc, MapBlock& b, const platform::Rect
 platform::ColorRef PointColour(const MapBlock& b, int i)
 {
     const ObservationArrays& a = Observations();
-    if (Acp().classesShown)
+    if (Typology().shown && Typology().coloured)
         if (const int k = NearestClass(i); k > 0)
             return GetPaletteColor(k - 1);
     if ((b.observationDisplay & ColourByQuestion) && b.colourQuestion >= 0)
@@ -345,6 +346,17 @@ double CriterionMean(int j)
     return j >= 0 && j < static_cast<int>(w.means.size()) ? w.means[static_cast<std::size_t>(j)] : MissingValue;
 }
 
+void DrawObservationLayer(platform::DeviceContext& dc, const MapBlock& b, const platform::Rect& map, platform::Point o,
+                          double e)
+{
+    if ((b.observationDisplay & ColourByQuestion) && b.colourQuestion >= 0)
+        DrawCentroids(dc, b, map, o, e);
+    if (b.observationDisplay & RegroupOnGrid)
+        DrawGrid(dc, b, map, o, e);
+    else
+        DrawPoints(dc, b, o, e);
+}
+
 void DrawFactorialResult(platform::DeviceContext& dc, int clientWidth, int clientHeight)
 {
     UpdateAcpTexts();
@@ -392,6 +404,7 @@ void DrawFactorMap(platform::DeviceContext& dc, int clientWidth, int clientHeigh
         criteria = observations = true;
     const double e = MapExtent();
     Acp().extent = e;
+    d.extent = e;
     int widest = 0;
     if (criteria)
         for (int j = 0; j < CriteriaCount(); j++)
@@ -406,14 +419,7 @@ void DrawFactorMap(platform::DeviceContext& dc, int clientWidth, int clientHeigh
     d.pointRects.clear();
     dc.FillRect(map, GetPaletteColor(-11));
     if (observations)
-    {
-        if ((b->observationDisplay & ColourByQuestion) && b->colourQuestion >= 0)
-            DrawCentroids(dc, *b, map, o, e);
-        if (b->observationDisplay & RegroupOnGrid)
-            DrawGrid(dc, *b, map, o, e);
-        else
-            DrawPoints(dc, *b, o, e);
-    }
+        DrawObservationLayer(dc, *b, map, o, e);
     if (criteria)
         DrawCriteria(dc, *b, map, o);
     DrawAxes(dc, *b, map, o);

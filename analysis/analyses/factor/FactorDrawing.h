@@ -31,6 +31,8 @@ struct FactorMapDrawing
     platform::Rect mapRect;
     platform::Point origin;
     int lineHeight = 16;
+    // The largest coordinate the map's scale stands for.
+    double extent = 1.0;
     // The point rectangle of each observation drawn one by one (empty: not drawn).
     std::vector<platform::Rect> pointRects;
 };
@@ -41,6 +43,10 @@ FactorMapDrawing& LastFactorDrawing();
 // scale is 0 (a 300 x 300 area when there is no window).
 void DrawFactorialResult(platform::DeviceContext& dc, int clientWidth, int clientHeight);
 void DrawFactorMap(platform::DeviceContext& dc, int clientWidth, int clientHeight);
+// The observations of a map (centroids of the colouring question, points or
+// grid) at origin o of the map square, extent e.
+void DrawObservationLayer(platform::DeviceContext& dc, const MapBlock& block, const platform::Rect& map,
+                          platform::Point o, double e);
 // The commentary in a word-wrapped box at least 800 wide, 10 under the drawing.
 void DrawCommentStrip(platform::DeviceContext& dc);
 void DrawCorrelationMatrix(platform::DeviceContext& dc);

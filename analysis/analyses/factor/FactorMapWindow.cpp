@@ -5,6 +5,8 @@
 #include "analysis/analyses/factor/FactorDrawing.h"
 #include "analysis/analyses/factor/MapBlock.h"
 #include "analysis/analyses/factor/ObservationArrays.h"
+#include "analysis/analyses/factor/typology/Typology.h"
+#include "analysis/analyses/factor/typology/TypologyDialog.h"
 #include "analysis/document/answers/AnswerValues.h"
 #include "analysis/document/entry/viewer/ViewerWindow.h"
 #include "analysis/shell/app/ShellHandlers.h"
@@ -35,6 +37,8 @@ namespace
 constexpr int MapErrorSound = 3;
 constexpr int CriteriaLabels = 2;
 constexpr int CentroidLabelKind = 5;
+// The character unit of a dragged class centre's box, in pixels.
+constexpr int TypologyCharacterUnit = 8;
 
 platform::Point MapDrawingPoint(platform::LPARAM lParam)
 {
@@ -85,8 +89,14 @@ void PaintFactorMap(platform::HWND window)
         int w = 0, h = 0;
         MapClientSize(window, w, h);
         (void)dc->SetViewportOrg(-ox, -oy);
-        DrawFactorialResult(*dc, w, h);
+        DrawMapOwnerResult(*dc, w, h);
         (void)dc->SetViewportOrg(0, 0);
+    }
+    // The class centres over the bitmap, the dragged one as its outline.
+    if (const MapBlock* b = CurrentMapBlock(); b != nullptr && b->displayMode == 3)
+    {
+        const platform::Point origin{LastFactorDrawing().origin.x - ox, LastFactorDrawing().origin.y - oy};
+        DrawTypologyOverlay(*dc, origin, LastFactorDrawing().lineHeight);
     }
     if (s.dragKind != 0)
     {
@@ -125,7 +135,7 @@ void ScrollFactorMap(platform::HWND window, unsigned code, int thumb, bool verti
 
 platform::Rect LabelRectOf(int kind, int index)
 {
-    const LabelBox* box = MapLabel(kind, index);
+    const LabelBox* box = MapOwnerLabel(kind, index);
     return box != nullptr ? LabelRect(*box, LastFactorDrawing().lineHeight) : platform::Rect{};
 }
 
@@ -181,6 +191,81 @@ FactorMapWindowState& FactorMap()
     return state;
 }
 
+FactorMapOwner& MapOwner()
+{
+    static FactorMapOwner owner;
+    return owner;
+}
+
+void DrawMapOwnerResult(platform::DeviceContext& dc, int clientWidth, int clientHeight)
+{
+    if (MapOwner().draw)
+        MapOwner().draw(dc, clientWidth, clientHeight);
+    else
+        DrawFactorialResult(dc, clientWidth, clientHeight);
+}
+
+void RefreshMapOwner()
+{
+    if (MapOwner().refresh)
+        MapOwner().refresh();
+    else
+        RefreshAcpWindow();
+}
+
+LabelBox* MapOwnerLabel(int kind, int index)
+{
+    if (MapOwner().label)
+        if (LabelBox* box = MapOwner().label(kind, index))
+            return box;
+    return MapLabel(kind, index);
+}
+
+namespace
+{
+
+bool OwnerActive() { return MapOwner().active ? MapOwner().active() : Acp().active; }
+
+void PlaceAndBoxClassCentres()
+{
+    const MapBlock* b = CurrentMapBlock();
+    if (b == nullptr || !Typology().shown || b->displayMode != 3)
+        return;
+    const double e = LastFactorDrawing().extent;
+    PlaceClassCentres(e, e);
+    ComputeClassBoxes(*b, e, e);
+}
+
+// The map square from the origin, where a dragged centre stays.
+platform::Rect MapFromOrigin()
+{
+    platform::Rect map = LastFactorDrawing().mapRect;
+    map.Offset(-LastFactorDrawing().origin.x, -LastFactorDrawing().origin.y);
+    return map;
+}
+
+} // namespace
+
+int HitTestClassCentre(platform::Point p)
+{
+    const TypologyState& t = Typology();
+    const MapBlock* b = CurrentMapBlock();
+    if (!t.shown || b == nullptr || b->displayMode != 3)
+        return -1;
+    const platform::Point o = LastFactorDrawing().origin;
+    const int lh = LastFactorDrawing().lineHeight;
+    for (int k = 0; k < t.count && k < static_cast<int>(t.classes.size()); k++)
+    {
+        platform::Rect box = t.classes[static_cast<std::size_t>(k)].box;
+        box.Offset(o.x, o.y);
+        // The box and the name under it.
+        box.bottom += lh;
+        if (box.Contains(p))
+            return k;
+    }
+    return -1;
+}
+
 platform::HWND CreateFactorMapWindow(platform::HWND dialog, int control)
 {
     platform::Rect r;
@@ -202,7 +287,8 @@ void RenderFactorMapBitmap(platform::HWND window)
     int w = 0, h = 0;
     MapClientSize(window, w, h);
     auto measure = platform::DeviceContext::CreateCompatible();
-    DrawFactorialResult(*measure, w, h);
+    DrawMapOwnerResult(*measure, w, h);
+    PlaceAndBoxClassCentres();
     const platform::Rect drawn = platform::UnionRects(LastFactorDrawing().graphRect, LastFactorDrawing().commentRect);
     s.bitmap = platform::Bitmap::Create(std::max(w, drawn.right + FactorDrawingMargin),
                                         std::max(h, drawn.bottom + FactorDrawingMargin));
@@ -212,7 +298,7 @@ void RenderFactorMapBitmap(platform::HWND window)
     {
         s.bitmap->Fill(0xFFFFFFFF);
         auto dc = platform::DeviceContext::CreateForBitmap(s.bitmap);
-        DrawFactorialResult(*dc, w, h);
+        DrawMapOwnerResult(*dc, w, h);
         dc->Flush();
     }
     RestoreCursor();
@@ -240,6 +326,8 @@ void UpdateMapScrollRange(platform::HWND window)
 
 bool HitTestMapLabel(platform::Point p, int& kind, int& index)
 {
+    if (MapOwner().hitLabel)
+        return OwnerActive() && MapOwner().hitLabel(p, kind, index);
     const ResultTable* t = CurrentResult();
     if (!Acp().active || t == nullptr)
         return false;
@@ -297,8 +385,16 @@ void OnFactorMapMouseDown(platform::HWND window, platform::Point p)
     FactorMapWindowState& s = FactorMap();
     s.picked.clear();
     const MapBlock* b = CurrentMapBlock();
-    if (b == nullptr || !Acp().active)
+    if (b == nullptr || !OwnerActive())
         return;
+    if (const int k = HitTestClassCentre(p); k >= 0)
+    {
+        Typology().dragged = k;
+        Typology().dragMode = ClassCentreMoving;
+        (void)platform::SetCapture(window);
+        (void)platform::InvalidateRect(window, nullptr, false);
+        return;
+    }
     if (b->displayMode == 3 && (b->displayFlags & ShowObservations) && (b->observationDisplay & OnePointEach))
     {
         ShowPointInfo(window, p);
@@ -311,6 +407,15 @@ void OnFactorMapMouseDown(platform::HWND window, platform::Point p)
 void OnFactorMapMouseMove(platform::HWND window, platform::Point p)
 {
     FactorMapWindowState& s = FactorMap();
+    TypologyState& t = Typology();
+    if (t.dragged >= 0 && t.dragged < static_cast<int>(t.classes.size()))
+    {
+        const platform::Point o = LastFactorDrawing().origin;
+        MoveClassBox(t.classes[static_cast<std::size_t>(t.dragged)], {p.x - o.x, p.y - o.y}, TypologyCharacterUnit,
+                     MapFromOrigin());
+        (void)platform::InvalidateRect(window, nullptr, false);
+        return;
+    }
     if (s.dragKind == 0)
         return;
     s.focus.Offset(p.x - s.last.x, p.y - s.last.y);
@@ -323,13 +428,26 @@ void OnFactorMapMouseUp(platform::HWND window)
     FactorMapWindowState& s = FactorMap();
     (void)platform::ReleaseCapture();
     CloseInfoWindow();
+    TypologyState& t = Typology();
+    if (t.dragged >= 0)
+    {
+        if (const MapBlock* b = CurrentMapBlock())
+            for (int k = 0; k < t.count && k < static_cast<int>(t.classes.size()); k++)
+                ClassCentreFromBox(t.classes[static_cast<std::size_t>(k)], *b, LastFactorDrawing().extent,
+                                   LastFactorDrawing().extent);
+        t.dragged = -1;
+        t.dragMode = ClassCentrePlain;
+        RefreshMapOwner();
+        (void)platform::InvalidateRect(window, nullptr, false);
+        return;
+    }
     if (s.dragKind == 0)
         return;
-    if (LabelBox* box = MapLabel(s.dragKind, s.dragIndex))
+    if (LabelBox* box = MapOwnerLabel(s.dragKind, s.dragIndex))
         EndLabelDrag(*box, s.dragStart, s.focus);
     s.dragKind = 0;
     s.dragIndex = 0;
-    RefreshAcpWindow();
+    RefreshMapOwner();
     (void)window;
 }
 
@@ -347,9 +465,9 @@ void OnFactorMapDoubleClick(platform::HWND window, platform::Point p)
     int kind = 0, index = 0;
     if (!HitTestMapLabel(p, kind, index))
         return;
-    if (LabelBox* box = MapLabel(kind, index))
+    if (LabelBox* box = MapOwnerLabel(kind, index))
         ToggleLabelAtEdge(*box, LastFactorDrawing().mapRect);
-    RefreshAcpWindow();
+    RefreshMapOwner();
     (void)window;
 }
 

@@ -3,12 +3,14 @@
 #include "analysis/analyses/factor/FactorMapModel.h"
 #include "platform/win/WinTypes.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace platform
 {
 class Bitmap;
+class DeviceContext;
 }
 
 // The factor map window (class "QUORIN AFM"): the scrollable child of an
@@ -41,6 +43,25 @@ struct FactorMapWindowState
 };
 
 FactorMapWindowState& FactorMap();
+
+// What the analysis that owns the map window gives it; while a member is
+// empty the principal components' own is used.
+struct FactorMapOwner
+{
+    std::function<void(platform::DeviceContext&, int clientWidth, int clientHeight)> draw;
+    std::function<void()> refresh;
+    std::function<bool()> active;
+    // Its own movable labels: hit test (kind and 1-based index) and the box.
+    std::function<bool(platform::Point, int&, int&)> hitLabel;
+    std::function<LabelBox*(int kind, int index)> label;
+};
+FactorMapOwner& MapOwner();
+// The owner's drawing, refresh and labels.
+void DrawMapOwnerResult(platform::DeviceContext& dc, int clientWidth, int clientHeight);
+void RefreshMapOwner();
+LabelBox* MapOwnerLabel(int kind, int index);
+// The typology's class centre under the point (drawing coordinates), -1 none.
+int HitTestClassCentre(platform::Point p);
 
 platform::LRESULT FactorMapWindowProc(platform::HWND window, platform::UINT message, platform::WPARAM wParam,
                                       platform::LPARAM lParam);

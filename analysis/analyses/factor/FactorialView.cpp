@@ -13,6 +13,7 @@
 #include "analysis/shell/util/NumberFormat.h"
 #include "analysis/tabulation/output/ResultTransfer.h"
 #include "analysis/tabulation/ResultKinds.h"
+#include "analysis/analyses/mca/McaData.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
 #include "platform/image/Bitmap.h"
@@ -61,6 +62,9 @@ std::string CorrelationMatrixText()
 std::string FactorialViewText()
 {
     const MapBlock* b = CurrentMapBlock();
+    // The multiple correspondence view's text whatever it shows.
+    if (Mca().dialog != nullptr)
+        return Mca().extraText;
     if (Acp().dialog == nullptr || b == nullptr)
         return "";
     if (b->displayMode == 1)
@@ -96,7 +100,7 @@ int& FactorialTransferSet()
 
 void TransferFactorialView()
 {
-    if (Acp().dialog == nullptr || !BeginReportOutput())
+    if ((Acp().dialog == nullptr && Mca().dialog == nullptr) || !BeginReportOutput())
         return;
     if (!ChooseTransferElements(FactorialTransferSet(), 0))
     {
@@ -106,7 +110,8 @@ void TransferFactorialView()
     const std::shared_ptr<platform::Bitmap>& picture = FactorMap().bitmap;
     const bool hasPicture = picture && LastFactorDrawing().graphRect.Width() > 0;
     for (const FactorialReportItem& item :
-         FactorialReportItems(FactorialTransferSet(), Acp().notesText, hasPicture, FactorialViewText()))
+         FactorialReportItems(FactorialTransferSet(), Mca().dialog != nullptr ? Mca().notesText : Acp().notesText,
+                              hasPicture, FactorialViewText()))
     {
         if (item.pasteCode == PastePicture)
             CopyBitmapToClipboard(*picture, true);

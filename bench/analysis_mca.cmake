@@ -1,0 +1,1 @@
+suite_bench(analysis_mca DEPS analysis_analyses analysis_tabulation analysis_document survey platform_gdi platform_image)

@@ -1,0 +1,180 @@
+#include "tests/analysis/analyses/mca/McaTestSupport.h"
+
+#include "analysis/analyses/factor/FactorDrawing.h"
+#include "analysis/analyses/factor/MapBlock.h"
+#include "analysis/analyses/factor/ObservationArrays.h"
+#include "analysis/analyses/mca/McaData.h"
+#include "analysis/analyses/mca/McaDisplays.h"
+#include "analysis/analyses/mca/McaTexts.h"
+#include "analysis/shell/settings/Preferences.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/image/Bitmap.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace quorin;
+
+namespace
+{
+
+class McaDisplaysTest : public McaFixture
+{
+};
+
+// Twelve entries with their contributions to factors 1 and 2.
+std::vector<McaEntry> Entries(const std::vector<std::pair<double, double>>& contributions)
+{
+    std::vector<McaEntry> entries;
+    for (const auto& [first, second] : contributions)
+    {
+        McaEntry e;
+        e.code = static_cast<int>(entries.size()) + 1;
+        e.contributions[0] = first;
+        e.contributions[1] = second;
+        entries.push_back(e);
+    }
+    return entries;
+}
+
+bool Holds(const std::vector<int>& v, int x) { return std::find(v.begin(), v.end(), x) != v.end(); }
+
+} // namespace
+
+TEST_F(McaDisplaysTest, ContributionLinesAndPicks)
+{
+    int setting = 30;
+    EXPECT_EQ(McaContributionLines(12, 2, setting), 6);
+    EXPECT_EQ(setting, 6);
+    setting = 4;
+    EXPECT_EQ(McaContributionLines(12, 2, setting), 4);
+    setting = 0;
+    EXPECT_EQ(McaContributionLines(7, 3, setting), 2);
+
+    std::vector<McaEntry> e = Entries({{40, 30}, {25, 20}, {10, -5}, {5, 5}, {-30, -20}, {-20, 10},
+                                       {-10, -10}, {-5, -5}, {3, 2}, {-2, -3}, {0, 0}, {0, 0}});
+    // A non-response entry with the largest contribution takes no line.
+    e[0].nonResponse = true;
+    const auto columns = SelectMcaContributions(e, 2, 6, false);
+    ASSERT_EQ(columns.size(), 2u);
+    ASSERT_FALSE(columns[0].upper.empty());
+    EXPECT_EQ(columns[0].upper.front(), 1);
+    EXPECT_EQ(columns[0].upper, (std::vector<int>{1, 2, 3, 8}));
+    EXPECT_EQ(columns[0].lower, (std::vector<int>{4, 5, 6, 7, 9}));
+    // Without selectcontrib a category can show in both columns.
+    EXPECT_TRUE(Holds(columns[1].upper, 1));
+    const auto across = SelectMcaContributions(e, 2, 6, true);
+    for (int i : across[0].upper)
+        EXPECT_FALSE(Holds(across[1].upper, i) || Holds(across[1].lower, i)) << i;
+    for (int i : across[0].lower)
+        EXPECT_FALSE(Holds(across[1].upper, i) || Holds(across[1].lower, i)) << i;
+    // A half ends at its line count.
+    EXPECT_EQ(SelectMcaContributions(e, 1, 2, false)[0].lower, (std::vector<int>{4, 5}));
+}
+
+TEST_F(McaDisplaysTest, TheContributionsTableWritesBackItsLineCount)
+{
+    // Two questions of 5 categories, non-responses counted: 2 x (1 + 5) = 12
+    // entries over 2 factor columns, 6 lines per half written back.
+    ClosedSurvey(5, 5, {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 1}, {0, 1}, {1, 0}});
+    Mca().nonResponseOption = 1;
+    Computed();
+    const int n = static_cast<int>(Mca().entries.size());
+    ASSERT_EQ(n, 12);
+    CurrentMapBlock()->displayMode = 2;
+    auto bitmap = platform::Bitmap::Create(800, 600);
+    auto dc = platform::DeviceContext::CreateForBitmap(bitmap);
+    DrawMcaResult(*dc, 800, 600);
+    EXPECT_EQ(Prefs().nbcontribmax, 6);
+    // The copy as text: two halves of 2 heading lines and 6 lines.
+    const std::vector<std::string> lines = Lines(Mca().extraText);
+    ASSERT_EQ(lines.size(), 16u);
+    EXPECT_EQ(lines[0], "CONTRIBUTIONS POSITIVES\t\t\t");
+    EXPECT_EQ(lines[8], "CONTRIBUTIONS NEGATIVES\t\t\t");
+    EXPECT_EQ(std::count(lines[2].begin(), lines[2].end(), '\t'), 3);
+}
+
+TEST_F(McaDisplaysTest, BurtCellsBetweenCategoriesOfOneQuestionShowTheNonResponseString)
+{
+    SixObservations();
+    Computed();
+    EXPECT_EQ(McaBurtCellText(0, 1), "-");
+    EXPECT_EQ(McaBurtCellText(2, 4), "-");
+    EXPECT_EQ(McaBurtCellText(0, 0), "3");
+    EXPECT_EQ(McaBurtCellText(4, 4), "2");
+    EXPECT_EQ(McaBurtCellText(0, 3), "2");
+    EXPECT_EQ(McaBurtCellText(3, 0), "2");
+}
+
+TEST_F(McaDisplaysTest, SquaresAndColours)
+{
+    struct Case
+    {
+        int size;
+        bool proportional;
+        double count;
+        int expected;
+    };
+    for (const Case& c : {Case{4, true, 100, 4}, Case{4, true, 25, 2}, Case{5, true, 25, 2}, Case{4, false, 1, 4},
+                          Case{4, true, 1e-4, 1}, Case{0, true, 50, 0}})
+        EXPECT_EQ(McaSquareSize(c.size, c.proportional, c.count, 100.0), c.expected) << c.size << " " << c.count;
+    for (int k = 0; k < 6; k++)
+        EXPECT_EQ(McaSquareColour(k), k);
+    EXPECT_EQ(McaSquareColour(6), -10);
+    EXPECT_EQ(McaSquareColour(20), -10);
+}
+
+TEST_F(McaDisplaysTest, TheExtentComesFromTheCategoriesWhenNoObservationIsLeft)
+{
+    SixObservations();
+    Computed();
+    MapBlock& b = *CurrentMapBlock();
+    double mh = 0.0, mv = 0.0, mo = 0.0;
+    for (const McaEntry& e : Mca().entries)
+    {
+        mh = std::max(mh, std::fabs(e.coordinates[0]));
+        mv = std::max(mv, std::fabs(e.coordinates[1]));
+    }
+    for (const auto& c : Observations().coordinates)
+        for (int k = 0; k < 3; k++)
+            mo = std::max(mo, std::fabs(c[static_cast<std::size_t>(k)]));
+    EXPECT_DOUBLE_EQ(McaMapExtent(b), 1.1 * std::max({1.1 * mo, mh, mv}));
+    // Observations hidden on the map: same extent.
+    b.displayFlags &= ~ShowObservations;
+    EXPECT_DOUBLE_EQ(McaMapExtent(b), 1.1 * std::max({1.1 * mo, mh, mv}));
+    for (auto& x : Observations().excluded)
+        x = 1;
+    EXPECT_DOUBLE_EQ(McaMapExtent(b), 1.1 * std::max(mh, mv));
+}
+
+TEST_F(McaDisplaysTest, CommentLinesByDisplay)
+{
+    SixObservations();
+    Computed();
+    MapBlock& b = *CurrentMapBlock();
+    b.displayFlags = ShowObservations | ShowCategories;
+    b.observationDisplay = OnePointEach;
+    const std::vector<std::string> map = Lines(BuildMcaComment(b, 6, 0, 0));
+    ASSERT_EQ(map.size(), 4u);
+    EXPECT_EQ(Utf8(map[0]), "La carte montre les positions des 5 modalités et les coordonnées des 6 observations.");
+    char share[32];
+    std::snprintf(share, sizeof share, "%.2f",
+                  (b.Factor(0, FactorShareEntry) + b.Factor(1, FactorShareEntry)) / 100.0);
+    EXPECT_EQ(Utf8(map[1]), std::string(share) + "% de la variance est expliquée par les deux axes représentés.");
+    EXPECT_EQ(Utf8(map[2]), "Les non-réponses ont été ignorées.");
+    EXPECT_EQ(Utf8(map[3]), "Chaque observation est représentée par un point.");
+
+    // The angle of the projection threshold in the program's code page.
+    b.projectionThresholdOn = 1;
+    b.projectionAngle = 45;
+    const std::string far = BuildMcaComment(b, 6, 0, 2);
+    EXPECT_NE(far.find("(angle > 45\xB0)"), std::string::npos);
+
+    // The Burt table ends with the legend of its short labels.
+    b.displayMode = 1;
+    const std::vector<std::string> burt = Lines(BuildMcaComment(b, 6, 0, 0));
+    ASSERT_EQ(burt.size(), 3u);
+    EXPECT_EQ(Utf8(burt[0]), "Le tableau est le tableau des effectifs (tableau de Burt) pour les 5 modalités.");
+    EXPECT_EQ(burt[2], "Q1 : a1  Q2 : a2  Q1 : b1  Q2 : b2  Q3 : b3  ");
+    EXPECT_EQ(BuildMcaTitle(), "Analyse des correspondances multiples\r\nVariables : Q1, Q2.");
+}

@@ -1,0 +1,169 @@
+#include "tests/analysis/analyses/mca/McaTestSupport.h"
+
+#include "analysis/analyses/factor/AcpAnalysis.h"
+#include "analysis/analyses/factor/MapBlock.h"
+#include "analysis/analyses/factor/FactorDrawing.h"
+#include "analysis/analyses/factor/FactorMapWindow.h"
+#include "analysis/analyses/factor/typology/Typology.h"
+#include "analysis/analyses/mca/McaData.h"
+#include "analysis/analyses/mca/McaDialogs.h"
+#include "analysis/analyses/mca/McaWindow.h"
+#include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/dialogs/DialogLauncher.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/win/Display.h"
+#include "platform/win/Messages.h"
+#include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
+
+using namespace quorin;
+
+namespace
+{
+
+class McaWindowTest : public McaFixture
+{
+protected:
+    static void Click(platform::HWND dialog, int id)
+    {
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, static_cast<platform::WPARAM>(id), 0);
+    }
+    std::string Text(platform::HWND dialog, int id)
+    {
+        std::string text;
+        (void)GetDlgItemString(dialog, id, &text, 256);
+        return Utf8(text);
+    }
+    static bool Shown(platform::HWND dialog, int id) { return platform::IsWindowVisible(platform::GetDlgItem(dialog, id)); }
+};
+
+} // namespace
+
+TEST_F(McaWindowTest, AxesStepAndTheBurtTableHidesTheMapControls)
+{
+    SixObservations();
+    const platform::HWND window = OpenMcaWindow();
+    ASSERT_NE(window, nullptr);
+    MapBlock& b = *CurrentMapBlock();
+    ASSERT_EQ(b.factorCount, 3);
+    Click(window, McaNextHorizontal);
+    EXPECT_EQ(b.horizontalAxis, 2);
+    EXPECT_EQ(b.verticalAxis, 1);
+    Click(window, McaNextHorizontal);
+    EXPECT_EQ(b.horizontalAxis, 0);
+    EXPECT_EQ(b.verticalAxis, 1);
+    Click(window, McaNextVertical);
+    EXPECT_EQ(b.verticalAxis, 2);
+
+    const int mapControls[] = {McaObservations, McaCategories, McaPresentation, McaNextHorizontal, McaNextVertical,
+                               McaTypology};
+    for (int id : mapControls)
+        EXPECT_TRUE(Shown(window, id)) << id;
+    EXPECT_FALSE(Shown(window, Mca3D));
+    // The typology and the variables are live; the legend has no dialog yet.
+    EXPECT_NE(IsDlgItemEnabled(window, McaTypology), 0);
+    EXPECT_NE(IsDlgItemEnabled(window, McaVariables), 0);
+    Click(window, McaBurt);
+    EXPECT_EQ(b.displayMode, 1);
+    EXPECT_EQ(IsDlgItemChecked(window, McaBurt), 1);
+    for (int id : mapControls)
+        EXPECT_FALSE(Shown(window, id)) << id;
+    b.displayFlags &= ~ShowObservations;
+    Click(window, McaMaps);
+    for (int id : mapControls)
+        EXPECT_TRUE(Shown(window, id)) << id;
+    EXPECT_EQ(IsDlgItemChecked(window, McaObservations), 0);
+    EXPECT_EQ(IsDlgItemChecked(window, McaCategories), 1);
+    // The title strip names the analysis; Escape's close frees it.
+    EXPECT_EQ(Text(window, McaTitleStrip), "Analyse des correspondances multiples\r\nVariables : Q1, Q2.");
+    CloseMcaWindow();
+    EXPECT_EQ(McaWindow(), nullptr);
+    EXPECT_EQ(CurrentMapBlock(), nullptr);
+    EXPECT_FALSE(Mca().active);
+}
+
+TEST_F(McaWindowTest, DimensionsKeepTheSquaresInUnitsOf25)
+{
+    SixObservations();
+    Computed();
+    const platform::HWND first = CreateModelessDialog("IDD_211_DIMAFCM", McaDimensionsProc, 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(Text(first, 16), "100");
+    SetDlgItemString(first, 16, "110");
+    Click(first, platform::IDOK);
+    EXPECT_EQ(CurrentMapBlock()->squareSize, 4);
+    const platform::HWND second = CreateModelessDialog("IDD_211_DIMAFCM", McaDimensionsProc, 0);
+    EXPECT_EQ(Text(second, 16), "100");
+    (void)platform::DestroyWindow(second);
+
+    const platform::HWND options = CreateModelessDialog("IDD_211_OPTAFCM", McaOptionsProc, 0);
+    EXPECT_EQ(IsDlgItemChecked(options, 12), 1);
+    (void)CheckDlgItem(options, 17, 1);
+    Click(options, platform::IDOK);
+    EXPECT_EQ(CurrentMapBlock()->shortCategoryNames, 1);
+}
+
+TEST_F(McaWindowTest, TheQuestionDialogWantsTwoTo255Questions)
+{
+    std::vector<int> all;
+    for (int q = 0; q < 256; q++)
+        all.push_back(AddClosed(("C" + std::to_string(q)).c_str(), "a ; b ;", 2));
+    Open();
+    McaQuestionsState state;
+    const platform::HWND dialog =
+        CreateModelessDialog("IDD_210_CRITACPM", McaQuestionsDialogProc, reinterpret_cast<platform::LPARAM>(&state));
+    ASSERT_NE(dialog, nullptr);
+    (void)platform::ShowWindow(dialog, platform::SW_SHOW);
+    EXPECT_EQ(Text(dialog, 9), "Comptabiliser");
+    EXPECT_EQ(GetListCount(dialog, 4), 256);
+    (void)SelectListItems(dialog, 4, 0, true);
+    Click(dialog, platform::IDOK);
+    EXPECT_TRUE(Shown(dialog, 11));
+    EXPECT_EQ(Text(dialog, 11), "Sélectionner au moins deux variables");
+    Click(dialog, 13);
+    EXPECT_FALSE(Shown(dialog, 11));
+    Click(dialog, platform::IDOK);
+    EXPECT_EQ(Text(dialog, 11), "Trop de modalités sélectionnées");
+    EXPECT_TRUE(platform::IsWindow(dialog));
+    Click(dialog, 5);
+    (void)SelectListItems(dialog, 4, 3, true);
+    (void)SelectListItems(dialog, 4, 7, true);
+    (void)CheckDlgItem(dialog, 8, 0);
+    (void)CheckDlgItem(dialog, 9, 1);
+    Click(dialog, platform::IDOK);
+    EXPECT_EQ(AcpCriteria(), (std::vector<int>{3, 7}));
+    EXPECT_EQ(Mca().nonResponseOption, 1);
+}
+
+TEST_F(McaWindowTest, AClassCentreDraggedOnTheMapMovesThere)
+{
+    SixObservations();
+    const platform::HWND window = OpenMcaWindow();
+    ASSERT_NE(window, nullptr);
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    display.QueueStep([] {
+        (void)platform::SendMessage(platform::GetActiveWindow(), platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    Click(window, McaTypology);
+    TypologyState& t = Typology();
+    ASSERT_EQ(t.count, 2);
+    ASSERT_TRUE(t.classes[1].placed);
+    const platform::HWND map = FactorMap().window;
+    ASSERT_NE(map, nullptr);
+    const FactorMapDrawing& d = LastFactorDrawing();
+    const MapBlock& b = *CurrentMapBlock();
+    const platform::Rect box = t.classes[1].box;
+    const platform::Point start{d.origin.x + (box.left + box.right) / 2, d.origin.y + (box.top + box.bottom) / 2};
+    EXPECT_EQ(HitTestClassCentre(start), 1);
+    (void)platform::SendMessage(map, platform::WM_LBUTTONDOWN, 0, platform::MAKELPARAM(start.x, start.y));
+    EXPECT_EQ(t.dragged, 1);
+    const platform::Point end{d.origin.x - 40, d.origin.y + 30};
+    (void)platform::SendMessage(map, platform::WM_MOUSEMOVE, 0, platform::MAKELPARAM(end.x, end.y));
+    (void)platform::SendMessage(map, platform::WM_LBUTTONUP, 0, platform::MAKELPARAM(end.x, end.y));
+    EXPECT_EQ(t.dragged, -1);
+    const double e = Mca().extent;
+    EXPECT_NEAR(t.classes[1].centre[static_cast<std::size_t>(b.horizontalAxis)], -40 * e / b.pointScale, 1e-12);
+    EXPECT_NEAR(t.classes[1].centre[static_cast<std::size_t>(b.verticalAxis)], -30 * e / b.pointScale, 1e-12);
+    // The first centre stays at the origin.
+    EXPECT_NEAR(t.classes[0].centre[0], 0.0, 1e-12);
+}
