@@ -168,4 +168,51 @@ TEST(StudySaveKill, ASaveThatChangesTheLayoutOpensOneWholeVersionAtEachRename)
     EXPECT_GE(kill, 3);
 }
 
+// The study server's save of one observation (not deferred to the journal:
+// a page's fields posted in the study's own view, a linked study's record),
+// killed at each of its renames: the observation opens as before it, whole,
+// or saved, never its new texts over its old record nor no observation at all.
+TEST(StudySaveKill, AnObservationSavedOnItsOwnKilledAtEachRenameOpensOneWholeVersion)
+{
+    StudyEnvironment environment;
+    ShellValuesScope shell;
+    const SavedAnswers older{{1, 2, 3}, {"un", "deux", "trois"}};
+    const SavedAnswers edited{{1, 22, 3}, {"un", "vingt-deux", "trois"}};
+    int kill = 0;
+    for (bool killed = true; killed; kill++)
+    {
+        SCOPED_TRACE(kill);
+        const std::string folder = TestFolder("record_kill");
+        const std::string que = folder + "/etude.que";
+        {
+            Study study;
+            study.path = File((folder + "/etude.hyp").c_str());
+            study.SetDatabase(Database(que, older));
+            ASSERT_TRUE(study.Save());
+        }
+        pid_t child = fork();
+        if (child == 0)
+        {
+            Study study;
+            study.path = File((folder + "/etude.hyp").c_str());
+            study.SetDatabase(Database(que, edited));
+            renamesBeforeKill = kill;
+            _exit(study.SaveRecord(1, 255, true, false, false, 0, nullptr) ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        killed = WIFSIGNALED(status);
+        surveyfiles::RecordingPrompts prompts;
+        const SavedAnswers opened = Opened(que);
+        EXPECT_EQ(opened, killed ? older : edited) << opened.numbers.size() << " observations";
+        if (!killed)
+        {
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+        }
+        EXPECT_FALSE(File((folder + "/etude.rep.undo").c_str()).Exists());
+        ASSERT_LT(kill, 10) << "a save of a few files";
+    }
+    EXPECT_GE(kill, 3) << "the kept record and the open answers were each renamed";
+}
+
 } // namespace
