@@ -374,6 +374,38 @@ TEST_F(DataSourceTest, SpreadsheetReaderReadsAWorkbookAndRefusesAnOverrunningDir
     }
 }
 
+// A workbook below the cut-off size lies in the mini stream, where the
+// library reads it too: it reads as its sheet, and a string longer than its
+// record there (a shared string, a label) is refused as in the regular
+// sectors, as is a mini stream the file cannot hold.
+TEST_F(DataSourceTest, SpreadsheetReaderChecksAWorkbookInTheMiniStreamToo)
+{
+    for (const bool biff8 : {true, false})
+    {
+        SCOPED_TRACE(biff8);
+        std::string error;
+        const std::string bytes = testsupport::MiniWorkbookFixtureBytes(biff8);
+        auto source = platform::OpenSpreadsheetFile(WriteFile("mini.xls", bytes), error);
+        ASSERT_NE(source, nullptr) << error;
+        ASSERT_EQ(source->Tables(), std::vector<std::string>{"Feuil1"});
+        std::vector<platform::DataField> fields;
+        long rows = 0;
+        ASSERT_TRUE(source->SelectTable("Feuil1", fields, rows));
+        EXPECT_EQ(rows, 2);
+        source.reset();
+        std::string overrun = bytes;
+        const std::size_t alice = overrun.find("Alice");
+        ASSERT_NE(alice, std::string::npos);
+        overrun.replace(alice - (biff8 ? 3 : 2), 2, std::string("\xFC\xFF", 2));
+        EXPECT_EQ(platform::OpenSpreadsheetFile(WriteFile("mini-long.xls", overrun), error), nullptr);
+        EXPECT_FALSE(error.empty());
+        // The root entry's stream (which holds the mini stream) longer than the file.
+        std::string outside = bytes;
+        outside.replace(512 + 512 + 120, 4, std::string("\x00\x00\x01\x00", 4));
+        EXPECT_EQ(platform::OpenSpreadsheetFile(WriteFile("mini-outside.xls", outside), error), nullptr);
+    }
+}
+
 TEST_F(DataSourceTest, OdbcSourceListsReadsAndQuotesItsOwnTables)
 {
     testsupport::RegisterSqliteDataSource(folder, "ImportTest", "sales.db");
