@@ -467,9 +467,6 @@ SurveyReadResult Survey::ReadDataFile(const File& file, bool checkQuestionnaire)
     answersUnread = false;
     answersRefused = false;
     File answersPath = MakeAnswersPath(file);
-    // An observation's save cut short: the files go back to before it.
-    if (answer_set::TakeBackKeptRecord(answersPath, MakeOpenAnswersPath(file)) == answer_set::Settled::TakenBack)
-        ShowWarningMessage(String(StringID(IDS_ANSWERS_SET_RESTORED)).Format1(file.GetText()));
     FileHandle in;
     if (!in.OpenRead(answersPath))
     {
@@ -478,6 +475,11 @@ SurveyReadResult Survey::ReadDataFile(const File& file, bool checkQuestionnaire)
         answersUnread = in.GetLastError() != ENOENT;
         return SurveyReadResult::Read;
     }
+    // An observation's save cut short goes back to before it. Its writer
+    // holds the answers file alone until its kept record is gone, so one
+    // found once the file could be opened was left by a writer that died.
+    if (answer_set::TakeBackKeptRecord(answersPath, MakeOpenAnswersPath(file)) == answer_set::Settled::TakenBack)
+        ShowWarningMessage(String(StringID(IDS_ANSWERS_SET_RESTORED)).Format1(file.GetText()));
     if (!ReadDataHeader(in))
     {
         answersUnread = true;
@@ -570,7 +572,7 @@ bool Survey::SaveRecord(const File& file, int o, bool append, bool countFromFile
     if (!WriteRecordInPlace(file, answers, header, o, offset, count, target) ||
         !answer_set::DropKeptRecord(answersPath, openAnswers))
     {
-        answers.Close();
+        // Still holding the file alone: nobody reads it half taken back.
         (void)answer_set::TakeBackKeptRecord(answersPath, openAnswers);
         return false;
     }
