@@ -172,8 +172,9 @@ bool IsCell(unsigned type)
 // Where a stream's records stand: the substream they are in (the globals or
 // a worksheet, by its BOF) and the worksheet's dimensions once read. The
 // library gives up on a sheet declared outside the globals, on a workbook
-// that declares none and on a cell past its sheet's dimensions, and then
-// loses what it had allocated: such a stream is refused before it reads it.
+// that declares none, on a cell past its sheet's dimensions and on
+// dimensions given twice or cut short, and then loses what it had
+// allocated: such a stream is refused before it reads it.
 struct Layout
 {
     unsigned kind = 0;
@@ -195,8 +196,12 @@ struct Layout
                 return false;
             sheets++;
         }
-        else if (type == RecordDimensions && kind == KindWorksheet && body.size() >= (biff8 ? 12u : 8u))
+        else if (type == RecordDimensions && kind == KindWorksheet)
         {
+            // Given again (or cut short), the dimensions made the library
+            // drop the cells it had read.
+            if (dimensioned || body.size() < (biff8 ? 12u : 8u))
+                return false;
             dimensioned = true;
             rows = biff8 ? Dword(body, 4) : Word(body, 2);
             columns = Word(body, biff8 ? 10 : 6);

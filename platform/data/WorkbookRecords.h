@@ -11,7 +11,7 @@ namespace platform
 // declared length beyond it made the library copy memory past the record;
 // and whether its sheets and cells stand where the library needs them (one
 // sheet at least, declared in the globals; every cell within its sheet's
-// dimensions), since the library loses memory when it gives up on them.
+// dimensions, given once and whole), since the library loses memory when it gives up on them.
 bool WorkbookRecordsFit(const std::string& stream);
 
 } // namespace platform

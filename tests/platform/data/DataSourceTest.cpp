@@ -411,8 +411,8 @@ TEST_F(DataSourceTest, SpreadsheetReaderChecksAWorkbookInTheMiniStreamToo)
 // The workbooks the library gives up on (it answers them with no handle)
 // after it allocated, losing that memory: none is handed to it. A workbook
 // that declares no sheet, one with a sheet declared inside its worksheet, a
-// cell past its sheet's dimensions; each is one byte of a whole workbook, as
-// the fuzzing found them.
+// cell past its sheet's dimensions, dimensions given again; each is one byte
+// of a whole workbook, as the fuzzing found them.
 TEST_F(DataSourceTest, SpreadsheetCheckRefusesWorkbooksTheLibraryGivesUpOn)
 {
     struct Case
@@ -431,6 +431,9 @@ TEST_F(DataSourceTest, SpreadsheetCheckRefusesWorkbooksTheLibraryGivesUpOn)
         {"a label right of the last column", false, std::string("\x04\x02\x0B\x00\x00\x00\x00\x00", 8), 6,
          '\x09'},
         {"a shared string below the last row", true, std::string("\xFD\x00\x0A\x00\x00\x00", 6), 4, '\x40'},
+        // Its last label's length grown by 3: what follows reads as
+        // dimensions again, of no bytes.
+        {"the dimensions given again, cut short", false, std::string("\x04\x02\x0D\x00\x01\x00", 6), 2, '\x10'},
     };
     for (const bool mini : {false, true})
     for (const Case& c : cases)
