@@ -26,7 +26,9 @@ for seeds in "$build"/tests/fuzz/fuzz_*_seeds; do
   artifacts="$build/artifacts/${name#fuzz_}/"
   rm -rf "$artifacts"
   mkdir -p "$corpus" "$artifacts"
-  "$seeds" --write-seeds "$corpus" > /dev/null
+  # Writing the seeds is no fuzzing: the font library's caches left at exit are not
+  # the driver's faults, and would end the whole run before the driver.
+  ASAN_OPTIONS=detect_leaks=0 "$seeds" --write-seeds "$corpus" > /dev/null
   cp tests/fixtures/hostile/* "$corpus"/ 2>/dev/null || true
   echo "== $name for ${seconds}s"
   "$build/tests/fuzz/$name" "$corpus" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \

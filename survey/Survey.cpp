@@ -17,6 +17,11 @@ void Survey::Clear()
 {
     // A cleared survey no longer counts among the users of its lock file.
     Unlock();
+    ClearKeepingLock();
+}
+
+void Survey::ClearKeepingLock()
+{
     // A table that points into the questions is forgotten before they go; one
     // that a reader filled is freed with the header.
     if (!header->ownsQuestionRecords)

@@ -70,6 +70,8 @@ public:
     virtual ~Survey();
 
     void Clear();
+    // Clear but for the lock file, which the survey keeps holding.
+    void ClearKeepingLock();
 
     QuestionnaireDescription& GetHeader() { return *header; }
     const QuestionnaireDescription& GetHeader() const { return *header; }
@@ -163,6 +165,9 @@ public:
     // Refused: answers cut, mixed or damaged (the survey unchanged).
     [[nodiscard]] SurveyReadResult ReadDataFile(const File& file, bool checkQuestionnaire);
     [[nodiscard]] bool SaveRecord(const File& file, int o, bool append, bool countFromFile);
+    // The writes of SaveRecord once what they change is kept aside.
+    [[nodiscard]] bool WriteRecordInPlace(const File& file, FileHandle& answers, std::string& header, int o,
+                                          std::int64_t offset, int count, int target);
     void WriteOpenAnswers(std::string& out, int o, const Questions& textQuestions) const;
     void SetOpenAnswers(int o, const Questions& textQuestions, const char* block, int length);
     // The bytes written are added to the fingerprint when one is given.
@@ -227,6 +232,9 @@ public:
     // reads as Read or Refused (version outside 1000 to 2999).
     [[nodiscard]] SurveyReadResult ReadQuestionnaireFile(const File& file, int lockMode, bool takeOver);
     [[nodiscard]] SurveyReadResult ReadOlderQuestionnaire(const std::string& bytes);
+    // The questions of a questionnaire file's bytes, in place of the survey's.
+    [[nodiscard]] SurveyReadResult ReadQuestionnaireBytes(const std::string& bytes, const File& path);
+    void TakeBackKeptQuestionnaire(const File& file, const std::string& current);
     std::string WriteOlderQuestionnaire(int dataVersion) const;
     [[nodiscard]] bool WriteQuestionnaireFile(const File& file, bool withAnswers);
 

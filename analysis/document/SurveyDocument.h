@@ -202,7 +202,8 @@ struct SurveyDocument
     // repair of the open answers) fail once the new content is ready.
     std::function<bool()> replacementCheck;
     // A test's way to end the program between two writes of an observation:
-    // called with 1 once its texts are on the disk, 2 once its record is.
+    // called with 1 once its texts are on the disk, 2 once its record is,
+    // 3 once its header is.
     std::function<void(int)> writeStep;
 
     // The questionnaire-level items of the questionnaire file (header texts,

@@ -223,3 +223,17 @@ bool WriteNativeFileDurably(const std::string& nativePath, const void* bytes, st
     DurableFileWriter writer;
     return writer.OpenNative(nativePath, firstWait) && writer.Write(bytes, size) && writer.Commit();
 }
+
+bool RemoveFileDurably(const String& path)
+{
+    const std::string native = ToNativePath(path);
+    if (unlink(native.c_str()) != 0 && errno != ENOENT)
+        return false;
+    return SyncFolder(FolderOf(native));
+}
+
+bool RenameFileDurably(const String& from, const String& to)
+{
+    const std::string target = ToNativePath(to);
+    return rename(ToNativePath(from).c_str(), target.c_str()) == 0 && SyncFolder(FolderOf(target));
+}

@@ -64,5 +64,10 @@ private:
 
 // The whole content of path replaced durably in one call.
 [[nodiscard]] bool WriteFileDurably(const String& path, const void* bytes, std::size_t size, int firstWait = 1);
+// Removes path, the folder flushed so that the removal lasts; a file already
+// gone is removed too.
+[[nodiscard]] bool RemoveFileDurably(const String& path);
+// Renames from to to, the folder flushed so that the rename lasts.
+[[nodiscard]] bool RenameFileDurably(const String& from, const String& to);
 [[nodiscard]] bool WriteNativeFileDurably(const std::string& nativePath, const void* bytes, std::size_t size,
                                           int firstWait = 1);

@@ -113,6 +113,11 @@ private:
                     return false;
                 if (type == 2 && IsWorkbookName(directory.data() + entry, nameBytes))
                     workbooks.emplace_back(Dword(directory.data(), entry + 116), Dword(directory.data(), entry + 120));
+                if (type == 5 && !rootFound)
+                {
+                    rootFound = true;
+                    miniStream = {Dword(directory.data(), entry + 116), Dword(directory.data(), entry + 120)};
+                }
             }
             if (!NextSector(n, n))
                 return false;
@@ -149,14 +154,44 @@ private:
         return true;
     }
     // A stream below the format's cut-off size (4096 bytes, whatever the head
-    // says) lies in the mini stream, which this check does not follow.
+    // says) lies in the mini stream: sectors of 64 bytes inside the root
+    // entry's stream, chained by the mini allocation table.
+    bool ReadMiniChain(std::uint32_t start, std::uint64_t size, std::string& into)
+    {
+        constexpr std::size_t MiniSectorBytes = 64;
+        if (!miniLoaded)
+        {
+            miniLoaded = true;
+            const std::uint64_t tableBytes = static_cast<std::uint64_t>(Dword(head, 0x40)) * sectorBytes;
+            miniReadable = Word(head, 0x20) == 6 && ReadChain(miniStream.first, miniStream.second, miniSectors) &&
+                           ReadChain(Dword(head, 0x3C), tableBytes, miniTable);
+        }
+        if (!miniReadable || size > miniSectors.size())
+            return false;
+        into.clear();
+        std::uint32_t n = start;
+        while (into.size() < size)
+        {
+            const std::uint64_t at = static_cast<std::uint64_t>(n) * MiniSectorBytes;
+            if (at + MiniSectorBytes > miniSectors.size() || (static_cast<std::uint64_t>(n) + 1) * 4 > miniTable.size())
+                return false;
+            into.append(miniSectors, static_cast<std::size_t>(at), MiniSectorBytes);
+            n = Dword(reinterpret_cast<const unsigned char*>(miniTable.data()), static_cast<std::size_t>(n) * 4);
+        }
+        into.resize(static_cast<std::size_t>(size));
+        return true;
+    }
     bool WorkbookFits()
     {
         constexpr std::uint32_t MiniStreamCutOff = 4096;
         std::string stream;
         for (const auto& [start, size] : workbooks)
-            if (size >= MiniStreamCutOff && (!ReadChain(start, size, stream) || !WorkbookRecordsFit(stream)))
+        {
+            const bool read = size >= MiniStreamCutOff ? ReadChain(start, size, stream)
+                                                       : ReadMiniChain(start, size, stream);
+            if (!read || !WorkbookRecordsFit(stream))
                 return false;
+        }
         return true;
     }
 
@@ -168,6 +203,14 @@ private:
     std::size_t sectorBytes = 512;
     std::uint64_t sectors = 0;
     std::vector<std::uint32_t> tableSectors;
+    // The root entry's stream (start sector, size), which holds the mini
+    // stream, and the mini stream with its table once a stream needs them.
+    bool rootFound = false;
+    std::pair<std::uint32_t, std::uint32_t> miniStream{0xFFFFFFFE, 0};
+    bool miniLoaded = false;
+    bool miniReadable = false;
+    std::string miniSectors;
+    std::string miniTable;
 };
 
 

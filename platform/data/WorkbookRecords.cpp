@@ -16,6 +16,9 @@ constexpr unsigned RecordLabel = 0x0204;
 constexpr unsigned RecordRichLabel = 0x00D6;
 constexpr unsigned RecordSheet = 0x0085;
 constexpr unsigned RecordFormat = 0x041E;
+constexpr unsigned RecordDimensions = 0x0200;
+constexpr unsigned KindGlobals = 0x0005;
+constexpr unsigned KindWorksheet = 0x0010;
 
 unsigned Byte(std::string_view bytes, std::size_t at)
 {
@@ -145,12 +148,81 @@ bool RecordFits(unsigned type, std::string_view body, bool biff8)
     }
 }
 
+// The cell records, each with its row and column first.
+bool IsCell(unsigned type)
+{
+    switch (type)
+    {
+    case 0x0006: // formula
+    case 0x00BD: // several RK numbers
+    case 0x00BE: // several blanks
+    case 0x00D6: // rich label
+    case 0x00FD: // shared string
+    case 0x0201: // blank
+    case 0x0203: // number
+    case 0x0204: // label
+    case 0x0205: // boolean or error
+    case 0x027E: // RK number
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Where a stream's records stand: the substream they are in (the globals or
+// a worksheet, by its BOF) and the worksheet's dimensions once read. The
+// library gives up on a sheet declared outside the globals, on a workbook
+// that declares none, on a cell past its sheet's dimensions and on
+// dimensions given twice or cut short, and then loses what it had
+// allocated: such a stream is refused before it reads it.
+struct Layout
+{
+    unsigned kind = 0;
+    int sheets = 0;
+    bool dimensioned = false;
+    std::uint32_t rows = 0;
+    unsigned columns = 0;
+
+    bool Accepts(unsigned type, std::string_view body, bool biff8)
+    {
+        if (type == RecordBof)
+        {
+            kind = body.size() >= 4 ? Word(body, 2) : 0;
+            dimensioned = false;
+        }
+        else if (type == RecordSheet)
+        {
+            if (kind != KindGlobals)
+                return false;
+            sheets++;
+        }
+        else if (type == RecordDimensions && kind == KindWorksheet)
+        {
+            // Given again (or cut short), the dimensions made the library
+            // drop the cells it had read.
+            if (dimensioned || body.size() < (biff8 ? 12u : 8u))
+                return false;
+            dimensioned = true;
+            rows = biff8 ? Dword(body, 4) : Word(body, 2);
+            columns = Word(body, biff8 ? 10 : 6);
+        }
+        else if (IsCell(type) && kind == KindWorksheet && dimensioned && body.size() >= 4)
+        {
+            const bool several = type == 0x00BD || type == 0x00BE;
+            const unsigned last = several && body.size() >= 6 ? Word(body, body.size() - 2) : Word(body, 2);
+            return Word(body, 0) < rows && Word(body, 2) < columns && last < columns;
+        }
+        return true;
+    }
+};
+
 } // namespace
 
 bool WorkbookRecordsFit(const std::string& stream)
 {
     const std::string_view bytes(stream);
     bool biff8 = false;
+    Layout layout;
     std::size_t at = 0;
     while (at + 4 <= bytes.size())
     {
@@ -162,6 +234,8 @@ bool WorkbookRecordsFit(const std::string& stream)
         at += 4 + length;
         if (type == RecordBof && length >= 2)
             biff8 = Word(body, 0) == 0x0600;
+        if (!layout.Accepts(type, body, biff8))
+            return false;
         if (type == RecordSharedStrings)
         {
             std::vector<std::string_view> continuations;
@@ -179,7 +253,7 @@ bool WorkbookRecordsFit(const std::string& stream)
         else if (!RecordFits(type, body, biff8))
             return false;
     }
-    return true;
+    return layout.sheets > 0;
 }
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "survey/answers/AnswerSet.h"
 
+#include "core/io/DurableFile.h"
 #include "core/io/FileHandle.h"
 #include "survey/answers/AnswerRecordLayout.h"
 #include "survey/answers/AnswersFingerprint.h"
@@ -22,12 +23,6 @@ std::function<void(Step)>& Hook()
     return hook;
 }
 
-void Reached(Step step)
-{
-    if (Hook())
-        Hook()(step);
-}
-
 bool SameFile(const File& a, const File& b)
 {
     struct stat x{};
@@ -35,16 +30,30 @@ bool SameFile(const File& a, const File& b)
     return stat(a.GetText(), &x) == 0 && stat(b.GetText(), &y) == 0 && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
 }
 
+// A hard link keeps the file as it is while a rename puts a new one in its
+// place; where none can be made the replacement still goes on.
+void KeepAside(const File& file, const File& kept)
+{
+    unlink(kept.GetText());
+    if (file.Exists())
+        (void)link(file.GetText(), kept.GetText());
+}
+
 } // namespace
+
+void Reached(Step step)
+{
+    if (Hook())
+        Hook()(step);
+}
 
 File KeptOpenAnswersPath(const File& openAnswers) { return File(String(openAnswers.GetText()) + ".old"); }
 
 void KeepOpenAnswersAside(const File& openAnswers)
 {
-    const File kept = KeptOpenAnswersPath(openAnswers);
-    unlink(kept.GetText());
-    if (openAnswers.Exists())
-        (void)link(openAnswers.GetText(), kept.GetText());
+    if (openAnswers.IsEmpty())
+        return;
+    KeepAside(openAnswers, KeptOpenAnswersPath(openAnswers));
     Reached(Step::KeptAside);
 }
 
@@ -52,6 +61,8 @@ void OpenAnswersPlaced() { Reached(Step::OpenAnswersPlaced); }
 
 void PutKeptOpenAnswersBack(const File& openAnswers)
 {
+    if (openAnswers.IsEmpty())
+        return;
     const File kept = KeptOpenAnswersPath(openAnswers);
     if (kept.Exists())
         (void)rename(kept.GetText(), openAnswers.GetText());
@@ -75,6 +86,22 @@ Settled SettleKeptSet(const File& openAnswers, bool currentWhole)
     }
     return rename(kept.GetText(), openAnswers.GetText()) == 0 ? Settled::TakenBack : Settled::Failed;
 }
+
+File KeptQuestionnairePath(const File& questionnaire) { return File(String(questionnaire.GetText()) + ".old"); }
+
+void KeepQuestionnaireAside(const File& questionnaire)
+{
+    KeepAside(questionnaire, KeptQuestionnairePath(questionnaire));
+}
+
+void PutKeptQuestionnaireBack(const File& questionnaire)
+{
+    const File kept = KeptQuestionnairePath(questionnaire);
+    if (kept.Exists())
+        (void)RenameFileDurably(kept, questionnaire);
+}
+
+void DropKeptQuestionnaire(const File& questionnaire) { (void)RemoveFileDurably(KeptQuestionnairePath(questionnaire)); }
 
 bool IsSignedHeader(const unsigned char* header)
 {

@@ -2,6 +2,7 @@
 
 #include "core/io/File.h"
 
+#include <cstdint>
 #include <functional>
 
 // The two answer files of a survey replaced as a set. Each is renamed in
@@ -18,6 +19,10 @@ enum class Step
     KeptAside = 1,
     OpenAnswersPlaced = 2,
     AnswersPlaced = 3,
+    // Steps of one record's rewrite (below): what it changes is kept aside,
+    // then the open answers replaced (OpenAnswersPlaced), then the record.
+    RecordKept = 4,
+    RecordWritten = 5,
 };
 
 File KeptOpenAnswersPath(const File& openAnswers);
@@ -52,7 +57,35 @@ Settled SettleKeptSet(const File& openAnswers, bool currentWhole);
 // Whether a header (of 320 bytes) is one the analysis program signed.
 [[nodiscard]] bool IsSignedHeader(const unsigned char* header);
 
+// One record rewritten in place while the open answers are replaced whole
+// (an observation saved on its own). What the rewrite changes of the answers
+// file (its header, the record at offset, its length) is kept beside it
+// (".undo", durably) with the open answers before, until the rewrite is on
+// the disk: opening takes a rewrite cut short back, so that the observation
+// reads wholly as before it, never its new texts with its old record.
+File KeptRecordPath(const File& answers);
+[[nodiscard]] bool KeepRecordAside(const File& answers, const File& openAnswers, std::int64_t offset, int recordSize);
+// The record and its header are written: the answers file is flushed, then
+// what was kept goes, the record's part first.
+[[nodiscard]] bool DropKeptRecord(const File& answers, const File& openAnswers);
+// At opening, before the answers are read: TakenBack when a rewrite was cut
+// short and the files are as before it again; Failed leaves the kept file
+// (the answers file could not be written back).
+Settled TakeBackKeptRecord(const File& answers, const File& openAnswers);
+
+// A save that writes the questionnaire with its answers: the questionnaire
+// before stays beside it (".old") until the answers are in place too, so that
+// opening can take the whole set before back when the new questionnaire does
+// not fit the answers a kill left.
+File KeptQuestionnairePath(const File& questionnaire);
+void KeepQuestionnaireAside(const File& questionnaire);
+// The save of the set failed: the questionnaire before comes back.
+void PutKeptQuestionnaireBack(const File& questionnaire);
+void DropKeptQuestionnaire(const File& questionnaire);
+
 // Called at each step of every replacement (tests stop a writer there).
 void SetStepHook(std::function<void(Step)> hook);
+// What the writers of a set call at each step.
+void Reached(Step step);
 
 } // namespace answer_set

@@ -475,6 +475,11 @@ SurveyReadResult Survey::ReadDataFile(const File& file, bool checkQuestionnaire)
         answersUnread = in.GetLastError() != ENOENT;
         return SurveyReadResult::Read;
     }
+    // An observation's save cut short goes back to before it. Its writer
+    // holds the answers file alone until its kept record is gone, so one
+    // found once the file could be opened was left by a writer that died.
+    if (answer_set::TakeBackKeptRecord(answersPath, MakeOpenAnswersPath(file)) == answer_set::Settled::TakenBack)
+        ShowWarningMessage(String(StringID(IDS_ANSWERS_SET_RESTORED)).Format1(file.GetText()));
     if (!ReadDataHeader(in))
     {
         answersUnread = true;
@@ -556,21 +561,42 @@ bool Survey::SaveRecord(const File& file, int o, bool append, bool countFromFile
         if (append)
             target = count++;
     }
-    // The header says a save is under way until the record and the open
-    // answers agree again, so a save cut short is refused, never read mixed.
+    // What the save changes is kept aside until all of it is on the disk: a
+    // save cut short is taken back at the next opening, and one that failed
+    // here at once, so the observation never reads half saved.
+    const File answersPath = MakeAnswersPath(file);
+    const File openAnswers = MakeOpenAnswersPath(file);
+    const std::int64_t offset = AnswersHeaderSize + static_cast<std::int64_t>(target) * size;
+    if (!answer_set::KeepRecordAside(answersPath, openAnswers, offset, size))
+        return false;
+    if (!WriteRecordInPlace(file, answers, header, o, offset, count, target) ||
+        !answer_set::DropKeptRecord(answersPath, openAnswers))
+    {
+        // Still holding the file alone: nobody reads it half taken back.
+        (void)answer_set::TakeBackKeptRecord(answersPath, openAnswers);
+        return false;
+    }
+    return true;
+}
+
+bool Survey::WriteRecordInPlace(const File& file, FileHandle& answers, std::string& header, int o,
+                                std::int64_t offset, int count, int target)
+{
+    // The header also says a save is under way until the record and the
+    // open answers agree again.
     StoreFingerprint(header, AnswersFingerprint::Pending);
     if (answers.Seek(0) != 0 || !answers.WriteAll(header.data(), header.size()))
         return false;
     std::string bytes;
     ReportMarkerCollisions(o, o + 1);
     WriteRecord(bytes, o);
-    std::int64_t offset = AnswersHeaderSize + static_cast<std::int64_t>(target) * size;
     if (answers.Seek(offset) != offset || !answers.WriteAll(bytes.data(), bytes.size()))
         return false;
     bool texts = FindFirstQuestion(TypeText) != nullptr;
     if (texts && !RebuildOpenAnswersFile(file, count, target, o))
         return false;
-    std::int64_t records = (answers.GetSize() - AnswersHeaderSize) / size;
+    answer_set::OpenAnswersPlaced();
+    std::int64_t records = (answers.GetSize() - AnswersHeaderSize) / GetRecordSize();
     AnswersFingerprint fingerprint(*this, records);
     if (texts && !fingerprint.AddFile(MakeOpenAnswersPath(file)))
         return false;

@@ -5,7 +5,10 @@
 #include "core/io/DurableFile.h"
 #include "core/io/FileHandle.h"
 #include "core/que/QueCodec.h"
+#include "survey/answers/AnswerSet.h"
 #include "survey/answers/AnswersFile.h"
+#include "survey/SurveyMessages.h"
+#include "ui/texts/StringID.h"
 
 #include <cerrno>
 #include <string>
@@ -20,34 +23,70 @@ SurveyReadResult Survey::ReadQuestionnaireFile(const File& file, int lockMode, b
         return in.GetLastError() == ENOENT ? SurveyReadResult::Missing : SurveyReadResult::NotOpened;
     if (!LockFile(file, lockMode, takeOver))
         return SurveyReadResult::LockRefused;
-    header->filePath = path;
     std::string bytes;
-    SurveyReadResult code = SurveyReadResult::NoQuestion;
-    if (in.ReadAll(bytes))
+    const bool read = in.ReadAll(bytes);
+    in.Close();
+    SurveyReadResult code = read ? ReadQuestionnaireBytes(bytes, path) : SurveyReadResult::NoQuestion;
+    if (code != SurveyReadResult::Read)
     {
-        code = SurveyReadResult::Read;
-        if (ReadQuestionnaireDescriptionBytes(bytes.data(), bytes.size(), *header, QueReadAll) != QueReadDone)
-        {
-            header->ReleaseQuestions();
-            code = ReadOlderQuestionnaire(bytes);
-        }
+        Unlock();
+        Clear();
+        return code;
+    }
+    (void)ReadDataFile(file, false);
+    TakeBackKeptQuestionnaire(file, bytes);
+    return SurveyReadResult::Read;
+}
+
+SurveyReadResult Survey::ReadQuestionnaireBytes(const std::string& bytes, const File& path)
+{
+    ClearKeepingLock();
+    header->filePath = path;
+    SurveyReadResult code = SurveyReadResult::Read;
+    if (ReadQuestionnaireDescriptionBytes(bytes.data(), bytes.size(), *header, QueReadAll) != QueReadDone)
+    {
+        header->ReleaseQuestions();
+        code = ReadOlderQuestionnaire(bytes);
     }
     TakeQuestionsFromHeader();
     if (code != SurveyReadResult::Read || GetCount() == 0)
-    {
-        Unlock();
-        Clear();
         return SurveyReadResult::NoQuestion;
-    }
     if (!HasValidRecordLayout())
-    {
-        Unlock();
-        Clear();
         return SurveyReadResult::BeyondLimits;
-    }
     header->filePath = path;
-    (void)ReadDataFile(file, false);
     return SurveyReadResult::Read;
+}
+
+// A save of the questionnaire with its answers killed before the answers
+// were in place leaves the questionnaire before beside the new one. When the
+// new one does not fit the answers on disk, the questionnaire before, which
+// they were written with, is taken back with them (a word to the user);
+// answers that fit the questionnaire in place need the kept one no more.
+void Survey::TakeBackKeptQuestionnaire(const File& file, const std::string& current)
+{
+    const File path = MakeQuestionnairePath(file);
+    const File kept = answer_set::KeptQuestionnairePath(path);
+    if (!kept.Exists())
+        return;
+    if (!answersUnread)
+    {
+        answer_set::DropKeptQuestionnaire(path);
+        return;
+    }
+    std::string older;
+    FileHandle in;
+    const bool read = in.OpenRead(kept) && in.ReadAll(older);
+    in.Close();
+    if (read && ReadQuestionnaireBytes(older, path) == SurveyReadResult::Read &&
+        ReadDataFile(file, false) == SurveyReadResult::Read && !answersUnread &&
+        RenameFileDurably(kept, path))
+    {
+        ShowWarningMessage(String(StringID(IDS_ANSWERS_SET_RESTORED)).Format1(file.GetText()));
+        return;
+    }
+    // Neither fits: the questionnaire in place stays as it was read.
+    (void)ReadQuestionnaireBytes(current, path);
+    (void)ReadDataFile(file, false);
 }
 
 bool Survey::WriteQuestionnaireFile(const File& file, bool withAnswers)
@@ -58,7 +97,17 @@ bool Survey::WriteQuestionnaireFile(const File& file, bool withAnswers)
     int version = DecideDataVersion();
     std::string bytes = version < 3000 ? WriteOlderQuestionnaire(version)
                                        : WriteQuestionnaireDescriptionBytes(*header);
-    if (!WriteFileDurably(path, bytes.data(), bytes.size()))
+    if (!withAnswers)
+        return WriteFileDurably(path, bytes.data(), bytes.size());
+    // The questionnaire and its answers are one set: the one before is kept
+    // until the answers are in place, so a kill leaves a set opening can
+    // take back whole, and a failed save puts it back at once.
+    answer_set::KeepQuestionnaireAside(path);
+    if (!WriteFileDurably(path, bytes.data(), bytes.size()) || !WriteDataFile(file))
+    {
+        answer_set::PutKeptQuestionnaireBack(path);
         return false;
-    return !withAnswers || WriteDataFile(file);
+    }
+    answer_set::DropKeptQuestionnaire(path);
+    return true;
 }

@@ -69,7 +69,9 @@ inline std::string TextCell(bool biff8, unsigned row, unsigned column, unsigned 
     return Record(0x0204, body + text);
 }
 
-inline std::string WorkbookStream(bool biff8)
+// Padded to the cut-off size, the stream is read from the regular sectors;
+// unpadded it is smaller and lies in the mini stream.
+inline std::string WorkbookStream(bool biff8, bool padded = true)
 {
     const char* texts[] = {"nom", "age", "Alice", "Bob"};
     std::string globals = Bof(biff8, 0x0005);
@@ -127,8 +129,8 @@ inline std::string WorkbookStream(bool biff8)
     Put32(rk, 42u << 2 | 2u);
     sheet += Record(0x027E, rk) + end;
     std::string stream = globals + sheet;
-    // At the cut-off size: the stream is read from the regular sectors.
-    stream.resize(4096, '\0');
+    if (padded)
+        stream.resize(4096, '\0');
     return stream;
 }
 
@@ -180,6 +182,39 @@ inline std::string WorkbookFixtureBytes(bool biff8)
     for (int i = 0; i < 2; ++i)
         directory += workbook::DirectoryEntry("", 0, 0xFFFFFFFF, 0, 0);
     return head + table + directory + workbook::WorkbookStream(biff8);
+}
+
+// The same workbook below the cut-off size, in the mini stream: sector 0 the
+// allocation table, 1 the directory, 2 the mini stream (the root entry's),
+// 3 the mini allocation table.
+inline std::string MiniWorkbookFixtureBytes(bool biff8)
+{
+    const std::string stream = workbook::WorkbookStream(biff8, false);
+    std::string head = WorkbookFixtureBytes(biff8).substr(0, 512);
+    std::string place;
+    for (std::uint32_t word : {3u, 1u})
+        workbook::Put32(place, word);
+    head.replace(0x3C, place.size(), place);
+    std::string table;
+    for (std::uint32_t word : {0xFFFFFFFDu, 0xFFFFFFFEu, 0xFFFFFFFEu, 0xFFFFFFFEu})
+        workbook::Put32(table, word);
+    while (table.size() < 512)
+        workbook::Put32(table, 0xFFFFFFFF);
+    const std::uint32_t miniSectors = static_cast<std::uint32_t>((stream.size() + 63) / 64);
+    std::string directory = workbook::DirectoryEntry("Root Entry", 5, 1, 2, miniSectors * 64) +
+                            workbook::DirectoryEntry(biff8 ? "Workbook" : "Book", 2, 0xFFFFFFFF, 0,
+                                                     static_cast<std::uint32_t>(stream.size()));
+    for (int i = 0; i < 2; ++i)
+        directory += workbook::DirectoryEntry("", 0, 0xFFFFFFFF, 0, 0);
+    std::string mini = stream;
+    mini.resize(512, '\0');
+    std::string miniTable;
+    for (std::uint32_t n = 1; n < miniSectors; ++n)
+        workbook::Put32(miniTable, n);
+    workbook::Put32(miniTable, 0xFFFFFFFE);
+    while (miniTable.size() < 512)
+        workbook::Put32(miniTable, 0xFFFFFFFF);
+    return head + table + directory + mini + miniTable;
 }
 
 } // namespace testsupport

@@ -46,13 +46,18 @@ bool CommitAnswerSet(const SurveyDocument& doc, FileReplacement& texts, FileRepl
 
 void SettleAnswerSet(SurveyDocument& doc)
 {
-    if (doc.openAnswersFileName.empty() || doc.answersFileName.empty())
+    if (doc.answersFileName.empty())
         return;
     const File openAnswers(doc.openAnswersFileName.c_str());
-    if (!answer_set::KeptOpenAnswersPath(openAnswers).Exists())
-        return;
-    const bool whole = answer_set::IsWholeSignedSet(File(doc.answersFileName.c_str()), openAnswers, doc.recordSize);
-    if (answer_set::SettleKeptSet(openAnswers, whole) == answer_set::Settled::TakenBack)
+    const File answers(doc.answersFileName.c_str());
+    // An observation's edit cut short goes back to before it, whole.
+    bool takenBack = answer_set::TakeBackKeptRecord(answers, openAnswers) == answer_set::Settled::TakenBack;
+    if (!takenBack && !openAnswers.IsEmpty() && answer_set::KeptOpenAnswersPath(openAnswers).Exists())
+    {
+        const bool whole = answer_set::IsWholeSignedSet(answers, openAnswers, doc.recordSize);
+        takenBack = answer_set::SettleKeptSet(openAnswers, whole) == answer_set::Settled::TakenBack;
+    }
+    if (takenBack)
         ShowShellMessage(0,
                          "Les fichiers des r\xE9ponses de \"#\" venaient de deux enregistrements : celui d'avant, "
                          "complet, a \xE9t\xE9 repris.",

@@ -8,6 +8,7 @@
 #include "analysis/shell/util/FileUtilities.h"
 #include "core/io/FileHandle.h"
 #include "survey/answers/AnswerRecordLayout.h"
+#include "survey/answers/AnswerSet.h"
 
 #include <cstring>
 #include <ctime>
@@ -228,7 +229,28 @@ bool WriteObservation(SurveyDocument& doc, int i)
     bool appended = i == doc.observationCount;
     // Texts first, then the record, then the header that makes it visible,
     // each on the disk before the next: a kill at any step leaves the
-    // observations the header counts whole.
+    // observations the header counts whole. An edit changes what the header
+    // already counts: its record and texts before are kept aside until the
+    // edit is on the disk, and opening takes an edit cut short back.
+    const File answers(doc.answersFileName.c_str());
+    const std::string textsPath =
+        doc.openAnswersFileName.empty() ? WithExtension(doc.surveyFileName, ".ouv") : doc.openAnswersFileName;
+    const File openAnswers(textsPath.c_str());
+    const bool held = !appended && doc.textQuestionCount > 0;
+    const std::int32_t oldLength = held ? doc.textLengths[static_cast<std::size_t>(i)] : 0;
+    auto fail = [&] {
+        if (!appended)
+        {
+            (void)answer_set::TakeBackKeptRecord(answers, openAnswers);
+            if (held)
+                doc.textLengths[static_cast<std::size_t>(i)] = oldLength;
+            DropOpenAnswersCache(doc);
+        }
+        return Refuse(doc, 0, "Impossible d'acc\xE9" "der au fichier, enregistrement impossible");
+    };
+    const std::int64_t offset = answer_layout::HeaderSize + static_cast<std::int64_t>(i) * doc.recordSize;
+    if (!appended && !answer_set::KeepRecordAside(answers, openAnswers, offset, doc.recordSize))
+        return fail();
     if (doc.textQuestionCount > 0 && (appended || doc.currentTextsChanged))
     {
         if (doc.openAnswersFileName.empty() || !PathExists(doc.openAnswersFileName))
@@ -245,17 +267,16 @@ bool WriteObservation(SurveyDocument& doc, int i)
                                                                             : ReplaceTexts(doc, i, texts);
         }
         if (!written)
-            return Refuse(doc, 0, "Impossible d'acc\xE9" "der au fichier, enregistrement impossible");
+            return fail();
         if (appended)
             pendingTexts = texts;
         if (doc.writeStep)
             doc.writeStep(1);
     }
+    // Appended texts a failure leaves stay past the end, where no
+    // observation reads them.
     if (!WriteRecordAt(doc, i))
-    {
-        // The appended texts stay past the end, where no observation reads them.
-        return Refuse(doc, 0, "Impossible d'acc\xE9" "der au fichier, enregistrement impossible");
-    }
+        return fail();
     if (doc.writeStep)
         doc.writeStep(2);
     if (appended)
@@ -272,6 +293,10 @@ bool WriteObservation(SurveyDocument& doc, int i)
     }
     if (!WriteAnswersHeader(doc))
         doc.lastWriteOk = false;
+    if (doc.writeStep)
+        doc.writeStep(3);
+    if (!appended && doc.lastWriteOk && !answer_set::DropKeptRecord(answers, openAnswers))
+        return fail();
     return doc.lastWriteOk;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/data/DataSource.h"
 
+#include "platform/data/WorkbookCheck.h"
+
 #include "tests/platform/data/DataFileTestSupport.h"
 #include "tests/support/DBaseFixture.h"
 #include "tests/support/OdbcFixture.h"
@@ -371,6 +373,82 @@ TEST_F(DataSourceTest, SpreadsheetReaderReadsAWorkbookAndRefusesAnOverrunningDir
                   nullptr)
             << error;
         EXPECT_EQ(platform::OpenSpreadsheetFile(WriteFile("renamed.xls", renamed(bytes)), error), nullptr);
+    }
+}
+
+// A workbook below the cut-off size lies in the mini stream, where the
+// library reads it too: it reads as its sheet, and a string longer than its
+// record there (a shared string, a label) is refused as in the regular
+// sectors, as is a mini stream the file cannot hold.
+TEST_F(DataSourceTest, SpreadsheetReaderChecksAWorkbookInTheMiniStreamToo)
+{
+    for (const bool biff8 : {true, false})
+    {
+        SCOPED_TRACE(biff8);
+        std::string error;
+        const std::string bytes = testsupport::MiniWorkbookFixtureBytes(biff8);
+        auto source = platform::OpenSpreadsheetFile(WriteFile("mini.xls", bytes), error);
+        ASSERT_NE(source, nullptr) << error;
+        ASSERT_EQ(source->Tables(), std::vector<std::string>{"Feuil1"});
+        std::vector<platform::DataField> fields;
+        long rows = 0;
+        ASSERT_TRUE(source->SelectTable("Feuil1", fields, rows));
+        EXPECT_EQ(rows, 2);
+        source.reset();
+        std::string overrun = bytes;
+        const std::size_t alice = overrun.find("Alice");
+        ASSERT_NE(alice, std::string::npos);
+        overrun.replace(alice - (biff8 ? 3 : 2), 2, std::string("\xFC\xFF", 2));
+        EXPECT_EQ(platform::OpenSpreadsheetFile(WriteFile("mini-long.xls", overrun), error), nullptr);
+        EXPECT_FALSE(error.empty());
+        // The root entry's stream (which holds the mini stream) longer than the file.
+        std::string outside = bytes;
+        outside.replace(512 + 512 + 120, 4, std::string("\x00\x00\x01\x00", 4));
+        EXPECT_EQ(platform::OpenSpreadsheetFile(WriteFile("mini-outside.xls", outside), error), nullptr);
+    }
+}
+
+// The workbooks the library gives up on (it answers them with no handle)
+// after it allocated, losing that memory: none is handed to it. A workbook
+// that declares no sheet, one with a sheet declared inside its worksheet, a
+// cell past its sheet's dimensions, dimensions given again; each is one byte
+// of a whole workbook, as the fuzzing found them.
+TEST_F(DataSourceTest, SpreadsheetCheckRefusesWorkbooksTheLibraryGivesUpOn)
+{
+    struct Case
+    {
+        const char* name;
+        bool biff8;
+        std::string record; // the first bytes of the record changed
+        std::size_t offset; // the byte changed, from the record's start
+        char byte;
+    };
+    const Case cases[] = {
+        {"no sheet declared (its entry of another type)", false, std::string("\x85\x00\x0D\x00", 4), 1, '\x12'},
+        {"a sheet declared inside the worksheet", true, std::string("\xFD\x00\x0A\x00\x00\x00\x01\x00", 8), 0,
+         '\x85'},
+        {"a label below the last row", false, std::string("\x04\x02\x0B\x00\x00\x00", 6), 4, '\x78'},
+        {"a label right of the last column", false, std::string("\x04\x02\x0B\x00\x00\x00\x00\x00", 8), 6,
+         '\x09'},
+        {"a shared string below the last row", true, std::string("\xFD\x00\x0A\x00\x00\x00", 6), 4, '\x40'},
+        // Its last label's length grown by 3: what follows reads as
+        // dimensions again, of no bytes.
+        {"the dimensions given again, cut short", false, std::string("\x04\x02\x0D\x00\x01\x00", 6), 2, '\x10'},
+    };
+    for (const bool mini : {false, true})
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.name) + (mini ? " (mini stream)" : ""));
+        const std::string whole =
+            mini ? testsupport::MiniWorkbookFixtureBytes(c.biff8) : testsupport::WorkbookFixtureBytes(c.biff8);
+        EXPECT_TRUE(platform::PlausibleWorkbookFile(WriteFile("whole.xls", whole)));
+        std::string bytes = whole;
+        const std::size_t at = bytes.find(c.record, 1536);
+        ASSERT_NE(at, std::string::npos);
+        bytes[at + c.offset] = c.byte;
+        EXPECT_FALSE(platform::PlausibleWorkbookFile(WriteFile("given-up.xls", bytes)));
+        std::string error;
+        EXPECT_EQ(platform::OpenSpreadsheetFile(WriteFile("given-up.xls", bytes), error), nullptr);
     }
 }
 

@@ -44,13 +44,16 @@ struct SavedAnswers
     bool operator==(const SavedAnswers&) const = default;
 };
 
-std::unique_ptr<DBase> Database(const std::string& que, const SavedAnswers& answers)
+// With a wider layout, a closed question after the first two.
+std::unique_ptr<DBase> Database(const std::string& que, const SavedAnswers& answers, bool wider = false)
 {
     auto database = std::make_unique<DBase>(File(que.c_str()), "etude");
     database->SetDatabaseFile(File(que.c_str()));
     Question* n = AddQuestion(*database, TypeNumeric, "N");
     n->GetRecord().TypeNombre = 4;
     AddQuestion(*database, TypeText, "T");
+    if (wider)
+        AddQuestion(*database, TypeNumeric, "M")->GetRecord().TypeNombre = 8;
     database->SetRecordCount(static_cast<int>(answers.numbers.size()));
     for (int o = 0; o < static_cast<int>(answers.numbers.size()); o++)
     {
@@ -60,11 +63,11 @@ std::unique_ptr<DBase> Database(const std::string& que, const SavedAnswers& answ
     return database;
 }
 
-SavedAnswers Opened(const std::string& que)
+SavedAnswers Opened(const std::string& que, int questions = 2)
 {
     DBase db(File(que.c_str()), "etude");
     SavedAnswers v;
-    if (!db.Open(0, false, nullptr) || db.GetQuestionCount() != 2)
+    if (!db.Open(0, false, nullptr) || db.GetQuestionCount() != questions)
         return v;
     for (int o = 0; o < db.GetRecordCount(); o++)
     {
@@ -114,6 +117,102 @@ TEST(StudySaveKill, ASaveKilledAtEachRenameOpensOneWholeVersion)
         ASSERT_LT(kill, 10) << "a save of a few files";
     }
     EXPECT_GE(kill, 3) << "the questionnaire, the open answers and the answers were each renamed";
+}
+
+// The same when the save changes the questionnaire's layout (a question
+// added): the questionnaire opens with the answers it was written with, the
+// former pair or the new one, never the new questionnaire over the former
+// answers (which it cannot read, and would open with no observation).
+TEST(StudySaveKill, ASaveThatChangesTheLayoutOpensOneWholeVersionAtEachRename)
+{
+    StudyEnvironment environment;
+    ShellValuesScope shell;
+    const SavedAnswers older{{1, 2, 3}, {"un", "deux", "trois"}};
+    const SavedAnswers newer{{10, 20, 30, 40}, {"dix", "vingt", "trente", "quarante"}};
+    int kill = 0;
+    for (bool killed = true; killed; kill++)
+    {
+        SCOPED_TRACE(kill);
+        const std::string folder = TestFolder("save_kill_layout");
+        const std::string que = folder + "/etude.que";
+        {
+            Study study;
+            study.path = File((folder + "/etude.hyp").c_str());
+            study.SetDatabase(Database(que, older));
+            ASSERT_TRUE(study.Save());
+        }
+        pid_t child = fork();
+        if (child == 0)
+        {
+            Study study;
+            study.path = File((folder + "/etude.hyp").c_str());
+            study.SetDatabase(Database(que, newer, true));
+            renamesBeforeKill = kill;
+            _exit(study.Save() ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        killed = WIFSIGNALED(status);
+        surveyfiles::RecordingPrompts prompts;
+        const SavedAnswers former = Opened(que, 2);
+        const SavedAnswers opened = former.numbers.empty() ? Opened(que, 3) : former;
+        EXPECT_TRUE(opened == older || opened == newer) << opened.numbers.size() << " observations";
+        if (!killed)
+        {
+            EXPECT_EQ(opened, newer);
+        }
+        EXPECT_FALSE(File((que + ".old").c_str()).Exists()) << "nothing kept once a whole set is read";
+        EXPECT_FALSE(File((folder + "/etude.ouv.old").c_str()).Exists());
+        ASSERT_LT(kill, 10) << "a save of a few files";
+    }
+    EXPECT_GE(kill, 3);
+}
+
+// The study server's save of one observation (not deferred to the journal:
+// a page's fields posted in the study's own view, a linked study's record),
+// killed at each of its renames: the observation opens as before it, whole,
+// or saved, never its new texts over its old record nor no observation at all.
+TEST(StudySaveKill, AnObservationSavedOnItsOwnKilledAtEachRenameOpensOneWholeVersion)
+{
+    StudyEnvironment environment;
+    ShellValuesScope shell;
+    const SavedAnswers older{{1, 2, 3}, {"un", "deux", "trois"}};
+    const SavedAnswers edited{{1, 22, 3}, {"un", "vingt-deux", "trois"}};
+    int kill = 0;
+    for (bool killed = true; killed; kill++)
+    {
+        SCOPED_TRACE(kill);
+        const std::string folder = TestFolder("record_kill");
+        const std::string que = folder + "/etude.que";
+        {
+            Study study;
+            study.path = File((folder + "/etude.hyp").c_str());
+            study.SetDatabase(Database(que, older));
+            ASSERT_TRUE(study.Save());
+        }
+        pid_t child = fork();
+        if (child == 0)
+        {
+            Study study;
+            study.path = File((folder + "/etude.hyp").c_str());
+            study.SetDatabase(Database(que, edited));
+            renamesBeforeKill = kill;
+            _exit(study.SaveRecord(1, 255, true, false, false, 0, nullptr) ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        killed = WIFSIGNALED(status);
+        surveyfiles::RecordingPrompts prompts;
+        const SavedAnswers opened = Opened(que);
+        EXPECT_EQ(opened, killed ? older : edited) << opened.numbers.size() << " observations";
+        if (!killed)
+        {
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+        }
+        EXPECT_FALSE(File((folder + "/etude.rep.undo").c_str()).Exists());
+        ASSERT_LT(kill, 10) << "a save of a few files";
+    }
+    EXPECT_GE(kill, 3) << "the kept record and the open answers were each renamed";
 }
 
 } // namespace

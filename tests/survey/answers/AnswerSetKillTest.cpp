@@ -3,6 +3,8 @@
 // which a child process arms to end itself at the rename it is told.
 #include "survey/answers/AnswersFile.h"
 
+#include "survey/answers/AnswerSet.h"
+
 #include "survey/answers/AnswersFingerprint.h"
 
 #include "survey/Survey.h"
@@ -177,3 +179,85 @@ TEST(AnswerSetKill, ASignedSetHalfReplacedTakesTheOlderTextsBack)
 }
 
 } // namespace
+
+namespace
+{
+
+// Where a child saving one observation ends itself: at a rename (the kept
+// record's file, then the open answers), or at a step of the rewrite.
+struct RecordKill
+{
+    const char* name;
+    int rename;
+    answer_set::Step step;
+    bool saved;     // the new version opens
+    bool takenBack; // a save cut short was taken back, with a word
+};
+
+void KillAtStep(answer_set::Step step)
+{
+    answer_set::SetStepHook([step](answer_set::Step reached) {
+        if (reached == step)
+            raise(SIGKILL);
+    });
+}
+
+} // namespace
+
+// One observation saved on its own (an edit in place, an append counted from
+// the file) killed between any two of its writes: the answers open as the
+// version before it, whole, until the save has put its kept record away.
+TEST(AnswerSetKill, AnObservationsSaveKilledAtEachStepOpensOneWholeVersion)
+{
+    const AnswersVersion older{{1, 2, 3}, {"un", "deux", "trois"}};
+    const AnswersVersion edited{{1, 20, 3}, {"un", "vingt et un", "trois"}};
+    const AnswersVersion appended{{1, 2, 3, 4}, {"un", "deux", "trois", "quatre"}};
+    const RecordKill kills[] = {
+        {"at the kept record's rename", 0, answer_set::Step{}, false, false},
+        {"at the open answers' rename", 1, answer_set::Step{}, false, true},
+        {"once the open answers are in place", -1, answer_set::Step::OpenAnswersPlaced, false, true},
+        {"once the record and its header are written", -1, answer_set::Step::RecordWritten, false, true},
+        {"once the kept record is gone", -1, answer_set::Step::AnswersPlaced, true, false},
+    };
+    for (const bool append : {false, true})
+    for (const RecordKill& kill : kills)
+    {
+        SCOPED_TRACE(std::string(kill.name) + (append ? ", an append" : ", an edit"));
+        TempFolder dir;
+        File file(dir.File("r.que").c_str());
+        {
+            Survey first;
+            Build(first, older);
+            ASSERT_TRUE(first.WriteQuestionnaireFile(file, true));
+        }
+        const AnswersVersion& newer = append ? appended : edited;
+        pid_t child = fork();
+        if (child == 0)
+        {
+            Survey second;
+            Build(second, newer);
+            if (kill.rename >= 0)
+                renamesBeforeKill = kill.rename;
+            else
+                KillAtStep(kill.step);
+            _exit(second.SaveRecord(file, append ? 3 : 1, append, append) ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        surveyfiles::RecordingPrompts prompts;
+        SurveyReadResult result = SurveyReadResult::Missing;
+        EXPECT_EQ(Opened(file, result), kill.saved ? newer : older);
+        EXPECT_EQ(result, SurveyReadResult::Read);
+        EXPECT_EQ(prompts.Warnings().size(), kill.takenBack ? 1u : 0u) << "a word when a save is taken back";
+        EXPECT_FALSE(File(dir.File("r.rep.undo").c_str()).Exists());
+        EXPECT_FALSE(File(dir.File("r.ouv.old").c_str()).Exists());
+        // The save taken back is made again from the version opened.
+        if (kill.saved)
+            continue;
+        Survey third;
+        Build(third, newer);
+        ASSERT_TRUE(third.SaveRecord(file, append ? 3 : 1, append, append));
+        EXPECT_EQ(Opened(file, result), newer);
+    }
+}

@@ -343,13 +343,32 @@ TEST_F(EntryKillTest, AnAppendKilledBetweenItsWritesOpensTheFormerObservations)
     }
 }
 
-// An edit killed after its texts: each file is whole, the other observations
-// untouched, and the texts are the new ones from the answers' own file.
-TEST_F(EntryKillTest, AnEditKilledBetweenItsWritesKeepsEveryFileWhole)
+// An edit killed after its texts, after its record or after the header:
+// the edit is taken back whole (the observation reads as before it, never
+// its new texts with its old record), the other observations untouched;
+// the next edit of it saves.
+TEST_F(EntryKillTest, AnEditKilledBetweenItsWritesOpensTheObservationAsBefore)
 {
-    TwoObservations();
-    WriteKilled(0, 3, "UNE|DEUX*", 1);
-    EXPECT_EQ(Reopened(), (EntryVersion{2, {1, 2}, {"UNE|DEUX*", "trois|quatre*"}}));
-    WriteKilled(1, 3, "TROIS|QUATRE*", 2);
-    EXPECT_EQ(Reopened(), (EntryVersion{2, {1, 3}, {"UNE|DEUX*", "TROIS|QUATRE*"}}));
+    const EntryVersion before{2, {1, 2}, {"un|deux*", "trois|quatre*"}};
+    for (const int step : {1, 2, 3})
+    {
+        SCOPED_TRACE(step);
+        TwoObservations();
+        WriteKilled(1, 3, "TROIS|QUATRE*", step);
+        EXPECT_EQ(Reopened(), before);
+        EXPECT_FALSE(PathExists(doc.answersFileName + ".undo"));
+        EXPECT_FALSE(PathExists(doc.openAnswersFileName + ".old"));
+        ASSERT_TRUE(ReadObservation(doc, 1));
+        doc.currentRecord[16] = 3;
+        doc.currentTexts = "TROIS|QUATRE*";
+        doc.currentTextsChanged = true;
+        ASSERT_TRUE(WriteObservation(doc, 1));
+        EXPECT_EQ(Reopened(), (EntryVersion{2, {1, 3}, {"un|deux*", "TROIS|QUATRE*"}}));
+        std::remove(doc.answersFileName.c_str());
+        std::remove(doc.openAnswersFileName.c_str());
+        doc.questions.clear();
+        doc.runtime.clear();
+        doc.observationCount = 0;
+        ReleaseObservationArrays(doc);
+    }
 }
