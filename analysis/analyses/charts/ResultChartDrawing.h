@@ -1,0 +1,38 @@
+#pragma once
+
+#include "analysis/tabulation/windows/ResultCharts.h"
+#include "platform/gdi/Forward.h"
+#include "platform/gdi/Geometry.h"
+
+// The one entry of the result charts: the chart of the table drawn by the
+// drawer of its chart type at the chart origin; and the charts service the
+// program installs, which hands the types drawn by other analyses (and the
+// maps) to the charts installed before it.
+namespace quorin
+{
+
+struct ResultTable;
+
+// Whether a drawer of this folder draws the chart type.
+bool DrawsChartType(int chartType);
+// Draws the table's chart; false when its type is not drawn here.
+bool DrawResultChart(platform::DeviceContext& dc, ResultTable& t, platform::Point origin);
+
+class ProgramResultCharts : public ResultCharts
+{
+public:
+    void SetNext(ResultCharts* charts) { next = charts; }
+    // The view's scroll origin: the chart starts at the view's margins.
+    void Draw(platform::DeviceContext& dc, const ResultTable& table, platform::Point origin) override;
+    bool LabelRect(const ResultTable& table, ChartLabelKind kind, int index, platform::Rect* rect) override;
+    void MoveLabel(ResultTable& table, ChartLabelKind kind, int index, platform::Point by) override;
+
+private:
+    ResultCharts* next = nullptr;
+};
+
+// Installs the charts in front of those installed before, the barometer
+// options read from the settings file, and the distribution graph window.
+void InstallResultCharts();
+
+} // namespace quorin
