@@ -15,16 +15,18 @@ inline constexpr int MaximumResultPictureSide = 8000;
 class DrawnResultPictures : public ResultPictures
 {
 public:
-    // Results draw no chart yet (the view shows a chart's frame and title
-    // only), so no chart is offered for transfer.
-    bool HasChart() override { return false; }
+    // True for the result kinds that have charts.
+    bool HasChart() override;
     // The table with its title on white, a margin around it; null without a
     // current table.
     PictureRecord* MakeTablePicture() override;
-    PictureRecord* MakeChartPicture() override { return nullptr; }
+    // The chart as the charts service draws it, on white; null without a
+    // current table or when the chart draws nothing.
+    PictureRecord* MakeChartPicture() override;
 
 private:
     PictureRecord record;
+    PictureRecord chartRecord;
 };
 
 } // namespace quorin
