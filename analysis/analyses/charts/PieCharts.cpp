@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace quorin
 {
@@ -57,17 +58,32 @@ double RawSectorValue(const ResultTable& t, int i)
 
 Point CentreOf(const Rect& box) { return {(box.left + box.right) / 2, (box.top + box.bottom) / 2}; }
 
-// Clockwise from a to b is counter-clockwise from b to a.
-void FillSector(platform::DeviceContext& dc, const Rect& box, double from, double to)
+// Points of the ellipse of the box from one angle to another, clockwise, in
+// steps of at most two degrees.
+std::vector<Point> ArcPoints(const Rect& box, double from, double to, int down = 0)
 {
-    const Point c = CentreOf(box);
-    const Point a = PointOnEllipse(c.x, c.y, box, from), b = PointOnEllipse(c.x, c.y, box, to);
-    dc.Pie(box.left, box.top, box.right, box.bottom, b.x, b.y, a.x, a.y);
+    const double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0;
+    const double rx = (box.right - box.left) / 2.0, ry = (box.bottom - box.top) / 2.0;
+    const double sweep = std::min(360.0, to - from);
+    const int steps = std::max(1, static_cast<int>(std::ceil(sweep / 2.0)));
+    std::vector<Point> points;
+    points.reserve(static_cast<std::size_t>(steps) + 2);
+    for (int k = 0; k <= steps; k++)
+    {
+        const double a = (from + sweep * k / steps) * Radians;
+        points.push_back({static_cast<int>(std::lround(cx + rx * std::sin(a))), static_cast<int>(std::lround(cy - ry * std::cos(a))) + down});
+    }
+    return points;
 }
 
-void ArcBetween(platform::DeviceContext& dc, const Rect& box, Point from, Point to)
+// The sector as a polygon of the centre and its arc (filling a polygon costs
+// far less than a pie region), outlined in the current pen.
+void FillSector(platform::DeviceContext& dc, const Rect& box, double from, double to)
 {
-    dc.Arc(box.left, box.top, box.right, box.bottom, to.x, to.y, from.x, from.y);
+    std::vector<Point> points = ArcPoints(box, from, to);
+    if (to - from < 360.0)
+        points.insert(points.begin(), CentreOf(box));
+    dc.Polygon(points);
 }
 
 int EvenAngle(double angle)
@@ -78,36 +94,41 @@ int EvenAngle(double angle)
     return a;
 }
 
-void Draw3DSector(platform::DeviceContext& dc, const Rect& box, int depth, double start, double end, int colour)
+// The side of a 3D sector: the part of its arc on the near half of the pie
+// (from 90 to 270 degrees), lowered by the depth.
+void DrawSectorSide(platform::DeviceContext& dc, const Rect& box, int depth, double from, double to, int colour)
 {
-    const int s0 = EvenAngle(start), s1 = EvenAngle(end);
-    if (std::abs(s1 - s0) < 1)
-        return;
-    const Point c = CentreOf(box);
-    platform::PenHandle previous = SelectColourPen(dc, 1, ChartAxisColour);
-    ArcBetween(dc, box, PointOnEllipse(c.x, c.y, box, s0), PointOnEllipse(c.x, c.y, box, s1));
-    const bool side = (s0 > 90 && s0 < 270) || (s0 >= 270 && s1 < 270);
-    if (side)
+    const platform::ColorRef dark = DarkenByPercent(GetPaletteColor(colour), 20);
+    for (double turn : {0.0, 360.0})
     {
-        const Point left{box.left, c.y}, right{box.right - 1, c.y};
-        const Point a = s0 > 270 ? left : PointOnEllipse(c.x, c.y, box, s0);
-        const Point b = s1 > 270 ? left : (s1 < 90 ? right : PointOnEllipse(c.x, c.y, box, s1));
-        const platform::ColorRef dark = DarkenByPercent(GetPaletteColor(colour), 20);
+        const double a = std::max(from, 90.0 + turn), b = std::min(to, 270.0 + turn);
+        if (b <= a)
+            continue;
+        const std::vector<Point> top = ArcPoints(box, a, b);
         (void)SelectPen(dc, platform::PS_SOLID, 2, dark);
-        DrawLine(dc, b.x, b.y, b.x, b.y + depth);
         for (int k = 1; k <= depth; k++)
         {
-            Rect lower = box;
-            lower.Offset(0, k);
-            ArcBetween(dc, lower, {a.x, a.y + k}, {b.x, b.y + k});
+            std::vector<Point> lower = top;
+            for (Point& p : lower)
+                p.y += k;
+            dc.Polyline(lower);
         }
         (void)SelectColourPen(dc, 1, ChartAxisColour);
-        Rect lower = box;
-        lower.Offset(0, depth);
-        ArcBetween(dc, lower, {a.x, a.y + depth}, {b.x, b.y + depth});
-        DrawLine(dc, a.x, a.y, a.x, a.y + depth);
-        DrawLine(dc, b.x, b.y, b.x, b.y + depth);
+        dc.Polyline(ArcPoints(box, a, b, depth));
+        DrawLine(dc, top.front().x, top.front().y, top.front().x, top.front().y + depth);
+        DrawLine(dc, top.back().x, top.back().y, top.back().x, top.back().y + depth);
     }
+}
+
+void Draw3DSector(platform::DeviceContext& dc, const Rect& box, int depth, double start, double end, int colour)
+{
+    int s0 = EvenAngle(start), s1 = EvenAngle(end);
+    if (std::abs(s1 - s0) < 1)
+        return;
+    if (s1 < s0)
+        s1 += 360;
+    const platform::PenHandle previous = SelectColourPen(dc, 1, ChartAxisColour);
+    DrawSectorSide(dc, box, depth, s0, s1, colour);
     (void)SelectColourPen(dc, 1, ChartAxisColour);
     const platform::BrushHandle brush = dc.SelectBrush(platform::CreateSolidBrush(GetPaletteColor(colour)));
     FillSector(dc, box, s0, s1);

@@ -1,5 +1,6 @@
 #include "tests/analysis/analyses/charts/ChartTestSupport.h"
 
+#include "analysis/analyses/charts/BarBlocks.h"
 #include "analysis/analyses/charts/ChartDialogs.h"
 #include "analysis/analyses/charts/PieCharts.h"
 #include "analysis/shell/draw/Colors.h"
@@ -79,6 +80,15 @@ TEST_F(PieChartsTest, TheLast3DSectorSweepsTo360AndAHalf)
         const PieLayout pie = DrawPieChart(*canvas.dc, *t, {30, 30});
         ASSERT_FALSE(pie.sweeps.empty());
         EXPECT_DOUBLE_EQ(pie.starts.back() + pie.sweeps.back(), 360.5);
+        if (counts.size() == 1)
+        {
+            // The side under the near edge in the sector's colour darkened by a fifth; the top face in its own.
+            const int depth = Charts().pieDepth;
+            EXPECT_EQ(pie.box.bottom - pie.box.top, static_cast<int>(120 * Charts().pieRatio));
+            EXPECT_EQ(canvas.Pixel(pie.centre.x, pie.box.bottom + depth / 2),
+                      charts_test::AsPixel(DarkenByPercent(GetPaletteColor(0), 20)));
+            EXPECT_EQ(canvas.Pixel(pie.centre.x, pie.centre.y), charts_test::AsPixel(GetPaletteColor(0)));
+        }
     }
 }
 
