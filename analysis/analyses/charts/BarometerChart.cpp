@@ -176,6 +176,7 @@ void DrawBarometerBar(platform::DeviceContext& dc, const Rect& rect, int group, 
 BarometerLayout DrawBarometer(platform::DeviceContext& dc, ResultTable& t, platform::Point origin)
 {
     MeasureChartFonts(&dc);
+    EnsureBarometerOptionsLoaded();
     const BarometerOptions& o = Barometer();
     const BarometerGroups g = ParseBarometerGroups(t);
     const int titleZone = TitleColumnWidth(t) > 0 ? TitleColumnWidth(t) : 150;

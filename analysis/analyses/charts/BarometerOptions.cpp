@@ -1,6 +1,7 @@
 #include "analysis/analyses/charts/BarometerOptions.h"
 
 #include "analysis/shell/settings/IniAccess.h"
+#include "analysis/shell/settings/ShellPaths.h"
 #include "analysis/tabulation/ResultTable.h"
 
 #include <algorithm>
@@ -46,6 +47,12 @@ std::string Join(std::initializer_list<int> values)
     return text;
 }
 
+bool& BarometerOptionsLoaded()
+{
+    static bool loaded = false;
+    return loaded;
+}
+
 } // namespace
 
 BarometerOptions& Barometer()
@@ -54,8 +61,15 @@ BarometerOptions& Barometer()
     return options;
 }
 
+void EnsureBarometerOptionsLoaded()
+{
+    if (!BarometerOptionsLoaded() && !QuorinIni().empty())
+        LoadBarometerOptions(QuorinIni());
+}
+
 void LoadBarometerOptions(const std::string& iniPath)
 {
+    BarometerOptionsLoaded() = true;
     BarometerOptions& o = Barometer();
     o.indexLabel = ReadIniString(Section, "INDICE", "indice", iniPath);
     o.left = ReadIniString(Section, "GAUCHE", "1", iniPath);
@@ -97,6 +111,7 @@ void SaveBarometerOptions(const std::string& iniPath)
 
 int AdjustBarometerLayout(ResultTable& t, int command, bool small)
 {
+    EnsureBarometerOptionsLoaded();
     const int step = small ? 1 : 5;
     std::int32_t* widths[] = {&t.Profile[6], &t.BarWidth2()};
     switch (command)

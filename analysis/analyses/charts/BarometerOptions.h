@@ -44,6 +44,10 @@ BarometerOptions& Barometer();
 // two from "OPTIONSACCOLES".
 void LoadBarometerOptions(const std::string& iniPath);
 void SaveBarometerOptions(const std::string& iniPath);
+// The program's settings are read after its start-up installs the charts:
+// the options are read from its settings file the first time a chart needs
+// them (nothing while no settings file is known, or once they were loaded).
+void EnsureBarometerOptionsLoaded();
 
 // The layout keys of barometers and profile bars: 1 switches counts and
 // percentages, 2 narrows the title zone and the bars zone by the step (1

@@ -8,7 +8,6 @@
 #include "analysis/analyses/charts/PieCharts.h"
 #include "analysis/analyses/charts/ProfileBars.h"
 #include "analysis/analyses/charts/ProfileCharts.h"
-#include "analysis/shell/settings/ShellPaths.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/tables/CrossTable.h"
 #include "analysis/tabulation/windows/ResultTablePaint.h"
@@ -106,8 +105,7 @@ void InstallResultCharts()
         charts.SetNext(installed);
         Service<ResultCharts>::Install(&charts);
     }
-    if (!QuorinIni().empty())
-        LoadBarometerOptions(QuorinIni());
+    EnsureBarometerOptionsLoaded();
     InstallDistributionWindow();
 }
 

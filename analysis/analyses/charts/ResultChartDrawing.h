@@ -31,8 +31,8 @@ private:
     ResultCharts* next = nullptr;
 };
 
-// Installs the charts in front of those installed before, the barometer
-// options read from the settings file, and the distribution graph window.
+// Installs the charts in front of those installed before and the
+// distribution graph window.
 void InstallResultCharts();
 
 } // namespace quorin

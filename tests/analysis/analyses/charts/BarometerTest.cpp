@@ -28,6 +28,9 @@ protected:
         std::filesystem::create_directories(SUITE_OUTPUT_DIR);
         ini = std::string(SUITE_OUTPUT_DIR) + "/barometer-" + std::to_string(::getpid()) + ".ini";
         std::filesystem::remove(ini);
+        // Loaded once (from no file): the drawing reads no settings file of its own.
+        LoadBarometerOptions(ini);
+        Barometer() = BarometerOptions{};
     }
     void TearDown() override
     {
