@@ -30,6 +30,8 @@ protected:
     // From the home panel: the analysis tab, "Dépouillement automatique", its
     // choice dialog confirmed; the results window ("RESULTATS"), 0 when it never shows.
     unsigned long RunAutomaticAnalysis();
+    // From the home panel: its analysis tab (the analysis stage); false when there is no panel.
+    [[nodiscard]] bool ShowAnalysisTab();
     void Shoot(const std::string& step);
     // Exit code 0, the survey's files as they were, no lock left.
     void ExpectCleanEnd(int milliseconds = 20000);
