@@ -153,6 +153,16 @@ std::string BarValueLabel(const ResultTable& t, int value, double base)
     return std::string();
 }
 
+// The scale marks when asked, the frame, and the chart rectangle kept.
+void FinishBarChart(platform::DeviceContext& dc, ResultTable& t, const BarFrame& f, const Rect& chart, int baseline,
+                    int scale, int largest, bool marks)
+{
+    if (marks)
+        DrawScaleMarks(dc, chart.left + f.w4, chart.top + f.T + (ThreeD(t) ? f.W / 4 : 0), baseline, f.H, scale, largest, f.w4);
+    FrameChart(dc, t, chart);
+    t.graphRect = chart;
+}
+
 } // namespace
 
 int BarScale(const ResultTable& t, int largest)
@@ -219,10 +229,7 @@ BarChartLayout DrawFlatBars(platform::DeviceContext& dc, ResultTable& t, platfor
         DrawChartText(dc, label, Rect{slot, top - f.C, slot + f.W, top}, OneLineCentred);
     }
     DrawChartTitleBand(dc, t, chart, FlatChartTitle(t));
-    if (GraphFlags(t) & GraphShowCounts)
-        DrawScaleMarks(dc, axisX, chart.top + f.T + (ThreeD(t) ? f.W / 4 : 0), baseline, f.H, scale, m, f.w4);
-    FrameChart(dc, t, chart);
-    t.graphRect = chart;
+    FinishBarChart(dc, t, f, chart, baseline, scale, m, GraphFlags(t) & GraphShowCounts);
     return out;
 }
 
@@ -284,10 +291,7 @@ BarChartLayout DrawGroupedBars(platform::DeviceContext& dc, ResultTable& t, plat
     }
     DrawLegend(dc, t, columns, legend, chart.left, chart.bottom - legend.height);
     DrawPercentNote(dc, t, chart, 365);
-    if (GraphFlags(t) & GraphShowCounts)
-        DrawScaleMarks(dc, axisX, chart.top + f.T + (ThreeD(t) ? f.W / 4 : 0), baseline, f.H, scale, m, f.w4);
-    FrameChart(dc, t, chart);
-    t.graphRect = chart;
+    FinishBarChart(dc, t, f, chart, baseline, scale, m, GraphFlags(t) & GraphShowCounts);
     return out;
 }
 
@@ -359,10 +363,7 @@ BarChartLayout DrawStackedBars(platform::DeviceContext& dc, ResultTable& t, plat
     }
     DrawLegend(dc, t, columns, legend, chart.left, chart.bottom - legend.height);
     DrawPercentNote(dc, t, chart, 366);
-    if (!equal)
-        DrawScaleMarks(dc, axisX, chart.top + f.T + (ThreeD(t) ? f.W / 4 : 0), baseline, f.H, scale, m, f.w4);
-    FrameChart(dc, t, chart);
-    t.graphRect = chart;
+    FinishBarChart(dc, t, f, chart, baseline, scale, m, !equal);
     return out;
 }
 

@@ -5,12 +5,15 @@
 #include "analysis/analyses/charts/ChartModel.h"
 #include "analysis/analyses/factor/MapBlock.h"
 #include "analysis/document/SurveyDocument.h"
+#include "analysis/document/answers/AnswerValues.h"
+#include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/util/NumberFormat.h"
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/TabulationSettings.h"
 #include "analysis/tabulation/counting/CountingPass.h"
+#include "analysis/tabulation/counting/SelectedRecordBlocks.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiConstants.h"
 
@@ -18,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace quorin
 {
@@ -75,6 +79,78 @@ std::string GroupTitle(const ResultTable& t, const BarometerGroups& g, int group
         if (g.flags[static_cast<std::size_t>(group)][static_cast<std::size_t>(c)])
             title += (title.empty() ? "" : " ; ") + t.ColumnHeaders[static_cast<std::size_t>(c)];
     return title;
+}
+
+std::unique_ptr<BarometerDistribution>& DistributionSlot()
+{
+    static std::unique_ptr<BarometerDistribution> slot;
+    return slot;
+}
+
+bool IsDistributionQuestion(const SurveyDocument& doc, int q)
+{
+    if (q < 0 || q >= doc.QuestionCount())
+        return false;
+    const int type = doc.Question(q).Type;
+    return type == 1 || type == 2 || type == 3 || type == 5;
+}
+
+int LineQuestion(const ResultTable& t, int line) { return ToStoredInt(t.Cells[line][0]); }
+
+std::vector<int> LineQuestions(const ResultTable& t)
+{
+    std::vector<int> questions;
+    for (int line = 1; line <= ResultTableDataRows(t); line++)
+        questions.push_back(LineQuestion(t, line));
+    return questions;
+}
+
+int CategoryCountOf(const SurveyDocument& doc, int q)
+{
+    return q >= 0 && q < doc.QuestionCount() ? std::max(0, doc.Question(q).NbModalites) : 0;
+}
+
+std::string NameOf(const SurveyDocument& doc, int q)
+{
+    if (q < 0 || q >= doc.QuestionCount())
+        return std::string();
+    return Barometer().fullLabel ? std::string(doc.Question(q).Libelle.Get()) : GetQuestionName(doc, q);
+}
+
+// The rows a kind-4 barometer draws: each line's whole sample (unless left
+// out) and one sub-line per category of the distribution variable.
+std::vector<BarometerRow> DistributionRows(const ResultTable& t, const BarometerGroups& g)
+{
+    const SurveyDocument& doc = EngineSurvey();
+    const BarometerOptions& o = Barometer();
+    if (!CurrentBarometerDistribution() || CurrentBarometerDistribution()->questions != LineQuestions(t))
+        CountBarometerDistribution(t);
+    const BarometerDistribution& counts = *CurrentBarometerDistribution();
+    std::vector<BarometerRow> rows;
+    const bool split = o.distribution && counts.D > 2;
+    for (int line = 1; line <= counts.lines; line++)
+    {
+        const int q = LineQuestion(t, line);
+        BarometerRow whole;
+        whole.row = line;
+        whole.title = (o.numbering ? std::to_string(q + 1) + ". " : std::string()) + NameOf(doc, q);
+        whole.sums = SumBarometerDistribution(g, line, -1);
+        if (!(o.omitWholeLine && split))
+            rows.push_back(whole);
+        if (!split)
+            continue;
+        for (int d = o.ignoreNonResponses ? 1 : 0; d <= counts.D - 2; d++)
+        {
+            BarometerRow sub;
+            sub.row = line;
+            sub.category = d;
+            const std::string label = d == 0 ? PaperText(528, "Non réponse") : GetCategoryLabel(doc, o.distributionVariable, d);
+            sub.title = (o.numbering ? std::to_string(d) + ". " : std::string()) + label;
+            sub.sums = SumBarometerDistribution(g, line, d);
+            rows.push_back(sub);
+        }
+    }
+    return rows;
 }
 
 int LineHeight(const ResultTable& t) { return std::max(0, static_cast<int>(t.Profile[3])) + Charts().metrics.textLine; }
@@ -173,6 +249,77 @@ void DrawBarometerBar(platform::DeviceContext& dc, const Rect& rect, int group, 
     (void)dc.SelectPen(pen);
 }
 
+const BarometerDistribution* CurrentBarometerDistribution() { return DistributionSlot().get(); }
+
+void FreeBarometerDistribution() { DistributionSlot().reset(); }
+
+void CountBarometerDistribution(const ResultTable& t)
+{
+    SurveyDocument& doc = EngineSurvey();
+    const BarometerOptions& o = Barometer();
+    auto counts = std::make_unique<BarometerDistribution>();
+    counts->lines = ResultTableDataRows(t);
+    counts->questions = LineQuestions(t);
+    for (int line = 1; line <= counts->lines; line++)
+        counts->K = std::max(counts->K, CategoryCountOf(doc, LineQuestion(t, line)));
+    const bool split = o.distribution && IsDistributionQuestion(doc, o.distributionVariable);
+    counts->D = split ? CategoryCountOf(doc, o.distributionVariable) + 2 : 2;
+    counts->counts.assign(static_cast<std::size_t>(counts->lines + 1) * static_cast<std::size_t>(counts->K + 1) *
+                              static_cast<std::size_t>(counts->D),
+                          0);
+    BarometerDistribution& b = *counts;
+    (void)ForEachSelectedRecord(doc, nullptr, [&](const unsigned char* record, int) {
+        const int d = split ? GetRecordCategory(doc, o.distributionVariable, record) : 0;
+        if (d < 0 || d > b.D - 2)
+            return;
+        for (int line = 1; line <= b.lines; line++)
+        {
+            const int c = GetRecordCategory(doc, LineQuestion(t, line), record);
+            if (c < 0 || c > b.K)
+                continue;
+            const std::size_t run = (static_cast<std::size_t>(b.K + 1) * static_cast<std::size_t>(line) + static_cast<std::size_t>(c)) *
+                                    static_cast<std::size_t>(b.D);
+            b.counts[run + static_cast<std::size_t>(d)]++;
+            b.counts[run + static_cast<std::size_t>(b.D - 1)]++;
+        }
+    });
+    DistributionSlot() = std::move(counts);
+}
+
+int BarometerCount(int line, int category, int d)
+{
+    const BarometerDistribution* b = CurrentBarometerDistribution();
+    if (!b || line < 0 || line > b->lines || category < 0 || category > b->K || d < -1 || d > b->D - 1)
+        return 0;
+    const int column = d == -1 ? b->D - 1 : d;
+    return b->counts[(static_cast<std::size_t>(b->K + 1) * static_cast<std::size_t>(line) + static_cast<std::size_t>(category)) *
+                         static_cast<std::size_t>(b->D) +
+                     static_cast<std::size_t>(column)];
+}
+
+BarometerSums SumBarometerDistribution(const BarometerGroups& g, int line, int d)
+{
+    BarometerSums s;
+    const BarometerDistribution* b = CurrentBarometerDistribution();
+    for (int c = 0; b && c <= b->K && c <= 256; c++)
+    {
+        const auto k = static_cast<std::size_t>(c);
+        if (g.flags[IgnoredGroup][k])
+            continue;
+        const double v = BarometerCount(line, c, d);
+        s.total += v;
+        if (g.flags[LeftGroup][k])
+            s.left += v;
+        else if (g.flags[RightGroup][k])
+            s.right += v;
+        else if (g.flags[SeparateGroup][k])
+            s.separate += v;
+    }
+    if (s.total == 0.0)
+        s = BarometerSums{};
+    return s;
+}
+
 BarometerLayout DrawBarometer(platform::DeviceContext& dc, ResultTable& t, platform::Point origin)
 {
     MeasureChartFonts(&dc);
@@ -191,7 +338,19 @@ BarometerLayout DrawBarometer(platform::DeviceContext& dc, ResultTable& t, platf
     const int separateWidth = g.hasSeparate ? std::max(valueWidth, ChartTextWidth(dc, separateTitle + "mm")) : 0;
     const int header = 4 * C;
     const int lineHeight = LineHeight(t);
-    const int rows = ResultTableDataRows(t);
+    std::vector<BarometerRow> specs;
+    if (t.Kind == 4)
+        specs = DistributionRows(t, g);
+    else
+        for (int r = 1; r <= ResultTableDataRows(t); r++)
+        {
+            BarometerRow row;
+            row.row = r;
+            row.title = t.RowLabels[static_cast<std::size_t>(r)];
+            row.sums = SumBarometerLine(t, g, r);
+            specs.push_back(row);
+        }
+    const int rows = static_cast<int>(specs.size());
     BarometerLayout out;
     const int X0 = origin.x, Y0 = origin.y;
     const int zoneLeft = X0 + titleZone + 2 * valueWidth;
@@ -224,13 +383,17 @@ BarometerLayout DrawBarometer(platform::DeviceContext& dc, ResultTable& t, platf
     DrawChartText(dc, valueHeading, Rect{out.barsZone.right, headingY, out.barsZone.right + valueWidth, Y0 + header}, right);
     for (int r = 1; r <= rows; r++)
     {
-        BarometerRow row;
-        row.row = r;
-        row.sums = SumBarometerLine(t, g, r);
+        BarometerRow row = specs[static_cast<std::size_t>(r - 1)];
         const int y = out.barsZone.top + (r - 1) * lineHeight;
-        const bool totalRow = (t.RowFlags[static_cast<std::size_t>(r)] & FlagTotal) != 0;
-        (void)dc.SelectFont(GetChartFont(totalRow ? ChartFont::LabelBold : ChartFont::Label));
-        DrawChartText(dc, t.RowLabels[static_cast<std::size_t>(r)], Rect{X0, y, X0 + titleZone, y + lineHeight},
+        const bool totalRow = t.Kind != 4 && (t.RowFlags[static_cast<std::size_t>(row.row)] & FlagTotal) != 0;
+        if (t.Kind == 4 && o.separatorLines && r > 1 && row.row != specs[static_cast<std::size_t>(r - 2)].row)
+        {
+            const platform::PenHandle line = SelectColourPen(dc, 1, ChartAxisColour);
+            DrawLine(dc, X0, y, out.chart.right, y);
+            (void)dc.SelectPen(line);
+        }
+        (void)dc.SelectFont(GetChartFont(totalRow || (row.category == -1 && t.Kind == 4) ? ChartFont::LabelBold : ChartFont::Label));
+        DrawChartText(dc, row.title, Rect{X0 + (row.category >= 0 ? 10 : 0), y, X0 + titleZone, y + lineHeight},
                       platform::DT_LEFT | platform::DT_SINGLELINE | platform::DT_VCENTER);
         DrawChartText(dc, CountText(row.sums.total), Rect{X0 + titleZone, y, X0 + titleZone + valueWidth, y + lineHeight}, right);
         (void)dc.SelectFont(GetChartFont(ChartFont::Label));

@@ -43,9 +43,30 @@ BarometerSums SumBarometerLine(const ResultTable& t, const BarometerGroups& grou
 // total is 0; divided by the total when a share is asked.
 double BarometerValue(const BarometerSums& sums, int what, bool share);
 
+// Kind 4 (juxtaposed flat tables): per line, category and category of the
+// distribution variable, the observations counted. K is the largest category
+// count of the lines' questions (a category above it is not counted); D the
+// distribution variable's category count + 2 (2 without a usable one), the
+// last of each run counting all of them.
+struct BarometerDistribution
+{
+    int lines = 0, K = 0, D = 0;
+    std::vector<int> counts;
+    std::vector<int> questions; // of the lines counted: another table counts again
+};
+// Null until counted; freed when the distribution changes.
+const BarometerDistribution* CurrentBarometerDistribution();
+void FreeBarometerDistribution();
+void CountBarometerDistribution(const ResultTable& t);
+// d = -1: the (line, category) total.
+int BarometerCount(int line, int category, int d);
+BarometerSums SumBarometerDistribution(const BarometerGroups& groups, int line, int d);
+
 struct BarometerRow
 {
-    int row = 0;
+    int row = 0; // the table's line (kind 4: its sub-lines carry the same line)
+    int category = -1; // kind 4: the distribution category of a sub-line, -1 the whole sample
+    std::string title;
     BarometerSums sums;
     platform::Rect leftBar{}, rightBar{};
 };
