@@ -153,6 +153,28 @@ std::vector<BarometerRow> DistributionRows(const ResultTable& t, const Barometer
     return rows;
 }
 
+// The line sums of the indexes first..last not ignored: a column (or
+// category) flagged twice counts in the first of left, right and separate.
+template <typename Value> BarometerSums SumGroups(const BarometerGroups& g, int first, int last, Value value)
+{
+    BarometerSums s;
+    for (int c = first; c <= last; c++)
+    {
+        const auto k = static_cast<std::size_t>(c);
+        if (g.flags[IgnoredGroup][k])
+            continue;
+        const double v = value(c);
+        s.total += v;
+        if (g.flags[LeftGroup][k])
+            s.left += v;
+        else if (g.flags[RightGroup][k])
+            s.right += v;
+        else if (g.flags[SeparateGroup][k])
+            s.separate += v;
+    }
+    return s.total == 0.0 ? BarometerSums{} : s;
+}
+
 int LineHeight(const ResultTable& t) { return std::max(0, static_cast<int>(t.Profile[3])) + Charts().metrics.textLine; }
 
 } // namespace
@@ -172,24 +194,7 @@ BarometerGroups ParseBarometerGroups(const ResultTable& t)
 
 BarometerSums SumBarometerLine(const ResultTable& t, const BarometerGroups& g, int line)
 {
-    BarometerSums s;
-    for (int c = 1; c <= ResultTableDataColumns(t); c++)
-    {
-        const auto k = static_cast<std::size_t>(c);
-        if (g.flags[IgnoredGroup][k])
-            continue;
-        const double v = ToStoredInt(t.Cells[line][c]);
-        s.total += v;
-        if (g.flags[LeftGroup][k])
-            s.left += v;
-        else if (g.flags[RightGroup][k])
-            s.right += v;
-        else if (g.flags[SeparateGroup][k])
-            s.separate += v;
-    }
-    if (s.total == 0.0)
-        s = BarometerSums{};
-    return s;
+    return SumGroups(g, 1, ResultTableDataColumns(t), [&](int c) { return static_cast<double>(ToStoredInt(t.Cells[line][c])); });
 }
 
 double BarometerValue(const BarometerSums& s, int what, bool share)
@@ -299,25 +304,8 @@ int BarometerCount(int line, int category, int d)
 
 BarometerSums SumBarometerDistribution(const BarometerGroups& g, int line, int d)
 {
-    BarometerSums s;
     const BarometerDistribution* b = CurrentBarometerDistribution();
-    for (int c = 0; b && c <= b->K && c <= 256; c++)
-    {
-        const auto k = static_cast<std::size_t>(c);
-        if (g.flags[IgnoredGroup][k])
-            continue;
-        const double v = BarometerCount(line, c, d);
-        s.total += v;
-        if (g.flags[LeftGroup][k])
-            s.left += v;
-        else if (g.flags[RightGroup][k])
-            s.right += v;
-        else if (g.flags[SeparateGroup][k])
-            s.separate += v;
-    }
-    if (s.total == 0.0)
-        s = BarometerSums{};
-    return s;
+    return SumGroups(g, 0, b ? std::min(b->K, 256) : -1, [&](int c) { return static_cast<double>(BarometerCount(line, c, d)); });
 }
 
 BarometerLayout DrawBarometer(platform::DeviceContext& dc, ResultTable& t, platform::Point origin)
