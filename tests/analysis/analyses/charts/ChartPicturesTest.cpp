@@ -1,6 +1,7 @@
 #include "tests/analysis/analyses/means/MeansFixture.h"
 #include "tests/analysis/analyses/charts/ChartTestSupport.h"
 
+#include "analysis/analyses/charts/BarCharts.h"
 #include "analysis/analyses/charts/NumbersTable.h"
 #include "analysis/analyses/charts/PieCharts.h"
 #include "analysis/analyses/charts/ResultChartDrawing.h"
@@ -31,14 +32,17 @@ protected:
         fruit = AddQuestion({.type = 1, .name = "FRUIT", .categories = "pomme;poire;prune", .categoryCount = 3});
         for (int k = 0; k < 7; k++)
             numbers.push_back(AddQuestion({.type = 4, .name = "N", .categoryCount = 1}));
+        colour = AddQuestion({.type = 1, .name = "COULEUR", .categories = "rouge;vert", .categoryCount = 2});
         Open();
         const int answers[] = {1, 1, 1, 1, 2, 2, 3, 1, 2, 1};
+        const int colours[] = {1, 1, 1, 2, 2, 1, 2, 1, 2, 1};
         int i = 0;
         for (int a : answers)
         {
             std::vector<std::vector<unsigned char>> fields{{static_cast<unsigned char>(a)}};
             for (int k = 0; k < 7; k++)
                 fields.push_back(Number(k + i));
+            fields.push_back({static_cast<unsigned char>(colours[i])});
             Append(fields);
             i++;
         }
@@ -61,7 +65,7 @@ protected:
         return t;
     }
 
-    int fruit = 0;
+    int fruit = 0, colour = 0;
     std::vector<int> numbers;
     ProgramResultCharts charts;
     std::unique_ptr<ScopedService<ResultCharts>> installed;
@@ -119,4 +123,44 @@ TEST_F(ChartPicturesTest, ATableOfNumbersReadsTheCountsOfItsQuestions)
     ComputeNumbersTable(t, SelectedObservationCount());
     EXPECT_DOUBLE_EQ(t.ShownValues[1][2], 10.0);
     EXPECT_DOUBLE_EQ(t.ShownValues[3][4], 10.0);
+}
+
+// A cross table as grouped bars: in each row's group one bar a column, in the
+// column's colour, as tall as its count over the largest.
+TEST_F(ChartPicturesTest, ACrossTablesGroupedBarsHaveOneBarAColumn)
+{
+    ASSERT_GE(ProgramCrossPair(fruit, colour), 0);
+    EnsureQuestionCounts();
+    ResultTable& t = NewResultTable(2);
+    t.Source = FindCrossRecord(fruit, colour);
+    ASSERT_NE(t.Source, nullptr);
+    BuildResultLayout();
+    t.DisplayForm = 1;
+    t.ChartType() = BarsChart;
+    t.BarThickness() = 60;
+    t.GraphHeight() = 120;
+    t.ThreeD() = 0;
+    DrawnResultPictures pictures;
+    PictureRecord* record = pictures.MakeChartPicture();
+    ASSERT_NE(record, nullptr);
+    auto probe = platform::Bitmap::Create(1, 1);
+    auto dc = platform::DeviceContext::CreateForBitmap(probe);
+    const BarChartLayout bars = DrawGroupedBars(*dc, t, {30, 30});
+    const int columns = ResultTableDataColumns(t);
+    ASSERT_EQ(static_cast<int>(bars.bars.size()), ResultTableDataRows(t) * columns);
+    // pomme x rouge: 4 of the 10, the largest cell: the full height, in the colour of its column.
+    int tallest = 0;
+    for (std::size_t k = 1; k < bars.bars.size(); k++)
+        if (bars.bars[k].bottom - bars.bars[k].top > bars.bars[static_cast<std::size_t>(tallest)].bottom - bars.bars[static_cast<std::size_t>(tallest)].top)
+            tallest = static_cast<int>(k);
+    const platform::Rect top = bars.bars[static_cast<std::size_t>(tallest)];
+    EXPECT_EQ(top.bottom - top.top, 120);
+    const int column = tallest % columns + 1;
+    EXPECT_EQ(t.ColumnHeaders[static_cast<std::size_t>(column)], "rouge");
+    EXPECT_EQ(record->picture->GetPixel((top.left + top.right) / 2, top.top + 3) & 0xFFFFFF,
+              charts_test::AsPixel(GetPaletteColor(column - 1)));
+    EXPECT_EQ(record->picture->GetPixel((top.left + top.right) / 2, top.top - 3) & 0xFFFFFF, 0xFFFFFFu);
+    const std::string out = std::string(SUITE_OUTPUT_DIR) + "/charts";
+    std::filesystem::create_directories(out);
+    EXPECT_EQ(platform::SavePng(*record->picture, out + "/cross-bars.png"), platform::ImageError::None);
 }
