@@ -3,6 +3,7 @@
 #include "analysis/analyses/charts/BarCharts.h"
 #include "analysis/analyses/charts/BarometerChart.h"
 #include "analysis/analyses/charts/BarometerOptions.h"
+#include "analysis/analyses/charts/ChartDialogWindows.h"
 #include "analysis/analyses/charts/ChartModel.h"
 #include "analysis/analyses/charts/DistributionGraph.h"
 #include "analysis/analyses/charts/PieCharts.h"
@@ -105,6 +106,8 @@ void InstallResultCharts()
         charts.SetNext(installed);
         Service<ResultCharts>::Install(&charts);
     }
+    static ProgramChartDialogs dialogs;
+    Service<ChartOptionDialogs>::Install(&dialogs);
     EnsureBarometerOptionsLoaded();
     InstallDistributionWindow();
 }

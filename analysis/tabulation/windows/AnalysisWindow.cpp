@@ -13,6 +13,7 @@
 #include "analysis/tabulation/characteristics/CharacteristicsCommands.h"
 #include "analysis/tabulation/windows/ChartTypes.h"
 #include "analysis/tabulation/windows/AnotherTable.h"
+#include "analysis/tabulation/windows/ChartOptionDialogs.h"
 #include "analysis/tabulation/windows/MapDialogs.h"
 #include "analysis/tabulation/characteristics/CharacteristicsTable.h"
 #include "analysis/tabulation/counting/CountingPass.h"
@@ -231,6 +232,20 @@ bool AnalysisMapDialog(ResultTable& t, int id)
     return id == ButtonTests ? dialogs->EditOptions(t) : dialogs->EditDimensions(t);
 }
 
+// The chart's options ("Tests") and dimensions in the chart form.
+ChartOptionDialogs* AnalysisChartDialogs(const ResultTable& t)
+{
+    return t.DisplayForm == AnalysisChartForm ? Service<ChartOptionDialogs>::Find() : nullptr;
+}
+
+bool AnalysisChartDialog(ResultTable& t, int id)
+{
+    ChartOptionDialogs* dialogs = AnalysisChartDialogs(t);
+    if (dialogs == nullptr)
+        return false;
+    return id == ButtonTests ? dialogs->EditOptions(t) : dialogs->EditDimensions(t);
+}
+
 // The analyses serve the buttons of their own kinds first.
 bool AnalysisKindCommand(platform::HWND window, const ResultTable* t, int id)
 {
@@ -268,7 +283,7 @@ void AnalysisCommand(platform::HWND window, int id, unsigned code)
         break;
     case ButtonTests:
     case ButtonDimensions:
-        if (t && AnalysisMapDialog(*t, id))
+        if (t && (AnalysisMapDialog(*t, id) || AnalysisChartDialog(*t, id)))
             AnalysisRedraw(window);
         break;
     case ButtonTable: AnalysisSetForm(window, AnalysisTableForm); break;
@@ -773,7 +788,7 @@ void UpdateAnalysisButtons(platform::HWND window)
     // The options of the profile and dispersion charts of a table of means.
     if (kind == 3 && form == AnalysisChartForm)
         EnableDlgItem(window, ButtonDimensions);
-    if (AnalysisMapDialogs(*t) != nullptr)
+    if (AnalysisMapDialogs(*t) != nullptr || AnalysisChartDialogs(*t) != nullptr)
         for (int id : {static_cast<int>(ButtonTests), static_cast<int>(ButtonDimensions)})
             EnableDlgItem(window, id);
 }

@@ -1,0 +1,153 @@
+#include "tests/analysis/analyses/charts/ChartTestSupport.h"
+
+#include "analysis/analyses/charts/ChartDialogWindows.h"
+#include "analysis/analyses/charts/ChartDialogs.h"
+#include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/dialogs/DialogLauncher.h"
+#include "analysis/shell/texts/ScreenTexts.h"
+#include "platform/controls/StandardControls.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/Display.h"
+#include "platform/win/Messages.h"
+#include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
+
+#include <algorithm>
+#include <string>
+
+using namespace quorin;
+
+namespace
+{
+
+class ChartDialogWindowsTest : public charts_test::ChartTest
+{
+protected:
+    void SetUp() override
+    {
+        ChartTest::SetUp();
+        platform::SetDisplay(std::make_unique<platform::HeadlessDisplay>());
+        ASSERT_TRUE(platform::RegisterStandardControls());
+        RegisterQuorinBundle();
+    }
+    platform::HWND Open(const char* name, platform::DLGPROC proc)
+    {
+        return CreateModelessDialog(name, proc, reinterpret_cast<platform::LPARAM>(&state));
+    }
+    static void Command(platform::HWND dialog, int id)
+    {
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, static_cast<platform::WPARAM>(id), 0);
+    }
+    static std::string Text(platform::HWND dialog, int id)
+    {
+        std::string text;
+        (void)GetDlgItemString(dialog, id, &text, 256);
+        return text;
+    }
+    static bool Visible(platform::HWND dialog, int id)
+    {
+        return (static_cast<unsigned long>(GetDlgItemStyle(dialog, id)) & platform::WS_VISIBLE) != 0;
+    }
+
+    ResultTable table;
+    ChartDialogState state{&table, false};
+};
+
+} // namespace
+
+// The boxes show the flags; OK stores what the user changed and Cancel nothing.
+TEST_F(ChartDialogWindowsTest, OptionsShowTheFlagsAndStoreWhatIsChanged)
+{
+    table.Kind = 2;
+    table.ChartType() = RadarChart;
+    table.ChartOptions() = GraphShowPercentages | GraphOnColumns;
+    table.subtitle = "Avant";
+    platform::HWND dialog = Open(ChartOptionsTemplate, ChartOptionsProc);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(IsDlgItemChecked(dialog, OptionShowValues), 1);
+    EXPECT_EQ(IsDlgItemChecked(dialog, OptionPercentages), 1);
+    EXPECT_EQ(IsDlgItemChecked(dialog, OptionColumns), 1);
+    EXPECT_EQ(Text(dialog, OptionTitleText), "Avant");
+    // The radar's styles come from the string table, the current one selected.
+    ASSERT_EQ(GetComboCount(dialog, OptionRadarStyle), 3);
+    std::string style;
+    GetComboItemText(dialog, OptionRadarStyle, 1, &style);
+    EXPECT_EQ(style, "Ferm\xE9"); // controls hold cp1252
+    EXPECT_EQ(IsDlgItemEnabled(dialog, OptionRadarStyle), 1);
+    // A radar has neither equal nor touching bars, nor 3D.
+    EXPECT_EQ(IsDlgItemEnabled(dialog, OptionEqualBars), 0);
+    EXPECT_EQ(IsDlgItemEnabled(dialog, Option3D), 0);
+    // The limit follows "Valeurs fixées" while the dialog is open.
+    EXPECT_EQ(IsDlgItemEnabled(dialog, OptionLimit), 0);
+    (void)CheckDlgItem(dialog, OptionFixedValues, 1);
+    Command(dialog, OptionFixedValues);
+    EXPECT_EQ(IsDlgItemEnabled(dialog, OptionLimit), 1);
+    SetDlgItemString(dialog, OptionLimit, "80");
+    (void)CheckDlgItem(dialog, OptionColumns, 0);
+    (void)CheckDlgItem(dialog, OptionRows, 1);
+    (void)SetComboSelection(dialog, OptionRadarStyle, 2);
+    SetDlgItemString(dialog, OptionTitleText, "Après");
+    Command(dialog, platform::IDOK);
+    EXPECT_EQ(table.ChartOptions(), GraphShowPercentages | GraphFixedScale);
+    EXPECT_EQ(table.GraphLimit(), 80);
+    EXPECT_DOUBLE_EQ(Charts().upperLimit, 80.0);
+    EXPECT_EQ(Charts().radarStyle, 2);
+    EXPECT_EQ(table.subtitle, "Après");
+
+    for (int ending : {static_cast<int>(platform::IDCANCEL), ChartColoursButton, ChartFontsButton})
+    {
+        dialog = Open(ChartOptionsTemplate, ChartOptionsProc);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(IsDlgItemChecked(dialog, OptionRows), 1);
+        EXPECT_EQ(Text(dialog, OptionLimit), "80");
+        (void)CheckDlgItem(dialog, OptionShowValues, 0);
+        SetDlgItemString(dialog, OptionTitleText, "Jamais");
+        Command(dialog, ending);
+        EXPECT_EQ(table.ChartOptions(), GraphShowPercentages | GraphFixedScale) << ending;
+        EXPECT_EQ(table.subtitle, "Après") << ending;
+    }
+}
+
+// Only the fields of the chart type are shown; OK reads every edit back,
+// negative text as 0, and Cancel keeps the fields.
+TEST_F(ChartDialogWindowsTest, DimensionsShowTheFieldsOfTheChartType)
+{
+    struct Case
+    {
+        int type;
+        std::vector<int> shown;
+    };
+    const Case cases[] = {{BarsChart, {7, 9}}, {PieChart, {11}}, {RadarChart, {11, 13}}, {14, {}}};
+    for (const Case& c : cases)
+    {
+        table.ChartType() = c.type;
+        platform::HWND dialog = Open(ChartDimensionsTemplate, ChartDimensionsProc);
+        ASSERT_NE(dialog, nullptr);
+        for (int edit = 7; edit <= 21; edit += 2)
+        {
+            const bool shown = std::find(c.shown.begin(), c.shown.end(), edit) != c.shown.end();
+            for (int id : {edit - 1, edit, edit + 20})
+                EXPECT_EQ(Visible(dialog, id), shown) << c.type << " " << id;
+        }
+        Command(dialog, platform::IDCANCEL);
+    }
+    table.ChartType() = PieChart;
+    table.GraphDiameter() = 200;
+    table.BarThickness() = 12;
+    platform::HWND dialog = Open(ChartDimensionsTemplate, ChartDimensionsProc);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(Text(dialog, 11), "200");
+    SetDlgItemString(dialog, 11, "240");
+    SetDlgItemString(dialog, 7, "-3");
+    SetDlgItemString(dialog, 17, "9");
+    Command(dialog, platform::IDOK);
+    EXPECT_EQ(table.GraphDiameter(), 240);
+    EXPECT_EQ(table.BarThickness(), 0);
+    EXPECT_EQ(table.LineSpacing(), 9);
+    dialog = Open(ChartDimensionsTemplate, ChartDimensionsProc);
+    ASSERT_NE(dialog, nullptr);
+    SetDlgItemString(dialog, 11, "10");
+    Command(dialog, platform::IDCANCEL);
+    EXPECT_EQ(table.GraphDiameter(), 240);
+}
