@@ -1,5 +1,6 @@
 #include "analysis/analyses/charts/ChartDialogWindows.h"
 
+#include "analysis/analyses/charts/BarometerOptionsDialog.h"
 #include "analysis/analyses/charts/ChartDialogs.h"
 #include "analysis/analyses/charts/ChartModel.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
@@ -194,8 +195,14 @@ bool OpenChartDimensions(ResultTable& table)
     return RunChartDialog(ChartDimensionsTemplate, ChartDimensionsProc, table, &result);
 }
 
-bool ProgramChartDialogs::EditOptions(ResultTable& table) { return OpenChartOptions(table); }
+bool ProgramChartDialogs::EditOptions(ResultTable& table)
+{
+    return table.ChartType() == BarometerChart ? EditBarometerOptions(table) : OpenChartOptions(table);
+}
 
-bool ProgramChartDialogs::EditDimensions(ResultTable& table) { return OpenChartDimensions(table); }
+bool ProgramChartDialogs::EditDimensions(ResultTable& table)
+{
+    return table.ChartType() == BarometerChart ? EditBarometerOptions(table) : OpenChartDimensions(table);
+}
 
 } // namespace quorin

@@ -1,5 +1,7 @@
 #include "tests/analysis/analyses/charts/ChartTestSupport.h"
 
+#include "analysis/analyses/charts/BarometerOptions.h"
+#include "analysis/analyses/charts/BarometerOptionsDialog.h"
 #include "analysis/analyses/charts/ChartDialogWindows.h"
 #include "analysis/analyses/charts/ChartDialogs.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
@@ -150,4 +152,59 @@ TEST_F(ChartDialogWindowsTest, DimensionsShowTheFieldsOfTheChartType)
     SetDlgItemString(dialog, 11, "10");
     Command(dialog, platform::IDCANCEL);
     EXPECT_EQ(table.GraphDiameter(), 240);
+}
+
+// The barometer options: the boxes show the options, OK reads them back
+// (the radios of a box off give 0) and Cancel keeps them.
+TEST_F(ChartDialogWindowsTest, BarometerOptionsShowAndStoreTheOptions)
+{
+    const BarometerOptions saved = Barometer();
+    Barometer().valuesShown = 1;
+    Barometer().lighten = 2;
+    Barometer().leftMinusRight = 1;
+    table.Kind = 4;
+    table.ChartType() = BarometerChart;
+    table.LineSpacing() = 14;
+    BarometerDialogState barometer{&table, nullptr, {}};
+    platform::HWND dialog = CreateModelessDialog(BarometerOptionsTemplate, BarometerOptionsDialogProc,
+                                                 reinterpret_cast<platform::LPARAM>(&barometer));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(IsDlgItemChecked(dialog, 51), 1);
+    EXPECT_EQ(IsDlgItemChecked(dialog, 22), 1);
+    EXPECT_EQ(IsDlgItemChecked(dialog, 19), 1);
+    EXPECT_EQ(IsDlgItemChecked(dialog, 34), 1);
+    EXPECT_EQ(Text(dialog, 14), "1");
+    EXPECT_EQ(Text(dialog, 15), "3;4");
+    EXPECT_EQ(Text(dialog, 28), "14");
+    // A juxtaposed table has no column numbers, and its own options enabled.
+    EXPECT_FALSE(Visible(dialog, 29));
+    EXPECT_EQ(IsDlgItemEnabled(dialog, 3), 1);
+    (void)CheckDlgItem(dialog, 52, 0);
+    Command(dialog, 52);
+    EXPECT_EQ(IsDlgItemEnabled(dialog, 19), 0);
+    (void)CheckDlgItem(dialog, 22, 0);
+    (void)CheckDlgItem(dialog, 23, 1);
+    (void)CheckDlgItem(dialog, 34, 0);
+    (void)CheckDlgItem(dialog, 33, 1);
+    (void)CheckDlgItem(dialog, 54, 1);
+    SetDlgItemString(dialog, 14, "1;2");
+    SetDlgItemString(dialog, 28, "-2");
+    Command(dialog, platform::IDOK);
+    EXPECT_EQ(Barometer().valuesShown, 2);
+    EXPECT_EQ(Barometer().lighten, 0);
+    EXPECT_EQ(Barometer().leftMinusRight, 0);
+    EXPECT_EQ(Barometer().left, "1;2");
+    EXPECT_EQ(table.ThreeD(), 1);
+    EXPECT_EQ(table.LineSpacing(), 0);
+
+    table.Kind = 2;
+    dialog = CreateModelessDialog(BarometerOptionsTemplate, BarometerOptionsDialogProc,
+                                  reinterpret_cast<platform::LPARAM>(&barometer));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(Visible(dialog, 29));
+    EXPECT_EQ(IsDlgItemEnabled(dialog, 3), 0);
+    SetDlgItemString(dialog, 14, "9");
+    Command(dialog, platform::IDCANCEL);
+    EXPECT_EQ(Barometer().left, "1;2");
+    Barometer() = saved;
 }
