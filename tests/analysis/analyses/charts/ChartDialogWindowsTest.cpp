@@ -4,6 +4,7 @@
 #include "analysis/analyses/charts/BarometerOptionsDialog.h"
 #include "analysis/analyses/charts/ChartDialogWindows.h"
 #include "analysis/analyses/charts/ChartDialogs.h"
+#include "analysis/analyses/charts/NumbersValuesDialog.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/texts/ScreenTexts.h"
@@ -207,4 +208,34 @@ TEST_F(ChartDialogWindowsTest, BarometerOptionsShowAndStoreTheOptions)
     Command(dialog, platform::IDCANCEL);
     EXPECT_EQ(Barometer().left, "1;2");
     Barometer() = saved;
+}
+
+// "Valeurs du tableau": the radio of the statistic, the non-responses; OK
+// stores both ("&Valeur 0" unless "&Ignorer"), Cancel neither.
+TEST_F(ChartDialogWindowsTest, NumbersValuesStoreTheStatisticAndTheNonResponses)
+{
+    table.Kind = 21;
+    table.CellContentMode() = 6;
+    table.NonResponsesAsZero() = 0;
+    platform::HWND dialog = CreateModelessDialog(NumbersValuesTemplate, NumbersValuesDialogProc,
+                                                 reinterpret_cast<platform::LPARAM>(&table));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(IsDlgItemChecked(dialog, 8), 1);
+    EXPECT_EQ(IsDlgItemChecked(dialog, 20), 1);
+    (void)CheckDlgItem(dialog, 8, 0);
+    (void)CheckDlgItem(dialog, 3, 1);
+    (void)CheckDlgItem(dialog, 20, 0);
+    (void)CheckDlgItem(dialog, 21, 1);
+    Command(dialog, platform::IDOK);
+    EXPECT_EQ(table.CellContentMode(), 1);
+    EXPECT_EQ(table.NonResponsesAsZero(), 1);
+    dialog = CreateModelessDialog(NumbersValuesTemplate, NumbersValuesDialogProc,
+                                  reinterpret_cast<platform::LPARAM>(&table));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(IsDlgItemChecked(dialog, 3), 1);
+    EXPECT_EQ(IsDlgItemChecked(dialog, 21), 1);
+    (void)CheckDlgItem(dialog, 3, 0);
+    (void)CheckDlgItem(dialog, 9, 1);
+    Command(dialog, platform::IDCANCEL);
+    EXPECT_EQ(table.CellContentMode(), 1);
 }
