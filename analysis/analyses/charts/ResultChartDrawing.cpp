@@ -83,29 +83,13 @@ void ProgramResultCharts::Draw(platform::DeviceContext& dc, const ResultTable& t
         (void)DrawResultChart(dc, t, {ResultDrawingMargin - origin.x, ResultDrawingMargin - origin.y});
         return;
     }
-    if (next)
-        next->Draw(dc, table, origin);
-}
-
-bool ProgramResultCharts::LabelRect(const ResultTable& table, ChartLabelKind kind, int index, platform::Rect* rect)
-{
-    return next && next->LabelRect(table, kind, index, rect);
-}
-
-void ProgramResultCharts::MoveLabel(ResultTable& table, ChartLabelKind kind, int index, platform::Point by)
-{
-    if (next)
-        next->MoveLabel(table, kind, index, by);
+    ChainedResultCharts::Draw(dc, table, origin);
 }
 
 void InstallResultCharts()
 {
     static ProgramResultCharts charts;
-    if (ResultCharts* installed = Service<ResultCharts>::Find(); installed != &charts)
-    {
-        charts.SetNext(installed);
-        Service<ResultCharts>::Install(&charts);
-    }
+    charts.InstallInFront();
     static ProgramChartDialogs dialogs;
     Service<ChartOptionDialogs>::Install(&dialogs);
     EnsureBarometerOptionsLoaded();

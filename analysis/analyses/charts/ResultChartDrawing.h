@@ -18,17 +18,11 @@ bool DrawsChartType(int chartType);
 // Draws the table's chart; false when its type is not drawn here.
 bool DrawResultChart(platform::DeviceContext& dc, ResultTable& t, platform::Point origin);
 
-class ProgramResultCharts : public ResultCharts
+class ProgramResultCharts : public ChainedResultCharts
 {
 public:
-    void SetNext(ResultCharts* charts) { next = charts; }
     // The view's scroll origin: the chart starts at the view's margins.
     void Draw(platform::DeviceContext& dc, const ResultTable& table, platform::Point origin) override;
-    bool LabelRect(const ResultTable& table, ChartLabelKind kind, int index, platform::Rect* rect) override;
-    void MoveLabel(ResultTable& table, ChartLabelKind kind, int index, platform::Point by) override;
-
-private:
-    ResultCharts* next = nullptr;
 };
 
 // Installs the charts in front of those installed before and the
