@@ -17,7 +17,6 @@
 #include "platform/win/Windows.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace quorin
 {
@@ -115,14 +114,6 @@ void Show(platform::HWND dialog, const BarometerDialogState& s)
     FollowBoxes(dialog);
 }
 
-int NonNegative(platform::HWND dialog, int id)
-{
-    std::string text;
-    (void)GetDlgItemString(dialog, id, &text, 32);
-    const long value = std::strtol(text.c_str(), nullptr, 10);
-    return value < 0 ? 0 : static_cast<int>(std::min<long>(value, 0x7FFFFFFF));
-}
-
 void Store(platform::HWND dialog, const BarometerDialogState& s)
 {
     BarometerOptions& o = Barometer();
@@ -142,7 +133,7 @@ void Store(platform::HWND dialog, const BarometerDialogState& s)
     o.leftMinusRight = IsDlgItemChecked(dialog, 33) ? 0 : 1;
     s.table->ThreeD() = IsDlgItemChecked(dialog, 54) ? 1 : 0;
     for (int id : WidthEdits)
-        WidthField(*s.table, id) = NonNegative(dialog, id);
+        WidthField(*s.table, id) = ReadDlgItemCount(dialog, id);
     for (const TextBox& b : TextBoxes)
         (void)GetDlgItemString(dialog, b.id, &(o.*b.option), 256);
     if (!QuorinIni().empty())

@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 
 namespace quorin
 {
@@ -104,14 +103,6 @@ std::int32_t& DimensionField(ResultTable& t, int edit)
 
 constexpr int FirstDimensionEdit = 7, LastDimensionEdit = 21, DimensionHintOffset = 20;
 
-int NonNegativeInt(platform::HWND dialog, int id)
-{
-    std::string text;
-    (void)GetDlgItemString(dialog, id, &text, 32);
-    const long value = std::strtol(text.c_str(), nullptr, 10);
-    return value < 0 ? 0 : static_cast<int>(std::min<long>(value, 0x7FFFFFFF));
-}
-
 bool RunChartDialog(const char* name, platform::DLGPROC proc, ResultTable& table, platform::INT_PTR* result)
 {
     ChartDialogState state{&table, false};
@@ -171,7 +162,7 @@ platform::INT_PTR ChartDimensionsProc(platform::HWND dialog, platform::UINT mess
     const int id = static_cast<int>(wParam & 0xFFFF);
     if (id == platform::IDOK)
         for (int edit = FirstDimensionEdit; edit <= LastDimensionEdit; edit += 2)
-            DimensionField(*s->table, edit) = NonNegativeInt(dialog, edit);
+            DimensionField(*s->table, edit) = ReadDlgItemCount(dialog, edit);
     if (id != platform::IDOK && id != platform::IDCANCEL)
         return 0;
     platform::EndDialog(dialog, id);
