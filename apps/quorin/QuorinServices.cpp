@@ -3,6 +3,7 @@
 #include "analysis/analyses/output/OutputCommands.h"
 #include "analysis/analyses/output/ReportOutputRun.h"
 #include "analysis/analyses/ca/CorrespondenceMap.h"
+#include "analysis/analyses/charts/ResultChartDrawing.h"
 #include "analysis/analyses/means/MeansAnalysis.h"
 #include "analysis/analyses/regression/RegressionCommands.h"
 #include "analysis/analyses/regression/RegressionWindow.h"
@@ -543,7 +544,9 @@ void FillShellHandlers()
     quorin::InstallOutputCommands();
     // After the tabulation's: the analyses' window comes first among the active views.
     quorin::InstallFactorCommands();
-    // Cross tables' maps in front of the frame-only charts; the means come in front of both.
+    // The result charts in front of the tabulation's frame-only ones; the
+    // cross tables' maps in front of them, the means in front of all.
+    quorin::InstallResultCharts();
     quorin::InstallCorrespondenceMaps();
     // The tables of means and the two evaluations, over the tabulation's.
     quorin::InstallMeansAnalyses();

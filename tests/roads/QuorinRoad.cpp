@@ -71,6 +71,12 @@ bool QuorinRoad::ClickInPanel(const WindowBox& panel, int unitsX, int unitsY)
     return clicked;
 }
 
+bool QuorinRoad::ShowAnalysisTab()
+{
+    WindowBox panel;
+    return FindHomePanel(panel) != 0 && ClickInPanel(panel, AnalysisTabX, AnalysisTabY);
+}
+
 unsigned long QuorinRoad::RunAutomaticAnalysis()
 {
     WindowBox panel;

@@ -32,6 +32,8 @@ protected:
     unsigned long RunAutomaticAnalysis();
     // The window of that title brought to the front, 0 (and a failure) when it never shows.
     unsigned long ActivateWhenShown(const std::string& title, int milliseconds = 15000);
+    // From the home panel: its analysis tab (the analysis stage); false when there is no panel.
+    [[nodiscard]] bool ShowAnalysisTab();
     void Shoot(const std::string& step);
     // Exit code 0, the survey's files as they were, no lock left.
     void ExpectCleanEnd(int milliseconds = 20000);

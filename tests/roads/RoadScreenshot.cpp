@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <algorithm>
 #include <cstdio>
 #include <png.h>
 #include <vector>
@@ -71,6 +72,35 @@ bool WriteScreenshot(const std::string& displayName, const std::string& pngPath)
 {
     ScreenImage image;
     return GrabScreen(displayName, image) && WritePng(pngPath, image.width, image.height, image.rgb);
+}
+
+int CountScreenPixels(const std::string& displayName, int x, int y, int width, int height, unsigned long rgb)
+{
+    Display* display = XOpenDisplay(displayName.c_str());
+    if (display == nullptr)
+        return -1;
+    const Window root = DefaultRootWindow(display);
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, root, &attributes);
+    const int left = std::max(0, x), top = std::max(0, y);
+    const int right = std::min(attributes.width, x + width), bottom = std::min(attributes.height, y + height);
+    int count = -1;
+    if (right > left && bottom > top)
+        if (XImage* image = XGetImage(display, root, left, top, right - left, bottom - top, AllPlanes, ZPixmap))
+        {
+            count = 0;
+            for (int j = 0; j < bottom - top; ++j)
+                for (int i = 0; i < right - left; ++i)
+                {
+                    const unsigned long pixel = XGetPixel(image, i, j);
+                    const unsigned long value = ((pixel & image->red_mask) >> 16 << 16) | ((pixel & image->green_mask) >> 8 << 8) |
+                                                (pixel & image->blue_mask);
+                    count += value == rgb ? 1 : 0;
+                }
+            XDestroyImage(image);
+        }
+    XCloseDisplay(display);
+    return count;
 }
 
 } // namespace roads

@@ -282,15 +282,14 @@ void CorrespondenceCharts::Draw(platform::DeviceContext& dc, const ResultTable& 
                               platform::Point{ResultDrawingMargin - origin.x, ResultDrawingMargin - origin.y});
         return;
     }
-    if (next)
-        next->Draw(dc, t, origin);
+    ChainedResultCharts::Draw(dc, t, origin);
 }
 
 bool CorrespondenceCharts::LabelRect(const ResultTable& t, ChartLabelKind kind, int index, platform::Rect* rect)
 {
     MapBlock* b = CurrentMapBlock();
     if (t.DisplayForm != MapForm || t.Kind == CrossedMeansKind || b == nullptr)
-        return next && next->LabelRect(t, kind, index, rect);
+        return ChainedResultCharts::LabelRect(t, kind, index, rect);
     const bool rows = kind == ChartLabelKind::MapRow;
     if ((!rows && kind != ChartLabelKind::MapColumn) || index < 1 || index >= MapSlots || (Flags(t) & CaSeparateLegend))
         return false;
@@ -307,8 +306,7 @@ void CorrespondenceCharts::MoveLabel(ResultTable& t, ChartLabelKind kind, int in
     MapBlock* b = CurrentMapBlock();
     if (t.DisplayForm != MapForm || t.Kind == CrossedMeansKind || b == nullptr)
     {
-        if (next)
-            next->MoveLabel(t, kind, index, by);
+        ChainedResultCharts::MoveLabel(t, kind, index, by);
         return;
     }
     if ((kind != ChartLabelKind::MapRow && kind != ChartLabelKind::MapColumn) || index < 1 || index >= MapSlots)
@@ -323,11 +321,7 @@ void InstallCorrespondenceMaps()
     static CorrespondenceMapDialogs dialogs;
     Service<MapDialogs>::Install(&dialogs);
     static CorrespondenceCharts charts;
-    if (ResultCharts* installed = Service<ResultCharts>::Find(); installed != &charts)
-    {
-        charts.SetNext(installed);
-        Service<ResultCharts>::Install(&charts);
-    }
+    charts.InstallInFront();
 }
 
 } // namespace quorin

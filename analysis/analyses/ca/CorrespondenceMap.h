@@ -61,16 +61,12 @@ CaMapLayout LayoutCorrespondenceMap(const ResultTable& table, const MapBlock& bl
 void DrawCorrespondenceMap(platform::DeviceContext& dc, ResultTable& table, platform::Point origin);
 
 // The maps of cross tables drawn here, every other chart by the charts below.
-class CorrespondenceCharts : public ResultCharts
+class CorrespondenceCharts : public ChainedResultCharts
 {
 public:
-    void SetNext(ResultCharts* charts) { next = charts; }
     void Draw(platform::DeviceContext& dc, const ResultTable& table, platform::Point origin) override;
     bool LabelRect(const ResultTable& table, ChartLabelKind kind, int index, platform::Rect* rect) override;
     void MoveLabel(ResultTable& table, ChartLabelKind kind, int index, platform::Point by) override;
-
-private:
-    ResultCharts* next = nullptr;
 };
 
 // Puts the map drawing in front of the charts installed before, and installs

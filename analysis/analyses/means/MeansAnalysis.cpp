@@ -213,12 +213,8 @@ void InstallMeansAnalyses()
     Service<CategoryMeansServices>::Install(&services);
     // Tables of means draw their own charts; the others go to the charts
     // installed before.
-    static MeansResultCharts charts(nullptr);
-    if (ResultCharts* installed = Service<ResultCharts>::Find(); installed != &charts)
-    {
-        charts.SetNext(installed);
-        Service<ResultCharts>::Install(&charts);
-    }
+    static MeansResultCharts charts;
+    charts.InstallInFront();
     std::map<int, CommandHandler>& analysis = Handlers().analysis.commands;
     analysis[MeansTableCommand] = [](int) { return MeansTableCommandRun(); };
     analysis[TwoEvaluationsCommand] = [](int) { return ChooseTwoEvaluations() == 1 ? OpenTwoEvaluationsWindow() : 0; };

@@ -468,19 +468,7 @@ void MeansResultCharts::Draw(platform::DeviceContext& dc, const ResultTable& t, 
     if (t.Kind == CategoryMeansKind && t.DisplayForm == MapForm && CurrentCategoryMeans() &&
         CurrentCategoryMeans()->counts.stats[EmptyCellMarker] == -1.0)
         return;
-    if (next)
-        next->Draw(dc, t, origin);
-}
-
-bool MeansResultCharts::LabelRect(const ResultTable& t, ChartLabelKind kind, int index, platform::Rect* rect)
-{
-    return next && next->LabelRect(t, kind, index, rect);
-}
-
-void MeansResultCharts::MoveLabel(ResultTable& t, ChartLabelKind kind, int index, platform::Point by)
-{
-    if (next)
-        next->MoveLabel(t, kind, index, by);
+    ChainedResultCharts::Draw(dc, t, origin);
 }
 
 } // namespace quorin

@@ -105,17 +105,10 @@ void DrawMeansDispersion(platform::DeviceContext& dc, const ResultTable& table, 
 
 // The charts of the program: tables of means drawn here, everything else by
 // the charts installed before.
-class MeansResultCharts : public ResultCharts
+class MeansResultCharts : public ChainedResultCharts
 {
 public:
-    explicit MeansResultCharts(ResultCharts* next) : next(next) {}
-    void SetNext(ResultCharts* charts) { next = charts; }
     void Draw(platform::DeviceContext& dc, const ResultTable& table, platform::Point origin) override;
-    bool LabelRect(const ResultTable& table, ChartLabelKind kind, int index, platform::Rect* rect) override;
-    void MoveLabel(ResultTable& table, ChartLabelKind kind, int index, platform::Point by) override;
-
-private:
-    ResultCharts* next;
 };
 
 } // namespace quorin

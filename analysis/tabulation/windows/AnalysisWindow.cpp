@@ -17,6 +17,7 @@
 #include "analysis/tabulation/windows/ResultKeys.h"
 #include "analysis/tabulation/windows/ResultWindow.h"
 #include "analysis/shell/dialogs/WindowHelpers.h"
+#include "analysis/tabulation/windows/ChartOptionDialogs.h"
 #include "analysis/tabulation/windows/MapDialogs.h"
 #include "analysis/tabulation/characteristics/CharacteristicsTable.h"
 #include "analysis/tabulation/counting/CountingPass.h"
@@ -234,6 +235,20 @@ bool AnalysisMapDialog(ResultTable& t, int id)
     return id == ButtonTests ? dialogs->EditOptions(t) : dialogs->EditDimensions(t);
 }
 
+// The chart's options ("Tests") and dimensions in the chart form.
+ChartOptionDialogs* AnalysisChartDialogs(const ResultTable& t)
+{
+    return t.DisplayForm == AnalysisChartForm ? Service<ChartOptionDialogs>::Find() : nullptr;
+}
+
+bool AnalysisChartDialog(ResultTable& t, int id)
+{
+    ChartOptionDialogs* dialogs = AnalysisChartDialogs(t);
+    if (dialogs == nullptr)
+        return false;
+    return id == ButtonTests ? dialogs->EditOptions(t) : dialogs->EditDimensions(t);
+}
+
 // The analyses serve the buttons of their own kinds first.
 bool AnalysisKindCommand(platform::HWND window, const ResultTable* t, int id)
 {
@@ -271,7 +286,7 @@ void AnalysisCommand(platform::HWND window, int id, unsigned code)
         break;
     case ButtonTests:
     case ButtonDimensions:
-        if (t && AnalysisMapDialog(*t, id))
+        if (t && (AnalysisMapDialog(*t, id) || AnalysisChartDialog(*t, id)))
             AnalysisRedraw(window);
         break;
     case ButtonLegend:
@@ -781,7 +796,7 @@ void UpdateAnalysisButtons(platform::HWND window)
     // The options of the profile and dispersion charts of a table of means.
     if (kind == 3 && form == AnalysisChartForm)
         EnableDlgItem(window, ButtonDimensions);
-    if (AnalysisMapDialogs(*t) != nullptr)
+    if (AnalysisMapDialogs(*t) != nullptr || AnalysisChartDialogs(*t) != nullptr)
         for (int id : {static_cast<int>(ButtonTests), static_cast<int>(ButtonDimensions)})
             EnableDlgItem(window, id);
 }

@@ -2,6 +2,7 @@
 
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/windows/ResultTablePaint.h"
+#include "core/Service.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiConstants.h"
 
@@ -28,5 +29,31 @@ void FrameOnlyCharts::Draw(platform::DeviceContext& dc, const ResultTable& t, pl
 bool FrameOnlyCharts::LabelRect(const ResultTable&, ChartLabelKind, int, platform::Rect*) { return false; }
 
 void FrameOnlyCharts::MoveLabel(ResultTable&, ChartLabelKind, int, platform::Point) {}
+
+void ChainedResultCharts::Draw(platform::DeviceContext& dc, const ResultTable& table, platform::Point origin)
+{
+    if (next)
+        next->Draw(dc, table, origin);
+}
+
+bool ChainedResultCharts::LabelRect(const ResultTable& table, ChartLabelKind kind, int index, platform::Rect* rect)
+{
+    return next && next->LabelRect(table, kind, index, rect);
+}
+
+void ChainedResultCharts::MoveLabel(ResultTable& table, ChartLabelKind kind, int index, platform::Point by)
+{
+    if (next)
+        next->MoveLabel(table, kind, index, by);
+}
+
+void ChainedResultCharts::InstallInFront()
+{
+    if (ResultCharts* installed = Service<ResultCharts>::Find(); installed != this)
+    {
+        next = installed;
+        Service<ResultCharts>::Install(this);
+    }
+}
 
 } // namespace quorin

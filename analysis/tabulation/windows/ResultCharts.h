@@ -51,6 +51,23 @@ public:
     void MoveLabel(ResultTable& table, ChartLabelKind kind, int index, platform::Point by) override;
 };
 
+// Charts that draw some tables themselves and hand everything else to the
+// charts installed before them: by default every call goes on to those.
+class ChainedResultCharts : public ResultCharts
+{
+public:
+    void SetNext(ResultCharts* charts) { next = charts; }
+    void Draw(platform::DeviceContext& dc, const ResultTable& table, platform::Point origin) override;
+    bool LabelRect(const ResultTable& table, ChartLabelKind kind, int index, platform::Rect* rect) override;
+    void MoveLabel(ResultTable& table, ChartLabelKind kind, int index, platform::Point by) override;
+    // Puts these charts in front of the installed ones; nothing when they
+    // already are the installed charts.
+    void InstallInFront();
+
+private:
+    ResultCharts* next = nullptr;
+};
+
 inline constexpr int ChartFrameWidth = 600;
 inline constexpr int ChartFrameHeight = 400;
 

@@ -2,6 +2,7 @@
 
 #include "analysis/tabulation/ResultTable.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 

@@ -1,0 +1,1 @@
+suite_bench(analysis_charts DEPS analysis_analyses analysis_tabulation analysis_document analysis_shell survey platform_gdi platform_image)

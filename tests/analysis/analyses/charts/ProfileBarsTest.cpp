@@ -1,0 +1,55 @@
+#include "tests/analysis/analyses/charts/ChartTestSupport.h"
+
+#include "analysis/analyses/charts/ProfileBars.h"
+
+using namespace quorin;
+using charts_test::Canvas;
+
+namespace
+{
+
+class ProfileBarsTest : public charts_test::ChartTest
+{
+};
+
+int Length(const platform::Rect& r) { return r.right - r.left; }
+
+} // namespace
+
+// One bar an item, as long as its value over the largest times the bars zone.
+TEST_F(ProfileBarsTest, SingleSeriesBarsShareTheZoneByTheirValues)
+{
+    auto t = charts_test::FlatTable({10, 40, 20});
+    t->BarWidth2() = 400;
+    Canvas canvas;
+    const ProfileBarsLayout layout = DrawProfileBars(*canvas.dc, *t, {30, 30});
+    ASSERT_EQ(layout.bars.size(), 3u);
+    EXPECT_EQ(Length(layout.bars[0]), 100);
+    EXPECT_EQ(Length(layout.bars[1]), 400);
+    EXPECT_EQ(Length(layout.bars[2]), 200);
+    // With percentages the values are the counts over the total row's.
+    t->ChartOptions() = GraphShowPercentages;
+    EXPECT_DOUBLE_EQ(ProfileItemValue(*t, 2), 40.0 * 100 / 70);
+    EXPECT_EQ(t->graphRect, layout.chart);
+}
+
+// Several columns: a segment per column; marking two columns keeps only
+// theirs; "Barres égales" makes every row's bar full.
+TEST_F(ProfileBarsTest, StackedBarsHaveASegmentPerShownColumn)
+{
+    auto t = charts_test::CrossTable({{10, 10, 20}, {5, 5, 10}, {0, 3, 3}});
+    t->BarWidth2() = 400;
+    Canvas canvas;
+    const ProfileBarsLayout all = DrawStackedProfileBars(*canvas.dc, *t, {30, 30});
+    ASSERT_EQ(all.bars.size(), 6u); // the third row has 0 in its first column: left out
+    EXPECT_EQ(Length(all.bars[0]) + Length(all.bars[1]) + Length(all.bars[2]), 400);
+    EXPECT_EQ(Length(all.bars[3]) + Length(all.bars[4]) + Length(all.bars[5]), 200);
+    t->ChartOptions() = GraphEqualBars;
+    const ProfileBarsLayout equal = DrawStackedProfileBars(*canvas.dc, *t, {30, 30});
+    EXPECT_EQ(Length(equal.bars[3]) + Length(equal.bars[4]) + Length(equal.bars[5]), 400);
+    t->SelectionAxis = 2;
+    t->SelectionMarks[1] = 1;
+    t->SelectionMarks[3] = 1;
+    const ProfileBarsLayout marked = DrawStackedProfileBars(*canvas.dc, *t, {30, 30});
+    EXPECT_EQ(marked.bars.size(), 4u);
+}
