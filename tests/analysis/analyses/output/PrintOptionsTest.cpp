@@ -18,6 +18,7 @@
 #include "platform/win/Display.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Messages.h"
+#include "platform/win/Paint.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 #include "tests/analysis/analyses/means/MeansFixture.h"
