@@ -61,6 +61,7 @@
 #include "analysis/document/textpanel/TextPanel.h"
 #include "analysis/shell/transfer/WordProcessorLink.h"
 #include "analysis/tabulation/output/ActiveViewTransfer.h"
+#include "analysis/analyses/output/ReportOutputRun.h"
 #include "analysis/text/lexicon/TextLexicon.h"
 #include "analysis/text/results/LexicalResultWindow.h"
 #include "analysis/text/results/SegmentWindows.h"
@@ -1050,6 +1051,27 @@ TEST_F(QuorinServicesTest, TheToolsPanelTurnsTheOrderedQuestionIntoScaleVariable
     (void)quorin::CloseSurvey(doc);
 }
 
+// The report goes to the word processor's document without the choice
+// dialog (that dialog is the report output's own test); put back after.
+// Its first save asks for a name: the report of the test's folder.
+struct ReportToTheWordProcessor : quorin::FileDialogRunner
+{
+    explicit ReportToTheWordProcessor(std::string path) : path(std::move(path))
+    {
+        quorin::ReportOutputSettings() = {quorin::ReportTargetWordProcessor, 0, true, false};
+    }
+    ~ReportToTheWordProcessor() override { quorin::ReportOutputSettings() = {}; }
+    bool Run(const quorin::FileDialogRequest&, std::string* chosen, int* filterIndex) override
+    {
+        *chosen = path;
+        if (filterIndex != nullptr)
+            *filterIndex = 1;
+        return true;
+    }
+    std::string path;
+    ScopedService<quorin::FileDialogRunner> installed{this};
+};
+
 TEST_F(QuorinServicesTest, TheTextPanelOpensTheLexicalResultsWindowWhoseResultsGoToTheReport)
 {
     if (std::system("command -v unrtf > /dev/null") != 0)
@@ -1100,8 +1122,11 @@ TEST_F(QuorinServicesTest, TheTextPanelOpensTheLexicalResultsWindowWhoseResultsG
     std::string copied;
     ASSERT_TRUE(platform::Clipboard::GetText(&copied));
     EXPECT_NE(copied.find("MOTS / CAT"), std::string::npos) << copied;
-    quorin::TransferActiveViewToReport();
     const std::string folder = root + "/lexical";
+    {
+        const ReportToTheWordProcessor direct(folder + "/rapport-saved.rtf");
+        quorin::TransferActiveViewToReport();
+    }
     const std::string rtf = folder + "/rapport.rtf";
     ASSERT_TRUE(quorin::WordProcessor().document.Save(rtf));
     ASSERT_EQ(0, std::system(("unrtf --text '" + rtf + "' > '" + folder + "/rapport.txt' 2>/dev/null").c_str()));
@@ -1169,7 +1194,10 @@ TEST_F(QuorinServicesTest, TheVerbatimWindowsListingGoesToTheClipboardAndTheRepo
             // The copy and report commands of the workshop reach the open window's listing.
             quorin::CopyActiveView();
             (void)platform::Clipboard::GetText(&copied);
-            quorin::TransferActiveViewToReport();
+            {
+                const ReportToTheWordProcessor direct(root + "/verbatim/rapport-saved.rtf");
+                quorin::TransferActiveViewToReport();
+            }
             (void)platform::PostMessage(shown.window, platform::WM_COMMAND, platform::IDCANCEL, 0);
         });
     EXPECT_EQ(quorin::RunVerbatim(quorin::TransferAsk), 1);
