@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ControlTestSupport.h"
+#include "tests/platform/controls/ControlTestSupport.h"
 #include "platform/controls/ControlSupport.h"
 #include "platform/controls/lists/ListView.h"
 #include "platform/gdi/DeviceContext.h"
