@@ -492,6 +492,9 @@ constexpr unsigned LVM_INSERTCOLUMN = LVM_FIRST + 27;
 constexpr unsigned LVM_DELETECOLUMN = LVM_FIRST + 28;
 constexpr unsigned LVM_GETCOLUMNWIDTH = LVM_FIRST + 29;
 constexpr unsigned LVM_SETCOLUMNWIDTH = LVM_FIRST + 30;
+// LVM_SETCOLUMNWIDTH widths: fit the column's items; its items and its title.
+constexpr int LVSCW_AUTOSIZE = -1;
+constexpr int LVSCW_AUTOSIZE_USEHEADER = -2;
 constexpr unsigned LVM_GETHEADER = LVM_FIRST + 31;
 constexpr unsigned LVM_GETTOPINDEX = LVM_FIRST + 39;
 constexpr unsigned LVM_GETCOUNTPERPAGE = LVM_FIRST + 40;

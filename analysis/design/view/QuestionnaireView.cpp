@@ -33,6 +33,8 @@
 #include "platform/win/Windows.h"
 
 #include <algorithm>
+#include <array>
+#include <string>
 
 namespace quorin
 {
@@ -115,7 +117,25 @@ void ShowSelection()
     (void)platform::InvalidateRect(v.list, nullptr, true);
 }
 
-void FillListItems()
+// The longest (in characters) name, label and column-2 text of all questions.
+std::array<std::string, 3> LongestColumnTexts(const SurveyDocument& doc)
+{
+    std::array<std::string, 3> longest;
+    for (int q = 0; q < doc.QuestionCount(); q++)
+    {
+        const QuestionRecord& r = doc.Question(q);
+        const std::array<std::string, 3> texts = {"variable" + std::to_string(q + 1) + "." + r.Variable.Get(),
+                                                  r.Libelle.Get(), ControlsColumnText(doc, q)};
+        for (std::size_t c = 0; c < texts.size(); c++)
+            if (texts[c].size() > longest[c].size())
+                longest[c] = texts[c];
+    }
+    return longest;
+}
+
+// The rows are drawn by the view; the first item carries the longest texts
+// only so that the list's automatic column widths fit the widest content.
+void FillListItems(const SurveyDocument& doc)
 {
     HWND list = List();
     if (list == nullptr)
@@ -125,7 +145,30 @@ void FillListItems()
     (void)platform::SendMessage(list, platform::LVM_DELETEALLITEMS, 0, 0);
     for (int r = 0; r < RowCount(); r++)
         (void)AppendListViewItemData(list, static_cast<platform::LPARAM>(r));
+    if (RowCount() > 0)
+    {
+        const std::array<std::string, 3> longest = LongestColumnTexts(doc);
+        for (std::size_t c = 0; c < longest.size(); c++)
+        {
+            std::string text = longest[c];
+            platform::LVITEM cell;
+            cell.iSubItem = static_cast<int>(c);
+            cell.pszText = text.data();
+            (void)platform::SendMessage(list, platform::LVM_SETITEMTEXT, 0, reinterpret_cast<platform::LPARAM>(&cell));
+        }
+    }
     SetRedraw(list, true);
+}
+
+// The drawing follows the widths the user gave the list's columns.
+void ReadColumnWidths()
+{
+    ViewState& v = View();
+    if (v.list == nullptr)
+        return;
+    for (std::size_t c = 0; c < v.look.columns.size(); c++)
+        v.look.columns[c] =
+            static_cast<int>(platform::SendMessage(v.list, platform::LVM_GETCOLUMNWIDTH, static_cast<platform::WPARAM>(c), 0));
 }
 
 void FillPartsCombo(const SurveyDocument& doc)
@@ -374,8 +417,11 @@ platform::INT_PTR ViewProc(HWND view, platform::UINT message, platform::WPARAM w
         return 1;
     case platform::WM_DRAWITEM:
         if (auto* item = reinterpret_cast<const platform::DRAWITEMSTRUCT*>(lParam); item && item->hDC)
+        {
+            ReadColumnWidths();
             DrawQuestionRow(doc, *item->hDC, static_cast<int>(item->itemID), item->rcItem,
                             (item->itemState & platform::ODS_SELECTED) != 0, View().look);
+        }
         return 1;
     case platform::WM_NOTIFY:
         if (lParam != 0)
@@ -450,7 +496,7 @@ void OpenQuestionnaireView()
     DesignerState& d = Designer();
     d.refreshView = [] {
         if (View().list != nullptr && platform::SendMessage(View().list, platform::LVM_GETITEMCOUNT, 0, 0) != RowCount())
-            FillListItems();
+            FillListItems(TheSurvey());
         ShowSelection();
     };
     d.showRow = [](int row) {
@@ -479,7 +525,7 @@ void RebuildQuestionnaireRows(SurveyDocument& doc)
     RebuildRowOrder(doc);
     if (View().window == nullptr)
         return;
-    FillListItems();
+    FillListItems(doc);
     FillPartsCombo(doc);
     ShowSelection();
 }

@@ -19,9 +19,6 @@ namespace
 
 using platform::HWND;
 
-// Room around a column's text, as the list draws it.
-constexpr int ListTextMargin = 12;
-
 // The non-empty lines between CR characters, every LF removed.
 std::vector<std::string> ListTextLines(const std::string& text)
 {
@@ -49,45 +46,23 @@ std::vector<std::string> ListTextPieces(const std::string& line)
 
 std::size_t TabCount(const std::string& line) { return static_cast<std::size_t>(std::count(line.begin(), line.end(), '\t')); }
 
-std::string ListCellText(HWND list, int item, int column)
-{
-    char buffer[1024] = "";
-    platform::LVITEM cell;
-    cell.iSubItem = column;
-    cell.pszText = buffer;
-    cell.cchTextMax = static_cast<int>(sizeof buffer);
-    (void)platform::SendMessage(list, platform::LVM_GETITEMTEXT, static_cast<platform::WPARAM>(item),
-                                reinterpret_cast<platform::LPARAM>(&cell));
-    return buffer;
-}
-
 int ListTextWidth(platform::HDC dc, const std::string& text)
 {
     return dc != nullptr ? dc->GetTextExtent(text).cx : 0;
 }
 
-// Each column's widest item (and title when asked), margins included.
+// Each column fitted by the list itself to its widest item (and title when asked).
 std::vector<int> FittedListWidths(HWND list, bool withTitles)
 {
     const int columns = CountListViewColumns(list);
-    const int items = static_cast<int>(platform::SendMessage(list, platform::LVM_GETITEMCOUNT, 0, 0));
     std::vector<int> widths(static_cast<std::size_t>(std::max(columns, 0)), 0);
-    platform::HDC dc = platform::GetDC(list);
+    const platform::LPARAM code = withTitles ? platform::LVSCW_AUTOSIZE_USEHEADER : platform::LVSCW_AUTOSIZE;
     for (int c = 0; c < columns; c++)
     {
-        int widest = 0;
-        for (int i = 0; i < items; i++)
-            widest = std::max(widest, ListTextWidth(dc, ListCellText(list, i, c)));
-        if (withTitles)
-        {
-            std::string title;
-            GetListViewColumnTitle(list, c, &title);
-            widest = std::max(widest, ListTextWidth(dc, title));
-        }
-        widths[static_cast<std::size_t>(c)] = widest + ListTextMargin;
+        (void)platform::SendMessage(list, platform::LVM_SETCOLUMNWIDTH, static_cast<platform::WPARAM>(c), code);
+        widths[static_cast<std::size_t>(c)] =
+            static_cast<int>(platform::SendMessage(list, platform::LVM_GETCOLUMNWIDTH, static_cast<platform::WPARAM>(c), 0));
     }
-    if (dc != nullptr)
-        platform::ReleaseDC(list, dc);
     return widths;
 }
 

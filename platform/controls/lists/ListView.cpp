@@ -1,6 +1,7 @@
 #include "platform/controls/lists/ListView.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@ constexpr int CellMargin = 4;
 constexpr int ListColumnWidth = 120;
 constexpr int IconSpacing = 75;      // the narrowest cell of the icon view
 constexpr int ListViewScrollStep = 16;       // pixels of a horizontal line in the report view
+constexpr int DividerGrip = 4;               // pixels either side of a header divider that grip it
 
 enum class View { Report, List, Icon, SmallIcon };
 
@@ -847,6 +849,44 @@ void ListViewKey(HWND hwnd, ListViewListState& s, WPARAM key)
 
 // Messages --------------------------------------------------------------------
 
+// The width that shows a column's widest item text (and its title when asked)
+// whole in the list's font: the cell margins on both sides, and in column 0
+// the images before the label.
+int FittedColumnWidth(HWND hwnd, ListViewListState& s, int column, bool withTitle)
+{
+    ClientDC dc(hwnd);
+    if (!dc)
+        return s.columns[static_cast<size_t>(column)].width;
+    dc->SelectFont(ControlFont(hwnd));
+    int widest = 0;
+    for (const ListViewItem& it : s.items)
+        if (static_cast<size_t>(column) < it.texts.size())
+            widest = std::max(widest, dc->GetTextExtent(it.texts[static_cast<size_t>(column)]).cx);
+    int width = widest + 2 * CellMargin;
+    if (column == 0)
+        width += ListViewPartsOf(hwnd, s, -1, Rect{}).label.left;
+    if (withTitle)
+        width = std::max(width, dc->GetTextExtent(s.columns[static_cast<size_t>(column)].text).cx + 2 * CellMargin);
+    return width;
+}
+
+// The column whose right edge lies within a few pixels of a point of the header, or -1.
+int HitDivider(HWND hwnd, const ListViewListState& s, Point pt)
+{
+    if (pt.y < 0 || pt.y >= HeaderHeight(hwnd))
+        return -1;
+    int x = -s.scrollX;
+    int found = -1;
+    for (size_t c = 0; c < s.columns.size(); ++c)
+    {
+        x += s.columns[c].width;
+        // The last match wins, so that a column narrowed to nothing can still be widened.
+        if (std::abs(pt.x - x) <= DividerGrip)
+            found = static_cast<int>(c);
+    }
+    return found;
+}
+
 LRESULT ColumnMessage(HWND hwnd, ListViewListState& s, UINT message, int index, LPARAM lParam)
 {
     bool valid = index >= 0 && index < static_cast<int>(s.columns.size());
@@ -912,7 +952,10 @@ LRESULT ColumnMessage(HWND hwnd, ListViewListState& s, UINT message, int index, 
     case LVM_SETCOLUMNWIDTH:
         if (!valid)
             return 0;
-        s.columns[static_cast<size_t>(index)].width = std::max(0, static_cast<int>(lParam));
+        s.columns[static_cast<size_t>(index)].width =
+            lParam == LVSCW_AUTOSIZE || lParam == LVSCW_AUTOSIZE_USEHEADER
+                ? FittedColumnWidth(hwnd, s, index, lParam == LVSCW_AUTOSIZE_USEHEADER)
+                : std::max(0, static_cast<int>(lParam));
         Redraw(hwnd);
         return 1;
     default: return 0;
@@ -1102,6 +1145,13 @@ LRESULT ListViewHandle(HWND hwnd, ListViewListState& s, UINT message, WPARAM wPa
     case WM_LBUTTONDBLCLK:
     {
         Point pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        if (int divider = HitDivider(hwnd, s, pt); divider >= 0)
+        {
+            // A double click on a divider fits the column on its left to its contents.
+            ColumnMessage(hwnd, s, LVM_SETCOLUMNWIDTH, divider, LVSCW_AUTOSIZE);
+            ListViewUpdateScrollBars(hwnd, s);
+            return 0;
+        }
         int sub = 0;
         int i = HitItem(hwnd, s, pt, &sub);
         NotifyActivate(hwnd, s, NM_DBLCLK, i, sub, pt);

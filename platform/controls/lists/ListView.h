@@ -19,7 +19,9 @@
 // caller's. The window scroll bars (unless LVS_NOSCROLL) move rows, cells'
 // rows or columns by line, page, thumb and wheel; the report view's columns
 // and their header scroll across by pixels (LVM_SCROLL too); keys keep the
-// focused item in view.
+// focused item in view. LVM_SETCOLUMNWIDTH with LVSCW_AUTOSIZE fits a column to
+// its item texts (LVSCW_AUTOSIZE_USEHEADER to its title too); a double click on
+// a header divider fits the column on its left.
 
 namespace platform {
 

@@ -15,6 +15,8 @@
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/texts/TranslationTables.h"
 #include "analysis/shell/settings/ShellPaths.h"
+#include "platform/controls/ControlSupport.h"
+#include "platform/controls/lists/ListView.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/Clipboard.h"
 #include "platform/display/HeadlessDisplay.h"
@@ -551,6 +553,43 @@ TEST_F(QuestionnaireViewTest, TheListShowsTheDragCursorOnlyNearItsLeftEdge)
     };
     EXPECT_EQ(cursorAt(3), DragCursorId) << "the picture of our own resource is the cursor near the edge";
     EXPECT_NE(cursorAt(40), DragCursorId);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(QuestionnaireViewTest, TheColumnsFitTheLongestTextsOnADoubleClickOnTheirDividers)
+{
+    Add("A", "un");
+    Add("UN_NOM_DE_QUESTION_BIEN_PLUS_LONG", "deux");
+    Add("C", "un libellé nettement plus long que tous les autres libellés");
+    Doc().Question(0).Modalites.Set("une liste de modalités plus longue que les autres ; b ;");
+    OpenQuestionnaireView();
+    const platform::HWND list = platform::GetDlgItem(QuestionnaireViewWindow(), QuestionListControl);
+    ASSERT_NE(list, nullptr);
+    const std::string longest[3] = {"variable2.UN_NOM_DE_QUESTION_BIEN_PLUS_LONG", Doc().Question(2).Libelle.Get(),
+                                    ControlsColumnText(Doc(), 0)};
+    platform::controls::ClientDC dc(list);
+    ASSERT_TRUE(dc);
+    for (int c = 0; c < 3; c++)
+    {
+        char text[512] = "";
+        platform::LVITEM cell;
+        cell.iSubItem = c;
+        cell.pszText = text;
+        cell.cchTextMax = static_cast<int>(sizeof text);
+        (void)platform::SendMessage(list, platform::LVM_GETITEMTEXT, 0, reinterpret_cast<platform::LPARAM>(&cell));
+        EXPECT_EQ(std::string(text), longest[c]) << c;
+        int right = 0;
+        for (int k = 0; k <= c; k++)
+            right += static_cast<int>(platform::SendMessage(list, platform::LVM_GETCOLUMNWIDTH, static_cast<platform::WPARAM>(k), 0));
+        (void)platform::SendMessage(list, platform::WM_LBUTTONDBLCLK, 0, platform::MAKELPARAM(right, 3));
+        const int width = static_cast<int>(platform::SendMessage(list, platform::LVM_GETCOLUMNWIDTH, static_cast<platform::WPARAM>(c), 0));
+        EXPECT_GE(width, dc->GetTextExtent(longest[c]).cx) << c;
+        EXPECT_LE(width, dc->GetTextExtent(longest[c]).cx + 40) << c;
+    }
 }
 
 } // namespace
