@@ -1,4 +1,5 @@
 #include "analysis/tabulation/AnalysisStageCommands.h"
+#include "analysis/tabulation/history/SurveyAnalysisHistory.h"
 
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/SurveyDocument.h"
@@ -126,7 +127,10 @@ int OpenFlatTableCommand()
     const FlatTableChoice choice = ChooseFlatTableQuestion();
     if (choice.question < 0 || choice.option != 1)
         return 0;
-    return OpenAnalysisDialog(choice.question, 1) != nullptr ? 1 : 0;
+    if (OpenAnalysisDialog(choice.question, 1) == nullptr)
+        return 0;
+    (void)RecordFlatTableAnalysis(choice.question);
+    return 1;
 }
 
 int OpenCharacteristicsCommand()
