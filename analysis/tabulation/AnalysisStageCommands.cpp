@@ -1,4 +1,5 @@
 #include "analysis/tabulation/AnalysisStageCommands.h"
+#include "analysis/tabulation/export/ViewExport.h"
 #include "analysis/tabulation/history/SurveyAnalysisHistory.h"
 
 #include "analysis/document/questionnaire/QuestionLists.h"
@@ -153,8 +154,9 @@ struct StageCommandRow
 };
 
 const StageCommandRow StageCommandRows[] = {
-    // "Exporter les réponses...": the automatic analysis to a file when no view is open.
-    {ExportCommand, [] { return IsActiveViewOpen() ? 0 : RunAutomaticAnalysis(AutomaticToFile); }},
+    // "Exporter les réponses...": the active view's text, or the automatic
+    // analysis to a file when no view is open.
+    {ExportCommand, [] { return IsActiveViewOpen() ? ExportActiveView() : RunAutomaticAnalysis(AutomaticToFile); }},
     // "Imprimer...": the automatic analysis to the printer when no view is open.
     {PrintCommand, [] { return IsActiveViewOpen() ? 0 : RunAutomaticAnalysis(AutomaticToPrinter); }},
     {FullScreenCommand, [] { return ShowFullScreen(); }},

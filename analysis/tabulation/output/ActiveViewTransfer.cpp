@@ -24,17 +24,6 @@ const ActiveViewTransfer* ActiveTransfer()
     return found != table.end() ? &found->second : nullptr;
 }
 
-// The results window on a text, code or date question lists its answers
-// instead of a table.
-platform::HWND ShownAnswersList()
-{
-    const platform::HWND browser = ResultsBrowser();
-    if (browser == nullptr)
-        return nullptr;
-    const platform::HWND list = platform::GetDlgItem(browser, BrowserAnswersList);
-    return list != nullptr && platform::IsWindowVisible(list) ? list : nullptr;
-}
-
 std::string AnswersHeader()
 {
     const ResultTable* t = CurrentResult();
@@ -74,6 +63,15 @@ void TransferTableWindow()
 }
 
 } // namespace
+
+platform::HWND ShownAnswersList()
+{
+    const platform::HWND browser = ResultsBrowser();
+    if (browser == nullptr)
+        return nullptr;
+    const platform::HWND list = platform::GetDlgItem(browser, BrowserAnswersList);
+    return list != nullptr && platform::IsWindowVisible(list) ? list : nullptr;
+}
 
 std::map<ViewKind, ActiveViewTransfer>& ActiveViewTransfers()
 {

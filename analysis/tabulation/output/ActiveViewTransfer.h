@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/document/ViewRegistry.h"
+#include "platform/win/WinTypes.h"
 
 #include <functional>
 #include <map>
@@ -25,6 +26,10 @@ struct ActiveViewTransfer
 };
 
 std::map<ViewKind, ActiveViewTransfer>& ActiveViewTransfers();
+
+// The results window's list of a text, code or date question's answers
+// when it shows one instead of a table; null otherwise.
+platform::HWND ShownAnswersList();
 
 // The entries of the analysis window and the results window.
 void InstallTableViewTransfers();

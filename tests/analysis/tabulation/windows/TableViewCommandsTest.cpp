@@ -13,6 +13,7 @@
 #include "analysis/tabulation/AutomaticWidths.h"
 #include "analysis/tabulation/DisplayProfiles.h"
 #include "analysis/tabulation/automatic/AutomaticAnalysis.h"
+#include "analysis/tabulation/export/ViewExport.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/output/ActiveViewTransfer.h"
 #include "analysis/tabulation/output/DrawnResultPictures.h"
@@ -474,4 +475,67 @@ TEST_F(TableViewCommandsTest, AutomaticWidthsClearTheStoredWidthsOfEveryKindButS
         }
     }
     CurrentSettings().automaticWidths = true;
+}
+
+namespace
+{
+
+std::string FileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+TEST_F(TableViewCommandsTest, ExportWritesTheShownTableBetweenItsNotesAndAnEmptyLine)
+{
+    Survey();
+    ASSERT_NE(OpenAnalysisDialog(s, 1), nullptr);
+    const ResultTable* table = CurrentResult();
+    ASSERT_NE(table, nullptr);
+    CommandTestFiles files;
+    ScopedService<FileDialogRunner> filesInstalled{&files};
+    const std::string path = folder + "/export.txt";
+    std::ofstream(path, std::ios::binary) << "older content";
+    files.answer = path;
+    EXPECT_EQ(1, Run(ExportCommand));
+    ASSERT_EQ(1u, files.asked.size());
+    const std::string text = FileText(path);
+    // The file is made anew: nothing of what it held stays.
+    EXPECT_EQ(table->notesText + "\r\n" + ResultTableAsText() + "\r\n", text);
+    // Cells by TAB, lines by CR LF: the rows of the two categories.
+    EXPECT_NE(std::string::npos, text.find("\r\nHomme\t3\t"));
+    EXPECT_NE(std::string::npos, text.find("\r\nFemme\t3\t"));
+    EXPECT_EQ(std::string::npos, text.find("older"));
+}
+
+TEST_F(TableViewCommandsTest, ExportCancelledOrUnwritableWritesNothing)
+{
+    Survey();
+    ASSERT_NE(OpenAnalysisDialog(s, 1), nullptr);
+    CommandTestFiles files;
+    ScopedService<FileDialogRunner> filesInstalled{&files};
+    files.answer.clear();
+    EXPECT_EQ(0, Run(ExportCommand));
+    const std::string path = folder + "/missing-folder/export.txt";
+    files.answer = path;
+    EXPECT_EQ(0, Run(ExportCommand));
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(TableViewCommandsTest, ResultTextWithoutAViewAppendsTitleAndCommentary)
+{
+    Survey();
+    ASSERT_TRUE(PrepareAnalysisTable(s, 1));
+    ASSERT_EQ(AnalysisWindow(), nullptr);
+    ResultTable* table = CurrentResult();
+    ASSERT_NE(table, nullptr);
+    table->Title = "Titre";
+    table->StatisticsText = "Commentaire";
+    const std::string path = folder + "/appended.txt";
+    std::ofstream(path, std::ios::binary) << "avant";
+    ASSERT_TRUE(WriteResultText(path));
+    ASSERT_TRUE(WriteResultText(path));
+    EXPECT_EQ("avant\r\nTitre\r\nCommentaire\r\n\r\nTitre\r\nCommentaire\r\n", FileText(path));
 }
