@@ -102,6 +102,9 @@ void CopyActiveViewElements()
 {
     if (ActiveTransfer() != nullptr)
         CopyElementsWithChoice(GetActiveViewText());
+    else if (GetActiveView() == ViewKind::Count && CurrentResult() != nullptr)
+        // With no view open the current result is copied as text.
+        CopyElementsWithChoice(ResultTableAsText());
 }
 
 void TransferActiveViewToReport()

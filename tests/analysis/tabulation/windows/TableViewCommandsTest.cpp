@@ -539,3 +539,19 @@ TEST_F(TableViewCommandsTest, ResultTextWithoutAViewAppendsTitleAndCommentary)
     ASSERT_TRUE(WriteResultText(path));
     EXPECT_EQ("avant\r\nTitre\r\nCommentaire\r\n\r\nTitre\r\nCommentaire\r\n", FileText(path));
 }
+
+TEST_F(TableViewCommandsTest, CopyAsTextWithoutAViewCopiesTheCurrentResult)
+{
+    Survey();
+    clipboard.puts.clear();
+    EXPECT_EQ(1, Run(CopyViewTextCommand));
+    EXPECT_TRUE(clipboard.puts.empty()) << "no result, nothing copied";
+    ASSERT_TRUE(PrepareAnalysisTable(s, 1));
+    ASSERT_EQ(AnalysisWindow(), nullptr);
+    const ResultTable* table = CurrentResult();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(1, Run(CopyViewTextCommand));
+    EXPECT_EQ(1, elements.runs);
+    ASSERT_EQ(1u, clipboard.puts.size());
+    EXPECT_EQ("text:" + table->Title + "\r\n" + ResultTableAsText() + "\r\n", clipboard.puts[0]);
+}
