@@ -1,6 +1,11 @@
 #include "analysis/tabulation/history/SurveyAnalysisHistory.h"
 
+#include "analysis/document/SurveyDocument.h"
+#include "analysis/document/questionnaire/QuestionLists.h"
+#include "analysis/document/opening/SurveyState.h"
 #include "analysis/tabulation/DisplayProfiles.h"
+#include "analysis/tabulation/counting/CountingPass.h"
+#include "analysis/tabulation/windows/AnalysisWindow.h"
 #include "core/Service.h"
 
 #include <algorithm>
@@ -88,6 +93,23 @@ int RecordFlatTableAnalysis(int question)
     for (int s = 0; s < HistorySettingCount; ++s)
         entry.SetSetting(s, profiles[s][FlatTableType]);
     return TheAnalysisHistory().Record(entry);
+}
+
+int ResumeHistoryEntry(int index)
+{
+    SurveyAnalysisHistory& history = TheAnalysisHistory();
+    if (index < 0 || index >= history.Count())
+        return 0;
+    const AnalysisHistoryEntry entry = history.Entries()[static_cast<std::size_t>(index)];
+    CloseActiveView();
+    history.Record(entry);
+    if (entry.Type() != FlatTableType || entry.FirstCount() < 1 ||
+        !IsValidQuestionIndex(EngineSurvey(), entry.First(0)))
+        return 0;
+    ProfileTables& profiles = DisplayProfileTables();
+    for (int s = 0; s < HistorySettingCount; ++s)
+        profiles[s][FlatTableType] = entry.Setting(s);
+    return OpenAnalysisDialog(entry.First(0), 1) != nullptr ? 1 : 0;
 }
 
 void InstallAnalysisHistory() { Service<AnalysisHistory>::Install(&TheAnalysisHistory()); }

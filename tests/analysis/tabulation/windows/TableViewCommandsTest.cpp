@@ -14,6 +14,7 @@
 #include "analysis/tabulation/DisplayProfiles.h"
 #include "analysis/tabulation/automatic/AutomaticAnalysis.h"
 #include "analysis/tabulation/export/ViewExport.h"
+#include "analysis/tabulation/history/SurveyAnalysisHistory.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/output/ActiveViewTransfer.h"
 #include "analysis/tabulation/output/DrawnResultPictures.h"
@@ -554,4 +555,30 @@ TEST_F(TableViewCommandsTest, CopyAsTextWithoutAViewCopiesTheCurrentResult)
     EXPECT_EQ(1, elements.runs);
     ASSERT_EQ(1u, clipboard.puts.size());
     EXPECT_EQ("text:" + table->Title + "\r\n" + ResultTableAsText() + "\r\n", clipboard.puts[0]);
+}
+
+TEST_F(TableViewCommandsTest, ResumingAFlatTableFromTheHistoryOpensTheSameTable)
+{
+    Survey();
+    TheAnalysisHistory().Clear();
+    ASSERT_NE(OpenAnalysisDialog(s, 1), nullptr);
+    const std::string fresh = ResultTableAsText();
+    EXPECT_EQ(RecordFlatTableAnalysis(s), 0);
+    CloseAnalysisWindow();
+    ASSERT_EQ(1, ResumeHistoryEntry(0));
+    ASSERT_NE(AnalysisWindow(), nullptr);
+    ASSERT_NE(CurrentResult(), nullptr);
+    EXPECT_EQ(CurrentResult()->RowQuestion(), s);
+    EXPECT_EQ(ResultTableAsText(), fresh);
+    EXPECT_EQ(TheAnalysisHistory().Current(), 0);
+    EXPECT_EQ(0, ResumeHistoryEntry(1));
+    // A question gone from the survey is not replayed.
+    TheAnalysisHistory().Record([] {
+        AnalysisHistoryEntry e;
+        e.SetType(1);
+        e.SetFirst({99});
+        return e;
+    }());
+    EXPECT_EQ(0, ResumeHistoryEntry(1));
+    TheAnalysisHistory().Clear();
 }
