@@ -1,5 +1,6 @@
 #include "analysis/tabulation/AnalysisStageCommands.h"
 #include "analysis/tabulation/export/ViewExport.h"
+#include "analysis/tabulation/history/ResumeAnalysisDialog.h"
 #include "analysis/tabulation/history/SurveyAnalysisHistory.h"
 
 #include "analysis/document/questionnaire/QuestionLists.h"
@@ -176,6 +177,18 @@ const StageCommandRow StageCommandRows[] = {
     {GeneralisedDatesCommand, [] { return OpenGeneralisedCommand(128); }},
     {GeneralisedAnyCommand, [] { return OpenGeneralisedCommand(255); }},
     {CountTableCommand, [] { return OpenCountTable(); }},
+    // "Reprendre une analyse...": an analysis of the history run again, or
+    // the flat- or cross-table choice.
+    {ResumeAnalysisCommand, [] {
+         const ResumeAnswer answer = ChooseHistoryEntry();
+         switch (answer.choice)
+         {
+         case ResumeChoice::Resume: return ResumeHistoryEntry(answer.entry);
+         case ResumeChoice::FlatTables: return OpenFlatTableCommand();
+         case ResumeChoice::CrossTables: return OpenCrossTableCommand();
+         default: return 0;
+         }
+     }},
     {NewStratumCommand, [] { return EditStratumProfile(EngineSurvey(), -1); }},
     // Copy and report of the active view, through the table of view kinds;
     // the report takes the automatic analysis when no view is open.

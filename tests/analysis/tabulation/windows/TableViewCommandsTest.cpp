@@ -582,3 +582,38 @@ TEST_F(TableViewCommandsTest, ResumingAFlatTableFromTheHistoryOpensTheSameTable)
     EXPECT_EQ(0, ResumeHistoryEntry(1));
     TheAnalysisHistory().Clear();
 }
+
+TEST_F(TableViewCommandsTest, ResumeCommandListsTheHistoryAndRunsTheDoubleClickedEntry)
+{
+    Survey();
+    TheAnalysisHistory().Clear();
+    (void)RecordFlatTableAnalysis(t);
+    (void)RecordFlatTableAnalysis(s);
+    int lines = -1, selected = -1;
+    Screen().QueueStep([&] {
+        platform::HWND dialog = platform::GetActiveWindow();
+        ASSERT_NE(dialog, nullptr);
+        lines = static_cast<int>(platform::SendDlgItemMessage(dialog, 3, platform::LB_GETCOUNT, 0, 0));
+        selected = GetListSelection(dialog, 3);
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND,
+                                    static_cast<platform::WPARAM>(3 | (platform::LBN_DBLCLK << 16)), 0);
+    });
+    ASSERT_EQ(1, Run(ResumeAnalysisCommand));
+    EXPECT_EQ(lines, 2);
+    EXPECT_EQ(selected, 1);
+    ASSERT_NE(CurrentResult(), nullptr);
+    EXPECT_EQ(CurrentResult()->RowQuestion(), s);
+    // "Supprimer" on the last line leaves the selection on the new last one.
+    Screen().QueueStep([&] {
+        platform::HWND dialog = platform::GetActiveWindow();
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, 4, 0);
+        lines = static_cast<int>(platform::SendDlgItemMessage(dialog, 3, platform::LB_GETCOUNT, 0, 0));
+        selected = GetListSelection(dialog, 3);
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDCANCEL, 0);
+    });
+    EXPECT_EQ(0, Run(ResumeAnalysisCommand));
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(selected, 0);
+    EXPECT_EQ(TheAnalysisHistory().Count(), 1);
+    TheAnalysisHistory().Clear();
+}
