@@ -1,4 +1,5 @@
 #include "analysis/tabulation/AnalysisMenuState.h"
+#include "analysis/tabulation/AnalysisStageCommands.h"
 
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/shell/app/ShellHandlers.h"
@@ -17,7 +18,6 @@ namespace quorin
 namespace
 {
 
-constexpr int ResumeAnalysisCommand = 84;
 constexpr int ReportCommandId = 102;
 
 // The commands that do nothing while no observation is selected.

@@ -1,4 +1,7 @@
 #include "analysis/tabulation/AnalysisStageCommands.h"
+#include "analysis/tabulation/export/ViewExport.h"
+#include "analysis/tabulation/history/ResumeAnalysisDialog.h"
+#include "analysis/tabulation/history/SurveyAnalysisHistory.h"
 
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/SurveyDocument.h"
@@ -127,7 +130,10 @@ int OpenFlatTableCommand()
     const FlatTableChoice choice = ChooseFlatTableQuestion();
     if (choice.question < 0 || choice.option != 1)
         return 0;
-    return OpenAnalysisDialog(choice.question, 1) != nullptr ? 1 : 0;
+    if (OpenAnalysisDialog(choice.question, 1) == nullptr)
+        return 0;
+    (void)RecordFlatTableAnalysis(choice.question);
+    return 1;
 }
 
 int OpenCharacteristicsCommand()
@@ -150,8 +156,9 @@ struct StageCommandRow
 };
 
 const StageCommandRow StageCommandRows[] = {
-    // "Exporter les réponses...": the automatic analysis to a file when no view is open.
-    {ExportCommand, [] { return IsActiveViewOpen() ? 0 : RunAutomaticAnalysis(AutomaticToFile); }},
+    // "Exporter les réponses...": the active view's text, or the automatic
+    // analysis to a file when no view is open.
+    {ExportCommand, [] { return IsActiveViewOpen() ? ExportActiveView() : RunAutomaticAnalysis(AutomaticToFile); }},
     // "Imprimer...": the automatic analysis to the printer when no view is open.
     {PrintCommand, [] { return IsActiveViewOpen() ? 0 : RunAutomaticAnalysis(AutomaticToPrinter); }},
     {FullScreenCommand, [] { return ShowFullScreen(); }},
@@ -171,6 +178,18 @@ const StageCommandRow StageCommandRows[] = {
     {GeneralisedDatesCommand, [] { return OpenGeneralisedCommand(128); }},
     {GeneralisedAnyCommand, [] { return OpenGeneralisedCommand(255); }},
     {CountTableCommand, [] { return OpenCountTable(); }},
+    // "Reprendre une analyse...": an analysis of the history run again, or
+    // the flat- or cross-table choice.
+    {ResumeAnalysisCommand, [] {
+         const ResumeAnswer answer = ChooseHistoryEntry();
+         switch (answer.choice)
+         {
+         case ResumeChoice::Resume: return ResumeHistoryEntry(answer.entry);
+         case ResumeChoice::FlatTables: return OpenFlatTableCommand();
+         case ResumeChoice::CrossTables: return OpenCrossTableCommand();
+         default: return 0;
+         }
+     }},
     {NewStratumCommand, [] { return EditStratumProfile(EngineSurvey(), -1); }},
     {PlanDialogCommand, [] { return EditAnalysisPlans(); }},
     // Copy and report of the active view, through the table of view kinds;

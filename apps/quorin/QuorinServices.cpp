@@ -65,6 +65,7 @@
 #include "analysis/analyses/classify/ClassesCommands.h"
 #include "analysis/tabulation/AutomaticWidths.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
+#include "analysis/tabulation/history/SurveyAnalysisHistory.h"
 #include "analysis/tabulation/automatic/AutomaticAnalysis.h"
 #include "analysis/tabulation/counting/AnswerCodeRepair.h"
 #include "analysis/tabulation/counting/CountingPass.h"
@@ -294,6 +295,8 @@ public:
     int RunCompanionAction(int action) override { return quorin::RunCompanionAction(action); }
     // Impossible closed answers are cleared before an opened survey's observations are prepared.
     void RectifyAnswers(quorin::SurveyDocument& doc) override { quorin::RectifyAnswersFile(doc); }
+    // Removing the survey's analyses forgets its history.
+    void ClearAnalysisHistory() override { quorin::TheAnalysisHistory().Clear(); }
 };
 
 

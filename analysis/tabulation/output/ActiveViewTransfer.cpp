@@ -25,17 +25,6 @@ const ActiveViewTransfer* ActiveTransfer()
     return found != table.end() ? &found->second : nullptr;
 }
 
-// The results window on a text, code or date question lists its answers
-// instead of a table.
-platform::HWND ShownAnswersList()
-{
-    const platform::HWND browser = ResultsBrowser();
-    if (browser == nullptr)
-        return nullptr;
-    const platform::HWND list = platform::GetDlgItem(browser, BrowserAnswersList);
-    return list != nullptr && platform::IsWindowVisible(list) ? list : nullptr;
-}
-
 std::string AnswersHeader()
 {
     const ResultTable* t = CurrentResult();
@@ -76,6 +65,15 @@ void TransferTableWindow()
 
 } // namespace
 
+platform::HWND ShownAnswersList()
+{
+    const platform::HWND browser = ResultsBrowser();
+    if (browser == nullptr)
+        return nullptr;
+    const platform::HWND list = platform::GetDlgItem(browser, BrowserAnswersList);
+    return list != nullptr && platform::IsWindowVisible(list) ? list : nullptr;
+}
+
 std::map<ViewKind, ActiveViewTransfer>& ActiveViewTransfers()
 {
     static std::map<ViewKind, ActiveViewTransfer> table;
@@ -105,6 +103,9 @@ void CopyActiveViewElements()
 {
     if (ActiveTransfer() != nullptr)
         CopyElementsWithChoice(GetActiveViewText());
+    else if (GetActiveView() == ViewKind::Count && CurrentResult() != nullptr)
+        // With no view open the current result is copied as text.
+        CopyElementsWithChoice(ResultTableAsText());
 }
 
 void TransferActiveViewToReport()

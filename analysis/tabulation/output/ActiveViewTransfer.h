@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/document/ViewRegistry.h"
+#include "platform/win/WinTypes.h"
 
 #include <functional>
 #include <map>
@@ -26,6 +27,10 @@ struct ActiveViewTransfer
 
 std::map<ViewKind, ActiveViewTransfer>& ActiveViewTransfers();
 
+// The results window's list of a text, code or date question's answers
+// when it shows one instead of a table; null otherwise.
+platform::HWND ShownAnswersList();
+
 // The entries of the analysis window and the results window.
 void InstallTableViewTransfers();
 
@@ -34,7 +39,8 @@ void CopyActiveView();
 // The active view's text; empty without a view or when it has none.
 std::string GetActiveViewText();
 // Command "Copier en texte...": the elements chosen (the chart not offered)
-// of the current result, with the active view's text as its table.
+// of the current result, with the active view's text as its table (the
+// result's own text when no view is open).
 void CopyActiveViewElements();
 // Command "Inclure dans le rapport...": the active view pasted into one
 // report output; nothing without a view, a report or when the element

@@ -1,6 +1,7 @@
 #include "analysis/tabulation/output/ProducedTextTargets.h"
 #include "analysis/tabulation/tables/CountTableFiles.h"
 #include "analysis/tabulation/AnalysisStageCommands.h"
+#include "analysis/tabulation/history/SurveyAnalysisHistory.h"
 
 #include "analysis/document/DocumentFiles.h"
 #include "analysis/shell/ShellMessages.h"
@@ -45,6 +46,7 @@ void InstallTabulationServices()
     static FileCountTableOpening countTables;
     Service<CountTableOpening>::Install(&countTables);
     InstallAnalysisStageCommands();
+    InstallAnalysisHistory();
 }
 
 } // namespace quorin

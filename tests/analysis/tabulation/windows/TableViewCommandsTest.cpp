@@ -13,6 +13,8 @@
 #include "analysis/tabulation/AutomaticWidths.h"
 #include "analysis/tabulation/DisplayProfiles.h"
 #include "analysis/tabulation/automatic/AutomaticAnalysis.h"
+#include "analysis/tabulation/export/ViewExport.h"
+#include "analysis/tabulation/history/SurveyAnalysisHistory.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/output/ActiveViewTransfer.h"
 #include "analysis/tabulation/output/DrawnResultPictures.h"
@@ -474,4 +476,144 @@ TEST_F(TableViewCommandsTest, AutomaticWidthsClearTheStoredWidthsOfEveryKindButS
         }
     }
     CurrentSettings().automaticWidths = true;
+}
+
+namespace
+{
+
+std::string FileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+TEST_F(TableViewCommandsTest, ExportWritesTheShownTableBetweenItsNotesAndAnEmptyLine)
+{
+    Survey();
+    ASSERT_NE(OpenAnalysisDialog(s, 1), nullptr);
+    const ResultTable* table = CurrentResult();
+    ASSERT_NE(table, nullptr);
+    CommandTestFiles files;
+    ScopedService<FileDialogRunner> filesInstalled{&files};
+    const std::string path = folder + "/export.txt";
+    std::ofstream(path, std::ios::binary) << "older content";
+    files.answer = path;
+    EXPECT_EQ(1, Run(ExportCommand));
+    ASSERT_EQ(1u, files.asked.size());
+    const std::string text = FileText(path);
+    // The file is made anew: nothing of what it held stays.
+    EXPECT_EQ(table->notesText + "\r\n" + ResultTableAsText() + "\r\n", text);
+    // Cells by TAB, lines by CR LF: the rows of the two categories.
+    EXPECT_NE(std::string::npos, text.find("\r\nHomme\t3\t"));
+    EXPECT_NE(std::string::npos, text.find("\r\nFemme\t3\t"));
+    EXPECT_EQ(std::string::npos, text.find("older"));
+}
+
+TEST_F(TableViewCommandsTest, ExportCancelledOrUnwritableWritesNothing)
+{
+    Survey();
+    ASSERT_NE(OpenAnalysisDialog(s, 1), nullptr);
+    CommandTestFiles files;
+    ScopedService<FileDialogRunner> filesInstalled{&files};
+    files.answer.clear();
+    EXPECT_EQ(0, Run(ExportCommand));
+    const std::string path = folder + "/missing-folder/export.txt";
+    files.answer = path;
+    EXPECT_EQ(0, Run(ExportCommand));
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(TableViewCommandsTest, ResultTextWithoutAViewAppendsTitleAndCommentary)
+{
+    Survey();
+    ASSERT_TRUE(PrepareAnalysisTable(s, 1));
+    ASSERT_EQ(AnalysisWindow(), nullptr);
+    ResultTable* table = CurrentResult();
+    ASSERT_NE(table, nullptr);
+    table->Title = "Titre";
+    table->StatisticsText = "Commentaire";
+    const std::string path = folder + "/appended.txt";
+    std::ofstream(path, std::ios::binary) << "avant";
+    ASSERT_TRUE(WriteResultText(path));
+    ASSERT_TRUE(WriteResultText(path));
+    EXPECT_EQ("avant\r\nTitre\r\nCommentaire\r\n\r\nTitre\r\nCommentaire\r\n", FileText(path));
+}
+
+TEST_F(TableViewCommandsTest, CopyAsTextWithoutAViewCopiesTheCurrentResult)
+{
+    Survey();
+    clipboard.puts.clear();
+    EXPECT_EQ(1, Run(CopyViewTextCommand));
+    EXPECT_TRUE(clipboard.puts.empty()) << "no result, nothing copied";
+    ASSERT_TRUE(PrepareAnalysisTable(s, 1));
+    ASSERT_EQ(AnalysisWindow(), nullptr);
+    const ResultTable* table = CurrentResult();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(1, Run(CopyViewTextCommand));
+    EXPECT_EQ(1, elements.runs);
+    ASSERT_EQ(1u, clipboard.puts.size());
+    EXPECT_EQ("text:" + table->Title + "\r\n" + ResultTableAsText() + "\r\n", clipboard.puts[0]);
+}
+
+TEST_F(TableViewCommandsTest, ResumingAFlatTableFromTheHistoryOpensTheSameTable)
+{
+    Survey();
+    TheAnalysisHistory().Clear();
+    ASSERT_NE(OpenAnalysisDialog(s, 1), nullptr);
+    const std::string fresh = ResultTableAsText();
+    EXPECT_EQ(RecordFlatTableAnalysis(s), 0);
+    CloseAnalysisWindow();
+    ASSERT_EQ(1, ResumeHistoryEntry(0));
+    ASSERT_NE(AnalysisWindow(), nullptr);
+    ASSERT_NE(CurrentResult(), nullptr);
+    EXPECT_EQ(CurrentResult()->RowQuestion(), s);
+    EXPECT_EQ(ResultTableAsText(), fresh);
+    EXPECT_EQ(TheAnalysisHistory().Current(), 0);
+    EXPECT_EQ(0, ResumeHistoryEntry(1));
+    // A question gone from the survey is not replayed.
+    TheAnalysisHistory().Record([] {
+        AnalysisHistoryEntry e;
+        e.SetType(1);
+        e.SetFirst({99});
+        return e;
+    }());
+    EXPECT_EQ(0, ResumeHistoryEntry(1));
+    TheAnalysisHistory().Clear();
+}
+
+TEST_F(TableViewCommandsTest, ResumeCommandListsTheHistoryAndRunsTheDoubleClickedEntry)
+{
+    Survey();
+    TheAnalysisHistory().Clear();
+    (void)RecordFlatTableAnalysis(t);
+    (void)RecordFlatTableAnalysis(s);
+    int lines = -1, selected = -1;
+    Screen().QueueStep([&] {
+        platform::HWND dialog = platform::GetActiveWindow();
+        ASSERT_NE(dialog, nullptr);
+        lines = static_cast<int>(platform::SendDlgItemMessage(dialog, 3, platform::LB_GETCOUNT, 0, 0));
+        selected = GetListSelection(dialog, 3);
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND,
+                                    static_cast<platform::WPARAM>(3 | (platform::LBN_DBLCLK << 16)), 0);
+    });
+    ASSERT_EQ(1, Run(ResumeAnalysisCommand));
+    EXPECT_EQ(lines, 2);
+    EXPECT_EQ(selected, 1);
+    ASSERT_NE(CurrentResult(), nullptr);
+    EXPECT_EQ(CurrentResult()->RowQuestion(), s);
+    // "Supprimer" on the last line leaves the selection on the new last one.
+    Screen().QueueStep([&] {
+        platform::HWND dialog = platform::GetActiveWindow();
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, 4, 0);
+        lines = static_cast<int>(platform::SendDlgItemMessage(dialog, 3, platform::LB_GETCOUNT, 0, 0));
+        selected = GetListSelection(dialog, 3);
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDCANCEL, 0);
+    });
+    EXPECT_EQ(0, Run(ResumeAnalysisCommand));
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(selected, 0);
+    EXPECT_EQ(TheAnalysisHistory().Count(), 1);
+    TheAnalysisHistory().Clear();
 }

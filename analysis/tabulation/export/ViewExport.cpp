@@ -1,0 +1,79 @@
+#include "analysis/tabulation/export/ViewExport.h"
+
+#include "analysis/document/DocumentFiles.h"
+#include "analysis/document/listing/TextTransfer.h"
+#include "analysis/document/opening/SurveyState.h"
+#include "analysis/shell/ShellMessages.h"
+#include "analysis/shell/dialogs/FileDialogs.h"
+#include "analysis/shell/messages/Messages.h"
+#include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/automatic/AutomaticAnalysis.h"
+#include "analysis/tabulation/output/ActiveViewTransfer.h"
+#include "core/io/DurableFile.h"
+
+namespace quorin
+{
+
+namespace
+{
+
+constexpr const char* LineEnd = "\r\n";
+
+bool IsTableView(ViewKind kind) { return kind == ViewKind::Analysis || kind == ViewKind::AutomaticAnalysis; }
+
+void ReportUnwritable(const std::string& path)
+{
+    MessageBuffer() = FillPlaceholders(FrenchText("Impossible d'écrire le fichier '#'."), {path});
+    (void)ShowMessage(0, 1);
+}
+
+bool WriteNewFile(const std::string& path, const std::string& text)
+{
+    DurableFileWriter file;
+    return file.OpenNative(path) && file.Write(text.data(), text.size()) && file.Commit();
+}
+
+} // namespace
+
+std::string ResultTextBlock()
+{
+    const ResultTable* t = CurrentResult();
+    if (t == nullptr)
+        return {};
+    const ViewKind kind = GetActiveView();
+    if (kind != ViewKind::Count && IsTableView(kind))
+        return t->notesText + LineEnd + GetActiveViewText() + LineEnd;
+    return LineEnd + t->Title + LineEnd + t->StatisticsText + LineEnd;
+}
+
+bool WriteResultText(const std::string& path)
+{
+    std::string text;
+    (void)ReadWholeFile(path, text);
+    return WriteNewFile(path, text + ResultTextBlock());
+}
+
+int ExportActiveView()
+{
+    const ViewKind kind = GetActiveView();
+    if (kind == ViewKind::Count)
+        return 0;
+    if (const platform::HWND list = ShownAnswersList())
+    {
+        const ResultTable* t = CurrentResult();
+        const std::string header = t != nullptr ? t->notesText + LineEnd : std::string();
+        return TransferListBox(list, header, TransferFile) == TransferFile ? 1 : 0;
+    }
+    const std::string text = IsTableView(kind) ? ResultTextBlock() : GetActiveViewText();
+    if (text.empty())
+        return 0;
+    std::string path, folder;
+    if (!ChooseFileToSave(path, AutomaticExportFileKind, folder))
+        return 0;
+    if (WriteNewFile(path, text))
+        return 1;
+    ReportUnwritable(path);
+    return 0;
+}
+
+} // namespace quorin

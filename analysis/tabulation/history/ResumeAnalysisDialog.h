@@ -1,0 +1,25 @@
+#pragma once
+
+// "Reprendre une analyse": the history's entries, one line each, the current
+// one selected; the choice made is handed back for the stage to carry out.
+namespace quorin
+{
+
+enum class ResumeChoice
+{
+    Closed,
+    Resume,     // "&Relancer" or a double click on a line
+    FlatTables, // "Tableaux à plat..."
+    CrossTables // "Tableaux croisés..."
+};
+
+struct ResumeAnswer
+{
+    ResumeChoice choice = ResumeChoice::Closed;
+    int entry = -1;
+};
+
+// "&Supprimer" removes the selected entry at once (the next line selected).
+ResumeAnswer ChooseHistoryEntry();
+
+} // namespace quorin
