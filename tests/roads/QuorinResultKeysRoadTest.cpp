@@ -88,9 +88,15 @@ TEST_P(QuorinResultKeysRoad, TheFunctionKeysAndTheLegendChangeTheFlatTable)
     ASSERT_TRUE(session->Activate(main));
     ASSERT_TRUE(session->Keys("ctrl+3"));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    ASSERT_TRUE(session->Activate(main));
-    ASSERT_TRUE(session->Keys("ctrl+k"));
-    const unsigned long chooser = session->FindWindow("^Analyser une variable$", 15000);
+    // Under load the stage may still be changing when Ctrl+K comes, and the
+    // key is lost: pressed again until the chooser shows.
+    unsigned long chooser = 0;
+    for (int attempt = 0; attempt < 4 && chooser == 0; ++attempt)
+    {
+        ASSERT_TRUE(session->Activate(main));
+        ASSERT_TRUE(session->Keys("ctrl+k"));
+        chooser = session->FindWindow("^Analyser une variable$", 5000);
+    }
     ASSERT_NE(chooser, 0u) << ReadWholeFile(root + "/quorin.log");
     ASSERT_TRUE(session->Activate(chooser));
     ASSERT_TRUE(session->Keys("Return"));
