@@ -41,16 +41,9 @@ namespace
 // The axes dialog's "Calculer".
 constexpr int ComputeAxesCode = 22;
 
-struct AcpWindowState
+FactorWindowState& AcpWindowData()
 {
-    platform::HWND map = nullptr;
-    std::string baseCaption;
-    platform::Rect client;
-};
-
-AcpWindowState& AcpWindowData()
-{
-    static AcpWindowState state;
+    static FactorWindowState state;
     return state;
 }
 
@@ -145,7 +138,7 @@ void AcpCommand(platform::HWND dialog, int id)
 
 void AcpLayout(platform::HWND dialog)
 {
-    AcpWindowState& s = AcpWindowData();
+    FactorWindowState& s = AcpWindowData();
     // Every control keeps its distance to the right edge; the map grows.
     LayoutFactorWindow(dialog, s.map, AcpMapPlace, s.client, [](int) { return true; });
     if (s.map != nullptr)
@@ -154,7 +147,7 @@ void AcpLayout(platform::HWND dialog)
 
 void AcpInit(platform::HWND dialog)
 {
-    AcpWindowState& s = AcpWindowData();
+    FactorWindowState& s = AcpWindowData();
     Acp().dialog = dialog;
     (void)platform::GetClientRect(dialog, &s.client);
     char caption[256] = {};
@@ -172,7 +165,7 @@ void AcpInit(platform::HWND dialog)
 
 void AcpClose(platform::HWND dialog)
 {
-    AcpWindowData() = AcpWindowState{};
+    AcpWindowData() = FactorWindowState{};
     Acp().dialog = nullptr;
     (void)platform::DestroyWindow(dialog);
     FreeAcp();

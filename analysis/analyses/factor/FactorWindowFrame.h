@@ -24,6 +24,15 @@ void SetFactorWindowCaption(platform::HWND dialog, const std::string& baseCaptio
 void LayoutFactorWindow(platform::HWND dialog, platform::HWND map, int mapPlace, platform::Rect& client,
                         const std::function<bool(int id)>& moves);
 
+// What each such window keeps while open: its map window, the caption of
+// its template and the client area of its last layout.
+struct FactorWindowState
+{
+    platform::HWND map = nullptr;
+    std::string baseCaption;
+    platform::Rect client;
+};
+
 struct FactorWindowHandlers
 {
     std::function<void(platform::HWND)> init;

@@ -42,16 +42,9 @@ namespace
 
 constexpr int MwMcaLabelKind = 3;
 
-struct MwMcaWindowState
+FactorWindowState& MwMcaWindowData()
 {
-    platform::HWND map = nullptr;
-    std::string baseCaption;
-    platform::Rect client;
-};
-
-MwMcaWindowState& MwMcaWindowData()
-{
-    static MwMcaWindowState state;
+    static FactorWindowState state;
     return state;
 }
 
@@ -152,7 +145,7 @@ void MwMcaCommand(platform::HWND dialog, int id)
 
 void MwMcaLayout(platform::HWND dialog)
 {
-    MwMcaWindowState& s = MwMcaWindowData();
+    FactorWindowState& s = MwMcaWindowData();
     // The buttons keep their distance to the right edge; the map grows.
     LayoutFactorWindow(dialog, s.map, McaMapPlace, s.client, [](int id) {
         return id == 4 || id == 5 || id == 9 || id == 10 || id == 11 || (id >= 15 && id <= 25);
@@ -163,7 +156,7 @@ void MwMcaLayout(platform::HWND dialog)
 
 void MwMcaInit(platform::HWND dialog)
 {
-    MwMcaWindowState& s = MwMcaWindowData();
+    FactorWindowState& s = MwMcaWindowData();
     Mca().dialog = dialog;
     TranslateDialog(dialog);
     (void)platform::GetClientRect(dialog, &s.client);
@@ -184,7 +177,7 @@ void MwMcaInit(platform::HWND dialog)
 
 void MwMcaClose(platform::HWND dialog)
 {
-    MwMcaWindowData() = MwMcaWindowState{};
+    MwMcaWindowData() = FactorWindowState{};
     Mca().dialog = nullptr;
     (void)platform::DestroyWindow(dialog);
     MapOwner() = FactorMapOwner{};
