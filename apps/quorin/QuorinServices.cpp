@@ -9,6 +9,7 @@
 #include "analysis/analyses/regression/RegressionWindow.h"
 #include "analysis/analyses/regression/TwoVariableWindow.h"
 #include "analysis/design/commands/DesignerInstall.h"
+#include "analysis/design/export/ExportInstall.h"
 #include "analysis/design/model/DesignerState.h"
 #include "analysis/design/model/Parts.h"
 #include "analysis/design/view/QuestionnaireView.h"
@@ -612,6 +613,8 @@ void FillShellHandlers()
     FillViewRefreshHooks();
     FillQuestionnaireCommands();
     quorin::InstallDesignerHandlers();
+    // The questionnaire as text and as a laid-out RTF document beside the survey.
+    quorin::InstallQuestionnaireExport();
     // The question dialog's category editors are the data tools'.
     quorin::DesignerNeighbours& designer = quorin::Designer().neighbours;
     designer.modifyCategoriesWithAnswers = [](int q) { return quorin::tools::EditQuestionCategories(quorin::TheSurvey(), q); };
