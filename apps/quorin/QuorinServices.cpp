@@ -13,6 +13,7 @@
 #include "analysis/design/model/DesignerState.h"
 #include "analysis/design/model/Parts.h"
 #include "analysis/design/view/QuestionnaireView.h"
+#include "analysis/design/wizard/WizardInstall.h"
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/DocumentHooks.h"
 #include "analysis/document/selection/Selection.h"
@@ -615,6 +616,8 @@ void FillShellHandlers()
     quorin::InstallDesignerHandlers();
     // The questionnaire as text and as a laid-out RTF document beside the survey.
     quorin::InstallQuestionnaireExport();
+    // "Nouvelle enquête" of every stage and of the start screen.
+    quorin::InstallNewSurveyWizard();
     // The question dialog's category editors are the data tools'.
     quorin::DesignerNeighbours& designer = quorin::Designer().neighbours;
     designer.modifyCategoriesWithAnswers = [](int q) { return quorin::tools::EditQuestionCategories(quorin::TheSurvey(), q); };
