@@ -10,6 +10,7 @@
 #include "analysis/analyses/regression/TwoVariableWindow.h"
 #include "analysis/design/commands/DesignerInstall.h"
 #include "analysis/design/export/ExportInstall.h"
+#include "analysis/design/library/LibraryInstall.h"
 #include "analysis/design/model/DesignerState.h"
 #include "analysis/design/model/Parts.h"
 #include "analysis/design/view/QuestionnaireView.h"
@@ -618,6 +619,8 @@ void FillShellHandlers()
     quorin::InstallQuestionnaireExport();
     // "Nouvelle enquête" of every stage and of the start screen.
     quorin::InstallNewSurveyWizard();
+    // The question library of the stage and of the question dialog.
+    quorin::InstallQuestionLibrary();
     // The question dialog's category editors are the data tools'.
     quorin::DesignerNeighbours& designer = quorin::Designer().neighbours;
     designer.modifyCategoriesWithAnswers = [](int q) { return quorin::tools::EditQuestionCategories(quorin::TheSurvey(), q); };
