@@ -9,6 +9,7 @@
 #include "analysis/analyses/regression/RegressionWindow.h"
 #include "analysis/analyses/regression/TwoVariableWindow.h"
 #include "analysis/design/commands/DesignerInstall.h"
+#include "analysis/design/dialogs/CharacteristicsDialogs.h"
 #include "analysis/design/export/ExportInstall.h"
 #include "analysis/design/library/LibraryInstall.h"
 #include "analysis/design/model/DesignerState.h"
@@ -621,6 +622,8 @@ void FillShellHandlers()
     quorin::InstallNewSurveyWizard();
     // The question library of the stage and of the question dialog.
     quorin::InstallQuestionLibrary();
+    // "Copier les caractéristiques..." and the theme of a library's question.
+    quorin::InstallCharacteristicsDialogs();
     // The question dialog's category editors are the data tools'.
     quorin::DesignerNeighbours& designer = quorin::Designer().neighbours;
     designer.modifyCategoriesWithAnswers = [](int q) { return quorin::tools::EditQuestionCategories(quorin::TheSurvey(), q); };
