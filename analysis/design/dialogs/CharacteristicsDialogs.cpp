@@ -1,5 +1,6 @@
 #include "analysis/design/dialogs/CharacteristicsDialogs.h"
 
+#include "analysis/design/library/QuestionLibrary.h"
 #include "analysis/design/model/DesignerState.h"
 #include "analysis/design/model/QuestionDefinition.h"
 #include "analysis/design/view/QuestionLine.h"
@@ -14,7 +15,6 @@
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 
-#include <cctype>
 #include <vector>
 
 namespace quorin
@@ -168,23 +168,13 @@ platform::INT_PTR CopyProc(HWND dialog, platform::UINT message, platform::WPARAM
 
 // ---- "Définir un thème/sous-thème"
 
-std::string ShownTheme(const char* theme)
-{
-    if (theme[0] == 0)
-        return TranslateScreenText(FrenchText("INDEFINI"));
-    std::string upper = theme;
-    for (char& c : upper)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return upper;
-}
-
 void FillThemeCombos(HWND dialog, const SurveyDocument& doc)
 {
     TranslateDialog(dialog);
     for (int q = 0; q < doc.QuestionCount(); q++)
     {
-        (void)AddComboStringOnce(dialog, ThemeBox, ShownTheme(doc.Question(q).Theme.Get()));
-        (void)AddComboStringOnce(dialog, SubThemeBox, ShownTheme(doc.Question(q).SousTheme.Get()));
+        (void)AddComboStringOnce(dialog, ThemeBox, ThemeListText(doc.Question(q).Theme.Get()));
+        (void)AddComboStringOnce(dialog, SubThemeBox, ThemeListText(doc.Question(q).SousTheme.Get()));
     }
     SetDlgItemString(dialog, ThemeBox, doc.questionTemplate.Theme.Get());
     SetDlgItemString(dialog, SubThemeBox, doc.questionTemplate.SousTheme.Get());

@@ -58,13 +58,7 @@ PrintSettings& HeldPrintSettings()
     return held;
 }
 
-std::string PrintSettingsPath(const std::string& questionnairePath)
-{
-    const std::size_t slash = questionnairePath.find_last_of('/');
-    const std::size_t dot = questionnairePath.find_last_of('.');
-    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
-    return (hasExtension ? questionnairePath.substr(0, dot) : questionnairePath) + ".prn";
-}
+std::string PrintSettingsPath(const std::string& questionnairePath) { return WithExtension(questionnairePath, ".prn"); }
 
 bool ReadPrintSettingsFile(const std::string& file, PrintSettings& s)
 {

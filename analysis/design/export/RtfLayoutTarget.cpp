@@ -1,5 +1,6 @@
 #include "analysis/design/export/RtfLayoutTarget.h"
 
+#include "analysis/document/DocumentFiles.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/shell/transfer/WordProcessorLink.h"
 
@@ -54,10 +55,7 @@ bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n")
 
 std::string QuestionnaireLayoutPath(const std::string& questionnairePath)
 {
-    const std::size_t slash = questionnairePath.find_last_of('/');
-    const std::size_t dot = questionnairePath.find_last_of('.');
-    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
-    return (hasExtension ? questionnairePath.substr(0, dot) : questionnairePath) + ".rtf";
+    return WithExtension(questionnairePath, ".rtf");
 }
 
 bool RtfLayoutTarget::Begin(const SurveyDocument& doc)

@@ -299,23 +299,13 @@ struct EnrichSession
     std::string theme, subTheme;
 };
 
-std::string ThemeShown(const std::string& theme)
-{
-    if (theme.empty())
-        return TranslateScreenText(FrenchText("INDEFINI"));
-    std::string upper = theme;
-    for (char& c : upper)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return upper;
-}
-
 void InitEnrich(HWND dialog, EnrichSession& s)
 {
     TranslateDialog(dialog);
     for (int i = 0; i < s.library->EntryCount(); i++)
     {
-        (void)AddComboStringOnce(dialog, EnrichTheme, ThemeShown(s.library->Entry(i).Theme.Get()));
-        (void)AddComboStringOnce(dialog, EnrichSubTheme, ThemeShown(s.library->Entry(i).SousTheme.Get()));
+        (void)AddComboStringOnce(dialog, EnrichTheme, ThemeListText(s.library->Entry(i).Theme.Get()));
+        (void)AddComboStringOnce(dialog, EnrichSubTheme, ThemeListText(s.library->Entry(i).SousTheme.Get()));
     }
     for (int q = 0; q < s.doc->QuestionCount(); q++)
         s.questions.push_back(q);
@@ -450,6 +440,7 @@ int OpenEnrichLibraryDialog(QuestionLibrary& library, SurveyDocument& doc)
     QuestionRecord& question = doc.Question(session.chosen);
     question.Theme.Set(session.theme.substr(0, 19).c_str());
     question.SousTheme.Set(session.subTheme.substr(0, 19).c_str());
+    doc.modified = true;
     return AddQuestionToLibrary(library, doc, session.chosen, session.theme, session.subTheme) ? 1 : 0;
 }
 

@@ -11,8 +11,10 @@
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/questionnaire/QuestionTable.h"
 #include "analysis/document/questionnaire/QuestionnaireFiles.h"
+#include "analysis/shell/texts/ScreenTexts.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace quorin
 {
@@ -41,6 +43,16 @@ QuestionRecord PortableCopy(const QuestionRecord& source)
 }
 
 } // namespace
+
+std::string ThemeListText(const std::string& theme)
+{
+    if (theme.empty())
+        return TranslateScreenText(FrenchText("INDEFINI"));
+    std::string upper = theme;
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return upper;
+}
 
 bool IsHiddenLibraryEntry(const QuestionRecord& entry)
 {

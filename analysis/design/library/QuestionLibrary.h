@@ -38,6 +38,8 @@ struct QuestionLibrary
     const QuestionRecord& Entry(int i) const { return *description.questions[static_cast<std::size_t>(i)]; }
 };
 
+// A theme as the theme lists show it: upper-cased, "INDEFINI" when empty.
+std::string ThemeListText(const std::string& theme);
 // An empty label, or exactly "x" or "X".
 bool IsHiddenLibraryEntry(const QuestionRecord& entry);
 // The trailing digits removed from name and their value (0 when none).

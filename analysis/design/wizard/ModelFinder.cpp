@@ -65,6 +65,8 @@ bool ReadSurveyHeaderInfo(const std::string& path, ModelSurvey& model, std::stri
     model.title = header.Titre.Get();
     // The header's comment is what a model tells about its use.
     model.instructions = header.Commentaire.Get();
+    model.organisation = header.Organisme.Get();
+    model.period = header.Periode.Get();
     language = header.Langue.Get();
     return true;
 }

@@ -12,7 +12,9 @@ struct ModelSurvey
 {
     std::string path;
     std::string title;
-    std::string instructions; // empty: the model gives none
+    std::string instructions; // the header's comment; empty: the model gives none
+    std::string organisation;
+    std::string period;
 };
 
 // The title, instructions and language written in a survey file's header;

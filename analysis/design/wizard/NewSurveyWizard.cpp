@@ -1,5 +1,6 @@
 #include "analysis/design/wizard/NewSurveyWizard.h"
 
+#include "analysis/design/wizard/ModelFinder.h"
 #include "analysis/document/DocumentFiles.h"
 #include "analysis/document/DocumentHooks.h"
 #include "analysis/document/StageMenus.h"
@@ -32,6 +33,21 @@ constexpr int QuestionnaireStage = 0;
 constexpr int NewPartCommand = 392;
 constexpr int NewQuestionCommand = 32;
 constexpr int QuestionLibraryCommand = 38;
+
+// The model's own header texts, which the new survey keeps unless they are
+// typed again in step 3 (taking empty texts would blank the copy's title).
+void TakeModelHeader(const std::string& path)
+{
+    ModelSurvey model;
+    std::string language;
+    if (!ReadSurveyHeaderInfo(path, model, language))
+        return;
+    NewSurveyWizardState& s = NewSurveyWizard();
+    s.title = model.title;
+    s.comment = model.instructions;
+    s.organisation = model.organisation;
+    s.period = model.period;
+}
 
 bool Finish(bool confirmed)
 {
@@ -158,6 +174,7 @@ bool RunNewSurveyWizard(int kind)
             }
             if (!CopyUnderNewName(s.modelPath))
                 return Finish(false);
+            TakeModelHeader(s.modelPath);
             if (button == WizardFinish)
                 return Finish(true);
             step = 3;

@@ -2,7 +2,7 @@
 
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/entry/EntrySlots.h"
-#include "tests/analysis/design/DesignTestSupport.h"
+#include "tests/analysis/design/export/LayoutTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -11,16 +11,9 @@ using namespace quorin;
 namespace
 {
 
-class QuestionnaireTextTest : public DesignFixture
+// The layout's fixture: its questions with their labels.
+class QuestionnaireTextTest : public LayoutFixture
 {
-protected:
-    QuestionRecord& Add(const QuestionFields& fields, const char* label)
-    {
-        AddQuestion(fields);
-        QuestionRecord& r = doc.Question(doc.QuestionCount() - 1);
-        r.Libelle.Set(label);
-        return r;
-    }
 };
 
 TEST_F(QuestionnaireTextTest, AClosedQuestionWithItsInstructionGivesTheWholeForm)

@@ -258,7 +258,7 @@ TEST_F(NewSurveyWizardTest, AModelIsCopiedThenOnlyTerminerIsLeftAndTheModelStays
     WriteModel(folder + "/models/m.que", "Mod\xE8le", "FR", "Consigne du mod\xE8le");
     const std::string model = Slurp(folder + "/models/m.que");
     opening.saveAs = folder + "/copie.que";
-    std::string listed, instructions;
+    std::string listed, instructions, shownTitle;
     std::vector<int> enabled;
     AdaptWith(5, WizardNext);
     OnDialog([&](HWND dialog) {
@@ -270,6 +270,7 @@ TEST_F(NewSurveyWizardTest, AModelIsCopiedThenOnlyTerminerIsLeftAndTheModelStays
         for (int id : {2, 20, 21, 22})
             if (IsDlgItemEnabled(dialog, id))
                 enabled.push_back(id);
+        (void)GetDlgItemString(dialog, 3, &shownTitle, 600);
         SetDlgItemString(dialog, 3, "Nouveau titre");
         Command(dialog, WizardCancel); // disabled: nothing happens
         Command(dialog, WizardFinish);
@@ -278,6 +279,7 @@ TEST_F(NewSurveyWizardTest, AModelIsCopiedThenOnlyTerminerIsLeftAndTheModelStays
     EXPECT_EQ(listed, "Mod\xE8le");
     EXPECT_EQ(instructions, "Consigne du mod\xE8le");
     EXPECT_EQ(enabled, std::vector<int>{22});
+    EXPECT_EQ(shownTitle, "Mod\xE8le");
     EXPECT_EQ(TheSurvey().surveyFileName, folder + "/copie.que");
     EXPECT_EQ(TheSurvey().surveyName, "copie");
     QuestionnaireDescription saved;
@@ -285,6 +287,17 @@ TEST_F(NewSurveyWizardTest, AModelIsCopiedThenOnlyTerminerIsLeftAndTheModelStays
     ASSERT_EQ(ReadQuestionnaireDescription(nullptr, saved, QueStopAfterHeader), QueReadDone);
     EXPECT_STREQ(saved.Titre.Get(), "Nouveau titre");
     EXPECT_EQ(Slurp(folder + "/models/m.que"), model);
+}
+
+TEST_F(NewSurveyWizardTest, TerminerOnAModelKeepsTheModelsOwnHeader)
+{
+    WriteModel(folder + "/models/m.que", "Mod\xE8le", "FR", "Commentaire du mod\xE8le");
+    opening.saveAs = folder + "/copie.que";
+    AdaptWith(5, WizardNext);
+    OnDialog([](HWND dialog) { Command(dialog, WizardFinish); });
+    ASSERT_EQ(NewSurvey(0), 1);
+    EXPECT_STREQ(TheSurvey().questionnaire.Titre.Get(), "Mod\xE8le");
+    EXPECT_STREQ(TheSurvey().questionnaire.Commentaire.Get(), "Commentaire du mod\xE8le");
 }
 
 TEST_F(NewSurveyWizardTest, ARefusedCopyNameCancelsTheWholeCreation)

@@ -22,6 +22,7 @@
 #include "analysis/tabulation/means/CategoryMeansServices.h"
 #include "analysis/design/commands/StageCommands.h"
 #include "analysis/design/wizard/NewSurveyWizard.h"
+#include "analysis/document/opening/TextExchanges.h"
 #include "core/que/QueCodec.h"
 #include "analysis/design/model/DesignerState.h"
 #include "analysis/shell/settings/IniAccess.h"
@@ -1307,6 +1308,7 @@ TEST_F(QuorinServicesTest, ANewSurveyFromTheWizardTakesALibraryQuestionAndIsWrit
     display.QueueStep([&] { command(4); command(quorin::WizardFinish); });
     ASSERT_TRUE(static_cast<bool>(quorin::Handlers().survey.newSurveyWizard)) << "installed at start-up";
     ASSERT_TRUE(static_cast<bool>(quorin::StartActions().newSurveyWizard)) << "installed at start-up";
+    ASSERT_NE(Service<quorin::QuestionnaireTextCopy>::Find(), nullptr) << "the save-as dialog's text copy";
     ASSERT_EQ(quorin::Handlers().survey.newSurveyWizard(), 1);
     EXPECT_EQ(display.PendingSteps(), 0u);
     ASSERT_TRUE(doc.surveyOpen);
