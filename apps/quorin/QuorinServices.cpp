@@ -9,9 +9,13 @@
 #include "analysis/analyses/regression/RegressionWindow.h"
 #include "analysis/analyses/regression/TwoVariableWindow.h"
 #include "analysis/design/commands/DesignerInstall.h"
+#include "analysis/design/dialogs/CharacteristicsDialogs.h"
+#include "analysis/design/export/ExportInstall.h"
+#include "analysis/design/library/LibraryInstall.h"
 #include "analysis/design/model/DesignerState.h"
 #include "analysis/design/model/Parts.h"
 #include "analysis/design/view/QuestionnaireView.h"
+#include "analysis/design/wizard/WizardInstall.h"
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/DocumentHooks.h"
 #include "analysis/document/selection/Selection.h"
@@ -612,6 +616,14 @@ void FillShellHandlers()
     FillViewRefreshHooks();
     FillQuestionnaireCommands();
     quorin::InstallDesignerHandlers();
+    // The questionnaire as text and as a laid-out RTF document beside the survey.
+    quorin::InstallQuestionnaireExport();
+    // "Nouvelle enquête" of every stage and of the start screen.
+    quorin::InstallNewSurveyWizard();
+    // The question library of the stage and of the question dialog.
+    quorin::InstallQuestionLibrary();
+    // "Copier les caractéristiques..." and the theme of a library's question.
+    quorin::InstallCharacteristicsDialogs();
     // The question dialog's category editors are the data tools'.
     quorin::DesignerNeighbours& designer = quorin::Designer().neighbours;
     designer.modifyCategoriesWithAnswers = [](int q) { return quorin::tools::EditQuestionCategories(quorin::TheSurvey(), q); };

@@ -72,6 +72,8 @@ struct DesignerNeighbours
     // (true when changed), the category list editor on a text (true when
     // changed), the automatic scores of the question template.
     std::function<bool()> fillQuestionFromLibrary;
+    // In a question library the same button sets the working question's theme; true on OK.
+    std::function<bool()> editQuestionTheme;
     std::function<bool(int q)> modifyCategoriesWithAnswers;
     std::function<bool(std::string& text)> editCategoryList;
     std::function<void()> chooseAutomaticScores;

@@ -21,6 +21,9 @@
 #include "analysis/analyses/means/TwoEvaluationsDialog.h"
 #include "analysis/tabulation/means/CategoryMeansServices.h"
 #include "analysis/design/commands/StageCommands.h"
+#include "analysis/design/wizard/NewSurveyWizard.h"
+#include "analysis/document/opening/TextExchanges.h"
+#include "core/que/QueCodec.h"
 #include "analysis/design/model/DesignerState.h"
 #include "analysis/shell/settings/IniAccess.h"
 #include "analysis/design/view/QuestionnaireView.h"
@@ -51,6 +54,7 @@
 #include "analysis/shell/dialogs/OptionsDialog.h"
 #include "analysis/shell/help/Help.h"
 #include "analysis/shell/help/HelpContext.h"
+#include "analysis/shell/panels/PanelRoutines.h"
 #include "analysis/shell/panels/Stages.h"
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/settings/ShellPaths.h"
@@ -1222,4 +1226,134 @@ TEST_F(QuorinServicesTest, TheVerbatimWindowsListingGoesToTheClipboardAndTheRepo
     EXPECT_EQ(quorin::VerbatimWindowData().window, nullptr);
     Service<quorin::SurveyViews>::Get().CloseView(quorin::ViewKind::TextWorkshop);
     (void)quorin::CloseSurvey(quorin::TheSurvey());
+}
+
+namespace
+{
+
+// The file dialogs answered in turn; each request's title is kept.
+class FileDialogScript : public quorin::FileDialogRunner
+{
+public:
+    bool Run(const quorin::FileDialogRequest& request, std::string* chosen, int* filterIndex) override
+    {
+        titles.push_back(request.title);
+        if (answers.empty())
+            return false;
+        *chosen = answers.front();
+        answers.erase(answers.begin());
+        if (filterIndex != nullptr)
+            *filterIndex = 1;
+        return true;
+    }
+    std::vector<std::string> answers;
+    std::vector<std::string> titles;
+};
+
+} // namespace
+
+// "Nouvelle enquête" with no survey open: the installed wizard makes an empty
+// survey, saved as Enquete1.que in the folder chosen; a question comes from
+// the library, command 4 writes the text form and command 102 the laid-out
+// Enquete1.rtf, which unrtf reads back.
+TEST_F(QuorinServicesTest, ANewSurveyFromTheWizardTakesALibraryQuestionAndIsWrittenOut)
+{
+    if (std::system("command -v unrtf > /dev/null") != 0)
+        GTEST_FAIL() << "unrtf is a test dependency (scripts/deps.txt)";
+    platform::SetMessageBoxEcho(false);
+    ASSERT_EQ(quorin::RegisterWindowClasses(), 1);
+    quorin::SurveyDocument& doc = quorin::TheSurvey();
+    doc.surveyOpen = false;
+    doc.surveyFileName.clear();
+    const std::string folder = root + "/new-survey";
+    std::filesystem::create_directories(folder);
+    // A library of one question in the questionnaire file format.
+    {
+        QuestionnaireDescription library;
+        library.Version = 5000;
+        QuestionRecord* entry = library.AddOwnedQuestion();
+        SetQuestionRecordDefaults(*entry);
+        entry->Type = 1;
+        entry->Variable.Set("SATIS12");
+        entry->Libelle.Set("Etes-vous satisfait ?");
+        entry->Modalites.Set("Oui;Non");
+        entry->NbModalites = 2;
+        entry->MaxReponses = 1;
+        entry->Theme.Set("Avis");
+        library.filePath = (folder + "/questions.bib").c_str();
+        ASSERT_EQ(WriteQuestionnaireDescription(nullptr, library), 0);
+    }
+    quorin::Settings saved = quorin::CurrentSettings();
+    quorin::CurrentSettings().libraryFile = folder + "/questions.bib";
+    quorin::CurrentSettings().surveysFolder = folder;
+    std::vector<std::string> opened;
+    const auto savedOpener = quorin::ReportDocumentOpener();
+    quorin::ReportDocumentOpener() = [&opened](const std::string& path) {
+        opened.push_back(path);
+        return true;
+    };
+    FileDialogScript files;
+    files.answers = {folder + "/Enquete1.que", folder + "/Enquete1.txt"};
+    ScopedService<quorin::FileDialogRunner> installed(&files);
+
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    const auto command = [](int id) {
+        (void)platform::SendMessage(platform::GetActiveWindow(), platform::WM_COMMAND, static_cast<platform::WPARAM>(id), 0);
+    };
+    display.QueueStep([&] { command(3); command(quorin::WizardNext); });
+    display.QueueStep([&] {
+        quorin::SetDlgItemString(platform::GetActiveWindow(), 5, "Institut");
+        command(quorin::WizardNext);
+    });
+    display.QueueStep([&] { command(4); command(quorin::WizardFinish); });
+    ASSERT_TRUE(static_cast<bool>(quorin::Handlers().survey.newSurveyWizard)) << "installed at start-up";
+    ASSERT_TRUE(static_cast<bool>(quorin::StartActions().newSurveyWizard)) << "installed at start-up";
+    ASSERT_NE(Service<quorin::QuestionnaireTextCopy>::Find(), nullptr) << "the save-as dialog's text copy";
+    ASSERT_EQ(quorin::Handlers().survey.newSurveyWizard(), 1);
+    EXPECT_EQ(display.PendingSteps(), 0u);
+    ASSERT_TRUE(doc.surveyOpen);
+    EXPECT_EQ(doc.surveyName, "Enquete1");
+    EXPECT_STREQ(doc.questionnaire.Organisme.Get(), "Institut");
+    EXPECT_EQ(quorin::WorkStage(), 0);
+    // The first question the wizard asks the main window for: its dialog is left.
+    if (quorin::MainWindow() != nullptr)
+    {
+        display.QueueStep([&] { command(platform::IDCANCEL); });
+        platform::MSG message;
+        while (platform::PeekMessage(&message, nullptr, 0, 0, platform::PM_REMOVE))
+        {
+            (void)platform::TranslateMessage(&message);
+            (void)platform::DispatchMessage(&message);
+        }
+    }
+    ASSERT_EQ(quorin::Handlers().survey.saveSurvey(), 1);
+    EXPECT_TRUE(std::filesystem::exists(folder + "/Enquete1.que"));
+
+    // "&Utiliser la bibliothèque...": the one entry inserted, then "Terminé".
+    display.QueueStep([&] { command(11); command(2); });
+    ASSERT_EQ(quorin::DispatchStageCommand(38), 1);
+    ASSERT_EQ(doc.QuestionCount(), 1);
+    EXPECT_STREQ(doc.Question(0).Libelle.Get(), "Etes-vous satisfait ?");
+    EXPECT_STREQ(doc.Question(0).Variable.Get(), "SATIS");
+    ASSERT_EQ(quorin::Designer().rows.size(), 1u);
+
+    ASSERT_EQ(quorin::DispatchStageCommand(4), 1);
+    std::ifstream text(folder + "/Enquete1.txt", std::ios::binary);
+    const std::string form((std::istreambuf_iterator<char>(text)), std::istreambuf_iterator<char>());
+    EXPECT_NE(form.find("1.Etes-vous satisfait ?\r\n|__|  1. Oui\r\n|__|  2. Non\r\n"), std::string::npos) << form;
+
+    ASSERT_EQ(quorin::DispatchStageCommand(102), 1);
+    const std::string rtf = folder + "/Enquete1.rtf";
+    ASSERT_EQ(opened, std::vector<std::string>{rtf});
+    ASSERT_EQ(0, std::system(("unrtf --text '" + rtf + "' > '" + folder + "/Enquete1.rtf.txt' 2>/dev/null").c_str()));
+    std::ifstream in(folder + "/Enquete1.rtf.txt");
+    const std::string report((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(report.find("Etes-vous satisfait ?"), std::string::npos) << report;
+    EXPECT_NE(report.find("Oui"), std::string::npos) << report;
+
+    quorin::ReportDocumentOpener() = savedOpener;
+    quorin::CurrentSettings() = saved;
+    quorin::CloseQuestionnaireView();
+    doc.modified = false;
+    EXPECT_EQ(quorin::CloseSurvey(doc), 1);
 }
