@@ -110,6 +110,8 @@ CompoundTableSet& CompoundTables()
     return set;
 }
 
+void ForgetCompoundTables() { CompoundTables() = CompoundTableSet{}; }
+
 CompoundTable* CurrentCompoundTable()
 {
     CompoundTableSet& set = CompoundTables();

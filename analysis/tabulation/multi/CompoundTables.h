@@ -81,6 +81,8 @@ struct CompoundTableSet
 };
 
 CompoundTableSet& CompoundTables();
+// Empties the set (the survey was closed): the next use reads the file again.
+void ForgetCompoundTables();
 // The current table, or null.
 CompoundTable* CurrentCompoundTable();
 // A new table named "Tableau composé n° #" (# its number) with one new line
