@@ -94,24 +94,6 @@ CountedLine PrepareLine(SurveyDocument& doc, CompoundLine& line, int index)
     return c;
 }
 
-bool ConditionsHold(SurveyDocument& doc, const CountedLine& c, const unsigned char* record, int observation)
-{
-    bool result = true;
-    for (const FilterCondition* condition : c.conditions)
-    {
-        const bool holds = EvaluateCondition(doc, *condition, record, observation) != 0;
-        switch (condition->Operateur)
-        {
-        case -1: result = holds; break;
-        case 0: result = result && holds; break;
-        case 1: result = result || holds; break;
-        case 2: result = result && !holds; break;
-        default: break;
-        }
-    }
-    return result;
-}
-
 // How many times the observation counts in the line.
 int TimesCounted(SurveyDocument& doc, const CountedLine& c, const unsigned char* record, int observation,
                  bool selected)
@@ -129,7 +111,7 @@ int TimesCounted(SurveyDocument& doc, const CountedLine& c, const unsigned char*
         return times;
     }
     case LineStratum:
-    case LineProfile: return ConditionsHold(doc, c, record, observation) ? 1 : 0;
+    case LineProfile: return CombinedConditionsHold(doc, c.conditions, record, observation) ? 1 : 0;
     default: return 1;
     }
 }
