@@ -70,6 +70,8 @@
 #include "analysis/tabulation/AutomaticWidths.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
 #include "analysis/tabulation/history/SurveyAnalysisHistory.h"
+#include "analysis/tabulation/multi/CompoundTables.h"
+#include "analysis/tabulation/multi/MultipleCommands.h"
 #include "analysis/tabulation/automatic/AutomaticAnalysis.h"
 #include "analysis/tabulation/counting/AnswerCodeRepair.h"
 #include "analysis/tabulation/counting/CountingPass.h"
@@ -299,6 +301,7 @@ public:
     int RunCompanionAction(int action) override { return quorin::RunCompanionAction(action); }
     // Impossible closed answers are cleared before an opened survey's observations are prepared.
     void RectifyAnswers(quorin::SurveyDocument& doc) override { quorin::RectifyAnswersFile(doc); }
+    void SurveyClosed() override { quorin::ForgetCompoundTables(); }
     // Removing the survey's analyses forgets its history.
     void ClearAnalysisHistory() override { quorin::TheAnalysisHistory().Clear(); }
 };
@@ -547,6 +550,7 @@ void FillShellHandlers()
     quorin::SurveyOperations& survey = handlers.survey;
     quorin::InstallTableView();
     quorin::InstallTabulationServices();
+    quorin::InstallMultipleTables();
     // Ctrl+P of the analysis stage: the current result, or the automatic analysis.
     quorin::InstallOutputCommands();
     // After the tabulation's: the analyses' window comes first among the active views.

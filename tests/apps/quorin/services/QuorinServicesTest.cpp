@@ -8,6 +8,7 @@
 #include "analysis/tools/transform/TransformVariable.h"
 #include "analysis/document/SurveyStructure.h"
 #include "analysis/document/answers/AnswerPaging.h"
+#include "analysis/document/answers/AnswerValues.h"
 #include "survey/answers/AnswerRecordLayout.h"
 #include "apps/quorin/QuorinServices.h"
 
@@ -47,6 +48,13 @@
 #include "analysis/tabulation/tables/CrossTableCommand.h"
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/counting/CountingPass.h"
+#include "analysis/tabulation/multi/CompoundTableDialog.h"
+#include "analysis/tabulation/multi/CompoundTableFile.h"
+#include "analysis/tabulation/multi/CompoundTables.h"
+#include "analysis/tabulation/multi/MultipleCommands.h"
+#include "analysis/tabulation/multi/MultipleTables.h"
+#include "analysis/tabulation/multi/MultipleTablesDialog.h"
 #include "analysis/tabulation/windows/ResultTablePaint.h"
 #include "analysis/shell/companions/CompanionPrograms.h"
 #include "analysis/shell/dialogs/FontsAndColours.h"
@@ -102,6 +110,7 @@
 #include <fstream>
 #include <iterator>
 #include <filesystem>
+#include <map>
 #include <memory>
 
 namespace
@@ -444,6 +453,133 @@ TEST_F(QuorinServicesTest, TheSampleSurveysCrossTableFromCommand64ToTheClipboard
     const String utf8 = String::FromBytes(expected.data(), static_cast<int>(expected.size())).ToUTF8();
     EXPECT_EQ(copied, std::string(utf8.GetText()));
     quorin::CloseAnalysisWindow();
+    (void)quorin::CloseSurvey(doc);
+}
+
+// Commands 65 and 69 on the sample survey: the joined flat tables of three
+// closed questions of one size chosen in the multiple tables dialog, then a
+// flat compound table of two category lines and their subtotal made in its
+// editor, saved beside the questionnaire and read again after the survey
+// was closed and opened again; the counts are the flat tables'.
+TEST_F(QuorinServicesTest, TheSampleSurveysMultipleAndCompoundTablesFromCommands65And69)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSampleSurvey("multi"));
+    quorin::SurveyDocument& doc = quorin::TheSurvey();
+    const std::vector<int> three =
+        QuestionsWhere([](const auto& question) { return question.Type >= 1 && question.Type <= 3; });
+    ASSERT_GE(three.size(), 3u) << "three closed questions";
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    const auto send = [](platform::HWND dialog, int id, unsigned code = 0) {
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::MAKEWPARAM(id, code), 0);
+    };
+    // The first closed question by the next two, juxtaposed.
+    display.QueueStep([&doc, &three, send] {
+        const platform::HWND dialog = platform::GetActiveWindow();
+        send(dialog, quorin::MtFirstKindButton + 3); // "Croisés juxtaposés"
+        (void)quorin::SetComboSelection(
+            dialog, quorin::MtRowCombo,
+            quorin::FindComboString(dialog, quorin::MtRowCombo, quorin::GetQuestionListLabel(doc, three[0])));
+        for (int k : {1, 2})
+            (void)quorin::SelectListItems(
+                dialog, quorin::MtColumnList,
+                quorin::FindListString(dialog, quorin::MtColumnList,
+                                       quorin::GetQuestionListLabel(doc, three[static_cast<std::size_t>(k)]), -1),
+                true);
+        send(dialog, platform::IDOK);
+    });
+    const auto& commands = quorin::Handlers().analysis.commands;
+    ASSERT_NE(commands.find(quorin::MultipleTablesCommand), commands.end());
+    ASSERT_EQ(commands.at(quorin::MultipleTablesCommand)(quorin::MultipleTablesCommand), 1);
+    ASSERT_NE(quorin::AnalysisWindow(), nullptr);
+    const quorin::ResultTable* juxtaposed = quorin::CurrentResult();
+    ASSERT_NE(juxtaposed, nullptr);
+    EXPECT_EQ(juxtaposed->Kind, 5);
+    // By hand over the records: each pair of answers (the first slot's 0 a
+    // non-response, empty later slots ignored) in the row's category and
+    // the column question's block.
+    const QuestionRecord& row = doc.Question(three[0]);
+    std::map<std::pair<int, std::string>, double> naive;
+    for (int o = 0; o < doc.observationCount; o++)
+    {
+        const unsigned char* record = quorin::GetAnswerField(doc, -1, o);
+        ASSERT_NE(record, nullptr);
+        for (int k : {1, 2})
+        {
+            const QuestionRecord& column = doc.Question(three[static_cast<std::size_t>(k)]);
+            for (int a = 0; a < std::max(1, row.MaxReponses); a++)
+                for (int b = 0; b < std::max(1, column.MaxReponses); b++)
+                {
+                    const int r = record[row.fieldOffset + a];
+                    const int c = record[column.fieldOffset + b];
+                    if ((a > 0 && r == 0) || (b > 0 && c == 0))
+                        continue;
+                    naive[{r, std::string(column.Variable.Get()) + " " +
+                                  quorin::GetCategoryLabel(doc, three[static_cast<std::size_t>(k)], c)}]++;
+                }
+        }
+    }
+    const int firstRow = juxtaposed->RowOrder[0] == -1 ? 1 : 0;
+    int compared = 0;
+    for (int i = 1; i < juxtaposed->RowCount; i++)
+        for (int j = 1; j <= juxtaposed->ColumnCount; j++)
+        {
+            const auto found = naive.find({i - 1 + firstRow, juxtaposed->ColumnHeaders[static_cast<std::size_t>(j)]});
+            EXPECT_EQ(juxtaposed->Cells[i][j], found == naive.end() ? 0.0 : found->second) << i << ", " << j;
+            compared++;
+        }
+    EXPECT_GT(compared, 4);
+    quorin::CloseAnalysisWindow();
+
+    const int q = three[0];
+    display.QueueStep([&doc, q, send] {
+        const platform::HWND dialog = platform::GetActiveWindow();
+        const std::string label = quorin::GetQuestionListLabel(doc, q);
+        for (int category : {1, 2})
+        {
+            if (category == 2)
+                send(dialog, quorin::CtAddLine);
+            (void)quorin::SetComboSelection(dialog, quorin::CtQuestionCombo,
+                                            quorin::FindComboString(dialog, quorin::CtQuestionCombo, label));
+            send(dialog, quorin::CtQuestionCombo, platform::CBN_SELCHANGE);
+            (void)quorin::SetComboSelection(dialog, quorin::CtCategoryCombo, category);
+            send(dialog, quorin::CtCategoryCombo, platform::CBN_SELCHANGE);
+        }
+        send(dialog, quorin::CtAddLine);
+        (void)quorin::SetComboSelection(dialog, quorin::CtKindCombo, quorin::LineSubtotal);
+        send(dialog, quorin::CtKindCombo, platform::CBN_SELCHANGE);
+        platform::CheckRadioButton(dialog, quorin::CtFlat, quorin::CtCrossed, quorin::CtFlat);
+        send(dialog, quorin::CtFlat);
+        send(dialog, platform::IDOK);
+    });
+    ASSERT_NE(commands.find(quorin::CompoundTablesCommand), commands.end());
+    ASSERT_EQ(commands.at(quorin::CompoundTablesCommand)(quorin::CompoundTablesCommand), 1);
+    const std::string file = quorin::CompoundTableFilePath(doc.surveyFileName);
+    EXPECT_TRUE(std::filesystem::exists(file));
+    const auto expectFlatCounts = [q](const quorin::ResultTable& t) {
+        ASSERT_EQ(t.Kind, 19);
+        ASSERT_EQ(t.RowCount, 3);
+        ASSERT_EQ(t.ColumnCount, 1);
+        const quorin::QuestionAccumulator& flat = *quorin::QuestionCounts(q);
+        EXPECT_EQ(t.Cells[1][1], quorin::AccumulatorCount(flat, 1));
+        EXPECT_EQ(t.Cells[2][1], quorin::AccumulatorCount(flat, 2));
+        EXPECT_EQ(t.Cells[3][1], quorin::AccumulatorCount(flat, 1) + quorin::AccumulatorCount(flat, 2));
+        EXPECT_GT(t.Cells[3][1], 0.0);
+    };
+    ASSERT_NE(quorin::CurrentResult(), nullptr);
+    expectFlatCounts(*quorin::CurrentResult());
+    quorin::CloseAnalysisWindow();
+    (void)quorin::CloseSurvey(doc);
+    EXPECT_TRUE(quorin::CompoundTables().tables.empty()) << "the set goes with the survey";
+
+    doc.surveyFileName = file.substr(0, file.size() - 3) + ".que";
+    quorin::OpenSurvey(doc, quorin::OpenNamed);
+    ASSERT_TRUE(doc.surveyOpen);
+    quorin::MultipleTables().kind = quorin::MultipleCompound;
+    ASSERT_TRUE(quorin::SetUpJuxtaposedTable());
+    ASSERT_EQ(quorin::CompoundTables().tables.size(), 1u);
+    EXPECT_EQ(quorin::CompoundTables().tables[0].columnQuestion, -1);
+    expectFlatCounts(*quorin::CurrentResult());
+    quorin::FreeResultTable();
     (void)quorin::CloseSurvey(doc);
 }
 
