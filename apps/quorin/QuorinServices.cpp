@@ -9,6 +9,7 @@
 #include "analysis/analyses/regression/RegressionWindow.h"
 #include "analysis/analyses/regression/TwoVariableWindow.h"
 #include "analysis/design/commands/DesignerInstall.h"
+#include "analysis/design/expertise/ExpertiseReport.h"
 #include "analysis/design/model/DesignerState.h"
 #include "analysis/design/model/Parts.h"
 #include "analysis/design/view/QuestionnaireView.h"
@@ -359,6 +360,7 @@ void FillHomePanelHooks()
     home.publicationPage = quorin::PublicationServices().studyPublicationPage;
     home.runAutomaticAnalysis = [] { (void)quorin::RunAutomaticAnalysis(0); };
     home.observationManagement = quorin::ShowManagementPanel;
+    home.methodologicalReview = [] { quorin::RunMethodologicalExpertise(quorin::TheSurvey()); };
     quorin::Companions().screenCharset = [] { return quorin::GetLanguageCharset(quorin::Languages().screenLanguage); };
 }
 

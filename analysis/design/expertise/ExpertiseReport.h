@@ -57,6 +57,8 @@ struct ExpertiseRun
     std::array<std::string, 3> files;
     int adviceCount = FirstAdviceCount;
     bool contextConfirmed = false;
+    // The report while it is open: the context dialog's owner.
+    platform::HWND reportWindow = nullptr;
 };
 ExpertiseRun& ExpertiseRunState();
 // The built-in viewer's switch: kept from one run to the next.

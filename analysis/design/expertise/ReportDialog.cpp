@@ -138,6 +138,7 @@ platform::INT_PTR ExpertiseReportDialogProc(HWND dialog, platform::UINT message,
     {
     case platform::WM_INITDIALOG:
     {
+        ExpertiseRunState().reportWindow = dialog;
         std::string notice;
         (void)GetDlgItemString(dialog, ReportNotice, &notice, 512);
         if (const std::size_t at = notice.find("%0D"); at != std::string::npos)
@@ -207,6 +208,7 @@ void RunExpertiseReport()
 {
     (void)RunModalDialog(ExpertiseReportTemplate, ExpertiseReportDialogProc);
     ExpertiseRun& run = ExpertiseRunState();
+    run.reportWindow = nullptr;
     for (std::string& path : run.files)
     {
         if (!path.empty())

@@ -146,7 +146,8 @@ void UpdateContextOkButton(HWND dialog)
 
 bool EditStudyContext()
 {
-    const platform::INT_PTR result = RunModalDialog(StudyContextTemplate, StudyContextDialogProc);
+    const platform::INT_PTR result =
+        RunModalDialog(StudyContextTemplate, StudyContextDialogProc, 0, ExpertiseRunState().reportWindow);
     ExpertiseRunState().contextConfirmed = result == platform::IDOK;
     return result == platform::IDOK;
 }

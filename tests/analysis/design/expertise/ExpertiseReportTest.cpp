@@ -275,3 +275,37 @@ TEST_F(ExpertiseReportTest, ASectionButtonAsksForItsContextAndTransferHandsOverI
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(ExpertiseReportTest, CtrlWithTheContextButtonTogglesTheBuiltInViewer)
+{
+    Survey(2);
+    WorkStage() = 1;
+    ExpertiseViewerOn() = false;
+    bool textHidden = false, viewerShown = false, textBack = false, viewerGone = false;
+    std::string inViewer, inText;
+    OnDialog([&](HWND dialog) {
+        inText = Text(dialog, ReportText);
+        platform::SetKeyDown(static_cast<int>(platform::VK_CONTROL), true);
+        Command(dialog, ReportContext);
+        textHidden = !platform::IsWindowVisible(platform::GetDlgItem(dialog, ReportText));
+        viewerShown = platform::IsWindowVisible(platform::GetDlgItem(dialog, ReportViewer));
+        inViewer = Text(dialog, ReportViewer);
+        Command(dialog, ReportContext);
+        platform::SetKeyDown(static_cast<int>(platform::VK_CONTROL), false);
+        textBack = platform::IsWindowVisible(platform::GetDlgItem(dialog, ReportText));
+        viewerGone = !platform::IsWindowVisible(platform::GetDlgItem(dialog, ReportViewer));
+        Command(dialog, ReportClose);
+    });
+    RunMethodologicalExpertise(doc);
+    EXPECT_TRUE(textHidden);
+    EXPECT_TRUE(viewerShown);
+    EXPECT_EQ(inViewer, inText) << "the section's file in the viewer";
+    EXPECT_TRUE(textBack);
+    EXPECT_TRUE(viewerGone);
+    EXPECT_FALSE(ExpertiseViewerOn());
+}
+
+} // namespace
