@@ -200,6 +200,8 @@ int NextAdviceCount(int count) { return std::min(count + AdviceCountStep, Advice
 
 void RunMethodologicalExpertise(SurveyDocument& doc)
 {
+    if (!doc.surveyOpen)
+        return;
     ExpertiseRun& run = ExpertiseRunState();
     run = ExpertiseRun{};
     run.doc = &doc;

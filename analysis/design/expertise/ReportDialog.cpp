@@ -8,6 +8,7 @@
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/dialogs/MenusAndViews.h"
+#include "analysis/shell/draw/SharedFonts.h"
 #include "analysis/shell/look/LookPainters.h"
 #include "analysis/shell/progress/KeyPolling.h"
 #include "analysis/shell/util/FileUtilities.h"
@@ -45,6 +46,10 @@ void ShowReportSection(HWND dialog)
         BuildReportSection(*run.doc, k);
     const std::string& path = run.files[static_cast<std::size_t>(k)];
     (void)LoadTextFileIntoDlgItem(dialog, ReportText, path, 0);
+    // The texts' font (null before the fonts are made: the control keeps its own).
+    if (const platform::HFONT font = GetSharedFont(SharedFont::Listing))
+        for (int id : {ReportText, ReportViewer})
+            SetDlgItemFont(dialog, id, font);
     if (ExpertiseViewerOn() && platform::IsWindowVisible(platform::GetDlgItem(dialog, ReportViewer)))
         (void)ShowInHtmlViewer(dialog, path);
 }

@@ -63,9 +63,11 @@ protected:
         isvelturne = Prefs().isvelturne;
         Prefs().isvelturne = 0;
         ExpertiseSetup().optionsPath = ExpertiseSetupGuard::ShippedFile("check.txt");
+        doc.surveyOpen = true;
     }
     void TearDown() override
     {
+        doc.surveyOpen = false;
         WorkStage() = stage;
         Prefs().isvelturne = isvelturne;
         TabulationFixture::TearDown();
