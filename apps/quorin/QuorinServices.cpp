@@ -9,9 +9,13 @@
 #include "analysis/analyses/regression/RegressionWindow.h"
 #include "analysis/analyses/regression/TwoVariableWindow.h"
 #include "analysis/design/commands/DesignerInstall.h"
+<<<<<<< HEAD
 #include "analysis/design/dialogs/CharacteristicsDialogs.h"
 #include "analysis/design/export/ExportInstall.h"
 #include "analysis/design/library/LibraryInstall.h"
+=======
+#include "analysis/design/expertise/ExpertiseReport.h"
+>>>>>>> i115
 #include "analysis/design/model/DesignerState.h"
 #include "analysis/design/model/Parts.h"
 #include "analysis/design/view/QuestionnaireView.h"
@@ -366,6 +370,7 @@ void FillHomePanelHooks()
     home.publicationPage = quorin::PublicationServices().studyPublicationPage;
     home.runAutomaticAnalysis = [] { (void)quorin::RunAutomaticAnalysis(0); };
     home.observationManagement = quorin::ShowManagementPanel;
+    home.methodologicalReview = [] { quorin::RunMethodologicalExpertise(quorin::TheSurvey()); };
     quorin::Companions().screenCharset = [] { return quorin::GetLanguageCharset(quorin::Languages().screenLanguage); };
 }
 

@@ -80,10 +80,13 @@ struct DesignerNeighbours
 };
 
 // What the designer needs of the text analysis: the dictionary manager on
-// the name buffer of the current dictionary (a glossary or a code list).
+// the name buffer of the current dictionary (a glossary or a code list), and
+// the lemmatiser run on an input file into a result file with an option set
+// (true when it ran; empty while the lemmatiser is not available).
 struct DesignerTextServices
 {
     std::function<void(std::string& path)> manageDictionaries;
+    std::function<bool(const std::string& input, const std::string& output, int options)> lemmatise;
 };
 DesignerTextServices& TextServices();
 

@@ -30,6 +30,8 @@
 #include "analysis/design/view/QuestionnaireView.h"
 #include "analysis/shell/app/CommonCommands.h"
 
+#include "analysis/design/expertise/ExpertiseOptions.h"
+#include "analysis/design/expertise/ExpertiseReport.h"
 #include "analysis/document/DocumentHooks.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/opening/SurveyOpeningServices.h"
@@ -63,6 +65,7 @@
 #include "analysis/shell/help/Help.h"
 #include "analysis/shell/help/HelpContext.h"
 #include "analysis/shell/panels/PanelRoutines.h"
+#include "analysis/shell/panels/HomePanel.h"
 #include "analysis/shell/panels/Stages.h"
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/settings/ShellPaths.h"
@@ -87,6 +90,7 @@
 #include "analysis/text/lexicon/LexiconFile.h"
 #include "analysis/text/workshop/TextWorkshop.h"
 #include "core/Service.h"
+#include "core/io/FileSystem.h"
 #include "core/text/String.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/controls/StandardControls.h"
@@ -106,6 +110,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -1492,4 +1497,70 @@ TEST_F(QuorinServicesTest, ANewSurveyFromTheWizardTakesALibraryQuestionAndIsWrit
     quorin::CloseQuestionnaireView();
     doc.modified = false;
     EXPECT_EQ(quorin::CloseSurvey(doc), 1);
+TEST_F(QuorinServicesTest, TheHomePanelsExpertiseRunsItsThreeSectionsOnTheSampleSurvey)
+{
+    for (const char* name : {"check.txt", "BaremeConseils.txt", "ConseilsAnalyse.txt"})
+        std::filesystem::copy_file(std::string(SUITE_SOURCE_DIR "/data/expertise/") + name, root + "/program/" + name,
+                                   std::filesystem::copy_options::overwrite_existing);
+    ASSERT_NO_FATAL_FAILURE(OpenSampleSurvey("expertise"));
+    quorin::WorkStage() = 2;
+    const auto temporaryFiles = [] {
+        std::vector<std::string> names;
+        const std::string folder = ToNativePath(GetRunTempFolder());
+        std::error_code ignored;
+        if (!folder.empty() && std::filesystem::exists(folder))
+            for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
+                names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> before = temporaryFiles();
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    std::string contextCaption;
+    std::vector<std::string> sections;
+    display.SetStallLimit(20000);
+    display.QueueStep([&contextCaption] {
+        const platform::HWND context = platform::GetActiveWindow();
+        char caption[100] = {};
+        (void)platform::GetWindowText(context, caption, sizeof caption);
+        contextCaption = caption;
+        for (int k = 0; k < 4; k++)
+            (void)quorin::SetComboSelection(context, quorin::ContextFirstChoice + k, 0);
+        (void)quorin::CheckDlgItem(context, quorin::ContextSampleSurvey, 1);
+        for (int k = 0; k < 3; k++)
+            (void)quorin::SetComboSelection(context, quorin::ContextFirstKey + k, k);
+        (void)platform::SendMessage(context, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    display.QueueStep([&sections] {
+        const platform::HWND report = platform::GetActiveWindow();
+        const auto shown = [report] {
+            std::string text;
+            (void)quorin::GetDlgItemString(report, quorin::ReportText, &text, 40000);
+            return text;
+        };
+        sections.push_back(shown());
+        for (int button : {quorin::ReportQuestionnaire, quorin::ReportDataSet})
+        {
+            (void)platform::SendMessage(report, platform::WM_COMMAND, static_cast<platform::WPARAM>(button), 0);
+            sections.push_back(shown());
+        }
+        (void)platform::SendMessage(report, platform::WM_COMMAND, quorin::ReportClose, 0);
+    });
+    ASSERT_TRUE(static_cast<bool>(quorin::HomePanelServices().methodologicalReview)) << "installed at start-up";
+    quorin::HomePanelServices().methodologicalReview();
+    display.SetStallLimit(0);
+    EXPECT_EQ(display.PendingSteps(), 0u);
+    EXPECT_EQ(contextCaption, quorin::FrenchText("Contexte de l'étude"));
+    EXPECT_EQ(quorin::ExpertiseSetup().optionsPath, root + "/program/check.txt") << "found beside the program";
+    ASSERT_EQ(sections.size(), 3u);
+    const std::vector<std::pair<std::size_t, const char*>> headings{
+        {0, "CONSEILS POUR L'ANALYSE"}, {1, "EVALUATION DU QUESTIONNAIRE"}, {2, "EVALUATION DU JEU DE DONNEES"}};
+    for (const auto& [k, heading] : headings)
+        EXPECT_EQ(sections[k].find(heading), 0u) << sections[k];
+    EXPECT_NE(sections[0].find(quorin::FrenchText("Commencez par les tris à plat")), std::string::npos) << sections[0];
+    EXPECT_NE(sections[1].find("Nombre de questions\t"), std::string::npos);
+    EXPECT_NE(sections[2].find("Marge d'erreur"), std::string::npos) << "a sample survey";
+    EXPECT_EQ(quorin::ReadSurveySetting(quorin::TheSurvey(), "contexteenquete"), "0 0 0 0 0 1 0 0 1 2");
+    EXPECT_EQ(temporaryFiles(), before) << "no file left in the temporary folder";
+    (void)quorin::CloseSurvey(quorin::TheSurvey());
 }
