@@ -9,13 +9,10 @@
 #include "analysis/analyses/regression/RegressionWindow.h"
 #include "analysis/analyses/regression/TwoVariableWindow.h"
 #include "analysis/design/commands/DesignerInstall.h"
-<<<<<<< HEAD
 #include "analysis/design/dialogs/CharacteristicsDialogs.h"
 #include "analysis/design/export/ExportInstall.h"
 #include "analysis/design/library/LibraryInstall.h"
-=======
 #include "analysis/design/expertise/ExpertiseReport.h"
->>>>>>> i115
 #include "analysis/design/model/DesignerState.h"
 #include "analysis/design/model/Parts.h"
 #include "analysis/design/view/QuestionnaireView.h"
