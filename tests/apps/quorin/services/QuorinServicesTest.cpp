@@ -1497,6 +1497,8 @@ TEST_F(QuorinServicesTest, ANewSurveyFromTheWizardTakesALibraryQuestionAndIsWrit
     quorin::CloseQuestionnaireView();
     doc.modified = false;
     EXPECT_EQ(quorin::CloseSurvey(doc), 1);
+}
+
 TEST_F(QuorinServicesTest, TheHomePanelsExpertiseRunsItsThreeSectionsOnTheSampleSurvey)
 {
     for (const char* name : {"check.txt", "BaremeConseils.txt", "ConseilsAnalyse.txt"})
