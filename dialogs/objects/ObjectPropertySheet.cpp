@@ -16,6 +16,11 @@
 #include "dialogs/objects/input/InputInputPage.h"
 #include "dialogs/objects/input/InputOptionsPage.h"
 #include "dialogs/objects/ObjectVisibilityPage.h"
+#include "dialogs/objects/results/ResultsFormatPage.h"
+#include "dialogs/objects/variable/VariableContentPage.h"
+#include "dialogs/objects/variable/VariableRulesPage.h"
+#include "dialogs/objects/variable/VariableTablePage.h"
+#include "dialogs/objects/variable/VariableValuesPage.h"
 #include "objects/Object.h"
 #include "objects/drawn/TextBox.h"
 #include "platform/win/WinConstants.h"
@@ -128,7 +133,12 @@ const OwnPage OwnPages[] = {
     {"Calcul", KindExternal, MakePage<ExternRulesPage>},
     {"Calcul", KindTreeNode, MakePage<NodeRulesPage>},
     {"Calcul", KindRelation, MakePage<RelationRulesPage>},
+    {"Contenu", KindVariableCard, MakePage<VariableContentPage>},
+    {"Valeurs", KindVariableCard, MakePage<VariableValuesPage>},
+    {"Calcul", KindVariableCard, MakePage<VariableRulesPage>},
+    {"Tableau", KindVariableCard, MakePage<VariableTablePage>},
     {"Calcul", CardPageKinds, MakeCardProfile},
+    {"Affichage", CardPageKinds | KindTreeNode, MakePage<ResultsFormatPage>},
     {"Affichage", KindShape, MakePage<ShapeFormatPage>},
     {"Affichage", KindTextBox | KindExternal, MakePage<LegendFormatPage>},
     {"Affichage", KindTitle, MakePage<TitleFormatPage>},
