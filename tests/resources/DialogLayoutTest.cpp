@@ -63,6 +63,10 @@ const ShownInTurnEntry ShownInTurnEntries[] = {
     // Its text dictionaries and its code dictionary's button, which the
     // relation page has not.
     {"IDD_OBJPAGE_VARRULES", 10, {{19}, {1, 2}, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, {21, 22, 23, 24, 25, 26, 27, 28}, {29, 30, 31}}},
+    {"IDD_OBJPAGE_VARIABLE", 13, RulesBlockTypes},
+    {"IDD_OBJPAGE_VARIABLE", 13, RulesBlockClassKinds},
+    {"IDD_OBJPAGE_VARIABLE", 13, {{19}, {1, 2}, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, {21, 22, 23, 24, 25, 26, 27, 28}, {29, 30, 31}}},
+    {"IDD_OBJPAGE_VARIABLE", 13, {{26}, {1, 2}, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, {16, 17, 18, 19, 20}, {29, 30, 31}}},
     {"IDD_OBJPAGE_VARRULES", 10, {{26}, {1, 2}, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, {16, 17, 18, 19, 20}, {29, 30, 31}}},
     {"IDD_INSERT_GROUP", 40, RulesBlockTypes},
     {"IDD_INSERT_GROUP", 40, RulesBlockClassKinds},

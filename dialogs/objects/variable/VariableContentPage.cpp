@@ -1,8 +1,7 @@
 #include "dialogs/objects/variable/VariableContentPage.h"
 
-#include "core/Service.h"
 #include "dialogs/objects/ObjectProperties.h"
-#include "forms/pages/FormPageServices.h"
+#include "forms/dialogs/CardProfileDialogs.h"
 #include "objects/cards/variable/VariableObject.h"
 #include "platform/win/WinConstants.h"
 #include "survey/Survey.h"
@@ -30,15 +29,6 @@ constexpr CheckProperty TickedChecks[] = {
 constexpr int TitleTextProperty = 179;
 constexpr int WidthsProperty = 58;
 
-int QuestionIndex(const Survey* survey, const String& name)
-{
-    const Question* question = survey != nullptr ? survey->FindQuestion(name) : nullptr;
-    for (int i = 0; question != nullptr && i < survey->GetQuestionCount(); ++i)
-        if (survey->GetQuestion(i) == question)
-            return i;
-    return -1;
-}
-
 } // namespace
 
 VariableContentPage::VariableContentPage(ObjectProperties& owner) : ObjectPage(owner, "IDD_OBJPAGE_VARCONTENT")
@@ -60,13 +50,7 @@ void VariableContentPage::PrepareControls()
     texts.AddString(Literal("Libellé"));
     texts.AddString(Literal("Libellé court"));
     FillComboBox(GetItem(TitleTextId).GetHandle(), texts);
-    const FormPageSettings* settings = Service<FormPageSettings>::Find();
-    const bool numbered = settings != nullptr && settings->UsesNumberedNames();
-    Strings questions;
-    if (const Survey* survey = GetSurvey())
-        for (int i = 0; i < survey->GetQuestionCount(); ++i)
-            questions.Add(survey->GetQuestion(i)->GetName(numbered).GetText());
-    FillComboBox(GetItem(QuestionId).GetHandle(), questions);
+    FillComboBox(GetItem(QuestionId).GetHandle(), CardQuestionNames(GetSurvey()));
     // The question dialog is not part of this program yet.
     EnableItem(QuestionButtonId, false);
     ObjectPage::PrepareControls();
@@ -112,7 +96,7 @@ void VariableContentPage::LoadFromObjects(unsigned kind, bool defaultStyle, bool
     for (const CheckProperty& check : TickedChecks)
         LoadTicked(check.id, read(check.number));
     SetCheckText(WidthsOnId, WidthsId, read(WidthsProperty));
-    SetComboSelection(QuestionId, single != nullptr ? QuestionIndex(GetSurvey(), single->variableName) : -1);
+    SetComboSelection(QuestionId, single != nullptr ? CardQuestionIndex(GetSurvey(), single->variableName) : -1);
     EndUpdate();
     for (int id : {QuestionLabelId, QuestionId})
         EnableItem(id, single != nullptr);

@@ -1,18 +1,12 @@
 #pragma once
 
 #include "dialogs/objects/ObjectProfilePage.h"
-#include "dialogs/study/computation/RulesBlock.h"
-
-#include <memory>
+#include "dialogs/objects/variable/VariableRulesBinding.h"
 
 class VariableObject;
 
-// "Calcul" of variable cards: the profile the card is computed on, and the
-// computation rules of its question (182 to 211) on the rules block. The
-// values only a single card has (class limits, code reduction and
-// dictionary, custom date periods, the text dictionaries and separators,
-// the grouping text) are read from and written to that card's own rules;
-// with several cards or in style mode their controls are disabled.
+// "Calcul" of variable cards: the profile the card is computed on and the
+// computation rules of its question on the rules block.
 class VariableRulesPage : public ObjectProfilePage
 {
 public:
@@ -22,12 +16,11 @@ public:
     static constexpr int WeightingsId = 46;
 
     explicit VariableRulesPage(ObjectProperties& owner);
-    ~VariableRulesPage() override;
 
     bool ApplyToObjects(unsigned kind, bool defaultStyle, bool selectionOnly) override;
     void LoadFromObjects(unsigned kind, bool defaultStyle, bool selectionOnly) override;
 
-    VariableObject* GetSingleCard() const { return single; }
+    VariableObject* GetSingleCard() const { return rules.GetSingleCard(); }
 
 protected:
     void PrepareControls() override;
@@ -35,10 +28,5 @@ protected:
     platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) override;
 
 private:
-    int Id(int offset) const { return BlockBase + offset; }
-    void UpdateLayout() const;
-
-    Window self;
-    std::unique_ptr<RulesBlock> block;
-    VariableObject* single = nullptr;
+    VariableRulesBinding rules;
 };
