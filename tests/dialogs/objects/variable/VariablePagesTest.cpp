@@ -8,6 +8,8 @@
 #include "dialogs/study/ProfileMenu.h"
 #include "forms/pages/FormPageServices.h"
 #include "platform/display/HeadlessDisplay.h"
+#include "platform/win/Input.h"
+#include "platform/win/Messages.h"
 #include "survey/Survey.h"
 
 namespace {
@@ -291,6 +293,25 @@ TEST_F(VariablePagesTest, TheReferenceShowsItsDataOrItsProfileAndAnEmptyProfileI
               platform::IDOK);
     EXPECT_EQ(card->reference, String("INSEE : 1000;5000"));
     EXPECT_EQ(other->reference, String(""));
+}
+
+TEST_F(VariablePagesTest, TheViewsRequestOpensTheConditionalFormatsOnceWhenItsTimerFires)
+{
+    (void)AddCard("SEXE");
+    Table::OpenFormatsRequest() = true;
+    std::vector<std::string> opened;
+    EXPECT_EQ(RunVariablePage("Tableau",
+                              [&](Window& page) {
+                                  EXPECT_FALSE(Table::OpenFormatsRequest()) << "taken by the first page made";
+                                  static_cast<platform::HeadlessDisplay&>(platform::GetDisplay()).QueueStep([&] {
+                                      Window shown(platform::GetActiveWindow());
+                                      opened.push_back(Utf8(shown.GetText()));
+                                      Click::Click(shown, platform::IDCANCEL);
+                                  });
+                                  (void)platform::SendMessage(page.GetHandle(), platform::WM_TIMER, Table::FormatsTimer, 0);
+                              }),
+              platform::IDOK);
+    EXPECT_EQ(opened, (std::vector<std::string>{"Mise en forme conditionnelle"}));
 }
 
 TEST_F(VariablePagesTest, TheRankUntickedIsZeroAndTheClassKindsAreTheBlocksFive)
