@@ -69,8 +69,13 @@ double ReadNumber(const String& text)
     return ParseNumber(text.GetText(), value) ? value : 0;
 }
 
-// The ids from the remove button to the last "Appliquer à" box but the description.
-bool IsRuleControl(int id) { return id >= ResultsFormatsDialog::RemoveId && id <= ResultsFormatsDialog::LastApplyId && id != 6 && id != ResultsFormatsDialog::DescriptionId; }
+// The ids from the remove button to the last "Appliquer à" box: all but the
+// card's own description edit a rule.
+bool IsRuleControl(int id)
+{
+    using D = ResultsFormatsDialog;
+    return id >= D::RemoveId && id <= D::LastApplyId && id != D::DescriptionLabelId && id != D::DescriptionId;
+}
 
 } // namespace
 

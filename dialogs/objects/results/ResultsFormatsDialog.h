@@ -20,6 +20,7 @@ public:
         ListId = 3,
         AddId = 4,
         RemoveId = 5,
+        DescriptionLabelId = 6,
         DescriptionId = 7,
         ModeId = 9,
         SignificantId = 10,
