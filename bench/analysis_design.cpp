@@ -12,6 +12,7 @@
 #include "analysis/design/view/ViewDrawing.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/answers/AnswerFiles.h"
+#include "analysis/document/exchange/SurveyTools.h"
 #include "analysis/document/opening/SurveyState.h"
 #include "analysis/shell/draw/Fonts.h"
 #include "platform/gdi/DeviceContext.h"
@@ -19,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace
@@ -39,6 +41,9 @@ struct BenchSurvey
         bench_survey::NameFiles(doc, folder.path, "ref");
         doc.version = 5108;
         RefreshSurveyState(doc);
+        // A move with answers saves the questionnaire with them.
+        if (!WriteNewSurveyQuestionnaire(doc))
+            std::abort();
         bench_survey::WriteReferenceAnswers(doc, Observations, 40, 8, 2, 20261215);
         CheckAnswersFile(doc, 0);
         PrepareObservations(doc);
