@@ -15,6 +15,7 @@
 #include "analysis/design/view/ViewDrawing.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/answers/AnswerFiles.h"
+#include "analysis/document/exchange/SurveyTools.h"
 #include "analysis/document/opening/SurveyState.h"
 #include "analysis/document/questionnaire/QuestionTable.h"
 #include "analysis/tabulation/counting/CountingPass.h"
@@ -24,6 +25,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace
@@ -44,6 +46,9 @@ struct BenchSurvey
         bench_survey::NameFiles(doc, folder.path, "ref");
         doc.version = 5108;
         RefreshSurveyState(doc);
+        // A move with answers saves the questionnaire with them.
+        if (!WriteNewSurveyQuestionnaire(doc))
+            std::abort();
         bench_survey::WriteReferenceAnswers(doc, Observations, 40, 8, 2, 20261215);
         CheckAnswersFile(doc, 0);
         PrepareObservations(doc);
