@@ -7,6 +7,7 @@
 #include "dialogs/database/DatabaseExportFile.h"
 #include "dialogs/database/ValueListDialog.h"
 #include "dialogs/database/ValueListHtml.h"
+#include "dialogs/study/Browser.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "stats/hooks/Sample.h"
@@ -45,6 +46,9 @@ DBaseListControls::~DBaseListControls()
 void DBaseListControls::Start(const Window& window)
 {
     host = window;
+    browser = std::make_unique<Browser>();
+    if (!browser->CreateOver(host.GetHandle(), PageArea))
+        browser.reset();
     Strings sorts;
     sorts.Add(InterfaceText("Observations").GetText());
     if (Survey* survey = study.GetSurvey())
@@ -140,7 +144,19 @@ void DBaseListControls::Rebuild()
     String html;
     if (page.IsEmpty() || !BuildPage(html))
         return;
-    if (WriteFileDurably(page, html.GetText(), static_cast<std::size_t>(html.GetLength())))
+    if (WriteFileDurably(page, html.GetText(), static_cast<std::size_t>(html.GetLength())) && browser)
+        (void)browser->Navigate(page);
+}
+
+void DBaseListControls::PrintPage()
+{
+    if (browser)
+        (void)browser->Print();
+}
+
+void DBaseListControls::OpenPageOutside()
+{
+    if (!page.IsEmpty())
         (void)ShellOpen(page);
 }
 

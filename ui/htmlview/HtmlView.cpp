@@ -3,6 +3,7 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/print/PaperSizes.h"
 #include "platform/print/PrintJob.h"
+#include "platform/win/Dialogs.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Paint.h"
@@ -48,6 +49,20 @@ bool HtmlView::Create(const Rect& rect, HWND parent, UINT id)
 {
     return CreateEx(WS_EX_CLIENTEDGE, nullptr, "",
                     WS_CHILD | WS_VISIBLE | WS_BORDER | WS_CLIPSIBLINGS | WS_VSCROLL | WS_TABSTOP, rect, parent, id);
+}
+
+bool HtmlView::CreateOver(HWND dialog, int control)
+{
+    const HWND placeholder = GetDlgItem(dialog, control);
+    Rect box;
+    if (!placeholder || !GetWindowRect(placeholder, &box))
+        return false;
+    Point corners[2] = {{box.left, box.top}, {box.right, box.bottom}};
+    (void)MapWindowPoints(nullptr, dialog, corners, 2);
+    if (!Create(Rect{corners[0].x, corners[0].y, corners[1].x, corners[1].y}, dialog, static_cast<UINT>(control)))
+        return false;
+    (void)ShowWindow(placeholder, SW_HIDE);
+    return true;
 }
 
 bool HtmlView::Navigate(const std::string& address)

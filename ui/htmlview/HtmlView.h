@@ -30,6 +30,8 @@ public:
 
     // A visible child window with a border over the rectangle of the parent.
     [[nodiscard]] bool Create(const platform::Rect& rect, platform::HWND parent, platform::UINT id);
+    // Made over a control of a dialog, which is hidden then, with its id.
+    [[nodiscard]] bool CreateOver(platform::HWND dialog, int control);
     void SetBeforeNavigate(BeforeNavigate handler) { beforeNavigate = std::move(handler); }
 
     // Shows a local file (a path or a file: address). False, and the page
