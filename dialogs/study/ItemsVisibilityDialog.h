@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/gdi/Color.h"
 #include "ui/window/DialogBases.h"
 
 // "Modalités dynamiques": the text of the conditions that decide, category by
