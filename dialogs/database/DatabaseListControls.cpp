@@ -29,10 +29,26 @@ namespace
 // Larger surveys are listed only on request.
 constexpr int ListControlsAutomaticLimit = 500;
 
+// A file of the run's temporary folder named as a page, so that the desktop's
+// browser shows it as one.
+File MakePageFile()
+{
+    const File reserved = File::MakeTempFile();
+    if (reserved.IsEmpty())
+        return File();
+    const File page(reserved + ".htm");
+    std::error_code failed;
+    std::filesystem::rename(ToNativePath(reserved), ToNativePath(page), failed);
+    if (!failed)
+        return page;
+    std::filesystem::remove(ToNativePath(reserved), failed);
+    return File();
+}
+
 } // namespace
 
 DBaseListControls::DBaseListControls(Study& study, bool numbered, std::function<void(Samples&)> collect)
-    : study(study), numbered(numbered), collect(std::move(collect)), page(File::MakeTempFile())
+    : study(study), numbered(numbered), collect(std::move(collect)), page(MakePageFile())
 {
 }
 

@@ -29,6 +29,8 @@ public:
     static constexpr int Sort = 10;
     static constexpr int Order = 11;
     static constexpr int PageArea = 3;
+    // The sheet's page: "Ouvrir dans le navigateur".
+    static constexpr int OpenOutside = 13;
     static constexpr platform::UINT_PTR EditorTimer = 1;
 
     // collect gives the samples of the listed observations at each build.
