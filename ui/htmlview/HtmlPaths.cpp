@@ -1,5 +1,7 @@
 #include "ui/htmlview/HtmlPaths.h"
 
+#include "core/text/HexDigits.h"
+
 #include <cctype>
 #include <vector>
 
@@ -21,17 +23,6 @@ std::string HtmlScheme(const std::string& address)
     return scheme;
 }
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 std::string PercentDecoded(const std::string& text)
 {
     std::string out;
@@ -39,8 +30,8 @@ std::string PercentDecoded(const std::string& text)
     {
         if (text[i] == '%' && i + 2 < text.size())
         {
-            const int high = HexValue(text[i + 1]);
-            const int low = HexValue(text[i + 2]);
+            const int high = HexDigitValue(text[i + 1]);
+            const int low = HexDigitValue(text[i + 2]);
             if (high >= 0 && low >= 0)
             {
                 out += static_cast<char>(high * 16 + low);
