@@ -99,7 +99,7 @@ TEST_F(VariableDialogTest, TheRulesOfSeveralCardsKeepWhatOnlyOneCardHas)
     second->rules.ignoreMissing = 0;
     EXPECT_EQ(RunSimple([&](Simple&, Window& page) {
                   EXPECT_FALSE(platform::IsWindowEnabled(
-                      page.GetItem(Simple::BlockBase + RulesBlock::ClassLimits).GetHandle()));
+                      page.GetItem(int(Simple::BlockBase) + int(RulesBlock::ClassLimits)).GetHandle()));
                   EXPECT_FALSE(page.IsItemChecked(Simple::BlockBase - 2));
                   page.CheckItem(Simple::BlockBase - 2, true);
               }),
