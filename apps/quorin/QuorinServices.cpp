@@ -84,6 +84,9 @@
 #include "analysis/text/workshop/WorkshopServices.h"
 #include "analysis/text/results/LexicalResultWindow.h"
 #include "analysis/text/results/ResultServices.h"
+#include "analysis/text/corpus/TaggedImport.h"
+#include "analysis/text/export/TextExchangeInstall.h"
+#include "analysis/tools/numbering/Numbering.h"
 #include "core/Service.h"
 #include "platform/win/Menus.h"
 #include "platform/win/MessageBox.h"
@@ -532,6 +535,10 @@ void InstallQuorinServices()
     // The panel's result buttons open the lexical results window; the copy and
     // report commands reach it and the workshop's verbatim.
     quorin::InstallLexicalResultServices();
+    // Opening a text to analyse imports it by the corpus or tagged import;
+    // the save-as dialog's "Méthode Alceste" exports its texts.
+    quorin::InstallTextAnalysisExchange();
+    quorin::TaggedPartsDialog() = [](quorin::SurveyDocument& doc) { return quorin::tools::RunPartsDialog(doc); };
 }
 
 void FillShellHandlers()
