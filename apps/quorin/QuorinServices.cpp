@@ -266,6 +266,15 @@ public:
             survey.switchStage(quorin::WorkStage(), quorin::StageOfStageCode(stageCode));
     }
     int CurrentStage() override { return quorin::StageCodeOfStage(quorin::WorkStage()); }
+    // A survey that asks for a side panel of its own (the text analysis's after
+    // an imported text) gets it; the home panel is the stage switch's.
+    bool ApplySidePanel(int kind) override
+    {
+        if (kind == quorin::HomePanel)
+            return false;
+        quorin::SetSidePanelKind(kind);
+        return true;
+    }
     void AddRecentFile(const std::string& path) override
     {
         quorin::CurrentSettings().openSurveyPath = path;

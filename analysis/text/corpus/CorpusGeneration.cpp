@@ -6,6 +6,7 @@
 #include "analysis/document/questionnaire/DesignerServices.h"
 #include "analysis/document/questionnaire/QuestionTable.h"
 #include "analysis/shell/ShellMessages.h"
+#include "analysis/shell/util/FileUtilities.h"
 #include "analysis/shell/util/Words.h"
 #include "core/Service.h"
 #include "core/que/QuestionnaireRecords.h"
@@ -135,6 +136,16 @@ private:
             }
             if (cls == 1)
             {
+                // The plain run at once; the field marks of the open answers become blanks.
+                std::size_t j = i;
+                while (j < end && IsPlain(static_cast<unsigned char>(text[j])))
+                    j++;
+                if (j > i)
+                {
+                    observation.append(text, i, j - i);
+                    i = j;
+                    continue;
+                }
                 observation += c == '*' || c == '|' || c == '\t' ? ' ' : static_cast<char>(c);
                 i++;
                 continue;
@@ -155,6 +166,11 @@ private:
         }
         Emit(2); // the block's end ends its last observation
         return i;
+    }
+
+    bool IsPlain(unsigned char c) const
+    {
+        return classes.Of(c) == 1 && !classes.IsActiveStart(c) && c != '*' && c != '|' && c != '\t';
     }
 
     std::size_t Annotation(const std::string& text, std::size_t i)
@@ -367,6 +383,13 @@ void WriteCorpusObservations(const SurveyDocument& doc, const CorpusLayout& layo
                              CorpusAnnotationState& state, CorpusOutput& output)
 {
     const CorpusImportSettings effective = EffectiveSettings(settings);
+    long long total = 0;
+    for (const CorpusFile& file : files)
+        total += std::max<long long>(0, GetFileLength(file.path));
+    // About one record per sentence of 80 bytes, and the texts themselves.
+    output.texts.reserve(output.texts.size() + static_cast<std::size_t>(total) + static_cast<std::size_t>(total / 64));
+    output.records.reserve(output.records.size() +
+                           static_cast<std::size_t>(total / 80 + 1) * static_cast<std::size_t>(doc.recordSize));
     PassProgress* progress = Service<PassProgress>::Find();
     if (progress != nullptr)
         progress->Open("G\xE9n\xE9ration de l'enqu\xEAte...", false);

@@ -131,9 +131,12 @@ int CreateCorpusSurvey(SurveyDocument& doc, const std::string& target, const Cor
     AssignParts(doc, layout, settings.partCount, output);
     // Line breaks inside the texts as the opening's check wants them, so that
     // the new survey opens without a repair.
-    OpenAnswersRepair checked = RepairOpenAnswersText(output.texts, doc.textQuestionCount, output.count);
-    if (checked.reason.empty())
-        output.texts.swap(checked.text);
+    if (output.texts.find_first_of("\r\n") != std::string::npos)
+    {
+        OpenAnswersRepair checked = RepairOpenAnswersText(output.texts, doc.textQuestionCount, output.count);
+        if (checked.reason.empty())
+            output.texts.swap(checked.text);
+    }
     doc.observationCount = output.count;
     if (!WriteCorpusFiles(doc, output))
     {

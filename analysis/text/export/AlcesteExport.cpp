@@ -19,6 +19,7 @@
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -42,17 +43,22 @@ std::array<unsigned char, 256> WordClasses()
     return table;
 }
 
-std::string UnitText(const std::string& text, const AlcesteExportSettings& settings, const FoldTable& folding,
-                     const std::array<unsigned char, 256>& classes)
+// Appends the unit's text to out, mapped, with its line breaks, trailing
+// blanks and line breaks removed.
+void AppendUnitText(std::string& out, const std::string& text, const AlcesteExportSettings& settings,
+                    const FoldTable& folding, const std::array<unsigned char, 256>& classes)
 {
-    std::string out;
-    out.reserve(text.size() + text.size() / 64 + 2);
+    const std::size_t start = out.size();
+    const int perLine = settings.lineBreaks ? std::max(settings.wordsPerLine, 1) : 0;
+    // Room for the text and a line break after every line of words.
+    out.resize(start + text.size() + (perLine > 0 ? 2 * (text.size() / (2 * static_cast<std::size_t>(perLine)) + 1) : 0));
+    char* to = out.data() + start;
     int words = 0;
     bool inWord = false;
     for (char c : text)
     {
         const auto u = static_cast<unsigned char>(c);
-        out += static_cast<char>(folding.weights[u]);
+        *to++ = static_cast<char>(folding.weights[u]);
         if (classes[u] == 0)
         {
             words += inWord ? 0 : 1;
@@ -60,16 +66,18 @@ std::string UnitText(const std::string& text, const AlcesteExportSettings& setti
             continue;
         }
         // The first separator after the last word of a line ends the line.
-        if (inWord && settings.lineBreaks && words >= settings.wordsPerLine)
+        if (inWord && perLine > 0 && words >= perLine)
         {
-            out += "\r\n";
+            *to++ = '\r';
+            *to++ = '\n';
             words = 0;
         }
         inWord = false;
     }
-    while (!out.empty() && (out.back() == ' ' || out.back() == '\r' || out.back() == '\n'))
-        out.pop_back();
-    return out;
+    std::size_t end = static_cast<std::size_t>(to - out.data());
+    while (end > start && (out[end - 1] == ' ' || out[end - 1] == '\r' || out[end - 1] == '\n'))
+        end--;
+    out.resize(end);
 }
 
 bool HasWord(const std::string& text, const std::array<unsigned char, 256>& classes)
@@ -80,9 +88,11 @@ bool HasWord(const std::string& text, const std::array<unsigned char, 256>& clas
     return false;
 }
 
-std::string MainText(SurveyDocument& doc, int question, int observation)
+// The main question's text of the observation, left in the document's current text.
+const std::string& MainText(SurveyDocument& doc, int question, int observation)
 {
-    return GetOpenAnswerText(doc, question, observation) > 0 ? doc.openAnswers.current : std::string();
+    static const std::string none;
+    return GetOpenAnswerText(doc, question, observation) > 0 ? doc.openAnswers.current : none;
 }
 
 } // namespace
@@ -117,7 +127,9 @@ std::string AlcesteUnitHeader(SurveyDocument& doc, int observation, const std::v
 
 std::string AlcesteUnitText(const std::string& text, const AlcesteExportSettings& settings)
 {
-    return UnitText(text, settings, MakeFoldTable(true, !settings.removeAccents), WordClasses());
+    std::string out;
+    AppendUnitText(out, text, settings, MakeFoldTable(true, !settings.removeAccents), WordClasses());
+    return out;
 }
 
 bool WriteAlcesteFile(SurveyDocument& doc, const std::string& path, const AlcesteExportSettings& settings,
@@ -128,12 +140,14 @@ bool WriteAlcesteFile(SurveyDocument& doc, const std::string& path, const Alcest
     const FoldTable folding = MakeFoldTable(true, !settings.removeAccents);
     const std::array<unsigned char, 256> classes = WordClasses();
     std::string file;
+    // The texts and their headers: about the open answers' size.
+    file.reserve(doc.openAnswers.text.size() + static_cast<std::size_t>(doc.observationCount) * (8 + 12 * context.size()));
     bool first = true;
     for (int i = 0; i < doc.observationCount; i++)
     {
         if (!IsObservationSelected(doc, i))
             continue;
-        const std::string text = MainText(doc, settings.mainQuestion, i);
+        const std::string& text = MainText(doc, settings.mainQuestion, i);
         if (settings.skipEmpty && !HasWord(text, classes))
             continue;
         if (!first)
@@ -141,7 +155,7 @@ bool WriteAlcesteFile(SurveyDocument& doc, const std::string& path, const Alcest
         first = false;
         file += AlcesteUnitHeader(doc, i, context);
         file += "\r\n";
-        file += UnitText(text, settings, folding, classes);
+        AppendUnitText(file, text, settings, folding, classes);
     }
     return ReplaceFileDurably(path, file);
 }
