@@ -86,6 +86,7 @@
 #include "analysis/text/results/ResultServices.h"
 #include "analysis/text/corpus/TaggedImport.h"
 #include "analysis/text/export/TextExchangeInstall.h"
+#include "analysis/text/sampling/SamplingAid.h"
 #include "analysis/tools/numbering/Numbering.h"
 #include "core/Service.h"
 #include "platform/win/Menus.h"
@@ -545,9 +546,14 @@ void InstallQuorinServices()
     // report commands reach it and the workshop's verbatim.
     quorin::InstallLexicalResultServices();
     // Opening a text to analyse imports it by the corpus or tagged import;
-    // the save-as dialog's "Méthode Alceste" exports its texts.
+    // the save-as dialog's "MÃ©thode Alceste" exports its texts.
     quorin::InstallTextAnalysisExchange();
     quorin::TaggedPartsDialog() = [](quorin::SurveyDocument& doc) { return quorin::tools::RunPartsDialog(doc); };
+    // The sampling aid is a named tool for the data tools' pages that offer it.
+    quorin::ManagementTools()[quorin::SamplingAidTool] = [](int) {
+        quorin::RunSamplingAid(quorin::TheSurvey());
+        return 1;
+    };
 }
 
 void FillShellHandlers()

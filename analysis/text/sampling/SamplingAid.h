@@ -56,6 +56,9 @@ void ComputeSampling(SamplingValues& values);
 // The result text, numbers with decimals given.
 std::string SamplingResultText(const SamplingValues& values, int decimals);
 
+// The name under which the start-up offers the dialog to the data tools.
+inline constexpr const char* SamplingAidTool = "SamplingHelp";
+
 // The dialog, modal, on the open survey's observation count.
 void RunSamplingAid(const SurveyDocument& doc);
 platform::INT_PTR SamplingAidDialogProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,

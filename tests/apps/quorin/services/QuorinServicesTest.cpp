@@ -64,6 +64,7 @@
 #include "analysis/analyses/output/ReportOutputRun.h"
 #include "analysis/text/lexicon/TextLexicon.h"
 #include "analysis/text/export/AlcesteExport.h"
+#include "analysis/text/sampling/SamplingAid.h"
 #include "analysis/document/opening/SaveAsDialog.h"
 #include "analysis/document/opening/TextExchanges.h"
 #include "analysis/document/opening/DataFileOpening.h"
@@ -1308,4 +1309,34 @@ TEST_F(QuorinServicesTest, ATextToAnalyseBecomesASurveyAndItsTextsAreExportedFor
                        "\r\n\r\n0003 *Le jour revient.\r\nLe jour revient.");
     quorin::SetSidePanelKind(quorin::HomePanel);
     (void)quorin::CloseSurvey(doc);
+}
+
+// The start-up offers the sampling aid to the data tools under its name: it
+// opens on the open survey's observations and computes with the risk chosen.
+TEST_F(QuorinServicesTest, TheSamplingAidIsOfferedToTheDataToolsAtStartUp)
+{
+    ASSERT_EQ(quorin::RegisterWindowClasses(), 1);
+    ASSERT_TRUE(quorin::tools::IsToolAvailable(quorin::SamplingAidTool));
+    quorin::TheSurvey().observationCount = 1000;
+    const int decimals = quorin::CurrentSettings().ratioDecimals;
+    quorin::CurrentSettings().ratioDecimals = 2;
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    std::string caption;
+    std::string result;
+    display.QueueStep([&] {
+        const platform::HWND dialog = platform::GetActiveWindow();
+        char text[1024] = "";
+        (void)platform::GetWindowText(dialog, text, sizeof text);
+        caption = text;
+        (void)platform::SetDlgItemText(dialog, quorin::SamplingFrequencyEdit, "50");
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, quorin::SamplingCompute, 0);
+        (void)platform::GetWindowText(platform::GetDlgItem(dialog, quorin::SamplingResult), text, sizeof text);
+        result = text;
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    EXPECT_EQ(quorin::tools::RunNamedTool(quorin::SamplingAidTool), 1);
+    EXPECT_EQ(caption, quorin::FrenchText("Aide à l'échantillonnage"));
+    EXPECT_NE(result.find("46.90% < p < 53.10%"), std::string::npos) << result;
+    quorin::CurrentSettings().ratioDecimals = decimals;
+    quorin::TheSurvey().observationCount = 0;
 }
