@@ -3,7 +3,12 @@
 // the sort by frequency, one concordance of the most frequent word, the
 // lexical cross table of the 500 most frequent words, the repeated segments
 // with the default settings and the verbatim listing of 1,000 answers.
+#include "analysis/document/SurveyDocument.h"
+#include "analysis/shell/util/Words.h"
 #include "analysis/text/concordance/Concordance.h"
+#include "analysis/text/corpus/CorpusImport.h"
+#include "analysis/text/corpus/CorpusSettings.h"
+#include "analysis/text/export/AlcesteExport.h"
 #include "analysis/text/concordance/CorpusTexts.h"
 #include "analysis/text/lexicon/LexiconBuild.h"
 #include "analysis/text/lexicon/TextLexicon.h"
@@ -16,6 +21,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <numeric>
 #include <random>
 #include <string>
@@ -182,9 +190,117 @@ void VerbatimListingOf1000Answers(benchmark::State& state)
 
 } // namespace
 
+// A 50 MB text of sentences (fixed seed) with a mark annotation every 40
+// sentences, in a folder of its own; the survey made of it in sentence mode,
+// then its Alceste export with the mark as context variable.
+struct CorpusBench
+{
+    CorpusBench()
+    {
+        quorin::Words().wordSeparators = "\\ \" ' - = + & # % ^ \xA7 @ ~ ` ";
+        quorin::Words().groupSeparators = " , / ( ) { } [ ] < > ";
+        quorin::Words().sentenceSeparators = " . ? ! : ; ";
+        std::string pattern = (std::filesystem::temp_directory_path() / "bench-corpus-XXXXXX").string();
+        folder = mkdtemp(pattern.data()) ? pattern : std::string("/tmp");
+        std::mt19937 random(20261217);
+        std::string text;
+        text.reserve(50u << 20);
+        for (int sentence = 0; text.size() < (50u << 20); sentence++)
+        {
+            if (sentence % 40 == 0)
+                text += "[M=groupe " + std::to_string(sentence / 40 % 200) + "] ";
+            const int words = 6 + static_cast<int>(random() % 20);
+            for (int k = 0; k < words; k++)
+                text += Answers()[random() % Answers().size()].substr(0, 6) + (k + 1 < words ? " " : "");
+            text += sentence % 7 == 0 ? " !\r\n" : ". ";
+        }
+        path = folder + "/corpus.txt";
+        std::ofstream(path, std::ios::binary) << text;
+        bytes = static_cast<long long>(text.size());
+        settings.cutMode = quorin::CutBySentence;
+        settings.levelSeparators = {". ? ! \r\n", "", ""};
+        settings.annotationsOn = true;
+        settings.kindTicked[quorin::KindSlot(quorin::MarkKind)] = true;
+        settings.kindMet[quorin::KindSlot(quorin::MarkKind)] = true;
+        quorin::FillDefaultAnnotationNames(settings);
+    }
+    ~CorpusBench()
+    {
+        std::error_code ignored;
+        if (folder != "/tmp")
+            std::filesystem::remove_all(folder, ignored);
+    }
+    std::string Import(quorin::SurveyDocument& doc, int run)
+    {
+        const std::string target = folder + "/corpus" + std::to_string(run) + ".que";
+        if (quorin::CreateCorpusSurvey(doc, target, settings, {quorin::MakeCorpusFile(path)}) != 1)
+            return {};
+        return target;
+    }
+    std::string folder;
+    std::string path;
+    long long bytes = 0;
+    quorin::CorpusImportSettings settings;
+};
+
+CorpusBench& Corpus()
+{
+    static CorpusBench corpus;
+    return corpus;
+}
+
+void SentenceImportOf50Megabytes(benchmark::State& state)
+{
+    CorpusBench& corpus = Corpus();
+    int run = 0;
+    for (auto _ : state)
+    {
+        quorin::SurveyDocument doc;
+        const std::string target = corpus.Import(doc, run++);
+        if (target.empty())
+        {
+            state.SkipWithError("the import failed");
+            return;
+        }
+        state.PauseTiming();
+        for (const char* extension : {".que", ".rep", ".ouv"})
+            std::filesystem::remove(target.substr(0, target.size() - 4) + extension);
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * corpus.bytes);
+}
+
+void AlcesteExportOfTheCorpusSurvey(benchmark::State& state)
+{
+    CorpusBench& corpus = Corpus();
+    quorin::SurveyDocument doc;
+    if (corpus.Import(doc, 1000).empty())
+    {
+        state.SkipWithError("the import failed");
+        return;
+    }
+    quorin::AlcesteExportSettings settings;
+    settings.mainQuestion = 0;
+    const std::string out = corpus.folder + "/alceste.txt";
+    long long written = 0;
+    for (auto _ : state)
+    {
+        if (!quorin::WriteAlcesteFile(doc, out, settings, {1}))
+        {
+            state.SkipWithError("the export failed");
+            return;
+        }
+        written = static_cast<long long>(std::filesystem::file_size(out));
+    }
+    state.counters["observations"] = doc.observationCount;
+    state.SetBytesProcessed(state.iterations() * written);
+}
+
 BENCHMARK(LexicalCrossTableOf500Words)->Unit(benchmark::kMillisecond);
 BENCHMARK(RepeatedSegmentsWithTheDefaults)->Unit(benchmark::kMillisecond);
 BENCHMARK(VerbatimListingOf1000Answers)->Unit(benchmark::kMillisecond);
 BENCHMARK(BuildLexicon)->Unit(benchmark::kMillisecond);
 BENCHMARK(SortLexicon)->Unit(benchmark::kMillisecond);
 BENCHMARK(ConcordanceOfTheMostFrequentWord)->Unit(benchmark::kMillisecond);
+BENCHMARK(SentenceImportOf50Megabytes)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(AlcesteExportOfTheCorpusSurvey)->Unit(benchmark::kMillisecond)->Iterations(3);

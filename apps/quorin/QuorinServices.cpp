@@ -91,6 +91,10 @@
 #include "analysis/text/workshop/WorkshopServices.h"
 #include "analysis/text/results/LexicalResultWindow.h"
 #include "analysis/text/results/ResultServices.h"
+#include "analysis/text/corpus/TaggedImport.h"
+#include "analysis/text/export/TextExchangeInstall.h"
+#include "analysis/text/sampling/SamplingAid.h"
+#include "analysis/tools/numbering/Numbering.h"
 #include "core/Service.h"
 #include "platform/win/Menus.h"
 #include "platform/win/MessageBox.h"
@@ -270,6 +274,15 @@ public:
             survey.switchStage(quorin::WorkStage(), quorin::StageOfStageCode(stageCode));
     }
     int CurrentStage() override { return quorin::StageCodeOfStage(quorin::WorkStage()); }
+    // A survey that asks for a side panel of its own (the text analysis's after
+    // an imported text) gets it; the home panel is the stage switch's.
+    bool ApplySidePanel(int kind) override
+    {
+        if (kind == quorin::HomePanel)
+            return false;
+        quorin::SetSidePanelKind(kind);
+        return true;
+    }
     void AddRecentFile(const std::string& path) override
     {
         quorin::CurrentSettings().openSurveyPath = path;
@@ -541,6 +554,15 @@ void InstallQuorinServices()
     // The panel's result buttons open the lexical results window; the copy and
     // report commands reach it and the workshop's verbatim.
     quorin::InstallLexicalResultServices();
+    // Opening a text to analyse imports it by the corpus or tagged import;
+    // the save-as dialog's "Méthode Alceste" exports its texts.
+    quorin::InstallTextAnalysisExchange();
+    quorin::TaggedPartsDialog() = [](quorin::SurveyDocument& doc) { return quorin::tools::RunPartsDialog(doc); };
+    // The sampling aid is a named tool for the data tools' pages that offer it.
+    quorin::ManagementTools()[quorin::SamplingAidTool] = [](int) {
+        quorin::RunSamplingAid(quorin::TheSurvey());
+        return 1;
+    };
 }
 
 void FillShellHandlers()

@@ -238,7 +238,7 @@ platform::INT_PTR ExchangeOptionsProc(HWND dialog, platform::UINT message, platf
 }
 
 // A separator in the dialog's notation; a blank shows as the character 8.
-std::string ExchangeSeparatorShown(char c) { return ShowSeparatorNotation(std::string(1, c == ' ' ? '\x08' : c)); }
+std::string ExchangeSeparatorShown(char c) { return FormatSeparatorNotation(std::string(1, c == ' ' ? '\x08' : c)); }
 
 // The first character of the notation, or the old one when the edit is empty.
 char ExchangeSeparatorRead(HWND dialog, int id, char old)

@@ -91,7 +91,7 @@ void MarkEveryQuestion(SurveyDocument& doc, bool transfer)
         runtime.marks[transfer ? 1 : 0] = 1;
 }
 
-std::string ShowSeparatorNotation(const std::string& characters)
+std::string FormatSeparatorNotation(const std::string& characters)
 {
     std::string out;
     for (std::size_t i = 0; i < characters.size(); i++)
@@ -121,18 +121,31 @@ std::string ParseSeparatorNotation(const std::string& text)
         char c = text[i];
         if (c == ' ')
             continue;
-        if (c == '^' && i + 1 < text.size())
+        if (c != '^')
         {
-            char code = static_cast<char>(text[i + 1] | 0x20);
-            const char* mapped = code == 'p' || code == 'r' ? "\r" : code == 't' ? "\t" : code == 'b' ? " " : nullptr;
-            if (mapped)
-            {
-                out += mapped;
-                i++;
-                continue;
-            }
+            out += c;
+            continue;
         }
-        out += c;
+        // After one '^' the codes are taken in a fixed order, each at most once.
+        bool coded = false;
+        auto take = [&](char lower, const char* characters)
+        {
+            if (i + 1 < text.size() && (text[i + 1] | 0x20) == lower)
+            {
+                out += characters;
+                i++;
+                coded = true;
+                return true;
+            }
+            return false;
+        };
+        if (!take('p', "\r\n"))
+            (void)take('r', "\r\n");
+        (void)take('t', "\t");
+        (void)take('b', " ");
+        // A '^' before any other character is dropped; that character stands for itself.
+        if (!coded && i + 1 < text.size() && text[i + 1] != ' ')
+            out += text[++i];
     }
     return out;
 }
@@ -140,9 +153,9 @@ std::string ParseSeparatorNotation(const std::string& text)
 std::string DescribeSeparators(const ExchangeSettings& settings)
 {
     return FillPlaceholders("'#' entre variables, \r\n'#' entre observations, \r\n'#' pour les non-r\xE9ponses",
-                            {ShowSeparatorNotation(std::string(1, settings.fieldSeparator)),
-                             ShowSeparatorNotation(std::string(1, settings.recordSeparator)),
-                             ShowSeparatorNotation(std::string(1, settings.missingChar))});
+                            {FormatSeparatorNotation(std::string(1, settings.fieldSeparator)),
+                             FormatSeparatorNotation(std::string(1, settings.recordSeparator)),
+                             FormatSeparatorNotation(std::string(1, settings.missingChar))});
 }
 
 } // namespace quorin

@@ -46,12 +46,16 @@ void SetTransferMark(SurveyDocument& doc, int question, bool on);
 void ClearExchangeMarks(SurveyDocument& doc);
 void MarkEveryQuestion(SurveyDocument& doc, bool transfer);
 
-// The notation of the separators dialog: "^p" a CR (with its LF), "^t" a
-// tab, "^b" a blank (or the character 8 that stands for one), any other
-// character as itself, each followed by a blank.
-std::string ShowSeparatorNotation(const std::string& characters);
-// The characters of a notation: ^p and ^r a line break (CR), ^t a tab, ^b a
-// blank, others as they are; blanks not written as ^b are skipped.
+// The separator notation of every separator field of the program: "^p" a CR
+// (with its LF), "^t" a tab, "^b" a blank (or the character 8 that stands
+// for one), any other character as itself, each followed by a blank; an
+// empty set gives "".
+std::string FormatSeparatorNotation(const std::string& characters);
+// The characters of a notation: "^p" and "^r" a CR LF pair, "^t" a tab, "^b"
+// a blank; after one '^' the codes p|r, t, b are taken in that order, each
+// once (so "^ptb" is CR LF TAB blank); a '^' before any other character is
+// dropped and that character stands for itself. Blanks not written as "^b"
+// are skipped.
 std::string ParseSeparatorNotation(const std::string& text);
 // "'#' entre variables, ..." with the three separators in notation.
 std::string DescribeSeparators(const ExchangeSettings& settings);

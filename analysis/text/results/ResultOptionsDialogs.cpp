@@ -12,6 +12,7 @@
 #include "platform/win/Dialogs.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
 
 #include <cstring>
 

@@ -151,28 +151,30 @@ int MarkByValues(SurveyDocument& doc, int q, const std::string& file)
     return marked;
 }
 
-int MarkRandomDeletions(SurveyDocument& doc, int n)
-{
-    int count = doc.observationCount;
-    for (int i = 0; i < count; i++)
-        doc.entryMarks[static_cast<std::size_t>(i)] = 1;
-    n = std::min(n, count);
-    int marked = 0;
-    for (int k = 0; k < n; k++)
-    {
-        int i = RandomNumber() % count;
-        for (int step = 0; step < count; step++, i = (i + 1) % count)
-            if (!doc.deletedFlags[static_cast<std::size_t>(i)] && doc.entryMarks[static_cast<std::size_t>(i)])
-            {
-                DeletionMark(doc, i);
-                marked++;
-                break;
-            }
-    }
-    return marked;
-}
-
 } // namespace
+
+int DrawRandomSample(SurveyDocument& doc, int count)
+{
+    const int total = std::min(doc.observationCount, static_cast<int>(std::min(doc.entryMarks.size(), doc.deletedFlags.size())));
+    int drawn = 0;
+    for (int k = 0; k < count && total > 0; k++)
+    {
+        // Two draws of the generator, so that every observation of a large survey can be the start.
+        const long long start = ((static_cast<long long>(RandomNumber()) << 15) | RandomNumber()) % total;
+        int found = -1;
+        for (int step = 0; step < total && found < 0; step++)
+        {
+            const auto i = static_cast<std::size_t>((start + step) % total);
+            if (doc.entryMarks[i] && !doc.deletedFlags[i])
+                found = static_cast<int>(i);
+        }
+        if (found < 0)
+            break; // no eligible observation is left undrawn
+        DeletionMark(doc, found);
+        drawn++;
+    }
+    return drawn;
+}
 
 int MarkDeletions(SurveyDocument& doc, const DeletionRequest& r)
 {
@@ -209,7 +211,10 @@ int MarkDeletions(SurveyDocument& doc, const DeletionRequest& r)
                     DeletionMark(doc, i), marked++;
         }
         break;
-    case DeleteRandom: marked = MarkRandomDeletions(doc, r.count); break;
+    case DeleteRandom:
+        std::fill(doc.entryMarks.begin(), doc.entryMarks.end(), 1);
+        marked = DrawRandomSample(doc, r.count);
+        break;
     case DeleteValues: marked = MarkByValues(doc, r.question, r.valuesText); break;
     default: break;
     }

@@ -65,6 +65,12 @@ struct DeletionRequest
     std::string valuesText; // the file of values, read whole
 };
 
+// Draws count observations at random among those whose entry mark is set
+// (eligible) and not yet marked deleted (drawn), and marks them deleted: each
+// draw starts at a pseudo-random observation (the program's generator) and
+// takes the first eligible undrawn one from there on, wrapping at the end.
+// Stops when none is left; the number drawn.
+int DrawRandomSample(SurveyDocument& doc, int count);
 // Marks the observations of the request (the marks are cleared first); the
 // number marked.
 int MarkDeletions(SurveyDocument& doc, const DeletionRequest& request);

@@ -167,13 +167,46 @@ TEST_F(DelimitedExportTest, AFailedWriteLeavesNoFile)
     EXPECT_EQ(ExportOutcome::NothingMarked, ExportAnswersToFile(doc, Path("none.txt"), settings));
 }
 
-TEST(ExchangeNotation, ShowsAndParsesSeparators)
+TEST(ExchangeNotation, ParsesSeparatorSets)
 {
-    EXPECT_EQ("^p ^t ^b ; ", ShowSeparatorNotation("\r\n\t ;"));
-    EXPECT_EQ("\r\t ;", ParseSeparatorNotation("^p ^t ^b ;"));
-    EXPECT_EQ("\r", ParseSeparatorNotation("^r"));
-    EXPECT_EQ("", ParseSeparatorNotation("   "));
+    struct Case
+    {
+        const char* notation;
+        const char* characters;
+    };
+    const Case cases[] = {
+        {"^rb", "\r\n "},          {"^tb^p", "\t \r\n"},       {"^ptb", "\r\n\t "},
+        {"^t^p", "\t\r\n"},        {"^x", "x"},                 {"a b", "ab"},
+        {"^p ^t ^b ;", "\r\n\t ;"}, {"^R", "\r\n"},             {"   ", ""},
+        {"^", ""},                  {"^bt", " t"},               {"$ \xA7", "$\xA7"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.characters, ParseSeparatorNotation(c.notation)) << c.notation;
+}
+
+TEST(ExchangeNotation, FormatsSeparatorSets)
+{
+    EXPECT_EQ(". ? ! ^p ", FormatSeparatorNotation(std::string{'.', '?', '!', '\r', '\n'}));
+    EXPECT_EQ("", FormatSeparatorNotation(""));
+    EXPECT_EQ("^p ^t ^b ; ", FormatSeparatorNotation("\r\n\t ;"));
+    // A lone CR is a line break too; the character 8 stands for a blank.
+    EXPECT_EQ("^p ^b ", FormatSeparatorNotation("\r\x08"));
+    // Written back and read again, a set is itself.
+    for (const char* set : {"\r\n\t ", ".?!", "$"})
+        EXPECT_EQ(set, ParseSeparatorNotation(FormatSeparatorNotation(set))) << set;
     ExchangeSettings s;
     EXPECT_EQ("'^t ' entre variables, \r\n'^p ' entre observations, \r\n'- ' pour les non-r\xE9ponses",
               DescribeSeparators(s));
+}
+
+TEST_F(DelimitedExportTest, RecordSeparatorWrittenInNotationEndsRecordsWithCrLf)
+{
+    SmallSurvey();
+    AppendObservation(Fields(1, 0, 0, 1));
+    AppendObservation(Fields(2, 0, 0, 2));
+    PrepareObservations(doc);
+    settings.namesLine = false;
+    settings.recordSeparator = ParseSeparatorNotation("^p").front();
+    settings.fieldSeparator = ParseSeparatorNotation("^b").front();
+    EXPECT_EQ("Oui - - 1,00\r\nNon - - 2,00\r\n", Export());
 }

@@ -78,6 +78,12 @@
 #include "analysis/tabulation/output/ActiveViewTransfer.h"
 #include "analysis/analyses/output/ReportOutputRun.h"
 #include "analysis/text/lexicon/TextLexicon.h"
+#include "analysis/text/export/AlcesteExport.h"
+#include "analysis/text/sampling/SamplingAid.h"
+#include "analysis/document/opening/SaveAsDialog.h"
+#include "analysis/document/opening/TextExchanges.h"
+#include "analysis/document/opening/DataFileOpening.h"
+#include "analysis/shell/panels/PanelRoutines.h"
 #include "analysis/text/results/LexicalResultWindow.h"
 #include "analysis/text/results/SegmentWindows.h"
 #include "analysis/text/segments/RepeatedSegments.h"
@@ -1565,4 +1571,115 @@ TEST_F(QuorinServicesTest, TheHomePanelsExpertiseRunsItsThreeSectionsOnTheSample
     EXPECT_EQ(quorin::ReadSurveySetting(quorin::TheSurvey(), "contexteenquete"), "0 0 0 0 0 1 0 0 1 2");
     EXPECT_EQ(temporaryFiles(), before) << "no file left in the temporary folder";
     (void)quorin::CloseSurvey(quorin::TheSurvey());
+}
+
+// The whole road of a text to analyse with the program's own services:
+// "Ouvrir un fichier de données", "Un texte à analyser", "Les textes sont
+// annotés", the text-open dialog and the review of the names make the survey,
+// which opens with the text-analysis side panel; "Enregistrer sous..." and
+// "Méthode Alceste" then write its texts for that method.
+TEST_F(QuorinServicesTest, ATextToAnalyseBecomesASurveyAndItsTextsAreExportedForAlceste)
+{
+    platform::SetMessageBoxEcho(false);
+    ASSERT_EQ(quorin::RegisterWindowClasses(), 1);
+    ASSERT_NE(Service<quorin::TextAnalysisExchange>::Find(), nullptr);
+    const std::string folder = root + "/corpus";
+    std::filesystem::create_directories(folder);
+    const std::string text = folder + "/entretiens.txt";
+    {
+        std::ofstream out(text, std::ios::binary);
+        out << "Le ciel est bleu.\r\n\r\nLa nuit tombe.\r\nLe jour revient.\r\n";
+    }
+    ChosenFile chooser(text);
+    ScopedService<quorin::FileDialogRunner> installed(&chooser);
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    const auto end = [](int button) {
+        (void)platform::PostMessage(platform::GetActiveWindow(), platform::WM_COMMAND,
+                                    static_cast<platform::WPARAM>(button), 0);
+    };
+    // The kind of data: a text to analyse.
+    display.QueueStep([&end] {
+        const platform::HWND dialog = platform::GetActiveWindow();
+        for (int id = 101; id <= 106; id++)
+            platform::CheckDlgButton(dialog, id, id == 105 ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+        end(platform::IDOK);
+    });
+    display.QueueStep([&end] { end(platform::IDOK); }); // "Les textes sont annotés"
+    display.QueueStep([&end] {
+        const platform::HWND dialog = platform::GetActiveWindow();
+        for (int id : {31, 32, 33, 34, 35})
+            platform::CheckDlgButton(dialog, id, id == 32 ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+        end(platform::IDOK);
+    }); // "&Paragraphe"
+    display.QueueStep([&end] { end(platform::IDOK); }); // the names of the variables
+    quorin::SurveyDocument& doc = quorin::TheSurvey();
+    doc.surveyOpen = false;
+    ASSERT_EQ(quorin::ChooseDataFileKind(2), 1);
+    ASSERT_EQ(quorin::DataFileKind(), quorin::TextToAnalyse);
+    ASSERT_TRUE(static_cast<bool>(quorin::StartActions().openDataFile));
+    EXPECT_EQ(quorin::StartActions().openDataFile("", quorin::DataFileKind()), 1);
+    EXPECT_EQ(display.PendingSteps(), 0u);
+    ASSERT_TRUE(doc.surveyOpen);
+    EXPECT_EQ(doc.surveyFileName, folder + "/entretiens.que");
+    EXPECT_EQ(doc.observationCount, 3);
+    EXPECT_STREQ(doc.Question(0).Variable.Get(), "TEXTE");
+    EXPECT_EQ(quorin::SidePanel().kind, quorin::TextPanel);
+
+    // The conversion for the Alceste method, its options (the text and a
+    // context variable: the text itself), then the file's name (the name
+    // proposed, the survey's with ".TXT", would be the text's own here).
+    const std::string exported = folder + "/pour-alceste.txt";
+    chooser.path = exported;
+    display.QueueStep([&end] {
+        const platform::HWND dialog = platform::GetActiveWindow();
+        platform::CheckDlgButton(dialog, quorin::SaveAsBackup, platform::BST_UNCHECKED);
+        platform::CheckDlgButton(dialog, quorin::SaveAsConversion, platform::BST_CHECKED);
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, quorin::SaveAsConversion, 0);
+        const std::string method = quorin::TranslateScreenText("M\xE9thode Alceste");
+        (void)quorin::SetComboSelection(dialog, 18, quorin::FindComboString(dialog, 18, method));
+        end(platform::IDOK);
+    });
+    display.QueueStep([&end] {
+        const platform::HWND dialog = platform::GetActiveWindow();
+        (void)quorin::SelectListItems(dialog, quorin::AlcesteContextList, 0, true);
+        end(platform::IDOK);
+    });
+    EXPECT_EQ(quorin::RunSaveAsDialog(doc), 1);
+    EXPECT_EQ(display.PendingSteps(), 0u);
+    std::ifstream in(exported, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(written, "0001 *Le ciel est bleu.\r\nLe ciel est bleu.\r\n\r\n0002 *La nuit tombe.\r\nLa nuit tombe."
+                       "\r\n\r\n0003 *Le jour revient.\r\nLe jour revient.");
+    quorin::SetSidePanelKind(quorin::HomePanel);
+    (void)quorin::CloseSurvey(doc);
+}
+
+// The start-up offers the sampling aid to the data tools under its name: it
+// opens on the open survey's observations and computes with the risk chosen.
+TEST_F(QuorinServicesTest, TheSamplingAidIsOfferedToTheDataToolsAtStartUp)
+{
+    ASSERT_EQ(quorin::RegisterWindowClasses(), 1);
+    ASSERT_TRUE(quorin::tools::IsToolAvailable(quorin::SamplingAidTool));
+    quorin::TheSurvey().observationCount = 1000;
+    const int decimals = quorin::CurrentSettings().ratioDecimals;
+    quorin::CurrentSettings().ratioDecimals = 2;
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    std::string caption;
+    std::string result;
+    display.QueueStep([&] {
+        const platform::HWND dialog = platform::GetActiveWindow();
+        char text[1024] = "";
+        (void)platform::GetWindowText(dialog, text, sizeof text);
+        caption = text;
+        (void)platform::SetDlgItemText(dialog, quorin::SamplingFrequencyEdit, "50");
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, quorin::SamplingCompute, 0);
+        (void)platform::GetWindowText(platform::GetDlgItem(dialog, quorin::SamplingResult), text, sizeof text);
+        result = text;
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    EXPECT_EQ(quorin::tools::RunNamedTool(quorin::SamplingAidTool), 1);
+    EXPECT_EQ(caption, quorin::FrenchText("Aide à l'échantillonnage"));
+    EXPECT_NE(result.find("46.90% < p < 53.10%"), std::string::npos) << result;
+    quorin::CurrentSettings().ratioDecimals = decimals;
+    quorin::TheSurvey().observationCount = 0;
 }
