@@ -24,6 +24,8 @@
 #include "analysis/tools/pipeline/KindTable.h"
 #include "analysis/tools/pipeline/VariableCommit.h"
 #include "analysis/tools/pipeline/VariablePipeline.h"
+#include "analysis/tools/qualify/NonResponses.h"
+#include "analysis/tools/qualify/Qualification.h"
 #include "analysis/tools/replace/ReplaceValues.h"
 #include "analysis/tools/scores/Scores.h"
 #include "analysis/tools/transform/DichotomousTools.h"
@@ -71,6 +73,8 @@ void InstallDataTools()
     tools::RegisterRegroupKinds();
     tools::RegisterDerivationKinds();
     tools::RegisterScoreKind();
+    tools::RegisterQualificationKinds();
+    tools::RegisterNeighbourKind();
     // The scales are in use from the start ("Activer le barème").
     TheSurvey().categoryValuesOn = true;
     NewVariablePipeline() = AppendNamedVariable;
@@ -110,6 +114,8 @@ void InstallDataTools()
     named[tools::DichotomiseTool] = [](int) { return tools::ShowDichotomise(TheSurvey()); };
     named[tools::RegroupTool] = [](int) { return tools::RegroupDichotomous(TheSurvey()); };
     named[tools::ReplaceValuesTool] = [](int) { return tools::ReplaceValues(TheSurvey()); };
+    named[tools::QualifyTool] = [](int) { return tools::ShowQualificationChooser(TheSurvey()); };
+    handlers.entry.commands[tools::QualifyDataCommand] = [](int) { return tools::ShowQualificationChooser(TheSurvey()); };
     named["ScoresDialog"] = [](int) { return tools::ShowScoresDialog(TheSurvey()); };
     named["DurationDialog"] = [](int) { return RunDurationDialog(TheSurvey()); };
     tools::RegisterCombineTools();
