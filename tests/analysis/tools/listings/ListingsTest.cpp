@@ -1,3 +1,4 @@
+#include "analysis/document/ViewRegistry.h"
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/shell/transfer/ClipboardTransfer.h"
 #include "analysis/shell/transfer/ReportOutput.h"
@@ -12,6 +13,7 @@
 #include "tests/analysis/tools/combine/CombineTestSupport.h"
 
 #include <algorithm>
+#include <filesystem>
 
 using namespace quorin;
 using namespace quorin::tools;
@@ -312,6 +314,70 @@ TEST_F(ListingsTest, AnalyseFollowsTheTypeOfTheOneListedVariable)
         EXPECT_EQ(a.question, c.question);
         EXPECT_EQ(a.tableKind, c.tableKind);
     }
+}
+
+} // namespace
+
+namespace
+{
+
+std::string ItemText(platform::HWND dialog, int id)
+{
+    std::string text(static_cast<std::size_t>(platform::GetWindowTextLength(platform::GetDlgItem(dialog, id)) + 1), '\0');
+    (void)platform::GetDlgItemText(dialog, id, text.data(), static_cast<int>(text.size()));
+    text.resize(text.find('\0'));
+    return text;
+}
+
+TEST_F(ListingsTest, TheModelessWindowRebuildsTransfersAndClosesItsListing)
+{
+    Observations({{1, 5, "aa"}, {2, 6, "bb"}, {3, 7, "cc"}});
+    Listing().settings.questions = {2};
+    Listing().settings.format = 2;
+    ASSERT_EQ(OpenListingWindow(doc), 1);
+    const platform::HWND window = ListingWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(ItemText(window, 5), CurrentListing().title);
+    EXPECT_NE(ItemText(window, 6).find("n\xB0" "2 : bb"), std::string::npos);
+
+    // "Autre liste..." opens the variables with the last choice selected.
+    int preselected = -1;
+    Step([&](platform::HWND dialog) {
+        preselected = static_cast<int>(platform::SendDlgItemMessage(dialog, 3, platform::LB_GETSEL, 2, 0));
+        (void)platform::SendDlgItemMessage(dialog, 3, platform::LB_SETSEL, 0, -1);
+        (void)platform::SendDlgItemMessage(dialog, 3, platform::LB_SETSEL, 1, 1);
+        Click(dialog, platform::IDOK);
+    });
+    (void)platform::SendMessage(window, platform::WM_COMMAND, 4, 0);
+    EXPECT_GT(preselected, 0);
+    EXPECT_NE(ItemText(window, 6).find("n\xB0" "3 : 7"), std::string::npos);
+
+    // The observation selection changed: the window lists the new one.
+    doc.selection.filterActive = true;
+    doc.filterMask = {1, 0, 0};
+    (void)platform::SendMessage(window, SelectionChangedMessage, 0, 0);
+    EXPECT_EQ(ItemText(window, 6).find("n\xB0" "3 :"), std::string::npos);
+    doc.selection.filterActive = false;
+
+    // The user's edit goes into the listing file before the transfer (cancelled here).
+    (void)platform::SetDlgItemText(window, 6, "mon texte");
+    (void)platform::SendDlgItemMessage(window, 6, platform::EM_SETMODIFY, 1, 0);
+    Step([](platform::HWND dialog) { Click(dialog, platform::IDCANCEL); });
+    (void)platform::SendMessage(window, platform::WM_COMMAND, 11, 0);
+    EXPECT_EQ(ReadFile(CurrentListing().file), "mon texte");
+
+    // "Analyser..." on one numeric variable: the classes window once the listing window is gone.
+    bool openedAfterClosing = false;
+    ListingAnalyses().openNumericClasses = [&](int question) {
+        openedAfterClosing = ListingWindow() == nullptr && question == 1;
+        return 1;
+    };
+    const std::string file = CurrentListing().file;
+    (void)platform::SendMessage(window, platform::WM_COMMAND, 10, 0);
+    ListingAnalyses() = ListingAnalysisHooks();
+    EXPECT_TRUE(openedAfterClosing);
+    EXPECT_EQ(ListingWindow(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 } // namespace
