@@ -122,16 +122,6 @@ bool SameCategories(const QuestionRecord& q, const unsigned char* a, const unsig
     return true;
 }
 
-bool SameTextFolded(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t k = 0; k < a.size(); k++)
-        if (CompareFoldedChars(FullFoldTable(), static_cast<unsigned char>(a[k]), static_cast<unsigned char>(b[k])) != 0)
-            return false;
-    return true;
-}
-
 double EuclideanDistance(SurveyDocument& doc, const std::vector<int>& witnesses, const unsigned char* a,
                          const unsigned char* b, double best)
 {
@@ -172,7 +162,7 @@ double DifferingWitnesses(SurveyDocument& doc, const std::vector<int>& witnesses
         else if (q.Type == 4 || q.Type == 8)
             same = GetAnswerValue(doc, w, first.data()) == GetAnswerValue(doc, w, b);
         else if (q.Type == 6 || q.Type == 7)
-            same = SameTextFolded(FormatAnswer(doc, w, i, first.data(), 256), FormatAnswer(doc, w, j, b, 256));
+            same = SameFoldedText(FormatAnswer(doc, w, i, first.data(), 256), FormatAnswer(doc, w, j, b, 256));
         differ += same ? 0 : 1;
         if (differ > best)
             return RefusedDistance;

@@ -8,6 +8,7 @@
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
+#include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/NumberFormat.h"
@@ -18,6 +19,7 @@
 #include "analysis/tools/pipeline/VariablePipeline.h"
 #include "core/Service.h"
 #include "core/que/QuestionnaireRecords.h"
+#include "platform/controls/Static.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
@@ -310,6 +312,8 @@ platform::INT_PTR NonResponseDialogProc(HWND dialog, platform::UINT message, pla
         UpdateNonResponseControls(dialog);
         return 1;
     }
+    if (message == platform::WM_CTLCOLORSTATIC)
+        return platform::ColourStaticsText(wParam, lParam, {NonResponseMessage}, GetPaletteColor(-2));
     if (message != platform::WM_COMMAND)
         return 0;
     const int id = platform::LOWORD(wParam);

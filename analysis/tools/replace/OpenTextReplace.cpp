@@ -17,14 +17,7 @@ namespace
 
 bool SameText(const std::string& a, const std::string& b, bool matchCase)
 {
-    if (a.size() != b.size())
-        return false;
-    if (matchCase)
-        return a == b;
-    for (std::size_t k = 0; k < a.size(); k++)
-        if (CompareFoldedChars(FullFoldTable(), static_cast<unsigned char>(a[k]), static_cast<unsigned char>(b[k])) != 0)
-            return false;
-    return true;
+    return matchCase ? a == b : SameFoldedText(a, b);
 }
 
 // The replacement without the characters that end a text in the file.

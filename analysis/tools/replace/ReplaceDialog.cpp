@@ -6,9 +6,11 @@
 #include "analysis/document/selection/Selection.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
+#include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tools/pipeline/VariablePipeline.h"
 #include "core/que/QuestionnaireRecords.h"
+#include "platform/controls/Static.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
@@ -194,6 +196,12 @@ platform::INT_PTR ReplaceProc(HWND dialog, platform::UINT message, platform::WPA
         platform::SetWindowLongPtr(dialog, platform::DWL_USER, lParam);
         InitReplaceDialog(dialog);
         return 1;
+    }
+    // The hints in the information colour, the refusals in the message colour.
+    if (message == platform::WM_CTLCOLORSTATIC)
+    {
+        const platform::INT_PTR hint = platform::ColourStaticsText(wParam, lParam, {KindHint, 32}, GetPaletteColor(-1));
+        return hint != 0 ? hint : platform::ColourStaticsText(wParam, lParam, {MessageLine}, GetPaletteColor(-2));
     }
     if (message != platform::WM_COMMAND)
         return 0;
