@@ -286,6 +286,14 @@ TEST_F(ReplaceValuesTest, TextAnswersAreReplacedWholeInTheOpenAnswers)
     EXPECT_NE(texts.find("oui merci*"), std::string::npos) << texts;
     EXPECT_NE(texts.find("vide*"), std::string::npos) << texts;
     EXPECT_EQ(texts.find("Oui"), std::string::npos) << texts;
+    // The characters that end a text in the file cannot come in with a replacement.
+    s.search = "non";
+    s.replacement = "s|i*";
+    EXPECT_EQ(ReplaceInAnswers(doc, s), 1);
+    ASSERT_TRUE(ReadObservation(doc, 0));
+    EXPECT_EQ(doc.currentTexts.substr(0, 3), "si*");
+    ASSERT_TRUE(ReadObservation(doc, 1));
+    EXPECT_EQ(doc.currentTexts.substr(0, 10), "oui merci*");
 }
 
 } // namespace
