@@ -7,6 +7,8 @@
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/questionnaire/QuestionTable.h"
 #include "analysis/document/selection/Selection.h"
+#include "analysis/shell/messages/Messages.h"
+#include "analysis/shell/progress/WaitDialog.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/transfer/ClipboardTransfer.h"
 #include "analysis/shell/util/FileUtilities.h"
@@ -131,6 +133,9 @@ bool ListVariableByVariable(SurveyDocument& doc, const ListingSettings& settings
 {
     if (!doc.answersLoaded)
         PrepareObservations(doc);
+    const int groups = settings.grouped && ValidQuestion(doc, settings.groupQuestion)
+                           ? doc.Question(settings.groupQuestion).NbModalites + 1
+                           : 1;
     const std::size_t limit = SurveyDocument::AnswerBufferBytes - 2;
     const int width = Digits(doc.observationCount > 0 ? doc.observationCount : 1);
     const bool numbered = settings.format == 2 || settings.format == 4;
@@ -144,6 +149,7 @@ bool ListVariableByVariable(SurveyDocument& doc, const ListingSettings& settings
         block += (k > 0 ? "\r\n\r\n" : "") + HeadingName(doc, settings, q) + " :\r\n\r\n";
         for (int i = 0; i < doc.observationCount; i++)
         {
+            (void)StepWaitDialog(doc.observationCount * g + i, groups * doc.observationCount);
             const std::vector<unsigned char> record(GetAnswerField(doc, -1, i), GetAnswerField(doc, -1, i) + doc.recordSize);
             if (!IsObservationInGroup(doc, settings, i, record.data(), g))
                 continue;
@@ -176,6 +182,7 @@ bool BuildListing(SurveyDocument& doc)
     OpenListingState& open = CurrentListing();
     if (settings.onlyFiltered)
         (void)ComputeFilterMembership(doc);
+    MessageBuffer() = FrenchText("Construction de la liste...");
     SetListingSeparators(settings);
     if (!open.file.empty())
         (void)DeleteNamedFile(open.file);
@@ -190,6 +197,7 @@ bool BuildListing(SurveyDocument& doc)
     const bool grouped = settings.grouped && ValidQuestion(doc, settings.groupQuestion);
     const int groups = grouped ? doc.Question(settings.groupQuestion).NbModalites + 1 : 1;
     bool written = true;
+    OpenWaitDialog(0, 0);
     for (int g = 0; g < groups && written; g++)
     {
         if (grouped)
@@ -199,6 +207,7 @@ bool BuildListing(SurveyDocument& doc)
         else
             written = written && WriteListing(doc, settings, open.state, g);
     }
+    CloseWaitDialog();
     if (choice.variableByVariable)
         open.state.ranks.assign(open.state.ranks.size(), NotListed);
     Pipeline().observationClassNumbers = open.state.ranks;
