@@ -16,6 +16,7 @@
 #include "analysis/tools/combine/CombinedValues.h"
 #include "analysis/tools/combine/MergeValues.h"
 #include "analysis/tools/images/ImageCoding.h"
+#include "analysis/tools/listings/ListingView.h"
 #include "analysis/tools/numbering/Numbering.h"
 #include "analysis/tools/options/TabulationOptions.h"
 #include "analysis/tools/menus/ToolPages.h"
@@ -23,6 +24,9 @@
 #include "analysis/tools/pipeline/KindTable.h"
 #include "analysis/tools/pipeline/VariableCommit.h"
 #include "analysis/tools/pipeline/VariablePipeline.h"
+#include "analysis/tools/qualify/NonResponses.h"
+#include "analysis/tools/qualify/Qualification.h"
+#include "analysis/tools/replace/ReplaceValues.h"
 #include "analysis/tools/scores/Scores.h"
 #include "analysis/tools/transform/DichotomousTools.h"
 #include "analysis/tools/transform/Derivations.h"
@@ -69,6 +73,8 @@ void InstallDataTools()
     tools::RegisterRegroupKinds();
     tools::RegisterDerivationKinds();
     tools::RegisterScoreKind();
+    tools::RegisterQualificationKinds();
+    tools::RegisterNeighbourKind();
     // The scales are in use from the start ("Activer le barème").
     TheSurvey().categoryValuesOn = true;
     NewVariablePipeline() = AppendNamedVariable;
@@ -85,12 +91,31 @@ void InstallDataTools()
     };
     handlers.analysis.commands[tools::ImageCodingCommand] = [](int) { return tools::DescribeImages(TheSurvey()); };
     handlers.entry.commands[NumberingCommand] = [](int) { return tools::RunPartsDialog(TheSurvey()); };
+    handlers.analysis.commands[tools::ListObservationsCommand] = [](int) {
+        return tools::ListObservations(TheSurvey());
+    };
+    // The listing window is one of the survey's views.
+    SurveyOperations& survey = handlers.survey;
+    const auto previousView = survey.getActiveView;
+    survey.getActiveView = [previousView]() -> platform::HWND {
+        if (platform::HWND window = tools::ListingWindow())
+            return window;
+        return previousView ? previousView() : nullptr;
+    };
+    const auto previousClose = survey.closeActiveView;
+    survey.closeActiveView = [previousClose](bool ask) {
+        tools::CloseListingWindow();
+        return previousClose ? previousClose(ask) : 1;
+    };
     auto& named = ManagementTools();
     named[tools::MacroTool] = [](int) { return tools::ShowMacroDialog(TheSurvey()); };
     named[tools::CombineTool] = [](int) { return tools::ShowCombineChooser(TheSurvey()); };
     named[tools::TransformTool] = [](int) { return tools::TransformVariable(TheSurvey()); };
     named[tools::DichotomiseTool] = [](int) { return tools::ShowDichotomise(TheSurvey()); };
     named[tools::RegroupTool] = [](int) { return tools::RegroupDichotomous(TheSurvey()); };
+    named[tools::ReplaceValuesTool] = [](int) { return tools::ReplaceValues(TheSurvey()); };
+    named[tools::QualifyTool] = [](int) { return tools::ShowQualificationChooser(TheSurvey()); };
+    handlers.entry.commands[tools::QualifyDataCommand] = [](int) { return tools::ShowQualificationChooser(TheSurvey()); };
     named["ScoresDialog"] = [](int) { return tools::ShowScoresDialog(TheSurvey()); };
     named["DurationDialog"] = [](int) { return RunDurationDialog(TheSurvey()); };
     tools::RegisterCombineTools();

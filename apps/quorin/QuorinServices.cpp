@@ -85,6 +85,8 @@
 #include "analysis/tabulation/windows/TableView.h"
 #include "analysis/tabulation/windows/TransferElementsWindow.h"
 #include "analysis/tools/DataTools.h"
+#include "analysis/tools/listings/ListingView.h"
+#include "analysis/analyses/numeric/NumericClassesWindow.h"
 #include "analysis/tools/categories/CategoryEditor.h"
 #include "analysis/tools/scores/Scores.h"
 #include "analysis/text/workshop/TextWorkshop.h"
@@ -197,6 +199,8 @@ public:
             quorin::CloseTextWorkshop();
         else if (kind == quorin::ViewKind::LexicalResults)
             quorin::CloseLexicalResultWindow();
+        else if (kind == quorin::ViewKind::Listing)
+            quorin::tools::CloseListingWindow();
     }
     // The analysis window makes its table again from the new selection.
     void RecomputeAnalysisResult() override { quorin::RecomputeAnalysisResult(); }
@@ -232,6 +236,7 @@ private:
         case quorin::ViewKind::Correlation: return quorin::TwoVariableWindow();
         case quorin::ViewKind::TextWorkshop: return quorin::TextWorkshopWindow();
         case quorin::ViewKind::LexicalResults: return quorin::LexicalResultWindow();
+        case quorin::ViewKind::Listing: return quorin::tools::ListingWindow();
         default: return nullptr;
         }
     }
@@ -616,6 +621,7 @@ void FillShellHandlers()
     quorin::InstallSurveyFileCommands();
     // The data tools: pages, pipeline, category editor and their commands.
     quorin::InstallDataTools();
+    quorin::tools::ListingAnalyses().openNumericClasses = quorin::OpenNumericClasses;
     handlers.actions[523] = [](int) { return quorin::RunCompanionAction(1); };
     quorin::CompanionHooks& companions = quorin::Companions();
     companions.questionnairePath = [] { return quorin::TheSurvey().surveyFileName; };

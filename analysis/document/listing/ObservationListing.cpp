@@ -76,15 +76,8 @@ std::vector<char> MarkObservations(SurveyDocument& doc, const ListingSettings& s
         PrepareObservations(doc);
     for (int i = 0; i < doc.observationCount; i++)
     {
-        if (settings.onlyFiltered && !IsObservationInFilter(doc, i))
-            continue;
-        if (!IsObservationSelected(doc, i))
-            continue;
         const unsigned char* record = GetAnswerField(doc, -1, i);
-        if (settings.grouped && settings.groupQuestion >= 0 &&
-            GetAnswerCode(doc, settings.groupQuestion, 0, record, false) != g)
-            continue;
-        if (HasListedAnswer(doc, settings, i, record))
+        if (IsObservationInGroup(doc, settings, i, record, g) && HasListedAnswer(doc, settings, i, record))
             marks[static_cast<std::size_t>(i)] = 1;
     }
     return marks;
@@ -106,7 +99,9 @@ void KeepAtRandom(std::vector<char>& marks, int limit)
         marked += m;
     if (marked <= limit)
         return;
-    SeedRandom(static_cast<unsigned>(std::time(nullptr)));
+    // Seeded once per run: two listings of one run draw different samples.
+    static const bool seeded = (SeedRandom(static_cast<unsigned>(std::time(nullptr))), true);
+    (void)seeded;
     int count = static_cast<int>(marks.size());
     for (int drop = marked - limit; drop > 0; drop--)
     {
@@ -198,6 +193,17 @@ void AppendObservationListing(SurveyDocument& doc, const ListingSettings& settin
         }
         }
     }
+}
+
+bool IsObservationInGroup(SurveyDocument& doc, const ListingSettings& settings, int observation,
+                          const unsigned char* record, int g)
+{
+    if (settings.onlyFiltered && !IsObservationInFilter(doc, observation))
+        return false;
+    if (!IsObservationSelected(doc, observation))
+        return false;
+    return !settings.grouped || settings.groupQuestion < 0 ||
+           GetAnswerCode(doc, settings.groupQuestion, 0, record, false) == g;
 }
 
 int HasListedAnswer(SurveyDocument& doc, const ListingSettings& settings, int observation, const unsigned char* record)

@@ -42,6 +42,11 @@ std::string FormatListingAnswer(SurveyDocument& doc, const ListingSettings& sett
                                 int observation, int k);
 void AppendObservationListing(SurveyDocument& doc, const ListingSettings& settings, const unsigned char* record,
                               int observation, std::string& text);
+// The inclusion test of group g (0 when not grouped): in the filter when only
+// the filtered observations are listed, selected, and of category g of the
+// group question (0: no answer).
+bool IsObservationInGroup(SurveyDocument& doc, const ListingSettings& settings, int observation,
+                          const unsigned char* record, int g);
 int HasListedAnswer(SurveyDocument& doc, const ListingSettings& settings, int observation, const unsigned char* record);
 // Appends the observations of group g to the listing file; false when the
 // file could not be written.

@@ -79,6 +79,16 @@ void BuildFoldingTables(bool caseSensitive, bool accentSensitive)
 
 int CompareFoldedChars(unsigned char a, unsigned char b) { return CompareFoldedChars(SearchTable(), a, b); }
 
+bool SameFoldedText(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t k = 0; k < a.size(); k++)
+        if (CompareFoldedChars(FullFoldTable(), static_cast<unsigned char>(a[k]), static_cast<unsigned char>(b[k])) != 0)
+            return false;
+    return true;
+}
+
 int CompareFolded(const char* a, const char* b)
 {
     const FoldTable& table = SearchTable();

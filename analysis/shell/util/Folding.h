@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <cstddef>
 
 // Character weights of Windows-1252 text. Two texts compare equal when the
@@ -29,6 +31,9 @@ inline int CompareFoldedChars(const FoldTable& table, unsigned char a, unsigned 
 int CompareFoldedChars(unsigned char a, unsigned char b);
 // -1, 0 or 1 in dictionary order of the weights; a prefix sorts first.
 int CompareFolded(const char* a, const char* b);
+// Texts of one length whose characters weigh the same once case and accents
+// are folded (FullFoldTable).
+bool SameFoldedText(const std::string& a, const std::string& b);
 // 0 when the first n characters have equal weights.
 int CompareFoldedN(const char* a, const char* b, std::size_t n);
 // The upper case (A-Z only) of the character whose code is the weight of c.

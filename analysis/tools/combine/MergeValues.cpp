@@ -88,16 +88,6 @@ std::string Trimmed(const std::string& text)
     return text.substr(start, text.find_last_not_of(" \t") - start + 1);
 }
 
-bool SameFolded(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t k = 0; k < a.size(); k++)
-        if (CompareFoldedChars(FullFoldTable(), static_cast<unsigned char>(a[k]), static_cast<unsigned char>(b[k])) != 0)
-            return false;
-    return true;
-}
-
 std::vector<std::string> Tokens(const std::string& values)
 {
     std::vector<std::string> tokens;
@@ -308,7 +298,7 @@ std::vector<int> MultipleMergeCategories(const SurveyDocument& doc, const std::v
         const std::string label = Trimmed(GetCategoryLabel(doc, questions[i], c));
         const std::string number = std::to_string(c);
         for (const std::string& token : tokens)
-            if (SameFolded(token, label) || token == number)
+            if (SameFoldedText(token, label) || token == number)
             {
                 list.push_back(static_cast<int>(i) + 1);
                 break;

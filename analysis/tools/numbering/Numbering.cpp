@@ -25,16 +25,6 @@ namespace
 
 constexpr std::int32_t NoValue = 32767;
 
-bool SameTextFolded(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t k = 0; k < a.size(); k++)
-        if (CompareFoldedChars(FullFoldTable(), static_cast<unsigned char>(a[k]), static_cast<unsigned char>(b[k])) != 0)
-            return false;
-    return true;
-}
-
 // The runs of equal answers (case ignored) to the grouping question, in file
 // order: the length of each.
 std::vector<int> Runs(SurveyDocument& doc, int q)
@@ -44,7 +34,7 @@ std::vector<int> Runs(SurveyDocument& doc, int q)
     for (int i = 0; i < doc.observationCount; i++)
     {
         const std::string text = FormatAnswer(doc, q, i, GetAnswerField(doc, -1, i), 45);
-        if (i == 0 || !SameTextFolded(text, previous))
+        if (i == 0 || !SameFoldedText(text, previous))
             runs.push_back(0);
         runs.back()++;
         previous = text;

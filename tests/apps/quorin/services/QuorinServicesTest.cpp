@@ -4,6 +4,9 @@
 #include "analysis/shell/dialogs/FileDialogs.h"
 #include "analysis/tools/DataTools.h"
 #include "analysis/tools/images/ImageCoding.h"
+#include "analysis/tools/listings/ListingBuild.h"
+#include "analysis/tools/listings/ListingView.h"
+#include "analysis/tools/qualify/Qualification.h"
 #include "analysis/tools/menus/ToolPages.h"
 #include "analysis/tools/transform/TransformVariable.h"
 #include "analysis/document/SurveyStructure.h"
@@ -906,6 +909,10 @@ TEST_F(QuorinServicesTest, TheStartUpInstallsTheDataTools)
     for (const char* name : {quorin::tools::TransformTool, quorin::tools::DichotomiseTool, quorin::tools::RegroupTool, "ScoresDialog"})
         EXPECT_TRUE(quorin::tools::IsToolAvailable(name)) << name;
     EXPECT_NE(handlers.analysis.commands.find(quorin::tools::ImageCodingCommand), handlers.analysis.commands.end());
+    for (const char* name : {quorin::tools::ReplaceValuesTool, quorin::tools::QualifyTool})
+        EXPECT_TRUE(quorin::tools::IsToolAvailable(name)) << name;
+    EXPECT_NE(handlers.analysis.commands.find(quorin::tools::ListObservationsCommand), handlers.analysis.commands.end());
+    EXPECT_NE(handlers.entry.commands.find(quorin::tools::QualifyDataCommand), handlers.entry.commands.end());
     EXPECT_TRUE(static_cast<bool>(quorin::NewVariablePipeline()));
     EXPECT_TRUE(static_cast<bool>(quorin::VariableChangesPipeline()));
     EXPECT_TRUE(static_cast<bool>(quorin::CodingPanelServices().editCategories));
@@ -1682,4 +1689,88 @@ TEST_F(QuorinServicesTest, TheSamplingAidIsOfferedToTheDataToolsAtStartUp)
     EXPECT_NE(result.find("46.90% < p < 53.10%"), std::string::npos) << result;
     quorin::CurrentSettings().ratioDecimals = decimals;
     quorin::TheSurvey().observationCount = 0;
+}
+
+// Through the program: entry command 497, "Remplacer des mots ou des valeurs"
+// on a numeric question (non-response -> 0), then the analysis stage's
+// listing of that question, variable by variable: no missing text is left.
+TEST_F(QuorinServicesTest, TheSampleSurveysMissingNumbersReplacedThenListed)
+{
+    platform::SetMessageBoxEcho(false);
+    ASSERT_NO_FATAL_FAILURE(OpenSampleSurvey("replace"));
+    quorin::SurveyDocument& doc = quorin::TheSurvey();
+    const auto missing = [&doc](int q) {
+        int n = 0;
+        for (int i = 0; i < doc.observationCount; i++)
+            n += quorin::GetAnswerValue(doc, q, quorin::GetAnswerField(doc, -1, i)) == 32767.0 ? 1 : 0;
+        return n;
+    };
+    int target = -1;
+    for (int q : QuestionsWhere([](const auto& question) { return question.Type == 4; }))
+        if (target < 0 && missing(q) > 0)
+            target = q;
+    ASSERT_GE(target, 0) << "the sample survey has a numeric question with non-responses";
+    const int before = missing(target);
+
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    display.QueueStep([] { (void)platform::PostMessage(platform::GetActiveWindow(), platform::WM_COMMAND, 4, 0); });
+    display.QueueStep([target] {
+        const platform::HWND dialog = platform::GetActiveWindow();
+        (void)platform::SendDlgItemMessage(dialog, 7, platform::CB_SETCURSEL, static_cast<platform::WPARAM>(target), 0);
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, 7, 0);
+        (void)platform::SetDlgItemText(dialog, 21, "");
+        (void)platform::SetDlgItemText(dialog, 22, "0");
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    platform::QueueMessageBoxAnswer(platform::IDYES);
+    platform::ClearMessageBoxLog();
+    const auto tools = quorin::Handlers().entry.commands.find(quorin::DataToolsCommand);
+    ASSERT_NE(tools, quorin::Handlers().entry.commands.end());
+    EXPECT_EQ(tools->second(quorin::DataToolsCommand), 1);
+    const auto log = platform::GetMessageBoxLog();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_NE(log[0].text.find("Remplacer"), std::string::npos);
+    EXPECT_EQ(log[1].text, std::to_string(before) + " remplacements effectu\xE9s.");
+    EXPECT_EQ(missing(target), 0);
+
+    const std::string label = quorin::GetQuestionListLabel(doc, target);
+    display.QueueStep([label] {
+        const platform::HWND dialog = platform::GetActiveWindow();
+        (void)platform::SendDlgItemMessage(dialog, 3, platform::LB_SETSEL, 0, -1);
+        const int at = quorin::FindListString(dialog, 3, label, -1);
+        (void)platform::SendDlgItemMessage(dialog, 3, platform::LB_SETSEL, 1, at);
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    display.QueueStep([] { (void)platform::PostMessage(platform::GetActiveWindow(), platform::WM_COMMAND, platform::IDOK, 0); });
+    display.QueueStep([] {
+        const platform::HWND dialog = platform::GetActiveWindow();
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, 28, 0);
+        (void)platform::SendDlgItemMessage(dialog, 27, platform::BM_SETCHECK, 0, 0);
+        (void)platform::SendDlgItemMessage(dialog, 28, platform::BM_SETCHECK, 1, 0);
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    quorin::tools::Listing().settings.format = 3;
+    const auto list = quorin::Handlers().analysis.commands.find(quorin::tools::ListObservationsCommand);
+    ASSERT_NE(list, quorin::Handlers().analysis.commands.end());
+    ASSERT_EQ(list->second(quorin::tools::ListObservationsCommand), 1);
+    ASSERT_NE(quorin::tools::ListingWindow(), nullptr);
+    EXPECT_TRUE(quorin::tools::Listing().variableByVariable);
+    std::ifstream in(quorin::tools::CurrentListing().file, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.rfind(std::string(doc.Question(target).Variable.Get()) + " :\r\n\r\n", 0), 0u) << text.substr(0, 80);
+    int zeros = 0;
+    for (std::size_t at = 0, end; at < text.size(); at = end + 2)
+    {
+        end = text.find("\r\n", at);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(at, end - at);
+        EXPECT_NE(line, quorin::NonResponseText());
+        zeros += line == "0" ? 1 : 0;
+    }
+    EXPECT_GE(zeros, before);
+    quorin::tools::CloseListingWindow();
+    EXPECT_EQ(quorin::tools::ListingWindow(), nullptr);
+    EXPECT_TRUE(quorin::tools::CurrentListing().file.empty());
+    (void)quorin::CloseSurvey(doc);
 }
