@@ -151,14 +151,10 @@ void ShowChartChoice(HWND dialog, PlanDialogState& s)
     (void)ShowDlgItemIf(dialog, PlanChartOptionsButton, kind != 0);
     s.chartTypes = kind != 0 ? FillChartTypes(kind, ChartDisplayForm) : std::vector<ChartTypeItem>{};
     ClearCombo(dialog, PlanChartTypeCombo);
-    int shown = -1;
-    for (std::size_t i = 0; i < s.chartTypes.size(); ++i)
-    {
-        AddComboString(dialog, PlanChartTypeCombo, FrenchText(s.chartTypes[i].label));
-        if (s.chartTypes[i].code == it.fourth)
-            shown = static_cast<int>(i);
-    }
-    (void)SetComboSelection(dialog, PlanChartTypeCombo, shown);
+    for (const ChartTypeItem& type : s.chartTypes)
+        AddComboString(dialog, PlanChartTypeCombo, FrenchText(type.label));
+    (void)SetComboSelection(dialog, PlanChartTypeCombo,
+                            it.fourth >= 0 && it.fourth < static_cast<int>(s.chartTypes.size()) ? it.fourth : -1);
     const bool charts = it.Dedans != 0 && it.Choix2 != 0;
     (void)EnableDlgItemIf(dialog, PlanChartTypeCombo, charts);
     (void)EnableDlgItemIf(dialog, PlanChartOptionsButton, charts && Service<ChartOptionDialogs>::Find() != nullptr);
@@ -369,8 +365,8 @@ void ChooseItemChartType(HWND dialog, PlanDialogState& s)
     if (line < 0 || line >= static_cast<int>(s.chartTypes.size()))
         return;
     SubPlanRecord& it = Shown(s).subPlans[static_cast<std::size_t>(s.item)];
-    ItemChartType(it) = s.chartTypes[static_cast<std::size_t>(line)].code;
-    SaveDisplayProfile(ScratchTable(PlanItemResultKind(s.item), ItemChartType(it)));
+    ItemChartType(it) = line;
+    SaveDisplayProfile(ScratchTable(PlanItemResultKind(s.item), PlanItemChartCode(s.item, it)));
 }
 
 // "...": the chart options of the item's kind, kept as its defaults.
@@ -380,7 +376,7 @@ void EditItemChartOptions(PlanDialogState& s)
     SubPlanRecord& it = Shown(s).subPlans[static_cast<std::size_t>(s.item)];
     if (dialogs == nullptr)
         return;
-    ResultTable scratch = ScratchTable(PlanItemResultKind(s.item), ItemChartType(it));
+    ResultTable scratch = ScratchTable(PlanItemResultKind(s.item), PlanItemChartCode(s.item, it));
     if (dialogs->EditOptions(scratch))
         SaveDisplayProfile(scratch);
 }
@@ -482,6 +478,13 @@ int PlanItemResultKind(int item)
     case PlanCrossedMeans: return 3;
     default: return 0;
     }
+}
+
+int PlanItemChartCode(int item, const SubPlanRecord& it)
+{
+    const std::vector<ChartTypeItem> types = FillChartTypes(PlanItemResultKind(item), ChartDisplayForm);
+    return it.fourth >= 0 && it.fourth < static_cast<int>(types.size()) ? types[static_cast<std::size_t>(it.fourth)].code
+                                                                         : -1;
 }
 
 std::string PlanElementLabel(const SurveyDocument& doc, int item, int element)

@@ -330,7 +330,8 @@ TEST_F(PlanDialogTest, TheChartTypeIsChosenOnlyWithTheChartAndKeptByTheItemAndIt
     EXPECT_FALSE(enabledWithoutChart);
     EXPECT_TRUE(enabledWithChart);
     EXPECT_EQ(Fr("Secteurs"), line);
-    EXPECT_EQ(2, ItemChartType(Plan(0).subPlans[PlanFlatTables])) << "the pie chart's code";
+    EXPECT_EQ(1, ItemChartType(Plan(0).subPlans[PlanFlatTables])) << "the line of the kind's chart types";
+    EXPECT_EQ(2, PlanItemChartCode(PlanFlatTables, Plan(0).subPlans[PlanFlatTables])) << "the pie chart";
     EXPECT_EQ(2, DisplayProfileTables()[23][1]) << "the flat tables' default chart type";
     EXPECT_NE(std::string::npos, SavedQuestionnaire().find("Choix2")) << "kept with the plan";
 }
@@ -396,7 +397,7 @@ TEST_F(PlanDialogTest, TheChartOptionsOfTheItemsKindAreKeptAsItsDefaults)
     ResetDisplayProfiles(false);
     Plan(0).subPlans[PlanCrossTables].Dedans = 1;
     Plan(0).subPlans[PlanCrossTables].Choix2 = 1;
-    ItemChartType(Plan(0).subPlans[PlanCrossTables]) = 7;
+    ItemChartType(Plan(0).subPlans[PlanCrossTables]) = 2; // "Profils"
     ChangingChartOptions options;
     ScopedService<ChartOptionDialogs> installed(&options);
     for (bool confirm : {false, true})
