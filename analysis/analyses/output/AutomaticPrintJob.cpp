@@ -4,6 +4,7 @@
 #include "analysis/analyses/output/PrintPagination.h"
 #include "analysis/analyses/output/PrintResult.h"
 #include "analysis/analyses/output/PrinterText.h"
+#include "analysis/shell/progress/WaitDialog.h"
 #include "analysis/shell/util/Dates.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/counting/CountingPass.h"
@@ -180,19 +181,24 @@ int AutomaticPrintJob::Print(int families, bool omitTitles)
     const PrintPageRange range = question.pageRange ? ChoosePrintPages(question.fromPage, question.toPage, pages)
                                                     : PrintPageRange{1, pages};
     bool printed = range.from <= range.to;
-    for (int page = range.from; printed && page <= range.to; page++)
+    bool stopped = false;
+    OpenWaitDialog(0, 0);
+    for (int page = range.from; printed && !stopped && page <= range.to; page++)
     {
+        SetWaitText(PrintProgressText(page, range));
         platform::DeviceContext* pageDc = printer.StartPage();
         printed = pageDc != nullptr;
         if (printed)
             DrawJobPage(*pageDc, job, page);
         printed = printed && printer.EndPage() == platform::PrintError::None;
+        stopped = page < range.to && (stopRequested ? stopRequested() : CheckEscapePressed() != 0);
     }
+    CloseWaitDialog();
     CloseResultTable();
-    if (!printed)
+    if (!printed || stopped)
     {
         printer.AbortDoc();
-        return -1;
+        return stopped && printed ? 0 : -1;
     }
     const int output = printer.GetOutputPageCount();
     return printer.EndDoc() == platform::PrintError::None ? output : -1;

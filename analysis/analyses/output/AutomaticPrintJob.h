@@ -2,6 +2,8 @@
 
 #include "analysis/tabulation/automatic/AutomaticAnalysis.h"
 
+#include <functional>
+
 namespace platform
 {
 class DeviceContext;
@@ -17,7 +19,11 @@ namespace quorin
 class AutomaticPrintJob : public AutomaticPrinter
 {
 public:
+    // While the pages go out the wait dialog shows "Impression en cours de la
+    // page # sur #"; a stop between two pages drops the job (0, no file).
     int Print(int families, bool omitTitles) override;
+    // Asked after each page: true stops the job; unset, Escape does.
+    std::function<bool()> stopRequested;
 };
 
 // Installs the multi-page job as the automatic analysis's printer.

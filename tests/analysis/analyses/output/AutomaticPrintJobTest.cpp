@@ -1,6 +1,7 @@
 #include "analysis/analyses/output/AutomaticPrintJob.h"
 
 #include "analysis/analyses/output/PrintLayout.h"
+#include "analysis/shell/progress/WaitDialog.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
@@ -190,6 +191,22 @@ TEST_F(AutomaticPrintJobTest, NothingToPrintCancelledOrAFileThatCannotBeMade)
         EXPECT_EQ(c.asked, dialog.asked.maxPage > 0);
         EXPECT_FALSE(std::filesystem::exists(c.file));
     }
+}
+
+TEST_F(AutomaticPrintJobTest, AStopBetweenPagesDropsTheJob)
+{
+    ASSERT_EQ(0, ProgramCrossPair(questions[0], questions[1]));
+    dialog.output = (output / "interrompu.pdf").string();
+    std::vector<std::string> shown;
+    job.stopRequested = [&shown] {
+        shown.push_back(WaitDialog().text);
+        return true;
+    };
+    EXPECT_EQ(0, job.Print(FamilyFlat | FamilyCross, false)) << "stopped, not failed";
+    ASSERT_EQ(1u, shown.size()) << "asked after the first page";
+    EXPECT_NE(std::string::npos, shown[0].find("1 sur")) << shown[0];
+    EXPECT_FALSE(std::filesystem::exists(dialog.output));
+    EXPECT_EQ(nullptr, CurrentResult());
 }
 
 TEST_F(AutomaticPrintJobTest, StartUpInstallsTheJobAsTheBatchsPrinter)
