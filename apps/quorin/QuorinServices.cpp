@@ -1,6 +1,7 @@
 #include "apps/quorin/QuorinServices.h"
 
 #include "analysis/analyses/output/OutputCommands.h"
+#include "analysis/analyses/output/AutomaticPrintJob.h"
 #include "analysis/analyses/output/ReportOutputRun.h"
 #include "analysis/analyses/ca/CorrespondenceMap.h"
 #include "analysis/analyses/charts/ResultChartDrawing.h"
@@ -547,6 +548,7 @@ void InstallQuorinServices()
     // The report (its choice, writer and saved document), the rich-text
     // pictures of the clipboard and the file dialogs' hook.
     quorin::InstallReportOutput();
+    quorin::InstallAutomaticPrinting();
     // The print question of text files and listings; its owner is the frontmost window.
     static DesktopPrintDialog printDialog;
     Service<PrintDialog>::Install(&printDialog);

@@ -92,7 +92,7 @@ std::string ContentXml(const RtfDocument& document)
         case RtfBlock::Table: body += TableXml(block, ++tables); break;
         case RtfBlock::Picture: body += PictureXml(block, ++pictures); break;
         case RtfBlock::PageBreak: body += "<text:p text:style-name=\"PB\"/>"; break;
-        // Column sections come only from the questionnaire layout, which is written as RTF.
+        // The text document flows in one column: a section's columns are not kept.
         case RtfBlock::Columns: break;
         }
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"

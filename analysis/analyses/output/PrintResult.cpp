@@ -1,5 +1,6 @@
 #include "analysis/analyses/output/PrintResult.h"
 
+#include "analysis/analyses/output/PrinterText.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/settings/Settings.h"
@@ -27,67 +28,8 @@ namespace
 {
 
 constexpr int ScreenDpi = 96;
-constexpr const char* ApplicationName = "Le Quorin";
 // Only sizes the date box: as wide as the longest date form.
 constexpr const char* DateSample = "bolobolo 13 Janvier 1993";
-
-struct PrinterFonts
-{
-    platform::FontHandle text, label, bold;
-};
-
-PrinterFonts MakePrinterFonts(int dpi)
-{
-    const FontSetting& setting = CurrentSettings().analysisFont;
-    platform::LogFont font;
-    font.faceName = setting.face.empty() ? std::string("Arial") : setting.face;
-    font.height = -std::max(6, setting.size) * dpi / 72;
-    PrinterFonts fonts;
-    fonts.label = platform::CreateFontIndirect(font);
-    font.height = -(std::max(6, setting.size) + 2) * dpi / 72;
-    fonts.text = platform::CreateFontIndirect(font);
-    font.weight = 700;
-    fonts.bold = platform::CreateFontIndirect(font);
-    return fonts;
-}
-
-int LineHeight(platform::DeviceContext& dc, const platform::FontHandle& font)
-{
-    const platform::FontHandle before = dc.SelectFont(font);
-    const int height = dc.GetTextExtent("Ag").cy + 4;
-    (void)dc.SelectFont(before);
-    return height;
-}
-
-// The height the text takes word-wrapped in the width (drawn when asked).
-int WrappedText(platform::DeviceContext& dc, const std::string& text, platform::Rect box, unsigned format, bool draw)
-{
-    if (text.empty())
-        return 0;
-    platform::Rect measured = box;
-    (void)dc.DrawText(text, measured, format | platform::DT_WORDBREAK | platform::DT_CALCRECT);
-    if (draw)
-        (void)dc.DrawText(text, box, format | platform::DT_WORDBREAK);
-    return measured.Height();
-}
-
-std::string SurveyTitle()
-{
-    const SurveyDocument& doc = TheSurvey();
-    if (!doc.questionnaire.Titre.IsEmpty())
-        return doc.questionnaire.Titre.Get();
-    const std::string& name = doc.surveyFileName;
-    const std::size_t slash = name.find_last_of("/\\");
-    return slash == std::string::npos ? name : name.substr(slash + 1);
-}
-
-// The table's drawing at screen size, measured on a tiny surface.
-platform::Rect MeasureTable()
-{
-    auto bitmap = platform::Bitmap::Create(1, 1);
-    auto dc = platform::DeviceContext::CreateForBitmap(bitmap);
-    return PaintResultTable(*dc, {0, 0});
-}
 
 std::shared_ptr<platform::Bitmap> ChartPicture()
 {
@@ -96,20 +38,6 @@ std::shared_ptr<platform::Bitmap> ChartPicture()
         return nullptr;
     PictureRecord* record = pictures->MakeChartPicture();
     return record != nullptr ? record->picture : nullptr;
-}
-
-void DrawTableInto(platform::DeviceContext& dc, const platform::Rect& drawn, const platform::Rect& place)
-{
-    // The place in device pixels: the preview draws the page under a mapping.
-    const platform::Rect target = dc.LogicalToDevice(place);
-    const int saved = dc.SaveDC();
-    (void)dc.SetMapMode(platform::MM_ANISOTROPIC);
-    (void)dc.SetWindowOrg(0, 0);
-    (void)dc.SetWindowExt(std::max(1, drawn.right), std::max(1, drawn.bottom));
-    (void)dc.SetViewportOrg(target.left, target.top);
-    (void)dc.SetViewportExt(std::max(1, target.Width()), std::max(1, target.Height()));
-    (void)PaintResultTable(dc, {0, 0});
-    (void)dc.RestoreDC(saved);
 }
 
 void CrossedRectangle(platform::DeviceContext& dc, const platform::Rect& r)
@@ -122,6 +50,27 @@ void CrossedRectangle(platform::DeviceContext& dc, const platform::Rect& r)
 }
 
 } // namespace
+
+platform::Rect MeasureResultTable()
+{
+    auto bitmap = platform::Bitmap::Create(1, 1);
+    auto dc = platform::DeviceContext::CreateForBitmap(bitmap);
+    return PaintResultTable(*dc, {0, 0});
+}
+
+void DrawResultTableInto(platform::DeviceContext& dc, const platform::Rect& drawn, const platform::Rect& place)
+{
+    // The place in device pixels: the preview draws the page under a mapping.
+    const platform::Rect target = dc.LogicalToDevice(place);
+    const int saved = dc.SaveDC();
+    (void)dc.SetMapMode(platform::MM_ANISOTROPIC);
+    (void)dc.SetWindowOrg(0, 0);
+    (void)dc.SetWindowExt(std::max(1, drawn.right), std::max(1, drawn.bottom));
+    (void)dc.SetViewportOrg(target.left, target.top);
+    (void)dc.SetViewportExt(std::max(1, target.Width()), std::max(1, target.Height()));
+    (void)PaintResultTable(dc, {0, 0});
+    (void)dc.RestoreDC(saved);
+}
 
 PrintGeometry ComputePrinterGeometry(const platform::DeviceContext& dc, int marginMm)
 {
@@ -138,7 +87,7 @@ ContentBoxes LayOutPrintPage(platform::DeviceContext& dc, const platform::Rect& 
                              double densityRatio, int margin, bool realContent, int fontDpi)
 {
     const ResultTable* t = CurrentResult();
-    const platform::Rect tableRect = t != nullptr ? MeasureTable() : platform::Rect{};
+    const platform::Rect tableRect = t != nullptr ? MeasureResultTable() : platform::Rect{};
     const std::shared_ptr<platform::Bitmap> chart = t != nullptr ? ChartPicture() : nullptr;
     const platform::Rect chartRect = chart ? platform::Rect{0, 0, chart->Width(), chart->Height()} : platform::Rect{};
     if (tableRect.IsEmpty())
@@ -147,7 +96,7 @@ ContentBoxes LayOutPrintPage(platform::DeviceContext& dc, const platform::Rect& 
         options &= ~PrintChart;
 
     const PrinterFonts fonts = MakePrinterFonts(fontDpi > 0 ? fontDpi : dc.Dpi());
-    const int hH = LineHeight(dc, fonts.bold), hT = LineHeight(dc, fonts.text), hL = LineHeight(dc, fonts.label);
+    const int hH = PrinterLineHeight(dc, fonts.bold), hT = PrinterLineHeight(dc, fonts.text), hL = PrinterLineHeight(dc, fonts.label);
     const platform::FontHandle before = dc.SelectFont(fonts.label);
     (void)dc.SetBkMode(platform::TRANSPARENT);
     int y0 = hL;
@@ -160,21 +109,21 @@ ContentBoxes LayOutPrintPage(platform::DeviceContext& dc, const platform::Rect& 
             platform::Rect date{a.right - w, a.top + hL, a.right, a.top + 2 * hL};
             (void)dc.DrawText(FormatTodayDate(), date, platform::DT_RIGHT | platform::DT_SINGLELINE);
         }
-        platform::Rect name{a.left, a.top + hL, a.left + dc.GetTextExtent(ApplicationName).cx, a.top + 2 * hL};
-        (void)dc.DrawText(ApplicationName, name, platform::DT_SINGLELINE);
+        platform::Rect name{a.left, a.top + hL, a.left + dc.GetTextExtent(PrintApplicationName).cx, a.top + 2 * hL};
+        (void)dc.DrawText(PrintApplicationName, name, platform::DT_SINGLELINE);
         (void)dc.SelectFont(fonts.bold);
-        y0 += WrappedText(dc, SurveyTitle(), {a.left, a.top + 2 * hL, a.right, a.top + 2 * hL + 2 * hH},
+        y0 += WrappedPrinterText(dc, PrintedSurveyTitle(), {a.left, a.top + 2 * hL, a.right, a.top + 2 * hL + 2 * hH},
                           platform::DT_CENTER, true);
         (void)dc.SelectFont(fonts.label);
     }
     int c = 0, n = 0;
     if ((options & PrintComments) && t != nullptr)
     {
-        c = WrappedText(dc, t->StatisticsText, a, 0, false);
-        (void)WrappedText(dc, t->StatisticsText, {a.left, a.bottom - c, a.right, a.bottom}, 0, true);
+        c = WrappedPrinterText(dc, t->StatisticsText, a, 0, false);
+        (void)WrappedPrinterText(dc, t->StatisticsText, {a.left, a.bottom - c, a.right, a.bottom}, 0, true);
         // At most four lines of notes under the header.
         platform::Rect notes{a.left, a.top + y0 + hL, a.right, a.top + y0 + hL + 4 * hT};
-        n = std::min(WrappedText(dc, t->notesText, notes, 0, false), 4 * hT);
+        n = std::min(WrappedPrinterText(dc, t->notesText, notes, 0, false), 4 * hT);
         if (!t->notesText.empty())
             (void)dc.DrawText(t->notesText, notes, platform::DT_WORDBREAK);
         n += hL;
@@ -186,7 +135,7 @@ ContentBoxes LayOutPrintPage(platform::DeviceContext& dc, const platform::Rect& 
     const platform::Rect tableTarget = FitIntoBox(tableRect.right, tableRect.bottom, boxes.table, densityRatio);
     const platform::Rect chartTarget = FitIntoBox(chartRect.Width(), chartRect.Height(), boxes.chart, densityRatio);
     if ((options & PrintTable) && realContent)
-        DrawTableInto(dc, tableRect, tableTarget);
+        DrawResultTableInto(dc, tableRect, tableTarget);
     else if (options & PrintTable)
         CrossedRectangle(dc, tableTarget);
     if ((options & PrintChart) && realContent)
@@ -211,7 +160,7 @@ int PrintCurrentResult()
     PrintQuestion question;
     question.minPage = question.maxPage = 1;
     question.toPage = 1;
-    question.settings.documentName = ApplicationName;
+    question.settings.documentName = PrintApplicationName;
     if (dialog == nullptr || !dialog->Ask(question))
         return 0;
     platform::PrintSettings settings = question.settings;

@@ -24,6 +24,12 @@ struct PrintGeometry
 };
 PrintGeometry ComputePrinterGeometry(const platform::DeviceContext& dc, int marginMm);
 
+// The current result table's drawing at screen size, from (0, 0).
+platform::Rect MeasureResultTable();
+// The current result table drawn (as measured: drawn) scaled into place,
+// a rectangle in the context's logical units.
+void DrawResultTableInto(platform::DeviceContext& dc, const platform::Rect& drawn, const platform::Rect& place);
+
 // Lays the current result out in the area of the context (the printable
 // area's used part); the boxes the table and the chart were given.
 // Without the real content each drawing is a crossed rectangle of its place.

@@ -11,7 +11,6 @@
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
-#include "analysis/tabulation/automatic/AutomaticPrinting.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/tables/CrossTableCommand.h"
 #include "analysis/tabulation/ResultTable.h"
@@ -19,8 +18,6 @@
 #include "analysis/tabulation/windows/ResultsBrowser.h"
 #include "core/io/DurableFile.h"
 #include "core/Service.h"
-#include "platform/print/PrintJob.h"
-#include "ui/sys/RichTextPrinter.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
@@ -135,26 +132,31 @@ void AutomaticAppend(std::string& text, bool omitTitles)
 template <typename Visit> int AutomaticForEachTable(int families, Visit visit)
 {
     int made = 0;
-    if (families & FamilyFlat)
-        for (int q = 0; q < EngineSurvey().QuestionCount(); q++)
-            if (IsFlatTableQuestion(q) && PrepareAnalysisTable(q, 1))
-            {
-                visit();
-                made++;
-            }
-    SyncProgrammedPairs(EngineSurvey());
-    if (families & FamilyCross)
-        for (int i = 0; i < static_cast<int>(Counts().programmedPairs.size()); i++)
-            if (PrepareAnalysisTable(i, 2))
-            {
-                visit();
-                made++;
-            }
+    for (const AutomaticElement& element : ListAutomaticElements(families))
+        if (PrepareAnalysisTable(element.index, element.kind))
+        {
+            visit();
+            made++;
+        }
     CloseResultTable();
     return made;
 }
 
 } // namespace
+
+std::vector<AutomaticElement> ListAutomaticElements(int families)
+{
+    std::vector<AutomaticElement> elements;
+    if (families & FamilyFlat)
+        for (int q = 0; q < EngineSurvey().QuestionCount(); q++)
+            if (IsFlatTableQuestion(q))
+                elements.push_back({q, 1});
+    SyncProgrammedPairs(EngineSurvey());
+    if (families & FamilyCross)
+        for (int i = 0; i < static_cast<int>(Counts().programmedPairs.size()); i++)
+            elements.push_back({i, 2});
+    return elements;
+}
 
 AutomaticAnalysisSettings& AutomaticAnalysis()
 {
@@ -246,29 +248,8 @@ int ReportAutomaticAnalysis(int families, int elements)
 
 int PrintAutomaticAnalysis(int families, bool omitTitles)
 {
-    PrintDialog* dialog = Service<PrintDialog>::Find();
-    PrintQuestion question;
-    question.settings.documentName = "Quorin";
-    if (dialog == nullptr || !dialog->Ask(question))
-        return 0;
-    platform::PrintSettings settings = question.settings;
-    settings.firstPage = question.pageRange ? question.fromPage : 1;
-    settings.lastPage = question.pageRange ? question.toPage : 0;
-    EnsureQuestionCounts();
-    platform::PrintJob job;
-    if (job.StartDoc(settings) != platform::PrintError::None)
-        return -1;
-    bool printed = true;
-    (void)AutomaticForEachTable(families, [&job, &printed, omitTitles] {
-        printed = printed && !job.IsPastRange() && PrintCurrentTablePage(job, omitTitles);
-    });
-    if (!printed && !job.IsPastRange())
-    {
-        job.AbortDoc();
-        return -1;
-    }
-    const int pages = job.GetOutputPageCount();
-    return job.EndDoc() == platform::PrintError::None ? pages : -1;
+    AutomaticPrinter* printer = Service<AutomaticPrinter>::Find();
+    return printer != nullptr ? printer->Print(families, omitTitles) : -1;
 }
 
 int RunAutomaticAnalysis(int destination)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/win/WinTypes.h"
 
 #include <string>
@@ -54,8 +56,26 @@ int ComputeAutomaticTables(int families);
 // the table, 23 with its title and legend), in one report output; the
 // number sent.
 int ReportAutomaticAnalysis(int families, int elements);
-// Every table of the families on the printer, one page a table, after the
-// print question; the pages output, 0 when cancelled, -1 when the job failed.
+// One table of the batch: a question's flat table (kind 1) or a programmed
+// cross table (kind 2), made by PrepareAnalysisTable(index, kind).
+struct AutomaticElement
+{
+    int index = 0;
+    int kind = 0;
+};
+// The tables of the families in the order the batch makes them.
+std::vector<AutomaticElement> ListAutomaticElements(int families);
+
+// The batch on the printer, a job of many pages: installed by the report
+// output at start-up.
+class AutomaticPrinter
+{
+public:
+    virtual ~AutomaticPrinter() = default;
+    // The pages output, 0 when cancelled or nothing to print, -1 when the job failed.
+    virtual int Print(int families, bool omitTitles) = 0;
+};
+// Every table of the families through the installed printer; -1 without one.
 int PrintAutomaticAnalysis(int families, bool omitTitles);
 // The analysis-stage command: the choice dialog with the destination preset,
 // then the results window (screen), the printer, the report or the file

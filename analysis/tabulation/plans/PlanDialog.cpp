@@ -17,6 +17,12 @@
 #include "platform/win/Dialogs.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
+#include "analysis/tabulation/DisplayProfiles.h"
+#include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/tables/CrossTableCommand.h"
+#include "analysis/tabulation/windows/ChartOptionDialogs.h"
+#include "analysis/tabulation/windows/ChartTypes.h"
+#include "core/Service.h"
 
 #include <vector>
 
@@ -39,7 +45,11 @@ struct PlanDialogState
     std::vector<int> elements;
     // The question behind each line of the question combo.
     std::vector<int> closedQuestions;
+    // The chart types behind the lines of the chart type combo.
+    std::vector<ChartTypeItem> chartTypes;
 };
+
+constexpr int ChartDisplayForm = 1;
 
 PlanRecord& Shown(PlanDialogState& s)
 {
@@ -111,6 +121,51 @@ ItemBoxes BoxesOf(int item)
     }
 }
 
+// The items whose "A&jouter..." makes new elements, and those it can here.
+bool ItemAdds(int item)
+{
+    return item == PlanCrossTables || item == PlanMultipleTables || item == PlanCrossedMeans ||
+           item == PlanCharacteristics || item == PlanStructuredLists;
+}
+
+// The kind's display defaults on a scratch table with the item's chart type.
+ResultTable ScratchTable(int kind, int chartType)
+{
+    ResultTable scratch;
+    scratch.Kind = kind;
+    LoadDisplayProfile(scratch);
+    scratch.DisplayForm = ChartDisplayForm;
+    scratch.ChartType() = chartType;
+    return scratch;
+}
+
+// "&Tests...", "&Valeurs...", the chart type and "..." of the item shown.
+void ShowChartChoice(HWND dialog, PlanDialogState& s)
+{
+    const SubPlanRecord& it = Shown(s).subPlans[static_cast<std::size_t>(s.item)];
+    const int kind = PlanItemResultKind(s.item);
+    const bool options = kind != 0 && s.item != PlanMultipleTables;
+    (void)ShowDlgItemIf(dialog, PlanTestsButton, options);
+    (void)ShowDlgItemIf(dialog, PlanValuesButton, options);
+    // The tables' test and value dialogs are not built yet.
+    DisableDlgItem(dialog, PlanTestsButton);
+    DisableDlgItem(dialog, PlanValuesButton);
+    (void)ShowDlgItemIf(dialog, PlanChartTypeCombo, kind != 0);
+    (void)ShowDlgItemIf(dialog, PlanChartOptionsButton, kind != 0);
+    s.chartTypes = kind != 0 ? FillChartTypes(kind, ChartDisplayForm) : std::vector<ChartTypeItem>{};
+    ClearCombo(dialog, PlanChartTypeCombo);
+    for (const ChartTypeItem& type : s.chartTypes)
+        AddComboString(dialog, PlanChartTypeCombo, FrenchText(type.label));
+    (void)SetComboSelection(dialog, PlanChartTypeCombo,
+                            it.fourth >= 0 && it.fourth < static_cast<int>(s.chartTypes.size()) ? it.fourth : -1);
+    const bool charts = it.Dedans != 0 && it.Choix2 != 0;
+    (void)EnableDlgItemIf(dialog, PlanChartTypeCombo, charts);
+    (void)EnableDlgItemIf(dialog, PlanChartOptionsButton, charts && Service<ChartOptionDialogs>::Find() != nullptr);
+    (void)ShowDlgItemIf(dialog, PlanAddElements, ItemAdds(s.item));
+    // Only the cross tables' dialog is reached from here so far.
+    (void)EnableDlgItemIf(dialog, PlanAddElements, it.Dedans != 0 && s.item == PlanCrossTables);
+}
+
 void ShowItem(HWND dialog, PlanDialogState& s, int item)
 {
     s.item = item;
@@ -149,6 +204,7 @@ void ShowItem(HWND dialog, PlanDialogState& s, int item)
         (void)CheckDlgItem(dialog, ids[i], checks[i] ? 1 : 0);
         (void)EnableDlgItemIf(dialog, ids[i], on);
     }
+    ShowChartChoice(dialog, s);
     ShowCounts(dialog, s);
     (void)SetListSelection(dialog, PlanItemList, item);
 }
@@ -302,6 +358,43 @@ void ElementBox(HWND dialog, PlanDialogState& s, int id)
     case PlanMainChartBox: it.Choix3 = on; break;
     default: it.Choix4 = on; break;
     }
+    ShowChartChoice(dialog, s);
+}
+
+// The chart type goes to the item and to the kind's defaults.
+void ChooseItemChartType(HWND dialog, PlanDialogState& s)
+{
+    const int line = GetComboSelection(dialog, PlanChartTypeCombo);
+    if (line < 0 || line >= static_cast<int>(s.chartTypes.size()))
+        return;
+    SubPlanRecord& it = Shown(s).subPlans[static_cast<std::size_t>(s.item)];
+    ItemChartType(it) = line;
+    SaveDisplayProfile(ScratchTable(PlanItemResultKind(s.item), PlanItemChartCode(s.item, it)));
+}
+
+// "...": the chart options of the item's kind, kept as its defaults.
+void EditItemChartOptions(PlanDialogState& s)
+{
+    ChartOptionDialogs* dialogs = Service<ChartOptionDialogs>::Find();
+    SubPlanRecord& it = Shown(s).subPlans[static_cast<std::size_t>(s.item)];
+    if (dialogs == nullptr)
+        return;
+    ResultTable scratch = ScratchTable(PlanItemResultKind(s.item), PlanItemChartCode(s.item, it));
+    if (dialogs->EditOptions(scratch))
+        SaveDisplayProfile(scratch);
+}
+
+// "A&jouter...": the cross tables programmed; those added join the plan.
+void AddItemElements(HWND dialog, PlanDialogState& s)
+{
+    if (s.item != PlanCrossTables)
+        return;
+    const auto before = static_cast<int>(s.doc->questionnaire.crossTables.size());
+    (void)ProgramCrossTables();
+    const PlanRecord& plan = Shown(s);
+    for (int e = before; e < static_cast<int>(s.doc->questionnaire.crossTables.size()); ++e)
+        SetPlanMembership(*s.doc, plan, PlanCrossTables, e, true);
+    ShowItem(dialog, s, s.item);
 }
 
 void OnCommand(HWND dialog, PlanDialogState& s, int id, unsigned code)
@@ -344,6 +437,12 @@ void OnCommand(HWND dialog, PlanDialogState& s, int id, unsigned code)
     case PlanChartBox:
     case PlanMainChartBox:
     case PlanOtherChartsBox: ElementBox(dialog, s, id); break;
+    case PlanChartTypeCombo:
+        if (code == platform::CBN_SELCHANGE)
+            ChooseItemChartType(dialog, s);
+        break;
+    case PlanChartOptionsButton: EditItemChartOptions(s); break;
+    case PlanAddElements: AddItemElements(dialog, s); break;
     case PlanCombo:
         if (code == platform::CBN_SELCHANGE && GetComboSelection(dialog, PlanCombo) >= 0)
             LoadPlan(dialog, s, GetComboSelection(dialog, PlanCombo));
@@ -370,6 +469,25 @@ int& CurrentPlanIndex()
 {
     static int index = 0;
     return index;
+}
+
+int PlanItemResultKind(int item)
+{
+    switch (item)
+    {
+    case PlanFlatTables: return 1;
+    case PlanCrossTables: return 2;
+    case PlanMultipleTables: return 4;
+    case PlanCrossedMeans: return 3;
+    default: return 0;
+    }
+}
+
+int PlanItemChartCode(int item, const SubPlanRecord& it)
+{
+    const std::vector<ChartTypeItem> types = FillChartTypes(PlanItemResultKind(item), ChartDisplayForm);
+    return it.fourth >= 0 && it.fourth < static_cast<int>(types.size()) ? types[static_cast<std::size_t>(it.fourth)].code
+                                                                         : -1;
 }
 
 std::string PlanElementLabel(const SurveyDocument& doc, int item, int element)

@@ -1,5 +1,8 @@
 #include "analysis/tabulation/plans/PlanRun.h"
 
+#include "analysis/tabulation/plans/PlanDialog.h"
+#include "analysis/tabulation/windows/ChartTypes.h"
+
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/selection/Selection.h"
@@ -74,7 +77,15 @@ void OutputElement(const PlanRecord& plan, int item)
         Legend(plan);
     }
     if (wanted.Choix2)
+    {
+        // The chart drawn as the item's chart type.
+        ResultTable* t = CurrentResult();
+        const int code = PlanItemChartCode(item, wanted);
+        std::string refusal;
+        if (t != nullptr && code >= 0)
+            (void)ChooseChartType(*t, code, &refusal);
         TransferResultChart();
+    }
     EndPlanElement();
 }
 

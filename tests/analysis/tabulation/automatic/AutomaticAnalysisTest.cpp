@@ -15,7 +15,6 @@
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
-#include "ui/sys/RichTextPrinter.h"
 
 #include <filesystem>
 #include <fstream>
@@ -203,54 +202,54 @@ TEST_F(AutomaticAnalysisTest, ExportWritesEachTableAsItsTransferText)
 namespace
 {
 
-// Answers the print question with a PDF file in place of a printer.
-class PdfPrintQuestion : public PrintDialog
+// The printer the start-up installs (the multi-page job of the report output).
+class RecordingPrinter : public AutomaticPrinter
 {
 public:
-    bool Ask(PrintQuestion& question) override
+    int Print(int families, bool omitTitles) override
     {
-        asked++;
-        question.settings.outputFile = output;
-        return !output.empty();
+        calls++;
+        asked = {families, omitTitles};
+        return pages;
     }
-    std::string output;
-    int asked = 0;
+    std::pair<int, bool> asked{};
+    int calls = 0;
+    int pages = 2;
 };
 
 } // namespace
 
-TEST_F(AutomaticAnalysisTest, ThePrinterGetsATablePerPage)
+TEST_F(AutomaticAnalysisTest, ThePrinterChoiceHandsTheFamiliesToTheInstalledPrinter)
 {
     ASSERT_EQ(ProgramCrossPair(a, b), 0);
-    PdfPrintQuestion question;
-    ScopedService<PrintDialog> installed(&question);
-    question.output = std::string(SUITE_OUTPUT_DIR) + "/automatic_analysis.pdf";
-    std::filesystem::remove(question.output);
-    bool printerEnabled = false;
-    Answer(
-        [&](HWND dialog) {
-            printerEnabled = IsDlgItemEnabled(dialog, 5) != 0;
-            (void)CheckDlgItem(dialog, 4, 0);
-            (void)CheckDlgItem(dialog, 5, 1);
-            (void)CheckDlgItem(dialog, 14, 0);
-            (void)CheckDlgItem(dialog, 10, 1);
-            (void)CheckDlgItem(dialog, 13, 1);
-        },
-        platform::IDOK);
-    EXPECT_EQ(RunAutomaticAnalysis(1), 1);
-    EXPECT_TRUE(printerEnabled);
-    EXPECT_EQ(question.asked, 1);
-    std::ifstream pdf(question.output, std::ios::binary);
-    std::string head(4, '\0');
-    ASSERT_TRUE(pdf.read(head.data(), 4));
-    EXPECT_EQ(head, "%PDF");
-    EXPECT_EQ(CurrentResult(), nullptr) << "no table is left current";
-
-    // A, B and A x B, one page each; with titles omitted the same pages.
-    EXPECT_EQ(PrintAutomaticAnalysis(FamilyFlat | FamilyCross, false), 3);
-    EXPECT_EQ(PrintAutomaticAnalysis(FamilyCross, true), 1);
-    question.output.clear();
-    EXPECT_EQ(PrintAutomaticAnalysis(FamilyFlat, false), 0) << "a cancelled question prints nothing";
-    question.output = folder + "/missing/automatic.pdf";
-    EXPECT_EQ(PrintAutomaticAnalysis(FamilyFlat, false), -1) << "a job that cannot be made fails";
+    EXPECT_EQ(PrintAutomaticAnalysis(FamilyFlat, false), -1) << "no printer installed: the job fails";
+    RecordingPrinter printer;
+    ScopedService<AutomaticPrinter> installed(&printer);
+    struct Case
+    {
+        bool omit;
+        int pages;
+        int produced;
+    };
+    for (const Case& c : {Case{false, 2, 1}, Case{true, 0, 0}})
+    {
+        SCOPED_TRACE(c.omit);
+        printer.pages = c.pages;
+        bool printerEnabled = false;
+        Answer(
+            [&](HWND dialog) {
+                printerEnabled = IsDlgItemEnabled(dialog, 5) != 0;
+                (void)CheckDlgItem(dialog, 4, 0);
+                (void)CheckDlgItem(dialog, 5, 1);
+                (void)CheckDlgItem(dialog, 14, 0);
+                (void)CheckDlgItem(dialog, 10, 1);
+                (void)CheckDlgItem(dialog, 13, 1);
+                (void)CheckDlgItem(dialog, 15, c.omit ? 1 : 0);
+            },
+            platform::IDOK);
+        EXPECT_EQ(RunAutomaticAnalysis(1), c.produced);
+        EXPECT_TRUE(printerEnabled);
+        EXPECT_EQ(printer.asked, std::make_pair(static_cast<int>(FamilyFlat | FamilyCross), c.omit));
+    }
+    EXPECT_EQ(printer.calls, 2);
 }

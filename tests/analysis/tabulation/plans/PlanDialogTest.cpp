@@ -9,6 +9,9 @@
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/plans/AnalysisPlans.h"
 #include "analysis/tabulation/plans/PlanRun.h"
+#include "analysis/tabulation/DisplayProfiles.h"
+#include "analysis/tabulation/tables/CrossTableCommand.h"
+#include "analysis/tabulation/windows/ChartOptionDialogs.h"
 #include "core/que/QueCodec.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/controls/StandardControls.h"
@@ -268,4 +271,149 @@ TEST_F(PlanDialogTest, SwitchingAnItemOffKeepsItsElementsBitsAndHidesThemFromThe
     EXPECT_EQ(Fr("Ce plan comporte 0 analyse(s).\r\n"), summaryOff);
     EXPECT_EQ(0, ItemEnabled(Plan(0).subPlans[PlanFlatTables]));
     EXPECT_NE(0, doc.Question(s).Plan & Plan(0).NumPlan);
+}
+
+TEST_F(PlanDialogTest, EachItemShowsItsChartChoiceTestsAndAddButtons)
+{
+    struct Case
+    {
+        int item;
+        bool tests, chartType, add, addEnabled;
+    };
+    const Case cases[] = {
+        {PlanFlatTables, true, true, false, false},      {PlanCrossTables, true, true, true, true},
+        {PlanRecapTables, false, false, false, false},   {PlanMultipleTables, false, true, true, false},
+        {PlanCrossedMeans, true, true, true, false},     {PlanCharacteristics, false, false, true, false},
+        {PlanMultivariate, false, false, false, false},  {PlanStructuredLists, false, false, true, false},
+    };
+    ASSERT_EQ(0, NewAnalysisPlan(doc));
+    for (SubPlanRecord& it : Plan(0).subPlans)
+        it.Dedans = 1;
+    const auto visible = [](platform::HWND d, int id) { return platform::IsWindowVisible(platform::GetDlgItem(d, id)) != 0; };
+    (void)WithDialog({[&](platform::HWND d) {
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.item);
+            (void)SetListSelection(d, PlanItemList, c.item);
+            Command(d, PlanItemList, platform::LBN_SELCHANGE);
+            EXPECT_EQ(c.tests, visible(d, PlanTestsButton));
+            EXPECT_EQ(c.tests, visible(d, PlanValuesButton));
+            EXPECT_EQ(c.chartType, visible(d, PlanChartTypeCombo));
+            EXPECT_EQ(c.chartType, visible(d, PlanChartOptionsButton));
+            EXPECT_EQ(c.add, visible(d, PlanAddElements));
+            EXPECT_EQ(c.addEnabled, IsDlgItemEnabled(d, PlanAddElements) != 0);
+        }
+        Command(d, platform::IDCANCEL);
+    }});
+}
+
+TEST_F(PlanDialogTest, TheChartTypeIsChosenOnlyWithTheChartAndKeptByTheItemAndItsKind)
+{
+    ASSERT_EQ(0, NewAnalysisPlan(doc));
+    ResetDisplayProfiles(false);
+    bool enabledWithoutChart = true, enabledWithChart = false;
+    std::string line;
+    (void)WithDialog({[&](platform::HWND d) {
+        (void)SetListSelection(d, PlanItemList, PlanFlatTables);
+        Command(d, PlanItemList, platform::LBN_SELCHANGE);
+        (void)CheckDlgItem(d, PlanChartBox, 0);
+        Command(d, PlanChartBox);
+        enabledWithoutChart = IsDlgItemEnabled(d, PlanChartTypeCombo) != 0;
+        (void)CheckDlgItem(d, PlanChartBox, 1);
+        Command(d, PlanChartBox);
+        enabledWithChart = IsDlgItemEnabled(d, PlanChartTypeCombo) != 0;
+        (void)SetComboSelection(d, PlanChartTypeCombo, 1);
+        Command(d, PlanChartTypeCombo, platform::CBN_SELCHANGE);
+        GetComboItemText(d, PlanChartTypeCombo, 1, &line);
+        Command(d, PlanOk);
+    }});
+    EXPECT_FALSE(enabledWithoutChart);
+    EXPECT_TRUE(enabledWithChart);
+    EXPECT_EQ(Fr("Secteurs"), line);
+    EXPECT_EQ(1, ItemChartType(Plan(0).subPlans[PlanFlatTables])) << "the line of the kind's chart types";
+    EXPECT_EQ(2, PlanItemChartCode(PlanFlatTables, Plan(0).subPlans[PlanFlatTables])) << "the pie chart";
+    EXPECT_EQ(2, DisplayProfileTables()[23][1]) << "the flat tables' default chart type";
+    EXPECT_NE(std::string::npos, SavedQuestionnaire().find("Choix2")) << "kept with the plan";
+}
+
+TEST_F(PlanDialogTest, CrossTablesAddedFromThePlanJoinIt)
+{
+    ASSERT_EQ(0, NewAnalysisPlan(doc));
+    Plan(0).subPlans[PlanCrossTables].Dedans = 1;
+    auto& screen = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    platform::HWND plan = nullptr;
+    int listed = -1;
+    bool selected = false;
+    screen.QueueStep([&] {
+        plan = platform::GetActiveWindow();
+        (void)SetListSelection(plan, PlanItemList, PlanCrossTables);
+        Command(plan, PlanItemList, platform::LBN_SELCHANGE);
+        (void)platform::PostMessage(plan, platform::WM_COMMAND, PlanAddElements, 0);
+    });
+    screen.QueueStep([&] {
+        platform::HWND cross = platform::GetActiveWindow();
+        (void)SetComboSelection(cross, CrossFirstCombo, 0);
+        (void)SetComboSelection(cross, CrossSecondCombo, 1);
+        Command(cross, CrossAddButton);
+        Command(cross, platform::IDCANCEL);
+    });
+    // No window is active again after the nested dialog: the plan's is kept.
+    screen.QueueStep([&] {
+        listed = GetListCount(plan, PlanElementList);
+        selected = IsListItemSelected(plan, PlanElementList, 0) != 0;
+        Command(plan, PlanOk);
+    });
+    EXPECT_EQ(1, EditAnalysisPlans());
+    EXPECT_EQ(1, listed);
+    EXPECT_TRUE(selected) << "the new table is selected";
+    ASSERT_EQ(1u, doc.questionnaire.crossTables.size());
+    EXPECT_TRUE(IsInPlan(doc, Plan(0), PlanCrossTables, 0));
+}
+
+namespace
+{
+
+// The charts' option dialog: what it was given, and a changed option.
+class ChangingChartOptions : public ChartOptionDialogs
+{
+public:
+    bool EditOptions(ResultTable& table) override
+    {
+        kind = table.Kind;
+        chartType = table.ChartType();
+        table.Profile[30] = 1 - table.Profile[30];
+        return confirm;
+    }
+    bool EditDimensions(ResultTable&) override { return false; }
+    int kind = -1, chartType = -1;
+    bool confirm = true;
+};
+
+} // namespace
+
+TEST_F(PlanDialogTest, TheChartOptionsOfTheItemsKindAreKeptAsItsDefaults)
+{
+    ASSERT_EQ(0, NewAnalysisPlan(doc));
+    ResetDisplayProfiles(false);
+    Plan(0).subPlans[PlanCrossTables].Dedans = 1;
+    Plan(0).subPlans[PlanCrossTables].Choix2 = 1;
+    ItemChartType(Plan(0).subPlans[PlanCrossTables]) = 2; // "Profils"
+    ChangingChartOptions options;
+    ScopedService<ChartOptionDialogs> installed(&options);
+    for (bool confirm : {false, true})
+    {
+        SCOPED_TRACE(confirm);
+        options.confirm = confirm;
+        const std::int32_t before = DisplayProfileTables()[30][2];
+        (void)WithDialog({[&](platform::HWND d) {
+            (void)SetListSelection(d, PlanItemList, PlanCrossTables);
+            Command(d, PlanItemList, platform::LBN_SELCHANGE);
+            EXPECT_NE(0, IsDlgItemEnabled(d, PlanChartOptionsButton));
+            Command(d, PlanChartOptionsButton);
+            Command(d, platform::IDCANCEL);
+        }});
+        EXPECT_EQ(2, options.kind);
+        EXPECT_EQ(7, options.chartType) << "the item's chart type";
+        EXPECT_EQ(confirm ? 1 - before : before, DisplayProfileTables()[30][2]);
+    }
 }
