@@ -182,8 +182,10 @@ void UpdateAcpTexts()
             shown++;
     }
     Acp().notesText = AcpNotesText();
-    if (!t->TextsFrozen)
-        t->Title = AcpTitle(*b);
+    // The legend dialog's "Ne plus modifier" keeps the user's title and comment.
+    if (t->TextsFrozen)
+        return;
+    t->Title = AcpTitle(*b);
     t->Notes = AcpCommentText(*b, shown, hidden);
 }
 

@@ -23,6 +23,7 @@
 #include "analysis/shell/help/HelpContext.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/windows/ResultDialogs.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Paint.h"
@@ -125,6 +126,7 @@ void AcpCommand(platform::HWND dialog, int id)
         AcpAfterDialog(dialog, true);
         break;
     case AcpPresentation: AcpAfterDialog(dialog, EditObservationPresentation()); break;
+    case AcpLegend: AcpAfterDialog(dialog, EditResultLegend() != 0); break;
     case AcpNextHorizontal: AcpNextAxis(true); break;
     case AcpNextVertical: AcpNextAxis(false); break;
     case Acp3D: ExportFactorCoordinates3D(); break;
@@ -262,8 +264,6 @@ void SetAcpControlStates(platform::HWND dialog)
     (void)CheckDlgItem(dialog, AcpDiagram, (b->displayFlags & ShowCorrelationDiagram) != 0);
     (void)CheckDlgItem(dialog, AcpObservations, (b->displayFlags & ShowObservations) != 0);
     (void)CheckDlgItem(dialog, AcpCriteriaBox, (b->displayFlags & ShowCriteria) != 0);
-    // The legend dialog of the result windows is not built yet.
-    DisableDlgItem(dialog, AcpLegend);
 }
 
 bool OnAcpMapKey(int command, bool ctrl)

@@ -171,10 +171,23 @@ void UpdateMcaTexts()
             hidden += !a.excluded[static_cast<std::size_t>(i)] && (a.mode & ArrayCoordinates) &&
                       a.hidden[static_cast<std::size_t>(i)] != 0;
         }
+    ResultTable* t = CurrentResult();
+    if (t != nullptr && t->Kind != McaResultKind)
+        t = nullptr;
+    // The legend dialog's "Ne plus modifier" keeps the user's title and comment.
+    if (t != nullptr && t->TextsFrozen)
+    {
+        s.notesText = t->Title;
+        s.commentText = t->Notes;
+        return;
+    }
     s.notesText = BuildMcaTitle();
     s.commentText = BuildMcaComment(*b, selected, excluded, hidden);
-    if (ResultTable* t = CurrentResult(); t != nullptr && t->Kind == McaResultKind)
+    if (t != nullptr)
+    {
+        t->Title = s.notesText;
         t->Notes = s.commentText;
+    }
 }
 
 } // namespace quorin

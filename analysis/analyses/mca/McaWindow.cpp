@@ -26,6 +26,7 @@
 #include "analysis/shell/help/HelpContext.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/tabulation/counting/CountingPass.h"
+#include "analysis/tabulation/windows/ResultDialogs.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Paint.h"
@@ -138,6 +139,7 @@ void MwMcaCommand(platform::HWND dialog, int id)
     case McaContributions: MwSetMode(dialog, 2); break;
     case McaMaps: MwSetMode(dialog, 3); break;
     case McaPresentation: MwAfterDialog(dialog, EditObservationPresentation()); break;
+    case McaLegend: MwAfterDialog(dialog, EditResultLegend() != 0); break;
     case platform::IDCANCEL: (void)platform::PostMessage(dialog, platform::WM_CLOSE, 0, 0); break;
     default: break;
     }
@@ -273,8 +275,6 @@ void UpdateMcaModeControls(platform::HWND dialog)
     for (int id : {McaObservations, McaCategories, McaPresentation, McaNextHorizontal, McaNextVertical, McaTypology})
         (void)ShowDlgItemIf(dialog, id, mode == 3);
     (void)HideDlgItem(dialog, Mca3D);
-    // The legend dialog of the result windows is not built yet.
-    DisableDlgItem(dialog, McaLegend);
     (void)CheckDlgItem(dialog, McaObservations, (b->displayFlags & ShowObservations) != 0);
     (void)CheckDlgItem(dialog, McaCategories, (b->displayFlags & ShowCategories) != 0);
 }

@@ -23,6 +23,7 @@
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/windows/ResultDialogs.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Dialogs.h"
@@ -158,8 +159,6 @@ void RegLayOut(HWND dialog)
     (void)ShowDlgItemIf(dialog, RegDimensionsButton, twoCriteria);
     (void)ShowDlgItemIf(dialog, RegOrderButton, mode == RegressionCorrelationsMode ||
                                                     (mode == RegressionProfilesMode && (d.displayFlags & RegressionProfileBit) != 0));
-    // The legend dialog belongs to the strata and comments, not here yet.
-    DisableDlgItem(dialog, RegLegendButton);
     RegressionWindowState& w = RegWindow();
     if (w.view != nullptr)
     {
@@ -267,6 +266,11 @@ void RegCommand(HWND dialog, int id, unsigned code)
             RegRefresh(dialog);
         break;
     case RegOrderButton: RegReorder(dialog); break;
+    case RegLegendButton:
+        if (EditResultLegend() != 0)
+            RegRefresh(dialog);
+        (void)platform::SetFocus(dialog);
+        break;
     case platform::IDCANCEL: (void)platform::PostMessage(dialog, platform::WM_CLOSE, 0, 0); break;
     default: break;
     }

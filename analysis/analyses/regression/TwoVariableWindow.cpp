@@ -16,6 +16,7 @@
 #include "analysis/shell/dialogs/WindowPlacement.h"
 #include "analysis/shell/help/HelpContext.h"
 #include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/windows/ResultDialogs.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Input.h"
@@ -85,6 +86,11 @@ void ScatterCommand(HWND dialog, int id)
         if (RunTwoVariableOptionsDialog() == 1)
             ScatterRefresh(dialog);
         break;
+    case ScatterLegendButton:
+        if (EditResultLegend() != 0)
+            ScatterRefresh(dialog);
+        (void)platform::SetFocus(dialog);
+        break;
     case platform::IDCANCEL: (void)platform::PostMessage(dialog, platform::WM_CLOSE, 0, 0); break;
     default: break;
     }
@@ -106,9 +112,8 @@ void ScatterInit(HWND dialog)
                                     place.left, place.top, std::max(1, place.Width()), std::max(1, place.Height()), dialog,
                                     nullptr, nullptr, nullptr);
     (void)CheckDlgItem(dialog, ScatterLineCheck, RegressionLineShown() ? 1 : 0);
-    // The 3D export, the legend, the typology and the point options belong
-    // to the factor maps.
-    for (int id : {static_cast<int>(ScatterExportButton), static_cast<int>(ScatterLegendButton),
+    // The 3D export, the typology and the point options belong to the factor maps.
+    for (int id : {static_cast<int>(ScatterExportButton),
                    static_cast<int>(ScatterTypologyButton), static_cast<int>(ScatterPresentationButton)})
         DisableDlgItem(dialog, id);
     ScatterRefresh(dialog);

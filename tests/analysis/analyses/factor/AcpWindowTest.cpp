@@ -1,4 +1,5 @@
 #include "tests/analysis/analyses/factor/FactorTestSupport.h"
+#include "tests/analysis/analyses/LegendAnswer.h"
 
 #include "analysis/analyses/factor/AcpAnalysis.h"
 #include "analysis/analyses/factor/AcpWindow.h"
@@ -7,6 +8,7 @@
 #include "analysis/analyses/factor/FactorMapWindow.h"
 #include "analysis/analyses/factor/MapBlock.h"
 #include "analysis/document/entry/viewer/ViewerWindow.h"
+#include "analysis/tabulation/ResultTable.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Display.h"
@@ -157,6 +159,49 @@ TEST_F(AcpWindowTest, SelectionChangeRecomputesOrCloses)
     const std::vector<std::string> boxes = Boxes();
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back(), "La variable 'x1' a un écart-type nul.");
+}
+
+// "Légende..." edits the result's title and comment; ticked "Ne plus
+// modifier" keeps them through the refreshes, unticked lets them follow the
+// display again, "Annuler" changes nothing.
+TEST_F(AcpWindowTest, TheLegendKeepsTheTypedTitleAndCommentWhileFrozen)
+{
+    SmallSurvey();
+    const platform::HWND dialog = OpenAcp();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_NE(platform::IsWindowEnabled(platform::GetDlgItem(dialog, AcpLegend)), 0);
+    ResultTable& t = *CurrentResult();
+    const std::string builtTitle = t.Title;
+    const std::string builtComment = t.Notes;
+    ASSERT_FALSE(builtComment.empty());
+
+    LegendAnswer seen;
+    QueueLegendAnswer(seen, "Notre carte", "Deux axes suffisent.", false, platform::IDCANCEL);
+    (void)platform::SendMessage(dialog, platform::WM_COMMAND, AcpLegend, 0);
+    ASSERT_TRUE(seen.opened);
+    EXPECT_TRUE(seen.frozenTicked);
+    EXPECT_EQ(seen.shownTitle, builtTitle);
+    EXPECT_EQ(seen.shownComment, builtComment);
+    EXPECT_EQ(t.Title, builtTitle) << "cancelled";
+    EXPECT_FALSE(t.TextsFrozen);
+
+    QueueLegendAnswer(seen, "Notre carte", "Deux axes suffisent.", true);
+    (void)platform::SendMessage(dialog, platform::WM_COMMAND, AcpLegend, 0);
+    EXPECT_TRUE(t.TextsFrozen);
+    // Another display refreshes the texts: the typed ones stay, the map draws the comment.
+    (void)platform::SendMessage(dialog, platform::WM_COMMAND, AcpContributions, 0);
+    EXPECT_EQ(t.Title, "Notre carte");
+    EXPECT_EQ(t.Notes, "Deux axes suffisent.");
+    EXPECT_GT(LastFactorDrawing().commentRect.Height(), 0);
+
+    QueueLegendAnswer(seen, "Autre", "Autre commentaire", false);
+    (void)platform::SendMessage(dialog, platform::WM_COMMAND, AcpLegend, 0);
+    EXPECT_EQ(seen.shownTitle, "Notre carte");
+    EXPECT_FALSE(t.TextsFrozen);
+    EXPECT_EQ(t.Title, "Tableau des contributions") << "rebuilt for the display shown";
+    EXPECT_EQ(t.Notes.rfind("Contributions des crit", 0), 0u) << t.Notes;
+    const platform::HWND focus = platform::GetFocus();
+    EXPECT_TRUE(focus == dialog || platform::IsChild(dialog, focus)) << "the focus returns to the window";
 }
 
 // A click on a point describes it; a double click then shows it in the observation viewer.

@@ -1,4 +1,6 @@
 #include "tests/analysis/analyses/mca/McaTestSupport.h"
+#include "tests/analysis/analyses/LegendAnswer.h"
+#include "analysis/tabulation/ResultTable.h"
 
 #include "analysis/analyses/factor/AcpAnalysis.h"
 #include "analysis/analyses/factor/MapBlock.h"
@@ -80,6 +82,32 @@ TEST_F(McaWindowTest, AxesStepAndTheBurtTableHidesTheMapControls)
     EXPECT_EQ(McaWindow(), nullptr);
     EXPECT_EQ(CurrentMapBlock(), nullptr);
     EXPECT_FALSE(Mca().active);
+}
+
+// The title strip shows the title typed in "Légende..." and keeps it, with
+// the comment, while "Ne plus modifier" is ticked.
+TEST_F(McaWindowTest, TheLegendTitleShowsInTheStripAndStaysWhileFrozen)
+{
+    SixObservations();
+    const platform::HWND window = OpenMcaWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_NE(platform::IsWindowEnabled(platform::GetDlgItem(window, McaLegend)), 0);
+    ResultTable& t = *CurrentResult();
+    EXPECT_EQ(t.Title, Mca().notesText) << "the title the strip shows";
+    LegendAnswer seen;
+    QueueLegendAnswer(seen, "Correspondances des deux questions", "Vue d'ensemble.", true);
+    Click(window, McaLegend);
+    ASSERT_TRUE(seen.opened);
+    EXPECT_EQ(Text(window, McaTitleStrip), "Correspondances des deux questions");
+    Click(window, McaBurt);
+    EXPECT_EQ(Text(window, McaTitleStrip), "Correspondances des deux questions");
+    EXPECT_EQ(t.Notes, "Vue d'ensemble.");
+    EXPECT_EQ(Mca().commentText, "Vue d'ensemble.");
+    // Unticked: the texts of the Burt table come back.
+    QueueLegendAnswer(seen, "x", "y", false);
+    Click(window, McaLegend);
+    EXPECT_EQ(Text(window, McaTitleStrip).rfind("Analyse des correspondances multiples", 0), 0u);
+    EXPECT_NE(t.Notes, "y");
 }
 
 TEST_F(McaWindowTest, DimensionsKeepTheSquaresInUnitsOf25)

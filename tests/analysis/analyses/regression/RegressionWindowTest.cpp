@@ -39,6 +39,8 @@
 #include <functional>
 #include <map>
 
+#include "tests/analysis/analyses/LegendAnswer.h"
+
 using namespace quorin;
 using platform::HWND;
 
@@ -491,6 +493,52 @@ TEST_F(RegressionWindowTest, TheChartDialogsStoreTheirSettings)
     Step([](HWND dialog) { SetDlgItemString(dialog, TwoCritWidthEdit, "400"); }, platform::IDCANCEL);
     EXPECT_EQ(0, RunTwoCriteriaDimensionsDialog(RegressionResultKind));
     EXPECT_EQ(50, RegressionDisplaySettings().pointScale);
+}
+
+// Both windows' "Légende...": the typed title shows above the drawing and,
+// frozen, survives the next refresh; unticked, the built title returns.
+TEST_F(RegressionWindowTest, TheLegendTitleShowsAboveTheDrawingAndStaysWhileFrozen)
+{
+    struct Case
+    {
+        const char* name;
+        HWND (*open)();
+        int legend;
+        int titleText;
+        int refreshCommand; // a command that rebuilds the texts
+        std::vector<int> questions;
+    };
+    const Case cases[] = {
+        {"regression", OpenRegressionWindow, RegLegendButton, RegTitleText, RegCorrelationsRadio, {0, 1, 2}},
+        {"correlation", OpenTwoVariableWindow, ScatterLegendButton, ScatterTitleText, ScatterLineCheck, {0, 1}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        MakeSurvey({"y", "x1", "x2"}, {{3, 5, 4, 8, 9}, {1, 2, 3, 4, 5}, {2, 1, 4, 3, 5}});
+        RegressionQuestionList() = c.questions;
+        HWND window = c.open();
+        ASSERT_NE(window, nullptr);
+        EXPECT_NE(0, IsDlgItemEnabled(window, c.legend));
+        const std::string builtTitle = CurrentResult()->Title;
+        LegendAnswer seen;
+        QueueLegendAnswer(seen, "Titre choisi", "Commentaire choisi", true);
+        Command(window, c.legend);
+        ASSERT_TRUE(seen.opened);
+        EXPECT_EQ(seen.shownTitle, builtTitle);
+        std::string shown;
+        (void)GetDlgItemString(window, c.titleText, &shown, 256);
+        EXPECT_EQ(shown, "Titre choisi");
+        Command(window, c.refreshCommand);
+        (void)GetDlgItemString(window, c.titleText, &shown, 256);
+        EXPECT_EQ(shown, "Titre choisi");
+        EXPECT_EQ(CurrentResult()->Notes, "Commentaire choisi");
+        QueueLegendAnswer(seen, "Autre", "Autre", false);
+        Command(window, c.legend);
+        (void)GetDlgItemString(window, c.titleText, &shown, 256);
+        EXPECT_EQ(shown, builtTitle);
+        (void)platform::SendMessage(window, platform::WM_CLOSE, 0, 0);
+    }
 }
 
 TEST_F(RegressionWindowTest, TheCorrelationWindowTogglesItsLineAndTakesNewScalesAndVariables)
