@@ -5,9 +5,11 @@
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/characteristics/CharacteristicsCommands.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
+#include "analysis/tabulation/windows/ResultCharts.h"
 #include "analysis/tabulation/windows/ResultWindow.h"
 #include "analysis/tabulation/windows/ResultsBrowser.h"
 #include "analysis/tabulation/windows/TableView.h"
+#include "core/Service.h"
 
 #include <algorithm>
 #include <array>
@@ -149,7 +151,11 @@ bool KeyTableOnChart(ResultTable& t, int code, bool ctrl)
     {
     case 0: case 1: case 4: case 7: case 13: return KeyBarsAndHeight(t, code, KeyStep(ctrl));
     case 11: case 12: return KeyDiameter(t, code, KeyStep(ctrl));
-    default: return false; // pies and barometers have keys of their own charts
+    default:
+        // Pies and barometers: the keys of their own charts.
+        if (ResultCharts* charts = Service<ResultCharts>::Find())
+            return charts->ApplyKey(t, code, ctrl);
+        return false;
     }
 }
 
