@@ -9,6 +9,7 @@
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
+#include "analysis/tabulation/windows/ResultKeys.h"
 #include "analysis/tabulation/windows/TableView.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
@@ -164,4 +165,33 @@ TEST_F(NumbersTableWindowTest, AGroupShorterThanARowOpensNothing)
     group.columns = 5;
     EXPECT_EQ(OpenNumbersTable(group), 0);
     EXPECT_EQ(AnalysisWindow(), nullptr);
+}
+
+// F12 steps through the seven statistics and back to the means, the notes
+// following; Shift+F5 narrows the columns only while they stay above 0; on
+// a radar F5 widens the diameter by 4 steps.
+TEST_F(NumbersTableWindowTest, TheFunctionKeysStepTheStatisticAndResizeTheTable)
+{
+    ASSERT_EQ(OpenNumbersTable(group), 1);
+    for (int expected : {2, 3, 4, 5, 6, 7, 1})
+    {
+        ASSERT_TRUE(OnResultKey(KeyCycleContent, false));
+        EXPECT_EQ(CurrentResult()->CellContentMode(), expected);
+    }
+    EXPECT_NE(CurrentResult()->Notes.find("moyennes de chaque variable"), std::string::npos);
+    ASSERT_TRUE(OnResultKey(KeyCycleContent, false));
+    EXPECT_EQ(Cell(2, 2), FormatDecimalText(false, Display().numberDecimals, 3.0)) << "the deviation of 8 and 2";
+    ResultTable* t = CurrentResult();
+    t->ColumnWidth = 3;
+    t->LabelColumnWidth = 40;
+    ASSERT_TRUE(OnResultKey(KeyNarrow, false));
+    EXPECT_EQ(t->ColumnWidth, 3);
+    EXPECT_EQ(t->LabelColumnWidth, 35);
+    t->LabelColumnWidth = 5;
+    EXPECT_FALSE(OnResultKey(KeyNarrow, false)) << "neither width stays above 0";
+    t->DisplayForm = 1;
+    t->ChartType() = 11;
+    t->GraphDiameter() = 100;
+    ASSERT_TRUE(OnResultKey(KeyWiden, true));
+    EXPECT_EQ(t->GraphDiameter(), 104);
 }
