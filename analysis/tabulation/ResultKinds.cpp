@@ -148,7 +148,8 @@ void BuildResultLayout()
 void BuildResultTitle()
 {
     ResultTable* table = CurrentResult();
-    if (!table || (!table->Source && table->Kind != 15))
+    // Tables of counts and of numbers have no counting record.
+    if (!table || (!table->Source && table->Kind != 15 && table->Kind != 21))
         return;
     switch (table->Kind)
     {
@@ -174,7 +175,7 @@ void BuildResultComment()
     if (!table)
         return;
     ResultTable& t = *table;
-    if (!t.Source && t.Kind != 15)
+    if (!t.Source && t.Kind != 15 && t.Kind != 21)
         return;
     if (t.Kind == 1)
         FlatTableComment();

@@ -4,6 +4,7 @@
 #include "analysis/analyses/output/AutomaticPrintJob.h"
 #include "analysis/analyses/output/ReportOutputRun.h"
 #include "analysis/analyses/ca/CorrespondenceMap.h"
+#include "analysis/analyses/charts/NumbersTableWindow.h"
 #include "analysis/analyses/charts/ResultChartDrawing.h"
 #include "analysis/analyses/means/MeansAnalysis.h"
 #include "analysis/analyses/regression/RegressionCommands.h"
@@ -592,6 +593,8 @@ void FillShellHandlers()
     quorin::InstallCorrespondenceMaps();
     // The tables of means and the two evaluations, over the tabulation's.
     quorin::InstallMeansAnalyses();
+    // The tables of numbers in front of the means.
+    quorin::InstallNumbersTables();
     quorin::InstallRegressionCommands();
     // The classification, numeric classes and chooser windows before the others.
     quorin::InstallClassesCommands();

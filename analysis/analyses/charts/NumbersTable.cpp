@@ -188,4 +188,12 @@ std::string NumbersTableComment(const ResultTable& t)
     return text;
 }
 
+std::string NumbersTableTitle(const ResultTable& t)
+{
+    const NumbersGroup& group = CurrentNumbersGroup();
+    if (t.originTag != 0 && !group.name.empty())
+        return group.name;
+    return PaperText(889, "TABLEAUX DE NOMBRES");
+}
+
 } // namespace quorin

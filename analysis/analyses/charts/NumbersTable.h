@@ -32,6 +32,7 @@ enum NumbersContent : int
 struct NumbersGroup
 {
     std::string name; // the heading of the title column when set
+    int number = -1;  // the group's number in the survey, -1 for none
     int columns = 1;
     std::vector<int> questions;
 };
@@ -55,5 +56,18 @@ void ComputeNumbersTable(ResultTable& t, double selectedCount);
 std::string NumbersCellText(const ResultTable& t, int row, int column);
 // The sentences appended to the table's notes.
 std::string NumbersTableComment(const ResultTable& t);
+// "TABLEAUX DE NOMBRES", or the group's name for a table opened on a group.
+std::string NumbersTableTitle(const ResultTable& t);
+
+// The group the current table of numbers shows (its rebuilds use it).
+NumbersGroup& CurrentNumbersGroup();
+// A new current table of numbers on the group, laid out, computed and
+// titled; 1 when made, 0 for a group without a full row.
+int BuildNumbersTable(const NumbersGroup& group);
+// Closes the active view, builds the table and opens the analysis window on
+// it; 1 when the window opened.
+int OpenNumbersTable(const NumbersGroup& group);
+// "Aucun test n'est disponible ...": the tests of these tables.
+void NumbersNoTests();
 
 } // namespace quorin

@@ -4,6 +4,7 @@
 #include "analysis/analyses/charts/BarometerChart.h"
 #include "analysis/analyses/charts/BarometerOptions.h"
 #include "analysis/analyses/charts/ChartDialogWindows.h"
+#include "analysis/analyses/charts/ChartDialogs.h"
 #include "analysis/analyses/charts/ChartModel.h"
 #include "analysis/analyses/charts/DistributionGraph.h"
 #include "analysis/analyses/charts/PieCharts.h"
@@ -84,6 +85,22 @@ void ProgramResultCharts::Draw(platform::DeviceContext& dc, const ResultTable& t
         return;
     }
     ChainedResultCharts::Draw(dc, table, origin);
+}
+
+bool ProgramResultCharts::ApplyKey(ResultTable& table, int code, bool ctrl)
+{
+    if (table.DisplayForm == ChartForm)
+        switch (table.Profile[23])
+        {
+        case PieChart: return AdjustPieWithKeys(table, code, ctrl);
+        case BarometerChart:
+        case ProfileBarsChart:
+            if (code < 1 || code > 3)
+                return false;
+            return AdjustBarometerLayout(table, code, ctrl) == 1;
+        default: break;
+        }
+    return ChainedResultCharts::ApplyKey(table, code, ctrl);
 }
 
 void InstallResultCharts()

@@ -23,6 +23,9 @@ class ProgramResultCharts : public ChainedResultCharts
 public:
     // The view's scroll origin: the chart starts at the view's margins.
     void Draw(platform::DeviceContext& dc, const ResultTable& table, platform::Point origin) override;
+    // Pies: their diameter, ratio and depth; barometers and profile bars:
+    // their values and zone widths (F12, Shift+F5, F5).
+    bool ApplyKey(ResultTable& table, int code, bool ctrl) override;
 };
 
 // Installs the charts in front of those installed before and the

@@ -3,9 +3,10 @@
 #include <string>
 
 // What the tabulation asks of the tables the statistical analyses build over
-// it: the table of means of one question by numeric criteria (kind 3) and the
-// comparison of two evaluations (kind 23). The analyses install it at the
-// program's start-up; without it those kinds compute and show nothing.
+// it: the table of means of one question by numeric criteria (kind 3), the
+// comparison of two evaluations (kind 23) and the tables of numbers (kind
+// 21). The analyses install it at the program's start-up, each in front of
+// the kinds installed before; without it those kinds compute and show nothing.
 namespace quorin
 {
 
@@ -32,6 +33,6 @@ public:
 };
 
 // The kinds served by CategoryMeansServices.
-inline bool IsCategoryMeansKind(int kind) { return kind == 3 || kind == 23; }
+inline bool IsCategoryMeansKind(int kind) { return kind == 3 || kind == 23 || kind == 21; }
 
 } // namespace quorin

@@ -709,7 +709,7 @@ void RecomputeAnalysisResult()
         CurrentResult()->DisplayForm = form;
         break;
     }
-    case 3: case 23:
+    case 3: case 21: case 23:
         if (CategoryMeansServices* means = Service<CategoryMeansServices>::Find(); !means || !means->Rebuild(t->Kind))
         {
             CloseAnalysisWindow();
@@ -801,7 +801,7 @@ void UpdateAnalysisButtons(platform::HWND window)
         DisableDlgItem(window, id);
     if (CanOpenAnotherTable(kind))
         EnableDlgItem(window, ButtonAnother);
-    if (kind == 3 || kind == 20)
+    if (kind == 3 || kind == 20 || kind == 21)
         for (int id : {static_cast<int>(ButtonValues), static_cast<int>(ButtonTests)})
             EnableDlgItem(window, id);
     if (kind == 3)

@@ -47,6 +47,13 @@ void ChainedResultCharts::MoveLabel(ResultTable& table, ChartLabelKind kind, int
         next->MoveLabel(table, kind, index, by);
 }
 
+bool ResultCharts::ApplyKey(ResultTable&, int, bool) { return false; }
+
+bool ChainedResultCharts::ApplyKey(ResultTable& table, int code, bool ctrl)
+{
+    return next != nullptr && next->ApplyKey(table, code, ctrl);
+}
+
 void ChainedResultCharts::InstallInFront()
 {
     if (ResultCharts* installed = Service<ResultCharts>::Find(); installed != this)

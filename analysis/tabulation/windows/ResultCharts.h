@@ -39,6 +39,10 @@ public:
     virtual bool LabelRect(const ResultTable& table, ChartLabelKind kind, int index, platform::Rect* rect) = 0;
     // The label is moved by the displacement; the next drawing shows it there.
     virtual void MoveLabel(ResultTable& table, ChartLabelKind kind, int index, platform::Point by) = 0;
+    // A function-key command (ResultKeys.h) on a chart whose sizes belong
+    // to its own drawing (pies, barometers); true when the table changed.
+    // Charts without such keys answer false.
+    virtual bool ApplyKey(ResultTable& table, int code, bool ctrl);
 };
 
 // Draws the chart's frame and the first line of the result's title only: it
@@ -60,6 +64,7 @@ public:
     void Draw(platform::DeviceContext& dc, const ResultTable& table, platform::Point origin) override;
     bool LabelRect(const ResultTable& table, ChartLabelKind kind, int index, platform::Rect* rect) override;
     void MoveLabel(ResultTable& table, ChartLabelKind kind, int index, platform::Point by) override;
+    bool ApplyKey(ResultTable& table, int code, bool ctrl) override;
     // Puts these charts in front of the installed ones; nothing when they
     // already are the installed charts.
     void InstallInFront();

@@ -5,9 +5,11 @@
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/characteristics/CharacteristicsCommands.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
+#include "analysis/tabulation/windows/ResultCharts.h"
 #include "analysis/tabulation/windows/ResultWindow.h"
 #include "analysis/tabulation/windows/ResultsBrowser.h"
 #include "analysis/tabulation/windows/TableView.h"
+#include "core/Service.h"
 
 #include <algorithm>
 #include <array>
@@ -149,7 +151,33 @@ bool KeyTableOnChart(ResultTable& t, int code, bool ctrl)
     {
     case 0: case 1: case 4: case 7: case 13: return KeyBarsAndHeight(t, code, KeyStep(ctrl));
     case 11: case 12: return KeyDiameter(t, code, KeyStep(ctrl));
-    default: return false; // pies and barometers have keys of their own charts
+    default:
+        // Pies and barometers: the keys of their own charts.
+        if (ResultCharts* charts = Service<ResultCharts>::Find())
+            return charts->ApplyKey(t, code, ctrl);
+        return false;
+    }
+}
+
+// Tables of numbers: F12 steps through their seven statistics.
+bool KeyNumbersOnTable(ResultTable& t, int code, bool ctrl)
+{
+    if (code == KeyCycleContent)
+    {
+        std::int32_t& content = t.CellContentMode();
+        content = content >= 1 && content < 7 ? content + 1 : 1;
+        return true;
+    }
+    return (code == KeyNarrow || code == KeyWiden) && KeyWidths(t, code, KeyStep(ctrl));
+}
+
+bool KeyNumbersOnChart(ResultTable& t, int code, bool ctrl)
+{
+    switch (t.ChartType())
+    {
+    case 2: case 11: case 12: return KeyDiameter(t, code, KeyStep(ctrl));
+    case 7: case 8: case 13: return KeyBarsAndHeight(t, code, KeyStep(ctrl));
+    default: return false;
     }
 }
 
@@ -314,6 +342,36 @@ bool ApplyMeansTableKey(ResultTable& t, int code, bool ctrl)
     }
 }
 
+bool ApplyNumbersTableKey(ResultTable& t, int code, bool ctrl)
+{
+    switch (t.DisplayForm)
+    {
+    case KeyTableForm: return KeyNumbersOnTable(t, code, ctrl);
+    case KeyChartForm: return KeyNumbersOnChart(t, code, ctrl);
+    case KeyMapForm: return KeyTableOnMap(t, code, ctrl);
+    default: return false;
+    }
+}
+
+bool OnNumbersTableKey(int code, bool ctrl)
+{
+    ResultTable* t = CurrentResult();
+    if (!t)
+        return false;
+    const bool step = AnalysisWindow() != nullptr && t->DisplayForm != KeyMapForm &&
+                      (code == KeyNextAxis || code == KeyPreviousAxis);
+    if (step)
+        (void)KeyStepSelection(*t, code);
+    else if (!ApplyNumbersTableKey(*t, code, ctrl))
+        return false;
+    // The statistic names itself in the notes.
+    ComputeResultTable();
+    ResetResultNotes();
+    UpdateResultTitles();
+    RefreshResultWindow(KeyRefreshMeans);
+    return true;
+}
+
 bool OnTableKey(int code, bool ctrl)
 {
     ResultTable* t = CurrentResult();
@@ -362,7 +420,8 @@ bool OnResultKey(int code, bool ctrl)
             return false;
         RefreshResultWindow(KeyRefreshMeans);
         return true;
-    // The tables of numbers and the two evaluations have keys of their own windows.
+    case 21: return OnNumbersTableKey(code, ctrl);
+    // The two evaluations have keys of their own window.
     default: return false;
     }
 }

@@ -34,9 +34,12 @@ bool OnResultKey(int code, bool ctrl);
 bool OnTableKey(int code, bool ctrl);
 // Tables of means (kinds 3 and 20).
 bool OnMeansTableKey(int code, bool ctrl);
+// Tables of numbers (kind 21).
+bool OnNumbersTableKey(int code, bool ctrl);
 
 // What the keys change on a table, without recomputing or redrawing it.
 bool ApplyTableKey(ResultTable& table, int code, bool ctrl);
 bool ApplyMeansTableKey(ResultTable& table, int code, bool ctrl);
+bool ApplyNumbersTableKey(ResultTable& table, int code, bool ctrl);
 
 } // namespace quorin

@@ -17,6 +17,7 @@
 #include "platform/image/Bitmap.h"
 #include "platform/win/Display.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/Input.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Paint.h"
 #include "platform/win/WinConstants.h"

@@ -207,6 +207,7 @@ TEST_F(ResultKeysTest, OnResultKeyDispatchesByKindAndNeedsCounts)
     EXPECT_EQ(counts.ColumnWidth, 51);
     ResultTable& numbers = Table(21);
     numbers.ColumnWidth = 50;
-    EXPECT_FALSE(OnResultKey(KeyWiden, true)) << "tables of numbers have keys of their own";
-    EXPECT_EQ(numbers.ColumnWidth, 50);
+    numbers.LabelColumnWidth = 50;
+    EXPECT_TRUE(OnResultKey(KeyWiden, true)) << "tables of numbers widen by their own keys";
+    EXPECT_EQ(numbers.ColumnWidth, 51);
 }

@@ -24,6 +24,8 @@
 #include "analysis/analyses/means/MeansCharts.h"
 #include "analysis/analyses/means/TwoEvaluationsDialog.h"
 #include "analysis/tabulation/means/CategoryMeansServices.h"
+#include "analysis/tabulation/ResultKinds.h"
+#include "analysis/tabulation/ResultTable.h"
 #include "analysis/design/commands/StageCommands.h"
 #include "analysis/design/wizard/NewSurveyWizard.h"
 #include "analysis/document/opening/TextExchanges.h"
@@ -345,6 +347,18 @@ TEST_F(QuorinServicesTest, TheQuestionnaireStageHasTheCommandsThatNeedNoQuestion
     EXPECT_TRUE(quorin::Handlers().survey.openRecentFile);
     EXPECT_TRUE(quorin::Designer().neighbours.checkSpelling) << "the spelling check of the questionnaire (502)";
     EXPECT_TRUE(quorin::Designer().editPart);
+}
+
+TEST_F(QuorinServicesTest, TheStartUpServesTheTablesOfNumbersInFrontOfTheMeans)
+{
+    quorin::ResultTable& t = quorin::NewResultTable(21);
+    t.RowCount = 2;
+    t.ColumnCount = 2;
+    t.ShownValues[1][1] = 32767.0;
+    t.ShownValues[1][2] = 12.0;
+    EXPECT_EQ(quorin::FormatResultCell(1, 1), "-") << "a table of numbers' missing value";
+    EXPECT_EQ(quorin::FormatResultCell(1, 2), "12");
+    quorin::FreeResultTable();
 }
 
 TEST_F(QuorinServicesTest, TheStartUpInstallsTheTablesOfMeansAndTheirCommands)
