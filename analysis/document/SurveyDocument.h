@@ -186,6 +186,9 @@ struct SurveyDocument
     lock_file::Identity lockIdentity;
     // The live mark of this program in the lock file while lockWritten.
     std::unique_ptr<lock_file::Holder> lockHolder;
+    // Opened anyway over the lock of a live program: what its save under way
+    // keeps aside is its own to settle, so opening leaves it alone.
+    bool lockOverridden = false;
     int weightQuestion = -1;
     bool weightingOn = false;
     // HasStudyPublication's answer (-1 not asked yet) and the page it found.
