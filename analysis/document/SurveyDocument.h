@@ -137,7 +137,6 @@ struct SurveyDocument
     std::string surveyFolder;
     std::string answersFileName;
     std::string openAnswersFileName;
-    std::string changedTextsFileName;
 
     // Answers.
     int observationCount = 0;
@@ -161,16 +160,14 @@ struct SurveyDocument
     std::vector<std::int32_t> stratumMask;
     std::vector<std::int32_t> deletedFlags;
     std::vector<std::int32_t> textLengths;
-    std::vector<std::int32_t> changedTextIndex;
     std::vector<std::int32_t> entryMarks;
-    std::vector<std::int32_t> changedTextLengths;
     int deletedCount = 0;
     CheckedOpenAnswers checkedOpenAnswers;
 
     std::vector<unsigned char> currentRecord;
     std::string currentTexts;
     // Set by the data-entry window when it changed the texts of an existing
-    // observation: they go to the side file until the next compaction.
+    // observation: the next write replaces them in the open answers file.
     bool currentTextsChanged = false;
     bool lastWriteOk = false;
     double lastWriteTime = 0;
@@ -186,6 +183,9 @@ struct SurveyDocument
     lock_file::Identity lockIdentity;
     // The live mark of this program in the lock file while lockWritten.
     std::unique_ptr<lock_file::Holder> lockHolder;
+    // Opened anyway over the lock of a live program: what its save under way
+    // keeps aside is its own to settle, so opening leaves it alone.
+    bool lockOverridden = false;
     int weightQuestion = -1;
     bool weightingOn = false;
     // HasStudyPublication's answer (-1 not asked yet) and the page it found.

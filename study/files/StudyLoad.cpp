@@ -3,10 +3,14 @@
 #include "core/io/InputStream.h"
 #include "core/persist/PropertyInputStream.h"
 #include "core/persist/XMLPropertyReader.h"
+#include "survey/answers/AnswersFile.h"
 #include "survey/files/DBase.h"
 
 bool Study::Load(const File& file)
 {
+    // A form saved with its answers and cut short before them comes back as before.
+    if (file.GetExtension().Compare("qvnx", false) == 0)
+        (void)TakeBackKeptStudyForm(file);
     String bytes;
     if (!ReadFileBytes(file, bytes))
         return false;

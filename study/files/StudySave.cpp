@@ -7,6 +7,7 @@
 #include "core/persist/XMLPropertyWriter.h"
 #include "core/text/Variant.h"
 #include "study/StudySettings.h"
+#include "survey/answers/AnswerSet.h"
 #include "survey/files/DBase.h"
 #include "ui/sys/MessageBoxes.h"
 #include "ui/texts/StringID.h"
@@ -72,11 +73,27 @@ bool Study::SaveFile(const File& target, bool keepData, bool keyedBeside, bool x
     BufferOutputStream buffer(text);
     XMLPropertyWriter writer(buffer, true);
     WriteXML(writer, false);
-    if (!WriteWhole(File(base + ".qvnx"), text))
-        return false;
-    if (database && (!keep || UsesXMLFormat()))
-        (void)database->SaveAnswers(File(base + ".qvnd"), true);
-    return true;
+    // The form and its answers are one set: the form before is kept until the
+    // answers are in place, so a kill leaves a set opening takes back whole,
+    // and answers that cannot be written put the form before back at once.
+    const File form(base + ".qvnx");
+    const File answers(base + ".qvnd");
+    const bool withAnswers = database && (!keep || UsesXMLFormat());
+    if (withAnswers)
+        answer_set::KeepQuestionnaireAside(form, answers);
+    bool placed = WriteWhole(form, text);
+    if (placed && withAnswers)
+    {
+        answer_set::QuestionnairePlaced();
+        placed = database->SaveAnswers(answers, true);
+        if (placed)
+            answer_set::Reached(answer_set::Step::AnswersPlaced);
+    }
+    if (withAnswers && !placed)
+        (void)answer_set::PutKeptQuestionnaireBack(form, answers);
+    else if (withAnswers)
+        answer_set::DropKeptQuestionnaire(form, answers);
+    return placed;
 }
 
 bool Study::Save()

@@ -28,6 +28,11 @@ enum class Step
     // questionnaire in place; the answer files follow.
     QuestionnaireKept = 6,
     QuestionnairePlaced = 7,
+    // Steps of one record saved in the indexed answers file, in place: its
+    // new copy written past the end, then the table entry pointing at it;
+    // the header that counts an appended record comes last.
+    IndexedRecordWritten = 8,
+    IndexedEntryWritten = 9,
 };
 
 File KeptOpenAnswersPath(const File& openAnswers);

@@ -139,6 +139,17 @@ File MakeQuestionnairePath(const File& file) { return WithExtension(file, ".que"
 File MakeAnswersPath(const File& file) { return WithExtension(file, ".rep"); }
 File MakeIndexedAnswersPath(const File& file) { return WithExtension(file, ".qvnd"); }
 File MakeXMLStudyPath(const File& file) { return WithExtension(file, ".qvnx"); }
+
+bool TakeBackKeptStudyForm(const File& file)
+{
+    const File form = MakeXMLStudyPath(file);
+    const File answers = MakeIndexedAnswersPath(file);
+    if (answer_set::JudgeKeptQuestionnaire(form, answers) != answer_set::KeptQuestionnaire::Wanted ||
+        !answer_set::PutKeptQuestionnaireBack(form, answers))
+        return false;
+    ShowWarningMessage(String(StringID(IDS_ANSWERS_SET_RESTORED)).Format1(form.GetText()));
+    return true;
+}
 File MakeLockPath(const File& file) { return WithExtension(file, ".lck"); }
 
 void Question::WriteValue(std::string& out, int o) const

@@ -11,6 +11,12 @@ File MakeIndexedAnswersPath(const File& file);
 File MakeXMLStudyPath(const File& file);
 File MakeLockPath(const File& file);
 
+// The XML study form and its indexed answers are saved as one set (the form
+// before kept beside it until the answers are in place). Before the form of
+// a study is read: a save cut short whose answers are still those before
+// takes the form before back, with a word to the user (true then).
+bool TakeBackKeptStudyForm(const File& file);
+
 inline constexpr int AnswersHeaderSize = 320;
 inline constexpr int AnswersRecordHeaderSize = 16;
 inline constexpr int DataVersionOffset = 308;

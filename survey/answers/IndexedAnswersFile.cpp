@@ -7,6 +7,7 @@
 #include "core/io/FileHandle.h"
 #include "core/io/IoSettings.h"
 #include "core/time/DateTime.h"
+#include "survey/answers/AnswerSet.h"
 #include "survey/answers/AnswersFile.h"
 #include "survey/answers/FileByteOrder.h"
 #include "survey/SurveyMessages.h"
@@ -513,19 +514,20 @@ bool Survey::WriteIndexedRecord(const File& file, int o, bool append, bool rebui
     std::int64_t entryOffset = indexedHeader.headerSize + 4 * static_cast<std::int64_t>(target);
     if (data.Seek(end) != end || !data.WriteAll(bytes.data(), bytes.size()))
         return false;
-    if (!append)
-    {
-        // A replaced record: the entry is flipped once the new copy is there.
-        if (!data.Flush())
-            return false;
-        return data.Seek(entryOffset) == entryOffset && data.Write(&entry, 4) == 4 && !data.HasFailed();
-    }
+    // A replaced record: the entry is flipped once the new copy is on the
+    // disk, and is there itself when the save returns.
+    if (!append && !data.Flush())
+        return false;
+    answer_set::Reached(answer_set::Step::IndexedRecordWritten);
     if (data.Seek(entryOffset) != entryOffset || data.Write(&entry, 4) != 4 || !data.Flush())
         return false;
+    answer_set::Reached(answer_set::Step::IndexedEntryWritten);
+    if (!append)
+        return true;
     IndexedHeader counted = indexedHeader;
     counted.count++;
     counted.modified = DateTime().ToTicks();
-    if (data.Seek(0) != 0 || !WriteHeaderBytes(data, counted, nullptr) || data.HasFailed())
+    if (data.Seek(0) != 0 || !WriteHeaderBytes(data, counted, nullptr) || data.HasFailed() || !data.Flush())
         return false;
     indexedHeader = counted;
     return true;

@@ -5,6 +5,7 @@
 #include "core/persist/XMLPropertyReader.h"
 #include "core/io/InputStream.h"
 #include "survey/Survey.h"
+#include "survey/answers/AnswersFile.h"
 
 #include <sys/stat.h>
 
@@ -32,6 +33,7 @@ std::string WithExtension(const std::string& path, const char* extension)
 
 Outcome ConvertSurvey(const std::string& studyPath, const std::string& questionnairePath)
 {
+    (void)TakeBackKeptStudyForm(File(studyPath.c_str()));
     FileHandle in;
     std::string bytes;
     if (!in.OpenRead(String(studyPath.c_str())) || !in.ReadAll(bytes))

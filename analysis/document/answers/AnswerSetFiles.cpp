@@ -93,7 +93,7 @@ bool SettleKeptQuestionnaire(const std::string& path)
 
 void SettleAnswerSet(SurveyDocument& doc)
 {
-    if (doc.answersFileName.empty())
+    if (doc.answersFileName.empty() || doc.lockOverridden)
         return;
     const File openAnswers(doc.openAnswersFileName.c_str());
     const File answers(doc.answersFileName.c_str());

@@ -1,5 +1,4 @@
-// Compaction of the answer files: deleted observations removed, texts
-// rewritten during data entry moved back into the open answers file.
+// Compaction of the answer files: deleted observations removed.
 #include "analysis/document/answers/AnswerFiles.h"
 
 #include "analysis/document/answers/AnswerPaging.h"
@@ -18,15 +17,6 @@ namespace quorin
 namespace
 {
 
-void DropSideFile(SurveyDocument& doc)
-{
-    if (!doc.changedTextsFileName.empty())
-        std::remove(doc.changedTextsFileName.c_str());
-    doc.changedTextsFileName.clear();
-    doc.changedTextLengths.clear();
-}
-
-bool IsRewritten(const SurveyDocument& doc, int i) { return doc.changedTextIndex[static_cast<std::size_t>(i)] != 0; }
 bool IsDeleted(const SurveyDocument& doc, int i) { return doc.deletedFlags[static_cast<std::size_t>(i)] != 0; }
 
 void ClearAllAnswers(SurveyDocument& doc)
@@ -34,7 +24,6 @@ void ClearAllAnswers(SurveyDocument& doc)
     std::remove(doc.answersFileName.c_str());
     if (!doc.openAnswersFileName.empty())
         std::remove(doc.openAnswersFileName.c_str());
-    DropSideFile(doc);
     ReleaseObservationArrays(doc);
     doc.observationCount = 0;
     doc.deletedCount = 0;
@@ -70,17 +59,6 @@ bool CopyRecords(FileHandle& in, SurveyDocument& doc, int first, int count, File
     return true;
 }
 
-bool ReadSideText(const SurveyDocument& doc, int k, std::string& text)
-{
-    std::int64_t offset = 0;
-    for (int j = 0; j < k; j++)
-        offset += doc.changedTextLengths[static_cast<std::size_t>(j)];
-    FileHandle in;
-    text.resize(static_cast<std::size_t>(doc.changedTextLengths[static_cast<std::size_t>(k)]));
-    return in.OpenRead(doc.changedTextsFileName.c_str()) && in.Seek(offset) == offset &&
-           in.Read(text.data(), static_cast<int>(text.size())) == static_cast<int>(text.size());
-}
-
 bool BuildReplacement(SurveyDocument& doc, Replacement& r)
 {
     FileHandle in;
@@ -100,7 +78,7 @@ bool BuildReplacement(SurveyDocument& doc, Replacement& r)
         // A run of kept observations whose texts stay where they are.
         int run = i;
         std::int64_t runText = textAt;
-        while (run < doc.observationCount && !IsDeleted(doc, run) && !IsRewritten(doc, run))
+        while (run < doc.observationCount && !IsDeleted(doc, run))
             textAt += doc.textLengths[static_cast<std::size_t>(run++)];
         if (r.withAnswers && run > i && !CopyRecords(in, doc, i, run - i, r.answers, buffer))
             return false;
@@ -109,18 +87,7 @@ bool BuildReplacement(SurveyDocument& doc, Replacement& r)
         i = run;
         if (i >= doc.observationCount)
             break;
-        if (IsDeleted(doc, i))
-        {
-            textAt += doc.textLengths[static_cast<std::size_t>(i++)];
-            continue;
-        }
-        // A rewritten observation: its record, and its text from the side file.
-        if (r.withAnswers && !CopyRecords(in, doc, i, 1, r.answers, buffer))
-            return false;
-        std::string side;
-        if (r.withTexts && !ReadSideText(doc, doc.changedTextIndex[static_cast<std::size_t>(i)] - 10, side))
-            return false;
-        texts += side;
+        // A deleted observation: neither its record nor its texts are kept.
         textAt += doc.textLengths[static_cast<std::size_t>(i++)];
     }
     if (r.withTexts && r.withAnswers)
@@ -142,9 +109,7 @@ long long NeededSpace(const SurveyDocument& doc)
             continue;
         if (doc.deletedCount > 0)
             needed += doc.recordSize;
-        int changed = doc.changedTextIndex[static_cast<std::size_t>(i)];
-        needed += changed != 0 ? doc.changedTextLengths[static_cast<std::size_t>(changed - 10)]
-                               : doc.textLengths[static_cast<std::size_t>(i)];
+        needed += doc.textLengths[static_cast<std::size_t>(i)];
     }
     return needed;
 }
@@ -156,8 +121,6 @@ bool Commit(SurveyDocument& doc, Replacement& r)
         return false;
     if (!r.withTexts)
         return r.answers.Commit();
-    if (!r.withAnswers)
-        return r.texts.Commit();
     return CommitAnswerSet(doc, r.texts, r.answers);
 }
 
@@ -174,12 +137,9 @@ bool CompactAnswers(SurveyDocument& doc)
     }
     Replacement r;
     r.withAnswers = doc.deletedCount > 0;
-    r.withTexts = doc.textQuestionCount > 0 && (doc.deletedCount > 0 || !doc.changedTextLengths.empty());
-    if (!r.withAnswers && !r.withTexts)
-    {
-        DropSideFile(doc);
+    r.withTexts = doc.textQuestionCount > 0 && doc.deletedCount > 0;
+    if (!r.withAnswers)
         return true;
-    }
     long long free = doc.freeSpace ? doc.freeSpace(FolderOf(doc.answersFileName)) : 0;
     if (free < NeededSpace(doc))
     {
@@ -188,7 +148,6 @@ bool CompactAnswers(SurveyDocument& doc)
                          "temporaires doivent \xEAtre cr\xE9\xE9s).",
                          {}, MessageIcon::Warning);
         ReleaseObservationArrays(doc);
-        DropSideFile(doc);
         return false;
     }
     int kept = doc.observationCount - doc.deletedCount;
@@ -202,7 +161,6 @@ bool CompactAnswers(SurveyDocument& doc)
         return false;
     }
     doc.observationCount = kept;
-    DropSideFile(doc);
     doc.deletedCount = 0;
     ReleaseObservationArrays(doc);
     PrepareObservations(doc);

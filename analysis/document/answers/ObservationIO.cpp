@@ -112,7 +112,6 @@ bool ReplaceTexts(SurveyDocument& doc, int i, const std::string& texts)
     if (!out.Open(doc.openAnswersFileName) || !out.Write(bytes.data(), bytes.size()) || !out.Commit())
         return false;
     doc.textLengths[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(texts.size());
-    doc.changedTextIndex[static_cast<std::size_t>(i)] = 0;
     DropOpenAnswersCache(doc);
     return true;
 }
@@ -122,36 +121,6 @@ std::string EndedTexts(const std::string& texts)
     if (!texts.empty() && texts.back() == answer_layout::ObservationEnd)
         return texts;
     return texts + answer_layout::ObservationEnd;
-}
-
-// Texts rewritten in modify mode go to the side file until the next compaction.
-bool WriteChangedTexts(SurveyDocument& doc, int i, const std::string& texts)
-{
-    if (doc.changedTextsFileName.empty())
-    {
-        std::string path;
-        if (MakeTempFileName(&path) == 0)
-            return false;
-        doc.changedTextsFileName = path;
-        doc.changedTextLengths.clear();
-    }
-    if (!AppendTo(doc.changedTextsFileName, texts))
-        return false;
-    doc.changedTextLengths.push_back(static_cast<std::int32_t>(texts.size()));
-    doc.changedTextIndex[static_cast<std::size_t>(i)] = 10 + static_cast<int>(doc.changedTextLengths.size()) - 1;
-    return true;
-}
-
-bool ReadChangedTexts(SurveyDocument& doc, int k, std::string& texts)
-{
-    std::int64_t offset = 0;
-    for (int j = 0; j < k; j++)
-        offset += doc.changedTextLengths[static_cast<std::size_t>(j)];
-    FileHandle in;
-    if (!in.OpenRead(doc.changedTextsFileName.c_str()) || in.Seek(offset) != offset)
-        return false;
-    texts.resize(static_cast<std::size_t>(doc.changedTextLengths[static_cast<std::size_t>(k)]));
-    return in.Read(texts.data(), static_cast<int>(texts.size())) == static_cast<int>(texts.size());
 }
 
 // The arrays already grew by the appended observation: the held texts grow
@@ -197,9 +166,6 @@ bool ReadObservation(SurveyDocument& doc, int i)
         PrepareObservations(doc);
     if (doc.textQuestionCount == 0)
         return read;
-    int changed = doc.changedTextIndex[static_cast<std::size_t>(i)];
-    if (changed != 0)
-        return ReadChangedTexts(doc, changed - 10, doc.currentTexts) && read;
     if (!EnsureOpenAnswersCache(doc))
         return read;
     long long start = GetOpenAnswerText(doc, -1, i);
@@ -260,12 +226,7 @@ bool WriteObservation(SurveyDocument& doc, int i)
         if (appended)
             written = AppendTo(doc.openAnswersFileName, EncodeOpenAnswers(doc, texts, false), TextsEnd(doc, i));
         else
-        {
-            // A rewritten observation from before keeps its texts in the side
-            // file until the next compaction; any other goes to its own file.
-            written = doc.changedTextIndex[static_cast<std::size_t>(i)] != 0 ? WriteChangedTexts(doc, i, texts)
-                                                                            : ReplaceTexts(doc, i, texts);
-        }
+            written = ReplaceTexts(doc, i, texts);
         if (!written)
             return fail();
         if (appended)
@@ -283,7 +244,7 @@ bool WriteObservation(SurveyDocument& doc, int i)
     {
         doc.observationCount++;
         for (auto* array : {&doc.textLengths, &doc.stratumMask, &doc.filterMask, &doc.deletedFlags,
-                            &doc.changedTextIndex, &doc.entryMarks})
+                            &doc.entryMarks})
             array->push_back(0);
         if (doc.textQuestionCount > 0)
         {

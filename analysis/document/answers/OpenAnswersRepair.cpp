@@ -310,7 +310,7 @@ void ClearArrays(SurveyDocument& doc, bool keepRoom)
     if (!keepRoom)
         doc.checkedOpenAnswers = CheckedOpenAnswers{};
     for (auto* array : {&doc.textLengths, &doc.stratumMask, &doc.filterMask, &doc.deletedFlags,
-                        &doc.changedTextIndex, &doc.entryMarks})
+                        &doc.entryMarks})
     {
         array->clear();
         if (!keepRoom)
@@ -348,7 +348,7 @@ void PrepareObservations(SurveyDocument& doc)
     doc.answersLoaded = true;
     DropOpenAnswersCache(doc);
     std::size_t n = static_cast<std::size_t>(doc.observationCount);
-    for (auto* array : {&doc.stratumMask, &doc.filterMask, &doc.deletedFlags, &doc.changedTextIndex, &doc.entryMarks})
+    for (auto* array : {&doc.stratumMask, &doc.filterMask, &doc.deletedFlags, &doc.entryMarks})
         array->assign(n, 0);
     // The kept lengths come back without a fresh array made only to be dropped.
     if (unchanged)

@@ -378,12 +378,6 @@ void EntrySession::EndWindow()
     bool marked = std::any_of(doc.deletedFlags.begin(), doc.deletedFlags.end(), [](std::int32_t f) { return f != 0; });
     if (marked)
         ApplyDeletions(doc);
-    else if (!doc.changedTextsFileName.empty())
-    {
-        if (DocumentHooks* hooks = FindDocumentHooks())
-            hooks->ClearEngineCounts();
-        CompactAnswers(doc);
-    }
     TheNavigation().restrictToProfile = false;
     TheNavigation().restrictToStratum = false;
 }

@@ -29,6 +29,9 @@ bool SharedByMainProgram(const unsigned char* bytes, int got) { return got >= 2 
 int LockSurvey(SurveyDocument& doc, bool write)
 {
     std::string path = WithExtension(doc.surveyFileName, ".lck");
+    // Already this program's: taken once before the survey was read.
+    if (write && doc.lockWritten && doc.lockHolder)
+        return 1;
     doc.lockWritten = false;
     unsigned char bytes[2] = {0, 0};
     int got = 0;
@@ -45,6 +48,7 @@ int LockSurvey(SurveyDocument& doc, bool write)
                 return 0;
             // Taken over: a new file, which the other user's release leaves alone.
             unlink(path.c_str());
+            doc.lockOverridden = true;
         }
     }
     if (!write)

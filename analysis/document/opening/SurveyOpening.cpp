@@ -410,6 +410,7 @@ void OpenSurvey(SurveyDocument& doc, int mode)
         return;
     }
     std::string path = doc.surveyFileName;
+    doc.lockOverridden = false;
     if (!LockSurvey(doc, false))
         return;
     if (IsInBackupFolder(path) && !OpenBackupThroughCopy(doc))
@@ -444,6 +445,11 @@ void OpenSurvey(SurveyDocument& doc, int mode)
         return;
     }
     doc.surveyFolder = fs::path(path).parent_path().string();
+    // The lock is taken before opening settles what a save cut short left:
+    // a live program's save under way is never taken for a killed one. A
+    // program that took the lock since the check above keeps it.
+    if (!LockSurvey(doc, true))
+        return;
     if (!LoadSurvey(doc, path))
     {
         (void)CloseSurvey(doc);
@@ -499,7 +505,6 @@ int CloseSurvey(SurveyDocument& doc)
     doc.surveyFileName.clear();
     doc.answersFileName.clear();
     doc.openAnswersFileName.clear();
-    doc.changedTextsFileName.clear();
     doc.recordSize = 0;
     doc.textReserve = 0;
     doc.openAnswersSize = 0;

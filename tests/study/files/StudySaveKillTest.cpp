@@ -168,6 +168,82 @@ TEST(StudySaveKill, ASaveThatChangesTheLayoutOpensOneWholeVersionAtEachRename)
     EXPECT_GE(kill, 3);
 }
 
+// What an XML study opens with: its form read back with its indexed answers
+// (nothing when the form holds no questionnaire of that many questions).
+SavedAnswers OpenedXML(const std::string& form, int questions)
+{
+    Study study;
+    SavedAnswers v;
+    if (!study.Load(File(form.c_str())) || !study.database || study.database->GetQuestionCount() != questions)
+        return v;
+    for (int o = 0; o < study.database->GetRecordCount(); o++)
+    {
+        v.numbers.push_back(study.database->GetQuestion(0)->GetNumericValue(o, -1));
+        v.texts.push_back(study.database->GetQuestion(1)->GetValueText(o, -1).GetText());
+    }
+    return v;
+}
+
+// The XML form and its indexed answers, saved together, killed at each of
+// their renames, with the layout kept and changed: the study opens with the
+// form it was saved with and that form's answers, never the new form over the
+// former answers; the form before kept beside goes once a whole set is read.
+TEST(StudySaveKill, AnXMLStudysSaveKilledAtEachRenameOpensOneWholeVersion)
+{
+    StudyEnvironment environment;
+    ShellValuesScope shell;
+    const SavedAnswers older{{1, 2, 3}, {"un", "deux", "trois"}};
+    const SavedAnswers newer{{10, 20, 30, 40}, {"dix", "vingt", "trente", "quarante"}};
+    for (bool wider : {false, true})
+    {
+        int kill = 0;
+        for (bool killed = true; killed; kill++)
+        {
+            SCOPED_TRACE(testing::Message() << "wider " << wider << ", kill " << kill);
+            const std::string folder = TestFolder("xml_save_kill");
+            const std::string form = folder + "/etude.qvnx";
+            {
+                Study study;
+                study.path = File(form.c_str());
+                study.SetDatabase(Database(folder + "/etude.que", older));
+                ASSERT_TRUE(study.Save());
+            }
+            ASSERT_EQ(OpenedXML(form, 2), older);
+            pid_t child = fork();
+            if (child == 0)
+            {
+                Study study;
+                study.path = File(form.c_str());
+                study.SetDatabase(Database(folder + "/etude.que", newer, wider));
+                renamesBeforeKill = kill;
+                _exit(study.Save() ? 0 : 1);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            killed = WIFSIGNALED(status);
+            surveyfiles::RecordingPrompts prompts;
+            // The form before opens with the answers before only; the wider
+            // form, with the new answers only.
+            const SavedAnswers former = OpenedXML(form, 2);
+            const SavedAnswers opened = wider && former.numbers.empty() ? OpenedXML(form, 3) : former;
+            if (wider)
+            {
+                EXPECT_EQ(opened, former.numbers.empty() ? newer : older) << opened.numbers.size() << " observations";
+            }
+            EXPECT_TRUE(opened == older || opened == newer) << opened.numbers.size() << " observations";
+            if (!killed)
+            {
+                EXPECT_EQ(WEXITSTATUS(status), 0);
+                EXPECT_EQ(opened, newer);
+            }
+            EXPECT_FALSE(File((form + ".old").c_str()).Exists()) << "nothing kept once a whole set is read";
+            EXPECT_FALSE(File((folder + "/etude.qvnd.old").c_str()).Exists());
+            ASSERT_LT(kill, 10) << "a save of a few files";
+        }
+        EXPECT_GE(kill, 2) << "the form and the answers were each renamed";
+    }
+}
+
 // The study server's save of one observation (not deferred to the journal:
 // a page's fields posted in the study's own view, a linked study's record),
 // killed at each of its renames: the observation opens as before it, whole,

@@ -2,12 +2,17 @@
 
 #include "core/io/FileHandle.h"
 #include "survey/Survey.h"
+#include "survey/answers/AnswerSet.h"
 #include "tests/survey/SurveyFilesSupport.h"
 #include "tests/survey/SurveyTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
+#include <optional>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using surveyfiles::ReadBytes;
 using surveyfiles::TempFolder;
@@ -455,4 +460,76 @@ TEST(IndexedAnswersFile, TextsPastTheEndReadAsEmpty)
     ASSERT_EQ(r.ReadIndexedDataFile(st.file, true), SurveyReadResult::Read);
     EXPECT_STREQ(r.GetQuestion(0)->GetValueText(0, -1).GetText(), "premier");
     EXPECT_STREQ(r.GetQuestion(1)->GetValueText(0, -1).GetText(), "");
+}
+
+// One observation saved in place, appended or replaced, killed at each step
+// between its writes: the file reads back as before the save or after it,
+// every observation whole, never a count beyond the records or a record half
+// replaced. An append is counted only by its header, the last write; a
+// replacement is its table entry.
+TEST(IndexedAnswersFile, ARecordsSaveKilledAtEachStepReadsAsOneWholeVersion)
+{
+    struct Case
+    {
+        bool append;
+        std::optional<answer_set::Step> stop;
+        bool saved;
+    };
+    const Case cases[] = {
+        {true, answer_set::Step::IndexedRecordWritten, false},
+        {true, answer_set::Step::IndexedEntryWritten, false},
+        {true, std::nullopt, true},
+        {false, answer_set::Step::IndexedRecordWritten, false},
+        {false, answer_set::Step::IndexedEntryWritten, true},
+        {false, std::nullopt, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << (c.append ? "append" : "replace") << ", stop "
+                                        << (c.stop ? static_cast<int>(*c.stop) : 0));
+        Study st;
+        Survey s;
+        BuildMixed(s, 3);
+        for (int o = 0; o < 3; o++)
+            FillObservation(s, o, o);
+        ASSERT_TRUE(s.WriteIndexedDataFile(st.file));
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            answer_set::SetStepHook([&c](answer_set::Step step) {
+                if (c.stop && step == *c.stop)
+                    raise(SIGKILL);
+            });
+            const int o = c.append ? s.InsertRecord(3) : 1;
+            FillObservation(s, o, 70);
+            _exit(s.WriteIndexedRecord(st.file, o, c.append, false) ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        if (c.stop)
+        {
+            ASSERT_TRUE(WIFSIGNALED(status)) << "the writer reached the step";
+        }
+        else
+        {
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        Survey r;
+        BuildMixed(r, 0);
+        ASSERT_EQ(r.ReadIndexedDataFile(st.file, true), SurveyReadResult::Read);
+        ASSERT_EQ(r.GetRecordCount(), c.append && c.saved ? 4 : 3);
+        ExpectObservation(r, 0, 0);
+        ExpectObservation(r, 1, !c.append && c.saved ? 70 : 1);
+        ExpectObservation(r, 2, 2);
+        if (r.GetRecordCount() == 4)
+            ExpectObservation(r, 3, 70);
+        // The next save goes on from what the kill left.
+        FillObservation(r, 2, 20);
+        ASSERT_TRUE(r.WriteIndexedRecord(st.file, 2, false, false));
+        Survey again;
+        BuildMixed(again, 0);
+        ASSERT_EQ(again.ReadIndexedDataFile(st.file, true), SurveyReadResult::Read);
+        ExpectObservation(again, 2, 20);
+    }
 }

@@ -162,8 +162,6 @@ TEST_F(AnswerFilesTest, TextsOfNewObservationsAndRewrittenOnes)
     doc.currentTextsChanged = true;
     ASSERT_TRUE(WriteObservation(doc, 0));
     EXPECT_EQ(ReadFile(doc.openAnswersFileName), "UNE|DEUX*trois|quatre*");
-    EXPECT_EQ(doc.changedTextIndex[0], 0);
-    EXPECT_TRUE(doc.changedTextsFileName.empty()) << "no side file";
     ASSERT_TRUE(ReadObservation(doc, 1));
     EXPECT_EQ(doc.currentTexts, "trois|quatre*");
     ASSERT_TRUE(ReadObservation(doc, 0));

@@ -298,6 +298,8 @@ TEST_F(CompactionTest, ASurveyInAFolderWithAnAccentedNameIsCompactedInPlace)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(native), std::filesystem::directory_iterator()), 2);
 }
 
+// Rewritten texts are already in the open answers file: with nothing
+// deleted, a compaction leaves both files as they are.
 TEST_F(CompactionTest, OnlyRewrittenTextsLeaveTheAnswersFileAlone)
 {
     FiveObservations();
@@ -306,12 +308,12 @@ TEST_F(CompactionTest, OnlyRewrittenTextsLeaveTheAnswersFileAlone)
     doc.currentTexts = "NEW*";
     doc.currentTextsChanged = true;
     ASSERT_TRUE(WriteObservation(doc, 2));
-    std::string side = doc.changedTextsFileName;
+    ASSERT_EQ(ReadFile(doc.openAnswersFileName), "t0*t1*NEW*t3*t4*");
     ASSERT_TRUE(CompactAnswers(doc));
     EXPECT_EQ(ReadFile(doc.answersFileName), rep);
     EXPECT_EQ(ReadFile(doc.openAnswersFileName), "t0*t1*NEW*t3*t4*");
-    EXPECT_TRUE(doc.changedTextsFileName.empty());
-    EXPECT_FALSE(PathExists(side));
+    ASSERT_TRUE(ReadObservation(doc, 2));
+    EXPECT_EQ(doc.currentTexts, "NEW*");
 }
 
 TEST_F(CompactionTest, ACompactionKilledBetweenItsRenamesOpensWithTheOldOrTheNewObservations)

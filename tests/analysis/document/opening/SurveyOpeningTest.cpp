@@ -22,10 +22,14 @@
 #include "core/persist/XMLPropertyWriter.h"
 #include "platform/sys/PasswordHash.h"
 #include "survey/files/DBase.h"
+#include "survey/answers/AnswerSet.h"
 #include "survey/answers/LockFileRoutines.h"
 
+#include <csignal>
 #include <deque>
 #include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace quorin;
 
@@ -420,6 +424,87 @@ TEST_F(SurveyOpeningTest, LockOfAProgramGoneIsTakenOver)
     EXPECT_TRUE(opened.surveyOpen);
     ASSERT_NE(opened.lockHolder, nullptr);
     EXPECT_TRUE(opened.lockHolder->IsHeld());
+}
+
+// Another quorin, a live process, holds the survey and stands in the middle
+// of a save of its questionnaire with the answers (the new questionnaire in
+// place, the one before kept beside it). Opened here anyway, the survey is
+// read as it is: what the other keeps aside is its own to settle, and its
+// save, once done, stays the whole new version. Once that program is gone,
+// opening settles a save it left cut short.
+TEST_F(SurveyOpeningTest, ASaveUnderWayInALiveProgramIsNotSettledByAnotherOpening)
+{
+    SaveSmallSurvey();
+    AppendObservation({2}, "texte*");
+    (void)WriteAnswersHeader(doc);
+    const std::string older = ReadFile(Path("s.que"));
+    doc.questionnaire.Titre.Set("Nouvelle");
+    ASSERT_EQ(1, SaveSurvey(doc));
+    const std::string newer = ReadFile(Path("s.que"));
+    const std::string answers = ReadFile(Path("s.rep"));
+    ASSERT_NE(older, newer);
+    for (bool finished : {true, false})
+    {
+        SCOPED_TRACE(finished ? "the other save ends" : "the other program is killed");
+        WriteFile(Path("s.que"), older);
+        int paused[2], release[2];
+        ASSERT_EQ(pipe(paused), 0);
+        ASSERT_EQ(pipe(release), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            close(release[1]);
+            SurveyDocument other;
+            other.surveyFileName = doc.surveyFileName;
+            other.answersFileName = doc.answersFileName;
+            if (LockSurvey(other, true) != 1 || !other.lockWritten)
+                _exit(3);
+            answer_set::SetStepHook([&](answer_set::Step step) {
+                if (step != answer_set::Step::QuestionnairePlaced)
+                    return;
+                (void)!write(paused[1], "x", 1);
+                char go = 0;
+                (void)!read(release[0], &go, 1);
+            });
+            FileReplacement replaced;
+            const bool saved = replaced.Open(other.answersFileName) && replaced.Write(answers.data(), answers.size()) &&
+                               CommitQuestionnaireSet(
+                                   other, [&] { return ReplaceFileDurably(other.surveyFileName, newer); }, nullptr,
+                                   replaced);
+            _exit(saved ? 0 : 1);
+        }
+        close(release[0]);
+        close(paused[1]);
+        char mark = 0;
+        ASSERT_EQ(read(paused[0], &mark, 1), 1) << "the other program reached its step";
+        close(paused[0]);
+        queued.openLocked = true;
+        OpenNamedSurvey(Path("s.que"));
+        EXPECT_TRUE(opened.surveyOpen);
+        EXPECT_STREQ(opened.questionnaire.Titre.Get(), "Nouvelle") << "read as it stands";
+        EXPECT_EQ(ReadFile(Path("s.que.old")), older) << "the kept questionnaire is left to its program";
+        (void)CloseSurvey(opened);
+        if (!finished)
+            kill(child, SIGKILL);
+        close(release[1]);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        if (finished)
+        {
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        queued.openLocked = false;
+        OpenNamedSurvey(Path("s.que"));
+        ASSERT_TRUE(opened.surveyOpen) << "the lock of a program gone is taken over";
+        // A save that ended is the new version; one killed before its answers
+        // were in place is taken back to the version before, whole.
+        EXPECT_STREQ(opened.questionnaire.Titre.Get(), finished ? "Nouvelle" : "Petite");
+        EXPECT_EQ(opened.observationCount, 1);
+        EXPECT_FALSE(PathExists(Path("s.que.old")));
+        EXPECT_FALSE(PathExists(Path("s.rep.old")));
+        (void)CloseSurvey(opened);
+    }
 }
 
 TEST_F(SurveyOpeningTest, TextFileBecomesAQuestionnaire)
