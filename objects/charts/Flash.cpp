@@ -1,8 +1,6 @@
 #include "objects/charts/Flash.h"
 
 #include "core/io/FileSystem.h"
-#include "platform/win/Messages.h"
-#include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 
 #include <zlib.h>
@@ -14,20 +12,6 @@
 
 namespace
 {
-
-constexpr const char* FlashWindowClass = "QvnFlashPlayer";
-
-bool RegisterFlashWindowClass()
-{
-    static const bool registered = [] {
-        platform::WNDCLASS windowClass;
-        windowClass.lpfnWndProc = platform::DefWindowProc;
-        windowClass.lpszClassName = FlashWindowClass;
-        platform::WNDCLASS existing;
-        return platform::GetClassInfo(FlashWindowClass, &existing) || platform::RegisterClass(windowClass) != 0;
-    }();
-    return registered;
-}
 
 // Bits of the frame rectangle, most significant first.
 struct MovieBitReader
@@ -118,17 +102,12 @@ Flash::~Flash()
     Destroy();
 }
 
-bool Flash::Create(const platform::Rect& rectangle, platform::HWND parent, int controlId)
+bool Flash::Create(const platform::Rect&, platform::HWND, int)
 {
+    // No player exists here: creating fails and leaves no window, so each
+    // caller takes its path without animation (the still picture).
     Destroy();
-    if (!RegisterFlashWindowClass())
-        return false;
-    hwnd = platform::CreateWindowEx(0, FlashWindowClass, "",
-                                    platform::WS_CHILD | platform::WS_VISIBLE | platform::WS_CLIPSIBLINGS,
-                                    rectangle.left, rectangle.top, rectangle.Width(), rectangle.Height(), parent,
-                                    reinterpret_cast<platform::HMENU>(static_cast<std::intptr_t>(controlId)), nullptr,
-                                    nullptr);
-    return hwnd != nullptr;
+    return false;
 }
 
 void Flash::Destroy()

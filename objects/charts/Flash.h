@@ -8,9 +8,8 @@
 #include <span>
 
 // The window that hosts a Flash player. There is no player on this system:
-// the window is a plain child of ours that shows nothing, and the movie calls
-// do nothing, so that its users keep their rules (one window per parent,
-// stop and replay when shown again).
+// Create fails and makes no window, so its users show no animation; the movie
+// calls then do nothing.
 class Flash
 {
 public:
@@ -19,7 +18,7 @@ public:
     Flash(const Flash&) = delete;
     Flash& operator=(const Flash&) = delete;
 
-    // A child, visible, clip-siblings window over the rectangle.
+    // False, with no window: there is no player to host.
     bool Create(const platform::Rect& rectangle, platform::HWND parent, int controlId);
     void Destroy();
     void SetMovie(const String& path);

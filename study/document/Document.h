@@ -7,6 +7,7 @@
 #include <vector>
 
 class PublicationSession;
+struct TakeAwayChoice;
 
 // A study as a document of the framework: the framework's steps (new, open,
 // save, save as, close) become the study's own, and the study's modified
@@ -51,7 +52,7 @@ public:
     void TakeAway(Sheet* sheet);
     bool ExportApplet(const String& destination, Sheet& sheet, const String& suffix, const String& mailAddress,
                       const String& smtpServer);
-    bool ExportOperatorModule(const String& destination, bool withAnswers);
+    bool ExportOperatorModule(const String& destination, const TakeAwayChoice& choice);
     // Publishing to the host once the wizard finished (DocumentPublish.cpp):
     // false when the copy dialog was cancelled or a transfer failed. The
     // report, when given, is what a local export writes.

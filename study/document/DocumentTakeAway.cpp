@@ -5,9 +5,11 @@
 #include "core/Service.h"
 #include "core/io/FileHandle.h"
 #include "core/io/FileSystem.h"
+#include "core/text/Variant.h"
 #include "study/online/StudyOnlineServices.h"
 #include "survey/files/DBase.h"
 #include "ui/sys/MessageBoxes.h"
+#include "ui/sys/SettingsFiles.h"
 
 #include <filesystem>
 #include <system_error>
@@ -53,6 +55,23 @@ bool CopyTakeAwayFile(const String& from, const String& to)
                                       std::filesystem::copy_options::overwrite_existing, error);
 }
 
+// The operator module's start-up file beside it: the study file, relative to
+// that file so the pair can be installed anywhere, the stage digits offered
+// on the posts and the import and sharing flags.
+bool WriteOperatorStartup(const String& startupFile, const String& studyFile, const TakeAwayChoice& choice)
+{
+    const String section = Literal("Démarrage");
+    PushSettingsFile(startupFile);
+    const bool written = WriteSetting(section.GetText(), "Fichier", Variant(studyFile)) &&
+                         WriteSetting(section.GetText(), "Stades", Variant(choice.stages)) &&
+                         WriteSetting(section.GetText(), "Importer", Variant(String(choice.importAllowed ? "1" : "0"))) &&
+                         WriteSetting(section.GetText(), "Partage", Variant(String(choice.sharedFiles ? "1" : "0")));
+    PopSettingsFile();
+    if (!written)
+        TakeAwayError("Copie vers \"%s\" impossible.", startupFile);
+    return written;
+}
+
 } // namespace
 
 bool Document::ExportApplet(const String& destination, Sheet& sheet, const String& suffix, const String& mailAddress,
@@ -81,7 +100,7 @@ bool Document::ExportApplet(const String& destination, Sheet& sheet, const Strin
     return true;
 }
 
-bool Document::ExportOperatorModule(const String& destination, bool withAnswers)
+bool Document::ExportOperatorModule(const String& destination, const TakeAwayChoice& choice)
 {
     TakeAwayServices& services = Service<TakeAwayServices>::Get();
     const String module = services.GetModuleFile(Literal("Opérateur"));
@@ -103,14 +122,18 @@ bool Document::ExportOperatorModule(const String& destination, bool withAnswers)
         TakeAwayError("Création du répertoire \"%s\" impossible.", folder);
         return false;
     }
-    const String base = folder + "/" + File(destination).GetNameWithoutExtension();
+    const String name = File(destination).GetNameWithoutExtension();
+    const String base = folder + "/" + name;
+    const String studyName = name + (UsesXMLFormat() ? ".qvnx" : ".hyp");
     if (UsesXMLFormat())
     {
         if (!SaveFile(File(base + ".qvnx"), true, false, true))
             return false;
     }
-    else if (!database || !database->WriteQuestionnaireFile(File(base + ".que"), withAnswers) ||
+    else if (!database || !database->WriteQuestionnaireFile(File(base + ".que"), choice.withAnswers) ||
              !SaveFile(File(base + ".hyp"), true, true, false))
+        return false;
+    if (!WriteOperatorStartup(folder + ".ini", File(folder).GetName() + "/" + studyName, choice))
         return false;
     Strings files;
     std::int64_t total = 0;
@@ -147,7 +170,7 @@ void Document::TakeAway(Sheet* sheet)
         return;
     bool done = false;
     if (choice.kind == 3)
-        done = ExportOperatorModule(destination, choice.withAnswers);
+        done = ExportOperatorModule(destination, choice);
     else if (!sheet)
         return;
     else if (choice.kind == 4)

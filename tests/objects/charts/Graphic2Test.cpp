@@ -6,6 +6,7 @@
 #include "platform/image/Bitmap.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
+#include "platform/win/Dialogs.h"
 #include "platform/win/Windows.h"
 
 #include <gtest/gtest.h>
@@ -220,7 +221,9 @@ platform::HWND MakeTestWindow()
                                     nullptr, nullptr, nullptr);
 }
 
-TEST_F(ChartLibraryTest, TheFlashWindowLivesOnOneParent)
+// There is no player: a Flash chart with its movie and data shows no window
+// on any parent and plays nothing, however often it is shown.
+TEST_F(ChartLibraryTest, AFlashChartShowsNoPlayerWindow)
 {
     SetChartLibrary({nullptr, FlashDouble, nullptr, nullptr});
     GraphicFlash chart;
@@ -234,30 +237,28 @@ TEST_F(ChartLibraryTest, TheFlashWindowLivesOnOneParent)
     const platform::HWND first = MakeTestWindow(), second = MakeTestWindow();
     ASSERT_TRUE(first && second);
     chart.ShowInWindow(first, 0, 0);
-    const platform::HWND player = chart.player.GetSafeHwnd();
-    ASSERT_TRUE(player);
-    EXPECT_EQ(platform::GetParent(player), first);
     chart.ShowInWindow(first, 0, 0);
-    EXPECT_EQ(chart.player.GetSafeHwnd(), player);
-    EXPECT_EQ(chart.player.GetPlayCount(), 2);
     chart.ShowInWindow(second, 10, 10);
-    EXPECT_FALSE(platform::IsWindow(player));
-    ASSERT_TRUE(chart.player.GetSafeHwnd());
-    EXPECT_EQ(platform::GetParent(chart.player.GetSafeHwnd()), second);
+    EXPECT_FALSE(chart.player.GetSafeHwnd());
+    EXPECT_EQ(chart.player.GetPlayCount(), 0);
+    EXPECT_FALSE(platform::GetWindow(first, platform::GW_CHILD));
+    EXPECT_FALSE(platform::GetWindow(second, platform::GW_CHILD));
     chart.ReleaseRendering();
     platform::DestroyWindow(first);
     platform::DestroyWindow(second);
 }
 
-TEST_F(ChartLibraryTest, WithoutTheLibraryFileTheStandInDrawsPicturesOnly)
+TEST_F(ChartLibraryTest, CreatingAFlashHostFailsAndLeavesNoWindow)
 {
-    LoadChartLibrary();
-    EXPECT_EQ(GetChartLibrary().getImage, &StandInChartImage);
-    EXPECT_EQ(GetChartLibrary().getFlash, nullptr);
-    EXPECT_EQ(GetChartLibrary().getParameters, nullptr);
-    EXPECT_EQ(GetChartLibrary().getFlashParameters, nullptr);
-    UnloadChartLibrary();
-    EXPECT_EQ(GetChartLibrary().getImage, nullptr);
+    const platform::HWND parent = MakeTestWindow();
+    ASSERT_TRUE(parent);
+    Flash host;
+    EXPECT_FALSE(host.Create(platform::Rect{0, 0, 100, 80}, parent, 1234));
+    EXPECT_FALSE(host.GetSafeHwnd());
+    EXPECT_FALSE(platform::GetDlgItem(parent, 1234));
+    host.Play();
+    EXPECT_EQ(host.GetPlayCount(), 0);
+    platform::DestroyWindow(parent);
 }
 
 TEST_F(ChartLibraryTest, AFlashChartWritesItsDataOnceAndAPageScript)

@@ -5,6 +5,7 @@
 #include "platform/win/MessageBox.h"
 #include "study/online/StudyOnlineServices.h"
 #include "survey/files/DBase.h"
+#include "ui/sys/SettingsFiles.h"
 #include "tests/study/files/StudyFileTestSupport.h"
 #include "tests/study/StudyTestSupport.h"
 
@@ -130,6 +131,49 @@ TEST_F(DocumentTakeAwayTest, MissingModuleAndCancelledWizard)
     document.TakeAway(&form);
     EXPECT_TRUE(Messages().empty());
     EXPECT_FALSE(std::filesystem::exists(folder + "/out.exe"));
+}
+
+// The operator module's start-up file, read the way the program reads a
+// reader file: the study it names, the posts' stages and the two flags.
+TEST_F(DocumentTakeAwayTest, TheOperatorFolderRecordsTheStagesAndFlagsForTheModule)
+{
+    std::ofstream(services.folder + "/" + ToStdString(Literal("Opérateur")), std::ios::binary) << "OPERATOR";
+    document.SetDatabase(MakeDatabase((folder + "/etude.que").c_str()));
+    struct Case
+    {
+        const char* stages;
+        bool importAllowed;
+        bool sharedFiles;
+    } cases[] = {{"235", true, false}, {"5", false, true}, {"", false, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.stages);
+        platform::ClearMessageBoxLog();
+        std::filesystem::remove(folder + "/out.ini");
+        services.choice = TakeAwayChoice();
+        services.choice.kind = 3;
+        services.choice.stages = c.stages;
+        services.choice.importAllowed = c.importAllowed;
+        services.choice.sharedFiles = c.sharedFiles;
+        document.TakeAway(&form);
+        EXPECT_EQ(ReadFileBytes(folder + "/out.exe"), "OPERATOR");
+        ASSERT_TRUE(std::filesystem::exists(folder + "/out.ini"));
+        PushSettingsFile((folder + "/out.ini").c_str());
+        const String sectionName = Literal("Démarrage");
+        const char* section = sectionName.GetText();
+        const String study = ReadSetting(section, "Fichier", Variant(String())).ToString();
+        const String stages = ReadSetting(section, "Stades", Variant(String("-"))).ToString();
+        const int importAllowed = ReadSetting(section, "Importer", Variant(-1)).ToInt();
+        const int sharedFiles = ReadSetting(section, "Partage", Variant(-1)).ToInt();
+        PopSettingsFile();
+        EXPECT_EQ(ToStdString(study), "out/out.hyp");
+        EXPECT_TRUE(std::filesystem::exists(folder + "/" + ToStdString(study)));
+        EXPECT_EQ(ToStdString(stages), c.stages);
+        EXPECT_EQ(importAllowed, c.importAllowed ? 1 : 0);
+        EXPECT_EQ(sharedFiles, c.sharedFiles ? 1 : 0);
+        ASSERT_EQ(Messages().size(), 1u);
+        EXPECT_NE(Messages()[0].find("online_takeaway"), std::string::npos) << Messages()[0];
+    }
 }
 
 } // namespace

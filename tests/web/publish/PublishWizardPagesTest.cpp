@@ -1,6 +1,5 @@
 #include "web/publish/wizard/PublishIdentDialogs.h"
 #include "web/publish/wizard/PublishLinkPages.h"
-#include "web/publish/wizard/PublishMailsDialog.h"
 #include "web/publish/wizard/PublishThemeDialog.h"
 #include "web/publish/wizard/ShortcutLinks.h"
 #include "study/StudyShellValues.h"
@@ -447,45 +446,6 @@ TEST_F(WizardPagesTest, IdentFormsDialogStoresTheFormNumbers)
     EXPECT_EQ(study->identForms[2], 0);
 }
 
-TEST_F(WizardPagesTest, MailsDialogEditsAddsAndLeavesOutMailsWithoutRecipients)
-{
-    Mail* kept = study->mails.Add(new Mail());
-    kept->to = "a@exemple.fr";
-    kept->replyTo = "r@exemple.fr";
-    kept->subject = "Merci";
-    study->mailConditions.AddString("Q1 = 1");
-    using M = PublishMailsDialog;
-    CheckedPagesDialog<M> dialog(*study);
-    dialog.check = [](CheckedPagesDialog<M>& d) {
-        EXPECT_EQ(ToStdString(GetListBoxText(d.GetItem(M::MailList).GetHandle(), 0)), "a@exemple.fr");
-        EXPECT_EQ(ToStdString(d.GetItemText(M::ConditionEdit)), "Q1 = 1");
-        PagesClick(d, M::AddButton);
-        EXPECT_EQ(d.GetListSelection(M::MailList), 1);
-        EXPECT_TRUE(d.GetItemText(M::ToEdit).IsEmpty());
-        d.SetItemText(M::ToEdit, "[Courriel]");
-        d.SetItemText(M::SubjectEdit, "Vos réponses");
-        d.SetItemText(M::BodyEdit, "Bonjour [Nom]");
-        // Back to the first: the second's edits are kept, the first's shown.
-        PagesSelectRow(d, M::MailList, 0);
-        EXPECT_EQ(ToStdString(d.GetItemText(M::SubjectEdit)), "Merci");
-        PagesSelectRow(d, M::MailList, 1);
-        EXPECT_EQ(ToStdString(d.GetItemText(M::BodyEdit)), "Bonjour [Nom]");
-        // A third without recipients goes nowhere.
-        PagesClick(d, M::AddButton);
-        d.SetItemText(M::SubjectEdit, "Sans destinataire");
-        (void)SendMessage(d.Window::GetHandle(), WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-    };
-    ASSERT_EQ(dialog.DoModal(nullptr), IDOK);
-    ASSERT_EQ(study->mails.GetCount(), 2);
-    ASSERT_EQ(study->mailConditions.GetCount(), 2);
-    EXPECT_EQ(ToStdString(study->mails[0]->to), "a@exemple.fr");
-    EXPECT_EQ(ToStdString(study->mails[0]->replyTo), "r@exemple.fr");
-    EXPECT_EQ(ToStdString(study->mailConditions.GetAt(0)), "Q1 = 1");
-    EXPECT_EQ(ToStdString(study->mails[1]->to), "[Courriel]");
-    EXPECT_EQ(ToStdString(study->mails[1]->body), "Bonjour [Nom]");
-    EXPECT_TRUE(study->mailConditions.GetAt(1).IsEmpty());
-}
-
 TEST_F(WizardPagesTest, TheLinkPagesMailButtonFollowsItsCheck)
 {
     DriveTo(PublishPageId::Link, [&](PagesDrivenWizard&, Window& page) {
@@ -526,27 +486,6 @@ TEST_F(WizardPagesTest, TheLinkPagesMailButtonOpensTheInstalledMailEditor)
     });
     EXPECT_EQ(editor.opened, 1);
     EXPECT_EQ(study->mails.GetCount(), 0);
-}
-
-TEST_F(WizardPagesTest, MailsDialogCancelledOrEmptiedLeavesTheRightMails)
-{
-    study->mails.Add(new Mail())->to = "a@exemple.fr";
-    study->mailConditions.AddString("");
-    using M = PublishMailsDialog;
-    for (const int button : {IDCANCEL, IDOK})
-    {
-        SCOPED_TRACE(button);
-        CheckedPagesDialog<M> dialog(*study);
-        dialog.check = [button](CheckedPagesDialog<M>& d) {
-            PagesClick(d, M::RemoveButton);
-            EXPECT_EQ(d.GetListSelection(M::MailList), -1);
-            EXPECT_FALSE(IsWindowEnabled(d.GetItem(M::ToEdit).GetHandle()));
-            (void)SendMessage(d.Window::GetHandle(), WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
-        };
-        EXPECT_EQ(dialog.DoModal(nullptr), button);
-        EXPECT_EQ(study->mails.GetCount(), button == IDCANCEL ? 1 : 0);
-        EXPECT_EQ(study->mailConditions.GetCount(), study->mails.GetCount());
-    }
 }
 
 TEST_F(WizardPagesTest, InputIDsDialogCountsAndSavesOnRequest)

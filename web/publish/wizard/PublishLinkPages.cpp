@@ -12,7 +12,6 @@
 #include "html/Mail.h"
 #include "html/UrlText.h"
 #include "web/publish/Publisher.h"
-#include "web/publish/wizard/PublishMailsDialog.h"
 #include "web/publish/wizard/ShortcutLinks.h"
 #include "web/study/QueryContext.h"
 #include "web/study/QueryLinks.h"
@@ -74,14 +73,8 @@ PublishLinkPage::PublishLinkPage(PublishWizard& wizard) : PublishPage("IDD_PUBLI
     MapCommand(MailButton, [this] {
         if (Study* study = this->wizard.GetContext().study)
         {
-            if (PublishMailsEditor* editor = Service<PublishMailsEditor>::Find())
-            {
-                if (editor->EditMails(*study, Window::GetHandle()))
-                    CheckItem(MailCheck, study->mails.GetCount() > 0);
-                return;
-            }
-            PublishMailsDialog dialog(*study);
-            if (dialog.DoModal(Window::GetHandle()) == platform::IDOK)
+            PublishMailsEditor* editor = Service<PublishMailsEditor>::Find();
+            if (editor && editor->EditMails(*study, Window::GetHandle()))
                 CheckItem(MailCheck, study->mails.GetCount() > 0);
         }
     });

@@ -6,8 +6,8 @@
 #include "platform/win/WinTypes.h"
 
 // The editor of the study's after-save mails that the link page's "..."
-// opens, when the program installs one (Service<PublishMailsEditor>); the
-// wizard's own list of mails otherwise.
+// opens: "Envoyer un mail", which the program installs at start-up
+// (Service<PublishMailsEditor>).
 class PublishMailsEditor
 {
 public:
