@@ -19,6 +19,7 @@
 #include "dialogs/objects/results/ResultsFormatPage.h"
 #include "dialogs/objects/variable/VariableContentPage.h"
 #include "dialogs/objects/variable/VariableDialog.h"
+#include "dialogs/objects/variable/VariableGraphicPage.h"
 #include "dialogs/objects/variable/VariableRulesPage.h"
 #include "dialogs/objects/variable/VariableTablePage.h"
 #include "dialogs/objects/variable/VariableValuesPage.h"
@@ -139,6 +140,7 @@ const OwnPage OwnPages[] = {
     {"Valeurs", KindVariableCard, MakePage<VariableValuesPage>},
     {"Calcul", KindVariableCard, MakePage<VariableRulesPage>},
     {"Tableau", KindVariableCard, MakePage<VariableTablePage>},
+    {"Graphique", KindVariableCard, MakePage<VariableGraphicPage>},
     {"Calcul", CardPageKinds, MakeCardProfile},
     {"Affichage", CardPageKinds | KindTreeNode, MakePage<ResultsFormatPage>},
     {"Affichage", KindShape, MakePage<ShapeFormatPage>},
