@@ -16,6 +16,7 @@
 #include "dialogs/objects/input/InputInputPage.h"
 #include "dialogs/objects/input/InputOptionsPage.h"
 #include "dialogs/objects/ObjectVisibilityPage.h"
+#include "dialogs/objects/results/GroupGraphicPage.h"
 #include "dialogs/objects/results/ResultsFormatPage.h"
 #include "dialogs/objects/variable/VariableContentPage.h"
 #include "dialogs/objects/variable/VariableDialog.h"
@@ -141,6 +142,7 @@ const OwnPage OwnPages[] = {
     {"Calcul", KindVariableCard, MakePage<VariableRulesPage>},
     {"Tableau", KindVariableCard, MakePage<VariableTablePage>},
     {"Graphique", KindVariableCard, MakePage<VariableGraphicPage>},
+    {"Graphique", KindGroupCard, MakePage<GroupGraphicPage>},
     {"Calcul", CardPageKinds, MakeCardProfile},
     {"Affichage", CardPageKinds | KindTreeNode, MakePage<ResultsFormatPage>},
     {"Affichage", KindShape, MakePage<ShapeFormatPage>},

@@ -4,7 +4,9 @@
 #include "dialogs/objects/ObjectWidthItem.h"
 #include "dialogs/objects/OwnerDrawnItemColours.h"
 #include "dialogs/objects/results/GraphicColorsDialog.h"
+#include "dialogs/objects/ObjectProperties.h"
 #include "objects/Object.h"
+#include "objects/charts/ChartLibrary.h"
 #include "objects/results/ResultSettings.h"
 #include "objects/results/SeriesColours.h"
 #include "platform/win/Messages.h"
@@ -16,6 +18,7 @@
 #include "ui/window/ControlFunctions.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -42,6 +45,19 @@ constexpr const char* GraphicColourModes[] = {"Couleurs standard",  "Couleurs pe
                                        "Jeux de couleurs"};
 constexpr int PaletteSwatchCells = 7;
 
+constexpr int LibraryDrawnKind = 13;
+constexpr int LibraryAnimatedKind = 14;
+constexpr int LibraryOptionsProperty = 80;
+constexpr std::size_t LibraryOptionsBytes = 32768;
+
+ChartGetParametersEntry ParametersEntry(int kind)
+{
+    const ChartLibraryEntries& library = GetChartLibrary();
+    return kind == LibraryAnimatedKind ? library.getFlashParameters
+           : kind == LibraryDrawnKind  ? library.getParameters
+                                       : nullptr;
+}
+
 const std::vector<std::uint32_t>& SettingsColourList() { return Service<ResultSettings>::Get().GetColourList(); }
 
 void FillOwnerDrawnItems(const Window& page, int combo, int count)
@@ -58,6 +74,35 @@ ResultsGraphicPage::ResultsGraphicPage(ObjectProperties& owner, const char* temp
     : ObjectPage(owner, templateName), series(SeriesCount)
 {
     SetTitle(Literal("Graphique").GetText());
+}
+
+bool ResultsGraphicPage::LibraryEditsKind(int chartKind) { return ParametersEntry(chartKind) != nullptr; }
+
+// The library edits the options text in place; both the buffer it writes
+// and what is kept are cut to the buffer's size.
+void ResultsGraphicPage::EditLibraryOptions(int chartKind)
+{
+    const ChartGetParametersEntry entry = ParametersEntry(chartKind);
+    if (entry == nullptr)
+        return;
+    const ObjectProperties& owner = GetOwner();
+    const Variant stored =
+        ReadProperty(owner.GetKind(), LibraryOptionsProperty, owner.IsDefaultStyle(), owner.IsSelectionOnly());
+    const std::string text = stored.ToString().ToUTF8().GetText();
+    std::vector<char> buffer(LibraryOptionsBytes, '\0');
+    text.copy(buffer.data(), buffer.size() - 1);
+    if (entry(Window::GetHandle(), buffer.data(), buffer.size()) == 0)
+        return;
+    buffer.back() = '\0';
+    WriteProperty(owner.GetKind(), LibraryOptionsProperty, Variant(String(buffer.data()).FromUTF8()),
+                  owner.IsDefaultStyle(), owner.IsSelectionOnly());
+    NoteDirectChange();
+}
+
+void ResultsGraphicPage::RequestCardOptions()
+{
+    cardOptions = true;
+    GetOwner().PressButton(platform::IDOK);
 }
 
 int ResultsGraphicPage::DecodeSeriesColour(int value) { return GetListColour(value); }

@@ -57,6 +57,11 @@ public:
     static int DecodeSeriesColour(int value);
     // A palette combo item: the name on the left, up to seven swatches on the right.
     static void DrawPaletteItem(const OwnerDrawItem& item);
+    // Whether the chart library edits the parameters of charts of that kind
+    // (13 drawn, 14 animated by the library).
+    static bool LibraryEditsKind(int chartKind);
+    // Set by "Carte...": the builder opens the card options once the sheet closed.
+    bool WantsCardOptions() const { return cardOptions; }
 
 protected:
     void PrepareControls() override;
@@ -69,6 +74,10 @@ protected:
     // The modal runs of the two dialogs (tests drive them).
     virtual int RunOptions(GraphicOptionsDialog& dialog);
     virtual int RunColours(std::vector<int>& colours);
+    // "..." of a library chart: the library edits the scope's options text (property 80).
+    void EditLibraryOptions(int chartKind);
+    // "Carte...": asks for the card options and closes the sheet as OK.
+    void RequestCardOptions();
 
 private:
     void EditSeriesColours();
@@ -78,4 +87,5 @@ private:
     std::vector<int> series;
     Object* single = nullptr;
     GraphicOptionsDialog options;
+    bool cardOptions = false;
 };

@@ -6,7 +6,6 @@
 #include "dialogs/objects/variable/VariableContentPage.h"
 #include "dialogs/objects/variable/VariableDialog.h"
 #include "objects/cards/variable/VariableObject.h"
-#include "objects/charts/ChartLibrary.h"
 #include "objects/results/ChartModels.h"
 #include "platform/win/Input.h"
 #include "platform/win/WinConstants.h"
@@ -14,8 +13,6 @@
 #include "ui/sys/FileQuestions.h"
 #include "ui/window/ControlFunctions.h"
 
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -25,16 +22,12 @@ constexpr int GraphicNumericProperty = 244;
 constexpr int GraphicPositionProperty = 60;
 constexpr int GraphicShowProperty = 146;
 constexpr int GraphicTypeProperty = 250;
-constexpr int GraphicLibraryProperty = 80;
 // The kinds the refresh tells apart.
 constexpr int NoChartKind = 0;
 constexpr int RadarKind = 9;
 constexpr int BoxPlotKind = 10;
 constexpr int PictureKind = 11;
 constexpr int MapKind = 12;
-constexpr int LibraryDrawnKind = 13;
-constexpr int LibraryAnimatedKind = 14;
-constexpr std::size_t LibraryOptionsBytes = 32768;
 
 struct GraphicCheck
 {
@@ -49,14 +42,6 @@ constexpr GraphicCheck GraphicChecks[] = {
 constexpr int GraphicBuildProperty = 242;
 constexpr int GraphicDeviationsProperty = 248;
 constexpr int GraphicPictureProperty = 249;
-
-ChartGetParametersEntry ParametersEntry(int kind)
-{
-    const ChartLibraryEntries& library = GetChartLibrary();
-    return kind == LibraryAnimatedKind ? library.getFlashParameters
-           : kind == LibraryDrawnKind  ? library.getParameters
-                                     : nullptr;
-}
 
 } // namespace
 
@@ -169,7 +154,7 @@ void VariableGraphicPage::Refresh()
     const bool display = k != NoChartKind && k != BoxPlotKind && k != MapKind;
     for (const int id : {NamesId, ValuesId, BuildLabelId, BuildId, LegendId})
         ShowItem(id, display);
-    ShowItem(LibraryId, ParametersEntry(k) != nullptr);
+    ShowItem(LibraryId, LibraryEditsKind(k));
     ShowItem(MapId, k == MapKind);
     for (int id = BoxValuesId; id <= DeviationsLabelId; ++id)
         ShowItem(id, k == BoxPlotKind);
@@ -209,27 +194,6 @@ String VariableGraphicPage::ChoosePicture()
     return chooser->Choose(question, &chosen) ? String(chosen) : String();
 }
 
-// The library edits the options text of the selected cards in place; both
-// the buffer it writes and what is kept are cut to the buffer's size.
-void VariableGraphicPage::EditLibraryOptions()
-{
-    const ChartGetParametersEntry entry = ParametersEntry(ShownChartKind());
-    if (entry == nullptr)
-        return;
-    const ObjectProperties& owner = GetOwner();
-    const Variant stored =
-        ReadProperty(owner.GetKind(), GraphicLibraryProperty, owner.IsDefaultStyle(), owner.IsSelectionOnly());
-    const std::string text = stored.ToString().ToUTF8().GetText();
-    std::vector<char> options(LibraryOptionsBytes, '\0');
-    text.copy(options.data(), options.size() - 1);
-    if (entry(Window::GetHandle(), options.data(), options.size()) == 0)
-        return;
-    options.back() = '\0';
-    WriteProperty(owner.GetKind(), GraphicLibraryProperty, Variant(String(options.data()).FromUTF8()),
-                  owner.IsDefaultStyle(), owner.IsSelectionOnly());
-    NoteDirectChange();
-}
-
 bool VariableGraphicPage::OnCommand(platform::UINT id, platform::UINT code, platform::HWND control)
 {
     const int item = static_cast<int>(id);
@@ -257,11 +221,8 @@ bool VariableGraphicPage::OnCommand(platform::UINT id, platform::UINT code, plat
         if (const String file = ChoosePicture(); !file.IsEmpty())
             SetItemText(PictureId, file);
         return true;
-    case LibraryId: EditLibraryOptions(); return true;
-    case MapId:
-        cardOptions = true;
-        GetOwner().PressButton(platform::IDOK);
-        return true;
+    case LibraryId: EditLibraryOptions(ShownChartKind()); return true;
+    case MapId: RequestCardOptions(); return true;
     default: return ResultsGraphicPage::OnCommand(id, code, control);
     }
 }

@@ -51,8 +51,6 @@ public:
     void ChooseChart(int picker, const String& name);
     // The kind of the chart of the picker shown (the fixed table of variable charts).
     int ShownChartKind() const;
-    // Set by "Carte...": the builder opens the card options once the sheet closed.
-    bool WantsCardOptions() const { return cardOptions; }
 
 protected:
     void PrepareControls() override;
@@ -66,9 +64,7 @@ private:
     IconButton& Picker(int picker) { return pickers[picker == NominalChartId ? 0 : 1]; }
     int ShownPicker() const;
     void PickChart(int picker);
-    void EditLibraryOptions();
 
     std::array<IconButton, 2> pickers;
     bool linked;
-    bool cardOptions = false;
 };
