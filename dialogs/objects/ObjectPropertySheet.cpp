@@ -16,6 +16,8 @@
 #include "dialogs/objects/input/InputInputPage.h"
 #include "dialogs/objects/input/InputOptionsPage.h"
 #include "dialogs/objects/ObjectVisibilityPage.h"
+#include "dialogs/objects/results/CharacteristicsGraphicPage.h"
+#include "dialogs/objects/results/CompoundGraphicPage.h"
 #include "dialogs/objects/results/GroupGraphicPage.h"
 #include "dialogs/objects/results/ResultsFormatPage.h"
 #include "dialogs/objects/variable/VariableContentPage.h"
@@ -143,6 +145,8 @@ const OwnPage OwnPages[] = {
     {"Tableau", KindVariableCard, MakePage<VariableTablePage>},
     {"Graphique", KindVariableCard, MakePage<VariableGraphicPage>},
     {"Graphique", KindGroupCard, MakePage<GroupGraphicPage>},
+    {"Graphique", KindCompoundTable, MakePage<CompoundGraphicPage>},
+    {"Graphique", KindCharacteristics, MakePage<CharacteristicsGraphicPage>},
     {"Calcul", CardPageKinds, MakeCardProfile},
     {"Affichage", CardPageKinds | KindTreeNode, MakePage<ResultsFormatPage>},
     {"Affichage", KindShape, MakePage<ShapeFormatPage>},
