@@ -1,9 +1,7 @@
 #include "dialogs/objects/results/CompoundGraphicPage.h"
 
 #include "dialogs/objects/ObjectProperties.h"
-#include "dialogs/objects/results/ChartModelItems.h"
 #include "objects/cards/compound/CompoundObject.h"
-#include "objects/results/ChartModels.h"
 #include "platform/win/WinConstants.h"
 #include "ui/window/ControlFunctions.h"
 
@@ -53,8 +51,7 @@ void CompoundGraphicPage::PrepareControls()
 
 void CompoundGraphicPage::ChooseModel(const String& name)
 {
-    model.GetValue() = Variant(name);
-    model.SetImage(FindModelImage(GetOwner().GetKind(), name));
+    ShowChartModel(model, Variant(name));
     Refresh();
 }
 
@@ -62,9 +59,7 @@ void CompoundGraphicPage::LoadFromObjects(unsigned kind, bool defaultStyle, bool
 {
     SetSingleCard(SingleObject(kind, defaultStyle, selectionOnly));
     const auto read = [&](int number) { return ReadProperty(kind, number, defaultStyle, selectionOnly); };
-    const Variant name = read(CompoundModelProperty);
-    model.GetValue() = name;
-    model.SetImage(name.IsEmpty() ? nullptr : FindModelImage(kind, name.ToString()));
+    ShowChartModel(model, read(CompoundModelProperty));
     BeginUpdate();
     SetRadioIndex(BesideId, BelowId, read(CompoundPositionProperty));
     for (const CompoundCheck& check : CompoundChecks)
@@ -104,10 +99,8 @@ bool CompoundGraphicPage::OnCommand(platform::UINT id, platform::UINT code, plat
         return ResultsGraphicPage::OnCommand(id, code, control);
     if (item == ModelId)
     {
-        SelectMenuIcon menu(BuildChartModelItems(GetOwner().GetKind()));
-        SelectMenuIcon::Item chosen;
-        if (menu.ShowAndChoose(Window::GetHandle(), ModelId, chosen))
-            ChooseModel(chosen.name);
+        if (PickChartModel(model, ModelId))
+            Refresh();
         return true;
     }
     if (item == MapId)

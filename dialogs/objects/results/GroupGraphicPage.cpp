@@ -1,9 +1,7 @@
 #include "dialogs/objects/results/GroupGraphicPage.h"
 
 #include "dialogs/objects/ObjectProperties.h"
-#include "dialogs/objects/results/ChartModelItems.h"
 #include "objects/cards/group/GroupObject.h"
-#include "objects/results/ChartModels.h"
 #include "platform/win/WinConstants.h"
 #include "ui/window/ControlFunctions.h"
 
@@ -72,8 +70,7 @@ void GroupGraphicPage::PrepareControls()
 
 void GroupGraphicPage::ChooseModel(const String& name)
 {
-    model.GetValue() = Variant(name);
-    model.SetImage(FindModelImage(GetOwner().GetKind(), name));
+    ShowChartModel(model, Variant(name));
     Refresh();
 }
 
@@ -83,9 +80,7 @@ void GroupGraphicPage::LoadFromObjects(unsigned kind, bool defaultStyle, bool se
     const auto read = [&](int number) { return ReadProperty(kind, number, defaultStyle, selectionOnly); };
     if (const Variant groupKind = read(GroupKindProperty); !groupKind.IsEmpty())
         KindShown() = std::clamp(groupKind.ToInt(), 0, 2);
-    const Variant name = read(GroupModelProperty);
-    model.GetValue() = name;
-    model.SetImage(name.IsEmpty() ? nullptr : FindModelImage(kind, name.ToString()));
+    ShowChartModel(model, read(GroupModelProperty));
     BeginUpdate();
     SetComboSelection(GroupKindId, KindShown());
     SetRadioIndex(BesideId, BelowId, read(GroupPositionProperty));
@@ -134,14 +129,6 @@ void GroupGraphicPage::Refresh()
     ShowItem(FilledId, c == GroupRadar);
 }
 
-void GroupGraphicPage::PickModel()
-{
-    SelectMenuIcon menu(BuildChartModelItems(GetOwner().GetKind()));
-    SelectMenuIcon::Item chosen;
-    if (menu.ShowAndChoose(Window::GetHandle(), ModelId, chosen))
-        ChooseModel(chosen.name);
-}
-
 bool GroupGraphicPage::OnCommand(platform::UINT id, platform::UINT code, platform::HWND control)
 {
     const int item = static_cast<int>(id);
@@ -157,7 +144,10 @@ bool GroupGraphicPage::OnCommand(platform::UINT id, platform::UINT code, platfor
         return ResultsGraphicPage::OnCommand(id, code, control);
     switch (item)
     {
-    case ModelId: PickModel(); return true;
+    case ModelId:
+        if (PickChartModel(model, ModelId))
+            Refresh();
+        return true;
     case LibraryId: EditLibraryOptions(ChartKind()); return true;
     case MapId: RequestCardOptions(); return true;
     default: return ResultsGraphicPage::OnCommand(id, code, control);

@@ -49,7 +49,5 @@ protected:
     void Refresh() override;
 
 private:
-    void PickModel();
-
     IconButton model;
 };

@@ -3,10 +3,12 @@
 #include "core/Service.h"
 #include "dialogs/objects/ObjectWidthItem.h"
 #include "dialogs/objects/OwnerDrawnItemColours.h"
+#include "dialogs/objects/results/ChartModelItems.h"
 #include "dialogs/objects/results/GraphicColorsDialog.h"
 #include "dialogs/objects/ObjectProperties.h"
 #include "objects/Object.h"
 #include "objects/charts/ChartLibrary.h"
+#include "objects/results/ChartModels.h"
 #include "objects/results/ResultSettings.h"
 #include "objects/results/SeriesColours.h"
 #include "platform/win/Messages.h"
@@ -103,6 +105,22 @@ void ResultsGraphicPage::RequestCardOptions()
 {
     cardOptions = true;
     GetOwner().PressButton(platform::IDOK);
+}
+
+void ResultsGraphicPage::ShowChartModel(IconButton& button, const Variant& name) const
+{
+    button.GetValue() = name;
+    button.SetImage(name.IsEmpty() ? nullptr : FindModelImage(GetOwner().GetKind(), name.ToString()));
+}
+
+bool ResultsGraphicPage::PickChartModel(IconButton& button, int buttonId)
+{
+    SelectMenuIcon menu(BuildChartModelItems(GetOwner().GetKind()));
+    SelectMenuIcon::Item chosen;
+    if (!menu.ShowAndChoose(Window::GetHandle(), buttonId, chosen))
+        return false;
+    ShowChartModel(button, Variant(chosen.name));
+    return true;
 }
 
 int ResultsGraphicPage::DecodeSeriesColour(int value) { return GetListColour(value); }

@@ -2,6 +2,7 @@
 
 #include "dialogs/objects/ObjectPage.h"
 #include "dialogs/objects/results/GraphicOptionsDialog.h"
+#include "ui/controls/IconButton.h"
 #include "ui/controls/SelectColor.h"
 
 #include <vector>
@@ -78,6 +79,12 @@ protected:
     void EditLibraryOptions(int chartKind);
     // "Carte...": asks for the card options and closes the sheet as OK.
     void RequestCardOptions();
+    // The chart model on its button: the name and the model's picture
+    // (none when the cards disagree, the empty name's own picture for no chart).
+    void ShowChartModel(IconButton& button, const Variant& name) const;
+    // The picture menu of the sheet kind's models under the button; true
+    // when one was chosen (then shown on the button).
+    bool PickChartModel(IconButton& button, int buttonId);
 
 private:
     void EditSeriesColours();

@@ -2,11 +2,9 @@
 
 #include "core/Service.h"
 #include "dialogs/objects/ObjectProperties.h"
-#include "dialogs/objects/results/ChartModelItems.h"
 #include "dialogs/objects/variable/VariableContentPage.h"
 #include "dialogs/objects/variable/VariableDialog.h"
 #include "objects/cards/variable/VariableObject.h"
-#include "objects/results/ChartModels.h"
 #include "platform/win/Input.h"
 #include "platform/win/WinConstants.h"
 #include "survey/QuestionTypes.h"
@@ -86,9 +84,7 @@ void VariableGraphicPage::PrepareControls()
 
 void VariableGraphicPage::ChooseChart(int picker, const String& name)
 {
-    IconButton& button = Picker(picker);
-    button.GetValue() = Variant(name);
-    button.SetImage(FindModelImage(GetOwner().GetKind(), name));
+    ShowChartModel(Picker(picker), Variant(name));
     Refresh();
 }
 
@@ -101,11 +97,7 @@ void VariableGraphicPage::LoadFromObjects(unsigned kind, bool defaultStyle, bool
     BeginUpdate();
     SetComboSelection(FamilyId, VariableDialog::NumericShown() ? 1 : 0);
     for (const auto& [id, number] : {std::pair{NominalChartId, GraphicNominalProperty}, {NumericChartId, GraphicNumericProperty}})
-    {
-        const Variant name = read(number);
-        Picker(id).GetValue() = name;
-        Picker(id).SetImage(name.IsEmpty() ? nullptr : FindModelImage(kind, name.ToString()));
-    }
+        ShowChartModel(Picker(id), read(number));
     SetRadioIndex(BesideId, BelowId, read(GraphicPositionProperty));
     for (const GraphicCheck& check : GraphicChecks)
         if (check.number < GraphicBuildProperty)
@@ -172,14 +164,6 @@ bool VariableGraphicPage::OnSetActive()
     return ResultsGraphicPage::OnSetActive();
 }
 
-void VariableGraphicPage::PickChart(int picker)
-{
-    SelectMenuIcon menu(BuildChartModelItems(GetOwner().GetKind()));
-    SelectMenuIcon::Item chosen;
-    if (menu.ShowAndChoose(Window::GetHandle(), picker, chosen))
-        ChooseChart(picker, chosen.name);
-}
-
 String VariableGraphicPage::ChoosePicture()
 {
     FileChooser* chooser = Service<FileChooser>::Find();
@@ -215,7 +199,10 @@ bool VariableGraphicPage::OnCommand(platform::UINT id, platform::UINT code, plat
     switch (item)
     {
     case NominalChartId:
-    case NumericChartId: PickChart(item); return true;
+    case NumericChartId:
+        if (PickChartModel(Picker(item), item))
+            Refresh();
+        return true;
     case MeanId: Refresh(); return true;
     case PictureButtonId:
         if (const String file = ChoosePicture(); !file.IsEmpty())

@@ -63,7 +63,6 @@ protected:
 private:
     IconButton& Picker(int picker) { return pickers[picker == NominalChartId ? 0 : 1]; }
     int ShownPicker() const;
-    void PickChart(int picker);
 
     std::array<IconButton, 2> pickers;
     bool linked;
