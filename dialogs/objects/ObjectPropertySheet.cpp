@@ -16,9 +16,13 @@
 #include "dialogs/objects/input/InputInputPage.h"
 #include "dialogs/objects/input/InputOptionsPage.h"
 #include "dialogs/objects/ObjectVisibilityPage.h"
+#include "dialogs/objects/results/CharacteristicsGraphicPage.h"
+#include "dialogs/objects/results/CompoundGraphicPage.h"
+#include "dialogs/objects/results/GroupGraphicPage.h"
 #include "dialogs/objects/results/ResultsFormatPage.h"
 #include "dialogs/objects/variable/VariableContentPage.h"
 #include "dialogs/objects/variable/VariableDialog.h"
+#include "dialogs/objects/variable/VariableGraphicPage.h"
 #include "dialogs/objects/variable/VariableRulesPage.h"
 #include "dialogs/objects/variable/VariableTablePage.h"
 #include "dialogs/objects/variable/VariableValuesPage.h"
@@ -139,6 +143,10 @@ const OwnPage OwnPages[] = {
     {"Valeurs", KindVariableCard, MakePage<VariableValuesPage>},
     {"Calcul", KindVariableCard, MakePage<VariableRulesPage>},
     {"Tableau", KindVariableCard, MakePage<VariableTablePage>},
+    {"Graphique", KindVariableCard, MakePage<VariableGraphicPage>},
+    {"Graphique", KindGroupCard, MakePage<GroupGraphicPage>},
+    {"Graphique", KindCompoundTable, MakePage<CompoundGraphicPage>},
+    {"Graphique", KindCharacteristics, MakePage<CharacteristicsGraphicPage>},
     {"Calcul", CardPageKinds, MakeCardProfile},
     {"Affichage", CardPageKinds | KindTreeNode, MakePage<ResultsFormatPage>},
     {"Affichage", KindShape, MakePage<ShapeFormatPage>},

@@ -25,6 +25,8 @@ public:
     virtual int GetPaletteCount() const = 0;
     // The colours of a palette; empty outside the palettes.
     virtual std::vector<std::uint32_t> GetPaletteColours(int palette) const = 0;
+    // A palette's name in the interface language; empty outside the palettes.
+    virtual String GetPaletteName(int) const { return String(); }
     // Entry k of the built-in 16-colour table (higher indexes cycle through 1-15).
     virtual std::uint32_t GetBuiltInColour(int index) const = 0;
     // The interface language's code, "FR" when none is set.

@@ -138,6 +138,8 @@ int GetListColour(int value)
     const std::vector<std::uint32_t>& list = Settings().GetColourList();
     if (value >= 0 && value < static_cast<int>(list.size()))
         return static_cast<int>(list[static_cast<std::size_t>(value)]);
+    if (value > 0 && (value & LiteralColourFlag) != 0)
+        return value & 0xFFFFFF;
     return value;
 }
 

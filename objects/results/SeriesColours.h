@@ -17,7 +17,11 @@ class XMLPropertyWriter;
 int GetSeriesColour(int index);
 // The same on palette p's own list; a p outside the palettes gives GetSeriesColour.
 int GetPaletteColour(int palette, int index);
-// Entry v of the series colour list when it is one, else v itself (a stored colour).
+// A literal colour whose value is below the colour list's size is stored
+// with this flag, so it is not read as a list entry; readers mask it off.
+inline constexpr int LiteralColourFlag = 0x02000000;
+// Entry v of the series colour list when it is one, else v itself (a stored
+// colour, without the literal flag).
 int GetListColour(int value);
 // The built-in 16-colour table (7, 8 and 9: neutral, above and below).
 int GetBuiltInColour(int index);

@@ -63,6 +63,13 @@ std::vector<std::uint32_t> SetupResultSettings::GetPaletteColours(int palette) c
     return setup.catalogue.palettes[static_cast<std::size_t>(palette)].colours;
 }
 
+String SetupResultSettings::GetPaletteName(int palette) const
+{
+    if (palette < 0 || palette >= GetPaletteCount())
+        return String();
+    return setup.catalogue.palettes[static_cast<std::size_t>(palette)].name;
+}
+
 std::uint32_t SetupResultSettings::GetBuiltInColour(int index) const
 {
     return Setup::GetColour(index);

@@ -20,6 +20,7 @@ public:
     const std::vector<std::uint32_t>& GetColourList() const override;
     int GetPaletteCount() const override;
     std::vector<std::uint32_t> GetPaletteColours(int palette) const override;
+    String GetPaletteName(int palette) const override;
     std::uint32_t GetBuiltInColour(int index) const override;
     String GetLanguageCode() const override;
     String FindMediaFile(const String& name) const override;

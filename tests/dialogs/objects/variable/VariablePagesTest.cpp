@@ -87,12 +87,11 @@ protected:
     static bool Enabled(Window& page, int id) { return platform::IsWindowEnabled(page.GetItem(id).GetHandle()); }
 };
 
-TEST_F(VariablePagesTest, TheVariableSheetUsesTheCardPagesButTheChartsOne)
+TEST_F(VariablePagesTest, TheVariableSheetUsesTheCardPagesOnly)
 {
     const std::vector<String> later = ObjectPagesStillToCome();
-    for (const char* caption : {"Contenu", "Valeurs", "Calcul", "Tableau", "Affichage"})
+    for (const char* caption : {"Contenu", "Valeurs", "Calcul", "Tableau", "Graphique", "Affichage"})
         EXPECT_EQ(std::count(later.begin(), later.end(), String("8:") + Literal(caption)), 0) << caption;
-    EXPECT_EQ(std::count(later.begin(), later.end(), String("8:") + Literal("Graphique")), 1);
 }
 
 TEST_F(VariablePagesTest, ASingleCardChangesItsQuestionAndSeveralCardsKeepTheirs)
