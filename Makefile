@@ -5,6 +5,7 @@ MAKEFLAGS += --no-print-directory
 
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
+FUZZ_AT_ONCE ?= 1
 
 .PHONY: deps configure build test test-asan demo bench bench-compare check-layers clean fuzz
 
@@ -51,9 +52,10 @@ demo: deps build
 bench: deps build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
-# Each fuzz driver for FUZZ_SECONDS under libFuzzer with ASan and UBSan (clang).
+# Each fuzz driver for FUZZ_SECONDS under libFuzzer with ASan and UBSan (clang),
+# FUZZ_AT_ONCE of them side by side.
 fuzz:
-	@bash scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(JOBS)
+	@bash scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(JOBS) $(FUZZ_AT_ONCE)
 
 # Side by side with the reference statistics package (installed by the script).
 # A build folder configured before is used as it is: its data go elsewhere

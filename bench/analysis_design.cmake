@@ -1,1 +1,1 @@
-suite_bench(analysis_design DEPS analysis_design analysis_document analysis_shell survey platform_gdi)
+suite_bench(analysis_design DEPS analysis_design analysis_tabulation analysis_document analysis_shell survey platform_gdi)

@@ -1,9 +1,12 @@
 // The questionnaire designer on the reference survey of the document's
 // benchmark (1,000,000 observations, records of 140 bytes, two texts): the
 // third question moved after the last (the answer files reordered, with the
-// MB/s of the rewrite) and a question duplicated; and, on a survey of 5,000
-// questions, the rebuild of the rows and one repaint of the visible rows.
+// MB/s of the rewrite) and a question duplicated; the expertise's data-set
+// evaluation on its counts; and, on a survey of 5,000 questions, the rebuild
+// of the rows and one repaint of the visible rows.
 #include "bench/support/BenchSurveyDocument.h"
+#include "analysis/design/expertise/DataSetEvaluation.h"
+#include "analysis/design/expertise/ExpertiseOptions.h"
 #include "analysis/design/model/AnswerReorder.h"
 #include "analysis/design/model/DesignerState.h"
 #include "analysis/design/model/Groups.h"
@@ -12,13 +15,17 @@
 #include "analysis/design/view/ViewDrawing.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/answers/AnswerFiles.h"
+#include "analysis/document/exchange/SurveyTools.h"
 #include "analysis/document/opening/SurveyState.h"
+#include "analysis/document/questionnaire/QuestionTable.h"
+#include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/shell/draw/Fonts.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/image/Bitmap.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace
@@ -39,6 +46,9 @@ struct BenchSurvey
         bench_survey::NameFiles(doc, folder.path, "ref");
         doc.version = 5108;
         RefreshSurveyState(doc);
+        // A move with answers saves the questionnaire with them.
+        if (!WriteNewSurveyQuestionnaire(doc))
+            std::abort();
         bench_survey::WriteReferenceAnswers(doc, Observations, 40, 8, 2, 20261215);
         CheckAnswersFile(doc, 0);
         PrepareObservations(doc);
@@ -60,6 +70,29 @@ double FilesBytes(const SurveyDocument& doc)
     return static_cast<double>(std::filesystem::file_size(doc.answersFileName) +
                                std::filesystem::file_size(doc.openAnswersFileName));
 }
+
+// The data-set section of the expertise: one read of the records and of the
+// open answers after the counting pass (counted once, before the timing).
+void BM_DataSetEvaluation(benchmark::State& state)
+{
+    SurveyDocument& doc = Survey().doc;
+    AttachSurvey(doc);
+    CountQuestionTypes(doc);
+    doc.selection.countsValid = false;
+    EnsureQuestionCounts();
+    ExpertiseSetup().context.items[5].value = 2000000;
+    ExpertiseSetup().context.items[6].value = 1;
+    std::size_t length = 0;
+    for (auto _ : state)
+    {
+        std::string text;
+        EvaluateDataSet(doc, text);
+        length = text.size();
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.counters["text_bytes"] = static_cast<double>(length);
+}
+BENCHMARK(BM_DataSetEvaluation)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_MoveThirdQuestionAfterTheLast(benchmark::State& state)
 {

@@ -47,6 +47,10 @@ public:
     // closed answers its questionnaire no longer admits (the data tools'
     // rectification). Nothing is rectified while the program has no data tools.
     virtual void RectifyAnswers(SurveyDocument& /*doc*/) {}
+
+    // After the survey was closed: the subsystems above drop what they read
+    // of it (the compound tables). Nothing while they hold nothing.
+    virtual void SurveyClosed() {}
 };
 
 // The installed hooks, or null.

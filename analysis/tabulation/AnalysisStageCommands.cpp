@@ -23,6 +23,7 @@
 #include "analysis/tabulation/tables/CountTableDialog.h"
 #include "analysis/tabulation/tables/CrossTableCommand.h"
 #include "analysis/tabulation/means/MeansVariablesDialog.h"
+#include "analysis/tabulation/multi/MultipleCommands.h"
 #include "analysis/tabulation/windows/ResultsBrowser.h"
 #include "analysis/tabulation/automatic/AutomaticAnalysis.h"
 #include "core/que/QuestionnaireRecords.h"
@@ -178,6 +179,8 @@ const StageCommandRow StageCommandRows[] = {
     {GeneralisedDatesCommand, [] { return OpenGeneralisedCommand(128); }},
     {GeneralisedAnyCommand, [] { return OpenGeneralisedCommand(255); }},
     {CountTableCommand, [] { return OpenCountTable(); }},
+    {MultipleTablesCommand, [] { return RunMultipleTablesCommand(); }},
+    {CompoundTablesCommand, [] { return EditCompoundTables(); }},
     // "Reprendre une analyse...": an analysis of the history run again, or
     // the flat- or cross-table choice.
     {ResumeAnalysisCommand, [] {

@@ -16,6 +16,8 @@
 #include "analysis/tabulation/means/CategoryMeansServices.h"
 #include "analysis/tabulation/means/MeansAnova.h"
 #include "analysis/tabulation/means/MeansTable.h"
+#include "analysis/tabulation/multi/CompoundCounting.h"
+#include "analysis/tabulation/multi/MultipleTables.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/TabulationSettings.h"
 #include "core/Service.h"
@@ -113,6 +115,8 @@ void ComputeResultTable()
         ComputeMeansTable();
     else if (t.Kind == 7)
         ComputeCharacteristicsTable();
+    else if (t.Kind == 19)
+        ComputeCompoundResult();
     else if (CategoryMeansServices* means = CategoryMeansOf(t.Kind))
         means->Compute(t.Kind);
 }
@@ -129,6 +133,10 @@ void BuildResultLayout()
     case 2: BuildCrossTableLayout(); break;
     case 15: BuildCountTableResult(); break;
     case 7: LayoutCharacteristicsTable(); break;
+    case 4: LayoutJoinedTable(); break;
+    case 5: LayoutJuxtaposedTable(); break;
+    case 6: LayoutBrokenDownTable(); break;
+    case 19: BuildCompoundTable(); break;
     case 20: BuildMeansTable(); break;
     default:
         if (CategoryMeansServices* means = CategoryMeansOf(table->Kind))
@@ -148,6 +156,10 @@ void BuildResultTitle()
     case 2: BuildCrossTableTitle(); break;
     case 15: BuildCountTableTitle(); break;
     case 7: BuildCharacteristicsTitle(); break;
+    case 4: BuildJoinedTitle(); break;
+    case 5: BuildJuxtaposedTitle(); break;
+    case 6: BuildBrokenDownTitle(); break;
+    case 19: AppendCompoundDescription(); break;
     case 20: MeansTableTitle(); break;
     default:
         if (CategoryMeansServices* means = CategoryMeansOf(table->Kind))
@@ -282,6 +294,7 @@ std::string FormatResultCell(int row, int column)
     {
     case 1: case 2: case 4: case 5: case 6: case 15: return ResultCellText(*table, row, column);
     case 7: return FormatCharacteristicsCell(row, column);
+    case 19: return CompoundCellText(row, column);
     case 20: return MeansCellText(row, column);
     default:
         if (CategoryMeansServices* means = CategoryMeansOf(table->Kind))

@@ -33,7 +33,11 @@ enum ResultFlag : std::uint32_t
     FlagSigned = 0x20,
     FlagInterval = 0x40,
     FlagBlank = 0x80,
+    // The last column of a question's block in a juxtaposed table.
+    FlagBlockEnd = 0x100,
     FlagDecimals = 0x200,
+    // A row printed in bold (a compound table's line).
+    FlagBold = 0x4000,
     FlagMeanRank = 0x8000,
 };
 

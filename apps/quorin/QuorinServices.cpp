@@ -9,9 +9,14 @@
 #include "analysis/analyses/regression/RegressionWindow.h"
 #include "analysis/analyses/regression/TwoVariableWindow.h"
 #include "analysis/design/commands/DesignerInstall.h"
+#include "analysis/design/dialogs/CharacteristicsDialogs.h"
+#include "analysis/design/export/ExportInstall.h"
+#include "analysis/design/library/LibraryInstall.h"
+#include "analysis/design/expertise/ExpertiseReport.h"
 #include "analysis/design/model/DesignerState.h"
 #include "analysis/design/model/Parts.h"
 #include "analysis/design/view/QuestionnaireView.h"
+#include "analysis/design/wizard/WizardInstall.h"
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/DocumentHooks.h"
 #include "analysis/document/selection/Selection.h"
@@ -66,6 +71,8 @@
 #include "analysis/tabulation/AutomaticWidths.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
 #include "analysis/tabulation/history/SurveyAnalysisHistory.h"
+#include "analysis/tabulation/multi/CompoundTables.h"
+#include "analysis/tabulation/multi/MultipleCommands.h"
 #include "analysis/tabulation/automatic/AutomaticAnalysis.h"
 #include "analysis/tabulation/counting/AnswerCodeRepair.h"
 #include "analysis/tabulation/counting/CountingPass.h"
@@ -300,6 +307,7 @@ public:
     int RunCompanionAction(int action) override { return quorin::RunCompanionAction(action); }
     // Impossible closed answers are cleared before an opened survey's observations are prepared.
     void RectifyAnswers(quorin::SurveyDocument& doc) override { quorin::RectifyAnswersFile(doc); }
+    void SurveyClosed() override { quorin::ForgetCompoundTables(); }
     // Removing the survey's analyses forgets its history.
     void ClearAnalysisHistory() override { quorin::TheAnalysisHistory().Clear(); }
 };
@@ -364,6 +372,7 @@ void FillHomePanelHooks()
     home.publicationPage = quorin::PublicationServices().studyPublicationPage;
     home.runAutomaticAnalysis = [] { (void)quorin::RunAutomaticAnalysis(0); };
     home.observationManagement = quorin::ShowManagementPanel;
+    home.methodologicalReview = [] { quorin::RunMethodologicalExpertise(quorin::TheSurvey()); };
     quorin::Companions().screenCharset = [] { return quorin::GetLanguageCharset(quorin::Languages().screenLanguage); };
 }
 
@@ -548,6 +557,7 @@ void FillShellHandlers()
     quorin::SurveyOperations& survey = handlers.survey;
     quorin::InstallTableView();
     quorin::InstallTabulationServices();
+    quorin::InstallMultipleTables();
     // Ctrl+P of the analysis stage: the current result, or the automatic analysis.
     quorin::InstallOutputCommands();
     // After the tabulation's: the analyses' window comes first among the active views.
@@ -618,6 +628,14 @@ void FillShellHandlers()
     FillViewRefreshHooks();
     FillQuestionnaireCommands();
     quorin::InstallDesignerHandlers();
+    // The questionnaire as text and as a laid-out RTF document beside the survey.
+    quorin::InstallQuestionnaireExport();
+    // "Nouvelle enquête" of every stage and of the start screen.
+    quorin::InstallNewSurveyWizard();
+    // The question library of the stage and of the question dialog.
+    quorin::InstallQuestionLibrary();
+    // "Copier les caractéristiques..." and the theme of a library's question.
+    quorin::InstallCharacteristicsDialogs();
     // The question dialog's category editors are the data tools'.
     quorin::DesignerNeighbours& designer = quorin::Designer().neighbours;
     designer.modifyCategoriesWithAnswers = [](int q) { return quorin::tools::EditQuestionCategories(quorin::TheSurvey(), q); };

@@ -7,6 +7,7 @@
 #include "dialogs/database/DatabaseExportFile.h"
 #include "dialogs/database/ValueListDialog.h"
 #include "dialogs/database/ValueListHtml.h"
+#include "dialogs/study/Browser.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "stats/hooks/Sample.h"
@@ -28,10 +29,26 @@ namespace
 // Larger surveys are listed only on request.
 constexpr int ListControlsAutomaticLimit = 500;
 
+// A file of the run's temporary folder named as a page, so that the desktop's
+// browser shows it as one.
+File MakePageFile()
+{
+    const File reserved = File::MakeTempFile();
+    if (reserved.IsEmpty())
+        return File();
+    const File page(reserved + ".htm");
+    std::error_code failed;
+    std::filesystem::rename(ToNativePath(reserved), ToNativePath(page), failed);
+    if (!failed)
+        return page;
+    std::filesystem::remove(ToNativePath(reserved), failed);
+    return File();
+}
+
 } // namespace
 
 DBaseListControls::DBaseListControls(Study& study, bool numbered, std::function<void(Samples&)> collect)
-    : study(study), numbered(numbered), collect(std::move(collect)), page(File::MakeTempFile())
+    : study(study), numbered(numbered), collect(std::move(collect)), page(MakePageFile())
 {
 }
 
@@ -45,6 +62,9 @@ DBaseListControls::~DBaseListControls()
 void DBaseListControls::Start(const Window& window)
 {
     host = window;
+    browser = std::make_unique<Browser>();
+    if (!browser->CreateOver(host.GetHandle(), PageArea))
+        browser.reset();
     Strings sorts;
     sorts.Add(InterfaceText("Observations").GetText());
     if (Survey* survey = study.GetSurvey())
@@ -140,7 +160,19 @@ void DBaseListControls::Rebuild()
     String html;
     if (page.IsEmpty() || !BuildPage(html))
         return;
-    if (WriteFileDurably(page, html.GetText(), static_cast<std::size_t>(html.GetLength())))
+    if (WriteFileDurably(page, html.GetText(), static_cast<std::size_t>(html.GetLength())) && browser)
+        (void)browser->Navigate(page);
+}
+
+void DBaseListControls::PrintPage()
+{
+    if (browser)
+        (void)browser->Print();
+}
+
+void DBaseListControls::OpenPageOutside()
+{
+    if (!page.IsEmpty())
         (void)ShellOpen(page);
 }
 

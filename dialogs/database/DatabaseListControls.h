@@ -6,16 +6,18 @@
 #include "ui/window/Window.h"
 
 #include <functional>
+#include <memory>
 
+class Browser;
 class Samples;
 class Study;
 
 // The controls of a structured list, shared by the database sheet's page
 // "Liste de valeurs" and the dialog "Liste structurée": the saved
 // definitions (5), build (6), edit (7), save (8) and remove (9) buttons, the
-// sort question (10) and order (11). The platform has no web view inside a
-// window: the list is written to a temporary file of its own and shown by
-// the desktop's browser.
+// sort question (10) and order (11). The list is written to a temporary file
+// of its own and shown by the program's viewer over control 3; the desktop's
+// browser can open the same file.
 class DBaseListControls
 {
 public:
@@ -26,6 +28,9 @@ public:
     static constexpr int Remove = 9;
     static constexpr int Sort = 10;
     static constexpr int Order = 11;
+    static constexpr int PageArea = 3;
+    // The sheet's page: "Ouvrir dans le navigateur".
+    static constexpr int OpenOutside = 13;
     static constexpr platform::UINT_PTR EditorTimer = 1;
 
     // collect gives the samples of the listed observations at each build.
@@ -46,6 +51,12 @@ public:
     bool BuildPage(String& html);
     void SavePage();
     void CopyPage();
+    // Prints the page shown (printer or PDF file, as asked).
+    void PrintPage();
+    // Hands the page's file to the desktop's browser.
+    void OpenPageOutside();
+    // The viewer, null until Start made it (or when it could not be made).
+    Browser* GetBrowser() const { return browser.get(); }
     void EditDefinition();
     void SaveDefinition();
     void RemoveDefinition();
@@ -61,4 +72,5 @@ private:
     std::function<void(Samples&)> collect;
     File page;
     Window host;
+    std::unique_ptr<Browser> browser;
 };

@@ -270,6 +270,7 @@ DBaseListPage::DBaseListPage(Study& study, const String& definition)
     MapCommand(DBaseListControls::Edit, [&list] { list.EditDefinition(); });
     MapCommand(DBaseListControls::Save, [&list] { list.SaveDefinition(); });
     MapCommand(DBaseListControls::Remove, [&list] { list.RemoveDefinition(); });
+    MapCommand(DBaseListControls::OpenOutside, [&list] { list.OpenPageOutside(); });
 }
 
 bool DBaseListPage::OnInitDialog()

@@ -66,8 +66,7 @@ public:
     bool HasGrid() const override { return false; }
     void CopyText() override { controls->CopyPage(); }
     void SaveText() override { controls->SavePage(); }
-    // The browser that shows the list prints it.
-    void PrintText() override {}
+    void PrintText() override { controls->PrintPage(); }
     bool GetText(String& html) override { return controls->BuildPage(html); }
     void Refresh() override { controls->Rebuild(); }
     DBaseListControls& GetControls() { return *controls; }

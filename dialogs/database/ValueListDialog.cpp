@@ -44,6 +44,7 @@ enum ValueListPageCommand
     ValueListPageSave = 1,
     ValueListPagePrint = 2,
     ValueListPageCopy = 3,
+    ValueListPageOutside = 4,
 };
 
 // Result and question objects.
@@ -180,14 +181,15 @@ platform::LRESULT DBaseListDialog::WindowProc(platform::UINT message, platform::
     return Dialog::WindowProc(message, wParam, lParam);
 }
 
-// Printing is the browser's own command: the page shown there prints from it.
 void DBaseListDialog::ShowPageMenu()
 {
     const platform::HMENU menu = platform::CreatePopupMenu();
     (void)platform::AppendMenu(menu, platform::MF_STRING, ValueListPageSave, InterfaceText("Enregistrer...").GetText());
-    (void)platform::AppendMenu(menu, platform::MF_STRING | platform::MF_GRAYED, ValueListPagePrint,
-                               InterfaceText("Imprimer...").GetText());
+    (void)platform::AppendMenu(menu, platform::MF_STRING | (controls->GetBrowser() ? 0u : platform::MF_GRAYED),
+                               ValueListPagePrint, InterfaceText("Imprimer...").GetText());
     (void)platform::AppendMenu(menu, platform::MF_STRING, ValueListPageCopy, InterfaceText("Copier").GetText());
+    (void)platform::AppendMenu(menu, platform::MF_STRING, ValueListPageOutside,
+                               InterfaceText("Ouvrir dans le navigateur").GetText());
     platform::Rect button;
     (void)platform::GetWindowRect(GetItem(ValueListPageMenu).GetHandle(), &button);
     const int chosen = platform::TrackPopupMenu(menu, platform::TPM_RETURNCMD | platform::TPM_NONOTIFY, button.left,
@@ -195,8 +197,12 @@ void DBaseListDialog::ShowPageMenu()
     (void)platform::DestroyMenu(menu);
     if (chosen == ValueListPageSave)
         controls->SavePage();
+    else if (chosen == ValueListPagePrint)
+        controls->PrintPage();
     else if (chosen == ValueListPageCopy)
         controls->CopyPage();
+    else if (chosen == ValueListPageOutside)
+        controls->OpenPageOutside();
 }
 
 namespace

@@ -35,9 +35,9 @@ private:
 };
 
 // "Liste structurée" (32802): a structured list of the survey's values for
-// the observations of a sheet's objects or profiles. The platform has no web
-// view inside a dialog: the page is written to the dialog's own temporary
-// file and shown by the desktop's browser.
+// the observations of a sheet's objects or profiles, written to the dialog's
+// own temporary file and shown by the program's viewer; the page menu (12)
+// saves, prints, copies it or opens it in the desktop's browser.
 class DBaseListDialog : public Dialog
 {
 public:
@@ -47,6 +47,7 @@ public:
 
     const String& GetDefinition() const { return controls->definition; }
     const File& GetPageFile() const { return controls->GetPageFile(); }
+    DBaseListControls& GetControls() { return *controls; }
 
 protected:
     bool OnInitDialog() override;

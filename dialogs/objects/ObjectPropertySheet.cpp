@@ -16,6 +16,13 @@
 #include "dialogs/objects/input/InputInputPage.h"
 #include "dialogs/objects/input/InputOptionsPage.h"
 #include "dialogs/objects/ObjectVisibilityPage.h"
+#include "dialogs/objects/results/ResultsFormatPage.h"
+#include "dialogs/objects/variable/VariableContentPage.h"
+#include "dialogs/objects/variable/VariableDialog.h"
+#include "dialogs/objects/variable/VariableRulesPage.h"
+#include "dialogs/objects/variable/VariableTablePage.h"
+#include "dialogs/objects/variable/VariableValuesPage.h"
+#include "core/Service.h"
 #include "objects/Object.h"
 #include "objects/drawn/TextBox.h"
 #include "platform/win/WinConstants.h"
@@ -128,7 +135,12 @@ const OwnPage OwnPages[] = {
     {"Calcul", KindExternal, MakePage<ExternRulesPage>},
     {"Calcul", KindTreeNode, MakePage<NodeRulesPage>},
     {"Calcul", KindRelation, MakePage<RelationRulesPage>},
+    {"Contenu", KindVariableCard, MakePage<VariableContentPage>},
+    {"Valeurs", KindVariableCard, MakePage<VariableValuesPage>},
+    {"Calcul", KindVariableCard, MakePage<VariableRulesPage>},
+    {"Tableau", KindVariableCard, MakePage<VariableTablePage>},
     {"Calcul", CardPageKinds, MakeCardProfile},
+    {"Affichage", CardPageKinds | KindTreeNode, MakePage<ResultsFormatPage>},
     {"Affichage", KindShape, MakePage<ShapeFormatPage>},
     {"Affichage", KindTextBox | KindExternal, MakePage<LegendFormatPage>},
     {"Affichage", KindTitle, MakePage<TitleFormatPage>},
@@ -164,6 +176,15 @@ bool IsLaterPage(const char* caption, unsigned kind)
 {
     std::vector<Field> fields;
     return FindOwnPage(caption, kind) == nullptr && FieldsPageTemplate(caption, fields) == LaterTemplate;
+}
+
+// The kinds that have a simple one-page dialog besides their sheet.
+bool HasSimpleDialog(unsigned kind) { return kind == KindVariableCard; }
+
+bool UsesSimpleDialogs()
+{
+    const ObjectSheetSettings* settings = Service<ObjectSheetSettings>::Find();
+    return settings != nullptr && settings->UsesSimpleCardDialogs();
 }
 
 bool HasNoText(const LegendObject& box)
@@ -226,8 +247,7 @@ int& ObjectPropertySheet::RememberedPage(unsigned kind) { return ObjectPropertie
 ObjectPropertySheet::ObjectPropertySheet(Sheet& sheet, unsigned kind, const String& pageName,
                                          const String& secondName)
     : sheet(sheet), kind(kind),
-      // The mode button waits for the single-page card dialogs it switches to.
-      properties(std::make_unique<ObjectProperties>(sheet, kind, false, true, false, ObjectSheetTitle(kind)))
+      properties(std::make_unique<ObjectProperties>(sheet, kind, false, true, HasSimpleDialog(kind), ObjectSheetTitle(kind)))
 {
     for (const char* caption : ObjectPageCaptions(kind))
     {
@@ -261,6 +281,15 @@ ObjectPropertySheet::ObjectPropertySheet(Sheet& sheet, unsigned kind, StyleMode,
         properties->AddPage(pages.back().get());
     }
     properties->SetStartPage(pageName, String(), 0);
+}
+
+ObjectPropertySheet::ObjectPropertySheet(Sheet& sheet, unsigned kind, SimpleForm)
+    : sheet(sheet), kind(kind),
+      properties(std::make_unique<ObjectProperties>(sheet, kind, false, true, false, Literal("Variable")))
+{
+    pages.push_back(std::make_unique<VariableDialog>(*properties));
+    properties->AddPage(pages.back().get());
+    properties->SetStartPage(String(), String(), 0);
 }
 
 ObjectPropertySheet::~ObjectPropertySheet() = default;
@@ -304,6 +333,19 @@ int ShowObjectKindProperties(Sheet& sheet, unsigned kind, const String& name1, c
 {
     ObjectPropertySheet propertySheet(sheet, kind, name1, name2);
     return propertySheet.Run();
+}
+
+int ShowVariableProperties(Sheet& sheet, const String& name1, const String& name2)
+{
+    // The switch of either form closes it and opens the other.
+    for (;;)
+    {
+        const bool simple = UsesSimpleDialogs();
+        const int result = simple ? ObjectPropertySheet(sheet, KindVariableCard, ObjectPropertySheet::SimpleForm{}).Run()
+                                  : ShowObjectKindProperties(sheet, KindVariableCard, name1, name2);
+        if (UsesSimpleDialogs() == simple)
+            return result;
+    }
 }
 
 int ShowShapeProperties(Sheet& sheet, const String& name1, const String& name2)
@@ -380,7 +422,10 @@ bool StudyObjectProperties::Open(Sheet& sheet, unsigned kind, const String& page
 
 bool StudyObjectProperties::OpenWithSecond(Sheet& sheet, unsigned kind, const String& page, const String& second)
 {
-    (void)ShowObjectKindProperties(sheet, kind, page, second);
-    // The single-page card dialogs are not offered, so the sheet never has to be shown again.
+    if (kind == KindVariableCard)
+        (void)ShowVariableProperties(sheet, page, second);
+    else
+        (void)ShowObjectKindProperties(sheet, kind, page, second);
+    // A switch between a card's sheet and its simple dialog is made here, so the view never shows it again.
     return false;
 }

@@ -36,6 +36,11 @@ public:
     {
     };
     ObjectPropertySheet(Sheet& sheet, unsigned kind, StyleMode, const String& pageName = String());
+    // The simple one-page dialog of variable cards ("Variable").
+    struct SimpleForm
+    {
+    };
+    ObjectPropertySheet(Sheet& sheet, unsigned kind, SimpleForm);
     virtual ~ObjectPropertySheet();
 
     // The modal run; OK applies every page shown to the objects concerned
@@ -64,6 +69,9 @@ private:
 };
 
 // The builders of the view's property commands, one per kind.
+// Variable cards: their sheet, or their simple dialog when the settings ask
+// for it; the switch of either opens the other.
+int ShowVariableProperties(Sheet& sheet, const String& name1, const String& name2);
 int ShowShapeProperties(Sheet& sheet, const String& name1, const String& name2);
 int ShowLegendProperties(Sheet& sheet, const String& name1, const String& name2);
 int ShowTitleSheet(Sheet& sheet, const String& name1, const String& name2);

@@ -33,8 +33,8 @@ public:
         pattern = options.wholeWords ? "\\b" + options.search + "\\b" : options.search;
         String number = options.search;
         number.Trim();
-        if (!ParseNumber(number.GetText(), searchNumber))
-            searchNumber = 0;
+        // A search that is no number finds nothing on a numeric question.
+        searchIsNumber = ParseNumber(number.GetText(), searchNumber);
     }
 
     String Replacement(int observation) const
@@ -58,7 +58,8 @@ public:
             return SearchCategoryNumbers(question, observation, replacement);
         if (question.GetType() == TypeNumeric)
         {
-            if (!question.IsMissing(observation, false) && question.GetNumericValue(observation, -1) == searchNumber &&
+            if (searchIsNumber && !question.IsMissing(observation, false) &&
+                question.GetNumericValue(observation, -1) == searchNumber &&
                 Accepts(question, observation, replacement))
                 return {true, replacement};
             return {};
@@ -107,8 +108,11 @@ private:
             if (part.IsEmpty() || std::find(seen.begin(), seen.end(), part) != seen.end())
                 continue;
             seen.push_back(part);
+            // "0" clears; a piece that is no number leaves the answer as it was.
             double value = 0;
-            if (!ParseNumber(part.GetText(), value) || value == 0)
+            if (!ParseNumber(part.GetText(), value))
+                return {};
+            if (value == 0)
                 continue;
             const int code = static_cast<int>(value);
             if (code != value || code < 1 || code > question.GetModalityCount())
@@ -125,6 +129,7 @@ private:
     std::unique_ptr<StudyObjectServices> services;
     String pattern;
     double searchNumber = 0;
+    bool searchIsNumber = false;
 };
 
 } // namespace

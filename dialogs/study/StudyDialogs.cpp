@@ -11,6 +11,7 @@
 #include "dialogs/study/sheets/SheetDecomposeDialogs.h"
 #include "dialogs/study/sheets/SheetLayoutDialogs.h"
 #include "dialogs/study/start/StartScreen.h"
+#include "dialogs/study/SendMailDialog.h"
 #include "dialogs/study/StudyDocumentDialogs.h"
 #include "dialogs/study/StudyOwnDialogs.h"
 #include "dialogs/study/TakeAwayWizard.h"
@@ -49,6 +50,8 @@ void InstallStudyDialogs(Setup& setup)
     Service<ViewStyleDialogs>::Install(&styleDialogs);
     static StudyViewTreeDialogs treeDialogs(setup);
     Service<ViewTreeDialogs>::Install(&treeDialogs);
+    static StudyMailsEditor mailsEditor(setup);
+    Service<PublishMailsEditor>::Install(&mailsEditor);
     InstallStudyOwnDialogs();
     InstallValueListDialog();
 }

@@ -4,6 +4,7 @@
 #include "sheets/Sheet.h"
 #include "shell/settings/Setup.h"
 #include "study/Study.h"
+#include "study/WorkStages.h"
 #include "survey/SystemVariables.h"
 #include "ui/sys/FileQuestions.h"
 #include "ui/window/ControlFunctions.h"
@@ -24,6 +25,12 @@ enum class TakeAwayPageRole
 
 constexpr int TakeAwayFirstKindId = 3; // ids 3 to 6 are the kinds 3 to 6
 constexpr int TakeAwayExplanationId = 7;
+// The operator page's functions.
+constexpr int TakeAwayEntryId = 3;
+constexpr int TakeAwayBrowseId = 4;
+constexpr int TakeAwayImportId = 5;
+constexpr int TakeAwayResultsId = 6;
+constexpr int TakeAwaySharedId = 7;
 constexpr int TakeAwayAnswersId = 8;
 constexpr int TakeAwayLocalId = 3;
 constexpr int TakeAwayMailId = 4;
@@ -70,6 +77,22 @@ protected:
                 choice.kind = 4;
             CheckRadio(3, 6, TakeAwayFirstKindId + choice.kind - 3);
         }
+        else if (role == TakeAwayPageRole::Operator)
+        {
+            // Stage 1 gives the entry functions, stage 4 the results.
+            const bool entry = IsStageAllowed(1);
+            const bool results = IsStageAllowed(4);
+            for (int id : {TakeAwayEntryId, TakeAwayBrowseId, TakeAwayImportId})
+            {
+                ShowItem(id, entry);
+                CheckItem(id, entry);
+            }
+            ShowItem(TakeAwayResultsId, results);
+            CheckItem(TakeAwayResultsId, results);
+            CheckItem(TakeAwaySharedId, true);
+            CheckItem(TakeAwayAnswersId, false);
+            UpdateOperatorItems();
+        }
         else if (role == TakeAwayPageRole::Applet)
         {
             CheckRadio(TakeAwayLocalId, TakeAwayMailId, choice.mailReturn ? TakeAwayMailId : TakeAwayLocalId);
@@ -105,6 +128,8 @@ protected:
             ShowKind();
         if (control != nullptr && role == TakeAwayPageRole::Applet)
             UpdateAppletButtons();
+        if (control != nullptr && role == TakeAwayPageRole::Operator && id == TakeAwayEntryId)
+            UpdateOperatorItems();
         return PropPage::OnCommand(id, code, control);
     }
 
@@ -123,7 +148,12 @@ protected:
         if (role == TakeAwayPageRole::Selection)
             choice.kind = GetCheckedButton(3, 6) - TakeAwayFirstKindId + 3;
         else if (role == TakeAwayPageRole::Operator)
+        {
+            choice.stages = OperatorStages();
+            choice.importAllowed = IsItemChecked(TakeAwayImportId);
+            choice.sharedFiles = IsItemChecked(TakeAwaySharedId);
             choice.withAnswers = IsItemChecked(TakeAwayAnswersId);
+        }
         else if (role == TakeAwayPageRole::Applet)
         {
             choice.mailReturn = IsItemChecked(TakeAwayMailId);
@@ -144,6 +174,20 @@ protected:
     }
 
 private:
+    void UpdateOperatorItems() { EnableItem(TakeAwayImportId, IsItemChecked(TakeAwayEntryId)); }
+
+    String OperatorStages() const
+    {
+        String stages;
+        if (IsItemChecked(TakeAwayEntryId))
+            stages += "2";
+        if (IsItemChecked(TakeAwayBrowseId))
+            stages += "3";
+        if (IsItemChecked(TakeAwayResultsId))
+            stages += "5";
+        return stages;
+    }
+
     void ShowKind()
     {
         const int kind = GetCheckedButton(3, 6) - TakeAwayFirstKindId + 3;

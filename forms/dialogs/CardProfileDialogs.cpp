@@ -44,16 +44,6 @@ Study* CardProfileStudy(const Object& object)
     return sheet != nullptr ? sheet->GetStudy() : nullptr;
 }
 
-// The survey's place of the question of that name, -1 when none carries it.
-int CardProfileQuestionIndex(const Survey* survey, const String& name)
-{
-    const Question* question = survey != nullptr ? survey->FindQuestion(name) : nullptr;
-    for (int i = 0; question != nullptr && i < survey->GetQuestionCount(); ++i)
-        if (survey->GetQuestion(i) == question)
-            return i;
-    return -1;
-}
-
 } // namespace
 
 ObjectProfileDialog::ObjectProfileDialog(ProfileObject& object, int templateId)
@@ -149,16 +139,26 @@ bool ObjectProfileDialog::Commit()
     return true;
 }
 
-void ObjectProfileDialog::FillQuestions(int combo) const
+Strings CardQuestionNames(const Survey* survey)
 {
     const FormPageSettings* settings = Service<FormPageSettings>::Find();
     const bool numbered = settings != nullptr && settings->UsesNumberedNames();
     Strings texts;
-    if (const Survey* survey = GetSurvey())
-        for (int i = 0; i < survey->GetQuestionCount(); ++i)
-            texts.Add(survey->GetQuestion(i)->GetName(numbered).GetText());
-    FillComboBox(GetItem(combo).GetHandle(), texts);
+    for (int i = 0; survey != nullptr && i < survey->GetQuestionCount(); ++i)
+        texts.Add(survey->GetQuestion(i)->GetName(numbered).GetText());
+    return texts;
 }
+
+int CardQuestionIndex(const Survey* survey, const String& name)
+{
+    const Question* question = survey != nullptr ? survey->FindQuestion(name) : nullptr;
+    for (int i = 0; question != nullptr && i < survey->GetQuestionCount(); ++i)
+        if (survey->GetQuestion(i) == question)
+            return i;
+    return -1;
+}
+
+void ObjectProfileDialog::FillQuestions(int combo) const { FillComboBox(GetItem(combo).GetHandle(), CardQuestionNames(GetSurvey())); }
 
 VariableProfileDialog::VariableProfileDialog(VariableObject& card)
     : ObjectProfileDialog(card, VariableProfileTemplate), card(card)
@@ -169,7 +169,7 @@ bool VariableProfileDialog::OnInitDialog()
 {
     const bool result = ObjectProfileDialog::OnInitDialog();
     FillQuestions(VariableProfileQuestion);
-    SetComboSelection(VariableProfileQuestion, CardProfileQuestionIndex(GetSurvey(), card.variableName));
+    SetComboSelection(VariableProfileQuestion, CardQuestionIndex(GetSurvey(), card.variableName));
     return result;
 }
 
@@ -225,7 +225,7 @@ void GroupProfileDialog::OnSelection()
     const int i = GetListSelection(GroupProfileList);
     const int n = static_cast<int>(names.size());
     const bool selected = i >= 0 && i < n;
-    const int question = selected ? CardProfileQuestionIndex(GetSurvey(), names[static_cast<std::size_t>(i)]) : -1;
+    const int question = selected ? CardQuestionIndex(GetSurvey(), names[static_cast<std::size_t>(i)]) : -1;
     SetComboSelection(GroupProfileQuestion, question);
     // An entry that no question carries cannot be moved.
     const bool exists = question >= 0;

@@ -3,6 +3,7 @@
 #include "platform/win/WinTypes.h"
 #include "shell/view/commands/ViewStudyCommands.h"
 #include "stats/StatisticRules.h"
+#include "core/text/Strings.h"
 #include "core/text/Variant.h"
 #include "study/profiles/Profile.h"
 #include "ui/controls/IconButton.h"
@@ -16,6 +17,12 @@ class Object;
 class ProfileObject;
 class Survey;
 class VariableObject;
+
+// The survey's questions as the card dialogs list them, numbered as the
+// settings ask, and the place in that list of the question of a name (-1
+// when none carries it).
+Strings CardQuestionNames(const Survey* survey);
+int CardQuestionIndex(const Survey* survey, const String& name);
 
 // The computation profile of one result card in a modal dialog: "Limiter au
 // profil :" (3), the profile's name (4), its description (5), "Modifier"

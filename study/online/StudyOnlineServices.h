@@ -75,6 +75,11 @@ struct TakeAwayChoice
     int kind = 4;
     // The operator page's "Emporter les réponses de l'étude".
     bool withAnswers = false;
+    // The operator posts' stage digits ("2" entry, "3" consultation and
+    // modification, "5" results, in that order), "Importer" and "Partage des fichiers".
+    String stages;
+    bool importAllowed = false;
+    bool sharedFiles = false;
     // Kind 4: answers returned by e-mail to the address through the server.
     bool mailReturn = false;
     String mailAddress;

@@ -89,19 +89,58 @@ Settled SettleKeptSet(const File& openAnswers, bool currentWhole)
 
 File KeptQuestionnairePath(const File& questionnaire) { return File(String(questionnaire.GetText()) + ".old"); }
 
-void KeepQuestionnaireAside(const File& questionnaire)
+namespace
 {
+File KeptAnswersPath(const File& answers) { return File(String(answers.GetText()) + ".old"); }
+} // namespace
+
+// The answers file first: a kept questionnaire is never without the answers
+// file it goes with (when there was one).
+void KeepQuestionnaireAside(const File& questionnaire, const File& answers)
+{
+    KeepAside(answers, KeptAnswersPath(answers));
     KeepAside(questionnaire, KeptQuestionnairePath(questionnaire));
+    Reached(Step::QuestionnaireKept);
 }
 
-void PutKeptQuestionnaireBack(const File& questionnaire)
+void QuestionnairePlaced() { Reached(Step::QuestionnairePlaced); }
+
+bool PutKeptQuestionnaireBack(const File& questionnaire, const File& answers)
 {
     const File kept = KeptQuestionnairePath(questionnaire);
-    if (kept.Exists())
-        (void)RenameFileDurably(kept, questionnaire);
+    if (kept.Exists() && !RenameFileDurably(kept, questionnaire))
+        return false;
+    (void)RemoveFileDurably(KeptAnswersPath(answers));
+    return true;
 }
 
-void DropKeptQuestionnaire(const File& questionnaire) { (void)RemoveFileDurably(KeptQuestionnairePath(questionnaire)); }
+// The questionnaire first: the kept answers file alone means nothing.
+void DropKeptQuestionnaire(const File& questionnaire, const File& answers)
+{
+    (void)RemoveFileDurably(KeptQuestionnairePath(questionnaire));
+    (void)RemoveFileDurably(KeptAnswersPath(answers));
+}
+
+KeptQuestionnaire JudgeKeptQuestionnaire(const File& questionnaire, const File& answers)
+{
+    const File kept = KeptQuestionnairePath(questionnaire);
+    const File keptAnswers = KeptAnswersPath(answers);
+    if (!kept.Exists())
+    {
+        if (keptAnswers.Exists())
+            (void)RemoveFileDurably(keptAnswers);
+        return KeptQuestionnaire::None;
+    }
+    // Replaced since the keep: another file than the kept one, or, where
+    // there was none, one made since.
+    const bool answersReplaced = keptAnswers.Exists() ? !SameFile(keptAnswers, answers) : answers.Exists();
+    if (SameFile(kept, questionnaire) || answersReplaced)
+    {
+        DropKeptQuestionnaire(questionnaire, answers);
+        return KeptQuestionnaire::Dropped;
+    }
+    return KeptQuestionnaire::Wanted;
+}
 
 bool IsSignedHeader(const unsigned char* header)
 {

@@ -23,6 +23,11 @@ enum class Step
     // then the open answers replaced (OpenAnswersPlaced), then the record.
     RecordKept = 4,
     RecordWritten = 5,
+    // Steps of a save of the questionnaire with its answers (below): the
+    // questionnaire and the answers file before kept aside, then the new
+    // questionnaire in place; the answer files follow.
+    QuestionnaireKept = 6,
+    QuestionnairePlaced = 7,
 };
 
 File KeptOpenAnswersPath(const File& openAnswers);
@@ -74,14 +79,31 @@ File KeptRecordPath(const File& answers);
 Settled TakeBackKeptRecord(const File& answers, const File& openAnswers);
 
 // A save that writes the questionnaire with its answers: the questionnaire
-// before stays beside it (".old") until the answers are in place too, so that
-// opening can take the whole set before back when the new questionnaire does
-// not fit the answers a kill left.
+// before stays beside it (".old") until the answers are in place too, and so
+// does the answers file before (".old", a second name of the same file), so
+// that opening knows exactly whether the answers a kill left are the ones
+// before (the questionnaire before is then taken back with them) or the new
+// ones (the new questionnaire stays).
 File KeptQuestionnairePath(const File& questionnaire);
-void KeepQuestionnaireAside(const File& questionnaire);
-// The save of the set failed: the questionnaire before comes back.
-void PutKeptQuestionnaireBack(const File& questionnaire);
-void DropKeptQuestionnaire(const File& questionnaire);
+void KeepQuestionnaireAside(const File& questionnaire, const File& answers);
+// The new questionnaire is in place; the answer files are next.
+void QuestionnairePlaced();
+// The save of the set failed (or opening found the questionnaire before
+// wanted): the questionnaire before comes back. False when it could not.
+[[nodiscard]] bool PutKeptQuestionnaireBack(const File& questionnaire, const File& answers);
+void DropKeptQuestionnaire(const File& questionnaire, const File& answers);
+
+// At opening, what a save of the set cut short left: nothing kept; a kept
+// questionnaire no longer wanted (the new one was never placed, or the
+// answers were replaced after it), which is dropped; or one wanted, because
+// the answers in place are still those it was saved with.
+enum class KeptQuestionnaire
+{
+    None,
+    Dropped,
+    Wanted,
+};
+KeptQuestionnaire JudgeKeptQuestionnaire(const File& questionnaire, const File& answers);
 
 // Called at each step of every replacement (tests stop a writer there).
 void SetStepHook(std::function<void(Step)> hook);

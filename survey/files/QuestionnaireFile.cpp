@@ -58,33 +58,27 @@ SurveyReadResult Survey::ReadQuestionnaireBytes(const std::string& bytes, const 
 }
 
 // A save of the questionnaire with its answers killed before the answers
-// were in place leaves the questionnaire before beside the new one. When the
-// new one does not fit the answers on disk, the questionnaire before, which
-// they were written with, is taken back with them (a word to the user);
-// answers that fit the questionnaire in place need the kept one no more.
+// were in place leaves the questionnaire before beside the new one: it is
+// taken back, with a word to the user, when the answers on disk are still
+// those it was saved with and it reads them; else the one in place stays.
 void Survey::TakeBackKeptQuestionnaire(const File& file, const std::string& current)
 {
     const File path = MakeQuestionnairePath(file);
-    const File kept = answer_set::KeptQuestionnairePath(path);
-    if (!kept.Exists())
+    const File answers = MakeAnswersPath(file);
+    if (answer_set::JudgeKeptQuestionnaire(path, answers) != answer_set::KeptQuestionnaire::Wanted)
         return;
-    if (!answersUnread)
-    {
-        answer_set::DropKeptQuestionnaire(path);
-        return;
-    }
     std::string older;
     FileHandle in;
-    const bool read = in.OpenRead(kept) && in.ReadAll(older);
+    const bool read = in.OpenRead(answer_set::KeptQuestionnairePath(path)) && in.ReadAll(older);
     in.Close();
     if (read && ReadQuestionnaireBytes(older, path) == SurveyReadResult::Read &&
         ReadDataFile(file, false) == SurveyReadResult::Read && !answersUnread &&
-        RenameFileDurably(kept, path))
+        answer_set::PutKeptQuestionnaireBack(path, answers))
     {
         ShowWarningMessage(String(StringID(IDS_ANSWERS_SET_RESTORED)).Format1(file.GetText()));
         return;
     }
-    // Neither fits: the questionnaire in place stays as it was read.
+    // The one before does not read its answers: the questionnaire in place stays as it was read.
     (void)ReadQuestionnaireBytes(current, path);
     (void)ReadDataFile(file, false);
 }
@@ -102,12 +96,16 @@ bool Survey::WriteQuestionnaireFile(const File& file, bool withAnswers)
     // The questionnaire and its answers are one set: the one before is kept
     // until the answers are in place, so a kill leaves a set opening can
     // take back whole, and a failed save puts it back at once.
-    answer_set::KeepQuestionnaireAside(path);
-    if (!WriteFileDurably(path, bytes.data(), bytes.size()) || !WriteDataFile(file))
+    const File answers = MakeAnswersPath(file);
+    answer_set::KeepQuestionnaireAside(path, answers);
+    const bool placed = WriteFileDurably(path, bytes.data(), bytes.size());
+    if (placed)
+        answer_set::QuestionnairePlaced();
+    if (!placed || !WriteDataFile(file))
     {
-        answer_set::PutKeptQuestionnaireBack(path);
+        (void)answer_set::PutKeptQuestionnaireBack(path, answers);
         return false;
     }
-    answer_set::DropKeptQuestionnaire(path);
+    answer_set::DropKeptQuestionnaire(path, answers);
     return true;
 }

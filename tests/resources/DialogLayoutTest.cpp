@@ -58,6 +58,16 @@ const ShownInTurnEntry ShownInTurnEntries[] = {
     {"IDD_STUDY_STATISTICRULES", 5, RulesBlockClassKinds},
     {"IDD_OBJPAGE_RELATIONRULES", 5, RulesBlockTypes},
     {"IDD_OBJPAGE_RELATIONRULES", 5, RulesBlockClassKinds},
+    {"IDD_OBJPAGE_VARRULES", 10, RulesBlockTypes},
+    {"IDD_OBJPAGE_VARRULES", 10, RulesBlockClassKinds},
+    // Its text dictionaries and its code dictionary's button, which the
+    // relation page has not.
+    {"IDD_OBJPAGE_VARRULES", 10, {{19}, {1, 2}, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, {21, 22, 23, 24, 25, 26, 27, 28}, {29, 30, 31}}},
+    {"IDD_OBJPAGE_VARIABLE", 13, RulesBlockTypes},
+    {"IDD_OBJPAGE_VARIABLE", 13, RulesBlockClassKinds},
+    {"IDD_OBJPAGE_VARIABLE", 13, {{19}, {1, 2}, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, {21, 22, 23, 24, 25, 26, 27, 28}, {29, 30, 31}}},
+    {"IDD_OBJPAGE_VARIABLE", 13, {{26}, {1, 2}, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, {16, 17, 18, 19, 20}, {29, 30, 31}}},
+    {"IDD_OBJPAGE_VARRULES", 10, {{26}, {1, 2}, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, {16, 17, 18, 19, 20}, {29, 30, 31}}},
     {"IDD_INSERT_GROUP", 40, RulesBlockTypes},
     {"IDD_INSERT_GROUP", 40, RulesBlockClassKinds},
     // The regression window (RegressionWindow): the two chart kinds outside
@@ -127,6 +137,13 @@ const ShownInTurnEntry ShownInTurnEntries[] = {
     // A group of questions (GroupDialog): a battery's categories or a
     // table's columns.
     {"IDD_128_GROUPE40", 0, {{19, 201, 17, 50, 51}, {24, 202, 23, 52}}},
+    // The conditional formats (ResultsFormatsDialog): the parameters of the
+    // rule's mode; a fill colour or a pictogram.
+    {"IDD_RESULTS_FORMATS", 0, {{10, 11}, {12, 13, 14}, {15, 16, 17, 18}, {19, 20, 21}}},
+    {"IDD_RESULTS_FORMATS", 0, {{25}, {26, 27}}},
+    // The variable card's table page (VariableTablePage): the reference data
+    // or the reference profile.
+    {"IDD_OBJPAGE_VARTABLE", 0, {{21, 22, 23}, {24, 25, 26, 27}}},
 };
 
 std::vector<int> GroupsOf(const ShownInTurnEntry& e, int id)

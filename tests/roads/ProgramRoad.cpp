@@ -40,12 +40,13 @@ void ProgramRoad::EndRoad(RoadProcess& process)
 }
 
 bool ProgramRoad::Launch(RoadProcess& process, const char* program, const std::vector<std::string>& arguments,
-                         const std::string& logName)
+                         const std::string& logName, const std::vector<std::string>& extra)
 {
     ProgramLaunch launch{program, arguments, sampleFolder,
                          {"HOME=" + root + "/home", "XDG_CONFIG_HOME=" + root + "/home/config",
                           "XDG_RUNTIME_DIR=" + root + "/home", "TMPDIR=" + root + "/home"},
                          root + "/" + logName};
+    launch.variables.insert(launch.variables.end(), extra.begin(), extra.end());
     return session->Start(process, launch);
 }
 

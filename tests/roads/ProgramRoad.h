@@ -29,8 +29,9 @@ protected:
     bool WithWindowManager() const { return GetParam(); }
     // program with these arguments, run in the sample's folder with the road's
     // own home and settings folders, its output in root/<logName>.
+    // extra: more "NAME=value" variables for the program (a PATH with stubs first).
     [[nodiscard]] bool Launch(RoadProcess& process, const char* program, const std::vector<std::string>& arguments,
-                              const std::string& logName);
+                              const std::string& logName, const std::vector<std::string>& extra = {});
 
     std::string root;
     std::string sampleFolder;

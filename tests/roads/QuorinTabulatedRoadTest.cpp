@@ -140,10 +140,20 @@ TEST_P(QuorinTabulatedRoad, ATabulatedExportBecomesASurveyWhoseFlatTableIsReport
     ASSERT_NE(table, 0u) << "\"Autre\" does not reopen the chooser";
     ASSERT_TRUE(session->Activate(table));
     ASSERT_TRUE(session->Keys("ctrl+w"));
+    // On the table Ctrl+W is the report command, not "Fermer l'enquête": it
+    // asks for the report's target and elements, then the table and the
+    // survey stay open.
+    ASSERT_NE(ActivateWhenShown("^Inclure dans le rapport$"), 0u);
     Shoot("reported");
-    // On the table Ctrl+W is the report command, not "Fermer l'enquête": the
-    // table and the survey stay open. The report document itself stays in
-    // memory, as nothing of a run saves it yet.
+    ASSERT_TRUE(session->Keys("Return"));
+    // Then which elements of the table: the table itself.
+    ASSERT_NE(ActivateWhenShown("^El.*ments .* transf.*rer$"), 0u);
+    ASSERT_TRUE(session->Keys("alt+a Return"));
+    EXPECT_TRUE(session->WaitWindowGone("^El.*ments .* transf.*rer$"));
+    // The report's file is asked at once; not now: the report stays in memory.
+    ASSERT_NE(ActivateWhenShown("^Enregistrer le d.*pouillement$"), 0u);
+    ASSERT_TRUE(session->Keys("Escape"));
+    EXPECT_TRUE(session->WaitWindowGone("^Enregistrer le d.*pouillement$"));
     EXPECT_NE(session->FindWindow("^TABLEAU A PLAT : NOTE$", 2000), 0u);
     EXPECT_TRUE(std::filesystem::exists(folder + "/export.lck"));
 

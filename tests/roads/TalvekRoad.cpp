@@ -21,7 +21,7 @@ void TalvekRoad::TearDown() { EndRoad(talvek); }
 
 bool TalvekRoad::StartTalvek(const std::vector<std::string>& arguments)
 {
-    return Launch(talvek, TALVEK_PROGRAM, arguments, "talvek.log");
+    return Launch(talvek, TALVEK_PROGRAM, arguments, "talvek.log", variables);
 }
 
 unsigned long TalvekRoad::WaitForStudyWindow()

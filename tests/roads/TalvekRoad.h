@@ -37,6 +37,8 @@ protected:
 
     const std::string& studyFolder = sampleFolder;
     RoadProcess talvek;
+    // More variables for the program ("NAME=value").
+    std::vector<std::string> variables;
 };
 
 std::string RoadName(const ::testing::TestParamInfo<bool>& info);

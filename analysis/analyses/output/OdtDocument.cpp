@@ -92,6 +92,8 @@ std::string ContentXml(const RtfDocument& document)
         case RtfBlock::Table: body += TableXml(block, ++tables); break;
         case RtfBlock::Picture: body += PictureXml(block, ++pictures); break;
         case RtfBlock::PageBreak: body += "<text:p text:style-name=\"PB\"/>"; break;
+        // Column sections come only from the questionnaire layout, which is written as RTF.
+        case RtfBlock::Columns: break;
         }
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "

@@ -220,10 +220,11 @@ void Scores(HWND dialog, QuestionDialogSession& s)
 void LibraryCommand(HWND dialog, QuestionDialogSession& s)
 {
     const DesignerNeighbours& n = Designer().neighbours;
-    if (s.mode.libraryMode || !n.fillQuestionFromLibrary)
+    const auto& action = s.mode.libraryMode ? n.editQuestionTheme : n.fillQuestionFromLibrary;
+    if (!action)
         return;
     ReadLabelsAndName(dialog, s);
-    if (n.fillQuestionFromLibrary())
+    if (action())
     {
         FillQuestionDialog(dialog, s);
         RefreshQuestionDialog(dialog, s);

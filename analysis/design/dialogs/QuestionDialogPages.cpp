@@ -240,7 +240,7 @@ void RefreshQuestionDialog(HWND dialog, QuestionDialogSession& s)
     (void)EnableDlgItemIf(dialog, C::CategoriesButton, withAnswers ? static_cast<bool>(n.modifyCategoriesWithAnswers)
                                                                    : static_cast<bool>(n.editCategoryList));
     (void)EnableDlgItemIf(dialog, C::LibraryButton,
-                          !s.mode.libraryMode && static_cast<bool>(Designer().neighbours.fillQuestionFromLibrary));
+                          static_cast<bool>(s.mode.libraryMode ? n.editQuestionTheme : n.fillQuestionFromLibrary));
     if (w.Libelle.IsEmpty())
         (void)FocusDlgItem(dialog, shortLabels ? C::ShortLabelField : C::LabelField);
     else if (w.Variable.IsEmpty())

@@ -167,42 +167,53 @@ bool WriteReorderedRecords(SurveyDocument& doc, const std::vector<int>& order, c
 
 } // namespace
 
-bool ReorderAnswerFiles(SurveyDocument& doc, const std::vector<int>& order)
+bool PrepareAnswerReorder(SurveyDocument& doc, const std::vector<int>& order, PreparedReorder& prepared)
 {
     if (!IsPermutation(doc, order))
         return false;
     DropAnswerPage(doc);
     const std::vector<int> textOrder = TextOrder(doc, order);
-    FileReplacement texts;
     std::uint64_t fingerprint = 0;
-    const bool rewriteTexts = !textOrder.empty() && !InOrder(textOrder) && !doc.openAnswersFileName.empty();
-    if (rewriteTexts)
+    prepared.textsRewritten = !textOrder.empty() && !InOrder(textOrder) && !doc.openAnswersFileName.empty();
+    if (prepared.textsRewritten)
     {
         std::string text;
         if (!LoadOpenAnswers(doc, text))
             return false;
         const std::string content = EncodeOpenAnswers(doc, ReorderTexts(text, textOrder), true);
-        if (!texts.Open(doc.openAnswersFileName) || !texts.Write(content.data(), content.size()))
+        if (!prepared.texts.Open(doc.openAnswersFileName) || !prepared.texts.Write(content.data(), content.size()))
             return false;
         fingerprint = AnswerSetFingerprint(doc.observationCount, content);
     }
-    FileReplacement answers;
     // The wait dialog shows itself only for long passes (300 records or more).
     OpenWaitDialog(0, doc.observationCount);
     SetWaitText("Reformatage en cours...");
-    const bool written = WriteReorderedRecords(doc, order, rewriteTexts ? &fingerprint : nullptr, answers);
+    const bool written =
+        WriteReorderedRecords(doc, order, prepared.textsRewritten ? &fingerprint : nullptr, prepared.answers);
     CloseWaitDialog();
-    if (!written)
-        return false;
+    return written;
+}
+
+bool PlaceAnswerReorder(SurveyDocument& doc, PreparedReorder& prepared, const std::function<bool()>& writeQuestionnaire)
+{
     if (doc.replacementCheck && !doc.replacementCheck())
         return false;
-    // Both files change: they are replaced as a set, so that a kill between
-    // the two renames still opens as the old survey or the new one.
-    if (rewriteTexts ? !CommitAnswerSet(doc, texts, answers) : !answers.Commit())
-        return false;
+    // The questionnaire and both answer files change: they are replaced as
+    // one set, so that a kill at any step still opens as the old survey or
+    // the new one.
+    FileReplacement* texts = prepared.textsRewritten ? &prepared.texts : nullptr;
+    const bool placed = writeQuestionnaire ? CommitQuestionnaireSet(doc, writeQuestionnaire, texts, prepared.answers)
+                        : texts            ? CommitAnswerSet(doc, *texts, prepared.answers)
+                                           : prepared.answers.Commit();
     DropAnswerPage(doc);
     DropOpenAnswersCache(doc);
-    return true;
+    return placed;
+}
+
+bool ReorderAnswerFiles(SurveyDocument& doc, const std::vector<int>& order)
+{
+    PreparedReorder prepared;
+    return PrepareAnswerReorder(doc, order, prepared) && PlaceAnswerReorder(doc, prepared, nullptr);
 }
 
 } // namespace quorin

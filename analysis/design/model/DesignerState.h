@@ -72,16 +72,21 @@ struct DesignerNeighbours
     // (true when changed), the category list editor on a text (true when
     // changed), the automatic scores of the question template.
     std::function<bool()> fillQuestionFromLibrary;
+    // In a question library the same button sets the working question's theme; true on OK.
+    std::function<bool()> editQuestionTheme;
     std::function<bool(int q)> modifyCategoriesWithAnswers;
     std::function<bool(std::string& text)> editCategoryList;
     std::function<void()> chooseAutomaticScores;
 };
 
 // What the designer needs of the text analysis: the dictionary manager on
-// the name buffer of the current dictionary (a glossary or a code list).
+// the name buffer of the current dictionary (a glossary or a code list), and
+// the lemmatiser run on an input file into a result file with an option set
+// (true when it ran; empty while the lemmatiser is not available).
 struct DesignerTextServices
 {
     std::function<void(std::string& path)> manageDictionaries;
+    std::function<bool(const std::string& input, const std::string& output, int options)> lemmatise;
 };
 DesignerTextServices& TextServices();
 

@@ -12,12 +12,14 @@
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/answers/AnswerPaging.h"
 #include "analysis/document/exchange/VariableChanges.h"
+#include "analysis/document/opening/SurveyOpening.h"
 #include "analysis/document/opening/SurveyState.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/questionnaire/QuestionTable.h"
 #include "analysis/shell/transfer/ClipboardTransfer.h"
 
 #include <algorithm>
+#include <map>
 
 namespace quorin
 {
@@ -119,6 +121,31 @@ std::vector<int> QuestionOrderOf(const std::vector<QuestionRow>& rows)
     return order;
 }
 
+// The rows before a move numbered as the table is after it: applied, they
+// put the table back as it was.
+std::vector<QuestionRow> RowsBack(std::vector<QuestionRow> before, const std::vector<QuestionRow>& after)
+{
+    std::map<std::pair<int, int>, int> placeNow;
+    int questions = 0;
+    int parts = 0;
+    for (const QuestionRow& row : after)
+        placeNow[{row.kind, row.index}] = row.kind == QuestionRowKind ? questions++ : parts++;
+    for (QuestionRow& row : before)
+        if (auto it = placeNow.find({row.kind, row.index}); it != placeNow.end())
+            row.index = it->second;
+    return before;
+}
+
+// The table in the rows' order, with everything that refers to its questions.
+void ApplyQuestionOrder(SurveyDocument& doc, const std::vector<QuestionRow>& rows)
+{
+    ApplyRowOrder(doc, rows);
+    AssignRecordOffsets(doc);
+    BuildStructureSignature(doc);
+    ClearResults(doc);
+    RemapQuestionReferences(doc);
+}
+
 bool AnySelectedQuestion()
 {
     for (int r = 0; r < RowCount(); r++)
@@ -188,25 +215,33 @@ void MoveSelectedRows(SurveyDocument& doc, int target, bool ask)
         return;
     }
     NoteQuestionPlaces(doc);
+    const std::vector<QuestionRow> before = Designer().rows;
     const std::vector<QuestionRow> order = MovedOrder(target);
     const std::vector<int> questionOrder = QuestionOrderOf(order);
-    if (observations && !std::is_sorted(questionOrder.begin(), questionOrder.end()) &&
-        !ReorderAnswerFiles(doc, questionOrder))
+    const bool rewrite = observations && !std::is_sorted(questionOrder.begin(), questionOrder.end());
+    PreparedReorder prepared;
+    if (rewrite && !PrepareAnswerReorder(doc, questionOrder, prepared))
     {
         ShowDesignerMessage("Impossible de réorganiser les fichiers de réponses.");
         ShowView();
         return;
     }
-    ApplyRowOrder(doc, order);
+    ApplyQuestionOrder(doc, order);
     // The moved rows keep their marks through the rebuild of the rows.
     std::vector<char> moved;
     for (const QuestionRow& row : Designer().rows)
         moved.push_back(row.moveMark ? 1 : 0);
     doc.modified = true;
-    AssignRecordOffsets(doc);
-    BuildStructureSignature(doc);
-    ClearResults(doc);
-    RemapQuestionReferences(doc);
+    // The answers in the new order go with the questionnaire in it: both are
+    // saved as one set, which a kill leaves whole, the old or the new.
+    if (rewrite && !PlaceAnswerReorder(doc, prepared, [&doc] { return SaveSurvey(doc) == 1; }))
+    {
+        ApplyQuestionOrder(doc, RowsBack(before, order));
+        doc.modified = true; // what the failed save wrote of the survey is the one before again
+        ShowDesignerMessage("Impossible de réorganiser les fichiers de réponses.");
+        ShowView();
+        return;
+    }
     if (observations)
     {
         PrepareObservations(doc);

@@ -6,6 +6,7 @@
 #include "analysis/design/model/QuestionRows.h"
 #include "analysis/design/model/StructuralEdits.h"
 #include "analysis/design/rules/SkipRulesDialog.h"
+#include "analysis/design/view/QuestionLine.h"
 #include "analysis/design/view/ViewDrawing.h"
 #include "analysis/design/view/ViewParts.h"
 #include "analysis/document/SurveyDocument.h"
@@ -578,6 +579,12 @@ int RunViewCommand(SurveyDocument& doc, int id)
     if ((doc.modified || wasModified) && doc.observationCount > 0)
         RefreshSurveyState(doc);
     return 1;
+}
+
+void StoreHeaderFields(SurveyDocument& doc)
+{
+    if (View().window != nullptr)
+        SaveHeaderFields(doc);
 }
 
 } // namespace quorin

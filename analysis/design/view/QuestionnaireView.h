@@ -22,6 +22,8 @@ void CloseQuestionnaireView();
 void CloseViewForReopen();
 // The view window, null while closed.
 platform::HWND QuestionnaireViewWindow();
+// While the view is open, the header texts being edited go into the questionnaire.
+void StoreHeaderFields(SurveyDocument& doc);
 // Rows and list items rebuilt from the parts and questions.
 void RebuildQuestionnaireRows(SurveyDocument& doc);
 // When the view is open: repaints it and refills the language and parts combos.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,9 +39,21 @@ void StoreAnswerSetFingerprint(unsigned char* header, std::uint64_t fingerprint)
 // Puts both new files in place, the open answers first; false when either
 // could not be (the set before is then still in place).
 [[nodiscard]] bool CommitAnswerSet(const SurveyDocument& doc, FileReplacement& texts, FileReplacement& answers);
+// The questionnaire, written by writeQuestionnaire, with the new answer
+// files (texts null: the open answers stay as they are) as one set: until
+// the answers file is in place too, the questionnaire and the answers file
+// before are kept beside them. False when any could not be placed (the set
+// before is then in place again).
+[[nodiscard]] bool CommitQuestionnaireSet(const SurveyDocument& doc, const std::function<bool()>& writeQuestionnaire,
+                                          FileReplacement* texts, FileReplacement& answers);
 // A set left half replaced by a kill is put back whole: the new one when its
 // answers file was placed too, else the one before (with a word to the user).
 void SettleAnswerSet(SurveyDocument& doc);
+// At opening, before the questionnaire of the survey at path is read: a
+// questionnaire saved with its answers and cut short before the answers file
+// was in place gives way to the one before, with the open answers before
+// (and a word to the user). True when the set before was taken back.
+bool SettleKeptQuestionnaire(const std::string& path);
 
 void PrepareObservations(SurveyDocument& doc);
 void ReleaseObservationArrays(SurveyDocument& doc);

@@ -44,6 +44,53 @@ bool CommitAnswerSet(const SurveyDocument& doc, FileReplacement& texts, FileRepl
     return true;
 }
 
+bool CommitQuestionnaireSet(const SurveyDocument& doc, const std::function<bool()>& writeQuestionnaire,
+                            FileReplacement* texts, FileReplacement& answers)
+{
+    const File questionnaire(doc.surveyFileName.c_str());
+    const File answersPath(doc.answersFileName.c_str());
+    answer_set::KeepQuestionnaireAside(questionnaire, answersPath);
+    bool placed = writeQuestionnaire();
+    if (placed)
+    {
+        answer_set::QuestionnairePlaced();
+        placed = texts ? CommitAnswerSet(doc, *texts, answers) : answers.Commit();
+        if (placed && !texts)
+            answer_set::Reached(answer_set::Step::AnswersPlaced);
+    }
+    if (!placed)
+    {
+        (void)answer_set::PutKeptQuestionnaireBack(questionnaire, answersPath);
+        return false;
+    }
+    answer_set::DropKeptQuestionnaire(questionnaire, answersPath);
+    return true;
+}
+
+namespace
+{
+void ShowSetTakenBack(const std::string& survey)
+{
+    ShowShellMessage(0,
+                     "Les fichiers des r\xE9ponses de \"#\" venaient de deux enregistrements : celui d'avant, "
+                     "complet, a \xE9t\xE9 repris.",
+                     {survey}, MessageIcon::Warning);
+}
+} // namespace
+
+bool SettleKeptQuestionnaire(const std::string& path)
+{
+    const File questionnaire(path.c_str());
+    const File answers(WithExtension(path, ".rep").c_str());
+    if (answer_set::JudgeKeptQuestionnaire(questionnaire, answers) != answer_set::KeptQuestionnaire::Wanted ||
+        !answer_set::PutKeptQuestionnaireBack(questionnaire, answers))
+        return false;
+    // The answers file is the one before: so are the open answers it was written with.
+    (void)answer_set::SettleKeptSet(File(WithExtension(path, ".ouv").c_str()), false);
+    ShowSetTakenBack(path);
+    return true;
+}
+
 void SettleAnswerSet(SurveyDocument& doc)
 {
     if (doc.answersFileName.empty())
@@ -58,10 +105,7 @@ void SettleAnswerSet(SurveyDocument& doc)
         takenBack = answer_set::SettleKeptSet(openAnswers, whole) == answer_set::Settled::TakenBack;
     }
     if (takenBack)
-        ShowShellMessage(0,
-                         "Les fichiers des r\xE9ponses de \"#\" venaient de deux enregistrements : celui d'avant, "
-                         "complet, a \xE9t\xE9 repris.",
-                         {doc.surveyFileName}, MessageIcon::Warning);
+        ShowSetTakenBack(doc.surveyFileName);
 }
 
 } // namespace quorin

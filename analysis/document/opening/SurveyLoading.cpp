@@ -291,6 +291,7 @@ int LoadSurvey(SurveyDocument& doc, const std::string& path)
     QuestionnaireDescription d;
     d.filePath = String(path.c_str());
     DescriptionLayout layout;
+    (void)SettleKeptQuestionnaire(path);
     int error = ReadSurveyFile(d, 0, layout);
     std::string name = std::filesystem::path(path).stem().string();
     std::string stored = d.Pwd.Get();

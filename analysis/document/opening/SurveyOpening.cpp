@@ -519,6 +519,8 @@ int CloseSurvey(SurveyDocument& doc)
     ReleaseObservationArrays(doc);
     DropOpenAnswersCache(doc);
     DropAnswerPage(doc);
+    if (DocumentHooks* hooks = FindDocumentHooks())
+        hooks->SurveyClosed();
     return 1;
 }
 

@@ -151,6 +151,25 @@ std::vector<int> CompleteConditions(SurveyDocument& doc, FilterRecord& record)
     return kept;
 }
 
+bool CombinedConditionsHold(SurveyDocument& doc, const std::vector<const FilterCondition*>& conditions,
+                            const unsigned char* record, int observation)
+{
+    bool result = true;
+    for (const FilterCondition* condition : conditions)
+    {
+        const bool holds = EvaluateCondition(doc, *condition, record, observation) != 0;
+        switch (condition->Operateur)
+        {
+        case -1: result = holds; break;
+        case 0: result = result && holds; break;
+        case 1: result = result || holds; break;
+        case 2: result = result && !holds; break;
+        default: break;
+        }
+    }
+    return result;
+}
+
 namespace
 {
 

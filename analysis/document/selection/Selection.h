@@ -36,6 +36,10 @@ int EvaluateCondition(SurveyDocument& doc, const FilterCondition& condition, con
                       int observation);
 // The conditions of a filter that take part (complete ones), for a pass.
 std::vector<int> CompleteConditions(SurveyDocument& doc, FilterRecord& record);
+// Those conditions tested on one record and combined in order by their
+// connectors (-1 the first, 0 and, 1 or, 2 and not); true when there is none.
+bool CombinedConditionsHold(SurveyDocument& doc, const std::vector<const FilterCondition*>& conditions,
+                            const unsigned char* record, int observation);
 // Evaluates the record over every observation into flags; the number passing.
 int EvaluateFilter(SurveyDocument& doc, FilterRecord& record, std::vector<std::int32_t>& flags);
 int ComputeFilterMembership(SurveyDocument& doc);

@@ -2,7 +2,9 @@
 
 #include "core/io/DurableFile.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 
 namespace quorin
 {
@@ -24,7 +26,7 @@ std::string RtfParagraphStart(RtfStyle style)
     }
 }
 
-void WriteRtfTable(std::string& out, const RtfBlock& block)
+void WriteRtfTable(std::string& out, const RtfBlock& block, const std::function<std::string(const std::string&)>& escape)
 {
     for (const std::vector<std::string>& row : block.rows)
     {
@@ -34,7 +36,7 @@ void WriteRtfTable(std::string& out, const RtfBlock& block)
                    std::to_string(RtfCellWidthTwips * static_cast<int>(i + 1));
         out += "\n";
         for (const std::string& cell : row)
-            out += "\\pard\\intbl\\fs20 " + EscapeRtfText(cell) + "\\cell\n";
+            out += "\\pard\\intbl\\fs20 " + escape(cell) + "\\cell\n";
         out += "\\row\n";
     }
     out += "\\pard\n";
@@ -61,14 +63,35 @@ void WriteRtfPicture(std::string& out, const RtfBlock& block)
 
 } // namespace
 
-std::string EscapeRtfText(const std::string& text)
+namespace
+{
+
+using MarkerList = std::vector<std::pair<std::string, int>>;
+
+// The marker of markers that starts at text[i], else null.
+const std::pair<std::string, int>* MarkerAt(const std::string& text, std::size_t i, const MarkerList& markers)
+{
+    for (const auto& marker : markers)
+        if (!marker.first.empty() && text.compare(i, marker.first.size(), marker.first) == 0)
+            return &marker;
+    return nullptr;
+}
+
+std::string EscapeWithMarkers(const std::string& text, const MarkerList& markers)
 {
     static const char* digits = "0123456789abcdef";
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i)
     {
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c == '\\' || c == '{' || c == '}')
+        if (const auto* marker = MarkerAt(text, i, markers))
+        {
+            // A signed 16-bit value, then the code page's stand-in '?'.
+            const int value = marker->second > 32767 ? marker->second - 65536 : marker->second;
+            out += "\\u" + std::to_string(value) + "?";
+            i += marker->first.size() - 1;
+        }
+        else if (c == '\\' || c == '{' || c == '}')
         {
             out += '\\';
             out += static_cast<char>(c);
@@ -94,6 +117,10 @@ std::string EscapeRtfText(const std::string& text)
     }
     return out;
 }
+
+} // namespace
+
+std::string EscapeRtfText(const std::string& text) { return EscapeWithMarkers(text, {}); }
 
 void RtfDocument::AddParagraph(const std::string& text, RtfStyle style)
 {
@@ -129,19 +156,108 @@ void RtfDocument::AddPageBreak()
     blocks.push_back(std::move(block));
 }
 
+void RtfDocument::DefineStyle(int number, const RtfTextStyle& style) { styles[number] = style; }
+
+void RtfDocument::AddStyledParagraph(const std::string& text, int number)
+{
+    RtfBlock block;
+    block.kind = RtfBlock::Paragraph;
+    block.styleNumber = number;
+    block.text = text;
+    blocks.push_back(std::move(block));
+}
+
+void RtfDocument::AddColumns(int count)
+{
+    RtfBlock block;
+    block.kind = RtfBlock::Columns;
+    block.columns = count < 1 ? 1 : count;
+    blocks.push_back(std::move(block));
+}
+
+void RtfDocument::DrawMarkerAs(const std::string& marker, int codePoint)
+{
+    for (auto& known : markers)
+        if (known.first == marker)
+        {
+            known.second = codePoint;
+            return;
+        }
+    markers.emplace_back(marker, codePoint);
+}
+
+std::string RtfDocument::Escaped(const std::string& text) const { return EscapeWithMarkers(text, markers); }
+
+// Font 0 is the document's own; the styles' faces follow, each once.
+std::string RtfDocument::FontTable(std::vector<std::string>& fonts) const
+{
+    fonts = {"Arial"};
+    for (const auto& [number, style] : styles)
+        if (std::find(fonts.begin(), fonts.end(), style.font) == fonts.end())
+            fonts.push_back(style.font);
+    std::string out = "{\\fonttbl";
+    for (std::size_t i = 0; i < fonts.size(); ++i)
+        out += "{\\f" + std::to_string(i) + (i == 0 ? "\\fswiss " : "\\fnil ") + EscapeRtfText(fonts[i]) + ";}";
+    return out + "}";
+}
+
+std::string RtfDocument::StyledStart(int number, const std::vector<std::string>& fonts) const
+{
+    const auto found = styles.find(number);
+    if (found == styles.end())
+        return RtfParagraphStart(RtfStyle::Normal);
+    const RtfTextStyle& style = found->second;
+    const auto font = std::find(fonts.begin(), fonts.end(), style.font);
+    std::string out = "\\pard\\plain\\s" + std::to_string(number) + "\\sa80\\f" +
+                      std::to_string(font - fonts.begin()) + "\\fs" + std::to_string(style.points * 2);
+    if ((style.fontStyle & 1) != 0)
+        out += "\\b";
+    if ((style.fontStyle & 2) != 0)
+        out += "\\i";
+    return out + " ";
+}
+
+std::string RtfDocument::StyleTable(const std::vector<std::string>& fonts) const
+{
+    if (styles.empty())
+        return "";
+    std::string out = "{\\stylesheet{\\s0 Normal;}";
+    for (const auto& [number, style] : styles)
+    {
+        std::string start = StyledStart(number, fonts);
+        start = start.substr(std::string("\\pard\\plain").size());
+        start.pop_back();
+        out += "{" + start + " Style " + std::to_string(number) + ";}";
+    }
+    return out + "}\n";
+}
+
 std::string RtfDocument::ToRtf() const
 {
-    std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\n";
+    std::vector<std::string> fonts;
+    // The style table names the fonts by their place in the font table: that first.
+    std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0" + FontTable(fonts) + "\n";
+    out += StyleTable(fonts);
+    const auto escape = [this](const std::string& text) { return Escaped(text); };
+    bool content = false;
     for (const RtfBlock& block : blocks)
+    {
         switch (block.kind)
         {
         case RtfBlock::Paragraph:
-            out += RtfParagraphStart(block.style) + EscapeRtfText(block.text) + "\\par\n";
+            out += (block.styleNumber > 0 ? StyledStart(block.styleNumber, fonts) : RtfParagraphStart(block.style)) +
+                   Escaped(block.text) + "\\par\n";
             break;
-        case RtfBlock::Table: WriteRtfTable(out, block); break;
+        case RtfBlock::Table: WriteRtfTable(out, block, escape); break;
         case RtfBlock::Picture: WriteRtfPicture(out, block); break;
         case RtfBlock::PageBreak: out += "\\pard\\page\n"; break;
+        case RtfBlock::Columns:
+            out += std::string(content ? "\\sect" : "") + "\\sectd\\sbknone\\cols" + std::to_string(block.columns) +
+                   "\\colsx360\n";
+            break;
         }
+        content = true;
+    }
     out += "}\n";
     return out;
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // The read of the engine's passes: the answers file block by block, opened
@@ -16,40 +17,46 @@
 namespace quorin
 {
 
-// visit(record, observation) for every selected observation; progress (may be
+// visit(record, observation) for every record of an answers file of count
+// records of recordSize bytes, in file order, block by block; progress (may be
 // null) steps once a block. False when the user stopped the pass.
 template <typename Visit>
-bool ForEachSelectedRecord(SurveyDocument& doc, PassProgress* progress, Visit&& visit)
+bool ForEachRecordInFile(const std::string& path, int recordSize, int count, PassProgress* progress, Visit&& visit)
 {
-    if (doc.recordSize <= 0)
+    if (recordSize <= 0)
         return true;
-    const int perBlock = std::max(1, SurveyDocument::AnswerBufferBytes / doc.recordSize);
-    const bool everyone = !doc.selection.filterActive && doc.selection.currentStratum == 0;
-    std::vector<unsigned char> buffer(static_cast<std::size_t>(perBlock) * static_cast<std::size_t>(doc.recordSize));
-    for (int next = 0; next < doc.observationCount;)
+    const int perBlock = std::max(1, SurveyDocument::AnswerBufferBytes / recordSize);
+    std::vector<unsigned char> buffer(static_cast<std::size_t>(perBlock) * static_cast<std::size_t>(recordSize));
+    for (int next = 0; next < count;)
     {
-        const int want = std::min(perBlock, doc.observationCount - next);
-        const std::int64_t offset = answer_layout::HeaderSize + static_cast<std::int64_t>(next) * doc.recordSize;
+        const int want = std::min(perBlock, count - next);
+        const std::int64_t offset = answer_layout::HeaderSize + static_cast<std::int64_t>(next) * recordSize;
         FileHandle file;
-        const int got = file.OpenRead(doc.answersFileName.c_str()) && file.Seek(offset) == offset
-                            ? file.Read(buffer.data(), want * doc.recordSize)
+        const int got = file.OpenRead(path.c_str()) && file.Seek(offset) == offset
+                            ? file.Read(buffer.data(), want * recordSize)
                             : 0;
-        const int n = got / doc.recordSize;
+        const int n = got / recordSize;
         if (n <= 0)
             break;
         for (int r = 0; r < n; r++)
-        {
-            const int observation = next + r;
-            if (!everyone && !IsObservationSelected(doc, observation))
-                continue;
-            visit(static_cast<const unsigned char*>(buffer.data() + static_cast<std::size_t>(r) * doc.recordSize),
-                  observation);
-        }
+            visit(static_cast<const unsigned char*>(buffer.data() + static_cast<std::size_t>(r) * recordSize), next + r);
         next += n;
-        if (progress && progress->Step(next - 1, doc.observationCount))
+        if (progress && progress->Step(next - 1, count))
             return false;
     }
     return true;
+}
+
+// visit(record, observation) for every selected observation of the survey.
+template <typename Visit>
+bool ForEachSelectedRecord(SurveyDocument& doc, PassProgress* progress, Visit&& visit)
+{
+    const bool everyone = !doc.selection.filterActive && doc.selection.currentStratum == 0;
+    return ForEachRecordInFile(doc.answersFileName, doc.recordSize, doc.observationCount, progress,
+                               [&](const unsigned char* record, int observation) {
+                                   if (everyone || IsObservationSelected(doc, observation))
+                                       visit(record, observation);
+                               });
 }
 
 } // namespace quorin

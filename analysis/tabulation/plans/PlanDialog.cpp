@@ -14,6 +14,9 @@
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/plans/AnalysisPlans.h"
 #include "analysis/tabulation/plans/PlanRun.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
 
 #include <vector>
 

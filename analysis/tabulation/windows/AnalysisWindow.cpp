@@ -22,6 +22,7 @@
 #include "analysis/tabulation/characteristics/CharacteristicsTable.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/means/CategoryMeansServices.h"
+#include "analysis/tabulation/multi/MultipleTables.h"
 #include "analysis/tabulation/means/MeansTable.h"
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/ResultTable.h"
@@ -696,6 +697,18 @@ void RecomputeAnalysisResult()
         break;
     }
     case 7: (void)OpenCharacteristicsTable(); return;
+    case 4: case 5: case 6: case 19:
+    {
+        const int form = t->DisplayForm;
+        MultipleTables().kind = t->Kind;
+        if (!SetUpJuxtaposedTable())
+        {
+            CloseAnalysisWindow();
+            return;
+        }
+        CurrentResult()->DisplayForm = form;
+        break;
+    }
     case 3: case 23:
         if (CategoryMeansServices* means = Service<CategoryMeansServices>::Find(); !means || !means->Rebuild(t->Kind))
         {

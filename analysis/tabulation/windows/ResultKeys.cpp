@@ -1,4 +1,5 @@
 #include "analysis/tabulation/windows/ResultKeys.h"
+#include "analysis/tabulation/multi/CompoundCounting.h"
 
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/ResultTable.h"
@@ -318,6 +319,13 @@ bool OnTableKey(int code, bool ctrl)
     ResultTable* t = CurrentResult();
     if (!t || !HasCounts(*t))
         return false;
+    // A compound table's column question steps through the closed questions.
+    if (t->Kind == 19 && !ctrl && AnalysisWindow() != nullptr && (code == KeyNextAxis || code == KeyPreviousAxis))
+    {
+        (void)StepCompoundColumnVariable(code == KeyNextAxis ? 1 : -1);
+        RebuildAnalysisWindow(AnalysisWindow());
+        return true;
+    }
     if (AnalysisWindow() != nullptr && t->DisplayForm != KeyMapForm && (code == KeyNextAxis || code == KeyPreviousAxis))
     {
         (void)KeyStepSelection(*t, code);

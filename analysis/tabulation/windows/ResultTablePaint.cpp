@@ -46,7 +46,8 @@ PaintFonts MakePaintFonts()
 
 bool IsBoldLine(const ResultTable& t, int row, int column)
 {
-    return (t.RowFlags[static_cast<std::size_t>(row)] & FlagTotal) || (t.ColumnFlags[static_cast<std::size_t>(column)] & FlagTotal);
+    return (t.RowFlags[static_cast<std::size_t>(row)] & (FlagTotal | FlagBold)) ||
+           (t.ColumnFlags[static_cast<std::size_t>(column)] & FlagTotal);
 }
 
 int PaintTextWidth(platform::DeviceContext& dc, const std::string& text)

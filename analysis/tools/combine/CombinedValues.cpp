@@ -236,21 +236,10 @@ std::string GatheredText(SurveyDocument& doc, const std::vector<int>& questions,
 
 bool EvaluateConditionList(SurveyDocument& doc, FilterRecord& list, const unsigned char* record, int observation)
 {
-    bool result = true;
+    std::vector<const FilterCondition*> kept;
     for (int i : CompleteConditions(doc, list))
-    {
-        const FilterCondition& c = list.conditions[static_cast<std::size_t>(i)];
-        const bool holds = EvaluateCondition(doc, c, record, observation) != 0;
-        switch (c.Operateur)
-        {
-        case -1: result = holds; break;
-        case 0: result = result && holds; break;
-        case 1: result = result || holds; break;
-        case 2: result = result && !holds; break;
-        default: break;
-        }
-    }
-    return result;
+        kept.push_back(&list.conditions[static_cast<std::size_t>(i)]);
+    return CombinedConditionsHold(doc, kept, record, observation);
 }
 
 std::vector<int> StrataHeld(SurveyDocument& doc, const std::vector<int>& strata, const unsigned char* record,

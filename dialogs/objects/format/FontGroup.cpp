@@ -57,7 +57,8 @@ std::array<Variant, 6> FontGroup::ValuesOf(const FontValues& values)
 void FontGroup::Load(const ObjectPage& page, unsigned kind, bool defaultStyle, bool selectionOnly)
 {
     for (std::size_t i = 0; i < properties.size(); ++i)
-        loaded[i] = page.ReadProperty(kind, properties[i], defaultStyle, selectionOnly);
+        loaded[i] = properties[i] != NoProperty ? page.ReadProperty(kind, properties[i], defaultStyle, selectionOnly)
+                                                : Variant();
     FontValues& values = controls.GetValues();
     values = {loaded[0], loaded[1], loaded[2], loaded[3], loaded[4], loaded[5]};
     controls.Show();
@@ -73,7 +74,7 @@ void FontGroup::Apply(const ObjectPage& page, unsigned kind, bool defaultStyle, 
     for (std::size_t i = 0; i < properties.size(); ++i)
     {
         const bool changed = !read[i].IsEmpty() && (shown[i].IsEmpty() || read[i].ToString() != shown[i].ToString());
-        if (!loaded[i].IsEmpty() || changed)
+        if (properties[i] != NoProperty && (!loaded[i].IsEmpty() || changed))
             page.WriteProperty(kind, properties[i], read[i], defaultStyle, selectionOnly);
     }
 }

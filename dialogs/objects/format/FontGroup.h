@@ -16,11 +16,13 @@ void AddFaceAliases(platform::HWND faceCombo);
 // alignment buttons and the background and text colour pickers on ten
 // following ids from base, bound to six properties (face, size, style,
 // alignment, background, text colour). A value the objects disagree on is
-// written only when the user changed it.
+// written only when the user changed it; a value without a property
+// (NoProperty) is neither read nor written.
 class FontGroup
 {
 public:
     using Properties = std::array<int, 6>;
+    static constexpr int NoProperty = -1;
 
     FontGroup(int baseId, const Properties& properties);
 

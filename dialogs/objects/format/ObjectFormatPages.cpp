@@ -106,8 +106,10 @@ platform::LRESULT ObjectFormatPage::WindowProc(platform::UINT message, platform:
 
 // Text boxes.
 
-LegendFormatPage::LegendFormatPage(ObjectProperties& owner)
-    : ObjectFormatPage(owner, "IDD_OBJPAGE_LEGENDFORMAT"), font(FontBaseId, {5, 6, 7, 8, 10, 9})
+LegendFormatPage::LegendFormatPage(ObjectProperties& owner) : LegendFormatPage(owner, "IDD_OBJPAGE_LEGENDFORMAT") {}
+
+LegendFormatPage::LegendFormatPage(ObjectProperties& owner, const char* templateName)
+    : ObjectFormatPage(owner, templateName), font(FontBaseId, {5, 6, 7, 8, 10, 9})
 {
 }
 

@@ -46,8 +46,11 @@ public:
     void LoadFromObjects(unsigned kind, bool defaultStyle, bool selectionOnly) override;
 
 protected:
+    // A page on its own template holding this one's controls.
+    LegendFormatPage(ObjectProperties& owner, const char* templateName);
     void PrepareControls() override;
     bool OnCommand(platform::UINT id, platform::UINT code, platform::HWND control) override;
+    FontGroup& GetFont() { return font; }
 
 private:
     FontGroup font;

@@ -2,6 +2,7 @@
 
 #include "dialogs/objects/ObjectProperties.h"
 #include "dialogs/objects/input/InputZoneFields.h"
+#include "dialogs/study/QuestionDialog.h"
 #include "dialogs/study/insertion/MediaFileChoice.h"
 #include "forms/question/InputObject.h"
 #include "platform/controls/Static.h"
@@ -50,6 +51,11 @@ void InputContentPage::PrepareControls()
     FillTexts(*this, LabelKindId, {"Libellé", "Libellé court"});
     FillTexts(*this, PositionId, {"A gauche", "Au-dessus", "En fond"});
     FillTexts(*this, BackgroundModeId, {"Centrer", "Etirer", "Répéter"});
+    FillQuestionNames();
+}
+
+void InputContentPage::FillQuestionNames()
+{
     questionNames.RemoveAll();
     if (const Survey* survey = GetSurvey())
         for (int i = 0; i < survey->GetQuestionCount(); ++i)
@@ -113,8 +119,7 @@ void InputContentPage::UpdateControls() const
     ShowItemRange(*this, 25, 27, !draws && group.GetCount() == 0);
     ShowItemRange(*this, 28, 34, !draws && group.GetCount() > 0);
     ShowItem(RandomOrderId, group.GetCount() >= 2 && !draws);
-    // The question dialog is not offered here.
-    EnableItem(QuestionButtonId, false);
+    EnableItem(QuestionButtonId, target != nullptr && GetComboSelection(QuestionId) >= 0);
     const int selected = GroupSelection();
     const int picked = selected >= 0 ? questionNames.IndexOf(group.GetAt(selected), false) : -1;
     SetComboSelection(PickerId, picked);
@@ -163,6 +168,43 @@ void InputContentPage::PickEntry()
     group.RemoveAndDelete(selected);
     group.InsertCopy(selected, questionNames.GetAt(picked));
     FillGroup(selected);
+}
+
+// The chosen question in the question dialog: a new name and new labels go
+// through the study, and the list keeps the question chosen.
+void InputContentPage::EditChosenQuestion()
+{
+    Survey* survey = GetSurvey();
+    const int chosen = GetComboSelection(QuestionId);
+    Question* question = survey && chosen >= 0 ? survey->FindQuestion(questionNames.GetAt(chosen)) : nullptr;
+    if (!question)
+        return;
+    QuestionDialog dialog(nullptr, question);
+    if (dialog.DoModal(Window::GetHandle()) != platform::IDOK)
+        return;
+    Study* study = GetStudy();
+    if (dialog.IsNameChanged())
+    {
+        if (study)
+            study->RenameVariable(*question, dialog.GetNewName());
+        else
+            question->SetNameText(dialog.GetNewName());
+    }
+    if (dialog.AreCategoriesChanged())
+    {
+        if (study)
+            study->SetModalities(*question, dialog.GetCategories());
+        else
+            question->SetModalities(dialog.GetCategories());
+    }
+    NoteDirectChange();
+    const int entry = GroupSelection();
+    FillQuestionNames();
+    BeginUpdate();
+    SetComboSelection(QuestionId, questionNames.IndexOf(question->GetName(), false));
+    EndUpdate();
+    FillGroup(entry);
+    UpdateControls();
 }
 
 void InputContentPage::ChooseMedia() const
@@ -231,13 +273,15 @@ bool InputContentPage::OnCommand(platform::UINT id, platform::UINT code, platfor
             RemoveEntry();
         else if (item == MediaButtonId)
             ChooseMedia();
+        else if (item == QuestionButtonId)
+            EditChosenQuestion();
         else if (item != TitleId && item != LabelId && item != FixedLabelWidthId && item != MediaId &&
                  item != FixedMediaWidthId && item != DrawId)
             return ObjectPage::OnCommand(id, code, control);
         UpdateControls();
         return true;
     }
-    if ((code == platform::CBN_SELCHANGE && (item == PositionId || item == PickerId)) ||
+    if ((code == platform::CBN_SELCHANGE && (item == PositionId || item == PickerId || item == QuestionId)) ||
         (code == platform::LBN_SELCHANGE && item == GroupId))
     {
         if (item == PickerId)

@@ -60,6 +60,8 @@ private:
     void RemoveEntry();
     void PickEntry();
     void ChooseMedia() const;
+    void EditChosenQuestion();
+    void FillQuestionNames();
     void ApplyQuestions();
 
     InputObject* target = nullptr;

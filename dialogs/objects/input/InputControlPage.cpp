@@ -2,6 +2,7 @@
 
 #include "dialogs/objects/ObjectPageProfiles.h"
 #include "dialogs/objects/ObjectProperties.h"
+#include "dialogs/study/ItemsVisibilityDialog.h"
 #include "forms/question/InputObject.h"
 #include "platform/controls/Static.h"
 #include "platform/win/Messages.h"
@@ -94,10 +95,10 @@ void InputControlPage::UpdateControls() const
     EnableItem(AutomaticKindId, automatic);
     const bool formula = automatic && GetComboSelection(AutomaticKindId) == 0;
     ShowItem(FormulaTextId, formula);
-    // The formula and category-condition dialogs are not offered here.
+    // The formula dialog is not offered here.
     EnableItem(FormulaButtonId, false);
     EnableItem(DynamicId, question != nullptr);
-    EnableItem(DynamicButtonId, false);
+    EnableItem(DynamicButtonId, question != nullptr && IsItemChecked(DynamicId));
     EnableItem(OtherId, question != nullptr);
     EnableItem(ConditionButtonId, IsItemChecked(ConditionId));
     ShowItem(ConditionTextId, IsItemChecked(ConditionId) && !GetOwner().IsDefaultStyle());
@@ -196,6 +197,12 @@ bool InputControlPage::OnCommand(platform::UINT id, platform::UINT code, platfor
     {
         if (EditPageProfile(*this, ConditionButtonId, working))
             SetItemText(ConditionTextId, DescribePageProfile(*this, working));
+        return true;
+    }
+    if (code == platform::BN_CLICKED && item == DynamicButtonId)
+    {
+        ItemsVisibilityDialog conditions(dynamicConditions);
+        (void)conditions.DoModal(Window::GetHandle());
         return true;
     }
     if (code == platform::BN_CLICKED && item == CodeListButtonId)

@@ -1,6 +1,7 @@
 #include "dialogs/objects/input/InputOptionsPage.h"
 
 #include "dialogs/objects/ObjectProperties.h"
+#include "dialogs/study/ItemsVisibilityDialog.h"
 #include "forms/question/InputObject.h"
 #include "platform/win/Messages.h"
 #include "script/study/ScannerLibrary.h"
@@ -67,9 +68,9 @@ void InputOptionsPage::UpdateControls() const
 {
     const bool automatic = target.question != nullptr && IsItemChecked(AutomaticId);
     EnableItem(AutomaticKindId, automatic);
-    // The formula and category-condition dialogs are not offered here.
+    // The formula dialog is not offered here.
     EnableItem(FormulaButtonId, false);
-    EnableItem(DynamicButtonId, false);
+    EnableItem(DynamicButtonId, target.question != nullptr && IsItemChecked(DynamicId));
     EnableItem(ReadingModeId, IsItemChecked(ReadingId));
 }
 
@@ -117,6 +118,12 @@ bool InputOptionsPage::OnCommand(platform::UINT id, platform::UINT code, platfor
     const int item = static_cast<int>(id);
     if (code == platform::BN_CLICKED && item == AutomaticId && IsItemChecked(AutomaticId))
         CheckItem(NotEnterableId, true);
+    if (code == platform::BN_CLICKED && item == DynamicButtonId)
+    {
+        ItemsVisibilityDialog conditions(dynamicConditions);
+        (void)conditions.DoModal(Window::GetHandle());
+        return true;
+    }
     const bool rules = (code == platform::BN_CLICKED && (item == AutomaticId || item == DynamicId || item == ReadingId)) ||
                        (code == platform::CBN_SELCHANGE && item == AutomaticKindId);
     if (!rules)

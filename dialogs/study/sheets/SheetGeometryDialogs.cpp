@@ -3,6 +3,8 @@
 #include "core/Service.h"
 #include "core/text/NumberText.h"
 #include "forms/pages/FormPageServices.h"
+#include "platform/controls/Static.h"
+#include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "sheets/Sheet.h"
 #include "shell/datafiles/LengthsAndPercents.h"
@@ -53,6 +55,35 @@ Strings GeometryTexts(std::initializer_list<const char*> french)
 } // namespace
 
 // ---------------------------------------------------------------- align
+
+namespace
+{
+
+platform::LRESULT ColourShortcutLabels(platform::WPARAM dc, platform::LPARAM control)
+{
+    const int first = SheetShortcutFirstLabel;
+    return platform::ColourStaticsText(dc, control, {first, first + 1, first + 2, first + 3, first + 4, first + 5,
+                                                     first + 6, first + 7},
+                                       SheetShortcutColour);
+}
+
+} // namespace
+
+platform::LRESULT SheetAlignDialog::WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
+{
+    if (message == platform::WM_CTLCOLORSTATIC)
+        if (const platform::LRESULT blue = ColourShortcutLabels(wParam, lParam))
+            return blue;
+    return Dialog::WindowProc(message, wParam, lParam);
+}
+
+platform::LRESULT SheetResizeDialog::WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
+{
+    if (message == platform::WM_CTLCOLORSTATIC)
+        if (const platform::LRESULT blue = ColourShortcutLabels(wParam, lParam))
+            return blue;
+    return Dialog::WindowProc(message, wParam, lParam);
+}
 
 SheetAlignDialog::SheetAlignDialog(Sheet& sheet)
     : Dialog("IDD_SHEET_ALIGN"), sheet(sheet),

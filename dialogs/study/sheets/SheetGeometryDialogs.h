@@ -1,9 +1,15 @@
 #pragma once
 
 #include "shell/view/commands/ViewGeometryDialogs.h"
+#include "platform/gdi/Color.h"
 #include "ui/window/DialogBases.h"
 
 class Survey;
+
+// The align and resize dialogs show beside each choice, in blue, the key of
+// the same command in the view: labels from this id on, in the order of the choices.
+constexpr int SheetShortcutFirstLabel = 20;
+constexpr platform::ColorRef SheetShortcutColour = 0xFF0000;
 
 // "Aligner / Répartir": the alignment on each axis, a distribution on an axis
 // left without alignment, and the frame of reference.
@@ -16,6 +22,7 @@ public:
 protected:
     bool OnInitDialog() override;
     void OnOK() override;
+    platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) override;
 
 private:
     void UpdateDistribution();
@@ -38,6 +45,7 @@ public:
 protected:
     bool OnInitDialog() override;
     void OnOK() override;
+    platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) override;
 };
 
 // "Zoom": real size, the whole view or a reduction; OK stores the wanted

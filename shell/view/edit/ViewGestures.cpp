@@ -15,6 +15,8 @@
 #include "ui/sys/MessageBoxes.h"
 #include "core/Service.h"
 #include "shell/view/ViewObjectProperties.h"
+#include "shell/view/commands/ViewCommandTable.h"
+#include "shell/view/commands/ViewKeys.h"
 #include "shell/view/edit/ViewTextEditor.h"
 
 #include <algorithm>
@@ -421,6 +423,14 @@ void View::DoubleClick(platform::Point point, const GestureKeys& keys)
 
 bool View::KeyDown(unsigned key, const GestureKeys& keys)
 {
+    // The arrangement keys run their command as the menus would.
+    if (const unsigned command = FindViewKeyCommand(key, keys.shift, keys.control, keys.alt))
+    {
+        platform::CommandState state(command, platform::HWND{});
+        if (UpdateViewCommand(*this, command, state) && state.IsEnabled())
+            (void)RunViewCommand(*this, command);
+        return true;
+    }
     int dx = 0;
     int dy = 0;
     switch (key)

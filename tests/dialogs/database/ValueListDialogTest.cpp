@@ -3,7 +3,14 @@
 
 #include "core/Service.h"
 #include "core/io/FileSystem.h"
+#include "dialogs/database/DatabaseListControls.h"
 #include "dialogs/database/ValueListDialog.h"
+#include "dialogs/study/Browser.h"
+#include "platform/controls/dialogs/PrintDialog.h"
+#include "platform/image/Bitmap.h"
+#include "platform/image/ImageCodecs.h"
+#include "ui/htmlview/HtmlDocument.h"
+#include "ui/htmlview/HtmlView.h"
 #include "dialogs/database/ValueListHtml.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
@@ -193,6 +200,137 @@ TEST_F(ValueListTest, ThePageMenuSavesTheListAsAnHtmlFile)
     text << saved.rdbuf();
     EXPECT_EQ(ValueListCount(text.str(), "Bruno<br>"), 1);
     study.structuredLists.RemoveAll();
+}
+
+std::string ValueListReadCommand(const std::string& command)
+{
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return out;
+    char buffer[4096];
+    std::size_t got = 0;
+    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        out.append(buffer, got);
+    (void)pclose(pipe);
+    return out;
+}
+
+// Three observations, the third's name typed as markup.
+class ValueListViewerTest : public ValueListTest
+{
+protected:
+    void SetUp() override
+    {
+        ValueListTest::SetUp();
+        study.database->SetRecordCount(3);
+        name->SetText(2, "<b>x</b>");
+        folder = std::filesystem::path(SUITE_OUTPUT_DIR) / "valuelist-viewer";
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        sheet = static_cast<SheetList&>(*study.sheets).Add(std::make_unique<Sheet>(&study));
+        sheet->Rebind();
+        study.structuredLists.AddString("[Nom];[Age];texte");
+    }
+    void TearDown() override
+    {
+        platform::SetPrintDialogAnswer(nullptr);
+        study.structuredLists.RemoveAll();
+        ValueListTest::TearDown();
+    }
+
+    static void Build(Window& w)
+    {
+        w.SetItemText(5, "[Nom];[Age];texte");
+        dialogtest::Driven<Dialog>::Click(w, 5, platform::CBN_EDITCHANGE);
+        dialogtest::Driven<Dialog>::Click(w, 6);
+    }
+
+    std::filesystem::path folder;
+    Sheet* sheet = nullptr;
+};
+
+TEST_F(ValueListViewerTest, TheListShowsInTheViewerOneShadedRowInTwoWithTypedMarkupAsText)
+{
+    dialogtest::Driven<DBaseListDialog> dialog(study, *sheet, nullptr, false);
+    std::vector<platform::Rect> rows;
+    std::string text;
+    std::shared_ptr<platform::Bitmap> shot;
+    platform::Point origin;
+    dialog.step = [&](Window& w) {
+        Build(w);
+        Browser* browser = dialog.GetControls().GetBrowser();
+        ASSERT_NE(nullptr, browser);
+        EXPECT_EQ(ToNativePath(dialog.GetPageFile()), browser->GetView().GetLocation());
+        const HtmlDocument& page = browser->GetView().GetDocument();
+        rows = page.GetBoxes("tr");
+        text = page.GetText();
+        const std::string png = (folder / "liste.png").string();
+        ASSERT_TRUE(platform::HeadlessDisplay::SaveWindowPng(browser->GetHandle(), png));
+        ASSERT_EQ(platform::ImageError::None, platform::LoadImageFile(png, shot));
+        platform::Rect window;
+        ASSERT_TRUE(platform::GetWindowRect(browser->GetHandle(), &window));
+        platform::ClientToScreen(browser->GetHandle(), &origin);
+        origin.x -= window.left;
+        origin.y -= window.top;
+    };
+    EXPECT_EQ(dialog.DoModal(nullptr), platform::IDOK);
+    ASSERT_EQ(3u, rows.size()) << "one row per observation";
+    ASSERT_NE(nullptr, shot);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        platform::Rect row = rows[i];
+        row.Offset(origin.x, origin.y);
+        ASSERT_LE(row.bottom, shot->Height()) << "inside the window";
+        int shaded = 0;
+        for (int y = row.top; y < row.bottom; ++y)
+            for (int x = row.left; x < row.right; ++x)
+                shaded += shot->GetPixel(x, y) == 0xFFEDF3FE ? 1 : 0;
+        if (i == 1)
+        {
+            EXPECT_EQ(0, shaded);
+        }
+        else
+        {
+            EXPECT_GT(shaded * 2, row.Width() * row.Height());
+        }
+    }
+    EXPECT_NE(std::string::npos, text.find("<b>x</b>")) << text;
+    EXPECT_NE(std::string::npos, text.find("Bruno"));
+}
+
+TEST_F(ValueListViewerTest, PrintingMakesAPdfWithTheNamesAndTheBrowserGetsTheSameFile)
+{
+    const std::string pdf = (folder / "liste.pdf").string();
+    platform::SetPrintDialogAnswer([&pdf](platform::PRINTDLG& question) {
+        question.settings.outputFile = pdf;
+        return true;
+    });
+    const std::filesystem::path record = folder / "ouvert.txt";
+    const std::filesystem::path opener = folder / "opener.sh";
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s' \"$1\" > '" << record.string() << "'\n";
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    SetShellOpener(String(opener.string().c_str()));
+    dialogtest::Driven<DBaseListDialog> dialog(study, *sheet, nullptr, false);
+    dialog.step = [](Window& w) {
+        Build(w);
+        platform::QueuePopupMenuChoice(2);
+        dialogtest::Driven<Dialog>::Click(w, 12);
+        platform::QueuePopupMenuChoice(4);
+        dialogtest::Driven<Dialog>::Click(w, 12);
+    };
+    EXPECT_EQ(dialog.DoModal(nullptr), platform::IDOK);
+    const std::string text = ValueListReadCommand("pdftotext '" + pdf + "' -");
+    for (const char* shown : {"Anne", "Bruno", "<b>x</b>"})
+        EXPECT_NE(std::string::npos, text.find(shown)) << shown << " in\n" << text;
+    for (int i = 0; i < 200 && !std::filesystem::exists(record); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::ifstream opened(record);
+    std::string target;
+    std::getline(opened, target);
+    EXPECT_EQ(ToNativePath(dialog.GetPageFile()), target);
 }
 
 TEST_F(ValueListTest, TheViewHasTheCommand) { EXPECT_NE(FindViewCommand(35029), nullptr); }

@@ -441,9 +441,8 @@ TEST(ObjectPagesTest, TheTabsStillServedByTheLaterPageAreThese)
 {
     // Each page that lands takes its tab off this list.
     const char* const expected[] = {
-        "8:Contenu",   "8:Valeurs",   "8:Tableau",    "8:Graphique",    "32:Contenu",
-        "32:Tests",    "32:Tableau",  "32:Graphique", "64:Contenu",     "64:Valeurs",        "64:Tableau",
-        "64:Graphique", "128:Contenu", "128:Tableau", "128:Graphique",
+        "8:Graphique", "32:Contenu",  "32:Tests",      "32:Tableau",  "32:Graphique", "64:Contenu",
+        "64:Valeurs",  "64:Tableau",  "64:Graphique",  "128:Contenu", "128:Tableau",  "128:Graphique",
     };
     const std::vector<String> later = ObjectPagesStillToCome();
     ASSERT_EQ(later.size(), std::size(expected));

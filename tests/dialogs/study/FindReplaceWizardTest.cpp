@@ -97,6 +97,9 @@ TEST_F(FindReplaceTest, CategoryNumbersBecomeLabelsOrClearOrStay)
         {"3", {"Bleu", same, same, "Bleu"}},
         {"9", {same, same, same, same}}, // beyond the five categories
         {"0", {"", same, same, ""}},     // cleared
+        {"Oui", {same, same, same, same}}, // no number: the answer stays
+        {"3 ; Oui", {same, same, same, same}},
+        {"3 ; 0", {"Bleu", same, same, "Bleu"}},
     };
     for (const Case& c : cases)
     {
@@ -155,6 +158,24 @@ TEST_F(FindReplaceTest, NumbersMatchTheirValueAndInvalidPatternsChangeNothing)
     const auto rows = Rows({note}, options);
     for (const FindReplaceRow& row : rows)
         EXPECT_EQ(row.pieces.at(0), FindReplaceTestSame);
+}
+
+TEST_F(FindReplaceTest, ASearchThatIsNoNumberFindsNothingOnANumericQuestion)
+{
+    studytest::SetNumbers(*age, {0, 20, 0, 40});
+    for (const char* search : {"abc", "zéro", "0x"})
+    {
+        SCOPED_TRACE(search);
+        FindReplaceOptions options;
+        options.search = search;
+        options.replacement = "7";
+        EXPECT_EQ(Column(Rows({age}, options), 0),
+                  (std::vector<String>{FindReplaceTestSame, FindReplaceTestSame, FindReplaceTestSame, FindReplaceTestSame}));
+    }
+    FindReplaceOptions zero;
+    zero.search = "0";
+    zero.replacement = "7";
+    EXPECT_EQ(Column(Rows({age}, zero), 0), (std::vector<String>{"7", FindReplaceTestSame, "7", FindReplaceTestSame}));
 }
 
 TEST_F(FindReplaceTest, OnlyTheSampleTakesPartAndKeepsItsNumbers)

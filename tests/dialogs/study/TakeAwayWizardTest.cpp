@@ -5,6 +5,8 @@
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Display.h"
 #include "shell/settings/Setup.h"
+#include "study/document/DocumentShell.h"
+#include "core/Service.h"
 #include "SuiteResources.h"
 #include "ui/window/DialogBases.h"
 
@@ -31,6 +33,27 @@ protected:
     }
 };
 
+// The shell's allowed stages, nothing else.
+class StagesShell : public DocumentShell
+{
+public:
+    std::string allowed;
+    String GetAllowedStages() const override { return String(allowed.c_str()); }
+    bool IsInterviewMode() const override { return false; }
+    int TakePendingStartStage() override { return 0; }
+    bool IsImportAllowed() const override { return true; }
+    void SetPendingFormAction(int, int, int) override {}
+    void ActivateStudyWindow(Study&) override {}
+    void CloseStudyWindow(Study&) override {}
+    bool IsStudyWindowActive(const Study&) const override { return false; }
+    Sheet* GetActiveSheet() const override { return nullptr; }
+    bool IsSheetShown(const Sheet&) const override { return false; }
+    void CloseSheetView(Sheet&) override {}
+    void EnableEditing(bool) override {}
+    void SetRememberedSheetType(int) override {}
+    void ExpandExplorerGroups(bool, bool) override {}
+};
+
 class TakeAwayWizardTest : public ::testing::Test
 {
 protected:
@@ -46,6 +69,8 @@ protected:
     }
 
     ::Setup setup;
+    StagesShell shell;
+    ScopedService<DocumentShell> shellService{&shell};
 };
 
 Window ActivePage(PropSheet& wizard) { return Window(wizard.GetActivePage()->GetHandle()); }
@@ -104,6 +129,87 @@ TEST_F(TakeAwayWizardTest, MailReturnNeedsAnAddressAndAServer)
     EXPECT_TRUE(choice.mailReturn);
     EXPECT_STREQ(choice.mailAddress.GetText(), "enquete@exemple.fr");
     EXPECT_STREQ(setup.GetSetting("Mail", "SMTP").GetText(), "smtp.exemple.fr");
+}
+
+TEST_F(TakeAwayWizardTest, TheKindIsCorrectedForTheSheet)
+{
+    struct Case
+    {
+        bool form;
+        int remembered;
+        int shown;
+    };
+    const Case cases[] = {{false, 4, 5}, {false, 6, 5}, {false, 3, 3}, {true, 5, 4}, {true, 6, 6}, {true, 3, 3}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.form << " " << c.remembered);
+        TakeAwayWizard::Remembered().kind = c.remembered;
+        SteppedTakeAway wizard(setup, c.form);
+        int checked = 0;
+        wizard.steps = {[&checked](PropSheet& w) {
+            checked = ActivePage(w).GetCheckedButton(3, 6);
+            w.PressButton(platform::IDCANCEL);
+        }};
+        TakeAwayChoice choice;
+        EXPECT_FALSE(wizard.Run(choice));
+        EXPECT_EQ(checked, c.shown);
+    }
+}
+
+TEST_F(TakeAwayWizardTest, TheOperatorPageOffersTheFunctionsOfTheAllowedStages)
+{
+    struct Case
+    {
+        std::string allowed;
+        bool entry;
+        bool results;
+        const char* stages;
+    };
+    const Case cases[] = {{"14", true, true, "235"}, {"1", true, false, "23"}, {"4", false, true, "5"},
+                          {"236", false, false, ""}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.allowed);
+        shell.allowed = c.allowed;
+        SteppedTakeAway wizard(setup, true);
+        wizard.steps = {[](PropSheet& w) { w.PressButton(platform::ID_WIZNEXT); },
+                        [&c](PropSheet& w) {
+                            EXPECT_EQ(w.GetActiveIndex(), 1);
+                            Window page = ActivePage(w);
+                            for (int id : {3, 4, 5})
+                            {
+                                EXPECT_EQ(IsShown(page, id), c.entry) << id;
+                                EXPECT_EQ(page.IsItemChecked(id), c.entry) << id;
+                            }
+                            EXPECT_EQ(IsShown(page, 6), c.results);
+                            EXPECT_TRUE(IsShown(page, 7));
+                            EXPECT_TRUE(page.IsItemChecked(7));
+                            EXPECT_TRUE(IsShown(page, 8));
+                            EXPECT_FALSE(page.IsItemChecked(8));
+                            if (c.entry)
+                            {
+                                // "Importer" only with "Saisir".
+                                page.CheckItem(3, false);
+                                dialogtest::Driven<Dialog>::Click(page, 3);
+                                EXPECT_FALSE(platform::IsWindowEnabled(page.GetItem(5).GetHandle()));
+                                page.CheckItem(3, true);
+                                dialogtest::Driven<Dialog>::Click(page, 3);
+                                EXPECT_TRUE(platform::IsWindowEnabled(page.GetItem(5).GetHandle()));
+                            }
+                            page.CheckItem(7, false);
+                            page.CheckItem(8, true);
+                            EXPECT_TRUE(FinishEnabled(w));
+                            w.PressButton(platform::ID_WIZFINISH);
+                        }};
+        TakeAwayChoice choice;
+        EXPECT_TRUE(wizard.Run(choice));
+        EXPECT_EQ(choice.kind, 3);
+        EXPECT_STREQ(choice.stages.GetText(), c.stages);
+        EXPECT_EQ(choice.importAllowed, c.entry);
+        EXPECT_FALSE(choice.sharedFiles);
+        EXPECT_TRUE(choice.withAnswers);
+        TakeAwayWizard::Remembered().kind = 3;
+    }
 }
 
 TEST_F(TakeAwayWizardTest, CancelChoosesNothing)

@@ -261,3 +261,69 @@ TEST(AnswerSetKill, AnObservationsSaveKilledAtEachStepOpensOneWholeVersion)
         EXPECT_EQ(Opened(file, result), newer);
     }
 }
+
+namespace
+{
+
+// What a save of the questionnaire with its answers left when it was killed,
+// and what opening makes of the questionnaire it kept.
+struct KeptQuestionnaireCase
+{
+    const char* left;
+    bool questionnaireReplaced;
+    bool answersBefore;   // an answers file existed when the set was kept
+    bool answersReplaced; // the answers file in place is not the one kept
+    answer_set::KeptQuestionnaire judged;
+};
+
+TEST(AnswerSetKill, AKeptQuestionnaireIsWantedExactlyWhileTheAnswersAreTheOnesBefore)
+{
+    using answer_set::KeptQuestionnaire;
+    const KeptQuestionnaireCase cases[] = {
+        {"killed once both were kept", false, true, false, KeptQuestionnaire::Dropped},
+        {"the new questionnaire over the answers before", true, true, false, KeptQuestionnaire::Wanted},
+        {"the new questionnaire with its answers", true, true, true, KeptQuestionnaire::Dropped},
+        {"no answers before, none made yet", true, false, false, KeptQuestionnaire::Wanted},
+        {"no answers before, the new ones made", true, false, true, KeptQuestionnaire::Dropped},
+    };
+    for (const KeptQuestionnaireCase& c : cases)
+    {
+        SCOPED_TRACE(c.left);
+        TempFolder dir;
+        const File questionnaire(dir.File("j.que").c_str());
+        const File answers(dir.File("j.rep").c_str());
+        surveyfiles::WriteBytes(dir.File("j.que"), "questionnaire d'avant");
+        if (c.answersBefore)
+            surveyfiles::WriteBytes(dir.File("j.rep"), "r\xE9ponses d'avant");
+        answer_set::KeepQuestionnaireAside(questionnaire, answers);
+        // The save's renames: a new file in place of each it replaced.
+        const auto replace = [&dir](const char* name, const std::string& bytes) {
+            const std::string target = dir.File(name);
+            surveyfiles::WriteBytes(target + ".new", bytes);
+            return rename((target + ".new").c_str(), target.c_str()) == 0;
+        };
+        if (c.questionnaireReplaced)
+        {
+            ASSERT_TRUE(replace("j.que", "nouveau questionnaire"));
+        }
+        if (c.answersReplaced)
+        {
+            ASSERT_TRUE(replace("j.rep", "nouvelles r\xE9ponses"));
+        }
+        EXPECT_EQ(answer_set::JudgeKeptQuestionnaire(questionnaire, answers), c.judged);
+        if (c.judged == KeptQuestionnaire::Wanted)
+        {
+            ASSERT_TRUE(answer_set::PutKeptQuestionnaireBack(questionnaire, answers));
+            EXPECT_EQ(surveyfiles::ReadBytes(dir.File("j.que")), "questionnaire d'avant");
+        }
+        else
+            EXPECT_EQ(surveyfiles::ReadBytes(dir.File("j.que")),
+                      c.questionnaireReplaced ? "nouveau questionnaire" : "questionnaire d'avant");
+        EXPECT_FALSE(File(dir.File("j.que.old").c_str()).Exists());
+        EXPECT_FALSE(File(dir.File("j.rep.old").c_str()).Exists());
+        EXPECT_EQ(answer_set::JudgeKeptQuestionnaire(questionnaire, answers), KeptQuestionnaire::None)
+            << "settled once";
+    }
+}
+
+} // namespace

@@ -498,6 +498,36 @@ TEST_F(WizardPagesTest, TheLinkPagesMailButtonFollowsItsCheck)
     });
 }
 
+// The program's mail editor, when installed, is the one "..." opens; an
+// emptied list unticks the mails.
+TEST_F(WizardPagesTest, TheLinkPagesMailButtonOpensTheInstalledMailEditor)
+{
+    struct Editor : PublishMailsEditor
+    {
+        int opened = 0;
+        bool EditMails(Study& edited, platform::HWND parent) override
+        {
+            ++opened;
+            EXPECT_NE(parent, nullptr);
+            edited.mails.RemoveAll();
+            edited.mailConditions.RemoveAll();
+            return true;
+        }
+    } editor;
+    ScopedService<PublishMailsEditor> installed(&editor);
+    study->mails.Add(new Mail())->to = "a@exemple.fr";
+    study->mailConditions.AddString("");
+    DriveTo(PublishPageId::Link, [&](PagesDrivenWizard&, Window& page) {
+        using P = PublishLinkPage;
+        page.CheckItem(P::MailCheck, true);
+        PagesClick(page, P::MailCheck);
+        PagesClick(page, P::MailButton);
+        EXPECT_FALSE(page.IsItemChecked(P::MailCheck));
+    });
+    EXPECT_EQ(editor.opened, 1);
+    EXPECT_EQ(study->mails.GetCount(), 0);
+}
+
 TEST_F(WizardPagesTest, MailsDialogCancelledOrEmptiedLeavesTheRightMails)
 {
     study->mails.Add(new Mail())->to = "a@exemple.fr";

@@ -1,9 +1,15 @@
 #include "web/publish/wizard/PublishCopyPages.h"
 
+#include "core/io/FileSystem.h"
 #include "core/io/InputStream.h"
 #include "shell/settings/Setup.h"
 #include "study/Study.h"
 #include "html/HTMLInputStream.h"
+#include "platform/win/Windows.h"
+#include "platform/win/WinConstants.h"
+#include "ui/htmlview/HtmlPaths.h"
+#include "ui/htmlview/HtmlView.h"
+#include "ui/sys/ShellServices.h"
 #include "web/publish/Publisher.h"
 #include "web/publish/PublishingAccounts.h"
 
@@ -32,11 +38,27 @@ PublishConditionsPage::PublishConditionsPage(PublishWizard& wizard) : PublishPag
     MapCommand(AcceptCheck, [this] { UpdateButtons(); });
 }
 
+PublishConditionsPage::~PublishConditionsPage() = default;
+
 bool PublishConditionsPage::OnInitDialog()
 {
     const bool result = PublishPage::OnInitDialog();
     const String name = GetSetup().GetSetting("Fichiers", "Conditions");
-    SetItemText(ConditionsText, ReadDocumentText(GetSetup().FindLanguageFile(name.IsEmpty() ? String("conditions.htm") : name)));
+    const File page = GetSetup().FindLanguageFile(name.IsEmpty() ? String("conditions.htm") : name);
+    SetItemText(ConditionsText, ReadDocumentText(page));
+    viewer = std::make_unique<HtmlView>();
+    // Addresses of the conditions open in the desktop's browser.
+    viewer->SetBeforeNavigate([](const std::string& target) {
+        if (!IsRemoteHtmlAddress(target))
+            return false;
+        (void)ShellOpen(String(target.c_str()).FromUTF8());
+        return true;
+    });
+    if (!viewer->CreateOver(Window::GetHandle(), ConditionsText) || !viewer->Navigate(ToNativePath(page)))
+    {
+        viewer.reset();
+        (void)platform::ShowWindow(GetItem(ConditionsText).GetHandle(), platform::SW_SHOW);
+    }
     return result;
 }
 

@@ -74,6 +74,12 @@ PublishLinkPage::PublishLinkPage(PublishWizard& wizard) : PublishPage("IDD_PUBLI
     MapCommand(MailButton, [this] {
         if (Study* study = this->wizard.GetContext().study)
         {
+            if (PublishMailsEditor* editor = Service<PublishMailsEditor>::Find())
+            {
+                if (editor->EditMails(*study, Window::GetHandle()))
+                    CheckItem(MailCheck, study->mails.GetCount() > 0);
+                return;
+            }
             PublishMailsDialog dialog(*study);
             if (dialog.DoModal(Window::GetHandle()) == platform::IDOK)
                 CheckItem(MailCheck, study->mails.GetCount() > 0);

@@ -3,6 +3,18 @@
 #include "web/publish/wizard/PublishWizard.h"
 
 #include "core/text/Strings.h"
+#include "platform/win/WinTypes.h"
+
+// The editor of the study's after-save mails that the link page's "..."
+// opens, when the program installs one (Service<PublishMailsEditor>); the
+// wizard's own list of mails otherwise.
+class PublishMailsEditor
+{
+public:
+    virtual ~PublishMailsEditor() = default;
+    // True when the study's mails may have changed.
+    virtual bool EditMails(Study& study, platform::HWND parent) = 0;
+};
 
 // "Action après l'enregistrement" (forms only): the send button's text, and
 // what the respondent sees once the answers are saved.

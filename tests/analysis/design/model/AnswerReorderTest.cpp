@@ -3,12 +3,15 @@
 #include "analysis/document/questionnaire/QuestionTable.h"
 #include "analysis/document/DocumentFiles.h"
 #include "analysis/document/answers/AnswerFiles.h"
+#include "analysis/document/opening/SurveyOpening.h"
+#include "analysis/document/exchange/SurveyTools.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "platform/win/MessageBox.h"
 #include "survey/answers/AnswerRecordLayout.h"
 #include "survey/answers/AnswerSet.h"
 #include "tests/analysis/design/DesignTestSupport.h"
 
+#include <algorithm>
 #include <csignal>
 #include <optional>
 #include <sys/wait.h>
@@ -35,6 +38,7 @@ protected:
         AddQuestion({.type = 6, .name = "T1"});
         AddQuestion({.type = 6, .name = "T2"});
         Open();
+        ASSERT_TRUE(WriteNewSurveyQuestionnaire(doc)); // a reorder saves it with the answers
         for (int i = 0; i < Observations; i++)
         {
             std::vector<unsigned char> fields(static_cast<std::size_t>(doc.recordSize - 16), 0);
@@ -116,8 +120,9 @@ namespace
 {
 
 // A survey written straight to its files, reordered in a child process that
-// is killed at a chosen step of the files' replacement; the survey is then
-// opened again from what the kill left.
+// is killed at a chosen step of the set's replacement (the questionnaire and
+// both answer files); the survey is then opened again from the files the
+// kill left, through the program's own opening.
 class KilledReorderTest : public DesignFixture
 {
 protected:
@@ -131,7 +136,8 @@ protected:
         AddQuestion({.type = 6, .name = "T1"});
         AddQuestion({.type = 6, .name = "T2"});
         Open();
-        oldSignature = doc.signature;
+        ASSERT_TRUE(WriteNewSurveyQuestionnaire(doc));
+        oldQuestionnaire = ReadFile(doc.surveyFileName);
         oldAnswers.assign(320, '\0');
         answer_layout::FillAnswersHeader(reinterpret_cast<unsigned char*>(oldAnswers.data()), doc.signature, Count,
                                          doc.version);
@@ -147,6 +153,7 @@ protected:
     }
     void PutOldSetBack()
     {
+        WriteFile(doc.surveyFileName, oldQuestionnaire);
         WriteFile(doc.answersFileName, oldAnswers);
         WriteFile(doc.openAnswersFileName, oldTexts);
         (void)CheckAnswersFile(doc, 0);
@@ -154,8 +161,8 @@ protected:
         ASSERT_EQ(doc.observationCount, Count);
         RebuildRowOrder(doc);
     }
-    // T2 moved first in a child that dies at the step (or ends, for none).
-    void ReorderKilledAt(std::optional<answer_set::Step> stop)
+    // T2 moved before the row target in a child that dies at the step (or ends, for none).
+    void ReorderKilledAt(int target, std::optional<answer_set::Step> stop)
     {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
@@ -166,8 +173,8 @@ protected:
                     raise(SIGKILL);
             });
             Select({3});
-            MoveSelectedRows(doc, MoveToTop, false);
-            _exit(0);
+            MoveSelectedRows(doc, target, false);
+            _exit(doc.modified ? 2 : 0); // a move with answers saves the survey
         }
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -176,32 +183,35 @@ protected:
         else
             ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
-    // The pair on disk is the expected one, whole: each record's fields and
-    // texts where its header's order puts them.
-    void ExpectWholePair(bool moved)
+    // The survey opened again is the version of that order, whole: every
+    // observation's fields and texts where that order puts them.
+    void ExpectWholeVersion(const std::vector<std::string>& expected)
     {
-        const std::string answers = ReadFile(doc.answersFileName);
-        const std::string texts = ReadFile(doc.openAnswersFileName);
-        ASSERT_EQ(answers.size(), 320u + static_cast<std::size_t>(Count) * static_cast<std::size_t>(doc.recordSize));
-        EXPECT_EQ(answers.compare(0, oldSignature.size(), oldSignature) != 0, moved) << "the header's order";
-        // Old layout: C at 16, N at 17; new layout (T2 first): T2, C, N, T1, the texts' fields of 10 bytes.
-        const std::size_t closedAt = moved ? 16 + 10 : 16;
+        SurveyDocument reopened;
+        ASSERT_EQ(LoadSurvey(reopened, doc.surveyFileName), 1);
+        std::vector<std::string> order;
+        for (int q = 0; q < reopened.QuestionCount(); q++)
+            order.emplace_back(reopened.Question(q).Variable.Get());
+        ASSERT_EQ(order, expected);
+        ASSERT_EQ(reopened.observationCount, Count);
+        const auto place = [&order](const char* name) {
+            return static_cast<int>(std::find(order.begin(), order.end(), name) - order.begin());
+        };
         for (int i = 0; i < Count; i += 97)
         {
-            const unsigned char* record =
-                reinterpret_cast<const unsigned char*>(answers.data()) + 320 + static_cast<std::size_t>(i) * doc.recordSize;
-            ASSERT_EQ(record[closedAt], i % 3 + 1) << i;
-            ASSERT_EQ(answer_layout::LoadInt32(record + closedAt + 1), i) << i;
+            ASSERT_TRUE(ReadObservation(reopened, i)) << i;
+            const unsigned char* record = reopened.currentRecord.data();
+            ASSERT_EQ(record[reopened.Question(place("C")).fieldOffset], i % 3 + 1) << i;
+            ASSERT_EQ(answer_layout::LoadInt32(record + reopened.Question(place("N")).fieldOffset), i) << i;
+            const std::string n = std::to_string(i);
+            const bool firstText = place("T1") < place("T2");
+            ASSERT_EQ(reopened.currentTexts, firstText ? "a" + n + "|b" + n + "*" : "b" + n + "|a" + n + "*") << i;
         }
-        std::string expected;
-        for (int i = 0; i < Count; i++)
-            expected += moved ? "b" + std::to_string(i) + "|a" + std::to_string(i) + "*"
-                              : "a" + std::to_string(i) + "|b" + std::to_string(i) + "*";
-        EXPECT_TRUE(texts == expected) << "the texts go with the answers";
-        EXPECT_FALSE(PathExists(doc.openAnswersFileName + ".old")) << "nothing kept once the set is settled";
+        for (const std::string& path : {doc.surveyFileName, doc.answersFileName, doc.openAnswersFileName})
+            EXPECT_FALSE(PathExists(path + ".old")) << path << ": nothing kept once the set is settled";
     }
 
-    std::string oldSignature;
+    std::string oldQuestionnaire;
     std::string oldAnswers;
     std::string oldTexts;
 };
@@ -213,33 +223,46 @@ struct KillCase
     bool takenBack;
 };
 
+// T2 moved first changes the answers file's layout; T2 moved before T1 keeps
+// it, and its signature, whole: only the order of the texts and of the
+// questions tells the versions apart.
+struct KilledMove
+{
+    int target;
+    std::vector<std::string> order;
+};
+
 TEST_F(KilledReorderTest, AReorderKilledAtAnyStepOpensAsTheOldOrTheNewSurvey)
 {
+    using answer_set::Step;
+    const std::vector<std::string> before{"C", "N", "T1", "T2"};
+    const KilledMove moves[] = {
+        {MoveToTop, {"T2", "C", "N", "T1"}},
+        {2, {"C", "N", "T2", "T1"}},
+    };
     const KillCase cases[] = {
-        {answer_set::Step::KeptAside, false, false},
-        {answer_set::Step::OpenAnswersPlaced, false, true},
-        {answer_set::Step::AnswersPlaced, true, false},
+        {Step::QuestionnaireKept, false, false},  // nothing replaced yet
+        {Step::QuestionnairePlaced, false, true}, // the new questionnaire over the answers before
+        {Step::KeptAside, false, true},           // the same, the open answers kept too
+        {Step::OpenAnswersPlaced, false, true},   // new questionnaire and texts, answers before
+        {Step::AnswersPlaced, true, false},       // the whole new set, the kept files not yet dropped
         {std::nullopt, true, false},
     };
-    for (const KillCase& c : cases)
-    {
-        SCOPED_TRACE(c.stop ? static_cast<int>(*c.stop) : 0);
-        PutOldSetBack();
-        messages.shown.clear();
-        ReorderKilledAt(c.stop);
-        // Opened again: the questionnaire on disk is still the old one.
-        (void)CheckAnswersFile(doc, 0);
-        ExpectWholePair(c.moved);
-        if (c.takenBack)
+    for (const KilledMove& move : moves)
+        for (const KillCase& c : cases)
         {
-            ASSERT_EQ(messages.shown.size(), 1u);
-            EXPECT_EQ(messages.shown.front(), "Les fichiers des r\xE9ponses de \"" + doc.surveyFileName +
-                                                  "\" venaient de deux enregistrements : celui d'avant, complet, a "
-                                                  "\xE9t\xE9 repris.");
+            SCOPED_TRACE(move.order[0] + move.order[2] + " " + std::to_string(c.stop ? static_cast<int>(*c.stop) : 0));
+            PutOldSetBack();
+            messages.shown.clear();
+            ReorderKilledAt(move.target, c.stop);
+            ExpectWholeVersion(c.moved ? move.order : before);
+            const std::vector<std::string> expected =
+                c.takenBack ? std::vector<std::string>{"Les fichiers des r\xE9ponses de \"" + doc.surveyFileName +
+                                                       "\" venaient de deux enregistrements : celui d'avant, "
+                                                       "complet, a \xE9t\xE9 repris."}
+                            : std::vector<std::string>{};
+            EXPECT_EQ(messages.shown, expected);
         }
-        else
-            EXPECT_TRUE(messages.shown.empty());
-    }
 }
 
 } // namespace

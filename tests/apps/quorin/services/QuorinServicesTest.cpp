@@ -25,11 +25,16 @@
 #include "analysis/analyses/means/TwoEvaluationsDialog.h"
 #include "analysis/tabulation/means/CategoryMeansServices.h"
 #include "analysis/design/commands/StageCommands.h"
+#include "analysis/design/wizard/NewSurveyWizard.h"
+#include "analysis/document/opening/TextExchanges.h"
+#include "core/que/QueCodec.h"
 #include "analysis/design/model/DesignerState.h"
 #include "analysis/shell/settings/IniAccess.h"
 #include "analysis/design/view/QuestionnaireView.h"
 #include "analysis/shell/app/CommonCommands.h"
 
+#include "analysis/design/expertise/ExpertiseOptions.h"
+#include "analysis/design/expertise/ExpertiseReport.h"
 #include "analysis/document/DocumentHooks.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/opening/SurveyOpeningServices.h"
@@ -48,6 +53,13 @@
 #include "analysis/tabulation/tables/CrossTableCommand.h"
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/counting/CountingPass.h"
+#include "analysis/tabulation/multi/CompoundTableDialog.h"
+#include "analysis/tabulation/multi/CompoundTableFile.h"
+#include "analysis/tabulation/multi/CompoundTables.h"
+#include "analysis/tabulation/multi/MultipleCommands.h"
+#include "analysis/tabulation/multi/MultipleTables.h"
+#include "analysis/tabulation/multi/MultipleTablesDialog.h"
 #include "analysis/tabulation/windows/ResultTablePaint.h"
 #include "analysis/shell/companions/CompanionPrograms.h"
 #include "analysis/shell/dialogs/FontsAndColours.h"
@@ -55,6 +67,8 @@
 #include "analysis/shell/dialogs/OptionsDialog.h"
 #include "analysis/shell/help/Help.h"
 #include "analysis/shell/help/HelpContext.h"
+#include "analysis/shell/panels/PanelRoutines.h"
+#include "analysis/shell/panels/HomePanel.h"
 #include "analysis/shell/panels/Stages.h"
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/settings/ShellPaths.h"
@@ -79,6 +93,7 @@
 #include "analysis/text/lexicon/LexiconFile.h"
 #include "analysis/text/workshop/TextWorkshop.h"
 #include "core/Service.h"
+#include "core/io/FileSystem.h"
 #include "core/text/String.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/controls/StandardControls.h"
@@ -98,10 +113,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <filesystem>
+#include <map>
 #include <memory>
 
 namespace
@@ -444,6 +461,133 @@ TEST_F(QuorinServicesTest, TheSampleSurveysCrossTableFromCommand64ToTheClipboard
     const String utf8 = String::FromBytes(expected.data(), static_cast<int>(expected.size())).ToUTF8();
     EXPECT_EQ(copied, std::string(utf8.GetText()));
     quorin::CloseAnalysisWindow();
+    (void)quorin::CloseSurvey(doc);
+}
+
+// Commands 65 and 69 on the sample survey: the joined flat tables of three
+// closed questions of one size chosen in the multiple tables dialog, then a
+// flat compound table of two category lines and their subtotal made in its
+// editor, saved beside the questionnaire and read again after the survey
+// was closed and opened again; the counts are the flat tables'.
+TEST_F(QuorinServicesTest, TheSampleSurveysMultipleAndCompoundTablesFromCommands65And69)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSampleSurvey("multi"));
+    quorin::SurveyDocument& doc = quorin::TheSurvey();
+    const std::vector<int> three =
+        QuestionsWhere([](const auto& question) { return question.Type >= 1 && question.Type <= 3; });
+    ASSERT_GE(three.size(), 3u) << "three closed questions";
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    const auto send = [](platform::HWND dialog, int id, unsigned code = 0) {
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::MAKEWPARAM(id, code), 0);
+    };
+    // The first closed question by the next two, juxtaposed.
+    display.QueueStep([&doc, &three, send] {
+        const platform::HWND dialog = platform::GetActiveWindow();
+        send(dialog, quorin::MtFirstKindButton + 3); // "Croisés juxtaposés"
+        (void)quorin::SetComboSelection(
+            dialog, quorin::MtRowCombo,
+            quorin::FindComboString(dialog, quorin::MtRowCombo, quorin::GetQuestionListLabel(doc, three[0])));
+        for (int k : {1, 2})
+            (void)quorin::SelectListItems(
+                dialog, quorin::MtColumnList,
+                quorin::FindListString(dialog, quorin::MtColumnList,
+                                       quorin::GetQuestionListLabel(doc, three[static_cast<std::size_t>(k)]), -1),
+                true);
+        send(dialog, platform::IDOK);
+    });
+    const auto& commands = quorin::Handlers().analysis.commands;
+    ASSERT_NE(commands.find(quorin::MultipleTablesCommand), commands.end());
+    ASSERT_EQ(commands.at(quorin::MultipleTablesCommand)(quorin::MultipleTablesCommand), 1);
+    ASSERT_NE(quorin::AnalysisWindow(), nullptr);
+    const quorin::ResultTable* juxtaposed = quorin::CurrentResult();
+    ASSERT_NE(juxtaposed, nullptr);
+    EXPECT_EQ(juxtaposed->Kind, 5);
+    // By hand over the records: each pair of answers (the first slot's 0 a
+    // non-response, empty later slots ignored) in the row's category and
+    // the column question's block.
+    const QuestionRecord& row = doc.Question(three[0]);
+    std::map<std::pair<int, std::string>, double> naive;
+    for (int o = 0; o < doc.observationCount; o++)
+    {
+        const unsigned char* record = quorin::GetAnswerField(doc, -1, o);
+        ASSERT_NE(record, nullptr);
+        for (int k : {1, 2})
+        {
+            const QuestionRecord& column = doc.Question(three[static_cast<std::size_t>(k)]);
+            for (int a = 0; a < std::max(1, row.MaxReponses); a++)
+                for (int b = 0; b < std::max(1, column.MaxReponses); b++)
+                {
+                    const int r = record[row.fieldOffset + a];
+                    const int c = record[column.fieldOffset + b];
+                    if ((a > 0 && r == 0) || (b > 0 && c == 0))
+                        continue;
+                    naive[{r, std::string(column.Variable.Get()) + " " +
+                                  quorin::GetCategoryLabel(doc, three[static_cast<std::size_t>(k)], c)}]++;
+                }
+        }
+    }
+    const int firstRow = juxtaposed->RowOrder[0] == -1 ? 1 : 0;
+    int compared = 0;
+    for (int i = 1; i < juxtaposed->RowCount; i++)
+        for (int j = 1; j <= juxtaposed->ColumnCount; j++)
+        {
+            const auto found = naive.find({i - 1 + firstRow, juxtaposed->ColumnHeaders[static_cast<std::size_t>(j)]});
+            EXPECT_EQ(juxtaposed->Cells[i][j], found == naive.end() ? 0.0 : found->second) << i << ", " << j;
+            compared++;
+        }
+    EXPECT_GT(compared, 4);
+    quorin::CloseAnalysisWindow();
+
+    const int q = three[0];
+    display.QueueStep([&doc, q, send] {
+        const platform::HWND dialog = platform::GetActiveWindow();
+        const std::string label = quorin::GetQuestionListLabel(doc, q);
+        for (int category : {1, 2})
+        {
+            if (category == 2)
+                send(dialog, quorin::CtAddLine);
+            (void)quorin::SetComboSelection(dialog, quorin::CtQuestionCombo,
+                                            quorin::FindComboString(dialog, quorin::CtQuestionCombo, label));
+            send(dialog, quorin::CtQuestionCombo, platform::CBN_SELCHANGE);
+            (void)quorin::SetComboSelection(dialog, quorin::CtCategoryCombo, category);
+            send(dialog, quorin::CtCategoryCombo, platform::CBN_SELCHANGE);
+        }
+        send(dialog, quorin::CtAddLine);
+        (void)quorin::SetComboSelection(dialog, quorin::CtKindCombo, quorin::LineSubtotal);
+        send(dialog, quorin::CtKindCombo, platform::CBN_SELCHANGE);
+        platform::CheckRadioButton(dialog, quorin::CtFlat, quorin::CtCrossed, quorin::CtFlat);
+        send(dialog, quorin::CtFlat);
+        send(dialog, platform::IDOK);
+    });
+    ASSERT_NE(commands.find(quorin::CompoundTablesCommand), commands.end());
+    ASSERT_EQ(commands.at(quorin::CompoundTablesCommand)(quorin::CompoundTablesCommand), 1);
+    const std::string file = quorin::CompoundTableFilePath(doc.surveyFileName);
+    EXPECT_TRUE(std::filesystem::exists(file));
+    const auto expectFlatCounts = [q](const quorin::ResultTable& t) {
+        ASSERT_EQ(t.Kind, 19);
+        ASSERT_EQ(t.RowCount, 3);
+        ASSERT_EQ(t.ColumnCount, 1);
+        const quorin::QuestionAccumulator& flat = *quorin::QuestionCounts(q);
+        EXPECT_EQ(t.Cells[1][1], quorin::AccumulatorCount(flat, 1));
+        EXPECT_EQ(t.Cells[2][1], quorin::AccumulatorCount(flat, 2));
+        EXPECT_EQ(t.Cells[3][1], quorin::AccumulatorCount(flat, 1) + quorin::AccumulatorCount(flat, 2));
+        EXPECT_GT(t.Cells[3][1], 0.0);
+    };
+    ASSERT_NE(quorin::CurrentResult(), nullptr);
+    expectFlatCounts(*quorin::CurrentResult());
+    quorin::CloseAnalysisWindow();
+    (void)quorin::CloseSurvey(doc);
+    EXPECT_TRUE(quorin::CompoundTables().tables.empty()) << "the set goes with the survey";
+
+    doc.surveyFileName = file.substr(0, file.size() - 3) + ".que";
+    quorin::OpenSurvey(doc, quorin::OpenNamed);
+    ASSERT_TRUE(doc.surveyOpen);
+    quorin::MultipleTables().kind = quorin::MultipleCompound;
+    ASSERT_TRUE(quorin::SetUpJuxtaposedTable());
+    ASSERT_EQ(quorin::CompoundTables().tables.size(), 1u);
+    EXPECT_EQ(quorin::CompoundTables().tables[0].columnQuestion, -1);
+    expectFlatCounts(*quorin::CurrentResult());
+    quorin::FreeResultTable();
     (void)quorin::CloseSurvey(doc);
 }
 
@@ -1314,4 +1458,202 @@ TEST_F(QuorinServicesTest, TheSampleSurveysMissingNumbersReplacedThenListed)
     EXPECT_EQ(quorin::tools::ListingWindow(), nullptr);
     EXPECT_TRUE(quorin::tools::CurrentListing().file.empty());
     (void)quorin::CloseSurvey(doc);
+}
+
+namespace
+{
+
+// The file dialogs answered in turn; each request's title is kept.
+class FileDialogScript : public quorin::FileDialogRunner
+{
+public:
+    bool Run(const quorin::FileDialogRequest& request, std::string* chosen, int* filterIndex) override
+    {
+        titles.push_back(request.title);
+        if (answers.empty())
+            return false;
+        *chosen = answers.front();
+        answers.erase(answers.begin());
+        if (filterIndex != nullptr)
+            *filterIndex = 1;
+        return true;
+    }
+    std::vector<std::string> answers;
+    std::vector<std::string> titles;
+};
+
+} // namespace
+
+// "Nouvelle enquête" with no survey open: the installed wizard makes an empty
+// survey, saved as Enquete1.que in the folder chosen; a question comes from
+// the library, command 4 writes the text form and command 102 the laid-out
+// Enquete1.rtf, which unrtf reads back.
+TEST_F(QuorinServicesTest, ANewSurveyFromTheWizardTakesALibraryQuestionAndIsWrittenOut)
+{
+    if (std::system("command -v unrtf > /dev/null") != 0)
+        GTEST_FAIL() << "unrtf is a test dependency (scripts/deps.txt)";
+    platform::SetMessageBoxEcho(false);
+    ASSERT_EQ(quorin::RegisterWindowClasses(), 1);
+    quorin::SurveyDocument& doc = quorin::TheSurvey();
+    doc.surveyOpen = false;
+    doc.surveyFileName.clear();
+    const std::string folder = root + "/new-survey";
+    std::filesystem::create_directories(folder);
+    // A library of one question in the questionnaire file format.
+    {
+        QuestionnaireDescription library;
+        library.Version = 5000;
+        QuestionRecord* entry = library.AddOwnedQuestion();
+        SetQuestionRecordDefaults(*entry);
+        entry->Type = 1;
+        entry->Variable.Set("SATIS12");
+        entry->Libelle.Set("Etes-vous satisfait ?");
+        entry->Modalites.Set("Oui;Non");
+        entry->NbModalites = 2;
+        entry->MaxReponses = 1;
+        entry->Theme.Set("Avis");
+        library.filePath = (folder + "/questions.bib").c_str();
+        ASSERT_EQ(WriteQuestionnaireDescription(nullptr, library), 0);
+    }
+    quorin::Settings saved = quorin::CurrentSettings();
+    quorin::CurrentSettings().libraryFile = folder + "/questions.bib";
+    quorin::CurrentSettings().surveysFolder = folder;
+    std::vector<std::string> opened;
+    const auto savedOpener = quorin::ReportDocumentOpener();
+    quorin::ReportDocumentOpener() = [&opened](const std::string& path) {
+        opened.push_back(path);
+        return true;
+    };
+    FileDialogScript files;
+    files.answers = {folder + "/Enquete1.que", folder + "/Enquete1.txt"};
+    ScopedService<quorin::FileDialogRunner> installed(&files);
+
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    const auto command = [](int id) {
+        (void)platform::SendMessage(platform::GetActiveWindow(), platform::WM_COMMAND, static_cast<platform::WPARAM>(id), 0);
+    };
+    display.QueueStep([&] { command(3); command(quorin::WizardNext); });
+    display.QueueStep([&] {
+        quorin::SetDlgItemString(platform::GetActiveWindow(), 5, "Institut");
+        command(quorin::WizardNext);
+    });
+    display.QueueStep([&] { command(4); command(quorin::WizardFinish); });
+    ASSERT_TRUE(static_cast<bool>(quorin::Handlers().survey.newSurveyWizard)) << "installed at start-up";
+    ASSERT_TRUE(static_cast<bool>(quorin::StartActions().newSurveyWizard)) << "installed at start-up";
+    ASSERT_NE(Service<quorin::QuestionnaireTextCopy>::Find(), nullptr) << "the save-as dialog's text copy";
+    ASSERT_EQ(quorin::Handlers().survey.newSurveyWizard(), 1);
+    EXPECT_EQ(display.PendingSteps(), 0u);
+    ASSERT_TRUE(doc.surveyOpen);
+    EXPECT_EQ(doc.surveyName, "Enquete1");
+    EXPECT_STREQ(doc.questionnaire.Organisme.Get(), "Institut");
+    EXPECT_EQ(quorin::WorkStage(), 0);
+    // The first question the wizard asks the main window for: its dialog is left.
+    if (quorin::MainWindow() != nullptr)
+    {
+        display.QueueStep([&] { command(platform::IDCANCEL); });
+        platform::MSG message;
+        while (platform::PeekMessage(&message, nullptr, 0, 0, platform::PM_REMOVE))
+        {
+            (void)platform::TranslateMessage(&message);
+            (void)platform::DispatchMessage(&message);
+        }
+    }
+    ASSERT_EQ(quorin::Handlers().survey.saveSurvey(), 1);
+    EXPECT_TRUE(std::filesystem::exists(folder + "/Enquete1.que"));
+
+    // "&Utiliser la bibliothèque...": the one entry inserted, then "Terminé".
+    display.QueueStep([&] { command(11); command(2); });
+    ASSERT_EQ(quorin::DispatchStageCommand(38), 1);
+    ASSERT_EQ(doc.QuestionCount(), 1);
+    EXPECT_STREQ(doc.Question(0).Libelle.Get(), "Etes-vous satisfait ?");
+    EXPECT_STREQ(doc.Question(0).Variable.Get(), "SATIS");
+    ASSERT_EQ(quorin::Designer().rows.size(), 1u);
+
+    ASSERT_EQ(quorin::DispatchStageCommand(4), 1);
+    std::ifstream text(folder + "/Enquete1.txt", std::ios::binary);
+    const std::string form((std::istreambuf_iterator<char>(text)), std::istreambuf_iterator<char>());
+    EXPECT_NE(form.find("1.Etes-vous satisfait ?\r\n|__|  1. Oui\r\n|__|  2. Non\r\n"), std::string::npos) << form;
+
+    ASSERT_EQ(quorin::DispatchStageCommand(102), 1);
+    const std::string rtf = folder + "/Enquete1.rtf";
+    ASSERT_EQ(opened, std::vector<std::string>{rtf});
+    ASSERT_EQ(0, std::system(("unrtf --text '" + rtf + "' > '" + folder + "/Enquete1.rtf.txt' 2>/dev/null").c_str()));
+    std::ifstream in(folder + "/Enquete1.rtf.txt");
+    const std::string report((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(report.find("Etes-vous satisfait ?"), std::string::npos) << report;
+    EXPECT_NE(report.find("Oui"), std::string::npos) << report;
+
+    quorin::ReportDocumentOpener() = savedOpener;
+    quorin::CurrentSettings() = saved;
+    quorin::CloseQuestionnaireView();
+    doc.modified = false;
+    EXPECT_EQ(quorin::CloseSurvey(doc), 1);
+}
+
+TEST_F(QuorinServicesTest, TheHomePanelsExpertiseRunsItsThreeSectionsOnTheSampleSurvey)
+{
+    for (const char* name : {"check.txt", "BaremeConseils.txt", "ConseilsAnalyse.txt"})
+        std::filesystem::copy_file(std::string(SUITE_SOURCE_DIR "/data/expertise/") + name, root + "/program/" + name,
+                                   std::filesystem::copy_options::overwrite_existing);
+    ASSERT_NO_FATAL_FAILURE(OpenSampleSurvey("expertise"));
+    quorin::WorkStage() = 2;
+    const auto temporaryFiles = [] {
+        std::vector<std::string> names;
+        const std::string folder = ToNativePath(GetRunTempFolder());
+        std::error_code ignored;
+        if (!folder.empty() && std::filesystem::exists(folder))
+            for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
+                names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> before = temporaryFiles();
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    std::string contextCaption;
+    std::vector<std::string> sections;
+    display.SetStallLimit(20000);
+    display.QueueStep([&contextCaption] {
+        const platform::HWND context = platform::GetActiveWindow();
+        char caption[100] = {};
+        (void)platform::GetWindowText(context, caption, sizeof caption);
+        contextCaption = caption;
+        for (int k = 0; k < 4; k++)
+            (void)quorin::SetComboSelection(context, quorin::ContextFirstChoice + k, 0);
+        (void)quorin::CheckDlgItem(context, quorin::ContextSampleSurvey, 1);
+        for (int k = 0; k < 3; k++)
+            (void)quorin::SetComboSelection(context, quorin::ContextFirstKey + k, k);
+        (void)platform::SendMessage(context, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    display.QueueStep([&sections] {
+        const platform::HWND report = platform::GetActiveWindow();
+        const auto shown = [report] {
+            std::string text;
+            (void)quorin::GetDlgItemString(report, quorin::ReportText, &text, 40000);
+            return text;
+        };
+        sections.push_back(shown());
+        for (int button : {quorin::ReportQuestionnaire, quorin::ReportDataSet})
+        {
+            (void)platform::SendMessage(report, platform::WM_COMMAND, static_cast<platform::WPARAM>(button), 0);
+            sections.push_back(shown());
+        }
+        (void)platform::SendMessage(report, platform::WM_COMMAND, quorin::ReportClose, 0);
+    });
+    ASSERT_TRUE(static_cast<bool>(quorin::HomePanelServices().methodologicalReview)) << "installed at start-up";
+    quorin::HomePanelServices().methodologicalReview();
+    display.SetStallLimit(0);
+    EXPECT_EQ(display.PendingSteps(), 0u);
+    EXPECT_EQ(contextCaption, quorin::FrenchText("Contexte de l'étude"));
+    EXPECT_EQ(quorin::ExpertiseSetup().optionsPath, root + "/program/check.txt") << "found beside the program";
+    ASSERT_EQ(sections.size(), 3u);
+    const std::vector<std::pair<std::size_t, const char*>> headings{
+        {0, "CONSEILS POUR L'ANALYSE"}, {1, "EVALUATION DU QUESTIONNAIRE"}, {2, "EVALUATION DU JEU DE DONNEES"}};
+    for (const auto& [k, heading] : headings)
+        EXPECT_EQ(sections[k].find(heading), 0u) << sections[k];
+    EXPECT_NE(sections[0].find(quorin::FrenchText("Commencez par les tris à plat")), std::string::npos) << sections[0];
+    EXPECT_NE(sections[1].find("Nombre de questions\t"), std::string::npos);
+    EXPECT_NE(sections[2].find("Marge d'erreur"), std::string::npos) << "a sample survey";
+    EXPECT_EQ(quorin::ReadSurveySetting(quorin::TheSurvey(), "contexteenquete"), "0 0 0 0 0 1 0 0 1 2");
+    EXPECT_EQ(temporaryFiles(), before) << "no file left in the temporary folder";
+    (void)quorin::CloseSurvey(quorin::TheSurvey());
 }

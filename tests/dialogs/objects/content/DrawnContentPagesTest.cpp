@@ -1,4 +1,5 @@
 #include "tests/dialogs/objects/ObjectPageFixture.h"
+#include "tests/dialogs/objects/ResultCardFixture.h"
 
 #include "dialogs/objects/content/DrawnContentPages.h"
 #include "objects/cards/tree/NodeObject.h"
@@ -17,7 +18,8 @@ namespace {
 
 using objectsheettest::SteppedPropertySheet;
 
-class DrawnContentPagesTest : public objectsheettest::ObjectPageFixture<PlainStudySettings, objectsheettest::WithStudy>
+// The node cards read the result services.
+class DrawnContentPagesTest : public objectsheettest::ObjectPageFixture<PlainStudySettings, objectsheettest::ResultsStudy>
 {
 protected:
     DrawnContentPagesTest() : ObjectPageFixture({.sheetRoles = true}, {KindTextBox, KindTreeNode, KindTitle}) {}

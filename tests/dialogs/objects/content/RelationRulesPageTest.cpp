@@ -1,5 +1,6 @@
 #include "tests/dialogs/DialogsTestSupport.h"
 #include "tests/dialogs/objects/ObjectPageFixture.h"
+#include "tests/dialogs/objects/ResultCardFixture.h"
 
 #include "core/Service.h"
 #include "dialogs/objects/content/RelationRulesPage.h"
@@ -18,20 +19,7 @@ using Block = RulesBlock;
 // The variable card's number of the rule a relation's property 20 stands for.
 constexpr int IgnoreMissingCardProperty = 182;
 
-// The result services the rules page reads, installed before the study and its sheet are made.
-struct ResultsStudy
-{
-    dialogtest::PlainResultsSetup resultsSetup;
-    dialogtest::PlainResultSettings resultSettings;
-    dialogtest::PlainSheetSettings plainSheetSettings;
-    ScopedService<ResultsSetup> resultsService{&resultsSetup};
-    ScopedService<ResultSettings> resultSettingsService{&resultSettings};
-    ScopedService<SheetSettings> plainSheetService{&plainSheetSettings};
-    Study study;
-    Study* Owner() { return &study; }
-};
-
-class RelationRulesPageTest : public objectsheettest::ObjectPageFixture<PlainStudySettings, ResultsStudy>
+class RelationRulesPageTest : public objectsheettest::ObjectPageFixture<PlainStudySettings, objectsheettest::ResultsStudy>
 {
 protected:
     RelationRulesPageTest() : ObjectPageFixture({.sheetRoles = true}, {KindRelation}) {}

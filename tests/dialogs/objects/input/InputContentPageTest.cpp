@@ -2,7 +2,9 @@
 
 #include "dialogs/objects/input/InputContentPage.h"
 #include "platform/win/Messages.h"
+#include "platform/win/Input.h"
 #include "platform/win/Windows.h"
+#include "ui/window/ControlFunctions.h"
 
 #include <string>
 
@@ -142,6 +144,35 @@ TEST_F(InputContentPageTest, TwoObjectsShareTheShownBoxesButNotTheirQuestions)
     EXPECT_EQ(first->showNumber, 0);
     EXPECT_EQ(second->showNumber, 1);
     EXPECT_STREQ(first->mediaFile.GetText(), "");
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(InputContentPageTest, TheQuestionButtonRenamesTheChosenQuestionThroughTheStudy)
+{
+    InputObject* object = AddInput({"B"});
+    OnePageSheet<Content> content(sheet);
+    EXPECT_EQ(content.Run([&](Window& page) {
+                  ASSERT_TRUE(Enabled(page, Content::QuestionButtonId));
+                  static_cast<platform::HeadlessDisplay&>(platform::GetDisplay()).QueueStep([] {
+                      Window question(platform::GetActiveWindow());
+                      EXPECT_STREQ(question.GetItemText(4).GetText(), "B");
+                      question.SetItemText(4, "SATISF");
+                      dialogtest::Driven<Dialog>::Click(question, platform::IDOK);
+                  });
+                  dialogtest::Driven<Dialog>::Click(page, Content::QuestionButtonId);
+                  EXPECT_STREQ(GetComboBoxText(page.GetItem(Content::QuestionId).GetHandle(),
+                                               page.GetComboSelection(Content::QuestionId))
+                                   .GetText(),
+                               "SATISF");
+              }),
+              platform::IDOK);
+    ASSERT_EQ(object->names.GetCount(), 1);
+    EXPECT_STREQ(object->names.GetAt(0).GetText(), "SATISF");
+    EXPECT_NE(survey->FindQuestion("SATISF"), nullptr);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "dialogs/objects/input/InputControlPage.h"
 #include "dialogs/objects/input/InputPageTarget.h"
+#include "platform/win/Input.h"
 #include "platform/win/Windows.h"
 #include "survey/xml/QuestionXML.h"
 
@@ -131,6 +132,28 @@ TEST_F(InputControlPageTest, UntouchedBoxesKeepTheQuestionsFlags)
               platform::IDOK);
     EXPECT_NE(question->GetRecord().Attributs & QuestionOtherPrecise, 0);
     EXPECT_EQ(question->GetRecord().RestrictionMod.value_or(String()), String("1=AGE>10"));
+    EXPECT_EQ(object->dynamicItems, 1);
+}
+
+TEST_F(InputControlPageTest, TheCategoryConditionsAreEditedInTheirDialogWhileTheirBoxIsTicked)
+{
+    Question* question = AddQuestion(TypeClosed, "Q", "Un;Deux");
+    InputObject* object = AddInput({"Q"});
+    EXPECT_EQ(RunControl([&](Window& page) {
+                  Tick(page, Control::DynamicId, false);
+                  EXPECT_FALSE(Enabled(page, Control::DynamicButtonId));
+                  Tick(page, Control::DynamicId, true);
+                  ASSERT_TRUE(Enabled(page, Control::DynamicButtonId));
+                  static_cast<platform::HeadlessDisplay&>(platform::GetDisplay()).QueueStep([] {
+                      Window conditions(platform::GetActiveWindow());
+                      EXPECT_EQ(conditions.GetText(), Literal("Modalités dynamiques"));
+                      conditions.SetItemText(3, "1=AGE>10\r\n2=AGE<=10");
+                      dialogtest::Driven<Dialog>::Click(conditions, platform::IDOK);
+                  });
+                  dialogtest::Driven<Dialog>::Click(page, Control::DynamicButtonId);
+              }),
+              platform::IDOK);
+    EXPECT_EQ(question->GetRecord().RestrictionMod.value_or(String()), String("1=AGE>10\r\n2=AGE<=10"));
     EXPECT_EQ(object->dynamicItems, 1);
 }
 

@@ -45,8 +45,19 @@
 #include "ui/sys/PrinterPaper.h"
 #include "ui/window/ControlFunctions.h"
 #include "ui/window/DialogBases.h"
+#include "shell/view/commands/ViewCommandTable.h"
+#include "shell/view/commands/ViewKeys.h"
+#include "tests/support/StaticColour.h"
+#include "ui/sys/ShellServices.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/image/Bitmap.h"
+#include "platform/image/ImageCodecs.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <map>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -1013,4 +1024,116 @@ TEST_F(SheetDialogsTest, OrganiseDialogNeedsAPivotForTreesAndStarsAndCountsAtLea
     EXPECT_EQ(sheet.organiseMode, 4);
     EXPECT_EQ(sheet.organiseStructuring, 1);
     EXPECT_EQ(sheet.organiseSpacing[0], 200) << "a bare number is centimetres";
+}
+
+namespace
+{
+
+// The keys a shortcut label names: "Ctrl + Maj + F7", "Alt + Flèche droite, gauche".
+std::vector<ViewKey> KeysOfLabel(const std::string& label)
+{
+    ViewKey modifiers{0, false, false, false, 0};
+    std::string rest = label;
+    for (std::size_t plus = rest.find(" + "); plus != std::string::npos; plus = rest.find(" + "))
+    {
+        const std::string part = rest.substr(0, plus);
+        modifiers.shift = modifiers.shift || part == "Maj" || part == "Shift";
+        modifiers.control = modifiers.control || part == "Ctrl";
+        modifiers.alt = modifiers.alt || part == "Alt";
+        rest = rest.substr(plus + 3);
+    }
+    const std::map<std::string, unsigned> names = {
+        {"F5", platform::VK_F5},          {"F7", platform::VK_F7},        {"F9", platform::VK_F9},
+        {"gauche", platform::VK_LEFT},    {"droite", platform::VK_RIGHT}, {"haute", platform::VK_UP},
+        {"basse", platform::VK_DOWN},
+    };
+    const std::string arrow = "Flèche ";
+    if (rest.rfind(arrow, 0) == 0)
+        rest = rest.substr(arrow.size());
+    std::vector<ViewKey> keys;
+    for (std::size_t start = 0; start <= rest.size();)
+    {
+        const std::size_t comma = rest.find(", ", start);
+        const std::string name = rest.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        ViewKey key = modifiers;
+        key.key = names.count(name) ? names.at(name) : 0;
+        keys.push_back(key);
+        if (comma == std::string::npos)
+            break;
+        start = comma + 2;
+    }
+    return keys;
+}
+
+struct ShortcutCase
+{
+    int label;
+    int choice;       // the radio beside it
+    int argument;     // what the dialog's choice asks of the view's command
+};
+
+void ExpectShortcutsOfTheView(Window& w, const std::vector<ShortcutCase>& cases)
+{
+    for (const ShortcutCase& c : cases)
+    {
+        const std::string label = w.GetItemText(c.label).ToUTF8().GetText();
+        SCOPED_TRACE(label);
+        EXPECT_EQ(StaticTextColour(w.GetHandle(), w.GetItem(c.label).GetHandle()), SheetShortcutColour);
+        const platform::Rect radio = w.GetItemRect(c.choice);
+        const platform::Rect shown = w.GetItemRect(c.label);
+        EXPECT_LT(std::abs(radio.top - shown.top), radio.Height()) << "beside its choice";
+        for (const ViewKey& key : KeysOfLabel(label))
+        {
+            const unsigned command = FindViewKeyCommand(key.key, key.shift, key.control, key.alt);
+            ASSERT_NE(command, 0u) << "the view binds no such key";
+            const ViewCommand* entry = FindViewCommand(command);
+            ASSERT_NE(entry, nullptr);
+            EXPECT_EQ(entry->argument, c.argument) << command;
+        }
+    }
+}
+
+} // namespace
+
+TEST_F(SheetDialogsTest, ResizeLabelsNameTheViewsKeysInBlue)
+{
+    dialogtest::Driven<SheetResizeDialog> resize;
+    std::vector<ShortcutCase> cases;
+    for (int radio = 3; radio <= 8; ++radio)
+        cases.push_back({SheetShortcutFirstLabel + radio - 3, radio, SheetResizeDialog::WidthCodeOf(radio)});
+    bool painted = false;
+    // As the program draws: without font smoothing.
+    DisableFontSmoothing();
+    resize.step = [&](Window& w) {
+        EXPECT_STREQ(w.GetItemText(SheetShortcutFirstLabel + 4).GetText(), "Ctrl + F7");
+        ExpectShortcutsOfTheView(w, cases);
+        // "Ctrl + F7" is painted in RGB(0, 0, 255).
+        const std::filesystem::path png = std::filesystem::path(SUITE_OUTPUT_DIR) / "resize-shortcuts.png";
+        ASSERT_TRUE(platform::HeadlessDisplay::SaveWindowPng(w.GetItem(SheetShortcutFirstLabel + 4).GetHandle(),
+                                                             png.string()));
+        std::shared_ptr<platform::Bitmap> shot;
+        ASSERT_EQ(platform::LoadImageFile(png.string(), shot), platform::ImageError::None);
+        for (int y = 0; y < shot->Height() && !painted; ++y)
+            for (int x = 0; x < shot->Width() && !painted; ++x)
+                painted = (shot->GetPixel(x, y) & 0xFFFFFF) == 0x0000FF;
+    };
+    EXPECT_EQ(resize.DoModal(nullptr), platform::IDOK);
+    RestoreFontSmoothing();
+    EXPECT_TRUE(painted);
+}
+
+TEST_F(SheetDialogsTest, AlignLabelsNameTheViewsKeysInBlue)
+{
+    Sheet& sheet = NewSheet(0, "Vue");
+    dialogtest::Driven<SheetAlignDialog> dialog(sheet);
+    const int first = SheetShortcutFirstLabel;
+    const std::vector<ShortcutCase> cases = {
+        {first, 5, 10},     {first + 1, 6, 20}, {first + 2, 7, 30}, {first + 3, 9, 1},
+        {first + 4, 10, 2}, {first + 5, 11, 3}, {first + 6, 13, 1}, {first + 7, 14, 2},
+    };
+    dialog.step = [&](Window& w) {
+        EXPECT_EQ(w.GetItemText(first), Literal("Ctrl + Flèche gauche"));
+        ExpectShortcutsOfTheView(w, cases);
+    };
+    EXPECT_EQ(dialog.DoModal(nullptr), platform::IDOK);
 }

@@ -2,6 +2,8 @@
 
 #include "objects/drawn/Shape.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/WinConstants.h"
+#include "shell/view/commands/ViewKeys.h"
 
 using namespace viewcmdtest;
 
@@ -147,4 +149,34 @@ TEST_F(ViewCommandsTest, ACommandWhoseContextObjectLeftDoesNothing)
     Run(35034);
     EXPECT_TRUE(platform::GetMessageBoxLog().empty());
     EXPECT_TRUE(properties.opened.empty());
+}
+
+TEST_F(ViewCommandsTest, EveryArrangementKeyRunsACommandOfTheViewAndEachKeyOnce)
+{
+    const auto keys = GetViewKeys();
+    for (std::size_t i = 0; i < keys.size(); ++i)
+    {
+        SCOPED_TRACE(keys[i].command);
+        EXPECT_NE(FindViewCommand(keys[i].command), nullptr);
+        EXPECT_EQ(FindViewKeyCommand(keys[i].key, keys[i].shift, keys[i].control, keys[i].alt), keys[i].command);
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_FALSE(keys[j].key == keys[i].key && keys[j].shift == keys[i].shift &&
+                         keys[j].control == keys[i].control && keys[j].alt == keys[i].alt);
+    }
+    EXPECT_EQ(FindViewKeyCommand(platform::VK_LEFT, false, false, false), 0u) << "plain arrows move the objects";
+}
+
+TEST_F(ViewCommandsTest, ControlLeftAlignsTheSelectionOnItsLeftmostObject)
+{
+    View& shown = Open();
+    Object* first = AddShape({100, 100, 200, 150}, true);
+    Object* second = AddShape({300, 200, 360, 260}, true);
+    GestureKeys control;
+    control.control = true;
+    EXPECT_TRUE(shown.KeyDown(platform::VK_LEFT, control));
+    EXPECT_EQ(first->rect.left, second->rect.left);
+    GestureKeys plain;
+    const platform::Rect before = second->rect;
+    EXPECT_TRUE(shown.KeyDown(platform::VK_RIGHT, plain));
+    EXPECT_EQ(second->rect.left, before.left + 1) << "a plain arrow still moves by a pixel";
 }

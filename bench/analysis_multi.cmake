@@ -1,0 +1,1 @@
+suite_bench(analysis_multi DEPS analysis_tabulation analysis_document survey platform_gdi platform_image)

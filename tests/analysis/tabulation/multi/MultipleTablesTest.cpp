@@ -1,0 +1,365 @@
+#include "tests/analysis/tabulation/TabulationTestSupport.h"
+
+#include "analysis/document/questionnaire/QuestionLists.h"
+#include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/tabulation/multi/MultipleTables.h"
+#include "analysis/tabulation/multi/MultipleTablesDialog.h"
+#include "analysis/tabulation/ResultKinds.h"
+#include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/TabulationSettings.h"
+#include "platform/controls/StandardControls.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/win/Display.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/Messages.h"
+#include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
+
+#include <array>
+#include <functional>
+
+using namespace quorin;
+using platform::HWND;
+
+namespace
+{
+
+// A, B single of 4 categories, M multiple of 5 (3 answers), D single of 3.
+struct Record
+{
+    int a, b;
+    std::array<int, 3> m;
+    int d;
+};
+
+const std::vector<Record> Records = {
+    {1, 2, {3, 5, 0}, 1}, {2, 0, {1, 0, 0}, 2}, {3, 3, {5, 3, 2}, 0}, {0, 1, {0, 0, 0}, 3},
+    {4, 4, {2, 0, 0}, 1}, {1, 1, {4, 1, 0}, 2}, {2, 3, {3, 0, 0}, 3}, {3, 2, {1, 2, 3}, 1},
+};
+
+} // namespace
+
+class MultipleTablesTest : public TabulationFixture
+{
+protected:
+    void SetUp() override
+    {
+        TabulationFixture::SetUp();
+        MultipleTables() = MultipleTablesState{};
+    }
+    void TearDown() override
+    {
+        FreeResultTable();
+        MultipleTables() = MultipleTablesState{};
+        TabulationFixture::TearDown();
+    }
+    void OpenRecords()
+    {
+        a = AddQuestion({.type = 1, .name = "A", .categories = "a1;a2;a3;a4", .categoryCount = 4});
+        b = AddQuestion({.type = 1, .name = "B", .categories = "b1;b2;b3;b4", .categoryCount = 4});
+        m = AddQuestion({.type = 2, .name = "M", .categories = "m1;m2;m3;m4;m5", .categoryCount = 5, .maxAnswers = 3});
+        d = AddQuestion({.type = 1, .name = "D", .categories = "d1;d2;d3", .categoryCount = 3});
+        Open();
+        for (const Record& r : Records)
+            Append({{static_cast<unsigned char>(r.a)},
+                    {static_cast<unsigned char>(r.b)},
+                    {static_cast<unsigned char>(r.m[0]), static_cast<unsigned char>(r.m[1]),
+                     static_cast<unsigned char>(r.m[2])},
+                    {static_cast<unsigned char>(r.d)}});
+    }
+    ResultTable& Build(int kind)
+    {
+        MultipleTables().kind = kind;
+        EXPECT_TRUE(SetUpJuxtaposedTable());
+        return *CurrentResult();
+    }
+
+    int a = -1, b = -1, m = -1, d = -1;
+};
+
+TEST_F(MultipleTablesTest, TheJuxtaposedKindFollowsTheQuestionsTypes)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<int, int>> questions; // type, category count
+        bool scaleAsNumber;
+        int kind;
+        int error;
+    };
+    const Case cases[] = {
+        {"closed 5, 5, 5", {{1, 5}, {2, 5}, {3, 5}}, false, 4, 0},
+        {"closed 5, 5, 4", {{1, 5}, {1, 5}, {1, 4}}, false, 14, 0},
+        {"scales counted as numbers", {{5, 5}, {5, 5}}, true, 13, 0},
+        {"scales of one size", {{5, 5}, {5, 5}}, false, 4, 0},
+        {"scales of two sizes", {{5, 5}, {5, 7}}, false, 13, 0},
+        {"a numeric and a scale", {{4, 1}, {5, 5}}, false, 13, 0},
+        {"texts", {{6, 0}, {6, 0}}, false, 12, 0},
+        {"dates are ignored", {{1, 3}, {8, 0}, {1, 3}}, false, 4, 0},
+        {"closed and numeric", {{1, 5}, {4, 1}}, false, 99, MultipleMixedTypes},
+        {"a scale and a closed question", {{5, 5}, {1, 5}}, false, 99, MultipleMixedTypes},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        std::vector<int> rows;
+        for (auto [type, count] : c.questions)
+            rows.push_back(AddQuestion({.type = type, .name = "Q", .categories = "", .categoryCount = count}));
+        Open();
+        MultipleTables().rowVariables = rows;
+        MultipleTables().scaleAsNumber = c.scaleAsNumber;
+        MultipleTables().kind = 99;
+        EXPECT_EQ(ChooseJuxtaposedKind(), c.error);
+        EXPECT_EQ(MultipleTables().kind, c.kind);
+    }
+    EXPECT_EQ(Utf8(MultipleTablesErrorText(MultipleMixedTypes)),
+              "Dans un tableau accolé, les variables doivent être de même type.");
+    EXPECT_EQ(Utf8(MultipleTablesErrorText(MultipleTooManyRows)), "Le nombre de variables en ligne est limité à 255.");
+    EXPECT_EQ(Utf8(MultipleTablesErrorText(MultipleTooManyColumns)),
+              "Le total des modalités des variables en colonne est limité à 255.");
+}
+
+// Kind 6: definition 2003 counts who chose category 1 of question 3 (D),
+// row by row of A; checked against a count over the records.
+TEST_F(MultipleTablesTest, BrokenDownColumnsCountTheirQuestionsCategory)
+{
+    OpenRecords();
+    MultipleTables().rowVariable = a;
+    MultipleTables().columnDefinitions = {2003, EncodeColumnDefinition(d, 3), EncodeColumnDefinition(m, 3)};
+    ASSERT_EQ(d, 3);
+    ResultTable& t = Build(MultipleBrokenDown);
+    std::array<std::array<int, 3>, 6> naive{};
+    for (const Record& r : Records)
+    {
+        naive[static_cast<std::size_t>(r.a)][0] += r.d == 1;
+        naive[static_cast<std::size_t>(r.a)][1] += r.d == 3;
+        naive[static_cast<std::size_t>(r.a)][2] += r.m[0] == 3 || r.m[1] == 3 || r.m[2] == 3;
+    }
+    // The non-response row of A holds a count in the column before the
+    // last: it stays.
+    ASSERT_EQ(t.RowCount, 6);
+    ASSERT_EQ(t.ColumnCount, 3);
+    EXPECT_EQ(Utf8(t.ColumnHeaders[1]), "D d1");
+    EXPECT_EQ(Utf8(t.ColumnHeaders[2]), "D d3");
+    EXPECT_EQ(Utf8(t.ColumnHeaders[3]), "M m3");
+    for (int r = 0; r <= 4; r++)
+        for (int k = 0; k < 3; k++)
+            EXPECT_EQ(t.Cells[r + 1][k + 1], naive[static_cast<std::size_t>(r)][static_cast<std::size_t>(k)]) << r << "," << k;
+    EXPECT_EQ(t.Cells[6][1], 3.0);
+    EXPECT_EQ(Utf8(t.Title), "TABLEAU VENTILE \r\n");
+    // Without a count there, the non-response row goes.
+    MultipleTables().columnDefinitions = {2003, EncodeColumnDefinition(m, 3), EncodeColumnDefinition(d, 3)};
+    ResultTable& without = Build(MultipleBrokenDown);
+    EXPECT_EQ(without.RowCount, 5);
+    EXPECT_EQ(without.RowOrder[0], -1);
+    EXPECT_EQ(Utf8(without.RowLabels[1]), "a1");
+}
+
+// Kind 5 with a multiple row question: each cited category of M counts once
+// for each non-empty answer of the column question.
+TEST_F(MultipleTablesTest, JuxtaposedTablesCountEveryPairOfAnswers)
+{
+    OpenRecords();
+    MultipleTables().rowVariable = m;
+    MultipleTables().columnVariables = {a, d};
+    ResultTable& t = Build(MultipleJuxtaposed);
+    // counts[row][block offset + category], by hand over the records.
+    std::array<std::array<int, 9>, 6> naive{};
+    for (const Record& r : Records)
+        for (int s = 0; s < 3; s++)
+        {
+            const int row = r.m[static_cast<std::size_t>(s)];
+            if (s > 0 && row == 0)
+                continue;
+            naive[static_cast<std::size_t>(row)][static_cast<std::size_t>(r.a)]++;
+            naive[static_cast<std::size_t>(row)][static_cast<std::size_t>(5 + r.d)]++;
+        }
+    EXPECT_EQ(naive[3][1], 1) << "the observation citing 3 and 5 with A = 1";
+    EXPECT_EQ(naive[5][1], 1);
+    // Zero-total columns that are column 1 or end a block go: here D's last
+    // column (d3) holds counts, and A's non-response (column 1) too.
+    ASSERT_EQ(t.RowCount, 7);
+    ASSERT_EQ(t.ColumnCount, 9);
+    EXPECT_EQ(Utf8(t.ColumnHeaders[2]), "A a1");
+    EXPECT_TRUE(t.ColumnFlags[5] & FlagBlockEnd);
+    EXPECT_TRUE(t.ColumnFlags[9] & FlagBlockEnd);
+    for (int r = 0; r <= 5; r++)
+        for (int k = 0; k < 9; k++)
+            EXPECT_EQ(t.Cells[r + 1][k + 1], naive[static_cast<std::size_t>(r)][static_cast<std::size_t>(k)]) << r << "," << k;
+    EXPECT_EQ(Utf8(t.Title), "TABLEAUX CROISES JUXTAPOSES\r\n : M est croisé avec A, D.\r\n");
+}
+
+TEST_F(MultipleTablesTest, JuxtaposedTablesDropOnlyTheEmptyColumnsNamed)
+{
+    const int row = AddQuestion({.type = 1, .name = "R", .categories = "r1;r2", .categoryCount = 2});
+    const int full = AddQuestion({.type = 1, .name = "F", .categories = "f1;f2;f3", .categoryCount = 3});
+    const int gap = AddQuestion({.type = 1, .name = "G", .categories = "g1;g2;g3", .categoryCount = 3});
+    Open();
+    // F: never a non-response, f3 never cited (the block's end). G: no
+    // non-response, g2 never cited (inside the block), g3 cited.
+    const std::vector<std::array<int, 3>> answers = {{1, 1, 1}, {2, 2, 3}, {1, 2, 1}, {2, 1, 3}};
+    for (const auto& r : answers)
+        Append({{static_cast<unsigned char>(r[0])}, {static_cast<unsigned char>(r[1])},
+                {static_cast<unsigned char>(r[2])}});
+    MultipleTables().rowVariable = row;
+    MultipleTables().columnVariables = {full, gap};
+    ResultTable& t = Build(MultipleJuxtaposed);
+    std::vector<std::string> headers;
+    for (int j = 1; j <= t.ColumnCount; j++)
+        headers.push_back(Utf8(t.ColumnHeaders[static_cast<std::size_t>(j)]));
+    // Gone: F's non-response (column 1) and f3 (a block's end). Kept: G's
+    // non-response and g2, empty but neither column 1 nor a block's end.
+    EXPECT_EQ(headers, (std::vector<std::string>{"F f1", "F f2", "G Non réponse", "G g1", "G g2", "G g3"}));
+    EXPECT_EQ(t.Cells[t.RowCount][3], 0.0);
+}
+
+// Kind 4 with no non-response in any question: the column "Non réponse"
+// goes and the categories move one column left.
+TEST_F(MultipleTablesTest, JoinedTablesLoseAnEmptyNonResponseColumn)
+{
+    const int p = AddQuestion({.type = 1, .name = "P", .categories = "p1;p2;p3", .categoryCount = 3});
+    const int q = AddQuestion({.type = 1, .name = "Q", .categories = "q1;q2;q3", .categoryCount = 3});
+    Open();
+    const std::vector<std::pair<int, int>> answers = {{1, 2}, {2, 2}, {3, 1}, {1, 3}, {1, 1}};
+    for (auto [x, y] : answers)
+        Append({{static_cast<unsigned char>(x)}, {static_cast<unsigned char>(y)}});
+    MultipleTables().rowVariables = {p, q};
+    ResultTable& t = Build(MultipleJoined);
+    ASSERT_EQ(t.RowCount, 3);
+    ASSERT_EQ(t.ColumnCount, 4);
+    EXPECT_EQ(t.ColumnOrder[0], -1);
+    EXPECT_EQ(t.ColumnOrder[1], 1);
+    EXPECT_EQ(t.ColumnOrder[2], 2);
+    EXPECT_EQ(Utf8(t.ColumnHeaders[1]), "p1");
+    EXPECT_EQ(Utf8(t.ColumnHeaders[4]), "TOTAL");
+    EXPECT_EQ(Utf8(t.RowLabels[1]), "P");
+    EXPECT_EQ(Utf8(t.RowLabels[3]), "Ensemble");
+    int naive[2][4] = {};
+    for (auto [x, y] : answers)
+    {
+        naive[0][x]++;
+        naive[1][y]++;
+    }
+    for (int r = 0; r < 2; r++)
+    {
+        for (int k = 1; k <= 3; k++)
+            EXPECT_EQ(t.Cells[r + 1][k], naive[r][k]);
+        EXPECT_EQ(t.Cells[r + 1][4], 5.0);
+    }
+    EXPECT_EQ(t.Cells[3][1], 5.0);
+    EXPECT_EQ(t.NonResponsesAsZero(), 0);
+    EXPECT_EQ(Utf8(t.Title), "TABLEAUX ACCOLES\r\nP, Q.\r\n");
+}
+
+TEST_F(MultipleTablesTest, JoinedTablesOfUnequalQuestionsNumberTheirColumns)
+{
+    const int p = AddQuestion({.type = 1, .name = "P", .categories = "p1;p2", .categoryCount = 2});
+    const int q = AddQuestion({.type = 1, .name = "Q", .categories = "q1;q2;q3", .categoryCount = 3});
+    Open();
+    Append({{0}, {3}});
+    Append({{2}, {1}});
+    MultipleTables().rowVariables = {p, q};
+    ResultTable& t = Build(MultipleJoined);
+    ASSERT_EQ(t.ColumnCount, 5) << "the non-response column stays";
+    EXPECT_EQ(Utf8(t.ColumnHeaders[1]), "Non réponse");
+    EXPECT_EQ(Utf8(t.ColumnHeaders[2]), "ECHELON 1");
+    EXPECT_EQ(Utf8(t.ColumnHeaders[4]), "ECHELON 3");
+    EXPECT_EQ(t.Cells[1][1], 1.0);
+    EXPECT_EQ(t.Cells[2][4], 1.0);
+}
+
+class MultipleTablesDialogTest : public MultipleTablesTest
+{
+protected:
+    void SetUp() override
+    {
+        MultipleTablesTest::SetUp();
+        platform::SetDisplay(std::make_unique<platform::HeadlessDisplay>());
+        ASSERT_TRUE(platform::RegisterStandardControls());
+        platform::SetMessageBoxEcho(false);
+    }
+    void TearDown() override
+    {
+        platform::SetMessageBoxEcho(true);
+        MultipleTablesTest::TearDown();
+    }
+    platform::HeadlessDisplay& Display() { return static_cast<platform::HeadlessDisplay&>(platform::GetDisplay()); }
+    void Step(std::function<void(HWND)> look, int command, unsigned code = 0)
+    {
+        Display().QueueStep([look, command, code] {
+            HWND dialog = platform::GetActiveWindow();
+            if (look)
+                look(dialog);
+            (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::MAKEWPARAM(command, code), 0);
+        });
+    }
+};
+
+TEST_F(MultipleTablesDialogTest, TheOnlyColumnDefinitionIsNotRemoved)
+{
+    OpenRecords();
+    MultipleTables().kind = MultipleBrokenDown;
+    MultipleTables().rowVariable = a;
+    MultipleTables().columnDefinitions = {2003};
+    int lines = -1;
+    std::string line;
+    Step(nullptr, MtRemoveDefinition);
+    Step([&](HWND dialog) {
+        lines = GetListCount(dialog, MtDefinitionList);
+        GetListItemText(dialog, MtDefinitionList, 0, &line);
+    }, MtAddDefinition);
+    Step(nullptr, platform::IDOK);
+    EXPECT_EQ(RunMultipleTablesDialog(), platform::IDOK);
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(Utf8(line).substr(0, 7), "D (d1) ");
+    EXPECT_EQ(MultipleTables().columnDefinitions, (std::vector<int>{2003, 3003}));
+    EXPECT_EQ(MultipleTables().rowVariable, a);
+}
+
+TEST_F(MultipleTablesDialogTest, MixedRowQuestionsKeepTheDialogOpenWithTheMessage)
+{
+    const int p = AddQuestion({.type = 1, .name = "P", .categories = "1;2;3;4;5", .categoryCount = 5});
+    const int scale = AddQuestion({.type = 5, .name = "S", .categories = "1;2;3;4;5", .categoryCount = 5});
+    Open();
+    MultipleTables().kind = MultipleJuxtaposed;
+    std::string message;
+    bool shown = false;
+    int listed = 0;
+    Step(nullptr, MtFirstKindButton + 2); // "A plat accolés"
+    Step([&](HWND dialog) {
+        listed = GetListCount(dialog, MtRowList);
+        (void)SelectListItems(dialog, MtRowList, -1, true);
+    }, platform::IDOK);
+    Step([&](HWND dialog) {
+        shown = platform::IsWindowVisible(platform::GetDlgItem(dialog, MtMessage)) != 0;
+        (void)GetDlgItemString(dialog, MtMessage, &message, 256);
+    }, platform::IDCANCEL);
+    EXPECT_EQ(RunMultipleTablesDialog(), platform::IDCANCEL);
+    EXPECT_EQ(listed, 2);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(Utf8(message), "Dans un tableau accolé, les variables doivent être de même type.");
+    EXPECT_EQ(MultipleTables().kind, MultipleJuxtaposed) << "nothing stored on cancel";
+    (void)p;
+    (void)scale;
+}
+
+TEST_F(MultipleTablesDialogTest, OkStoresTheJoinedQuestionsAndTheirKind)
+{
+    const int p = AddQuestion({.type = 1, .name = "P", .categories = "1;2;3;4;5", .categoryCount = 5});
+    const int q = AddQuestion({.type = 1, .name = "Q", .categories = "1;2;3;4", .categoryCount = 4});
+    const int r = AddQuestion({.type = 1, .name = "R", .categories = "1;2;3;4;5", .categoryCount = 5});
+    Open();
+    MultipleTables().kind = MultipleJoined;
+    MultipleTables().rowVariables = {p, r};
+    std::string count;
+    Step([&](HWND dialog) { (void)GetDlgItemString(dialog, MtRowCount, &count, 256); }, platform::IDOK);
+    EXPECT_EQ(RunMultipleTablesDialog(), platform::IDOK);
+    EXPECT_EQ(Utf8(count), Utf8(SelectionCountText(2)));
+    EXPECT_EQ(MultipleTables().rowVariables, (std::vector<int>{p, r}));
+    EXPECT_EQ(MultipleTables().kind, MultipleJoined);
+    MultipleTables().rowVariables = {p, q, r};
+    Step(nullptr, platform::IDOK);
+    EXPECT_EQ(RunMultipleTablesDialog(), platform::IDOK);
+    EXPECT_EQ(MultipleTables().kind, MultipleUnequal);
+}

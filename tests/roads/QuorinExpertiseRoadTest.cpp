@@ -1,0 +1,77 @@
+#include "tests/roads/QuorinRoad.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace roads
+{
+namespace
+{
+
+// The home panel's "Expertise méthodologique" button of the questionnaire
+// stage, in the panel's template units.
+constexpr int ReviewButtonX = 107, ReviewButtonY = 171;
+
+// The files under the folder, by name.
+std::vector<std::string> FilesUnder(const std::string& folder)
+{
+    std::vector<std::string> names;
+    std::error_code ignored;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, ignored);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(ignored))
+        if (it->is_regular_file(ignored))
+            names.push_back(it->path().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+// The sample survey with its key variables stored and no study objective: the
+// home panel's expertise asks for the context, shows the questionnaire's
+// section, then the data set's and the advice, and stores the context in the
+// survey's settings file; the section files go with the report.
+TEST_P(QuorinRoad, TheExpertiseAsksTheContextAndShowsItsThreeSections)
+{
+    {
+        std::ofstream settings(surveyFolder + "/enquete.v50", std::ios::binary);
+        settings << "[quorin]\r\ncontexteenquete=-1 -1 -1 -1 0 0 0 0 1 2 \r\n";
+    }
+    ASSERT_TRUE(StartQuorin({surveyFolder + "/enquete.que"}));
+    ASSERT_NE(WaitForMainWindow(), 0u) << ReadWholeFile(root + "/quorin.log");
+    WindowBox panel;
+    ASSERT_NE(FindHomePanel(panel), 0u);
+    const std::vector<std::string> filesBefore = FilesUnder(root + "/home");
+    ASSERT_TRUE(ClickInPanel(panel, ReviewButtonX, ReviewButtonY));
+    ASSERT_NE(ActivateWhenShown("^Contexte de l"), 0u);
+    // The four lists of the study's context take their first choice, then OK.
+    ASSERT_TRUE(session->Keys("Down Tab Down Tab Down Tab Down"));
+    Shoot("context");
+    ASSERT_TRUE(session->Keys("Return"));
+    EXPECT_TRUE(session->WaitWindowGone("^Contexte de l"));
+    ASSERT_NE(ActivateWhenShown("^Expertise m"), 0u);
+    Shoot("questionnaire-section");
+    // From the first section button: the data set's, then the advice.
+    ASSERT_TRUE(session->Keys("Tab space"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Shoot("data-set-section");
+    ASSERT_TRUE(session->Keys("Tab space"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Shoot("advice-section");
+    EXPECT_EQ(session->FindWindow("^Contexte de l", 1000), 0u) << "the key variables were stored: no question asked";
+    ASSERT_TRUE(session->Keys("Escape"));
+    EXPECT_TRUE(session->WaitWindowGone("^Expertise m"));
+    std::string stored;
+    for (int attempt = 0; attempt < 50 && stored.find("contexteenquete=0 0 0 0 ") == std::string::npos; attempt++)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        stored = ReadWholeFile(surveyFolder + "/enquete.v50");
+    }
+    EXPECT_NE(stored.find("contexteenquete=0 0 0 0 0 0 0 0 1 2 \r\n"), std::string::npos) << stored;
+    EXPECT_EQ(FilesUnder(root + "/home"), filesBefore) << "no file left in the temporary folder";
+}
+
+} // namespace roads
