@@ -346,6 +346,43 @@ void AnalyseAsCountTable(HWND window)
     (void)OpenAnalysisWindowOnResult();
 }
 
+// The client size the controls are laid out for.
+platform::Size& LaidOutClient()
+{
+    static platform::Size size;
+    return size;
+}
+
+platform::Size ClientSize(HWND window)
+{
+    platform::Rect client{};
+    (void)platform::GetClientRect(window, &client);
+    return {client.right - client.left, client.bottom - client.top};
+}
+
+void MoveItemBy(HWND window, int id, int dx, int dy, int growWidth, int growHeight)
+{
+    platform::Rect r{};
+    GetDlgItemRect(window, id, &r);
+    MoveDlgItem(window, id, {r.left + dx, r.top + dy, r.right + dx + growWidth, r.bottom + dy + growHeight});
+}
+
+// The list follows the window both ways; the comment under it moves down
+// and widens, the title widens; the buttons stay.
+void LayOutGeneralisedWindow(HWND window)
+{
+    const platform::Size now = ClientSize(window);
+    platform::Size& kept = LaidOutClient();
+    const int dx = now.cx - kept.cx;
+    const int dy = now.cy - kept.cy;
+    kept = now;
+    if (dx == 0 && dy == 0)
+        return;
+    MoveItemBy(window, ListControl, 0, 0, dx, dy);
+    MoveItemBy(window, CommentEdit, 0, dy, dx, 0);
+    MoveItemBy(window, TitleEdit, 0, 0, dx, 0);
+}
+
 void CloseWindowNow(HWND window)
 {
     (void)platform::DestroyWindow(window);
@@ -366,10 +403,12 @@ platform::INT_PTR GeneralisedWindowProc(HWND dialog, platform::UINT message, pla
         (void)platform::SetWindowText(dialog, WindowTitle(Generalised().typeFilter));
         for (int id : PendingButtons)
             DisableDlgItem(dialog, id);
+        LaidOutClient() = ClientSize(dialog);
         FitWindowToMainArea(dialog);
         FillGeneralisedList(dialog);
         (void)platform::ShowWindow(dialog, platform::SW_SHOW);
         return 1;
+    case platform::WM_SIZE: LayOutGeneralisedWindow(dialog); return 1;
     case platform::WM_WINDOWPOSCHANGING:
         if (lParam != 0)
             KeepWindowInPlace(reinterpret_cast<platform::WINDOWPOS*>(lParam));

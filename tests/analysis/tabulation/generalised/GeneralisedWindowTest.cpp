@@ -508,6 +508,39 @@ TEST_F(GeneralisedWindowTest, SimplifyDialogOpensAndSavesRuleFiles)
     EXPECT_EQ(Generalised().simplificationFile, folder + "/copie.dic");
 }
 
+// Resizing: the list follows both ways, the comment moves with the bottom
+// edge and the width, the title with the width, the buttons stay.
+TEST_F(GeneralisedWindowTest, ResizingGrowsTheListAndMovesTheComment)
+{
+    const int x = AddQuestion({.type = 1, .name = "X", .categories = "x;y", .categoryCount = 2});
+    Open();
+    Append({{1}});
+    platform::HWND window = OpenGeneralisedTable(x, 23);
+    ASSERT_NE(window, nullptr);
+    const auto rectOf = [window](int id) {
+        platform::Rect r{};
+        GetDlgItemRect(window, id, &r);
+        return r;
+    };
+    const platform::Rect list = rectOf(3), comment = rectOf(4), title = rectOf(5), button = rectOf(101);
+    platform::Rect frame{};
+    (void)platform::GetWindowRect(window, &frame);
+    ASSERT_TRUE(platform::SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left - 100,
+                                       frame.bottom - frame.top - 50, platform::SWP_NOMOVE | platform::SWP_NOZORDER));
+    const platform::Rect list2 = rectOf(3), comment2 = rectOf(4), title2 = rectOf(5), button2 = rectOf(101);
+    EXPECT_EQ(list2.left, list.left);
+    EXPECT_EQ(list2.top, list.top);
+    EXPECT_EQ(list2.right - list.right, -100);
+    EXPECT_EQ(list2.bottom - list.bottom, -50);
+    EXPECT_EQ(comment2.top - comment.top, -50);
+    EXPECT_EQ(comment2.bottom - comment.bottom, -50);
+    EXPECT_EQ(comment2.right - comment.right, -100);
+    EXPECT_EQ(title2.top, title.top);
+    EXPECT_EQ(title2.right - title.right, -100);
+    EXPECT_EQ(button2.left, button.left);
+    EXPECT_EQ(button2.top, button.top);
+}
+
 // The sample survey's first open text question: its two most cited answers
 // grouped, then a new closed question made of the table, read back after
 // reopening the survey with one observation per value of the lists.
