@@ -7,6 +7,7 @@
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
+#include "analysis/shell/dialogs/FileDialogs.h"
 #include "analysis/tabulation/generalised/GeneralisedTable.h"
 #include "analysis/tabulation/generalised/GeneralisedText.h"
 #include "analysis/tabulation/generalised/Simplifications.h"
@@ -42,6 +43,9 @@ constexpr int SimplifyUndo = 6;
 constexpr int SimplifyOpen = 7;
 constexpr int SimplifySave = 8;
 constexpr int SimplifyText = 11;
+constexpr int SimplifyFileName = 13;
+constexpr int SimplificationOpenKind = 16;
+constexpr int SimplificationSaveKind = 18;
 constexpr int SimplifyName = 14;
 
 // Recode dialog: radios by type 1 closed, 3 numeric, 2 text, 4 coded.
@@ -174,12 +178,44 @@ void SimplifyInit(HWND dialog, int mode)
         SetDlgItemString(dialog, SimplifyGroup, "Renommer la ligne s\xE9lectionn\xE9" "e");
     SetDlgItemString(dialog, SimplifyName, selected.empty() ? std::string() : selected.front());
     SetDlgItemString(dialog, SimplifyText, Generalised().simplifications);
-    // The rule files are opened and saved through the file dialogs, not held here.
-    DisableDlgItem(dialog, SimplifyOpen);
-    DisableDlgItem(dialog, SimplifySave);
+    SetDlgItemString(dialog, SimplifyFileName, Generalised().simplificationFile);
     const int first = selected.empty() ? SimplifyEdit : mode == 0 ? SimplifyDrop : mode == 1 ? SimplifyGroup : SimplifyEdit;
     platform::CheckRadioButton(dialog, SimplifyDrop, SimplifyUndo, first);
     ShowSimplifyControls(dialog);
+}
+
+std::string& SimplificationFolder()
+{
+    static std::string folder;
+    return folder;
+}
+
+// "Ouvrir...": the whole file becomes the rules being edited.
+void OpenSimplificationFile(HWND dialog)
+{
+    std::string path;
+    std::string rules;
+    if (ChooseFileToOpen(path, SimplificationOpenKind, SimplificationFolder()) != 1 ||
+        !LoadSimplificationText(path, rules))
+        return;
+    SetDlgItemString(dialog, SimplifyText, rules);
+    Generalised().simplificationFile = path;
+    SetDlgItemString(dialog, SimplifyFileName, path);
+}
+
+// "Enregistrer...": the rules being edited, under a name given ".dic" when it has no extension.
+void SaveSimplificationFile(HWND dialog)
+{
+    std::string path = Generalised().simplificationFile;
+    if (ChooseFileToSave(path, SimplificationSaveKind, SimplificationFolder()) != 1)
+        return;
+    std::string rules;
+    (void)GetDlgItemString(dialog, SimplifyText, &rules, 65536);
+    const std::string written = SaveSimplificationText(path, rules);
+    if (written.empty())
+        return;
+    Generalised().simplificationFile = written;
+    SetDlgItemString(dialog, SimplifyFileName, written);
 }
 
 void SimplifyConfirm(HWND dialog)
@@ -246,7 +282,11 @@ platform::INT_PTR SimplifyDialogProc(HWND dialog, platform::UINT message, platfo
     if (message != platform::WM_COMMAND)
         return 0;
     const int id = platform::LOWORD(wParam);
-    if (id >= SimplifyDrop && id <= SimplifyUndo)
+    if (id == SimplifyOpen)
+        OpenSimplificationFile(dialog);
+    else if (id == SimplifySave)
+        SaveSimplificationFile(dialog);
+    else if (id >= SimplifyDrop && id <= SimplifyUndo)
         ShowSimplifyControls(dialog);
     else if (id == platform::IDCANCEL)
         return EndOn(dialog, platform::IDCANCEL);

@@ -23,6 +23,15 @@ bool RunSimplifyDialog(int mode);
 bool RunCrossDialog();
 // "Valeurs du tableau croisé": the current result table's cell content.
 bool RunCellValuesDialog();
+// "Durée": dates shown as the duration from or until a reference variable
+// or value, in the chosen unit.
+bool RunTableDurationDialog();
+// "Regrouper les valeurs" of codes: the code positions kept, the code list
+// switched on or off and its column shown.
+bool RunRegroupCodesDialog();
+// "Options de construction des tableaux généralisés": answer, word or
+// sequence lines, the names prefix, the minimum values and the exclusions.
+bool RunBuildOptionsDialog();
 // "Créer une nouvelle variable": the new variable's type and the link-words flag.
 bool RunRecodeDialog();
 
@@ -34,6 +43,12 @@ platform::INT_PTR CrossDialogProc(platform::HWND dialog, platform::UINT message,
                                   platform::LPARAM lParam);
 platform::INT_PTR CellValuesDialogProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
                                        platform::LPARAM lParam);
+platform::INT_PTR TableDurationDialogProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
+                                     platform::LPARAM lParam);
+platform::INT_PTR RegroupCodesDialogProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
+                                         platform::LPARAM lParam);
+platform::INT_PTR BuildOptionsDialogProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
+                                         platform::LPARAM lParam);
 platform::INT_PTR RecodeDialogProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
                                    platform::LPARAM lParam);
 

@@ -10,6 +10,8 @@
 #include "analysis/shell/dialogs/MenusAndViews.h"
 #include "analysis/shell/dialogs/WindowPlacement.h"
 #include "analysis/shell/help/HelpContext.h"
+#include "analysis/shell/messages/Messages.h"
+#include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/util/FileUtilities.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/counting/CountingPass.h"
@@ -18,6 +20,8 @@
 #include "analysis/tabulation/generalised/GeneralisedTable.h"
 #include "analysis/tabulation/generalised/GeneralisedText.h"
 #include "analysis/tabulation/generalised/TableVariable.h"
+#include "analysis/tabulation/tables/CountTable.h"
+#include "analysis/tabulation/windows/AnalysisWindow.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/win/Dialogs.h"
 #include "platform/controls/ControlSupport.h"
@@ -48,6 +52,7 @@ constexpr int GeneralisedValuesButton = 100;
 constexpr int ButtonSort = 101;
 constexpr int ButtonCross = 102;
 constexpr int ButtonReduce = 103;
+constexpr int ButtonAnalyse = 104;
 constexpr int ButtonRecode = 106;
 constexpr int ButtonTransfer = 108;
 constexpr int ButtonGroup = 110;
@@ -55,21 +60,48 @@ constexpr int ButtonEditRules = 114;
 constexpr int ButtonDrop = 115;
 // Buttons whose dialogs this window does not hold yet.
 constexpr int ButtonOther = 107;
-constexpr int PendingButtons[] = {104, 109};
+// "C&aract." hands over to the brief listing, which the text analysis installs.
+constexpr int PendingButtons[] = {109};
 
-// Button 103 by the chosen questions: only the word mode of one text
-// question is held here; the other uses open dialogs not built yet.
-void UpdateReduceButton(HWND window)
+// What button 103 does for the chosen questions.
+enum class ReduceAction
+{
+    Durations,
+    CodePositions,
+    NumericClasses,
+    Words,
+    BuildOptions
+};
+
+ReduceAction ReduceActionOf()
 {
     const GeneralisedSettings& s = Generalised();
     const TypeSummary& t = GeneralisedTableData().types;
     const bool one = s.chosen.size() == 1;
-    const char* label = t.dates ? "Dur\xE9" "e" : t.coded ? "R\xE9" "duire" : one && t.numeric ? "Classes..."
-                        : one && t.text ? (s.wordMode ? "R\xE9ponses" : "Mots")
-                                        : "Options";
+    return t.dates ? ReduceAction::Durations
+           : t.coded ? ReduceAction::CodePositions
+           : one && t.numeric ? ReduceAction::NumericClasses
+           : one && t.text ? ReduceAction::Words
+                           : ReduceAction::BuildOptions;
+}
+
+// Button 103's label; the actions whose dialogs are not held here leave it greyed.
+void UpdateReduceButton(HWND window)
+{
+    const char* label = "Options";
+    switch (ReduceActionOf())
+    {
+    case ReduceAction::Durations: label = "Dur\xE9" "e"; break;
+    case ReduceAction::CodePositions: label = "R\xE9" "duire"; break;
+    case ReduceAction::NumericClasses: label = "Classes..."; break;
+    case ReduceAction::Words: label = Generalised().wordMode ? "R\xE9ponses" : "Mots"; break;
+    case ReduceAction::BuildOptions: break;
+    }
     SetDlgItemString(window, ButtonReduce, label);
-    (void)EnableDlgItemIf(window, ButtonReduce, one && t.text);
-    (void)EnableDlgItemIf(window, GeneralisedValuesButton, s.crossOn);
+    const ReduceAction action = ReduceActionOf();
+    (void)EnableDlgItemIf(window, ButtonReduce,
+                          action != ReduceAction::NumericClasses);
+    (void)EnableDlgItemIf(window, GeneralisedValuesButton, Generalised().crossOn);
 }
 
 HWND& WindowHandle()
@@ -211,6 +243,33 @@ void RebuildAndFill(HWND window)
     FillGeneralisedList(window);
 }
 
+void AnalyseAsCountTable(HWND window);
+void CloseWindowNow(HWND window);
+
+void OnReduceButton(HWND window)
+{
+    switch (ReduceActionOf())
+    {
+    case ReduceAction::Words:
+        Generalised().wordMode = !Generalised().wordMode;
+        RebuildAndFill(window);
+        break;
+    case ReduceAction::BuildOptions:
+        if (RunBuildOptionsDialog())
+            RebuildAndFill(window);
+        break;
+    case ReduceAction::CodePositions:
+        if (RunRegroupCodesDialog())
+            RebuildAndFill(window);
+        break;
+    case ReduceAction::Durations:
+        if (RunTableDurationDialog())
+            RebuildAndFill(window);
+        break;
+    default: break;
+    }
+}
+
 void OnGeneralisedCommand(HWND window, int id)
 {
     ReadListSelection(window);
@@ -234,6 +293,7 @@ void OnGeneralisedCommand(HWND window, int id)
         }
         break;
     case ButtonTransfer: TransferGeneralisedTable(window, 0); break;
+    case ButtonAnalyse: AnalyseAsCountTable(window); break;
     case ButtonOther:
         if (RunVariableChoiceDialog(Generalised().typeFilter == 255))
         {
@@ -249,13 +309,7 @@ void OnGeneralisedCommand(HWND window, int id)
         if (RunCrossDialog())
             RebuildAndFill(window);
         break;
-    case ButtonReduce:
-        if (Generalised().chosen.size() == 1 && GeneralisedTableData().types.text)
-        {
-            Generalised().wordMode = !Generalised().wordMode;
-            RebuildAndFill(window);
-        }
-        break;
+    case ButtonReduce: OnReduceButton(window); break;
     default: break;
     }
 }
@@ -268,6 +322,65 @@ void ResizeColumns(HWND window)
     int& width = Generalised().columnWidth;
     width = std::max(5, width + (narrow ? -1 : 1) * (fine ? 1 : 5));
     FillGeneralisedList(window);
+}
+
+// "Anal&yser": the rows taken become a table of counts, analysed once the window has closed.
+void AnalyseAsCountTable(HWND window)
+{
+    if (RowsTaken().size() > static_cast<std::size_t>(GeneralisedExportMaxRows))
+    {
+        MessageBuffer() = FillPlaceholders("Le tableau sera limit\xE9 aux # premi\xE8res lignes. Continuer ?",
+                                           {std::to_string(GeneralisedExportMaxRows)});
+        if (AskYesNo(0) != 1)
+            return;
+    }
+    EngineAnswers answers;
+    const std::string text = ExportTableForAnalysis(answers);
+    if (text.empty())
+        return;
+    CloseWindowNow(window);
+    PendingCountTableText() = text;
+    CountTableWarningsSuppressed() = true;
+    OpenCountTableAnalysis();
+    CountTableWarningsSuppressed() = false;
+    (void)OpenAnalysisWindowOnResult();
+}
+
+// The client size the controls are laid out for.
+platform::Size& LaidOutClient()
+{
+    static platform::Size size;
+    return size;
+}
+
+platform::Size ClientSize(HWND window)
+{
+    platform::Rect client{};
+    (void)platform::GetClientRect(window, &client);
+    return {client.right - client.left, client.bottom - client.top};
+}
+
+void MoveItemBy(HWND window, int id, int dx, int dy, int growWidth, int growHeight)
+{
+    platform::Rect r{};
+    GetDlgItemRect(window, id, &r);
+    MoveDlgItem(window, id, {r.left + dx, r.top + dy, r.right + dx + growWidth, r.bottom + dy + growHeight});
+}
+
+// The list follows the window both ways; the comment under it moves down
+// and widens, the title widens; the buttons stay.
+void LayOutGeneralisedWindow(HWND window)
+{
+    const platform::Size now = ClientSize(window);
+    platform::Size& kept = LaidOutClient();
+    const int dx = now.cx - kept.cx;
+    const int dy = now.cy - kept.cy;
+    kept = now;
+    if (dx == 0 && dy == 0)
+        return;
+    MoveItemBy(window, ListControl, 0, 0, dx, dy);
+    MoveItemBy(window, CommentEdit, 0, dy, dx, 0);
+    MoveItemBy(window, TitleEdit, 0, 0, dx, 0);
 }
 
 void CloseWindowNow(HWND window)
@@ -290,10 +403,16 @@ platform::INT_PTR GeneralisedWindowProc(HWND dialog, platform::UINT message, pla
         (void)platform::SetWindowText(dialog, WindowTitle(Generalised().typeFilter));
         for (int id : PendingButtons)
             DisableDlgItem(dialog, id);
+        LaidOutClient() = ClientSize(dialog);
         FitWindowToMainArea(dialog);
         FillGeneralisedList(dialog);
         (void)platform::ShowWindow(dialog, platform::SW_SHOW);
         return 1;
+    case platform::WM_SIZE: LayOutGeneralisedWindow(dialog); return 1;
+    case platform::WM_WINDOWPOSCHANGING:
+        if (lParam != 0)
+            KeepWindowInPlace(reinterpret_cast<platform::WINDOWPOS*>(lParam));
+        return 0;
     case platform::WM_MEASUREITEM:
         if (auto* measure = reinterpret_cast<platform::MEASUREITEMSTRUCT*>(lParam))
             measure->itemHeight += 4;

@@ -5,18 +5,27 @@
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/MenusAndViews.h"
+#include "analysis/shell/util/Dates.h"
 #include "analysis/tabulation/AnalysisStageCommands.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/generalised/GeneralisedAnswers.h"
+#include "analysis/tabulation/generalised/GeneralisedDialogs.h"
 #include "analysis/tabulation/generalised/GeneralisedWindow.h"
+#include "analysis/tabulation/tables/CountTable.h"
+#include "analysis/document/opening/SurveyState.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 
+#include "analysis/shell/dialogs/FileDialogs.h"
+#include "core/Service.h"
+
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 using namespace quorin;
 
@@ -229,17 +238,307 @@ TEST_F(GeneralisedWindowTest, CrossDialogCrossesAndValuesDialogShowsRowPercentag
     EXPECT_EQ(row, "x\t0.0%\t100.0%\t100.0%");
 }
 
-TEST_F(GeneralisedWindowTest, ReduceButtonOfOneClosedQuestionWaitsForItsOptionsDialog)
+// Button 103 of closed questions opens the build options: with one question
+// the sequence options are hidden and stay off; with two, the names prefix
+// and the exclusions typed in the dialog rebuild the table.
+TEST_F(GeneralisedWindowTest, BuildOptionsDialogPrefixesNamesAndExcludesLines)
+{
+    const int x = AddQuestion({.type = 1, .name = "X", .categories = "x;y;z", .categoryCount = 3});
+    const int y = AddQuestion({.type = 1, .name = "Y", .categories = "x;y;z", .categoryCount = 3});
+    Open();
+    const unsigned char rows[][2] = {{1, 1}, {2, 1}, {3, 3}};
+    for (const auto& r : rows)
+        Append({{r[0]}, {r[1]}});
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+
+    platform::HWND window = OpenGeneralisedTable(x, 23);
+    ASSERT_NE(window, nullptr);
+    std::string label;
+    (void)GetDlgItemString(window, 103, &label, 64);
+    EXPECT_EQ(label, "Options");
+    ASSERT_TRUE(platform::IsWindowEnabled(platform::GetDlgItem(window, 103)));
+    Generalised().sequenceMode = true;
+    std::map<int, bool> shownWithOne;
+    display.QueueStep([&] {
+        platform::HWND dialog = platform::GetActiveWindow();
+        for (int id : {5, 6, 7, 12, 13, 14})
+            shownWithOne[id] = platform::IsWindowVisible(platform::GetDlgItem(dialog, id));
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    (void)platform::SendMessage(window, platform::WM_COMMAND, 103, 0);
+    for (int id : {5, 6, 7, 12, 13, 14})
+        EXPECT_FALSE(shownWithOne[id]) << "control " << id << " with one question";
+    EXPECT_FALSE(Generalised().sequenceMode);
+
+    Generalised().chosen = {x, y};
+    window = OpenGeneralisedTable(-3, 23);
+    ASSERT_NE(window, nullptr);
+    ASSERT_GE(Find("x"), 0);
+    bool exclusionShownBefore = true, exclusionShownAfter = false, namesShown = false;
+    display.QueueStep([&] {
+        platform::HWND dialog = platform::GetActiveWindow();
+        namesShown = platform::IsWindowVisible(platform::GetDlgItem(dialog, 7));
+        exclusionShownBefore = platform::IsWindowVisible(platform::GetDlgItem(dialog, 14));
+        (void)CheckDlgItem(dialog, 7, 1);
+        (void)CheckDlgItem(dialog, 8, 1);
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, 8, 0);
+        exclusionShownAfter = platform::IsWindowVisible(platform::GetDlgItem(dialog, 14));
+        SetDlgItemString(dialog, 14, " \t*.z  ;?X?.y");
+        SetDlgItemString(dialog, 6, "-3");
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    (void)platform::SendMessage(window, platform::WM_COMMAND, 103, 0);
+    EXPECT_TRUE(namesShown);
+    EXPECT_FALSE(exclusionShownBefore);
+    EXPECT_TRUE(exclusionShownAfter);
+    EXPECT_TRUE(Generalised().namePrefix);
+    EXPECT_TRUE(Generalised().exclusionOn);
+    EXPECT_EQ(Generalised().minimumValues, 0) << "a negative number reads as 0";
+    ASSERT_EQ(Generalised().exclusions.size(), 2u);
+    EXPECT_EQ(Generalised().exclusions[0], "*.z") << "blanks collapsed and trimmed";
+    EXPECT_EQ(Find("x"), -1);
+    ASSERT_GE(Find("[X].x"), 0);
+    ASSERT_GE(Find("[Y].x"), 0);
+    EXPECT_EQ(GeneralisedTableData().values[static_cast<std::size_t>(Find("[X].x"))].citations, 1);
+    EXPECT_EQ(GeneralisedTableData().values[static_cast<std::size_t>(Find("[Y].x"))].citations, 2);
+    for (const char* excluded : {"[X].y", "[X].z", "[Y].z"})
+        EXPECT_EQ(Find(excluded), -1) << excluded;
+
+    // Reopened, the dialog shows the entries joined, each followed by ';'.
+    std::string shown;
+    display.QueueStep([&] {
+        platform::HWND dialog = platform::GetActiveWindow();
+        (void)GetDlgItemString(dialog, 14, &shown, 256);
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDCANCEL, 0);
+    });
+    (void)platform::SendMessage(window, platform::WM_COMMAND, 103, 0);
+    EXPECT_EQ(shown, "*.z;?X?.y;");
+}
+
+// Button 103 of dates: the duration since a reference date question, in
+// weeks; 13 days later reads 1 week, 13 days earlier -1. Switched off, the
+// dates are shown again in the first format.
+TEST_F(GeneralisedWindowTest, DurationDialogCountsWeeksSinceAReferenceQuestion)
+{
+    const int d = AddQuestion({.type = 8, .name = "D"});
+    (void)AddQuestion({.type = 8, .name = "R"});
+    Open();
+    // 36524 is 01/01/2000.
+    Append({Number(36524), Number(36537)});
+    Append({Number(36537), Number(36524)});
+    platform::HWND window = OpenGeneralisedTable(d, 128);
+    ASSERT_NE(window, nullptr);
+    std::string label;
+    (void)GetDlgItemString(window, 103, &label, 64);
+    EXPECT_EQ(Utf8(label), "Durée");
+    ASSERT_TRUE(platform::IsWindowEnabled(platform::GetDlgItem(window, 103)));
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    std::string valueAtOpening, formula;
+    bool unitsEnabledBefore = true, comboShown = false, valueShown = true;
+    display.QueueStep([&] {
+        platform::HWND dialog = platform::GetActiveWindow();
+        (void)GetDlgItemString(dialog, 10, &valueAtOpening, 256);
+        unitsEnabledBefore = platform::IsWindowEnabled(platform::GetDlgItem(dialog, 12));
+        (void)CheckDlgItem(dialog, 5, 1);
+        platform::CheckRadioButton(dialog, 3, 4, 3);
+        platform::CheckRadioButton(dialog, 6, 7, 6);
+        (void)SetComboSelection(dialog, 8, 1);
+        (void)SetComboSelection(dialog, 12, 4);
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, 6, 0);
+        comboShown = platform::IsWindowVisible(platform::GetDlgItem(dialog, 8));
+        valueShown = platform::IsWindowVisible(platform::GetDlgItem(dialog, 10));
+        (void)GetDlgItemString(dialog, 13, &formula, 256);
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    (void)platform::SendMessage(window, platform::WM_COMMAND, 103, 0);
+    EXPECT_EQ(valueAtOpening, FormatDateValue(GetCurrentDateValue(), SurveyGeneralisedAnswers(doc).DateKind(d)));
+    EXPECT_FALSE(unitsEnabledBefore) << "duration off at opening";
+    EXPECT_TRUE(comboShown);
+    EXPECT_FALSE(valueShown);
+    EXPECT_EQ(formula, "R - D");
+    const GeneralisedSettings& s = Generalised();
+    EXPECT_TRUE(s.durationOn);
+    EXPECT_TRUE(s.referenceIsVariable);
+    EXPECT_EQ(s.referenceQuestion, 1);
+    EXPECT_TRUE(s.since);
+    EXPECT_EQ(s.durationUnit, 4);
+    EXPECT_GE(Find("1"), 0);
+    EXPECT_GE(Find("-1"), 0);
+    EXPECT_EQ(GeneralisedTableData().valueCount, 2);
+
+    display.QueueStep([&] {
+        platform::HWND dialog = platform::GetActiveWindow();
+        (void)CheckDlgItem(dialog, 5, 0);
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    (void)platform::SendMessage(window, platform::WM_COMMAND, 103, 0);
+    EXPECT_FALSE(Generalised().durationOn);
+    EXPECT_EQ(Generalised().dateFormat, 0);
+    EXPECT_GE(Find("01/01/2000"), 0);
+}
+
+// "Anal&yser": the window closes and the table's rows (all of them when
+// fewer than three are selected) become a table of counts in the analysis window.
+TEST_F(GeneralisedWindowTest, AnalyseHandsTheRowsToTheCountTableAnalysis)
+{
+    const int x = AddQuestion({.type = 1, .name = "X", .categories = "x;y;z", .categoryCount = 3});
+    Open();
+    for (unsigned char code : {2, 1, 2, 2, 3})
+        Append({{code}});
+    platform::HWND window = OpenGeneralisedTable(x, 23);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(platform::IsWindowEnabled(platform::GetDlgItem(window, 104)));
+    GeneralisedTableData().values[static_cast<std::size_t>(Find("y"))].selected = true;
+    GeneralisedTableData().values[static_cast<std::size_t>(Find("x"))].selected = true;
+    SurveyGeneralisedAnswers answers(doc);
+    const std::string expected = ExportTableForAnalysis(answers);
+    EXPECT_EQ(std::count(expected.begin(), expected.end(), '\n'), 4) << "header and the three values";
+    (void)platform::SendMessage(window, platform::WM_COMMAND, 104, 0);
+    EXPECT_EQ(GeneralisedWindow(), nullptr);
+    ASSERT_NE(CurrentResult(), nullptr);
+    EXPECT_EQ(CurrentResult()->Kind, 15);
+    EXPECT_EQ(CurrentResult()->CountTableText, expected);
+    EXPECT_FALSE(CountTableWarningsSuppressed());
+    CloseActiveView();
+}
+
+// "Regrouper les valeurs" of codes: the positions typed are kept but those
+// outside 1..255, the code list's text, line count and columns are shown, and
+// the chosen column is stored; a missing file says so and offers no column.
+TEST_F(GeneralisedWindowTest, RegroupCodesDialogKeepsPositionsAndChoosesTheColumn)
+{
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    GeneralisedSettings& s = Generalised();
+    s.codeListFile = WriteFixture("villes.txt", "01=Paris=IDF\r\n02=Lyon=ARA");
+    std::string codes, count, path;
+    int columns = 0;
+    display.QueueStep([&] {
+        platform::HWND dialog = platform::GetActiveWindow();
+        (void)GetDlgItemString(dialog, 34, &codes, 1024);
+        (void)GetDlgItemString(dialog, 32, &count, 64);
+        (void)GetDlgItemString(dialog, 35, &path, 1024);
+        columns = GetComboCount(dialog, 37);
+        (void)CheckDlgItem(dialog, 31, 1);
+        (void)SetComboSelection(dialog, 37, 2);
+        SetDlgItemString(dialog, 210, "3;0;1;300;");
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    ASSERT_TRUE(RunRegroupCodesDialog());
+    EXPECT_EQ(codes, "01=Paris=IDF\r\n02=Lyon=ARA");
+    EXPECT_EQ(count, "2 codes");
+    EXPECT_EQ(path, s.codeListFile);
+    EXPECT_EQ(columns, 3) << "Code, Libell\xE9, Cat.1";
+    EXPECT_TRUE(s.codeListOn);
+    EXPECT_EQ(s.codeColumn, 2);
+    EXPECT_TRUE(s.positionsOn);
+    for (int k = 0; k < 256; k++)
+        EXPECT_EQ(s.positions[static_cast<std::size_t>(k)], k == 1 || k == 3) << "position " << k;
+    std::string shownPositions;
+    s.codeListFile = folder + "/absent.txt";
+    display.QueueStep([&] {
+        platform::HWND dialog = platform::GetActiveWindow();
+        (void)GetDlgItemString(dialog, 210, &shownPositions, 64);
+        (void)GetDlgItemString(dialog, 35, &path, 1024);
+        columns = GetComboCount(dialog, 37);
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDCANCEL, 0);
+    });
+    EXPECT_FALSE(RunRegroupCodesDialog());
+    EXPECT_EQ(shownPositions, "1;3;") << "only the kept positions";
+    EXPECT_EQ(path, "Dictionnaire introuvable");
+    EXPECT_EQ(columns, 0);
+    EXPECT_EQ(s.codeColumn, 2) << "cancelled: unchanged";
+}
+
+namespace
+{
+
+// The file dialogs answered in turn with the paths given.
+class ScriptedPaths : public FileDialogRunner
+{
+public:
+    bool Run(const FileDialogRequest& request, std::string* path, int* filterIndex) override
+    {
+        saves.push_back(request.save);
+        if (next >= paths.size())
+            return false;
+        *path = paths[next++];
+        *filterIndex = 1;
+        return true;
+    }
+    std::vector<std::string> paths;
+    std::vector<bool> saves;
+    std::size_t next = 0;
+};
+
+} // namespace
+
+// "Ouvrir..." puts a rules file into the edit; "Enregistrer..." writes the
+// edited rules under the name given, ".dic" added; OK keeps the edited rules.
+TEST_F(GeneralisedWindowTest, SimplifyDialogOpensAndSavesRuleFiles)
+{
+    ScriptedPaths files;
+    ScopedService<FileDialogRunner> installed{&files};
+    const std::string rules = "B=x=y=\r\n(z)\r\n";
+    files.paths = {WriteFixture("regles.txt", rules), folder + "/copie"};
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    std::string opened, shownName, savedName;
+    bool buttonsEnabled = false;
+    display.QueueStep([&] {
+        platform::HWND dialog = platform::GetActiveWindow();
+        buttonsEnabled = platform::IsWindowEnabled(platform::GetDlgItem(dialog, 7)) &&
+                         platform::IsWindowEnabled(platform::GetDlgItem(dialog, 8));
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, 7, 0);
+        (void)GetDlgItemString(dialog, 11, &opened, 1024);
+        (void)GetDlgItemString(dialog, 13, &shownName, 1024);
+        SetDlgItemString(dialog, 11, opened + "C=w=\r\n");
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, 8, 0);
+        (void)GetDlgItemString(dialog, 13, &savedName, 1024);
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    ASSERT_TRUE(RunSimplifyDialog(2));
+    EXPECT_TRUE(buttonsEnabled);
+    EXPECT_EQ(opened, rules);
+    EXPECT_EQ(shownName, files.paths[0]);
+    EXPECT_EQ(files.saves, (std::vector<bool>{false, true}));
+    EXPECT_EQ(savedName, folder + "/copie.dic");
+    std::ifstream in(folder + "/copie.dic", std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(written, rules + "C=w=\r\n");
+    EXPECT_EQ(Generalised().simplifications, rules + "C=w=\r\n");
+    EXPECT_EQ(Generalised().simplificationFile, folder + "/copie.dic");
+}
+
+// Resizing: the list follows both ways, the comment moves with the bottom
+// edge and the width, the title with the width, the buttons stay.
+TEST_F(GeneralisedWindowTest, ResizingGrowsTheListAndMovesTheComment)
 {
     const int x = AddQuestion({.type = 1, .name = "X", .categories = "x;y", .categoryCount = 2});
     Open();
     Append({{1}});
     platform::HWND window = OpenGeneralisedTable(x, 23);
     ASSERT_NE(window, nullptr);
-    std::string label;
-    (void)GetDlgItemString(window, 103, &label, 64);
-    EXPECT_EQ(label, "Options");
-    EXPECT_FALSE(platform::IsWindowEnabled(platform::GetDlgItem(window, 103)));
+    const auto rectOf = [window](int id) {
+        platform::Rect r{};
+        GetDlgItemRect(window, id, &r);
+        return r;
+    };
+    const platform::Rect list = rectOf(3), comment = rectOf(4), title = rectOf(5), button = rectOf(101);
+    platform::Rect frame{};
+    (void)platform::GetWindowRect(window, &frame);
+    ASSERT_TRUE(platform::SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left - 100,
+                                       frame.bottom - frame.top - 50, platform::SWP_NOMOVE | platform::SWP_NOZORDER));
+    const platform::Rect list2 = rectOf(3), comment2 = rectOf(4), title2 = rectOf(5), button2 = rectOf(101);
+    EXPECT_EQ(list2.left, list.left);
+    EXPECT_EQ(list2.top, list.top);
+    EXPECT_EQ(list2.right - list.right, -100);
+    EXPECT_EQ(list2.bottom - list.bottom, -50);
+    EXPECT_EQ(comment2.top - comment.top, -50);
+    EXPECT_EQ(comment2.bottom - comment.bottom, -50);
+    EXPECT_EQ(comment2.right - comment.right, -100);
+    EXPECT_EQ(title2.top, title.top);
+    EXPECT_EQ(title2.right - title.right, -100);
+    EXPECT_EQ(button2.left, button.left);
+    EXPECT_EQ(button2.top, button.top);
 }
 
 // The sample survey's first open text question: its two most cited answers
