@@ -341,7 +341,10 @@ void SuggestSurveyFileName(const std::string& path)
     proposed = candidate.string().substr(0, 512);
 }
 
-int OpenDataFile(SurveyDocument& doc, int kind, const std::string& path)
+namespace
+{
+
+int OpenDataFileAsking(SurveyDocument& doc, int kind, const std::string& path, int askDialog)
 {
     // Texts open only through the text analysis: without it the open survey stays.
     if (kind == TextToAnalyse && TextExchange() == nullptr)
@@ -350,7 +353,7 @@ int OpenDataFile(SurveyDocument& doc, int kind, const std::string& path)
         return 0;
     if (kind == DataFileAsk)
     {
-        if (!ChooseDataFileKind(1))
+        if (!ChooseDataFileKind(askDialog))
             return 0;
         kind = DataFileKind();
     }
@@ -393,6 +396,18 @@ int OpenDataFile(SurveyDocument& doc, int kind, const std::string& path)
     }
     OpenImportedSurvey(doc, target, kind);
     return doc.surveyOpen ? 1 : 0;
+}
+
+} // namespace
+
+int OpenDataFile(SurveyDocument& doc, int kind, const std::string& path)
+{
+    return OpenDataFileAsking(doc, kind, path, 1);
+}
+
+int ChooseAndOpenDataFile(SurveyDocument& doc, int dialog, const std::string& path)
+{
+    return OpenDataFileAsking(doc, DataFileAsk, path, dialog);
 }
 
 } // namespace quorin

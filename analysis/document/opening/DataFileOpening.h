@@ -49,8 +49,12 @@ int ChooseDataFileKind(int dialog);
 // Ctrl held at OK turns a data file into a data text.
 int DataFileKindOfChoice(int button, int studyFormat, bool ctrlHeld);
 
-// 1 when the file was opened or handed over, 0 when refused or cancelled.
+// 1 when the file was opened or handed over, 0 when refused or cancelled;
+// DataFileAsk asks the kind with the first dialog.
 int OpenDataFile(SurveyDocument& doc, int kind, const std::string& path);
+// The same, the kind asked with the dialog given (2: the texts and the web
+// data) once the open survey is closed.
+int ChooseAndOpenDataFile(SurveyDocument& doc, int dialog, const std::string& path);
 
 // A free questionnaire name in the path's folder, into ProposedSurveyName:
 // the base itself, else the base without its final number followed by

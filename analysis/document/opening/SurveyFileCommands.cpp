@@ -23,7 +23,10 @@ void InstallSurveyFileCommands()
     survey.findSurvey = [] { return ShowSurveyFinder(TheSurvey(), 1); };
     StartActionSlots& start = StartActions();
     start.findSurvey = [](int mode) { return ShowSurveyFinder(TheSurvey(), mode); };
-    start.openDataFile = [](const std::string& path, int kind) { return OpenDataFile(TheSurvey(), kind, path); };
+    start.openDataFile = [](const std::string& path, int importKind) {
+        return importKind == StartImportText ? ChooseAndOpenDataFile(TheSurvey(), 2, path)
+                                             : OpenDataFile(TheSurvey(), DataFileForMerge, path);
+    };
     CompanionHooks& companions = Companions();
     companions.importSourceKind = [] { return ImportSettings().sourceKind; };
     companions.importFilePath = [] { return ImportSettings().filePath; };

@@ -89,11 +89,11 @@ void RunStartScreenAction()
         break;
     case StartImportData:
         if (slots.openDataFile)
-            (void)slots.openDataFile(start.externalDataFile, 1);
+            (void)slots.openDataFile(start.externalDataFile, StartImportDataFile);
         break;
     case StartOpenText:
         if (slots.openDataFile)
-            (void)slots.openDataFile("", 2);
+            (void)slots.openDataFile("", StartImportText);
         break;
     default: break;
     }

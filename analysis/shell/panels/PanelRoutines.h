@@ -10,6 +10,12 @@
 namespace quorin
 {
 
+// The import kinds of the start actions: the data file named (handed on as a
+// data file), or a text to analyse, whose kind is chosen among the texts and
+// the web data (the second kind dialog).
+inline constexpr int StartImportDataFile = 1;
+inline constexpr int StartImportText = 2;
+
 // The start actions the survey document carries out; filled by the program's
 // start-up. An empty slot does nothing.
 struct StartActionSlots

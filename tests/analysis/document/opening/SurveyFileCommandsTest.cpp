@@ -722,6 +722,42 @@ TEST_F(TextImportsTest, TheKindDialogOffersTextsAndTheirPreparation)
     EXPECT_EQ("Pr\xE9paration des textes", preparation);
 }
 
+// The start screen's "Texte à analyser" asks the kind among the texts and the
+// web data (not the data files), then imports the text chosen; a cancel there
+// opens nothing.
+TEST_F(TextImportsTest, TheTextChoiceAsksAmongTheTextsAndImportsTheOneChosen)
+{
+    ScopedService<TextAnalysisExchange> installed(&exchange);
+    DataFileKind() = DataSourceForMerge;
+    const std::string texts = Path("entretiens.txt");
+    WriteFile(texts, "un texte\r\n");
+    bool textChecked = false;
+    bool dataFileOffered = true;
+    Answer(
+        [&](HWND dialog) {
+            textChecked = platform::IsDlgButtonChecked(dialog, 105) == platform::BST_CHECKED;
+            dataFileOffered = platform::GetDlgItem(dialog, 101) != nullptr;
+        },
+        platform::IDOK);
+    Answer(nullptr, platform::IDOK); // "Les textes sont annotés"
+    ASSERT_EQ(1, ChooseAndOpenDataFile(doc, 2, texts));
+    EXPECT_EQ(0u, Display().PendingSteps());
+    EXPECT_TRUE(textChecked) << "a text is preselected over an earlier data source";
+    EXPECT_FALSE(dataFileOffered);
+    EXPECT_EQ(TextToAnalyse, DataFileKind());
+    ASSERT_EQ(1u, exchange.calls.size());
+    EXPECT_EQ("annotated " + texts + " " + Path("entretiens.que"), exchange.calls[0]);
+    EXPECT_TRUE(doc.surveyOpen);
+    ASSERT_EQ(1, CloseSurvey(doc));
+
+    exchange.calls.clear();
+    Answer(nullptr, platform::IDCANCEL);
+    EXPECT_EQ(0, ChooseAndOpenDataFile(doc, 2, texts));
+    EXPECT_EQ(0u, Display().PendingSteps());
+    EXPECT_TRUE(exchange.calls.empty());
+    EXPECT_FALSE(doc.surveyOpen);
+}
+
 TEST_F(TextImportsTest, SaveAsOffersTheTextMethodAndTheTextCopyWhenInstalled)
 {
     ScopedService<TextAnalysisExchange> installed(&exchange);

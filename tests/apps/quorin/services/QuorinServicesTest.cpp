@@ -89,6 +89,8 @@
 #include "analysis/document/opening/TextExchanges.h"
 #include "analysis/document/opening/DataFileOpening.h"
 #include "analysis/shell/panels/PanelRoutines.h"
+#include "analysis/shell/app/StartSequence.h"
+#include "analysis/shell/start/StartScreen.h"
 #include "analysis/text/results/LexicalResultWindow.h"
 #include "analysis/text/results/SegmentWindows.h"
 #include "analysis/text/segments/RepeatedSegments.h"
@@ -1618,7 +1620,8 @@ TEST_F(QuorinServicesTest, ATextToAnalyseBecomesASurveyAndItsTextsAreExportedFor
         (void)platform::PostMessage(platform::GetActiveWindow(), platform::WM_COMMAND,
                                     static_cast<platform::WPARAM>(button), 0);
     };
-    // The kind of data: a text to analyse.
+    // The start screen's "Texte à analyser", then the kind of data: a text to analyse.
+    display.QueueStep([&end] { end(4005); });
     display.QueueStep([&end] {
         const platform::HWND dialog = platform::GetActiveWindow();
         for (int id = 101; id <= 106; id++)
@@ -1635,10 +1638,10 @@ TEST_F(QuorinServicesTest, ATextToAnalyseBecomesASurveyAndItsTextsAreExportedFor
     display.QueueStep([&end] { end(platform::IDOK); }); // the names of the variables
     quorin::SurveyDocument& doc = quorin::TheSurvey();
     doc.surveyOpen = false;
-    ASSERT_EQ(quorin::ChooseDataFileKind(2), 1);
-    ASSERT_EQ(quorin::DataFileKind(), quorin::TextToAnalyse);
-    ASSERT_TRUE(static_cast<bool>(quorin::StartActions().openDataFile));
-    EXPECT_EQ(quorin::StartActions().openDataFile("", quorin::DataFileKind()), 1);
+    quorin::DataFileKind() = quorin::DataFileForMerge;
+    ASSERT_EQ(quorin::RunStartScreen(), quorin::StartOpenText);
+    quorin::RunStartScreenAction();
+    EXPECT_EQ(quorin::DataFileKind(), quorin::TextToAnalyse);
     EXPECT_EQ(display.PendingSteps(), 0u);
     ASSERT_TRUE(doc.surveyOpen);
     EXPECT_EQ(doc.surveyFileName, folder + "/entretiens.que");
