@@ -144,6 +144,20 @@ const ShownInTurnEntry ShownInTurnEntries[] = {
     // The variable card's table page (VariableTablePage): the reference data
     // or the reference profile.
     {"IDD_OBJPAGE_VARTABLE", 0, {{21, 22, 23}, {24, 25, 26, 27}}},
+    // The chart pages of the result cards (ResultsGraphicPage::Refresh):
+    // the colours of the chosen colouring, one or two colours and the
+    // gradient, a palette or the series' own colours.
+    {"IDD_OBJPAGE_VARGRAPHIC", 0, {{10, 11, 12}, {13}, {14}}},
+    {"IDD_OBJPAGE_GROUPGRAPHIC", 0, {{10, 11, 12}, {13}, {14}}},
+    {"IDD_OBJPAGE_CHARGRAPHIC", 0, {{10, 11, 12}, {13}, {14}}},
+    {"IDD_OBJPAGE_COMPGRAPHIC", 0, {{10, 11, 12}, {13}, {14}}},
+    // The variable's chart page (VariableGraphicPage::Refresh): the display
+    // options of a chart, those of a box plot, or the map's button.
+    {"IDD_OBJPAGE_VARGRAPHIC", 0, {{25, 26, 27, 28, 29, 30}, {25, 31, 32, 33, 34, 35}, {40}}},
+    // The group's chart page (GroupGraphicPage::Refresh): the options of a
+    // chart or the map's button; the options of nominal, mixed or numeric groups.
+    {"IDD_OBJPAGE_GROUPGRAPHIC", 0, {{24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39}, {41}}},
+    {"IDD_OBJPAGE_GROUPGRAPHIC", 0, {{24, 25, 26, 27, 28, 29, 39}, {28, 30, 31, 32, 33, 36, 37, 39}, {34, 35, 36, 37, 38}}},
 };
 
 std::vector<int> GroupsOf(const ShownInTurnEntry& e, int id)
