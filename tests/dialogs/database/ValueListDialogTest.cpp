@@ -309,7 +309,10 @@ TEST_F(ValueListViewerTest, PrintingMakesAPdfWithTheNamesAndTheBrowserGetsTheSam
     });
     const std::filesystem::path record = folder / "ouvert.txt";
     const std::filesystem::path opener = folder / "opener.sh";
-    std::ofstream(opener) << "#!/bin/sh\nprintf '%s' \"$1\" > '" << record.string() << "'\n";
+    // The opener runs on its own: it writes aside and renames, so the test
+    // never reads the record half written.
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s' \"$1\" > '" << record.string() << ".part' && mv '"
+                          << record.string() << ".part' '" << record.string() << "'\n";
     std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
     SetShellOpener(String(opener.string().c_str()));
     dialogtest::Driven<DBaseListDialog> dialog(study, *sheet, nullptr, false);
@@ -324,9 +327,8 @@ TEST_F(ValueListViewerTest, PrintingMakesAPdfWithTheNamesAndTheBrowserGetsTheSam
     const std::string text = ValueListReadCommand("pdftotext '" + pdf + "' -");
     for (const char* shown : {"Anne", "Bruno", "<b>x</b>"})
         EXPECT_NE(std::string::npos, text.find(shown)) << shown << " in\n" << text;
-    for (int i = 0; i < 200 && !std::filesystem::exists(record); ++i)
+    for (int i = 0; i < 1000 && !std::filesystem::exists(record); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
     std::ifstream opened(record);
     std::string target;
     std::getline(opened, target);
