@@ -225,7 +225,9 @@ protected:
         ValueListTest::SetUp();
         study.database->SetRecordCount(3);
         name->SetText(2, "<b>x</b>");
-        folder = std::filesystem::path(SUITE_OUTPUT_DIR) / "valuelist-viewer";
+        // One folder per test: the suite's shards run side by side.
+        folder = std::filesystem::path(SUITE_OUTPUT_DIR) /
+                 (std::string("valuelist-viewer-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         sheet = static_cast<SheetList&>(*study.sheets).Add(std::make_unique<Sheet>(&study));
