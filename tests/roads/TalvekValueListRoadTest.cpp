@@ -82,8 +82,15 @@ TEST_P(TalvekValueListRoad, TheStructuredListShowsInTheViewerAndOpensInTheBrowse
 
     // The list shows inside the program, its every other row shaded, and no
     // browser was started for it.
-    EXPECT_GT(CountScreenPixels(session->GetDisplayName(), ViewerX, ViewerY, ViewerWidth, ViewerHeight, ShadedRow),
-              500);
+    // A loaded machine may paint the page a little after the dialog closed.
+    long shaded = 0;
+    for (int wait = 0; wait < 50 && shaded <= 500; ++wait)
+    {
+        shaded = CountScreenPixels(session->GetDisplayName(), ViewerX, ViewerY, ViewerWidth, ViewerHeight, ShadedRow);
+        if (shaded <= 500)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_GT(shaded, 500);
     EXPECT_TRUE(ChildrenOf(talvek.GetPid()).empty());
     EXPECT_FALSE(std::filesystem::exists(root + "/opened.txt"));
 
