@@ -56,7 +56,9 @@ std::string Slurp(const std::string& path)
 
 std::string Folder(const char* name)
 {
-    const std::string folder = std::string(SUITE_OUTPUT_DIR) + "/" + name;
+    // One folder per test as well: the suite's shards run side by side.
+    const std::string folder = std::string(SUITE_OUTPUT_DIR) + "/" + name + "-" +
+                               ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder;
