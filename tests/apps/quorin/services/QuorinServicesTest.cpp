@@ -88,7 +88,6 @@
 #include "analysis/document/opening/SaveAsDialog.h"
 #include "analysis/document/opening/TextExchanges.h"
 #include "analysis/document/opening/DataFileOpening.h"
-#include "analysis/shell/panels/PanelRoutines.h"
 #include "analysis/shell/app/StartSequence.h"
 #include "analysis/shell/start/StartScreen.h"
 #include "analysis/text/results/LexicalResultWindow.h"
