@@ -107,7 +107,10 @@ struct X11Display::Impl
     Visual* visual = nullptr;
     int depth = 0;
     Atom wmProtocols = 0, wmDeleteWindow = 0, netWmName = 0, utf8String = 0, motifHints = 0;
+    // Opened when a window first takes the focus or a key: reading the
+    // locale's compose table costs a good part of the program's start.
     XIM inputMethod = nullptr;
+    bool inputMethodTried = false;
     std::map<HWND, NativeWindow> windows;
     std::map<::Window, HWND> byNative;
     std::map<::Window, XIC> inputContexts;
@@ -135,6 +138,8 @@ struct X11Display::Impl
     void PresentIfStale();
     ::Cursor CursorFor(unsigned id);
     void HandleEvent(XEvent& event);
+    void OpenInputMethod();
+    XIC ContextFor(::Window id, bool focused);
     void HandleKey(XKeyEvent& key, bool down);
     void HandleButton(HWND hwnd, const XButtonEvent& button, bool down);
     void HandleConfigure(HWND hwnd, const XConfigureEvent& configure);
@@ -231,10 +236,6 @@ void X11Display::Impl::Create(HWND hwnd)
         if (NativeWindow* ownerNative = Find(GetAncestorRoot(owner)))
             XSetTransientForHint(display, native.id, ownerNative->id);
     native.surface = cairo_xlib_surface_create(display, native.id, visual, native.width, native.height);
-    if (inputMethod)
-        if (XIC context = XCreateIC(inputMethod, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow,
-                                    native.id, XNFocusWindow, native.id, nullptr))
-            inputContexts[native.id] = context;
     byNative[native.id] = hwnd;
     windows[hwnd] = native;
     SetTitle(hwnd, windows[hwnd]);
@@ -478,8 +479,43 @@ void X11Display::Impl::HandleConfigure(HWND hwnd, const XConfigureEvent& configu
     SetWindowPos(hwnd, nullptr, x, y, configure.width, configure.height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void X11Display::Impl::OpenInputMethod()
+{
+    inputMethodTried = true;
+    if (XSupportsLocale())
+        inputMethod = XOpenIM(display, nullptr, nullptr, nullptr);
+    if (!inputMethod)
+    {
+        XSetLocaleModifiers("@im=none");
+        inputMethod = XOpenIM(display, nullptr, nullptr, nullptr);
+    }
+}
+
+// The window's input context, made on first use; null without an input method.
+XIC X11Display::Impl::ContextFor(::Window id, bool focused)
+{
+    if (auto found = inputContexts.find(id); found != inputContexts.end())
+        return found->second;
+    if (byNative.find(id) == byNative.end())
+        return nullptr;
+    if (!inputMethodTried)
+        OpenInputMethod();
+    if (!inputMethod)
+        return nullptr;
+    XIC context = XCreateIC(inputMethod, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, id,
+                            XNFocusWindow, id, nullptr);
+    if (!context)
+        return nullptr;
+    inputContexts[id] = context;
+    if (focused)
+        XSetICFocus(context); // its window has the keyboard already
+    return context;
+}
+
 void X11Display::Impl::HandleEvent(XEvent& event)
 {
+    if (event.type == KeyPress || event.type == KeyRelease)
+        (void)ContextFor(event.xkey.window, true);
     if (XFilterEvent(&event, None))
         return; // the input method composes
     if (selection && selection->HandleEvent(event))
@@ -513,8 +549,8 @@ void X11Display::Impl::HandleEvent(XEvent& event)
         break;
     case ConfigureNotify: HandleConfigure(hwnd, event.xconfigure); break;
     case FocusIn:
-        if (auto context = inputContexts.find(event.xfocus.window); context != inputContexts.end())
-            XSetICFocus(context->second);
+        if (XIC context = ContextFor(event.xfocus.window, false))
+            XSetICFocus(context);
         // A window behind a modal dialog stays inactive.
         if (IsWindowEnabled(hwnd) && GetActiveWindow() != hwnd && !Find(hwnd)->popup)
             SetActiveWindow(hwnd);
@@ -565,13 +601,6 @@ std::unique_ptr<X11Display> X11Display::Open(const char* displayName)
     impl->netWmName = XInternAtom(display, "_NET_WM_NAME", False);
     impl->utf8String = XInternAtom(display, "UTF8_STRING", False);
     impl->motifHints = XInternAtom(display, "_MOTIF_WM_HINTS", False);
-    if (XSupportsLocale())
-        impl->inputMethod = XOpenIM(display, nullptr, nullptr, nullptr);
-    if (!impl->inputMethod)
-    {
-        XSetLocaleModifiers("@im=none");
-        impl->inputMethod = XOpenIM(display, nullptr, nullptr, nullptr);
-    }
     impl->selection = std::make_unique<X11Selection>(display);
     Clipboard::SetBackend(impl->selection.get());
     bellDisplay = display;

@@ -4,6 +4,7 @@
 #include "platform/print/PaperSizes.h"
 
 #include <cups/cups.h>
+#include <dlfcn.h>
 
 namespace platform
 {
@@ -11,17 +12,68 @@ namespace platform
 namespace
 {
 
+// The print system's library is loaded when a printer is first asked for:
+// with the thirty libraries it brings, loading it at start would cost the
+// programs a good part of their start-up. Without it there is no printer.
+struct PrintSystem
+{
+    decltype(&cupsGetDests) getDests = nullptr;
+    decltype(&cupsFreeDests) freeDests = nullptr;
+    decltype(&cupsGetDest) getDest = nullptr;
+    decltype(&cupsAddOption) addOption = nullptr;
+    decltype(&cupsFreeOptions) freeOptions = nullptr;
+    decltype(&cupsPrintFile) printFile = nullptr;
+    bool loaded = false;
+};
+
+template <typename Function> bool Resolve(void* library, const char* name, Function* function)
+{
+    *function = reinterpret_cast<Function>(dlsym(library, name));
+    return *function != nullptr;
+}
+
+PrintSystem LoadPrintSystem()
+{
+    PrintSystem system;
+    void* library = dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr)
+        return system;
+    system.loaded = Resolve(library, "cupsGetDests", &system.getDests)
+                    && Resolve(library, "cupsFreeDests", &system.freeDests)
+                    && Resolve(library, "cupsGetDest", &system.getDest)
+                    && Resolve(library, "cupsAddOption", &system.addOption)
+                    && Resolve(library, "cupsFreeOptions", &system.freeOptions)
+                    && Resolve(library, "cupsPrintFile", &system.printFile);
+    return system; // the library stays loaded for the rest of the run
+}
+
+const PrintSystem& Cups()
+{
+    static const PrintSystem system = LoadPrintSystem();
+    return system;
+}
+
 // The destinations, freed when it goes.
 class Destinations
 {
 public:
-    Destinations() { count = cupsGetDests(&list); }
-    ~Destinations() { cupsFreeDests(count, list); }
+    Destinations()
+    {
+        if (Cups().loaded)
+            count = Cups().getDests(&list);
+    }
+    ~Destinations()
+    {
+        if (Cups().loaded)
+            Cups().freeDests(count, list);
+    }
     Destinations(const Destinations&) = delete;
     Destinations& operator=(const Destinations&) = delete;
     cups_dest_t* Find(const std::string& name) const
     {
-        return cupsGetDest(name.empty() ? nullptr : name.c_str(), nullptr, count, list);
+        if (!Cups().loaded)
+            return nullptr;
+        return Cups().getDest(name.empty() ? nullptr : name.c_str(), nullptr, count, list);
     }
     int count = 0;
     cups_dest_t* list = nullptr;
@@ -62,11 +114,11 @@ PrintError SendToPrinter(const std::string& pdfFile, const PrintSettings& settin
     const std::string copies = std::to_string(settings.copies);
     // No orientation-requested: the pages already have the paper's
     // orientation, and asking for landscape again would turn them twice.
-    optionCount = cupsAddOption("media", media.c_str(), optionCount, &options);
-    optionCount = cupsAddOption("copies", copies.c_str(), optionCount, &options);
-    optionCount = cupsAddOption("document-format", "application/pdf", optionCount, &options);
-    const int id = cupsPrintFile(printer->name, pdfFile.c_str(), settings.documentName.c_str(), optionCount, options);
-    cupsFreeOptions(optionCount, options);
+    optionCount = Cups().addOption("media", media.c_str(), optionCount, &options);
+    optionCount = Cups().addOption("copies", copies.c_str(), optionCount, &options);
+    optionCount = Cups().addOption("document-format", "application/pdf", optionCount, &options);
+    const int id = Cups().printFile(printer->name, pdfFile.c_str(), settings.documentName.c_str(), optionCount, options);
+    Cups().freeOptions(optionCount, options);
     if (id <= 0)
         return PrintError::PrinterRefused;
     if (jobId)

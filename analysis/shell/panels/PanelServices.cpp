@@ -17,9 +17,10 @@
 namespace quorin
 {
 
+// The customisation mode is read by the start-up once the program's folders
+// are known: read here, it would search the working folder instead.
 void InstallPanelServices()
 {
-    ReadCustomisedModeNumber();
     MenuHooks().customisedMode = [] { return CustomisedMode() != 0; };
     MenuHooks().tableKindShown = TableKindShown;
     StageServices().homePanelProc = HomePanelProc;
