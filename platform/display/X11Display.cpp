@@ -107,7 +107,7 @@ struct X11Display::Impl
     Visual* visual = nullptr;
     int depth = 0;
     Atom wmProtocols = 0, wmDeleteWindow = 0, netWmName = 0, utf8String = 0, motifHints = 0;
-    // Opened when a window first takes the focus or a key: reading the
+    // Opened when a window first takes a key: reading the
     // locale's compose table costs a good part of the program's start.
     XIM inputMethod = nullptr;
     bool inputMethodTried = false;
@@ -139,7 +139,7 @@ struct X11Display::Impl
     ::Cursor CursorFor(unsigned id);
     void HandleEvent(XEvent& event);
     void OpenInputMethod();
-    XIC ContextFor(::Window id, bool focused);
+    XIC ContextFor(::Window id);
     void HandleKey(XKeyEvent& key, bool down);
     void HandleButton(HWND hwnd, const XButtonEvent& button, bool down);
     void HandleConfigure(HWND hwnd, const XConfigureEvent& configure);
@@ -491,8 +491,9 @@ void X11Display::Impl::OpenInputMethod()
     }
 }
 
-// The window's input context, made on first use; null without an input method.
-XIC X11Display::Impl::ContextFor(::Window id, bool focused)
+// The window's input context, made at its first key (the window has the
+// focus then); null without an input method.
+XIC X11Display::Impl::ContextFor(::Window id)
 {
     if (auto found = inputContexts.find(id); found != inputContexts.end())
         return found->second;
@@ -507,15 +508,14 @@ XIC X11Display::Impl::ContextFor(::Window id, bool focused)
     if (!context)
         return nullptr;
     inputContexts[id] = context;
-    if (focused)
-        XSetICFocus(context); // its window has the keyboard already
+    XSetICFocus(context);
     return context;
 }
 
 void X11Display::Impl::HandleEvent(XEvent& event)
 {
     if (event.type == KeyPress || event.type == KeyRelease)
-        (void)ContextFor(event.xkey.window, true);
+        (void)ContextFor(event.xkey.window);
     if (XFilterEvent(&event, None))
         return; // the input method composes
     if (selection && selection->HandleEvent(event))
@@ -549,8 +549,8 @@ void X11Display::Impl::HandleEvent(XEvent& event)
         break;
     case ConfigureNotify: HandleConfigure(hwnd, event.xconfigure); break;
     case FocusIn:
-        if (XIC context = ContextFor(event.xfocus.window, false))
-            XSetICFocus(context);
+        if (auto context = inputContexts.find(event.xfocus.window); context != inputContexts.end())
+            XSetICFocus(context->second);
         // A window behind a modal dialog stays inactive.
         if (IsWindowEnabled(hwnd) && GetActiveWindow() != hwnd && !Find(hwnd)->popup)
             SetActiveWindow(hwnd);
