@@ -239,6 +239,8 @@ int OpenListingWindow(SurveyDocument& doc)
         return 0;
     }
     View().window = window;
+    // Its template has no WS_VISIBLE: a modeless window shows only when told.
+    (void)platform::ShowWindow(window, platform::SW_SHOW);
     return 1;
 }
 

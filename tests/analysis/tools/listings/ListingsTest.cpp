@@ -337,6 +337,7 @@ TEST_F(ListingsTest, TheModelessWindowRebuildsTransfersAndClosesItsListing)
     ASSERT_EQ(OpenListingWindow(doc), 1);
     const platform::HWND window = ListingWindow();
     ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(platform::IsWindowVisible(window)) << "a modeless window is shown once opened";
     EXPECT_EQ(ItemText(window, 5), CurrentListing().title);
     EXPECT_NE(ItemText(window, 6).find("n\xB0" "2 : bb"), std::string::npos);
 
