@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 namespace roads
@@ -45,26 +44,6 @@ protected:
         const char* path = std::getenv("PATH");
         return Launch(quorin, QUORIN_PROGRAM, {}, "quorin.log",
                       {"PATH=" + root + "/bin:" + (path ? path : "/usr/bin:/bin")});
-    }
-
-    // The start screen: a dialog titled as the main window, but smaller.
-    unsigned long FindStartScreen()
-    {
-        for (int attempt = 0; attempt < 150; ++attempt)
-        {
-            std::string output;
-            (void)session->XdoTool({"search", "--onlyvisible", "--name", "^Le Quorin$"}, output);
-            std::istringstream ids(output);
-            unsigned long id = 0;
-            while (ids >> id)
-            {
-                WindowBox box;
-                if (session->GetWindowBox(id, box) && box.width > 200 && box.width < 1000)
-                    return id;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return 0;
     }
 
     static bool WaitForFile(const std::string& path, int milliseconds = 15000)
