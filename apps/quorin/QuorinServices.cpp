@@ -14,6 +14,7 @@
 #include "analysis/design/dialogs/CharacteristicsDialogs.h"
 #include "analysis/design/export/ExportInstall.h"
 #include "analysis/design/library/LibraryInstall.h"
+#include "analysis/design/expertise/ExpertiseNeighbours.h"
 #include "analysis/design/expertise/ExpertiseReport.h"
 #include "analysis/design/model/DesignerState.h"
 #include "analysis/design/model/Parts.h"
@@ -571,6 +572,8 @@ void InstallQuorinServices()
         quorin::RunSamplingAid(quorin::TheSurvey());
         return 1;
     };
+    // The expertise's study context offers it too ("Aide à l'échantillonnage...").
+    quorin::ExpertiseServices().samplingHelp = [] { quorin::RunSamplingAid(quorin::TheSurvey()); };
 }
 
 void FillShellHandlers()

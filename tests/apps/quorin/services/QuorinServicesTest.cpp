@@ -35,6 +35,7 @@
 #include "analysis/design/view/QuestionnaireView.h"
 #include "analysis/shell/app/CommonCommands.h"
 
+#include "analysis/design/expertise/ExpertiseNeighbours.h"
 #include "analysis/design/expertise/ExpertiseOptions.h"
 #include "analysis/design/expertise/ExpertiseReport.h"
 #include "analysis/document/DocumentHooks.h"
@@ -1683,6 +1684,7 @@ TEST_F(QuorinServicesTest, TheSamplingAidIsOfferedToTheDataToolsAtStartUp)
 {
     ASSERT_EQ(quorin::RegisterWindowClasses(), 1);
     ASSERT_TRUE(quorin::tools::IsToolAvailable(quorin::SamplingAidTool));
+    EXPECT_TRUE(static_cast<bool>(quorin::ExpertiseServices().samplingHelp)) << "the study context's button";
     quorin::TheSurvey().observationCount = 1000;
     const int decimals = quorin::CurrentSettings().ratioDecimals;
     quorin::CurrentSettings().ratioDecimals = 2;
