@@ -572,8 +572,15 @@ void InstallQuorinServices()
         quorin::RunSamplingAid(quorin::TheSurvey());
         return 1;
     };
-    // The expertise's study context offers it too ("Aide à l'échantillonnage...").
+    // The expertise's study context offers it too ("Aide à l'échantillonnage..."),
+    // and the entry stage's command 48 once the active view is closed.
     quorin::ExpertiseServices().samplingHelp = [] { quorin::RunSamplingAid(quorin::TheSurvey()); };
+    quorin::Handlers().entry.commands[48] = [](int) {
+        const auto& close = quorin::Handlers().survey.closeActiveView;
+        if (!close || close(true) != 0)
+            quorin::RunSamplingAid(quorin::TheSurvey());
+        return 1;
+    };
 }
 
 void FillShellHandlers()

@@ -1705,6 +1705,20 @@ TEST_F(QuorinServicesTest, TheSamplingAidIsOfferedToTheDataToolsAtStartUp)
     EXPECT_EQ(quorin::tools::RunNamedTool(quorin::SamplingAidTool), 1);
     EXPECT_EQ(caption, quorin::FrenchText("Aide à l'échantillonnage"));
     EXPECT_NE(result.find("46.90% < p < 53.10%"), std::string::npos) << result;
+    // The entry stage's command 48 opens it as well.
+    caption.clear();
+    display.QueueStep([&] {
+        const platform::HWND dialog = platform::GetActiveWindow();
+        char text[1024] = "";
+        (void)platform::GetWindowText(dialog, text, sizeof text);
+        caption = text;
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    const auto command = quorin::Handlers().entry.commands.find(48);
+    ASSERT_NE(command, quorin::Handlers().entry.commands.end()) << "installed at start-up";
+    EXPECT_EQ(command->second(48), 1);
+    EXPECT_EQ(display.PendingSteps(), 0u);
+    EXPECT_EQ(caption, quorin::FrenchText("Aide à l'échantillonnage"));
     quorin::CurrentSettings().ratioDecimals = decimals;
     quorin::TheSurvey().observationCount = 0;
 }
