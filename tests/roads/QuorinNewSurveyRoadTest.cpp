@@ -39,18 +39,8 @@ protected:
 
     [[nodiscard]] bool StartWithoutSurvey()
     {
-        std::filesystem::permissions(root + "/home", std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::replace);
         const char* path = std::getenv("PATH");
-        return Launch(quorin, QUORIN_PROGRAM, {}, "quorin.log",
-                      {"PATH=" + root + "/bin:" + (path ? path : "/usr/bin:/bin")});
-    }
-
-    static bool WaitForFile(const std::string& path, int milliseconds = 15000)
-    {
-        for (int waited = 0; waited < milliseconds && !std::filesystem::exists(path); waited += 100)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        return std::filesystem::exists(path);
+        return StartQuorin({}, {"PATH=" + root + "/bin:" + (path ? path : "/usr/bin:/bin")});
     }
 
     // A menu of the main window opened by its letter, then its item clicked.

@@ -31,11 +31,11 @@ void QuorinRoad::SetUp() { PrepareRoad("survey"); }
 
 void QuorinRoad::TearDown() { EndRoad(quorin); }
 
-bool QuorinRoad::StartQuorin(const std::vector<std::string>& arguments)
+bool QuorinRoad::StartQuorin(const std::vector<std::string>& arguments, const std::vector<std::string>& extra)
 {
     std::filesystem::permissions(root + "/home", std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::replace);
-    return Launch(quorin, QUORIN_PROGRAM, arguments, "quorin.log");
+    return Launch(quorin, QUORIN_PROGRAM, arguments, "quorin.log", extra);
 }
 
 unsigned long QuorinRoad::WaitForMainWindow() { return session->FindWindow("^Le Quorin", 30000); }

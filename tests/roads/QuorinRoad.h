@@ -20,7 +20,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    [[nodiscard]] bool StartQuorin(const std::vector<std::string>& arguments);
+    // quorin with these arguments (none: the start screen), extra: more
+    // "NAME=value" variables for it.
+    [[nodiscard]] bool StartQuorin(const std::vector<std::string>& arguments,
+                                   const std::vector<std::string>& extra = {});
     // The main window ("Le Quorin"), 0 when it never shows.
     unsigned long WaitForMainWindow();
     // The start screen of a run without a survey: a dialog titled as the

@@ -31,25 +31,11 @@ constexpr const char* Interviews = "Le ciel est bleu.\r\n\r\nLa nuit tombe.\r\nL
 class QuorinTextRoad : public QuorinRoad
 {
 protected:
-    [[nodiscard]] bool StartWithoutSurvey()
-    {
-        std::filesystem::permissions(root + "/home", std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::replace);
-        return Launch(quorin, QUORIN_PROGRAM, {}, "quorin.log");
-    }
-
     [[nodiscard]] bool ClickAndWait(int x, int y, int milliseconds = 400)
     {
         const bool clicked = session->ClickAt(x, y);
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
         return clicked;
-    }
-
-    static bool WaitForFile(const std::string& path, int milliseconds = 15000)
-    {
-        for (int waited = 0; waited < milliseconds && !std::filesystem::exists(path); waited += 100)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        return std::filesystem::exists(path);
     }
 };
 
@@ -72,7 +58,7 @@ TEST_P(QuorinTextRoad, ATextToAnalyseBecomesASurveyWhoseTextsAreExportedForAlces
         out << Interviews;
         ASSERT_TRUE(out.good());
     }
-    ASSERT_TRUE(StartWithoutSurvey());
+    ASSERT_TRUE(StartQuorin({}));
     const unsigned long main = WaitForMainWindow();
     ASSERT_NE(main, 0u) << ReadWholeFile(root + "/quorin.log");
     ASSERT_NE(FindStartScreen(), 0u) << "no start screen";
@@ -113,6 +99,7 @@ TEST_P(QuorinTextRoad, ATextToAnalyseBecomesASurveyWhoseTextsAreExportedForAlces
     }
     Shoot("text-panel");
     EXPECT_GE(panel, 300) << "no text-analysis side panel";
+
     ASSERT_TRUE(ClickAndWait(FileMenuX, FileMenuY, 600));
     ASSERT_TRUE(ClickAndWait(SaveAsItemX, SaveAsItemY, 800));
     ASSERT_NE(ActivateWhenShown("^Enregistrer sous"), 0u);
