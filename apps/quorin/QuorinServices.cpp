@@ -14,6 +14,7 @@
 #include "analysis/design/dialogs/CharacteristicsDialogs.h"
 #include "analysis/design/export/ExportInstall.h"
 #include "analysis/design/library/LibraryInstall.h"
+#include "analysis/design/expertise/ExpertiseNeighbours.h"
 #include "analysis/design/expertise/ExpertiseReport.h"
 #include "analysis/design/model/DesignerState.h"
 #include "analysis/design/model/Parts.h"
@@ -569,6 +570,15 @@ void InstallQuorinServices()
     // The sampling aid is a named tool for the data tools' pages that offer it.
     quorin::ManagementTools()[quorin::SamplingAidTool] = [](int) {
         quorin::RunSamplingAid(quorin::TheSurvey());
+        return 1;
+    };
+    // The expertise's study context offers it too ("Aide à l'échantillonnage..."),
+    // and the entry stage's command 48 once the active view is closed.
+    quorin::ExpertiseServices().samplingHelp = [] { quorin::RunSamplingAid(quorin::TheSurvey()); };
+    quorin::Handlers().entry.commands[48] = [](int) {
+        const auto& close = quorin::Handlers().survey.closeActiveView;
+        if (!close || close(true) != 0)
+            quorin::RunSamplingAid(quorin::TheSurvey());
         return 1;
     };
 }

@@ -47,10 +47,19 @@ TEST_P(QuorinRoad, TheExpertiseAsksTheContextAndShowsItsThreeSections)
     const std::vector<std::string> filesBefore = FilesUnder(root + "/home");
     ASSERT_TRUE(ClickInPanel(panel, ReviewButtonX, ReviewButtonY));
     ASSERT_NE(ActivateWhenShown("^Contexte de l"), 0u);
-    // The four lists of the study's context take their first choice, then OK.
+    // The four lists of the study's context take their first choice.
     ASSERT_TRUE(session->Keys("Down Tab Down Tab Down Tab Down"));
     Shoot("context");
-    ASSERT_TRUE(session->Keys("Return"));
+    // "Aide à l'échantillonnage..." (after the edit, the checked radio and the
+    // quota box; "Définir les quotas..." is greyed) opens the sampling aid,
+    // which closes back onto the context; then OK, from the quota box.
+    ASSERT_TRUE(session->Keys("Tab Tab Tab Tab space"));
+    ASSERT_NE(ActivateWhenShown("^Aide .*chantillonnage$"), 0u) << "the context's sampling help";
+    Shoot("sampling-aid");
+    ASSERT_TRUE(session->Keys("Escape"));
+    EXPECT_TRUE(session->WaitWindowGone("^Aide .*chantillonnage$"));
+    ASSERT_NE(ActivateWhenShown("^Contexte de l"), 0u);
+    ASSERT_TRUE(session->Keys("shift+Tab Return"));
     EXPECT_TRUE(session->WaitWindowGone("^Contexte de l"));
     ASSERT_NE(ActivateWhenShown("^Expertise m"), 0u);
     Shoot("questionnaire-section");

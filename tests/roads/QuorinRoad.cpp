@@ -31,14 +31,31 @@ void QuorinRoad::SetUp() { PrepareRoad("survey"); }
 
 void QuorinRoad::TearDown() { EndRoad(quorin); }
 
-bool QuorinRoad::StartQuorin(const std::vector<std::string>& arguments)
+bool QuorinRoad::StartQuorin(const std::vector<std::string>& arguments, const std::vector<std::string>& extra)
 {
     std::filesystem::permissions(root + "/home", std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::replace);
-    return Launch(quorin, QUORIN_PROGRAM, arguments, "quorin.log");
+    return Launch(quorin, QUORIN_PROGRAM, arguments, "quorin.log", extra);
 }
 
 unsigned long QuorinRoad::WaitForMainWindow() { return session->FindWindow("^Le Quorin", 30000); }
+
+unsigned long QuorinRoad::FindStartScreen()
+{
+    for (int attempt = 0; attempt < 150; ++attempt)
+    {
+        std::string output;
+        (void)session->XdoTool({"search", "--onlyvisible", "--name", "^Le Quorin$"}, output);
+        for (const unsigned long id : Ids(output))
+        {
+            WindowBox box;
+            if (session->GetWindowBox(id, box) && box.width > 200 && box.width < 1000)
+                return id;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return 0;
+}
 
 unsigned long QuorinRoad::FindHomePanel(WindowBox& box)
 {

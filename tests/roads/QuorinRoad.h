@@ -20,9 +20,15 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    [[nodiscard]] bool StartQuorin(const std::vector<std::string>& arguments);
+    // quorin with these arguments (none: the start screen), extra: more
+    // "NAME=value" variables for it.
+    [[nodiscard]] bool StartQuorin(const std::vector<std::string>& arguments,
+                                   const std::vector<std::string>& extra = {});
     // The main window ("Le Quorin"), 0 when it never shows.
     unsigned long WaitForMainWindow();
+    // The start screen of a run without a survey: a dialog titled as the
+    // main window, but smaller (0 when it never shows).
+    unsigned long FindStartScreen();
     // The home panel: the visible untitled window of the panel's proportions (0 when none).
     unsigned long FindHomePanel(WindowBox& box);
     // A point of the home panel given in its template's units (420 x 300).

@@ -44,17 +44,6 @@ protected:
         return session->XdoTool({"keyup", "ctrl"}, output) && pressed;
     }
 
-    static bool WaitForFile(const std::string& path, int milliseconds = 30000)
-    {
-        for (int waited = 0; waited < milliseconds; waited += 100)
-        {
-            if (std::filesystem::exists(path))
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return std::filesystem::exists(path);
-    }
-
     // The flat table of NOTE, the second question, from the chooser.
     unsigned long OpenNoteTable()
     {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 namespace roads
 {
@@ -11,6 +12,13 @@ std::string ReadWholeFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool WaitForFile(const std::string& path, int milliseconds)
+{
+    for (int waited = 0; waited < milliseconds && !std::filesystem::exists(path); waited += 100)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return std::filesystem::exists(path);
 }
 
 FolderContents ReadFolder(const std::string& folder)

@@ -11,6 +11,8 @@ using FolderContents = std::map<std::string, std::string>;
 
 FolderContents ReadFolder(const std::string& folder);
 std::string ReadWholeFile(const std::string& path);
+// True once the file exists, false when it has not come within the time.
+[[nodiscard]] bool WaitForFile(const std::string& path, int milliseconds = 30000);
 // The names of the files that differ between two readings, added or removed ones too.
 std::string DescribeChanges(const FolderContents& before, const FolderContents& after);
 // A fresh, empty folder (what was there is removed first).

@@ -177,6 +177,9 @@ void OnQuestionnaireStageMenu(platform::HMENU menu)
                                                        ? "&Grouper automatiquement les questions..."
                                                        : "&Modifier les groupes...")));
     SetMenuItemText(menu, 11, TranslateScreenText(FrenchText("Annuler")));
+    // At this stage Ctrl+W lays the questionnaire out into the report; the
+    // bar's item of that command says so.
+    SetMenuItemText(menu, 102, TranslateScreenText(FrenchText("&Inclure dans le rapport...")) + "\tCtrl+W");
     for (int id : {3, 19, 17, 15, 102, 16})
         Enable(menu, id, true);
     Enable(menu, 18, false);

@@ -6,6 +6,7 @@
 #include "analysis/document/listing/TextTransfer.h"
 #include "analysis/document/selection/Selection.h"
 #include "analysis/document/textpanel/TextPanel.h"
+#include "analysis/shell/app/MainWindow.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
@@ -149,6 +150,7 @@ void DestroyListingWindow(HWND dialog)
     ListingViewState& view = View();
     const ListingAnalysisAction action = view.pending;
     view.pending = {};
+    RemoveModelessWindow(dialog);
     platform::DestroyWindow(dialog);
     view.window = nullptr;
     CloseListing();
@@ -205,8 +207,15 @@ platform::INT_PTR ListingViewProc(HWND dialog, platform::UINT message, platform:
         if (lParam != 0)
             KeepWindowInPlace(reinterpret_cast<platform::WINDOWPOS*>(lParam));
         return 0;
-    case platform::WM_SIZE:
-    case platform::WM_KEYDOWN: return ListingWindowProc(dialog, message, wParam, lParam);
+    case platform::WM_KEYDOWN:
+        // The main loop hands the active view its Escape and function keys.
+        if (wParam == platform::VK_ESCAPE)
+        {
+            (void)platform::SendMessage(dialog, platform::WM_CLOSE, 0, 0);
+            return 1;
+        }
+        return ListingWindowProc(dialog, message, wParam, lParam);
+    case platform::WM_SIZE: return ListingWindowProc(dialog, message, wParam, lParam);
     case platform::WM_COMMAND: OnListingCommand(dialog, platform::LOWORD(wParam)); return 1;
     case platform::WM_CLOSE: DestroyListingWindow(dialog); return 1;
     case platform::WM_DESTROY: return ListingWindowProc(dialog, message, wParam, lParam);
@@ -239,6 +248,10 @@ int OpenListingWindow(SurveyDocument& doc)
         return 0;
     }
     View().window = window;
+    // Its keys (Tab, Escape, the buttons' letters) go through the main loop's
+    // dialog navigation; its template has no WS_VISIBLE.
+    AddModelessWindow(window);
+    (void)platform::ShowWindow(window, platform::SW_SHOW);
     return 1;
 }
 

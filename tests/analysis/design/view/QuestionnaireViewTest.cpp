@@ -203,6 +203,18 @@ TEST_F(QuestionnaireViewTest, TheGroupItemNamesWhatItWillDo)
     platform::DestroyMenu(menu);
 }
 
+// The bar's item 102 is this stage's report command (Ctrl+W): its text says so,
+// whatever the menu resource names it.
+TEST_F(QuestionnaireViewTest, TheReportItemNamesWhatItDoesAtThisStage)
+{
+    platform::HMENU menu = MenuOf({102});
+    OnQuestionnaireStageMenu(menu);
+    char buffer[128] = {};
+    (void)platform::GetMenuString(menu, 102, buffer, sizeof buffer, platform::MF_BYCOMMAND);
+    EXPECT_EQ(std::string(buffer), TranslateScreenText(FrenchText("&Inclure dans le rapport...")) + "\tCtrl+W");
+    platform::DestroyMenu(menu);
+}
+
 TEST_F(QuestionnaireViewTest, GuardsAndRefusalsShowTheirMessages)
 {
     Add("A", "un");

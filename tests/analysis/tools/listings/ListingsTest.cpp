@@ -1,5 +1,6 @@
 #include "analysis/document/ViewRegistry.h"
 #include "analysis/document/answers/AnswerFiles.h"
+#include "analysis/shell/app/MainWindow.h"
 #include "analysis/shell/transfer/ClipboardTransfer.h"
 #include "analysis/shell/transfer/ReportOutput.h"
 #include "analysis/shell/util/Words.h"
@@ -337,6 +338,7 @@ TEST_F(ListingsTest, TheModelessWindowRebuildsTransfersAndClosesItsListing)
     ASSERT_EQ(OpenListingWindow(doc), 1);
     const platform::HWND window = ListingWindow();
     ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(platform::IsWindowVisible(window)) << "a modeless window is shown once opened";
     EXPECT_EQ(ItemText(window, 5), CurrentListing().title);
     EXPECT_NE(ItemText(window, 6).find("n\xB0" "2 : bb"), std::string::npos);
 
@@ -378,6 +380,50 @@ TEST_F(ListingsTest, TheModelessWindowRebuildsTransfersAndClosesItsListing)
     EXPECT_TRUE(openedAfterClosing);
     EXPECT_EQ(ListingWindow(), nullptr);
     EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+// The window is modeless: its keys reach it through the main loop's dialog
+// navigation, so Escape on its buttons closes it and takes its file away; the
+// main loop also hands Escape to the active view, which closes it the same way.
+TEST_F(ListingsTest, EscapeInTheModelessWindowClosesItThroughTheMainLoop)
+{
+    Observations({{1, 5, "aa"}, {2, 6, "bb"}});
+    Listing().settings.questions = {2};
+    ASSERT_EQ(OpenListingWindow(doc), 1);
+    const platform::HWND window = ListingWindow();
+    ASSERT_NE(window, nullptr);
+    const std::string file = CurrentListing().file;
+    const platform::HWND button = platform::GetDlgItem(window, 4);
+    ASSERT_NE(button, nullptr);
+    (void)platform::SetFocus(button);
+    platform::MSG key{};
+    key.hwnd = button;
+    key.message = platform::WM_KEYDOWN;
+    key.wParam = platform::VK_ESCAPE;
+    EXPECT_EQ(quorin::IsModelessDialogMessage(&key), 1);
+    platform::MSG message;
+    while (platform::PeekMessage(&message, nullptr, 0, 0, platform::PM_REMOVE))
+    {
+        if (quorin::IsModelessDialogMessage(&message) == 0)
+        {
+            (void)platform::TranslateMessage(&message);
+            (void)platform::DispatchMessage(&message);
+        }
+    }
+    EXPECT_EQ(ListingWindow(), nullptr);
+    EXPECT_FALSE(platform::IsWindow(window));
+    EXPECT_FALSE(std::filesystem::exists(file));
+    platform::MSG late{};
+    late.hwnd = window;
+    late.message = platform::WM_KEYDOWN;
+    late.wParam = platform::VK_ESCAPE;
+    EXPECT_EQ(quorin::IsModelessDialogMessage(&late), 0) << "a closed window is no longer asked";
+
+    // As the active view it gets Escape from the main loop itself.
+    ASSERT_EQ(OpenListingWindow(doc), 1);
+    ASSERT_NE(ListingWindow(), nullptr);
+    (void)platform::SendMessage(ListingWindow(), platform::WM_KEYDOWN, platform::VK_ESCAPE, 0);
+    EXPECT_EQ(ListingWindow(), nullptr);
 }
 
 } // namespace

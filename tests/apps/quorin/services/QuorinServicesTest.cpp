@@ -35,6 +35,7 @@
 #include "analysis/design/view/QuestionnaireView.h"
 #include "analysis/shell/app/CommonCommands.h"
 
+#include "analysis/design/expertise/ExpertiseNeighbours.h"
 #include "analysis/design/expertise/ExpertiseOptions.h"
 #include "analysis/design/expertise/ExpertiseReport.h"
 #include "analysis/document/DocumentHooks.h"
@@ -1683,6 +1684,7 @@ TEST_F(QuorinServicesTest, TheSamplingAidIsOfferedToTheDataToolsAtStartUp)
 {
     ASSERT_EQ(quorin::RegisterWindowClasses(), 1);
     ASSERT_TRUE(quorin::tools::IsToolAvailable(quorin::SamplingAidTool));
+    EXPECT_TRUE(static_cast<bool>(quorin::ExpertiseServices().samplingHelp)) << "the study context's button";
     quorin::TheSurvey().observationCount = 1000;
     const int decimals = quorin::CurrentSettings().ratioDecimals;
     quorin::CurrentSettings().ratioDecimals = 2;
@@ -1703,6 +1705,20 @@ TEST_F(QuorinServicesTest, TheSamplingAidIsOfferedToTheDataToolsAtStartUp)
     EXPECT_EQ(quorin::tools::RunNamedTool(quorin::SamplingAidTool), 1);
     EXPECT_EQ(caption, quorin::FrenchText("Aide à l'échantillonnage"));
     EXPECT_NE(result.find("46.90% < p < 53.10%"), std::string::npos) << result;
+    // The entry stage's command 48 opens it as well.
+    caption.clear();
+    display.QueueStep([&] {
+        const platform::HWND dialog = platform::GetActiveWindow();
+        char text[1024] = "";
+        (void)platform::GetWindowText(dialog, text, sizeof text);
+        caption = text;
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    const auto command = quorin::Handlers().entry.commands.find(48);
+    ASSERT_NE(command, quorin::Handlers().entry.commands.end()) << "installed at start-up";
+    EXPECT_EQ(command->second(48), 1);
+    EXPECT_EQ(display.PendingSteps(), 0u);
+    EXPECT_EQ(caption, quorin::FrenchText("Aide à l'échantillonnage"));
     quorin::CurrentSettings().ratioDecimals = decimals;
     quorin::TheSurvey().observationCount = 0;
 }

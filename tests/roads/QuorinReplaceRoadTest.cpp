@@ -1,0 +1,217 @@
+#include "tests/roads/QuorinRoad.h"
+
+#include "survey/Question.h"
+#include "survey/files/DBase.h"
+
+#include <filesystem>
+#include <thread>
+
+namespace roads
+{
+namespace
+{
+
+// Places in the main window (1600 x 1000, no window manager): the menus
+// "Gérer" and "Dépouiller" and their items "Outils complémentaires
+// (données)..." and "Produire des listes...".
+constexpr int ManageMenuX = 225, ManageMenuY = 31, DataToolsItemX = 313, DataToolsItemY = 132;
+constexpr int AnalyseMenuX = 188, AnalyseMenuY = 31, ListingsItemX = 229, ListingsItemY = 160;
+// In "Remplacer des valeurs": the replacement's edit, the question list's
+// arrow, its first item and the items' height, OK.
+constexpr int ReplacementX = 342, ReplacementY = 69;
+constexpr int QuestionArrowX = 459, QuestionArrowY = 167;
+constexpr int FirstQuestionX = 202, FirstQuestionY = 185, QuestionHeight = 13;
+constexpr int ReplaceOkX = 347, ReplaceOkY = 382;
+// In "Variables présentées dans la liste": the first variable of the list
+// (the same height). In "Structurer la liste": "Variable par variable", OK.
+constexpr int FirstVariableX = 47, FirstVariableY = 66;
+constexpr int ByVariableX = 218, ByVariableY = 115, StructureOkX = 318, StructureOkY = 367;
+
+struct NumericTarget
+{
+    int place = -1;
+    int missing = 0;
+    std::string name;
+};
+
+int NonResponsesOf(const Question& question, int records)
+{
+    int missing = 0;
+    for (int o = 0; o < records; ++o)
+        missing += question.IsMissing(o, false) ? 1 : 0;
+    return missing;
+}
+
+// The first numeric question with non-responses, read from the files.
+NumericTarget FindNumericWithNonResponses(const std::string& questionnaire)
+{
+    NumericTarget target;
+    DBase survey(File(questionnaire.c_str()), "enquete");
+    if (!survey.Open(0, false, nullptr))
+        return target;
+    for (int q = 0; q < survey.GetQuestionCount() && target.place < 0; ++q)
+    {
+        const Question& question = *survey.GetQuestion(q);
+        const int missing = NonResponsesOf(question, survey.GetRecordCount());
+        if (question.GetRecord().Type == 4 && missing > 0)
+            target = {q, missing, question.GetName().GetText()};
+    }
+    return target;
+}
+
+// The non-responses of a question, read from the files; -1 when they cannot be read.
+int CountNonResponses(const std::string& questionnaire, int place)
+{
+    DBase survey(File(questionnaire.c_str()), "enquete");
+    if (!survey.Open(0, false, nullptr) || place >= survey.GetQuestionCount())
+        return -1;
+    return NonResponsesOf(*survey.GetQuestion(place), survey.GetRecordCount());
+}
+
+class QuorinReplaceRoad : public QuorinRoad
+{
+protected:
+    // A menu of the main window and one of its items, by mouse.
+    [[nodiscard]] bool ChooseMenuItem(unsigned long main, int menuX, int menuY, int itemX, int itemY)
+    {
+        if (!session->ClickInWindow(main, menuX, menuY))
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        return session->ClickInWindow(main, itemX, itemY);
+    }
+
+    [[nodiscard]] bool ClickAndWait(unsigned long window, int x, int y, int milliseconds = 300)
+    {
+        const bool clicked = session->ClickInWindow(window, x, y);
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        return clicked;
+    }
+
+    // The one listing file of the run: the program's temporary folder is the road's home.
+    std::string ListingFile() const
+    {
+        std::error_code ignored;
+        for (auto it = std::filesystem::recursive_directory_iterator(root + "/home", ignored);
+             it != std::filesystem::recursive_directory_iterator(); it.increment(ignored))
+            if (it->is_regular_file(ignored) && it->path().extension() == ".tmp")
+                return it->path().string();
+        return "";
+    }
+};
+
+} // namespace
+
+// The sample survey: the entry stage's "Outils complémentaires (données)...",
+// "Remplacer des mots ou des valeurs" on the first numeric question with
+// non-responses, search empty (the non-response) and replacement 0, confirmed:
+// the program says how many it replaced and the answers file, read back,
+// holds 0 where the non-responses were. Then the analysis stage's listing of
+// that question, variable by variable: the window shows, and its file has
+// the question's name, a 0 for each replaced answer and no non-response text.
+TEST_P(QuorinReplaceRoad, NonResponsesOfANumericQuestionReplacedByZeroAreListedAsZero)
+{
+    const NumericTarget target = FindNumericWithNonResponses(surveyFolder + "/enquete.que");
+    ASSERT_GE(target.place, 0) << "the sample survey has a numeric question with non-responses";
+
+    ASSERT_TRUE(StartQuorin({surveyFolder + "/enquete.que"}));
+    const unsigned long main = WaitForMainWindow();
+    ASSERT_NE(main, 0u) << ReadWholeFile(root + "/quorin.log");
+    WindowBox panel;
+    ASSERT_NE(FindHomePanel(panel), 0u) << "no home panel";
+    ASSERT_TRUE(session->Activate(main));
+    ASSERT_TRUE(session->Keys("ctrl+2"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+
+    ASSERT_TRUE(ChooseMenuItem(main, ManageMenuX, ManageMenuY, DataToolsItemX, DataToolsItemY));
+    ASSERT_NE(ActivateWhenShown("^Outils compl.*mentaires"), 0u);
+    Shoot("data-tools");
+    // "Remplacer des mots ou des valeurs" has the focus.
+    ASSERT_TRUE(session->Keys("space"));
+    const unsigned long replace = ActivateWhenShown("^Remplacer des valeurs$");
+    ASSERT_NE(replace, 0u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(ClickAndWait(replace, ReplacementX, ReplacementY));
+    ASSERT_TRUE(session->Type("0"));
+    ASSERT_TRUE(ClickAndWait(replace, QuestionArrowX, QuestionArrowY, 500));
+    ASSERT_TRUE(ClickAndWait(replace, FirstQuestionX, FirstQuestionY + target.place * QuestionHeight));
+    Shoot("replace");
+    ASSERT_TRUE(ClickAndWait(replace, ReplaceOkX, ReplaceOkY));
+    // The confirmation, then the count; the program notes each box in its
+    // output once it is answered.
+    ASSERT_NE(ActivateWhenShown("^Quorin$"), 0u);
+    Shoot("confirmation");
+    ASSERT_TRUE(session->Keys("Return"));
+    for (int attempt = 0; attempt < 50 && ReadWholeFile(root + "/quorin.log").find("-> 6") == std::string::npos;
+         ++attempt)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_NE(ActivateWhenShown("^Quorin$"), 0u);
+    Shoot("count");
+    ASSERT_TRUE(session->Keys("Return"));
+    ASSERT_TRUE(session->WaitWindowGone("^Quorin$"));
+    const std::string done = std::to_string(target.missing) + " remplacements effectu";
+    std::string log;
+    for (int attempt = 0; attempt < 50 && log.find(done) == std::string::npos; ++attempt)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        log = ReadWholeFile(root + "/quorin.log");
+    }
+    EXPECT_NE(log.find("Remplacer 'Non r"), std::string::npos) << log;
+    EXPECT_NE(log.find("ponse' par '0' dans la variable '" + target.name + "'"), std::string::npos) << log;
+    EXPECT_NE(log.find(done), std::string::npos) << log;
+    EXPECT_NE(ReadWholeFile(surveyFolder + "/enquete.rep"), before.at("enquete.rep"));
+    EXPECT_EQ(CountNonResponses(surveyFolder + "/enquete.que", target.place), 0) << target.name;
+
+    ASSERT_TRUE(session->Activate(main));
+    ASSERT_TRUE(session->Keys("ctrl+3"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ASSERT_TRUE(ChooseMenuItem(main, AnalyseMenuX, AnalyseMenuY, ListingsItemX, ListingsItemY));
+    const unsigned long variables = ActivateWhenShown("^Variables pr.*sent.*es dans la liste$");
+    ASSERT_NE(variables, 0u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(ClickAndWait(variables, FirstVariableX, FirstVariableY + target.place * QuestionHeight));
+    Shoot("variables");
+    ASSERT_TRUE(session->Keys("Return"));
+    ASSERT_NE(ActivateWhenShown("^Pr.*senter une liste structur.*e$"), 0u);
+    ASSERT_TRUE(session->Keys("Return"));
+    const unsigned long structure = ActivateWhenShown("^Structurer la liste$");
+    ASSERT_NE(structure, 0u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(ClickAndWait(structure, ByVariableX, ByVariableY));
+    Shoot("structure");
+    ASSERT_TRUE(ClickAndWait(structure, StructureOkX, StructureOkY));
+    ASSERT_NE(ActivateWhenShown("^LISTE D'OBSERVATIONS"), 0u) << "the listing window shows";
+    Shoot("listing");
+
+    const std::string file = ListingFile();
+    ASSERT_FALSE(file.empty()) << "no listing file";
+    const std::string text = ReadWholeFile(file);
+    EXPECT_EQ(text.rfind(target.name + " :\r\n\r\n", 0), 0u) << text;
+    int zeros = 0;
+    for (std::size_t at = 0, end; at < text.size(); at = end + 2)
+    {
+        end = text.find("\r\n", at);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(at, end - at);
+        EXPECT_NE(line, "-") << text;
+        EXPECT_EQ(line.find("Non r"), std::string::npos) << text;
+        zeros += line == "0" ? 1 : 0;
+    }
+    EXPECT_GE(zeros, target.missing) << text;
+
+    // Escape closes the listing window; Ctrl+Q ends the program with 0 and no
+    // lock, the answers file being the only one changed.
+    ASSERT_TRUE(session->Keys("Escape"));
+    EXPECT_TRUE(session->WaitWindowGone("^LISTE D'OBSERVATIONS"));
+    ASSERT_TRUE(session->Activate(main));
+    ASSERT_TRUE(session->Keys("ctrl+q"));
+    EXPECT_EQ(quorin.WaitForExit(20000), 0) << ReadWholeFile(root + "/quorin.log");
+    EXPECT_EQ(DescribeChanges(before, ReadFolder(surveyFolder)), "enquete.rep changed; ");
+    EXPECT_FALSE(std::filesystem::exists(surveyFolder + "/enquete.lck"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Quorin, QuorinReplaceRoad, ::testing::Values(false),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "bare"; });
+
+} // namespace roads

@@ -1,0 +1,141 @@
+#include "tests/roads/QuorinRoad.h"
+#include "tests/roads/RoadScreenshot.h"
+
+#include "survey/files/DBase.h"
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace roads
+{
+namespace
+{
+
+// Places on the screen (1600 x 1000, no window manager): the start screen's
+// "Texte à analyser"; the "Fichier" menu and its "Faire une sauvegarde /
+// Exporter..."; in "Enregistrer sous...", the radio "Convertir l'enquête
+// pour :", its list's arrow and the list's "Méthode Alceste"; in "Créer un
+// fichier pour ALCESTE", the first context variable; a button of the
+// text-analysis side panel ("Atelier lexical").
+constexpr int TextToAnalyseX = 678, TextToAnalyseY = 576;
+constexpr int FileMenuX = 31, FileMenuY = 31, SaveAsItemX = 112, SaveAsItemY = 132;
+constexpr int ConvertX = 572, ConvertY = 469, ConvertKindX = 1020, ConvertKindY = 469;
+constexpr int AlcesteX = 828, AlcesteY = 513;
+constexpr int FirstContextX = 629, FirstContextY = 395;
+constexpr int WorkshopX = 597, WorkshopY = 351;
+constexpr unsigned long PanelButton = 0xC0C0C0;
+
+constexpr const char* Interviews = "Le ciel est bleu.\r\n\r\nLa nuit tombe.\r\nLe jour revient.\r\n";
+
+class QuorinTextRoad : public QuorinRoad
+{
+protected:
+    [[nodiscard]] bool ClickAndWait(int x, int y, int milliseconds = 400)
+    {
+        const bool clicked = session->ClickAt(x, y);
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        return clicked;
+    }
+};
+
+} // namespace
+
+// With no survey open, the start screen's "Texte à analyser": "Un texte à
+// analyser", the text file typed in the file dialog, "Les textes sont
+// annotés", "Paragraphe", the names confirmed. The new survey is written
+// beside the text (three observations of TEXTE, read back) and opens with the
+// text-analysis side panel. "Faire une sauvegarde / Exporter...", "Convertir
+// l'enquête pour :" "Méthode Alceste", the text as context, then the file's
+// name: the file holds the three texts, numbered, each with its context.
+TEST_P(QuorinTextRoad, ATextToAnalyseBecomesASurveyWhoseTextsAreExportedForAlceste)
+{
+    const std::string folder = root + "/corpus";
+    ASSERT_TRUE(MakeEmptyFolder(folder));
+    const std::string text = folder + "/entretiens.txt";
+    {
+        std::ofstream out(text, std::ios::binary);
+        out << Interviews;
+        ASSERT_TRUE(out.good());
+    }
+    ASSERT_TRUE(StartQuorin({}));
+    const unsigned long main = WaitForMainWindow();
+    ASSERT_NE(main, 0u) << ReadWholeFile(root + "/quorin.log");
+    ASSERT_NE(FindStartScreen(), 0u) << "no start screen";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Shoot("start-screen");
+    ASSERT_TRUE(ClickAndWait(TextToAnalyseX, TextToAnalyseY));
+    ASSERT_NE(ActivateWhenShown("^Ouvrir un fichier de donn[^ ]*es$"), 0u);
+    // "Un texte à analyser" is chosen.
+    ASSERT_TRUE(session->Keys("Return"));
+    ASSERT_NE(ActivateWhenShown("^S.*lectionner le fichier de donn"), 0u);
+    ASSERT_TRUE(session->Type(text));
+    ASSERT_TRUE(session->Keys("Return"));
+    ASSERT_NE(ActivateWhenShown("^Formatage des donn"), 0u);
+    // "Les textes sont annotés" is chosen.
+    ASSERT_TRUE(session->Keys("Return"));
+    ASSERT_NE(ActivateWhenShown("^Ouvrir un fichier de donn.*es textuelles$"), 0u);
+    ASSERT_TRUE(session->Keys("alt+p"));
+    Shoot("text-options");
+    ASSERT_TRUE(session->Keys("Return"));
+    ASSERT_NE(ActivateWhenShown("^Confirmer la d"), 0u);
+    ASSERT_TRUE(session->Keys("Return"));
+    ASSERT_TRUE(session->WaitWindowGone("^Confirmer la d"));
+    ASSERT_TRUE(WaitForFile(folder + "/entretiens.lck")) << "the new survey is not open";
+    {
+        DBase survey(File((folder + "/entretiens.que").c_str()), "entretiens");
+        ASSERT_TRUE(survey.Open(0, false, nullptr));
+        ASSERT_GE(survey.GetQuestionCount(), 1);
+        EXPECT_EQ(std::string(survey.GetQuestion(0)->GetName().GetText()), "TEXTE");
+        EXPECT_EQ(survey.GetRecordCount(), 3);
+    }
+    // The text-analysis side panel: its "Atelier lexical" button shows in the
+    // middle of the main window, where the home panel has none.
+    long panel = 0;
+    for (int wait = 0; wait < 50 && panel < 300; ++wait)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        panel = CountScreenPixels(session->GetDisplayName(), WorkshopX - 60, WorkshopY - 8, 120, 16, PanelButton);
+    }
+    Shoot("text-panel");
+    EXPECT_GE(panel, 300) << "no text-analysis side panel";
+
+    ASSERT_TRUE(ClickAndWait(FileMenuX, FileMenuY, 600));
+    ASSERT_TRUE(ClickAndWait(SaveAsItemX, SaveAsItemY, 800));
+    ASSERT_NE(ActivateWhenShown("^Enregistrer sous"), 0u);
+    ASSERT_TRUE(ClickAndWait(ConvertX, ConvertY));
+    ASSERT_TRUE(ClickAndWait(ConvertKindX, ConvertKindY, 600));
+    Shoot("conversions");
+    ASSERT_TRUE(ClickAndWait(AlcesteX, AlcesteY));
+    ASSERT_TRUE(session->Keys("Return"));
+    ASSERT_NE(ActivateWhenShown("^Cr.*er un fichier pour ALCESTE$"), 0u);
+    ASSERT_TRUE(ClickAndWait(FirstContextX, FirstContextY));
+    Shoot("alceste-options");
+    ASSERT_TRUE(session->Keys("Return"));
+    ASSERT_NE(ActivateWhenShown("^Nommer le fichier Alceste$"), 0u);
+    const std::string exported = folder + "/pour-alceste.txt";
+    ASSERT_TRUE(session->Type(exported));
+    ASSERT_TRUE(session->Keys("Return"));
+    ASSERT_TRUE(WaitForFile(exported));
+    ASSERT_TRUE(session->WaitWindowGone("^Nommer le fichier Alceste$"));
+    const std::string expected = "0001 *Le ciel est bleu.\r\nLe ciel est bleu.\r\n\r\n0002 *La nuit tombe.\r\nLa nuit tombe."
+                                 "\r\n\r\n0003 *Le jour revient.\r\nLe jour revient.";
+    std::string written;
+    for (int attempt = 0; attempt < 50 && written != expected; ++attempt)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        written = ReadWholeFile(exported);
+    }
+    EXPECT_EQ(written, expected);
+
+    ASSERT_TRUE(session->Activate(main));
+    ASSERT_TRUE(session->Keys("ctrl+q"));
+    ExpectCleanEnd();
+    EXPECT_FALSE(std::filesystem::exists(folder + "/entretiens.lck"));
+    EXPECT_EQ(ReadWholeFile(text), Interviews) << "the text itself is left as it was";
+}
+
+INSTANTIATE_TEST_SUITE_P(Quorin, QuorinTextRoad, ::testing::Values(false),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "bare"; });
+
+} // namespace roads

@@ -1,0 +1,178 @@
+#include "tests/roads/TalvekRoad.h"
+
+#include "tests/roads/RoadScreenshot.h"
+
+#include "survey/Question.h"
+#include "survey/files/DBase.h"
+
+#include <thread>
+#include <vector>
+
+namespace roads
+{
+namespace
+{
+
+// "Voir les résultats" in the study window.
+constexpr int ResultsX = 136, ResultsY = 299;
+// On the screen (1600 x 1000, no window manager). The results window's
+// check button leads to the views; there, the "Insertion" menu and its
+// "Tableaux à plat"; in their dialog the variables (the first one's row and
+// the rows' height) and OK.
+constexpr int LeaveResultsX = 1568, LeaveResultsY = 50;
+constexpr int InsertMenuX = 202, InsertMenuY = 31, FlatTablesX = 233, FlatTablesY = 53;
+constexpr int FirstVariableX = 70, FirstVariableY = 40, VariableHeight = 13;
+constexpr int InsertOkX = 293, InsertOkY = 325;
+// The new card, placed below the view's buttons; its property sheet:
+// "Tableau à plat" on "Contenu", the "Tableau" tab, its "Mise en forme
+// conditionnelle...", OK.
+constexpr int NewCardX = 289, NewCardY = 180;
+constexpr int FlatTableBoxX = 32, FlatTableBoxY = 177;
+constexpr int TableTabX = 182, TableTabY = 42, FormatsButtonX = 115, FormatsButtonY = 411;
+constexpr int SheetOkX = 308, SheetOkY = 455;
+// The formats dialog: the mode list's arrow and its last mode "Les éléments
+// vérifiant la condition", the condition's edit, OK.
+constexpr int ModeArrowX = 585, ModeArrowY = 83, ConditionModeX = 338, ConditionModeY = 205;
+constexpr int ConditionX = 446, ConditionY = 141, FormatsOkX = 476, FormatsOkY = 427;
+// The card's count column on the screen (with its cells' borders), and its
+// rows (centre of the first, height).
+constexpr int CountLeft = 316, CountRight = 364;
+constexpr int FirstRowY = 202, RowHeight = 19;
+// The new rule's fill (0xC0FFFF as the program stores colours, blue in the
+// high byte).
+constexpr unsigned long RuleFill = 0xFFFFC0;
+// "Fichier" and its "Quitter" in the views' frame.
+constexpr int FileMenuX = 30, FileMenuY = 31, QuitItemX = 46, QuitItemY = 213;
+
+// The note question (the fourth) of the study's survey and its count by category.
+std::vector<int> NoteCounts(const std::string& questionnaire)
+{
+    DBase survey(File(questionnaire.c_str()), "enquete");
+    if (!survey.Open(0, false, nullptr) || survey.GetQuestionCount() < 4)
+        return {};
+    const Question& note = *survey.GetQuestion(3);
+    std::vector<int> counts(static_cast<std::size_t>(note.GetModalityCount()), 0);
+    for (int o = 0; o < survey.GetRecordCount(); ++o)
+    {
+        const int code = note.GetClosedAnswer(o, 0);
+        if (code >= 1 && code <= static_cast<int>(counts.size()))
+            ++counts[static_cast<std::size_t>(code - 1)];
+    }
+    return counts;
+}
+
+class TalvekCardFormatRoad : public TalvekRoad
+{
+protected:
+    [[nodiscard]] bool ClickAndWait(int x, int y, int milliseconds = 400)
+    {
+        const bool clicked = session->ClickAt(x, y);
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        return clicked;
+    }
+
+    [[nodiscard]] bool DoubleClickAt(int x, int y)
+    {
+        std::string output;
+        return session->XdoTool({"mousemove", std::to_string(x), std::to_string(y)}, output) &&
+               session->XdoTool({"click", "--repeat", "2", "--delay", "80", "1"}, output);
+    }
+};
+
+} // namespace
+
+// The sample study's view: "Tableaux à plat" inserts a card of "note"; its
+// properties show the flat table and add a conditional format "effectif > 2"
+// with the new rule's light yellow fill; OK. The card painted on the screen
+// (saved as a PNG) has that fill in the count cells of exactly the
+// categories counted more than twice in the answers file.
+TEST_P(TalvekCardFormatRoad, AConditionalFormatFillsTheCountsAboveItsBound)
+{
+    const std::vector<int> counts = NoteCounts(studyFolder + "/enquete.que");
+    ASSERT_GE(counts.size(), 2u);
+    int above = 0;
+    for (const int count : counts)
+        above += count > 2 ? 1 : 0;
+    ASSERT_GT(above, 0) << "the fixture has counts on both sides of the bound";
+    ASSERT_LT(above, static_cast<int>(counts.size())) << "the fixture has counts on both sides of the bound";
+
+    ASSERT_TRUE(StartTalvek({"enquete.hyp"}));
+    const unsigned long study = WaitForStudyWindow();
+    ASSERT_NE(study, 0u) << ReadWholeFile(root + "/talvek.log");
+    ASSERT_TRUE(ClickIn(study, ResultsX, ResultsY));
+    DismissTips();
+    ASSERT_NE(session->FindWindow("^Visualisation$"), 0u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ASSERT_TRUE(ClickAndWait(LeaveResultsX, LeaveResultsY, 1000));
+    ASSERT_TRUE(session->WaitWindowGone("^Visualisation$"));
+    ASSERT_NE(session->FindWindow("^talvek"), 0u);
+    Shoot("view");
+
+    ASSERT_TRUE(ClickAndWait(InsertMenuX, InsertMenuY, 600));
+    ASSERT_TRUE(ClickAndWait(FlatTablesX, FlatTablesY, 600));
+    ASSERT_NE(session->FindWindow("^Ins.*rer un tableau .* plat$"), 0u);
+    ASSERT_TRUE(ClickAndWait(FirstVariableX, FirstVariableY + 3 * VariableHeight));
+    Shoot("flat-tables");
+    ASSERT_TRUE(ClickAndWait(InsertOkX, InsertOkY, 1000));
+    // The view has a button of that variable already: inserted all the same ("Oui").
+    ASSERT_TRUE(session->Keys("Return"));
+    ASSERT_TRUE(session->WaitWindowGone("^Ins.*rer un tableau .* plat$"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+
+    ASSERT_TRUE(DoubleClickAt(NewCardX, NewCardY));
+    ASSERT_NE(session->FindWindow("^Propri.*t.*s des variables$"), 0u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ASSERT_TRUE(ClickAndWait(FlatTableBoxX, FlatTableBoxY));
+    ASSERT_TRUE(ClickAndWait(TableTabX, TableTabY, 600));
+    Shoot("table-page");
+    ASSERT_TRUE(ClickAndWait(FormatsButtonX, FormatsButtonY, 1000));
+    ASSERT_NE(session->FindWindow("^Mise en forme conditionnelle$"), 0u);
+    ASSERT_TRUE(ClickAndWait(ModeArrowX, ModeArrowY, 600));
+    ASSERT_TRUE(ClickAndWait(ConditionModeX, ConditionModeY, 600));
+    ASSERT_TRUE(ClickAndWait(ConditionX, ConditionY));
+    ASSERT_TRUE(session->Type("effectif > 2"));
+    Shoot("formats");
+    ASSERT_TRUE(ClickAndWait(FormatsOkX, FormatsOkY, 800));
+    ASSERT_TRUE(session->WaitWindowGone("^Mise en forme conditionnelle$"));
+    ASSERT_TRUE(ClickAndWait(SheetOkX, SheetOkY, 1000));
+    ASSERT_TRUE(session->WaitWindowGone("^Propri.*t.*s des variables$"));
+
+    // The card as painted: a loaded machine may paint it a little later.
+    long filled = 0;
+    for (int wait = 0; wait < 50 && filled == 0; ++wait)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        filled = CountScreenPixels(session->GetDisplayName(), CountLeft, FirstRowY - RowHeight / 2, CountRight - CountLeft,
+                                   RowHeight * static_cast<int>(counts.size()), RuleFill);
+    }
+    Shoot("card");
+    long total = 0;
+    for (std::size_t row = 0; row < counts.size(); ++row)
+    {
+        SCOPED_TRACE("category " + std::to_string(row + 1) + ", count " + std::to_string(counts[row]));
+        const int top = FirstRowY + static_cast<int>(row) * RowHeight - RowHeight / 2;
+        const int pixels = CountScreenPixels(session->GetDisplayName(), CountLeft, top, CountRight - CountLeft, RowHeight,
+                                             RuleFill);
+        if (counts[row] > 2)
+            EXPECT_GT(pixels, 300);
+        else
+            EXPECT_EQ(pixels, 0);
+        total += pixels;
+    }
+    // Nowhere else on the screen.
+    EXPECT_EQ(CountScreenPixels(session->GetDisplayName(), 0, 0, 1600, 1000, RuleFill), total);
+
+    ASSERT_TRUE(ClickAndWait(FileMenuX, FileMenuY, 600));
+    ASSERT_TRUE(ClickAndWait(QuitItemX, QuitItemY, 800));
+    // The view changed: the study asks to be saved, and "Non" leaves it as it was.
+    Shoot("save-question");
+    ASSERT_TRUE(talvek.IsRunning()) << "quit without asking";
+    ASSERT_TRUE(session->Keys("Tab"));
+    ASSERT_TRUE(session->Keys("Return"));
+    ExpectCleanExit();
+    EXPECT_EQ(DescribeChanges(before, ReadFolder(studyFolder)), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Talvek, TalvekCardFormatRoad, ::testing::Values(false), RoadName);
+
+} // namespace roads
