@@ -1,0 +1,11 @@
+#pragma once
+
+// The fast entry and the spreadsheet grid put into the entry stage's window
+// hooks (the consultation buttons, the preferred entry mode, the direct
+// window's switch to fast entry).
+namespace quorin::tools
+{
+
+void InstallEntryTools();
+
+} // namespace quorin::tools
