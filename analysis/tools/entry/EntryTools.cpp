@@ -4,6 +4,8 @@
 #include "analysis/document/entry/EntryStageCommands.h"
 #include "analysis/tools/entry/FastEntrySession.h"
 #include "analysis/tools/entry/FastEntryWindow.h"
+#include "analysis/tools/grid/GridWindow.h"
+#include "analysis/tools/varlist/VariableListTools.h"
 
 namespace quorin::tools
 {
@@ -14,6 +16,14 @@ void InstallEntryTools()
         if (observation >= 0)
             TheFastEntryMemory().observation = observation;
         return RunFastEntry(doc, mode);
+    };
+    EntryWindows().runSpreadsheet = [](SurveyDocument& doc) { return RunSpreadsheetEntry(doc); };
+    // "Tableur...": the grid, or the structure viewer while there is no observation.
+    FastEntryServices().openTableMode = [](SurveyDocument& doc) {
+        if (doc.observationCount > 0)
+            (void)RunSpreadsheetEntry(doc);
+        else
+            (void)ShowStructure(doc);
     };
 }
 
