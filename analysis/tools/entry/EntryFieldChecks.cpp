@@ -50,10 +50,7 @@ int CheckNumber(const SurveyDocument& doc, const EntrySlot& f, int question, boo
         return EntryBadNumber;
     if (r.TypeNombre == 2 && typed != 32767.0 && (typed > 2147483647.0 || typed < -2147483647.0))
         return EntryBadNumber;
-    const double v = r.TypeNombre == 1   ? f.value
-                     : r.TypeNombre == 2 ? f.longValue
-                     : r.TypeNombre == 3 ? static_cast<double>(f.floatValue)
-                                         : f.doubleValue;
+    const double v = StoredNumberOf(r, f);
     if (v == 32767.0)
         return Mandatory(doc, question, mandatory) ? EntryMandatory : AnswerEmpty;
     return EntryControlsOn(doc) ? CheckNumericBound(doc, v, question) : EntryNoError;

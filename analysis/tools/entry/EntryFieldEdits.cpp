@@ -28,17 +28,6 @@ std::int32_t ValueWithin(double v, double limit, std::int32_t outside)
     return v > -limit && v < limit ? static_cast<std::int32_t>(std::trunc(v)) : outside;
 }
 
-double StoredValue(const QuestionRecord& r, const EntrySlot& f)
-{
-    switch (r.TypeNombre)
-    {
-    case 1: return f.value;
-    case 2: return f.longValue;
-    case 3: return static_cast<double>(f.floatValue);
-    default: return f.doubleValue;
-    }
-}
-
 std::string ClosedPiece(const SurveyDocument& doc, int question, int category, int display)
 {
     if (display == 1)
@@ -101,7 +90,7 @@ void ReadQuestionEdits(const SurveyDocument& doc, EntryFieldTable& table, int qu
 std::string FormatNumberEntry(const SurveyDocument& doc, const EntrySlot& field, int question)
 {
     const QuestionRecord& r = doc.Question(question);
-    const double v = StoredValue(r, field);
+    const double v = StoredNumberOf(r, field);
     if (v == 32767.0)
         return {};
     return FormatDecimalText(false, r.TypeNombre >= 3 ? r.NbDecimales : 0, v);

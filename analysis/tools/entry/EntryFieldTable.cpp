@@ -25,6 +25,19 @@ EntrySlot& FieldOf(const SurveyDocument& doc, EntryFieldTable& table, int questi
     return table.state.entry.slots[static_cast<std::size_t>(FirstEntryOf(doc, question) + k)];
 }
 
+double StoredNumberOf(const QuestionRecord& r, const EntrySlot& f)
+{
+    switch (r.TypeNombre)
+    {
+    case 1: return f.value;
+    case 2: return f.longValue;
+    case 3: return static_cast<double>(f.floatValue);
+    default: return f.doubleValue;
+    }
+}
+
+bool HasCategoryBoxes(int type) { return type == 1 || type == 2 || type == 3 || type == 5; }
+
 int GetAnswerWidth(const SurveyDocument& doc, int question)
 {
     const QuestionRecord& r = doc.Question(question);

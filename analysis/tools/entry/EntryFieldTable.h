@@ -13,6 +13,8 @@
 // used values of each question, and the record header kept while the
 // observation is edited. Answers go between the fields and the record of
 // the open survey only through UnpackRecordFields and PackRecordFields.
+struct QuestionRecord;
+
 namespace quorin
 {
 
@@ -62,6 +64,10 @@ int FirstEntryOf(const SurveyDocument& doc, int question);
 // The number of entries of a question (MaxReponses of closed ones, else 1).
 int EntryCountOf(const SurveyDocument& doc, int question);
 EntrySlot& FieldOf(const SurveyDocument& doc, EntryFieldTable& table, int question, int k = 0);
+// The value of a numeric field in its question's storage kind (32767 missing).
+double StoredNumberOf(const QuestionRecord& question, const EntrySlot& field);
+// Single, multiple, ordered and scale questions: answers are category numbers.
+bool HasCategoryBoxes(int type);
 
 // The edits of the question into its entries.
 void ReadQuestionEdits(const SurveyDocument& doc, EntryFieldTable& table, int question, const QuestionEdits& edits);

@@ -6,6 +6,9 @@
 namespace quorin::tools
 {
 
+// The entry stage's "Saisie rapide".
+inline constexpr int FastEntryCommand = 42;
+
 void InstallEntryTools();
 
 } // namespace quorin::tools

@@ -20,13 +20,6 @@
 namespace quorin::tools
 {
 
-namespace
-{
-
-bool IsClosed(int type) { return type == 1 || type == 2 || type == 3 || type == 5; }
-
-} // namespace
-
 FastEntryMemory& TheFastEntryMemory()
 {
     static FastEntryMemory memory;
@@ -129,7 +122,7 @@ void FastEntrySession::ShowError(const AnswerCheck& check)
     if (ConsultOnly())
         return;
     const int type = doc.Question(currentQuestion).Type;
-    focusedBox = IsClosed(type) ? FirstCategoryBox + check.offendingEntry : VisibleBoxes().front();
+    focusedBox = HasCategoryBoxes(type) ? FirstCategoryBox + check.offendingEntry : VisibleBoxes().front();
 }
 
 bool FastEntrySession::Commit(bool mandatory, bool remember)
@@ -145,7 +138,7 @@ bool FastEntrySession::Commit(bool mandatory, bool remember)
     lastAnswerEmpty = check.code == AnswerEmpty;
     message.clear();
     const int type = doc.Question(q).Type;
-    if (remember && dirty && !IsClosed(type))
+    if (remember && dirty && !HasCategoryBoxes(type))
         AddRecentValue(doc, table, q, typedText);
     return true;
 }
@@ -223,7 +216,7 @@ std::vector<int> FastEntrySession::VisibleBoxes() const
 {
     const QuestionRecord& r = doc.Question(currentQuestion);
     std::vector<int> boxes;
-    if (IsClosed(r.Type))
+    if (HasCategoryBoxes(r.Type))
         for (int k = 0; k < std::min(EntryCountOf(doc, currentQuestion), CategoryBoxCount); k++)
             boxes.push_back(FirstCategoryBox + k);
     else
@@ -235,13 +228,13 @@ void FastEntrySession::ShowCurrentQuestion()
 {
     const QuestionRecord& r = doc.Question(currentQuestion);
     focusedBox = ConsultOnly() ? 0 : VisibleBoxes().front();
-    if (!IsClosed(r.Type) && RecentValuesOn() && !table.recentBuilt[static_cast<std::size_t>(currentQuestion)])
+    if (!HasCategoryBoxes(r.Type) && RecentValuesOn() && !table.recentBuilt[static_cast<std::size_t>(currentQuestion)])
         BuildRecentValues(doc, table, currentQuestion);
     clickLines.clear();
     clickCaption.clear();
     if (r.Type == 8)
         clickLines.push_back(FrenchText("<Aujourd'hui>"));
-    else if (IsClosed(r.Type))
+    else if (HasCategoryBoxes(r.Type))
     {
         clickCaption = FrenchText("Modalités de réponse : ");
         for (int k = 1; k <= r.NbModalites; k++)
@@ -279,7 +272,7 @@ std::string FastEntrySession::AddButtonCaption() const
 bool FastEntrySession::AddButtonEnabled() const
 {
     const int type = doc.Question(currentQuestion).Type;
-    return !ConsultOnly() && (IsClosed(type) || type == 6 || type == 7);
+    return !ConsultOnly() && (HasCategoryBoxes(type) || type == 6 || type == 7);
 }
 
 std::string FastEntrySession::ObservationLine() const
@@ -451,7 +444,7 @@ void FastEntrySession::ChooseListLine(const std::string& line)
     const QuestionRecord& r = doc.Question(currentQuestion);
     std::string text = line;
     int box = VisibleBoxes().front();
-    if (IsClosed(r.Type))
+    if (HasCategoryBoxes(r.Type))
     {
         const auto& lines = clickLines;
         const auto found = std::find(lines.begin(), lines.end(), line);
@@ -580,7 +573,7 @@ void FastEntrySession::Command(int id)
     case FastPreviousObservation: MoveToObservation(0); break;
     case FastNextObservation: MoveToObservation(1); break;
     case FastAddButton:
-        if (IsClosed(doc.Question(currentQuestion).Type) && !ConsultOnly())
+        if (HasCategoryBoxes(doc.Question(currentQuestion).Type) && !ConsultOnly())
             AddCategories();
         break;
     case FastTakeValuesButton:

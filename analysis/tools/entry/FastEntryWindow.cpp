@@ -12,12 +12,18 @@
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/dialogs/DialogOwner.h"
+#include "analysis/shell/dialogs/WindowHelpers.h"
+#include "analysis/document/selection/Selection.h"
+#include "analysis/tabulation/AnalysisMenuState.h"
 #include "analysis/shell/help/HelpContext.h"
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tools/entry/FastEntrySession.h"
 #include "analysis/tools/entry/TakeValues.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/GdiObjects.h"
 #include "platform/win/Dialogs.h"
+#include "platform/win/Paint.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
@@ -50,6 +56,7 @@ struct FastWindow
     // The box that had the focus, on which question: focus entering a box selects its text.
     int focusedBox = 0;
     int focusedQuestion = -1;
+    platform::FontHandle font;
 };
 
 bool IsAnswerBox(int id)
@@ -124,6 +131,55 @@ void ShowWindowState(FastWindow& w)
 }
 
 void EndWindow(FastWindow& w) { platform::EndDialog(w.dialog, 1); }
+
+// The entry font, or "Courier New" 20 in the Courier mode.
+platform::FontHandle MakeEntryFont()
+{
+    platform::LogFont font;
+    if (TheFastEntryMemory().courierMode)
+    {
+        font.faceName = "Courier New";
+        font.height = 20;
+    }
+    else
+    {
+        const FontSetting& setting = CurrentSettings().questionnaireFont;
+        font.faceName = setting.face.empty() ? std::string("Arial") : setting.face;
+        font.height = -std::max(6, setting.size) * 96 / 72;
+    }
+    return platform::CreateFontIndirect(font);
+}
+
+// The category boxes from the entry font's metrics: 3 x (widest character + 2)
+// + 2 wide, text height + 5 high, 2 pixels apart, rows text height + 7 apart
+// and 70 / (text font size + 1) boxes to a row, from where the first box lies.
+void LayOutCategoryBoxes(FastWindow& w)
+{
+    const HWND d = w.dialog;
+    platform::HDC dc = platform::GetDC(d);
+    if (dc == nullptr)
+        return;
+    const platform::FontHandle previous = dc->SelectFont(w.font);
+    const platform::TextMetrics metrics = dc->GetTextMetrics();
+    (void)dc->SelectFont(previous);
+    (void)platform::ReleaseDC(d, dc);
+    const int width = 3 * (metrics.maxCharWidth + 2) + 2;
+    const int height = metrics.height + 5;
+    const int perRow = std::max(1, 70 / (CurrentSettings().textsFont.size + 1));
+    platform::Rect first;
+    GetDlgItemRect(d, FirstCategoryBox, &first);
+    for (int k = 0; k < CategoryBoxCount; k++)
+    {
+        const int x = first.left + (k % perRow) * (width + 2);
+        const int y = first.top + (k / perRow) * (metrics.height + 7);
+        MoveDlgItem(d, FirstCategoryBox + k, platform::Rect{x, y, x + width, y + height});
+    }
+    for (int id = FirstCategoryBox; id < FirstCategoryBox + CategoryBoxCount; id++)
+        SetDlgItemFont(d, id, w.font.get());
+    const int others[] = {NumberBox, TextBox, CodeOrDateBox, FastQuestionList, FastClickList, FastRecentList};
+    for (int id : others)
+        SetDlgItemFont(d, id, w.font.get());
+}
 
 void ManageDictionaries(FastWindow& w)
 {
@@ -224,6 +280,21 @@ void PlaceOverMainWindow(HWND dialog)
     platform::MoveWindow(dialog, origin.x, origin.y, client.right - client.left, client.bottom - client.top, false);
 }
 
+// The template's caption extended with the sample the navigation follows.
+void NoteCaption(HWND dialog, const SurveyDocument& doc)
+{
+    char caption[256] = "";
+    (void)platform::GetWindowText(dialog, caption, sizeof caption);
+    SampleDescription sample;
+    sample.strataCount = static_cast<int>(doc.selection.strata.size());
+    if (doc.selection.currentStratum != 0)
+        sample.currentStratum = StratumName(doc, doc.selection.currentStratum);
+    sample.selectedCount = SelectedObservationCount(doc);
+    sample.filterOrMarks = doc.selection.filterActive;
+    sample.passingCount = sample.selectedCount;
+    SetTitleWithSampleInfo(dialog, caption, sample);
+}
+
 FastWindow* WindowOf(HWND dialog)
 {
     return reinterpret_cast<FastWindow*>(platform::GetWindowLongPtr(dialog, platform::DWL_USER));
@@ -237,6 +308,12 @@ platform::INT_PTR FastEntryProc(HWND dialog, platform::UINT message, platform::W
         auto* w = reinterpret_cast<FastWindow*>(lParam);
         w->dialog = dialog;
         PlaceOverMainWindow(dialog);
+        w->font = MakeEntryFont();
+        LayOutCategoryBoxes(*w);
+        // The lists scroll sideways over their longest lines.
+        (void)platform::SendDlgItemMessage(dialog, FastClickList, platform::LB_SETHORIZONTALEXTENT, 2000, 0);
+        (void)platform::SendDlgItemMessage(dialog, FastQuestionList, platform::LB_SETHORIZONTALEXTENT, 1000, 0);
+        NoteCaption(dialog, w->doc);
         ShowWindowState(*w);
         return 0;
     }
@@ -260,7 +337,20 @@ bool FastEntryKeyFilter(FastWindow& w, platform::MSG& msg)
     if (msg.message == platform::WM_CHAR)
     {
         const auto c = static_cast<unsigned char>(msg.wParam);
-        return c != '\r' && c != 0x1B && !IsCharAcceptedFor(type, c);
+        if (c == '\r' || c == 0x1B)
+            return false;
+        if (!IsCharAcceptedFor(type, c))
+            return true;
+        // Keys typed ahead were addressed to the box that had the focus then;
+        // the answer has moved on to another box since.
+        const HWND focus = platform::GetFocus();
+        if (focus != nullptr && msg.hwnd != focus && IsAnswerBox(platform::GetDlgCtrlID(msg.hwnd)) &&
+            IsAnswerBox(platform::GetDlgCtrlID(focus)) && platform::IsChild(w.dialog, focus))
+        {
+            (void)platform::SendMessage(focus, platform::WM_CHAR, msg.wParam, msg.lParam);
+            return true;
+        }
+        return false;
     }
     const auto key = static_cast<unsigned>(msg.wParam);
     if (key == FastKeyEscape)

@@ -28,22 +28,11 @@ TakeValuesChoices& TheTakeValuesChoices()
 namespace
 {
 
-double StoredNumber(const QuestionRecord& r, const EntrySlot& f)
-{
-    switch (r.TypeNombre)
-    {
-    case 1: return f.value;
-    case 2: return f.longValue;
-    case 3: return static_cast<double>(f.floatValue);
-    default: return f.doubleValue;
-    }
-}
-
 bool IsAnswerEmpty(const QuestionRecord& r, const EntrySlot& f)
 {
     switch (r.Type)
     {
-    case 4: return StoredNumber(r, f) == 32767.0;
+    case 4: return StoredNumberOf(r, f) == 32767.0;
     case 6: return f.ownedText.empty();
     case 7: return f.codeText.empty();
     case 8: return f.dateValue == 0;
@@ -65,7 +54,7 @@ std::string KeyValueFromEntry(const SurveyDocument& doc, EntryFieldTable& table,
         value = FormatDateValue(f.dateValue, doc.runtime[static_cast<std::size_t>(q)].dateFormatKind);
     if (r.Type == 4)
     {
-        const double v = StoredNumber(r, f);
+        const double v = StoredNumberOf(r, f);
         if (v != 0 && v != 32767.0)
             value = FormatDecimalText(false, r.TypeNombre >= 3 ? r.NbDecimales : 0, v);
     }

@@ -1,5 +1,7 @@
 #include "analysis/tools/grid/GridModel.h"
 
+#include "analysis/tools/entry/EntryFieldTable.h"
+
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/answers/AnswerPaging.h"
@@ -30,8 +32,6 @@ GridState& TheGrid()
 
 namespace
 {
-
-bool IsClosed(int type) { return type == 1 || type == 2 || type == 3 || type == 5; }
 
 int Digits(int n) { return n > 0 ? DigitCount(n) : 1; }
 
@@ -98,7 +98,7 @@ std::string GridCell(SurveyDocument& doc, const GridState& grid, int q, int obse
         const double v = answer_layout::LoadDouble(field);
         return v == 0 ? std::string() : FormatDateValue(v, doc.runtime[static_cast<std::size_t>(q)].dateFormatKind);
     }
-    default: return IsClosed(r.Type) ? ClosedCell(doc, grid, q, record) : std::string();
+    default: return HasCategoryBoxes(r.Type) ? ClosedCell(doc, grid, q, record) : std::string();
     }
 }
 
@@ -131,7 +131,7 @@ bool CellBytes(const SurveyDocument& doc, int q, const std::string& text, std::v
 {
     const QuestionRecord& r = doc.Question(q);
     std::fill(bytes.begin(), bytes.end(), 0);
-    if (IsClosed(r.Type))
+    if (HasCategoryBoxes(r.Type))
     {
         const std::vector<std::string> numbers = Pieces(text, ";, ");
         std::vector<int> taken;

@@ -136,7 +136,7 @@ TEST_F(FastEntryWindowTest, KeysTypeOneWholeObservationThroughTheLoop)
     Press(FastFinishButton);
     ASSERT_EQ(1, RunFastEntry(doc, 0));
     ASSERT_EQ(5u, seen.size());
-    EXPECT_EQ("", seen[0].caption);
+    EXPECT_EQ(" -  (0 observations) ", seen[0].caption) << "no caption of its own, the sample after it";
     EXPECT_EQ(0, seen[0].question);
     EXPECT_EQ(FirstCategoryBox, seen[0].focusedId);
     EXPECT_EQ(1, seen[1].question) << "one digit fills a box of 4 categories";
@@ -150,6 +150,24 @@ TEST_F(FastEntryWindowTest, KeysTypeOneWholeObservationThroughTheLoop)
     EXPECT_EQ(1, doc.observationCount);
     CheckTypedRecord(0);
     EXPECT_EQ(0, Messages().lastSoundKind);
+}
+
+TEST_F(FastEntryWindowTest, ClosedQuestionsInARowEachTakeTheirOwnDigits)
+{
+    doc.questions.clear();
+    doc.runtime.clear();
+    AddQuestion({.type = 1, .name = "A", .categories = "a;b", .categoryCount = 2});
+    AddQuestion({.type = 1, .name = "B", .categories = "a;b;c;d", .categoryCount = 4});
+    AddQuestion({.type = 2, .name = "C", .maxAnswers = 2, .categories = "a;b;c;d", .categoryCount = 4});
+    AddQuestion({.type = 5, .name = "D", .categories = "1;2;3;4;5", .categoryCount = 5});
+    Open();
+    // All the keys at once, as a fast typist's reach the queue before the first is read.
+    Keys("23145");
+    Key(platform::VK_ESCAPE);
+    ASSERT_EQ(1, RunFastEntry(doc, 0));
+    ASSERT_EQ(1, doc.observationCount);
+    const std::vector<unsigned char> r = Record(0);
+    EXPECT_EQ((std::vector<unsigned char>{2, 3, 1, 4, 5}), std::vector<unsigned char>(r.begin() + 16, r.begin() + 21));
 }
 
 TEST_F(FastEntryWindowTest, RefusedCharactersAreSwallowedWithoutMessage)
@@ -279,13 +297,25 @@ TEST_F(FastEntryWindowTest, ModifyPagesThroughObservationsSavingChanges)
     Press(FastFinishButton);
     ASSERT_EQ(1, RunFastEntry(doc, 1));
     ASSERT_EQ(3u, seen.size());
-    EXPECT_EQ("REPONSES (mode rapide)", seen[0].caption);
+    EXPECT_EQ("REPONSES (mode rapide) -  (2 observations) ", seen[0].caption);
     EXPECT_EQ(FrenchText("Observation n° 1/2"), seen[0].observationLine);
     EXPECT_EQ(FrenchText("Observation n° 2/2"), seen[1].observationLine);
     EXPECT_EQ(1, seen[1].question) << "the same question on the next observation";
     EXPECT_EQ(4, Record(0)[doc.Question(0).fieldOffset]);
     EXPECT_EQ(2, Record(1)[doc.Question(0).fieldOffset]);
     EXPECT_EQ(2, doc.observationCount);
+}
+
+TEST_F(FastEntryWindowTest, DeletingTheOnlyObservationClosesTheWindowAndRewritesTheFiles)
+{
+    AppendObservation({2, 5, 0});
+    Step([](HWND w) {
+        platform::QueueMessageBoxAnswer(platform::IDYES);
+        Click(w, FastDeleteButton);
+    });
+    ASSERT_EQ(1, RunFastEntry(doc, 1));
+    EXPECT_EQ(0, doc.observationCount);
+    EXPECT_TRUE(Record(0).empty());
 }
 
 TEST_F(FastEntryWindowTest, ConsultationButtonsOpenTheDataToolsWindows)
@@ -305,7 +335,7 @@ TEST_F(FastEntryWindowTest, ConsultationButtonsOpenTheDataToolsWindows)
     Press(FastFinishButton);
     EXPECT_EQ(4, RunConsultModeDialog(doc));
     ASSERT_EQ(1u, seen.size());
-    EXPECT_EQ("REPONSES (mode rapide)", seen[0].caption);
+    EXPECT_EQ(0u, seen[0].caption.find("REPONSES (mode rapide)"));
 }
 
 TEST_F(FastEntryWindowTest, TakesTheAnswersOfTheObservationWhoseKeyMatches)
