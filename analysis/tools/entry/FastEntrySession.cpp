@@ -14,6 +14,7 @@
 #include "analysis/shell/util/Dates.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/texts/ScreenTexts.h"
+#include "analysis/tools/entry/TakeValues.h"
 
 #include <algorithm>
 
@@ -59,6 +60,8 @@ bool FastEntrySession::Open(int how)
 {
     mode = how == 0 ? 0 : 1;
     deletedCount = 0;
+    // The remembered take-values choices are asked again at each opening.
+    TheTakeValuesChoices().useDirectly = false;
     ended = toTable = reopenOtherFont = written = added = textsChanged = false;
     if (!doc.answersLoaded)
         PrepareObservations(doc);

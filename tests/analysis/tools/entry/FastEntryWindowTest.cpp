@@ -116,6 +116,7 @@ protected:
     }
 
     std::vector<FastSeen> seen;
+    int firstSource = -1;
 };
 
 TEST_F(FastEntryWindowTest, KeysTypeOneWholeObservationThroughTheLoop)
@@ -336,6 +337,44 @@ TEST_F(FastEntryWindowTest, ConsultationButtonsOpenTheDataToolsWindows)
     EXPECT_EQ(4, RunConsultModeDialog(doc));
     ASSERT_EQ(1u, seen.size());
     EXPECT_EQ(0u, seen[0].caption.find("REPONSES (mode rapide)"));
+}
+
+TEST_F(FastEntryWindowTest, TakeValuesDialogThenTheRememberedChoicesWithTheTypedKey)
+{
+    AppendObservation({1, 9, 0, 'A', 'B', 'C'});
+    AppendObservation({3, 8, 0, 'X', 'Y', 0});
+    for (auto& r : doc.runtime)
+        r.selected = 0;
+    TheTakeValuesChoices().useDirectly = true;
+    // The dialog: the key question K equals "abc", N taken, the choices used directly from now on.
+    Keys("2");
+    Step([](HWND w) { Click(w, FastTakeValuesButton); });
+    Step([](HWND w) {
+        platform::CheckRadioButton(w, 3, 4, 4);
+        Click(w, 4);
+        (void)platform::SendDlgItemMessage(w, 5, platform::CB_SETCURSEL, 2, 0);
+        (void)platform::SetDlgItemText(w, 6, "abc");
+        (void)SelectListItems(w, 7, 1, true);
+        (void)CheckDlgItem(w, 10, 1);
+        Click(w, platform::IDOK);
+    });
+    Step([this](HWND) { firstSource = TheTakeValuesChoices().sourceObservation; });
+    Look();
+    Press(FastCancelButton);
+    // Typed key "XY", then "Reprendre...": no dialog, the second observation's answers.
+    Keys("1");
+    Key(platform::VK_RETURN);
+    Keys("XY");
+    Step([](HWND w) { Click(w, FastTakeValuesButton); });
+    Look();
+    Key(platform::VK_ESCAPE);
+    ASSERT_EQ(1, RunFastEntry(doc, 0));
+    ASSERT_EQ(2u, seen.size());
+    EXPECT_EQ(3, seen[0].question) << "the question after the last one taken";
+    EXPECT_EQ(0, firstSource) << "the first observation whose key answer is ABC";
+    EXPECT_EQ(3, seen[1].question);
+    EXPECT_EQ(1, TheTakeValuesChoices().sourceObservation);
+    EXPECT_EQ("XY", TheTakeValuesChoices().keyValue);
 }
 
 TEST_F(FastEntryWindowTest, TakesTheAnswersOfTheObservationWhoseKeyMatches)
