@@ -1,6 +1,7 @@
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/entry/EntrySettings.h"
 #include "analysis/document/entry/EntryStageCommands.h"
+#include "analysis/document/entry/EntryWindow.h"
 #include "analysis/document/entry/viewer/ObservationNavigation.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/messages/Messages.h"
@@ -375,6 +376,21 @@ TEST_F(FastEntryWindowTest, TakeValuesDialogThenTheRememberedChoicesWithTheTyped
     EXPECT_EQ(3, seen[1].question);
     EXPECT_EQ(1, TheTakeValuesChoices().sourceObservation);
     EXPECT_EQ("XY", TheTakeValuesChoices().keyValue);
+}
+
+TEST_F(FastEntryWindowTest, TheDirectWindowsSwitchOpensTheFastEntryOnTheSameObservation)
+{
+    for (int i = 0; i < 3; i++)
+        AppendObservation({static_cast<unsigned char>(i + 1), 0xFF, 0x7F});
+    InstallEntryTools();
+    Press(14); // the direct window's next observation
+    Press(20); // "Saisie rapide"
+    Look();
+    Press(FastFinishButton);
+    ASSERT_EQ(1, RunEntryWindow(doc, 1));
+    ASSERT_EQ(1u, seen.size());
+    EXPECT_EQ(0u, seen[0].caption.find("REPONSES (mode rapide)"));
+    EXPECT_EQ(FrenchText("Observation n° 2/3"), seen[0].observationLine);
 }
 
 TEST_F(FastEntryWindowTest, TakesTheAnswersOfTheObservationWhoseKeyMatches)
