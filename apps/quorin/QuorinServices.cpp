@@ -88,6 +88,8 @@
 #include "analysis/tabulation/windows/TableView.h"
 #include "analysis/tabulation/windows/TransferElementsWindow.h"
 #include "analysis/tools/DataTools.h"
+#include "analysis/tools/entry/EntryTools.h"
+#include "analysis/tools/entry/FastEntryWindow.h"
 #include "analysis/tools/listings/ListingView.h"
 #include "analysis/analyses/numeric/NumericClassesWindow.h"
 #include "analysis/tools/categories/CategoryEditor.h"
@@ -636,6 +638,15 @@ void FillShellHandlers()
     quorin::InstallSurveyFileCommands();
     // The data tools: pages, pipeline, category editor and their commands.
     quorin::InstallDataTools();
+    // The fast and spreadsheet entry; "Glossaire..." reaches the dictionaries once they are installed.
+    quorin::tools::InstallEntryTools();
+    quorin::tools::FastEntryServices().dictionariesAvailable = [] {
+        return static_cast<bool>(quorin::TextServices().manageDictionaries);
+    };
+    quorin::tools::FastEntryServices().manageDictionaries = [](std::string& path) {
+        if (quorin::TextServices().manageDictionaries)
+            quorin::TextServices().manageDictionaries(path);
+    };
     quorin::tools::ListingAnalyses().openNumericClasses = quorin::OpenNumericClasses;
     handlers.actions[523] = [](int) { return quorin::RunCompanionAction(1); };
     quorin::CompanionHooks& companions = quorin::Companions();

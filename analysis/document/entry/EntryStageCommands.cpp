@@ -110,9 +110,8 @@ platform::INT_PTR ConsultModeProc(HWND dialog, platform::UINT message, platform:
 {
     if (message == platform::WM_INITDIALOG)
     {
-        // The fast and spreadsheet entry windows do not exist in this program yet.
-        for (int id : {4, 5})
-            platform::EnableWindow(platform::GetDlgItem(dialog, id), false);
+        platform::EnableWindow(platform::GetDlgItem(dialog, 4), static_cast<bool>(EntryWindows().runFastEntry));
+        platform::EnableWindow(platform::GetDlgItem(dialog, 5), static_cast<bool>(EntryWindows().runSpreadsheet));
         return 1;
     }
     if (message != platform::WM_COMMAND)
@@ -124,6 +123,12 @@ platform::INT_PTR ConsultModeProc(HWND dialog, platform::UINT message, platform:
 }
 
 } // namespace
+
+EntryWindowHooks& EntryWindows()
+{
+    static EntryWindowHooks hooks;
+    return hooks;
+}
 
 bool IsEntryStageCommandAvailable(int id)
 {
@@ -148,11 +153,26 @@ void OpenConsultation(SurveyDocument& doc)
     EntrySettings& settings = TheEntrySettings();
     if (settings.entryMode == 0)
         settings.entryMode = 1;
-    // Only the direct window exists: the fast and spreadsheet entry are still to come.
-    if (settings.entryMode == 2)
+    const EntryWindowHooks& windows = EntryWindows();
+    if (settings.entryMode == 1 && windows.runFastEntry)
+        (void)windows.runFastEntry(doc, 1, -1);
+    else if (settings.entryMode == 3 && windows.runSpreadsheet)
+        (void)windows.runSpreadsheet(doc);
+    else
         (void)RunEntryWindow(doc, 1);
     if (doc.selection.currentStratum != 0)
         (void)ComputeStratumMembership(doc);
+}
+
+int RunPreferredEntry(SurveyDocument& doc)
+{
+    const EntryWindowHooks& windows = EntryWindows();
+    const int mode = TheEntrySettings().entryMode;
+    if (mode == 1 && windows.runFastEntry)
+        return windows.runFastEntry(doc, 0, -1);
+    if (mode == 3 && windows.runSpreadsheet && doc.observationCount > 0)
+        return windows.runSpreadsheet(doc);
+    return RunEntryWindow(doc, 0);
 }
 
 int RunEntryOptionsDialog(SurveyDocument& doc, bool fromFastEntry)
@@ -178,7 +198,7 @@ int OnEntryStageCommand(SurveyDocument& doc, int id)
     switch (id)
     {
     case 41: return RunEntryOptionsDialog(doc);
-    case 43: return RunEntryWindow(doc, 0);
+    case 43: return RunPreferredEntry(doc);
     case 46:
         (void)DeleteObservationsCommand(doc);
         return 1;

@@ -12,6 +12,7 @@
 #include "analysis/document/entry/EntryLayout.h"
 #include "analysis/document/entry/EntrySession.h"
 #include "analysis/document/entry/EntrySettings.h"
+#include "analysis/document/entry/EntryStageCommands.h"
 #include "analysis/document/entry/EntryTexts.h"
 #include "analysis/document/entry/viewer/GoToDialog.h"
 #include "analysis/document/entry/viewer/ImageWindow.h"
@@ -892,6 +893,10 @@ int RunEntryWindow(SurveyDocument& doc, int mode)
     (void)platform::RunModalDialog(dialog, GetDialogOwner(), [&w](platform::MSG& msg) { return EntryWindowFilter(w, msg); });
     PopHelpContext();
     EntryWindowAfterClose(doc, w.session);
+    // "Saisie rapide": the fast entry goes on with the same observation.
+    if (w.session.State().switchToFastEntry && EntryWindows().runFastEntry)
+        (void)EntryWindows().runFastEntry(doc, w.session.State().modifyMode ? 1 : 0,
+                                          w.session.State().currentObservation);
     return 1;
 }
 

@@ -325,6 +325,8 @@ namespace
 
 int GridDigits(int n) { return n > 0 ? static_cast<int>(std::floor(std::log10(static_cast<double>(n)))) + 1 : 1; }
 
+} // namespace
+
 int GridColumnWidthOf(const SurveyDocument& doc, int q, const GridHeaderSettings& grid)
 {
     const QuestionRecord& r = doc.Question(q);
@@ -364,8 +366,6 @@ int GridColumnWidthOf(const SurveyDocument& doc, int q, const GridHeaderSettings
         w = std::max(w, grid.columnWidth);
     return std::max(w, GridDigits(doc.QuestionCount()));
 }
-
-} // namespace
 
 std::string BuildGridHeaderLine(const SurveyDocument& doc, const GridHeaderSettings& grid)
 {

@@ -93,6 +93,8 @@ struct GridHeaderSettings
 // The grid's header line: each question's list label padded and cut to its
 // column's width, then a tab; at most about 32,000 characters.
 std::string BuildGridHeaderLine(const SurveyDocument& doc, const GridHeaderSettings& grid);
+// The width in characters of question q's column.
+int GridColumnWidthOf(const SurveyDocument& doc, int q, const GridHeaderSettings& grid);
 
 int FindQuestionByName(const SurveyDocument& doc, const std::string& name);
 std::string MakeDefaultQuestionName(const SurveyDocument& doc);

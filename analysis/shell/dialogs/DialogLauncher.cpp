@@ -8,7 +8,9 @@
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 namespace quorin
 {
@@ -34,6 +36,25 @@ DialogKeyFilter& Filter()
 {
     static DialogKeyFilter filter;
     return filter;
+}
+
+struct PushedFilter
+{
+    platform::HWND window = nullptr;
+    DialogKeyFilter filter;
+};
+
+std::vector<PushedFilter>& Pushed()
+{
+    static std::vector<PushedFilter> pushed;
+    return pushed;
+}
+
+// The pushed filters below this depth are suspended.
+std::size_t& SuspendedBelow()
+{
+    static std::size_t depth = 0;
+    return depth;
 }
 
 platform::INT_PTR Dispatch(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
@@ -77,6 +98,34 @@ bool& LastDialogOk()
 
 void SetDialogKeyFilter(DialogKeyFilter filter) { Filter() = std::move(filter); }
 
+void PushKeyFilter(platform::HWND window, DialogKeyFilter filter)
+{
+    Pushed().push_back({window, std::move(filter)});
+}
+
+void PopKeyFilter()
+{
+    if (!Pushed().empty())
+        Pushed().pop_back();
+    SuspendedBelow() = std::min(SuspendedBelow(), Pushed().size());
+}
+
+bool RunKeyFilters(platform::MSG& msg)
+{
+    if (Pushed().size() > SuspendedBelow())
+    {
+        const PushedFilter& top = Pushed().back();
+        const bool mine = top.window == nullptr || msg.hwnd == top.window || platform::IsChild(top.window, msg.hwnd);
+        if (mine && top.filter && top.filter(msg))
+            return true;
+    }
+    return Filter() && Filter()(msg);
+}
+
+KeyFilterSuspension::KeyFilterSuspension() : saved(SuspendedBelow()) { SuspendedBelow() = Pushed().size(); }
+
+KeyFilterSuspension::~KeyFilterSuspension() { SuspendedBelow() = std::min(saved, Pushed().size()); }
+
 platform::INT_PTR RunModalDialog(const char* templateName, platform::DLGPROC proc, platform::LPARAM param,
                                  platform::HWND owner)
 {
@@ -84,8 +133,9 @@ platform::INT_PTR RunModalDialog(const char* templateName, platform::DLGPROC pro
         owner = GetDialogOwner();
     PushHelpContext(templateName);
     platform::INT_PTR result = -1;
+    const KeyFilterSuspension suspended;
     if (const platform::HWND dialog = Make(templateName, proc, param, owner))
-        result = platform::RunModalDialog(dialog, owner, [](platform::MSG& msg) { return Filter() && Filter()(msg); });
+        result = platform::RunModalDialog(dialog, owner, RunKeyFilters);
     PopHelpContext();
     LastDialogOk() = result == platform::IDOK;
     return result;

@@ -2,6 +2,7 @@
 
 #include "platform/win/WinTypes.h"
 
+#include <cstddef>
 #include <functional>
 
 // How the analysis program runs its dialogs: the template by name from its
@@ -26,5 +27,26 @@ platform::HWND CreateModelessDialog(const char* templateName, platform::DLGPROC 
 // true when it handled the message. Installed by the help.
 using DialogKeyFilter = std::function<bool(platform::MSG&)>;
 void SetDialogKeyFilter(DialogKeyFilter filter);
+
+// The key filters of the windows that give keys their own meaning (the fast
+// entry, the spreadsheet), stacked over the help filter. The top one sees the
+// messages of its window and of its children first; every modal dialog run
+// through RunModalDialog meanwhile suspends them until it closes.
+void PushKeyFilter(platform::HWND window, DialogKeyFilter filter);
+void PopKeyFilter();
+// The top filter (unless suspended) then the help filter; true when one used the message.
+bool RunKeyFilters(platform::MSG& msg);
+// Suspends the pushed filters while it lives (a message box asked from a filtered window).
+class KeyFilterSuspension
+{
+public:
+    KeyFilterSuspension();
+    ~KeyFilterSuspension();
+    KeyFilterSuspension(const KeyFilterSuspension&) = delete;
+    KeyFilterSuspension& operator=(const KeyFilterSuspension&) = delete;
+
+private:
+    std::size_t saved;
+};
 
 } // namespace quorin

@@ -2,6 +2,7 @@
 #include "analysis/tools/qualify/Qualification.h"
 
 #include "analysis/document/DocumentPrompts.h"
+#include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/listing/TextTransfer.h"
 #include "analysis/document/questionnaire/QuestionLists.h"

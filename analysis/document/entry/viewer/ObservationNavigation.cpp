@@ -25,9 +25,6 @@ NavigationState& TheNavigation()
     return state;
 }
 
-namespace
-{
-
 bool NavigationShows(const SurveyDocument& doc, int i)
 {
     const NavigationState& n = TheNavigation();
@@ -40,6 +37,9 @@ bool NavigationShows(const SurveyDocument& doc, int i)
     std::size_t k = static_cast<std::size_t>(i);
     return k >= doc.deletedFlags.size() || doc.deletedFlags[k] == 0;
 }
+
+namespace
+{
 
 // The text analysis's test; the record and texts held for the caller are
 // put back, whatever was read to decide.

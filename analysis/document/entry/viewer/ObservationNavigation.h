@@ -43,6 +43,9 @@ inline constexpr int NavigateForwardWrapping = 3;
 // -1..count), or `from` with the information alert when none. With flag 2
 // the text analysis's filter applies too (none installed: it keeps all).
 int FindNextObservation(SurveyDocument& doc, int from, int flags, int direction);
+// Whether the navigation's restrictions (profile, stratum, marks) and the
+// deletion marks let observation i be shown.
+bool NavigationShows(const SurveyDocument& doc, int i);
 
 // Deletion modes of "Supprimer des observations".
 enum DeleteMode : int

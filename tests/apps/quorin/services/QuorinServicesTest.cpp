@@ -2,6 +2,9 @@
 #include "analysis/document/exchange/SurveyTools.h"
 #include "analysis/document/exchange/VariableChanges.h"
 #include "analysis/shell/dialogs/FileDialogs.h"
+#include "analysis/document/entry/EntryStageCommands.h"
+#include "analysis/tools/entry/EntryTools.h"
+#include "analysis/tools/entry/FastEntryWindow.h"
 #include "analysis/tools/DataTools.h"
 #include "analysis/tools/images/ImageCoding.h"
 #include "analysis/tools/listings/ListingBuild.h"
@@ -969,6 +972,16 @@ public:
 
 // Through the program: command 76, "Modifications avancées...", "Importer des
 // libelles" on a file; the survey opened again carries the new short labels.
+TEST_F(QuorinServicesTest, TheStartUpInstallsTheFastAndSpreadsheetEntry)
+{
+    EXPECT_TRUE(static_cast<bool>(quorin::EntryWindows().runFastEntry));
+    EXPECT_TRUE(static_cast<bool>(quorin::EntryWindows().runSpreadsheet));
+    EXPECT_TRUE(static_cast<bool>(quorin::tools::FastEntryServices().openTableMode));
+    EXPECT_TRUE(static_cast<bool>(quorin::tools::FastEntryServices().manageDictionaries));
+    EXPECT_NE(quorin::Handlers().entry.commands.find(quorin::tools::FastEntryCommand),
+              quorin::Handlers().entry.commands.end());
+}
+
 TEST_F(QuorinServicesTest, TheToolsPanelImportsShortLabelsIntoTheSampleSurvey)
 {
     ASSERT_NO_FATAL_FAILURE(OpenSampleSurvey("labels"));

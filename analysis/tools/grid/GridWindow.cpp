@@ -1,0 +1,590 @@
+#include "analysis/tools/grid/GridWindow.h"
+
+#include "analysis/document/SurveyDocument.h"
+#include "analysis/document/answers/AnswerFiles.h"
+#include "analysis/document/answers/AnswerValues.h"
+#include "analysis/document/entry/EntryWindow.h"
+#include "analysis/document/entry/viewer/GoToDialog.h"
+#include "analysis/document/entry/viewer/ObservationNavigation.h"
+#include "analysis/document/listing/TextTransfer.h"
+#include "analysis/document/questionnaire/ComputedVariables.h"
+#include "analysis/document/questionnaire/QuestionCombo.h"
+#include "analysis/document/questionnaire/QuestionLists.h"
+#include "analysis/document/selection/Selection.h"
+#include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/dialogs/DialogLauncher.h"
+#include "analysis/shell/dialogs/DialogOwner.h"
+#include "analysis/shell/draw/Colors.h"
+#include "analysis/shell/draw/Fonts.h"
+#include "platform/win/SystemMetrics.h"
+#include "analysis/shell/help/HelpContext.h"
+#include "analysis/shell/messages/Messages.h"
+#include "analysis/shell/texts/ScreenTexts.h"
+#include "analysis/shell/util/FileUtilities.h"
+#include "analysis/tools/grid/GridModel.h"
+#include "analysis/tools/replace/ReplaceValues.h"
+#include "analysis/tools/varlist/VariableListTools.h"
+#include "platform/controls/ControlSupport.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/GdiConstants.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/Input.h"
+#include "platform/win/Messages.h"
+#include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace quorin::tools
+{
+
+namespace
+{
+
+using platform::HWND;
+
+enum GridControl : int
+{
+    CloseButton = 2,
+    StatusLine = 9,
+    QuestionText = 10,
+    OneVariableRadio = 11,
+    AllVariablesRadio = 12,
+    PreviousPage = 13,
+    NextPage = 14,
+    GoToButton = 15,
+    TransferButton = 17,
+    StructureButton = 18,
+    ModeCombo = 19,
+    FormButton = 21,
+    QuestionCombo = 22,
+    GridList = 26,
+    HeaderList = 28,
+    RowList = 29,
+    CellEdit = 30,
+    CancelButton = 41,
+    ReplaceButton = 101,
+    ValidateButton = 111,
+    NarrowButton = 120,
+    WidenButton = 121,
+    DisplayCombo = 122,
+};
+
+constexpr int RowHeight = 24;
+
+struct GridWindowData
+{
+    explicit GridWindowData(SurveyDocument& d) : doc(d) {}
+    SurveyDocument& doc;
+    HWND dialog = nullptr;
+    GridPage page;
+    bool filling = false;
+    int charWidth = 8;
+    // The fixed-pitch grid font: cells are character offsets times its width.
+    platform::FontHandle font = CreateStyledFont("Courier New", FontHeightFromPoints(10), 0, 0);
+};
+
+bool KeyHeld(int key) { return (platform::GetKeyState(key) & 0x8000) != 0; }
+
+std::vector<std::string> SplitCells(const std::string& row)
+{
+    std::vector<std::string> cells;
+    std::size_t at = 0;
+    for (;;)
+    {
+        const std::size_t tab = row.find('\t', at);
+        cells.push_back(row.substr(at, tab == std::string::npos ? std::string::npos : tab - at));
+        if (tab == std::string::npos)
+            return cells;
+        at = tab + 1;
+    }
+}
+
+int CurrentColumn(const GridState& grid) { return grid.allVariables ? grid.currentQuestion : 0; }
+
+void UpdateControls(GridWindowData& w)
+{
+    GridState& grid = TheGrid();
+    const HWND d = w.dialog;
+    const bool text = w.doc.Question(grid.currentQuestion).Type == 6;
+    const bool modify = !grid.consultationOnly;
+    (void)EnableDlgItemIf(d, ReplaceButton, modify);
+    (void)EnableDlgItemIf(d, CellEdit, modify && !text);
+    (void)EnableDlgItemIf(d, ValidateButton, modify && IsEditModified(d, CellEdit));
+    (void)EnableDlgItemIf(d, CancelButton, modify && IsEditModified(d, CellEdit));
+    platform::CheckRadioButton(d, OneVariableRadio, AllVariablesRadio, grid.allVariables ? AllVariablesRadio : OneVariableRadio);
+    (void)ShowDlgItemIf(d, QuestionCombo, !grid.allVariables);
+    (void)ShowDlgItemIf(d, QuestionText, !grid.allVariables);
+    if (!grid.allVariables)
+    {
+        const QuestionRecord& r = w.doc.Question(grid.currentQuestion);
+        std::string text = std::string(r.Libelle.Get()) + "\r\n\r\n";
+        if (r.Type == 1 || r.Type == 2 || r.Type == 3 || r.Type == 5)
+        {
+            text += FrenchText("MODALITES : ") + "\r\n";
+            for (int k = 1; k <= r.NbModalites; k++)
+                text += " " + std::to_string(k) + "." + GetCategoryLabel(w.doc, grid.currentQuestion, k) +
+                        (r.NbModalites >= 30 ? " ; " : "\r\n");
+        }
+        SetDlgItemString(d, QuestionText, text);
+    }
+    (void)ShowDlgItemIf(d, PreviousPage, w.page.pagesShown);
+    (void)ShowDlgItemIf(d, NextPage, w.page.pagesShown);
+    (void)EnableDlgItemIf(d, PreviousPage, w.page.previousEnabled);
+    (void)EnableDlgItemIf(d, NextPage, w.page.nextEnabled);
+}
+
+void SetGridExtent(GridWindowData& w)
+{
+    GridState& grid = TheGrid();
+    const std::string row = w.page.observations.empty() ? std::string()
+                                                        : BuildGridRow(w.doc, grid, w.page.observations.front());
+    const int chars = std::max(static_cast<int>(row.size()), grid.LiveWidth()) + 1;
+    (void)platform::SendDlgItemMessage(w.dialog, GridList, platform::LB_SETHORIZONTALEXTENT,
+                                       static_cast<platform::WPARAM>(chars * w.charWidth), 0);
+}
+
+void SelectGridRow(GridWindowData& w, bool reload)
+{
+    GridState& grid = TheGrid();
+    const int item = GetListSelection(w.dialog, GridList);
+    if (item >= 0 && item < static_cast<int>(w.page.observations.size()))
+        grid.currentObservation = w.page.observations[static_cast<std::size_t>(item)];
+    (void)platform::InvalidateRect(platform::GetDlgItem(w.dialog, GridList), nullptr, false);
+    if (!reload)
+        return;
+    (void)BuildGridRow(w.doc, grid, grid.currentObservation);
+    std::string value = grid.currentCellText;
+    value.erase(0, value.find_first_not_of(' ') == std::string::npos ? value.size() : value.find_first_not_of(' '));
+    w.filling = true;
+    SetDlgItemString(w.dialog, CellEdit, value == NonResponseText() ? std::string() : value);
+    (void)SetEditModified(w.dialog, CellEdit, false);
+    w.filling = false;
+    std::string status = FrenchText("Observation n°") + std::to_string(grid.currentObservation + 1) + "/" +
+                         std::to_string(w.doc.observationCount);
+    if (grid.allVariables)
+        status += "\r\n" + GetQuestionListLabel(w.doc, grid.currentQuestion);
+    SetDlgItemString(w.dialog, StatusLine, status);
+}
+
+void RefreshCurrentCell(GridWindowData& w)
+{
+    if (IsEditModified(w.dialog, CellEdit))
+        PlayAlertSound(0);
+    SelectGridRow(w, true);
+    UpdateControls(w);
+}
+
+void FillPage(GridWindowData& w)
+{
+    GridState& grid = TheGrid();
+    w.page = FillGridPage(w.doc, grid);
+    const HWND d = w.dialog;
+    (void)SetDlgItemRedraw(d, GridList, false);
+    (void)ClearList(d, GridList);
+    (void)ClearList(d, RowList);
+    int selected = 0;
+    for (std::size_t i = 0; i < w.page.observations.size(); i++)
+    {
+        (void)AddListString(d, GridList, std::to_string(w.page.observations[i]));
+        if (w.page.observations[i] <= grid.currentObservation)
+            selected = static_cast<int>(i);
+    }
+    for (const std::string& label : GridRowLabels(w.doc, w.page.observations))
+        (void)AddListString(d, RowList, label);
+    (void)SetListSelection(d, GridList, selected);
+    (void)SetDlgItemRedraw(d, GridList, true);
+    (void)ClearList(d, HeaderList);
+    (void)AddListString(d, HeaderList, BuildGridHeader(w.doc, grid));
+    SetGridExtent(w);
+    UpdateControls(w);
+}
+
+void DrawCells(GridWindowData& w, const platform::DRAWITEMSTRUCT& item, const std::string& row, bool highlight,
+               int highlighted)
+{
+    platform::DeviceContext& dc = *item.hDC;
+    (void)dc.SelectFont(w.font);
+    w.charWidth = std::max(1, dc.GetTextMetrics().aveCharWidth);
+    (void)dc.SetBkMode(platform::TRANSPARENT);
+    int at = 0;
+    const std::vector<std::string> cells = SplitCells(row);
+    for (std::size_t c = 0; c < cells.size(); c++)
+    {
+        const int left = item.rcItem.left + at * w.charWidth;
+        const int right = left + (static_cast<int>(cells[c].size()) + 1) * w.charWidth;
+        const platform::Rect box{left, item.rcItem.top, right, item.rcItem.bottom};
+        const bool on = highlight && static_cast<int>(c) == highlighted;
+        dc.FillRect(box, on ? platform::GetSysColor(platform::COLOR_HIGHLIGHT) : 0xFFFFFF);
+        dc.FrameRect(box, platform::Brush(platform::LogBrush{0, GetPaletteColor(-12), 0}));
+        (void)dc.SetTextColor(on ? platform::GetSysColor(platform::COLOR_HIGHLIGHTTEXT) : 0);
+        dc.TextOut(left + 4, item.rcItem.top + 4, cells[c]);
+        at += static_cast<int>(cells[c].size()) + 1;
+    }
+}
+
+void DrawItem(GridWindowData& w, const platform::DRAWITEMSTRUCT& item)
+{
+    if (item.hDC == nullptr || item.itemID == static_cast<platform::UINT>(-1))
+        return;
+    GridState& grid = TheGrid();
+    std::string text;
+    GetListItemText(w.dialog, static_cast<int>(item.CtlID), static_cast<int>(item.itemID), &text);
+    if (item.CtlID == GridList)
+    {
+        const int observation = std::atoi(text.c_str());
+        const std::string row = BuildGridRow(w.doc, grid, observation);
+        DrawCells(w, item, row, (item.itemState & platform::ODS_SELECTED) != 0, CurrentColumn(grid));
+        // The row numbers follow the grid's scrolling.
+        const auto top = platform::SendDlgItemMessage(w.dialog, GridList, platform::LB_GETTOPINDEX, 0, 0);
+        (void)platform::SendDlgItemMessage(w.dialog, RowList, platform::LB_SETTOPINDEX, static_cast<platform::WPARAM>(top), 0);
+        return;
+    }
+    if (item.CtlID == HeaderList)
+    {
+        std::string header = text;
+        for (char& c : header)
+            c = c == '\t' ? ' ' : c;
+        DrawCells(w, item, text, false, -1);
+        return;
+    }
+    DrawCells(w, item, text, false, -1);
+}
+
+void StoreCell(GridWindowData& w)
+{
+    GridState& grid = TheGrid();
+    std::string text;
+    (void)GetDlgItemString(w.dialog, CellEdit, &text, 256);
+    if (ApplyCellValue(w.doc, grid, grid.currentQuestion, grid.currentObservation, text) == 1)
+    {
+        (void)SetEditModified(w.dialog, CellEdit, false);
+        SelectGridRow(w, true);
+    }
+    else
+    {
+        (void)FocusDlgItem(w.dialog, CellEdit);
+        SelectEditText(w.dialog, CellEdit, 0, -1);
+    }
+    UpdateControls(w);
+}
+
+void Transfer(GridWindowData& w)
+{
+    std::string path;
+    if (MakeTempFileName(&path) == 0)
+        return;
+    const KeyFilterSuspension suspended;
+    if (WriteGridTransfer(w.doc, TheGrid(), path, 640000))
+        (void)TransferTextFile(path, 0);
+    std::remove(path.c_str());
+}
+
+void Command(GridWindowData& w, int id, unsigned code)
+{
+    if (w.filling)
+        return;
+    GridState& grid = TheGrid();
+    switch (id)
+    {
+    case OneVariableRadio:
+    case AllVariablesRadio:
+        grid.allVariables = id == AllVariablesRadio;
+        FillPage(w);
+        RefreshCurrentCell(w);
+        break;
+    case PreviousPage:
+    case NextPage:
+        grid.page = std::max(0, grid.page + (id == NextPage ? 1 : -1));
+        FillPage(w);
+        RefreshCurrentCell(w);
+        break;
+    case GoToButton: {
+        int chosen = 0;
+        {
+            const KeyFilterSuspension suspended;
+            chosen = RunGoToDialog(w.doc, grid.currentObservation, 1);
+        }
+        if (chosen == 1 && TheGoToChoices().target >= 0 && TheGoToChoices().target < w.doc.observationCount)
+        {
+            grid.currentObservation = TheGoToChoices().target;
+            grid.page = 0;
+            for (int i = 0, rank = 0; i < grid.currentObservation; i++)
+                rank += NavigationShows(w.doc, i) ? 1 : 0, grid.page = rank / GridPageSize;
+            FillPage(w);
+            RefreshCurrentCell(w);
+        }
+        break;
+    }
+    case TransferButton: Transfer(w); break;
+    case StructureButton: {
+        const KeyFilterSuspension suspended;
+        (void)ShowStructure(w.doc);
+        break;
+    }
+    case ReplaceButton: {
+        int replaced = 0;
+        {
+            const KeyFilterSuspension suspended;
+            replaced = ReplaceValues(w.doc);
+        }
+        if (replaced > 0)
+        {
+            FillPage(w);
+            RefreshCurrentCell(w);
+        }
+        break;
+    }
+    case ModeCombo:
+        if (code == platform::CBN_SELCHANGE)
+        {
+            grid.consultationOnly = GetComboSelection(w.dialog, ModeCombo) == 1;
+            UpdateControls(w);
+        }
+        break;
+    case QuestionCombo:
+        if (code == platform::CBN_SELCHANGE)
+        {
+            grid.currentQuestion = std::max(0, GetComboSelection(w.dialog, QuestionCombo));
+            FillPage(w);
+            RefreshCurrentCell(w);
+        }
+        break;
+    case DisplayCombo:
+        if (code == platform::CBN_SELCHANGE)
+        {
+            grid.closedDisplay = std::max(0, GetComboSelection(w.dialog, DisplayCombo));
+            FillPage(w);
+            RefreshCurrentCell(w);
+        }
+        break;
+    case CellEdit:
+        if (code == platform::EN_CHANGE)
+            UpdateControls(w);
+        break;
+    case CancelButton: SelectGridRow(w, true); UpdateControls(w); break;
+    case ValidateButton: StoreCell(w); break;
+    case NarrowButton:
+    case WidenButton:
+        WidenColumns(grid, id == WidenButton ? 1 : -1);
+        FillPage(w);
+        break;
+    case GridList:
+        if (code == platform::LBN_SELCHANGE)
+            RefreshCurrentCell(w);
+        else if (code == platform::LBN_DBLCLK && grid.consultationOnly)
+        {
+            grid.consultationOnly = false;
+            (void)SetComboSelection(w.dialog, ModeCombo, 0);
+            UpdateControls(w);
+            (void)FocusDlgItem(w.dialog, CellEdit);
+            SelectEditText(w.dialog, CellEdit, 0, -1);
+        }
+        break;
+    case FormButton: platform::EndDialog(w.dialog, FormButton); break;
+    case CloseButton: platform::EndDialog(w.dialog, CloseButton); break;
+    default: break;
+    }
+}
+
+void Init(GridWindowData& w)
+{
+    GridState& grid = TheGrid();
+    const HWND d = w.dialog;
+    for (const char* text : {"Modification", "Consultation"})
+        AddComboString(d, ModeCombo, FrenchText(text));
+    (void)SetComboSelection(d, ModeCombo, grid.consultationOnly ? 1 : 0);
+    for (int id : {HeaderList, RowList, CellEdit, GridList})
+        SetDlgItemFont(d, id, w.font.get());
+    (void)MakeQuestionCombo(w.doc, d, QuestionCombo);
+    (void)SetComboSelection(d, QuestionCombo, grid.currentQuestion);
+    for (const char* text : {"Numéro des modalités", "Nom des modalités", "Modalités numérotées"})
+        AddComboString(d, DisplayCombo, FrenchText(text));
+    (void)SetComboSelection(d, DisplayCombo, grid.closedDisplay);
+    grid.page = 0;
+    for (int i = 0, rank = 0; i < grid.currentObservation; i++)
+        rank += NavigationShows(w.doc, i) ? 1 : 0, grid.page = rank / GridPageSize;
+    FillPage(w);
+    const HWND main = MainWindow();
+    if (main != nullptr && platform::IsWindowVisible(main))
+    {
+        platform::Rect client;
+        platform::GetClientRect(main, &client);
+        platform::Point origin{client.left, client.top};
+        platform::MapWindowPoints(main, nullptr, &origin, 1);
+        platform::MoveWindow(d, origin.x, origin.y, client.right - client.left, client.bottom - client.top, false);
+    }
+    RefreshCurrentCell(w);
+}
+
+GridWindowData* DataOf(HWND dialog)
+{
+    return reinterpret_cast<GridWindowData*>(platform::GetWindowLongPtr(dialog, platform::DWL_USER));
+}
+
+platform::INT_PTR GridProc(HWND dialog, platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
+{
+    if (message == platform::WM_INITDIALOG)
+    {
+        platform::SetWindowLongPtr(dialog, platform::DWL_USER, lParam);
+        auto* w = reinterpret_cast<GridWindowData*>(lParam);
+        w->dialog = dialog;
+        Init(*w);
+        return 0;
+    }
+    GridWindowData* w = DataOf(dialog);
+    if (w == nullptr)
+        return 0;
+    switch (message)
+    {
+    case platform::WM_MEASUREITEM:
+        if (auto* m = reinterpret_cast<platform::MEASUREITEMSTRUCT*>(lParam); m && m->CtlID != HeaderList)
+            m->itemHeight = RowHeight;
+        return 1;
+    case platform::WM_DRAWITEM:
+        if (lParam != 0)
+            DrawItem(*w, *reinterpret_cast<const platform::DRAWITEMSTRUCT*>(lParam));
+        return 1;
+    case platform::WM_COMMAND: Command(*w, platform::LOWORD(wParam), platform::HIWORD(wParam)); return 1;
+    default: return 0;
+    }
+}
+
+bool StartsValue(const SurveyDocument& doc, int question, unsigned char c)
+{
+    const QuestionRecord& r = doc.Question(question);
+    if ((c >= '0' && c <= '9') || c == 0x08)
+        return true;
+    if (r.Type == 4 && r.TypeNombre >= 3 && (c == ',' || c == '.'))
+        return true;
+    return (r.Type == 2 || r.Type == 3) && (c == ';' || c == ' ');
+}
+
+void MoveSelection(GridWindowData& w, int step)
+{
+    const int count = GetListCount(w.dialog, GridList);
+    const int now = GetListSelection(w.dialog, GridList);
+    (void)SetListSelection(w.dialog, GridList, std::clamp(now + step, 0, std::max(count - 1, 0)));
+    RefreshCurrentCell(w);
+}
+
+void ChangeQuestion(GridWindowData& w, int question)
+{
+    GridState& grid = TheGrid();
+    grid.currentQuestion = std::clamp(question, 0, w.doc.QuestionCount() - 1);
+    (void)SetComboSelection(w.dialog, QuestionCombo, grid.currentQuestion);
+    RefreshCurrentCell(w);
+}
+
+bool GridKeyFilter(GridWindowData& w, platform::MSG& msg)
+{
+    GridState& grid = TheGrid();
+    const HWND gridList = platform::GetDlgItem(w.dialog, GridList);
+    const HWND edit = platform::GetDlgItem(w.dialog, CellEdit);
+    if (msg.message == platform::WM_CHAR)
+    {
+        const auto c = static_cast<unsigned char>(msg.wParam);
+        if (c == '\r' || c == 0x1B)
+            return false;
+        if (msg.hwnd == gridList && !grid.consultationOnly && StartsValue(w.doc, grid.currentQuestion, c) &&
+            platform::IsWindowEnabled(edit))
+        {
+            // The character starts the value: it replaces the cell's text in edit 30.
+            if (platform::GetFocus() != edit)
+            {
+                (void)FocusDlgItem(w.dialog, CellEdit);
+                SelectEditText(w.dialog, CellEdit, 0, -1);
+            }
+            (void)platform::SendMessage(edit, platform::WM_CHAR, msg.wParam, msg.lParam);
+            return true;
+        }
+        return !IsGridCharAccepted(w.doc, grid.currentQuestion, c);
+    }
+    if (msg.message != platform::WM_KEYDOWN)
+        return false;
+    const auto key = static_cast<unsigned>(msg.wParam);
+    const bool shift = KeyHeld(platform::VK_SHIFT);
+    const bool ctrl = KeyHeld(platform::VK_CONTROL);
+    switch (key)
+    {
+    case platform::VK_RETURN:
+        if (IsEditModified(w.dialog, CellEdit))
+        {
+            StoreCell(w);
+            if (IsEditModified(w.dialog, CellEdit))
+                return true;
+        }
+        MoveSelection(w, shift ? -1 : 1);
+        (void)platform::SetFocus(gridList);
+        return true;
+    case platform::VK_F5:
+        WidenColumns(grid, shift ? -1 : 1);
+        FillPage(w);
+        return true;
+    case platform::VK_F11:
+        grid.allVariables = !grid.allVariables;
+        FillPage(w);
+        RefreshCurrentCell(w);
+        return true;
+    default: break;
+    }
+    if (msg.hwnd != gridList)
+        return false;
+    if (key == platform::VK_LEFT || key == platform::VK_RIGHT)
+    {
+        ChangeQuestion(w, grid.currentQuestion + (key == platform::VK_RIGHT ? 1 : -1));
+        return true;
+    }
+    if (ctrl && (key == platform::VK_HOME || key == platform::VK_END))
+    {
+        ChangeQuestion(w, key == platform::VK_HOME ? 0 : w.doc.QuestionCount() - 1);
+        return true;
+    }
+    const bool listKey = key == platform::VK_UP || key == platform::VK_DOWN || key == platform::VK_PRIOR ||
+                         key == platform::VK_NEXT || key == platform::VK_HOME || key == platform::VK_END;
+    const bool startsValue = (key >= '0' && key <= '9') || key == platform::VK_BACK || key == platform::VK_SPACE ||
+                             key == platform::VK_OEM_1 || key == platform::VK_OEM_COMMA || key == platform::VK_OEM_PERIOD;
+    return !listKey && !startsValue && !grid.consultationOnly && key != platform::VK_TAB &&
+           key != platform::VK_ESCAPE && key != platform::VK_SHIFT && key != platform::VK_CONTROL;
+}
+
+} // namespace
+
+int RunSpreadsheetEntry(SurveyDocument& doc)
+{
+    if (doc.observationCount == 0 || (doc.selection.currentStratum != 0 && doc.selection.selectedCount == 0))
+        return 0;
+    TheNavigation().restrictToStratum = true;
+    if (!doc.answersLoaded)
+        PrepareObservations(doc);
+    GridState& grid = TheGrid();
+    if (grid.currentQuestion < 0 || grid.currentQuestion >= doc.QuestionCount() - 1)
+        grid.currentQuestion = 0;
+    const int from = std::clamp(grid.currentObservation, 0, doc.observationCount - 1);
+    const int found = FindNextObservation(doc, from - 1, 0, NavigateForward);
+    grid.currentObservation = found >= 0 && found < doc.observationCount ? found : 0;
+    grid.answersWritten = false;
+    GridWindowData w(doc);
+    PushHelpContext("IDD_130_REPTABLEUR");
+    const HWND dialog = CreateModelessDialog("IDD_130_REPTABLEUR", GridProc, reinterpret_cast<platform::LPARAM>(&w));
+    platform::INT_PTR result = 0;
+    if (dialog != nullptr)
+    {
+        PushKeyFilter(dialog, [&w](platform::MSG& msg) { return GridKeyFilter(w, msg); });
+        result = platform::RunModalDialog(dialog, GetDialogOwner(), RunKeyFilters);
+        PopKeyFilter();
+    }
+    PopHelpContext();
+    TheNavigation() = NavigationState();
+    if (dialog == nullptr)
+        return 0;
+    if (result == FormButton)
+        (void)RunEntryWindow(doc, 1);
+    else if (grid.answersWritten)
+        (void)UpdateComputedVariables(doc, true);
+    return 1;
+}
+
+} // namespace quorin::tools

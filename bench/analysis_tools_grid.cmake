@@ -1,0 +1,1 @@
+suite_bench(analysis_tools_grid DEPS analysis_tools analysis_tabulation analysis_document analysis_shell survey)

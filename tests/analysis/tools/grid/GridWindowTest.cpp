@@ -1,0 +1,100 @@
+#include "analysis/document/entry/EntryStageCommands.h"
+#include "analysis/document/entry/EntrySettings.h"
+#include "analysis/document/entry/viewer/ObservationNavigation.h"
+#include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/tools/entry/EntryTools.h"
+#include "analysis/tools/grid/GridModel.h"
+#include "analysis/tools/grid/GridWindow.h"
+#include "platform/win/MessageBox.h"
+#include "tests/analysis/tools/ToolsDialogFixture.h"
+
+using namespace quorin;
+using namespace quorin::tools;
+using platform::HWND;
+
+namespace
+{
+
+// M multiple of 5 (3 answers), S single of 3; three observations.
+class GridWindowTest : public ToolsDialogFixture
+{
+protected:
+    void SetUp() override
+    {
+        ToolsDialogFixture::SetUp();
+        platform::SetMessageBoxEcho(false);
+        Display().SetStallLimit(5000);
+        TheGrid() = GridState();
+        TheNavigation() = NavigationState();
+        TheEntrySettings() = EntrySettings();
+        AddQuestion({.type = 2, .name = "M", .maxAnswers = 3, .categories = "a;b;c;d;e", .categoryCount = 5});
+        AddQuestion({.type = 1, .name = "S", .categories = "oui;non;nsp", .categoryCount = 3});
+        Open();
+        for (unsigned char s : {1, 2, 3})
+            AppendObservation({1, 0, 0, s});
+    }
+    void TearDown() override
+    {
+        platform::SetMessageBoxEcho(true);
+        EntryWindows() = EntryWindowHooks();
+        TheNavigation() = NavigationState();
+        ToolsDialogFixture::TearDown();
+    }
+    unsigned char Byte(int i, int q, int k = 0) { return Record(i)[static_cast<std::size_t>(doc.Question(q).fieldOffset + k)]; }
+    void Look()
+    {
+        Step([this](HWND w) {
+            std::string status;
+            (void)GetDlgItemString(w, 9, &status, 200);
+            statuses.push_back(status);
+            rows.push_back(GetListSelection(w, 26));
+        });
+    }
+    std::vector<std::string> statuses;
+    std::vector<int> rows;
+    std::vector<std::string> captions;
+};
+
+TEST_F(GridWindowTest, ValuesTypedInTheGridAreStoredAtEnter)
+{
+    Step([](HWND w) { (void)FocusDlgItem(w, 26); });
+    Display().QueueText("3;1");
+    Display().QueueKey(platform::VK_RETURN);
+    Look();
+    Display().QueueText("0;3");
+    Display().QueueKey(platform::VK_RETURN);
+    Look();
+    Display().QueueKey(platform::VK_F5);
+    Display().QueueKey(platform::VK_F5);
+    Display().QueueKey(platform::VK_F5);
+    Display().QueueKey(platform::VK_F5, platform::KeyShift);
+    Step([](HWND w) { Click(w, 2); });
+    ASSERT_EQ(1, RunSpreadsheetEntry(doc));
+    EXPECT_EQ((std::vector<int>{3, 1, 0}), (std::vector<int>{Byte(0, 0), Byte(0, 0, 1), Byte(0, 0, 2)}));
+    EXPECT_EQ(1, Byte(1, 0)) << "0;3 is refused";
+    ASSERT_EQ(2u, rows.size());
+    EXPECT_EQ(1, rows[0]) << "the selection moves down after a stored value";
+    EXPECT_EQ(1, rows[1]) << "a refused value keeps the row";
+    EXPECT_NE(std::string::npos, statuses[0].find("2/3"));
+    EXPECT_EQ(6, TheGrid().columnWidth);
+}
+
+TEST_F(GridWindowTest, ConsultationButtonFiveOpensTheGrid)
+{
+    InstallEntryTools();
+    Step([](HWND w) {
+        EXPECT_TRUE(platform::IsWindowEnabled(platform::GetDlgItem(w, 5)));
+        Click(w, 5);
+    });
+    Step([this](HWND w) {
+        char caption[100] = "";
+        platform::GetWindowText(w, caption, 100);
+        captions.push_back(caption);
+        Click(w, 2);
+    });
+    EXPECT_EQ(5, RunConsultModeDialog(doc));
+    ASSERT_EQ(1u, captions.size());
+    EXPECT_EQ("REPONSES (mode tableur)", captions[0]);
+}
+
+} // namespace
