@@ -205,12 +205,14 @@ bool WriteLemmatiserParameters(const std::string& ini, const std::string& input,
     keys.emplace_back("morphological prefixes", (s.options & LemmaFilterPrefixes) != 0 ? "1" : "0");
     keys.emplace_back("compound words", (s.options & LemmaCompoundWords) != 0 ? "yes" : "no");
     keys.emplace_back("grammatical words", (s.options & LemmaFilterGrammatical) != 0 ? "no" : "yes");
-    // The section is written afresh so that the keys stand in this order.
+    // The section is written afresh so that the keys stand in this order; the file once.
+    platform::IniFileBatch batch(ini);
     (void)platform::IniFile::DeleteSection(ini, "OPTIONS");
     for (const auto& [key, value] : keys)
         if (!platform::IniFile::WriteString(ini, "OPTIONS", key, value))
             return false;
-    return true;
+    (void)platform::IniFile::WriteString(ini, "SUIVI", "TAILLE", "0");
+    return batch.Commit();
 }
 
 bool RunLemmatiser(const std::string& input)
@@ -238,7 +240,6 @@ bool RunLemmatiser(const std::string& input)
     bool output = true;
     if (started)
     {
-        (void)platform::IniFile::WriteString(ini, "SUIVI", "TAILLE", "0");
         const long long size = std::max<long long>(1, FileSize(input));
         const int steps = static_cast<int>(std::min<long long>(size, 1 << 30));
         OpenWaitDialog(0, steps);

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -31,6 +32,16 @@ std::string Joined(const std::string& folder, std::string name)
 bool IsAbsolute(const std::string& name)
 {
     return !name.empty() && (name[0] == '/' || name.find(':') != std::string::npos || name.rfind("\\\\", 0) == 0);
+}
+
+bool IsDictionaryName(const std::string& name)
+{
+    if (name.size() < 4)
+        return false;
+    std::string extension = name.substr(name.size() - 4);
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension == ".dic";
 }
 
 } // namespace
@@ -80,7 +91,9 @@ std::vector<std::string> ReadThemeList(const std::string& path, const std::strin
             resolved = Joined(surveyFolder, line);
         else
             resolved = Joined(folder, line);
-        list.push_back(resolved);
+        // A line that names no file and no dictionary is a word: the file is then a dictionary itself.
+        if (Exists(resolved) || IsDictionaryName(line))
+            list.push_back(resolved);
     }
     if (list.empty())
         list.push_back(path);

@@ -12,9 +12,10 @@ namespace quorin
 inline constexpr int MostThemes = 100;
 
 // The dictionaries of the list as paths that exist where possible: the name
-// itself, else joined to the list's folder, else to the survey's folder. A
-// list without a dictionary line stands for itself (one theme). A file that
-// does not load gives an empty list.
+// itself, else joined to the list's folder, else to the survey's folder; a
+// line that names no existing file and no .dic is not a dictionary. A list
+// without a dictionary line (a dictionary chosen as a list) stands for
+// itself. A file that does not load gives an empty list.
 std::vector<std::string> ReadThemeList(const std::string& path, const std::string& surveyFolder = "");
 // A theme's dictionary file name: its name with / \ " < > ? * : and control
 // characters as '_', and ".dic"; empty for a name that is empty or "..".
