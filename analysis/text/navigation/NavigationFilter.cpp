@@ -18,29 +18,14 @@ namespace quorin
 namespace
 {
 
-// Which words an answer met, cleared in constant time between answers.
-class MetWords
-{
-public:
-    void Start(int wordCount)
-    {
-        if (static_cast<int>(stamps.size()) < wordCount)
-            stamps.resize(static_cast<std::size_t>(wordCount), 0);
-        if (++generation == 0)
-        {
-            std::fill(stamps.begin(), stamps.end(), 0);
-            generation = 1;
-        }
-    }
-    bool Met(int n) const { return stamps[static_cast<std::size_t>(n)] == generation; }
-    void Set(int n) { stamps[static_cast<std::size_t>(n)] = generation; }
-
-private:
-    std::vector<std::uint32_t> stamps;
-    std::uint32_t generation = 0;
-};
-
 MetWords& Scratch()
+{
+    thread_local MetWords met;
+    return met;
+}
+
+// The scratch of the statistics, apart from the walk's: a walk may compute them.
+MetWords& StatisticsScratch()
 {
     thread_local MetWords met;
     return met;
@@ -125,6 +110,17 @@ struct MarkedWalk
 
 } // namespace
 
+void MetWords::Start(int wordCount)
+{
+    if (static_cast<int>(stamps.size()) < wordCount)
+        stamps.resize(static_cast<std::size_t>(wordCount), 0);
+    if (++generation == 0)
+    {
+        std::fill(stamps.begin(), stamps.end(), 0);
+        generation = 1;
+    }
+}
+
 NavigationSettings& Navigation()
 {
     static NavigationSettings settings;
@@ -134,7 +130,7 @@ NavigationSettings& Navigation()
 AnswerStatistics ComputeAnswerStatistics(const TextLexicon& lexicon, const std::string& answer)
 {
     AnswerStatistics s;
-    MetWords& met = Scratch();
+    MetWords& met = StatisticsScratch();
     met.Start(lexicon.WordCount());
     double sum = 0;
     ForEachAnswerWord(lexicon, answer, [&](const AnswerWord& word) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -42,6 +43,21 @@ struct NavigationSettings
     bool ownPass = false;
 };
 NavigationSettings& Navigation();
+
+// Which words of the lexicon an answer met, cleared in constant time
+// between answers (the walks over every observation would otherwise clear
+// a flag per word for each one).
+class MetWords
+{
+public:
+    void Start(int wordCount);
+    bool Met(int n) const { return stamps[static_cast<std::size_t>(n)] == generation; }
+    void Set(int n) { stamps[static_cast<std::size_t>(n)] = generation; }
+
+private:
+    std::vector<std::uint32_t> stamps;
+    std::uint32_t generation = 0;
+};
 
 struct AnswerStatistics
 {

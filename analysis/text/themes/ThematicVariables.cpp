@@ -34,28 +34,40 @@ ThemeWork& Work()
     return work;
 }
 
-void CountTheme(SurveyDocument& doc, int question, int theme)
+// One pass over the answers: per theme (its words given by members) the
+// answer's words of the theme, per answer its accepted words.
+void CountThemes(SurveyDocument& doc, int question, const std::vector<std::vector<char>>& members)
 {
     ThemeWork& w = Work();
     const TextLexicon& lexicon = ComputationLexicon();
-    std::vector<int>& counts = w.counts[static_cast<std::size_t>(theme)];
-    counts.assign(static_cast<std::size_t>(doc.observationCount), 0);
-    const bool totals = w.totals.empty();
-    if (totals)
-        w.totals.assign(static_cast<std::size_t>(doc.observationCount), 0);
-    for (int i = 0; i < doc.observationCount; i++)
+    const auto n = static_cast<std::size_t>(std::max(0, doc.observationCount));
+    w.totals.assign(n, 0);
+    for (std::size_t d = 0; d < members.size(); d++)
+        w.counts[d].assign(members[d].empty() ? 0 : n, 0);
+    for (std::size_t i = 0; i < n; i++)
     {
-        const std::string answer = ReadAnswerText(doc, question, i);
+        const std::string answer = ReadAnswerText(doc, question, static_cast<int>(i));
         ForEachAnswerWord(lexicon, answer, [&](const AnswerWord& word) {
             if (!lexicon.IsAcceptedWord(word.text))
                 return;
-            if (totals)
-                w.totals[static_cast<std::size_t>(i)]++;
+            w.totals[i]++;
             const int root = lexicon.FindWord(word.text);
-            if (root >= 0 && lexicon.words[static_cast<std::size_t>(root)].marked)
-                counts[static_cast<std::size_t>(i)]++;
+            if (root < 0)
+                return;
+            for (std::size_t d = 0; d < members.size(); d++)
+                if (!members[d].empty() && members[d][static_cast<std::size_t>(root)] != 0)
+                    w.counts[d][i]++;
         });
     }
+}
+
+// The marked words of the lexicon, one flag a word.
+std::vector<char> MarkedWords(const TextLexicon& lexicon)
+{
+    std::vector<char> marked(static_cast<std::size_t>(lexicon.WordCount()), 0);
+    for (int k = 0; k < lexicon.WordCount(); k++)
+        marked[static_cast<std::size_t>(k)] = lexicon.words[static_cast<std::size_t>(k)].marked ? 1 : 0;
+    return marked;
 }
 
 // The marked group heads, most occurrences first, at most count of them,
@@ -188,14 +200,19 @@ std::vector<std::string> CreateThematicVariables(SurveyDocument& doc, int questi
             created.push_back(doc.Question(q).Variable.Get());
         return q >= 0;
     };
+    // The themes' words first (a theme that does not load has none), then their counts in one pass.
+    std::vector<std::vector<char>> members(themes.size());
+    for (std::size_t d = 0; d < themes.size(); d++)
+        if (MarkDictionaryWords(lexicon, themes[d]))
+            members[d] = MarkedWords(lexicon);
+    CountThemes(doc, question, members);
     std::string presentCategories;
     for (std::size_t d = 0; d < themes.size(); d++)
     {
         const std::string name = ThemeName(themes[d]);
         presentCategories += name + " ; ";
-        if (!MarkDictionaryWords(lexicon, themes[d]))
+        if (members[d].empty() || !MarkDictionaryWords(lexicon, themes[d]))
             continue;
-        CountTheme(doc, question, static_cast<int>(d));
         const auto make = [&](int role, int nameKind) {
             NewTextVariable v;
             v.source = role;

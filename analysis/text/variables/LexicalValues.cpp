@@ -88,7 +88,8 @@ TextComputedValue ComputeLexicalMeasure(const TextLexicon& lexicon, NavigationSe
         value.categories = {MatchesObservationFilter(lexicon, navigation, observation, answer) ? 1 : 2};
         return value;
     }
-    std::vector<char> seen(static_cast<std::size_t>(lexicon.WordCount()), 0);
+    thread_local MetWords seen;
+    seen.Start(lexicon.WordCount());
     int counted = 0, different = 0, marked = 0, ofWord = 0;
     double frequencies = 0;
     bool stop = false;
@@ -101,7 +102,7 @@ TextComputedValue ComputeLexicalMeasure(const TextLexicon& lexicon, NavigationSe
         const LexiconWord& w = lexicon.words[static_cast<std::size_t>(root)];
         counted++;
         frequencies += w.occurrences;
-        char& met = seen[static_cast<std::size_t>(root)];
+        const bool met = seen.Met(root);
         if (!met)
             different++;
         const int n = w.answerFlags;
@@ -126,7 +127,7 @@ TextComputedValue ComputeLexicalMeasure(const TextLexicon& lexicon, NavigationSe
                     r.repeatedWords = true;
             }
         }
-        met = 1;
+        seen.Set(root);
     });
     const bool none = counted == 0;
     switch (kind)
