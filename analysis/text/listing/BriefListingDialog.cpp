@@ -50,7 +50,7 @@ void Refresh(HWND dialog)
 {
     ListingRun& run = Run();
     SurveyDocument& doc = *run.doc;
-    ListingSettings& s = TheListingSettings();
+    BriefListingSettings& s = TheBriefListingSettings();
     if (CharacterisedQuestion() < 0 || CharacterisedQuestion() >= doc.QuestionCount())
         CharacterisedQuestion() = DefaultQuestion(doc);
     for (int id : {ListingObservations, ListingDistribution, ListingSpecificities, ListingChart})
@@ -78,7 +78,7 @@ void Initialise(HWND dialog)
     if (CharacterisedQuestion() < 0 || CharacterisedQuestion() >= doc.QuestionCount())
         CharacterisedQuestion() = DefaultQuestion(doc);
     SetComboSelection(dialog, ListingQuestionCombo, CharacterisedQuestion());
-    const ListingSettings& s = TheListingSettings();
+    const BriefListingSettings& s = TheBriefListingSettings();
     CheckDlgItem(dialog, s.mode == 1 ? ListingNumbersMode : s.mode == 3 ? ListingWholeMode : ListingVariableMode, 1);
     CheckDlgItem(dialog,
                  s.display == 4    ? ListingObservations
@@ -101,7 +101,7 @@ platform::INT_PTR ListingProc(HWND dialog, platform::UINT message, platform::WPA
         return 0;
     const int id = static_cast<int>(wParam & 0xFFFF);
     const int notification = static_cast<int>((wParam >> 16) & 0xFFFF);
-    ListingSettings& s = TheListingSettings();
+    BriefListingSettings& s = TheBriefListingSettings();
     switch (id)
     {
     case ListingNumbersMode: s.mode = 1; break;

@@ -58,11 +58,11 @@ double Variance(const ListingCounts::Numbers& n)
     return n.count > 0 ? (n.squares - n.sum * n.sum / n.count) / n.count : 0;
 }
 
-double GroupBase(const ListingCounts& c, const ListingSettings& s)
+double GroupBase(const ListingCounts& c, const BriefListingSettings& s)
 {
     return s.percentOfObservations ? c.groupSize : static_cast<double>(c.groupCitations);
 }
-double WholeBase(const ListingCounts& c, const ListingSettings& s)
+double WholeBase(const ListingCounts& c, const BriefListingSettings& s)
 {
     return s.percentOfObservations ? c.selectedCount : static_cast<double>(c.totalCitations);
 }
@@ -77,9 +77,9 @@ ListingGroupData& ListingGroup()
     return data;
 }
 
-ListingSettings& TheListingSettings()
+BriefListingSettings& TheBriefListingSettings()
 {
-    static ListingSettings settings;
+    static BriefListingSettings settings;
     return settings;
 }
 
@@ -144,7 +144,7 @@ void CountObservationForListing(SurveyDocument& doc, int i, ListingCounts& c)
     }
 }
 
-ListingCounts CountListing(SurveyDocument& doc, int question, const ListingSettings& s)
+ListingCounts CountListing(SurveyDocument& doc, int question, const BriefListingSettings& s)
 {
     ListingCounts c;
     c.question = question;
@@ -163,7 +163,7 @@ ListingCounts CountListing(SurveyDocument& doc, int question, const ListingSetti
     return c;
 }
 
-void ComputeSpecificity(ListingCounts& c, const ListingSettings& s)
+void ComputeSpecificity(ListingCounts& c, const BriefListingSettings& s)
 {
     c.specificity.assign(static_cast<std::size_t>(c.categoryCount), UndefinedIndicator);
     c.chi2 = 0;
@@ -227,7 +227,7 @@ double SpecificityRank(double value, int kind)
     return kind == 0 && a > 0 && a < 1 ? 1 / a : a;
 }
 
-std::vector<int> ListingCategoryOrder(const ListingCounts& c, const ListingSettings& s)
+std::vector<int> ListingCategoryOrder(const ListingCounts& c, const BriefListingSettings& s)
 {
     std::vector<int> order;
     for (int k = s.ignoreNoAnswer ? 1 : 0; k < c.categoryCount; k++)
@@ -280,7 +280,7 @@ namespace
 
 std::string Percent(double part, double base) { return base > 0 ? Number(100 * part / base, 1) + "%" : "-"; }
 
-std::string Indicator(double value, const ListingSettings& s)
+std::string Indicator(double value, const BriefListingSettings& s)
 {
     if (value == UndefinedIndicator)
         return "-";
@@ -333,7 +333,7 @@ std::string NumericComparison(const ListingCounts& c)
     return text;
 }
 
-std::string Specificities(SurveyDocument& doc, const ListingCounts& c, const ListingSettings& s)
+std::string Specificities(SurveyDocument& doc, const ListingCounts& c, const BriefListingSettings& s)
 {
     std::string text = "\tLOCAL\tGLOBAL\tINDICATEUR\r\n\r\n";
     const double gb = GroupBase(c, s), wb = WholeBase(c, s);
@@ -359,7 +359,7 @@ std::string Specificities(SurveyDocument& doc, const ListingCounts& c, const Lis
     return text;
 }
 
-std::string Distribution(SurveyDocument& doc, const ListingCounts& c, const ListingSettings& s)
+std::string Distribution(SurveyDocument& doc, const ListingCounts& c, const BriefListingSettings& s)
 {
     if (doc.Question(c.question).Type == 4)
     {
@@ -385,9 +385,9 @@ bool Describable(int type) { return type != 6 && type != 7 && type != 8; }
 
 } // namespace
 
-std::string DescribeGroupByQuestion(SurveyDocument& doc, int question, const ListingSettings& settings)
+std::string DescribeGroupByQuestion(SurveyDocument& doc, int question, const BriefListingSettings& settings)
 {
-    ListingSettings s = settings;
+    BriefListingSettings s = settings;
     s.mode = 2;
     s.display = 16;
     s.sortCategories = true;
@@ -408,7 +408,7 @@ std::string DescribeGroupByQuestion(SurveyDocument& doc, int question, const Lis
     return text;
 }
 
-std::string BuildListingText(SurveyDocument& doc, const ListingCounts& c, const ListingSettings& s)
+std::string BuildListingText(SurveyDocument& doc, const ListingCounts& c, const BriefListingSettings& s)
 {
     if (c.groupSize == 0)
         return "";
@@ -432,7 +432,7 @@ std::string BuildListingText(SurveyDocument& doc, const ListingCounts& c, const 
 }
 
 std::string ListingHeader(SurveyDocument& doc, const std::string& title, const ListingCounts& c,
-                          const ListingSettings& s)
+                          const BriefListingSettings& s)
 {
     std::string header = title + " (" + std::to_string(c.groupSize) + " n\xB0)\r\n";
     const std::string name = c.question >= 0 && c.question < doc.QuestionCount() ? QuestionName(doc, c.question) : "";

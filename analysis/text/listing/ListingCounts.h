@@ -33,7 +33,7 @@ struct ListingGroupData
 };
 ListingGroupData& ListingGroup();
 
-struct ListingSettings
+struct BriefListingSettings
 {
     int mode = 2;    // 1 numbers, 2 the variable, 3 every question
     int display = 8; // 4 observations, 8 distribution, 16 specificities, 32 chart
@@ -44,7 +44,7 @@ struct ListingSettings
     bool ignoreNoAnswer = true;
     bool ignoreEmptyCategories = false;
 };
-ListingSettings& TheListingSettings();
+BriefListingSettings& TheBriefListingSettings();
 
 inline constexpr double UndefinedIndicator = 32767.0;
 inline constexpr int ListingTextLimit = 16000;
@@ -74,21 +74,21 @@ struct ListingCounts
 // Whether observation i belongs to the group (counted only inside the selection).
 bool IsInListingGroup(SurveyDocument& doc, int i);
 // Counts the group and the selection on the question (-1 membership only).
-ListingCounts CountListing(SurveyDocument& doc, int question, const ListingSettings& s);
+ListingCounts CountListing(SurveyDocument& doc, int question, const BriefListingSettings& s);
 void CountObservationForListing(SurveyDocument& doc, int i, ListingCounts& c);
-void ComputeSpecificity(ListingCounts& c, const ListingSettings& s);
+void ComputeSpecificity(ListingCounts& c, const BriefListingSettings& s);
 // The categories in the listing's order (category 0 and empty ones left out by the settings).
-std::vector<int> ListingCategoryOrder(const ListingCounts& c, const ListingSettings& s);
+std::vector<int> ListingCategoryOrder(const ListingCounts& c, const BriefListingSettings& s);
 // The key of a specificity in the order: |value|, a ratio below 1 by its inverse.
 double SpecificityRank(double value, int kind);
 // The listing's text for the counts (at most 16,000 characters of lines).
-std::string BuildListingText(SurveyDocument& doc, const ListingCounts& c, const ListingSettings& s);
+std::string BuildListingText(SurveyDocument& doc, const ListingCounts& c, const BriefListingSettings& s);
 // Mode 1: the numbers " %d ;" with a line break after a running count above 80.
 std::string ListingNumbers(const std::vector<int>& members);
-std::string DescribeGroupByQuestion(SurveyDocument& doc, int question, const ListingSettings& s);
+std::string DescribeGroupByQuestion(SurveyDocument& doc, int question, const BriefListingSettings& s);
 // The header over the listing.
 std::string ListingHeader(SurveyDocument& doc, const std::string& title, const ListingCounts& c,
-                          const ListingSettings& s);
+                          const BriefListingSettings& s);
 // Ends a text past the limit with CR LF and six dots.
 void CapListingText(std::string& text);
 

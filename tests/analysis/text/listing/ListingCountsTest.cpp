@@ -52,7 +52,7 @@ TEST(ListingText, RatiosOfAHalfAndOfTwoRankAlike)
     c.total = {0, 10, 10, 10};
     c.group = {0, 2, 8, 5};
     c.specificity = {UndefinedIndicator, 0.5, 2.0, UndefinedIndicator};
-    ListingSettings s;
+    BriefListingSettings s;
     s.display = 16;
     const std::vector<int> order = ListingCategoryOrder(c, s);
     ASSERT_EQ(3u, order.size());
@@ -101,7 +101,7 @@ TEST_F(BriefListingTest, TheGroupOfMarkedObservationsAgainstTheSelection)
     TheBriefListingCriterion().kind = GroupMarks;
     TheBriefListingCriterion().rowCategories = {1};
     ListingGroup().marks = {1, 0, 1, 1, 0, 1};
-    ListingSettings s;
+    BriefListingSettings s;
     s.mode = 2;
     s.display = 8;
     s.percentOfObservations = true;

@@ -101,6 +101,16 @@
 #include "platform/controls/lists/ListView.h"
 #include "analysis/text/lexicon/LexiconFile.h"
 #include "analysis/text/workshop/TextWorkshop.h"
+#include "analysis/text/lemma/MainVariables.h"
+#include "analysis/text/listing/BriefListingDialog.h"
+#include "analysis/text/listing/ListingCounts.h"
+#include "analysis/text/navigation/NavigationFilter.h"
+#include "analysis/document/entry/viewer/ObservationNavigation.h"
+#include "analysis/document/exchange/TextComputations.h"
+#include "analysis/document/listing/BriefListing.h"
+#include "analysis/design/model/DesignerState.h"
+#include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/windows/AnalysisWindow.h"
 #include "core/Service.h"
 #include "core/io/FileSystem.h"
 #include "core/text/String.h"
@@ -1789,4 +1799,78 @@ TEST_F(QuorinServicesTest, TheSampleSurveysMissingNumbersReplacedThenListed)
     EXPECT_EQ(quorin::tools::ListingWindow(), nullptr);
     EXPECT_TRUE(quorin::tools::CurrentListing().file.empty());
     (void)quorin::CloseSurvey(doc);
+}
+
+// The text analysis's slots are the program's own: the brief listing, the
+// browsers' lexical filter, the coding panel's characterised observations,
+// the pipeline's computations, the side panel's buttons and the designer's
+// lemmatiser. The side panel's "variables" button on the sample survey's
+// text question asks the options, runs qvn-lemmatiser installed beside the
+// program, and the variables are there after the survey is reopened; a flat
+// table of one of them is computed.
+TEST_F(QuorinServicesTest, TheSidePanelsVariablesButtonCreatesTheMainLexicalVariablesThroughTheLemmatiser)
+{
+    EXPECT_NE(Service<quorin::BriefListing>::Find(), nullptr);
+    EXPECT_NE(Service<quorin::ObservationTextFilter>::Find(), nullptr);
+    EXPECT_NE(Service<quorin::TextVariableComputations>::Find(), nullptr);
+    EXPECT_TRUE(static_cast<bool>(quorin::CodingPanelServices().markCharacterised));
+    EXPECT_TRUE(static_cast<bool>(quorin::TextServices().lemmatise));
+    ASSERT_TRUE(static_cast<bool>(quorin::TextPanelServices().createWordVariables));
+    ASSERT_TRUE(static_cast<bool>(quorin::TextPanelServices().thematicAnalysis));
+
+    std::filesystem::copy_file(QVN_LEMMATISER, root + "/program/qvn-lemmatiser",
+                               std::filesystem::copy_options::overwrite_existing);
+    setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
+    platform::SetMessageBoxEcho(false);
+    ASSERT_NO_FATAL_FAILURE(OpenSampleSurvey("lexical"));
+    quorin::SurveyDocument& doc = quorin::TheSurvey();
+    const std::vector<int> texts = QuestionsWhere([](const auto& question) { return question.Type == 6; });
+    ASSERT_FALSE(texts.empty());
+    const int before = doc.QuestionCount();
+    std::string base = doc.Question(texts[0]).Variable.Get();
+    base.erase(std::remove(base.begin(), base.end(), '_'), base.end());
+
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    display.QueueStep([] {
+        const platform::HWND dialog = platform::GetActiveWindow();
+        for (int id : {11, 12, 13, 14, 15, 16})
+            platform::CheckDlgButton(dialog, id, id <= 14 ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    quorin::TextPanelServices().createWordVariables(texts[0]);
+    EXPECT_EQ(display.PendingSteps(), 0u);
+    ASSERT_GT(doc.QuestionCount(), before);
+    // The sample's short answers hold adjectives and adverbs rather than verbs.
+    EXPECT_GE(quorin::FindQuestionByName(doc, base + "_VERBES"), 0);
+    const std::string lemmatised = base + "_L";
+    const std::string closed = base + "_50MOTS";
+    EXPECT_GE(quorin::FindQuestionByName(doc, base + "_L"), 0);
+    EXPECT_GE(quorin::FindQuestionByName(doc, base + "_LONGUEUR"), 0);
+
+    // Reopened, the lemmatised texts are there.
+    const std::string path = doc.surveyFileName;
+    (void)quorin::CloseSurvey(doc);
+    doc.surveyFileName = path;
+    quorin::OpenSurvey(doc, quorin::OpenNamed);
+    ASSERT_TRUE(doc.surveyOpen);
+    const int q = quorin::FindQuestionByName(doc, lemmatised);
+    ASSERT_GE(q, 0) << lemmatised;
+    int filled = 0;
+    for (int i = 0; i < doc.observationCount; i++)
+        filled += quorin::GetOpenAnswerText(doc, q, i) > 0 ? 1 : 0;
+    EXPECT_GT(filled, 0);
+
+    // The flat table of the closed variable on the main words.
+    const int main = quorin::FindQuestionByName(doc, closed);
+    ASSERT_GE(main, 0) << closed;
+    ASSERT_NE(quorin::OpenAnalysisDialog(main, 1), nullptr);
+    ASSERT_NE(quorin::CurrentResult(), nullptr);
+    EXPECT_EQ(quorin::CurrentResult()->Kind, 1);
+    double cited = 0;
+    for (int row = 1; row < quorin::CurrentResult()->RowCount; row++)
+        cited += quorin::CurrentResult()->Cells[row][1];
+    EXPECT_GT(cited, 0.0);
+    quorin::CloseAnalysisWindow();
+    (void)quorin::CloseSurvey(doc);
+    unsetenv("XDG_DATA_HOME");
 }
