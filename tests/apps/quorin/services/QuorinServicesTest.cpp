@@ -63,6 +63,7 @@
 #include "analysis/tabulation/multi/MultipleTables.h"
 #include "analysis/tabulation/multi/MultipleTablesDialog.h"
 #include "analysis/tabulation/windows/ResultTablePaint.h"
+#include "analysis/tabulation/windows/CellListing.h"
 #include "analysis/shell/companions/CompanionPrograms.h"
 #include "analysis/shell/dialogs/FontsAndColours.h"
 #include "analysis/shell/dialogs/FullScreen.h"
@@ -101,6 +102,8 @@
 #include "platform/controls/lists/ListView.h"
 #include "analysis/text/lexicon/LexiconFile.h"
 #include "analysis/text/workshop/TextWorkshop.h"
+#include "analysis/document/answers/AnswerFiles.h"
+#include "analysis/text/variables/LexicalVariables.h"
 #include "analysis/text/lemma/MainVariables.h"
 #include "analysis/text/listing/BriefListingDialog.h"
 #include "analysis/text/listing/ListingCounts.h"
@@ -1873,4 +1876,88 @@ TEST_F(QuorinServicesTest, TheSidePanelsVariablesButtonCreatesTheMainLexicalVari
     quorin::CloseAnalysisWindow();
     (void)quorin::CloseSurvey(doc);
     unsetenv("XDG_DATA_HOME");
+}
+
+// A cell of a cross table in the analysis window: the cell listing opens the
+// program's brief listing (no stand-in) on the cell's observations, whose
+// number is the cell's count; "--&>" goes on to the next cell.
+TEST_F(QuorinServicesTest, ACrossTablesCellOpensTheBriefListingOfItsObservations)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSampleSurvey("listing"));
+    const std::vector<int> singles = QuestionsWhere([](const auto& question) { return question.Type == 1; });
+    ASSERT_GE(singles.size(), 2u);
+    ASSERT_NO_FATAL_FAILURE(ProgramCrossTable(singles[0], singles[1]));
+    ASSERT_NE(quorin::CurrentResult(), nullptr);
+    const int count = static_cast<int>(quorin::CurrentResult()->Cells[1][1]);
+    ASSERT_GT(count, 0);
+    const platform::Rect cell = quorin::ResultCellRect(1, 1);
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    std::vector<std::string> shown;
+    quorin::TheBriefListingSettings().mode = 1;
+    display.QueueStep([&shown] {
+        shown.push_back(quorin::CurrentListingText());
+        (void)platform::PostMessage(platform::GetActiveWindow(), platform::WM_COMMAND, quorin::ListingNext, 0);
+    });
+    display.QueueStep([&shown] {
+        shown.push_back(quorin::CurrentListingText());
+        (void)platform::PostMessage(platform::GetActiveWindow(), platform::WM_COMMAND, platform::IDCANCEL, 0);
+    });
+    EXPECT_EQ(quorin::ListCellObservations((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2), 2);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_NE(shown[0].find(" (" + std::to_string(count) + " n\xB0)"), std::string::npos) << shown[0];
+    EXPECT_NE(shown[0].find("Liste des num\xE9ros :"), std::string::npos);
+    // The numbers listed are the cell's observations.
+    int listed = 0;
+    for (std::size_t at = shown[0].find(" ;"); at != std::string::npos; at = shown[0].find(" ;", at + 1))
+        listed++;
+    EXPECT_EQ(listed, count);
+    EXPECT_NE(shown[1], shown[0]);
+    quorin::TheBriefListingSettings() = quorin::BriefListingSettings{};
+    quorin::CloseAnalysisWindow();
+    (void)quorin::CloseSurvey(quorin::TheSurvey());
+}
+
+// With the workshop open on the sample's text question and one word marked,
+// the browsers' navigation with flag 2 goes only to the observations whose
+// answer holds it; the coding panel's characterised observations are those.
+TEST_F(QuorinServicesTest, TheNavigationOfTheBrowsersFollowsTheWorkshopsFilter)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSampleSurvey("navigation"));
+    quorin::SurveyDocument& doc = quorin::TheSurvey();
+    const std::vector<int> texts = QuestionsWhere([](const auto& question) { return question.Type == 6; });
+    ASSERT_FALSE(texts.empty());
+    quorin::TextPanelServices().openTextWorkshop(texts[0]);
+    ASSERT_NE(quorin::TextWorkshopWindow(), nullptr);
+    quorin::TextLexicon& lexicon = quorin::Workshop().lexicon;
+    const int word = lexicon.displayOrder[0];
+    lexicon.SetMarked(word, true);
+    quorin::Navigation() = quorin::NavigationSettings{};
+    quorin::Navigation().filter = quorin::AnyMarkedWord;
+    std::vector<int> holding;
+    for (int i = 0; i < doc.observationCount; i++)
+    {
+        const std::string answer = quorin::ReadAnswerText(doc, texts[0], i);
+        if (quorin::IsObservationSelected(doc, i) != 0 &&
+            quorin::MatchesObservationFilter(lexicon, quorin::Navigation(), i, answer))
+            holding.push_back(i);
+    }
+    ASSERT_FALSE(holding.empty());
+    ASSERT_LT(holding.size(), static_cast<std::size_t>(doc.observationCount));
+    std::vector<int> visited;
+    for (int from = -1;;)
+    {
+        const int next = quorin::FindNextObservation(doc, from, quorin::NavigateByTextAnalysis, quorin::NavigateForward);
+        if (next == from || next >= doc.observationCount)
+            break;
+        visited.push_back(next);
+        from = next;
+    }
+    EXPECT_EQ(visited, holding);
+    std::string description;
+    quorin::CodingPanelServices().markCharacterised(description);
+    EXPECT_NE(description.find(lexicon.DisplayText(word)), std::string::npos) << description;
+    for (int i = 0; i < doc.observationCount; i++)
+        EXPECT_EQ(quorin::GetEntryMark(doc, i) != 0, std::find(holding.begin(), holding.end(), i) != holding.end()) << i;
+    quorin::Navigation() = quorin::NavigationSettings{};
+    (void)quorin::CloseSurvey(doc);
 }
