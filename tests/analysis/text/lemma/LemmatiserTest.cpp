@@ -98,6 +98,12 @@ TEST_F(LemmatiserTest, TheExchangeFilesOfARun)
 
     s.options = LemmaCategories | LemmaCompoundWords;
     const std::string input = s.folder + "/corpus.dat";
+    // An observation outside the selection gives an empty record; a '*' inside an answer would start one.
+    doc.selection.filterActive = true;
+    doc.filterMask = {1, 0, 1};
+    ASSERT_TRUE(WriteLemmatiserInput(doc, 0, input));
+    EXPECT_EQ("* Les enfants chantaient\r\n* \r\n* bonjour\r\n", ReadFile(input));
+    doc.selection.filterActive = false;
     ASSERT_TRUE(WriteLemmatiserInput(doc, 0, input));
     EXPECT_EQ("* Les enfants chantaient\r\n* le xqzt\r\n* bonjour\r\n", ReadFile(input));
     ASSERT_TRUE(WriteLemmatiserParameters(s.folder + "/wlemb.ini", input, s.folder + "/corpus.res"));
