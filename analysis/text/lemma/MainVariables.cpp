@@ -16,6 +16,7 @@
 #include "analysis/text/lemma/LemmatiserExchange.h"
 #include "analysis/text/lexicon/LexiconBuild.h"
 #include "analysis/text/themes/ThematicVariables.h"
+#include "analysis/text/themes/ThemeDialogs.h"
 #include "analysis/text/themes/ThemeList.h"
 #include "analysis/text/variables/LexicalNames.h"
 #include "analysis/text/variables/LexicalValues.h"
@@ -45,7 +46,6 @@ std::string NameOf(SurveyDocument& doc, int question, int kind)
     return name;
 }
 
-std::string CurrentThemeList() { return ReadIniString("FICHIERS", "NOMDICOTHEMES", "", QuorinIni(), 512); }
 
 bool IsFile(const std::string& path)
 {
@@ -71,12 +71,19 @@ enum MainVariablesControl
     ThemeListPath = 46,
 };
 
+// The survey whose question the options dialog is for (its folder for the theme manager).
+SurveyDocument*& OptionsSurvey()
+{
+    static SurveyDocument* survey = nullptr;
+    return survey;
+}
+
 void RefreshThemeControls(HWND dialog)
 {
     const bool themes = IsDlgItemChecked(dialog, MakeThemes) != 0;
     EnableDlgItemIf(dialog, ChooseThemes, themes);
     EnableDlgItemIf(dialog, ThemeListPath, themes);
-    SetDlgItemString(dialog, ThemeListPath, CurrentThemeList());
+    SetDlgItemString(dialog, ThemeListPath, CurrentThemeListPath());
 }
 
 platform::INT_PTR MainVariablesProc(HWND dialog, platform::UINT message, platform::WPARAM wParam, platform::LPARAM)
@@ -99,6 +106,11 @@ platform::INT_PTR MainVariablesProc(HWND dialog, platform::UINT message, platfor
     switch (id)
     {
     case MakeThemes: RefreshThemeControls(dialog); return 1;
+    case ChooseThemes:
+        if (OptionsSurvey() != nullptr)
+            (void)ManageThemes(*OptionsSurvey(), 0);
+        RefreshThemeControls(dialog);
+        return 1;
     case MakeReduced:
         if (IsDlgItemChecked(dialog, MakeReduced) != 0)
             CheckDlgItem(dialog, MakeLemmatised, 1);
@@ -313,7 +325,7 @@ std::vector<std::string> CreateMainLexicalVariablesWith(SurveyDocument& doc, int
     }
     if (ok && o.thematicVariables)
     {
-        const std::vector<std::string> themes = ReadThemeList(CurrentThemeList(), FolderOf(doc.surveyFileName));
+        const std::vector<std::string> themes = ReadThemeList(CurrentThemeListPath(), FolderOf(doc.surveyFileName));
         Announce("Calcul sur les dictionnaires...");
         if (!themes.empty() && DeleteThematicVariables(doc, studied, themes) &&
             PrepareComputationLexicon(doc, studied, true))
@@ -328,7 +340,10 @@ void CreateMainLexicalVariables(SurveyDocument& doc, int question)
 {
     if (question < 0 || question >= doc.QuestionCount() || doc.Question(question).Type != 6)
         return;
-    if (!AskMainVariableOptions())
+    OptionsSurvey() = &doc;
+    const bool confirmed = AskMainVariableOptions();
+    OptionsSurvey() = nullptr;
+    if (!confirmed)
         return;
     const int studied = ComputationLexicon().studiedQuestion;
     const std::vector<std::string> created = CreateMainLexicalVariablesWith(doc, question, TheMainVariableOptions());
@@ -353,18 +368,24 @@ std::string CreatedVariablesMessage(const std::vector<std::string>& names)
     return text;
 }
 
+void ExplainThematicAnalysis()
+{
+    ShowShellMessage(0,
+                     "Une 'th\xE9matique' est un ensemble de dictionnaires compos\xE9s chacun de mots relevant "
+                     "d'un m\xEAme th\xE8me. Des variables seront cr\xE9\xE9" "es pour identifier les th\xE8mes "
+                     "dans chaque observation.\r\n\r\nCliquer sur 'Analyse th\xE9matique' dans le panneau lexical.",
+                     {});
+}
+
 void RunThematicAnalysis(SurveyDocument& doc, int question)
 {
-    const std::string list = CurrentThemeList();
-    if (!IsFile(list))
-    {
-        ShowShellMessage(0,
-                         "Une 'th\xE9matique' est un ensemble de dictionnaires compos\xE9s chacun de mots relevant "
-                         "d'un m\xEAme th\xE8me. Des variables seront cr\xE9\xE9" "es pour identifier les th\xE8mes "
-                         "dans chaque observation.\r\n\r\nCliquer sur 'Analyse th\xE9matique' dans le panneau lexical.",
-                         {});
+    if (question < 0 || question >= doc.QuestionCount() || doc.Question(question).Type != 6)
         return;
-    }
+    if (ManageThemes(doc, 1) != ThemeRecode)
+        return;
+    const std::string list = CurrentThemeListPath();
+    if (!IsFile(list) || !AskThemeOptions())
+        return;
     const std::vector<std::string> themes = ReadThemeList(list, FolderOf(doc.surveyFileName));
     if (themes.empty() || !DeleteThematicVariables(doc, question, themes) ||
         !PrepareComputationLexicon(doc, question, false))

@@ -40,9 +40,12 @@ bool PrepareComputationLexicon(SurveyDocument& doc, int q, bool filtered);
 // categories, 9 with grammatical words filtered, else 7); its index or -1.
 int CreateLemmatisedVariable(SurveyDocument& doc, int question, int options);
 
-// The thematic analysis of the side panel: the current theme list's
-// variables for the question, or the explanation when there is no list.
+// The thematic analysis of the side panel: the theme manager, and with
+// "Recoder" on an existing list its options, then the variables of the
+// list's themes for the question and the message naming them.
 void RunThematicAnalysis(SurveyDocument& doc, int question);
+// What the recoding dialog and the lexicon window say of it.
+void ExplainThematicAnalysis();
 // The end message "les variables suivantes ont été créées :" with the names.
 std::string CreatedVariablesMessage(const std::vector<std::string>& names);
 
