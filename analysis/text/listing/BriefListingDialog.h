@@ -28,6 +28,21 @@ enum BriefListingControl
     ListingChart = 19,
     ListingText = 20,
     ListingHeaderLabel = 21,
+    ListingTransfer = 3,
+    ListingOptions = 100,
+};
+
+inline constexpr const char* ListingOptionsTemplate = "IDD_333_OPTLB";
+enum ListingOptionsControl
+{
+    OptionIndicator = 15,
+    OptionObservations = 18,
+    OptionCitations = 19,
+    OptionSort = 20,
+    OptionNumbers = 21,
+    OptionSymbols = 22,
+    OptionIgnoreNoAnswer = 23,
+    OptionIgnoreEmpty = 24,
 };
 
 // The dialog under the title; style 1 shows "&<--" and "--&>", style 2
@@ -35,6 +50,10 @@ enum BriefListingControl
 int ShowBriefListing(SurveyDocument& doc, const std::string& title, int style);
 // The header and text of the listing as the dialog shows them now.
 std::string CurrentListingText();
+// The description "Décrire..." made of the characterised question in the group.
+std::string LastGroupDescription();
+// "Options de caractérisation" for the characterised question; true for OK.
+bool EditListingOptions(SurveyDocument& doc);
 // The question the listing characterises (-1 the first that is not text, code or date).
 int& CharacterisedQuestion();
 

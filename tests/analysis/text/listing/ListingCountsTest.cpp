@@ -3,6 +3,11 @@
 #include "analysis/document/listing/BriefListing.h"
 #include "analysis/text/listing/ListingCounts.h"
 
+#include "analysis/text/listing/BriefListingDialog.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/Windows.h"
+
 #include <fstream>
 
 using namespace quorin;
@@ -143,4 +148,84 @@ TEST_F(BriefListingTest, TheGroupOfMarkedObservationsAgainstTheSelection)
     EXPECT_EQ("", BuildListingText(doc, none, s));
     ListingGroup() = ListingGroupData{};
     TheBriefListingCriterion() = BriefListingCriterion{};
+}
+
+namespace
+{
+
+class BriefListingDialogTest : public LexicalFixture
+{
+protected:
+    void SetUp() override
+    {
+        LexicalFixture::SetUp();
+        platform::SetDisplay(std::make_unique<platform::HeadlessDisplay>());
+        Display().SetStallLimit(3000);
+        ASSERT_TRUE(platform::RegisterStandardControls());
+        TheBriefListingSettings() = BriefListingSettings{};
+    }
+    void TearDown() override
+    {
+        TheBriefListingSettings() = BriefListingSettings{};
+        TheBriefListingCriterion() = BriefListingCriterion{};
+        ListingGroup() = ListingGroupData{};
+        CharacterisedQuestion() = -1;
+        LexicalFixture::TearDown();
+    }
+    platform::HeadlessDisplay& Display() { return static_cast<platform::HeadlessDisplay&>(platform::GetDisplay()); }
+    void Step(std::function<void(platform::HWND)> act)
+    {
+        Display().QueueStep([act] { act(platform::GetActiveWindow()); });
+    }
+    static void Press(platform::HWND dialog, int id)
+    {
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, static_cast<platform::WPARAM>(id), 0);
+    }
+};
+
+} // namespace
+
+TEST_F(BriefListingDialogTest, TheDialogRecountsForEachModeAndItsOptions)
+{
+    ASSERT_EQ(1, Make("chat noir\r\n\r\nchien\r\n\r\nchat\r\n\r\nsouris"));
+    BuildLexiconOf(0);
+    MarkWord("chat");
+    const int yesNo = CreateRecodedVariable(doc, 0, 1);
+    ASSERT_GE(yesNo, 0);
+    TheBriefListingCriterion().kind = GroupMarks;
+    TheBriefListingCriterion().rowCategories = {1};
+    ListingGroup().marks = {1, 1, 0, 0};
+    CharacterisedQuestion() = yesNo;
+    std::vector<std::string> shown;
+    Step([&](platform::HWND dialog) {
+        shown.push_back(CurrentListingText());
+        Press(dialog, ListingNumbersMode);
+        shown.push_back(CurrentListingText());
+        Press(dialog, ListingVariableMode);
+        Press(dialog, ListingSpecificities);
+        shown.push_back(CurrentListingText());
+        // The options: the observations base is kept for a single question.
+        Step([](platform::HWND options) {
+            platform::CheckDlgButton(options, OptionObservations, platform::BST_UNCHECKED);
+            platform::CheckDlgButton(options, OptionCitations, platform::BST_CHECKED);
+            Press(options, platform::IDOK);
+        });
+        Press(dialog, ListingOptions);
+        Press(dialog, ListingDistribution);
+        shown.push_back(CurrentListingText());
+        Press(dialog, ListingPrevious);
+    });
+    EXPECT_EQ(-1, ShowBriefListing(doc, "Groupe", 1));
+    ASSERT_EQ(4u, shown.size());
+    EXPECT_EQ(0u, shown[0].find("Groupe (2 n\xB0)\r\nR\xE9partition (citations) pour la variable 'TEXTE_R' :")) << shown[0];
+    EXPECT_NE(std::string::npos, shown[1].find(" 1 ; 2 ;")) << shown[1];
+    EXPECT_NE(std::string::npos, shown[2].find("Sp\xE9" "cificit\xE9s pour la variable 'TEXTE_R' (Rapport des fr\xE9quences) :"))
+        << shown[2];
+    EXPECT_TRUE(TheBriefListingSettings().percentOfObservations);
+    EXPECT_NE(std::string::npos, shown[3].find("Modalit\xE9\tNb. obs.\tFr\xE9quence")) << shown[3];
+
+    // "Décrire..." describes the characterised question in the group and ends with 3.
+    Step([](platform::HWND dialog) { Press(dialog, ListingDescribe); });
+    EXPECT_EQ(3, ShowBriefListing(doc, "Groupe", 0));
+    EXPECT_EQ("Oui (1) ; Non (1) ; ", LastGroupDescription());
 }
