@@ -1,6 +1,13 @@
 #include "tests/analysis/text/TextFixture.h"
 
+#include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/text/navigation/NavigationDialogs.h"
 #include "analysis/text/navigation/NavigationFilter.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/Windows.h"
+
+#include <functional>
 
 using namespace quorin;
 
@@ -129,4 +136,70 @@ TEST_F(NavigationFilterTest, AnswerStatisticsAndTheRemarkableObservations)
     settings.remarkableCount = 10;
     ComputeRemarkableSet(lexicon, settings, 4, Corpus(corpus));
     EXPECT_EQ((std::vector<char>{1, 0, 1, 0}), settings.remarkableSet);
+}
+
+namespace
+{
+
+class NavigationDialogsTest : public TextFixture
+{
+protected:
+    void SetUp() override
+    {
+        TextFixture::SetUp();
+        platform::SetDisplay(std::make_unique<platform::HeadlessDisplay>());
+        Display().SetStallLimit(3000);
+        ASSERT_TRUE(platform::RegisterStandardControls());
+        Navigation() = NavigationSettings{};
+    }
+    void TearDown() override { Navigation() = NavigationSettings{}; }
+    platform::HeadlessDisplay& Display() { return static_cast<platform::HeadlessDisplay&>(platform::GetDisplay()); }
+    void Step(std::function<void(platform::HWND)> act, int button)
+    {
+        Display().QueueStep([act, button] {
+            const platform::HWND dialog = platform::GetActiveWindow();
+            act(dialog);
+            (void)platform::SendMessage(dialog, platform::WM_COMMAND, static_cast<platform::WPARAM>(button), 0);
+        });
+    }
+};
+
+} // namespace
+
+TEST_F(NavigationDialogsTest, TheFiltersSetInTheirDialogs)
+{
+    Step(
+        [](platform::HWND dialog) {
+            EXPECT_EQ("3", [&] { std::string t; GetDlgItemString(dialog, CooccurrenceCount, &t, 10); return t; }());
+            SetDlgItemString(dialog, CooccurrenceCount, "2");
+            SetDlgItemString(dialog, CooccurrenceDistance, "-1");
+            platform::CheckDlgButton(dialog, CooccurrenceDistinct, platform::BST_UNCHECKED);
+        },
+        platform::IDOK);
+    ChooseNavigationFilter(CooccurrenceFilter);
+    EXPECT_EQ(CooccurrenceFilter, Navigation().filter);
+    EXPECT_EQ(2, Navigation().minMarkedWords);
+    EXPECT_EQ(0, Navigation().maxDistance) << "a negative count reads 0";
+    EXPECT_FALSE(Navigation().distinctMarkedWords);
+
+    // Cancelled, the combo goes back to the first filter on the marked words.
+    Step([](platform::HWND) {}, platform::IDCANCEL);
+    ChooseNavigationFilter(RemarkableFilter);
+    EXPECT_EQ(AnyMarkedWord, Navigation().filter);
+
+    Navigation().remarkableStale = false;
+    Step(
+        [](platform::HWND dialog) {
+            SetComboSelection(dialog, RemarkableMeasureCombo, 3);
+            platform::CheckDlgButton(dialog, RemarkableLargestRadio, platform::BST_UNCHECKED);
+            platform::CheckDlgButton(dialog, RemarkableSmallestRadio, platform::BST_CHECKED);
+            SetDlgItemString(dialog, RemarkableCountEdit, "5");
+        },
+        platform::IDOK);
+    ChooseNavigationFilter(RemarkableFilter);
+    EXPECT_EQ(RemarkableFilter, Navigation().filter);
+    EXPECT_EQ(3, Navigation().remarkableMeasure);
+    EXPECT_TRUE(Navigation().remarkableSmallest);
+    EXPECT_EQ(5, Navigation().remarkableCount);
+    EXPECT_TRUE(Navigation().remarkableStale);
 }
