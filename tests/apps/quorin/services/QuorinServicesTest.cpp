@@ -104,6 +104,7 @@
 #include "analysis/text/workshop/TextWorkshop.h"
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/text/variables/LexicalVariables.h"
+#include "analysis/text/variables/TextVariableServices.h"
 #include "analysis/text/lemma/MainVariables.h"
 #include "analysis/text/listing/BriefListingDialog.h"
 #include "analysis/text/listing/ListingCounts.h"
@@ -1958,6 +1959,16 @@ TEST_F(QuorinServicesTest, TheNavigationOfTheBrowsersFollowsTheWorkshopsFilter)
     EXPECT_NE(description.find(lexicon.DisplayText(word)), std::string::npos) << description;
     for (int i = 0; i < doc.observationCount; i++)
         EXPECT_EQ(quorin::GetEntryMark(doc, i) != 0, std::find(holding.begin(), holding.end(), i) != holding.end()) << i;
+
+    // "Caract.": the brief listing of the same observations under the same title.
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    std::string listed;
+    display.QueueStep([&listed] {
+        listed = quorin::CurrentListingText();
+        (void)platform::PostMessage(platform::GetActiveWindow(), platform::WM_COMMAND, platform::IDCANCEL, 0);
+    });
+    EXPECT_EQ(quorin::ListMatchingObservations(doc), 0);
+    EXPECT_EQ(listed.find(description + " (" + std::to_string(holding.size()) + " n\xB0)"), 0u) << listed;
     quorin::Navigation() = quorin::NavigationSettings{};
     (void)quorin::CloseSurvey(doc);
 }
