@@ -166,6 +166,20 @@ bool AppendMainWordVariable(SurveyDocument& doc, int question, int source, int n
     return true;
 }
 
+// The computations switch the lexicon's filters for their own counts; the
+// workshop's choices come back when they end.
+class KeptLexiconOptions
+{
+public:
+    KeptLexiconOptions() : kept_(ComputationLexicon().options) {}
+    ~KeptLexiconOptions() { ComputationLexicon().options = kept_; }
+    KeptLexiconOptions(const KeptLexiconOptions&) = delete;
+    KeptLexiconOptions& operator=(const KeptLexiconOptions&) = delete;
+
+private:
+    LexiconOptions kept_;
+};
+
 } // namespace
 
 MainVariableOptions& TheMainVariableOptions()
@@ -232,6 +246,7 @@ int LemmatiseQuestion(SurveyDocument& doc, int question, int options)
 std::vector<std::string> CreateMainLexicalVariablesWith(SurveyDocument& doc, int question,
                                                         const MainVariableOptions& given)
 {
+    const KeptLexiconOptions kept;
     MainVariableOptions o = given;
     if (o.reducedText)
         o.lemmatisedText = true;
@@ -387,6 +402,7 @@ void RunThematicAnalysis(SurveyDocument& doc, int question)
     if (!IsFile(list) || !AskThemeOptions())
         return;
     const std::vector<std::string> themes = ReadThemeList(list, FolderOf(doc.surveyFileName));
+    const KeptLexiconOptions kept;
     if (themes.empty() || !DeleteThematicVariables(doc, question, themes) ||
         !PrepareComputationLexicon(doc, question, false))
         return;

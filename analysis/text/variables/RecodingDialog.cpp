@@ -55,7 +55,8 @@ void Refresh(HWND dialog)
     for (int id : {RecodeYesNoRadio, RecodeMarkedRadio, RecodeFilterText})
         ShowDlgItemIf(dialog, id, closed);
     for (int id : {RecodeReducedRadio, RecodeLinkedRadio, RecodeMainWordsRadio, RecodeImportantCount, RecodeImportantCounts,
-                   RecodeSplitSeparatorsRadio, RecodeSplitWordsRadio})
+                   RecodeImportantLabel, RecodeSplitSeparatorsRadio, RecodeSeparatorsEdit, RecodeSplitWordsRadio,
+                   RecodeSplitCountEdit, RecodeSplitWordsLabel})
         ShowDlgItemIf(dialog, id, text);
     for (int id : {RecodeOccurrencesRadio, RecodeIntensityRadio, RecodeBanalityRadio, RecodeLengthRadio,
                    RecodeRichnessRadio, RecodeEachWordCombo})

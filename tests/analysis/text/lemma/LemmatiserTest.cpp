@@ -179,6 +179,8 @@ TEST_F(LemmatiserTest, TheMainLexicalVariablesOfACorpusSurvey)
     EXPECT_EQ((std::vector<int>{1, 2, 0}), Bytes("TEXTE_50VERBES"));
     // The length counts the lemmatised text's words (the shortest kept are of 2 characters).
     EXPECT_EQ((std::vector<int>{6, 4, 1}), Ints("TEXTE_LONGUEUR"));
+    EXPECT_FALSE(ComputationLexicon().options.ignoreWordsWithDigits) << "the workshop's filters come back";
+    EXPECT_FALSE(ComputationLexicon().options.ignoreShortWords);
 
     // A second run replaces the variables instead of adding copies.
     const int count = doc.QuestionCount();

@@ -56,7 +56,13 @@ TEST_F(RecodingDialogTest, TheDialogCreatesTheChosenVariable)
     MarkWord("chat");
     MarkWord("gris");
 
-    Choose({RecodeMeasuresRadio, RecodeLengthRadio}, platform::IDOK);
+    Choose({RecodeMeasuresRadio, RecodeLengthRadio}, platform::IDOK, [](platform::HWND dialog) {
+        // Only the controls of the measures show, at the place of the others.
+        for (int id : {RecodeSeparatorsEdit, RecodeSplitCountEdit, RecodeSplitWordsLabel, RecodeImportantLabel,
+                       RecodeMarkedRadio, RecodeFilterText})
+            EXPECT_FALSE(platform::IsWindowVisible(platform::GetDlgItem(dialog, id))) << id;
+        EXPECT_TRUE(platform::IsWindowVisible(platform::GetDlgItem(dialog, RecodeEachWordCombo)));
+    });
     const int length = RecodeByLexicon(doc);
     ASSERT_GE(length, 0);
     EXPECT_EQ((std::vector<int>{3, 2, 2}), Ints(doc.Question(length).Variable.Get()));
