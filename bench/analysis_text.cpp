@@ -2,7 +2,10 @@
 // 20,000 distinct words, with a closed criterion of 5 categories: the build,
 // the sort by frequency, one concordance of the most frequent word, the
 // lexical cross table of the 500 most frequent words, the repeated segments
-// with the default settings and the verbatim listing of 1,000 answers.
+// with the default settings and the verbatim listing of 1,000 answers; the
+// lexical variables of a survey of those answers (the number of words, the
+// thematic variables of 5 themes) and the lemmatisation of 10,000 answers
+// through qvn-lemmatiser.
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/shell/util/Words.h"
 #include "analysis/text/concordance/Concordance.h"
@@ -17,6 +20,19 @@
 #include "analysis/text/verbatim/SimilarAnswers.h"
 #include "analysis/text/verbatim/VerbatimListing.h"
 #include "analysis/text/verbatim/VerbatimSettings.h"
+#include "analysis/document/exchange/SurveyTools.h"
+#include "analysis/shell/settings/IniAccess.h"
+#include "analysis/shell/settings/ShellPaths.h"
+#include "analysis/text/lemma/LemmatiserExchange.h"
+#include "analysis/text/themes/ThemeList.h"
+#include "analysis/text/themes/ThematicVariables.h"
+#include "analysis/text/variables/LexicalValues.h"
+#include "analysis/text/variables/LexicalVariables.h"
+#include "analysis/text/workshop/TextWorkshop.h"
+#include "analysis/tools/pipeline/AppendVariable.h"
+#include "analysis/tools/pipeline/KindTable.h"
+#include "analysis/tools/pipeline/VariablePipeline.h"
+#include "bench/support/BenchSurveyDocument.h"
 
 #include <benchmark/benchmark.h>
 
@@ -296,6 +312,156 @@ void AlcesteExportOfTheCorpusSurvey(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * written);
 }
 
+// The lexical variables of a survey of the 100,000 answers (one text
+// question, cut by paragraph): each run appends the variable through the
+// program's pipeline, which rewrites the answers, and takes it away again
+// outside the timing.
+struct VariablesBench
+{
+    VariablesBench() : folder("lexical-variables")
+    {
+        bench_survey::InstallQuietMessages();
+        quorin::Words().wordSeparators = "\\ \" ' - = + & # % ^ \xA7 @ ~ ` ";
+        quorin::Words().groupSeparators = " , / ( ) { } [ ] < > ";
+        quorin::Words().sentenceSeparators = " . ? ! : ; ";
+        quorin::Paths().quorinIniPath = folder.path + "/Quorin.ini";
+        ::setenv("XDG_DATA_HOME", (folder.path + "/data").c_str(), 1);
+        std::string text;
+        for (const std::string& answer : Answers())
+            text += answer + "\r\n\r\n";
+        const std::string path = folder.path + "/textes.txt";
+        std::ofstream(path, std::ios::binary) << text;
+        quorin::CorpusImportSettings settings;
+        settings.cutMode = quorin::CutByParagraph;
+        settings.levelSeparators = {"", "", ""};
+        quorin::FillDefaultAnnotationNames(settings);
+        ok = quorin::CreateCorpusSurvey(doc, folder.path + "/textes.que", settings, {quorin::MakeCorpusFile(path)}) == 1;
+        quorin::RegisterPipelineKinds();
+        quorin::NewVariablePipeline() = [](quorin::SurveyDocument& d, int kind) {
+            quorin::Pipeline().combinationKind = kind;
+            quorin::Pipeline().nameGiven = true;
+            return quorin::tools::AppendNewVariable(d, quorin::ReformatWaitKind) >= 0;
+        };
+        quorin::InstallLexicalComputations();
+        quorin::TextLexicon& lexicon = quorin::Workshop().lexicon;
+        lexicon.studiedQuestion = 0;
+        ok = ok && quorin::BuildLexicon(lexicon, doc.observationCount, quorin::DocumentAnswerReader(doc, 0));
+        lexicon.Sort(1);
+        // Five themes of 40 frequent words each.
+        std::string list;
+        for (int d = 0; d < 5; d++)
+        {
+            std::string words;
+            for (int k = 0; k < 40; k++)
+                words += lexicon.DisplayText(lexicon.displayOrder[static_cast<std::size_t>(d * 40 + k)]) + "\r\n";
+            const std::string name = "theme" + std::to_string(d + 1) + ".dic";
+            std::ofstream(folder.path + "/" + name, std::ios::binary) << words;
+            list += name + "\r\n";
+        }
+        std::ofstream(folder.path + "/themes.the", std::ios::binary) << list;
+    }
+    // Takes the variables past the text question away again.
+    void Reset()
+    {
+        std::vector<std::string> names;
+        for (int q = 1; q < doc.QuestionCount(); q++)
+            names.push_back(doc.Question(q).Variable.Get());
+        (void)quorin::DeleteVariablesNamed(doc, names);
+    }
+    bench_survey::TemporaryFolder folder;
+    quorin::SurveyDocument doc;
+    bool ok = false;
+};
+
+VariablesBench& Variables()
+{
+    static VariablesBench bench;
+    return bench;
+}
+
+void NumberOfWordsVariable(benchmark::State& state)
+{
+    VariablesBench& b = Variables();
+    if (!b.ok)
+    {
+        state.SkipWithError("the survey was not made");
+        return;
+    }
+    for (auto _ : state)
+    {
+        if (quorin::CreateRecodedVariable(b.doc, 0, quorin::RecodeLength) < 0)
+        {
+            state.SkipWithError("the variable was not appended");
+            return;
+        }
+        state.PauseTiming();
+        b.Reset();
+        state.ResumeTiming();
+    }
+    state.counters["observations"] = b.doc.observationCount;
+}
+
+void ThematicVariablesOfFiveThemes(benchmark::State& state)
+{
+    VariablesBench& b = Variables();
+    if (!b.ok)
+    {
+        state.SkipWithError("the survey was not made");
+        return;
+    }
+    quorin::TheThemeOptions().bits = quorin::ThemeIntensityVariables | quorin::ThemesPresentVariable;
+    const std::vector<std::string> themes = quorin::ReadThemeList(b.folder.path + "/themes.the");
+    std::size_t created = 0;
+    for (auto _ : state)
+    {
+        created = quorin::CreateThematicVariables(b.doc, 0, themes).size();
+        state.PauseTiming();
+        b.Reset();
+        state.ResumeTiming();
+    }
+    state.counters["variables"] = static_cast<double>(created);
+}
+
+void LemmatisationOf10000Answers(benchmark::State& state)
+{
+    VariablesBench& b = Variables();
+    (void)quorin::WriteIniString("LEXICAL", "LEMMATISEUR", QVN_LEMMATISER, quorin::QuorinIni());
+    if (!quorin::FindLemmatiser(false))
+    {
+        state.SkipWithError("qvn-lemmatiser is not there");
+        return;
+    }
+    // French answers of 12 words from a small vocabulary, as the lemmatiser meets them.
+    static const char* const words[] = {"les", "enfants", "chantaient", "une", "belle", "chanson", "le", "chat",
+                                        "mange", "rapidement", "des", "pommes", "vertes", "dans", "jardin",
+                                        "nous", "avons", "vu", "maisons", "anciennes"};
+    std::mt19937 random(7);
+    std::string input;
+    for (int i = 0; i < 10000; i++)
+    {
+        input += "*";
+        for (int k = 0; k < 12; k++)
+            input += std::string(" ") + words[random() % 20];
+        input += "\r\n";
+    }
+    quorin::LemmatiserState& s = quorin::Lemmatiser();
+    const std::string path = s.folder + "/bench.dat";
+    std::ofstream(path, std::ios::binary) << input;
+    s.options = quorin::LemmaCategories | quorin::LemmaCompoundWords;
+    for (auto _ : state)
+        if (!quorin::RunLemmatiser(path) || quorin::IndexLemmatiserOutput(10000) != 0)
+        {
+            state.SkipWithError("the lemmatisation failed");
+            return;
+        }
+    state.counters["answers/s"] = benchmark::Counter(10000.0, benchmark::Counter::kIsIterationInvariantRate);
+    (void)b;
+}
+
+BENCHMARK(NumberOfWordsVariable)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ThematicVariablesOfFiveThemes)->Unit(benchmark::kMillisecond)->Iterations(3);
+// The lemmatiser is another process: the rate is of the wall clock.
+BENCHMARK(LemmatisationOf10000Answers)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(LexicalCrossTableOf500Words)->Unit(benchmark::kMillisecond);
 BENCHMARK(RepeatedSegmentsWithTheDefaults)->Unit(benchmark::kMillisecond);
 BENCHMARK(VerbatimListingOf1000Answers)->Unit(benchmark::kMillisecond);

@@ -101,6 +101,8 @@
 #include "analysis/text/corpus/TaggedImport.h"
 #include "analysis/text/export/TextExchangeInstall.h"
 #include "analysis/text/sampling/SamplingAid.h"
+#include "analysis/text/lemma/LemmatiserExchange.h"
+#include "analysis/text/variables/TextVariableServices.h"
 #include "analysis/tools/numbering/Numbering.h"
 #include "core/Service.h"
 #include "platform/win/Menus.h"
@@ -568,6 +570,10 @@ void InstallQuorinServices()
     // Opening a text to analyse imports it by the corpus or tagged import;
     // the save-as dialog's "Méthode Alceste" exports its texts.
     quorin::InstallTextAnalysisExchange();
+    // The brief listing, the browsers' lexical filter, the lexical variables
+    // and the lemmatiser: the cell listing, the side panel and the expertise reach them.
+    quorin::InstallTextVariableServices();
+    quorin::TextServices().lemmatise = quorin::LemmatiseFile;
     quorin::TaggedPartsDialog() = [](quorin::SurveyDocument& doc) { return quorin::tools::RunPartsDialog(doc); };
     // The sampling aid is a named tool for the data tools' pages that offer it.
     quorin::ManagementTools()[quorin::SamplingAidTool] = [](int) {

@@ -176,6 +176,29 @@ int WaitProcess(int processId)
     return -1;
 }
 
+bool HasProcessEnded(int processId, int* exitCode)
+{
+    int code = -1;
+    bool ended = true;
+    if (processId > 0)
+    {
+        int status = 0;
+        pid_t done;
+        do
+            done = ::waitpid(static_cast<pid_t>(processId), &status, WNOHANG);
+        while (done < 0 && errno == EINTR);
+        if (done == 0)
+            ended = false;
+        else if (done > 0 && WIFEXITED(status))
+            code = WEXITSTATUS(status);
+        else if (done > 0 && WIFSIGNALED(status))
+            code = 128 + WTERMSIG(status);
+    }
+    if (exitCode != nullptr)
+        *exitCode = code;
+    return ended;
+}
+
 bool RunProcess(const std::vector<std::string>& arguments, const ProcessOptions& options, int* exitCode,
                 std::string* output, std::string* error)
 {

@@ -24,6 +24,10 @@ struct ProcessOptions
 // Waits for a started process: its exit code, 128 + the signal that ended it,
 // or -1 when it cannot be waited for.
 int WaitProcess(int processId);
+// Whether a started process has ended, without waiting: true with its exit
+// code (as WaitProcess gives it) once it has, or when it cannot be waited for
+// (exit code -1); false while it runs.
+bool HasProcessEnded(int processId, int* exitCode);
 
 // Runs a program to its end with its standard output collected in output.
 // True when it started; exitCode gets what WaitProcess gives.

@@ -158,6 +158,10 @@ const ShownInTurnEntry ShownInTurnEntries[] = {
     // chart or the map's button; the options of nominal, mixed or numeric groups.
     {"IDD_OBJPAGE_GROUPGRAPHIC", 0, {{24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39}, {41}}},
     {"IDD_OBJPAGE_GROUPGRAPHIC", 0, {{24, 25, 26, 27, 28, 29, 39}, {28, 30, 31, 32, 33, 36, 37, 39}, {34, 35, 36, 37, 38}}},
+    // The recoding by the lexicon (analysis/text/variables/RecodingDialog
+    // Refresh): the choices of a closed variable, of a modified text or of
+    // lexical measures.
+    {"IDD_200_RECLEX", 0, {{12, 16, 32}, {7, 8, 14, 26, 27, 28, 29, 31, 34, 38, 39}, {20, 21, 22, 25, 30, 45}}},
 };
 
 std::vector<int> GroupsOf(const ShownInTurnEntry& e, int id)

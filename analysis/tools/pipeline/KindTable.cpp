@@ -2,8 +2,10 @@
 
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/entry/Durations.h"
+#include "analysis/document/exchange/TextComputations.h"
 #include "analysis/document/selection/Selection.h"
 #include "analysis/tools/pipeline/VariablePipeline.h"
+#include "core/Service.h"
 #include "core/que/QuestionnaireRecords.h"
 
 #include <array>
@@ -47,6 +49,33 @@ void ComputeDurationKind(SurveyDocument& doc, const unsigned char* oldRecord)
     SetCurrentNumber(ComputeDuration(doc, TheDurationSettings(), oldRecord));
 }
 
+// The text analysis's variables: its computation gives the number or the
+// categories of the observation, or the text of a new open-text variable.
+KindCompute TextAnalysisValue(int kind)
+{
+    return [kind](SurveyDocument& doc, const unsigned char*)
+    {
+        TextVariableComputations* text = Service<TextVariableComputations>::Find();
+        if (text == nullptr)
+            return;
+        const VariablePipeline& p = Pipeline();
+        TextComputedValue value;
+        text->ComputeValue(doc, kind, p.currentQuestion, p.currentObservation, value);
+        SetCurrentNumber(value.number);
+        std::array<unsigned char, 256>& codes = Pipeline().current.categories;
+        std::size_t n = 0;
+        for (int c : value.categories)
+            if (c > 0 && c < 256 && n + 1 < codes.size())
+                codes[n++] = static_cast<unsigned char>(c);
+    };
+}
+
+void TextAnalysisText(SurveyDocument& doc, std::string& text)
+{
+    if (TextVariableComputations* computations = Service<TextVariableComputations>::Find())
+        computations->ComputeText(doc, Pipeline().currentQuestion, Pipeline().currentObservation, text);
+}
+
 } // namespace
 
 const KindComputation& KindEntry(int kind)
@@ -73,6 +102,9 @@ void RegisterPipelineKinds()
     RegisterKindComputation(ScoreKind, ComputeScore);
     RegisterKindComputation(ClassNumbersKind, ComputeClassNumber);
     RegisterKindComputation(DurationKind, ComputeDurationKind);
+    RegisterKindComputation(LexicalComputationKind, TextAnalysisValue(LexicalComputationKind));
+    RegisterKindComputation(LexicalTextComputationKind, {}, TextAnalysisText);
+    RegisterKindComputation(ThematicComputationKind, TextAnalysisValue(ThematicComputationKind));
 }
 
 std::vector<FilterCondition>& ScoreList()

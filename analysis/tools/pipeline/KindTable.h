@@ -36,7 +36,8 @@ const KindComputation& KindEntry(int kind);
 void RegisterKindComputation(int kind, KindCompute compute, KindText text = {});
 bool HasKindComputation(int kind);
 // The kinds this library computes itself: 1 (score list), 25 (prepared
-// values) and 29 (durations between dates).
+// values) and 29 (durations between dates); and 7, 21 and 43, handed to the
+// text analysis's TextVariableComputations.
 void RegisterPipelineKinds();
 
 // Kind 1's list of scored conditions: the first word of each entry

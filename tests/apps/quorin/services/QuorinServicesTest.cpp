@@ -67,6 +67,7 @@
 #include "analysis/tabulation/multi/MultipleTables.h"
 #include "analysis/tabulation/multi/MultipleTablesDialog.h"
 #include "analysis/tabulation/windows/ResultTablePaint.h"
+#include "analysis/tabulation/windows/CellListing.h"
 #include "analysis/shell/companions/CompanionPrograms.h"
 #include "analysis/shell/dialogs/FontsAndColours.h"
 #include "analysis/shell/dialogs/FullScreen.h"
@@ -105,6 +106,19 @@
 #include "platform/controls/lists/ListView.h"
 #include "analysis/text/lexicon/LexiconFile.h"
 #include "analysis/text/workshop/TextWorkshop.h"
+#include "analysis/document/answers/AnswerFiles.h"
+#include "analysis/text/variables/LexicalVariables.h"
+#include "analysis/text/variables/TextVariableServices.h"
+#include "analysis/text/lemma/MainVariables.h"
+#include "analysis/text/listing/BriefListingDialog.h"
+#include "analysis/text/listing/ListingCounts.h"
+#include "analysis/text/navigation/NavigationFilter.h"
+#include "analysis/document/entry/viewer/ObservationNavigation.h"
+#include "analysis/document/exchange/TextComputations.h"
+#include "analysis/document/listing/BriefListing.h"
+#include "analysis/design/model/DesignerState.h"
+#include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/windows/AnalysisWindow.h"
 #include "core/Service.h"
 #include "core/io/FileSystem.h"
 #include "core/text/String.h"
@@ -1817,5 +1831,173 @@ TEST_F(QuorinServicesTest, TheSampleSurveysMissingNumbersReplacedThenListed)
     quorin::tools::CloseListingWindow();
     EXPECT_EQ(quorin::tools::ListingWindow(), nullptr);
     EXPECT_TRUE(quorin::tools::CurrentListing().file.empty());
+    (void)quorin::CloseSurvey(doc);
+}
+
+// The text analysis's slots are the program's own: the brief listing, the
+// browsers' lexical filter, the coding panel's characterised observations,
+// the pipeline's computations, the side panel's buttons and the designer's
+// lemmatiser. The side panel's "variables" button on the sample survey's
+// text question asks the options, runs qvn-lemmatiser installed beside the
+// program, and the variables are there after the survey is reopened; a flat
+// table of one of them is computed.
+TEST_F(QuorinServicesTest, TheSidePanelsVariablesButtonCreatesTheMainLexicalVariablesThroughTheLemmatiser)
+{
+    EXPECT_NE(Service<quorin::BriefListing>::Find(), nullptr);
+    EXPECT_NE(Service<quorin::ObservationTextFilter>::Find(), nullptr);
+    EXPECT_NE(Service<quorin::TextVariableComputations>::Find(), nullptr);
+    EXPECT_TRUE(static_cast<bool>(quorin::CodingPanelServices().markCharacterised));
+    EXPECT_TRUE(static_cast<bool>(quorin::TextServices().lemmatise));
+    ASSERT_TRUE(static_cast<bool>(quorin::TextPanelServices().createWordVariables));
+    ASSERT_TRUE(static_cast<bool>(quorin::TextPanelServices().thematicAnalysis));
+
+    std::filesystem::copy_file(QVN_LEMMATISER, root + "/program/qvn-lemmatiser",
+                               std::filesystem::copy_options::overwrite_existing);
+    setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
+    platform::SetMessageBoxEcho(false);
+    ASSERT_NO_FATAL_FAILURE(OpenSampleSurvey("lexical"));
+    quorin::SurveyDocument& doc = quorin::TheSurvey();
+    const std::vector<int> texts = QuestionsWhere([](const auto& question) { return question.Type == 6; });
+    ASSERT_FALSE(texts.empty());
+    const int before = doc.QuestionCount();
+    std::string base = doc.Question(texts[0]).Variable.Get();
+    base.erase(std::remove(base.begin(), base.end(), '_'), base.end());
+
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    display.QueueStep([] {
+        const platform::HWND dialog = platform::GetActiveWindow();
+        for (int id : {11, 12, 13, 14, 15, 16})
+            platform::CheckDlgButton(dialog, id, id <= 14 ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    quorin::TextPanelServices().createWordVariables(texts[0]);
+    EXPECT_EQ(display.PendingSteps(), 0u);
+    ASSERT_GT(doc.QuestionCount(), before);
+    // The sample's short answers hold adjectives and adverbs rather than verbs.
+    EXPECT_GE(quorin::FindQuestionByName(doc, base + "_VERBES"), 0);
+    const std::string lemmatised = base + "_L";
+    const std::string closed = base + "_50MOTS";
+    EXPECT_GE(quorin::FindQuestionByName(doc, base + "_L"), 0);
+    EXPECT_GE(quorin::FindQuestionByName(doc, base + "_LONGUEUR"), 0);
+
+    // Reopened, the lemmatised texts are there.
+    const std::string path = doc.surveyFileName;
+    (void)quorin::CloseSurvey(doc);
+    doc.surveyFileName = path;
+    quorin::OpenSurvey(doc, quorin::OpenNamed);
+    ASSERT_TRUE(doc.surveyOpen);
+    const int q = quorin::FindQuestionByName(doc, lemmatised);
+    ASSERT_GE(q, 0) << lemmatised;
+    int filled = 0;
+    for (int i = 0; i < doc.observationCount; i++)
+        filled += quorin::GetOpenAnswerText(doc, q, i) > 0 ? 1 : 0;
+    EXPECT_GT(filled, 0);
+
+    // The flat table of the closed variable on the main words.
+    const int main = quorin::FindQuestionByName(doc, closed);
+    ASSERT_GE(main, 0) << closed;
+    ASSERT_NE(quorin::OpenAnalysisDialog(main, 1), nullptr);
+    ASSERT_NE(quorin::CurrentResult(), nullptr);
+    EXPECT_EQ(quorin::CurrentResult()->Kind, 1);
+    double cited = 0;
+    for (int row = 1; row < quorin::CurrentResult()->RowCount; row++)
+        cited += quorin::CurrentResult()->Cells[row][1];
+    EXPECT_GT(cited, 0.0);
+    quorin::CloseAnalysisWindow();
+    (void)quorin::CloseSurvey(doc);
+    unsetenv("XDG_DATA_HOME");
+}
+
+// A cell of a cross table in the analysis window: the cell listing opens the
+// program's brief listing (no stand-in) on the cell's observations, whose
+// number is the cell's count; "--&>" goes on to the next cell.
+TEST_F(QuorinServicesTest, ACrossTablesCellOpensTheBriefListingOfItsObservations)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSampleSurvey("listing"));
+    const std::vector<int> singles = QuestionsWhere([](const auto& question) { return question.Type == 1; });
+    ASSERT_GE(singles.size(), 2u);
+    ASSERT_NO_FATAL_FAILURE(ProgramCrossTable(singles[0], singles[1]));
+    ASSERT_NE(quorin::CurrentResult(), nullptr);
+    const int count = static_cast<int>(quorin::CurrentResult()->Cells[1][1]);
+    ASSERT_GT(count, 0);
+    const platform::Rect cell = quorin::ResultCellRect(1, 1);
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    std::vector<std::string> shown;
+    quorin::TheBriefListingSettings().mode = 1;
+    display.QueueStep([&shown] {
+        shown.push_back(quorin::CurrentListingText());
+        (void)platform::PostMessage(platform::GetActiveWindow(), platform::WM_COMMAND, quorin::ListingNext, 0);
+    });
+    display.QueueStep([&shown] {
+        shown.push_back(quorin::CurrentListingText());
+        (void)platform::PostMessage(platform::GetActiveWindow(), platform::WM_COMMAND, platform::IDCANCEL, 0);
+    });
+    EXPECT_EQ(quorin::ListCellObservations((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2), 2);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_NE(shown[0].find(" (" + std::to_string(count) + " n\xB0)"), std::string::npos) << shown[0];
+    EXPECT_NE(shown[0].find("Liste des num\xE9ros :"), std::string::npos);
+    // The numbers listed are the cell's observations.
+    int listed = 0;
+    for (std::size_t at = shown[0].find(" ;"); at != std::string::npos; at = shown[0].find(" ;", at + 1))
+        listed++;
+    EXPECT_EQ(listed, count);
+    EXPECT_NE(shown[1], shown[0]);
+    quorin::TheBriefListingSettings() = quorin::BriefListingSettings{};
+    quorin::CloseAnalysisWindow();
+    (void)quorin::CloseSurvey(quorin::TheSurvey());
+}
+
+// With the workshop open on the sample's text question and one word marked,
+// the browsers' navigation with flag 2 goes only to the observations whose
+// answer holds it; the coding panel's characterised observations are those.
+TEST_F(QuorinServicesTest, TheNavigationOfTheBrowsersFollowsTheWorkshopsFilter)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSampleSurvey("navigation"));
+    quorin::SurveyDocument& doc = quorin::TheSurvey();
+    const std::vector<int> texts = QuestionsWhere([](const auto& question) { return question.Type == 6; });
+    ASSERT_FALSE(texts.empty());
+    quorin::TextPanelServices().openTextWorkshop(texts[0]);
+    ASSERT_NE(quorin::TextWorkshopWindow(), nullptr);
+    quorin::TextLexicon& lexicon = quorin::Workshop().lexicon;
+    const int word = lexicon.displayOrder[0];
+    lexicon.SetMarked(word, true);
+    quorin::Navigation() = quorin::NavigationSettings{};
+    quorin::Navigation().filter = quorin::AnyMarkedWord;
+    std::vector<int> holding;
+    for (int i = 0; i < doc.observationCount; i++)
+    {
+        const std::string answer = quorin::ReadAnswerText(doc, texts[0], i);
+        if (quorin::IsObservationSelected(doc, i) != 0 &&
+            quorin::MatchesObservationFilter(lexicon, quorin::Navigation(), i, answer))
+            holding.push_back(i);
+    }
+    ASSERT_FALSE(holding.empty());
+    ASSERT_LT(holding.size(), static_cast<std::size_t>(doc.observationCount));
+    std::vector<int> visited;
+    for (int from = -1;;)
+    {
+        const int next = quorin::FindNextObservation(doc, from, quorin::NavigateByTextAnalysis, quorin::NavigateForward);
+        if (next == from || next >= doc.observationCount)
+            break;
+        visited.push_back(next);
+        from = next;
+    }
+    EXPECT_EQ(visited, holding);
+    std::string description;
+    quorin::CodingPanelServices().markCharacterised(description);
+    EXPECT_NE(description.find(lexicon.DisplayText(word)), std::string::npos) << description;
+    for (int i = 0; i < doc.observationCount; i++)
+        EXPECT_EQ(quorin::GetEntryMark(doc, i) != 0, std::find(holding.begin(), holding.end(), i) != holding.end()) << i;
+
+    // "Caract.": the brief listing of the same observations under the same title.
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    std::string listed;
+    display.QueueStep([&listed] {
+        listed = quorin::CurrentListingText();
+        (void)platform::PostMessage(platform::GetActiveWindow(), platform::WM_COMMAND, platform::IDCANCEL, 0);
+    });
+    EXPECT_EQ(quorin::ListMatchingObservations(doc), 0);
+    EXPECT_EQ(listed.find(description + " (" + std::to_string(holding.size()) + " n\xB0)"), 0u) << listed;
+    quorin::Navigation() = quorin::NavigationSettings{};
     (void)quorin::CloseSurvey(doc);
 }

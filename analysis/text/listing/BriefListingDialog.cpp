@@ -1,0 +1,261 @@
+#include "analysis/text/listing/BriefListingDialog.h"
+
+#include "analysis/document/SurveyDocument.h"
+#include "analysis/document/answers/AnswerFiles.h"
+#include "analysis/document/entry/coding/CodingPanelWindow.h"
+#include "analysis/document/listing/BriefListing.h"
+#include "analysis/document/listing/TextTransfer.h"
+#include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/dialogs/DialogLauncher.h"
+#include "analysis/text/listing/ListingCounts.h"
+#include "core/Service.h"
+#include "core/que/QuestionnaireRecords.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
+
+namespace quorin
+{
+
+namespace
+{
+
+using platform::HWND;
+
+struct ListingRun
+{
+    SurveyDocument* doc = nullptr;
+    std::string title;
+    int style = 0;
+    std::string shown;
+    bool opened = false;
+    ListingCounts counts;
+    std::string description;
+};
+
+ListingRun& Run()
+{
+    static ListingRun run;
+    return run;
+}
+
+bool Characterisable(int type) { return type != 6 && type != 7 && type != 8; }
+
+int DefaultQuestion(const SurveyDocument& doc)
+{
+    for (int q = 0; q < doc.QuestionCount(); q++)
+        if (Characterisable(doc.Question(q).Type))
+            return q;
+    return doc.QuestionCount() > 0 ? 0 : -1;
+}
+
+void Refresh(HWND dialog)
+{
+    ListingRun& run = Run();
+    SurveyDocument& doc = *run.doc;
+    BriefListingSettings& s = TheBriefListingSettings();
+    if (CharacterisedQuestion() < 0 || CharacterisedQuestion() >= doc.QuestionCount())
+        CharacterisedQuestion() = DefaultQuestion(doc);
+    for (int id : {ListingObservations, ListingDistribution, ListingSpecificities, ListingChart})
+        ShowDlgItemIf(dialog, id, s.mode == 2);
+    ShowDlgItemIf(dialog, ListingQuestionCombo, s.mode == 2);
+    run.counts = CountListing(doc, s.mode == 2 ? CharacterisedQuestion() : -1, s);
+    const ListingCounts& c = run.counts;
+    const std::string header = ListingHeader(doc, run.title, c, s);
+    const std::string text = BuildListingText(doc, c, s);
+    run.shown = header + "\r\n\r\n" + text;
+    SetDlgItemString(dialog, ListingHeaderLabel, header);
+    SetDlgItemString(dialog, ListingText, text);
+}
+
+void Initialise(HWND dialog)
+{
+    ListingRun& run = Run();
+    SurveyDocument& doc = *run.doc;
+    ShowDlgItemIf(dialog, ListingPrevious, run.style == 1);
+    ShowDlgItemIf(dialog, ListingNext, run.style == 1);
+    ShowDlgItemIf(dialog, ListingProfile, run.style == 2);
+    ClearCombo(dialog, ListingQuestionCombo);
+    for (int q = 0; q < doc.QuestionCount(); q++)
+        AddComboString(dialog, ListingQuestionCombo,
+                       std::string(doc.Question(q).Variable.Get()) + " : " + doc.Question(q).Libelle.Get());
+    if (CharacterisedQuestion() < 0 || CharacterisedQuestion() >= doc.QuestionCount())
+        CharacterisedQuestion() = DefaultQuestion(doc);
+    SetComboSelection(dialog, ListingQuestionCombo, CharacterisedQuestion());
+    const BriefListingSettings& s = TheBriefListingSettings();
+    CheckDlgItem(dialog, s.mode == 1 ? ListingNumbersMode : s.mode == 3 ? ListingWholeMode : ListingVariableMode, 1);
+    CheckDlgItem(dialog,
+                 s.display == 4    ? ListingObservations
+                 : s.display == 16 ? ListingSpecificities
+                 : s.display == 32 ? ListingChart
+                                   : ListingDistribution,
+                 1);
+    Refresh(dialog);
+}
+
+platform::INT_PTR ListingProc(HWND dialog, platform::UINT message, platform::WPARAM wParam, platform::LPARAM)
+{
+    if (message == platform::WM_INITDIALOG)
+    {
+        Run().opened = true;
+        Initialise(dialog);
+        return 1;
+    }
+    if (message != platform::WM_COMMAND)
+        return 0;
+    const int id = static_cast<int>(wParam & 0xFFFF);
+    const int notification = static_cast<int>((wParam >> 16) & 0xFFFF);
+    BriefListingSettings& s = TheBriefListingSettings();
+    switch (id)
+    {
+    case ListingNumbersMode: s.mode = 1; break;
+    case ListingVariableMode: s.mode = 2; break;
+    case ListingWholeMode: s.mode = 3; break;
+    case ListingObservations: s.display = 4; break;
+    case ListingDistribution: s.display = 8; break;
+    case ListingSpecificities: s.display = 16; break;
+    case ListingChart: s.display = 32; break;
+    case ListingQuestionCombo:
+        if (notification != platform::CBN_SELCHANGE)
+            return 0;
+        CharacterisedQuestion() = GetComboSelection(dialog, ListingQuestionCombo);
+        break;
+    case ListingTransfer:
+        (void)TransferEditText(platform::GetDlgItem(dialog, ListingText),
+                               ListingHeader(*Run().doc, Run().title, Run().counts, s) + "\r\n\r\n");
+        return 1;
+    case ListingOptions:
+        if (s.mode == 2)
+            (void)EditListingOptions(*Run().doc);
+        break;
+    case ListingPrevious: platform::EndDialog(dialog, -1); return 1;
+    case ListingNext:
+    case ListingProfile: platform::EndDialog(dialog, 1); return 1;
+    case ListingDescribe:
+        // The description of the characterised question in the group, then the dialog ends.
+        if (CharacterisedQuestion() >= 0)
+            Run().description = DescribeGroupByQuestion(*Run().doc, CharacterisedQuestion(), s);
+        platform::EndDialog(dialog, 3);
+        return 1;
+    case platform::IDOK:
+    case platform::IDCANCEL: platform::EndDialog(dialog, 0); return 1;
+    default: return 0;
+    }
+    Refresh(dialog);
+    return 1;
+}
+
+class ListingService : public BriefListing
+{
+public:
+    int Show(SurveyDocument& doc, const std::string& title, int mode) override
+    {
+        return ShowBriefListing(doc, title, mode);
+    }
+};
+
+} // namespace
+
+int& CharacterisedQuestion()
+{
+    static int question = -1;
+    return question;
+}
+
+int ShowBriefListing(SurveyDocument& doc, const std::string& title, int style)
+{
+    ListingRun& run = Run();
+    run.doc = &doc;
+    run.title = title;
+    run.style = style;
+    run.shown.clear();
+    run.opened = false;
+    const platform::INT_PTR end = RunModalDialog(BriefListingTemplate, ListingProc);
+    // A dialog that could not be made ends with -1 too: that is no "previous".
+    if (!run.opened)
+        return 0;
+    return end == -1 || end == 1 || end == 3 ? static_cast<int>(end) : 0;
+}
+
+std::string CurrentListingText() { return Run().shown; }
+
+std::string LastGroupDescription() { return Run().description; }
+
+namespace
+{
+
+struct OptionsRun
+{
+    SurveyDocument* doc = nullptr;
+};
+
+OptionsRun& Options()
+{
+    static OptionsRun run;
+    return run;
+}
+
+bool IsMultiple(const SurveyDocument& doc, int q)
+{
+    return q >= 0 && q < doc.QuestionCount() && (doc.Question(q).Type == 2 || doc.Question(q).Type == 3);
+}
+
+platform::INT_PTR OptionsProc(HWND dialog, platform::UINT message, platform::WPARAM wParam, platform::LPARAM)
+{
+    BriefListingSettings& s = TheBriefListingSettings();
+    const bool multiple = IsMultiple(*Options().doc, CharacterisedQuestion());
+    if (message == platform::WM_INITDIALOG)
+    {
+        ClearCombo(dialog, OptionIndicator);
+        for (const char* kind : {"Rapport des fr\xE9quences", "Contribution au chi2", "Comparaison des fr\xE9quences"})
+            AddComboString(dialog, OptionIndicator, kind);
+        SetComboSelection(dialog, OptionIndicator, s.specificityKind);
+        EnableDlgItemIf(dialog, OptionIndicator, s.display == 16 || s.display == 32);
+        CheckDlgItem(dialog, !multiple || s.percentOfObservations ? OptionObservations : OptionCitations, 1);
+        EnableDlgItemIf(dialog, OptionObservations, multiple);
+        EnableDlgItemIf(dialog, OptionCitations, multiple);
+        CheckDlgItem(dialog, s.significanceAs == 2 ? OptionSymbols : OptionNumbers, 1);
+        CheckDlgItem(dialog, OptionSort, s.sortCategories ? 1 : 0);
+        CheckDlgItem(dialog, OptionIgnoreEmpty, s.ignoreEmptyCategories ? 1 : 0);
+        CheckDlgItem(dialog, OptionIgnoreNoAnswer, s.ignoreNoAnswer ? 1 : 0);
+        return 1;
+    }
+    if (message != platform::WM_COMMAND)
+        return 0;
+    const int id = static_cast<int>(wParam & 0xFFFF);
+    if (id == platform::IDOK)
+    {
+        const int kind = GetComboSelection(dialog, OptionIndicator);
+        s.specificityKind = kind >= 0 && kind <= 2 ? kind : s.specificityKind;
+        // A single question counts its observations: the citations are one each.
+        s.percentOfObservations = !multiple || IsDlgItemChecked(dialog, OptionObservations) != 0;
+        s.significanceAs = IsDlgItemChecked(dialog, OptionSymbols) != 0 ? 2 : 1;
+        s.sortCategories = IsDlgItemChecked(dialog, OptionSort) != 0;
+        s.ignoreEmptyCategories = IsDlgItemChecked(dialog, OptionIgnoreEmpty) != 0;
+        s.ignoreNoAnswer = IsDlgItemChecked(dialog, OptionIgnoreNoAnswer) != 0;
+        platform::EndDialog(dialog, platform::IDOK);
+        return 1;
+    }
+    if (id == platform::IDCANCEL)
+    {
+        platform::EndDialog(dialog, platform::IDCANCEL);
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+bool EditListingOptions(SurveyDocument& doc)
+{
+    Options().doc = &doc;
+    return RunModalDialog(ListingOptionsTemplate, OptionsProc) == platform::IDOK;
+}
+
+void InstallBriefListing()
+{
+    static ListingService service;
+    Service<BriefListing>::Install(&service);
+}
+
+} // namespace quorin

@@ -1,0 +1,213 @@
+#include "analysis/text/variables/RecodingDialog.h"
+
+#include "analysis/document/SurveyDocument.h"
+#include "analysis/document/exchange/SurveyTools.h"
+#include "analysis/shell/ShellMessages.h"
+#include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/dialogs/DialogLauncher.h"
+#include "analysis/text/lemma/LemmatiserExchange.h"
+#include "analysis/text/lemma/MainVariables.h"
+#include "analysis/text/navigation/NavigationFilter.h"
+#include "analysis/text/variables/LexicalValues.h"
+#include "analysis/text/variables/LexicalVariables.h"
+#include "analysis/text/workshop/TextWorkshop.h"
+#include "core/que/QuestionnaireRecords.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
+
+namespace quorin
+{
+
+namespace
+{
+
+using platform::HWND;
+
+struct RecodingRun
+{
+    SurveyDocument* doc = nullptr;
+    int question = -1;
+    int created = -1;
+};
+
+RecodingRun& Run()
+{
+    static RecodingRun run;
+    return run;
+}
+
+bool Checked(HWND dialog, int id) { return IsDlgItemChecked(dialog, id) != 0; }
+
+void Choose(HWND dialog, std::initializer_list<int> group, int chosen)
+{
+    for (int id : group)
+        CheckDlgItem(dialog, id, id == chosen ? 1 : 0);
+}
+
+void Refresh(HWND dialog)
+{
+    const bool marked = ComputationLexicon().markedCount > 0;
+    ShowDlgItemIf(dialog, RecodeNoMarkNote, !marked);
+    const bool closed = Checked(dialog, RecodeClosedRadio);
+    const bool text = Checked(dialog, RecodeTextRadio);
+    const bool measures = Checked(dialog, RecodeMeasuresRadio);
+    for (int id : {RecodeYesNoRadio, RecodeMarkedRadio, RecodeFilterText})
+        ShowDlgItemIf(dialog, id, closed);
+    for (int id : {RecodeReducedRadio, RecodeLinkedRadio, RecodeMainWordsRadio, RecodeImportantCount, RecodeImportantCounts,
+                   RecodeImportantLabel, RecodeSplitSeparatorsRadio, RecodeSeparatorsEdit, RecodeSplitWordsRadio,
+                   RecodeSplitCountEdit, RecodeSplitWordsLabel})
+        ShowDlgItemIf(dialog, id, text);
+    for (int id : {RecodeOccurrencesRadio, RecodeIntensityRadio, RecodeBanalityRadio, RecodeLengthRadio,
+                   RecodeRichnessRadio, RecodeEachWordCombo})
+        ShowDlgItemIf(dialog, id, measures);
+    EnableDlgItemIf(dialog, RecodeLinkedRadio, marked);
+    const bool important = Checked(dialog, RecodeMainWordsRadio);
+    EnableDlgItemIf(dialog, RecodeImportantCount, important);
+    EnableDlgItemIf(dialog, RecodeImportantCounts, important);
+    EnableDlgItemIf(dialog, RecodeEachWordCombo, Checked(dialog, RecodeOccurrencesRadio) || Checked(dialog, RecodeIntensityRadio));
+    // The answers are not split into a survey of their own here.
+    DisableDlgItem(dialog, RecodeSplitSeparatorsRadio);
+    DisableDlgItem(dialog, RecodeSplitWordsRadio);
+}
+
+void Initialise(HWND dialog)
+{
+    Choose(dialog, {RecodeClosedRadio, RecodeTextRadio, RecodeMeasuresRadio}, RecodeClosedRadio);
+    Choose(dialog, {RecodeYesNoRadio, RecodeMarkedRadio}, RecodeYesNoRadio);
+    Choose(dialog, {RecodeReducedRadio, RecodeLinkedRadio, RecodeMainWordsRadio}, RecodeReducedRadio);
+    Choose(dialog, {RecodeOccurrencesRadio, RecodeIntensityRadio, RecodeBanalityRadio, RecodeLengthRadio, RecodeRichnessRadio},
+           RecodeOccurrencesRadio);
+    ClearCombo(dialog, RecodeEachWordCombo);
+    AddComboString(dialog, RecodeEachWordCombo, "Pour chaque mot");
+    AddComboString(dialog, RecodeEachWordCombo, "Pour l'ensemble des mots");
+    SetComboSelection(dialog, RecodeEachWordCombo, 1);
+    SetDlgItemString(dialog, RecodeFilterText, FilterText(Navigation().filter));
+    SetDlgItemIntOrBlank(dialog, RecodeImportantCount, Recoding().importantWordCount);
+    CheckDlgItem(dialog, RecodeImportantCounts, Recoding().importantWordCounts ? 1 : 0);
+    const TextLexicon& lexicon = ComputationLexicon();
+    Recoding().maxCategories = std::min(255, lexicon.markedCount > 0 ? lexicon.markedCount : lexicon.listedCount);
+    Refresh(dialog);
+}
+
+// The kind the radios choose; 0 none. Each word: the one-variable-per-word kinds.
+int ChosenKind(HWND dialog, bool& eachWord)
+{
+    eachWord = GetComboSelection(dialog, RecodeEachWordCombo) == 0;
+    if (Checked(dialog, RecodeClosedRadio))
+        return Checked(dialog, RecodeMarkedRadio) ? RecodeMarkedCategories : RecodeYesNo;
+    if (Checked(dialog, RecodeTextRadio))
+        return Checked(dialog, RecodeLinkedRadio)      ? RecodeLinkedText
+               : Checked(dialog, RecodeMainWordsRadio) ? RecodeMainWordsText
+                                                       : RecodeReducedText;
+    if (Checked(dialog, RecodeOccurrencesRadio))
+        return eachWord ? RecodeWordOccurrences : RecodeOccurrences;
+    if (Checked(dialog, RecodeIntensityRadio))
+        return eachWord ? RecodeWordIntensity : RecodeIntensity;
+    if (Checked(dialog, RecodeBanalityRadio))
+        return RecodeBanality;
+    if (Checked(dialog, RecodeLengthRadio))
+        return RecodeLength;
+    return Checked(dialog, RecodeRichnessRadio) ? RecodeRichness : 0;
+}
+
+void ShowWarnings(SurveyDocument& doc, int q)
+{
+    const RecodingState& r = Recoding();
+    std::string lines;
+    if (r.tooManyCategories)
+        lines += "\r\n- Le nombre de mots s\xE9lectionn\xE9s dans le lexique est sup\xE9rieur au nombre maximum de "
+                 "modalit\xE9s (255)";
+    else if (r.categoriesOverflow)
+        lines += "\r\n- le nombre de r\xE9ponses possibles est inf\xE9rieur au nombre de mots dans certaines r\xE9ponses";
+    if (r.repeatedWords)
+        lines += "\r\n- Il y a des r\xE9p\xE9titions de mots qui ne peuvent pas \xEAtre prises en compte";
+    if (!lines.empty())
+        ShowShellMessage(0, ("Ce recodage ne prend pas en compte certaines occurrences , en effet :" + lines).c_str(), {});
+    if (r.mostCategoriesUsed < doc.Question(q).MaxReponses)
+        (void)SimplifyMultipleQuestions(doc, q);
+}
+
+void Create(HWND dialog)
+{
+    RecodingRun& run = Run();
+    Recoding().importantWordCount = ReadDlgItemCount(dialog, RecodeImportantCount);
+    Recoding().importantWordCounts = Checked(dialog, RecodeImportantCounts);
+    bool eachWord = false;
+    const int kind = ChosenKind(dialog, eachWord);
+    if (kind == RecodeWordOccurrences || kind == RecodeWordIntensity)
+    {
+        if (CreateWordVariables(*run.doc, run.question, kind) > 0)
+            run.created = run.doc->QuestionCount() - 1;
+        return;
+    }
+    run.created = kind != 0 ? CreateRecodedVariable(*run.doc, run.question, kind) : -1;
+    if (run.created >= 0 && kind == RecodeMarkedCategories)
+        ShowWarnings(*run.doc, run.created);
+}
+
+platform::INT_PTR RecodingProc(HWND dialog, platform::UINT message, platform::WPARAM wParam, platform::LPARAM)
+{
+    if (message == platform::WM_INITDIALOG)
+    {
+        Initialise(dialog);
+        return 1;
+    }
+    if (message != platform::WM_COMMAND)
+        return 0;
+    const int id = static_cast<int>(wParam & 0xFFFF);
+    switch (id)
+    {
+    case platform::IDOK:
+        Create(dialog);
+        platform::EndDialog(dialog, platform::IDOK);
+        return 1;
+    case RecodeMainVariablesButton:
+    case RecodeThemesButton:
+    case platform::IDCANCEL: platform::EndDialog(dialog, id); return 1;
+    case RecodeClosedRadio:
+    case RecodeTextRadio:
+    case RecodeMeasuresRadio: Choose(dialog, {RecodeClosedRadio, RecodeTextRadio, RecodeMeasuresRadio}, id); break;
+    case RecodeYesNoRadio:
+    case RecodeMarkedRadio: Choose(dialog, {RecodeYesNoRadio, RecodeMarkedRadio}, id); break;
+    case RecodeReducedRadio:
+    case RecodeLinkedRadio:
+    case RecodeMainWordsRadio: Choose(dialog, {RecodeReducedRadio, RecodeLinkedRadio, RecodeMainWordsRadio}, id); break;
+    case RecodeOccurrencesRadio:
+    case RecodeIntensityRadio:
+    case RecodeBanalityRadio:
+    case RecodeLengthRadio:
+    case RecodeRichnessRadio:
+        Choose(dialog, {RecodeOccurrencesRadio, RecodeIntensityRadio, RecodeBanalityRadio, RecodeLengthRadio, RecodeRichnessRadio},
+               id);
+        break;
+    default: break;
+    }
+    Refresh(dialog);
+    return 1;
+}
+
+} // namespace
+
+int RecodeByLexicon(SurveyDocument& doc)
+{
+    RecodingRun& run = Run();
+    run.doc = &doc;
+    run.question = ComputationLexicon().studiedQuestion;
+    run.created = -1;
+    if (run.question < 0 || run.question >= doc.QuestionCount())
+        return -1;
+    const platform::INT_PTR end = RunModalDialog(RecodingTemplate, RecodingProc);
+    DeleteLemmatiserFiles();
+    if (end == RecodeMainVariablesButton)
+    {
+        const int question = run.question;
+        CloseTextWorkshop();
+        CreateMainLexicalVariables(doc, question);
+    }
+    else if (end == RecodeThemesButton)
+        ExplainThematicAnalysis();
+    return run.created;
+}
+
+} // namespace quorin

@@ -1,0 +1,47 @@
+#pragma once
+
+// "Recodage d'après le lexique des mots": the choice of the variable to make
+// from the workshop's lexicon of the studied question, made at once; or the
+// main lexical variables, or the explanation of the thematic analysis.
+namespace quorin
+{
+
+struct SurveyDocument;
+
+inline constexpr const char* RecodingTemplate = "IDD_200_RECLEX";
+
+enum RecodingControl
+{
+    RecodeClosedRadio = 11,
+    RecodeYesNoRadio = 12,
+    RecodeMarkedRadio = 16,
+    RecodeTextRadio = 15,
+    RecodeReducedRadio = 14,
+    RecodeLinkedRadio = 26,
+    RecodeMainWordsRadio = 31,
+    RecodeSplitSeparatorsRadio = 27,
+    RecodeSplitWordsRadio = 28,
+    RecodeMeasuresRadio = 10,
+    RecodeOccurrencesRadio = 21,
+    RecodeIntensityRadio = 22,
+    RecodeBanalityRadio = 20,
+    RecodeLengthRadio = 25,
+    RecodeRichnessRadio = 30,
+    RecodeEachWordCombo = 45,
+    RecodeImportantCount = 8,
+    RecodeImportantCounts = 39,
+    RecodeImportantLabel = 34,
+    RecodeSeparatorsEdit = 7,
+    RecodeSplitCountEdit = 29,
+    RecodeSplitWordsLabel = 38,
+    RecodeNoMarkNote = 19,
+    RecodeFilterText = 32,
+    RecodeMainVariablesButton = 37,
+    RecodeThemesButton = 40,
+};
+
+// The dialog for the workshop's studied question, then its outcome; the
+// index of the variable created, else -1.
+int RecodeByLexicon(SurveyDocument& doc);
+
+} // namespace quorin

@@ -1,0 +1,231 @@
+#include "tests/analysis/text/variables/LexicalFixture.h"
+
+#include "analysis/document/listing/BriefListing.h"
+#include "analysis/text/listing/ListingCounts.h"
+
+#include "analysis/text/listing/BriefListingDialog.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/Windows.h"
+
+#include <fstream>
+
+using namespace quorin;
+
+TEST(ListingText, NumbersWrapAfterARunningCountAbove80AndLongListingsEndWithSixDots)
+{
+    std::vector<int> members;
+    for (int i = 0; i < 30; i++)
+        members.push_back(i);
+    const std::string text = ListingNumbers(members);
+    // " 1 ;" counts 3 (1 digit + 2): the count passes 80 after the 27th single-digit-or-more number.
+    int running = 0;
+    std::string expected;
+    for (int i : members)
+    {
+        const std::string n = std::to_string(i + 1);
+        expected += " " + n + " ;";
+        running += static_cast<int>(n.size()) + 2;
+        if (running > 80)
+        {
+            expected += "\r\n";
+            running = 0;
+        }
+    }
+    EXPECT_EQ(expected, text);
+    EXPECT_EQ(" 1 ; 2 ; 3 ;", text.substr(0, 12));
+    EXPECT_NE(std::string::npos, text.find("\r\n")) << text;
+    // 3 x 9 + 4 x 14 = 83 > 80: the first break follows number 23.
+    EXPECT_EQ(text.find(" 23 ;") + 5, text.find("\r\n"));
+
+    members.clear();
+    for (int i = 0; i < 5000; i++)
+        members.push_back(i);
+    const std::string big = ListingNumbers(members);
+    EXPECT_EQ(static_cast<std::size_t>(ListingTextLimit) + 8, big.size());
+    EXPECT_EQ("\r\n......", big.substr(big.size() - 8));
+}
+
+TEST(ListingText, RatiosOfAHalfAndOfTwoRankAlike)
+{
+    EXPECT_DOUBLE_EQ(SpecificityRank(0.5, 0), SpecificityRank(2.0, 0));
+    EXPECT_LT(SpecificityRank(UndefinedIndicator, 0), SpecificityRank(1.0, 0)) << "undefined last";
+    EXPECT_DOUBLE_EQ(SpecificityRank(-0.5, 1), 0.5) << "only the ratio is inverted";
+
+    ListingCounts c;
+    c.categoryCount = 4;
+    c.total = {0, 10, 10, 10};
+    c.group = {0, 2, 8, 5};
+    c.specificity = {UndefinedIndicator, 0.5, 2.0, UndefinedIndicator};
+    BriefListingSettings s;
+    s.display = 16;
+    const std::vector<int> order = ListingCategoryOrder(c, s);
+    ASSERT_EQ(3u, order.size());
+    EXPECT_EQ(3, order.back()) << "the undefined indicator sorts last";
+}
+
+namespace
+{
+
+class BriefListingTest : public LexicalFixture
+{
+};
+
+// The chi-square of the group's counts against the whole's, by R.
+double ChiSquareByR(const std::string& folder, const std::vector<int>& group, const std::vector<int>& total)
+{
+    std::string g, t;
+    for (std::size_t k = 0; k < group.size(); k++)
+    {
+        g += (k ? "," : "") + std::to_string(group[k]);
+        t += (k ? "," : "") + std::to_string(total[k]);
+    }
+    const std::string out = folder + "/chi2.txt";
+    const std::string call = "Rscript -e 'o <- c(" + g + "); t <- c(" + t +
+                             "); e <- t * sum(o) / sum(t); cat(sprintf(\"%.12f\", sum((e - o)^2 / e)), file = \"" + out +
+                             "\")'";
+    if (std::system(call.c_str()) != 0)
+        return -1;
+    std::ifstream in(out);
+    double v = -1;
+    in >> v;
+    return v;
+}
+
+} // namespace
+
+TEST_F(BriefListingTest, TheGroupOfMarkedObservationsAgainstTheSelection)
+{
+    // The yes/no variable of the answers holding "chat" is the characterised question.
+    ASSERT_EQ(1, Make("chat noir\r\n\r\nchien\r\n\r\nchat\r\n\r\nsouris gris\r\n\r\nchat gris\r\n\r\nchien chat"));
+    BuildLexiconOf(0);
+    MarkWord("chat");
+    const int level = CreateRecodedVariable(doc, 0, 1);
+    ASSERT_GE(level, 0);
+    TheBriefListingCriterion() = BriefListingCriterion{};
+    TheBriefListingCriterion().kind = GroupMarks;
+    TheBriefListingCriterion().rowCategories = {1};
+    ListingGroup().marks = {1, 0, 1, 1, 0, 1};
+    BriefListingSettings s;
+    s.mode = 2;
+    s.display = 8;
+    s.percentOfObservations = true;
+    const ListingCounts c = CountListing(doc, level, s);
+    EXPECT_EQ((std::vector<int>{0, 4, 2}), c.total);
+    EXPECT_EQ((std::vector<int>{0, 3, 1}), c.group);
+    EXPECT_EQ(4, c.groupSize);
+    EXPECT_EQ(6, c.selectedCount);
+    EXPECT_EQ((std::vector<int>{0, 2, 3, 5}), c.members);
+    const std::string distribution = BuildListingText(doc, c, s);
+    EXPECT_EQ(0u, distribution.find("Modalit\xE9\tNb. obs.\tFr\xE9quence\r\n\t\t\r\nOui                 \t 3\t\t75.0%\r\n"))
+        << distribution;
+
+    s.mode = 1;
+    EXPECT_EQ(" 1 ; 3 ; 4 ; 6 ;", BuildListingText(doc, c, s));
+
+    // The chi-square contributions sum the group's chi-square as R counts it.
+    s.mode = 2;
+    s.display = 16;
+    s.specificityKind = 1;
+    ListingCounts chi = CountListing(doc, level, s);
+    std::vector<int> group, total;
+    for (int k = 1; k < chi.categoryCount; k++)
+        if (chi.total[static_cast<std::size_t>(k)] > 0)
+        {
+            group.push_back(chi.group[static_cast<std::size_t>(k)]);
+            total.push_back(chi.total[static_cast<std::size_t>(k)]);
+        }
+    const double r = ChiSquareByR(folder, group, total);
+    ASSERT_GE(r, 0) << "Rscript";
+    EXPECT_NEAR(r, chi.chi2, 1e-9);
+    const std::string text = BuildListingText(doc, chi, s);
+    EXPECT_NE(std::string::npos, text.find("chi2 = ")) << text;
+    EXPECT_EQ(0u, text.find("\tLOCAL\tGLOBAL\tINDICATEUR\r\n\r\n")) << text;
+
+    // An empty group: no listing.
+    ListingGroup().marks.assign(6, 0);
+    const ListingCounts none = CountListing(doc, level, s);
+    EXPECT_EQ("", BuildListingText(doc, none, s));
+    ListingGroup() = ListingGroupData{};
+    TheBriefListingCriterion() = BriefListingCriterion{};
+}
+
+namespace
+{
+
+class BriefListingDialogTest : public LexicalFixture
+{
+protected:
+    void SetUp() override
+    {
+        LexicalFixture::SetUp();
+        platform::SetDisplay(std::make_unique<platform::HeadlessDisplay>());
+        Display().SetStallLimit(3000);
+        ASSERT_TRUE(platform::RegisterStandardControls());
+        TheBriefListingSettings() = BriefListingSettings{};
+    }
+    void TearDown() override
+    {
+        TheBriefListingSettings() = BriefListingSettings{};
+        TheBriefListingCriterion() = BriefListingCriterion{};
+        ListingGroup() = ListingGroupData{};
+        CharacterisedQuestion() = -1;
+        LexicalFixture::TearDown();
+    }
+    platform::HeadlessDisplay& Display() { return static_cast<platform::HeadlessDisplay&>(platform::GetDisplay()); }
+    void Step(std::function<void(platform::HWND)> act)
+    {
+        Display().QueueStep([act] { act(platform::GetActiveWindow()); });
+    }
+    static void Press(platform::HWND dialog, int id)
+    {
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, static_cast<platform::WPARAM>(id), 0);
+    }
+};
+
+} // namespace
+
+TEST_F(BriefListingDialogTest, TheDialogRecountsForEachModeAndItsOptions)
+{
+    ASSERT_EQ(1, Make("chat noir\r\n\r\nchien\r\n\r\nchat\r\n\r\nsouris"));
+    BuildLexiconOf(0);
+    MarkWord("chat");
+    const int yesNo = CreateRecodedVariable(doc, 0, 1);
+    ASSERT_GE(yesNo, 0);
+    TheBriefListingCriterion().kind = GroupMarks;
+    TheBriefListingCriterion().rowCategories = {1};
+    ListingGroup().marks = {1, 1, 0, 0};
+    CharacterisedQuestion() = yesNo;
+    std::vector<std::string> shown;
+    Step([&](platform::HWND dialog) {
+        shown.push_back(CurrentListingText());
+        Press(dialog, ListingNumbersMode);
+        shown.push_back(CurrentListingText());
+        Press(dialog, ListingVariableMode);
+        Press(dialog, ListingSpecificities);
+        shown.push_back(CurrentListingText());
+        // The options: the observations base is kept for a single question.
+        Step([](platform::HWND options) {
+            platform::CheckDlgButton(options, OptionObservations, platform::BST_UNCHECKED);
+            platform::CheckDlgButton(options, OptionCitations, platform::BST_CHECKED);
+            Press(options, platform::IDOK);
+        });
+        Press(dialog, ListingOptions);
+        Press(dialog, ListingDistribution);
+        shown.push_back(CurrentListingText());
+        Press(dialog, ListingPrevious);
+    });
+    EXPECT_EQ(-1, ShowBriefListing(doc, "Groupe", 1));
+    ASSERT_EQ(4u, shown.size());
+    EXPECT_EQ(0u, shown[0].find("Groupe (2 n\xB0)\r\nR\xE9partition (citations) pour la variable 'TEXTE_R' :")) << shown[0];
+    EXPECT_NE(std::string::npos, shown[1].find(" 1 ; 2 ;")) << shown[1];
+    EXPECT_NE(std::string::npos, shown[2].find("Sp\xE9" "cificit\xE9s pour la variable 'TEXTE_R' (Rapport des fr\xE9quences) :"))
+        << shown[2];
+    EXPECT_TRUE(TheBriefListingSettings().percentOfObservations);
+    EXPECT_NE(std::string::npos, shown[3].find("Modalit\xE9\tNb. obs.\tFr\xE9quence")) << shown[3];
+
+    // "Décrire..." describes the characterised question in the group and ends with 3.
+    Step([](platform::HWND dialog) { Press(dialog, ListingDescribe); });
+    EXPECT_EQ(3, ShowBriefListing(doc, "Groupe", 0));
+    EXPECT_EQ("Oui (1) ; Non (1) ; ", LastGroupDescription());
+}

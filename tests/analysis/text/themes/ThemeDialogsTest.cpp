@@ -1,0 +1,136 @@
+#include "tests/analysis/text/variables/LexicalFixture.h"
+
+#include "analysis/shell/dialogs/FileDialogs.h"
+#include "analysis/text/lemma/MainVariables.h"
+#include "analysis/text/themes/ThemeDialogs.h"
+#include "analysis/text/themes/ThematicVariables.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/Windows.h"
+
+using namespace quorin;
+
+namespace
+{
+
+// The file dialogs answer with the next path given.
+class ScriptedFiles : public FileDialogRunner
+{
+public:
+    bool Run(const FileDialogRequest& request, std::string* path, int*) override
+    {
+        titles.push_back(request.title);
+        if (answers.empty())
+            return false;
+        *path = answers.front();
+        answers.erase(answers.begin());
+        return true;
+    }
+    std::vector<std::string> answers;
+    std::vector<std::string> titles;
+};
+
+class ThemeDialogsTest : public LexicalFixture
+{
+protected:
+    void SetUp() override
+    {
+        LexicalFixture::SetUp();
+        platform::SetDisplay(std::make_unique<platform::HeadlessDisplay>());
+        Display().SetStallLimit(3000);
+        ASSERT_TRUE(platform::RegisterStandardControls());
+        platform::SetMessageBoxEcho(false);
+        installedFiles = std::make_unique<ScopedService<FileDialogRunner>>(&files);
+        TheThemeOptions() = ThemeOptions{};
+    }
+    void TearDown() override
+    {
+        installedFiles.reset();
+        platform::SetMessageBoxEcho(true);
+        TheThemeOptions() = ThemeOptions{};
+        LexicalFixture::TearDown();
+    }
+    platform::HeadlessDisplay& Display() { return static_cast<platform::HeadlessDisplay&>(platform::GetDisplay()); }
+    void Step(std::function<void(platform::HWND)> act, int button)
+    {
+        Display().QueueStep([act, button] {
+            const platform::HWND dialog = platform::GetActiveWindow();
+            if (act)
+                act(dialog);
+            if (button != 0)
+                (void)platform::SendMessage(dialog, platform::WM_COMMAND, static_cast<platform::WPARAM>(button), 0);
+        });
+    }
+    static void Press(platform::HWND dialog, int id)
+    {
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, static_cast<platform::WPARAM>(id), 0);
+    }
+    ScriptedFiles files;
+    std::unique_ptr<ScopedService<FileDialogRunner>> installedFiles;
+};
+
+} // namespace
+
+TEST_F(ThemeDialogsTest, TheManagerMakesAListOfDictionariesAndRecodes)
+{
+    ASSERT_EQ(1, Make("chat noir\r\n\r\nprix cher\r\n\r\nchien"));
+    WriteFile(Path("animaux.dic"), "chat\r\nchien\r\n");
+    WriteFile(Path("argent.dic"), "prix\r\ncher\r\n");
+    files.answers = {Path("themes"), Path("animaux.dic"), Path("argent.dic")};
+    Step(
+        [](platform::HWND dialog) {
+            Press(dialog, ThemeNewList);
+            Press(dialog, ThemeAddDictionary);
+            Press(dialog, ThemeAddDictionary);
+        },
+        ThemeRecode);
+    // The options: the intensity of each theme and the themes present.
+    Step(
+        [](platform::HWND dialog) {
+            platform::CheckDlgButton(dialog, ThemeIntensityCheck, platform::BST_CHECKED);
+            platform::CheckDlgButton(dialog, ThemesPresentCheck, platform::BST_CHECKED);
+        },
+        platform::IDOK);
+    RunThematicAnalysis(doc, 0);
+    EXPECT_EQ(0u, Display().PendingSteps());
+    EXPECT_EQ(Path("themes.the"), CurrentThemeListPath());
+    EXPECT_EQ("animaux.dic\r\nargent.dic\r\n", ReadFile(Path("themes.the")));
+    EXPECT_EQ((std::vector<std::string>{"Enregistrer une liste de th\xE8mes", "Ouvrir un dictionnaire",
+                                        "Ouvrir un dictionnaire"}),
+              files.titles);
+    EXPECT_EQ((std::vector<int>{1, 2, 1}), Bytes("TEXTE_dicos"));
+    EXPECT_GE(Find("TEXTE_animaux_I"), 0);
+    EXPECT_EQ(-1, Find("TEXTE_animaux_N")) << "not asked";
+
+    // Removing every dictionary and closing leaves the file as it was.
+    Step(
+        [](platform::HWND dialog) {
+            for (int k = 0; k < 2; k++)
+            {
+                (void)SetListSelection(dialog, ThemeDictionaryList, 0);
+                Press(dialog, ThemeRemoveDictionary);
+            }
+        },
+        platform::IDOK);
+    EXPECT_EQ(1, ManageThemes(doc, 0));
+    EXPECT_EQ("animaux.dic\r\nargent.dic\r\n", ReadFile(Path("themes.the")));
+}
+
+TEST_F(ThemeDialogsTest, TheOptionsDialogRebuildsTheOptions)
+{
+    TheThemeOptions().mainThemeCount = 3;
+    Step(
+        [](platform::HWND dialog) {
+            EXPECT_EQ(1, IsDlgItemChecked(dialog, ThemeOnlyMainCheck));
+            platform::CheckDlgButton(dialog, ThemeOnlyMainCheck, platform::BST_UNCHECKED);
+            platform::CheckDlgButton(dialog, ThemeMainWordsCheck, platform::BST_CHECKED);
+            SetDlgItemString(dialog, ThemeWordCountEdit, "-4");
+        },
+        platform::IDOK);
+    ASSERT_TRUE(AskThemeOptions());
+    EXPECT_EQ(0, TheThemeOptions().mainThemeCount) << "the themes-present variable is multiple again";
+    EXPECT_EQ(0, TheThemeOptions().mainWordCount) << "a negative count reads 0";
+    EXPECT_EQ(ThemesPresentVariable | ThemeMainWordsVariables, TheThemeOptions().bits);
+    Step({}, platform::IDCANCEL);
+    EXPECT_FALSE(AskThemeOptions());
+}
