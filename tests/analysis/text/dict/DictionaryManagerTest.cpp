@@ -9,6 +9,7 @@
 #include "analysis/text/dict/DictionaryServices.h"
 #include "analysis/text/dict/DictionaryText.h"
 #include "analysis/text/edit/WordGrouping.h"
+#include "analysis/text/results/SegmentWindows.h"
 #include "core/Service.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
@@ -215,8 +216,11 @@ TEST_F(DictionaryManagerTest, AddingMarkedWordsTwiceLeavesEachOnce)
 
 TEST_F(DictionaryManagerTest, AQuestionsListNameComesBackOnlyOnClose)
 {
+    const auto savedHook = CodingPanelServices().manageDictionaries;
+    ExpressionList* savedList = Service<ExpressionList>::Find();
     InstallDictionaryServices();
     ASSERT_TRUE(static_cast<bool>(CodingPanelServices().manageDictionaries));
+    EXPECT_NE(Service<ExpressionList>::Find(), nullptr) << "the segments' \"--> Liste\" finds the list";
     const std::string chosen = Write("gloss.dic", "terme\r\n");
     files.answer = chosen;
     std::string buffer = "ancien.dic";
@@ -234,4 +238,6 @@ TEST_F(DictionaryManagerTest, AQuestionsListNameComesBackOnlyOnClose)
     EXPECT_EQ(CodingPanelServices().manageDictionaries("codes.dic"), chosen);
     Answer(nullptr, platform::IDCANCEL);
     EXPECT_EQ(CodingPanelServices().manageDictionaries("codes.dic"), "");
+    CodingPanelServices().manageDictionaries = savedHook;
+    (void)Service<ExpressionList>::Install(savedList);
 }
