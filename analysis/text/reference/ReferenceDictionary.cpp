@@ -354,7 +354,7 @@ std::string FormatComparisonListing(const ComparisonResult& result, const Compar
     absentList(result.referenceOnly, "# Mots du dictionnaire de référence ne sont pas dans le texte.", referenceOnly,
                false);
     auto percent = [sd](long long part, long long total) {
-        return total > 0 ? Printf("%.*f", sd, 100.0 * static_cast<double>(part) / static_cast<double>(total))
+        return total > 0 ? Decimals(Printf("%.*f", sd, 100.0 * static_cast<double>(part) / static_cast<double>(total)))
                          : std::string("-");
     };
     out += Text("Les # mots communs représentent # occ.(#%) du corpus et # occ.(#%) du dictionnaire",

@@ -20,6 +20,7 @@
 #include "analysis/text/lexicon/LexiconFile.h"
 #include "analysis/text/reference/ReferenceDictionary.h"
 #include "analysis/text/workshop/LexiconMarking.h"
+#include "analysis/text/workshop/TextEditDialogs.h"
 #include "analysis/text/workshop/TextWorkshop.h"
 #include "core/Service.h"
 #include "platform/win/Dialogs.h"
@@ -542,7 +543,7 @@ void ApplyManagerCode(int code)
                     (void)AddExpression(line.substr(0, line.find(':')));
         }
         break;
-    case ManagerCompare: (void)CompareWithReferenceDictionary(); break;
+    case ManagerCompare: (void)CompareWithReferenceDialog(); break;
     case ManagerReduce:
         lexicon.options.ignoreToolWords = true;
         lexicon.toolWordDictionary = path;
@@ -691,7 +692,7 @@ std::string IllustrationText(SurveyDocument& doc, int observation)
     return text;
 }
 
-std::string CompareWithReferenceDictionary()
+std::string CompareWithReferenceDictionary(bool show)
 {
     const std::string reference = DictionaryPath(ReferenceDictionary, DictionaryName(ReferenceDictionary));
     std::string referenceText;
@@ -704,7 +705,8 @@ std::string CompareWithReferenceDictionary()
     const ComparisonResult result =
         CompareWordLists(LexiconAsDictionaryText(Lexicon(), options.bits), referenceText, options);
     const std::string listing = FormatComparisonListing(result, options);
-    (void)platform::MessageBox(
+    if (show)
+        (void)platform::MessageBox(
         nullptr, listing.c_str(),
         Screen("Résultats de la comparaison avec un dictionnaire de référence").c_str(), platform::MB_OK);
     return listing;
@@ -735,7 +737,9 @@ bool RunLexiconPaneCommand(int id)
         if (ChooseIllustration())
             RefreshWorkshop();
         return true;
-    case CompareCommand: (void)CompareWithReferenceDictionary(); return true;
+    case CompareCommand: (void)CompareWithReferenceDialog(); return true;
+    case ModifyCommand: (void)ModifyAnswerDialog(); return true;
+    case SeparatorsCommand: (void)SeparatorsDialog(); return true;
     default: return false;
     }
 }

@@ -14,8 +14,10 @@ struct SurveyDocument;
 enum LexiconPaneCommand
 {
     GroupCommand = 5,
+    ModifyCommand = 15,
     MarkCommand = 16,
     ReplaceCommand = 30,
+    SeparatorsCommand = 34,
     DictionaryCommand = 37,
     IllustrateCommand = 38,
     CompareCommand = 50,
@@ -41,9 +43,9 @@ bool ChooseIllustration();
 std::string IllustrationText(SurveyDocument& doc, int observation);
 // Whether each question illustrates the text (by question index).
 bool& IllustrationFlag(int question);
-// The comparison with the reference dictionary: the listing shown; empty
-// when the reference cannot be read.
-std::string CompareWithReferenceDictionary();
+// The comparison with the reference dictionary: the listing (shown in a box
+// with show); empty when the reference cannot be read.
+std::string CompareWithReferenceDictionary(bool show = true);
 
 // The lexicon built again from the answers with the lexicon file's edits
 // and expressions applied again (after a change of the stored answers).

@@ -160,13 +160,13 @@ void LayOutTextWorkshop()
                                WorkshopLexiconListWidth, 40, true);
     (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, ActiveLineId), 0, listHeight + 45,
                                WorkshopLexiconListWidth, 20, true);
-    // The command buttons in two rows of three under the active-word line.
-    const int buttons[] = {GroupCommand, MarkCommand, ReplaceCommand, DictionaryCommand, IllustrateCommand,
-                           CompareCommand};
-    for (int k = 0; k < 6; k++)
+    // The command buttons in two rows of four under the active-word line.
+    const int buttons[] = {GroupCommand,      MarkCommand,    ReplaceCommand, DictionaryCommand,
+                           IllustrateCommand, CompareCommand, ModifyCommand,  SeparatorsCommand};
+    for (int k = 0; k < 8; k++)
         (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, buttons[k]),
-                                   (k % 3) * (WorkshopLexiconListWidth / 3), listHeight + 68 + (k / 3) * 16,
-                                   WorkshopLexiconListWidth / 3 - 2, 15, true);
+                                   (k % 4) * (WorkshopLexiconListWidth / 4), listHeight + 68 + (k / 4) * 16,
+                                   WorkshopLexiconListWidth / 4 - 2, 15, true);
     (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, AnswerTextId), WorkshopLexiconListWidth + 4, 0,
                                std::max(0, width - WorkshopLexiconListWidth - 4), height, true);
     (void)platform::MoveWindow(platform::GetDlgItem(w.concordancePane, ConcordanceHeaderId), 0, 0,
@@ -395,9 +395,10 @@ HWND CreateTextWorkshop(WorkshopSource source, bool ctrlDown, bool contentAnalys
     Child(w.lexiconPane, platform::StaticClassName, MarkedLineId, 0);
     Child(w.lexiconPane, platform::StaticClassName, ActiveLineId, 0);
     Child(w.lexiconPane, AnswerTextViewClass, AnswerTextId, platform::WS_BORDER);
-    const std::pair<int, const char*> commands[] = {{GroupCommand, "Regrouper"},   {MarkCommand, "Marquer"},
-                                                    {ReplaceCommand, "Remplacer"}, {DictionaryCommand, "Dictionnaire"},
-                                                    {IllustrateCommand, "Illustrer"}, {CompareCommand, "Comparer"}};
+    const std::pair<int, const char*> commands[] = {
+        {GroupCommand, "Regrouper"},        {MarkCommand, "Marquer"},         {ReplaceCommand, "Remplacer"},
+        {DictionaryCommand, "Dictionnaire"}, {IllustrateCommand, "Illustrer"}, {CompareCommand, "Comparer"},
+        {ModifyCommand, "Modifier"},         {SeparatorsCommand, "Apparier"}};
     for (const auto& [id, label] : commands)
         Child(w.lexiconPane, platform::ButtonClassName, id, 0, label);
     DictionaryManagerSettings().lexicon = &w.lexicon;

@@ -1,6 +1,12 @@
 #include "analysis/document/DocumentPrompts.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/util/Regional.h"
+#include "analysis/shell/util/Words.h"
+#include "analysis/text/dict/DictionaryKinds.h"
+#include "analysis/text/edit/AnswerEditing.h"
 #include "analysis/text/edit/Expressions.h"
+#include "analysis/text/reference/ReferenceDictionary.h"
+#include "analysis/text/workshop/TextEditDialogs.h"
 #include "analysis/text/lexicon/LexiconFile.h"
 #include "analysis/text/workshop/LexiconCommands.h"
 #include "analysis/text/workshop/LexiconMarking.h"
@@ -18,6 +24,7 @@
 #include "tests/support/TestOutput.h"
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 using namespace quorin;
@@ -288,4 +295,64 @@ TEST_F(LexiconDialogsTest, AGroupNameWithoutAWordCharacterKeepsTheDialogOpen)
     ASSERT_TRUE(GroupLexiconWords());
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(Listed(), (std::vector<std::string>{"#animaux 2"}));
+}
+
+TEST_F(LexiconDialogsTest, TheSeparatorsAreRestoredAndTheLexiconRebuilt)
+{
+    ASSERT_NE(CreateTextWorkshop(Source({"chat-noir, chien"}), false), nullptr);
+    const WordSettings saved = Words();
+    EXPECT_EQ(Workshop().lexicon.WordCount(), 3);
+    // The hyphen is no longer a separator; then "Restaurer" brings it back before OK.
+    Answer([](HWND dialog) {
+        SetDlgItemString(dialog, 12, " ");
+        (void)SetEditModified(dialog, 12, true);
+    }, platform::IDOK);
+    ASSERT_TRUE(SeparatorsDialog());
+    EXPECT_EQ(Workshop().lexicon.WordCount(), 2) << "chat-noir is one word";
+    Answer([](HWND dialog) { (void)platform::SendMessage(dialog, platform::WM_COMMAND, 3, 0); }, platform::IDOK);
+    ASSERT_TRUE(SeparatorsDialog());
+    EXPECT_EQ(Words().wordSeparators, saved.wordSeparators);
+    EXPECT_TRUE(Words().wholeWords);
+    EXPECT_EQ(Workshop().lexicon.WordCount(), 3);
+    Words() = saved;
+}
+
+TEST_F(LexiconDialogsTest, AnEmptyGroupNameKeepsItsDialogOpen)
+{
+    bool stillOpen = false;
+    Answer([&](HWND dialog) {
+        SetDlgItemString(dialog, 3, "");
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+        stillOpen = platform::IsWindow(dialog);
+        SetDlgItemString(dialog, 3, "animaux");
+    }, platform::IDOK);
+    ASSERT_TRUE(AskGroupName("initial"));
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(TextEditing().groupNameBuffer, "animaux");
+    Answer(nullptr, platform::IDCANCEL);
+    EXPECT_FALSE(AskGroupName("x"));
+}
+
+TEST_F(LexiconDialogsTest, TheComparisonRunsFromItsOptionsToItsResults)
+{
+    ASSERT_NE(CreateTextWorkshop(Source({"chat chat chat chien"}), false), nullptr);
+    const std::string reference = (folder / "ref.dic").string();
+    std::ofstream(reference, std::ios::binary) << "chat:10\r\nchien 90\r\n";
+    const std::string saved = DictionaryName(ReferenceDictionary);
+    DictionaryName(ReferenceDictionary) = reference;
+    std::string listing;
+    Answer([](HWND dialog) {
+        for (int id : {101, 102, 103, 107, 108})
+            Check(dialog, id, false);
+        (void)SetComboSelection(dialog, 201, 0);
+    }, platform::IDOK);
+    Answer([&](HWND dialog) {
+        (void)GetDlgItemString(dialog, 5, &listing, 8000);
+    }, platform::IDOK);
+    EXPECT_TRUE(CompareWithReferenceDialog());
+    EXPECT_EQ(ReferenceComparison().bits & (IgnoreRareTextWords | CommonWordsBases), 0);
+    EXPECT_NE(listing.find("chat"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("+7,50"), std::string::npos) << "0.75 / 0.1 with the decimal comma" << listing;
+    DictionaryName(ReferenceDictionary) = saved;
+    ReferenceComparison() = ComparisonOptions{};
 }
