@@ -69,7 +69,7 @@ protected:
     {
         LexiconMarkingTest::SetUp();
         platform::SetDisplay(std::make_unique<platform::HeadlessDisplay>());
-        Display().SetStallLimit(3000);
+        Headless().SetStallLimit(3000);
         ASSERT_TRUE(platform::RegisterStandardControls());
         platform::SetMessageBoxEcho(false);
         Service<DocumentPrompts>::Install(&prompts);
@@ -84,10 +84,10 @@ protected:
         Service<DocumentPrompts>::Install(nullptr);
         platform::SetMessageBoxEcho(true);
     }
-    platform::HeadlessDisplay& Display() { return static_cast<platform::HeadlessDisplay&>(platform::GetDisplay()); }
+    platform::HeadlessDisplay& Headless() { return static_cast<platform::HeadlessDisplay&>(platform::GetDisplay()); }
     void Answer(std::function<void(HWND)> act, int button)
     {
-        Display().QueueStep([act, button] {
+        Headless().QueueStep([act, button] {
             HWND dialog = platform::GetActiveWindow();
             if (act)
                 act(dialog);
@@ -340,6 +340,7 @@ TEST_F(LexiconDialogsTest, TheComparisonRunsFromItsOptionsToItsResults)
     std::ofstream(reference, std::ios::binary) << "chat:10\r\nchien 90\r\n";
     const std::string saved = DictionaryName(ReferenceDictionary);
     DictionaryName(ReferenceDictionary) = reference;
+    Display().decimalComma = true;
     std::string listing;
     Answer([](HWND dialog) {
         for (int id : {101, 102, 103, 107, 108})
