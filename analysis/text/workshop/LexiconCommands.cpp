@@ -19,7 +19,9 @@
 #include "analysis/text/edit/WordGrouping.h"
 #include "analysis/text/lexicon/LexiconFile.h"
 #include "analysis/text/reference/ReferenceDictionary.h"
+#include "analysis/text/workshop/GroupEditor.h"
 #include "analysis/text/workshop/LexiconMarking.h"
+#include "analysis/text/workshop/LexiconOptionDialogs.h"
 #include "analysis/text/workshop/TextEditDialogs.h"
 #include "analysis/text/workshop/TextWorkshop.h"
 #include "core/Service.h"
@@ -121,7 +123,7 @@ platform::INT_PTR GroupingProc(HWND dialog, platform::UINT message, platform::WP
         }
         const bool twoMarked = l.markedCount >= 2;
         (void)EnableDlgItemIf(dialog, GroupMarkedRadio, twoMarked);
-        (void)EnableDlgItemIf(dialog, GroupEditorRadio, false);
+        (void)EnableDlgItemIf(dialog, GroupEditorRadio, groups);
         (void)EnableDlgItemIf(dialog, GroupUndoRadio, groups);
         (void)EnableDlgItemIf(dialog, GroupExamples, false);
         std::string first;
@@ -129,8 +131,8 @@ platform::INT_PTR GroupingProc(HWND dialog, platform::UINT message, platform::WP
             if (l.words[static_cast<std::size_t>(l.displayOrder[static_cast<std::size_t>(i)])].marked)
                 first = l.DisplayText(l.displayOrder[static_cast<std::size_t>(i)]);
         SetDlgItemString(dialog, GroupNameEdit, first);
-        (void)CheckDlgItem(dialog, twoMarked ? GroupMarkedRadio : GroupAutomaticRadio, 1);
-        (void)markedGroup;
+        (void)CheckDlgItem(dialog,
+                           twoMarked ? GroupMarkedRadio : markedGroup ? GroupEditorRadio : GroupAutomaticRadio, 1);
         return 1;
     }
     if (message != platform::WM_COMMAND)
@@ -570,10 +572,24 @@ bool GroupLexiconWords()
     {
     case GroupMarkedRadio: lexicon.GroupMarkedWords(choice.text); break;
     case GroupModelRadio: (void)GroupWordsByModel(lexicon, choice.text); break;
-    case GroupAutomaticRadio:
-        if (AutomaticGrouping() == 0)
-            Show(Screen("Aucun groupe n'a été créé."));
+    case GroupEditorRadio:
+        if (!EditGroups())
+            return false;
         break;
+    case GroupAutomaticRadio:
+    {
+        const int made = AutomaticGrouping();
+        if (made < 0)
+            return false;
+        if (made == 0)
+            Show(Screen("Aucun groupe n'a été créé."));
+        else
+        {
+            RefreshAfterGrouping(lexicon);
+            (void)EditGroups();
+        }
+        break;
+    }
     case GroupUndoRadio: UndoAllGroups(lexicon); break;
     default: return false;
     }
@@ -730,6 +746,10 @@ bool RunLexiconPaneCommand(int id)
     switch (id)
     {
     case GroupCommand: (void)GroupLexiconWords(); return true;
+    case DeleteCommand: (void)AskDeleteLexiconWords(); return true;
+    case ReduceCommand: (void)EditConstructionOptions(false); return true;
+    case SortCommand: (void)ChooseSortOrder(); return true;
+    case CountCommand: (void)ChooseDisplayedValues(); return true;
     case MarkCommand: (void)EditMarking(); return true;
     case ReplaceCommand: ReplaceDialog(); return true;
     case DictionaryCommand: (void)ManageWorkshopDictionaries(NoDictionaryKind); return true;

@@ -14,9 +14,13 @@ struct SurveyDocument;
 enum LexiconPaneCommand
 {
     GroupCommand = 5,
+    DeleteCommand = 6,
     ModifyCommand = 15,
     MarkCommand = 16,
+    ReduceCommand = 24,
+    SortCommand = 25,
     ReplaceCommand = 30,
+    CountCommand = 31,
     SeparatorsCommand = 34,
     DictionaryCommand = 37,
     IllustrateCommand = 38,

@@ -42,6 +42,8 @@ constexpr const char* FrameClass = "SuperAnaLex";
 constexpr const char* LexiconPaneClass = "NavigLex";
 constexpr const char* ConcordancePaneClass = "ConcorLex";
 constexpr int VirtualControl = 0x11;
+// More deletions, groups or expressions than this ask before being kept.
+constexpr int LargeReduction = 500;
 
 bool Ask(const char* text)
 {
@@ -160,13 +162,14 @@ void LayOutTextWorkshop()
                                WorkshopLexiconListWidth, 40, true);
     (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, ActiveLineId), 0, listHeight + 45,
                                WorkshopLexiconListWidth, 20, true);
-    // The command buttons in two rows of four under the active-word line.
-    const int buttons[] = {GroupCommand,      MarkCommand,    ReplaceCommand, DictionaryCommand,
-                           IllustrateCommand, CompareCommand, ModifyCommand,  SeparatorsCommand};
-    for (int k = 0; k < 8; k++)
+    // The command buttons in two rows of six under the active-word line.
+    const int buttons[] = {GroupCommand,  DeleteCommand,     MarkCommand,    ReplaceCommand,
+                           DictionaryCommand, IllustrateCommand, CompareCommand, ModifyCommand,
+                           SeparatorsCommand, ReduceCommand,     SortCommand,    CountCommand};
+    for (int k = 0; k < 12; k++)
         (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, buttons[k]),
-                                   (k % 4) * (WorkshopLexiconListWidth / 4), listHeight + 68 + (k / 4) * 16,
-                                   WorkshopLexiconListWidth / 4 - 2, 15, true);
+                                   (k % 6) * (WorkshopLexiconListWidth / 6), listHeight + 68 + (k / 6) * 16,
+                                   WorkshopLexiconListWidth / 6 - 2, 15, true);
     (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, AnswerTextId), WorkshopLexiconListWidth + 4, 0,
                                std::max(0, width - WorkshopLexiconListWidth - 4), height, true);
     (void)platform::MoveWindow(platform::GetDlgItem(w.concordancePane, ConcordanceHeaderId), 0, 0,
@@ -398,7 +401,8 @@ HWND CreateTextWorkshop(WorkshopSource source, bool ctrlDown, bool contentAnalys
     const std::pair<int, const char*> commands[] = {
         {GroupCommand, "Regrouper"},        {MarkCommand, "Marquer"},         {ReplaceCommand, "Remplacer"},
         {DictionaryCommand, "Dictionnaire"}, {IllustrateCommand, "Illustrer"}, {CompareCommand, "Comparer"},
-        {ModifyCommand, "Modifier"},         {SeparatorsCommand, "Apparier"}};
+        {ModifyCommand, "Modifier"},         {SeparatorsCommand, "Apparier"}, {DeleteCommand, "Supprimer"},
+        {ReduceCommand, "R\xE9" "duire"},      {SortCommand, "Classer"},        {CountCommand, "Compter"}};
     for (const auto& [id, label] : commands)
         Child(w.lexiconPane, platform::ButtonClassName, id, 0, label);
     DictionaryManagerSettings().lexicon = &w.lexicon;
@@ -456,7 +460,21 @@ void CloseTextWorkshop()
         return;
     const HWND frame = w.frame;
     w.frame = nullptr;
-    if (!WriteLexiconEdits(w.lexicon, LexiconPath(), 0, w.source.surveyPath, w.source.variable, Expressions().items))
+    // Large reductions are kept only when the user wants them.
+    int deleted = 0;
+    int groups = 0;
+    for (const LexiconWord& word : w.lexicon.words)
+    {
+        deleted += word.deleted ? 1 : 0;
+        groups += word.isGroup ? 1 : 0;
+    }
+    const bool large = deleted > LargeReduction || groups > LargeReduction ||
+                       ExpressionCount() > LargeReduction;
+    std::error_code ignored;
+    if (large && !Ask("Conserver les r\xE9" "ductions du lexique ?"))
+        (void)std::filesystem::remove(LexiconPath(), ignored);
+    else if (!WriteLexiconEdits(w.lexicon, LexiconPath(), 0, w.source.surveyPath, w.source.variable,
+                                Expressions().items))
         (void)platform::MessageBox(nullptr, "Le lexique n'a pas pu \xEAtre enregistr\xE9.", "", platform::MB_OK);
     Expressions() = ExpressionListState{};
     DictionaryManagerSettings().lexicon = nullptr;

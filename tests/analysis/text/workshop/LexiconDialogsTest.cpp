@@ -8,8 +8,11 @@
 #include "analysis/text/reference/ReferenceDictionary.h"
 #include "analysis/text/workshop/TextEditDialogs.h"
 #include "analysis/text/lexicon/LexiconFile.h"
+#include "analysis/text/edit/WordGrouping.h"
+#include "analysis/text/workshop/GroupEditor.h"
 #include "analysis/text/workshop/LexiconCommands.h"
 #include "analysis/text/workshop/LexiconMarking.h"
+#include "analysis/text/workshop/LexiconOptionDialogs.h"
 #include "analysis/text/workshop/TextWorkshop.h"
 #include "core/Service.h"
 #include "platform/controls/StandardControls.h"
@@ -81,6 +84,8 @@ protected:
     void TearDown() override
     {
         CloseTextWorkshop();
+        // The lexicon's options last for the run: the next workshop starts from the defaults.
+        Workshop().lexicon.options = LexiconOptions{};
         Service<DocumentPrompts>::Install(nullptr);
         platform::SetMessageBoxEcho(true);
     }
@@ -265,7 +270,14 @@ TEST_F(LexiconDialogsTest, GroupsDeletionsAndExpressionsSurviveTheWorkshopClosin
         Check(dialog, 3, true);
         SetDlgItemNumber(dialog, 5, 4);
     }, platform::IDOK);
+    std::string editorLines;
+    Answer([&](HWND dialog) {
+        std::string line;
+        GetListItemText(dialog, 5, 0, &line);
+        editorLines = line;
+    }, platform::IDOK); // the group editor shows the groups made
     (void)platform::SendMessage(Workshop().lexiconPane, platform::WM_COMMAND, GroupCommand, 0);
+    EXPECT_EQ(editorLines.substr(0, 4), "marc");
     TextLexicon& l = Workshop().lexicon;
     l.SetMarked(l.FindWord("le"), true);
     l.DeleteMarkedWords();
@@ -356,4 +368,104 @@ TEST_F(LexiconDialogsTest, TheComparisonRunsFromItsOptionsToItsResults)
     EXPECT_NE(listing.find("+7,50"), std::string::npos) << "0.75 / 0.1 with the decimal comma" << listing;
     DictionaryName(ReferenceDictionary) = saved;
     ReferenceComparison() = ComparisonOptions{};
+}
+
+TEST_F(LexiconMarkingTest, RemovingMembersHandsOrBreaksTheGroup)
+{
+    Build({"chant chanta chanter chat"});
+    Mark("chant");
+    Mark("chanta");
+    Mark("chanter");
+    lexicon.GroupMarkedWords("#chan");
+    const int head = Word("chant");
+    ASSERT_GE(head, 0);
+    const int chant = lexicon.FindWord("chant");
+    // The head removed: the next member heads the group with its label.
+    int form = -1;
+    (void)lexicon.FindWord("chanta", &form);
+    const int next = RemoveGroupMember(lexicon, chant);
+    EXPECT_EQ(next, form);
+    EXPECT_EQ(lexicon.words[static_cast<std::size_t>(next)].groupLabel, "#chan");
+    EXPECT_FALSE(lexicon.words[static_cast<std::size_t>(chant)].isGroup);
+    // A group of two is broken up by a removal.
+    int last = -1;
+    (void)lexicon.FindWord("chanter", &last);
+    EXPECT_EQ(RemoveGroupMember(lexicon, last), -1);
+    EXPECT_FALSE(lexicon.words[static_cast<std::size_t>(next)].isGroup);
+    RefreshAfterGrouping(lexicon);
+    EXPECT_EQ(lexicon.listedCount, 4);
+    EXPECT_EQ(WordOfMemberLine(GroupMemberLine(lexicon, last, false)), last);
+}
+
+TEST_F(LexiconDialogsTest, DeletedWordsCanBeRestored)
+{
+    ASSERT_NE(CreateTextWorkshop(Source({"le chat et le chien"}), false), nullptr);
+    TextLexicon& l = Workshop().lexicon;
+    l.SetMarked(l.FindWord("le"), true);
+    l.SetMarked(l.FindWord("et"), true);
+    Answer(nullptr, platform::IDOK);
+    ASSERT_TRUE(AskDeleteLexiconWords());
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"chat 1", "chien 1"}));
+    Answer([](HWND dialog) {
+        Check(dialog, 3, false);
+        Check(dialog, 4, true);
+        (void)SelectListItems(dialog, 5, 0, true);
+    }, platform::IDOK);
+    ASSERT_TRUE(AskDeleteLexiconWords());
+    EXPECT_EQ(Listed().size(), 3u);
+    EXPECT_EQ(l.markedCount, 1) << "the restored word is marked";
+}
+
+TEST_F(LexiconDialogsTest, TheLexiconsOrderValuesAndConstructionAreChosen)
+{
+    ASSERT_NE(CreateTextWorkshop(Source({"b a a 1x c c c", "a"}), false), nullptr);
+    TextLexicon& l = Workshop().lexicon;
+    Answer([](HWND dialog) {
+        for (int radio = 6; radio <= 9; radio++)
+            Check(dialog, radio, radio == 8);
+    }, platform::IDOK);
+    ASSERT_TRUE(ChooseSortOrder());
+    EXPECT_EQ(l.options.sortOrder, AlphabeticalOrder);
+
+    Answer([](HWND dialog) { Check(dialog, 4, true); }, platform::IDOK);
+    ASSERT_TRUE(ChooseDisplayedValues());
+    EXPECT_TRUE(l.options.countObservations);
+    int form = -1;
+    (void)l.FindWord("a", &form);
+    EXPECT_EQ(l.words[static_cast<std::size_t>(form)].observationCount, 2) << "a is in both answers";
+
+    // A minimum length of 0 is stored as 1; the words with a digit go.
+    Answer([](HWND dialog) {
+        Check(dialog, 23, true);
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, 23, 0);
+        SetDlgItemNumber(dialog, 10, 0);
+        Check(dialog, 6, true);
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, 6, 0);
+    }, platform::IDOK);
+    ASSERT_TRUE(EditConstructionOptions(false));
+    EXPECT_EQ(l.options.minWordLength, 1);
+    EXPECT_TRUE(l.options.ignoreWordsWithDigits);
+    EXPECT_LT(l.FindWord("1x"), 0);
+}
+
+TEST_F(LexiconDialogsTest, ExpressionsAreCountedSortedAndMerged)
+{
+    ASSERT_NE(CreateTextWorkshop(Source({"pomme de terre et pommes de terre", "une patate"}), false), nullptr);
+    ASSERT_TRUE(AddExpression("pomme de terre"));
+    ASSERT_TRUE(AddExpression("patate : 9"));
+    ASSERT_TRUE(AddExpression("pommes de terre"));
+    Answer([](HWND dialog) { Check(dialog, 3, true); }, platform::IDOK);
+    ASSERT_TRUE(CountExpressionsDialog());
+    EXPECT_EQ(Expressions().items,
+              (std::vector<std::string>{"pomme de terre : 1", "patate : 1", "pommes de terre : 1"}))
+        << "\"Tout recompter\" counts again";
+    Answer([](HWND dialog) { Check(dialog, 4, true); Check(dialog, 3, false); }, platform::IDOK);
+    ASSERT_TRUE(SortExpressionsDialog());
+    EXPECT_EQ(Expressions().items[0], "patate : 1");
+
+    Expressions().selected = {0, 1, 1};
+    std::string variants;
+    Answer(nullptr, platform::IDOK);
+    ASSERT_TRUE(ExpressionVariantsDialog(1, variants));
+    EXPECT_EQ(variants, "pomme de terre=pommes de terre");
 }

@@ -1828,6 +1828,7 @@ TEST_F(QuorinServicesTest, TheLexiconsGroupsDeletionAndExpressionComeBackAndARep
         quorin::SetDlgItemNumber(dialog, 5, 2);
         click(platform::IDOK);
     });
+    display.QueueStep([&click] { click(platform::IDOK); }); // the group editor, closed as it is
     (void)platform::SendMessage(w.lexiconPane, platform::WM_COMMAND, quorin::GroupCommand, 0);
     const auto groups = [&w] {
         std::vector<std::string> labels;
