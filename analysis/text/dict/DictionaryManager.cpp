@@ -8,6 +8,7 @@
 #include "analysis/shell/util/TextEditing.h"
 #include "analysis/shell/util/Words.h"
 #include "analysis/text/dict/DictionaryKinds.h"
+#include "analysis/text/dict/DictionaryTexts.h"
 #include "analysis/text/dict/DictionaryText.h"
 #include "analysis/text/edit/Expressions.h"
 #include "analysis/text/edit/WordGrouping.h"
@@ -66,9 +67,7 @@ struct ManagerState
 
 std::string Screen(const char* utf8)
 {
-    std::string text = TranslateScreenText(FrenchText(utf8), 1024);
-    (void)ReplaceText(text, "%0D", "\r\n", 0, true);
-    return text;
+    return LexiconScreenText(utf8);
 }
 
 int Ask(const char* utf8, unsigned type)

@@ -12,6 +12,7 @@
 #include "analysis/shell/util/TextEditing.h"
 #include "analysis/shell/util/Words.h"
 #include "analysis/text/dict/DictionaryKinds.h"
+#include "analysis/text/dict/DictionaryTexts.h"
 #include "analysis/text/dict/DictionaryManager.h"
 #include "analysis/text/dict/DictionaryText.h"
 #include "analysis/text/edit/AnswerEditing.h"
@@ -44,9 +45,7 @@ constexpr std::size_t IllustrationLimit = 32000;
 
 std::string Screen(const char* utf8)
 {
-    std::string text = TranslateScreenText(FrenchText(utf8), 1024);
-    (void)ReplaceText(text, "%0D", "\r\n", 0, true);
-    return text;
+    return LexiconScreenText(utf8);
 }
 
 void Show(const std::string& text)

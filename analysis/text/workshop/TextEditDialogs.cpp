@@ -16,6 +16,7 @@
 #include "analysis/shell/util/Words.h"
 #include "analysis/tabulation/tables/SignificanceCombos.h"
 #include "analysis/text/dict/DictionaryKinds.h"
+#include "analysis/text/dict/DictionaryTexts.h"
 #include "analysis/text/dict/DictionaryManager.h"
 #include "analysis/text/dict/DictionaryText.h"
 #include "analysis/text/edit/AnswerEditing.h"
@@ -43,9 +44,7 @@ constexpr int SeparatorLimit = 255;
 
 std::string Screen(const char* utf8)
 {
-    std::string text = TranslateScreenText(FrenchText(utf8), 1024);
-    (void)ReplaceText(text, "%0D", "\r\n", 0, true);
-    return text;
+    return LexiconScreenText(utf8);
 }
 
 bool Checked(HWND dialog, int id)
