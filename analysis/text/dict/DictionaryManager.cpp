@@ -7,6 +7,7 @@
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/TextEditing.h"
 #include "analysis/shell/util/Words.h"
+#include "analysis/text/dict/DictionaryDisplay.h"
 #include "analysis/text/dict/DictionaryKinds.h"
 #include "analysis/text/dict/DictionaryTexts.h"
 #include "analysis/text/dict/DictionaryText.h"
@@ -138,16 +139,8 @@ void RefreshView(HWND dialog, ManagerState& s)
     (void)ShowDlgItem(dialog, NewButton);
     (void)ShowDlgItem(dialog, OpenButton);
     SetDlgItemString(dialog, PathLabel, path);
-    bool loaded = false;
-    if (path.empty())
-        SetDlgItemString(dialog, TextEdit, Screen("Pas de dictionnaire ouvert"));
-    else if (!LoadDictionaryText(path))
-        SetDlgItemString(dialog, TextEdit, Screen("Dictionnaire introuvable"));
-    else
-        loaded = true;
+    const bool loaded = ShowDictionaryInDialog(dialog, kind, path, TextEdit, 0);
     const std::string text = loaded ? Dictionary().text : std::string();
-    if (loaded)
-        SetDlgItemString(dialog, TextEdit, text);
     (void)SetEditModified(dialog, TextEdit, false);
     (void)SetEditReadOnly(dialog, TextEdit, !loaded);
     (void)EnableDlgItemIf(dialog, AddButton, loaded);

@@ -11,6 +11,7 @@
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/TextEditing.h"
 #include "analysis/shell/util/Words.h"
+#include "analysis/text/dict/DictionaryDisplay.h"
 #include "analysis/text/dict/DictionaryKinds.h"
 #include "analysis/text/dict/DictionaryTexts.h"
 #include "analysis/text/dict/DictionaryManager.h"
@@ -351,15 +352,7 @@ void ShowMarkingSource(HWND dialog)
         (void)ShowDlgItemIf(dialog, id, dictionary);
     const std::string path = DictionaryPath(WordsAndGroupsDictionary, DictionaryName(WordsAndGroupsDictionary));
     SetDlgItemString(dialog, MarkDictionaryName, path);
-    if (path.empty())
-        SetDlgItemString(dialog, MarkDictionaryText, Screen("Pas de dictionnaire ouvert"));
-    else if (!LoadDictionaryText(path))
-        SetDlgItemString(dialog, MarkDictionaryText, Screen("Dictionnaire introuvable"));
-    else
-    {
-        SetDlgItemString(dialog, MarkDictionaryText, Dictionary().text);
-        SetDlgItemString(dialog, MarkDictionaryCount, DictionaryCountText(WordsAndGroupsDictionary, Dictionary().text));
-    }
+    (void)ShowDictionaryInDialog(dialog, WordsAndGroupsDictionary, path, MarkDictionaryText, MarkDictionaryCount);
 }
 
 void ReadMarking(HWND dialog)

@@ -9,6 +9,7 @@
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/TextEditing.h"
 #include "analysis/shell/util/Words.h"
+#include "analysis/text/dict/DictionaryDisplay.h"
 #include "analysis/text/dict/DictionaryKinds.h"
 #include "analysis/text/dict/DictionaryTexts.h"
 #include "analysis/text/dict/DictionaryManager.h"
@@ -90,16 +91,7 @@ void ShowExpressionDictionary(HWND dialog)
         (void)ShowDlgItemIf(dialog, id, on);
     const std::string path = DictionaryName(ExpressionDictionary);
     SetDlgItemString(dialog, 10, path);
-    SetDlgItemString(dialog, 14, std::string());
-    if (path.empty())
-        SetDlgItemString(dialog, 13, Screen("Pas de dictionnaire"));
-    else if (!LoadDictionaryText(path))
-        SetDlgItemString(dialog, 13, Screen("Dictionnaire introuvable"));
-    else
-    {
-        SetDlgItemString(dialog, 13, Dictionary().text);
-        SetDlgItemString(dialog, 14, DictionaryCountText(ExpressionDictionary, Dictionary().text));
-    }
+    (void)ShowDictionaryInDialog(dialog, ExpressionDictionary, path, 13, 14, "Pas de dictionnaire");
 }
 
 struct ConstructionCopy
@@ -117,16 +109,7 @@ void ShowToolWords(HWND dialog, const ConstructionCopy& c)
     (void)EnableDlgItemIf(dialog, 10, c.options.ignoreShortWords);
     const std::string path = DictionaryPath(ToolWordDictionary, DictionaryName(ToolWordDictionary));
     SetDlgItemString(dialog, 7, path);
-    SetDlgItemString(dialog, 14, std::string());
-    if (path.empty())
-        SetDlgItemString(dialog, 13, Screen("Pas de dictionnaire"));
-    else if (!LoadDictionaryText(path))
-        SetDlgItemString(dialog, 13, Screen("Dictionnaire introuvable"));
-    else
-    {
-        SetDlgItemString(dialog, 13, Dictionary().text);
-        SetDlgItemString(dialog, 14, DictionaryCountText(ToolWordDictionary, Dictionary().text));
-    }
+    (void)ShowDictionaryInDialog(dialog, ToolWordDictionary, path, 13, 14, "Pas de dictionnaire");
 }
 
 bool LexiconHasEdits()

@@ -15,6 +15,7 @@
 #include "analysis/shell/util/TextEditing.h"
 #include "analysis/shell/util/Words.h"
 #include "analysis/tabulation/tables/SignificanceCombos.h"
+#include "analysis/text/dict/DictionaryDisplay.h"
 #include "analysis/text/dict/DictionaryKinds.h"
 #include "analysis/text/dict/DictionaryTexts.h"
 #include "analysis/text/dict/DictionaryManager.h"
@@ -277,13 +278,8 @@ void RefreshComparison(HWND dialog)
     const std::string path = DictionaryPath(ReferenceDictionary, DictionaryName(ReferenceDictionary));
     SetDlgItemString(dialog, ReferenceName, path);
     bool lines = false;
-    if (path.empty())
-        SetDlgItemString(dialog, ReferenceText, Screen("Pas de dictionnaire"));
-    else if (!LoadDictionaryText(path))
-        SetDlgItemString(dialog, ReferenceText, Screen("Dictionnaire introuvable"));
-    else
+    if (ShowDictionaryInDialog(dialog, ReferenceDictionary, path, ReferenceText, 0, "Pas de dictionnaire"))
     {
-        SetDlgItemString(dialog, ReferenceText, Dictionary().text);
         const int count = CountDictionaryEntries(Dictionary().text.c_str(), CountLines);
         std::string label = Screen("# mots");
         (void)ReplaceText(label, "#", std::to_string(count).c_str(), 0, true);
