@@ -40,6 +40,7 @@
 #include "analysis/design/expertise/ExpertiseReport.h"
 #include "analysis/document/DocumentHooks.h"
 #include "analysis/document/SurveyDocument.h"
+#include "analysis/document/entry/EntryWindow.h"
 #include "analysis/document/opening/SurveyOpeningServices.h"
 #include "analysis/document/selection/Selection.h"
 #include "analysis/document/exchange/ProfileEditor.h"
@@ -1934,5 +1935,40 @@ TEST_F(QuorinServicesTest, TheGlossaryButtonAndTheIllustrationAreTheTextAnalysis
     const std::vector<platform::MessageBoxRecord> boxes = platform::GetMessageBoxLog();
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back().text.substr(0, expected.size()), expected);
+
+    // From the data-entry window: the observation on screen, not a stale current one.
+    quorin::CurrentObservationIndex() = doc.observationCount + 5;
+    std::string counter;
+    display.QueueStep([&counter] {
+        const platform::HWND window = platform::GetActiveWindow();
+        (void)quorin::GetDlgItemString(window, 9, &counter, 256);
+        (void)platform::PostMessage(window, platform::WM_COMMAND, 17, 0);
+    });
+    display.QueueStep([&texts] {
+        const platform::HWND dialog = platform::GetActiveWindow();
+        (void)quorin::CheckDlgItem(dialog, 6, 1);
+        (void)quorin::SelectListItems(dialog, 15, texts[0], true);
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    display.QueueStep([] {
+        (void)platform::PostMessage(platform::GetActiveWindow(), platform::WM_COMMAND, 111, 0);
+    });
+    platform::ClearMessageBoxLog();
+    ASSERT_EQ(1, quorin::RunEntryWindow(doc, 1));
+    // The counter reads "Observation n° N/total".
+    const std::size_t digits = counter.find_first_of("0123456789");
+    ASSERT_NE(digits, std::string::npos) << counter;
+    const int shown = std::stoi(counter.substr(digits)) - 1;
+    ASSERT_GE(shown, 0);
+    ASSERT_LT(shown, doc.observationCount);
+    (void)quorin::GetOpenAnswerText(doc, texts[0], shown);
+    expected = "*" + std::string(doc.Question(texts[0]).Variable.Get()) + "* " + doc.openAnswers.current;
+    while (!expected.empty() && (expected.back() == ' ' || expected.back() == '\n' || expected.back() == '\r'))
+        expected.pop_back();
+    bool illustrated = false;
+    for (const platform::MessageBoxRecord& box : platform::GetMessageBoxLog())
+        illustrated = illustrated || box.text.substr(0, expected.size()) == expected;
+    EXPECT_TRUE(illustrated) << expected;
+
     (void)quorin::CloseSurvey(doc);
 }
