@@ -103,6 +103,9 @@
 #include "analysis/text/sampling/SamplingAid.h"
 #include "analysis/text/lemma/LemmatiserExchange.h"
 #include "analysis/text/variables/TextVariableServices.h"
+#include "analysis/text/dict/DictionaryKinds.h"
+#include "analysis/text/dict/DictionaryManager.h"
+#include "analysis/text/dict/DictionaryServices.h"
 #include "analysis/tools/numbering/Numbering.h"
 #include "core/Service.h"
 #include "platform/win/Menus.h"
@@ -567,6 +570,13 @@ void InstallQuorinServices()
     // The panel's result buttons open the lexical results window; the copy and
     // report commands reach it and the workshop's verbatim.
     quorin::InstallLexicalResultServices();
+    // The dictionary manager behind the coding panel's code list, the segments'
+    // "--> Liste" and the designer's glossary and code-list buttons (on the
+    // question's name buffer).
+    quorin::InstallDictionaryServices();
+    quorin::TextServices().manageDictionaries = [](std::string& path) {
+        (void)quorin::ManageDictionaryName(quorin::GlossaryDictionary, path);
+    };
     // Opening a text to analyse imports it by the corpus or tagged import;
     // the save-as dialog's "Méthode Alceste" exports its texts.
     quorin::InstallTextAnalysisExchange();

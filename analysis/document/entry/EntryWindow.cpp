@@ -1,4 +1,5 @@
 #include "analysis/document/entry/EntryWindow.h"
+#include "analysis/document/entry/viewer/ObservationViewer.h"
 
 #include "analysis/document/questionnaire/ComputedVariables.h"
 #include "analysis/document/questionnaire/QuestionCombo.h"
@@ -772,7 +773,11 @@ void EntryWindowCommand(EntryWindowData& w, int id, unsigned code)
         EntryWindowReadFields(w);
         // A window of its own, which the key filter leaves alone; the page is shown again after it.
         if (TextIllustration* illustration = Service<TextIllustration>::Find())
+        {
+            // The illustration shows the answers of the observation on screen.
+            CurrentObservationIndex() = state.currentObservation;
             illustration->IllustrateTextDialog();
+        }
     }
     else
     {

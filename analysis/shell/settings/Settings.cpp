@@ -1,4 +1,5 @@
 #include "analysis/shell/settings/Settings.h"
+#include "analysis/shell/settings/SeparatorDefaults.h"
 
 #include "analysis/shell/settings/IniAccess.h"
 #include "analysis/shell/settings/Preferences.h"
@@ -28,9 +29,6 @@ constexpr const char* SurveysFolderName = "enqu\xEAtes";
 constexpr const char* DictionariesFolderName = "Dictionnaires";
 
 // The word separators: 19 characters one blank apart, two blanks between "~" and the right guillemet.
-constexpr const char* DefaultWordSeparators = "\\ \" ' - = + & # % ^ \xA7 @ ~  \xBB \xAB \x92 \x96 ` \x85";
-constexpr const char* DefaultGroupSeparators = " , / ( ) { } [ ] < > ";
-constexpr const char* DefaultSentenceSeparators = " . ? \xBF ! : ; ";
 
 std::string Read(const char* section, const char* key, const char* defaultValue)
 {

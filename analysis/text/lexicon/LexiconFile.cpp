@@ -75,7 +75,7 @@ std::vector<int> NamedWords(const TextLexicon& lexicon, const std::string& text)
     return found;
 }
 
-bool ApplyGroupLine(TextLexicon& lexicon, const std::string& line)
+bool ApplyGroupLine(TextLexicon& lexicon, const std::string& line, bool mark)
 {
     std::size_t end = line.find_first_of("=\t");
     if (end == std::string::npos)
@@ -98,6 +98,8 @@ bool ApplyGroupLine(TextLexicon& lexicon, const std::string& line)
                 head = n;
                 w.isGroup = true;
                 w.groupLabel = label;
+                if (mark)
+                    lexicon.SetMarked(n, true);
             }
             else
                 w.groupHead = head;
@@ -105,6 +107,13 @@ bool ApplyGroupLine(TextLexicon& lexicon, const std::string& line)
         }
     }
     return changed;
+}
+
+bool IsExpressionLine(const std::string& line)
+{
+    if (line.empty() || line[0] == '\'' || line[0] == '$' || line[0] == '#')
+        return false;
+    return !(line.size() >= 2 && line.front() == '(' && line.back() == ')');
 }
 
 } // namespace
@@ -170,19 +179,11 @@ void ApplyConstructionFlags(TextLexicon& lexicon, int flags)
     lexicon.options.ignoreWordsWithDigits = (flags & 4) != 0;
 }
 
-bool WriteLexiconEdits(const TextLexicon& lexicon, const std::string& path, int flags, const std::string& surveyPath,
-                       const std::string& variable)
+std::string LexiconEditsText(const TextLexicon& lexicon, int flags, const std::string& surveyPath,
+                             const std::string& variable, const std::vector<std::string>& expressions)
 {
     if (flags == 0)
         flags = 15;
-    bool edited = false;
-    for (const LexiconWord& w : lexicon.words)
-        edited = edited || w.deleted || w.isGroup;
-    if (!edited)
-    {
-        std::remove(path.c_str());
-        return true;
-    }
     std::string text = FileTitle;
     if (flags & 1)
     {
@@ -196,6 +197,8 @@ bool WriteLexiconEdits(const TextLexicon& lexicon, const std::string& path, int 
         {
             if (!lexicon.words[static_cast<std::size_t>(head)].isGroup)
                 continue;
+            // The label, then every member, the head included, so that the
+            // line read back regroups every form.
             std::string line = lexicon.DisplayText(head);
             for (int n = 0; n < lexicon.WordCount() && line.size() < 32000; n++)
                 if (lexicon.Root(n) == head)
@@ -217,6 +220,27 @@ bool WriteLexiconEdits(const TextLexicon& lexicon, const std::string& path, int 
             }
         text += "\r\n";
     }
+    if (flags & 8)
+        for (const std::string& line : expressions)
+            if (!line.empty())
+                text += line + "\r\n";
+    return text;
+}
+
+bool WriteLexiconEdits(const TextLexicon& lexicon, const std::string& path, int flags, const std::string& surveyPath,
+                       const std::string& variable, const std::vector<std::string>& expressions)
+{
+    bool edited = false;
+    for (const LexiconWord& w : lexicon.words)
+        edited = edited || w.deleted || w.isGroup;
+    for (const std::string& line : expressions)
+        edited = edited || !line.empty();
+    if (!edited)
+    {
+        std::remove(path.c_str());
+        return true;
+    }
+    const std::string text = LexiconEditsText(lexicon, flags, surveyPath, variable, expressions);
     const std::string temporary = path + ".tmp";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
@@ -238,26 +262,39 @@ bool WriteLexiconEdits(const TextLexicon& lexicon, const std::string& path, int 
     return true;
 }
 
+bool ApplyLexiconEditLine(TextLexicon& lexicon, const std::string& line, bool mark)
+{
+    if (line.size() >= 2 && line.front() == '(' && line.back() == ')')
+    {
+        bool changed = false;
+        for (int n : NamedWords(lexicon, line.substr(1, line.size() - 2)))
+        {
+            LexiconWord& w = lexicon.words[static_cast<std::size_t>(n)];
+            changed = changed || !w.deleted;
+            w.deleted = true;
+            lexicon.SetMarked(n, false);
+        }
+        return changed;
+    }
+    if (line.size() > 1 && line[0] == '#')
+        return ApplyGroupLine(lexicon, line, mark);
+    if (mark && !line.empty())
+    {
+        const std::size_t end = line.find_first_of(" =:\t");
+        const int n = FindListedWord(lexicon, line.substr(0, end));
+        if (n >= 0)
+            lexicon.SetMarked(lexicon.Root(n), true);
+    }
+    return false;
+}
+
 bool ReapplyLexiconEdits(TextLexicon& lexicon, const std::string& path)
 {
     bool ok = false;
     const std::vector<std::string> lines = ReadLines(path, &ok);
     bool changed = false;
     for (const std::string& line : lines)
-    {
-        if (line.size() >= 2 && line.front() == '(' && line.back() == ')')
-        {
-            for (int n : NamedWords(lexicon, line.substr(1, line.size() - 2)))
-            {
-                LexiconWord& w = lexicon.words[static_cast<std::size_t>(n)];
-                changed = changed || !w.deleted;
-                w.deleted = true;
-                w.marked = false;
-            }
-        }
-        else if (line.size() > 1 && line[0] == '#')
-            changed = ApplyGroupLine(lexicon, line) || changed;
-    }
+        changed = ApplyLexiconEditLine(lexicon, line, false) || changed;
     if (!changed)
         return false;
     lexicon.markedCount = 0;
@@ -266,6 +303,16 @@ bool ReapplyLexiconEdits(TextLexicon& lexicon, const std::string& path)
     lexicon.SumGroupOccurrences();
     lexicon.RebuildDisplayOrder();
     return true;
+}
+
+std::vector<std::string> ReadLexiconExpressions(const std::string& path)
+{
+    bool ok = false;
+    std::vector<std::string> expressions;
+    for (const std::string& line : ReadLines(path, &ok))
+        if (IsExpressionLine(line))
+            expressions.push_back(line);
+    return expressions;
 }
 
 } // namespace quorin

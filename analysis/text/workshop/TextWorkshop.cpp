@@ -8,9 +8,12 @@
 #include "analysis/shell/help/Help.h"
 #include "analysis/shell/help/HelpContext.h"
 #include "analysis/text/concordance/CorpusTexts.h"
+#include "analysis/text/dict/DictionaryManager.h"
+#include "analysis/text/edit/Expressions.h"
 #include "analysis/text/lexicon/LexiconFile.h"
 #include "analysis/text/lexicon/WordStates.h"
 #include "analysis/text/workshop/AnswerTextView.h"
+#include "analysis/text/workshop/LexiconCommands.h"
 #include "analysis/text/workshop/LexiconPaneTexts.h"
 #include "core/Service.h"
 #include "platform/controls/Button.h"
@@ -39,6 +42,8 @@ constexpr const char* FrameClass = "SuperAnaLex";
 constexpr const char* LexiconPaneClass = "NavigLex";
 constexpr const char* ConcordancePaneClass = "ConcorLex";
 constexpr int VirtualControl = 0x11;
+// More deletions, groups or expressions than this ask before being kept.
+constexpr int LargeReduction = 500;
 
 bool Ask(const char* text)
 {
@@ -157,6 +162,14 @@ void LayOutTextWorkshop()
                                WorkshopLexiconListWidth, 40, true);
     (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, ActiveLineId), 0, listHeight + 45,
                                WorkshopLexiconListWidth, 20, true);
+    // The command buttons in two rows of six under the active-word line.
+    const int buttons[] = {GroupCommand,  DeleteCommand,     MarkCommand,    ReplaceCommand,
+                           DictionaryCommand, IllustrateCommand, CompareCommand, ModifyCommand,
+                           SeparatorsCommand, ReduceCommand,     SortCommand,    CountCommand};
+    for (int k = 0; k < 12; k++)
+        (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, buttons[k]),
+                                   (k % 6) * (WorkshopLexiconListWidth / 6), listHeight + 68 + (k / 6) * 16,
+                                   WorkshopLexiconListWidth / 6 - 2, 15, true);
     (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, AnswerTextId), WorkshopLexiconListWidth + 4, 0,
                                std::max(0, width - WorkshopLexiconListWidth - 4), height, true);
     (void)platform::MoveWindow(platform::GetDlgItem(w.concordancePane, ConcordanceHeaderId), 0, 0,
@@ -215,6 +228,9 @@ platform::LRESULT PaneProc(HWND window, platform::UINT message, platform::WPARAM
         }
         return 0;
     }
+    if (message == platform::WM_COMMAND && window == w.lexiconPane &&
+        RunLexiconPaneCommand(static_cast<int>(platform::LOWORD(wParam))))
+        return 0;
     if (message == platform::WM_COMMAND && window == w.concordancePane &&
         (platform::LOWORD(wParam) == ConcordanceModeButton || platform::LOWORD(wParam) == RelativeModeButton))
     {
@@ -335,8 +351,14 @@ bool PrepareWorkshopLexicon(WorkshopSource source, bool ctrlDown)
     }
     if (!BuildLexicon(w.lexicon, w.source.observationCount, w.source.read))
         return false;
+    Expressions() = ExpressionListState{};
     if (reopen)
+    {
         (void)ReapplyLexiconEdits(w.lexicon, path);
+        for (const std::string& line : ReadLexiconExpressions(path))
+            (void)AddExpression(line);
+    }
+    Expressions().texts.corpus = BuildCorpusTexts(w.source.observationCount, w.source.read);
     w.lexicon.Sort(1);
     if (AsksLargeLexiconQuestion(w.lexicon.WordCount(), ctrlDown) &&
         !Ask(LargeLexiconQuestion(w.lexicon.WordCount()).c_str()))
@@ -376,6 +398,14 @@ HWND CreateTextWorkshop(WorkshopSource source, bool ctrlDown, bool contentAnalys
     Child(w.lexiconPane, platform::StaticClassName, MarkedLineId, 0);
     Child(w.lexiconPane, platform::StaticClassName, ActiveLineId, 0);
     Child(w.lexiconPane, AnswerTextViewClass, AnswerTextId, platform::WS_BORDER);
+    const std::pair<int, const char*> commands[] = {
+        {GroupCommand, "Regrouper"},        {MarkCommand, "Marquer"},         {ReplaceCommand, "Remplacer"},
+        {DictionaryCommand, "Dictionnaire"}, {IllustrateCommand, "Illustrer"}, {CompareCommand, "Comparer"},
+        {ModifyCommand, "Modifier"},         {SeparatorsCommand, "Apparier"}, {DeleteCommand, "Supprimer"},
+        {ReduceCommand, "R\xE9" "duire"},      {SortCommand, "Classer"},        {CountCommand, "Compter"}};
+    for (const auto& [id, label] : commands)
+        Child(w.lexiconPane, platform::ButtonClassName, id, 0, label);
+    DictionaryManagerSettings().lexicon = &w.lexicon;
     Child(w.concordancePane, platform::StaticClassName, ConcordanceHeaderId, 0);
     Child(w.concordancePane, platform::ButtonClassName, ConcordanceModeButton, 0, "Concordance");
     Child(w.concordancePane, platform::ButtonClassName, RelativeModeButton, 0, "Lexiques relatifs");
@@ -430,8 +460,24 @@ void CloseTextWorkshop()
         return;
     const HWND frame = w.frame;
     w.frame = nullptr;
-    if (!WriteLexiconEdits(w.lexicon, LexiconPath(), 0, w.source.surveyPath, w.source.variable))
+    // Large reductions are kept only when the user wants them.
+    int deleted = 0;
+    int groups = 0;
+    for (const LexiconWord& word : w.lexicon.words)
+    {
+        deleted += word.deleted ? 1 : 0;
+        groups += word.isGroup ? 1 : 0;
+    }
+    const bool large = deleted > LargeReduction || groups > LargeReduction ||
+                       ExpressionCount() > LargeReduction;
+    std::error_code ignored;
+    if (large && !Ask("Conserver les r\xE9" "ductions du lexique ?"))
+        (void)std::filesystem::remove(LexiconPath(), ignored);
+    else if (!WriteLexiconEdits(w.lexicon, LexiconPath(), 0, w.source.surveyPath, w.source.variable,
+                                Expressions().items))
         (void)platform::MessageBox(nullptr, "Le lexique n'a pas pu \xEAtre enregistr\xE9.", "", platform::MB_OK);
+    Expressions() = ExpressionListState{};
+    DictionaryManagerSettings().lexicon = nullptr;
     w.lexicon.Free();
     w.concordance.Reset();
     w.concordance.blocks.clear();

@@ -3,6 +3,7 @@
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/entry/coding/CodingPanelWindow.h"
 #include "analysis/document/textpanel/TextPanel.h"
+#include "analysis/text/workshop/LexiconCommands.h"
 #include "analysis/text/workshop/TextWorkshop.h"
 
 namespace quorin
@@ -40,6 +41,9 @@ void InstallTextWorkshopServices()
         SetConcordanceMode(1);
         ShowWordEnvironment(w.lexicon.mostFrequentWord);
     };
+
+    // The data-entry window's "Illustrer" shows the chosen questions' answers.
+    InstallLexiconDialogServices();
 
     CodingPanelHooks& coding = CodingPanelServices();
     coding.leftPaneWidth = [] { return WorkshopLexiconListWidth; };

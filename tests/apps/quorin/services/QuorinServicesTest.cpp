@@ -106,6 +106,11 @@
 #include "platform/controls/lists/ListView.h"
 #include "analysis/text/lexicon/LexiconFile.h"
 #include "analysis/text/workshop/TextWorkshop.h"
+#include "analysis/document/entry/viewer/ObservationViewer.h"
+#include "analysis/document/entry/EntryWindow.h"
+#include "analysis/text/edit/AnswerEditing.h"
+#include "analysis/text/edit/Expressions.h"
+#include "analysis/text/workshop/LexiconCommands.h"
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/text/variables/LexicalVariables.h"
 #include "analysis/text/variables/TextVariableServices.h"
@@ -1999,5 +2004,179 @@ TEST_F(QuorinServicesTest, TheNavigationOfTheBrowsersFollowsTheWorkshopsFilter)
     EXPECT_EQ(quorin::ListMatchingObservations(doc), 0);
     EXPECT_EQ(listed.find(description + " (" + std::to_string(holding.size()) + " n\xB0)"), 0u) << listed;
     quorin::Navigation() = quorin::NavigationSettings{};
+    (void)quorin::CloseSurvey(doc);
+}
+
+
+// The lexicon's road through the program: "Regrouper" by a root of 2
+// characters, a deletion and an expression; the workshop closed and opened
+// again reads them back from the lexicon file. Then "Remplacer" rewrites
+// the open answers file, and the survey opened again reads the new text.
+TEST_F(QuorinServicesTest, TheLexiconsGroupsDeletionAndExpressionComeBackAndAReplacementReachesTheFile)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSampleSurvey("lexiconroad"));
+    const std::vector<int> texts = QuestionsWhere([](const auto& question) { return question.Type == 6; });
+    ASSERT_FALSE(texts.empty());
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    const auto click = [](int id) {
+        (void)platform::PostMessage(platform::GetActiveWindow(), platform::WM_COMMAND, static_cast<platform::WPARAM>(id), 0);
+    };
+    quorin::TextPanelServices().openTextWorkshop(texts[0]);
+    ASSERT_NE(quorin::TextWorkshopWindow(), nullptr);
+    quorin::WorkshopSession& w = quorin::Workshop();
+    display.QueueStep([&click] {
+        const platform::HWND dialog = platform::GetActiveWindow();
+        for (int radio : {3, 4, 5, 7})
+            (void)quorin::CheckDlgItem(dialog, radio, 0);
+        (void)quorin::CheckDlgItem(dialog, 6, 1);
+        click(platform::IDOK);
+    });
+    display.QueueStep([&click] {
+        const platform::HWND dialog = platform::GetActiveWindow();
+        (void)quorin::CheckDlgItem(dialog, 3, 1);
+        quorin::SetDlgItemNumber(dialog, 5, 2);
+        click(platform::IDOK);
+    });
+    display.QueueStep([&click] { click(platform::IDOK); }); // the group editor, closed as it is
+    (void)platform::SendMessage(w.lexiconPane, platform::WM_COMMAND, quorin::GroupCommand, 0);
+    const auto groups = [&w] {
+        std::vector<std::string> labels;
+        for (const quorin::LexiconWord& word : w.lexicon.words)
+            if (word.isGroup)
+                labels.push_back(word.groupLabel + " " + std::to_string(word.occurrences));
+        std::sort(labels.begin(), labels.end());
+        return labels;
+    };
+    const std::vector<std::string> grouped = groups();
+    std::string words;
+    for (int n = 0; n < w.lexicon.WordCount(); n++)
+        words += w.lexicon.DisplayText(n) + " ";
+    ASSERT_FALSE(grouped.empty()) << "the sample's words share roots: " << words;
+    int deleted = -1;
+    for (int i = 0; i < w.lexicon.listedCount && deleted < 0; i++)
+    {
+        const int n = w.lexicon.displayOrder[static_cast<std::size_t>(i)];
+        if (!w.lexicon.words[static_cast<std::size_t>(n)].isGroup)
+            deleted = n;
+    }
+    ASSERT_GE(deleted, 0);
+    const std::string deletedText = w.lexicon.DisplayText(deleted);
+    w.lexicon.SetMarked(deleted, true);
+    w.lexicon.DeleteMarkedWords();
+    ASSERT_TRUE(quorin::AddExpression(deletedText));
+    Service<quorin::SurveyViews>::Get().CloseView(quorin::ViewKind::TextWorkshop);
+
+    platform::QueueMessageBoxAnswer(platform::IDYES); // "Reprendre le lexique enregistré ?"
+    quorin::TextPanelServices().openTextWorkshop(texts[0]);
+    ASSERT_NE(quorin::TextWorkshopWindow(), nullptr);
+    EXPECT_EQ(groups(), grouped);
+    int form = -1;
+    EXPECT_EQ(w.lexicon.FindWord(deletedText.c_str(), &form), -1) << "still deleted";
+    EXPECT_EQ(quorin::Expressions().items, std::vector<std::string>{deletedText});
+
+    // "Remplacer t&out" of the word by another through the replace dialog.
+    quorin::TextEditing() = quorin::TextEditState{};
+    quorin::TextEditing().rebuildAfterEdit = false;
+    display.QueueStep([&click, deletedText] {
+        const platform::HWND dialog = platform::GetActiveWindow();
+        quorin::SetDlgItemString(dialog, 3, deletedText);
+        quorin::SetDlgItemString(dialog, 4, "remplacement");
+        click(9);
+    });
+    (void)platform::SendMessage(w.lexiconPane, platform::WM_COMMAND, quorin::ReplaceCommand, 0);
+    const std::vector<platform::MessageBoxRecord> boxes = platform::GetMessageBoxLog();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_NE(boxes.back().text.find("remplac\xE9" "es par 'remplacement'"), std::string::npos) << boxes.back().text;
+    Service<quorin::SurveyViews>::Get().CloseView(quorin::ViewKind::TextWorkshop);
+
+    quorin::SurveyDocument& doc = quorin::TheSurvey();
+    const std::string path = doc.surveyFileName;
+    (void)quorin::CloseSurvey(doc);
+    doc.surveyFileName = path;
+    quorin::OpenSurvey(doc, quorin::OpenNamed);
+    ASSERT_TRUE(doc.surveyOpen);
+    bool found = false;
+    for (int i = 0; i < doc.observationCount && !found; i++)
+    {
+        (void)quorin::GetOpenAnswerText(doc, texts[0], i);
+        found = doc.openAnswers.current.find("remplacement") != std::string::npos;
+    }
+    EXPECT_TRUE(found) << "the survey opened again reads the new text";
+    (void)quorin::CloseSurvey(doc);
+}
+
+// The start-up fills the designer's glossary button and the data-entry
+// window's "Illustrer" with the real dictionary manager and illustration.
+TEST_F(QuorinServicesTest, TheGlossaryButtonAndTheIllustrationAreTheTextAnalysiss)
+{
+    ASSERT_TRUE(static_cast<bool>(quorin::TextServices().manageDictionaries));
+    ASSERT_NE(Service<quorin::TextIllustration>::Find(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenSampleSurvey("illustration"));
+    quorin::SurveyDocument& doc = quorin::TheSurvey();
+    const std::vector<int> texts = QuestionsWhere([](const auto& question) { return question.Type == 6; });
+    ASSERT_FALSE(texts.empty());
+    ASSERT_GE(doc.observationCount, 2);
+
+    // The glossary: Escape leaves the buffer, "Fermer" keeps what was chosen.
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    std::string buffer = "ancien.dic";
+    display.QueueStep([] {
+        (void)platform::PostMessage(platform::GetActiveWindow(), platform::WM_COMMAND, platform::IDCANCEL, 0);
+    });
+    quorin::TextServices().manageDictionaries(buffer);
+    EXPECT_EQ(buffer, "ancien.dic");
+
+    // "Illustrer": the text question chosen, its answer for observation 2 shown.
+    display.QueueStep([&texts] {
+        const platform::HWND dialog = platform::GetActiveWindow();
+        (void)quorin::CheckDlgItem(dialog, 6, 1);
+        (void)quorin::SelectListItems(dialog, 15, texts[0], true);
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    quorin::CurrentObservationIndex() = 1;
+    platform::ClearMessageBoxLog();
+    Service<quorin::TextIllustration>::Get().IllustrateTextDialog();
+    (void)quorin::GetOpenAnswerText(doc, texts[0], 1);
+    std::string expected = "*" + std::string(doc.Question(texts[0]).Variable.Get()) + "* " + doc.openAnswers.current;
+    while (!expected.empty() && (expected.back() == ' ' || expected.back() == '\n' || expected.back() == '\r'))
+        expected.pop_back();
+    const std::vector<platform::MessageBoxRecord> boxes = platform::GetMessageBoxLog();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().text.substr(0, expected.size()), expected);
+
+    // From the data-entry window: the observation on screen, not a stale current one.
+    quorin::CurrentObservationIndex() = doc.observationCount + 5;
+    std::string counter;
+    display.QueueStep([&counter] {
+        const platform::HWND window = platform::GetActiveWindow();
+        (void)quorin::GetDlgItemString(window, 9, &counter, 256);
+        (void)platform::PostMessage(window, platform::WM_COMMAND, 17, 0);
+    });
+    display.QueueStep([&texts] {
+        const platform::HWND dialog = platform::GetActiveWindow();
+        (void)quorin::CheckDlgItem(dialog, 6, 1);
+        (void)quorin::SelectListItems(dialog, 15, texts[0], true);
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    display.QueueStep([] {
+        (void)platform::PostMessage(platform::GetActiveWindow(), platform::WM_COMMAND, 111, 0);
+    });
+    platform::ClearMessageBoxLog();
+    ASSERT_EQ(1, quorin::RunEntryWindow(doc, 1));
+    // The counter reads "Observation n° N/total".
+    const std::size_t digits = counter.find_first_of("0123456789");
+    ASSERT_NE(digits, std::string::npos) << counter;
+    const int shown = std::stoi(counter.substr(digits)) - 1;
+    ASSERT_GE(shown, 0);
+    ASSERT_LT(shown, doc.observationCount);
+    (void)quorin::GetOpenAnswerText(doc, texts[0], shown);
+    expected = "*" + std::string(doc.Question(texts[0]).Variable.Get()) + "* " + doc.openAnswers.current;
+    while (!expected.empty() && (expected.back() == ' ' || expected.back() == '\n' || expected.back() == '\r'))
+        expected.pop_back();
+    bool illustrated = false;
+    for (const platform::MessageBoxRecord& box : platform::GetMessageBoxLog())
+        illustrated = illustrated || box.text.substr(0, expected.size()) == expected;
+    EXPECT_TRUE(illustrated) << expected;
+
     (void)quorin::CloseSurvey(doc);
 }

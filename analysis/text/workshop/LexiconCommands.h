@@ -1,0 +1,60 @@
+#pragma once
+
+#include <string>
+
+// The lexicon window's commands that open a dialog: grouping and deleting
+// words, replacing in and modifying the answers, the separators, marking,
+// the dictionaries and what they hand back, the reference comparison and
+// the illustration of the text.
+namespace quorin
+{
+
+struct SurveyDocument;
+
+enum LexiconPaneCommand
+{
+    GroupCommand = 5,
+    DeleteCommand = 6,
+    ModifyCommand = 15,
+    MarkCommand = 16,
+    ReduceCommand = 24,
+    SortCommand = 25,
+    ReplaceCommand = 30,
+    CountCommand = 31,
+    SeparatorsCommand = 34,
+    DictionaryCommand = 37,
+    IllustrateCommand = 38,
+    CompareCommand = 50,
+};
+
+// Runs a command of the lexicon pane; false for an id that is none of them.
+bool RunLexiconPaneCommand(int id);
+
+// "Grouper des mots dans le lexique" and the action chosen; true when the lexicon changed.
+bool GroupLexiconWords();
+// "Grouper automatiquement des mots"; the number of groups made, -1 when cancelled.
+int AutomaticGrouping();
+// "Remplacer dans le texte" on the studied question, then the lexicon rebuilt.
+void ReplaceDialog();
+// The dictionary manager from the lexicon window and what its end code asks.
+int ManageWorkshopDictionaries(int kind);
+// "Marquer dans le lexique"; true on OK.
+bool EditMarking();
+// "Illustrer le texte"; true on OK.
+bool ChooseIllustration();
+// The values of the illustrative questions for the observation: "*NAME* value"
+// lines with the names shown, else "value" lines; at most 32,000 characters.
+std::string IllustrationText(SurveyDocument& doc, int observation);
+// Whether each question illustrates the text (by question index).
+bool& IllustrationFlag(int question);
+// The comparison with the reference dictionary: the listing (shown in a box
+// with show); empty when the reference cannot be read.
+std::string CompareWithReferenceDictionary(bool show = true);
+
+// The lexicon built again from the answers with the lexicon file's edits
+// and expressions applied again (after a change of the stored answers).
+void RebuildWorkshopLexicon();
+// Fills the document's illustration slot (the data-entry window's "Illustrer").
+void InstallLexiconDialogServices();
+
+} // namespace quorin
