@@ -499,3 +499,22 @@ TEST_F(GraphPagesTest, FinishKeepsTheRelationsOfTheSwitchesAndMode)
     EXPECT_NEAR(pair->TestValue(), r, 1e-9 + 1e-6 * r);
     EXPECT_LT(pair->TestValue(), study.statistics.GetFFLevels()[1]) << "below the S threshold";
 }
+
+// Interrupting the computation ends the wizard as cancelled, without the
+// cards placed for it.
+TEST_F(GraphPagesTest, InterruptingTheComputationCancelsTheWizard)
+{
+    MakeSurvey({{10, 5, 5}, {5, 10, 5}, {5, 5, 10}});
+    Sheet& sheet = GraphSheet();
+    shell.cancel = true;
+    NewViewWizardPages pages;
+    pages.graphStyle = pages.sheetTest = true;
+    SteppedGraphWizard wizard(study, sheet, pages, &setup);
+    wizard.steps = {[&](PropSheet& w) {
+        Choose(w, GraphAim::MainRelations, {0, 1, 2});
+        w.PressButton(platform::ID_WIZNEXT);
+    }};
+    EXPECT_FALSE(wizard.Run());
+    EXPECT_TRUE(Cards(sheet).empty());
+    EXPECT_EQ(shell.steps, std::vector<int>{6});
+}
