@@ -1,0 +1,214 @@
+// The card options sheet ("Carte..." of the chart pages) and its "Analyse"
+// page: the two axes never the same, the single card's illustrative
+// variable, and "Résultats numériques..." opening the card's report.
+#include "tests/dialogs/objects/ResultCardFixture.h"
+
+#include "dialogs/objects/ObjectProperties.h"
+#include "dialogs/objects/results/CardGraphic3Page.h"
+#include "dialogs/objects/results/CardResultsDialog.h"
+#include "dialogs/objects/results/CardResultsReport.h"
+#include "dialogs/objects/variable/VariableGraphicPage.h"
+#include "stats/Statistics.h"
+#include "stats/multivariate/StatisticXXX.h"
+#include "survey/files/DBase.h"
+#include "tests/support/CellCodes.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Click = dialogtest::Driven<Dialog>;
+using objectsheettest::SteppedPropertySheet;
+
+constexpr int CardHorizontal = 3;
+constexpr int CardVertical = 4;
+constexpr int CardResults = 10;
+constexpr int CardIllustrative = 12;
+constexpr int CardIllustrativeQuestion = 13;
+
+// The options sheet driven by a step on its "Analyse" page; the report of
+// the results dialog it asks for, kept.
+class SteppedCardOptions : public SteppedPropertySheet
+{
+public:
+    using SteppedPropertySheet::SteppedPropertySheet;
+    bool optionsShown = false;
+    std::vector<std::string> resultsShown;
+
+protected:
+    // Recorded, not run: the options sheet is driven by its own tests.
+    int RunCardOptions(ObjectPropertySheet&&) override
+    {
+        optionsShown = true;
+        return platform::IDOK;
+    }
+    void ShowCardResults(CardResultsDialog&& dialog) override
+    {
+        resultsShown.push_back(objectsheettest::Utf8(dialog.GetReport()));
+    }
+};
+
+class CardOptionsSheetTest : public objectsheettest::ResultCardTest
+{
+protected:
+    // A correspondence analysis of a 3 x 3 table of another survey.
+    const StatisticXXX* Analysis()
+    {
+        const testsupport::CellCodes codes = testsupport::CodesOfCells({{10, 20, 30}, {30, 20, 10}, {5, 5, 40}});
+        other.SetRecordCount(static_cast<int>(codes.rows.size()));
+        Question* columns = studytest::AddQuestion(other, TypeClosed, "B", "b1;b2;b3");
+        Question* rows = studytest::AddQuestion(other, TypeClosed, "A", "a1;a2;a3");
+        studytest::SetCodes(*rows, codes.rows);
+        studytest::SetCodes(*columns, codes.columns);
+        questions.Add(columns);
+        questions.Add(rows);
+        rules.Add(new StatisticRules());
+        rules.Add(new StatisticRules());
+        return statistics.GetStatisticXXX(none, questions, rules, FactorAnalysisOptions());
+    }
+    void TearDown() override
+    {
+        rules.RemoveAll();
+        ResultCardTest::TearDown();
+    }
+
+    DBase other{File(""), String("")};
+    Statistics statistics;
+    Samples none;
+    Questions questions;
+    ArrayList<StatisticRules> rules;
+};
+
+} // namespace
+
+TEST_F(CardOptionsSheetTest, TheAxesNeverShowTheSameFactorAndAreStored)
+{
+    VariableObject* card = AddCard("SEXE");
+    struct Step
+    {
+        int combo;
+        int chosen;
+        int horizontal;
+        int vertical;
+    };
+    // From 1 and 2: axis 1 for both moves the other to 2; axis 2 while the other is 2 moves it to 1.
+    const Step steps[] = {{CardVertical, 0, 1, 0}, {CardHorizontal, 0, 0, 1}, {CardHorizontal, 1, 1, 0}};
+    std::vector<int> counts;
+    std::vector<std::pair<int, int>> seen;
+    SteppedCardOptions options(sheet, KindVariableCard, ObjectPropertySheet::CardOptionsForm());
+    options.step = [&](PropSheet& wizard) {
+        (void)wizard.SetActivePage(2);
+        Window page(wizard.GetActivePage()->GetHandle());
+        counts.push_back(static_cast<int>(
+            platform::SendMessage(page.GetItem(CardHorizontal).GetHandle(), platform::CB_GETCOUNT, 0, 0)));
+        for (const Step& s : steps)
+        {
+            Choose(page, s.combo, s.chosen);
+            seen.emplace_back(page.GetComboSelection(CardHorizontal), page.GetComboSelection(CardVertical));
+        }
+    };
+    EXPECT_EQ(options.Run(), platform::IDOK);
+    EXPECT_EQ(counts, std::vector<int>{2}) << "a card not computed offers the axes 1 and 2";
+    ASSERT_EQ(seen.size(), 3u);
+    for (std::size_t i = 0; i < seen.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(seen[i].first, steps[i].horizontal);
+        EXPECT_EQ(seen[i].second, steps[i].vertical);
+    }
+    EXPECT_EQ(card->GetProperty(147).ToInt(), 1);
+    EXPECT_EQ(card->GetProperty(148).ToInt(), 0);
+}
+
+TEST_F(CardOptionsSheetTest, TheIllustrativeVariableOfASingleCard)
+{
+    VariableObject* card = AddCard("SEXE");
+    struct Case
+    {
+        const char* stored;
+        bool tick;
+        bool shownTicked;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"GONE", true, false, "SEXE"}, // a deleted question shows unticked, the first closed question chosen
+        {"REGION", false, true, ""},   // unticking stores no name
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.stored);
+        card->map.illustrativeVariable = String(c.stored);
+        bool ticked = !c.shownTicked;
+        std::string shown;
+        SteppedCardOptions options(sheet, KindVariableCard, ObjectPropertySheet::CardOptionsForm());
+        options.step = [&](PropSheet& wizard) {
+            (void)wizard.SetActivePage(2);
+            Window page(wizard.GetActivePage()->GetHandle());
+            ticked = page.IsItemChecked(CardIllustrative);
+            shown = objectsheettest::Utf8(page.GetItemText(CardIllustrativeQuestion));
+            page.CheckItem(CardIllustrative, c.tick);
+            Click::Click(page, CardIllustrative);
+        };
+        EXPECT_EQ(options.Run(), platform::IDOK);
+        EXPECT_EQ(ticked, c.shownTicked);
+        if (!c.shownTicked)
+        {
+            EXPECT_EQ(shown, "SEXE");
+        }
+        EXPECT_EQ(objectsheettest::Utf8(card->map.illustrativeVariable), c.after);
+    }
+    // Two cards: the single card's controls are disabled and nothing of the card is written.
+    AddCard("REGION");
+    card->map.illustrativeVariable = String("REGION");
+    bool enabled = true;
+    SteppedCardOptions options(sheet, KindVariableCard, ObjectPropertySheet::CardOptionsForm());
+    options.step = [&](PropSheet& wizard) {
+        (void)wizard.SetActivePage(2);
+        Window page(wizard.GetActivePage()->GetHandle());
+        enabled = platform::IsWindowEnabled(page.GetItem(CardIllustrative).GetHandle()) ||
+                  platform::IsWindowEnabled(page.GetItem(CardResults).GetHandle());
+    };
+    EXPECT_EQ(options.Run(), platform::IDOK);
+    EXPECT_FALSE(enabled);
+    EXPECT_EQ(objectsheettest::Utf8(card->map.illustrativeVariable), "REGION");
+}
+
+TEST_F(CardOptionsSheetTest, NumericalResultsShowTheReportOfTheCardsAnalysis)
+{
+    VariableObject* card = AddCard("SEXE");
+    const StatisticXXX* analysis = Analysis();
+    ASSERT_NE(analysis, nullptr);
+    card->analysis = const_cast<StatisticXXX*>(analysis);
+    std::vector<int> axes;
+    SteppedCardOptions options(sheet, KindVariableCard, ObjectPropertySheet::CardOptionsForm());
+    options.step = [&](PropSheet& wizard) {
+        (void)wizard.SetActivePage(2);
+        Window page(wizard.GetActivePage()->GetHandle());
+        axes.push_back(static_cast<int>(
+            platform::SendMessage(page.GetItem(CardHorizontal).GetHandle(), platform::CB_GETCOUNT, 0, 0)));
+        Click::Click(page, CardResults);
+    };
+    EXPECT_EQ(options.Run(), platform::IDOK);
+    EXPECT_EQ(axes, std::vector<int>{2}) << "the analysis has two axes";
+    ASSERT_EQ(options.resultsShown.size(), 1u);
+    EXPECT_EQ(options.resultsShown[0], objectsheettest::Utf8(BuildCardResultsReport(analysis, false)));
+    card->analysis = nullptr;
+}
+
+TEST_F(CardOptionsSheetTest, TheMapButtonOfTheChartPageOpensTheCardOptions)
+{
+    (void)AddCard("SEXE");
+    for (bool press : {true, false})
+    {
+        SCOPED_TRACE(press);
+        SteppedCardOptions chart(sheet, KindVariableCard, Literal("Graphique"));
+        const int result = RunOn(chart, chart.GetStartPage(), [&](Window& page) {
+            if (press)
+                Click::Click(page, VariableGraphicPage::MapId);
+        });
+        EXPECT_EQ(result, platform::IDOK);
+        EXPECT_EQ(chart.optionsShown, press);
+    }
+}
