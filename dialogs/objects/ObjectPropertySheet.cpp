@@ -16,6 +16,7 @@
 #include "dialogs/objects/input/InputInputPage.h"
 #include "dialogs/objects/input/InputOptionsPage.h"
 #include "dialogs/objects/ObjectVisibilityPage.h"
+#include "dialogs/objects/results/CardGraphic1Page.h"
 #include "dialogs/objects/results/CardGraphic3Page.h"
 #include "objects/results/CardObject.h"
 #include "dialogs/objects/results/CardResultsDialog.h"
@@ -154,6 +155,7 @@ const OwnPage OwnPages[] = {
     {"Graphique", KindGroupCard, MakePage<GroupGraphicPage>},
     {"Graphique", KindCompoundTable, MakePage<CompoundGraphicPage>},
     {"Graphique", KindCharacteristics, MakePage<CharacteristicsGraphicPage>},
+    {"Représentation", CardPageKinds, MakePage<CardGraphic1Page>},
     {"Analyse", CardPageKinds, MakePage<CardGraphic3Page>},
     {"Calcul", CardPageKinds, MakeCardProfile},
     {"Affichage", CardPageKinds | KindTreeNode, MakePage<ResultsFormatPage>},

@@ -4,7 +4,9 @@
 #include "tests/dialogs/objects/ResultCardFixture.h"
 
 #include "dialogs/objects/ObjectProperties.h"
+#include "dialogs/objects/results/CardGraphic1Page.h"
 #include "dialogs/objects/results/CardGraphic3Page.h"
+#include "tests/dialogs/objects/OwnerDrawnItemBitmap.h"
 #include "dialogs/objects/results/CardResultsDialog.h"
 #include "dialogs/objects/results/CardResultsReport.h"
 #include "dialogs/objects/variable/VariableGraphicPage.h"
@@ -211,4 +213,127 @@ TEST_F(CardOptionsSheetTest, TheMapButtonOfTheChartPageOpensTheCardOptions)
         EXPECT_EQ(result, platform::IDOK);
         EXPECT_EQ(chart.optionsShown, press);
     }
+}
+
+namespace {
+
+// Dark: drawn in the text colour (black, anti-aliased) on the white item.
+bool CardDark(const platform::Bitmap& bitmap, int x, int y)
+{
+    const std::uint32_t p = bitmap.GetPixel(x, y);
+    return ((p >> 16) & 0xFF) < 160 && ((p >> 8) & 0xFF) < 160 && (p & 0xFF) < 160;
+}
+
+// Whether some pixel within one of (x, y) is dark.
+bool CardDarkNear(const platform::Bitmap& bitmap, int x, int y)
+{
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+            if (CardDark(bitmap, x + dx, y + dy))
+                return true;
+    return false;
+}
+
+} // namespace
+
+// The marker combos: rectangle, triangle, diamond, ellipse, "Picto.". The
+// shape sits in the cell (2, 1)-(14, 15) of a 40 x 16 item.
+TEST_F(CardOptionsSheetTest, TheMarkerEntriesDrawTheirShapes)
+{
+    std::vector<std::shared_ptr<platform::Bitmap>> drawn;
+    for (int entry = 0; entry < 5; ++entry)
+        drawn.push_back(objectsheettest::DrawOnGrey(DrawCardMarkerItem, entry, 40, 16));
+    struct Corner
+    {
+        int x;
+        int y;
+    };
+    const Corner topLeft{2, 1};
+    const Corner bottomLeft{2, 14};
+    const Corner leftMiddle{2, 8};
+    // Drawn: dark at the point or next to it (anti-aliasing); not drawn: the point itself is light.
+    auto shows = [](const platform::Bitmap& b, const Corner& at, bool dark) {
+        return dark ? CardDarkNear(b, at.x, at.y) : !CardDark(b, at.x, at.y);
+    };
+    struct Case
+    {
+        int entry;
+        bool topLeftDark;
+        bool bottomLeftDark;
+        bool leftMiddleDark;
+        const char* shape;
+    };
+    const Case cases[] = {{0, true, true, true, "rectangle"},
+                          {1, false, true, false, "triangle pointing up"},
+                          {2, false, false, true, "diamond"},
+                          {3, false, false, true, "ellipse"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.shape);
+        const platform::Bitmap& b = *drawn[static_cast<std::size_t>(c.entry)];
+        EXPECT_TRUE(shows(b, topLeft, c.topLeftDark));
+        EXPECT_TRUE(shows(b, bottomLeft, c.bottomLeftDark));
+        EXPECT_TRUE(shows(b, leftMiddle, c.leftMiddleDark));
+        EXPECT_FALSE(CardDarkNear(b, 30, 8)) << "nothing beyond the cell";
+    }
+    // The diamond and the ellipse differ; "Picto." is a text reaching past the cell.
+    int differing = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 40; ++x)
+            differing += CardDark(*drawn[2], x, y) != CardDark(*drawn[3], x, y) ? 1 : 0;
+    EXPECT_GT(differing, 4);
+    bool textPastCell = false;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 16; x < 40; ++x)
+            textPastCell = textPastCell || CardDark(*drawn[4], x, y);
+    EXPECT_TRUE(textPastCell);
+}
+
+// The naming and colouring questions of a single card: one that is gone (or
+// of the wrong type) shows unticked with the list's first question;
+// unticking the colouring unticks the envelope and stores no name.
+TEST_F(CardOptionsSheetTest, TheQuestionsThatNameAndColourTheObservations)
+{
+    VariableObject* card = AddCard("SEXE");
+    card->map.namingVariable = String("GONE");
+    card->map.colouringVariable = String("AGE");
+    card->SetProperty(173, Variant(1));
+    bool naming = true;
+    bool colouring = true;
+    std::string namingShown;
+    std::string colouringShown;
+    bool envelope = true;
+    bool pictureShown = true;
+    bool pictureShownForPicto = false;
+    SteppedCardOptions options(sheet, KindVariableCard, ObjectPropertySheet::CardOptionsForm());
+    options.step = [&](PropSheet& wizard) {
+        Window page(wizard.GetActivePage()->GetHandle());
+        naming = page.IsItemChecked(CardGraphic1Page::NamingId);
+        colouring = page.IsItemChecked(CardGraphic1Page::ColouringId);
+        namingShown = objectsheettest::Utf8(page.GetItemText(CardGraphic1Page::NamingQuestionId));
+        colouringShown = objectsheettest::Utf8(page.GetItemText(CardGraphic1Page::ColouringQuestionId));
+        Choose(page, CardGraphic1Page::RecordsMarkerId, 2);
+        pictureShown = dialogtest::IsShown(page, CardGraphic1Page::RecordsPictureId);
+        Choose(page, CardGraphic1Page::RecordsMarkerId, 4);
+        pictureShownForPicto = dialogtest::IsShown(page, CardGraphic1Page::RecordsPictureId);
+        page.SetItemText(CardGraphic1Page::RecordsPictureId, Literal("carre.png"));
+        page.CheckItem(CardGraphic1Page::NamingId, true);
+        Click::Click(page, CardGraphic1Page::NamingId);
+        page.CheckItem(CardGraphic1Page::ColouringId, false);
+        Click::Click(page, CardGraphic1Page::ColouringId);
+        envelope = page.IsItemChecked(CardGraphic1Page::EnvelopeId);
+    };
+    EXPECT_EQ(options.Run(), platform::IDOK);
+    EXPECT_FALSE(naming) << "the naming question is gone";
+    EXPECT_FALSE(colouring) << "a numeric question does not colour";
+    EXPECT_EQ(namingShown, "SEXE");
+    EXPECT_EQ(colouringShown, "SEXE");
+    EXPECT_FALSE(pictureShown);
+    EXPECT_TRUE(pictureShownForPicto);
+    EXPECT_FALSE(envelope) << "the envelope follows the colouring";
+    EXPECT_EQ(objectsheettest::Utf8(card->map.namingVariable), "SEXE");
+    EXPECT_EQ(objectsheettest::Utf8(card->map.colouringVariable), "");
+    EXPECT_EQ(objectsheettest::Utf8(card->map.recordsPictures), "carre.png");
+    EXPECT_EQ(card->GetProperty(169).ToInt(), 4);
+    EXPECT_EQ(card->GetProperty(173).ToInt(), 0);
 }
