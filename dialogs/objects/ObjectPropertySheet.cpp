@@ -17,6 +17,7 @@
 #include "dialogs/objects/input/InputOptionsPage.h"
 #include "dialogs/objects/ObjectVisibilityPage.h"
 #include "dialogs/objects/results/CardGraphic1Page.h"
+#include "dialogs/objects/results/CardGraphic2Page.h"
 #include "dialogs/objects/results/CardGraphic3Page.h"
 #include "objects/results/CardObject.h"
 #include "dialogs/objects/results/CardResultsDialog.h"
@@ -156,6 +157,7 @@ const OwnPage OwnPages[] = {
     {"Graphique", KindCompoundTable, MakePage<CompoundGraphicPage>},
     {"Graphique", KindCharacteristics, MakePage<CharacteristicsGraphicPage>},
     {"Représentation", CardPageKinds, MakePage<CardGraphic1Page>},
+    {"Axes", CardPageKinds, MakePage<CardGraphic2Page>},
     {"Analyse", CardPageKinds, MakePage<CardGraphic3Page>},
     {"Calcul", CardPageKinds, MakeCardProfile},
     {"Affichage", CardPageKinds | KindTreeNode, MakePage<ResultsFormatPage>},

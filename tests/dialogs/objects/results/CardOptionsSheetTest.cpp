@@ -5,6 +5,7 @@
 
 #include "dialogs/objects/ObjectProperties.h"
 #include "dialogs/objects/results/CardGraphic1Page.h"
+#include "dialogs/objects/results/CardGraphic2Page.h"
 #include "dialogs/objects/results/CardGraphic3Page.h"
 #include "tests/dialogs/objects/OwnerDrawnItemBitmap.h"
 #include "dialogs/objects/results/CardResultsDialog.h"
@@ -336,4 +337,58 @@ TEST_F(CardOptionsSheetTest, TheQuestionsThatNameAndColourTheObservations)
     EXPECT_EQ(objectsheettest::Utf8(card->map.recordsPictures), "carre.png");
     EXPECT_EQ(card->GetProperty(169).ToInt(), 4);
     EXPECT_EQ(card->GetProperty(173).ToInt(), 0);
+}
+
+// "Carte limitée" shows the six limits of a single card; another framing
+// hides them and keeps the card's values; with two cards the names and
+// limits are disabled and left as they were.
+TEST_F(CardOptionsSheetTest, TheLimitsShowForALimitedMapAndStayOnTheCard)
+{
+    using Axes = CardGraphic2Page;
+    VariableObject* card = AddCard("SEXE");
+    card->map.left = -2;
+    struct Case
+    {
+        int fitting;
+        bool limitsShown;
+        bool centreShown;
+    };
+    const Case cases[] = {{2, true, false}, {1, false, true}, {0, false, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.fitting);
+        bool limits = !c.limitsShown;
+        bool centre = !c.centreShown;
+        SteppedCardOptions options(sheet, KindVariableCard, ObjectPropertySheet::CardOptionsForm());
+        options.step = [&](PropSheet& wizard) {
+            (void)wizard.SetActivePage(1);
+            Window page(wizard.GetActivePage()->GetHandle());
+            Choose(page, Axes::FittingId, c.fitting);
+            limits = dialogtest::IsShown(page, 10) && dialogtest::IsShown(page, 20);
+            centre = dialogtest::IsShown(page, Axes::CentreId);
+            if (c.fitting == 2)
+                page.SetItemText(12, Literal("-3.5"));
+        };
+        EXPECT_EQ(options.Run(), platform::IDOK);
+        EXPECT_EQ(limits, c.limitsShown);
+        EXPECT_EQ(centre, c.centreShown);
+        EXPECT_EQ(card->GetProperty(154).ToInt(), c.fitting);
+        EXPECT_DOUBLE_EQ(card->map.left, -2) << "kept whatever the framing";
+        EXPECT_DOUBLE_EQ(card->map.bottom, -3.5);
+    }
+    AddCard("REGION");
+    card->map.horizontalAxisTitle = String("Axe A");
+    bool enabled = true;
+    SteppedCardOptions options(sheet, KindVariableCard, ObjectPropertySheet::CardOptionsForm());
+    options.step = [&](PropSheet& wizard) {
+        (void)wizard.SetActivePage(1);
+        Window page(wizard.GetActivePage()->GetHandle());
+        page.CheckItem(Axes::NameHorizontalId, true);
+        Click::Click(page, Axes::NameHorizontalId);
+        enabled = platform::IsWindowEnabled(page.GetItem(Axes::HorizontalNameId).GetHandle()) ||
+                  platform::IsWindowEnabled(page.GetItem(10).GetHandle());
+    };
+    EXPECT_EQ(options.Run(), platform::IDOK);
+    EXPECT_FALSE(enabled);
+    EXPECT_EQ(objectsheettest::Utf8(card->map.horizontalAxisTitle), "Axe A");
 }
