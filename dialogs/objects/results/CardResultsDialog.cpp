@@ -3,6 +3,7 @@
 #include "core/BusyCursor.h"
 #include "dialogs/database/DatabaseExportFile.h"
 #include "dialogs/objects/results/CardResultsReport.h"
+#include "platform/controls/lists/ListView.h"
 #include "platform/win/Menus.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
@@ -99,7 +100,17 @@ bool CardResultsDialog::OnInitDialog()
             String text = fields[i];
             if (i == 0 && text.GetText()[0] == '*')
                 text = text.MidToEnd(std::min(2, text.GetLength()));
-            (void)SetListViewItem(list, row, static_cast<int>(i), text, -1);
+            if (i == 0)
+            {
+                std::string first = text.GetText();
+                platform::LVITEM item;
+                item.mask = platform::LVIF_TEXT;
+                item.iItem = row;
+                item.pszText = first.data();
+                (void)platform::SendMessage(list, platform::LVM_INSERTITEM, 0, reinterpret_cast<platform::LPARAM>(&item));
+            }
+            else
+                (void)SetListViewItem(list, row, static_cast<int>(i), text, -1);
         }
         ++row;
     }

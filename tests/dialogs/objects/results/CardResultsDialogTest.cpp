@@ -9,7 +9,14 @@
 #include "core/text/NumberText.h"
 #include "dialogs/objects/results/CardResultsDialog.h"
 #include "dialogs/objects/results/CardResultsReport.h"
+#include "platform/controls/StandardControls.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/win/Display.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/Messages.h"
+#include "SuiteResources.h"
+#include "tests/dialogs/DrivenDialog.h"
+#include "ui/window/ControlFunctions.h"
 #include "stats/StatisticKinds.h"
 #include "stats/Statistics.h"
 #include "stats/multivariate/CorrespondenceAnalysis.h"
@@ -265,4 +272,35 @@ TEST_F(CardResultsDialogTest, PrintingMakesAPdfThatStartsWithTheHeading)
     ASSERT_NE(first, std::string::npos) << "pdftotext read nothing";
     EXPECT_EQ(text.compare(first, 41, "* Analyse factorielle des correspondances"), 0) << text.substr(0, 200);
     EXPECT_NE(text.find("Variance expliquée par les facteurs"), std::string::npos);
+}
+
+// The list holds one row per line of the report (empty lines too) and as
+// many columns as the longest line has fields.
+TEST_F(CardResultsDialogTest, TheListShowsEveryLineOfTheReport)
+{
+    ASSERT_TRUE(platform::RegisterStandardControls());
+    resources::RegisterSuiteResources();
+    auto display = std::make_unique<platform::HeadlessDisplay>();
+    display->SetStallLimit(10000);
+    platform::SetDisplay(std::move(display));
+    const StatisticXXX* analysis = Analysis();
+    dialogtest::Driven<CardResultsDialog> dialog(analysis, study);
+    const std::vector<std::string> lines = Lines(dialog.GetReport());
+    int rows = -1;
+    std::string title;
+    std::string eigenLabel;
+    dialog.press = platform::IDCANCEL;
+    dialog.step = [&](Window& w) {
+        const platform::HWND list = w.GetItem(3).GetHandle();
+        rows = static_cast<int>(platform::SendMessage(list, platform::LVM_GETITEMCOUNT, 0, 0));
+        title = CardResultsUtf8(GetListCtrlText(list, 0, 0));
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].rfind("Valeur propre", 0) == 0)
+                eigenLabel = CardResultsUtf8(GetListCtrlText(list, static_cast<int>(i), 1));
+    };
+    EXPECT_EQ(dialog.DoModal(nullptr), platform::IDCANCEL);
+    EXPECT_TRUE(dialog.shown);
+    EXPECT_EQ(rows, static_cast<int>(lines.size()));
+    EXPECT_EQ(title, "Analyse factorielle des correspondances") << "a title shows without its marker";
+    EXPECT_EQ(eigenLabel, CardResultsUtf8(CardResultsValue(analysis->GetEigenvalues()[0], false)));
 }
