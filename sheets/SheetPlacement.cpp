@@ -1,4 +1,5 @@
 #include "sheets/Sheet.h"
+#include "sheets/SheetEllipse.h"
 
 #include "core/Service.h"
 #include "objects/Object.h"
@@ -422,14 +423,25 @@ void Sheet::FlowColumns(ObjectList& list, const platform::Rect& area, int column
 
 void Sheet::PlaceInCircle(int mode, int y, bool selectedOnly)
 {
-    const platform::Rect area = GetPlacementArea(mode, 1, y, false, false);
+    ObjectList list;
+    CollectContentObjects(selectedOnly, list);
+    SortForPlacement(list);
+    PutCentresOnEllipse(list, GetPlacementArea(mode, 1, y, false, false));
+}
+
+void ArrangeOnEllipse(Sheet& sheet, int mode, int y, bool selectedOnly)
+{
+    ObjectList list;
+    sheet.CollectObjectsInOrder(ContentKinds, selectedOnly, false, list);
+    PutCentresOnEllipse(list, sheet.GetPlacementArea(mode, 1, y, false, false));
+}
+
+void PutCentresOnEllipse(const ObjectList& list, const platform::Rect& area)
+{
     const int cx = (area.left + area.right) / 2;
     const int cy = (area.top + area.bottom) / 2;
     const double rx = (area.right - area.left) / 2;
     const double ry = (area.bottom - area.top) / 2;
-    ObjectList list;
-    CollectContentObjects(selectedOnly, list);
-    SortForPlacement(list);
     const int n = static_cast<int>(list.size());
     for (int i = 0; i < n; ++i)
     {

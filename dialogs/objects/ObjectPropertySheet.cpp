@@ -16,9 +16,15 @@
 #include "dialogs/objects/input/InputInputPage.h"
 #include "dialogs/objects/input/InputOptionsPage.h"
 #include "dialogs/objects/ObjectVisibilityPage.h"
+#include "dialogs/objects/results/CardGraphic1Page.h"
+#include "dialogs/objects/results/CardGraphic2Page.h"
+#include "dialogs/objects/results/CardGraphic3Page.h"
+#include "objects/results/CardObject.h"
+#include "dialogs/objects/results/CardResultsDialog.h"
 #include "dialogs/objects/results/CharacteristicsGraphicPage.h"
 #include "dialogs/objects/results/CompoundGraphicPage.h"
 #include "dialogs/objects/results/GroupGraphicPage.h"
+#include "dialogs/objects/results/ResultsGraphicPage.h"
 #include "dialogs/objects/results/ResultsFormatPage.h"
 #include "dialogs/objects/variable/VariableContentPage.h"
 #include "dialogs/objects/variable/VariableDialog.h"
@@ -68,6 +74,9 @@ const std::vector<ObjectKindSheet>& ObjectKindSheets()
     };
     return sheets;
 }
+
+// The card options of a factorial map ("Carte..." of the chart pages).
+const ObjectKindSheet CardOptionsSheet = {0, "Options des cartes", {"Représentation", "Axes", "Analyse"}};
 
 // The pages of the questions' default style, opened from the form's style.
 const ObjectKindSheet QuestionStyleSheet = {KindEntry, "Propriétés des questions", {"Contenu", "Zones", "Fonctionnement", "Affichage"}};
@@ -147,6 +156,9 @@ const OwnPage OwnPages[] = {
     {"Graphique", KindGroupCard, MakePage<GroupGraphicPage>},
     {"Graphique", KindCompoundTable, MakePage<CompoundGraphicPage>},
     {"Graphique", KindCharacteristics, MakePage<CharacteristicsGraphicPage>},
+    {"Représentation", CardPageKinds, MakePage<CardGraphic1Page>},
+    {"Axes", CardPageKinds, MakePage<CardGraphic2Page>},
+    {"Analyse", CardPageKinds, MakePage<CardGraphic3Page>},
     {"Calcul", CardPageKinds, MakeCardProfile},
     {"Affichage", CardPageKinds | KindTreeNode, MakePage<ResultsFormatPage>},
     {"Affichage", KindShape, MakePage<ShapeFormatPage>},
@@ -300,6 +312,18 @@ ObjectPropertySheet::ObjectPropertySheet(Sheet& sheet, unsigned kind, SimpleForm
     properties->SetStartPage(String(), String(), 0);
 }
 
+ObjectPropertySheet::ObjectPropertySheet(Sheet& sheet, unsigned kind, CardOptionsForm)
+    : sheet(sheet), kind(kind),
+      properties(std::make_unique<ObjectProperties>(sheet, kind, false, true, false, Literal(CardOptionsSheet.title)))
+{
+    for (const char* caption : CardOptionsSheet.captions)
+    {
+        pages.push_back(MakeObjectPage(caption, *properties, kind));
+        properties->AddPage(pages.back().get());
+    }
+    properties->SetStartPage(String(), String(), 0);
+}
+
 ObjectPropertySheet::~ObjectPropertySheet() = default;
 
 int ObjectPropertySheet::GetStartPage() const { return properties->GetStartIndex(); }
@@ -334,8 +358,34 @@ int ObjectPropertySheet::Run()
         if (Study* study = sheet.GetStudy())
             study->SetModified(true, &sheet);
     }
+    if (result == platform::IDOK)
+        RunFollowingDialogs();
     return result;
 }
+
+// What a page asked for by closing the sheet: the card options after
+// "Carte...", a card's numerical results after "Résultats numériques...".
+void ObjectPropertySheet::RunFollowingDialogs()
+{
+    for (const std::unique_ptr<ObjectPage>& page : pages)
+    {
+        if (const auto* chart = dynamic_cast<const ResultsGraphicPage*>(page.get()); chart && chart->WantsCardOptions())
+        {
+            (void)RunCardOptions(ObjectPropertySheet(sheet, kind, CardOptionsForm()));
+            return;
+        }
+        const auto* analysis = dynamic_cast<const CardGraphic3Page*>(page.get());
+        if (analysis && analysis->GetResultsCard() && sheet.GetStudy())
+        {
+            ShowCardResults(CardResultsDialog(analysis->GetResultsCard()->analysis, *sheet.GetStudy()));
+            return;
+        }
+    }
+}
+
+int ObjectPropertySheet::RunCardOptions(ObjectPropertySheet&& options) { return options.Run(); }
+
+void ObjectPropertySheet::ShowCardResults(CardResultsDialog&& dialog) { (void)dialog.DoModal(nullptr); }
 
 int ShowObjectKindProperties(Sheet& sheet, unsigned kind, const String& name1, const String& name2)
 {

@@ -41,6 +41,11 @@ public:
     {
     };
     ObjectPropertySheet(Sheet& sheet, unsigned kind, SimpleForm);
+    // The card options of a factorial map ("Représentation", "Axes", "Analyse").
+    struct CardOptionsForm
+    {
+    };
+    ObjectPropertySheet(Sheet& sheet, unsigned kind, CardOptionsForm);
     virtual ~ObjectPropertySheet();
 
     // The modal run; OK applies every page shown to the objects concerned
@@ -60,8 +65,13 @@ public:
 protected:
     // The modal run of the assembled sheet (tests drive it).
     virtual int RunSheet(PropSheet& propertySheet);
+    // The dialogs a page asked for by closing the sheet with OK (tests drive them).
+    virtual int RunCardOptions(ObjectPropertySheet&& options);
+    virtual void ShowCardResults(class CardResultsDialog&& dialog);
 
 private:
+    void RunFollowingDialogs();
+
     Sheet& sheet;
     unsigned kind;
     std::unique_ptr<ObjectProperties> properties;

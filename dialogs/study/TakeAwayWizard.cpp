@@ -1,12 +1,14 @@
 #include "dialogs/study/TakeAwayWizard.h"
 
 #include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
 #include "sheets/Sheet.h"
 #include "shell/settings/Setup.h"
 #include "study/Study.h"
 #include "study/WorkStages.h"
 #include "survey/SystemVariables.h"
 #include "ui/sys/FileQuestions.h"
+#include "ui/sys/MessageBoxes.h"
 #include "ui/window/ControlFunctions.h"
 #include "ui/window/DialogBases.h"
 
@@ -37,6 +39,11 @@ constexpr int TakeAwayMailId = 4;
 constexpr int TakeAwayAddressId = 5;
 constexpr int TakeAwayServerId = 6;
 constexpr int TakeAwayProcessorId = 3;
+constexpr const char* TakeAwayNoFunctionTicked =
+    "Aucune fonction n'est cochée : cocher au moins une des fonctions disponibles du module opérateur.";
+constexpr const char* TakeAwayNoStageAllowed =
+    "Aucune étape de saisie, de consultation ou de résultats n'est autorisée : le module opérateur n'aurait aucune "
+    "fonction.";
 const char* const TakeAwayProcessors[] = {"", "ARM", "MIPS", "PPC", "SH3", "SH4"};
 
 const char* TakeAwayExplanation(int kind)
@@ -149,7 +156,15 @@ protected:
             choice.kind = GetCheckedButton(3, 6) - TakeAwayFirstKindId + 3;
         else if (role == TakeAwayPageRole::Operator)
         {
-            choice.stages = OperatorStages();
+            // The operator module reads an empty stage text as every stage:
+            // finishing with none ticked would grant them all.
+            const String stages = OperatorStages();
+            if (stages.IsEmpty())
+            {
+                ShowError(Literal(AnyOperatorStageOffered() ? TakeAwayNoFunctionTicked : TakeAwayNoStageAllowed));
+                return false;
+            }
+            choice.stages = stages;
             choice.importAllowed = IsItemChecked(TakeAwayImportId);
             choice.sharedFiles = IsItemChecked(TakeAwaySharedId);
             choice.withAnswers = IsItemChecked(TakeAwayAnswersId);
@@ -175,6 +190,14 @@ protected:
 
 private:
     void UpdateOperatorItems() { EnableItem(TakeAwayImportId, IsItemChecked(TakeAwayEntryId)); }
+
+    bool AnyOperatorStageOffered() const
+    {
+        auto shown = [this](int id) {
+            return (platform::GetWindowLong(GetItem(id).GetHandle(), platform::GWL_STYLE) & platform::WS_VISIBLE) != 0;
+        };
+        return shown(TakeAwayEntryId) || shown(TakeAwayResultsId);
+    }
 
     String OperatorStages() const
     {

@@ -17,7 +17,10 @@ constexpr int SheetStyleQuestionList = 5;
 
 } // namespace
 
-SheetStylePage::SheetStylePage(const char* templateName, Sheet& sheet) : PropPage(templateName), sheet(sheet) {}
+SheetStylePage::SheetStylePage(const char* templateName, Sheet& sheet, unsigned typeMask)
+    : PropPage(templateName), sheet(sheet), typeMask(typeMask)
+{
+}
 
 bool SheetStylePage::OnInitDialog()
 {
@@ -29,6 +32,8 @@ bool SheetStylePage::OnInitDialog()
         for (int i = 0; i < survey->GetQuestionCount(); ++i)
         {
             Question* question = survey->GetQuestion(i);
+            if ((question->GetType() & typeMask) == 0)
+                continue;
             questions.push_back(question);
             names.Add((question->GetName() + " - " + question->GetLabel()).GetText());
         }

@@ -15,7 +15,8 @@ class Sheet;
 class SheetStylePage : public PropPage
 {
 public:
-    SheetStylePage(const char* templateName, Sheet& sheet);
+    // typeMask: the question types listed (bits of QuestionTypeBit).
+    SheetStylePage(const char* templateName, Sheet& sheet, unsigned typeMask = 0xFF);
 
     Sheet& GetStyleSheet() const { return sheet; }
     // The questions of list 5, in the survey's order.
@@ -34,5 +35,6 @@ protected:
     Sheet& sheet;
 
 private:
+    unsigned typeMask;
     std::vector<Question*> questions;
 };

@@ -85,6 +85,10 @@ public:
     const Vector& GetSupplementaryCounts() const { return supplementaryCounts; }
     const Matrix& GetSupplementaryCoordinates() const { return supplementaryCoordinates; }
     const Matrix& GetSupplementaryCosines() const { return supplementaryCosines; }
+    // The questions that name, colour and illustrate the individuals (null: none).
+    const Question* GetLabelQuestion() const { return labelQuestion; }
+    const Question* GetCodeQuestion() const { return codeQuestion; }
+    const Question* GetSupplementaryQuestion() const { return supplementaryQuestion; }
 
 protected:
     Matrix individualCoordinates;

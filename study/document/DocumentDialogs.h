@@ -21,6 +21,9 @@ struct NewViewWizardPages
     bool boardStyle = false;
     // Told to the board mode page: the study has exactly one sheet now.
     bool onlySheet = false;
+    // The graph pages run alone on a sheet that is already a relations
+    // graph (the view's command), not inside the new-view wizard.
+    bool fromViewCommand = false;
 };
 
 // The choice of the computation wizard's selection page that runs a

@@ -54,6 +54,11 @@ const std::vector<std::vector<int>> RulesBlockClassKinds = {
 };
 
 const ShownInTurnEntry ShownInTurnEntries[] = {
+    // The graph wizard's thresholds page (SheetTestPage::ShowRows): each
+    // test's average, threshold and count, or its number of relations.
+    {"IDD_STUDY_VIEWTEST", 10, {{1, 2, 4}, {5, 6}}},
+    {"IDD_STUDY_VIEWTEST", 20, {{1, 2, 4}, {5, 6}}},
+    {"IDD_STUDY_VIEWTEST", 30, {{1, 2, 4}, {5, 6}}},
     {"IDD_STUDY_STATISTICRULES", 5, RulesBlockTypes},
     {"IDD_STUDY_STATISTICRULES", 5, RulesBlockClassKinds},
     {"IDD_OBJPAGE_RELATIONRULES", 5, RulesBlockTypes},

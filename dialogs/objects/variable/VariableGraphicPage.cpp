@@ -1,5 +1,7 @@
 #include "dialogs/objects/variable/VariableGraphicPage.h"
 
+#include "dialogs/objects/results/PictureQuestion.h"
+
 #include "core/Service.h"
 #include "dialogs/objects/ObjectProperties.h"
 #include "dialogs/objects/variable/VariableContentPage.h"
@@ -164,19 +166,7 @@ bool VariableGraphicPage::OnSetActive()
     return ResultsGraphicPage::OnSetActive();
 }
 
-String VariableGraphicPage::ChoosePicture()
-{
-    FileChooser* chooser = Service<FileChooser>::Find();
-    if (chooser == nullptr)
-        return String();
-    FileQuestion question;
-    question.title = Literal("Ouvrir une image");
-    question.filter = Literal("Images (*.png;*.jpg;*.jpeg;*.gif;*.bmp)|*.png;*.jpg;*.jpeg;*.gif;*.bmp|"
-                              "Tous fichiers (*.*)|*.*||");
-    question.fileMustExist = true;
-    File chosen;
-    return chooser->Choose(question, &chosen) ? String(chosen) : String();
-}
+String VariableGraphicPage::ChoosePicture() { return AskPictureFile(); }
 
 bool VariableGraphicPage::OnCommand(platform::UINT id, platform::UINT code, platform::HWND control)
 {

@@ -1,5 +1,7 @@
 #include "dialogs/study/insertion/NewViewWizard.h"
 
+#include "dialogs/study/insertion/GraphPages.h"
+
 #include "core/text/Variant.h"
 #include "objects/Object.h"
 #include "platform/win/WinConstants.h"
@@ -63,7 +65,7 @@ protected:
         if (role == ViewPageRole::BoardMode)
             CheckRadio(ViewModeAutomaticId, ViewModeStepId,
                        NewViewWizard::AutomaticConstruction() ? ViewModeAutomaticId : ViewModeStepId);
-        if (role == ViewPageRole::BoardStyle || role == ViewPageRole::GraphStyle)
+        if (role == ViewPageRole::BoardStyle)
             LoadStyleHalf();
         return true;
     }
@@ -73,7 +75,7 @@ protected:
         if (role == ViewPageRole::Type)
             ShowTypeDescription();
         const bool first = plan.IndexOf(role) == 0;
-        const bool last = role == ViewPageRole::BoardStyle || role == ViewPageRole::GraphTest;
+        const bool last = role == ViewPageRole::BoardStyle;
         platform::DWORD buttons = last ? platform::PSWIZB_FINISH : platform::PSWIZB_NEXT;
         if (!first && role != ViewPageRole::Type)
             buttons |= platform::PSWIZB_BACK;
@@ -111,17 +113,12 @@ protected:
             NewViewWizard::AutomaticConstruction() = IsItemChecked(ViewModeAutomaticId);
             return GoTo(ViewPageRole::BoardStyle);
         }
-        if (role == ViewPageRole::GraphStyle)
-        {
-            SaveName();
-            return GoTo(ViewPageRole::GraphTest);
-        }
         return 0;
     }
 
     int OnWizardBack() override
     {
-        if (role == ViewPageRole::BoardMode || role == ViewPageRole::GraphStyle)
+        if (role == ViewPageRole::BoardMode)
             return GoTo(ViewPageRole::Type);
         if (role == ViewPageRole::BoardStyle)
             return GoTo(ViewPageRole::BoardMode);
@@ -130,7 +127,7 @@ protected:
 
     bool OnWizardFinish() override
     {
-        if (role == ViewPageRole::BoardStyle || role == ViewPageRole::GraphStyle)
+        if (role == ViewPageRole::BoardStyle)
             SaveName();
         return true;
     }
@@ -202,8 +199,8 @@ bool& NewViewWizard::AutomaticConstruction()
     return automatic;
 }
 
-NewViewWizard::NewViewWizard(Study& study, Sheet& sheet, const NewViewWizardPages& pages)
-    : study(study), sheet(sheet), pages(pages)
+NewViewWizard::NewViewWizard(Study& study, Sheet& sheet, const NewViewWizardPages& pages, Setup* setup)
+    : study(study), sheet(sheet), pages(pages), setup(setup)
 {
 }
 
@@ -224,12 +221,22 @@ bool NewViewWizard::Run()
         return false;
     // The automatic construction is offered first for the study's only sheet.
     AutomaticConstruction() = pages.onlySheet;
-    std::vector<std::unique_ptr<NewViewPage>> made;
+    std::vector<std::unique_ptr<PropPage>> made;
     PropSheet wizard(Literal("Nouvelle vue").GetText(), 0);
     wizard.SetWizardMode();
+    GraphStylePage* graphStyle = nullptr;
     for (ViewPageRole role : plan.roles)
     {
-        made.push_back(std::make_unique<NewViewPage>(ViewPageTemplate(role), role, plan, study, sheet));
+        if (role == ViewPageRole::GraphStyle)
+        {
+            auto page = std::make_unique<GraphStylePage>(sheet, !pages.fromViewCommand, plan.IndexOf(role) == 0);
+            graphStyle = page.get();
+            made.push_back(std::move(page));
+        }
+        else if (role == ViewPageRole::GraphTest && graphStyle)
+            made.push_back(std::make_unique<SheetTestPage>(sheet, *graphStyle, setup));
+        else
+            made.push_back(std::make_unique<NewViewPage>(ViewPageTemplate(role), role, plan, study, sheet));
         wizard.AddPage(made.back().get());
     }
     return RunWizard(wizard) == static_cast<int>(platform::ID_WIZFINISH);

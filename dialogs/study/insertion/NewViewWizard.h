@@ -2,16 +2,20 @@
 
 #include "study/document/DocumentDialogs.h"
 
+class Setup;
 class Sheet;
 class Study;
 
 // The new-view wizard on a new sheet, with the pages the document asks for:
 // the kind of view, the construction mode and content of a dashboard, the
-// name of the view. True when finished.
+// name of the view, or the variables, aim and thresholds of a relations
+// graph. True when finished.
 class NewViewWizard
 {
 public:
-    NewViewWizard(Study& study, Sheet& sheet, const NewViewWizardPages& pages);
+    // setup: the program's settings for the options sheet of the thresholds
+    // page's "..." (none: the button is disabled).
+    NewViewWizard(Study& study, Sheet& sheet, const NewViewWizardPages& pages, Setup* setup = nullptr);
     virtual ~NewViewWizard() = default;
 
     bool Run();
@@ -29,4 +33,5 @@ private:
     Study& study;
     Sheet& sheet;
     NewViewWizardPages pages;
+    Setup* setup;
 };

@@ -2,6 +2,7 @@
 
 #include "core/text/NumberText.h"
 #include "dialogs/study/computation/StatisticRulesDialog.h"
+#include "dialogs/study/sheets/RelationThresholdTexts.h"
 #include "objects/Object.h"
 #include "objects/drawn/RelationServices.h"
 #include "platform/controls/Static.h"
@@ -41,54 +42,19 @@ constexpr int TestThresholdsPage = 33154;
 // One block per kind of test: its check, its three statics and its combo.
 struct SheetTestBlock
 {
-    int kind;
     int check;
     int mean;
     int combo;
     int symbol;
     int count;
     const char* key;
-    // The fourth choice when the current threshold is none of the levels.
-    double other;
 };
 
 constexpr SheetTestBlock SheetTestBlocks[3] = {
-    {RelationClosedClosed, 4, 5, 6, 7, 8, "FF", 0.1},
-    {RelationClosedNumeric, 9, 10, 11, 12, 13, "FN", 0.1},
-    {RelationNumericNumeric, 14, 15, 16, 17, 18, "NN", 0.9},
+    {4, 5, 6, 7, 8, "FF"},
+    {9, 10, 11, 12, 13, "FN"},
+    {14, 15, 16, 17, 18, "NN"},
 };
-
-bool SheetTestIsCorrelation(int kind) { return kind == 2; }
-
-String SheetTestValueText(int kind, double value)
-{
-    return SheetTestIsCorrelation(kind) ? FormatNumber(value, -1, true, false) : FormatPercent(value, -1);
-}
-
-double SheetTestParse(int kind, const String& text)
-{
-    if (!SheetTestIsCorrelation(kind))
-        return ParsePercent(text);
-    double value = 0;
-    (void)ParseDisplayedNumber(text, value);
-    return value;
-}
-
-// The levels TS, S and PS of the kind.
-const double* SheetTestLevels(const Statistics& statistics, int kind)
-{
-    return kind == 0 ? statistics.GetFFLevels() : kind == 1 ? statistics.GetFNLevels() : statistics.GetNNLevels();
-}
-
-const char* SheetTestSymbol(const Statistics& statistics, int kind, double x)
-{
-    const double* levels = SheetTestLevels(statistics, kind);
-    static const char* const Symbols[] = {"TS", "S", "PS"};
-    for (int level = 0; level < 3; ++level)
-        if (SheetTestIsCorrelation(kind) ? x >= levels[level] : x <= levels[level])
-            return Symbols[level];
-    return "NS";
-}
 
 // The text of a static up to and including its first "=" and the blank after it.
 String SheetTestMeanPrefix(const String& text)
@@ -169,16 +135,9 @@ void SheetTestDialog::FillThresholds()
     filling = true;
     for (int kind = 0; kind < 3; ++kind)
     {
-        const double* levels = SheetTestLevels(values, kind);
-        const double current = values.thresholds[kind];
-        Strings items;
-        for (int level = 0; level < 3; ++level)
-            (void)items.AddString(SheetTestValueText(kind, levels[level]));
-        const bool listed = current == levels[0] || current == levels[1] || current == levels[2];
-        (void)items.AddString(SheetTestValueText(kind, listed ? SheetTestBlocks[kind].other : current));
         const int combo = SheetTestBlocks[kind].combo;
-        FillComboBox(GetItem(combo).GetHandle(), items);
-        SetItemText(combo, SheetTestValueText(kind, current));
+        FillComboBox(GetItem(combo).GetHandle(), RelationThresholdChoices(values, kind));
+        SetItemText(combo, RelationThresholdText(kind, values.thresholds[kind]));
     }
     filling = false;
 }
@@ -191,7 +150,7 @@ void SheetTestDialog::ReadThreshold(int kind, bool fromList)
     const int chosen = GetComboSelection(combo);
     const String text =
         fromList && chosen >= 0 ? GetComboBoxText(GetItem(combo).GetHandle(), chosen) : GetItemText(combo);
-    const double value = SheetTestParse(kind, text);
+    const double value = ParseRelationThreshold(kind, text);
     statistics->thresholds[kind] = value;
     setup.SetSetting("Seuils", SheetTestBlocks[kind].key, FormatReal("%.12lg", value));
     StatisticsSettings defaults = GetStatisticsSettings();
@@ -206,8 +165,8 @@ void SheetTestDialog::ShowThreshold(int kind)
         return;
     const SheetTestBlock& block = SheetTestBlocks[kind];
     const double threshold = statistics->thresholds[kind];
-    SetItemText(block.symbol, Literal(SheetTestSymbol(*statistics, kind, threshold)));
-    const Sheet::RelationSummary summary = sheet.SummariseTests(block.kind, threshold, card, selectedOnly);
+    SetItemText(block.symbol, Literal(RelationThresholdSymbol(*statistics, kind, threshold)));
+    const Sheet::RelationSummary summary = sheet.SummariseTests(RelationKindOfTest(kind), threshold, card, selectedOnly);
     SetItemText(block.count, IntegerText(summary.significant) + " " + InterfaceText("sur") + " " +
                                  IntegerText(summary.tested));
 }
@@ -226,9 +185,9 @@ void SheetTestDialog::Refresh()
     {
         const SheetTestBlock& block = SheetTestBlocks[kind];
         const double threshold = statistics->thresholds[kind];
-        const Sheet::RelationSummary summary = sheet.SummariseTests(block.kind, threshold, card, selectedOnly);
+        const Sheet::RelationSummary summary = sheet.SummariseTests(RelationKindOfTest(kind), threshold, card, selectedOnly);
         SetItemText(block.mean,
-                    SheetTestMeanPrefix(GetItemText(block.mean)) + SheetTestValueText(kind, summary.mean) + ")");
+                    SheetTestMeanPrefix(GetItemText(block.mean)) + RelationThresholdText(kind, summary.mean) + ")");
         ShowThreshold(kind);
         for (int id : {block.check, block.mean, block.combo, block.symbol, block.count})
             EnableItem(id, summary.tested > 0);
@@ -306,7 +265,7 @@ void SheetTestDialog::OnOK()
         int state = 0;
         for (int kind = 0; kind < 3; ++kind)
         {
-            const int relationKind = SheetTestBlocks[kind].kind;
+            const int relationKind = RelationKindOfTest(kind);
             if (remembered[kind])
                 sheet.TestRelations(relationKind, statistics->thresholds[kind], card, selectedOnly, enrich,
                                     enrich, document, test ? 1 : 0, false, &state);

@@ -126,6 +126,7 @@ void ExploreGraph(View& view, int mode)
     }
     NewViewWizardPages pages;
     pages.graphStyle = pages.sheetTest = true;
+    pages.fromViewCommand = true;
     if (Service<DocumentDialogs>::Get().RunNewViewWizard(*document, sheet, pages))
     {
         (void)sheet.Recalculate(true);

@@ -4,6 +4,7 @@
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Display.h"
+#include "platform/win/MessageBox.h"
 #include "shell/settings/Setup.h"
 #include "study/document/DocumentShell.h"
 #include "core/Service.h"
@@ -165,8 +166,7 @@ TEST_F(TakeAwayWizardTest, TheOperatorPageOffersTheFunctionsOfTheAllowedStages)
         bool results;
         const char* stages;
     };
-    const Case cases[] = {{"14", true, true, "235"}, {"1", true, false, "23"}, {"4", false, true, "5"},
-                          {"236", false, false, ""}};
+    const Case cases[] = {{"14", true, true, "235"}, {"1", true, false, "23"}, {"4", false, true, "5"}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.allowed);
@@ -210,6 +210,57 @@ TEST_F(TakeAwayWizardTest, TheOperatorPageOffersTheFunctionsOfTheAllowedStages)
         EXPECT_TRUE(choice.withAnswers);
         TakeAwayWizard::Remembered().kind = 3;
     }
+}
+
+// The operator module reads an empty stage text as every stage: finishing
+// with no function ticked is refused, and the page stays.
+TEST_F(TakeAwayWizardTest, AnOperatorPageWithNoFunctionTickedIsRefused)
+{
+    struct Case
+    {
+        std::string allowed;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"14", "Aucune fonction n'est cochée : cocher au moins une des fonctions disponibles du module opérateur."},
+        {"236", "Aucune étape de saisie, de consultation ou de résultats n'est autorisée : le module opérateur "
+                "n'aurait aucune fonction."},
+    };
+    platform::SetMessageBoxEcho(false);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.allowed);
+        shell.allowed = c.allowed;
+        platform::ClearMessageBoxLog();
+        SteppedTakeAway wizard(setup, true);
+        int pageAfterRefusal = -1;
+        wizard.steps = {[](PropSheet& w) { w.PressButton(platform::ID_WIZNEXT); },
+                        [&](PropSheet& w) {
+                            Window page = ActivePage(w);
+                            for (int id : {3, 4, 6})
+                                page.CheckItem(id, false);
+                            w.PressButton(platform::ID_WIZFINISH);
+                            pageAfterRefusal = w.GetActiveIndex();
+                            if (c.allowed == "14")
+                            {
+                                // Ticking one function lets the wizard finish.
+                                page.CheckItem(6, true);
+                                w.PressButton(platform::ID_WIZFINISH);
+                            }
+                            else
+                                w.PressButton(platform::IDCANCEL);
+                        }};
+        TakeAwayChoice choice;
+        const bool finished = wizard.Run(choice);
+        EXPECT_EQ(pageAfterRefusal, 1) << "the operator page stays";
+        const auto log = platform::GetMessageBoxLog();
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_EQ(std::string(String(log[0].text.c_str()).ToUTF8().GetText()), c.message);
+        EXPECT_EQ(finished, c.allowed == "14");
+        EXPECT_STREQ(choice.stages.GetText(), c.allowed == "14" ? "5" : "");
+        TakeAwayWizard::Remembered().kind = 3;
+    }
+    platform::SetMessageBoxEcho(true);
 }
 
 TEST_F(TakeAwayWizardTest, CancelChoosesNothing)

@@ -6,8 +6,11 @@
 #include "dialogs/objects/variable/VariableGraphicPage.h"
 #include "objects/charts/ChartLibrary.h"
 #include "objects/results/ChartModels.h"
+#include "platform/sys/KnownFolders.h"
+#include "tests/support/TestOutput.h"
 
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -204,6 +207,39 @@ TEST_F(VariableGraphicPageTest, TheLibraryButtonEditsTheOptionsOnlyWhenTheLibrar
     SetChartLibrary(entries);
     EXPECT_EQ(RunGraphic([](Graphic&, Window& page) { EXPECT_FALSE(IsShown(page, Graphic::LibraryId)); }),
               platform::IDOK);
+}
+
+// The library loaded from the program's Modules folder: its parameter entry
+// found by name edits the options; without the file "..." is hidden.
+TEST_F(VariableGraphicPageTest, TheChartLibraryOfTheModulesFolderServesTheLibraryButton)
+{
+    const std::filesystem::path folder = testsupport::PerTestOutput("charts-program");
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "Modules");
+    platform::SetProgramFolder(folder.string());
+    VariableObject* card = AddCard("SEXE");
+    card->nominalChart = "lib0";
+    for (bool present : {false, true})
+    {
+        SCOPED_TRACE(present);
+        if (present)
+            std::filesystem::copy_file(TEST_CHARTS_PLUGIN, folder / "Modules" / "QvnCharts.so",
+                                       std::filesystem::copy_options::overwrite_existing);
+        LoadChartLibrary();
+        EXPECT_EQ(GetChartLibrary().getParameters != nullptr, present);
+        card->SetProperty(80, Variant(String("a=1")));
+        bool shown = !present;
+        EXPECT_EQ(RunGraphic([&](Graphic&, Window& page) {
+                      shown = IsShown(page, Graphic::LibraryId);
+                      if (shown)
+                          Click::Click(page, Graphic::LibraryId);
+                  }),
+                  platform::IDOK);
+        EXPECT_EQ(shown, present);
+        EXPECT_EQ(card->GetProperty(80).ToString(), String(present ? "a=1;stub" : "a=1"));
+        UnloadChartLibrary();
+    }
+    platform::SetProgramFolder("");
 }
 
 } // namespace
