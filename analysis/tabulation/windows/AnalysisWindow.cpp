@@ -26,6 +26,7 @@
 #include "analysis/tabulation/means/MeansTable.h"
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/tables/TableOptionDialogs.h"
 #include "analysis/tabulation/windows/TableView.h"
 #include "core/Service.h"
 #include "core/que/QuestionnaireRecords.h"
@@ -48,6 +49,8 @@ constexpr int AnalysisChartForm = 1;
 constexpr int AnalysisMapForm = 3;
 constexpr int AnalysisViewGap = 4;
 constexpr int TwoCriteriaChart = 15;
+// After new options: the texts made again, the selection kept.
+constexpr int TableOptionsRefresh = 11;
 
 struct AnalysisWindowState
 {
@@ -68,10 +71,10 @@ AnalysisWindowState& AnalysisState()
 }
 
 // Buttons whose dialogs (values, tests, ordering, dimensions, permutation,
-// carousel, classes) are not built yet for most kinds: greyed rather than
-// offering a command that would do nothing. The tables of means enable
-// their own, and "Autre" is enabled where its command is installed
-// (UpdateAnalysisButtons).
+// carousel, classes) are not built yet for some kinds: greyed rather than
+// offering a command that would do nothing. The tables of means, the flat
+// and cross tables enable their own, and "Autre" is enabled where its
+// command is installed (UpdateAnalysisButtons).
 constexpr int AnalysisPendingButtons[] = {ButtonValues, ButtonOrder,  ButtonTests,   ButtonDimensions,
                                           ButtonRevert, ButtonCoding, ButtonAnother, ButtonCarousel};
 
@@ -250,6 +253,20 @@ bool AnalysisChartDialog(ResultTable& t, int id)
     return id == ButtonTests ? dialogs->EditOptions(t) : dialogs->EditDimensions(t);
 }
 
+// The test or value options of a flat or cross table; the table is
+// computed again after OK (the tests first drop the result flag 2).
+void AnalysisTableOptions(platform::HWND window, ResultTable& t, bool tests)
+{
+    if (!HasTableOptionDialogs(t.Kind) || (tests ? EditTestOptions(t) : EditValueOptions(t)) != 1)
+        return;
+    if (tests)
+        t.StateWord &= ~2u;
+    ComputeResultTable();
+    RefreshResultWindow(TableOptionsRefresh);
+    (void)platform::UpdateWindow(AnalysisState().view);
+    UpdateAnalysisButtons(window);
+}
+
 // The analyses serve the buttons of their own kinds first.
 bool AnalysisKindCommand(platform::HWND window, const ResultTable* t, int id)
 {
@@ -289,6 +306,12 @@ void AnalysisCommand(platform::HWND window, int id, unsigned code)
     case ButtonDimensions:
         if (t && (AnalysisMapDialog(*t, id) || AnalysisChartDialog(*t, id)))
             AnalysisRedraw(window);
+        else if (t && id == ButtonTests)
+            AnalysisTableOptions(window, *t, true);
+        break;
+    case ButtonValues:
+        if (t)
+            AnalysisTableOptions(window, *t, false);
         break;
     case ButtonLegend:
         if (EditResultLegend())
@@ -804,6 +827,11 @@ void UpdateAnalysisButtons(platform::HWND window)
     if (kind == 3 || kind == 20 || kind == 21)
         for (int id : {static_cast<int>(ButtonValues), static_cast<int>(ButtonTests)})
             EnableDlgItem(window, id);
+    // Flat and cross tables: their values in any form, their tests with the table.
+    if (HasTableOptionDialogs(kind))
+        EnableDlgItem(window, ButtonValues);
+    if (HasTableOptionDialogs(kind) && form == AnalysisTableForm)
+        EnableDlgItem(window, ButtonTests);
     if (kind == 3)
         EnableDlgItem(window, ButtonOrder);
     // The options of the profile and dispersion charts of a table of means.

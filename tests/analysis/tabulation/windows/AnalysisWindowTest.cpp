@@ -18,6 +18,9 @@
 #include "analysis/tabulation/means/MeansVariablesDialog.h"
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/tables/CellText.h"
+#include "analysis/tabulation/tables/CrossTable.h"
+#include "analysis/tabulation/tables/TableOptionDialogs.h"
 #include "analysis/tabulation/windows/ResultTablePaint.h"
 #include "analysis/tabulation/output/ResultTransfer.h"
 #include "analysis/tabulation/windows/TableView.h"
@@ -792,4 +795,45 @@ TEST_F(AnalysisWindowTest, NextIsDisabledOnTheLastQuestionThatHasAFlatTable)
         platform::DispatchMessage(&msg);
     ASSERT_NE(CurrentResult(), nullptr);
     EXPECT_EQ(CurrentResult()->RowQuestion(), b);
+}
+
+TEST_F(AnalysisWindowTest, ValuesAndTestsOfACrossTableComputeItAgain)
+{
+    Survey();
+    platform::HWND window = OpenAnalysisDialog(0, 2);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(IsDlgItemEnabled(window, ButtonValues), 1);
+    EXPECT_EQ(IsDlgItemEnabled(window, ButtonTests), 1);
+    ResultTable& t = *CurrentResult();
+    t.CellContentMode() = CrossCounts;
+    ComputeResultTable();
+    EXPECT_EQ(ResultCellText(t, 1, 1), "30");
+    auto& headless = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    auto answer = [&headless](std::function<void(platform::HWND)> act) {
+        headless.QueueStep([act] {
+            platform::HWND d = platform::GetActiveWindow();
+            act(d);
+            (void)platform::SendMessage(d, platform::WM_COMMAND, platform::IDOK, 0);
+        });
+    };
+    // Row percentages: a1 is 30 of 36.
+    answer([](platform::HWND d) {
+        (void)CheckDlgItem(d, CrossValueRowRadio, 1);
+        (void)platform::SendMessage(d, platform::WM_COMMAND, CrossValueRowRadio, 0);
+    });
+    (void)platform::SendMessage(window, platform::WM_COMMAND, ButtonValues, 0);
+    EXPECT_EQ(t.CellContentMode(), CrossRowPercent);
+    EXPECT_EQ(ResultCellText(t, 1, 1), "83,3%");
+    // The test with framing marks the diagonal.
+    t.StatisticsFlags() = 0;
+    t.DisplayFlags() = 0;
+    ComputeResultTable();
+    EXPECT_EQ(t.CellMarks[1][1] & MarkFramed, 0u);
+    answer([](platform::HWND d) {
+        (void)CheckDlgItem(d, CrossFrameCheck, 1);
+        (void)platform::SendMessage(d, platform::WM_COMMAND, CrossFrameCheck, 0);
+    });
+    (void)platform::SendMessage(window, platform::WM_COMMAND, ButtonTests, 0);
+    EXPECT_EQ(t.StatisticsFlags() & TestChiSquare, TestChiSquare);
+    EXPECT_EQ(t.CellMarks[1][1] & MarkFramed, MarkFramed);
 }
