@@ -26,6 +26,7 @@
 #include "analysis/tabulation/means/MeansTable.h"
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/tables/CalculatedSelectionDialog.h"
 #include "analysis/tabulation/tables/TableOptionDialogs.h"
 #include "analysis/tabulation/windows/TableView.h"
 #include "core/Service.h"
@@ -267,6 +268,16 @@ void AnalysisTableOptions(platform::HWND window, ResultTable& t, bool tests)
     UpdateAnalysisButtons(window);
 }
 
+// Without a selection the elements to delete or regroup are chosen by
+// calculation first; false when none was chosen.
+bool AnalysisMarkByCalculation(const ResultTable* t, bool deletion)
+{
+    if (t == nullptr || SelectedElementCount(*t) > 0)
+        return true;
+    const int mode = CalculatedSelectionModeFor(t->Kind, deletion);
+    return mode != 0 && SelectByCalculation(mode) == 1 && CalculatedMarkCount() > 0;
+}
+
 // The analyses serve the buttons of their own kinds first.
 bool AnalysisKindCommand(platform::HWND window, const ResultTable* t, int id)
 {
@@ -287,11 +298,11 @@ void AnalysisCommand(platform::HWND window, int id, unsigned code)
     switch (id)
     {
     case ButtonDelete:
-        if (DeleteSelection())
+        if (AnalysisMarkByCalculation(t, true) && DeleteSelection())
             AnalysisRedraw(window);
         break;
     case ButtonMerge:
-        if (MergeSelection())
+        if (AnalysisMarkByCalculation(t, false) && MergeSelection())
             AnalysisRedraw(window);
         break;
     case ButtonCompare:
@@ -812,11 +823,15 @@ void UpdateAnalysisButtons(platform::HWND window)
     const int selected = SelectedElementCount(*t);
     (void)EnableDlgItemIf(window, ButtonRename, selected == 1);
     (void)EnableDlgItemIf(window, ButtonPermute, selected == 2 || form == AnalysisMapForm);
-    // Without a selection the choice by calculation would open: not built.
-    (void)EnableDlgItemIf(window, ButtonDelete, kind != 23 && DeletionMinimum(kind).rows > 0 && selected > 0);
+    // Without a selection the elements are chosen by calculation.
+    const bool calculated = selected == 0 && form == AnalysisTableForm;
+    (void)EnableDlgItemIf(window, ButtonDelete,
+                          kind != 23 && DeletionMinimum(kind).rows > 0 &&
+                              (selected > 0 || (calculated && CalculatedSelectionModeFor(kind, true) != 0)));
     // A table of means merges its selected rows (never its criteria).
     (void)EnableDlgItemIf(window, ButtonMerge,
-                          CanMergeSelection(*t) || (kind == 3 && t->SelectionAxis == SelectionRows && selected >= 2));
+                          CanMergeSelection(*t) || (kind == 3 && t->SelectionAxis == SelectionRows && selected >= 2) ||
+                              (calculated && MergeMinimum(kind).rows > 0 && CalculatedSelectionModeFor(kind, false) != 0));
     // The comparisons of a summary table (kind 13) belong to its own window.
     (void)EnableDlgItemIf(window, ButtonCompare, kind != 13);
     (void)EnableDlgItemIf(window, ButtonTranspose, kind == 2);

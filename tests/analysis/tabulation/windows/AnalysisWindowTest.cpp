@@ -18,6 +18,7 @@
 #include "analysis/tabulation/means/MeansVariablesDialog.h"
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/tables/CalculatedSelectionDialog.h"
 #include "analysis/tabulation/tables/CellText.h"
 #include "analysis/tabulation/tables/CrossTable.h"
 #include "analysis/tabulation/tables/TableOptionDialogs.h"
@@ -417,9 +418,11 @@ TEST_F(AnalysisWindowTest, MergingAddsTheSelectedElementsWithinTheKindsMinimum)
     // Through the window: two labels clicked, then "Regrouper".
     ASSERT_NE(OpenAnalysisDialog(0, 2), nullptr);
     platform::HWND window = AnalysisWindow();
-    EXPECT_EQ(IsDlgItemEnabled(window, ButtonMerge), 0) << "nothing selected yet";
+    EXPECT_EQ(IsDlgItemEnabled(window, ButtonMerge), 1) << "nothing selected: chosen by calculation";
     ResultTable& t = *CurrentResult();
     (void)ClickTableElement(t, SelectionRows, 2, false);
+    UpdateAnalysisButtons(window);
+    EXPECT_EQ(IsDlgItemEnabled(window, ButtonMerge), 0) << "one element alone";
     (void)ClickTableElement(t, SelectionRows, 3, true);
     UpdateAnalysisButtons(window);
     EXPECT_EQ(IsDlgItemEnabled(window, ButtonMerge), 1);
@@ -836,4 +839,33 @@ TEST_F(AnalysisWindowTest, ValuesAndTestsOfACrossTableComputeItAgain)
     (void)platform::SendMessage(window, platform::WM_COMMAND, ButtonTests, 0);
     EXPECT_EQ(t.StatisticsFlags() & TestChiSquare, TestChiSquare);
     EXPECT_EQ(t.CellMarks[1][1] & MarkFramed, MarkFramed);
+}
+
+TEST_F(AnalysisWindowTest, DeletingWithoutASelectionChoosesTheRowsByCalculation)
+{
+    Survey();
+    platform::HWND window = OpenAnalysisDialog(0, 2);
+    ASSERT_NE(window, nullptr);
+    ResultTable& t = *CurrentResult();
+    t.CellContentMode() = CrossCounts;
+    ComputeResultTable();
+    const int rowsBefore = t.RowCount;
+    EXPECT_EQ(IsDlgItemEnabled(window, ButtonDelete), 1);
+    auto& headless = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    // Cancel: nothing goes.
+    headless.QueueStep([] {
+        (void)platform::SendMessage(platform::GetActiveWindow(), platform::WM_COMMAND, platform::IDCANCEL, 0);
+    });
+    (void)platform::SendMessage(window, platform::WM_COMMAND, ButtonDelete, 0);
+    EXPECT_EQ(t.RowCount, rowsBefore);
+    // The first row chosen in the list goes.
+    headless.QueueStep([] {
+        platform::HWND d = platform::GetActiveWindow();
+        (void)SelectListItems(d, CalculatedList, 0, true);
+        (void)platform::SendMessage(d, platform::WM_COMMAND, CalculatedList, 0);
+        (void)platform::SendMessage(d, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    (void)platform::SendMessage(window, platform::WM_COMMAND, ButtonDelete, 0);
+    EXPECT_EQ(CurrentResult()->RowCount, rowsBefore - 1);
+    EXPECT_EQ(Utf8(CurrentResult()->RowLabels[1]), "a2");
 }
