@@ -27,6 +27,7 @@
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/tables/CalculatedSelectionDialog.h"
+#include "analysis/tabulation/tables/TableEditDialogs.h"
 #include "analysis/tabulation/tables/TableOptionDialogs.h"
 #include "analysis/tabulation/windows/TableView.h"
 #include "core/Service.h"
@@ -319,6 +320,20 @@ void AnalysisCommand(platform::HWND window, int id, unsigned code)
             AnalysisRedraw(window);
         else if (t && id == ButtonTests)
             AnalysisTableOptions(window, *t, true);
+        else if (t && t->DisplayForm == AnalysisTableForm && EditTableDimensions() == 1)
+            AnalysisRedraw(window);
+        break;
+    case ButtonRename:
+        if (RenameMarkedElement() == 1)
+            AnalysisRedraw(window);
+        break;
+    case ButtonOrder:
+        if (OrderTableElements() == 1)
+        {
+            ComputeResultTable();
+            RefreshResultWindow(0);
+            AnalysisRedraw(window);
+        }
         break;
     case ButtonValues:
         if (t)
@@ -847,6 +862,9 @@ void UpdateAnalysisButtons(platform::HWND window)
         EnableDlgItem(window, ButtonValues);
     if (HasTableOptionDialogs(kind) && form == AnalysisTableForm)
         EnableDlgItem(window, ButtonTests);
+    if (OrdersTableElements(kind) && form == AnalysisTableForm)
+        for (int id : {static_cast<int>(ButtonOrder), static_cast<int>(ButtonDimensions)})
+            EnableDlgItem(window, id);
     if (kind == 3)
         EnableDlgItem(window, ButtonOrder);
     // The options of the profile and dispersion charts of a table of means.

@@ -21,6 +21,7 @@
 #include "analysis/tabulation/tables/CalculatedSelectionDialog.h"
 #include "analysis/tabulation/tables/CellText.h"
 #include "analysis/tabulation/tables/CrossTable.h"
+#include "analysis/tabulation/tables/TableEditDialogs.h"
 #include "analysis/tabulation/tables/TableOptionDialogs.h"
 #include "analysis/tabulation/windows/ResultTablePaint.h"
 #include "analysis/tabulation/output/ResultTransfer.h"
@@ -805,8 +806,8 @@ TEST_F(AnalysisWindowTest, ValuesAndTestsOfACrossTableComputeItAgain)
     Survey();
     platform::HWND window = OpenAnalysisDialog(0, 2);
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(IsDlgItemEnabled(window, ButtonValues), 1);
-    EXPECT_EQ(IsDlgItemEnabled(window, ButtonTests), 1);
+    for (int id : {ButtonValues, ButtonTests, ButtonOrder, ButtonDimensions})
+        EXPECT_EQ(IsDlgItemEnabled(window, id), 1) << id;
     ResultTable& t = *CurrentResult();
     t.CellContentMode() = CrossCounts;
     ComputeResultTable();
@@ -839,6 +840,13 @@ TEST_F(AnalysisWindowTest, ValuesAndTestsOfACrossTableComputeItAgain)
     (void)platform::SendMessage(window, platform::WM_COMMAND, ButtonTests, 0);
     EXPECT_EQ(t.StatisticsFlags() & TestChiSquare, TestChiSquare);
     EXPECT_EQ(t.CellMarks[1][1] & MarkFramed, MarkFramed);
+    // "Renommer" on the one marked row.
+    (void)ClickTableElement(t, SelectionRows, 1, false);
+    UpdateAnalysisButtons(window);
+    ASSERT_EQ(IsDlgItemEnabled(window, ButtonRename), 1);
+    answer([](platform::HWND d) { SetDlgItemString(d, RenameEdit, "premier"); });
+    (void)platform::SendMessage(window, platform::WM_COMMAND, ButtonRename, 0);
+    EXPECT_EQ(Utf8(CurrentResult()->RowLabels[1]), "premier");
 }
 
 TEST_F(AnalysisWindowTest, DeletingWithoutASelectionChoosesTheRowsByCalculation)
