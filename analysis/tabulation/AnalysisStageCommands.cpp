@@ -140,9 +140,10 @@ int OpenFlatTableCommand()
 
 int OpenCharacteristicsCommand()
 {
-    if (!OpenCharacteristicsSetup(EngineSurvey()))
+    if (!OpenCharacteristicsSetup(EngineSurvey()) || OpenCharacteristicsTable() != 1)
         return 0;
-    return OpenCharacteristicsTable();
+    (void)RecordCharacteristicsAnalysis();
+    return 1;
 }
 
 namespace

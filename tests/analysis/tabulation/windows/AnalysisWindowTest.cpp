@@ -1,5 +1,6 @@
 #include "tests/analysis/tabulation/TabulationTestSupport.h"
 
+#include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/selection/Selection.h"
 #include "analysis/document/ViewRegistry.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
@@ -21,6 +22,7 @@
 #include "analysis/tabulation/tables/CalculatedSelectionDialog.h"
 #include "analysis/tabulation/tables/CellText.h"
 #include "analysis/tabulation/tables/CrossTable.h"
+#include "analysis/tabulation/history/SurveyAnalysisHistory.h"
 #include "analysis/tabulation/tables/TableEditDialogs.h"
 #include "analysis/tabulation/tables/TableOptionDialogs.h"
 #include "analysis/tabulation/windows/ResultTablePaint.h"
@@ -876,4 +878,30 @@ TEST_F(AnalysisWindowTest, DeletingWithoutASelectionChoosesTheRowsByCalculation)
     (void)platform::SendMessage(window, platform::WM_COMMAND, ButtonDelete, 0);
     EXPECT_EQ(CurrentResult()->RowCount, rowsBefore - 1);
     EXPECT_EQ(Utf8(CurrentResult()->RowLabels[1]), "a2");
+}
+
+TEST_F(AnalysisWindowTest, ACharacteristicsTableIsRememberedAndResumedWithItsCriteria)
+{
+    Survey();
+    TheAnalysisHistory().Clear();
+    Characteristics().RowQuestion = a;
+    Characteristics().Criteria = {b, c};
+    ASSERT_EQ(OpenCharacteristicsTable(), 1);
+    const std::string fresh = ResultTableAsText();
+    EXPECT_EQ(RecordCharacteristicsAnalysis(), 0);
+    EXPECT_EQ(RecordCharacteristicsAnalysis(), 0) << "the same analysis once";
+    ASSERT_EQ(TheAnalysisHistory().Count(), 1);
+    EXPECT_EQ(Utf8(HistoryEntryText(TheAnalysisHistory().Entries()[0],
+                                    [this](int q) { return GetQuestionName(doc, q); })),
+              "TABLEAU DE CARACTERISTIQUES : A (B, C)");
+    CloseAnalysisWindow();
+    Characteristics() = CharacteristicsSetup{};
+    ASSERT_EQ(ResumeHistoryEntry(0), 1);
+    ASSERT_NE(CurrentResult(), nullptr);
+    EXPECT_EQ(CurrentResult()->Kind, 7);
+    EXPECT_EQ(Characteristics().Criteria, (std::vector<int>{b, c}));
+    EXPECT_EQ(ResultTableAsText(), fresh);
+    CloseAnalysisWindow();
+    Characteristics() = CharacteristicsSetup{};
+    TheAnalysisHistory().Clear();
 }
