@@ -10,6 +10,7 @@
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/counting/CountingPass.h"
+#include "analysis/tabulation/tables/TableDialogRun.h"
 #include "analysis/tabulation/windows/TableView.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Messages.h"
@@ -46,24 +47,6 @@ Marked MarkedElements(const ResultTable& t)
             ++m.count;
         }
     return t.SelectionAxis == 0 ? Marked{} : m;
-}
-
-int RunOnCurrent(const char* name, platform::DLGPROC proc)
-{
-    ResultTable* t = CurrentResult();
-    if (t == nullptr)
-    {
-        LastDialogOk() = false;
-        return 0;
-    }
-    const platform::INT_PTR end = RunModalDialog(name, proc, reinterpret_cast<platform::LPARAM>(t));
-    LastDialogOk() = end == platform::IDOK;
-    return end == platform::IDOK ? 1 : 0;
-}
-
-ResultTable* DialogTable(HWND dialog)
-{
-    return reinterpret_cast<ResultTable*>(platform::GetWindowLongPtr(dialog, platform::DWL_USER));
 }
 
 // ---- the rename edit: Enter ends the dialog, Ctrl+Enter breaks the line
@@ -200,13 +183,56 @@ bool OrderCommand(HWND dialog, ResultTable& t, int id)
     return true;
 }
 
-void OrderAccept(HWND dialog, ResultTable& t)
+bool OrderAccept(HWND dialog, ResultTable& t)
 {
     OrderDescendingChoice() = IsDlgItemChecked(dialog, OrderDescending) != 0;
     const OrderKey key = ChosenOrderKey();
     SortTableElements(t, OrderDescendingChoice(), key.axis, key.index);
     t.edited = 1;
+    return true;
 }
+
+// ---- dimensions and title
+
+void DimensionsInit(HWND dialog, ResultTable& t)
+{
+    SetDlgItemNumber(dialog, DimensionsColumnWidth, t.ColumnWidth);
+    SetDlgItemNumber(dialog, DimensionsTitleWidth, t.LabelColumnWidth);
+    SetDlgItemNumber(dialog, DimensionsHeadingLines, t.HeadingLines());
+}
+
+bool DimensionsStore(HWND dialog, ResultTable& t)
+{
+    t.ColumnWidth = ReadDlgItemClamped(dialog, DimensionsColumnWidth, 0, 32000);
+    t.LabelColumnWidth = ReadDlgItemClamped(dialog, DimensionsTitleWidth, 0, 32000);
+    t.HeadingLines() = ReadDlgItemClamped(dialog, DimensionsHeadingLines, 0, 100);
+    return true;
+}
+
+void RenameInit(HWND dialog, ResultTable& t)
+{
+    SubclassRenameEdit(dialog);
+    (void)SetEditLimit(dialog, RenameEdit, RenameCapacity);
+    if (const Marked m = MarkedElements(t); m.first > 0)
+        SetDlgItemString(dialog, RenameEdit, MarkedTitle(t, m.first));
+}
+
+// An empty title is refused: the dialog stays.
+bool RenameStore(HWND dialog, ResultTable& t)
+{
+    std::string title;
+    (void)GetDlgItemString(dialog, RenameEdit, &title, RenameCapacity + 1);
+    const Marked m = MarkedElements(t);
+    if (title.empty() || m.first == 0)
+    {
+        PlayAlertSound(1);
+        return false;
+    }
+    MarkedTitle(t, m.first) = title;
+    return true;
+}
+
+bool NoCommand(HWND, ResultTable&, int) { return false; }
 
 } // namespace
 
@@ -219,93 +245,22 @@ bool& OrderDescendingChoice()
 platform::INT_PTR TableDimensionsDialogProc(HWND dialog, platform::UINT message, platform::WPARAM wParam,
                                             platform::LPARAM lParam)
 {
-    if (message == platform::WM_INITDIALOG)
-    {
-        (void)platform::SetWindowLongPtr(dialog, platform::DWL_USER, lParam);
-        if (const auto* t = reinterpret_cast<ResultTable*>(lParam))
-        {
-            SetDlgItemNumber(dialog, DimensionsColumnWidth, t->ColumnWidth);
-            SetDlgItemNumber(dialog, DimensionsTitleWidth, t->LabelColumnWidth);
-            SetDlgItemNumber(dialog, DimensionsHeadingLines, const_cast<ResultTable*>(t)->HeadingLines());
-        }
-        return 1;
-    }
-    ResultTable* t = DialogTable(dialog);
-    if (message != platform::WM_COMMAND || t == nullptr)
-        return 0;
-    const int id = platform::LOWORD(wParam);
-    if (id == platform::IDOK)
-    {
-        t->ColumnWidth = ReadDlgItemClamped(dialog, DimensionsColumnWidth, 0, 32000);
-        t->LabelColumnWidth = ReadDlgItemClamped(dialog, DimensionsTitleWidth, 0, 32000);
-        t->HeadingLines() = ReadDlgItemClamped(dialog, DimensionsHeadingLines, 0, 100);
-    }
-    if (id != platform::IDOK && id != platform::IDCANCEL)
-        return 0;
-    (void)platform::EndDialog(dialog, id);
-    return 1;
+    return RunTableDialogStep(dialog, message, wParam, lParam, DimensionsInit, NoCommand, DimensionsStore);
 }
 
 platform::INT_PTR RenameElementDialogProc(HWND dialog, platform::UINT message, platform::WPARAM wParam,
                                           platform::LPARAM lParam)
 {
-    if (message == platform::WM_INITDIALOG)
-    {
-        (void)platform::SetWindowLongPtr(dialog, platform::DWL_USER, lParam);
-        SubclassRenameEdit(dialog);
-        (void)SetEditLimit(dialog, RenameEdit, RenameCapacity);
-        if (auto* t = reinterpret_cast<ResultTable*>(lParam))
-            if (const Marked m = MarkedElements(*t); m.first > 0)
-                SetDlgItemString(dialog, RenameEdit, MarkedTitle(*t, m.first));
-        return 1;
-    }
-    ResultTable* t = DialogTable(dialog);
-    if (message != platform::WM_COMMAND || t == nullptr)
-        return 0;
-    const int id = platform::LOWORD(wParam);
-    if (id == platform::IDOK)
-    {
-        std::string title;
-        (void)GetDlgItemString(dialog, RenameEdit, &title, RenameCapacity + 1);
-        const Marked m = MarkedElements(*t);
-        if (title.empty() || m.first == 0)
-        {
-            PlayAlertSound(1);
-            return 1;
-        }
-        MarkedTitle(*t, m.first) = title;
-    }
-    if (id != platform::IDOK && id != platform::IDCANCEL)
-        return 0;
-    (void)platform::EndDialog(dialog, id);
-    return 1;
+    return RunTableDialogStep(dialog, message, wParam, lParam, RenameInit, NoCommand, RenameStore);
 }
 
 platform::INT_PTR OrderElementsDialogProc(HWND dialog, platform::UINT message, platform::WPARAM wParam,
                                           platform::LPARAM lParam)
 {
-    if (message == platform::WM_INITDIALOG)
-    {
-        (void)platform::SetWindowLongPtr(dialog, platform::DWL_USER, lParam);
-        if (auto* t = reinterpret_cast<ResultTable*>(lParam))
-            OrderInit(dialog, *t);
-        return 1;
-    }
-    ResultTable* t = DialogTable(dialog);
-    if (message != platform::WM_COMMAND || t == nullptr)
-        return 0;
-    const int id = platform::LOWORD(wParam);
-    if (id == platform::IDOK)
-        OrderAccept(dialog, *t);
-    if (id == platform::IDOK || id == platform::IDCANCEL)
-    {
-        (void)platform::EndDialog(dialog, id);
-        return 1;
-    }
-    return OrderCommand(dialog, *t, id) ? 1 : 0;
+    return RunTableDialogStep(dialog, message, wParam, lParam, OrderInit, OrderCommand, OrderAccept);
 }
 
-int EditTableDimensions() { return RunOnCurrent(TableDimensionsTemplate, TableDimensionsDialogProc); }
+int EditTableDimensions() { return RunCurrentTableDialog(TableDimensionsTemplate, TableDimensionsDialogProc); }
 
 int RenameMarkedElement()
 {
@@ -315,7 +270,7 @@ int RenameMarkedElement()
         LastDialogOk() = false;
         return 0;
     }
-    if (RunOnCurrent(RenameElementTemplate, RenameElementDialogProc) != 1)
+    if (RunCurrentTableDialog(RenameElementTemplate, RenameElementDialogProc) != 1)
         return 0;
     (void)ResetAutomaticWidths();
     return 1;
@@ -334,7 +289,7 @@ int OrderTableElements()
         LastDialogOk() = false;
         return 0;
     }
-    return RunOnCurrent(IsFlatOrderKind(t->Kind) ? OrderFlatTemplate : OrderCrossTemplate, OrderElementsDialogProc);
+    return RunCurrentTableDialog(IsFlatOrderKind(t->Kind) ? OrderFlatTemplate : OrderCrossTemplate, OrderElementsDialogProc);
 }
 
 void SortTableElements(ResultTable& t, bool descending, int keyAxis, int key)

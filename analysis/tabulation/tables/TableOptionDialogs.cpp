@@ -13,6 +13,7 @@
 #include "analysis/tabulation/tables/FlatTable.h"
 #include "analysis/tabulation/tables/RowSharesDialog.h"
 #include "analysis/tabulation/tables/SignificanceCombos.h"
+#include "analysis/tabulation/tables/TableDialogRun.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/controls/ControlSupport.h"
 #include "platform/win/Dialogs.h"
@@ -147,7 +148,7 @@ bool CrossTestsCommand(HWND dialog, ResultTable&, int id)
     return ChooseContentRadio(dialog, CrossTestRadios, id);
 }
 
-void CrossTestsStore(HWND dialog, ResultTable& t)
+bool CrossTestsStore(HWND dialog, ResultTable& t)
 {
     int tests = IsDlgItemChecked(dialog, CrossChiSquareCheck) ? TestChiSquare : 0;
     if (IsDlgItemChecked(dialog, CrossExtraCheck))
@@ -165,6 +166,7 @@ void CrossTestsStore(HWND dialog, ResultTable& t)
     else
         t.CellContentMode() = CheckedContent(dialog, CrossTestRadios, current);
     SetBit(t.DisplayFlags(), FrameSignificant, IsDlgItemChecked(dialog, CrossFrameCheck) != 0);
+    return true;
 }
 
 // ---- IDD_160_PARAMPLAT
@@ -252,7 +254,7 @@ bool FlatTestsCommand(HWND dialog, ResultTable& t, int id)
     return true;
 }
 
-void FlatTestsStore(HWND dialog, ResultTable& t)
+bool FlatTestsStore(HWND dialog, ResultTable& t)
 {
     ReadThresholdCombo(dialog, FlatLevelCombo, IntervalLevels);
     int tests = 0;
@@ -263,6 +265,7 @@ void FlatTestsStore(HWND dialog, ResultTable& t)
     t.NonResponsesAsZero() = IsDlgItemChecked(dialog, FlatIgnoreRadio) ? 0 : 1;
     t.CellContentMode() = CheckedContent(dialog, FlatTestRadios, t.CellContentMode());
     SetBit(t.DisplayFlags(), FrameSignificant, IsDlgItemChecked(dialog, FlatFrameCheck) != 0);
+    return true;
 }
 
 // ---- IDD_161_TOTCROISES
@@ -320,7 +323,7 @@ bool CrossValuesCommand(HWND dialog, ResultTable& t, int id)
     return true;
 }
 
-void CrossValuesStore(HWND dialog, ResultTable& t)
+bool CrossValuesStore(HWND dialog, ResultTable& t)
 {
     t.Cumulate() = IsDlgItemChecked(dialog, CrossValueCumulateCheck) ? 1 : 0;
     if (IsDlgItemChecked(dialog, CrossValueCitationsRadio))
@@ -331,6 +334,7 @@ void CrossValuesStore(HWND dialog, ResultTable& t)
     SetBit(t.DisplayFlags(), ShowIntensity, IsDlgItemChecked(dialog, CrossValueIntensityCheck) != 0);
     SetBit(t.DisplayFlags(), AlsoShowCounts, IsDlgItemChecked(dialog, CrossValueAlsoCountsCheck) != 0);
     SetBit(t.DisplayFlags(), NoPercentSign, IsDlgItemChecked(dialog, CrossValueNoPercentCheck) != 0);
+    return true;
 }
 
 // ---- IDD_160_TOTPLAT
@@ -353,7 +357,7 @@ bool FlatValuesCommand(HWND dialog, ResultTable&, int id)
     return true;
 }
 
-void FlatValuesStore(HWND dialog, ResultTable& t)
+bool FlatValuesStore(HWND dialog, ResultTable& t)
 {
     t.Cumulate() = IsDlgItemChecked(dialog, FlatValueCumulateCheck) ? 1 : 0;
     if (IsDlgItemChecked(dialog, FlatValueCitationsRadio))
@@ -361,51 +365,10 @@ void FlatValuesStore(HWND dialog, ResultTable& t)
     else if (IsDlgItemChecked(dialog, FlatValueObservationsRadio))
         t.PercentageBase() = 2;
     SetBit(t.DisplayFlags(), ShowIntensity, IsDlgItemChecked(dialog, FlatValueIntensityCheck) != 0);
+    return true;
 }
 
-// ---- the common run
-
-using InitStep = void (*)(HWND, ResultTable&);
-using CommandStep = bool (*)(HWND, ResultTable&, int);
-
-platform::INT_PTR OptionsProc(HWND dialog, platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam,
-                              InitStep init, CommandStep command, InitStep store)
-{
-    if (message == platform::WM_INITDIALOG)
-    {
-        (void)platform::SetWindowLongPtr(dialog, platform::DWL_USER, lParam);
-        if (auto* t = reinterpret_cast<ResultTable*>(lParam))
-            init(dialog, *t);
-        return 1;
-    }
-    auto* t = reinterpret_cast<ResultTable*>(platform::GetWindowLongPtr(dialog, platform::DWL_USER));
-    if (message == platform::WM_DRAWITEM && lParam != 0)
-    {
-        const auto* item = reinterpret_cast<const platform::DRAWITEMSTRUCT*>(lParam);
-        if (static_cast<int>(item->CtlID) != FlatMoreButton)
-            return 0;
-        DrawStateIcon(*item, FlatExtendedOptions());
-        return 1;
-    }
-    if (message != platform::WM_COMMAND || t == nullptr)
-        return 0;
-    const int id = platform::LOWORD(wParam);
-    if (id == platform::IDOK)
-        store(dialog, *t);
-    if (id == platform::IDOK || id == platform::IDCANCEL)
-    {
-        (void)platform::EndDialog(dialog, id);
-        return 1;
-    }
-    return command(dialog, *t, id) ? 1 : 0;
-}
-
-int RunOptions(const char* name, platform::DLGPROC proc, ResultTable& t)
-{
-    const platform::INT_PTR end = RunModalDialog(name, proc, reinterpret_cast<platform::LPARAM>(&t));
-    LastDialogOk() = end == platform::IDOK;
-    return end == platform::IDOK ? 1 : 0;
-}
+bool IsFlatKind(int kind) { return kind == 1; }
 
 int RunOnCurrent(int (*run)(ResultTable&))
 {
@@ -418,11 +381,9 @@ int RunOnCurrent(int (*run)(ResultTable&))
     return run(*t);
 }
 
-bool IsFlatKind(int kind) { return kind == 1; }
-
-int RunFlatTests(ResultTable& t) { return RunOptions(FlatTestsTemplate, FlatTestsDialogProc, t); }
-int RunFlatValues(ResultTable& t) { return RunOptions(FlatValuesTemplate, FlatValuesDialogProc, t); }
-int RunCrossValues(ResultTable& t) { return RunOptions(CrossValuesTemplate, CrossValuesDialogProc, t); }
+int RunFlatTests(ResultTable& t) { return RunTableDialog(FlatTestsTemplate, FlatTestsDialogProc, t); }
+int RunFlatValues(ResultTable& t) { return RunTableDialog(FlatValuesTemplate, FlatValuesDialogProc, t); }
+int RunCrossValues(ResultTable& t) { return RunTableDialog(CrossValuesTemplate, CrossValuesDialogProc, t); }
 
 // A table whose count record marks an empty category cannot be tested.
 int RunCrossTests(ResultTable& t)
@@ -433,7 +394,7 @@ int RunCrossTests(ResultTable& t)
         LastDialogOk() = false;
         return 0;
     }
-    return RunOptions(CrossTestsTemplate, CrossTestsDialogProc, t);
+    return RunTableDialog(CrossTestsTemplate, CrossTestsDialogProc, t);
 }
 
 } // namespace
@@ -452,25 +413,35 @@ bool HasTableOptionDialogs(int kind)
 platform::INT_PTR CrossTestsDialogProc(HWND dialog, platform::UINT message, platform::WPARAM wParam,
                                        platform::LPARAM lParam)
 {
-    return OptionsProc(dialog, message, wParam, lParam, CrossTestsInit, CrossTestsCommand, CrossTestsStore);
+    return RunTableDialogStep(dialog, message, wParam, lParam, CrossTestsInit, CrossTestsCommand, CrossTestsStore);
 }
 
 platform::INT_PTR FlatTestsDialogProc(HWND dialog, platform::UINT message, platform::WPARAM wParam,
                                       platform::LPARAM lParam)
 {
-    return OptionsProc(dialog, message, wParam, lParam, FlatTestsInit, FlatTestsCommand, FlatTestsStore);
+    // The "O+" button shows whether the extended options are on.
+    if (message == platform::WM_DRAWITEM && lParam != 0)
+    {
+        const auto* item = reinterpret_cast<const platform::DRAWITEMSTRUCT*>(lParam);
+        if (static_cast<int>(item->CtlID) != FlatMoreButton)
+            return 0;
+        DrawStateIcon(*item, FlatExtendedOptions());
+        return 1;
+    }
+    return RunTableDialogStep(dialog, message, wParam, lParam, FlatTestsInit, FlatTestsCommand, FlatTestsStore);
 }
 
 platform::INT_PTR CrossValuesDialogProc(HWND dialog, platform::UINT message, platform::WPARAM wParam,
                                         platform::LPARAM lParam)
 {
-    return OptionsProc(dialog, message, wParam, lParam, CrossValuesInit, CrossValuesCommand, CrossValuesStore);
+    return RunTableDialogStep(dialog, message, wParam, lParam, CrossValuesInit, CrossValuesCommand,
+                              CrossValuesStore);
 }
 
 platform::INT_PTR FlatValuesDialogProc(HWND dialog, platform::UINT message, platform::WPARAM wParam,
                                        platform::LPARAM lParam)
 {
-    return OptionsProc(dialog, message, wParam, lParam, FlatValuesInit, FlatValuesCommand, FlatValuesStore);
+    return RunTableDialogStep(dialog, message, wParam, lParam, FlatValuesInit, FlatValuesCommand, FlatValuesStore);
 }
 
 int EditCrossTestOptions() { return RunOnCurrent(RunCrossTests); }

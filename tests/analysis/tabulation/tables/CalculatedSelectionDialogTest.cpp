@@ -1,4 +1,5 @@
 #include "tests/analysis/tabulation/TabulationTestSupport.h"
+#include "tests/analysis/tabulation/DialogSteps.h"
 
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
@@ -33,15 +34,7 @@ protected:
         CalculatedMarkCount() = 0;
     }
     platform::HeadlessDisplay& Headless() { return static_cast<platform::HeadlessDisplay&>(platform::GetDisplay()); }
-    void Step(std::function<void(HWND)> act, int command)
-    {
-        Headless().QueueStep([act, command] {
-            HWND dialog = platform::GetActiveWindow();
-            if (act)
-                act(dialog);
-            (void)platform::SendMessage(dialog, platform::WM_COMMAND, static_cast<platform::WPARAM>(command), 0);
-        });
-    }
+    void Step(std::function<void(HWND)> act, int command) { QueueDialogStep(std::move(act), command); }
     static void Command(HWND dialog, int id)
     {
         (void)platform::SendMessage(dialog, platform::WM_COMMAND, static_cast<platform::WPARAM>(id), 0);

@@ -1,4 +1,5 @@
 #include "tests/analysis/tabulation/TabulationTestSupport.h"
+#include "tests/analysis/tabulation/DialogSteps.h"
 #include "tests/analysis/tabulation/TableHelpers.h"
 
 #include "analysis/shell/dialogs/ControlWrappers.h"
@@ -40,16 +41,7 @@ protected:
         OrderDescendingChoice() = true;
     }
     platform::HeadlessDisplay& Headless() { return static_cast<platform::HeadlessDisplay&>(platform::GetDisplay()); }
-    void Step(std::function<void(HWND)> act, int command)
-    {
-        Headless().QueueStep([act, command] {
-            HWND dialog = platform::GetActiveWindow();
-            if (act)
-                act(dialog);
-            if (command != 0)
-                (void)platform::SendMessage(dialog, platform::WM_COMMAND, static_cast<platform::WPARAM>(command), 0);
-        });
-    }
+    void Step(std::function<void(HWND)> act, int command) { QueueDialogStep(std::move(act), command); }
     static void Click(HWND dialog, int id)
     {
         (void)CheckDlgItem(dialog, id, 1);

@@ -1,4 +1,5 @@
 #include "tests/analysis/tabulation/TabulationTestSupport.h"
+#include "tests/analysis/tabulation/DialogSteps.h"
 #include "tests/analysis/tabulation/TableHelpers.h"
 
 #include "analysis/shell/dialogs/ControlWrappers.h"
@@ -43,16 +44,7 @@ protected:
         TabulationFixture::TearDown();
     }
     platform::HeadlessDisplay& Headless() { return static_cast<platform::HeadlessDisplay&>(platform::GetDisplay()); }
-    // Looks at (and acts on) the open dialog, then ends it with command.
-    void Step(std::function<void(HWND)> act, int command)
-    {
-        Headless().QueueStep([act, command] {
-            HWND dialog = platform::GetActiveWindow();
-            if (act)
-                act(dialog);
-            (void)platform::SendMessage(dialog, platform::WM_COMMAND, static_cast<platform::WPARAM>(command), 0);
-        });
-    }
+    void Step(std::function<void(HWND)> act, int command) { QueueDialogStep(std::move(act), command); }
     // A click: the box takes the state, then the dialog hears of it.
     static void Click(HWND dialog, int id, int state = 1)
     {
