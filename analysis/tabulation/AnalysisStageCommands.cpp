@@ -1,4 +1,5 @@
 #include "analysis/tabulation/AnalysisStageCommands.h"
+#include "analysis/tabulation/export/TextViewPrinting.h"
 #include "analysis/tabulation/export/ViewExport.h"
 #include "analysis/tabulation/history/ResumeAnalysisDialog.h"
 #include "analysis/tabulation/history/SurveyAnalysisHistory.h"
@@ -139,9 +140,10 @@ int OpenFlatTableCommand()
 
 int OpenCharacteristicsCommand()
 {
-    if (!OpenCharacteristicsSetup(EngineSurvey()))
+    if (!OpenCharacteristicsSetup(EngineSurvey()) || OpenCharacteristicsTable() != 1)
         return 0;
-    return OpenCharacteristicsTable();
+    (void)RecordCharacteristicsAnalysis();
+    return 1;
 }
 
 namespace
@@ -160,8 +162,9 @@ const StageCommandRow StageCommandRows[] = {
     // "Exporter les réponses...": the active view's text, or the automatic
     // analysis to a file when no view is open.
     {ExportCommand, [] { return IsActiveViewOpen() ? ExportActiveView() : RunAutomaticAnalysis(AutomaticToFile); }},
-    // "Imprimer...": the automatic analysis to the printer when no view is open.
-    {PrintCommand, [] { return IsActiveViewOpen() ? 0 : RunAutomaticAnalysis(AutomaticToPrinter); }},
+    // "Imprimer...": a text view's text, or the automatic analysis to the
+    // printer when no view is open.
+    {PrintCommand, [] { return IsActiveViewOpen() ? PrintActiveTextView() : RunAutomaticAnalysis(AutomaticToPrinter); }},
     {FullScreenCommand, [] { return ShowFullScreen(); }},
     {AutomaticAnalysisCommand, [] {
          return SelectedObservationCount(TheSurvey()) != 0 ? RunAutomaticAnalysis(AutomaticToScreen) : 0;

@@ -91,13 +91,15 @@ void PermuteGridColumns(ResultGrid<T>& grid, const std::vector<int>& fromColumn,
     }
 }
 
-// Stable order of the data rows (columns) 1..count-1 by decreasing key.
-std::vector<int> DecreasingOrder(int count, const std::function<double(int)>& key)
+// Stable order of the data rows (columns) 1..count-1 by decreasing (or
+// increasing) key: among equal keys the first met stays first.
+std::vector<int> KeyOrder(int count, bool descending, const std::function<double(int)>& key)
 {
     std::vector<int> order;
     for (int i = 1; i < count; i++)
         order.push_back(i);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return key(a) > key(b); });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return descending ? key(a) > key(b) : key(a) < key(b); });
     return order;
 }
 
@@ -356,9 +358,13 @@ void MergeMarkedColumns(ResultTable& table, const std::vector<ResultGrid<double>
         table.Ranks[i][into] = ResultNoRank;
 }
 
-void SortRowsByDecreasing(ResultTable& table, int byColumn)
+void SortRowsByDecreasing(ResultTable& table, int byColumn) { SortRows(table, true, byColumn); }
+void SortColumnsByDecreasing(ResultTable& table, int byRow) { SortColumns(table, true, byRow); }
+
+void SortRows(ResultTable& table, bool descending, int byColumn)
 {
-    std::vector<int> order = DecreasingOrder(table.RowCount, [&](int i) { return table.Cells[i][byColumn]; });
+    std::vector<int> order =
+        KeyOrder(table.RowCount, descending, [&](int i) { return table.Cells[i][byColumn]; });
     std::vector<int> newPlaceOf(ResultSlots, 0);
     for (std::size_t k = 0; k < order.size(); k++)
         newPlaceOf[static_cast<std::size_t>(order[k])] = static_cast<int>(k) + 1;
@@ -378,9 +384,10 @@ void SortRowsByDecreasing(ResultTable& table, int byColumn)
     ApplyPermutation(table.RowOrder, newPlaceOf);
 }
 
-void SortColumnsByDecreasing(ResultTable& table, int byRow)
+void SortColumns(ResultTable& table, bool descending, int byRow)
 {
-    std::vector<int> order = DecreasingOrder(table.ColumnCount, [&](int j) { return table.Cells[byRow][j]; });
+    std::vector<int> order =
+        KeyOrder(table.ColumnCount, descending, [&](int j) { return table.Cells[byRow][j]; });
     std::vector<int> newPlaceOf(ResultSlots, 0);
     for (std::size_t k = 0; k < order.size(); k++)
         newPlaceOf[static_cast<std::size_t>(order[k])] = static_cast<int>(k) + 1;

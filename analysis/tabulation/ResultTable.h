@@ -198,7 +198,10 @@ void DeleteMarkedColumns(ResultTable& table, int minimumLeft = 1);
 // A merged element's mean rank is no longer known.
 void MergeMarkedRows(ResultTable& table, const std::vector<ResultGrid<double>*>& grids = {});
 void MergeMarkedColumns(ResultTable& table, const std::vector<ResultGrid<double>*>& grids = {});
-// Data rows 1..RowCount-1 by decreasing value of column `byColumn`, stable.
+// Data rows 1..RowCount-1 (the total row stays last) by the value of column
+// `byColumn`, stable; columns 1..ColumnCount-1 by a row alike.
+void SortRows(ResultTable& table, bool descending, int byColumn);
+void SortColumns(ResultTable& table, bool descending, int byRow);
 void SortRowsByDecreasing(ResultTable& table, int byColumn);
 void SortColumnsByDecreasing(ResultTable& table, int byRow);
 

@@ -11,6 +11,7 @@
 #include "analysis/shell/transfer/WordProcessorLink.h"
 #include "analysis/shell/util/FileUtilities.h"
 #include "analysis/shell/util/NumberFormat.h"
+#include "analysis/tabulation/export/ViewExport.h"
 #include "analysis/tabulation/output/ResultTransfer.h"
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/analyses/mca/McaData.h"
@@ -18,6 +19,7 @@
 #include "analysis/tabulation/windows/AnalysisWindow.h"
 #include "platform/image/Bitmap.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace quorin
@@ -42,19 +44,9 @@ std::string CorrelationMatrixText()
     const AcpComputation& w = Acp().work;
     if (t == nullptr)
         return "";
-    const int n = w.Criteria();
-    std::string text;
-    for (int j = 0; j < n; j++)
-        text += "\t" + t->ColumnHeaders[static_cast<std::size_t>(j)];
-    text += "\r\n";
-    for (int i = 0; i < n; i++)
-    {
-        text += t->RowLabels[static_cast<std::size_t>(i)];
-        for (int j = 0; j <= i; j++)
-            text += "\t" + FormatDecimalText(false, CurrentSettings().ratioDecimals, w.R(i, j));
-        text += "\r\n";
-    }
-    return text;
+    const int n = std::min(w.Criteria(), static_cast<int>(t->RowLabels.size()));
+    const std::vector<std::string> titles(t->RowLabels.begin(), t->RowLabels.begin() + std::max(0, n));
+    return LowerTriangleText(titles, [&w](int i, int j) { return w.R(i, j); }, CurrentSettings().ratioDecimals);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/dialogs/FileDialogs.h"
 #include "analysis/shell/messages/Messages.h"
+#include "analysis/shell/util/NumberFormat.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/automatic/AutomaticAnalysis.h"
 #include "analysis/tabulation/output/ActiveViewTransfer.h"
@@ -33,7 +34,40 @@ bool WriteNewFile(const std::string& path, const std::string& text)
     return file.OpenNative(path) && file.Write(text.data(), text.size()) && file.Commit();
 }
 
+// A title on one line.
+std::string OneLine(std::string text)
+{
+    for (std::size_t k = 0; k < text.size(); ++k)
+        if (text[k] == '\r' || text[k] == '\n')
+            text[k] = ' ';
+    return text;
+}
+
 } // namespace
+
+std::string LowerTriangleText(const std::vector<std::string>& titles, const std::function<double(int, int)>& value,
+                              int decimals)
+{
+    std::string text;
+    for (const std::string& title : titles)
+    {
+        text += '\t';
+        text += OneLine(title);
+    }
+    text += LineEnd;
+    const int n = static_cast<int>(titles.size());
+    for (int i = 0; i < n; ++i)
+    {
+        text += OneLine(titles[static_cast<std::size_t>(i)]);
+        for (int j = 0; j <= i; ++j)
+        {
+            text += '\t';
+            text += FormatDecimalText(false, decimals, value(i, j));
+        }
+        text += LineEnd;
+    }
+    return text;
+}
 
 std::string ResultTextBlock()
 {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 // The export command on the active view: the view's text written to a text
 // file the user names, in the plain 8-bit layout the copies share (cells
@@ -23,5 +25,12 @@ bool WriteResultText(const std::string& path);
 // cancelled, the view has nothing to export or the file could not be
 // written (the user is told).
 int ExportActiveView();
+
+// A symmetric matrix (a correlation matrix) as text: a first line of the
+// titles as column headings after an empty cell, then per row its title and
+// the values of columns 1 to the row's own, with decimals; line breaks
+// inside a title become blanks.
+std::string LowerTriangleText(const std::vector<std::string>& titles, const std::function<double(int, int)>& value,
+                              int decimals);
 
 } // namespace quorin

@@ -4,11 +4,13 @@
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/opening/SurveyState.h"
 #include "analysis/tabulation/DisplayProfiles.h"
+#include "analysis/tabulation/characteristics/CharacteristicsTable.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
 #include "core/Service.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace quorin
 {
@@ -17,6 +19,21 @@ namespace
 {
 
 constexpr int FlatTableType = 1;
+constexpr int CharacteristicsType = 7;
+
+// An analysis of a type (its result kind) with its two lists and the
+// kind's display settings.
+int RecordTableAnalysis(int type, const std::vector<int>& first, const std::vector<int>& second)
+{
+    AnalysisHistoryEntry entry;
+    entry.SetType(type);
+    entry.SetFirst(first);
+    entry.SetSecond(second);
+    const ProfileTables& profiles = DisplayProfileTables();
+    for (int s = 0; s < HistorySettingCount; ++s)
+        entry.SetSetting(s, profiles[static_cast<std::size_t>(s)][static_cast<std::size_t>(type)]);
+    return TheAnalysisHistory().Record(entry);
+}
 
 } // namespace
 
@@ -84,15 +101,12 @@ SurveyAnalysisHistory& TheAnalysisHistory()
     return history;
 }
 
-int RecordFlatTableAnalysis(int question)
+int RecordFlatTableAnalysis(int question) { return RecordTableAnalysis(FlatTableType, {question}, {}); }
+
+int RecordCharacteristicsAnalysis()
 {
-    AnalysisHistoryEntry entry;
-    entry.SetType(FlatTableType);
-    entry.SetFirst({question});
-    const ProfileTables& profiles = DisplayProfileTables();
-    for (int s = 0; s < HistorySettingCount; ++s)
-        entry.SetSetting(s, profiles[s][FlatTableType]);
-    return TheAnalysisHistory().Record(entry);
+    const CharacteristicsSetup& setup = Characteristics();
+    return RecordTableAnalysis(CharacteristicsType, {setup.RowQuestion}, setup.Criteria);
 }
 
 int ResumeHistoryEntry(int index)
@@ -103,13 +117,22 @@ int ResumeHistoryEntry(int index)
     const AnalysisHistoryEntry entry = history.Entries()[static_cast<std::size_t>(index)];
     CloseActiveView();
     history.Record(entry);
-    if (entry.Type() != FlatTableType || entry.FirstCount() < 1 ||
+    const int type = entry.Type();
+    if ((type != FlatTableType && type != CharacteristicsType) || entry.FirstCount() < 1 ||
         !IsValidQuestionIndex(EngineSurvey(), entry.First(0)))
         return 0;
     ProfileTables& profiles = DisplayProfileTables();
     for (int s = 0; s < HistorySettingCount; ++s)
-        profiles[s][FlatTableType] = entry.Setting(s);
-    return OpenAnalysisDialog(entry.First(0), 1) != nullptr ? 1 : 0;
+        profiles[static_cast<std::size_t>(s)][static_cast<std::size_t>(type)] = entry.Setting(s);
+    if (type == FlatTableType)
+        return OpenAnalysisDialog(entry.First(0), 1) != nullptr ? 1 : 0;
+    CharacteristicsSetup& setup = Characteristics();
+    setup.RowQuestion = entry.First(0);
+    setup.Criteria.clear();
+    for (int k = 0; k < entry.SecondCount(); ++k)
+        if (IsValidQuestionIndex(EngineSurvey(), entry.Second(k)))
+            setup.Criteria.push_back(entry.Second(k));
+    return !setup.Criteria.empty() && OpenCharacteristicsTable() == 1 ? 1 : 0;
 }
 
 void InstallAnalysisHistory() { Service<AnalysisHistory>::Install(&TheAnalysisHistory()); }

@@ -47,10 +47,14 @@ SurveyAnalysisHistory& TheAnalysisHistory();
 // Remembers the flat table of a question with the flat tables' display
 // settings.
 int RecordFlatTableAnalysis(int question);
+// Remembers the characteristics table of the chosen question and criteria.
+int RecordCharacteristicsAnalysis();
 // "Relancer" on an entry: the active view is closed, the entry becomes
 // current and its settings go back; a flat table then opens in the analysis
-// window with them. 1 when the analysis window opened; 0 for an entry out
-// of range, a question that no longer exists or a type not replayed yet.
+// window with them, a characteristics table with its question and the
+// criteria that still exist. 1 when the analysis window opened; 0 for an
+// entry out of range, a question that no longer exists or a type not
+// replayed yet.
 int ResumeHistoryEntry(int index);
 // Installs the history for the menus ("Reprendre une analyse...").
 void InstallAnalysisHistory();

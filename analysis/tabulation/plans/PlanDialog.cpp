@@ -19,6 +19,7 @@
 #include "platform/win/Windows.h"
 #include "analysis/tabulation/DisplayProfiles.h"
 #include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/tables/TableOptionDialogs.h"
 #include "analysis/tabulation/tables/CrossTableCommand.h"
 #include "analysis/tabulation/windows/ChartOptionDialogs.h"
 #include "analysis/tabulation/windows/ChartTypes.h"
@@ -147,9 +148,10 @@ void ShowChartChoice(HWND dialog, PlanDialogState& s)
     const bool options = kind != 0 && s.item != PlanMultipleTables;
     (void)ShowDlgItemIf(dialog, PlanTestsButton, options);
     (void)ShowDlgItemIf(dialog, PlanValuesButton, options);
-    // The tables' test and value dialogs are not built yet.
-    DisableDlgItem(dialog, PlanTestsButton);
-    DisableDlgItem(dialog, PlanValuesButton);
+    // The flat and cross tables' options; the crossed means' dialogs work
+    // on a shown table only.
+    (void)EnableDlgItemIf(dialog, PlanTestsButton, HasTableOptionDialogs(kind));
+    (void)EnableDlgItemIf(dialog, PlanValuesButton, HasTableOptionDialogs(kind));
     (void)ShowDlgItemIf(dialog, PlanChartTypeCombo, kind != 0);
     (void)ShowDlgItemIf(dialog, PlanChartOptionsButton, kind != 0);
     s.chartTypes = kind != 0 ? FillChartTypes(kind, ChartDisplayForm) : std::vector<ChartTypeItem>{};
@@ -384,6 +386,15 @@ void EditItemChartOptions(PlanDialogState& s)
         SaveDisplayProfile(scratch);
 }
 
+// "&Tests..." and "&Valeurs...": the kind's options, kept as its defaults.
+void EditItemTableOptions(PlanDialogState& s, bool tests)
+{
+    SubPlanRecord& it = Shown(s).subPlans[static_cast<std::size_t>(s.item)];
+    ResultTable scratch = ScratchTable(PlanItemResultKind(s.item), PlanItemChartCode(s.item, it));
+    if ((tests ? EditTestOptions(scratch) : EditValueOptions(scratch)) == 1)
+        SaveDisplayProfile(scratch);
+}
+
 // "A&jouter...": the cross tables programmed; those added join the plan.
 void AddItemElements(HWND dialog, PlanDialogState& s)
 {
@@ -442,6 +453,8 @@ void OnCommand(HWND dialog, PlanDialogState& s, int id, unsigned code)
             ChooseItemChartType(dialog, s);
         break;
     case PlanChartOptionsButton: EditItemChartOptions(s); break;
+    case PlanTestsButton: EditItemTableOptions(s, true); break;
+    case PlanValuesButton: EditItemTableOptions(s, false); break;
     case PlanAddElements: AddItemElements(dialog, s); break;
     case PlanCombo:
         if (code == platform::CBN_SELCHANGE && GetComboSelection(dialog, PlanCombo) >= 0)

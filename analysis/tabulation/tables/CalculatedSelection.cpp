@@ -75,10 +75,15 @@ double ColumnSpecificity(const ResultTable& t, int column)
     return s;
 }
 
+int CalculatedElementCount(const ResultTable& t, int axis)
+{
+    return axis == 1 ? Clamped(t.RowCount) - 1 : std::min(ResultTableDataColumns(t), ResultSlots - 1);
+}
+
 std::vector<int> SelectElementsByCalculation(const ResultTable& t, const CalculatedCriteria& k)
 {
     const bool rows = k.axis == 1;
-    const int last = rows ? Clamped(t.RowCount) - 1 : std::min(ResultTableDataColumns(t), ResultSlots - 1);
+    const int last = CalculatedElementCount(t, k.axis);
     const int countThreshold = std::max(0, k.countThreshold);
     std::vector<int> chosen;
     for (int e = 1; e <= last; ++e)

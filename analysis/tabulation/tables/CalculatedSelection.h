@@ -39,6 +39,8 @@ struct CalculatedCriteria
     double specificityThreshold = 2.0;
 };
 std::vector<int> SelectElementsByCalculation(const ResultTable& table, const CalculatedCriteria& criteria);
+// The data rows (axis 1) or columns (axis 2) offered, counted from 1.
+int CalculatedElementCount(const ResultTable& table, int axis);
 
 // OK of the selection: each chosen element is marked on its axis (marks
 // already there stay); returns the number marked.

@@ -32,19 +32,6 @@ namespace
 
 constexpr double CrossMissing = 32767.0;
 
-enum CrossContent : int
-{
-    CrossCounts = 1,
-    CrossRowPercent = 2,
-    CrossColumnPercent = 4,
-    CrossTotalPercent = 8,
-    CrossContributions = 64,
-    CrossDeviations = 128,
-    CrossShares = 256,
-    CrossExpected = 512,
-    CrossMeanRanks = 1024,
-};
-
 const QuestionRecord* CrossQuestion(int q)
 {
     const SurveyDocument& doc = EngineSurvey();

@@ -8,6 +8,20 @@
 namespace quorin
 {
 
+// What the cells of a cross table show (CellContentMode), one at a time.
+enum CrossContent : int
+{
+    CrossCounts = 1,
+    CrossRowPercent = 2,
+    CrossColumnPercent = 4,
+    CrossTotalPercent = 8,
+    CrossContributions = 64,
+    CrossDeviations = 128,
+    CrossShares = 256,
+    CrossExpected = 512,
+    CrossMeanRanks = 1024,
+};
+
 void BuildCrossTableLayout();
 void FillCrossCounts();
 // 1 when every row of the current table is still at its initial place.

@@ -26,6 +26,9 @@
 #include "analysis/tabulation/means/MeansTable.h"
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/tables/CalculatedSelectionDialog.h"
+#include "analysis/tabulation/tables/TableEditDialogs.h"
+#include "analysis/tabulation/tables/TableOptionDialogs.h"
 #include "analysis/tabulation/windows/TableView.h"
 #include "core/Service.h"
 #include "core/que/QuestionnaireRecords.h"
@@ -48,6 +51,8 @@ constexpr int AnalysisChartForm = 1;
 constexpr int AnalysisMapForm = 3;
 constexpr int AnalysisViewGap = 4;
 constexpr int TwoCriteriaChart = 15;
+// After new options: the texts made again, the selection kept.
+constexpr int TableOptionsRefresh = 11;
 
 struct AnalysisWindowState
 {
@@ -68,10 +73,10 @@ AnalysisWindowState& AnalysisState()
 }
 
 // Buttons whose dialogs (values, tests, ordering, dimensions, permutation,
-// carousel, classes) are not built yet for most kinds: greyed rather than
-// offering a command that would do nothing. The tables of means enable
-// their own, and "Autre" is enabled where its command is installed
-// (UpdateAnalysisButtons).
+// carousel, classes) are not built yet for some kinds: greyed rather than
+// offering a command that would do nothing. The tables of means, the flat
+// and cross tables enable their own, and "Autre" is enabled where its
+// command is installed (UpdateAnalysisButtons).
 constexpr int AnalysisPendingButtons[] = {ButtonValues, ButtonOrder,  ButtonTests,   ButtonDimensions,
                                           ButtonRevert, ButtonCoding, ButtonAnother, ButtonCarousel};
 
@@ -250,6 +255,30 @@ bool AnalysisChartDialog(ResultTable& t, int id)
     return id == ButtonTests ? dialogs->EditOptions(t) : dialogs->EditDimensions(t);
 }
 
+// The test or value options of a flat or cross table; the table is
+// computed again after OK (the tests first drop the result flag 2).
+void AnalysisTableOptions(platform::HWND window, ResultTable& t, bool tests)
+{
+    if (!HasTableOptionDialogs(t.Kind) || (tests ? EditTestOptions(t) : EditValueOptions(t)) != 1)
+        return;
+    if (tests)
+        t.StateWord &= ~2u;
+    ComputeResultTable();
+    RefreshResultWindow(TableOptionsRefresh);
+    (void)platform::UpdateWindow(AnalysisState().view);
+    UpdateAnalysisButtons(window);
+}
+
+// Without a selection the elements to delete or regroup are chosen by
+// calculation first; false when none was chosen.
+bool AnalysisMarkByCalculation(const ResultTable* t, bool deletion)
+{
+    if (t == nullptr || SelectedElementCount(*t) > 0)
+        return true;
+    const int mode = CalculatedSelectionModeFor(t->Kind, deletion);
+    return mode != 0 && SelectByCalculation(mode) == 1 && CalculatedMarkCount() > 0;
+}
+
 // The analyses serve the buttons of their own kinds first.
 bool AnalysisKindCommand(platform::HWND window, const ResultTable* t, int id)
 {
@@ -270,11 +299,11 @@ void AnalysisCommand(platform::HWND window, int id, unsigned code)
     switch (id)
     {
     case ButtonDelete:
-        if (DeleteSelection())
+        if (AnalysisMarkByCalculation(t, true) && DeleteSelection())
             AnalysisRedraw(window);
         break;
     case ButtonMerge:
-        if (MergeSelection())
+        if (AnalysisMarkByCalculation(t, false) && MergeSelection())
             AnalysisRedraw(window);
         break;
     case ButtonCompare:
@@ -289,6 +318,26 @@ void AnalysisCommand(platform::HWND window, int id, unsigned code)
     case ButtonDimensions:
         if (t && (AnalysisMapDialog(*t, id) || AnalysisChartDialog(*t, id)))
             AnalysisRedraw(window);
+        else if (t && id == ButtonTests)
+            AnalysisTableOptions(window, *t, true);
+        else if (t && t->DisplayForm == AnalysisTableForm && EditTableDimensions() == 1)
+            AnalysisRedraw(window);
+        break;
+    case ButtonRename:
+        if (RenameMarkedElement() == 1)
+            AnalysisRedraw(window);
+        break;
+    case ButtonOrder:
+        if (OrderTableElements() == 1)
+        {
+            ComputeResultTable();
+            RefreshResultWindow(0);
+            AnalysisRedraw(window);
+        }
+        break;
+    case ButtonValues:
+        if (t)
+            AnalysisTableOptions(window, *t, false);
         break;
     case ButtonLegend:
         if (EditResultLegend())
@@ -789,11 +838,15 @@ void UpdateAnalysisButtons(platform::HWND window)
     const int selected = SelectedElementCount(*t);
     (void)EnableDlgItemIf(window, ButtonRename, selected == 1);
     (void)EnableDlgItemIf(window, ButtonPermute, selected == 2 || form == AnalysisMapForm);
-    // Without a selection the choice by calculation would open: not built.
-    (void)EnableDlgItemIf(window, ButtonDelete, kind != 23 && DeletionMinimum(kind).rows > 0 && selected > 0);
+    // Without a selection the elements are chosen by calculation.
+    const bool calculated = selected == 0 && form == AnalysisTableForm;
+    (void)EnableDlgItemIf(window, ButtonDelete,
+                          kind != 23 && DeletionMinimum(kind).rows > 0 &&
+                              (selected > 0 || (calculated && CalculatedSelectionModeFor(kind, true) != 0)));
     // A table of means merges its selected rows (never its criteria).
     (void)EnableDlgItemIf(window, ButtonMerge,
-                          CanMergeSelection(*t) || (kind == 3 && t->SelectionAxis == SelectionRows && selected >= 2));
+                          CanMergeSelection(*t) || (kind == 3 && t->SelectionAxis == SelectionRows && selected >= 2) ||
+                              (calculated && MergeMinimum(kind).rows > 0 && CalculatedSelectionModeFor(kind, false) != 0));
     // The comparisons of a summary table (kind 13) belong to its own window.
     (void)EnableDlgItemIf(window, ButtonCompare, kind != 13);
     (void)EnableDlgItemIf(window, ButtonTranspose, kind == 2);
@@ -803,6 +856,14 @@ void UpdateAnalysisButtons(platform::HWND window)
         EnableDlgItem(window, ButtonAnother);
     if (kind == 3 || kind == 20 || kind == 21)
         for (int id : {static_cast<int>(ButtonValues), static_cast<int>(ButtonTests)})
+            EnableDlgItem(window, id);
+    // Flat and cross tables: their values in any form, their tests with the table.
+    if (HasTableOptionDialogs(kind))
+        EnableDlgItem(window, ButtonValues);
+    if (HasTableOptionDialogs(kind) && form == AnalysisTableForm)
+        EnableDlgItem(window, ButtonTests);
+    if (OrdersTableElements(kind) && form == AnalysisTableForm)
+        for (int id : {static_cast<int>(ButtonOrder), static_cast<int>(ButtonDimensions)})
             EnableDlgItem(window, id);
     if (kind == 3)
         EnableDlgItem(window, ButtonOrder);

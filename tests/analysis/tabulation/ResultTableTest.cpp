@@ -220,3 +220,44 @@ TEST_F(ResultTableTest, TheMapBlockStartsFromItsKindAndRemembersItsOptions)
     FreeResultTable();
     ForgetMapKindOptions();
 }
+
+TEST_F(ResultTableTest, RemovingAndMergingMarkedRowsKeepTheCategoriesInStep)
+{
+    // Five data rows and the total; row i shows category i, cells i x 10 + j.
+    auto fresh = []() -> ResultTable& {
+        ResultTable& t = NewResultTable(2);
+        t.RowCount = 6;
+        t.ColumnCount = 3;
+        t.RowOrder.assign(7, 0);
+        for (int i = 1; i <= 6; i++)
+        {
+            t.RowOrder[static_cast<std::size_t>(i)] = i;
+            for (int j = 0; j <= 3; j++)
+            {
+                t.Cells[i][j] = 10.0 * i + j;
+                t.pairMatrices->first[i][j] = 100.0 * i + j;
+            }
+        }
+        ResetTableSelection(t);
+        t.SelectionAxis = 1;
+        return t;
+    };
+    ResultTable& removed = fresh();
+    removed.SelectionMarks[2] = 1;
+    DeleteMarkedRows(removed);
+    EXPECT_EQ(removed.RowCount, 5);
+    EXPECT_EQ(removed.RowOrder, (std::vector<int>{0, 1, -1, 2, 3, 4, 5}));
+    EXPECT_EQ(removed.Cells[2][1], 31.0) << "the rows below moved up";
+    EXPECT_EQ(removed.pairMatrices->first[2][3], 303.0) << "and their pair grid with them";
+
+    ResultTable& merged = fresh();
+    merged.SelectionMarks[2] = 1;
+    merged.SelectionMarks[4] = 1;
+    MergeMarkedRows(merged);
+    EXPECT_EQ(merged.RowCount, 5);
+    for (int j = 0; j <= 3; j++)
+        EXPECT_EQ(merged.Cells[2][j], 20.0 + j + 40.0 + j) << "column " << j;
+    EXPECT_EQ(merged.pairMatrices->first[2][1], 201.0 + 401.0);
+    EXPECT_EQ(merged.RowOrder[4], 2) << "row 4's category now points to row 2";
+    EXPECT_EQ(merged.RowOrder[5], 4);
+}

@@ -7,6 +7,7 @@
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/tabulation/AnalysisStageCommands.h"
 #include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/tables/TableOptionDialogs.h"
 #include "analysis/tabulation/plans/AnalysisPlans.h"
 #include "analysis/tabulation/plans/PlanRun.h"
 #include "analysis/tabulation/DisplayProfiles.h"
@@ -416,4 +417,42 @@ TEST_F(PlanDialogTest, TheChartOptionsOfTheItemsKindAreKeptAsItsDefaults)
         EXPECT_EQ(7, options.chartType) << "the item's chart type";
         EXPECT_EQ(confirm ? 1 - before : before, DisplayProfileTables()[30][2]);
     }
+}
+
+TEST_F(PlanDialogTest, TheTestsAndValuesOfTheItemsKindAreKeptAsItsDefaults)
+{
+    ASSERT_EQ(0, NewAnalysisPlan(doc));
+    ResetDisplayProfiles(false);
+    for (int item : {PlanFlatTables, PlanCrossTables, PlanCrossedMeans})
+        Plan(0).subPlans[static_cast<std::size_t>(item)].Dedans = 1;
+    DisplayProfileTables()[15][1] = 1; // flat tables: percentages of the citations
+    DisplayProfileTables()[18][2] = 0; // cross tables: no test
+    bool flatEnabled = false, meansEnabled = true;
+    (void)WithDialog({[&](platform::HWND d) {
+                          (void)SetListSelection(d, PlanItemList, PlanFlatTables);
+                          Command(d, PlanItemList, platform::LBN_SELCHANGE);
+                          flatEnabled = IsDlgItemEnabled(d, PlanValuesButton) && IsDlgItemEnabled(d, PlanTestsButton);
+                          Command(d, PlanValuesButton);
+                          (void)SetListSelection(d, PlanItemList, PlanCrossTables);
+                          Command(d, PlanItemList, platform::LBN_SELCHANGE);
+                          Command(d, PlanTestsButton);
+                          (void)SetListSelection(d, PlanItemList, PlanCrossedMeans);
+                          Command(d, PlanItemList, platform::LBN_SELCHANGE);
+                          meansEnabled = IsDlgItemEnabled(d, PlanTestsButton) != 0;
+                          Command(d, platform::IDCANCEL);
+                      },
+                      // The flat values dialog, then the cross tests dialog.
+                      [](platform::HWND d) {
+                          (void)CheckDlgItem(d, FlatValueCitationsRadio, 0);
+                          (void)CheckDlgItem(d, FlatValueObservationsRadio, 1);
+                          Command(d, platform::IDOK);
+                      },
+                      [](platform::HWND d) {
+                          (void)CheckDlgItem(d, CrossChiSquareCheck, 1);
+                          Command(d, platform::IDOK);
+                      }});
+    EXPECT_TRUE(flatEnabled);
+    EXPECT_FALSE(meansEnabled) << "the crossed means' dialogs need a shown table";
+    EXPECT_EQ(2, DisplayProfileTables()[15][1]);
+    EXPECT_EQ(TestChiSquare, DisplayProfileTables()[18][2]);
 }

@@ -1,5 +1,6 @@
 #include "tests/analysis/tabulation/TabulationTestSupport.h"
 
+#include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/selection/Selection.h"
 #include "analysis/document/ViewRegistry.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
@@ -18,6 +19,12 @@
 #include "analysis/tabulation/means/MeansVariablesDialog.h"
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/tables/CalculatedSelectionDialog.h"
+#include "analysis/tabulation/tables/CellText.h"
+#include "analysis/tabulation/tables/CrossTable.h"
+#include "analysis/tabulation/history/SurveyAnalysisHistory.h"
+#include "analysis/tabulation/tables/TableEditDialogs.h"
+#include "analysis/tabulation/tables/TableOptionDialogs.h"
 #include "analysis/tabulation/windows/ResultTablePaint.h"
 #include "analysis/tabulation/output/ResultTransfer.h"
 #include "analysis/tabulation/windows/TableView.h"
@@ -414,9 +421,11 @@ TEST_F(AnalysisWindowTest, MergingAddsTheSelectedElementsWithinTheKindsMinimum)
     // Through the window: two labels clicked, then "Regrouper".
     ASSERT_NE(OpenAnalysisDialog(0, 2), nullptr);
     platform::HWND window = AnalysisWindow();
-    EXPECT_EQ(IsDlgItemEnabled(window, ButtonMerge), 0) << "nothing selected yet";
+    EXPECT_EQ(IsDlgItemEnabled(window, ButtonMerge), 1) << "nothing selected: chosen by calculation";
     ResultTable& t = *CurrentResult();
     (void)ClickTableElement(t, SelectionRows, 2, false);
+    UpdateAnalysisButtons(window);
+    EXPECT_EQ(IsDlgItemEnabled(window, ButtonMerge), 0) << "one element alone";
     (void)ClickTableElement(t, SelectionRows, 3, true);
     UpdateAnalysisButtons(window);
     EXPECT_EQ(IsDlgItemEnabled(window, ButtonMerge), 1);
@@ -792,4 +801,107 @@ TEST_F(AnalysisWindowTest, NextIsDisabledOnTheLastQuestionThatHasAFlatTable)
         platform::DispatchMessage(&msg);
     ASSERT_NE(CurrentResult(), nullptr);
     EXPECT_EQ(CurrentResult()->RowQuestion(), b);
+}
+
+TEST_F(AnalysisWindowTest, ValuesAndTestsOfACrossTableComputeItAgain)
+{
+    Survey();
+    platform::HWND window = OpenAnalysisDialog(0, 2);
+    ASSERT_NE(window, nullptr);
+    for (int id : {ButtonValues, ButtonTests, ButtonOrder, ButtonDimensions})
+        EXPECT_EQ(IsDlgItemEnabled(window, id), 1) << id;
+    ResultTable& t = *CurrentResult();
+    t.CellContentMode() = CrossCounts;
+    ComputeResultTable();
+    EXPECT_EQ(ResultCellText(t, 1, 1), "30");
+    auto& headless = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    auto answer = [&headless](std::function<void(platform::HWND)> act) {
+        headless.QueueStep([act] {
+            platform::HWND d = platform::GetActiveWindow();
+            act(d);
+            (void)platform::SendMessage(d, platform::WM_COMMAND, platform::IDOK, 0);
+        });
+    };
+    // Row percentages: a1 is 30 of 36.
+    answer([](platform::HWND d) {
+        (void)CheckDlgItem(d, CrossValueRowRadio, 1);
+        (void)platform::SendMessage(d, platform::WM_COMMAND, CrossValueRowRadio, 0);
+    });
+    (void)platform::SendMessage(window, platform::WM_COMMAND, ButtonValues, 0);
+    EXPECT_EQ(t.CellContentMode(), CrossRowPercent);
+    EXPECT_EQ(ResultCellText(t, 1, 1), "83,3%");
+    // The test with framing marks the diagonal.
+    t.StatisticsFlags() = 0;
+    t.DisplayFlags() = 0;
+    ComputeResultTable();
+    EXPECT_EQ(t.CellMarks[1][1] & MarkFramed, 0u);
+    answer([](platform::HWND d) {
+        (void)CheckDlgItem(d, CrossFrameCheck, 1);
+        (void)platform::SendMessage(d, platform::WM_COMMAND, CrossFrameCheck, 0);
+    });
+    (void)platform::SendMessage(window, platform::WM_COMMAND, ButtonTests, 0);
+    EXPECT_EQ(t.StatisticsFlags() & TestChiSquare, TestChiSquare);
+    EXPECT_EQ(t.CellMarks[1][1] & MarkFramed, MarkFramed);
+    // "Renommer" on the one marked row.
+    (void)ClickTableElement(t, SelectionRows, 1, false);
+    UpdateAnalysisButtons(window);
+    ASSERT_EQ(IsDlgItemEnabled(window, ButtonRename), 1);
+    answer([](platform::HWND d) { SetDlgItemString(d, RenameEdit, "premier"); });
+    (void)platform::SendMessage(window, platform::WM_COMMAND, ButtonRename, 0);
+    EXPECT_EQ(Utf8(CurrentResult()->RowLabels[1]), "premier");
+}
+
+TEST_F(AnalysisWindowTest, DeletingWithoutASelectionChoosesTheRowsByCalculation)
+{
+    Survey();
+    platform::HWND window = OpenAnalysisDialog(0, 2);
+    ASSERT_NE(window, nullptr);
+    ResultTable& t = *CurrentResult();
+    t.CellContentMode() = CrossCounts;
+    ComputeResultTable();
+    const int rowsBefore = t.RowCount;
+    EXPECT_EQ(IsDlgItemEnabled(window, ButtonDelete), 1);
+    auto& headless = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    // Cancel: nothing goes.
+    headless.QueueStep([] {
+        (void)platform::SendMessage(platform::GetActiveWindow(), platform::WM_COMMAND, platform::IDCANCEL, 0);
+    });
+    (void)platform::SendMessage(window, platform::WM_COMMAND, ButtonDelete, 0);
+    EXPECT_EQ(t.RowCount, rowsBefore);
+    // The first row chosen in the list goes.
+    headless.QueueStep([] {
+        platform::HWND d = platform::GetActiveWindow();
+        (void)SelectListItems(d, CalculatedList, 0, true);
+        (void)platform::SendMessage(d, platform::WM_COMMAND, CalculatedList, 0);
+        (void)platform::SendMessage(d, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    (void)platform::SendMessage(window, platform::WM_COMMAND, ButtonDelete, 0);
+    EXPECT_EQ(CurrentResult()->RowCount, rowsBefore - 1);
+    EXPECT_EQ(Utf8(CurrentResult()->RowLabels[1]), "a2");
+}
+
+TEST_F(AnalysisWindowTest, ACharacteristicsTableIsRememberedAndResumedWithItsCriteria)
+{
+    Survey();
+    TheAnalysisHistory().Clear();
+    Characteristics().RowQuestion = a;
+    Characteristics().Criteria = {b, c};
+    ASSERT_EQ(OpenCharacteristicsTable(), 1);
+    const std::string fresh = ResultTableAsText();
+    EXPECT_EQ(RecordCharacteristicsAnalysis(), 0);
+    EXPECT_EQ(RecordCharacteristicsAnalysis(), 0) << "the same analysis once";
+    ASSERT_EQ(TheAnalysisHistory().Count(), 1);
+    EXPECT_EQ(Utf8(HistoryEntryText(TheAnalysisHistory().Entries()[0],
+                                    [this](int q) { return GetQuestionName(doc, q); })),
+              "TABLEAU DE CARACTERISTIQUES : A (B, C)");
+    CloseAnalysisWindow();
+    Characteristics() = CharacteristicsSetup{};
+    ASSERT_EQ(ResumeHistoryEntry(0), 1);
+    ASSERT_NE(CurrentResult(), nullptr);
+    EXPECT_EQ(CurrentResult()->Kind, 7);
+    EXPECT_EQ(Characteristics().Criteria, (std::vector<int>{b, c}));
+    EXPECT_EQ(ResultTableAsText(), fresh);
+    CloseAnalysisWindow();
+    Characteristics() = CharacteristicsSetup{};
+    TheAnalysisHistory().Clear();
 }
