@@ -136,7 +136,7 @@ std::vector<int> PresentThemes(const std::vector<int>& counts, int minIntensity,
     return present;
 }
 
-bool MarkDictionaryWords(TextLexicon& lexicon, const std::string& dictionary)
+bool MarkThemeDictionaryWords(TextLexicon& lexicon, const std::string& dictionary)
 {
     std::vector<std::string> lines;
     if (!ReadDictionaryLines(dictionary, lines))
@@ -203,7 +203,7 @@ std::vector<std::string> CreateThematicVariables(SurveyDocument& doc, int questi
     // The themes' words first (a theme that does not load has none), then their counts in one pass.
     std::vector<std::vector<char>> members(themes.size());
     for (std::size_t d = 0; d < themes.size(); d++)
-        if (MarkDictionaryWords(lexicon, themes[d]))
+        if (MarkThemeDictionaryWords(lexicon, themes[d]))
             members[d] = MarkedWords(lexicon);
     CountThemes(doc, question, members);
     std::string presentCategories;
@@ -211,7 +211,7 @@ std::vector<std::string> CreateThematicVariables(SurveyDocument& doc, int questi
     {
         const std::string name = ThemeName(themes[d]);
         presentCategories += name + " ; ";
-        if (members[d].empty() || !MarkDictionaryWords(lexicon, themes[d]))
+        if (members[d].empty() || !MarkThemeDictionaryWords(lexicon, themes[d]))
             continue;
         const auto make = [&](int role, int nameKind) {
             NewTextVariable v;

@@ -45,7 +45,7 @@ enum ThemeRole
 std::vector<int> PresentThemes(const std::vector<int>& counts, int minIntensity, int mainThemeCount);
 // Marks the lexicon's words named by the dictionary's lines (a grouping
 // line "#label=a=b" marks its members); false when the file does not load.
-bool MarkDictionaryWords(TextLexicon& lexicon, const std::string& dictionary);
+bool MarkThemeDictionaryWords(TextLexicon& lexicon, const std::string& dictionary);
 
 // Creates the chosen variables for the question from the theme list's
 // dictionaries over the computation lexicon; the names of the new variables.

@@ -7,6 +7,7 @@
 #include "analysis/document/opening/SurveyState.h"
 #include "analysis/document/opening/TextExchanges.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/TextEditing.h"

@@ -1,11 +1,16 @@
 #include "tests/analysis/text/variables/LexicalFixture.h"
 
+#include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/FileDialogs.h"
 #include "analysis/text/lemma/MainVariables.h"
 #include "analysis/text/themes/ThemeDialogs.h"
 #include "analysis/text/themes/ThematicVariables.h"
 #include "platform/display/HeadlessDisplay.h"
+#include "platform/controls/StandardControls.h"
 #include "platform/win/Dialogs.h"
+#include "platform/win/Input.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/Messages.h"
 #include "platform/win/Windows.h"
 
 using namespace quorin;

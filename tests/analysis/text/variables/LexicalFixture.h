@@ -2,6 +2,7 @@
 
 #include "tests/analysis/text/corpus/CorpusTestSupport.h"
 
+#include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/answers/AnswerPaging.h"
 #include "analysis/document/exchange/SurveyTools.h"
 #include "analysis/document/opening/SurveyOpening.h"
