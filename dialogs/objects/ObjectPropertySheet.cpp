@@ -16,6 +16,7 @@
 #include "dialogs/objects/input/InputInputPage.h"
 #include "dialogs/objects/input/InputOptionsPage.h"
 #include "dialogs/objects/ObjectVisibilityPage.h"
+#include "dialogs/objects/cards/CardQuestionsPage.h"
 #include "dialogs/objects/results/CharacteristicsGraphicPage.h"
 #include "dialogs/objects/results/CompoundGraphicPage.h"
 #include "dialogs/objects/results/GroupGraphicPage.h"
@@ -144,6 +145,8 @@ const OwnPage OwnPages[] = {
     {"Calcul", KindVariableCard, MakePage<VariableRulesPage>},
     {"Tableau", KindVariableCard, MakePage<VariableTablePage>},
     {"Graphique", KindVariableCard, MakePage<VariableGraphicPage>},
+    {"Contenu", KindGroupCard, MakePage<GroupContentPage>},
+    {"Contenu", KindCharacteristics, MakePage<CharacteristicsContentPage>},
     {"Graphique", KindGroupCard, MakePage<GroupGraphicPage>},
     {"Graphique", KindCompoundTable, MakePage<CompoundGraphicPage>},
     {"Graphique", KindCharacteristics, MakePage<CharacteristicsGraphicPage>},
