@@ -17,6 +17,7 @@
 #include "dialogs/objects/input/InputOptionsPage.h"
 #include "dialogs/objects/ObjectVisibilityPage.h"
 #include "dialogs/objects/cards/CardQuestionsPage.h"
+#include "dialogs/objects/cards/CardRulesPages.h"
 #include "dialogs/objects/results/CharacteristicsGraphicPage.h"
 #include "dialogs/objects/results/CompoundGraphicPage.h"
 #include "dialogs/objects/results/GroupGraphicPage.h"
@@ -147,6 +148,8 @@ const OwnPage OwnPages[] = {
     {"Graphique", KindVariableCard, MakePage<VariableGraphicPage>},
     {"Contenu", KindGroupCard, MakePage<GroupContentPage>},
     {"Contenu", KindCharacteristics, MakePage<CharacteristicsContentPage>},
+    {"Calcul", KindGroupCard, MakePage<GroupRulesPage>},
+    {"Calcul", KindCharacteristics, MakePage<CharacteristicsRulesPage>},
     {"Graphique", KindGroupCard, MakePage<GroupGraphicPage>},
     {"Graphique", KindCompoundTable, MakePage<CompoundGraphicPage>},
     {"Graphique", KindCharacteristics, MakePage<CharacteristicsGraphicPage>},

@@ -68,6 +68,16 @@ const ShownInTurnEntry ShownInTurnEntries[] = {
     {"IDD_OBJPAGE_VARIABLE", 13, {{19}, {1, 2}, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, {21, 22, 23, 24, 25, 26, 27, 28}, {29, 30, 31}}},
     {"IDD_OBJPAGE_VARIABLE", 13, {{26}, {1, 2}, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, {16, 17, 18, 19, 20}, {29, 30, 31}}},
     {"IDD_OBJPAGE_VARRULES", 10, {{26}, {1, 2}, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, {16, 17, 18, 19, 20}, {29, 30, 31}}},
+    // The group and characteristics cards' rules pages: the same block, and
+    // the group page's "Règles de calcul..." instead of the whole block.
+    {"IDD_OBJPAGE_GROUPRULES", 15, RulesBlockTypes},
+    {"IDD_OBJPAGE_GROUPRULES", 15, RulesBlockClassKinds},
+    {"IDD_OBJPAGE_GROUPRULES", 15, {{19}, {1, 2}, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, {21, 22, 23, 24, 25, 26, 27, 28}, {29, 30, 31}}},
+    {"IDD_OBJPAGE_GROUPRULES", 15, {{26}, {1, 2}, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, {16, 17, 18, 19, 20}, {29, 30, 31}}},
+    {"IDD_OBJPAGE_CHARRULES", 10, RulesBlockTypes},
+    {"IDD_OBJPAGE_CHARRULES", 10, RulesBlockClassKinds},
+    {"IDD_OBJPAGE_CHARRULES", 10, {{19}, {1, 2}, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, {21, 22, 23, 24, 25, 26, 27, 28}, {29, 30, 31}}},
+    {"IDD_OBJPAGE_CHARRULES", 10, {{26}, {1, 2}, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, {16, 17, 18, 19, 20}, {29, 30, 31}}},
     {"IDD_INSERT_GROUP", 40, RulesBlockTypes},
     {"IDD_INSERT_GROUP", 40, RulesBlockClassKinds},
     // The regression window (RegressionWindow): the two chart kinds outside
