@@ -18,6 +18,7 @@
 #include "dialogs/objects/ObjectVisibilityPage.h"
 #include "dialogs/objects/cards/CardQuestionsPage.h"
 #include "dialogs/objects/cards/CardRulesPages.h"
+#include "dialogs/objects/cards/GroupTablePage.h"
 #include "dialogs/objects/results/CharacteristicsGraphicPage.h"
 #include "dialogs/objects/results/CompoundGraphicPage.h"
 #include "dialogs/objects/results/GroupGraphicPage.h"
@@ -150,6 +151,7 @@ const OwnPage OwnPages[] = {
     {"Contenu", KindCharacteristics, MakePage<CharacteristicsContentPage>},
     {"Calcul", KindGroupCard, MakePage<GroupRulesPage>},
     {"Calcul", KindCharacteristics, MakePage<CharacteristicsRulesPage>},
+    {"Tableau", KindGroupCard, MakePage<GroupTablePage>},
     {"Graphique", KindGroupCard, MakePage<GroupGraphicPage>},
     {"Graphique", KindCompoundTable, MakePage<CompoundGraphicPage>},
     {"Graphique", KindCharacteristics, MakePage<CharacteristicsGraphicPage>},

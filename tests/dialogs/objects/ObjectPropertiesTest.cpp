@@ -441,7 +441,7 @@ TEST(ObjectPagesTest, TheTabsStillServedByTheLaterPageAreThese)
 {
     // Each page that lands takes its tab off this list.
     const char* const expected[] = {
-        "32:Tests",   "32:Tableau",  "64:Contenu",
+        "32:Tests",   "64:Contenu",
         "64:Valeurs", "64:Tableau",  "128:Tableau",
     };
     const std::vector<String> later = ObjectPagesStillToCome();
