@@ -18,6 +18,7 @@
 #include "dialogs/objects/ObjectVisibilityPage.h"
 #include "dialogs/objects/cards/CardQuestionsPage.h"
 #include "dialogs/objects/cards/CardRulesPages.h"
+#include "dialogs/objects/cards/CardValuesPages.h"
 #include "dialogs/objects/cards/GroupTablePage.h"
 #include "dialogs/objects/results/CharacteristicsGraphicPage.h"
 #include "dialogs/objects/results/CompoundGraphicPage.h"
@@ -152,6 +153,8 @@ const OwnPage OwnPages[] = {
     {"Calcul", KindGroupCard, MakePage<GroupRulesPage>},
     {"Calcul", KindCharacteristics, MakePage<CharacteristicsRulesPage>},
     {"Tableau", KindGroupCard, MakePage<GroupTablePage>},
+    {"Tests", KindGroupCard, MakePage<GroupValuesPage>},
+    {"Tableau", KindCharacteristics, MakePage<CharacteristicsTablePage>},
     {"Graphique", KindGroupCard, MakePage<GroupGraphicPage>},
     {"Graphique", KindCompoundTable, MakePage<CompoundGraphicPage>},
     {"Graphique", KindCharacteristics, MakePage<CharacteristicsGraphicPage>},

@@ -19,14 +19,14 @@
 
 namespace {
 
-constexpr int NameProperty = 142;
-constexpr int WidthsProperty = 58;
-constexpr unsigned UpIcon = 33031;
-constexpr unsigned DownIcon = 32949;
-constexpr unsigned AddIcon = 32984;
-constexpr unsigned RemoveIcon = 32940;
+constexpr int CardNameProperty = 142;
+constexpr int CardWidthsProperty = 58;
+constexpr unsigned CardUpIcon = 33031;
+constexpr unsigned CardDownIcon = 32949;
+constexpr unsigned CardAddIcon = 32984;
+constexpr unsigned CardRemoveIcon = 32940;
 
-bool NumberedNames()
+bool CardNumberedNames()
 {
     const FormPageSettings* settings = Service<FormPageSettings>::Find();
     return settings != nullptr && settings->UsesNumberedNames();
@@ -51,10 +51,10 @@ CardQuestionsPage* CardQuestionsPage::Of(const ObjectProperties& owner, unsigned
 void CardQuestionsPage::PrepareControls()
 {
     const platform::HWND self = Window::GetHandle();
-    (void)up.SubclassWithIcon(UpId, UpIcon, self);
-    (void)down.SubclassWithIcon(DownId, DownIcon, self);
-    (void)add.SubclassWithIcon(AddId, AddIcon, self);
-    (void)remove.SubclassWithIcon(RemoveId, RemoveIcon, self);
+    (void)up.SubclassWithIcon(UpId, CardUpIcon, self);
+    (void)down.SubclassWithIcon(DownId, CardDownIcon, self);
+    (void)add.SubclassWithIcon(AddId, CardAddIcon, self);
+    (void)remove.SubclassWithIcon(RemoveId, CardRemoveIcon, self);
     Strings references;
     for (const char* text : {"Nom de variable", "Libellé", "Libellé court", "Numéro de variable"})
         references.AddString(Literal(text));
@@ -113,7 +113,7 @@ void CardQuestionsPage::LoadFromObjects(unsigned kind, bool defaultStyle, bool s
             SetCheck(box.id, box.tickable && waiting ? Variant(1) : read(box.number));
         waiting = false;
         if (box.id == layout.tableId)
-            SetCheckText(layout.widthsOnId, layout.widthsId, read(WidthsProperty));
+            SetCheckText(layout.widthsOnId, layout.widthsId, read(CardWidthsProperty));
     }
     EndUpdate();
     for (int id = ListId; id <= RemoveId; ++id)
@@ -141,7 +141,7 @@ bool CardQuestionsPage::ApplyToObjects(unsigned kind, bool defaultStyle, bool se
     }
     for (const Box& box : layout.boxes)
         write(box.number, box.id == ReferenceKindId ? GetComboIndex(box.id) : GetCheck(box.id));
-    write(WidthsProperty, GetCheckedText(layout.widthsOnId, layout.widthsId));
+    write(CardWidthsProperty, GetCheckedText(layout.widthsOnId, layout.widthsId));
     if (single != nullptr && !defaultStyle)
     {
         const bool withRules = !layout.rulesWhenAny || !rules.empty() || names.empty();
@@ -178,7 +178,7 @@ bool CardQuestionsPage::EntryUsable(int entry) const
 void CardQuestionsPage::ShowList(int selected)
 {
     const Survey* survey = GetSurvey();
-    const bool numbered = NumberedNames();
+    const bool numbered = CardNumberedNames();
     Strings texts;
     for (const String& name : names)
     {
@@ -299,7 +299,7 @@ bool CardQuestionsPage::OnCommand(platform::UINT id, platform::UINT code, platfo
 GroupContentPage::GroupContentPage(ObjectProperties& owner)
     : CardQuestionsPage(owner, "IDD_OBJPAGE_GROUPCONTENT",
                         {KindGroupCard,
-                         {{NameShownId, NameProperty, false},
+                         {{NameShownId, CardNameProperty, false},
                           {ReferencesId, 179, false},
                           {ReferenceKindId, 180, false},
                           {DescriptionId, 143, false},
@@ -340,7 +340,7 @@ String GroupContentPage::CardName(const Object& card) const
 CharacteristicsContentPage::CharacteristicsContentPage(ObjectProperties& owner)
     : CardQuestionsPage(owner, "IDD_OBJPAGE_CHARCONTENT",
                         {KindCharacteristics,
-                         {{NameShownId, NameProperty, false},
+                         {{NameShownId, CardNameProperty, false},
                           {ReferencesId, 179, false},
                           {ReferenceKindId, 180, false},
                           {DescriptionId, 143, false},

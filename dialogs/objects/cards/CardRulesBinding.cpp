@@ -9,7 +9,7 @@
 
 namespace {
 
-using Block = RulesBlock;
+using CardBlock = RulesBlock;
 
 // The offsets of the card's rules properties (from the first, ignoring missing answers).
 enum RuleOffset
@@ -35,24 +35,24 @@ enum RuleOffset
     ItemsRule = 35,
 };
 
-struct OffsetRule
+struct CardOffsetRule
 {
     int offset;
     int rule;
 };
-constexpr OffsetRule BlockChecks[] = {
-    {Block::ScalesAsNumbers, 3}, {Block::ScaleClasses, 4}, {Block::NumberClasses, 5}, {Block::GroupDates, 22}};
-constexpr OffsetRule BlockTexts[] = {
-    {Block::EqualWidthCount, 7}, {Block::MeanClassCount, 8}, {Block::MeanClassWidth, 9}, {Block::EqualCountCount, 10}};
-constexpr OffsetRule BlockChoices[] = {{Block::ClassKind, 6}, {Block::DatePeriod, 23}};
+constexpr CardOffsetRule CardBlockChecks[] = {
+    {CardBlock::ScalesAsNumbers, 3}, {CardBlock::ScaleClasses, 4}, {CardBlock::NumberClasses, 5}, {CardBlock::GroupDates, 22}};
+constexpr CardOffsetRule CardBlockTexts[] = {
+    {CardBlock::EqualWidthCount, 7}, {CardBlock::MeanClassCount, 8}, {CardBlock::MeanClassWidth, 9}, {CardBlock::EqualCountCount, 10}};
+constexpr CardOffsetRule CardBlockChoices[] = {{CardBlock::ClassKind, 6}, {CardBlock::DatePeriod, 23}};
 // The values only one card holds, written from the block's record.
-constexpr int SingleCardRules[] = {ClassLimitsRule, 13, 14, 15, 16, 17, CodeCharactersRule, CodeDictionaryOnRule,
+constexpr int CardSingleRules[] = {ClassLimitsRule, 13, 14, 15, 16, 17, CodeCharactersRule, CodeDictionaryOnRule,
                                    CodeDictionaryRule, CodeColumnRule, CustomPeriodsRule};
-constexpr int SingleCardOffsets[] = {Block::ClassLimits,      Block::CodeCharactersOn,     Block::CodeCharacters,
-                                     Block::CodeDictionaryOn, Block::CodeDictionary,       Block::CodeDictionaryButton,
-                                     Block::CodeDictionaryColumn, Block::CustomPeriods,    Block::TextDictionaries,
-                                     Block::Separators};
-constexpr platform::ColorRef HintColour = 0xFF0000; // blue
+constexpr int CardSingleOffsets[] = {CardBlock::ClassLimits,      CardBlock::CodeCharactersOn,     CardBlock::CodeCharacters,
+                                     CardBlock::CodeDictionaryOn, CardBlock::CodeDictionary,       CardBlock::CodeDictionaryButton,
+                                     CardBlock::CodeDictionaryColumn, CardBlock::CustomPeriods,    CardBlock::TextDictionaries,
+                                     CardBlock::Separators};
+constexpr platform::ColorRef CardRulesHintColour = 0xFF0000; // blue
 
 } // namespace
 
@@ -75,7 +75,7 @@ void CardRulesBinding::UpdateLayout() const
 {
     block->UpdateLayout();
     if (single == nullptr)
-        for (int offset : SingleCardOffsets)
+        for (int offset : CardSingleOffsets)
             page.EnableItem(Id(offset), false);
 }
 
@@ -87,28 +87,28 @@ void CardRulesBinding::Load(unsigned kind, bool defaultStyle, bool selectionOnly
         RulesBlock::SetTypeFromQuestion(static_cast<unsigned>(type.ToInt()));
     record = StatisticRules();
     if (single != nullptr)
-        for (int rule : SingleCardRules)
+        for (int rule : CardSingleRules)
             SetCardRulesProperty(record, rule, single->GetProperty(Property(rule)), true);
     page.BeginUpdate();
     block->Load(record);
     page.SetCheck(Id(-2), read(IgnoreMissingRule));
     page.SetCheck(Id(-1), read(IgnoreNotConcernedRule));
-    page.SetCheckNumber(Id(Block::RankOn), Id(Block::Rank), read(RankRule));
-    for (const OffsetRule& check : BlockChecks)
+    page.SetCheckNumber(Id(CardBlock::RankOn), Id(CardBlock::Rank), read(RankRule));
+    for (const CardOffsetRule& check : CardBlockChecks)
         page.SetCheck(Id(check.offset), read(check.rule));
-    for (const OffsetRule& text : BlockTexts)
+    for (const CardOffsetRule& text : CardBlockTexts)
         page.SetText(Id(text.offset), read(text.rule));
-    for (const OffsetRule& choice : BlockChoices)
+    for (const CardOffsetRule& choice : CardBlockChoices)
         page.SetComboIndex(Id(choice.offset), read(choice.rule));
-    page.SetRadioIndex(Id(Block::FirstTextMode), Id(Block::FirstTextMode) + 2, read(TextModeRule));
+    page.SetRadioIndex(Id(CardBlock::FirstTextMode), Id(CardBlock::FirstTextMode) + 2, read(TextModeRule));
     if (single == nullptr)
-        page.CheckItem(Id(Block::CodeCharactersOn), false);
+        page.CheckItem(Id(CardBlock::CodeCharactersOn), false);
     SimplifyValues& values = holder.values;
     values.grouping = SimplifyIntValue(read(GroupingRule));
     values.byCount = SimplifyIntValue(read(FirstSimplifyRule));
     values.byPercentage = SimplifyIntValue(read(FirstSimplifyRule + 1));
     values.rowLimit = SimplifyIntValue(read(FirstSimplifyRule + 2));
-    holder.SetSimplifyChecks(page, Id(Block::Grouping), Id(Block::Simplify));
+    holder.SetSimplifyChecks(page, Id(CardBlock::Grouping), Id(CardBlock::Simplify));
     values.minCount = SimplifyIntValue(read(MinCountRule));
     values.maxCount = SimplifyIntValue(read(MaxCountRule));
     values.minPercentage = SimplifyRealValue(read(MinPercentRule));
@@ -127,19 +127,19 @@ void CardRulesBinding::Apply(unsigned kind, bool defaultStyle, bool selectionOnl
     };
     write(IgnoreMissingRule, page.GetCheck(Id(-2)));
     write(IgnoreNotConcernedRule, page.GetCheck(Id(-1)));
-    write(RankRule, page.GetCheckedTextOrZero(Id(Block::RankOn), Id(Block::Rank)));
-    for (const OffsetRule& check : BlockChecks)
+    write(RankRule, page.GetCheckedTextOrZero(Id(CardBlock::RankOn), Id(CardBlock::Rank)));
+    for (const CardOffsetRule& check : CardBlockChecks)
         write(check.rule, page.GetCheck(Id(check.offset)));
-    for (const OffsetRule& text : BlockTexts)
+    for (const CardOffsetRule& text : CardBlockTexts)
         write(text.rule, page.GetText(Id(text.offset)));
-    for (const OffsetRule& choice : BlockChoices)
+    for (const CardOffsetRule& choice : CardBlockChoices)
         write(choice.rule, page.GetComboIndex(Id(choice.offset)));
-    write(TextModeRule, page.GetRadioIndex(Id(Block::FirstTextMode), Id(Block::FirstTextMode) + 2));
+    write(TextModeRule, page.GetRadioIndex(Id(CardBlock::FirstTextMode), Id(CardBlock::FirstTextMode) + 2));
     if (single != nullptr && !defaultStyle)
     {
         StatisticRules stored = record;
         block->Store(stored);
-        for (int rule : SingleCardRules)
+        for (int rule : CardSingleRules)
         {
             const Variant value = GetCardRulesProperty(stored, rule);
             if (!value.Equals(GetCardRulesProperty(record, rule)) || !single->GetProperty(Property(rule)).Equals(value))
@@ -154,10 +154,10 @@ void CardRulesBinding::Apply(unsigned kind, bool defaultStyle, bool selectionOnl
             page.NoteDirectChange();
         }
     }
-    write(GroupingRule, SimplifyRulesDialog::GetGroupingCheck(page, Id(Block::Grouping)));
-    write(FirstSimplifyRule, holder.GetSimplifyByCount(page, Id(Block::Simplify)));
-    write(FirstSimplifyRule + 1, holder.GetSimplifyByPercentage(page, Id(Block::Simplify)));
-    write(FirstSimplifyRule + 2, holder.GetSimplifyRowLimit(page, Id(Block::Simplify)));
+    write(GroupingRule, SimplifyRulesDialog::GetGroupingCheck(page, Id(CardBlock::Grouping)));
+    write(FirstSimplifyRule, holder.GetSimplifyByCount(page, Id(CardBlock::Simplify)));
+    write(FirstSimplifyRule + 1, holder.GetSimplifyByPercentage(page, Id(CardBlock::Simplify)));
+    write(FirstSimplifyRule + 2, holder.GetSimplifyRowLimit(page, Id(CardBlock::Simplify)));
     const SimplifyValues& values = holder.values;
     write(MinCountRule, SimplifyValueVariant(values.minCount));
     write(MaxCountRule, SimplifyValueVariant(values.maxCount));
@@ -171,18 +171,18 @@ bool CardRulesBinding::OnCommand(int id, unsigned code)
 {
     if (!block || page.IsUpdating())
         return false;
-    if (code == platform::BN_CLICKED && id == Id(Block::GroupingButton))
+    if (code == platform::BN_CLICKED && id == Id(CardBlock::GroupingButton))
     {
         (void)EditCategoryGrouping(groupingQuestion, holder.values.items, page.Window::GetHandle());
         return true;
     }
-    if (code == platform::BN_CLICKED && id == Id(Block::SimplifyButton))
+    if (code == platform::BN_CLICKED && id == Id(CardBlock::SimplifyButton))
     {
         if (holder.DoModal(page.Window::GetHandle()) == platform::IDOK)
         {
             // The grouping box keeps what the user made of it.
-            holder.values.grouping = SimplifyIntValue(SimplifyRulesDialog::GetGroupingCheck(page, Id(Block::Grouping)));
-            holder.SetSimplifyChecks(page, Id(Block::Grouping), Id(Block::Simplify));
+            holder.values.grouping = SimplifyIntValue(SimplifyRulesDialog::GetGroupingCheck(page, Id(CardBlock::Grouping)));
+            holder.SetSimplifyChecks(page, Id(CardBlock::Grouping), Id(CardBlock::Simplify));
         }
         UpdateLayout();
         return true;
@@ -202,5 +202,5 @@ bool CardRulesBinding::OnCommand(int id, unsigned code)
 
 platform::LRESULT CardRulesBinding::ColourHints(platform::WPARAM wParam, platform::LPARAM lParam) const
 {
-    return platform::ColourStaticsText(wParam, lParam, {Id(Block::LimitsHint), Id(Block::CodeHint)}, HintColour);
+    return platform::ColourStaticsText(wParam, lParam, {Id(CardBlock::LimitsHint), Id(CardBlock::CodeHint)}, CardRulesHintColour);
 }

@@ -14,42 +14,42 @@
 
 namespace {
 
-constexpr platform::ColorRef HintColour = 0xFF0000; // blue
-constexpr int TotalsProperty = 183;
-constexpr int FirstFirstBit = 4;
-constexpr int TruncateProperty = 59;
-constexpr int ColourProperty = 188;
-constexpr int KindProperty = 227;
+constexpr platform::ColorRef GroupTableHintColour = 0xFF0000; // blue
+constexpr int GroupTotalsProperty = 183;
+constexpr int GroupTotalsFirstBit = 4;
+constexpr int GroupTruncateProperty = 59;
+constexpr int GroupColourProperty = 188;
+constexpr int GroupKindProperty = 227;
 
-struct Bound
+struct GroupTableBound
 {
     int id;
     int number;
 };
 // Check boxes.
-constexpr Bound Checks[] = {
+constexpr GroupTableBound GroupTableChecks[] = {
     {GroupTablePage::CountsId, 186},
     {26, 192}, {27, 193}, {28, 194}, {29, 195}, {30, 196}, {31, 197}, {32, 198}, {33, 199}, {34, 200},
     {35, 201}, {36, 202}, {37, 203}, {38, 204}, {39, 205}, {40, 206}, {41, 207}, {42, 209},
 };
 // A box with its list: 0 unticked, else 1 + the entry.
-struct CheckCombo
+struct GroupTableCheckCombo
 {
     int check;
     int combo;
     int number;
 };
-constexpr CheckCombo CheckCombos[] = {
+constexpr GroupTableCheckCombo GroupTableCheckCombos[] = {
     {GroupTablePage::SortId, GroupTablePage::SortOrderId, 265},
     {GroupTablePage::PercentsId, GroupTablePage::PercentBaseId, 187},
     {GroupTablePage::GapId, GroupTablePage::GapKindId, 189},
     {GroupTablePage::ReferenceId, GroupTablePage::ReferenceKindId, 208},
 };
-constexpr Bound Combos[] = {
+constexpr GroupTableBound GroupTableCombos[] = {
     {GroupTablePage::LayoutId, 184}, {GroupTablePage::NumericPlaceId, 190}, {GroupTablePage::ClosedPlaceId, 191}};
-constexpr int ColumnsProperty = 185;
+constexpr int GroupColumnsProperty = 185;
 
-template <std::size_t N> Strings Texts(const char* const (&texts)[N])
+template <std::size_t N> Strings GroupTableTexts(const char* const (&texts)[N])
 {
     Strings items;
     for (const char* text : texts)
@@ -57,7 +57,7 @@ template <std::size_t N> Strings Texts(const char* const (&texts)[N])
     return items;
 }
 
-void ShowRange(const Window& page, int first, int last, bool show)
+void GroupTableShowRange(const Window& page, int first, int last, bool show)
 {
     for (int id = first; id <= last; ++id)
         page.ShowItem(id, show);
@@ -71,7 +71,7 @@ Variant GroupTotalsValue(bool shown, int kindEntry, int placeEntry)
         return Variant(0);
     if (kindEntry < 0 || placeEntry < 0)
         return Variant();
-    return Variant(kindEntry + 1 + (placeEntry == 1 ? FirstFirstBit : 0));
+    return Variant(kindEntry + 1 + (placeEntry == 1 ? GroupTotalsFirstBit : 0));
 }
 
 GroupTablePage::GroupTablePage(ObjectProperties& owner) : ObjectPage(owner, "IDD_OBJPAGE_GROUPTABLE")
@@ -87,28 +87,28 @@ int& GroupTablePage::KindShown()
 
 void GroupTablePage::PrepareControls()
 {
-    FillComboBox(GetItem(TotalsKindId).GetHandle(), Texts({"Lignes", "Colonnes", "Lignes et colonnes"}));
-    FillComboBox(GetItem(TotalsPlaceId).GetHandle(), Texts({"A la fin", "Au début"}));
+    FillComboBox(GetItem(TotalsKindId).GetHandle(), GroupTableTexts({"Lignes", "Colonnes", "Lignes et colonnes"}));
+    FillComboBox(GetItem(TotalsPlaceId).GetHandle(), GroupTableTexts({"A la fin", "Au début"}));
     FillComboBox(GetItem(SortOrderId).GetHandle(),
-                 Texts({"(défaut)", "Valeurs décroissantes", "Valeurs croissantes", "Modalités décroissantes",
+                 GroupTableTexts({"(défaut)", "Valeurs décroissantes", "Valeurs croissantes", "Modalités décroissantes",
                         "Modalités croissantes"}));
     FillComboBox(GetItem(GroupKindId).GetHandle(),
-                 Texts({"Groupes de variables nominales", "Groupes de variables numériques et nominales",
+                 GroupTableTexts({"Groupes de variables nominales", "Groupes de variables numériques et nominales",
                         "Groupes de variables numériques"}));
-    FillComboBox(GetItem(LayoutId).GetHandle(), Texts({"(automatique)", "Croiser", "Accoler"}));
+    FillComboBox(GetItem(LayoutId).GetHandle(), GroupTableTexts({"(automatique)", "Croiser", "Accoler"}));
     Strings columns;
     for (int i = 1; i <= 10; ++i)
         columns.AddString(Variant(i).ToString());
     FillComboBox(GetItem(ColumnsId).GetHandle(), columns);
     FillComboBox(GetItem(PercentBaseId).GetHandle(),
-                 Texts({"En ligne", "En colonne", "Sur total", "Sur obs. lignes", "Sur obs. colonnes"}));
+                 GroupTableTexts({"En ligne", "En colonne", "Sur total", "Sur obs. lignes", "Sur obs. colonnes"}));
     FillComboBox(GetItem(GapKindId).GetHandle(),
-                 Texts({"Contribution absolue", "Contribution relative", "Effectif théorique",
+                 GroupTableTexts({"Contribution absolue", "Contribution relative", "Effectif théorique",
                         "Ecart à l'effectif théorique", "Khi2 par cellule", "p-=value"}));
-    FillComboBox(GetItem(NumericPlaceId).GetHandle(), Texts({"(automatique)", "En ligne", "En colonne"}));
-    FillComboBox(GetItem(ClosedPlaceId).GetHandle(), Texts({"Accoler", "Croiser"}));
+    FillComboBox(GetItem(NumericPlaceId).GetHandle(), GroupTableTexts({"(automatique)", "En ligne", "En colonne"}));
+    FillComboBox(GetItem(ClosedPlaceId).GetHandle(), GroupTableTexts({"Accoler", "Croiser"}));
     FillComboBox(GetItem(ReferenceKindId).GetHandle(),
-                 Texts({"Toutes les observations", "Observations de la vue", "Profil d'observations"}));
+                 GroupTableTexts({"Toutes les observations", "Observations de la vue", "Profil d'observations"}));
     (void)colour.Attach(Window::GetHandle(), ColourPickerId, false, true);
     ObjectPage::PrepareControls();
 }
@@ -117,25 +117,25 @@ void GroupTablePage::LoadFromObjects(unsigned kind, bool defaultStyle, bool sele
 {
     single = dynamic_cast<GroupObject*>(SingleObject(kind, defaultStyle, selectionOnly));
     const auto read = [&](int number) { return ReadProperty(kind, number, defaultStyle, selectionOnly); };
-    if (const Variant groupKind = read(KindProperty); !groupKind.IsEmpty() && groupKind.ToInt() >= 0 && groupKind.ToInt() <= 2)
+    if (const Variant groupKind = read(GroupKindProperty); !groupKind.IsEmpty() && groupKind.ToInt() >= 0 && groupKind.ToInt() <= 2)
         KindShown() = groupKind.ToInt();
     BeginUpdate();
     SetComboSelection(GroupKindId, KindShown());
-    const Variant totals = read(TotalsProperty);
+    const Variant totals = read(GroupTotalsProperty);
     SetCheck(TotalsId, totals.IsEmpty() ? Variant() : Variant(totals.ToInt() != 0 ? 1 : 0));
     const int totalsValue = totals.IsEmpty() ? 0 : totals.ToInt();
-    SetComboSelection(TotalsKindId, totals.IsEmpty() ? -1 : std::max((totalsValue & ~FirstFirstBit) - 1, 0));
-    SetComboSelection(TotalsPlaceId, totals.IsEmpty() ? -1 : (totalsValue & FirstFirstBit) != 0 ? 1 : 0);
-    for (const CheckCombo& entry : CheckCombos)
+    SetComboSelection(TotalsKindId, totals.IsEmpty() ? -1 : std::max((totalsValue & ~GroupTotalsFirstBit) - 1, 0));
+    SetComboSelection(TotalsPlaceId, totals.IsEmpty() ? -1 : (totalsValue & GroupTotalsFirstBit) != 0 ? 1 : 0);
+    for (const GroupTableCheckCombo& entry : GroupTableCheckCombos)
         SetCheckCombo(entry.check, entry.combo, read(entry.number));
-    SetCheckNumberDefault(TruncateId, TruncateCountId, read(TruncateProperty), 1);
-    for (const Bound& combo : Combos)
+    SetCheckNumberDefault(TruncateId, TruncateCountId, read(GroupTruncateProperty), 1);
+    for (const GroupTableBound& combo : GroupTableCombos)
         SetComboIndex(combo.id, read(combo.number));
-    SetText(ColumnsId, read(ColumnsProperty));
-    for (const Bound& check : Checks)
+    SetText(ColumnsId, read(GroupColumnsProperty));
+    for (const GroupTableBound& check : GroupTableChecks)
         SetCheck(check.id, read(check.number));
     // A colour of -1 colours nothing; the box has no third state of its own.
-    const Variant cells = read(ColourProperty);
+    const Variant cells = read(GroupColourProperty);
     if (!cells.IsEmpty())
         CheckItem(ColourId, cells.ToInt() != -1);
     else
@@ -164,13 +164,13 @@ void GroupTablePage::Refresh() const
     if (groupKind < 0 || groupKind > 2)
         groupKind = 0;
     KindShown() = groupKind;
-    ShowRange(*this, NominalFirstId, GapKindId, groupKind == 0);
-    ShowRange(*this, MixedFirstId, MixedStatisticsId + 8, groupKind == 1);
-    ShowRange(*this, NumericFirstId, ProfileButtonId, groupKind == 2);
+    GroupTableShowRange(*this, NominalFirstId, GapKindId, groupKind == 0);
+    GroupTableShowRange(*this, MixedFirstId, MixedStatisticsId + 8, groupKind == 1);
+    GroupTableShowRange(*this, NumericFirstId, ProfileButtonId, groupKind == 2);
     const bool crossed = groupKind == 0 && GetComboSelection(LayoutId) == 1;
     ShowItem(ColumnsId, crossed);
     ShowItem(ColumnsLabelId, crossed);
-    ShowRange(*this, ProfileLabelId, ProfileButtonId, groupKind == 2 && GetComboSelection(ReferenceKindId) == ProfileReference);
+    GroupTableShowRange(*this, ProfileLabelId, ProfileButtonId, groupKind == 2 && GetComboSelection(ReferenceKindId) == ProfileReference);
     EnableItem(TotalsKindId, on(TotalsId));
     EnableItem(TotalsPlaceId, on(TotalsId));
     EnableItem(SortOrderId, on(SortId));
@@ -190,19 +190,19 @@ bool GroupTablePage::ApplyToObjects(unsigned kind, bool defaultStyle, bool selec
         WriteProperty(kind, number, value, defaultStyle, selectionOnly);
     };
     if (GetCheckState(TotalsId) != platform::BST_INDETERMINATE)
-        write(TotalsProperty, GroupTotalsValue(IsItemChecked(TotalsId), GetComboSelection(TotalsKindId),
+        write(GroupTotalsProperty, GroupTotalsValue(IsItemChecked(TotalsId), GetComboSelection(TotalsKindId),
                                                GetComboSelection(TotalsPlaceId)));
-    for (const CheckCombo& entry : CheckCombos)
+    for (const GroupTableCheckCombo& entry : GroupTableCheckCombos)
         write(entry.number, GetCheckCombo(entry.check, entry.combo));
-    write(TruncateProperty, GetCheckedTextOrZero(TruncateId, TruncateCountId));
-    for (const Bound& combo : Combos)
+    write(GroupTruncateProperty, GetCheckedTextOrZero(TruncateId, TruncateCountId));
+    for (const GroupTableBound& combo : GroupTableCombos)
         write(combo.number, GetComboIndex(combo.id));
-    write(ColumnsProperty, GetText(ColumnsId));
-    for (const Bound& check : Checks)
+    write(GroupColumnsProperty, GetText(ColumnsId));
+    for (const GroupTableBound& check : GroupTableChecks)
         write(check.number, GetCheck(check.id));
     const Variant cells = GetCheck(ColourId);
     if (!cells.IsEmpty())
-        write(ColourProperty, cells.ToInt() == 0 ? Variant(-1) : GetColor(colour));
+        write(GroupColourProperty, cells.ToInt() == 0 ? Variant(-1) : GetColor(colour));
     if (single != nullptr && !defaultStyle)
     {
         if (profile.expression != single->referenceProfile.expression ||
@@ -275,7 +275,7 @@ bool GroupTablePage::OnCommand(platform::UINT id, platform::UINT code, platform:
 platform::LRESULT GroupTablePage::WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
 {
     if (message == platform::WM_CTLCOLORSTATIC)
-        if (const platform::LRESULT brush = platform::ColourStaticsText(wParam, lParam, {ProfileDescriptionId}, HintColour))
+        if (const platform::LRESULT brush = platform::ColourStaticsText(wParam, lParam, {ProfileDescriptionId}, GroupTableHintColour))
             return brush;
     return ObjectPage::WindowProc(message, wParam, lParam);
 }

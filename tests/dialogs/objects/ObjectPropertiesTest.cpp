@@ -441,8 +441,7 @@ TEST(ObjectPagesTest, TheTabsStillServedByTheLaterPageAreThese)
 {
     // Each page that lands takes its tab off this list.
     const char* const expected[] = {
-        "32:Tests",   "64:Contenu",
-        "64:Valeurs", "64:Tableau",  "128:Tableau",
+        "64:Contenu", "64:Valeurs", "64:Tableau",
     };
     const std::vector<String> later = ObjectPagesStillToCome();
     ASSERT_EQ(later.size(), std::size(expected));
