@@ -19,6 +19,7 @@
 #include "dialogs/objects/cards/CardQuestionsPage.h"
 #include "dialogs/objects/cards/CardRulesPages.h"
 #include "dialogs/objects/cards/CardValuesPages.h"
+#include "dialogs/objects/cards/CompoundPages.h"
 #include "dialogs/objects/cards/GroupTablePage.h"
 #include "dialogs/objects/results/CharacteristicsGraphicPage.h"
 #include "dialogs/objects/results/CompoundGraphicPage.h"
@@ -155,6 +156,9 @@ const OwnPage OwnPages[] = {
     {"Tableau", KindGroupCard, MakePage<GroupTablePage>},
     {"Tests", KindGroupCard, MakePage<GroupValuesPage>},
     {"Tableau", KindCharacteristics, MakePage<CharacteristicsTablePage>},
+    {"Contenu", KindCompoundTable, MakePage<CompoundContentPage>},
+    {"Valeurs", KindCompoundTable, MakePage<CompoundValuesPage>},
+    {"Tableau", KindCompoundTable, MakePage<CompoundTablePage>},
     {"Graphique", KindGroupCard, MakePage<GroupGraphicPage>},
     {"Graphique", KindCompoundTable, MakePage<CompoundGraphicPage>},
     {"Graphique", KindCharacteristics, MakePage<CharacteristicsGraphicPage>},

@@ -2,6 +2,7 @@
 
 #include "dialogs/objects/ObjectPageProfiles.h"
 #include "dialogs/objects/ObjectProperties.h"
+#include "dialogs/objects/cards/CardTotals.h"
 #include "dialogs/objects/results/ResultsFormatsDialog.h"
 #include "dialogs/objects/results/ResultsNumbersDialog.h"
 #include "objects/cards/group/GroupObject.h"
@@ -16,7 +17,6 @@ namespace {
 
 constexpr platform::ColorRef GroupTableHintColour = 0xFF0000; // blue
 constexpr int GroupTotalsProperty = 183;
-constexpr int GroupTotalsFirstBit = 4;
 constexpr int GroupTruncateProperty = 59;
 constexpr int GroupColourProperty = 188;
 constexpr int GroupKindProperty = 227;
@@ -65,15 +65,6 @@ void GroupTableShowRange(const Window& page, int first, int last, bool show)
 
 } // namespace
 
-Variant GroupTotalsValue(bool shown, int kindEntry, int placeEntry)
-{
-    if (!shown)
-        return Variant(0);
-    if (kindEntry < 0 || placeEntry < 0)
-        return Variant();
-    return Variant(kindEntry + 1 + (placeEntry == 1 ? GroupTotalsFirstBit : 0));
-}
-
 GroupTablePage::GroupTablePage(ObjectProperties& owner) : ObjectPage(owner, "IDD_OBJPAGE_GROUPTABLE")
 {
     SetTitle(Literal("Tableau").GetText());
@@ -121,11 +112,7 @@ void GroupTablePage::LoadFromObjects(unsigned kind, bool defaultStyle, bool sele
         KindShown() = groupKind.ToInt();
     BeginUpdate();
     SetComboSelection(GroupKindId, KindShown());
-    const Variant totals = read(GroupTotalsProperty);
-    SetCheck(TotalsId, totals.IsEmpty() ? Variant() : Variant(totals.ToInt() != 0 ? 1 : 0));
-    const int totalsValue = totals.IsEmpty() ? 0 : totals.ToInt();
-    SetComboSelection(TotalsKindId, totals.IsEmpty() ? -1 : std::max((totalsValue & ~GroupTotalsFirstBit) - 1, 0));
-    SetComboSelection(TotalsPlaceId, totals.IsEmpty() ? -1 : (totalsValue & GroupTotalsFirstBit) != 0 ? 1 : 0);
+    LoadCardTotals(*this, TotalsId, TotalsKindId, TotalsPlaceId, read(GroupTotalsProperty));
     for (const GroupTableCheckCombo& entry : GroupTableCheckCombos)
         SetCheckCombo(entry.check, entry.combo, read(entry.number));
     SetCheckNumberDefault(TruncateId, TruncateCountId, read(GroupTruncateProperty), 1);
@@ -189,9 +176,7 @@ bool GroupTablePage::ApplyToObjects(unsigned kind, bool defaultStyle, bool selec
     const auto write = [&](int number, const Variant& value) {
         WriteProperty(kind, number, value, defaultStyle, selectionOnly);
     };
-    if (GetCheckState(TotalsId) != platform::BST_INDETERMINATE)
-        write(GroupTotalsProperty, GroupTotalsValue(IsItemChecked(TotalsId), GetComboSelection(TotalsKindId),
-                                               GetComboSelection(TotalsPlaceId)));
+    write(GroupTotalsProperty, ReadCardTotals(*this, TotalsId, TotalsKindId, TotalsPlaceId));
     for (const GroupTableCheckCombo& entry : GroupTableCheckCombos)
         write(entry.number, GetCheckCombo(entry.check, entry.combo));
     write(GroupTruncateProperty, GetCheckedTextOrZero(TruncateId, TruncateCountId));

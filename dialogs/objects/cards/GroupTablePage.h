@@ -73,7 +73,3 @@ private:
     Profile profile;
     GroupObject* single = nullptr;
 };
-
-// 183 as the totals controls show it: the kind entry (rows, columns, both)
-// and whether they come first; an empty value or 0 ticks nothing.
-Variant GroupTotalsValue(bool shown, int kindEntry, int placeEntry);
