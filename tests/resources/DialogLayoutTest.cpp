@@ -83,7 +83,7 @@ const ShownInTurnEntry ShownInTurnEntries[] = {
     // The compound table page (CompoundTablePage::Refresh): each side's profiles or question, and the cells' question or expression.
     {"IDD_OBJPAGE_COMPTABLE", 0, {{12, 13}, {14, 15, 16, 17}}},
     {"IDD_OBJPAGE_COMPTABLE", 0, {{25, 26}, {27, 28, 29, 30}}},
-    {"IDD_OBJPAGE_COMPTABLE", 0, {{38}, {39, 40}}},
+    {"IDD_OBJPAGE_COMPTABLE", 0, {{38}, {39, 40, 41}}},
     {"IDD_INSERT_GROUP", 40, RulesBlockTypes},
     {"IDD_INSERT_GROUP", 40, RulesBlockClassKinds},
     // The regression window (RegressionWindow): the two chart kinds outside
