@@ -84,6 +84,10 @@ const ShownInTurnEntry ShownInTurnEntries[] = {
     {"IDD_OBJPAGE_COMPTABLE", 0, {{12, 13}, {14, 15, 16, 17}}},
     {"IDD_OBJPAGE_COMPTABLE", 0, {{25, 26}, {27, 28, 29, 30}}},
     {"IDD_OBJPAGE_COMPTABLE", 0, {{38}, {39, 40, 41}}},
+    {"IDD_OBJPAGE_GROUP", 12, RulesBlockTypes},
+    {"IDD_OBJPAGE_GROUP", 12, RulesBlockClassKinds},
+    {"IDD_OBJPAGE_GROUP", 12, {{19}, {1, 2}, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, {21, 22, 23, 24, 25, 26, 27, 28}, {29, 30, 31}}},
+    {"IDD_OBJPAGE_GROUP", 12, {{26}, {1, 2}, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, {16, 17, 18, 19, 20}, {29, 30, 31}}},
     {"IDD_INSERT_GROUP", 40, RulesBlockTypes},
     {"IDD_INSERT_GROUP", 40, RulesBlockClassKinds},
     // The regression window (RegressionWindow): the two chart kinds outside
