@@ -65,25 +65,11 @@ void CardQuestionsPage::PrepareControls()
 
 void CardQuestionsPage::RequestTick(int id)
 {
-    if (id < 0 || id >= static_cast<int>(pending.size()))
-        return;
-    if (Window::GetHandle() != nullptr)
-    {
-        CheckItem(id, true);
+    if (pending.Request(*this, id))
         Refresh();
-    }
-    else
-        pending[static_cast<std::size_t>(id)] = true;
 }
 
-Variant CardQuestionsPage::ReadTick(int id) const
-{
-    if (Window::GetHandle() != nullptr)
-        return GetCheck(id);
-    if (id >= 0 && id < static_cast<int>(pending.size()) && pending[static_cast<std::size_t>(id)])
-        return Variant(1);
-    return Variant();
-}
+Variant CardQuestionsPage::ReadTick(int id) const { return pending.Read(*this, id); }
 
 void CardQuestionsPage::TakeCardLists(const Object* card)
 {
@@ -106,12 +92,10 @@ void CardQuestionsPage::LoadFromObjects(unsigned kind, bool defaultStyle, bool s
     EnableItem(NameId, single != nullptr);
     for (const Box& box : layout.boxes)
     {
-        bool& waiting = pending[static_cast<std::size_t>(box.id)];
         if (box.id == ReferenceKindId)
             SetComboIndex(box.id, read(box.number));
         else
-            SetCheck(box.id, box.tickable && waiting ? Variant(1) : read(box.number));
-        waiting = false;
+            SetCheck(box.id, box.tickable ? pending.Take(box.id, read(box.number)) : read(box.number));
         if (box.id == layout.tableId)
             SetCheckText(layout.widthsOnId, layout.widthsId, read(CardWidthsProperty));
     }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "dialogs/objects/ObjectPage.h"
+#include "dialogs/objects/PendingTicks.h"
 #include "stats/StatisticRules.h"
 #include "ui/controls/IconButton.h"
 
-#include <array>
 #include <vector>
 
 class Object;
@@ -98,7 +98,7 @@ private:
     void Remove();
 
     Layout layout;
-    std::array<bool, 256> pending{};
+    PendingTicks pending;
     Object* single = nullptr;
     const Object* copied = nullptr;
     bool listsTaken = false;

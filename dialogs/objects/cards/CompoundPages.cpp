@@ -90,25 +90,11 @@ CompoundContentPage* CompoundContentPage::Of(const ObjectProperties& owner)
 
 void CompoundContentPage::RequestTick(int id)
 {
-    if (id < 0 || id >= static_cast<int>(pending.size()))
-        return;
-    if (Window::GetHandle() != nullptr)
-    {
-        CheckItem(id, true);
+    if (pending.Request(*this, id))
         Refresh();
-    }
-    else
-        pending[static_cast<std::size_t>(id)] = true;
 }
 
-Variant CompoundContentPage::ReadTick(int id) const
-{
-    if (Window::GetHandle() != nullptr)
-        return GetCheck(id);
-    if (id >= 0 && id < static_cast<int>(pending.size()) && pending[static_cast<std::size_t>(id)])
-        return Variant(1);
-    return Variant();
-}
+Variant CompoundContentPage::ReadTick(int id) const { return pending.Read(*this, id); }
 
 void CompoundContentPage::LoadFromObjects(unsigned kind, bool defaultStyle, bool selectionOnly)
 {
@@ -118,10 +104,8 @@ void CompoundContentPage::LoadFromObjects(unsigned kind, bool defaultStyle, bool
     EnableItem(NameId, single != nullptr);
     for (const CompoundBox& box : CompoundBoxes)
     {
-        bool& waiting = pending[static_cast<std::size_t>(box.id)];
-        SetCheck(box.id, box.tickable && waiting ? Variant(1)
-                                                 : ReadProperty(kind, box.number, defaultStyle, selectionOnly));
-        waiting = false;
+        const Variant value = ReadProperty(kind, box.number, defaultStyle, selectionOnly);
+        SetCheck(box.id, box.tickable ? pending.Take(box.id, value) : value);
     }
     SetCheckText(WidthsOnId, WidthsId, ReadProperty(kind, CompoundWidthsProperty, defaultStyle, selectionOnly));
     EndUpdate();

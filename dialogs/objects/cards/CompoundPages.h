@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs/objects/ObjectPage.h"
+#include "dialogs/objects/PendingTicks.h"
 #include "dialogs/objects/cards/TabcompLibrary.h"
 #include "study/profiles/Profile.h"
 #include "ui/controls/IconButton.h"
@@ -41,7 +42,7 @@ protected:
 private:
     void Refresh() const;
 
-    std::array<bool, 256> pending{};
+    PendingTicks pending;
     CompoundObject* single = nullptr;
 };
 
