@@ -1,6 +1,8 @@
 #include "dialogs/objects/cards/CardRulesBinding.h"
 
+#include "core/Service.h"
 #include "dialogs/objects/ObjectPage.h"
+#include "study/document/DocumentDialogs.h"
 #include "objects/Object.h"
 #include "objects/cards/CardRulesProperties.h"
 #include "platform/controls/Static.h"
@@ -171,6 +173,13 @@ bool CardRulesBinding::OnCommand(int id, unsigned code)
 {
     if (!block || page.IsUpdating())
         return false;
+    if (code == platform::BN_CLICKED && id == Id(-2))
+    {
+        // Once a run, what ignoring non-responses changes.
+        if (DocumentDialogs* dialogs = Service<DocumentDialogs>::Find())
+            dialogs->ShowTip("IgnorerNonRéponses");
+        return false;
+    }
     if (code == platform::BN_CLICKED && id == Id(CardBlock::GroupingButton))
     {
         (void)EditCategoryGrouping(groupingQuestion, holder.values.items, page.Window::GetHandle());
