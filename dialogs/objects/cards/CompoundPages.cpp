@@ -3,8 +3,8 @@
 #include "core/Service.h"
 #include "dialogs/objects/ObjectPageProfiles.h"
 #include "dialogs/objects/ObjectProperties.h"
+#include "dialogs/objects/cards/CardFormatDialogs.h"
 #include "dialogs/objects/cards/CardTotals.h"
-#include "dialogs/objects/results/ResultsFormatsDialog.h"
 #include "dialogs/objects/results/ResultsNumbersDialog.h"
 #include "dialogs/study/computation/StatisticRulesDialog.h"
 #include "forms/dialogs/CardProfileDialogs.h"
@@ -508,23 +508,8 @@ bool CompoundTablePage::OnCommand(platform::UINT id, platform::UINT code, platfo
     case PercentsId: Refresh(); break;
     case TransposeId: Transpose(); break;
     case AssistantId: RunAssistant(); break;
-    case FormatsId:
-        if (single != nullptr)
-        {
-            ResultsFormatsDialog dialog(*single, GetStudy());
-            if (dialog.DoModal(Window::GetHandle()) == platform::IDOK)
-                NoteDirectChange();
-        }
-        break;
-    case NumbersId:
-    {
-        const ObjectProperties& owner = GetOwner();
-        ResultsNumbersDialog dialog(ResultsNumbersDialog::NumberFormatTemplate, GetStudy(), GetObjectSheet(),
-                                    owner.GetKind(), owner.IsDefaultStyle(), owner.IsSelectionOnly());
-        if (dialog.DoModal(Window::GetHandle()) == platform::IDOK)
-            NoteDirectChange();
-        break;
-    }
+    case FormatsId: EditCardFormats(*this, single); break;
+    case NumbersId: EditCardNumbers(*this, ResultsNumbersDialog::NumberFormatTemplate); break;
     default: return ObjectPage::OnCommand(id, code, control);
     }
     return true;

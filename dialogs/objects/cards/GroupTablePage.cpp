@@ -2,8 +2,8 @@
 
 #include "dialogs/objects/ObjectPageProfiles.h"
 #include "dialogs/objects/ObjectProperties.h"
+#include "dialogs/objects/cards/CardFormatDialogs.h"
 #include "dialogs/objects/cards/CardTotals.h"
-#include "dialogs/objects/results/ResultsFormatsDialog.h"
 #include "dialogs/objects/results/ResultsNumbersDialog.h"
 #include "objects/cards/group/GroupObject.h"
 #include "platform/controls/Static.h"
@@ -228,23 +228,8 @@ bool GroupTablePage::OnCommand(platform::UINT id, platform::UINT code, platform:
         if (EditPageProfile(*this, ProfileButtonId, profile))
             ShowProfile();
         break;
-    case FormatsId:
-        if (single != nullptr)
-        {
-            ResultsFormatsDialog dialog(*single, GetStudy());
-            if (dialog.DoModal(Window::GetHandle()) == platform::IDOK)
-                NoteDirectChange();
-        }
-        break;
-    case DecimalsId:
-    {
-        const ObjectProperties& owner = GetOwner();
-        ResultsNumbersDialog dialog(ResultsNumbersDialog::DecimalsTemplate, GetStudy(), GetObjectSheet(),
-                                    owner.GetKind(), owner.IsDefaultStyle(), owner.IsSelectionOnly());
-        if (dialog.DoModal(Window::GetHandle()) == platform::IDOK)
-            NoteDirectChange();
-        break;
-    }
+    case FormatsId: EditCardFormats(*this, single); break;
+    case DecimalsId: EditCardNumbers(*this, ResultsNumbersDialog::DecimalsTemplate); break;
     case TotalsId:
     case SortId:
     case TruncateId:

@@ -1,6 +1,10 @@
 #include "tests/dialogs/objects/cards/CardFixture.h"
 
 #include "dialogs/objects/cards/GroupTablePage.h"
+#include "platform/win/Input.h"
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -124,6 +128,25 @@ TEST_F(GroupTablePageTest, SeveralCardsLeaveTheProfileAndFormatsAlone)
         EXPECT_FALSE(platform::IsWindowEnabled(page.GetItem(Table::ProfileButtonId).GetHandle()));
     });
     EXPECT_EQ(first->referenceProfile.expression, String("SEXE=1"));
+}
+
+TEST_F(GroupTablePageTest, TheFormatButtonsOpenTheirDialogs)
+{
+    AddGroup({"SEXE", "REGION"});
+    std::vector<std::string> captions;
+    (void)RunPage(KindGroupCard, "Tableau", [&captions](Window& page) {
+        for (int button : {Table::FormatsId, Table::DecimalsId})
+        {
+            static_cast<platform::HeadlessDisplay&>(platform::GetDisplay()).QueueStep([&captions] {
+                Window inner(platform::GetActiveWindow());
+                captions.push_back(objectsheettest::Utf8(inner.GetText()));
+                dialogtest::Driven<Dialog>::Click(inner, platform::IDCANCEL);
+            });
+            Click(page, button);
+        }
+    });
+    ASSERT_EQ(captions.size(), 2U);
+    EXPECT_NE(captions[0], captions[1]) << "the conditional formats, then the decimals";
 }
 
 } // namespace
