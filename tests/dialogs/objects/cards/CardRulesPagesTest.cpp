@@ -83,6 +83,25 @@ TEST_F(CardRulesPagesTest, IgnoringNonResponsesShowsItsTip)
     EXPECT_EQ(recorder.tips, std::vector<std::string>{"IgnorerNonRéponses"}) << "only \"Les non-réponses\"";
 }
 
+TEST_F(CardRulesPagesTest, AVariableCardOfAClosedQuestionRegroupsItsCategories)
+{
+    VariableObject* card = AddCard("REGION");
+    card->rules.simplifyFlags |= 1;
+    card->rules.items = "3;1";
+    String caption;
+    (void)RunPage(KindVariableCard, "Calcul", [&caption](Window& page) {
+        constexpr int base = 10; // the variable card's rules block
+        static_cast<platform::HeadlessDisplay&>(platform::GetDisplay()).QueueStep([&caption] {
+            Window inner(platform::GetActiveWindow());
+            caption = inner.GetText();
+            dialogtest::Driven<Dialog>::Click(inner, platform::IDOK);
+        });
+        Click(page, base + Block::GroupingButton);
+    });
+    EXPECT_EQ(caption, Literal("Regrouper / ordonner les modalités"));
+    EXPECT_EQ(card->rules.items, String("3;1")) << "the pages give the same text back";
+}
+
 TEST_F(CardRulesPagesTest, RulesForOneQuestionChangeOnlyItsRecord)
 {
     GroupObject* card = AddGroup({"SEXE", "REGION"});
