@@ -21,6 +21,12 @@
 #include "dialogs/objects/results/CardGraphic3Page.h"
 #include "objects/results/CardObject.h"
 #include "dialogs/objects/results/CardResultsDialog.h"
+#include "dialogs/objects/cards/CardQuestionsPage.h"
+#include "dialogs/objects/cards/CardRulesPages.h"
+#include "dialogs/objects/cards/CardValuesPages.h"
+#include "dialogs/objects/cards/CompoundPages.h"
+#include "dialogs/objects/cards/GroupDialog.h"
+#include "dialogs/objects/cards/GroupTablePage.h"
 #include "dialogs/objects/results/CharacteristicsGraphicPage.h"
 #include "dialogs/objects/results/CompoundGraphicPage.h"
 #include "dialogs/objects/results/GroupGraphicPage.h"
@@ -153,6 +159,16 @@ const OwnPage OwnPages[] = {
     {"Calcul", KindVariableCard, MakePage<VariableRulesPage>},
     {"Tableau", KindVariableCard, MakePage<VariableTablePage>},
     {"Graphique", KindVariableCard, MakePage<VariableGraphicPage>},
+    {"Contenu", KindGroupCard, MakePage<GroupContentPage>},
+    {"Contenu", KindCharacteristics, MakePage<CharacteristicsContentPage>},
+    {"Calcul", KindGroupCard, MakePage<GroupRulesPage>},
+    {"Calcul", KindCharacteristics, MakePage<CharacteristicsRulesPage>},
+    {"Tableau", KindGroupCard, MakePage<GroupTablePage>},
+    {"Tests", KindGroupCard, MakePage<GroupValuesPage>},
+    {"Tableau", KindCharacteristics, MakePage<CharacteristicsTablePage>},
+    {"Contenu", KindCompoundTable, MakePage<CompoundContentPage>},
+    {"Valeurs", KindCompoundTable, MakePage<CompoundValuesPage>},
+    {"Tableau", KindCompoundTable, MakePage<CompoundTablePage>},
     {"Graphique", KindGroupCard, MakePage<GroupGraphicPage>},
     {"Graphique", KindCompoundTable, MakePage<CompoundGraphicPage>},
     {"Graphique", KindCharacteristics, MakePage<CharacteristicsGraphicPage>},
@@ -199,7 +215,7 @@ bool IsLaterPage(const char* caption, unsigned kind)
 }
 
 // The kinds that have a simple one-page dialog besides their sheet.
-bool HasSimpleDialog(unsigned kind) { return kind == KindVariableCard; }
+bool HasSimpleDialog(unsigned kind) { return kind == KindVariableCard || kind == KindGroupCard; }
 
 bool UsesSimpleDialogs()
 {
@@ -305,9 +321,13 @@ ObjectPropertySheet::ObjectPropertySheet(Sheet& sheet, unsigned kind, StyleMode,
 
 ObjectPropertySheet::ObjectPropertySheet(Sheet& sheet, unsigned kind, SimpleForm)
     : sheet(sheet), kind(kind),
-      properties(std::make_unique<ObjectProperties>(sheet, kind, false, true, false, Literal("Variable")))
+      properties(std::make_unique<ObjectProperties>(sheet, kind, false, true, false,
+                                                    Literal(kind == KindGroupCard ? "Groupe" : "Variable")))
 {
-    pages.push_back(std::make_unique<VariableDialog>(*properties));
+    if (kind == KindGroupCard)
+        pages.push_back(std::make_unique<GroupDialog>(*properties));
+    else
+        pages.push_back(std::make_unique<VariableDialog>(*properties));
     properties->AddPage(pages.back().get());
     properties->SetStartPage(String(), String(), 0);
 }
@@ -393,17 +413,41 @@ int ShowObjectKindProperties(Sheet& sheet, unsigned kind, const String& name1, c
     return propertySheet.Run();
 }
 
-int ShowVariableProperties(Sheet& sheet, const String& name1, const String& name2)
+namespace {
+
+// The switch of either form closes it and opens the other.
+int ShowCardProperties(Sheet& sheet, unsigned kind, const String& name1, const String& name2)
 {
-    // The switch of either form closes it and opens the other.
     for (;;)
     {
         const bool simple = UsesSimpleDialogs();
-        const int result = simple ? ObjectPropertySheet(sheet, KindVariableCard, ObjectPropertySheet::SimpleForm{}).Run()
-                                  : ShowObjectKindProperties(sheet, KindVariableCard, name1, name2);
+        const int result = simple ? ObjectPropertySheet(sheet, kind, ObjectPropertySheet::SimpleForm{}).Run()
+                                  : ShowObjectKindProperties(sheet, kind, name1, name2);
         if (UsesSimpleDialogs() == simple)
             return result;
     }
+}
+
+} // namespace
+
+int ShowVariableProperties(Sheet& sheet, const String& name1, const String& name2)
+{
+    return ShowCardProperties(sheet, KindVariableCard, name1, name2);
+}
+
+int ShowGroupProperties(Sheet& sheet, const String& name1, const String& name2)
+{
+    return ShowCardProperties(sheet, KindGroupCard, name1, name2);
+}
+
+int ShowCompoundProperties(Sheet& sheet, const String& name1, const String& name2)
+{
+    return ShowObjectKindProperties(sheet, KindCompoundTable, name1, name2);
+}
+
+int ShowCharacteristicsProperties(Sheet& sheet, const String& name1, const String& name2)
+{
+    return ShowObjectKindProperties(sheet, KindCharacteristics, name1, name2);
 }
 
 int ShowShapeProperties(Sheet& sheet, const String& name1, const String& name2)
@@ -482,6 +526,8 @@ bool StudyObjectProperties::OpenWithSecond(Sheet& sheet, unsigned kind, const St
 {
     if (kind == KindVariableCard)
         (void)ShowVariableProperties(sheet, page, second);
+    else if (kind == KindGroupCard)
+        (void)ShowGroupProperties(sheet, page, second);
     else
         (void)ShowObjectKindProperties(sheet, kind, page, second);
     // A switch between a card's sheet and its simple dialog is made here, so the view never shows it again.

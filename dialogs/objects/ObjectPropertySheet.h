@@ -82,6 +82,10 @@ private:
 // Variable cards: their sheet, or their simple dialog when the settings ask
 // for it; the switch of either opens the other.
 int ShowVariableProperties(Sheet& sheet, const String& name1, const String& name2);
+// The group card's sheet, or its one-page dialog "Groupe" when the settings ask for the simple dialogs.
+int ShowGroupProperties(Sheet& sheet, const String& name1, const String& name2);
+int ShowCompoundProperties(Sheet& sheet, const String& name1, const String& name2);
+int ShowCharacteristicsProperties(Sheet& sheet, const String& name1, const String& name2);
 int ShowShapeProperties(Sheet& sheet, const String& name1, const String& name2);
 int ShowLegendProperties(Sheet& sheet, const String& name1, const String& name2);
 int ShowTitleSheet(Sheet& sheet, const String& name1, const String& name2);

@@ -73,6 +73,26 @@ const ShownInTurnEntry ShownInTurnEntries[] = {
     {"IDD_OBJPAGE_VARIABLE", 13, {{19}, {1, 2}, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, {21, 22, 23, 24, 25, 26, 27, 28}, {29, 30, 31}}},
     {"IDD_OBJPAGE_VARIABLE", 13, {{26}, {1, 2}, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, {16, 17, 18, 19, 20}, {29, 30, 31}}},
     {"IDD_OBJPAGE_VARRULES", 10, {{26}, {1, 2}, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, {16, 17, 18, 19, 20}, {29, 30, 31}}},
+    // The group and characteristics cards' rules pages: the same block, and
+    // the group page's "Règles de calcul..." instead of the whole block.
+    {"IDD_OBJPAGE_GROUPRULES", 15, RulesBlockTypes},
+    {"IDD_OBJPAGE_GROUPRULES", 15, RulesBlockClassKinds},
+    {"IDD_OBJPAGE_GROUPRULES", 15, {{19}, {1, 2}, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, {21, 22, 23, 24, 25, 26, 27, 28}, {29, 30, 31}}},
+    {"IDD_OBJPAGE_GROUPRULES", 15, {{26}, {1, 2}, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, {16, 17, 18, 19, 20}, {29, 30, 31}}},
+    {"IDD_OBJPAGE_CHARRULES", 10, RulesBlockTypes},
+    {"IDD_OBJPAGE_CHARRULES", 10, RulesBlockClassKinds},
+    {"IDD_OBJPAGE_CHARRULES", 10, {{19}, {1, 2}, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, {21, 22, 23, 24, 25, 26, 27, 28}, {29, 30, 31}}},
+    {"IDD_OBJPAGE_CHARRULES", 10, {{26}, {1, 2}, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, {16, 17, 18, 19, 20}, {29, 30, 31}}},
+    // The group's table page (GroupTablePage::Refresh): the options of one kind of group at a time.
+    {"IDD_OBJPAGE_GROUPTABLE", 0, {{11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21}, {22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34}, {35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48}}},
+    // The compound table page (CompoundTablePage::Refresh): each side's profiles or question, and the cells' question or expression.
+    {"IDD_OBJPAGE_COMPTABLE", 0, {{12, 13}, {14, 15, 16, 17}}},
+    {"IDD_OBJPAGE_COMPTABLE", 0, {{25, 26}, {27, 28, 29, 30}}},
+    {"IDD_OBJPAGE_COMPTABLE", 0, {{38}, {39, 40, 41}}},
+    {"IDD_OBJPAGE_GROUP", 12, RulesBlockTypes},
+    {"IDD_OBJPAGE_GROUP", 12, RulesBlockClassKinds},
+    {"IDD_OBJPAGE_GROUP", 12, {{19}, {1, 2}, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, {21, 22, 23, 24, 25, 26, 27, 28}, {29, 30, 31}}},
+    {"IDD_OBJPAGE_GROUP", 12, {{26}, {1, 2}, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, {16, 17, 18, 19, 20}, {29, 30, 31}}},
     {"IDD_INSERT_GROUP", 40, RulesBlockTypes},
     {"IDD_INSERT_GROUP", 40, RulesBlockClassKinds},
     // The regression window (RegressionWindow): the two chart kinds outside

@@ -58,32 +58,11 @@ void VariableContentPage::PrepareControls()
 
 void VariableContentPage::RequestTick(int id)
 {
-    if (id < 0 || id >= static_cast<int>(pending.size()))
-        return;
-    if (Window::GetHandle() != nullptr)
-    {
-        CheckItem(id, true);
+    if (pending.Request(*this, id))
         Refresh();
-    }
-    else
-        pending[static_cast<std::size_t>(id)] = true;
 }
 
-Variant VariableContentPage::ReadTick(int id) const
-{
-    if (Window::GetHandle() != nullptr)
-        return GetCheck(id);
-    if (id >= 0 && id < static_cast<int>(pending.size()) && pending[static_cast<std::size_t>(id)])
-        return Variant(1);
-    return Variant();
-}
-
-void VariableContentPage::LoadTicked(int id, const Variant& value)
-{
-    bool& waiting = pending[static_cast<std::size_t>(id)];
-    SetCheck(id, waiting ? Variant(1) : value);
-    waiting = false;
-}
+Variant VariableContentPage::ReadTick(int id) const { return pending.Read(*this, id); }
 
 void VariableContentPage::LoadFromObjects(unsigned kind, bool defaultStyle, bool selectionOnly)
 {
@@ -94,7 +73,7 @@ void VariableContentPage::LoadFromObjects(unsigned kind, bool defaultStyle, bool
         SetCheck(check.id, read(check.number));
     SetCheckCombo(TitleTextOnId, TitleTextId, read(TitleTextProperty));
     for (const CheckProperty& check : TickedChecks)
-        LoadTicked(check.id, read(check.number));
+        SetCheck(check.id, pending.Take(check.id, read(check.number)));
     SetCheckText(WidthsOnId, WidthsId, read(WidthsProperty));
     SetComboSelection(QuestionId, single != nullptr ? CardQuestionIndex(GetSurvey(), single->variableName) : -1);
     EndUpdate();

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "dialogs/objects/ObjectPage.h"
+#include "dialogs/objects/PendingTicks.h"
 
-#include <array>
 
 class VariableObject;
 
@@ -53,8 +53,7 @@ protected:
 
 private:
     void Refresh() const;
-    void LoadTicked(int id, const Variant& value);
 
-    std::array<bool, 256> pending{};
+    PendingTicks pending;
     VariableObject* single = nullptr;
 };

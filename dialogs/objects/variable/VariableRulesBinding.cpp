@@ -106,6 +106,7 @@ void VariableRulesBinding::UpdateLayout() const
 void VariableRulesBinding::Load(unsigned kind, bool defaultStyle, bool selectionOnly)
 {
     single = dynamic_cast<VariableObject*>(page.SingleObject(kind, defaultStyle, selectionOnly));
+    block->groupingQuestion = single != nullptr ? single->FindQuestion() : nullptr;
     const auto read = [&](int number) { return page.ReadProperty(kind, number, defaultStyle, selectionOnly); };
     // The type shown follows the cards' question when they agree on one.
     if (const Variant type = read(TypeProperty); !type.IsEmpty())

@@ -236,10 +236,11 @@ bool RulesBlock::OnButton(int id)
     }
     if (id == Id(GroupingButton))
     {
-        // The block edits several questions at once, so no closed question's
-        // own grouping pages apply: the rules are edited as text.
-        SelectItemsDialog dialog(held->items);
-        (void)dialog.DoModal(parent.GetHandle());
+        // Without one question whose categories apply, the rules are edited as text.
+        std::optional<String> items = held->items;
+        (void)EditCategoryGrouping(groupingQuestion, items, parent.GetHandle());
+        if (items)
+            held->items = *items;
         return true;
     }
     if (id == Id(SimplifyButton))

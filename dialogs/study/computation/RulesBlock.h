@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class Question;
 struct StatisticRules;
 class Study;
 class Window;
@@ -58,6 +59,9 @@ public:
 
     // The study whose dictionaries the dictionary editors save (null: none).
     Study* study = nullptr;
+    // The closed question whose categories the grouping button regroups and
+    // orders (null: the rules are edited as text).
+    const Question* groupingQuestion = nullptr;
 
     // The selector's state, shared by every block of the run (0 closed, 1
     // scales, 2 numbers, 3 texts, 4 codes, 5 dates).

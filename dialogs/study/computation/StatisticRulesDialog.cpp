@@ -10,6 +10,7 @@ StatisticRulesDialog::StatisticRulesDialog(StatisticRules& rules, const Study* /
 {
     if (question)
         RulesBlock::SetTypeFromQuestion(question->GetType());
+    block.groupingQuestion = question;
 }
 
 bool StatisticRulesDialog::OnInitDialog()

@@ -440,14 +440,7 @@ TEST_F(ObjectPropertiesTest, TheNewQuestionSheetAnswersWhetherTheQuestionStays)
 TEST(ObjectPagesTest, TheTabsStillServedByTheLaterPageAreThese)
 {
     // Each page that lands takes its tab off this list.
-    const char* const expected[] = {
-        "32:Contenu",  "32:Tests",      "32:Tableau",  "64:Contenu",
-        "64:Valeurs",  "64:Tableau",  "128:Contenu", "128:Tableau",
-    };
-    const std::vector<String> later = ObjectPagesStillToCome();
-    ASSERT_EQ(later.size(), std::size(expected));
-    for (std::size_t i = 0; i < later.size(); ++i)
-        EXPECT_EQ(later[i], Literal(expected[i])) << i;
+    EXPECT_TRUE(ObjectPagesStillToCome().empty());
 }
 
 } // namespace

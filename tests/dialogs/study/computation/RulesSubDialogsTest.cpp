@@ -166,3 +166,105 @@ TEST_F(RulesSubDialogsTest, SeparatorsShowAndReadTheCaretNotation)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(RulesSubDialogsTest, TheHolderShowsValuesTheObjectsDisagreeOnAsUnknown)
+{
+    dialogtest::Driven<SimplifyRulesDialog> dialog;
+    dialog.step = [](Window& w) {
+        for (int box : {5, 9, 13})
+            EXPECT_EQ(w.GetCheckState(box), platform::BST_INDETERMINATE);
+        for (int edit : {6, 8, 10, 12, 14})
+            EXPECT_EQ(w.GetItemText(edit), "###");
+        EXPECT_EQ(w.GetComboSelection(15), -1) << "no fate chosen";
+        EXPECT_FALSE(SubDialogEnabled(w, 6)) << "the third state counts as unchecked";
+        EXPECT_FALSE(SubDialogEnabled(w, 15));
+    };
+    EXPECT_EQ(dialog.DoModal(nullptr), platform::IDOK);
+    const SimplifyValues& v = dialog.values;
+    EXPECT_FALSE(v.byCount || v.byPercentage || v.rowLimit || v.minCount || v.maxCount || v.minPercentage ||
+                 v.maxPercentage || v.maxRows || v.otherLabel || v.items || v.grouping)
+        << "OK keeps every value empty";
+
+    dialogtest::Driven<SimplifyRulesDialog> deleting;
+    deleting.step = [](Window& w) {
+        w.CheckItem(5, true);
+        w.SetItemText(6, "4");
+        w.SetComboSelection(15, 0);
+        SubDialogNotify(w, 15, platform::CBN_SELCHANGE);
+        EXPECT_FALSE(SubDialogEnabled(w, 16)) << "\"Supprimer\" takes no label";
+    };
+    EXPECT_EQ(deleting.DoModal(nullptr), platform::IDOK);
+    EXPECT_EQ(deleting.values.byCount, 1);
+    EXPECT_EQ(deleting.values.minCount, 4);
+    EXPECT_FALSE(deleting.values.maxCount.has_value()) << "\"###\" left";
+    EXPECT_EQ(deleting.values.otherLabel, String()) << "the empty text deletes";
+    EXPECT_FALSE(deleting.values.byPercentage.has_value());
+}
+
+TEST_F(RulesSubDialogsTest, TheHolderSetsAndReadsTheBlocksTwoBoxes)
+{
+    // The dialog's own three-state boxes stand for the block's grouping and simplify boxes.
+    constexpr int grouping = 5;
+    constexpr int simplify = 9;
+    struct Case
+    {
+        std::optional<int> group, count, percent, rows;
+        int groupState, simplifyState;
+    };
+    const Case cases[] = {
+        {1, 0, 0, 0, platform::BST_CHECKED, platform::BST_UNCHECKED},
+        {0, 0, 1, 0, platform::BST_UNCHECKED, platform::BST_CHECKED},
+        {std::nullopt, 1, std::nullopt, 0, platform::BST_INDETERMINATE, platform::BST_INDETERMINATE},
+        {0, 0, 0, std::nullopt, platform::BST_UNCHECKED, platform::BST_INDETERMINATE},
+    };
+    for (const Case& c : cases)
+    {
+        SimplifyRulesDialog holder;
+        holder.values.grouping = c.group;
+        holder.values.byCount = c.count;
+        holder.values.byPercentage = c.percent;
+        holder.values.rowLimit = c.rows;
+        dialogtest::Driven<SimplifyRulesDialog> parent;
+        parent.step = [&](Window& w) {
+            holder.SetSimplifyChecks(w, grouping, simplify);
+            EXPECT_EQ(w.GetCheckState(grouping), c.groupState);
+            EXPECT_EQ(w.GetCheckState(simplify), c.simplifyState);
+            const Variant group = SimplifyRulesDialog::GetGroupingCheck(w, grouping);
+            EXPECT_EQ(group.IsEmpty(), !c.group.has_value());
+            const Variant rows = holder.GetSimplifyRowLimit(w, simplify);
+            if (c.simplifyState != platform::BST_UNCHECKED)
+            {
+                EXPECT_EQ(rows.IsEmpty(), !c.rows.has_value()) << "the held value, possibly empty";
+            }
+            w.SetCheckState(simplify, platform::BST_UNCHECKED);
+            for (const Variant& value : {holder.GetSimplifyByCount(w, simplify), holder.GetSimplifyByPercentage(w, simplify),
+                                         holder.GetSimplifyRowLimit(w, simplify)})
+            {
+                ASSERT_FALSE(value.IsEmpty());
+                EXPECT_EQ(value.ToInt(), 0) << "unchecked: 0 whatever is held";
+            }
+        };
+        parent.press = platform::IDCANCEL;
+        (void)parent.DoModal(nullptr);
+    }
+}
+
+TEST_F(RulesSubDialogsTest, SelectItemsOnRulesTheObjectsMayDisagreeOn)
+{
+    std::optional<String> rules = String("a = 1 ;(2); ;3");
+    dialogtest::Driven<SelectItemsDialog> dialog(rules);
+    dialog.step = [](Window& w) { EXPECT_EQ(w.GetItemText(5), "a = 1 \r\n(2)\r\n \r\n3\r\n"); };
+    EXPECT_EQ(dialog.DoModal(nullptr), platform::IDOK);
+    EXPECT_EQ(rules.value_or("?"), "a = 1;(2);3");
+
+    std::optional<String> unknown;
+    dialogtest::Driven<SelectItemsDialog> disagreeing(unknown);
+    disagreeing.step = [](Window& w) { EXPECT_EQ(w.GetItemText(5), "###"); };
+    EXPECT_EQ(disagreeing.DoModal(nullptr), platform::IDOK);
+    EXPECT_FALSE(unknown.has_value()) << "\"###\" left keeps the value empty";
+}
+
+} // namespace
