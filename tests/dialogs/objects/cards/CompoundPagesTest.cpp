@@ -14,7 +14,7 @@
 
 namespace {
 
-using Table = CompoundTablePage;
+using CompoundTable = CompoundTablePage;
 using Content = CompoundContentPage;
 using cardpagetest::CardPageTest;
 
@@ -83,33 +83,33 @@ TEST_F(CompoundPagesTest, TheCellExpressionChoosesTheCellMode)
         const char* question;
     };
     const Case cases[] = {
-        {"nombreobservations", Table::CountCells, nullptr},
-        {"[Mon age].Moyenne", Table::MeanCells, "Mon age"},
-        {"Revenu.somme", Table::SumCells, "Revenu"},
-        {"[Mon age].Médiane", Table::ScriptCells, nullptr},
-        {"Inconnue.Moyenne", Table::ScriptCells, nullptr},
-        {"1+2", Table::ScriptCells, nullptr},
+        {"nombreobservations", CompoundTable::CountCells, nullptr},
+        {"[Mon age].Moyenne", CompoundTable::MeanCells, "Mon age"},
+        {"Revenu.somme", CompoundTable::SumCells, "Revenu"},
+        {"[Mon age].Médiane", CompoundTable::ScriptCells, nullptr},
+        {"Inconnue.Moyenne", CompoundTable::ScriptCells, nullptr},
+        {"1+2", CompoundTable::ScriptCells, nullptr},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.cells);
         const Question* question = nullptr;
-        EXPECT_EQ(Table::ReadCellExpression(Literal(c.cells), before.study.database.get(), question), c.mode);
+        EXPECT_EQ(CompoundTable::ReadCellExpression(Literal(c.cells), before.study.database.get(), question), c.mode);
         EXPECT_EQ(question != nullptr ? objectsheettest::Utf8(question->GetName()) : std::string(),
                   c.question != nullptr ? c.question : "");
     }
     CompoundObject* card = AddCompound();
     card->cells = "[Mon age].Moyenne";
     (void)RunPage(KindCompoundTable, "Tableau", [](Window& page) {
-        EXPECT_EQ(page.GetComboSelection(Table::CellModeId), Table::MeanCells);
-        EXPECT_EQ(page.GetItemText(Table::CellQuestionId), String("Mon age"));
-        EXPECT_TRUE(dialogtest::IsShown(page, Table::CellQuestionId));
-        EXPECT_FALSE(dialogtest::IsShown(page, Table::ExpressionId));
+        EXPECT_EQ(page.GetComboSelection(CompoundTable::CellModeId), CompoundTable::MeanCells);
+        EXPECT_EQ(page.GetItemText(CompoundTable::CellQuestionId), String("Mon age"));
+        EXPECT_TRUE(dialogtest::IsShown(page, CompoundTable::CellQuestionId));
+        EXPECT_FALSE(dialogtest::IsShown(page, CompoundTable::ExpressionId));
     });
     card->cells = "Inconnue.Moyenne + 1";
     (void)RunPage(KindCompoundTable, "Tableau", [](Window& page) {
-        EXPECT_EQ(page.GetComboSelection(Table::CellModeId), Table::ScriptCells);
-        EXPECT_EQ(page.GetItemText(Table::ExpressionId), String("Inconnue.Moyenne + 1")) << "the whole text";
+        EXPECT_EQ(page.GetComboSelection(CompoundTable::CellModeId), CompoundTable::ScriptCells);
+        EXPECT_EQ(page.GetItemText(CompoundTable::ExpressionId), String("Inconnue.Moyenne + 1")) << "the whole text";
     });
 }
 
@@ -123,10 +123,10 @@ TEST_F(CompoundPagesTest, TheCellsAreWrittenAsTheModeAsks)
         int content;
     };
     const Case cases[] = {
-        {Table::SumCells, "Mon age", "[Mon age].Somme", 1}, // whole numbers: counts
-        {Table::SumCells, "Revenu", "Revenu.Somme", 0},     // real values
-        {Table::MeanCells, "Mon age", "[Mon age].Moyenne", 0},
-        {Table::CountCells, nullptr, "NombreObservations", 1},
+        {CompoundTable::SumCells, "Mon age", "[Mon age].Somme", 1}, // whole numbers: counts
+        {CompoundTable::SumCells, "Revenu", "Revenu.Somme", 0},     // real values
+        {CompoundTable::MeanCells, "Mon age", "[Mon age].Moyenne", 0},
+        {CompoundTable::CountCells, nullptr, "NombreObservations", 1},
     };
     CompoundObject* card = AddCompound();
     for (const Case& c : cases)
@@ -134,10 +134,10 @@ TEST_F(CompoundPagesTest, TheCellsAreWrittenAsTheModeAsks)
         SCOPED_TRACE(c.cells);
         EXPECT_EQ(RunPage(KindCompoundTable, "Tableau",
                           [&c](Window& page) {
-                              Choose(page, Table::CellModeId, c.mode);
+                              Choose(page, CompoundTable::CellModeId, c.mode);
                               if (c.question != nullptr)
                               {
-                                  EXPECT_GE(SelectComboString(page.GetItem(Table::CellQuestionId).GetHandle(),
+                                  EXPECT_GE(SelectComboString(page.GetItem(CompoundTable::CellQuestionId).GetHandle(),
                                                               Literal(c.question)),
                                             0);
                               }
@@ -153,12 +153,12 @@ TEST_F(CompoundPagesTest, AMeanOfNoQuestionRefusesThePage)
     CompoundObject* card = AddCompound();
     EXPECT_EQ(RunPage(KindCompoundTable, "Tableau",
                       [](Window& page) {
-                          Choose(page, Table::CellModeId, Table::MeanCells);
-                          page.SetComboSelection(Table::CellQuestionId, -1);
+                          Choose(page, CompoundTable::CellModeId, CompoundTable::MeanCells);
+                          page.SetComboSelection(CompoundTable::CellQuestionId, -1);
                           Window shown(platform::GetParent(page.GetHandle()));
                           Click(shown, platform::IDOK);
                           EXPECT_TRUE(platform::IsWindowVisible(shown.GetHandle())) << "the sheet stays open";
-                          page.SetComboSelection(Table::CellQuestionId, 0);
+                          page.SetComboSelection(CompoundTable::CellQuestionId, 0);
                       }),
               platform::IDOK);
     ASSERT_FALSE(platform::GetMessageBoxLog().empty());
@@ -171,20 +171,20 @@ TEST_F(CompoundPagesTest, RowsAsAQuestionLeaveNoProfiles)
     CompoundObject* card = AddCompound();
     EXPECT_EQ(RunPage(KindCompoundTable, "Tableau",
                       [](Window& page) {
-                          EXPECT_EQ(platform::SendMessage(page.GetItem(Table::RowListId).GetHandle(),
+                          EXPECT_EQ(platform::SendMessage(page.GetItem(CompoundTable::RowListId).GetHandle(),
                                                           platform::LB_GETCOUNT, 0, 0),
                                     1);
-                          EXPECT_EQ(page.GetItemText(Table::RowNameId), String("Jeunes"));
-                          EXPECT_FALSE(dialogtest::IsShown(page, Table::RowQuestionId));
-                          Choose(page, Table::RowModeId, 1);
-                          EXPECT_TRUE(dialogtest::IsShown(page, Table::RowQuestionId));
-                          EXPECT_FALSE(dialogtest::IsShown(page, Table::RowListId));
-                          Choose(page, Table::RowQuestionId, 2);
+                          EXPECT_EQ(page.GetItemText(CompoundTable::RowNameId), String("Jeunes"));
+                          EXPECT_FALSE(dialogtest::IsShown(page, CompoundTable::RowQuestionId));
+                          Choose(page, CompoundTable::RowModeId, 1);
+                          EXPECT_TRUE(dialogtest::IsShown(page, CompoundTable::RowQuestionId));
+                          EXPECT_FALSE(dialogtest::IsShown(page, CompoundTable::RowListId));
+                          Choose(page, CompoundTable::RowQuestionId, 2);
                           // The columns gain a profile named as typed.
-                          Choose(page, Table::RowModeId + Table::ColumnOffset, 0);
-                          Click(page, Table::RowAddId + Table::ColumnOffset);
-                          page.SetItemText(Table::RowNameId + Table::ColumnOffset, "Tous les autres");
-                          dialogtest::Driven<Dialog>::Click(page, Table::RowNameId + Table::ColumnOffset,
+                          Choose(page, CompoundTable::RowModeId + CompoundTable::ColumnOffset, 0);
+                          Click(page, CompoundTable::RowAddId + CompoundTable::ColumnOffset);
+                          page.SetItemText(CompoundTable::RowNameId + CompoundTable::ColumnOffset, "Tous les autres");
+                          dialogtest::Driven<Dialog>::Click(page, CompoundTable::RowNameId + CompoundTable::ColumnOffset,
                                                             platform::EN_CHANGE);
                       }),
               platform::IDOK);
@@ -206,15 +206,15 @@ TEST_F(CompoundPagesTest, TwoTablesGetOnlyTheSharedOptions)
     second->SetSelected(true);
     EXPECT_EQ(RunPage(KindCompoundTable, "Tableau",
                       [](Window& page) {
-                          EXPECT_FALSE(platform::IsWindowEnabled(page.GetItem(Table::RowModeId).GetHandle()));
-                          EXPECT_FALSE(dialogtest::IsShown(page, Table::TransposeId));
-                          page.CheckItem(Table::TotalsId, true);
-                          page.SetComboSelection(Table::TotalsKindId, 1);
-                          page.SetComboSelection(Table::TotalsPlaceId, 1);
-                          page.CheckItem(Table::SortId, true);
-                          page.SetComboSelection(Table::SortOrderId, 1);
-                          page.CheckItem(Table::PercentsId, true);
-                          page.SetComboSelection(Table::PercentBaseId, 2);
+                          EXPECT_FALSE(platform::IsWindowEnabled(page.GetItem(CompoundTable::RowModeId).GetHandle()));
+                          EXPECT_FALSE(dialogtest::IsShown(page, CompoundTable::TransposeId));
+                          page.CheckItem(CompoundTable::TotalsId, true);
+                          page.SetComboSelection(CompoundTable::TotalsKindId, 1);
+                          page.SetComboSelection(CompoundTable::TotalsPlaceId, 1);
+                          page.CheckItem(CompoundTable::SortId, true);
+                          page.SetComboSelection(CompoundTable::SortOrderId, 1);
+                          page.CheckItem(CompoundTable::PercentsId, true);
+                          page.SetComboSelection(CompoundTable::PercentBaseId, 2);
                       }),
               platform::IDOK);
     for (CompoundObject* card : {first, second})
@@ -234,12 +234,12 @@ TEST_F(CompoundPagesTest, TransposeAppliesThePageFirst)
     (void)RunPage(
         KindCompoundTable, "Tableau",
         [](Window& page) {
-            Choose(page, Table::CellModeId, Table::SumCells);
-            page.CheckItem(Table::TruncateId, true);
-            page.SetItemText(Table::TruncateCountId, "4");
-            Click(page, Table::TransposeId);
-            EXPECT_EQ(page.GetComboSelection(Table::RowModeId), 1) << "loaded again, swapped";
-            EXPECT_EQ(page.GetItemText(Table::RowQuestionId), String("SEXE"));
+            Choose(page, CompoundTable::CellModeId, CompoundTable::SumCells);
+            page.CheckItem(CompoundTable::TruncateId, true);
+            page.SetItemText(CompoundTable::TruncateCountId, "4");
+            Click(page, CompoundTable::TransposeId);
+            EXPECT_EQ(page.GetComboSelection(CompoundTable::RowModeId), 1) << "loaded again, swapped";
+            EXPECT_EQ(page.GetItemText(CompoundTable::RowQuestionId), String("SEXE"));
         },
         platform::IDCANCEL);
     EXPECT_EQ(card->rowMode, 1);
@@ -269,8 +269,8 @@ TEST_F(CompoundPagesTest, TheAssistantReplacesTheCardOnlyWithAWholeDefinition)
         (void)RunPage(
             KindCompoundTable, "Tableau",
             [&shown](Window& page) {
-                shown = dialogtest::IsShown(page, Table::AssistantId);
-                Click(page, Table::AssistantId);
+                shown = dialogtest::IsShown(page, CompoundTable::AssistantId);
+                Click(page, CompoundTable::AssistantId);
             },
             platform::IDCANCEL);
         EXPECT_TRUE(shown) << "the editor was found";
@@ -290,8 +290,8 @@ TEST_F(CompoundPagesTest, WithoutTheEditorTheAssistantIsHidden)
     std::filesystem::remove(folder / "Modules" / "QvnTabcomp.so");
     AddCompound();
     (void)RunPage(KindCompoundTable, "Tableau", [](Window& page) {
-        EXPECT_FALSE(dialogtest::IsShown(page, Table::AssistantId));
-        EXPECT_TRUE(dialogtest::IsShown(page, Table::TransposeId));
+        EXPECT_FALSE(dialogtest::IsShown(page, CompoundTable::AssistantId));
+        EXPECT_TRUE(dialogtest::IsShown(page, CompoundTable::TransposeId));
     });
 }
 
