@@ -14,6 +14,7 @@
 #include "analysis/design/dialogs/CharacteristicsDialogs.h"
 #include "analysis/design/export/ExportInstall.h"
 #include "analysis/design/library/LibraryInstall.h"
+#include "analysis/design/expertise/ExpertiseNeighbours.h"
 #include "analysis/design/expertise/ExpertiseReport.h"
 #include "analysis/design/model/DesignerState.h"
 #include "analysis/design/model/Parts.h"
@@ -87,6 +88,7 @@
 #include "analysis/tabulation/windows/TableView.h"
 #include "analysis/tabulation/windows/TransferElementsWindow.h"
 #include "analysis/tools/DataTools.h"
+#include "analysis/tools/quotas/Quotas.h"
 #include "analysis/tools/listings/ListingView.h"
 #include "analysis/analyses/numeric/NumericClassesWindow.h"
 #include "analysis/tools/categories/CategoryEditor.h"
@@ -571,6 +573,29 @@ void InstallQuorinServices()
         quorin::RunSamplingAid(quorin::TheSurvey());
         return 1;
     };
+    // The entry stage's sampling help first closes the active analysis view;
+    // the study context of the methodological review offers it too.
+    quorin::Handlers().entry.commands[quorin::SamplingAidCommand] = [](int) {
+        if (quorin::Handlers().survey.closeActiveView)
+            (void)quorin::Handlers().survey.closeActiveView(false);
+        quorin::RunSamplingAid(quorin::TheSurvey());
+        return 1;
+    };
+    quorin::ExpertiseServices().samplingHelp = [] { quorin::RunSamplingAid(quorin::TheSurvey()); };
+    // The review's quota block: the saved definition, the fit of the data to
+    // it and the dialog that defines it.
+    quorin::ExpertiseNeighbours& expertise = quorin::ExpertiseServices();
+    expertise.hasQuotaDefinition = [] { return quorin::tools::HasQuotas(quorin::TheSurvey()); };
+    expertise.describeQuotas = [] {
+        quorin::tools::ReadQuotaSettings(quorin::TheSurvey());
+        return quorin::tools::FormatQuotaSettings(quorin::TheSurvey(), quorin::tools::Quotas());
+    };
+    expertise.compareWithQuotas = [] {
+        quorin::tools::ReadQuotaSettings(quorin::TheSurvey());
+        const quorin::tools::QuotaFit fit = quorin::tools::EvaluateQuotaFit(quorin::TheSurvey(), quorin::tools::Quotas());
+        return quorin::QuotaComparison{fit.text, fit.meanDeviation, fit.largestDeviation};
+    };
+    expertise.editQuotaDefinition = [](int mode) { (void)quorin::tools::ShowQuotaDialog(quorin::TheSurvey(), mode != 0); };
 }
 
 void FillShellHandlers()

@@ -12,6 +12,7 @@
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/Words.h"
+#include "analysis/tools/menus/ToolPages.h"
 #include "analysis/tools/pipeline/VariableCommit.h"
 #include "analysis/tools/pipeline/VariablePipeline.h"
 #include "analysis/tools/restructure/NewAnswerSet.h"
@@ -245,6 +246,9 @@ bool ExplodeObservations(SurveyDocument& doc, const ExplodeSettings& s)
                 source.texts[At(q)] = OpenText(doc, q, i);
     }
     const std::vector<bool> kept = KeptQuestions(doc, s);
+    // The copy is made from the questionnaire file: the changes in memory go there first.
+    if (doc.modified && SaveSurvey(doc) != 1)
+        return false;
     if (SaveSurveyAs(doc, 5, true, CopyQuestionnaire, false) != 1 || !doc.surveyOpen)
         return false;
     std::string records;
@@ -258,7 +262,9 @@ bool ExplodeObservations(SurveyDocument& doc, const ExplodeSettings& s)
                 PutField(records, source, fields, q, s, unit);
         if (s.addOrderVariables)
         {
-            const std::int32_t order[2] = {unit.rank, unit.observation + 1};
+            unsigned char order[OrderFieldsWidth];
+            answer_layout::StoreInt32(order, unit.rank);
+            answer_layout::StoreInt32(order + 4, unit.observation + 1);
             records.append(reinterpret_cast<const char*>(order), OrderFieldsWidth);
         }
         texts += UnitTexts(doc, source, kept, s, unit);
@@ -272,7 +278,7 @@ bool ExplodeObservations(SurveyDocument& doc, const ExplodeSettings& s)
         return false;
     if (!WriteNewAnswerSet(doc, records, static_cast<int>(units.size()), texts) || SaveSurvey(doc) != 1)
         return false;
-    OpenSurvey(doc, OpenNamed);
+    ReopenSurvey(doc);
     return doc.surveyOpen;
 }
 

@@ -506,4 +506,35 @@ TEST_F(QuotaDialogTest, ExtractionMakesTheSampleStratum)
     EXPECT_FALSE(doc.weightingOn);
 }
 
+TEST_F(QuotaDialogTest, SubstitutionMakesASurveyInWhichTheQuotasHold)
+{
+    Observations(1, 1, 75);
+    Observations(2, 1, 25);
+    ASSERT_EQ(SaveSurvey(doc), 1);
+    Prepare();
+    ProposedSurveyName() = Path("substituee.que");
+    AskForName() = false;
+    Quotas().method = SubstituteObservations;
+    Step([&](platform::HWND dialog) {
+        Check(dialog, 54, true);
+        ChooseQuestion(dialog, 0, 0);
+        TypeShare(dialog, 0, 1, "50");
+        TypeShare(dialog, 0, 2, "50");
+        Check(dialog, 17, true);
+        Click(dialog, 1);
+    });
+    const int applied = ApplyQuotas(doc);
+    ProposedSurveyName().clear();
+    AskForName() = true;
+    ASSERT_EQ(applied, 1);
+    EXPECT_EQ(doc.surveyFileName, Path("substituee.que"));
+    ASSERT_EQ(doc.observationCount, 100) << LastQuotaResults().finalSize;
+    int counts[3] = {};
+    for (int i = 0; i < doc.observationCount; i++)
+        counts[Record(i)[static_cast<std::size_t>(doc.Question(0).fieldOffset)]]++;
+    EXPECT_EQ(counts[1], 50);
+    EXPECT_EQ(counts[2], 50);
+    EXPECT_EQ(messages.shown.back(), FrenchText("Une nouvelle enquête a été créée dans laquelle les quotas sont respectés."));
+}
+
 } // namespace

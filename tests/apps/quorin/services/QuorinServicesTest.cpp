@@ -3,6 +3,8 @@
 #include "analysis/document/exchange/VariableChanges.h"
 #include "analysis/shell/dialogs/FileDialogs.h"
 #include "analysis/tools/DataTools.h"
+#include "analysis/tools/quotas/Quotas.h"
+#include "analysis/design/expertise/ExpertiseNeighbours.h"
 #include "analysis/tools/images/ImageCoding.h"
 #include "analysis/tools/listings/ListingBuild.h"
 #include "analysis/tools/listings/ListingView.h"
@@ -1704,6 +1706,37 @@ TEST_F(QuorinServicesTest, TheSamplingAidIsOfferedToTheDataToolsAtStartUp)
     EXPECT_EQ(caption, quorin::FrenchText("Aide à l'échantillonnage"));
     EXPECT_NE(result.find("46.90% < p < 53.10%"), std::string::npos) << result;
     quorin::CurrentSettings().ratioDecimals = decimals;
+    quorin::TheSurvey().observationCount = 0;
+}
+
+// Entry command 48 opens the same aid, the expertise has it and the quota
+// tools: command 496, the named quota weighting and the generator are installed.
+TEST_F(QuorinServicesTest, TheEntryStageOpensTheSamplingAidAndTheQuotaTools)
+{
+    ASSERT_EQ(quorin::RegisterWindowClasses(), 1);
+    quorin::ShellHandlers& handlers = quorin::Handlers();
+    ASSERT_TRUE(handlers.entry.commands.count(quorin::SamplingAidCommand) == 1 &&
+                handlers.entry.commands[quorin::SamplingAidCommand]);
+    EXPECT_TRUE(handlers.entry.commands.count(quorin::tools::QuotaCommand) == 1 &&
+                handlers.entry.commands[quorin::tools::QuotaCommand]);
+    EXPECT_TRUE(quorin::tools::IsToolAvailable(quorin::tools::QuotaTool));
+    EXPECT_TRUE(quorin::tools::IsToolAvailable(quorin::tools::GenerateTool));
+    const quorin::ExpertiseNeighbours& expertise = quorin::ExpertiseServices();
+    EXPECT_TRUE(expertise.samplingHelp && expertise.hasQuotaDefinition && expertise.describeQuotas &&
+                expertise.compareWithQuotas && expertise.editQuotaDefinition);
+    quorin::TheSurvey().observationCount = 400;
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    std::string caption;
+    display.QueueStep([&] {
+        const platform::HWND dialog = platform::GetActiveWindow();
+        char text[256] = "";
+        (void)platform::GetWindowText(dialog, text, sizeof text);
+        caption = text;
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    EXPECT_EQ(handlers.entry.commands[quorin::SamplingAidCommand](quorin::SamplingAidCommand), 1);
+    EXPECT_EQ(display.PendingSteps(), 0u);
+    EXPECT_EQ(caption, quorin::FrenchText("Aide à l'échantillonnage"));
     quorin::TheSurvey().observationCount = 0;
 }
 

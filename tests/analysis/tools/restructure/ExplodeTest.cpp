@@ -1,0 +1,161 @@
+#include "analysis/document/DocumentFiles.h"
+#include "analysis/document/answers/AnswerFiles.h"
+#include "analysis/document/opening/SurveyOpening.h"
+#include "analysis/document/questionnaire/QuestionLists.h"
+#include "analysis/tools/restructure/Explode.h"
+#include "core/que/QuestionnaireRecords.h"
+#include "survey/answers/AnswerRecordLayout.h"
+#include "tests/analysis/tools/ToolsDialogFixture.h"
+#include "tests/analysis/tools/combine/CombineTestSupport.h"
+
+using namespace quorin;
+using namespace quorin::tools;
+
+namespace
+{
+
+class ExplodeTest : public ToolsDialogFixture
+{
+protected:
+    void SetUp() override
+    {
+        ToolsDialogFixture::SetUp();
+        Explode() = ExplodeSettings();
+        AddQuestion({.type = 1, .name = "S", .categories = "a;b", .categoryCount = 2});
+        AddQuestion({.type = 4, .name = "N", .numberKind = 2});
+        AddQuestion({.type = 2, .name = "M", .maxAnswers = 4, .categories = "1;2;3;4;5;6;7;8", .categoryCount = 8});
+        AddQuestion({.type = 6, .name = "T"});
+        Open();
+    }
+    void Observation(int s, double n, std::vector<unsigned char> m, const std::string& text)
+    {
+        AppendObservation(RecordBuilder(doc).Codes(0, {static_cast<unsigned char>(s)}).Number(1, n).Codes(2, m).Fields(),
+                          text + "*");
+    }
+    // Saves the source and names its copy.
+    void Ready()
+    {
+        ASSERT_EQ(SaveSurvey(doc), 1);
+        PrepareObservations(doc);
+        source = ReadFile(doc.answersFileName);
+        ProposedSurveyName() = Path("unites.que");
+        AskForName() = false;
+    }
+    void TearDown() override
+    {
+        ProposedSurveyName().clear();
+        AskForName() = true;
+        ToolsDialogFixture::TearDown();
+    }
+    std::int32_t Int(int i, int q) { return answer_layout::LoadInt32(Record(i).data() + doc.Question(q).fieldOffset); }
+    std::string source;
+};
+
+TEST_F(ExplodeTest, ValuesGiveThatManyUnitsWithTheirRankAndOrigin)
+{
+    Observation(1, 3, {}, "un");
+    Observation(2, 32767, {}, "deux");
+    Observation(1, 0, {}, "trois");
+    Observation(2, 2, {}, "quatre");
+    Ready();
+    ExplodeSettings s;
+    s.mode = ExplodeValue;
+    s.question = 1;
+    ASSERT_TRUE(ExplodeObservations(doc, s));
+    EXPECT_EQ(doc.surveyFileName, Path("unites.que"));
+    ASSERT_EQ(doc.observationCount, 5);
+    const int index = FindQuestionByName(doc, "INDICE");
+    const int origin = FindQuestionByName(doc, "ORIGINE");
+    ASSERT_EQ(index, 4);
+    ASSERT_EQ(origin, 5);
+    EXPECT_EQ(doc.recordSize, 16 + 1 + 4 + 4 + 10 + 8);
+    const std::pair<int, int> expected[] = {{1, 1}, {2, 1}, {3, 1}, {1, 4}, {2, 4}};
+    for (int i = 0; i < 5; i++)
+    {
+        EXPECT_EQ(Int(i, index), expected[i].first) << i;
+        EXPECT_EQ(Int(i, origin), expected[i].second) << i;
+        ASSERT_GT(GetOpenAnswerText(doc, 3, i), 0);
+        EXPECT_EQ(doc.openAnswers.current, i < 3 ? "un" : "quatre");
+    }
+    // A regular header: the count and the copy's signature, read back as both programs read it.
+    const std::string bytes = ReadFile(doc.answersFileName);
+    ASSERT_EQ(bytes.size(), 320u + 5u * static_cast<std::size_t>(doc.recordSize));
+    EXPECT_EQ(answer_layout::ReadHeaderCount(reinterpret_cast<const unsigned char*>(bytes.data())), 5);
+    EXPECT_EQ(bytes.substr(0, doc.signature.size()), doc.signature);
+    // The survey it started from is as it was.
+    EXPECT_EQ(ReadFile(Path("s.rep")), source);
+}
+
+TEST_F(ExplodeTest, AnswersOfAMultipleQuestionStopAtTheFirstEmptySlot)
+{
+    Observation(1, 1, {4, 7, 0, 2}, "");
+    Ready();
+    ExplodeSettings s;
+    s.mode = ExplodeAnswers;
+    s.question = 2;
+    s.addOrderVariables = false;
+    ASSERT_TRUE(ExplodeObservations(doc, s));
+    ASSERT_EQ(doc.observationCount, 2);
+    const auto field = [&](int i) {
+        const std::vector<unsigned char> r = Record(i);
+        return std::vector<unsigned char>(r.begin() + doc.Question(2).fieldOffset, r.begin() + doc.Question(2).fieldOffset + 4);
+    };
+    EXPECT_EQ(field(0), (std::vector<unsigned char>{4, 0, 0, 0}));
+    EXPECT_EQ(field(1), (std::vector<unsigned char>{7, 0, 0, 0}));
+    EXPECT_EQ(doc.QuestionCount(), 4);
+}
+
+TEST_F(ExplodeTest, SelectedQuestionsGiveOneUnitEachAndTheCountIsAskedAboveFourPerObservation)
+{
+    for (int q = 0; q < 4; q++)
+        AddQuestion({.type = 1, .name = "Q", .categories = "a;b;c", .categoryCount = 3});
+    for (int q = 4; q < 8; q++)
+        doc.Question(q).Variable.Set(("Q" + std::to_string(q)).c_str());
+    Open();
+    for (int i = 0; i < 10; i++)
+        AppendObservation(RecordBuilder(doc).Codes(4, {1}).Codes(5, {2}).Codes(6, {3}).Codes(7, {1}).Fields(), "t*");
+    Ready();
+    ExplodeSettings s;
+    s.mode = ExplodeQuestions;
+    s.questions = {4, 5, 6, 7, 0};
+    // 50 units for 10 observations: asked, and "no" stops before anything is written.
+    prompts.answers = {false};
+    EXPECT_FALSE(ExplodeObservations(doc, s));
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(prompts.asked[0], FrenchText("Vous allez créer 50 nouvelles unités ! Continuer cependant ?"));
+    EXPECT_EQ(doc.surveyFileName, Path("s.que"));
+    EXPECT_FALSE(PathExists(Path("unites.que")));
+
+    s.questions = {4, 5, 6};
+    ASSERT_TRUE(ExplodeObservations(doc, s));
+    EXPECT_EQ(prompts.asked.size(), 1u); // 30 units: not asked
+    ASSERT_EQ(doc.observationCount, 30);
+    EXPECT_EQ(FindQuestionByName(doc, "Q5"), -1);
+    const int q4 = FindQuestionByName(doc, "Q4");
+    ASSERT_GE(q4, 0);
+    for (int k = 0; k < 3; k++)
+        EXPECT_EQ(Record(k)[static_cast<std::size_t>(doc.Question(q4).fieldOffset)], k + 1);
+    EXPECT_EQ(Record(3)[static_cast<std::size_t>(doc.Question(FindQuestionByName(doc, "Q7")).fieldOffset)], 1);
+}
+
+TEST_F(ExplodeTest, WordsOfATextGiveOneUnitPerPiece)
+{
+    Observation(1, 1, {}, "Le chat, le chien.");
+    Ready();
+    EXPECT_EQ(ReadSeparatorEdit(""), " .;,");
+    EXPECT_EQ(ReadSeparatorEdit("^b . ; , : "), " .;,");
+    ExplodeSettings s;
+    s.mode = ExplodeWords;
+    s.question = 3;
+    s.separators = " ,.";
+    const std::vector<ExplodeUnit> units = ExplodeUnits(doc, s);
+    ASSERT_EQ(units.size(), 4u);
+    EXPECT_EQ(units[3].rank, 4);
+    EXPECT_EQ(units[2].piece, "le");
+    ASSERT_TRUE(ExplodeObservations(doc, s));
+    ASSERT_EQ(doc.observationCount, 4);
+    ASSERT_GT(GetOpenAnswerText(doc, 3, 1), 0);
+    EXPECT_EQ(doc.openAnswers.current, "chat");
+}
+
+} // namespace
