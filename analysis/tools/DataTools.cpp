@@ -29,6 +29,8 @@
 #include "analysis/tools/qualify/Qualification.h"
 #include "analysis/tools/quotas/Quotas.h"
 #include "analysis/tools/replace/ReplaceValues.h"
+#include "analysis/tools/restructure/Append.h"
+#include "analysis/tools/restructure/Split.h"
 #include "analysis/tools/scores/Scores.h"
 #include "analysis/tools/transform/DichotomousTools.h"
 #include "analysis/tools/transform/Derivations.h"
@@ -120,6 +122,8 @@ void InstallDataTools()
     handlers.entry.commands[tools::QualifyDataCommand] = [](int) { return tools::ShowQualificationChooser(TheSurvey()); };
     tools::InstallQuotaTools();
     named[tools::GenerateTool] = [](int) { return tools::ShowGenerateAnswers(TheSurvey()); };
+    named[tools::DivideTool] = [](int) { return tools::SplitSurvey(TheSurvey(), -1, false); };
+    handlers.entry.commands[tools::AssembleCommand] = [](int) { return tools::ShowAssembleDialog(TheSurvey()); };
     named["ScoresDialog"] = [](int) { return tools::ShowScoresDialog(TheSurvey()); };
     named["DurationDialog"] = [](int) { return RunDurationDialog(TheSurvey()); };
     tools::RegisterCombineTools();
