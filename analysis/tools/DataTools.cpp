@@ -30,6 +30,7 @@
 #include "analysis/tools/quotas/Quotas.h"
 #include "analysis/tools/replace/ReplaceValues.h"
 #include "analysis/tools/restructure/Append.h"
+#include "analysis/tools/restructure/Explode.h"
 #include "analysis/tools/restructure/Split.h"
 #include "analysis/tools/scores/Scores.h"
 #include "analysis/tools/transform/DichotomousTools.h"
@@ -123,6 +124,7 @@ void InstallDataTools()
     tools::InstallQuotaTools();
     named[tools::GenerateTool] = [](int) { return tools::ShowGenerateAnswers(TheSurvey()); };
     named[tools::DivideTool] = [](int) { return tools::SplitSurvey(TheSurvey(), -1, false); };
+    handlers.entry.commands[tools::UnitChangeCommand] = [](int) { return tools::ShowUnitChangeDialog(TheSurvey()); };
     handlers.entry.commands[tools::AssembleCommand] = [](int) { return tools::ShowAssembleDialog(TheSurvey()); };
     named["ScoresDialog"] = [](int) { return tools::ShowScoresDialog(TheSurvey()); };
     named["DurationDialog"] = [](int) { return RunDurationDialog(TheSurvey()); };

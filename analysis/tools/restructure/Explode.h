@@ -65,6 +65,12 @@ bool ExplodeObservations(SurveyDocument& doc, const ExplodeSettings& settings);
 // observation occurs as many times as its value (the quotas' substitution).
 bool ExplodeByValue(SurveyDocument& doc, int q);
 
+// Command 488: IDD_131_UNITESTAT, then IDD_131_ECLATE (the units made of the
+// questionnaire's parts are not offered) or the merge program's grouping.
+int ShowUnitChangeDialog(SurveyDocument& doc);
+// IDD_131_ECLATE, then the engine of the chosen mode.
+int ShowExplodeDialog(SurveyDocument& doc);
+
 } // namespace tools
 
 } // namespace quorin

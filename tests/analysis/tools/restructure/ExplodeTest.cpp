@@ -158,4 +158,51 @@ TEST_F(ExplodeTest, WordsOfATextGiveOneUnitPerPiece)
     EXPECT_EQ(doc.openAnswers.current, "chat");
 }
 
+TEST_F(ExplodeTest, TheDialogChecksTheSelectedQuestionsAndExplodesByTheChosenMode)
+{
+    AddQuestion({.type = 1, .name = "S2", .categories = "a;b;c", .categoryCount = 3});
+    Open();
+    Observation(1, 2, {}, "x");
+    Ready();
+    std::vector<std::string> errors;
+    const auto error = [&](platform::HWND dialog) {
+        char text[256] = {};
+        (void)platform::GetDlgItemText(dialog, 10, text, 256);
+        errors.emplace_back(platform::IsWindowVisible(platform::GetDlgItem(dialog, 10)) ? text : "");
+    };
+    const auto select = [](platform::HWND dialog, std::vector<int> items) {
+        (void)platform::SendDlgItemMessage(dialog, 24, platform::LB_SETSEL, 0, -1);
+        for (int item : items)
+            (void)platform::SendDlgItemMessage(dialog, 24, platform::LB_SETSEL, 1, item);
+    };
+    Step([&](platform::HWND dialog) {
+        Click(dialog, 14);
+        select(dialog, {0});
+        Click(dialog, 1);
+    });
+    Step([&](platform::HWND dialog) {
+        error(dialog);
+        select(dialog, {0, 1});
+        Click(dialog, 1);
+    });
+    Step([&](platform::HWND dialog) {
+        error(dialog);
+        select(dialog, {0, 4});
+        Click(dialog, 1);
+    });
+    Step([&](platform::HWND dialog) {
+        error(dialog);
+        EXPECT_FALSE(platform::IsWindowEnabled(platform::GetDlgItem(dialog, 15)));
+        Click(dialog, 12); // the numeric value, N chosen
+        (void)platform::SendDlgItemMessage(dialog, 22, platform::CB_SETCURSEL, 0, 0);
+        Click(dialog, 1);
+    });
+    EXPECT_EQ(ShowExplodeDialog(doc), 1);
+    EXPECT_EQ(errors, (std::vector<std::string>{FrenchText("Deux questions au moins sont nécessaires."),
+                                                FrenchText("Les questions n'ont pas le même type."),
+                                                FrenchText("Les questions n'ont pas les mêmes modalités.")}));
+    EXPECT_EQ(Explode().mode, ExplodeValue);
+    EXPECT_EQ(doc.observationCount, 2);
+}
+
 } // namespace

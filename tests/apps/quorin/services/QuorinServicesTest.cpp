@@ -1721,6 +1721,9 @@ TEST_F(QuorinServicesTest, TheEntryStageOpensTheSamplingAidAndTheQuotaTools)
                 handlers.entry.commands[quorin::tools::QuotaCommand]);
     EXPECT_TRUE(quorin::tools::IsToolAvailable(quorin::tools::QuotaTool));
     EXPECT_TRUE(quorin::tools::IsToolAvailable(quorin::tools::GenerateTool));
+    EXPECT_TRUE(quorin::tools::IsToolAvailable(quorin::tools::DivideTool));
+    for (int command : {45, 488})
+        EXPECT_TRUE(handlers.entry.commands.count(command) == 1 && handlers.entry.commands[command]) << command;
     const quorin::ExpertiseNeighbours& expertise = quorin::ExpertiseServices();
     EXPECT_TRUE(expertise.samplingHelp && expertise.hasQuotaDefinition && expertise.describeQuotas &&
                 expertise.compareWithQuotas && expertise.editQuotaDefinition);
