@@ -5,6 +5,7 @@
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/answers/AnswerPaging.h"
 #include "analysis/document/answers/AnswerValues.h"
+#include "analysis/document/entry/viewer/ObservationNavigation.h"
 #include "analysis/document/exchange/ExchangeSettings.h"
 #include "analysis/document/opening/SurveyOpening.h"
 #include "analysis/document/opening/SurveyState.h"
@@ -32,6 +33,7 @@ namespace
 
 constexpr const char* DefaultSeparatorNotation = "^b . ; , : ";
 constexpr int OrderFieldsWidth = 8;
+constexpr int PartOrderFieldsWidth = 5;
 
 std::size_t At(int k) { return static_cast<std::size_t>(k); }
 
@@ -81,31 +83,59 @@ bool ConfirmUnitCount(const SurveyDocument& doc, std::size_t units)
     return Service<DocumentPrompts>::Get().AskYesNo(0, question.c_str());
 }
 
-// The questions the new survey keeps (mode 4 drops the second to the last
-// selected one).
+// The questions the new survey keeps: mode 4 drops the second to the last
+// selected one, mode 5 the questions of the second to the last selected
+// part (with every question outside the first part when they are not kept).
 std::vector<bool> KeptQuestions(const SurveyDocument& doc, const ExplodeSettings& s)
 {
     std::vector<bool> kept(At(doc.QuestionCount()), true);
     if (s.mode == ExplodeQuestions)
         for (std::size_t k = 1; k < s.questions.size(); k++)
             kept[At(s.questions[k])] = false;
+    if (s.mode == ExplodeParts && !s.parts.empty())
+    {
+        const PartRange first = PartQuestions(doc, s.parts[0]);
+        if (!s.keepOutsideParts)
+            for (int q = 0; q < doc.QuestionCount(); q++)
+                kept[At(q)] = q >= first.first && q < first.first + first.count;
+        for (std::size_t k = 1; k < s.parts.size(); k++)
+        {
+            const PartRange part = PartQuestions(doc, s.parts[k]);
+            for (int q = part.first; q < part.first + part.count; q++)
+                kept[At(q)] = false;
+        }
+    }
     return kept;
+}
+
+// The question whose answer fills question q's place in the unit: q itself,
+// or in the first selected question (mode 4) or the first part's block
+// (mode 5) the unit's own question.
+int SourceQuestion(const SurveyDocument& doc, const ExplodeSettings& s, const ExplodeUnit& unit, int q)
+{
+    if (s.mode == ExplodeQuestions && !s.questions.empty() && q == s.questions[0])
+        return unit.source;
+    if (s.mode == ExplodeParts && !s.parts.empty())
+    {
+        const PartRange first = PartQuestions(doc, s.parts[0]);
+        if (q >= first.first && q < first.first + first.count)
+            return PartQuestions(doc, unit.source).first + q - first.first;
+    }
+    return q;
 }
 
 // The field of question q of the unit: the source's, or in the places the
 // mode fills, another question's field or one answer.
-void PutField(std::string& out, const SourceObservation& source, const std::vector<SourceField>& fields, int q,
-              const ExplodeSettings& s, const ExplodeUnit& unit)
+void PutField(std::string& out, const SurveyDocument& doc, const SourceObservation& source,
+              const std::vector<SourceField>& fields, int q, const ExplodeSettings& s, const ExplodeUnit& unit)
 {
     const SourceField& f = fields[At(q)];
     std::string field(At(f.width), '\0');
-    const SourceField* from = &f;
-    if (s.mode == ExplodeQuestions && !s.questions.empty() && q == s.questions[0])
-        from = &fields[At(unit.source)];
+    const SourceField& from = fields[At(SourceQuestion(doc, s, unit, q))];
     if (s.mode == ExplodeAnswers && q == s.question)
         field[0] = static_cast<char>(unit.source);
     else
-        std::memcpy(field.data(), source.record.data() + from->offset, At(std::min(f.width, from->width)));
+        std::memcpy(field.data(), source.record.data() + from.offset, At(std::min(f.width, from.width)));
     out += field;
 }
 
@@ -117,11 +147,9 @@ std::string UnitTexts(const SurveyDocument& doc, const SourceObservation& source
     {
         if (!kept[At(q)] || doc.Question(q).Type != 6)
             continue;
-        std::string text = source.texts[At(q)];
-        if (s.mode == ExplodeWords && q == s.question)
-            text = unit.piece;
-        else if (s.mode == ExplodeQuestions && !s.questions.empty() && q == s.questions[0])
-            text = source.texts[At(unit.source)];
+        const std::string& text = s.mode == ExplodeWords && q == s.question
+                                      ? unit.piece
+                                      : source.texts[At(SourceQuestion(doc, s, unit, q))];
         texts += text + "|";
     }
     if (!texts.empty())
@@ -156,7 +184,74 @@ bool AppendIndexVariables(SurveyDocument& doc)
     return true;
 }
 
+// PARTIE_ORIGINE (the part each unit comes from) and ORIGINE.
+bool AppendPartOriginVariables(SurveyDocument& doc, const std::string& titles, int count)
+{
+    CopyQuestion(*InitQuestion(), doc.questionTemplate);
+    QuestionRecord& t = doc.questionTemplate;
+    t.Type = 1;
+    t.Variable.Set("PARTIE_ORIGINE");
+    t.Libelle.Set(FrenchText(" Partie dans le questionnaire d'origine").c_str());
+    if (titles.size() < 10000)
+        t.Modalites.Set(titles.c_str());
+    t.NbModalites = count;
+    const bool added = AppendQuestion(doc) == 1;
+    CopyQuestion(OrderVariable("ORIGINE", "Numéro de l'observation origine"), doc.questionTemplate);
+    if (!added || AppendQuestion(doc) != 1)
+    {
+        ShowShellMessage(0, FrenchText("Impossible de créer la variable 'INDICE'").c_str(), {});
+        return false;
+    }
+    RefreshSurveyState(doc);
+    return true;
+}
+
+std::string PartTitles(const SurveyDocument& doc, const std::vector<int>& parts)
+{
+    std::string titles;
+    for (int p : parts)
+    {
+        std::string title = doc.questionnaire.parts[At(p)].Libelle.Get();
+        std::erase_if(title, [](char c) { return c == ';' || c == '\r' || c == '\n'; });
+        titles += title + " ; ";
+    }
+    // The list convention of created variables: the last label followed by " ;".
+    if (!titles.empty())
+        titles.pop_back();
+    return titles;
+}
+
+// After the copy is open: the units with no answer in the first part's block go.
+bool DropUnansweredUnits(SurveyDocument& doc, int blockStart, int blockCount)
+{
+    if (!doc.answersLoaded)
+        PrepareObservations(doc);
+    bool any = false;
+    doc.deletedFlags.assign(At(std::max(0, doc.observationCount)), 0);
+    for (int i = 0; i < doc.observationCount; i++)
+    {
+        bool answered = false;
+        for (int q = blockStart; q < blockStart + blockCount && !answered; q++)
+            answered = IsQuestionAnswered(doc, q, i, nullptr) != 0;
+        doc.deletedFlags[At(i)] = answered ? 0 : 1;
+        any = any || !answered;
+    }
+    DropAnswerPage(doc);
+    return !any || ApplyDeletions(doc);
+}
+
 } // namespace
+
+PartRange PartQuestions(const SurveyDocument& doc, int p)
+{
+    const auto& parts = doc.questionnaire.parts;
+    if (p < 0 || At(p) >= parts.size())
+        return {};
+    const int first = std::clamp(parts[At(p)].Premiere, 0, doc.QuestionCount());
+    const int end = At(p) + 1 < parts.size() ? std::clamp(parts[At(p) + 1].Premiere, first, doc.QuestionCount())
+                                             : doc.QuestionCount();
+    return {first, end - first};
+}
 
 ExplodeSettings& Explode()
 {
@@ -217,6 +312,10 @@ std::vector<ExplodeUnit> ExplodeUnits(SurveyDocument& doc, const ExplodeSettings
             for (std::size_t k = 0; k < s.questions.size(); k++)
                 units.push_back({i, static_cast<int>(k) + 1, s.questions[k], {}});
             break;
+        case ExplodeParts:
+            for (std::size_t k = 0; k < s.parts.size(); k++)
+                units.push_back({i, static_cast<int>(k) + 1, s.parts[k], {}});
+            break;
         default: break;
         }
     }
@@ -246,6 +345,17 @@ bool ExplodeObservations(SurveyDocument& doc, const ExplodeSettings& s)
                 source.texts[At(q)] = OpenText(doc, q, i);
     }
     const std::vector<bool> kept = KeptQuestions(doc, s);
+    // The first part's block as it lies among the kept questions.
+    int blockStart = 0;
+    int blockCount = 0;
+    std::string titles;
+    if (s.mode == ExplodeParts && !s.parts.empty())
+    {
+        const PartRange first = PartQuestions(doc, s.parts[0]);
+        blockStart = static_cast<int>(std::count(kept.begin(), kept.begin() + first.first, true));
+        blockCount = first.count;
+        titles = PartTitles(doc, s.parts);
+    }
     // The copy is made from the questionnaire file: the changes in memory go there first.
     if (doc.modified && SaveSurvey(doc) != 1)
         return false;
@@ -259,8 +369,15 @@ bool ExplodeObservations(SurveyDocument& doc, const ExplodeSettings& s)
         records.append(At(answer_layout::RecordHeaderSize), '\0');
         for (int q = 0; q < static_cast<int>(fields.size()); q++)
             if (kept[At(q)])
-                PutField(records, source, fields, q, s, unit);
-        if (s.addOrderVariables)
+                PutField(records, doc, source, fields, q, s, unit);
+        if (s.addOrderVariables && s.mode == ExplodeParts)
+        {
+            unsigned char order[PartOrderFieldsWidth];
+            order[0] = static_cast<unsigned char>(unit.rank);
+            answer_layout::StoreInt32(order + 1, unit.observation + 1);
+            records.append(reinterpret_cast<const char*>(order), PartOrderFieldsWidth);
+        }
+        else if (s.addOrderVariables)
         {
             unsigned char order[OrderFieldsWidth];
             answer_layout::StoreInt32(order, unit.rank);
@@ -272,13 +389,21 @@ bool ExplodeObservations(SurveyDocument& doc, const ExplodeSettings& s)
     for (int q = 0; q < doc.QuestionCount(); q++)
         if (!kept[At(q)])
             PendingMark(doc, q) |= MarkDeleted;
+    const bool dropped = std::find(kept.begin(), kept.end(), false) != kept.end();
     RemoveDeletedVariables(doc);
+    // The copy's parts named the questions before some went.
+    if (dropped)
+        doc.questionnaire.parts.clear();
     RefreshSurveyState(doc);
-    if (s.addOrderVariables && !AppendIndexVariables(doc))
+    if (s.addOrderVariables &&
+        !(s.mode == ExplodeParts ? AppendPartOriginVariables(doc, titles, static_cast<int>(s.parts.size()))
+                                 : AppendIndexVariables(doc)))
         return false;
     if (!WriteNewAnswerSet(doc, records, static_cast<int>(units.size()), texts) || SaveSurvey(doc) != 1)
         return false;
     ReopenSurvey(doc);
+    if (doc.surveyOpen && s.mode == ExplodeParts && !DropUnansweredUnits(doc, blockStart, blockCount))
+        return false;
     return doc.surveyOpen;
 }
 

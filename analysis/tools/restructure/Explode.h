@@ -33,6 +33,7 @@ struct ExplodeSettings
     bool addOrderVariables = true;
     int question = 0;
     std::vector<int> questions; // mode 4
+    std::vector<int> parts;     // mode 5, the questionnaire's parts
     std::string separators;     // mode 1; empty: the default separators
 };
 ExplodeSettings& Explode();
@@ -47,7 +48,16 @@ struct ExplodeUnit
     int source = 0;
     std::string piece;
 };
-// The units of every observation, in file order, for a mode of 1 to 4.
+// A part's questions: from its first question to the one before the next
+// part's first question (the last part to the last question).
+struct PartRange
+{
+    int first = 0;
+    int count = 0;
+};
+PartRange PartQuestions(const SurveyDocument& doc, int part);
+
+// The units of every observation, in file order, for a mode of 1 to 5.
 std::vector<ExplodeUnit> ExplodeUnits(SurveyDocument& doc, const ExplodeSettings& settings);
 
 // The number of filled answer slots of a multiple question, from the first
@@ -57,7 +67,7 @@ int CountMultipleAnswers(const SurveyDocument& doc, int q, const unsigned char* 
 // characters (an empty edit stands for "^b . ; , : ").
 std::string ReadSeparatorEdit(const std::string& notation);
 
-// The engine of a mode (1 to 4): asks before more than four units per
+// The engine of a mode (1 to 5): asks before more than four units per
 // observation, saves the copy under a name the user gives, writes its
 // answers and opens it. False when stopped or when it could not be written.
 bool ExplodeObservations(SurveyDocument& doc, const ExplodeSettings& settings);
@@ -65,8 +75,7 @@ bool ExplodeObservations(SurveyDocument& doc, const ExplodeSettings& settings);
 // observation occurs as many times as its value (the quotas' substitution).
 bool ExplodeByValue(SurveyDocument& doc, int q);
 
-// Command 488: IDD_131_UNITESTAT, then IDD_131_ECLATE (the units made of the
-// questionnaire's parts are not offered) or the merge program's grouping.
+// Command 488: IDD_131_UNITESTAT, then IDD_131_ECLATE or the merge program's grouping.
 int ShowUnitChangeDialog(SurveyDocument& doc);
 // IDD_131_ECLATE, then the engine of the chosen mode.
 int ShowExplodeDialog(SurveyDocument& doc);

@@ -10,7 +10,9 @@
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/draw/Colors.h"
+#include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/texts/ScreenTexts.h"
+#include "analysis/tools/restructure/Append.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/controls/Static.h"
 #include "platform/win/Dialogs.h"
@@ -151,6 +153,33 @@ const char* QuestionsFault(const SurveyDocument& doc, const std::vector<int>& se
     return nullptr;
 }
 
+// The check of the selected parts of mode 5; empty when they can be exploded.
+std::string PartsFault(const SurveyDocument& doc, const std::vector<int>& parts)
+{
+    if (parts.size() > 255)
+        return FillPlaceholders(FrenchText("Le nombre de parties est limitée à #."), {"255"});
+    if (parts.size() < 2)
+        return FrenchText("Deux parties au moins sont nécessaires.");
+    const PartRange first = PartQuestions(doc, parts[0]);
+    for (int p : parts)
+    {
+        const PartRange part = PartQuestions(doc, p);
+        if (part.count != first.count)
+            return FrenchText("Les parties n'ont pas la même taille.");
+        for (int j = 0; j < first.count; j++)
+        {
+            const QuestionRecord& ours = doc.Question(first.first + j);
+            const QuestionRecord& theirs = doc.Question(part.first + j);
+            if (!QuestionCompatibility()(ours, theirs))
+                return FrenchText("Les parties ne sont pas homogènes.");
+            if (IsClosedQuestion(doc, first.first + j) != 0 && ours.NbModalites != theirs.NbModalites)
+                return FillPlaceholders(FrenchText("La question # n'a pas le nombre requis de modalités (#)"),
+                                        {std::to_string(part.first + j), std::to_string(ours.NbModalites)});
+        }
+    }
+    return {};
+}
+
 bool Accept(HWND dialog, ExplodeDialogState& s)
 {
     ExplodeSettings& e = Explode();
@@ -180,7 +209,23 @@ bool Accept(HWND dialog, ExplodeDialogState& s)
         e.questions = selected;
         break;
     }
-    default: ShowError(dialog, "Deux parties au moins sont nécessaires."); return false;
+    default:
+    {
+        std::vector<int> parts;
+        for (int p = 0; p < GetListCount(dialog, PartsList); p++)
+            if (IsListItemSelected(dialog, PartsList, p) > 0)
+                parts.push_back(p);
+        const std::string fault = PartsFault(*s.doc, parts);
+        if (!fault.empty())
+        {
+            SetDlgItemString(dialog, ErrorLine, TranslateScreenText(fault, 512));
+            (void)ShowDlgItem(dialog, ErrorLine);
+            return false;
+        }
+        e.mode = ExplodeParts;
+        e.parts = parts;
+        return true;
+    }
     }
     return e.question >= 0 || e.mode == ExplodeQuestions;
 }
@@ -217,13 +262,10 @@ void Init(HWND dialog, ExplodeDialogState& s)
     Select(dialog, TextCombo, s.texts, e.question);
     Select(dialog, NumericCombo, s.numbers, e.question);
     Select(dialog, MultipleCombo, s.multiples, e.question);
-    // The units made of the questionnaire's parts are not offered by this program.
-    (void)EnableDlgItemIf(dialog, ModeRadio + ExplodeParts, false);
-    if (mode == ExplodeParts)
-    {
-        (void)CheckDlgItem(dialog, ModeRadio + ExplodeParts, 0);
-        (void)CheckDlgItem(dialog, ModeRadio + ExplodeValue, 1);
-    }
+    for (const titrerec& part : doc.questionnaire.parts)
+        (void)AddListString(dialog, PartsList, part.Libelle.Get());
+    for (int p : e.parts)
+        (void)SelectListItems(dialog, PartsList, p, true);
     UpdateControls(dialog);
 }
 

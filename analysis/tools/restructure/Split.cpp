@@ -51,25 +51,6 @@ void CopyOver(const fs::path& from, const fs::path& to)
         fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
 }
 
-// The copy as a document of its own.
-bool LoadCopy(SurveyDocument& copy, const std::string& questionnaire)
-{
-    if (LoadSurvey(copy, questionnaire) != 1)
-        return false;
-    copy.modified = false;
-    copy.surveyFileName = questionnaire;
-    copy.answersFileName = WithExtension(questionnaire, ".rep");
-    copy.openAnswersFileName = WithExtension(questionnaire, ".ouv");
-    copy.observationCount = 0;
-    RefreshSurveyState(copy);
-    if (PathExists(copy.answersFileName))
-    {
-        (void)CheckAnswersFile(copy, 127);
-        PrepareObservations(copy);
-    }
-    return true;
-}
-
 } // namespace
 
 SplitSettings& Split()
@@ -107,7 +88,7 @@ int SplitByCategory(SurveyDocument& doc, int q, int category, const std::string&
     for (const char* extension : SurveyExtensions)
         CopyOver(WithExtension(doc.surveyFileName, extension), folder / (name + extension));
     SurveyDocument copy;
-    if (!LoadCopy(copy, (folder / (name + ".que")).string()))
+    if (!LoadSplitCopy(copy, (folder / (name + ".que")).string()))
         return -1;
     int kept = 0;
     const int offset = copy.Question(q).fieldOffset;

@@ -4,6 +4,8 @@
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/tools/restructure/Explode.h"
 #include "core/que/QuestionnaireRecords.h"
+#include "core/io/File.h"
+#include "survey/Survey.h"
 #include "survey/answers/AnswerRecordLayout.h"
 #include "tests/analysis/tools/ToolsDialogFixture.h"
 #include "tests/analysis/tools/combine/CombineTestSupport.h"
@@ -82,6 +84,15 @@ TEST_F(ExplodeTest, ValuesGiveThatManyUnitsWithTheirRankAndOrigin)
     ASSERT_EQ(bytes.size(), 320u + 5u * static_cast<std::size_t>(doc.recordSize));
     EXPECT_EQ(answer_layout::ReadHeaderCount(reinterpret_cast<const unsigned char*>(bytes.data())), 5);
     EXPECT_EQ(bytes.substr(0, doc.signature.size()), doc.signature);
+    // The main program's survey reader takes the copy with the same counts.
+    {
+        Survey reader;
+        const File file(doc.surveyFileName.c_str());
+        ASSERT_EQ(reader.ReadQuestionnaireFile(file, 0, false), SurveyReadResult::Read);
+        ASSERT_EQ(reader.ReadDataFile(file, false), SurveyReadResult::Read);
+        EXPECT_EQ(reader.GetRecordCount(), 5);
+        EXPECT_EQ(reader.GetQuestionCount(), doc.QuestionCount());
+    }
     // The survey it started from is as it was.
     EXPECT_EQ(ReadFile(Path("s.rep")), source);
 }
@@ -192,7 +203,6 @@ TEST_F(ExplodeTest, TheDialogChecksTheSelectedQuestionsAndExplodesByTheChosenMod
     });
     Step([&](platform::HWND dialog) {
         error(dialog);
-        EXPECT_FALSE(platform::IsWindowEnabled(platform::GetDlgItem(dialog, 15)));
         Click(dialog, 12); // the numeric value, N chosen
         (void)platform::SendDlgItemMessage(dialog, 22, platform::CB_SETCURSEL, 0, 0);
         Click(dialog, 1);
@@ -203,6 +213,95 @@ TEST_F(ExplodeTest, TheDialogChecksTheSelectedQuestionsAndExplodesByTheChosenMod
                                                 FrenchText("Les questions n'ont pas les mêmes modalités.")}));
     EXPECT_EQ(Explode().mode, ExplodeValue);
     EXPECT_EQ(doc.observationCount, 2);
+}
+
+TEST_F(ExplodeTest, PartsGiveOneUnitEachAndUnitsWithoutAnswerInTheBlockGo)
+{
+    AddQuestion({.type = 1, .name = "A1", .categories = "x;y;z", .categoryCount = 3});
+    AddQuestion({.type = 6, .name = "A2"});
+    AddQuestion({.type = 1, .name = "B1", .categories = "x;y;z", .categoryCount = 3});
+    AddQuestion({.type = 6, .name = "B2"});
+    Open();
+    doc.questionnaire.parts.resize(2);
+    doc.questionnaire.parts[0].Premiere = 4;
+    doc.questionnaire.parts[0].Libelle.Set("Partie A");
+    doc.questionnaire.parts[1].Premiere = 6;
+    doc.questionnaire.parts[1].Libelle.Set("Partie; B");
+    EXPECT_EQ(PartQuestions(doc, 0).count, 2);
+    EXPECT_EQ(PartQuestions(doc, 1).first, 6);
+    EXPECT_EQ(PartQuestions(doc, 1).count, 2);
+    AppendObservation(RecordBuilder(doc).Codes(0, {1}).Codes(4, {1}).Codes(6, {2}).Fields(), "t0|a0|b0*");
+    AppendObservation(RecordBuilder(doc).Codes(0, {2}).Codes(6, {3}).Fields(), "t1||b1*");
+    Ready();
+    ExplodeSettings s;
+    s.mode = ExplodeParts;
+    s.parts = {0, 1};
+    ASSERT_TRUE(ExplodeObservations(doc, s));
+    ASSERT_EQ(doc.observationCount, 3);
+    EXPECT_EQ(FindQuestionByName(doc, "B1"), -1);
+    const int a1 = FindQuestionByName(doc, "A1");
+    const int part = FindQuestionByName(doc, "PARTIE_ORIGINE");
+    const int origin = FindQuestionByName(doc, "ORIGINE");
+    ASSERT_EQ(a1, 4);
+    ASSERT_EQ(part, 6);
+    ASSERT_EQ(origin, 7);
+    EXPECT_EQ(std::string(doc.Question(part).Modalites.Get()), "Partie A ; Partie B ;");
+    EXPECT_EQ(doc.recordSize, 16 + 1 + 4 + 4 + 10 + 1 + 10 + 1 + 4);
+    const int expectedCode[3] = {1, 2, 3};
+    const int expectedPart[3] = {1, 2, 2};
+    const int expectedOrigin[3] = {1, 1, 2};
+    const char* expectedText[3] = {"a0", "b0", "b1"};
+    for (int i = 0; i < 3; i++)
+    {
+        const std::vector<unsigned char> r = Record(i);
+        EXPECT_EQ(r[static_cast<std::size_t>(doc.Question(a1).fieldOffset)], expectedCode[i]) << i;
+        EXPECT_EQ(r[static_cast<std::size_t>(doc.Question(part).fieldOffset)], expectedPart[i]) << i;
+        EXPECT_EQ(Int(i, origin), expectedOrigin[i]) << i;
+        ASSERT_GT(GetOpenAnswerText(doc, 5, i), 0) << i;
+        EXPECT_EQ(doc.openAnswers.current, expectedText[i]);
+    }
+}
+
+TEST_F(ExplodeTest, TheDialogRefusesPartsThatCannotShareOneBlock)
+{
+    // Parts: {S, N}, {M, T}, {S2, N2}, {S3}, and S2 has three categories.
+    AddQuestion({.type = 1, .name = "S2", .categories = "a;b;c", .categoryCount = 3});
+    AddQuestion({.type = 4, .name = "N2", .numberKind = 2});
+    AddQuestion({.type = 1, .name = "S3", .categories = "a;b", .categoryCount = 2});
+    Open();
+    doc.questionnaire.parts.resize(4);
+    const int firsts[4] = {0, 2, 4, 6};
+    for (int p = 0; p < 4; p++)
+    {
+        doc.questionnaire.parts[static_cast<std::size_t>(p)].Premiere = firsts[p];
+        doc.questionnaire.parts[static_cast<std::size_t>(p)].Libelle.Set(("P" + std::to_string(p)).c_str());
+    }
+    Observation(1, 2, {}, "x");
+    Ready();
+    std::vector<std::string> errors;
+    const auto tryParts = [&](std::vector<int> parts) {
+        Step([&errors, parts](platform::HWND dialog) {
+            Click(dialog, 15);
+            (void)platform::SendDlgItemMessage(dialog, 25, platform::LB_SETSEL, 0, -1);
+            for (int p : parts)
+                (void)platform::SendDlgItemMessage(dialog, 25, platform::LB_SETSEL, 1, p);
+            (void)platform::SendMessage(dialog, platform::WM_COMMAND, 1, 0);
+            char text[256] = {};
+            (void)platform::GetDlgItemText(dialog, 10, text, 256);
+            errors.emplace_back(text);
+        });
+    };
+    tryParts({0});
+    tryParts({0, 3});
+    tryParts({0, 1});
+    tryParts({0, 2});
+    Step([](platform::HWND dialog) { Click(dialog, 2); });
+    EXPECT_EQ(ShowExplodeDialog(doc), 0);
+    EXPECT_EQ(errors, (std::vector<std::string>{FrenchText("Deux parties au moins sont nécessaires."),
+                                                FrenchText("Les parties n'ont pas la même taille."),
+                                                FrenchText("Les parties ne sont pas homogènes."),
+                                                FrenchText("La question 4 n'a pas le nombre requis de modalités (2)")}));
+    EXPECT_EQ(doc.surveyFileName, Path("s.que"));
 }
 
 } // namespace
