@@ -7,6 +7,7 @@
 #include "analysis/document/answers/AnswerValues.h"
 #include "analysis/document/entry/viewer/ObservationNavigation.h"
 #include "analysis/document/exchange/ExchangeSettings.h"
+#include "analysis/document/exchange/SurveyTools.h"
 #include "analysis/document/opening/SurveyOpening.h"
 #include "analysis/document/opening/SurveyState.h"
 #include "analysis/document/questionnaire/QuestionTable.h"
@@ -401,7 +402,9 @@ bool ExplodeObservations(SurveyDocument& doc, const ExplodeSettings& s)
         return false;
     if (!WriteNewAnswerSet(doc, records, static_cast<int>(units.size()), texts) || SaveSurvey(doc) != 1)
         return false;
-    ReopenSurvey(doc);
+    // Opened as a survey named by the user: the shell shows it in its saved stage.
+    const std::string exploded = doc.surveyFileName;
+    (void)OpenSurveyFile(doc, exploded, OpenNamed);
     if (doc.surveyOpen && s.mode == ExplodeParts && !DropUnansweredUnits(doc, blockStart, blockCount))
         return false;
     return doc.surveyOpen;
