@@ -178,6 +178,33 @@ TEST_F(GeneratorTest, GeneratingIntoASurveyKeepsItsObservationsByteForByte)
     EXPECT_TRUE(messages.shown.empty()) << messages.shown.front();
 }
 
+// Reopening the survey after the answers were written closes it, which
+// leaves the stage: the survey comes back in the stage it was shown in.
+TEST_F(GeneratorTest, TheSurveyComesBackInItsStageAfterTheAnswersAreWritten)
+{
+    struct StageOpening : QuietOpening
+    {
+        void SwitchToStage(int stage) override
+        {
+            switched.push_back(stage);
+            current = stage;
+        }
+        int CurrentStage() override { return current; }
+        int current = 20;
+        std::vector<int> switched;
+    } stages;
+    MixedSurvey(2);
+    ScopedService<quorin::SurveyOpeningServices> installed(&stages);
+    GeneratorSettings s;
+    s.count = 3;
+    ASSERT_TRUE(GenerateAnswers(doc, s));
+    EXPECT_TRUE(doc.surveyOpen);
+    ASSERT_FALSE(stages.switched.empty());
+    EXPECT_EQ(stages.switched.front(), -1) << "the closing leaves the stage";
+    EXPECT_EQ(stages.switched.back(), 20);
+    EXPECT_EQ(stages.current, 20);
+}
+
 TEST_F(GeneratorTest, EscapeLeavesOutTheObservationJustMadeAndTheFollowingOnes)
 {
     MixedSurvey(10);
