@@ -24,9 +24,14 @@
 #include "analysis/tools/pipeline/KindTable.h"
 #include "analysis/tools/pipeline/VariableCommit.h"
 #include "analysis/tools/pipeline/VariablePipeline.h"
+#include "analysis/tools/generate/Generator.h"
 #include "analysis/tools/qualify/NonResponses.h"
 #include "analysis/tools/qualify/Qualification.h"
+#include "analysis/tools/quotas/Quotas.h"
 #include "analysis/tools/replace/ReplaceValues.h"
+#include "analysis/tools/restructure/Append.h"
+#include "analysis/tools/restructure/Explode.h"
+#include "analysis/tools/restructure/Split.h"
 #include "analysis/tools/scores/Scores.h"
 #include "analysis/tools/transform/DichotomousTools.h"
 #include "analysis/tools/transform/Derivations.h"
@@ -116,6 +121,11 @@ void InstallDataTools()
     named[tools::ReplaceValuesTool] = [](int) { return tools::ReplaceValues(TheSurvey()); };
     named[tools::QualifyTool] = [](int) { return tools::ShowQualificationChooser(TheSurvey()); };
     handlers.entry.commands[tools::QualifyDataCommand] = [](int) { return tools::ShowQualificationChooser(TheSurvey()); };
+    tools::InstallQuotaTools();
+    named[tools::GenerateTool] = [](int) { return tools::ShowGenerateAnswers(TheSurvey()); };
+    named[tools::DivideTool] = [](int) { return tools::SplitSurvey(TheSurvey(), -1, false); };
+    handlers.entry.commands[tools::UnitChangeCommand] = [](int) { return tools::ShowUnitChangeDialog(TheSurvey()); };
+    handlers.entry.commands[tools::AssembleCommand] = [](int) { return tools::ShowAssembleDialog(TheSurvey()); };
     named["ScoresDialog"] = [](int) { return tools::ShowScoresDialog(TheSurvey()); };
     named["DurationDialog"] = [](int) { return RunDurationDialog(TheSurvey()); };
     tools::RegisterCombineTools();

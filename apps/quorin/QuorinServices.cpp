@@ -90,6 +90,7 @@
 #include "analysis/tools/DataTools.h"
 #include "analysis/tools/entry/EntryTools.h"
 #include "analysis/tools/entry/FastEntryWindow.h"
+#include "analysis/tools/quotas/Quotas.h"
 #include "analysis/tools/listings/ListingView.h"
 #include "analysis/analyses/numeric/NumericClassesWindow.h"
 #include "analysis/tools/categories/CategoryEditor.h"
@@ -599,6 +600,20 @@ void InstallQuorinServices()
             quorin::RunSamplingAid(quorin::TheSurvey());
         return 1;
     };
+    // The review's quota block: the saved definition, the fit of the data to
+    // it and the dialog that defines it.
+    quorin::ExpertiseNeighbours& expertise = quorin::ExpertiseServices();
+    expertise.hasQuotaDefinition = [] { return quorin::tools::HasQuotas(quorin::TheSurvey()); };
+    expertise.describeQuotas = [] {
+        quorin::tools::ReadQuotaSettings(quorin::TheSurvey());
+        return quorin::tools::FormatQuotaSettings(quorin::TheSurvey(), quorin::tools::Quotas());
+    };
+    expertise.compareWithQuotas = [] {
+        quorin::tools::ReadQuotaSettings(quorin::TheSurvey());
+        const quorin::tools::QuotaFit fit = quorin::tools::EvaluateQuotaFit(quorin::TheSurvey(), quorin::tools::Quotas());
+        return quorin::QuotaComparison{fit.text, fit.meanDeviation, fit.largestDeviation};
+    };
+    expertise.editQuotaDefinition = [](int mode) { (void)quorin::tools::ShowQuotaDialog(quorin::TheSurvey(), mode != 0); };
 }
 
 void FillShellHandlers()

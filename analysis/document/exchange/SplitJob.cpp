@@ -56,24 +56,6 @@ std::string FindSplitSurvey(const fs::path& folder, const std::string& name)
     return "";
 }
 
-// The copy as a document of its own: questionnaire, answers and open texts.
-bool LoadSplitCopy(SurveyDocument& copy, const std::string& questionnaire)
-{
-    if (LoadSurvey(copy, questionnaire) != 1)
-        return false;
-    copy.modified = false;
-    copy.surveyFileName = questionnaire;
-    copy.answersFileName = WithExtension(questionnaire, ".rep");
-    copy.openAnswersFileName = WithExtension(questionnaire, ".ouv");
-    copy.observationCount = 0;
-    RefreshSurveyState(copy);
-    if (!PathExists(copy.answersFileName))
-        return true;
-    (void)CheckAnswersFile(copy, 127);
-    PrepareObservations(copy);
-    return true;
-}
-
 bool AnswersCategory(SurveyDocument& doc, int question, int observation, int category)
 {
     const unsigned char* record = GetAnswerField(doc, -1, observation);
@@ -105,6 +87,23 @@ void RunSplitMacro(const fs::path& folder, int index, int question)
 }
 
 } // namespace
+
+bool LoadSplitCopy(SurveyDocument& copy, const std::string& questionnaire)
+{
+    if (LoadSurvey(copy, questionnaire) != 1)
+        return false;
+    copy.modified = false;
+    copy.surveyFileName = questionnaire;
+    copy.answersFileName = WithExtension(questionnaire, ".rep");
+    copy.openAnswersFileName = WithExtension(questionnaire, ".ouv");
+    copy.observationCount = 0;
+    RefreshSurveyState(copy);
+    if (!PathExists(copy.answersFileName))
+        return true;
+    (void)CheckAnswersFile(copy, 127);
+    PrepareObservations(copy);
+    return true;
+}
 
 int ReadSplitJobSettings(const SurveyDocument& doc, SplitJobSettings* settings)
 {

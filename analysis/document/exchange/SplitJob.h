@@ -35,6 +35,10 @@ struct SplitJobSettings
 // missing from the questionnaire folder, 6 no question of the given name.
 int ReadSplitJobSettings(const SurveyDocument& doc, SplitJobSettings* settings);
 
+// A survey copy loaded as a document of its own: questionnaire, answers
+// and open texts, the open survey left alone. False when it could not be read.
+bool LoadSplitCopy(SurveyDocument& copy, const std::string& questionnaire);
+
 // A category label as a folder name: each of < > ! : * ? / \ becomes '_'.
 std::string SplitFolderLabel(const std::string& label);
 // Mode 0: the survey's four files copied as "<folder>/<name>-<label>/<name>-<label>.*"

@@ -56,8 +56,10 @@ void ComputeSampling(SamplingValues& values);
 // The result text, numbers with decimals given.
 std::string SamplingResultText(const SamplingValues& values, int decimals);
 
-// The name under which the start-up offers the dialog to the data tools.
+// The name under which the start-up offers the dialog to the data tools,
+// and the entry stage's command that opens it.
 inline constexpr const char* SamplingAidTool = "SamplingHelp";
+inline constexpr int SamplingAidCommand = 48;
 
 // The dialog, modal, on the open survey's observation count.
 void RunSamplingAid(const SurveyDocument& doc);

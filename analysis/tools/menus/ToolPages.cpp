@@ -4,6 +4,7 @@
 #include "analysis/document/entry/DurationDialog.h"
 #include "analysis/document/exchange/SurveyTools.h"
 #include "analysis/document/opening/SurveyOpening.h"
+#include "analysis/document/opening/SurveyOpeningServices.h"
 #include "analysis/document/opening/SurveyState.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/companions/CompanionPrograms.h"
@@ -13,6 +14,7 @@
 #include "analysis/shell/panels/ManagementPanelDialog.h"
 #include "analysis/tools/pipeline/VariablePipeline.h"
 #include "analysis/tools/varlist/VariableListTools.h"
+#include "core/Service.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/controls/Static.h"
 #include "platform/win/Dialogs.h"
@@ -184,7 +186,11 @@ void ReopenSurvey(SurveyDocument& doc)
     if (doc.surveyFileName.empty())
         return;
     const std::string path = doc.surveyFileName;
-    (void)OpenSurveyFile(doc, path, OpenKeepStage);
+    // Closing leaves the stage: the reopened survey comes back in the stage it was shown in.
+    SurveyOpeningServices* services = Service<SurveyOpeningServices>::Find();
+    const int stage = services ? services->CurrentStage() : -1;
+    if (OpenSurveyFile(doc, path, OpenKeepStage) && services && stage >= 0)
+        services->SwitchToStage(stage);
 }
 
 int ShowComputePanel(SurveyDocument& doc, int command)

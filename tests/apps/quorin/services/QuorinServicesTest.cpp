@@ -6,6 +6,8 @@
 #include "analysis/tools/entry/EntryTools.h"
 #include "analysis/tools/entry/FastEntryWindow.h"
 #include "analysis/tools/DataTools.h"
+#include "analysis/tools/quotas/Quotas.h"
+#include "analysis/design/expertise/ExpertiseNeighbours.h"
 #include "analysis/tools/images/ImageCoding.h"
 #include "analysis/tools/listings/ListingBuild.h"
 #include "analysis/tools/listings/ListingView.h"
@@ -149,6 +151,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -1753,6 +1756,128 @@ TEST_F(QuorinServicesTest, TheSamplingAidIsOfferedToTheDataToolsAtStartUp)
     EXPECT_EQ(caption, quorin::FrenchText("Aide à l'échantillonnage"));
     quorin::CurrentSettings().ratioDecimals = decimals;
     quorin::TheSurvey().observationCount = 0;
+}
+
+// Entry command 48 opens the same aid, the expertise has it and the quota
+// tools: command 496, the named quota weighting and the generator are installed.
+TEST_F(QuorinServicesTest, TheEntryStageOpensTheSamplingAidAndTheQuotaTools)
+{
+    ASSERT_EQ(quorin::RegisterWindowClasses(), 1);
+    quorin::ShellHandlers& handlers = quorin::Handlers();
+    ASSERT_TRUE(handlers.entry.commands.count(quorin::SamplingAidCommand) == 1 &&
+                handlers.entry.commands[quorin::SamplingAidCommand]);
+    EXPECT_TRUE(handlers.entry.commands.count(quorin::tools::QuotaCommand) == 1 &&
+                handlers.entry.commands[quorin::tools::QuotaCommand]);
+    EXPECT_TRUE(quorin::tools::IsToolAvailable(quorin::tools::QuotaTool));
+    EXPECT_TRUE(quorin::tools::IsToolAvailable(quorin::tools::GenerateTool));
+    EXPECT_TRUE(quorin::tools::IsToolAvailable(quorin::tools::DivideTool));
+    for (int command : {45, 488})
+        EXPECT_TRUE(handlers.entry.commands.count(command) == 1 && handlers.entry.commands[command]) << command;
+    const quorin::ExpertiseNeighbours& expertise = quorin::ExpertiseServices();
+    EXPECT_TRUE(expertise.samplingHelp && expertise.hasQuotaDefinition && expertise.describeQuotas &&
+                expertise.compareWithQuotas && expertise.editQuotaDefinition);
+    quorin::TheSurvey().observationCount = 400;
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    std::string caption;
+    display.QueueStep([&] {
+        const platform::HWND dialog = platform::GetActiveWindow();
+        char text[256] = "";
+        (void)platform::GetWindowText(dialog, text, sizeof text);
+        caption = text;
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    EXPECT_EQ(handlers.entry.commands[quorin::SamplingAidCommand](quorin::SamplingAidCommand), 1);
+    EXPECT_EQ(display.PendingSteps(), 0u);
+    EXPECT_EQ(caption, quorin::FrenchText("Aide à l'échantillonnage"));
+    quorin::TheSurvey().observationCount = 0;
+}
+
+// The quota road with the program's own services: on a copy of the sample
+// survey, entry command 496 defines quotas on its first two single questions
+// (equal shares of the categories that were answered), "Pondérer les
+// observations" on the margins; REDRESSEMENT becomes the weight and the
+// weighted flat tables of both questions show the target shares.
+TEST_F(QuorinServicesTest, TheSampleSurveyIsWeightedByQuotasFromCommand496)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSampleSurvey("quotas"));
+    quorin::SurveyDocument& doc = quorin::TheSurvey();
+    std::vector<int> quotas;
+    for (int q = 0; q < doc.QuestionCount() && quotas.size() < 2; q++)
+        if (quorin::IsSingleOrScaleQuestion(doc, q) != 0)
+            quotas.push_back(q);
+    ASSERT_EQ(quotas.size(), 2u);
+    // The targets: an equal share of each answered category, in percent with two decimals.
+    quorin::EnsureQuestionCounts();
+    std::vector<std::vector<double>> targets;
+    for (int q : quotas)
+    {
+        const quorin::QuestionAccumulator* counts = quorin::QuestionCounts(q);
+        ASSERT_NE(counts, nullptr);
+        std::vector<int> answered;
+        for (int c = 1; c <= doc.Question(q).NbModalites; c++)
+            if (quorin::AccumulatorCount(*counts, c) > 0)
+                answered.push_back(c);
+        ASSERT_GE(answered.size(), 2u);
+        std::vector<double> shares(static_cast<std::size_t>(doc.Question(q).NbModalites + 1), 0.0);
+        double given = 0;
+        for (std::size_t k = 0; k < answered.size(); k++)
+        {
+            const double share = k + 1 < answered.size() ? std::floor(10000.0 / answered.size()) / 100.0 : 100.0 - given;
+            shares[static_cast<std::size_t>(answered[k])] = share;
+            given += share;
+        }
+        targets.push_back(shares);
+    }
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    const auto command = [](platform::HWND dialog, int id, unsigned code) {
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::MAKEWPARAM(id, code), 0);
+    };
+    display.QueueStep([&] {
+        const platform::HWND dialog = platform::GetActiveWindow();
+        for (int k = 0; k < 2; k++)
+        {
+            (void)platform::SendDlgItemMessage(dialog, 54 + k, platform::BM_SETCHECK, 1, 0);
+            command(dialog, 54 + k, 0);
+            (void)platform::SendDlgItemMessage(dialog, 4 + k, platform::CB_SETCURSEL, static_cast<platform::WPARAM>(k), 0);
+            command(dialog, 4 + k, platform::CBN_SELCHANGE);
+            for (std::size_t c = 0; c < targets[static_cast<std::size_t>(k)].size(); c++)
+            {
+                (void)platform::SendDlgItemMessage(dialog, 14 + k, platform::LB_SETCURSEL, c, 0);
+                command(dialog, 14 + k, platform::LBN_SELCHANGE);
+                char text[32];
+                std::snprintf(text, sizeof text, "%.2f", targets[static_cast<std::size_t>(k)][c]);
+                (void)platform::SetDlgItemText(dialog, 24 + k, text);
+                command(dialog, 24 + k, platform::EN_CHANGE);
+            }
+        }
+        for (int id : {13, 19})
+        {
+            (void)platform::SendDlgItemMessage(dialog, id, platform::BM_SETCHECK, 1, 0);
+            command(dialog, id, 0);
+        }
+        (void)platform::SendDlgItemMessage(dialog, 18, platform::BM_SETCHECK, 0, 0);
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    quorin::ShellHandlers& handlers = quorin::Handlers();
+    ASSERT_EQ(handlers.entry.commands[quorin::tools::QuotaCommand](quorin::tools::QuotaCommand), 1);
+    EXPECT_EQ(display.PendingSteps(), 0u);
+    const int weight = quorin::FindQuestionByName(doc, "REDRESSEMENT");
+    ASSERT_GE(weight, 0);
+    EXPECT_EQ(doc.weightQuestion, weight);
+    EXPECT_TRUE(quorin::WeightingOn(doc));
+    quorin::EnsureQuestionCounts();
+    for (std::size_t k = 0; k < 2; k++)
+    {
+        const quorin::QuestionAccumulator* counts = quorin::QuestionCounts(quotas[k]);
+        ASSERT_NE(counts, nullptr);
+        ASSERT_FALSE(counts->weightedCounts.empty());
+        double total = 0;
+        for (std::size_t c = 0; c < targets[k].size(); c++)
+            total += counts->weightedCounts[c];
+        for (std::size_t c = 0; c < targets[k].size(); c++)
+            EXPECT_NEAR(100.0 * counts->weightedCounts[c] / total, targets[k][c], 0.1) << k << " " << c;
+    }
+    (void)quorin::CloseSurvey(doc);
 }
 
 // Through the program: entry command 497, "Remplacer des mots ou des valeurs"

@@ -1,0 +1,79 @@
+// "Rassembler / Fusionner": which way another survey's data come in.
+#include "analysis/tools/restructure/Append.h"
+
+#include "analysis/document/SurveyDocument.h"
+#include "analysis/shell/companions/CompanionPrograms.h"
+#include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/dialogs/DialogLauncher.h"
+#include "analysis/shell/draw/Colors.h"
+#include "analysis/shell/system/Companions.h"
+#include "analysis/tools/pipeline/VariablePipeline.h"
+#include "platform/controls/Static.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
+
+namespace quorin::tools
+{
+
+namespace
+{
+
+using platform::HWND;
+
+constexpr int Radios[] = {3, 4, 5}; // append, gather, merge
+constexpr int GatherAction = 2;     // RASSEMBLER
+constexpr int MergeAction = 9;      // FUSIONNER
+
+bool MergeProgramPresent()
+{
+    std::string path;
+    return FindProgramFile("QvnMerge", "exe", &path, false) != 0;
+}
+
+platform::INT_PTR AssembleProc(HWND dialog, platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
+{
+    if (message == platform::WM_INITDIALOG)
+    {
+        for (int k = 0; k < 3; k++)
+            (void)CheckDlgItem(dialog, Radios[k], k == AssembleMode() ? 1 : 0);
+        (void)EnableDlgItemIf(dialog, 4, MergeProgramPresent());
+        return 1;
+    }
+    if (message == platform::WM_CTLCOLORSTATIC)
+        return platform::ColourStaticsText(wParam, lParam, {13, 14, 15}, GetPaletteColor(-1));
+    if (message != platform::WM_COMMAND)
+        return 0;
+    const int id = platform::LOWORD(wParam);
+    if (id >= 3 && id <= 5)
+        for (int radio : Radios)
+            (void)CheckDlgItem(dialog, radio, radio == id ? 1 : 0);
+    else if (id == platform::IDOK)
+    {
+        for (int k = 0; k < 3; k++)
+            if (IsDlgItemChecked(dialog, Radios[k]) == 1)
+                AssembleMode() = k;
+        platform::EndDialog(dialog, platform::IDOK);
+    }
+    else if (id == platform::IDCANCEL)
+        platform::EndDialog(dialog, platform::IDCANCEL);
+    return 1;
+}
+
+} // namespace
+
+int ShowAssembleDialog(SurveyDocument& doc)
+{
+    const int result = static_cast<int>(RunModalDialog("IDD_131_RASSEMBLE", AssembleProc));
+    Pipeline().nameConfirmed = result == platform::IDOK;
+    if (result != platform::IDOK)
+        return 0;
+    switch (AssembleMode())
+    {
+    case 0: return AppendObservationsFromSurvey(doc, "") ? 1 : 0;
+    case 1: return RunMergeTool(0, GatherAction, false);
+    default: return RunMergeTool(0, MergeAction, false);
+    }
+}
+
+} // namespace quorin::tools
