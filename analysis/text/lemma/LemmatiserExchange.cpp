@@ -183,6 +183,22 @@ bool WriteLemmatiserInput(SurveyDocument& doc, int question, const std::string& 
     return static_cast<bool>(out);
 }
 
+bool WriteLemmatiserFragment(const std::string& fragment, const std::string& path)
+{
+    std::string text = fragment;
+    for (char& c : text)
+        if (c == '*')
+            c = ' ';
+    return WriteWhole(path, "* " + Trimmed(text) + "\r\n");
+}
+
+std::string LemmatiserInputPath(const SurveyDocument& doc)
+{
+    std::string base = doc.surveyFileName.substr(doc.surveyFileName.find_last_of('/') + 1);
+    base = base.substr(0, base.find_last_of('.'));
+    return Lemmatiser().folder + "/" + (base.empty() ? std::string("enquete") : base) + ".dat";
+}
+
 bool WriteLemmatiserParameters(const std::string& ini, const std::string& input, const std::string& output)
 {
     const LemmatiserState& s = Lemmatiser();

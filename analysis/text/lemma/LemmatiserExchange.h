@@ -50,6 +50,10 @@ std::string LemmatiserExchangeFolder();
 bool FindLemmatiser(bool showMessage);
 // "* <answer>\r\n" for every observation (an empty answer when not selected).
 bool WriteLemmatiserInput(SurveyDocument& doc, int question, const std::string& path);
+// The preview's input: the fragment as the only record.
+bool WriteLemmatiserFragment(const std::string& fragment, const std::string& path);
+// The input file of a run: the survey's file name with .dat, in the exchange folder.
+std::string LemmatiserInputPath(const SurveyDocument& doc);
 // The [OPTIONS] keys in their order, for the run's input and output.
 bool WriteLemmatiserParameters(const std::string& ini, const std::string& input, const std::string& output);
 // Starts the program on the input file and waits; the output file beside the
