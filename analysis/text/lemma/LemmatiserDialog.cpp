@@ -10,15 +10,9 @@
 #include "analysis/text/variables/LexicalVariables.h"
 #include "analysis/text/workshop/TextWorkshop.h"
 #include "core/que/QuestionnaireRecords.h"
-#include "platform/sys/IniFile.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
-
-#include <sys/stat.h>
-
-#include <fstream>
-#include <iterator>
 
 namespace quorin
 {
@@ -49,18 +43,6 @@ int& Previous()
 {
     static int question = -1;
     return question;
-}
-
-bool Exists(const std::string& path)
-{
-    struct stat st{};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-std::string ReadWhole(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 // The option bits of the checks, each control with its bit.
@@ -107,7 +89,7 @@ platform::INT_PTR ViewProc(HWND dialog, platform::UINT message, platform::WPARAM
     const LemmatiserState& s = Lemmatiser();
     if (message == platform::WM_INITDIALOG)
     {
-        const std::string text = ReadWhole(s.output);
+        const std::string text = ReadLemmatiserOutput();
         SetDlgItemString(dialog, LemmaViewText, text.substr(0, EditTextLimit));
         if (run.preview)
         {
@@ -245,32 +227,6 @@ platform::INT_PTR OptionsProc(HWND dialog, platform::UINT message, platform::WPA
 }
 
 } // namespace
-
-bool LemmatiserLanguageAvailable(int language)
-{
-    const std::string base = Lemmatiser().lexicons + "/" + (language == 5 ? "en_US" : "fr_FR");
-    return !Lemmatiser().lexicons.empty() && Exists(base + ".aff") && Exists(base + ".dic");
-}
-
-std::string LemmatiserExample(int language, int options, bool after)
-{
-    const LemmatiserState& s = Lemmatiser();
-    if (s.folder.empty())
-        return "";
-    const std::string section = language == 5 ? "EXEMPLES_EN" : "EXEMPLES_FR";
-    std::string key = "ORIG";
-    if (after && (options & LemmaFilterPrefixes) == 0)
-    {
-        key = "CONF_";
-        if ((options & LemmaCategories) != 0)
-            key += 'C';
-        if ((options & LemmaFilterGrammatical) != 0)
-            key += 'F';
-        if ((options & LemmaCompoundWords) != 0)
-            key += 'L';
-    }
-    return platform::IniFile::ReadString(s.folder + "/wlemb.ini", section, key, "");
-}
 
 int LemmatiseStudiedQuestion(SurveyDocument& doc)
 {

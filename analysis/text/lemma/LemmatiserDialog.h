@@ -46,14 +46,6 @@ enum LemmatiserViewControl
     LemmaViewStudy = 8,
 };
 
-// True when the lexicon of the language (6 French, 5 English) is in the
-// lexicons folder of the lemmatiser found.
-bool LemmatiserLanguageAvailable(int language);
-// The example of the installation's wlemb.ini for the language and options:
-// ORIG before; after, "CONF_" with C, F and L for the options 1, 2 and 4
-// (ORIG again with the prefixes filtered). Empty when the file has none.
-std::string LemmatiserExample(int language, int options, bool after);
-
 // The dialog for the studied question; the work files deleted afterwards.
 // With "Créer les principales variables lexicales" the main lexical
 // variables are made with their dialog. The variable created from the

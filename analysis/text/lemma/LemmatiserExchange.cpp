@@ -345,6 +345,34 @@ std::string GetLemmatisedAnswer(int observation)
     return LemmatisedRecordText(s.outputText.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(length)));
 }
 
+bool LemmatiserLanguageAvailable(int language)
+{
+    const std::string base = Lemmatiser().lexicons + "/" + (language == 5 ? "en_US" : "fr_FR");
+    return !Lemmatiser().lexicons.empty() && IsFile(base + ".aff") && IsFile(base + ".dic");
+}
+
+std::string LemmatiserExample(int language, int options, bool after)
+{
+    const LemmatiserState& s = Lemmatiser();
+    if (s.folder.empty())
+        return "";
+    const std::string section = language == 5 ? "EXEMPLES_EN" : "EXEMPLES_FR";
+    std::string key = "ORIG";
+    if (after && (options & LemmaFilterPrefixes) == 0)
+    {
+        key = "CONF_";
+        if ((options & LemmaCategories) != 0)
+            key += 'C';
+        if ((options & LemmaFilterGrammatical) != 0)
+            key += 'F';
+        if ((options & LemmaCompoundWords) != 0)
+            key += 'L';
+    }
+    return platform::IniFile::ReadString(s.folder + "/wlemb.ini", section, key, "");
+}
+
+std::string ReadLemmatiserOutput() { return ReadWhole(Lemmatiser().output); }
+
 void DeleteLemmatiserFiles()
 {
     LemmatiserState& s = Lemmatiser();
