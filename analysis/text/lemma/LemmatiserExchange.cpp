@@ -183,6 +183,22 @@ bool WriteLemmatiserInput(SurveyDocument& doc, int question, const std::string& 
     return static_cast<bool>(out);
 }
 
+bool WriteLemmatiserFragment(const std::string& fragment, const std::string& path)
+{
+    std::string text = fragment;
+    for (char& c : text)
+        if (c == '*')
+            c = ' ';
+    return WriteWhole(path, "* " + Trimmed(text) + "\r\n");
+}
+
+std::string LemmatiserInputPath(const SurveyDocument& doc)
+{
+    std::string base = doc.surveyFileName.substr(doc.surveyFileName.find_last_of('/') + 1);
+    base = base.substr(0, base.find_last_of('.'));
+    return Lemmatiser().folder + "/" + (base.empty() ? std::string("enquete") : base) + ".dat";
+}
+
 bool WriteLemmatiserParameters(const std::string& ini, const std::string& input, const std::string& output)
 {
     const LemmatiserState& s = Lemmatiser();
@@ -328,6 +344,34 @@ std::string GetLemmatisedAnswer(int observation)
     const auto& [offset, length] = s.records[static_cast<std::size_t>(observation)];
     return LemmatisedRecordText(s.outputText.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(length)));
 }
+
+bool LemmatiserLanguageAvailable(int language)
+{
+    const std::string base = Lemmatiser().lexicons + "/" + (language == 5 ? "en_US" : "fr_FR");
+    return !Lemmatiser().lexicons.empty() && IsFile(base + ".aff") && IsFile(base + ".dic");
+}
+
+std::string LemmatiserExample(int language, int options, bool after)
+{
+    const LemmatiserState& s = Lemmatiser();
+    if (s.folder.empty())
+        return "";
+    const std::string section = language == 5 ? "EXEMPLES_EN" : "EXEMPLES_FR";
+    std::string key = "ORIG";
+    if (after && (options & LemmaFilterPrefixes) == 0)
+    {
+        key = "CONF_";
+        if ((options & LemmaCategories) != 0)
+            key += 'C';
+        if ((options & LemmaFilterGrammatical) != 0)
+            key += 'F';
+        if ((options & LemmaCompoundWords) != 0)
+            key += 'L';
+    }
+    return platform::IniFile::ReadString(s.folder + "/wlemb.ini", section, key, "");
+}
+
+std::string ReadLemmatiserOutput() { return ReadWhole(Lemmatiser().output); }
 
 void DeleteLemmatiserFiles()
 {

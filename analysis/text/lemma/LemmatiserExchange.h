@@ -50,6 +50,10 @@ std::string LemmatiserExchangeFolder();
 bool FindLemmatiser(bool showMessage);
 // "* <answer>\r\n" for every observation (an empty answer when not selected).
 bool WriteLemmatiserInput(SurveyDocument& doc, int question, const std::string& path);
+// The preview's input: the fragment as the only record.
+bool WriteLemmatiserFragment(const std::string& fragment, const std::string& path);
+// The input file of a run: the survey's file name with .dat, in the exchange folder.
+std::string LemmatiserInputPath(const SurveyDocument& doc);
 // The [OPTIONS] keys in their order, for the run's input and output.
 bool WriteLemmatiserParameters(const std::string& ini, const std::string& input, const std::string& output);
 // Starts the program on the input file and waits; the output file beside the
@@ -65,6 +69,16 @@ std::string GetLemmatisedAnswer(int observation);
 // 7 by the options); the work files deleted in every case. The new
 // variable's index, or -1.
 int LemmatiseQuestion(SurveyDocument& doc, int question, int options);
+// True when the lexicon of the language (6 French, 5 English) is in the
+// lexicons folder of the lemmatiser found.
+bool LemmatiserLanguageAvailable(int language);
+// The example of the installation's wlemb.ini for the language and options:
+// ORIG before; after, "CONF_" with C, F and L for the options 1, 2 and 4
+// (ORIG again with the prefixes filtered). Empty when the file has none.
+std::string LemmatiserExample(int language, int options, bool after);
+
+// The output file's text as the last run left it.
+std::string ReadLemmatiserOutput();
 void DeleteLemmatiserFiles();
 
 // The designer's lemmatisation of a file of its own (the questionnaire

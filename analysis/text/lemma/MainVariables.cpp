@@ -230,9 +230,7 @@ int LemmatiseQuestion(SurveyDocument& doc, int question, int options)
     s.options = options;
     if (!doc.answersLoaded)
         PrepareObservations(doc);
-    std::string base = doc.surveyFileName.substr(doc.surveyFileName.find_last_of('/') + 1);
-    base = base.substr(0, base.find_last_of('.'));
-    const std::string input = s.folder + "/" + (base.empty() ? std::string("enquete") : base) + ".dat";
+    const std::string input = LemmatiserInputPath(doc);
     int created = -1;
     if (WriteLemmatiserInput(doc, question, input) && RunLemmatiser(input) &&
         IndexLemmatiserOutput(doc.observationCount) == 0)

@@ -2,7 +2,9 @@
 
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/answers/AnswerFiles.h"
+#include "analysis/document/entry/EntryWindow.h"
 #include "analysis/document/entry/coding/CodingPanelWindow.h"
+#include "analysis/document/entry/viewer/ViewerWindow.h"
 #include "analysis/document/listing/BriefListing.h"
 #include "analysis/document/listing/TextTransfer.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
@@ -31,6 +33,7 @@ struct ListingRun
     bool opened = false;
     ListingCounts counts;
     std::string description;
+    bool stratum = false; // the stratum listing: no mode, specificities, correction or description
 };
 
 ListingRun& Run()
@@ -57,7 +60,7 @@ void Refresh(HWND dialog)
     if (CharacterisedQuestion() < 0 || CharacterisedQuestion() >= doc.QuestionCount())
         CharacterisedQuestion() = DefaultQuestion(doc);
     for (int id : {ListingObservations, ListingDistribution, ListingSpecificities, ListingChart})
-        ShowDlgItemIf(dialog, id, s.mode == 2);
+        ShowDlgItemIf(dialog, id, s.mode == 2 && !(run.stratum && id == ListingSpecificities));
     ShowDlgItemIf(dialog, ListingQuestionCombo, s.mode == 2);
     run.counts = CountListing(doc, s.mode == 2 ? CharacterisedQuestion() : -1, s);
     const ListingCounts& c = run.counts;
@@ -66,6 +69,22 @@ void Refresh(HWND dialog)
     run.shown = header + "\r\n\r\n" + text;
     SetDlgItemString(dialog, ListingHeaderLabel, header);
     SetDlgItemString(dialog, ListingText, text);
+    EnableDlgItemIf(dialog, ListingDetail, !c.members.empty());
+}
+
+// "&Détailler...": the viewer steps through the group's observations, which
+// are its marked ones while it runs; the entry marks are put back after.
+void BrowseGroup(SurveyDocument& doc, const std::vector<int>& members)
+{
+    if (members.empty())
+        return;
+    std::vector<std::int32_t> kept = doc.entryMarks;
+    doc.entryMarks.assign(static_cast<std::size_t>(std::max(0, doc.observationCount)), 0);
+    for (int i : members)
+        if (i >= 0 && i < doc.observationCount)
+            doc.entryMarks[static_cast<std::size_t>(i)] = 1;
+    (void)ShowObservationViewer(doc, members.front(), 2);
+    doc.entryMarks = std::move(kept);
 }
 
 void Initialise(HWND dialog)
@@ -75,6 +94,13 @@ void Initialise(HWND dialog)
     ShowDlgItemIf(dialog, ListingPrevious, run.style == 1);
     ShowDlgItemIf(dialog, ListingNext, run.style == 1);
     ShowDlgItemIf(dialog, ListingProfile, run.style == 2);
+    if (run.stratum)
+    {
+        platform::SetWindowText(dialog, "Aper\xE7u sur les r\xE9sultats");
+        for (int id : {ListingNumbersMode, ListingVariableMode, ListingWholeMode, ListingSpecificities, ListingCorrect,
+                       ListingDescribe})
+            (void)HideDlgItem(dialog, id);
+    }
     ClearCombo(dialog, ListingQuestionCombo);
     for (int q = 0; q < doc.QuestionCount(); q++)
         AddComboString(dialog, ListingQuestionCombo,
@@ -128,6 +154,12 @@ platform::INT_PTR ListingProc(HWND dialog, platform::UINT message, platform::WPA
         if (s.mode == 2)
             (void)EditListingOptions(*Run().doc);
         break;
+    case ListingDetail: BrowseGroup(*Run().doc, Run().counts.members); return 1;
+    case ListingCorrect:
+        // The survey's first observation in the entry window, then the caller goes on (3).
+        (void)RunEntryWindow(*Run().doc, 1);
+        platform::EndDialog(dialog, 3);
+        return 1;
     case ListingPrevious: platform::EndDialog(dialog, -1); return 1;
     case ListingNext:
     case ListingProfile: platform::EndDialog(dialog, 1); return 1;
@@ -144,6 +176,8 @@ platform::INT_PTR ListingProc(HWND dialog, platform::UINT message, platform::WPA
     Refresh(dialog);
     return 1;
 }
+
+int OpenListing(SurveyDocument& doc, const std::string& title, int style, bool stratum);
 
 class ListingService : public BriefListing
 {
@@ -164,7 +198,34 @@ int& CharacterisedQuestion()
 
 int ShowBriefListing(SurveyDocument& doc, const std::string& title, int style)
 {
+    return OpenListing(doc, title, style, false);
+}
+
+int ShowStratumListing(SurveyDocument& doc)
+{
+    BriefListingSettings& s = TheBriefListingSettings();
+    const int mode = s.mode;
+    const int display = s.display;
+    s.mode = 2;
+    s.display = 8;
+    BriefListingCriterion& group = TheBriefListingCriterion();
+    const BriefListingCriterion kept = group;
+    group = BriefListingCriterion{};
+    group.kind = GroupSelection;
+    const int end = OpenListing(doc, "Toutes les observations de la strate courante", 0, true);
+    group = kept;
+    s.mode = mode;
+    s.display = display;
+    return end;
+}
+
+namespace
+{
+
+int OpenListing(SurveyDocument& doc, const std::string& title, int style, bool stratum)
+{
     ListingRun& run = Run();
+    run.stratum = stratum;
     run.doc = &doc;
     run.title = title;
     run.style = style;
@@ -176,6 +237,8 @@ int ShowBriefListing(SurveyDocument& doc, const std::string& title, int style)
         return 0;
     return end == -1 || end == 1 || end == 3 ? static_cast<int>(end) : 0;
 }
+
+} // namespace
 
 std::string CurrentListingText() { return Run().shown; }
 

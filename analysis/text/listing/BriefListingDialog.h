@@ -28,6 +28,7 @@ enum BriefListingControl
     ListingChart = 19,
     ListingText = 20,
     ListingHeaderLabel = 21,
+    ListingCorrect = 14,
     ListingTransfer = 3,
     ListingOptions = 100,
 };
@@ -46,8 +47,15 @@ enum ListingOptionsControl
 };
 
 // The dialog under the title; style 1 shows "&<--" and "--&>", style 2
-// "Profil...". -1 "&<--", 1 "--&>" and "Profil...", 3 "Décrire...", else 0.
+// "Profil...". -1 "&<--", 1 "--&>" and "Profil...", 3 "Décrire..." and
+// "&Corriger..." (after the entry window on the first observation), else 0.
+// "&Détailler..." browses the group's observations in the viewer.
 int ShowBriefListing(SurveyDocument& doc, const std::string& title, int style);
+// Every observation of the current stratum under "Toutes les observations
+// de la strate courante", as the distribution of the characterised question
+// (the first that is not text, code or date when none is chosen); the mode
+// and display chosen before are kept.
+int ShowStratumListing(SurveyDocument& doc);
 // The header and text of the listing as the dialog shows them now.
 std::string CurrentListingText();
 // The description "Décrire..." made of the characterised question in the group.

@@ -8,6 +8,7 @@
 #include "analysis/text/lexicon/LexiconBuild.h"
 #include "analysis/text/listing/BriefListingDialog.h"
 #include "analysis/text/listing/ListingCounts.h"
+#include "analysis/text/listing/ResultWindowKeys.h"
 #include "analysis/text/navigation/NavigationFilter.h"
 #include "analysis/text/variables/LexicalVariables.h"
 #include "analysis/text/workshop/TextWorkshop.h"
@@ -67,6 +68,7 @@ int ListMatchingObservations(SurveyDocument& doc)
 void InstallTextVariableServices()
 {
     InstallBriefListing();
+    InstallResultWindowKeys();
     InstallNavigationFilter();
     InstallLexicalComputations();
     InstallMainVariables();

@@ -7,9 +7,9 @@
 // The observations that pass the workshop's filter, for the brief listing
 // and the coding panel; and the installation of what the lexical listings,
 // navigation and variables offer the rest of the program: the brief
-// listing, the browsers' text filter, the coding panel's characterised
-// observations, the pipeline's computations and the side panel's main
-// lexical variables and thematic analysis.
+// listing (and F3's listing of the stratum), the browsers' text filter, the
+// coding panel's characterised observations, the pipeline's computations
+// and the side panel's main lexical variables and thematic analysis.
 namespace quorin
 {
 

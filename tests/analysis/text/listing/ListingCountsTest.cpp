@@ -3,6 +3,8 @@
 #include "analysis/document/listing/BriefListing.h"
 #include "analysis/text/listing/ListingCounts.h"
 
+#include "analysis/document/entry/viewer/ViewerWindow.h"
+#include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/text/listing/BriefListingDialog.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Dialogs.h"
@@ -228,4 +230,72 @@ TEST_F(BriefListingDialogTest, TheDialogRecountsForEachModeAndItsOptions)
     Step([](platform::HWND dialog) { Press(dialog, ListingDescribe); });
     EXPECT_EQ(3, ShowBriefListing(doc, "Groupe", 0));
     EXPECT_EQ("Oui (1) ; Non (1) ; ", LastGroupDescription());
+}
+
+TEST_F(BriefListingDialogTest, DetailBrowsesTheGroupAndCorrectOpensTheEntryWindow)
+{
+    ASSERT_EQ(1, Make("chat noir\r\n\r\nchien\r\n\r\nchat\r\n\r\nsouris"));
+    PrepareObservations(doc);
+    TheBriefListingCriterion().kind = GroupMarks;
+    TheBriefListingCriterion().rowCategories = {1};
+    ListingGroup().marks = {1, 0, 1, 0};
+    doc.entryMarks = {0, 1, 0, 1};
+    bool detailEnabled = false;
+    Step([&](platform::HWND dialog) {
+        detailEnabled = IsDlgItemEnabled(dialog, ListingDetail) != 0;
+        Step([](platform::HWND viewer) { Press(viewer, platform::IDCANCEL); });
+        Press(dialog, ListingDetail);
+        Press(dialog, platform::IDCANCEL);
+    });
+    EXPECT_EQ(0, ShowBriefListing(doc, "Groupe", 0));
+    EXPECT_TRUE(detailEnabled);
+    // The viewer stepped through the two observations of the group, and the entry marks are back.
+    EXPECT_EQ(2, LastViewerState().count);
+    EXPECT_EQ(0, LastViewerState().first);
+    EXPECT_EQ(2, LastViewerState().last);
+    EXPECT_EQ((std::vector<std::int32_t>{0, 1, 0, 1}), doc.entryMarks);
+
+    // "&Corriger..." shows the entry window, then the listing ends with 3.
+    bool entryShown = false;
+    Step([&](platform::HWND dialog) {
+        Step([&](platform::HWND entry) {
+            entryShown = entry != dialog && platform::IsWindowVisible(entry);
+            Press(entry, 111);
+        });
+        Press(dialog, ListingCorrect);
+    });
+    EXPECT_EQ(3, ShowBriefListing(doc, "Groupe", 0));
+    EXPECT_TRUE(entryShown);
+    EXPECT_EQ(0u, Display().PendingSteps());
+}
+
+TEST_F(BriefListingDialogTest, TheStratumListingDistributesTheFirstClosedQuestionOverTheSelection)
+{
+    ASSERT_EQ(1, Make("chat noir\r\n\r\nchien\r\n\r\nchat\r\n\r\nsouris"));
+    BuildLexiconOf(0);
+    MarkWord("chat");
+    const int yesNo = CreateRecodedVariable(doc, 0, 1);
+    ASSERT_GE(yesNo, 0);
+    TheBriefListingSettings().mode = 1;
+    TheBriefListingCriterion().kind = GroupMarks;
+    std::string shown, caption;
+    std::vector<bool> visible;
+    Step([&](platform::HWND dialog) {
+        shown = CurrentListingText();
+        char text[128] = {};
+        (void)platform::GetWindowText(dialog, text, sizeof text);
+        caption = text;
+        for (int id : {ListingNumbersMode, ListingSpecificities, ListingCorrect, ListingDescribe, ListingDistribution})
+            visible.push_back(platform::IsWindowVisible(platform::GetDlgItem(dialog, id)));
+        Press(dialog, platform::IDCANCEL);
+    });
+    EXPECT_EQ(0, ShowStratumListing(doc));
+    EXPECT_EQ(0u, shown.find("Toutes les observations de la strate courante (4 n\xB0)\r\nR\xE9partition"))
+        << shown;
+    EXPECT_NE(std::string::npos, shown.find("'TEXTE_R'")) << "the text question is passed over";
+    EXPECT_EQ("Aper\xE7u sur les r\xE9sultats", caption);
+    EXPECT_EQ((std::vector<bool>{false, false, false, false, true}), visible);
+    // The settings and the group of the caller are as they were.
+    EXPECT_EQ(1, TheBriefListingSettings().mode);
+    EXPECT_EQ(GroupMarks, TheBriefListingCriterion().kind);
 }

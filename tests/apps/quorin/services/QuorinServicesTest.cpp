@@ -118,6 +118,7 @@
 #include "analysis/text/variables/TextVariableServices.h"
 #include "analysis/text/lemma/MainVariables.h"
 #include "analysis/text/listing/BriefListingDialog.h"
+#include "analysis/shell/dialogs/WindowHelpers.h"
 #include "analysis/text/listing/ListingCounts.h"
 #include "analysis/text/navigation/NavigationFilter.h"
 #include "analysis/document/entry/viewer/ObservationNavigation.h"
@@ -1974,6 +1975,7 @@ TEST_F(QuorinServicesTest, TheSampleSurveysMissingNumbersReplacedThenListed)
 TEST_F(QuorinServicesTest, TheSidePanelsVariablesButtonCreatesTheMainLexicalVariablesThroughTheLemmatiser)
 {
     EXPECT_NE(Service<quorin::BriefListing>::Find(), nullptr);
+    EXPECT_NE(Service<quorin::ResultWindowCommands>::Find(), nullptr);
     EXPECT_NE(Service<quorin::ObservationTextFilter>::Find(), nullptr);
     EXPECT_NE(Service<quorin::TextVariableComputations>::Find(), nullptr);
     EXPECT_TRUE(static_cast<bool>(quorin::CodingPanelServices().markCharacterised));
@@ -2074,6 +2076,31 @@ TEST_F(QuorinServicesTest, ACrossTablesCellOpensTheBriefListingOfItsObservations
     EXPECT_NE(shown[1], shown[0]);
     quorin::TheBriefListingSettings() = quorin::BriefListingSettings{};
     quorin::CloseAnalysisWindow();
+    (void)quorin::CloseSurvey(quorin::TheSurvey());
+}
+
+// F3 in a result window opens the listing of every observation of the
+// current stratum, a distribution under "Aperçu sur les résultats".
+TEST_F(QuorinServicesTest, FThreeInAResultWindowListsTheObservationsOfTheStratum)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSampleSurvey("stratum"));
+    ASSERT_NE(Service<quorin::ResultWindowCommands>::Find(), nullptr);
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    std::string shown, caption;
+    display.QueueStep([&] {
+        shown = quorin::CurrentListingText();
+        char text[128] = {};
+        (void)platform::GetWindowText(platform::GetActiveWindow(), text, sizeof text);
+        caption = text;
+        (void)platform::PostMessage(platform::GetActiveWindow(), platform::WM_COMMAND, platform::IDCANCEL, 0);
+    });
+    Service<quorin::ResultWindowCommands>::Find()->RunF3Command();
+    EXPECT_EQ(caption, "Aper\xE7u sur les r\xE9sultats");
+    EXPECT_EQ(shown.find("Toutes les observations de la strate courante (" +
+                         std::to_string(quorin::TheSurvey().observationCount) + " n\xB0)"),
+              0u)
+        << shown;
+    EXPECT_NE(shown.find("R\xE9partition"), std::string::npos) << shown;
     (void)quorin::CloseSurvey(quorin::TheSurvey());
 }
 
