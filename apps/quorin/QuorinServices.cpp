@@ -2,6 +2,7 @@
 
 #include "analysis/analyses/output/OutputCommands.h"
 #include "analysis/analyses/output/AutomaticPrintJob.h"
+#include "analysis/tabulation/plans/PlanRun.h"
 #include "analysis/analyses/output/ReportOutputRun.h"
 #include "analysis/analyses/ca/CorrespondenceMap.h"
 #include "analysis/analyses/charts/NumbersTableWindow.h"
@@ -551,6 +552,8 @@ void InstallQuorinServices()
     // pictures of the clipboard and the file dialogs' hook.
     quorin::InstallReportOutput();
     quorin::InstallAutomaticPrinting();
+    // The automatic analysis goes to the report as a temporary analysis plan.
+    quorin::InstallAutomaticPlanReport();
     // The print question of text files and listings; its owner is the frontmost window.
     static DesktopPrintDialog printDialog;
     Service<PrintDialog>::Install(&printDialog);

@@ -17,7 +17,9 @@
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/output/ResultTransfer.h"
+#include "analysis/tabulation/automatic/AutomaticAnalysis.h"
 #include "analysis/tabulation/plans/AnalysisPlans.h"
+#include "core/Service.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
 
 namespace quorin
@@ -274,6 +276,26 @@ PlanRecord AutomaticPlanRecord(SurveyDocument& doc, int families, bool omitTitle
 int RunAutomaticPlan(SurveyDocument& doc, int families, bool omitTitles)
 {
     return RunAnalysisPlan(doc, AutomaticPlanRecord(doc, families, omitTitles));
+}
+
+namespace
+{
+
+class AutomaticPlanReport : public AutomaticReporter
+{
+public:
+    int Report(int families, bool omitTitles) override
+    {
+        return RunAutomaticPlan(EngineSurvey(), families, omitTitles);
+    }
+};
+
+} // namespace
+
+void InstallAutomaticPlanReport()
+{
+    static AutomaticPlanReport report;
+    Service<AutomaticReporter>::Install(&report);
 }
 
 } // namespace quorin

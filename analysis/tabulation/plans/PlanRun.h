@@ -55,5 +55,7 @@ int RunAnalysisPlan(SurveyDocument& doc, const PlanRecord& plan);
 PlanRecord AutomaticPlanRecord(SurveyDocument& doc, int families, bool omitTitles);
 // Runs that plan into the report; as RunAnalysisPlan.
 int RunAutomaticPlan(SurveyDocument& doc, int families, bool omitTitles);
+// Installs that run as the automatic analysis's report (on the engine's survey).
+void InstallAutomaticPlanReport();
 
 } // namespace quorin

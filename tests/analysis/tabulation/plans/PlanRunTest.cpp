@@ -7,6 +7,7 @@
 #include "analysis/shell/transfer/ReportOutput.h"
 #include "analysis/shell/transfer/WordProcessorLink.h"
 #include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/automatic/AutomaticAnalysis.h"
 #include "analysis/tabulation/plans/AnalysisPlans.h"
 #include "tests/analysis/tabulation/TabulationTestSupport.h"
 #include "tests/analysis/tabulation/plans/RecordedReport.h"
@@ -180,4 +181,21 @@ TEST_F(PlanRunTest, TheAutomaticPlanMarksEveryQuestionAndRunsTheFamiliesAsked)
         // The plan words of the automatic plan never touch the user's plan bit.
         EXPECT_NE(0, doc.Question(s).Plan & Plan().NumPlan);
     }
+}
+
+// The automatic analysis sent to the report goes through the installed plan
+// run: the plan's heading first, then each flat table with its title.
+TEST_F(PlanRunTest, TheAutomaticAnalysisToTheReportRunsAsATemporaryPlan)
+{
+    ASSERT_EQ(Service<AutomaticReporter>::Find(), nullptr);
+    InstallAutomaticPlanReport();
+    const int sent = ReportAutomaticFamilies(FamilyFlat, false, AutomaticAnalysis().reportElements);
+    Service<AutomaticReporter>::Install(nullptr);
+    EXPECT_EQ(1, sent);
+    ASSERT_FALSE(report.pieces.empty());
+    EXPECT_EQ(PieceSecondText, report.pieces[0].code);
+    EXPECT_NE(report.pieces[0].text.find(Fr("Plan '")), std::string::npos) << report.pieces[0].text;
+    EXPECT_EQ(2, report.Count(PieceTableText));
+    EXPECT_EQ(2, report.Count(PieceTitle));
+    EXPECT_NE(0, doc.Question(n).Plan & static_cast<int>(AutomaticPlanBit));
 }

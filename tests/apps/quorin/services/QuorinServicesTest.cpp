@@ -2,6 +2,7 @@
 #include "analysis/document/exchange/SurveyTools.h"
 #include "analysis/document/exchange/VariableChanges.h"
 #include "analysis/shell/dialogs/FileDialogs.h"
+#include "analysis/tabulation/automatic/AutomaticAnalysis.h"
 #include "analysis/tools/DataTools.h"
 #include "analysis/tools/images/ImageCoding.h"
 #include "analysis/tools/listings/ListingBuild.h"
@@ -361,6 +362,12 @@ TEST_F(QuorinServicesTest, TheStartUpServesTheTablesOfNumbersInFrontOfTheMeans)
     EXPECT_EQ(quorin::FormatResultCell(1, 1), "-") << "a table of numbers' missing value";
     EXPECT_EQ(quorin::FormatResultCell(1, 2), "12");
     quorin::FreeResultTable();
+}
+
+TEST_F(QuorinServicesTest, TheAutomaticAnalysisGoesToThePrinterAndToTheReportAsAPlan)
+{
+    EXPECT_NE(Service<quorin::AutomaticPrinter>::Find(), nullptr);
+    EXPECT_NE(Service<quorin::AutomaticReporter>::Find(), nullptr) << "the report through the plan run";
 }
 
 TEST_F(QuorinServicesTest, TheStartUpInstallsTheTablesOfMeansAndTheirCommands)
