@@ -1,6 +1,7 @@
 #include "analysis/tabulation/plans/PlanRun.h"
 
 #include "analysis/tabulation/plans/PlanDialog.h"
+#include "analysis/tabulation/plans/PlanProgress.h"
 #include "analysis/tabulation/windows/ChartTypes.h"
 
 #include "analysis/document/SurveyDocument.h"
@@ -72,6 +73,8 @@ void Legend(const PlanRecord& plan)
 void OutputElement(const PlanRecord& plan, int item)
 {
     const SubPlanRecord& wanted = plan.subPlans[static_cast<std::size_t>(item)];
+    if (const ResultTable* t = CurrentResult())
+        SetPlanProgressLine(PlanElementLine, t->Title.substr(0, t->Title.find_first_of("\r\n")));
     TitlePieces(plan, PiecePlain);
     if (wanted.Choix1)
     {
@@ -96,9 +99,7 @@ bool ElementDone()
 {
     PlanRunState& run = PlanRun();
     ++run.elements;
-    const int left = run.total - run.elements;
-    SetWaitText(FrenchText("Nombre d'analyses effectuées : ") + std::to_string(run.elements) + "\r\n" +
-                FrenchText("Nombre d'analyses restant : ") + std::to_string(left < 0 ? 1 : left));
+    ShowPlanProgress(run.elements, run.total);
     if (run.stopRequested ? run.stopRequested() : CheckEscapePressed() != 0)
         run.abort = true;
     if (ReportTargetFailed() != 0)
@@ -108,7 +109,10 @@ bool ElementDone()
 
 bool RunItems(SurveyDocument& doc, const PlanRecord& plan)
 {
+    // The items' names in the progress window: "Tableaux a plat", "Tableaux croisés".
     if (plan.subPlans[PlanFlatTables].Dedans)
+    {
+        SetPlanProgressLine(PlanItemLine, LoadScreenString(10402));
         for (int q = 0; q < doc.QuestionCount(); ++q)
             if (IsInPlan(doc, plan, PlanFlatTables, q) && IsPlanEligibleQuestion(doc, q))
             {
@@ -117,8 +121,10 @@ bool RunItems(SurveyDocument& doc, const PlanRecord& plan)
                 if (ElementDone())
                     return false;
             }
+    }
     if (plan.subPlans[PlanCrossTables].Dedans)
     {
+        SetPlanProgressLine(PlanItemLine, LoadScreenString(10403));
         SyncProgrammedPairs(doc);
         for (int i = 0; i < static_cast<int>(doc.questionnaire.crossTables.size()); ++i)
             if (IsInPlan(doc, plan, PlanCrossTables, i))
@@ -228,8 +234,8 @@ int RunAnalysisPlan(SurveyDocument& doc, const PlanRecord& plan)
     run.abort = false;
     run.elements = 0;
     run.total = CountPlanElements(doc, plan).total;
-    MessageBuffer() = TranslateScreenText(FrenchText("Dépouillement des réponses"));
-    OpenWaitDialog(0, 0);
+    OpenPlanProgress(run.total);
+    ShowWaitCursor();
     PasteReportHeading(doc, plan);
     const int passes = PlanPassCount(doc, plan);
     for (int p = 0; p < passes && !run.abort; ++p)
@@ -237,9 +243,9 @@ int RunAnalysisPlan(SurveyDocument& doc, const PlanRecord& plan)
         std::string name;
         if (!SelectPass(doc, plan, p, name))
             continue;
+        SetPlanProgressLine(PlanPassLine, name);
         if (!name.empty())
         {
-            SetWaitText(name);
             PlanPaste(name, PieceHeading);
         }
         if (!RunItems(doc, plan))
@@ -247,7 +253,8 @@ int RunAnalysisPlan(SurveyDocument& doc, const PlanRecord& plan)
     }
     CloseResultTable();
     EndReportOutput();
-    CloseWaitDialog();
+    ClosePlanProgress();
+    RestoreCursor();
     run.running = false;
     RestoreWholeSample(doc);
     return 1;

@@ -9,6 +9,14 @@
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/automatic/AutomaticAnalysis.h"
 #include "analysis/tabulation/plans/AnalysisPlans.h"
+#include "analysis/tabulation/plans/PlanProgress.h"
+#include "analysis/shell/texts/ScreenTexts.h"
+#include "platform/controls/StandardControls.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/Messages.h"
+#include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
 #include "tests/analysis/tabulation/TabulationTestSupport.h"
 #include "tests/analysis/tabulation/plans/RecordedReport.h"
 
@@ -198,4 +206,47 @@ TEST_F(PlanRunTest, TheAutomaticAnalysisToTheReportRunsAsATemporaryPlan)
     EXPECT_EQ(2, report.Count(PieceTableText));
     EXPECT_EQ(2, report.Count(PieceTitle));
     EXPECT_NE(0, doc.Question(n).Plan & static_cast<int>(AutomaticPlanBit));
+}
+
+// The progress window shows the item, the element and the counts after each
+// element; a click of its cancel button stops the run after the element
+// being made, the report ended with what it holds.
+TEST_F(PlanRunTest, TheProgressWindowCountsTheElementsAndItsCancelButtonStopsTheRun)
+{
+    platform::SetDisplay(std::make_unique<platform::HeadlessDisplay>());
+    ASSERT_TRUE(platform::RegisterStandardControls());
+    Plan().Observations = -2;
+    Plan().Variable = n;
+    struct Seen
+    {
+        std::string item, element, done, left;
+    };
+    std::vector<Seen> seen;
+    const auto line = [](platform::HWND w, int id) {
+        char text[256] = "";
+        (void)platform::GetDlgItemText(w, id, text, sizeof text);
+        return std::string(text);
+    };
+    PlanRun().stopRequested = [&] {
+        platform::HWND w = PlanProgressWindow();
+        if (w == nullptr)
+            return true;
+        seen.push_back({line(w, PlanItemLine), line(w, PlanElementLine), line(w, PlanDoneCount), line(w, PlanLeftCount)});
+        if (seen.size() == 1)
+            (void)platform::PostMessage(w, platform::WM_COMMAND, platform::IDCANCEL, 0);
+        return false;
+    };
+    ASSERT_EQ(1, RunAnalysisPlan(doc, Plan()));
+    EXPECT_EQ(nullptr, PlanProgressWindow()) << "closed at the end";
+    ASSERT_EQ(2u, seen.size()) << "the click stops the run after the element it came during";
+    EXPECT_FALSE(seen[0].item.empty());
+    EXPECT_EQ(LoadScreenString(10402), seen[0].item);
+    EXPECT_FALSE(seen[0].element.empty());
+    EXPECT_EQ("1", seen[0].done);
+    EXPECT_EQ("9", seen[0].left) << "2 questions on 5 categories";
+    EXPECT_EQ("2", seen[1].done);
+    EXPECT_EQ("8", seen[1].left);
+    EXPECT_EQ(2, report.Count(PieceTableText));
+    EXPECT_EQ(1, report.ended);
+    EXPECT_EQ(PieceEnd, report.pieces.back().code);
 }
