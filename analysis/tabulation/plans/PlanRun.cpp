@@ -94,6 +94,20 @@ void OutputElement(const PlanRecord& plan, int item)
     EndPlanElement();
 }
 
+// The title (bit 1) and subtitle (bit 2) of the part that starts at q.
+void PartPieces(const SurveyDocument& doc, const PlanRecord& plan, int q)
+{
+    PlanParts* parts = Service<PlanParts>::Find();
+    const int p = parts != nullptr ? parts->PartStartingAt(doc, q) : -1;
+    if (p < 0 || p >= static_cast<int>(doc.questionnaire.parts.size()))
+        return;
+    const titrerec& part = doc.questionnaire.parts[static_cast<std::size_t>(p)];
+    if (plan.Verbose & 1)
+        PlanPaste(part.Libelle.Get(), PieceHeading);
+    if (plan.Verbose & 2)
+        PlanPaste(part.Consigne.Get(), PiecePlain);
+}
+
 // Counts one element; true when the run must stop.
 bool ElementDone()
 {
@@ -114,13 +128,17 @@ bool RunItems(SurveyDocument& doc, const PlanRecord& plan)
     {
         SetPlanProgressLine(PlanItemLine, LoadScreenString(10402));
         for (int q = 0; q < doc.QuestionCount(); ++q)
-            if (IsInPlan(doc, plan, PlanFlatTables, q) && IsPlanEligibleQuestion(doc, q))
-            {
-                if (PrepareAnalysisTable(q, 1))
-                    OutputElement(plan, PlanFlatTables);
-                if (ElementDone())
-                    return false;
-            }
+        {
+            if (!IsInPlan(doc, plan, PlanFlatTables, q))
+                continue;
+            PartPieces(doc, plan, q);
+            if (!IsPlanEligibleQuestion(doc, q))
+                continue;
+            if (PrepareAnalysisTable(q, 1))
+                OutputElement(plan, PlanFlatTables);
+            if (ElementDone())
+                return false;
+        }
     }
     if (plan.subPlans[PlanCrossTables].Dedans)
     {

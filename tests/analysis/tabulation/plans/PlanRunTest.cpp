@@ -250,3 +250,54 @@ TEST_F(PlanRunTest, TheProgressWindowCountsTheElementsAndItsCancelButtonStopsThe
     EXPECT_EQ(1, report.ended);
     EXPECT_EQ(PieceEnd, report.pieces.back().code);
 }
+
+// A questionnaire part starting at a question of the plan heads it: its
+// title (bit 1, code 8) and subtitle (bit 2, code 0), before the question's
+// table; without those bits, or without a part, nothing is pasted for it.
+TEST_F(PlanRunTest, APartStartingAtAQuestionHeadsItWithItsTitleAndSubtitle)
+{
+    struct PartAtN : PlanParts
+    {
+        int at = -1;
+        int PartStartingAt(const SurveyDocument&, int question) override { return question == at ? 0 : -1; }
+    } parts;
+    parts.at = n;
+    ScopedService<PlanParts> installed{&parts};
+    doc.questionnaire.parts.resize(1);
+    doc.questionnaire.parts[0].Libelle.Set("Partie deux");
+    doc.questionnaire.parts[0].Consigne.Set("Les nombres");
+    struct Case
+    {
+        unsigned verbose;
+        bool title, subtitle;
+    };
+    for (const Case c : {Case{1 | 2, true, true}, Case{1, true, false}, Case{2, false, true}, Case{16, false, false}})
+    {
+        SCOPED_TRACE(c.verbose);
+        report.pieces.clear();
+        Plan().Verbose = c.verbose;
+        ASSERT_EQ(1, RunAnalysisPlan(doc, Plan()));
+        const auto at = [this](int code, const std::string& text) {
+            for (std::size_t i = 0; i < report.pieces.size(); ++i)
+                if (report.pieces[i].code == code && report.pieces[i].text == text)
+                    return static_cast<int>(i);
+            return -1;
+        };
+        const int title = at(PieceHeading, "Partie deux"), subtitle = at(PiecePlain, "Les nombres");
+        EXPECT_EQ(c.title, title >= 0);
+        EXPECT_EQ(c.subtitle, subtitle >= 0);
+        // Both come after the first question's table, before the second's.
+        std::vector<int> tables;
+        for (std::size_t i = 0; i < report.pieces.size(); ++i)
+            if (report.pieces[i].code == PieceTableText)
+                tables.push_back(static_cast<int>(i));
+        ASSERT_EQ(2u, tables.size());
+        for (const int piece : {title, subtitle})
+            if (piece >= 0)
+            {
+                EXPECT_GT(piece, tables[0]);
+                EXPECT_LT(piece, tables[1]);
+            }
+    }
+    doc.questionnaire.parts.clear();
+}

@@ -3,6 +3,7 @@
 #include "analysis/document/exchange/VariableChanges.h"
 #include "analysis/shell/dialogs/FileDialogs.h"
 #include "analysis/tabulation/automatic/AutomaticAnalysis.h"
+#include "analysis/tabulation/plans/PlanRun.h"
 #include "analysis/tools/DataTools.h"
 #include "analysis/tools/images/ImageCoding.h"
 #include "analysis/tools/listings/ListingBuild.h"
@@ -368,6 +369,7 @@ TEST_F(QuorinServicesTest, TheAutomaticAnalysisGoesToThePrinterAndToTheReportAsA
 {
     EXPECT_NE(Service<quorin::AutomaticPrinter>::Find(), nullptr);
     EXPECT_NE(Service<quorin::AutomaticReporter>::Find(), nullptr) << "the report through the plan run";
+    EXPECT_NE(Service<quorin::PlanParts>::Find(), nullptr) << "the plan runs' part headings";
 }
 
 TEST_F(QuorinServicesTest, TheStartUpInstallsTheTablesOfMeansAndTheirCommands)
