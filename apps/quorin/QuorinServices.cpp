@@ -2,6 +2,7 @@
 
 #include "analysis/analyses/output/OutputCommands.h"
 #include "analysis/analyses/output/AutomaticPrintJob.h"
+#include "analysis/tabulation/plans/PlanRun.h"
 #include "analysis/analyses/output/ReportOutputRun.h"
 #include "analysis/analyses/ca/CorrespondenceMap.h"
 #include "analysis/analyses/charts/NumbersTableWindow.h"
@@ -512,6 +513,16 @@ void FillNeighbourHooks()
     };
 }
 
+// The questionnaire parts, as the designer finds them, for the plan runs.
+class QuestionnairePlanParts : public quorin::PlanParts
+{
+public:
+    int PartStartingAt(const quorin::SurveyDocument& doc, int question) override
+    {
+        return quorin::FindPartStartingAt(doc, question);
+    }
+};
+
 // The questionnaire stage's commands that need no questionnaire view: the
 // page setup and the printing by the layout program, each after the survey
 // was saved under a name, and the multimedia forms.
@@ -559,6 +570,11 @@ void InstallQuorinServices()
     // pictures of the clipboard and the file dialogs' hook.
     quorin::InstallReportOutput();
     quorin::InstallAutomaticPrinting();
+    // The automatic analysis goes to the report as a temporary analysis plan;
+    // plan runs head each questionnaire part with its title and subtitle.
+    quorin::InstallAutomaticPlanReport();
+    static QuestionnairePlanParts planParts;
+    Service<quorin::PlanParts>::Install(&planParts);
     // The print question of text files and listings; its owner is the frontmost window.
     static DesktopPrintDialog printDialog;
     Service<PrintDialog>::Install(&printDialog);

@@ -628,8 +628,12 @@ bool TranslateAccelerator(HWND hwnd, HACCEL table, const MSG* msg)
             match = charMessage && a.key == (msg->wParam & 0xFFFF) && alt == ((a.fVirt & FALT) != 0);
         if (!match)
             continue;
-        // A command whose menu item is disabled is eaten, not sent.
-        UINT state = GetMenuState(GetMenu(hwnd), a.cmd, MF_BYCOMMAND);
+        // As when the menu opens, its owner first brings the items' states
+        // up to date; a command whose item is then disabled is eaten, not sent.
+        HMENU menu = GetMenu(hwnd);
+        if (menu != nullptr && GetMenuState(menu, a.cmd, MF_BYCOMMAND) != 0xFFFFFFFFu)
+            (void)SendMessage(hwnd, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+        UINT state = GetMenuState(menu, a.cmd, MF_BYCOMMAND);
         if (state != 0xFFFFFFFFu && (state & (MF_GRAYED | MF_DISABLED)))
             return true;
         SendMessage(hwnd, WM_COMMAND, MAKEWPARAM(a.cmd, 1), 0);

@@ -148,7 +148,8 @@ TEST_P(QuorinTabulatedRoad, ATabulatedExportBecomesASurveyWhoseFlatTableIsReport
 
     // The automatic analysis into the report: its target (the first, RTF,
     // tables as text), then the report's file, saved when the run ends and
-    // read back by a real reader: the flat table of NOTE with its rows.
+    // read back by a real reader: the plan run's heading, then the flat
+    // table of NOTE with its rows.
     ASSERT_TRUE(session->Activate(main));
     ASSERT_TRUE(session->Keys("ctrl+d"));
     ASSERT_NE(ActivateWhenShown("^D.*pouillement automatique"), 0u);
@@ -168,7 +169,10 @@ TEST_P(QuorinTabulatedRoad, ATabulatedExportBecomesASurveyWhoseFlatTableIsReport
     const std::string text = root + "/rapport.txt";
     ASSERT_EQ(0, std::system(("unrtf --text '" + report + "' > '" + text + "' 2>/dev/null").c_str()));
     const std::string read = ReadWholeFile(text);
-    std::size_t at = read.find("NOTE");
+    // It runs as a temporary analysis plan: the plan's heading comes first.
+    const std::size_t heading = read.find("logiciel Le Quorin.");
+    ASSERT_NE(std::string::npos, heading) << read;
+    std::size_t at = read.find("NOTE", heading);
     ASSERT_NE(std::string::npos, at) << read;
     for (const char* cell : {"1", "2", "3", "4", "5", "TOTAL"})
     {

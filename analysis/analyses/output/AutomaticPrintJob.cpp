@@ -2,6 +2,7 @@
 
 #include "analysis/analyses/output/PrintLayout.h"
 #include "analysis/analyses/output/PrintPagination.h"
+#include "analysis/analyses/output/PrinterChoice.h"
 #include "analysis/analyses/output/PrintResult.h"
 #include "analysis/analyses/output/PrinterText.h"
 #include "analysis/shell/progress/WaitDialog.h"
@@ -129,19 +130,6 @@ void DrawJobPage(platform::DeviceContext& dc, const JobLayout& job, int page)
             DrawElement(dc, job, job.elements[i], i == 0);
 }
 
-// The geometry of the paper the settings ask, before any job exists.
-PrintGeometry PaperGeometry(const platform::PrintSettings& settings, int marginMm)
-{
-    const platform::PaperSize paper = platform::GetPaperSize(settings.paperCode, settings.orientation);
-    PrintGeometry g;
-    const auto pixels = [&settings](int mm10) { return static_cast<int>(std::lround(mm10 * settings.dpi / 254.0)); };
-    g.page = {0, 0, pixels(paper.width), pixels(paper.height)};
-    g.margin = static_cast<int>(std::lround(settings.dpi * marginMm / 25.4));
-    g.printable = {g.margin, g.margin, g.page.right - g.margin, g.page.bottom - g.margin};
-    g.densityRatio = settings.dpi / 96.0;
-    return g;
-}
-
 } // namespace
 
 int AutomaticPrintJob::Print(int families, bool omitTitles)
@@ -155,8 +143,8 @@ int AutomaticPrintJob::Print(int families, bool omitTitles)
     JobLayout job;
     job.omitTitles = omitTitles;
     PrintQuestion question;
-    question.settings.documentName = PrintApplicationName;
-    // The pages offered are counted on the default paper; the chosen one counts them again.
+    question.settings = LoadChosenPrinter();
+    // The pages offered are counted on the kept paper; the chosen one counts them again.
     job.geometry = PaperGeometry(question.settings, marginMm);
     auto measuring = platform::DeviceContext::CreateForBitmap(platform::Bitmap::Create(1, 1), question.settings.dpi);
     const int offered = PaginateJob(*measuring, job, tables);
@@ -169,6 +157,7 @@ int AutomaticPrintJob::Print(int families, bool omitTitles)
     question.toPage = offered;
     if (!dialog->Ask(question))
         return 0;
+    KeepChosenPrinter(question.settings);
     platform::PrintSettings settings = question.settings;
     settings.firstPage = 1;
     settings.lastPage = 0;

@@ -1,6 +1,7 @@
 #include "analysis/analyses/output/PrintOptions.h"
 
 #include "analysis/analyses/output/PrintLayout.h"
+#include "analysis/analyses/output/PrinterChoice.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/draw/Colors.h"
@@ -167,14 +168,9 @@ void PaintPreviewFrame(platform::HWND dialog)
 
 PrintGeometry PreviewPrinterGeometry(int marginMm)
 {
-    PrintGeometry g;
-    // A4: 210 x 297 mm.
-    g.page = {0, 0, static_cast<int>(std::lround(210 * PreviewDpi / 25.4)),
-              static_cast<int>(std::lround(297 * PreviewDpi / 25.4))};
-    g.margin = static_cast<int>(std::lround(PreviewDpi * marginMm / 25.4));
-    g.printable = {g.margin, g.margin, g.page.right - g.margin, g.page.bottom - g.margin};
-    g.densityRatio = PreviewDpi / 96.0;
-    return g;
+    platform::PrintSettings paper = LoadChosenPrinter();
+    paper.dpi = PreviewDpi;
+    return PaperGeometry(paper, marginMm);
 }
 
 platform::INT_PTR PrintOptionsProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,

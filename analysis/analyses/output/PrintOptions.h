@@ -10,8 +10,9 @@ namespace quorin
 
 inline constexpr const char* PrintOptionsTemplate = "IDD_300_OPTIMP";
 
-// The printer the preview lays the page out for: an A4 portrait sheet at
-// 300 dots per inch with the margin of the print setup.
+// The printer the preview lays the page out for: the kept paper and
+// orientation (A4 portrait until one is chosen) at 300 dots per inch with
+// the margin of the print setup.
 PrintGeometry PreviewPrinterGeometry(int marginMm);
 
 platform::INT_PTR PrintOptionsProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,

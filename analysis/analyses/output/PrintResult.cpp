@@ -1,5 +1,6 @@
 #include "analysis/analyses/output/PrintResult.h"
 
+#include "analysis/analyses/output/PrinterChoice.h"
 #include "analysis/analyses/output/PrinterText.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/shell/ShellMessages.h"
@@ -160,9 +161,10 @@ int PrintCurrentResult()
     PrintQuestion question;
     question.minPage = question.maxPage = 1;
     question.toPage = 1;
-    question.settings.documentName = PrintApplicationName;
+    question.settings = LoadChosenPrinter();
     if (dialog == nullptr || !dialog->Ask(question))
         return 0;
+    KeepChosenPrinter(question.settings);
     platform::PrintSettings settings = question.settings;
     settings.firstPage = 1;
     settings.lastPage = 0;

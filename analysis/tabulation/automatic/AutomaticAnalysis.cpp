@@ -252,6 +252,13 @@ int PrintAutomaticAnalysis(int families, bool omitTitles)
     return printer != nullptr ? printer->Print(families, omitTitles) : -1;
 }
 
+int ReportAutomaticFamilies(int families, bool omitTitles, int elements)
+{
+    if (AutomaticReporter* reporter = Service<AutomaticReporter>::Find())
+        return reporter->Report(families, omitTitles) > 0 ? 1 : 0;
+    return ReportAutomaticAnalysis(families, elements) > 0 ? 1 : 0;
+}
+
 int RunAutomaticAnalysis(int destination)
 {
     CloseActiveView();
@@ -270,7 +277,7 @@ int RunAutomaticAnalysis(int destination)
         (void)ShowMessage(0, 1);
         return 0;
     }
-    case 2: return ReportAutomaticAnalysis(s.AnalysisFamilies, s.reportElements) > 0 ? 1 : 0;
+    case 2: return ReportAutomaticFamilies(s.AnalysisFamilies, s.OmitTitles, s.reportElements);
     case 3:
     {
         std::string path, folder;

@@ -77,6 +77,21 @@ public:
 };
 // Every table of the families through the installed printer; -1 without one.
 int PrintAutomaticAnalysis(int families, bool omitTitles);
+
+// The batch into the report as a temporary analysis plan (headings, titles,
+// tables and legends as a plan run pastes them): installed by the plan run
+// at start-up.
+class AutomaticReporter
+{
+public:
+    virtual ~AutomaticReporter() = default;
+    // 0 when the report could not be started, else 1.
+    virtual int Report(int families, bool omitTitles) = 0;
+};
+// The families into the report through the installed reporter; without one,
+// the tables one after the other (ReportAutomaticAnalysis). 1 when something
+// was sent.
+int ReportAutomaticFamilies(int families, bool omitTitles, int elements);
 // The analysis-stage command: the choice dialog with the destination preset,
 // then the results window (screen), the printer, the report or the file
 // export. 1 when something was produced.

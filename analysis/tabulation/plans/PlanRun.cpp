@@ -1,6 +1,7 @@
 #include "analysis/tabulation/plans/PlanRun.h"
 
 #include "analysis/tabulation/plans/PlanDialog.h"
+#include "analysis/tabulation/plans/PlanProgress.h"
 #include "analysis/tabulation/windows/ChartTypes.h"
 
 #include "analysis/document/SurveyDocument.h"
@@ -17,7 +18,9 @@
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/output/ResultTransfer.h"
+#include "analysis/tabulation/automatic/AutomaticAnalysis.h"
 #include "analysis/tabulation/plans/AnalysisPlans.h"
+#include "core/Service.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
 
 namespace quorin
@@ -70,6 +73,8 @@ void Legend(const PlanRecord& plan)
 void OutputElement(const PlanRecord& plan, int item)
 {
     const SubPlanRecord& wanted = plan.subPlans[static_cast<std::size_t>(item)];
+    if (const ResultTable* t = CurrentResult())
+        SetPlanProgressLine(PlanElementLine, t->Title.substr(0, t->Title.find_first_of("\r\n")));
     TitlePieces(plan, PiecePlain);
     if (wanted.Choix1)
     {
@@ -89,14 +94,26 @@ void OutputElement(const PlanRecord& plan, int item)
     EndPlanElement();
 }
 
+// The title (bit 1) and subtitle (bit 2) of the part that starts at q.
+void PartPieces(const SurveyDocument& doc, const PlanRecord& plan, int q)
+{
+    PlanParts* parts = Service<PlanParts>::Find();
+    const int p = parts != nullptr ? parts->PartStartingAt(doc, q) : -1;
+    if (p < 0 || p >= static_cast<int>(doc.questionnaire.parts.size()))
+        return;
+    const titrerec& part = doc.questionnaire.parts[static_cast<std::size_t>(p)];
+    if (plan.Verbose & 1)
+        PlanPaste(part.Libelle.Get(), PieceHeading);
+    if (plan.Verbose & 2)
+        PlanPaste(part.Consigne.Get(), PiecePlain);
+}
+
 // Counts one element; true when the run must stop.
 bool ElementDone()
 {
     PlanRunState& run = PlanRun();
     ++run.elements;
-    const int left = run.total - run.elements;
-    SetWaitText(FrenchText("Nombre d'analyses effectuées : ") + std::to_string(run.elements) + "\r\n" +
-                FrenchText("Nombre d'analyses restant : ") + std::to_string(left < 0 ? 1 : left));
+    ShowPlanProgress(run.elements, run.total);
     if (run.stopRequested ? run.stopRequested() : CheckEscapePressed() != 0)
         run.abort = true;
     if (ReportTargetFailed() != 0)
@@ -106,17 +123,26 @@ bool ElementDone()
 
 bool RunItems(SurveyDocument& doc, const PlanRecord& plan)
 {
+    // The items' names in the progress window: "Tableaux a plat", "Tableaux croisés".
     if (plan.subPlans[PlanFlatTables].Dedans)
+    {
+        SetPlanProgressLine(PlanItemLine, LoadScreenString(10402));
         for (int q = 0; q < doc.QuestionCount(); ++q)
-            if (IsInPlan(doc, plan, PlanFlatTables, q) && IsPlanEligibleQuestion(doc, q))
-            {
-                if (PrepareAnalysisTable(q, 1))
-                    OutputElement(plan, PlanFlatTables);
-                if (ElementDone())
-                    return false;
-            }
+        {
+            if (!IsInPlan(doc, plan, PlanFlatTables, q))
+                continue;
+            PartPieces(doc, plan, q);
+            if (!IsPlanEligibleQuestion(doc, q))
+                continue;
+            if (PrepareAnalysisTable(q, 1))
+                OutputElement(plan, PlanFlatTables);
+            if (ElementDone())
+                return false;
+        }
+    }
     if (plan.subPlans[PlanCrossTables].Dedans)
     {
+        SetPlanProgressLine(PlanItemLine, LoadScreenString(10403));
         SyncProgrammedPairs(doc);
         for (int i = 0; i < static_cast<int>(doc.questionnaire.crossTables.size()); ++i)
             if (IsInPlan(doc, plan, PlanCrossTables, i))
@@ -226,8 +252,8 @@ int RunAnalysisPlan(SurveyDocument& doc, const PlanRecord& plan)
     run.abort = false;
     run.elements = 0;
     run.total = CountPlanElements(doc, plan).total;
-    MessageBuffer() = TranslateScreenText(FrenchText("Dépouillement des réponses"));
-    OpenWaitDialog(0, 0);
+    OpenPlanProgress(run.total);
+    ShowWaitCursor();
     PasteReportHeading(doc, plan);
     const int passes = PlanPassCount(doc, plan);
     for (int p = 0; p < passes && !run.abort; ++p)
@@ -235,9 +261,9 @@ int RunAnalysisPlan(SurveyDocument& doc, const PlanRecord& plan)
         std::string name;
         if (!SelectPass(doc, plan, p, name))
             continue;
+        SetPlanProgressLine(PlanPassLine, name);
         if (!name.empty())
         {
-            SetWaitText(name);
             PlanPaste(name, PieceHeading);
         }
         if (!RunItems(doc, plan))
@@ -245,7 +271,8 @@ int RunAnalysisPlan(SurveyDocument& doc, const PlanRecord& plan)
     }
     CloseResultTable();
     EndReportOutput();
-    CloseWaitDialog();
+    ClosePlanProgress();
+    RestoreCursor();
     run.running = false;
     RestoreWholeSample(doc);
     return 1;
@@ -274,6 +301,26 @@ PlanRecord AutomaticPlanRecord(SurveyDocument& doc, int families, bool omitTitle
 int RunAutomaticPlan(SurveyDocument& doc, int families, bool omitTitles)
 {
     return RunAnalysisPlan(doc, AutomaticPlanRecord(doc, families, omitTitles));
+}
+
+namespace
+{
+
+class AutomaticPlanReport : public AutomaticReporter
+{
+public:
+    int Report(int families, bool omitTitles) override
+    {
+        return RunAutomaticPlan(EngineSurvey(), families, omitTitles);
+    }
+};
+
+} // namespace
+
+void InstallAutomaticPlanReport()
+{
+    static AutomaticPlanReport report;
+    Service<AutomaticReporter>::Install(&report);
 }
 
 } // namespace quorin

@@ -39,6 +39,17 @@ struct PlanRunState
 };
 PlanRunState& PlanRun();
 
+// The questionnaire part that starts at a question (its index in the
+// questionnaire's parts, -1 when none), whose title and subtitle the run
+// pastes before that question: installed at start-up by the questionnaire's
+// parts; without one no part heading is pasted.
+class PlanParts
+{
+public:
+    virtual ~PlanParts() = default;
+    virtual int PartStartingAt(const SurveyDocument& doc, int question) = 0;
+};
+
 // The heading's text of a plan run: the survey, the program, the plan and
 // the date and time.
 std::string PlanReportHeading(const SurveyDocument& doc, const PlanRecord& plan);
@@ -55,5 +66,7 @@ int RunAnalysisPlan(SurveyDocument& doc, const PlanRecord& plan);
 PlanRecord AutomaticPlanRecord(SurveyDocument& doc, int families, bool omitTitles);
 // Runs that plan into the report; as RunAnalysisPlan.
 int RunAutomaticPlan(SurveyDocument& doc, int families, bool omitTitles);
+// Installs that run as the automatic analysis's report (on the engine's survey).
+void InstallAutomaticPlanReport();
 
 } // namespace quorin

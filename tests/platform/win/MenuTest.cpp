@@ -193,6 +193,61 @@ TEST_F(MenuTest, AcceleratorsMatchKeysAndModifiers)
     DestroyWindow(w);
 }
 
+// An accelerator of a menu item first lets the window bring the menu up to
+// date (WM_INITMENU, as when the menu opens); a disabled item then eats it.
+TEST_F(MenuTest, AnAcceleratorOfAMenuItemInitialisesTheMenuFirst)
+{
+    HWND w = CreateWindowEx(0, "Recorder", "w", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr, nullptr,
+                            nullptr);
+    HMENU bar = CreateMenu();
+    HMENU file = CreatePopupMenu();
+    ASSERT_TRUE(AppendMenu(file, MF_STRING, ID_FILE_OPEN, "&Ouvrir"));
+    ASSERT_TRUE(AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&Fichier"));
+    ASSERT_TRUE(SetMenu(w, bar));
+    HACCEL table = LoadAccelerators(nullptr, MAKEINTRESOURCE(32000));
+    ASSERT_NE(table, nullptr);
+    SetFocus(w);
+    for (const bool grayed : {false, true})
+    {
+        SCOPED_TRACE(grayed);
+        (void)EnableMenuItem(bar, ID_FILE_OPEN, MF_BYCOMMAND | (grayed ? MF_GRAYED : MF_ENABLED));
+        testwin::Log().clear();
+        HeadlessDisplay::PressKey('O', KeyControl);
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+            if (!TranslateAccelerator(w, table, &msg))
+            {
+                TranslateMessage(&msg);
+                DispatchMessage(&msg);
+            }
+        int init = -1, command = -1;
+        for (int i = 0; i < static_cast<int>(testwin::Log().size()); ++i)
+        {
+            const auto& s = testwin::Log()[static_cast<std::size_t>(i)];
+            if (s.message == WM_INITMENU && init < 0)
+                init = i;
+            if (s.message == WM_COMMAND && LOWORD(s.wParam) == ID_FILE_OPEN)
+                command = i;
+        }
+        ASSERT_GE(init, 0) << "no WM_INITMENU";
+        if (grayed)
+            EXPECT_EQ(command, -1);
+        else
+            EXPECT_GT(command, init);
+    }
+    // A key of no menu item sends no WM_INITMENU.
+    testwin::Log().clear();
+    HeadlessDisplay::PressKey(VK_F3, 0);
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        if (!TranslateAccelerator(w, table, &msg))
+            DispatchMessage(&msg);
+    for (const auto& s : testwin::Log())
+        EXPECT_NE(s.message, static_cast<UINT>(WM_INITMENU));
+    EXPECT_TRUE(DestroyAcceleratorTable(table));
+    DestroyWindow(w);
+}
+
 TEST_F(MenuTest, StringsComeFromTheTablesInTheCodePage)
 {
     char buffer[80];

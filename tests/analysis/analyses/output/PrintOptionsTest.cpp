@@ -5,6 +5,10 @@
 #include "analysis/tabulation/AnalysisStageCommands.h"
 
 #include "analysis/analyses/output/PrintLayout.h"
+#include "analysis/analyses/output/PrinterChoice.h"
+#include "analysis/shell/settings/IniAccess.h"
+#include "analysis/shell/settings/ShellPaths.h"
+#include "platform/print/PaperSizes.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tabulation/ResultTable.h"
@@ -55,9 +59,12 @@ protected:
         std::filesystem::remove_all(output);
         std::filesystem::create_directories(output);
         ThePrintSetup() = PrintSetup{};
+        savedIni = Paths().quorinIniPath;
+        Paths().quorinIniPath = (output / "Quorin.ini").string();
     }
     void TearDown() override
     {
+        Paths().quorinIniPath = savedIni;
         FreeResultTable();
         ThePrintSetup() = PrintSetup{};
         MeansFixture::TearDown();
@@ -80,6 +87,7 @@ protected:
 
     int q = -1;
     std::filesystem::path output;
+    std::string savedIni;
     PdfPrintDialog dialog;
     ScopedService<PrintDialog> dialogInstalled{&dialog};
 };
@@ -170,6 +178,98 @@ TEST_F(PrintOptionsTest, ThePreviewPrinterIsAnA4SheetAtThreeHundredDotsPerInch)
     EXPECT_EQ(118, g.printable.left);
     EXPECT_EQ(2480 - 118, g.printable.right);
     EXPECT_DOUBLE_EQ(300.0 / 96.0, g.densityRatio);
+}
+
+// The preview lays the page out on the paper last chosen for printing.
+TEST_F(PrintOptionsTest, ThePreviewPageIsThePaperKeptForTheNextPrint)
+{
+    struct Case
+    {
+        int paper, orientation;
+        int width, height;
+    };
+    const Case cases[] = {
+        {platform::PaperCodeA4, platform::PaperOrientationLandscape, 3508, 2480},
+        {1, platform::PaperOrientationPortrait, 2550, 3300}, // letter
+        {1, platform::PaperOrientationLandscape, 3300, 2550},
+    };
+    for (const Case& c : cases)
+    {
+        platform::PrintSettings kept;
+        kept.paperCode = c.paper;
+        kept.orientation = c.orientation;
+        KeepChosenPrinter(kept);
+        const PrintGeometry g = PreviewPrinterGeometry(10);
+        EXPECT_EQ(c.width, g.page.right) << c.paper << " " << c.orientation;
+        EXPECT_EQ(c.height, g.page.bottom) << c.paper << " " << c.orientation;
+        EXPECT_EQ(c.width - 118, g.printable.right);
+        EXPECT_EQ(c.height - 118, g.printable.bottom);
+    }
+}
+
+// The printer, paper and orientation chosen are kept in the program's own
+// section; damaged values read as A4 portrait.
+TEST_F(PrintOptionsTest, TheChosenPrinterIsKeptInTheProgramsSettings)
+{
+    const platform::PrintSettings nothing = LoadChosenPrinter();
+    EXPECT_EQ("", nothing.printerName);
+    EXPECT_EQ(platform::PaperCodeA4, nothing.paperCode);
+    EXPECT_EQ(platform::PaperOrientationPortrait, nothing.orientation);
+    EXPECT_EQ("Le Quorin", nothing.documentName);
+
+    platform::PrintSettings chosen;
+    chosen.printerName = "Bureau";
+    chosen.paperCode = 1;
+    chosen.orientation = platform::PaperOrientationLandscape;
+    chosen.outputFile = "/tmp/jamais.pdf";
+    KeepChosenPrinter(chosen);
+    EXPECT_EQ("Bureau", ReadIniString(PrinterSection, "Nom", "?", QuorinIni()));
+    const platform::PrintSettings read = LoadChosenPrinter();
+    EXPECT_EQ("Bureau", read.printerName);
+    EXPECT_EQ(1, read.paperCode);
+    EXPECT_EQ(platform::PaperOrientationLandscape, read.orientation);
+    EXPECT_EQ("", read.outputFile) << "a PDF file is asked each time";
+
+    const char* const damaged[][2] = {{"x9", "2"}, {"9999", "7"}, {"", ""}};
+    for (const auto& values : damaged)
+    {
+        (void)WriteIniString(PrinterSection, "Papier", values[0], QuorinIni());
+        (void)WriteIniString(PrinterSection, "Orientation", values[1], QuorinIni());
+        const platform::PrintSettings again = LoadChosenPrinter();
+        EXPECT_EQ(platform::PaperCodeA4, again.paperCode) << values[0];
+        EXPECT_EQ(values[1] == std::string("2") ? 2 : 1, again.orientation) << values[1];
+    }
+}
+
+// The print question opens on the kept printer and keeps what it chose.
+TEST_F(PrintOptionsTest, ThePrintQuestionOpensOnTheKeptPrinterAndKeepsTheNewChoice)
+{
+    platform::PrintSettings kept;
+    kept.printerName = "Bureau";
+    kept.paperCode = 1;
+    KeepChosenPrinter(kept);
+    ASSERT_EQ(1, PrepareAnalysisTable(q, 1));
+    // The question turns the sheet to landscape.
+    struct Landscape : PdfPrintDialog
+    {
+        bool Ask(PrintQuestion& question) override
+        {
+            const bool answered = PdfPrintDialog::Ask(question);
+            question.settings.orientation = platform::PaperOrientationLandscape;
+            return answered;
+        }
+    } landscape;
+    landscape.output = (output / "kept.pdf").string();
+    ScopedService<PrintDialog> installed{&landscape};
+    ASSERT_EQ(1, PrintCurrentResult());
+    EXPECT_EQ("Bureau", landscape.asked.settings.printerName);
+    EXPECT_EQ(1, landscape.asked.settings.paperCode);
+    EXPECT_EQ(platform::PaperOrientationPortrait, landscape.asked.settings.orientation);
+    EXPECT_TRUE(std::filesystem::exists(landscape.output));
+    const platform::PrintSettings now = LoadChosenPrinter();
+    EXPECT_EQ("Bureau", now.printerName);
+    EXPECT_EQ(platform::PaperOrientationLandscape, now.orientation);
+    EXPECT_EQ(3300, PreviewPrinterGeometry(10).page.right) << "the preview follows";
 }
 
 TEST_F(PrintOptionsTest, WithoutTheRealContentThePreviewCrossesThePlaceOfTheTable)

@@ -7,7 +7,16 @@
 #include "analysis/shell/transfer/ReportOutput.h"
 #include "analysis/shell/transfer/WordProcessorLink.h"
 #include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/automatic/AutomaticAnalysis.h"
 #include "analysis/tabulation/plans/AnalysisPlans.h"
+#include "analysis/tabulation/plans/PlanProgress.h"
+#include "analysis/shell/texts/ScreenTexts.h"
+#include "platform/controls/StandardControls.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/Messages.h"
+#include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
 #include "tests/analysis/tabulation/TabulationTestSupport.h"
 #include "tests/analysis/tabulation/plans/RecordedReport.h"
 
@@ -180,4 +189,115 @@ TEST_F(PlanRunTest, TheAutomaticPlanMarksEveryQuestionAndRunsTheFamiliesAsked)
         // The plan words of the automatic plan never touch the user's plan bit.
         EXPECT_NE(0, doc.Question(s).Plan & Plan().NumPlan);
     }
+}
+
+// The automatic analysis sent to the report goes through the installed plan
+// run: the plan's heading first, then each flat table with its title.
+TEST_F(PlanRunTest, TheAutomaticAnalysisToTheReportRunsAsATemporaryPlan)
+{
+    ASSERT_EQ(Service<AutomaticReporter>::Find(), nullptr);
+    InstallAutomaticPlanReport();
+    const int sent = ReportAutomaticFamilies(FamilyFlat, false, AutomaticAnalysis().reportElements);
+    Service<AutomaticReporter>::Install(nullptr);
+    EXPECT_EQ(1, sent);
+    ASSERT_FALSE(report.pieces.empty());
+    EXPECT_EQ(PieceSecondText, report.pieces[0].code);
+    EXPECT_NE(report.pieces[0].text.find(Fr("Plan '")), std::string::npos) << report.pieces[0].text;
+    EXPECT_EQ(2, report.Count(PieceTableText));
+    EXPECT_EQ(2, report.Count(PieceTitle));
+    EXPECT_NE(0, doc.Question(n).Plan & static_cast<int>(AutomaticPlanBit));
+}
+
+// The progress window shows the item, the element and the counts after each
+// element; a click of its cancel button stops the run after the element
+// being made, the report ended with what it holds.
+TEST_F(PlanRunTest, TheProgressWindowCountsTheElementsAndItsCancelButtonStopsTheRun)
+{
+    platform::SetDisplay(std::make_unique<platform::HeadlessDisplay>());
+    ASSERT_TRUE(platform::RegisterStandardControls());
+    Plan().Observations = -2;
+    Plan().Variable = n;
+    struct Seen
+    {
+        std::string item, element, done, left;
+    };
+    std::vector<Seen> seen;
+    const auto line = [](platform::HWND w, int id) {
+        char text[256] = "";
+        (void)platform::GetDlgItemText(w, id, text, sizeof text);
+        return std::string(text);
+    };
+    PlanRun().stopRequested = [&] {
+        platform::HWND w = PlanProgressWindow();
+        if (w == nullptr)
+            return true;
+        seen.push_back({line(w, PlanItemLine), line(w, PlanElementLine), line(w, PlanDoneCount), line(w, PlanLeftCount)});
+        if (seen.size() == 1)
+            (void)platform::PostMessage(w, platform::WM_COMMAND, platform::IDCANCEL, 0);
+        return false;
+    };
+    ASSERT_EQ(1, RunAnalysisPlan(doc, Plan()));
+    EXPECT_EQ(nullptr, PlanProgressWindow()) << "closed at the end";
+    ASSERT_EQ(2u, seen.size()) << "the click stops the run after the element it came during";
+    EXPECT_FALSE(seen[0].item.empty());
+    EXPECT_EQ(LoadScreenString(10402), seen[0].item);
+    EXPECT_FALSE(seen[0].element.empty());
+    EXPECT_EQ("1", seen[0].done);
+    EXPECT_EQ("9", seen[0].left) << "2 questions on 5 categories";
+    EXPECT_EQ("2", seen[1].done);
+    EXPECT_EQ("8", seen[1].left);
+    EXPECT_EQ(2, report.Count(PieceTableText));
+    EXPECT_EQ(1, report.ended);
+    EXPECT_EQ(PieceEnd, report.pieces.back().code);
+}
+
+// A questionnaire part starting at a question of the plan heads it: its
+// title (bit 1, code 8) and subtitle (bit 2, code 0), before the question's
+// table; without those bits, or without a part, nothing is pasted for it.
+TEST_F(PlanRunTest, APartStartingAtAQuestionHeadsItWithItsTitleAndSubtitle)
+{
+    struct PartAtN : PlanParts
+    {
+        int at = -1;
+        int PartStartingAt(const SurveyDocument&, int question) override { return question == at ? 0 : -1; }
+    } parts;
+    parts.at = n;
+    ScopedService<PlanParts> installed{&parts};
+    doc.questionnaire.parts.resize(1);
+    doc.questionnaire.parts[0].Libelle.Set("Partie deux");
+    doc.questionnaire.parts[0].Consigne.Set("Les nombres");
+    struct Case
+    {
+        unsigned verbose;
+        bool title, subtitle;
+    };
+    for (const Case c : {Case{1 | 2, true, true}, Case{1, true, false}, Case{2, false, true}, Case{16, false, false}})
+    {
+        SCOPED_TRACE(c.verbose);
+        report.pieces.clear();
+        Plan().Verbose = c.verbose;
+        ASSERT_EQ(1, RunAnalysisPlan(doc, Plan()));
+        const auto at = [this](int code, const std::string& text) {
+            for (std::size_t i = 0; i < report.pieces.size(); ++i)
+                if (report.pieces[i].code == code && report.pieces[i].text == text)
+                    return static_cast<int>(i);
+            return -1;
+        };
+        const int title = at(PieceHeading, "Partie deux"), subtitle = at(PiecePlain, "Les nombres");
+        EXPECT_EQ(c.title, title >= 0);
+        EXPECT_EQ(c.subtitle, subtitle >= 0);
+        // Both come after the first question's table, before the second's.
+        std::vector<int> tables;
+        for (std::size_t i = 0; i < report.pieces.size(); ++i)
+            if (report.pieces[i].code == PieceTableText)
+                tables.push_back(static_cast<int>(i));
+        ASSERT_EQ(2u, tables.size());
+        for (const int piece : {title, subtitle})
+            if (piece >= 0)
+            {
+                EXPECT_GT(piece, tables[0]);
+                EXPECT_LT(piece, tables[1]);
+            }
+    }
+    doc.questionnaire.parts.clear();
 }

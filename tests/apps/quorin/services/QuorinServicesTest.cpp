@@ -5,6 +5,8 @@
 #include "analysis/document/entry/EntryStageCommands.h"
 #include "analysis/tools/entry/EntryTools.h"
 #include "analysis/tools/entry/FastEntryWindow.h"
+#include "analysis/tabulation/automatic/AutomaticAnalysis.h"
+#include "analysis/tabulation/plans/PlanRun.h"
 #include "analysis/tools/DataTools.h"
 #include "analysis/tools/quotas/Quotas.h"
 #include "analysis/design/expertise/ExpertiseNeighbours.h"
@@ -387,6 +389,13 @@ TEST_F(QuorinServicesTest, TheStartUpServesTheTablesOfNumbersInFrontOfTheMeans)
     EXPECT_EQ(quorin::FormatResultCell(1, 1), "-") << "a table of numbers' missing value";
     EXPECT_EQ(quorin::FormatResultCell(1, 2), "12");
     quorin::FreeResultTable();
+}
+
+TEST_F(QuorinServicesTest, TheAutomaticAnalysisGoesToThePrinterAndToTheReportAsAPlan)
+{
+    EXPECT_NE(Service<quorin::AutomaticPrinter>::Find(), nullptr);
+    EXPECT_NE(Service<quorin::AutomaticReporter>::Find(), nullptr) << "the report through the plan run";
+    EXPECT_NE(Service<quorin::PlanParts>::Find(), nullptr) << "the plan runs' part headings";
 }
 
 TEST_F(QuorinServicesTest, TheStartUpInstallsTheTablesOfMeansAndTheirCommands)

@@ -1,0 +1,64 @@
+#include "analysis/analyses/output/PrinterChoice.h"
+
+#include "analysis/analyses/output/PrinterText.h"
+#include "analysis/shell/settings/IniAccess.h"
+#include "analysis/shell/settings/ShellPaths.h"
+#include "platform/print/PaperSizes.h"
+
+#include <cmath>
+#include <string>
+
+namespace quorin
+{
+
+namespace
+{
+
+constexpr const char* NameKey = "Nom";
+constexpr const char* PaperKey = "Papier";
+constexpr const char* OrientationKey = "Orientation";
+
+int ReadNumber(const char* key, int fallback)
+{
+    const std::string text = ReadIniString(PrinterSection, key, "", QuorinIni());
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    return text.empty() || *end != '\0' ? fallback : static_cast<int>(value);
+}
+
+} // namespace
+
+platform::PrintSettings LoadChosenPrinter()
+{
+    platform::PrintSettings settings;
+    settings.documentName = PrintApplicationName;
+    settings.printerName = ReadIniString(PrinterSection, NameKey, "", QuorinIni());
+    const int paper = ReadNumber(PaperKey, platform::PaperCodeA4);
+    settings.paperCode = platform::IsKnownPaperCode(paper) ? paper : platform::PaperCodeA4;
+    const int orientation = ReadNumber(OrientationKey, platform::PaperOrientationPortrait);
+    settings.orientation = orientation == platform::PaperOrientationLandscape ? orientation
+                                                                              : platform::PaperOrientationPortrait;
+    return settings;
+}
+
+void KeepChosenPrinter(const platform::PrintSettings& settings)
+{
+    const std::string& ini = QuorinIni();
+    (void)WriteIniString(PrinterSection, NameKey, settings.printerName.c_str(), ini);
+    (void)WriteIniString(PrinterSection, PaperKey, std::to_string(settings.paperCode).c_str(), ini);
+    (void)WriteIniString(PrinterSection, OrientationKey, std::to_string(settings.orientation).c_str(), ini);
+}
+
+PrintGeometry PaperGeometry(const platform::PrintSettings& settings, int marginMm)
+{
+    const platform::PaperSize paper = platform::GetPaperSize(settings.paperCode, settings.orientation);
+    PrintGeometry g;
+    const auto pixels = [&settings](int mm10) { return static_cast<int>(std::lround(mm10 * settings.dpi / 254.0)); };
+    g.page = {0, 0, pixels(paper.width), pixels(paper.height)};
+    g.margin = static_cast<int>(std::lround(settings.dpi * marginMm / 25.4));
+    g.printable = {g.margin, g.margin, g.page.right - g.margin, g.page.bottom - g.margin};
+    g.densityRatio = settings.dpi / 96.0;
+    return g;
+}
+
+} // namespace quorin

@@ -1,0 +1,133 @@
+#include "tests/roads/QuorinRoad.h"
+
+#include "survey/Question.h"
+#include "survey/files/DBase.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+namespace roads
+{
+namespace
+{
+
+struct FirstQuestion
+{
+    std::string name;
+    std::vector<std::string> categories; // those of plain ASCII, as the PDF's text shows them unchanged
+};
+
+FirstQuestion ReadFirstQuestion(const std::string& questionnaire)
+{
+    FirstQuestion first;
+    DBase survey(File(questionnaire.c_str()), "enquete");
+    if (!survey.Open(0, false, nullptr) || survey.GetQuestionCount() == 0)
+        return first;
+    const Question& question = *survey.GetQuestion(0);
+    first.name = question.GetName().GetText();
+    const Strings categories = question.GetModalities();
+    for (int c = 0; c < question.GetModalityCount(); ++c)
+    {
+        const std::string label = categories[c]->GetText();
+        bool plain = !label.empty();
+        for (const unsigned char ch : label)
+            plain = plain && ch >= 0x20 && ch < 0x7F;
+        if (plain)
+            first.categories.push_back(label);
+    }
+    return first;
+}
+
+class QuorinPrintRoad : public QuorinRoad
+{
+};
+
+} // namespace
+
+// The sample survey: Ctrl+K on its first question shows the flat table;
+// Ctrl+P on it (never through an opened menu) asks where to print ("Fichier
+// PDF" with no print system), then the PDF's name; the file, read back by
+// pdftotext, holds one page with the table's question and its categories in
+// order; the printer chosen is kept in the program's settings.
+TEST_P(QuorinPrintRoad, CtrlPPrintsTheFlatTableToAPdfFile)
+{
+    if (std::system("command -v pdftotext > /dev/null") != 0)
+        GTEST_FAIL() << "poppler-utils is a test dependency (scripts/deps.txt)";
+    const FirstQuestion first = ReadFirstQuestion(surveyFolder + "/enquete.que");
+    ASSERT_FALSE(first.name.empty());
+    ASSERT_FALSE(first.categories.empty()) << "the first question has categories of plain text";
+
+    const std::string pdf = root + "/tableau.pdf";
+    std::filesystem::remove(pdf);
+    // No print system answers (nothing can reach a real printer): the list
+    // of printers is empty and "Fichier PDF" is the choice.
+    ASSERT_TRUE(StartQuorin({surveyFolder + "/enquete.que"}, {"CUPS_SERVER=" + root + "/no-print-system"}));
+    const unsigned long main = WaitForMainWindow();
+    ASSERT_NE(main, 0u) << ReadWholeFile(root + "/quorin.log");
+    unsigned long chooser = 0;
+    for (int attempt = 0; attempt < 5 && chooser == 0; ++attempt)
+    {
+        ASSERT_TRUE(ShowAnalysisTab()) << "no home panel";
+        std::this_thread::sleep_for(std::chrono::milliseconds(500 + 500 * attempt));
+        ASSERT_TRUE(session->Activate(main));
+        ASSERT_TRUE(session->Keys("ctrl+k"));
+        chooser = session->FindWindow("^Analyser une variable$", 5000);
+    }
+    ASSERT_NE(chooser, 0u) << ReadWholeFile(root + "/quorin.log");
+    ASSERT_TRUE(session->Activate(chooser));
+    ASSERT_TRUE(session->Keys("Return"));
+    const unsigned long table = session->FindWindow("^TABLEAU A PLAT : ", 15000);
+    ASSERT_NE(table, 0u) << "no flat table of the first question";
+    Shoot("flat-table");
+
+    unsigned long print = 0;
+    for (int attempt = 0; attempt < 3 && print == 0; ++attempt)
+    {
+        ASSERT_TRUE(session->Activate(table));
+        ASSERT_TRUE(session->Keys("ctrl+p"));
+        print = session->FindWindow("^Imprimer$", 5000);
+    }
+    ASSERT_NE(print, 0u) << "Ctrl+P asks where to print";
+    ASSERT_TRUE(session->Activate(print));
+    Shoot("print-question");
+    ASSERT_TRUE(session->Keys("Return"));
+    ASSERT_NE(ActivateWhenShown("^Imprimer dans un fichier PDF$"), 0u);
+    ASSERT_TRUE(session->Type(pdf));
+    ASSERT_TRUE(session->Keys("Return"));
+    ASSERT_TRUE(WaitForFile(pdf)) << "the PDF is not written";
+    EXPECT_TRUE(session->WaitWindowGone("^Imprimer"));
+    Shoot("printed");
+
+    const std::string text = root + "/tableau.txt";
+    ASSERT_EQ(0, std::system(("pdftotext -layout '" + pdf + "' '" + text + "' 2>/dev/null").c_str()));
+    const std::string read = ReadWholeFile(text);
+    EXPECT_EQ(std::string::npos, read.find('\f', read.find('\f') + 1)) << "one page:\n" << read;
+    std::size_t at = read.find(first.name);
+    ASSERT_NE(std::string::npos, at) << first.name << " in\n" << read;
+    for (const std::string& category : first.categories)
+    {
+        at = read.find(category, at);
+        ASSERT_NE(std::string::npos, at) << category << " in\n" << read;
+    }
+    // The choice is kept for the next print, in the program's own section.
+    bool kept = false;
+    std::error_code ignored;
+    for (auto it = std::filesystem::recursive_directory_iterator(root + "/home", ignored);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(ignored))
+        if (it->path().filename() == "Quorin.ini")
+            kept = kept || ReadWholeFile(it->path().string()).find("[Imprimante]") != std::string::npos;
+    EXPECT_TRUE(kept) << "the printer chosen is kept in Quorin.ini";
+
+    ASSERT_TRUE(session->Activate(table));
+    ASSERT_TRUE(session->Keys("Escape"));
+    EXPECT_TRUE(session->WaitWindowGone("^TABLEAU A PLAT"));
+    ASSERT_TRUE(session->Activate(main));
+    ASSERT_TRUE(session->Keys("ctrl+q"));
+    ExpectCleanEnd();
+}
+
+INSTANTIATE_TEST_SUITE_P(Quorin, QuorinPrintRoad, ::testing::Values(false),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "bare"; });
+
+} // namespace roads
