@@ -14,7 +14,7 @@ namespace
 // Places in the main window (1600 x 1000, no window manager): the menus
 // "Gérer" and "Dépouiller" and their items "Outils complémentaires
 // (données)..." and "Produire des listes...".
-constexpr int ManageMenuX = 225, ManageMenuY = 31, DataToolsItemX = 313, DataToolsItemY = 132;
+constexpr int ManageMenuX = 225, ManageMenuY = 31, DataToolsItemX = 313, DataToolsItemY = 208;
 constexpr int AnalyseMenuX = 188, AnalyseMenuY = 31, ListingsItemX = 229, ListingsItemY = 160;
 // In "Remplacer des valeurs": the replacement's edit, the question list's
 // arrow, its first item and the items' height, OK.
