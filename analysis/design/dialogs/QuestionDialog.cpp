@@ -107,6 +107,8 @@ bool CommitQuestion(HWND dialog, QuestionDialogSession& s)
         return false;
     }
     Designer().lastQuestionType = s.doc->questionTemplate.Type;
+    Designer().appendedAutomaticKind = s.mode.appendMode ? s.extras.automaticKind : 0;
+    Designer().appendedDateFormatKind = s.extras.dateFormatIndex;
     if (!s.mode.appendMode && EditsStoredQuestion(s))
     {
         StoreWorkingQuestion(s);

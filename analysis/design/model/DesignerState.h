@@ -101,6 +101,11 @@ struct DesignerState
     QuestionEditAction editAction = EditCancelled;
     bool lastDialogConfirmed = false;
     int lastQuestionType = 1;
+    // What a question confirmed in append mode carries beside the template
+    // record, for the caller that appends it: its automatic kind and date
+    // format index.
+    int appendedAutomaticKind = 0;
+    int appendedDateFormatKind = 1;
     // The view, when open, shows the rows and selection again after an edit.
     std::function<void()> refreshView;
     std::function<void(int row)> showRow;

@@ -476,11 +476,16 @@ int CreateQuestionAtEnd(SurveyDocument& doc)
     if (!d.neighbours.editNewQuestion)
         return 0;
     doc.questionTemplate = *InitQuestion();
+    d.appendedAutomaticKind = 0;
+    d.appendedDateFormatKind = 1;
     if (!d.neighbours.editNewQuestion())
         return 0;
     NoteQuestionPlaces(doc);
     (void)AppendQuestion(doc);
     const int q = doc.QuestionCount() - 1;
+    doc.Runtime(q).automaticKind = d.appendedAutomaticKind;
+    if (doc.Question(q).Type == 8)
+        doc.Runtime(q).dateFormatKind = d.appendedDateFormatKind;
     doc.Question(q).index = -1;
     MakeQuestionNameUnique(doc, doc.Question(q));
     doc.Question(q).index = q;

@@ -882,6 +882,61 @@ TEST_F(QuorinServicesTest, TheViewsNewQuestionDefinesAClosedQuestionThatIsSavedA
     EXPECT_EQ(quorin::CloseSurvey(doc), 1);
 }
 
+// With answers recorded the view's new question is defined in append mode:
+// the automatic kind chosen in its entry controls goes with the question the
+// stage appends, and is in the file once saved.
+TEST_F(QuorinServicesTest, ANewQuestionMadeWhileAnswersExistKeepsItsAutomaticKind)
+{
+    platform::SetMessageBoxEcho(false);
+    quorin::SidePanel().questionListShown = false;
+    quorin::RequestOpeningStage(10);
+    ASSERT_EQ(quorin::RegisterWindowClasses(), 1);
+    const std::string folder = root + "/appendkind";
+    std::filesystem::create_directories(folder);
+    for (const char* extension : {".que", ".rep", ".ouv"})
+        std::filesystem::copy_file(std::string(SUITE_SOURCE_DIR "/data/samples/enquete") + extension,
+                                   folder + "/enquete" + extension, std::filesystem::copy_options::overwrite_existing);
+    quorin::SurveyDocument& doc = quorin::TheSurvey();
+    doc.surveyOpen = false;
+    doc.surveyFileName = folder + "/enquete.que";
+    quorin::OpenSurvey(doc, quorin::OpenNamed);
+    ASSERT_TRUE(doc.surveyOpen);
+    ASSERT_GT(doc.observationCount, 0);
+    const int count = doc.QuestionCount();
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    platform::QueueMessageBoxAnswer(platform::IDYES); // "Des réponses ont déjà été saisies..."
+    display.QueueStep([&display] {
+        const platform::HWND dialog = platform::GetActiveWindow();
+        quorin::SetDlgItemString(dialog, 8, "Fruit");
+        quorin::SetDlgItemString(dialog, 10, "");
+        quorin::SetDlgItemString(dialog, 25, "Pomme;Poire");
+        display.QueueStep([] {
+            const platform::HWND page = platform::GetActiveWindow();
+            (void)quorin::CheckDlgItem(page, 110, 1);
+            (void)platform::SendMessage(page, platform::WM_COMMAND, 110, 0);
+            (void)quorin::SetComboSelection(page, 111, 6); // "Identique à l'observation précédente"
+            (void)platform::SendMessage(page, platform::WM_COMMAND, platform::IDOK, 0);
+        });
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, 52, 0);
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    ASSERT_EQ(quorin::DispatchStageCommand(32), 1);
+    ASSERT_EQ(doc.QuestionCount(), count + 1);
+    EXPECT_EQ(doc.Runtime(count).automaticKind, 7);
+    EXPECT_NE(doc.Question(count).Attributs & 0x100, 0);
+    EXPECT_EQ(quorin::Handlers().survey.saveSurvey(), 1);
+
+    quorin::CloseQuestionnaireView();
+    doc.surveyOpen = false;
+    quorin::OpenSurvey(doc, quorin::OpenNamed);
+    ASSERT_TRUE(doc.surveyOpen);
+    ASSERT_EQ(doc.QuestionCount(), count + 1);
+    EXPECT_STREQ(doc.Question(count).Libelle.Get(), "Fruit");
+    EXPECT_EQ(doc.Runtime(count).automaticKind, 7);
+    quorin::CloseQuestionnaireView();
+    EXPECT_EQ(quorin::CloseSurvey(doc), 1);
+}
+
 TEST_F(QuorinServicesTest, ARecentFileOpensItsSurveyAndAMissingOneIsReported)
 {
     platform::SetMessageBoxEcho(false);
