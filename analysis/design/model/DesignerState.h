@@ -77,6 +77,9 @@ struct DesignerNeighbours
     std::function<bool(int q)> modifyCategoriesWithAnswers;
     std::function<bool(std::string& text)> editCategoryList;
     std::function<void()> chooseAutomaticScores;
+    // Every question's scores flag and the survey's recomputed (a group
+    // edit changes the members' categories).
+    std::function<void()> refreshScoreFlags;
 };
 
 // What the designer needs of the text analysis: the dictionary manager on

@@ -475,6 +475,8 @@ TEST_F(GroupDialogTest, AnExistingGroupTakesItsTitleAndCategoriesAndUngroupingUn
     Add({.type = 4, .name = "N"}, "N");
     GroupSelectedQuestions(Doc(), 0, 1);
     ASSERT_EQ(Doc().questionnaire.groups.size(), 1u);
+    int scoreRefreshes = 0;
+    Designer().neighbours.refreshScoreFlags = [&] { ++scoreRefreshes; };
     bool stayed = false;
     std::string error;
     OnDialog([&](HWND editor) {
@@ -499,6 +501,7 @@ TEST_F(GroupDialogTest, AnExistingGroupTakesItsTitleAndCategoriesAndUngroupingUn
     EXPECT_STREQ(Doc().Question(1).Modalites.Get(), "Mauvais ; Bon ;") << "the members share the categories";
     EXPECT_STREQ(Doc().Question(1).Libelle.Get(), "Tarifs");
     EXPECT_EQ(Doc().Question(1).NbModalites, 2);
+    EXPECT_EQ(scoreRefreshes, 1) << "the members' categories changed: their scores flags are recomputed";
 
     OnDialog([](HWND editor) {
         SetDlgItemString(editor, 8, "Autre");
@@ -506,6 +509,7 @@ TEST_F(GroupDialogTest, AnExistingGroupTakesItsTitleAndCategoriesAndUngroupingUn
     });
     EditGroupLoop(Doc(), 0);
     EXPECT_STREQ(Doc().questionnaire.groups[0].Libelle.Get(), "Satisfaction") << "Annuler keeps the group";
+    EXPECT_EQ(scoreRefreshes, 1) << "nothing changed";
     OnDialog([](HWND editor) { Command(editor, 3); }); // "Défaire"
     EditGroupLoop(Doc(), 0);
     EXPECT_TRUE(Doc().questionnaire.groups.empty());

@@ -7,6 +7,7 @@
 #include "analysis/tools/entry/FastEntryWindow.h"
 #include "analysis/tools/DataTools.h"
 #include "analysis/tools/images/ImageCoding.h"
+#include "analysis/tools/scores/Scores.h"
 #include "analysis/tools/listings/ListingBuild.h"
 #include "analysis/tools/listings/ListingView.h"
 #include "analysis/tools/qualify/Qualification.h"
@@ -878,6 +879,16 @@ TEST_F(QuorinServicesTest, TheViewsNewQuestionDefinesAClosedQuestionThatIsSavedA
     EXPECT_EQ(fruit.Type, 1);
     EXPECT_STREQ(fruit.Modalites.Get(), "Pomme ; Poire ; pomme_ ;");
     EXPECT_EQ(fruit.NbModalites, 3);
+    // A group edit's score refresh is the scores tool's: a score past the
+    // categories goes, one among them turns the question's scores on.
+    ASSERT_TRUE(static_cast<bool>(n.refreshScoreFlags));
+    doc.Question(count).Ponderations[2] = 4;
+    doc.Question(count).Ponderations[5] = 7;
+    n.refreshScoreFlags();
+    EXPECT_EQ(doc.Question(count).Ponderations[5], quorin::tools::NoScore);
+    EXPECT_EQ(doc.Question(count).Ponderations[2], 4);
+    EXPECT_EQ(doc.Question(count).weightsPresent, 1);
+    EXPECT_TRUE(quorin::tools::Scores().anyScores);
     quorin::CloseQuestionnaireView();
     EXPECT_EQ(quorin::CloseSurvey(doc), 1);
 }
