@@ -913,6 +913,7 @@ TEST_F(QuorinServicesTest, ANewQuestionMadeWhileAnswersExistKeepsItsAutomaticKin
     quorin::OpenSurvey(doc, quorin::OpenNamed);
     ASSERT_TRUE(doc.surveyOpen);
     ASSERT_GT(doc.observationCount, 0);
+    const int observations = doc.observationCount;
     const int count = doc.QuestionCount();
     auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
     platform::QueueMessageBoxAnswer(platform::IDYES); // "Des réponses ont déjà été saisies..."
@@ -944,6 +945,7 @@ TEST_F(QuorinServicesTest, ANewQuestionMadeWhileAnswersExistKeepsItsAutomaticKin
     ASSERT_EQ(doc.QuestionCount(), count + 1);
     EXPECT_STREQ(doc.Question(count).Libelle.Get(), "Fruit");
     EXPECT_EQ(doc.Runtime(count).automaticKind, 7);
+    EXPECT_EQ(doc.observationCount, observations) << "the answer files took the new question's field";
     quorin::CloseQuestionnaireView();
     EXPECT_EQ(quorin::CloseSurvey(doc), 1);
 }
