@@ -33,6 +33,9 @@ public:
     void ShowWarning(const String& text) override { ADD_FAILURE() << "warning: " << text.GetText(); }
 };
 
+// The sample's answers file begins with a header of 320 bytes.
+constexpr std::size_t HeaderBytes = 320;
+
 class QuorinQuestionRoad : public QuorinRoad
 {
 protected:
@@ -48,6 +51,7 @@ protected:
 TEST_P(QuorinQuestionRoad, ANewClosedQuestionIsDefinedSavedAndReadBack)
 {
     int questionsBefore = 0, recordsBefore = 0;
+    const std::size_t answersBefore = ReadWholeFile(surveyFolder + "/enquete.rep").size();
     {
         DBase survey(File((surveyFolder + "/enquete.que").c_str()), "enquete");
         ASSERT_TRUE(survey.Open(0, false, nullptr));
@@ -109,6 +113,12 @@ TEST_P(QuorinQuestionRoad, ANewClosedQuestionIsDefinedSavedAndReadBack)
         EXPECT_EQ(std::string(labels[1]->GetText()), "Poire");
         EXPECT_EQ(std::string(labels[2]->GetText()), "pomme_");
     }
+    // One byte more per observation: the closed question's field, empty.
+    const std::string answers = ReadWholeFile(surveyFolder + "/enquete.rep");
+    ASSERT_EQ(answers.size(), answersBefore + static_cast<std::size_t>(recordsBefore));
+    const std::size_t record = (answers.size() - HeaderBytes) / static_cast<std::size_t>(recordsBefore);
+    for (int i = 0; i < recordsBefore; i++)
+        EXPECT_EQ(answers[HeaderBytes + (static_cast<std::size_t>(i) + 1) * record - 1], '\0') << "observation " << i;
     EXPECT_NE(ReadWholeFile(surveyFolder + "/enquete.que").find("Pomme ; Poire ; pomme_ ;"), std::string::npos);
 }
 
