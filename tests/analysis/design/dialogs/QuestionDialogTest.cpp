@@ -11,6 +11,9 @@
 #include "analysis/document/questionnaire/QuestionTable.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/settings/Settings.h"
+#include "analysis/shell/draw/Colors.h"
+#include "analysis/shell/draw/SharedFonts.h"
+#include "tests/support/StaticColour.h"
 #include "analysis/shell/ShellServices.h"
 #include "core/Service.h"
 #include "analysis/shell/texts/Languages.h"
@@ -776,6 +779,48 @@ TEST_F(EntryControlsTest, OnlyTheDatePageFollowsALinkInTheConditionText)
     links.opened.clear();
     (void)OnControlsOf(1, [&](HWND page) { tryLink(page, numberText); });
     EXPECT_TRUE(links.opened.empty());
+}
+
+} // namespace
+
+namespace
+{
+
+// The label fields in the questionnaire font, the typed-by-column fields in
+// the fixed one; the notes in the interface colour, the error line in the
+// alert colour, other statics left alone.
+TEST_F(QuestionDialogTest, TheFieldsTakeTheSharedFontsAndTheNotesTheirColours)
+{
+    const bool madeHere = GetSharedFont(SharedFont::Fixed) == nullptr;
+    CreateInterfaceFonts();
+    CreateDocumentFonts();
+    ASSERT_NE(GetSharedFont(SharedFont::Fixed), nullptr);
+    ASSERT_NE(GetSharedFont(SharedFont::Questionnaire), nullptr);
+    Add({.type = 1, .name = "FRUIT", .categories = "a ; b ;", .categoryCount = 2}, "Fruit");
+    std::vector<int> wrongFonts;
+    platform::ColorRef hint = 0, note = 0, error = 0, other = 0;
+    OnDialog([&](HWND dialog) {
+        const std::pair<int, SharedFont> fonts[] = {
+            {8, SharedFont::Questionnaire}, {20, SharedFont::Questionnaire}, {10, SharedFont::Fixed},
+            {25, SharedFont::Fixed},        {34, SharedFont::Fixed},         {6, SharedFont::InterfaceBold},
+        };
+        for (const auto& [id, font] : fonts)
+            if (GetDlgItemFont(dialog, id) != GetSharedFont(font))
+                wrongFonts.push_back(id);
+        hint = StaticTextColour(dialog, platform::GetDlgItem(dialog, 35));
+        note = StaticTextColour(dialog, platform::GetDlgItem(dialog, 7));
+        error = StaticTextColour(dialog, platform::GetDlgItem(dialog, 6));
+        other = StaticTextColour(dialog, platform::GetDlgItem(dialog, 24));
+        Command(dialog, platform::IDCANCEL);
+    });
+    (void)OpenQuestionDialog(Doc(), 0, false);
+    if (madeHere)
+        DeleteSharedGdi(); // the other tests run without the shared fonts
+    EXPECT_TRUE(wrongFonts.empty()) << ::testing::PrintToString(wrongFonts);
+    EXPECT_EQ(hint, GetPaletteColor(-1));
+    EXPECT_EQ(note, GetPaletteColor(-1));
+    EXPECT_EQ(error, GetPaletteColor(-2));
+    EXPECT_EQ(other, StaticColourUntouched);
 }
 
 } // namespace
