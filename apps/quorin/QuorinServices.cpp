@@ -735,6 +735,7 @@ void FillShellHandlers()
     quorin::DesignerNeighbours& designer = quorin::Designer().neighbours;
     designer.modifyCategoriesWithAnswers = [](int q) { return quorin::tools::EditQuestionCategories(quorin::TheSurvey(), q); };
     designer.editCategoryList = quorin::tools::EditCategoryList;
+    designer.refreshScoreFlags = [] { quorin::tools::NormaliseAllScores(quorin::TheSurvey()); };
     // The scores per part follow the designer's parts.
     quorin::tools::ScoreParts& scoreParts = quorin::tools::ScorePartServices();
     scoreParts.findQuestionPart = [](const quorin::SurveyDocument& doc, int q) { return quorin::FindPartContaining(doc, q); };

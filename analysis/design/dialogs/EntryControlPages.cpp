@@ -8,6 +8,7 @@
 #include "analysis/document/questionnaire/QuestionnaireFiles.h"
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/dialogs/WindowHelpers.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/system/Companions.h"
 #include "analysis/shell/texts/ScreenTexts.h"
@@ -417,6 +418,8 @@ platform::INT_PTR CodeControlsProc(HWND dialog, platform::UINT message, platform
 void InitDate(HWND dialog, EntryControlsState& s)
 {
     FillCommonControls(dialog, s);
+    // Only the date page lets a link in the condition's text be followed.
+    SubclassLinkEdit(dialog, E::ConditionText);
     const double now = GetCurrentDateValue();
     ClearCombo(dialog, E::DateFormatCombo);
     for (int kind = 1; kind <= 5; kind++)

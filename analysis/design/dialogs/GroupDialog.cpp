@@ -634,6 +634,8 @@ void EditGroupLoop(SurveyDocument& doc, int g)
                 LayoutNumericGroupColumns(doc, group);
             }
             doc.questionnaire.GroupesActifs = 1;
+            if (d.neighbours.refreshScoreFlags)
+                d.neighbours.refreshScoreFlags();
         }
         g = concerned;
         if (end == 14)

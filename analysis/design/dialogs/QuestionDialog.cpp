@@ -18,8 +18,11 @@
 #include "analysis/shell/companions/CompanionPrograms.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
+#include "analysis/shell/draw/Colors.h"
+#include "analysis/shell/draw/SharedFonts.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/texts/ScreenTexts.h"
+#include "platform/controls/Static.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
@@ -107,6 +110,8 @@ bool CommitQuestion(HWND dialog, QuestionDialogSession& s)
         return false;
     }
     Designer().lastQuestionType = s.doc->questionTemplate.Type;
+    Designer().appendedAutomaticKind = s.mode.appendMode ? s.extras.automaticKind : 0;
+    Designer().appendedDateFormatKind = s.extras.dateFormatIndex;
     if (!s.mode.appendMode && EditsStoredQuestion(s))
     {
         StoreWorkingQuestion(s);
@@ -272,6 +277,25 @@ platform::INT_PTR OnQuestionCommand(HWND dialog, QuestionDialogSession& s, int i
     }
 }
 
+// The labels in the label font, what is typed by columns in the fixed one.
+void SetQuestionDialogFonts(HWND dialog)
+{
+    namespace C = QuestionControls;
+    const struct
+    {
+        SharedFont font;
+        std::initializer_list<int> ids;
+    } uses[] = {
+        {SharedFont::Questionnaire, {C::LabelField, C::ShortLabelField}},
+        {SharedFont::Fixed, {C::NameField, C::CategoriesField, C::AnswersField}},
+        {SharedFont::InterfaceBold, {C::ErrorLine}},
+    };
+    for (const auto& use : uses)
+        if (const platform::HFONT font = GetSharedFont(use.font))
+            for (const int id : use.ids)
+                SetDlgItemFont(dialog, id, font);
+}
+
 platform::INT_PTR QuestionDialogProc(HWND dialog, platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
 {
     if (message == platform::WM_INITDIALOG)
@@ -279,8 +303,17 @@ platform::INT_PTR QuestionDialogProc(HWND dialog, platform::UINT message, platfo
         platform::SetWindowLongPtr(dialog, platform::DWL_USER, lParam);
         auto& s = *reinterpret_cast<QuestionDialogSession*>(lParam);
         TranslateDialog(dialog);
+        SetQuestionDialogFonts(dialog);
         InitQuestionDialog(dialog, s);
         return 1;
+    }
+    // The notes in the interface colour, the error line in the alert colour.
+    if (message == platform::WM_CTLCOLORSTATIC)
+    {
+        namespace C = QuestionControls;
+        const platform::INT_PTR noted =
+            platform::ColourStaticsText(wParam, lParam, {C::ShortLabelNote, C::HintLine}, GetPaletteColor(-1));
+        return noted != 0 ? noted : platform::ColourStaticsText(wParam, lParam, {C::ErrorLine}, GetPaletteColor(-2));
     }
     auto* s = reinterpret_cast<QuestionDialogSession*>(platform::GetWindowLongPtr(dialog, platform::DWL_USER));
     if (s == nullptr || message != platform::WM_COMMAND)

@@ -77,6 +77,9 @@ struct DesignerNeighbours
     std::function<bool(int q)> modifyCategoriesWithAnswers;
     std::function<bool(std::string& text)> editCategoryList;
     std::function<void()> chooseAutomaticScores;
+    // Every question's scores flag and the survey's recomputed (a group
+    // edit changes the members' categories).
+    std::function<void()> refreshScoreFlags;
 };
 
 // What the designer needs of the text analysis: the dictionary manager on
@@ -101,6 +104,11 @@ struct DesignerState
     QuestionEditAction editAction = EditCancelled;
     bool lastDialogConfirmed = false;
     int lastQuestionType = 1;
+    // What a question confirmed in append mode carries beside the template
+    // record, for the caller that appends it: its automatic kind and date
+    // format index.
+    int appendedAutomaticKind = 0;
+    int appendedDateFormatKind = 1;
     // The view, when open, shows the rows and selection again after an edit.
     std::function<void()> refreshView;
     std::function<void(int row)> showRow;

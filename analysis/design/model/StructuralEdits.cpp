@@ -11,6 +11,7 @@
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/answers/AnswerPaging.h"
+#include "analysis/document/exchange/SurveyTools.h"
 #include "analysis/document/exchange/VariableChanges.h"
 #include "analysis/document/opening/SurveyOpening.h"
 #include "analysis/document/opening/SurveyState.h"
@@ -470,23 +471,46 @@ void InsertQuestionAtRow(SurveyDocument& doc, int row)
     ShowView();
 }
 
+// The new question's answers are not computed from others: they start empty.
+constexpr int NoComputation = 0;
+
 int CreateQuestionAtEnd(SurveyDocument& doc)
 {
     DesignerState& d = Designer();
     if (!d.neighbours.editNewQuestion)
         return 0;
     doc.questionTemplate = *InitQuestion();
+    d.appendedAutomaticKind = 0;
+    d.appendedDateFormatKind = 1;
     if (!d.neighbours.editNewQuestion())
         return 0;
     NoteQuestionPlaces(doc);
-    (void)AppendQuestion(doc);
+    doc.questionTemplate.index = -1;
+    MakeQuestionNameUnique(doc, doc.questionTemplate);
+    if (doc.observationCount > 0)
+    {
+        // The answer files take the new question's field, left empty, and
+        // the questionnaire is saved with them: they must keep matching.
+        if (!AppendNewVariable(doc, NoComputation))
+            return 0;
+    }
+    else
+        (void)AppendQuestion(doc);
     const int q = doc.QuestionCount() - 1;
-    doc.Question(q).index = -1;
-    MakeQuestionNameUnique(doc, doc.Question(q));
+    QuestionRuntime& runtime = doc.Runtime(q);
+    if (runtime.automaticKind != d.appendedAutomaticKind ||
+        (doc.Question(q).Type == 8 && runtime.dateFormatKind != d.appendedDateFormatKind))
+        doc.modified = true; // not in the file the append saved
+    runtime.automaticKind = d.appendedAutomaticKind;
+    if (doc.Question(q).Type == 8)
+        runtime.dateFormatKind = d.appendedDateFormatKind;
     doc.Question(q).index = q;
     doc.Runtime(q).variableChangeState = 2;
-    std::vector<int> marks(doc.questions.size(), VariableUnchanged);
-    (void)ApplyVariableChanges(doc, marks, ReformatWait);
+    if (doc.observationCount == 0)
+    {
+        std::vector<int> marks(doc.questions.size(), VariableUnchanged);
+        (void)ApplyVariableChanges(doc, marks, ReformatWait);
+    }
     RemapQuestionReferences(doc);
     RefreshAfterEdit(doc);
     return 1;

@@ -439,6 +439,7 @@ int SaveSurvey(SurveyDocument& doc)
         if ((doc.Question(i).Attributs & UserInstructionBit) == 0)
             doc.Question(i).Consigne.Set(BuildQuestionInstructions(doc, i, 15).c_str());
     RenameVariablesInStudy(doc);
+    RefreshAllFormats(doc);
     WriteAutomaticKinds(doc);
     AssignIdentifiers(doc);
     QuestionnaireDescription d;

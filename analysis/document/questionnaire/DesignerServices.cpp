@@ -1,5 +1,7 @@
 #include "analysis/document/questionnaire/DesignerServices.h"
 
+#include "analysis/document/SurveyDocument.h"
+
 #include "core/que/QuestionnaireRecords.h"
 
 #include <algorithm>
@@ -208,6 +210,17 @@ void SetDateFormatText(QuestionRecord& record, int dateFormatIndex)
     if (record.Type == 4 || (record.Type == 7 && record.ImageAssociee == 0))
         return;
     record.Format.Clear();
+}
+
+void RefreshAllFormats(SurveyDocument& doc)
+{
+    for (int q = 0; q < doc.QuestionCount(); q++)
+    {
+        QuestionRecord& record = doc.Question(q);
+        int fixedLength = 0, dateFormatIndex = 1;
+        (void)ClassifyFormat(record, fixedLength, dateFormatIndex);
+        SetDateFormatText(record, dateFormatIndex);
+    }
 }
 
 bool CheckFixedCodeLength(int fixedLength, std::string& text)

@@ -9,6 +9,8 @@ struct QuestionRecord;
 namespace quorin
 {
 
+struct SurveyDocument;
+
 inline constexpr int MaxCategoryCount = 255;
 inline constexpr int MaxCategoriesLength = 10000;
 
@@ -36,6 +38,9 @@ int ClassifyFormat(const QuestionRecord& record, int& fixedLength, int& dateForm
 // The Format text a date question takes from its format index; code and
 // numeric questions keep theirs; every other question and images lose it.
 void SetDateFormatText(QuestionRecord& record, int dateFormatIndex);
+// Every question's Format set again from its own format index, as the save
+// writes it: date masks in their canonical form, stray formats dropped.
+void RefreshAllFormats(SurveyDocument& doc);
 // A coded answer trimmed in place; with a fixed length its length must match.
 bool CheckFixedCodeLength(int fixedLength, std::string& text);
 // Whether the edited question keeps the answer storage of the stored one;

@@ -1,6 +1,8 @@
 #include "analysis/design/dialogs/CategoryDialogs.h"
 #include "analysis/design/dialogs/FormulaDialogs.h"
 #include "analysis/design/dialogs/QuestionDialog.h"
+#include "analysis/design/library/LibraryInstall.h"
+#include "analysis/design/library/QuestionLibrary.h"
 #include "analysis/design/model/DesignerState.h"
 #include "analysis/design/model/Formulas.h"
 #include "analysis/design/model/QuestionRows.h"
@@ -8,6 +10,12 @@
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/questionnaire/QuestionTable.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/settings/Settings.h"
+#include "analysis/shell/draw/Colors.h"
+#include "analysis/shell/draw/SharedFonts.h"
+#include "tests/support/StaticColour.h"
+#include "analysis/shell/ShellServices.h"
+#include "core/Service.h"
 #include "analysis/shell/texts/Languages.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "platform/controls/StandardControls.h"
@@ -23,6 +31,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 using namespace quorin;
@@ -468,6 +478,8 @@ TEST_F(GroupDialogTest, AnExistingGroupTakesItsTitleAndCategoriesAndUngroupingUn
     Add({.type = 4, .name = "N"}, "N");
     GroupSelectedQuestions(Doc(), 0, 1);
     ASSERT_EQ(Doc().questionnaire.groups.size(), 1u);
+    int scoreRefreshes = 0;
+    Designer().neighbours.refreshScoreFlags = [&] { ++scoreRefreshes; };
     bool stayed = false;
     std::string error;
     OnDialog([&](HWND editor) {
@@ -492,6 +504,7 @@ TEST_F(GroupDialogTest, AnExistingGroupTakesItsTitleAndCategoriesAndUngroupingUn
     EXPECT_STREQ(Doc().Question(1).Modalites.Get(), "Mauvais ; Bon ;") << "the members share the categories";
     EXPECT_STREQ(Doc().Question(1).Libelle.Get(), "Tarifs");
     EXPECT_EQ(Doc().Question(1).NbModalites, 2);
+    EXPECT_EQ(scoreRefreshes, 1) << "the members' categories changed: their scores flags are recomputed";
 
     OnDialog([](HWND editor) {
         SetDlgItemString(editor, 8, "Autre");
@@ -499,6 +512,7 @@ TEST_F(GroupDialogTest, AnExistingGroupTakesItsTitleAndCategoriesAndUngroupingUn
     });
     EditGroupLoop(Doc(), 0);
     EXPECT_STREQ(Doc().questionnaire.groups[0].Libelle.Get(), "Satisfaction") << "Annuler keeps the group";
+    EXPECT_EQ(scoreRefreshes, 1) << "nothing changed";
     OnDialog([](HWND editor) { Command(editor, 3); }); // "Défaire"
     EditGroupLoop(Doc(), 0);
     EXPECT_TRUE(Doc().questionnaire.groups.empty());
@@ -622,6 +636,191 @@ TEST_F(EntryControlsTest, AnOtherSpecifyTextQuestionComesRightBehindItsQuestion)
     EXPECT_STREQ(Doc().Question(1).Variable.Get(), "FRUIT_AUTRE");
     EXPECT_EQ(Doc().Question(1).Type, 6);
     EXPECT_STREQ(Doc().Question(2).Variable.Get(), "N");
+}
+
+} // namespace
+
+namespace
+{
+
+// "B&ibliothèque..." of the question dialog through the installed question
+// library: "&Remplir" puts the library's entry into the question being defined.
+TEST_F(QuestionDialogTest, TheLibraryButtonFillsTheQuestionFromTheLibrary)
+{
+    const std::string folder = SUITE_OUTPUT_DIR "/questiondialog-library";
+    std::filesystem::create_directories(folder);
+    {
+        QuestionLibrary library;
+        QuestionRecord* entry = library.description.AddOwnedQuestion();
+        SetQuestionRecordDefaults(*entry);
+        entry->Variable.Set("FRUIT3");
+        entry->Libelle.Set("Fruit prefere");
+        entry->Type = 1;
+        entry->Modalites.Set("Pomme ; Poire ;");
+        entry->NbModalites = 2;
+        entry->MaxReponses = 1;
+        library.inserted.push_back(0);
+        library.description.filePath = (folder + "/questions.bib").c_str();
+        ASSERT_TRUE(WriteLibraryFile(library));
+    }
+    const std::string savedLibrary = CurrentSettings().libraryFile;
+    CurrentSettings().libraryFile = folder + "/questions.bib";
+    InstallQuestionLibrary();
+    Add({.type = 6, .name = "T"}, "Texte");
+    bool enabled = false;
+    std::string label, categories;
+    OnDialog([&](HWND dialog) {
+        enabled = Enabled(dialog, 40);
+        OnDialog([](HWND library) { Command(library, 9); }); // "&Remplir" on the first entry
+        Command(dialog, 40);
+        label = Text(dialog, 8);
+        categories = Text(dialog, 25);
+        Command(dialog, platform::IDOK);
+    });
+    EXPECT_EQ(OpenQuestionDialog(Doc(), 0, false), QuestionDialogCommitted);
+    CurrentSettings().libraryFile = savedLibrary;
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(label, "Fruit prefere");
+    EXPECT_NE(categories.find("Poire"), std::string::npos) << categories;
+    EXPECT_EQ(Doc().Question(0).Type, 1);
+    EXPECT_STREQ(Doc().Question(0).Variable.Get(), "FRUIT") << "the name without its number";
+}
+
+// "Glossaire..." is greyed while no dictionary manager is installed, and
+// works through it once there: the page shows what it chose and OK keeps it.
+TEST_F(QuestionDialogTest, TheGlossaryButtonGoesThroughTheDictionaryManager)
+{
+    const std::string folder = SUITE_OUTPUT_DIR "/questiondialog-glossary";
+    std::filesystem::create_directories(folder);
+    const std::string glossary = folder + "/fruits.dic";
+    std::ofstream(glossary) << "pomme\r\npoire\r\n\r\nprune\r\n";
+    Add({.type = 6, .name = "T"}, "Texte");
+    const auto openPage = [&](std::function<void(HWND)> page) {
+        OnDialog([page](HWND dialog) {
+            OnDialog(page);
+            Command(dialog, 52);
+            Command(dialog, platform::IDOK);
+        });
+        return OpenQuestionDialog(Doc(), 0, false);
+    };
+    bool greyed = false;
+    EXPECT_EQ(openPage([&](HWND page) {
+        Click(page, 3);
+        greyed = !Enabled(page, 10);
+        Command(page, platform::IDCANCEL);
+    }), QuestionDialogCommitted);
+    EXPECT_TRUE(greyed);
+
+    std::string given;
+    int calls = 0;
+    TextServices().manageDictionaries = [&](std::string& path) {
+        ++calls;
+        given = path;
+        path = glossary;
+    };
+    bool enabled = false;
+    std::string shownPath, count;
+    EXPECT_EQ(openPage([&](HWND page) {
+        Click(page, 3);
+        enabled = Enabled(page, 10);
+        Command(page, 10);
+        shownPath = Text(page, 15);
+        count = Text(page, 28);
+        Command(page, platform::IDOK);
+    }), QuestionDialogCommitted);
+    TextServices().manageDictionaries = nullptr;
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(given, "") << "the question had no glossary";
+    EXPECT_EQ(shownPath, glossary);
+    EXPECT_EQ(count, FrenchText("3 termes"));
+    EXPECT_STREQ(Doc().Question(0).FichierCodes.Get(), glossary.c_str());
+}
+
+} // namespace
+
+namespace
+{
+
+class RecordedLinks : public LinkOpener
+{
+public:
+    bool OpenLink(const std::string& address) override
+    {
+        opened.push_back(address);
+        return true;
+    }
+    std::vector<std::string> opened;
+};
+
+// The condition's text is a link field on the date page alone: keys leave it
+// as it is and a double click on its address opens it; elsewhere it is not.
+TEST_F(EntryControlsTest, OnlyTheDatePageFollowsALinkInTheConditionText)
+{
+    RecordedLinks links;
+    ScopedService<LinkOpener> installed{&links};
+    Add({.type = 8, .name = "D"}, "Date");
+    Add({.type = 4, .name = "N"}, "Nombre");
+    const auto tryLink = [this](HWND page, std::string& after) {
+        const HWND edit = platform::GetDlgItem(page, 121);
+        ASSERT_NE(edit, nullptr);
+        (void)platform::SetWindowText(edit, "voir www.exemple.fr");
+        (void)platform::SendMessage(edit, platform::WM_CHAR, 'z', 0);
+        after = Text(page, 121);
+        const long at = static_cast<long>(platform::SendMessage(edit, platform::EM_POSFROMCHAR, 8, 0));
+        (void)platform::SendMessage(edit, platform::WM_LBUTTONDBLCLK, 0,
+                                    platform::MAKELPARAM(platform::LOWORD(at) + 2, platform::HIWORD(at) + 2));
+        Command(page, platform::IDCANCEL);
+    };
+    std::string dateText, numberText;
+    (void)OnControlsOf(0, [&](HWND page) { tryLink(page, dateText); });
+    EXPECT_EQ(dateText, "voir www.exemple.fr");
+    EXPECT_EQ(links.opened, (std::vector<std::string>{"http://www.exemple.fr"}));
+    links.opened.clear();
+    (void)OnControlsOf(1, [&](HWND page) { tryLink(page, numberText); });
+    EXPECT_TRUE(links.opened.empty());
+}
+
+} // namespace
+
+namespace
+{
+
+// The label fields in the questionnaire font, the typed-by-column fields in
+// the fixed one; the notes in the interface colour, the error line in the
+// alert colour, other statics left alone.
+TEST_F(QuestionDialogTest, TheFieldsTakeTheSharedFontsAndTheNotesTheirColours)
+{
+    const bool madeHere = GetSharedFont(SharedFont::Fixed) == nullptr;
+    CreateInterfaceFonts();
+    CreateDocumentFonts();
+    ASSERT_NE(GetSharedFont(SharedFont::Fixed), nullptr);
+    ASSERT_NE(GetSharedFont(SharedFont::Questionnaire), nullptr);
+    Add({.type = 1, .name = "FRUIT", .categories = "a ; b ;", .categoryCount = 2}, "Fruit");
+    std::vector<int> wrongFonts;
+    platform::ColorRef hint = 0, note = 0, error = 0, other = 0;
+    OnDialog([&](HWND dialog) {
+        const std::pair<int, SharedFont> fonts[] = {
+            {8, SharedFont::Questionnaire}, {20, SharedFont::Questionnaire}, {10, SharedFont::Fixed},
+            {25, SharedFont::Fixed},        {34, SharedFont::Fixed},         {6, SharedFont::InterfaceBold},
+        };
+        for (const auto& [id, font] : fonts)
+            if (GetDlgItemFont(dialog, id) != GetSharedFont(font))
+                wrongFonts.push_back(id);
+        hint = StaticTextColour(dialog, platform::GetDlgItem(dialog, 35));
+        note = StaticTextColour(dialog, platform::GetDlgItem(dialog, 7));
+        error = StaticTextColour(dialog, platform::GetDlgItem(dialog, 6));
+        other = StaticTextColour(dialog, platform::GetDlgItem(dialog, 24));
+        Command(dialog, platform::IDCANCEL);
+    });
+    (void)OpenQuestionDialog(Doc(), 0, false);
+    if (madeHere)
+        DeleteSharedGdi(); // the other tests run without the shared fonts
+    EXPECT_TRUE(wrongFonts.empty()) << ::testing::PrintToString(wrongFonts);
+    EXPECT_EQ(hint, GetPaletteColor(-1));
+    EXPECT_EQ(note, GetPaletteColor(-1));
+    EXPECT_EQ(error, GetPaletteColor(-2));
+    EXPECT_EQ(other, StaticColourUntouched);
 }
 
 } // namespace

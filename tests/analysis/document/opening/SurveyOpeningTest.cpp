@@ -572,6 +572,47 @@ TEST_F(SurveyOpeningTest, PasswordAskedAndOlderFormReplaced)
     EXPECT_EQ(std::string::npos, ReadFile(Path("s.que")).find("LNLV3"));
 }
 
+TEST_F(SurveyOpeningTest, TheSaveWritesEveryFormatFromItsOwnKind)
+{
+    struct Case
+    {
+        int type;
+        int image;
+        const char* before;
+        const char* written;
+    };
+    const Case cases[] = {
+        {8, 0, "DD/MM/YYYY HH:MM:SS", "jj/mm/aaaa hh:nn:ss"},
+        {8, 0, "MM/YYYY", "mm/aaaa"},
+        {8, 0, "autre chose", "jj/mm/aaaa"},
+        {7, 0, "#####", "#####"},
+        {7, 0, "mail", "mail"},
+        {7, 1, "###", ""},
+        {4, 0, "0.00", "0.00"},
+        {1, 0, "stray", ""},
+        {6, 0, "stray", ""},
+    };
+    for (const Case& c : cases)
+    {
+        AddQuestion({.type = c.type, .name = "Q", .categories = "a;b", .categoryCount = c.type == 1 ? 2 : 0});
+        QuestionRecord& r = doc.Question(doc.QuestionCount() - 1);
+        r.Format.Set(c.before);
+        r.ImageAssociee = c.image;
+        r.Variable.Set(("Q" + std::to_string(doc.QuestionCount())).c_str());
+    }
+    Open();
+    WriteFile(doc.surveyFileName, "");
+    ASSERT_EQ(1, SaveSurvey(doc));
+    OpenNamedSurvey(doc.surveyFileName);
+    ASSERT_TRUE(opened.surveyOpen);
+    ASSERT_EQ(opened.QuestionCount(), static_cast<int>(std::size(cases)));
+    for (int q = 0; q < opened.QuestionCount(); q++)
+    {
+        SCOPED_TRACE(cases[q].before);
+        EXPECT_STREQ(opened.Question(q).Format.Get(), cases[q].written);
+    }
+}
+
 TEST_F(SurveyOpeningTest, AnInstructionThatIsOnlyTheAutomaticOneIsNoLongerTheUsers)
 {
     SaveSmallSurvey();

@@ -11,6 +11,7 @@
 #include "analysis/tools/quotas/Quotas.h"
 #include "analysis/design/expertise/ExpertiseNeighbours.h"
 #include "analysis/tools/images/ImageCoding.h"
+#include "analysis/tools/scores/Scores.h"
 #include "analysis/tools/listings/ListingBuild.h"
 #include "analysis/tools/listings/ListingView.h"
 #include "analysis/tools/qualify/Qualification.h"
@@ -910,6 +911,73 @@ TEST_F(QuorinServicesTest, TheViewsNewQuestionDefinesAClosedQuestionThatIsSavedA
     EXPECT_EQ(fruit.Type, 1);
     EXPECT_STREQ(fruit.Modalites.Get(), "Pomme ; Poire ; pomme_ ;");
     EXPECT_EQ(fruit.NbModalites, 3);
+    // A group edit's score refresh is the scores tool's: a score past the
+    // categories goes, one among them turns the question's scores on.
+    ASSERT_TRUE(static_cast<bool>(n.refreshScoreFlags));
+    doc.Question(count).Ponderations[2] = 4;
+    doc.Question(count).Ponderations[5] = 7;
+    n.refreshScoreFlags();
+    EXPECT_EQ(doc.Question(count).Ponderations[5], quorin::tools::NoScore);
+    EXPECT_EQ(doc.Question(count).Ponderations[2], 4);
+    EXPECT_EQ(doc.Question(count).weightsPresent, 1);
+    EXPECT_TRUE(quorin::tools::Scores().anyScores);
+    quorin::CloseQuestionnaireView();
+    EXPECT_EQ(quorin::CloseSurvey(doc), 1);
+}
+
+// With answers recorded the view's new question is defined in append mode:
+// the automatic kind chosen in its entry controls goes with the question the
+// stage appends, and is in the file once saved.
+TEST_F(QuorinServicesTest, ANewQuestionMadeWhileAnswersExistKeepsItsAutomaticKind)
+{
+    platform::SetMessageBoxEcho(false);
+    quorin::SidePanel().questionListShown = false;
+    quorin::RequestOpeningStage(10);
+    ASSERT_EQ(quorin::RegisterWindowClasses(), 1);
+    const std::string folder = root + "/appendkind";
+    std::filesystem::create_directories(folder);
+    for (const char* extension : {".que", ".rep", ".ouv"})
+        std::filesystem::copy_file(std::string(SUITE_SOURCE_DIR "/data/samples/enquete") + extension,
+                                   folder + "/enquete" + extension, std::filesystem::copy_options::overwrite_existing);
+    quorin::SurveyDocument& doc = quorin::TheSurvey();
+    doc.surveyOpen = false;
+    doc.surveyFileName = folder + "/enquete.que";
+    quorin::OpenSurvey(doc, quorin::OpenNamed);
+    ASSERT_TRUE(doc.surveyOpen);
+    ASSERT_GT(doc.observationCount, 0);
+    const int observations = doc.observationCount;
+    const int count = doc.QuestionCount();
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    platform::QueueMessageBoxAnswer(platform::IDYES); // "Des réponses ont déjà été saisies..."
+    display.QueueStep([&display] {
+        const platform::HWND dialog = platform::GetActiveWindow();
+        quorin::SetDlgItemString(dialog, 8, "Fruit");
+        quorin::SetDlgItemString(dialog, 10, "");
+        quorin::SetDlgItemString(dialog, 25, "Pomme;Poire");
+        display.QueueStep([] {
+            const platform::HWND page = platform::GetActiveWindow();
+            (void)quorin::CheckDlgItem(page, 110, 1);
+            (void)platform::SendMessage(page, platform::WM_COMMAND, 110, 0);
+            (void)quorin::SetComboSelection(page, 111, 6); // "Identique à l'observation précédente"
+            (void)platform::SendMessage(page, platform::WM_COMMAND, platform::IDOK, 0);
+        });
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, 52, 0);
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    ASSERT_EQ(quorin::DispatchStageCommand(32), 1);
+    ASSERT_EQ(doc.QuestionCount(), count + 1);
+    EXPECT_EQ(doc.Runtime(count).automaticKind, 7);
+    EXPECT_NE(doc.Question(count).Attributs & 0x100, 0);
+    EXPECT_EQ(quorin::Handlers().survey.saveSurvey(), 1);
+
+    quorin::CloseQuestionnaireView();
+    doc.surveyOpen = false;
+    quorin::OpenSurvey(doc, quorin::OpenNamed);
+    ASSERT_TRUE(doc.surveyOpen);
+    ASSERT_EQ(doc.QuestionCount(), count + 1);
+    EXPECT_STREQ(doc.Question(count).Libelle.Get(), "Fruit");
+    EXPECT_EQ(doc.Runtime(count).automaticKind, 7);
+    EXPECT_EQ(doc.observationCount, observations) << "the answer files took the new question's field";
     quorin::CloseQuestionnaireView();
     EXPECT_EQ(quorin::CloseSurvey(doc), 1);
 }
