@@ -75,6 +75,8 @@
 #include "analysis/tabulation/history/SurveyAnalysisHistory.h"
 #include "analysis/tabulation/multi/CompoundTables.h"
 #include "analysis/tabulation/multi/MultipleCommands.h"
+#include "analysis/tabulation/summary/SummaryTables.h"
+#include "analysis/design/model/TypeGroups.h"
 #include "analysis/tabulation/automatic/AutomaticAnalysis.h"
 #include "analysis/tabulation/counting/AnswerCodeRepair.h"
 #include "analysis/tabulation/counting/CountingPass.h"
@@ -121,6 +123,17 @@ bool IsLibraryOpen()
 }
 
 // The wait dialog as the survey document's progress over the observations.
+// The summary tables' question-type lists are the designer's type groups.
+class DesignerTypeLists : public quorin::SummaryTypeLists
+{
+public:
+    std::vector<grouperec> TypeLists(const quorin::SurveyDocument& doc) override
+    {
+        quorin::BuildTypeGroups(doc, {});
+        return quorin::TypeGroups();
+    }
+};
+
 class WaitDialogProgress : public quorin::PassProgress
 {
 public:
@@ -583,6 +596,8 @@ void FillShellHandlers()
     quorin::InstallTableView();
     quorin::InstallTabulationServices();
     quorin::InstallMultipleTables();
+    static DesignerTypeLists typeLists;
+    Service<quorin::SummaryTypeLists>::Install(&typeLists);
     // Ctrl+P of the analysis stage: the current result, or the automatic analysis.
     quorin::InstallOutputCommands();
     // After the tabulation's: the analyses' window comes first among the active views.

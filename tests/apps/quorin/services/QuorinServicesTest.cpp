@@ -77,6 +77,7 @@
 #include "analysis/shell/settings/Preferences.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tabulation/output/ResultTransfer.h"
+#include "analysis/tabulation/summary/SummaryTables.h"
 #include "analysis/tabulation/windows/ResultsBrowser.h"
 #include "analysis/document/textpanel/TextPanel.h"
 #include "analysis/shell/transfer/WordProcessorLink.h"
@@ -360,6 +361,14 @@ TEST_F(QuorinServicesTest, TheStartUpServesTheTablesOfNumbersInFrontOfTheMeans)
     EXPECT_EQ(quorin::FormatResultCell(1, 1), "-") << "a table of numbers' missing value";
     EXPECT_EQ(quorin::FormatResultCell(1, 2), "12");
     quorin::FreeResultTable();
+}
+
+TEST_F(QuorinServicesTest, TheSummaryTablesGetTheDesignersTypeLists)
+{
+    quorin::SummaryTypeLists* lists = Service<quorin::SummaryTypeLists>::Find();
+    ASSERT_NE(lists, nullptr);
+    quorin::SurveyDocument empty;
+    EXPECT_TRUE(lists->TypeLists(empty).empty()) << "no question, no list";
 }
 
 TEST_F(QuorinServicesTest, TheStartUpInstallsTheTablesOfMeansAndTheirCommands)
