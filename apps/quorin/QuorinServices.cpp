@@ -76,6 +76,7 @@
 #include "analysis/tabulation/multi/CompoundTables.h"
 #include "analysis/tabulation/multi/MultipleCommands.h"
 #include "analysis/tabulation/summary/SummaryTables.h"
+#include "analysis/analyses/charts/NumbersTable.h"
 #include "analysis/design/model/TypeGroups.h"
 #include "analysis/tabulation/automatic/AutomaticAnalysis.h"
 #include "analysis/tabulation/counting/AnswerCodeRepair.h"
@@ -131,6 +132,21 @@ public:
     {
         quorin::BuildTypeGroups(doc, {});
         return quorin::TypeGroups();
+    }
+};
+
+// A group of numeric questions shown as a chart is a table of numbers.
+class GroupNumbersTables : public quorin::SummaryNumbersTables
+{
+public:
+    int Open(const grouperec& group, int entry, const std::vector<int>& questions) override
+    {
+        quorin::NumbersGroup numbers;
+        numbers.name = group.Nom.Get();
+        numbers.number = entry;
+        numbers.columns = std::max(1, group.NbColonnes);
+        numbers.questions = questions;
+        return quorin::OpenNumbersTable(numbers);
     }
 };
 
@@ -598,6 +614,8 @@ void FillShellHandlers()
     quorin::InstallMultipleTables();
     static DesignerTypeLists typeLists;
     Service<quorin::SummaryTypeLists>::Install(&typeLists);
+    static GroupNumbersTables numbersTables;
+    Service<quorin::SummaryNumbersTables>::Install(&numbersTables);
     // Ctrl+P of the analysis stage: the current result, or the automatic analysis.
     quorin::InstallOutputCommands();
     // After the tabulation's: the analyses' window comes first among the active views.

@@ -375,22 +375,48 @@ int SummaryKindOf(int typeCode, int series, int presentation, bool scaleSwitch, 
     return 0;
 }
 
-bool SetUpSummaryTable(int entry, int series)
+namespace
 {
-    const std::vector<grouperec> definitions = SummaryDefinitions(series);
-    if (entry < 0 || entry >= static_cast<int>(definitions.size()))
-        return false;
-    const grouperec& g = definitions[static_cast<std::size_t>(entry)];
-    SurveyDocument& doc = EngineSurvey();
+
+// The entry's definition, its questions of the survey and the kind it opens
+// (0 when none).
+struct ChosenEntry
+{
+    grouperec group;
     std::vector<int> questions;
+    int kind = 0;
+};
+
+ChosenEntry ChooseEntry(int entry, int series)
+{
+    ChosenEntry chosen;
+    std::vector<grouperec> definitions = SummaryDefinitions(series);
+    if (entry < 0 || entry >= static_cast<int>(definitions.size()))
+        return chosen;
+    chosen.group = std::move(definitions[static_cast<std::size_t>(entry)]);
+    const grouperec& g = chosen.group;
+    const SurveyDocument& doc = EngineSurvey();
     for (int k = 0; k < std::clamp(g.NbCriteres, 0, MaxGroupMembers); k++)
         if (IsValidQuestionIndex(doc, g.Criteres[static_cast<std::size_t>(k)]))
-            questions.push_back(g.Criteres[static_cast<std::size_t>(k)]);
-    if (questions.empty())
+            chosen.questions.push_back(g.Criteres[static_cast<std::size_t>(k)]);
+    if (chosen.questions.empty())
+        return chosen;
+    const bool firstIsScale = doc.Question(chosen.questions.front()).Type == 5;
+    chosen.kind = SummaryKindOf(g.Type, series, g.Plan, MultipleTables().scaleAsNumber, firstIsScale);
+    return chosen;
+}
+
+} // namespace
+
+bool SetUpSummaryTable(int entry, int series)
+{
+    const ChosenEntry chosen = ChooseEntry(entry, series);
+    const grouperec& g = chosen.group;
+    const std::vector<int>& questions = chosen.questions;
+    const int kind = chosen.kind;
+    if (kind == 0)
         return false;
     MultipleTablesState& multiple = MultipleTables();
-    const bool firstIsScale = doc.Question(questions.front()).Type == 5;
-    const int kind = SummaryKindOf(g.Type, series, g.Plan, multiple.scaleAsNumber, firstIsScale);
     const int tag = (series == TypeListSeries ? 1000 : 2000) + entry;
     CurrentEntry() = {g.Nom.Get(), series == GroupSeries ? std::string(g.Libelle.Get()) : std::string()};
     multiple.rowVariables = questions;
@@ -432,6 +458,12 @@ int OpenSummaryTable(int entry, int series)
 {
     CloseAnalysisWindow();
     FreeResultTable();
+    const ChosenEntry chosen = ChooseEntry(entry, series);
+    if (chosen.kind == 21)
+    {
+        SummaryNumbersTables* numbers = Service<SummaryNumbersTables>::Find();
+        return numbers ? numbers->Open(chosen.group, entry, chosen.questions) : 0;
+    }
     if (!SetUpSummaryTable(entry, series))
     {
         FreeResultTable();

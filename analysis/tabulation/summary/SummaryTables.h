@@ -35,6 +35,14 @@ struct SummaryTypeLists
     virtual std::vector<grouperec> TypeLists(const SurveyDocument& doc) = 0;
 };
 
+// The tables of numbers (kind 21) a group of numeric questions shown as a
+// chart opens; the analyses build them. 1 when shown.
+struct SummaryNumbersTables
+{
+    virtual ~SummaryNumbersTables() = default;
+    virtual int Open(const grouperec& group, int entry, const std::vector<int>& questions) = 0;
+};
+
 // The definitions of a series (empty with no survey or, for series 1, no
 // type lists installed).
 std::vector<grouperec> SummaryDefinitions(int series);

@@ -284,3 +284,75 @@ TEST_F(SummaryTablesTest, MultipleTablesDialogOpensTheChosenTypeList)
     EXPECT_EQ(CurrentResult()->originTag, 1001);
     CloseAnalysisWindow();
 }
+
+namespace
+{
+
+class RecordedNumbersTables : public SummaryNumbersTables
+{
+public:
+    int Open(const grouperec& group, int entry, const std::vector<int>& questions) override
+    {
+        name = group.Nom.Get();
+        opened = entry;
+        shown = questions;
+        return 1;
+    }
+    std::string name;
+    int opened = -1;
+    std::vector<int> shown;
+};
+
+} // namespace
+
+TEST_F(SummaryTablesTest, AGroupOfNumbersShownAsAChartOpensATableOfNumbers)
+{
+    RecordedNumbersTables numbers;
+    ScopedService<SummaryNumbersTables> installed{&numbers};
+    doc.questionnaire.groups = {Entry(3000, "Nombres", {a, b}, 2)};
+    EXPECT_EQ(OpenSummaryTable(0, GroupSeries), 1);
+    EXPECT_EQ(numbers.opened, 0);
+    EXPECT_EQ(numbers.name, "Nombres");
+    EXPECT_EQ(numbers.shown, (std::vector<int>{a, b}));
+    EXPECT_EQ(CurrentResult(), nullptr) << "the table of numbers is the analyses' to build";
+}
+
+// The sample survey's text questions: every selected observation is either
+// a non-response or an answer, and the word counts hold together.
+using SummaryTextsTest = TabulationFixture;
+
+TEST_F(SummaryTextsTest, TextQuestionsOfTheSampleSurveyAddUpToItsObservations)
+{
+    QuietOpening quiet;
+    OpenSampleSurveyCopy(doc, folder);
+    ASSERT_TRUE(doc.surveyOpen);
+    AttachSurvey(doc);
+    std::vector<int> texts;
+    for (int q = 0; q < doc.QuestionCount(); q++)
+        if (doc.Question(q).Type == 6)
+            texts.push_back(q);
+    ASSERT_FALSE(texts.empty());
+    FixedTypeLists lists;
+    lists.lists = {Entry(2000, "Textes", texts)};
+    ScopedService<SummaryTypeLists> installed{&lists};
+    ASSERT_TRUE(SetUpSummaryTable(0, TypeListSeries));
+    ResultTable& t = *CurrentResult();
+    EXPECT_EQ(t.Kind, SummaryTextsKind);
+    ASSERT_EQ(t.RowCount, static_cast<int>(texts.size()));
+    ASSERT_EQ(t.ColumnCount, 7);
+    const double selected = SelectedObservationCount();
+    bool someAnswer = false;
+    for (int i = 1; i <= t.RowCount; i++)
+    {
+        const double empty = t.ShownValues[i][1], words = t.ShownValues[i][2], distinct = t.ShownValues[i][4];
+        EXPECT_EQ(empty + words, selected) << "row " << i;
+        EXPECT_LE(distinct, words);
+        EXPECT_LE(t.ShownValues[i][5], distinct) << "unique words are distinct words";
+        EXPECT_LE(t.ShownValues[i][6], words);
+        EXPECT_EQ(QuestionCounts(texts[static_cast<std::size_t>(i - 1)])->stats[5], empty);
+        someAnswer = someAnswer || (words > 0 && !SummaryCellText(i, 7).empty());
+    }
+    EXPECT_TRUE(someAnswer) << "the sample survey's texts are read";
+    EXPECT_EQ(t.Notes.find(Fr("Mots les plus fréquents pour chaque question :")), 0u) << t.Notes;
+    FreeResultTable();
+}

@@ -369,6 +369,7 @@ TEST_F(QuorinServicesTest, TheSummaryTablesGetTheDesignersTypeLists)
     ASSERT_NE(lists, nullptr);
     quorin::SurveyDocument empty;
     EXPECT_TRUE(lists->TypeLists(empty).empty()) << "no question, no list";
+    EXPECT_NE(Service<quorin::SummaryNumbersTables>::Find(), nullptr) << "groups shown as tables of numbers";
 }
 
 TEST_F(QuorinServicesTest, TheStartUpInstallsTheTablesOfMeansAndTheirCommands)
