@@ -13,6 +13,7 @@
 #include "analysis/tabulation/summary/SummaryTables.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
 #include "analysis/tabulation/windows/ResultDialogs.h"
+#include "analysis/tabulation/windows/TableView.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
@@ -355,4 +356,28 @@ TEST_F(SummaryTextsTest, TextQuestionsOfTheSampleSurveyAddUpToItsObservations)
     EXPECT_TRUE(someAnswer) << "the sample survey's texts are read";
     EXPECT_EQ(t.Notes.find(Fr("Mots les plus fréquents pour chaque question :")), 0u) << t.Notes;
     FreeResultTable();
+}
+
+// In the analysis window: "Valeurs" opens the numeric summary's dialog, and
+// "Comparer" with the two rows marked compares their means.
+TEST_F(SummaryTablesTest, TheAnalysisWindowOpensTheSummaryDialogsAndComparesTwoRows)
+{
+    ASSERT_EQ(OpenSummaryTable(0, TypeListSeries), 1);
+    HWND window = AnalysisWindow();
+    ASSERT_NE(window, nullptr);
+    ResultTable& t = *CurrentResult();
+    EXPECT_TRUE(platform::IsWindowEnabled(platform::GetDlgItem(window, ButtonValues)));
+    EXPECT_FALSE(platform::IsWindowEnabled(platform::GetDlgItem(window, ButtonCompare))) << "no rows marked";
+    Step([](HWND d) { (void)CheckDlgItem(d, NumericSumCheck, 1); }, platform::IDOK);
+    (void)platform::SendMessage(window, platform::WM_COMMAND, ButtonValues, 0);
+    EXPECT_EQ(t.ColumnCount, 2) << "means and sums";
+    t.SelectionAxis = SelectionRows;
+    t.SelectionMarks[1] = 1;
+    t.SelectionMarks[2] = 1;
+    UpdateAnalysisButtons(window);
+    EXPECT_TRUE(platform::IsWindowEnabled(platform::GetDlgItem(window, ButtonCompare)));
+    Step(nullptr, platform::IDOK); // the comment editor
+    (void)platform::SendMessage(window, platform::WM_COMMAND, ButtonCompare, 0);
+    EXPECT_NE(Utf8(t.Notes).find("Comparaison des moyennes de 'A' et 'B' :"), std::string::npos) << Utf8(t.Notes);
+    CloseAnalysisWindow();
 }
