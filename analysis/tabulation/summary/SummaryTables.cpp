@@ -9,6 +9,7 @@
 #include "analysis/shell/util/NumberFormat.h"
 #include "analysis/shell/util/Regional.h"
 #include "analysis/tabulation/counting/CountingPass.h"
+#include "analysis/tabulation/generalised/GeneralisedTable.h"
 #include "analysis/tabulation/multi/MultipleTables.h"
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/ResultTable.h"
@@ -419,7 +420,9 @@ bool SetUpSummaryTable(int entry, int series)
     MultipleTablesState& multiple = MultipleTables();
     const int tag = (series == TypeListSeries ? 1000 : 2000) + entry;
     CurrentEntry() = {g.Nom.Get(), series == GroupSeries ? std::string(g.Libelle.Get()) : std::string()};
+    // The questions become the choice of the generalised and multiple tables.
     multiple.rowVariables = questions;
+    Generalised().chosen = questions;
     if (kind == MultipleJoined)
     {
         const int chosen = multiple.kind;

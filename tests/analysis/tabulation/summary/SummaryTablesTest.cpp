@@ -4,6 +4,7 @@
 
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/tabulation/counting/CountingPass.h"
+#include "analysis/tabulation/generalised/GeneralisedTable.h"
 #include "analysis/tabulation/multi/MultipleCommands.h"
 #include "analysis/tabulation/multi/MultipleTables.h"
 #include "analysis/tabulation/multi/MultipleTablesDialog.h"
@@ -77,6 +78,7 @@ protected:
     void TearDown() override
     {
         FreeResultTable();
+        Generalised().chosen.clear();
         MultipleTables() = MultipleTablesState{};
         platform::SetMessageBoxEcho(true);
         TabulationFixture::TearDown();
@@ -126,6 +128,8 @@ TEST_F(SummaryTablesTest, NumericQuestionsShowTheirStatisticsAndTheWholeInTheLas
     ASSERT_TRUE(t.compoundBlock);
     EXPECT_EQ(t.compoundBlock->words[0], 2);
     EXPECT_EQ(t.compoundBlock->lists[2], (std::vector<std::int32_t>{a, b}));
+    EXPECT_EQ(Generalised().chosen, (std::vector<int>{a, b})) << "the generalised table's choice";
+    EXPECT_EQ(MultipleTables().rowVariables, (std::vector<int>{a, b}));
     // Per column: mean, minimum, maximum, count, deviation, sum, part.
     const double expected[3][7] = {
         {2.0, 1.0, 3.0, 3.0, 1.0, 6.0, 6.0 / 21.0},
