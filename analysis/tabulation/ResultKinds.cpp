@@ -19,6 +19,7 @@
 #include "analysis/tabulation/multi/CompoundCounting.h"
 #include "analysis/tabulation/multi/MultipleTables.h"
 #include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/summary/SummaryTables.h"
 #include "analysis/tabulation/TabulationSettings.h"
 #include "core/Service.h"
 #include "core/que/QuestionnaireRecords.h"
@@ -117,6 +118,8 @@ void ComputeResultTable()
         ComputeCharacteristicsTable();
     else if (t.Kind == 19)
         ComputeCompoundResult();
+    else if (IsSummaryKind(t.Kind))
+        ComputeSummaryTable();
     else if (CategoryMeansServices* means = CategoryMeansOf(t.Kind))
         means->Compute(t.Kind);
 }
@@ -138,6 +141,7 @@ void BuildResultLayout()
     case 6: LayoutBrokenDownTable(); break;
     case 19: BuildCompoundTable(); break;
     case 20: BuildMeansTable(); break;
+    case 12: case 13: case 14: LayoutSummaryTable(); break;
     default:
         if (CategoryMeansServices* means = CategoryMeansOf(table->Kind))
             means->Layout(table->Kind);
@@ -162,6 +166,7 @@ void BuildResultTitle()
     case 6: BuildBrokenDownTitle(); break;
     case 19: AppendCompoundDescription(); break;
     case 20: MeansTableTitle(); break;
+    case 12: case 13: case 14: BuildSummaryTitle(); break;
     default:
         if (CategoryMeansServices* means = CategoryMeansOf(table->Kind))
             means->Title(table->Kind);
@@ -187,6 +192,8 @@ void BuildResultComment()
         BuildCharacteristicsComment();
     else if (CategoryMeansServices* means = CategoryMeansOf(t.Kind))
         means->Comment(t.Kind);
+    else if (IsSummaryKind(t.Kind))
+        BuildSummaryComment();
     else if (t.Kind != 19)
         t.Notes += "\r\n\r\n";
     const SurveyDocument& doc = EngineSurvey();
@@ -270,7 +277,7 @@ int ResultTableDataRows(const ResultTable& t)
     // A table of counts reduced to one data row has no total row: its one
     // row is data, never a total to overwrite.
     case 15: return t.RowCount == 1 ? 1 : t.RowCount - 1;
-    case 19: case 23: return t.RowCount;
+    case 12: case 14: case 19: case 23: return t.RowCount;
     default: return 0;
     }
 }
@@ -297,6 +304,7 @@ std::string FormatResultCell(int row, int column)
     case 7: return FormatCharacteristicsCell(row, column);
     case 19: return CompoundCellText(row, column);
     case 20: return MeansCellText(row, column);
+    case 12: case 13: case 14: return SummaryCellText(*table, row, column);
     default:
         if (CategoryMeansServices* means = CategoryMeansOf(table->Kind))
             return means->CellText(table->Kind, row, column);

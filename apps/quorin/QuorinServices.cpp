@@ -77,6 +77,9 @@
 #include "analysis/tabulation/history/SurveyAnalysisHistory.h"
 #include "analysis/tabulation/multi/CompoundTables.h"
 #include "analysis/tabulation/multi/MultipleCommands.h"
+#include "analysis/tabulation/summary/SummaryTables.h"
+#include "analysis/analyses/charts/NumbersTable.h"
+#include "analysis/design/model/TypeGroups.h"
 #include "analysis/tabulation/automatic/AutomaticAnalysis.h"
 #include "analysis/tabulation/counting/AnswerCodeRepair.h"
 #include "analysis/tabulation/counting/CountingPass.h"
@@ -131,6 +134,32 @@ bool IsLibraryOpen()
 }
 
 // The wait dialog as the survey document's progress over the observations.
+// The summary tables' question-type lists are the designer's type groups.
+class DesignerTypeLists : public quorin::SummaryTypeLists
+{
+public:
+    std::vector<grouperec> TypeLists(const quorin::SurveyDocument& doc) override
+    {
+        quorin::BuildTypeGroups(doc, {});
+        return quorin::TypeGroups();
+    }
+};
+
+// A group of numeric questions shown as a chart is a table of numbers.
+class GroupNumbersTables : public quorin::SummaryNumbersTables
+{
+public:
+    int Open(const grouperec& group, int entry, const std::vector<int>& questions) override
+    {
+        quorin::NumbersGroup numbers;
+        numbers.name = group.Nom.Get();
+        numbers.number = entry;
+        numbers.columns = std::max(1, group.NbColonnes);
+        numbers.questions = questions;
+        return quorin::OpenNumbersTable(numbers);
+    }
+};
+
 class WaitDialogProgress : public quorin::PassProgress
 {
 public:
@@ -642,6 +671,10 @@ void FillShellHandlers()
     quorin::InstallTableView();
     quorin::InstallTabulationServices();
     quorin::InstallMultipleTables();
+    static DesignerTypeLists typeLists;
+    Service<quorin::SummaryTypeLists>::Install(&typeLists);
+    static GroupNumbersTables numbersTables;
+    Service<quorin::SummaryNumbersTables>::Install(&numbersTables);
     // Ctrl+P of the analysis stage: the current result, or the automatic analysis.
     quorin::InstallOutputCommands();
     // After the tabulation's: the analyses' window comes first among the active views.

@@ -11,6 +11,7 @@
 #include "analysis/tabulation/multi/CompoundTables.h"
 #include "analysis/tabulation/multi/MultipleTables.h"
 #include "analysis/tabulation/multi/MultipleTablesDialog.h"
+#include "analysis/tabulation/summary/SummaryTables.h"
 #include "analysis/tabulation/tables/CountTableDialog.h"
 #include "core/Service.h"
 #include "platform/win/WinConstants.h"
@@ -123,6 +124,8 @@ int OnMultipleTableChosen()
     case 22: return OpenGeneralisedCommand(255);
     case 7: return OpenCharacteristicsCommand();
     case 15: return OpenCountTable();
+    case 1000: return OpenSummaryTable(MultipleTables().groupChoice, TypeListSeries);
+    case 2000: return OpenSummaryTable(MultipleTables().groupChoice, GroupSeries);
     default: return 0;
     }
 }

@@ -10,6 +10,8 @@
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/multi/MultipleTables.h"
+#include "analysis/tabulation/summary/SummaryTables.h"
+#include "core/que/QuestionnaireRecords.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "platform/controls/Static.h"
 #include "platform/win/Dialogs.h"
@@ -32,7 +34,29 @@ constexpr int ButtonKinds[] = {1000, 2000, 4, 5, 6, 15, 22, 19, 7, 18, 13, 23};
 // Kinds whose table this program builds from the dialog.
 bool IsBuiltKind(int kind)
 {
-    return kind == 4 || kind == 5 || kind == 6 || kind == 7 || kind == 15 || kind == 19 || kind == 22;
+    return kind == 4 || kind == 5 || kind == 6 || kind == 7 || kind == 15 || kind == 19 || kind == 22 || kind == 1000 ||
+           kind == 2000;
+}
+
+// The group tables need groups, and the groups switched on.
+bool GroupsOffered()
+{
+    const SurveyDocument& doc = EngineSurvey();
+    return doc.questionnaire.GroupesActifs != 0 && !doc.questionnaire.groups.empty();
+}
+
+// Combo 33 holds the question-type lists, combo 34 the groups, each by name.
+int SeriesCombo(int kind) { return kind == 1000 ? MtTypeCombo : MtGroupCombo; }
+
+void FillSeriesCombo(HWND dialog, int kind, int choice)
+{
+    const int combo = SeriesCombo(kind);
+    ClearCombo(dialog, combo);
+    const std::vector<grouperec> entries = SummaryDefinitions(kind == 1000 ? TypeListSeries : GroupSeries);
+    for (const grouperec& g : entries)
+        AddComboString(dialog, combo, g.Nom.Get());
+    const int count = static_cast<int>(entries.size());
+    (void)SetComboSelection(dialog, combo, count == 0 ? -1 : std::clamp(choice, 0, count - 1));
 }
 
 const char* KindDescription(int kind)
@@ -229,12 +253,14 @@ void LayOut(HWND dialog, DialogState& s)
         (void)ShowDlgItemIf(dialog, id, kind == 6);
     (void)ShowDlgItemIf(dialog, MtTypeCombo, kind == 1000);
     (void)ShowDlgItemIf(dialog, MtGroupCombo, kind == 2000);
+    if (kind == 1000 || kind == 2000)
+        FillSeriesCombo(dialog, kind, s.edit.groupChoice);
     SetDlgItemString(dialog, MtLabelRows,
                      TranslateScreenText(FrenchText(rows ? "Variables en ligne" : "Variable en ligne")));
     SetDlgItemString(dialog, MtLabelColumns,
                      TranslateScreenText(FrenchText(kind == 5 ? "Variables en colonnes" : "Modalités en colonne")));
     for (int id = MtFirstKindButton; id <= MtLastKindButton; id++)
-        (void)EnableDlgItemIf(dialog, id, IsBuiltKind(KindOfButton(id)));
+        (void)EnableDlgItemIf(dialog, id, IsBuiltKind(KindOfButton(id)) && (KindOfButton(id) != 2000 || GroupsOffered()));
 }
 
 // Combos 9 and 8 rewrite the selected definition.
@@ -312,6 +338,12 @@ int CheckAndStore(HWND dialog, DialogState& s)
     const std::vector<int> columns = SelectedQuestions(dialog, MtColumnList, s.closedQuestions);
     switch (e.kind)
     {
+    case 1000:
+    case 2000:
+        e.groupChoice = GetComboSelection(dialog, SeriesCombo(e.kind));
+        if (e.groupChoice < 0)
+            return MultipleNothingChosen;
+        break;
     case 6:
     {
         if (e.rowVariable < 0)
@@ -370,7 +402,9 @@ void Init(HWND dialog, DialogState& s)
 {
     TranslateDialog(dialog);
     s.edit = MultipleTables();
-    if (s.edit.kind == 0 || !IsBuiltKind(s.edit.kind))
+    if (s.edit.kind == 0)
+        s.edit.kind = 1000;
+    if (!IsBuiltKind(s.edit.kind) || (s.edit.kind == 2000 && !GroupsOffered()))
         s.edit.kind = 4;
     s.edit.error = 0;
     (void)CheckDlgItem(dialog, MtScaleAsNumber, s.edit.scaleAsNumber ? 1 : 0);

@@ -26,6 +26,8 @@
 #include "analysis/tabulation/means/MeansTable.h"
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/summary/SummaryDialogs.h"
+#include "analysis/tabulation/summary/SummaryTables.h"
 #include "analysis/tabulation/tables/CalculatedSelectionDialog.h"
 #include "analysis/tabulation/tables/TableEditDialogs.h"
 #include "analysis/tabulation/tables/TableOptionDialogs.h"
@@ -259,6 +261,16 @@ bool AnalysisChartDialog(ResultTable& t, int id)
 // computed again after OK (the tests first drop the result flag 2).
 void AnalysisTableOptions(platform::HWND window, ResultTable& t, bool tests)
 {
+    if (IsSummaryKind(t.Kind))
+    {
+        if (EditSummaryOptions(tests) == 1)
+        {
+            RefreshResultWindow(TableOptionsRefresh);
+            (void)platform::UpdateWindow(AnalysisState().view);
+            UpdateAnalysisButtons(window);
+        }
+        return;
+    }
     if (!HasTableOptionDialogs(t.Kind) || (tests ? EditTestOptions(t) : EditValueOptions(t)) != 1)
         return;
     if (tests)
@@ -267,6 +279,17 @@ void AnalysisTableOptions(platform::HWND window, ResultTable& t, bool tests)
     RefreshResultWindow(TableOptionsRefresh);
     (void)platform::UpdateWindow(AnalysisState().view);
     UpdateAnalysisButtons(window);
+}
+
+// The means of the questions of the two marked rows of a table of numeric
+// questions, compared in its comment.
+bool CompareSummaryRows(const ResultTable& t)
+{
+    std::vector<int> questions;
+    for (int i = 1; i < t.RowCount && questions.size() < 2; i++)
+        if (t.SelectionAxis == SelectionRows && t.SelectionMarks[static_cast<std::size_t>(i)])
+            questions.push_back(static_cast<int>(t.Cells[i][0]));
+    return questions.size() == 2 && CompareTwoMeans(questions[0], questions[1]) == 1;
 }
 
 // Without a selection the elements to delete or regroup are chosen by
@@ -307,7 +330,7 @@ void AnalysisCommand(platform::HWND window, int id, unsigned code)
             AnalysisRedraw(window);
         break;
     case ButtonCompare:
-        if (CompareSelection())
+        if (t && t->Kind == SummaryNumericKind ? CompareSummaryRows(*t) : CompareSelection())
             AnalysisRedraw(window);
         break;
     case ButtonCharacterise:
@@ -847,13 +870,19 @@ void UpdateAnalysisButtons(platform::HWND window)
     (void)EnableDlgItemIf(window, ButtonMerge,
                           CanMergeSelection(*t) || (kind == 3 && t->SelectionAxis == SelectionRows && selected >= 2) ||
                               (calculated && MergeMinimum(kind).rows > 0 && CalculatedSelectionModeFor(kind, false) != 0));
-    // The comparisons of a summary table (kind 13) belong to its own window.
-    (void)EnableDlgItemIf(window, ButtonCompare, kind != 13);
+    // A table of numeric questions compares the means of two marked rows.
+    (void)EnableDlgItemIf(window, ButtonCompare,
+                          kind != SummaryNumericKind || (t->SelectionAxis == SelectionRows && selected == 2));
     (void)EnableDlgItemIf(window, ButtonTranspose, kind == 2);
     for (int id : AnalysisPendingButtons)
         DisableDlgItem(window, id);
     if (CanOpenAnotherTable(kind))
         EnableDlgItem(window, ButtonAnother);
+    if (kind == SummaryNumericKind)
+        for (int id : {static_cast<int>(ButtonValues), static_cast<int>(ButtonTests)})
+            EnableDlgItem(window, id);
+    if (kind == SummaryClosedKind)
+        EnableDlgItem(window, ButtonValues);
     if (kind == 3 || kind == 20 || kind == 21)
         for (int id : {static_cast<int>(ButtonValues), static_cast<int>(ButtonTests)})
             EnableDlgItem(window, id);

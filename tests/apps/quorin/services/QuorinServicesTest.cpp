@@ -87,6 +87,7 @@
 #include "analysis/shell/settings/Preferences.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tabulation/output/ResultTransfer.h"
+#include "analysis/tabulation/summary/SummaryTables.h"
 #include "analysis/tabulation/windows/ResultsBrowser.h"
 #include "analysis/document/textpanel/TextPanel.h"
 #include "analysis/shell/transfer/WordProcessorLink.h"
@@ -397,6 +398,15 @@ TEST_F(QuorinServicesTest, TheAutomaticAnalysisGoesToThePrinterAndToTheReportAsA
     EXPECT_NE(Service<quorin::AutomaticPrinter>::Find(), nullptr);
     EXPECT_NE(Service<quorin::AutomaticReporter>::Find(), nullptr) << "the report through the plan run";
     EXPECT_NE(Service<quorin::PlanParts>::Find(), nullptr) << "the plan runs' part headings";
+}
+
+TEST_F(QuorinServicesTest, TheSummaryTablesGetTheDesignersTypeLists)
+{
+    quorin::SummaryTypeLists* lists = Service<quorin::SummaryTypeLists>::Find();
+    ASSERT_NE(lists, nullptr);
+    quorin::SurveyDocument empty;
+    EXPECT_TRUE(lists->TypeLists(empty).empty()) << "no question, no list";
+    EXPECT_NE(Service<quorin::SummaryNumbersTables>::Find(), nullptr) << "groups shown as tables of numbers";
 }
 
 TEST_F(QuorinServicesTest, TheStartUpInstallsTheTablesOfMeansAndTheirCommands)
