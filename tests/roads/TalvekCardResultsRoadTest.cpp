@@ -37,6 +37,9 @@ constexpr int MapModelX = 361, MapModelY = 128, MapButtonX = 69, MapButtonY = 13
 constexpr int AnalysisTabX = 161, AnalysisTabY = 41, NumbersX = 99, NumbersY = 397;
 // The results dialog: "Transférer".
 constexpr int TransferX = 58, TransferY = 404, SaveItemX = 66, SaveItemY = 427;
+constexpr int CloseResultsX = 554, CloseResultsY = 404;
+// "Fichier" and its "Quitter" in the views' frame.
+constexpr int FileMenuX = 30, FileMenuY = 31, QuitItemX = 46, QuitItemY = 213;
 
 // The report the statistics engine gives for a group card of these questions
 // of the survey (the road's settings: no thousands grouping, the language's
@@ -79,6 +82,7 @@ protected:
     void SetUp() override
     {
         TalvekRoad::SetUp();
+        std::filesystem::remove(root + "/report.txt");
         const std::string data = root + "/program/Fichiers";
         std::filesystem::create_directories(data);
         program = root + "/program/talvek";
@@ -156,13 +160,27 @@ TEST_P(TalvekCardResultsRoad, TheNumericalResultsOfAGroupMapAreSavedAsTheEngineR
     ASSERT_TRUE(session->Keys("Return"));
     for (int wait = 0; wait < 50 && !std::filesystem::exists(saved); ++wait)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(session->WaitWindowGone("^Exporter$"));
     Shoot("saved");
     ASSERT_TRUE(std::filesystem::exists(saved));
     const std::string reference = EngineReport(studyFolder + "/enquete.que", {"region", "loisirs"});
     ASSERT_FALSE(reference.empty());
     EXPECT_NE(reference.find("\r\n"), std::string::npos) << "a report, not a message";
     EXPECT_EQ(ReadWholeFile(saved), reference);
+
+    ASSERT_TRUE(ClickAndWait(CloseResultsX, CloseResultsY, 800));
+    ASSERT_TRUE(session->WaitWindowGone("^Coordonn.*es factorielles$"));
+    ASSERT_TRUE(session->Keys("Escape"));
+    ASSERT_TRUE(session->WaitWindowGone("^Options des cartes$"));
+    ASSERT_TRUE(ClickAndWait(FileMenuX, FileMenuY, 600));
+    ASSERT_TRUE(ClickAndWait(QuitItemX, QuitItemY, 800));
+    // The view has a new card: the study asks to be saved, and "Non" leaves it as it was.
+    Shoot("save-question");
+    ASSERT_TRUE(talvek.IsRunning()) << "quit without asking";
+    ASSERT_TRUE(session->Keys("Tab"));
+    ASSERT_TRUE(session->Keys("Return"));
+    ExpectCleanExit();
+    EXPECT_EQ(DescribeChanges(before, ReadFolder(studyFolder)), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Talvek, TalvekCardResultsRoad, ::testing::Values(false), RoadName);
