@@ -113,6 +113,11 @@ protected:
 
 } // namespace
 
+// The sample study's view: "region" and "loisirs" grouped; the group's
+// "Graphique" page takes the model "mapping0", whose "Carte..." opens the card
+// options; "Résultats numériques..." on their "Analyse" page shows the
+// factorial report, saved by "Transférer > Enregistrer...": the file holds the
+// report the statistics engine gives for those two questions.
 TEST_P(TalvekCardResultsRoad, TheNumericalResultsOfAGroupMapAreSavedAsTheEngineReportsThem)
 {
     ASSERT_TRUE(Launch(talvek, program.c_str(), {"enquete.hyp"}, "talvek.log", variables));
