@@ -4,6 +4,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <fcntl.h>
 #include <map>
 #include <sys/wait.h>
@@ -159,6 +162,27 @@ bool RunAndRead(const ProgramLaunch& launch, std::string& output, int millisecon
     }
     unlink(pattern);
     return ended;
+}
+
+std::vector<int> ChildrenOf(int parent)
+{
+    std::vector<int> children;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc"))
+    {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line) || line.rfind(')') == std::string::npos)
+            continue;
+        std::istringstream rest(line.substr(line.rfind(')') + 1));
+        std::string state;
+        int ppid = 0;
+        if (rest >> state >> ppid && ppid == parent)
+            children.push_back(std::stoi(name));
+    }
+    return children;
 }
 
 } // namespace roads

@@ -49,4 +49,7 @@ private:
 // false when it could not start, did not end within the time or failed.
 [[nodiscard]] bool RunAndRead(const ProgramLaunch& launch, std::string& output, int milliseconds = 10000);
 
+// The processes whose parent is `parent` (from /proc).
+std::vector<int> ChildrenOf(int parent);
+
 } // namespace roads

@@ -1,0 +1,193 @@
+#include "tests/roads/TalvekRoad.h"
+
+#include "tests/roads/RoadFiles.h"
+
+#include "core/text/NumberText.h"
+#include "dialogs/objects/results/CardResultsReport.h"
+#include "stats/Statistics.h"
+#include "stats/multivariate/CorrespondenceAnalysis.h"
+#include "study/Study.h"
+#include "survey/Question.h"
+#include "survey/files/DBase.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+namespace roads
+{
+namespace
+{
+
+// "Voir les résultats" in the study window, then on the screen (1600x1000):
+// the results window's check button leading to the views, an empty place of
+// the view, the buttons of "region" and "loisirs", "Insertion > Groupe" and the
+// group card made of them.
+constexpr int ResultsX = 136, ResultsY = 299, LeaveResultsX = 1568, LeaveResultsY = 50;
+constexpr int EmptyX = 691, EmptyY = 461, RegionX = 335, LeisureX = 392, ButtonsY = 161;
+constexpr int InsertMenuX = 202, InsertMenuY = 31, GroupItemX = 233, GroupItemY = 71;
+constexpr int GroupCardX = 386, GroupCardY = 184;
+// The group's property sheet: its "Graphique" tab, the chart model's picture button.
+constexpr int GraphicTabX = 228, GraphicTabY = 41, ModelButtonX = 373, ModelButtonY = 86;
+// The models' grid: "mapping0", its only picture.
+constexpr int MapModelX = 361, MapModelY = 128, MapButtonX = 69, MapButtonY = 138;
+// The card options: the "Analyse" tab.
+constexpr int AnalysisTabX = 161, AnalysisTabY = 41, NumbersX = 99, NumbersY = 397;
+// The results dialog: "Transférer".
+constexpr int TransferX = 58, TransferY = 404, SaveItemX = 66, SaveItemY = 427;
+constexpr int CloseResultsX = 554, CloseResultsY = 404;
+// "Fichier" and its "Quitter" in the views' frame.
+constexpr int FileMenuX = 30, FileMenuY = 31, QuitItemX = 46, QuitItemY = 213;
+
+// The report the statistics engine gives for a group card of these questions
+// of the survey (the road's settings: no thousands grouping, the language's
+// decimal character).
+std::string EngineReport(const std::string& questionnaire, const std::vector<std::string>& names)
+{
+    DBase survey(File(questionnaire.c_str()), "enquete");
+    if (!survey.Open(0, false, nullptr))
+        return {};
+    Questions questions;
+    ArrayList<StatisticRules> rules;
+    for (const std::string& name : names)
+        for (int q = 0; q < survey.GetQuestionCount(); ++q)
+            if (survey.GetQuestion(q)->GetName().ToUTF8().GetText() == name)
+            {
+                questions.Add(survey.GetQuestion(q));
+                rules.Add(new StatisticRules());
+            }
+    if (questions.GetCount() != static_cast<int>(names.size()))
+        return {};
+    Statistics statistics;
+    Samples none;
+    // The program's French decimal comma.
+    const char user = GetUserDecimalChar(), language = GetLanguageDecimalChar();
+    SetDecimalChars('*', ',');
+    const String report =
+        BuildCardResultsReport(statistics.GetStatisticXXX(none, questions, rules, FactorAnalysisOptions()), false);
+    SetDecimalChars(user, language);
+    rules.RemoveAll();
+    // The text file holds the program's 8-bit text.
+    return report.GetText();
+}
+
+// talvek run from a folder of the road's own, whose data folder has a contents
+// catalogue naming the group cards' factorial map model (the catalogue is
+// installed data that the build does not make).
+class TalvekCardResultsRoad : public TalvekRoad
+{
+protected:
+    void SetUp() override
+    {
+        TalvekRoad::SetUp();
+        std::filesystem::remove(root + "/report.txt");
+        const std::string data = root + "/program/Fichiers";
+        std::filesystem::create_directories(data);
+        program = root + "/program/talvek";
+        std::filesystem::copy_file(TALVEK_PROGRAM, program, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(SUITE_SOURCE_DIR "/resources/images/charts/unknown-model.png", data + "/mapping0.png",
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::ofstream(data + "/contenus.xml") << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                                 "<root><xgraphs><groups><graph name=\"mapping0\" "
+                                                 "img=\"Fichiers/mapping0.png\" oldvalue=\"11\"/></groups></xgraphs></root>\n";
+    }
+
+    std::string program;
+
+    [[nodiscard]] bool ClickAndWait(int x, int y, int milliseconds = 400)
+    {
+        const bool clicked = session->ClickAt(x, y);
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        return clicked;
+    }
+
+    [[nodiscard]] bool DoubleClickAt(int x, int y)
+    {
+        std::string output;
+        return session->XdoTool({"mousemove", std::to_string(x), std::to_string(y)}, output) &&
+               session->XdoTool({"click", "--repeat", "2", "--delay", "80", "1"}, output);
+    }
+};
+
+} // namespace
+
+// The sample study's view: "region" and "loisirs" grouped; the group's
+// "Graphique" page takes the model "mapping0", whose "Carte..." opens the card
+// options; "Résultats numériques..." on their "Analyse" page shows the
+// factorial report, saved by "Transférer > Enregistrer...": the file holds the
+// report the statistics engine gives for those two questions.
+TEST_P(TalvekCardResultsRoad, TheNumericalResultsOfAGroupMapAreSavedAsTheEngineReportsThem)
+{
+    ASSERT_TRUE(Launch(talvek, program.c_str(), {"enquete.hyp"}, "talvek.log", variables));
+    const unsigned long study = WaitForStudyWindow();
+    ASSERT_NE(study, 0u) << ReadWholeFile(root + "/talvek.log");
+    ASSERT_TRUE(ClickIn(study, ResultsX, ResultsY));
+    DismissTips();
+    ASSERT_NE(session->FindWindow("^Visualisation$"), 0u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ASSERT_TRUE(ClickAndWait(LeaveResultsX, LeaveResultsY, 1000));
+    ASSERT_TRUE(session->WaitWindowGone("^Visualisation$"));
+    ASSERT_NE(session->FindWindow("^talvek"), 0u);
+    // Only "region" and "loisirs" selected, then grouped.
+    ASSERT_TRUE(ClickAndWait(EmptyX, EmptyY));
+    ASSERT_TRUE(ClickAndWait(RegionX, ButtonsY));
+    std::string output;
+    ASSERT_TRUE(session->XdoTool({"keydown", "shift"}, output));
+    ASSERT_TRUE(ClickAndWait(LeisureX, ButtonsY));
+    ASSERT_TRUE(session->XdoTool({"keyup", "shift"}, output));
+    ASSERT_TRUE(ClickAndWait(InsertMenuX, InsertMenuY, 600));
+    ASSERT_TRUE(ClickAndWait(GroupItemX, GroupItemY, 1000));
+    Shoot("group");
+    ASSERT_TRUE(DoubleClickAt(GroupCardX, GroupCardY));
+    ASSERT_NE(session->FindWindow("^Propri.*t.*s des groupes$"), 0u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ASSERT_TRUE(ClickAndWait(GraphicTabX, GraphicTabY, 800));
+    ASSERT_TRUE(ClickAndWait(ModelButtonX, ModelButtonY, 800));
+    Shoot("models");
+    ASSERT_TRUE(ClickAndWait(MapModelX, MapModelY, 800));
+    Shoot("map-page");
+    // "Carte..." closes the sheet as OK and opens the card options.
+    ASSERT_TRUE(ClickAndWait(MapButtonX, MapButtonY, 1500));
+    ASSERT_NE(session->FindWindow("^Options des cartes$"), 0u);
+    ASSERT_TRUE(ClickAndWait(AnalysisTabX, AnalysisTabY, 800));
+    Shoot("analysis-page");
+    ASSERT_TRUE(ClickAndWait(NumbersX, NumbersY, 1500));
+    ASSERT_NE(session->FindWindow("^Coordonn.*es factorielles$"), 0u);
+    Shoot("results");
+    ASSERT_TRUE(ClickAndWait(TransferX, TransferY, 800));
+    Shoot("transfer-menu");
+    ASSERT_TRUE(ClickAndWait(SaveItemX, SaveItemY, 1500));
+    Shoot("save-dialog");
+    const std::string saved = root + "/report.txt";
+    ASSERT_TRUE(session->Type(saved));
+    ASSERT_TRUE(session->Keys("Return"));
+    for (int wait = 0; wait < 50 && !std::filesystem::exists(saved); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(session->WaitWindowGone("^Exporter$"));
+    Shoot("saved");
+    ASSERT_TRUE(std::filesystem::exists(saved));
+    const std::string reference = EngineReport(studyFolder + "/enquete.que", {"region", "loisirs"});
+    ASSERT_FALSE(reference.empty());
+    EXPECT_NE(reference.find("\r\n"), std::string::npos) << "a report, not a message";
+    EXPECT_EQ(ReadWholeFile(saved), reference);
+
+    ASSERT_TRUE(ClickAndWait(CloseResultsX, CloseResultsY, 800));
+    ASSERT_TRUE(session->WaitWindowGone("^Coordonn.*es factorielles$"));
+    ASSERT_TRUE(session->Keys("Escape"));
+    ASSERT_TRUE(session->WaitWindowGone("^Options des cartes$"));
+    ASSERT_TRUE(ClickAndWait(FileMenuX, FileMenuY, 600));
+    ASSERT_TRUE(ClickAndWait(QuitItemX, QuitItemY, 800));
+    // The view has a new card: the study asks to be saved, and "Non" leaves it as it was.
+    Shoot("save-question");
+    ASSERT_TRUE(talvek.IsRunning()) << "quit without asking";
+    ASSERT_TRUE(session->Keys("Tab"));
+    ASSERT_TRUE(session->Keys("Return"));
+    ExpectCleanExit();
+    EXPECT_EQ(DescribeChanges(before, ReadFolder(studyFolder)), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Talvek, TalvekCardResultsRoad, ::testing::Values(false), RoadName);
+
+} // namespace roads
