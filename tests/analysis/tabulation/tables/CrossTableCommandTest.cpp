@@ -76,6 +76,8 @@ protected:
     void SetUp() override
     {
         TabulationFixture::SetUp();
+        // An analysis window an earlier test left open would outlive its display.
+        CloseAnalysisWindow();
         platform::SetDisplay(std::make_unique<platform::HeadlessDisplay>());
         ASSERT_TRUE(platform::RegisterStandardControls());
         platform::SetMessageBoxEcho(false);
