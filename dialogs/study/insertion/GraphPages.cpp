@@ -13,6 +13,7 @@
 #include "sheets/Sheet.h"
 #include "sheets/SheetEllipse.h"
 #include "sheets/SheetView.h"
+#include "shell/datafiles/LengthsAndPercents.h"
 #include "shell/options/SetupProperties.h"
 #include "shell/view/sheetcmds/ViewSheetDialogs.h"
 #include "stats/Statistics.h"
