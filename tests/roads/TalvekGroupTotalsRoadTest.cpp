@@ -2,6 +2,7 @@
 
 #include "tests/roads/RoadScreenshot.h"
 
+
 #include <thread>
 
 namespace roads
@@ -19,6 +20,10 @@ constexpr int InsertMenuX = 202, InsertMenuY = 31, GroupItemX = 215, GroupItemY 
 constexpr int EmptyX = 700, EmptyY = 500;
 // The new card, top left of the page.
 constexpr int CardX = 291, CardY = 190;
+// Painted as a table: its title, its body rows (the first's text band under
+// its top border, the band's height, the rows' pitch) and its sides.
+constexpr int CardTitleX = 340, CardTitleY = 161;
+constexpr int FirstTextY = 217, TextHeight = 10, RowHeight = 19, TableLeft = 270, TableRight = 412;
 // Its property sheet: "Tableau" on "Contenu", the "Tableau" tab and its
 // "Afficher les totaux :", OK.
 constexpr int TableBoxX = 32, TableBoxY = 174, TableTabX = 173, TableTabY = 41;
@@ -61,6 +66,14 @@ protected:
         return clicked && released;
     }
 
+    // The black pixels of a body row's texts in the card's table (0 the
+    // first under the headings), inside the cells' borders.
+    long RowPixels(int row) const
+    {
+        return CountScreenPixels(session->GetDisplayName(), TableLeft, FirstTextY + row * RowHeight,
+                                 TableRight - TableLeft, TextHeight, 0x000000);
+    }
+
     [[nodiscard]] bool DoubleClickAt(int x, int y)
     {
         std::string output;
@@ -71,6 +84,11 @@ protected:
 
 } // namespace
 
+// The sample study's view: "Insertion > Groupe" makes a card of sexe, region
+// and loisirs; its properties show the table with the column totals, first at
+// the end of each block, then "Au début": the painted total row (saved as a
+// PNG) moves above the categories, and the study saved on quitting holds
+// totals 6 (columns, at the start).
 TEST_P(TalvekGroupTotalsRoad, ColumnTotalsAtTheStartComeFirstAndAreSaved)
 {
     ASSERT_TRUE(StartTalvek({"enquete.hyp"}));
@@ -102,15 +120,33 @@ TEST_P(TalvekGroupTotalsRoad, ColumnTotalsAtTheStartComeFirstAndAreSaved)
     ASSERT_TRUE(ClickAndWait(TableBoxX, TableBoxY));
     ASSERT_TRUE(ClickAndWait(TableTabX, TableTabY, 600));
     ASSERT_TRUE(ClickAndWait(TotalsBoxX, TotalsBoxY));
-    // "Colonnes" (after "Lignes") and "Au début" (after "A la fin").
+    // "Colonnes" (after "Lignes"), left "A la fin" first.
     ASSERT_TRUE(ClickAndWait(TotalsKindX, TotalsBoxY, 600));
     ASSERT_TRUE(ClickAndWait(TotalsKindX, SecondEntryY, 600));
+    ASSERT_TRUE(ClickAndWait(SheetOkX, SheetOkY, 1000));
+    ASSERT_TRUE(session->WaitWindowGone("^Propri.*t.*s des groupes$"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    Shoot("totals-at-end");
+    // The region block: its four categories, then its total row.
+    const long firstAtEnd = RowPixels(0);
+    const long totalAtEnd = RowPixels(4);
+    ASSERT_GT(totalAtEnd, 0);
+    ASSERT_NE(firstAtEnd, totalAtEnd);
+
+    // Again, "Au début" (after "A la fin").
+    ASSERT_TRUE(DoubleClickAt(CardTitleX, CardTitleY));
+    ASSERT_NE(session->FindWindow("^Propri.*t.*s des groupes$"), 0u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ASSERT_TRUE(ClickAndWait(TableTabX, TableTabY, 600));
     ASSERT_TRUE(ClickAndWait(TotalsPlaceX, TotalsBoxY, 600));
     ASSERT_TRUE(ClickAndWait(TotalsPlaceX, SecondEntryY, 600));
     Shoot("table-page");
     ASSERT_TRUE(ClickAndWait(SheetOkX, SheetOkY, 1000));
     ASSERT_TRUE(session->WaitWindowGone("^Propri.*t.*s des groupes$"));
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // The same total row, now above the categories.
+    EXPECT_EQ(RowPixels(0), totalAtEnd);
+    EXPECT_EQ(RowPixels(1), firstAtEnd);
     Shoot("card");
 
     ASSERT_TRUE(ClickAndWait(FileMenuX, FileMenuY, 600));
