@@ -8,7 +8,7 @@
 
 namespace {
 
-using Table = GroupTablePage;
+using TablePage = GroupTablePage;
 using cardpagetest::CardPageTest;
 using dialogtest::IsShown;
 
@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         CardPageTest::SetUp();
-        Table::KindShown() = 0;
+        TablePage::KindShown() = 0;
     }
 };
 
@@ -45,14 +45,14 @@ TEST_F(GroupTablePageTest, TotalsAndColoursAreStoredAsTheCardReadsThem)
         card->SetProperty(188, Variant(0x00FF00));
         EXPECT_EQ(RunPage(KindGroupCard, "Tableau",
                           [&c](Window& page) {
-                              EXPECT_TRUE(page.IsItemChecked(Table::TotalsId));
-                              EXPECT_EQ(page.GetComboSelection(Table::TotalsKindId), 2);
-                              EXPECT_EQ(page.GetComboSelection(Table::TotalsPlaceId), 0);
-                              EXPECT_TRUE(page.IsItemChecked(Table::ColourId)) << "a colour other than -1";
-                              page.CheckItem(Table::TotalsId, c.shown);
-                              page.SetComboSelection(Table::TotalsKindId, c.kind);
-                              page.SetComboSelection(Table::TotalsPlaceId, c.place);
-                              page.CheckItem(Table::ColourId, false);
+                              EXPECT_TRUE(page.IsItemChecked(TablePage::TotalsId));
+                              EXPECT_EQ(page.GetComboSelection(TablePage::TotalsKindId), 2);
+                              EXPECT_EQ(page.GetComboSelection(TablePage::TotalsPlaceId), 0);
+                              EXPECT_TRUE(page.IsItemChecked(TablePage::ColourId)) << "a colour other than -1";
+                              page.CheckItem(TablePage::TotalsId, c.shown);
+                              page.SetComboSelection(TablePage::TotalsKindId, c.kind);
+                              page.SetComboSelection(TablePage::TotalsPlaceId, c.place);
+                              page.CheckItem(TablePage::ColourId, false);
                           }),
                   platform::IDOK);
         EXPECT_EQ(card->GetProperty(183).ToInt(), c.stored);
@@ -60,8 +60,8 @@ TEST_F(GroupTablePageTest, TotalsAndColoursAreStoredAsTheCardReadsThem)
     }
     card->SetProperty(183, Variant(6));
     (void)RunPage(KindGroupCard, "Tableau", [](Window& page) {
-        EXPECT_EQ(page.GetComboSelection(Table::TotalsKindId), 1);
-        EXPECT_EQ(page.GetComboSelection(Table::TotalsPlaceId), 1);
+        EXPECT_EQ(page.GetComboSelection(TablePage::TotalsKindId), 1);
+        EXPECT_EQ(page.GetComboSelection(TablePage::TotalsPlaceId), 1);
     });
 }
 
@@ -72,25 +72,25 @@ TEST_F(GroupTablePageTest, TheKindComboShowsOneKindsOptions)
     card->SetProperty(184, Variant(1));
     EXPECT_EQ(RunPage(KindGroupCard, "Tableau",
                       [](Window& page) {
-                          EXPECT_EQ(page.GetItemText(Table::TruncateCountId), "1") << "1 shown for no truncation";
-                          EXPECT_FALSE(page.IsItemChecked(Table::TruncateId));
-                          EXPECT_TRUE(IsShown(page, Table::ColumnsId)) << "\"Croiser\" shows the columns";
-                          EXPECT_TRUE(IsShown(page, Table::CountsId));
-                          EXPECT_FALSE(IsShown(page, Table::NumericFirstId));
-                          Choose(page, Table::LayoutId, 2);
-                          EXPECT_FALSE(IsShown(page, Table::ColumnsId));
-                          Choose(page, Table::GroupKindId, 2);
-                          EXPECT_TRUE(IsShown(page, Table::NumericFirstId));
+                          EXPECT_EQ(page.GetItemText(TablePage::TruncateCountId), "1") << "1 shown for no truncation";
+                          EXPECT_FALSE(page.IsItemChecked(TablePage::TruncateId));
+                          EXPECT_TRUE(IsShown(page, TablePage::ColumnsId)) << "\"Croiser\" shows the columns";
+                          EXPECT_TRUE(IsShown(page, TablePage::CountsId));
+                          EXPECT_FALSE(IsShown(page, TablePage::NumericFirstId));
+                          Choose(page, TablePage::LayoutId, 2);
+                          EXPECT_FALSE(IsShown(page, TablePage::ColumnsId));
+                          Choose(page, TablePage::GroupKindId, 2);
+                          EXPECT_TRUE(IsShown(page, TablePage::NumericFirstId));
                           EXPECT_TRUE(IsShown(page, 42));
-                          EXPECT_FALSE(IsShown(page, Table::CountsId));
-                          EXPECT_FALSE(IsShown(page, Table::ProfileNameId)) << "no profile reference";
-                          Press(page, Table::ReferenceId, true);
-                          Choose(page, Table::ReferenceKindId, Table::ProfileReference);
-                          EXPECT_TRUE(IsShown(page, Table::ProfileNameId));
+                          EXPECT_FALSE(IsShown(page, TablePage::CountsId));
+                          EXPECT_FALSE(IsShown(page, TablePage::ProfileNameId)) << "no profile reference";
+                          Press(page, TablePage::ReferenceId, true);
+                          Choose(page, TablePage::ReferenceKindId, TablePage::ProfileReference);
+                          EXPECT_TRUE(IsShown(page, TablePage::ProfileNameId));
                           page.CheckItem(38, true);
                       }),
               platform::IDOK);
-    EXPECT_EQ(Table::KindShown(), 2) << "kept for the next sheet";
+    EXPECT_EQ(TablePage::KindShown(), 2) << "kept for the next sheet";
     EXPECT_EQ(card->GetProperty(204).ToInt(), 1);
     EXPECT_EQ(card->GetProperty(208).ToInt(), 3);
     EXPECT_EQ(platform::GetMessageBoxLog().size(), 1U) << "a profile reference without condition warns";
@@ -104,15 +104,15 @@ TEST_F(GroupTablePageTest, TheCardsKindOrTheLastShown)
     if (kind.IsEmpty() || kind.ToInt() != 2)
         GTEST_SKIP() << "the group was not computed";
     (void)RunPage(KindGroupCard, "Tableau", [](Window& page) {
-        EXPECT_EQ(page.GetComboSelection(Table::GroupKindId), 2);
-        EXPECT_TRUE(IsShown(page, Table::NumericFirstId)) << "options 201 to 209";
-        Choose(page, Table::GroupKindId, 1);
+        EXPECT_EQ(page.GetComboSelection(TablePage::GroupKindId), 2);
+        EXPECT_TRUE(IsShown(page, TablePage::NumericFirstId)) << "options 201 to 209";
+        Choose(page, TablePage::GroupKindId, 1);
     });
     GroupObject* closed = AddGroup({"SEXE", "REGION"});
     numeric->SetSelected(true);
     closed->SetSelected(true);
     (void)RunPage(KindGroupCard, "Tableau", [](Window& page) {
-        EXPECT_EQ(page.GetComboSelection(Table::GroupKindId), 1) << "the kinds differ: the one last shown";
+        EXPECT_EQ(page.GetComboSelection(TablePage::GroupKindId), 1) << "the kinds differ: the one last shown";
     });
 }
 
@@ -124,8 +124,8 @@ TEST_F(GroupTablePageTest, SeveralCardsLeaveTheProfileAndFormatsAlone)
     second->SetSelected(true);
     first->referenceProfile.expression = "SEXE=1";
     (void)RunPage(KindGroupCard, "Tableau", [](Window& page) {
-        EXPECT_FALSE(platform::IsWindowEnabled(page.GetItem(Table::FormatsId).GetHandle()));
-        EXPECT_FALSE(platform::IsWindowEnabled(page.GetItem(Table::ProfileButtonId).GetHandle()));
+        EXPECT_FALSE(platform::IsWindowEnabled(page.GetItem(TablePage::FormatsId).GetHandle()));
+        EXPECT_FALSE(platform::IsWindowEnabled(page.GetItem(TablePage::ProfileButtonId).GetHandle()));
     });
     EXPECT_EQ(first->referenceProfile.expression, String("SEXE=1"));
 }
@@ -135,7 +135,7 @@ TEST_F(GroupTablePageTest, TheFormatButtonsOpenTheirDialogs)
     AddGroup({"SEXE", "REGION"});
     std::vector<std::string> captions;
     (void)RunPage(KindGroupCard, "Tableau", [&captions](Window& page) {
-        for (int button : {Table::FormatsId, Table::DecimalsId})
+        for (int button : {TablePage::FormatsId, TablePage::DecimalsId})
         {
             static_cast<platform::HeadlessDisplay&>(platform::GetDisplay()).QueueStep([&captions] {
                 Window inner(platform::GetActiveWindow());
