@@ -1,0 +1,165 @@
+#include "tests/roads/TalvekRoad.h"
+
+#include "tests/roads/RoadScreenshot.h"
+
+
+#include <thread>
+
+namespace roads
+{
+namespace
+{
+
+// "Voir les résultats" in the study window; the results window's check
+// button that leads to the views (1600 x 1000, no window manager).
+constexpr int ResultsX = 136, ResultsY = 299;
+constexpr int LeaveResultsX = 1568, LeaveResultsY = 50;
+// The views' "Insertion" menu and its "Groupe".
+constexpr int InsertMenuX = 202, InsertMenuY = 31, GroupItemX = 215, GroupItemY = 73;
+// An empty place of the page; the group dialog's first question and OK.
+constexpr int EmptyX = 700, EmptyY = 500;
+// The new card, top left of the page.
+constexpr int CardX = 291, CardY = 190;
+// Painted as a table: its title, its body rows (the first's text band under
+// its top border, the band's height, the rows' pitch) and its sides.
+constexpr int CardTitleX = 340, CardTitleY = 161;
+constexpr int FirstTextY = 217, TextHeight = 10, RowHeight = 19, TableLeft = 270, TableRight = 412;
+// Its property sheet: "Tableau" on "Contenu", the "Tableau" tab and its
+// "Afficher les totaux :", OK.
+constexpr int TableBoxX = 32, TableBoxY = 174, TableTabX = 173, TableTabY = 41;
+constexpr int TotalsBoxX = 32, TotalsBoxY = 78, SheetOkX = 309, SheetOkY = 455;
+constexpr int TotalsKindX = 202, TotalsPlaceX = 319, SecondEntryY = 104;
+// "Fichier" and its "Quitter" in the views' frame.
+constexpr int FileMenuX = 30, FileMenuY = 31, QuitItemX = 46, QuitItemY = 213;
+constexpr int FirstQuestionX = 60, FirstQuestionY = 40, GroupOkX = 369, GroupOkY = 426;
+
+// The totals of the saved study's first group card: its "Tableau" section's
+// "Options" line.
+std::string SavedGroupTotals(const std::string& study)
+{
+    const std::size_t card = study.find("Nom=Groupe n");
+    const std::size_t table = card == std::string::npos ? card : study.find("Tableau", card);
+    const std::size_t options = table == std::string::npos ? table : study.find("Options=", table);
+    if (options == std::string::npos)
+        return {};
+    const std::size_t start = options + 8;
+    return study.substr(start, study.find_first_of("\r\n", start) - start);
+}
+
+class TalvekGroupTotalsRoad : public TalvekRoad
+{
+protected:
+    [[nodiscard]] bool ClickAndWait(int x, int y, int milliseconds = 400)
+    {
+        const bool clicked = session->ClickAt(x, y);
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        return clicked;
+    }
+
+    [[nodiscard]] bool ControlClickAt(int x, int y)
+    {
+        std::string output;
+        const bool clicked = session->XdoTool({"mousemove", std::to_string(x), std::to_string(y)}, output) &&
+                             session->XdoTool({"keydown", "ctrl"}, output) && session->XdoTool({"click", "1"}, output);
+        const bool released = session->XdoTool({"keyup", "ctrl"}, output);
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        return clicked && released;
+    }
+
+    // The black pixels of a body row's texts in the card's table (0 the
+    // first under the headings), inside the cells' borders.
+    long RowPixels(int row) const
+    {
+        return CountScreenPixels(session->GetDisplayName(), TableLeft, FirstTextY + row * RowHeight,
+                                 TableRight - TableLeft, TextHeight, 0x000000);
+    }
+
+    [[nodiscard]] bool DoubleClickAt(int x, int y)
+    {
+        std::string output;
+        return session->XdoTool({"mousemove", std::to_string(x), std::to_string(y)}, output) &&
+               session->XdoTool({"click", "--repeat", "2", "--delay", "80", "1"}, output);
+    }
+};
+
+} // namespace
+
+// The sample study's view: "Insertion > Groupe" makes a card of sexe, region
+// and loisirs; its properties show the table with the column totals, first at
+// the end of each block, then "Au début": the painted total row (saved as a
+// PNG) moves above the categories, and the study saved on quitting holds
+// totals 6 (columns, at the start).
+TEST_P(TalvekGroupTotalsRoad, ColumnTotalsAtTheStartComeFirstAndAreSaved)
+{
+    ASSERT_TRUE(StartTalvek({"enquete.hyp"}));
+    const unsigned long study = WaitForStudyWindow();
+    ASSERT_NE(study, 0u) << ReadWholeFile(root + "/talvek.log");
+    ASSERT_TRUE(ClickIn(study, ResultsX, ResultsY));
+    DismissTips();
+    ASSERT_NE(session->FindWindow("^Visualisation$"), 0u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ASSERT_TRUE(ClickAndWait(LeaveResultsX, LeaveResultsY, 1000));
+    ASSERT_TRUE(session->WaitWindowGone("^Visualisation$"));
+    ASSERT_NE(session->FindWindow("^talvek"), 0u);
+    // The view opens with all its buttons selected: a click on the empty page
+    // leaves none, and "Groupe" asks for the questions.
+    ASSERT_TRUE(ClickAndWait(EmptyX, EmptyY));
+    ASSERT_TRUE(ClickAndWait(InsertMenuX, InsertMenuY, 600));
+    ASSERT_TRUE(ClickAndWait(GroupItemX, GroupItemY, 1000));
+    ASSERT_NE(session->FindWindow("^Ins.*rer une analyse / groupe$"), 0u);
+    ASSERT_TRUE(ClickAndWait(FirstQuestionX, FirstQuestionY));
+    ASSERT_TRUE(session->Keys("shift+Down"));
+    ASSERT_TRUE(session->Keys("shift+Down"));
+    Shoot("three-questions");
+    ASSERT_TRUE(ClickAndWait(GroupOkX, GroupOkY, 1000));
+    ASSERT_TRUE(session->WaitWindowGone("^Ins.*rer une analyse / groupe$"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ASSERT_TRUE(DoubleClickAt(CardX, CardY));
+    ASSERT_NE(session->FindWindow("^Propri.*t.*s des groupes$"), 0u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ASSERT_TRUE(ClickAndWait(TableBoxX, TableBoxY));
+    ASSERT_TRUE(ClickAndWait(TableTabX, TableTabY, 600));
+    ASSERT_TRUE(ClickAndWait(TotalsBoxX, TotalsBoxY));
+    // "Colonnes" (after "Lignes"), left "A la fin" first.
+    ASSERT_TRUE(ClickAndWait(TotalsKindX, TotalsBoxY, 600));
+    ASSERT_TRUE(ClickAndWait(TotalsKindX, SecondEntryY, 600));
+    ASSERT_TRUE(ClickAndWait(SheetOkX, SheetOkY, 1000));
+    ASSERT_TRUE(session->WaitWindowGone("^Propri.*t.*s des groupes$"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    Shoot("totals-at-end");
+    // The region block: its four categories, then its total row.
+    const long firstAtEnd = RowPixels(0);
+    const long totalAtEnd = RowPixels(4);
+    ASSERT_GT(totalAtEnd, 0);
+    ASSERT_NE(firstAtEnd, totalAtEnd);
+
+    // Again, "Au début" (after "A la fin").
+    ASSERT_TRUE(DoubleClickAt(CardTitleX, CardTitleY));
+    ASSERT_NE(session->FindWindow("^Propri.*t.*s des groupes$"), 0u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ASSERT_TRUE(ClickAndWait(TableTabX, TableTabY, 600));
+    ASSERT_TRUE(ClickAndWait(TotalsPlaceX, TotalsBoxY, 600));
+    ASSERT_TRUE(ClickAndWait(TotalsPlaceX, SecondEntryY, 600));
+    Shoot("table-page");
+    ASSERT_TRUE(ClickAndWait(SheetOkX, SheetOkY, 1000));
+    ASSERT_TRUE(session->WaitWindowGone("^Propri.*t.*s des groupes$"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // The same total row, now above the categories.
+    EXPECT_EQ(RowPixels(0), totalAtEnd);
+    EXPECT_EQ(RowPixels(1), firstAtEnd);
+    Shoot("card");
+
+    ASSERT_TRUE(ClickAndWait(FileMenuX, FileMenuY, 600));
+    ASSERT_TRUE(ClickAndWait(QuitItemX, QuitItemY, 800));
+    // The view changed: "Oui" saves the study.
+    Shoot("save-question");
+    ASSERT_TRUE(talvek.IsRunning()) << "quit without asking";
+    ASSERT_TRUE(session->Keys("Return"));
+    ExpectCleanExit();
+    EXPECT_EQ(DescribeChanges(before, ReadFolder(studyFolder)), "enquete.hyp changed; ");
+    EXPECT_EQ(SavedGroupTotals(ReadWholeFile(studyFolder + "/enquete.hyp")), "6");
+}
+
+INSTANTIATE_TEST_SUITE_P(Talvek, TalvekGroupTotalsRoad, ::testing::Values(false), RoadName);
+
+} // namespace roads
