@@ -110,6 +110,7 @@
 #include "analysis/text/variables/TextVariableServices.h"
 #include "analysis/text/dict/DictionaryKinds.h"
 #include "analysis/text/dict/DictionaryManager.h"
+#include "analysis/text/themes/ThemeDialogs.h"
 #include "analysis/text/dict/DictionaryServices.h"
 #include "analysis/tools/numbering/Numbering.h"
 #include "core/Service.h"
@@ -620,6 +621,8 @@ void InstallQuorinServices()
     // "--> Liste" and the designer's glossary and code-list buttons (on the
     // question's name buffer).
     quorin::InstallDictionaryServices();
+    // The manager's "Convertir..." makes a theme list of its groupings.
+    quorin::DictionaryManagerSettings().convertToThemes = quorin::ConvertDictionaryToThemes;
     quorin::TextServices().manageDictionaries = [](std::string& path) {
         (void)quorin::ManageDictionaryName(quorin::GlossaryDictionary, path);
     };

@@ -7,11 +7,13 @@
 #include "analysis/shell/dialogs/FileDialogs.h"
 #include "analysis/shell/settings/IniAccess.h"
 #include "analysis/shell/settings/ShellPaths.h"
+#include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/text/themes/ThematicVariables.h"
 #include "analysis/text/themes/ThemeList.h"
 #include "core/Service.h"
 #include "platform/sys/Process.h"
 #include "platform/win/Dialogs.h"
+#include "platform/win/MessageBox.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 
@@ -297,5 +299,32 @@ int ManageThemes(SurveyDocument& doc, int mode)
 }
 
 bool AskThemeOptions() { return RunModalDialog(ThemeOptionsTemplate, OptionsProc) == platform::IDOK; }
+
+bool ConvertDictionaryToThemes(const std::string& dictionary)
+{
+    if (platform::MessageBox(nullptr,
+                             FrenchText("Convertir chaque regroupement en dictionnaire élémentaire en vue d'une "
+                                        "analyse thématique ?")
+                                 .c_str(),
+                             "", platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
+        return false;
+    std::string list;
+    if (!Ask(true, "Enregistrer une liste de th\xE8mes", ThemeListFilter,
+             FolderOf(dictionary), list))
+        return false;
+    list = std::filesystem::path(list).replace_extension(".the").string();
+    std::ifstream in(dictionary, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof())
+        return false;
+    if (ConvertGroupingsToThemes(text, list) < 0)
+    {
+        (void)platform::MessageBox(nullptr, FrenchText(("Impossible d'enregistrer le fichier '" + list + "'.").c_str()).c_str(),
+                                   "", platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        return false;
+    }
+    SetCurrentThemeListPath(list);
+    return true;
+}
 
 } // namespace quorin

@@ -42,6 +42,10 @@ enum ThemeOptionsControl
 // The current theme list ([FICHIERS] NOMDICOTHEMES).
 std::string CurrentThemeListPath();
 void SetCurrentThemeListPath(const std::string& path);
+// The dictionary manager's "Convertir...": once confirmed, each grouping of
+// the dictionary becomes a theme of a new list (asked for), which becomes the
+// current one; false when refused, cancelled or not written.
+bool ConvertDictionaryToThemes(const std::string& dictionary);
 // A path inside the list's folder without that folder, and back.
 std::string RelativeThemePath(const std::string& list, const std::string& path);
 std::string AbsoluteThemePath(const std::string& list, const std::string& path);

@@ -1,9 +1,13 @@
 #include "tests/analysis/text/variables/LexicalFixture.h"
 
+#include <fstream>
+#include <iterator>
+
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/FileDialogs.h"
 #include "analysis/text/lemma/MainVariables.h"
 #include "analysis/text/themes/ThemeDialogs.h"
+#include "analysis/text/themes/ThemeList.h"
 #include "analysis/text/themes/ThematicVariables.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/controls/StandardControls.h"
@@ -119,6 +123,29 @@ TEST_F(ThemeDialogsTest, TheManagerMakesAListOfDictionariesAndRecodes)
         platform::IDOK);
     EXPECT_EQ(1, ManageThemes(doc, 0));
     EXPECT_EQ("animaux.dic\r\nargent.dic\r\n", ReadFile(Path("themes.the")));
+}
+
+// The dictionary manager's "Convertir...": refused, nothing is asked; confirmed,
+// each grouping becomes a theme of the new list, which becomes the current one.
+TEST_F(ThemeDialogsTest, ConvertingADictionaryMakesTheCurrentThemeList)
+{
+    ASSERT_EQ(1, Make("chat noir"));
+    WriteFile(Path("syno.dic"), "#prix=cher=co\xFBt\r\nsans groupe\r\n#animal=chat\r\n");
+    SetCurrentThemeListPath("");
+    platform::QueueMessageBoxAnswer(platform::IDNO);
+    EXPECT_FALSE(ConvertDictionaryToThemes(Path("syno.dic")));
+    EXPECT_TRUE(files.titles.empty()) << "no list asked for once refused";
+    files.answers = {Path("groupes")};
+    platform::QueueMessageBoxAnswer(platform::IDYES);
+    ASSERT_TRUE(ConvertDictionaryToThemes(Path("syno.dic")));
+    EXPECT_EQ(Path("groupes.the"), CurrentThemeListPath());
+    std::vector<std::string> lines;
+    ASSERT_TRUE(ReadDictionaryLines(Path("groupes.the"), lines));
+    EXPECT_EQ((std::vector<std::string>{"$ FN M0 C0", "groupes\\prix.dic", "groupes\\animal.dic"}), lines);
+    std::ifstream members(Path("groupes/prix.dic"), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(members)), std::istreambuf_iterator<char>());
+    EXPECT_EQ("cher\r\nco\xFBt", text);
+    SetCurrentThemeListPath("");
 }
 
 TEST_F(ThemeDialogsTest, TheOptionsDialogRebuildsTheOptions)

@@ -114,6 +114,7 @@
 #include "analysis/text/workshop/TextWorkshop.h"
 #include "analysis/document/entry/viewer/ObservationViewer.h"
 #include "analysis/document/entry/EntryWindow.h"
+#include "analysis/text/dict/DictionaryManager.h"
 #include "analysis/text/edit/AnswerEditing.h"
 #include "analysis/text/edit/Expressions.h"
 #include "analysis/text/workshop/LexiconCommands.h"
@@ -2350,6 +2351,7 @@ TEST_F(QuorinServicesTest, TheGlossaryButtonAndTheIllustrationAreTheTextAnalysis
 {
     ASSERT_TRUE(static_cast<bool>(quorin::TextServices().manageDictionaries));
     ASSERT_NE(Service<quorin::TextIllustration>::Find(), nullptr);
+    EXPECT_TRUE(static_cast<bool>(quorin::DictionaryManagerSettings().convertToThemes)) << "\"Convertir...\"";
     ASSERT_NO_FATAL_FAILURE(OpenSampleSurvey("illustration"));
     quorin::SurveyDocument& doc = quorin::TheSurvey();
     const std::vector<int> texts = QuestionsWhere([](const auto& question) { return question.Type == 6; });
