@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -146,6 +147,13 @@ public:
     [[nodiscard]] bool CheckPassword(const String& password);
 
     // Answers file and open answers file (AnswersFile.cpp, OpenAnswersFile.cpp).
+    // What reading the open answers found; it touches the text questions
+    // only, so that it may run beside the decoding of the records.
+    struct OpenAnswersRead
+    {
+        bool unread = false;
+        std::optional<bool> utf8;
+    };
     // The data version that the answers are written with; may raise the
     // questionnaire's version to 5000.
     int DecideDataVersion();
@@ -155,6 +163,15 @@ public:
     void DecodeRecord(int o, const unsigned char* bytes);
     // n whole records from observation o on, one after the other in bytes.
     void DecodeRecords(int o, int n, const unsigned char* bytes);
+    // The same for questions first to end - 1 only, and the record headers
+    // when asked (RecordsRead.cpp).
+    void DecodeRecordFields(int o, int n, const unsigned char* bytes, int first, int end, bool headers);
+    // The count records after the header of the answers file open as fd,
+    // for questions first to end - 1; the number read whole.
+    int ReadRecordFields(int fd, int count, int first, int end, bool headers);
+    // All of them, by several threads when the file is large, with the open
+    // answers of file read beside them (TakeOpenAnswersRead is the caller's).
+    int ReadRecords(FileHandle& in, int count, const File& file, OpenAnswersRead& texts);
     // Warns, question by question, of the numbers of observations first to
     // end - 1 that the answers file would turn into missing values; their count.
     int ReportMarkerCollisions(int first, int end) const;
@@ -164,6 +181,7 @@ public:
     // Read (or answers absent), Missing or NotOpened (the questionnaire), or
     // Refused: answers cut, mixed or damaged (the survey unchanged).
     [[nodiscard]] SurveyReadResult ReadDataFile(const File& file, bool checkQuestionnaire);
+    SurveyReadResult RefuseAnswers();
     [[nodiscard]] bool SaveRecord(const File& file, int o, bool append, bool countFromFile);
     // The writes of SaveRecord once what they change is kept aside.
     [[nodiscard]] bool WriteRecordInPlace(const File& file, FileHandle& answers, std::string& header, int o,
@@ -173,6 +191,8 @@ public:
     // The bytes written are added to the fingerprint when one is given.
     [[nodiscard]] bool WriteOpenAnswersFile(const File& file, AnswersFingerprint* fingerprint = nullptr);
     void ReadOpenAnswersFile(const File& file);
+    OpenAnswersRead ReadOpenAnswerTexts(const File& file);
+    void TakeOpenAnswersRead(const OpenAnswersRead& read);
     [[nodiscard]] bool RebuildOpenAnswersFile(const File& file, int count, int target, int o);
 
     // Indexed answers file (IndexedAnswersFile.cpp).

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <future>
 #include <limits>
 #include <vector>
 
@@ -379,33 +380,6 @@ void Survey::DecodeRecord(int o, const unsigned char* bytes)
     DecodeRecords(o, 1, bytes);
 }
 
-void Survey::DecodeRecords(int o, int n, const unsigned char* bytes)
-{
-    std::size_t size = static_cast<std::size_t>(GetRecordSize());
-    for (int i = 0; i < n; i++)
-    {
-        const unsigned char* record = bytes + static_cast<std::size_t>(i) * size;
-        recordHeaders.SetStatusAndFlag(o + i, record[0], static_cast<std::int8_t>(record[2]));
-    }
-    // Question by question, each decoder in its own tight loop, over runs of
-    // records that stay in the first-level cache: every question reads its
-    // field of each record of the run, so a larger run would come from
-    // memory again once per question.
-    constexpr std::size_t RunBytes = 16u << 10;
-    const int run = static_cast<int>(std::max<std::size_t>(1, RunBytes / size));
-    for (int first = 0; first < n; first += run)
-    {
-        const int m = std::min(run, n - first);
-        const unsigned char* records = bytes + static_cast<std::size_t>(first) * size;
-        std::size_t offset = AnswersRecordHeaderSize;
-        for (Question* q : *this)
-        {
-            q->DecodeValues(o + first, m, records + offset, size);
-            offset += static_cast<std::size_t>(q->GetValueSize());
-        }
-    }
-}
-
 int Survey::ReportMarkerCollisions(int first, int end) const
 {
     int total = 0;
@@ -470,6 +444,15 @@ bool Survey::WriteDataFile(const File& file)
     return true;
 }
 
+SurveyReadResult Survey::RefuseAnswers()
+{
+    // Cut, mixed or beyond the format: nothing is read, the files stay, and a
+    // save asks before replacing them.
+    answersUnread = true;
+    answersRefused = true;
+    return SurveyReadResult::Refused;
+}
+
 SurveyReadResult Survey::ReadDataFile(const File& file, bool checkQuestionnaire)
 {
     FileHandle questionnaire;
@@ -496,51 +479,47 @@ SurveyReadResult Survey::ReadDataFile(const File& file, bool checkQuestionnaire)
         answersUnread = true;
         return SurveyReadResult::Read;
     }
-    const bool refused = RefuseAnswersFiles(*this, in, MakeOpenAnswersPath(file)) != nullptr;
-    const bool takenBack = TakeBackOlderSet(*this, in, file, refused);
-    if (refused && !takenBack)
-    {
-        // Cut, mixed or beyond the format: nothing is read, the files stay,
-        // and a save asks before replacing them.
-        answersUnread = true;
-        answersRefused = true;
-        return SurveyReadResult::Refused;
-    }
     int size = GetRecordSize();
     std::int64_t fileSize = in.GetSize();
     std::int64_t count = fileSize > AnswersHeaderSize ? (fileSize - AnswersHeaderSize) / size : 0;
     if (count > 0x7FFFFFFF)
         count = 0x7FFFFFFF;
+    // The check of a large set reads its open answers whole: it runs beside
+    // the decoding, whose work is dropped when the set is refused. A set with
+    // a kept file, or a survey holding answers already, is checked first.
+    const File openAnswers = MakeOpenAnswersPath(file);
+    const bool checkBeside = recordCount == 0 && size > 0 && IsReadInShares(count * size) &&
+                             !answer_set::KeptOpenAnswersPath(openAnswers).Exists();
+    std::future<bool> refusal;
+    if (checkBeside)
+        refusal = std::async(std::launch::async, [&] { return RefuseAnswersFiles(*this, in, openAnswers) != nullptr; });
+    else
+    {
+        const bool refused = RefuseAnswersFiles(*this, in, openAnswers) != nullptr;
+        const bool takenBack = TakeBackOlderSet(*this, in, file, refused);
+        if (refused && !takenBack)
+            return RefuseAnswers();
+    }
+    const int announced = header->observationCount;
     // A partial record at the end is left on disk; it is not an answer.
     SetRecordCountForReading(static_cast<int>(count));
-    // Blocks of the buffer size: few reads, and a buffer small beside the values.
-    int perChunk = GetWriteBufferSize() / size;
-    if (perChunk < 1)
-        perChunk = 1;
-    // Value memory: faulted in at once, not zeroed first (the reads fill it).
-    ValueVector<unsigned char> buffer(static_cast<std::size_t>(perChunk) * static_cast<std::size_t>(size));
-    int o = 0;
-    while (o < count)
+    OpenAnswersRead texts;
+    const int o = ReadRecords(in, static_cast<int>(count), file, texts);
+    if (checkBeside && refusal.get())
     {
-        int want = static_cast<int>(count - o < perChunk ? count - o : perChunk);
-        int got = in.Read(buffer.data(), want * size);
-        int whole = got / size;
-        DecodeRecords(o, whole, buffer.data());
-        o += whole;
-        if (whole < want)
-        {
-            answersUnread = true;
-            break;
-        }
+        SetRecordCount(0);
+        header->observationCount = announced;
+        return RefuseAnswers();
     }
     if (o < count)
     {
+        answersUnread = true;
         // The observations the read did not reach get no answer, as new ones.
         SetRecordCount(o);
         SetRecordCount(static_cast<int>(count));
     }
     in.Close();
-    ReadOpenAnswersFile(file);
+    TakeOpenAnswersRead(texts);
     return SurveyReadResult::Read;
 }
 

@@ -24,3 +24,6 @@ inline constexpr int DataVersionOffset = 308;
 // longest text answer) and the largest record, in either answers file.
 inline constexpr int MaxCodeWidth = 32000;
 inline constexpr int MaxRecordSize = 16 * 1024 * 1024;
+
+// Whether records of this many bytes are read by several threads.
+bool IsReadInShares(long long recordBytes);

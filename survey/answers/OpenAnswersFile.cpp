@@ -223,10 +223,24 @@ bool Survey::WriteOpenAnswersFile(const File& file, AnswersFingerprint* fingerpr
 
 void Survey::ReadOpenAnswersFile(const File& file)
 {
+    TakeOpenAnswersRead(ReadOpenAnswerTexts(file));
+}
+
+void Survey::TakeOpenAnswersRead(const OpenAnswersRead& read)
+{
+    if (read.unread)
+        answersUnread = true;
+    if (read.utf8)
+        utf8 = *read.utf8;
+}
+
+Survey::OpenAnswersRead Survey::ReadOpenAnswerTexts(const File& file)
+{
+    OpenAnswersRead result;
     Questions textQuestions;
     CollectQuestions(TypeText, textQuestions);
     if (textQuestions.IsEmpty())
-        return;
+        return result;
     const File path = MakeOpenAnswersPath(file);
     bool withMark = false;
     // One pass that only measures, so that each arena is allocated once,
@@ -242,9 +256,8 @@ void Survey::ReadOpenAnswersFile(const File& file)
     if (!read)
     {
         // Texts that exist but cannot be read are not answers to replace.
-        if (path.Exists())
-            answersUnread = true;
-        return;
+        result.unread = path.Exists();
+        return result;
     }
     for (std::size_t i = 0; i < sizes.size(); i++)
         textQuestions[static_cast<int>(i)]->ReserveTextBytes(sizes[i]);
@@ -253,9 +266,9 @@ void Survey::ReadOpenAnswersFile(const File& file)
         if (o < recordCount)
             SetOpenAnswers(o++, textQuestions, block, length);
     });
-    if (!read)
-        answersUnread = true;
-    utf8 = withMark;
+    result.unread = !read;
+    result.utf8 = withMark;
+    return result;
 }
 
 bool Survey::RebuildOpenAnswersFile(const File& file, int count, int target, int o)

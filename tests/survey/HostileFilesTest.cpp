@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
 
 using surveyfiles::ReadBytes;
 using surveyfiles::RecordingPrompts;
@@ -180,6 +181,60 @@ TEST(HostileFiles, MixedOrCutAnswerSetsAreRefused)
         EXPECT_EQ(prompts.Questions().size(), 1u);
         EXPECT_EQ(ReadBytes(dir.File("m.rep")), answers);
     }
+}
+
+// Over about 16 MB of records the reading is shared between threads and the
+// set's check runs beside it: the values are the same as one reader's, and a
+// mixed set is still refused with nothing kept of it.
+TEST(HostileFiles, LargeSetsReadInSharesAsWholeAndMixedOnesAreRefused)
+{
+    constexpr int Count = 220000;
+    auto build = [](Survey& s, const char* firstText) {
+        BuildTexts(s, Count);
+        for (int n = 0; n < 8; n++)
+        {
+            Question* q = AddQuestion(s, TypeNumeric, ("n" + std::to_string(n)).c_str());
+            q->GetRecord().TypeNombre = 1 + n % 4;
+        }
+        s.SetRecordCount(Count);
+        for (int o = 0; o < Count; o++)
+            for (int n = 0; n < 8; n++)
+                s.GetQuestion(2 + n)->SetNumericValue(o, (o * 7 + n) % 30000, -1);
+        s.GetQuestion(1)->SetValueText(0, firstText, -1);
+    };
+    ASSERT_TRUE(IsReadInShares(Count * 81LL) || std::thread::hardware_concurrency() < 2);
+    TempFolder dir;
+    File file(dir.File("l.que").c_str());
+    Survey first;
+    build(first, "premier");
+    ASSERT_TRUE(first.WriteQuestionnaireFile(file, true));
+    const std::string oldTexts = ReadBytes(dir.File("l.ouv"));
+    Survey second;
+    build(second, "second");
+    ASSERT_TRUE(second.WriteQuestionnaireFile(file, true));
+    {
+        Survey r;
+        ASSERT_EQ(r.ReadQuestionnaireFile(file, 0, false), SurveyReadResult::Read);
+        EXPECT_FALSE(r.answersUnread);
+        ASSERT_EQ(r.GetRecordCount(), Count);
+        int differing = 0;
+        for (int o = 0; o < Count; o++)
+            for (int q = 0; q < r.GetQuestionCount(); q++)
+                if (r.GetQuestion(q)->GetValueText(o, -1) != second.GetQuestion(q)->GetValueText(o, -1))
+                    differing++;
+        EXPECT_EQ(differing, 0);
+        EXPECT_STREQ(r.GetQuestion(1)->GetValueText(0, -1).GetText(), "second");
+    }
+    WriteBytes(dir.File("l.ouv"), oldTexts);
+    const std::string answers = ReadBytes(dir.File("l.rep"));
+    RecordingPrompts prompts;
+    Survey r;
+    // The questionnaire itself is read; its answers are not.
+    EXPECT_EQ(r.ReadQuestionnaireFile(file, 0, false), SurveyReadResult::Read);
+    EXPECT_TRUE(r.answersRefused);
+    EXPECT_EQ(r.GetRecordCount(), 0);
+    EXPECT_EQ(ReadBytes(dir.File("l.rep")), answers);
+    EXPECT_EQ(ReadBytes(dir.File("l.ouv")), oldTexts);
 }
 
 TEST(HostileFiles, WholeSetsAndSingleSavesReadBack)

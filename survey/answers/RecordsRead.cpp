@@ -1,0 +1,141 @@
+#include "survey/answers/AnswersFile.h"
+
+#include "core/io/FileHandle.h"
+#include "core/io/IoSettings.h"
+#include "survey/answers/ValueStore.h"
+#include "survey/Survey.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+
+// Below this many bytes of records one thread reads faster than several start.
+constexpr std::int64_t SharedReadBytes = 16 << 20;
+constexpr unsigned MaxReaders = 4;
+
+// Contiguous runs of questions of about equal bytes per record, one per reader.
+std::vector<int> ShareQuestions(const Survey& survey, unsigned readers)
+{
+    std::int64_t total = 0;
+    for (const Question* q : survey)
+        total += q->GetValueSize();
+    std::vector<int> ends;
+    std::int64_t sum = 0;
+    for (int i = 0; i < survey.GetCount(); i++)
+    {
+        sum += survey[i]->GetValueSize();
+        if (sum * readers >= total * static_cast<std::int64_t>(ends.size() + 1) && ends.size() + 1 < readers)
+            ends.push_back(i + 1);
+    }
+    ends.push_back(survey.GetCount());
+    return ends;
+}
+
+} // namespace
+
+void Survey::DecodeRecords(int o, int n, const unsigned char* bytes)
+{
+    DecodeRecordFields(o, n, bytes, 0, GetCount(), true);
+}
+
+void Survey::DecodeRecordFields(int o, int n, const unsigned char* bytes, int first, int end, bool headers)
+{
+    std::size_t size = static_cast<std::size_t>(GetRecordSize());
+    if (headers)
+        for (int i = 0; i < n; i++)
+        {
+            const unsigned char* record = bytes + static_cast<std::size_t>(i) * size;
+            recordHeaders.SetStatusAndFlag(o + i, record[0], static_cast<std::int8_t>(record[2]));
+        }
+    std::size_t start = AnswersRecordHeaderSize;
+    for (int q = 0; q < first; q++)
+        start += static_cast<std::size_t>((*this)[q]->GetValueSize());
+    // Question by question, each decoder in its own tight loop, over runs of
+    // records that stay in the first-level cache: every question reads its
+    // field of each record of the run, so a larger run would come from
+    // memory again once per question.
+    constexpr std::size_t RunBytes = 16u << 10;
+    const int run = static_cast<int>(std::max<std::size_t>(1, RunBytes / size));
+    for (int firstRecord = 0; firstRecord < n; firstRecord += run)
+    {
+        const int m = std::min(run, n - firstRecord);
+        const unsigned char* records = bytes + static_cast<std::size_t>(firstRecord) * size;
+        std::size_t offset = start;
+        for (int q = first; q < end; q++)
+        {
+            Question* question = (*this)[q];
+            question->DecodeValues(o + firstRecord, m, records + offset, size);
+            offset += static_cast<std::size_t>(question->GetValueSize());
+        }
+    }
+}
+
+bool IsReadInShares(long long recordBytes)
+{
+    return recordBytes >= SharedReadBytes && std::thread::hardware_concurrency() > 1;
+}
+
+int Survey::ReadRecordFields(int fd, int count, int first, int end, bool headers)
+{
+    const int size = GetRecordSize();
+    const int perChunk = std::max(1, GetWriteBufferSize() / size);
+    // Value memory: faulted in at once, not zeroed first (the reads fill it).
+    ValueVector<unsigned char> buffer(static_cast<std::size_t>(perChunk) * static_cast<std::size_t>(size));
+    int o = 0;
+    while (o < count)
+    {
+        const int want = std::min(count - o, perChunk);
+        const std::size_t bytes = static_cast<std::size_t>(want) * static_cast<std::size_t>(size);
+        std::size_t got = 0;
+        while (got < bytes)
+        {
+            const off_t at = AnswersHeaderSize + static_cast<off_t>(o) * size + static_cast<off_t>(got);
+            const ssize_t n = ::pread(fd, buffer.data() + got, bytes - got, at);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            got += static_cast<std::size_t>(n);
+        }
+        const int whole = static_cast<int>(got / static_cast<std::size_t>(size));
+        DecodeRecordFields(o, whole, buffer.data(), first, end, headers);
+        o += whole;
+        if (whole < want)
+            break;
+    }
+    return o;
+}
+
+int Survey::ReadRecords(FileHandle& in, int count, const File& file, OpenAnswersRead& texts)
+{
+    const std::int64_t bytes = static_cast<std::int64_t>(count) * GetRecordSize();
+    const unsigned readers =
+        IsReadInShares(bytes) && GetCount() > 1 ? std::min(std::thread::hardware_concurrency(), MaxReaders) : 1u;
+    if (readers == 1)
+    {
+        const int read = ReadRecordFields(in.GetDescriptor(), count, 0, GetCount(), true);
+        texts = ReadOpenAnswerTexts(file);
+        return read;
+    }
+    // Each reader takes a share of the questions and reads every record for
+    // them: no store is written by two threads, and the records come from the
+    // system's cache, cheap beside decoding them and faulting in their stores.
+    // The texts go to the text questions, which the records leave alone.
+    const std::vector<int> ends = ShareQuestions(*this, readers);
+    std::vector<int> read(ends.size(), 0);
+    {
+        std::vector<std::jthread> others;
+        others.emplace_back([&] { texts = ReadOpenAnswerTexts(file); });
+        for (std::size_t r = 1; r < ends.size(); r++)
+            others.emplace_back(
+                [&, r] { read[r] = ReadRecordFields(in.GetDescriptor(), count, ends[r - 1], ends[r], false); });
+        read[0] = ReadRecordFields(in.GetDescriptor(), count, 0, ends[0], true);
+    }
+    return *std::min_element(read.begin(), read.end());
+}
