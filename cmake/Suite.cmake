@@ -59,6 +59,34 @@ if(SUITE_PCH)
   target_precompile_headers(suite_pch PRIVATE ${SUITE_PCH_HEADERS})
 endif()
 
+# The same header compiled as position-independent code, for the libraries
+# that a loadable module carries: GCC uses a precompiled header only with the
+# code model it was made for.
+if(SUITE_PCH)
+  add_library(suite_pch_pic STATIC ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  target_include_directories(suite_pch_pic PRIVATE ${CMAKE_SOURCE_DIR})
+  target_precompile_headers(suite_pch_pic PRIVATE ${SUITE_PCH_HEADERS})
+  set_target_properties(suite_pch_pic PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  target_compile_options(suite_pch_pic PRIVATE -fno-semantic-interposition)
+endif()
+
+# suite_position_independent(NAME...)
+#   Compiles the libraries as position-independent code, so that a shared
+#   module can carry them (tools/talvekbridge), while the programs still link
+#   them statically. -fno-semantic-interposition keeps the calls inside a
+#   library direct and inlinable, as they are in an executable: no library of
+#   ours is meant to have its functions replaced by another's at load time.
+function(suite_position_independent)
+  foreach(name IN LISTS ARGN)
+    set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    target_compile_options(${name} PRIVATE -fno-semantic-interposition)
+    get_target_property(reused ${name} PRECOMPILE_HEADERS_REUSE_FROM)
+    if(reused STREQUAL "suite_pch")
+      set_target_properties(${name} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM suite_pch_pic)
+    endif()
+  endforeach()
+endfunction()
+
 # Whether compiling against these targets brings -pthread (glib's), looking
 # through what they pass on to their users.
 function(suite_brings_pthread out)

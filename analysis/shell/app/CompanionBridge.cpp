@@ -111,6 +111,14 @@ int CountBoundEntryPoints()
     return count;
 }
 
+int IsCompanionEntryBound(const std::string& name)
+{
+    for (int i = 0; i < CompanionEntryCount; ++i)
+        if (name == EntryNames[i])
+            return Bridge().entries[i] != nullptr ? 1 : 0;
+    return 0;
+}
+
 int Quorin2TalvekConvert(const std::string& source, const std::string& target)
 {
     auto f = Bound<TextTextEntry>(Convert);

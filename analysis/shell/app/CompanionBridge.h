@@ -19,6 +19,8 @@ void UnloadCompanionBridge();
 int IsCompanionBridgeLoaded();
 // How many of the 17 entry points the library exports.
 int CountBoundEntryPoints();
+// 1 when the loaded library exports the entry point of that name.
+int IsCompanionEntryBound(const std::string& name);
 
 // The window the library gave at start-up (0 without it): the main window's parent.
 platform::HWND& HostWindow();

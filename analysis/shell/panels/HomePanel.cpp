@@ -38,6 +38,7 @@
 #include "platform/win/Windows.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace quorin
 {
@@ -408,11 +409,14 @@ constexpr int StudyTextsCommand = 53;
 
 // Until what they lead to exists, entries are greyed rather than left to do
 // nothing: the dashboards and the spreadsheet go through the companion
-// bridge, the analysis stage's text study through its stage command.
+// bridge's stages and tables (a library may give neither), the analysis
+// stage's text study through its stage command.
 void GreyEntriesLeadingNowhere(platform::HWND panel)
 {
-    if (IsCompanionBridgeLoaded() == 0)
-        for (const int id : {7001, 2101})
+    const std::pair<int, const char*> companionEntries[] = {{7001, "Quorin2TalvekStages"},
+                                                            {2101, "Quorin2TalvekTables"}};
+    for (const auto& [id, entry] : companionEntries)
+        if (IsCompanionEntryBound(entry) == 0)
             if (const platform::HWND item = platform::GetDlgItem(panel, id))
                 (void)platform::EnableWindow(item, false);
     if (WorkStage() == static_cast<int>(Stage::Analysis) && !StageHasCommand(StudyTextsCommand))

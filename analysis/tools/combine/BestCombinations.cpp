@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 namespace quorin::tools
 {
@@ -246,10 +247,20 @@ bool FindBestCombinations(SurveyDocument& doc, CombinationSettings& s)
     s.labelLength = 200 / s.size;
     s.table.clear();
     long long visited = 0;
+    // The wait dialog counts the combinations (in steps of the poll when
+    // there are more than its counter holds).
+    const long long scale = total > std::numeric_limits<int>::max() ? EscapePollEvery : 1;
+    const int steps = static_cast<int>(total / scale);
+    OpenWaitDialog(0, steps);
+    SetWaitText(FrenchText("Calcul en cours..."));
     EnumerateCombinations(p, s.size, [&](const std::vector<int>& c) {
         // Escape stops between combinations, keeping the best found so far.
-        if (++visited % EscapePollEvery == 0 && CheckEscapePressed())
-            return false;
+        if (++visited % EscapePollEvery == 0)
+        {
+            if (CheckEscapePressed())
+                return false;
+            (void)StepWaitDialog(static_cast<int>(visited / scale), steps);
+        }
         const int threshold = AtPosition(s.table, s.best);
         for (int category : c)
             if (frequencies[static_cast<std::size_t>(category)] == 0 ||
@@ -267,6 +278,7 @@ bool FindBestCombinations(SurveyDocument& doc, CombinationSettings& s)
             s.table.resize(static_cast<std::size_t>(s.best) + 1);
         return true;
     });
+    CloseWaitDialog();
     std::stable_sort(s.table.begin(), s.table.end(), ByCount);
     OrderByFrequency(s.table, frequencies, s.size);
     return true;

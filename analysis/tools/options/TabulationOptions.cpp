@@ -11,6 +11,7 @@
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/Regional.h"
 #include "analysis/tabulation/TabulationSettings.h"
+#include "analysis/tools/quotas/Quotas.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/WinConstants.h"
@@ -37,8 +38,6 @@ constexpr int RoundingCheck = 10;
 constexpr int NumberDecimalsEdit = 15;
 constexpr int PercentDecimalsEdit = 16;
 constexpr int MostDecimals = 8;
-// The quota weighting of the data tools, once it is in this program.
-constexpr const char* QuotaWeightingTool = "ApplyQuotas";
 
 struct OptionsState
 {
@@ -52,7 +51,7 @@ void UpdateTabulationOptionsControls(HWND dialog)
     (void)EnableDlgItemIf(dialog, WeightCombo, on);
     (void)EnableDlgItemIf(dialog, RoundingCheck, on);
     const auto& tools = ManagementTools();
-    const auto quotas = tools.find(QuotaWeightingTool);
+    const auto quotas = tools.find(QuotaTool);
     (void)EnableDlgItemIf(dialog, ComputeButton, on && quotas != tools.end() && quotas->second);
 }
 
@@ -169,7 +168,7 @@ int ShowTabulationOptions(SurveyDocument& doc)
     RecordWeightingVariable(doc);
     if (result == ComputeWeightsResult)
     {
-        const auto quotas = ManagementTools().find(QuotaWeightingTool);
+        const auto quotas = ManagementTools().find(QuotaTool);
         if (quotas != ManagementTools().end() && quotas->second)
             (void)quotas->second(0);
     }

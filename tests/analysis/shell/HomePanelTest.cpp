@@ -17,6 +17,7 @@
 #include "analysis/shell/texts/Languages.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "platform/image/Bitmap.h"
+#include "platform/sys/KnownFolders.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Paint.h"
 #include "platform/win/WinConstants.h"
@@ -24,6 +25,7 @@
 #include "platform/win/Windows.h"
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 
 using namespace quorin;
@@ -311,6 +313,32 @@ TEST_F(HomePanelTest, EntriesThatLeadNowhereAreGreyed)
     Handlers().analysis.commands[53] = [](int) { return 1; };
     RefreshHomePanel(panel, 1);
     EXPECT_TRUE(enabled(2003));
+}
+
+// A companion library that gives the tables but not the stages (the
+// formula library gives neither): only the spreadsheet is offered.
+TEST_F(HomePanelTest, TheCompanionEntriesAreOfferedOnlyWhenTheLibraryExportsThem)
+{
+    const std::string program = Path("program");
+    std::filesystem::create_directories(program + "/Modules");
+    std::filesystem::copy_file(TEST_BRIDGE_LIBRARY, program + "/Modules/talvek.so",
+                               std::filesystem::copy_options::overwrite_existing);
+    platform::SetProgramFolder(program);
+    ASSERT_EQ(LoadCompanionBridge(), 1);
+    ASSERT_EQ(IsCompanionEntryBound("Quorin2TalvekTables"), 1);
+    ASSERT_EQ(IsCompanionEntryBound("Quorin2TalvekStages"), 0);
+    SurveyFacts().open = true;
+    SurveyFacts().questionCount = 9;
+    WorkStage() = 1;
+    OpenPanel();
+    const auto enabled = [this](int id) {
+        const platform::HWND item = platform::GetDlgItem(panel, id);
+        return item != nullptr && platform::IsWindowEnabled(item);
+    };
+    EXPECT_TRUE(enabled(2101)) << "the spreadsheet through the library's tables";
+    EXPECT_FALSE(enabled(7001)) << "no stages in this library";
+    UnloadCompanionBridge();
+    platform::SetProgramFolder("");
 }
 
 TEST_F(HomePanelTest, DoubleClickingTheEntryTabRunsManagementOrQuickEntry)

@@ -3,6 +3,7 @@
 #include "analysis/tools/combine/BestCombinations.h"
 #include "analysis/tools/pipeline/VariablePipeline.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/progress/WaitDialog.h"
 #include "tests/analysis/tools/ToolsDialogFixture.h"
 #include "tests/analysis/tools/ToolsTestSupport.h"
 #include "tests/analysis/tools/combine/CombineTestSupport.h"
@@ -200,3 +201,80 @@ TEST_F(BestCombinationsDialogTest, TheResultsAreShownAndTheVariableCreatedFromTh
 }
 
 } // namespace
+
+// A search long enough for the wait dialog: 20 categories, K = 6 (38,760
+// combinations). One observation meets the first combination (1 to 6), two
+// meet the last (15 to 20).
+class LongCombinationSearchTest : public ToolsDialogFixture
+{
+protected:
+    void SetUp() override
+    {
+        ToolsDialogFixture::SetUp();
+        std::string twenty;
+        for (int k = 1; k <= 20; k++)
+            twenty += "k" + std::to_string(k) + " ; ";
+        AddQuestion({.type = 2, .name = "L", .maxAnswers = 6, .categories = twenty.c_str(), .categoryCount = 20});
+        Open();
+        for (std::vector<unsigned char> answers : std::vector<std::vector<unsigned char>>{
+                 {1, 2, 3, 4, 5, 6}, {15, 16, 17, 18, 19, 20}, {15, 16, 17, 18, 19, 20}})
+            AppendObservation(RecordBuilder(doc).Codes(0, answers).Fields());
+        PrepareObservations(doc);
+        s.question = 0;
+        s.mode = 2;
+        s.best = 3;
+        s.size = 6;
+        WaitDialog().text.clear();
+    }
+    CombinationSettings s;
+};
+
+TEST_F(LongCombinationSearchTest, TheWholeSearchShowsTheWaitDialogAndFindsTheLastCombination)
+{
+    ASSERT_TRUE(FindBestCombinations(doc, s));
+    EXPECT_EQ(WaitDialog().text, FrenchText("Calcul en cours...")) << "the wait dialog was shown";
+    EXPECT_EQ(WaitDialog().window, nullptr) << "and closed after the search";
+    ASSERT_EQ(s.table.size(), 2u);
+    EXPECT_EQ(s.table[0].count, 2);
+    EXPECT_EQ(s.table[0].categories[0], 15);
+    EXPECT_EQ(s.table[1].categories[0], 1);
+}
+
+// Escape pressed once the search has begun: the wait dialog's clock is read
+// as the dialog opens and again at its first refresh, during the search.
+class EscapeDuringSearch : public ProgressClock
+{
+public:
+    std::uint64_t NowMilliseconds() override
+    {
+        if (++reads == 2)
+            platform::HeadlessDisplay::PressKey(platform::VK_ESCAPE);
+        return 1000;
+    }
+    int reads = 0;
+};
+
+TEST_F(LongCombinationSearchTest, EscapeStopsTheSearchWithTheBestFoundSoFar)
+{
+    // The key goes to the window that has the focus, as in the program.
+    const platform::HWND focus = platform::CreateWindow("Button", "", platform::WS_POPUP | platform::WS_VISIBLE, 0, 0,
+                                                        10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(focus, nullptr);
+    platform::SetActiveWindow(focus);
+    platform::SetFocus(focus);
+    EscapeDuringSearch clock;
+    bool found = false;
+    {
+        ScopedService<ProgressClock> installed(&clock);
+        found = FindBestCombinations(doc, s);
+    }
+    platform::DestroyWindow(focus);
+    ASSERT_TRUE(found);
+    EXPECT_GE(clock.reads, 2) << "the search refreshed its wait dialog";
+    EXPECT_EQ(WaitDialog().window, nullptr);
+    // Stopped at a poll, long before the combinations of 15 to 20.
+    ASSERT_EQ(s.table.size(), 1u);
+    EXPECT_EQ(s.table[0].count, 1);
+    EXPECT_EQ(s.table[0].categories[0], 1);
+    EXPECT_EQ(s.table[0].categories[5], 6);
+}

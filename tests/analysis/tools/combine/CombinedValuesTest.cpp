@@ -1,5 +1,7 @@
 #include "analysis/document/answers/AnswerFiles.h"
+#include "analysis/document/SurveyStructure.h"
 #include "analysis/document/answers/AnswerValues.h"
+#include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tools/combine/CombineSettings.h"
 #include "analysis/tools/combine/CombineTools.h"
@@ -87,6 +89,11 @@ TEST_F(MeanTest, TheMeanVariableIsADoubleComputedForEveryObservation)
     EXPECT_EQ(std::string(doc.Question(q).Variable.Get()), "VARIABLE_9");
     EXPECT_EQ(std::string(doc.Question(q).Libelle.Get()),
               FrenchText("Moyenne des réponses aux questions  D1, D2, D3, D4, D5, D6, D7, D8."));
+    // The survey's structure report lists the new variable with its type.
+    const std::string structure = BuildSurveyStructure(doc);
+    EXPECT_NE(structure.find(GetQuestionListLabel(doc, q) + " : " + FrenchText("O(numérique)")), std::string::npos)
+        << structure;
+    EXPECT_NE(structure.find("VARIABLE_9"), std::string::npos);
     const double expected[] = {7.07106781187, Missing, 2.1380899353}; // sd() of R, as above
     for (int i = 0; i < 3; i++)
     {

@@ -1,9 +1,12 @@
 #include "analysis/document/opening/SurveyOpening.h"
+#include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/panels/ManagementPanelDialog.h"
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/util/Regional.h"
 #include "analysis/tabulation/TabulationSettings.h"
 #include "analysis/tools/options/TabulationOptions.h"
+#include "analysis/tools/quotas/Quotas.h"
 #include "tests/analysis/tools/ToolsDialogFixture.h"
 
 #include <filesystem>
@@ -129,6 +132,56 @@ TEST_F(TabulationOptionsTest, TheWeightingControlsFollowItsCheckBox)
     EXPECT_EQ(ShowTabulationOptions(doc), platform::IDCANCEL);
     EXPECT_FALSE(comboWhenOff);
     EXPECT_TRUE(comboWhenOn);
+}
+
+TEST_F(TabulationOptionsTest, ComputeRunsTheQuotaWeightingOnceTheQuotaToolsAreInstalled)
+{
+    const auto saved = ManagementTools();
+    const auto savedCommands = Handlers().entry.commands;
+    InstallQuotaTools();
+    ASSERT_TRUE(ManagementTools().count(QuotaTool) == 1 && ManagementTools()[QuotaTool]);
+    // The installed tool is wrapped to see that "Calculer..." reaches it.
+    int runs = 0;
+    ManagementTools()[QuotaTool] = [&runs](int) {
+        runs++;
+        return 1;
+    };
+    bool enabledWhenOff = true;
+    bool enabledWhenOn = false;
+    Step([&](HWND dialog) {
+        enabledWhenOff = IsDlgItemEnabled(dialog, 8) != 0;
+        (void)CheckDlgItem(dialog, 6, 1);
+        Click(dialog, 6);
+    });
+    Step([&](HWND dialog) {
+        enabledWhenOn = IsDlgItemEnabled(dialog, 8) != 0;
+        Click(dialog, 8);
+    });
+    EXPECT_EQ(ShowTabulationOptions(doc), ComputeWeightsResult);
+    ManagementTools() = saved;
+    Handlers().entry.commands = savedCommands;
+    EXPECT_FALSE(enabledWhenOff) << "greyed while weighting is off";
+    EXPECT_TRUE(enabledWhenOn);
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(doc.weightingOn);
+}
+
+TEST_F(TabulationOptionsTest, ComputeStaysGreyedWithoutTheQuotaTool)
+{
+    const auto saved = ManagementTools();
+    ManagementTools().erase(QuotaTool);
+    bool enabled = true;
+    Step([&](HWND dialog) {
+        (void)CheckDlgItem(dialog, 6, 1);
+        Click(dialog, 6);
+    });
+    Step([&](HWND dialog) {
+        enabled = IsDlgItemEnabled(dialog, 8) != 0;
+        Click(dialog, platform::IDCANCEL);
+    });
+    EXPECT_EQ(ShowTabulationOptions(doc), platform::IDCANCEL);
+    ManagementTools() = saved;
+    EXPECT_FALSE(enabled);
 }
 
 } // namespace

@@ -1230,6 +1230,10 @@ TEST_F(QuorinServicesTest, TheToolsPanelCombinesTwoNumericQuestionsIntoTheirMean
     EXPECT_STREQ(doc.Question(m).Variable.Get(), "M");
     EXPECT_NE(quorin::BuildQuestionListingLine(doc, m).find("\tM\tMoyenne"), std::string::npos)
         << "the questionnaire's listing shows M";
+    const std::string structure = quorin::BuildSurveyStructure(doc);
+    EXPECT_NE(structure.find(quorin::GetQuestionListLabel(doc, m) + " : " + quorin::FrenchText("O(numérique)")),
+              std::string::npos)
+        << "the structure report lists M: " << structure;
 
     const std::string csv = root + "/mean/values.csv";
     double sum = 0;

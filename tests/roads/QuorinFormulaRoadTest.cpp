@@ -1,0 +1,109 @@
+#include "tests/roads/QuorinRoad.h"
+
+#include "core/text/StdString.h"
+#include "survey/Question.h"
+#include "survey/files/DBase.h"
+
+#include <filesystem>
+#include <thread>
+
+namespace roads
+{
+namespace
+{
+
+// The menu "Gérer" of the main window (1600 x 1000, no window manager) and
+// its item "Outils complémentaires (données)...".
+constexpr int ManageMenuX = 225, ManageMenuY = 31, DataToolsItemX = 313, DataToolsItemY = 208;
+// From "Remplacer des mots ou des valeurs", which has the focus, the Tab
+// presses that reach "Recalculer les variables BASIC".
+constexpr int TabsToRecalculate = 6;
+
+int FindQuestion(const DBase& survey, const char* name)
+{
+    for (int q = 0; q < survey.GetQuestionCount(); ++q)
+        if (ToStdString(survey.GetQuestion(q)->GetName()) == name)
+            return q;
+    return -1;
+}
+
+class QuorinFormulaRoad : public QuorinRoad
+{
+};
+
+} // namespace
+
+// The sample survey whose "revenu" carries the formula [age] * 100: from the
+// entry stage, "Gérer" > "Outils complémentaires (données)..." >
+// "Recalculer les variables BASIC" hands the survey to the companion library
+// the build installed beside the program, which computes the formula and
+// saves; the answers read back hold 100 times each observation's age, and
+// the answers file is the only one changed.
+TEST_P(QuorinFormulaRoad, RecalculatingTheFormulasComputesThemThroughTheInstalledLibrary)
+{
+    const std::string questionnaire = surveyFolder + "/enquete.que";
+    std::vector<double> ages;
+    int income = -1;
+    {
+        DBase sample(File(questionnaire.c_str()), "enquete");
+        ASSERT_TRUE(sample.Open(0, false, nullptr));
+        const int age = FindQuestion(sample, "age");
+        income = FindQuestion(sample, "revenu");
+        ASSERT_GE(age, 0);
+        ASSERT_GE(income, 0);
+        for (int o = 0; o < sample.GetRecordCount(); o++)
+            ages.push_back(sample.GetQuestion(age)->IsMissing(o, false) ? -1.0
+                                                                          : sample.GetQuestion(age)->GetNumericValue(o, 0));
+        sample.GetQuestion(income)->GetRecord().Basic = Literal("[age] * 100");
+        ASSERT_TRUE(sample.Save());
+    }
+    ASSERT_GT(ages.size(), 0u);
+    before = ReadFolder(surveyFolder);
+
+    ASSERT_TRUE(StartQuorin({questionnaire}));
+    const unsigned long main = WaitForMainWindow();
+    ASSERT_NE(main, 0u) << ReadWholeFile(root + "/quorin.log");
+    WindowBox panel;
+    ASSERT_NE(FindHomePanel(panel), 0u) << "no home panel";
+    ASSERT_TRUE(session->Activate(main));
+    ASSERT_TRUE(session->Keys("ctrl+2"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ASSERT_TRUE(session->ClickInWindow(main, ManageMenuX, ManageMenuY));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(session->ClickInWindow(main, DataToolsItemX, DataToolsItemY));
+    ASSERT_NE(ActivateWhenShown("^Outils compl.*mentaires"), 0u);
+    for (int k = 0; k < TabsToRecalculate; k++)
+        ASSERT_TRUE(session->Keys("Tab"));
+    Shoot("recalculate");
+    ASSERT_TRUE(session->Keys("space"));
+    EXPECT_TRUE(session->WaitWindowGone("^Outils compl.*mentaires"));
+    // The survey is saved by the library, then opened again by the program.
+    for (int attempt = 0; attempt < 100 && ReadWholeFile(surveyFolder + "/enquete.rep") == before.at("enquete.rep");
+         ++attempt)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    Shoot("reopened");
+    ASSERT_TRUE(session->Activate(main));
+    ASSERT_TRUE(session->Keys("ctrl+q"));
+    EXPECT_EQ(quorin.WaitForExit(20000), 0) << ReadWholeFile(root + "/quorin.log");
+    EXPECT_FALSE(std::filesystem::exists(surveyFolder + "/enquete.lck"));
+    EXPECT_EQ(DescribeChanges(before, ReadFolder(surveyFolder)), "enquete.rep changed; ");
+
+    DBase survey(File(questionnaire.c_str()), "enquete");
+    ASSERT_TRUE(survey.Open(0, false, nullptr));
+    ASSERT_EQ(survey.GetRecordCount(), static_cast<int>(ages.size()));
+    const Question& computed = *survey.GetQuestion(income);
+    int checked = 0;
+    for (int o = 0; o < survey.GetRecordCount(); o++)
+        if (ages[static_cast<std::size_t>(o)] >= 0)
+        {
+            EXPECT_DOUBLE_EQ(computed.GetNumericValue(o, 0), ages[static_cast<std::size_t>(o)] * 100) << o;
+            checked++;
+        }
+    EXPECT_GT(checked, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Quorin, QuorinFormulaRoad, ::testing::Values(false),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "bare"; });
+
+} // namespace roads
