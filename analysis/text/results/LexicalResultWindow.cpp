@@ -13,6 +13,7 @@
 #include "analysis/shell/panels/SurveyFacts.h"
 #include "analysis/shell/progress/WaitDialog.h"
 #include "analysis/shell/util/FileUtilities.h"
+#include "analysis/text/edit/WordGrouping.h"
 #include "analysis/text/lemma/LemmatiserExchange.h"
 #include "analysis/text/lexicon/LexiconBuild.h"
 #include "analysis/text/lexicon/TextLexicon.h"
@@ -182,6 +183,21 @@ std::string VerbatimListingResult(SurveyDocument& doc, int question)
         };
     }
     return VerbatimResultText(ResultsLexicon(), v, SimilarAnswerRules(), source, nullptr);
+}
+
+// The plain words sharing their first rootLength characters grouped under
+// the first of them in alphabetical order; then sorted by occurrences again.
+void GroupByRoot(TextLexicon& lexicon, int rootLength)
+{
+    const bool descending = lexicon.options.sortDescending;
+    lexicon.options.sortOrder = AlphabeticalOrder;
+    lexicon.options.sortDescending = false;
+    lexicon.Sort(1);
+    if (GroupWordsByRoot(lexicon, rootLength) > 0)
+        RefreshAfterGrouping(lexicon);
+    lexicon.options.sortOrder = OccurrenceOrder;
+    lexicon.options.sortDescending = descending;
+    lexicon.Sort(1);
 }
 
 // The question's "_LC" variable, made by the lemmatiser when it is missing
@@ -420,6 +436,9 @@ int ComputeLexicalResult()
     const int studied = kind == CategoryWordsResult ? CategorisedTextOf(doc, question) : question;
     if (studied < 0 || !PrepareResultsLexicon(doc, studied))
         return 0;
+    // The options of the lexicon (kind 1, and the context kinds that reuse them) may group the words by root.
+    if (o.groupByRoot && (kind == WordListResult || kind >= CrossTableResult))
+        GroupByRoot(ResultsLexicon(), o.rootLength);
     const std::string name = GetQuestionName(doc, question);
     std::string text;
     switch (kind)

@@ -88,3 +88,24 @@ TEST_F(CategoryWordsTest, TheMainWordsByCategoryComeFromTheCategorisedTextMadeOn
     EXPECT_FALSE(LexicalResultOptions().relemmatise);
     EXPECT_NE(std::string::npos, LexicalResultText().find("xqzt")) << LexicalResultText();
 }
+
+TEST_F(CategoryWordsTest, TheWordsOfTheLexiconAreGroupedByRootWhenAsked)
+{
+    ASSERT_EQ(1, Make("chanter chantait maison\r\n\r\nchantons maisons chat\r\n\r\nchat"));
+    ASSERT_NO_FATAL_FAILURE(OpenAsTheSurvey());
+    CurrentQuestion() = 0;
+    TextResultsMode() = WordListResult;
+    LexicalResultOptions().firstUse = false;
+    LexicalResultOptions().maxWords = 0;
+    LexicalResultOptions().groupByRoot = true;
+    LexicalResultOptions().rootLength = 5;
+    ASSERT_EQ(1, ComputeLexicalResult());
+    // "chant" gathers three words under the first in alphabetical order, "maiso" two; "chat" stays alone.
+    const std::string grouped = LexicalResultText();
+    EXPECT_NE(std::string::npos, grouped.find("chantait\t   3  \tchat\t   2  \tmaison\t   2  ")) << grouped;
+    EXPECT_EQ(std::string::npos, grouped.find("chantons")) << grouped;
+
+    LexicalResultOptions().groupByRoot = false;
+    ASSERT_EQ(1, ComputeLexicalResult());
+    EXPECT_NE(std::string::npos, LexicalResultText().find("chantons\t   1")) << LexicalResultText();
+}
