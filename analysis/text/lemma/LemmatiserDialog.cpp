@@ -272,6 +272,19 @@ int LemmatiseStudiedQuestion(SurveyDocument& doc)
     return run.created;
 }
 
+void LemmatiseFromWorkshop(SurveyDocument& doc)
+{
+    if (!FindLemmatiser(true))
+        return;
+    const int created = LemmatiseStudiedQuestion(doc);
+    const platform::HWND frame = TextWorkshopWindow();
+    if (created < 0 || frame == nullptr || !PrepareWorkshopLexicon(DocumentWorkshopSource(doc, created), false))
+        return;
+    Workshop().lexicon.studiedQuestion = created;
+    (void)platform::SetWindowText(frame, WorkshopTitle().c_str());
+    RefreshLexiconPane();
+}
+
 int PreviousStudiedQuestion() { return Previous(); }
 
 } // namespace quorin

@@ -4,6 +4,7 @@
 #include "analysis/shell/settings/IniAccess.h"
 #include "analysis/text/lemma/LemmatiserDialog.h"
 #include "analysis/text/lemma/LemmatiserExchange.h"
+#include "analysis/text/workshop/LexiconCommands.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/sys/IniFile.h"
 #include "platform/win/Dialogs.h"
@@ -204,4 +205,29 @@ TEST_F(LemmatiserDialogTest, CorrectionsOpensTheManagerOnTheFileAppliedAfterEver
     EXPECT_EQ(corrections, shownPath);
     EXPECT_EQ("aboyer_V=chanter_V\r\n", ReadFile(corrections));
     EXPECT_EQ("* le_G enfant_N aboyer_V", shown) << "the corrections saved apply to the next run";
+}
+
+TEST_F(LemmatiserDialogTest, TheLexiconWindowsLemmatiserStudiesTheLemmatisedText)
+{
+    ASSERT_EQ(1, Make("Les enfants chantaient\r\n\r\nle xqzt\r\n\r\nbonjour"));
+    ASSERT_NE(nullptr, CreateTextWorkshop(doc, 0));
+    const platform::HWND pane = Workshop().lexiconPane;
+    for (const int id : {LemmatiseCommand, CharacteriseCommand})
+        EXPECT_NE(nullptr, platform::GetDlgItem(pane, id)) << id;
+    Lemmatiser().options = LemmaCompoundWords;
+    Step(
+        [&](platform::HWND dialog) {
+            CheckDlgItem(dialog, LemmaCategoriesCheck, 1);
+            Press(dialog, LemmaCategoriesCheck);
+        },
+        LemmaRun);
+    Step(nullptr, LemmaViewStudy);
+    LemmatiseFromWorkshop(doc);
+    const int created = doc.QuestionCount() - 1;
+    ASSERT_EQ(1, created);
+    EXPECT_EQ("TEXTE_LC", std::string(doc.Question(created).Variable.Get()));
+    EXPECT_EQ(created, Workshop().lexicon.studiedQuestion);
+    EXPECT_EQ("TEXTE_LC", Workshop().source.variable) << "the workshop reads the lemmatised text";
+    EXPECT_GE(Workshop().lexicon.FindWord("enfant_n"), 0);
+    CloseTextWorkshop();
 }
