@@ -4,6 +4,9 @@
 #include "analysis/document/listing/TextTransfer.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
+#include "analysis/text/dict/DictionaryKinds.h"
+#include "analysis/text/dict/DictionaryManager.h"
+#include "analysis/text/dict/DictionaryText.h"
 #include "analysis/text/lemma/LemmatiserExchange.h"
 #include "analysis/text/lemma/MainVariables.h"
 #include "analysis/text/variables/LexicalNames.h"
@@ -13,6 +16,8 @@
 #include "platform/win/Dialogs.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
+
+#include <filesystem>
 
 namespace quorin
 {
@@ -125,6 +130,23 @@ platform::INT_PTR ViewProc(HWND dialog, platform::UINT message, platform::WPARAM
     }
 }
 
+// "Corrections...": the dictionary manager on the corrections file, made
+// empty when there is none yet so that it can be written; true when the
+// manager changed something.
+bool EditLemmatiserCorrections()
+{
+    if (!FindLemmatiser(true))
+        return false;
+    std::string& name = DictionaryName(LemmaGrammarDictionary);
+    name = LemmatiserCorrectionsPath();
+    if (name.empty())
+        return false;
+    if (!std::filesystem::exists(name) && !WriteDictionaryFile(name, ""))
+        return false;
+    (void)ManageDictionaries(LemmaGrammarDictionary, name);
+    return DictionariesChanged();
+}
+
 // "Le&mmatiser..." and "&Aperçu...": the run, then its view; true when the
 // options dialog is to end (the lemmatised text is to be studied).
 bool LemmatiseAndShow(HWND dialog, bool preview)
@@ -182,8 +204,6 @@ platform::INT_PTR OptionsProc(HWND dialog, platform::UINT message, platform::WPA
             CheckDlgItem(dialog, id, (s.options & bit) != 0 ? 1 : 0);
         for (int k = 0; k < 5; k++)
             CheckDlgItem(dialog, TraitChecks[k], s.traits[k] != 0 ? 1 : 0);
-        // The corrections are edited with the dictionary manager, which this program does not have yet.
-        DisableDlgItem(dialog, LemmaCorrections);
         RefreshOptions(dialog);
         return 1;
     }
@@ -207,6 +227,11 @@ platform::INT_PTR OptionsProc(HWND dialog, platform::UINT message, platform::WPA
     case LemmaCompoundCheck:
         RefreshOptions(dialog);
         run.changed = true;
+        return 1;
+    case LemmaCorrections:
+        if (EditLemmatiserCorrections())
+            run.changed = true;
+        RefreshOptions(dialog);
         return 1;
     case LemmaFragment:
         if (notification == platform::EN_CHANGE)
@@ -245,6 +270,19 @@ int LemmatiseStudiedQuestion(SurveyDocument& doc)
     if (end == LemmaCreateMain)
         CreateMainLexicalVariables(doc, question);
     return run.created;
+}
+
+void LemmatiseFromWorkshop(SurveyDocument& doc)
+{
+    if (!FindLemmatiser(true))
+        return;
+    const int created = LemmatiseStudiedQuestion(doc);
+    const platform::HWND frame = TextWorkshopWindow();
+    if (created < 0 || frame == nullptr || !PrepareWorkshopLexicon(DocumentWorkshopSource(doc, created), false))
+        return;
+    Workshop().lexicon.studiedQuestion = created;
+    (void)platform::SetWindowText(frame, WorkshopTitle().c_str());
+    RefreshLexiconPane();
 }
 
 int PreviousStudiedQuestion() { return Previous(); }

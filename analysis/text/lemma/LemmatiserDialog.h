@@ -52,6 +52,9 @@ enum LemmatiserViewControl
 // result view ("Etudier le texte lemmatisé..."), which then becomes the
 // studied question, or -1.
 int LemmatiseStudiedQuestion(SurveyDocument& doc);
+// "Lemmatiser" of the lexicon window: the dialog above, and a lemmatised
+// text to study becomes the open workshop's question.
+void LemmatiseFromWorkshop(SurveyDocument& doc);
 // The studied question before the lemmatised variable took its place (-1 none).
 int PreviousStudiedQuestion();
 

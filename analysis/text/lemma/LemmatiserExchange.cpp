@@ -8,6 +8,8 @@
 #include "analysis/shell/progress/WaitDialog.h"
 #include "analysis/shell/settings/IniAccess.h"
 #include "analysis/shell/settings/ShellPaths.h"
+#include "analysis/shell/system/Companions.h"
+#include "analysis/text/dict/DictionaryText.h"
 #include "platform/sys/IniFile.h"
 #include "platform/sys/KnownFolders.h"
 #include "platform/sys/Process.h"
@@ -297,8 +299,32 @@ bool RunLemmatiser(const std::string& input)
         return false;
     }
     std::string text = CollapseRuns(ReadWhole(s.output));
+    (void)ApplyLemmatiserCorrections(text);
     text.erase(std::remove(text.begin(), text.end(), '\\'), text.end());
     return WriteWhole(s.output, text);
+}
+
+std::string LemmatiserCorrectionsPath()
+{
+    std::string path;
+    if (FindProgramFile("Postlem", "txt", &path, false) == 1 && IsFile(path))
+        return path;
+    const std::string folder = Lemmatiser().folder;
+    return folder.empty() ? std::string() : folder + "/postlem.txt";
+}
+
+bool ApplyLemmatiserCorrections(std::string& text)
+{
+    const std::string path = LemmatiserCorrectionsPath();
+    if (path.empty() || !IsFile(path))
+        return false;
+    // The corrections go through the shared dictionary text: whatever dictionary
+    // the lexicon window had loaded there comes back afterwards.
+    DictionaryState saved = Dictionary();
+    Dictionary().expressionJoinMode = 0;
+    const bool applied = ApplyDictionaryToText(path, text);
+    Dictionary() = std::move(saved);
+    return applied;
 }
 
 int IndexLemmatiserOutput(int observationCount)

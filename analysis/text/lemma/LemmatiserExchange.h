@@ -77,6 +77,15 @@ bool LemmatiserLanguageAvailable(int language);
 // (ORIG again with the prefixes filtered). Empty when the file has none.
 std::string LemmatiserExample(int language, int options, bool after);
 
+// The corrections of every output: the companion file Postlem.txt when the
+// program finds one ([FICHIERS] Postlem, the program's folders), else
+// postlem.txt of the exchange folder. Empty before the lemmatiser is found.
+std::string LemmatiserCorrectionsPath();
+// The variants of each line of the corrections replaced in the text by its
+// first form (the shared dictionary text is left as it was); false when
+// there is no corrections file.
+bool ApplyLemmatiserCorrections(std::string& text);
+
 // The output file's text as the last run left it.
 std::string ReadLemmatiserOutput();
 void DeleteLemmatiserFiles();

@@ -13,14 +13,18 @@
 #include "analysis/shell/progress/WaitDialog.h"
 #include "analysis/shell/settings/IniAccess.h"
 #include "analysis/shell/settings/ShellPaths.h"
+#include "analysis/shell/util/FileUtilities.h"
 #include "analysis/text/lemma/LemmatiserExchange.h"
 #include "analysis/text/lexicon/LexiconBuild.h"
+#include "analysis/text/results/DocumentSources.h"
+#include "analysis/text/segments/RepeatedSegments.h"
 #include "analysis/text/themes/ThematicVariables.h"
 #include "analysis/text/themes/ThemeDialogs.h"
 #include "analysis/text/themes/ThemeList.h"
 #include "analysis/text/variables/LexicalNames.h"
 #include "analysis/text/variables/LexicalValues.h"
 #include "analysis/text/variables/LexicalVariables.h"
+#include "analysis/text/variables/LinkedSegments.h"
 #include "analysis/text/workshop/TextWorkshop.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/win/Dialogs.h"
@@ -222,6 +226,34 @@ int CreateLemmatisedVariable(SurveyDocument& doc, int question, int options)
     return AppendTextVariable(doc, v);
 }
 
+namespace
+{
+
+// The reduced text's repeated segments, searched on its own lexicon with the
+// tool words kept (the search's lengths and frequency as last chosen, no
+// word required or excluded: those belong to another lexicon), linked with
+// '_' in its answers. A text without segments stays as it is.
+bool LinkReducedTextSegments(SurveyDocument& doc, int reduced)
+{
+    if (!PrepareComputationLexicon(doc, reduced, false))
+        return false;
+    const SegmentSettings& chosen = SegmentOptions();
+    SegmentSettings settings;
+    settings.minLength = chosen.minLength;
+    settings.maxLength = chosen.maxLength;
+    settings.minFrequency = chosen.minFrequency;
+    settings.noToolWordAtEnds = chosen.noToolWordAtEnds;
+    const SegmentSearchResult result =
+        SearchRepeatedSegments(ComputationLexicon(), DocumentSegmentSource(doc, reduced, 2), settings);
+    const bool linked = result.Listed() && !result.segments.empty() &&
+                        LinkSegmentsInAnswers(doc, reduced, result.resultFile);
+    if (!result.resultFile.empty())
+        (void)DeleteNamedFile(result.resultFile);
+    return linked;
+}
+
+} // namespace
+
 int LemmatiseQuestion(SurveyDocument& doc, int question, int options)
 {
     if (!FindLemmatiser(true))
@@ -276,6 +308,7 @@ std::vector<std::string> CreateMainLexicalVariablesWith(SurveyDocument& doc, int
     if (o.reducedText)
         kinds.push_back(NameReduced);
     Announce("Modification des textes...");
+    int reduced = -1;
     for (std::size_t k = 0; ok && categorised >= 0 && k < kinds.size(); k++)
     {
         NewTextVariable v;
@@ -289,6 +322,13 @@ std::vector<std::string> CreateMainLexicalVariablesWith(SurveyDocument& doc, int
         ok = q >= 0;
         if (ok)
             created.push_back(doc.Question(q).Variable.Get());
+        if (ok && kinds[k] == NameReduced)
+            reduced = q;
+    }
+    if (ok && reduced >= 0)
+    {
+        Announce("D\xE9termination et liaison des segments r\xE9p\xE9t\xE9s");
+        (void)LinkReducedTextSegments(doc, reduced);
     }
     if (ok && o.mainWordVariables)
     {

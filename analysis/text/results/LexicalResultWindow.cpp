@@ -13,6 +13,8 @@
 #include "analysis/shell/panels/SurveyFacts.h"
 #include "analysis/shell/progress/WaitDialog.h"
 #include "analysis/shell/util/FileUtilities.h"
+#include "analysis/text/edit/WordGrouping.h"
+#include "analysis/text/lemma/LemmatiserExchange.h"
 #include "analysis/text/lexicon/LexiconBuild.h"
 #include "analysis/text/lexicon/TextLexicon.h"
 #include "analysis/text/results/DocumentSources.h"
@@ -23,6 +25,8 @@
 #include "analysis/text/verbatim/LexicalResultFile.h"
 #include "analysis/text/verbatim/SimilarAnswers.h"
 #include "analysis/text/verbatim/VerbatimSelection.h"
+#include "analysis/text/variables/LexicalNames.h"
+#include "analysis/text/variables/LexicalVariables.h"
 #include "analysis/text/verbatim/VerbatimSettings.h"
 #include "analysis/text/workshop/TextWorkshop.h"
 #include "platform/controls/lists/ListView.h"
@@ -81,6 +85,13 @@ void ReplaceResultFile(const std::string& text)
 }
 
 } // namespace
+
+int CategorisedVariable(const SurveyDocument& doc, int question)
+{
+    std::string name;
+    BuildLexicalVariableName(doc, question, NameCategorised, "", &name, nullptr);
+    return FindQuestionByName(doc, name);
+}
 
 bool PrepareResultsLexicon(SurveyDocument& doc, int question)
 {
@@ -174,11 +185,45 @@ std::string VerbatimListingResult(SurveyDocument& doc, int question)
     return VerbatimResultText(ResultsLexicon(), v, SimilarAnswerRules(), source, nullptr);
 }
 
+// The plain words sharing their first rootLength characters grouped under
+// the first of them in alphabetical order; then sorted by occurrences again.
+void GroupByRoot(TextLexicon& lexicon, int rootLength)
+{
+    const bool descending = lexicon.options.sortDescending;
+    lexicon.options.sortOrder = AlphabeticalOrder;
+    lexicon.options.sortDescending = false;
+    lexicon.Sort(1);
+    if (GroupWordsByRoot(lexicon, rootLength) > 0)
+        RefreshAfterGrouping(lexicon);
+    lexicon.options.sortOrder = OccurrenceOrder;
+    lexicon.options.sortDescending = descending;
+    lexicon.Sort(1);
+}
+
+// The question's "_LC" variable, made by the lemmatiser when it is missing
+// or a new run was asked (the old one deleted first); -1 when it could not be made.
+int CategorisedTextOf(SurveyDocument& doc, int question)
+{
+    LexicalResultSettings& o = LexicalResultOptions();
+    int categorised = CategorisedVariable(doc, question);
+    if (categorised >= 0 && o.relemmatise)
+    {
+        std::string name;
+        BuildLexicalVariableName(doc, question, NameCategorised, "", &name, nullptr);
+        if (!DeleteVariablesNamed(doc, {name}))
+            return -1;
+        categorised = -1;
+    }
+    o.relemmatise = false;
+    return categorised >= 0 ? categorised : LemmatiseQuestion(doc, question, LemmaCategories);
+}
+
 const char* OptionsTemplate(int kind)
 {
     switch (kind)
     {
     case SegmentsResult: return "IDD_205_SEGREP";
+    case CategoryWordsResult: return CategoryOptionsTemplate;
     case VerbatimResult: return ShortSelectionTemplate;
     default: return "IDD_205_LEXIQUES";
     }
@@ -366,7 +411,7 @@ int ComputeLexicalResult()
     if (question < 0 || question >= doc.QuestionCount() || doc.Question(question).Type != 6)
         return 0;
     if (kind != VerbatimResult && kind != WordListResult && kind != SegmentsResult && kind != CrossTableResult &&
-        kind != CharacteristicAnswersResult && kind != SpecificWordsResult)
+        kind != CharacteristicAnswersResult && kind != SpecificWordsResult && kind != CategoryWordsResult)
     {
         ShowShellMessage(13273, "La fonction est en cours d'implémentation.", {});
         return 0;
@@ -387,12 +432,20 @@ int ComputeLexicalResult()
         return 0;
     if (kind >= CrossTableResult && !AskResultOptions()("IDD_205_TABLEX"))
         return 0;
-    if (!PrepareResultsLexicon(doc, question))
+    // The main words by category read the categorised lemmatised text, which becomes the studied question.
+    const int studied = kind == CategoryWordsResult ? CategorisedTextOf(doc, question) : question;
+    if (studied < 0 || !PrepareResultsLexicon(doc, studied))
         return 0;
+    // The options of the lexicon (kind 1, and the context kinds that reuse them) may group the words by root.
+    if (o.groupByRoot && (kind == WordListResult || kind >= CrossTableResult))
+        GroupByRoot(ResultsLexicon(), o.rootLength);
     const std::string name = GetQuestionName(doc, question);
     std::string text;
     switch (kind)
     {
+    case CategoryWordsResult:
+        text = CategoryWordsResultText(ResultsLexicon(), name, o.categories, o.maxWords, o.minFrequency);
+        break;
     case WordListResult: text = WordListResultText(ResultsLexicon(), name, o.maxWords, o.minFrequency); break;
     case SegmentsResult: text = SegmentsResultOf(doc, question); break;
     case VerbatimResult: text = VerbatimListingResult(doc, question); break;

@@ -46,6 +46,10 @@ struct LexicalResultSettings
     int rootLength = 6;
     int contextVariable = -1;
     bool firstUse = true;
+    // "Verbes, noms, adjectifs": the categories shown (in the order of
+    // GrammaticalCategories) and whether the lemmatiser is to run again.
+    bool categories[5] = {true, true, true, false, false};
+    bool relemmatise = false;
 };
 
 LexicalResultSettings& LexicalResultOptions();
@@ -67,6 +71,10 @@ platform::HWND OpenLexicalResultWindow();
 platform::HWND LexicalResultWindow();
 // Destroys the window and frees its result text (Escape does the same).
 void CloseLexicalResultWindow();
+// "Verbes, noms, adjectifs" (kind 4) and the question's categorised
+// lemmatised text it reads ("_LC", -1 while there is none).
+inline constexpr const char* CategoryOptionsTemplate = "IDD_205_CATSYNT";
+int CategorisedVariable(const SurveyDocument& doc, int question);
 // The lexicon of the studied question over the selection, sorted by
 // occurrences; false when it could not be built.
 bool PrepareResultsLexicon(SurveyDocument& doc, int question);

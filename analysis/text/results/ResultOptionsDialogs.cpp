@@ -2,8 +2,10 @@
 // the repeated segments and the context variable.
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/questionnaire/QuestionCombo.h"
+#include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
+#include "analysis/shell/panels/SurveyFacts.h"
 #include "analysis/text/lexicon/TextLexicon.h"
 #include "analysis/text/results/DocumentSources.h"
 #include "analysis/text/results/LexicalResultWindow.h"
@@ -97,6 +99,38 @@ platform::INT_PTR SegmentOptionsProc(HWND dialog, platform::UINT message, platfo
     return id == platform::IDOK || id == platform::IDCANCEL ? 1 : 0;
 }
 
+// "Verbes, noms, adjectifs": the categories (3 to 7), the counts, and a new
+// run of the lemmatiser (11) offered only when its variable exists.
+platform::INT_PTR CategoryOptionsProc(HWND dialog, platform::UINT message, platform::WPARAM wParam, platform::LPARAM)
+{
+    LexicalResultSettings& o = LexicalResultOptions();
+    if (message == platform::WM_INITDIALOG)
+    {
+        for (int k = 0; k < 5; k++)
+            Check(dialog, 3 + k, o.categories[k]);
+        SetCount(dialog, 10, o.maxWords, 1);
+        SetCount(dialog, 13, o.minFrequency, 2);
+        Check(dialog, 11, false);
+        (void)platform::EnableWindow(platform::GetDlgItem(dialog, 11),
+                                     CategorisedVariable(TheSurvey(), CurrentQuestion()) >= 0);
+        return 1;
+    }
+    if (message != platform::WM_COMMAND)
+        return 0;
+    const int id = static_cast<int>(wParam & 0xFFFF);
+    if (id == platform::IDOK)
+    {
+        for (int k = 0; k < 5; k++)
+            o.categories[k] = Checked(dialog, 3 + k);
+        o.maxWords = ReadCount(dialog, 10);
+        o.minFrequency = ReadCount(dialog, 13);
+        o.relemmatise = Checked(dialog, 11);
+    }
+    if (id == platform::IDOK || id == platform::IDCANCEL)
+        platform::EndDialog(dialog, id);
+    return id == platform::IDOK || id == platform::IDCANCEL ? 1 : 0;
+}
+
 // The closed questions in the combo, the previous choice preselected.
 platform::INT_PTR ContextOptionsProc(HWND dialog, platform::UINT message, platform::WPARAM wParam, platform::LPARAM)
 {
@@ -140,6 +174,7 @@ bool RunResultOptionsDialog(const char* name)
         return AskShortVerbatimSelection();
     const platform::DLGPROC proc = std::strcmp(name, "IDD_205_SEGREP") == 0   ? SegmentOptionsProc
                                    : std::strcmp(name, "IDD_205_TABLEX") == 0 ? ContextOptionsProc
+                                   : std::strcmp(name, CategoryOptionsTemplate) == 0 ? CategoryOptionsProc
                                                                               : WordOptionsProc;
     return RunModalDialog(name, proc) == platform::IDOK;
 }

@@ -6,12 +6,34 @@
 #include "analysis/text/segments/RepeatedSegments.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 namespace quorin
 {
 
-std::vector<std::pair<std::string, int>> TakeTableWords(TextLexicon& lexicon, int maxWords, int minFrequency)
+namespace
+{
+
+// With categories, the word's display text without its "_X" when X is one
+// of them (letter case ignored); nothing for a word of another category.
+bool TakeCategoryWord(std::string& text, const std::string& categories)
+{
+    if (categories.empty())
+        return true;
+    if (text.size() < 3 || text[text.size() - 2] != '_')
+        return false;
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(text.back())));
+    if (categories.find(letter) == std::string::npos)
+        return false;
+    text.resize(text.size() - 2);
+    return true;
+}
+
+} // namespace
+
+std::vector<std::pair<std::string, int>> TakeTableWords(TextLexicon& lexicon, int maxWords, int minFrequency,
+                                                        const std::string& categories)
 {
     std::vector<std::pair<std::string, int>> taken;
     for (LexiconWord& w : lexicon.words)
@@ -23,6 +45,8 @@ std::vector<std::pair<std::string, int>> TakeTableWords(TextLexicon& lexicon, in
             break;
         std::string text = lexicon.DisplayText(lexicon.displayOrder[static_cast<std::size_t>(k)]);
         text.erase(std::remove(text.begin(), text.end(), '#'), text.end());
+        if (!TakeCategoryWord(text, categories))
+            continue;
         taken.emplace_back(text, w.occurrences);
         w.answerFlags = 1;
     }
@@ -61,6 +85,29 @@ std::string WordTableRows(const std::vector<std::pair<std::string, int>>& words)
             text += words[k].first + "\t" + count;
         }
         text += "\r\n";
+    }
+    return text;
+}
+
+std::string CategoryWordsResultText(TextLexicon& lexicon, const std::string& questionName,
+                                    const bool (&ticked)[GrammaticalCategoryCount], int maxWords, int minFrequency)
+{
+    // A row of the table's C cells: the text, then a blank in each other cell.
+    const auto row = [](const std::string& first) {
+        std::string line = first;
+        for (int c = 1; c < WordTableColumns; c++)
+            line += "\t ";
+        return line + "\r\n";
+    };
+    std::string text = FillPlaceholders(PaperText(863, "'#' : Principales catégories grammaticales"), {questionName}) +
+                       "\r\n" + WordTableHeader() + "\r\n";
+    for (int k = 0; k < GrammaticalCategoryCount; k++)
+    {
+        if (!ticked[k])
+            continue;
+        const GrammaticalCategory& category = GrammaticalCategories[k];
+        text += row(" ") + row(" ") + row(PaperText(category.text, category.label)) + row(" ");
+        text += WordTableRows(TakeTableWords(lexicon, maxWords, minFrequency, category.letters));
     }
     return text;
 }

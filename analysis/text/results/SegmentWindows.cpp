@@ -3,6 +3,7 @@
 #include "analysis/document/DocumentFiles.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/listing/TextTransfer.h"
+#include "analysis/document/opening/SurveyState.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
@@ -16,6 +17,8 @@
 #include "analysis/text/results/DocumentSources.h"
 #include "analysis/text/results/LexicalResultWindow.h"
 #include "analysis/text/segments/RepeatedSegments.h"
+#include "analysis/text/variables/LinkedSegments.h"
+#include "analysis/text/workshop/TextWorkshop.h"
 #include "core/Service.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Messages.h"
@@ -248,8 +251,8 @@ platform::INT_PTR ResultsProc(HWND dialog, platform::UINT message, platform::WPA
             (void)SetEditReadOnly(dialog, 4, true);
         (void)ShowDlgItemIf(dialog, 13, !s.editable);
         LoadResultEdit(dialog, s);
-        // The linked-segments variable belongs to the lexical variables, not built into this program yet.
-        (void)EnableDlgItemIf(dialog, SegmentRecodeButton, false);
+        // Linked segments need the segments as they stand in the text: not with the tool words ignored.
+        (void)EnableDlgItemIf(dialog, SegmentRecodeButton, !s.lexicon->options.ignoreToolWords);
         (void)EnableDlgItemIf(dialog, SegmentListButton, Service<ExpressionList>::Find() != nullptr);
         return 1;
     }
@@ -272,8 +275,25 @@ platform::INT_PTR ResultsProc(HWND dialog, platform::UINT message, platform::WPA
             platform::EndDialog(dialog, SegmentListButton);
         return 1;
     case SegmentSortButton: SortResults(dialog, *s); return 1;
+    case SegmentRecodeButton:
+        // The caller makes the variable from the file as edited.
+        SaveResultEdit(dialog, *s);
+        platform::EndDialog(dialog, SegmentRecodeButton);
+        return 1;
     default: return 0;
     }
+}
+
+// "Recoder (relier)": the reduced text with the segments linked, then the
+// text workshop on it in place of the analysis windows.
+void LinkSegmentsIntoNewVariable(SurveyDocument& doc, int question, TextLexicon& lexicon, const std::string& file)
+{
+    const int created = CreateLinkedSegmentsVariable(doc, question, lexicon, file);
+    if (created < 0)
+        return;
+    CloseLexicalResultWindow();
+    CloseActiveView();
+    (void)CreateTextWorkshop(doc, created);
 }
 
 } // namespace
@@ -365,6 +385,8 @@ int RunRepeatedSegments(SurveyDocument& doc, int question)
         if (end != SegmentListButton)
             AppendToLexicalLog(FillPlaceholders(FrenchText("Segments répétés de '#' :"), {GetQuestionName(doc, question)}),
                                result.resultFile, LexicalLogPath(doc.surveyFileName));
+        if (end == SegmentRecodeButton)
+            LinkSegmentsIntoNewVariable(doc, question, lexicon, result.resultFile);
         (void)DeleteNamedFile(result.resultFile);
         if (end != SegmentOtherButton)
             return shown;

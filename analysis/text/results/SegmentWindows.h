@@ -48,7 +48,9 @@ int ShowSegmentResults(const TextLexicon& lexicon, const SegmentSource& source, 
 bool CopySegmentsToExpressions(const TextLexicon& lexicon, const std::string& resultFile, bool quasi);
 // Options, search and result window on the studied text question, again
 // while the window ends with "Autre..."; each window not ended by
-// "--> Liste" is appended to the survey's lexical log. 0 when nothing was shown.
+// "--> Liste" is appended to the survey's lexical log; "Recoder (relier)"
+// makes the reduced text with the segments linked and opens the text
+// workshop on it. 0 when nothing was shown.
 int RunRepeatedSegments(SurveyDocument& doc, int question);
 
 } // namespace quorin

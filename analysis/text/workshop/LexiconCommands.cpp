@@ -20,8 +20,10 @@
 #include "analysis/text/edit/AnswerEditing.h"
 #include "analysis/text/edit/Expressions.h"
 #include "analysis/text/edit/WordGrouping.h"
+#include "analysis/text/lemma/LemmatiserDialog.h"
 #include "analysis/text/lexicon/LexiconFile.h"
 #include "analysis/text/reference/ReferenceDictionary.h"
+#include "analysis/text/variables/TextVariableServices.h"
 #include "analysis/text/workshop/GroupEditor.h"
 #include "analysis/text/workshop/LexiconMarking.h"
 #include "analysis/text/workshop/LexiconOptionDialogs.h"
@@ -753,6 +755,8 @@ bool RunLexiconPaneCommand(int id)
     case CompareCommand: (void)CompareWithReferenceDialog(); return true;
     case ModifyCommand: (void)ModifyAnswerDialog(); return true;
     case SeparatorsCommand: (void)SeparatorsDialog(); return true;
+    case LemmatiseCommand: LemmatiseFromWorkshop(TheSurvey()); return true;
+    case CharacteriseCommand: (void)ListMatchingObservations(TheSurvey()); return true;
     default: return false;
     }
 }

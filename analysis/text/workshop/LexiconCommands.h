@@ -25,6 +25,8 @@ enum LexiconPaneCommand
     DictionaryCommand = 37,
     IllustrateCommand = 38,
     CompareCommand = 50,
+    LemmatiseCommand = 39,
+    CharacteriseCommand = 40,
 };
 
 // Runs a command of the lexicon pane; false for an id that is none of them.

@@ -165,8 +165,9 @@ void LayOutTextWorkshop()
     // The command buttons in two rows of six under the active-word line.
     const int buttons[] = {GroupCommand,  DeleteCommand,     MarkCommand,    ReplaceCommand,
                            DictionaryCommand, IllustrateCommand, CompareCommand, ModifyCommand,
-                           SeparatorsCommand, ReduceCommand,     SortCommand,    CountCommand};
-    for (int k = 0; k < 12; k++)
+                           SeparatorsCommand, ReduceCommand,     SortCommand,    CountCommand,
+                           LemmatiseCommand,  CharacteriseCommand};
+    for (int k = 0; k < static_cast<int>(std::size(buttons)); k++)
         (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, buttons[k]),
                                    (k % 6) * (WorkshopLexiconListWidth / 6), listHeight + 68 + (k / 6) * 16,
                                    WorkshopLexiconListWidth / 6 - 2, 15, true);
@@ -402,7 +403,8 @@ HWND CreateTextWorkshop(WorkshopSource source, bool ctrlDown, bool contentAnalys
         {GroupCommand, "Regrouper"},        {MarkCommand, "Marquer"},         {ReplaceCommand, "Remplacer"},
         {DictionaryCommand, "Dictionnaire"}, {IllustrateCommand, "Illustrer"}, {CompareCommand, "Comparer"},
         {ModifyCommand, "Modifier"},         {SeparatorsCommand, "Apparier"}, {DeleteCommand, "Supprimer"},
-        {ReduceCommand, "R\xE9" "duire"},      {SortCommand, "Classer"},        {CountCommand, "Compter"}};
+        {ReduceCommand, "R\xE9" "duire"},      {SortCommand, "Classer"},        {CountCommand, "Compter"},
+        {LemmatiseCommand, "Lemmatiser"},    {CharacteriseCommand, "Caract."}};
     for (const auto& [id, label] : commands)
         Child(w.lexiconPane, platform::ButtonClassName, id, 0, label);
     DictionaryManagerSettings().lexicon = &w.lexicon;

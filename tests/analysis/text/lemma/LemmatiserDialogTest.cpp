@@ -4,9 +4,11 @@
 #include "analysis/shell/settings/IniAccess.h"
 #include "analysis/text/lemma/LemmatiserDialog.h"
 #include "analysis/text/lemma/LemmatiserExchange.h"
+#include "analysis/text/workshop/LexiconCommands.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/sys/IniFile.h"
 #include "platform/win/Dialogs.h"
+#include "platform/win/MessageBox.h"
 #include "platform/win/Windows.h"
 
 #include <filesystem>
@@ -167,4 +169,65 @@ TEST_F(LemmatiserDialogTest, ThePreviewLemmatisesTheFragmentAndCancelRestoresThe
     EXPECT_EQ(LemmaCompoundWords, Lemmatiser().options) << "cancel puts the options back";
     // The traits asked reach the parameter file with their keys.
     EXPECT_EQ("1", platform::IniFile::ReadString(Lemmatiser().folder + "/wlemb.ini", "OPTIONS", "Grammaire", "?"));
+}
+
+TEST_F(LemmatiserDialogTest, CorrectionsOpensTheManagerOnTheFileAppliedAfterEveryRun)
+{
+    ASSERT_EQ(1, Make("Les enfants chantaient\r\n\r\nle chat"));
+    BuildLexiconOf(0);
+    Workshop().currentObservation = 0;
+    Lemmatiser().options = LemmaCategories | LemmaCompoundWords;
+    std::string shownPath, shown;
+    bool enabled = false;
+    platform::HWND options = nullptr;
+    Step(
+        [&](platform::HWND dialog) {
+            options = dialog;
+            enabled = IsDlgItemEnabled(dialog, LemmaCorrections) != 0;
+            Press(dialog, LemmaCorrections);
+            SetDlgItemString(dialog, LemmaFragment, "les enfants chantaient");
+        },
+        LemmaPreview);
+    // The manager: the corrections file, edited and saved on "Fermer".
+    Step(
+        [&](platform::HWND manager) {
+            shownPath = Text(manager, 15);
+            SetDlgItemString(manager, 4, "aboyer_V=chanter_V\r\n");
+            (void)SetEditModified(manager, 4, true);
+            platform::QueueMessageBoxAnswer(platform::IDYES);
+        },
+        1);
+    Step([&](platform::HWND view) { shown = Text(view, LemmaViewText); }, LemmaViewClose);
+    Display().QueueStep([&] { Press(options, LemmaCancel); });
+    EXPECT_EQ(-1, LemmatiseStudiedQuestion(doc));
+    EXPECT_TRUE(enabled);
+    const std::string corrections = Lemmatiser().folder + "/postlem.txt";
+    EXPECT_EQ(corrections, shownPath);
+    EXPECT_EQ("aboyer_V=chanter_V\r\n", ReadFile(corrections));
+    EXPECT_EQ("* le_G enfant_N aboyer_V", shown) << "the corrections saved apply to the next run";
+}
+
+TEST_F(LemmatiserDialogTest, TheLexiconWindowsLemmatiserStudiesTheLemmatisedText)
+{
+    ASSERT_EQ(1, Make("Les enfants chantaient\r\n\r\nle xqzt\r\n\r\nbonjour"));
+    ASSERT_NE(nullptr, CreateTextWorkshop(doc, 0));
+    const platform::HWND pane = Workshop().lexiconPane;
+    for (const int id : {LemmatiseCommand, CharacteriseCommand})
+        EXPECT_NE(nullptr, platform::GetDlgItem(pane, id)) << id;
+    Lemmatiser().options = LemmaCompoundWords;
+    Step(
+        [&](platform::HWND dialog) {
+            CheckDlgItem(dialog, LemmaCategoriesCheck, 1);
+            Press(dialog, LemmaCategoriesCheck);
+        },
+        LemmaRun);
+    Step(nullptr, LemmaViewStudy);
+    LemmatiseFromWorkshop(doc);
+    const int created = doc.QuestionCount() - 1;
+    ASSERT_EQ(1, created);
+    EXPECT_EQ("TEXTE_LC", std::string(doc.Question(created).Variable.Get()));
+    EXPECT_EQ(created, Workshop().lexicon.studiedQuestion);
+    EXPECT_EQ("TEXTE_LC", Workshop().source.variable) << "the workshop reads the lemmatised text";
+    EXPECT_GE(Workshop().lexicon.FindWord("enfant_n"), 0);
+    CloseTextWorkshop();
 }

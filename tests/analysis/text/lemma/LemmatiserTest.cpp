@@ -1,6 +1,7 @@
 #include "tests/analysis/text/variables/LexicalFixture.h"
 
 #include "analysis/shell/settings/IniAccess.h"
+#include "analysis/text/dict/DictionaryText.h"
 #include "analysis/text/lemma/LemmatiserExchange.h"
 #include "analysis/text/lemma/MainVariables.h"
 #include "platform/sys/IniFile.h"
@@ -132,6 +133,40 @@ TEST_F(LemmatiserTest, TheExchangeFilesOfARun)
     EXPECT_EQ(-1, IndexLemmatiserOutput(doc.observationCount + 1));
     ASSERT_EQ(1u, messages.shown.size());
     EXPECT_EQ(0u, messages.shown[0].find("Erreur au cours de la lemmatisation : seules 3 r\xE9ponses")) << messages.shown[0];
+}
+
+TEST_F(LemmatiserTest, TheCorrectionsApplyToEveryOutput)
+{
+    ASSERT_EQ(1, Make("Les enfants chantaient\r\n\r\nle chat"));
+    ASSERT_TRUE(FindLemmatiser(true));
+    LemmatiserState& s = Lemmatiser();
+    s.options = LemmaCategories | LemmaCompoundWords;
+    const std::string input = s.folder + "/corpus.dat";
+    ASSERT_TRUE(WriteLemmatiserInput(doc, 0, input));
+    // Without a corrections file the output is the program's.
+    EXPECT_EQ(s.folder + "/postlem.txt", LemmatiserCorrectionsPath());
+    ASSERT_TRUE(RunLemmatiser(input));
+    EXPECT_EQ("* le_G enfant_N chanter_V\r\n* le_G chat_N", ReadFile(s.output));
+
+    // Each variant becomes the line's first form, inside longer words too; the
+    // dictionary the lexicon window had loaded is still there afterwards.
+    WriteFile(s.folder + "/postlem.txt", "aboyer_V=chanter_V\r\nchien=chat\r\n");
+    Dictionary().text = "pomme de terre\r\n";
+    BuildDictionaryLines();
+    Dictionary().expressionJoinMode = 1;
+    ASSERT_TRUE(RunLemmatiser(input));
+    EXPECT_EQ("* le_G enfant_N aboyer_V\r\n* le_G chien_N", ReadFile(s.output));
+    EXPECT_EQ("pomme de terre\r\n", Dictionary().text);
+    EXPECT_EQ(1u, Dictionary().lines.size());
+    EXPECT_EQ(1, Dictionary().expressionJoinMode);
+
+    // A companion file the settings name is the one applied.
+    WriteFile(Path("Postlem.txt"), "oiseau=chat\r\n");
+    (void)WriteIniString("FICHIERS", "Postlem", Path("Postlem.txt").c_str(), QuorinIni());
+    EXPECT_EQ(Path("Postlem.txt"), LemmatiserCorrectionsPath());
+    ASSERT_TRUE(RunLemmatiser(input));
+    EXPECT_EQ("* le_G enfant_N chanter_V\r\n* le_G oiseau_N", ReadFile(s.output));
+    Dictionary() = DictionaryState{};
 }
 
 TEST_F(LemmatiserTest, AProgramThatEndsWithoutItsMarkerEndsTheWaitAtOnce)

@@ -83,6 +83,30 @@ TEST_F(LexicalResultsTest, TheWordListStopsAtTheFrequencyAndTheMaximum)
               FrenchText("'AVIS' : Liste des mots les plus fréquents du lexique ").substr(0, 40));
 }
 
+TEST_F(LexicalResultsTest, TheMainWordsByCategoryTakeTheWordsOfEachTickedCategory)
+{
+    Build({"enfant_N chanter_V enfant_N le_G chanter_V enfant_N beau_A xqzt_I de_B"});
+    const std::string blanks = "\t \t \t \t \r\n";
+    const bool ticked[GrammaticalCategoryCount] = {true, true, false, true, false};
+    const std::string text = CategoryWordsResultText(lexicon, "AVIS", ticked, 0, 0);
+    // Each category under its label after two empty rows, the letter cut off;
+    // the grammatical words are those of either letter.
+    const std::string expected =
+        FrenchText("'AVIS' : Principales catégories grammaticales\r\n") + WordTableHeader() + "\r\n" + " " + blanks +
+        " " + blanks + "Verbes :" + blanks + " " + blanks + "chanter\t   2  \t \t   \t \t   \t \t   \t \t   \r\n" + " " +
+        blanks + " " + blanks + "Noms :" + blanks + " " + blanks + "enfant\t   3  \t \t   \t \t   \t \t   \t \t   \r\n" + " " +
+        blanks + " " + blanks + "Mots grammaticaux :" + blanks + " " + blanks +
+        "de\t   1  \tle\t   1  \t \t   \t \t   \t \t   \r\n";
+    EXPECT_EQ(text, expected);
+    // The minimum frequency stops each category's words.
+    const bool nouns[GrammaticalCategoryCount] = {false, true, true, false, true};
+    const std::string frequent = CategoryWordsResultText(lexicon, "AVIS", nouns, 0, 2);
+    EXPECT_NE(frequent.find("enfant\t   3"), std::string::npos) << frequent;
+    EXPECT_EQ(frequent.find("beau"), std::string::npos) << frequent;
+    EXPECT_EQ(frequent.find("xqzt"), std::string::npos) << frequent;
+    EXPECT_NE(frequent.find("Mots inconnus :"), std::string::npos);
+}
+
 TEST_F(LexicalResultsTest, SegmentsSplitIntoTheSegmentAndItsCount)
 {
     SegmentSearchResult result;

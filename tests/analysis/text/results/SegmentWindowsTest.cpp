@@ -168,7 +168,7 @@ TEST_F(SegmentWindowsTest, TheResultWindowSortsAndCopiesIntoTheExpressions)
     EXPECT_EQ(shown, "vraiment bon : 7\r\nprix trop \xE9lev\xE9 : 6\r\n") << "by occurrences first";
     EXPECT_EQ(sorted, "prix trop \xE9lev\xE9 : 6\r\nvraiment bon : 7\r\n") << "then alphabetical";
     EXPECT_EQ(SegmentOptions().displayOrder, 2);
-    EXPECT_FALSE(recodeEnabled);
+    EXPECT_TRUE(recodeEnabled) << "the tool words are kept";
     EXPECT_EQ(expressions.items, (std::vector<std::string>{"prix trop \xE9lev\xE9 : 6", "vraiment bon : 7"}));
 }
 
