@@ -74,6 +74,21 @@ void FillList(HWND dialog, int id, const std::vector<std::string>& lines)
         (void)AddListString(dialog, id, line);
 }
 
+// The instruction line 5 pixels below the last answer box shown, as wide as it was.
+void ShowInstructionLine(HWND dialog, const std::string& text, const std::vector<int>& visible)
+{
+    SetDlgItemString(dialog, FastInstructionLine, text);
+    (void)ShowDlgItemIf(dialog, FastInstructionLine, !text.empty());
+    if (text.empty() || visible.empty())
+        return;
+    platform::Rect box;
+    platform::Rect line;
+    GetDlgItemRect(dialog, visible.back(), &box);
+    GetDlgItemRect(dialog, FastInstructionLine, &line);
+    const int height = line.bottom - line.top;
+    MoveDlgItem(dialog, FastInstructionLine, {line.left, box.bottom + 5, line.right, box.bottom + 5 + height});
+}
+
 void ShowWindowState(FastWindow& w)
 {
     FastEntrySession& s = w.session;
@@ -102,6 +117,7 @@ void ShowWindowState(FastWindow& w)
     SetDlgItemString(d, FastObservationLine, s.ObservationLine());
     SetDlgItemString(d, FastMessageLine, s.Message());
     (void)ShowDlgItemIf(d, FastMessageLine, !s.Message().empty());
+    ShowInstructionLine(d, s.InstructionLine(), visible);
     FillList(d, FastClickList, s.ClickLines());
     SetDlgItemString(d, FastClickCaption, s.ClickCaption());
     const std::vector<std::string> recent = s.RecentLines();
