@@ -31,6 +31,8 @@
 #include "platform/win/Dialogs.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
+#include "platform/win/Paint.h"
+#include "platform/win/ScrollBars.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 
@@ -82,6 +84,8 @@ struct GridWindowData
     GridPage page;
     bool filling = false;
     int charWidth = 8;
+    // The grid's horizontal scroll when the header was last drawn: the header follows it.
+    int headerOrigin = 0;
     // The fixed-pitch grid font: cells are character offsets times its width.
     platform::FontHandle font = CreateStyledFont("Courier New", FontHeightFromPoints(10), 0, 0);
 };
@@ -237,6 +241,13 @@ void DrawItem(GridWindowData& w, const platform::DRAWITEMSTRUCT& item)
         const int observation = std::atoi(text.c_str());
         const std::string row = BuildGridRow(w.doc, grid, observation);
         DrawCells(w, item, row, (item.itemState & platform::ODS_SELECTED) != 0, CurrentColumn(grid));
+        // The header follows the grid's horizontal scrolling.
+        const int origin = platform::GetScrollPos(platform::GetDlgItem(w.dialog, GridList), platform::SB_HORZ);
+        if (origin != w.headerOrigin)
+        {
+            w.headerOrigin = origin;
+            (void)platform::InvalidateRect(platform::GetDlgItem(w.dialog, HeaderList), nullptr, true);
+        }
         // The row numbers follow the grid's scrolling.
         const auto top = platform::SendDlgItemMessage(w.dialog, GridList, platform::LB_GETTOPINDEX, 0, 0);
         (void)platform::SendDlgItemMessage(w.dialog, RowList, platform::LB_SETTOPINDEX, static_cast<platform::WPARAM>(top), 0);
@@ -244,10 +255,9 @@ void DrawItem(GridWindowData& w, const platform::DRAWITEMSTRUCT& item)
     }
     if (item.CtlID == HeaderList)
     {
-        std::string header = text;
-        for (char& c : header)
-            c = c == '\t' ? ' ' : c;
-        DrawCells(w, item, text, false, -1);
+        platform::DRAWITEMSTRUCT shifted = item;
+        shifted.rcItem.left -= w.headerOrigin;
+        DrawCells(w, shifted, text, false, -1);
         return;
     }
     DrawCells(w, item, text, false, -1);
@@ -501,6 +511,16 @@ bool GridKeyFilter(GridWindowData& w, platform::MSG& msg)
             return true;
         }
         return !IsGridCharAccepted(w.doc, grid.currentQuestion, c);
+    }
+    if (msg.message == platform::WM_LBUTTONDOWN && msg.hwnd == gridList)
+    {
+        // The question whose column lies under the pointer; the list then selects the row.
+        const int x = static_cast<short>(platform::LOWORD(static_cast<platform::DWORD>(msg.lParam))) +
+                      platform::GetScrollPos(gridList, platform::SB_HORZ);
+        const int question = GridColumnAt(w.doc, grid, x / std::max(1, w.charWidth));
+        if (question >= 0 && question != grid.currentQuestion)
+            ChangeQuestion(w, question);
+        return false;
     }
     if (msg.message != platform::WM_KEYDOWN)
         return false;

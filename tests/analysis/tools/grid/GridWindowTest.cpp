@@ -79,6 +79,29 @@ TEST_F(GridWindowTest, ValuesTypedInTheGridAreStoredAtEnter)
     EXPECT_EQ(6, TheGrid().columnWidth);
 }
 
+// A click in the grid chooses the question of the column under the pointer
+// (M is 5 characters wide, S 4: x = 60 lies in S for any width of the fixed
+// font from 6 to 9 pixels); in one-variable mode it keeps the question.
+TEST_F(GridWindowTest, AClickInTheGridChoosesTheQuestionOfItsColumn)
+{
+    std::vector<int> chosen;
+    auto clickAt = [this, &chosen](int x) {
+        Step([x](HWND w) {
+            (void)platform::PostMessage(platform::GetDlgItem(w, 26), platform::WM_LBUTTONDOWN, platform::MK_LBUTTON,
+                                        platform::MAKELPARAM(x, 5));
+            (void)platform::PostMessage(platform::GetDlgItem(w, 26), platform::WM_LBUTTONUP, 0, platform::MAKELPARAM(x, 5));
+        });
+        Step([&chosen](HWND w) { chosen.push_back(GetComboSelection(w, 22)); });
+    };
+    clickAt(60);
+    clickAt(2);
+    Display().QueueKey(platform::VK_F11);
+    clickAt(60);
+    Step([](HWND w) { Click(w, 2); });
+    ASSERT_EQ(1, RunSpreadsheetEntry(doc));
+    EXPECT_EQ(chosen, (std::vector<int>{1, 0, 0}));
+}
+
 TEST_F(GridWindowTest, ConsultationButtonFiveOpensTheGrid)
 {
     InstallEntryTools();
