@@ -57,6 +57,8 @@ struct FastWindow
     int focusedBox = 0;
     int focusedQuestion = -1;
     platform::FontHandle font;
+    // The client size the controls are laid out for (-1: not yet).
+    platform::Size laidOut{-1, -1};
 };
 
 bool IsAnswerBox(int id)
@@ -311,6 +313,58 @@ void NoteCaption(HWND dialog, const SurveyDocument& doc)
     SetTitleWithSampleInfo(dialog, caption, sample);
 }
 
+} // namespace
+
+EntryControlGrowth FastControlGrowthOf(int id)
+{
+    const bool box = IsAnswerBox(id);
+    if (id == FastQuestionList)
+        return {false, false, true, true};
+    if (id == FastTitleLine)
+        return {false, false, true, false};
+    if (box || id == FastInstructionLine || id == FastPreviousQuestion || id == FastNextQuestion ||
+        (id >= FastClickCaption && id <= FastRecentList))
+        return {true, false, false, false};
+    if (id == FastCompleteButton || id == FastMessageLine || id == FastObservationLine ||
+        (id >= FastPreviousObservation && id <= FastTransferButton) || id == FastTakeValuesButton)
+        return {false, true, false, false};
+    if (id == FastFinishButton || id == FastCancelButton || id == FastTableButton || id == FastOptionsButton ||
+        id == FastAddButton)
+        return {true, true, false, false};
+    return {};
+}
+
+namespace
+{
+
+// The controls follow the growth of the client area since the last size,
+// then the question is laid out again.
+void FollowSize(FastWindow& w)
+{
+    platform::Rect client;
+    platform::GetClientRect(w.dialog, &client);
+    if (w.laidOut.cx < 0)
+        return;
+    const int dx = client.Width() - w.laidOut.cx;
+    const int dy = client.Height() - w.laidOut.cy;
+    w.laidOut = {client.Width(), client.Height()};
+    if (dx == 0 && dy == 0)
+        return;
+    for (HWND child = platform::GetWindow(w.dialog, platform::GW_CHILD); child != nullptr;
+         child = platform::GetWindow(child, platform::GW_HWNDNEXT))
+    {
+        const int id = platform::GetDlgCtrlID(child);
+        const EntryControlGrowth growth = FastControlGrowthOf(id);
+        if (!(growth.right || growth.down || growth.wider || growth.taller))
+            continue;
+        platform::Rect r;
+        GetDlgItemRect(w.dialog, id, &r);
+        const EntryRect grown = GrowEntryControl({r.left, r.top, r.right, r.bottom}, growth, dx, dy);
+        MoveDlgItem(w.dialog, id, {grown.left, grown.top, grown.right, grown.bottom});
+    }
+    ShowWindowState(w);
+}
+
 FastWindow* WindowOf(HWND dialog)
 {
     return reinterpret_cast<FastWindow*>(platform::GetWindowLongPtr(dialog, platform::DWL_USER));
@@ -323,6 +377,9 @@ platform::INT_PTR FastEntryProc(HWND dialog, platform::UINT message, platform::W
         platform::SetWindowLongPtr(dialog, platform::DWL_USER, lParam);
         auto* w = reinterpret_cast<FastWindow*>(lParam);
         w->dialog = dialog;
+        platform::Rect client;
+        platform::GetClientRect(dialog, &client);
+        w->laidOut = {client.Width(), client.Height()};
         PlaceOverMainWindow(dialog);
         w->font = MakeEntryFont();
         LayOutCategoryBoxes(*w);
@@ -334,6 +391,11 @@ platform::INT_PTR FastEntryProc(HWND dialog, platform::UINT message, platform::W
         return 0;
     }
     FastWindow* w = WindowOf(dialog);
+    if (w != nullptr && message == platform::WM_SIZE)
+    {
+        FollowSize(*w);
+        return 1;
+    }
     if (w == nullptr || message != platform::WM_COMMAND)
         return 0;
     WindowCommand(*w, platform::LOWORD(wParam), platform::HIWORD(wParam));

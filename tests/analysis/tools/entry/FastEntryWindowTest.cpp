@@ -14,6 +14,7 @@
 #include "survey/answers/AnswerRecordLayout.h"
 #include "tests/analysis/tools/ToolsDialogFixture.h"
 
+#include <array>
 #include <cstring>
 
 using namespace quorin;
@@ -323,6 +324,49 @@ TEST_F(FastEntryWindowTest, WithoutControlsOrFileTheInstructionAndTheListStayEmp
     ASSERT_EQ(1, RunFastEntry(doc, 0));
     EXPECT_FALSE(instructionShown) << "entry controls off";
     EXPECT_EQ(offered, 0) << "no code file";
+}
+
+// A window made 100 pixels wider and 50 taller: each control follows its rule.
+TEST_F(FastEntryWindowTest, ResizingMovesTheControlsByTheWindowsGrowth)
+{
+    const std::vector<int> ids = {FastQuestionList, FastTitleLine, FirstCategoryBox, FastClickList,
+                                  FastObservationLine, FastMessageLine, FastFinishButton, FastAddButton};
+    std::vector<platform::Rect> before, after;
+    auto places = [&ids](HWND w, std::vector<platform::Rect>& out) {
+        for (int id : ids)
+        {
+            platform::Rect r;
+            GetDlgItemRect(w, id, &r);
+            out.push_back(r);
+        }
+    };
+    Step([&](HWND w) {
+        places(w, before);
+        platform::Rect r;
+        platform::GetWindowRect(w, &r);
+        (void)platform::MoveWindow(w, r.left, r.top, r.Width() + 100, r.Height() + 50, true);
+    });
+    Step([&](HWND w) {
+        places(w, after);
+        Click(w, platform::IDCANCEL);
+    });
+    Key(platform::VK_ESCAPE);
+    ASSERT_EQ(1, RunFastEntry(doc, 0));
+    ASSERT_EQ(before.size(), ids.size());
+    ASSERT_EQ(after.size(), ids.size());
+    // Moved right, moved down, grown wider, grown taller.
+    const std::vector<std::array<int, 4>> expected = {
+        {0, 0, 100, 50}, {0, 0, 100, 0}, {100, 0, 0, 0}, {100, 0, 0, 0},
+        {0, 50, 0, 0},   {0, 50, 0, 0},  {100, 50, 0, 0}, {100, 50, 0, 0},
+    };
+    for (std::size_t k = 0; k < ids.size(); k++)
+    {
+        const platform::Rect& a = before[k];
+        const platform::Rect& b = after[k];
+        EXPECT_EQ((std::array<int, 4>{b.left - a.left, b.top - a.top, b.Width() - a.Width(), b.Height() - a.Height()}),
+                  expected[k])
+            << "control " << ids[k];
+    }
 }
 
 TEST(TableModeTest, TableauLeadsToTheCompanionWithoutCtrlAndToTheGridOtherwise)
