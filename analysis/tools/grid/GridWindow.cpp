@@ -75,6 +75,10 @@ enum GridControl : int
 };
 
 constexpr int RowHeight = 24;
+constexpr platform::UINT_PTR DragTimer = 1;
+constexpr platform::UINT DragTickMs = 100;
+// How far inside its edges a drag scrolls the grid.
+constexpr int DragMargin = 15;
 
 struct GridWindowData
 {
@@ -86,6 +90,8 @@ struct GridWindowData
     int charWidth = 8;
     // The grid's horizontal scroll when the header was last drawn: the header follows it.
     int headerOrigin = 0;
+    // A drag past the grid's left (-1) or right (1) edge scrolls a column at each tick.
+    int dragDirection = 0;
     // The fixed-pitch grid font: cells are character offsets times its width.
     platform::FontHandle font = CreateStyledFont("Courier New", FontHeightFromPoints(10), 0, 0);
 };
@@ -434,6 +440,8 @@ GridWindowData* DataOf(HWND dialog)
     return reinterpret_cast<GridWindowData*>(platform::GetWindowLongPtr(dialog, platform::DWL_USER));
 }
 
+void DragTick(GridWindowData& w);
+
 platform::INT_PTR GridProc(HWND dialog, platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
 {
     if (message == platform::WM_INITDIALOG)
@@ -458,6 +466,10 @@ platform::INT_PTR GridProc(HWND dialog, platform::UINT message, platform::WPARAM
             DrawItem(*w, *reinterpret_cast<const platform::DRAWITEMSTRUCT*>(lParam));
         return 1;
     case platform::WM_COMMAND: Command(*w, platform::LOWORD(wParam), platform::HIWORD(wParam)); return 1;
+    case platform::WM_TIMER:
+        if (wParam == DragTimer)
+            DragTick(*w);
+        return 1;
     default: return 0;
     }
 }
@@ -486,6 +498,47 @@ void ChangeQuestion(GridWindowData& w, int question)
     grid.currentQuestion = std::clamp(question, 0, w.doc.QuestionCount() - 1);
     (void)SetComboSelection(w.dialog, QuestionCombo, grid.currentQuestion);
     RefreshCurrentCell(w);
+}
+
+// One column step sideways: the width of the column at the grid's left edge, or of the first one.
+void ScrollGridOneColumn(GridWindowData& w, int direction)
+{
+    const HWND grid = platform::GetDlgItem(w.dialog, GridList);
+    const int origin = platform::GetScrollPos(grid, platform::SB_HORZ);
+    const int charWidth = std::max(1, w.charWidth);
+    const int edge = GridColumnAt(w.doc, TheGrid(), origin / charWidth + (direction < 0 ? -1 : 0));
+    const GridHeaderSettings header = GridHeaderOf(TheGrid());
+    const int step = (GridColumnWidthOf(w.doc, std::max(edge, 0), header) + 1) * charWidth;
+    const int target = std::max(0, origin + (direction < 0 ? -step : step));
+    (void)platform::SendMessage(grid, platform::WM_HSCROLL,
+                                platform::MAKEWPARAM(platform::SB_THUMBPOSITION, static_cast<platform::WORD>(target)), 0);
+}
+
+// While the left button drags past an edge, one step now and one at each tick.
+void FollowDrag(GridWindowData& w, int x, bool buttonDown)
+{
+    platform::Rect client;
+    platform::GetClientRect(platform::GetDlgItem(w.dialog, GridList), &client);
+    const int direction = !buttonDown ? 0 : x < client.left + DragMargin ? -1 : x > client.right - DragMargin ? 1 : 0;
+    if (direction != 0 && w.dragDirection == 0)
+    {
+        ScrollGridOneColumn(w, direction);
+        (void)platform::SetTimer(w.dialog, DragTimer, DragTickMs, nullptr);
+    }
+    else if (direction == 0 && w.dragDirection != 0)
+        (void)platform::KillTimer(w.dialog, DragTimer);
+    w.dragDirection = direction;
+}
+
+void DragTick(GridWindowData& w)
+{
+    if (w.dragDirection == 0 || !KeyHeld(platform::VK_LBUTTON))
+    {
+        w.dragDirection = 0;
+        (void)platform::KillTimer(w.dialog, DragTimer);
+        return;
+    }
+    ScrollGridOneColumn(w, w.dragDirection);
 }
 
 bool GridKeyFilter(GridWindowData& w, platform::MSG& msg)
@@ -520,6 +573,12 @@ bool GridKeyFilter(GridWindowData& w, platform::MSG& msg)
         const int question = GridColumnAt(w.doc, grid, x / std::max(1, w.charWidth));
         if (question >= 0 && question != grid.currentQuestion)
             ChangeQuestion(w, question);
+        return false;
+    }
+    if ((msg.message == platform::WM_MOUSEMOVE || msg.message == platform::WM_LBUTTONUP) && msg.hwnd == gridList)
+    {
+        FollowDrag(w, static_cast<short>(platform::LOWORD(static_cast<platform::DWORD>(msg.lParam))),
+                   msg.message == platform::WM_MOUSEMOVE && (msg.wParam & platform::MK_LBUTTON) != 0);
         return false;
     }
     if (msg.message != platform::WM_KEYDOWN)

@@ -6,6 +6,7 @@
 #include "analysis/tools/grid/GridModel.h"
 #include "analysis/tools/grid/GridWindow.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/ScrollBars.h"
 #include "tests/analysis/tools/ToolsDialogFixture.h"
 
 using namespace quorin;
@@ -100,6 +101,37 @@ TEST_F(GridWindowTest, AClickInTheGridChoosesTheQuestionOfItsColumn)
     Step([](HWND w) { Click(w, 2); });
     ASSERT_EQ(1, RunSpreadsheetEntry(doc));
     EXPECT_EQ(chosen, (std::vector<int>{1, 0, 0}));
+}
+
+// Columns of 200 characters: a drag past the right edge scrolls one column
+// (201 characters with its line) to the right, past the left edge back.
+TEST_F(GridWindowTest, DraggingPastAnEdgeScrollsOneColumn)
+{
+    TheGrid().columnWidth = 200;
+    std::vector<int> origins;
+    auto dragTo = [this, &origins](bool right) {
+        Step([right](HWND w) {
+            const HWND grid = platform::GetDlgItem(w, 26);
+            platform::Rect client;
+            platform::GetClientRect(grid, &client);
+            const int x = right ? client.right - 2 : client.left + 2;
+            (void)platform::PostMessage(grid, platform::WM_MOUSEMOVE, platform::MK_LBUTTON, platform::MAKELPARAM(x, 5));
+        });
+        Step([&origins](HWND w) {
+            const HWND grid = platform::GetDlgItem(w, 26);
+            origins.push_back(platform::GetScrollPos(grid, platform::SB_HORZ));
+            (void)platform::PostMessage(grid, platform::WM_LBUTTONUP, 0, platform::MAKELPARAM(100, 5));
+        });
+    };
+    dragTo(true);
+    dragTo(false);
+    Step([](HWND w) { Click(w, 2); });
+    ASSERT_EQ(1, RunSpreadsheetEntry(doc));
+    ASSERT_EQ(origins.size(), 2u);
+    EXPECT_EQ(origins[0] % 201, 0) << origins[0];
+    EXPECT_GE(origins[0] / 201, 5) << "one column of the fixed font";
+    EXPECT_LE(origins[0] / 201, 12);
+    EXPECT_EQ(origins[1], 0);
 }
 
 TEST_F(GridWindowTest, ConsultationButtonFiveOpensTheGrid)
