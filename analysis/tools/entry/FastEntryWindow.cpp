@@ -1,6 +1,7 @@
 #include "analysis/tools/entry/FastEntryWindow.h"
 
 #include "analysis/document/SurveyDocument.h"
+#include "analysis/tools/entry/ControlGrowth.h"
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/entry/EntryBackup.h"
 #include "analysis/document/entry/EntrySettings.h"
@@ -341,28 +342,8 @@ namespace
 // then the question is laid out again.
 void FollowSize(FastWindow& w)
 {
-    platform::Rect client;
-    platform::GetClientRect(w.dialog, &client);
-    if (w.laidOut.cx < 0)
-        return;
-    const int dx = client.Width() - w.laidOut.cx;
-    const int dy = client.Height() - w.laidOut.cy;
-    w.laidOut = {client.Width(), client.Height()};
-    if (dx == 0 && dy == 0)
-        return;
-    for (HWND child = platform::GetWindow(w.dialog, platform::GW_CHILD); child != nullptr;
-         child = platform::GetWindow(child, platform::GW_HWNDNEXT))
-    {
-        const int id = platform::GetDlgCtrlID(child);
-        const EntryControlGrowth growth = FastControlGrowthOf(id);
-        if (!(growth.right || growth.down || growth.wider || growth.taller))
-            continue;
-        platform::Rect r;
-        GetDlgItemRect(w.dialog, id, &r);
-        const EntryRect grown = GrowEntryControl({r.left, r.top, r.right, r.bottom}, growth, dx, dy);
-        MoveDlgItem(w.dialog, id, {grown.left, grown.top, grown.right, grown.bottom});
-    }
-    ShowWindowState(w);
+    if (FollowClientGrowth(w.dialog, w.laidOut, FastControlGrowthOf))
+        ShowWindowState(w);
 }
 
 FastWindow* WindowOf(HWND dialog)

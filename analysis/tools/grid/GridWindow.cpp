@@ -21,6 +21,7 @@
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/FileUtilities.h"
+#include "analysis/tools/entry/ControlGrowth.h"
 #include "analysis/tools/grid/GridModel.h"
 #include "analysis/tools/replace/ReplaceValues.h"
 #include "analysis/tools/varlist/VariableListTools.h"
@@ -92,6 +93,8 @@ struct GridWindowData
     int headerOrigin = 0;
     // A drag past the grid's left (-1) or right (1) edge scrolls a column at each tick.
     int dragDirection = 0;
+    // The client size the controls are laid out for (-1: not yet).
+    platform::Size laidOut{-1, -1};
     // The fixed-pitch grid font: cells are character offsets times its width.
     platform::FontHandle font = CreateStyledFont("Courier New", FontHeightFromPoints(10), 0, 0);
 };
@@ -409,6 +412,9 @@ void Init(GridWindowData& w)
 {
     GridState& grid = TheGrid();
     const HWND d = w.dialog;
+    platform::Rect laid;
+    platform::GetClientRect(d, &laid);
+    w.laidOut = {laid.Width(), laid.Height()};
     for (const char* text : {"Modification", "Consultation"})
         AddComboString(d, ModeCombo, FrenchText(text));
     (void)SetComboSelection(d, ModeCombo, grid.consultationOnly ? 1 : 0);
@@ -466,6 +472,10 @@ platform::INT_PTR GridProc(HWND dialog, platform::UINT message, platform::WPARAM
             DrawItem(*w, *reinterpret_cast<const platform::DRAWITEMSTRUCT*>(lParam));
         return 1;
     case platform::WM_COMMAND: Command(*w, platform::LOWORD(wParam), platform::HIWORD(wParam)); return 1;
+    case platform::WM_SIZE:
+        if (FollowClientGrowth(dialog, w->laidOut, GridControlGrowthOf))
+            SetGridExtent(*w);
+        return 1;
     case platform::WM_TIMER:
         if (wParam == DragTimer)
             DragTick(*w);
@@ -630,6 +640,37 @@ bool GridKeyFilter(GridWindowData& w, platform::MSG& msg)
 }
 
 } // namespace
+
+EntryControlGrowth GridControlGrowthOf(int id)
+{
+    switch (id)
+    {
+    case GridList: return {false, false, true, true};
+    case HeaderList: return {false, false, true, false};
+    case RowList: return {false, false, false, true};
+    case QuestionCombo:
+    case 10: return {true, false, false, false};
+    case CloseButton:
+    case OneVariableRadio:
+    case AllVariablesRadio:
+    case StructureButton: return {true, true, false, false};
+    case 9:
+    case PreviousPage:
+    case NextPage:
+    case GoToButton:
+    case TransferButton:
+    case ModeCombo:
+    case FormButton:
+    case CellEdit:
+    case CancelButton:
+    case ValidateButton:
+    case ReplaceButton:
+    case NarrowButton:
+    case WidenButton:
+    case DisplayCombo: return {false, true, false, false};
+    default: return {};
+    }
+}
 
 int RunSpreadsheetEntry(SurveyDocument& doc)
 {

@@ -9,6 +9,8 @@
 #include "platform/win/ScrollBars.h"
 #include "tests/analysis/tools/ToolsDialogFixture.h"
 
+#include <array>
+
 using namespace quorin;
 using namespace quorin::tools;
 using platform::HWND;
@@ -132,6 +134,44 @@ TEST_F(GridWindowTest, DraggingPastAnEdgeScrollsOneColumn)
     EXPECT_GE(origins[0] / 201, 5) << "one column of the fixed font";
     EXPECT_LE(origins[0] / 201, 12);
     EXPECT_EQ(origins[1], 0);
+}
+
+// A window made 80 pixels wider and 40 taller: each control follows its rule.
+TEST_F(GridWindowTest, ResizingMovesTheControlsByTheWindowsGrowth)
+{
+    // Grid, header, row numbers, question combo, "&Fermer", edit 30, "Atteindre".
+    const std::vector<int> ids = {26, 28, 29, 22, 2, 30, 15};
+    const std::vector<std::array<int, 4>> expected = {{0, 0, 80, 40}, {0, 0, 80, 0}, {0, 0, 0, 40}, {80, 0, 0, 0},
+                                                      {80, 40, 0, 0}, {0, 40, 0, 0}, {0, 40, 0, 0}};
+    std::vector<platform::Rect> before, after;
+    auto places = [&ids](HWND w, std::vector<platform::Rect>& out) {
+        for (int id : ids)
+        {
+            platform::Rect r;
+            GetDlgItemRect(w, id, &r);
+            out.push_back(r);
+        }
+    };
+    Step([&](HWND w) {
+        places(w, before);
+        platform::Rect r;
+        platform::GetWindowRect(w, &r);
+        (void)platform::MoveWindow(w, r.left, r.top, r.Width() + 80, r.Height() + 40, true);
+    });
+    Step([&](HWND w) {
+        places(w, after);
+        Click(w, 2);
+    });
+    ASSERT_EQ(1, RunSpreadsheetEntry(doc));
+    ASSERT_EQ(after.size(), ids.size());
+    for (std::size_t k = 0; k < ids.size(); k++)
+    {
+        const platform::Rect& a = before[k];
+        const platform::Rect& b = after[k];
+        EXPECT_EQ((std::array<int, 4>{b.left - a.left, b.top - a.top, b.Width() - a.Width(), b.Height() - a.Height()}),
+                  expected[k])
+            << "control " << ids[k];
+    }
 }
 
 TEST_F(GridWindowTest, ConsultationButtonFiveOpensTheGrid)
