@@ -116,10 +116,8 @@ bool ChooseQuestionTypes(SurveyDocument& doc)
 {
     // Every opening starts from "Remplacer" and no type ticked.
     ChoiceState state{&doc, QuestionTypeChoice{}};
-    const bool ok = RunModalDialog(QuestionTypeChoiceTemplate, ChoiceProc, reinterpret_cast<platform::LPARAM>(&state)) ==
-                    platform::IDOK;
-    LastDialogOk() = ok;
-    if (!ok)
+    // The launcher notes in LastDialogOk whether the dialog ended with OK.
+    if (RunModalDialog(QuestionTypeChoiceTemplate, ChoiceProc, reinterpret_cast<platform::LPARAM>(&state)) != platform::IDOK)
         return false;
     ApplyQuestionTypeChoice(doc, state.choice);
     return true;
