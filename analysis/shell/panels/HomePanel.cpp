@@ -160,13 +160,7 @@ void OpenInSpreadsheet()
         CallHomeHook(facts.observationCount > 0 ? hooks.openObservationListing : hooks.showVariableViewer);
         return;
     }
-    const std::string path = facts.questionnairePath;
-    const int stratum = facts.currentStratum;
-    if (CloseSurveyIfAny() != 1)
-        return;
-    if (hooks.spreadsheet)
-        (void)hooks.spreadsheet(path, stratum);
-    (void)CallIfSet(Handlers().survey.openSurvey, path);
+    HandSurveyToCompanionTables();
 }
 
 void RunHomeStageAction(int id)
@@ -482,6 +476,18 @@ void PositionHomePanel(platform::HWND panel)
     left = left < 0 ? 0 : left;
     top = top < 0 ? 0 : top;
     (void)platform::MoveWindow(panel, left, top, width, height, true);
+}
+
+void HandSurveyToCompanionTables()
+{
+    const SurveyFactsRecord& facts = SurveyFacts();
+    const std::string path = facts.questionnairePath;
+    const int stratum = facts.currentStratum;
+    if (CloseSurveyIfAny() != 1)
+        return;
+    if (HomePanelServices().spreadsheet)
+        (void)HomePanelServices().spreadsheet(path, stratum);
+    (void)CallIfSet(Handlers().survey.openSurvey, path);
 }
 
 void OnHomePanelCommand(platform::HWND panel, int id, unsigned notification)

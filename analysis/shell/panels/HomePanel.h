@@ -83,6 +83,9 @@ bool PaintHomePanel(platform::HWND panel);
 void PositionHomePanel(platform::HWND panel);
 platform::INT_PTR HomePanelProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
                                 platform::LPARAM lParam);
+// The survey closed (nothing more when the close is refused), handed to the
+// companion's tables through the spreadsheet slot, then opened again.
+void HandSurveyToCompanionTables();
 // The home panel's command; also what a test presses.
 void OnHomePanelCommand(platform::HWND panel, int id, unsigned notification);
 

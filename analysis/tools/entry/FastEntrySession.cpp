@@ -3,6 +3,7 @@
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/answers/AnswerValues.h"
+#include "analysis/document/entry/EntryLayout.h"
 #include "analysis/document/entry/EntryRouting.h"
 #include "analysis/document/entry/EntrySettings.h"
 #include "analysis/document/entry/viewer/ObservationNavigation.h"
@@ -14,6 +15,7 @@
 #include "analysis/shell/util/Dates.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/texts/ScreenTexts.h"
+#include "analysis/tools/entry/ClickLists.h"
 #include "analysis/tools/entry/TakeValues.h"
 
 #include <algorithm>
@@ -243,6 +245,14 @@ void FastEntrySession::ShowCurrentQuestion()
         for (int k = 1; k <= r.NbModalites; k++)
             clickLines.push_back(GetCategoryLabel(doc, currentQuestion, k));
     }
+    else if (r.Type == 6 || r.Type == 7)
+    {
+        const ClickList list = r.Type == 7 ? CodeFileClickList(r.FichierCodes.Get()) : GlossaryClickList(r.FichierCodes.Get());
+        clickCaption = list.caption;
+        clickLines = list.lines;
+    }
+    // The answer-instruction, routing and restriction parts, each as its entry option allows.
+    instruction = BuildQuestionInstructions(doc, currentQuestion, 2 | 4 | 8);
 }
 
 std::vector<std::string> FastEntrySession::ClickLines() const { return clickLines; }

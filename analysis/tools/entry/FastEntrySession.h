@@ -100,6 +100,8 @@ public:
     std::vector<std::string> QuestionLines() const;
     std::vector<std::string> ClickLines() const;
     std::string ClickCaption() const { return clickCaption; }
+    // The instruction line of the current question; empty: hidden.
+    const std::string& InstructionLine() const { return instruction; }
     std::string AddButtonCaption() const;
     bool AddButtonEnabled() const;
     std::vector<std::string> RecentLines() const;
@@ -167,6 +169,7 @@ private:
     QuestionEdits edits;
     std::string message;
     std::string clickCaption;
+    std::string instruction;
     std::vector<std::string> clickLines;
 };
 

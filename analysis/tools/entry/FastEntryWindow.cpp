@@ -1,6 +1,7 @@
 #include "analysis/tools/entry/FastEntryWindow.h"
 
 #include "analysis/document/SurveyDocument.h"
+#include "analysis/tools/entry/ControlGrowth.h"
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/entry/EntryBackup.h"
 #include "analysis/document/entry/EntrySettings.h"
@@ -57,6 +58,8 @@ struct FastWindow
     int focusedBox = 0;
     int focusedQuestion = -1;
     platform::FontHandle font;
+    // The client size the controls are laid out for (-1: not yet).
+    platform::Size laidOut{-1, -1};
 };
 
 bool IsAnswerBox(int id)
@@ -72,6 +75,21 @@ void FillList(HWND dialog, int id, const std::vector<std::string>& lines)
     (void)ClearList(dialog, id);
     for (const std::string& line : lines)
         (void)AddListString(dialog, id, line);
+}
+
+// The instruction line 5 pixels below the last answer box shown, as wide as it was.
+void ShowInstructionLine(HWND dialog, const std::string& text, const std::vector<int>& visible)
+{
+    SetDlgItemString(dialog, FastInstructionLine, text);
+    (void)ShowDlgItemIf(dialog, FastInstructionLine, !text.empty());
+    if (text.empty() || visible.empty())
+        return;
+    platform::Rect box;
+    platform::Rect line;
+    GetDlgItemRect(dialog, visible.back(), &box);
+    GetDlgItemRect(dialog, FastInstructionLine, &line);
+    const int height = line.bottom - line.top;
+    MoveDlgItem(dialog, FastInstructionLine, {line.left, box.bottom + 5, line.right, box.bottom + 5 + height});
 }
 
 void ShowWindowState(FastWindow& w)
@@ -102,6 +120,7 @@ void ShowWindowState(FastWindow& w)
     SetDlgItemString(d, FastObservationLine, s.ObservationLine());
     SetDlgItemString(d, FastMessageLine, s.Message());
     (void)ShowDlgItemIf(d, FastMessageLine, !s.Message().empty());
+    ShowInstructionLine(d, s.InstructionLine(), visible);
     FillList(d, FastClickList, s.ClickLines());
     SetDlgItemString(d, FastClickCaption, s.ClickCaption());
     const std::vector<std::string> recent = s.RecentLines();
@@ -295,6 +314,38 @@ void NoteCaption(HWND dialog, const SurveyDocument& doc)
     SetTitleWithSampleInfo(dialog, caption, sample);
 }
 
+} // namespace
+
+EntryControlGrowth FastControlGrowthOf(int id)
+{
+    const bool box = IsAnswerBox(id);
+    if (id == FastQuestionList)
+        return {false, false, true, true};
+    if (id == FastTitleLine)
+        return {false, false, true, false};
+    if (box || id == FastInstructionLine || id == FastPreviousQuestion || id == FastNextQuestion ||
+        (id >= FastClickCaption && id <= FastRecentList))
+        return {true, false, false, false};
+    if (id == FastCompleteButton || id == FastMessageLine || id == FastObservationLine ||
+        (id >= FastPreviousObservation && id <= FastTransferButton) || id == FastTakeValuesButton)
+        return {false, true, false, false};
+    if (id == FastFinishButton || id == FastCancelButton || id == FastTableButton || id == FastOptionsButton ||
+        id == FastAddButton)
+        return {true, true, false, false};
+    return {};
+}
+
+namespace
+{
+
+// The controls follow the growth of the client area since the last size,
+// then the question is laid out again.
+void FollowSize(FastWindow& w)
+{
+    if (FollowClientGrowth(w.dialog, w.laidOut, FastControlGrowthOf))
+        ShowWindowState(w);
+}
+
 FastWindow* WindowOf(HWND dialog)
 {
     return reinterpret_cast<FastWindow*>(platform::GetWindowLongPtr(dialog, platform::DWL_USER));
@@ -307,6 +358,9 @@ platform::INT_PTR FastEntryProc(HWND dialog, platform::UINT message, platform::W
         platform::SetWindowLongPtr(dialog, platform::DWL_USER, lParam);
         auto* w = reinterpret_cast<FastWindow*>(lParam);
         w->dialog = dialog;
+        platform::Rect client;
+        platform::GetClientRect(dialog, &client);
+        w->laidOut = {client.Width(), client.Height()};
         PlaceOverMainWindow(dialog);
         w->font = MakeEntryFont();
         LayOutCategoryBoxes(*w);
@@ -318,6 +372,11 @@ platform::INT_PTR FastEntryProc(HWND dialog, platform::UINT message, platform::W
         return 0;
     }
     FastWindow* w = WindowOf(dialog);
+    if (w != nullptr && message == platform::WM_SIZE)
+    {
+        FollowSize(*w);
+        return 1;
+    }
     if (w == nullptr || message != platform::WM_COMMAND)
         return 0;
     WindowCommand(*w, platform::LOWORD(wParam), platform::HIWORD(wParam));

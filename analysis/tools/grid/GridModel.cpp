@@ -313,6 +313,21 @@ int ApplyCellValue(SurveyDocument& doc, GridState& grid, int question, int obser
     return 1;
 }
 
+int GridColumnAt(const SurveyDocument& doc, const GridState& grid, int character)
+{
+    if (!grid.allVariables || character < 0)
+        return -1;
+    const GridHeaderSettings header = GridHeaderOf(grid);
+    int at = 0;
+    for (int q = 0; q < doc.QuestionCount(); q++)
+    {
+        at += GridColumnWidthOf(doc, q, header) + 1;
+        if (character < at)
+            return q;
+    }
+    return -1;
+}
+
 void WidenColumns(GridState& grid, int step) { grid.columnWidth = std::max(2, grid.columnWidth + step); }
 
 bool IsGridCharAccepted(const SurveyDocument& doc, int question, unsigned char c)

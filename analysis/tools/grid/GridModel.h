@@ -63,6 +63,11 @@ std::string BuildGridRow(SurveyDocument& doc, GridState& grid, int observation);
 // 1 stored (the record written), 0 refused.
 int ApplyCellValue(SurveyDocument& doc, GridState& grid, int question, int observation, const std::string& text);
 
+// The question whose column holds the character offset (from the grid's
+// left edge): each column as wide as its cells plus the line between them;
+// -1 past the last column or in one-variable mode.
+int GridColumnAt(const SurveyDocument& doc, const GridState& grid, int character);
+
 // F5 and Shift+F5: the column width one more or one less (never below 2).
 void WidenColumns(GridState& grid, int step);
 // Whether a character may be typed into a cell of the question.

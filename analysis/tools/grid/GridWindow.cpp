@@ -21,6 +21,7 @@
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/FileUtilities.h"
+#include "analysis/tools/entry/ControlGrowth.h"
 #include "analysis/tools/grid/GridModel.h"
 #include "analysis/tools/replace/ReplaceValues.h"
 #include "analysis/tools/varlist/VariableListTools.h"
@@ -31,6 +32,8 @@
 #include "platform/win/Dialogs.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
+#include "platform/win/Paint.h"
+#include "platform/win/ScrollBars.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 
@@ -73,6 +76,10 @@ enum GridControl : int
 };
 
 constexpr int RowHeight = 24;
+constexpr platform::UINT_PTR DragTimer = 1;
+constexpr platform::UINT DragTickMs = 100;
+// How far inside its edges a drag scrolls the grid.
+constexpr int DragMargin = 15;
 
 struct GridWindowData
 {
@@ -82,6 +89,12 @@ struct GridWindowData
     GridPage page;
     bool filling = false;
     int charWidth = 8;
+    // The grid's horizontal scroll when the header was last drawn: the header follows it.
+    int headerOrigin = 0;
+    // A drag past the grid's left (-1) or right (1) edge scrolls a column at each tick.
+    int dragDirection = 0;
+    // The client size the controls are laid out for (-1: not yet).
+    platform::Size laidOut{-1, -1};
     // The fixed-pitch grid font: cells are character offsets times its width.
     platform::FontHandle font = CreateStyledFont("Courier New", FontHeightFromPoints(10), 0, 0);
 };
@@ -237,6 +250,13 @@ void DrawItem(GridWindowData& w, const platform::DRAWITEMSTRUCT& item)
         const int observation = std::atoi(text.c_str());
         const std::string row = BuildGridRow(w.doc, grid, observation);
         DrawCells(w, item, row, (item.itemState & platform::ODS_SELECTED) != 0, CurrentColumn(grid));
+        // The header follows the grid's horizontal scrolling.
+        const int origin = platform::GetScrollPos(platform::GetDlgItem(w.dialog, GridList), platform::SB_HORZ);
+        if (origin != w.headerOrigin)
+        {
+            w.headerOrigin = origin;
+            (void)platform::InvalidateRect(platform::GetDlgItem(w.dialog, HeaderList), nullptr, true);
+        }
         // The row numbers follow the grid's scrolling.
         const auto top = platform::SendDlgItemMessage(w.dialog, GridList, platform::LB_GETTOPINDEX, 0, 0);
         (void)platform::SendDlgItemMessage(w.dialog, RowList, platform::LB_SETTOPINDEX, static_cast<platform::WPARAM>(top), 0);
@@ -244,10 +264,9 @@ void DrawItem(GridWindowData& w, const platform::DRAWITEMSTRUCT& item)
     }
     if (item.CtlID == HeaderList)
     {
-        std::string header = text;
-        for (char& c : header)
-            c = c == '\t' ? ' ' : c;
-        DrawCells(w, item, text, false, -1);
+        platform::DRAWITEMSTRUCT shifted = item;
+        shifted.rcItem.left -= w.headerOrigin;
+        DrawCells(w, shifted, text, false, -1);
         return;
     }
     DrawCells(w, item, text, false, -1);
@@ -393,6 +412,9 @@ void Init(GridWindowData& w)
 {
     GridState& grid = TheGrid();
     const HWND d = w.dialog;
+    platform::Rect laid;
+    platform::GetClientRect(d, &laid);
+    w.laidOut = {laid.Width(), laid.Height()};
     for (const char* text : {"Modification", "Consultation"})
         AddComboString(d, ModeCombo, FrenchText(text));
     (void)SetComboSelection(d, ModeCombo, grid.consultationOnly ? 1 : 0);
@@ -424,6 +446,8 @@ GridWindowData* DataOf(HWND dialog)
     return reinterpret_cast<GridWindowData*>(platform::GetWindowLongPtr(dialog, platform::DWL_USER));
 }
 
+void DragTick(GridWindowData& w);
+
 platform::INT_PTR GridProc(HWND dialog, platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
 {
     if (message == platform::WM_INITDIALOG)
@@ -448,6 +472,14 @@ platform::INT_PTR GridProc(HWND dialog, platform::UINT message, platform::WPARAM
             DrawItem(*w, *reinterpret_cast<const platform::DRAWITEMSTRUCT*>(lParam));
         return 1;
     case platform::WM_COMMAND: Command(*w, platform::LOWORD(wParam), platform::HIWORD(wParam)); return 1;
+    case platform::WM_SIZE:
+        if (FollowClientGrowth(dialog, w->laidOut, GridControlGrowthOf))
+            SetGridExtent(*w);
+        return 1;
+    case platform::WM_TIMER:
+        if (wParam == DragTimer)
+            DragTick(*w);
+        return 1;
     default: return 0;
     }
 }
@@ -478,6 +510,47 @@ void ChangeQuestion(GridWindowData& w, int question)
     RefreshCurrentCell(w);
 }
 
+// One column step sideways: the width of the column at the grid's left edge, or of the first one.
+void ScrollGridOneColumn(GridWindowData& w, int direction)
+{
+    const HWND grid = platform::GetDlgItem(w.dialog, GridList);
+    const int origin = platform::GetScrollPos(grid, platform::SB_HORZ);
+    const int charWidth = std::max(1, w.charWidth);
+    const int edge = GridColumnAt(w.doc, TheGrid(), origin / charWidth + (direction < 0 ? -1 : 0));
+    const GridHeaderSettings header = GridHeaderOf(TheGrid());
+    const int step = (GridColumnWidthOf(w.doc, std::max(edge, 0), header) + 1) * charWidth;
+    const int target = std::max(0, origin + (direction < 0 ? -step : step));
+    (void)platform::SendMessage(grid, platform::WM_HSCROLL,
+                                platform::MAKEWPARAM(platform::SB_THUMBPOSITION, static_cast<platform::WORD>(target)), 0);
+}
+
+// While the left button drags past an edge, one step now and one at each tick.
+void FollowDrag(GridWindowData& w, int x, bool buttonDown)
+{
+    platform::Rect client;
+    platform::GetClientRect(platform::GetDlgItem(w.dialog, GridList), &client);
+    const int direction = !buttonDown ? 0 : x < client.left + DragMargin ? -1 : x > client.right - DragMargin ? 1 : 0;
+    if (direction != 0 && w.dragDirection == 0)
+    {
+        ScrollGridOneColumn(w, direction);
+        (void)platform::SetTimer(w.dialog, DragTimer, DragTickMs, nullptr);
+    }
+    else if (direction == 0 && w.dragDirection != 0)
+        (void)platform::KillTimer(w.dialog, DragTimer);
+    w.dragDirection = direction;
+}
+
+void DragTick(GridWindowData& w)
+{
+    if (w.dragDirection == 0 || !KeyHeld(platform::VK_LBUTTON))
+    {
+        w.dragDirection = 0;
+        (void)platform::KillTimer(w.dialog, DragTimer);
+        return;
+    }
+    ScrollGridOneColumn(w, w.dragDirection);
+}
+
 bool GridKeyFilter(GridWindowData& w, platform::MSG& msg)
 {
     GridState& grid = TheGrid();
@@ -501,6 +574,22 @@ bool GridKeyFilter(GridWindowData& w, platform::MSG& msg)
             return true;
         }
         return !IsGridCharAccepted(w.doc, grid.currentQuestion, c);
+    }
+    if (msg.message == platform::WM_LBUTTONDOWN && msg.hwnd == gridList)
+    {
+        // The question whose column lies under the pointer; the list then selects the row.
+        const int x = static_cast<short>(platform::LOWORD(static_cast<platform::DWORD>(msg.lParam))) +
+                      platform::GetScrollPos(gridList, platform::SB_HORZ);
+        const int question = GridColumnAt(w.doc, grid, x / std::max(1, w.charWidth));
+        if (question >= 0 && question != grid.currentQuestion)
+            ChangeQuestion(w, question);
+        return false;
+    }
+    if ((msg.message == platform::WM_MOUSEMOVE || msg.message == platform::WM_LBUTTONUP) && msg.hwnd == gridList)
+    {
+        FollowDrag(w, static_cast<short>(platform::LOWORD(static_cast<platform::DWORD>(msg.lParam))),
+                   msg.message == platform::WM_MOUSEMOVE && (msg.wParam & platform::MK_LBUTTON) != 0);
+        return false;
     }
     if (msg.message != platform::WM_KEYDOWN)
         return false;
@@ -551,6 +640,37 @@ bool GridKeyFilter(GridWindowData& w, platform::MSG& msg)
 }
 
 } // namespace
+
+EntryControlGrowth GridControlGrowthOf(int id)
+{
+    switch (id)
+    {
+    case GridList: return {false, false, true, true};
+    case HeaderList: return {false, false, true, false};
+    case RowList: return {false, false, false, true};
+    case QuestionCombo:
+    case 10: return {true, false, false, false};
+    case CloseButton:
+    case OneVariableRadio:
+    case AllVariablesRadio:
+    case StructureButton: return {true, true, false, false};
+    case 9:
+    case PreviousPage:
+    case NextPage:
+    case GoToButton:
+    case TransferButton:
+    case ModeCombo:
+    case FormButton:
+    case CellEdit:
+    case CancelButton:
+    case ValidateButton:
+    case ReplaceButton:
+    case NarrowButton:
+    case WidenButton:
+    case DisplayCombo: return {false, true, false, false};
+    default: return {};
+    }
+}
 
 int RunSpreadsheetEntry(SurveyDocument& doc)
 {

@@ -3,6 +3,7 @@
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/selection/ObservationProfileDialog.h"
+#include "analysis/document/selection/QuestionTypeChoice.h"
 #include "analysis/document/selection/Selection.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
@@ -77,6 +78,26 @@ bool AcceptVariables(HWND dialog)
     return true;
 }
 
+// "...": the list's selection becomes the questions' marks, the choice by
+// type changes them, and the list shows the marked questions; the marks are
+// cleared afterwards, so that no other tool finds them set.
+void SelectVariablesByType(HWND dialog)
+{
+    SurveyDocument& doc = DialogDocument(dialog);
+    const std::vector<int> listed = ListedQuestionsOfTypes(doc, 0, AllTypes);
+    for (QuestionRuntime& r : doc.runtime)
+        r.selected = 0;
+    for (std::size_t k = 0; k < listed.size(); k++)
+        doc.runtime[static_cast<std::size_t>(listed[k])].selected =
+            IsListItemSelected(dialog, VariablesList, static_cast<int>(k)) > 0 ? 1 : 0;
+    if (ChooseQuestionTypes(doc))
+        for (std::size_t k = 0; k < listed.size(); k++)
+            (void)SelectListItems(dialog, VariablesList, static_cast<int>(k),
+                                  doc.runtime[static_cast<std::size_t>(listed[k])].selected != 0);
+    for (QuestionRuntime& r : doc.runtime)
+        r.selected = 0;
+}
+
 platform::INT_PTR VariablesProc(HWND dialog, platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
 {
     if (message == platform::WM_INITDIALOG)
@@ -92,8 +113,6 @@ platform::INT_PTR VariablesProc(HWND dialog, platform::UINT message, platform::W
                 (void)SelectListItems(dialog, VariablesList, static_cast<int>(k), true);
         }
         (void)CheckDlgItem(dialog, SkipPresentationCheck, Listing().skipPresentation ? 1 : 0);
-        // The choice by type needs the type chooser, which this program does not have.
-        DisableDlgItem(dialog, SelectByTypeButton);
         (void)HideDlgItem(dialog, VariablesMessage);
         ShowVariablesCount(dialog);
         return 1;
@@ -104,6 +123,8 @@ platform::INT_PTR VariablesProc(HWND dialog, platform::UINT message, platform::W
     (void)HideDlgItem(dialog, VariablesMessage);
     if (id == SelectAllButton || id == SelectNoneButton)
         (void)SelectListItems(dialog, VariablesList, -1, id == SelectAllButton);
+    else if (id == SelectByTypeButton)
+        SelectVariablesByType(dialog);
     else if (id == platform::IDCANCEL)
         platform::EndDialog(dialog, platform::IDCANCEL);
     else if (id == platform::IDOK && AcceptVariables(dialog))

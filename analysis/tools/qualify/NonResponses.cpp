@@ -13,6 +13,7 @@
 #include "analysis/tools/pipeline/KindTable.h"
 #include "analysis/tools/pipeline/VariableCommit.h"
 #include "analysis/tools/pipeline/VariablePipeline.h"
+#include "analysis/tools/replace/OpenTextReplace.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "survey/answers/AnswerRecordLayout.h"
 
@@ -272,6 +273,71 @@ bool AddNumericQuestion(SurveyDocument& doc, const char* name, int numberKind)
     return true;
 }
 
+// The place of each text question among the observation's texts, -1 for the others.
+std::vector<int> TextPlaces(const SurveyDocument& doc)
+{
+    std::vector<int> places(static_cast<std::size_t>(doc.QuestionCount()), -1);
+    for (int q = 0, k = 0; q < doc.QuestionCount(); q++)
+        if (doc.Question(q).Type == 6)
+            places[static_cast<std::size_t>(q)] = k++;
+    return places;
+}
+
+// The text targets' missing answers taken from the neighbour's texts (the
+// previous observation's, already filled when it was missing too), each
+// changed observation written as the entry writes it, then the open answers
+// compacted. The number of texts filled, -1 when the files could not be written.
+int FillTextsFromNeighbours(SurveyDocument& doc, const std::vector<int>& textTargets, const NeighbourSearch& search)
+{
+    const std::vector<int> places = TextPlaces(doc);
+    std::vector<std::vector<std::string>> kept(static_cast<std::size_t>(doc.observationCount));
+    std::vector<char> read(static_cast<std::size_t>(doc.observationCount), 0);
+    auto textsOf = [&](int j) -> const std::vector<std::string>* {
+        const std::size_t at = static_cast<std::size_t>(j);
+        if (read[at] == 0)
+        {
+            if (!ReadObservation(doc, j))
+                return nullptr;
+            kept[at] = SplitOpenTextParts(doc, doc.currentTexts).texts;
+            read[at] = 1;
+        }
+        return &kept[at];
+    };
+    int filled = 0;
+    for (int i = 0; i < doc.observationCount; i++)
+    {
+        const int neighbour = search.neighbour[static_cast<std::size_t>(i)];
+        if (neighbour < 0 || neighbour >= doc.observationCount || IsObservationSelected(doc, i) == 0)
+            continue;
+        const std::vector<std::string>* from = textsOf(neighbour);
+        if (from == nullptr || !ReadObservation(doc, i))
+            continue;
+        OpenTextParts parts = SplitOpenTextParts(doc, doc.currentTexts);
+        int changed = 0;
+        for (int q : textTargets)
+        {
+            const std::size_t k = static_cast<std::size_t>(places[static_cast<std::size_t>(q)]);
+            if (k >= parts.texts.size() || k >= from->size() || IsGivenTextAnswer(parts.texts[k]) ||
+                !IsGivenTextAnswer((*from)[k]))
+                continue;
+            parts.texts[k] = (*from)[k];
+            changed++;
+        }
+        kept[static_cast<std::size_t>(i)] = parts.texts;
+        read[static_cast<std::size_t>(i)] = 1;
+        if (changed == 0)
+            continue;
+        doc.currentTexts = JoinOpenTextParts(parts);
+        doc.currentTextsChanged = true;
+        const bool written = WriteObservation(doc, i);
+        doc.currentTextsChanged = false;
+        if (!written)
+            return -1;
+        filled += changed;
+    }
+    return filled == 0 || CompactAnswers(doc) ? filled : -1;
+}
+
 } // namespace
 
 NonResponseSettings& NonResponses()
@@ -404,7 +470,17 @@ int FillFromNeighbours(SurveyDocument& doc, const std::vector<int>& targets, con
     const bool written = out.Open(doc.answersFileName) && out.Write(bytes.data(), length) &&
                          (!doc.replacementCheck || doc.replacementCheck()) && out.Commit();
     DropAnswerPage(doc);
-    return written ? filled : -1;
+    if (!written)
+        return -1;
+    // A text answer lies in the open answers: filled there, after the records.
+    std::vector<int> textTargets;
+    for (int q : targets)
+        if (doc.Question(q).Type == 6)
+            textTargets.push_back(q);
+    if (textTargets.empty())
+        return filled;
+    const int texts = FillTextsFromNeighbours(doc, textTargets, search);
+    return texts < 0 ? -1 : filled + texts;
 }
 
 int AppendNeighbourVariables(SurveyDocument& doc, const NeighbourSearch& search)

@@ -53,8 +53,10 @@ NeighbourSearch FindNeighbours(SurveyDocument& doc, const std::vector<int>& targ
 // "%5d \t %5d (%d) \t %5.2f": observation, neighbour, its uses, distance.
 std::string NeighbourLine(const NeighbourSearch& search, int i);
 // The answers file rewritten with each selected observation's missing
-// targets copied from its neighbour (method 0: the means and modes). The
-// number of answers filled, or -1 when the file could not be rewritten.
+// targets copied from its neighbour (method 0: the means and modes); the
+// missing texts of text targets then taken from the neighbour's texts in the
+// open answers. The number of answers filled, or -1 when the files could not
+// be rewritten.
 int FillFromNeighbours(SurveyDocument& doc, const std::vector<int>& targets, const NeighbourSearch& search);
 // Adds DISTANCE and VOISIN from the search (kind 38); the index of the first, or -1.
 int AppendNeighbourVariables(SurveyDocument& doc, const NeighbourSearch& search);

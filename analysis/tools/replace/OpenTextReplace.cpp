@@ -6,6 +6,7 @@
 #include "analysis/tools/replace/ReplaceValues.h"
 #include "survey/answers/AnswerRecordLayout.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,9 @@ bool SameText(const std::string& a, const std::string& b, bool matchCase)
     return matchCase ? a == b : SameFoldedText(a, b);
 }
 
-// The replacement without the characters that end a text in the file.
-std::string StoredText(const std::string& text)
+} // namespace
+
+std::string StoredOpenText(const std::string& text)
 {
     std::string out;
     for (char c : text)
@@ -30,17 +32,39 @@ std::string StoredText(const std::string& text)
     return out;
 }
 
-struct TextPart
+OpenTextParts SplitOpenTextParts(const SurveyDocument& doc, const std::string& texts)
 {
-    std::string text;
-    std::string separator; // what followed it in the file
-};
+    OpenTextParts parts;
+    std::size_t at = 0;
+    for (int q = 0; q < doc.QuestionCount(); q++)
+    {
+        if (doc.Question(q).Type != 6)
+            continue;
+        std::size_t end = texts.find_first_of(std::string{answer_layout::TextSeparator, answer_layout::ObservationEnd}, at);
+        if (end == std::string::npos)
+            end = texts.size();
+        parts.texts.push_back(texts.substr(at, end - at));
+        at = end < texts.size() && texts[end] == answer_layout::TextSeparator ? end + 1 : end;
+    }
+    parts.rest = texts.substr(std::min(at, texts.size()));
+    return parts;
+}
 
-} // namespace
+std::string JoinOpenTextParts(const OpenTextParts& parts)
+{
+    std::string joined;
+    for (std::size_t k = 0; k < parts.texts.size(); k++)
+    {
+        if (k > 0)
+            joined += answer_layout::TextSeparator;
+        joined += parts.texts[k];
+    }
+    return joined + parts.rest;
+}
 
 int ReplaceInOpenTexts(SurveyDocument& doc, const ReplaceSettings& s)
 {
-    const std::string replacement = StoredText(s.replacement);
+    const std::string replacement = StoredOpenText(s.replacement);
     const bool anyValue = s.search == "*";
     int count = 0;
     bool written = true;
@@ -50,39 +74,22 @@ int ReplaceInOpenTexts(SurveyDocument& doc, const ReplaceSettings& s)
             continue;
         if (!ReadObservation(doc, i))
             continue;
-        const std::string& texts = doc.currentTexts;
-        std::vector<TextPart> parts;
-        std::size_t at = 0;
+        OpenTextParts parts = SplitOpenTextParts(doc, doc.currentTexts);
         int changed = 0;
-        for (int q = 0; q < doc.QuestionCount(); q++)
+        for (int q = 0, k = 0; q < doc.QuestionCount(); q++)
         {
             if (doc.Question(q).Type != 6)
                 continue;
-            std::size_t end = texts.find_first_of(std::string{answer_layout::TextSeparator, answer_layout::ObservationEnd}, at);
-            if (end == std::string::npos)
-                end = texts.size();
-            TextPart part{texts.substr(at, end - at), ""};
-            if (end < texts.size() && texts[end] == answer_layout::TextSeparator)
+            std::string& text = parts.texts[static_cast<std::size_t>(k++)];
+            if (IsReplaceTarget(doc, s, q) && (anyValue || SameText(text, s.search, s.matchCase)) && text != replacement)
             {
-                part.separator = texts.substr(end, 1);
-                at = end + 1;
-            }
-            else
-                at = end;
-            if (IsReplaceTarget(doc, s, q) && (anyValue || SameText(part.text, s.search, s.matchCase)) &&
-                part.text != replacement)
-            {
-                part.text = replacement;
+                text = replacement;
                 changed++;
             }
-            parts.push_back(part);
         }
         if (changed == 0)
             continue;
-        std::string rebuilt;
-        for (const TextPart& part : parts)
-            rebuilt += part.text + part.separator;
-        rebuilt += texts.substr(at);
+        const std::string rebuilt = JoinOpenTextParts(parts);
         doc.currentTexts = rebuilt;
         doc.currentTextsChanged = true;
         written = WriteObservation(doc, i);

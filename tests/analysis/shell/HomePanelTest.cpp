@@ -443,3 +443,37 @@ TEST_F(HomePanelTest, ChoosingInTheLanguageListChangesTheScreenLanguageAtOnce)
 }
 
 } // namespace
+
+namespace
+{
+
+// The hand-over to the companion's tables: closed, handed over with the
+// questionnaire and the stratum, opened again; a refused close stops it.
+TEST_F(HomePanelTest, TheCompanionsTablesGetTheClosedSurveyWhichIsThenOpenedAgain)
+{
+    SurveyFacts().questionnairePath = "/s/enquete.que";
+    SurveyFacts().currentStratum = 3;
+    std::vector<std::string> calls;
+    int closeAnswer = 1;
+    Handlers().survey.closeSurvey = [&] {
+        calls.push_back("close");
+        return closeAnswer;
+    };
+    HomePanelServices().spreadsheet = [&](const std::string& questionnaire, int stratum) {
+        calls.push_back("tables " + questionnaire + " " + std::to_string(stratum));
+        return 1;
+    };
+    Handlers().survey.openSurvey = [&](const std::string& path) {
+        calls.push_back("open " + path);
+        return 1;
+    };
+    HandSurveyToCompanionTables();
+    EXPECT_EQ(calls, (std::vector<std::string>{"close", "tables /s/enquete.que 3", "open /s/enquete.que"}));
+    calls.clear();
+    closeAnswer = 0;
+    HandSurveyToCompanionTables();
+    EXPECT_EQ(calls, (std::vector<std::string>{"close"}));
+    HomePanelServices().spreadsheet = nullptr;
+}
+
+} // namespace

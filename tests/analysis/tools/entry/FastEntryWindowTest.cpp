@@ -14,6 +14,7 @@
 #include "survey/answers/AnswerRecordLayout.h"
 #include "tests/analysis/tools/ToolsDialogFixture.h"
 
+#include <array>
 #include <cstring>
 
 using namespace quorin;
@@ -256,6 +257,134 @@ TEST_F(FastEntryWindowTest, DialogsOpenedFromTheWindowGetTheirKeysThenTheFilterI
     EXPECT_EQ(0, seen[0].question);
     EXPECT_EQ("", seen[0].focusedText) << "the filter refuses letters again";
     EXPECT_EQ(1, seen[1].question);
+}
+
+// With entry controls on, the number box's question shows its bounds in the
+// instruction line below the box; the code question offers its code file's
+// codes (after the header line, each cut to code and label) under the file's
+// name, and a text question its glossary's lines; a click on a code takes it.
+TEST_F(FastEntryWindowTest, TheInstructionLineAndTheClickListFollowTheQuestion)
+{
+    doc.questionnaire.ControlesActifs = 1;
+    doc.Question(1).MinNombre = 1;
+    doc.Question(1).MaxNombre = 50;
+    const std::string codes = Path("codes.txt");
+    WriteFile(codes, "CODE=LIBELLE=FAMILLE\r\nAB1=Paris=Nord\r\nCD2:Lyon\tSud\r\n\r\nEF3=Lille\r\n");
+    doc.Question(2).FichierCodes.Set(codes.c_str());
+    std::string instruction;
+    bool instructionShown = false;
+    platform::Rect numberBox{}, instructionPlace{};
+    std::vector<std::string> offered;
+    std::string caption;
+    Keys("3");
+    Step([&](HWND w) {
+        (void)GetDlgItemString(w, FastInstructionLine, &instruction, 200);
+        instructionShown = platform::IsWindowVisible(platform::GetDlgItem(w, FastInstructionLine));
+        GetDlgItemRect(w, NumberBox, &numberBox);
+        GetDlgItemRect(w, FastInstructionLine, &instructionPlace);
+    });
+    Keys("12"); // a full box of two digits moves on by itself
+    Step([&](HWND w) {
+        for (int k = 0; k < GetListCount(w, FastClickList); k++)
+        {
+            std::string line;
+            GetListItemText(w, FastClickList, k, &line);
+            offered.push_back(line);
+        }
+        (void)GetDlgItemString(w, FastClickCaption, &caption, 200);
+        // Choosing the second code takes it and moves on.
+        (void)SetListSelection(w, FastClickList, 1);
+        (void)platform::SendMessage(w, platform::WM_COMMAND, platform::MAKEWPARAM(FastClickList, platform::LBN_SELCHANGE),
+                                    reinterpret_cast<platform::LPARAM>(platform::GetDlgItem(w, FastClickList)));
+    });
+    Look();
+    Key(platform::VK_ESCAPE);
+    ASSERT_EQ(1, RunFastEntry(doc, 0));
+    EXPECT_EQ(instruction, FrenchText("La réponse doit être comprise entre 1 et 50."));
+    EXPECT_TRUE(instructionShown);
+    EXPECT_EQ(instructionPlace.top, numberBox.bottom + 5) << "5 pixels below the box";
+    EXPECT_EQ(offered, (std::vector<std::string>{"AB1\tParis", "CD2\tLyon", "EF3\tLille"}));
+    EXPECT_EQ(caption, "codes.txt :");
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].question, 3) << "the code taken, the next question";
+}
+
+TEST_F(FastEntryWindowTest, WithoutControlsOrFileTheInstructionAndTheListStayEmpty)
+{
+    doc.Question(1).MinNombre = 1;
+    doc.Question(1).MaxNombre = 50;
+    doc.Question(2).FichierCodes.Set(Path("absent.txt").c_str());
+    bool instructionShown = true;
+    int offered = -1;
+    Keys("3");
+    Step([&](HWND w) { instructionShown = platform::IsWindowVisible(platform::GetDlgItem(w, FastInstructionLine)); });
+    Keys("12");
+    Step([&](HWND w) { offered = GetListCount(w, FastClickList); });
+    Key(platform::VK_ESCAPE);
+    ASSERT_EQ(1, RunFastEntry(doc, 0));
+    EXPECT_FALSE(instructionShown) << "entry controls off";
+    EXPECT_EQ(offered, 0) << "no code file";
+}
+
+// A window made 100 pixels wider and 50 taller: each control follows its rule.
+TEST_F(FastEntryWindowTest, ResizingMovesTheControlsByTheWindowsGrowth)
+{
+    const std::vector<int> ids = {FastQuestionList, FastTitleLine, FirstCategoryBox, FastClickList,
+                                  FastObservationLine, FastMessageLine, FastFinishButton, FastAddButton};
+    std::vector<platform::Rect> before, after;
+    auto places = [&ids](HWND w, std::vector<platform::Rect>& out) {
+        for (int id : ids)
+        {
+            platform::Rect r;
+            GetDlgItemRect(w, id, &r);
+            out.push_back(r);
+        }
+    };
+    Step([&](HWND w) {
+        places(w, before);
+        platform::Rect r;
+        platform::GetWindowRect(w, &r);
+        (void)platform::MoveWindow(w, r.left, r.top, r.Width() + 100, r.Height() + 50, true);
+    });
+    Step([&](HWND w) {
+        places(w, after);
+        Click(w, platform::IDCANCEL);
+    });
+    Key(platform::VK_ESCAPE);
+    ASSERT_EQ(1, RunFastEntry(doc, 0));
+    ASSERT_EQ(before.size(), ids.size());
+    ASSERT_EQ(after.size(), ids.size());
+    // Moved right, moved down, grown wider, grown taller.
+    const std::vector<std::array<int, 4>> expected = {
+        {0, 0, 100, 50}, {0, 0, 100, 0}, {100, 0, 0, 0}, {100, 0, 0, 0},
+        {0, 50, 0, 0},   {0, 50, 0, 0},  {100, 50, 0, 0}, {100, 50, 0, 0},
+    };
+    for (std::size_t k = 0; k < ids.size(); k++)
+    {
+        const platform::Rect& a = before[k];
+        const platform::Rect& b = after[k];
+        EXPECT_EQ((std::array<int, 4>{b.left - a.left, b.top - a.top, b.Width() - a.Width(), b.Height() - a.Height()}),
+                  expected[k])
+            << "control " << ids[k];
+    }
+}
+
+TEST(TableModeTest, TableauLeadsToTheCompanionWithoutCtrlAndToTheGridOtherwise)
+{
+    struct Case
+    {
+        bool control, companion;
+        int observations;
+        TableMode mode;
+    };
+    const Case cases[] = {
+        {false, true, 10, TableMode::CompanionTables}, {false, true, 0, TableMode::CompanionTables},
+        {true, true, 10, TableMode::Grid},             {true, true, 0, TableMode::Structure},
+        {false, false, 10, TableMode::Grid},           {false, false, 0, TableMode::Structure},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChooseTableMode(c.control, c.companion, c.observations), c.mode)
+            << c.control << " " << c.companion << " " << c.observations;
 }
 
 TEST_F(FastEntryWindowTest, AddingPastTheMaximumSaysSo)

@@ -156,6 +156,22 @@ TEST_F(GridModelTest, RowsShowEachCellPaddedToItsColumnAndTransferUnpadded)
     EXPECT_EQ("1-M\t2-X\t3-K\t4-S\r\n2;5; \t12345\tZY\t3\r\n ; ; \t     \t\t \r\n", ReadFile(path));
 }
 
+// The columns of display 0 are M 5, X 5, K 5 and S 4 characters wide, each
+// with the line after it.
+TEST_F(GridModelTest, TheColumnUnderACharacterOffsetIsItsQuestion)
+{
+    GridState& grid = TheGrid();
+    const std::vector<std::pair<int, int>> cases = {{0, 0}, {5, 0}, {6, 1}, {11, 1}, {12, 2},
+                                                    {17, 2}, {18, 3}, {22, 3}, {23, -1}, {-1, -1}};
+    for (const auto& [character, question] : cases)
+        EXPECT_EQ(GridColumnAt(doc, grid, character), question) << character;
+    WidenColumns(grid, 4); // 8 wide: every column
+    EXPECT_EQ(GridColumnAt(doc, grid, 9), 1);
+    EXPECT_EQ(GridColumnAt(doc, grid, 35), 3);
+    grid.allVariables = false;
+    EXPECT_EQ(GridColumnAt(doc, grid, 0), -1) << "one variable: no column to choose";
+}
+
 TEST_F(GridModelTest, CharactersAcceptedByTheCurrentQuestionsType)
 {
     const struct

@@ -6,7 +6,10 @@
 #include "analysis/tools/grid/GridModel.h"
 #include "analysis/tools/grid/GridWindow.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/ScrollBars.h"
 #include "tests/analysis/tools/ToolsDialogFixture.h"
+
+#include <array>
 
 using namespace quorin;
 using namespace quorin::tools;
@@ -77,6 +80,98 @@ TEST_F(GridWindowTest, ValuesTypedInTheGridAreStoredAtEnter)
     EXPECT_EQ(1, rows[1]) << "a refused value keeps the row";
     EXPECT_NE(std::string::npos, statuses[0].find("2/3"));
     EXPECT_EQ(6, TheGrid().columnWidth);
+}
+
+// A click in the grid chooses the question of the column under the pointer
+// (M is 5 characters wide, S 4: x = 60 lies in S for any width of the fixed
+// font from 6 to 9 pixels); in one-variable mode it keeps the question.
+TEST_F(GridWindowTest, AClickInTheGridChoosesTheQuestionOfItsColumn)
+{
+    std::vector<int> chosen;
+    auto clickAt = [this, &chosen](int x) {
+        Step([x](HWND w) {
+            (void)platform::PostMessage(platform::GetDlgItem(w, 26), platform::WM_LBUTTONDOWN, platform::MK_LBUTTON,
+                                        platform::MAKELPARAM(x, 5));
+            (void)platform::PostMessage(platform::GetDlgItem(w, 26), platform::WM_LBUTTONUP, 0, platform::MAKELPARAM(x, 5));
+        });
+        Step([&chosen](HWND w) { chosen.push_back(GetComboSelection(w, 22)); });
+    };
+    clickAt(60);
+    clickAt(2);
+    Display().QueueKey(platform::VK_F11);
+    clickAt(60);
+    Step([](HWND w) { Click(w, 2); });
+    ASSERT_EQ(1, RunSpreadsheetEntry(doc));
+    EXPECT_EQ(chosen, (std::vector<int>{1, 0, 0}));
+}
+
+// Columns of 200 characters: a drag past the right edge scrolls one column
+// (201 characters with its line) to the right, past the left edge back.
+TEST_F(GridWindowTest, DraggingPastAnEdgeScrollsOneColumn)
+{
+    TheGrid().columnWidth = 200;
+    std::vector<int> origins;
+    auto dragTo = [this, &origins](bool right) {
+        Step([right](HWND w) {
+            const HWND grid = platform::GetDlgItem(w, 26);
+            platform::Rect client;
+            platform::GetClientRect(grid, &client);
+            const int x = right ? client.right - 2 : client.left + 2;
+            (void)platform::PostMessage(grid, platform::WM_MOUSEMOVE, platform::MK_LBUTTON, platform::MAKELPARAM(x, 5));
+        });
+        Step([&origins](HWND w) {
+            const HWND grid = platform::GetDlgItem(w, 26);
+            origins.push_back(platform::GetScrollPos(grid, platform::SB_HORZ));
+            (void)platform::PostMessage(grid, platform::WM_LBUTTONUP, 0, platform::MAKELPARAM(100, 5));
+        });
+    };
+    dragTo(true);
+    dragTo(false);
+    Step([](HWND w) { Click(w, 2); });
+    ASSERT_EQ(1, RunSpreadsheetEntry(doc));
+    ASSERT_EQ(origins.size(), 2u);
+    EXPECT_EQ(origins[0] % 201, 0) << origins[0];
+    EXPECT_GE(origins[0] / 201, 5) << "one column of the fixed font";
+    EXPECT_LE(origins[0] / 201, 12);
+    EXPECT_EQ(origins[1], 0);
+}
+
+// A window made 80 pixels wider and 40 taller: each control follows its rule.
+TEST_F(GridWindowTest, ResizingMovesTheControlsByTheWindowsGrowth)
+{
+    // Grid, header, row numbers, question combo, "&Fermer", edit 30, "Atteindre".
+    const std::vector<int> ids = {26, 28, 29, 22, 2, 30, 15};
+    const std::vector<std::array<int, 4>> expected = {{0, 0, 80, 40}, {0, 0, 80, 0}, {0, 0, 0, 40}, {80, 0, 0, 0},
+                                                      {80, 40, 0, 0}, {0, 40, 0, 0}, {0, 40, 0, 0}};
+    std::vector<platform::Rect> before, after;
+    auto places = [&ids](HWND w, std::vector<platform::Rect>& out) {
+        for (int id : ids)
+        {
+            platform::Rect r;
+            GetDlgItemRect(w, id, &r);
+            out.push_back(r);
+        }
+    };
+    Step([&](HWND w) {
+        places(w, before);
+        platform::Rect r;
+        platform::GetWindowRect(w, &r);
+        (void)platform::MoveWindow(w, r.left, r.top, r.Width() + 80, r.Height() + 40, true);
+    });
+    Step([&](HWND w) {
+        places(w, after);
+        Click(w, 2);
+    });
+    ASSERT_EQ(1, RunSpreadsheetEntry(doc));
+    ASSERT_EQ(after.size(), ids.size());
+    for (std::size_t k = 0; k < ids.size(); k++)
+    {
+        const platform::Rect& a = before[k];
+        const platform::Rect& b = after[k];
+        EXPECT_EQ((std::array<int, 4>{b.left - a.left, b.top - a.top, b.Width() - a.Width(), b.Height() - a.Height()}),
+                  expected[k])
+            << "control " << ids[k];
+    }
 }
 
 TEST_F(GridWindowTest, ConsultationButtonFiveOpensTheGrid)

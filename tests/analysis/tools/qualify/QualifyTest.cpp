@@ -151,6 +151,43 @@ TEST_F(QualifyTest, ACategoryOfExactlyOnePercentIsNotRare)
         EXPECT_EQ(doc.Runtime(k).selected, 0) << k;
 }
 
+// A numeric N and two text questions S and R: the previous value fills the
+// text target S in the open answers (a run of two from the one before),
+// leaves R (not a target) and an answered S as they were, and the file read
+// back holds the texts in the entry's form.
+TEST_F(QualifyTest, PreviousValueFillsMissingTextsOfATextTargetInTheOpenAnswers)
+{
+    AddQuestion({.type = 4, .name = "N", .numberKind = 2});
+    AddQuestion({.type = 6, .name = "S"});
+    AddQuestion({.type = 6, .name = "R"});
+    Open();
+    const std::vector<std::pair<double, std::string>> rows = {
+        {1, "vert|un"}, {2, "|deux"}, {32767, "|"}, {4, "rouge|quatre"}, {5, "  |cinq"}};
+    for (const auto& [number, texts] : rows)
+        AppendObservation(RecordBuilder(doc).Number(0, number).Fields(), texts);
+    PrepareObservations(doc);
+    NonResponses().method = 1;
+    const std::vector<int> counts = NonResponseCounts(doc);
+    EXPECT_EQ(counts, (std::vector<int>{1, 3, 1}));
+    EXPECT_EQ(NonResponseTargets(doc, counts, 1), (std::vector<int>{0, 1, 2})) << "texts are targets of the previous value";
+    EXPECT_EQ(NonResponseTargets(doc, counts, 0), (std::vector<int>{0})) << "and of no other method";
+    const NeighbourSearch search = FindNeighbours(doc, {0, 1}, {});
+    EXPECT_EQ(FillFromNeighbours(doc, {0, 1}, search), 4);
+    const std::vector<std::string> expected = {"vert|un", "vert|deux", "vert|", "rouge|quatre", "rouge|cinq"};
+    for (int i = 0; i < 5; i++)
+    {
+        ASSERT_TRUE(ReadObservation(doc, i));
+        EXPECT_EQ(doc.currentTexts.substr(0, expected[static_cast<std::size_t>(i)].size() + 1),
+                  expected[static_cast<std::size_t>(i)] + "*")
+            << "observation " << i + 1;
+    }
+    EXPECT_EQ(Stored(2, 0), 2);
+    const std::string file = ReadFile(doc.openAnswersFileName);
+    for (const std::string& texts : expected)
+        EXPECT_NE(file.find(texts + "*"), std::string::npos) << file;
+    EXPECT_EQ(file.find("  |cinq"), std::string::npos) << "the old text is gone once the file is compacted: " << file;
+}
+
 // Witnesses A, B (numeric) and the target T.
 class NeighbourTest : public QualifyTest
 {
