@@ -734,7 +734,7 @@ void RebuildWorkshopLexicon()
 {
     WorkshopSession& w = Workshop();
     const std::string path = LexiconFilePath();
-    (void)WriteLexiconEdits(w.lexicon, path, 0, w.source.surveyPath, w.source.variable, Expressions().items);
+    (void)WriteLexiconEdits(w.lexicon, path, 0, w.source.surveyPath, w.source.variable, SavedExpressionTexts());
     if (!BuildLexicon(w.lexicon, w.source.observationCount, w.source.read))
         return;
     (void)ReapplyLexiconEdits(w.lexicon, path);

@@ -173,8 +173,8 @@ void LayOutTextWorkshop()
     for (HWND pane : {w.lexiconPane, w.concordancePane})
     {
         const int left = 0;
-        (void)platform::MoveWindow(platform::GetDlgItem(pane, LexiconKindCombo), left, 0, 70, 120, true);
-        (void)platform::MoveWindow(platform::GetDlgItem(pane, ViewCombo), left + 72, 0, 90, 160, true);
+        (void)platform::MoveWindow(platform::GetDlgItem(pane, LexiconKindCombo), left, 0, 70, 22, true);
+        (void)platform::MoveWindow(platform::GetDlgItem(pane, ViewCombo), left + 72, 0, 90, 22, true);
         (void)platform::MoveWindow(platform::GetDlgItem(pane, OtherQuestionButton), left + 164, 0, 36, 20, true);
     }
     const int top = 24;
@@ -272,8 +272,8 @@ platform::LRESULT PaneProc(HWND window, platform::UINT message, platform::WPARAM
     if (message == platform::WM_COMMAND && (window == w.lexiconPane || window == w.concordancePane) &&
         platform::LOWORD(wParam) == OtherQuestionButton)
     {
-        if (w.lexicon.studiedQuestion >= 0)
-            (void)StudyOtherQuestion(TheSurvey());
+        // The frame closes and opens again once the button is done with its click.
+        (void)platform::PostMessage(w.frame, platform::WM_COMMAND, OtherQuestionButton, 0);
         return 0;
     }
     if (message == platform::WM_COMMAND && window == w.concordancePane)
@@ -325,6 +325,10 @@ platform::LRESULT FrameProc(HWND window, platform::UINT message, platform::WPARA
         return 0;
     case platform::WM_CLOSE:
         CloseTextWorkshop();
+        return 0;
+    case platform::WM_COMMAND:
+        if (platform::LOWORD(wParam) == OtherQuestionButton && Workshop().lexicon.studiedQuestion >= 0)
+            (void)StudyOtherQuestion(TheSurvey());
         return 0;
     case platform::WM_KEYDOWN:
         HandleWorkshopKey(static_cast<int>(wParam));
@@ -581,7 +585,7 @@ void CloseTextWorkshop()
     if (large && !Ask("Conserver les r\xE9" "ductions du lexique ?"))
         (void)std::filesystem::remove(LexiconPath(), ignored);
     else if (!WriteLexiconEdits(w.lexicon, LexiconPath(), 0, w.source.surveyPath, w.source.variable,
-                                Expressions().items))
+                                SavedExpressionTexts()))
         (void)platform::MessageBox(nullptr, "Le lexique n'a pas pu \xEAtre enregistr\xE9.", "", platform::MB_OK);
     Expressions() = ExpressionListState{};
     DictionaryManagerSettings().lexicon = nullptr;

@@ -321,7 +321,10 @@ bool RunWorkshopViewCommand(int id, int notification)
             return false;
         (void)DeleteExpressions((platform::GetKeyState(0x11) & 0x8000) != 0);
         return true;
-    case FinishButton: CloseTextWorkshop(); return true;
+    case FinishButton:
+        // Closed once the button has finished with its click (it holds the mouse until then).
+        (void)platform::PostMessage(w.frame, platform::WM_CLOSE, 0, 0);
+        return true;
     default: return false;
     }
 }

@@ -460,6 +460,13 @@ TEST_F(TextWorkshopTest, TheExpressionModeAddsAndDeletesExpressions)
     EXPECT_FALSE(w.expressionMode);
     EXPECT_TRUE(Shown(w.lexiconPane, LexiconListId));
     EXPECT_FALSE(Shown(w.lexiconPane, ExpressionListId));
+
+    // The lexicon file keeps the expression, not its count.
+    CloseTextWorkshop();
+    std::ifstream in(GetLexiconFilePath(Source().questionnairePath, "AVIS"), std::ios::binary);
+    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(file.find("\r\nun oiseau\r\n"), std::string::npos) << file;
+    EXPECT_EQ(file.find(" : 1"), std::string::npos) << file;
 }
 
 // The concordance pane's "Marquer" in relative mode marks the words of the
