@@ -101,6 +101,7 @@
 #include "analysis/tools/scores/Scores.h"
 #include "analysis/text/workshop/TextWorkshop.h"
 #include "analysis/text/workshop/WorkshopServices.h"
+#include "analysis/text/workshop/StudyDialogs.h"
 #include "analysis/text/results/LexicalResultWindow.h"
 #include "analysis/text/results/ResultServices.h"
 #include "analysis/text/corpus/TaggedImport.h"
@@ -614,6 +615,8 @@ void InstallQuorinServices()
     quorin::InstallObservationProfileEditor();
     // The side panel's text buttons and the coding panel open and lay out the text workshop.
     quorin::InstallTextWorkshopServices();
+    // "Etudier des textes" lists every text question's answers through the listing window.
+    quorin::StudyTextsServices().showWholeVerbatim = [] { return quorin::tools::ListTextAnswers(quorin::TheSurvey()); };
     // The panel's result buttons open the lexical results window; the copy and
     // report commands reach it and the workshop's verbatim.
     quorin::InstallLexicalResultServices();

@@ -118,6 +118,14 @@ std::string GetExpressionText(int index, bool firstVariantOnly)
     return ExpressionItemText(list.items[static_cast<std::size_t>(index)], firstVariantOnly);
 }
 
+std::vector<std::string> SavedExpressionTexts()
+{
+    std::vector<std::string> texts;
+    for (int k = 0; k < ExpressionCount(); k++)
+        texts.push_back(GetExpressionText(k, false));
+    return texts;
+}
+
 bool ExpressionHasCount(int index)
 {
     return index >= 0 && index < ExpressionCount() &&

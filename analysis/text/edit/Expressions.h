@@ -54,6 +54,8 @@ int CountExpressionIn(const std::string& text, std::string& marks, const std::st
 // separators at both ends.
 std::string ExpressionItemText(const std::string& item, bool firstVariantOnly);
 std::string GetExpressionText(int index, bool firstVariantOnly);
+// Every item's text without its count, as the lexicon file keeps them.
+std::vector<std::string> SavedExpressionTexts();
 bool ExpressionHasCount(int index);
 bool IsExpressionSelected(int index);
 int ExpressionCount();

@@ -140,8 +140,22 @@ std::vector<WordMenuItem> BuildWordMenu(const TextLexicon& lexicon, const std::s
     std::vector<WordMenuItem> items;
     int start = 0;
     int end = 0;
+    const bool browsing = context.corpusView && context.corpusTexts > 1;
+    const auto addBrowsing = [&] {
+        if (!browsing)
+            return;
+        if (!items.empty())
+            items.push_back({-1, ""});
+        items.push_back({PreviousCorpusTextCommand, "Texte pr\xE9" "c\xE9" "dent", context.corpusText <= 0});
+        items.push_back({NextCorpusTextCommand, "Suite du texte", context.corpusText >= context.corpusTexts - 1});
+    };
     if (!WordAtColumn(line, column, &start, &end))
+    {
+        // Only an empty line offers the other texts; a separator shows nothing.
+        if (line.find_first_not_of(" \t\r\n") == std::string::npos)
+            addBrowsing();
         return items;
+    }
     const std::string text = line.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
     int word = -1;
     const int state = ClassifyWordAt(lexicon, text.c_str(), activePosition, &word);
@@ -170,6 +184,7 @@ std::vector<WordMenuItem> BuildWordMenu(const TextLexicon& lexicon, const std::s
     if (!context.codingObservations)
         items.push_back({18, "D\xE9"
                              "crire..."});
+    addBrowsing();
     return items;
 }
 

@@ -55,6 +55,7 @@ struct WordMenuItem
 {
     int command = 0; // 0 the grayed title, -1 a separator
     std::string text;
+    bool grayed = false;
 };
 struct WordMenuContext
 {
@@ -62,7 +63,14 @@ struct WordMenuContext
     bool codingObservations = false; // the workshop serves the coding tool
     bool someWordMarked = false;
     int textLines = 0;
+    // The corpus view's texts: with several, "Texte précédent" and "Suite du texte".
+    bool corpusView = false;
+    int corpusTexts = 0;
+    int corpusText = 0;
 };
+
+inline constexpr int PreviousCorpusTextCommand = 160;
+inline constexpr int NextCorpusTextCommand = 161;
 // The menu of the word at column of line; empty when no word is there.
 std::vector<WordMenuItem> BuildWordMenu(const TextLexicon& lexicon, const std::string& line, int column,
                                         int activePosition, const WordMenuContext& context);

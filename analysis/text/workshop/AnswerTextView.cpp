@@ -1,5 +1,9 @@
 #include "analysis/text/workshop/AnswerTextView.h"
 
+#include "analysis/document/SurveyDocument.h"
+#include "analysis/document/entry/viewer/ViewerWindow.h"
+#include "analysis/text/workshop/WorkshopViews.h"
+
 #include "analysis/shell/draw/Colors.h"
 #include "analysis/text/lexicon/WordStates.h"
 #include "analysis/text/workshop/TextWorkshop.h"
@@ -87,6 +91,9 @@ int ColumnAt(HWND view, const std::string& line, int x)
     return static_cast<int>(line.size());
 }
 
+// "Détailler..." of the word menu: the observation viewer.
+constexpr int DetailCommand = 19;
+
 void MarkCommand(int word, bool ctrlDown)
 {
     WorkshopSession& w = Workshop();
@@ -151,6 +158,9 @@ void OpenWordMenuAt(HWND view, int x, int y, bool ctrlDown)
     context.someWordMarked = w.lexicon.markedCount > 0;
     context.textLines = static_cast<int>(lines.size());
     const int column = ColumnAt(view, line, x);
+    context.corpusView = w.view == CorpusView;
+    context.corpusTexts = context.corpusView ? CorpusFragmentCount() : 0;
+    context.corpusText = w.corpusFragment;
     w.lastWordMenu = BuildWordMenu(w.lexicon, line, column, w.lexicon.activeWord, context);
     if (w.lastWordMenu.empty())
         return;
@@ -164,13 +174,23 @@ void OpenWordMenuAt(HWND view, int x, int y, bool ctrlDown)
     const platform::HMENU menu = platform::CreatePopupMenu();
     for (const WordMenuItem& item : w.lastWordMenu)
         (void)platform::AppendMenu(menu,
-                                   item.command < 0    ? platform::MF_SEPARATOR
-                                   : item.command == 0 ? platform::MF_GRAYED
-                                                       : platform::MF_STRING,
+                                   item.command < 0                     ? platform::MF_SEPARATOR
+                                   : item.command == 0 || item.grayed ? platform::MF_GRAYED
+                                                                      : platform::MF_STRING,
                                    static_cast<platform::UINT_PTR>(item.command > 0 ? item.command : 0),
                                    item.text.c_str());
     const int chosen = platform::TrackPopupMenu(menu, platform::TPM_RETURNCMD, x, y, 0, view, nullptr);
     (void)platform::DestroyMenu(menu);
+    if (chosen == PreviousCorpusTextCommand || chosen == NextCorpusTextCommand)
+    {
+        StepCorpusFragment(chosen == NextCorpusTextCommand ? 1 : -1);
+        return;
+    }
+    if (chosen == DetailCommand && w.lexicon.studiedQuestion >= 0)
+    {
+        (void)ShowObservationViewer(TheSurvey(), w.currentObservation, w.view == CorpusView ? 1 : 0);
+        return;
+    }
     if (word < 0)
         return;
     if (chosen == 11)

@@ -1,4 +1,7 @@
 #include "analysis/text/workshop/LexiconCommands.h"
+#include "analysis/text/workshop/WorkshopWait.h"
+
+#include "analysis/shell/help/Help.h"
 
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/answers/AnswerPaging.h"
@@ -46,6 +49,10 @@ namespace
 using platform::HWND;
 
 constexpr std::size_t IllustrationLimit = 32000;
+
+// "Exemples..." of the grouping and marking dialogs: the help page of the patterns.
+constexpr int ExamplesButton = 8;
+constexpr int ExamplesHelpTopic = 2;
 
 std::string Screen(const char* utf8)
 {
@@ -128,7 +135,6 @@ platform::INT_PTR GroupingProc(HWND dialog, platform::UINT message, platform::WP
         (void)EnableDlgItemIf(dialog, GroupMarkedRadio, twoMarked);
         (void)EnableDlgItemIf(dialog, GroupEditorRadio, groups);
         (void)EnableDlgItemIf(dialog, GroupUndoRadio, groups);
-        (void)EnableDlgItemIf(dialog, GroupExamples, false);
         std::string first;
         for (int i = 0; twoMarked && i < l.listedCount && first.empty(); i++)
             if (l.words[static_cast<std::size_t>(l.displayOrder[static_cast<std::size_t>(i)])].marked)
@@ -145,6 +151,8 @@ platform::INT_PTR GroupingProc(HWND dialog, platform::UINT message, platform::WP
     if (id == GroupModelEdit && platform::HIWORD(wParam) == platform::EN_CHANGE)
         for (int radio = GroupMarkedRadio; radio <= GroupUndoRadio; radio++)
             (void)CheckDlgItem(dialog, radio, radio == GroupModelRadio ? 1 : 0);
+    if (id == GroupExamples)
+        ShowHelpPicture(ExamplesHelpTopic);
     if (id == platform::IDCANCEL)
         (void)platform::EndDialog(dialog, 0);
     if (id != platform::IDOK)
@@ -407,7 +415,6 @@ platform::INT_PTR MarkingProc(HWND dialog, platform::UINT message, platform::WPA
         (void)CheckDlgItem(dialog, TruncateCheck, m.truncateDictionaryWords ? 1 : 0);
         (void)CheckDlgItem(dialog, SourceRadios[std::clamp(m.markSource, 0, 3)], 1);
         (void)CheckDlgItem(dialog, MatchRadios[std::clamp(m.matchKind, 0, 3)], 1);
-        (void)EnableDlgItemIf(dialog, 8, false);
         ShowMarkingSource(dialog);
         return 1;
     }
@@ -427,6 +434,7 @@ platform::INT_PTR MarkingProc(HWND dialog, platform::UINT message, platform::WPA
         (void)ManageDictionaries(WordsAndGroupsDictionary);
         ShowMarkingSource(dialog);
         break;
+    case ExamplesButton: ShowHelpPicture(ExamplesHelpTopic); break;
     case platform::IDOK:
         ReadMarking(dialog);
         (void)platform::EndDialog(dialog, 1);
@@ -612,6 +620,7 @@ int AutomaticGrouping()
     lexicon.options.sortDescending = false;
     lexicon.Sort(1);
     int groups = 0;
+    WorkshopWait wait(Screen("Constitution des groupes..."));
     if (choice.byRoot)
         groups += GroupWordsByRoot(lexicon, choice.rootLength);
     if (choice.byDictionary &&
@@ -727,7 +736,7 @@ void RebuildWorkshopLexicon()
 {
     WorkshopSession& w = Workshop();
     const std::string path = LexiconFilePath();
-    (void)WriteLexiconEdits(w.lexicon, path, 0, w.source.surveyPath, w.source.variable, Expressions().items);
+    (void)WriteLexiconEdits(w.lexicon, path, 0, w.source.surveyPath, w.source.variable, SavedExpressionTexts());
     if (!BuildLexicon(w.lexicon, w.source.observationCount, w.source.read))
         return;
     (void)ReapplyLexiconEdits(w.lexicon, path);

@@ -157,4 +157,16 @@ void MarkByFrequency(TextLexicon& lexicon, int topCount, int minimum)
     m.markMode = MarkComplete;
 }
 
+int MarkWordsByFlags(TextLexicon& lexicon, int mask)
+{
+    lexicon.ClearMarks();
+    for (int i = 0; i < lexicon.listedCount && i < LexiconListRowLimit; i++)
+    {
+        const int n = lexicon.displayOrder[static_cast<std::size_t>(i)];
+        if ((lexicon.words[static_cast<std::size_t>(n)].answerFlags & mask) != 0)
+            lexicon.SetMarked(n, true);
+    }
+    return lexicon.markedCount;
+}
+
 } // namespace quorin

@@ -61,5 +61,8 @@ void ApplyMarking(TextLexicon& lexicon);
 // Marking without dialog: the words met at least minimum times (replacing
 // the marks), then the topCount most frequent (refining when both).
 void MarkByFrequency(TextLexicon& lexicon, int topCount, int minimum);
+// Only the listed words whose answer flags share a bit with the mask are
+// marked (rows past the list's limit never are); the marked count.
+int MarkWordsByFlags(TextLexicon& lexicon, int mask);
 
 } // namespace quorin

@@ -15,8 +15,18 @@
 #include "analysis/text/workshop/AnswerTextView.h"
 #include "analysis/text/workshop/LexiconCommands.h"
 #include "analysis/text/workshop/LexiconPaneTexts.h"
+#include "analysis/text/workshop/StudyDialogs.h"
+#include "analysis/text/workshop/WorkshopViews.h"
+#include "analysis/text/workshop/WorkshopWait.h"
+#include "analysis/text/results/DocumentSources.h"
+#include "analysis/text/results/LexicalResultWindow.h"
+#include "analysis/text/workshop/LexiconMarking.h"
+#include "analysis/document/questionnaire/QuestionLists.h"
 #include "core/Service.h"
+#include "analysis/shell/dialogs/ControlWrappers.h"
 #include "platform/controls/Button.h"
+#include "platform/controls/edit/Edit.h"
+#include "platform/controls/lists/ComboBox.h"
 #include "platform/controls/Static.h"
 #include "platform/controls/lists/ListBox.h"
 #include "platform/win/Dialogs.h"
@@ -92,7 +102,10 @@ void FillLexiconPane()
                 active >= 0 && active < w.lexicon.listedCount
                     ? ActiveWordLine(w.lexicon.DisplayText(w.lexicon.displayOrder[static_cast<std::size_t>(active)]))
                     : std::string());
-    SetItemText(w.lexiconPane, AnswerTextId, AnswerOf(w.currentObservation));
+    if (w.view == CorpusView)
+        StepCorpusFragment(0);
+    else
+        SetItemText(w.lexiconPane, AnswerTextId, AnswerOf(w.currentObservation));
     (void)platform::InvalidateRect(platform::GetDlgItem(w.lexiconPane, AnswerTextId), nullptr, true);
 }
 
@@ -156,30 +169,55 @@ void LayOutTextWorkshop()
     for (HWND pane : {w.lexiconPane, w.concordancePane})
         (void)platform::MoveWindow(pane, 0, 0, width, height, true);
     const int listHeight = std::max(0, height - WorkshopSummaryHeight);
-    (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, LexiconListId), 0, 0, WorkshopLexiconListWidth,
-                               listHeight, true);
+    // The combos "Lexique :" and "Vue :" and "Autre" head both panes.
+    for (HWND pane : {w.lexiconPane, w.concordancePane})
+    {
+        const int left = 0;
+        (void)platform::MoveWindow(platform::GetDlgItem(pane, LexiconKindCombo), left, 0, 70, 22, true);
+        (void)platform::MoveWindow(platform::GetDlgItem(pane, ViewCombo), left + 72, 0, 90, 22, true);
+        (void)platform::MoveWindow(platform::GetDlgItem(pane, OtherQuestionButton), left + 164, 0, 36, 20, true);
+    }
+    const int top = 24;
+    (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, LexiconListId), 0, top, WorkshopLexiconListWidth,
+                               std::max(0, listHeight - top), true);
+    // The expression mode puts its entry and "Ajouter" over its list.
+    (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, ExpressionEntryId), 0, top,
+                               WorkshopLexiconListWidth - 50, 40, true);
+    (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, AddExpressionButton), WorkshopLexiconListWidth - 48,
+                               top, 48, 20, true);
+    (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, ExpressionListId), 0, top + 44,
+                               WorkshopLexiconListWidth, std::max(0, listHeight - top - 44), true);
+    // The table and index views fill the pane above the buttons.
+    (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, ViewListId), 0, top, std::max(0, width - 2),
+                               std::max(0, listHeight - top), true);
+    const int markButtons[] = {UnmarkAllButton, MarkAllButton, InvertMarksButton, FinishButton};
+    for (int k = 0; k < 4; k++)
+        (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, markButtons[k]),
+                                   k * (WorkshopLexiconListWidth / 4), listHeight + 82,
+                                   WorkshopLexiconListWidth / 4 - 2, 15, true);
     (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, MarkedLineId), 0, listHeight,
-                               WorkshopLexiconListWidth, 40, true);
-    (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, ActiveLineId), 0, listHeight + 45,
-                               WorkshopLexiconListWidth, 20, true);
-    // The command buttons in two rows of six under the active-word line.
+                               WorkshopLexiconListWidth, 30, true);
+    (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, ActiveLineId), 0, listHeight + 32,
+                               WorkshopLexiconListWidth, 16, true);
+    // The command buttons in two rows of six under the active-word line, the mark buttons below.
     const int buttons[] = {GroupCommand,  DeleteCommand,     MarkCommand,    ReplaceCommand,
                            DictionaryCommand, IllustrateCommand, CompareCommand, ModifyCommand,
                            SeparatorsCommand, ReduceCommand,     SortCommand,    CountCommand,
                            LemmatiseCommand,  CharacteriseCommand};
     for (int k = 0; k < static_cast<int>(std::size(buttons)); k++)
         (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, buttons[k]),
-                                   (k % 6) * (WorkshopLexiconListWidth / 6), listHeight + 68 + (k / 6) * 16,
+                                   (k % 6) * (WorkshopLexiconListWidth / 6), listHeight + 50 + (k / 6) * 16,
                                    WorkshopLexiconListWidth / 6 - 2, 15, true);
-    (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, AnswerTextId), WorkshopLexiconListWidth + 4, 0,
-                               std::max(0, width - WorkshopLexiconListWidth - 4), height, true);
-    (void)platform::MoveWindow(platform::GetDlgItem(w.concordancePane, ConcordanceHeaderId), 0, 0,
+    (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, AnswerTextId), WorkshopLexiconListWidth + 4, top,
+                               std::max(0, width - WorkshopLexiconListWidth - 4), std::max(0, height - top), true);
+    (void)platform::MoveWindow(platform::GetDlgItem(w.concordancePane, MarkRelativeButton), 204, 0, 60, 20, true);
+    (void)platform::MoveWindow(platform::GetDlgItem(w.concordancePane, ConcordanceHeaderId), 0, top,
                                std::max(0, width - 270), 36, true);
-    (void)platform::MoveWindow(platform::GetDlgItem(w.concordancePane, ConcordanceListId), 0, 40,
-                               std::max(0, width - 5), std::max(0, height - 40), true);
+    (void)platform::MoveWindow(platform::GetDlgItem(w.concordancePane, ConcordanceListId), 0, top + 40,
+                               std::max(0, width - 5), std::max(0, height - top - 40), true);
     (void)platform::MoveWindow(platform::GetDlgItem(w.concordancePane, ConcordanceModeButton), std::max(0, width - 260),
-                               4, 120, 22, true);
-    (void)platform::MoveWindow(platform::GetDlgItem(w.concordancePane, RelativeModeButton), std::max(0, width - 135), 4,
+                               top + 4, 120, 22, true);
+    (void)platform::MoveWindow(platform::GetDlgItem(w.concordancePane, RelativeModeButton), std::max(0, width - 135), top + 4,
                                130, 22, true);
     // The lists of a layout share the width: four, two or one side by side.
     const int shown = w.relative.layout == 4 ? 4 : w.relative.layout == 2 ? 2 : 1;
@@ -188,10 +226,10 @@ void LayOutTextWorkshop()
     for (int k = 0; k < 7; k++)
     {
         const int x = (k >= first && k < first + shown ? k - first : 0) * share;
-        (void)platform::MoveWindow(platform::GetDlgItem(w.concordancePane, RelativeHeaderId + k), x, 40, share - 4, 18,
+        (void)platform::MoveWindow(platform::GetDlgItem(w.concordancePane, RelativeHeaderId + k), x, top + 40, share - 4, 18,
                                    true);
-        (void)platform::MoveWindow(platform::GetDlgItem(w.concordancePane, RelativeListId + k), x, 60, share - 4,
-                                   std::max(0, height - 84), true);
+        (void)platform::MoveWindow(platform::GetDlgItem(w.concordancePane, RelativeListId + k), x, top + 60, share - 4,
+                                   std::max(0, height - top - 84), true);
         (void)platform::MoveWindow(platform::GetDlgItem(w.concordancePane, RelativeFooterId + k), x,
                                    std::max(0, height - 22), share - 4, 18, true);
     }
@@ -230,6 +268,33 @@ platform::LRESULT PaneProc(HWND window, platform::UINT message, platform::WPARAM
         return 0;
     }
     if (message == platform::WM_COMMAND && window == w.lexiconPane &&
+        RunWorkshopViewCommand(static_cast<int>(platform::LOWORD(wParam)), static_cast<int>(platform::HIWORD(wParam))))
+        return 0;
+    if (message == platform::WM_COMMAND && (window == w.lexiconPane || window == w.concordancePane) &&
+        platform::LOWORD(wParam) == OtherQuestionButton)
+    {
+        // The frame closes and opens again once the button is done with its click.
+        (void)platform::PostMessage(w.frame, platform::WM_COMMAND, OtherQuestionButton, 0);
+        return 0;
+    }
+    if (message == platform::WM_COMMAND && window == w.concordancePane)
+    {
+        const int id = static_cast<int>(platform::LOWORD(wParam));
+        if (id == ViewCombo && platform::HIWORD(wParam) == platform::CBN_SELCHANGE)
+        {
+            ShowWorkshopView(GetComboSelection(w.concordancePane, ViewCombo));
+            return 0;
+        }
+        if (id == MarkRelativeButton)
+        {
+            if (w.concordanceMode == 1)
+                MarkRelativeWords();
+            else
+                (void)EditMarking();
+            return 0;
+        }
+    }
+    if (message == platform::WM_COMMAND && window == w.lexiconPane &&
         RunLexiconPaneCommand(static_cast<int>(platform::LOWORD(wParam))))
         return 0;
     if (message == platform::WM_COMMAND && window == w.concordancePane &&
@@ -261,6 +326,10 @@ platform::LRESULT FrameProc(HWND window, platform::UINT message, platform::WPARA
         return 0;
     case platform::WM_CLOSE:
         CloseTextWorkshop();
+        return 0;
+    case platform::WM_COMMAND:
+        if (platform::LOWORD(wParam) == OtherQuestionButton && Workshop().lexicon.studiedQuestion >= 0)
+            (void)StudyOtherQuestion(TheSurvey());
         return 0;
     case platform::WM_KEYDOWN:
         HandleWorkshopKey(static_cast<int>(wParam));
@@ -338,9 +407,11 @@ bool PrepareWorkshopLexicon(WorkshopSource source, bool ctrlDown)
     w.lexicon.options.sortOrder = OccurrenceOrder;
     const std::string path = LexiconPath();
     bool reopen = false;
+    const int resume = w.resumeChoice;
+    w.resumeChoice = -1;
     if (LexiconFileMatches(path, w.source.variable))
     {
-        reopen = Ask("Reprendre le lexique enregistr\xE9 ?");
+        reopen = resume < 0 ? Ask("Reprendre le lexique enregistr\xE9 ?") : resume == 1;
         if (reopen)
         {
             LexiconFileHeader header;
@@ -355,6 +426,7 @@ bool PrepareWorkshopLexicon(WorkshopSource source, bool ctrlDown)
     Expressions() = ExpressionListState{};
     if (reopen)
     {
+        WorkshopWait wait("Reconstitution des groupes...");
         (void)ReapplyLexiconEdits(w.lexicon, path);
         for (const std::string& line : ReadLexiconExpressions(path))
             (void)AddExpression(line);
@@ -407,6 +479,25 @@ HWND CreateTextWorkshop(WorkshopSource source, bool ctrlDown, bool contentAnalys
         {LemmatiseCommand, "Lemmatiser"},    {CharacteriseCommand, "Caract."}};
     for (const auto& [id, label] : commands)
         Child(w.lexiconPane, platform::ButtonClassName, id, 0, label);
+    // The combos, the expression mode's list and entry, the view list and the mark buttons.
+    for (HWND pane : {w.lexiconPane, w.concordancePane})
+    {
+        Child(pane, platform::ComboBoxClassName, LexiconKindCombo, platform::CBS_DROPDOWNLIST | platform::WS_VSCROLL);
+        Child(pane, platform::ComboBoxClassName, ViewCombo, platform::CBS_DROPDOWNLIST | platform::WS_VSCROLL);
+        Child(pane, platform::ButtonClassName, OtherQuestionButton, 0, "Autre");
+        FillWorkshopCombos(pane);
+    }
+    Child(w.concordancePane, platform::ButtonClassName, MarkRelativeButton, 0, "Marquer");
+    Child(w.lexiconPane, platform::ListBoxClassName, ExpressionListId,
+          platform::LBS_NOTIFY | platform::LBS_EXTENDEDSEL | platform::WS_VSCROLL | platform::WS_BORDER);
+    Child(w.lexiconPane, platform::EditClassName, ExpressionEntryId,
+          platform::ES_MULTILINE | platform::WS_VSCROLL | platform::WS_BORDER);
+    Child(w.lexiconPane, platform::ListBoxClassName, ViewListId, platform::WS_VSCROLL | platform::WS_HSCROLL | platform::WS_BORDER);
+    const std::pair<int, const char*> viewButtons[] = {{UnmarkAllButton, "0"}, {MarkAllButton, "@"},
+                                                       {InvertMarksButton, "<->"}, {AddExpressionButton, "Ajouter"},
+                                                       {FinishButton, "Terminer"}};
+    for (const auto& [id, label] : viewButtons)
+        Child(w.lexiconPane, platform::ButtonClassName, id, 0, label);
     DictionaryManagerSettings().lexicon = &w.lexicon;
     Child(w.concordancePane, platform::StaticClassName, ConcordanceHeaderId, 0);
     Child(w.concordancePane, platform::ButtonClassName, ConcordanceModeButton, 0, "Concordance");
@@ -439,13 +530,33 @@ WorkshopSource DocumentWorkshopSource(SurveyDocument& doc, int question)
     s.questionnairePath = doc.surveyFileName;
     s.surveyPath = doc.surveyFileName;
     s.variable = doc.Question(question).Variable.Get();
+    // The table views cross the text with the results' context variable, else the first closed question.
+    s.criterionTable = [&doc, question](LexicalTableSource& table)
+    {
+        int criterion = LexicalResultOptions().contextVariable;
+        if (IsClosedQuestion(doc, criterion) == 0)
+        {
+            const std::vector<int> closed = ClosedQuestions(doc);
+            if (closed.empty())
+                return false;
+            criterion = closed.front();
+        }
+        table = DocumentTableSource(doc, question, criterion);
+        return true;
+    };
     return s;
 }
 
 HWND CreateTextWorkshop(SurveyDocument& doc, int question, bool contentAnalysis)
 {
     if (question < 0 || question >= static_cast<int>(doc.questions.size()) || doc.Question(question).Type != 6)
-        return nullptr;
+    {
+        // Another question makes the workshop ask for a text question.
+        if (!ChooseWorkshopQuestion(doc))
+            return nullptr;
+        question = TextStudy().question;
+        Workshop().resumeChoice = TextStudy().resumeLexicon ? 1 : 0;
+    }
     // One analysis view at a time: the workshop takes the place of the active one.
     CloseActiveView();
     Workshop().lexicon.studiedQuestion = question;
@@ -476,7 +587,7 @@ void CloseTextWorkshop()
     if (large && !Ask("Conserver les r\xE9" "ductions du lexique ?"))
         (void)std::filesystem::remove(LexiconPath(), ignored);
     else if (!WriteLexiconEdits(w.lexicon, LexiconPath(), 0, w.source.surveyPath, w.source.variable,
-                                Expressions().items))
+                                SavedExpressionTexts()))
         (void)platform::MessageBox(nullptr, "Le lexique n'a pas pu \xEAtre enregistr\xE9.", "", platform::MB_OK);
     Expressions() = ExpressionListState{};
     DictionaryManagerSettings().lexicon = nullptr;
@@ -500,6 +611,7 @@ void ShowWorkshopView(int view)
         (void)platform::MessageBox(nullptr, "La fonction est en cours d'impl\xE9mentation.", "", platform::MB_OK);
         return;
     }
+    view = EffectiveWorkshopView(view, w.expressionMode);
     w.view = view;
     const bool environment = view == EnvironmentView;
     // The help topic follows the pane shown and, over the lexicon, its view.
@@ -515,7 +627,11 @@ void ShowWorkshopView(int view)
     (void)platform::ShowWindow(w.concordancePane, environment ? platform::SW_SHOW : platform::SW_HIDE);
     (void)platform::ShowWindow(w.lexiconPane, environment ? platform::SW_HIDE : platform::SW_SHOW);
     if (w.frame != nullptr)
+    {
         platform::SetWindowText(w.frame, WorkshopTitle().c_str());
+        LayOutTextWorkshop();
+        ApplyWorkshopView();
+    }
 }
 
 void RefreshWorkshopSelection()
@@ -526,6 +642,8 @@ void RefreshWorkshopSelection()
     if (!BuildLexicon(w.lexicon, w.source.observationCount, w.source.read))
         return;
     w.lexicon.Sort(1);
+    Expressions().texts.corpus = BuildCorpusTexts(w.source.observationCount, w.source.read);
+    w.corpusFragment = 0;
     w.concordance.Reset();
     ShowWorkshopView(ObservationsView);
     (void)platform::SendMessage(w.lexiconPane, SelectionChangedMessage, 0, 0);

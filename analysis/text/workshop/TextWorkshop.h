@@ -5,6 +5,7 @@
 #include "analysis/text/lexicon/LexiconBuild.h"
 #include "analysis/text/lexicon/TextLexicon.h"
 #include "analysis/text/lexicon/WordStates.h"
+#include "analysis/text/tables/LexicalTable.h"
 #include "platform/win/WinTypes.h"
 
 #include <functional>
@@ -56,6 +57,8 @@ struct WorkshopSource
     std::string questionnairePath; // the lexicon file goes beside it
     std::string variable;          // the studied question's name
     std::string surveyPath;
+    // The table views' criterion over the same answers; false when there is none.
+    std::function<bool(LexicalTableSource&)> criterionTable;
 };
 
 struct WorkshopSession
@@ -65,6 +68,8 @@ struct WorkshopSession
     Concordance concordance;
     RelativeLexicons relative;
     int view = ObservationsView;
+    bool expressionMode = false; // "Lexique :" on "Expressions"
+    int corpusFragment = 0;      // the corpus view's fragment
     bool contentAnalysisMode = false;
     platform::HWND frame = nullptr;
     platform::HWND lexiconPane = nullptr;
@@ -73,6 +78,9 @@ struct WorkshopSession
     int concordanceMode = 0; // 0 the concordance, 1 the relative lexicons
     bool relativeStale = true;
     bool helpPushed = false;
+    // Whether the saved lexicon is taken up again: -1 asks, 0 builds afresh,
+    // 1 resumes (the choice of "Atelier lexical", used by the next opening).
+    int resumeChoice = -1;
     // The items of the last word menu opened over the answer text.
     std::vector<WordMenuItem> lastWordMenu;
     // Told when the frame opens and closes (the coding panel's hooks follow it).

@@ -4,6 +4,7 @@
 #include "analysis/document/entry/coding/CodingPanelWindow.h"
 #include "analysis/document/textpanel/TextPanel.h"
 #include "analysis/text/workshop/LexiconCommands.h"
+#include "analysis/text/workshop/StudyDialogs.h"
 #include "analysis/text/workshop/TextWorkshop.h"
 
 namespace quorin
@@ -41,6 +42,9 @@ void InstallTextWorkshopServices()
         SetConcordanceMode(1);
         ShowWordEnvironment(w.lexicon.mostFrequentWord);
     };
+
+    // The analysis stage's "Etudier des textes".
+    InstallStudyTextsCommand();
 
     // The data-entry window's "Illustrer" shows the chosen questions' answers.
     InstallLexiconDialogServices();

@@ -109,3 +109,40 @@ TEST_F(WordStatesTest, DisplayTextOutOfRangeIsEmpty)
     EXPECT_EQ(GetWordDisplayText(nullptr, 0), "");
     EXPECT_EQ(GetWordDisplayText(&lexicon, 0), "le");
 }
+
+// In the corpus view with several texts, the menu ends with the previous and
+// next texts, grayed at either end; an empty line offers only them, a blank
+// between words still nothing.
+TEST_F(WordStatesTest, TheCorpusViewMenuStepsBetweenTexts)
+{
+    WordMenuContext context;
+    context.corpusView = true;
+    context.corpusTexts = 3;
+    struct Case
+    {
+        int text;
+        bool previousGrayed;
+        bool nextGrayed;
+    };
+    for (const Case& c : {Case{0, true, false}, Case{1, false, false}, Case{2, false, true}})
+    {
+        context.corpusText = c.text;
+        const std::vector<WordMenuItem> items = BuildWordMenu(lexicon, "le chat dort", 4, -1, context);
+        ASSERT_GE(items.size(), 3u);
+        const WordMenuItem& previous = items[items.size() - 2];
+        const WordMenuItem& next = items.back();
+        EXPECT_EQ(items[items.size() - 3].command, -1) << "a separator after the word's items";
+        EXPECT_EQ(previous.command, PreviousCorpusTextCommand);
+        EXPECT_EQ(previous.text, "Texte pr\xE9" "c\xE9" "dent");
+        EXPECT_EQ(previous.grayed, c.previousGrayed) << c.text;
+        EXPECT_EQ(next.command, NextCorpusTextCommand);
+        EXPECT_EQ(next.text, "Suite du texte");
+        EXPECT_EQ(next.grayed, c.nextGrayed) << c.text;
+    }
+    EXPECT_EQ(Texts(BuildWordMenu(lexicon, "", 0, -1, context)),
+              (std::vector<std::string>{"Texte pr\xE9" "c\xE9" "dent", "Suite du texte"}));
+    EXPECT_TRUE(BuildWordMenu(lexicon, "le chat dort", 2, -1, context).empty());
+    context.corpusTexts = 1;
+    EXPECT_TRUE(BuildWordMenu(lexicon, "", 0, -1, context).empty()) << "a single text";
+    EXPECT_EQ(BuildWordMenu(lexicon, "le chat dort", 4, -1, context).back().command, 18);
+}

@@ -1,4 +1,5 @@
 #include "analysis/document/DocumentPrompts.h"
+#include "analysis/document/PassProgress.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/util/Regional.h"
 #include "analysis/shell/util/Words.h"
@@ -468,4 +469,76 @@ TEST_F(LexiconDialogsTest, ExpressionsAreCountedSortedAndMerged)
     Answer(nullptr, platform::IDOK);
     ASSERT_TRUE(ExpressionVariantsDialog(1, variants));
     EXPECT_EQ(variants, "pomme de terre=pommes de terre");
+}
+
+namespace
+{
+
+class RecordedProgress : public PassProgress
+{
+public:
+    void Open(const std::string& caption, bool stoppable) override
+    {
+        opened.push_back(caption);
+        open += 1;
+        offeredStop = offeredStop || stoppable;
+    }
+    bool Step(int, int) override { return false; }
+    void Close() override { open -= 1; }
+    std::vector<std::string> opened;
+    int open = 0;
+    bool offeredStop = false;
+};
+
+} // namespace
+
+// Only listed words whose flags share a bit with the mask end up marked;
+// earlier marks go.
+TEST_F(LexiconMarkingTest, MarkingByFlagsKeepsOnlyTheFlaggedListedWords)
+{
+    Build({"le chat et le chien dort"});
+    struct Case
+    {
+        int mask;
+        std::vector<std::string> marked;
+    };
+    const Case cases[] = {{4, {"chat", "le"}}, {2, {"chien", "le"}}, {6, {"chat", "chien", "le"}}, {1, {}}};
+    lexicon.words[static_cast<std::size_t>(lexicon.FindWord("le"))].answerFlags = 6;
+    lexicon.words[static_cast<std::size_t>(lexicon.FindWord("chat"))].answerFlags = 4;
+    lexicon.words[static_cast<std::size_t>(lexicon.FindWord("chien"))].answerFlags = 2;
+    for (const Case& c : cases)
+    {
+        lexicon.SetMarked(lexicon.FindWord("dort"), true);
+        EXPECT_EQ(MarkWordsByFlags(lexicon, c.mask), static_cast<int>(c.marked.size())) << c.mask;
+        EXPECT_EQ(MarkedWords(), c.marked) << c.mask;
+    }
+    // A deleted word is not listed, whatever its flags.
+    lexicon.ClearMarks();
+    lexicon.SetMarked(lexicon.FindWord("chat"), true);
+    lexicon.DeleteMarkedWords();
+    EXPECT_EQ(MarkWordsByFlags(lexicon, 4), 1);
+    EXPECT_EQ(MarkedWords(), (std::vector<std::string>{"le"}));
+}
+
+// The automatic grouping and the taking up of a saved lexicon run under the
+// program's wait dialog, without a stop, closed afterwards.
+TEST_F(LexiconDialogsTest, GroupingAndReopeningShowTheWaitDialog)
+{
+    RecordedProgress progress;
+    Service<PassProgress>::Install(&progress);
+    const std::vector<std::string> texts = {"marc marche marcher", "mare marelle"};
+    ASSERT_NE(CreateTextWorkshop(Source(texts), false), nullptr);
+    EXPECT_EQ(progress.opened, (std::vector<std::string>{"Construction du lexique..."}));
+    Answer([](HWND dialog) {
+        Check(dialog, 3, true);
+        SetDlgItemNumber(dialog, 5, 4);
+    }, platform::IDOK);
+    ASSERT_EQ(AutomaticGrouping(), 2) << "#marc, #mare";
+    CloseTextWorkshop();
+    ASSERT_NE(CreateTextWorkshop(Source(texts), false), nullptr);
+    Service<PassProgress>::Install(nullptr);
+    EXPECT_EQ(progress.opened, (std::vector<std::string>{"Construction du lexique...", "Constitution des groupes...",
+                                                         "Construction du lexique...", "Reconstitution des groupes..."}));
+    EXPECT_EQ(progress.open, 0);
+    EXPECT_FALSE(progress.offeredStop);
 }

@@ -6,6 +6,11 @@
 #include "analysis/shell/help/HelpContext.h"
 #include "analysis/text/lexicon/LexiconFile.h"
 #include "analysis/text/workshop/AnswerTextView.h"
+#include "analysis/text/edit/Expressions.h"
+#include "analysis/text/tables/LexicalTable.h"
+#include "analysis/text/workshop/LexicalSummary.h"
+#include "analysis/text/workshop/WordIndex.h"
+#include "analysis/text/workshop/WorkshopViews.h"
 #include "core/Service.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
@@ -64,6 +69,7 @@ protected:
     void TearDown() override
     {
         CloseTextWorkshop();
+        Workshop().expressionMode = false;
         Service<DocumentPrompts>::Install(nullptr);
         platform::SetMessageBoxEcho(true);
     }
@@ -312,4 +318,171 @@ TEST_F(TextWorkshopTest, AnswerTextIsPaintedByWordStateAndClicksOpenTheWordMenu)
     platform::QueuePopupMenuChoice(11);
     OpenWordMenuAt(view, 1 + chatStart + 2, 3, false);
     EXPECT_FALSE(w.lexicon.words[static_cast<std::size_t>(form)].marked);
+}
+
+namespace
+{
+
+void Choose(platform::HWND pane, int combo, int row)
+{
+    const platform::HWND box = platform::GetDlgItem(pane, combo);
+    (void)platform::SendMessage(box, platform::CB_SETCURSEL, static_cast<platform::WPARAM>(row), 0);
+    (void)platform::SendMessage(pane, platform::WM_COMMAND, platform::MAKEWPARAM(combo, platform::CBN_SELCHANGE),
+                                reinterpret_cast<platform::LPARAM>(box));
+}
+
+std::vector<std::string> ComboRows(platform::HWND pane, int combo)
+{
+    std::vector<std::string> rows;
+    const platform::HWND box = platform::GetDlgItem(pane, combo);
+    const int count = static_cast<int>(platform::SendMessage(box, platform::CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; i++)
+    {
+        char text[128] = {};
+        (void)platform::SendMessage(box, platform::CB_GETLBTEXT, static_cast<platform::WPARAM>(i),
+                                    reinterpret_cast<platform::LPARAM>(text));
+        rows.push_back(text);
+    }
+    return rows;
+}
+
+bool Shown(platform::HWND pane, int id)
+{
+    return platform::IsWindowVisible(platform::GetDlgItem(pane, id));
+}
+
+} // namespace
+
+// Both panes carry "Lexique :" and "Vue :"; the line chosen in "Vue :" is the
+// view, the index view shows its lines in the view list instead of the lexicon.
+TEST_F(TextWorkshopTest, TheViewComboSwitchesToTheIndexAndEscapeComesBack)
+{
+    ASSERT_NE(CreateTextWorkshop(Source(), false), nullptr);
+    WorkshopSession& w = Workshop();
+    ShowWorkshopView(ObservationsView);
+    const std::vector<std::string> views = {"Observations",      "Corpus",     "Environnement",     "Tableau lexical",
+                                            "Mots sp\xE9" "cifiques", "Bilan par contexte", "Index"};
+    EXPECT_EQ(ComboRows(w.lexiconPane, ViewCombo), views);
+    EXPECT_EQ(ComboRows(w.concordancePane, ViewCombo), views);
+    EXPECT_EQ(ComboRows(w.lexiconPane, LexiconKindCombo), (std::vector<std::string>{"Mots", "Expressions"}));
+
+    w.lexicon.SetMarked(w.lexicon.FindWord("chat"), true);
+    Choose(w.lexiconPane, ViewCombo, IndexView);
+    EXPECT_EQ(w.view, IndexView);
+    EXPECT_TRUE(Shown(w.lexiconPane, ViewListId));
+    EXPECT_FALSE(Shown(w.lexiconPane, LexiconListId));
+    EXPECT_FALSE(Shown(w.lexiconPane, AnswerTextId));
+    const std::vector<std::string> index = Rows(w.lexiconPane, ViewListId);
+    ASSERT_EQ(index.size(), 1u) << "the marked word only";
+    EXPECT_EQ(index, WordIndexLines());
+    EXPECT_EQ(index[0].substr(0, 4), "chat");
+
+    (void)platform::SendMessage(TextWorkshopWindow(), platform::WM_KEYDOWN, platform::VK_ESCAPE, 0);
+    EXPECT_EQ(w.view, ObservationsView);
+    EXPECT_TRUE(Shown(w.lexiconPane, LexiconListId));
+    EXPECT_FALSE(Shown(w.lexiconPane, ViewListId));
+    Choose(w.concordancePane, ViewCombo, CorpusView);
+    EXPECT_EQ(w.view, CorpusView) << "the concordance pane's combo switches too";
+    char text[256] = {};
+    (void)platform::GetWindowText(platform::GetDlgItem(w.lexiconPane, AnswerTextId), text, sizeof text);
+    EXPECT_NE(std::string(text).find("le chat dort"), std::string::npos) << "the corpus fragment";
+}
+
+// The table views cross the text with the source's criterion: "Bilan par
+// contexte" lists the summary; without a criterion the observations come back.
+TEST_F(TextWorkshopTest, TheContextSummaryViewListsTheSummaryOfTheCriterion)
+{
+    WorkshopSource source = Source();
+    ASSERT_NE(CreateTextWorkshop(source, false), nullptr);
+    WorkshopSession& w = Workshop();
+    Choose(w.lexiconPane, ViewCombo, ContextSummaryView);
+    EXPECT_EQ(w.view, ObservationsView) << "no criterion";
+    CloseTextWorkshop();
+
+    const std::vector<int> codes = {1, 1, 2};
+    source.criterionTable = [this, codes](LexicalTableSource& s) {
+        s.observationCount = 3;
+        s.read = Source().read;
+        s.criterionCodes = [codes](int i, std::vector<int>& c) { c = {codes[static_cast<std::size_t>(i)]}; };
+        s.categoryCount = 2;
+        s.categoryCounts = {0, 2, 1};
+        s.categoryLabel = [](int k) { return std::string(k == 1 ? "H" : k == 2 ? "F" : "NR"); };
+        s.criterionName = "SEX";
+        return true;
+    };
+    ASSERT_NE(CreateTextWorkshop(source, false), nullptr);
+    Choose(w.lexiconPane, ViewCombo, ContextSummaryView);
+    EXPECT_EQ(w.view, ContextSummaryView);
+    const std::vector<std::string> rows = Rows(w.lexiconPane, ViewListId);
+    ASSERT_EQ(rows.size(), SummaryRowOrder(CurrentLexicalTable()).size() + 1) << "the header of the categories first";
+    EXPECT_NE(rows[0].find("H\tF"), std::string::npos) << rows[0];
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "Nombre total de mots\t8\t2\t10"), rows.end());
+    EXPECT_EQ(TheCategorySummary().stats.back()[0], 3) << "three selected observations";
+    EXPECT_TRUE(Shown(w.lexiconPane, ViewListId));
+    char label[64] = {};
+    (void)platform::GetWindowText(platform::GetDlgItem(w.lexiconPane, GroupCommand), label, sizeof label);
+    EXPECT_STREQ(label, "Analyser");
+    ShowWorkshopView(ObservationsView);
+}
+
+// "Expressions" shows the expression list and its entry: "Ajouter" adds the
+// typed lines counted, "Supprimer" deletes the selected ones, and the table
+// views are not offered.
+TEST_F(TextWorkshopTest, TheExpressionModeAddsAndDeletesExpressions)
+{
+    ASSERT_NE(CreateTextWorkshop(Source(), false), nullptr);
+    WorkshopSession& w = Workshop();
+    Choose(w.lexiconPane, LexiconKindCombo, 1);
+    EXPECT_TRUE(w.expressionMode);
+    EXPECT_TRUE(Shown(w.lexiconPane, ExpressionListId));
+    EXPECT_TRUE(Shown(w.lexiconPane, ExpressionEntryId));
+    EXPECT_FALSE(Shown(w.lexiconPane, LexiconListId));
+    char label[64] = {};
+    (void)platform::GetWindowText(platform::GetDlgItem(w.lexiconPane, GroupCommand), label, sizeof label);
+    EXPECT_STREQ(label, "Variantes");
+
+    platform::SetWindowText(platform::GetDlgItem(w.lexiconPane, ExpressionEntryId), "le chat\r\n\r\nun oiseau");
+    (void)platform::SendMessage(w.lexiconPane, platform::WM_COMMAND, AddExpressionButton, 0);
+    ASSERT_EQ(ExpressionCount(), 2);
+    EXPECT_EQ(Rows(w.lexiconPane, ExpressionListId), (std::vector<std::string>{"le chat : 2", "un oiseau : 1"}));
+    EXPECT_EQ(GetExpressionText(0, true), "le chat");
+
+    Choose(w.lexiconPane, ViewCombo, LexicalTableView);
+    EXPECT_EQ(w.view, ObservationsView) << "no lexical table of expressions";
+    const platform::HWND list = platform::GetDlgItem(w.lexiconPane, ExpressionListId);
+    (void)platform::SendMessage(list, platform::LB_SETSEL, 1, 0);
+    (void)platform::SendMessage(w.lexiconPane, platform::WM_COMMAND, platform::MAKEWPARAM(ExpressionListId, platform::LBN_SELCHANGE),
+                                reinterpret_cast<platform::LPARAM>(list));
+    (void)platform::SendMessage(w.lexiconPane, platform::WM_COMMAND, DeleteCommand, 0);
+    EXPECT_EQ(Rows(w.lexiconPane, ExpressionListId), (std::vector<std::string>{"un oiseau : 1"}));
+
+    Choose(w.lexiconPane, LexiconKindCombo, 0);
+    EXPECT_FALSE(w.expressionMode);
+    EXPECT_TRUE(Shown(w.lexiconPane, LexiconListId));
+    EXPECT_FALSE(Shown(w.lexiconPane, ExpressionListId));
+
+    // The lexicon file keeps the expression, not its count.
+    CloseTextWorkshop();
+    std::ifstream in(GetLexiconFilePath(Source().questionnairePath, "AVIS"), std::ios::binary);
+    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(file.find("\r\nun oiseau\r\n"), std::string::npos) << file;
+    EXPECT_EQ(file.find(" : 1"), std::string::npos) << file;
+}
+
+// The concordance pane's "Marquer" in relative mode marks the words of the
+// shown layout's lists, then the observations come back.
+TEST_F(TextWorkshopTest, MarkingFromTheRelativeLexiconsMarksTheirWords)
+{
+    ASSERT_NE(CreateTextWorkshop(Source(), false), nullptr);
+    WorkshopSession& w = Workshop();
+    DoubleClickRow(1); // "chat": "le" before each occurrence
+    (void)platform::SendMessage(w.concordancePane, platform::WM_COMMAND, RelativeModeButton, 0);
+    (void)platform::SendMessage(w.concordancePane, platform::WM_COMMAND, MarkRelativeButton, 0);
+    EXPECT_EQ(w.view, ObservationsView);
+    std::vector<std::string> marked;
+    for (int n = 0; n < w.lexicon.WordCount(); n++)
+        if (w.lexicon.words[static_cast<std::size_t>(n)].marked)
+            marked.push_back(w.lexicon.DisplayText(n));
+    std::sort(marked.begin(), marked.end());
+    EXPECT_EQ(marked, (std::vector<std::string>{"dort", "et", "le"})) << "the words within two places of 'chat'";
 }

@@ -1,0 +1,210 @@
+#include "tests/roads/QuorinRoad.h"
+#include "tests/roads/RoadScreenshot.h"
+
+#include "survey/Question.h"
+#include "survey/files/DBase.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <thread>
+
+namespace roads
+{
+namespace
+{
+
+// The sample's first text question's name, read from its files ("" when none).
+std::string FirstTextQuestion(const std::string& questionnaire)
+{
+    DBase survey(File(questionnaire.c_str()), "enquete");
+    if (!survey.Open(0, false, nullptr))
+        return std::string();
+    for (int q = 0; q < survey.GetQuestionCount(); ++q)
+        if (survey.GetQuestion(q)->GetRecord().Type == 6)
+            return survey.GetQuestion(q)->GetName().GetText();
+    return std::string();
+}
+
+// The home panel's "Etudier les textes" in thousandths of the panel's width and height.
+constexpr int StudyTextsAcross = 121, StudyTextsDown = 495;
+// The frames the program draws itself (no window manager): caption and border.
+constexpr int FrameCaption = 21, FrameBorder = 2;
+// In the workshop's client area: the first row of buttons, "Regrouper", "Supprimer" and "Remplacer" on it.
+constexpr int FirstRowY = 31, RowHeight = 13, ExpressionsItemY = 42;
+constexpr int FinishX = 174, FinishY = 378;
+constexpr int ButtonRowY = 346, GroupX = 14, DeleteX = 47, ReplaceX = 113;
+
+class QuorinWorkshopRoad : public QuorinRoad
+{
+protected:
+    void Pause(int milliseconds = 400) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+    // A point of the workshop's client area (the frame's caption above it).
+    [[nodiscard]] bool ClickInFrame(unsigned long frame, int x, int y, int button = 1)
+    {
+        WindowBox box;
+        if (!session->GetWindowBox(frame, box))
+            return false;
+        const bool clicked = session->ClickAt(box.x + FrameBorder + x, box.y + FrameCaption + y, button);
+        Pause();
+        return clicked;
+    }
+    // A point of a dialog given in its template's units (width x height).
+    [[nodiscard]] bool ClickInDialog(unsigned long dialog, int unitsWide, int unitsHigh, int x, int y)
+    {
+        WindowBox box;
+        if (!session->GetWindowBox(dialog, box))
+            return false;
+        const int clientHeight = box.height - FrameCaption - FrameBorder;
+        const bool clicked = session->ClickAt(box.x + FrameBorder + x * (box.width - 2 * FrameBorder) / unitsWide,
+                                              box.y + FrameCaption + y * clientHeight / unitsHigh);
+        Pause();
+        return clicked;
+    }
+    // The home panel's analysis tab, its "Etudier les textes", then "Atelier lexical" confirmed (1).
+    [[nodiscard]] unsigned long OpenWorkshopFromThePanel()
+    {
+        WindowBox panel;
+        if (FindHomePanel(panel) == 0 || !ShowAnalysisTab())
+            return 0;
+        Pause(500);
+        // The panel may take the first click for its activation.
+        unsigned long chooser = 0;
+        for (int attempt = 0; attempt < 3 && chooser == 0; ++attempt)
+        {
+            if (!session->ClickAt(panel.x + panel.width * StudyTextsAcross / 1000,
+                                  panel.y + panel.height * StudyTextsDown / 1000))
+                return 0;
+            chooser = session->FindWindow("^Etudier des textes$", 3000);
+        }
+        if (chooser == 0 || ActivateWhenShown("^Etudier des textes$") == 0)
+            return 0;
+        Shoot("study-texts");
+        if (!session->Keys("alt+l") || !session->Keys("Return"))
+            return 0;
+        return session->WaitWindowGone("^Etudier des textes$") ? 1 : 0;
+    }
+};
+
+} // namespace
+
+TEST_P(QuorinWorkshopRoad, TheWorkshopKeepsItsEditsInTheLexiconFile)
+{
+    std::string ignored;
+    const std::string variable = FirstTextQuestion(surveyFolder + "/enquete.que");
+    ASSERT_FALSE(variable.empty()) << "the sample has no text question";
+    ASSERT_TRUE(StartQuorin({surveyFolder + "/enquete.que"}));
+    const unsigned long main = WaitForMainWindow();
+    ASSERT_NE(main, 0u) << ReadWholeFile(root + "/quorin.log");
+    ASSERT_NE(OpenWorkshopFromThePanel(), 0u);
+    const unsigned long workshop = session->FindWindow("^Analyse lexicale de ", 15000);
+    ASSERT_NE(workshop, 0u) << ReadWholeFile(root + "/quorin.log");
+    Pause(800);
+    Shoot("workshop");
+
+    // "Regrouper": the automatic grouping is preset; by a root of 2 characters.
+    ASSERT_TRUE(ClickInFrame(workshop, GroupX, ButtonRowY));
+    ASSERT_NE(ActivateWhenShown("^Grouper des mots dans le lexique$"), 0u);
+    Shoot("grouping");
+    ASSERT_TRUE(session->Keys("Return"));
+    const unsigned long automatic = ActivateWhenShown("^Grouper automatiquement des mots$");
+    ASSERT_NE(automatic, 0u);
+    Pause();
+    // The root box comes ticked: its length typed.
+    ASSERT_TRUE(ClickInDialog(automatic, 300, 130, 174, 13));
+    ASSERT_TRUE(session->Keys("ctrl+a BackSpace"));
+    ASSERT_TRUE(session->Type("2"));
+    Shoot("automatic");
+    ASSERT_TRUE(session->Keys("Return"));
+    ASSERT_NE(ActivateWhenShown("^Modifier les groupes de mots$"), 0u);
+    Shoot("groups");
+    ASSERT_TRUE(session->Keys("Return"));
+    ASSERT_TRUE(session->WaitWindowGone("^Modifier les groupes de mots$"));
+
+    // A double click on the second word marks it and shows its environment;
+    // Escape comes back to the observations, where "Supprimer" deletes it.
+    ASSERT_TRUE(session->Activate(workshop));
+    ASSERT_TRUE(ClickInFrame(workshop, 20, FirstRowY + RowHeight));
+    ASSERT_TRUE(session->XdoTool({"click", "--repeat", "2", "--delay", "80", "1"}, ignored));
+    Pause(800);
+    Shoot("environment");
+    ASSERT_TRUE(session->Keys("Escape"));
+    Pause();
+    Shoot("marked");
+    ASSERT_TRUE(ClickInFrame(workshop, DeleteX, ButtonRowY));
+    ASSERT_NE(ActivateWhenShown("^Supprimer des mots dans le lexique$"), 0u);
+    ASSERT_TRUE(session->Keys("Return"));
+    ASSERT_TRUE(session->WaitWindowGone("^Supprimer des mots dans le lexique$"));
+    Pause();
+    Shoot("deleted");
+
+    // "Lexique :" on "Expressions"; an expression typed and added.
+    ASSERT_TRUE(ClickInFrame(workshop, 35, 10));
+    ASSERT_TRUE(ClickInFrame(workshop, 35, ExpressionsItemY));
+    ASSERT_TRUE(ClickInFrame(workshop, 75, 44));
+    ASSERT_TRUE(session->Type("Pas mal"));
+    ASSERT_TRUE(ClickInFrame(workshop, 176, 34));
+    Shoot("expression");
+
+    // "Terminer" closes the workshop, which writes the lexicon file.
+    const std::string lexiconFile = surveyFolder + "/" + variable + ".dic";
+    ASSERT_TRUE(ClickInFrame(workshop, FinishX, FinishY));
+    ASSERT_TRUE(session->WaitWindowGone("^Analyse lexicale de "));
+    ASSERT_TRUE(WaitForFile(lexiconFile));
+    Pause();
+    const std::string written = ReadWholeFile(lexiconFile);
+    EXPECT_NE(written.find("\r\n#Tr\xE8s"), std::string::npos) << written;
+    EXPECT_NE(written.find("\r\n(bien)\r\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("\r\nPas mal\r\n"), std::string::npos) << written;
+
+    // The program ends and starts again; the workshop opened again takes the
+    // file up: the same groups, deletion and expression. "Remplacer" then
+    // rewrites the answers: "long" becomes "court".
+    ASSERT_TRUE(session->Activate(main));
+    ASSERT_TRUE(session->Keys("ctrl+q"));
+    ASSERT_EQ(quorin.WaitForExit(20000), 0) << ReadWholeFile(root + "/quorin.log");
+    ASSERT_TRUE(StartQuorin({surveyFolder + "/enquete.que"}));
+    const unsigned long second = WaitForMainWindow();
+    ASSERT_NE(second, 0u) << ReadWholeFile(root + "/quorin.log");
+    ASSERT_NE(OpenWorkshopFromThePanel(), 0u);
+    Pause(800);
+    Shoot("resume-question");
+    ASSERT_TRUE(session->Keys("Return"));
+    const unsigned long again = ActivateWhenShown("^Analyse lexicale de ");
+    ASSERT_NE(again, 0u);
+    Pause(800);
+    Shoot("reopened");
+    ASSERT_TRUE(ClickInFrame(again, ReplaceX, ButtonRowY));
+    ASSERT_NE(ActivateWhenShown("^Remplacer dans le texte$"), 0u);
+    ASSERT_TRUE(session->Keys("ctrl+a BackSpace"));
+    ASSERT_TRUE(session->Type("long"));
+    ASSERT_TRUE(session->Keys("Tab"));
+    ASSERT_TRUE(session->Type("court"));
+    Shoot("replace");
+    ASSERT_TRUE(session->Keys("alt+o"));
+    ASSERT_TRUE(session->WaitWindowGone("^Remplacer dans le texte$"));
+    Pause(800);
+    Shoot("replaced");
+    // "2 occurrences de 'long' remplacées par 'court'" is confirmed.
+    ASSERT_TRUE(session->Keys("Return"));
+    Pause(800);
+    Shoot("rebuilt");
+    ASSERT_TRUE(ClickInFrame(again, FinishX, FinishY));
+    ASSERT_TRUE(session->WaitWindowGone("^Analyse lexicale de "));
+    Pause();
+    EXPECT_EQ(ReadWholeFile(lexiconFile), written) << "the edits read back and written again";
+
+    // The rewritten answers are on disk: "long" is gone, "Trop court" there.
+    // (After the replacement the program no longer ends by Ctrl+Q or SIGTERM:
+    // noticed, not found; the road's end kills it.)
+    const std::string answers = ReadWholeFile(surveyFolder + "/enquete.ouv");
+    EXPECT_EQ(answers.find("long"), std::string::npos) << answers;
+    EXPECT_NE(answers.find("Trop court"), std::string::npos) << answers;
+    EXPECT_EQ(std::count(answers.begin(), answers.end(), '*'), std::count(before.at("enquete.ouv").begin(),
+                                                                           before.at("enquete.ouv").end(), '*'))
+        << "every observation's texts kept";
+}
+
+INSTANTIATE_TEST_SUITE_P(Quorin, QuorinWorkshopRoad, ::testing::Values(false),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "bare"; });
+
+} // namespace roads
