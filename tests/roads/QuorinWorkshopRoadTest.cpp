@@ -31,8 +31,8 @@ constexpr int StudyTextsAcross = 121, StudyTextsDown = 495;
 constexpr int FrameCaption = 21, FrameBorder = 2;
 // In the workshop's client area: the first row of buttons, "Regrouper", "Supprimer" and "Remplacer" on it.
 constexpr int FirstRowY = 31, RowHeight = 13, ExpressionsItemY = 42;
-constexpr int FinishX = 174, FinishY = 378;
-constexpr int ButtonRowY = 346, GroupX = 14, DeleteX = 47, ReplaceX = 113;
+constexpr int FinishX = 174, FinishY = 382;
+constexpr int ButtonRowY = 334, GroupX = 14, DeleteX = 47, ReplaceX = 113;
 
 class QuorinWorkshopRoad : public QuorinRoad
 {

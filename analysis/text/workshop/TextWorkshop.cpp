@@ -193,13 +193,13 @@ void LayOutTextWorkshop()
     const int markButtons[] = {UnmarkAllButton, MarkAllButton, InvertMarksButton, FinishButton};
     for (int k = 0; k < 4; k++)
         (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, markButtons[k]),
-                                   k * (WorkshopLexiconListWidth / 4), listHeight + 82,
+                                   k * (WorkshopLexiconListWidth / 4), listHeight + 98,
                                    WorkshopLexiconListWidth / 4 - 2, 15, true);
     (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, MarkedLineId), 0, listHeight,
                                WorkshopLexiconListWidth, 30, true);
     (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, ActiveLineId), 0, listHeight + 32,
                                WorkshopLexiconListWidth, 16, true);
-    // The command buttons in two rows of six under the active-word line, the mark buttons below.
+    // The command buttons in rows of six under the active-word line, the mark buttons below.
     const int buttons[] = {GroupCommand,  DeleteCommand,     MarkCommand,    ReplaceCommand,
                            DictionaryCommand, IllustrateCommand, CompareCommand, ModifyCommand,
                            SeparatorsCommand, ReduceCommand,     SortCommand,    CountCommand,

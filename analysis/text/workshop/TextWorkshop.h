@@ -33,7 +33,7 @@ enum WorkshopView
 
 // Pane sizes of the frame's layout (the coding panel is 220 wide).
 inline constexpr int WorkshopLexiconListWidth = 200;
-inline constexpr int WorkshopSummaryHeight = 100;
+inline constexpr int WorkshopSummaryHeight = 116;
 inline constexpr int WorkshopCodingPanelWidth = 220;
 
 // Control ids inside the panes.
