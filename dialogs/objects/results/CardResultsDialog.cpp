@@ -171,9 +171,14 @@ void CardResultsDialog::DrawRow(const OwnerDrawItem& item)
     if (item.itemId < 0 || item.itemId >= static_cast<int>(rows.size()))
         return;
     const auto measure = [&](const String& text, bool bold) { return dc.MeasureTextWidth(bold ? boldFont : font, text); };
-    for (const Cell& cell : LayoutRow(rows[static_cast<std::size_t>(item.itemId)], widths, item.rect, measure))
+    // Titles span the list even where the columns end before its right edge.
+    platform::Rect row = item.rect;
+    row.right = std::max(row.right, GetItem(CardResultsList).GetClientRect().right);
+    // The text is placed by its baseline.
+    const int baseline = item.rect.top + 1 + dc.GetTextMetrics(font).ascent;
+    for (const Cell& cell : LayoutRow(rows[static_cast<std::size_t>(item.itemId)], widths, row, measure))
         dc.DrawText(cell.bold ? boldFont : font, selected ? HighlightTextColour : TextColour, cell.text, cell.x,
-                    item.rect.top + 1);
+                    baseline);
 }
 
 platform::LRESULT CardResultsDialog::WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)

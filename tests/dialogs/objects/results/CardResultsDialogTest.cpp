@@ -11,6 +11,8 @@
 #include "dialogs/objects/results/CardResultsReport.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
+#include "platform/image/Bitmap.h"
+#include "platform/image/ImageCodecs.h"
 #include "platform/win/Display.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Messages.h"
@@ -403,6 +405,8 @@ TEST_F(CardResultsDialogTest, TheListShowsEveryLineOfTheReport)
     int rows = -1;
     std::string title;
     std::string eigenLabel;
+    std::shared_ptr<platform::Bitmap> shot;
+    int firstWidth = 0, secondWidth = 0;
     dialog.press = platform::IDCANCEL;
     dialog.step = [&](Window& w) {
         const platform::HWND list = w.GetItem(3).GetHandle();
@@ -411,10 +415,29 @@ TEST_F(CardResultsDialogTest, TheListShowsEveryLineOfTheReport)
         for (std::size_t i = 0; i < lines.size(); ++i)
             if (lines[i].rfind("Valeur propre", 0) == 0)
                 eigenLabel = CardResultsUtf8(GetListCtrlText(list, static_cast<int>(i), 1));
+        // The rows as drawn by the dialog.
+        const std::string png = (folder / "list.png").string();
+        ASSERT_TRUE(platform::HeadlessDisplay::SaveWindowPng(list, png));
+        ASSERT_EQ(platform::ImageError::None, platform::LoadImageFile(png, shot));
+        firstWidth = static_cast<int>(platform::SendMessage(list, platform::LVM_GETCOLUMNWIDTH, 0, 0));
+        secondWidth = static_cast<int>(platform::SendMessage(list, platform::LVM_GETCOLUMNWIDTH, 1, 0));
     };
     EXPECT_EQ(dialog.DoModal(nullptr), platform::IDCANCEL);
     EXPECT_TRUE(dialog.shown);
     EXPECT_EQ(rows, static_cast<int>(lines.size()));
     EXPECT_EQ(title, "Analyse factorielle des correspondances") << "a title shows without its marker";
     EXPECT_EQ(eigenLabel, CardResultsUtf8(CardResultsValue(analysis->GetEigenvalues()[0], false)));
+    ASSERT_NE(shot, nullptr);
+    // Dark pixels of the list between two x positions, its border left out.
+    const auto ink = [&](int from, int to) {
+        int dark = 0;
+        for (int y = 2; y < shot->Height() - 2; ++y)
+            for (int x = std::max(from, 2); x < to; ++x)
+                dark += (shot->GetPixel(x, y) & 0xFF) < 0x80 ? 1 : 0;
+        return dark;
+    };
+    const int columnsEnd = firstWidth + 2 * secondWidth;
+    EXPECT_GT(ink(0, firstWidth), 0) << "the first column's names";
+    EXPECT_GT(ink(firstWidth, columnsEnd), 0) << "the values";
+    EXPECT_GT(ink(columnsEnd + 4, shot->Width() - 20), 0) << "titles run on past the columns";
 }
