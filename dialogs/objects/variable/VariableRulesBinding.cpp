@@ -2,12 +2,16 @@
 
 #include "core/Service.h"
 #include "dialogs/objects/ObjectPage.h"
+#include "dialogs/study/WeightingsDialog.h"
 #include "objects/results/ResultsSetup.h"
 #include "objects/cards/variable/VariableObject.h"
 #include "platform/controls/Static.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "stats/StatisticRules.h"
+#include "study/Study.h"
+#include "survey/Question.h"
+#include "survey/QuestionTypes.h"
 
 namespace {
 
@@ -109,8 +113,12 @@ void VariableRulesBinding::Prepare()
     block = std::make_unique<RulesBlock>(*self, base);
     block->study = page.GetStudy();
     block->Fill();
-    // The weighting dialog is not part of this program yet.
-    page.EnableItem(weightingsId, false);
+}
+
+Question* VariableRulesBinding::ScaleQuestion() const
+{
+    Question* question = ownRules ? single->FindQuestion() : nullptr;
+    return question && question->GetType() == TypeScale ? question : nullptr;
 }
 
 void VariableRulesBinding::UpdateLayout() const
@@ -121,6 +129,8 @@ void VariableRulesBinding::UpdateLayout() const
             page.EnableItem(Id(offset), false);
     page.ShowItem(weightingsId, page.GetComboSelection(Id(Block::TypeSelector)) == ScalesType &&
                                     page.IsItemChecked(Id(Block::ScalesAsNumbers)));
+    // The values of the categories belong to one scale question.
+    page.EnableItem(weightingsId, ScaleQuestion() != nullptr);
 }
 
 void VariableRulesBinding::Load(unsigned kind, bool defaultStyle, bool selectionOnly)
@@ -210,6 +220,20 @@ bool VariableRulesBinding::OnCommand(int id, unsigned code)
 {
     if (!block || page.IsUpdating())
         return false;
+    if (code == platform::BN_CLICKED && id == weightingsId)
+    {
+        if (Question* question = ScaleQuestion())
+        {
+            WeightingsDialog dialog(question);
+            if (Study* study = page.GetStudy(); dialog.DoModal(page.Window::GetHandle()) == platform::IDOK && study)
+            {
+                // The question's values changed: the counts follow, the study is to be saved.
+                study->Refresh();
+                study->SetModified(true, &page.GetObjectSheet());
+            }
+        }
+        return true;
+    }
     if (code == platform::BN_CLICKED && id == Id(Block::SimplifyButton) && !ownRules)
     {
         if (holder.DoModal(page.Window::GetHandle()) == platform::IDOK)

@@ -7,6 +7,7 @@
 #include <memory>
 
 class ObjectPage;
+class Question;
 class VariableObject;
 
 // The computation rules of variable cards (properties 182 to 211) on a
@@ -17,7 +18,8 @@ class VariableObject;
 // to that card's own rules; with several cards or in style mode their
 // controls are disabled. The simplification values (206 to 211) of several
 // cards or of the style go through the holder, empty where the cards
-// disagree; a single card's through its own rules.
+// disagree; a single card's through its own rules. The "..." of the scales'
+// values edits the values of a single card's scale question.
 class VariableRulesBinding
 {
 public:
@@ -41,6 +43,8 @@ public:
 
 private:
     void UpdateLayout() const;
+    // The single card's question when it is a scale; else none.
+    Question* ScaleQuestion() const;
 
     ObjectPage& page;
     int base;

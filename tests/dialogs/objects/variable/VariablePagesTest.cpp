@@ -11,6 +11,8 @@
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
 #include "survey/Survey.h"
+#include "survey/QuestionTypes.h"
+#include "survey/Question.h"
 
 namespace {
 
@@ -417,6 +419,42 @@ TEST_F(VariablePagesTest, SeveralCardsShareTheSimplificationValues)
     (void)RunVariablePage("Calcul", [&](Window& page) { Tick(page, Rules::BlockBase + Block::Simplify, false); });
     EXPECT_EQ(first->rules.simplifyFlags, 0) << "unticked: no simplification on either card";
     EXPECT_EQ(second->rules.simplifyFlags, 0);
+}
+
+// The "..." of the scales' values edits the values of a single card's scale
+// question; with several cards it stays disabled.
+TEST_F(VariablePagesTest, TheScalesValuesButtonEditsTheSingleScaleQuestion)
+{
+    Question* scale = studytest::AddQuestion(*GetStudy().database, TypeScale, "NOTE", "Mal;Moyen;Bien");
+    sheet.Rebind();
+    VariableObject* card = AddCard("NOTE");
+    card->rules.scalesAsNumbers = 1;
+    std::string caption;
+    bool enabled = false;
+    EXPECT_EQ(RunVariablePage("Calcul",
+                              [&](Window& page) {
+                                  EXPECT_TRUE(dialogtest::IsShown(page, Rules::WeightingsId));
+                                  enabled = Enabled(page, Rules::WeightingsId);
+                                  static_cast<platform::HeadlessDisplay&>(platform::GetDisplay()).QueueStep([&] {
+                                      Window inner(platform::GetActiveWindow());
+                                      caption = Utf8(inner.GetText());
+                                      inner.SetItemText(5, "7");
+                                      // Enter on each category in turn, OK on the last.
+                                      for (int i = 0; i < 3; ++i)
+                                          Click::Click(inner, platform::IDOK);
+                                  });
+                                  Click::Click(page, Rules::WeightingsId);
+                              }),
+              platform::IDOK);
+    EXPECT_TRUE(enabled);
+    EXPECT_NE(caption.find("\"NOTE\""), std::string::npos) << caption;
+    EXPECT_DOUBLE_EQ(scale->GetRecord().Ponderations[1], 7.0);
+    EXPECT_EQ(scale->GetRecord().weightsPresent, 1);
+
+    AddCard("NOTE")->rules.scalesAsNumbers = 1;
+    (void)RunVariablePage("Calcul", [&](Window& page) {
+        EXPECT_FALSE(Enabled(page, Rules::WeightingsId)) << "two cards";
+    });
 }
 
 TEST_F(VariablePagesTest, TheProfileMenuGivesTheSelectedCardsTheCategorysCondition)
