@@ -8,7 +8,7 @@
 #include "objects/results/ChartModels.h"
 #include "platform/image/Bitmap.h"
 #include "platform/sys/KnownFolders.h"
-#include "shell/settings/SettingsServices.h"
+#include "shell/settings/SetupResultSettings.h"
 #include "shell/settings/Setup.h"
 #include "objects/results/ResultSettings.h"
 #include "ui/sys/SettingsFiles.h"
@@ -30,11 +30,9 @@ protected:
     {
         platform::SetProgramFolder(TALVEK_PROGRAM_FOLDER);
         setup.LoadContents();
-        InstallSettingsServices(setup);
     }
     void TearDown() override
     {
-        Service<ResultSettings>::Install(nullptr);
         SetChartModels({});
         platform::SetProgramFolder("");
     }
@@ -63,6 +61,9 @@ protected:
     }
 
     ::Setup setup;
+    // The pictures are found by the settings' media search.
+    SetupResultSettings resultSettings{setup};
+    ScopedService<ResultSettings> resultService{&resultSettings};
 };
 
 TEST_F(InstalledChartModelsTest, EveryCardKindIsOfferedEachChartItsCardsDraw)
