@@ -86,6 +86,10 @@ const ObjectKindSheet CardOptionsSheet = {0, "Options des cartes", {"Représenta
 
 // The pages of the questions' default style, opened from the form's style.
 const ObjectKindSheet QuestionStyleSheet = {KindEntry, "Propriétés des questions", {"Contenu", "Zones", "Fonctionnement", "Affichage"}};
+// The pages of the variable cards' default style, opened from a new view's style.
+const ObjectKindSheet VariableStyleSheet = {KindVariableCard, "Propriétés des variables", {"Valeurs", "Calcul", "Tableau", "Graphique", "Affichage"}};
+
+const ObjectKindSheet& StyleSheetOf(unsigned kind) { return kind == KindVariableCard ? VariableStyleSheet : QuestionStyleSheet; }
 
 const ObjectKindSheet* FindObjectKindSheet(unsigned kind)
 {
@@ -309,9 +313,9 @@ ObjectPropertySheet::ObjectPropertySheet(Sheet& sheet, unsigned kind, unsigned l
 
 ObjectPropertySheet::ObjectPropertySheet(Sheet& sheet, unsigned kind, StyleMode, const String& pageName)
     : sheet(sheet), kind(kind),
-      properties(std::make_unique<ObjectProperties>(sheet, kind, true, false, false, Literal(QuestionStyleSheet.title)))
+      properties(std::make_unique<ObjectProperties>(sheet, kind, true, false, false, Literal(StyleSheetOf(kind).title)))
 {
-    for (const char* caption : QuestionStyleSheet.captions)
+    for (const char* caption : StyleSheetOf(kind).captions)
     {
         pages.push_back(MakeObjectPage(caption, *properties, kind));
         properties->AddPage(pages.back().get());
@@ -509,6 +513,12 @@ int ShowInputProperties(Sheet& sheet, const String& name1, const String& name2, 
 int ShowInputStyleProperties(Sheet& sheet)
 {
     ObjectPropertySheet propertySheet(sheet, KindEntry, ObjectPropertySheet::StyleMode{});
+    return propertySheet.Run();
+}
+
+int ShowVariableStyleProperties(Sheet& sheet)
+{
+    ObjectPropertySheet propertySheet(sheet, KindVariableCard, ObjectPropertySheet::StyleMode{});
     return propertySheet.Run();
 }
 

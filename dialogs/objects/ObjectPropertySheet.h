@@ -30,8 +30,9 @@ public:
     // layout's title, opened on its first page.
     ObjectPropertySheet(Sheet& sheet, unsigned kind, unsigned layoutKind, bool selectionOnly);
     // The sheet of the kind's default style (the questions' "Contenu",
-    // "Zones", "Fonctionnement" and "Affichage"), opened on the named page,
-    // else on its first one.
+    // "Zones", "Fonctionnement" and "Affichage"; the variable cards'
+    // "Valeurs", "Calcul", "Tableau", "Graphique" and "Affichage"), opened on
+    // the named page, else on its first one.
     struct StyleMode
     {
     };
@@ -102,6 +103,8 @@ int ShowNodeVariableSheet(Sheet& sheet, bool selectionOnly);
 int ShowInputProperties(Sheet& sheet, const String& name1, const String& name2, bool newQuestion);
 // The sheet of the questions' default style of the form.
 int ShowInputStyleProperties(Sheet& sheet);
+// The sheet of the variable cards' default style ("Propriétés des variables").
+int ShowVariableStyleProperties(Sheet& sheet);
 int ShowObjectKindProperties(Sheet& sheet, unsigned kind, const String& name1, const String& name2);
 
 // The launchers of the view's property commands.

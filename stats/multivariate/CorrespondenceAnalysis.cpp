@@ -578,7 +578,10 @@ void StatisticAFCm::Compute()
         ComputeSupplementary();
         message = String();
     }
-    burt = Matrix();
+    // Kept whole for the numerical results; only the lower half was counted.
+    for (int k = 0; k < burt.GetRowCount(); k++)
+        for (int j = k + 1; j < burt.GetColumnCount(); j++)
+            burt(k, j) = burt(j, k);
     indicator.clear();
     indicator.shrink_to_fit();
 }

@@ -119,6 +119,10 @@ public:
     void AddRecord(int record) override;
     void Compute() override;
 
+    // The Burt table of the categories analysed (the elements' order), both
+    // halves filled; empty before a computation that got that far.
+    const Matrix& GetBurtTable() const { return burt; }
+
 private:
     // The non-zero cells of one record's row of the indicator table.
     struct IndicatorRow

@@ -12,7 +12,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -31,8 +30,8 @@ constexpr int InsertMenuX = 202, InsertMenuY = 31, GroupItemX = 233, GroupItemY 
 constexpr int GroupCardX = 386, GroupCardY = 184;
 // The group's property sheet: its "Graphique" tab, the chart model's picture button.
 constexpr int GraphicTabX = 228, GraphicTabY = 41, ModelButtonX = 373, ModelButtonY = 86;
-// The models' grid: "mapping0", its only picture.
-constexpr int MapModelX = 361, MapModelY = 128, MapButtonX = 69, MapButtonY = 138;
+// The models' grid of the installed catalogue: "mapping0", the second picture of its third row.
+constexpr int MapModelX = 401, MapModelY = 204, MapButtonX = 69, MapButtonY = 138;
 // The card options: the "Analyse" tab.
 constexpr int AnalysisTabX = 161, AnalysisTabY = 41, NumbersX = 99, NumbersY = 397;
 // The results dialog: "Transférer".
@@ -73,9 +72,9 @@ std::string EngineReport(const std::string& questionnaire, const std::vector<std
     return report.GetText();
 }
 
-// talvek run from a folder of the road's own, whose data folder has a contents
-// catalogue naming the group cards' factorial map model (the catalogue is
-// installed data that the build does not make).
+// talvek run from a folder of the road's own, with the data folder the build
+// installs beside the program (its contents catalogue names the group cards'
+// factorial map model).
 class TalvekCardResultsRoad : public TalvekRoad
 {
 protected:
@@ -84,14 +83,12 @@ protected:
         TalvekRoad::SetUp();
         std::filesystem::remove(root + "/report.txt");
         const std::string data = root + "/program/Fichiers";
-        std::filesystem::create_directories(data);
+        std::filesystem::remove_all(data);
+        std::filesystem::create_directories(root + "/program");
         program = root + "/program/talvek";
         std::filesystem::copy_file(TALVEK_PROGRAM, program, std::filesystem::copy_options::overwrite_existing);
-        std::filesystem::copy_file(SUITE_SOURCE_DIR "/resources/images/charts/unknown-model.png", data + "/mapping0.png",
-                                   std::filesystem::copy_options::overwrite_existing);
-        std::ofstream(data + "/contenus.xml") << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                                 "<root><xgraphs><groups><graph name=\"mapping0\" "
-                                                 "img=\"Fichiers/mapping0.png\" oldvalue=\"11\"/></groups></xgraphs></root>\n";
+        std::filesystem::copy(std::filesystem::path(TALVEK_PROGRAM).parent_path() / "Fichiers", data,
+                              std::filesystem::copy_options::recursive);
     }
 
     std::string program;

@@ -2,6 +2,7 @@
 
 #include "core/BusyCursor.h"
 #include "dialogs/database/DatabaseExportFile.h"
+#include "dialogs/objects/OwnerDrawnItemColours.h"
 #include "dialogs/objects/results/CardResultsReport.h"
 #include "platform/controls/lists/ListView.h"
 #include "platform/win/Menus.h"
@@ -9,6 +10,8 @@
 #include "platform/win/WinConstants.h"
 #include "study/StudySettings.h"
 #include "ui/sys/ClipboardServices.h"
+#include "ui/controls/OwnerDrawReflector.h"
+#include "ui/draw/DC.h"
 #include "ui/sys/RichTextPrinter.h"
 #include "ui/window/ControlFunctions.h"
 
@@ -87,12 +90,12 @@ bool CardResultsDialog::OnInitDialog()
 {
     Dialog::OnInitDialog();
     const platform::HWND list = GetItem(CardResultsList).GetHandle();
-    const std::vector<int> widths =
-        ColumnWidths(report, GetItem(CardResultsList).GetClientRect().Width(), CardResultsMeasure);
+    widths = ColumnWidths(report, GetItem(CardResultsList).GetClientRect().Width(), CardResultsMeasure);
     for (std::size_t i = 0; i < widths.size(); ++i)
         InsertListViewColumn(list, static_cast<int>(i), widths[i]);
+    rows = CardResultsFields(report);
     int row = 0;
-    for (const auto& fields : CardResultsFields(report))
+    for (const auto& fields : rows)
     {
         for (std::size_t i = 0; i < fields.size(); ++i)
         {
@@ -115,6 +118,81 @@ bool CardResultsDialog::OnInitDialog()
         ++row;
     }
     return true;
+}
+
+std::vector<CardResultsDialog::Cell> CardResultsDialog::LayoutRow(const std::vector<String>& fields,
+                                                                  const std::vector<int>& widths,
+                                                                  const platform::Rect& row, const Measure& measure)
+{
+    std::vector<Cell> cells;
+    int left = row.left;
+    for (std::size_t i = 0; i < fields.size(); ++i)
+    {
+        const int width = i < widths.size() ? widths[i] : 0;
+        const int columnLeft = left;
+        left += width;
+        String text = fields[i];
+        if (text.IsEmpty())
+            continue;
+        Cell cell;
+        cell.bold = text.GetText()[0] == '*';
+        const int areaLeft = cell.bold ? row.left : columnLeft;
+        const int areaWidth = cell.bold ? row.Width() : width;
+        if (cell.bold)
+            text = text.MidToEnd(std::min(2, text.GetLength()));
+        int shown = measure(text, cell.bold);
+        while (!text.IsEmpty() && shown > areaWidth)
+        {
+            text = text.Left(text.GetLength() - 1);
+            shown = measure(text, cell.bold);
+        }
+        const unsigned char first = text.IsEmpty() ? 0 : static_cast<unsigned char>(text.GetText()[0]);
+        const unsigned char folded = UpperFoldChar(first);
+        if (cell.bold || i == 0)
+            cell.x = areaLeft;
+        else if (folded >= 'A' && folded <= 'Z')
+            cell.x = areaLeft + (areaWidth - shown) / 2;
+        else
+            cell.x = areaLeft + areaWidth - shown;
+        cell.text = text;
+        cells.push_back(std::move(cell));
+    }
+    return cells;
+}
+
+void CardResultsDialog::DrawRow(const OwnerDrawItem& item)
+{
+    if (item.dc == nullptr)
+        return;
+    using namespace owneritem;
+    DC dc(item, false);
+    const bool selected = (item.itemState & SelectedState) != 0;
+    dc.FillRectangle(item.rect, selected ? HighlightColour : WindowColour);
+    if (item.itemId < 0 || item.itemId >= static_cast<int>(rows.size()))
+        return;
+    const auto measure = [&](const String& text, bool bold) { return dc.MeasureTextWidth(bold ? boldFont : font, text); };
+    // Titles span the list even where the columns end before its right edge.
+    platform::Rect row = item.rect;
+    row.right = std::max(row.right, GetItem(CardResultsList).GetClientRect().right);
+    // The text is placed by its baseline.
+    const int baseline = item.rect.top + 1 + dc.GetTextMetrics(font).ascent;
+    for (const Cell& cell : LayoutRow(rows[static_cast<std::size_t>(item.itemId)], widths, row, measure))
+        dc.DrawText(cell.bold ? boldFont : font, selected ? HighlightTextColour : TextColour, cell.text, cell.x,
+                    baseline);
+}
+
+platform::LRESULT CardResultsDialog::WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
+{
+    if (message == platform::WM_DRAWITEM && lParam != 0)
+    {
+        const auto& drawn = *reinterpret_cast<const platform::DRAWITEMSTRUCT*>(lParam);
+        if (static_cast<int>(drawn.CtlID) == CardResultsList)
+        {
+            DrawRow(ToOwnerDrawItem(drawn));
+            return 1;
+        }
+    }
+    return Dialog::WindowProc(message, wParam, lParam);
 }
 
 void CardResultsDialog::OnTransfer()

@@ -2,6 +2,7 @@
 
 #include "core/MissingValue.h"
 #include "core/text/NumberText.h"
+#include "core/text/Variant.h"
 #include "shell/datafiles/LengthsAndPercents.h"
 #include "stats/StatisticKinds.h"
 #include "stats/multivariate/CorrespondenceAnalysis.h"
@@ -144,6 +145,22 @@ void CardReportCorrelations(CardReportWriter& report, const StatisticXXX& analys
     }
 }
 
+// The Burt table of a multiple correspondence analysis: one line per
+// category, "-" for an empty cell; no header.
+void CardReportBurt(CardReportWriter& report, const StatisticAFCm& analysis)
+{
+    const Matrix& burt = analysis.GetBurtTable();
+    const Strings& labels = analysis.GetElementLabels();
+    report.Title(Literal("Tableau de Burt"));
+    for (int k = 0; k < burt.GetRowCount(); ++k)
+    {
+        String line = k < labels.GetCount() ? labels.GetAt(k) : String();
+        for (int j = 0; j < burt.GetColumnCount(); ++j)
+            line += String("\t") + (burt(k, j) == 0 ? String("-") : Variant(burt(k, j)).ToString());
+        report.Line(line);
+    }
+}
+
 // The coordinates, squared cosines and contributions of categories.
 void CardReportCategories(CardReportWriter& report, const Strings& labels, const Matrix& coordinates,
                           const Matrix& cosines, const Matrix& contributions, int factors, const char* suffix)
@@ -260,6 +277,8 @@ String BuildCardResultsReport(const StatisticXXX* analysis, bool grouping)
     for (int i = 0; i < names.GetCount(); ++i)
         joined += (i > 0 ? String(", ") : String()) + names.GetAt(i);
     report.Title(joined);
+    if (const auto* multiple = dynamic_cast<const StatisticAFCm*>(analysis); multiple && kind == KindAFCm)
+        CardReportBurt(report, *multiple);
     const bool components = kind == KindACP || kind == KindACPm;
     if (components)
         CardReportCorrelations(report, *analysis);

@@ -4,26 +4,20 @@
 #include "platform/image/Bitmap.h"
 
 #include <algorithm>
-
-namespace {
-
-constexpr int ModelsPerRow = 4;
-
-} // namespace
+#include <utility>
 
 std::vector<SelectMenuIcon::Item> BuildChartModelItems(unsigned kind)
 {
-    std::vector<String> names;
+    // Each model once, in the picker row its catalogue line names.
+    std::vector<std::pair<String, int>> models;
     for (const GraphicModel& model : GetChartModels())
-        if ((model.mask & kind) != 0 &&
-            std::none_of(names.begin(), names.end(), [&](const String& name) { return name.Compare(model.name, false) == 0; }))
-            names.push_back(model.name);
+        if ((model.mask & kind) != 0 && std::none_of(models.begin(), models.end(), [&](const auto& known) {
+                return known.first.Compare(model.name, false) == 0;
+            }))
+            models.emplace_back(model.name, std::max(model.line - 1, 0));
     std::vector<SelectMenuIcon::Item> items;
-    for (const String& name : names)
+    for (const auto& [name, row] : models)
         if (std::shared_ptr<platform::Bitmap> picture = FindModelImage(kind, name))
-        {
-            const int row = static_cast<int>(items.size()) / ModelsPerRow;
             items.push_back({name, row, std::move(picture)});
-        }
     return items;
 }

@@ -1,11 +1,17 @@
 #include "dialogs/objects/variable/VariableRulesBinding.h"
 
+#include "core/Service.h"
 #include "dialogs/objects/ObjectPage.h"
+#include "dialogs/study/WeightingsDialog.h"
+#include "objects/results/ResultsSetup.h"
 #include "objects/cards/variable/VariableObject.h"
 #include "platform/controls/Static.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "stats/StatisticRules.h"
+#include "study/Study.h"
+#include "survey/Question.h"
+#include "survey/QuestionTypes.h"
 
 namespace {
 
@@ -27,18 +33,36 @@ constexpr OffsetProperty BlockTexts[] = {
 constexpr OffsetProperty BlockChoices[] = {{Block::ClassKind, 188}, {Block::DatePeriod, 200}};
 constexpr int RankProperty = 184;
 constexpr int TextModeProperty = 193;
+constexpr int GroupingProperty = 202;
 constexpr int FirstSimplifyBitProperty = 203; // bits 2, 4 and 8
+constexpr int MinCountProperty = 206;
+constexpr int MaxCountProperty = 207;
+constexpr int MinPercentProperty = 208; // percentage texts
+constexpr int MaxPercentProperty = 209;
+constexpr int MaxRowsProperty = 210;
+constexpr int OtherLabelProperty = 211;
 constexpr int TypeProperty = 250;
 // The scales entry of the block's type list.
 constexpr int ScalesType = 1;
 constexpr platform::ColorRef HintColour = 0xFF0000; // blue
 
-// What only one card holds, kept apart from the numbered properties (the
-// simplification values, 206 to 211, are edited on a single card only too).
+// What only one card holds, kept apart from the numbered properties.
 constexpr int SingleCardOffsets[] = {Block::ClassLimits,     Block::CodeCharactersOn,   Block::CodeCharacters,
                                      Block::CodeDictionaryOn, Block::CodeDictionary,     Block::CodeDictionaryButton,
                                      Block::CodeDictionaryColumn, Block::CustomPeriods, Block::TextDictionaries,
-                                     Block::Separators,       Block::GroupingButton,     Block::SimplifyButton};
+                                     Block::Separators,       Block::GroupingButton};
+
+std::optional<double> PercentValue(const Variant& text)
+{
+    if (text.IsEmpty())
+        return std::nullopt;
+    return Service<ResultsSetup>::Get().ParsePercent(text.ToString());
+}
+
+Variant PercentVariant(const std::optional<double>& value)
+{
+    return value ? Variant(Service<ResultsSetup>::Get().FormatPercent(*value, -1)) : Variant();
+}
 
 void CopySingleCardRules(const StatisticRules& from, StatisticRules& to)
 {
@@ -89,8 +113,12 @@ void VariableRulesBinding::Prepare()
     block = std::make_unique<RulesBlock>(*self, base);
     block->study = page.GetStudy();
     block->Fill();
-    // The weighting dialog is not part of this program yet.
-    page.EnableItem(weightingsId, false);
+}
+
+Question* VariableRulesBinding::ScaleQuestion() const
+{
+    Question* question = ownRules ? single->FindQuestion() : nullptr;
+    return question && question->GetType() == TypeScale ? question : nullptr;
 }
 
 void VariableRulesBinding::UpdateLayout() const
@@ -101,11 +129,14 @@ void VariableRulesBinding::UpdateLayout() const
             page.EnableItem(Id(offset), false);
     page.ShowItem(weightingsId, page.GetComboSelection(Id(Block::TypeSelector)) == ScalesType &&
                                     page.IsItemChecked(Id(Block::ScalesAsNumbers)));
+    // The values of the categories belong to one scale question.
+    page.EnableItem(weightingsId, ScaleQuestion() != nullptr);
 }
 
 void VariableRulesBinding::Load(unsigned kind, bool defaultStyle, bool selectionOnly)
 {
     single = dynamic_cast<VariableObject*>(page.SingleObject(kind, defaultStyle, selectionOnly));
+    ownRules = single != nullptr && !defaultStyle;
     block->groupingQuestion = single != nullptr ? single->FindQuestion() : nullptr;
     const auto read = [&](int number) { return page.ReadProperty(kind, number, defaultStyle, selectionOnly); };
     // The type shown follows the cards' question when they agree on one.
@@ -123,17 +154,20 @@ void VariableRulesBinding::Load(unsigned kind, bool defaultStyle, bool selection
     for (const OffsetProperty& choice : BlockChoices)
         page.SetComboIndex(Id(choice.offset), read(choice.number));
     page.SetRadioIndex(Id(Block::FirstTextMode), Id(Block::FirstTextMode) + 2, read(TextModeProperty));
-    // "Simplifier" stands for the three simplification bits.
-    Variant simplify = Variant(0);
-    for (int bit = 0; bit < 3; ++bit)
-    {
-        const Variant value = read(FirstSimplifyBitProperty + bit);
-        if (value.IsEmpty())
-            simplify = Variant();
-        else if (!simplify.IsEmpty() && value.ToInt() != 0)
-            simplify = Variant(1);
-    }
-    page.SetCheck(Id(Block::Simplify), simplify);
+    // "Simplifier" stands for the three simplification bits; the values
+    // the cards share, for the holder's dialog.
+    SimplifyValues& values = holder.values;
+    values.grouping = SimplifyIntValue(read(GroupingProperty));
+    values.byCount = SimplifyIntValue(read(FirstSimplifyBitProperty));
+    values.byPercentage = SimplifyIntValue(read(FirstSimplifyBitProperty + 1));
+    values.rowLimit = SimplifyIntValue(read(FirstSimplifyBitProperty + 2));
+    holder.SetSimplifyChecks(page, Id(Block::Grouping), Id(Block::Simplify));
+    values.minCount = SimplifyIntValue(read(MinCountProperty));
+    values.maxCount = SimplifyIntValue(read(MaxCountProperty));
+    values.minPercentage = PercentValue(read(MinPercentProperty));
+    values.maxPercentage = PercentValue(read(MaxPercentProperty));
+    values.maxRows = SimplifyIntValue(read(MaxRowsProperty));
+    values.otherLabel = SimplifyTextValue(read(OtherLabelProperty));
     page.EndUpdate();
     UpdateLayout();
 }
@@ -167,15 +201,50 @@ void VariableRulesBinding::Apply(unsigned kind, bool defaultStyle, bool selectio
             page.NoteDirectChange();
         }
     }
-    else if (page.GetCheckState(Id(Block::Simplify)) == platform::BST_UNCHECKED)
-        for (int bit = 0; bit < 3; ++bit)
-            write(FirstSimplifyBitProperty + bit, Variant(0));
+    else
+    {
+        write(FirstSimplifyBitProperty, holder.GetSimplifyByCount(page, Id(Block::Simplify)));
+        write(FirstSimplifyBitProperty + 1, holder.GetSimplifyByPercentage(page, Id(Block::Simplify)));
+        write(FirstSimplifyBitProperty + 2, holder.GetSimplifyRowLimit(page, Id(Block::Simplify)));
+        const SimplifyValues& values = holder.values;
+        write(MinCountProperty, SimplifyValueVariant(values.minCount));
+        write(MaxCountProperty, SimplifyValueVariant(values.maxCount));
+        write(MinPercentProperty, PercentVariant(values.minPercentage));
+        write(MaxPercentProperty, PercentVariant(values.maxPercentage));
+        write(MaxRowsProperty, SimplifyValueVariant(values.maxRows));
+        write(OtherLabelProperty, SimplifyValueVariant(values.otherLabel));
+    }
 }
 
 bool VariableRulesBinding::OnCommand(int id, unsigned code)
 {
     if (!block || page.IsUpdating())
         return false;
+    if (code == platform::BN_CLICKED && id == weightingsId)
+    {
+        if (Question* question = ScaleQuestion())
+        {
+            WeightingsDialog dialog(question);
+            if (Study* study = page.GetStudy(); dialog.DoModal(page.Window::GetHandle()) == platform::IDOK && study)
+            {
+                // The question's values changed: the counts follow, the study is to be saved.
+                study->Refresh();
+                study->SetModified(true, &page.GetObjectSheet());
+            }
+        }
+        return true;
+    }
+    if (code == platform::BN_CLICKED && id == Id(Block::SimplifyButton) && !ownRules)
+    {
+        if (holder.DoModal(page.Window::GetHandle()) == platform::IDOK)
+        {
+            // The grouping box keeps what the user made of it.
+            holder.values.grouping = SimplifyIntValue(SimplifyRulesDialog::GetGroupingCheck(page, Id(Block::Grouping)));
+            holder.SetSimplifyChecks(page, Id(Block::Grouping), Id(Block::Simplify));
+        }
+        UpdateLayout();
+        return true;
+    }
     if (code == platform::BN_CLICKED && block->OnButton(id))
     {
         UpdateLayout();

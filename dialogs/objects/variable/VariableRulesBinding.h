@@ -1,20 +1,25 @@
 #pragma once
 
 #include "dialogs/study/computation/RulesBlock.h"
+#include "dialogs/study/computation/SimplifyRulesDialogs.h"
 #include "platform/win/WinTypes.h"
 
 #include <memory>
 
 class ObjectPage;
+class Question;
 class VariableObject;
 
 // The computation rules of variable cards (properties 182 to 211) on a
 // page's rules block, its two "Ignorer :" boxes just before the block and a
 // "..." of the scales' values. The values only a single card has (class
 // limits, code reduction and dictionary, custom date periods, the text
-// dictionaries and separators, the grouping text, the simplification values)
-// are read from and written to that card's own rules; with several cards or
-// in style mode their controls are disabled.
+// dictionaries and separators, the grouping text) are read from and written
+// to that card's own rules; with several cards or in style mode their
+// controls are disabled. The simplification values (206 to 211) of several
+// cards or of the style go through the holder, empty where the cards
+// disagree; a single card's through its own rules. The "..." of the scales'
+// values edits the values of a single card's scale question.
 class VariableRulesBinding
 {
 public:
@@ -34,14 +39,20 @@ public:
     int IgnoreMissingId() const { return base - 2; }
     int IgnoreNotConcernedId() const { return base - 1; }
     VariableObject* GetSingleCard() const { return single; }
+    SimplifyRulesDialog& GetHolder() { return holder; }
 
 private:
     void UpdateLayout() const;
+    // The single card's question when it is a scale; else none.
+    Question* ScaleQuestion() const;
 
     ObjectPage& page;
     int base;
     int weightingsId;
     std::unique_ptr<Window> self;
     std::unique_ptr<RulesBlock> block;
+    SimplifyRulesDialog holder;
     VariableObject* single = nullptr;
+    // The single card's own rules are edited (not several cards nor the style).
+    bool ownRules = false;
 };

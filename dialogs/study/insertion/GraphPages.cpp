@@ -2,6 +2,7 @@
 
 #include "core/Service.h"
 #include "core/text/NumberText.h"
+#include "dialogs/objects/ObjectPropertySheet.h"
 #include "dialogs/study/computation/StatisticRulesDialog.h"
 #include "dialogs/study/sheets/RelationThresholdTexts.h"
 #include "dialogs/study/sheets/SheetArrangeDialogs.h"
@@ -13,6 +14,7 @@
 #include "sheets/Sheet.h"
 #include "sheets/SheetEllipse.h"
 #include "sheets/SheetView.h"
+#include "sheets/making/SheetStyles.h"
 #include "shell/datafiles/LengthsAndPercents.h"
 #include "shell/options/SetupProperties.h"
 #include "shell/view/sheetcmds/ViewSheetDialogs.h"
@@ -26,6 +28,7 @@
 #include "ui/window/ControlFunctions.h"
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -34,6 +37,10 @@ constexpr unsigned GraphStyleTypes = TypeClosed | TypeMultiple | TypeOrdered | T
 
 enum GraphStyleControl
 {
+    GraphStyleCombo = 3,
+    GraphStyleLabel = 11,
+    GraphCommentary = 12,
+    GraphFormatButton = 6,
     GraphNameLabel = 10,
     GraphNameEdit = 4,
     GraphArrangeButton = 7,
@@ -97,17 +104,26 @@ String& GraphStylePage::RememberedExplained()
     return name;
 }
 
+String& GraphStylePage::RememberedStyle(int kind)
+{
+    static std::map<int, String> names;
+    return names[kind];
+}
+
 GraphStylePage::GraphStylePage(Sheet& sheet, bool inWizard, bool first)
     : SheetStylePage("IDD_STUDY_VIEWGRAPH", sheet, GraphStyleTypes), inWizard(inWizard), first(first)
 {
     MapCommandRange(GraphFirstAim, GraphLastAim, [this](platform::UINT) { OnAim(); });
     MapCommand(GraphArrangeButton, [this] { OnArrange(); });
     MapCommand(GraphPageButton, [this] { OnPage(); });
+    MapCommand(GraphFormatButton, [this] { OnFormat(); });
+    MapControl(GraphStyleCombo, platform::CBN_SELCHANGE, [this] { OnStyleChosen(); });
 }
 
 bool GraphStylePage::OnInitDialog()
 {
     SheetStylePage::OnInitDialog();
+    SetItemFont(GraphCommentary, commentaryFont);
     CheckRadio(GraphFirstAim, GraphLastAim, GraphFirstAim + static_cast<int>(RememberedAim()));
     if (const Survey* survey = sheet.GetSurvey())
     {
@@ -121,8 +137,10 @@ bool GraphStylePage::OnInitDialog()
 bool GraphStylePage::OnSetActive()
 {
     SheetStylePage::OnSetActive();
-    for (int id : {static_cast<int>(GraphNameLabel), static_cast<int>(GraphNameEdit)})
+    for (int id : {GraphNameLabel, GraphNameEdit, GraphStyleLabel, GraphStyleCombo, GraphCommentary})
         ShowItem(id, inWizard);
+    if (inWizard)
+        RefreshStyleHalf();
     OnAim();
     return true;
 }
@@ -236,6 +254,55 @@ void GraphStylePage::OnArrange()
 {
     SheetArrangeDialog dialog(sheet, nullptr, false);
     (void)dialog.DoModal(Window::GetHandle());
+    platform::SetFocus(GetItem(5).GetHandle());
+}
+
+void GraphStylePage::RefreshStyleHalf()
+{
+    const SheetStyles& list = GetSheetStyles();
+    styles.clear();
+    Strings names;
+    for (int n = 0; n < list.CountOfType(sheet.kind, sheet.kind); ++n)
+    {
+        styles.push_back(list.GetOfType(sheet.kind, sheet.kind, n));
+        (void)names.AddString(list.GetName(styles.back()));
+    }
+    const platform::HWND combo = GetItem(GraphStyleCombo).GetHandle();
+    FillComboBox(combo, names);
+    const int count = static_cast<int>(styles.size());
+    int chosen = count > 1 ? 1 : 0;
+    const String& remembered = RememberedStyle(sheet.kind);
+    for (int n = 0; n < count && !remembered.IsEmpty(); ++n)
+        if (list.GetName(styles[static_cast<std::size_t>(n)]) == remembered)
+            chosen = n;
+    // The style the sheet was last given wins from the second style on.
+    if (!sheet.styleName.IsEmpty())
+        if (Sheet* own = list.FindByCaption(sheet.kind, sheet.styleName);
+            own && list.GetName(own).Find(sheet.styleName, false) >= 0)
+            if (const int index = list.IndexOfType(sheet.kind, sheet.kind, own); index >= 1)
+                chosen = index;
+    (void)platform::SendMessage(combo, platform::CB_SETCURSEL, count > 0 ? chosen : -1, 0);
+    OnStyleChosen();
+}
+
+void GraphStylePage::OnStyleChosen()
+{
+    const auto n = static_cast<int>(
+        platform::SendMessage(GetItem(GraphStyleCombo).GetHandle(), platform::CB_GETCURSEL, 0, 0));
+    Sheet* style = n >= 0 && n < static_cast<int>(styles.size()) ? styles[static_cast<std::size_t>(n)] : nullptr;
+    const bool described = style && n >= 1;
+    SetItemText(GraphCommentary, described ? style->commentary : String());
+    ShowItem(GraphCommentary, described);
+    if (!style || style == &sheet)
+        return;
+    RememberedStyle(sheet.kind) = GetSheetStyles().GetName(style);
+    // Every group of settings, the default objects included; the sheet takes the style's name.
+    sheet.CopyStyle(*style, 0, true, false, true, true, true, true, true, true, true);
+}
+
+void GraphStylePage::OnFormat()
+{
+    (void)ShowVariableStyleProperties(sheet);
     platform::SetFocus(GetItem(5).GetHandle());
 }
 

@@ -2,6 +2,7 @@
 
 #include "forms/pages/SheetStylePage.h"
 #include "stats/StatisticRules.h"
+#include "ui/draw/Font.h"
 #include "ui/window/DialogBases.h"
 
 #include <vector>
@@ -23,7 +24,10 @@ enum class GraphAim
 // "Relations entre variables": the variables and the aim of a relations
 // graph. Next places one variable card per question on an ellipse (the
 // explained one last) and records them; Finish (aim "Formuler des
-// hypothèses") leaves the cards organised, with no relation.
+// hypothèses") leaves the cards organised, with no relation. Inside the
+// wizard its style half chooses the program's style of the sheet's kind
+// (copied to the sheet at once) and names the view; "Format..." edits the
+// default variable card of the cards it will make.
 class GraphStylePage : public SheetStylePage
 {
 public:
@@ -34,6 +38,9 @@ public:
     // Kept for the run: the aim and the explained question's name.
     static GraphAim& RememberedAim();
     static String& RememberedExplained();
+    // Kept for the run: the name of the style last chosen for a sheet kind
+    // (empty before any choice).
+    static String& RememberedStyle(int kind);
 
     // The cards the last Next placed, in list order; the explained card
     // (the last one) or none; the top edge below which they were placed.
@@ -63,12 +70,21 @@ private:
     void PlaceCards(const std::vector<Question*>& chosen);
     void OnArrange();
     void OnPage();
+    void OnFormat();
+    // The style combo filled with the kind's styles and the one to show
+    // chosen (the remembered one, else the sheet's own from the second on).
+    void RefreshStyleHalf();
+    // The chosen style remembered, its commentary shown (from the second
+    // style on) and copied to the sheet.
+    void OnStyleChosen();
 
     bool inWizard;
     bool first;
     std::vector<Object*> placed;
     Object* explained = nullptr;
     int top = 0;
+    std::vector<Sheet*> styles;
+    ::Font commentaryFont{String("MS Sans Serif"), 8, 1};
 };
 
 // "Seuils": the relations of the placed cards computed, counted per kind of

@@ -11,6 +11,8 @@
 #include "dialogs/objects/results/CardResultsReport.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
+#include "platform/image/Bitmap.h"
+#include "platform/image/ImageCodecs.h"
 #include "platform/win/Display.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Messages.h"
@@ -211,6 +213,120 @@ TEST_F(CardResultsDialogTest, ACorrespondenceAnalysisReportsItsSectionsAndTheNum
     EXPECT_EQ(CardResultsUtf8(CardResultsPercent(share)), std::string("91") + GetDecimalChar() + "703%") << "3 decimals";
 }
 
+// A multiple correspondence analysis of three questions opens with its Burt
+// table: one line per category, the crossing of B and A is the table the
+// answers were made from, each question's own block its counts on the
+// diagonal and "-" elsewhere.
+TEST_F(CardResultsDialogTest, AMultipleAnalysisReportsItsBurtTableFirst)
+{
+    Question* third = studytest::AddQuestion(*study.database, TypeClosed, "C", "c1;c2");
+    std::vector<int> codes;
+    for (int i = 0; i < study.database->GetRecordCount(); ++i)
+        codes.push_back(i % 2 + 1);
+    studytest::SetCodes(*third, codes);
+    questions.SetCount(0);
+    rules.RemoveAll();
+    for (Question* q : {columns, rows, third})
+    {
+        questions.Add(q);
+        rules.Add(new StatisticRules());
+    }
+    FactorAnalysisOptions options;
+    options.multiple = true;
+    const StatisticXXX* analysis = study.statistics.GetStatisticXXX(none, questions, rules, options);
+    ASSERT_NE(analysis, nullptr);
+    ASSERT_EQ(analysis->GetKind(), KindAFCm);
+    const String report = BuildCardResultsReport(analysis, false);
+    const std::vector<std::string> titles = Titles(report);
+    ASSERT_GE(titles.size(), 4u);
+    EXPECT_EQ(titles[2], "Tableau de Burt");
+    EXPECT_EQ(titles[3], "Variance expliquée par les facteurs");
+    EXPECT_NE(std::find(titles.begin(), titles.end(), "Contributions des variables"), titles.end());
+    EXPECT_NE(std::find(titles.begin(), titles.end(), "Observations"), titles.end());
+
+    const std::vector<std::string> lines = Lines(report);
+    const auto burt = std::find(lines.begin(), lines.end(), "* Tableau de Burt");
+    ASSERT_NE(burt, lines.end());
+    std::vector<std::vector<std::string>> table;
+    for (auto line = burt + 1; line != lines.end() && !line->empty(); ++line)
+    {
+        std::vector<std::string> fields;
+        std::stringstream in(*line);
+        for (std::string field; std::getline(in, field, '\t');)
+            fields.push_back(field);
+        table.push_back(fields);
+    }
+    ASSERT_EQ(table.size(), 8u) << "3 + 3 + 2 categories, no header";
+    int total = 0;
+    for (int a = 0; a < 3; ++a)
+    {
+        total = 0;
+        for (int b = 0; b < 3; ++b)
+        {
+            const int count = CardResultsTable[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
+            total += count;
+            ASSERT_EQ(table[static_cast<std::size_t>(3 + a)].size(), 9u);
+            EXPECT_EQ(table[static_cast<std::size_t>(3 + a)][static_cast<std::size_t>(1 + b)], std::to_string(count))
+                << "A row " << a << " by B column " << b;
+            EXPECT_EQ(table[static_cast<std::size_t>(b)][static_cast<std::size_t>(1 + 3 + a)], std::to_string(count))
+                << "both halves";
+        }
+        EXPECT_EQ(table[static_cast<std::size_t>(3 + a)][static_cast<std::size_t>(4 + a)], std::to_string(total));
+        for (int other = 0; other < 3; ++other)
+        {
+            if (other == a)
+                continue;
+            EXPECT_EQ(table[static_cast<std::size_t>(3 + a)][static_cast<std::size_t>(4 + other)], "-");
+        }
+    }
+    EXPECT_EQ(table[0][0], "b1");
+    EXPECT_EQ(table[6][0], "c1");
+    const int records = study.database->GetRecordCount();
+    EXPECT_EQ(table[6][7], std::to_string((records + 1) / 2));
+    EXPECT_EQ(table[7][8], std::to_string(records / 2));
+}
+
+// The drawn rows: a title spans the row in bold from its third character;
+// the first column is left-aligned, a text starting with a letter centred
+// in its column (accented letters too), a number right-aligned; a text too
+// wide loses characters from its end until it fits.
+TEST(CardResultsRows, TitlesSpanTheRowAndFieldsAlignByTheirFirstCharacter)
+{
+    const std::vector<int> widths = {50, 40, 40};
+    const platform::Rect row{10, 0, 160, 16};
+    const auto measure = [](const String& text, bool bold) { return text.GetLength() * (bold ? 7 : 6); };
+    struct Case
+    {
+        std::vector<const char*> fields;
+        std::vector<CardResultsDialog::Cell> cells;
+        const char* why;
+    };
+    const Case cases[] = {
+        {{"* Observations"}, {{"Observations", 10, true}}, "a title, bold from the row's left"},
+        {{"Valeur propre", "0,272", "F2"},
+         {{"Valeur p", 10, false}, {"0,272", 60 + 40 - 30, false}, {"F2", 100 + (40 - 12) / 2, false}},
+         "first column left and cut to its width, a number right, a letter centred"},
+        {{"", "\xC9t\xE9", "-"}, {{"\xC9t\xE9", 60 + (40 - 18) / 2, false}, {"-", 100 + 40 - 6, false}},
+         "an empty field is skipped; an accented letter is a letter"},
+        {{"x", "123456789"}, {{"x", 10, false}, {"123456", 60 + 40 - 36, false}}, "a number too wide is cut"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.why);
+        std::vector<String> fields;
+        for (const char* field : c.fields)
+            fields.emplace_back(field);
+        const std::vector<CardResultsDialog::Cell> cells = CardResultsDialog::LayoutRow(fields, widths, row, measure);
+        ASSERT_EQ(cells.size(), c.cells.size());
+        for (std::size_t k = 0; k < cells.size(); ++k)
+        {
+            EXPECT_EQ(CardResultsUtf8(cells[k].text), CardResultsUtf8(c.cells[k].text)) << k;
+            EXPECT_EQ(cells[k].x, c.cells[k].x) << k;
+            EXPECT_EQ(cells[k].bold, c.cells[k].bold) << k;
+        }
+    }
+}
+
 TEST_F(CardResultsDialogTest, SmallAndMissingValuesAndTheMessageOnlyReport)
 {
     struct Case
@@ -289,6 +405,8 @@ TEST_F(CardResultsDialogTest, TheListShowsEveryLineOfTheReport)
     int rows = -1;
     std::string title;
     std::string eigenLabel;
+    std::shared_ptr<platform::Bitmap> shot;
+    int firstWidth = 0, secondWidth = 0;
     dialog.press = platform::IDCANCEL;
     dialog.step = [&](Window& w) {
         const platform::HWND list = w.GetItem(3).GetHandle();
@@ -297,10 +415,29 @@ TEST_F(CardResultsDialogTest, TheListShowsEveryLineOfTheReport)
         for (std::size_t i = 0; i < lines.size(); ++i)
             if (lines[i].rfind("Valeur propre", 0) == 0)
                 eigenLabel = CardResultsUtf8(GetListCtrlText(list, static_cast<int>(i), 1));
+        // The rows as drawn by the dialog.
+        const std::string png = (folder / "list.png").string();
+        ASSERT_TRUE(platform::HeadlessDisplay::SaveWindowPng(list, png));
+        ASSERT_EQ(platform::ImageError::None, platform::LoadImageFile(png, shot));
+        firstWidth = static_cast<int>(platform::SendMessage(list, platform::LVM_GETCOLUMNWIDTH, 0, 0));
+        secondWidth = static_cast<int>(platform::SendMessage(list, platform::LVM_GETCOLUMNWIDTH, 1, 0));
     };
     EXPECT_EQ(dialog.DoModal(nullptr), platform::IDCANCEL);
     EXPECT_TRUE(dialog.shown);
     EXPECT_EQ(rows, static_cast<int>(lines.size()));
     EXPECT_EQ(title, "Analyse factorielle des correspondances") << "a title shows without its marker";
     EXPECT_EQ(eigenLabel, CardResultsUtf8(CardResultsValue(analysis->GetEigenvalues()[0], false)));
+    ASSERT_NE(shot, nullptr);
+    // Dark pixels of the list between two x positions, its border left out.
+    const auto ink = [&](int from, int to) {
+        int dark = 0;
+        for (int y = 2; y < shot->Height() - 2; ++y)
+            for (int x = std::max(from, 2); x < to; ++x)
+                dark += (shot->GetPixel(x, y) & 0xFF) < 0x80 ? 1 : 0;
+        return dark;
+    };
+    const int columnsEnd = firstWidth + 2 * secondWidth;
+    EXPECT_GT(ink(0, firstWidth), 0) << "the first column's names";
+    EXPECT_GT(ink(firstWidth, columnsEnd), 0) << "the values";
+    EXPECT_GT(ink(columnsEnd + 4, shot->Width() - 20), 0) << "titles run on past the columns";
 }

@@ -11,6 +11,8 @@
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
 #include "survey/Survey.h"
+#include "survey/QuestionTypes.h"
+#include "survey/Question.h"
 
 namespace {
 
@@ -350,7 +352,8 @@ TEST_F(VariablePagesTest, OnlyASingleCardEditsItsOwnRules)
     EXPECT_EQ(RunVariablePage("Calcul",
                               [&](Window& page) {
                                   EXPECT_FALSE(Enabled(page, Rules::BlockBase + Block::ClassLimits));
-                                  EXPECT_FALSE(Enabled(page, Rules::BlockBase + Block::SimplifyButton));
+                                  EXPECT_TRUE(Enabled(page, Rules::BlockBase + Block::SimplifyButton))
+                                      << "the simplification values are shared";
                                   EXPECT_EQ(page.GetCheckState(Rules::IgnoreMissingId), platform::BST_INDETERMINATE);
                                   page.SetItemText(Rules::BlockBase + Block::ClassLimits, String("7"));
                               }),
@@ -359,6 +362,99 @@ TEST_F(VariablePagesTest, OnlyASingleCardEditsItsOwnRules)
     EXPECT_EQ(second->rules.classLimits, String("1;2"));
     EXPECT_EQ(first->rules.ignoreMissing, 1);
     EXPECT_EQ(second->rules.ignoreMissing, 0);
+}
+
+// Several cards edit their simplification values together: a value they
+// share shows, one they disagree on shows "###" and is left to each card, a
+// value typed is written to all of them.
+TEST_F(VariablePagesTest, SeveralCardsShareTheSimplificationValues)
+{
+    VariableObject* first = AddCard("SEXE");
+    VariableObject* second = AddCard("REGION");
+    first->rules.simplifyFlags = 2 | 4;
+    second->rules.simplifyFlags = 2 | 4;
+    first->rules.minCount = 3;
+    second->rules.minCount = 7;
+    first->rules.minPercentage = second->rules.minPercentage = 5.5;
+    first->rules.maxRows = 10;
+    second->rules.maxRows = 10;
+    second->rules.otherLabel = "Autres";
+    std::string minCountShown, percentShown, rowsShown;
+    int byCountState = -1, byPercentageState = -1;
+    EXPECT_EQ(RunVariablePage("Calcul",
+                              [&](Window& page) {
+                                  EXPECT_EQ(page.GetCheckState(Rules::BlockBase + Block::Simplify), platform::BST_CHECKED);
+                                  EXPECT_TRUE(Enabled(page, Rules::BlockBase + Block::SimplifyButton))
+                                      << "several cards open the shared values";
+                                  static_cast<platform::HeadlessDisplay&>(platform::GetDisplay()).QueueStep([&] {
+                                      Window inner(platform::GetActiveWindow());
+                                      minCountShown = Utf8(inner.GetItemText(6));
+                                      percentShown = Utf8(inner.GetItemText(10));
+                                      rowsShown = Utf8(inner.GetItemText(14));
+                                      byCountState = static_cast<int>(inner.GetCheckState(5));
+                                      byPercentageState = static_cast<int>(inner.GetCheckState(9));
+                                      inner.SetItemText(14, "25");
+                                      Click::Click(inner, platform::IDOK);
+                                  });
+                                  Click::Click(page, Rules::BlockBase + Block::SimplifyButton);
+                              }),
+              platform::IDOK);
+    EXPECT_EQ(minCountShown, "###");
+    EXPECT_NE(percentShown, "###") << "the shared percentage shows";
+    EXPECT_EQ(percentShown.find("5"), 0u);
+    EXPECT_EQ(rowsShown, "10");
+    EXPECT_EQ(byCountState, static_cast<int>(platform::BST_CHECKED));
+    EXPECT_EQ(byPercentageState, static_cast<int>(platform::BST_CHECKED));
+    EXPECT_EQ(first->rules.minCount, 3) << "a value they disagree on is not written";
+    EXPECT_EQ(second->rules.minCount, 7);
+    EXPECT_EQ(first->rules.maxRows, 25);
+    EXPECT_EQ(second->rules.maxRows, 25);
+    EXPECT_DOUBLE_EQ(first->rules.minPercentage, 5.5);
+    EXPECT_DOUBLE_EQ(second->rules.minPercentage, 5.5);
+    EXPECT_EQ(first->rules.otherLabel, String(""));
+    EXPECT_EQ(second->rules.otherLabel, String("Autres"));
+    EXPECT_EQ(first->rules.simplifyFlags, 2 | 4);
+    EXPECT_EQ(second->rules.simplifyFlags, 2 | 4);
+
+    (void)RunVariablePage("Calcul", [&](Window& page) { Tick(page, Rules::BlockBase + Block::Simplify, false); });
+    EXPECT_EQ(first->rules.simplifyFlags, 0) << "unticked: no simplification on either card";
+    EXPECT_EQ(second->rules.simplifyFlags, 0);
+}
+
+// The "..." of the scales' values edits the values of a single card's scale
+// question; with several cards it stays disabled.
+TEST_F(VariablePagesTest, TheScalesValuesButtonEditsTheSingleScaleQuestion)
+{
+    Question* scale = studytest::AddQuestion(*GetStudy().database, TypeScale, "NOTE", "Mal;Moyen;Bien");
+    sheet.Rebind();
+    VariableObject* card = AddCard("NOTE");
+    card->rules.scalesAsNumbers = 1;
+    std::string caption;
+    bool enabled = false;
+    EXPECT_EQ(RunVariablePage("Calcul",
+                              [&](Window& page) {
+                                  EXPECT_TRUE(dialogtest::IsShown(page, Rules::WeightingsId));
+                                  enabled = Enabled(page, Rules::WeightingsId);
+                                  static_cast<platform::HeadlessDisplay&>(platform::GetDisplay()).QueueStep([&] {
+                                      Window inner(platform::GetActiveWindow());
+                                      caption = Utf8(inner.GetText());
+                                      inner.SetItemText(5, "7");
+                                      // Enter on each category in turn, OK on the last.
+                                      for (int i = 0; i < 3; ++i)
+                                          Click::Click(inner, platform::IDOK);
+                                  });
+                                  Click::Click(page, Rules::WeightingsId);
+                              }),
+              platform::IDOK);
+    EXPECT_TRUE(enabled);
+    EXPECT_NE(caption.find("\"NOTE\""), std::string::npos) << caption;
+    EXPECT_DOUBLE_EQ(scale->GetRecord().Ponderations[1], 7.0);
+    EXPECT_EQ(scale->GetRecord().weightsPresent, 1);
+
+    AddCard("NOTE")->rules.scalesAsNumbers = 1;
+    (void)RunVariablePage("Calcul", [&](Window& page) {
+        EXPECT_FALSE(Enabled(page, Rules::WeightingsId)) << "two cards";
+    });
 }
 
 TEST_F(VariablePagesTest, TheProfileMenuGivesTheSelectedCardsTheCategorysCondition)

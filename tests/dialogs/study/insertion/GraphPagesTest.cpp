@@ -26,6 +26,7 @@
 #include "sheets/editing/SheetEditingServices.h"
 #include "sheets/groups/GroupCardServices.h"
 #include "sheets/groups/GroupCards.h"
+#include "sheets/making/SheetStyles.h"
 #include "sheets/relations/RelationStatistics.h"
 #include "shell/settings/Setup.h"
 #include "stats/StatisticXX.h"
@@ -134,6 +135,8 @@ protected:
         RegisterDrawnObjectKinds();
         GraphStylePage::RememberedAim() = GraphAim::Hypotheses;
         GraphStylePage::RememberedExplained() = String();
+        GraphStylePage::RememberedStyle(2) = String();
+        GetSheetStyles().DeleteAll();
         SheetTestPage::RememberedCountMode() = false;
         for (int test = 0; test < 3; ++test)
             SheetTestPage::RememberedSwitches()[test] = true;
@@ -146,6 +149,7 @@ protected:
     }
     void TearDown() override
     {
+        GetSheetStyles().DeleteAll();
         platform::SetMessageBoxEcho(true);
         StopDrawingObjects();
     }
@@ -517,4 +521,144 @@ TEST_F(GraphPagesTest, InterruptingTheComputationCancelsTheWizard)
     EXPECT_FALSE(wizard.Run());
     EXPECT_TRUE(Cards(sheet).empty());
     EXPECT_EQ(shell.steps, std::vector<int>{6});
+}
+
+namespace {
+
+Sheet* AddGraphStyle(int kind, const char* name, const char* commentary, int background)
+{
+    Sheet* style = GetSheetStyles().Add(std::make_unique<Sheet>(nullptr));
+    style->kind = kind;
+    SetLanguageText(style->names, Literal(name));
+    style->commentary = Literal(commentary);
+    style->backgroundColour = background;
+    return style;
+}
+
+// What the style half of the graph page shows.
+struct GraphStyleShown
+{
+    int count = -1;
+    int selected = -1;
+    bool commentaryShown = false;
+    std::string commentary;
+    bool comboShown = false;
+};
+
+GraphStyleShown ReadGraphStyle(PropSheet& wizard)
+{
+    Window page = GraphActivePage(wizard);
+    GraphStyleShown shown;
+    shown.count = static_cast<int>(platform::SendMessage(page.GetItem(3).GetHandle(), platform::CB_GETCOUNT, 0, 0));
+    shown.selected = static_cast<int>(platform::SendMessage(page.GetItem(3).GetHandle(), platform::CB_GETCURSEL, 0, 0));
+    shown.commentaryShown = dialogtest::IsShown(page, 12);
+    shown.commentary = GraphUtf8(page.GetItemText(12));
+    shown.comboShown = dialogtest::IsShown(page, 3);
+    return shown;
+}
+
+} // namespace
+
+// Inside the wizard the style combo lists the program's styles of the
+// graph kind; the second is chosen at first and copied to the sheet with its
+// commentary shown; choosing the first hides the commentary and is
+// remembered for the next run.
+TEST_F(GraphPagesTest, TheStyleHalfCopiesTheChosenStyleAndRemembersIt)
+{
+    MakeSurvey({{10, 5, 5}, {5, 10, 5}, {5, 5, 10}});
+    AddGraphStyle(1, "Tableau", "Pour les tableaux de bord", 0x010101);
+    AddGraphStyle(2, "Style standard", "Le style de base", 0xFFFFFF);
+    AddGraphStyle(2, "Graphe en couleurs", "Des couleurs vives", 0x00C0FF);
+    Sheet& sheet = GraphSheet();
+    NewViewWizardPages pages;
+    pages.graphStyle = pages.sheetTest = true;
+    GraphStyleShown first, second;
+    std::string styleAfterFirst;
+    int backgroundAfterFirst = 0;
+    {
+        SteppedGraphWizard wizard(study, sheet, pages, &setup);
+        wizard.steps = {[&](PropSheet& w) {
+            first = ReadGraphStyle(w);
+            styleAfterFirst = GraphUtf8(sheet.styleName);
+            backgroundAfterFirst = sheet.backgroundColour;
+            Window page = GraphActivePage(w);
+            page.SetComboSelection(3, 0);
+            Driven<Dialog>::Click(page, 3, platform::CBN_SELCHANGE);
+            second = ReadGraphStyle(w);
+            w.PressButton(platform::IDCANCEL);
+        }};
+        EXPECT_FALSE(wizard.Run());
+    }
+    EXPECT_EQ(first.count, 2) << "only the graph kind's styles";
+    EXPECT_EQ(first.selected, 1) << "nothing remembered: the second style";
+    EXPECT_TRUE(first.comboShown);
+    EXPECT_TRUE(first.commentaryShown);
+    EXPECT_EQ(first.commentary, "Des couleurs vives");
+    EXPECT_EQ(styleAfterFirst, "Graphe en couleurs");
+    EXPECT_EQ(backgroundAfterFirst, 0x00C0FF) << "the style's settings copied at once";
+    EXPECT_EQ(second.selected, 0);
+    EXPECT_FALSE(second.commentaryShown) << "the first style has no commentary line";
+    EXPECT_EQ(GraphUtf8(sheet.styleName), "Style standard");
+    EXPECT_EQ(sheet.backgroundColour, 0xFFFFFF);
+    EXPECT_EQ(GraphUtf8(GraphStylePage::RememberedStyle(2)), "Style standard");
+
+    // The next run opens on the remembered style, unless the sheet's own
+    // style stands second or later.
+    struct Case
+    {
+        const char* sheetStyle;
+        int selected;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"Style standard", 0, "the remembered first style"},
+        {"Tableau", 0, "a style of another kind is not the sheet's"},
+        {"couleurs", 1, "the sheet's style, found by a part of its name"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.why);
+        sheet.styleName = Literal(c.sheetStyle);
+        SteppedGraphWizard wizard(study, sheet, pages, &setup);
+        GraphStyleShown shown;
+        wizard.steps = {[&](PropSheet& w) {
+            shown = ReadGraphStyle(w);
+            w.PressButton(platform::IDCANCEL);
+        }};
+        EXPECT_FALSE(wizard.Run());
+        EXPECT_EQ(shown.selected, c.selected);
+    }
+}
+
+// From the view's command the style half is hidden and the sheet keeps its
+// style; "Format..." opens the variable cards' default style sheet there too.
+TEST_F(GraphPagesTest, TheViewCommandHidesTheStyleAndFormatOpensTheVariableStyle)
+{
+    MakeSurvey({{10, 5, 5}, {5, 10, 5}, {5, 5, 10}});
+    AddGraphStyle(2, "Style standard", "", 0xFFFFFF);
+    AddGraphStyle(2, "Graphe en couleurs", "Des couleurs vives", 0x00C0FF);
+    Sheet& sheet = GraphSheet();
+    sheet.styleName = Literal("Ancien");
+    NewViewWizardPages pages;
+    pages.graphStyle = pages.sheetTest = true;
+    pages.fromViewCommand = true;
+    SteppedGraphWizard wizard(study, sheet, pages, &setup);
+    GraphStyleShown shown;
+    String title;
+    wizard.steps = {[&](PropSheet& w) {
+        shown = ReadGraphStyle(w);
+        Window page = GraphActivePage(w);
+        static_cast<platform::HeadlessDisplay&>(platform::GetDisplay()).QueueStep([&] {
+            Window sheetWindow(platform::GetActiveWindow());
+            title = sheetWindow.GetText();
+            Driven<Dialog>::Click(sheetWindow, platform::IDCANCEL);
+        });
+        Driven<Dialog>::Click(page, 6);
+        w.PressButton(platform::IDCANCEL);
+    }};
+    EXPECT_FALSE(wizard.Run());
+    EXPECT_FALSE(shown.comboShown);
+    EXPECT_FALSE(shown.commentaryShown);
+    EXPECT_EQ(GraphUtf8(sheet.styleName), "Ancien");
+    EXPECT_EQ(GraphUtf8(title), "Propriétés des variables");
 }
