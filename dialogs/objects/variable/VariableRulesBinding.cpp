@@ -1,11 +1,15 @@
 #include "dialogs/objects/variable/VariableRulesBinding.h"
 
 #include "dialogs/objects/ObjectPage.h"
+#include "dialogs/study/WeightingsDialog.h"
 #include "objects/cards/variable/VariableObject.h"
 #include "platform/controls/Static.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "stats/StatisticRules.h"
+#include "study/Study.h"
+#include "survey/Question.h"
+#include "survey/QuestionTypes.h"
 
 namespace {
 
@@ -89,8 +93,6 @@ void VariableRulesBinding::Prepare()
     block = std::make_unique<RulesBlock>(*self, base);
     block->study = page.GetStudy();
     block->Fill();
-    // The weighting dialog is not part of this program yet.
-    page.EnableItem(weightingsId, false);
 }
 
 void VariableRulesBinding::UpdateLayout() const
@@ -101,6 +103,22 @@ void VariableRulesBinding::UpdateLayout() const
             page.EnableItem(Id(offset), false);
     page.ShowItem(weightingsId, page.GetComboSelection(Id(Block::TypeSelector)) == ScalesType &&
                                     page.IsItemChecked(Id(Block::ScalesAsNumbers)));
+    const Question* question = single != nullptr ? single->FindQuestion() : nullptr;
+    page.EnableItem(weightingsId, question != nullptr && question->GetType() == TypeScale);
+}
+
+void VariableRulesBinding::EditWeightings() const
+{
+    Question* question = single != nullptr ? single->FindQuestion() : nullptr;
+    if (question == nullptr || question->GetType() != TypeScale)
+        return;
+    WeightingsDialog dialog(question);
+    if (dialog.DoModal(page.Window::GetHandle()) != platform::IDOK)
+        return;
+    // The scale's values are the survey's: what derives from them is computed again.
+    page.NoteDirectChange();
+    if (Study* study = page.GetStudy())
+        study->Refresh();
 }
 
 void VariableRulesBinding::Load(unsigned kind, bool defaultStyle, bool selectionOnly)
@@ -176,6 +194,11 @@ bool VariableRulesBinding::OnCommand(int id, unsigned code)
 {
     if (!block || page.IsUpdating())
         return false;
+    if (code == platform::BN_CLICKED && id == weightingsId)
+    {
+        EditWeightings();
+        return true;
+    }
     if (code == platform::BN_CLICKED && block->OnButton(id))
     {
         UpdateLayout();

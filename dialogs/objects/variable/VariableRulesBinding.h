@@ -37,6 +37,8 @@ public:
 
 private:
     void UpdateLayout() const;
+    // "..." of the scales' values: the values of the single card's scale question.
+    void EditWeightings() const;
 
     ObjectPage& page;
     int base;

@@ -6,6 +6,7 @@
 #include "dialogs/objects/variable/VariableTablePage.h"
 #include "dialogs/objects/variable/VariableValuesPage.h"
 #include "dialogs/study/ProfileMenu.h"
+#include "dialogs/study/WeightingsDialog.h"
 #include "forms/pages/FormPageServices.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Input.h"
@@ -359,6 +360,41 @@ TEST_F(VariablePagesTest, OnlyASingleCardEditsItsOwnRules)
     EXPECT_EQ(second->rules.classLimits, String("1;2"));
     EXPECT_EQ(first->rules.ignoreMissing, 1);
     EXPECT_EQ(second->rules.ignoreMissing, 0);
+}
+
+TEST_F(VariablePagesTest, TheScalesValuesOfASingleScaleCardAreEditedInTheWeightingsDialog)
+{
+    Question* scale = studytest::AddQuestion(*GetStudy().database, TypeScale, "NOTE", "Mal;Moyen;Bien");
+    sheet.Rebind();
+    AddCard("NOTE");
+    std::string caption;
+    EXPECT_EQ(RunVariablePage("Calcul",
+                              [&](Window& page) {
+                                  Choose(page, Rules::BlockBase + Block::TypeSelector, 1);
+                                  page.CheckItem(Rules::BlockBase + Block::ScalesAsNumbers, true);
+                                  Click::Click(page, Rules::BlockBase + Block::ScalesAsNumbers);
+                                  ASSERT_TRUE(dialogtest::IsShown(page, Rules::WeightingsId));
+                                  ASSERT_TRUE(Enabled(page, Rules::WeightingsId));
+                                  static_cast<platform::HeadlessDisplay&>(platform::GetDisplay()).QueueStep([&caption] {
+                                      Window values(platform::GetActiveWindow());
+                                      caption = Utf8(values.GetText());
+                                      values.SetItemText(WeightingsDialog::ValueId, String("4"));
+                                      Click::Click(values, WeightingsDialog::ValueId, platform::EN_CHANGE);
+                                      Click::Click(values, platform::IDOK);
+                                      Click::Click(values, platform::IDOK);
+                                      Click::Click(values, platform::IDOK);
+                                  });
+                                  Click::Click(page, Rules::WeightingsId);
+                              }),
+              platform::IDOK);
+    EXPECT_NE(caption.find("\"NOTE\""), std::string::npos) << caption;
+    EXPECT_EQ(scale->GetRecord().Ponderations[1], 4.0) << "the first category's value";
+    AddCard("AGE");
+    EXPECT_EQ(RunVariablePage("Calcul",
+                              [&](Window& page) {
+                                  EXPECT_FALSE(Enabled(page, Rules::WeightingsId)) << "two cards";
+                              }),
+              platform::IDOK);
 }
 
 TEST_F(VariablePagesTest, TheProfileMenuGivesTheSelectedCardsTheCategorysCondition)
