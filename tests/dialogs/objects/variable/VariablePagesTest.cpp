@@ -6,6 +6,7 @@
 #include "dialogs/objects/variable/VariableTablePage.h"
 #include "dialogs/objects/variable/VariableValuesPage.h"
 #include "dialogs/study/ProfileMenu.h"
+#include "dialogs/study/QuestionDialog.h"
 #include "dialogs/study/WeightingsDialog.h"
 #include "forms/pages/FormPageServices.h"
 #include "platform/display/HeadlessDisplay.h"
@@ -360,6 +361,34 @@ TEST_F(VariablePagesTest, OnlyASingleCardEditsItsOwnRules)
     EXPECT_EQ(second->rules.classLimits, String("1;2"));
     EXPECT_EQ(first->rules.ignoreMissing, 1);
     EXPECT_EQ(second->rules.ignoreMissing, 0);
+}
+
+TEST_F(VariablePagesTest, TheQuestionDialogRenamesTheCardsQuestionThroughTheStudy)
+{
+    VariableObject* card = AddCard("REGION");
+    Question* region = GetStudy().GetSurvey()->FindQuestion("REGION");
+    ASSERT_NE(region, nullptr);
+    const auto answer = [](const char* name, int button) {
+        static_cast<platform::HeadlessDisplay&>(platform::GetDisplay()).QueueStep([name, button] {
+            Window shown(platform::GetActiveWindow());
+            EXPECT_EQ(shown.GetText(), Literal("Question"));
+            shown.SetItemText(QuestionDialog::NameId, String(name));
+            Click::Click(shown, button);
+        });
+    };
+    EXPECT_EQ(RunVariablePage("Contenu",
+                              [&](Window& page) {
+                                  ASSERT_TRUE(Enabled(page, Content::QuestionButtonId));
+                                  answer("ZONE", platform::IDCANCEL);
+                                  Click::Click(page, Content::QuestionButtonId);
+                                  EXPECT_EQ(Shown(page, Content::QuestionId), String("REGION")) << "cancelled";
+                                  answer("ZONE", platform::IDOK);
+                                  Click::Click(page, Content::QuestionButtonId);
+                                  EXPECT_EQ(Shown(page, Content::QuestionId), String("ZONE"));
+                              }),
+              platform::IDOK);
+    EXPECT_EQ(region->GetName(), String("ZONE"));
+    EXPECT_EQ(card->variableName, String("ZONE")) << "the study renames it where it is used";
 }
 
 TEST_F(VariablePagesTest, TheScalesValuesOfASingleScaleCardAreEditedInTheWeightingsDialog)
