@@ -16,6 +16,7 @@
 #include "survey/QuestionTypes.h"
 #include "survey/files/DBase.h"
 #include "tests/support/PlainStudySettings.h"
+#include "tests/support/StaticColour.h"
 #include "tests/support/SurveyAnswers.h"
 #include "tests/support/TestOutput.h"
 #include "ui/draw/PlatformObjects.h"
@@ -181,6 +182,7 @@ TEST_F(FormulaDialogTest, AFormulaThatDoesNotRunKeepsTheDialogOpenWithItsMessage
         Driven<BasicDialog>::Click(w, platform::IDOK);
         ASSERT_FALSE(platform::IsDialogEnded(w.GetHandle())) << "the dialog stays";
         EXPECT_TRUE(IsShown(w, Control::MessageLine));
+        EXPECT_EQ(StaticTextColour(w.GetHandle(), w.GetItem(Control::MessageLine).GetHandle()), 0x0000FFU) << "red";
         shown = w.GetItemText(Control::MessageLine);
         Type(w, "Note = (1");
         hiddenByTyping = !IsShown(w, Control::MessageLine);
