@@ -160,7 +160,7 @@ void ObjectProperties::OnDestroy()
 {
     const platform::Rect frame = Window::GetWindowRect();
     RememberedPosition() = {frame.left, frame.top};
-    if (GetActiveIndex() >= 0)
+    if (remembersPage && GetActiveIndex() >= 0)
         RememberedPage(kind) = GetActiveIndex();
     PropSheet::OnDestroy();
 }

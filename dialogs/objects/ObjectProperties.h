@@ -50,6 +50,10 @@ public:
     // Set for the sheet of an object just made (a new question): what only a
     // new object may change is enabled on its pages.
     void SetMadeNew(bool made) { madeNew = made; }
+    // Set for the sheet that opens on its kind's remembered page: only it
+    // keeps its last page there (a single-page card dialog or another page
+    // set leaves the sheet's memory alone).
+    void SetRemembersPage(bool remembers) { remembersPage = remembers; }
     bool IsMadeNew() const { return madeNew; }
 
     // The screen position of the last sheet or card dialog closed, and the
@@ -78,6 +82,7 @@ private:
     bool defaultStyle;
     bool selectionOnly = false;
     bool showModeButton;
+    bool remembersPage = false;
     String wanted1;
     String wanted2;
     int startIndex = 0;

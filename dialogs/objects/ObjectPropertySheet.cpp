@@ -297,6 +297,7 @@ ObjectPropertySheet::ObjectPropertySheet(Sheet& sheet, unsigned kind, const Stri
     // A remembered page beyond the last (another layout of the kind) opens the last one.
     const int last = std::max(GetPageCount() - 1, 0);
     properties->SetStartPage(pageName, secondName, std::clamp(RememberedPage(kind), 0, last));
+    properties->SetRemembersPage(true);
 }
 
 ObjectPropertySheet::ObjectPropertySheet(Sheet& sheet, unsigned kind, unsigned layoutKind, bool selectionOnly)

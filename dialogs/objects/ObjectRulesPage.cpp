@@ -3,6 +3,7 @@
 #include "core/Service.h"
 #include "dialogs/objects/LibraryParameters.h"
 #include "dialogs/objects/ObjectProperties.h"
+#include "dialogs/study/computation/BasicDialog.h"
 #include "dialogs/study/requests/RequestDialog.h"
 #include "objects/Object.h"
 #include "objects/drawn/TextBox.h"
@@ -143,8 +144,6 @@ void ObjectRulesPage::FillLists()
     FillComboBox(GetItem(PresentationList).GetHandle(), Labels({"Bouton", "Lien"}));
     LoadLibraryList();
     request.Fill(*this, RequestOffset, false);
-    // The formula dialog is not part of this program yet: the calculation is typed.
-    EnableItem(CalculationButton, false);
 }
 
 void ObjectRulesPage::LoadLibraryList()
@@ -441,6 +440,13 @@ void ObjectRulesPage::EditRequest()
     request.Read(dialog.GetRequest());
 }
 
+void ObjectRulesPage::EditCalculation()
+{
+    String formula = GetItemText(CalculationEdit);
+    if (EditStudyFormula(Window::GetHandle(), GetStudy(), formula))
+        SetItemText(CalculationEdit, formula);
+}
+
 void ObjectRulesPage::EditParameters()
 {
     const int chosen = GetComboSelection(LibraryList);
@@ -479,6 +485,8 @@ bool ObjectRulesPage::OnCommand(platform::UINT id, platform::UINT code, platform
         EditRequest();
     else if (clicked && item == ParametersButton)
         EditParameters();
+    else if (clicked && item == CalculationButton)
+        EditCalculation();
     else if (selection && item == VariableList)
         FillCategories();
     else if (!((clicked && (item == ActionCheck || item == CalculationCheck || item == DynamicCheck)) ||

@@ -2,6 +2,7 @@
 
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
+#include "study/Study.h"
 #include "survey/Question.h"
 #include "survey/QuestionTypes.h"
 #include "survey/Survey.h"
@@ -136,4 +137,26 @@ void QuestionDialog::OnOK()
         }
     }
     Dialog::OnOK();
+}
+
+bool EditQuestionInStudy(platform::HWND parent, Study* study, Question& question)
+{
+    QuestionDialog dialog(nullptr, &question);
+    if (dialog.DoModal(parent) != platform::IDOK)
+        return false;
+    if (dialog.IsNameChanged())
+    {
+        if (study)
+            study->RenameVariable(question, dialog.GetNewName());
+        else
+            question.SetNameText(dialog.GetNewName());
+    }
+    if (dialog.AreCategoriesChanged())
+    {
+        if (study)
+            study->SetModalities(question, dialog.GetCategories());
+        else
+            question.SetModalities(dialog.GetCategories());
+    }
+    return true;
 }

@@ -7,6 +7,7 @@
 
 class Question;
 class Questions;
+class Study;
 
 // "Question": the label, the variable name and the category labels of one
 // question. OK writes the label into the question; the caller reads the
@@ -50,3 +51,8 @@ private:
     bool nameChanged = false;
     bool categoriesChanged = false;
 };
+
+// The question dialog on one question: on OK a new name and new labels go
+// through the study (everywhere the question is used), or into the question
+// alone without a study. True on OK.
+bool EditQuestionInStudy(platform::HWND parent, Study* study, Question& question);

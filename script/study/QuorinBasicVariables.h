@@ -44,7 +44,7 @@ public:
 
     // Drops every variable and stored result, tracks the question (may be
     // null) and starts the record (-1: none; another also becomes the view record).
-    void Reset(Question* question, int record);
+    virtual void Reset(Question* question, int record);
     // The questions of a list such as "Q1-Q3;[Age]", parsed once per text and survey.
     Questions GetQuestions(const String& text);
 

@@ -6,6 +6,7 @@
 #include "dialogs/objects/cards/CardFormatDialogs.h"
 #include "dialogs/objects/cards/CardTotals.h"
 #include "dialogs/objects/results/ResultsNumbersDialog.h"
+#include "dialogs/study/computation/BasicDialog.h"
 #include "dialogs/study/computation/StatisticRulesDialog.h"
 #include "forms/dialogs/CardProfileDialogs.h"
 #include "objects/cards/compound/CompoundObject.h"
@@ -222,8 +223,6 @@ void CompoundTablePage::PrepareControls()
         const int side = i < 5 ? 0 : ColumnOffset;
         (void)buttons[i].SubclassWithIcon(RowAddId + side + static_cast<int>(i % 5), CompoundIcons[i % 5], self);
     }
-    // The expression editor is not part of this program yet.
-    EnableItem(ExpressionButtonId, false);
     ObjectPage::PrepareControls();
 }
 
@@ -265,8 +264,7 @@ void CompoundTablePage::LoadFromObjects(unsigned kind, bool defaultStyle, bool s
     SetComboSelection(ValueKindId, single != nullptr ? single->content : -1);
     EndUpdate();
     for (int id = RowsFrameId; id <= ExpressionId; ++id)
-        if (id != ExpressionButtonId)
-            EnableItem(id, single != nullptr);
+        EnableItem(id, single != nullptr);
     ShowProfiles(false, 0);
     ShowProfiles(true, 0);
     ShowItem(TransposeId, single != nullptr);
@@ -508,11 +506,20 @@ bool CompoundTablePage::OnCommand(platform::UINT id, platform::UINT code, platfo
     case PercentsId: Refresh(); break;
     case TransposeId: Transpose(); break;
     case AssistantId: RunAssistant(); break;
+    case ExpressionButtonId: EditExpression(); break;
     case FormatsId: EditCardFormats(*this, single); break;
     case NumbersId: EditCardNumbers(*this, ResultsNumbersDialog::NumberFormatTemplate); break;
     default: return ObjectPage::OnCommand(id, code, control);
     }
     return true;
+}
+
+void CompoundTablePage::EditExpression()
+{
+    // The cells' formulas, one a piece between ";" or line breaks.
+    String expression = GetItemText(ExpressionId);
+    if (EditStudyFormula(Window::GetHandle(), GetStudy(), expression, nullptr, true))
+        SetItemText(ExpressionId, expression);
 }
 
 platform::LRESULT CompoundTablePage::WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)

@@ -135,6 +135,7 @@ private:
     bool OnSideCommand(bool columns, int offsetId, unsigned code);
     void Transpose();
     void RunAssistant();
+    void EditExpression();
 
     std::array<IconButton, 10> buttons;
     TabcompLibrary tabcomp;

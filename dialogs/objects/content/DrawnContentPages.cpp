@@ -2,6 +2,7 @@
 
 #include "dialogs/objects/ObjectProperties.h"
 #include "dialogs/objects/ObjectPropertySheet.h"
+#include "dialogs/study/computation/BasicDialog.h"
 #include "platform/controls/Static.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
@@ -64,11 +65,14 @@ LegendContentPage::LegendContentPage(ObjectProperties& owner) : ObjectPage(owner
     SetTitle(Literal("Contenu").GetText());
 }
 
-void LegendContentPage::PrepareControls()
+bool LegendContentPage::OnCommand(platform::UINT id, platform::UINT code, platform::HWND control)
 {
-    // The formula dialog that would give the field is not part of the program yet.
-    EnableItem(InsertId, false);
-    ObjectPage::PrepareControls();
+    if (control == nullptr || static_cast<int>(id) != InsertId || code != platform::BN_CLICKED)
+        return ObjectPage::OnCommand(id, code, control);
+    String formula;
+    if (EditStudyFormula(Window::GetHandle(), GetStudy(), formula))
+        InsertField(formula);
+    return true;
 }
 
 void LegendContentPage::LoadFromObjects(unsigned kind, bool defaultStyle, bool selectionOnly)

@@ -24,7 +24,8 @@ public:
     void InsertField(const String& formula) const;
 
 protected:
-    void PrepareControls() override;
+    // "Insérer...": a formula of the formula dialog becomes a field.
+    bool OnCommand(platform::UINT id, platform::UINT code, platform::HWND control) override;
 };
 
 // "Contenu" of titles: which part of the questionnaire they show (20) and

@@ -179,24 +179,8 @@ void InputContentPage::EditChosenQuestion()
     Question* question = survey && chosen >= 0 ? survey->FindQuestion(questionNames.GetAt(chosen)) : nullptr;
     if (!question)
         return;
-    QuestionDialog dialog(nullptr, question);
-    if (dialog.DoModal(Window::GetHandle()) != platform::IDOK)
+    if (!EditQuestionInStudy(Window::GetHandle(), GetStudy(), *question))
         return;
-    Study* study = GetStudy();
-    if (dialog.IsNameChanged())
-    {
-        if (study)
-            study->RenameVariable(*question, dialog.GetNewName());
-        else
-            question->SetNameText(dialog.GetNewName());
-    }
-    if (dialog.AreCategoriesChanged())
-    {
-        if (study)
-            study->SetModalities(*question, dialog.GetCategories());
-        else
-            question->SetModalities(dialog.GetCategories());
-    }
     NoteDirectChange();
     const int entry = GroupSelection();
     FillQuestionNames();

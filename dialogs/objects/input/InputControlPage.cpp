@@ -78,6 +78,18 @@ void InputControlPage::LoadQuestion()
     dynamicConditions = record ? record->RestrictionMod.value_or(String()) : String();
 }
 
+void InputControlPage::EditFormula()
+{
+    bool computed = true;
+    if (!EditAutomaticFormula(*this, *target.question, computed))
+        return;
+    NoteDirectChange();
+    SetItemText(FormulaTextId, target.question->GetRecord().Basic.value_or(String()));
+    if (!computed)
+        CheckItem(AutomaticId, false);
+    UpdateControls();
+}
+
 void InputControlPage::UpdateControls() const
 {
     const Question* question = target.question;
@@ -95,8 +107,8 @@ void InputControlPage::UpdateControls() const
     EnableItem(AutomaticKindId, automatic);
     const bool formula = automatic && GetComboSelection(AutomaticKindId) == 0;
     ShowItem(FormulaTextId, formula);
-    // The formula dialog is not offered here.
-    EnableItem(FormulaButtonId, false);
+    ShowItem(FormulaButtonId, formula);
+    EnableItem(FormulaButtonId, formula);
     EnableItem(DynamicId, question != nullptr);
     EnableItem(DynamicButtonId, question != nullptr && IsItemChecked(DynamicId));
     EnableItem(OtherId, question != nullptr);
@@ -197,6 +209,11 @@ bool InputControlPage::OnCommand(platform::UINT id, platform::UINT code, platfor
     {
         if (EditPageProfile(*this, ConditionButtonId, working))
             SetItemText(ConditionTextId, DescribePageProfile(*this, working));
+        return true;
+    }
+    if (code == platform::BN_CLICKED && item == FormulaButtonId && target.question != nullptr)
+    {
+        EditFormula();
         return true;
     }
     if (code == platform::BN_CLICKED && item == DynamicButtonId)

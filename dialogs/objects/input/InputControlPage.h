@@ -53,6 +53,7 @@ private:
     void ApplyQuestion();
     void ApplyCondition(unsigned kind, bool selectionOnly);
     void UpdateControls() const;
+    void EditFormula();
 
     InputTarget target;
     Profile working;

@@ -68,8 +68,7 @@ void InputOptionsPage::UpdateControls() const
 {
     const bool automatic = target.question != nullptr && IsItemChecked(AutomaticId);
     EnableItem(AutomaticKindId, automatic);
-    // The formula dialog is not offered here.
-    EnableItem(FormulaButtonId, false);
+    EnableItem(FormulaButtonId, automatic && GetComboSelection(AutomaticKindId) == 0);
     EnableItem(DynamicButtonId, target.question != nullptr && IsItemChecked(DynamicId));
     EnableItem(ReadingModeId, IsItemChecked(ReadingId));
 }
@@ -118,6 +117,18 @@ bool InputOptionsPage::OnCommand(platform::UINT id, platform::UINT code, platfor
     const int item = static_cast<int>(id);
     if (code == platform::BN_CLICKED && item == AutomaticId && IsItemChecked(AutomaticId))
         CheckItem(NotEnterableId, true);
+    if (code == platform::BN_CLICKED && item == FormulaButtonId && target.question != nullptr)
+    {
+        bool computed = true;
+        if (EditAutomaticFormula(*this, *target.question, computed))
+        {
+            NoteDirectChange();
+            if (!computed)
+                CheckItem(AutomaticId, false);
+            UpdateControls();
+        }
+        return true;
+    }
     if (code == platform::BN_CLICKED && item == DynamicButtonId)
     {
         ItemsVisibilityDialog conditions(dynamicConditions);

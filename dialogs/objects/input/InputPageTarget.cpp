@@ -3,11 +3,13 @@
 #include "core/time/DateTime.h"
 #include "dialogs/objects/ObjectPage.h"
 #include "dialogs/study/DictionaryDialogs.h"
+#include "dialogs/study/computation/BasicDialog.h"
 #include "forms/qview/QuestionnaireTexts.h"
 #include "forms/question/InputObject.h"
 #include "objects/drawn/DrawnObjectKinds.h"
 #include "study/Study.h"
 #include "survey/Question.h"
+#include "survey/SystemVariables.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -147,4 +149,15 @@ void EditCodeListFile(const Window& page, int field, Study* study)
     (void)dialog.DoModal(page.GetHandle());
     const String chosen = String(dialog.GetFile());
     page.SetItemText(field, study && !chosen.IsEmpty() ? study->MakeRelativePath(chosen, false) : chosen);
+}
+
+bool EditAutomaticFormula(const ObjectPage& page, Question& question, bool& computed)
+{
+    const int kind = question.GetSystemKind();
+    question.SetSystemKind(SystemKindBasic);
+    String formula;
+    const bool accepted = EditStudyFormula(page.Window::GetHandle(), page.GetStudy(), formula, &question);
+    computed = question.GetSystemKind() == SystemKindBasic && HasText(question.GetRecord().Basic);
+    question.SetSystemKind(kind);
+    return accepted;
 }

@@ -54,3 +54,11 @@ class Window;
 // through the study); the file it ends with goes back into the field in the
 // study's short form.
 void EditCodeListFile(const Window& page, int field, Study* study);
+
+class ObjectPage;
+
+// "..." of the automatic variable: the formula dialog on the question, which
+// is a computed variable for the time of the dialog and then takes its own
+// kind back. True on OK; `computed` tells whether the question then has a
+// formula to compute (the page unticks its automatic box when not).
+bool EditAutomaticFormula(const ObjectPage& page, Question& question, bool& computed);

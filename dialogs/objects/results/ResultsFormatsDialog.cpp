@@ -4,12 +4,15 @@
 #include "core/Service.h"
 #include "core/text/NumberText.h"
 #include "dialogs/objects/format/ObjectFontDialog.h"
+#include "dialogs/study/computation/BasicDialog.h"
 #include "dialogs/study/insertion/MediaFileChoice.h"
 #include "objects/results/ResultsObject.h"
 #include "objects/results/cells/ResultsCell.h"
+#include "objects/results/formats/ResultsCellVariables.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Paint.h"
 #include "platform/win/WinConstants.h"
+#include "stats/hooks/Sample.h"
 #include "study/Study.h"
 #include "study/document/DocumentDialogs.h"
 #include "ui/draw/DC.h"
@@ -95,7 +98,6 @@ bool ResultsFormatsDialog::OnInitDialog()
     BeginUpdate();
     SetItemText(DescriptionId, card.GetText());
     EndUpdate();
-    EnableItem(ConditionButtonId, false); // the condition editor is not part of this program yet
     if (working.GetCount() > 0)
         FillList(0);
     else
@@ -161,7 +163,6 @@ void ResultsFormatsDialog::ShowSelected()
     for (int id = RemoveId; id <= LastApplyId; ++id)
         if (IsRuleControl(id))
             EnableItem(id, current != nullptr);
-    EnableItem(ConditionButtonId, false);
     ShowMode();
     if (current != nullptr)
     {
@@ -374,6 +375,8 @@ bool ResultsFormatsDialog::OnRuleCommand(int id, unsigned code)
         ApplyFont();
     else if (id == FontButtonId && clicked)
         EditFont();
+    else if (id == ConditionButtonId && clicked)
+        EditCondition();
     else if (id >= FirstApplyId && id <= LastApplyId && clicked)
         ReadApply();
     else
@@ -409,6 +412,19 @@ bool ResultsFormatsDialog::OnCommand(platform::UINT id, platform::UINT code, pla
     else if (current == nullptr || !OnRuleCommand(item, code))
         return Dialog::OnCommand(id, code, control);
     return true;
+}
+
+void ResultsFormatsDialog::EditCondition()
+{
+    // The condition is checked on the variables of a cell of the card.
+    Samples samples; // borrowed from the study's cache
+    if (study != nullptr)
+        study->GetActiveSamples(samples);
+    ResultsCellVariables cell(study != nullptr ? study->GetSurvey() : card.survey,
+                              study != nullptr ? &study->statistics : nullptr, &samples, -1);
+    BasicDialog dialog(GetItemText(ConditionId), cell);
+    if (dialog.DoModal(Window::GetHandle()) == platform::IDOK)
+        SetItemText(ConditionId, dialog.GetText());
 }
 
 void ResultsFormatsDialog::RepaintPreview() const { InvalidateItem(PreviewId, true); }

@@ -81,6 +81,8 @@ private:
     void AddRule();
     void RemoveRule();
     void EditFont();
+    // "..." of the condition: the formula dialog on a card cell's variables.
+    void EditCondition();
     void ChoosePictogram();
     void RepaintPreview() const;
     bool OnRuleCommand(int id, unsigned code);

@@ -1,6 +1,7 @@
 #include "dialogs/objects/variable/VariableContentPage.h"
 
 #include "dialogs/objects/ObjectProperties.h"
+#include "dialogs/study/QuestionDialog.h"
 #include "forms/dialogs/CardProfileDialogs.h"
 #include "objects/cards/variable/VariableObject.h"
 #include "platform/win/WinConstants.h"
@@ -51,8 +52,6 @@ void VariableContentPage::PrepareControls()
     texts.AddString(Literal("Libellé court"));
     FillComboBox(GetItem(TitleTextId).GetHandle(), texts);
     FillComboBox(GetItem(QuestionId).GetHandle(), CardQuestionNames(GetSurvey()));
-    // The question dialog is not part of this program yet.
-    EnableItem(QuestionButtonId, false);
     ObjectPage::PrepareControls();
 }
 
@@ -77,7 +76,7 @@ void VariableContentPage::LoadFromObjects(unsigned kind, bool defaultStyle, bool
     SetCheckText(WidthsOnId, WidthsId, read(WidthsProperty));
     SetComboSelection(QuestionId, single != nullptr ? CardQuestionIndex(GetSurvey(), single->variableName) : -1);
     EndUpdate();
-    for (int id : {QuestionLabelId, QuestionId})
+    for (int id : {QuestionLabelId, QuestionId, QuestionButtonId})
         EnableItem(id, single != nullptr);
     Refresh();
 }
@@ -129,5 +128,28 @@ bool VariableContentPage::OnCommand(platform::UINT id, platform::UINT code, plat
         Refresh();
         return true;
     }
+    if (control != nullptr && code == platform::BN_CLICKED && item == QuestionButtonId)
+    {
+        EditChosenQuestion();
+        return true;
+    }
     return ObjectPage::OnCommand(id, code, control);
+}
+
+// A new name and new labels go through the study; the list is filled again
+// with the question still chosen.
+void VariableContentPage::EditChosenQuestion()
+{
+    Survey* survey = GetSurvey();
+    const int chosen = GetComboSelection(QuestionId);
+    if (single == nullptr || survey == nullptr || chosen < 0 || chosen >= survey->GetQuestionCount())
+        return;
+    Question& question = *survey->GetQuestion(chosen);
+    if (!EditQuestionInStudy(Window::GetHandle(), GetStudy(), question))
+        return;
+    NoteDirectChange();
+    BeginUpdate();
+    FillComboBox(GetItem(QuestionId).GetHandle(), CardQuestionNames(survey));
+    SetComboSelection(QuestionId, CardQuestionIndex(survey, question.GetName()));
+    EndUpdate();
 }

@@ -53,6 +53,7 @@ protected:
 
 private:
     void Refresh() const;
+    void EditChosenQuestion();
 
     PendingTicks pending;
     VariableObject* single = nullptr;

@@ -115,11 +115,13 @@ void ResultsCellVariables::DetachShared()
             RemoveAt(i);
 }
 
-void ResultsCellVariables::ResetRecord(int record)
+void ResultsCellVariables::Reset(Question* question, int record)
 {
     DetachShared();
-    Reset(nullptr, record);
+    QuorinBasicVariables::Reset(question, record);
 }
+
+void ResultsCellVariables::ResetRecord(int record) { Reset(nullptr, record); }
 
 BasicVariable* ResultsCellVariables::FindVariable(const String& name)
 {

@@ -41,6 +41,8 @@ public:
     ~ResultsCellVariables() override;
 
     BasicVariable* FindVariable(const String& name) override;
+    // The shared variables are let go before the table drops its own.
+    void Reset(Question* question, int record) override;
     // Starts another record, the shared variables left alive.
     void ResetRecord(int record);
 

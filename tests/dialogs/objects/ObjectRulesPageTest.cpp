@@ -1,10 +1,12 @@
 #include "tests/dialogs/objects/ObjectPageFixture.h"
+#include "tests/dialogs/study/computation/FormulaDialogAnswer.h"
 
 #include "dialogs/objects/ObjectRulesPage.h"
 #include "objects/drawn/Shape.h"
 #include "objects/drawn/TextBox.h"
 #include "platform/sys/KnownFolders.h"
 #include "platform/win/MessageBox.h"
+#include "script/ScriptServices.h"
 #include "survey/QuestionTypes.h"
 #include "tests/support/SurveyAnswers.h"
 #include "tests/support/TestOutput.h"
@@ -35,6 +37,7 @@ class ObjectRulesPageTest : public objectsheettest::ObjectPageFixture<LibrarySet
 {
 protected:
     ObjectRulesPageTest() : ObjectPageFixture({.mediaKinds = true}, {KindTextBox, KindShape}) {}
+    static void SetUpTestSuite() { InstallScriptServices(); }
 
     void SetUp() override
     {
@@ -282,6 +285,41 @@ TEST_F(ObjectRulesPageTest, TheCalculationOfAFormButtonGoesWhenTheObjectIsOnAPag
                        [&](Window& page) { EXPECT_FALSE(dialogtest::IsShown(page, Rules::CalculationCheck)); }),
               platform::IDOK);
     EXPECT_STREQ(shape->calculate.GetText(), "");
+}
+
+TEST_F(ObjectRulesPageTest, TheCalculationIsEditedInTheFormulaDialog)
+{
+    ShapeObject* shape = AddShape();
+    shape->action = ActionFinish;
+    shape->calculate = "AGE = 1";
+    sheet.kind = 5;
+    std::shared_ptr<formulatest::FormulaDialogSeen> cancelled;
+    std::shared_ptr<formulatest::FormulaDialogSeen> refused;
+    std::shared_ptr<formulatest::FormulaDialogSeen> accepted;
+    EXPECT_EQ(RunRules(KindShape,
+                       [&](Window& page) {
+                           if (!page.IsItemChecked(Rules::CalculationCheck))
+                               Tick(page, Rules::CalculationCheck, true);
+                           ASSERT_TRUE(dialogtest::IsShown(page, Rules::CalculationButton));
+                           EXPECT_TRUE(platform::IsWindowEnabled(page.GetItem(Rules::CalculationButton).GetHandle()));
+                           cancelled = formulatest::AnswerFormulaDialog("AGE = 5", platform::IDCANCEL);
+                           dialogtest::Driven<Dialog>::Click(page, Rules::CalculationButton);
+                           EXPECT_EQ(page.GetItemText(Rules::CalculationEdit), String("AGE = 1"));
+                           refused = formulatest::AnswerFormulaDialog("AGE = (");
+                           dialogtest::Driven<Dialog>::Click(page, Rules::CalculationButton);
+                           EXPECT_EQ(page.GetItemText(Rules::CalculationEdit), String("AGE = 1"));
+                           accepted = formulatest::AnswerFormulaDialog("SEXE = 2");
+                           dialogtest::Driven<Dialog>::Click(page, Rules::CalculationButton);
+                           EXPECT_EQ(page.GetItemText(Rules::CalculationEdit), String("SEXE = 2"));
+                       }),
+              platform::IDOK);
+    ASSERT_TRUE(cancelled->opened);
+    EXPECT_EQ(cancelled->text, "AGE = 1") << "the dialog opens on the calculation";
+    ASSERT_TRUE(refused->opened);
+    EXPECT_FALSE(refused->closed) << "a formula that does not run is refused";
+    ASSERT_TRUE(accepted->opened);
+    EXPECT_TRUE(accepted->closed) << accepted->message;
+    EXPECT_STREQ(shape->calculate.GetText(), "SEXE = 2");
 }
 
 TEST_F(ObjectRulesPageTest, ARequestIsBuiltFromItsControlsAndEditedInTheDialog)

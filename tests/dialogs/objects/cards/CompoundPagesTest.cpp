@@ -4,7 +4,9 @@
 #include "dialogs/objects/cards/TabcompLibrary.h"
 #include "objects/cards/compound/CompoundObject.h"
 #include "platform/sys/KnownFolders.h"
+#include "script/ScriptServices.h"
 #include "survey/Question.h"
+#include "tests/dialogs/study/computation/FormulaDialogAnswer.h"
 #include "tests/support/TestOutput.h"
 
 #include <cstdlib>
@@ -24,6 +26,7 @@ using cardpagetest::CardPageTest;
 class CompoundPagesTest : public CardPageTest
 {
 protected:
+    static void SetUpTestSuite() { InstallScriptServices(); }
     void SetUp() override
     {
         CardPageTest::SetUp();
@@ -146,6 +149,35 @@ TEST_F(CompoundPagesTest, TheCellsAreWrittenAsTheModeAsks)
         EXPECT_EQ(objectsheettest::Utf8(card->cells), c.cells);
         EXPECT_EQ(card->content, c.content);
     }
+}
+
+TEST_F(CompoundPagesTest, TheExpressionIsEditedAsAListOfFormulas)
+{
+    CompoundObject* card = AddCompound();
+    std::shared_ptr<formulatest::FormulaDialogSeen> cancelled;
+    std::shared_ptr<formulatest::FormulaDialogSeen> refused;
+    std::shared_ptr<formulatest::FormulaDialogSeen> accepted;
+    EXPECT_EQ(RunPage(KindCompoundTable, "Tableau",
+                      [&](Window& page) {
+                          Choose(page, CompoundTable::CellModeId, CompoundTable::ScriptCells);
+                          ASSERT_TRUE(dialogtest::IsShown(page, CompoundTable::ExpressionButtonId));
+                          ASSERT_TRUE(platform::IsWindowEnabled(page.GetItem(CompoundTable::ExpressionButtonId).GetHandle()));
+                          cancelled = formulatest::AnswerFormulaDialog("[Mon age].Moyenne", platform::IDCANCEL);
+                          Click(page, CompoundTable::ExpressionButtonId);
+                          EXPECT_EQ(objectsheettest::Utf8(page.GetItemText(CompoundTable::ExpressionId)),
+                                    "NombreObservations");
+                          refused = formulatest::AnswerFormulaDialog("[Mon age].Moyenne;[Revenu].Somme(");
+                          Click(page, CompoundTable::ExpressionButtonId);
+                          accepted = formulatest::AnswerFormulaDialog("[Mon age].Moyenne;;[Revenu].Somme");
+                          Click(page, CompoundTable::ExpressionButtonId);
+                      }),
+              platform::IDOK);
+    ASSERT_TRUE(cancelled->opened);
+    EXPECT_EQ(cancelled->text, "NombreObservations") << "the dialog opens on the expression";
+    ASSERT_TRUE(refused->opened);
+    EXPECT_FALSE(refused->closed) << "the second formula does not run";
+    ASSERT_TRUE(accepted->closed) << "each formula of the list runs on its own";
+    EXPECT_EQ(objectsheettest::Utf8(card->cells), "[Mon age].Moyenne;;[Revenu].Somme");
 }
 
 TEST_F(CompoundPagesTest, AMeanOfNoQuestionRefusesThePage)

@@ -22,6 +22,8 @@ protected:
         CardPageTest::SetUp();
         RulesBlock::SelectorState() = 0;
         sheetSettings.simple = true;
+        // The full sheet opens on the tab the last group sheet of the run closed on.
+        ObjectPropertySheet::RememberedPage(KindGroupCard) = 0;
     }
     int RunSimple(const std::function<void(Window&)>& step, unsigned button = platform::IDOK)
     {
@@ -77,6 +79,38 @@ TEST_F(GroupDialogTest, TheSwitchOpensTheSheetOnTheSameCards)
     EXPECT_EQ(shown, (std::vector<std::string>{"Groupe", "Propriétés des groupes"}));
     EXPECT_FALSE(sheetSettings.simple);
     EXPECT_EQ(card->GetProperty(265).ToInt(), 0) << "nothing applied";
+}
+
+TEST_F(GroupDialogTest, TheDialogOpensWhereTheSheetClosedAndLeavesTheSheetsTab)
+{
+    AddGroup({"SEXE"});
+    ObjectPropertySheet::RememberedPage(KindGroupCard) = 0;
+    ObjectProperties::RememberedPosition() = {0, 0};
+    SteppedPropertySheet full(sheet, KindGroupCard, String());
+    ASSERT_GT(full.GetPageCount(), 2);
+    full.button = platform::IDCANCEL;
+    full.step = [](PropSheet& run) {
+        (void)run.SetActivePage(2);
+        const platform::Rect frame = run.Window::GetWindowRect();
+        (void)platform::MoveWindow(run.Window::GetHandle(), 60, 45, frame.Width(), frame.Height(), false);
+    };
+    EXPECT_EQ(full.Run(), platform::IDCANCEL);
+    ASSERT_EQ(ObjectPropertySheet::RememberedPage(KindGroupCard), 2);
+    platform::Rect opened;
+    EXPECT_EQ(RunSimple([&opened](Window& page) {
+                  opened = Window(platform::GetParent(page.GetHandle())).GetWindowRect();
+              }),
+              platform::IDOK);
+    EXPECT_EQ(opened.left, 60) << "where the sheet closed";
+    EXPECT_EQ(opened.top, 45);
+    EXPECT_EQ(ObjectPropertySheet::RememberedPage(KindGroupCard), 2) << "the sheet's tab is kept for it";
+    int shown = -1;
+    SteppedPropertySheet again(sheet, KindGroupCard, String());
+    again.button = platform::IDCANCEL;
+    again.step = [&shown](PropSheet& run) { shown = run.GetActiveIndex(); };
+    EXPECT_EQ(again.Run(), platform::IDCANCEL);
+    EXPECT_EQ(shown, 2);
+    ObjectProperties::RememberedPosition() = {};
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "tests/dialogs/objects/ObjectPageFixture.h"
 #include "tests/dialogs/objects/ResultCardFixture.h"
+#include "tests/dialogs/study/computation/FormulaDialogAnswer.h"
 
 #include "dialogs/objects/content/DrawnContentPages.h"
 #include "objects/cards/tree/NodeObject.h"
@@ -8,6 +9,7 @@
 #include "objects/drawn/TextBox.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
+#include "script/ScriptServices.h"
 #include "survey/QuestionTypes.h"
 #include "survey/files/DBase.h"
 #include "tests/support/SurveyAnswers.h"
@@ -23,6 +25,7 @@ class DrawnContentPagesTest : public objectsheettest::ObjectPageFixture<PlainStu
 {
 protected:
     DrawnContentPagesTest() : ObjectPageFixture({.sheetRoles = true}, {KindTextBox, KindTreeNode, KindTitle}) {}
+    static void SetUpTestSuite() { InstallScriptServices(); }
 
     void SetUp() override
     {
@@ -86,6 +89,29 @@ TEST_F(DrawnContentPagesTest, AFieldReplacesTheSelectionOnlyOrGoesInAtTheCaret)
         EXPECT_STREQ(box->GetText().GetText(), c.expected);
         sheet.RemoveObject(box);
     }
+}
+
+TEST_F(DrawnContentPagesTest, InsertOpensTheFormulaDialogWhoseFormulaBecomesAField)
+{
+    LegendObject* box = AddText("Age moyen ans");
+    std::shared_ptr<formulatest::FormulaDialogSeen> cancelled;
+    std::shared_ptr<formulatest::FormulaDialogSeen> accepted;
+    EXPECT_EQ(RunContent(KindTextBox,
+                         [&](Window& page) {
+                             (void)platform::SendMessage(page.GetItem(LegendContentPage::TextId).GetHandle(),
+                                                         platform::EM_SETSEL, 4, 9);
+                             ASSERT_TRUE(platform::IsWindowEnabled(page.GetItem(LegendContentPage::InsertId).GetHandle()));
+                             cancelled = formulatest::AnswerFormulaDialog("Moyenne([AGE])", platform::IDCANCEL);
+                             dialogtest::Driven<Dialog>::Click(page, LegendContentPage::InsertId);
+                             EXPECT_EQ(page.GetItemText(LegendContentPage::TextId), String("Age moyen ans"));
+                             accepted = formulatest::AnswerFormulaDialog("Moyenne([AGE])");
+                             dialogtest::Driven<Dialog>::Click(page, LegendContentPage::InsertId);
+                         }),
+              platform::IDOK);
+    ASSERT_TRUE(cancelled->opened);
+    EXPECT_EQ(cancelled->text, "") << "a new formula";
+    ASSERT_TRUE(accepted->closed);
+    EXPECT_STREQ(box->GetText().GetText(), "Age [Moyenne([AGE])] ans");
 }
 
 TEST_F(DrawnContentPagesTest, NodesDescribingDifferentCategoriesKeepThemUnlessAListIsUsed)

@@ -4,7 +4,9 @@
 #include "dialogs/objects/input/InputPageTarget.h"
 #include "platform/win/Input.h"
 #include "platform/win/Windows.h"
+#include "survey/SystemVariables.h"
 #include "survey/xml/QuestionXML.h"
+#include "tests/dialogs/study/computation/FormulaDialogAnswer.h"
 
 namespace {
 
@@ -155,6 +157,42 @@ TEST_F(InputControlPageTest, TheCategoryConditionsAreEditedInTheirDialogWhileThe
               platform::IDOK);
     EXPECT_EQ(question->GetRecord().RestrictionMod.value_or(String()), String("1=AGE>10\r\n2=AGE<=10"));
     EXPECT_EQ(object->dynamicItems, 1);
+}
+
+TEST_F(InputControlPageTest, TheAutomaticFormulaIsEditedOnTheQuestionWhoseKindIsPutBack)
+{
+    AddQuestion(TypeNumeric, "AGE");
+    Question* total = AddQuestion(TypeNumeric, "TOTAL");
+    total->GetRecord().Basic = String("[AGE] * 2");
+    total->SetSystemKind(SystemKindCounter);
+    AddInput({"TOTAL"});
+    std::shared_ptr<formulatest::FormulaDialogSeen> cancelled;
+    std::shared_ptr<formulatest::FormulaDialogSeen> accepted;
+    int kindDuring = -2;
+    EXPECT_EQ(RunQuestionPage(
+                  "Contrôle",
+                  [&](Window& page) {
+                      ASSERT_TRUE(page.IsItemChecked(Control::AutomaticId));
+                      EXPECT_FALSE(Enabled(page, Control::FormulaButtonId)) << "a counter has no formula";
+                      Choose(page, Control::AutomaticKindId, 0);
+                      ASSERT_TRUE(Enabled(page, Control::FormulaButtonId));
+                      cancelled = formulatest::AnswerFormulaDialog("[AGE] * 3", platform::IDCANCEL);
+                      dialogtest::Driven<Dialog>::Click(page, Control::FormulaButtonId);
+                      EXPECT_EQ(page.GetItemText(Control::FormulaTextId), String("[AGE] * 2"));
+                      accepted = formulatest::AnswerFormulaDialog("[AGE] + 1", platform::IDOK,
+                                                                  [&] { kindDuring = total->GetSystemKind(); });
+                      dialogtest::Driven<Dialog>::Click(page, Control::FormulaButtonId);
+                      EXPECT_EQ(page.GetItemText(Control::FormulaTextId), String("[AGE] + 1"));
+                      EXPECT_TRUE(page.IsItemChecked(Control::AutomaticId)) << "the question has its formula";
+                  },
+                  false, platform::IDCANCEL),
+              platform::IDCANCEL);
+    ASSERT_TRUE(cancelled->opened);
+    EXPECT_EQ(cancelled->text, "[AGE] * 2") << "the question's formula, not the page's text";
+    ASSERT_TRUE(accepted->closed);
+    EXPECT_EQ(kindDuring, SystemKindBasic) << "a computed variable for the time of the dialog";
+    EXPECT_EQ(total->GetSystemKind(), SystemKindCounter) << "its own kind afterwards";
+    EXPECT_EQ(total->GetRecord().Basic.value_or(String()), String("[AGE] + 1")) << "the dialog's OK stores the formula";
 }
 
 TEST_F(InputControlPageTest, ANewMultipleQuestionTakesItsAnswerCount)

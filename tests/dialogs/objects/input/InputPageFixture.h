@@ -4,6 +4,7 @@
 
 #include "forms/question/InputObject.h"
 #include "forms/question/QuestionObjectServices.h"
+#include "script/ScriptServices.h"
 #include "sheets/SheetServices.h"
 #include "survey/Question.h"
 #include "survey/QuestionTypes.h"
@@ -87,6 +88,8 @@ class InputPageTest : public objectsheettest::ObjectPageFixture<FolderStudySetti
 {
 protected:
     InputPageTest() : ObjectPageFixture({.sheetRoles = true}, {KindEntry}) {}
+    // The formula dialog runs the question's formulas.
+    static void SetUpTestSuite() { InstallScriptServices(); }
 
     void SetUp() override
     {

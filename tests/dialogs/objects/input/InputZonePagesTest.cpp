@@ -3,6 +3,8 @@
 #include "dialogs/objects/input/InputContent2Page.h"
 #include "dialogs/objects/input/InputInputPage.h"
 #include "dialogs/objects/input/InputOptionsPage.h"
+#include "survey/SystemVariables.h"
+#include "tests/dialogs/study/computation/FormulaDialogAnswer.h"
 #include "dialogs/objects/input/InputPageTarget.h"
 #include "dialogs/objects/input/InputZoneFields.h"
 #include "platform/image/Bitmap.h"
@@ -337,6 +339,34 @@ TEST_F(InputZonePagesTest, TheOptionsTickNotEnterableWithTheAutomaticComputation
                        }),
               platform::IDOK);
     EXPECT_EQ(Style()->locked, 1);
+}
+
+TEST_F(InputZonePagesTest, TheOptionsEditTheAutomaticFormulaOfTheQuestion)
+{
+    AddQuestion(TypeNumeric, "AGE");
+    Question* total = AddQuestion(TypeNumeric, "TOTAL");
+    total->SetSystemKind(SystemKindBasic);
+    AddInput({"TOTAL"});
+    std::shared_ptr<formulatest::FormulaDialogSeen> cancelled;
+    std::shared_ptr<formulatest::FormulaDialogSeen> accepted;
+    inputpagetest::OnePageSheet<Options> options(sheet);
+    EXPECT_EQ(options.Run([&](Window& page) {
+                                  ASSERT_TRUE(Enabled(page, Options::FormulaButtonId));
+                                  Choose(page, Options::AutomaticKindId, 1);
+                                  EXPECT_FALSE(Enabled(page, Options::FormulaButtonId)) << "only for \"Calcul Basic\"";
+                                  Choose(page, Options::AutomaticKindId, 0);
+                                  cancelled = formulatest::AnswerFormulaDialog("[AGE] * 3", platform::IDCANCEL);
+                                  dialogtest::Driven<Dialog>::Click(page, Options::FormulaButtonId);
+                                  accepted = formulatest::AnswerFormulaDialog("[AGE] + 1");
+                                  dialogtest::Driven<Dialog>::Click(page, Options::FormulaButtonId);
+                                  EXPECT_TRUE(page.IsItemChecked(Options::AutomaticId));
+                              }),
+              platform::IDOK);
+    ASSERT_TRUE(cancelled->opened);
+    EXPECT_EQ(cancelled->text, "") << "a question without formula opens on an empty text";
+    ASSERT_TRUE(accepted->closed);
+    EXPECT_EQ(total->GetRecord().Basic.value_or(String()), String("[AGE] + 1"));
+    EXPECT_EQ(total->GetSystemKind(), SystemKindBasic);
 }
 
 } // namespace

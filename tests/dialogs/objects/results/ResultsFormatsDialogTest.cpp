@@ -4,6 +4,8 @@
 #include "core/MissingValue.h"
 #include "core/text/NumberText.h"
 #include "dialogs/objects/results/ResultsFormatsDialog.h"
+#include "script/ScriptServices.h"
+#include "tests/dialogs/study/computation/FormulaDialogAnswer.h"
 
 #include <algorithm>
 
@@ -17,6 +19,7 @@ using objectsheettest::Utf8;
 class ResultsFormatsDialogTest : public objectsheettest::ResultCardTest
 {
 protected:
+    static void SetUpTestSuite() { InstallScriptServices(); }
     void SetUp() override
     {
         ResultCardTest::SetUp();
@@ -277,6 +280,37 @@ TEST_F(ResultsFormatsDialogTest, ThePreviewShowsTwoCellsInTheRulesLook)
                   EXPECT_GE(dc.drawn[1].x, 100);
               }),
               platform::IDOK);
+}
+
+TEST_F(ResultsFormatsDialogTest, TheConditionIsEditedInTheFormulaDialogOverTheCellsVariables)
+{
+    VariableObject* card = AddCard("SEXE");
+    std::shared_ptr<formulatest::FormulaDialogSeen> cancelled;
+    std::shared_ptr<formulatest::FormulaDialogSeen> refused;
+    std::shared_ptr<formulatest::FormulaDialogSeen> accepted;
+    EXPECT_EQ(Run(*card,
+                  [&](DrivenFormats&, Window& window) {
+                      Choose(window, Formats::ModeId, FormatCondition);
+                      Type(window, Formats::ConditionId, "effectif > 2");
+                      ASSERT_TRUE(IsShown(window, Formats::ConditionButtonId));
+                      ASSERT_TRUE(platform::IsWindowEnabled(window.GetItem(Formats::ConditionButtonId).GetHandle()));
+                      cancelled = formulatest::AnswerFormulaDialog("cellule > 5", platform::IDCANCEL);
+                      DrivenFormats::Click(window, Formats::ConditionButtonId);
+                      EXPECT_EQ(window.GetItemText(Formats::ConditionId), String("effectif > 2"));
+                      refused = formulatest::AnswerFormulaDialog("effectif >");
+                      DrivenFormats::Click(window, Formats::ConditionButtonId);
+                      accepted = formulatest::AnswerFormulaDialog("cellule > 10 Ou colonne = \"Total\"");
+                      DrivenFormats::Click(window, Formats::ConditionButtonId);
+                      EXPECT_EQ(window.GetItemText(Formats::ConditionId), String("cellule > 10 Ou colonne = \"Total\""));
+                  }),
+              platform::IDOK);
+    ASSERT_TRUE(cancelled->opened);
+    EXPECT_EQ(cancelled->text, "effectif > 2") << "the dialog opens on the entry's condition";
+    ASSERT_TRUE(refused->opened);
+    EXPECT_FALSE(refused->closed);
+    ASSERT_TRUE(accepted->closed) << "the cell's variables are known to the check";
+    ASSERT_EQ(card->formats.GetCount(), 1);
+    EXPECT_STREQ(card->formats.GetAt(0)->condition.GetText(), "cellule > 10 Ou colonne = \"Total\"");
 }
 
 } // namespace

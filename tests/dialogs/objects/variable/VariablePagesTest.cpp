@@ -13,6 +13,8 @@
 #include "survey/Survey.h"
 #include "survey/QuestionTypes.h"
 #include "survey/Question.h"
+#include "dialogs/study/WeightingsDialog.h"
+#include "dialogs/study/QuestionDialog.h"
 
 namespace {
 
@@ -481,6 +483,34 @@ TEST_F(VariablePagesTest, TheProfileMenuGivesTheSelectedCardsTheCategorysConditi
     EXPECT_EQ(chosen->GetProperty(16).ToString(), expected.expression);
     EXPECT_EQ(left->GetProperty(14).ToInt(), 0);
     EXPECT_EQ(left->GetProperty(16).ToString(), String(""));
+}
+
+TEST_F(VariablePagesTest, TheQuestionDialogRenamesTheCardsQuestionThroughTheStudy)
+{
+    VariableObject* card = AddCard("REGION");
+    Question* region = GetStudy().GetSurvey()->FindQuestion("REGION");
+    ASSERT_NE(region, nullptr);
+    const auto answer = [](const char* name, int button) {
+        static_cast<platform::HeadlessDisplay&>(platform::GetDisplay()).QueueStep([name, button] {
+            Window shown(platform::GetActiveWindow());
+            EXPECT_EQ(shown.GetText(), Literal("Question"));
+            shown.SetItemText(QuestionDialog::NameId, String(name));
+            Click::Click(shown, button);
+        });
+    };
+    EXPECT_EQ(RunVariablePage("Contenu",
+                              [&](Window& page) {
+                                  ASSERT_TRUE(Enabled(page, Content::QuestionButtonId));
+                                  answer("ZONE", platform::IDCANCEL);
+                                  Click::Click(page, Content::QuestionButtonId);
+                                  EXPECT_EQ(Shown(page, Content::QuestionId), String("REGION")) << "cancelled";
+                                  answer("ZONE", platform::IDOK);
+                                  Click::Click(page, Content::QuestionButtonId);
+                                  EXPECT_EQ(Shown(page, Content::QuestionId), String("ZONE"));
+                              }),
+              platform::IDOK);
+    EXPECT_EQ(region->GetName(), String("ZONE"));
+    EXPECT_EQ(card->variableName, String("ZONE")) << "the study renames it where it is used";
 }
 
 } // namespace
