@@ -13,6 +13,13 @@
 namespace quorin
 {
 
+namespace
+{
+
+constexpr int PlanChartForm = 1;
+
+} // namespace
+
 void PlanPaste(const std::string& text, int code)
 {
     if (text.empty())
@@ -57,11 +64,18 @@ void PlanTable() { TransferResultTable(); }
 void PlanChart(const PlanRecord& plan, int item)
 {
     ResultTable* t = CurrentResult();
+    if (t == nullptr)
+        return;
+    // Drawn as a chart for the picture only: the table's own form stays.
+    const int form = t->DisplayForm;
+    t->DisplayForm = PlanChartForm;
     const int code = PlanItemChartCode(item, plan.subPlans[static_cast<std::size_t>(item)]);
     std::string refusal;
-    if (t != nullptr && code >= 0)
+    if (code >= 0)
         (void)ChooseChartType(*t, code, &refusal);
     TransferResultChart();
+    if (ResultTable* still = CurrentResult())
+        still->DisplayForm = form;
 }
 
 void ShowPlanElementName()
