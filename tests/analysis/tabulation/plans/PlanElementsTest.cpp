@@ -50,14 +50,20 @@ AnalysisRecord StoredAnalysis(int type, const std::vector<int>& first, const std
     return a;
 }
 
-// Every result has a chart, drawn as an empty picture.
+// Every result has a chart, drawn as an empty picture; the form the result
+// had when its chart was drawn is kept.
 class PlanPictures : public ResultPictures
 {
 public:
     bool HasChart() override { return true; }
     PictureRecord* MakeTablePicture() override { return &record; }
-    PictureRecord* MakeChartPicture() override { return &record; }
+    PictureRecord* MakeChartPicture() override
+    {
+        chartForm = CurrentResult() != nullptr ? CurrentResult()->DisplayForm : -1;
+        return &record;
+    }
     PictureRecord record;
+    int chartForm = -1;
 };
 
 class PlanTypeLists : public SummaryTypeLists
@@ -222,6 +228,8 @@ TEST_F(PlanElementsTest, AStoredAnalysisPastesThePiecesOfItsKind)
         {20, 1, 1, 0, 0, 0},
     };
     ASSERT_TRUE(PrepareStoredAnalysis(doc.questionnaire.analyses[0]));
+    const int form = CurrentResult()->DisplayForm;
+    ASSERT_NE(1, form);
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.kind);
@@ -233,6 +241,11 @@ TEST_F(PlanElementsTest, AStoredAnalysisPastesThePiecesOfItsKind)
         EXPECT_EQ(c.tables, report.Count(PieceTableText));
         EXPECT_EQ(c.pictures, report.Count(PiecePicture));
         EXPECT_EQ(c.ends, report.Count(PieceEnd));
+        if (c.pictures > 0)
+        {
+            EXPECT_EQ(1, pictures.chartForm) << "drawn as a chart";
+            EXPECT_EQ(form, CurrentResult()->DisplayForm) << "the table keeps its own form";
+        }
     }
     CloseResultTable();
 }
