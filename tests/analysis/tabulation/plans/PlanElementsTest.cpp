@@ -189,8 +189,10 @@ TEST_F(PlanElementsTest, TheItemsRunInTheRunsOrderWithTheirTitles)
     EXPECT_NE(std::string::npos, tables[2].find("ENSEMBLE")) << tables[2];
     EXPECT_TRUE(before(tables[3], "\nN\t", "\nS\t")) << tables[3];
     const std::vector<std::string> titles = Titles();
-    ASSERT_FALSE(titles.empty());
-    EXPECT_EQ(Titles().back(), titles.front()) << "both joined tables have the same title";
+    ASSERT_EQ(4u, titles.size());
+    EXPECT_NE(std::string::npos, titles[1].find("Liste des ferm")) << titles[1];
+    EXPECT_NE(std::string::npos, titles[2].find("caract")) << titles[2];
+    EXPECT_EQ(titles[3], titles[0]) << "both joined tables have the same title";
     EXPECT_EQ(PieceEnd, report.pieces.back().code);
 }
 
