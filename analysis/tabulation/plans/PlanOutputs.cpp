@@ -8,7 +8,9 @@
 #include "analysis/tabulation/output/ResultTransfer.h"
 #include "analysis/tabulation/plans/PlanDialog.h"
 #include "analysis/tabulation/plans/PlanProgress.h"
+#include "analysis/tabulation/windows/AnalysisWindow.h"
 #include "analysis/tabulation/windows/ChartTypes.h"
+#include "analysis/shell/texts/ScreenTexts.h"
 
 namespace quorin
 {
@@ -17,6 +19,21 @@ namespace
 {
 
 constexpr int PlanChartForm = 1;
+constexpr int PlanMapForm = 3;
+
+// The current result's chart drawn in a form for its picture only: the
+// table's own form stays.
+void TransferInForm(int form)
+{
+    ResultTable* t = CurrentResult();
+    if (t == nullptr)
+        return;
+    const int shown = t->DisplayForm;
+    t->DisplayForm = form;
+    TransferResultChart();
+    if (ResultTable* still = CurrentResult())
+        still->DisplayForm = shown;
+}
 
 } // namespace
 
@@ -66,16 +83,26 @@ void PlanChart(const PlanRecord& plan, int item)
     ResultTable* t = CurrentResult();
     if (t == nullptr)
         return;
-    // Drawn as a chart for the picture only: the table's own form stays.
-    const int form = t->DisplayForm;
-    t->DisplayForm = PlanChartForm;
     const int code = PlanItemChartCode(item, plan.subPlans[static_cast<std::size_t>(item)]);
     std::string refusal;
     if (code >= 0)
+    {
+        // The type's refusals are judged in the chart form.
+        const int shown = t->DisplayForm;
+        t->DisplayForm = PlanChartForm;
         (void)ChooseChartType(*t, code, &refusal);
-    TransferResultChart();
-    if (ResultTable* still = CurrentResult())
-        still->DisplayForm = form;
+        t->DisplayForm = shown;
+    }
+    TransferInForm(PlanChartForm);
+}
+
+void PlanFactorMap(const PlanRecord& plan, int item)
+{
+    const ResultTable* t = CurrentResult();
+    if (t == nullptr || !plan.subPlans[static_cast<std::size_t>(item)].Choix3 || IsFactorialAnalysisMeaningful(*t) != 1)
+        return;
+    PlanPaste(TranslateScreenText(FrenchText("Carte factorielle")), PieceCaption);
+    TransferInForm(PlanMapForm);
 }
 
 void ShowPlanElementName()

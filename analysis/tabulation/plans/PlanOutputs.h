@@ -36,6 +36,9 @@ void PlanLegend(const PlanRecord& plan);
 void PlanTable();
 // The current result's chart, drawn as the item's chart type when it has one.
 void PlanChart(const PlanRecord& plan, int item);
+// When the item wants its main chart and the current table allows a
+// factor map: the caption "Carte factorielle", then the map.
+void PlanFactorMap(const PlanRecord& plan, int item);
 // The current result's first title line in the progress window.
 void ShowPlanElementName();
 

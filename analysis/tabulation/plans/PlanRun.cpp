@@ -32,7 +32,8 @@ namespace
 {
 
 // Title pieces (second text code 0), the table and legend when the item
-// wants the table, the chart when it wants the chart.
+// wants the table, the chart when it wants the chart; for a cross table its
+// factor map when the main chart is wanted.
 void OutputElement(const PlanRecord& plan, int item)
 {
     const SubPlanRecord& wanted = plan.subPlans[static_cast<std::size_t>(item)];
@@ -45,6 +46,8 @@ void OutputElement(const PlanRecord& plan, int item)
     }
     if (wanted.Choix2)
         PlanChart(plan, item);
+    if (item == PlanCrossTables)
+        PlanFactorMap(plan, item);
     EndPlanElement();
 }
 

@@ -87,9 +87,12 @@ protected:
         ASSERT_TRUE(platform::RegisterStandardControls());
         s = AddQuestion({.type = 1, .name = "S", .categories = "Homme;Femme", .categoryCount = 2});
         n = AddQuestion({.type = 1, .name = "N", .categories = "Un;Deux;Trois", .categoryCount = 3});
+        // T answers as N: their cross table calls for a factor map.
+        t = AddQuestion({.type = 1, .name = "T", .categories = "Un;Deux;Trois", .categoryCount = 3});
         Open();
         for (int i = 0; i < 12; ++i)
-            Append({{static_cast<unsigned char>(i % 2 + 1)}, {static_cast<unsigned char>(i % 3 + 1)}});
+            Append({{static_cast<unsigned char>(i % 2 + 1)}, {static_cast<unsigned char>(i % 3 + 1)},
+                    {static_cast<unsigned char>(i % 3 + 1)}});
         doc.selection.countsValid = false;
         doc.questionnaire.plans.clear();
         ASSERT_EQ(0, NewAnalysisPlan(doc));
@@ -126,7 +129,7 @@ protected:
         return titles;
     }
 
-    int s = -1, n = -1, bit = 0;
+    int s = -1, n = -1, t = -1, bit = 0;
     PlanTypeLists lists;
     ScopedService<SummaryTypeLists> listsInstalled{&lists};
     PlanPictures pictures;
@@ -250,4 +253,44 @@ TEST_F(PlanElementsTest, AStoredAnalysisPastesThePiecesOfItsKind)
         }
     }
     CloseResultTable();
+}
+
+// A cross table's main chart is its factor map, after its caption, when the
+// table calls for one; a table too small for a map (2 rows) gives none.
+TEST_F(PlanElementsTest, ACrossTableWantingItsMainChartGivesItsFactorMap)
+{
+    struct Case
+    {
+        int row, column;
+        int mainChart;
+        int captions;
+    };
+    const Case cases[] = {
+        {n, t, 1, 1},
+        {n, t, 0, 0},
+        {s, n, 1, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.row << " x " << c.column << " main " << c.mainChart);
+        report.pieces.clear();
+        doc.questionnaire.crossTables = {{.Variable1 = c.row, .Variable2 = c.column, .Plan = bit}};
+        for (SubPlanRecord& item : Plan().subPlans)
+            ItemEnabled(item) = 0;
+        SubPlanRecord& cross = Plan().subPlans[PlanCrossTables];
+        ItemEnabled(cross) = 1;
+        ItemMainChart(cross) = c.mainChart;
+        ASSERT_EQ(1, RunAnalysisPlan(doc, Plan()));
+        EXPECT_EQ(1, report.Count(PieceTableText));
+        EXPECT_EQ(c.captions, report.Count(PieceCaption));
+        EXPECT_EQ(c.captions, report.Count(PiecePicture));
+        if (c.captions > 0)
+        {
+            EXPECT_EQ(3, pictures.chartForm) << "drawn as the map";
+            std::size_t caption = 0;
+            while (report.pieces[caption].code != PieceCaption)
+                ++caption;
+            EXPECT_EQ(PiecePicture, report.pieces[caption + 1].code);
+        }
+    }
 }
