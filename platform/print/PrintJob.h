@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // One print job: pages drawn through a printer device context onto a PDF
@@ -40,6 +41,12 @@ struct PrintSettings
     std::string outputFile;
     // The print system's printer; empty: its default printer.
     std::string printerName;
+    // The printer's properties (the print system's keywords); empty: what
+    // the printer does by default. sides: "one-sided",
+    // "two-sided-long-edge", "two-sided-short-edge"; colorMode: "color",
+    // "monochrome".
+    std::string sides;
+    std::string colorMode;
 };
 
 class PrintJob
@@ -84,6 +91,9 @@ private:
 // Hands a finished PDF file to the print system as a job with the paper,
 // orientation and copies of the settings. jobId gets the system's id.
 [[nodiscard]] PrintError SendToPrinter(const std::string& pdfFile, const PrintSettings& settings, int* jobId);
+// The options a printer job is sent with: media, copies, the document's
+// format, then the sides and colour mode when the settings choose them.
+std::vector<std::pair<std::string, std::string>> PrinterJobOptions(const PrintSettings& settings);
 // The print system's printers and its default one ("" when none).
 std::vector<std::string> ListPrinters();
 std::string GetDefaultPrinter();

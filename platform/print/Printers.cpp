@@ -98,6 +98,22 @@ std::string GetDefaultPrinter()
     return found ? std::string(found->name) : std::string();
 }
 
+std::vector<std::pair<std::string, std::string>> PrinterJobOptions(const PrintSettings& settings)
+{
+    // No orientation-requested: the pages already have the paper's
+    // orientation, and asking for landscape again would turn them twice.
+    std::vector<std::pair<std::string, std::string>> options = {
+        {"media", GetPaperMediaName(settings.paperCode)},
+        {"copies", std::to_string(settings.copies)},
+        {"document-format", "application/pdf"},
+    };
+    if (!settings.sides.empty())
+        options.emplace_back("sides", settings.sides);
+    if (!settings.colorMode.empty())
+        options.emplace_back("print-color-mode", settings.colorMode);
+    return options;
+}
+
 PrintError SendToPrinter(const std::string& pdfFile, const PrintSettings& settings, int* jobId)
 {
     if (jobId)
@@ -110,13 +126,8 @@ PrintError SendToPrinter(const std::string& pdfFile, const PrintSettings& settin
         return PrintError::NoPrinter;
     cups_option_t* options = nullptr;
     int optionCount = 0;
-    const std::string media = GetPaperMediaName(settings.paperCode);
-    const std::string copies = std::to_string(settings.copies);
-    // No orientation-requested: the pages already have the paper's
-    // orientation, and asking for landscape again would turn them twice.
-    optionCount = Cups().addOption("media", media.c_str(), optionCount, &options);
-    optionCount = Cups().addOption("copies", copies.c_str(), optionCount, &options);
-    optionCount = Cups().addOption("document-format", "application/pdf", optionCount, &options);
+    for (const auto& [name, value] : PrinterJobOptions(settings))
+        optionCount = Cups().addOption(name.c_str(), value.c_str(), optionCount, &options);
     const int id = Cups().printFile(printer->name, pdfFile.c_str(), settings.documentName.c_str(), optionCount, options);
     Cups().freeOptions(optionCount, options);
     if (id <= 0)

@@ -3,9 +3,11 @@
 #include "analysis/analyses/output/PrinterText.h"
 #include "analysis/shell/settings/IniAccess.h"
 #include "analysis/shell/settings/ShellPaths.h"
+#include "platform/controls/dialogs/PrinterPropertiesDialog.h"
 #include "platform/print/PaperSizes.h"
 
 #include <cmath>
+#include <span>
 #include <string>
 
 namespace quorin
@@ -17,6 +19,18 @@ namespace
 constexpr const char* NameKey = "Nom";
 constexpr const char* PaperKey = "Papier";
 constexpr const char* OrientationKey = "Orientation";
+constexpr const char* SidesKey = "RectoVerso";
+constexpr const char* ColourKey = "Couleur";
+
+// A kept property the printer dialog offers, else the printer's default.
+std::string ReadProperty(const char* key, std::span<const platform::PrinterPropertyChoice> choices)
+{
+    const std::string kept = ReadIniString(PrinterSection, key, "", QuorinIni());
+    for (const platform::PrinterPropertyChoice& c : choices)
+        if (kept == c.keyword)
+            return kept;
+    return {};
+}
 
 int ReadNumber(const char* key, int fallback)
 {
@@ -38,6 +52,8 @@ platform::PrintSettings LoadChosenPrinter()
     const int orientation = ReadNumber(OrientationKey, platform::PaperOrientationPortrait);
     settings.orientation = orientation == platform::PaperOrientationLandscape ? orientation
                                                                               : platform::PaperOrientationPortrait;
+    settings.sides = ReadProperty(SidesKey, platform::SidesChoices);
+    settings.colorMode = ReadProperty(ColourKey, platform::ColourChoices);
     return settings;
 }
 
@@ -47,6 +63,8 @@ void KeepChosenPrinter(const platform::PrintSettings& settings)
     (void)WriteIniString(PrinterSection, NameKey, settings.printerName.c_str(), ini);
     (void)WriteIniString(PrinterSection, PaperKey, std::to_string(settings.paperCode).c_str(), ini);
     (void)WriteIniString(PrinterSection, OrientationKey, std::to_string(settings.orientation).c_str(), ini);
+    (void)WriteIniString(PrinterSection, SidesKey, settings.sides.c_str(), ini);
+    (void)WriteIniString(PrinterSection, ColourKey, settings.colorMode.c_str(), ini);
 }
 
 PrintGeometry PaperGeometry(const platform::PrintSettings& settings, int marginMm)

@@ -4,8 +4,9 @@
 #include "platform/print/PrintJob.h"
 
 // The printer and paper the results are printed on: what the print question
-// last chose, kept in Quorin.ini (section [Imprimante]) for the next print
-// and for the preview, never made the print system's default.
+// last chose (with the printer's properties), kept in Quorin.ini (section
+// [Imprimante]) for the next print and for the preview, never made the print
+// system's default.
 namespace quorin
 {
 

@@ -5,6 +5,8 @@
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/texts/ScreenTexts.h"
+#include "analysis/tabulation/summary/SummaryTables.h"
+#include "core/Service.h"
 
 #include <algorithm>
 
@@ -120,8 +122,12 @@ int PlanElementCount(const SurveyDocument& doc, int item)
     case PlanFlatTables: return doc.QuestionCount();
     case PlanCrossTables: return static_cast<int>(d.crossTables.size());
     case PlanGroupTables: return static_cast<int>(d.groups.size());
-    // No recap table is stored with the survey here.
-    case PlanRecapTables: return 0;
+    // The recap tables are the survey's question-type lists.
+    case PlanRecapTables:
+    {
+        SummaryTypeLists* lists = Service<SummaryTypeLists>::Find();
+        return lists != nullptr ? static_cast<int>(lists->TypeLists(doc).size()) : 0;
+    }
     default: return item > 0 && item < PlanItemKinds ? static_cast<int>(d.analyses.size()) : 0;
     }
 }

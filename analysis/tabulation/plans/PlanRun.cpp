@@ -20,6 +20,8 @@
 #include "analysis/tabulation/output/ResultTransfer.h"
 #include "analysis/tabulation/automatic/AutomaticAnalysis.h"
 #include "analysis/tabulation/plans/AnalysisPlans.h"
+#include "analysis/tabulation/plans/PlanAnalyses.h"
+#include "analysis/tabulation/summary/SummaryTables.h"
 #include "core/Service.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
 
@@ -29,68 +31,23 @@ namespace quorin
 namespace
 {
 
-void PlanPaste(const std::string& text, int code)
-{
-    if (text.empty())
-        return;
-    CopyTextToClipboard(text);
-    (void)PasteResultToReport(code);
-}
-
-void EndPlanElement()
-{
-    CopyTextToClipboard("\r\n ");
-    (void)PasteResultToReport(PieceEnd);
-}
-
-// The first line of the title (bit 1), then the rest trimmed (bit 2).
-void TitlePieces(const PlanRecord& plan, int secondCode)
-{
-    const ResultTable* t = CurrentResult();
-    if (t == nullptr)
-        return;
-    const std::size_t cr = t->Title.find_first_of("\r\n");
-    if (plan.Verbose & 1)
-        PlanPaste(t->Title.substr(0, cr), PieceTitle);
-    if ((plan.Verbose & 2) && cr != std::string::npos)
-    {
-        std::string rest = t->Title.substr(cr);
-        (void)TrimBlanks(rest, 3);
-        const std::size_t start = rest.find_first_not_of("\r\n");
-        if (start != std::string::npos)
-            PlanPaste(rest.substr(start), secondCode);
-    }
-}
-
-void Legend(const PlanRecord& plan)
-{
-    const ResultTable* t = CurrentResult();
-    if ((plan.Verbose & 16) && t != nullptr && HasWordChar(t->StatisticsText.c_str()))
-        PlanPaste(t->StatisticsText, PiecePlain);
-}
-
-// Title, table and legend when the table is wanted, the chart when wanted.
+// Title pieces (second text code 0), the table and legend when the item
+// wants the table, the chart when it wants the chart; for a cross table its
+// factor map when the main chart is wanted.
 void OutputElement(const PlanRecord& plan, int item)
 {
     const SubPlanRecord& wanted = plan.subPlans[static_cast<std::size_t>(item)];
-    if (const ResultTable* t = CurrentResult())
-        SetPlanProgressLine(PlanElementLine, t->Title.substr(0, t->Title.find_first_of("\r\n")));
-    TitlePieces(plan, PiecePlain);
+    ShowPlanElementName();
+    PlanTitlePieces(plan, PiecePlain);
     if (wanted.Choix1)
     {
-        TransferResultTable();
-        Legend(plan);
+        PlanTable();
+        PlanLegend(plan);
     }
     if (wanted.Choix2)
-    {
-        // The chart drawn as the item's chart type.
-        ResultTable* t = CurrentResult();
-        const int code = PlanItemChartCode(item, wanted);
-        std::string refusal;
-        if (t != nullptr && code >= 0)
-            (void)ChooseChartType(*t, code, &refusal);
-        TransferResultChart();
-    }
+        PlanChart(plan, item);
+    if (item == PlanCrossTables)
+        PlanFactorMap(plan, item);
     EndPlanElement();
 }
 
@@ -121,37 +78,126 @@ bool ElementDone()
     return run.abort;
 }
 
-bool RunItems(SurveyDocument& doc, const PlanRecord& plan)
+// A group table (series 0) or a recap table (series 1) as the current
+// result; false when the entry shows nothing here.
+bool PrepareSummaryElement(int entry, int series)
 {
-    // The items' names in the progress window: "Tableaux a plat", "Tableaux croisés".
-    if (plan.subPlans[PlanFlatTables].Dedans)
+    if (SetUpSummaryTable(entry, series))
+        return true;
+    FreeResultTable();
+    return false;
+}
+
+// Title pieces, then the table and its legend when the item wants the table.
+void SimpleOutput(const PlanRecord& plan, int item)
+{
+    ShowPlanElementName();
+    PlanTitlePieces(plan, PieceSecondText);
+    if (plan.subPlans[static_cast<std::size_t>(item)].Choix1)
     {
-        SetPlanProgressLine(PlanItemLine, LoadScreenString(10402));
-        for (int q = 0; q < doc.QuestionCount(); ++q)
+        PlanTable();
+        PlanLegend(plan);
+    }
+    EndPlanElement();
+}
+
+bool RunFlatTables(SurveyDocument& doc, const PlanRecord& plan)
+{
+    for (int q = 0; q < doc.QuestionCount(); ++q)
+    {
+        if (!IsInPlan(doc, plan, PlanFlatTables, q))
+            continue;
+        PartPieces(doc, plan, q);
+        if (!IsPlanEligibleQuestion(doc, q))
+            continue;
+        if (PrepareAnalysisTable(q, 1))
+            OutputElement(plan, PlanFlatTables);
+        if (ElementDone())
+            return false;
+    }
+    return true;
+}
+
+bool RunCrossTables(SurveyDocument& doc, const PlanRecord& plan)
+{
+    SyncProgrammedPairs(doc);
+    for (int i = 0; i < static_cast<int>(doc.questionnaire.crossTables.size()); ++i)
+        if (IsInPlan(doc, plan, PlanCrossTables, i))
         {
-            if (!IsInPlan(doc, plan, PlanFlatTables, q))
-                continue;
-            PartPieces(doc, plan, q);
-            if (!IsPlanEligibleQuestion(doc, q))
-                continue;
-            if (PrepareAnalysisTable(q, 1))
-                OutputElement(plan, PlanFlatTables);
+            if (PrepareAnalysisTable(i, 2))
+                OutputElement(plan, PlanCrossTables);
             if (ElementDone())
                 return false;
         }
-    }
-    if (plan.subPlans[PlanCrossTables].Dedans)
+    return true;
+}
+
+// The group tables in the plan, or every recap table (they have no plan word).
+bool RunSummaryTables(SurveyDocument& doc, const PlanRecord& plan, int item)
+{
+    const int series = item == PlanRecapTables ? TypeListSeries : GroupSeries;
+    for (int e = 0; e < PlanElementCount(doc, item); ++e)
     {
-        SetPlanProgressLine(PlanItemLine, LoadScreenString(10403));
-        SyncProgrammedPairs(doc);
-        for (int i = 0; i < static_cast<int>(doc.questionnaire.crossTables.size()); ++i)
-            if (IsInPlan(doc, plan, PlanCrossTables, i))
-            {
-                if (PrepareAnalysisTable(i, 2))
-                    OutputElement(plan, PlanCrossTables);
-                if (ElementDone())
-                    return false;
-            }
+        if (item != PlanRecapTables && !IsInPlan(doc, plan, item, e))
+            continue;
+        if (PrepareSummaryElement(e, series))
+            SimpleOutput(plan, item);
+        if (ElementDone())
+            return false;
+    }
+    return true;
+}
+
+// The stored analyses in the plan whose kind the item runs.
+bool RunStoredAnalyses(SurveyDocument& doc, const PlanRecord& plan, int item)
+{
+    const std::vector<AnalysisRecord> analyses = doc.questionnaire.analyses;
+    for (int e = 0; e < static_cast<int>(analyses.size()); ++e)
+    {
+        const AnalysisRecord& a = analyses[static_cast<std::size_t>(e)];
+        if (!IsInPlan(doc, plan, item, e) || !IsItemAnalysisKind(item, a.Type))
+            continue;
+        if (PrepareStoredAnalysis(a))
+        {
+            ShowPlanElementName();
+            ReportPlanElement(plan, item, a.Type);
+            CloseResultTable();
+        }
+        if (ElementDone())
+            return false;
+    }
+    return true;
+}
+
+bool RunItems(SurveyDocument& doc, const PlanRecord& plan)
+{
+    // In the run's order, each with its name in the progress window.
+    struct Step
+    {
+        int item;
+        int nameId;
+        bool (*run)(SurveyDocument&, const PlanRecord&, int);
+    };
+    static constexpr Step steps[] = {
+        {PlanFlatTables, 10402, [](SurveyDocument& d, const PlanRecord& p, int) { return RunFlatTables(d, p); }},
+        {PlanCrossTables, 10403, [](SurveyDocument& d, const PlanRecord& p, int) { return RunCrossTables(d, p); }},
+        {PlanGroupTables, 10401, RunSummaryTables},
+        {PlanRecapTables, 10409, RunSummaryTables},
+        {PlanCrossedMeans, 10405, RunStoredAnalyses},
+        {PlanCharacteristics, 10406, RunStoredAnalyses},
+        {PlanMultipleTables, 10404, RunStoredAnalyses},
+        {PlanMultivariate, 10407, RunStoredAnalyses},
+        {PlanStructuredLists, 10408, RunStoredAnalyses},
+    };
+    const PlanCounts counts = CountPlanElements(doc, plan);
+    for (const Step& step : steps)
+    {
+        if (!plan.subPlans[static_cast<std::size_t>(step.item)].Dedans ||
+            counts.items[static_cast<std::size_t>(step.item)] == 0)
+            continue;
+        SetPlanProgressLine(PlanItemLine, LoadScreenString(step.nameId));
+        if (!step.run(doc, plan, step.item))
+            return false;
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/tabulation/plans/PlanOutputs.h"
 #include "core/que/QuestionnaireRecords.h"
 
 #include <functional>
@@ -14,19 +15,6 @@ namespace quorin
 {
 
 struct SurveyDocument;
-
-// The element codes of the pieces.
-enum PlanPieceCode : int
-{
-    PieceEnd = -1,
-    PiecePlain = 0,
-    PieceSecondText = 1,
-    PiecePicture = 4,
-    PieceHeading = 8,
-    PieceTitle = 16,
-    PieceCaption = 32,
-    PieceTableText = 4096,
-};
 
 struct PlanRunState
 {

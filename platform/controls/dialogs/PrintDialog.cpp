@@ -13,6 +13,7 @@
 #include "platform/controls/Static.h"
 #include "platform/controls/dialogs/DialogTemplateBuilder.h"
 #include "platform/controls/dialogs/FileDialog.h"
+#include "platform/controls/dialogs/PrinterPropertiesDialog.h"
 #include "platform/print/PaperSizes.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Input.h"
@@ -45,7 +46,8 @@ constexpr DWORD List = PrintDialogVisible | CBS_DROPDOWNLIST | WS_VSCROLL | WS_T
 
 const DialogItemTemplate PrintDialogItems[] = {
     {StaticClassName, "&Nom :", IDC_STATIC, PrintDialogLabel, 0, 12, 18, 30, 9},
-    {ComboBoxClassName, "", PrintIdPrinter, List, 0, 44, 16, 204, 100},
+    {ComboBoxClassName, "", PrintIdPrinter, List, 0, 44, 16, 148, 100},
+    {ButtonClassName, "P&ropri\xE9t\xE9s...", PrintIdProperties, PrintDialogVisible | BS_PUSHBUTTON | WS_TABSTOP, 0, 196, 15, 52, 14},
     {StaticClassName, "Type :", IDC_STATIC, PrintDialogLabel | WS_GROUP, 0, 12, 31, 30, 9},
     {StaticClassName, "", IdPrinterKind, PrintDialogLabel | SS_NOPREFIX, 0, 44, 31, 204, 9},
     {ButtonClassName, "&Tout", PrintIdAll, PrintDialogVisible | BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 0, 12, 60, 100, 10},
@@ -74,6 +76,8 @@ struct PrintDialogState
 {
     PRINTDLG* print = nullptr;
     PrinterChoice printers;
+    // The printer's properties chosen so far (sides and colour mode).
+    PrintSettings properties;
 };
 
 std::function<bool(PRINTDLG&)>& PrintDialogAnswer()
@@ -105,10 +109,13 @@ bool PdfChosen(HWND dialog)
            !(PrintDialogStateOf(dialog)->print->Flags & PD_DISABLEPRINTTOFILE);
 }
 
+// The kind of the choice; a PDF file has no printer properties.
 void ShowPrinterKind(HWND dialog)
 {
+    const bool pdf = PdfChosen(dialog);
     SetDlgItemText(dialog, IdPrinterKind,
-                   PdfChosen(dialog) ? "Fichier PDF sur le disque (son nom sera demand\xE9)" : "Imprimante du syst\xE8me");
+                   pdf ? "Fichier PDF sur le disque (son nom sera demand\xE9)" : "Imprimante du syst\xE8me");
+    EnableWindow(GetDlgItem(dialog, PrintIdProperties), !pdf);
 }
 
 void FillPrinters(HWND dialog, const PrintDialogState& s)
@@ -164,6 +171,7 @@ void PrintDialogInitDialog(HWND dialog, PrintDialogState* s)
 {
     SetWindowLongPtr(dialog, GWL_USERDATA, reinterpret_cast<LONG_PTR>(s));
     const PRINTDLG& p = *s->print;
+    s->properties = p.settings;
     FillPrinters(dialog, *s);
     FillPapers(dialog, p.settings);
     CheckRadioButton(dialog, PrintIdPortrait, PrintIdLandscape,
@@ -293,6 +301,8 @@ bool PrintDialogAccept(HWND dialog, PrintDialogState& s)
         IsDlgButtonChecked(dialog, PrintIdLandscape) == BST_CHECKED ? PaperOrientationLandscape : PaperOrientationPortrait;
     p.settings.outputFile = pdf ? path : std::string();
     p.settings.printerName = pdf ? std::string() : SelectedPrinter(dialog, s);
+    p.settings.sides = s.properties.sides;
+    p.settings.colorMode = s.properties.colorMode;
     return true;
 }
 
@@ -305,6 +315,13 @@ INT_PTR PrintDialogOnCommand(HWND dialog, PrintDialogState& s, int id, unsigned 
             EndDialog(dialog, IDOK);
         return 1;
     case IDCANCEL: EndDialog(dialog, IDCANCEL); return 1;
+    case PrintIdProperties:
+        if (!PdfChosen(dialog))
+        {
+            const std::string printer = SelectedPrinter(dialog, s);
+            (void)EditPrinterProperties(dialog, printer.empty() ? s.printers.defaultPrinter : printer, s.properties);
+        }
+        return 1;
     case PrintIdPrinter:
         if (code == CBN_SELCHANGE)
             ShowPrinterKind(dialog);

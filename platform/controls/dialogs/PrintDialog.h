@@ -8,8 +8,9 @@
 #include "platform/win/WinTypes.h"
 
 // The print dialog: the print system's printers and "Fichier PDF" (whose
-// path is asked on OK), the page range (all, from-to within the document's
-// pages, the selection), the number of copies, the paper and orientation.
+// path is asked on OK), the chosen printer's properties ("Propriétés..."),
+// the page range (all, from-to within the document's pages, the
+// selection), the number of copies, the paper and orientation.
 
 namespace platform {
 
@@ -61,6 +62,7 @@ constexpr const char* PdfPrinterName = "Fichier PDF";
 
 // The controls of the dialog, for tests that drive it.
 constexpr int PrintIdPrinter = 0x473; // drop-down list of the printers
+constexpr int PrintIdProperties = 0x401; // "Propriétés...": the chosen printer's properties
 constexpr int PrintIdAll = 0x420;     // radio buttons of the range
 constexpr int PrintIdSelection = 0x421;
 constexpr int PrintIdPages = 0x422;

@@ -10,6 +10,7 @@
 #include "platform/controls/lists/ComboBox.h"
 #include "platform/controls/dialogs/FileDialog.h"
 #include "platform/controls/dialogs/PrintDialog.h"
+#include "platform/controls/dialogs/PrinterPropertiesDialog.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Input.h"
@@ -305,3 +306,64 @@ TEST_F(PrintDialogTest, RendersForALook)
 }
 
 } // namespace
+
+namespace {
+
+// In the properties dialog: a choice of each list by its place.
+void QueueChooseProperties(int sides, int colour)
+{
+    Screen().QueueStep([=] {
+        SendDlgItemMessage(Dialog(), PrinterPropertiesIdSides, CB_SETCURSEL, static_cast<WPARAM>(sides), 0);
+        SendDlgItemMessage(Dialog(), PrinterPropertiesIdColour, CB_SETCURSEL, static_cast<WPARAM>(colour), 0);
+    });
+}
+
+} // namespace
+
+// "Propriétés..." shows the chosen printer's properties as the record holds
+// them; OK there gives them to the record when the print dialog ends with
+// OK, cancel leaves them; for a PDF file the button is disabled.
+TEST_F(PrintDialogTest, ThePrinterPropertiesGoWithTheChoice)
+{
+    struct Case
+    {
+        bool confirm;
+        int sides, colour;
+        const char* wantedSides;
+        const char* wantedColour;
+    };
+    const Case cases[] = {
+        {true, 2, 2, "two-sided-long-edge", "monochrome"},
+        {true, 0, 1, "", "color"},
+        {false, 3, 2, "one-sided", ""}, // cancelled: the record's own stay
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.sides);
+        print.settings.sides = "one-sided";
+        print.settings.colorMode = "";
+        std::string shownPrinter, shownSides;
+        bool enabled = false;
+        Screen().QueueStep([&] { enabled = IsWindowEnabled(Item(PrintIdProperties)); });
+        QueueClick(PrintIdProperties);
+        Screen().QueueStep([&] {
+            shownSides = ItemText(PrinterPropertiesIdSides);
+            shownPrinter = ItemText(0x492);
+        });
+        QueueChooseProperties(c.sides, c.colour);
+        QueueClick(c.confirm ? IDOK : IDCANCEL);
+        QueueClick(IDOK);
+        ASSERT_TRUE(PrintDlg(&print));
+        EXPECT_TRUE(enabled);
+        EXPECT_EQ(shownPrinter, "Salle_2");
+        EXPECT_EQ(shownSides, SidesChoices[1].text) << "opens on the record's choice";
+        EXPECT_EQ(print.settings.sides, c.wantedSides);
+        EXPECT_EQ(print.settings.colorMode, c.wantedColour);
+    }
+    bool enabled = true;
+    QueueChoosePdf();
+    Screen().QueueStep([&] { enabled = IsWindowEnabled(Item(PrintIdProperties)); });
+    Screen().QueueKey(VK_ESCAPE);
+    EXPECT_FALSE(PrintDlg(&print));
+    EXPECT_FALSE(enabled) << "a PDF file has no printer properties";
+}

@@ -239,3 +239,33 @@ TEST(PaperSizes, CodesOrientationAndMedia)
     EXPECT_TRUE(IsKnownPaperCode(41));
     EXPECT_FALSE(IsKnownPaperCode(42));
 }
+
+// The job's options: paper, copies and format always, the printer's
+// properties only when chosen (else the printer's own default holds).
+TEST(PrinterJobOptions, ThePropertiesGoOnlyWhenChosen)
+{
+    using Options = std::vector<std::pair<std::string, std::string>>;
+    const Options base = {{"media", GetPaperMediaName(9)}, {"copies", "2"}, {"document-format", "application/pdf"}};
+    struct Case
+    {
+        const char* sides;
+        const char* colour;
+        Options extra;
+    };
+    const Case cases[] = {
+        {"", "", {}},
+        {"two-sided-short-edge", "", {{"sides", "two-sided-short-edge"}}},
+        {"", "monochrome", {{"print-color-mode", "monochrome"}}},
+        {"one-sided", "color", {{"sides", "one-sided"}, {"print-color-mode", "color"}}},
+    };
+    for (const Case& c : cases)
+    {
+        PrintSettings settings;
+        settings.copies = 2;
+        settings.sides = c.sides;
+        settings.colorMode = c.colour;
+        Options wanted = base;
+        wanted.insert(wanted.end(), c.extra.begin(), c.extra.end());
+        EXPECT_EQ(PrinterJobOptions(settings), wanted) << c.sides << " " << c.colour;
+    }
+}

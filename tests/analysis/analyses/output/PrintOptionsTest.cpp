@@ -207,8 +207,9 @@ TEST_F(PrintOptionsTest, ThePreviewPageIsThePaperKeptForTheNextPrint)
     }
 }
 
-// The printer, paper and orientation chosen are kept in the program's own
-// section; damaged values read as A4 portrait.
+// The printer, paper, orientation and the printer's properties chosen are
+// kept in the program's own section; damaged values read as A4 portrait on
+// the printer's defaults.
 TEST_F(PrintOptionsTest, TheChosenPrinterIsKeptInTheProgramsSettings)
 {
     const platform::PrintSettings nothing = LoadChosenPrinter();
@@ -222,10 +223,14 @@ TEST_F(PrintOptionsTest, TheChosenPrinterIsKeptInTheProgramsSettings)
     chosen.paperCode = 1;
     chosen.orientation = platform::PaperOrientationLandscape;
     chosen.outputFile = "/tmp/jamais.pdf";
+    chosen.sides = "two-sided-long-edge";
+    chosen.colorMode = "monochrome";
     KeepChosenPrinter(chosen);
     EXPECT_EQ("Bureau", ReadIniString(PrinterSection, "Nom", "?", QuorinIni()));
     const platform::PrintSettings read = LoadChosenPrinter();
     EXPECT_EQ("Bureau", read.printerName);
+    EXPECT_EQ("two-sided-long-edge", read.sides);
+    EXPECT_EQ("monochrome", read.colorMode);
     EXPECT_EQ(1, read.paperCode);
     EXPECT_EQ(platform::PaperOrientationLandscape, read.orientation);
     EXPECT_EQ("", read.outputFile) << "a PDF file is asked each time";
@@ -239,6 +244,11 @@ TEST_F(PrintOptionsTest, TheChosenPrinterIsKeptInTheProgramsSettings)
         EXPECT_EQ(platform::PaperCodeA4, again.paperCode) << values[0];
         EXPECT_EQ(values[1] == std::string("2") ? 2 : 1, again.orientation) << values[1];
     }
+    // A property the printer dialog does not offer reads as the printer's default.
+    (void)WriteIniString(PrinterSection, "RectoVerso", "three-sided", QuorinIni());
+    (void)WriteIniString(PrinterSection, "Couleur", "sepia", QuorinIni());
+    EXPECT_EQ("", LoadChosenPrinter().sides);
+    EXPECT_EQ("", LoadChosenPrinter().colorMode);
 }
 
 // The print question opens on the kept printer and keeps what it chose.
