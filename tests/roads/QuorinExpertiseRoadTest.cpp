@@ -47,6 +47,9 @@ TEST_P(QuorinRoad, TheExpertiseAsksTheContextAndShowsItsThreeSections)
     const std::vector<std::string> filesBefore = FilesUnder(root + "/home");
     ASSERT_TRUE(ClickInPanel(panel, ReviewButtonX, ReviewButtonY));
     ASSERT_NE(ActivateWhenShown("^Contexte de l"), 0u);
+    // A window manager's activation comes after the focus the road set and
+    // may take keys typed at once (seen on a loaded machine).
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     // The four lists of the study's context take their first choice.
     ASSERT_TRUE(session->Keys("Down Tab Down Tab Down Tab Down"));
     Shoot("context");
