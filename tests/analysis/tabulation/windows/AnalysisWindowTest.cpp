@@ -880,6 +880,35 @@ TEST_F(AnalysisWindowTest, DeletingWithoutASelectionChoosesTheRowsByCalculation)
     EXPECT_EQ(Utf8(CurrentResult()->RowLabels[1]), "a2");
 }
 
+TEST_F(AnalysisWindowTest, ATableOfMeansIsRememberedAndResumedWithItsThreeQuestions)
+{
+    Survey();
+    TheAnalysisHistory().Clear();
+    ChosenQuestions() = QuestionChoice{a, b, {c}, 1};
+    ASSERT_EQ(OpenMeansTable(), 1);
+    const std::string fresh = ResultTableAsText();
+    EXPECT_EQ(RecordCrossedMeansAnalysis(), 0);
+    ASSERT_EQ(TheAnalysisHistory().Count(), 1);
+    EXPECT_EQ(Utf8(HistoryEntryText(TheAnalysisHistory().Entry(0),
+                                    [this](int q) { return GetQuestionName(doc, q); })),
+              "TABLEAU CROISE DE MOYENNES 'A' x 'B' (pour 'C')");
+    CloseAnalysisWindow();
+    ChosenQuestions() = QuestionChoice{};
+    ASSERT_EQ(ResumeHistoryEntry(0), 1);
+    ASSERT_NE(CurrentResult(), nullptr);
+    EXPECT_EQ(CurrentResult()->Kind, 20);
+    EXPECT_EQ(ChosenQuestions().MeansColumnQuestion, b);
+    EXPECT_EQ(ResultTableAsText(), fresh);
+    CloseAnalysisWindow();
+    // A measured question gone from the survey is not replayed.
+    AnalysisHistoryEntry gone = TheAnalysisHistory().Entry(0);
+    gone.words[5] = 99;
+    TheAnalysisHistory().Replace(0, gone);
+    EXPECT_EQ(ResumeHistoryEntry(0), 0);
+    ChosenQuestions() = QuestionChoice{};
+    TheAnalysisHistory().Clear();
+}
+
 TEST_F(AnalysisWindowTest, ACharacteristicsTableIsRememberedAndResumedWithItsCriteria)
 {
     Survey();
@@ -891,7 +920,7 @@ TEST_F(AnalysisWindowTest, ACharacteristicsTableIsRememberedAndResumedWithItsCri
     EXPECT_EQ(RecordCharacteristicsAnalysis(), 0);
     EXPECT_EQ(RecordCharacteristicsAnalysis(), 0) << "the same analysis once";
     ASSERT_EQ(TheAnalysisHistory().Count(), 1);
-    EXPECT_EQ(Utf8(HistoryEntryText(TheAnalysisHistory().Entries()[0],
+    EXPECT_EQ(Utf8(HistoryEntryText(TheAnalysisHistory().Entry(0),
                                     [this](int q) { return GetQuestionName(doc, q); })),
               "TABLEAU DE CARACTERISTIQUES : A (B, C)");
     CloseAnalysisWindow();
