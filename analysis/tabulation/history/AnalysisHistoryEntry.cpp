@@ -45,6 +45,9 @@ std::string Named(const AnalysisHistoryEntry& e, int i, const std::function<std:
     return i < e.FirstCount() && e.First(i) != NoHistoryQuestion ? name(e.First(i)) : std::string();
 }
 
+// A broken-down table's second list holds its columns' codes.
+constexpr int BrokenDownType = 6;
+
 // List lengths clamped to 0..256, a question slot outside the questions
 // read as none.
 void BoundLists(AnalysisHistoryEntry& e, int questionCount)
@@ -53,6 +56,8 @@ void BoundLists(AnalysisHistoryEntry& e, int questionCount)
     {
         e.words[lengthWord] = std::clamp(e.words[lengthWord], 0, HistoryListCapacity);
         const int first = lengthWord == 1 ? FirstListWord : SecondListWord;
+        if (lengthWord == 2 && e.Type() == BrokenDownType)
+            continue;
         for (int i = 0; i < e.words[lengthWord]; ++i)
             if (e.words[first + i] < 0 || e.words[first + i] >= questionCount)
                 e.words[first + i] = NoHistoryQuestion;

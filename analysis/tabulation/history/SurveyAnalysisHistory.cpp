@@ -9,6 +9,7 @@
 #include "analysis/tabulation/characteristics/CharacteristicsTable.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/means/MeansTable.h"
+#include "analysis/tabulation/multi/MultipleTables.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
 #include "core/Service.h"
 
@@ -68,6 +69,35 @@ int OpenCrossedMeansEntry(const AnalysisHistoryEntry& entry)
     chosen.CriteriaList = {entry.First(2)};
     chosen.CriteriaCount = 1;
     return OpenMeansTable();
+}
+
+// The questions of a list that are still there.
+std::vector<int> EntryQuestions(const AnalysisHistoryEntry& entry, bool second)
+{
+    std::vector<int> list;
+    const int count = second ? entry.SecondCount() : entry.FirstCount();
+    for (int i = 0; i < count; ++i)
+    {
+        const int q = second ? entry.Second(i) : entry.First(i);
+        if (q != NoHistoryQuestion)
+            list.push_back(q);
+    }
+    return list;
+}
+
+// A joined, juxtaposed or broken-down table of an entry's lists.
+int OpenMultipleEntry(const AnalysisHistoryEntry& entry)
+{
+    MultipleTablesState& s = MultipleTables();
+    s.kind = entry.Type();
+    if (s.kind == MultipleJoined)
+        s.rowVariables = EntryQuestions(entry, false);
+    else
+    {
+        s.rowVariable = entry.First(0);
+        (s.kind == MultipleJuxtaposed ? s.columnVariables : s.columnDefinitions) = EntryQuestions(entry, true);
+    }
+    return OpenJuxtaposedTable();
 }
 
 } // namespace
@@ -232,7 +262,8 @@ int ResumeHistoryEntry(int index)
     history.Record(entry);
     const int type = entry.Type();
     const bool replayed = type == FlatTableType || type == CrossTableType || type == CharacteristicsType ||
-                          type == CrossedMeansType;
+                          type == CrossedMeansType || type == MultipleJoined || type == MultipleJuxtaposed ||
+                          type == MultipleBrokenDown;
     if (!replayed || entry.FirstCount() < 1 ||
         !IsValidQuestionIndex(EngineSurvey(), entry.First(0)))
         return 0;
@@ -245,6 +276,8 @@ int ResumeHistoryEntry(int index)
         return OpenCrossTableEntry(entry);
     if (type == CrossedMeansType)
         return OpenCrossedMeansEntry(entry);
+    if (type != CharacteristicsType)
+        return OpenMultipleEntry(entry);
     CharacteristicsSetup& setup = Characteristics();
     setup.RowQuestion = entry.First(0);
     setup.Criteria.clear();

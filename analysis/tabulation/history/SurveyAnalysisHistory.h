@@ -83,8 +83,9 @@ int RecordCrossedMeansAnalysis();
 int RecordCharacteristicsAnalysis();
 // "Relancer" on an entry: the active view is closed, the entry becomes
 // current and its settings go back; a flat table (or the cross table of its
-// two questions, or the table of means of its three) then opens in the
-// analysis window with them, a characteristics table with its question and the
+// two questions, the table of means of its three, a joined, juxtaposed or
+// broken-down table of its lists) then opens in the analysis window with
+// them, a characteristics table with its question and the
 // criteria that still exist. 1 when the analysis window opened; 0 for an
 // entry out of range, a question that no longer exists or a type not
 // replayed yet.
