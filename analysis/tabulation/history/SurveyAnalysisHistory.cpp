@@ -287,6 +287,16 @@ int ResumeHistoryEntry(int index)
     return !setup.Criteria.empty() && OpenCharacteristicsTable() == 1 ? 1 : 0;
 }
 
-void InstallAnalysisHistory() { Service<AnalysisHistory>::Install(&TheAnalysisHistory()); }
+void InstallAnalysisHistory()
+{
+    // The menus count the history of the survey open when they ask.
+    class EngineSurveyHistory : public AnalysisHistory
+    {
+    public:
+        int Count() override { return TheAnalysisHistory().Count(); }
+    };
+    static EngineSurveyHistory installed;
+    Service<AnalysisHistory>::Install(&installed);
+}
 
 } // namespace quorin

@@ -1,5 +1,7 @@
 #include "analysis/tabulation/history/SurveyAnalysisHistory.h"
 
+#include "analysis/document/SurveyDocument.h"
+#include "analysis/tabulation/counting/CountingPass.h"
 #include "core/Service.h"
 
 #include <gtest/gtest.h>
@@ -207,6 +209,16 @@ TEST(AnalysisHistoryTest, InstalledHistoryFeedsTheMenus)
     ASSERT_NE(Service<AnalysisHistory>::Find(), nullptr);
     EXPECT_EQ(Service<AnalysisHistory>::Find()->Count(), 1);
     EXPECT_EQ(TheAnalysisHistory().Entry(0).Type(), 1);
+    {
+        // The menus count the analyses of the survey the engine has now.
+        SurveyDocument other;
+        AttachSurvey(other);
+        EXPECT_EQ(Service<AnalysisHistory>::Find()->Count(), 0);
+        other.questionnaire.analyses.resize(3);
+        EXPECT_EQ(Service<AnalysisHistory>::Find()->Count(), 3);
+        AttachSurvey(TheSurvey());
+    }
+    EXPECT_EQ(Service<AnalysisHistory>::Find()->Count(), 1);
     TheAnalysisHistory().Clear();
     Service<AnalysisHistory>::Install(previous);
 }
