@@ -26,6 +26,8 @@ constexpr int FlatTableType = 1;
 constexpr int CrossTableType = 2;
 constexpr int CharacteristicsType = 7;
 constexpr int CrossedMeansType = 20;
+// The analyses of chosen criteria, replayed above the tables.
+constexpr int FirstCriteriaType = 8, LastCriteriaType = 11;
 
 // The display settings its type (its result kind) has now.
 void TakeKindSettings(AnalysisHistoryEntry& entry)
@@ -246,11 +248,64 @@ int RecordCrossedMeansAnalysis()
     return RecordTableAnalysis(CrossedMeansType, {chosen.MeansRowQuestion, chosen.MeansColumnQuestion, measured}, {});
 }
 
+int RecordCriteriaAnalysis(int type, int nonResponseRule)
+{
+    AnalysisHistoryEntry entry;
+    entry.SetType(type);
+    entry.SetFirst(ChosenQuestions().CriteriaList);
+    entry.SetNonResponseRule(nonResponseRule);
+    TakeKindSettings(entry);
+    return TheAnalysisHistory().Record(entry);
+}
+
 int RecordCharacteristicsAnalysis()
 {
     const CharacteristicsSetup& setup = Characteristics();
     return RecordTableAnalysis(CharacteristicsType, {setup.RowQuestion}, setup.Criteria);
 }
+
+namespace
+{
+
+bool IsReplayed(int type)
+{
+    switch (type)
+    {
+    case FlatTableType: case CrossTableType: case MultipleJoined: case MultipleJuxtaposed: case MultipleBrokenDown:
+    case CharacteristicsType: case CrossedMeansType: return true;
+    default: return type >= FirstCriteriaType && type <= LastCriteriaType;
+    }
+}
+
+// A characteristics table of the entry's question and of the criteria that
+// still exist.
+int OpenCharacteristicsEntry(const AnalysisHistoryEntry& entry)
+{
+    CharacteristicsSetup& setup = Characteristics();
+    setup.RowQuestion = entry.First(0);
+    setup.Criteria = EntryQuestions(entry, true);
+    return !setup.Criteria.empty() && OpenCharacteristicsTable() == 1 ? 1 : 0;
+}
+
+// The window of a replayed entry whose settings went back.
+int OpenHistoryAnalysis(const AnalysisHistoryEntry& entry)
+{
+    switch (entry.Type())
+    {
+    case FlatTableType: return OpenAnalysisDialog(entry.First(0), 1) != nullptr ? 1 : 0;
+    case CrossTableType: return OpenCrossTableEntry(entry);
+    case CharacteristicsType: return OpenCharacteristicsEntry(entry);
+    case CrossedMeansType: return OpenCrossedMeansEntry(entry);
+    case MultipleJoined: case MultipleJuxtaposed: case MultipleBrokenDown: return OpenMultipleEntry(entry);
+    default:
+    {
+        HistoryAnalyses* analyses = Service<HistoryAnalyses>::Find();
+        return analyses != nullptr ? analyses->Open(entry) : 0;
+    }
+    }
+}
+
+} // namespace
 
 int ResumeHistoryEntry(int index)
 {
@@ -260,31 +315,12 @@ int ResumeHistoryEntry(int index)
     const AnalysisHistoryEntry entry = history.Entry(index);
     CloseActiveView();
     history.Record(entry);
-    const int type = entry.Type();
-    const bool replayed = type == FlatTableType || type == CrossTableType || type == CharacteristicsType ||
-                          type == CrossedMeansType || type == MultipleJoined || type == MultipleJuxtaposed ||
-                          type == MultipleBrokenDown;
-    if (!replayed || entry.FirstCount() < 1 ||
-        !IsValidQuestionIndex(EngineSurvey(), entry.First(0)))
+    if (!IsReplayed(entry.Type()) || entry.FirstCount() < 1 || !IsValidQuestionIndex(EngineSurvey(), entry.First(0)))
         return 0;
     ProfileTables& profiles = DisplayProfileTables();
     for (int s = 0; s < HistorySettingCount; ++s)
-        profiles[static_cast<std::size_t>(s)][static_cast<std::size_t>(type)] = entry.Setting(s);
-    if (type == FlatTableType)
-        return OpenAnalysisDialog(entry.First(0), 1) != nullptr ? 1 : 0;
-    if (type == CrossTableType)
-        return OpenCrossTableEntry(entry);
-    if (type == CrossedMeansType)
-        return OpenCrossedMeansEntry(entry);
-    if (type != CharacteristicsType)
-        return OpenMultipleEntry(entry);
-    CharacteristicsSetup& setup = Characteristics();
-    setup.RowQuestion = entry.First(0);
-    setup.Criteria.clear();
-    for (int k = 0; k < entry.SecondCount(); ++k)
-        if (IsValidQuestionIndex(EngineSurvey(), entry.Second(k)))
-            setup.Criteria.push_back(entry.Second(k));
-    return !setup.Criteria.empty() && OpenCharacteristicsTable() == 1 ? 1 : 0;
+        profiles[static_cast<std::size_t>(s)][static_cast<std::size_t>(entry.Type())] = entry.Setting(s);
+    return OpenHistoryAnalysis(entry);
 }
 
 void InstallAnalysisHistory()

@@ -16,6 +16,9 @@ namespace quorin
 {
 
 inline constexpr int HistoryMaxEntries = 255;
+// The types of the principal components and multiple correspondence analyses.
+inline constexpr int PrincipalComponentsType = 8;
+inline constexpr int CorrespondencesType = 9;
 
 class SurveyAnalysisHistory : public AnalysisHistory
 {
@@ -64,6 +67,17 @@ private:
     int current = -1;
 };
 
+// The analyses above the tables that an entry of the history replays
+// (principal components, multiple correspondences): they take back the
+// entry's questions and non-response rule and open their window; 1 when it
+// opened.
+class HistoryAnalyses
+{
+public:
+    virtual ~HistoryAnalyses() = default;
+    virtual int Open(const AnalysisHistoryEntry& entry) = 0;
+};
+
 // The history of the open survey: its list of analyses, saved with it after
 // each change.
 SurveyAnalysisHistory& TheAnalysisHistory();
@@ -79,13 +93,17 @@ void FollowCurrentAnalysisSettings(int type);
 // Remembers the table of means of the chosen row, column and measured
 // questions.
 int RecordCrossedMeansAnalysis();
+// Remembers an analysis of the chosen criteria (a type of 8 to 11) with its
+// non-response rule.
+int RecordCriteriaAnalysis(int type, int nonResponseRule);
 // Remembers the characteristics table of the chosen question and criteria.
 int RecordCharacteristicsAnalysis();
 // "Relancer" on an entry: the active view is closed, the entry becomes
 // current and its settings go back; a flat table (or the cross table of its
 // two questions, the table of means of its three, a joined, juxtaposed or
 // broken-down table of its lists) then opens in the analysis window with
-// them, a characteristics table with its question and the
+// them, an analysis of criteria through the installed HistoryAnalyses, a
+// characteristics table with its question and the
 // criteria that still exist. 1 when the analysis window opened; 0 for an
 // entry out of range, a question that no longer exists or a type not
 // replayed yet.
