@@ -180,7 +180,8 @@ TEST_P(QuorinResumedTableRoad, ACrossTableResumedFromTheHistoryIsTheFreshTableWi
     EXPECT_EQ(ExportShownTable(table, "fresh.txt"), resumed);
 
     // The list of cross tables and the history went with the survey, saved
-    // whole (its answers written again, the same ones).
+    // whole by the cross-table dialog (its answers written again, the same
+    // ones).
     ASSERT_TRUE(session->Activate(main));
     ASSERT_TRUE(session->Keys("ctrl+q"));
     EXPECT_EQ(quorin.WaitForExit(20000), 0) << ReadWholeFile(root + "/quorin.log");

@@ -1,8 +1,6 @@
 #include "analysis/tabulation/history/SurveyAnalysisHistory.h"
 
-#include "analysis/document/DocumentFiles.h"
 #include "analysis/document/SurveyDocument.h"
-#include "analysis/document/opening/SurveyOpening.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/opening/SurveyState.h"
 #include "analysis/tabulation/DisplayProfiles.h"
@@ -143,7 +141,6 @@ int SurveyAnalysisHistory::Record(const AnalysisHistoryEntry& entry)
     else
         records[static_cast<std::size_t>(count - 1)] = HistoryRecordOf(entry);
     current = CountOf(records) - 1;
-    Changed();
     return current;
 }
 
@@ -155,7 +152,6 @@ void SurveyAnalysisHistory::Replace(int index, const AnalysisHistoryEntry& entry
     const int plans = record.Plan;
     record = HistoryRecordOf(entry);
     record.Plan = plans;
-    Changed();
 }
 
 void SurveyAnalysisHistory::Remove(int index)
@@ -217,12 +213,9 @@ SurveyAnalysisHistory& TheAnalysisHistory()
         survey = doc.surveyFileName;
         history.SetCurrent(-1);
     }
-    history.Bind(&doc.questionnaire.analyses, doc.QuestionCount(), [&doc] {
-        doc.modified = true;
-        // A survey never saved keeps its history until it is.
-        if (doc.surveyOpen && PathExists(doc.surveyFileName))
-            (void)SaveSurvey(doc);
-    });
+    // The entries go with the survey whenever it is saved; running an
+    // analysis never rewrites its files by itself.
+    history.Bind(&doc.questionnaire.analyses, doc.QuestionCount(), [&doc] { doc.modified = true; });
     return history;
 }
 

@@ -42,7 +42,7 @@ public:
     void Replace(int index, const AnalysisHistoryEntry& entry);
 
     // The entries live in a survey's list of analyses (written with its
-    // file), bounded by its question count; after a change `changed` runs.
+    // file), bounded by its question count; after a removal `changed` runs.
     // Unbound, the history keeps its own list.
     void Bind(std::vector<AnalysisRecord>* records, int questionCount, std::function<void()> changed);
 
@@ -78,8 +78,8 @@ public:
     virtual int Open(const AnalysisHistoryEntry& entry) = 0;
 };
 
-// The history of the open survey: its list of analyses, saved with it after
-// each change.
+// The history of the open survey: its list of analyses, written when the
+// survey is saved; a removal marks the survey modified.
 SurveyAnalysisHistory& TheAnalysisHistory();
 // Remembers the flat table of a question with the flat tables' display
 // settings.

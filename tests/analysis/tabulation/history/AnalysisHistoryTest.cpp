@@ -125,7 +125,7 @@ TEST(AnalysisHistoryTest, StoredHistoryIsReadBounded)
     EXPECT_FALSE(SurveyAnalysisHistory::Decode(bytes.substr(0, 7), 5));
 }
 
-TEST(AnalysisHistoryTest, BoundHistoryLivesInTheSurveysAnalysesAndReportsEachChange)
+TEST(AnalysisHistoryTest, BoundHistoryLivesInTheSurveysAnalysesAndReportsARemoval)
 {
     std::vector<AnalysisRecord> analyses;
     int changes = 0;
@@ -135,7 +135,7 @@ TEST(AnalysisHistoryTest, BoundHistoryLivesInTheSurveysAnalysesAndReportsEachCha
     cross.SetSetting(7, 2);
     EXPECT_EQ(h.Record(cross), 0);
     EXPECT_EQ(h.Record(Entry(2, {3}, {4})), 0) << "the same analysis";
-    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(changes, 0);
     ASSERT_EQ(analyses.size(), 1u);
     EXPECT_EQ(analyses[0].Type, 2);
     EXPECT_EQ(analyses[0].NbVariables1, 1);
@@ -146,11 +146,11 @@ TEST(AnalysisHistoryTest, BoundHistoryLivesInTheSurveysAnalysesAndReportsEachCha
     cross.SetSetting(7, 3);
     h.Replace(0, cross);
     h.Replace(0, cross);
-    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(changes, 0);
     EXPECT_EQ(analyses[0].Attributs[7], 3);
     EXPECT_EQ(analyses[0].Plan, 5);
     h.Remove(0);
-    EXPECT_EQ(changes, 3);
+    EXPECT_EQ(changes, 1);
     EXPECT_TRUE(analyses.empty());
     EXPECT_EQ(h.Current(), -1);
 }

@@ -377,7 +377,9 @@ TEST_F(CrossTableCommandTest, ACrossTableOfCommand64IsResumedWithItsValuesAndWit
     ASSERT_EQ(1, DeleteSelection());
     EXPECT_EQ(CurrentResult()->RowCount, rows - 2);
 
-    // Kept with the survey: the analysis and the values it is shown with.
+    // Kept with the survey when it is saved: the analysis and the values it
+    // is shown with.
+    ASSERT_EQ(1, SaveSurvey(doc));
     SurveyDocument reread;
     ASSERT_EQ(1, LoadSurvey(reread, doc.surveyFileName));
     ASSERT_EQ(1u, reread.questionnaire.analyses.size());
