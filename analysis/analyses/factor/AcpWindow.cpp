@@ -1,6 +1,7 @@
 #include "analysis/analyses/factor/AcpWindow.h"
 
 #include "analysis/analyses/factor/AcpAnalysis.h"
+#include "analysis/tabulation/history/SurveyAnalysisHistory.h"
 #include "analysis/analyses/factor/AcpTexts.h"
 #include "analysis/analyses/factor/Factor3DExport.h"
 #include "analysis/analyses/factor/listings/ResultsViewer.h"
@@ -196,6 +197,7 @@ int StartAcp()
 {
     if (!ChooseAcpCriteria())
         return 0;
+    (void)RecordCriteriaAnalysis(PrincipalComponentsType, Acp().nonResponseRule);
     return OpenAcp() != nullptr ? 1 : 0;
 }
 

@@ -4,13 +4,48 @@
 #include "analysis/analyses/factor/FactorialView.h"
 #include "analysis/analyses/factor/FactorMapWindow.h"
 #include "analysis/analyses/mca/McaWindow.h"
+#include "analysis/analyses/factor/AcpAnalysis.h"
+#include "analysis/analyses/mca/McaData.h"
 #include "analysis/shell/app/ShellHandlers.h"
+#include "analysis/tabulation/history/SurveyAnalysisHistory.h"
+#include "core/Service.h"
 
 namespace quorin
 {
 
+namespace
+{
+
+// "Relancer" on a principal components or multiple correspondence analysis:
+// its questions and non-response rule back, then its window.
+class FactorHistoryAnalyses : public HistoryAnalyses
+{
+public:
+    int Open(const AnalysisHistoryEntry& entry) override
+    {
+        std::vector<int> criteria;
+        for (int i = 0; i < entry.FirstCount(); ++i)
+            if (entry.First(i) != NoHistoryQuestion)
+                criteria.push_back(entry.First(i));
+        AcpCriteria() = criteria;
+        if (entry.Type() == PrincipalComponentsType)
+        {
+            Acp().nonResponseRule = entry.NonResponseRule();
+            return OpenAcp() != nullptr ? 1 : 0;
+        }
+        if (entry.Type() != CorrespondencesType)
+            return 0;
+        Mca().nonResponseOption = entry.NonResponseRule();
+        return OpenMcaWindow() != nullptr ? 1 : 0;
+    }
+};
+
+} // namespace
+
 void InstallFactorCommands()
 {
+    static FactorHistoryAnalyses history;
+    Service<HistoryAnalyses>::Install(&history);
     ShellHandlers& handlers = Handlers();
     handlers.analysis.commands[AcpStartCommand] = [](int) { return StartAcp(); };
     handlers.analysis.commands[McaStartCommand] = [](int) { return StartMcaAnalysis(); };

@@ -56,7 +56,7 @@ std::string FactorialViewText()
     const MapBlock* b = CurrentMapBlock();
     // The multiple correspondence view's text whatever it shows.
     if (Mca().dialog != nullptr)
-        return Mca().extraText;
+        return CopyExtraText();
     if (Acp().dialog == nullptr || b == nullptr)
         return "";
     if (b->displayMode == 1)

@@ -239,7 +239,6 @@ int PrepareMca()
         b.displayFlags &= ~ShowObservations;
     s.notesText.clear();
     s.commentText.clear();
-    s.extraText.clear();
     s.prepared = true;
     s.active = true;
     return 1;

@@ -99,7 +99,6 @@ struct McaState
     McaFactors factors;
     std::string notesText;
     std::string commentText;
-    std::string extraText;
     // The map's extent of the last drawing.
     double extent = 1.0;
 };

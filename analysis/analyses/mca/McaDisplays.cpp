@@ -14,6 +14,7 @@
 #include "analysis/shell/settings/Preferences.h"
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/util/Regional.h"
+#include "analysis/tabulation/ResultTable.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiConstants.h"
 #include "platform/gdi/GdiObjects.h"
@@ -419,7 +420,9 @@ void DrawMcaContributions(platform::DeviceContext& dc)
     }
     MdOutline(dc, table);
     MdStoreGraph(table);
-    s.extraText = MdContributionsText(*b, columns, lines, values);
+    // The view's text is the result's (its copy and export).
+    if (ResultTable* t = CurrentResult())
+        t->extraText = MdContributionsText(*b, columns, lines, values);
 }
 
 void DrawMcaMap(platform::DeviceContext& dc, int clientWidth, int clientHeight)

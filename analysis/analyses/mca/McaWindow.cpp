@@ -13,6 +13,7 @@
 #include "analysis/analyses/factor/typology/Typology.h"
 #include "analysis/analyses/factor/typology/TypologyDialog.h"
 #include "analysis/analyses/mca/McaData.h"
+#include "analysis/tabulation/history/SurveyAnalysisHistory.h"
 #include "analysis/analyses/mca/McaDialogs.h"
 #include "analysis/analyses/mca/McaDisplays.h"
 #include "analysis/analyses/mca/McaTexts.h"
@@ -215,6 +216,7 @@ int StartMcaAnalysis()
 {
     if (!ChooseMcaQuestions())
         return 0;
+    (void)RecordCriteriaAnalysis(CorrespondencesType, Mca().nonResponseOption);
     return OpenMcaWindow() != nullptr ? 1 : 0;
 }
 

@@ -45,6 +45,12 @@ std::string OneLine(std::string text)
 
 } // namespace
 
+std::string CopyExtraText()
+{
+    const ResultTable* t = CurrentResult();
+    return t != nullptr ? t->extraText : std::string();
+}
+
 std::string LowerTriangleText(const std::vector<std::string>& titles, const std::function<double(int, int)>& value,
                               int decimals)
 {

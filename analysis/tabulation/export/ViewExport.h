@@ -26,6 +26,10 @@ bool WriteResultText(const std::string& path);
 // written (the user is told).
 int ExportActiveView();
 
+// A copy of the current result's extra text (a factorial view's text
+// whatever it shows); empty without a current result.
+std::string CopyExtraText();
+
 // A symmetric matrix (a correlation matrix) as text: a first line of the
 // titles as column headings after an empty cell, then per row its title and
 // the values of columns 1 to the row's own, with decimals; line breaks

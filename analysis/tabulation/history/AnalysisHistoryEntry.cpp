@@ -2,6 +2,7 @@
 
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/tabulation/TabulationSettings.h"
+#include "core/que/QuestionnaireRecords.h"
 
 #include <algorithm>
 
@@ -42,6 +43,25 @@ std::string ListNames(const AnalysisHistoryEntry& e, bool second, const std::fun
 std::string Named(const AnalysisHistoryEntry& e, int i, const std::function<std::string(int)>& name)
 {
     return i < e.FirstCount() && e.First(i) != NoHistoryQuestion ? name(e.First(i)) : std::string();
+}
+
+// A broken-down table's second list holds its columns' codes.
+constexpr int BrokenDownType = 6;
+
+// List lengths clamped to 0..256, a question slot outside the questions
+// read as none.
+void BoundLists(AnalysisHistoryEntry& e, int questionCount)
+{
+    for (int lengthWord : {1, 2})
+    {
+        e.words[lengthWord] = std::clamp(e.words[lengthWord], 0, HistoryListCapacity);
+        const int first = lengthWord == 1 ? FirstListWord : SecondListWord;
+        if (lengthWord == 2 && e.Type() == BrokenDownType)
+            continue;
+        for (int i = 0; i < e.words[lengthWord]; ++i)
+            if (e.words[first + i] < 0 || e.words[first + i] >= questionCount)
+                e.words[first + i] = NoHistoryQuestion;
+    }
 }
 
 std::string Fill(const char* french, const std::vector<std::string>& arguments)
@@ -90,14 +110,42 @@ std::optional<AnalysisHistoryEntry> DecodeHistoryEntry(const std::string& bytes,
     AnalysisHistoryEntry e;
     for (int i = 0; i < HistoryEntryWords; ++i)
         e.words[i] = ReadHistoryWord(bytes, offset + 4 * static_cast<std::size_t>(i));
-    for (int lengthWord : {1, 2})
+    BoundLists(e, questionCount);
+    return e;
+}
+
+AnalysisRecord HistoryRecordOf(const AnalysisHistoryEntry& e)
+{
+    AnalysisRecord r;
+    r.Type = e.Type();
+    r.NbVariables1 = e.FirstCount();
+    r.NbVariables2 = e.SecondCount();
+    for (int i = 0; i < HistoryListCapacity; ++i)
     {
-        e.words[lengthWord] = std::clamp(e.words[lengthWord], 0, HistoryListCapacity);
-        const int first = lengthWord == 1 ? FirstListWord : SecondListWord;
-        for (int i = 0; i < e.words[lengthWord]; ++i)
-            if (e.words[first + i] < 0 || e.words[first + i] >= questionCount)
-                e.words[first + i] = NoHistoryQuestion;
+        r.Variables1[static_cast<std::size_t>(i)] = e.First(i);
+        r.Variables2[static_cast<std::size_t>(i)] = e.Second(i);
     }
+    for (int s = 0; s < HistorySettingCount; ++s)
+        r.Attributs[static_cast<std::size_t>(s)] = e.Setting(s);
+    r.NonReponses = e.NonResponseRule();
+    return r;
+}
+
+AnalysisHistoryEntry HistoryEntryOf(const AnalysisRecord& r, int questionCount)
+{
+    AnalysisHistoryEntry e;
+    e.SetType(r.Type);
+    e.words[1] = r.NbVariables1;
+    e.words[2] = r.NbVariables2;
+    for (int i = 0; i < HistoryListCapacity; ++i)
+    {
+        e.words[FirstListWord + i] = r.Variables1[static_cast<std::size_t>(i)];
+        e.words[SecondListWord + i] = r.Variables2[static_cast<std::size_t>(i)];
+    }
+    for (int s = 0; s < HistorySettingCount; ++s)
+        e.SetSetting(s, r.Attributs[static_cast<std::size_t>(s)]);
+    e.SetNonResponseRule(r.NonReponses);
+    BoundLists(e, questionCount);
     return e;
 }
 
@@ -107,6 +155,8 @@ std::string HistoryEntryText(const AnalysisHistoryEntry& e, const std::function<
     const std::string second = ListNames(e, true, name);
     switch (e.Type())
     {
+    // A cross table reads as in the list of cross tables.
+    case 2: return second.empty() ? first : first + " ==> " + second;
     case 3: return Fill("TABLEAU DE MOYENNES : # (#)", {first, second});
     case 4: case 12: case 13: case 14: return Fill("TABLEAUX ACCOLES : #", {first});
     case 5: return Fill("TABLEAUX CROISES JUXTAPOSES : # / #", {first, second});

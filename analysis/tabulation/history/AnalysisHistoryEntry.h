@@ -10,6 +10,8 @@
 // One remembered analysis of the survey's history: its type, its two question
 // lists and the display settings it ran with, as the 577 little-endian words
 // kept with the survey.
+struct AnalysisRecord;
+
 namespace quorin
 {
 
@@ -57,6 +59,12 @@ std::string EncodeHistoryEntry(const AnalysisHistoryEntry& entry);
 // past the question count (or negative) reads as no question.
 std::optional<AnalysisHistoryEntry> DecodeHistoryEntry(const std::string& bytes, std::size_t offset,
                                                        int questionCount);
+
+// The entry as the survey file keeps it (one of its analyses), member of no
+// plan.
+AnalysisRecord HistoryRecordOf(const AnalysisHistoryEntry& entry);
+// An entry of the survey's analyses, read bounded as a stored entry is.
+AnalysisHistoryEntry HistoryEntryOf(const AnalysisRecord& record, int questionCount);
 
 // The line the history dialog shows for an entry, the questions named by
 // `name` (empty for no question).

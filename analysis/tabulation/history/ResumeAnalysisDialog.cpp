@@ -24,8 +24,9 @@ constexpr int CrossTablesButton = 6;
 void FillEntries(platform::HWND dialog, int selected)
 {
     (void)ClearList(dialog, EntryList);
-    for (const AnalysisHistoryEntry& e : TheAnalysisHistory().Entries())
-        (void)AddListString(dialog, EntryList, HistoryEntryText(e, ResultQuestionName));
+    SurveyAnalysisHistory& history = TheAnalysisHistory();
+    for (int i = 0; i < history.Count(); ++i)
+        (void)AddListString(dialog, EntryList, HistoryEntryText(history.Entry(i), ResultQuestionName));
     if (selected >= 0)
         (void)SetListSelection(dialog, EntryList, selected);
 }

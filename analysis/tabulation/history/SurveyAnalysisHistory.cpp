@@ -6,6 +6,8 @@
 #include "analysis/tabulation/DisplayProfiles.h"
 #include "analysis/tabulation/characteristics/CharacteristicsTable.h"
 #include "analysis/tabulation/counting/CountingPass.h"
+#include "analysis/tabulation/means/MeansTable.h"
+#include "analysis/tabulation/multi/MultipleTables.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
 #include "core/Service.h"
 
@@ -19,61 +21,165 @@ namespace
 {
 
 constexpr int FlatTableType = 1;
+constexpr int CrossTableType = 2;
 constexpr int CharacteristicsType = 7;
+constexpr int CrossedMeansType = 20;
+// The analyses of chosen criteria, replayed above the tables.
+constexpr int FirstCriteriaType = 8, LastCriteriaType = 11;
 
-// An analysis of a type (its result kind) with its two lists and the
-// kind's display settings.
+// The display settings its type (its result kind) has now.
+void TakeKindSettings(AnalysisHistoryEntry& entry)
+{
+    const ProfileTables& profiles = DisplayProfileTables();
+    for (int s = 0; s < HistorySettingCount; ++s)
+        entry.SetSetting(s, profiles[static_cast<std::size_t>(s)][static_cast<std::size_t>(entry.Type())]);
+}
+
+// An analysis of a type with its two lists and the kind's display settings.
 int RecordTableAnalysis(int type, const std::vector<int>& first, const std::vector<int>& second)
 {
     AnalysisHistoryEntry entry;
     entry.SetType(type);
     entry.SetFirst(first);
     entry.SetSecond(second);
-    const ProfileTables& profiles = DisplayProfileTables();
-    for (int s = 0; s < HistorySettingCount; ++s)
-        entry.SetSetting(s, profiles[static_cast<std::size_t>(s)][static_cast<std::size_t>(type)]);
+    TakeKindSettings(entry);
     return TheAnalysisHistory().Record(entry);
+}
+
+// The cross table of an entry's two questions in the analysis window.
+int OpenCrossTableEntry(const AnalysisHistoryEntry& entry)
+{
+    if (entry.SecondCount() < 1 || !IsValidQuestionIndex(EngineSurvey(), entry.Second(0)))
+        return 0;
+    const int pair = ProgramCrossPair(entry.First(0), entry.Second(0));
+    return pair >= 0 && OpenAnalysisDialog(pair, CrossTableType) != nullptr ? 1 : 0;
+}
+
+// The table of means of an entry's row, column and measured questions.
+int OpenCrossedMeansEntry(const AnalysisHistoryEntry& entry)
+{
+    if (entry.FirstCount() < 3)
+        return 0;
+    for (int k = 1; k < 3; ++k)
+        if (!IsValidQuestionIndex(EngineSurvey(), entry.First(k)))
+            return 0;
+    QuestionChoice& chosen = ChosenQuestions();
+    chosen.MeansRowQuestion = entry.First(0);
+    chosen.MeansColumnQuestion = entry.First(1);
+    chosen.CriteriaList = {entry.First(2)};
+    chosen.CriteriaCount = 1;
+    return OpenMeansTable();
+}
+
+// The questions of a list that are still there.
+std::vector<int> EntryQuestions(const AnalysisHistoryEntry& entry, bool second)
+{
+    std::vector<int> list;
+    const int count = second ? entry.SecondCount() : entry.FirstCount();
+    for (int i = 0; i < count; ++i)
+    {
+        const int q = second ? entry.Second(i) : entry.First(i);
+        if (q != NoHistoryQuestion)
+            list.push_back(q);
+    }
+    return list;
+}
+
+// A joined, juxtaposed or broken-down table of an entry's lists.
+int OpenMultipleEntry(const AnalysisHistoryEntry& entry)
+{
+    MultipleTablesState& s = MultipleTables();
+    s.kind = entry.Type();
+    if (s.kind == MultipleJoined)
+        s.rowVariables = EntryQuestions(entry, false);
+    else
+    {
+        s.rowVariable = entry.First(0);
+        (s.kind == MultipleJuxtaposed ? s.columnVariables : s.columnDefinitions) = EntryQuestions(entry, true);
+    }
+    return OpenJuxtaposedTable();
 }
 
 } // namespace
 
+int SurveyAnalysisHistory::CountOf(const std::vector<AnalysisRecord>& records)
+{
+    return std::min(static_cast<int>(records.size()), HistoryMaxEntries);
+}
+
+int SurveyAnalysisHistory::Count() { return CountOf(Records()); }
+
+AnalysisHistoryEntry SurveyAnalysisHistory::Entry(int index) const
+{
+    return HistoryEntryOf(Records()[static_cast<std::size_t>(index)], questionCount);
+}
+
+void SurveyAnalysisHistory::Bind(std::vector<AnalysisRecord>* records, int questions, std::function<void()> onChange)
+{
+    store = records;
+    questionCount = questions;
+    changed = std::move(onChange);
+}
+
+void SurveyAnalysisHistory::Changed() const
+{
+    if (changed)
+        changed();
+}
+
 int SurveyAnalysisHistory::Record(const AnalysisHistoryEntry& entry)
 {
-    const auto same = std::find_if(entries.begin(), entries.end(),
-                                   [&](const AnalysisHistoryEntry& e) { return SameHistoryEntry(e, entry); });
-    if (same != entries.end())
-        return current = static_cast<int>(same - entries.begin());
-    if (Count() < HistoryMaxEntries)
-        entries.push_back(entry);
+    std::vector<AnalysisRecord>& records = Records();
+    const int count = CountOf(records);
+    // Compared as stored: a question the survey lacks is not another one.
+    for (int i = 0; i < count; ++i)
+        if (SameHistoryEntry(HistoryEntryOf(records[static_cast<std::size_t>(i)], std::numeric_limits<int>::max()),
+                             entry))
+            return current = i;
+    if (count < HistoryMaxEntries)
+        records.push_back(HistoryRecordOf(entry));
     else
-        entries.back() = entry;
-    return current = Count() - 1;
+        records[static_cast<std::size_t>(count - 1)] = HistoryRecordOf(entry);
+    current = CountOf(records) - 1;
+    return current;
+}
+
+void SurveyAnalysisHistory::Replace(int index, const AnalysisHistoryEntry& entry)
+{
+    if (index < 0 || index >= Count() || Entry(index).words == entry.words)
+        return;
+    AnalysisRecord& record = Records()[static_cast<std::size_t>(index)];
+    const int plans = record.Plan;
+    record = HistoryRecordOf(entry);
+    record.Plan = plans;
 }
 
 void SurveyAnalysisHistory::Remove(int index)
 {
     if (index < 0 || index >= Count())
         return;
-    entries.erase(entries.begin() + index);
+    Records().erase(Records().begin() + index);
     if (current == index)
         current = -1;
     else if (current > index)
         --current;
+    Changed();
 }
 
 void SurveyAnalysisHistory::Clear()
 {
-    entries.clear();
+    Records().clear();
     current = -1;
 }
 
 std::string SurveyAnalysisHistory::Encode() const
 {
     std::string bytes;
-    AppendHistoryWord(bytes, static_cast<std::int32_t>(entries.size()));
-    AppendHistoryWord(bytes, current);
-    for (const AnalysisHistoryEntry& e : entries)
-        bytes += EncodeHistoryEntry(e);
+    const int count = CountOf(Records());
+    AppendHistoryWord(bytes, count);
+    AppendHistoryWord(bytes, Current());
+    for (int i = 0; i < count; ++i)
+        bytes += EncodeHistoryEntry(Entry(i));
     return bytes;
 }
 
@@ -82,26 +188,68 @@ std::optional<SurveyAnalysisHistory> SurveyAnalysisHistory::Decode(const std::st
     if (bytes.size() < 8)
         return std::nullopt;
     SurveyAnalysisHistory h;
+    h.questionCount = questionCount;
     const int stored = std::clamp(ReadHistoryWord(bytes, 0), 0, HistoryMaxEntries);
     for (int i = 0; i < stored; ++i)
     {
         auto e = DecodeHistoryEntry(bytes, 8 + static_cast<std::size_t>(i) * HistoryEntryBytes, questionCount);
         if (!e)
             break;
-        h.entries.push_back(*e);
+        h.own.push_back(HistoryRecordOf(*e));
     }
-    const int current = ReadHistoryWord(bytes, 4);
-    h.current = current >= 0 && current < h.Count() ? current : -1;
+    h.current = ReadHistoryWord(bytes, 4);
+    h.current = h.Current();
     return h;
 }
 
 SurveyAnalysisHistory& TheAnalysisHistory()
 {
     static SurveyAnalysisHistory history;
+    static std::string survey;
+    SurveyDocument& doc = EngineSurvey();
+    // Another survey's entries: none of them is current.
+    if (doc.surveyFileName != survey)
+    {
+        survey = doc.surveyFileName;
+        history.SetCurrent(-1);
+    }
+    // The entries go with the survey whenever it is saved; running an
+    // analysis never rewrites its files by itself.
+    history.Bind(&doc.questionnaire.analyses, doc.QuestionCount(), [&doc] { doc.modified = true; });
     return history;
 }
 
 int RecordFlatTableAnalysis(int question) { return RecordTableAnalysis(FlatTableType, {question}, {}); }
+
+int RecordCrossTableAnalysis(int row, int column) { return RecordTableAnalysis(CrossTableType, {row}, {column}); }
+
+void FollowCurrentAnalysisSettings(int type)
+{
+    SurveyAnalysisHistory& history = TheAnalysisHistory();
+    const int at = history.Current();
+    if (at < 0 || history.Entry(at).Type() != type)
+        return;
+    AnalysisHistoryEntry entry = history.Entry(at);
+    TakeKindSettings(entry);
+    history.Replace(at, entry);
+}
+
+int RecordCrossedMeansAnalysis()
+{
+    const QuestionChoice& chosen = ChosenQuestions();
+    const int measured = chosen.CriteriaList.empty() ? NoHistoryQuestion : chosen.CriteriaList.front();
+    return RecordTableAnalysis(CrossedMeansType, {chosen.MeansRowQuestion, chosen.MeansColumnQuestion, measured}, {});
+}
+
+int RecordCriteriaAnalysis(int type, int nonResponseRule)
+{
+    AnalysisHistoryEntry entry;
+    entry.SetType(type);
+    entry.SetFirst(ChosenQuestions().CriteriaList);
+    entry.SetNonResponseRule(nonResponseRule);
+    TakeKindSettings(entry);
+    return TheAnalysisHistory().Record(entry);
+}
 
 int RecordCharacteristicsAnalysis()
 {
@@ -109,32 +257,75 @@ int RecordCharacteristicsAnalysis()
     return RecordTableAnalysis(CharacteristicsType, {setup.RowQuestion}, setup.Criteria);
 }
 
+namespace
+{
+
+bool IsReplayed(int type)
+{
+    switch (type)
+    {
+    case FlatTableType: case CrossTableType: case MultipleJoined: case MultipleJuxtaposed: case MultipleBrokenDown:
+    case CharacteristicsType: case CrossedMeansType: return true;
+    default: return type >= FirstCriteriaType && type <= LastCriteriaType;
+    }
+}
+
+// A characteristics table of the entry's question and of the criteria that
+// still exist.
+int OpenCharacteristicsEntry(const AnalysisHistoryEntry& entry)
+{
+    CharacteristicsSetup& setup = Characteristics();
+    setup.RowQuestion = entry.First(0);
+    setup.Criteria = EntryQuestions(entry, true);
+    return !setup.Criteria.empty() && OpenCharacteristicsTable() == 1 ? 1 : 0;
+}
+
+// The window of a replayed entry whose settings went back.
+int OpenHistoryAnalysis(const AnalysisHistoryEntry& entry)
+{
+    switch (entry.Type())
+    {
+    case FlatTableType: return OpenAnalysisDialog(entry.First(0), 1) != nullptr ? 1 : 0;
+    case CrossTableType: return OpenCrossTableEntry(entry);
+    case CharacteristicsType: return OpenCharacteristicsEntry(entry);
+    case CrossedMeansType: return OpenCrossedMeansEntry(entry);
+    case MultipleJoined: case MultipleJuxtaposed: case MultipleBrokenDown: return OpenMultipleEntry(entry);
+    default:
+    {
+        HistoryAnalyses* analyses = Service<HistoryAnalyses>::Find();
+        return analyses != nullptr ? analyses->Open(entry) : 0;
+    }
+    }
+}
+
+} // namespace
+
 int ResumeHistoryEntry(int index)
 {
     SurveyAnalysisHistory& history = TheAnalysisHistory();
     if (index < 0 || index >= history.Count())
         return 0;
-    const AnalysisHistoryEntry entry = history.Entries()[static_cast<std::size_t>(index)];
+    const AnalysisHistoryEntry entry = history.Entry(index);
     CloseActiveView();
     history.Record(entry);
-    const int type = entry.Type();
-    if ((type != FlatTableType && type != CharacteristicsType) || entry.FirstCount() < 1 ||
-        !IsValidQuestionIndex(EngineSurvey(), entry.First(0)))
+    if (!IsReplayed(entry.Type()) || entry.FirstCount() < 1 || !IsValidQuestionIndex(EngineSurvey(), entry.First(0)))
         return 0;
     ProfileTables& profiles = DisplayProfileTables();
     for (int s = 0; s < HistorySettingCount; ++s)
-        profiles[static_cast<std::size_t>(s)][static_cast<std::size_t>(type)] = entry.Setting(s);
-    if (type == FlatTableType)
-        return OpenAnalysisDialog(entry.First(0), 1) != nullptr ? 1 : 0;
-    CharacteristicsSetup& setup = Characteristics();
-    setup.RowQuestion = entry.First(0);
-    setup.Criteria.clear();
-    for (int k = 0; k < entry.SecondCount(); ++k)
-        if (IsValidQuestionIndex(EngineSurvey(), entry.Second(k)))
-            setup.Criteria.push_back(entry.Second(k));
-    return !setup.Criteria.empty() && OpenCharacteristicsTable() == 1 ? 1 : 0;
+        profiles[static_cast<std::size_t>(s)][static_cast<std::size_t>(entry.Type())] = entry.Setting(s);
+    return OpenHistoryAnalysis(entry);
 }
 
-void InstallAnalysisHistory() { Service<AnalysisHistory>::Install(&TheAnalysisHistory()); }
+void InstallAnalysisHistory()
+{
+    // The menus count the history of the survey open when they ask.
+    class EngineSurveyHistory : public AnalysisHistory
+    {
+    public:
+        int Count() override { return TheAnalysisHistory().Count(); }
+    };
+    static EngineSurveyHistory installed;
+    Service<AnalysisHistory>::Install(&installed);
+}
 
 } // namespace quorin

@@ -10,6 +10,7 @@
 #include "analysis/tabulation/windows/AnalysisWindow.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/means/CategoryMeansServices.h"
+#include "analysis/tabulation/history/SurveyAnalysisHistory.h"
 #include "analysis/tabulation/means/MeansTable.h"
 #include "core/Service.h"
 #include "platform/win/Dialogs.h"
@@ -185,7 +186,12 @@ int OpenVarianceCommand()
 {
     const int kind = ChooseMeansVariables(1);
     if (kind == 20)
-        return OpenMeansTable();
+    {
+        if (OpenMeansTable() != 1)
+            return 0;
+        (void)RecordCrossedMeansAnalysis();
+        return 1;
+    }
     if (kind != 3)
         return 0;
     CategoryMeansServices* means = Service<CategoryMeansServices>::Find();

@@ -14,6 +14,7 @@
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/TabulationSettings.h"
+#include "analysis/tabulation/tables/EmptyElements.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "core/Service.h"
@@ -472,6 +473,7 @@ int OpenSummaryTable(int entry, int series)
         FreeResultTable();
         return 0;
     }
+    RemoveEmptyElements(*CurrentResult());
     return OpenAnalysisWindowOnResult() != nullptr ? 1 : 0;
 }
 

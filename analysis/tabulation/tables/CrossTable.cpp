@@ -12,6 +12,7 @@
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/tables/DistributionComparison.h"
+#include "analysis/tabulation/tables/EmptyElements.h"
 #include "analysis/tabulation/Probability.h"
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/ResultTable.h"
@@ -422,19 +423,7 @@ void BuildCrossTableLayout()
         ComputeResultTable();
     }
     if (options.removeEmpty)
-    {
-        ResetTableSelection(t);
-        for (int i = 1; i < t.RowCount; i++)
-            t.SelectionMarks[static_cast<std::size_t>(i)] = t.Cells[i][t.ColumnCount] == 0.0;
-        DeleteMarkedRows(t, 1);
-        ResetTableSelection(t);
-        ComputeResultTable();
-        for (int j = 1; j < t.ColumnCount; j++)
-            t.SelectionMarks[static_cast<std::size_t>(j)] = t.Cells[t.RowCount][j] == 0.0;
-        DeleteMarkedColumns(t, 1);
-        ComputeResultTable();
-        ResetTableSelection(t);
-    }
+        RemoveEmptyElements(t);
     if (options.sortByCount)
     {
         if (IsChoice(A))

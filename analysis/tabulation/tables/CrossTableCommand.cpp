@@ -11,6 +11,7 @@
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/texts/ScreenTexts.h"
+#include "analysis/tabulation/history/SurveyAnalysisHistory.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "core/que/QuestionnaireRecords.h"
@@ -274,7 +275,10 @@ int OpenCrossTableCommand()
     if (choice.row < 0)
         return 0;
     const int pair = ProgramCrossPair(choice.row, choice.column);
-    return pair >= 0 && OpenAnalysisDialog(pair, 2) != nullptr ? 1 : 0;
+    if (pair < 0 || OpenAnalysisDialog(pair, 2) == nullptr)
+        return 0;
+    (void)RecordCrossTableAnalysis(choice.row, choice.column);
+    return 1;
 }
 
 } // namespace quorin

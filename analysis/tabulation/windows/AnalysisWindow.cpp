@@ -20,6 +20,8 @@
 #include "analysis/tabulation/windows/ChartOptionDialogs.h"
 #include "analysis/tabulation/windows/MapDialogs.h"
 #include "analysis/tabulation/characteristics/CharacteristicsTable.h"
+#include "analysis/tabulation/DisplayProfiles.h"
+#include "analysis/tabulation/history/SurveyAnalysisHistory.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/means/CategoryMeansServices.h"
 #include "analysis/tabulation/multi/MultipleTables.h"
@@ -275,6 +277,9 @@ void AnalysisTableOptions(platform::HWND window, ResultTable& t, bool tests)
         return;
     if (tests)
         t.StateWord &= ~2u;
+    // The analysis is resumed as it is now shown.
+    SaveDisplayProfile(t);
+    FollowCurrentAnalysisSettings(t.Kind);
     ComputeResultTable();
     RefreshResultWindow(TableOptionsRefresh);
     (void)platform::UpdateWindow(AnalysisState().view);

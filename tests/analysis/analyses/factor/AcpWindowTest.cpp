@@ -3,12 +3,16 @@
 
 #include "analysis/analyses/factor/AcpAnalysis.h"
 #include "analysis/analyses/factor/AcpWindow.h"
+#include "analysis/analyses/factor/FactorCommands.h"
 #include "analysis/analyses/factor/FactorDrawing.h"
 #include "analysis/analyses/factor/FactorialView.h"
 #include "analysis/analyses/factor/FactorMapWindow.h"
 #include "analysis/analyses/factor/MapBlock.h"
 #include "analysis/document/entry/viewer/ViewerWindow.h"
 #include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/history/SurveyAnalysisHistory.h"
+#include "analysis/shell/app/ShellHandlers.h"
+#include "core/Service.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Display.h"
@@ -23,6 +27,7 @@
 #include "platform/win/Windows.h"
 
 #include <filesystem>
+#include <map>
 
 using namespace quorin;
 
@@ -138,6 +143,36 @@ TEST_F(AcpWindowTest, OpensDrawsStepsAxesAndDragsALabel)
     EXPECT_EQ(AcpWindow(), nullptr);
     EXPECT_EQ(CurrentMapBlock(), nullptr);
     EXPECT_FALSE(Acp().active);
+}
+
+// "Relancer" on a remembered analysis: its criteria and its non-response
+// rule come back and the window opens again.
+TEST_F(AcpWindowTest, TheHistoryOpensTheAnalysisAgainWithItsCriteriaAndRule)
+{
+    SmallSurvey();
+    const std::map<int, CommandHandler> commands = Handlers().analysis.commands;
+    const SurveyOperations survey = Handlers().survey;
+    HistoryAnalyses* previous = Service<HistoryAnalyses>::Find();
+    InstallFactorCommands();
+    TheAnalysisHistory().Clear();
+    const std::vector<int> criteria = AcpCriteria();
+    ASSERT_EQ(criteria.size(), 3u);
+    EXPECT_EQ(RecordCriteriaAnalysis(PrincipalComponentsType, 1), 0);
+    EXPECT_EQ(RecordCriteriaAnalysis(PrincipalComponentsType, 1), 0) << "the same analysis once";
+    AcpCriteria().clear();
+    Acp().nonResponseRule = 0;
+    ASSERT_EQ(ResumeHistoryEntry(0), 1);
+    EXPECT_NE(AcpWindow(), nullptr);
+    EXPECT_EQ(AcpCriteria(), criteria);
+    EXPECT_EQ(Acp().nonResponseRule, 1);
+    CloseAcpWindow();
+    // Without the analyses installed nothing opens.
+    Service<HistoryAnalyses>::Install(nullptr);
+    EXPECT_EQ(ResumeHistoryEntry(0), 0);
+    TheAnalysisHistory().Clear();
+    Service<HistoryAnalyses>::Install(previous);
+    Handlers().analysis.commands = commands;
+    Handlers().survey = survey;
 }
 
 TEST_F(AcpWindowTest, SelectionChangeRecomputesOrCloses)

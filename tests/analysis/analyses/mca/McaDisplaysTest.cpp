@@ -7,6 +7,7 @@
 #include "analysis/analyses/mca/McaDisplays.h"
 #include "analysis/analyses/mca/McaTexts.h"
 #include "analysis/shell/settings/Preferences.h"
+#include "analysis/tabulation/export/ViewExport.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/image/Bitmap.h"
 
@@ -87,7 +88,7 @@ TEST_F(McaDisplaysTest, TheContributionsTableWritesBackItsLineCount)
     DrawMcaResult(*dc, 800, 600);
     EXPECT_EQ(Prefs().nbcontribmax, 6);
     // The copy as text: two halves of 2 heading lines and 6 lines.
-    const std::vector<std::string> lines = Lines(Mca().extraText);
+    const std::vector<std::string> lines = Lines(CopyExtraText());
     ASSERT_EQ(lines.size(), 16u);
     EXPECT_EQ(lines[0], "CONTRIBUTIONS POSITIVES\t\t\t");
     EXPECT_EQ(lines[8], "CONTRIBUTIONS NEGATIVES\t\t\t");

@@ -1,5 +1,7 @@
 #include "analysis/tabulation/history/SurveyAnalysisHistory.h"
 
+#include "analysis/document/SurveyDocument.h"
+#include "analysis/tabulation/counting/CountingPass.h"
 #include "core/Service.h"
 
 #include <gtest/gtest.h>
@@ -47,8 +49,8 @@ TEST(AnalysisHistoryTest, FullHistoryOverwritesItsLastEntry)
     ASSERT_EQ(h.Count(), 255);
     EXPECT_EQ(h.Record(Entry(10, {1}, {2})), 254);
     EXPECT_EQ(h.Count(), 255);
-    EXPECT_EQ(h.Entries()[254].Type(), 10);
-    EXPECT_EQ(h.Entries()[253].First(0), 253);
+    EXPECT_EQ(h.Entry(254).Type(), 10);
+    EXPECT_EQ(h.Entry(253).First(0), 253);
 }
 
 TEST(AnalysisHistoryTest, RemovingMovesTheFollowingEntriesUp)
@@ -59,7 +61,7 @@ TEST(AnalysisHistoryTest, RemovingMovesTheFollowingEntriesUp)
     h.Record(Entry(1, {2}));
     h.Remove(0);
     EXPECT_EQ(h.Count(), 3);
-    EXPECT_EQ(h.Entries()[0].First(0), 1);
+    EXPECT_EQ(h.Entry(0).First(0), 1);
     EXPECT_EQ(h.Current(), 1); // still the entry of question 2
     h.Remove(1);
     EXPECT_EQ(h.Current(), -1);
@@ -123,6 +125,56 @@ TEST(AnalysisHistoryTest, StoredHistoryIsReadBounded)
     EXPECT_FALSE(SurveyAnalysisHistory::Decode(bytes.substr(0, 7), 5));
 }
 
+TEST(AnalysisHistoryTest, BoundHistoryLivesInTheSurveysAnalysesAndReportsARemoval)
+{
+    std::vector<AnalysisRecord> analyses;
+    int changes = 0;
+    SurveyAnalysisHistory h;
+    h.Bind(&analyses, 10, [&changes] { ++changes; });
+    AnalysisHistoryEntry cross = Entry(2, {3}, {4});
+    cross.SetSetting(7, 2);
+    EXPECT_EQ(h.Record(cross), 0);
+    EXPECT_EQ(h.Record(Entry(2, {3}, {4})), 0) << "the same analysis";
+    EXPECT_EQ(changes, 0);
+    ASSERT_EQ(analyses.size(), 1u);
+    EXPECT_EQ(analyses[0].Type, 2);
+    EXPECT_EQ(analyses[0].NbVariables1, 1);
+    EXPECT_EQ(analyses[0].Variables2[0], 4);
+    EXPECT_EQ(analyses[0].Attributs[7], 2);
+    // Another form of the entry keeps the plans it belongs to.
+    analyses[0].Plan = 5;
+    cross.SetSetting(7, 3);
+    h.Replace(0, cross);
+    h.Replace(0, cross);
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(analyses[0].Attributs[7], 3);
+    EXPECT_EQ(analyses[0].Plan, 5);
+    h.Remove(0);
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(analyses.empty());
+    EXPECT_EQ(h.Current(), -1);
+}
+
+TEST(AnalysisHistoryTest, SurveysAnalysesAreReadBoundedAsHistory)
+{
+    std::vector<AnalysisRecord> analyses(300);
+    for (std::size_t i = 0; i < analyses.size(); ++i)
+    {
+        analyses[i].Type = 1;
+        analyses[i].NbVariables1 = 1;
+        analyses[i].Variables1[0] = static_cast<int>(i % 12);
+    }
+    SurveyAnalysisHistory h;
+    h.Bind(&analyses, 10, {});
+    EXPECT_EQ(h.Count(), HistoryMaxEntries);
+    EXPECT_EQ(h.Entry(9).First(0), 9);
+    EXPECT_EQ(h.Entry(10).First(0), NoHistoryQuestion) << "past the questions";
+    // Full: a new analysis takes the last place shown.
+    EXPECT_EQ(h.Record(Entry(10, {1}, {2})), 254);
+    EXPECT_EQ(analyses[254].Type, 10);
+    EXPECT_EQ(h.Encode().size(), 8u + 255u * HistoryEntryBytes);
+}
+
 TEST(AnalysisHistoryTest, EntryTextsNameTheQuestions)
 {
     struct Case
@@ -133,6 +185,7 @@ TEST(AnalysisHistoryTest, EntryTextsNameTheQuestions)
     AnalysisHistoryEntry listing = Entry(18, {1, 2}, {3});
     const Case cases[] = {
         {Entry(1, {4}), "Q4"},
+        {Entry(2, {4}, {5}), "Q4 ==> Q5"},
         {Entry(10, {1}, {2}), "CORRELATION : Q1 / Q2"},
         {Entry(3, {1}, {2, 3}), "TABLEAU DE MOYENNES : Q1 (Q2, Q3)"},
         {Entry(13, {1, 2}), "TABLEAUX ACCOLES : Q1, Q2"},
@@ -155,7 +208,17 @@ TEST(AnalysisHistoryTest, InstalledHistoryFeedsTheMenus)
     EXPECT_EQ(RecordFlatTableAnalysis(2), 0);
     ASSERT_NE(Service<AnalysisHistory>::Find(), nullptr);
     EXPECT_EQ(Service<AnalysisHistory>::Find()->Count(), 1);
-    EXPECT_EQ(TheAnalysisHistory().Entries()[0].Type(), 1);
+    EXPECT_EQ(TheAnalysisHistory().Entry(0).Type(), 1);
+    {
+        // The menus count the analyses of the survey the engine has now.
+        SurveyDocument other;
+        AttachSurvey(other);
+        EXPECT_EQ(Service<AnalysisHistory>::Find()->Count(), 0);
+        other.questionnaire.analyses.resize(3);
+        EXPECT_EQ(Service<AnalysisHistory>::Find()->Count(), 3);
+        AttachSurvey(TheSurvey());
+    }
+    EXPECT_EQ(Service<AnalysisHistory>::Find()->Count(), 1);
     TheAnalysisHistory().Clear();
     Service<AnalysisHistory>::Install(previous);
 }

@@ -14,7 +14,11 @@
 #include "analysis/tabulation/AnalysisStageCommands.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
 #include "analysis/tabulation/counting/CountingPass.h"
+#include "analysis/tabulation/DisplayProfiles.h"
+#include "analysis/tabulation/history/SurveyAnalysisHistory.h"
+#include "analysis/tabulation/tables/CrossTable.h"
 #include "analysis/tabulation/tables/CrossTableCommand.h"
+#include "analysis/tabulation/tables/TableOptionDialogs.h"
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/windows/ResultTablePaint.h"
@@ -326,6 +330,79 @@ TEST_F(CrossTableCommandTest, TheSampleSurveysCrossTableFromCommand64ToTheClipbo
     ASSERT_TRUE(platform::Clipboard::GetText(&copied));
     EXPECT_EQ(Utf8(expected), copied);
     CloseAnalysisWindow();
+    (void)CloseSurvey(doc);
+    Handlers().analysis.commands = before;
+    Handlers().survey = savedSurvey;
+}
+
+// Command 64's table is remembered with the survey; the values chosen in the
+// analysis window go with it, and "Relancer" shows it as a fresh table with
+// those values would be, without the rows removed since.
+TEST_F(CrossTableCommandTest, ACrossTableOfCommand64IsResumedWithItsValuesAndWithoutItsEdits)
+{
+    QuietOpening quiet;
+    OpenSampleSurveyCopy(doc, folder);
+    ASSERT_TRUE(doc.surveyOpen);
+    const int region = FindQuestionByName(doc, "region");
+    const int sexe = FindQuestionByName(doc, "sexe");
+    ASSERT_GE(region, 0);
+    ASSERT_GE(sexe, 0);
+    const std::map<int, CommandHandler> before = Handlers().analysis.commands;
+    const SurveyOperations savedSurvey = Handlers().survey;
+    InstallAnalysisStageCommands();
+    TheAnalysisHistory().Clear();
+    Step(Pair(region, sexe), CrossAddButton);
+    Step(nullptr, CrossAnalyseButton);
+    ASSERT_EQ(1, RunStageCommand(Handlers().analysis, CrossTableCommand));
+    HWND window = AnalysisWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(TheAnalysisHistory().Count(), 1);
+    EXPECT_EQ(TheAnalysisHistory().Current(), 0);
+    EXPECT_EQ(TheAnalysisHistory().Entry(0).Type(), 2);
+
+    Display().QueueStep([] {
+        HWND d = platform::GetActiveWindow();
+        (void)CheckDlgItem(d, CrossValueRowRadio, 1);
+        (void)platform::SendMessage(d, platform::WM_COMMAND, CrossValueRowRadio, 0);
+        (void)platform::SendMessage(d, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    (void)platform::SendMessage(window, platform::WM_COMMAND, ButtonValues, 0);
+    ResultTable* t = CurrentResult();
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(t->CellContentMode(), CrossRowPercent);
+    const std::string shown = ResultTableAsText();
+    const int rows = t->RowCount;
+    (void)ClickTableElement(*t, SelectionRows, 1, false);
+    (void)ClickTableElement(*t, SelectionRows, 2, true);
+    ASSERT_EQ(1, DeleteSelection());
+    EXPECT_EQ(CurrentResult()->RowCount, rows - 2);
+
+    // Kept with the survey when it is saved: the analysis and the values it
+    // is shown with.
+    ASSERT_EQ(1, SaveSurvey(doc));
+    SurveyDocument reread;
+    ASSERT_EQ(1, LoadSurvey(reread, doc.surveyFileName));
+    ASSERT_EQ(1u, reread.questionnaire.analyses.size());
+    const AnalysisHistoryEntry stored = HistoryEntryOf(reread.questionnaire.analyses[0], reread.QuestionCount());
+    EXPECT_EQ(stored.Type(), 2);
+    EXPECT_EQ(stored.First(0), region);
+    EXPECT_EQ(stored.Second(0), sexe);
+    EXPECT_TRUE(SameHistoryEntry(stored, TheAnalysisHistory().Entry(0)));
+    EXPECT_EQ(stored.words, TheAnalysisHistory().Entry(0).words) << "the settings too";
+
+    // The values come back from the entry, not from the kind's memory.
+    CloseAnalysisWindow();
+    ResetDisplayProfiles(false);
+    ASSERT_EQ(1, ResumeHistoryEntry(0));
+    ASSERT_NE(CurrentResult(), nullptr);
+    EXPECT_EQ(CurrentResult()->Kind, 2);
+    EXPECT_EQ(CurrentResult()->RowCount, rows);
+    EXPECT_EQ(CurrentResult()->CellContentMode(), CrossRowPercent);
+    EXPECT_EQ(Utf8(ResultTableAsText()), Utf8(shown));
+    EXPECT_EQ(Utf8(HistoryEntryText(TheAnalysisHistory().Entry(0), [this](int q) { return GetQuestionName(doc, q); })),
+              "region ==> sexe");
+    CloseAnalysisWindow();
+    TheAnalysisHistory().Clear();
     (void)CloseSurvey(doc);
     Handlers().analysis.commands = before;
     Handlers().survey = savedSurvey;

@@ -17,6 +17,8 @@
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/means/MeansTable.h"
 #include "analysis/tabulation/means/MeansVariablesDialog.h"
+#include "analysis/tabulation/multi/MultipleTables.h"
+#include "core/que/QuestionnaireRecords.h"
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/tables/CalculatedSelectionDialog.h"
@@ -880,6 +882,69 @@ TEST_F(AnalysisWindowTest, DeletingWithoutASelectionChoosesTheRowsByCalculation)
     EXPECT_EQ(Utf8(CurrentResult()->RowLabels[1]), "a2");
 }
 
+TEST_F(AnalysisWindowTest, ATableOfMeansIsRememberedAndResumedWithItsThreeQuestions)
+{
+    Survey();
+    TheAnalysisHistory().Clear();
+    ChosenQuestions() = QuestionChoice{a, b, {c}, 1};
+    ASSERT_EQ(OpenMeansTable(), 1);
+    const std::string fresh = ResultTableAsText();
+    EXPECT_EQ(RecordCrossedMeansAnalysis(), 0);
+    ASSERT_EQ(TheAnalysisHistory().Count(), 1);
+    EXPECT_EQ(Utf8(HistoryEntryText(TheAnalysisHistory().Entry(0),
+                                    [this](int q) { return GetQuestionName(doc, q); })),
+              "TABLEAU CROISE DE MOYENNES 'A' x 'B' (pour 'C')");
+    CloseAnalysisWindow();
+    ChosenQuestions() = QuestionChoice{};
+    ASSERT_EQ(ResumeHistoryEntry(0), 1);
+    ASSERT_NE(CurrentResult(), nullptr);
+    EXPECT_EQ(CurrentResult()->Kind, 20);
+    EXPECT_EQ(ChosenQuestions().MeansColumnQuestion, b);
+    EXPECT_EQ(ResultTableAsText(), fresh);
+    CloseAnalysisWindow();
+    // A measured question gone from the survey is not replayed.
+    AnalysisHistoryEntry gone = TheAnalysisHistory().Entry(0);
+    gone.words[5] = 99;
+    TheAnalysisHistory().Replace(0, gone);
+    EXPECT_EQ(ResumeHistoryEntry(0), 0);
+    ChosenQuestions() = QuestionChoice{};
+    TheAnalysisHistory().Clear();
+}
+
+TEST_F(AnalysisWindowTest, AJuxtaposedTableOfTheSurveysAnalysesIsResumedWithItsLists)
+{
+    Survey();
+    TheAnalysisHistory().Clear();
+    MultipleTablesState& s = MultipleTables();
+    const MultipleTablesState kept = s;
+    s.kind = MultipleJuxtaposed;
+    s.rowVariable = a;
+    s.columnVariables = {b, c};
+    ASSERT_EQ(OpenJuxtaposedTable(), 1);
+    const std::string fresh = ResultTableAsText();
+    CloseAnalysisWindow();
+    // As the multiple tables keep it: in the survey's analyses.
+    AnalysisRecord record;
+    record.Type = MultipleJuxtaposed;
+    record.NbVariables1 = 1;
+    record.Variables1[0] = a;
+    record.NbVariables2 = 2;
+    record.Variables2[0] = b;
+    record.Variables2[1] = c;
+    doc.questionnaire.analyses.push_back(record);
+    s = MultipleTablesState{};
+    ASSERT_EQ(TheAnalysisHistory().Count(), 1);
+    ASSERT_EQ(ResumeHistoryEntry(0), 1);
+    ASSERT_NE(CurrentResult(), nullptr);
+    EXPECT_EQ(CurrentResult()->Kind, MultipleJuxtaposed);
+    EXPECT_EQ(MultipleTables().columnVariables, (std::vector<int>{b, c}));
+    EXPECT_EQ(ResultTableAsText(), fresh);
+    EXPECT_EQ(TheAnalysisHistory().Current(), 0);
+    CloseAnalysisWindow();
+    s = kept;
+    TheAnalysisHistory().Clear();
+}
+
 TEST_F(AnalysisWindowTest, ACharacteristicsTableIsRememberedAndResumedWithItsCriteria)
 {
     Survey();
@@ -891,7 +956,7 @@ TEST_F(AnalysisWindowTest, ACharacteristicsTableIsRememberedAndResumedWithItsCri
     EXPECT_EQ(RecordCharacteristicsAnalysis(), 0);
     EXPECT_EQ(RecordCharacteristicsAnalysis(), 0) << "the same analysis once";
     ASSERT_EQ(TheAnalysisHistory().Count(), 1);
-    EXPECT_EQ(Utf8(HistoryEntryText(TheAnalysisHistory().Entries()[0],
+    EXPECT_EQ(Utf8(HistoryEntryText(TheAnalysisHistory().Entry(0),
                                     [this](int q) { return GetQuestionName(doc, q); })),
               "TABLEAU DE CARACTERISTIQUES : A (B, C)");
     CloseAnalysisWindow();

@@ -5,6 +5,7 @@
 #include "analysis/document/entry/EntryStageCommands.h"
 #include "analysis/tools/entry/EntryTools.h"
 #include "analysis/tools/entry/FastEntryWindow.h"
+#include "analysis/tabulation/history/SurveyAnalysisHistory.h"
 #include "analysis/tabulation/automatic/AutomaticAnalysis.h"
 #include "analysis/tabulation/plans/PlanRun.h"
 #include "analysis/tools/DataTools.h"
@@ -2424,4 +2425,9 @@ TEST_F(QuorinServicesTest, TheGlossaryButtonAndTheIllustrationAreTheTextAnalysis
     EXPECT_TRUE(illustrated) << expected;
 
     (void)quorin::CloseSurvey(doc);
+}
+
+TEST_F(QuorinServicesTest, TheHistoryReplaysTheFactorialAnalyses)
+{
+    EXPECT_NE(Service<quorin::HistoryAnalyses>::Find(), nullptr);
 }
