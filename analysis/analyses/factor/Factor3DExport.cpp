@@ -112,19 +112,32 @@ std::string Export3DPath(const std::string& questionnairePath)
     return std::string(folder.GetText(), static_cast<std::size_t>(folder.GetLength())) + "/" + name.string();
 }
 
-bool ExportCoordinates3D(const std::string& analysisCaption, const std::vector<std::string>& questions,
-                         const double shares[3], const std::vector<Export3DPoint>& points)
+namespace
+{
+
+// The viewer found, the file written, the viewer started on it.
+bool ShowIn3DViewer(const std::string& bytes)
 {
     std::string viewer;
     if (FindProgramFile("ZOLV3D", "exe", &viewer, true) != 1)
         return false;
-    SurveyDocument& doc = EngineSurvey();
-    const std::string path = Export3DPath(doc.surveyFileName);
-    if (!Write3DFile(path, Export3DText(doc.questionnaire.Titre.Get(), analysisCaption, questions, shares, points)))
+    const std::string path = Export3DPath(EngineSurvey().surveyFileName);
+    if (!Write3DFile(path, bytes))
         return false;
     (void)StartProgram(viewer, {path});
     return true;
 }
+
+} // namespace
+
+bool ExportCoordinates3D(const std::string& analysisCaption, const std::vector<std::string>& questions,
+                         const double shares[3], const std::vector<Export3DPoint>& points)
+{
+    return ShowIn3DViewer(
+        Export3DText(EngineSurvey().questionnaire.Titre.Get(), analysisCaption, questions, shares, points));
+}
+
+bool ExportEmpty3D() { return ShowIn3DViewer(std::string()); }
 
 void ExportFactorCoordinates3D()
 {

@@ -43,6 +43,8 @@ std::string Export3DPath(const std::string& questionnairePath);
 // found or the file cannot be made.
 bool ExportCoordinates3D(const std::string& analysisCaption, const std::vector<std::string>& questions,
                          const double shares[3], const std::vector<Export3DPoint>& points);
+// The two-variable correlation's export: the file made empty, the viewer started on it.
+bool ExportEmpty3D();
 // Nothing unless the principal components analysis is open; nothing written
 // when the viewer is not found or the file cannot be made.
 void ExportFactorCoordinates3D();
