@@ -80,10 +80,15 @@ std::vector<Export3DPoint> Acp3DPoints(const MapBlock& b)
             }
             points.push_back(p);
         }
-    if (!(b.displayFlags & ShowObservations))
-        return points;
+    if (b.displayFlags & ShowObservations)
+        AddObservation3DPoints(b, Acp().extent, points);
+    return points;
+}
+
+void AddObservation3DPoints(const MapBlock& b, double extent, std::vector<Export3DPoint>& points)
+{
     const ObservationArrays& a = Observations();
-    const double e = Acp().extent != 0.0 ? Acp().extent : 1.0;
+    const double e = extent != 0.0 ? extent : 1.0;
     const bool coloured = (b.observationDisplay & ColourByQuestion) && b.colourQuestion >= 0;
     const bool labelled = (b.observationDisplay & LabelByQuestion) && b.labelQuestion >= 0;
     for (int i = 0; i < a.count && (a.mode & ArrayCoordinates); i++)
@@ -97,7 +102,6 @@ std::vector<Export3DPoint> Acp3DPoints(const MapBlock& b)
                                        labelled ? a.labels[static_cast<std::size_t>(i)] : "",
                                        b.pointSize < 5 ? 0 : code + 1});
     }
-    return points;
 }
 
 std::string Export3DPath(const std::string& questionnairePath)
@@ -108,13 +112,37 @@ std::string Export3DPath(const std::string& questionnairePath)
     return std::string(folder.GetText(), static_cast<std::size_t>(folder.GetLength())) + "/" + name.string();
 }
 
+namespace
+{
+
+// The viewer found, the file written, the viewer started on it.
+bool ShowIn3DViewer(const std::string& bytes)
+{
+    std::string viewer;
+    if (FindProgramFile("ZOLV3D", "exe", &viewer, true) != 1)
+        return false;
+    const std::string path = Export3DPath(EngineSurvey().surveyFileName);
+    if (!Write3DFile(path, bytes))
+        return false;
+    (void)StartProgram(viewer, {path});
+    return true;
+}
+
+} // namespace
+
+bool ExportCoordinates3D(const std::string& analysisCaption, const std::vector<std::string>& questions,
+                         const double shares[3], const std::vector<Export3DPoint>& points)
+{
+    return ShowIn3DViewer(
+        Export3DText(EngineSurvey().questionnaire.Titre.Get(), analysisCaption, questions, shares, points));
+}
+
+bool ExportEmpty3D() { return ShowIn3DViewer(std::string()); }
+
 void ExportFactorCoordinates3D()
 {
     const MapBlock* b = CurrentMapBlock();
     if (!Acp().active || b == nullptr)
-        return;
-    std::string viewer;
-    if (FindProgramFile("ZOLV3D", "exe", &viewer, true) != 1)
         return;
     SurveyDocument& doc = EngineSurvey();
     std::vector<std::string> questions;
@@ -122,14 +150,8 @@ void ExportFactorCoordinates3D()
         questions.push_back(GetQuestionListLabel(doc, q));
     const double shares[3] = {b->Factor(0, FactorShareEntry) / 100.0, b->Factor(1, FactorShareEntry) / 100.0,
                               b->Factor(2, FactorShareEntry) / 100.0};
-    const std::string path = Export3DPath(doc.surveyFileName);
-    const std::string text =
-        Export3DText(doc.questionnaire.Titre.Get(),
-                     FactorPaperText(20361, "Analyse en composantes principales des variables :"), questions, shares,
-                     Acp3DPoints(*b));
-    if (!Write3DFile(path, text))
-        return;
-    (void)StartProgram(viewer, {path});
+    (void)ExportCoordinates3D(FactorPaperText(20361, "Analyse en composantes principales des variables :"), questions,
+                              shares, Acp3DPoints(*b));
 }
 
 } // namespace quorin

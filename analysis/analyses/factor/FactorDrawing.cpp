@@ -5,6 +5,7 @@
 #include "analysis/analyses/factor/FactorMapModel.h"
 #include "analysis/analyses/factor/MapBlock.h"
 #include "analysis/analyses/factor/ObservationArrays.h"
+#include "analysis/analyses/factor/TableAcp.h"
 #include "analysis/analyses/factor/typology/Typology.h"
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/answers/AnswerValues.h"
@@ -37,11 +38,34 @@ constexpr int BlackColour = -10;
 constexpr int GreyColour = -12;
 constexpr int RowColour = -5;
 
+// The map of a result table's columns (a table of means): its criteria are
+// the table's columns and its points the data rows, whose coordinates the
+// map block holds.
+bool TableMap()
+{
+    const ResultTable* t = CurrentResult();
+    return t != nullptr && t->Kind != AcpResultKind;
+}
+
 std::string CriterionTitle(int j)
 {
     const ResultTable* t = CurrentResult();
-    return t != nullptr && j >= 0 && j < static_cast<int>(t->RowLabels.size()) ? t->RowLabels[static_cast<std::size_t>(j)]
-                                                                                 : std::string();
+    if (t == nullptr || j < 0)
+        return std::string();
+    const std::vector<std::string>& titles = TableMap() ? t->ColumnHeaders : t->RowLabels;
+    const std::size_t at = static_cast<std::size_t>(TableMap() ? j + 1 : j);
+    return at < titles.size() ? titles[at] : std::string();
+}
+
+int TableRowCount()
+{
+    const ResultTable* t = CurrentResult();
+    return t != nullptr ? std::clamp(std::min(t->RowCount - 1, CurrentTableAcp().rows), 0, FactorLoadingEntry) : 0;
+}
+
+double TableRowCoordinate(const MapBlock& b, int factor, int row)
+{
+    return b.Factor(factor, FactorRowEntry + row) / 100.0;
 }
 
 int CriteriaCount()
@@ -333,6 +357,13 @@ double MapExtent()
     const MapBlock* b = CurrentMapBlock();
     const int factors = b != nullptr ? std::clamp(static_cast<int>(b->factorCount), 0, MapFactors) : 0;
     double e = 0.0;
+    if (b != nullptr && TableMap())
+    {
+        for (int r = 0; r < TableRowCount(); r++)
+            for (int k = 0; k < factors; k++)
+                e = std::max(e, std::fabs(TableRowCoordinate(*b, k, r)));
+        return e > 0.0 ? e : 1.0;
+    }
     for (int i = 0; i < a.count; i++)
         if (IsAcpPointShown(i))
             for (int k = 0; k < factors; k++)
@@ -342,7 +373,7 @@ double MapExtent()
 
 double CriterionMean(int j)
 {
-    const AcpComputation& w = Acp().work;
+    const AcpComputation& w = TableMap() ? CurrentTableAcp().factors : Acp().work;
     return j >= 0 && j < static_cast<int>(w.means.size()) ? w.means[static_cast<std::size_t>(j)] : MissingValue;
 }
 
@@ -357,9 +388,30 @@ void DrawObservationLayer(platform::DeviceContext& dc, const MapBlock& b, const 
         DrawPoints(dc, b, o, e);
 }
 
+// The table's data rows as labelled points, on the scale of the larger of
+// the point and criteria scales.
+void DrawTableRows(platform::DeviceContext& dc, MapBlock& b, const platform::Rect& map, platform::Point o, double e)
+{
+    const ResultTable* t = CurrentResult();
+    const int s = std::max(b.pointScale, b.criteriaScale);
+    const int r = std::max(2, static_cast<int>(b.pointSize));
+    for (int row = 0; row < TableRowCount(); row++)
+    {
+        const platform::Point p{o.x + MapOffset(TableRowCoordinate(b, b.horizontalAxis, row), s, e),
+                                o.y - MapOffset(TableRowCoordinate(b, b.verticalAxis, row), s, e)};
+        const platform::Rect marker{p.x - r, p.y - r, p.x + r + 1, p.y + r + 1};
+        (void)SelectPen(dc, platform::PS_SOLID, 1, GetPaletteColor(RowColour));
+        dc.FillRect(marker, GetPaletteColor(RowColour));
+        const std::size_t at = static_cast<std::size_t>(row + 1);
+        if (at < b.rowLabels.size() && at < t->RowLabels.size())
+            DrawMapLabel(dc, b.rowLabels[at], t->RowLabels[at], {p.x, p.y - r - 1}, marker, map);
+    }
+}
+
 void DrawFactorialResult(platform::DeviceContext& dc, int clientWidth, int clientHeight)
 {
-    UpdateAcpTexts();
+    if (!TableMap())
+        UpdateAcpTexts();
     const MapBlock* b = CurrentMapBlock();
     if (b == nullptr)
         return;
@@ -398,8 +450,9 @@ void DrawFactorMap(platform::DeviceContext& dc, int clientWidth, int clientHeigh
     FactorMapDrawing& d = LastFactorDrawing();
     if (b == nullptr)
         return;
+    const bool table = TableMap();
     bool criteria = (b->displayFlags & ShowCriteria) != 0;
-    bool observations = (b->displayFlags & ShowObservations) != 0;
+    bool observations = (b->displayFlags & (table ? ShowCategories : ShowObservations)) != 0;
     if (!criteria && !observations)
         criteria = observations = true;
     const double e = MapExtent();
@@ -418,7 +471,9 @@ void DrawFactorMap(platform::DeviceContext& dc, int clientWidth, int clientHeigh
     d.origin = o;
     d.pointRects.clear();
     dc.FillRect(map, GetPaletteColor(-11));
-    if (observations)
+    if (observations && table)
+        DrawTableRows(dc, *b, map, o, e);
+    else if (observations)
         DrawObservationLayer(dc, *b, map, o, e);
     if (criteria)
         DrawCriteria(dc, *b, map, o);

@@ -82,4 +82,12 @@ void StoreFactorResults(const TableAcp& result, MapBlock& block)
             block.Factor(k, FactorRowEntry + r) = ToStoredInt(result.RowCoordinate(k, r) * 100.0);
 }
 
+TableAcp& CurrentTableAcp()
+{
+    static TableAcp last;
+    return last;
+}
+
+void ReleaseTableAcp() { CurrentTableAcp() = TableAcp{}; }
+
 } // namespace quorin

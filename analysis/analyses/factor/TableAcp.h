@@ -34,4 +34,9 @@ struct TableAcp
 // and the rows' coordinates x 100 (entries 0 to rows - 1).
 void StoreFactorResults(const TableAcp& result, MapBlock& block);
 
+// The last table analysis of the run (the work block of the table whose map
+// is shown), read by the map drawings; released with its table.
+TableAcp& CurrentTableAcp();
+void ReleaseTableAcp();
+
 } // namespace quorin

@@ -1,7 +1,6 @@
 #include "analysis/analyses/mca/McaWindow.h"
 
 #include "analysis/analyses/factor/AcpAnalysis.h"
-#include "analysis/analyses/factor/Factor3DExport.h"
 #include "analysis/analyses/factor/FactorDialogs.h"
 #include "analysis/analyses/factor/FactorDrawing.h"
 #include "analysis/analyses/factor/FactorMapModel.h"
@@ -12,6 +11,7 @@
 #include "analysis/analyses/factor/typology/FactorVariables.h"
 #include "analysis/analyses/factor/typology/Typology.h"
 #include "analysis/analyses/factor/typology/TypologyDialog.h"
+#include "analysis/analyses/mca/Mca3DExport.h"
 #include "analysis/analyses/mca/McaData.h"
 #include "analysis/tabulation/history/SurveyAnalysisHistory.h"
 #include "analysis/analyses/mca/McaDialogs.h"
@@ -134,7 +134,7 @@ void MwMcaCommand(platform::HWND dialog, int id)
     case McaListing: (void)WriteFactorListing(); break;
     case McaNextHorizontal: McaNextAxis(true); break;
     case McaNextVertical: McaNextAxis(false); break;
-    case Mca3D: ExportFactorCoordinates3D(); break;
+    case Mca3D: ExportMcaCoordinates3D(); break;
     case McaTypology: MwAfterDialog(dialog, EditTypology()); break;
     case McaBurt: MwSetMode(dialog, 1); break;
     case McaContributions: MwSetMode(dialog, 2); break;
@@ -274,9 +274,8 @@ void UpdateMcaModeControls(platform::HWND dialog)
     (void)CheckDlgItem(dialog, McaBurt, mode == 1);
     (void)CheckDlgItem(dialog, McaContributions, mode == 2);
     (void)CheckDlgItem(dialog, McaMaps, mode == 3);
-    for (int id : {McaObservations, McaCategories, McaPresentation, McaNextHorizontal, McaNextVertical, McaTypology})
+    for (int id : {McaObservations, McaCategories, McaPresentation, McaNextHorizontal, McaNextVertical, McaTypology, Mca3D})
         (void)ShowDlgItemIf(dialog, id, mode == 3);
-    (void)HideDlgItem(dialog, Mca3D);
     (void)CheckDlgItem(dialog, McaObservations, (b->displayFlags & ShowObservations) != 0);
     (void)CheckDlgItem(dialog, McaCategories, (b->displayFlags & ShowCategories) != 0);
 }

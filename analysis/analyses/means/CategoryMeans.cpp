@@ -1,5 +1,7 @@
 #include "analysis/analyses/means/CategoryMeans.h"
 
+#include "analysis/analyses/factor/TableAcp.h"
+
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/tabulation/means/MeansTable.h"
 #include "core/que/QuestionnaireRecords.h"
@@ -39,6 +41,7 @@ void ReleaseCategoryMeans()
     if (CurrentCategoryMeans())
         FreeResultTable();
     MeansRecordSlot().reset();
+    ReleaseTableAcp();
 }
 
 int& MeansDispersionWidth()

@@ -20,6 +20,9 @@ inline constexpr double MeansMissingValue = 32767.0;
 // stats[5] of the table's record: 0 after an analysis of variance on full
 // cells, -1 when some cell has no observation.
 inline constexpr int EmptyCellMarker = 5;
+// The result flag of a table whose principal components (its map) are in
+// its map block; cleared whenever the figures are computed again.
+inline constexpr std::uint32_t MeansPcaComputedBit = 1;
 
 // Cell contents (cellContent).
 enum MeansCellContent : int

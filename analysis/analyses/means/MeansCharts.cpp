@@ -1,8 +1,13 @@
 #include "analysis/analyses/means/MeansCharts.h"
 
+#include "analysis/analyses/factor/AcpAnalysis.h"
+#include "analysis/analyses/factor/FactorDrawing.h"
+#include "analysis/analyses/factor/FactorMapModel.h"
 #include "analysis/analyses/factor/MapBlock.h"
+#include "analysis/analyses/factor/TableAcp.h"
 #include "analysis/analyses/means/CategoryMeans.h"
 #include "analysis/analyses/means/MeansTexts.h"
+#include "analysis/analyses/means/MeansTwoCriteria.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/shell/ShellMessages.h"
@@ -439,8 +444,9 @@ void DrawMeansDispersion(platform::DeviceContext& dc, const ResultTable& t, plat
 
 int ComputeMeansPca()
 {
+    ResultTable* t = CurrentResult();
     const CategoryMeansRecord* m = CurrentCategoryMeans();
-    if (!m)
+    if (!t || !m)
         return 0;
     if (m->counts.stats[EmptyCellMarker] == -1.0)
     {
@@ -448,7 +454,60 @@ int ComputeMeansPca()
         (void)ShowMessage(0, 1);
         return 0;
     }
+    MapBlock* b = CurrentMapBlock();
+    if (b == nullptr)
+        b = &NewMapBlock(t->Kind, 0);
+    // A new analysis places its labels anew.
+    for (std::vector<LabelBox>* labels : {&b->rowLabels, &b->columnLabels})
+        for (LabelBox& box : *labels)
+            box.dx = box.dy = 0;
+    TableAcp& acp = CurrentTableAcp();
+    const int error =
+        ComputeTableAcp(m->S, m->P, t->ColumnCount, t->RowCount - 1, b->factorCount, MeansAsZero(*t), acp);
+    if (error == AcpZeroDeviation)
+    {
+        const int c = acp.factors.zeroCriterion + 1;
+        ClearMessageArguments();
+        MessageArguments()[0] = c >= 1 && c < static_cast<int>(t->ColumnHeaders.size())
+                                    ? t->ColumnHeaders[static_cast<std::size_t>(c)]
+                                    : std::string();
+        MessageBuffer() = LoadScreenString(MessageTextBase + MessageZeroDeviation);
+        FillPlaceholders(MessageBuffer());
+        (void)ShowMessage(0, 1);
+    }
+    if (error != AcpNoError)
+    {
+        if (error != AcpZeroDeviation)
+            (void)ShowMessage(MessageNotConverged, 1);
+        ReleaseTableAcp();
+        return 0;
+    }
+    StoreFactorResults(acp, *b);
+    t->StateWord |= MeansPcaComputedBit;
     return 1;
+}
+
+namespace
+{
+
+// Where the last map was drawn from, in the view: its labels are found there.
+platform::Point& MeansMapShift()
+{
+    static platform::Point shift;
+    return shift;
+}
+
+} // namespace
+
+void DrawMeansPcaMap(platform::DeviceContext& dc, platform::Point origin, int clientWidth, int clientHeight)
+{
+    const ResultTable* t = CurrentResult();
+    if (t == nullptr || (!(t->StateWord & MeansPcaComputedBit) && ComputeMeansPca() == 0))
+        return;
+    MeansMapShift() = {ResultDrawingMargin - origin.x, ResultDrawingMargin - origin.y};
+    const platform::Point before = dc.OffsetViewportOrg(MeansMapShift().x, MeansMapShift().y);
+    DrawFactorialResult(dc, clientWidth, clientHeight);
+    (void)dc.SetViewportOrg(before.x, before.y);
 }
 
 void MeansResultCharts::Draw(platform::DeviceContext& dc, const ResultTable& t, platform::Point origin)
@@ -462,13 +521,70 @@ void MeansResultCharts::Draw(platform::DeviceContext& dc, const ResultTable& t, 
         }
         if (MeansChartType(t) == CriteriaDispersionChart || MeansChartType(t) == RowsDispersionChart)
             return DrawMeansDispersion(dc, t, origin);
+        if (MeansChartType(t) == TwoCriteriaChart && &t == CurrentResult())
+        {
+            (void)DrawMeansTwoCriteria(dc, origin);
+            return;
+        }
     }
-    // The map of a table of means needs full cells; its drawing belongs to
-    // the principal components, drawn by the charts below.
-    if (t.Kind == CategoryMeansKind && t.DisplayForm == MapForm && CurrentCategoryMeans() &&
-        CurrentCategoryMeans()->counts.stats[EmptyCellMarker] == -1.0)
+    // The map of a table of means is the principal components of its
+    // columns, drawn as those of the criteria; it needs full cells.
+    if (t.Kind == CategoryMeansKind && t.DisplayForm == MapForm)
+    {
+        if (&t == CurrentResult() && CurrentCategoryMeans() &&
+            CurrentCategoryMeans()->counts.stats[EmptyCellMarker] != -1.0)
+            DrawMeansPcaMap(dc, origin, 0, 0);
         return;
+    }
     ChainedResultCharts::Draw(dc, t, origin);
+}
+
+bool MeansResultCharts::LabelRect(const ResultTable& t, ChartLabelKind kind, int index, platform::Rect* rect)
+{
+    if (t.Kind == CategoryMeansKind && t.DisplayForm == ChartForm && MeansChartType(t) == TwoCriteriaChart)
+        return kind == ChartLabelKind::PointRow && MeansTwoCriteriaLabel(index, rect);
+    if (t.Kind == CategoryMeansKind && t.DisplayForm == MapForm)
+    {
+        const MapBlock* b = CurrentMapBlock();
+        const bool rows = kind == ChartLabelKind::MapRow;
+        if (b == nullptr || (!rows && kind != ChartLabelKind::MapColumn) || index < 1 || index >= MapSlots ||
+            !(t.StateWord & MeansPcaComputedBit))
+            return false;
+        const LabelBox& box = (rows ? b->rowLabels : b->columnLabels)[static_cast<std::size_t>(index)];
+        if (box.width <= 0)
+            return false;
+        *rect = quorin::LabelRect(box, LastFactorDrawing().lineHeight);
+        rect->Offset(MeansMapShift().x, MeansMapShift().y);
+        return true;
+    }
+    return ChainedResultCharts::LabelRect(t, kind, index, rect);
+}
+
+void MeansResultCharts::MoveLabel(ResultTable& t, ChartLabelKind kind, int index, platform::Point by)
+{
+    if (t.Kind == CategoryMeansKind && t.DisplayForm == ChartForm && MeansChartType(t) == TwoCriteriaChart)
+    {
+        MapBlock* b = CurrentMapBlock();
+        if (kind == ChartLabelKind::PointRow && b != nullptr && index >= 1 && index < static_cast<int>(b->rowLabels.size()))
+        {
+            b->rowLabels[static_cast<std::size_t>(index)].dx += by.x;
+            b->rowLabels[static_cast<std::size_t>(index)].dy += by.y;
+        }
+        return;
+    }
+    if (t.Kind == CategoryMeansKind && t.DisplayForm == MapForm)
+    {
+        MapBlock* b = CurrentMapBlock();
+        const bool rows = kind == ChartLabelKind::MapRow;
+        if (b != nullptr && (rows || kind == ChartLabelKind::MapColumn) && index >= 1 && index < MapSlots)
+        {
+            LabelBox& box = (rows ? b->rowLabels : b->columnLabels)[static_cast<std::size_t>(index)];
+            box.dx += by.x;
+            box.dy += by.y;
+        }
+        return;
+    }
+    ChainedResultCharts::MoveLabel(t, kind, index, by);
 }
 
 } // namespace quorin

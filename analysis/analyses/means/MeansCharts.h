@@ -99,9 +99,16 @@ DispersionChart LayOutMeansDispersion(const ResultTable& table, const CategoryMe
 ProfileChart DrawMeansProfiles(platform::DeviceContext& dc, const ResultTable& table, platform::Point origin);
 void DrawMeansDispersion(platform::DeviceContext& dc, const ResultTable& table, platform::Point origin);
 
-// Message 3605 and 0 when some cell of the table is empty; 1 when the map
-// may be computed.
+// Message 3605 and 0 when some cell of the table is empty; otherwise the
+// principal components of the table's columns over its data rows (new label
+// places, the map block's factor count), stored in the map block with the
+// computed flag set, and 1; 0 with message 903 for a column that does not
+// vary over the rows.
 [[nodiscard]] int ComputeMeansPca();
+// The map of the table by the map block's display mode (correlations,
+// contributions or the map of the criteria and categories), computed first
+// when the flag is clear.
+void DrawMeansPcaMap(platform::DeviceContext& dc, platform::Point origin, int clientWidth, int clientHeight);
 
 // The charts of the program: tables of means drawn here, everything else by
 // the charts installed before.
@@ -109,6 +116,9 @@ class MeansResultCharts : public ChainedResultCharts
 {
 public:
     void Draw(platform::DeviceContext& dc, const ResultTable& table, platform::Point origin) override;
+    // The two-criteria chart's labels are the rows' (PointRow).
+    bool LabelRect(const ResultTable& table, ChartLabelKind kind, int index, platform::Rect* rect) override;
+    void MoveLabel(ResultTable& table, ChartLabelKind kind, int index, platform::Point by) override;
 };
 
 } // namespace quorin

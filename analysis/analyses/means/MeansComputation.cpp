@@ -199,6 +199,7 @@ void ComputeCategoryMeans()
     CategoryMeansRecord* m = CurrentCategoryMeans();
     if (!table || !m || table->RowCount < 1 || table->RowCount >= ResultSlots || table->ColumnCount >= ResultSlots)
         return;
+    table->StateWord &= ~MeansPcaComputedBit;
     ComputeMeansVariance(*table, *m);
     MarkSignificantMeans(*table, *m);
     RebuildTotalRow(*table, *m);

@@ -4,6 +4,8 @@
 #include "platform/gdi/Geometry.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 // What the regression window's drawing window shows: the correlation
 // matrix, the correlation diagram, the correlation profile or the
@@ -32,6 +34,39 @@ struct TwoCriteriaTitles
     std::string y;
 };
 TwoCriteriaTitles SplitTwoCriteriaTitle(const std::string& subtitle, const TwoCriteriaTitles& defaults);
+
+// A point of a two-criteria chart: its number (its palette colour), its two
+// values, the deviations that size its marker, and its label.
+struct TwoCriteriaPoint
+{
+    int number = 0;
+    double x = 0.0;
+    double y = 0.0;
+    double xDeviation = 0.0;
+    double yDeviation = 0.0;
+    std::string label;
+};
+// What a two-criteria chart is drawn with, whatever it shows: the width
+// (4 x pointScale) and height of the plot, the marker size, the option word,
+// the fixed limits and origins, the titles already split, the pairs of
+// points to join (indices into the points) and each label's offset.
+struct TwoCriteriaSetup
+{
+    int pointScale = 100;
+    int height = 400;
+    int markerSize = 5;
+    int options = 0;
+    double xMin = 0.0, xMax = 0.0, yMin = 0.0, yMax = 0.0, x0 = 0.0, y0 = 0.0;
+    bool showTitle = true;
+    bool showFrame = true;
+    TwoCriteriaTitles titles;
+    std::vector<std::pair<int, int>> links;
+    std::vector<platform::Point> offsets;
+};
+// Draws the chart; each point's label rectangle in labelBoxes; the drawn
+// rectangle, framed when asked.
+platform::Rect DrawTwoCriteriaPoints(platform::DeviceContext& dc, platform::Point origin, const TwoCriteriaSetup& setup,
+                                     std::vector<TwoCriteriaPoint>& points, std::vector<platform::Rect>& labelBoxes);
 // The plot range of one axis from the points' smallest and largest values,
 // widened (never narrowed) by fixed limits.
 struct TwoCriteriaAxis

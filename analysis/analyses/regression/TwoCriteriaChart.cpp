@@ -20,20 +20,12 @@ namespace
 using platform::Point;
 using platform::Rect;
 
-struct TwoCritPoint
-{
-    int entry = 0;
-    double x = 0.0;
-    double y = 0.0;
-    double deviation = 0.0;
-    Point at;
-};
-
-std::vector<TwoCritPoint> TwoCritPoints()
+// One point per explanatory variable at (mean, correlation with the variable to explain).
+std::vector<TwoCriteriaPoint> RegressionTwoCriteriaPoints()
 {
     const RegressionState& s = Regression();
     const bool ignoreSign = (RegressionDisplaySettings().twoCriteriaOptions & TwoCritIgnoreSign) != 0;
-    std::vector<TwoCritPoint> points;
+    std::vector<TwoCriteriaPoint> points;
     for (int i = 1; i < s.work.n; i++)
     {
         const double mean = s.work.means[static_cast<std::size_t>(i)];
@@ -41,7 +33,8 @@ std::vector<TwoCritPoint> TwoCritPoints()
         if (mean == RegressionMissing || std::isnan(mean))
             continue;
         const double r = s.work.R(0, i);
-        points.push_back({i, mean, ignoreSign ? std::fabs(r) : r, s.work.deviations[static_cast<std::size_t>(i)], {}});
+        const double deviation = s.work.deviations[static_cast<std::size_t>(i)];
+        points.push_back({i, mean, ignoreSign ? std::fabs(r) : r, deviation, deviation, RegressionVariableName(i)});
     }
     return points;
 }
@@ -103,73 +96,68 @@ void TwoCritDrawAxes(RegressionCanvas& c, const Rect& plot, const TwoCriteriaAxi
 
 } // namespace
 
-Rect DrawTwoCriteriaChart(platform::DeviceContext& dc, Point origin)
+Rect DrawTwoCriteriaPoints(platform::DeviceContext& dc, Point origin, const TwoCriteriaSetup& setup,
+                           std::vector<TwoCriteriaPoint>& points, std::vector<platform::Rect>& labelBoxes)
 {
-    RegressionDisplay& d = RegressionDisplaySettings();
     RegressionCanvas c(dc);
-    if (d.pointScale == 0)
-        d.pointScale = 100;
-    if (d.criteriaMarkerSize == 0)
-        d.criteriaMarkerSize = 5;
-    std::vector<TwoCritPoint> points = TwoCritPoints();
-    TwoCriteriaTitles defaults{LoadScreenString(13382), PaperText(961, "Moyennes"), PaperText(962, "Corrélations")};
-    if (d.subtitle.empty())
-        d.subtitle = defaults.chart;
-    const TwoCriteriaTitles titles = SplitTwoCriteriaTitle(d.subtitle, defaults);
     Point at{RegressionMargin - origin.x, RegressionMargin - origin.y};
     Rect drawn{at.x, at.y, at.x, at.y};
-    if (d.showTitle)
+    if (setup.showTitle)
     {
-        drawn = c.TitleBand(titles.chart, at, 4 * d.pointScale + 160);
+        drawn = c.TitleBand(setup.titles.chart, at, 4 * setup.pointScale + 160);
         at.y = drawn.bottom + c.line;
     }
     const int left = at.x + 90;
-    const Rect plot{left, at.y + c.line, left + 4 * d.pointScale, at.y + c.line + std::max(1, d.criteriaScale)};
-    double xs = 0, xl = 0, ys = 0, yl = 0, ds = 0, dl = 0;
+    const Rect plot{left, at.y + c.line, left + 4 * setup.pointScale, at.y + c.line + std::max(1, setup.height)};
+    double xs = 0, xl = 0, ys = 0, yl = 0, dxs = 0, dxl = 0, dys = 0, dyl = 0;
     for (std::size_t k = 0; k < points.size(); k++)
     {
-        const TwoCritPoint& p = points[k];
-        xs = k == 0 ? p.x : std::min(xs, p.x);
-        xl = k == 0 ? p.x : std::max(xl, p.x);
-        ys = k == 0 ? p.y : std::min(ys, p.y);
-        yl = k == 0 ? p.y : std::max(yl, p.y);
-        ds = k == 0 ? p.deviation : std::min(ds, p.deviation);
-        dl = k == 0 ? p.deviation : std::max(dl, p.deviation);
+        const TwoCriteriaPoint& p = points[k];
+        const bool first = k == 0;
+        xs = first ? p.x : std::min(xs, p.x);
+        xl = first ? p.x : std::max(xl, p.x);
+        ys = first ? p.y : std::min(ys, p.y);
+        yl = first ? p.y : std::max(yl, p.y);
+        dxs = first ? p.xDeviation : std::min(dxs, p.xDeviation);
+        dxl = first ? p.xDeviation : std::max(dxl, p.xDeviation);
+        dys = first ? p.yDeviation : std::min(dys, p.yDeviation);
+        dyl = first ? p.yDeviation : std::max(dyl, p.yDeviation);
     }
-    const bool fixedLimits = (d.twoCriteriaOptions & TwoCritFixedLimits) != 0;
-    const TwoCriteriaAxis xr = TwoCriteriaRange(xs, xl, fixedLimits, d.xMin, d.xMax);
-    const TwoCriteriaAxis yr = TwoCriteriaRange(ys, yl, fixedLimits, d.yMin, d.yMax);
-    const bool fixedOrigins = (d.twoCriteriaOptions & TwoCritFixedOrigins) != 0;
-    const double x0 = fixedOrigins ? d.x0 : (xr.low + xr.high) / 2.0;
-    const double y0 = fixedOrigins ? d.y0 : (yr.low + yr.high) / 2.0;
-    TwoCritDrawAxes(c, plot, xr, yr, x0, y0, titles);
-    for (TwoCritPoint& p : points)
-        p.at = Point{plot.left + TwoCritPixel(p.x, xr, plot.Width()), plot.bottom - TwoCritPixel(p.y, yr, plot.Height())};
-    if ((d.twoCriteriaOptions & TwoCritLinkCorrelated) != 0)
-        for (std::size_t a = 0; a < points.size(); a++)
-            for (std::size_t b = a + 1; b < points.size(); b++)
-                if (100.0 * std::fabs(Regression().work.R(points[a].entry, points[b].entry)) > d.linkThresholds[0])
-                    c.Line(points[a].at.x, points[a].at.y, points[b].at.x, points[b].at.y, -1, 2);
-    std::vector<RegressionLabelOffset>& offsets = RegressionLabelOffsets();
-    if (offsets.size() < static_cast<std::size_t>(Regression().work.n + 1))
-        offsets.resize(static_cast<std::size_t>(Regression().work.n + 1));
-    std::vector<RegressionLabelPlace>& places = RegressionLabelPlaces();
-    places.assign(offsets.size(), RegressionLabelPlace{});
+    const bool fixedLimits = (setup.options & TwoCritFixedLimits) != 0;
+    const TwoCriteriaAxis xr = TwoCriteriaRange(xs, xl, fixedLimits, setup.xMin, setup.xMax);
+    const TwoCriteriaAxis yr = TwoCriteriaRange(ys, yl, fixedLimits, setup.yMin, setup.yMax);
+    const bool fixedOrigins = (setup.options & TwoCritFixedOrigins) != 0;
+    const double x0 = fixedOrigins ? setup.x0 : (xr.low + xr.high) / 2.0;
+    const double y0 = fixedOrigins ? setup.y0 : (yr.low + yr.high) / 2.0;
+    TwoCritDrawAxes(c, plot, xr, yr, x0, y0, setup.titles);
+    std::vector<Point> where(points.size());
+    for (std::size_t k = 0; k < points.size(); k++)
+        where[k] = Point{plot.left + TwoCritPixel(points[k].x, xr, plot.Width()),
+                         plot.bottom - TwoCritPixel(points[k].y, yr, plot.Height())};
+    for (const auto& [a, b] : setup.links)
+        if (a >= 0 && b >= 0 && a < static_cast<int>(where.size()) && b < static_cast<int>(where.size()))
+            c.Line(where[static_cast<std::size_t>(a)].x, where[static_cast<std::size_t>(a)].y,
+                   where[static_cast<std::size_t>(b)].x, where[static_cast<std::size_t>(b)].y, -1, 2);
+    labelBoxes.assign(points.size(), Rect{});
     Rect all = plot;
-    for (const TwoCritPoint& p : points)
+    const bool byDeviation = (setup.options & TwoCritByDeviation) != 0;
+    const int size = 2 * setup.markerSize;
+    for (std::size_t k = 0; k < points.size(); k++)
     {
-        const bool byDeviation = (d.twoCriteriaOptions & TwoCritByDeviation) != 0;
-        const int half = byDeviation ? TwoCritMarkerHalf(2 * d.criteriaMarkerSize, p.deviation, ds, dl) : 2 * d.criteriaMarkerSize;
-        const Rect marker{p.at.x - half, p.at.y - half, p.at.x + half, p.at.y + half};
-        std::string label = RegressionVariableName(p.entry);
-        if ((d.twoCriteriaOptions & TwoCritShowCoordinates) != 0)
+        const TwoCriteriaPoint& p = points[k];
+        const Point pt = where[k];
+        const int halfWidth = byDeviation ? TwoCritMarkerHalf(size, p.xDeviation, dxs, dxl) : size;
+        const int halfHeight = byDeviation ? TwoCritMarkerHalf(size, p.yDeviation, dys, dyl) : size;
+        const Rect marker{pt.x - halfWidth, pt.y - halfHeight, pt.x + halfWidth, pt.y + halfHeight};
+        std::string label = p.label;
+        if ((setup.options & TwoCritShowCoordinates) != 0)
             label += " : " + TwoCritTick(p.x) + " ; " + TwoCritTick(p.y);
-        const RegressionLabelOffset& moved = offsets[static_cast<std::size_t>(p.entry)];
+        const Point moved = k < setup.offsets.size() ? setup.offsets[k] : Point{};
         const int width = c.Width(label);
-        const Rect box{p.at.x - width / 2 + moved.dx, marker.top - c.line - 2 + moved.dy, p.at.x + width / 2 + 1 + moved.dx,
-                       marker.top - 2 + moved.dy};
+        const Rect box{pt.x - width / 2 + moved.x, marker.top - c.line - 2 + moved.y, pt.x + width / 2 + 1 + moved.x,
+                       marker.top - 2 + moved.y};
         c.Text(label, box, platform::DT_CENTER | platform::DT_SINGLELINE);
-        places[static_cast<std::size_t>(p.entry)] = RegressionLabelPlace{box.left, box.top, box.right, box.bottom};
+        labelBoxes[k] = box;
         Rect grown = marker;
         grown.left -= 3;
         grown.top -= 3;
@@ -177,11 +165,11 @@ Rect DrawTwoCriteriaChart(platform::DeviceContext& dc, Point origin)
         grown.bottom += 3;
         const Rect meet = platform::IntersectRects(grown, box);
         if (meet.Width() <= 0 || meet.Height() <= 0)
-            c.Line(p.at.x, p.at.y, (box.left + box.right) / 2, box.bottom, -10, 1);
+            c.Line(pt.x, pt.y, (box.left + box.right) / 2, box.bottom, -10, 1);
         if (byDeviation)
-            c.FillDiamond(marker, p.entry);
+            c.FillDiamond(marker, p.number);
         else
-            c.FillSquare(marker, p.entry);
+            c.FillSquare(marker, p.number);
         all.left = std::min(all.left, box.left);
         all.right = std::max(all.right, box.right);
         all.top = std::min(all.top, box.top);
@@ -190,8 +178,56 @@ Rect DrawTwoCriteriaChart(platform::DeviceContext& dc, Point origin)
     all.right = std::max(all.right + 10, drawn.right);
     all.bottom = plot.bottom + 2 * c.line + 10;
     all.top = std::min(all.top, drawn.top);
-    if (d.showFrame)
+    if (setup.showFrame)
         c.Frame(all, -10);
+    return all;
+}
+
+Rect DrawTwoCriteriaChart(platform::DeviceContext& dc, Point origin)
+{
+    RegressionDisplay& d = RegressionDisplaySettings();
+    if (d.pointScale == 0)
+        d.pointScale = 100;
+    if (d.criteriaMarkerSize == 0)
+        d.criteriaMarkerSize = 5;
+    std::vector<TwoCriteriaPoint> points = RegressionTwoCriteriaPoints();
+    TwoCriteriaTitles defaults{LoadScreenString(13382), PaperText(961, "Moyennes"), PaperText(962, "Corrélations")};
+    if (d.subtitle.empty())
+        d.subtitle = defaults.chart;
+    TwoCriteriaSetup setup;
+    setup.pointScale = d.pointScale;
+    setup.height = d.criteriaScale;
+    setup.markerSize = d.criteriaMarkerSize;
+    setup.options = d.twoCriteriaOptions;
+    setup.xMin = d.xMin;
+    setup.xMax = d.xMax;
+    setup.yMin = d.yMin;
+    setup.yMax = d.yMax;
+    setup.x0 = d.x0;
+    setup.y0 = d.y0;
+    setup.showTitle = d.showTitle;
+    setup.showFrame = d.showFrame;
+    setup.titles = SplitTwoCriteriaTitle(d.subtitle, defaults);
+    if ((d.twoCriteriaOptions & TwoCritLinkCorrelated) != 0)
+        for (std::size_t a = 0; a < points.size(); a++)
+            for (std::size_t b = a + 1; b < points.size(); b++)
+                if (100.0 * std::fabs(Regression().work.R(points[a].number, points[b].number)) > d.linkThresholds[0])
+                    setup.links.emplace_back(static_cast<int>(a), static_cast<int>(b));
+    std::vector<RegressionLabelOffset>& offsets = RegressionLabelOffsets();
+    if (offsets.size() < static_cast<std::size_t>(Regression().work.n + 1))
+        offsets.resize(static_cast<std::size_t>(Regression().work.n + 1));
+    for (const TwoCriteriaPoint& p : points)
+    {
+        const RegressionLabelOffset& moved = offsets[static_cast<std::size_t>(p.number)];
+        setup.offsets.push_back(Point{moved.dx, moved.dy});
+    }
+    std::vector<Rect> boxes;
+    const Rect all = DrawTwoCriteriaPoints(dc, origin, setup, points, boxes);
+    std::vector<RegressionLabelPlace>& places = RegressionLabelPlaces();
+    places.assign(offsets.size(), RegressionLabelPlace{});
+    for (std::size_t k = 0; k < points.size(); k++)
+        places[static_cast<std::size_t>(points[k].number)] =
+            RegressionLabelPlace{boxes[k].left, boxes[k].top, boxes[k].right, boxes[k].bottom};
     RegressionGraphRect() = all;
     return all;
 }

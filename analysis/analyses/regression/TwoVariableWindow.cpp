@@ -1,5 +1,6 @@
 #include "analysis/analyses/regression/TwoVariableWindow.h"
 
+#include "analysis/analyses/factor/Factor3DExport.h"
 #include "analysis/analyses/regression/RegressionChartDialogs.h"
 #include "analysis/analyses/regression/RegressionDialogs.h"
 #include "analysis/analyses/regression/RegressionDisplays.h"
@@ -82,6 +83,7 @@ void ScatterCommand(HWND dialog, int id)
         ScatterRefresh(dialog);
         break;
     case ScatterVariablesButton: (void)RunRegressionVariableDialog(); break;
+    case ScatterExportButton: (void)ExportEmpty3D(); break;
     case ScatterScalesButton:
         if (RunTwoVariableOptionsDialog() == 1)
             ScatterRefresh(dialog);
@@ -112,9 +114,8 @@ void ScatterInit(HWND dialog)
                                     place.left, place.top, std::max(1, place.Width()), std::max(1, place.Height()), dialog,
                                     nullptr, nullptr, nullptr);
     (void)CheckDlgItem(dialog, ScatterLineCheck, RegressionLineShown() ? 1 : 0);
-    // The 3D export, the typology and the point options belong to the factor maps.
-    for (int id : {static_cast<int>(ScatterExportButton),
-                   static_cast<int>(ScatterTypologyButton), static_cast<int>(ScatterPresentationButton)})
+    // The typology and the point options belong to the factor maps.
+    for (int id : {static_cast<int>(ScatterTypologyButton), static_cast<int>(ScatterPresentationButton)})
         DisableDlgItem(dialog, id);
     ScatterRefresh(dialog);
     (void)platform::ShowWindow(dialog, platform::SW_SHOW);

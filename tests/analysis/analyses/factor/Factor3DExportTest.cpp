@@ -152,3 +152,39 @@ TEST_F(Factor3DExportTest, NoViewerNothingWritten)
     EXPECT_FALSE(std::filesystem::exists(path));
     Paths().quorinIniPath = savedIni;
 }
+
+// The two-variable correlation exports an empty file (a previous export's
+// lines gone) and starts the viewer on it.
+TEST_F(Factor3DExportTest, TheTwoVariableExportIsAnEmptyFile)
+{
+    SmallSurvey();
+    const std::string viewer = folder + "/viewer.exe";
+    const std::string argvFile = folder + "/argv-empty.txt";
+    {
+        std::ofstream script(viewer);
+        script << "#!/bin/sh\nfor a in \"$0\" \"$@\"; do printf '%s\\n' \"$a\"; done > '" << argvFile << "'\n";
+    }
+    std::filesystem::permissions(viewer, std::filesystem::perms::owner_all);
+    const std::string savedIni = Paths().quorinIniPath;
+    Paths().quorinIniPath = folder + "/Quorin.ini";
+    (void)WriteIniString("FICHIERS", "ZOLV3D", viewer.c_str(), QuorinIni());
+    const std::string path = Export3DPath(doc.surveyFileName);
+    {
+        std::ofstream previous(path);
+        previous << "0.000000\t0.000000\t0.000000\t0\t\t0\r\r\n";
+    }
+    EXPECT_TRUE(ExportEmpty3D());
+    std::string lines;
+    for (int wait = 0; wait < 200; wait++)
+    {
+        lines = ReadAll(argvFile);
+        if (lines.find(".dat\n") != std::string::npos)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    Paths().quorinIniPath = savedIni;
+    EXPECT_EQ(lines, viewer + "\n" + path + "\n");
+    ASSERT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(std::filesystem::file_size(path), 0u);
+    std::filesystem::remove(path);
+}

@@ -3,9 +3,11 @@
 #include "analysis/analyses/factor/FactorDrawing.h"
 #include "analysis/analyses/factor/MapBlock.h"
 #include "analysis/analyses/factor/ObservationArrays.h"
+#include "analysis/analyses/mca/Mca3DExport.h"
 #include "analysis/analyses/mca/McaData.h"
 #include "analysis/analyses/mca/McaDisplays.h"
 #include "analysis/analyses/mca/McaTexts.h"
+#include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/settings/Preferences.h"
 #include "analysis/tabulation/export/ViewExport.h"
 #include "platform/gdi/DeviceContext.h"
@@ -178,4 +180,36 @@ TEST_F(McaDisplaysTest, CommentLinesByDisplay)
     EXPECT_EQ(Utf8(burt[0]), "Le tableau est le tableau des effectifs (tableau de Burt) pour les 5 modalités.");
     EXPECT_EQ(burt[2], "Q1 : a1  Q2 : a2  Q1 : b1  Q2 : b2  Q3 : b3  ");
     EXPECT_EQ(BuildMcaTitle(), "Analyse des correspondances multiples\r\nVariables : Q1, Q2.");
+}
+
+// The 3D export of the map: a line per category below 255, coloured by its
+// question, on the map's point scale over the analysis's extent.
+TEST_F(McaDisplaysTest, TheExportWritesTheCategoriesOfTheAnalysedQuestions)
+{
+    SixObservations();
+    Computed();
+    MapBlock& b = *CurrentMapBlock();
+    b.displayFlags = ShowCategories;
+    Mca().extent = 2.0;
+    const std::vector<Export3DPoint> points = Mca3DPoints(b);
+    std::vector<const McaEntry*> categories;
+    for (const McaEntry& e : Mca().entries)
+        if (!e.nonResponse && e.code < McaNonResponseCode)
+            categories.push_back(&e);
+    ASSERT_EQ(points.size(), categories.size());
+    ASSERT_EQ(points.size(), 5u) << "Q1's two categories and Q2's three";
+    for (std::size_t k = 0; k < points.size(); k++)
+    {
+        const McaEntry& e = *categories[k];
+        EXPECT_DOUBLE_EQ(points[k].x, e.coordinates[0] * b.pointScale / 2.0) << k;
+        EXPECT_DOUBLE_EQ(points[k].z, e.coordinates[2] * b.pointScale / 2.0) << k;
+        EXPECT_EQ(points[k].kind, 1);
+        EXPECT_EQ(points[k].colour, GetPaletteColor(e.question == Mca().questions[0] ? 0 : 1)) << k;
+        EXPECT_FALSE(points[k].label.empty());
+    }
+    // Observations shown too: one more line per selected observation.
+    b.displayFlags = ShowCategories | ShowObservations;
+    EXPECT_EQ(Mca3DPoints(b).size(), points.size() + 6u);
+    b.displayFlags = 0;
+    EXPECT_TRUE(Mca3DPoints(b).empty());
 }

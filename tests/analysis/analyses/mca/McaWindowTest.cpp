@@ -58,10 +58,9 @@ TEST_F(McaWindowTest, AxesStepAndTheBurtTableHidesTheMapControls)
     EXPECT_EQ(b.verticalAxis, 2);
 
     const int mapControls[] = {McaObservations, McaCategories, McaPresentation, McaNextHorizontal, McaNextVertical,
-                               McaTypology};
+                               McaTypology, Mca3D};
     for (int id : mapControls)
         EXPECT_TRUE(Shown(window, id)) << id;
-    EXPECT_FALSE(Shown(window, Mca3D));
     // The typology and the variables are live; the legend has no dialog yet.
     EXPECT_NE(IsDlgItemEnabled(window, McaTypology), 0);
     EXPECT_NE(IsDlgItemEnabled(window, McaVariables), 0);

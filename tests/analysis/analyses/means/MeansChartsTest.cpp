@@ -1,10 +1,14 @@
 #include "tests/analysis/analyses/means/MeansFixture.h"
 
+#include "analysis/analyses/factor/MapBlock.h"
+#include "analysis/analyses/factor/TableAcp.h"
 #include "analysis/analyses/means/CategoryMeans.h"
 #include "analysis/analyses/means/MeansCharts.h"
 #include "analysis/analyses/means/MeansLayout.h"
+#include "analysis/analyses/means/MeansTwoCriteria.h"
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/means/MeansTable.h"
+#include "analysis/tabulation/windows/ResultTablePaint.h"
 #include "analysis/tabulation/windows/TableView.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/image/Bitmap.h"
@@ -172,4 +176,109 @@ TEST_F(MeansChartsTest, DispersionOfOneCategoryWithoutWidthDrawsOnlyTheMarks)
     EXPECT_LT(wide.items[0].from, wide.items[0].at);
     EXPECT_GT(wide.items[0].to, wide.items[0].at);
     EXPECT_EQ(Utf8(wide.barHeading), "Dispersion (sur 1 écart-type)");
+}
+
+// The map of the table: the principal components of its two columns over the
+// four data rows (non-response, c1, c2, c3).
+// R: M <- cbind(c(6, 5, 8.5, 2.5), c(13, 11, 40/3, 8.5)); cor(M)[1, 2] = 0.935021694891484
+//    Xs <- scale(M) / sqrt(3); e <- eigen(t(Xs) %*% Xs); e$values[1] = 1.9350216948914851
+//    (Xs %*% e$vectors)[, 1] = 0.365046338324679, -0.166289096122733, 0.837199881111749, -1.035957123313695
+TEST_F(MeansChartsTest, TheMapIsThePrincipalComponentsOfTheColumns)
+{
+    MapBlock* b = CurrentMapBlock();
+    ASSERT_NE(b, nullptr);
+    b->rowLabels[2].dx = 40;
+    ASSERT_EQ(ComputeMeansPca(), 1);
+    EXPECT_TRUE(t->StateWord & MeansPcaComputedBit);
+    EXPECT_EQ(b->rowLabels[2].dx, 0) << "a new analysis places its labels anew";
+    const TableAcp& acp = CurrentTableAcp();
+    EXPECT_NEAR(acp.factors.R(0, 1), 0.935021694891484, 1e-9);
+    EXPECT_EQ(b->Correlation(0, 1), 94);
+    EXPECT_NEAR(acp.factors.eigenvalues[0], 1.9350216948914851, 5e-5);
+    const double rows[4] = {0.365046338324679, -0.166289096122733, 0.837199881111749, -1.035957123313695};
+    for (int r = 0; r < 4; r++)
+    {
+        EXPECT_NEAR(acp.RowCoordinate(0, r), rows[r], 5e-3) << r;
+        EXPECT_EQ(b->Factor(0, FactorRowEntry + r), static_cast<int>(acp.RowCoordinate(0, r) * 100.0)) << r;
+    }
+
+    // Drawn as a map of the criteria and the categories: each row a labelled point.
+    t->DisplayForm = 3;
+    b->displayMode = 3;
+    auto bitmap = platform::Bitmap::Create(900, 700);
+    bitmap->Fill(White);
+    auto dc = platform::DeviceContext::CreateForBitmap(bitmap);
+    MeansResultCharts charts;
+    charts.Draw(*dc, *t, {0, 0});
+    dc->Flush();
+    EXPECT_EQ(platform::SavePng(*bitmap, std::string(SUITE_OUTPUT_DIR) + "/means_pca_map.png"),
+              platform::ImageError::None);
+    // The same map without the categories, to tell their points from the map's ground.
+    auto bare = platform::Bitmap::Create(900, 700);
+    bare->Fill(White);
+    auto bareDc = platform::DeviceContext::CreateForBitmap(bare);
+    std::vector<LabelBox> placed = b->rowLabels;
+    b->displayFlags &= ~ShowCategories;
+    charts.Draw(*bareDc, *t, {0, 0});
+    bareDc->Flush();
+    b->displayFlags |= ShowCategories;
+    for (int r = 1; r <= 4; r++)
+    {
+        const LabelBox& label = placed[static_cast<std::size_t>(r)];
+        EXPECT_GT(label.width, 0) << r;
+        // The point just under its label's anchor, on the map drawn 30 pixels in.
+        const int x = label.x + ResultDrawingMargin, y = label.y + ResultDrawingMargin + 3;
+        EXPECT_NE(bitmap->GetPixel(x, y), bare->GetPixel(x, y)) << r;
+    }
+    EXPECT_GT(b->columnLabels[1].width, 0) << "the criteria are drawn too";
+
+    // Computed figures stay until the table is computed again.
+    b->rowLabels[2].dx = 40;
+    charts.Draw(*dc, *t, {0, 0});
+    EXPECT_EQ(b->rowLabels[2].dx, 40);
+    ComputeResultTable();
+    EXPECT_FALSE(t->StateWord & MeansPcaComputedBit);
+}
+
+// Chart type 15: each data row at its means on the two chosen criteria.
+TEST_F(MeansChartsTest, TheTwoCriteriaChartPlacesEachRowAtItsTwoMeans)
+{
+    EXPECT_EQ(TwoCriteriaColumns(*t), (std::array<int, 2>{1, 2})) << "no selection: the first two columns";
+    const std::vector<TwoCriteriaPoint> points = MeansTwoCriteriaPoints(*t, *CurrentCategoryMeans(), {1, 2});
+    ASSERT_EQ(points.size(), 4u) << "non-response, c1, c2, c3; not the total";
+    // R: tapply(v1, g, mean); tapply(v2, g, mean, na.rm = TRUE); tapply(v1, g, sd)
+    const double x[4] = {6, 5, 8.5, 2.5}, y[4] = {13, 11, 13.333333333333334, 8.5};
+    const double sdX[4] = {0, 1, 1.2909944487358056, 0.70710678118654757};
+    for (std::size_t k = 0; k < 4; k++)
+    {
+        EXPECT_EQ(points[k].number, static_cast<int>(k) + 1);
+        EXPECT_NEAR(points[k].x, x[k], 1e-12) << k;
+        EXPECT_NEAR(points[k].y, y[k], 1e-12) << k;
+        EXPECT_NEAR(points[k].xDeviation, sdX[k], 1e-12) << k;
+    }
+    EXPECT_EQ(Utf8(points[2].label), "c2");
+
+    t->ChartType() = TwoCriteriaChart;
+    t->subtitle.clear();
+    auto bitmap = platform::Bitmap::Create(900, 700);
+    bitmap->Fill(White);
+    auto dc = platform::DeviceContext::CreateForBitmap(bitmap);
+    MeansResultCharts charts;
+    charts.Draw(*dc, *t, {0, 0});
+    dc->Flush();
+    EXPECT_EQ(platform::SavePng(*bitmap, std::string(SUITE_OUTPUT_DIR) + "/means_two_criteria.png"),
+              platform::ImageError::None);
+    EXPECT_EQ(Utf8(t->subtitle), "V1 / V2");
+    EXPECT_GT(t->graphRect.Width(), 0);
+    // A label dragged stays where it was put.
+    platform::Rect before;
+    ASSERT_TRUE(charts.LabelRect(*t, ChartLabelKind::PointRow, 3, &before));
+    EXPECT_FALSE(charts.LabelRect(*t, ChartLabelKind::PointRow, 5, &before)) << "the total has no point";
+    ASSERT_TRUE(charts.LabelRect(*t, ChartLabelKind::PointRow, 3, &before));
+    charts.MoveLabel(*t, ChartLabelKind::PointRow, 3, {12, -7});
+    charts.Draw(*dc, *t, {0, 0});
+    platform::Rect after;
+    ASSERT_TRUE(charts.LabelRect(*t, ChartLabelKind::PointRow, 3, &after));
+    EXPECT_EQ(after.left, before.left + 12);
+    EXPECT_EQ(after.top, before.top - 7);
 }

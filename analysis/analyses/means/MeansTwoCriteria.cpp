@@ -1,0 +1,140 @@
+#include "analysis/analyses/means/MeansTwoCriteria.h"
+
+#include "analysis/analyses/factor/MapBlock.h"
+#include "analysis/analyses/means/CategoryMeans.h"
+#include "analysis/analyses/regression/RegressionState.h"
+#include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/windows/TableView.h"
+
+#include <algorithm>
+
+namespace quorin
+{
+
+namespace
+{
+
+struct LastMeansChart
+{
+    std::array<int, 2> columns{0, 0};
+    // Label rectangles by row (empty: no label).
+    std::vector<platform::Rect> labels;
+};
+
+LastMeansChart& Last()
+{
+    static LastMeansChart last;
+    return last;
+}
+
+std::string ColumnTitle(const ResultTable& t, int c)
+{
+    return c >= 0 && c < static_cast<int>(t.ColumnHeaders.size()) ? t.ColumnHeaders[static_cast<std::size_t>(c)]
+                                                                   : std::string();
+}
+
+} // namespace
+
+std::array<int, 2> TwoCriteriaColumns(const ResultTable& t)
+{
+    std::array<int, 2> chosen{0, 0};
+    int found = 0;
+    if (t.SelectionAxis == SelectionColumns)
+        for (int c = 1; c <= t.ColumnCount && found < 2; c++)
+            if (static_cast<std::size_t>(c) < t.SelectionMarks.size() && t.SelectionMarks[static_cast<std::size_t>(c)])
+                chosen[static_cast<std::size_t>(found++)] = c;
+    if (found < 2)
+        chosen = {1, 2};
+    return chosen;
+}
+
+std::vector<TwoCriteriaPoint> MeansTwoCriteriaPoints(const ResultTable& t, const CategoryMeansRecord& m,
+                                                    const std::array<int, 2>& columns)
+{
+    std::vector<TwoCriteriaPoint> points;
+    for (int r = 1; r < t.RowCount && r < ResultSlots; r++)
+    {
+        double value[2] = {MeansMissingValue, MeansMissingValue};
+        double deviation[2] = {0.0, 0.0};
+        for (int a = 0; a < 2; a++)
+        {
+            const int c = columns[static_cast<std::size_t>(a)];
+            if (c < 1 || c > t.ColumnCount)
+                continue;
+            const double n = MeansCellCount(t, m, r, c);
+            if (n <= 0.0)
+                continue;
+            value[a] = m.S[r][c] / n;
+            deviation[a] = MeansStandardDeviation(m.S[r][c], m.Q[r][c], n);
+        }
+        // A mean that cannot be computed leaves the row out.
+        if (value[0] == MeansMissingValue || value[1] == MeansMissingValue)
+            continue;
+        points.push_back({r, value[0], value[1], deviation[0], deviation[1], t.RowLabels[static_cast<std::size_t>(r)]});
+    }
+    return points;
+}
+
+platform::Rect DrawMeansTwoCriteria(platform::DeviceContext& dc, platform::Point origin)
+{
+    ResultTable* t = CurrentResult();
+    const CategoryMeansRecord* m = CurrentCategoryMeans();
+    MapBlock* b = CurrentMapBlock();
+    if (t == nullptr || m == nullptr || b == nullptr)
+        return {};
+    const std::array<int, 2> columns = TwoCriteriaColumns(*t);
+    LastMeansChart& last = Last();
+    // Other criteria, other points: the labels go back to their places.
+    if (columns != last.columns)
+        for (LabelBox& box : b->rowLabels)
+            box.dx = box.dy = 0;
+    last.columns = columns;
+    if (b->pointScale == 0)
+        b->pointScale = 100;
+    if (b->criteriaMarkerSize == 0)
+        b->criteriaMarkerSize = 5;
+    const std::string x = ColumnTitle(*t, columns[0]), y = ColumnTitle(*t, columns[1]);
+    if (t->subtitle.empty())
+        t->subtitle = x + " / " + y;
+    const RegressionDisplay& limits = RegressionDisplaySettings();
+    TwoCriteriaSetup setup;
+    setup.pointScale = b->pointScale;
+    setup.height = 4 * b->pointScale;
+    setup.markerSize = b->criteriaMarkerSize;
+    setup.options = b->twoCriteriaOptions;
+    setup.xMin = limits.xMin;
+    setup.xMax = limits.xMax;
+    setup.yMin = limits.yMin;
+    setup.yMax = limits.yMax;
+    setup.x0 = limits.x0;
+    setup.y0 = limits.y0;
+    setup.showTitle = t->Profile[1] != 0;
+    setup.showFrame = t->Profile[2] != 0;
+    setup.titles = SplitTwoCriteriaTitle(t->subtitle, TwoCriteriaTitles{x + " / " + y, x, y});
+    std::vector<TwoCriteriaPoint> points = MeansTwoCriteriaPoints(*t, *m, columns);
+    for (const TwoCriteriaPoint& p : points)
+    {
+        const LabelBox& box = b->rowLabels[static_cast<std::size_t>(p.number)];
+        setup.offsets.push_back(platform::Point{box.dx, box.dy});
+    }
+    std::vector<platform::Rect> boxes;
+    const platform::Rect all = DrawTwoCriteriaPoints(dc, origin, setup, points, boxes);
+    last.labels.assign(static_cast<std::size_t>(std::max(t->RowCount, 0) + 1), platform::Rect{});
+    for (std::size_t k = 0; k < points.size(); k++)
+        if (static_cast<std::size_t>(points[k].number) < last.labels.size())
+            last.labels[static_cast<std::size_t>(points[k].number)] = boxes[k];
+    t->graphRect = all;
+    return all;
+}
+
+bool MeansTwoCriteriaLabel(int row, platform::Rect* rect)
+{
+    const LastMeansChart& last = Last();
+    if (row < 1 || static_cast<std::size_t>(row) >= last.labels.size() ||
+        last.labels[static_cast<std::size_t>(row)].Width() <= 0)
+        return false;
+    *rect = last.labels[static_cast<std::size_t>(row)];
+    return true;
+}
+
+} // namespace quorin
