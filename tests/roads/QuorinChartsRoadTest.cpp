@@ -1,7 +1,9 @@
 #include "tests/roads/QuorinRoad.h"
+#include "tests/roads/RoadClipboard.h"
 #include "tests/roads/RoadScreenshot.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 namespace roads
@@ -14,6 +16,10 @@ constexpr int ChartButtonX = 95, ChartButtonY = 58;
 constexpr int ChartTypeListX = 116, ChartTypeListY = 80;
 // In its open list, the lines "Histogrammes" and "Secteurs".
 constexpr int ListItemX = 50, HistogramItemY = 98, PieItemY = 111;
+// In the list of a cross table, its seventh line "Histogrammes accolés".
+constexpr int GroupedBarsItemY = 98 + 6 * 13;
+// In the main window: the "Edition" menu and its item "Copier" (command 13).
+constexpr int EditMenuX = 82, EditMenuY = 31, CopyItemX = 120, CopyItemY = 187;
 // The first two colours of the chart palette, as the screen shows them.
 constexpr unsigned long FirstColour = 0x8080FF, SecondColour = 0x802060;
 
@@ -93,6 +99,53 @@ TEST_P(QuorinChartsRoad, TheFlatTableOfTheSampleShowsItsBarsThenItsPie)
     ASSERT_TRUE(session->Activate(main));
     ASSERT_TRUE(session->Keys("ctrl+q"));
     ExpectCleanEnd();
+}
+
+// The sample's region crossed with its note as grouped bars ("Graphique",
+// then "Histogrammes accolés": a bar in each column's colour), and
+// "Edition" > "Copier" puts the chart on the clipboard as a picture, which
+// another client reads as rich text holding a metafile of the chart's size.
+TEST_P(QuorinChartsRoad, TheCrossTableShowsGroupedBarsAndCopiesThePicture)
+{
+    ASSERT_TRUE(StartQuorin({surveyFolder + "/enquete.que"}));
+    const unsigned long main = WaitForMainWindow();
+    ASSERT_NE(main, 0u) << ReadWholeFile(root + "/quorin.log");
+    WindowBox panel;
+    ASSERT_NE(FindHomePanel(panel), 0u) << "no home panel";
+    const unsigned long table = OpenRegionByNoteTable(main);
+    ASSERT_NE(table, 0u);
+    EXPECT_EQ(Pixels(table, SecondColour), 0);
+
+    ASSERT_TRUE(session->ClickInWindow(table, ChartButtonX, ChartButtonY));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    Shoot("cross-chart");
+    ASSERT_TRUE(ChooseChartType(table, GroupedBarsItemY));
+    EXPECT_TRUE(WaitForPixels(table, SecondColour)) << "no bar of the second column";
+    Shoot("grouped-bars");
+    EXPECT_GE(Pixels(table, FirstColour), 200) << "no bar of the first column";
+
+    ASSERT_TRUE(session->ClickInWindow(main, EditMenuX, EditMenuY));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Shoot("edit-menu");
+    ASSERT_TRUE(session->ClickInWindow(main, CopyItemX, CopyItemY));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // Other programs get the picture as rich text: a metafile of the chart's size.
+    const std::string rtf = ReadClipboardTarget(session->GetDisplayName(), "text/rtf");
+    const std::size_t picture = rtf.find("{\\pict\\wmetafile8\\picw");
+    ASSERT_NE(picture, std::string::npos) << "no picture on the clipboard: " << rtf.substr(0, 200);
+    const auto number = [&](const std::string& word)
+    {
+        const std::size_t at = rtf.find(word, picture);
+        return at == std::string::npos ? 0L : std::atol(rtf.c_str() + at + word.size());
+    };
+    EXPECT_GT(number("\\picw"), 100);
+    EXPECT_GT(number("\\pich"), 100);
+    // The metafile's records, written in hexadecimal after the picture's head.
+    EXPECT_GT(rtf.size() - picture, 2000u);
+
+    ASSERT_TRUE(session->Activate(main));
+    ASSERT_TRUE(session->Keys("ctrl+q"));
+    ExpectCleanEndAfterASave();
 }
 
 INSTANTIATE_TEST_SUITE_P(Quorin, QuorinChartsRoad, ::testing::Bool(),

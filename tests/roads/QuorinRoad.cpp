@@ -15,6 +15,20 @@ constexpr int PanelUnitsWide = 420, PanelUnitsHigh = 300;
 constexpr int AnalysisTabX = 300, AnalysisTabY = 76;
 constexpr int AutomaticAnalysisX = 60, AutomaticAnalysisY = 105;
 
+// In the main window of the analysis stage: the "Analyser" menu and its
+// item "Tableaux croisés..." (command 64).
+constexpr int AnalyseMenuX = 313, AnalyseMenuY = 31;
+constexpr int CrossTablesItemX = 375, CrossTablesItemY = 73;
+// In "Programmer des tris croisés": the combos V1 and V2 and the height of a
+// line of their lists (the first line lies 18 pixels under the combo's
+// middle), the buttons "Croiser V1 et V2" and "Analyser".
+constexpr int CombosX = 271, FirstComboY = 214, SecondComboY = 243;
+constexpr int ComboFirstLine = 18, ComboLine = 13;
+constexpr int CrossButtonX = 90, CrossButtonY = 303;
+constexpr int AnalyseButtonX = 376, AnalyseButtonY = 407;
+// Their lists: sexe, region, loisirs, note, age, revenu.
+constexpr int RegionLine = 1, NoteLine = 3;
+
 std::vector<unsigned long> Ids(const std::string& output)
 {
     std::vector<unsigned long> ids;
@@ -129,6 +143,46 @@ unsigned long QuorinRoad::ActivateWhenShown(const std::string& title, int millis
     return window;
 }
 
+unsigned long QuorinRoad::OpenRegionByNoteTable(unsigned long main)
+{
+    const auto pause = [](int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); };
+    if (!session->Activate(main) || !session->Keys("ctrl+3"))
+        return 0;
+    // The menu bar of the analysis stage comes with the stage.
+    pause(1000);
+    if (!session->ClickInWindow(main, AnalyseMenuX, AnalyseMenuY))
+        return 0;
+    pause(500);
+    if (!session->ClickInWindow(main, CrossTablesItemX, CrossTablesItemY))
+        return 0;
+    const unsigned long dialog = ActivateWhenShown("^Programmer des tris crois");
+    if (dialog == 0)
+        return 0;
+    const auto choose = [&](int comboY, int line)
+    {
+        const bool opened = session->ClickInWindow(dialog, CombosX, comboY);
+        pause(500);
+        const bool chosen = opened && session->ClickInWindow(dialog, CombosX, comboY + ComboFirstLine + ComboLine * line);
+        pause(300);
+        return chosen;
+    };
+    if (!choose(FirstComboY, RegionLine) || !choose(SecondComboY, NoteLine))
+        return 0;
+    if (!session->ClickInWindow(dialog, CrossButtonX, CrossButtonY))
+        return 0;
+    pause(500);
+    Shoot("cross-tables");
+    if (!session->ClickInWindow(dialog, AnalyseButtonX, AnalyseButtonY))
+        return 0;
+    const unsigned long table = session->FindWindow("^TABLEAU CROISE");
+    if (table == 0 || !session->Activate(table))
+    {
+        ADD_FAILURE() << "no cross table; " << ReadWholeFile(root + "/quorin.log");
+        return 0;
+    }
+    return table;
+}
+
 void QuorinRoad::Shoot(const std::string& step)
 {
     EXPECT_TRUE(session->Screenshot(CurrentTestName() + "." + step)) << step;
@@ -138,6 +192,20 @@ void QuorinRoad::ExpectCleanEnd(int milliseconds)
 {
     EXPECT_EQ(quorin.WaitForExit(milliseconds), 0) << ReadWholeFile(root + "/quorin.log");
     EXPECT_EQ(DescribeChanges(before, ReadFolder(surveyFolder)), "");
+    EXPECT_FALSE(std::filesystem::exists(surveyFolder + "/enquete.lck"));
+}
+
+void QuorinRoad::ExpectCleanEndAfterASave(int milliseconds)
+{
+    EXPECT_EQ(quorin.WaitForExit(milliseconds), 0) << ReadWholeFile(root + "/quorin.log");
+    FolderContents after = ReadFolder(surveyFolder);
+    FolderContents expected = before;
+    for (const char* name : {"enquete.que", "enquete.hyp", "enquete.rep"})
+    {
+        ASSERT_EQ(after.count(name), 1u) << name;
+        expected[name] = after[name];
+    }
+    EXPECT_EQ(DescribeChanges(expected, after), "");
     EXPECT_FALSE(std::filesystem::exists(surveyFolder + "/enquete.lck"));
 }
 

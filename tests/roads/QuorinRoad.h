@@ -40,9 +40,16 @@ protected:
     unsigned long ActivateWhenShown(const std::string& title, int milliseconds = 15000);
     // From the home panel: its analysis tab (the analysis stage); false when there is no panel.
     [[nodiscard]] bool ShowAnalysisTab();
+    // From the analysis stage's menu "Analyser" > "Tableaux croisés...": the
+    // sample's region (V1, in rows) crossed with its note (V2), "Analyser";
+    // the cross table's analysis window, 0 when it never shows.
+    unsigned long OpenRegionByNoteTable(unsigned long main);
     void Shoot(const std::string& step);
     // Exit code 0, the survey's files as they were, no lock left.
     void ExpectCleanEnd(int milliseconds = 20000);
+    // The same, but for the survey's own files, which the run saved (a
+    // programmed cross table is kept with the survey).
+    void ExpectCleanEndAfterASave(int milliseconds = 20000);
 
     const std::string& surveyFolder = sampleFolder;
     RoadProcess quorin;

@@ -31,14 +31,19 @@ std::string ReadProperty(Display* display, Window window, Atom property)
 
 std::string ReadClipboardText(const std::string& displayName, int milliseconds)
 {
+    return ReadClipboardTarget(displayName, "UTF8_STRING", milliseconds);
+}
+
+std::string ReadClipboardTarget(const std::string& displayName, const std::string& target, int milliseconds)
+{
     Display* display = XOpenDisplay(displayName.c_str());
     if (display == nullptr)
         return "";
     const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
     const Atom clipboard = XInternAtom(display, "CLIPBOARD", False);
-    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    const Atom wanted = XInternAtom(display, target.c_str(), False);
     const Atom property = XInternAtom(display, "ROAD_CLIPBOARD", False);
-    XConvertSelection(display, clipboard, utf8, property, window, CurrentTime);
+    XConvertSelection(display, clipboard, wanted, property, window, CurrentTime);
     XFlush(display);
     std::string text;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);

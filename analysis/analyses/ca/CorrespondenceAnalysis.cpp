@@ -1,6 +1,7 @@
 #include "analysis/analyses/ca/CorrespondenceAnalysis.h"
 
 #include "analysis/analyses/factor/MapBlock.h"
+#include "analysis/analyses/linalg/JacobiEigen.h"
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/ResultTable.h"
 
@@ -76,40 +77,24 @@ void CrossProduct(CaWork& w, double& trace)
         trace += w.z[static_cast<std::size_t>(i * w.r + i)];
 }
 
-// One factor by power iteration; u is left unit-length (zero for a null
-// matrix) and the factor deflated from z.
-double PowerFactor(CaWork& w, std::vector<double>& u, bool& converged)
+// The eigenvalues and unit eigenvectors of the cross-product by decreasing
+// eigenvalue. Power iterations from one fixed start vector miss the factor
+// whose eigenvector the start is orthogonal to (tables whose lines are
+// shifted copies of each other) and show a later factor in its place; the
+// Jacobi decomposition finds every factor. False when it did not settle.
+bool Eigen(const CaWork& w, std::vector<double>& d, OneBasedMatrix& v, std::vector<int>& order)
 {
     const int r = w.r;
-    std::vector<double> v(static_cast<std::size_t>(r));
+    OneBasedMatrix a(r);
     for (int i = 0; i < r; i++)
-        v[static_cast<std::size_t>(i)] = i + i / 100.0;
-    u.assign(static_cast<std::size_t>(r), 0.0);
-    double norm = 1.0;
-    int iteration = 0;
-    for (;; iteration++)
-    {
-        if (norm == 0.0)
-            break;
-        for (int i = 0; i < r; i++)
-            u[static_cast<std::size_t>(i)] = v[static_cast<std::size_t>(i)] / norm;
-        for (int i = 0; i < r; i++)
-            v[static_cast<std::size_t>(i)] = DotProduct(r, &w.z[static_cast<std::size_t>(i * r)], u.data());
-        norm = std::sqrt(DotProduct(r, v.data(), v.data()));
-        if (std::fabs(norm - std::fabs(DotProduct(r, u.data(), v.data()))) <= CaTolerance)
-            break;
-        if (iteration + 1 >= CaMaximumIterations)
-        {
-            converged = false;
-            break;
-        }
-    }
-    if (norm == 0.0)
-        std::fill(u.begin(), u.end(), 0.0);
-    for (int x = 0; x < r; x++)
-        for (int y = 0; y < r; y++)
-            w.z[static_cast<std::size_t>(x * r + y)] -= u[static_cast<std::size_t>(x)] * v[static_cast<std::size_t>(y)];
-    return norm;
+        for (int k = 0; k < r; k++)
+            a[i + 1][k + 1] = w.z[static_cast<std::size_t>(i * r + k)];
+    d.assign(static_cast<std::size_t>(r + 1), 0.0);
+    v = OneBasedMatrix(r);
+    int rotations = 0;
+    const bool settled = JacobiEigen(a, r, d, v, rotations) == 1;
+    order = OrderByDecreasing(d, r);
+    return settled;
 }
 
 // The analysis with rows <= columns.
@@ -127,10 +112,18 @@ int ComputeOriented(const std::vector<double>& cells, int rows, int columns, int
     f.eigenvalues.assign(static_cast<std::size_t>(factors), 0.0);
     f.rowCoordinates.assign(static_cast<std::size_t>(factors * rows), 0.0);
     f.columnCoordinates.assign(static_cast<std::size_t>(factors * columns), 0.0);
-    std::vector<double> u;
+    std::vector<double> d;
+    OneBasedMatrix v;
+    std::vector<int> order;
+    f.converged = Eigen(w, d, v, order);
+    std::vector<double> u(static_cast<std::size_t>(rows), 0.0);
     for (int k = 0; k < factors; k++)
     {
-        const double lambda = PowerFactor(w, u, f.converged);
+        // A table has at most rows - 1 factors of inertia; the others are 0.
+        const int e = k < rows ? order[static_cast<std::size_t>(k)] : 0;
+        const double lambda = e > 0 ? std::max(0.0, d[static_cast<std::size_t>(e)]) : 0.0;
+        for (int i = 0; i < rows; i++)
+            u[static_cast<std::size_t>(i)] = e > 0 ? v[i + 1][e] : 0.0;
         f.eigenvalues[static_cast<std::size_t>(k)] = lambda;
         for (int j = 0; j < columns; j++)
         {

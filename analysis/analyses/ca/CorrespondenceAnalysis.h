@@ -3,17 +3,14 @@
 #include <vector>
 
 // The correspondence analysis of a result table's data cells, as its map
-// shows it: the factors come from power iterations on the cross-product of
-// the standardised residuals (the smaller side as rows), and are stored in
-// the map block as integers scaled by the total inertia.
+// shows it: the factors are the eigenvectors of the cross-product of the
+// standardised residuals (the smaller side as rows), stored in the map block
+// as integers scaled by the total inertia.
 namespace quorin
 {
 
 struct MapBlock;
 struct ResultTable;
-
-inline constexpr int CaMaximumIterations = 10000;
-inline constexpr double CaTolerance = 1e-6;
 
 enum CaError : int
 {
@@ -34,7 +31,7 @@ struct CaFactors
     std::vector<double> eigenvalues;
     std::vector<double> rowCoordinates;
     std::vector<double> columnCoordinates;
-    // False when a factor's iteration stopped at the bound.
+    // False when the decomposition did not settle.
     bool converged = true;
     double Row(int k, int i) const { return rowCoordinates[static_cast<std::size_t>(k * rows + i)]; }
     double Column(int k, int j) const { return columnCoordinates[static_cast<std::size_t>(k * columns + j)]; }

@@ -1,7 +1,11 @@
 #include "analysis/analyses/ca/CorrespondenceDialogs.h"
 
+#include "analysis/analyses/ca/CorrespondenceAnalysis.h"
 #include "analysis/analyses/ca/CorrespondenceMap.h"
+#include "analysis/analyses/factor/FactorDialogs.h"
 #include "analysis/analyses/factor/MapBlock.h"
+#include "analysis/analyses/factor/listings/ResultsViewer.h"
+#include "analysis/tabulation/ResultKinds.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/help/HelpContext.h"
@@ -146,6 +150,20 @@ bool EditCorrespondenceDimensions(ResultTable& table)
         block = &NewMapBlock(table.Kind, 0);
     CaDimensionsState state{block};
     return Run("IDD_161_DIMAFC", CaDimensionsProc, &state);
+}
+
+int ChooseCorrespondenceAxes(ResultTable& table)
+{
+    MapBlock* block = CurrentMapBlock();
+    if (block == nullptr)
+        block = &NewMapBlock(table.Kind, 0);
+    // A table of R rows and C columns has min(R, C) - 1 axes of inertia.
+    const int available = std::min(ResultTableDataRows(table), ResultTableDataColumns(table)) - 1;
+    const int code = ChooseFactorAxes(available, [&table, block](int)
+                                      { (void)ComputeCorrespondenceAnalysis(table, *block); });
+    if (code == CaComputeAndList)
+        (void)WriteFactorListing();
+    return code;
 }
 
 } // namespace quorin

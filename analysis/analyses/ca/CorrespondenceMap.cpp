@@ -2,11 +2,13 @@
 
 #include "analysis/analyses/ca/CorrespondenceAnalysis.h"
 #include "analysis/analyses/ca/CorrespondenceDialogs.h"
+#include "analysis/analyses/charts/ChartModel.h"
 #include "analysis/analyses/factor/AcpTexts.h"
 #include "analysis/analyses/factor/MapBlock.h"
 #include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/draw/PenPool.h"
-#include "analysis/shell/draw/SharedFonts.h"
+#include "analysis/shell/draw/Shapes.h"
+#include "analysis/shell/settings/Preferences.h"
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/windows/ResultTablePaint.h"
@@ -122,13 +124,35 @@ void Axes(platform::DeviceContext& dc, const ResultTable& t, const MapBlock& b, 
     }
 }
 
-// The marks of one side, their titles beside them unless the legend is separate.
+// The leader line of a title, unless the preferences hide them ("nojoinrect")
+// or the title still lies within their margin of the mark ("ecartnom").
+void Leader(platform::DeviceContext& dc, const CaMark& m, const platform::Rect& label)
+{
+    if (Prefs().nojoinrect)
+        return;
+    const int margin = std::max(0, Prefs().ecartnom);
+    const int reach = m.half + margin;
+    DrawConnector(dc, platform::Rect{m.centre.x - reach, m.centre.y - reach, m.centre.x + reach, m.centre.y + reach},
+                  label);
+}
+
+// The titles of the side with fewer lines stand out in the second label
+// font, unless the names are drawn in their marks' colours.
+platform::FontHandle SideFont(const ResultTable& t, int side)
+{
+    const bool second = side == 1 ? DataRows(t) <= DataColumns(t) : DataRows(t) > DataColumns(t);
+    return GetChartFont(second && !ColouredMapNames() ? ChartFont::LabelBold : ChartFont::Label);
+}
+
+// The marks of one side, their titles beside them unless the legend is
+// separate, each joined to its mark by a leader line once moved off it.
 void Side(platform::DeviceContext& dc, const ResultTable& t, MapBlock& b, const std::vector<CaMark>& marks, int side)
 {
     const bool legend = Flags(t) & CaSeparateLegend;
     const std::vector<std::string>& titles = side == 1 ? t.RowLabels : t.ColumnHeaders;
     std::vector<LabelBox>& labels = side == 1 ? b.rowLabels : b.columnLabels;
     const int colour = side == 1 ? 0 : 1;
+    const platform::FontHandle previous = dc.SelectFont(SideFont(t, side));
     for (std::size_t i = 1; i < marks.size(); i++)
     {
         Square(dc, marks[i], GetPaletteColor(legend ? static_cast<int>(i) : colour), legend && side == 2);
@@ -138,13 +162,19 @@ void Side(platform::DeviceContext& dc, const ResultTable& t, MapBlock& b, const 
             continue;
         const std::string title = Title(titles, static_cast<int>(i));
         LabelBox& box = labels[i];
-        box.width = dc.GetTextExtent(title).cx;
+        const platform::Size extent = dc.GetTextExtent(title);
+        box.width = extent.cx;
         box.x = marks[i].centre.x;
         box.y = marks[i].centre.y - marks[i].half - 3;
-        const int height = dc.GetTextExtent(title).cy;
-        dc.SetTextColor(ColouredMapNames() ? GetPaletteColor(colour) : GetPaletteColor(BlackColour));
-        dc.TextOut(box.x + box.dx - box.width / 2, box.y + box.dy - height, title);
+        const platform::Rect label{box.x + box.dx - box.width / 2, box.y + box.dy - extent.cy,
+                                   box.x + box.dx - box.width / 2 + box.width, box.y + box.dy};
+        const platform::ColorRef ink = ColouredMapNames() ? GetPaletteColor(colour) : GetPaletteColor(BlackColour);
+        dc.SetTextColor(ink);
+        dc.TextOut(label.left, label.top, title);
+        (void)SelectPen(dc, platform::PS_SOLID, 1, ink);
+        Leader(dc, marks[i], label);
     }
+    (void)dc.SelectFont(previous);
 }
 
 void Legend(platform::DeviceContext& dc, const ResultTable& t, const CaMapLayout& l, int widest, int lineHeight)
@@ -246,8 +276,7 @@ void DrawCorrespondenceMap(platform::DeviceContext& dc, ResultTable& t, platform
         b = &NewMapBlock(t.Kind, 0);
     if (!(t.StateWord & CaComputedBit) && ComputeCorrespondenceAnalysis(t, *b) != CaNoError)
         return;
-    if (platform::HFONT font = GetSharedFont(SharedFont::Analysis))
-        dc.SelectFont(platform::FontHandle(font, [](const platform::Font*) {}));
+    const platform::FontHandle previous = dc.SelectFont(GetChartFont(ChartFont::Label));
     dc.SetBkMode(platform::TRANSPARENT);
     int widest = 0;
     for (int i = 1; i <= DataRows(t); i++)
@@ -264,6 +293,7 @@ void DrawCorrespondenceMap(platform::DeviceContext& dc, ResultTable& t, platform
     if (Flags(t) & CaSeparateLegend)
         Legend(dc, t, l, widest, lineHeight);
     Frame(dc, l.mapRect);
+    (void)dc.SelectFont(previous);
     LastCorrespondenceMap() = l;
 }
 

@@ -233,11 +233,18 @@ void AxesInit(platform::HWND dialog, AxesDialogState& s)
 {
     const ResultTable* t = CurrentResult();
     const MapBlock* b = CurrentMapBlock();
-    s.available = std::clamp(t != nullptr ? t->ColumnCount - 1 : 0, 0, MapFactors);
+    if (!s.recompute)
+        s.available = t != nullptr ? t->ColumnCount - 1 : 0;
+    s.available = std::clamp(s.available, 0, MapFactors);
     s.horizontal = b != nullptr ? b->horizontalAxis : 0;
     s.vertical = b != nullptr ? b->verticalAxis : 1;
     s.openingFactors = b != nullptr ? b->factorCount : 0;
-    if (s.factorsVariant)
+    if (s.factorsVariant && s.recompute)
+    {
+        (void)platform::SetWindowText(dialog, LoadScreenString(3302).c_str());
+        (void)HideDlgItem(dialog, 24);
+    }
+    else if (s.factorsVariant)
     {
         // The factors computed with the analysis, no recomputation from here.
         s.available = std::clamp(s.openingFactors, 0, MapFactors);
@@ -259,6 +266,11 @@ void AxesRecompute(int factors, const AxesDialogState& s)
     if (b == nullptr)
         return;
     b->factorCount = factors;
+    if (s.recompute)
+    {
+        s.recompute(factors);
+        return;
+    }
     (void)RecomputeAcpFactors();
     if (b->factorCount > s.openingFactors)
     {
@@ -595,10 +607,17 @@ int ChooseComponentAxes()
 
 int ChooseFactorAxes()
 {
+    return ChooseFactorAxes(0, nullptr);
+}
+
+int ChooseFactorAxes(int available, const std::function<void(int)>& recompute)
+{
     if (CurrentMapBlock() == nullptr)
         return 0;
     AxesDialogState state;
     state.factorsVariant = true;
+    state.available = available;
+    state.recompute = recompute;
     platform::INT_PTR code = 0;
     (void)RunFactorDialog("IDD_161_AXESAF", ComponentAxesProc, &state, &code);
     return code == platform::IDOK ? 1 : code == 22 ? 22 : 0;

@@ -4,6 +4,7 @@
 #include "platform/gdi/Geometry.h"
 #include "platform/win/WinTypes.h"
 
+#include <functional>
 #include <vector>
 
 // The modal dialogs of the principal components analysis and its maps: the
@@ -23,6 +24,11 @@ bool EditAcpDimensions();
 int ChooseComponentAxes();
 // The factors variant ("Choix des facteurs sur les axes") over the computed factors: 0 cancelled, 1 OK.
 int ChooseFactorAxes();
+// The factors variant for an analysis that computes more factors when asked
+// (the correspondence map of a cross table): up to `available` axes (at most
+// 5), recompute(factors) once the block's factorCount is raised; 0 cancelled,
+// 1 OK, 22 "Calculer".
+int ChooseFactorAxes(int available, const std::function<void(int)>& recompute);
 bool EditObservationPresentation();
 
 // What each dialog edits while it is open (its procedure's parameter).
@@ -62,6 +68,9 @@ struct AxesDialogState
     int vertical = 1;
     int openingFactors = 0;
     bool factorsVariant = false;
+    // Set for an analysis that computes its own factors again: the axes
+    // offered are then `available` as given, and "Calculer" is shown.
+    std::function<void(int)> recompute;
 };
 struct PresentationDialogState
 {

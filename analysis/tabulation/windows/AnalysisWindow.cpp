@@ -242,6 +242,8 @@ bool AnalysisMapDialog(ResultTable& t, int id)
     MapDialogs* dialogs = AnalysisMapDialogs(t);
     if (dialogs == nullptr)
         return false;
+    if (id == ButtonPermute)
+        return dialogs->ChooseAxes(t);
     return id == ButtonTests ? dialogs->EditOptions(t) : dialogs->EditDimensions(t);
 }
 
@@ -349,6 +351,10 @@ void AnalysisCommand(platform::HWND window, int id, unsigned code)
         else if (t && id == ButtonTests)
             AnalysisTableOptions(window, *t, true);
         else if (t && t->DisplayForm == AnalysisTableForm && EditTableDimensions() == 1)
+            AnalysisRedraw(window);
+        break;
+    case ButtonPermute:
+        if (t && AnalysisMapDialog(*t, id))
             AnalysisRedraw(window);
         break;
     case ButtonRename:

@@ -9,9 +9,25 @@
 using namespace quorin;
 using namespace catest;
 
-// The power iterations stop when |Zu| and u'Zu differ by 1e-6: eigenvalues
-// meet R's within that, while the vectors (so the coordinates) are only as
-// close as its square root allows: 2e-3 (up to the sign of each axis).
+// Eigenvalues within 1e-6 of R's and coordinates within 2e-3 (up to the
+// sign of each axis): the bounds the map's integer storage needs.
+// Lines that are shifted copies of each other (the sample survey's region by
+// note) make a start vector orthogonal to the second factor: every factor
+// still comes in its place, as R gives them:
+//   m <- matrix(c(1,1,0,1,0, 1,0,1,1,0, 1,0,1,0,1, 0,1,1,0,1), 4, byrow=TRUE)
+//   P <- m/sum(m); r <- rowSums(P); cc <- colSums(P)
+//   svd(diag(1/sqrt(r)) %*% (P - r %o% cc) %*% diag(1/sqrt(cc)))$d^2
+TEST(CorrespondenceAnalysisTest, ShiftedLinesKeepEveryFactorInItsPlace)
+{
+    CaFactors f;
+    ASSERT_EQ(ComputeCaFactors({1, 1, 0, 1, 0, 1, 0, 1, 1, 0, 1, 0, 1, 0, 1, 0, 1, 1, 0, 1}, 4, 5, 4, f), CaNoError);
+    EXPECT_TRUE(f.converged);
+    EXPECT_NEAR(f.totalInertia, 2.0 / 3.0, 1e-12);
+    const double r[] = {0.3979043145, 0.2222222222, 0.04654012999, 0.0};
+    for (int k = 0; k < 4; k++)
+        EXPECT_NEAR(f.eigenvalues[static_cast<std::size_t>(k)], r[k], 1e-9) << k;
+}
+
 TEST(CorrespondenceAnalysisTest, FactorsMatchR)
 {
     for (const CaCase& c : CaCases())
@@ -102,8 +118,7 @@ TEST(CorrespondenceAnalysisTest, ResultTableIntoMapBlock)
     EXPECT_NEAR(first, 8000, 1);
     EXPECT_NEAR(second, 2000, 1);
     EXPECT_LE(first + second, 10000);
-    // Row 1 on axis 1: |-0.537242717595436| x 100 / 0.229591836734694 = 233.99,
-    // to the iteration's accuracy.
+    // Row 1 on axis 1: |-0.537242717595436| x 100 / 0.229591836734694 = 233.99.
     EXPECT_NEAR(std::abs(block.Factor(0, FactorRowEntry + 1)), 234, 1);
     EXPECT_NEAR(std::abs(block.Factor(0, FactorLoadingEntry + 3)), 234, 1);
     EXPECT_EQ(block.Factor(0, FactorRowEntry + 2), 0);

@@ -1,13 +1,17 @@
+#include "analysis/analyses/ca/CorrespondenceAnalysis.h"
 #include "analysis/analyses/ca/CorrespondenceDialogs.h"
 #include "analysis/analyses/ca/CorrespondenceMap.h"
+#include "analysis/analyses/factor/FactorDialogs.h"
 #include "analysis/analyses/factor/MapBlock.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
+#include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
+#include "tests/analysis/analyses/ca/CaTestTables.h"
 #include "tests/analysis/analyses/factor/FactorTestSupport.h"
 
 using namespace quorin;
@@ -76,4 +80,64 @@ TEST_F(CorrespondenceDialogsTest, DimensionsKeepTheirValues)
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(platform::GetDlgItemInt(dialog, 7, &ok, true), 150);
     Command(dialog, platform::IDCANCEL);
+}
+
+// The axes dialog of a map asks for a third factor: it is computed then (the
+// moved labels going back to their places), and "Calculer" computes every
+// axis the table has. The 4 x 5 table's eigenvalues, from R:
+//   m <- matrix(c(10,4,3,2,6, 3,8,5,4,2, 2,3,9,6,4, 5,2,4,3,10), 4, byrow=TRUE)
+//   P <- m/sum(m); r <- rowSums(P); cc <- colSums(P)
+//   l <- svd(diag(1/sqrt(r)) %*% (P - r %o% cc) %*% diag(1/sqrt(cc)))$d^2
+//   = 0.1578692, 0.08540717, 0.01951088 (total inertia 0.2627872);
+//   l * 10000 / sum(l) = 6007.49, 3250.05, 742.459
+TEST_F(CorrespondenceDialogsTest, AxesComputeTheFactorsTheyNeed)
+{
+    ResultTable& t = NewResultTable(2);
+    catest::FillCrossTable(t, {10, 4, 3, 2, 6, 3, 8, 5, 4, 2, 2, 3, 9, 6, 4, 5, 2, 4, 3, 10}, 4, 5);
+    t.DisplayForm = 3;
+    MapBlock& b = NewMapBlock(2, 0);
+    b.factorCount = 2;
+    ASSERT_EQ(ComputeCorrespondenceAnalysis(t, b), CaNoError);
+    EXPECT_EQ(b.Factor(0, FactorShareEntry), 6007);
+    EXPECT_EQ(b.Factor(2, FactorShareEntry), 0);
+    b.rowLabels[1].dx = 7;
+    int computed = 0;
+    const auto recompute = [&](int) { computed++, (void)ComputeCorrespondenceAnalysis(t, b); };
+    const auto open = [&](AxesDialogState& state)
+    {
+        state.factorsVariant = true;
+        state.available = std::min(ResultTableDataRows(t), ResultTableDataColumns(t)) - 1;
+        state.recompute = recompute;
+        return CreateModelessDialog("IDD_161_AXESAF", ComponentAxesProc, reinterpret_cast<platform::LPARAM>(&state));
+    };
+    AxesDialogState state;
+    platform::HWND dialog = open(state);
+    ASSERT_NE(dialog, nullptr);
+    (void)platform::ShowWindow(dialog, platform::SW_SHOW);
+    // Three axes, the third not computed yet; "Calculer" offered.
+    EXPECT_TRUE(platform::IsWindowVisible(platform::GetDlgItem(dialog, 103)));
+    EXPECT_FALSE(platform::IsWindowVisible(platform::GetDlgItem(dialog, 104)));
+    EXPECT_TRUE(platform::IsWindowVisible(platform::GetDlgItem(dialog, 22)));
+    std::string share;
+    (void)GetDlgItemString(dialog, 303, &share, 32);
+    EXPECT_EQ(share, "???");
+    Command(dialog, 103);
+    Command(dialog, platform::IDOK);
+    EXPECT_EQ(computed, 1);
+    EXPECT_EQ(b.horizontalAxis, 2);
+    EXPECT_EQ(b.factorCount, 3);
+    EXPECT_EQ(b.Factor(2, FactorShareEntry), 742);
+    EXPECT_EQ(b.rowLabels[1].dx, 0);
+
+    // Every axis is computed already: "Calculer" computes nothing more.
+    AxesDialogState again;
+    dialog = open(again);
+    ASSERT_NE(dialog, nullptr);
+    (void)GetDlgItemString(dialog, 303, &share, 32);
+    EXPECT_EQ(share, "7.42");
+    Command(dialog, CaComputeAndList);
+    EXPECT_EQ(computed, 1);
+    EXPECT_TRUE(platform::IsDialogEnded(dialog));
+    FreeMapBlock();
+    FreeResultTable();
 }

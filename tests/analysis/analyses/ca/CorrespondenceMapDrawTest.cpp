@@ -2,6 +2,7 @@
 #include "analysis/analyses/ca/CorrespondenceAnalysis.h"
 #include "analysis/analyses/ca/CorrespondenceMap.h"
 #include "analysis/analyses/factor/MapBlock.h"
+#include "analysis/shell/settings/Preferences.h"
 #include "analysis/shell/util/FileUtilities.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "platform/gdi/DeviceContext.h"
@@ -83,4 +84,30 @@ TEST_F(CorrespondenceMapDrawTest, MapDrawnAndListed)
     // R: 0.158310367936032, written with three decimals in the program's punctuation.
     const std::string first = ListingNumber("% .3f\t", 0.158310367936032);
     EXPECT_NE(text.str().find("\t" + first), std::string::npos) << text.str();
+}
+
+// A title dragged away from its mark is joined to it by a leader line (the
+// difference to the same drawing without leaders is at least the line's
+// length); in its own place, just above the mark, it has none.
+TEST_F(CorrespondenceMapDrawTest, MovedTitlesGetALeaderLine)
+{
+    ResultTable& t = MapTable();
+    CorrespondenceCharts charts;
+    auto bitmap = platform::Bitmap::Create(900, 700);
+    auto dc = platform::DeviceContext::CreateForBitmap(bitmap);
+    const auto inked = [&](bool leaders)
+    {
+        Prefs().nojoinrect = leaders ? 0 : 1;
+        dc->FillRect(platform::Rect{0, 0, 900, 700}, 0x00FFFFFF);
+        charts.Draw(*dc, t, {0, 0});
+        return MarksOutsideAxes(*bitmap);
+    };
+    EXPECT_EQ(inked(true), inked(false)) << "no leader for a title in its place";
+    MapBlock& b = *CurrentMapBlock();
+    b.rowLabels[1].dx = 120;
+    b.rowLabels[1].dy = 90;
+    const int with = inked(true);
+    const int without = inked(false);
+    EXPECT_GE(with - without, 100) << "a line of about 150 pixels and the underline";
+    Prefs().nojoinrect = 0;
 }

@@ -1,0 +1,114 @@
+#include "tests/roads/QuorinRoad.h"
+#include "tests/roads/RoadFiles.h"
+#include "tests/roads/RoadScreenshot.h"
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace roads
+{
+namespace
+{
+
+// In the analysis window (3/2 pixels a template unit across, 13/8 down under
+// a 22-pixel caption): the buttons "AFC" and "Permuter", which reads "Axes"
+// on a map.
+constexpr int FactorialButtonX = 156, FactorialButtonY = 58;
+constexpr int AxesButtonX = 463, AxesButtonY = 35;
+// The marks of the rows and of the columns: the first two palette colours.
+constexpr unsigned long RowColour = 0x8080FF, ColumnColour = 0x802060;
+
+class QuorinCorrespondenceRoad : public QuorinRoad
+{
+protected:
+    int Pixels(unsigned long window, unsigned long rgb) const
+    {
+        WindowBox box;
+        if (!session->GetWindowBox(window, box))
+            return -1;
+        return CountScreenPixels(session->GetDisplayName(), box.x, box.y, box.width, box.height, rgb);
+    }
+    // The listing the program wrote into its temporary folder, within 10 s.
+    std::string WaitForListing() const
+    {
+        for (int tries = 0; tries < 50; tries++)
+        {
+            std::error_code error;
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(root + "/home", error))
+            {
+                if (!entry.is_regular_file(error))
+                    continue;
+                const std::string text = ReadWholeFile(entry.path().string());
+                if (text.find("Valeur propre") != std::string::npos)
+                    return text;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        return "";
+    }
+};
+
+} // namespace
+
+// The correspondence analysis as a user reaches it: "Tableaux croisés...",
+// region crossed with note, "Analyser"; "AFC" in the analysis window (the
+// dependence is weak: "Oui" to go on) draws the map, its rows and columns in
+// their colours; "Axes", then "Calculer" computes every factor and shows the
+// listing, whose first eigenvalue is R's for the same table:
+//   m <- matrix(c(1,1,0,1,0, 1,0,1,1,0, 1,0,1,0,1, 0,1,1,0,1), 4, byrow=TRUE)
+//   P <- m/sum(m); r <- rowSums(P); cc <- colSums(P)
+//   svd(diag(1/sqrt(r)) %*% (P - r %o% cc) %*% diag(1/sqrt(cc)))$d[1]^2 = 0.3979043
+// (the sample's 12 observations: region o %% 4 + 1, note (7 o) %% 5 + 1).
+TEST_P(QuorinCorrespondenceRoad, TheMapOfACrossTableAndItsListing)
+{
+    ASSERT_TRUE(StartQuorin({surveyFolder + "/enquete.que"}));
+    const unsigned long main = WaitForMainWindow();
+    ASSERT_NE(main, 0u) << ReadWholeFile(root + "/quorin.log");
+    WindowBox panel;
+    ASSERT_NE(FindHomePanel(panel), 0u) << "no home panel";
+    const unsigned long table = OpenRegionByNoteTable(main);
+    ASSERT_NE(table, 0u);
+    Shoot("table");
+    EXPECT_EQ(Pixels(table, ColumnColour), 0);
+
+    ASSERT_TRUE(session->ClickInWindow(table, FactorialButtonX, FactorialButtonY));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    Shoot("weak-dependence");
+    // "Cette analyse factorielle n'est pas significative. Continuer cependant ?": its default "Oui".
+    ASSERT_TRUE(session->Keys("Return"));
+    int rows = 0, columns = 0;
+    for (int tries = 0; tries < 50 && (rows < 50 || columns < 50); tries++)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        rows = Pixels(table, RowColour);
+        columns = Pixels(table, ColumnColour);
+    }
+    Shoot("map");
+    EXPECT_GE(rows, 50) << "no row marks";
+    EXPECT_GE(columns, 50) << "no column marks";
+
+    ASSERT_TRUE(session->ClickInWindow(table, AxesButtonX, AxesButtonY));
+    ASSERT_NE(ActivateWhenShown("^Choix des facteurs sur les axes$"), 0u);
+    Shoot("axes");
+    ASSERT_TRUE(session->Keys("alt+c"));
+    ASSERT_NE(ActivateWhenShown("^R.*sultats$"), 0u);
+    Shoot("listing");
+    const std::string listing = WaitForListing();
+    ASSERT_FALSE(listing.empty()) << "no listing written";
+    EXPECT_NE(listing.find("Analyse des correspondances"), std::string::npos) << listing;
+    const bool point = listing.find("Valeur propre\t 0.398\t") != std::string::npos;
+    const bool comma = listing.find("Valeur propre\t 0,398\t") != std::string::npos;
+    EXPECT_TRUE(point || comma) << listing;
+    ASSERT_TRUE(session->Keys("Escape"));
+    ASSERT_TRUE(session->WaitWindowGone("^R.*sultats$"));
+
+    ASSERT_TRUE(session->Activate(main));
+    ASSERT_TRUE(session->Keys("ctrl+q"));
+    ExpectCleanEndAfterASave();
+}
+
+INSTANTIATE_TEST_SUITE_P(Quorin, QuorinCorrespondenceRoad, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "bare"; });
+
+} // namespace roads
