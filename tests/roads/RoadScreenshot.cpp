@@ -9,8 +9,6 @@
 
 namespace roads
 {
-namespace
-{
 
 bool WritePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgb)
 {
@@ -35,8 +33,6 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
     std::fclose(out);
     return written;
 }
-
-} // namespace
 
 bool GrabScreen(const std::string& displayName, ScreenImage& image)
 {

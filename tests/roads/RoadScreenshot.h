@@ -13,6 +13,8 @@ struct ScreenImage
     std::vector<unsigned char> rgb;
 };
 
+// Pixels as above written to a PNG file.
+[[nodiscard]] bool WritePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgb);
 // The root window of the display as it shows now.
 [[nodiscard]] bool GrabScreen(const std::string& displayName, ScreenImage& image);
 // The root window of the display as a PNG file.

@@ -1,0 +1,135 @@
+#include "tests/roads/TalvekRoad.h"
+
+#include "tests/roads/RoadScreenshot.h"
+
+#include <thread>
+
+namespace roads
+{
+namespace
+{
+
+// "Voir les résultats" in the study window; the results window's check
+// button that leads to the views (1600 x 1000, no window manager).
+constexpr int ResultsX = 136, ResultsY = 299;
+constexpr int LeaveResultsX = 1568, LeaveResultsY = 50;
+// An empty place of the page; the views' "Insertion" menu and its "Légende",
+// then the place of the new text box and its context menu's "Modifier le format...".
+constexpr int EmptyX = 700, EmptyY = 500;
+constexpr int InsertMenuX = 202, InsertMenuY = 31, LegendItemX = 220, LegendItemY = 93;
+constexpr int BoxX = 700, BoxY = 400, BoxTextX = 720, BoxTextY = 409;
+constexpr int FormatItemDX = 70, FormatItemDY = 138;
+// The legends' sheet: its tabs "Contenu" and "Affichage", the "Libellé"
+// edit of the first, the face list of the second (its arrow, "Courier New"
+// after the installed families), OK and "Annuler".
+constexpr int ContentTabX = 40, AppearanceTabX = 185, TabsY = 42;
+constexpr int LabelX = 200, LabelY = 170;
+constexpr int FaceArrowX = 245, FaceArrowY = 96, CourierX = 60, CourierY = 256;
+constexpr int SheetOkX = 204, SheetCancelX = 285, SheetButtonsY = 403;
+// A band of the page under the tabs: inside the white "Libellé" edit on
+// "Contenu", the grey page on "Affichage".
+constexpr int BandX = 40, BandY = 230, BandWidth = 320, BandHeight = 20;
+// "Fichier" and its "Quitter" in the views' frame.
+constexpr int FileMenuX = 30, FileMenuY = 31, QuitItemX = 46, QuitItemY = 213;
+
+// The "Police" line of the saved study's first legend.
+std::string SavedLegendFont(const std::string& study)
+{
+    const std::size_t legend = study.find("\tL\xE9gende\r\n");
+    const std::size_t end = legend == std::string::npos ? legend : study.find("\tFin", legend);
+    const std::size_t font = legend == std::string::npos ? legend : study.find("Police=", legend);
+    if (font == std::string::npos || font > end)
+        return {};
+    const std::size_t start = font + 7;
+    return study.substr(start, study.find_first_of("\r\n", start) - start);
+}
+
+class TalvekTextBoxFaceRoad : public TalvekRoad
+{
+protected:
+    [[nodiscard]] bool ClickAndWait(int x, int y, int milliseconds = 400, int button = 1)
+    {
+        const bool clicked = session->ClickAt(x, y, button);
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        return clicked;
+    }
+
+    // The text box's properties through its context menu.
+    [[nodiscard]] bool OpenBoxSheet()
+    {
+        return ClickAndWait(BoxTextX, BoxTextY, 800, 3) &&
+               ClickAndWait(BoxTextX + FormatItemDX, BoxTextY + FormatItemDY, 1000) &&
+               session->FindWindow("^Propri.*t.*s des l.*gendes$") != 0;
+    }
+
+    int WhiteInBand() const
+    {
+        return CountScreenPixels(session->GetDisplayName(), BandX, BandY, BandWidth, BandHeight, 0xFFFFFF);
+    }
+};
+
+} // namespace
+
+// The sample study's view: "Insertion > Légende" places a text box; its
+// properties give it a text on "Contenu" and the face "Courier New" on
+// "Affichage"; OK. Opened again, the sheet shows "Affichage" first; the
+// study saved on quitting holds the text box with the new face.
+TEST_P(TalvekTextBoxFaceRoad, TheNewFaceIsSavedAndTheSheetReopensOnItsTab)
+{
+    ASSERT_TRUE(StartTalvek({"enquete.hyp"}));
+    const unsigned long study = WaitForStudyWindow();
+    ASSERT_NE(study, 0u) << ReadWholeFile(root + "/talvek.log");
+    ASSERT_TRUE(ClickIn(study, ResultsX, ResultsY));
+    DismissTips();
+    ASSERT_NE(session->FindWindow("^Visualisation$"), 0u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ASSERT_TRUE(ClickAndWait(LeaveResultsX, LeaveResultsY, 1000));
+    ASSERT_TRUE(session->WaitWindowGone("^Visualisation$"));
+    ASSERT_NE(session->FindWindow("^talvek"), 0u);
+    ASSERT_TRUE(ClickAndWait(EmptyX, EmptyY));
+    ASSERT_TRUE(ClickAndWait(InsertMenuX, InsertMenuY, 600));
+    ASSERT_TRUE(ClickAndWait(LegendItemX, LegendItemY, 600));
+    ASSERT_TRUE(ClickAndWait(BoxX, BoxY, 1000));
+    Shoot("text-box");
+
+    // A first sheet opens on "Contenu"; a text box left without text would
+    // be removed when its sheet closes.
+    ASSERT_TRUE(OpenBoxSheet());
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    EXPECT_GT(WhiteInBand(), BandWidth * BandHeight / 2);
+    ASSERT_TRUE(ClickAndWait(ContentTabX, TabsY, 600));
+    ASSERT_TRUE(ClickAndWait(LabelX, LabelY));
+    ASSERT_TRUE(session->Type("Bonjour"));
+    ASSERT_TRUE(ClickAndWait(AppearanceTabX, TabsY, 800));
+    ASSERT_TRUE(ClickAndWait(FaceArrowX, FaceArrowY, 800));
+    Shoot("faces");
+    ASSERT_TRUE(ClickAndWait(CourierX, CourierY, 600));
+    Shoot("appearance");
+    ASSERT_TRUE(ClickAndWait(SheetOkX, SheetButtonsY, 1000));
+    ASSERT_TRUE(session->WaitWindowGone("^Propri.*t.*s des l.*gendes$"));
+    Shoot("box");
+
+    // Again: the sheet opens on "Affichage", where it was left.
+    ASSERT_TRUE(OpenBoxSheet());
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    Shoot("reopened");
+    EXPECT_EQ(WhiteInBand(), 0);
+    ASSERT_TRUE(ClickAndWait(SheetCancelX, SheetButtonsY, 1000));
+    ASSERT_TRUE(session->WaitWindowGone("^Propri.*t.*s des l.*gendes$"));
+
+    ASSERT_TRUE(ClickAndWait(FileMenuX, FileMenuY, 600));
+    ASSERT_TRUE(ClickAndWait(QuitItemX, QuitItemY, 800));
+    // The view changed: "Oui" saves the study.
+    Shoot("save-question");
+    ASSERT_TRUE(talvek.IsRunning()) << "quit without asking";
+    ASSERT_TRUE(session->Keys("Return"));
+    ExpectCleanExit();
+    EXPECT_EQ(DescribeChanges(before, ReadFolder(studyFolder)), "enquete.hyp changed; ");
+    const std::string saved = ReadWholeFile(studyFolder + "/enquete.hyp");
+    EXPECT_NE(saved.find("TexteFR=Bonjour"), std::string::npos);
+    EXPECT_EQ(SavedLegendFont(saved).substr(0, 12), "Courier_New ");
+}
+
+INSTANTIATE_TEST_SUITE_P(Talvek, TalvekTextBoxFaceRoad, ::testing::Values(false), RoadName);
+
+} // namespace roads
