@@ -1,5 +1,7 @@
 #include "tests/analysis/analyses/numeric/ClassesSurveyFixture.h"
 
+#include "analysis/tabulation/generalised/GeneralisedTable.h"
+#include "analysis/tabulation/generalised/GeneralisedWindow.h"
 #include "analysis/analyses/numeric/ClassRecoding.h"
 #include "analysis/analyses/numeric/NumericClasses.h"
 #include "analysis/analyses/numeric/NumericClassesWindow.h"
@@ -443,4 +445,25 @@ TEST_F(NumericClassesWindowTest, NonResponsesAsZeroCountFromZero)
     // The selection changed: the study is read again.
     (void)platform::SendMessage(NumericClassesWindow(), SelectionChangedMessage, 0, 0);
     EXPECT_EQ(study.counted.size(), 62u);
+}
+
+TEST_F(NumericClassesWindowTest, TableOfValuesClosesTheWindowForTheGeneralisedTableOfTheQuestion)
+{
+    MakeSurvey();
+    const int depth = HelpContextDepth();
+    ASSERT_EQ(1, OpenNumericClasses(age));
+    Command(NumericValuesTable);
+    EXPECT_EQ(NumericClassesWindow(), nullptr);
+    ASSERT_NE(GeneralisedWindow(), nullptr);
+    EXPECT_EQ(Generalised().chosen, (std::vector<int>{age}));
+    EXPECT_EQ(Generalised().typeFilter, 24);
+    // The 60 distinct ages once each, and "-" for the two unanswered.
+    const GeneralisedData& table = GeneralisedTableData();
+    ASSERT_EQ(table.valueCount, 61);
+    EXPECT_EQ(table.values[0].text, "18");
+    EXPECT_EQ(table.values[60].text, "-");
+    EXPECT_EQ(table.values[60].citations, 2);
+    CloseGeneralisedWindow();
+    Generalised() = GeneralisedSettings{};
+    EXPECT_EQ(HelpContextDepth(), depth);
 }
