@@ -294,7 +294,7 @@ void CharacteriseValue(HWND dialog)
         const std::string title =
             FillPlaceholders(LoadPaperString(73), {GetQuestionName(doc, study.question),
                                                    FormatDecimalText(true, LimitDecimals(study), value)});
-        const int answer = listing->Show(doc, title, 0);
+        const int answer = listing->Show(doc, title, BriefListingSteps);
         if (answer == 1)
             line = (line + 1) % count;
         else if (answer == -1)

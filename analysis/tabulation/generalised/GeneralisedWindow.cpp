@@ -317,7 +317,8 @@ void ListObservationsWithValue(HWND window)
         criterion.rowCategories = {0};
         const std::string text =
             value >= 0 && value < data.valueCount ? data.values[static_cast<std::size_t>(value)].text : std::string();
-        const int answer = listing->Show(doc, FillPlaceholders("Observations ayant la valeur '#'", {text}), 0);
+        const int answer = listing->Show(doc, FillPlaceholders("Observations ayant la valeur '#'", {text}),
+                                         BriefListingSteps);
         if (answer == 1)
             row = (row + 1) % valueRows;
         else if (answer == -1)

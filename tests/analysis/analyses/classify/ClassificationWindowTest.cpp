@@ -312,8 +312,9 @@ namespace
 class ListingDouble : public BriefListing
 {
 public:
-    int Show(SurveyDocument& doc, const std::string& title, int) override
+    int Show(SurveyDocument& doc, const std::string& title, int mode) override
     {
+        modes.push_back(mode);
         titles.push_back(title);
         std::vector<int> members;
         for (int i = 0; i < doc.observationCount; i++)
@@ -322,6 +323,7 @@ public:
         shown.push_back(members);
         return static_cast<int>(titles.size()) < 3 ? 1 : 0;
     }
+    std::vector<int> modes;
     std::vector<std::string> titles;
     std::vector<std::vector<int>> shown;
 };
@@ -340,6 +342,8 @@ TEST_F(ClassificationWindowTest, DetailListsTheObservationsOfEachClassInTurn)
     ScopedService<BriefListing> installed(&listing);
     (void)platform::SendMessage(ClassificationWindow(), platform::WM_COMMAND, ClassificationDetailButton, 0);
     ASSERT_EQ(listing.titles.size(), 3u);
+    // Shown with its "previous" and "next" buttons.
+    EXPECT_EQ(listing.modes, std::vector<int>(3, BriefListingSteps));
     EXPECT_EQ(listing.titles[0], FrenchText("Observations de la classe 'Classe n° 1'"));
     EXPECT_EQ(listing.titles[1], FrenchText("Observations de la classe 'Classe n° 2'"));
     // From the last class the next is the first again.

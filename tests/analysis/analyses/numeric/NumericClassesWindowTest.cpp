@@ -394,8 +394,9 @@ namespace
 class ValueListingDouble : public BriefListing
 {
 public:
-    int Show(SurveyDocument& doc, const std::string& title, int) override
+    int Show(SurveyDocument& doc, const std::string& title, int mode) override
     {
+        modes.push_back(mode);
         titles.push_back(title);
         int members = 0;
         for (int i = 0; i < doc.observationCount; i++)
@@ -403,6 +404,7 @@ public:
         counts.push_back(members);
         return titles.size() < 2 ? -1 : 0;
     }
+    std::vector<int> modes;
     std::vector<std::string> titles;
     std::vector<int> counts;
 };
@@ -424,6 +426,8 @@ TEST_F(NumericClassesWindowTest, CharacteriseListsTheObservationsOfAValue)
     (void)SetListSelection(window, NumericValueList, 1);
     (void)platform::SendMessage(window, platform::WM_COMMAND, NumericCharacterise, 0);
     ASSERT_EQ(listing.titles.size(), 2u);
+    // Shown with its "previous" and "next" buttons.
+    EXPECT_EQ(listing.modes, (std::vector<int>{BriefListingSteps, BriefListingSteps}));
     EXPECT_EQ(listing.titles[0], "Observations telles que AGE = 30");
     EXPECT_EQ(listing.counts[0], 2);
     // "Previous" went a line up, to 40.

@@ -651,8 +651,9 @@ namespace
 class ValueListingDouble : public BriefListing
 {
 public:
-    int Show(SurveyDocument& doc, const std::string& title, int) override
+    int Show(SurveyDocument& doc, const std::string& title, int mode) override
     {
+        modes.push_back(mode);
         titles.push_back(title);
         std::vector<int> members;
         for (int i = 0; i < doc.observationCount; i++)
@@ -661,6 +662,7 @@ public:
         shown.push_back(members);
         return static_cast<int>(titles.size()) < 3 ? 1 : 0;
     }
+    std::vector<int> modes;
     std::vector<std::string> titles;
     std::vector<std::vector<int>> shown;
 };
@@ -685,6 +687,8 @@ TEST_F(GeneralisedWindowTest, CharacteriseListsTheObservationsOfAValueAndMovesAl
                                                         "Observations ayant la valeur 'z'",
                                                         "Observations ayant la valeur 'y'"}));
     EXPECT_EQ(listing.shown, (std::vector<std::vector<int>>{{1, 5}, {3}, {0, 2, 4}}));
+    // Shown with its "previous" and "next" buttons.
+    EXPECT_EQ(listing.modes, std::vector<int>(3, BriefListingSteps));
     // The row listed last is the only one selected.
     EXPECT_EQ(GetListViewSelection(list), 0);
     EXPECT_EQ(IsListViewItemSelected(list, 1), 0);
