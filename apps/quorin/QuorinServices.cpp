@@ -72,6 +72,8 @@
 #include "analysis/shell/texts/Languages.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/analyses/classify/ClassesCommands.h"
+#include "analysis/analyses/classify/ClassificationWindow.h"
+#include "analysis/tabulation/generalised/GeneralisedWindow.h"
 #include "analysis/tabulation/AutomaticWidths.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
 #include "analysis/tabulation/history/SurveyAnalysisHistory.h"
@@ -244,6 +246,12 @@ public:
             quorin::CloseLexicalResultWindow();
         else if (kind == quorin::ViewKind::Listing)
             quorin::tools::CloseListingWindow();
+        else if (kind == quorin::ViewKind::Classification)
+            quorin::CloseClassificationWindow();
+        else if (kind == quorin::ViewKind::Histogram)
+            quorin::CloseNumericClasses();
+        else if (kind == quorin::ViewKind::GeneralisedTable)
+            quorin::CloseGeneralisedWindow();
     }
     // The analysis window makes its table again from the new selection.
     void RecomputeAnalysisResult() override { quorin::RecomputeAnalysisResult(); }
@@ -280,6 +288,9 @@ private:
         case quorin::ViewKind::TextWorkshop: return quorin::TextWorkshopWindow();
         case quorin::ViewKind::LexicalResults: return quorin::LexicalResultWindow();
         case quorin::ViewKind::Listing: return quorin::tools::ListingWindow();
+        case quorin::ViewKind::Classification: return quorin::ClassificationWindow();
+        case quorin::ViewKind::Histogram: return quorin::NumericClassesWindow();
+        case quorin::ViewKind::GeneralisedTable: return quorin::GeneralisedWindow();
         default: return nullptr;
         }
     }

@@ -14,6 +14,9 @@
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tabulation/counting/CountingPass.h"
+#include "analysis/tabulation/generalised/GeneralisedTable.h"
+#include "analysis/tabulation/generalised/GeneralisedWindow.h"
+#include "analysis/tabulation/generalised/TypeFilters.h"
 #include "analysis/tabulation/tables/CrossTableCommand.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
 #include "core/que/QuestionnaireRecords.h"
@@ -38,6 +41,7 @@ struct ChooserDialog
     std::string analysesFile;
     std::vector<int> available;
     std::vector<int> pivots;
+    int typeFilter = AllTypesFilter;
 };
 
 bool IsChosenVariable(const ChooserState& state, int q)
@@ -51,7 +55,7 @@ void FillChooserLists(HWND dialog, ChooserDialog& d)
     (void)ClearList(dialog, ChooserChosen);
     d.available.clear();
     for (int q = 0; q < d.doc->QuestionCount(); q++)
-        if (!IsChosenVariable(*d.state, q))
+        if (!IsChosenVariable(*d.state, q) && PassesTypeFilter(d.doc->Question(q).Type, d.typeFilter))
         {
             d.available.push_back(q);
             (void)AddListString(dialog, ChooserVariables,
@@ -167,6 +171,36 @@ int ChooserOpenClassification(SurveyDocument&, const std::vector<int>& v)
     return OpenClassificationWindow(true);
 }
 
+// The generalised table of A alone with the filter.
+AnalysisAction ChooserOpenGeneralised(int typeFilter)
+{
+    return [typeFilter](SurveyDocument&, const std::vector<int>& v)
+    { return OpenGeneralisedTable(v.front(), typeFilter) != nullptr ? 1 : 0; };
+}
+
+// The generalised table of B crossed by A.
+AnalysisAction ChooserOpenCrossedGeneralised(int typeFilter)
+{
+    return [typeFilter](SurveyDocument&, const std::vector<int>& v)
+    {
+        if (v.size() < 2)
+            return 0;
+        GeneralisedSettings& s = Generalised();
+        s.chosen = {v[1]};
+        s.crossOn = true;
+        s.crossQuestion = v[0];
+        return OpenGeneralisedTable(-3, typeFilter) != nullptr ? 1 : 0;
+    };
+}
+
+int ChooserOpenAllGeneralised(SurveyDocument&, const std::vector<int>& v)
+{
+    GeneralisedSettings& s = Generalised();
+    s.chosen = v;
+    s.crossOn = false;
+    return OpenGeneralisedTable(-3, 255) != nullptr ? 1 : 0;
+}
+
 } // namespace
 
 ChooserState& TheChooserState()
@@ -190,6 +224,13 @@ void InstallChooserActions()
     actions["CLASSIF"] = ChooserOpenClassification;
     actions["CLASSE"] = [](SurveyDocument&, const std::vector<int>& v) { return OpenNumericClasses(v.front()); };
     actions["LISTO"] = [](SurveyDocument& doc, const std::vector<int>& v) { return RunListingRequest(doc, v); };
+    const std::pair<const char*, int> generalised[] = {{"CODE", 64}, {"DATE", 128}, {"TEXTE", 32}};
+    for (const auto& [key, filter] : generalised)
+    {
+        actions[key] = ChooserOpenGeneralised(filter);
+        actions[std::string(key) + "_C"] = ChooserOpenCrossedGeneralised(filter);
+    }
+    actions["GENERALISE"] = ChooserOpenAllGeneralised;
     actions["GRAPHE"] = [](SurveyDocument&, const std::vector<int>&) { return RunCompanionAction(3); };
 }
 
@@ -253,6 +294,7 @@ platform::INT_PTR ChooserProc(HWND dialog, platform::UINT message, platform::WPA
         platform::SetWindowLongPtr(dialog, platform::DWL_USER, lParam);
         auto& d = *reinterpret_cast<ChooserDialog*>(lParam);
         (void)HideDlgItem(dialog, ChooserMessage);
+        FillTypeFilterCombo(dialog, ChooserTypeFilter, d.typeFilter);
         RebuildChooser(dialog, d);
         return 1;
     }
@@ -286,6 +328,13 @@ platform::INT_PTR ChooserProc(HWND dialog, platform::UINT message, platform::WPA
     case ChooserScaleAsNumber:
         d->state->scaleAsNumber = IsDlgItemChecked(dialog, ChooserScaleAsNumber) != 0;
         RebuildChooser(dialog, *d);
+        return 1;
+    case ChooserTypeFilter:
+        if (code == platform::CBN_SELCHANGE)
+        {
+            d->typeFilter = ReadTypeFilterCombo(dialog, ChooserTypeFilter, d->typeFilter);
+            FillChooserLists(dialog, *d);
+        }
         return 1;
     case ChooserPivotCombo:
         if (code == platform::CBN_SELCHANGE)

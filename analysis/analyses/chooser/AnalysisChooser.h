@@ -31,6 +31,8 @@ enum ChooserControl
     ChooserPivotText = 19,
     ChooserPivotCombo = 20,
     ChooserMessage = 21,
+    // The type filter of the variables' list.
+    ChooserTypeFilter = 25,
 };
 
 inline constexpr int ChooseAnalysisCommand = 68;

@@ -2,9 +2,11 @@
 
 #include "analysis/analyses/chooser/AnalysesFile.h"
 #include "analysis/analyses/chooser/AnalysisChooser.h"
+#include "analysis/analyses/classify/ClassificationExport.h"
 #include "analysis/analyses/classify/ClassificationWindow.h"
 #include "analysis/analyses/numeric/NumericClassesWindow.h"
 #include "analysis/shell/app/ShellHandlers.h"
+#include "analysis/tabulation/generalised/GeneralisedWindow.h"
 
 namespace quorin
 {
@@ -16,6 +18,8 @@ void InstallClassesCommands()
     analysis[NumericClassesCommand] = [](int) { return OpenNumericClasses(-1); };
     analysis[ChooseAnalysisCommand] = [](int) { return ChooseAnalysis(AnalysesFilePath()); };
     InstallChooserActions();
+    InstallClassificationTransfers();
+    GeneralisedNumericClasses() = OpenNumericClasses;
     // These windows come first among the open survey's views; the others
     // (the tabulation's) after them.
     SurveyOperations& survey = Handlers().survey;

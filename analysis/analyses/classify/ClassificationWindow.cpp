@@ -196,7 +196,7 @@ void DetailClasses(HWND dialog)
         const std::string name = static_cast<std::size_t>(shown) < ClassNames().size()
                                      ? ClassNames()[static_cast<std::size_t>(shown)]
                                      : DefaultClassName(shown + 1);
-        const int answer = listing->Show(doc, FillPlaceholders(LoadPaperString(241), {name}), 0);
+        const int answer = listing->Show(doc, FillPlaceholders(LoadPaperString(241), {name}), BriefListingSteps);
         if (answer == 1)
             shown = (shown + 1) % run.k;
         else if (answer == -1)

@@ -24,6 +24,7 @@
 #include "analysis/shell/util/NumberFormat.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/counting/CountingPass.h"
+#include "analysis/tabulation/generalised/GeneralisedWindow.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
 #include "analysis/tabulation/windows/CellListing.h"
 #include "analysis/tabulation/windows/ResultTablePaint.h"
@@ -47,6 +48,9 @@ namespace
 {
 
 using platform::HWND;
+
+// The generalised table's type filter of "Tableau des valeurs": numeric questions.
+constexpr int NumericValuesFilter = 24;
 
 struct NumericWindowState
 {
@@ -238,6 +242,8 @@ void CloseNumericWindow(HWND dialog)
     FreeResultTable();
     if (s.closeAction == 1 && question >= 0)
         (void)OpenAnalysisDialog(question, 1);
+    else if (s.closeAction == 2 && question >= 0)
+        (void)OpenGeneralisedTable(question, NumericValuesFilter);
     s.closeAction = -1;
 }
 
@@ -288,7 +294,7 @@ void CharacteriseValue(HWND dialog)
         const std::string title =
             FillPlaceholders(LoadPaperString(73), {GetQuestionName(doc, study.question),
                                                    FormatDecimalText(true, LimitDecimals(study), value)});
-        const int answer = listing->Show(doc, title, 0);
+        const int answer = listing->Show(doc, title, BriefListingSteps);
         if (answer == 1)
             line = (line + 1) % count;
         else if (answer == -1)

@@ -55,6 +55,10 @@ bool ClearObservationCodes(const SurveyDocument& doc, int rowSlots, int columnSl
 // category is listed, one of its column codes a listed column category + 1.
 bool IsCellMember(int observation);
 
+// The listing's mode that shows "previous" and "next", for callers that step
+// through groups of observations.
+inline constexpr int BriefListingSteps = 1;
+
 // The modal brief listing under a title: -1 "previous", 1 "next", 3 after
 // opening an observation, else 0.
 class BriefListing

@@ -12,6 +12,7 @@
 #include "analysis/tabulation/generalised/GeneralisedText.h"
 #include "analysis/tabulation/generalised/Simplifications.h"
 #include "analysis/tabulation/generalised/TableVariable.h"
+#include "analysis/tabulation/generalised/TypeFilters.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/WinConstants.h"
@@ -67,9 +68,6 @@ constexpr int ChoiceTypeCombo = 6;
 constexpr int ChoiceTypeLabel = 16;
 constexpr int ChoiceSequence = 8;
 constexpr int ChoiceMessage = 5;
-constexpr int ChoiceFilters[] = {255, 23, 16, 64, 128, 32};
-const char* const ChoiceFilterNames[] = {"Tous les types", "Variables ferm\xE9" "es", "Echelles", "Codes", "Dates",
-                                         "Textes"};
 
 struct ChoiceState
 {
@@ -77,15 +75,13 @@ struct ChoiceState
     std::vector<int> shown;
 };
 
-bool PassesFilter(int type, int filter) { return type >= 1 && type <= 8 && (filter & (1 << (type - 1))) != 0; }
-
 void FillChoiceList(HWND dialog, ChoiceState& c)
 {
     const SurveyDocument& doc = EngineSurvey();
     (void)ClearList(dialog, ChoiceList);
     c.shown.clear();
     for (int q = 0; q < doc.QuestionCount(); q++)
-        if (PassesFilter(doc.Question(q).Type, Generalised().typeFilter))
+        if (PassesTypeFilter(doc.Question(q).Type, Generalised().typeFilter))
         {
             c.shown.push_back(q);
             (void)AddListString(dialog, ChoiceList, GetQuestionListLabel(doc, q));
@@ -101,12 +97,7 @@ void FillChoiceList(HWND dialog, ChoiceState& c)
 
 void ChoiceInit(HWND dialog, ChoiceState& c)
 {
-    for (int k = 0; k < 6; k++)
-    {
-        AddComboString(dialog, ChoiceTypeCombo, ChoiceFilterNames[k]);
-        if (ChoiceFilters[k] == Generalised().typeFilter)
-            (void)SetComboSelection(dialog, ChoiceTypeCombo, k);
-    }
+    FillTypeFilterCombo(dialog, ChoiceTypeCombo, Generalised().typeFilter);
     (void)ShowDlgItemIf(dialog, ChoiceTypeCombo, c.allTypes);
     (void)ShowDlgItemIf(dialog, ChoiceTypeLabel, c.allTypes);
     (void)CheckDlgItem(dialog, ChoiceSequence, Generalised().sequenceMode ? 1 : 0);
@@ -410,9 +401,7 @@ platform::INT_PTR VariableChoiceProc(HWND dialog, platform::UINT message, platfo
     const unsigned code = platform::HIWORD(wParam);
     if (id == ChoiceTypeCombo && code == platform::CBN_SELCHANGE)
     {
-        const int k = GetComboSelection(dialog, ChoiceTypeCombo);
-        if (k >= 0 && k < 6)
-            Generalised().typeFilter = ChoiceFilters[k];
+        Generalised().typeFilter = ReadTypeFilterCombo(dialog, ChoiceTypeCombo, Generalised().typeFilter);
         FillChoiceList(dialog, *c);
     }
     else if ((id == ChoiceList && code == platform::LBN_DBLCLK) || id == platform::IDOK)

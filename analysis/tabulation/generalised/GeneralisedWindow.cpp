@@ -2,12 +2,14 @@
 
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/ViewRegistry.h"
+#include "analysis/document/listing/BriefListing.h"
 #include "analysis/document/listing/TextTransfer.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/dialogs/DialogOwner.h"
 #include "analysis/shell/dialogs/MenusAndViews.h"
+#include "analysis/shell/dialogs/WindowHelpers.h"
 #include "analysis/shell/dialogs/WindowPlacement.h"
 #include "analysis/shell/help/HelpContext.h"
 #include "analysis/shell/messages/Messages.h"
@@ -15,6 +17,8 @@
 #include "analysis/shell/util/FileUtilities.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/counting/CountingPass.h"
+#include "analysis/shell/texts/ScreenTexts.h"
+#include "analysis/tabulation/generalised/CodeList.h"
 #include "analysis/tabulation/generalised/GeneralisedAnswers.h"
 #include "analysis/tabulation/generalised/GeneralisedDialogs.h"
 #include "analysis/tabulation/generalised/GeneralisedTable.h"
@@ -22,6 +26,8 @@
 #include "analysis/tabulation/generalised/TableVariable.h"
 #include "analysis/tabulation/tables/CountTable.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
+#include "analysis/tabulation/windows/CellListing.h"
+#include "core/Service.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/win/Dialogs.h"
 #include "platform/controls/ControlSupport.h"
@@ -58,10 +64,12 @@ constexpr int ButtonTransfer = 108;
 constexpr int ButtonGroup = 110;
 constexpr int ButtonEditRules = 114;
 constexpr int ButtonDrop = 115;
-// Buttons whose dialogs this window does not hold yet.
 constexpr int ButtonOther = 107;
-// "C&aract." hands over to the brief listing, which the text analysis installs.
-constexpr int PendingButtons[] = {109};
+constexpr int ButtonCharacterise = 109;
+constexpr int DisplayCombo = 111;
+constexpr int DisplayLabel = 112;
+// The last line of the dates' display combo: the duration.
+constexpr int DurationFormat = 10;
 
 // What button 103 does for the chosen questions.
 enum class ReduceAction
@@ -98,9 +106,8 @@ void UpdateReduceButton(HWND window)
     case ReduceAction::BuildOptions: break;
     }
     SetDlgItemString(window, ButtonReduce, label);
-    const ReduceAction action = ReduceActionOf();
     (void)EnableDlgItemIf(window, ButtonReduce,
-                          action != ReduceAction::NumericClasses);
+                          ReduceActionOf() != ReduceAction::NumericClasses || GeneralisedNumericClasses());
     (void)EnableDlgItemIf(window, GeneralisedValuesButton, Generalised().crossOn);
 }
 
@@ -245,6 +252,7 @@ void RebuildAndFill(HWND window)
 
 void AnalyseAsCountTable(HWND window);
 void CloseWindowNow(HWND window);
+void OpenClassesInstead(HWND window);
 
 void OnReduceButton(HWND window)
 {
@@ -266,8 +274,119 @@ void OnReduceButton(HWND window)
         if (RunTableDurationDialog())
             RebuildAndFill(window);
         break;
-    default: break;
+    case ReduceAction::NumericClasses: OpenClassesInstead(window); break;
     }
+}
+
+// The brief listing of the observations citing the first selected value; its
+// previous and next answers move a row up or down, wrapping over the value
+// rows (TOTAL skipped).
+void ListObservationsWithValue(HWND window)
+{
+    BriefListing* listing = Service<BriefListing>::Find();
+    SurveyDocument& doc = EngineSurvey();
+    const GeneralisedData& data = GeneralisedTableData();
+    HWND list = platform::GetDlgItem(window, ListControl);
+    int valueRows = 0;
+    for (int v : data.order)
+        valueRows += v < data.valueCount ? 1 : 0;
+    int row = GetListViewSelection(list);
+    if (row < 0 || row >= valueRows)
+        row = 0;
+    if (listing == nullptr || valueRows == 0 || !ClearObservationCodes(doc, 1, 1))
+        return;
+    // The tabulation's cell listing collects its own codes again.
+    CellCodesStale() = true;
+    for (;;)
+    {
+        SelectListViewItemOnly(list, row);
+        const int value = static_cast<int>(GetListViewItemData(list, row));
+        ObservationCellCodes& codes = TheObservationCellCodes();
+        for (int i = 0; i < doc.observationCount; i++)
+        {
+            if (!codes.Holds(i))
+                continue;
+            bool cites = false;
+            for (const std::uint32_t* at = ObservationValues(i); *at != 0 && !cites; at++)
+                cites = static_cast<int>(*at) == value + 1;
+            codes.Rows(i)[0] = cites ? 1u : 0u;
+        }
+        BriefListingCriterion& criterion = TheBriefListingCriterion();
+        criterion = BriefListingCriterion{};
+        criterion.kind = BriefListingCellMembers;
+        criterion.rowCategories = {0};
+        const std::string text =
+            value >= 0 && value < data.valueCount ? data.values[static_cast<std::size_t>(value)].text : std::string();
+        const int answer = listing->Show(doc, FillPlaceholders("Observations ayant la valeur '#'", {text}),
+                                         BriefListingSteps);
+        if (answer == 1)
+            row = (row + 1) % valueRows;
+        else if (answer == -1)
+            row = (row + valueRows - 1) % valueRows;
+        else
+            return;
+    }
+}
+
+// Combo 111: the code list's columns for codes, the date formats and the
+// duration for dates.
+void FillDisplayCombo(HWND window)
+{
+    const GeneralisedSettings& s = Generalised();
+    const TypeSummary& t = GeneralisedTableData().types;
+    (void)ShowDlgItemIf(window, DisplayCombo, t.coded || t.dates);
+    (void)ShowDlgItemIf(window, DisplayLabel, t.dates || (t.coded && s.codeListOn));
+    ClearCombo(window, DisplayCombo);
+    if (t.dates)
+    {
+        for (int kind = 0; kind <= DurationFormat; kind++)
+            AddComboString(window, DisplayCombo, DateFormatName(kind));
+        (void)SetComboSelection(window, DisplayCombo, s.durationOn ? DurationFormat : s.dateFormat);
+    }
+    else if (t.coded && s.codeListOn)
+    {
+        for (const std::string& name : CodeColumnNames())
+            AddComboString(window, DisplayCombo, name);
+        (void)SetComboSelection(window, DisplayCombo, s.codeColumn);
+    }
+}
+
+void OnDisplayCombo(HWND window)
+{
+    GeneralisedSettings& s = Generalised();
+    const TypeSummary& t = GeneralisedTableData().types;
+    const int chosen = GetComboSelection(window, DisplayCombo);
+    if (chosen < 0)
+        return;
+    if (t.dates && chosen == DurationFormat)
+    {
+        if (!RunTableDurationDialog())
+        {
+            (void)SetComboSelection(window, DisplayCombo, s.durationOn ? DurationFormat : s.dateFormat);
+            return;
+        }
+    }
+    else if (t.dates)
+    {
+        s.dateFormat = chosen;
+        s.durationOn = false;
+    }
+    else if (t.coded && s.codeListOn)
+        s.codeColumn = chosen;
+    else
+        return;
+    RebuildAndFill(window);
+}
+
+// "Classes...": the numeric classes window on the table's question, in place of the table.
+void OpenClassesInstead(HWND window)
+{
+    const std::function<int(int)> open = GeneralisedNumericClasses();
+    if (!open || Generalised().chosen.size() != 1)
+        return;
+    const int question = Generalised().chosen.front();
+    CloseWindowNow(window);
+    (void)open(question);
 }
 
 void OnGeneralisedCommand(HWND window, int id)
@@ -289,9 +408,12 @@ void OnGeneralisedCommand(HWND window, int id)
         if (RunRecodeDialog())
         {
             SurveyDocument& doc = EngineSurvey();
-            (void)CreateVariableFromTable(doc, DefaultTableVariableName(doc));
+            std::string name = DefaultTableVariableName(doc);
+            if (AskTableVariableName(doc, name))
+                (void)CreateVariableFromTable(doc, name);
         }
         break;
+    case ButtonCharacterise: ListObservationsWithValue(window); break;
     case ButtonTransfer: TransferGeneralisedTable(window, 0); break;
     case ButtonAnalyse: AnalyseAsCountTable(window); break;
     case ButtonOther:
@@ -401,8 +523,6 @@ platform::INT_PTR GeneralisedWindowProc(HWND dialog, platform::UINT message, pla
     case platform::WM_INITDIALOG:
         WindowHandle() = dialog;
         (void)platform::SetWindowText(dialog, WindowTitle(Generalised().typeFilter));
-        for (int id : PendingButtons)
-            DisableDlgItem(dialog, id);
         LaidOutClient() = ClientSize(dialog);
         FitWindowToMainArea(dialog);
         FillGeneralisedList(dialog);
@@ -433,6 +553,11 @@ platform::INT_PTR GeneralisedWindowProc(HWND dialog, platform::UINT message, pla
     case platform::WM_COMMAND:
         if (platform::LOWORD(wParam) == platform::IDCANCEL)
             CloseWindowNow(dialog);
+        else if (platform::LOWORD(wParam) == DisplayCombo)
+        {
+            if (platform::HIWORD(wParam) == platform::CBN_SELCHANGE)
+                OnDisplayCombo(dialog);
+        }
         else
             OnGeneralisedCommand(dialog, platform::LOWORD(wParam));
         return 1;
@@ -471,7 +596,11 @@ void FillGeneralisedList(HWND window)
     for (int v : GeneralisedTableData().order)
         (void)AppendListViewItemData(list, v);
     const std::string title = BuildGeneralisedTitle(answers);
-    const std::string comment = BuildGeneralisedComment("");
+    const GeneralisedSettings& s = Generalised();
+    const std::vector<std::string> columns = s.codeListOn ? CodeColumnNames() : std::vector<std::string>{};
+    const std::string comment = BuildGeneralisedComment(
+        s.codeColumn >= 0 && s.codeColumn < static_cast<int>(columns.size()) ? columns[static_cast<std::size_t>(s.codeColumn)]
+                                                                            : std::string());
     if (ResultTable* t = CurrentResult())
     {
         t->Title = title;
@@ -480,6 +609,30 @@ void FillGeneralisedList(HWND window)
     SetDlgItemString(window, TitleEdit, LinesAsDashes(title));
     SetDlgItemString(window, CommentEdit, comment);
     UpdateReduceButton(window);
+    FillDisplayCombo(window);
+}
+
+std::function<int(int question)>& GeneralisedNumericClasses()
+{
+    static std::function<int(int)> open;
+    return open;
+}
+
+bool AskTableVariableName(SurveyDocument& doc, std::string& name)
+{
+    for (;;)
+    {
+        if (AskString(TranslateScreenText("Nom de la nouvelle variable :"), name, true) != 1)
+            return false;
+        const std::size_t first = name.find_first_not_of(' ');
+        name = first == std::string::npos ? std::string() : name.substr(first, name.find_last_not_of(' ') - first + 1);
+        if (name.empty() || name.size() > 40)
+            continue;
+        if (!IsTableVariableNameUsed(doc, name))
+            return true;
+        MessageBuffer() = FillPlaceholders(TranslateScreenText(FrenchText("Le nom '#' est d\xC3\xA9j\xC3\xA0 utilis\xC3\xA9.")), {name});
+        (void)ShowMessage(0, 1);
+    }
 }
 
 HWND OpenGeneralisedTable(int question, int typeFilter)

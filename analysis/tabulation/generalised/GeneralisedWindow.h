@@ -2,6 +2,9 @@
 
 #include "platform/win/WinTypes.h"
 
+#include <functional>
+#include <string>
+
 // The modeless window "TABLEAU GENERALISE": the generalised table as an
 // owner-drawn list between its title and its comment.
 namespace quorin
@@ -25,5 +28,14 @@ platform::HWND GeneralisedWindow();
 void CloseGeneralisedWindow();
 // Refills the list from the built table (sort, rows, title and comment).
 void FillGeneralisedList(platform::HWND window);
+
+// The numeric classes window on a question, which "Classes..." opens in
+// place of the table of one numeric question; installed by the analyses.
+std::function<int(int question)>& GeneralisedNumericClasses();
+
+struct SurveyDocument;
+// The name prompt of the new variable, the name offered first: an empty,
+// too long or already used name is asked for again; false when cancelled.
+bool AskTableVariableName(SurveyDocument& doc, std::string& name);
 
 } // namespace quorin

@@ -124,20 +124,26 @@ std::string ComputeTableTextAnswer(int observation)
     return text;
 }
 
-std::string DefaultTableVariableName(const SurveyDocument& doc)
+std::string DateFormatName(int kind)
 {
     static const char* const formats[] = {"Date", "Date longue", "Ann\xE9" "e", "Mois", "Mois/Ann\xE9" "e",
                                           "Jour du mois", "Jour de la semaine", "Heure/Minutes", "Heure ronde",
                                           "Date/heure", "Dur\xE9" "e"};
-    const int kind = Generalised().dateFormat;
-    if (GeneralisedTableData().types.dates && kind >= 0 && kind <= 10)
+    return kind >= 0 && kind <= 10 ? formats[kind] : "";
+}
+
+std::string DefaultTableVariableName(const SurveyDocument& doc)
+{
+    if (GeneralisedTableData().types.dates)
     {
-        std::string name = formats[kind];
-        if (!IsNameUsed(doc, name))
+        std::string name = DateFormatName(Generalised().dateFormat);
+        if (!name.empty() && !IsNameUsed(doc, name))
             return name;
     }
     return MakeDefaultQuestionName(doc);
 }
+
+bool IsTableVariableNameUsed(const SurveyDocument& doc, const std::string& name) { return IsNameUsed(doc, name); }
 
 int CreateVariableFromTable(SurveyDocument& doc, const std::string& name)
 {

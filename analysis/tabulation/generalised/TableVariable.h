@@ -30,9 +30,12 @@ TableAnswer ComputeTableAnswer(int observation);
 // The taken values' texts, each followed by a blank ('_' for inner blanks
 // with link words on).
 std::string ComputeTableTextAnswer(int observation);
+// The name of date format kind 0..9, or of the duration (10); "" for others.
+std::string DateFormatName(int kind);
 // The new variable's name: the date format's name for dates, else the
 // survey's next "VARIABLE_#".
 std::string DefaultTableVariableName(const SurveyDocument& doc);
+bool IsTableVariableNameUsed(const SurveyDocument& doc, const std::string& name);
 // Adds the variable of the new-variable type setting to the survey (its
 // answers written, the survey saved): 1, or 0 with the survey unchanged.
 [[nodiscard]] int CreateVariableFromTable(SurveyDocument& doc, const std::string& name);

@@ -6,6 +6,8 @@
 #include "analysis/analyses/classify/ClassificationWindow.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/tabulation/generalised/GeneralisedTable.h"
+#include "analysis/tabulation/generalised/GeneralisedWindow.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
@@ -185,5 +187,76 @@ TEST_F(AnalysisChooserTest, ClassificationStartsOnTheChosenVariablesWithoutItsDi
     ASSERT_NE(ClassificationWindow(), nullptr);
     EXPECT_EQ(TheClassificationSettings().criteria, (std::vector<int>{n, a}));
     CloseClassificationWindow();
+    Handlers().survey = savedSurvey;
+}
+
+TEST_F(AnalysisChooserTest, TheTypeFilterNarrowsTheVariablesOffered)
+{
+    MakeSurvey();
+    std::vector<int> counts;
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    display.QueueStep(
+        [&]
+        {
+            platform::HWND dialog = platform::GetActiveWindow();
+            counts.push_back(GetListCount(dialog, ChooserVariables));
+            // "Variables fermées" (closed and scales), then "Echelles", then all again.
+            for (int line : {1, 2, 0})
+            {
+                (void)SetComboSelection(dialog, ChooserTypeFilter, line);
+                (void)platform::SendMessage(dialog, platform::WM_COMMAND,
+                                            platform::MAKEWPARAM(ChooserTypeFilter, platform::CBN_SELCHANGE), 0);
+                counts.push_back(GetListCount(dialog, ChooserVariables));
+            }
+            // Under "Echelles" the only line is S: choosing it leaves nothing offered.
+            (void)SetComboSelection(dialog, ChooserTypeFilter, 2);
+            (void)platform::SendMessage(dialog, platform::WM_COMMAND,
+                                        platform::MAKEWPARAM(ChooserTypeFilter, platform::CBN_SELCHANGE), 0);
+            (void)SelectListItems(dialog, ChooserVariables, 0, true);
+            (void)platform::SendMessage(dialog, platform::WM_COMMAND, ChooserAdd, 0);
+            counts.push_back(GetListCount(dialog, ChooserVariables));
+            (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::IDCANCEL, 0);
+        });
+    EXPECT_EQ(ChooseAnalysis(file), 0);
+    EXPECT_EQ(counts, (std::vector<int>{4, 3, 1, 4, 0}));
+    EXPECT_EQ(TheChooserState().chosen, (std::vector<int>{s}));
+}
+
+TEST_F(AnalysisChooserTest, GeneralisedKeysOpenTheTableOnTheirVariables)
+{
+    MakeSurvey();
+    InstallChooserActions();
+    const SurveyOperations savedSurvey = Handlers().survey;
+    struct Case
+    {
+        const char* key;
+        std::vector<int> chosen;
+        std::vector<int> tableOn;
+        bool crossed;
+        int filter;
+    };
+    const Case cases[] = {{"CODE", {n}, {n}, false, 64},
+                          {"DATE_C", {a, n}, {n}, true, 128},
+                          {"GENERALISE", {a, b, n}, {a, b, n}, false, 255}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.key);
+        ASSERT_TRUE(IsAnalysisAvailable(c.key));
+        ChooserState& state = TheChooserState();
+        state.chosen = c.chosen;
+        state.suggestions = {c.key};
+        state.choice = 0;
+        EXPECT_EQ(StartChosenAnalysis(doc, state), 1);
+        EXPECT_NE(GeneralisedWindow(), nullptr);
+        EXPECT_EQ(Generalised().chosen, c.tableOn);
+        EXPECT_EQ(Generalised().crossOn, c.crossed);
+        EXPECT_EQ(Generalised().typeFilter, c.filter);
+        if (c.crossed)
+        {
+            EXPECT_EQ(Generalised().crossQuestion, a);
+        }
+        CloseGeneralisedWindow();
+    }
+    Generalised() = GeneralisedSettings{};
     Handlers().survey = savedSurvey;
 }

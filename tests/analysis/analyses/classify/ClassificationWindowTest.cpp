@@ -1,6 +1,7 @@
 #include "tests/analysis/analyses/numeric/ClassesSurveyFixture.h"
 
 #include "analysis/analyses/classify/ClassesCommands.h"
+#include "analysis/analyses/classify/ClassificationExport.h"
 #include "analysis/analyses/classify/ClassificationRuns.h"
 #include "analysis/analyses/classify/ClassificationWindow.h"
 #include "analysis/analyses/classify/CriteriaDialog.h"
@@ -11,6 +12,8 @@
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/texts/ScreenTexts.h"
+#include "analysis/shell/transfer/ClipboardTransfer.h"
+#include "analysis/shell/transfer/ReportOutput.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/controls/lists/ListView.h"
@@ -309,8 +312,9 @@ namespace
 class ListingDouble : public BriefListing
 {
 public:
-    int Show(SurveyDocument& doc, const std::string& title, int) override
+    int Show(SurveyDocument& doc, const std::string& title, int mode) override
     {
+        modes.push_back(mode);
         titles.push_back(title);
         std::vector<int> members;
         for (int i = 0; i < doc.observationCount; i++)
@@ -319,6 +323,7 @@ public:
         shown.push_back(members);
         return static_cast<int>(titles.size()) < 3 ? 1 : 0;
     }
+    std::vector<int> modes;
     std::vector<std::string> titles;
     std::vector<std::vector<int>> shown;
 };
@@ -337,6 +342,8 @@ TEST_F(ClassificationWindowTest, DetailListsTheObservationsOfEachClassInTurn)
     ScopedService<BriefListing> installed(&listing);
     (void)platform::SendMessage(ClassificationWindow(), platform::WM_COMMAND, ClassificationDetailButton, 0);
     ASSERT_EQ(listing.titles.size(), 3u);
+    // Shown with its "previous" and "next" buttons.
+    EXPECT_EQ(listing.modes, std::vector<int>(3, BriefListingSteps));
     EXPECT_EQ(listing.titles[0], FrenchText("Observations de la classe 'Classe n° 1'"));
     EXPECT_EQ(listing.titles[1], FrenchText("Observations de la classe 'Classe n° 2'"));
     // From the last class the next is the first again.
@@ -346,4 +353,74 @@ TEST_F(ClassificationWindowTest, DetailListsTheObservationsOfEachClassInTurn)
         for (int i : listing.shown[t])
             EXPECT_EQ(classes[static_cast<std::size_t>(i)], static_cast<int>(t) + 1) << i;
     EXPECT_EQ(listing.shown[0].size() + listing.shown[1].size(), 10u);
+}
+
+namespace
+{
+
+// One log of what reaches the clipboard and of each paste into the report.
+class ExportLog : public ClipboardSession, public ReportOutput
+{
+public:
+    bool Open() override { return true; }
+    bool Empty() override { return true; }
+    bool PutText(const std::string& text) override
+    {
+        clipboard = text;
+        return true;
+    }
+    bool PutHtml(const std::string&) override { return true; }
+    bool PutPicture(const platform::Bitmap&) override { return true; }
+    void Close() override {}
+    int Begin() override { return 1; }
+    int CreateDocument() override { return 1; }
+    int Paste(int pasteCode) override
+    {
+        pasted.emplace_back(pasteCode, clipboard);
+        return 0;
+    }
+    int Failed() override { return 0; }
+    void End() override { ended++; }
+
+    std::string clipboard;
+    std::vector<std::pair<int, std::string>> pasted;
+    int ended = 0;
+};
+
+} // namespace
+
+TEST_F(ClassificationWindowTest, TheClassTableGoesToTheClipboardAndTheReportWithItsComment)
+{
+    MakeSurvey();
+    ClassificationSettings& settings = TheClassificationSettings();
+    settings.criteria = {x, y};
+    settings.mode = ClassCountMode;
+    settings.classCount = 2;
+    ExportLog log;
+    ScopedService<ClipboardSession> clipboardInstalled(&log);
+    ScopedService<ReportOutput> reportInstalled(&log);
+    // Nothing to send without a classification.
+    CopyClassificationToClipboard();
+    SendClassificationToReport();
+    EXPECT_EQ(log.clipboard, "");
+    EXPECT_TRUE(log.pasted.empty());
+    ASSERT_EQ(1, OpenClassificationWindow(true));
+    const std::string table = GetClassificationText(doc);
+    const std::string comment = ClassificationCommentText(doc);
+    ASSERT_FALSE(table.empty());
+    ASSERT_FALSE(comment.empty());
+    CopyClassificationToClipboard();
+    EXPECT_EQ(log.clipboard, table + "\r\n\r\n" + comment);
+    // The table's header line with a tab and a name per criterion.
+    EXPECT_NE(table.find("\tX\tY\t \r\n"), std::string::npos);
+    SendClassificationToReport();
+    const std::string title = ClassificationTitleText(doc);
+    const std::size_t cr = title.find('\r');
+    ASSERT_NE(cr, std::string::npos);
+    ASSERT_EQ(log.pasted.size(), 3u);
+    EXPECT_EQ(log.pasted[0], std::make_pair(16, title.substr(0, cr)));
+    EXPECT_EQ(log.pasted[1].first, 1);
+    EXPECT_NE(log.pasted[1].second.find("X, Y"), std::string::npos);
+    EXPECT_EQ(log.pasted[2], std::make_pair(0, table + "\r\n\r\n" + comment));
+    EXPECT_EQ(log.ended, 1);
 }

@@ -1,5 +1,7 @@
 #include "tests/analysis/analyses/numeric/ClassesSurveyFixture.h"
 
+#include "analysis/tabulation/generalised/GeneralisedTable.h"
+#include "analysis/tabulation/generalised/GeneralisedWindow.h"
 #include "analysis/analyses/numeric/ClassRecoding.h"
 #include "analysis/analyses/numeric/NumericClasses.h"
 #include "analysis/analyses/numeric/NumericClassesWindow.h"
@@ -392,8 +394,9 @@ namespace
 class ValueListingDouble : public BriefListing
 {
 public:
-    int Show(SurveyDocument& doc, const std::string& title, int) override
+    int Show(SurveyDocument& doc, const std::string& title, int mode) override
     {
+        modes.push_back(mode);
         titles.push_back(title);
         int members = 0;
         for (int i = 0; i < doc.observationCount; i++)
@@ -401,6 +404,7 @@ public:
         counts.push_back(members);
         return titles.size() < 2 ? -1 : 0;
     }
+    std::vector<int> modes;
     std::vector<std::string> titles;
     std::vector<int> counts;
 };
@@ -422,6 +426,8 @@ TEST_F(NumericClassesWindowTest, CharacteriseListsTheObservationsOfAValue)
     (void)SetListSelection(window, NumericValueList, 1);
     (void)platform::SendMessage(window, platform::WM_COMMAND, NumericCharacterise, 0);
     ASSERT_EQ(listing.titles.size(), 2u);
+    // Shown with its "previous" and "next" buttons.
+    EXPECT_EQ(listing.modes, (std::vector<int>{BriefListingSteps, BriefListingSteps}));
     EXPECT_EQ(listing.titles[0], "Observations telles que AGE = 30");
     EXPECT_EQ(listing.counts[0], 2);
     // "Previous" went a line up, to 40.
@@ -443,4 +449,25 @@ TEST_F(NumericClassesWindowTest, NonResponsesAsZeroCountFromZero)
     // The selection changed: the study is read again.
     (void)platform::SendMessage(NumericClassesWindow(), SelectionChangedMessage, 0, 0);
     EXPECT_EQ(study.counted.size(), 62u);
+}
+
+TEST_F(NumericClassesWindowTest, TableOfValuesClosesTheWindowForTheGeneralisedTableOfTheQuestion)
+{
+    MakeSurvey();
+    const int depth = HelpContextDepth();
+    ASSERT_EQ(1, OpenNumericClasses(age));
+    Command(NumericValuesTable);
+    EXPECT_EQ(NumericClassesWindow(), nullptr);
+    ASSERT_NE(GeneralisedWindow(), nullptr);
+    EXPECT_EQ(Generalised().chosen, (std::vector<int>{age}));
+    EXPECT_EQ(Generalised().typeFilter, 24);
+    // The 60 distinct ages once each, and "-" for the two unanswered.
+    const GeneralisedData& table = GeneralisedTableData();
+    ASSERT_EQ(table.valueCount, 61);
+    EXPECT_EQ(table.values[0].text, "18");
+    EXPECT_EQ(table.values[60].text, "-");
+    EXPECT_EQ(table.values[60].citations, 2);
+    CloseGeneralisedWindow();
+    Generalised() = GeneralisedSettings{};
+    EXPECT_EQ(HelpContextDepth(), depth);
 }

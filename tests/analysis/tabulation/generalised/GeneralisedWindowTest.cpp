@@ -22,6 +22,10 @@
 
 #include "analysis/shell/dialogs/FileDialogs.h"
 #include "core/Service.h"
+#include "analysis/document/listing/BriefListing.h"
+#include "platform/win/MessageBox.h"
+
+#include <functional>
 
 #include <algorithm>
 #include <fstream>
@@ -163,6 +167,10 @@ TEST_F(GeneralisedWindowTest, GroupedValuesBecomeANewClosedQuestion)
     display.QueueStep([&] {
         platform::HWND dialog = platform::GetActiveWindow();
         (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    // The name prompt, its name kept.
+    display.QueueStep([&] {
+        (void)platform::PostMessage(platform::GetActiveWindow(), platform::WM_COMMAND, platform::IDOK, 0);
     });
     (void)platform::SendMessage(window, platform::WM_COMMAND, 106, 0);
     CloseGeneralisedWindow();
@@ -578,9 +586,10 @@ TEST_F(GeneralisedWindowTest, SampleSurveyTextQuestionBecomesAClosedQuestion)
         for (std::uint32_t entry : ListOf(i))
             expected[d.values[entry - 1].text]++;
     const int before = doc.QuestionCount();
-    display.QueueStep([&] {
-        (void)platform::PostMessage(platform::GetActiveWindow(), platform::WM_COMMAND, platform::IDOK, 0);
-    });
+    for (int dialogs = 0; dialogs < 2; dialogs++) // the recode dialog, then the name prompt
+        display.QueueStep([&] {
+            (void)platform::PostMessage(platform::GetActiveWindow(), platform::WM_COMMAND, platform::IDOK, 0);
+        });
     (void)platform::SendMessage(window, platform::WM_COMMAND, 106, 0);
     CloseGeneralisedWindow();
     ASSERT_EQ(doc.QuestionCount(), before + 1);
@@ -632,4 +641,159 @@ TEST_F(GeneralisedWindowTest, FunctionKeysWidenColumnsAndCycleTheCellValues)
     }
     (void)platform::SendMessage(window, platform::WM_KEYDOWN, platform::VK_ESCAPE, 0);
     EXPECT_EQ(GeneralisedWindow(), nullptr);
+}
+
+namespace
+{
+
+// Records each listing's title and the observations it shows; asks for the
+// next value twice, then ends.
+class ValueListingDouble : public BriefListing
+{
+public:
+    int Show(SurveyDocument& doc, const std::string& title, int mode) override
+    {
+        modes.push_back(mode);
+        titles.push_back(title);
+        std::vector<int> members;
+        for (int i = 0; i < doc.observationCount; i++)
+            if (IsCellMember(i))
+                members.push_back(i);
+        shown.push_back(members);
+        return static_cast<int>(titles.size()) < 3 ? 1 : 0;
+    }
+    std::vector<int> modes;
+    std::vector<std::string> titles;
+    std::vector<std::vector<int>> shown;
+};
+
+} // namespace
+
+TEST_F(GeneralisedWindowTest, CharacteriseListsTheObservationsOfAValueAndMovesAlongTheRows)
+{
+    const int x = AddQuestion({.type = 1, .name = "X", .categories = "x;y;z", .categoryCount = 3});
+    Open();
+    for (unsigned char code : {2, 1, 2, 3, 2, 1})
+        Append({{code}});
+    platform::HWND window = OpenGeneralisedTable(x, 23);
+    ASSERT_NE(window, nullptr);
+    platform::HWND list = platform::GetDlgItem(window, 3);
+    // Rows by citations: y 3, x 2, z 1, TOTAL; from x the next rows are z, then y again (TOTAL skipped).
+    SelectListViewItem(list, 1, true);
+    ValueListingDouble listing;
+    ScopedService<BriefListing> installed(&listing);
+    (void)platform::SendMessage(window, platform::WM_COMMAND, 109, 0);
+    EXPECT_EQ(listing.titles, (std::vector<std::string>{"Observations ayant la valeur 'x'",
+                                                        "Observations ayant la valeur 'z'",
+                                                        "Observations ayant la valeur 'y'"}));
+    EXPECT_EQ(listing.shown, (std::vector<std::vector<int>>{{1, 5}, {3}, {0, 2, 4}}));
+    // Shown with its "previous" and "next" buttons.
+    EXPECT_EQ(listing.modes, std::vector<int>(3, BriefListingSteps));
+    // The row listed last is the only one selected.
+    EXPECT_EQ(GetListViewSelection(list), 0);
+    EXPECT_EQ(IsListViewItemSelected(list, 1), 0);
+}
+
+TEST_F(GeneralisedWindowTest, TheNamePromptRefusesANameAlreadyUsed)
+{
+    QuietOpening quiet;
+    const int x = AddQuestion({.type = 1, .name = "X", .categories = "x;y;z", .categoryCount = 3});
+    Open();
+    ASSERT_TRUE(WriteNewSurveyQuestionnaire(doc));
+    for (unsigned char code : {2, 1, 2, 3})
+        Append({{code}});
+    platform::HWND window = OpenGeneralisedTable(x, 23);
+    ASSERT_NE(window, nullptr);
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    std::vector<std::string> offered;
+    const auto answer = [&](const char* name, int button)
+    {
+        display.QueueStep([&offered, name, button] {
+            platform::HWND dialog = platform::GetActiveWindow();
+            std::string shown;
+            (void)GetDlgItemString(dialog, 3, &shown, 256);
+            offered.push_back(shown);
+            if (name != nullptr)
+                SetDlgItemString(dialog, 3, name);
+            (void)platform::PostMessage(dialog, platform::WM_COMMAND, button, 0);
+        });
+    };
+    // Cancelled: nothing added.
+    answer(nullptr, platform::IDOK); // the recode dialog
+    answer(nullptr, platform::IDCANCEL);
+    (void)platform::SendMessage(window, platform::WM_COMMAND, 106, 0);
+    EXPECT_EQ(doc.QuestionCount(), 1);
+    // "X" is taken: said, and asked again; "  NEUF " is kept without its blanks.
+    platform::ClearMessageBoxLog();
+    offered.clear();
+    answer(nullptr, platform::IDOK);
+    answer("X", platform::IDOK);
+    answer("  NEUF ", platform::IDOK);
+    (void)platform::SendMessage(window, platform::WM_COMMAND, 106, 0);
+    ASSERT_EQ(doc.QuestionCount(), 2);
+    EXPECT_EQ(std::string(doc.Question(1).Variable.Get()), "NEUF");
+    ASSERT_EQ(offered.size(), 3u);
+    EXPECT_EQ(offered[2], "X");
+    const std::vector<platform::MessageBoxRecord> boxes = platform::GetMessageBoxLog();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, Fr("Le nom 'X' est déjà utilisé."));
+}
+
+TEST_F(GeneralisedWindowTest, ClassesOpensTheNumericClassesOfTheQuestionInPlaceOfTheTable)
+{
+    const int n = AddQuestion({.type = 4, .name = "N", .categoryCount = 1, .numberKind = 4});
+    Open();
+    for (double v : {3.0, 5.0, 3.0})
+        Append({Number(v)});
+    std::vector<int> opened;
+    const std::function<int(int)> saved = GeneralisedNumericClasses();
+    GeneralisedNumericClasses() = [&opened](int q)
+    {
+        opened.push_back(q);
+        return 1;
+    };
+    platform::HWND window = OpenGeneralisedTable(n, 8);
+    ASSERT_NE(window, nullptr);
+    std::string label;
+    (void)GetDlgItemString(window, 103, &label, 64);
+    EXPECT_EQ(label, "Classes...");
+    EXPECT_TRUE(platform::IsWindowEnabled(platform::GetDlgItem(window, 103)));
+    (void)platform::SendMessage(window, platform::WM_COMMAND, 103, 0);
+    EXPECT_EQ(opened, (std::vector<int>{n}));
+    EXPECT_EQ(GeneralisedWindow(), nullptr);
+    GeneralisedNumericClasses() = saved;
+}
+
+// Combo 111 of dates: the formats, then "Durée"; a format rebuilds the table
+// in it; "Durée" cancelled puts the combo back on the format shown.
+TEST_F(GeneralisedWindowTest, TheDisplayComboChangesTheDateFormat)
+{
+    const int d = AddQuestion({.type = 8, .name = "D"});
+    Open();
+    // 36524 is 01/01/2000, then 14/01/2000 and 05/03/2000.
+    for (double day : {36524.0, 36537.0, 36589.0})
+        Append({Number(day)});
+    platform::HWND window = OpenGeneralisedTable(d, 128);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(platform::IsWindowVisible(platform::GetDlgItem(window, 111)));
+    EXPECT_TRUE(platform::IsWindowVisible(platform::GetDlgItem(window, 112)));
+    EXPECT_EQ(GetComboCount(window, 111), 11);
+    EXPECT_EQ(GetComboSelection(window, 111), 0);
+    EXPECT_EQ(GeneralisedTableData().valueCount, 3);
+    const auto choose = [window](int line)
+    {
+        (void)SetComboSelection(window, 111, line);
+        (void)platform::SendMessage(window, platform::WM_COMMAND, platform::MAKEWPARAM(111, platform::CBN_SELCHANGE), 0);
+    };
+    choose(3); // "Mois": January twice, March once
+    EXPECT_EQ(Generalised().dateFormat, 3);
+    EXPECT_EQ(GeneralisedTableData().valueCount, 2);
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    display.QueueStep([&] {
+        (void)platform::PostMessage(platform::GetActiveWindow(), platform::WM_COMMAND, platform::IDCANCEL, 0);
+    });
+    choose(10);
+    EXPECT_FALSE(Generalised().durationOn);
+    EXPECT_EQ(GetComboSelection(window, 111), 3);
+    EXPECT_EQ(Generalised().dateFormat, 3);
 }

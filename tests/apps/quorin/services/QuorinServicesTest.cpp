@@ -93,6 +93,7 @@
 #include "analysis/document/textpanel/TextPanel.h"
 #include "analysis/shell/transfer/WordProcessorLink.h"
 #include "analysis/tabulation/output/ActiveViewTransfer.h"
+#include "analysis/tabulation/generalised/GeneralisedWindow.h"
 #include "analysis/analyses/output/ReportOutputRun.h"
 #include "analysis/text/lexicon/TextLexicon.h"
 #include "analysis/text/export/AlcesteExport.h"
@@ -2430,4 +2431,20 @@ TEST_F(QuorinServicesTest, TheGlossaryButtonAndTheIllustrationAreTheTextAnalysis
 TEST_F(QuorinServicesTest, TheHistoryReplaysTheFactorialAnalyses)
 {
     EXPECT_NE(Service<quorin::HistoryAnalyses>::Find(), nullptr);
+}
+
+TEST_F(QuorinServicesTest, TheClassificationHasItsCopyAndReportAndTheTableItsClasses)
+{
+    EXPECT_TRUE(quorin::GeneralisedNumericClasses());
+    const auto& transfers = quorin::ActiveViewTransfers();
+    const auto classification = transfers.find(quorin::ViewKind::Classification);
+    ASSERT_NE(classification, transfers.end());
+    EXPECT_TRUE(classification->second.copy);
+    EXPECT_TRUE(classification->second.text);
+    EXPECT_TRUE(classification->second.toReport);
+    // Without their windows the classification, the numeric classes and the table are not open views.
+    quorin::SurveyViews& views = Service<quorin::SurveyViews>::Get();
+    for (const quorin::ViewKind kind :
+         {quorin::ViewKind::Classification, quorin::ViewKind::Histogram, quorin::ViewKind::GeneralisedTable})
+        EXPECT_FALSE(views.IsViewOpen(kind));
 }
