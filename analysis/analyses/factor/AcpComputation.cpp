@@ -145,6 +145,34 @@ PowerResult PowerIterate(std::vector<double>& c, int n, const std::vector<double
     return result;
 }
 
+std::vector<double> FactorStart(const std::vector<double>& c, int n)
+{
+    // The iteration starts from a vector of ones. Once the first factors are
+    // taken out, that vector may be orthogonal to all that is left (always so
+    // with two criteria: the second factor is (1, -1)), and the iteration
+    // would find nothing; it then starts from the criterion that keeps the
+    // most of its variance.
+    std::vector<double> ones(static_cast<std::size_t>(n), 1.0);
+    double image = 0.0, trace = 0.0;
+    int largest = 0;
+    for (int i = 0; i < n; i++)
+    {
+        double sum = 0.0;
+        for (int j = 0; j < n; j++)
+            sum += c[static_cast<std::size_t>(i * n + j)];
+        image += sum * sum;
+        const double diagonal = c[static_cast<std::size_t>(i * n + i)];
+        trace += std::fabs(diagonal);
+        if (diagonal > c[static_cast<std::size_t>(largest * n + largest)])
+            largest = i;
+    }
+    if (!(std::sqrt(image) <= 1e-9 * trace))
+        return ones;
+    std::vector<double> start(static_cast<std::size_t>(n), 0.0);
+    start[static_cast<std::size_t>(largest)] = 1.0;
+    return start;
+}
+
 int AcpComputation::ExtractFactors(int factorCount)
 {
     std::vector<double> c = correlations;
@@ -154,7 +182,7 @@ int AcpComputation::ExtractFactors(int factorCount)
     iterations.assign(static_cast<std::size_t>(factors), 0);
     for (int k = 0; k < factors; k++)
     {
-        const PowerResult p = PowerIterate(c, n, std::vector<double>(static_cast<std::size_t>(n), 1.0));
+        const PowerResult p = PowerIterate(c, n, FactorStart(c, n));
         if (!p.finite)
             return error = AcpNotConverged;
         eigenvalues[static_cast<std::size_t>(k)] = p.eigenvalue;
@@ -162,7 +190,31 @@ int AcpComputation::ExtractFactors(int factorCount)
         for (int i = 0; i < n; i++)
             loadings[static_cast<std::size_t>(k * n + i)] = p.vector[static_cast<std::size_t>(i)] * std::sqrt(p.eigenvalue);
     }
+    SortFactors();
     return error = AcpNoError;
+}
+
+void AcpComputation::SortFactors()
+{
+    // A start that is itself the vector of a smaller factor gives that factor
+    // first (ones, with two criteria correlated negatively): the factors are
+    // put in decreasing order, which leaves a run that found them so as it is.
+    std::vector<int> order(static_cast<std::size_t>(factors));
+    for (int k = 0; k < factors; k++)
+        order[static_cast<std::size_t>(k)] = k;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return eigenvalues[static_cast<std::size_t>(a)] > eigenvalues[static_cast<std::size_t>(b)];
+    });
+    const std::vector<double> values = eigenvalues, vectors = loadings;
+    const std::vector<int> steps = iterations;
+    for (int k = 0; k < factors; k++)
+    {
+        const std::size_t from = static_cast<std::size_t>(order[static_cast<std::size_t>(k)]);
+        eigenvalues[static_cast<std::size_t>(k)] = values[from];
+        iterations[static_cast<std::size_t>(k)] = steps[from];
+        for (int i = 0; i < n; i++)
+            loadings[static_cast<std::size_t>(k * n + i)] = vectors[from * static_cast<std::size_t>(n) + static_cast<std::size_t>(i)];
+    }
 }
 
 void AcpComputation::Coordinates(const std::vector<double>& x, double* coordinates, double& d2) const

@@ -44,6 +44,8 @@ public:
     int ComputeCorrelations();
     // factorCount factors from a copy of the correlation matrix.
     int ExtractFactors(int factorCount);
+    // The factors in decreasing order of their eigenvalues.
+    void SortFactors();
     // Pass 2: the observation's factorCount coordinates and its squared distance.
     void Coordinates(const std::vector<double>& x, double* coordinates, double& d2) const;
     // The loadings, shares and contributions of the extraction, and the
@@ -87,5 +89,8 @@ struct PowerResult
     bool finite = true;
 };
 PowerResult PowerIterate(std::vector<double>& c, int n, const std::vector<double>& start);
+// Where the iteration for the next factor of c (deflated) starts: ones, or a
+// criterion's own axis when ones has nothing left of c.
+std::vector<double> FactorStart(const std::vector<double>& c, int n);
 
 } // namespace quorin

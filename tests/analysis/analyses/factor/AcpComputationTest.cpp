@@ -59,6 +59,29 @@ TEST(AcpComputationTest, PowerIterationGivesItsOwnValuesCloseToR)
             EXPECT_NEAR(c.Loading(k, i), loadings[k][i], 5e-3) << k << " " << i;
 }
 
+// Two criteria: the factors of their correlation r are (1, 1) and (1, -1)
+// with eigenvalues 1 + r and 1 - r, so the iteration's start of ones is one
+// of them exactly and the other is orthogonal to it. Both are found, the
+// larger first, whatever the sign of r (R: eigen(cor(x, y))).
+TEST(AcpComputationTest, TwoCriteriaGiveBothFactorsLargerFirst)
+{
+    const std::vector<std::vector<double>> positive = {{1, 2}, {2, 1}, {3, 5}, {4, 3}, {5, 6}};
+    const std::vector<std::vector<double>> negative = {{1, 6}, {2, 3}, {3, 5}, {4, 1}, {5, 2}};
+    for (const auto* rows : {&positive, &negative})
+    {
+        const AcpComputation c = Computed(*rows, 2);
+        const double r = c.R(0, 1);
+        SCOPED_TRACE(r);
+        ASSERT_EQ(c.eigenvalues.size(), 2u);
+        EXPECT_NEAR(c.eigenvalues[0], 1 + std::fabs(r), 1e-5);
+        EXPECT_NEAR(c.eigenvalues[1], 1 - std::fabs(r), 1e-5);
+        // The first factor's loadings: sqrt(1 + |r|) / sqrt(2) each, signs as r.
+        EXPECT_NEAR(std::fabs(c.Loading(0, 0)), std::sqrt((1 + std::fabs(r)) / 2), 1e-3);
+        EXPECT_NEAR(c.Loading(0, 0) * c.Loading(0, 1) * r, std::fabs(c.Loading(0, 0) * c.Loading(0, 1) * r), 1e-12);
+        EXPECT_NEAR(std::fabs(c.Loading(1, 1)), std::sqrt((1 - std::fabs(r)) / 2), 1e-3);
+    }
+}
+
 TEST(AcpComputationTest, StoredIntegersAreCutTowardZero)
 {
     const AcpComputation c = Computed(SmallSet, 2);

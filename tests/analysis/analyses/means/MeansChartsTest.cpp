@@ -226,9 +226,14 @@ TEST_F(MeansChartsTest, TheMapIsThePrincipalComponentsOfTheColumns)
     {
         const LabelBox& label = placed[static_cast<std::size_t>(r)];
         EXPECT_GT(label.width, 0) << r;
-        // The point just under its label's anchor, on the map drawn 30 pixels in.
+        // The point about its label's anchor, on the map drawn 30 pixels in
+        // (a point on an axis line covers only part of it).
         const int x = label.x + ResultDrawingMargin, y = label.y + ResultDrawingMargin + 3;
-        EXPECT_NE(bitmap->GetPixel(x, y), bare->GetPixel(x, y)) << r;
+        bool drawn = false;
+        for (int dy = -3; dy <= 3 && !drawn; dy++)
+            for (int dx = -3; dx <= 3 && !drawn; dx++)
+                drawn = bitmap->GetPixel(x + dx, y + dy) != bare->GetPixel(x + dx, y + dy);
+        EXPECT_TRUE(drawn) << r;
     }
     EXPECT_GT(b->columnLabels[1].width, 0) << "the criteria are drawn too";
 
