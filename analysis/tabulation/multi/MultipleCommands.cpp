@@ -2,6 +2,7 @@
 
 #include "analysis/document/opening/SurveyOpening.h"
 #include "analysis/document/SurveyDocument.h"
+#include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/tabulation/AnalysisStageCommands.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/generalised/GeneralisedWindow.h"
@@ -11,6 +12,7 @@
 #include "analysis/tabulation/multi/CompoundTables.h"
 #include "analysis/tabulation/multi/MultipleTables.h"
 #include "analysis/tabulation/multi/MultipleTablesDialog.h"
+#include "analysis/tabulation/multi/TableMenuEntries.h"
 #include "analysis/tabulation/summary/SummaryTables.h"
 #include "analysis/tabulation/tables/CountTableDialog.h"
 #include "core/Service.h"
@@ -41,7 +43,10 @@ void RecordMultipleAnalysis(int kind)
     record.Type = kind;
     switch (kind)
     {
-    case MultipleJoined: CopyList(s.rowVariables, record.NbVariables1, record.Variables1); break;
+    case MultipleJoined:
+    case MultipleTexts:
+    case MultipleNumeric:
+    case MultipleUnequal: CopyList(s.rowVariables, record.NbVariables1, record.Variables1); break;
     case MultipleJuxtaposed:
         CopyList({s.rowVariable}, record.NbVariables1, record.Variables1);
         CopyList(s.columnVariables, record.NbVariables2, record.Variables2);
@@ -105,11 +110,23 @@ int EditCompoundTables()
     return OpenJuxtaposedTable();
 }
 
-int EditMultipleTables()
+int EditMultipleTables(bool forPlan)
 {
     MultipleTablesState& s = MultipleTables();
     s.menuFlagChanged = false;
-    return RunMultipleTablesDialog() == platform::IDOK ? 1 : 0;
+    LoadTableMenuFlags(s);
+    if (RunMultipleTablesDialog(forPlan) != platform::IDOK)
+        return 0;
+    if (s.menuFlagChanged)
+        StoreTableMenuFlags(s);
+    return 1;
+}
+
+CommandHandler* TwoEvaluationsHandler()
+{
+    std::map<int, CommandHandler>& commands = Handlers().analysis.commands;
+    const auto found = commands.find(TwoEvaluationsTableCommand);
+    return found != commands.end() && found->second ? &found->second : nullptr;
 }
 
 int OnMultipleTableChosen()
@@ -120,14 +137,30 @@ int OnMultipleTableChosen()
     case MultipleJoined:
     case MultipleJuxtaposed:
     case MultipleBrokenDown: RecordMultipleAnalysis(kind); return OpenJuxtaposedTable();
+    case MultipleTexts:
+    case MultipleNumeric:
+    case MultipleUnequal: RecordMultipleAnalysis(kind); return OpenNumericJuxtaposedTable();
     case MultipleCompound: return EditCompoundTables();
     case 22: return OpenGeneralisedCommand(255);
     case 7: return OpenCharacteristicsCommand();
     case 15: return OpenCountTable();
+    case MultipleTwoEvaluations:
+    {
+        CommandHandler* handler = TwoEvaluationsHandler();
+        return handler ? (*handler)(TwoEvaluationsTableCommand) : 0;
+    }
     case 1000: return OpenSummaryTable(MultipleTables().groupChoice, TypeListSeries);
     case 2000: return OpenSummaryTable(MultipleTables().groupChoice, GroupSeries);
     default: return 0;
     }
+}
+
+int AddPlannedMultipleTable()
+{
+    if (!EditMultipleTables(true))
+        return 0;
+    RecordMultipleAnalysis(MultipleTables().kind);
+    return 1;
 }
 
 int RunMultipleTablesCommand() { return EditMultipleTables() ? OnMultipleTableChosen() : 0; }

@@ -21,6 +21,7 @@ inline constexpr int MultipleNumeric = 13;
 inline constexpr int MultipleTexts = 12;
 inline constexpr int MultipleUnequal = 14;
 inline constexpr int MultipleCompound = 19;
+inline constexpr int MultipleTwoEvaluations = 23;
 // The work structures hold 255 rows, column cells and definitions.
 inline constexpr int MultipleLimit = 255;
 
@@ -72,6 +73,12 @@ int JuxtaposedColumnCells(const SurveyDocument& doc, const std::vector<int>& col
 bool SetUpJuxtaposedTable();
 // The same shown in the analysis window; 1 when shown.
 int OpenJuxtaposedTable();
+
+// Kinds 12, 13 and 14: the row questions as a summary table of the state's
+// kind (chosen from their types first when it is 0 or 2000); false when it
+// has nothing to show. The same shown in the analysis window; 1 when shown.
+bool SetUpNumericJuxtaposedTable();
+int OpenNumericJuxtaposedTable();
 
 // Counting (the definition of the current table): kind 4 copies the
 // question counts; kinds 5 and 6 count one selected observation's record.

@@ -9,6 +9,7 @@
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tabulation/counting/CountingPass.h"
+#include "analysis/tabulation/multi/MultipleCommands.h"
 #include "analysis/tabulation/multi/MultipleTables.h"
 #include "analysis/tabulation/summary/SummaryTables.h"
 #include "core/que/QuestionnaireRecords.h"
@@ -31,11 +32,14 @@ using platform::HWND;
 // The kind of each button 41 to 52.
 constexpr int ButtonKinds[] = {1000, 2000, 4, 5, 6, 15, 22, 19, 7, 18, 13, 23};
 
-// Kinds whose table this program builds from the dialog.
+// Kinds whose table this program builds from the dialog (23 once the
+// analyses have installed its command).
 bool IsBuiltKind(int kind)
 {
-    return kind == 4 || kind == 5 || kind == 6 || kind == 7 || kind == 15 || kind == 19 || kind == 22 || kind == 1000 ||
-           kind == 2000;
+    if (kind == MultipleTwoEvaluations)
+        return TwoEvaluationsHandler() != nullptr;
+    return kind == 4 || kind == 5 || kind == 6 || kind == 7 || kind == 13 || kind == 15 || kind == 19 || kind == 22 ||
+           kind == 1000 || kind == 2000;
 }
 
 // The group tables need groups, and the groups switched on.
@@ -106,7 +110,12 @@ struct DialogState
     // The question of each line of lists 5 and 10 and of combos 4 and 9.
     std::vector<int> rowQuestions;
     std::vector<int> closedQuestions;
+    // Opened from the plan dialog: only the tables a plan runs are offered.
+    bool forPlan = false;
 };
+
+// The kinds a plan can hold: buttons 43, 44, 45 and 51.
+bool PlanKind(int kind) { return kind == 4 || kind == 5 || kind == 6 || kind == 13; }
 
 DialogState* StateOf(HWND dialog)
 {
@@ -260,7 +269,13 @@ void LayOut(HWND dialog, DialogState& s)
     SetDlgItemString(dialog, MtLabelColumns,
                      TranslateScreenText(FrenchText(kind == 5 ? "Variables en colonnes" : "Modalités en colonne")));
     for (int id = MtFirstKindButton; id <= MtLastKindButton; id++)
-        (void)EnableDlgItemIf(dialog, id, IsBuiltKind(KindOfButton(id)) && (KindOfButton(id) != 2000 || GroupsOffered()));
+    {
+        const int button = KindOfButton(id);
+        (void)ShowDlgItemIf(dialog, id, !s.forPlan || PlanKind(button));
+        (void)EnableDlgItemIf(dialog, id, IsBuiltKind(button) && (button != 2000 || GroupsOffered()));
+    }
+    if (s.forPlan)
+        (void)ShowDlgItemIf(dialog, MtScaleAsNumber, false);
 }
 
 // Combos 9 and 8 rewrite the selected definition.
@@ -406,6 +421,8 @@ void Init(HWND dialog, DialogState& s)
         s.edit.kind = 1000;
     if (!IsBuiltKind(s.edit.kind) || (s.edit.kind == 2000 && !GroupsOffered()))
         s.edit.kind = 4;
+    if (s.forPlan)
+        s.edit.kind = MultipleBrokenDown;
     s.edit.error = 0;
     (void)CheckDlgItem(dialog, MtScaleAsNumber, s.edit.scaleAsNumber ? 1 : 0);
     ShowMultipleError(dialog, 0);
@@ -480,9 +497,10 @@ platform::INT_PTR MultipleTablesProc(HWND dialog, platform::UINT message, platfo
     }
 }
 
-platform::INT_PTR RunMultipleTablesDialog()
+platform::INT_PTR RunMultipleTablesDialog(bool forPlan)
 {
     DialogState state;
+    state.forPlan = forPlan;
     return RunModalDialog(MultipleTablesTemplate, MultipleTablesProc, reinterpret_cast<platform::LPARAM>(&state));
 }
 

@@ -41,7 +41,8 @@ enum MultipleTablesControl : int
 int KindOfButton(int id);
 
 // The dialog over the multiple tables' state; IDOK when it was confirmed.
-platform::INT_PTR RunMultipleTablesDialog();
+// For a plan it opens on kind 6 and offers only kinds 4, 5, 6 and 13.
+platform::INT_PTR RunMultipleTablesDialog(bool forPlan = false);
 platform::INT_PTR MultipleTablesProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
                                      platform::LPARAM lParam);
 

@@ -51,6 +51,11 @@ bool PrepareMultiple(const AnalysisRecord& a)
     MultipleTablesState& s = MultipleTables();
     const std::vector<int> first = Questions(List(a.Variables1, a.NbVariables1));
     s.kind = a.Type;
+    if (a.Type == MultipleTexts || a.Type == MultipleNumeric || a.Type == MultipleUnequal)
+    {
+        s.rowVariables = first;
+        return SetUpNumericJuxtaposedTable();
+    }
     if (a.Type == MultipleJoined)
         s.rowVariables = first;
     else
@@ -92,7 +97,10 @@ bool PrepareStoredAnalysis(const AnalysisRecord& analysis)
     {
     case MultipleJoined:
     case MultipleJuxtaposed:
-    case MultipleBrokenDown: built = PrepareMultiple(analysis); break;
+    case MultipleBrokenDown:
+    case MultipleTexts:
+    case MultipleNumeric:
+    case MultipleUnequal: built = PrepareMultiple(analysis); break;
     case 7: built = PrepareCharacteristics(analysis); break;
     default: break;
     }

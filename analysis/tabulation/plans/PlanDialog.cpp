@@ -12,6 +12,7 @@
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tabulation/automatic/AutomaticAnalysis.h"
 #include "analysis/tabulation/counting/CountingPass.h"
+#include "analysis/tabulation/multi/MultipleCommands.h"
 #include "analysis/tabulation/plans/AnalysisPlans.h"
 #include "analysis/tabulation/plans/PlanRun.h"
 #include "platform/win/Dialogs.h"
@@ -164,8 +165,9 @@ void ShowChartChoice(HWND dialog, PlanDialogState& s)
     (void)EnableDlgItemIf(dialog, PlanChartTypeCombo, charts);
     (void)EnableDlgItemIf(dialog, PlanChartOptionsButton, charts && Service<ChartOptionDialogs>::Find() != nullptr);
     (void)ShowDlgItemIf(dialog, PlanAddElements, ItemAdds(s.item));
-    // Only the cross tables' dialog is reached from here so far.
-    (void)EnableDlgItemIf(dialog, PlanAddElements, it.Dedans != 0 && s.item == PlanCrossTables);
+    // Only the cross tables' and the multiple tables' dialogs are reached from here so far.
+    (void)EnableDlgItemIf(dialog, PlanAddElements,
+                          it.Dedans != 0 && (s.item == PlanCrossTables || s.item == PlanMultipleTables));
 }
 
 void ShowItem(HWND dialog, PlanDialogState& s, int item)
@@ -395,16 +397,24 @@ void EditItemTableOptions(PlanDialogState& s, bool tests)
         SaveDisplayProfile(scratch);
 }
 
-// "A&jouter...": the cross tables programmed; those added join the plan.
+// "A&jouter...": the cross tables programmed or a multiple table defined;
+// those added join the plan.
 void AddItemElements(HWND dialog, PlanDialogState& s)
 {
-    if (s.item != PlanCrossTables)
+    if (s.item != PlanCrossTables && s.item != PlanMultipleTables)
         return;
-    const auto before = static_cast<int>(s.doc->questionnaire.crossTables.size());
-    (void)ProgramCrossTables();
+    const QuestionnaireDescription& d = s.doc->questionnaire;
+    const auto listed = [&] {
+        return static_cast<int>(s.item == PlanCrossTables ? d.crossTables.size() : d.analyses.size());
+    };
+    const int before = listed();
+    if (s.item == PlanCrossTables)
+        (void)ProgramCrossTables();
+    else
+        (void)AddPlannedMultipleTable();
     const PlanRecord& plan = Shown(s);
-    for (int e = before; e < static_cast<int>(s.doc->questionnaire.crossTables.size()); ++e)
-        SetPlanMembership(*s.doc, plan, PlanCrossTables, e, true);
+    for (int e = before; e < listed(); ++e)
+        SetPlanMembership(*s.doc, plan, s.item, e, true);
     ShowItem(dialog, s, s.item);
 }
 

@@ -1,5 +1,6 @@
 #include "analysis/tabulation/windows/ResultKeys.h"
 #include "analysis/tabulation/multi/CompoundCounting.h"
+#include "analysis/tabulation/multi/CompoundReport.h"
 
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/ResultTable.h"
@@ -377,10 +378,14 @@ bool OnTableKey(int code, bool ctrl)
     ResultTable* t = CurrentResult();
     if (!t || !HasCounts(*t))
         return false;
-    // A compound table's column question steps through the closed questions.
-    if (t->Kind == 19 && !ctrl && AnalysisWindow() != nullptr && (code == KeyNextAxis || code == KeyPreviousAxis))
+    // A compound table's column question steps through the closed questions;
+    // with Ctrl the table goes to the report crossed by the questions asked.
+    if (t->Kind == 19 && AnalysisWindow() != nullptr && (code == KeyNextAxis || code == KeyPreviousAxis))
     {
-        (void)StepCompoundColumnVariable(code == KeyNextAxis ? 1 : -1);
+        if (ctrl)
+            (void)WriteCompoundTablesToReport();
+        else
+            (void)StepCompoundColumnVariable(code == KeyNextAxis ? 1 : -1);
         RebuildAnalysisWindow(AnalysisWindow());
         return true;
     }

@@ -1,7 +1,21 @@
 #include "tests/analysis/tabulation/TabulationTestSupport.h"
 
 #include "analysis/document/selection/Selection.h"
+#include "analysis/shell/transfer/ClipboardTransfer.h"
+#include "analysis/shell/transfer/ReportOutput.h"
+#include "analysis/shell/transfer/WordProcessorLink.h"
 #include "analysis/tabulation/multi/CompoundCounting.h"
+#include "analysis/tabulation/multi/CompoundReport.h"
+#include "analysis/tabulation/output/ResultTransfer.h"
+#include "core/Service.h"
+#include "platform/controls/StandardControls.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/Display.h"
+#include "platform/win/Input.h"
+#include "platform/win/Messages.h"
+#include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
 #include "analysis/tabulation/multi/CompoundTableFile.h"
 #include "analysis/tabulation/multi/CompoundTables.h"
 #include "analysis/tabulation/multi/MultipleTables.h"
@@ -333,4 +347,124 @@ TEST_F(CompoundCountingTest, AnotherSurveyIsReadThroughItsOwnQuestionnaire)
     const std::string lacking = WriteOtherSurvey(folder + "/sans.que", {{1, 0}}, false);
     table.lines[0].otherSurvey = lacking;
     EXPECT_EQ(CountCompoundTable(doc, table).cells, (std::vector<int>{-1, -1, -1, -1}));
+}
+
+TEST(CompoundBatchQuestionsTest, TheNumbersStopAtTheFirstThatNamesNoClosedQuestion)
+{
+    SurveyDocument doc;
+    // Questions 1 and 3 closed, 2 a text, 4 multiple.
+    for (int type : {1, 6, 1, 2})
+    {
+        auto q = std::make_unique<QuestionRecord>();
+        q->Type = static_cast<decltype(q->Type)>(type);
+        q->NbModalites = type == 6 ? 0 : 3;
+        doc.questions.push_back(std::move(q));
+        doc.runtime.emplace_back();
+    }
+    struct Case
+    {
+        const char* typed;
+        std::vector<int> questions;
+    };
+    const Case cases[] = {
+        {"1;2;3;", {0}},          {"3;1;4;", {2, 0, 3}}, {"4;3", {3, 2}},       {"", {}},
+        {"0;1;", {}},             {"5;1", {}},           {"1;x;3", {0}},        {"1;1;1;1;1;1;1", {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseCompoundBatchQuestions(doc, c.typed), c.questions) << c.typed;
+}
+
+namespace
+{
+
+class BatchReport : public ReportOutput
+{
+public:
+    int Begin() override
+    {
+        begun++;
+        automaticAtBegin = UseTransferChoicesAutomatically();
+        return 1;
+    }
+    int CreateDocument() override { return 1; }
+    int Paste(int code) override
+    {
+        pastes.push_back(code);
+        return 0;
+    }
+    int Failed() override { return 0; }
+    void End() override { ended++; }
+    int begun = 0, ended = 0;
+    bool automaticAtBegin = false;
+    std::vector<int> pastes;
+};
+
+// The chart of each table: the column question and the form it was drawn in.
+class BatchPictures : public ResultPictures
+{
+public:
+    bool HasChart() override { return true; }
+    PictureRecord* MakeTablePicture() override { return nullptr; }
+    PictureRecord* MakeChartPicture() override
+    {
+        charts.push_back({CurrentCompoundColumnQuestion(), CurrentResult()->DisplayForm});
+        return &record;
+    }
+    std::vector<std::array<int, 2>> charts;
+    PictureRecord record;
+};
+
+class QuietClipboard : public ClipboardSession
+{
+public:
+    bool Open() override { return true; }
+    bool Empty() override { return true; }
+    bool PutText(const std::string&) override { return true; }
+    bool PutHtml(const std::string&) override { return true; }
+    bool PutPicture(const platform::Bitmap&) override { return true; }
+    void Close() override {}
+};
+
+} // namespace
+
+TEST_F(CompoundCountingTest, TheBatchWritesTheTableCrossedByEachQuestionAsAChartIntoOneReport)
+{
+    platform::SetDisplay(std::make_unique<platform::HeadlessDisplay>());
+    ASSERT_TRUE(platform::RegisterStandardControls());
+    auto& screen = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    BatchReport report;
+    BatchPictures pictures;
+    QuietClipboard clipboard;
+    ScopedService<ReportOutput> reportInstalled(&report);
+    ScopedService<ResultPictures> picturesInstalled(&pictures);
+    ScopedService<ClipboardSession> clipboardInstalled(&clipboard);
+    UseTransferChoicesAutomatically() = false;
+    Build(Table(-1, {Category(a, 1), Category(a, 2)}));
+    std::string prefilled;
+    const auto answer = [&](const char* typed, int button) {
+        screen.QueueStep([&prefilled, typed, button] {
+            platform::HWND ask = platform::GetActiveWindow();
+            char text[64] = {};
+            (void)platform::GetDlgItemText(ask, 3, text, sizeof text);
+            prefilled = text;
+            platform::SetDlgItemText(ask, 3, typed);
+            (void)platform::PostMessage(ask, platform::WM_COMMAND, button, 0);
+        });
+    };
+    answer("3;1;2;", platform::IDCANCEL);
+    EXPECT_EQ(WriteCompoundTablesToReport(), 0);
+    EXPECT_EQ(report.begun, 0) << "cancelled before the report";
+    EXPECT_EQ(prefilled, "1;2;3;");
+    // C, then A, then M; "9" names no question and ends the list.
+    answer("3;1;2;9;1", platform::IDOK);
+    EXPECT_EQ(WriteCompoundTablesToReport(), 1);
+    EXPECT_EQ(report.begun, 1);
+    EXPECT_EQ(report.ended, 1);
+    EXPECT_TRUE(report.automaticAtBegin) << "the stored element choices, without their dialog";
+    EXPECT_FALSE(UseTransferChoicesAutomatically()) << "given back after the run";
+    EXPECT_EQ(report.pastes, (std::vector<int>{PasteBlankLine, PastePicture, PasteBlankLine, PastePicture,
+                                               PasteBlankLine, PastePicture}));
+    // Each chart drawn from the table crossed by its question, in the chart form.
+    EXPECT_EQ(pictures.charts, (std::vector<std::array<int, 2>>{{c, 1}, {a, 1}, {m, 1}}));
+    EXPECT_EQ(CurrentCompoundColumnQuestion(), m) << "the last question stays the column question";
 }

@@ -2,21 +2,33 @@
 
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/app/ShellHandlers.h"
+#include "analysis/shell/menus/MenuBar.h"
+#include "analysis/shell/menus/TableKinds.h"
+#include "analysis/shell/settings/IniAccess.h"
+#include "analysis/shell/settings/Preferences.h"
+#include "analysis/shell/settings/ShellPaths.h"
+#include "analysis/tabulation/multi/MultipleCommands.h"
 #include "analysis/tabulation/multi/MultipleTables.h"
 #include "analysis/tabulation/multi/MultipleTablesDialog.h"
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/summary/SummaryTables.h"
+#include "analysis/tabulation/windows/AnalysisWindow.h"
 #include "analysis/tabulation/TabulationSettings.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Display.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/Menus.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
+#include <map>
 
 using namespace quorin;
 using platform::HWND;
@@ -362,4 +374,174 @@ TEST_F(MultipleTablesDialogTest, OkStoresTheJoinedQuestionsAndTheirKind)
     Step(nullptr, platform::IDOK);
     EXPECT_EQ(RunMultipleTablesDialog(), platform::IDOK);
     EXPECT_EQ(MultipleTables().kind, MultipleUnequal);
+}
+
+namespace
+{
+
+// The most and the least cited category of a question over the records (the
+// first met on a tie), as "<label> <count>".
+std::pair<std::string, std::string> CitedExtremes(const std::vector<std::string>& labels,
+                                                  const std::function<std::vector<int>(const Record&)>& answers)
+{
+    std::vector<int> counts(labels.size(), 0);
+    for (const Record& r : Records)
+        for (int v : answers(r))
+            if (v > 0)
+                counts[static_cast<std::size_t>(v - 1)]++;
+    const auto most = std::max_element(counts.begin(), counts.end()) - counts.begin();
+    const auto least = std::min_element(counts.begin(), counts.end()) - counts.begin();
+    const auto text = [&](long k) {
+        return labels[static_cast<std::size_t>(k)] + " " + std::to_string(counts[static_cast<std::size_t>(k)]);
+    };
+    return {text(most), text(least)};
+}
+
+} // namespace
+
+TEST_F(MultipleTablesDialogTest, JoinedQuestionsOfUnequalSizesOpenTheirMostAndLeastCitedCategories)
+{
+    OpenRecords();
+    MultipleTables().kind = MultipleJoined;
+    MultipleTables().rowVariables = {a, m, d};
+    Step(nullptr, platform::IDOK);
+    ASSERT_EQ(EditMultipleTables(), 1);
+    EXPECT_EQ(MultipleTables().kind, MultipleUnequal);
+    ASSERT_EQ(OnMultipleTableChosen(), 1);
+    const ResultTable& t = *CurrentResult();
+    EXPECT_EQ(t.Kind, MultipleUnequal);
+    ASSERT_EQ(t.RowCount, 3);
+    const auto expectA = CitedExtremes({"a1", "a2", "a3", "a4"}, [](const Record& r) { return std::vector<int>{r.a}; });
+    const auto expectM = CitedExtremes({"m1", "m2", "m3", "m4", "m5"},
+                                       [](const Record& r) { return std::vector<int>(r.m.begin(), r.m.end()); });
+    const auto expectD = CitedExtremes({"d1", "d2", "d3"}, [](const Record& r) { return std::vector<int>{r.d}; });
+    const std::pair<std::string, std::string> expected[] = {expectA, expectM, expectD};
+    for (int row = 1; row <= 3; row++)
+    {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(Utf8(SummaryCellText(row, 2)), expected[row - 1].first);
+        EXPECT_EQ(Utf8(SummaryCellText(row, 4)), expected[row - 1].second);
+    }
+    EXPECT_EQ(SummaryCellText(1, 1), "1") << "one observation left A empty";
+    ASSERT_EQ(doc.questionnaire.analyses.size(), 1u) << "recorded in the survey's analyses";
+    EXPECT_EQ(doc.questionnaire.analyses[0].Type, MultipleUnequal);
+    EXPECT_EQ(doc.questionnaire.analyses[0].NbVariables1, 3);
+    CloseAnalysisWindow();
+}
+
+TEST_F(MultipleTablesDialogTest, NumericQuestionsChosenInTheDialogShowTheirMeans)
+{
+    const int x = AddQuestion({.type = 4, .name = "X", .categoryCount = 1, .numberKind = 4});
+    const int c = AddQuestion({.type = 1, .name = "C", .categories = "c1;c2", .categoryCount = 2});
+    const int y = AddQuestion({.type = 4, .name = "Y", .categoryCount = 1, .numberKind = 4});
+    Open();
+    const std::vector<std::pair<double, double>> values = {{1.5, 10}, {2.5, 20}, {4.0, 60}, {8.0, 30}};
+    for (auto [vx, vy] : values)
+        Append({Number(vx), {1}, Number(vy)});
+    MultipleTables().kind = MultipleJoined;
+    bool enabled = false;
+    int listed = 0;
+    Step([&](HWND dialog) { enabled = platform::IsWindowEnabled(platform::GetDlgItem(dialog, MtFirstKindButton + 10)) != 0; },
+         MtFirstKindButton + 10); // "Numériques"
+    Step([&](HWND dialog) {
+        listed = GetListCount(dialog, MtRowList);
+        (void)SelectListItems(dialog, MtRowList, -1, true);
+    }, platform::IDOK);
+    ASSERT_EQ(EditMultipleTables(), 1);
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(listed, 2) << "only the numeric questions";
+    EXPECT_EQ(MultipleTables().kind, MultipleNumeric);
+    EXPECT_EQ(MultipleTables().rowVariables, (std::vector<int>{x, y}));
+    ASSERT_EQ(OnMultipleTableChosen(), 1);
+    const ResultTable& t = *CurrentResult();
+    EXPECT_EQ(t.Kind, MultipleNumeric);
+    ASSERT_EQ(t.RowCount, 3) << "the two questions and \"Ensemble\"";
+    double sx = 0, sy = 0;
+    for (auto [vx, vy] : values)
+    {
+        sx += vx;
+        sy += vy;
+    }
+    EXPECT_NEAR(t.ShownValues[1][1], sx / static_cast<double>(values.size()), 1e-12);
+    EXPECT_NEAR(t.ShownValues[2][1], sy / static_cast<double>(values.size()), 1e-12);
+    EXPECT_NEAR(t.ShownValues[3][1], (sx + sy) / static_cast<double>(2 * values.size()), 1e-12);
+    CloseAnalysisWindow();
+    (void)c;
+}
+
+TEST_F(MultipleTablesDialogTest, TwoEvaluationsAreOfferedOnceTheirCommandIsInstalledAndHandOverToIt)
+{
+    OpenRecords();
+    std::map<int, CommandHandler>& commands = Handlers().analysis.commands;
+    const CommandHandler kept = commands.count(TwoEvaluationsTableCommand) ? commands[TwoEvaluationsTableCommand] : nullptr;
+    commands.erase(TwoEvaluationsTableCommand);
+    const int button = MtLastKindButton; // "Performance / importance"
+    bool enabledWithout = true;
+    Step([&](HWND dialog) { enabledWithout = platform::IsWindowEnabled(platform::GetDlgItem(dialog, button)) != 0; },
+         platform::IDCANCEL);
+    EXPECT_EQ(EditMultipleTables(), 0);
+    std::vector<int> calls;
+    commands[TwoEvaluationsTableCommand] = [&](int command) {
+        calls.push_back(command);
+        return 1;
+    };
+    bool enabledWith = false;
+    Step([&](HWND dialog) { enabledWith = platform::IsWindowEnabled(platform::GetDlgItem(dialog, button)) != 0; }, button);
+    Step(nullptr, platform::IDOK);
+    ASSERT_EQ(EditMultipleTables(), 1);
+    EXPECT_EQ(MultipleTables().kind, MultipleTwoEvaluations);
+    EXPECT_EQ(OnMultipleTableChosen(), 1);
+    EXPECT_FALSE(enabledWithout);
+    EXPECT_TRUE(enabledWith);
+    EXPECT_EQ(calls, (std::vector<int>{TwoEvaluationsTableCommand}));
+    if (kept)
+        commands[TwoEvaluationsTableCommand] = kept;
+    else
+        commands.erase(TwoEvaluationsTableCommand);
+}
+
+TEST_F(MultipleTablesDialogTest, TheMenuEntrySwitchIsSavedWithTheSettingsAndRebuildsTheAnalyseMenu)
+{
+    OpenRecords();
+    const std::string keptIni = Paths().quorinIniPath;
+    Paths().quorinIniPath = folder + "/Quorin.ini";
+    const Preferences keptPrefs = Prefs();
+    Prefs().articletricompose = 0;
+    const platform::HMENU analyse = platform::CreatePopupMenu();
+    const platform::HMENU keptMenu = StageMenus().menus[AnalyseMenu];
+    StageMenus().menus[AnalyseMenu] = analyse;
+    const auto keptHook = MenuHooks().tableKindShown;
+    MenuHooks().tableKindShown = TableKindShown;
+    const auto hasItem = [&](unsigned command) {
+        for (int k = 0; k < platform::GetMenuItemCount(analyse); k++)
+            if (platform::GetMenuItemID(analyse, k) == command)
+                return true;
+        return false;
+    };
+    const int compound = MtFirstKindButton + 7;
+    bool checkedAtFirst = true, checkedAgain = false;
+    Step(nullptr, compound);
+    Step([&](HWND dialog) {
+        checkedAtFirst = IsDlgItemChecked(dialog, MtMenuEntry) != 0;
+        (void)CheckDlgItem(dialog, MtMenuEntry, 1);
+    }, platform::IDOK);
+    ASSERT_EQ(EditMultipleTables(), 1);
+    EXPECT_FALSE(checkedAtFirst);
+    EXPECT_EQ(Prefs().articletricompose, 1);
+    EXPECT_EQ(ReadIniString("PARAMETRES", "articletricompose", "", QuorinIni()), "1") << "saved with the settings";
+    EXPECT_TRUE(hasItem(CompoundTablesCommand)) << "\"Tableaux composés...\" now in the menu";
+    // Cancel keeps the switch as it was saved.
+    Step(nullptr, compound);
+    Step([&](HWND dialog) {
+        checkedAgain = IsDlgItemChecked(dialog, MtMenuEntry) != 0;
+        (void)CheckDlgItem(dialog, MtMenuEntry, 0);
+    }, platform::IDCANCEL);
+    EXPECT_EQ(EditMultipleTables(), 0);
+    EXPECT_TRUE(checkedAgain) << "read from the preferences";
+    EXPECT_EQ(Prefs().articletricompose, 1);
+    MenuHooks().tableKindShown = keptHook;
+    StageMenus().menus[AnalyseMenu] = keptMenu;
+    (void)platform::DestroyMenu(analyse);
+    Prefs() = keptPrefs;
+    Paths().quorinIniPath = keptIni;
 }

@@ -10,6 +10,8 @@
 #include "analysis/tabulation/tables/TableOptionDialogs.h"
 #include "analysis/tabulation/plans/AnalysisPlans.h"
 #include "analysis/tabulation/plans/PlanRun.h"
+#include "analysis/tabulation/multi/MultipleTables.h"
+#include "analysis/tabulation/multi/MultipleTablesDialog.h"
 #include "analysis/tabulation/DisplayProfiles.h"
 #include "analysis/tabulation/tables/CrossTableCommand.h"
 #include "analysis/tabulation/windows/ChartOptionDialogs.h"
@@ -283,7 +285,7 @@ TEST_F(PlanDialogTest, EachItemShowsItsChartChoiceTestsAndAddButtons)
     };
     const Case cases[] = {
         {PlanFlatTables, true, true, false, false},      {PlanCrossTables, true, true, true, true},
-        {PlanRecapTables, false, false, false, false},   {PlanMultipleTables, false, true, true, false},
+        {PlanRecapTables, false, false, false, false},   {PlanMultipleTables, false, true, true, true},  
         {PlanCrossedMeans, true, true, true, false},     {PlanCharacteristics, false, false, true, false},
         {PlanMultivariate, false, false, false, false},  {PlanStructuredLists, false, false, true, false},
     };
@@ -369,6 +371,56 @@ TEST_F(PlanDialogTest, CrossTablesAddedFromThePlanJoinIt)
     EXPECT_TRUE(selected) << "the new table is selected";
     ASSERT_EQ(1u, doc.questionnaire.crossTables.size());
     EXPECT_TRUE(IsInPlan(doc, Plan(0), PlanCrossTables, 0));
+}
+
+TEST_F(PlanDialogTest, AMultipleTableDefinedFromThePlanJoinsItAndOnlyThePlansKindsAreOffered)
+{
+    ASSERT_EQ(0, NewAnalysisPlan(doc));
+    Plan(0).subPlans[PlanMultipleTables].Dedans = 1;
+    MultipleTables() = MultipleTablesState{};
+    MultipleTables().kind = 1000;
+    auto& screen = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    platform::HWND plan = nullptr;
+    std::vector<int> shownKinds;
+    bool scaleShown = true;
+    int listed = -1;
+    bool selected = false;
+    screen.QueueStep([&] {
+        plan = platform::GetActiveWindow();
+        (void)SetListSelection(plan, PlanItemList, PlanMultipleTables);
+        Command(plan, PlanItemList, platform::LBN_SELCHANGE);
+        (void)platform::PostMessage(plan, platform::WM_COMMAND, PlanAddElements, 0);
+    });
+    screen.QueueStep([&] {
+        platform::HWND multiple = platform::GetActiveWindow();
+        for (int id = MtFirstKindButton; id <= MtLastKindButton; ++id)
+            if (platform::IsWindowVisible(platform::GetDlgItem(multiple, id)) != 0)
+                shownKinds.push_back(KindOfButton(id));
+        scaleShown = platform::IsWindowVisible(platform::GetDlgItem(multiple, MtScaleAsNumber)) != 0;
+        // Opened on the broken-down table: S by N's "Deux".
+        (void)SetComboSelection(multiple, MtRowCombo, 0);
+        (void)SetComboSelection(multiple, MtQuestionCombo, 1);
+        Command(multiple, MtQuestionCombo, platform::CBN_SELCHANGE);
+        (void)SetComboSelection(multiple, MtCategoryCombo, 1);
+        Command(multiple, MtCategoryCombo, platform::CBN_SELCHANGE);
+        Command(multiple, platform::IDOK);
+    });
+    screen.QueueStep([&] {
+        listed = GetListCount(plan, PlanElementList);
+        selected = IsListItemSelected(plan, PlanElementList, 0) != 0;
+        Command(plan, PlanOk);
+    });
+    EXPECT_EQ(1, EditAnalysisPlans());
+    EXPECT_EQ(shownKinds, (std::vector<int>{4, 5, 6, 13}));
+    EXPECT_FALSE(scaleShown);
+    EXPECT_EQ(1, listed);
+    EXPECT_TRUE(selected) << "the new table is selected";
+    ASSERT_EQ(1u, doc.questionnaire.analyses.size());
+    EXPECT_EQ(MultipleBrokenDown, doc.questionnaire.analyses[0].Type);
+    EXPECT_EQ(s, doc.questionnaire.analyses[0].Variables1[0]);
+    EXPECT_EQ(EncodeColumnDefinition(n, 1), doc.questionnaire.analyses[0].Variables2[0]);
+    EXPECT_TRUE(IsInPlan(doc, Plan(0), PlanMultipleTables, 0));
+    MultipleTables() = MultipleTablesState{};
 }
 
 namespace

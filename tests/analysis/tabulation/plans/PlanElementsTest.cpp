@@ -294,3 +294,17 @@ TEST_F(PlanElementsTest, ACrossTableWantingItsMainChartGivesItsFactorMap)
         }
     }
 }
+
+// A stored table of questions of unequal sizes (kind 14) is made again as
+// its summary table, one row per question.
+TEST_F(PlanElementsTest, AStoredTableOfUnequalQuestionsIsMadeAgainAsItsSummary)
+{
+    doc.questionnaire.analyses[0] = StoredAnalysis(MultipleUnequal, {s, n}, {}, bit);
+    ASSERT_TRUE(PrepareStoredAnalysis(doc.questionnaire.analyses[0]));
+    ASSERT_NE(nullptr, CurrentResult());
+    EXPECT_EQ(MultipleUnequal, CurrentResult()->Kind);
+    EXPECT_EQ(2, CurrentResult()->RowCount);
+    doc.questionnaire.analyses[0] = StoredAnalysis(MultipleNumeric, {57}, {}, bit);
+    EXPECT_FALSE(PrepareStoredAnalysis(doc.questionnaire.analyses[0])) << "its questions are gone";
+    EXPECT_EQ(nullptr, CurrentResult());
+}

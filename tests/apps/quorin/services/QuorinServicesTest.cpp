@@ -568,6 +568,7 @@ TEST_F(QuorinServicesTest, TheSampleSurveysMultipleAndCompoundTablesFromCommands
     });
     const auto& commands = quorin::Handlers().analysis.commands;
     ASSERT_NE(commands.find(quorin::MultipleTablesCommand), commands.end());
+    EXPECT_NE(quorin::TwoEvaluationsHandler(), nullptr) << "the dialog's \"Performance / importance\" is offered";
     ASSERT_EQ(commands.at(quorin::MultipleTablesCommand)(quorin::MultipleTablesCommand), 1);
     ASSERT_NE(quorin::AnalysisWindow(), nullptr);
     const quorin::ResultTable* juxtaposed = quorin::CurrentResult();
