@@ -233,7 +233,7 @@ int ListCellObservations(int x, int y)
         const std::string title = PrepareCellListing(*t, row, column);
         if (title.empty())
             return shown;
-        const int answer = listing->Show(doc, title, 0);
+        const int answer = listing->Show(doc, title, BriefListingSteps);
         shown++;
         if (answer != 1 && answer != -1)
             return shown;

@@ -25,9 +25,10 @@ namespace
 class RecordingBriefListing : public BriefListing
 {
 public:
-    int Show(SurveyDocument& doc, const std::string& title, int) override
+    int Show(SurveyDocument& doc, const std::string& title, int style) override
     {
         titles.push_back(title);
+        styles.push_back(style);
         int members = 0;
         for (int i = 0; i < doc.observationCount; i++)
             members += IsCellMember(i) ? 1 : 0;
@@ -40,6 +41,7 @@ public:
     std::vector<int> answers;
     std::vector<std::string> titles;
     std::vector<int> counts;
+    std::vector<int> styles;
 };
 
 } // namespace
@@ -176,6 +178,7 @@ TEST_F(CellListingTest, ADoubleClickOnTheViewListsTheCellAndMovesOn)
     EXPECT_EQ(Utf8(listing.titles[1]), "Observations telles que A = 'a2' et B = 'b1'");
     EXPECT_EQ(Utf8(listing.titles[2]), "Observations telles que A = 'a2' et B = 'b2'");
     EXPECT_EQ(listing.counts, (std::vector<int>{1, 2, 4}));
+    EXPECT_EQ(listing.styles, (std::vector<int>(3, BriefListingSteps))) << "the listing offers the steps";
     EXPECT_FALSE(CellCodesStale());
 }
 
