@@ -41,6 +41,9 @@ protected:
     // From the home panel: its analysis tab (the analysis stage); false when there is no panel.
     [[nodiscard]] bool ShowAnalysisTab();
     void Shoot(const std::string& step);
+    // The shown table exported (Ctrl+E) into the file of that name in the
+    // road's folder; its text ("" when none came).
+    std::string ExportShownTable(unsigned long table, const std::string& name);
     // Exit code 0, the survey's files as they were, no lock left.
     void ExpectCleanEnd(int milliseconds = 20000);
 
