@@ -185,7 +185,7 @@ const StageCommandRow StageCommandRows[] = {
     {MultipleTablesCommand, [] { return RunMultipleTablesCommand(); }},
     {CompoundTablesCommand, [] { return EditCompoundTables(); }},
     // "Reprendre une analyse...": an analysis of the history run again, or
-    // the flat- or cross-table choice.
+    // the flat- or cross-table choice, or the analysis chooser.
     {ResumeAnalysisCommand, [] {
          const ResumeAnswer answer = ChooseHistoryEntry();
          switch (answer.choice)
@@ -193,6 +193,11 @@ const StageCommandRow StageCommandRows[] = {
          case ResumeChoice::Resume: return ResumeHistoryEntry(answer.entry);
          case ResumeChoice::FlatTables: return OpenFlatTableCommand();
          case ResumeChoice::CrossTables: return OpenCrossTableCommand();
+         case ResumeChoice::OtherAnalyses: {
+             auto& commands = Handlers().analysis.commands;
+             const auto chooser = commands.find(AnalysisChooserCommand);
+             return chooser != commands.end() && chooser->second ? chooser->second(AnalysisChooserCommand) : 0;
+         }
          default: return 0;
          }
      }},

@@ -19,6 +19,8 @@ inline constexpr int StratumCommand = 62;
 inline constexpr int NewStratumCommand = 502;
 inline constexpr int FlatTableCommand = 63;
 inline constexpr int ResumeAnalysisCommand = 84;
+// The analysis chooser, installed by the statistical analyses.
+inline constexpr int AnalysisChooserCommand = 68;
 inline constexpr int AutomaticAnalysisCommand = 51;
 inline constexpr int CharacteristicsCommand = 66;
 // "Plein écran": the active result shown full screen.

@@ -1,12 +1,15 @@
 #include "tests/roads/QuorinRoad.h"
+#include "tests/roads/RoadClipboard.h"
 
 #include "core/text/StdString.h"
 #include "survey/Question.h"
 #include "survey/files/DBase.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <thread>
 
 namespace roads
@@ -20,6 +23,10 @@ constexpr int FirstRowX = 60, FirstRowY = 40, RowHeight = 13;
 // The menu "Recoder" of the main window (1600 x 1000, no window manager) and
 // its item "Transformer / Combiner...".
 constexpr int RecodeMenuX = 252, RecodeMenuY = 31, CombineItemX = 300, CombineItemY = 52;
+// In the analysis window: "Tests".
+constexpr int TestsX = 94, TestsY = 35;
+// In "Eléments à transférer": the boxes "Titre de l'analyse", "T&ableau" and "Légende".
+constexpr int ElementBoxX = 22, TitleBoxY = 41, TableBoxY = 87, LegendBoxY = 132;
 
 int FindQuestion(const DBase& survey, const char* name)
 {
@@ -41,21 +48,117 @@ int RowOf(const DBase& survey, int question)
     return row;
 }
 
+// The number after "Moyenne = " in a table's text and its decimals (a comma
+// or a point before them); false when there is none.
+bool ShownMean(const std::string& text, double& mean, int& decimals)
+{
+    std::smatch found;
+    if (!std::regex_search(text, found, std::regex("Moyenne = (-?[0-9]+)(?:[.,]([0-9]+))?")))
+        return false;
+    const std::string fraction = found[2].matched ? found[2].str() : std::string();
+    decimals = static_cast<int>(fraction.size());
+    mean = std::stod(found[1].str() + (fraction.empty() ? "" : "." + fraction));
+    return true;
+}
+
 class QuorinMeanRoad : public QuorinRoad
 {
+protected:
+    // F3 in a dialog (the flat-table choice of Ctrl+K), "Structure
+    // détaillée", "Transférer ..." to the clipboard: the structure report's
+    // text ("" when none came).
+    std::string CopyStructureReport(unsigned long main)
+    {
+        if (!session->Activate(main) || !session->Keys("ctrl+k"))
+            return "";
+        const unsigned long chooser = ActivateWhenShown("^Analyser une variable$");
+        // F3 is read from the keyboard's state when its press arrives: it
+        // is held until the program has read it.
+        std::string output;
+        if (chooser == 0 || !session->XdoTool({"keydown", "F3"}, output))
+            return "";
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        if (!session->XdoTool({"keyup", "F3"}, output))
+            return "";
+        const unsigned long viewer = ActivateWhenShown("^Structure du questionnaire$");
+        if (viewer == 0 || !session->Keys("alt+s"))
+            return "";
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        Shoot("structure");
+        if (!session->Keys("alt+t") || ActivateWhenShown("^Transf.*rer vers") == 0 || !session->Keys("alt+s"))
+            return "";
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const std::string text = ReadClipboardText(session->GetDisplayName());
+        if (!session->Activate(viewer) || !session->Keys("Escape") ||
+            !session->WaitWindowGone("^Structure du questionnaire$"))
+            return "";
+        if (!session->Activate(chooser) || !session->Keys("Escape") ||
+            !session->WaitWindowGone("^Analyser une variable$"))
+            return "";
+        return text;
+    }
+
+    // Ctrl+K, the last question of the list (the one added), its mean asked
+    // in "Tests": the flat table's text with its legend, copied as text
+    // ("" when none came).
+    std::string CopyLastFlatTable(unsigned long main)
+    {
+        if (!session->Activate(main) || !session->Keys("ctrl+k") ||
+            ActivateWhenShown("^Analyser une variable$") == 0 || !session->Keys("End"))
+            return "";
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        Shoot("flat-choice");
+        if (!session->Keys("Return"))
+            return "";
+        const unsigned long table = ActivateWhenShown("^TABLEAU A PLAT : ");
+        if (table == 0)
+            return "";
+        Shoot("flat-table");
+        // "M&oyenne" switched on (it was off when the table shows no mean).
+        std::string text;
+        for (int attempt = 0; attempt < 2 && text.find("Moyenne = ") == std::string::npos; ++attempt)
+        {
+            if (!session->Activate(table) || !session->ClickInWindow(table, TestsX, TestsY) ||
+                ActivateWhenShown("^Tests statistiques pour un tableau") == 0 || !session->Keys("alt+o"))
+                return "";
+            Shoot("flat-tests");
+            if (!session->Keys("Return") || !session->WaitWindowGone("^Tests statistiques pour un tableau"))
+                return "";
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            if (!session->Activate(table) || !session->Keys("ctrl+shift+c"))
+                return "";
+            const unsigned long elements = ActivateWhenShown("^El.*ments .* transf.*rer$");
+            if (elements == 0)
+                return "";
+            if (attempt == 0)
+                for (const int y : {TitleBoxY, TableBoxY, LegendBoxY})
+                    if (!session->ClickInWindow(elements, ElementBoxX, y))
+                        return "";
+            Shoot("flat-elements");
+            if (!session->Keys("Return") || !session->WaitWindowGone("^El.*ments .* transf.*rer$"))
+                return "";
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            text = ReadClipboardText(session->GetDisplayName());
+        }
+        if (!session->Activate(table) || !session->Keys("Escape") || !session->WaitWindowGone("^TABLEAU A PLAT : "))
+            return "";
+        return text;
+    }
 };
 
 } // namespace
 
 // The sample survey, analysis stage: "Recoder" > "Transformer / Combiner..."
 // (command 76), "Combiner des variables", "MO&YENNE" on "age" and "revenu",
-// named "M". The survey saved holds M, whose values are each observation's
-// mean of its answered values, and their mean is R's mean of the row means
-// of the same records (exported as CSV for R).
+// named "M". The structure report (F3) lists M; the survey saved holds M,
+// whose values are each observation's mean of its answered values; their
+// mean, and the mean M's flat table shows, are R's mean of the row means of
+// the same records (exported as CSV for R).
 TEST_P(QuorinMeanRoad, TheMeanOfTwoNumericQuestionsIsAddedAsM)
 {
     const std::string questionnaire = surveyFolder + "/enquete.que";
     int age = -1, income = -1, count = 0;
+    std::string structure, flat;
     {
         DBase sample(File(questionnaire.c_str()), "enquete");
         ASSERT_TRUE(sample.Open(0, false, nullptr));
@@ -105,6 +208,10 @@ TEST_P(QuorinMeanRoad, TheMeanOfTwoNumericQuestionsIsAddedAsM)
         EXPECT_TRUE(session->WaitWindowGone("^Nom et description"));
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         Shoot("added");
+        structure = CopyStructureReport(main);
+        flat = CopyLastFlatTable(main);
+        std::ofstream(root + "/structure.txt", std::ios::binary) << structure;
+        std::ofstream(root + "/flat-m.txt", std::ios::binary) << flat;
         ASSERT_TRUE(session->Activate(main));
         ASSERT_TRUE(session->Keys("ctrl+q"));
         EXPECT_EQ(quorin.WaitForExit(20000), 0) << ReadWholeFile(root + "/quorin.log");
@@ -151,6 +258,13 @@ TEST_P(QuorinMeanRoad, TheMeanOfTwoNumericQuestionsIsAddedAsM)
     double reference = 0;
     in >> reference;
     EXPECT_NEAR(sum / answered, reference, 1e-6);
+
+    EXPECT_TRUE(std::regex_search(structure, std::regex("(^|\n)M : ")))
+        << "the structure report lists M:\n" << structure;
+    double shown = 0;
+    int decimals = 0;
+    ASSERT_TRUE(ShownMean(flat, shown, decimals)) << "no mean in M's flat table:\n" << flat;
+    EXPECT_NEAR(shown, reference, 0.5 * std::pow(10.0, -decimals) + 1e-9) << flat;
 }
 
 INSTANTIATE_TEST_SUITE_P(Quorin, QuorinMeanRoad, ::testing::Values(false),

@@ -73,24 +73,6 @@ protected:
             return 0;
         return ActivateWhenShown("^Programmer des tris crois");
     }
-
-    // The shown table exported (Ctrl+E) into a file of the road's folder;
-    // its text ("" when none came).
-    std::string ExportShownTable(unsigned long table, const std::string& name)
-    {
-        const std::string path = root + "/" + name;
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
-        if (!session->Activate(table) || !session->Keys("ctrl+e"))
-            return "";
-        if (ActivateWhenShown("^Enregistrer|^Exporter") == 0)
-            return "";
-        Shoot("export-" + name);
-        if (!session->Type(path) || !session->Keys("Return") || !WaitForFile(path))
-            return "";
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        return ReadWholeFile(path);
-    }
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "tests/roads/QuorinRoad.h"
 
+#include <chrono>
 #include <filesystem>
 #include <sstream>
 #include <thread>
@@ -186,6 +187,22 @@ unsigned long QuorinRoad::OpenRegionByNoteTable(unsigned long main)
 void QuorinRoad::Shoot(const std::string& step)
 {
     EXPECT_TRUE(session->Screenshot(CurrentTestName() + "." + step)) << step;
+}
+
+std::string QuorinRoad::ExportShownTable(unsigned long table, const std::string& name)
+{
+    const std::string path = root + "/" + name;
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    if (!session->Activate(table) || !session->Keys("ctrl+e"))
+        return "";
+    if (ActivateWhenShown("^Enregistrer|^Exporter") == 0)
+        return "";
+    Shoot("export-" + name);
+    if (!session->Type(path) || !session->Keys("Return") || !WaitForFile(path))
+        return "";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    return ReadWholeFile(path);
 }
 
 void QuorinRoad::ExpectCleanEnd(int milliseconds)

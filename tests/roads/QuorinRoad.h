@@ -45,6 +45,9 @@ protected:
     // the cross table's analysis window, 0 when it never shows.
     unsigned long OpenRegionByNoteTable(unsigned long main);
     void Shoot(const std::string& step);
+    // The shown table exported (Ctrl+E) into the file of that name in the
+    // road's folder; its text ("" when none came).
+    std::string ExportShownTable(unsigned long table, const std::string& name);
     // Exit code 0, the survey's files as they were, no lock left.
     void ExpectCleanEnd(int milliseconds = 20000);
     // The same, but for the survey's own files, which the run saved (a

@@ -1,7 +1,9 @@
 #include "analysis/tabulation/history/ResumeAnalysisDialog.h"
 
+#include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
+#include "analysis/tabulation/AnalysisStageCommands.h"
 #include "analysis/tabulation/history/SurveyAnalysisHistory.h"
 #include "analysis/tabulation/windows/ResultTableText.h"
 #include "platform/win/Dialogs.h"
@@ -20,6 +22,14 @@ constexpr int EntryList = 3;
 constexpr int RemoveButton = 4;
 constexpr int FlatTablesButton = 5;
 constexpr int CrossTablesButton = 6;
+constexpr int OtherAnalysesButton = 7;
+
+bool HasAnalysisChooser()
+{
+    const auto& commands = Handlers().analysis.commands;
+    const auto found = commands.find(AnalysisChooserCommand);
+    return found != commands.end() && found->second;
+}
 
 void FillEntries(platform::HWND dialog, int selected)
 {
@@ -47,6 +57,7 @@ platform::INT_PTR ResumeProc(platform::HWND dialog, platform::UINT message, plat
     {
         platform::SetWindowLongPtr(dialog, platform::DWL_USER, lParam);
         FillEntries(dialog, TheAnalysisHistory().Current());
+        (void)EnableDlgItemIf(dialog, OtherAnalysesButton, HasAnalysisChooser());
         return 1;
     }
     auto* answer = reinterpret_cast<ResumeAnswer*>(platform::GetWindowLongPtr(dialog, platform::DWL_USER));
@@ -69,6 +80,8 @@ platform::INT_PTR ResumeProc(platform::HWND dialog, platform::UINT message, plat
         End(dialog, *answer, ResumeChoice::FlatTables);
     else if (id == CrossTablesButton)
         End(dialog, *answer, ResumeChoice::CrossTables);
+    else if (id == OtherAnalysesButton && HasAnalysisChooser())
+        End(dialog, *answer, ResumeChoice::OtherAnalyses);
     else if (id == platform::IDCANCEL)
         platform::EndDialog(dialog, platform::IDCANCEL);
     return 1;

@@ -10,7 +10,8 @@ enum class ResumeChoice
     Closed,
     Resume,     // "&Relancer" or a double click on a line
     FlatTables, // "Tableaux à plat..."
-    CrossTables // "Tableaux croisés..."
+    CrossTables,  // "Tableaux croisés..."
+    OtherAnalyses // "Autres analyses...": the analysis chooser
 };
 
 struct ResumeAnswer
@@ -20,6 +21,7 @@ struct ResumeAnswer
 };
 
 // "&Supprimer" removes the selected entry at once (the next line selected).
+// "Autres analyses..." is enabled while the analysis stage has its chooser.
 ResumeAnswer ChooseHistoryEntry();
 
 } // namespace quorin

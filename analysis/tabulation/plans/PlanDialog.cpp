@@ -149,10 +149,8 @@ void ShowChartChoice(HWND dialog, PlanDialogState& s)
     const bool options = kind != 0 && s.item != PlanMultipleTables;
     (void)ShowDlgItemIf(dialog, PlanTestsButton, options);
     (void)ShowDlgItemIf(dialog, PlanValuesButton, options);
-    // The flat and cross tables' options; the crossed means' dialogs work
-    // on a shown table only.
-    (void)EnableDlgItemIf(dialog, PlanTestsButton, HasTableOptionDialogs(kind));
-    (void)EnableDlgItemIf(dialog, PlanValuesButton, HasTableOptionDialogs(kind));
+    (void)EnableDlgItemIf(dialog, PlanTestsButton, HasDefaultOptionDialogs(kind));
+    (void)EnableDlgItemIf(dialog, PlanValuesButton, HasDefaultOptionDialogs(kind));
     (void)ShowDlgItemIf(dialog, PlanChartTypeCombo, kind != 0);
     (void)ShowDlgItemIf(dialog, PlanChartOptionsButton, kind != 0);
     s.chartTypes = kind != 0 ? FillChartTypes(kind, ChartDisplayForm) : std::vector<ChartTypeItem>{};

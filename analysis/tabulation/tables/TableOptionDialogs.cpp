@@ -410,6 +410,11 @@ bool HasTableOptionDialogs(int kind)
     return kind == 1 || kind == 2 || kind == 4 || kind == 5 || kind == 6 || kind == 15 || kind == 19;
 }
 
+bool HasDefaultOptionDialogs(int kind)
+{
+    return HasTableOptionDialogs(kind) || kind == 3;
+}
+
 platform::INT_PTR CrossTestsDialogProc(HWND dialog, platform::UINT message, platform::WPARAM wParam,
                                        platform::LPARAM lParam)
 {
@@ -451,14 +456,14 @@ int EditFlatValueOptions() { return RunOnCurrent(RunFlatValues); }
 
 int EditTestOptions(ResultTable& table)
 {
-    if (!HasTableOptionDialogs(table.Kind))
+    if (!HasDefaultOptionDialogs(table.Kind))
         return 0;
     return IsFlatKind(table.Kind) ? RunFlatTests(table) : RunCrossTests(table);
 }
 
 int EditValueOptions(ResultTable& table)
 {
-    if (!HasTableOptionDialogs(table.Kind))
+    if (!HasDefaultOptionDialogs(table.Kind))
         return 0;
     return IsFlatKind(table.Kind) ? RunFlatValues(table) : RunCrossValues(table);
 }

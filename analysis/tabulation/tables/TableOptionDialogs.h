@@ -114,6 +114,10 @@ enum FlatValuesControl : int
 [[nodiscard]] int EditValueOptions(ResultTable& table);
 // Whether the kind has these dialogs: 1 flat, 2, 4, 5, 6, 15 and 19 cross.
 bool HasTableOptionDialogs(int kind);
+// Whether a kind's default options are set with them (the plan's scratch
+// tables): those kinds and the tables of means by criteria (3), whose
+// defaults the cross dialogs set; a shown table of means has its own dialogs.
+bool HasDefaultOptionDialogs(int kind);
 
 // The flat test dialog's extended options (the "O+" switch), off when the
 // program starts and kept until it ends.

@@ -7,6 +7,7 @@
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/tabulation/AnalysisStageCommands.h"
 #include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/tables/CrossTable.h"
 #include "analysis/tabulation/tables/TableOptionDialogs.h"
 #include "analysis/tabulation/plans/AnalysisPlans.h"
 #include "analysis/tabulation/plans/PlanRun.h"
@@ -479,7 +480,10 @@ TEST_F(PlanDialogTest, TheTestsAndValuesOfTheItemsKindAreKeptAsItsDefaults)
         Plan(0).subPlans[static_cast<std::size_t>(item)].Dedans = 1;
     DisplayProfileTables()[15][1] = 1; // flat tables: percentages of the citations
     DisplayProfileTables()[18][2] = 0; // cross tables: no test
-    bool flatEnabled = false, meansEnabled = true;
+    DisplayProfileTables()[18][3] = 0; // means by criteria: no test
+    DisplayProfileTables()[14][3] = CrossCounts;
+    const std::int32_t flatTests = DisplayProfileTables()[18][1];
+    bool flatEnabled = false, meansEnabled = false, meansExtraShown = true;
     (void)WithDialog({[&](platform::HWND d) {
                           (void)SetListSelection(d, PlanItemList, PlanFlatTables);
                           Command(d, PlanItemList, platform::LBN_SELCHANGE);
@@ -490,7 +494,9 @@ TEST_F(PlanDialogTest, TheTestsAndValuesOfTheItemsKindAreKeptAsItsDefaults)
                           Command(d, PlanTestsButton);
                           (void)SetListSelection(d, PlanItemList, PlanCrossedMeans);
                           Command(d, PlanItemList, platform::LBN_SELCHANGE);
-                          meansEnabled = IsDlgItemEnabled(d, PlanTestsButton) != 0;
+                          meansEnabled = IsDlgItemEnabled(d, PlanValuesButton) && IsDlgItemEnabled(d, PlanTestsButton);
+                          Command(d, PlanTestsButton);
+                          Command(d, PlanValuesButton);
                           Command(d, platform::IDCANCEL);
                       },
                       // The flat values dialog, then the cross tests dialog.
@@ -502,9 +508,25 @@ TEST_F(PlanDialogTest, TheTestsAndValuesOfTheItemsKindAreKeptAsItsDefaults)
                       [](platform::HWND d) {
                           (void)CheckDlgItem(d, CrossChiSquareCheck, 1);
                           Command(d, platform::IDOK);
+                      },
+                      // The crossed means: the cross tests, without the
+                      // extra test of the cross tables, then the cross values.
+                      [&](platform::HWND d) {
+                          meansExtraShown = platform::IsWindowVisible(platform::GetDlgItem(d, CrossExtraCheck)) != 0;
+                          (void)CheckDlgItem(d, CrossChiSquareCheck, 1);
+                          Command(d, platform::IDOK);
+                      },
+                      [](platform::HWND d) {
+                          (void)CheckDlgItem(d, CrossValueCountsRadio, 0);
+                          (void)CheckDlgItem(d, CrossValueRowRadio, 1);
+                          Command(d, platform::IDOK);
                       }});
     EXPECT_TRUE(flatEnabled);
-    EXPECT_FALSE(meansEnabled) << "the crossed means' dialogs need a shown table";
+    EXPECT_TRUE(meansEnabled);
+    EXPECT_FALSE(meansExtraShown);
     EXPECT_EQ(2, DisplayProfileTables()[15][1]);
     EXPECT_EQ(TestChiSquare, DisplayProfileTables()[18][2]);
+    EXPECT_EQ(TestChiSquare, DisplayProfileTables()[18][3]) << "the crossed means' own defaults";
+    EXPECT_EQ(CrossRowPercent, DisplayProfileTables()[14][3]);
+    EXPECT_EQ(flatTests, DisplayProfileTables()[18][1]) << "the flat tables' tests untouched";
 }

@@ -583,6 +583,52 @@ TEST_F(TableViewCommandsTest, ResumingAFlatTableFromTheHistoryOpensTheSameTable)
     TheAnalysisHistory().Clear();
 }
 
+// "Autres analyses..." closes the history and runs the analysis chooser,
+// greyed while the stage has none.
+TEST_F(TableViewCommandsTest, OtherAnalysesInTheHistoryOpensTheAnalysisChooser)
+{
+    Survey();
+    TheAnalysisHistory().Clear();
+    (void)RecordFlatTableAnalysis(s);
+    auto& commands = Handlers().analysis.commands;
+    const auto saved = commands.find(AnalysisChooserCommand) != commands.end() ? commands[AnalysisChooserCommand]
+                                                                               : CommandHandler{};
+    commands.erase(AnalysisChooserCommand);
+    bool enabled = true;
+    Screen().QueueStep([&] {
+        platform::HWND dialog = platform::GetActiveWindow();
+        ASSERT_NE(dialog, nullptr);
+        enabled = platform::IsWindowEnabled(platform::GetDlgItem(dialog, 7)) != 0;
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDCANCEL, 0);
+    });
+    EXPECT_EQ(0, Run(ResumeAnalysisCommand));
+    EXPECT_FALSE(enabled);
+
+    int chooserRuns = 0;
+    platform::HWND history = nullptr;
+    commands[AnalysisChooserCommand] = [&](int command) {
+        EXPECT_EQ(AnalysisChooserCommand, command);
+        EXPECT_FALSE(platform::IsWindow(history)) << "the history is closed first";
+        return ++chooserRuns;
+    };
+    Screen().QueueStep([&] {
+        platform::HWND dialog = platform::GetActiveWindow();
+        ASSERT_NE(dialog, nullptr);
+        enabled = platform::IsWindowEnabled(platform::GetDlgItem(dialog, 7)) != 0;
+        history = dialog;
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, 7, 0);
+    });
+    EXPECT_EQ(1, Run(ResumeAnalysisCommand));
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(1, chooserRuns);
+    EXPECT_EQ(nullptr, AnalysisWindow()) << "no entry was run again";
+    if (saved)
+        commands[AnalysisChooserCommand] = saved;
+    else
+        commands.erase(AnalysisChooserCommand);
+    TheAnalysisHistory().Clear();
+}
+
 TEST_F(TableViewCommandsTest, ResumeCommandListsTheHistoryAndRunsTheDoubleClickedEntry)
 {
     Survey();
