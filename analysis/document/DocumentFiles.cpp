@@ -6,13 +6,17 @@
 #include "core/io/FileSystem.h"
 #include "core/text/String.h"
 
+#include <algorithm>
 #include <cstring>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace quorin
 {
@@ -46,6 +50,21 @@ long long SizeOfFile(const std::string& path)
     return static_cast<long long>(info.st_size);
 }
 
+void ReserveLargeText(std::string& bytes, std::size_t size)
+{
+    bytes.reserve(size);
+    constexpr std::size_t Large = 4u << 20;
+    if (bytes.capacity() < Large)
+        return;
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(bytes.data());
+    const std::uintptr_t from = (start + page - 1) & ~(page - 1);
+    const std::uintptr_t to = (start + bytes.capacity()) & ~(page - 1);
+    // Only advice: without large pages the room is the same, only slower to fill.
+    if (to > from)
+        (void)madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
+
 bool ReadWholeFile(const std::string& path, std::string& bytes)
 {
     bytes.clear();
@@ -55,12 +74,21 @@ bool ReadWholeFile(const std::string& path, std::string& bytes)
     std::int64_t size = in.GetSize();
     if (size < 0 || size > 0x7FFFFFFF)
         return false;
-    bytes.resize(static_cast<std::size_t>(size));
-    int got = size > 0 ? in.Read(bytes.data(), static_cast<int>(size)) : 0;
-    if (got != static_cast<int>(size) || in.HasFailed())
+    // Read through a small buffer rather than into a string first filled
+    // with zeros: on large texts that fill is a whole extra pass over memory.
+    ReserveLargeText(bytes, static_cast<std::size_t>(size));
+    std::vector<char> chunk(static_cast<std::size_t>(std::min<std::int64_t>(size, 1 << 20)));
+    while (static_cast<std::int64_t>(bytes.size()) < size)
     {
-        bytes.clear();
-        return false;
+        const int want = static_cast<int>(std::min<std::int64_t>(size - static_cast<std::int64_t>(bytes.size()),
+                                                                 static_cast<std::int64_t>(chunk.size())));
+        const int got = in.Read(chunk.data(), want);
+        if (got != want || in.HasFailed())
+        {
+            bytes.clear();
+            return false;
+        }
+        bytes.append(chunk.data(), static_cast<std::size_t>(got));
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include "core/io/DurableFile.h"
 #include "core/text/String.h"
 
+#include <cstddef>
 #include <string>
 
 // Small file helpers of the survey document: whole reads, durable
@@ -16,6 +17,10 @@ std::string WithExtension(const std::string& path, const char* extension);
 std::string FolderOf(const std::string& path);
 bool PathExists(const std::string& path);
 long long SizeOfFile(const std::string& path);
+// Room for size bytes in bytes; a room of several megabytes is asked for in
+// large pages, whose first filling costs far less than that of as many
+// small ones (the texts of a corpus, a whole open answers file).
+void ReserveLargeText(std::string& bytes, std::size_t size);
 // False when the file is missing or cannot be read whole.
 bool ReadWholeFile(const std::string& path, std::string& bytes);
 // The bytes replace the file through a temporary file beside it.

@@ -37,6 +37,8 @@ enum StudyContextControls : int
 {
     ContextOptionsButton = 5,
     ContextSamplingHelp = 7,
+    ContextFirstGroupTitle = 11, // 11-13
+    ContextLastGroupTitle = 13,
     ContextFirstTitle = 101,  // 101-104
     ContextFirstChoice = 201, // 201-204
     ContextDistributed = 302,
@@ -44,6 +46,7 @@ enum StudyContextControls : int
     ContextSampleSurvey = 305,
     ContextQuotas = 306,
     ContextDefineQuotas = 307,
+    ContextNotice = 309,
     ContextFirstKey = 401, // 401-403
 };
 

@@ -8,11 +8,13 @@
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/dialogs/MenusAndViews.h"
+#include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/draw/SharedFonts.h"
 #include "analysis/shell/look/LookPainters.h"
 #include "analysis/shell/progress/KeyPolling.h"
 #include "analysis/shell/util/FileUtilities.h"
 #include "platform/controls/ControlSupport.h"
+#include "platform/controls/Static.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
@@ -158,6 +160,8 @@ platform::INT_PTR ExpertiseReportDialogProc(HWND dialog, platform::UINT message,
         return 1;
     }
     case OpenReportMessage: OnOpenReport(dialog); return 1;
+    case platform::WM_CTLCOLORSTATIC:
+        return platform::ColourStaticsText(wParam, lParam, {ReportNotice}, GetPaletteColor(-1));
     case platform::WM_DRAWITEM:
         if (const auto* item = reinterpret_cast<const platform::DRAWITEMSTRUCT*>(lParam);
             item != nullptr && item->hDC && IsOwnerDrawnButton(item->CtlID))

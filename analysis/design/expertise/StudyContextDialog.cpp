@@ -11,6 +11,9 @@
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/dialogs/OptionsDialog.h"
+#include "analysis/shell/draw/Colors.h"
+#include "analysis/shell/draw/Fonts.h"
+#include "platform/controls/Static.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/WinConstants.h"
 
@@ -113,12 +116,27 @@ platform::INT_PTR OnContextCommand(HWND dialog, int id)
     }
 }
 
+// The group titles in their own larger face; the font lives as long as the
+// dialog (it is made by the dialog's launcher and handed over at opening).
+void SetGroupTitleFont(HWND dialog, platform::HFONT font)
+{
+    if (font == nullptr)
+        return;
+    for (int id = ContextFirstGroupTitle; id <= ContextLastGroupTitle; id++)
+        SetDlgItemFont(dialog, id, font);
+}
+
 platform::INT_PTR StudyContextDialogProc(HWND dialog, platform::UINT message, platform::WPARAM wParam,
-                                                  platform::LPARAM)
+                                                  platform::LPARAM lParam)
 {
     switch (message)
     {
-    case platform::WM_INITDIALOG: FillStudyContextDialog(dialog); return 1;
+    case platform::WM_INITDIALOG:
+        SetGroupTitleFont(dialog, reinterpret_cast<platform::HFONT>(lParam));
+        FillStudyContextDialog(dialog);
+        return 1;
+    case platform::WM_CTLCOLORSTATIC:
+        return platform::ColourStaticsText(wParam, lParam, {11, 12, 13, ContextNotice}, GetPaletteColor(-1));
     case platform::WM_COMMAND: return OnContextCommand(dialog, platform::LOWORD(wParam));
     case platform::WM_CLOSE: platform::EndDialog(dialog, platform::IDCANCEL); return 1;
     default: return 0;
@@ -146,8 +164,10 @@ void UpdateContextOkButton(HWND dialog)
 
 bool EditStudyContext()
 {
+    const platform::FontHandle titles = CreateStyledFont("Arial", FontHeightFromPoints(14), 0, 0);
     const platform::INT_PTR result =
-        RunModalDialog(StudyContextTemplate, StudyContextDialogProc, 0, ExpertiseRunState().reportWindow);
+        RunModalDialog(StudyContextTemplate, StudyContextDialogProc, reinterpret_cast<platform::LPARAM>(titles.get()),
+                       ExpertiseRunState().reportWindow);
     ExpertiseRunState().contextConfirmed = result == platform::IDOK;
     return result == platform::IDOK;
 }

@@ -387,9 +387,10 @@ void WriteCorpusObservations(const SurveyDocument& doc, const CorpusLayout& layo
     for (const CorpusFile& file : files)
         total += std::max<long long>(0, GetFileLength(file.path));
     // About one record per sentence of 80 bytes, and the texts themselves.
-    output.texts.reserve(output.texts.size() + static_cast<std::size_t>(total) + static_cast<std::size_t>(total / 64));
-    output.records.reserve(output.records.size() +
-                           static_cast<std::size_t>(total / 80 + 1) * static_cast<std::size_t>(doc.recordSize));
+    ReserveLargeText(output.texts,
+                     output.texts.size() + static_cast<std::size_t>(total) + static_cast<std::size_t>(total / 64));
+    ReserveLargeText(output.records, output.records.size() + static_cast<std::size_t>(total / 80 + 1) *
+                                                                 static_cast<std::size_t>(doc.recordSize));
     PassProgress* progress = Service<PassProgress>::Find();
     if (progress != nullptr)
         progress->Open("G\xE9n\xE9ration de l'enqu\xEAte...", false);

@@ -131,7 +131,7 @@ int CreateCorpusSurvey(SurveyDocument& doc, const std::string& target, const Cor
     AssignParts(doc, layout, settings.partCount, output);
     // Line breaks inside the texts as the opening's check wants them, so that
     // the new survey opens without a repair.
-    if (output.texts.find_first_of("\r\n") != std::string::npos)
+    if (output.texts.find('\r') != std::string::npos || output.texts.find('\n') != std::string::npos)
     {
         OpenAnswersRepair checked = RepairOpenAnswersText(output.texts, doc.textQuestionCount, output.count);
         if (checked.reason.empty())

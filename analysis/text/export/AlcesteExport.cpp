@@ -14,7 +14,9 @@
 #include "analysis/shell/util/Words.h"
 #include "analysis/text/lexicon/TextLexicon.h"
 #include "analysis/text/results/LexicalResultWindow.h"
+#include "core/io/DurableFile.h"
 #include "core/que/QuestionnaireRecords.h"
+#include "core/text/String.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
@@ -139,9 +141,14 @@ bool WriteAlcesteFile(SurveyDocument& doc, const std::string& path, const Alcest
         return false;
     const FoldTable folding = MakeFoldTable(true, !settings.removeAccents);
     const std::array<unsigned char, 256> classes = WordClasses();
+    DurableFileWriter writer;
+    if (!writer.Open(String(path.c_str())))
+        return false;
+    // The units go out through a buffer of about a megabyte that stays in
+    // the cache, rather than through one string of the whole file.
+    constexpr std::size_t FlushSize = 1 << 20;
     std::string file;
-    // The texts and their headers: about the open answers' size.
-    file.reserve(doc.openAnswers.text.size() + static_cast<std::size_t>(doc.observationCount) * (8 + 12 * context.size()));
+    file.reserve(FlushSize + (64 << 10));
     bool first = true;
     for (int i = 0; i < doc.observationCount; i++)
     {
@@ -156,8 +163,14 @@ bool WriteAlcesteFile(SurveyDocument& doc, const std::string& path, const Alcest
         file += AlcesteUnitHeader(doc, i, context);
         file += "\r\n";
         AppendUnitText(file, text, settings, folding, classes);
+        if (file.size() >= FlushSize)
+        {
+            if (!writer.Write(file.data(), file.size()))
+                return false;
+            file.clear();
+        }
     }
-    return ReplaceFileDurably(path, file);
+    return writer.Write(file.data(), file.size()) && writer.Commit();
 }
 
 std::vector<int> AlcesteContextQuestions(const SurveyDocument& doc)

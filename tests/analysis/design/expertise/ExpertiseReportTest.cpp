@@ -7,6 +7,8 @@
 #include "analysis/document/questionnaire/QuestionTable.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/draw/Colors.h"
+#include "analysis/shell/draw/Fonts.h"
 #include "analysis/shell/settings/Preferences.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "core/Service.h"
@@ -21,6 +23,7 @@
 #include "platform/win/Windows.h"
 #include "tests/analysis/design/expertise/ExpertiseTestSupport.h"
 #include "tests/analysis/tabulation/TabulationTestSupport.h"
+#include "tests/support/StaticColour.h"
 
 #include <gtest/gtest.h>
 
@@ -243,6 +246,30 @@ TEST_F(ExpertiseReportTest, AnIncompleteContextAsksFirstAndCancellingClosesTheRe
     EXPECT_TRUE(okEnabledAfter);
     EXPECT_EQ(reportSteps, 0) << "the report closed at once";
     EXPECT_EQ(Display().PendingSteps(), 1u);
+}
+
+TEST_F(ExpertiseReportTest, TheContextGroupTitlesAreArial14AndTheNoticesTakeTheInterfaceColour)
+{
+    Survey(4);
+    WorkStage() = 2;
+    const platform::ColorRef interfaceColour = GetPaletteColor(-1);
+    OnDialog([&](HWND context) {
+        for (int id : {11, 12, 13})
+        {
+            const auto font = reinterpret_cast<platform::HFONT>(
+                platform::SendMessage(platform::GetDlgItem(context, id), platform::WM_GETFONT, 0, 0));
+            ASSERT_NE(font, nullptr) << id;
+            EXPECT_EQ(font->Description().faceName, "Arial") << id;
+            EXPECT_EQ(font->Description().height, FontHeightFromPoints(14)) << id;
+        }
+        for (int id : {11, 12, 13, static_cast<int>(ContextNotice)})
+            EXPECT_EQ(StaticTextColour(context, platform::GetDlgItem(context, id)), interfaceColour) << id;
+        EXPECT_EQ(StaticTextColour(context, platform::GetDlgItem(context, ContextFirstTitle)), StaticColourUntouched);
+        const HWND report = ExpertiseRunState().reportWindow;
+        EXPECT_EQ(StaticTextColour(report, platform::GetDlgItem(report, ReportNotice)), interfaceColour);
+        Command(context, platform::IDCANCEL);
+    });
+    RunMethodologicalExpertise(doc);
 }
 
 TEST_F(ExpertiseReportTest, ASectionButtonAsksForItsContextAndTransferHandsOverItsFile)
