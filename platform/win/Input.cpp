@@ -448,7 +448,10 @@ void InjectKey(UINT vk, bool down)
         sys = true;
     }
     if (!target)
+    {
+        detail::NoteUndeliveredKey(vk, down);
         return;
+    }
     LPARAM lp = 1;
     if (alt)
         lp |= LPARAM(1) << 29;

@@ -97,6 +97,10 @@ Point ClientOrigin(HWND hwnd);
 void WakeThread(std::thread::id thread);
 // Called by DestroyWindow once a window has gone, to drop its timers.
 void DropTimersOf(HWND hwnd);
+// A key that reached no window still changes the key state the next
+// messages see: a Ctrl pressed while no window had the focus holds for the
+// key that follows once one has it.
+void NoteUndeliveredKey(UINT vk, bool down);
 // Called when the focus or capture window goes away.
 void ForgetInputOf(HWND hwnd);
 // The first window (parents before children) of the calling thread that waits for WM_PAINT.

@@ -5,6 +5,7 @@
 #include "survey/files/DBase.h"
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <thread>
 
@@ -194,14 +195,20 @@ TEST_P(QuorinWorkshopRoad, TheWorkshopKeepsItsEditsInTheLexiconFile)
     EXPECT_EQ(ReadWholeFile(lexiconFile), written) << "the edits read back and written again";
 
     // The rewritten answers are on disk: "long" is gone, "Trop court" there.
-    // (After the replacement the program no longer ends by Ctrl+Q or SIGTERM:
-    // noticed, not found; the road's end kills it.)
     const std::string answers = ReadWholeFile(surveyFolder + "/enquete.ouv");
     EXPECT_EQ(answers.find("long"), std::string::npos) << answers;
     EXPECT_NE(answers.find("Trop court"), std::string::npos) << answers;
     EXPECT_EQ(std::count(answers.begin(), answers.end(), '*'), std::count(before.at("enquete.ouv").begin(),
                                                                            before.at("enquete.ouv").end(), '*'))
         << "every observation's texts kept";
+
+    // A termination request ends it cleanly, the rewritten answers left as they are.
+    // (Ctrl+Q here is still missed now and then: the main window active, enabled
+    // and focused, yet the quit command never runs.)
+    ASSERT_EQ(kill(quorin.GetPid(), SIGTERM), 0);
+    EXPECT_EQ(quorin.WaitForExit(20000), 0) << ReadWholeFile(root + "/quorin.log");
+    EXPECT_EQ(ReadWholeFile(surveyFolder + "/enquete.ouv"), answers);
+    EXPECT_EQ(ReadWholeFile(lexiconFile), written);
 }
 
 INSTANTIATE_TEST_SUITE_P(Quorin, QuorinWorkshopRoad, ::testing::Values(false),

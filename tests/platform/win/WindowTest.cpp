@@ -499,3 +499,35 @@ TEST_F(WindowTest, RegisteredMessagesAreStableByName)
 }
 
 } // namespace
+
+// A key that comes while no window has the focus reaches none, but a Ctrl
+// pressed then is still down for the key that comes once a window has it
+// (an accelerator such as Ctrl+Q right after a window was activated).
+TEST_F(WindowTest, AModifierPressedWithoutAFocusHoldsForTheNextKey)
+{
+    ASSERT_EQ(GetActiveWindow(), nullptr);
+    ASSERT_EQ(GetFocus(), nullptr);
+    InjectKey(VK_CONTROL, true);
+    HWND top = Top("top");
+    HWND a = Child(top, "a", 1);
+    SetFocus(a);
+    InjectKey('Q', true);
+    bool seen = false;
+    short control = 0;
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
+    {
+        if (m.message == WM_KEYDOWN && m.wParam == 'Q')
+        {
+            seen = true;
+            control = GetKeyState(VK_CONTROL);
+        }
+        DispatchMessage(&m);
+    }
+    EXPECT_TRUE(seen);
+    EXPECT_LT(control, 0);
+    InjectKey('Q', false);
+    InjectKey(VK_CONTROL, false);
+    testwin::PumpPending();
+    EXPECT_GE(GetKeyState(VK_CONTROL), 0);
+}
