@@ -435,7 +435,12 @@ bool SetUpSummaryTable(int entry, int series)
         CurrentResult()->originTag = tag;
         return true;
     }
-    if (kind < SummaryTextsKind || kind > SummaryClosedKind)
+    return BuildSummaryTable(kind, questions, tag);
+}
+
+bool BuildSummaryTable(int kind, const std::vector<int>& questions, int tag)
+{
+    if (!IsSummaryKind(kind))
         return false;
     EnsureQuestionCounts();
     if (kind == SummaryTextsKind)
@@ -449,6 +454,7 @@ bool SetUpSummaryTable(int entry, int series)
     d->words[0] = static_cast<int>(questions.size());
     d->lists[2] = questions;
     d->stats.fill(0.0);
+    // The most and least cited categories are counts.
     if (kind == SummaryClosedKind && (t.CellContentMode() & 3) == 0)
         t.CellContentMode() = 1;
     BuildResultLayout();

@@ -77,6 +77,9 @@ inline constexpr int SummaryAllStatistics = 2 | 4 | 8 | 64 | 128 | SummaryCountB
 // originTag 1000 + entry or 2000 + entry, definition record, layout,
 // computation, titles); false when there is nothing to show.
 bool SetUpSummaryTable(int entry, int series);
+// The summary table of kind 12, 13 or 14 over the questions, made current
+// with the origin tag; false when it holds nothing.
+bool BuildSummaryTable(int kind, const std::vector<int>& questions, int tag);
 // The same shown in the analysis window; 1 when shown.
 int OpenSummaryTable(int entry, int series);
 
