@@ -62,8 +62,17 @@ TEST_P(QuorinRoad, TheExpertiseAsksTheContextAndShowsItsThreeSections)
     ASSERT_TRUE(session->Keys("Escape"));
     EXPECT_TRUE(session->WaitWindowGone("^Aide .*chantillonnage$"));
     ASSERT_NE(ActivateWhenShown("^Contexte de l"), 0u);
-    ASSERT_TRUE(session->Keys("shift+Tab Return"));
-    EXPECT_TRUE(session->WaitWindowGone("^Contexte de l"));
+    // Back from the aid, the focus returns to its button a moment later; keys
+    // typed before it are lost (seen on a loaded machine), so OK is asked
+    // again while the dialog stays.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    bool closed = false;
+    for (int attempt = 0; attempt < 3 && !closed; attempt++)
+    {
+        ASSERT_TRUE(session->Keys("shift+Tab Return"));
+        closed = session->WaitWindowGone("^Contexte de l", 5000);
+    }
+    EXPECT_TRUE(closed);
     ASSERT_NE(ActivateWhenShown("^Expertise m"), 0u);
     Shoot("questionnaire-section");
     // From the first section button: the data set's, then the advice.
