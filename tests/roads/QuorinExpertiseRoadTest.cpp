@@ -49,14 +49,17 @@ TEST_P(QuorinRoad, TheExpertiseAsksTheContextAndShowsItsThreeSections)
     ASSERT_NE(ActivateWhenShown("^Contexte de l"), 0u);
     // A window manager's activation comes after the focus the road set and
     // may take keys typed at once (seen on a loaded machine).
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     // The four lists of the study's context take their first choice.
     ASSERT_TRUE(session->Keys("Down Tab Down Tab Down Tab Down"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     Shoot("context");
     // "Aide à l'échantillonnage..." (after the edit, the checked radio and the
     // quota box; "Définir les quotas..." is greyed) opens the sampling aid,
     // which closes back onto the context; then OK, from the quota box.
-    ASSERT_TRUE(session->Keys("Tab Tab Tab Tab space"));
+    ASSERT_TRUE(session->Keys("Tab Tab Tab Tab"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(session->Keys("space"));
     ASSERT_NE(ActivateWhenShown("^Aide .*chantillonnage$"), 0u) << "the context's sampling help";
     Shoot("sampling-aid");
     ASSERT_TRUE(session->Keys("Escape"));
