@@ -60,6 +60,8 @@ public:
     ~RecordFilter();
 
     bool Accepts(int record) const { return acceptsAll || Check(record); }
+    // Whether every record passes (no samples, conditions or routing).
+    bool AcceptsAll() const { return acceptsAll; }
 
 private:
     bool Check(int record) const;

@@ -9,6 +9,7 @@
 #include "survey/files/SurveyReadResult.h"
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -104,7 +105,8 @@ public:
     int InsertRecord(int place);
     void DeleteRecord(int o);
     void SetRecordCount(int n);
-    // The same before the answers file's reader decodes every record.
+    // The same before the answers file's reader decodes every record: the
+    // readers size the stores they fill (ReadRecords).
     void SetRecordCountForReading(int n);
     bool IsValidRecord(int o) const { return o >= 0 && o < recordCount; }
     // The whole header (from then on the survey holds 32 bytes per observation
@@ -168,6 +170,7 @@ public:
     void DecodeRecordFields(int o, int n, const unsigned char* bytes, int first, int end, bool headers);
     // The count records after the header of the answers file open as fd,
     // for questions first to end - 1; the number read whole.
+    // Sizes their stores (and the headers') for count first.
     int ReadRecordFields(int fd, int count, int first, int end, bool headers);
     // All of them, by several threads when the file is large, with the open
     // answers of file read beside them (TakeOpenAnswersRead is the caller's).
@@ -187,11 +190,15 @@ public:
     [[nodiscard]] bool WriteRecordInPlace(const File& file, FileHandle& answers, std::string& header, int o,
                                           std::int64_t offset, int count, int target);
     void WriteOpenAnswers(std::string& out, int o, const Questions& textQuestions) const;
-    void SetOpenAnswers(int o, const Questions& textQuestions, const char* block, int length);
+    // Texts first to end - 1 of textQuestions only when a range is given.
+    void SetOpenAnswers(int o, const Questions& textQuestions, const char* block, int length, int first = 0,
+                        int end = std::numeric_limits<int>::max());
     // The bytes written are added to the fingerprint when one is given.
     [[nodiscard]] bool WriteOpenAnswersFile(const File& file, AnswersFingerprint* fingerprint = nullptr);
     void ReadOpenAnswersFile(const File& file);
-    OpenAnswersRead ReadOpenAnswerTexts(const File& file);
+    // The texts of the text questions first to end - 1 (counted among the
+    // text questions) only when a range is given.
+    OpenAnswersRead ReadOpenAnswerTexts(const File& file, int first = 0, int end = std::numeric_limits<int>::max());
     void TakeOpenAnswersRead(const OpenAnswersRead& read);
     [[nodiscard]] bool RebuildOpenAnswersFile(const File& file, int count, int target, int o);
 

@@ -4,6 +4,7 @@
 #include "core/text/Variant.h"
 #include "core/time/DateTime.h"
 #include "stats/Probability.h"
+#include "stats/frequencies/CodeCounts.h"
 #include "stats/StatisticKinds.h"
 #include "stats/Statistics.h"
 #include "survey/Question.h"
@@ -47,9 +48,30 @@ void StatisticF::Compute()
 {
     double* data = counts.GetData();
     int n = counts.GetCount();
-    if (question)
+    if (question && !CountEveryRecordOnce(data, n))
         ForEachRecord([this, data, n](int r) { CountClosedAnswer(r, data, n); });
     CompleteCounts();
+}
+
+bool StatisticF::CountEveryRecordOnce(double* countData, int countCount)
+{
+    std::uint64_t codes[256];
+    if (rules.weightQuestion || !RecordFilter(samples, question, rules).AcceptsAll() ||
+        !CountFirstCodes(*question, GetRecordCount(), codes))
+        return false;
+    for (int c = 0; c < 256; c++)
+    {
+        if (codes[c] == 0)
+            continue;
+        const double w = static_cast<double>(codes[c]);
+        const int code = CountedCode(*question, c);
+        totalWeight += w;
+        if (code == 0)
+            missingWeight += w;
+        if (code < countCount)
+            countData[code] += w;
+    }
+    return true;
 }
 
 void StatisticF::CompleteCounts()

@@ -76,6 +76,10 @@ protected:
         if (code < countCount)
             countData[code] += w;
     }
+    // The counting loop for every record at weight one: the codes counted
+    // whole, then each code through the same step as one record. False when
+    // the records are filtered or weighted, or the codes not single bytes.
+    bool CountEveryRecordOnce(double* countData, int countCount);
     // counts[0] and the number of non-empty categories after the loop.
     void CompleteCounts();
     void DropUnscoredCategories();

@@ -2,6 +2,7 @@
 
 #include "core/MissingValue.h"
 #include "stats/Probability.h"
+#include "stats/frequencies/CodeCounts.h"
 #include "stats/frequencies/StatisticF.h"
 #include "stats/StatisticKinds.h"
 #include "stats/Statistics.h"
@@ -201,6 +202,8 @@ void StatisticFF::Compute()
         return;
     const Array<int>* rowMap = SingleCodeMap(rowStatistic, first, firstRules);
     const Array<int>* columnMap = SingleCodeMap(columnStatistic, second, secondRules);
+    if (rowMap && columnMap && CountEveryPairOnce(*rowMap, *columnMap))
+        return;
     if (rowMap && columnMap)
         ForEachRecord([this, rowMap, columnMap](int r) { CountSingle(r, GetWeight(r), *rowMap, *columnMap); });
     else
@@ -216,11 +219,41 @@ const Array<int>* StatisticFF::SingleCodeMap(const StatisticF* f, const Question
     return &f->GetCategoryMap();
 }
 
+bool StatisticFF::CountEveryPairOnce(const Array<int>& rowMap, const Array<int>& columnMap)
+{
+    // A question of several positions is unanswered by all of them, not by
+    // its first code alone.
+    Samples none;
+    if (firstRules.weightQuestion || first->GetPositions() != 1 || second->GetPositions() != 1 ||
+        !RecordFilter(samples, first, firstRules).AcceptsAll() || !RecordFilter(none, second, secondRules).AcceptsAll())
+        return false;
+    std::vector<std::uint32_t> pairs;
+    if (!CountFirstCodePairs(*first, *second, GetRecordCount(), pairs))
+        return false;
+    for (int a = 0; a < 256; a++)
+        for (int b = 0; b < 256; b++)
+        {
+            const std::uint32_t n = pairs[static_cast<std::size_t>(a) * 256 + static_cast<std::size_t>(b)];
+            if (n == 0)
+                continue;
+            const int i = CountedCode(*first, a);
+            const int j = CountedCode(*second, b);
+            const double w = static_cast<double>(n);
+            if (i == 0 || j == 0)
+                noAnswerWeight += w;
+            CountCodes(i, j, w, rowMap, columnMap);
+        }
+    return true;
+}
+
 void StatisticFF::CountSingle(int record, double w, const Array<int>& rowMap, const Array<int>& columnMap)
 {
     AddNoAnswer(record, w);
-    int a = first->GetClosedAnswer(record, 0);
-    int b = second->GetClosedAnswer(record, 0);
+    CountCodes(first->GetClosedAnswer(record, 0), second->GetClosedAnswer(record, 0), w, rowMap, columnMap);
+}
+
+void StatisticFF::CountCodes(int a, int b, double w, const Array<int>& rowMap, const Array<int>& columnMap)
+{
     int i = a >= 0 && a < rowMap.GetCount() ? rowMap[a] : -1;
     int j = b >= 0 && b < columnMap.GetCount() ? columnMap[b] : -1;
     bool row = i >= 0 && i < counts.GetRowCount();

@@ -84,6 +84,12 @@ protected:
     // The fast count of two one-answer questions through their category maps.
     static const Array<int>* SingleCodeMap(const StatisticF* f, const Question* q, const StatisticRules& r);
     void CountSingle(int record, double w, const Array<int>& rowMap, const Array<int>& columnMap);
+    // One record's step for its two counted codes (no-answer weight apart).
+    void CountCodes(int a, int b, double w, const Array<int>& rowMap, const Array<int>& columnMap);
+    // The loop for every record at weight one: the pairs of codes counted
+    // whole, then each pair through the record's step. False when the records
+    // are filtered or weighted, or the codes not single bytes.
+    bool CountEveryPairOnce(const Array<int>& rowMap, const Array<int>& columnMap);
     // The cells by decreasing contribution, a later cell first among equals.
     Array<int> OrderByContribution(const Matrix& contributions, const Matrix& expected, bool filter) const;
     bool UsesStoredTotals(bool storedTotals) const;

@@ -368,9 +368,6 @@ void Survey::SetRecordCountForReading(int n)
 {
     if (n < 0)
         n = 0;
-    for (Question* q : *this)
-        q->SetRecordCountForReading(n);
-    recordHeaders.Resize(n);
     recordCount = n;
     header->observationCount = n;
 }

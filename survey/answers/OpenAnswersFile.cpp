@@ -64,16 +64,17 @@ private:
     std::size_t at = 0;
 };
 
-// The bytes of each text of one observation's block, added to sizes.
-void MeasureOpenAnswers(const char* block, int length, std::vector<std::size_t>& sizes)
+// The bytes of texts first to end - 1 of one observation's block, added to sizes.
+void MeasureOpenAnswers(const char* block, int length, int first, int end, std::vector<std::size_t>& sizes)
 {
     int at = 0;
-    for (std::size_t i = 0; i < sizes.size() && at < length; i++)
+    for (int i = 0; i < end && at < length; i++)
     {
         const void* bar = std::memchr(block + at, '|', static_cast<std::size_t>(length - at));
-        int end = bar ? static_cast<int>(static_cast<const char*>(bar) - block) : length;
-        sizes[i] += static_cast<std::size_t>(end - at);
-        at = end + 1;
+        int stop = bar ? static_cast<int>(static_cast<const char*>(bar) - block) : length;
+        if (i >= first)
+            sizes[static_cast<std::size_t>(i)] += static_cast<std::size_t>(stop - at);
+        at = stop + 1;
     }
 }
 
@@ -178,15 +179,18 @@ void Survey::WriteOpenAnswers(std::string& out, int o, const Questions& textQues
     }
 }
 
-void Survey::SetOpenAnswers(int o, const Questions& textQuestions, const char* block, int length)
+void Survey::SetOpenAnswers(int o, const Questions& textQuestions, const char* block, int length, int first,
+                            int end)
 {
     int at = 0;
-    for (int i = 0; i < textQuestions.GetCount(); i++)
+    end = std::min(end, textQuestions.GetCount());
+    for (int i = 0; i < end; i++)
     {
         const void* bar = at < length ? std::memchr(block + at, '|', static_cast<std::size_t>(length - at)) : nullptr;
-        int end = bar ? static_cast<int>(static_cast<const char*>(bar) - block) : length;
-        textQuestions[i]->SetTextBytes(o, block + at, at < length ? end - at : 0);
-        at = end < length ? end + 1 : length;
+        int stop = bar ? static_cast<int>(static_cast<const char*>(bar) - block) : length;
+        if (i >= first)
+            textQuestions[i]->SetTextBytes(o, block + at, at < length ? stop - at : 0);
+        at = stop < length ? stop + 1 : length;
     }
 }
 
@@ -234,12 +238,13 @@ void Survey::TakeOpenAnswersRead(const OpenAnswersRead& read)
         utf8 = *read.utf8;
 }
 
-Survey::OpenAnswersRead Survey::ReadOpenAnswerTexts(const File& file)
+Survey::OpenAnswersRead Survey::ReadOpenAnswerTexts(const File& file, int first, int end)
 {
     OpenAnswersRead result;
     Questions textQuestions;
     CollectQuestions(TypeText, textQuestions);
-    if (textQuestions.IsEmpty())
+    end = std::min(end, textQuestions.GetCount());
+    if (first >= end)
         return result;
     const File path = MakeOpenAnswersPath(file);
     bool withMark = false;
@@ -251,7 +256,7 @@ Survey::OpenAnswersRead Survey::ReadOpenAnswerTexts(const File& file)
     ValueVector<char> buffer;
     bool read = ForEachOpenBlock(path, buffer, withMark, [&](const char* block, int length) {
         if (o++ < recordCount)
-            MeasureOpenAnswers(block, length, sizes);
+            MeasureOpenAnswers(block, length, first, end, sizes);
     });
     if (!read)
     {
@@ -259,12 +264,12 @@ Survey::OpenAnswersRead Survey::ReadOpenAnswerTexts(const File& file)
         result.unread = path.Exists();
         return result;
     }
-    for (std::size_t i = 0; i < sizes.size(); i++)
-        textQuestions[static_cast<int>(i)]->ReserveTextBytes(sizes[i]);
+    for (int i = first; i < end; i++)
+        textQuestions[i]->ReserveTextBytes(sizes[static_cast<std::size_t>(i)]);
     o = 0;
     read = ForEachOpenBlock(path, buffer, withMark, [&](const char* block, int length) {
         if (o < recordCount)
-            SetOpenAnswers(o++, textQuestions, block, length);
+            SetOpenAnswers(o++, textQuestions, block, length, first, end);
     });
     result.unread = !read;
     result.utf8 = withMark;

@@ -19,17 +19,28 @@ namespace
 constexpr std::int64_t SharedReadBytes = 16 << 20;
 constexpr unsigned MaxReaders = 4;
 
-// Contiguous runs of questions of about equal bytes per record, one per reader.
+// At most this many threads set the texts, each for its own text questions.
+constexpr int MaxTextReaders = 2;
+
+// What decoding a question costs for each record, in bytes: a pass over the
+// records costs about as much as eight bytes of each, whatever its width; a
+// text question's field is left to the open answers.
+int DecodingCost(const Question* q)
+{
+    return q->GetType() == TypeText ? 0 : 8 + q->GetValueSize();
+}
+
+// Contiguous runs of questions of about equal decoding cost, one per reader.
 std::vector<int> ShareQuestions(const Survey& survey, unsigned readers)
 {
     std::int64_t total = 0;
     for (const Question* q : survey)
-        total += q->GetValueSize();
+        total += DecodingCost(q);
     std::vector<int> ends;
     std::int64_t sum = 0;
     for (int i = 0; i < survey.GetCount(); i++)
     {
-        sum += survey[i]->GetValueSize();
+        sum += DecodingCost(survey[i]);
         if (sum * readers >= total * static_cast<std::int64_t>(ends.size() + 1) && ends.size() + 1 < readers)
             ends.push_back(i + 1);
     }
@@ -83,6 +94,13 @@ bool IsReadInShares(long long recordBytes)
 
 int Survey::ReadRecordFields(int fd, int count, int first, int end, bool headers)
 {
+    // Each reader faults in the stores it fills: the open waits for the
+    // longest share, not for every store sized one after the other.
+    for (int q = first; q < end; q++)
+        if ((*this)[q]->GetType() != TypeText)
+            (*this)[q]->SetRecordCountForReading(count);
+    if (headers)
+        recordHeaders.Resize(count);
     const int size = GetRecordSize();
     const int perChunk = std::max(1, GetWriteBufferSize() / size);
     // Value memory: faulted in at once, not zeroed first (the reads fill it).
@@ -117,25 +135,43 @@ int Survey::ReadRecords(FileHandle& in, int count, const File& file, OpenAnswers
     const std::int64_t bytes = static_cast<std::int64_t>(count) * GetRecordSize();
     const unsigned readers =
         IsReadInShares(bytes) && GetCount() > 1 ? std::min(std::thread::hardware_concurrency(), MaxReaders) : 1u;
+    Questions textQuestions;
+    CollectQuestions(TypeText, textQuestions);
+    // The texts of text questions first to end - 1, their stores sized first.
+    auto readTexts = [&](int first, int end) {
+        for (int i = first; i < end; i++)
+            textQuestions[i]->SetRecordCountForReading(count);
+        return ReadOpenAnswerTexts(file, first, end);
+    };
     if (readers == 1)
     {
         const int read = ReadRecordFields(in.GetDescriptor(), count, 0, GetCount(), true);
-        texts = ReadOpenAnswerTexts(file);
+        texts = readTexts(0, textQuestions.GetCount());
         return read;
     }
     // Each reader takes a share of the questions and reads every record for
     // them: no store is written by two threads, and the records come from the
     // system's cache, cheap beside decoding them and faulting in their stores.
-    // The texts go to the text questions, which the records leave alone.
+    // The texts go to the text questions, which the records leave alone, each
+    // text reader its own of them.
     const std::vector<int> ends = ShareQuestions(*this, readers);
     std::vector<int> read(ends.size(), 0);
+    const int textReaders = std::min(textQuestions.GetCount(), MaxTextReaders);
+    std::vector<OpenAnswersRead> textsRead(static_cast<std::size_t>(std::max(textReaders, 1)));
     {
         std::vector<std::jthread> others;
-        others.emplace_back([&] { texts = ReadOpenAnswerTexts(file); });
+        for (int t = 0; t < textReaders; t++)
+            others.emplace_back([&, t] {
+                const int n = textQuestions.GetCount();
+                textsRead[static_cast<std::size_t>(t)] = readTexts(n * t / textReaders, n * (t + 1) / textReaders);
+            });
         for (std::size_t r = 1; r < ends.size(); r++)
             others.emplace_back(
                 [&, r] { read[r] = ReadRecordFields(in.GetDescriptor(), count, ends[r - 1], ends[r], false); });
         read[0] = ReadRecordFields(in.GetDescriptor(), count, 0, ends[0], true);
     }
+    texts = textsRead[0];
+    for (const OpenAnswersRead& t : textsRead)
+        texts.unread = texts.unread || t.unread;
     return *std::min_element(read.begin(), read.end());
 }

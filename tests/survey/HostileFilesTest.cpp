@@ -184,8 +184,9 @@ TEST(HostileFiles, MixedOrCutAnswerSetsAreRefused)
 }
 
 // Over about 16 MB of records the reading is shared between threads and the
-// set's check runs beside it: the values are the same as one reader's, and a
-// mixed set is still refused with nothing kept of it.
+// set's check runs beside it: the values are the same as one reader's (the
+// texts of several text questions shared too, blanks trimmed), and a mixed
+// set is still refused with nothing kept of it.
 TEST(HostileFiles, LargeSetsReadInSharesAsWholeAndMixedOnesAreRefused)
 {
     constexpr int Count = 220000;
@@ -196,13 +197,20 @@ TEST(HostileFiles, LargeSetsReadInSharesAsWholeAndMixedOnesAreRefused)
             Question* q = AddQuestion(s, TypeNumeric, ("n" + std::to_string(n)).c_str());
             q->GetRecord().TypeNombre = 1 + n % 4;
         }
+        AddQuestion(s, TypeText, "u");
+        AddQuestion(s, TypeText, "v");
         s.SetRecordCount(Count);
         for (int o = 0; o < Count; o++)
+        {
             for (int n = 0; n < 8; n++)
                 s.GetQuestion(2 + n)->SetNumericValue(o, (o * 7 + n) % 30000, -1);
+            s.GetQuestion(10)->SetValueText(o, (" mot " + std::to_string(o % 97) + "  ").c_str(), -1);
+            if (o % 5 == 0)
+                s.GetQuestion(11)->SetValueText(o, "cinq", -1);
+        }
         s.GetQuestion(1)->SetValueText(0, firstText, -1);
     };
-    ASSERT_TRUE(IsReadInShares(Count * 81LL) || std::thread::hardware_concurrency() < 2);
+    ASSERT_TRUE(IsReadInShares(Count * 101LL) || std::thread::hardware_concurrency() < 2);
     TempFolder dir;
     File file(dir.File("l.que").c_str());
     Survey first;
@@ -224,6 +232,9 @@ TEST(HostileFiles, LargeSetsReadInSharesAsWholeAndMixedOnesAreRefused)
                     differing++;
         EXPECT_EQ(differing, 0);
         EXPECT_STREQ(r.GetQuestion(1)->GetValueText(0, -1).GetText(), "second");
+        EXPECT_STREQ(r.GetQuestion(10)->GetValueText(98, -1).GetText(), "mot 1");
+        EXPECT_STREQ(r.GetQuestion(11)->GetValueText(10, -1).GetText(), "cinq");
+        EXPECT_STREQ(r.GetQuestion(11)->GetValueText(11, -1).GetText(), "");
     }
     WriteBytes(dir.File("l.ouv"), oldTexts);
     const std::string answers = ReadBytes(dir.File("l.rep"));
