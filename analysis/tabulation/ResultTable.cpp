@@ -73,7 +73,7 @@ void ApplyPermutation(std::vector<int>& order, const std::vector<int>& newPlaceO
 template <typename T>
 void PermuteGridRows(ResultGrid<T>& grid, const std::vector<int>& fromRow, int first)
 {
-    std::vector<T> copy(grid.values);
+    std::vector<T> copy(grid.values.begin(), grid.values.end());
     for (std::size_t k = 0; k < fromRow.size(); k++)
         std::copy(copy.data() + static_cast<std::size_t>(fromRow[k]) * ResultSlots,
                   copy.data() + static_cast<std::size_t>(fromRow[k] + 1) * ResultSlots, grid[first + static_cast<int>(k)]);

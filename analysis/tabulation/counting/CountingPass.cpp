@@ -220,6 +220,61 @@ bool CountSingles(const unsigned char* record, double w, std::vector<CountPlan*>
     return bad;
 }
 
+// The single-choice questions of a block of n records counted a question at
+// a time, each record at weight one: a tight loop per question instead of a
+// visit of every question per record. False, with nothing counted, when a
+// stored code is out of range: the block then goes record by record, which
+// asks about it and counts it as no answer.
+bool CountSinglesByColumn(const unsigned char* records, int n, int recordSize, const std::vector<CountPlan*>& singles,
+                          std::vector<std::uint32_t>& found)
+{
+    found.assign(singles.size() * 256, 0);
+    const std::size_t stride = static_cast<std::size_t>(recordSize);
+    const std::size_t recordCount = static_cast<std::size_t>(n);
+    for (std::size_t s = 0; s < singles.size(); s++)
+    {
+        const unsigned char* field = records + singles[s]->offset;
+        // Four tables, so that a run of one code does not wait on its count.
+        std::uint32_t part[4][256] = {};
+        std::size_t r = 0;
+        for (; r + 4 <= recordCount; r += 4)
+        {
+            part[0][field[r * stride]]++;
+            part[1][field[(r + 1) * stride]]++;
+            part[2][field[(r + 2) * stride]]++;
+            part[3][field[(r + 3) * stride]]++;
+        }
+        for (; r < recordCount; r++)
+            part[0][field[r * stride]]++;
+        std::uint32_t* counted = found.data() + s * 256;
+        for (int b = 0; b < 256; b++)
+        {
+            counted[b] = part[0][b] + part[1][b] + part[2][b] + part[3][b];
+            if (counted[b] != 0 && singles[s]->checked[static_cast<std::size_t>(b)] != b)
+                return false;
+        }
+    }
+    for (std::size_t s = 0; s < singles.size(); s++)
+        for (int b = 0; b < 256; b++)
+            singles[s]->counts[b] += found[s * 256 + static_cast<std::size_t>(b)];
+    return true;
+}
+
+// The single-choice questions whose codes the pairs read.
+std::vector<CountPlan*> SinglesOfPairs(const std::vector<CountPlan*>& singles, const std::vector<PairPlan>& pairs)
+{
+    std::vector<CountPlan*> used;
+    for (CountPlan* plan : singles)
+        for (const PairPlan& pair : pairs)
+            if ((plan->codeBase >= pair.rowBase && plan->codeBase < pair.rowBase + pair.rowSlots) ||
+                (plan->codeBase >= pair.columnBase && plan->codeBase < pair.columnBase + pair.columnSlots))
+            {
+                used.push_back(plan);
+                break;
+            }
+    return used;
+}
+
 template <bool Weighted>
 bool CountRecord(const unsigned char* record, double w, std::vector<CountPlan*>& plans, std::uint8_t* codes)
 {
@@ -575,7 +630,7 @@ int CountAnswers()
     bool bad = false;
     CountingCodeCheck check;
     check.asking = IsDebugMode();
-    const bool completed = ForEachSelectedRecord(doc, progress, [&](const unsigned char* record, int observation) {
+    auto countOne = [&](const unsigned char* record, int observation) {
         const bool badBefore = bad;
         bad = false;
         c.selectedObservations++;
@@ -599,7 +654,41 @@ int CountAnswers()
         if (bad)
             AskAboutBadCode(check, record, observation, plans);
         bad |= badBefore;
-    });
+    };
+    bool completed = true;
+    if (c.weighted || !EveryObservationSelected(doc))
+        completed = ForEachSelectedRecord(doc, progress, countOne);
+    else
+    {
+        const std::vector<CountPlan*> paired = SinglesOfPairs(singles, pairs);
+        std::vector<std::uint32_t> found;
+        completed = ForEachRecordBlockInFile(
+            doc.answersFileName, doc.recordSize, doc.observationCount, progress,
+            [&](const unsigned char* records, int n, int first) {
+                const std::size_t size = static_cast<std::size_t>(doc.recordSize);
+                if (!CountSinglesByColumn(records, n, doc.recordSize, singles, found))
+                {
+                    for (int r = 0; r < n; r++)
+                        countOne(records + static_cast<std::size_t>(r) * size, first + r);
+                    return;
+                }
+                c.selectedObservations += n;
+                c.totalWeight += n;
+                if (others.empty() && pairs.empty())
+                    return;
+                for (int r = 0; r < n; r++)
+                {
+                    const unsigned char* record = records + static_cast<std::size_t>(r) * size;
+                    for (const CountPlan* plan : paired)
+                        codes[static_cast<std::size_t>(plan->codeBase)] = record[plan->offset];
+                    const bool wrong = CountRecord<false>(record, 1.0, others, codes.data());
+                    CountPairs<false>(1.0, pairs, codes.data());
+                    if (wrong)
+                        AskAboutBadCode(check, record, first + r, plans);
+                    bad |= wrong;
+                }
+            });
+    }
     const bool stopped = !completed;
     if (progress)
         progress->Close();

@@ -17,11 +17,13 @@
 namespace quorin
 {
 
-// visit(record, observation) for every record of an answers file of count
-// records of recordSize bytes, in file order, block by block; progress (may be
-// null) steps once a block. False when the user stopped the pass.
-template <typename Visit>
-bool ForEachRecordInFile(const std::string& path, int recordSize, int count, PassProgress* progress, Visit&& visit)
+// visitBlock(records, n, first) for the records of an answers file of count
+// records of recordSize bytes, in file order, n whole records from
+// observation first on at a time; progress (may be null) steps once a block.
+// False when the user stopped the pass.
+template <typename VisitBlock>
+bool ForEachRecordBlockInFile(const std::string& path, int recordSize, int count, PassProgress* progress,
+                              VisitBlock&& visitBlock)
 {
     if (recordSize <= 0)
         return true;
@@ -38,8 +40,7 @@ bool ForEachRecordInFile(const std::string& path, int recordSize, int count, Pas
         const int n = got / recordSize;
         if (n <= 0)
             break;
-        for (int r = 0; r < n; r++)
-            visit(static_cast<const unsigned char*>(buffer.data() + static_cast<std::size_t>(r) * recordSize), next + r);
+        visitBlock(static_cast<const unsigned char*>(buffer.data()), n, next);
         next += n;
         if (progress && progress->Step(next - 1, count))
             return false;
@@ -47,11 +48,28 @@ bool ForEachRecordInFile(const std::string& path, int recordSize, int count, Pas
     return true;
 }
 
+// visit(record, observation) for every record of such a file, in file order.
+template <typename Visit>
+bool ForEachRecordInFile(const std::string& path, int recordSize, int count, PassProgress* progress, Visit&& visit)
+{
+    return ForEachRecordBlockInFile(path, recordSize, count, progress,
+                                    [&](const unsigned char* records, int n, int first) {
+                                        for (int r = 0; r < n; r++)
+                                            visit(records + static_cast<std::size_t>(r) * recordSize, first + r);
+                                    });
+}
+
+// Whether every observation is selected (no filter, no stratum).
+inline bool EveryObservationSelected(const SurveyDocument& doc)
+{
+    return !doc.selection.filterActive && doc.selection.currentStratum == 0;
+}
+
 // visit(record, observation) for every selected observation of the survey.
 template <typename Visit>
 bool ForEachSelectedRecord(SurveyDocument& doc, PassProgress* progress, Visit&& visit)
 {
-    const bool everyone = !doc.selection.filterActive && doc.selection.currentStratum == 0;
+    const bool everyone = EveryObservationSelected(doc);
     return ForEachRecordInFile(doc.answersFileName, doc.recordSize, doc.observationCount, progress,
                                [&](const unsigned char* record, int observation) {
                                    if (everyone || IsObservationSelected(doc, observation))

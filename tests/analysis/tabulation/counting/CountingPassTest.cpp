@@ -28,13 +28,17 @@ struct Generated
 class CountingPassTest : public TabulationFixture
 {
 protected:
-    void Build(int observations)
+    // wide: that many unanswered multiple questions of 250 places after the
+    // others, so that a few observations fill several blocks of the pass.
+    void Build(int observations, int wide = 0)
     {
         single = AddQuestion({.type = 1, .name = "S", .categories = "A;B;C", .categoryCount = 3});
         multiple = AddQuestion({.type = 2, .name = "M", .categories = "X;Y;Z;W", .categoryCount = 4, .maxAnswers = 2});
         ranked = AddQuestion({.type = 3, .name = "R", .categories = "P;Q;T", .categoryCount = 3, .maxAnswers = 3});
         number = AddQuestion({.type = 4, .name = "N", .categoryCount = 3, .numberKind = 4});
         weight = AddQuestion({.type = 4, .name = "W", .categoryCount = 1, .numberKind = 4});
+        for (int i = 0; i < wide; i++)
+            AddQuestion({.type = 2, .name = "P", .categories = "p", .categoryCount = 1, .maxAnswers = 250});
         Open();
         doc.Question(number).Classes[1] = 10;
         doc.Question(number).Classes[2] = 20;
@@ -209,6 +213,43 @@ TEST_F(CountingPassTest, CrossRecordsOfProgrammedPairsEqualANaiveCount)
         EXPECT_NEAR(b->weightedCounts[e], expectB[e], 1e-9) << e;
         EXPECT_EQ(b->counts[e], plainB[e]) << e;
     }
+}
+
+// Unweighted and unfiltered, the single-choice questions of a block are
+// counted a question at a time; a block holding a code out of range goes
+// record by record. Several blocks of records, pairs reading the codes.
+TEST_F(CountingPassTest, UnweightedBlocksCountedByQuestionEqualANaiveCount)
+{
+    Build(300, 20);
+    // The last block holds a code the single question does not have: no answer.
+    Append({{9}, {1, 0}, {0, 0, 0}, Number(5), Number(1)});
+    rows.push_back({0, {1, 0}, {0, 0, 0}, 5, 1});
+    doc.weightingOn = false;
+    ProgramCrossPair(single, number);
+    ProgramCrossPair(multiple, single);
+    EnsureQuestionCounts();
+    ASSERT_GT(doc.observationCount * doc.recordSize, 2 * SurveyDocument::AnswerBufferBytes);
+    for (int q : {single, multiple, ranked, number})
+        ExpectCountsMatch(q);
+    EXPECT_EQ(SelectedObservationCount(), 301);
+    EXPECT_EQ(WeightedObservationCount(), 301);
+    EXPECT_TRUE(Counts().categoryError);
+    std::vector<std::uint32_t> expectA(16, 0), expectB(20, 0);
+    for (const Generated& g : rows)
+    {
+        expectA[static_cast<std::size_t>(4 * g.single + ClassOf(g.number))]++;
+        for (int k = 0; k < 2; k++)
+            if (k == 0 || g.multiple[k] != 0)
+                expectB[static_cast<std::size_t>(4 * g.multiple[k] + g.single)]++;
+    }
+    const QuestionAccumulator* a = FindCrossRecord(single, number);
+    const QuestionAccumulator* b = FindCrossRecord(multiple, single);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    for (std::size_t e = 0; e < expectA.size(); e++)
+        EXPECT_EQ(a->counts[e], expectA[e]) << e;
+    for (std::size_t e = 0; e < expectB.size(); e++)
+        EXPECT_EQ(b->counts[e], expectB[e]) << e;
 }
 
 TEST_F(CountingPassTest, AMissingWeightCountsTheObservationButAddsNoWeight)
