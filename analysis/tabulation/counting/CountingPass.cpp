@@ -260,19 +260,42 @@ bool CountSinglesByColumn(const unsigned char* records, int n, int recordSize, c
     return true;
 }
 
-// The single-choice questions whose codes the pairs read.
-std::vector<CountPlan*> SinglesOfPairs(const std::vector<CountPlan*>& singles, const std::vector<PairPlan>& pairs)
+// Whether a pair reads the codes the plan leaves for it.
+bool IsReadByPairs(const CountPlan& plan, const std::vector<PairPlan>& pairs)
 {
-    std::vector<CountPlan*> used;
-    for (CountPlan* plan : singles)
-        for (const PairPlan& pair : pairs)
-            if ((plan->codeBase >= pair.rowBase && plan->codeBase < pair.rowBase + pair.rowSlots) ||
-                (plan->codeBase >= pair.columnBase && plan->codeBase < pair.columnBase + pair.columnSlots))
-            {
-                used.push_back(plan);
-                break;
-            }
-    return used;
+    for (const PairPlan& pair : pairs)
+        if ((plan.codeBase >= pair.rowBase && plan.codeBase < pair.rowBase + pair.rowSlots) ||
+            (plan.codeBase >= pair.columnBase && plan.codeBase < pair.columnBase + pair.columnSlots))
+            return true;
+    return false;
+}
+
+// A numeric question over a block of n records at weight one, as the record
+// by record loop counts it (the sums in the same order).
+void CountNumbersByColumn(const unsigned char* records, int n, int recordSize, CountPlan& plan)
+{
+    const unsigned char* field = records + plan.offset;
+    const std::size_t stride = static_cast<std::size_t>(recordSize);
+    double* s = plan.stats;
+    for (std::size_t r = 0; r < static_cast<std::size_t>(n); r++)
+    {
+        const double value = LoadCountedNumber(field + r * stride, plan.numberKind);
+        int cls = 0;
+        if (value == CountMissing)
+            s[5] += 1.0;
+        else
+        {
+            s[6] += 1.0;
+            s[3] += value;
+            s[4] += value * value;
+            if (s[1] == NotCounted || value < s[1])
+                s[1] = value;
+            if (s[2] == NotCounted || value > s[2])
+                s[2] = value;
+            cls = std::min(CountedClass(plan, value), 255);
+        }
+        plan.counts[cls]++;
+    }
 }
 
 template <bool Weighted>
@@ -660,7 +683,13 @@ int CountAnswers()
         completed = ForEachSelectedRecord(doc, progress, countOne);
     else
     {
-        const std::vector<CountPlan*> paired = SinglesOfPairs(singles, pairs);
+        // Numbers that no pair reads are counted a question at a time too.
+        std::vector<CountPlan*> paired, numbers, rest;
+        for (CountPlan* plan : singles)
+            if (IsReadByPairs(*plan, pairs))
+                paired.push_back(plan);
+        for (CountPlan* plan : others)
+            (plan->type == 4 && !IsReadByPairs(*plan, pairs) ? numbers : rest).push_back(plan);
         std::vector<std::uint32_t> found;
         completed = ForEachRecordBlockInFile(
             doc.answersFileName, doc.recordSize, doc.observationCount, progress,
@@ -674,14 +703,16 @@ int CountAnswers()
                 }
                 c.selectedObservations += n;
                 c.totalWeight += n;
-                if (others.empty() && pairs.empty())
+                for (CountPlan* plan : numbers)
+                    CountNumbersByColumn(records, n, doc.recordSize, *plan);
+                if (rest.empty() && pairs.empty())
                     return;
                 for (int r = 0; r < n; r++)
                 {
                     const unsigned char* record = records + static_cast<std::size_t>(r) * size;
                     for (const CountPlan* plan : paired)
                         codes[static_cast<std::size_t>(plan->codeBase)] = record[plan->offset];
-                    const bool wrong = CountRecord<false>(record, 1.0, others, codes.data());
+                    const bool wrong = CountRecord<false>(record, 1.0, rest, codes.data());
                     CountPairs<false>(1.0, pairs, codes.data());
                     if (wrong)
                         AskAboutBadCode(check, record, first + r, plans);

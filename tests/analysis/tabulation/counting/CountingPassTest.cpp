@@ -246,6 +246,23 @@ TEST_F(CountingPassTest, UnweightedBlocksCountedByQuestionEqualANaiveCount)
     const QuestionAccumulator* b = FindCrossRecord(multiple, single);
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
+    // The weight question, read by no pair, is summed a question at a time.
+    double missing = 0, sum = 0, squares = 0;
+    for (const Generated& g : rows)
+    {
+        if (g.weight == 32767.0)
+            missing++;
+        else
+        {
+            sum += g.weight;
+            squares += g.weight * g.weight;
+        }
+    }
+    const auto& w = QuestionCounts(weight)->stats;
+    EXPECT_EQ(w[5], missing);
+    EXPECT_EQ(w[6], 301 - missing);
+    EXPECT_EQ(w[3], sum);
+    EXPECT_EQ(w[4], squares);
     for (std::size_t e = 0; e < expectA.size(); e++)
         EXPECT_EQ(a->counts[e], expectA[e]) << e;
     for (std::size_t e = 0; e < expectB.size(); e++)
