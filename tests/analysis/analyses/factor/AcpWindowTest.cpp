@@ -10,6 +10,9 @@
 #include "analysis/document/entry/viewer/ViewerWindow.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/document/opening/SurveyState.h"
+#include "analysis/shell/transfer/ClipboardTransfer.h"
+#include "analysis/tabulation/output/ActiveViewTransfer.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Display.h"
 #include "platform/gdi/Color.h"
@@ -347,4 +350,60 @@ TEST_F(AcpWindowTest, MapScrollsByItsUnitsWithinItsRange)
     EXPECT_EQ(s.scrollX, s.rangeX > 0 ? 1 : 0);
     (void)platform::SendMessage(map, platform::WM_VSCROLL, platform::SB_TOP, 0);
     EXPECT_EQ(s.scrollY, 0);
+}
+
+namespace
+{
+
+// The pictures and texts put on the clipboard.
+class PictureClipboard : public ClipboardSession
+{
+public:
+    bool Open() override { return true; }
+    bool Empty() override { return true; }
+    bool PutText(const std::string& text) override
+    {
+        texts.push_back(text);
+        return true;
+    }
+    bool PutHtml(const std::string&) override { return true; }
+    bool PutPicture(const platform::Bitmap& picture) override
+    {
+        widths.push_back(picture.Width());
+        return true;
+    }
+    void Close() override {}
+
+    std::vector<std::string> texts;
+    std::vector<int> widths;
+};
+
+} // namespace
+
+// The map as the active view: "Copier" puts its drawing on the clipboard,
+// the copy as text takes the window's text (the correlation matrix in the
+// correlations display).
+TEST_F(AcpWindowTest, TheActiveMapIsCopiedAsItsPictureAndItsText)
+{
+    const auto transfers = ActiveViewTransfers();
+    InstallFactorMapTransfers();
+    SmallSurvey();
+    ASSERT_NE(OpenAcp(), nullptr);
+    ASSERT_EQ(GetActiveView(), ViewKind::PrincipalComponents);
+    PictureClipboard clipboard;
+    {
+        ScopedService<ClipboardSession> installed{&clipboard};
+        CopyActiveView();
+        ASSERT_EQ(clipboard.widths.size(), 1u);
+        ASSERT_NE(FactorMap().bitmap, nullptr);
+        EXPECT_EQ(clipboard.widths[0], FactorMap().bitmap->Width());
+        MapBlock& b = *CurrentMapBlock();
+        b.displayMode = 1;
+        b.displayFlags = ShowCorrelationMatrix;
+        EXPECT_EQ(GetActiveViewText(), FactorialViewText());
+        EXPECT_EQ(GetActiveViewText().substr(0, 9), "\tx1\tx2\tx3");
+    }
+    EXPECT_EQ(ActiveViewTransfers().count(ViewKind::MultipleCorrespondence), 1u);
+    CloseAcpWindow();
+    ActiveViewTransfers() = transfers;
 }
