@@ -1,8 +1,12 @@
 #include "analysis/analyses/means/MeansTwoCriteria.h"
 
 #include "analysis/analyses/factor/MapBlock.h"
+#include "analysis/analyses/charts/NumbersTable.h"
 #include "analysis/analyses/means/CategoryMeans.h"
+#include "analysis/analyses/means/TwoEvaluations.h"
 #include "analysis/analyses/regression/RegressionState.h"
+#include "analysis/shell/texts/ScreenTexts.h"
+#include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/windows/TableView.h"
 
@@ -75,13 +79,38 @@ std::vector<TwoCriteriaPoint> MeansTwoCriteriaPoints(const ResultTable& t, const
     return points;
 }
 
+std::vector<TwoCriteriaPoint> CellTwoCriteriaPoints(const ResultTable& t, const std::array<int, 2>& columns)
+{
+    std::vector<TwoCriteriaPoint> points;
+    for (int r = 1; r <= ResultTableDataRows(t) && r < ResultSlots; r++)
+    {
+        double value[2] = {MeansMissingValue, MeansMissingValue};
+        for (int a = 0; a < 2; a++)
+            if (const int c = columns[static_cast<std::size_t>(a)]; c >= 1 && c <= t.ColumnCount && c < ResultSlots)
+                value[a] = t.ShownValues[r][c];
+        if (value[0] == MeansMissingValue || value[1] == MeansMissingValue)
+            continue;
+        points.push_back({r, value[0], value[1], 1.0, 1.0, t.RowLabels[static_cast<std::size_t>(r)]});
+    }
+    return points;
+}
+
+bool HasTableTwoCriteria(const ResultTable& t)
+{
+    return (t.Kind == CategoryMeansKind && CurrentCategoryMeans() != nullptr) || t.Kind == NumbersTableKind ||
+           t.Kind == TwoEvaluationsKind;
+}
+
 platform::Rect DrawMeansTwoCriteria(platform::DeviceContext& dc, platform::Point origin)
 {
     ResultTable* t = CurrentResult();
-    const CategoryMeansRecord* m = CurrentCategoryMeans();
-    MapBlock* b = CurrentMapBlock();
-    if (t == nullptr || m == nullptr || b == nullptr)
+    if (t == nullptr || !HasTableTwoCriteria(*t))
         return {};
+    // Only a table of means has its sums; the others chart their cells.
+    const CategoryMeansRecord* m = t->Kind == CategoryMeansKind ? CurrentCategoryMeans() : nullptr;
+    MapBlock* b = CurrentMapBlock();
+    if (b == nullptr)
+        b = &NewMapBlock(t->Kind, 0);
     const std::array<int, 2> columns = TwoCriteriaColumns(*t);
     LastMeansChart& last = Last();
     // Other criteria, other points: the labels go back to their places.
@@ -94,8 +123,9 @@ platform::Rect DrawMeansTwoCriteria(platform::DeviceContext& dc, platform::Point
     if (b->criteriaMarkerSize == 0)
         b->criteriaMarkerSize = 5;
     const std::string x = ColumnTitle(*t, columns[0]), y = ColumnTitle(*t, columns[1]);
+    const std::string title = m != nullptr ? x + " / " + y : LoadScreenString(13387);
     if (t->subtitle.empty())
-        t->subtitle = x + " / " + y;
+        t->subtitle = title;
     const RegressionDisplay& limits = RegressionDisplaySettings();
     TwoCriteriaSetup setup;
     setup.pointScale = b->pointScale;
@@ -110,8 +140,9 @@ platform::Rect DrawMeansTwoCriteria(platform::DeviceContext& dc, platform::Point
     setup.y0 = limits.y0;
     setup.showTitle = t->Profile[1] != 0;
     setup.showFrame = t->Profile[2] != 0;
-    setup.titles = SplitTwoCriteriaTitle(t->subtitle, TwoCriteriaTitles{x + " / " + y, x, y});
-    std::vector<TwoCriteriaPoint> points = MeansTwoCriteriaPoints(*t, *m, columns);
+    setup.titles = SplitTwoCriteriaTitle(t->subtitle, TwoCriteriaTitles{title, x, y});
+    std::vector<TwoCriteriaPoint> points =
+        m != nullptr ? MeansTwoCriteriaPoints(*t, *m, columns) : CellTwoCriteriaPoints(*t, columns);
     for (const TwoCriteriaPoint& p : points)
     {
         const LabelBox& box = b->rowLabels[static_cast<std::size_t>(p.number)];

@@ -6,6 +6,8 @@
 #include "analysis/analyses/means/MeansCharts.h"
 #include "analysis/analyses/means/MeansLayout.h"
 #include "analysis/analyses/means/MeansTwoCriteria.h"
+#include "analysis/analyses/means/TwoEvaluations.h"
+#include "analysis/analyses/charts/NumbersTable.h"
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/means/MeansTable.h"
 #include "analysis/tabulation/windows/ResultTablePaint.h"
@@ -281,4 +283,51 @@ TEST_F(MeansChartsTest, TheTwoCriteriaChartPlacesEachRowAtItsTwoMeans)
     ASSERT_TRUE(charts.LabelRect(*t, ChartLabelKind::PointRow, 3, &after));
     EXPECT_EQ(after.left, before.left + 12);
     EXPECT_EQ(after.top, before.top - 7);
+}
+
+// Chart type 15 of two evaluations (kind 23) and of a table of numbers
+// (kind 21): each data row at its two cells, a row with a missing cell left
+// out, markers of one size and the chart's default title.
+TEST_F(MeansChartsTest, TheTwoCriteriaChartOfOtherTablesPlacesEachRowAtItsCells)
+{
+    for (const int kind : {TwoEvaluationsKind, NumbersTableKind})
+    {
+        ResultTable& table = NewResultTable(kind);
+        // Kind 23's rows are all data; kind 21's last one is its total.
+        table.RowCount = kind == TwoEvaluationsKind ? 3 : 4;
+        table.ColumnCount = 2;
+        const char* labels[] = {"", "accueil", "prix", "choix", "Total"};
+        for (int r = 1; r <= 4; r++)
+            table.RowLabels[static_cast<std::size_t>(r)] = labels[r];
+        table.ColumnHeaders[1] = "avant";
+        table.ColumnHeaders[2] = "après";
+        const double cells[][2] = {{3.5, 2.25}, {4.0, MeansMissingValue}, {1.5, 0.75}, {9, 9}};
+        for (int r = 1; r <= 4; r++)
+            for (int c = 1; c <= 2; c++)
+                table.ShownValues[r][c] = cells[r - 1][c - 1];
+        ASSERT_TRUE(HasTableTwoCriteria(table)) << kind;
+        const std::vector<TwoCriteriaPoint> points = CellTwoCriteriaPoints(table, TwoCriteriaColumns(table));
+        ASSERT_EQ(points.size(), 2u) << kind << ": the row with a missing cell and the total are left out";
+        EXPECT_EQ(points[0].number, 1);
+        EXPECT_EQ(points[1].number, 3);
+        EXPECT_DOUBLE_EQ(points[1].x, 1.5);
+        EXPECT_DOUBLE_EQ(points[1].y, 0.75);
+        EXPECT_EQ(points[0].xDeviation, points[1].xDeviation) << "markers of one size";
+        EXPECT_EQ(points[1].label, "choix");
+
+        table.DisplayForm = 1;
+        table.ChartType() = TwoCriteriaChart;
+        table.subtitle.clear();
+        auto bitmap = platform::Bitmap::Create(900, 700);
+        bitmap->Fill(White);
+        auto dc = platform::DeviceContext::CreateForBitmap(bitmap);
+        MeansResultCharts charts;
+        charts.Draw(*dc, table, {0, 0});
+        dc->Flush();
+        EXPECT_EQ(Utf8(table.subtitle), "Graphique deux critères") << kind;
+        EXPECT_GT(table.graphRect.Width(), 0) << kind;
+        platform::Rect label;
+        EXPECT_TRUE(charts.LabelRect(table, ChartLabelKind::PointRow, 3, &label)) << kind;
+        EXPECT_FALSE(charts.LabelRect(table, ChartLabelKind::PointRow, 2, &label)) << kind << ": no point, no label";
+    }
 }
