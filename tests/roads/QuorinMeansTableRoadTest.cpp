@@ -1,5 +1,4 @@
 #include "tests/roads/QuorinRoad.h"
-#include "tests/roads/RoadClipboard.h"
 #include "tests/roads/RoadScreenshot.h"
 #include "tests/roads/RoadSurveyData.h"
 
@@ -13,10 +12,8 @@ namespace roads
 namespace
 {
 
-// In the main window of the analysis stage: the "Analyser" menu and its item
-// "Tableaux de moyennes..." (command 70).
-constexpr int AnalyseMenuX = 313, AnalyseMenuY = 31;
-constexpr int MeansItemX = 375, MeansItemY = 113;
+// In the "Analyser" menu: "Tableaux de moyennes..." (command 70).
+constexpr int MeansItemY = 113;
 // In the variables dialog: the combo of the closed questions, the rows of the list of numeric questions (note,
 // age, revenu) and OK.
 constexpr int RowComboX = 296, RowComboY = 40;
@@ -30,23 +27,6 @@ constexpr int TestsX = 96, TestsY = 35, ChartX = 96, ChartY = 58;
 class QuorinMeansTableRoad : public QuorinRoad
 {
 protected:
-    // "Copier en texte" on the window with the title and the legend chosen.
-    std::string CopyTitleAndLegend(unsigned long window)
-    {
-        if (!session->Activate(window) || !session->Keys("ctrl+shift+c"))
-            return "";
-        const unsigned long choice = session->FindWindow("^El.*ments .* transf.*rer$", 10000);
-        if (choice == 0 || !session->Activate(choice))
-            return "";
-        if (!session->Keys("space Tab Tab Tab space"))
-            return "";
-        Shoot("elements");
-        if (!session->Keys("Return") || !session->WaitWindowGone("^El.*ments .* transf.*rer$"))
-            return "";
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        return ReadClipboardText(session->GetDisplayName());
-    }
-
     [[nodiscard]] bool ClickWithKey(unsigned long window, int x, int y, const std::string& key)
     {
         std::string output;
@@ -91,17 +71,9 @@ TEST_P(QuorinMeansTableRoad, TheFisherLinesOfTheCommentAreRsAnova)
         root + "/r.txt");
     ASSERT_EQ(reference.size(), 6u) << ReadWholeFile(csv);
 
-    ASSERT_TRUE(StartQuorin({surveyFolder + "/enquete.que"}));
-    const unsigned long main = WaitForMainWindow();
-    ASSERT_NE(main, 0u) << ReadWholeFile(root + "/quorin.log");
-    WindowBox panel;
-    ASSERT_NE(FindHomePanel(panel), 0u) << "no home panel";
-    ASSERT_TRUE(session->Activate(main));
-    ASSERT_TRUE(session->Keys("ctrl+3"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    ASSERT_TRUE(session->ClickInWindow(main, AnalyseMenuX, AnalyseMenuY));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    ASSERT_TRUE(session->ClickInWindow(main, MeansItemX, MeansItemY));
+    const unsigned long main = StartAtAnalysisStage();
+    ASSERT_NE(main, 0u);
+    ASSERT_TRUE(ChooseAnalyseItem(main, MeansItemY));
     const unsigned long variables = ActivateWhenShown("^Tableaux de moyennes$");
     ASSERT_NE(variables, 0u);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -131,7 +103,8 @@ TEST_P(QuorinMeansTableRoad, TheFisherLinesOfTheCommentAreRsAnova)
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
     Shoot("fisher");
 
-    const std::string copied = CopyTitleAndLegend(window);
+    // The title and the legend (the comment).
+    const std::string copied = CopyElementsAsText(window, "space Tab Tab Tab space");
     {
         std::ofstream out(root + "/copied.txt", std::ios::binary);
         out << copied;

@@ -1,5 +1,4 @@
 #include "tests/roads/QuorinRoad.h"
-#include "tests/roads/RoadClipboard.h"
 #include "tests/roads/RoadScreenshot.h"
 #include "tests/roads/RoadSurveyData.h"
 
@@ -17,10 +16,9 @@ namespace roads
 namespace
 {
 
-// In the main window of the analysis stage: the "Analyser" menu and its item
-// "Régression multiple..." (command 74), the row above the principal components.
-constexpr int AnalyseMenuX = 313, AnalyseMenuY = 31;
-constexpr int RegressionItemX = 375, RegressionItemY = 179;
+// In the "Analyser" menu: "Régression multiple..." (command 74), the row
+// above the principal components.
+constexpr int RegressionItemY = 179;
 // In the variables dialog: the combo of the variable to explain, "@" (every
 // question of the list) and OK.
 constexpr int ExplainedComboX = 311, ExplainedComboY = 40;
@@ -76,26 +74,6 @@ protected:
         before = ReadFolder(surveyFolder);
     }
 
-    // "Copier en texte" on the active window with the title and the legend
-    // (the comment) chosen: the clipboard's text.
-    std::string CopyTitleAndLegend(unsigned long window)
-    {
-        if (!session->Activate(window) || !session->Keys("ctrl+shift+c"))
-            return "";
-        const unsigned long choice = session->FindWindow("^El.*ments .* transf.*rer$", 10000);
-        if (choice == 0 || !session->Activate(choice))
-            return "";
-        // "Titre de l'analyse" has the focus; "Légende" three boxes below
-        // (the chart's box is not offered to a copy as text).
-        if (!session->Keys("space Tab Tab Tab space"))
-            return "";
-        Shoot("elements");
-        if (!session->Keys("Return") || !session->WaitWindowGone("^El.*ments .* transf.*rer$"))
-            return "";
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        return ReadClipboardText(session->GetDisplayName());
-    }
-
     void Keep(const std::string& name, const std::string& text)
     {
         std::ofstream out(root + "/" + name, std::ios::binary);
@@ -124,18 +102,9 @@ TEST_P(QuorinRegressionRoad, TheEquationCopiedAsTextIsRsModel)
         root + "/r.txt");
     ASSERT_EQ(reference.size(), 4u) << ReadWholeFile(csv);
 
-    ASSERT_TRUE(StartQuorin({surveyFolder + "/enquete.que"}));
-    const unsigned long main = WaitForMainWindow();
-    ASSERT_NE(main, 0u) << ReadWholeFile(root + "/quorin.log");
-    WindowBox panel;
-    ASSERT_NE(FindHomePanel(panel), 0u) << "no home panel";
-    ASSERT_TRUE(session->Activate(main));
-    ASSERT_TRUE(session->Keys("ctrl+3"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    ASSERT_TRUE(session->ClickInWindow(main, AnalyseMenuX, AnalyseMenuY));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    Shoot("analyse-menu");
-    ASSERT_TRUE(session->ClickInWindow(main, RegressionItemX, RegressionItemY));
+    const unsigned long main = StartAtAnalysisStage();
+    ASSERT_NE(main, 0u);
+    ASSERT_TRUE(ChooseAnalyseItem(main, RegressionItemY));
     const unsigned long variables = ActivateWhenShown("^R.*gression multiple$");
     ASSERT_NE(variables, 0u);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -157,7 +126,9 @@ TEST_P(QuorinRegressionRoad, TheEquationCopiedAsTextIsRsModel)
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
     Shoot("equation");
 
-    const std::string copied = CopyTitleAndLegend(window);
+    // The title and the legend (the comment): "Légende" is three boxes below
+    // the title (the chart's box is not offered to a copy as text).
+    const std::string copied = CopyElementsAsText(window, "space Tab Tab Tab space");
     Keep("copied.txt", copied);
     EXPECT_NE(copied.find("Equation de la r"), std::string::npos) << copied;
     const std::vector<double> printed = EquationNumbers(copied, "revenu");

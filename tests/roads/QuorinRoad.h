@@ -40,6 +40,15 @@ protected:
     unsigned long ActivateWhenShown(const std::string& title, int milliseconds = 15000);
     // From the home panel: its analysis tab (the analysis stage); false when there is no panel.
     [[nodiscard]] bool ShowAnalysisTab();
+    // quorin on the survey, its main window at the analysis stage (Ctrl+3);
+    // 0, with a failure, when it never shows.
+    unsigned long StartAtAnalysisStage();
+    // In the main window: the "Analyser" menu, then its item at that height.
+    [[nodiscard]] bool ChooseAnalyseItem(unsigned long main, int itemY);
+    // "Copier en texte" on the window: the keys to "Eléments à transférer"
+    // from its first box ("Titre de l'analyse"), then OK; the clipboard's
+    // text, empty when a step failed.
+    std::string CopyElementsAsText(unsigned long window, const std::string& keys);
     void Shoot(const std::string& step);
     // Exit code 0, the survey's files as they were, no lock left.
     void ExpectCleanEnd(int milliseconds = 20000);

@@ -1,5 +1,6 @@
 #include "tests/analysis/analyses/factor/FactorTestSupport.h"
 #include "tests/analysis/analyses/LegendAnswer.h"
+#include "tests/analysis/analyses/RecordingClipboard.h"
 
 #include "analysis/analyses/factor/AcpAnalysis.h"
 #include "analysis/analyses/factor/AcpWindow.h"
@@ -11,7 +12,6 @@
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/document/opening/SurveyState.h"
-#include "analysis/shell/transfer/ClipboardTransfer.h"
 #include "analysis/tabulation/output/ActiveViewTransfer.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Display.h"
@@ -352,34 +352,6 @@ TEST_F(AcpWindowTest, MapScrollsByItsUnitsWithinItsRange)
     EXPECT_EQ(s.scrollY, 0);
 }
 
-namespace
-{
-
-// The pictures and texts put on the clipboard.
-class PictureClipboard : public ClipboardSession
-{
-public:
-    bool Open() override { return true; }
-    bool Empty() override { return true; }
-    bool PutText(const std::string& text) override
-    {
-        texts.push_back(text);
-        return true;
-    }
-    bool PutHtml(const std::string&) override { return true; }
-    bool PutPicture(const platform::Bitmap& picture) override
-    {
-        widths.push_back(picture.Width());
-        return true;
-    }
-    void Close() override {}
-
-    std::vector<std::string> texts;
-    std::vector<int> widths;
-};
-
-} // namespace
-
 // The map as the active view: "Copier" puts its drawing on the clipboard,
 // the copy as text takes the window's text (the correlation matrix in the
 // correlations display).
@@ -390,13 +362,13 @@ TEST_F(AcpWindowTest, TheActiveMapIsCopiedAsItsPictureAndItsText)
     SmallSurvey();
     ASSERT_NE(OpenAcp(), nullptr);
     ASSERT_EQ(GetActiveView(), ViewKind::PrincipalComponents);
-    PictureClipboard clipboard;
+    RecordingClipboard clipboard;
     {
         ScopedService<ClipboardSession> installed{&clipboard};
         CopyActiveView();
-        ASSERT_EQ(clipboard.widths.size(), 1u);
+        ASSERT_EQ(clipboard.pictures.size(), 1u);
         ASSERT_NE(FactorMap().bitmap, nullptr);
-        EXPECT_EQ(clipboard.widths[0], FactorMap().bitmap->Width());
+        EXPECT_EQ(clipboard.pictures[0].first, FactorMap().bitmap->Width());
         MapBlock& b = *CurrentMapBlock();
         b.displayMode = 1;
         b.displayFlags = ShowCorrelationMatrix;

@@ -17,7 +17,6 @@
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/messages/Messages.h"
-#include "analysis/shell/transfer/ClipboardTransfer.h"
 #include "analysis/tabulation/output/ActiveViewTransfer.h"
 #include "analysis/tabulation/output/ResultTransfer.h"
 #include "analysis/tabulation/ResultTable.h"
@@ -43,6 +42,7 @@
 #include <map>
 
 #include "tests/analysis/analyses/LegendAnswer.h"
+#include "tests/analysis/analyses/RecordingClipboard.h"
 
 using namespace quorin;
 using platform::HWND;
@@ -634,39 +634,6 @@ TEST_F(RegressionWindowTest, TheTwoVariablesDialogNeedsBothAxesAndCountsTheSelec
     EXPECT_EQ((std::vector<int>{0, 2}), RegressionQuestionList());
 }
 
-namespace
-{
-
-// What the program puts on the clipboard.
-class KeptClipboard : public ClipboardSession
-{
-public:
-    bool Open() override { return true; }
-    bool Empty() override
-    {
-        texts.clear();
-        pictures.clear();
-        return true;
-    }
-    bool PutText(const std::string& text) override
-    {
-        texts.push_back(text);
-        return true;
-    }
-    bool PutHtml(const std::string&) override { return true; }
-    bool PutPicture(const platform::Bitmap& picture) override
-    {
-        pictures.push_back({picture.Width(), picture.Height()});
-        return true;
-    }
-    void Close() override {}
-
-    std::vector<std::string> texts;
-    std::vector<std::pair<int, int>> pictures;
-};
-
-} // namespace
-
 // The copy commands on the regression window: "Copier" puts the drawing with
 // its comment as a picture; "Copier en texte" with the legend carries the
 // equation printed under the drawing.
@@ -692,7 +659,7 @@ TEST_F(RegressionWindowTest, TheCopiesOfTheWindowCarryItsPictureAndItsEquation)
     ASSERT_EQ(ActiveViewTransfers().count(ViewKind::Regression), 1u);
     ASSERT_EQ(ActiveViewTransfers().count(ViewKind::Correlation), 1u);
     const ActiveViewTransfer& transfer = ActiveViewTransfers()[ViewKind::Regression];
-    KeptClipboard clipboard;
+    RecordingClipboard clipboard;
     {
         ScopedService<ClipboardSession> installed{&clipboard};
         transfer.copy();
