@@ -28,6 +28,11 @@ std::vector<TwoCriteriaPoint> MeansTwoCriteriaPoints(const ResultTable& table, c
 // A point per data row whose two cells hold a value (kinds 21 and 23), each
 // marker of one size.
 std::vector<TwoCriteriaPoint> CellTwoCriteriaPoints(const ResultTable& table, const std::array<int, 2>& columns);
+// A summary of numeric questions (kind 13): a point per pair of its
+// questions (rows 2i - 1 and 2i, or alternate: row i of each half of the
+// list) at their two means over the counted observations, labelled with
+// what their names share (else "a/b").
+std::vector<TwoCriteriaPoint> SummaryTwoCriteriaPoints(const ResultTable& table, bool alternate);
 // Whether the table draws its own two-criteria chart here.
 bool HasTableTwoCriteria(const ResultTable& table);
 // Draws the chart of the current table; the drawn rectangle (also its graphRect).

@@ -8,6 +8,7 @@
 #include "analysis/analyses/means/MeansTwoCriteria.h"
 #include "analysis/analyses/means/TwoEvaluations.h"
 #include "analysis/analyses/charts/NumbersTable.h"
+#include "analysis/tabulation/summary/SummaryTables.h"
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/means/MeansTable.h"
 #include "analysis/tabulation/windows/ResultTablePaint.h"
@@ -330,4 +331,47 @@ TEST_F(MeansChartsTest, TheTwoCriteriaChartOfOtherTablesPlacesEachRowAtItsCells)
         EXPECT_TRUE(charts.LabelRect(table, ChartLabelKind::PointRow, 3, &label)) << kind;
         EXPECT_FALSE(charts.LabelRect(table, ChartLabelKind::PointRow, 2, &label)) << kind << ": no point, no label";
     }
+}
+
+// Chart type 15 of a summary of numeric questions (kind 13): a point per
+// pair of its questions at their means, the pairs taken one after the other
+// or, with "Critères alternés", at the same place in the two halves.
+TEST_F(MeansChartsTest, TheTwoCriteriaChartOfASummaryPairsItsQuestions)
+{
+    ResultTable& table = NewResultTable(SummaryNumericKind);
+    // V1, V1, V2, V2 and the "Ensemble" row.
+    table.RowCount = 5;
+    table.ColumnCount = 1;
+    const int rows[] = {v1, v1, v2, v2};
+    for (int r = 1; r <= 4; r++)
+        table.Cells[r][0] = rows[r - 1];
+    // R: mean(c(4, 6, 5, 8, 9, 7, 10, 3, 2, 6)); mean(c(10, 12, 15, 11, 14, 9, 8, 13))
+    const double meanV1 = 6.0, meanV2 = 11.5;
+    std::vector<TwoCriteriaPoint> points = SummaryTwoCriteriaPoints(table, false);
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_DOUBLE_EQ(points[0].x, meanV1);
+    EXPECT_DOUBLE_EQ(points[0].y, meanV1);
+    EXPECT_DOUBLE_EQ(points[1].x, meanV2);
+    EXPECT_DOUBLE_EQ(points[1].y, meanV2);
+    EXPECT_EQ(points[0].label, "V1") << "the two names alike: the name";
+    points = SummaryTwoCriteriaPoints(table, true);
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_DOUBLE_EQ(points[0].x, meanV1);
+    EXPECT_DOUBLE_EQ(points[0].y, meanV2);
+    EXPECT_EQ(points[0].label, "V") << "what the names share";
+    // R: sd(c(4, 6, 5, 8, 9, 7, 10, 3, 2, 6))
+    EXPECT_NEAR(points[0].xDeviation, 2.5819888974716112, 1e-12);
+
+    table.DisplayForm = 1;
+    table.ChartType() = TwoCriteriaChart;
+    table.subtitle.clear();
+    auto bitmap = platform::Bitmap::Create(900, 700);
+    bitmap->Fill(White);
+    auto dc = platform::DeviceContext::CreateForBitmap(bitmap);
+    MeansResultCharts charts;
+    charts.Draw(*dc, table, {0, 0});
+    EXPECT_GT(table.graphRect.Width(), 0);
+    platform::Rect label;
+    EXPECT_TRUE(charts.LabelRect(table, ChartLabelKind::PointRow, 2, &label)) << "a point per pair";
+    EXPECT_FALSE(charts.LabelRect(table, ChartLabelKind::PointRow, 3, &label));
 }
