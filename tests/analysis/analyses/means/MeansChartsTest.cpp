@@ -64,6 +64,18 @@ protected:
         MeansFixedMaximum() = 5.0;
         MeansFixture::TearDown();
     }
+    // The table shown as its two-criteria chart, with its default title.
+    static void DrawTwoCriteria(ResultTable& table, MeansResultCharts& charts)
+    {
+        table.DisplayForm = 1;
+        table.ChartType() = TwoCriteriaChart;
+        table.subtitle.clear();
+        auto bitmap = platform::Bitmap::Create(900, 700);
+        bitmap->Fill(White);
+        auto dc = platform::DeviceContext::CreateForBitmap(bitmap);
+        charts.Draw(*dc, table, {0, 0});
+        dc->Flush();
+    }
     ProfileChart Profiles() { return LayOutMeansProfiles(*t, *CurrentCategoryMeans(), {0, 0}, LineHeight, TitleWidth); }
 
     int g = -1, v1 = -1, v2 = -1;
@@ -316,15 +328,8 @@ TEST_F(MeansChartsTest, TheTwoCriteriaChartOfOtherTablesPlacesEachRowAtItsCells)
         EXPECT_EQ(points[0].xDeviation, points[1].xDeviation) << "markers of one size";
         EXPECT_EQ(points[1].label, "choix");
 
-        table.DisplayForm = 1;
-        table.ChartType() = TwoCriteriaChart;
-        table.subtitle.clear();
-        auto bitmap = platform::Bitmap::Create(900, 700);
-        bitmap->Fill(White);
-        auto dc = platform::DeviceContext::CreateForBitmap(bitmap);
         MeansResultCharts charts;
-        charts.Draw(*dc, table, {0, 0});
-        dc->Flush();
+        DrawTwoCriteria(table, charts);
         EXPECT_EQ(Utf8(table.subtitle), "Graphique deux critères") << kind;
         EXPECT_GT(table.graphRect.Width(), 0) << kind;
         platform::Rect label;
@@ -362,14 +367,8 @@ TEST_F(MeansChartsTest, TheTwoCriteriaChartOfASummaryPairsItsQuestions)
     // R: sd(c(4, 6, 5, 8, 9, 7, 10, 3, 2, 6))
     EXPECT_NEAR(points[0].xDeviation, 2.5819888974716112, 1e-12);
 
-    table.DisplayForm = 1;
-    table.ChartType() = TwoCriteriaChart;
-    table.subtitle.clear();
-    auto bitmap = platform::Bitmap::Create(900, 700);
-    bitmap->Fill(White);
-    auto dc = platform::DeviceContext::CreateForBitmap(bitmap);
     MeansResultCharts charts;
-    charts.Draw(*dc, table, {0, 0});
+    DrawTwoCriteria(table, charts);
     EXPECT_GT(table.graphRect.Width(), 0);
     platform::Rect label;
     EXPECT_TRUE(charts.LabelRect(table, ChartLabelKind::PointRow, 2, &label)) << "a point per pair";
