@@ -1,9 +1,7 @@
 #include "tests/roads/QuorinRoad.h"
 #include "tests/roads/RoadScreenshot.h"
+#include "tests/roads/RoadSurveyData.h"
 
-#include "core/text/StdString.h"
-#include "survey/Question.h"
-#include "survey/files/DBase.h"
 
 #include <algorithm>
 #include <array>
@@ -19,11 +17,9 @@ namespace roads
 namespace
 {
 
-// In the main window of the analysis stage: the "Analyser" menu and its item
-// "Analyse en composantes principales..." (command 73), a row above the
-// multiple correspondence analysis.
-constexpr int AnalyseMenuX = 313, AnalyseMenuY = 31;
-constexpr int AcpItemX = 375, AcpItemY = 199;
+// In the "Analyser" menu: "Analyse en composantes principales..." (command
+// 73), a row above the multiple correspondence analysis.
+constexpr int AcpItemY = 199;
 // In the criteria dialog: its OK button.
 constexpr int CriteriaOkX = 258, CriteriaOkY = 370;
 // In the analysis window, whose buttons keep their distance to its right
@@ -143,35 +139,12 @@ protected:
     // of vectors x sqrt(values)) by criterion.
     bool ReferenceFromR(std::vector<double>& values)
     {
-        DBase survey(File((surveyFolder + "/enquete.que").c_str()), "enquete");
-        if (!survey.Open(0, false, nullptr))
-            return false;
         const std::string csv = root + "/criteria.csv";
-        {
-            std::ofstream out(csv);
-            out << "note,age,revenu\n";
-            std::vector<const Question*> criteria;
-            for (const char* name : {"note", "age", "revenu"})
-                for (int q = 0; q < survey.GetQuestionCount(); q++)
-                    if (ToStdString(survey.GetQuestion(q)->GetName()) == name)
-                        criteria.push_back(survey.GetQuestion(q));
-            if (criteria.size() != 3)
-                return false;
-            for (int o = 0; o < survey.GetRecordCount(); o++)
-                for (std::size_t c = 0; c < 3; c++)
-                    out << (criteria[c]->IsMissing(o, false) ? std::string("NA")
-                                                             : std::to_string(criteria[c]->GetNumericValue(o, 0)))
-                        << (c == 2 ? "\n" : ",");
-        }
-        const std::string script = "d <- read.csv('" + csv + "'); d <- d[complete.cases(d), ]; "
-                                   "cat(sprintf('%.10f', eigen(cor(d))[['values']]))";
-        const std::string result = root + "/r.txt";
-        if (std::system(("Rscript -e \"" + script + "\" > " + result).c_str()) != 0)
+        if (!WriteQuestionsCsv(surveyFolder + "/enquete.que", {"note", "age", "revenu"}, csv))
             return false;
-        std::ifstream in(result);
-        double v = 0;
-        while (in >> v)
-            values.push_back(v);
+        values = NumbersFromR("d <- read.csv('" + csv + "'); d <- d[complete.cases(d), ]; "
+                              "cat(sprintf('%.10f', eigen(cor(d))[['values']]))",
+                              root + "/r.txt");
         return values.size() == 3;
     }
 };
@@ -187,18 +160,9 @@ TEST_P(QuorinAcpRoad, TheMapShowsTheCircleAndKeepsADraggedLabel)
 {
     std::vector<double> reference;
     ASSERT_TRUE(ReferenceFromR(reference));
-    ASSERT_TRUE(StartQuorin({surveyFolder + "/enquete.que"}));
-    const unsigned long main = WaitForMainWindow();
-    ASSERT_NE(main, 0u) << ReadWholeFile(root + "/quorin.log");
-    WindowBox panel;
-    ASSERT_NE(FindHomePanel(panel), 0u) << "no home panel";
-    ASSERT_TRUE(session->Activate(main));
-    ASSERT_TRUE(session->Keys("ctrl+3"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    ASSERT_TRUE(session->ClickInWindow(main, AnalyseMenuX, AnalyseMenuY));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    Shoot("analyse-menu");
-    ASSERT_TRUE(session->ClickInWindow(main, AcpItemX, AcpItemY));
+    const unsigned long main = StartAtAnalysisStage();
+    ASSERT_NE(main, 0u);
+    ASSERT_TRUE(ChooseAnalyseItem(main, AcpItemY));
     const unsigned long chooser = ActivateWhenShown("^Choix des crit.*res pour l'ACP$");
     ASSERT_NE(chooser, 0u);
     ASSERT_TRUE(session->Keys("Tab Tab space"));

@@ -1,4 +1,5 @@
 #include "tests/roads/QuorinRoad.h"
+#include "tests/roads/RoadClipboard.h"
 
 #include <chrono>
 #include <filesystem>
@@ -15,6 +16,9 @@ constexpr int PanelUnitsWide = 420, PanelUnitsHigh = 300;
 // tab and its first action "Dépouillement automatique".
 constexpr int AnalysisTabX = 300, AnalysisTabY = 76;
 constexpr int AutomaticAnalysisX = 60, AutomaticAnalysisY = 105;
+// In the main window of the analysis stage: the "Analyser" menu and the
+// column of its items.
+constexpr int AnalyseMenuX = 313, AnalyseMenuY = 31, AnalyseItemX = 375;
 
 // In the main window of the analysis stage: the "Analyser" menu and its
 // item "Tableaux croisés..." (command 64).
@@ -182,6 +186,47 @@ unsigned long QuorinRoad::OpenRegionByNoteTable(unsigned long main)
         return 0;
     }
     return table;
+}
+
+unsigned long QuorinRoad::StartAtAnalysisStage()
+{
+    if (!StartQuorin({surveyFolder + "/enquete.que"}))
+    {
+        ADD_FAILURE() << "quorin not started";
+        return 0;
+    }
+    const unsigned long main = WaitForMainWindow();
+    WindowBox panel;
+    if (main == 0 || FindHomePanel(panel) == 0 || !session->Activate(main) || !session->Keys("ctrl+3"))
+    {
+        ADD_FAILURE() << "no main window with its home panel; " << ReadWholeFile(root + "/quorin.log");
+        return 0;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    return main;
+}
+
+bool QuorinRoad::ChooseAnalyseItem(unsigned long main, int itemY)
+{
+    if (!session->ClickInWindow(main, AnalyseMenuX, AnalyseMenuY))
+        return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Shoot("analyse-menu");
+    return session->ClickInWindow(main, AnalyseItemX, itemY);
+}
+
+std::string QuorinRoad::CopyElementsAsText(unsigned long window, const std::string& keys)
+{
+    if (!session->Activate(window) || !session->Keys("ctrl+shift+c"))
+        return "";
+    const unsigned long choice = session->FindWindow("^El.*ments .* transf.*rer$", 10000);
+    if (choice == 0 || !session->Activate(choice) || !session->Keys(keys))
+        return "";
+    Shoot("elements");
+    if (!session->Keys("Return") || !session->WaitWindowGone("^El.*ments .* transf.*rer$"))
+        return "";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    return ReadClipboardText(session->GetDisplayName());
 }
 
 void QuorinRoad::Shoot(const std::string& step)

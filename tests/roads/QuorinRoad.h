@@ -44,6 +44,15 @@ protected:
     // sample's region (V1, in rows) crossed with its note (V2), "Analyser";
     // the cross table's analysis window, 0 when it never shows.
     unsigned long OpenRegionByNoteTable(unsigned long main);
+    // quorin on the survey, its main window at the analysis stage (Ctrl+3);
+    // 0, with a failure, when it never shows.
+    unsigned long StartAtAnalysisStage();
+    // In the main window: the "Analyser" menu, then its item at that height.
+    [[nodiscard]] bool ChooseAnalyseItem(unsigned long main, int itemY);
+    // "Copier en texte" on the window: the keys to "Eléments à transférer"
+    // from its first box ("Titre de l'analyse"), then OK; the clipboard's
+    // text, empty when a step failed.
+    std::string CopyElementsAsText(unsigned long window, const std::string& keys);
     void Shoot(const std::string& step);
     // The shown table exported (Ctrl+E) into the file of that name in the
     // road's folder; its text ("" when none came).

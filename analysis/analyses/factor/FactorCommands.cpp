@@ -50,6 +50,7 @@ void InstallFactorCommands()
     handlers.analysis.commands[AcpStartCommand] = [](int) { return StartAcp(); };
     handlers.analysis.commands[McaStartCommand] = [](int) { return StartMcaAnalysis(); };
     InstallFactorMapWindow();
+    InstallFactorMapTransfers();
     // The principal components window comes before the views installed below it.
     SurveyOperations& survey = handlers.survey;
     auto active = survey.getActiveView;

@@ -5,6 +5,7 @@
 #include "analysis/analyses/factor/FactorMapWindow.h"
 #include "analysis/analyses/factor/MapBlock.h"
 #include "analysis/shell/app/ShellHandlers.h"
+#include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/transfer/ClipboardTransfer.h"
 #include "analysis/shell/transfer/ReportOutput.h"
@@ -12,6 +13,7 @@
 #include "analysis/shell/util/FileUtilities.h"
 #include "analysis/shell/util/NumberFormat.h"
 #include "analysis/tabulation/export/ViewExport.h"
+#include "analysis/tabulation/output/ActiveViewTransfer.h"
 #include "analysis/tabulation/output/ResultTransfer.h"
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/analyses/mca/McaData.h"
@@ -90,28 +92,55 @@ int& FactorialTransferSet()
     return set;
 }
 
-void TransferFactorialView()
+FactorialViewContent FactorMapViewContent()
 {
-    if ((Acp().dialog == nullptr && Mca().dialog == nullptr) || !BeginReportOutput())
-        return;
+    FactorialViewContent content;
+    if (Acp().dialog == nullptr && Mca().dialog == nullptr)
+        return content;
+    content.notes = Mca().dialog != nullptr ? Mca().notesText : Acp().notesText;
+    if (LastFactorDrawing().graphRect.Width() > 0)
+        content.picture = FactorMap().bitmap;
+    content.text = FactorialViewText();
+    return content;
+}
+
+void SendFactorialViewToReport(const FactorialViewContent& content)
+{
     if (!ChooseTransferElements(FactorialTransferSet(), 0))
-    {
-        EndReportOutput();
         return;
-    }
-    const std::shared_ptr<platform::Bitmap>& picture = FactorMap().bitmap;
-    const bool hasPicture = picture && LastFactorDrawing().graphRect.Width() > 0;
     for (const FactorialReportItem& item :
-         FactorialReportItems(FactorialTransferSet(), Mca().dialog != nullptr ? Mca().notesText : Acp().notesText,
-                              hasPicture, FactorialViewText()))
+         FactorialReportItems(FactorialTransferSet(), content.notes, content.picture != nullptr, content.text))
     {
         if (item.pasteCode == PastePicture)
-            CopyBitmapToClipboard(*picture, true);
+            CopyBitmapToClipboard(*content.picture, true);
         else
             CopyTextToClipboard(item.text);
         (void)PasteResultToReport(item.pasteCode);
     }
-    EndReportOutput();
+}
+
+void TransferFactorialView()
+{
+    if (Acp().dialog != nullptr || Mca().dialog != nullptr)
+        SendFactorialViewToReport(FactorMapViewContent());
+}
+
+void CopyFactorialViewPicture(const FactorialViewContent& content)
+{
+    if (content.picture)
+        CopyBitmapToClipboard(*content.picture, true);
+    else
+        PlayAlertSound(0);
+}
+
+void InstallFactorMapTransfers()
+{
+    // The report command begins and ends the output; the view makes its own
+    // element choice on the factorial views' set.
+    const ActiveViewTransfer map{[] { CopyFactorialViewPicture(FactorMapViewContent()); }, FactorialViewText,
+                                 TransferFactorialView, false};
+    ActiveViewTransfers()[ViewKind::PrincipalComponents] = map;
+    ActiveViewTransfers()[ViewKind::MultipleCorrespondence] = map;
 }
 
 void WriteFactorHeaderLine(const std::string& path, int factorCount)

@@ -510,8 +510,25 @@ void DrawMeansPcaMap(platform::DeviceContext& dc, platform::Point origin, int cl
     (void)dc.SetViewportOrg(before.x, before.y);
 }
 
+namespace
+{
+
+// The two-criteria chart of the current table, whatever its kind draws it.
+bool ShowsTwoCriteria(const ResultTable& t)
+{
+    return t.DisplayForm == ChartForm && MeansChartType(t) == TwoCriteriaChart && &t == CurrentResult() &&
+           HasTableTwoCriteria(t);
+}
+
+} // namespace
+
 void MeansResultCharts::Draw(platform::DeviceContext& dc, const ResultTable& t, platform::Point origin)
 {
+    if (ShowsTwoCriteria(t))
+    {
+        (void)DrawMeansTwoCriteria(dc, origin);
+        return;
+    }
     if (t.Kind == CategoryMeansKind && CurrentCategoryMeans() && t.DisplayForm == ChartForm)
     {
         if (MeansChartType(t) == ProfilesChart)
@@ -521,11 +538,6 @@ void MeansResultCharts::Draw(platform::DeviceContext& dc, const ResultTable& t, 
         }
         if (MeansChartType(t) == CriteriaDispersionChart || MeansChartType(t) == RowsDispersionChart)
             return DrawMeansDispersion(dc, t, origin);
-        if (MeansChartType(t) == TwoCriteriaChart && &t == CurrentResult())
-        {
-            (void)DrawMeansTwoCriteria(dc, origin);
-            return;
-        }
     }
     // The map of a table of means is the principal components of its
     // columns, drawn as those of the criteria; it needs full cells.
@@ -541,7 +553,7 @@ void MeansResultCharts::Draw(platform::DeviceContext& dc, const ResultTable& t, 
 
 bool MeansResultCharts::LabelRect(const ResultTable& t, ChartLabelKind kind, int index, platform::Rect* rect)
 {
-    if (t.Kind == CategoryMeansKind && t.DisplayForm == ChartForm && MeansChartType(t) == TwoCriteriaChart)
+    if (ShowsTwoCriteria(t))
         return kind == ChartLabelKind::PointRow && MeansTwoCriteriaLabel(index, rect);
     if (t.Kind == CategoryMeansKind && t.DisplayForm == MapForm)
     {
@@ -562,7 +574,7 @@ bool MeansResultCharts::LabelRect(const ResultTable& t, ChartLabelKind kind, int
 
 void MeansResultCharts::MoveLabel(ResultTable& t, ChartLabelKind kind, int index, platform::Point by)
 {
-    if (t.Kind == CategoryMeansKind && t.DisplayForm == ChartForm && MeansChartType(t) == TwoCriteriaChart)
+    if (ShowsTwoCriteria(t))
     {
         MapBlock* b = CurrentMapBlock();
         if (kind == ChartLabelKind::PointRow && b != nullptr && index >= 1 && index < static_cast<int>(b->rowLabels.size()))

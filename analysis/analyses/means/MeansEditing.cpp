@@ -4,6 +4,7 @@
 #include "analysis/analyses/means/MeansComputation.h"
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/means/MeansTable.h"
+#include "analysis/tabulation/tables/TableEditDialogs.h"
 #include "analysis/tabulation/windows/TableView.h"
 
 #include <algorithm>
@@ -246,21 +247,21 @@ int GroupSelectedMeansRows()
     ResultTable* t = CurrentResult();
     if (!t || !CurrentCategoryMeans() || t->SelectionAxis != SelectionRows)
         return 0;
-    // The merged row is titled with the titles it joins, as the other
-    // tables' merges do, while the table editing has no rename dialog.
     int first = -1;
-    std::string title;
-    for (int r = 1; r < t->RowCount; r++)
-    {
-        if (!Marked(*t, r))
-            continue;
-        if (first < 0)
+    for (int r = 1; r < t->RowCount && first < 0; r++)
+        if (Marked(*t, r))
             first = r;
-        title += (title.empty() ? "" : " + ") + t->RowLabels[static_cast<std::size_t>(r)];
-    }
     if (first < 0)
         return 0;
-    t->RowLabels[static_cast<std::size_t>(first)] = title;
+    // The name of the group is asked from an empty text; the first row keeps
+    // its title when the user cancels.
+    const std::string kept = t->RowLabels[static_cast<std::size_t>(first)];
+    t->RowLabels[static_cast<std::size_t>(first)].clear();
+    if (RenameMarkedElement() != 1)
+    {
+        t->RowLabels[static_cast<std::size_t>(first)] = kept;
+        return 0;
+    }
     MergeSelectedMeansRows();
     ResetTableSelection(*t);
     ResetResultNotes();

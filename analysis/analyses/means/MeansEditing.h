@@ -24,7 +24,7 @@ int& MeansMergeTarget();
 // The commands: removal of the selection (by its axis) and the merge of the
 // selected rows under a title asked in the rename dialog; each recomputes.
 void DeleteSelectedMeansRowsOrColumns();
-// 1 when merged.
+// 1 when merged; 0 when the name was not given (the table unchanged).
 int GroupSelectedMeansRows();
 
 } // namespace quorin

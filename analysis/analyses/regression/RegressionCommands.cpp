@@ -3,12 +3,42 @@
 #include "analysis/analyses/regression/RegressionDialogs.h"
 #include "analysis/analyses/regression/RegressionWindow.h"
 #include "analysis/analyses/regression/TwoVariableWindow.h"
+#include "analysis/analyses/factor/FactorialView.h"
 #include "analysis/shell/app/ShellHandlers.h"
+#include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/output/ActiveViewTransfer.h"
 
 #include <utility>
 
 namespace quorin
 {
+
+namespace
+{
+
+// The text these views give a copy as text: a placeholder, their comment
+// going with the legend element.
+std::string RegressionViewText() { return "???"; }
+
+FactorialViewContent RegressionViewContent(platform::HWND view)
+{
+    FactorialViewContent content;
+    if (const ResultTable* t = CurrentResult(); t != nullptr && view != nullptr)
+    {
+        content.notes = t->Title;
+        content.picture = RegressionViewPicture(view);
+        content.text = RegressionViewText();
+    }
+    return content;
+}
+
+ActiveViewTransfer RegressionViewTransfer(platform::HWND (*view)())
+{
+    return ActiveViewTransfer{[view] { CopyFactorialViewPicture(RegressionViewContent(view())); }, RegressionViewText,
+                              [view] { SendFactorialViewToReport(RegressionViewContent(view())); }, false};
+}
+
+} // namespace
 
 void InstallRegressionCommands()
 {
@@ -16,6 +46,8 @@ void InstallRegressionCommands()
     handlers.analysis.commands[CorrelationCommand] = [](int) { return OpenCorrelationAnalysis(TwoVariablesMode); };
     handlers.analysis.commands[RegressionCommand] = [](int) { return OpenCorrelationAnalysis(RegressionMode); };
     handlers.viewProcedures[RegressionViewClass] = RegressionViewProc;
+    ActiveViewTransfers()[ViewKind::Regression] = RegressionViewTransfer(RegressionView);
+    ActiveViewTransfers()[ViewKind::Correlation] = RegressionViewTransfer(TwoVariableView);
     // The two windows come first among the open views; the others after them.
     SurveyOperations& survey = handlers.survey;
     auto active = std::move(survey.getActiveView);

@@ -24,6 +24,8 @@
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/windows/ResultDialogs.h"
+#include "platform/image/Bitmap.h"
+#include "platform/gdi/DeviceContext.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Dialogs.h"
@@ -382,16 +384,15 @@ bool FollowViewDialogResize(HWND dialog, platform::Rect& client, int viewPlace, 
     return true;
 }
 
-void DrawRegressionView(platform::DeviceContext& dc, HWND window)
+namespace
 {
-    RegressionWindowState& w = RegWindow();
-    const platform::Point origin{w.scrollX * RegViewStep, w.scrollY * RegViewStep};
-    platform::Rect client;
-    (void)platform::GetClientRect(window, &client);
+
+// The current result at origin in a drawing area of that size, with its comment below.
+void DrawRegressionResult(platform::DeviceContext& dc, platform::Point origin, platform::Size area)
+{
     const ResultTable* t = CurrentResult();
     const bool plot = t != nullptr && t->Kind == CorrelationResultKind;
-    platform::Rect drawn = plot ? DrawTwoVariablePlot(dc, origin, platform::Size{client.Width(), client.Height()})
-                                : DrawRegressionDisplay(dc, origin);
+    platform::Rect drawn = plot ? DrawTwoVariablePlot(dc, origin, area) : DrawRegressionDisplay(dc, origin);
     // The comment under the drawing: the equation and its statistics in the
     // display of the regression.
     if (t != nullptr && !t->Notes.empty())
@@ -405,6 +406,45 @@ void DrawRegressionView(platform::DeviceContext& dc, HWND window)
         RegressionGraphRect().bottom = std::max(RegressionGraphRect().bottom, notes.bottom);
         RegressionGraphRect().right = std::max(RegressionGraphRect().right, notes.right);
     }
+}
+
+} // namespace
+
+void DrawRegressionView(platform::DeviceContext& dc, HWND window)
+{
+    RegressionWindowState& w = RegWindow();
+    platform::Rect client;
+    (void)platform::GetClientRect(window, &client);
+    DrawRegressionResult(dc, platform::Point{w.scrollX * RegViewStep, w.scrollY * RegViewStep},
+                         platform::Size{client.Width(), client.Height()});
+}
+
+std::shared_ptr<platform::Bitmap> RegressionViewPicture(HWND view)
+{
+    if (view == nullptr || !Regression().allocated || CurrentResult() == nullptr)
+        return nullptr;
+    platform::Rect client;
+    (void)platform::GetClientRect(view, &client);
+    const platform::Size area{client.Width(), client.Height()};
+    // Drawn once to learn its extent (with the comment), then into a picture
+    // of that extent, unscrolled.
+    auto measure = platform::DeviceContext::CreateCompatible();
+    if (!measure)
+        return nullptr;
+    DrawRegressionResult(*measure, platform::Point{0, 0}, area);
+    const platform::Rect& drawn = RegressionGraphRect();
+    auto picture = platform::Bitmap::Create(std::max(1, drawn.right + RegressionMargin), std::max(1, drawn.bottom + RegressionMargin));
+    if (!picture)
+        return nullptr;
+    picture->Fill(0xFFFFFFFF);
+    auto dc = platform::DeviceContext::CreateForBitmap(picture);
+    if (!dc)
+        return nullptr;
+    DrawRegressionResult(*dc, platform::Point{0, 0}, area);
+    dc->Flush();
+    // The window's own extent again for its scroll bars.
+    (void)platform::InvalidateRect(view, nullptr, true);
+    return picture;
 }
 
 HWND RegressionWindow() { return RegWindow().window; }

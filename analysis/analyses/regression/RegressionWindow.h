@@ -3,6 +3,7 @@
 #include "platform/gdi/Forward.h"
 #include "platform/win/WinTypes.h"
 
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -60,6 +61,9 @@ void UpdateRegressionViewScrollRanges(platform::HWND view);
 // Paints the drawing window: the current result by its kind (the scatter
 // plot of kind 10, the regression's display otherwise) with its comment below.
 void DrawRegressionView(platform::DeviceContext& dc, platform::HWND window);
+// A picture of what the drawing window shows, unscrolled, with its comment;
+// null without a drawing.
+std::shared_ptr<platform::Bitmap> RegressionViewPicture(platform::HWND view);
 
 platform::INT_PTR RegressionWindowProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
                                        platform::LPARAM lParam);

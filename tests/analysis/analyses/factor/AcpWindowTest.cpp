@@ -1,5 +1,6 @@
 #include "tests/analysis/analyses/factor/FactorTestSupport.h"
 #include "tests/analysis/analyses/LegendAnswer.h"
+#include "tests/analysis/analyses/RecordingClipboard.h"
 
 #include "analysis/analyses/factor/AcpAnalysis.h"
 #include "analysis/analyses/factor/AcpWindow.h"
@@ -14,6 +15,8 @@
 #include "analysis/shell/app/ShellHandlers.h"
 #include "core/Service.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/document/opening/SurveyState.h"
+#include "analysis/tabulation/output/ActiveViewTransfer.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Display.h"
 #include "platform/gdi/Color.h"
@@ -382,4 +385,32 @@ TEST_F(AcpWindowTest, MapScrollsByItsUnitsWithinItsRange)
     EXPECT_EQ(s.scrollX, s.rangeX > 0 ? 1 : 0);
     (void)platform::SendMessage(map, platform::WM_VSCROLL, platform::SB_TOP, 0);
     EXPECT_EQ(s.scrollY, 0);
+}
+
+// The map as the active view: "Copier" puts its drawing on the clipboard,
+// the copy as text takes the window's text (the correlation matrix in the
+// correlations display).
+TEST_F(AcpWindowTest, TheActiveMapIsCopiedAsItsPictureAndItsText)
+{
+    const auto transfers = ActiveViewTransfers();
+    InstallFactorMapTransfers();
+    SmallSurvey();
+    ASSERT_NE(OpenAcp(), nullptr);
+    ASSERT_EQ(GetActiveView(), ViewKind::PrincipalComponents);
+    RecordingClipboard clipboard;
+    {
+        ScopedService<ClipboardSession> installed{&clipboard};
+        CopyActiveView();
+        ASSERT_EQ(clipboard.pictures.size(), 1u);
+        ASSERT_NE(FactorMap().bitmap, nullptr);
+        EXPECT_EQ(clipboard.pictures[0].first, FactorMap().bitmap->Width());
+        MapBlock& b = *CurrentMapBlock();
+        b.displayMode = 1;
+        b.displayFlags = ShowCorrelationMatrix;
+        EXPECT_EQ(GetActiveViewText(), FactorialViewText());
+        EXPECT_EQ(GetActiveViewText().substr(0, 9), "\tx1\tx2\tx3");
+    }
+    EXPECT_EQ(ActiveViewTransfers().count(ViewKind::MultipleCorrespondence), 1u);
+    CloseAcpWindow();
+    ActiveViewTransfers() = transfers;
 }

@@ -6,6 +6,9 @@
 #include "analysis/analyses/means/MeansCharts.h"
 #include "analysis/analyses/means/MeansLayout.h"
 #include "analysis/analyses/means/MeansTwoCriteria.h"
+#include "analysis/analyses/means/TwoEvaluations.h"
+#include "analysis/analyses/charts/NumbersTable.h"
+#include "analysis/tabulation/summary/SummaryTables.h"
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/means/MeansTable.h"
 #include "analysis/tabulation/windows/ResultTablePaint.h"
@@ -60,6 +63,18 @@ protected:
         MeansFixedMinimum() = 1.0;
         MeansFixedMaximum() = 5.0;
         MeansFixture::TearDown();
+    }
+    // The table shown as its two-criteria chart, with its default title.
+    static void DrawTwoCriteria(ResultTable& table, MeansResultCharts& charts)
+    {
+        table.DisplayForm = 1;
+        table.ChartType() = TwoCriteriaChart;
+        table.subtitle.clear();
+        auto bitmap = platform::Bitmap::Create(900, 700);
+        bitmap->Fill(White);
+        auto dc = platform::DeviceContext::CreateForBitmap(bitmap);
+        charts.Draw(*dc, table, {0, 0});
+        dc->Flush();
     }
     ProfileChart Profiles() { return LayOutMeansProfiles(*t, *CurrentCategoryMeans(), {0, 0}, LineHeight, TitleWidth); }
 
@@ -286,4 +301,81 @@ TEST_F(MeansChartsTest, TheTwoCriteriaChartPlacesEachRowAtItsTwoMeans)
     ASSERT_TRUE(charts.LabelRect(*t, ChartLabelKind::PointRow, 3, &after));
     EXPECT_EQ(after.left, before.left + 12);
     EXPECT_EQ(after.top, before.top - 7);
+}
+
+// Chart type 15 of two evaluations (kind 23) and of a table of numbers
+// (kind 21): each data row at its two cells, a row with a missing cell left
+// out, markers of one size and the chart's default title.
+TEST_F(MeansChartsTest, TheTwoCriteriaChartOfOtherTablesPlacesEachRowAtItsCells)
+{
+    for (const int kind : {TwoEvaluationsKind, NumbersTableKind})
+    {
+        ResultTable& table = NewResultTable(kind);
+        // Kind 23's rows are all data; kind 21's last one is its total.
+        table.RowCount = kind == TwoEvaluationsKind ? 3 : 4;
+        table.ColumnCount = 2;
+        const char* labels[] = {"", "accueil", "prix", "choix", "Total"};
+        for (int r = 1; r <= 4; r++)
+            table.RowLabels[static_cast<std::size_t>(r)] = labels[r];
+        table.ColumnHeaders[1] = "avant";
+        table.ColumnHeaders[2] = "après";
+        const double cells[][2] = {{3.5, 2.25}, {4.0, MeansMissingValue}, {1.5, 0.75}, {9, 9}};
+        for (int r = 1; r <= 4; r++)
+            for (int c = 1; c <= 2; c++)
+                table.ShownValues[r][c] = cells[r - 1][c - 1];
+        ASSERT_TRUE(HasTableTwoCriteria(table)) << kind;
+        const std::vector<TwoCriteriaPoint> points = CellTwoCriteriaPoints(table, TwoCriteriaColumns(table));
+        ASSERT_EQ(points.size(), 2u) << kind << ": the row with a missing cell and the total are left out";
+        EXPECT_EQ(points[0].number, 1);
+        EXPECT_EQ(points[1].number, 3);
+        EXPECT_DOUBLE_EQ(points[1].x, 1.5);
+        EXPECT_DOUBLE_EQ(points[1].y, 0.75);
+        EXPECT_EQ(points[0].xDeviation, points[1].xDeviation) << "markers of one size";
+        EXPECT_EQ(points[1].label, "choix");
+
+        MeansResultCharts charts;
+        DrawTwoCriteria(table, charts);
+        EXPECT_EQ(Utf8(table.subtitle), "Graphique deux critères") << kind;
+        EXPECT_GT(table.graphRect.Width(), 0) << kind;
+        platform::Rect label;
+        EXPECT_TRUE(charts.LabelRect(table, ChartLabelKind::PointRow, 3, &label)) << kind;
+        EXPECT_FALSE(charts.LabelRect(table, ChartLabelKind::PointRow, 2, &label)) << kind << ": no point, no label";
+    }
+}
+
+// Chart type 15 of a summary of numeric questions (kind 13): a point per
+// pair of its questions at their means, the pairs taken one after the other
+// or, with "Critères alternés", at the same place in the two halves.
+TEST_F(MeansChartsTest, TheTwoCriteriaChartOfASummaryPairsItsQuestions)
+{
+    ResultTable& table = NewResultTable(SummaryNumericKind);
+    // V1, V1, V2, V2 and the "Ensemble" row.
+    table.RowCount = 5;
+    table.ColumnCount = 1;
+    const int rows[] = {v1, v1, v2, v2};
+    for (int r = 1; r <= 4; r++)
+        table.Cells[r][0] = rows[r - 1];
+    // R: mean(c(4, 6, 5, 8, 9, 7, 10, 3, 2, 6)); mean(c(10, 12, 15, 11, 14, 9, 8, 13))
+    const double meanV1 = 6.0, meanV2 = 11.5;
+    std::vector<TwoCriteriaPoint> points = SummaryTwoCriteriaPoints(table, false);
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_DOUBLE_EQ(points[0].x, meanV1);
+    EXPECT_DOUBLE_EQ(points[0].y, meanV1);
+    EXPECT_DOUBLE_EQ(points[1].x, meanV2);
+    EXPECT_DOUBLE_EQ(points[1].y, meanV2);
+    EXPECT_EQ(points[0].label, "V1") << "the two names alike: the name";
+    points = SummaryTwoCriteriaPoints(table, true);
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_DOUBLE_EQ(points[0].x, meanV1);
+    EXPECT_DOUBLE_EQ(points[0].y, meanV2);
+    EXPECT_EQ(points[0].label, "V") << "what the names share";
+    // R: sd(c(4, 6, 5, 8, 9, 7, 10, 3, 2, 6))
+    EXPECT_NEAR(points[0].xDeviation, 2.5819888974716112, 1e-12);
+
+    MeansResultCharts charts;
+    DrawTwoCriteria(table, charts);
+    EXPECT_GT(table.graphRect.Width(), 0);
+    platform::Rect label;
+    EXPECT_TRUE(charts.LabelRect(table, ChartLabelKind::PointRow, 2, &label)) << "a point per pair";
+    EXPECT_FALSE(charts.LabelRect(table, ChartLabelKind::PointRow, 3, &label));
 }

@@ -8,7 +8,17 @@
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/means/MeansTable.h"
+#include "analysis/tabulation/tables/TableEditDialogs.h"
 #include "analysis/tabulation/windows/TableView.h"
+#include "analysis/shell/dialogs/ControlWrappers.h"
+#include "platform/controls/StandardControls.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/Display.h"
+#include "platform/win/Input.h"
+#include "platform/win/Messages.h"
+#include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
 
 #include <cmath>
 #include <limits>
@@ -29,6 +39,8 @@ protected:
     void SetUp() override
     {
         MeansFixture::SetUp();
+        platform::SetDisplay(std::make_unique<platform::HeadlessDisplay>());
+        ASSERT_TRUE(platform::RegisterStandardControls());
         g = AddQuestion({.type = 1, .name = "G", .categories = "c1;c2;c3", .categoryCount = 3});
         v1 = AddQuestion({.type = 4, .name = "V1", .categoryCount = 1});
         v2 = AddQuestion({.type = 4, .name = "V2", .categoryCount = 1});
@@ -60,6 +72,18 @@ protected:
         return labels;
     }
     std::string Report() { return Utf8(MeansComparisonText()); }
+    platform::HeadlessDisplay& Headless() { return static_cast<platform::HeadlessDisplay&>(platform::GetDisplay()); }
+    // The name dialog of the merge: what it starts with, then the name typed and OK (or cancel).
+    void AnswerMergeName(const std::string& name, int command, std::string* shown)
+    {
+        Headless().QueueStep([name, command, shown] {
+            platform::HWND dialog = platform::GetActiveWindow();
+            if (shown != nullptr)
+                (void)GetDlgItemString(dialog, RenameEdit, shown, 600);
+            SetDlgItemString(dialog, RenameEdit, name);
+            (void)platform::SendMessage(dialog, platform::WM_COMMAND, static_cast<platform::WPARAM>(command), 0);
+        });
+    }
 
     int g = -1, v1 = -1, v2 = -1;
     ResultTable* t = nullptr;
@@ -68,9 +92,17 @@ protected:
 TEST_F(MeansEditingTest, MergingTwoCategoriesGivesTheMeanAndDeviationOfTheirUnion)
 {
     Mark(SelectionRows, {2, 4}); // c1 and c3
+    // Cancelled, the name dialog leaves the table as it was.
+    AnswerMergeName("ignored", platform::IDCANCEL, nullptr);
+    EXPECT_EQ(GroupSelectedMeansRows(), 0);
+    EXPECT_EQ(t->RowCount, 5);
+    EXPECT_EQ(Labels(), (std::vector<std::string>{"Non réponse", "c1", "c2", "c3", "TOTAL"}));
+    std::string shown = "not asked";
+    AnswerMergeName("c1 ou c3", platform::IDOK, &shown);
     ASSERT_EQ(GroupSelectedMeansRows(), 1);
+    EXPECT_EQ(shown, "") << "a merge's name starts empty";
     ASSERT_EQ(t->RowCount, 4);
-    EXPECT_EQ(Labels(), (std::vector<std::string>{"Non réponse", "c1 + c3", "c2", "TOTAL"}));
+    EXPECT_EQ(Labels(), (std::vector<std::string>{"Non réponse", "c1 ou c3", "c2", "TOTAL"}));
     struct Case
     {
         int content;

@@ -17,6 +17,8 @@
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/messages/Messages.h"
+#include "analysis/tabulation/output/ActiveViewTransfer.h"
+#include "analysis/tabulation/output/ResultTransfer.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/controls/StandardControls.h"
@@ -40,6 +42,7 @@
 #include <map>
 
 #include "tests/analysis/analyses/LegendAnswer.h"
+#include "tests/analysis/analyses/RecordingClipboard.h"
 
 using namespace quorin;
 using platform::HWND;
@@ -629,4 +632,50 @@ TEST_F(RegressionWindowTest, TheTwoVariablesDialogNeedsBothAxesAndCountsTheSelec
     Step([](HWND dialog) { (void)SetComboSelection(dialog, RegVarSecondCombo, 1); }, platform::IDCANCEL);
     EXPECT_EQ(0, RunVariablesDialog(TwoVariablesMode));
     EXPECT_EQ((std::vector<int>{0, 2}), RegressionQuestionList());
+}
+
+// The copy commands on the regression window: "Copier" puts the drawing with
+// its comment as a picture; "Copier en texte" with the legend carries the
+// equation printed under the drawing.
+TEST_F(RegressionWindowTest, TheCopiesOfTheWindowCarryItsPictureAndItsEquation)
+{
+    MakeSurvey({"y", "x1", "x2"}, {{3, 5, 4, 8, 9}, {1, 2, 3, 4, 5}, {2, 1, 4, 3, 5}});
+    const auto transfers = ActiveViewTransfers();
+    const std::map<int, CommandHandler> before = Handlers().analysis.commands;
+    const SurveyOperations savedSurvey = Handlers().survey;
+    InstallRegressionCommands();
+    Step(
+        [](HWND dialog) {
+            (void)SetComboSelection(dialog, RegVarFirstCombo, 0);
+            (void)SelectListItems(dialog, RegVarList, 1, true);
+            (void)SelectListItems(dialog, RegVarList, 2, true);
+        },
+        platform::IDOK);
+    ASSERT_EQ(1, Handlers().analysis.commands[RegressionCommand](RegressionCommand));
+    const HWND window = RegressionWindow();
+    ASSERT_NE(window, nullptr);
+    Command(window, RegRegressionRadio);
+    ASSERT_EQ(RegressionDisplaySettings().displayMode, RegressionEquationMode);
+    ASSERT_EQ(ActiveViewTransfers().count(ViewKind::Regression), 1u);
+    ASSERT_EQ(ActiveViewTransfers().count(ViewKind::Correlation), 1u);
+    const ActiveViewTransfer& transfer = ActiveViewTransfers()[ViewKind::Regression];
+    RecordingClipboard clipboard;
+    {
+        ScopedService<ClipboardSession> installed{&clipboard};
+        transfer.copy();
+        ASSERT_EQ(clipboard.pictures.size(), 1u);
+        // The comment lies under the empty drawing of the equation display.
+        EXPECT_GT(clipboard.pictures[0].second, 3 * RegressionMargin);
+        EXPECT_EQ(transfer.text(), "???");
+        CopyChosenElements(TransferTitle | TransferLegend, transfer.text());
+    }
+    ASSERT_FALSE(clipboard.texts.empty());
+    const std::string& text = clipboard.texts.back();
+    // R: coef(lm(y ~ x1 + x2)) 1.8, 2.1666667, -0.8333333 written "%+.3f".
+    EXPECT_NE(text.find("y = +2.167 * x1 -0.833 * x2 +1.800"), std::string::npos) << text;
+    EXPECT_LT(text.find("gression multiple de y"), 3u) << "the title first: " << text;
+    CloseRegressionWindow();
+    ActiveViewTransfers() = transfers;
+    Handlers().analysis.commands = before;
+    Handlers().survey = savedSurvey;
 }
