@@ -16,14 +16,10 @@ constexpr int PanelUnitsWide = 420, PanelUnitsHigh = 300;
 // tab and its first action "Dépouillement automatique".
 constexpr int AnalysisTabX = 300, AnalysisTabY = 76;
 constexpr int AutomaticAnalysisX = 60, AutomaticAnalysisY = 105;
-// In the main window of the analysis stage: the "Analyser" menu and the
-// column of its items.
+// In the main window of the analysis stage: the "Analyser" menu, the column
+// of its items and its item "Tableaux croisés..." (command 64).
 constexpr int AnalyseMenuX = 313, AnalyseMenuY = 31, AnalyseItemX = 375;
-
-// In the main window of the analysis stage: the "Analyser" menu and its
-// item "Tableaux croisés..." (command 64).
-constexpr int AnalyseMenuX = 313, AnalyseMenuY = 31;
-constexpr int CrossTablesItemX = 375, CrossTablesItemY = 73;
+constexpr int CrossTablesItemX = AnalyseItemX, CrossTablesItemY = 73;
 // In "Programmer des tris croisés": the combos V1 and V2 and the height of a
 // line of their lists (the first line lies 18 pixels under the combo's
 // middle), the buttons "Croiser V1 et V2" and "Analyser".
