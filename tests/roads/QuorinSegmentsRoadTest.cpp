@@ -49,7 +49,10 @@ protected:
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
         return clicked;
     }
-    // The text imported from the start screen cut by paragraph; the survey open with its side panel.
+    // The text imported from the start screen cut by paragraph, the offer of
+    // its main lexical variables taken as it stands (the lemmatised text and
+    // the texts of the grammatical categories, through the lemmatiser
+    // installed beside the program) and the message naming them read.
     void ImportText(const std::string& text)
     {
         ASSERT_TRUE(ClickAndWait(TextToAnalyseX, TextToAnalyseY));
@@ -66,12 +69,19 @@ protected:
         ASSERT_NE(ActivateWhenShown("^Confirmer la d"), 0u);
         ASSERT_TRUE(session->Keys("Return"));
         ASSERT_TRUE(session->WaitWindowGone("^Confirmer la d"));
+        ASSERT_NE(ActivateWhenShown("^Cr.*er les principales variables lexicales$"), 0u);
+        ASSERT_TRUE(session->Keys("Return"));
+        ASSERT_NE(ActivateWhenShown("^Quorin$", 30000), 0u) << "no message naming the variables made";
+        Shoot("main-variables-made");
+        ASSERT_TRUE(session->Keys("Return"));
+        ASSERT_TRUE(session->WaitWindowGone("^Quorin$"));
     }
 };
 
 } // namespace
 
-// A text of six answers imported from the start screen; the side panel's
+// A text of six answers imported from the start screen with its main
+// lexical variables; the side panel's
 // "Segments répétés" with its options as they are, the lexical result
 // window's "Options.." leading to the search options and the segments'
 // window, and its "Recoder (relier)": a new text variable TEXTE_R whose
@@ -128,10 +138,19 @@ TEST_P(QuorinSegmentsRoad, RecodeLinkedMakesAVariableWithTheSegmentsLinked)
     // Read back from the files: the new variable and its answers.
     DBase survey(File((folder + "/avis.que").c_str()), "avis");
     ASSERT_TRUE(survey.Open(0, false, nullptr));
-    ASSERT_EQ(survey.GetQuestionCount(), 2);
-    EXPECT_EQ(std::string(survey.GetQuestion(1)->GetName().GetText()), "TEXTE_R");
+    std::vector<std::string> names;
+    for (int q = 0; q < survey.GetQuestionCount(); ++q)
+        names.emplace_back(survey.GetQuestion(q)->GetName().GetText());
+    EXPECT_EQ(names, (std::vector<std::string>{"TEXTE", "TEXTE_LC", "TEXTE_L", "TEXTE_VERBES", "TEXTE_NOMS",
+                                               "TEXTE_ADJECTIFS", "TEXTE_INCONNUS", "TEXTE_R"}));
     EXPECT_EQ(survey.GetRecordCount(), 6);
     const std::string texts = ReadWholeFile(folder + "/avis.ouv");
+    // The first observation's texts, one a variable: the answer, the
+    // lemmatiser's categorised text, the lemmatised one, the verbs, the
+    // nouns, no adjective nor unknown word, the segment linked.
+    EXPECT_EQ(texts.substr(0, texts.find('*') + 1),
+              "un prix trop \xE9lev\xE9|un_G prix_N trop_G \xE9lever_V|un prix trop \xE9lever|\xE9lever|prix|||"
+              "un prix_trop_\xE9lev\xE9*");
     EXPECT_NE(texts.find("un prix_trop_\xE9lev\xE9"), std::string::npos) << texts;
     EXPECT_NE(texts.find("six prix_trop_\xE9lev\xE9 et trop cher"), std::string::npos) << texts;
     EXPECT_NE(texts.find("six prix trop \xE9lev\xE9 et trop cher"), std::string::npos) << "the question's own answers stay";

@@ -43,7 +43,8 @@ protected:
 
 // With no survey open, the start screen's "Texte à analyser": "Un texte à
 // analyser", the text file typed in the file dialog, "Les textes sont
-// annotés", "Paragraphe", the names confirmed. The new survey is written
+// annotés", "Paragraphe", the names confirmed, the offer of the main lexical
+// variables declined. The new survey is written
 // beside the text (three observations of TEXTE, read back) and opens with the
 // text-analysis side panel. "Faire une sauvegarde / Exporter...", "Convertir
 // l'enquête pour :" "Méthode Alceste", the text as context, then the file's
@@ -81,11 +82,16 @@ TEST_P(QuorinTextRoad, ATextToAnalyseBecomesASurveyWhoseTextsAreExportedForAlces
     ASSERT_NE(ActivateWhenShown("^Confirmer la d"), 0u);
     ASSERT_TRUE(session->Keys("Return"));
     ASSERT_TRUE(session->WaitWindowGone("^Confirmer la d"));
+    // The offer of the text's main lexical variables, declined.
+    ASSERT_NE(ActivateWhenShown("^Cr.*er les principales variables lexicales$"), 0u);
+    Shoot("main-variables-offer");
+    ASSERT_TRUE(session->Keys("Escape"));
+    ASSERT_TRUE(session->WaitWindowGone("^Cr.*er les principales variables lexicales$"));
     ASSERT_TRUE(WaitForFile(folder + "/entretiens.lck")) << "the new survey is not open";
     {
         DBase survey(File((folder + "/entretiens.que").c_str()), "entretiens");
         ASSERT_TRUE(survey.Open(0, false, nullptr));
-        ASSERT_GE(survey.GetQuestionCount(), 1);
+        ASSERT_EQ(survey.GetQuestionCount(), 1) << "the offer declined adds no variable";
         EXPECT_EQ(std::string(survey.GetQuestion(0)->GetName().GetText()), "TEXTE");
         EXPECT_EQ(survey.GetRecordCount(), 3);
     }
