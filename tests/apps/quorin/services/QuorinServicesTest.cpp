@@ -1767,6 +1767,7 @@ TEST_F(QuorinServicesTest, ATextToAnalyseBecomesASurveyAndItsTextsAreExportedFor
         end(platform::IDOK);
     }); // "&Paragraphe"
     display.QueueStep([&end] { end(platform::IDOK); }); // the names of the variables
+    display.QueueStep([&end] { end(platform::IDCANCEL); }); // the main lexical variables declined
     quorin::SurveyDocument& doc = quorin::TheSurvey();
     doc.surveyOpen = false;
     quorin::DataFileKind() = quorin::DataFileForMerge;
