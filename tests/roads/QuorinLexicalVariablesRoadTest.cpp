@@ -12,10 +12,8 @@ namespace roads
 namespace
 {
 
-// Places on the screen (1600 x 1000, no window manager): the start screen's
-// "Texte à analyser"; the text-analysis side panel's "Créer les variables
-// lexicales" in its template's units (420 x 300).
-constexpr int TextToAnalyseX = 678, TextToAnalyseY = 576;
+// The text-analysis side panel's "Créer les variables lexicales" in its
+// template's units (420 x 300).
 constexpr int VariablesUnitsX = 107, VariablesUnitsY = 212;
 constexpr const char* OfferTitle = "^Cr.*er les principales variables lexicales$";
 
@@ -25,35 +23,6 @@ constexpr const char* Answers = "Les enfants chantaient une chanson\r\n\r\nLe ch
 
 class QuorinLexicalVariablesRoad : public QuorinRoad
 {
-protected:
-    [[nodiscard]] bool ClickAndWait(int x, int y, int milliseconds = 400)
-    {
-        const bool clicked = session->ClickAt(x, y);
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-        return clicked;
-    }
-    // The text imported from the start screen cut by paragraph, the offer of
-    // its main lexical variables declined.
-    void ImportText(const std::string& text)
-    {
-        ASSERT_TRUE(ClickAndWait(TextToAnalyseX, TextToAnalyseY));
-        ASSERT_NE(ActivateWhenShown("^Ouvrir un fichier de donn[^ ]*es$"), 0u);
-        ASSERT_TRUE(session->Keys("Return"));
-        ASSERT_NE(ActivateWhenShown("^S.*lectionner le fichier de donn"), 0u);
-        ASSERT_TRUE(session->Type(text));
-        ASSERT_TRUE(session->Keys("Return"));
-        ASSERT_NE(ActivateWhenShown("^Formatage des donn"), 0u);
-        ASSERT_TRUE(session->Keys("Return"));
-        ASSERT_NE(ActivateWhenShown("^Ouvrir un fichier de donn.*es textuelles$"), 0u);
-        ASSERT_TRUE(session->Keys("alt+p"));
-        ASSERT_TRUE(session->Keys("Return"));
-        ASSERT_NE(ActivateWhenShown("^Confirmer la d"), 0u);
-        ASSERT_TRUE(session->Keys("Return"));
-        ASSERT_TRUE(session->WaitWindowGone("^Confirmer la d"));
-        ASSERT_NE(ActivateWhenShown(OfferTitle), 0u);
-        ASSERT_TRUE(session->Keys("Escape"));
-        ASSERT_TRUE(session->WaitWindowGone(OfferTitle));
-    }
 };
 
 } // namespace
@@ -79,7 +48,7 @@ TEST_P(QuorinLexicalVariablesRoad, TheSidePanelMakesTheMainLexicalVariablesOfAFr
     ASSERT_NE(main, 0u) << ReadWholeFile(root + "/quorin.log");
     ASSERT_NE(FindStartScreen(), 0u) << "no start screen";
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    ASSERT_NO_FATAL_FAILURE(ImportText(text));
+    ASSERT_NO_FATAL_FAILURE(ImportTextByParagraphs(text, false));
     ASSERT_TRUE(WaitForFile(folder + "/avis.lck")) << "the new survey is not open";
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
 

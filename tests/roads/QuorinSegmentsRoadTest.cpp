@@ -12,10 +12,8 @@ namespace roads
 namespace
 {
 
-// Places on the screen (1600 x 1000, no window manager): the start screen's
-// "Texte à analyser"; the text-analysis side panel's "Segments répétés" in
-// its template's units (420 x 300).
-constexpr int TextToAnalyseX = 678, TextToAnalyseY = 576;
+// Places on the screen (1600 x 1000, no window manager): the text-analysis
+// side panel's "Segments répétés" in its template's units (420 x 300).
 constexpr int SegmentsUnitsX = 257, SegmentsUnitsY = 98;
 // The lexical result window fills the main window: its "Options..".
 constexpr int ResultOptionsX = 153, ResultOptionsY = 60;
@@ -49,33 +47,6 @@ protected:
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
         return clicked;
     }
-    // The text imported from the start screen cut by paragraph, the offer of
-    // its main lexical variables taken as it stands (the lemmatised text and
-    // the texts of the grammatical categories, through the lemmatiser
-    // installed beside the program) and the message naming them read.
-    void ImportText(const std::string& text)
-    {
-        ASSERT_TRUE(ClickAndWait(TextToAnalyseX, TextToAnalyseY));
-        ASSERT_NE(ActivateWhenShown("^Ouvrir un fichier de donn[^ ]*es$"), 0u);
-        ASSERT_TRUE(session->Keys("Return"));
-        ASSERT_NE(ActivateWhenShown("^S.*lectionner le fichier de donn"), 0u);
-        ASSERT_TRUE(session->Type(text));
-        ASSERT_TRUE(session->Keys("Return"));
-        ASSERT_NE(ActivateWhenShown("^Formatage des donn"), 0u);
-        ASSERT_TRUE(session->Keys("Return"));
-        ASSERT_NE(ActivateWhenShown("^Ouvrir un fichier de donn.*es textuelles$"), 0u);
-        ASSERT_TRUE(session->Keys("alt+p"));
-        ASSERT_TRUE(session->Keys("Return"));
-        ASSERT_NE(ActivateWhenShown("^Confirmer la d"), 0u);
-        ASSERT_TRUE(session->Keys("Return"));
-        ASSERT_TRUE(session->WaitWindowGone("^Confirmer la d"));
-        ASSERT_NE(ActivateWhenShown("^Cr.*er les principales variables lexicales$"), 0u);
-        ASSERT_TRUE(session->Keys("Return"));
-        ASSERT_NE(ActivateWhenShown("^Quorin$", 30000), 0u) << "no message naming the variables made";
-        Shoot("main-variables-made");
-        ASSERT_TRUE(session->Keys("Return"));
-        ASSERT_TRUE(session->WaitWindowGone("^Quorin$"));
-    }
 };
 
 } // namespace
@@ -101,7 +72,7 @@ TEST_P(QuorinSegmentsRoad, RecodeLinkedMakesAVariableWithTheSegmentsLinked)
     ASSERT_NE(main, 0u) << ReadWholeFile(root + "/quorin.log");
     ASSERT_NE(FindStartScreen(), 0u) << "no start screen";
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    ASSERT_NO_FATAL_FAILURE(ImportText(text));
+    ASSERT_NO_FATAL_FAILURE(ImportTextByParagraphs(text, true));
     ASSERT_TRUE(WaitForFile(folder + "/avis.lck")) << "the new survey is not open";
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
 
