@@ -100,6 +100,7 @@
 #include "analysis/tools/listings/ListingView.h"
 #include "analysis/analyses/numeric/NumericClassesWindow.h"
 #include "analysis/tools/categories/CategoryEditor.h"
+#include "analysis/tools/restructure/Explode.h"
 #include "analysis/tools/scores/Scores.h"
 #include "analysis/text/workshop/TextWorkshop.h"
 #include "analysis/text/workshop/WorkshopServices.h"
@@ -110,6 +111,7 @@
 #include "analysis/text/export/TextExchangeInstall.h"
 #include "analysis/text/sampling/SamplingAid.h"
 #include "analysis/text/lemma/LemmatiserExchange.h"
+#include "analysis/text/variables/RecodingDialog.h"
 #include "analysis/text/variables/TextVariableServices.h"
 #include "analysis/text/dict/DictionaryKinds.h"
 #include "analysis/text/dict/DictionaryManager.h"
@@ -648,6 +650,11 @@ void InstallQuorinServices()
     quorin::InstallTextVariableServices();
     quorin::TextServices().lemmatise = quorin::LemmatiseFile;
     quorin::TaggedPartsDialog() = [](quorin::SurveyDocument& doc) { return quorin::tools::RunPartsDialog(doc); };
+    // The recoding by the lexicon splits a text's answers by the change of statistical unit.
+    quorin::TextAnswerSplitter() = [](quorin::SurveyDocument& doc, int question, const std::string& separators,
+                                      int wordCount) {
+        return quorin::tools::SplitTextAnswers(doc, question, separators, wordCount);
+    };
     // The sampling aid is a named tool for the data tools' pages that offer it.
     quorin::ManagementTools()[quorin::SamplingAidTool] = [](int) {
         quorin::RunSamplingAid(quorin::TheSurvey());

@@ -29,6 +29,9 @@ constexpr int CrossButtonX = 90, CrossButtonY = 303;
 constexpr int AnalyseButtonX = 376, AnalyseButtonY = 407;
 // Their lists: sexe, region, loisirs, note, age, revenu.
 constexpr int RegionLine = 1, NoteLine = 3;
+// The start screen's "Texte à analyser" (1600 x 1000, no window manager).
+constexpr int TextToAnalyseX = 678, TextToAnalyseY = 576;
+constexpr const char* MainVariablesTitle = "^Cr.*er les principales variables lexicales$";
 
 std::vector<unsigned long> Ids(const std::string& output)
 {
@@ -131,6 +134,40 @@ unsigned long QuorinRoad::RunAutomaticAnalysis()
     if (!session->Activate(choice) || !session->Keys("Return"))
         return 0;
     return session->FindWindow("^RESULTATS", 30000);
+}
+
+void QuorinRoad::ImportTextByParagraphs(const std::string& text, bool takeMainVariables)
+{
+    ASSERT_TRUE(session->ClickAt(TextToAnalyseX, TextToAnalyseY));
+    ASSERT_NE(ActivateWhenShown("^Ouvrir un fichier de donn[^ ]*es$"), 0u);
+    // "Un texte à analyser" is chosen.
+    ASSERT_TRUE(session->Keys("Return"));
+    ASSERT_NE(ActivateWhenShown("^S.*lectionner le fichier de donn"), 0u);
+    ASSERT_TRUE(session->Type(text));
+    ASSERT_TRUE(session->Keys("Return"));
+    ASSERT_NE(ActivateWhenShown("^Formatage des donn"), 0u);
+    // "Les textes sont annotés" is chosen.
+    ASSERT_TRUE(session->Keys("Return"));
+    ASSERT_NE(ActivateWhenShown("^Ouvrir un fichier de donn.*es textuelles$"), 0u);
+    ASSERT_TRUE(session->Keys("alt+p"));
+    Shoot("text-options");
+    ASSERT_TRUE(session->Keys("Return"));
+    ASSERT_NE(ActivateWhenShown("^Confirmer la d"), 0u);
+    ASSERT_TRUE(session->Keys("Return"));
+    ASSERT_TRUE(session->WaitWindowGone("^Confirmer la d"));
+    ASSERT_NE(ActivateWhenShown(MainVariablesTitle), 0u);
+    Shoot("main-variables-offer");
+    if (!takeMainVariables)
+    {
+        ASSERT_TRUE(session->Keys("Escape"));
+        ASSERT_TRUE(session->WaitWindowGone(MainVariablesTitle));
+        return;
+    }
+    ASSERT_TRUE(session->Keys("Return"));
+    ASSERT_NE(ActivateWhenShown("^Quorin$", 30000), 0u) << "no message naming the variables made";
+    Shoot("main-variables-made");
+    ASSERT_TRUE(session->Keys("Return"));
+    ASSERT_TRUE(session->WaitWindowGone("^Quorin$"));
 }
 
 unsigned long QuorinRoad::ActivateWhenShown(const std::string& title, int milliseconds)

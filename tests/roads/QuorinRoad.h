@@ -38,6 +38,11 @@ protected:
     unsigned long RunAutomaticAnalysis();
     // The window of that title brought to the front, 0 (and a failure) when it never shows.
     unsigned long ActivateWhenShown(const std::string& title, int milliseconds = 15000);
+    // From the start screen's "Texte à analyser": "Un texte à analyser", the
+    // text's path typed, "Les textes sont annotés", "Paragraphe", the names
+    // of the variables confirmed; then the offer of the main lexical
+    // variables declined, or taken as it stands with the message naming them read.
+    void ImportTextByParagraphs(const std::string& text, bool takeMainVariables);
     // From the home panel: its analysis tab (the analysis stage); false when there is no panel.
     [[nodiscard]] bool ShowAnalysisTab();
     // From the analysis stage's menu "Analyser" > "Tableaux croisés...": the

@@ -12,10 +12,8 @@ namespace roads
 namespace
 {
 
-// Places on the screen (1600 x 1000, no window manager): the start screen's
-// "Texte à analyser"; the text-analysis side panel's "Segments répétés" in
-// its template's units (420 x 300).
-constexpr int TextToAnalyseX = 678, TextToAnalyseY = 576;
+// Places on the screen (1600 x 1000, no window manager): the text-analysis
+// side panel's "Segments répétés" in its template's units (420 x 300).
 constexpr int SegmentsUnitsX = 257, SegmentsUnitsY = 98;
 // The lexical result window fills the main window: its "Options..".
 constexpr int ResultOptionsX = 153, ResultOptionsY = 60;
@@ -49,29 +47,12 @@ protected:
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
         return clicked;
     }
-    // The text imported from the start screen cut by paragraph; the survey open with its side panel.
-    void ImportText(const std::string& text)
-    {
-        ASSERT_TRUE(ClickAndWait(TextToAnalyseX, TextToAnalyseY));
-        ASSERT_NE(ActivateWhenShown("^Ouvrir un fichier de donn[^ ]*es$"), 0u);
-        ASSERT_TRUE(session->Keys("Return"));
-        ASSERT_NE(ActivateWhenShown("^S.*lectionner le fichier de donn"), 0u);
-        ASSERT_TRUE(session->Type(text));
-        ASSERT_TRUE(session->Keys("Return"));
-        ASSERT_NE(ActivateWhenShown("^Formatage des donn"), 0u);
-        ASSERT_TRUE(session->Keys("Return"));
-        ASSERT_NE(ActivateWhenShown("^Ouvrir un fichier de donn.*es textuelles$"), 0u);
-        ASSERT_TRUE(session->Keys("alt+p"));
-        ASSERT_TRUE(session->Keys("Return"));
-        ASSERT_NE(ActivateWhenShown("^Confirmer la d"), 0u);
-        ASSERT_TRUE(session->Keys("Return"));
-        ASSERT_TRUE(session->WaitWindowGone("^Confirmer la d"));
-    }
 };
 
 } // namespace
 
-// A text of six answers imported from the start screen; the side panel's
+// A text of six answers imported from the start screen with its main
+// lexical variables; the side panel's
 // "Segments répétés" with its options as they are, the lexical result
 // window's "Options.." leading to the search options and the segments'
 // window, and its "Recoder (relier)": a new text variable TEXTE_R whose
@@ -91,7 +72,7 @@ TEST_P(QuorinSegmentsRoad, RecodeLinkedMakesAVariableWithTheSegmentsLinked)
     ASSERT_NE(main, 0u) << ReadWholeFile(root + "/quorin.log");
     ASSERT_NE(FindStartScreen(), 0u) << "no start screen";
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    ASSERT_NO_FATAL_FAILURE(ImportText(text));
+    ASSERT_NO_FATAL_FAILURE(ImportTextByParagraphs(text, true));
     ASSERT_TRUE(WaitForFile(folder + "/avis.lck")) << "the new survey is not open";
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
 
@@ -128,10 +109,19 @@ TEST_P(QuorinSegmentsRoad, RecodeLinkedMakesAVariableWithTheSegmentsLinked)
     // Read back from the files: the new variable and its answers.
     DBase survey(File((folder + "/avis.que").c_str()), "avis");
     ASSERT_TRUE(survey.Open(0, false, nullptr));
-    ASSERT_EQ(survey.GetQuestionCount(), 2);
-    EXPECT_EQ(std::string(survey.GetQuestion(1)->GetName().GetText()), "TEXTE_R");
+    std::vector<std::string> names;
+    for (int q = 0; q < survey.GetQuestionCount(); ++q)
+        names.emplace_back(survey.GetQuestion(q)->GetName().GetText());
+    EXPECT_EQ(names, (std::vector<std::string>{"TEXTE", "TEXTE_LC", "TEXTE_L", "TEXTE_VERBES", "TEXTE_NOMS",
+                                               "TEXTE_ADJECTIFS", "TEXTE_INCONNUS", "TEXTE_R"}));
     EXPECT_EQ(survey.GetRecordCount(), 6);
     const std::string texts = ReadWholeFile(folder + "/avis.ouv");
+    // The first observation's texts, one a variable: the answer, the
+    // lemmatiser's categorised text, the lemmatised one, the verbs, the
+    // nouns, no adjective nor unknown word, the segment linked.
+    EXPECT_EQ(texts.substr(0, texts.find('*') + 1),
+              "un prix trop \xE9lev\xE9|un_G prix_N trop_G \xE9lever_V|un prix trop \xE9lever|\xE9lever|prix|||"
+              "un prix_trop_\xE9lev\xE9*");
     EXPECT_NE(texts.find("un prix_trop_\xE9lev\xE9"), std::string::npos) << texts;
     EXPECT_NE(texts.find("six prix_trop_\xE9lev\xE9 et trop cher"), std::string::npos) << texts;
     EXPECT_NE(texts.find("six prix trop \xE9lev\xE9 et trop cher"), std::string::npos) << "the question's own answers stay";

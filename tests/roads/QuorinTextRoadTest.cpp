@@ -12,13 +12,11 @@ namespace roads
 namespace
 {
 
-// Places on the screen (1600 x 1000, no window manager): the start screen's
-// "Texte à analyser"; the "Fichier" menu and its "Faire une sauvegarde /
+// Places on the screen (1600 x 1000, no window manager): the "Fichier" menu and its "Faire une sauvegarde /
 // Exporter..."; in "Enregistrer sous...", the radio "Convertir l'enquête
 // pour :", its list's arrow and the list's "Méthode Alceste"; in "Créer un
 // fichier pour ALCESTE", the first context variable; a button of the
 // text-analysis side panel ("Atelier lexical").
-constexpr int TextToAnalyseX = 678, TextToAnalyseY = 576;
 constexpr int FileMenuX = 31, FileMenuY = 31, SaveAsItemX = 112, SaveAsItemY = 132;
 constexpr int ConvertX = 572, ConvertY = 469, ConvertKindX = 1020, ConvertKindY = 469;
 constexpr int AlcesteX = 828, AlcesteY = 513;
@@ -43,7 +41,8 @@ protected:
 
 // With no survey open, the start screen's "Texte à analyser": "Un texte à
 // analyser", the text file typed in the file dialog, "Les textes sont
-// annotés", "Paragraphe", the names confirmed. The new survey is written
+// annotés", "Paragraphe", the names confirmed, the offer of the main lexical
+// variables declined. The new survey is written
 // beside the text (three observations of TEXTE, read back) and opens with the
 // text-analysis side panel. "Faire une sauvegarde / Exporter...", "Convertir
 // l'enquête pour :" "Méthode Alceste", the text as context, then the file's
@@ -64,28 +63,12 @@ TEST_P(QuorinTextRoad, ATextToAnalyseBecomesASurveyWhoseTextsAreExportedForAlces
     ASSERT_NE(FindStartScreen(), 0u) << "no start screen";
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     Shoot("start-screen");
-    ASSERT_TRUE(ClickAndWait(TextToAnalyseX, TextToAnalyseY));
-    ASSERT_NE(ActivateWhenShown("^Ouvrir un fichier de donn[^ ]*es$"), 0u);
-    // "Un texte à analyser" is chosen.
-    ASSERT_TRUE(session->Keys("Return"));
-    ASSERT_NE(ActivateWhenShown("^S.*lectionner le fichier de donn"), 0u);
-    ASSERT_TRUE(session->Type(text));
-    ASSERT_TRUE(session->Keys("Return"));
-    ASSERT_NE(ActivateWhenShown("^Formatage des donn"), 0u);
-    // "Les textes sont annotés" is chosen.
-    ASSERT_TRUE(session->Keys("Return"));
-    ASSERT_NE(ActivateWhenShown("^Ouvrir un fichier de donn.*es textuelles$"), 0u);
-    ASSERT_TRUE(session->Keys("alt+p"));
-    Shoot("text-options");
-    ASSERT_TRUE(session->Keys("Return"));
-    ASSERT_NE(ActivateWhenShown("^Confirmer la d"), 0u);
-    ASSERT_TRUE(session->Keys("Return"));
-    ASSERT_TRUE(session->WaitWindowGone("^Confirmer la d"));
+    ASSERT_NO_FATAL_FAILURE(ImportTextByParagraphs(text, false));
     ASSERT_TRUE(WaitForFile(folder + "/entretiens.lck")) << "the new survey is not open";
     {
         DBase survey(File((folder + "/entretiens.que").c_str()), "entretiens");
         ASSERT_TRUE(survey.Open(0, false, nullptr));
-        ASSERT_GE(survey.GetQuestionCount(), 1);
+        ASSERT_EQ(survey.GetQuestionCount(), 1) << "the offer declined adds no variable";
         EXPECT_EQ(std::string(survey.GetQuestion(0)->GetName().GetText()), "TEXTE");
         EXPECT_EQ(survey.GetRecordCount(), 3);
     }

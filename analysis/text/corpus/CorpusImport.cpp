@@ -13,6 +13,7 @@
 #include "analysis/shell/settings/IniAccess.h"
 #include "analysis/text/corpus/CorpusDialogs.h"
 #include "analysis/text/corpus/CorpusGeneration.h"
+#include "analysis/text/lemma/MainVariables.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "survey/answers/AnswerRecordLayout.h"
 
@@ -168,6 +169,9 @@ int ImportTextCorpus(SurveyDocument& doc, const std::string& path, const std::st
     // Only the names can change here; the import stands whatever the answer.
     (void)RunConfirmDetectionDialog(doc, true);
     (void)WriteNewSurveyQuestionnaire(doc);
+    // The text's main lexical variables are offered at once; their dialog
+    // lets the user decline, and the survey stands either way.
+    CreateMainLexicalVariables(doc, 0);
     return 1;
 }
 

@@ -32,8 +32,8 @@ int CreateCorpusSurvey(SurveyDocument& doc, const std::string& target, const Cor
                        const std::vector<CorpusFile>& files);
 
 // The import of the chosen file (or list) as the survey target: the options
-// dialog, the creation, then the review of the variable names. 1 when the
-// survey was made.
+// dialog, the creation, the review of the variable names, then the offer of
+// the text's main lexical variables. 1 when the survey was made.
 int ImportTextCorpus(SurveyDocument& doc, const std::string& path, const std::string& target);
 
 } // namespace quorin

@@ -2,10 +2,14 @@
 
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
+#include "analysis/text/edit/Expressions.h"
 #include "analysis/text/navigation/NavigationFilter.h"
+#include "analysis/text/workshop/TextWorkshop.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
+
+#include <algorithm>
 
 namespace quorin
 {
@@ -92,6 +96,13 @@ bool EditRemarkable() { return RunModalDialog(RemarkableTemplate, RemarkableProc
 void FillFilterCombo(HWND dialog, int control, bool allEntries)
 {
     ClearCombo(dialog, control);
+    if (Workshop().expressionMode)
+    {
+        for (int filter = 0; filter <= 2; filter++)
+            AddComboString(dialog, control, ExpressionFilterText(filter));
+        SetComboSelection(dialog, control, std::clamp(Expressions().filter, 0, 2));
+        return;
+    }
     const int last = allEntries ? RemarkableFilter : ActiveWordFilter;
     for (int filter = AllObservations; filter <= last; filter++)
         AddComboString(dialog, control, FilterText(filter));
@@ -100,6 +111,12 @@ void FillFilterCombo(HWND dialog, int control, bool allEntries)
 
 void ChooseNavigationFilter(int entry)
 {
+    if (Workshop().expressionMode)
+    {
+        if (entry >= 0 && entry <= 2)
+            Expressions().filter = entry;
+        return;
+    }
     if (entry == CooccurrenceFilter && !EditCooccurrence())
         entry = AnyMarkedWord;
     else if (entry == RemarkableFilter && !EditRemarkable())

@@ -28,9 +28,11 @@ enum NavigationDialogControl
 bool EditCooccurrence();
 // True for OK; the remarkable set is then stale.
 bool EditRemarkable();
-// Fills the combo with the filter texts (0 to 7, or 0 to 5) and selects the current filter.
+// Fills the combo with the filter texts (0 to 7, or 0 to 5) and selects the
+// current filter; in the workshop's expression mode the expression filters.
 void FillFilterCombo(platform::HWND dialog, int control, bool allEntries);
-// A choice in the combo: 6 and 7 open their dialog (cancelled: filter 1); the filter set.
+// A choice in the combo: 6 and 7 open their dialog (cancelled: filter 1); the
+// filter set (in expression mode the expression filter).
 void ChooseNavigationFilter(int entry);
 
 } // namespace quorin

@@ -4,6 +4,7 @@
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/answers/AnswerPaging.h"
 #include "analysis/document/entry/viewer/ObservationNavigation.h"
+#include "analysis/text/edit/Expressions.h"
 #include "analysis/text/lexicon/AnswerWords.h"
 #include "analysis/text/workshop/TextWorkshop.h"
 #include "core/Service.h"
@@ -191,8 +192,10 @@ bool MatchesMarkedWords(const TextLexicon& lexicon, const NavigationSettings& se
 }
 
 bool MatchesObservationFilter(const TextLexicon& lexicon, NavigationSettings& settings, int observation,
-                              const std::string& answer)
+                              const std::string& answer, bool expressionMode)
 {
+    if (expressionMode)
+        return MatchesExpressionFilter(answer);
     if (settings.filter == AllObservations)
         return true;
     if (!HasWordCharacter(lexicon, answer))
@@ -203,6 +206,19 @@ bool MatchesObservationFilter(const TextLexicon& lexicon, NavigationSettings& se
         return k < settings.remarkableSet.size() && settings.remarkableSet[k] != 0;
     }
     return MatchesMarkedWords(lexicon, settings, answer);
+}
+
+bool MatchesExpressionFilter(const std::string& answer)
+{
+    ExpressionTexts& texts = Expressions().texts;
+    std::string current = std::move(texts.answer);
+    std::string currentMarks = std::move(texts.answerMarks);
+    texts.answer = answer;
+    texts.answerMarks.clear();
+    const bool passes = PassesExpressionFilter();
+    texts.answer = std::move(current);
+    texts.answerMarks = std::move(currentMarks);
+    return passes;
 }
 
 double RemarkableValue(const AnswerStatistics& s, int measure)
@@ -264,6 +280,21 @@ std::string FilterText(int filter)
     return filter >= 0 && filter <= 7 ? texts[filter] : texts[0];
 }
 
+std::string ExpressionFilterText(int filter)
+{
+    static const char* const texts[] = {
+        "Toutes les observations",
+        "Observations ayant une des expressions marqu\xE9" "es",
+        "Observations sans aucune des expressions",
+    };
+    return filter >= 0 && filter <= 2 ? texts[filter] : texts[0];
+}
+
+std::string CurrentFilterText(bool expressionMode)
+{
+    return expressionMode ? ExpressionFilterText(Expressions().filter) : FilterText(Navigation().filter);
+}
+
 namespace
 {
 
@@ -280,13 +311,13 @@ public:
         if (TextWorkshopWindow() == nullptr || q < 0 || q >= doc.QuestionCount())
             return true;
         NavigationSettings& s = Navigation();
-        if (s.filter == RemarkableFilter && s.remarkableStale)
+        if (!w.expressionMode && s.filter == RemarkableFilter && s.remarkableStale)
             ComputeRemarkableSet(w.lexicon, s, doc.observationCount, DocumentAnswerReader(doc, q));
         std::string answer;
         const long long length = GetOpenAnswerText(doc, q, observation);
         if (length > 0)
             answer.assign(doc.openAnswers.current, 0, static_cast<std::size_t>(length));
-        return MatchesObservationFilter(w.lexicon, s, observation, answer);
+        return MatchesObservationFilter(w.lexicon, s, observation, answer, w.expressionMode);
     }
 };
 

@@ -75,9 +75,13 @@ AnswerStatistics ComputeAnswerStatistics(const TextLexicon& lexicon, const std::
 bool MatchesMarkedWords(const TextLexicon& lexicon, const NavigationSettings& settings, const std::string& answer);
 // The whole test of observation i whose answer is given: filter 0 (or no
 // lexicon pane) passes, an answer without a word character fails, filter 7
-// asks the remarkable set, the others the marked words.
+// asks the remarkable set, the others the marked words. In the workshop's
+// expression mode the expression filter decides instead.
 bool MatchesObservationFilter(const TextLexicon& lexicon, NavigationSettings& settings, int observation,
-                              const std::string& answer);
+                              const std::string& answer, bool expressionMode = false);
+// The expression filter on this answer (the workshop's own current answer
+// and its marks are kept).
+bool MatchesExpressionFilter(const std::string& answer);
 
 // The value of the remarkable measure of an answer, 32767 when undefined.
 double RemarkableValue(const AnswerStatistics& statistics, int measure);
@@ -88,6 +92,10 @@ void ComputeRemarkableSet(const TextLexicon& lexicon, NavigationSettings& settin
 
 // The combo texts of the filters 0 to 7.
 std::string FilterText(int filter);
+// The combo texts of the expression filters 0 to 2.
+std::string ExpressionFilterText(int filter);
+// The text of the filter in force: the expression filter's in expression mode.
+std::string CurrentFilterText(bool expressionMode);
 
 // Installs the browsers' ObservationTextFilter over the workshop's lexicon.
 void InstallNavigationFilter();

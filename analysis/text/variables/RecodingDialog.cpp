@@ -1,6 +1,8 @@
 #include "analysis/text/variables/RecodingDialog.h"
 
+#include "analysis/document/DocumentPrompts.h"
 #include "analysis/document/SurveyDocument.h"
+#include "analysis/document/exchange/ExchangeSettings.h"
 #include "analysis/document/exchange/SurveyTools.h"
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
@@ -11,10 +13,14 @@
 #include "analysis/text/variables/LexicalValues.h"
 #include "analysis/text/variables/LexicalVariables.h"
 #include "analysis/text/workshop/TextWorkshop.h"
+#include "core/Service.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
+
+#include <algorithm>
+#include <initializer_list>
 
 namespace quorin
 {
@@ -29,7 +35,13 @@ struct RecodingRun
     SurveyDocument* doc = nullptr;
     int question = -1;
     int created = -1;
+    bool split = false;
+    std::string separators; // of the split, parsed
+    int wordCount = 0;      // of the split by words
 };
+
+constexpr std::initializer_list<int> TextRadios = {RecodeReducedRadio, RecodeLinkedRadio, RecodeMainWordsRadio,
+                                                   RecodeSplitSeparatorsRadio, RecodeSplitWordsRadio};
 
 RecodingRun& Run()
 {
@@ -66,16 +78,19 @@ void Refresh(HWND dialog)
     EnableDlgItemIf(dialog, RecodeImportantCount, important);
     EnableDlgItemIf(dialog, RecodeImportantCounts, important);
     EnableDlgItemIf(dialog, RecodeEachWordCombo, Checked(dialog, RecodeOccurrencesRadio) || Checked(dialog, RecodeIntensityRadio));
-    // The answers are not split into a survey of their own here.
-    DisableDlgItem(dialog, RecodeSplitSeparatorsRadio);
-    DisableDlgItem(dialog, RecodeSplitWordsRadio);
+    EnableDlgItemIf(dialog, RecodeSeparatorsEdit, Checked(dialog, RecodeSplitSeparatorsRadio));
+    const bool byWords = Checked(dialog, RecodeSplitWordsRadio);
+    EnableDlgItemIf(dialog, RecodeSplitCountEdit, byWords);
+    EnableDlgItemIf(dialog, RecodeSplitWordsLabel, byWords);
 }
 
 void Initialise(HWND dialog)
 {
     Choose(dialog, {RecodeClosedRadio, RecodeTextRadio, RecodeMeasuresRadio}, RecodeClosedRadio);
     Choose(dialog, {RecodeYesNoRadio, RecodeMarkedRadio}, RecodeYesNoRadio);
-    Choose(dialog, {RecodeReducedRadio, RecodeLinkedRadio, RecodeMainWordsRadio}, RecodeReducedRadio);
+    Choose(dialog, TextRadios, RecodeReducedRadio);
+    SetDlgItemString(dialog, RecodeSeparatorsEdit, "^p");
+    SetDlgItemIntOrBlank(dialog, RecodeSplitCountEdit, Recoding().splitWordCount);
     Choose(dialog, {RecodeOccurrencesRadio, RecodeIntensityRadio, RecodeBanalityRadio, RecodeLengthRadio, RecodeRichnessRadio},
            RecodeOccurrencesRadio);
     ClearCombo(dialog, RecodeEachWordCombo);
@@ -146,6 +161,24 @@ void Create(HWND dialog)
         ShowWarnings(*run.doc, run.created);
 }
 
+// The split asked: its separators (a notation of at most 10 characters) or its count of words.
+void ReadSplit(HWND dialog)
+{
+    RecodingRun& run = Run();
+    run.split = true;
+    run.separators.clear();
+    run.wordCount = 0;
+    if (Checked(dialog, RecodeSplitWordsRadio))
+    {
+        Recoding().splitWordCount = std::max(1, ReadDlgItemCount(dialog, RecodeSplitCountEdit));
+        run.wordCount = Recoding().splitWordCount;
+        return;
+    }
+    std::string notation;
+    (void)GetDlgItemString(dialog, RecodeSeparatorsEdit, &notation, 10);
+    run.separators = ParseSeparatorNotation(notation);
+}
+
 platform::INT_PTR RecodingProc(HWND dialog, platform::UINT message, platform::WPARAM wParam, platform::LPARAM)
 {
     if (message == platform::WM_INITDIALOG)
@@ -159,7 +192,11 @@ platform::INT_PTR RecodingProc(HWND dialog, platform::UINT message, platform::WP
     switch (id)
     {
     case platform::IDOK:
-        Create(dialog);
+        if (Checked(dialog, RecodeTextRadio) &&
+            (Checked(dialog, RecodeSplitSeparatorsRadio) || Checked(dialog, RecodeSplitWordsRadio)))
+            ReadSplit(dialog);
+        else
+            Create(dialog);
         platform::EndDialog(dialog, platform::IDOK);
         return 1;
     case RecodeMainVariablesButton:
@@ -172,7 +209,9 @@ platform::INT_PTR RecodingProc(HWND dialog, platform::UINT message, platform::WP
     case RecodeMarkedRadio: Choose(dialog, {RecodeYesNoRadio, RecodeMarkedRadio}, id); break;
     case RecodeReducedRadio:
     case RecodeLinkedRadio:
-    case RecodeMainWordsRadio: Choose(dialog, {RecodeReducedRadio, RecodeLinkedRadio, RecodeMainWordsRadio}, id); break;
+    case RecodeMainWordsRadio:
+    case RecodeSplitSeparatorsRadio:
+    case RecodeSplitWordsRadio: Choose(dialog, TextRadios, id); break;
     case RecodeOccurrencesRadio:
     case RecodeIntensityRadio:
     case RecodeBanalityRadio:
@@ -195,11 +234,19 @@ int RecodeByLexicon(SurveyDocument& doc)
     run.doc = &doc;
     run.question = ComputationLexicon().studiedQuestion;
     run.created = -1;
+    run.split = false;
     if (run.question < 0 || run.question >= doc.QuestionCount())
         return -1;
     const platform::INT_PTR end = RunModalDialog(RecodingTemplate, RecodingProc);
     DeleteLemmatiserFiles();
-    if (end == RecodeMainVariablesButton)
+    if (end == platform::IDOK && run.split)
+    {
+        const int question = run.question;
+        // The workshop studies the survey the split replaces.
+        CloseTextWorkshop();
+        (void)SplitAnswersIntoSurvey(doc, question, run.separators, run.wordCount);
+    }
+    else if (end == RecodeMainVariablesButton)
     {
         const int question = run.question;
         CloseTextWorkshop();
@@ -208,6 +255,26 @@ int RecodeByLexicon(SurveyDocument& doc)
     else if (end == RecodeThemesButton)
         ExplainThematicAnalysis();
     return run.created;
+}
+
+AnswerSplitter& TextAnswerSplitter()
+{
+    static AnswerSplitter splitter;
+    return splitter;
+}
+
+bool SplitAnswersIntoSurvey(SurveyDocument& doc, int question, const std::string& separators, int wordCount)
+{
+    AnswerSplitter& split = TextAnswerSplitter();
+    if (!split || question < 0 || question >= doc.QuestionCount())
+        return false;
+    const std::string asked = FillPlaceholders("Une nouvelle enqu\xEAte va \xEAtre g\xE9n\xE9r\xE9" "e. Une variable "
+                                               "num\xE9rique suppl\xE9mentaire '#.CLEF' indiquera la provenance de "
+                                               "la partie fractionn\xE9" "e.",
+                                               {std::to_string(doc.QuestionCount())});
+    if (!Service<DocumentPrompts>::Get().AskYesNo(0, asked.c_str()))
+        return false;
+    return split(doc, question, separators, wordCount);
 }
 
 } // namespace quorin

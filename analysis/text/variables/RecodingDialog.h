@@ -3,6 +3,9 @@
 // "Recodage d'après le lexique des mots": the choice of the variable to make
 // from the workshop's lexicon of the studied question, made at once; or the
 // main lexical variables, or the explanation of the thematic analysis.
+#include <functional>
+#include <string>
+
 namespace quorin
 {
 
@@ -43,5 +46,15 @@ enum RecodingControl
 // The dialog for the workshop's studied question, then its outcome; the
 // index of the variable created, else -1.
 int RecodeByLexicon(SurveyDocument& doc);
+
+// The change of statistical unit that makes a survey of the pieces of a text
+// question's answers (at the separators, or every wordCount words when it is
+// above 0); installed by the program, true when the new survey is open.
+using AnswerSplitter = std::function<bool(SurveyDocument& doc, int question, const std::string& separators,
+                                          int wordCount)>;
+AnswerSplitter& TextAnswerSplitter();
+// Asks first, then splits the question's answers into the new survey; false
+// when declined, when no splitter is installed or when the split failed.
+bool SplitAnswersIntoSurvey(SurveyDocument& doc, int question, const std::string& separators, int wordCount);
 
 } // namespace quorin

@@ -40,13 +40,14 @@ std::string MatchingObservations(SurveyDocument& doc, std::vector<std::int32_t>&
     if (q < 0 || q >= doc.QuestionCount())
         return "";
     NavigationSettings& s = Navigation();
-    if (s.filter == RemarkableFilter && s.remarkableStale)
+    if (!w.expressionMode && s.filter == RemarkableFilter && s.remarkableStale)
         ComputeRemarkableSet(w.lexicon, s, doc.observationCount, DocumentAnswerReader(doc, q));
     marks.assign(static_cast<std::size_t>(std::max(0, doc.observationCount)), 0);
     for (int i = 0; i < doc.observationCount; i++)
         if (IsObservationSelected(doc, i) != 0)
-            marks[static_cast<std::size_t>(i)] = MatchesObservationFilter(w.lexicon, s, i, ReadAnswerText(doc, q, i)) ? 1 : 0;
-    return ("'" + std::string(doc.Question(q).Variable.Get()) + "' : " + FilterText(s.filter) + " (" +
+            marks[static_cast<std::size_t>(i)] =
+                MatchesObservationFilter(w.lexicon, s, i, ReadAnswerText(doc, q, i), w.expressionMode) ? 1 : 0;
+    return ("'" + std::string(doc.Question(q).Variable.Get()) + "' : " + CurrentFilterText(w.expressionMode) + " (" +
             DescribeMarkedWords(w.lexicon) + ")")
         .substr(0, 255);
 }

@@ -274,6 +274,38 @@ std::string ReadSeparatorEdit(const std::string& notation)
     return ParseSeparatorNotation((notation.empty() ? std::string(DefaultSeparatorNotation) : notation).substr(0, 9));
 }
 
+std::vector<std::string> WordCountPieces(const std::string& text, int count)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    std::vector<std::string> pieces;
+    std::size_t at = 0;
+    while (count > 0)
+    {
+        while (at < text.size() && blank(text[at]))
+            at++;
+        if (at >= text.size())
+            break;
+        const std::size_t start = at;
+        std::size_t end = at;
+        // A run without a word character (a dash, a comma) goes with the words but is not one.
+        for (int words = 0; words < count && at < text.size();)
+        {
+            const std::size_t run = at;
+            while (at < text.size() && !blank(text[at]))
+                at++;
+            if (HasWordChar(text.substr(run, at - run).c_str()) != 0)
+                words++;
+            end = at;
+            while (at < text.size() && blank(text[at]))
+                at++;
+        }
+        const std::string piece = text.substr(start, end - start);
+        if (HasWordChar(piece.c_str()) != 0)
+            pieces.push_back(piece);
+    }
+    return pieces;
+}
+
 std::vector<ExplodeUnit> ExplodeUnits(SurveyDocument& doc, const ExplodeSettings& s)
 {
     if (!doc.answersLoaded)
@@ -290,7 +322,8 @@ std::vector<ExplodeUnit> ExplodeUnits(SurveyDocument& doc, const ExplodeSettings
         case ExplodeWords:
         {
             int rank = 1;
-            for (const std::string& piece : Pieces(OpenText(doc, s.question, i), separators))
+            const std::string text = OpenText(doc, s.question, i);
+            for (const std::string& piece : s.wordCount > 0 ? WordCountPieces(text, s.wordCount) : Pieces(text, separators))
                 units.push_back({i, rank++, 0, piece});
             break;
         }
@@ -408,6 +441,19 @@ bool ExplodeObservations(SurveyDocument& doc, const ExplodeSettings& s)
     if (doc.surveyOpen && s.mode == ExplodeParts && !DropUnansweredUnits(doc, blockStart, blockCount))
         return false;
     return doc.surveyOpen;
+}
+
+bool SplitTextAnswers(SurveyDocument& doc, int question, const std::string& separators, int wordCount)
+{
+    if (question < 0 || question >= doc.QuestionCount() || doc.Question(question).Type != 6)
+        return false;
+    ExplodeSettings s;
+    s.mode = ExplodeWords;
+    s.question = question;
+    s.separators = separators;
+    s.wordCount = wordCount;
+    s.addOrderVariables = true;
+    return ExplodeObservations(doc, s);
 }
 
 bool ExplodeByValue(SurveyDocument& doc, int q)

@@ -35,6 +35,7 @@ struct ExplodeSettings
     std::vector<int> questions; // mode 4
     std::vector<int> parts;     // mode 5, the questionnaire's parts
     std::string separators;     // mode 1; empty: the default separators
+    int wordCount = 0;          // mode 1: pieces of this many words instead of the separators
 };
 ExplodeSettings& Explode();
 
@@ -63,6 +64,9 @@ std::vector<ExplodeUnit> ExplodeUnits(SurveyDocument& doc, const ExplodeSettings
 // The number of filled answer slots of a multiple question, from the first
 // up to the first empty one.
 int CountMultipleAnswers(const SurveyDocument& doc, int q, const unsigned char* record);
+// The text cut every count words (the runs between blanks and line breaks
+// that hold a word character), each piece as it stands in the text.
+std::vector<std::string> WordCountPieces(const std::string& text, int count);
 // The separators the edit of mode 1 gives: its notation read to 9
 // characters (an empty edit stands for "^b . ; , : ").
 std::string ReadSeparatorEdit(const std::string& notation);
@@ -71,6 +75,10 @@ std::string ReadSeparatorEdit(const std::string& notation);
 // observation, saves the copy under a name the user gives, writes its
 // answers and opens it. False when stopped or when it could not be written.
 bool ExplodeObservations(SurveyDocument& doc, const ExplodeSettings& settings);
+// The text question's answers split into a new survey, one observation a
+// piece (at the separators, or every wordCount words when it is above 0),
+// with the variables telling from which observation each piece comes.
+bool SplitTextAnswers(SurveyDocument& doc, int question, const std::string& separators, int wordCount);
 // Mode 2 on question q without the order variables: the copy in which each
 // observation occurs as many times as its value (the quotas' substitution).
 bool ExplodeByValue(SurveyDocument& doc, int q);

@@ -2,13 +2,17 @@
 
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/settings/IniAccess.h"
+#include "analysis/text/corpus/CorpusDialogs.h"
+#include "analysis/text/corpus/CorpusImport.h"
 #include "analysis/text/lemma/LemmatiserDialog.h"
 #include "analysis/text/lemma/LemmatiserExchange.h"
+#include "analysis/text/lemma/MainVariables.h"
 #include "analysis/text/workshop/LexiconCommands.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/sys/IniFile.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 
 #include <filesystem>
@@ -230,4 +234,55 @@ TEST_F(LemmatiserDialogTest, TheLexiconWindowsLemmatiserStudiesTheLemmatisedText
     EXPECT_EQ("TEXTE_LC", Workshop().source.variable) << "the workshop reads the lemmatised text";
     EXPECT_GE(Workshop().lexicon.FindWord("enfant_n"), 0);
     CloseTextWorkshop();
+}
+
+// The import of a text ends on the offer of its main lexical variables: the
+// survey stands whether the offer is declined or taken, and the variables
+// taken are in the files the program opens next.
+TEST_F(LemmatiserDialogTest, ATextImportOffersTheMainLexicalVariablesOfItsText)
+{
+    const struct
+    {
+        int answer;
+        std::vector<std::string> names;
+    } cases[] = {
+        {platform::IDCANCEL, {"TEXTE"}},
+        {platform::IDOK, {"TEXTE", "TEXTE_LC", "TEXTE_L", "TEXTE_VERBES", "TEXTE_NOMS", "TEXTE_ADJECTIFS", "TEXTE_INCONNUS"}},
+    };
+    int run = 0;
+    for (const auto& c : cases)
+    {
+        const std::string name = "entretiens" + std::to_string(++run);
+        WriteFile(Path(name + ".txt"), "Les enfants chantaient\r\n\r\nle chat mange");
+        target = Path(name + ".que");
+        TheMainVariableOptions() = MainVariableOptions{};
+        messages.shown.clear();
+        std::string caption;
+        Step(
+            [](platform::HWND dialog) {
+                platform::CheckDlgButton(dialog, TextOpenParagraph, platform::BST_CHECKED);
+                platform::CheckDlgButton(dialog, TextOpenAnnotation, platform::BST_UNCHECKED);
+            },
+            platform::IDOK);
+        Step(nullptr, platform::IDOK);
+        Step(
+            [&](platform::HWND offer) {
+                char text[100] = {};
+                (void)platform::GetWindowText(offer, text, sizeof text);
+                caption = text;
+            },
+            c.answer);
+        ASSERT_EQ(1, ImportTextCorpus(doc, Path(name + ".txt"), target)) << c.answer;
+        EXPECT_EQ("Cr\xE9" "er les principales variables lexicales", caption);
+        EXPECT_EQ(c.names, Names());
+        if (c.answer == platform::IDCANCEL)
+        {
+            EXPECT_TRUE(messages.shown.empty());
+            continue;
+        }
+        ASSERT_EQ(1u, messages.shown.size());
+        EXPECT_NE(std::string::npos, messages.shown[0].find("   - TEXTE_VERBES\r\n")) << messages.shown[0];
+        EXPECT_EQ((std::vector<std::string>{"chanter", "manger"}), ReopenedTexts("TEXTE_VERBES"));
+        EXPECT_EQ((std::vector<std::string>{"le enfant chanter", "le chat manger"}), ReopenedTexts("TEXTE_L"));
+    }
 }

@@ -1,8 +1,10 @@
 #include "tests/analysis/text/TextFixture.h"
 
 #include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/text/edit/Expressions.h"
 #include "analysis/text/navigation/NavigationDialogs.h"
 #include "analysis/text/navigation/NavigationFilter.h"
+#include "analysis/text/workshop/TextWorkshop.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Windows.h"
@@ -202,4 +204,55 @@ TEST_F(NavigationDialogsTest, TheFiltersSetInTheirDialogs)
     EXPECT_TRUE(Navigation().remarkableSmallest);
     EXPECT_EQ(5, Navigation().remarkableCount);
     EXPECT_TRUE(Navigation().remarkableStale);
+}
+
+// In the workshop's expression mode the expression filter replaces the
+// filters on the marked words; the workshop's own current answer is kept.
+TEST_F(NavigationFilterTest, InExpressionModeTheExpressionFilterDecides)
+{
+    Build({"le chat noir dort", "un chat gris", " , ."});
+    ExpressionListState& list = Expressions();
+    const ExpressionListState kept = list;
+    list = ExpressionListState{};
+    list.items = {"chat noir"};
+    list.selected = {1};
+    list.texts.answer = "le chien";
+    settings.filter = AllObservations;
+    const struct
+    {
+        int filter;
+        bool passes[3];
+    } cases[] = {{0, {true, true, true}}, {1, {true, false, false}}, {2, {false, true, false}}};
+    for (const auto& c : cases)
+    {
+        list.filter = c.filter;
+        for (std::size_t i = 0; i < corpus.size(); i++)
+            EXPECT_EQ(c.passes[i], MatchesObservationFilter(lexicon, settings, 0, corpus[i], true))
+                << c.filter << " " << corpus[i];
+        EXPECT_TRUE(Passes(corpus[1])) << "word mode keeps its own filter";
+    }
+    EXPECT_EQ("le chien", list.texts.answer);
+    // No selected expression: every answer passes.
+    list.selected = {0};
+    list.filter = 1;
+    EXPECT_TRUE(MatchesObservationFilter(lexicon, settings, 0, corpus[1], true));
+    list = kept;
+}
+
+TEST_F(NavigationDialogsTest, InExpressionModeTheComboChoosesTheExpressionFilter)
+{
+    const ExpressionListState kept = Expressions();
+    Workshop().expressionMode = true;
+    Navigation().filter = CooccurrenceFilter;
+    ChooseNavigationFilter(2);
+    EXPECT_EQ(2, Expressions().filter);
+    EXPECT_EQ(CooccurrenceFilter, Navigation().filter) << "no dialog, the word filter unchanged";
+    EXPECT_EQ("Observations sans aucune des expressions", CurrentFilterText(true));
+    ChooseNavigationFilter(RemarkableFilter);
+    EXPECT_EQ(2, Expressions().filter) << "an entry the combo does not have";
+    Workshop().expressionMode = false;
+    ChooseNavigationFilter(AllMarkedWords);
+    EXPECT_EQ(AllMarkedWords, Navigation().filter);
+    EXPECT_EQ("Observations ayant tous les mots marqu\xE9s", CurrentFilterText(false));
+    Expressions() = kept;
 }

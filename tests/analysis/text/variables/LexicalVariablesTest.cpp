@@ -2,8 +2,10 @@
 
 #include "analysis/document/questionnaire/QuestionTable.h"
 #include "analysis/shell/settings/IniAccess.h"
+#include "analysis/text/edit/Expressions.h"
 #include "analysis/text/variables/LexicalNames.h"
 #include "analysis/text/variables/LexicalValues.h"
+#include "analysis/text/variables/TextVariableServices.h"
 
 using namespace quorin;
 
@@ -108,4 +110,24 @@ TEST_F(LexicalVariablesTest, VariablesOfTheMarkedWordsAreComputedAndReadBackAfte
 
     EXPECT_EQ((std::vector<std::string>{"chat_noir", "chien gris", "le chat gris et le chat_noir", "zz"}),
               ReopenedTexts(linkedName.c_str()));
+}
+
+// "Caract." of the lexicon window in expression mode: the observations that
+// hold a selected expression, under the expression filter's text.
+TEST_F(LexicalVariablesTest, TheMatchingObservationsInExpressionModeFollowTheExpressionFilter)
+{
+    ASSERT_EQ(1, Make("le chat noir dort\r\n\r\nun chat gris\r\n\r\nle chat noir"));
+    BuildLexiconOf(0);
+    const ExpressionListState kept = Expressions();
+    Expressions() = ExpressionListState{};
+    Expressions().items = {"chat noir"};
+    Expressions().selected = {1};
+    Expressions().filter = 1;
+    Workshop().expressionMode = true;
+    std::vector<std::int32_t> marks;
+    const std::string title = MatchingObservations(doc, marks);
+    Workshop().expressionMode = false;
+    Expressions() = kept;
+    EXPECT_EQ((std::vector<std::int32_t>{1, 0, 1}), marks);
+    EXPECT_EQ(0u, title.find("'TEXTE' : Observations ayant une des expressions marqu\xE9" "es (")) << title;
 }

@@ -1,8 +1,10 @@
 #include "tests/analysis/text/variables/LexicalFixture.h"
 
+#include "analysis/document/DocumentPrompts.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/text/variables/LexicalValues.h"
 #include "analysis/text/variables/RecodingDialog.h"
+#include "core/Service.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Windows.h"
@@ -93,4 +95,74 @@ TEST_F(RecodingDialogTest, TheDialogCreatesTheChosenVariable)
     EXPECT_EQ(-1, RecodeByLexicon(doc));
     EXPECT_EQ(0u, Display().PendingSteps());
     EXPECT_EQ(before + 2, doc.QuestionCount());
+}
+
+namespace
+{
+
+// Asks nothing but records the question and gives the answer set.
+class AskedPrompts : public quorin::DocumentPrompts
+{
+public:
+    bool AskOpenLockedSurvey() override { return false; }
+    bool AskYesNo(int, const char* text) override
+    {
+        asked.emplace_back(text);
+        return answer;
+    }
+    std::vector<std::string> asked;
+    bool answer = true;
+};
+
+} // namespace
+
+// "Fractionner les réponses": the dialog gives the separators of its notation
+// or the count of words to the installed splitter, once the new survey is
+// agreed to.
+TEST_F(RecodingDialogTest, SplittingTheAnswersHandsTheStudiedQuestionToTheSplitter)
+{
+    ASSERT_EQ(1, Make("chat noir chat\r\n\r\nchien gris"));
+    BuildLexiconOf(0);
+    AskedPrompts prompts;
+    ScopedService<DocumentPrompts> installed(&prompts);
+    struct Split
+    {
+        int question;
+        std::string separators;
+        int wordCount;
+        bool operator==(const Split&) const = default;
+    };
+    std::vector<Split> splits;
+    const AnswerSplitter kept = TextAnswerSplitter();
+    TextAnswerSplitter() = [&splits](SurveyDocument&, int q, const std::string& separators, int words) {
+        splits.push_back({q, separators, words});
+        return true;
+    };
+    bool separatorsEnabled = true, countEnabled = false;
+    Choose({RecodeTextRadio, RecodeSplitWordsRadio}, platform::IDOK, [&](platform::HWND dialog) {
+        separatorsEnabled = IsDlgItemEnabled(dialog, RecodeSeparatorsEdit) != 0;
+        countEnabled = IsDlgItemEnabled(dialog, RecodeSplitCountEdit) != 0;
+        SetDlgItemString(dialog, RecodeSplitCountEdit, "3");
+    });
+    EXPECT_EQ(-1, RecodeByLexicon(doc));
+    EXPECT_FALSE(separatorsEnabled);
+    EXPECT_TRUE(countEnabled);
+    EXPECT_EQ(3, Recoding().splitWordCount);
+    ASSERT_EQ(1u, prompts.asked.size());
+    EXPECT_EQ("Une nouvelle enqu\xEAte va \xEAtre g\xE9n\xE9r\xE9" "e. Une variable num\xE9rique suppl\xE9mentaire "
+              "'1.CLEF' indiquera la provenance de la partie fractionn\xE9" "e.",
+              prompts.asked[0]);
+
+    // At the separators of the notation, here a line break or a comma.
+    BuildLexiconOf(0);
+    Choose({RecodeTextRadio, RecodeSplitSeparatorsRadio}, platform::IDOK,
+           [](platform::HWND dialog) { SetDlgItemString(dialog, RecodeSeparatorsEdit, "^p,"); });
+    EXPECT_EQ(-1, RecodeByLexicon(doc));
+    // Declined: nothing is split.
+    prompts.answer = false;
+    BuildLexiconOf(0);
+    Choose({RecodeTextRadio, RecodeSplitWordsRadio}, platform::IDOK);
+    EXPECT_EQ(-1, RecodeByLexicon(doc));
+    EXPECT_EQ(splits, (std::vector<Split>{{0, "", 3}, {0, "\r\n,", 0}}));
+    TextAnswerSplitter() = kept;
 }

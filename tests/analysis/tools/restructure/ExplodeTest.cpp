@@ -169,6 +169,52 @@ TEST_F(ExplodeTest, WordsOfATextGiveOneUnitPerPiece)
     EXPECT_EQ(doc.openAnswers.current, "chat");
 }
 
+TEST(WordCountPieces, TheTextCutEveryCountWords)
+{
+    const struct
+    {
+        const char* text;
+        int count;
+        std::vector<std::string> pieces;
+    } cases[] = {
+        {"un deux trois quatre cinq", 2, {"un deux", "trois quatre", "cinq"}},
+        {"  un,  deux\r\ntrois ", 2, {"un,  deux", "trois"}},
+        {"un deux", 5, {"un deux"}},
+        {"un\tdeux  trois", 1, {"un", "deux", "trois"}},
+        {"", 3, {}},
+        {"un deux", 0, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WordCountPieces(c.text, c.count), c.pieces) << c.text << " " << c.count;
+}
+
+// The split of a text question asked by the text analysis: a survey of one
+// observation a piece of the answers, each with its rank and its origin.
+TEST_F(ExplodeTest, TheAnswersOfATextSplitEveryCountWordsIntoANewSurvey)
+{
+    Observation(1, 1, {}, "un deux trois quatre cinq");
+    Observation(2, 2, {}, "six");
+    Ready();
+    ASSERT_FALSE(SplitTextAnswers(doc, 0, "", 2)) << "not a text question";
+    ASSERT_TRUE(SplitTextAnswers(doc, 3, "", 2));
+    EXPECT_EQ(doc.surveyFileName, Path("unites.que"));
+    ASSERT_EQ(doc.observationCount, 4);
+    const char* const pieces[] = {"un deux", "trois quatre", "cinq", "six"};
+    const int origins[] = {1, 1, 1, 2};
+    const int ranks[] = {1, 2, 3, 1};
+    const int index = FindQuestionByName(doc, "INDICE");
+    const int origin = FindQuestionByName(doc, "ORIGINE");
+    ASSERT_GE(index, 0);
+    ASSERT_GE(origin, 0);
+    for (int i = 0; i < 4; i++)
+    {
+        ASSERT_GT(GetOpenAnswerText(doc, 3, i), 0);
+        EXPECT_EQ(doc.openAnswers.current, pieces[i]);
+        EXPECT_EQ(Int(i, origin), origins[i]);
+        EXPECT_EQ(Int(i, index), ranks[i]);
+    }
+}
+
 TEST_F(ExplodeTest, TheDialogChecksTheSelectedQuestionsAndExplodesByTheChosenMode)
 {
     AddQuestion({.type = 1, .name = "S2", .categories = "a;b;c", .categoryCount = 3});

@@ -122,6 +122,7 @@
 #include "analysis/text/workshop/LexiconCommands.h"
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/text/variables/LexicalVariables.h"
+#include "analysis/text/variables/RecodingDialog.h"
 #include "analysis/text/variables/TextVariableServices.h"
 #include "analysis/text/lemma/MainVariables.h"
 #include "analysis/text/listing/BriefListingDialog.h"
@@ -1767,6 +1768,7 @@ TEST_F(QuorinServicesTest, ATextToAnalyseBecomesASurveyAndItsTextsAreExportedFor
         end(platform::IDOK);
     }); // "&Paragraphe"
     display.QueueStep([&end] { end(platform::IDOK); }); // the names of the variables
+    display.QueueStep([&end] { end(platform::IDCANCEL); }); // the main lexical variables declined
     quorin::SurveyDocument& doc = quorin::TheSurvey();
     doc.surveyOpen = false;
     quorin::DataFileKind() = quorin::DataFileForMerge;
@@ -2077,6 +2079,7 @@ TEST_F(QuorinServicesTest, TheSidePanelsVariablesButtonCreatesTheMainLexicalVari
     EXPECT_TRUE(static_cast<bool>(quorin::TextServices().lemmatise));
     ASSERT_TRUE(static_cast<bool>(quorin::TextPanelServices().createWordVariables));
     ASSERT_TRUE(static_cast<bool>(quorin::TextPanelServices().thematicAnalysis));
+    EXPECT_TRUE(static_cast<bool>(quorin::TextAnswerSplitter())) << "the recoding's split of the answers";
 
     std::filesystem::copy_file(QVN_LEMMATISER, root + "/program/qvn-lemmatiser",
                                std::filesystem::copy_options::overwrite_existing);
