@@ -33,11 +33,14 @@ using platform::HWND;
 constexpr int ButtonKinds[] = {1000, 2000, 4, 5, 6, 15, 22, 19, 7, 18, 13, 23};
 
 // Kinds whose table this program builds from the dialog (23 once the
-// analyses have installed its command).
+// analyses have installed its command, 18 while the listing companion that
+// makes it is installed).
 bool IsBuiltKind(int kind)
 {
     if (kind == MultipleTwoEvaluations)
         return TwoEvaluationsHandler() != nullptr;
+    if (kind == MultipleSpecificCategories)
+        return IsListingCompanionInstalled();
     return kind == 4 || kind == 5 || kind == 6 || kind == 7 || kind == 13 || kind == 15 || kind == 19 || kind == 22 ||
            kind == 1000 || kind == 2000;
 }
