@@ -8,14 +8,15 @@
 namespace quorin
 {
 
-// The analyses above the tables that a plan runs (its multivariate analyses
-// and structured lists): made from a stored analysis, their pieces put in
-// the report by kind, then released. The program installs them; without
-// them those elements give nothing.
-class PlanMultivariateAnalyses
+// The stored analyses of a plan that are built above the tables (the tables
+// of means by criteria, the multivariate analyses, the structured lists):
+// made from the stored analysis, their pieces put in the report by kind,
+// then released. The program installs them; without them those elements
+// give nothing.
+class PlanAnalysesAboveTables
 {
 public:
-    virtual ~PlanMultivariateAnalyses() = default;
+    virtual ~PlanAnalysesAboveTables() = default;
     // The stored analysis computed from its questions; false when it cannot
     // be (nothing is left to release then).
     virtual bool Prepare(const AnalysisRecord& analysis) = 0;
@@ -25,8 +26,9 @@ public:
     virtual void Finish() = 0;
 };
 
-// Kinds of the analyses above the tables: every kind but the tables'.
-bool IsMultivariatePlanKind(int kind);
+// Kinds of the analyses above the tables: every kind but the tables built
+// here (1, 2, 4 to 7, 12 to 14, 19 to 21).
+bool IsAnalysisAboveTables(int kind);
 
 // The analysis's questions (and its display settings, when it keeps any)
 // become the choice of its kind and its result is built: kinds 4, 5 and 6

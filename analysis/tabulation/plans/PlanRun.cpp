@@ -149,9 +149,9 @@ bool RunSummaryTables(SurveyDocument& doc, const PlanRecord& plan, int item)
 }
 
 // An analysis above the tables, through the installed analyses.
-void RunMultivariateAnalysis(const PlanRecord& plan, int item, const AnalysisRecord& a)
+void RunAnalysisAboveTables(const PlanRecord& plan, int item, const AnalysisRecord& a)
 {
-    PlanMultivariateAnalyses* analyses = Service<PlanMultivariateAnalyses>::Find();
+    PlanAnalysesAboveTables* analyses = Service<PlanAnalysesAboveTables>::Find();
     if (analyses == nullptr || !analyses->Prepare(a))
         return;
     ShowPlanElementName();
@@ -169,8 +169,8 @@ bool RunStoredAnalyses(SurveyDocument& doc, const PlanRecord& plan, int item)
         const AnalysisRecord& a = analyses[static_cast<std::size_t>(e)];
         if (!IsInPlan(doc, plan, item, e) || !IsItemAnalysisKind(item, a.Type))
             continue;
-        if (IsMultivariatePlanKind(a.Type))
-            RunMultivariateAnalysis(plan, item, a);
+        if (IsAnalysisAboveTables(a.Type))
+            RunAnalysisAboveTables(plan, item, a);
         else if (PrepareStoredAnalysis(a))
         {
             ShowPlanElementName();

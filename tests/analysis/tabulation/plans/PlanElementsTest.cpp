@@ -314,7 +314,7 @@ namespace
 
 // The analyses above the tables as the plan run calls them: what each
 // call got, a piece of its own per report, and a refusal on demand.
-class RecordedAnalyses : public PlanMultivariateAnalyses
+class RecordedAnalyses : public PlanAnalysesAboveTables
 {
 public:
     bool Prepare(const AnalysisRecord& analysis) override
@@ -355,7 +355,7 @@ TEST_F(PlanElementsTest, TheAnalysesAboveTheTablesRunThroughTheirSlot)
 
     RecordedAnalyses analyses;
     analyses.refused = 9;
-    ScopedService<PlanMultivariateAnalyses> installed{&analyses};
+    ScopedService<PlanAnalysesAboveTables> installed{&analyses};
     report.pieces.clear();
     ASSERT_EQ(1, RunAnalysisPlan(doc, Plan()));
     EXPECT_EQ(3, PlanRun().elements);
