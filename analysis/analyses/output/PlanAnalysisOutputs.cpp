@@ -5,6 +5,9 @@
 #include "analysis/analyses/factor/FactorDrawing.h"
 #include "analysis/analyses/means/CategoryMeans.h"
 #include "analysis/analyses/means/MeansLayout.h"
+#include "analysis/analyses/mca/McaData.h"
+#include "analysis/analyses/mca/McaDisplays.h"
+#include "analysis/analyses/mca/McaTexts.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/shell/transfer/ClipboardTransfer.h"
@@ -47,9 +50,11 @@ constexpr int PictureMargin = 10;
 // Without a window the map is drawn in a square of this side.
 constexpr int PictureSide = 600;
 
+using MapDrawer = void (*)(platform::DeviceContext&, int clientWidth, int clientHeight);
+
 // The current map block drawn in one display mode and flags, as a picture
 // pasted into the report; the block's own mode and flags come back.
-void PasteMapView(int mode, int flags)
+void PasteMapView(int mode, int flags, MapDrawer draw = DrawFactorialResult)
 {
     MapBlock* block = CurrentMapBlock();
     if (block == nullptr)
@@ -58,7 +63,7 @@ void PasteMapView(int mode, int flags)
     block->displayMode = mode;
     block->displayFlags = flags;
     auto measure = platform::DeviceContext::CreateCompatible();
-    DrawFactorialResult(*measure, PictureSide, PictureSide);
+    draw(*measure, PictureSide, PictureSide);
     const platform::Rect drawn = platform::UnionRects(LastFactorDrawing().graphRect, LastFactorDrawing().commentRect);
     auto bitmap = platform::Bitmap::Create(std::max(PictureSide, drawn.right + PictureMargin),
                                            std::max(PictureSide, drawn.bottom + PictureMargin));
@@ -66,7 +71,7 @@ void PasteMapView(int mode, int flags)
     {
         bitmap->Fill(0xFFFFFFFF);
         auto dc = platform::DeviceContext::CreateForBitmap(bitmap);
-        DrawFactorialResult(*dc, PictureSide, PictureSide);
+        draw(*dc, PictureSide, PictureSide);
         dc->Flush();
         CopyBitmapToClipboard(*bitmap, true);
         (void)PasteResultToReport(PiecePicture);
@@ -144,6 +149,34 @@ void ReportAcp(const PlanRecord& plan, int item)
         PlanLegend(plan);
 }
 
+// A multiple correspondence analysis: title pieces; main chart: the map and
+// its commentary; other charts: the Burt table and the contributions, each
+// with the commentary when the plan pastes texts.
+void ReportMca(const PlanRecord& plan, int item)
+{
+    if (CurrentMapBlock() == nullptr)
+        return;
+    const SubPlanRecord& wanted = plan.subPlans[static_cast<std::size_t>(item)];
+    UpdateMcaTexts();
+    PlanTitlePieces(plan, PieceSecondText);
+    const int flags = CurrentMapBlock()->displayFlags;
+    if (wanted.Choix3)
+    {
+        PasteMapView(3, flags, DrawMcaResult);
+        PlanLegend(plan);
+    }
+    if (!wanted.Choix4)
+        return;
+    PlanPaste(FactorPaperText(109, "Tableau de Burt"), PieceCaption);
+    PasteMapView(1, flags, DrawMcaResult);
+    if (plan.Verbose != 0)
+        PlanLegend(plan);
+    PlanPaste(FactorPaperText(110, "Tableau des contributions"), PieceCaption);
+    PasteMapView(2, flags, DrawMcaResult);
+    if (plan.Verbose != 0)
+        PlanLegend(plan);
+}
+
 class PlanAnalysisOutputs : public PlanAnalysesAboveTables
 {
 public:
@@ -152,6 +185,11 @@ public:
         kind = analysis.Type;
         if (kind == CategoryMeansKind)
             return MakePlanMeans(analysis);
+        if (kind == McaResultKind)
+        {
+            keptRule = Mca().nonResponseOption;
+            return MakePlanMca(analysis);
+        }
         if (kind != AcpResultKind)
             return false;
         keptRule = Acp().nonResponseRule;
@@ -163,12 +201,21 @@ public:
             ReportMeans(plan, item);
         else if (reported == AcpResultKind)
             ReportAcp(plan, item);
+        else if (reported == McaResultKind)
+            ReportMca(plan, item);
     }
     void Finish() override
     {
         if (kind == CategoryMeansKind)
         {
             CloseResultTable();
+            return;
+        }
+        if (kind == McaResultKind)
+        {
+            FreeMca();
+            Mca().active = false;
+            Mca().nonResponseOption = keptRule;
             return;
         }
         FreeAcp();
@@ -208,6 +255,20 @@ bool MakePlanAcp(const AnalysisRecord& analysis)
     if (PrepareAcp() == 1 && ComputeAcp() == 1 && CurrentMapBlock() != nullptr)
         return true;
     FreeAcp();
+    return false;
+}
+
+bool MakePlanMca(const AnalysisRecord& analysis)
+{
+    const std::vector<int> questions = StillThere(analysis.Variables1, analysis.NbVariables1);
+    if (questions.size() < 2)
+        return false;
+    AcpCriteria() = questions;
+    Mca().nonResponseOption = analysis.NonReponses;
+    if (PrepareMca() == 1 && ComputeMca() == 1 && CurrentMapBlock() != nullptr)
+        return true;
+    FreeMca();
+    Mca().active = false;
     return false;
 }
 

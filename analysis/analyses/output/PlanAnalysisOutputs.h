@@ -5,8 +5,9 @@
 // means by criteria (kind 3) goes to the report with its table, its chart
 // and one chart per category; a principal components analysis (kind 8)
 // with its views as pictures (the map, the correlations as a matrix and as
-// a diagram, the contributions). Their titles and commentaries go with
-// them. The other kinds are not run by a plan here.
+// a diagram, the contributions), a multiple correspondence analysis (kind
+// 9) with its map, Burt table and contributions. Their titles and
+// commentaries go with them. The other kinds are not run by a plan here.
 struct AnalysisRecord;
 
 namespace quorin
@@ -20,6 +21,9 @@ bool MakePlanMeans(const AnalysisRecord& analysis);
 // that are still in the survey (at least two); false, with nothing left to
 // release, when it cannot be.
 bool MakePlanAcp(const AnalysisRecord& analysis);
+// The stored multiple correspondence analysis of its closed questions that
+// are still in the survey (at least two), with its non-response rule.
+bool MakePlanMca(const AnalysisRecord& analysis);
 // Installs them for the plans.
 void InstallPlanAnalysisOutputs();
 

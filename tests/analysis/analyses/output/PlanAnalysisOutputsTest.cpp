@@ -1,6 +1,7 @@
 #include "tests/analysis/analyses/factor/FactorTestSupport.h"
 
 #include "analysis/analyses/factor/AcpAnalysis.h"
+#include "analysis/analyses/mca/McaData.h"
 #include "analysis/analyses/means/CategoryMeans.h"
 #include "analysis/analyses/means/MeansAnalysis.h"
 #include "analysis/analyses/output/PlanAnalysisOutputs.h"
@@ -234,4 +235,42 @@ TEST_F(PlanAnalysisOutputsTest, AStoredTableOfMeansGoesWithOneChartPerCategory)
     EXPECT_EQ((std::vector<std::vector<int>>{{}, {1}, {2}, {3}}), charts.marks);
     EXPECT_EQ(PieceEnd, report.pieces.back().code);
     CurrentSettings().reportAsText = 0;
+}
+
+// A stored multiple correspondence analysis of three closed questions, with
+// the main and other charts: the map, then the Burt table and the
+// contributions after their captions, three pictures drawn apart; released.
+TEST_F(PlanAnalysisOutputsTest, AStoredMultipleCorrespondenceAnalysisGoesWithItsMapBurtTableAndContributions)
+{
+    const int a = AddClosed("A", "a1;a2;a3", 3), b = AddClosed("B", "b1;b2", 2), c = AddClosed("C", "c1;c2;c3", 3);
+    Open();
+    const double rows[][3] = {{1, 1, 1}, {1, 1, 2}, {2, 2, 2}, {2, 2, 3}, {3, 1, 3}, {3, 2, 1}, {1, 2, 1}, {2, 1, 3}};
+    for (const auto& r : rows)
+        Append({r[0], r[1], r[2]});
+    AnalysisRecord mca;
+    mca.Type = McaResultKind;
+    mca.NbVariables1 = 3;
+    mca.Variables1[0] = a;
+    mca.Variables1[1] = b;
+    mca.Variables1[2] = c;
+    PlanOf(PlanMultivariate, mca);
+    ItemMainChart(Plan().subPlans[PlanMultivariate]) = 1;
+    ItemOtherCharts(Plan().subPlans[PlanMultivariate]) = 1;
+    ASSERT_EQ(1, RunAnalysisPlan(doc, Plan()));
+    EXPECT_EQ(nullptr, CurrentResult()) << "released";
+    EXPECT_FALSE(Mca().active);
+    std::vector<const Pasted*> pictures;
+    std::vector<std::string> captions;
+    for (const Pasted& p : report.pieces)
+    {
+        if (p.code == PiecePicture)
+            pictures.push_back(&p);
+        if (p.code == PieceCaption)
+            captions.push_back(p.text);
+    }
+    ASSERT_EQ(3u, pictures.size());
+    EXPECT_NE(pictures[0]->png, pictures[1]->png);
+    EXPECT_NE(pictures[1]->png, pictures[2]->png);
+    EXPECT_EQ((std::vector<std::string>{"Tableau de Burt", "Tableau des contributions"}), captions);
+    EXPECT_EQ(PieceEnd, report.pieces.back().code);
 }
