@@ -124,12 +124,14 @@ protected:
     // "Analyser" > "Tableaux multiples..." from the main window; the dialog, 0 when it never shows.
     unsigned long OpenMultipleTables(unsigned long main)
     {
-        // Under load a click while the stage or the menu is changing is
-        // lost: the menu is closed and opened again until the dialog shows.
+        // Under load a key or a click while the stage or the menu is
+        // changing is lost: the menu is closed, the stage asked for and the
+        // menu opened again until the dialog shows.
         unsigned long dialog = 0;
         for (int attempt = 0; attempt < 4 && dialog == 0; ++attempt)
         {
-            if (!session->Activate(main) || !session->Keys(attempt == 0 ? "ctrl+3" : "Escape"))
+            // The analysis stage (Ctrl+3 is taken again at no cost).
+            if (!session->Activate(main) || (attempt > 0 && !session->Keys("Escape")) || !session->Keys("ctrl+3"))
                 return 0;
             Pause(1000 + 500 * attempt);
             if (!ClickAndWait(main, AnalyseMenuX, AnalyseMenuY, 700 + 300 * attempt) ||
