@@ -185,15 +185,23 @@ public:
         kind = analysis.Type;
         if (kind == CategoryMeansKind)
             return MakePlanMeans(analysis);
+        // The user's non-response rule comes back after the analysis (in
+        // Finish), or at once when it could not be made.
         if (kind == McaResultKind)
         {
             keptRule = Mca().nonResponseOption;
-            return MakePlanMca(analysis);
+            const bool made = MakePlanMca(analysis);
+            if (!made)
+                Mca().nonResponseOption = keptRule;
+            return made;
         }
         if (kind != AcpResultKind)
             return false;
         keptRule = Acp().nonResponseRule;
-        return MakePlanAcp(analysis);
+        const bool made = MakePlanAcp(analysis);
+        if (!made)
+            Acp().nonResponseRule = keptRule;
+        return made;
     }
     void Report(const PlanRecord& plan, int item, int reported) override
     {

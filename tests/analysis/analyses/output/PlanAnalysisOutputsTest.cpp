@@ -162,11 +162,16 @@ TEST_F(PlanAnalysisOutputsTest, AStoredPrincipalComponentsAnalysisGoesToTheRepor
 }
 
 // Without the charts wanted only the title goes; questions that no longer
-// make an analysis (one left) give no element's pieces at all.
+// make an analysis (one left) give no element's pieces at all; either way
+// the user's non-response rule stays.
 TEST_F(PlanAnalysisOutputsTest, WithoutChartsOnlyTheTitleAndWithoutQuestionsNothing)
 {
     AcpPlan();
+    // The stored rule serves the plan's analysis only: the user's comes back.
+    Acp().nonResponseRule = 0;
+    doc.questionnaire.analyses[0].NonReponses = 1;
     ASSERT_EQ(1, RunAnalysisPlan(doc, Plan()));
+    EXPECT_EQ(0, Acp().nonResponseRule);
     int pictures = 0, titles = 0;
     for (const Pasted& p : report.pieces)
     {
@@ -181,6 +186,7 @@ TEST_F(PlanAnalysisOutputsTest, WithoutChartsOnlyTheTitleAndWithoutQuestionsNoth
     ItemMainChart(Plan().subPlans[PlanMultivariate]) = 1;
     EXPECT_FALSE(MakePlanAcp(doc.questionnaire.analyses[0]));
     ASSERT_EQ(1, RunAnalysisPlan(doc, Plan()));
+    EXPECT_EQ(0, Acp().nonResponseRule);
     for (const Pasted& p : report.pieces)
         EXPECT_NE(PiecePicture, p.code);
     EXPECT_EQ(nullptr, CurrentResult());
