@@ -9,6 +9,7 @@
 #include "analysis/document/opening/SurveyState.h"
 #include "analysis/document/selection/ObservationProfileDialog.h"
 #include "analysis/shell/app/ShellHandlers.h"
+#include "analysis/shell/companions/CompanionPrograms.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/dialogs/FullScreen.h"
@@ -184,6 +185,7 @@ const StageCommandRow StageCommandRows[] = {
     {CountTableCommand, [] { return OpenCountTable(); }},
     {MultipleTablesCommand, [] { return RunMultipleTablesCommand(); }},
     {CompoundTablesCommand, [] { return EditCompoundTables(); }},
+    {SpecificCategoriesCommand, [] { return ListObservations(); }},
     // "Reprendre une analyse...": an analysis of the history run again, or
     // the flat- or cross-table choice, or the analysis chooser.
     {ResumeAnalysisCommand, [] {

@@ -3,6 +3,7 @@
 #include "analysis/analyses/output/OutputCommands.h"
 #include "analysis/analyses/output/AutomaticPrintJob.h"
 #include "analysis/tabulation/plans/PlanRun.h"
+#include "analysis/analyses/output/PlanAnalysisOutputs.h"
 #include "analysis/analyses/output/ReportOutputRun.h"
 #include "analysis/analyses/ca/CorrespondenceMap.h"
 #include "analysis/analyses/charts/NumbersTableWindow.h"
@@ -619,6 +620,8 @@ void InstallQuorinServices()
     quorin::InstallAutomaticPlanReport();
     static QuestionnairePlanParts planParts;
     Service<quorin::PlanParts>::Install(&planParts);
+    // Plan runs compute their stored multivariate analyses for the report.
+    quorin::InstallPlanAnalysisOutputs();
     // The print question of text files and listings; its owner is the frontmost window.
     static DesktopPrintDialog printDialog;
     Service<PrintDialog>::Install(&printDialog);

@@ -3,6 +3,8 @@
 #include "analysis/document/opening/SurveyOpening.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/shell/app/ShellHandlers.h"
+#include "analysis/shell/companions/CompanionPrograms.h"
+#include "analysis/shell/system/Companions.h"
 #include "analysis/tabulation/AnalysisStageCommands.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/generalised/GeneralisedWindow.h"
@@ -129,6 +131,12 @@ CommandHandler* TwoEvaluationsHandler()
     return found != commands.end() && found->second ? &found->second : nullptr;
 }
 
+bool IsListingCompanionInstalled()
+{
+    std::string program;
+    return FindProgramFile(ListProgram, "exe", &program, false) == 1;
+}
+
 int OnMultipleTableChosen()
 {
     const int kind = MultipleTables().kind;
@@ -144,6 +152,7 @@ int OnMultipleTableChosen()
     case 22: return OpenGeneralisedCommand(255);
     case 7: return OpenCharacteristicsCommand();
     case 15: return OpenCountTable();
+    case MultipleSpecificCategories: return ListObservations();
     case MultipleTwoEvaluations:
     {
         CommandHandler* handler = TwoEvaluationsHandler();

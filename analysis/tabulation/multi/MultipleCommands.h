@@ -12,6 +12,9 @@ struct CompoundTable;
 
 inline constexpr int MultipleTablesCommand = 65;
 inline constexpr int CompoundTablesCommand = 69;
+// "Tableaux de modalités spécifiques...": the listing companion on the
+// questions chosen for the analysis.
+inline constexpr int SpecificCategoriesCommand = 692;
 // The analyses' command of the "performance / importance" tables, which
 // kind 23 hands over to.
 inline constexpr int TwoEvaluationsTableCommand = 694;
@@ -33,6 +36,9 @@ int AddPlannedMultipleTable();
 // The analysis-stage handler of command 694 (its dialog, then its table),
 // or null while the analyses have installed none.
 CommandHandler* TwoEvaluationsHandler();
+// Whether the listing companion, which makes the specific-categories tables
+// (kind 18, command 692), is found without asking.
+bool IsListingCompanionInstalled();
 // The table of the kind the dialog chose, or the dialog that defines it.
 int OnMultipleTableChosen();
 // Command 65: the dialog, then the chosen table; 1 when one was shown.

@@ -21,6 +21,8 @@ inline constexpr int MultipleNumeric = 13;
 inline constexpr int MultipleTexts = 12;
 inline constexpr int MultipleUnequal = 14;
 inline constexpr int MultipleCompound = 19;
+// Made by the listing companion from the chosen questions.
+inline constexpr int MultipleSpecificCategories = 18;
 inline constexpr int MultipleTwoEvaluations = 23;
 // The work structures hold 255 rows, column cells and definitions.
 inline constexpr int MultipleLimit = 255;

@@ -32,12 +32,23 @@ using platform::HWND;
 // The kind of each button 41 to 52.
 constexpr int ButtonKinds[] = {1000, 2000, 4, 5, 6, 15, 22, 19, 7, 18, 13, 23};
 
+// Whether the listing companion was found when the dialog opened (looked
+// for once, not at every change of kind).
+bool& ListingCompanionFound()
+{
+    static bool found = false;
+    return found;
+}
+
 // Kinds whose table this program builds from the dialog (23 once the
-// analyses have installed its command).
+// analyses have installed its command, 18 while the listing companion that
+// makes it is installed).
 bool IsBuiltKind(int kind)
 {
     if (kind == MultipleTwoEvaluations)
         return TwoEvaluationsHandler() != nullptr;
+    if (kind == MultipleSpecificCategories)
+        return ListingCompanionFound();
     return kind == 4 || kind == 5 || kind == 6 || kind == 7 || kind == 13 || kind == 15 || kind == 19 || kind == 22 ||
            kind == 1000 || kind == 2000;
 }
@@ -416,6 +427,7 @@ void Confirm(HWND dialog, DialogState& s)
 void Init(HWND dialog, DialogState& s)
 {
     TranslateDialog(dialog);
+    ListingCompanionFound() = IsListingCompanionInstalled();
     s.edit = MultipleTables();
     if (s.edit.kind == 0)
         s.edit.kind = 1000;

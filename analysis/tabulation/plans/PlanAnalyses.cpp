@@ -88,6 +88,16 @@ bool PrepareCharacteristics(const AnalysisRecord& a)
 
 } // namespace
 
+bool IsAnalysisAboveTables(int kind)
+{
+    switch (kind)
+    {
+    case 1: case 2: case 4: case 5: case 6: case 7: case 12: case 13: case 14: case 19: case 20: case 21:
+        return false;
+    default: return kind >= 0;
+    }
+}
+
 bool PrepareStoredAnalysis(const AnalysisRecord& analysis)
 {
     CloseResultTable();

@@ -8,6 +8,28 @@
 namespace quorin
 {
 
+// The stored analyses of a plan that are built above the tables (the tables
+// of means by criteria, the multivariate analyses, the structured lists):
+// made from the stored analysis, their pieces put in the report by kind,
+// then released. The program installs them; without them those elements
+// give nothing.
+class PlanAnalysesAboveTables
+{
+public:
+    virtual ~PlanAnalysesAboveTables() = default;
+    // The stored analysis computed from its questions; false when it cannot
+    // be (nothing is left to release then).
+    virtual bool Prepare(const AnalysisRecord& analysis) = 0;
+    // Its pieces for the item by kind, without the end piece.
+    virtual void Report(const PlanRecord& plan, int item, int kind) = 0;
+    // What Prepare made, released.
+    virtual void Finish() = 0;
+};
+
+// Kinds of the analyses above the tables: every kind but the tables built
+// here (1, 2, 4 to 7, 12 to 14, 19 to 21).
+bool IsAnalysisAboveTables(int kind);
+
 // The analysis's questions (and its display settings, when it keeps any)
 // become the choice of its kind and its result is built: kinds 4, 5 and 6
 // (multiple tables) and 7 (characteristics). False, with no current result,

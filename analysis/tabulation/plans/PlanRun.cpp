@@ -148,6 +148,18 @@ bool RunSummaryTables(SurveyDocument& doc, const PlanRecord& plan, int item)
     return true;
 }
 
+// An analysis above the tables, through the installed analyses.
+void RunAnalysisAboveTables(const PlanRecord& plan, int item, const AnalysisRecord& a)
+{
+    PlanAnalysesAboveTables* analyses = Service<PlanAnalysesAboveTables>::Find();
+    if (analyses == nullptr || !analyses->Prepare(a))
+        return;
+    ShowPlanElementName();
+    analyses->Report(plan, item, a.Type);
+    EndPlanElement();
+    analyses->Finish();
+}
+
 // The stored analyses in the plan whose kind the item runs.
 bool RunStoredAnalyses(SurveyDocument& doc, const PlanRecord& plan, int item)
 {
@@ -157,7 +169,9 @@ bool RunStoredAnalyses(SurveyDocument& doc, const PlanRecord& plan, int item)
         const AnalysisRecord& a = analyses[static_cast<std::size_t>(e)];
         if (!IsInPlan(doc, plan, item, e) || !IsItemAnalysisKind(item, a.Type))
             continue;
-        if (PrepareStoredAnalysis(a))
+        if (IsAnalysisAboveTables(a.Type))
+            RunAnalysisAboveTables(plan, item, a);
+        else if (PrepareStoredAnalysis(a))
         {
             ShowPlanElementName();
             ReportPlanElement(plan, item, a.Type);

@@ -3,6 +3,8 @@
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/app/ShellHandlers.h"
+#include "analysis/shell/companions/CompanionPrograms.h"
+#include "analysis/tabulation/AnalysisStageCommands.h"
 #include "analysis/shell/menus/MenuBar.h"
 #include "analysis/shell/menus/TableKinds.h"
 #include "analysis/shell/settings/IniAccess.h"
@@ -27,6 +29,8 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 
@@ -543,5 +547,57 @@ TEST_F(MultipleTablesDialogTest, TheMenuEntrySwitchIsSavedWithTheSettingsAndRebu
     StageMenus().menus[AnalyseMenu] = keptMenu;
     (void)platform::DestroyMenu(analyse);
     Prefs() = keptPrefs;
+    Paths().quorinIniPath = keptIni;
+}
+
+// The specific-categories table is the listing companion's: the kind is
+// offered only while the program is found, and OK (like command 692) hands it
+// the questions chosen for the analysis with the selected observations.
+TEST_F(MultipleTablesDialogTest, SpecificCategoriesAreOfferedWithTheListingCompanionAndHandedToIt)
+{
+    OpenRecords();
+    const auto read = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string keptIni = Paths().quorinIniPath;
+    Paths().quorinIniPath = folder + "/Quorin.ini";
+    const CompanionHooks keptHooks = Companions();
+    Companions().questionnairePath = [this] { return EngineSurvey().surveyFileName; };
+    Companions().questionSelection = [this] { return std::vector<int>{m, a, d}; };
+    const int button = MtFirstKindButton + 9;
+    bool enabledWithout = true;
+    Step([&](HWND dialog) { enabledWithout = platform::IsWindowEnabled(platform::GetDlgItem(dialog, button)) != 0; },
+         platform::IDCANCEL);
+    EXPECT_EQ(EditMultipleTables(), 0);
+
+    // The companion copies the request beside the questionnaire it is given.
+    const std::string program = folder + "/QvnList.exe";
+    std::string request = EngineSurvey().surveyFileName;
+    request = request.substr(0, request.rfind('.')) + ".log";
+    {
+        std::ofstream out(program);
+        out << "#!/bin/sh\ncp \"${1%.*}.log\" '" << folder << "/request.txt'\n";
+    }
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+    (void)WriteIniString("FICHIERS", "QvnList", program.c_str(), Paths().quorinIniPath);
+    bool enabledWith = false;
+    Step([&](HWND dialog) { enabledWith = platform::IsWindowEnabled(platform::GetDlgItem(dialog, button)) != 0; }, button);
+    Step(nullptr, platform::IDOK);
+    ASSERT_EQ(EditMultipleTables(), 1);
+    EXPECT_FALSE(enabledWithout);
+    EXPECT_TRUE(enabledWith);
+    EXPECT_EQ(MultipleTables().kind, MultipleSpecificCategories);
+    EXPECT_EQ(OnMultipleTableChosen(), 1);
+    const std::string expected = std::to_string(m) + "\r\n" + std::to_string(a) + ", " + std::to_string(d) + "\r\n";
+    EXPECT_EQ(read(folder + "/request.txt"), expected);
+    EXPECT_FALSE(std::filesystem::exists(request)) << "the request goes when the companion ends";
+    // The same hand-over from the analysis stage's command.
+    std::filesystem::remove(folder + "/request.txt");
+    InstallAnalysisStageCommands();
+    ASSERT_TRUE(Handlers().analysis.commands.count(SpecificCategoriesCommand));
+    EXPECT_EQ(Handlers().analysis.commands[SpecificCategoriesCommand](SpecificCategoriesCommand), 1);
+    EXPECT_EQ(read(folder + "/request.txt"), expected);
+    Companions() = keptHooks;
     Paths().quorinIniPath = keptIni;
 }

@@ -308,3 +308,72 @@ TEST_F(PlanElementsTest, AStoredTableOfUnequalQuestionsIsMadeAgainAsItsSummary)
     EXPECT_FALSE(PrepareStoredAnalysis(doc.questionnaire.analyses[0])) << "its questions are gone";
     EXPECT_EQ(nullptr, CurrentResult());
 }
+
+namespace
+{
+
+// The analyses above the tables as the plan run calls them: what each
+// call got, a piece of its own per report, and a refusal on demand.
+class RecordedAnalyses : public PlanAnalysesAboveTables
+{
+public:
+    bool Prepare(const AnalysisRecord& analysis) override
+    {
+        calls.push_back("prepare " + std::to_string(analysis.Type) + " " + std::to_string(analysis.Variables1[0]));
+        return analysis.Type != refused;
+    }
+    void Report(const PlanRecord&, int item, int kind) override
+    {
+        calls.push_back("report " + std::to_string(item) + " " + std::to_string(kind));
+        PlanPaste("analyse " + std::to_string(kind), PiecePlain);
+    }
+    void Finish() override { calls.push_back("finish"); }
+    std::vector<std::string> calls;
+    int refused = -1;
+};
+
+} // namespace
+
+// Items 7 and 8 hand their stored analyses (a principal components analysis
+// and a structured list here) to the analyses installed above the tables:
+// each one made, reported with its item and kind and its end piece, then
+// released; one they cannot make is counted and gives nothing; without them
+// the items give nothing at all.
+TEST_F(PlanElementsTest, TheAnalysesAboveTheTablesRunThroughTheirSlot)
+{
+    doc.questionnaire.analyses = {StoredAnalysis(8, {n, t}, {}, bit), StoredAnalysis(18, {s}, {n}, bit),
+                                  StoredAnalysis(9, {s, t}, {}, bit)};
+    for (SubPlanRecord& item : Plan().subPlans)
+        ItemEnabled(item) = 0;
+    ItemEnabled(Plan().subPlans[PlanMultivariate]) = 1;
+    ItemEnabled(Plan().subPlans[PlanStructuredLists]) = 1;
+    ASSERT_EQ(3, CountPlanElements(doc, Plan()).total);
+
+    ASSERT_EQ(1, RunAnalysisPlan(doc, Plan()));
+    EXPECT_EQ(3, PlanRun().elements);
+    EXPECT_EQ(1, report.Count(PieceEnd)) << "the report's heading alone";
+
+    RecordedAnalyses analyses;
+    analyses.refused = 9;
+    ScopedService<PlanAnalysesAboveTables> installed{&analyses};
+    report.pieces.clear();
+    ASSERT_EQ(1, RunAnalysisPlan(doc, Plan()));
+    EXPECT_EQ(3, PlanRun().elements);
+    const std::vector<std::string> expected = {"prepare 8 " + std::to_string(n),
+                                               "report " + std::to_string(PlanMultivariate) + " 8",
+                                               "finish",
+                                               "prepare 9 " + std::to_string(s),
+                                               "prepare 18 " + std::to_string(s),
+                                               "report " + std::to_string(PlanStructuredLists) + " 18",
+                                               "finish"};
+    EXPECT_EQ(expected, analyses.calls);
+    std::vector<std::string> own;
+    for (std::size_t k = 0; k < report.pieces.size(); ++k)
+        if (report.pieces[k].text.rfind("analyse ", 0) == 0)
+        {
+            own.push_back(report.pieces[k].text);
+            ASSERT_LT(k + 1, report.pieces.size());
+            EXPECT_EQ(PieceEnd, report.pieces[k + 1].code) << "each ends its element";
+        }
+    EXPECT_EQ((std::vector<std::string>{"analyse 8", "analyse 18"}), own);
+}

@@ -7,6 +7,7 @@
 #include "analysis/tools/entry/FastEntryWindow.h"
 #include "analysis/tabulation/history/SurveyAnalysisHistory.h"
 #include "analysis/tabulation/automatic/AutomaticAnalysis.h"
+#include "analysis/tabulation/plans/PlanAnalyses.h"
 #include "analysis/tabulation/plans/PlanRun.h"
 #include "analysis/tools/DataTools.h"
 #include "analysis/tools/quotas/Quotas.h"
@@ -402,6 +403,7 @@ TEST_F(QuorinServicesTest, TheAutomaticAnalysisGoesToThePrinterAndToTheReportAsA
     EXPECT_NE(Service<quorin::AutomaticPrinter>::Find(), nullptr);
     EXPECT_NE(Service<quorin::AutomaticReporter>::Find(), nullptr) << "the report through the plan run";
     EXPECT_NE(Service<quorin::PlanParts>::Find(), nullptr) << "the plan runs' part headings";
+    EXPECT_NE(Service<quorin::PlanAnalysesAboveTables>::Find(), nullptr) << "the plans' multivariate analyses";
 }
 
 TEST_F(QuorinServicesTest, TheSummaryTablesGetTheDesignersTypeLists)

@@ -1,0 +1,289 @@
+#include "analysis/analyses/output/PlanAnalysisOutputs.h"
+
+#include "analysis/analyses/factor/AcpAnalysis.h"
+#include "analysis/analyses/factor/AcpTexts.h"
+#include "analysis/analyses/factor/FactorDrawing.h"
+#include "analysis/analyses/means/CategoryMeans.h"
+#include "analysis/analyses/means/MeansLayout.h"
+#include "analysis/analyses/mca/McaData.h"
+#include "analysis/analyses/mca/McaDisplays.h"
+#include "analysis/analyses/mca/McaTexts.h"
+#include "analysis/document/SurveyDocument.h"
+#include "analysis/document/questionnaire/QuestionLists.h"
+#include "analysis/shell/transfer/ClipboardTransfer.h"
+#include "analysis/shell/transfer/ReportOutput.h"
+#include "analysis/analyses/factor/MapBlock.h"
+#include "analysis/tabulation/MapBlock.h"
+#include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/counting/CountingPass.h"
+#include "analysis/tabulation/means/MeansTable.h"
+#include "analysis/tabulation/windows/AnalysisWindow.h"
+#include "analysis/tabulation/plans/PlanAnalyses.h"
+#include "analysis/tabulation/plans/PlanOutputs.h"
+#include "core/Service.h"
+#include "core/que/QuestionnaireRecords.h"
+#include "platform/image/Bitmap.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/Geometry.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace quorin
+{
+
+namespace
+{
+
+// The questions of a stored list that are still in the survey.
+std::vector<int> StillThere(const std::array<int, MaxAnalysisVariables>& list, int count)
+{
+    std::vector<int> kept;
+    for (int k = 0; k < std::clamp(count, 0, MaxAnalysisVariables); ++k)
+        if (IsValidQuestionIndex(EngineSurvey(), list[static_cast<std::size_t>(k)]))
+            kept.push_back(list[static_cast<std::size_t>(k)]);
+    return kept;
+}
+
+// The margin left around a drawing's picture.
+constexpr int PictureMargin = 10;
+// Without a window the map is drawn in a square of this side.
+constexpr int PictureSide = 600;
+
+using MapDrawer = void (*)(platform::DeviceContext&, int clientWidth, int clientHeight);
+
+// The current map block drawn in one display mode and flags, as a picture
+// pasted into the report; the block's own mode and flags come back.
+void PasteMapView(int mode, int flags, MapDrawer draw = DrawFactorialResult)
+{
+    MapBlock* block = CurrentMapBlock();
+    if (block == nullptr)
+        return;
+    const int shownMode = block->displayMode, shownFlags = block->displayFlags;
+    block->displayMode = mode;
+    block->displayFlags = flags;
+    auto measure = platform::DeviceContext::CreateCompatible();
+    draw(*measure, PictureSide, PictureSide);
+    const platform::Rect drawn = platform::UnionRects(LastFactorDrawing().graphRect, LastFactorDrawing().commentRect);
+    auto bitmap = platform::Bitmap::Create(std::max(PictureSide, drawn.right + PictureMargin),
+                                           std::max(PictureSide, drawn.bottom + PictureMargin));
+    if (bitmap)
+    {
+        bitmap->Fill(0xFFFFFFFF);
+        auto dc = platform::DeviceContext::CreateForBitmap(bitmap);
+        draw(*dc, PictureSide, PictureSide);
+        dc->Flush();
+        CopyBitmapToClipboard(*bitmap, true);
+        (void)PasteResultToReport(PiecePicture);
+    }
+    block->displayMode = shownMode;
+    block->displayFlags = shownFlags;
+}
+
+// A table of means: title pieces, the table and its legend, the chart, then
+// (other charts wanted) one chart per category with only its row marked,
+// the marks cleared afterwards.
+void ReportMeans(const PlanRecord& plan, int item)
+{
+    const SubPlanRecord& wanted = plan.subPlans[static_cast<std::size_t>(item)];
+    PlanTitlePieces(plan, PieceSecondText);
+    if (wanted.Choix1)
+    {
+        PlanTable();
+        PlanLegend(plan);
+    }
+    ResultTable* t = CurrentResult();
+    if (t == nullptr)
+        return;
+    if (wanted.Choix2)
+    {
+        t->SelectionAxis = 0;
+        PlanChart(plan, item);
+    }
+    if (!wanted.Choix4 || (t = CurrentResult()) == nullptr)
+        return;
+    for (int r = 1; r < t->RowCount; ++r)
+    {
+        // A drawing may make the table again: each chart reads it afresh.
+        if ((t = CurrentResult()) == nullptr)
+            return;
+        const std::string row = r < static_cast<int>(t->RowLabels.size()) ? t->RowLabels[static_cast<std::size_t>(r)] : "";
+        PlanPaste(FillFactorText(FactorPaperText(106, "Modalité '#'"), {row}), PieceCaption);
+        t->SelectionAxis = 1;
+        t->SelectionMarks.assign(static_cast<std::size_t>(std::max(t->RowCount + 1, 256)), 0);
+        t->SelectionMarks[static_cast<std::size_t>(r)] = 1;
+        PlanChart(plan, item);
+    }
+    if ((t = CurrentResult()) == nullptr)
+        return;
+    t->SelectionAxis = 0;
+    std::fill(t->SelectionMarks.begin(), t->SelectionMarks.end(), 0);
+}
+
+// A principal components analysis: title pieces; main chart: the map and
+// its commentary; other charts: the correlations as a matrix then as a
+// diagram, each with the commentary, then the contributions.
+void ReportAcp(const PlanRecord& plan, int item)
+{
+    if (CurrentMapBlock() == nullptr)
+        return;
+    const SubPlanRecord& wanted = plan.subPlans[static_cast<std::size_t>(item)];
+    UpdateAcpTexts();
+    PlanTitlePieces(plan, PieceSecondText);
+    if (wanted.Choix3)
+    {
+        PasteMapView(3, CurrentMapBlock()->displayFlags);
+        PlanLegend(plan);
+    }
+    if (!wanted.Choix4)
+        return;
+    const int flags = CurrentMapBlock()->displayFlags;
+    PlanPaste(FactorPaperText(114, "Matrice des corrélations"), PieceCaption);
+    PasteMapView(1, (flags | 1) & ~2);
+    PlanLegend(plan);
+    PasteMapView(1, (flags | 2) & ~1);
+    PlanLegend(plan);
+    PlanPaste(FactorPaperText(115, "Tableau des contributions"), PieceCaption);
+    PasteMapView(2, flags);
+    if (plan.Verbose != 0)
+        PlanLegend(plan);
+}
+
+// A multiple correspondence analysis: title pieces; main chart: the map and
+// its commentary; other charts: the Burt table and the contributions, each
+// with the commentary when the plan pastes texts.
+void ReportMca(const PlanRecord& plan, int item)
+{
+    if (CurrentMapBlock() == nullptr)
+        return;
+    const SubPlanRecord& wanted = plan.subPlans[static_cast<std::size_t>(item)];
+    UpdateMcaTexts();
+    PlanTitlePieces(plan, PieceSecondText);
+    const int flags = CurrentMapBlock()->displayFlags;
+    if (wanted.Choix3)
+    {
+        PasteMapView(3, flags, DrawMcaResult);
+        PlanLegend(plan);
+    }
+    if (!wanted.Choix4)
+        return;
+    PlanPaste(FactorPaperText(109, "Tableau de Burt"), PieceCaption);
+    PasteMapView(1, flags, DrawMcaResult);
+    if (plan.Verbose != 0)
+        PlanLegend(plan);
+    PlanPaste(FactorPaperText(110, "Tableau des contributions"), PieceCaption);
+    PasteMapView(2, flags, DrawMcaResult);
+    if (plan.Verbose != 0)
+        PlanLegend(plan);
+}
+
+class PlanAnalysisOutputs : public PlanAnalysesAboveTables
+{
+public:
+    bool Prepare(const AnalysisRecord& analysis) override
+    {
+        kind = analysis.Type;
+        if (kind == CategoryMeansKind)
+            return MakePlanMeans(analysis);
+        // The user's non-response rule comes back after the analysis (in
+        // Finish), or at once when it could not be made.
+        if (kind == McaResultKind)
+        {
+            keptRule = Mca().nonResponseOption;
+            const bool made = MakePlanMca(analysis);
+            if (!made)
+                Mca().nonResponseOption = keptRule;
+            return made;
+        }
+        if (kind != AcpResultKind)
+            return false;
+        keptRule = Acp().nonResponseRule;
+        const bool made = MakePlanAcp(analysis);
+        if (!made)
+            Acp().nonResponseRule = keptRule;
+        return made;
+    }
+    void Report(const PlanRecord& plan, int item, int reported) override
+    {
+        if (reported == CategoryMeansKind)
+            ReportMeans(plan, item);
+        else if (reported == AcpResultKind)
+            ReportAcp(plan, item);
+        else if (reported == McaResultKind)
+            ReportMca(plan, item);
+    }
+    void Finish() override
+    {
+        if (kind == CategoryMeansKind)
+        {
+            CloseResultTable();
+            return;
+        }
+        if (kind == McaResultKind)
+        {
+            FreeMca();
+            Mca().active = false;
+            Mca().nonResponseOption = keptRule;
+            return;
+        }
+        FreeAcp();
+        Acp().nonResponseRule = keptRule;
+    }
+
+private:
+    int kind = 0;
+    int keptRule = 1;
+};
+
+} // namespace
+
+bool MakePlanMeans(const AnalysisRecord& analysis)
+{
+    const std::vector<int> evaluated = StillThere(analysis.Variables1, analysis.NbVariables1);
+    const std::vector<int> criteria = StillThere(analysis.Variables2, analysis.NbVariables2);
+    if (evaluated.empty() || criteria.empty())
+        return false;
+    QuestionChoice& chosen = ChosenQuestions();
+    chosen.MeansRowQuestion = evaluated.front();
+    chosen.CriteriaList = criteria;
+    chosen.CriteriaCount = static_cast<int>(criteria.size());
+    if (BuildCategoryMeansTable() == 1 && CurrentResult() != nullptr)
+        return true;
+    CloseResultTable();
+    return false;
+}
+
+bool MakePlanAcp(const AnalysisRecord& analysis)
+{
+    const std::vector<int> criteria = StillThere(analysis.Variables1, analysis.NbVariables1);
+    if (criteria.size() < 2)
+        return false;
+    AcpCriteria() = criteria;
+    Acp().nonResponseRule = analysis.NonReponses;
+    if (PrepareAcp() == 1 && ComputeAcp() == 1 && CurrentMapBlock() != nullptr)
+        return true;
+    FreeAcp();
+    return false;
+}
+
+bool MakePlanMca(const AnalysisRecord& analysis)
+{
+    const std::vector<int> questions = StillThere(analysis.Variables1, analysis.NbVariables1);
+    if (questions.size() < 2)
+        return false;
+    AcpCriteria() = questions;
+    Mca().nonResponseOption = analysis.NonReponses;
+    if (PrepareMca() == 1 && ComputeMca() == 1 && CurrentMapBlock() != nullptr)
+        return true;
+    FreeMca();
+    Mca().active = false;
+    return false;
+}
+
+void InstallPlanAnalysisOutputs()
+{
+    static PlanAnalysisOutputs outputs;
+    Service<PlanAnalysesAboveTables>::Install(&outputs);
+}
+
+} // namespace quorin

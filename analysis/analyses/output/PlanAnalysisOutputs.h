@@ -1,0 +1,30 @@
+#pragma once
+
+// The analyses above the tables that a plan runs, as the program installs
+// them, each made from its stored questions without its window: a table of
+// means by criteria (kind 3) goes to the report with its table, its chart
+// and one chart per category; a principal components analysis (kind 8)
+// with its views as pictures (the map, the correlations as a matrix and as
+// a diagram, the contributions), a multiple correspondence analysis (kind
+// 9) with its map, Burt table and contributions. Their titles and
+// commentaries go with them. The other kinds are not run by a plan here.
+struct AnalysisRecord;
+
+namespace quorin
+{
+
+// The stored table of means of the evaluated question (first list) by the
+// criteria (second list) that are still in the survey; false, with no
+// current result, when it cannot be made.
+bool MakePlanMeans(const AnalysisRecord& analysis);
+// The stored principal components analysis (with its non-response rule) computed from its questions
+// that are still in the survey (at least two); false, with nothing left to
+// release, when it cannot be.
+bool MakePlanAcp(const AnalysisRecord& analysis);
+// The stored multiple correspondence analysis of its closed questions that
+// are still in the survey (at least two), with its non-response rule.
+bool MakePlanMca(const AnalysisRecord& analysis);
+// Installs them for the plans.
+void InstallPlanAnalysisOutputs();
+
+} // namespace quorin
