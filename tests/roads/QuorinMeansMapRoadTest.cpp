@@ -10,7 +10,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <thread>
 #include <vector>
@@ -89,24 +88,6 @@ protected:
         while (in >> v)
             values.push_back(v);
         return values.size() == 3;
-    }
-    // The newest listing the program wrote into its temporary folder, within 10 s.
-    std::string WaitForListing() const
-    {
-        for (int tries = 0; tries < 50; tries++)
-        {
-            std::error_code error;
-            for (const auto& entry : std::filesystem::recursive_directory_iterator(root + "/home", error))
-            {
-                if (!entry.is_regular_file(error))
-                    continue;
-                const std::string text = ReadWholeFile(entry.path().string());
-                if (text.find("Valeur propre") != std::string::npos)
-                    return text;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        }
-        return "";
     }
     // The blue pixels (the criteria's circle and loadings) of the window on the screen.
     int BluePixels(unsigned long window) const
@@ -195,7 +176,8 @@ TEST_P(QuorinMeansMapRoad, TheMapOfATableOfMeansAndItsListing)
     ASSERT_TRUE(session->Keys("alt+c"));
     ASSERT_NE(ActivateWhenShown("^R.*sultats$"), 0u);
     Shoot("listing");
-    const std::string listing = WaitForListing();
+    // The listing the program wrote into its temporary folder.
+    const std::string listing = WaitForFileHolding(root + "/home", "Valeur propre");
     ASSERT_FALSE(listing.empty()) << "no listing written";
     EXPECT_NE(listing.find("Analyse en composantes principales\r\nloisirs, note, age, revenu\r\n"), std::string::npos)
         << listing;

@@ -19,24 +19,15 @@
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
+#include "tests/analysis/analyses/factor/FactorTestSupport.h"
 #include "tests/analysis/analyses/means/MeansFixture.h"
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 using namespace quorin;
 
 namespace
 {
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The line of the listing that starts with the text, without its CR LF.
 std::string LineStarting(const std::string& listing, const std::string& start)
@@ -132,7 +123,7 @@ TEST_F(MeansAcpListingTest, AxesThenCalculerListsTheComponentsOfTheTable)
     EXPECT_TRUE(t->StateWord & MeansPcaComputedBit);
     EXPECT_NE(shown.find("Analyse en composantes principales"), std::string::npos) << shown.substr(0, 200);
 
-    const std::string listing = ReadFile(ViewerFile());
+    const std::string listing = ReadTestFile(ViewerFile());
     EXPECT_EQ(listing.rfind("\r\nAnalyse en composantes principales\r\nG, V1, V2, V3\r\n\r\n", 0), 0u)
         << listing.substr(0, 200);
     EXPECT_EQ(LineStarting(listing, "   \t"), "   \tC1\tC2\tC3\t");
@@ -176,7 +167,7 @@ TEST_F(MeansAcpListingTest, TheInputFollowsTheTableColumns)
     std::string path = std::string(SUITE_OUTPUT_DIR) + "/means_acp_listing.txt";
     ASSERT_EQ(CreateEmptyFile(path), 0);
     WriteMeansAcpListing(path);
-    const std::string listing = ReadFile(path);
+    const std::string listing = ReadTestFile(path);
     EXPECT_EQ(listing.rfind("\r\nAnalyse en composantes principales\r\nG, V1, Renamed, V3\r\n", 0), 0u)
         << listing.substr(0, 200);
     EXPECT_EQ(LineStarting(listing, "C2 : Renamed"), "C2 : Renamed\t 0.693\t 1.000\t");

@@ -12,20 +12,11 @@
 #include "tests/analysis/analyses/factor/FactorTestSupport.h"
 
 #include <fstream>
-#include <sstream>
 
 using namespace quorin;
 
 namespace
 {
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // What the transfer handed to the report.
 class ReportTargets : public TextFileTargets
@@ -34,7 +25,7 @@ public:
     void AppendToReport(const std::string& path) override
     {
         handed = path;
-        contents = ReadFile(path);
+        contents = ReadTestFile(path);
     }
     void SaveTextFileAs(const std::string&) override {}
     std::string handed, contents;
@@ -99,7 +90,7 @@ TEST_F(ResultsViewerTest, TransferHandsOverTheWholeFile)
     ReportTargets targets;
     ScopedService<TextFileTargets> installed(&targets);
     const std::string path = Listing(40000);
-    const std::string whole = ReadFile(path);
+    const std::string whole = ReadTestFile(path);
     ASSERT_GE(whole.size(), 40000u);
     const platform::HWND dialog = Open(path);
     ASSERT_NE(dialog, nullptr);
