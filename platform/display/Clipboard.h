@@ -6,7 +6,8 @@
 // The clipboard of the process. Text and HTML are kept as UTF-8 and, when a
 // display with a system clipboard is installed, offered to other programs
 // and read from them; the program's own formats (known by name) never leave
-// the process. Without such a display the clipboard lives in the process.
+// the process, except pictures (ClipboardPictures.h), offered under their
+// image types. Without such a display the clipboard lives in the process.
 // User-interface thread only, like the display.
 namespace platform
 {
@@ -44,7 +45,8 @@ public:
     [[nodiscard]] static bool SetHtml(std::string_view utf8);
     // A rich-text document ("Rich Text Format"), offered as text/rtf.
     [[nodiscard]] static bool SetRtf(std::string_view bytes);
-    // A format of the program's own, by name; never offered outside.
+    // A format of the program's own, by name; never offered outside (a
+    // picture's image type excepted).
     [[nodiscard]] static bool SetPrivate(std::string_view formatName, std::string_view bytes);
 
     // False when the clipboard has nothing in the format.

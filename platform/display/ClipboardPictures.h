@@ -4,7 +4,8 @@
 #include <string_view>
 
 // Pictures on the clipboard, as encoded files: a PNG or a BMP image. They
-// are kept beside the other formats of the current clipboard session.
+// are kept beside the other formats of the current clipboard session and
+// offered to other programs under their image types.
 namespace platform
 {
 

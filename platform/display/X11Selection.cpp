@@ -1,5 +1,7 @@
 #include "platform/display/X11Selection.h"
 
+#include "platform/display/ClipboardPictures.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <chrono>
@@ -12,7 +14,7 @@ namespace platform
 struct X11Selection::Atoms
 {
     Atom clipboard, targets, utf8String, text, textPlainUtf8, textHtml, htmlFormat, textRtf, applicationRtf, incr, timestamp, property,
-        atomPair, multiple;
+        atomPair, multiple, imagePng, imageBmp;
 };
 
 namespace
@@ -76,6 +78,8 @@ X11Selection::X11Selection(_XDisplay* display) : display(display), atoms(new Ato
     atoms->property = XInternAtom(display, "SUITE_CLIPBOARD", False);
     atoms->atomPair = XInternAtom(display, "ATOM_PAIR", False);
     atoms->multiple = XInternAtom(display, "MULTIPLE", False);
+    atoms->imagePng = XInternAtom(display, ClipboardPictureTarget(ClipboardPicture::Png), False);
+    atoms->imageBmp = XInternAtom(display, ClipboardPictureTarget(ClipboardPicture::Bmp), False);
 }
 
 X11Selection::~X11Selection()
@@ -223,6 +227,10 @@ void X11Selection::Answer(XEvent& event)
     const bool hasText = Clipboard::ReadOwn(ClipboardFormat::Text, &text);
     const bool hasHtml = Clipboard::ReadOwn(ClipboardFormat::Html, &html);
     const bool hasRtf = Clipboard::ReadOwn(ClipboardFormat::Rtf, &rtf);
+    // Pictures go out under their image types; the program's other own formats stay inside.
+    std::string png, bmp;
+    const bool hasPng = GetClipboardPicture(ClipboardPicture::Png, &png);
+    const bool hasBmp = GetClipboardPicture(ClipboardPicture::Bmp, &bmp);
     // Larger answers than one request can carry are refused rather than cut.
     const long units = XExtendedMaxRequestSize(display) > 0 ? XExtendedMaxRequestSize(display) : XMaxRequestSize(display);
     const std::size_t limit = static_cast<std::size_t>(units) * 4 - 64;
@@ -238,6 +246,10 @@ void X11Selection::Answer(XEvent& event)
             offered.insert(offered.end(), {atoms->textHtml, atoms->htmlFormat});
         if (hasRtf)
             offered.insert(offered.end(), {atoms->textRtf, atoms->applicationRtf});
+        if (hasPng)
+            offered.push_back(atoms->imagePng);
+        if (hasBmp)
+            offered.push_back(atoms->imageBmp);
         XChangeProperty(display, request.requestor, property, XA_ATOM, 32, PropModeReplace,
                         reinterpret_cast<unsigned char*>(offered.data()), static_cast<int>(offered.size()));
         done = true;
@@ -277,6 +289,11 @@ void X11Selection::Answer(XEvent& event)
         else if (hasRtf && (request.target == atoms->textRtf || request.target == atoms->applicationRtf))
         {
             bytes = rtf;
+            type = request.target;
+        }
+        else if ((hasPng && request.target == atoms->imagePng) || (hasBmp && request.target == atoms->imageBmp))
+        {
+            bytes = request.target == atoms->imagePng ? png : bmp;
             type = request.target;
         }
         if (type != None && bytes.size() <= limit)

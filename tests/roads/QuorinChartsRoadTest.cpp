@@ -2,9 +2,12 @@
 #include "tests/roads/RoadClipboard.h"
 #include "tests/roads/RoadScreenshot.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <initializer_list>
 #include <thread>
+#include <vector>
 
 namespace roads
 {
@@ -22,6 +25,99 @@ constexpr int GroupedBarsItemY = 98 + 6 * 13;
 constexpr int EditMenuX = 82, EditMenuY = 31, CopyItemX = 120, CopyItemY = 187;
 // The first two colours of the chart palette, as the screen shows them.
 constexpr unsigned long FirstColour = 0x8080FF, SecondColour = 0x802060;
+
+bool IsOneOf(unsigned long pixel, std::initializer_list<unsigned long> colours)
+{
+    return std::find(colours.begin(), colours.end(), pixel) != colours.end();
+}
+
+// The widest row of a shape of these colours in the box (gaps of up to 3
+// pixels, the lines between its parts, stay inside it): for a pie its
+// equator, from the left edge to the right one. The middle row of the rows
+// as wide as the widest but one.
+struct Span
+{
+    int y = -1, left = 0, right = -1;
+    int Width() const { return right - left + 1; }
+};
+Span WidestSpan(const ScreenImage& image, const WindowBox& box, std::initializer_list<unsigned long> colours)
+{
+    std::vector<Span> rows;
+    for (int y = box.y; y < box.y + box.height; y++)
+    {
+        Span best, current;
+        int gap = 0;
+        for (int x = box.x; x < box.x + box.width; x++)
+        {
+            if (IsOneOf(PixelAt(image, x, y), colours))
+            {
+                if (current.y < 0)
+                    current = {y, x, x};
+                current.right = x;
+                gap = 0;
+            }
+            else if (current.y >= 0 && ++gap > 3)
+            {
+                best = current.Width() > best.Width() ? current : best;
+                current = Span{};
+            }
+        }
+        best = current.Width() > best.Width() ? current : best;
+        rows.push_back(best);
+    }
+    int widest = 0;
+    for (const Span& r : rows)
+        widest = std::max(widest, r.Width());
+    std::vector<Span> wide;
+    for (const Span& r : rows)
+        if (widest > 0 && r.Width() >= widest - 1)
+            wide.push_back(r);
+    return wide.empty() ? Span{} : wide[wide.size() / 2];
+}
+
+// The bars of one colour in the box: each a band of columns holding a
+// vertical run of the colour at least 40 pixels long (legend marks are
+// smaller), with that run's top and bottom at the band's middle.
+struct Bar
+{
+    int left = 0, right = 0, top = 0, bottom = 0;
+};
+std::vector<Bar> FindBars(const ScreenImage& image, const WindowBox& box, unsigned long colour)
+{
+    const auto longestRun = [&](int x, int& top, int& bottom)
+    {
+        int best = 0;
+        for (int y = box.y; y < box.y + box.height;)
+        {
+            if (PixelAt(image, x, y) != colour)
+            {
+                y++;
+                continue;
+            }
+            int end = y;
+            while (end + 1 < box.y + box.height && PixelAt(image, x, end + 1) == colour)
+                end++;
+            if (end - y + 1 > best)
+                best = end - y + 1, top = y, bottom = end;
+            y = end + 1;
+        }
+        return best;
+    };
+    std::vector<Bar> bars;
+    int top = 0, bottom = 0;
+    for (int x = box.x; x < box.x + box.width; x++)
+    {
+        if (longestRun(x, top, bottom) < 40)
+            continue;
+        if (!bars.empty() && bars.back().right == x - 1)
+            bars.back().right = x;
+        else
+            bars.push_back({x, x, 0, 0});
+    }
+    for (Bar& bar : bars)
+        (void)longestRun((bar.left + bar.right) / 2, bar.top, bar.bottom);
+    return bars;
+}
 
 class QuorinChartsRoad : public QuorinRoad
 {
@@ -41,6 +137,12 @@ protected:
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         return session->ClickInWindow(window, ListItemX, itemY);
     }
+    // The screenshot of that step read back from its PNG, and the window's box in it.
+    [[nodiscard]] bool ReadShot(const std::string& step, unsigned long window, ScreenImage& image, WindowBox& box) const
+    {
+        const std::string path = session->GetOutputFolder() + "/" + CurrentTestName() + "." + step + ".png";
+        return session->GetWindowBox(window, box) && ReadPng(ReadWholeFile(path), image);
+    }
     // At least 200 pixels of the colour within 5 s.
     bool WaitForPixels(unsigned long window, unsigned long rgb) const
     {
@@ -59,7 +161,8 @@ protected:
 // The sample survey's first question from the chooser, its flat table shown
 // as a chart ("Graphique": its horizontal bars, one colour an item), then as
 // vertical bars (all in the first colour), then as a pie (a sector in each
-// colour); the program ends cleanly with the survey unchanged.
+// colour, each found at its centre on the PNG); the program ends cleanly
+// with the survey unchanged.
 TEST_P(QuorinChartsRoad, TheFlatTableOfTheSampleShowsItsBarsThenItsPie)
 {
     ASSERT_TRUE(StartQuorin({surveyFolder + "/enquete.que"}));
@@ -93,8 +196,24 @@ TEST_P(QuorinChartsRoad, TheFlatTableOfTheSampleShowsItsBarsThenItsPie)
     // "Secteurs": a sector in each colour.
     ASSERT_TRUE(ChooseChartType(table, PieItemY));
     EXPECT_TRUE(WaitForPixels(table, SecondColour)) << "no second sector";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     Shoot("pie");
     EXPECT_GE(Pixels(table, FirstColour), 200) << "no first sector";
+    // On the PNG: sexe is 6 "Homme" and 6 "Femme", so the first sector runs
+    // from the top clockwise to the bottom, the second back to the top; the
+    // centre of each, halfway out along its middle line, lies on the
+    // equator of the pie's face, right and left of its centre.
+    ScreenImage pie;
+    WindowBox box;
+    ASSERT_TRUE(ReadShot("pie", table, pie, box));
+    const Span equator = WidestSpan(pie, box, {FirstColour, SecondColour});
+    ASSERT_GT(equator.Width(), 100) << "no pie on the PNG";
+    const int centre = (equator.left + equator.right) / 2, half = equator.Width() / 4;
+    EXPECT_EQ(PixelAt(pie, centre + half, equator.y), FirstColour) << "first sector's centre";
+    EXPECT_EQ(PixelAt(pie, centre - half, equator.y), SecondColour) << "second sector's centre";
+    // Halves: the line between them runs straight up from the centre.
+    EXPECT_EQ(PixelAt(pie, centre + 4, equator.y - 8), FirstColour);
+    EXPECT_EQ(PixelAt(pie, centre - 4, equator.y - 8), SecondColour);
 
     ASSERT_TRUE(session->Activate(main));
     ASSERT_TRUE(session->Keys("ctrl+q"));
@@ -104,7 +223,8 @@ TEST_P(QuorinChartsRoad, TheFlatTableOfTheSampleShowsItsBarsThenItsPie)
 // The sample's region crossed with its note as grouped bars ("Graphique",
 // then "Histogrammes accolés": a bar in each column's colour), and
 // "Edition" > "Copier" puts the chart on the clipboard as a picture, which
-// another client reads as rich text holding a metafile of the chart's size.
+// another client reads as rich text holding a metafile of the chart's size
+// and as a PNG image of the chart.
 TEST_P(QuorinChartsRoad, TheCrossTableShowsGroupedBarsAndCopiesThePicture)
 {
     ASSERT_TRUE(StartQuorin({surveyFolder + "/enquete.que"}));
@@ -121,8 +241,32 @@ TEST_P(QuorinChartsRoad, TheCrossTableShowsGroupedBarsAndCopiesThePicture)
     Shoot("cross-chart");
     ASSERT_TRUE(ChooseChartType(table, GroupedBarsItemY));
     EXPECT_TRUE(WaitForPixels(table, SecondColour)) << "no bar of the second column";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     Shoot("grouped-bars");
     EXPECT_GE(Pixels(table, FirstColour), 200) << "no bar of the first column";
+    // On the PNG: note 1 is given in Nord, Sud and Est, note 2 in Nord and
+    // Ouest, once each, so three bars of the first colour and two of the
+    // second, all as tall: their tops on one line, their feet on the
+    // baseline, each ending at its top (the pixel above is not the bar's).
+    ScreenImage bars;
+    WindowBox box;
+    ASSERT_TRUE(ReadShot("grouped-bars", table, bars, box));
+    const std::vector<Bar> first = FindBars(bars, box, FirstColour), second = FindBars(bars, box, SecondColour);
+    ASSERT_EQ(first.size(), 3u) << "bars of note 1";
+    ASSERT_EQ(second.size(), 2u) << "bars of note 2";
+    // Nord's bar of note 1 comes just before its bar of note 2.
+    EXPECT_LT(first[0].right, second[0].left);
+    EXPECT_LT(second[0].left - first[0].right, 3 * (first[0].right - first[0].left + 1));
+    for (const std::vector<Bar>* colour : {&first, &second})
+        for (const Bar& bar : *colour)
+        {
+            const int middle = (bar.left + bar.right) / 2;
+            EXPECT_NEAR(bar.top, first[0].top, 1) << "bar at " << bar.left;
+            EXPECT_NEAR(bar.bottom, first[0].bottom, 1) << "bar at " << bar.left;
+            EXPECT_GT(bar.bottom - bar.top, 100) << "bar at " << bar.left;
+            EXPECT_EQ(PixelAt(bars, middle, bar.top), colour == &first ? FirstColour : SecondColour);
+            EXPECT_NE(PixelAt(bars, middle, bar.top - 1), colour == &first ? FirstColour : SecondColour);
+        }
 
     ASSERT_TRUE(session->ClickInWindow(main, EditMenuX, EditMenuY));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -142,6 +286,17 @@ TEST_P(QuorinChartsRoad, TheCrossTableShowsGroupedBarsAndCopiesThePicture)
     EXPECT_GT(number("\\pich"), 100);
     // The metafile's records, written in hexadecimal after the picture's head.
     EXPECT_GT(rtf.size() - picture, 2000u);
+    // And as an image: the chart drawn again, its bars in the columns' colours.
+    ScreenImage copied;
+    const std::string png = ReadClipboardTarget(session->GetDisplayName(), "image/png");
+    ASSERT_TRUE(ReadPng(png, copied)) << "no image on the clipboard";
+    EXPECT_TRUE(WritePng(session->GetOutputFolder() + "/" + CurrentTestName() + ".clipboard.png", copied.width,
+                         copied.height, copied.rgb));
+    EXPECT_GT(copied.width, 100);
+    EXPECT_GT(copied.height, 100);
+    const WindowBox whole{0, 0, copied.width, copied.height};
+    EXPECT_EQ(FindBars(copied, whole, FirstColour).size(), 3u);
+    EXPECT_EQ(FindBars(copied, whole, SecondColour).size(), 2u);
 
     ASSERT_TRUE(session->Activate(main));
     ASSERT_TRUE(session->Keys("ctrl+q"));

@@ -3,7 +3,6 @@
 #include "tests/roads/RoadScreenshot.h"
 
 #include <chrono>
-#include <filesystem>
 #include <thread>
 
 namespace roads
@@ -28,24 +27,6 @@ protected:
         if (!session->GetWindowBox(window, box))
             return -1;
         return CountScreenPixels(session->GetDisplayName(), box.x, box.y, box.width, box.height, rgb);
-    }
-    // The listing the program wrote into its temporary folder, within 10 s.
-    std::string WaitForListing() const
-    {
-        for (int tries = 0; tries < 50; tries++)
-        {
-            std::error_code error;
-            for (const auto& entry : std::filesystem::recursive_directory_iterator(root + "/home", error))
-            {
-                if (!entry.is_regular_file(error))
-                    continue;
-                const std::string text = ReadWholeFile(entry.path().string());
-                if (text.find("Valeur propre") != std::string::npos)
-                    return text;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        }
-        return "";
     }
 };
 
@@ -94,7 +75,8 @@ TEST_P(QuorinCorrespondenceRoad, TheMapOfACrossTableAndItsListing)
     ASSERT_TRUE(session->Keys("alt+c"));
     ASSERT_NE(ActivateWhenShown("^R.*sultats$"), 0u);
     Shoot("listing");
-    const std::string listing = WaitForListing();
+    // The listing the program wrote into its temporary folder.
+    const std::string listing = WaitForFileHolding(root + "/home", "Valeur propre");
     ASSERT_FALSE(listing.empty()) << "no listing written";
     EXPECT_NE(listing.find("Analyse des correspondances"), std::string::npos) << listing;
     const bool point = listing.find("Valeur propre\t 0.398\t") != std::string::npos;

@@ -14,6 +14,24 @@ std::string ReadWholeFile(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+std::string WaitForFileHolding(const std::string& folder, const std::string& text, int milliseconds)
+{
+    for (int waited = 0; waited <= milliseconds; waited += 200)
+    {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error))
+        {
+            if (!entry.is_regular_file(error))
+                continue;
+            std::string contents = ReadWholeFile(entry.path().string());
+            if (contents.find(text) != std::string::npos)
+                return contents;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return "";
+}
+
 bool WaitForFile(const std::string& path, int milliseconds)
 {
     for (int waited = 0; waited < milliseconds && !std::filesystem::exists(path); waited += 100)

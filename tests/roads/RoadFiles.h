@@ -11,6 +11,9 @@ using FolderContents = std::map<std::string, std::string>;
 
 FolderContents ReadFolder(const std::string& folder);
 std::string ReadWholeFile(const std::string& path);
+// The text of the first file below the folder (at any depth) that holds the
+// text, once one does; empty when none has within the time.
+std::string WaitForFileHolding(const std::string& folder, const std::string& text, int milliseconds = 10000);
 // True once the file exists, false when it has not come within the time.
 [[nodiscard]] bool WaitForFile(const std::string& path, int milliseconds = 30000);
 // The names of the files that differ between two readings, added or removed ones too.

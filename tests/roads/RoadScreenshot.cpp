@@ -5,10 +5,39 @@
 #include <algorithm>
 #include <cstdio>
 #include <png.h>
+#include <utility>
 #include <vector>
 
 namespace roads
 {
+
+unsigned long PixelAt(const ScreenImage& image, int x, int y)
+{
+    if (x < 0 || y < 0 || x >= image.width || y >= image.height)
+        return 0xFFFFFFFFul;
+    const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + x) * 3;
+    return (static_cast<unsigned long>(image.rgb[at]) << 16) | (static_cast<unsigned long>(image.rgb[at + 1]) << 8) |
+           image.rgb[at + 2];
+}
+
+bool ReadPng(const std::string& bytes, ScreenImage& image)
+{
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (bytes.empty() || png_image_begin_read_from_memory(&png, bytes.data(), bytes.size()) == 0)
+        return false;
+    png.format = PNG_FORMAT_RGB;
+    std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(png));
+    if (png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr) == 0)
+    {
+        png_image_free(&png);
+        return false;
+    }
+    image.width = static_cast<int>(png.width);
+    image.height = static_cast<int>(png.height);
+    image.rgb = std::move(rgb);
+    return true;
+}
 
 bool WritePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgb)
 {

@@ -13,6 +13,10 @@ struct ScreenImage
     std::vector<unsigned char> rgb;
 };
 
+// The colour (0xRRGGBB) of a pixel; 0xFFFFFFFF outside the image.
+unsigned long PixelAt(const ScreenImage& image, int x, int y);
+// A PNG file's bytes decoded into pixels as above; false when they are not a PNG.
+[[nodiscard]] bool ReadPng(const std::string& bytes, ScreenImage& image);
 // Pixels as above written to a PNG file.
 [[nodiscard]] bool WritePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgb);
 // The root window of the display as it shows now.

@@ -595,14 +595,32 @@ bool EditAcpDimensions()
     return RunFactorDialog("IDD_180_DIMACP", AcpDimensionsProc, nullptr);
 }
 
-int ChooseComponentAxes()
+namespace
+{
+
+int RunAxesDialog(AxesDialogState& state)
 {
     if (CurrentMapBlock() == nullptr)
         return 0;
-    AxesDialogState state;
     platform::INT_PTR code = 0;
     (void)RunFactorDialog("IDD_161_AXESAF", ComponentAxesProc, &state, &code);
     return code == platform::IDOK ? 1 : code == 22 ? 22 : 0;
+}
+
+} // namespace
+
+int ChooseComponentAxes()
+{
+    AxesDialogState state;
+    return RunAxesDialog(state);
+}
+
+int ChooseComponentAxes(int available, const std::function<void(int)>& recompute)
+{
+    AxesDialogState state;
+    state.available = available;
+    state.recompute = recompute;
+    return RunAxesDialog(state);
 }
 
 int ChooseFactorAxes()
@@ -612,15 +630,11 @@ int ChooseFactorAxes()
 
 int ChooseFactorAxes(int available, const std::function<void(int)>& recompute)
 {
-    if (CurrentMapBlock() == nullptr)
-        return 0;
     AxesDialogState state;
     state.factorsVariant = true;
     state.available = available;
     state.recompute = recompute;
-    platform::INT_PTR code = 0;
-    (void)RunFactorDialog("IDD_161_AXESAF", ComponentAxesProc, &state, &code);
-    return code == platform::IDOK ? 1 : code == 22 ? 22 : 0;
+    return RunAxesDialog(state);
 }
 
 bool EditObservationPresentation()

@@ -22,6 +22,10 @@ bool EditAcpOptions(bool forTable = false);
 bool EditAcpDimensions();
 // 0 cancelled, 1 OK, 22 "Calculer".
 int ChooseComponentAxes();
+// The components variant for a table analysis that computes its factors
+// itself (the map of a table of means): up to `available` axes,
+// recompute(factors) once the block's factorCount is set; 0, 1 or 22.
+int ChooseComponentAxes(int available, const std::function<void(int)>& recompute);
 // The factors variant ("Choix des facteurs sur les axes") over the computed factors: 0 cancelled, 1 OK.
 int ChooseFactorAxes();
 // The factors variant for an analysis that computes more factors when asked

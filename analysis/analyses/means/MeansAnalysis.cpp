@@ -8,6 +8,7 @@
 #include "analysis/analyses/means/MeansDialogs.h"
 #include "analysis/analyses/means/MeansEditing.h"
 #include "analysis/analyses/means/MeansLayout.h"
+#include "analysis/analyses/means/MeansMapAxes.h"
 #include "analysis/analyses/means/MeansTexts.h"
 #include "analysis/analyses/means/TwoEvaluations.h"
 #include "analysis/analyses/means/TwoEvaluationsDialog.h"
@@ -31,6 +32,7 @@ constexpr int NotAllowedMessage = 47;
 constexpr int CompareSelectionMessage = 56;
 constexpr int ReductionMessage = 1039;
 constexpr int ChartForm = 1;
+constexpr int MeansMapForm = 3;
 constexpr int CrossedMeansKind = 20;
 
 void Recompute()
@@ -118,6 +120,8 @@ bool CategoryMeansCommand(ResultTable& t, int button)
     case ButtonDelete: return DeleteCommand(t);
     case ButtonMerge: return MergeCommand(t);
     case ButtonFactorial: return ComputeMeansPca() == 0;
+    // On the map, "Axes" chooses its components; elsewhere it swaps two elements.
+    case ButtonPermute: return t.DisplayForm == MeansMapForm && ChooseMeansMapAxes(t);
     case ButtonDimensions: return ChartOptionsCommand(t);
     default: return false;
     }

@@ -1,4 +1,5 @@
 #include "platform/display/Clipboard.h"
+#include "platform/display/ClipboardPictures.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/display/X11Display.h"
 #include "platform/gdi/DeviceContext.h"
@@ -512,6 +513,9 @@ TEST_F(X11DisplayTest, CopiedTextReadsTheSameInAnotherClient)
     ASSERT_TRUE(platform::Clipboard::SetText(text));
     ASSERT_TRUE(platform::Clipboard::SetHtml("<b>gras</b>"));
     ASSERT_TRUE(platform::Clipboard::SetPrivate("Quorin table", "private rows"));
+    // A picture goes out under its image type, its bytes as they are.
+    const std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR picture", 24);
+    ASSERT_TRUE(platform::SetClipboardPicture(platform::ClipboardPicture::Png, png));
     const std::string name = server->Name();
     struct Case
     {
@@ -525,6 +529,8 @@ TEST_F(X11DisplayTest, CopiedTextReadsTheSameInAnotherClient)
         {"STRING", true, "Caf\xE9 ? r\xE9sultats ?"},
         {"text/html", true, "<b>gras</b>"},
         {"Quorin table", false, ""}, // the program's own format stays inside
+        {"image/png", true, png},
+        {"image/bmp", false, ""},
     };
     for (const Case& c : cases)
     {
@@ -542,6 +548,8 @@ TEST_F(X11DisplayTest, CopiedTextReadsTheSameInAnotherClient)
     EXPECT_NE(targets.find("UTF8_STRING\n"), std::string::npos) << targets;
     EXPECT_NE(targets.find("text/html\n"), std::string::npos) << targets;
     EXPECT_EQ(targets.find("Quorin"), std::string::npos) << targets;
+    EXPECT_NE(targets.find("image/png\n"), std::string::npos) << targets;
+    EXPECT_EQ(targets.find("image/bmp"), std::string::npos) << targets;
 }
 
 TEST_F(X11DisplayTest, TextCopiedByAnotherClientIsRead)

@@ -3,7 +3,10 @@
 #include "analysis/analyses/ca/AfcListing.h"
 #include "analysis/analyses/factor/AcpAnalysis.h"
 #include "analysis/analyses/factor/MapBlock.h"
+#include "analysis/analyses/factor/TableAcp.h"
 #include "analysis/analyses/linalg/JacobiEigen.h"
+#include "analysis/analyses/means/CategoryMeans.h"
+#include "analysis/analyses/means/MeansCharts.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/answers/AnswerPaging.h"
 #include "analysis/document/answers/AnswerValues.h"
@@ -326,12 +329,34 @@ void WriteAcpListing(const std::string& path)
                          path);
 }
 
-void WriteMeansAcpListing(const std::string& path, const std::string& evaluatedName)
+AcpListingInput TableAcpInput(const ResultTable& table, const TableAcp& acp)
 {
-    const AcpListingInput in = CurrentInput();
+    AcpListingInput in;
+    const int m = acp.factors.Criteria();
+    for (int c = 1; c <= m; c++)
+        in.names.push_back(c < static_cast<int>(table.ColumnHeaders.size())
+                               ? table.ColumnHeaders[static_cast<std::size_t>(c)]
+                               : std::string());
+    in.correlations = acp.factors.correlations;
+    in.means = acp.factors.means;
+    in.deviations = acp.factors.deviations;
+    return in;
+}
+
+void WriteMeansAcpListing(const std::string& path)
+{
+    ResultTable* t = CurrentResult();
+    const CategoryMeansRecord* m = CurrentCategoryMeans();
+    if (t == nullptr || m == nullptr)
+        return;
+    // The listing decomposes the correlations the map's analysis left.
+    if (!(t->StateWord & MeansPcaComputedBit) && ComputeMeansPca() == 0)
+        return;
+    const AcpListingInput in = TableAcpInput(*t, CurrentTableAcp());
     if (!ValidInput(in))
         return;
-    AppendTextToFile(AcpListingHead(in, DecomposeCorrelations(in), true, evaluatedName).c_str(), path);
+    const std::string evaluated = GetQuestionName(EngineSurvey(), m->counts.rowQuestion);
+    AppendTextToFile(AcpListingHead(in, DecomposeCorrelations(in), true, evaluated).c_str(), path);
 }
 
 } // namespace quorin

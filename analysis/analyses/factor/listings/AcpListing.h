@@ -10,6 +10,9 @@
 namespace quorin
 {
 
+struct ResultTable;
+struct TableAcp;
+
 // m variables: their names, the m x m correlations (row-major), means and
 // standard deviations as the principal components pass left them.
 struct AcpListingInput
@@ -52,9 +55,15 @@ std::string AcpIllustrativeSection(const AcpListingInput& in, const AcpDecomposi
                                    const std::vector<std::string>& labels,
                                    const std::vector<std::vector<double>>& values, const std::vector<int>& categories);
 
+// The criteria of a table of means (its columns' titles) with the
+// correlations of their means over the table's rows, as its map's analysis
+// computed them.
+AcpListingInput TableAcpInput(const ResultTable& table, const TableAcp& acp);
+
 // The listings of the current principal components analysis and of the
-// factor map of the current crossed-means table, appended to the file.
+// factor map of the current table of means (kind 3, headed by its evaluated
+// question; computed first when its map has not been), appended to the file.
 void WriteAcpListing(const std::string& path);
-void WriteMeansAcpListing(const std::string& path, const std::string& evaluatedName);
+void WriteMeansAcpListing(const std::string& path);
 
 } // namespace quorin

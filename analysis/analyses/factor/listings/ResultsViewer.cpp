@@ -116,8 +116,7 @@ std::string WriteFactorListing()
 {
     const ResultTable* t = CurrentResult();
     const int listing = ChosenFactorListing(Acp().active, McaListingActive(), t ? t->Kind : 0, t ? t->DisplayForm : 0);
-    // The crossed-means map keeps no correlations of its own yet: no listing for it.
-    if (listing == 0 || listing == 2)
+    if (listing == 0)
         return std::string();
     std::string path;
     if (MakeTempFileName(&path) == 0 || CreateEmptyFile(path) != 0)
@@ -125,6 +124,8 @@ std::string WriteFactorListing()
     ShowWaitCursor();
     if (listing == 1)
         WriteAcpListing(path);
+    else if (listing == 2)
+        WriteMeansAcpListing(path);
     else if (listing == 4)
         WriteMcaListing(path);
     else

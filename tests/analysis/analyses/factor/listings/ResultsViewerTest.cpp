@@ -1,7 +1,11 @@
 #include "analysis/analyses/factor/listings/ResultsViewer.h"
+#include "analysis/document/listing/TextTransfer.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
+#include "core/Service.h"
+#include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Dialogs.h"
+#include "platform/win/Input.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
@@ -10,6 +14,24 @@
 #include <fstream>
 
 using namespace quorin;
+
+namespace
+{
+
+// What the transfer handed to the report.
+class ReportTargets : public TextFileTargets
+{
+public:
+    void AppendToReport(const std::string& path) override
+    {
+        handed = path;
+        contents = ReadTestFile(path);
+    }
+    void SaveTextFileAs(const std::string&) override {}
+    std::string handed, contents;
+};
+
+} // namespace
 
 class ResultsViewerTest : public FactorFixture
 {
@@ -59,6 +81,37 @@ TEST_F(ResultsViewerTest, LongTextsAreCutWithTheNotice)
             EXPECT_GE(text.size(), 300u);
         (void)platform::DestroyWindow(dialog);
     }
+}
+
+// "Transférer...": the whole file, not the part the viewer could show, goes
+// where the user says (here the report); the viewer stays open.
+TEST_F(ResultsViewerTest, TransferHandsOverTheWholeFile)
+{
+    ReportTargets targets;
+    ScopedService<TextFileTargets> installed(&targets);
+    const std::string path = Listing(40000);
+    const std::string whole = ReadTestFile(path);
+    ASSERT_GE(whole.size(), 40000u);
+    const platform::HWND dialog = Open(path);
+    ASSERT_NE(dialog, nullptr);
+    std::string asked;
+    static_cast<platform::HeadlessDisplay&>(platform::GetDisplay())
+        .QueueStep(
+            [&asked]
+            {
+                const platform::HWND choice = platform::GetActiveWindow();
+                char caption[128] = {};
+                (void)platform::GetWindowText(choice, caption, sizeof caption);
+                asked = caption;
+                (void)platform::PostMessage(choice, platform::WM_COMMAND, TransferReport, 0);
+            });
+    (void)platform::SendMessage(dialog, platform::WM_COMMAND, ViewerTransfer, 0);
+    EXPECT_FALSE(asked.empty()) << "the transfer dialog was not asked";
+    EXPECT_EQ(targets.handed, path);
+    EXPECT_EQ(targets.contents, whole);
+    EXPECT_TRUE(platform::IsWindow(dialog));
+    EXPECT_FALSE(platform::IsDialogEnded(dialog));
+    (void)platform::DestroyWindow(dialog);
 }
 
 // The driver's choice: the principal components first, then the multiple
