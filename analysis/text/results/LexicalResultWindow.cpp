@@ -28,6 +28,7 @@
 #include "analysis/text/variables/LexicalNames.h"
 #include "analysis/text/variables/LexicalVariables.h"
 #include "analysis/text/verbatim/VerbatimSettings.h"
+#include "analysis/text/workshop/LexicalSummary.h"
 #include "analysis/text/workshop/TextWorkshop.h"
 #include "platform/controls/lists/ListView.h"
 #include "platform/win/Dialogs.h"
@@ -127,6 +128,15 @@ int ContextVariable(const SurveyDocument& doc)
     return o.contextVariable;
 }
 
+int SelectedCount(const LexicalTableSource& source)
+{
+    int selected = 0;
+    std::string text;
+    for (int i = 0; i < source.observationCount && source.read; i++)
+        selected += source.read(i, text) ? 1 : 0;
+    return selected;
+}
+
 std::string TableResult(SurveyDocument& doc, int question, int kind)
 {
     const int criterion = ContextVariable(doc);
@@ -137,10 +147,14 @@ std::string TableResult(SurveyDocument& doc, int question, int kind)
     }
     LexicalTable& table = CurrentLexicalTable();
     table.criterion = criterion;
-    table.tableKind = kind == CrossTableResult ? ValuesTable : SpecificWordsList;
+    table.tableKind = kind == CrossTableResult        ? ValuesTable
+                      : kind == CategorySummaryResult ? CategorySummary
+                                                      : SpecificWordsList;
     table.countsValid = false;
     const LexicalTableSource source = DocumentTableSource(doc, question, criterion);
     ComputeLexicalTable(table, ResultsLexicon(), source, LexicalTableOptions());
+    if (kind == CategorySummaryResult)
+        ComputeCategorySummary(table, ResultsLexicon(), source.categoryCounts, SelectedCount(source));
     if (kind != CharacteristicAnswersResult)
         return LexicalTableResultText(table, ResultsLexicon(), LexicalTableOptions(), GetQuestionName(doc, question));
     VerbatimSettings settings = Verbatim();
@@ -410,8 +424,7 @@ int ComputeLexicalResult()
     State().text.clear();
     if (question < 0 || question >= doc.QuestionCount() || doc.Question(question).Type != 6)
         return 0;
-    if (kind != VerbatimResult && kind != WordListResult && kind != SegmentsResult && kind != CrossTableResult &&
-        kind != CharacteristicAnswersResult && kind != SpecificWordsResult && kind != CategoryWordsResult)
+    if ((kind < WordListResult || kind > CategoryWordsResult) && (kind < CrossTableResult || kind > SpecificWordsResult))
     {
         ShowShellMessage(13273, "La fonction est en cours d'implémentation.", {});
         return 0;
