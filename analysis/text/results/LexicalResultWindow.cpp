@@ -61,6 +61,9 @@ ResultWindowState& State()
     return state;
 }
 
+// Posted by "Atelier...": the window closes, then the workshop opens on the studied question.
+constexpr platform::UINT ResultWorkshopMessage = platform::WM_USER + 205;
+
 bool TabularKind(int kind)
 {
     return kind == WordListResult || kind == SegmentsResult || kind == CategoryWordsResult || kind == CrossTableResult ||
@@ -343,6 +346,16 @@ platform::INT_PTR ResultWindowProc(HWND window, platform::UINT message, platform
             return 1;
         }
         return 0;
+    case platform::WM_CLOSE:
+        CloseResultWindow(window);
+        return 1;
+    case ResultWorkshopMessage:
+    {
+        const int question = ResultsLexicon().studiedQuestion;
+        CloseResultWindow(window);
+        (void)CreateTextWorkshop(TheSurvey(), question);
+        return 1;
+    }
     case platform::WM_COMMAND:
         break;
     default:
@@ -350,9 +363,11 @@ platform::INT_PTR ResultWindowProc(HWND window, platform::UINT message, platform
     }
     switch (static_cast<int>(wParam & 0xFFFF))
     {
+    // The window goes once its button is done with the click (destroyed
+    // inside it, the button would keep the mouse and the panel's next click be lost).
     case platform::IDCANCEL:
     case ResultOtherButton:
-        CloseResultWindow(window);
+        (void)platform::PostMessage(window, platform::WM_CLOSE, 0, 0);
         return 1;
     case ResultTransferButton:
         if (!s.file.empty())
@@ -369,12 +384,8 @@ platform::INT_PTR ResultWindowProc(HWND window, platform::UINT message, platform
             CloseResultWindow(window);
         return 1;
     case ResultWorkshopButton:
-    {
-        const int question = ResultsLexicon().studiedQuestion;
-        CloseResultWindow(window);
-        (void)CreateTextWorkshop(TheSurvey(), question);
+        (void)platform::PostMessage(window, ResultWorkshopMessage, 0, 0);
         return 1;
-    }
     default:
         return 0;
     }
