@@ -1,7 +1,12 @@
 #include "analysis/text/results/WorkshopTableCommands.h"
 
+#include "analysis/document/SurveyDocument.h"
+#include "analysis/document/answers/AnswerValues.h"
+#include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/shell/panels/SurveyFacts.h"
 #include "analysis/text/lexicon/TextLexicon.h"
+#include "analysis/text/results/DocumentSources.h"
+#include "analysis/text/results/LexicalResultWindow.h"
 #include "analysis/text/results/SegmentWindows.h"
 #include "analysis/text/tables/LexicalTable.h"
 #include "analysis/text/tables/TableDialogs.h"
@@ -29,13 +34,41 @@ bool RunSegments()
     return true;
 }
 
+// The closed questions offered as the table's criterion, with their categories.
+CriterionChoices ClosedCriteria(const SurveyDocument& doc)
+{
+    CriterionChoices choices;
+    for (const int q : ClosedQuestions(doc))
+    {
+        choices.questions.push_back(q);
+        choices.names.push_back(GetQuestionName(doc, q));
+        std::vector<std::string> labels;
+        for (int c = 0; c <= doc.Question(q).NbModalites; c++)
+            labels.push_back(GetCategoryLabel(doc, q, c));
+        choices.labels.push_back(std::move(labels));
+    }
+    return choices;
+}
+
+// "Croiser": the criterion, which the table views take from the results' context variable.
+bool ChooseCriterion(LexicalTable& table, LexicalTableSettings& settings)
+{
+    table.criterion = LexicalResultOptions().contextVariable;
+    if (!ChooseTableCriterion(table, settings, ClosedCriteria(TheSurvey())))
+        return false;
+    LexicalResultOptions().contextVariable = table.criterion;
+    return true;
+}
+
 // The dialog of a command in a table view; false when the view has none for it.
 bool TableDialog(int id, int view, bool& accepted)
 {
     WorkshopSession& w = Workshop();
     LexicalTable& table = CurrentLexicalTable();
     LexicalTableSettings& settings = LexicalTableOptions();
-    if (id == CountCommand && view == LexicalTableView)
+    if (id == DeleteCommand)
+        accepted = ChooseCriterion(table, settings);
+    else if (id == CountCommand && view == LexicalTableView)
         accepted = ChooseTableValues(table, settings);
     else if (id == CountCommand && view == SpecificWordsView)
         accepted = ChooseSpecificWordsValues(table, settings);
