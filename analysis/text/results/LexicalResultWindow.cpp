@@ -28,6 +28,7 @@
 #include "analysis/text/variables/LexicalNames.h"
 #include "analysis/text/variables/LexicalVariables.h"
 #include "analysis/text/verbatim/VerbatimSettings.h"
+#include "analysis/text/workshop/LexicalSummary.h"
 #include "analysis/text/workshop/TextWorkshop.h"
 #include "platform/controls/lists/ListView.h"
 #include "platform/win/Dialogs.h"
@@ -59,6 +60,9 @@ ResultWindowState& State()
     static ResultWindowState state;
     return state;
 }
+
+// Posted by "Atelier...": the window closes, then the workshop opens on the studied question.
+constexpr platform::UINT ResultWorkshopMessage = platform::WM_USER + 205;
 
 bool TabularKind(int kind)
 {
@@ -127,6 +131,15 @@ int ContextVariable(const SurveyDocument& doc)
     return o.contextVariable;
 }
 
+int SelectedCount(const LexicalTableSource& source)
+{
+    int selected = 0;
+    std::string text;
+    for (int i = 0; i < source.observationCount && source.read; i++)
+        selected += source.read(i, text) ? 1 : 0;
+    return selected;
+}
+
 std::string TableResult(SurveyDocument& doc, int question, int kind)
 {
     const int criterion = ContextVariable(doc);
@@ -137,10 +150,14 @@ std::string TableResult(SurveyDocument& doc, int question, int kind)
     }
     LexicalTable& table = CurrentLexicalTable();
     table.criterion = criterion;
-    table.tableKind = kind == CrossTableResult ? ValuesTable : SpecificWordsList;
+    table.tableKind = kind == CrossTableResult        ? ValuesTable
+                      : kind == CategorySummaryResult ? CategorySummary
+                                                      : SpecificWordsList;
     table.countsValid = false;
     const LexicalTableSource source = DocumentTableSource(doc, question, criterion);
     ComputeLexicalTable(table, ResultsLexicon(), source, LexicalTableOptions());
+    if (kind == CategorySummaryResult)
+        ComputeCategorySummary(table, ResultsLexicon(), source.categoryCounts, SelectedCount(source));
     if (kind != CharacteristicAnswersResult)
         return LexicalTableResultText(table, ResultsLexicon(), LexicalTableOptions(), GetQuestionName(doc, question));
     VerbatimSettings settings = Verbatim();
@@ -329,6 +346,16 @@ platform::INT_PTR ResultWindowProc(HWND window, platform::UINT message, platform
             return 1;
         }
         return 0;
+    case platform::WM_CLOSE:
+        CloseResultWindow(window);
+        return 1;
+    case ResultWorkshopMessage:
+    {
+        const int question = ResultsLexicon().studiedQuestion;
+        CloseResultWindow(window);
+        (void)CreateTextWorkshop(TheSurvey(), question);
+        return 1;
+    }
     case platform::WM_COMMAND:
         break;
     default:
@@ -336,9 +363,11 @@ platform::INT_PTR ResultWindowProc(HWND window, platform::UINT message, platform
     }
     switch (static_cast<int>(wParam & 0xFFFF))
     {
+    // The window goes once its button is done with the click (destroyed
+    // inside it, the button would keep the mouse and the panel's next click be lost).
     case platform::IDCANCEL:
     case ResultOtherButton:
-        CloseResultWindow(window);
+        (void)platform::PostMessage(window, platform::WM_CLOSE, 0, 0);
         return 1;
     case ResultTransferButton:
         if (!s.file.empty())
@@ -355,12 +384,8 @@ platform::INT_PTR ResultWindowProc(HWND window, platform::UINT message, platform
             CloseResultWindow(window);
         return 1;
     case ResultWorkshopButton:
-    {
-        const int question = ResultsLexicon().studiedQuestion;
-        CloseResultWindow(window);
-        (void)CreateTextWorkshop(TheSurvey(), question);
+        (void)platform::PostMessage(window, ResultWorkshopMessage, 0, 0);
         return 1;
-    }
     default:
         return 0;
     }
@@ -410,8 +435,7 @@ int ComputeLexicalResult()
     State().text.clear();
     if (question < 0 || question >= doc.QuestionCount() || doc.Question(question).Type != 6)
         return 0;
-    if (kind != VerbatimResult && kind != WordListResult && kind != SegmentsResult && kind != CrossTableResult &&
-        kind != CharacteristicAnswersResult && kind != SpecificWordsResult && kind != CategoryWordsResult)
+    if ((kind < WordListResult || kind > CategoryWordsResult) && (kind < CrossTableResult || kind > SpecificWordsResult))
     {
         ShowShellMessage(13273, "La fonction est en cours d'implémentation.", {});
         return 0;

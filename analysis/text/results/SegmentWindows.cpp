@@ -361,7 +361,11 @@ bool CopySegmentsToExpressions(const TextLexicon& lexicon, const std::string& re
 
 int RunRepeatedSegments(SurveyDocument& doc, int question)
 {
-    TextLexicon& lexicon = ResultsLexicon();
+    return RunRepeatedSegments(doc, question, ResultsLexicon(), [&doc, question] { return PrepareResultsLexicon(doc, question); });
+}
+
+int RunRepeatedSegments(SurveyDocument& doc, int question, TextLexicon& lexicon, const std::function<bool()>& rebuild)
+{
     int shown = 0;
     for (;;)
     {
@@ -369,8 +373,7 @@ int RunRepeatedSegments(SurveyDocument& doc, int question)
         if (!AskSegmentSearchOptions(lexicon, SegmentOptions()))
             return shown;
         // A changed tool-word switch rebuilds the lexicon before the search.
-        if ((lexicon.options.ignoreToolWords != ignoredBefore || lexicon.studiedQuestion != question) &&
-            !PrepareResultsLexicon(doc, question))
+        if ((lexicon.options.ignoreToolWords != ignoredBefore || lexicon.studiedQuestion != question) && !rebuild())
             return shown;
         const SegmentSource source = DocumentSegmentSource(doc, question, 2);
         SegmentSearchResult result = SearchRepeatedSegments(lexicon, source, SegmentOptions());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 // The repeated segments run from the lexical results: the full search
@@ -52,5 +53,8 @@ bool CopySegmentsToExpressions(const TextLexicon& lexicon, const std::string& re
 // makes the reduced text with the segments linked and opens the text
 // workshop on it. 0 when nothing was shown.
 int RunRepeatedSegments(SurveyDocument& doc, int question);
+// The same over a lexicon of the caller's (the workshop's), which rebuild
+// makes again when the tool-word switch changed; false from it ends.
+int RunRepeatedSegments(SurveyDocument& doc, int question, TextLexicon& lexicon, const std::function<bool()>& rebuild);
 
 } // namespace quorin

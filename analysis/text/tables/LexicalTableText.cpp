@@ -10,6 +10,7 @@
 #include "analysis/text/lexicon/TextLexicon.h"
 #include "analysis/text/lexicon/WordStates.h"
 #include "analysis/text/tables/LexicalTable.h"
+#include "analysis/text/workshop/LexicalSummary.h"
 
 #include <cmath>
 #include <cstdio>
@@ -197,6 +198,12 @@ std::string FormatSpecificity(double value)
 std::string FormatTableHeader(const LexicalTable& t, const LexicalTableSettings& s)
 {
     std::vector<std::string> cells;
+    // The summary's first column has a blank title: a blank keeps it a column of its own in the list view.
+    if (t.tableKind == CategorySummary)
+    {
+        static const TextLexicon noWords; // the header reads only the category labels
+        return " " + FormatSummaryRow(t, noWords, SummaryHeaderRow);
+    }
     if (t.tableKind == ValuesTable)
     {
         cells.push_back(FrenchText("MOTS / CAT"));
@@ -225,7 +232,7 @@ int PresentedRowCount(const LexicalTable& t, const TextLexicon& lexicon, const L
         return ShownValuesRows(t, lexicon) + (s.valueKind == SpecificityValues ? 0 : 1);
     if (t.tableKind == SpecificWordsList)
         return SpecificWordLines(t, s);
-    return 0;
+    return static_cast<int>(SummaryRowOrder(t).size());
 }
 
 std::string FormatTableRow(const LexicalTable& t, const TextLexicon& lexicon, const LexicalTableSettings& s, int k,
@@ -235,8 +242,14 @@ std::string FormatTableRow(const LexicalTable& t, const TextLexicon& lexicon, co
     if (t.tableKind == SpecificWordsList)
         return JoinCells(SpecificWordCells(t, lexicon, s, k), forList,
                          s.Has(ShowCount) || s.Has(ShowValue) ? 2 : 1);
-    if (t.tableKind != ValuesTable)
-        return std::string();
+    // The summary's rows come from its figures (computed after the table); a blank line is one blank cell.
+    if (t.tableKind == CategorySummary)
+    {
+        const std::vector<int> order = SummaryRowOrder(t);
+        if (k < 0 || k >= static_cast<int>(order.size()) || order[At(k)] == SummaryBlankRow)
+            return " ";
+        return FormatSummaryRow(t, lexicon, order[At(k)]);
+    }
     const int r = ValuesRowAt(t, lexicon, k);
     cells.push_back(RowLabel(t, lexicon, r));
     for (int c : ActiveCategories(t))

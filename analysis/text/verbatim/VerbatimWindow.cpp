@@ -8,6 +8,8 @@
 #include "analysis/shell/util/FileUtilities.h"
 #include "analysis/tabulation/TabulationSettings.h"
 #include "analysis/text/results/DocumentSources.h"
+#include "analysis/text/edit/Expressions.h"
+#include "analysis/text/verbatim/FullSelection.h"
 #include "analysis/text/verbatim/LexicalResultFile.h"
 #include "analysis/text/verbatim/SimilarAnswers.h"
 #include "analysis/text/verbatim/VerbatimListing.h"
@@ -51,6 +53,28 @@ std::string WriteWorkshopListing(VerbatimListing& listing)
     return WriteTemporaryResultFile(VerbatimResultText(w.lexicon, Verbatim(), SimilarAnswerRules(), source, &listing));
 }
 
+VerbatimSelectionFacts WorkshopFacts()
+{
+    const WorkshopSession& w = Workshop();
+    return {w.expressionMode, w.lexicon.markedCount, ExpressionCount()};
+}
+
+// "Options...": the selection again and, when confirmed, the file written and shown again.
+void ReselectVerbatim(platform::HWND dialog)
+{
+    if (!AskVerbatimSelection(FullSelectionContext, WorkshopFacts()))
+        return;
+    VerbatimListing listing;
+    const std::string file = WriteWorkshopListing(listing);
+    if (file.empty())
+        return;
+    VerbatimWindowState& s = VerbatimWindowData();
+    (void)DeleteNamedFile(s.file);
+    s.file = file;
+    s.listed = listing.listed;
+    InitVerbatimWindow(dialog);
+}
+
 void TransferOpenOrNew(int choice)
 {
     const VerbatimWindowState& s = VerbatimWindowData();
@@ -84,6 +108,11 @@ platform::INT_PTR VerbatimWindowProc(platform::HWND dialog, platform::UINT messa
     if (message != platform::WM_COMMAND)
         return 0;
     const int id = static_cast<int>(wParam & 0xFFFF);
+    if (id == VerbatimOptions)
+    {
+        ReselectVerbatim(dialog);
+        return 1;
+    }
     if (id == VerbatimTransfer)
     {
         (void)TransferTextFile(VerbatimWindowData().file, TransferAsk);
@@ -100,6 +129,9 @@ platform::INT_PTR VerbatimWindowProc(platform::HWND dialog, platform::UINT messa
 
 int RunVerbatim(int choice)
 {
+    // Shown in the window, the listing is chosen first.
+    if (choice == TransferAsk && !AskVerbatimSelection(FullSelectionContext, WorkshopFacts()))
+        return 0;
     VerbatimListing listing;
     const std::string file = WriteWorkshopListing(listing);
     if (file.empty())

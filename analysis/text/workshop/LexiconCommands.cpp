@@ -26,6 +26,7 @@
 #include "analysis/text/lemma/LemmatiserDialog.h"
 #include "analysis/text/lexicon/LexiconFile.h"
 #include "analysis/text/reference/ReferenceDictionary.h"
+#include "analysis/text/results/WorkshopTableCommands.h"
 #include "analysis/text/variables/TextVariableServices.h"
 #include "analysis/text/workshop/GroupEditor.h"
 #include "analysis/text/workshop/LexiconMarking.h"
@@ -747,6 +748,9 @@ void RebuildWorkshopLexicon()
 
 bool RunLexiconPaneCommand(int id)
 {
+    // The table views' own dialogs and the expression mode's "Segments".
+    if (RunWorkshopTableCommand(id))
+        return true;
     switch (id)
     {
     case GroupCommand: (void)GroupLexiconWords(); return true;

@@ -4,10 +4,12 @@
 #include "analysis/shell/util/Regional.h"
 #include "analysis/tabulation/significance/Significance.h"
 #include "analysis/text/verbatim/LexicalResultFile.h"
+#include "analysis/text/workshop/LexicalSummary.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "tests/analysis/text/TextFixture.h"
 #include "tests/support/TestOutput.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -233,6 +235,32 @@ TEST_F(LexicalTableTest, TheResultTextOfTheTableEndsWithABlankLine)
                          "chat\t   2\t   0\t2\r\noiseau\t   0\t   1\t1\r\nTOTAL\t   3\t   3\t6\r\n \r\n"));
     Compute(SpecificWordsList);
     EXPECT_EQ(LexicalTableResultText(table, lexicon, settings, "AVIS").substr(0, 28), FrenchText("'AVIS' x 'SEX' : Liste des m"));
+}
+
+// The summary by category ("Bilan par catégorie") is presented through the
+// table's rows as the other kinds: a blank title over the labels, blank
+// lines as one blank cell (an empty line would make no list row), the
+// intersection and overlap blocks last.
+TEST_F(LexicalTableTest, TheCategorySummaryIsPresentedByTheTableRows)
+{
+    Compute(CategorySummary);
+    ComputeCategorySummary(table, lexicon, SourceOf(cross).categoryCounts, 4);
+    const std::vector<std::string> lines = Lines(CategorySummary);
+    ASSERT_EQ(lines.size(), 1u + SummaryRowOrder(table).size());
+    EXPECT_EQ(lines[0], " \tH\tF\tEnsemble");
+    EXPECT_EQ(lines[1], FrenchText("Effectif de la catégorie") + "\t2\t2\t4");
+    EXPECT_EQ(lines[3], FrenchText("Nombre total de mots") + "\t3\t3\t6");
+    EXPECT_EQ(lines[4], FrenchText("Mot le plus fréquent") + "\tchat\tchien\tchien");
+    EXPECT_EQ(lines[6], " ");
+    EXPECT_EQ(lines[12], FrenchText("Pourcentage du corpus") + "\t50.0%\t50.0%\t - ");
+    // Intersection: H and F share one word (chien).
+    const auto intersection = std::find(lines.begin(), lines.end(), FrenchText("    'H'") + "\t*\t1\t-");
+    EXPECT_NE(intersection, lines.end());
+    EXPECT_EQ(lines.back().substr(0, 7), "    'F'");
+    // The result text of the window and the transfer.
+    const std::string text = LexicalTableResultText(table, lexicon, settings, "AVIS");
+    EXPECT_EQ(text.substr(0, 55), FrenchText("'AVIS' x 'SEX' : Bilan pour chaque modalité\r\n\r\n \tH\tF\tEnsemble").substr(0, 55));
+    EXPECT_EQ(text.substr(text.size() - 5), "\r\n \r\n");
 }
 
 TEST_F(LexicalTableTest, TheNotesDescribeTheTableAndItsFilters)

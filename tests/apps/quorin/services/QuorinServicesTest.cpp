@@ -1492,6 +1492,9 @@ TEST_F(QuorinServicesTest, TheVerbatimWindowsListingGoesToTheClipboardAndTheRepo
     std::string copied;
     std::string listing;
     auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    // The selection ("Sélection des textes à extraire") comes first and opens with these flags.
+    quorin::Verbatim().confirmedFlags = quorin::Verbatim().flags;
+    display.QueueStep([] { (void)platform::PostMessage(platform::GetActiveWindow(), platform::WM_COMMAND, platform::IDOK, 0); });
     display.QueueStep(
         [&]
         {
