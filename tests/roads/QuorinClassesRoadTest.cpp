@@ -1,5 +1,6 @@
 #include "tests/roads/QuorinRoad.h"
 #include "tests/roads/RoadClipboard.h"
+#include "tests/roads/RoadTables.h"
 
 #include "core/text/StdString.h"
 #include "core/text/String.h"
@@ -9,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -37,23 +37,12 @@ constexpr int ClassesTableX = 1026, RecodeX = 1374, NumericButtonsY = 967;
 
 void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
-// The counts of a table's rows "label<TAB>count<TAB>..." in their order; the
-// header, non-response and TOTAL rows left out.
+// A table's counts in their order.
 std::vector<int> Counts(const std::string& text)
 {
     std::vector<int> counts;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line))
-    {
-        const std::size_t tab = line.find('\t');
-        if (tab == 0 || tab == std::string::npos || line.rfind("TOTAL", 0) == 0 || line.rfind("Non r", 0) == 0)
-            continue;
-        std::string count = line.substr(tab + 1, line.find('\t', tab + 1) - tab - 1);
-        count.erase(0, count.find_first_not_of(' '));
-        if (!count.empty() && count.find_first_not_of("0123456789") == std::string::npos)
-            counts.push_back(std::stoi(count));
-    }
+    for (const auto& row : CountedRows(text))
+        counts.push_back(row.second);
     return counts;
 }
 

@@ -1,5 +1,6 @@
 #include "tests/roads/QuorinRoad.h"
 #include "tests/roads/RoadClipboard.h"
+#include "tests/roads/RoadTables.h"
 
 #include "core/text/StdString.h"
 #include "core/text/String.h"
@@ -10,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <thread>
 
 namespace roads
@@ -39,27 +39,12 @@ constexpr const char* TextName = "AVIS_T";
 
 void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
-// The rows "label<TAB>count<TAB>..." of a table's text (the program's
-// character set), by label; the header, TOTAL and non-response rows left out.
+// A table's counts by label.
 std::map<std::string, int> CountsByLabel(const std::string& text)
 {
     std::map<std::string, int> counts;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line))
-    {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        const std::size_t tab = line.find('\t');
-        if (tab == 0 || tab == std::string::npos)
-            continue;
-        const std::string label = line.substr(0, tab);
-        if (label.rfind("TOTAL", 0) == 0 || label.rfind("Non r", 0) == 0)
-            continue;
-        const std::string count = line.substr(tab + 1, line.find('\t', tab + 1) - tab - 1);
-        if (!count.empty() && count.find_first_not_of("0123456789") == std::string::npos)
-            counts[label] = std::stoi(count);
-    }
+    for (const auto& [label, count] : CountedRows(text))
+        counts[label] = count;
     return counts;
 }
 
