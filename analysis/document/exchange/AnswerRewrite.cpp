@@ -25,12 +25,18 @@ bool RewriteAnswersLayout(SurveyDocument& doc, const std::vector<AnswerFieldPlac
 bool RewriteAnswersRecords(SurveyDocument& doc, const std::vector<AnswerFieldPlace>& old, int oldRecordSize,
                            const RecordCompletion& complete)
 {
+    FileReplacement out;
+    return out.Open(doc.answersFileName) && WriteAnswersRecords(doc, old, oldRecordSize, complete, out) && out.Commit();
+}
+
+bool WriteAnswersRecords(SurveyDocument& doc, const std::vector<AnswerFieldPlace>& old, int oldRecordSize,
+                         const RecordCompletion& complete, FileReplacement& out)
+{
     std::ifstream in(doc.answersFileName, std::ios::binary);
     in.seekg(answer_layout::HeaderSize);
-    FileReplacement out;
     std::array<unsigned char, answer_layout::HeaderSize> header = {};
     answer_layout::FillAnswersHeader(header.data(), doc.signature, doc.observationCount, doc.version);
-    bool ok = in.good() && out.Open(doc.answersFileName) && out.Write(header.data(), header.size());
+    bool ok = in.good() && out.Write(header.data(), header.size());
     std::vector<unsigned char> from(static_cast<std::size_t>(oldRecordSize));
     std::vector<unsigned char> to(static_cast<std::size_t>(doc.recordSize));
     // One block of at most the answer-buffer size (and the record that passes it), never regrown.
@@ -64,8 +70,7 @@ bool RewriteAnswersRecords(SurveyDocument& doc, const std::vector<AnswerFieldPla
             block.clear();
         }
     }
-    ok = ok && out.Write(block.data(), block.size()) && out.Commit();
-    return ok;
+    return ok && out.Write(block.data(), block.size());
 }
 
 bool WriteOpenAnswersReplacement(SurveyDocument& doc, const OpenTextSource& source, FileReplacement& out)

@@ -34,6 +34,11 @@ struct AnswerFieldPlace
 using RecordCompletion = std::function<void(unsigned char* record, const unsigned char* old, int observation)>;
 [[nodiscard]] bool RewriteAnswersRecords(SurveyDocument& doc, const std::vector<AnswerFieldPlace>& old,
                                          int oldRecordSize, const RecordCompletion& complete);
+// The same records written into out (opened on the answers file's name by
+// the caller) and not committed, so that the caller can replace them together
+// with the open answers file. False when a read or a write failed.
+[[nodiscard]] bool WriteAnswersRecords(SurveyDocument& doc, const std::vector<AnswerFieldPlace>& old,
+                                       int oldRecordSize, const RecordCompletion& complete, FileReplacement& out);
 
 // The text of one text question for one observation in the new open
 // answers file; false when the question has no place in it.

@@ -2,6 +2,7 @@
 
 #include "analysis/document/exchange/AnswerRewrite.h"
 
+#include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/answers/AnswerPaging.h"
 #include "analysis/document/DocumentFiles.h"
 #include "analysis/document/DocumentPrompts.h"
@@ -12,9 +13,11 @@
 #include "analysis/document/opening/SurveyState.h"
 #include "analysis/document/entry/Durations.h"
 #include "analysis/shell/messages/Messages.h"
+#include "analysis/shell/util/TextEditing.h"
 #include "core/Service.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "survey/answers/AnswerRecordLayout.h"
+#include "survey/answers/AnswersFingerprint.h"
 
 #include <algorithm>
 #include <array>
@@ -150,7 +153,84 @@ int SimplifyMultipleQuestions(SurveyDocument& doc, int question)
 }
 
 bool AppendVariableBy(SurveyDocument& doc, int computationKind, const NewVariableValue& given,
-                      const NewVariableFiller& fill);
+                      const NewVariableFiller& fill, const NewVariableText& text = {});
+
+namespace
+{
+
+// What the open answers file holds clean of a text: no separator of its own,
+// no tab, no blank beside a separator (the opening's check would repair them).
+std::string StorableNewText(std::string text)
+{
+    std::replace_if(text.begin(), text.end(), [](char c) { return !IsStorableTextChar(c); }, ' ');
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return std::string();
+    text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+    if (text.size() > static_cast<std::size_t>(answer_layout::LongestText))
+        text.resize(static_cast<std::size_t>(answer_layout::LongestText));
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text;
+}
+
+// The open answers as the program holds them, each observation's texts (held
+// texts: the file before the variable was added) followed by its new one.
+struct NewTexts
+{
+    std::string text;
+    std::vector<std::int32_t> lengths;
+};
+
+NewTexts TextsWithNewOne(const SurveyDocument& doc, const std::string& held, const NewVariableText& text)
+{
+    NewTexts out;
+    out.text.reserve(held.size() + static_cast<std::size_t>(doc.observationCount) * 2);
+    std::size_t at = 0;
+    for (int i = 0; i < doc.observationCount; i++)
+    {
+        const std::size_t length = static_cast<std::size_t>(i) < doc.textLengths.size()
+                                       ? static_cast<std::size_t>(doc.textLengths[static_cast<std::size_t>(i)])
+                                       : 0;
+        std::string block = at < held.size() ? held.substr(at, length) : std::string();
+        at += length;
+        if (!block.empty() && block.back() == answer_layout::ObservationEnd)
+        {
+            // The last text is no longer last: no blank stays before its separator.
+            block.pop_back();
+            while (!block.empty() && block.back() == ' ')
+                block.pop_back();
+            block += answer_layout::TextSeparator;
+        }
+        block += StorableNewText(text(i));
+        block += answer_layout::ObservationEnd;
+        out.lengths.push_back(static_cast<std::int32_t>(block.size()));
+        out.text += block;
+    }
+    return out;
+}
+
+// The records in the new layout and the open answers file of the texts
+// given, replaced as one signed set.
+bool ReplaceAnswerSet(SurveyDocument& doc, const std::vector<AnswerFieldPlace>& old, int oldRecordSize,
+                      const std::function<void(unsigned char* record)>& complete, const std::string& texts)
+{
+    if (doc.openAnswersFileName.empty() && !CreateOpenAnswersFile(doc))
+        return false;
+    const std::string bytes = EncodeOpenAnswers(doc, texts, true);
+    const std::uint64_t fingerprint = AnswerSetFingerprint(doc.observationCount, bytes);
+    FileReplacement answers;
+    FileReplacement openAnswers;
+    return answers.Open(doc.answersFileName) &&
+           WriteAnswersRecords(
+               doc, old, oldRecordSize, [&complete](unsigned char* record, const unsigned char*, int) { complete(record); },
+               answers) &&
+           answers.WriteAt(AnswersFingerprintOffset, &fingerprint, sizeof fingerprint) &&
+           openAnswers.Open(doc.openAnswersFileName) && openAnswers.Write(bytes.data(), bytes.size()) &&
+           CommitAnswerSet(doc, openAnswers, answers);
+}
+
+} // namespace
 
 std::function<bool(SurveyDocument& doc, int computationKind)>& NewVariablePipeline()
 {
@@ -180,11 +260,22 @@ bool AppendNewVariable(SurveyDocument& doc, int computationKind, const NewVariab
     return AppendVariableBy(doc, computationKind, {}, fill);
 }
 
+bool AppendNewVariable(SurveyDocument& doc, int computationKind, const NewVariableText& text)
+{
+    return AppendVariableBy(doc, computationKind, {}, {}, text);
+}
+
 // The rewrite of the answers with the new variable: its answers given by
 // fill, or its numeric value by given, or computed by its kind.
 bool AppendVariableBy(SurveyDocument& doc, int computationKind, const NewVariableValue& given,
-                      const NewVariableFiller& fill)
+                      const NewVariableFiller& fill, const NewVariableText& text)
 {
+    const bool withAnswers = doc.observationCount > 0 && !doc.answersFileName.empty();
+    const bool withTexts = withAnswers && text && doc.questionTemplate.Type == 6;
+    // The texts held before the layout changes: their lengths are the old layout's.
+    std::string heldTexts;
+    if (withTexts && EnsureOpenAnswersCache(doc))
+        heldTexts = doc.openAnswers.text;
     std::vector<AnswerFieldPlace> old;
     for (int q = 0; q < doc.QuestionCount(); q++)
         old.push_back({doc.Question(q).fieldOffset, doc.Question(q).fieldWidth, doc.Question(q).TypeNombre});
@@ -214,9 +305,20 @@ bool AppendVariableBy(SurveyDocument& doc, int computationKind, const NewVariabl
                                                                       : 32767.0;
         answer_layout::StoreNumericField(field, variable.TypeNombre, value);
     };
-    const bool rewritten = doc.observationCount == 0 || doc.answersFileName.empty() ||
-                           RewriteAnswersLayout(doc, old, oldRecordSize, compute);
+    NewTexts texts;
+    if (withTexts)
+        texts = TextsWithNewOne(doc, heldTexts, text);
+    const bool rewritten = !withAnswers || (withTexts ? ReplaceAnswerSet(doc, old, oldRecordSize, compute, texts.text)
+                                                      : RewriteAnswersLayout(doc, old, oldRecordSize, compute));
     DropAnswerPage(doc);
+    if (withTexts && rewritten)
+    {
+        // The held texts are the new file's.
+        doc.textLengths = std::move(texts.lengths);
+        doc.checkedOpenAnswers = CheckedOpenAnswers{};
+        doc.openAnswersSize = SizeOfFile(doc.openAnswersFileName);
+        HoldOpenAnswers(doc, std::move(texts.text));
+    }
     if (!rewritten)
     {
         // The file keeps the old layout: so does the questionnaire.

@@ -49,6 +49,14 @@ std::function<bool(SurveyDocument& doc, int computationKind)>& NewVariablePipeli
 using NewVariableFiller = std::function<void(int observation, unsigned char* field, const QuestionRecord& variable)>;
 // The same with the answers given by fill (computationKind then only names the source).
 bool AppendNewVariable(SurveyDocument& doc, int computationKind, const NewVariableFiller& fill);
+// The text of a new open text variable for one observation (in file order).
+using NewVariableText = std::function<std::string(int observation)>;
+// The same for an open text variable (a template of type 6): every
+// observation's texts are kept and its text for the new variable follows them
+// (the open answers file's separators and tabs become blanks, at most
+// answer_layout::LongestText characters); the open answers file and the
+// answers file are replaced as one set, both or neither.
+bool AppendNewVariable(SurveyDocument& doc, int computationKind, const NewVariableText& text);
 // A new survey's questionnaire written under the name already in the
 // document (no dialog); false when it could not be written.
 bool WriteNewSurveyQuestionnaire(SurveyDocument& doc);

@@ -305,8 +305,6 @@ platform::INT_PTR RecodeDialogProc(HWND dialog, platform::UINT message, platform
         }
         const TypeSummary& t = GeneralisedTableData().types;
         const bool dates = t.dates && !t.coded && (s.dateFormat == 0 || s.dateFormat == 1);
-        // Open texts go to the open answers file, which the new-variable pipeline does not write.
-        DisableDlgItem(dialog, RecodeRadios[2]);
         platform::CheckRadioButton(dialog, RecodeRadios[0], RecodeRadios[3], dates ? RecodeRadios[1] : RecodeRadios[0]);
         (void)CheckDlgItem(dialog, RecodeLinkWords, s.linkWords ? 1 : 0);
         return 1;

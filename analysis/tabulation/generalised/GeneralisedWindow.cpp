@@ -203,6 +203,28 @@ void DrawGeneralisedRow(HWND window, const platform::DRAWITEMSTRUCT& item)
         dc.DrawFocusRect(item.rcItem);
 }
 
+// The first column fits the widest value followed by five blanks, but never
+// takes more than the list less two number columns.
+int ValueColumnWidth(HWND list)
+{
+    const GeneralisedData& data = GeneralisedTableData();
+    int widest = 0;
+    if (platform::HDC dc = platform::GetDC(list))
+    {
+        for (int v : data.order)
+        {
+            const std::string& text = v >= 0 && v < data.valueCount ? data.values[static_cast<std::size_t>(v)].text
+                                                                    : std::string("TOTAL");
+            widest = std::max(widest, dc->GetTextExtent(text + "     ").cx);
+        }
+        platform::ReleaseDC(list, dc);
+    }
+    platform::Rect client{};
+    (void)platform::GetClientRect(list, &client);
+    const int room = client.right - client.left - 2 * Generalised().columnWidth;
+    return std::max(5, std::min(widest, room));
+}
+
 // The selection of the list into the values' flags (TOTAL never selected).
 void ReadListSelection(HWND window)
 {
@@ -595,6 +617,7 @@ void FillGeneralisedList(HWND window)
     }
     for (int v : GeneralisedTableData().order)
         (void)AppendListViewItemData(list, v);
+    (void)platform::SendMessage(list, platform::LVM_SETCOLUMNWIDTH, 0, ValueColumnWidth(list));
     const std::string title = BuildGeneralisedTitle(answers);
     const GeneralisedSettings& s = Generalised();
     const std::vector<std::string> columns = s.codeListOn ? CodeColumnNames() : std::vector<std::string>{};

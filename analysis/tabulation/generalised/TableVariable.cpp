@@ -150,9 +150,6 @@ int CreateVariableFromTable(SurveyDocument& doc, const std::string& name)
     const GeneralisedSettings& s = Generalised();
     if (!GeneralisedTableData().built || name.empty() || name.size() > 40 || IsNameUsed(doc, name))
         return 0;
-    // Open texts live in the open answers file, which the pipeline does not write.
-    if (s.newVariableType == 2)
-        return 0;
     const int taken = NumberTakenValues();
     if (taken == 0)
         return 0;
@@ -165,12 +162,16 @@ int CreateVariableFromTable(SurveyDocument& doc, const std::string& name)
         t.TypeNombre = 4;
         t.NbModalites = 1;
         break;
+    case 2: t.Type = 6; break;
     case 4: t.Type = 7; break;
     default: PrepareClosedTemplate(t, taken); break;
     }
     t.Variable.Set(name.c_str());
     t.Libelle.Set(name.c_str());
-    if (!AppendNewVariable(doc, TableValuesComputation, StoreAnswer))
+    const bool appended =
+        t.Type == 6 ? AppendNewVariable(doc, TableValuesComputation, NewVariableText(ComputeTableTextAnswer))
+                    : AppendNewVariable(doc, TableValuesComputation, StoreAnswer);
+    if (!appended)
         return 0;
     if (t.Type == 2)
         (void)SimplifyMultipleQuestions(doc, doc.QuestionCount() - 1);

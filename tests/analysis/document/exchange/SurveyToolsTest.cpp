@@ -9,6 +9,9 @@
 #include "analysis/shell/messages/Messages.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "survey/answers/AnswerRecordLayout.h"
+#include "survey/answers/AnswerSet.h"
+
+#include <filesystem>
 
 using namespace quorin;
 
@@ -178,5 +181,71 @@ TEST_F(SurveyToolsTest, ANewDurationVariableIsComputedForEveryObservation)
     EXPECT_EQ((std::vector<int>{2}), Field(1, 1));
     EXPECT_FALSE(doc.modified);
 }
+
+// A new open text variable: each observation's texts keep their place and its
+// new text follows them (separators and tabs made blanks, no blank at its
+// ends, which would stand beside a separator); the two answer
+// files are one signed set, read back whole by another opening.
+class NewTextVariableTest : public SurveyToolsTest
+{
+protected:
+    void AddTextVariable(bool withText, const std::string& expectedFile)
+    {
+        if (withText)
+            AddQuestion({.type = 6, .name = "T"});
+        AddQuestion({.type = 1, .name = "S", .categories = "a;b", .categoryCount = 2});
+        Open();
+        const int s = doc.QuestionCount() - 1;
+        const int fieldAt = doc.Question(s).fieldOffset - 16;
+        const int categories[] = {1, 2, 1};
+        const char* const texts[] = {"un*", "deux*", "*"};
+        for (int i = 0; i < 3; i++)
+        {
+            std::vector<unsigned char> fields(static_cast<std::size_t>(fieldAt + 1), 0);
+            fields[static_cast<std::size_t>(fieldAt)] = static_cast<unsigned char>(categories[i]);
+            AppendObservation(fields, withText ? texts[i] : "");
+        }
+        PrepareObservations(doc);
+        ASSERT_TRUE(WriteNewSurveyQuestionnaire(doc));
+        SetQuestionDefaults(doc.questionTemplate);
+        doc.questionTemplate.Type = 6;
+        doc.questionTemplate.Variable.Set("T2");
+        const std::vector<std::string> given = {" a|b ", "", "c*d\te"};
+        ASSERT_TRUE(AppendNewVariable(doc, 0, NewVariableText([&given](int i) {
+                                          return given[static_cast<std::size_t>(i)];
+                                      })));
+        const int added = doc.QuestionCount() - 1;
+        EXPECT_EQ(doc.Question(added).Type, 6);
+        EXPECT_EQ(ReadFile(Path("s.ouv")), expectedFile);
+        EXPECT_TRUE(answer_set::IsWholeSignedSet(File(Path("s.rep").c_str()), File(Path("s.ouv").c_str()),
+                                                 doc.recordSize));
+        const std::vector<std::string> stored = {"a b", "", "c d e"};
+        const std::vector<std::string> old = {"un", "deux", ""};
+        SurveyDocument again;
+        again.surveyFileName = Path("s.que");
+        OpenSurvey(again, OpenNamed);
+        ASSERT_EQ(again.QuestionCount(), doc.QuestionCount());
+        for (SurveyDocument* read : {&doc, &again})
+            for (int i = 0; i < 3; i++)
+            {
+                (void)GetOpenAnswerText(*read, added, i);
+                EXPECT_EQ(read->openAnswers.current, stored[static_cast<std::size_t>(i)]) << i;
+                if (withText)
+                {
+                    (void)GetOpenAnswerText(*read, 0, i);
+                    EXPECT_EQ(read->openAnswers.current, old[static_cast<std::size_t>(i)]) << i;
+                }
+                const unsigned char* record = GetAnswerField(*read, -1, i);
+                ASSERT_NE(record, nullptr);
+                EXPECT_EQ(record[read->Question(s).fieldOffset], categories[i]) << i;
+            }
+        EXPECT_TRUE(messages.shown.empty()) << "no repair of the open answers: " << messages.shown.front();
+        (void)CloseSurvey(again);
+    }
+};
+
+TEST_F(NewTextVariableTest, AfterTheTextsOfAnotherQuestion) { AddTextVariable(true, "un|a b*deux|*|c d e*"); }
+
+TEST_F(NewTextVariableTest, AsTheSurveysFirstText) { AddTextVariable(false, "a b**c d e*"); }
 
 } // namespace

@@ -16,6 +16,8 @@
 #include "analysis/document/opening/SurveyState.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/win/Paint.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
@@ -616,6 +618,33 @@ TEST_F(GeneralisedWindowTest, SampleSurveyTextQuestionBecomesAClosedQuestion)
     FreeGeneralisedTable();
     CloseSurvey(reopened);
     AttachSurvey(doc);
+}
+
+// The values' column fits the widest value (and five blanks), within the
+// list less two number columns: it was left without width, so that no value showed.
+TEST_F(GeneralisedWindowTest, TheValuesColumnFitsTheWidestValueWithinTheList)
+{
+    const int x = AddQuestion({.type = 1, .name = "X", .categories = "a;bbbbbbbbbbbbbbbbbbbb", .categoryCount = 2});
+    Open();
+    Append({{1}});
+    Append({{2}});
+    platform::HWND window = OpenGeneralisedTable(x, 23);
+    ASSERT_NE(window, nullptr);
+    platform::HWND list = platform::GetDlgItem(window, 3);
+    ASSERT_NE(list, nullptr);
+    const auto width = [&] { return static_cast<int>(platform::SendMessage(list, platform::LVM_GETCOLUMNWIDTH, 0, 0)); };
+    platform::HDC dc = platform::GetDC(list);
+    ASSERT_NE(dc, nullptr);
+    const int expected = dc->GetTextExtent("bbbbbbbbbbbbbbbbbbbb     ").cx;
+    platform::ReleaseDC(list, dc);
+    EXPECT_GT(expected, 20);
+    EXPECT_EQ(width(), expected);
+    // Number columns as wide as the list: the first keeps its least width.
+    platform::Rect client{};
+    (void)platform::GetClientRect(list, &client);
+    Generalised().columnWidth = client.right - client.left;
+    (void)platform::SendMessage(window, platform::WM_KEYDOWN, platform::VK_F5, 0);
+    EXPECT_EQ(width(), 5);
 }
 
 TEST_F(GeneralisedWindowTest, FunctionKeysWidenColumnsAndCycleTheCellValues)

@@ -8,6 +8,8 @@
 #include "analysis/tabulation/generalised/TableVariable.h"
 #include "core/que/QuestionnaireRecords.h"
 
+#include <map>
+
 using namespace quorin;
 
 class TableVariableTest : public GeneralisedFixture
@@ -146,4 +148,75 @@ TEST_F(GeneralisedFixture, AnswersOfTheTakenValuesOnly)
     ASSERT_EQ(answer.slots.size(), 2u);
     EXPECT_EQ(answer.text, "b");
     EXPECT_EQ(ComputeTableAnswer(0).slots.size(), 1u);
+}
+
+// The sample's open text question into open text variables: each observation
+// gets its values' texts (blanks inside them made '_' when the words are
+// linked, without the blank after the last), kept in the open answers file beside the question's own texts
+// after the survey is opened again; the unlinked variable's table is the
+// question's.
+TEST_F(TableVariableTest, OpenTextVariablesKeepEveryTextOfTheSurvey)
+{
+    OpenSampleSurveyCopy(doc, folder);
+    int text = -1;
+    for (int q = 0; q < doc.QuestionCount() && text < 0; q++)
+        text = doc.Question(q).Type == 6 ? q : -1;
+    ASSERT_GE(text, 0) << "the sample has no open text question";
+    const int count = doc.observationCount;
+    ASSERT_GT(count, 2);
+    std::vector<std::string> own;
+    for (int i = 0; i < count; i++)
+    {
+        (void)GetOpenAnswerText(doc, text, i);
+        own.push_back(doc.openAnswers.current);
+    }
+    BuildOnSurvey({text});
+    const auto citations = [this] {
+        std::map<std::string, int> counted;
+        for (int v = 0; v < GeneralisedTableData().valueCount; v++)
+            counted[At(v).text] = At(v).citations;
+        return counted;
+    };
+    const std::map<std::string, int> table = citations();
+    Generalised().newVariableType = 2;
+    std::vector<std::string> linked, unlinked;
+    for (const bool link : {true, false})
+    {
+        Generalised().linkWords = link;
+        (void)NumberTakenValues();
+        for (int i = 0; i < count; i++)
+            (link ? linked : unlinked).push_back(ComputeTableTextAnswer(i));
+        ASSERT_EQ(CreateVariableFromTable(doc, link ? "LIES" : "TEXTES"), 1);
+        EXPECT_EQ(doc.Question(doc.QuestionCount() - 1).Type, 6);
+    }
+    EXPECT_EQ(linked[0], Fr("Très_bien "));
+    EXPECT_EQ(unlinked[0], Fr("Très bien "));
+    // Kept without the blank after the last value: it would stand beside the file's separator.
+    for (auto* texts : {&linked, &unlinked})
+        for (std::string& t : *texts)
+            t = t.substr(0, t.find_last_not_of(' ') + 1);
+    const int first = doc.QuestionCount() - 2;
+    SurveyDocument again;
+    again.surveyFileName = doc.surveyFileName;
+    CloseSurvey(doc);
+    OpenSurvey(again, OpenNamed);
+    ASSERT_EQ(again.QuestionCount(), first + 2);
+    for (int i = 0; i < count; i++)
+    {
+        const std::string* expected[] = {&own[static_cast<std::size_t>(i)], &linked[static_cast<std::size_t>(i)],
+                                         &unlinked[static_cast<std::size_t>(i)]};
+        const int questions[] = {text, first, first + 1};
+        for (int k = 0; k < 3; k++)
+        {
+            (void)GetOpenAnswerText(again, questions[k], i);
+            EXPECT_EQ(again.openAnswers.current, *expected[k]) << "question " << questions[k] << ", observation " << i;
+        }
+    }
+    EXPECT_TRUE(messages.shown.empty()) << "no repair of the open answers";
+    SurveyGeneralisedAnswers reread{again};
+    Generalised().chosen = {first + 1};
+    ClassifyChosenVariables(reread);
+    BuildGeneralisedTable(reread);
+    EXPECT_EQ(citations(), table);
+    CloseSurvey(again);
 }

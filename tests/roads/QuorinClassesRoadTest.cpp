@@ -1,0 +1,196 @@
+#include "tests/roads/QuorinRoad.h"
+#include "tests/roads/RoadClipboard.h"
+#include "tests/roads/RoadTables.h"
+
+#include "core/text/StdString.h"
+#include "core/text/String.h"
+#include "survey/Question.h"
+#include "survey/files/DBase.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <thread>
+#include <vector>
+
+namespace roads
+{
+namespace
+{
+
+// The menu "Analyser" of the main window (1600 x 1000, no window manager)
+// and its item "Classification automatique..." (command 75).
+constexpr int SampleQuestions = 9;
+constexpr int AnalyseMenuX = 313, AnalyseMenuY = 31, ClassifyItemX = 374, ClassifyItemY = 240;
+
+// In "Choix des critères pour la classification automatique": its list (note,
+// age, revenu), the radio "Recherche de" and its count of classes.
+constexpr int CriteriaRowX = 605, FirstCriterionY = 335, CriterionHeight = 13, AgeRow = 1, IncomeRow = 2;
+constexpr int ClassCountRadioX = 593, ClassCountEditX = 717, ClassCountY = 596;
+
+// In the classification window: "Variable...".
+constexpr int VariableX = 63, VariableY = 510;
+// The menu "Recoder" and its item "Mettre les numériques en classes..." (command 54).
+constexpr int RecodeMenuX = 252, RecodeMenuY = 31, NumericItemX = 333, NumericItemY = 99;
+// In "ANALYSE QUANTITATIVE": "Tableau des classes..." and "Recoder sur une échelle".
+constexpr int ClassesTableX = 1026, RecodeX = 1374, NumericButtonsY = 967;
+
+void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
+// A table's counts in their order.
+std::vector<int> Counts(const std::string& text)
+{
+    std::vector<int> counts;
+    for (const auto& row : CountedRows(text))
+        counts.push_back(row.second);
+    return counts;
+}
+
+// The observations of each category of a closed question.
+std::vector<int> AnswerCounts(const DBase& survey, const Question& question)
+{
+    std::vector<int> counts(static_cast<std::size_t>(question.GetModalityCount()), 0);
+    for (int o = 0; o < survey.GetRecordCount(); ++o)
+        if (const int code = question.GetClosedAnswer(o, 0); code >= 1 && code <= static_cast<int>(counts.size()))
+            ++counts[static_cast<std::size_t>(code - 1)];
+    return counts;
+}
+
+} // namespace
+
+class QuorinClassesRoad : public QuorinRoad
+{
+protected:
+    // Ctrl+K, the last question of the list: its flat table exported into
+    // the file of that name; the text ("" when none came).
+    std::string LastFlatTable(unsigned long main, const std::string& name)
+    {
+        if (!session->Activate(main) || !session->Keys("ctrl+k") || ActivateWhenShown("^Analyser une variable$") == 0 ||
+            !session->Keys("End"))
+            return "";
+        Pause(300);
+        if (!session->Keys("Return"))
+            return "";
+        const unsigned long flat = ActivateWhenShown("^TABLEAU A PLAT : ");
+        if (flat == 0)
+            return "";
+        Pause(500);
+        Shoot("flat-" + name);
+        const std::string text = ExportShownTable(flat, name);
+        if (!session->Activate(flat) || !session->Keys("Escape") || !session->WaitWindowGone("^TABLEAU A PLAT : "))
+            return "";
+        return text;
+    }
+};
+
+// The sample survey, analysis stage: "Classification automatique..." on age
+// and revenu into 3 classes, its class table copied (Ctrl+C) and
+// "Variable...": the new question's flat table and its answers count as the
+// class sizes shown. Then "Mettre les numériques en classes..." on age,
+// "Recoder sur une échelle" and "Tableau des classes...": the new "age_C"
+// question (a scale) counts as the table of the window's classes.
+TEST_P(QuorinClassesRoad, ClassesBecomeQuestionsCountedAsShown)
+{
+    const std::string questionnaire = surveyFolder + "/enquete.que";
+    ASSERT_TRUE(StartQuorin({questionnaire}));
+    const unsigned long main = WaitForMainWindow();
+    ASSERT_NE(main, 0u) << ReadWholeFile(root + "/quorin.log");
+    WindowBox panel;
+    ASSERT_NE(FindHomePanel(panel), 0u) << "no home panel";
+    ASSERT_TRUE(session->Activate(main));
+    ASSERT_TRUE(session->Keys("ctrl+3"));
+    Pause(800);
+    ASSERT_TRUE(session->ClickInWindow(main, AnalyseMenuX, AnalyseMenuY));
+    Pause(500);
+    ASSERT_TRUE(session->ClickInWindow(main, ClassifyItemX, ClassifyItemY));
+    const unsigned long criteria = ActivateWhenShown("^Choix des crit");
+    ASSERT_NE(criteria, 0u);
+    Pause(500);
+    // age and revenu, "Recherche de" 3 classes.
+    ASSERT_TRUE(session->ClickAt(CriteriaRowX, FirstCriterionY + CriterionHeight * AgeRow));
+    std::string output;
+    ASSERT_TRUE(session->XdoTool({"keydown", "ctrl"}, output));
+    ASSERT_TRUE(session->ClickAt(CriteriaRowX, FirstCriterionY + CriterionHeight * IncomeRow));
+    ASSERT_TRUE(session->XdoTool({"keyup", "ctrl"}, output));
+    ASSERT_TRUE(session->ClickAt(ClassCountRadioX, ClassCountY));
+    ASSERT_TRUE(session->ClickAt(ClassCountEditX, ClassCountY));
+    ASSERT_TRUE(session->Keys("End shift+Home"));
+    ASSERT_TRUE(session->Type("3"));
+    Pause(300);
+    Shoot("criteria");
+    ASSERT_TRUE(session->Keys("Return"));
+    ASSERT_TRUE(session->WaitWindowGone("^Choix des crit"));
+    const unsigned long classes = ActivateWhenShown("^CLASSIFICATION AUTOMATIQUE");
+    ASSERT_NE(classes, 0u);
+    Pause(800);
+    Shoot("classification");
+    ASSERT_TRUE(session->Keys("ctrl+c"));
+    Pause(800);
+    Shoot("copied");
+    std::ofstream(root + "/classes.txt", std::ios::binary) << ReadClipboardText(session->GetDisplayName());
+    ASSERT_TRUE(session->Activate(classes));
+    // The class variable is added (and the survey saved) at once.
+    ASSERT_TRUE(session->ClickAt(VariableX, VariableY));
+    Pause(1500);
+    Shoot("variable");
+    ASSERT_TRUE(session->Activate(classes));
+    ASSERT_TRUE(session->Keys("Escape"));
+    ASSERT_TRUE(session->WaitWindowGone("^CLASSIFICATION AUTOMATIQUE"));
+    const std::string classFlat = LastFlatTable(main, "class-flat.txt");
+    // The numeric classes of age: "Recoder" > "Mettre les numériques en classes...".
+    ASSERT_TRUE(session->Activate(main));
+    ASSERT_TRUE(session->ClickInWindow(main, RecodeMenuX, RecodeMenuY));
+    Pause(500);
+    ASSERT_TRUE(session->ClickInWindow(main, NumericItemX, NumericItemY));
+    const unsigned long numeric = ActivateWhenShown("^ANALYSE QUANTITATIVE");
+    ASSERT_NE(numeric, 0u);
+    Pause(800);
+    Shoot("numeric");
+    ASSERT_TRUE(session->ClickAt(RecodeX, NumericButtonsY));
+    ASSERT_NE(ActivateWhenShown("^Recodage d'apr"), 0u);
+    Pause(300);
+    Shoot("recoding");
+    ASSERT_TRUE(session->Keys("Return"));
+    ASSERT_TRUE(session->WaitWindowGone("^Recodage d'apr"));
+    Pause(1000);
+    // "Tableau des classes...": the window gives way to the table of its classes.
+    ASSERT_TRUE(session->Activate(numeric));
+    ASSERT_TRUE(session->ClickAt(ClassesTableX, NumericButtonsY));
+    ASSERT_TRUE(session->WaitWindowGone("^ANALYSE QUANTITATIVE"));
+    const unsigned long classesTable = ActivateWhenShown("^TABLEAU A PLAT : age$");
+    ASSERT_NE(classesTable, 0u);
+    Pause(800);
+    Shoot("classes-table");
+    const std::string classesText = ExportShownTable(classesTable, "classes-table.txt");
+    ASSERT_TRUE(session->Activate(classesTable));
+    ASSERT_TRUE(session->Keys("Escape"));
+    ASSERT_TRUE(session->WaitWindowGone("^TABLEAU A PLAT : age$"));
+    const std::string recodedFlat = LastFlatTable(main, "recoded-flat.txt");
+    ASSERT_TRUE(session->Activate(main));
+    ASSERT_TRUE(session->Keys("ctrl+q"));
+    ExpectCleanEndAfterASave();
+
+    // The class sizes of the window, the class variable's flat table and its
+    // answers in the survey opened again.
+    const std::vector<int> sizes = Counts(ToStdString(String(ReadWholeFile(root + "/classes.txt").c_str()).FromUTF8()));
+    ASSERT_EQ(sizes.size(), 3u) << ReadWholeFile(root + "/classes.txt");
+    EXPECT_EQ(Counts(classFlat), sizes) << classFlat;
+    // The recoded age: its flat table and its answers count as the classes shown.
+    const std::vector<int> shown = Counts(classesText);
+    ASSERT_GE(shown.size(), 2u) << classesText;
+    EXPECT_EQ(Counts(recodedFlat), shown) << recodedFlat;
+    DBase survey(File(questionnaire.c_str()), "enquete");
+    ASSERT_TRUE(survey.Open(0, false, nullptr));
+    ASSERT_EQ(survey.GetQuestionCount(), SampleQuestions + 2);
+    const Question& classVariable = *survey.GetQuestion(SampleQuestions);
+    const Question& recoded = *survey.GetQuestion(SampleQuestions + 1);
+    EXPECT_EQ(ToStdString(recoded.GetName()), "age_C");
+    EXPECT_EQ(recoded.GetRecord().Type, 5);
+    EXPECT_EQ(AnswerCounts(survey, classVariable), sizes);
+    EXPECT_EQ(AnswerCounts(survey, recoded), shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Quorin, QuorinClassesRoad, ::testing::Values(false),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "bare"; });
+
+} // namespace roads
