@@ -9,6 +9,7 @@
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/draw/Fonts.h"
+#include "analysis/shell/draw/SharedFonts.h"
 #include "analysis/shell/settings/Preferences.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "core/Service.h"
@@ -27,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -338,3 +340,70 @@ TEST_F(ExpertiseReportTest, CtrlWithTheContextButtonTogglesTheBuiltInViewer)
 }
 
 } // namespace
+
+TEST_F(ExpertiseReportTest, TheReportsColumnsStandAtTheDialogsUnitsInTheTextFont)
+{
+    Survey(4);
+    WorkStage() = 1;
+    CreateDocumentFonts();
+    const platform::HFONT textFont = GetSharedFont(SharedFont::Listing);
+    ASSERT_NE(textFont, nullptr);
+    std::vector<std::string> problems;
+    int tabbedLines = 0;
+    OnDialog([&](HWND dialog) {
+        const HWND edit = platform::GetDlgItem(dialog, ReportText);
+        EXPECT_EQ(GetDlgItemFont(dialog, ReportText), textFont) << "the program's text font";
+        platform::Rect client{};
+        platform::GetClientRect(edit, &client);
+        const std::string text = Text(dialog, ReportText);
+        // Where each of the five stops falls in the edit: the first char after
+        // a tab starts at a stop (relative to the line's first char).
+        std::vector<int> stops;
+        for (int dlu : {130, 185, 240, 295, 350})
+        {
+            platform::Rect r{0, 0, dlu, 0};
+            (void)platform::MapDialogRect(dialog, &r);
+            stops.push_back(r.right);
+        }
+        const auto at = [edit](std::size_t index) {
+            const auto packed = static_cast<unsigned long>(
+                platform::SendMessage(edit, platform::EM_POSFROMCHAR, static_cast<platform::WPARAM>(index), 0));
+            return platform::Point{static_cast<short>(packed & 0xFFFF), static_cast<short>((packed >> 16) & 0xFFFF)};
+        };
+        for (std::size_t start = 0; start < text.size();)
+        {
+            std::size_t end = text.find("\r\n", start);
+            if (end == std::string::npos)
+                end = text.size();
+            const std::string line = text.substr(start, end - start);
+            std::size_t tab = line.find('\t');
+            // Lines short enough to stay on one line with their columns.
+            if (tab != std::string::npos && line.size() < 60)
+            {
+                ++tabbedLines;
+                const platform::Point first = at(start);
+                for (int k = 0; tab != std::string::npos && k < 5; ++k, tab = line.find('\t', tab + 1))
+                {
+                    if (tab + 1 >= line.size() || line[tab + 1] == '\t')
+                        continue;
+                    const platform::Point p = at(start + tab + 1);
+                    const int column = static_cast<int>(std::count(line.begin(), line.begin() + tab + 1, '\t')) - 1;
+                    if (column >= 5)
+                        break;
+                    if (p.y != first.y || p.x - first.x < stops[column] || p.x - first.x > stops[column] + 8 ||
+                        p.x >= client.right)
+                        problems.push_back(line + " @" + std::to_string(column) + ": x " + std::to_string(p.x - first.x) +
+                                           " y " + std::to_string(p.y - first.y) + " for " +
+                                           std::to_string(stops[column]));
+                }
+            }
+            start = end + 2;
+        }
+        Command(dialog, ReportClose);
+    });
+    RunMethodologicalExpertise(doc);
+    EXPECT_GT(tabbedLines, 0);
+    EXPECT_TRUE(problems.empty()) << (problems.empty() ? std::string() : problems.front()) << " (" << problems.size()
+                                  << " columns off)";
+    DeleteSharedGdi();
+}
