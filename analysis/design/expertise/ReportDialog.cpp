@@ -73,8 +73,9 @@ void ShowReportSection(HWND dialog)
         BuildReportSection(*run.doc, k);
     const std::string& path = run.files[static_cast<std::size_t>(k)];
     (void)LoadTextFileIntoDlgItem(dialog, ReportText, path, 0);
-    // The texts' font (null before the fonts are made: the control keeps its own).
-    if (const platform::HFONT font = GetSharedFont(SharedFont::Listing))
+    // The program's text font, that of the results (null before the fonts
+    // are made: the control keeps its own).
+    if (const platform::HFONT font = GetSharedFont(SharedFont::Analysis))
         for (int id : {ReportText, ReportViewer})
             SetDlgItemFont(dialog, id, font);
     SetReportTabStops(dialog);

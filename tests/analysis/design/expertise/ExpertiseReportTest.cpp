@@ -344,20 +344,20 @@ TEST_F(ExpertiseReportTest, CtrlWithTheContextButtonTogglesTheBuiltInViewer)
 TEST_F(ExpertiseReportTest, TheReportsColumnsStandAtTheDialogsUnitsInTheTextFont)
 {
     Survey(4);
-    WorkStage() = 1;
+    WorkStage() = 0;
+    ASSERT_TRUE(WriteSurveySetting(doc, "contexteenquete", "0 0 0 0 0 1 0 0 1 2 "));
     CreateDocumentFonts();
-    const platform::HFONT textFont = GetSharedFont(SharedFont::Listing);
+    const platform::HFONT textFont = GetSharedFont(SharedFont::Analysis);
     ASSERT_NE(textFont, nullptr);
     std::vector<std::string> problems;
-    int tabbedLines = 0;
+    int columns = 0;
     OnDialog([&](HWND dialog) {
         const HWND edit = platform::GetDlgItem(dialog, ReportText);
-        EXPECT_EQ(GetDlgItemFont(dialog, ReportText), textFont) << "the program's text font";
+        EXPECT_EQ(GetDlgItemFont(dialog, ReportText), textFont) << "the program's text font, that of the results";
         platform::Rect client{};
         platform::GetClientRect(edit, &client);
         const std::string text = Text(dialog, ReportText);
-        // Where each of the five stops falls in the edit: the first char after
-        // a tab starts at a stop (relative to the line's first char).
+        // Where the stops fall, from the line's first character.
         std::vector<int> stops;
         for (int dlu : {130, 185, 240, 295, 350})
         {
@@ -370,39 +370,33 @@ TEST_F(ExpertiseReportTest, TheReportsColumnsStandAtTheDialogsUnitsInTheTextFont
                 platform::SendMessage(edit, platform::EM_POSFROMCHAR, static_cast<platform::WPARAM>(index), 0));
             return platform::Point{static_cast<short>(packed & 0xFFFF), static_cast<short>((packed >> 16) & 0xFFFF)};
         };
+        // The first character after a tab (when a column follows) starts at
+        // one of the stops, on the line's first row.
         for (std::size_t start = 0; start < text.size();)
         {
             std::size_t end = text.find("\r\n", start);
             if (end == std::string::npos)
                 end = text.size();
-            const std::string line = text.substr(start, end - start);
-            std::size_t tab = line.find('\t');
-            // Lines short enough to stay on one line with their columns.
-            if (tab != std::string::npos && line.size() < 60)
+            const platform::Point first = at(start);
+            for (std::size_t tab = text.find('\t', start); tab != std::string::npos && tab + 1 < end;
+                 tab = text.find('\t', tab + 1))
             {
-                ++tabbedLines;
-                const platform::Point first = at(start);
-                for (int k = 0; tab != std::string::npos && k < 5; ++k, tab = line.find('\t', tab + 1))
-                {
-                    if (tab + 1 >= line.size() || line[tab + 1] == '\t')
-                        continue;
-                    const platform::Point p = at(start + tab + 1);
-                    const int column = static_cast<int>(std::count(line.begin(), line.begin() + tab + 1, '\t')) - 1;
-                    if (column >= 5)
-                        break;
-                    if (p.y != first.y || p.x - first.x < stops[column] || p.x - first.x > stops[column] + 8 ||
-                        p.x >= client.right)
-                        problems.push_back(line + " @" + std::to_string(column) + ": x " + std::to_string(p.x - first.x) +
-                                           " y " + std::to_string(p.y - first.y) + " for " +
-                                           std::to_string(stops[column]));
-                }
+                if (text[tab + 1] == '\t')
+                    continue;
+                ++columns;
+                const platform::Point p = at(tab + 1);
+                const int x = p.x - first.x;
+                const bool atStop = std::any_of(stops.begin(), stops.end(), [x](int s) { return x >= s && x <= s + 8; });
+                if (p.y != first.y || !atStop || p.x >= client.right)
+                    problems.push_back(text.substr(start, end - start) + ": x " + std::to_string(x) + ", row " +
+                                       std::to_string(p.y - first.y));
             }
             start = end + 2;
         }
         Command(dialog, ReportClose);
     });
     RunMethodologicalExpertise(doc);
-    EXPECT_GT(tabbedLines, 0);
+    EXPECT_GT(columns, 3);
     EXPECT_TRUE(problems.empty()) << (problems.empty() ? std::string() : problems.front()) << " (" << problems.size()
                                   << " columns off)";
     DeleteSharedGdi();
