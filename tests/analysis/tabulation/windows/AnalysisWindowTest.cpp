@@ -17,6 +17,8 @@
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/means/MeansTable.h"
 #include "analysis/tabulation/means/MeansVariablesDialog.h"
+#include "analysis/tabulation/generalised/GeneralisedTable.h"
+#include "analysis/tabulation/generalised/GeneralisedWindow.h"
 #include "analysis/tabulation/means/CategoryMeansServices.h"
 #include "analysis/tabulation/multi/CompoundTables.h"
 #include "analysis/tabulation/multi/MultipleTables.h"
@@ -1141,5 +1143,38 @@ TEST_F(AnalysisWindowTest, SummaryAndCompoundTablesOfTheSurveysAnalysesAreResume
     EXPECT_EQ(ResumeHistoryEntry(0), 0);
     CompoundTables() = CompoundTableSet{};
     s = kept;
+    TheAnalysisHistory().Clear();
+}
+
+TEST_F(AnalysisWindowTest, AGeneralisedTableOfTheSurveysAnalysesOpensInItsWindowOnItsQuestions)
+{
+    const int x = AddQuestion({.type = 1, .name = "X", .categories = "x;y;z", .categoryCount = 3});
+    Open();
+    for (unsigned char code : {2, 1, 2, 2, 0})
+        Append({{code}});
+    TheAnalysisHistory().Clear();
+    Generalised().chosen.clear();
+    Generalised().typeFilter = 23;
+    AnalysisRecord record;
+    record.Type = 22;
+    record.NbVariables1 = 1;
+    record.Variables1[0] = x;
+    doc.questionnaire.analyses.push_back(record);
+    EXPECT_EQ(Utf8(HistoryEntryText(TheAnalysisHistory().Entry(0), [this](int q) { return GetQuestionName(doc, q); })),
+              "TABLEAU GENERALISE : X");
+    ASSERT_EQ(ResumeHistoryEntry(0), 1);
+    const platform::HWND window = GeneralisedWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(Generalised().chosen, std::vector<int>{x});
+    EXPECT_EQ(Generalised().typeFilter, 255) << "the window of every question type";
+    // y, x, the unanswered "-" and TOTAL, as the window opened on X shows them.
+    EXPECT_EQ(platform::SendMessage(platform::GetDlgItem(window, 3), platform::LVM_GETITEMCOUNT, 0, 0), 4);
+    CloseGeneralisedWindow();
+    // Its question gone: nothing opens.
+    AnalysisHistoryEntry gone = TheAnalysisHistory().Entry(0);
+    gone.SetFirst({99});
+    TheAnalysisHistory().Replace(0, gone);
+    EXPECT_EQ(ResumeHistoryEntry(0), 0);
+    EXPECT_EQ(GeneralisedWindow(), nullptr);
     TheAnalysisHistory().Clear();
 }
