@@ -36,8 +36,7 @@ constexpr int ReportTabStops[] = {130, 185, 240, 295, 350};
 
 // The text's columns fall at the dialog's units whatever the text's font:
 // the edit counts its stops in quarters of its own font's average width,
-// so each stop is given in those (the program's text font is wider than
-// the dialog's and its last column would wrap).
+// so each stop is given in those.
 void SetReportTabStops(HWND dialog)
 {
     for (int id : {ReportText, ReportViewer})

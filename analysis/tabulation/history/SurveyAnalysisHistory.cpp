@@ -29,10 +29,10 @@ constexpr int FlatTableType = 1;
 constexpr int CrossTableType = 2;
 constexpr int MeansByCriteriaType = 3;
 constexpr int CharacteristicsType = 7;
+constexpr int CrossedMeansType = 20;
 constexpr int GeneralisedType = 22;
 // The generalised table's window of every question type.
 constexpr int AllQuestionTypes = 255;
-constexpr int CrossedMeansType = 20;
 // The analyses of chosen criteria, replayed above the tables.
 constexpr int FirstCriteriaType = 8, LastCriteriaType = 11;
 
