@@ -78,7 +78,6 @@ void HideStatusMessage()
     s.text.clear();
     s.shown = false;
     (void)platform::ShowWindow(s.bar, platform::SW_HIDE);
-    RefitActiveView();
 }
 
 std::string StatusMessage()

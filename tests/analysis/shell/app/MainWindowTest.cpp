@@ -487,11 +487,15 @@ TEST_F(MainWindowTest, AStatusMessageShowsUnderTheViewUntilTheNextCommand)
     EXPECT_EQ(quorin::StatusMessage(), "Autre");
     EXPECT_EQ(quorin::StatusLineHeight(), height);
 
-    // The next command hides it and the view takes the whole area again.
+    // The next command hides it without moving the view under the command;
+    // the view's next fitting takes the whole area again.
+    const int shortBottom = viewBottom();
     (void)platform::SendMessage(main, platform::WM_COMMAND, 0, 0);
     EXPECT_EQ(quorin::StatusMessage(), "");
     EXPECT_EQ(quorin::StatusLineHeight(), 0);
     EXPECT_FALSE(platform::IsWindowVisible(bar));
+    EXPECT_EQ(viewBottom(), shortBottom);
+    quorin::FitWindowToMainArea(view);
     EXPECT_EQ(viewBottom(), fullBottom);
     quorin::Handlers().survey.getActiveView = nullptr;
     platform::DestroyWindow(view);
