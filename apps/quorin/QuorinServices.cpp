@@ -10,6 +10,8 @@
 #include "analysis/analyses/charts/ResultChartDrawing.h"
 #include "analysis/analyses/means/MeansAnalysis.h"
 #include "analysis/analyses/regression/RegressionCommands.h"
+#include "analysis/analyses/regression/RegressionDialogs.h"
+#include "analysis/analyses/regression/RegressionState.h"
 #include "analysis/analyses/regression/RegressionWindow.h"
 #include "analysis/analyses/regression/TwoVariableWindow.h"
 #include "analysis/design/commands/DesignerInstall.h"
@@ -87,6 +89,7 @@
 #include "analysis/tabulation/counting/AnswerCodeRepair.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/DisplayProfiles.h"
+#include "analysis/tabulation/means/MeansTable.h"
 #include "analysis/tabulation/output/ProducedTextTargets.h"
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/ResultTable.h"
@@ -128,6 +131,7 @@
 #include "platform/win/Windows.h"
 #include "ui/sys/DesktopPrintDialog.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace
@@ -593,6 +597,48 @@ void FillQuestionnaireCommands()
     commands[399] = [](int) { return quorin::RunCompanionAction(2); };
 }
 
+// The history's analyses that live above the tables, in front of the
+// factorial ones: the correlation of two variables and the multiple
+// regression (the variable explained first, then the explanatory ones, with
+// the non-response rule of their dialog) and the structured listing.
+class UpperHistoryAnalyses : public quorin::HistoryAnalysesInFront, public quorin::CorrelationHistory
+{
+public:
+    void RecordAnalysis(int kind, const std::vector<int>& questions) override
+    {
+        if (questions.empty())
+            return;
+        (void)quorin::RecordAnalysisLists(kind, {questions.front()},
+                                          std::vector<int>(questions.begin() + 1, questions.end()),
+                                          quorin::RegressionNonResponseSetting());
+    }
+
+protected:
+    bool Owns(int type) const override
+    {
+        return type == quorin::CorrelationType || type == quorin::MultipleCorrelationType ||
+               type == quorin::StructuredListingType;
+    }
+    int OpenOwn(const quorin::AnalysisHistoryEntry& entry) override
+    {
+        if (entry.Type() == quorin::StructuredListingType)
+            return quorin::tools::ResumeListing(quorin::TheSurvey(), entry);
+        std::vector<int> questions;
+        for (int i = 0; i < entry.FirstCount(); ++i)
+            questions.push_back(entry.First(i));
+        for (int i = 0; i < entry.SecondCount(); ++i)
+            questions.push_back(entry.Second(i));
+        const bool pair = entry.Type() == quorin::CorrelationType;
+        if (std::find(questions.begin(), questions.end(), quorin::NoHistoryQuestion) != questions.end() ||
+            questions.size() < 2 || (pair && questions.size() != 2))
+            return 0;
+        quorin::RegressionQuestionList() = questions;
+        quorin::ChosenQuestions().CriteriaCount = static_cast<int>(questions.size());
+        quorin::RegressionNonResponseSetting() = entry.NonResponseRule() != 0 ? 1 : 0;
+        return (pair ? quorin::OpenTwoVariableWindow() : quorin::OpenRegressionWindow()) != nullptr ? 1 : 0;
+    }
+};
+
 } // namespace
 
 void InstallQuorinServices()
@@ -715,6 +761,11 @@ void FillShellHandlers()
     // The tables of numbers in front of the means.
     quorin::InstallNumbersTables();
     quorin::InstallRegressionCommands();
+    // After the factorial analyses: the correlations and the listing are
+    // remembered and resumed through the history.
+    static UpperHistoryAnalyses upperHistory;
+    upperHistory.InstallInFront();
+    Service<quorin::CorrelationHistory>::Install(&upperHistory);
     // The classification, numeric classes and chooser windows before the others.
     quorin::InstallClassesCommands();
     survey.isSurveyOpen = [] { return quorin::TheSurvey().surveyOpen; };

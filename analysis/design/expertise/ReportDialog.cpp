@@ -34,6 +34,30 @@ constexpr unsigned OpenReportMessage = platform::WM_APP + 115;
 // Tab stops of the text, in dialog units.
 constexpr int ReportTabStops[] = {130, 185, 240, 295, 350};
 
+// The text's columns fall at the dialog's units whatever the text's font:
+// the edit counts its stops in quarters of its own font's average width,
+// so each stop is given in those.
+void SetReportTabStops(HWND dialog)
+{
+    for (int id : {ReportText, ReportViewer})
+    {
+        const HWND edit = platform::GetDlgItem(dialog, id);
+        if (edit == nullptr)
+            continue;
+        int average = 0;
+        if (platform::controls::ClientDC dc(edit); dc)
+            average = dc->GetTextMetrics().aveCharWidth;
+        int stops[std::size(ReportTabStops)];
+        for (std::size_t i = 0; i < std::size(ReportTabStops); ++i)
+        {
+            platform::Rect r{0, 0, ReportTabStops[i], 0};
+            (void)platform::MapDialogRect(dialog, &r);
+            stops[i] = average > 0 ? (r.right * 4 + average - 1) / average : ReportTabStops[i];
+        }
+        (void)SetEditTabStops(dialog, id, static_cast<int>(std::size(stops)), stops);
+    }
+}
+
 bool IsOwnerDrawnButton(unsigned id)
 {
     return id == ReportQuestionnaire || id == ReportDataSet || id == ReportAdvice || id == ReportContext ||
@@ -48,10 +72,12 @@ void ShowReportSection(HWND dialog)
         BuildReportSection(*run.doc, k);
     const std::string& path = run.files[static_cast<std::size_t>(k)];
     (void)LoadTextFileIntoDlgItem(dialog, ReportText, path, 0);
-    // The texts' font (null before the fonts are made: the control keeps its own).
-    if (const platform::HFONT font = GetSharedFont(SharedFont::Listing))
+    // The program's text font, that of the results (null before the fonts
+    // are made: the control keeps its own).
+    if (const platform::HFONT font = GetSharedFont(SharedFont::Analysis))
         for (int id : {ReportText, ReportViewer})
             SetDlgItemFont(dialog, id, font);
+    SetReportTabStops(dialog);
     if (ExpertiseViewerOn() && platform::IsWindowVisible(platform::GetDlgItem(dialog, ReportViewer)))
         (void)ShowInHtmlViewer(dialog, path);
 }
@@ -151,8 +177,7 @@ platform::INT_PTR ExpertiseReportDialogProc(HWND dialog, platform::UINT message,
         if (const std::size_t at = notice.find("%0D"); at != std::string::npos)
             notice.replace(at, 3, "\r\n");
         SetDlgItemString(dialog, ReportNotice, notice);
-        (void)SetEditTabStops(dialog, ReportText, static_cast<int>(std::size(ReportTabStops)), ReportTabStops);
-        (void)SetEditTabStops(dialog, ReportViewer, static_cast<int>(std::size(ReportTabStops)), ReportTabStops);
+        SetReportTabStops(dialog);
         (void)HideDlgItem(dialog, ReportViewer);
         UpdateMoreButton(dialog);
         (void)platform::ShowWindow(dialog, platform::SW_SHOW);

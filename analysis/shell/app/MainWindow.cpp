@@ -10,6 +10,7 @@
 #include "analysis/shell/menus/MenuBar.h"
 #include "analysis/shell/dialogs/WindowPlacement.h"
 #include "analysis/shell/help/Help.h"
+#include "analysis/shell/messages/StatusLine.h"
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/settings/IniAccess.h"
 #include "analysis/shell/settings/ShellPaths.h"
@@ -269,6 +270,8 @@ platform::LRESULT MainWindowProc(platform::HWND window, platform::UINT message, 
         HandleTerminationRequest(window, wParam == 1);
         return 0;
     case platform::WM_COMMAND:
+        // A message of the status line holds until the next command.
+        HideStatusMessage();
         state.sidePanelPending = true;
         (void)DispatchStageCommand(static_cast<int>(platform::LOWORD(wParam)));
         return 0;
@@ -288,6 +291,7 @@ platform::LRESULT MainWindowProc(platform::HWND window, platform::UINT message, 
                                  wParam == platform::SIZE_MAXIMIZED
                              ? ShowMaximised
                              : ShowNormal;
+        FitStatusLine();
         if (Handlers().survey.getActiveView)
             if (const platform::HWND view = Handlers().survey.getActiveView())
                 FitWindowToMainArea(view);

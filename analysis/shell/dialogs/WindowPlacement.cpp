@@ -1,6 +1,7 @@
 #include "analysis/shell/dialogs/WindowPlacement.h"
 
 #include "analysis/shell/dialogs/DialogOwner.h"
+#include "analysis/shell/messages/StatusLine.h"
 #include "analysis/shell/progress/KeyPolling.h"
 #include "analysis/shell/settings/Preferences.h"
 #include "platform/win/Dialogs.h"
@@ -92,6 +93,8 @@ void FitWindowToMainArea(platform::HWND window)
     platform::Rect area{};
     if (MainWindow() != nullptr)
         platform::GetClientRect(MainWindow(), &area);
+    // Above the status line while it shows.
+    area.bottom -= StatusLineHeight();
     const int width = std::max(630, area.right - area.left) + 1;
     const int height = std::max(415, area.bottom - area.top) + 1;
     // A window of its own (not a child) is placed in screen coordinates, over the client area.

@@ -45,8 +45,21 @@ std::string Named(const AnalysisHistoryEntry& e, int i, const std::function<std:
     return i < e.FirstCount() && e.First(i) != NoHistoryQuestion ? name(e.First(i)) : std::string();
 }
 
-// A broken-down table's second list holds its columns' codes.
+// A broken-down table's second list holds its columns' codes; a structured
+// listing's its sort question and then two of its options.
 constexpr int BrokenDownType = 6;
+constexpr int ListingType = 18;
+
+// How many slots of the second list name questions.
+int SecondListQuestions(const AnalysisHistoryEntry& e)
+{
+    switch (e.Type())
+    {
+    case BrokenDownType: return 0;
+    case ListingType: return std::min(e.SecondCount(), 1);
+    default: return e.SecondCount();
+    }
+}
 
 // List lengths clamped to 0..256, a question slot outside the questions
 // read as none.
@@ -56,9 +69,8 @@ void BoundLists(AnalysisHistoryEntry& e, int questionCount)
     {
         e.words[lengthWord] = std::clamp(e.words[lengthWord], 0, HistoryListCapacity);
         const int first = lengthWord == 1 ? FirstListWord : SecondListWord;
-        if (lengthWord == 2 && e.Type() == BrokenDownType)
-            continue;
-        for (int i = 0; i < e.words[lengthWord]; ++i)
+        const int questions = lengthWord == 1 ? e.words[lengthWord] : SecondListQuestions(e);
+        for (int i = 0; i < questions; ++i)
             if (e.words[first + i] < 0 || e.words[first + i] >= questionCount)
                 e.words[first + i] = NoHistoryQuestion;
     }

@@ -6,7 +6,12 @@
 #include "analysis/tabulation/DisplayProfiles.h"
 #include "analysis/tabulation/characteristics/CharacteristicsTable.h"
 #include "analysis/tabulation/counting/CountingPass.h"
+#include "analysis/tabulation/generalised/GeneralisedTable.h"
+#include "analysis/tabulation/generalised/GeneralisedWindow.h"
+#include "analysis/tabulation/means/CategoryMeansServices.h"
 #include "analysis/tabulation/means/MeansTable.h"
+#include "analysis/tabulation/multi/CompoundTableFile.h"
+#include "analysis/tabulation/multi/CompoundTables.h"
 #include "analysis/tabulation/multi/MultipleTables.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
 #include "core/Service.h"
@@ -22,8 +27,12 @@ namespace
 
 constexpr int FlatTableType = 1;
 constexpr int CrossTableType = 2;
+constexpr int MeansByCriteriaType = 3;
 constexpr int CharacteristicsType = 7;
 constexpr int CrossedMeansType = 20;
+constexpr int GeneralisedType = 22;
+// The generalised table's window of every question type.
+constexpr int AllQuestionTypes = 255;
 // The analyses of chosen criteria, replayed above the tables.
 constexpr int FirstCriteriaType = 8, LastCriteriaType = 11;
 
@@ -33,17 +42,6 @@ void TakeKindSettings(AnalysisHistoryEntry& entry)
     const ProfileTables& profiles = DisplayProfileTables();
     for (int s = 0; s < HistorySettingCount; ++s)
         entry.SetSetting(s, profiles[static_cast<std::size_t>(s)][static_cast<std::size_t>(entry.Type())]);
-}
-
-// An analysis of a type with its two lists and the kind's display settings.
-int RecordTableAnalysis(int type, const std::vector<int>& first, const std::vector<int>& second)
-{
-    AnalysisHistoryEntry entry;
-    entry.SetType(type);
-    entry.SetFirst(first);
-    entry.SetSecond(second);
-    TakeKindSettings(entry);
-    return TheAnalysisHistory().Record(entry);
 }
 
 // The cross table of an entry's two questions in the analysis window.
@@ -98,6 +96,57 @@ int OpenMultipleEntry(const AnalysisHistoryEntry& entry)
         (s.kind == MultipleJuxtaposed ? s.columnVariables : s.columnDefinitions) = EntryQuestions(entry, true);
     }
     return OpenJuxtaposedTable();
+}
+
+// The table of means of an entry's question by its criteria that still
+// exist, built by the analyses that own that kind.
+int OpenMeansByCriteriaEntry(const AnalysisHistoryEntry& entry)
+{
+    CategoryMeansServices* means = Service<CategoryMeansServices>::Find();
+    std::vector<int> criteria = EntryQuestions(entry, true);
+    if (means == nullptr || criteria.empty())
+        return 0;
+    QuestionChoice& chosen = ChosenQuestions();
+    chosen.MeansRowQuestion = entry.First(0);
+    chosen.MeansColumnQuestion = -1;
+    chosen.CriteriaCount = static_cast<int>(criteria.size());
+    chosen.CriteriaList = std::move(criteria);
+    return means->Open(MeansByCriteriaType) == 1 ? 1 : 0;
+}
+
+// A summary table of an entry's questions (texts, numbers, unequal lists).
+int OpenSummaryEntry(const AnalysisHistoryEntry& entry)
+{
+    MultipleTablesState& s = MultipleTables();
+    s.kind = entry.Type();
+    s.rowVariables = EntryQuestions(entry, false);
+    return OpenNumericJuxtaposedTable();
+}
+
+// The compound tables of the survey, the one chosen last (else the first)
+// current.
+int OpenCompoundEntry()
+{
+    if (!EnsureCompoundTables())
+        return 0;
+    CompoundTableSet& set = CompoundTables();
+    if (set.current < 0 || set.current >= static_cast<int>(set.tables.size()))
+        set.current = 0;
+    MultipleTables().kind = MultipleCompound;
+    return OpenJuxtaposedTable();
+}
+
+// The generalised table's window of every question type on the entry's
+// questions.
+int OpenGeneralisedEntry(const AnalysisHistoryEntry& entry)
+{
+    std::vector<int> questions = EntryQuestions(entry, false);
+    if (questions.empty())
+        return 0;
+    GeneralisedSettings& s = Generalised();
+    s.chosen = std::move(questions);
+    s.sequenceMode = false;
+    return OpenGeneralisedTable(-3, AllQuestionTypes) != nullptr ? 1 : 0;
 }
 
 } // namespace
@@ -219,9 +268,20 @@ SurveyAnalysisHistory& TheAnalysisHistory()
     return history;
 }
 
-int RecordFlatTableAnalysis(int question) { return RecordTableAnalysis(FlatTableType, {question}, {}); }
+int RecordAnalysisLists(int type, const std::vector<int>& first, const std::vector<int>& second, int nonResponseRule)
+{
+    AnalysisHistoryEntry entry;
+    entry.SetType(type);
+    entry.SetFirst(first);
+    entry.SetSecond(second);
+    entry.SetNonResponseRule(nonResponseRule);
+    TakeKindSettings(entry);
+    return TheAnalysisHistory().Record(entry);
+}
 
-int RecordCrossTableAnalysis(int row, int column) { return RecordTableAnalysis(CrossTableType, {row}, {column}); }
+int RecordFlatTableAnalysis(int question) { return RecordAnalysisLists(FlatTableType, {question}, {}); }
+
+int RecordCrossTableAnalysis(int row, int column) { return RecordAnalysisLists(CrossTableType, {row}, {column}); }
 
 void FollowCurrentAnalysisSettings(int type)
 {
@@ -238,23 +298,27 @@ int RecordCrossedMeansAnalysis()
 {
     const QuestionChoice& chosen = ChosenQuestions();
     const int measured = chosen.CriteriaList.empty() ? NoHistoryQuestion : chosen.CriteriaList.front();
-    return RecordTableAnalysis(CrossedMeansType, {chosen.MeansRowQuestion, chosen.MeansColumnQuestion, measured}, {});
+    return RecordAnalysisLists(CrossedMeansType, {chosen.MeansRowQuestion, chosen.MeansColumnQuestion, measured}, {});
+}
+
+int RecordMeansByCriteriaAnalysis()
+{
+    const QuestionChoice& chosen = ChosenQuestions();
+    const auto count = std::clamp<std::size_t>(static_cast<std::size_t>(std::max(chosen.CriteriaCount, 0)), 0,
+                                               chosen.CriteriaList.size());
+    return RecordAnalysisLists(MeansByCriteriaType, {chosen.MeansRowQuestion},
+                               std::vector<int>(chosen.CriteriaList.begin(), chosen.CriteriaList.begin() + count));
 }
 
 int RecordCriteriaAnalysis(int type, int nonResponseRule)
 {
-    AnalysisHistoryEntry entry;
-    entry.SetType(type);
-    entry.SetFirst(ChosenQuestions().CriteriaList);
-    entry.SetNonResponseRule(nonResponseRule);
-    TakeKindSettings(entry);
-    return TheAnalysisHistory().Record(entry);
+    return RecordAnalysisLists(type, ChosenQuestions().CriteriaList, {}, nonResponseRule);
 }
 
 int RecordCharacteristicsAnalysis()
 {
     const CharacteristicsSetup& setup = Characteristics();
-    return RecordTableAnalysis(CharacteristicsType, {setup.RowQuestion}, setup.Criteria);
+    return RecordAnalysisLists(CharacteristicsType, {setup.RowQuestion}, setup.Criteria);
 }
 
 namespace
@@ -264,11 +328,16 @@ bool IsReplayed(int type)
 {
     switch (type)
     {
-    case FlatTableType: case CrossTableType: case MultipleJoined: case MultipleJuxtaposed: case MultipleBrokenDown:
-    case CharacteristicsType: case CrossedMeansType: return true;
+    case FlatTableType: case CrossTableType: case MeansByCriteriaType: case MultipleJoined: case MultipleJuxtaposed:
+    case MultipleBrokenDown: case CharacteristicsType: case MultipleTexts: case MultipleNumeric: case MultipleUnequal:
+    case MultipleCompound: case CrossedMeansType: case GeneralisedType: case StructuredListingType: return true;
     default: return type >= FirstCriteriaType && type <= LastCriteriaType;
     }
 }
+
+// The compound tables keep their definitions in their own file: the entry
+// names no question.
+bool NeedsQuestions(int type) { return type != MultipleCompound; }
 
 // A characteristics table of the entry's question and of the criteria that
 // still exist.
@@ -289,7 +358,11 @@ int OpenHistoryAnalysis(const AnalysisHistoryEntry& entry)
     case CrossTableType: return OpenCrossTableEntry(entry);
     case CharacteristicsType: return OpenCharacteristicsEntry(entry);
     case CrossedMeansType: return OpenCrossedMeansEntry(entry);
+    case MeansByCriteriaType: return OpenMeansByCriteriaEntry(entry);
     case MultipleJoined: case MultipleJuxtaposed: case MultipleBrokenDown: return OpenMultipleEntry(entry);
+    case MultipleTexts: case MultipleNumeric: case MultipleUnequal: return OpenSummaryEntry(entry);
+    case MultipleCompound: return OpenCompoundEntry();
+    case GeneralisedType: return OpenGeneralisedEntry(entry);
     default:
     {
         HistoryAnalyses* analyses = Service<HistoryAnalyses>::Find();
@@ -308,12 +381,29 @@ int ResumeHistoryEntry(int index)
     const AnalysisHistoryEntry entry = history.Entry(index);
     CloseActiveView();
     history.Record(entry);
-    if (!IsReplayed(entry.Type()) || entry.FirstCount() < 1 || !IsValidQuestionIndex(EngineSurvey(), entry.First(0)))
+    if (!IsReplayed(entry.Type()))
+        return 0;
+    if (NeedsQuestions(entry.Type()) &&
+        (entry.FirstCount() < 1 || !IsValidQuestionIndex(EngineSurvey(), entry.First(0))))
         return 0;
     ProfileTables& profiles = DisplayProfileTables();
     for (int s = 0; s < HistorySettingCount; ++s)
         profiles[static_cast<std::size_t>(s)][static_cast<std::size_t>(entry.Type())] = entry.Setting(s);
     return OpenHistoryAnalysis(entry);
+}
+
+void HistoryAnalysesInFront::InstallInFront()
+{
+    HistoryAnalyses* before = Service<HistoryAnalyses>::Install(this);
+    if (before != this)
+        next = before;
+}
+
+int HistoryAnalysesInFront::Open(const AnalysisHistoryEntry& entry)
+{
+    if (Owns(entry.Type()))
+        return OpenOwn(entry);
+    return next != nullptr ? next->Open(entry) : 0;
 }
 
 void InstallAnalysisHistory()

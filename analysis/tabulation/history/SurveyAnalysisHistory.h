@@ -19,6 +19,11 @@ inline constexpr int HistoryMaxEntries = 255;
 // The types of the principal components and multiple correspondence analyses.
 inline constexpr int PrincipalComponentsType = 8;
 inline constexpr int CorrespondencesType = 9;
+// The correlation of two variables and the multiple regression.
+inline constexpr int CorrelationType = 10;
+inline constexpr int MultipleCorrelationType = 11;
+// The structured listing of observations.
+inline constexpr int StructuredListingType = 18;
 
 class SurveyAnalysisHistory : public AnalysisHistory
 {
@@ -68,9 +73,10 @@ private:
 };
 
 // The analyses above the tables that an entry of the history replays
-// (principal components, multiple correspondences): they take back the
-// entry's questions and non-response rule and open their window; 1 when it
-// opened.
+// (principal components, multiple correspondences, correlations, the
+// structured listing): they take back the entry's questions and options and
+// open their window; 1 when it opened. Each layer's implementation hands the
+// types it does not own to the one installed before it.
 class HistoryAnalyses
 {
 public:
@@ -78,9 +84,30 @@ public:
     virtual int Open(const AnalysisHistoryEntry& entry) = 0;
 };
 
+// An implementation of some types put in front of the one installed before,
+// which keeps the other types.
+class HistoryAnalysesInFront : public HistoryAnalyses
+{
+public:
+    void InstallInFront();
+    int Open(const AnalysisHistoryEntry& entry) override;
+
+protected:
+    virtual bool Owns(int type) const = 0;
+    virtual int OpenOwn(const AnalysisHistoryEntry& entry) = 0;
+
+private:
+    HistoryAnalyses* next = nullptr;
+};
+
 // The history of the open survey: its list of analyses, written when the
 // survey is saved; a removal marks the survey modified.
 SurveyAnalysisHistory& TheAnalysisHistory();
+// Remembers an analysis of a type with its two lists (a list holding other
+// values than questions keeps them), the display settings its kind has now
+// and a non-response rule; returns the current index.
+int RecordAnalysisLists(int type, const std::vector<int>& first, const std::vector<int>& second,
+                        int nonResponseRule = 0);
 // Remembers the flat table of a question with the flat tables' display
 // settings.
 int RecordFlatTableAnalysis(int question);
@@ -93,6 +120,9 @@ void FollowCurrentAnalysisSettings(int type);
 // Remembers the table of means of the chosen row, column and measured
 // questions.
 int RecordCrossedMeansAnalysis();
+// Remembers the table of means of the chosen question by the chosen
+// criteria.
+int RecordMeansByCriteriaAnalysis();
 // Remembers an analysis of the chosen criteria (a type of 8 to 11) with its
 // non-response rule.
 int RecordCriteriaAnalysis(int type, int nonResponseRule);
@@ -100,13 +130,14 @@ int RecordCriteriaAnalysis(int type, int nonResponseRule);
 int RecordCharacteristicsAnalysis();
 // "Relancer" on an entry: the active view is closed, the entry becomes
 // current and its settings go back; a flat table (or the cross table of its
-// two questions, the table of means of its three, a joined, juxtaposed or
-// broken-down table of its lists) then opens in the analysis window with
-// them, an analysis of criteria through the installed HistoryAnalyses, a
-// characteristics table with its question and the
-// criteria that still exist. 1 when the analysis window opened; 0 for an
-// entry out of range, a question that no longer exists or a type not
-// replayed yet.
+// two questions, the crossed means of its three, a joined, juxtaposed,
+// broken-down or summary table of its lists, the compound tables) then opens
+// in the analysis window with them, a table of means by criteria through the
+// kind's services, a generalised table in its window, an analysis of
+// criteria or a listing through the installed HistoryAnalyses, a
+// characteristics table with its question and the criteria that still
+// exist. 1 when the window opened; 0 for an entry out of range, a question
+// that no longer exists or a type not replayed.
 int ResumeHistoryEntry(int index);
 // Installs the history for the menus ("Reprendre une analyse...").
 void InstallAnalysisHistory();

@@ -177,6 +177,10 @@ int ChooseMeansVariables(int mode)
         return 0;
     if (state.mode == 1)
         ChosenMeansKind() = state.kind;
+    // A table of means by criteria is remembered when its questions are
+    // confirmed (the crossed means once their table shows).
+    if (state.kind == 3)
+        (void)RecordMeansByCriteriaAnalysis();
     return state.kind;
 }
 

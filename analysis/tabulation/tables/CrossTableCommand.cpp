@@ -10,6 +10,7 @@
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/messages/Messages.h"
+#include "analysis/shell/messages/StatusLine.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tabulation/history/SurveyAnalysisHistory.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
@@ -264,8 +265,8 @@ CrossTableChoice ProgramCrossTables()
     }
     state.doc->modified = true;
     // A survey never saved keeps its list until it is.
-    if (PathExists(state.doc->surveyFileName))
-        (void)SaveSurvey(*state.doc);
+    if (PathExists(state.doc->surveyFileName) && SaveSurvey(*state.doc) == 1)
+        ShowStatusMessage(FrenchText("Enquête enregistrée"));
     return end == platform::IDOK ? state.chosen : CrossTableChoice{};
 }
 

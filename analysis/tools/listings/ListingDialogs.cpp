@@ -27,7 +27,6 @@ namespace
 using platform::HWND;
 
 constexpr int AllTypes = 0xFF;
-constexpr int ListingHistoryType = 18;
 
 SurveyDocument& DialogDocument(HWND dialog)
 {
@@ -393,10 +392,12 @@ int ChooseListing(SurveyDocument& doc)
                     ShowListingStructureDialog(doc) == platform::IDOK;
     if (confirmed)
     {
-        AnalysisHistoryEntry entry;
-        entry.SetType(ListingHistoryType);
-        entry.SetFirst(SelectedQuestions());
-        (void)TheAnalysisHistory().Record(entry);
+        // The sort question, then the format and the variable-by-variable
+        // order, as "Relancer" gives them back.
+        const ListingSettings& s = Listing().settings;
+        (void)RecordAnalysisLists(StructuredListingType, s.questions,
+                                  {s.grouped ? s.groupQuestion : NoHistoryQuestion, s.format,
+                                   Listing().variableByVariable ? 1 : 0});
     }
     Pipeline().nameConfirmed = confirmed;
     return confirmed ? 1 : 0;

@@ -2,6 +2,7 @@
 
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/ViewRegistry.h"
+#include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/listing/ListingWindow.h"
 #include "analysis/document/listing/TextTransfer.h"
 #include "analysis/document/selection/Selection.h"
@@ -16,6 +17,7 @@
 #include "analysis/shell/help/HelpContext.h"
 #include "analysis/tabulation/AnalysisMenuState.h"
 #include "analysis/tabulation/generalised/GeneralisedWindow.h"
+#include "analysis/tabulation/history/SurveyAnalysisHistory.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
 #include "analysis/tools/listings/ListingBuild.h"
 #include "analysis/tools/listings/ListingDialogs.h"
@@ -25,6 +27,7 @@
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace quorin::tools
@@ -259,6 +262,30 @@ int ListObservations(SurveyDocument& doc)
 {
     if (ChooseListing(doc) != 1)
         return 0;
+    return OpenListingWindow(doc);
+}
+
+int ResumeListing(SurveyDocument& doc, const AnalysisHistoryEntry& entry)
+{
+    ListingChoice& choice = Listing();
+    ListingSettings& s = choice.settings;
+    s.questions.clear();
+    for (int i = 0; i < entry.FirstCount(); ++i)
+        if (IsValidQuestionIndex(doc, entry.First(i)) != 0)
+            s.questions.push_back(entry.First(i));
+    if (s.questions.empty())
+        return 0;
+    const int sort = entry.SecondCount() > 0 ? entry.Second(0) : NoHistoryQuestion;
+    s.grouped = IsValidQuestionIndex(doc, sort) != 0;
+    s.groupQuestion = s.grouped ? sort : -1;
+    if (entry.SecondCount() > 2)
+    {
+        s.format = std::clamp(entry.Second(1), 0, 5);
+        choice.variableByVariable = entry.Second(2) != 0;
+    }
+    if (s.format == 5 && s.templateText.empty())
+        s.templateText = DefaultListingTemplate(static_cast<int>(s.questions.size()));
+    SetListingSeparators(s);
     return OpenListingWindow(doc);
 }
 

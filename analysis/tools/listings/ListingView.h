@@ -4,6 +4,11 @@
 
 #include <functional>
 
+namespace quorin
+{
+struct AnalysisHistoryEntry;
+}
+
 // The modeless listing window "LISTE D'OBSERVATIONS" of the analysis stage
 // (IDD_260_LISTER, a child of the main window) and the commands that open it.
 namespace quorin
@@ -32,6 +37,10 @@ int ListObservations(SurveyDocument& doc);
 // Closes the active view, rebuilds the listing and opens the window; 0 when
 // the listing could not be made (nothing is shown then).
 int OpenListingWindow(SurveyDocument& doc);
+// "Relancer" on a structured listing of the history: its variables, sort
+// question, format and order back (the variables that still exist), then the
+// window; 1 when it opened.
+int ResumeListing(SurveyDocument& doc, const AnalysisHistoryEntry& entry);
 // Every open-text variable, variable by variable, in the window.
 int ListTextAnswers(SurveyDocument& doc);
 // Closes the window (the pending analysis action runs afterwards).

@@ -9,6 +9,7 @@
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/draw/Fonts.h"
+#include "analysis/shell/draw/SharedFonts.h"
 #include "analysis/shell/settings/Preferences.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "core/Service.h"
@@ -27,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -338,3 +340,64 @@ TEST_F(ExpertiseReportTest, CtrlWithTheContextButtonTogglesTheBuiltInViewer)
 }
 
 } // namespace
+
+TEST_F(ExpertiseReportTest, TheReportsColumnsStandAtTheDialogsUnitsInTheTextFont)
+{
+    Survey(4);
+    WorkStage() = 0;
+    ASSERT_TRUE(WriteSurveySetting(doc, "contexteenquete", "0 0 0 0 0 1 0 0 1 2 "));
+    CreateDocumentFonts();
+    const platform::HFONT textFont = GetSharedFont(SharedFont::Analysis);
+    ASSERT_NE(textFont, nullptr);
+    std::vector<std::string> problems;
+    int columns = 0;
+    OnDialog([&](HWND dialog) {
+        const HWND edit = platform::GetDlgItem(dialog, ReportText);
+        EXPECT_EQ(GetDlgItemFont(dialog, ReportText), textFont) << "the program's text font, that of the results";
+        platform::Rect client{};
+        platform::GetClientRect(edit, &client);
+        const std::string text = Text(dialog, ReportText);
+        // Where the stops fall, from the line's first character.
+        std::vector<int> stops;
+        for (int dlu : {130, 185, 240, 295, 350})
+        {
+            platform::Rect r{0, 0, dlu, 0};
+            (void)platform::MapDialogRect(dialog, &r);
+            stops.push_back(r.right);
+        }
+        const auto at = [edit](std::size_t index) {
+            const auto packed = static_cast<unsigned long>(
+                platform::SendMessage(edit, platform::EM_POSFROMCHAR, static_cast<platform::WPARAM>(index), 0));
+            return platform::Point{static_cast<short>(packed & 0xFFFF), static_cast<short>((packed >> 16) & 0xFFFF)};
+        };
+        // The first character after a tab (when a column follows) starts at
+        // one of the stops, on the line's first row.
+        for (std::size_t start = 0; start < text.size();)
+        {
+            std::size_t end = text.find("\r\n", start);
+            if (end == std::string::npos)
+                end = text.size();
+            const platform::Point first = at(start);
+            for (std::size_t tab = text.find('\t', start); tab != std::string::npos && tab + 1 < end;
+                 tab = text.find('\t', tab + 1))
+            {
+                if (text[tab + 1] == '\t')
+                    continue;
+                ++columns;
+                const platform::Point p = at(tab + 1);
+                const int x = p.x - first.x;
+                const bool atStop = std::any_of(stops.begin(), stops.end(), [x](int s) { return x >= s && x <= s + 8; });
+                if (p.y != first.y || !atStop || p.x >= client.right)
+                    problems.push_back(text.substr(start, end - start) + ": x " + std::to_string(x) + ", row " +
+                                       std::to_string(p.y - first.y));
+            }
+            start = end + 2;
+        }
+        Command(dialog, ReportClose);
+    });
+    RunMethodologicalExpertise(doc);
+    EXPECT_GT(columns, 3);
+    EXPECT_TRUE(problems.empty()) << (problems.empty() ? std::string() : problems.front()) << " (" << problems.size()
+                                  << " columns off)";
+    DeleteSharedGdi();
+}

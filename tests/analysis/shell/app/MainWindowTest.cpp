@@ -5,6 +5,10 @@
 #include "analysis/shell/app/MainWindow.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/dialogs/DialogOwner.h"
+#include "analysis/shell/dialogs/WindowPlacement.h"
+#include "analysis/shell/messages/StatusLine.h"
+#include "platform/controls/StandardControls.h"
+#include "platform/controls/bars/StatusBar.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Display.h"
 #include "platform/win/Dialogs.h"
@@ -427,3 +431,81 @@ TEST_F(MainWindowTest, ATerminationRequestWhileAModalDialogWaitsEndsTheProgramAf
 }
 
 } // namespace
+
+TEST_F(MainWindowTest, AStatusMessageShowsUnderTheViewUntilTheNextCommand)
+{
+    ASSERT_TRUE(platform::RegisterStandardControls());
+    const platform::HWND main = CreateMain();
+    platform::WNDCLASS viewClass;
+    viewClass.lpfnWndProc = platform::DefWindowProc;
+    viewClass.lpszClassName = "QUORIN STATUS VIEW";
+    platform::UnregisterClass("QUORIN STATUS VIEW");
+    ASSERT_NE(platform::RegisterClass(viewClass), 0);
+    const platform::HWND view = platform::CreateWindow("QUORIN STATUS VIEW", "", platform::WS_CHILD | platform::WS_VISIBLE,
+                                                       0, 0, 100, 100, main, nullptr, nullptr, nullptr);
+    quorin::Handlers().survey.getActiveView = [view] { return view; };
+    quorin::FitWindowToMainArea(view);
+    platform::Rect client{};
+    platform::GetClientRect(main, &client);
+    auto viewBottom = [view, main] {
+        platform::Rect r{};
+        platform::GetWindowRect(view, &r);
+        platform::Point corner{0, r.bottom};
+        platform::ScreenToClient(main, &corner);
+        return corner.y;
+    };
+    const int fullBottom = viewBottom();
+    EXPECT_EQ(quorin::StatusLineHeight(), 0);
+    EXPECT_EQ(quorin::StatusMessage(), "");
+
+    quorin::ShowStatusMessage("Enquête enregistrée");
+    EXPECT_EQ(quorin::StatusMessage(), "Enquête enregistrée");
+    const int height = quorin::StatusLineHeight();
+    ASSERT_GT(height, 0);
+    platform::HWND bar = nullptr;
+    for (platform::HWND child = platform::GetWindow(main, platform::GW_CHILD); child != nullptr && bar == nullptr;
+         child = platform::GetWindow(child, platform::GW_HWNDNEXT))
+    {
+        char name[64] = {};
+        (void)platform::GetClassName(child, name, static_cast<int>(sizeof name));
+        if (std::string(name) == platform::StatusBarClassName)
+            bar = child;
+    }
+    ASSERT_NE(bar, nullptr);
+    char text[64] = {};
+    (void)platform::SendMessage(bar, platform::SB_GETTEXT, 0, reinterpret_cast<platform::LPARAM>(text));
+    EXPECT_STREQ(text, "Enquête enregistrée");
+    platform::Rect barRect{};
+    platform::GetWindowRect(bar, &barRect);
+    platform::Point barTop{barRect.left, barRect.top};
+    platform::ScreenToClient(main, &barTop);
+    EXPECT_EQ(barTop.y, client.bottom - height) << "along the bottom of the client area";
+    EXPECT_EQ(barRect.right - barRect.left, client.right - client.left);
+    EXPECT_LE(viewBottom(), barTop.y) << "the view leaves the status line uncovered";
+    // A second message takes the place of the first.
+    quorin::ShowStatusMessage("Autre");
+    EXPECT_EQ(quorin::StatusMessage(), "Autre");
+    EXPECT_EQ(quorin::StatusLineHeight(), height);
+
+    // The next command hides it without moving the view under the command;
+    // the view's next fitting takes the whole area again.
+    const int shortBottom = viewBottom();
+    (void)platform::SendMessage(main, platform::WM_COMMAND, 0, 0);
+    EXPECT_EQ(quorin::StatusMessage(), "");
+    EXPECT_EQ(quorin::StatusLineHeight(), 0);
+    EXPECT_FALSE(platform::IsWindowVisible(bar));
+    EXPECT_EQ(viewBottom(), shortBottom);
+    quorin::FitWindowToMainArea(view);
+    EXPECT_EQ(viewBottom(), fullBottom);
+    quorin::Handlers().survey.getActiveView = nullptr;
+    platform::DestroyWindow(view);
+}
+
+TEST_F(MainWindowTest, AStatusMessageWithoutAMainWindowShowsNothing)
+{
+    quorin::MainWindow() = nullptr;
+    quorin::ShowStatusMessage("Enquête enregistrée");
+    EXPECT_EQ(quorin::StatusMessage(), "");
+    EXPECT_EQ(quorin::StatusLineHeight(), 0);
+    quorin::HideStatusMessage();
+}

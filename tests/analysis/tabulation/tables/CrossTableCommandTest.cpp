@@ -8,7 +8,9 @@
 #include "analysis/document/ViewRegistry.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/dialogs/DialogOwner.h"
 #include "analysis/shell/dialogs/FontsAndColours.h"
+#include "analysis/shell/messages/StatusLine.h"
 #include "analysis/shell/transfer/ClipboardTransfer.h"
 #include "analysis/shell/util/TextEditing.h"
 #include "analysis/tabulation/AnalysisStageCommands.h"
@@ -446,4 +448,49 @@ TEST_F(CrossTableCommandTest, TheFirstVariableCrossedWithSeveralChosenInTurn)
     EXPECT_EQ("Choisir une variable pour la croiser avec toutes les autres", Utf8(status));
     EXPECT_EQ((std::vector<std::string>{"A ==> B", "A ==> N"}), lines);
     EXPECT_EQ((std::vector<std::pair<int, int>>{{a, b}, {a, n}}), Counts().programmedPairs);
+}
+
+// Closing the dialog saves a survey that has its files and says so in the
+// main window's status line; one never saved keeps its list and says nothing.
+TEST_F(CrossTableCommandTest, TheStatusLineSaysTheSurveyWasSavedWhenTheDialogSavedIt)
+{
+    platform::WNDCLASS mainClass;
+    mainClass.lpfnWndProc = platform::DefWindowProc;
+    mainClass.lpszClassName = "CROSS TEST MAIN";
+    platform::UnregisterClass("CROSS TEST MAIN");
+    ASSERT_NE(platform::RegisterClass(mainClass), 0);
+    const HWND main = platform::CreateWindow("CROSS TEST MAIN", "", platform::WS_OVERLAPPEDWINDOW, 0, 0, 800, 600,
+                                             nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(main, nullptr);
+    const HWND savedMain = MainWindow();
+    MainWindow() = main;
+    const int a = AddQuestion({.type = 1, .name = "A", .categories = "a1;a2", .categoryCount = 2});
+    const int b = AddQuestion({.type = 1, .name = "B", .categories = "b1;b2", .categoryCount = 2});
+    Open();
+    // Never saved: no file, no message.
+    Step(Pair(a, b), CrossAddButton);
+    Step(nullptr, platform::IDCANCEL);
+    (void)ProgramCrossTables();
+    EXPECT_EQ(StatusMessage(), "");
+    EXPECT_TRUE(doc.modified);
+
+    QuietOpening quiet;
+    OpenSampleSurveyCopy(doc, folder);
+    ASSERT_TRUE(doc.surveyOpen);
+    const int region = FindQuestionByName(doc, "region");
+    const int sexe = FindQuestionByName(doc, "sexe");
+    Step(Pair(region, sexe), CrossAddButton);
+    Step(nullptr, platform::IDCANCEL);
+    (void)ProgramCrossTables();
+    EXPECT_FALSE(doc.modified) << "saved";
+    EXPECT_EQ(Utf8(StatusMessage()), "Enquête enregistrée");
+    SurveyDocument reread;
+    ASSERT_EQ(1, LoadSurvey(reread, doc.surveyFileName));
+    ASSERT_FALSE(reread.questionnaire.crossTables.empty());
+    EXPECT_EQ(reread.questionnaire.crossTables.back().Variable1, region);
+    EXPECT_EQ(reread.questionnaire.crossTables.back().Variable2, sexe);
+    HideStatusMessage();
+    (void)CloseSurvey(doc);
+    MainWindow() = savedMain;
+    platform::DestroyWindow(main);
 }

@@ -17,7 +17,12 @@
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/means/MeansTable.h"
 #include "analysis/tabulation/means/MeansVariablesDialog.h"
+#include "analysis/tabulation/generalised/GeneralisedTable.h"
+#include "analysis/tabulation/generalised/GeneralisedWindow.h"
+#include "analysis/tabulation/means/CategoryMeansServices.h"
+#include "analysis/tabulation/multi/CompoundTables.h"
 #include "analysis/tabulation/multi/MultipleTables.h"
+#include "core/Service.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/ResultTable.h"
@@ -968,5 +973,208 @@ TEST_F(AnalysisWindowTest, ACharacteristicsTableIsRememberedAndResumedWithItsCri
     EXPECT_EQ(ResultTableAsText(), fresh);
     CloseAnalysisWindow();
     Characteristics() = CharacteristicsSetup{};
+    TheAnalysisHistory().Clear();
+}
+
+namespace
+{
+
+// The tables of means by criteria as the analyses build them: only what
+// they were asked to open is kept.
+class OpenedMeans : public CategoryMeansServices
+{
+public:
+    void Layout(int) override {}
+    void Compute(int) override {}
+    void Title(int) override {}
+    void Comment(int) override {}
+    std::string CellText(int, int, int) override { return {}; }
+    bool WindowCommand(int, int) override { return false; }
+    int Open(int kind) override
+    {
+        opened.push_back({kind, ChosenQuestions().MeansRowQuestion, ChosenQuestions().CriteriaList});
+        return 1;
+    }
+    int Rebuild(int) override { return 0; }
+    struct Opened
+    {
+        int kind;
+        int row;
+        std::vector<int> criteria;
+    };
+    std::vector<Opened> opened;
+};
+
+} // namespace
+
+TEST_F(AnalysisWindowTest, ATableOfMeansByCriteriaIsRememberedWhenChosenAndResumedWithTheCriteriaLeft)
+{
+    a = AddQuestion({.type = 1, .name = "A", .categories = "a1;a2", .categoryCount = 2});
+    const int x = AddQuestion({.type = 4, .name = "X", .categoryCount = 1, .numberKind = 1});
+    const int y = AddQuestion({.type = 4, .name = "Y", .categoryCount = 1, .numberKind = 1});
+    Open();
+    OpenedMeans means;
+    ScopedService<CategoryMeansServices> installed(&means);
+    TheAnalysisHistory().Clear();
+    ChosenQuestions() = QuestionChoice{};
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    display.QueueStep([] {
+        platform::HWND dialog = platform::GetActiveWindow();
+        (void)CheckDlgItem(dialog, MeansTwoVariablesRadio, 0);
+        (void)CheckDlgItem(dialog, MeansOneVariableRadio, 1);
+        (void)SetComboSelection(dialog, MeansFirstCombo, 0);
+        (void)SelectListItems(dialog, MeansCriteriaList, -1, true);
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    ASSERT_EQ(OpenVarianceCommand(), 1);
+    ASSERT_EQ(means.opened.size(), 1u);
+    EXPECT_EQ(means.opened[0].kind, 3);
+    ASSERT_EQ(TheAnalysisHistory().Count(), 1) << "remembered when its questions are confirmed";
+    EXPECT_EQ(TheAnalysisHistory().Current(), 0);
+    const AnalysisHistoryEntry entry = TheAnalysisHistory().Entry(0);
+    EXPECT_EQ(entry.Type(), 3);
+    EXPECT_EQ(entry.FirstCount(), 1);
+    EXPECT_EQ(entry.First(0), a);
+    EXPECT_EQ(Utf8(HistoryEntryText(entry, [this](int q) { return GetQuestionName(doc, q); })),
+              "TABLEAU DE MOYENNES : A (X, Y)");
+
+    struct Case
+    {
+        const char* what;
+        int goneSlot; // a criterion's slot of the second list made to name no question (-1 none)
+        int opens;
+        std::vector<int> criteria;
+    };
+    const Case cases[] = {
+        {"as chosen", -1, 1, {x, y}},
+        {"without the criterion that is gone", 0, 1, {y}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        AnalysisHistoryEntry stored = entry;
+        if (c.goneSlot >= 0)
+            stored.words[3 + HistoryListCapacity + c.goneSlot] = 99;
+        TheAnalysisHistory().Replace(0, stored);
+        ChosenQuestions() = QuestionChoice{};
+        means.opened.clear();
+        ASSERT_EQ(ResumeHistoryEntry(0), c.opens);
+        ASSERT_EQ(means.opened.size(), 1u);
+        EXPECT_EQ(means.opened[0].kind, 3);
+        EXPECT_EQ(means.opened[0].row, a);
+        EXPECT_EQ(means.opened[0].criteria, c.criteria);
+    }
+    // No criterion left: nothing opens.
+    AnalysisHistoryEntry none = entry;
+    none.SetSecond({99, 98});
+    TheAnalysisHistory().Replace(0, none);
+    means.opened.clear();
+    EXPECT_EQ(ResumeHistoryEntry(0), 0);
+    EXPECT_TRUE(means.opened.empty());
+    ChosenQuestions() = QuestionChoice{};
+    TheAnalysisHistory().Clear();
+}
+
+TEST_F(AnalysisWindowTest, SummaryAndCompoundTablesOfTheSurveysAnalysesAreResumedAsFreshOnes)
+{
+    const int x = AddQuestion({.type = 4, .name = "X", .categoryCount = 1, .numberKind = 4});
+    const int k = AddQuestion({.type = 1, .name = "K", .categories = "k1;k2", .categoryCount = 2});
+    const int y = AddQuestion({.type = 4, .name = "Y", .categoryCount = 1, .numberKind = 4});
+    Open();
+    const std::vector<std::pair<double, double>> values = {{1.5, 10}, {2.5, 20}, {4.0, 60}, {8.0, 30}};
+    unsigned char category = 1;
+    for (auto [vx, vy] : values)
+    {
+        Append({Number(vx), {category}, Number(vy)});
+        category = static_cast<unsigned char>(3 - category);
+    }
+    MultipleTablesState& s = MultipleTables();
+    const MultipleTablesState kept = s;
+    CompoundTable compound;
+    compound.name = "T";
+    compound.columnQuestion = k;
+    for (int g = 0; g < 3; ++g)
+    {
+        CompoundLine line;
+        line.kind = LineCategory;
+        line.question = k;
+        line.category = g;
+        compound.lines.push_back(line);
+    }
+    struct Case
+    {
+        int kind;
+        std::vector<int> rows; // the first list as the multiple tables keep it
+    };
+    const Case cases[] = {{MultipleNumeric, {x, y}}, {MultipleUnequal, {x, y}}, {MultipleCompound, {}}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.kind);
+        TheAnalysisHistory().Clear();
+        CompoundTables() = CompoundTableSet{};
+        CompoundTables().tables = {compound};
+        CompoundTables().survey = doc.surveyFileName;
+        s = MultipleTablesState{};
+        s.kind = c.kind;
+        s.rowVariables = c.rows;
+        CompoundTables().current = 0;
+        ASSERT_EQ(c.kind == MultipleCompound ? OpenJuxtaposedTable() : OpenNumericJuxtaposedTable(), 1);
+        const std::string fresh = ResultTableAsText();
+        CloseAnalysisWindow();
+        AnalysisRecord record;
+        record.Type = c.kind;
+        record.NbVariables1 = static_cast<int>(c.rows.size());
+        for (std::size_t i = 0; i < c.rows.size(); ++i)
+            record.Variables1[i] = c.rows[i];
+        doc.questionnaire.analyses.push_back(record);
+        s = MultipleTablesState{};
+        CompoundTables().current = -1;
+        ASSERT_EQ(TheAnalysisHistory().Count(), 1);
+        ASSERT_EQ(ResumeHistoryEntry(0), 1);
+        ASSERT_NE(CurrentResult(), nullptr);
+        EXPECT_EQ(CurrentResult()->Kind, c.kind);
+        EXPECT_EQ(MultipleTables().rowVariables, c.rows);
+        EXPECT_EQ(ResultTableAsText(), fresh);
+        CloseAnalysisWindow();
+    }
+    // Without a compound table there is nothing to resume.
+    CompoundTables() = CompoundTableSet{};
+    CompoundTables().survey = doc.surveyFileName;
+    EXPECT_EQ(ResumeHistoryEntry(0), 0);
+    CompoundTables() = CompoundTableSet{};
+    s = kept;
+    TheAnalysisHistory().Clear();
+}
+
+TEST_F(AnalysisWindowTest, AGeneralisedTableOfTheSurveysAnalysesOpensInItsWindowOnItsQuestions)
+{
+    const int x = AddQuestion({.type = 1, .name = "X", .categories = "x;y;z", .categoryCount = 3});
+    Open();
+    for (unsigned char code : {2, 1, 2, 2, 0})
+        Append({{code}});
+    TheAnalysisHistory().Clear();
+    Generalised().chosen.clear();
+    Generalised().typeFilter = 23;
+    AnalysisRecord record;
+    record.Type = 22;
+    record.NbVariables1 = 1;
+    record.Variables1[0] = x;
+    doc.questionnaire.analyses.push_back(record);
+    EXPECT_EQ(Utf8(HistoryEntryText(TheAnalysisHistory().Entry(0), [this](int q) { return GetQuestionName(doc, q); })),
+              "TABLEAU GENERALISE : X");
+    ASSERT_EQ(ResumeHistoryEntry(0), 1);
+    const platform::HWND window = GeneralisedWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(Generalised().chosen, std::vector<int>{x});
+    EXPECT_EQ(Generalised().typeFilter, 255) << "the window of every question type";
+    // y, x, the unanswered "-" and TOTAL, as the window opened on X shows them.
+    EXPECT_EQ(platform::SendMessage(platform::GetDlgItem(window, 3), platform::LVM_GETITEMCOUNT, 0, 0), 4);
+    CloseGeneralisedWindow();
+    // Its question gone: nothing opens.
+    AnalysisHistoryEntry gone = TheAnalysisHistory().Entry(0);
+    gone.SetFirst({99});
+    TheAnalysisHistory().Replace(0, gone);
+    EXPECT_EQ(ResumeHistoryEntry(0), 0);
+    EXPECT_EQ(GeneralisedWindow(), nullptr);
     TheAnalysisHistory().Clear();
 }

@@ -33,6 +33,10 @@
 #include "analysis/analyses/factor/MapBlock.h"
 #include "analysis/analyses/means/MeansCharts.h"
 #include "analysis/analyses/means/TwoEvaluationsDialog.h"
+#include "analysis/analyses/regression/RegressionDialogs.h"
+#include "analysis/analyses/regression/RegressionState.h"
+#include "analysis/analyses/regression/RegressionWindow.h"
+#include "analysis/analyses/regression/TwoVariableWindow.h"
 #include "analysis/tabulation/means/CategoryMeansServices.h"
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/ResultTable.h"
@@ -718,6 +722,85 @@ TEST_F(QuorinServicesTest, TheSampleSurveysPrincipalComponentsFromCommand73)
     quorin::CloseAcpWindow();
     EXPECT_EQ(quorin::CurrentMapBlock(), nullptr);
     (void)quorin::CloseSurvey(quorin::TheSurvey());
+}
+
+// The correlations are remembered through the slot the start-up fills and
+// come back from the history in their windows; a structured listing too.
+TEST_F(QuorinServicesTest, TheCorrelationsAndTheListingAreRememberedAndResumedFromTheHistory)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSampleSurvey("history"));
+    quorin::SurveyDocument& doc = quorin::TheSurvey();
+    const int note = quorin::FindQuestionByName(doc, "note");
+    const int age = quorin::FindQuestionByName(doc, "age");
+    const int revenu = quorin::FindQuestionByName(doc, "revenu");
+    const int sexe = quorin::FindQuestionByName(doc, "sexe");
+    ASSERT_GE(note, 0);
+    ASSERT_GE(age, 0);
+    ASSERT_GE(revenu, 0);
+    ASSERT_GE(sexe, 0);
+    quorin::SurveyAnalysisHistory& history = quorin::TheAnalysisHistory();
+    history.Clear();
+    quorin::CorrelationHistory* correlations = Service<quorin::CorrelationHistory>::Find();
+    ASSERT_NE(correlations, nullptr) << "installed at start-up";
+    const auto name = [&doc](int q) { return quorin::GetQuestionName(doc, q); };
+    struct Case
+    {
+        int type;
+        std::vector<int> questions;
+        int nonResponse;
+        const char* text;
+    };
+    const Case cases[] = {
+        {quorin::CorrelationType, {age, revenu}, 1, "CORRELATION : age / revenu"},
+        {quorin::MultipleCorrelationType, {note, age}, 0, "CORRELATIONS MULTIPLES : note / (age)"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        quorin::RegressionNonResponseSetting() = c.nonResponse;
+        correlations->RecordAnalysis(c.type, c.questions);
+        const int at = history.Current();
+        ASSERT_GE(at, 0);
+        const quorin::AnalysisHistoryEntry entry = history.Entry(at);
+        EXPECT_EQ(entry.Type(), c.type);
+        EXPECT_EQ(entry.NonResponseRule(), c.nonResponse);
+        EXPECT_EQ(quorin::HistoryEntryText(entry, name), c.text);
+        quorin::RegressionQuestionList().clear();
+        quorin::RegressionNonResponseSetting() = 1 - c.nonResponse;
+        ASSERT_EQ(quorin::ResumeHistoryEntry(at), 1);
+        EXPECT_EQ(quorin::RegressionQuestionList(), c.questions);
+        EXPECT_EQ(quorin::RegressionNonResponseSetting(), c.nonResponse);
+        const bool pair = c.type == quorin::CorrelationType;
+        EXPECT_NE(pair ? quorin::TwoVariableWindow() : quorin::RegressionWindow(), nullptr);
+        EXPECT_EQ(pair ? quorin::RegressionWindow() : quorin::TwoVariableWindow(), nullptr);
+        (void)quorin::Handlers().survey.closeActiveView(false);
+    }
+    EXPECT_EQ(history.Count(), 2);
+    // A variable gone from the survey: nothing opens.
+    quorin::AnalysisHistoryEntry gone = history.Entry(0);
+    gone.SetSecond({9999});
+    history.Replace(0, gone);
+    EXPECT_EQ(quorin::ResumeHistoryEntry(0), 0);
+    EXPECT_EQ(quorin::TwoVariableWindow(), nullptr);
+
+    // A listing of two variables sorted by sexe, as a list (format 2).
+    (void)quorin::RecordAnalysisLists(quorin::StructuredListingType, {age, note}, {sexe, 2, 0});
+    const int listing = history.Current();
+    EXPECT_EQ(quorin::HistoryEntryText(history.Entry(listing), name),
+              "LISTE STRUCTUREE : age, note TRIEES PAR RAPPORT A sexe");
+    quorin::tools::Listing() = quorin::tools::ListingChoice{};
+    ASSERT_EQ(quorin::ResumeHistoryEntry(listing), 1);
+    ASSERT_NE(quorin::tools::ListingWindow(), nullptr);
+    const quorin::ListingSettings& settings = quorin::tools::Listing().settings;
+    EXPECT_EQ(settings.questions, (std::vector<int>{age, note}));
+    EXPECT_TRUE(settings.grouped);
+    EXPECT_EQ(settings.groupQuestion, sexe);
+    EXPECT_EQ(settings.format, 2);
+    EXPECT_EQ(settings.fieldSeparator, " ; ");
+    EXPECT_FALSE(quorin::tools::Listing().variableByVariable);
+    quorin::tools::CloseListingWindow();
+    history.Clear();
+    (void)quorin::CloseSurvey(doc);
 }
 
 // Command 694 asks for the two evaluations first; cancelled, no analysis
@@ -2061,6 +2144,26 @@ TEST_F(QuorinServicesTest, TheSampleSurveysMissingNumbersReplacedThenListed)
         zeros += line == "0" ? 1 : 0;
     }
     EXPECT_GE(zeros, before);
+    // Remembered with its format and order, and resumed so from the history.
+    quorin::SurveyAnalysisHistory& history = quorin::TheAnalysisHistory();
+    ASSERT_GE(history.Current(), 0);
+    const quorin::AnalysisHistoryEntry listed = history.Entry(history.Current());
+    EXPECT_EQ(listed.Type(), quorin::StructuredListingType);
+    EXPECT_EQ(listed.FirstCount(), 1);
+    EXPECT_EQ(listed.First(0), target);
+    ASSERT_EQ(listed.SecondCount(), 3);
+    EXPECT_EQ(listed.Second(1), quorin::tools::Listing().settings.format);
+    EXPECT_EQ(listed.Second(2), 1) << "variable by variable";
+    quorin::tools::CloseListingWindow();
+    EXPECT_EQ(quorin::tools::ListingWindow(), nullptr);
+    quorin::tools::Listing().variableByVariable = false;
+    quorin::tools::Listing().settings.questions.clear();
+    ASSERT_EQ(quorin::ResumeHistoryEntry(history.Current()), 1);
+    ASSERT_NE(quorin::tools::ListingWindow(), nullptr);
+    EXPECT_TRUE(quorin::tools::Listing().variableByVariable);
+    EXPECT_EQ(quorin::tools::Listing().settings.questions, std::vector<int>{target});
+    std::ifstream again(quorin::tools::CurrentListing().file, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()), text);
     quorin::tools::CloseListingWindow();
     EXPECT_EQ(quorin::tools::ListingWindow(), nullptr);
     EXPECT_TRUE(quorin::tools::CurrentListing().file.empty());
