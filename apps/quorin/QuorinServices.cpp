@@ -707,6 +707,8 @@ void FillShellHandlers()
     quorin::InstallRegressionCommands();
     // The classification, numeric classes and chooser windows before the others.
     quorin::InstallClassesCommands();
+    // The text workshop in front of every other view.
+    quorin::InstallTextWorkshopView();
     survey.isSurveyOpen = [] { return quorin::TheSurvey().surveyOpen; };
     survey.openSurvey = [](const std::string& path) {
         quorin::SurveyDocument& doc = quorin::TheSurvey();

@@ -1039,3 +1039,39 @@ TEST_F(X11DisplayTest, PopupMenuShowsAndTakesTheUsersClick)
     EXPECT_EQ(chosen, 102);
     platform::DestroyMenu(menu);
 }
+
+namespace
+{
+
+::Window FocusedNative(::Display* peer)
+{
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(peer, &focus, &revert);
+    return focus;
+}
+
+} // namespace
+
+TEST_F(X11DisplayTest, DestroyingTheFocusedWindowGivesTheFocusToAnotherShownWindow)
+{
+    HWND main = platform::CreateWindowEx(0, "TestRecorder", "Principale", platform::WS_OVERLAPPEDWINDOW, 20, 20, 300,
+                                         200, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(main, nullptr);
+    names[main] = "main";
+    platform::ShowWindow(main, platform::SW_SHOW);
+    WaitShown(main);
+    ASSERT_TRUE(PumpUntil([&] { return FocusedNative(peer) == x11->GetNativeWindow(main); }));
+    HWND other = platform::CreateWindowEx(0, "TestRecorder", "Atelier", platform::WS_OVERLAPPEDWINDOW, 60, 60, 300, 200,
+                                          nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(other, nullptr);
+    names[other] = "other";
+    platform::ShowWindow(other, platform::SW_SHOW);
+    WaitShown(other);
+    ASSERT_TRUE(PumpUntil([&] { return FocusedNative(peer) == x11->GetNativeWindow(other); }));
+    platform::DestroyWindow(other);
+    XSync(peer, False);
+    EXPECT_TRUE(PumpUntil([&] { return FocusedNative(peer) == x11->GetNativeWindow(main); }))
+        << "the server would have given the focus to the root window";
+    platform::DestroyWindow(main);
+}
