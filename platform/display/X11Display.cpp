@@ -275,8 +275,9 @@ void X11Display::Impl::FocusAfter(HWND destroyed)
     const auto takes = [](HWND candidate, const NativeWindow& native) {
         return native.mapped && !native.popup && IsWindow(candidate) && IsWindowEnabled(candidate);
     };
-    if (HWND owner = GetWindow(destroyed, GW_OWNER))
-        if (NativeWindow* native = Find(GetAncestorRoot(owner)); native != nullptr && takes(GetAncestorRoot(owner), *native))
+    // The window the layer activated in its place (its owner), else any.
+    if (HWND active = GetActiveWindow(); active != nullptr && active != destroyed)
+        if (NativeWindow* native = Find(GetAncestorRoot(active)); native != nullptr && takes(GetAncestorRoot(active), *native))
         {
             XSetInputFocus(display, native->id, RevertToParent, CurrentTime);
             return;

@@ -317,23 +317,19 @@ void RunWordMenuCommand(HWND view, int command, int word, bool ctrlDown)
     }
     if (word < 0 || word >= w.lexicon.WordCount())
         return;
+    if (command == EnvironmentCommand || command == CharacteriseWordCommand)
+    {
+        // Both mark the word first (alone with Ctrl).
+        if (ctrlDown)
+            w.lexicon.ClearMarks();
+        w.lexicon.SetMarked(word, true);
+        RefreshLexiconPane();
+    }
     switch (command)
     {
     case MarkWordCommand: ToggleWordMark(word, ctrlDown); return;
-    case EnvironmentCommand:
-        if (ctrlDown)
-            w.lexicon.ClearMarks();
-        w.lexicon.SetMarked(word, true);
-        RefreshLexiconPane();
-        ShowWordEnvironment(word);
-        return;
-    case CharacteriseWordCommand:
-        if (ctrlDown)
-            w.lexicon.ClearMarks();
-        w.lexicon.SetMarked(word, true);
-        RefreshLexiconPane();
-        CharacteriseWord(word);
-        return;
+    case EnvironmentCommand: ShowWordEnvironment(word); return;
+    case CharacteriseWordCommand: CharacteriseWord(word); return;
     case ReplaceWordCommand:
         w.lexicon.activeWord = w.lexicon.words[static_cast<std::size_t>(word)].displayPosition;
         ReplaceDialog();

@@ -26,13 +26,6 @@ using platform::HWND;
 
 constexpr int WidthLimit = 200;
 
-void Create(HWND pane, const char* className, int id, unsigned style, const std::string& text)
-{
-    (void)platform::CreateWindowEx(0, className, text.c_str(), platform::WS_CHILD | platform::WS_VISIBLE | style, 0, 0,
-                                   10, 10, pane, reinterpret_cast<platform::HMENU>(static_cast<std::uintptr_t>(id)),
-                                   nullptr, nullptr);
-}
-
 void Move(HWND pane, int id, int x, int y, int width, int height)
 {
     (void)platform::MoveWindow(platform::GetDlgItem(pane, id), x, y, std::max(0, width), height, true);
@@ -97,17 +90,17 @@ std::string ContextWidthLabel(bool right, int chars)
 
 void CreateConcordanceOptions(HWND pane)
 {
-    Create(pane, platform::ComboBoxClassName, PoleCombo, platform::CBS_DROPDOWN | platform::WS_VSCROLL, "");
-    Create(pane, platform::ButtonClassName, FindPoleButton, 0, "Trouver");
-    Create(pane, platform::ButtonClassName, FormattedLinesCheck, platform::BS_AUTOCHECKBOX, "Mise en &forme");
-    Create(pane, platform::ButtonClassName, ReducedTextCheck, platform::BS_AUTOCHECKBOX, FrenchText("Te&xte réduit"));
-    Create(pane, platform::ButtonClassName, ObservationNumberCheck, platform::BS_AUTOCHECKBOX, FrenchText("Numéro"));
-    Create(pane, platform::StaticClassName, LeftWidthLabel, 0, "");
-    Create(pane, platform::ScrollBarClassName, LeftWidthBar, platform::SBS_HORZ, "");
-    Create(pane, platform::StaticClassName, RightWidthLabel, 0, "");
-    Create(pane, platform::ScrollBarClassName, RightWidthBar, platform::SBS_HORZ, "");
-    Create(pane, platform::ButtonClassName, RelativeCountButton, 0, "Compter");
-    Create(pane, platform::ButtonClassName, RelativeSortButton, 0, "Classer");
+    (void)CreateWorkshopControl(pane, platform::ComboBoxClassName, PoleCombo, platform::CBS_DROPDOWN | platform::WS_VSCROLL, "");
+    (void)CreateWorkshopControl(pane, platform::ButtonClassName, FindPoleButton, 0, "Trouver");
+    (void)CreateWorkshopControl(pane, platform::ButtonClassName, FormattedLinesCheck, platform::BS_AUTOCHECKBOX, "Mise en &forme");
+    (void)CreateWorkshopControl(pane, platform::ButtonClassName, ReducedTextCheck, platform::BS_AUTOCHECKBOX, FrenchText("Te&xte réduit"));
+    (void)CreateWorkshopControl(pane, platform::ButtonClassName, ObservationNumberCheck, platform::BS_AUTOCHECKBOX, FrenchText("Numéro"));
+    (void)CreateWorkshopControl(pane, platform::StaticClassName, LeftWidthLabel, 0, "");
+    (void)CreateWorkshopControl(pane, platform::ScrollBarClassName, LeftWidthBar, platform::SBS_HORZ, "");
+    (void)CreateWorkshopControl(pane, platform::StaticClassName, RightWidthLabel, 0, "");
+    (void)CreateWorkshopControl(pane, platform::ScrollBarClassName, RightWidthBar, platform::SBS_HORZ, "");
+    (void)CreateWorkshopControl(pane, platform::ButtonClassName, RelativeCountButton, 0, "Compter");
+    (void)CreateWorkshopControl(pane, platform::ButtonClassName, RelativeSortButton, 0, "Classer");
 }
 
 void LayOutConcordanceOptions(HWND pane, int width, int height)
@@ -142,6 +135,12 @@ void ShowConcordanceOptions(HWND pane)
         (void)EnableDlgItemIf(pane, id, !concordance);
     ShowWidth(pane, false);
     ShowWidth(pane, true);
+    // The combo keeps the poles searched.
+    const HWND combo = platform::GetDlgItem(pane, PoleCombo);
+    const auto pole = reinterpret_cast<platform::LPARAM>(w.concordance.poleText.c_str());
+    if (!w.concordance.poleText.empty() &&
+        platform::SendMessage(combo, platform::CB_FINDSTRINGEXACT, static_cast<platform::WPARAM>(-1), pole) == platform::CB_ERR)
+        (void)platform::SendMessage(combo, platform::CB_ADDSTRING, 0, pole);
     std::string shown;
     (void)GetDlgItemString(pane, PoleCombo, &shown, 256);
     if (shown != w.concordance.poleText)

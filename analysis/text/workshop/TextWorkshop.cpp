@@ -5,6 +5,7 @@
 #include "analysis/document/ViewRegistry.h"
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/opening/SurveyState.h"
+#include "analysis/shell/dialogs/DialogOwner.h"
 #include "analysis/shell/help/Help.h"
 #include "analysis/shell/help/HelpContext.h"
 #include "analysis/text/concordance/CorpusTexts.h"
@@ -68,9 +69,7 @@ bool Ask(const char* text)
 
 HWND Child(HWND parent, const char* className, int id, unsigned style, const char* text = "")
 {
-    return platform::CreateWindowEx(0, className, text, platform::WS_CHILD | platform::WS_VISIBLE | style, 0, 0, 10, 10,
-                                    parent, reinterpret_cast<platform::HMENU>(static_cast<std::uintptr_t>(id)), nullptr,
-                                    nullptr);
+    return CreateWorkshopControl(parent, className, id, style, text);
 }
 
 void SetItemText(HWND pane, int id, const std::string& text)
@@ -409,6 +408,13 @@ HWND TextWorkshopWindow()
     return Workshop().frame;
 }
 
+HWND CreateWorkshopControl(HWND pane, const char* className, int id, unsigned style, const std::string& text)
+{
+    return platform::CreateWindowEx(0, className, text.c_str(), platform::WS_CHILD | platform::WS_VISIBLE | style, 0, 0,
+                                    10, 10, pane, reinterpret_cast<platform::HMENU>(static_cast<std::uintptr_t>(id)),
+                                    nullptr, nullptr);
+}
+
 void RefreshLexiconPane()
 {
     FillLexiconPane();
@@ -492,8 +498,9 @@ HWND CreateTextWorkshop(WorkshopSource source, bool ctrlDown, bool contentAnalys
         return nullptr;
     w.contentAnalysisMode = contentAnalysis;
     w.currentObservation = FirstWorkshopObservation();
+    // Owned by the main window: closed, it hands the activation and the keys back to it.
     w.frame = platform::CreateWindowEx(0, FrameClass, WorkshopTitle().c_str(), platform::WS_OVERLAPPEDWINDOW, 0, 0, 630,
-                                       415, nullptr, nullptr, nullptr, nullptr);
+                                       415, MainWindow(), nullptr, nullptr, nullptr);
     if (w.frame == nullptr)
         return nullptr;
     w.lexiconPane = Child(w.frame, LexiconPaneClass, 1, 0);

@@ -92,6 +92,9 @@ struct WorkshopSession
 
 WorkshopSession& Workshop();
 platform::HWND TextWorkshopWindow();
+// A visible control of a pane (placed by the layout).
+platform::HWND CreateWorkshopControl(platform::HWND pane, const char* className, int id, unsigned style,
+                                     const std::string& text = std::string());
 
 // Builds the lexicon (reusing the question's lexicon file when the user
 // agrees), asks before a lexicon too large for the list; false when the

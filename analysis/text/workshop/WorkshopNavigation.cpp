@@ -25,13 +25,6 @@ namespace
 
 using platform::HWND;
 
-void Create(HWND pane, const char* className, int id, unsigned style, const std::string& text)
-{
-    (void)platform::CreateWindowEx(0, className, text.c_str(), platform::WS_CHILD | platform::WS_VISIBLE | style, 0, 0,
-                                   10, 10, pane, reinterpret_cast<platform::HMENU>(static_cast<std::uintptr_t>(id)),
-                                   nullptr, nullptr);
-}
-
 bool Passes(int observation, std::string& answer)
 {
     WorkshopSession& w = Workshop();
@@ -48,10 +41,10 @@ bool Passes(int observation, std::string& answer)
 
 void CreateNavigationControls(HWND pane)
 {
-    Create(pane, platform::ButtonClassName, PreviousObservationButton, 0, "&<<");
-    Create(pane, platform::ButtonClassName, NextObservationButton, 0, "&>>");
-    Create(pane, platform::ButtonClassName, ObservationNumberButton, 0, FrenchText("&n°..."));
-    Create(pane, platform::ComboBoxClassName, NavigationFilterCombo, platform::CBS_DROPDOWNLIST | platform::WS_VSCROLL,
+    (void)CreateWorkshopControl(pane, platform::ButtonClassName, PreviousObservationButton, 0, "&<<");
+    (void)CreateWorkshopControl(pane, platform::ButtonClassName, NextObservationButton, 0, "&>>");
+    (void)CreateWorkshopControl(pane, platform::ButtonClassName, ObservationNumberButton, 0, FrenchText("&n°..."));
+    (void)CreateWorkshopControl(pane, platform::ComboBoxClassName, NavigationFilterCombo, platform::CBS_DROPDOWNLIST | platform::WS_VSCROLL,
            "");
     FillFilterCombo(pane, NavigationFilterCombo, true);
 }

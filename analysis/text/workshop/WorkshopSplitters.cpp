@@ -42,10 +42,8 @@ void MoveBar(HWND pane, int x)
 
 void CreateSplitterBar(HWND pane)
 {
-    (void)platform::CreateWindowEx(0, platform::StaticClassName, "", platform::WS_CHILD | platform::SS_GRAYRECT, 0, 0,
-                                   SplitterBand, 10, pane,
-                                   reinterpret_cast<platform::HMENU>(static_cast<std::uintptr_t>(SplitterBarId)), nullptr,
-                                   nullptr);
+    (void)platform::ShowWindow(CreateWorkshopControl(pane, platform::StaticClassName, SplitterBarId, platform::SS_GRAYRECT),
+                               platform::SW_HIDE);
 }
 
 bool OnLexiconBorder(int x)

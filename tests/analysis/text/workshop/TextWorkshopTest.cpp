@@ -388,6 +388,8 @@ TEST_F(TextWorkshopTest, TheConcordanceOptionsChangeTheLinesAndALineLeadsToItsOb
     (void)platform::SendMessage(pane, platform::WM_COMMAND, platform::MAKEWPARAM(FindPoleButton, platform::BN_CLICKED), 0);
     EXPECT_EQ(w.concordance.poleText, "chien");
     ASSERT_EQ(Rows(pane, ConcordanceListId).size(), 1u);
+    EXPECT_EQ(platform::SendMessage(platform::GetDlgItem(pane, PoleCombo), platform::CB_GETCOUNT, 0, 0), 2)
+        << "the combo keeps both poles searched";
 
     // A double click on a line shows its observation.
     const platform::HWND list = platform::GetDlgItem(pane, ConcordanceListId);
