@@ -1075,3 +1075,42 @@ TEST_F(X11DisplayTest, DestroyingTheFocusedWindowGivesTheFocusToAnotherShownWind
         << "the server would have given the focus to the root window";
     platform::DestroyWindow(main);
 }
+
+TEST_F(X11DisplayTest, AMessageBoxGivesTheFocusBackToItsOwner)
+{
+    platform::SetMessageBoxEcho(false);
+    HWND owner = platform::CreateWindowEx(0, "TestRecorder", "Proprietaire", platform::WS_OVERLAPPEDWINDOW, 20, 20, 300,
+                                          200, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(owner, nullptr);
+    names[owner] = "owner";
+    platform::ShowWindow(owner, platform::SW_SHOW);
+    WaitShown(owner);
+    ASSERT_TRUE(PumpUntil([&] { return FocusedNative(peer) == x11->GetNativeWindow(owner); }));
+    const std::string name = server->Name();
+    auto user = std::async(std::launch::async, [&] {
+        ::Display* client = XOpenDisplay(name.c_str());
+        if (!client)
+            return false;
+        ::Window box = 0;
+        for (int i = 0; i < 500 && !box; ++i)
+        {
+            box = FindTitled(client, "Information");
+            if (!box)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        for (int i = 0; i < 500 && box && FocusedNative(client) != box; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const KeyCode code = XKeysymToKeycode(client, XK_Return);
+        XTestFakeKeyEvent(client, code, True, 0);
+        XTestFakeKeyEvent(client, code, False, 0);
+        XSync(client, False);
+        XCloseDisplay(client);
+        return box != 0;
+    });
+    EXPECT_EQ(platform::MessageBox(owner, "Termin\xE9.", "Information", platform::MB_OK), platform::IDOK);
+    EXPECT_TRUE(user.get()) << "the box never showed";
+    EXPECT_TRUE(PumpUntil([&] { return FocusedNative(peer) == x11->GetNativeWindow(owner); }))
+        << "the focus would have stayed on the root window";
+    platform::DestroyWindow(owner);
+    platform::SetMessageBoxEcho(true);
+}
