@@ -130,7 +130,6 @@ struct X11Display::Impl
     HWND FindHwnd(::Window id) const;
     void Create(HWND hwnd);
     void Destroy(HWND hwnd);
-    void FocusAfter(HWND destroyed);
     void Place(HWND hwnd, NativeWindow& native);
     void SetTitle(HWND hwnd, NativeWindow& native);
     void Present(HWND hwnd);
@@ -255,39 +254,10 @@ void X11Display::Impl::Destroy(HWND hwnd)
         XDestroyIC(context->second);
         inputContexts.erase(context);
     }
-    // The server would give the focus back to the root window, and keys would
-    // then reach whichever window lies under the pointer: the focus goes to
-    // the window's owner, else to another shown window that takes input.
-    ::Window focus = 0;
-    int revert = 0;
-    XGetInputFocus(display, &focus, &revert);
-    const bool hadFocus = focus == native->id;
     XDestroyWindow(display, native->id);
     byNative.erase(native->id);
     windows.erase(hwnd);
-    if (hadFocus)
-        FocusAfter(hwnd);
     XFlush(display);
-}
-
-void X11Display::Impl::FocusAfter(HWND destroyed)
-{
-    const auto takes = [](HWND candidate, const NativeWindow& native) {
-        return native.mapped && !native.popup && IsWindow(candidate) && IsWindowEnabled(candidate);
-    };
-    // The window the layer activated in its place (its owner), else any.
-    if (HWND active = GetActiveWindow(); active != nullptr && active != destroyed)
-        if (NativeWindow* native = Find(GetAncestorRoot(active)); native != nullptr && takes(GetAncestorRoot(active), *native))
-        {
-            XSetInputFocus(display, native->id, RevertToParent, CurrentTime);
-            return;
-        }
-    for (const auto& [candidate, native] : windows)
-        if (takes(candidate, native))
-        {
-            XSetInputFocus(display, native.id, RevertToParent, CurrentTime);
-            return;
-        }
 }
 
 void X11Display::Impl::Place(HWND hwnd, NativeWindow& native)

@@ -224,10 +224,6 @@ int X11MessageBox::Run(const std::string& text, const std::string& caption, unsi
     }
     cairo_surface_destroy(surface);
     XDestroyWindow(display, box);
-    // The server would give the focus to the root window: it goes back to the owner.
-    XWindowAttributes shown{};
-    if (owner && XGetWindowAttributes(display, owner, &shown) && shown.map_state == IsViewable)
-        XSetInputFocus(display, owner, RevertToParent, CurrentTime);
     XFlush(display);
     return chosen;
 }
