@@ -768,6 +768,8 @@ void FillShellHandlers()
     Service<quorin::CorrelationHistory>::Install(&upperHistory);
     // The classification, numeric classes and chooser windows before the others.
     quorin::InstallClassesCommands();
+    // The text workshop in front of every other view.
+    quorin::InstallTextWorkshopView();
     survey.isSurveyOpen = [] { return quorin::TheSurvey().surveyOpen; };
     survey.openSurvey = [](const std::string& path) {
         quorin::SurveyDocument& doc = quorin::TheSurvey();

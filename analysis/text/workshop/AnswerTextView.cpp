@@ -1,6 +1,12 @@
 #include "analysis/text/workshop/AnswerTextView.h"
 
 #include "analysis/document/SurveyDocument.h"
+#include "analysis/document/entry/coding/Coding.h"
+#include "analysis/document/entry/coding/CodingPanelWindow.h"
+#include "analysis/document/listing/BriefListing.h"
+#include "analysis/text/listing/BriefListingDialog.h"
+#include "analysis/text/listing/ListingCounts.h"
+#include "analysis/text/workshop/LexiconCommands.h"
 #include "analysis/document/entry/viewer/ViewerWindow.h"
 #include "analysis/text/workshop/WorkshopViews.h"
 
@@ -15,6 +21,9 @@
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,6 +36,26 @@ namespace
 using platform::HWND;
 
 constexpr int VirtualControl = 0x11;
+
+// The first line shown of each view (0 for a new text).
+std::map<HWND, int>& FirstLines()
+{
+    static std::map<HWND, int> lines;
+    return lines;
+}
+
+int FirstLine(HWND view)
+{
+    const auto found = FirstLines().find(view);
+    return found != FirstLines().end() ? found->second : 0;
+}
+
+// The word the last menu was opened on (its group root), for the commands.
+int& MenuWord()
+{
+    static int word = -1;
+    return word;
+}
 
 std::vector<std::string> LinesOf(HWND view)
 {
@@ -58,8 +87,10 @@ void Paint(HWND view)
     const WorkshopSession& w = Workshop();
     const int lineHeight = dc->GetTextExtent("Ag").cy;
     int y = 1;
-    for (const std::string& line : LinesOf(view))
+    const std::vector<std::string> lines = LinesOf(view);
+    for (std::size_t k = static_cast<std::size_t>(std::max(0, FirstLine(view))); k < lines.size(); k++)
     {
+        const std::string& line = lines[k];
         if (y + lineHeight > client.bottom)
             break;
         int x = 1;
@@ -91,10 +122,75 @@ int ColumnAt(HWND view, const std::string& line, int x)
     return static_cast<int>(line.size());
 }
 
-// "Détailler..." of the word menu: the observation viewer.
+// Commands of the word menu.
+constexpr int MarkWordCommand = 11;
+constexpr int EnvironmentCommand = 13;
+constexpr int CharacteriseWordCommand = 14;
+constexpr int ReplaceWordCommand = 15;
+constexpr int NextMarkCommand = 16;
+constexpr int DescribeCommand = 18;
 constexpr int DetailCommand = 19;
 
-void MarkCommand(int word, bool ctrlDown)
+// Whether a word of the text (by its group root) satisfies the test.
+template <class Test>
+bool AnyWordOf(const std::string& text, Test test)
+{
+    const TextLexicon& lexicon = Workshop().lexicon;
+    int start = 0;
+    int end = 0;
+    for (int column = 0; column < static_cast<int>(text.size()); column = std::max(column + 1, end))
+    {
+        if (!WordAtColumn(text, column, &start, &end))
+            continue;
+        int word = -1;
+        const int state = ClassifyWordAt(
+            lexicon, text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)).c_str(), -1, &word);
+        if (test(state, word))
+            return true;
+    }
+    return false;
+}
+
+// "Caractériser...": the brief listing of the selected observations whose answer holds the word.
+void CharacteriseWord(int word)
+{
+    WorkshopSession& w = Workshop();
+    SurveyDocument& doc = TheSurvey();
+    const int q = w.lexicon.studiedQuestion;
+    if (q < 0 || q >= doc.QuestionCount() || !w.source.read)
+        return;
+    std::vector<std::int32_t> marks(static_cast<std::size_t>(w.source.observationCount), 0);
+    std::string answer;
+    for (int i = 0; i < w.source.observationCount; i++)
+        if (w.source.read(i, answer))
+            marks[static_cast<std::size_t>(i)] =
+                AnyWordOf(answer, [word](int state, int n) { return (state & WordInLexicon) != 0 && n == word; }) ? 1 : 0;
+    ListingGroup().marks.assign(marks.begin(), marks.end());
+    BriefListingCriterion& group = TheBriefListingCriterion();
+    group = BriefListingCriterion{};
+    group.kind = GroupMarks;
+    group.rowCategories = {1};
+    const std::string title = "'" + std::string(doc.Question(q).LibelleCourt.Get()) +
+                              "' : Observations contenant le mot '" + w.lexicon.DisplayText(word) + "'";
+    (void)ShowBriefListing(doc, title.substr(0, 255), 0);
+}
+
+// "Marque suivante": the next line after the top one holding a marked word
+// becomes the top line; false when there is none.
+bool ScrollToNextMark(HWND view)
+{
+    const std::vector<std::string> lines = LinesOf(view);
+    for (int k = FirstLine(view) + 1; k < static_cast<int>(lines.size()); k++)
+        if (AnyWordOf(lines[static_cast<std::size_t>(k)], [](int state, int) { return (state & WordMarked) != 0; }))
+        {
+            FirstLines()[view] = k;
+            (void)platform::InvalidateRect(view, nullptr, true);
+            return true;
+        }
+    return false;
+}
+
+void ToggleWordMark(int word, bool ctrlDown)
 {
     WorkshopSession& w = Workshop();
     if (ctrlDown)
@@ -115,8 +211,16 @@ platform::LRESULT ViewProc(HWND view, platform::UINT message, platform::WPARAM w
                        static_cast<short>(platform::HIWORD(static_cast<std::uintptr_t>(lParam))),
                        (platform::GetKeyState(VirtualControl) & 0x8000) != 0);
         return 0;
+    case platform::WM_COMMAND:
+        RunWordMenuCommand(view, static_cast<int>(platform::LOWORD(wParam)), MenuWord(),
+                           (platform::GetKeyState(VirtualControl) & 0x8000) != 0);
+        return 0;
+    case platform::WM_NCDESTROY:
+        FirstLines().erase(view);
+        return platform::DefWindowProc(view, message, wParam, lParam);
     case platform::WM_SETTEXT:
     {
+        FirstLines().erase(view);
         const platform::LRESULT result = platform::DefWindowProc(view, message, wParam, lParam);
         platform::InvalidateRect(view, nullptr, true);
         return result;
@@ -149,7 +253,7 @@ void OpenWordMenuAt(HWND view, int x, int y, bool ctrlDown)
     const std::vector<std::string> lines = LinesOf(view);
     auto screen = platform::DeviceContext::CreateScreen();
     const int lineHeight = std::max(1, screen->GetTextExtent("Ag").cy);
-    const int row = (y - 1) / lineHeight;
+    const int row = FirstLine(view) + (y - 1) / lineHeight;
     if (row < 0 || row >= static_cast<int>(lines.size()))
         return;
     const std::string& line = lines[static_cast<std::size_t>(row)];
@@ -181,25 +285,62 @@ void OpenWordMenuAt(HWND view, int x, int y, bool ctrlDown)
                                    item.text.c_str());
     const int chosen = platform::TrackPopupMenu(menu, platform::TPM_RETURNCMD, x, y, 0, view, nullptr);
     (void)platform::DestroyMenu(menu);
-    if (chosen == PreviousCorpusTextCommand || chosen == NextCorpusTextCommand)
+    MenuWord() = word;
+    RunWordMenuCommand(view, chosen, word, ctrlDown);
+}
+
+void RunWordMenuCommand(HWND view, int command, int word, bool ctrlDown)
+{
+    WorkshopSession& w = Workshop();
+    const bool document = w.lexicon.studiedQuestion >= 0;
+    switch (command)
     {
-        StepCorpusFragment(chosen == NextCorpusTextCommand ? 1 : -1);
+    case PreviousCorpusTextCommand:
+    case NextCorpusTextCommand: StepCorpusFragment(command == NextCorpusTextCommand ? 1 : -1); return;
+    case DetailCommand:
+        if (document)
+            (void)ShowObservationViewer(TheSurvey(), w.currentObservation, w.view == CorpusView ? 1 : 0);
         return;
+    case DescribeCommand:
+        // The coding panel of the analysis program on the current observation.
+        if (document)
+        {
+            TheCodingState().currentObservation = w.currentObservation;
+            (void)OpenCodingPanel(TheSurvey(), w.frame, nullptr);
+        }
+        return;
+    case NextMarkCommand:
+        if (!w.expressionMode)
+            (void)ScrollToNextMark(view);
+        return;
+    default: break;
     }
-    if (chosen == DetailCommand && w.lexicon.studiedQuestion >= 0)
+    if (word < 0 || word >= w.lexicon.WordCount())
+        return;
+    if (command == EnvironmentCommand || command == CharacteriseWordCommand)
     {
-        (void)ShowObservationViewer(TheSurvey(), w.currentObservation, w.view == CorpusView ? 1 : 0);
-        return;
+        // Both mark the word first (alone with Ctrl).
+        if (ctrlDown)
+            w.lexicon.ClearMarks();
+        w.lexicon.SetMarked(word, true);
+        RefreshLexiconPane();
     }
-    if (word < 0)
-        return;
-    if (chosen == 11)
-        MarkCommand(word, ctrlDown);
-    else if (chosen == 13)
+    switch (command)
     {
-        MarkCommand(word, ctrlDown);
-        ShowWordEnvironment(word);
+    case MarkWordCommand: ToggleWordMark(word, ctrlDown); return;
+    case EnvironmentCommand: ShowWordEnvironment(word); return;
+    case CharacteriseWordCommand: CharacteriseWord(word); return;
+    case ReplaceWordCommand:
+        w.lexicon.activeWord = w.lexicon.words[static_cast<std::size_t>(word)].displayPosition;
+        ReplaceDialog();
+        return;
+    default: return;
     }
+}
+
+int AnswerTextFirstLine(HWND view)
+{
+    return FirstLine(view);
 }
 
 } // namespace quorin

@@ -26,6 +26,7 @@
 #include "analysis/text/lemma/LemmatiserDialog.h"
 #include "analysis/text/lexicon/LexiconFile.h"
 #include "analysis/text/reference/ReferenceDictionary.h"
+#include "analysis/text/results/SegmentWindows.h"
 #include "analysis/text/results/WorkshopTableCommands.h"
 #include "analysis/text/variables/TextVariableServices.h"
 #include "analysis/text/workshop/GroupEditor.h"
@@ -33,9 +34,11 @@
 #include "analysis/text/workshop/LexiconOptionDialogs.h"
 #include "analysis/text/workshop/TextEditDialogs.h"
 #include "analysis/text/workshop/TextWorkshop.h"
+#include "analysis/text/workshop/WorkshopViews.h"
 #include "core/Service.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 
@@ -746,10 +749,65 @@ void RebuildWorkshopLexicon()
     RefreshWorkshop();
 }
 
+int CaretExpression()
+{
+    const platform::HWND list = platform::GetDlgItem(Workshop().lexiconPane, ExpressionListId);
+    const int caret = static_cast<int>(platform::SendMessage(list, platform::LB_GETCARETINDEX, 0, 0));
+    if (caret >= 0 && caret < ExpressionCount() && IsExpressionSelected(caret))
+        return caret;
+    for (int i = 0; i < ExpressionCount(); i++)
+        if (IsExpressionSelected(i))
+            return i;
+    return -1;
+}
+
+bool MergeExpressionVariants()
+{
+    const int caret = CaretExpression();
+    std::string variants;
+    if (caret < 0 || !ExpressionVariantsDialog(caret, variants) || variants.empty())
+        return false;
+    (void)DeleteExpressions(false);
+    if (AddExpression(variants))
+        CountExpressions(ExpressionCount() - 1);
+    return true;
+}
+
+bool RunExpressionCommand(int id)
+{
+    bool changed = false;
+    switch (id)
+    {
+    case GroupCommand: changed = MergeExpressionVariants(); break;
+    case ReduceCommand:
+        changed = EnrichExpressions();
+        if (changed)
+            CountExpressions(-1);
+        break;
+    case SortCommand: changed = SortExpressionsDialog(); break;
+    case CountCommand: changed = CountExpressionsDialog(); break;
+    case SeparatorsCommand:
+        changed = SeparatorsDialog();
+        if (changed)
+            StripOrRecountAll(true);
+        break;
+    case MarkCommand:
+        // The repeated segments' window may open the workshop again: it runs once this click is over.
+        (void)platform::PostMessage(Workshop().frame, platform::WM_COMMAND, SegmentsCommand, 0);
+        return true;
+    default: return false;
+    }
+    if (changed)
+        ApplyWorkshopView();
+    return true;
+}
+
 bool RunLexiconPaneCommand(int id)
 {
     // The table views' own dialogs and the expression mode's "Segments".
     if (RunWorkshopTableCommand(id))
+        return true;
+    if (Workshop().expressionMode && RunExpressionCommand(id))
         return true;
     switch (id)
     {

@@ -27,10 +27,17 @@ enum LexiconPaneCommand
     CompareCommand = 50,
     LemmatiseCommand = 39,
     CharacteriseCommand = 40,
+    // Posted to the frame: "Segments", the expression mode's "Marquer".
+    SegmentsCommand = 0x2040,
 };
 
 // Runs a command of the lexicon pane; false for an id that is none of them.
+// In expression mode "Regrouper" merges the selected expressions as variants,
+// "Réduire" enriches the list, "Classer", "Compter" and "Apparier" sort,
+// count and recount it, and "Marquer" runs the repeated segments.
 bool RunLexiconPaneCommand(int id);
+// The expression mode's commands; false for one it leaves to the word mode's.
+bool RunExpressionCommand(int id);
 
 // "Grouper des mots dans le lexique" and the action chosen; true when the lexicon changed.
 bool GroupLexiconWords();

@@ -5,6 +5,7 @@
 #include "analysis/document/ViewRegistry.h"
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/opening/SurveyState.h"
+#include "analysis/shell/dialogs/DialogOwner.h"
 #include "analysis/shell/help/Help.h"
 #include "analysis/shell/help/HelpContext.h"
 #include "analysis/text/concordance/CorpusTexts.h"
@@ -13,13 +14,18 @@
 #include "analysis/text/lexicon/LexiconFile.h"
 #include "analysis/text/lexicon/WordStates.h"
 #include "analysis/text/workshop/AnswerTextView.h"
+#include "analysis/text/workshop/ConcordanceOptions.h"
 #include "analysis/text/workshop/LexiconCommands.h"
+#include "analysis/text/workshop/LexiconListKeys.h"
 #include "analysis/text/workshop/LexiconPaneTexts.h"
 #include "analysis/text/workshop/StudyDialogs.h"
+#include "analysis/text/workshop/WorkshopNavigation.h"
+#include "analysis/text/workshop/WorkshopSplitters.h"
 #include "analysis/text/workshop/WorkshopViews.h"
 #include "analysis/text/workshop/WorkshopWait.h"
 #include "analysis/text/results/DocumentSources.h"
 #include "analysis/text/results/LexicalResultWindow.h"
+#include "analysis/text/results/SegmentWindows.h"
 #include "analysis/text/workshop/LexiconMarking.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "core/Service.h"
@@ -63,9 +69,7 @@ bool Ask(const char* text)
 
 HWND Child(HWND parent, const char* className, int id, unsigned style, const char* text = "")
 {
-    return platform::CreateWindowEx(0, className, text, platform::WS_CHILD | platform::WS_VISIBLE | style, 0, 0, 10, 10,
-                                    parent, reinterpret_cast<platform::HMENU>(static_cast<std::uintptr_t>(id)), nullptr,
-                                    nullptr);
+    return CreateWorkshopControl(parent, className, id, style, text);
 }
 
 void SetItemText(HWND pane, int id, const std::string& text)
@@ -153,6 +157,7 @@ void FillConcordancePane()
     }
     SetItemText(w.concordancePane, ConcordanceHeaderId, w.concordance.Header(w.lexicon.tokenCount));
     FillRelativeLists();
+    ShowConcordanceOptions(w.concordancePane);
 }
 
 } // namespace
@@ -165,6 +170,7 @@ void LayOutTextWorkshop()
     platform::Rect r;
     (void)platform::GetClientRect(w.frame, &r);
     const int width = r.right - r.left;
+    const int paneWidth = w.lexiconPaneWidth;
     const int height = r.bottom - r.top;
     for (HWND pane : {w.lexiconPane, w.concordancePane})
         (void)platform::MoveWindow(pane, 0, 0, width, height, true);
@@ -177,28 +183,30 @@ void LayOutTextWorkshop()
         (void)platform::MoveWindow(platform::GetDlgItem(pane, ViewCombo), left + 72, 0, 90, 22, true);
         (void)platform::MoveWindow(platform::GetDlgItem(pane, OtherQuestionButton), left + 164, 0, 36, 20, true);
     }
+    LayOutNavigationControls(w.lexiconPane, paneWidth + 4);
     const int top = 24;
-    (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, LexiconListId), 0, top, WorkshopLexiconListWidth,
+    (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, LexiconListId), 0, top, paneWidth,
                                std::max(0, listHeight - top), true);
     // The expression mode puts its entry and "Ajouter" over its list.
     (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, ExpressionEntryId), 0, top,
-                               WorkshopLexiconListWidth - 50, 40, true);
-    (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, AddExpressionButton), WorkshopLexiconListWidth - 48,
+                               std::max(0, paneWidth - 50), 40, true);
+    (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, AddExpressionButton), std::max(0, paneWidth - 48),
                                top, 48, 20, true);
     (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, ExpressionListId), 0, top + 44,
-                               WorkshopLexiconListWidth, std::max(0, listHeight - top - 44), true);
+                               paneWidth, std::max(0, listHeight - top - 44), true);
     // The table and index views fill the pane above the buttons.
     (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, ViewListId), 0, top, std::max(0, width - 2),
                                std::max(0, listHeight - top), true);
-    const int markButtons[] = {UnmarkAllButton, MarkAllButton, InvertMarksButton, FinishButton};
-    for (int k = 0; k < 4; k++)
-        (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, markButtons[k]),
-                                   k * (WorkshopLexiconListWidth / 4), listHeight + 98,
-                                   WorkshopLexiconListWidth / 4 - 2, 15, true);
+    const int markButtons[] = {UnmarkAllButton, MarkAllButton,        InvertMarksButton,
+                               NextMarkedButton, PreviousMarkedButton, FinishButton};
+    const int markWidths[] = {28, 28, 32, 28, 28, 56};
+    for (int k = 0, x = 0; k < static_cast<int>(std::size(markButtons)); x += markWidths[k], k++)
+        (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, markButtons[k]), x, listHeight + 98,
+                                   markWidths[k] - 2, 15, true);
     (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, MarkedLineId), 0, listHeight,
-                               WorkshopLexiconListWidth, 30, true);
+                               paneWidth, 30, true);
     (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, ActiveLineId), 0, listHeight + 32,
-                               WorkshopLexiconListWidth, 16, true);
+                               paneWidth, 16, true);
     // The command buttons in rows of six under the active-word line, the mark buttons below.
     const int buttons[] = {GroupCommand,  DeleteCommand,     MarkCommand,    ReplaceCommand,
                            DictionaryCommand, IllustrateCommand, CompareCommand, ModifyCommand,
@@ -206,15 +214,16 @@ void LayOutTextWorkshop()
                            LemmatiseCommand,  CharacteriseCommand};
     for (int k = 0; k < static_cast<int>(std::size(buttons)); k++)
         (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, buttons[k]),
-                                   (k % 6) * (WorkshopLexiconListWidth / 6), listHeight + 50 + (k / 6) * 16,
-                                   WorkshopLexiconListWidth / 6 - 2, 15, true);
-    (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, AnswerTextId), WorkshopLexiconListWidth + 4, top,
-                               std::max(0, width - WorkshopLexiconListWidth - 4), std::max(0, height - top), true);
+                                   (k % 6) * (paneWidth / 6), listHeight + 50 + (k / 6) * 16,
+                                   std::max(0, paneWidth / 6 - 2), 15, true);
+    (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, AnswerTextId), paneWidth + 4, top,
+                               std::max(0, width - paneWidth - 4), std::max(0, height - top), true);
     (void)platform::MoveWindow(platform::GetDlgItem(w.concordancePane, MarkRelativeButton), 204, 0, 60, 20, true);
     (void)platform::MoveWindow(platform::GetDlgItem(w.concordancePane, ConcordanceHeaderId), 0, top,
                                std::max(0, width - 270), 36, true);
     (void)platform::MoveWindow(platform::GetDlgItem(w.concordancePane, ConcordanceListId), 0, top + 40,
-                               std::max(0, width - 5), std::max(0, height - top - 40), true);
+                               std::max(0, width - 5), std::max(0, height - top - 64), true);
+    LayOutConcordanceOptions(w.concordancePane, width, height);
     (void)platform::MoveWindow(platform::GetDlgItem(w.concordancePane, ConcordanceModeButton), std::max(0, width - 260),
                                top + 4, 120, 22, true);
     (void)platform::MoveWindow(platform::GetDlgItem(w.concordancePane, RelativeModeButton), std::max(0, width - 135), top + 4,
@@ -254,6 +263,8 @@ int CaretWord()
 platform::LRESULT PaneProc(HWND window, platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
 {
     WorkshopSession& w = Workshop();
+    if (window == w.lexiconPane && HandleSplitterMessage(window, message, wParam, lParam))
+        return message == platform::WM_SETCURSOR ? 1 : 0;
     if (message == platform::WM_COMMAND && window == w.lexiconPane && platform::LOWORD(wParam) == LexiconListId &&
         platform::HIWORD(wParam) == platform::LBN_DBLCLK)
     {
@@ -277,6 +288,12 @@ platform::LRESULT PaneProc(HWND window, platform::UINT message, platform::WPARAM
         (void)platform::PostMessage(w.frame, platform::WM_COMMAND, OtherQuestionButton, 0);
         return 0;
     }
+    if (message == platform::WM_COMMAND && window == w.concordancePane &&
+        RunConcordanceCommand(static_cast<int>(platform::LOWORD(wParam)), static_cast<int>(platform::HIWORD(wParam))))
+        return 0;
+    if (message == platform::WM_HSCROLL && window == w.concordancePane &&
+        ScrollContextWidth(reinterpret_cast<HWND>(lParam), static_cast<int>(platform::LOWORD(wParam))))
+        return 0;
     if (message == platform::WM_COMMAND && window == w.concordancePane)
     {
         const int id = static_cast<int>(platform::LOWORD(wParam));
@@ -295,12 +312,20 @@ platform::LRESULT PaneProc(HWND window, platform::UINT message, platform::WPARAM
         }
     }
     if (message == platform::WM_COMMAND && window == w.lexiconPane &&
+        RunNavigationCommand(static_cast<int>(platform::LOWORD(wParam)), static_cast<int>(platform::HIWORD(wParam))))
+        return 0;
+    if (message == platform::WM_COMMAND && window == w.lexiconPane &&
         RunLexiconPaneCommand(static_cast<int>(platform::LOWORD(wParam))))
         return 0;
     if (message == platform::WM_COMMAND && window == w.concordancePane &&
         (platform::LOWORD(wParam) == ConcordanceModeButton || platform::LOWORD(wParam) == RelativeModeButton))
     {
         SetConcordanceMode(platform::LOWORD(wParam) == RelativeModeButton ? 1 : 0);
+        return 0;
+    }
+    if (message == platform::WM_TIMER && window == w.lexiconPane && wParam == TypeAheadTimer)
+    {
+        (void)RunTypeAheadSearch();
         return 0;
     }
     if (message == SelectionChangedMessage)
@@ -330,6 +355,12 @@ platform::LRESULT FrameProc(HWND window, platform::UINT message, platform::WPARA
     case platform::WM_COMMAND:
         if (platform::LOWORD(wParam) == OtherQuestionButton && Workshop().lexicon.studiedQuestion >= 0)
             (void)StudyOtherQuestion(TheSurvey());
+        else if (platform::LOWORD(wParam) == SegmentsCommand && Workshop().lexicon.studiedQuestion >= 0)
+        {
+            (void)RunRepeatedSegments(TheSurvey(), Workshop().lexicon.studiedQuestion);
+            if (TextWorkshopWindow() != nullptr)
+                ApplyWorkshopView();
+        }
         return 0;
     case platform::WM_KEYDOWN:
         HandleWorkshopKey(static_cast<int>(wParam));
@@ -375,6 +406,13 @@ WorkshopSession& Workshop()
 HWND TextWorkshopWindow()
 {
     return Workshop().frame;
+}
+
+HWND CreateWorkshopControl(HWND pane, const char* className, int id, unsigned style, const std::string& text)
+{
+    return platform::CreateWindowEx(0, className, text.c_str(), platform::WS_CHILD | platform::WS_VISIBLE | style, 0, 0,
+                                    10, 10, pane, reinterpret_cast<platform::HMENU>(static_cast<std::uintptr_t>(id)),
+                                    nullptr, nullptr);
 }
 
 void RefreshLexiconPane()
@@ -459,15 +497,17 @@ HWND CreateTextWorkshop(WorkshopSource source, bool ctrlDown, bool contentAnalys
     if (!RegisterClasses() || !RegisterAnswerTextView() || !PrepareWorkshopLexicon(std::move(source), ctrlDown))
         return nullptr;
     w.contentAnalysisMode = contentAnalysis;
-    w.currentObservation = 0;
+    w.currentObservation = FirstWorkshopObservation();
+    // Owned by the main window: closed, it hands the activation and the keys back to it.
     w.frame = platform::CreateWindowEx(0, FrameClass, WorkshopTitle().c_str(), platform::WS_OVERLAPPEDWINDOW, 0, 0, 630,
-                                       415, nullptr, nullptr, nullptr, nullptr);
+                                       415, MainWindow(), nullptr, nullptr, nullptr);
     if (w.frame == nullptr)
         return nullptr;
     w.lexiconPane = Child(w.frame, LexiconPaneClass, 1, 0);
     w.concordancePane = Child(w.frame, ConcordancePaneClass, 2, 0);
-    Child(w.lexiconPane, platform::ListBoxClassName, LexiconListId,
-          platform::LBS_NOTIFY | platform::WS_VSCROLL | platform::WS_BORDER);
+    SubclassLexiconList(Child(w.lexiconPane, platform::ListBoxClassName, LexiconListId,
+                              platform::LBS_NOTIFY | platform::LBS_USETABSTOPS | platform::WS_VSCROLL |
+                                  platform::WS_BORDER));
     Child(w.lexiconPane, platform::StaticClassName, MarkedLineId, 0);
     Child(w.lexiconPane, platform::StaticClassName, ActiveLineId, 0);
     Child(w.lexiconPane, AnswerTextViewClass, AnswerTextId, platform::WS_BORDER);
@@ -494,10 +534,13 @@ HWND CreateTextWorkshop(WorkshopSource source, bool ctrlDown, bool contentAnalys
           platform::ES_MULTILINE | platform::WS_VSCROLL | platform::WS_BORDER);
     Child(w.lexiconPane, platform::ListBoxClassName, ViewListId, platform::WS_VSCROLL | platform::WS_HSCROLL | platform::WS_BORDER);
     const std::pair<int, const char*> viewButtons[] = {{UnmarkAllButton, "0"}, {MarkAllButton, "@"},
-                                                       {InvertMarksButton, "<->"}, {AddExpressionButton, "Ajouter"},
+                                                       {InvertMarksButton, "<->"}, {NextMarkedButton, "+"},
+                                                       {PreviousMarkedButton, "-"}, {AddExpressionButton, "Ajouter"},
                                                        {FinishButton, "Terminer"}};
     for (const auto& [id, label] : viewButtons)
         Child(w.lexiconPane, platform::ButtonClassName, id, 0, label);
+    CreateNavigationControls(w.lexiconPane);
+    CreateSplitterBar(w.lexiconPane);
     DictionaryManagerSettings().lexicon = &w.lexicon;
     Child(w.concordancePane, platform::StaticClassName, ConcordanceHeaderId, 0);
     Child(w.concordancePane, platform::ButtonClassName, ConcordanceModeButton, 0, "Concordance");
@@ -511,6 +554,7 @@ HWND CreateTextWorkshop(WorkshopSource source, bool ctrlDown, bool contentAnalys
     }
     Child(w.concordancePane, platform::ListBoxClassName, ConcordanceListId,
           platform::LBS_NOTIFY | platform::WS_VSCROLL | platform::WS_BORDER);
+    CreateConcordanceOptions(w.concordancePane);
     LayOut();
     FillLexiconPane();
     ShowWorkshopView(w.view);
@@ -644,6 +688,7 @@ void RefreshWorkshopSelection()
     w.lexicon.Sort(1);
     Expressions().texts.corpus = BuildCorpusTexts(w.source.observationCount, w.source.read);
     w.corpusFragment = 0;
+    w.currentObservation = FirstWorkshopObservation();
     w.concordance.Reset();
     ShowWorkshopView(ObservationsView);
     (void)platform::SendMessage(w.lexiconPane, SelectionChangedMessage, 0, 0);
@@ -664,6 +709,9 @@ void HandleWorkshopKey(int virtualKey)
             ShowWorkshopView(ObservationsView);
         return;
     }
+    const bool shift = (platform::GetKeyState(static_cast<int>(platform::VK_SHIFT)) & 0x8000) != 0;
+    if (HandleConcordanceKey(virtualKey, shift) || HandleLexiconListKey(virtualKey, shift))
+        return;
     if (virtualKey == static_cast<int>(platform::VK_F12) && w.view != EnvironmentView)
     {
         w.lexicon.options.sortOrder = NextSortOrder(w.lexicon.options.sortOrder);
@@ -686,7 +734,14 @@ void SetConcordanceMode(int mode)
     {
         LayOutTextWorkshop();
         FillRelativeLists();
+        ShowConcordanceOptions(w.concordancePane);
     }
+}
+
+void RefreshConcordancePane()
+{
+    if (Workshop().frame != nullptr)
+        FillConcordancePane();
 }
 
 void ShowWordEnvironment(int word)
@@ -694,13 +749,20 @@ void ShowWordEnvironment(int word)
     WorkshopSession& w = Workshop();
     if (word < 0 || word >= w.lexicon.WordCount())
         return;
-    w.concordance.blocks = BuildCorpusTexts(w.source.observationCount, w.source.read);
     std::string pole = w.lexicon.DisplayText(word);
     if (w.lexicon.words[static_cast<std::size_t>(word)].isGroup)
         for (int n = 0; n < w.lexicon.WordCount(); n++)
             if (w.lexicon.Root(n) == word)
                 pole += "=" + GetWordOwnText(&w.lexicon, n);
-    (void)w.concordance.Search(pole);
+    ShowPoleEnvironment(pole);
+}
+
+void ShowPoleEnvironment(const std::string& pole)
+{
+    WorkshopSession& w = Workshop();
+    w.concordance.blocks = BuildCorpusTexts(w.source.observationCount, w.source.read);
+    if (!w.concordance.Search(pole))
+        return;
     w.relativeStale = true;
     if (w.concordanceMode == 1)
     {

@@ -75,6 +75,8 @@ struct WorkshopSession
     platform::HWND lexiconPane = nullptr;
     platform::HWND concordancePane = nullptr;
     int currentObservation = 0;
+    // The lexicon column's width, changed by dragging its border.
+    int lexiconPaneWidth = WorkshopLexiconListWidth;
     int concordanceMode = 0; // 0 the concordance, 1 the relative lexicons
     bool relativeStale = true;
     bool helpPushed = false;
@@ -90,6 +92,9 @@ struct WorkshopSession
 
 WorkshopSession& Workshop();
 platform::HWND TextWorkshopWindow();
+// A visible control of a pane (placed by the layout).
+platform::HWND CreateWorkshopControl(platform::HWND pane, const char* className, int id, unsigned style,
+                                     const std::string& text = std::string());
 
 // Builds the lexicon (reusing the question's lexicon file when the user
 // agrees), asks before a lexicon too large for the list; false when the
@@ -114,6 +119,11 @@ void RefreshWorkshopSelection();
 // The concordance of the word (its group text for a group head), shown in
 // the environment view.
 void ShowWordEnvironment(int word);
+// The concordance of a typed pole (a word, or "label=word=..."), shown in
+// the environment view; a pole without a word character changes nothing.
+void ShowPoleEnvironment(const std::string& pole);
+// The concordance list, its header and options filled again from the settings.
+void RefreshConcordancePane();
 // "word\tocc" rows of the lexicon list in display order, at most the row limit.
 std::string FormatListedWord(const TextLexicon& lexicon, int position);
 std::string WorkshopTitle();

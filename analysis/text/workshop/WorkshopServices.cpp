@@ -3,6 +3,7 @@
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/entry/coding/CodingPanelWindow.h"
 #include "analysis/document/textpanel/TextPanel.h"
+#include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/text/workshop/LexiconCommands.h"
 #include "analysis/text/workshop/StudyDialogs.h"
 #include "analysis/text/workshop/TextWorkshop.h"
@@ -50,7 +51,7 @@ void InstallTextWorkshopServices()
     InstallLexiconDialogServices();
 
     CodingPanelHooks& coding = CodingPanelServices();
-    coding.leftPaneWidth = [] { return WorkshopLexiconListWidth; };
+    coding.leftPaneWidth = [] { return Workshop().lexiconPaneWidth; };
     coding.hasWordSelection = [] { return Workshop().lexicon.markedCount > 0; };
     coding.contentAnalysisMode = [] { return Workshop().contentAnalysisMode; };
     coding.keptPanelHeight = [] { return WorkshopSummaryHeight; };
@@ -58,6 +59,28 @@ void InstallTextWorkshopServices()
     WorkshopSession& w = Workshop();
     w.onOpened = [] { CodingPanelServices().workshop = TextWorkshopWindow(); };
     w.onClosed = [] { CodingPanelServices().workshop = nullptr; };
+}
+
+void InstallTextWorkshopView()
+{
+    SurveyOperations& survey = Handlers().survey;
+    const auto previousView = survey.getActiveView;
+    survey.getActiveView = [previousView]() -> platform::HWND
+    {
+        if (platform::HWND window = TextWorkshopWindow())
+            return window;
+        return previousView ? previousView() : nullptr;
+    };
+    const auto previousClose = survey.closeActiveView;
+    survey.closeActiveView = [previousClose](bool ask)
+    {
+        if (TextWorkshopWindow() != nullptr)
+        {
+            CloseTextWorkshop();
+            return 1;
+        }
+        return previousClose ? previousClose(ask) : 1;
+    };
 }
 
 } // namespace quorin

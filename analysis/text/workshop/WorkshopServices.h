@@ -6,5 +6,9 @@ namespace quorin
 {
 
 void InstallTextWorkshopServices();
+// The workshop first among the main window's views: the keys it hands to
+// the active view (Escape, F1 to F12) and the closing of the active view
+// reach it. Installed after the other views' chains.
+void InstallTextWorkshopView();
 
 } // namespace quorin

@@ -5,9 +5,11 @@
 #include "analysis/text/edit/Expressions.h"
 #include "analysis/text/tables/LexicalTable.h"
 #include "analysis/text/workshop/LexicalSummary.h"
+#include "analysis/text/workshop/LexiconListKeys.h"
 #include "analysis/text/workshop/LexiconMarking.h"
 #include "analysis/text/workshop/TextWorkshop.h"
 #include "analysis/text/workshop/WordIndex.h"
+#include "analysis/text/workshop/WorkshopNavigation.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
@@ -220,13 +222,16 @@ void ApplyWorkshopView()
     SetLabel(pane, 6, TableView(view) ? "Croiser" : "Supprimer");
     SetLabel(pane, 24, words ? "Réduire" : "Enrichir");
     SetLabel(pane, 16, !words && (observations || view == CorpusView) ? "Segments" : "Marquer");
-    for (int id : {UnmarkAllButton, MarkAllButton, InvertMarksButton, MarkedLineId})
+    ClearTypedCharacters();
+    for (int id : {UnmarkAllButton, MarkAllButton, InvertMarksButton, NextMarkedButton, PreviousMarkedButton, MarkedLineId})
         ShowIf(pane, id, !tables);
     for (int id : {LexiconListId, ActiveLineId})
         ShowIf(pane, id, words && !tables);
     for (int id : {ExpressionListId, ExpressionEntryId, AddExpressionButton})
         ShowIf(pane, id, !words && !tables);
     ShowIf(pane, AnswerTextId, !tables);
+    for (int id : {PreviousObservationButton, NextObservationButton, ObservationNumberButton, NavigationFilterCombo})
+        ShowIf(pane, id, observations);
     ShowIf(pane, ViewListId, tables);
     (void)EnableDlgItemIf(pane, 15, observations);  // "Modifier"
     (void)EnableDlgItemIf(pane, 38, observations);  // "Illustrer"
@@ -320,6 +325,11 @@ bool RunWorkshopViewCommand(int id, int notification)
         if (!w.expressionMode)
             return false;
         (void)DeleteExpressions((platform::GetKeyState(0x11) & 0x8000) != 0);
+        return true;
+    case NextMarkedButton:
+    case PreviousMarkedButton:
+        if (!w.expressionMode)
+            (void)StepMarkedWord(id == NextMarkedButton ? 1 : -1);
         return true;
     case FinishButton:
         // Closed once the button has finished with its click (it holds the mouse until then).

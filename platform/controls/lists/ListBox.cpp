@@ -7,6 +7,7 @@
 
 #include "platform/controls/ControlSupport.h"
 #include "platform/gdi/DeviceContext.h"
+#include "platform/win/Dialogs.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
 #include "platform/win/ScrollBars.h"
@@ -40,6 +41,9 @@ struct ListBoxListState
     // The bar hides itself when there is nothing to scroll: remember the list had one.
     bool hasVScroll = false;
     HWND notifyWindow = nullptr;
+    // LBS_USETABSTOPS: the stops in pixels; after the last, every interval of
+    // the last (every 32 dialog units when none was set).
+    std::vector<int> tabStops;
 };
 
 HWND ListBoxTarget(HWND hwnd, const ListBoxListState& s) { return s.notifyWindow && IsWindow(s.notifyWindow) ? s.notifyWindow : GetParent(hwnd); }
@@ -311,6 +315,52 @@ LRESULT ListBoxKeyDown(HWND hwnd, ListBoxListState& s, WPARAM key)
     return 0;
 }
 
+int TabStopPixels(int dialogUnits)
+{
+    return dialogUnits * std::max(1, static_cast<int>(LOWORD(static_cast<std::uintptr_t>(GetDialogBaseUnits())))) / 4;
+}
+
+// The stop at or after x (relative to the text's left).
+int NextTabStop(const ListBoxListState& s, int x)
+{
+    for (int stop : s.tabStops)
+        if (stop > x)
+            return stop;
+    const int last = s.tabStops.empty() ? 0 : s.tabStops.back();
+    const int interval = s.tabStops.size() == 1 ? last : TabStopPixels(32);
+    return last + (std::max(0, x - last) / std::max(1, interval) + 1) * std::max(1, interval);
+}
+
+void DrawTabbedText(DeviceContext& dc, const ListBoxListState& s, const std::string& label, Rect text)
+{
+    int x = 0;
+    std::size_t from = 0;
+    while (from <= label.size())
+    {
+        const std::size_t tab = std::min(label.find('\t', from), label.size());
+        Rect piece = text;
+        piece.left = text.left + x;
+        const std::string_view part(label.data() + from, tab - from);
+        dc.DrawText(part, piece, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        if (tab >= label.size())
+            break;
+        x = NextTabStop(s, x + dc.GetTextExtent(part).cx);
+        from = tab + 1;
+    }
+}
+
+LRESULT SetTabStops(HWND hwnd, ListBoxListState& s, WPARAM count, LPARAM lParam)
+{
+    if ((Style(hwnd) & LBS_USETABSTOPS) == 0)
+        return 0;
+    s.tabStops.clear();
+    const int* stops = reinterpret_cast<const int*>(lParam);
+    for (WPARAM k = 0; stops != nullptr && k < count; k++)
+        s.tabStops.push_back(TabStopPixels(stops[k]));
+    Redraw(hwnd);
+    return 1;
+}
+
 LRESULT ListBoxChar(HWND hwnd, ListBoxListState& s, WPARAM ch)
 {
     if (ch < 0x20 || ch > 0xFF || !HasStrings(hwnd))
@@ -412,7 +462,11 @@ void ListBoxPaintItem(HWND hwnd, ListBoxListState& s, HDC dc, int index, const R
                                                          : COLOR_WINDOWTEXT));
     Rect text = r;
     text.left += 2;
-    dc->DrawText(s.items[static_cast<size_t>(index)].text, text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_EXPANDTABS);
+    const std::string& label = s.items[static_cast<size_t>(index)].text;
+    if ((Style(hwnd) & LBS_USETABSTOPS) == 0 || label.find('\t') == std::string::npos)
+        dc->DrawText(label, text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_EXPANDTABS);
+    else
+        DrawTabbedText(*dc, s, label, text);
     if (caret)
         dc->DrawFocusRect(r);
 }
@@ -564,6 +618,7 @@ LRESULT GeometryMessage(HWND hwnd, ListBoxListState& s, UINT message, WPARAM wPa
     switch (message)
     {
     case LB_GETTOPINDEX: return s.top;
+    case LB_SETTABSTOPS: return SetTabStops(hwnd, s, wParam, lParam);
     case LB_SETTOPINDEX:
         if (!ListBoxValid(s, index) && index != 0)
             return LB_ERR;

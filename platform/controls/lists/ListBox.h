@@ -16,6 +16,9 @@ constexpr const char* ListBoxClassName = "ListBox";
 // The window that hears the list's notifications and owner-draw requests in
 // place of its parent (a combo box's drop-down list); wParam is the window, 0 = the parent.
 constexpr unsigned LBM_SETNOTIFYWINDOW = 0x01AF;
+// With LBS_USETABSTOPS: wParam stops (dialog units) at lParam (an int array);
+// none gives a stop every 32 units, one a stop every so many units.
+constexpr unsigned LB_SETTABSTOPS = 0x0192;
 LRESULT ListBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 [[nodiscard]] bool RegisterListBoxClass();
 

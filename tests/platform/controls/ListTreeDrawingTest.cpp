@@ -4,9 +4,11 @@
 #include <string>
 
 #include "ControlTestSupport.h"
+#include "platform/controls/lists/ListBox.h"
 #include "platform/controls/lists/ListView.h"
 #include "platform/controls/lists/TreeView.h"
 #include "platform/image/Bitmap.h"
+#include "platform/win/Dialogs.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Paint.h"
@@ -74,6 +76,47 @@ TEST(ListTreeDrawing, SelectedRowsAndLabelsAreHighlighted)
     std::memcpy(static_cast<void*>(&label), &partA, sizeof partA);
     ASSERT_TRUE(SendMessage(tree, TVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&label)));
     EXPECT_EQ(at(tree, label.right - 2, label.top + 2), AsPixel(GetSysColor(COLOR_HIGHLIGHT)));
+}
+
+} // namespace
+
+namespace {
+
+// The first column, from the left, where a pixel of the row is not the background.
+int FirstInkAfter(const Bitmap& image, HWND parent, HWND list, const Rect& row, int fromX)
+{
+    const unsigned background = AsPixel(GetSysColor(COLOR_WINDOW));
+    for (int x = fromX; x < row.right; ++x)
+        for (int y = row.top + 1; y < row.bottom - 1; ++y)
+            if ((PixelAt(image, parent, list, Point{x, y}) & 0xFFFFFF) != background)
+                return x;
+    return -1;
+}
+
+TEST(ListTreeDrawing, TabStopsPlaceTheTextAfterEachTab)
+{
+    HWND parent = MakeParent();
+    HWND list = MakeControl(ListBoxClassName, "", LBS_USETABSTOPS, 92, {10, 10, 310, 110}, parent);
+    HWND plain = MakeControl(ListBoxClassName, "", 0, 93, {320, 10, 620, 110}, parent);
+    for (HWND h : {list, plain})
+        SendMessage(h, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("ab\t12"));
+    const int stop = 100; // dialog units
+    EXPECT_EQ(SendMessage(list, LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&stop)), 1);
+    EXPECT_EQ(SendMessage(plain, LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&stop)), 0) << "only with LBS_USETABSTOPS";
+    Pump();
+    auto image = SavePicture(parent, "list_tab_stops.png");
+    ASSERT_TRUE(image);
+    Rect row;
+    ASSERT_NE(SendMessage(list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row)), LB_ERR);
+    const int pixels = stop * static_cast<int>(LOWORD(static_cast<std::uintptr_t>(GetDialogBaseUnits()))) / 4;
+    ASSERT_LT(pixels + 10, row.right);
+    const int first = FirstInkAfter(*image, parent, list, row, 0);
+    ASSERT_GE(first, 0);
+    EXPECT_LT(first, 10) << "the text before the tab starts at the left";
+    // Nothing between the first part and the stop, the second part from the stop on.
+    const int second = FirstInkAfter(*image, parent, list, row, first + 20);
+    EXPECT_GE(second, pixels + 2);
+    EXPECT_LE(second, pixels + 6);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "analysis/text/workshop/TextWorkshop.h"
 #include "analysis/document/DocumentPrompts.h"
 #include "analysis/document/ViewRegistry.h"
+#include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/help/Help.h"
 #include "analysis/shell/help/HelpContext.h"
@@ -10,6 +11,13 @@
 #include "analysis/text/tables/LexicalTable.h"
 #include "analysis/text/workshop/LexicalSummary.h"
 #include "analysis/text/workshop/WordIndex.h"
+#include "analysis/text/navigation/NavigationFilter.h"
+#include "analysis/text/edit/AnswerEditing.h"
+#include "analysis/text/workshop/ConcordanceOptions.h"
+#include "analysis/text/workshop/LexiconListKeys.h"
+#include "analysis/text/workshop/RelativeLexiconDialogs.h"
+#include "analysis/text/workshop/WorkshopSplitters.h"
+#include "analysis/text/workshop/WorkshopNavigation.h"
 #include "analysis/text/workshop/WorkshopViews.h"
 #include "core/Service.h"
 #include "platform/controls/StandardControls.h"
@@ -17,6 +25,7 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/image/Bitmap.h"
 #include "platform/win/Dialogs.h"
+#include "platform/win/Input.h"
 #include "platform/win/Display.h"
 #include "platform/win/Menus.h"
 #include "platform/win/MessageBox.h"
@@ -70,6 +79,7 @@ protected:
     {
         CloseTextWorkshop();
         Workshop().expressionMode = false;
+        Workshop().lexiconPaneWidth = WorkshopLexiconListWidth;
         Service<DocumentPrompts>::Install(nullptr);
         platform::SetMessageBoxEcho(true);
     }
@@ -113,6 +123,53 @@ protected:
                                     platform::MAKEWPARAM(LexiconListId, platform::LBN_DBLCLK),
                                     reinterpret_cast<platform::LPARAM>(list));
     }
+    void Click(int id)
+    {
+        const platform::HWND pane = Workshop().lexiconPane;
+        (void)platform::SendMessage(pane, platform::WM_COMMAND, platform::MAKEWPARAM(id, platform::BN_CLICKED),
+                                    reinterpret_cast<platform::LPARAM>(platform::GetDlgItem(pane, id)));
+    }
+    std::string ShownAnswer()
+    {
+        char text[256] = {};
+        (void)platform::GetWindowText(platform::GetDlgItem(Workshop().lexiconPane, AnswerTextId), text, sizeof text);
+        return text;
+    }
+    int Caret()
+    {
+        return static_cast<int>(platform::SendMessage(platform::GetDlgItem(Workshop().lexiconPane, LexiconListId),
+                                                      platform::LB_GETCURSEL, 0, 0));
+    }
+    std::string CaretRow()
+    {
+        const int row = Caret();
+        return row < 0 ? std::string() : Rows(Workshop().lexiconPane, LexiconListId)[static_cast<std::size_t>(row)];
+    }
+    // Characters typed in the list, then the type-ahead timer's end.
+    void Type(const std::string& text)
+    {
+        const platform::HWND list = platform::GetDlgItem(Workshop().lexiconPane, LexiconListId);
+        for (char c : text)
+            (void)platform::SendMessage(list, platform::WM_CHAR, static_cast<unsigned char>(c), 0);
+        (void)platform::SendMessage(Workshop().lexiconPane, platform::WM_TIMER, TypeAheadTimer, 0);
+    }
+    static void Pump()
+    {
+        platform::MSG msg;
+        while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE))
+            (void)platform::DispatchMessage(&msg);
+    }
+    // The key as the main window hands it to the workshop, Shift held by the keyboard.
+    void Key(unsigned key, bool shift = false)
+    {
+        if (shift)
+            platform::InjectKey(platform::VK_SHIFT, true);
+        Pump();
+        (void)platform::SendMessage(TextWorkshopWindow(), platform::WM_KEYDOWN, key, 0);
+        if (shift)
+            platform::InjectKey(platform::VK_SHIFT, false);
+        Pump();
+    }
     AnsweringPrompts prompts;
     std::filesystem::path folder;
     std::vector<std::string> answers;
@@ -147,6 +204,355 @@ TEST_F(TextWorkshopTest, ListsTheWordsByFrequencyAndShowsTheEnvironmentOfADouble
     (void)platform::GetWindowText(platform::GetDlgItem(w.concordancePane, ConcordanceHeaderId), header, sizeof header);
     EXPECT_STREQ(header, "Corpus : 10 mots\r\n'chat' appara\xEEt 2 fois dans 2 observations");
     EXPECT_TRUE(platform::HeadlessDisplay::SaveWindowPng(frame, (folder / "workshop.png").string()));
+}
+
+TEST_F(TextWorkshopTest, TheObservationButtonsWalkTheSelectionThroughTheFilter)
+{
+    answers = {"le chat dort", "un oiseau", "le chien et le chat", "rien", "le chat"};
+    selected = {false, true, true, true, true};
+    Navigation() = NavigationSettings{};
+    ASSERT_NE(CreateTextWorkshop(Source(), false), nullptr);
+    WorkshopSession& w = Workshop();
+    ShowWorkshopView(ObservationsView);
+    EXPECT_EQ(w.currentObservation, 1) << "the first observation of the selection";
+    EXPECT_EQ(ShownAnswer(), "un oiseau");
+    const platform::HWND pane = w.lexiconPane;
+    for (int id : {PreviousObservationButton, NextObservationButton, ObservationNumberButton, NavigationFilterCombo})
+        EXPECT_TRUE(platform::IsWindowVisible(platform::GetDlgItem(pane, id))) << id;
+
+    // No word marked: every selected answer passes "one of the marked words".
+    Click(NextObservationButton);
+    EXPECT_EQ(w.currentObservation, 2);
+    int chat = -1;
+    w.lexicon.FindWord("chat", &chat);
+    ASSERT_GE(chat, 0);
+    w.lexicon.SetMarked(chat, true);
+    Click(NextObservationButton);
+    EXPECT_EQ(w.currentObservation, 4) << "'rien' has no marked word";
+    EXPECT_EQ(ShownAnswer(), "le chat");
+    Click(NextObservationButton);
+    EXPECT_EQ(w.currentObservation, 4) << "the last one: nothing moves";
+    Click(PreviousObservationButton);
+    EXPECT_EQ(w.currentObservation, 2);
+    Click(PreviousObservationButton);
+    EXPECT_EQ(w.currentObservation, 2) << "observation 0 is not selected, 1 has no marked word";
+
+    // "Observations n'ayant aucun mot marqué" chosen in the combo.
+    (void)SetComboSelection(pane, NavigationFilterCombo, NoMarkedWord);
+    (void)platform::SendMessage(pane, platform::WM_COMMAND, platform::MAKEWPARAM(NavigationFilterCombo, platform::CBN_SELCHANGE),
+                                reinterpret_cast<platform::LPARAM>(platform::GetDlgItem(pane, NavigationFilterCombo)));
+    EXPECT_EQ(Navigation().filter, NoMarkedWord);
+    Click(NextObservationButton);
+    EXPECT_EQ(w.currentObservation, 3);
+    EXPECT_EQ(ShownAnswer(), "rien");
+
+    // "n°..." goes to a number in range, and stays for one out of range.
+    platform::HeadlessDisplay& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    const auto answer = [&display](const char* typed)
+    {
+        display.QueueStep([typed] {
+            const platform::HWND dialog = platform::GetActiveWindow();
+            platform::SetDlgItemText(dialog, 3, typed);
+            (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+        });
+    };
+    answer("5");
+    Click(ObservationNumberButton);
+    EXPECT_EQ(w.currentObservation, 4);
+    EXPECT_EQ(ShownAnswer(), "le chat");
+    answer("6");
+    Click(ObservationNumberButton);
+    EXPECT_EQ(w.currentObservation, 4);
+    answer("0");
+    Click(ObservationNumberButton);
+    EXPECT_EQ(w.currentObservation, 4);
+
+    ShowWorkshopView(CorpusView);
+    for (int id : {PreviousObservationButton, NextObservationButton, ObservationNumberButton, NavigationFilterCombo})
+        EXPECT_FALSE(platform::IsWindowVisible(platform::GetDlgItem(pane, id))) << id;
+    Navigation() = NavigationSettings{};
+}
+
+TEST_F(TextWorkshopTest, TypedCharactersMoveTheCaretToTheNextWordBeginningWithThem)
+{
+    answers = {"le chat dort", "le chien et le chat", "un Cheval"};
+    ASSERT_NE(CreateTextWorkshop(Source(), false), nullptr);
+    ShowWorkshopView(ObservationsView);
+    ASSERT_EQ(CaretRow(), "le\t3");
+    const platform::HWND list = platform::GetDlgItem(Workshop().lexiconPane, LexiconListId);
+    (void)platform::SendMessage(list, platform::WM_CHAR, 'c', 0);
+    EXPECT_EQ(TypedCharacters(), "c");
+    EXPECT_EQ(CaretRow(), "le\t3") << "nothing moves before the timer ends";
+    (void)platform::SendMessage(Workshop().lexiconPane, platform::WM_TIMER, TypeAheadTimer, 0);
+    EXPECT_EQ(CaretRow(), "chat\t2");
+    EXPECT_EQ(TypedCharacters(), "");
+    Type("CHI");
+    EXPECT_EQ(CaretRow(), "chien\t1") << "case is folded";
+    // The same letter twice steps to the next word beginning with it, from the top past the end.
+    // (Words of equal counts are listed alphabetically: Cheval, chien, dort, et, un.)
+    Type("cc");
+    EXPECT_EQ(CaretRow(), "chat\t2");
+    Type("cc");
+    EXPECT_EQ(CaretRow(), "Cheval\t1");
+    Type("zz");
+    EXPECT_EQ(CaretRow(), "Cheval\t1") << "no word: the caret stays";
+    // At most 8 characters: the ninth starts the buffer again.
+    for (char c : std::string("abcdefghi"))
+        (void)platform::SendMessage(list, platform::WM_CHAR, static_cast<unsigned char>(c), 0);
+    EXPECT_EQ(TypedCharacters(), "i");
+    ShowWorkshopView(CorpusView);
+    EXPECT_EQ(TypedCharacters(), "") << "a change of view empties the buffer";
+}
+
+TEST_F(TextWorkshopTest, F6AndThePlusMinusButtonsStepThroughTheMarkedWordsAndF5MovesTheCounts)
+{
+    ASSERT_NE(CreateTextWorkshop(Source(), false), nullptr);
+    WorkshopSession& w = Workshop();
+    ShowWorkshopView(ObservationsView);
+    EXPECT_EQ(StepMarkedWord(1), -1) << "no marked word";
+    for (const char* word : {"chat", "oiseau"})
+    {
+        int n = -1;
+        w.lexicon.FindWord(word, &n);
+        ASSERT_GE(n, 0);
+        w.lexicon.SetMarked(n, true);
+    }
+    Key(platform::VK_F6);
+    EXPECT_EQ(CaretRow(), "chat\t2");
+    char active[64] = {};
+    (void)platform::GetWindowText(platform::GetDlgItem(w.lexiconPane, ActiveLineId), active, sizeof active);
+    EXPECT_STREQ(active, "'chat' est actif");
+    Key(platform::VK_F6);
+    EXPECT_EQ(CaretRow(), "oiseau\t1");
+    Click(NextMarkedButton);
+    EXPECT_EQ(CaretRow(), "chat\t2") << "on from the top past the last";
+    Key(platform::VK_F6, true);
+    EXPECT_EQ(CaretRow(), "oiseau\t1") << "Shift+F6 goes back, from the end past the first";
+    Click(PreviousMarkedButton);
+    EXPECT_EQ(CaretRow(), "chat\t2");
+
+    const int stop = CurrentListTabStop();
+    Key(platform::VK_F5);
+    EXPECT_EQ(CurrentListTabStop(), stop + 5);
+    Key(platform::VK_F5, true);
+    EXPECT_EQ(CurrentListTabStop(), stop);
+    ShowWorkshopView(IndexView);
+    Key(platform::VK_F5);
+    EXPECT_EQ(CurrentListTabStop(), stop) << "the index view keeps its own";
+}
+
+TEST_F(TextWorkshopTest, TheConcordanceOptionsChangeTheLinesAndALineLeadsToItsObservation)
+{
+    ASSERT_NE(CreateTextWorkshop(Source(), false), nullptr);
+    WorkshopSession& w = Workshop();
+    w.concordance.settings = ConcordanceSettings{};
+    DoubleClickRow(1); // "chat"
+    const platform::HWND pane = w.concordancePane;
+    const auto text = [pane](int id)
+    {
+        char buffer[128] = {};
+        (void)platform::GetWindowText(platform::GetDlgItem(pane, id), buffer, sizeof buffer);
+        return std::string(buffer);
+    };
+    EXPECT_EQ(text(LeftWidthLabel), "A gauche : 30 car.");
+    EXPECT_EQ(text(RightWidthLabel), "A droite : 50 car.");
+    EXPECT_EQ(text(PoleCombo), "chat");
+    EXPECT_TRUE(platform::IsWindowVisible(platform::GetDlgItem(pane, ObservationNumberCheck)));
+    const std::vector<std::string> numbered = Rows(pane, ConcordanceListId);
+    ASSERT_EQ(numbered.size(), 2u);
+    EXPECT_NE(numbered[1].find(" *2*"), std::string::npos);
+
+    // "Numéro" off: the lines end with the right context alone.
+    (void)platform::SendMessage(platform::GetDlgItem(pane, ObservationNumberCheck), platform::BM_SETCHECK, 0, 0);
+    (void)platform::SendMessage(pane, platform::WM_COMMAND, platform::MAKEWPARAM(ObservationNumberCheck, platform::BN_CLICKED),
+                                reinterpret_cast<platform::LPARAM>(platform::GetDlgItem(pane, ObservationNumberCheck)));
+    EXPECT_FALSE(w.concordance.settings.showObservationNumber);
+    EXPECT_EQ(Rows(pane, ConcordanceListId)[1].find('*'), std::string::npos);
+
+    // The bars and F5 / F6 change the widths of the contexts.
+    (void)platform::SendMessage(pane, platform::WM_HSCROLL, platform::SB_LINEDOWN,
+                                reinterpret_cast<platform::LPARAM>(platform::GetDlgItem(pane, LeftWidthBar)));
+    EXPECT_EQ(w.concordance.settings.leftChars, 31);
+    EXPECT_EQ(text(LeftWidthLabel), "A gauche : 31 car.");
+    Key(platform::VK_F5);
+    EXPECT_EQ(w.concordance.settings.leftChars, 41);
+    EXPECT_EQ(Rows(pane, ConcordanceListId)[0].find("chat"), 41u) << "the pole column follows the left width";
+    Key(platform::VK_F6, true);
+    EXPECT_EQ(w.concordance.settings.rightChars, 40);
+    w.concordance.settings.rightChars = 10;
+    Key(platform::VK_F6, true);
+    EXPECT_EQ(w.concordance.settings.rightChars, 10) << "narrowed only above 10";
+
+    // "Trouver" searches the typed pole.
+    platform::SetWindowText(platform::GetDlgItem(pane, PoleCombo), "chien");
+    (void)platform::SendMessage(pane, platform::WM_COMMAND, platform::MAKEWPARAM(FindPoleButton, platform::BN_CLICKED), 0);
+    EXPECT_EQ(w.concordance.poleText, "chien");
+    ASSERT_EQ(Rows(pane, ConcordanceListId).size(), 1u);
+    EXPECT_EQ(platform::SendMessage(platform::GetDlgItem(pane, PoleCombo), platform::CB_GETCOUNT, 0, 0), 2)
+        << "the combo keeps both poles searched";
+
+    // A double click on a line shows its observation.
+    const platform::HWND list = platform::GetDlgItem(pane, ConcordanceListId);
+    (void)platform::SendMessage(list, platform::LB_SETCURSEL, 0, 0);
+    (void)platform::SendMessage(pane, platform::WM_COMMAND, platform::MAKEWPARAM(ConcordanceListId, platform::LBN_DBLCLK),
+                                reinterpret_cast<platform::LPARAM>(list));
+    EXPECT_EQ(w.view, ObservationsView);
+    EXPECT_EQ(w.currentObservation, 1);
+    EXPECT_EQ(ShownAnswer(), "le chien et le chat");
+    w.concordance.settings = ConcordanceSettings{};
+}
+
+TEST_F(TextWorkshopTest, TheRelativeLexiconSettingsAndOrderDialogsChangeTheLists)
+{
+    ASSERT_NE(CreateTextWorkshop(Source(), false), nullptr);
+    WorkshopSession& w = Workshop();
+    DoubleClickRow(1); // "chat"
+    const platform::HWND pane = w.concordancePane;
+    (void)platform::SendMessage(pane, platform::WM_COMMAND, RelativeModeButton, 0);
+    ASSERT_EQ(w.relative.layout, 2);
+    EXPECT_TRUE(platform::IsWindowEnabled(platform::GetDlgItem(pane, RelativeCountButton)));
+    platform::HeadlessDisplay& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    bool hiddenOutsideLayout = false;
+    display.QueueStep([&hiddenOutsideLayout] {
+        const platform::HWND dialog = platform::GetActiveWindow();
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, RelativeOneList, 0);
+        hiddenOutsideLayout = !platform::IsWindowVisible(platform::GetDlgItem(dialog, RelativeFromEdit + 4)) &&
+                              platform::IsWindowVisible(platform::GetDlgItem(dialog, RelativeFromEdit + 6));
+        platform::SetDlgItemText(dialog, RelativeFromEdit + 6, "-1");
+        platform::SetDlgItemText(dialog, RelativeToEdit + 6, "25");
+        (void)platform::SendMessage(platform::GetDlgItem(dialog, RelativeTotalCheck), platform::BM_SETCHECK, 1, 0);
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    (void)platform::SendMessage(pane, platform::WM_COMMAND, RelativeCountButton, 0);
+    EXPECT_TRUE(hiddenOutsideLayout) << "only the bounds of the chosen layout";
+    EXPECT_EQ(w.relative.layout, 1);
+    EXPECT_EQ(w.relative.slots[6].from, -1);
+    EXPECT_EQ(w.relative.slots[6].to, 10) << "bounds clamped to 10";
+    EXPECT_EQ(w.relative.maxDistance, 10);
+    EXPECT_TRUE(w.relative.showTotal);
+    EXPECT_TRUE(platform::IsWindowVisible(platform::GetDlgItem(pane, RelativeListId + 6)));
+    char header[64] = {};
+    (void)platform::GetWindowText(platform::GetDlgItem(pane, RelativeHeaderId + 6), header, sizeof header);
+    EXPECT_STREQ(header, "pivot -1 \xE0 +10");
+    // "le" before both occurrences, "dort" and "et" after: counted again over the new bounds.
+    const std::vector<std::string> counted = Rows(pane, RelativeListId + 6);
+    ASSERT_FALSE(counted.empty());
+    EXPECT_EQ(counted[0].substr(0, counted[0].find('\t')), "le");
+
+    display.QueueStep([] {
+        const platform::HWND dialog = platform::GetActiveWindow();
+        (void)platform::SendMessage(platform::GetDlgItem(dialog, RelativeOrderCount), platform::BM_SETCHECK, 0, 0);
+        (void)platform::SendMessage(platform::GetDlgItem(dialog, RelativeOrderAlphabet), platform::BM_SETCHECK, 1, 0);
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    (void)platform::SendMessage(pane, platform::WM_COMMAND, RelativeSortButton, 0);
+    EXPECT_EQ(w.relative.sortOrder, 2);
+    const std::vector<std::string> sorted = Rows(pane, RelativeListId + 6);
+    for (std::size_t k = 1; k < sorted.size(); k++)
+        EXPECT_LE(sorted[k - 1].substr(0, sorted[k - 1].find('\t')), sorted[k].substr(0, sorted[k].find('\t')));
+
+    // F11 steps the layout 4, 2, 1, 4 and F12 the order 0, 1, 2, 0.
+    Key(platform::VK_F11);
+    EXPECT_EQ(w.relative.layout, 4);
+    Key(platform::VK_F12);
+    EXPECT_EQ(w.relative.sortOrder, 0);
+    (void)platform::SendMessage(pane, platform::WM_COMMAND, ConcordanceModeButton, 0);
+    EXPECT_FALSE(platform::IsWindowEnabled(platform::GetDlgItem(pane, RelativeCountButton)));
+    w.relative.Reset();
+    w.relative.sortOrder = 1;
+    w.relative.showTotal = false;
+}
+
+TEST_F(TextWorkshopTest, TheWordMenuCommandsStepToTheNextMarkAndPresetTheReplacement)
+{
+    answers = {"un\r\ndeux\r\nle chat\r\ntrois\r\nquatre chat", "le chien"};
+    selected = {true, true};
+    ASSERT_NE(CreateTextWorkshop(Source(), false), nullptr);
+    WorkshopSession& w = Workshop();
+    ShowWorkshopView(ObservationsView);
+    const platform::HWND view = platform::GetDlgItem(w.lexiconPane, AnswerTextId);
+    int chat = -1;
+    w.lexicon.FindWord("chat", &chat);
+    ASSERT_GE(chat, 0);
+    w.lexicon.SetMarked(chat, true);
+    EXPECT_EQ(AnswerTextFirstLine(view), 0);
+    RunWordMenuCommand(view, 16, -1, false);
+    EXPECT_EQ(AnswerTextFirstLine(view), 2);
+    RunWordMenuCommand(view, 16, -1, false);
+    EXPECT_EQ(AnswerTextFirstLine(view), 4);
+    RunWordMenuCommand(view, 16, -1, false);
+    EXPECT_EQ(AnswerTextFirstLine(view), 4) << "no mark further down";
+    Navigation().filter = AllObservations;
+    Click(NextObservationButton);
+    Navigation() = NavigationSettings{};
+    EXPECT_EQ(w.currentObservation, 1);
+    EXPECT_EQ(AnswerTextFirstLine(view), 0) << "a new answer starts at its top";
+
+    int chien = -1;
+    w.lexicon.FindWord("chien", &chien);
+    ASSERT_GE(chien, 0);
+    platform::HeadlessDisplay& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    display.QueueStep([] { (void)platform::PostMessage(platform::GetActiveWindow(), platform::WM_COMMAND, platform::IDCANCEL, 0); });
+    RunWordMenuCommand(view, 15, chien, false);
+    EXPECT_EQ(TextEditing().searchText, "chien");
+    EXPECT_EQ(display.PendingSteps(), 0u) << "the replace dialog opened";
+}
+
+TEST_F(TextWorkshopTest, DraggingTheBorderOfTheLexiconColumnSetsItsWidth)
+{
+    ASSERT_NE(CreateTextWorkshop(Source(), false), nullptr);
+    WorkshopSession& w = Workshop();
+    ShowWorkshopView(ObservationsView);
+    const platform::HWND pane = w.lexiconPane;
+    const auto at = [pane](int x, int y)
+    {
+        platform::Point p{x, y};
+        (void)platform::ClientToScreen(pane, &p);
+        return p;
+    };
+    const auto pump = []
+    {
+        platform::MSG msg;
+        while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE))
+            (void)platform::DispatchMessage(&msg);
+    };
+    const auto rectOf = [pane](int id)
+    {
+        platform::Rect r;
+        (void)platform::GetWindowRect(platform::GetDlgItem(pane, id), &r);
+        platform::Point p{r.left, r.top};
+        (void)platform::ScreenToClient(pane, &p);
+        return std::pair<int, int>{p.x, r.right - r.left};
+    };
+    EXPECT_TRUE(OnLexiconBorder(WorkshopLexiconListWidth + 1));
+    EXPECT_FALSE(OnLexiconBorder(WorkshopLexiconListWidth + SplitterBand));
+    platform::InjectMouse(platform::WM_LBUTTONDOWN, at(WorkshopLexiconListWidth + 1, 150));
+    pump();
+    EXPECT_EQ(platform::GetCapture(), pane);
+    platform::InjectMouse(platform::WM_MOUSEMOVE, at(260, 150));
+    pump();
+    EXPECT_TRUE(platform::IsWindowVisible(platform::GetDlgItem(pane, SplitterBarId)));
+    EXPECT_EQ(rectOf(SplitterBarId).first, 260) << "the bar follows the mouse";
+    EXPECT_EQ(w.lexiconPaneWidth, WorkshopLexiconListWidth) << "nothing laid out before the release";
+    platform::InjectMouse(platform::WM_LBUTTONUP, at(260, 150));
+    pump();
+    EXPECT_EQ(platform::GetCapture(), nullptr);
+    EXPECT_FALSE(platform::IsWindowVisible(platform::GetDlgItem(pane, SplitterBarId)));
+    EXPECT_EQ(w.lexiconPaneWidth, 260);
+    EXPECT_EQ(rectOf(LexiconListId).second, 260);
+    EXPECT_EQ(rectOf(AnswerTextId).first, 264);
+    EXPECT_EQ(rectOf(PreviousObservationButton).first, 264) << "the navigation row moves with the border";
+
+    // Dragged past the left edge the column closes; the table views have no border.
+    platform::InjectMouse(platform::WM_LBUTTONDOWN, at(261, 150));
+    pump();
+    platform::InjectMouse(platform::WM_MOUSEMOVE, at(-40, 150));
+    pump();
+    platform::InjectMouse(platform::WM_LBUTTONUP, at(-40, 150));
+    pump();
+    EXPECT_EQ(w.lexiconPaneWidth, 0);
+    ShowWorkshopView(IndexView);
+    EXPECT_FALSE(OnLexiconBorder(1));
 }
 
 TEST_F(TextWorkshopTest, TheRelativeLexiconsOfThePoleReplaceTheConcordanceList)

@@ -118,7 +118,9 @@
 #include "analysis/shell/panels/SurveyFacts.h"
 #include "platform/controls/lists/ListView.h"
 #include "analysis/text/lexicon/LexiconFile.h"
+#include "analysis/text/workshop/AnswerTextView.h"
 #include "analysis/text/workshop/TextWorkshop.h"
+#include "analysis/text/listing/BriefListingDialog.h"
 #include "analysis/document/entry/viewer/ObservationViewer.h"
 #include "analysis/document/entry/EntryWindow.h"
 #include "analysis/text/dict/DictionaryManager.h"
@@ -1237,6 +1239,22 @@ TEST_F(QuorinServicesTest, TheSidePanelOpensTheTextWorkshopWhoseLexiconFollowsTh
         EXPECT_GE(w.lexicon.words[static_cast<std::size_t>(w.lexicon.displayOrder[static_cast<std::size_t>(i - 1)])].occurrences,
                   w.lexicon.words[static_cast<std::size_t>(w.lexicon.displayOrder[static_cast<std::size_t>(i)])].occurrences);
 
+    // "Caractériser..." of the word menu lists the observations holding the word.
+    std::string listingHeader;
+    static_cast<platform::HeadlessDisplay&>(platform::GetDisplay()).QueueStep([&listingHeader] {
+        const platform::HWND dialog = platform::GetActiveWindow();
+        char text[512] = {};
+        (void)platform::GetWindowText(platform::GetDlgItem(dialog, quorin::ListingHeaderLabel), text, sizeof text);
+        listingHeader = text;
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDCANCEL, 0);
+    });
+    const int top = w.lexicon.displayOrder[0];
+    quorin::RunWordMenuCommand(platform::GetDlgItem(w.lexiconPane, quorin::AnswerTextId), 14, top, false);
+    EXPECT_NE(listingHeader.find("Observations contenant le mot '" + w.lexicon.DisplayText(top) + "'"), std::string::npos)
+        << listingHeader;
+    EXPECT_TRUE(w.lexicon.words[static_cast<std::size_t>(top)].marked);
+    w.lexicon.ClearMarks();
+
     // A double click on the most frequent word fills the concordance pane.
     (void)platform::SendMessage(list, platform::LB_SETCURSEL, 0, 0);
     (void)platform::SendMessage(w.lexiconPane, platform::WM_COMMAND, platform::MAKEWPARAM(quorin::LexiconListId, platform::LBN_DBLCLK),
@@ -1267,6 +1285,19 @@ TEST_F(QuorinServicesTest, TheSidePanelOpensTheTextWorkshopWhoseLexiconFollowsTh
     Service<quorin::SurveyViews>::Get().CloseView(quorin::ViewKind::TextWorkshop);
     EXPECT_EQ(quorin::TextWorkshopWindow(), nullptr);
     EXPECT_TRUE(quorin::LexiconFileMatches(path, quorin::TheSurvey().Question(texts[0]).Variable.Get()));
+
+    // Escape typed in the lexicon list reaches the workshop as the main window's active view: it closes.
+    quorin::TextPanelServices().openTextWorkshop(texts[0]);
+    ASSERT_NE(quorin::TextWorkshopWindow(), nullptr);
+    EXPECT_EQ(quorin::Handlers().survey.getActiveView(), quorin::TextWorkshopWindow());
+    quorin::ShowWorkshopView(quorin::ObservationsView);
+    while (!platform::IsQueueEmpty())
+        EXPECT_TRUE(quorin::RunMessageStep());
+    (void)platform::PostMessage(platform::GetDlgItem(w.lexiconPane, quorin::LexiconListId), platform::WM_KEYDOWN,
+                                platform::VK_ESCAPE, 0);
+    while (!platform::IsQueueEmpty())
+        EXPECT_TRUE(quorin::RunMessageStep());
+    EXPECT_EQ(quorin::TextWorkshopWindow(), nullptr);
 
     // Closing the survey closes a workshop still open, before its answers go.
     quorin::TextPanelServices().openTextWorkshop(texts[0]);

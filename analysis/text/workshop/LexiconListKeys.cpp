@@ -1,0 +1,203 @@
+#include "analysis/text/workshop/LexiconListKeys.h"
+
+#include "analysis/shell/util/Folding.h"
+#include "analysis/text/lexicon/TextLexicon.h"
+#include "analysis/text/workshop/LexiconPaneTexts.h"
+#include "analysis/text/workshop/TextWorkshop.h"
+#include "platform/controls/lists/ListBox.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/Messages.h"
+#include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+
+namespace quorin
+{
+
+namespace
+{
+
+using platform::HWND;
+
+TypeAhead& Typed()
+{
+    static TypeAhead typed;
+    return typed;
+}
+
+// The count's tab stop of the lexicon list, in pixels: one value for the
+// observations and corpus views, kept while the program runs.
+int& ListTabStop()
+{
+    static int stop = 150;
+    return stop;
+}
+
+std::map<HWND, platform::WNDPROC>& ListProcs()
+{
+    static std::map<HWND, platform::WNDPROC> procs;
+    return procs;
+}
+
+HWND LexiconList()
+{
+    return platform::GetDlgItem(Workshop().lexiconPane, LexiconListId);
+}
+
+int ListedRows()
+{
+    return std::min(Workshop().lexicon.listedCount, LexiconListRowLimit);
+}
+
+// The caret on the row, 10 rows below the top of the list.
+void PutCaret(int row)
+{
+    const HWND list = LexiconList();
+    (void)platform::SendMessage(list, platform::LB_SETCURSEL, static_cast<platform::WPARAM>(row), 0);
+    (void)platform::SendMessage(list, platform::LB_SETTOPINDEX, static_cast<platform::WPARAM>(std::max(0, row - 10)), 0);
+}
+
+int Caret()
+{
+    return static_cast<int>(platform::SendMessage(LexiconList(), platform::LB_GETCURSEL, 0, 0));
+}
+
+bool BeginsWith(const std::string& row, const std::string& typed)
+{
+    static const FoldTable folding = MakeFoldTable(false, true);
+    if (row.size() < typed.size())
+        return false;
+    for (std::size_t k = 0; k < typed.size(); k++)
+        if (CompareFoldedChars(folding, static_cast<unsigned char>(row[k]), static_cast<unsigned char>(typed[k])) != 0)
+            return false;
+    return true;
+}
+
+void HandTabStopToList()
+{
+    // The list takes dialog units.
+    const int base = std::max(1, static_cast<int>(platform::LOWORD(static_cast<std::uintptr_t>(platform::GetDialogBaseUnits()))));
+    const int stop = (ListTabStop() * 4 + base - 1) / base;
+    (void)platform::SendMessage(LexiconList(), platform::LB_SETTABSTOPS, 1, reinterpret_cast<platform::LPARAM>(&stop));
+}
+
+platform::LRESULT LexiconListProc(HWND list, platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
+{
+    if (message == platform::WM_CHAR && wParam >= 0x20 && wParam <= 0xFF)
+    {
+        TypeLexiconCharacter(static_cast<char>(wParam));
+        return 0;
+    }
+    const auto found = ListProcs().find(list);
+    const platform::WNDPROC own = found != ListProcs().end() ? found->second : nullptr;
+    if (message == platform::WM_NCDESTROY)
+        ListProcs().erase(list);
+    return own != nullptr ? platform::CallWindowProc(own, list, message, wParam, lParam)
+                          : platform::DefWindowProc(list, message, wParam, lParam);
+}
+
+} // namespace
+
+void SubclassLexiconList(HWND list)
+{
+    if (list == nullptr || ListProcs().count(list) != 0)
+        return;
+    ListProcs()[list] = reinterpret_cast<platform::WNDPROC>(
+        platform::SetWindowLongPtr(list, platform::GWL_WNDPROC, reinterpret_cast<platform::LONG_PTR>(&LexiconListProc)));
+    HandTabStopToList();
+}
+
+void TypeLexiconCharacter(char c)
+{
+    Typed().Add(c);
+    if (const HWND pane = Workshop().lexiconPane)
+        (void)platform::SetTimer(pane, TypeAheadTimer, TypeAheadDelay, nullptr);
+}
+
+const std::string& TypedCharacters()
+{
+    return Typed().Text();
+}
+
+void ClearTypedCharacters()
+{
+    Typed().Clear();
+}
+
+int RunTypeAheadSearch()
+{
+    WorkshopSession& w = Workshop();
+    if (w.lexiconPane != nullptr)
+        (void)platform::KillTimer(w.lexiconPane, TypeAheadTimer);
+    const std::string typed = Typed().Text();
+    Typed().Clear();
+    const int rows = ListedRows();
+    if (typed.empty() || rows == 0)
+        return -1;
+    const int start = std::max(-1, Caret());
+    for (int k = 1; k <= rows; k++)
+    {
+        const int row = (start + k) % rows;
+        if (BeginsWith(w.lexicon.DisplayText(w.lexicon.displayOrder[static_cast<std::size_t>(row)]), typed))
+        {
+            PutCaret(row);
+            return row;
+        }
+    }
+    return -1;
+}
+
+int StepMarkedWord(int direction)
+{
+    WorkshopSession& w = Workshop();
+    const int rows = ListedRows();
+    const int start = Caret();
+    for (int k = 1; k <= rows; k++)
+    {
+        const int row = ((start < 0 ? (direction < 0 ? 0 : -1) : start) + (direction < 0 ? -k : k) + 2 * rows) % rows;
+        const int word = w.lexicon.displayOrder[static_cast<std::size_t>(row)];
+        if (w.lexicon.words[static_cast<std::size_t>(word)].marked)
+        {
+            PutCaret(row);
+            w.lexicon.activeWord = row;
+            if (const HWND line = platform::GetDlgItem(w.lexiconPane, ActiveLineId))
+                platform::SetWindowText(line, ActiveWordLine(w.lexicon.DisplayText(word)).c_str());
+            return row;
+        }
+    }
+    return -1;
+}
+
+void ChangeListTabStop(int step)
+{
+    if (step < 0 && ListTabStop() <= 5)
+        return;
+    ListTabStop() += step;
+    HandTabStopToList();
+}
+
+int CurrentListTabStop()
+{
+    return ListTabStop();
+}
+
+bool HandleLexiconListKey(int virtualKey, bool shift)
+{
+    const WorkshopSession& w = Workshop();
+    if (virtualKey == static_cast<int>(platform::VK_F6) && w.view == ObservationsView && !w.expressionMode)
+    {
+        (void)StepMarkedWord(shift ? -1 : 1);
+        return true;
+    }
+    if (virtualKey == static_cast<int>(platform::VK_F5) && (w.view == ObservationsView || w.view == CorpusView))
+    {
+        ChangeListTabStop(shift ? -5 : 5);
+        return true;
+    }
+    return false;
+}
+
+} // namespace quorin

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/win/WinTypes.h"
+
+#include <string>
+
+// The keys of the lexicon list: the type-ahead search of the characters
+// typed in it, the steps to the next and previous marked word ("+", "-",
+// F6 and Shift+F6) and the tab stop of its counts (F5 and Shift+F5).
+namespace quorin
+{
+
+inline constexpr int NextMarkedButton = 26;     // "+"
+inline constexpr int PreviousMarkedButton = 29; // "-"
+inline constexpr int TypeAheadTimer = 0x204;
+inline constexpr int TypeAheadDelay = 250; // ms
+
+// The list's characters go to the type-ahead buffer instead of its own search.
+void SubclassLexiconList(platform::HWND list);
+// A character typed in the list: kept (at most 8) and the timer started again.
+void TypeLexiconCharacter(char c);
+const std::string& TypedCharacters();
+void ClearTypedCharacters();
+// The timer's end: the first row after the caret (then from the top) whose
+// text begins with the typed characters, case folded, becomes the caret 10
+// rows below the top; the buffer empties. The row found, -1 none.
+int RunTypeAheadSearch();
+// The caret moved to the next (+1) or previous (-1) marked row, from the
+// other end past the last; the row, -1 when no listed word is marked.
+int StepMarkedWord(int direction);
+// F5 (+5) and Shift+F5 (-5 while above 5) in the observations and corpus views.
+void ChangeListTabStop(int step);
+// The count's tab stop in pixels (150 at start).
+int CurrentListTabStop();
+// The F5, F6 and Enter keys of the lexicon pane; false for other keys.
+bool HandleLexiconListKey(int virtualKey, bool shift);
+
+} // namespace quorin
