@@ -9,6 +9,7 @@
 #include "analysis/document/listing/TextTransfer.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
+#include "analysis/text/listing/ListingChart.h"
 #include "analysis/text/listing/ListingCounts.h"
 #include "core/Service.h"
 #include "core/que/QuestionnaireRecords.h"
@@ -34,6 +35,8 @@ struct ListingRun
     ListingCounts counts;
     std::string description;
     bool stratum = false; // the stratum listing: no mode, specificities, correction or description
+    HWND chart = nullptr; // the graph mode's chart window
+    bool charted = false; // the chart shows in place of the text
 };
 
 ListingRun& Run()
@@ -70,6 +73,17 @@ void Refresh(HWND dialog)
     SetDlgItemString(dialog, ListingHeaderLabel, header);
     SetDlgItemString(dialog, ListingText, text);
     EnableDlgItemIf(dialog, ListingDetail, !c.members.empty());
+    // The graph mode: the chart and its style in place of the text, and
+    // "Transférer..." copies the picture.
+    const bool graph = s.mode == 2 && s.display == 32;
+    ShowDlgItemIf(dialog, ListingChartStyle, graph);
+    run.charted = graph && HasListingChart(doc, c.question) && platform::IsWindow(run.chart);
+    if (run.charted)
+        DrawListingChart(doc, c, s);
+    ShowDlgItemIf(dialog, ListingText, !run.charted);
+    if (run.chart != nullptr)
+        (void)platform::ShowWindow(run.chart, run.charted ? platform::SW_SHOW : platform::SW_HIDE);
+    SetDlgItemString(dialog, ListingTransfer, run.charted ? "Copier" : "Transf\xE9rer...");
 }
 
 // "&Détailler...": the viewer steps through the group's observations, which
@@ -101,6 +115,11 @@ void Initialise(HWND dialog)
                        ListingDescribe})
             (void)HideDlgItem(dialog, id);
     }
+    run.chart = CreateListingChart(dialog, ListingText);
+    ClearCombo(dialog, ListingChartStyle);
+    for (const char* style : {"Barres accol\xE9" "es", "Barres des \xE9" "carts"})
+        AddComboString(dialog, ListingChartStyle, style);
+    SetComboSelection(dialog, ListingChartStyle, TheBriefListingSettings().chartKind == DifferenceBars ? 1 : 0);
     ClearCombo(dialog, ListingQuestionCombo);
     for (int q = 0; q < doc.QuestionCount(); q++)
         AddComboString(dialog, ListingQuestionCombo,
@@ -146,7 +165,17 @@ platform::INT_PTR ListingProc(HWND dialog, platform::UINT message, platform::WPA
             return 0;
         CharacterisedQuestion() = GetComboSelection(dialog, ListingQuestionCombo);
         break;
+    case ListingChartStyle:
+        if (notification != platform::CBN_SELCHANGE)
+            return 0;
+        s.chartKind = GetComboSelection(dialog, ListingChartStyle) == 1 ? DifferenceBars : AdjacentBars;
+        break;
     case ListingTransfer:
+        if (Run().charted)
+        {
+            (void)TransferListingChart();
+            return 1;
+        }
         (void)TransferEditText(platform::GetDlgItem(dialog, ListingText),
                                ListingHeader(*Run().doc, Run().title, Run().counts, s) + "\r\n\r\n");
         return 1;

@@ -28,6 +28,7 @@ enum BriefListingControl
     ListingChart = 19,
     ListingText = 20,
     ListingHeaderLabel = 21,
+    ListingChartStyle = 22,
     ListingCorrect = 14,
     ListingTransfer = 3,
     ListingOptions = 100,

@@ -58,18 +58,19 @@ double Variance(const ListingCounts::Numbers& n)
     return n.count > 0 ? (n.squares - n.sum * n.sum / n.count) / n.count : 0;
 }
 
-double GroupBase(const ListingCounts& c, const BriefListingSettings& s)
-{
-    return s.percentOfObservations ? c.groupSize : static_cast<double>(c.groupCitations);
-}
-double WholeBase(const ListingCounts& c, const BriefListingSettings& s)
-{
-    return s.percentOfObservations ? c.selectedCount : static_cast<double>(c.totalCitations);
-}
-
 std::string QuestionName(const SurveyDocument& doc, int q) { return doc.Question(q).Variable.Get(); }
 
 } // namespace
+
+double ListingGroupBase(const ListingCounts& c, const BriefListingSettings& s)
+{
+    return s.percentOfObservations ? c.groupSize : static_cast<double>(c.groupCitations);
+}
+
+double ListingWholeBase(const ListingCounts& c, const BriefListingSettings& s)
+{
+    return s.percentOfObservations ? c.selectedCount : static_cast<double>(c.totalCitations);
+}
 
 ListingGroupData& ListingGroup()
 {
@@ -169,7 +170,7 @@ void ComputeSpecificity(ListingCounts& c, const BriefListingSettings& s)
     c.chi2 = 0;
     c.chi2Cells = 0;
     c.smallExpected = 0;
-    const double gb = GroupBase(c, s), wb = WholeBase(c, s);
+    const double gb = ListingGroupBase(c, s), wb = ListingWholeBase(c, s);
     const int first = s.ignoreNoAnswer ? 1 : 0;
     for (int k = first; k < c.categoryCount; k++)
     {
@@ -336,7 +337,7 @@ std::string NumericComparison(const ListingCounts& c)
 std::string Specificities(SurveyDocument& doc, const ListingCounts& c, const BriefListingSettings& s)
 {
     std::string text = "\tLOCAL\tGLOBAL\tINDICATEUR\r\n\r\n";
-    const double gb = GroupBase(c, s), wb = WholeBase(c, s);
+    const double gb = ListingGroupBase(c, s), wb = ListingWholeBase(c, s);
     for (int k : ListingCategoryOrder(c, s))
     {
         AppendPadded(text, GetCategoryLabel(doc, c.question, k), 20);
@@ -371,7 +372,7 @@ std::string Distribution(SurveyDocument& doc, const ListingCounts& c, const Brie
     }
     std::string text = s.percentOfObservations ? "Modalit\xE9\tNb. obs.\tFr\xE9quence" : "Modalit\xE9\tNb. cit.\tFr\xE9quence";
     text += "\r\n\t\t\r\n";
-    const double gb = GroupBase(c, s);
+    const double gb = ListingGroupBase(c, s);
     for (int k : ListingCategoryOrder(c, s))
     {
         AppendPadded(text, GetCategoryLabel(doc, c.question, k), 20);

@@ -43,6 +43,7 @@ struct BriefListingSettings
     bool sortCategories = true;
     bool ignoreNoAnswer = true;
     bool ignoreEmptyCategories = false;
+    int chartKind = 0; // the graph's style: 0 "Barres accolées", 1 "Barres des écarts"
 };
 BriefListingSettings& TheBriefListingSettings();
 
@@ -77,6 +78,10 @@ bool IsInListingGroup(SurveyDocument& doc, int i);
 ListingCounts CountListing(SurveyDocument& doc, int question, const BriefListingSettings& s);
 void CountObservationForListing(SurveyDocument& doc, int i, ListingCounts& c);
 void ComputeSpecificity(ListingCounts& c, const BriefListingSettings& s);
+// The bases of the percentages: the group's and the whole selection's
+// observations, or their citations.
+double ListingGroupBase(const ListingCounts& c, const BriefListingSettings& s);
+double ListingWholeBase(const ListingCounts& c, const BriefListingSettings& s);
 // The categories in the listing's order (category 0 and empty ones left out by the settings).
 std::vector<int> ListingCategoryOrder(const ListingCounts& c, const BriefListingSettings& s);
 // The key of a specificity in the order: |value|, a ratio below 1 by its inverse.

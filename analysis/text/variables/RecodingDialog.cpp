@@ -268,11 +268,7 @@ bool SplitAnswersIntoSurvey(SurveyDocument& doc, int question, const std::string
     AnswerSplitter& split = TextAnswerSplitter();
     if (!split || question < 0 || question >= doc.QuestionCount())
         return false;
-    const std::string asked = FillPlaceholders("Une nouvelle enqu\xEAte va \xEAtre g\xE9n\xE9r\xE9" "e. Une variable "
-                                               "num\xE9rique suppl\xE9mentaire '#.CLEF' indiquera la provenance de "
-                                               "la partie fractionn\xE9" "e.",
-                                               {std::to_string(doc.QuestionCount())});
-    if (!Service<DocumentPrompts>::Get().AskYesNo(0, asked.c_str()))
+    if (!Service<DocumentPrompts>::Get().AskYesNo(0, SplitQuestionText))
         return false;
     return split(doc, question, separators, wordCount);
 }

@@ -53,6 +53,11 @@ int RecodeByLexicon(SurveyDocument& doc);
 using AnswerSplitter = std::function<bool(SurveyDocument& doc, int question, const std::string& separators,
                                           int wordCount)>;
 AnswerSplitter& TextAnswerSplitter();
+// The question asked before a split: it names the two numeric variables the
+// change of statistical unit appends to the new survey.
+inline constexpr const char* SplitQuestionText =
+    "Une nouvelle enqu\xEAte va \xEAtre g\xE9n\xE9r\xE9" "e. Les variables num\xE9riques suppl\xE9mentaires "
+    "'INDICE' et 'ORIGINE' indiqueront le rang et la provenance de chaque partie fractionn\xE9" "e.";
 // Asks first, then splits the question's answers into the new survey; false
 // when declined, when no splitter is installed or when the split failed.
 bool SplitAnswersIntoSurvey(SurveyDocument& doc, int question, const std::string& separators, int wordCount);

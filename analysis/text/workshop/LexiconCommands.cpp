@@ -28,6 +28,7 @@
 #include "analysis/text/reference/ReferenceDictionary.h"
 #include "analysis/text/results/SegmentWindows.h"
 #include "analysis/text/results/WorkshopTableCommands.h"
+#include "analysis/text/variables/RecodingDialog.h"
 #include "analysis/text/variables/TextVariableServices.h"
 #include "analysis/text/workshop/GroupEditor.h"
 #include "analysis/text/workshop/LexiconMarking.h"
@@ -828,6 +829,7 @@ bool RunLexiconPaneCommand(int id)
     case SeparatorsCommand: (void)SeparatorsDialog(); return true;
     case LemmatiseCommand: LemmatiseFromWorkshop(TheSurvey()); return true;
     case CharacteriseCommand: (void)ListMatchingObservations(TheSurvey()); return true;
+    case RecodeCommand: (void)RecodeByLexicon(TheSurvey()); return true;
     default: return false;
     }
 }

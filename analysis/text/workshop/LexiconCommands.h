@@ -29,6 +29,7 @@ enum LexiconPaneCommand
     CharacteriseCommand = 40,
     // Posted to the frame: "Segments", the expression mode's "Marquer".
     SegmentsCommand = 0x2040,
+    RecodeCommand = 20,
 };
 
 // Runs a command of the lexicon pane; false for an id that is none of them.

@@ -1,9 +1,13 @@
 #include "tests/analysis/text/variables/LexicalFixture.h"
 
 #include "analysis/document/DocumentPrompts.h"
+#include "analysis/text/workshop/LexiconCommands.h"
+#include "analysis/document/answers/AnswerValues.h"
+#include "analysis/document/answers/AnswerPaging.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/text/variables/LexicalValues.h"
 #include "analysis/text/variables/RecodingDialog.h"
+#include "analysis/tools/restructure/Explode.h"
 #include "core/Service.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Dialogs.h"
@@ -149,8 +153,8 @@ TEST_F(RecodingDialogTest, SplittingTheAnswersHandsTheStudiedQuestionToTheSplitt
     EXPECT_TRUE(countEnabled);
     EXPECT_EQ(3, Recoding().splitWordCount);
     ASSERT_EQ(1u, prompts.asked.size());
-    EXPECT_EQ("Une nouvelle enqu\xEAte va \xEAtre g\xE9n\xE9r\xE9" "e. Une variable num\xE9rique suppl\xE9mentaire "
-              "'1.CLEF' indiquera la provenance de la partie fractionn\xE9" "e.",
+    EXPECT_EQ("Une nouvelle enqu\xEAte va \xEAtre g\xE9n\xE9r\xE9" "e. Les variables num\xE9riques suppl\xE9mentaires "
+              "'INDICE' et 'ORIGINE' indiqueront le rang et la provenance de chaque partie fractionn\xE9" "e.",
               prompts.asked[0]);
 
     // At the separators of the notation, here a line break or a comma.
@@ -165,4 +169,87 @@ TEST_F(RecodingDialogTest, SplittingTheAnswersHandsTheStudiedQuestionToTheSplitt
     EXPECT_EQ(-1, RecodeByLexicon(doc));
     EXPECT_EQ(splits, (std::vector<Split>{{0, "", 3}, {0, "\r\n,", 0}}));
     TextAnswerSplitter() = kept;
+}
+
+// The question before a split names the variables the program's change of
+// statistical unit really appends: each quoted name is a numeric question of
+// the new survey, and they hold each piece's rank and its observation.
+TEST_F(RecodingDialogTest, TheSplitQuestionNamesTheVariablesTheNewSurveyHolds)
+{
+    ASSERT_EQ(1, Make("un deux trois\r\n\r\nquatre"));
+    BuildLexiconOf(0);
+    AskedPrompts prompts;
+    ScopedService<DocumentPrompts> installed(&prompts);
+    const AnswerSplitter kept = TextAnswerSplitter();
+    TextAnswerSplitter() = [](SurveyDocument& d, int q, const std::string& separators, int words) {
+        return tools::SplitTextAnswers(d, q, separators, words);
+    };
+    // The new survey's name as the save dialog would give it.
+    ProposedSurveyName() = Path("parties.que");
+    AskForName() = false;
+    Choose({RecodeTextRadio, RecodeSplitWordsRadio}, platform::IDOK,
+           [](platform::HWND dialog) { SetDlgItemString(dialog, RecodeSplitCountEdit, "2"); });
+    (void)RecodeByLexicon(doc);
+    TextAnswerSplitter() = kept;
+    ProposedSurveyName().clear();
+    AskForName() = true;
+    ASSERT_EQ(1u, prompts.asked.size());
+    std::vector<std::string> named;
+    const std::string& asked = prompts.asked[0];
+    for (std::size_t open = asked.find('\''); open != std::string::npos; open = asked.find('\'', open + 1))
+    {
+        const std::size_t close = asked.find('\'', open + 1);
+        ASSERT_NE(std::string::npos, close) << asked;
+        named.push_back(asked.substr(open + 1, close - open - 1));
+        open = close;
+    }
+    ASSERT_EQ((std::vector<std::string>{"INDICE", "ORIGINE"}), named) << asked;
+    // "un deux", "trois" from the first answer, "quatre" from the second.
+    ASSERT_EQ(3, doc.observationCount);
+    ASSERT_EQ(Path("parties.que"), doc.surveyFileName);
+    target = doc.surveyFileName;
+    EXPECT_EQ((std::vector<int>{1, 2, 1}), Ints(named[0].c_str()));
+    EXPECT_EQ((std::vector<int>{1, 1, 2}), Ints(named[1].c_str()));
+    for (const std::string& name : named)
+    {
+        ASSERT_GE(Find(name.c_str()), 0) << name;
+        EXPECT_EQ(4, doc.Question(Find(name.c_str())).Type) << name;
+    }
+}
+
+// "Recoder" of the lexicon window opens the recoding of the workshop's
+// studied question in the program's survey and makes the variable chosen.
+TEST_F(RecodingDialogTest, TheLexiconWindowsRecodeButtonRecodesTheStudiedQuestion)
+{
+    ASSERT_EQ(1, Make("chat noir chat\r\n\r\nchien gris\r\n\r\nchat gris"));
+    (void)CloseSurvey(doc);
+    SurveyDocument& survey = TheSurvey();
+    survey.surveyFileName = target;
+    OpenSurvey(survey, OpenNamed);
+    ASSERT_TRUE(survey.surveyOpen);
+    ASSERT_NE(nullptr, CreateTextWorkshop(survey, 0));
+    const platform::HWND pane = Workshop().lexiconPane;
+    const platform::HWND button = platform::GetDlgItem(pane, RecodeCommand);
+    ASSERT_NE(nullptr, button);
+    char label[32] = {};
+    (void)platform::GetWindowText(button, label, sizeof label);
+    EXPECT_STREQ("Recoder", label);
+    std::string caption;
+    Choose({RecodeMeasuresRadio, RecodeLengthRadio}, platform::IDOK, [&caption](platform::HWND dialog) {
+        char text[128] = {};
+        (void)platform::GetWindowText(dialog, text, sizeof text);
+        caption = text;
+    });
+    (void)platform::SendMessage(pane, platform::WM_COMMAND, RecodeCommand, 0);
+    EXPECT_EQ(0u, Display().PendingSteps());
+    EXPECT_EQ("Recodage d'apr\xE8s le lexique des mots", caption);
+    const int created = survey.QuestionCount() - 1;
+    ASSERT_EQ(1, created);
+    EXPECT_EQ("TEXTE_R", std::string(survey.Question(created).Variable.Get()));
+    std::vector<double> lengths;
+    for (int i = 0; i < survey.observationCount; i++)
+        lengths.push_back(GetAnswerValue(survey, created, GetAnswerField(survey, -1, i)));
+    EXPECT_EQ((std::vector<double>{3, 2, 2}), lengths);
+    CloseTextWorkshop();
+    (void)CloseSurvey(survey);
 }

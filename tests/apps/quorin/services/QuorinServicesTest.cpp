@@ -133,6 +133,8 @@
 #include "analysis/text/variables/TextVariableServices.h"
 #include "analysis/text/lemma/MainVariables.h"
 #include "analysis/text/listing/BriefListingDialog.h"
+#include "analysis/text/listing/ListingChart.h"
+#include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/dialogs/WindowHelpers.h"
 #include "analysis/text/listing/ListingCounts.h"
 #include "analysis/text/navigation/NavigationFilter.h"
@@ -2312,6 +2314,53 @@ TEST_F(QuorinServicesTest, ACrossTablesCellOpensTheBriefListingOfItsObservations
     EXPECT_EQ(listed, count);
     EXPECT_NE(shown[1], shown[0]);
     quorin::TheBriefListingSettings() = quorin::BriefListingSettings{};
+    quorin::CloseAnalysisWindow();
+    (void)quorin::CloseSurvey(quorin::TheSurvey());
+}
+
+// The cell listing in "Graphique différentiel": the program's result charts
+// draw the cell's distribution of the column question against the whole
+// selection as grouped bars, one colour per series.
+TEST_F(QuorinServicesTest, TheBriefListingsGraphModeIsDrawnByTheProgramsCharts)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSampleSurvey("listing"));
+    const std::vector<int> singles = QuestionsWhere([](const auto& question) { return question.Type == 1; });
+    ASSERT_GE(singles.size(), 2u);
+    ASSERT_NO_FATAL_FAILURE(ProgramCrossTable(singles[0], singles[1]));
+    ASSERT_NE(quorin::CurrentResult(), nullptr);
+    const platform::Rect cell = quorin::ResultCellRect(1, 1);
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    quorin::TheBriefListingSettings().mode = 2;
+    quorin::TheBriefListingSettings().display = 32;
+    quorin::CharacterisedQuestion() = singles[0];
+    const auto pixel = [](platform::ColorRef c) {
+        return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+    };
+    const std::uint32_t local = pixel(quorin::GetPaletteColor(0)), global = pixel(quorin::GetPaletteColor(1));
+    int localPixels = 0, globalPixels = 0;
+    double groupShare = 0;
+    display.QueueStep([&] {
+        if (auto image = platform::RenderWindowImage(quorin::ListingChartWindow()))
+            for (int y = 0; y < image->Height(); y++)
+                for (int x = 0; x < image->Width(); x++)
+                {
+                    const std::uint32_t p = image->GetPixel(x, y) & 0xFFFFFF;
+                    localPixels += p == local ? 1 : 0;
+                    globalPixels += p == global ? 1 : 0;
+                }
+        const quorin::ResultTable& t = quorin::ListingChartTable();
+        for (int row = 1; row < t.RowCount; row++)
+            groupShare += t.Cells[row][1];
+        (void)platform::PostMessage(platform::GetActiveWindow(), platform::WM_COMMAND, platform::IDCANCEL, 0);
+    });
+    (void)quorin::ListCellObservations((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+    EXPECT_EQ(display.PendingSteps(), 0u);
+    // The cell's observations all hold the row's first category: 100 % there.
+    EXPECT_NEAR(groupShare, 100.0, 1e-9);
+    EXPECT_GT(localPixels, 0);
+    EXPECT_GT(globalPixels, 0);
+    quorin::TheBriefListingSettings() = quorin::BriefListingSettings{};
+    quorin::CharacterisedQuestion() = -1;
     quorin::CloseAnalysisWindow();
     (void)quorin::CloseSurvey(quorin::TheSurvey());
 }
