@@ -27,6 +27,7 @@ enum LexiconPaneCommand
     CompareCommand = 50,
     LemmatiseCommand = 39,
     CharacteriseCommand = 40,
+    CharacteristicAnswersCommand = 57,
 };
 
 // Runs a command of the lexicon pane; false for an id that is none of them.
