@@ -22,6 +22,7 @@
 #include "analysis/text/results/SegmentWindows.h"
 #include "analysis/text/segments/RepeatedSegments.h"
 #include "analysis/text/tables/LexicalTable.h"
+#include "analysis/text/verbatim/CharacteristicAnswers.h"
 #include "analysis/text/verbatim/LexicalResultFile.h"
 #include "analysis/text/verbatim/SimilarAnswers.h"
 #include "analysis/text/verbatim/VerbatimSelection.h"
@@ -162,8 +163,9 @@ std::string TableResult(SurveyDocument& doc, int question, int kind)
         return LexicalTableResultText(table, ResultsLexicon(), LexicalTableOptions(), GetQuestionName(doc, question));
     VerbatimSettings settings = Verbatim();
     PresetCharacteristicAnswers(settings, criterion);
-    return VerbatimResultText(ResultsLexicon(), settings, SimilarAnswerRules(),
-                              DocumentVerbatimSource(doc, question, criterion), nullptr);
+    VerbatimSource verbatim = DocumentVerbatimSource(doc, question, criterion);
+    MarkGroupsBySpecificWords(verbatim, ResultsLexicon());
+    return VerbatimResultText(ResultsLexicon(), settings, SimilarAnswerRules(), verbatim, nullptr);
 }
 
 std::string SegmentsResultOf(SurveyDocument& doc, int question)

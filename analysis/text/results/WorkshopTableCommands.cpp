@@ -10,6 +10,7 @@
 #include "analysis/text/results/SegmentWindows.h"
 #include "analysis/text/tables/LexicalTable.h"
 #include "analysis/text/tables/TableDialogs.h"
+#include "analysis/text/verbatim/CharacteristicAnswers.h"
 #include "analysis/text/workshop/LexiconCommands.h"
 #include "analysis/text/workshop/TextWorkshop.h"
 
@@ -91,6 +92,12 @@ bool RunWorkshopTableCommand(int id)
         return RunSegments();
     if (view < LexicalTableView || view > ContextSummaryView)
         return false;
+    if (id == CharacteristicAnswersCommand)
+    {
+        if (view != ContextSummaryView)
+            (void)RunCharacteristicAnswers(TheSurvey());
+        return true;
+    }
     bool accepted = false;
     if (!TableDialog(id, view, accepted))
         return false;

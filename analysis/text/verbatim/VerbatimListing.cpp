@@ -289,6 +289,9 @@ VerbatimListing ListVerbatimAnswers(const TextLexicon& lexicon, const VerbatimSe
     std::vector<int> codes;
     for (int g = 0; g < groups; g++)
     {
+        // Each category's answers are cut and upper-cased by its own specific words.
+        if (grouped && s.characteristicAnswers && source.markGroupWords && !source.markGroupWords(g))
+            continue;
         std::vector<Candidate> candidates;
         SignatureStore store;
         std::vector<int> similar(listing.ranks.size(), 0);

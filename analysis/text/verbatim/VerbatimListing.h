@@ -38,6 +38,9 @@ struct VerbatimSource
     std::string profileText;
     // The grouping question as a lexical-table criterion (key 5 scores).
     LexicalTableSource groupingTable;
+    // The characteristic answers: marks the specific words of a group's
+    // category in the lexicon; false skips the group (none can be marked).
+    std::function<bool(int category)> markGroupWords;
 };
 
 // The measures of one answer.

@@ -9,6 +9,7 @@
 #include "analysis/tabulation/TabulationSettings.h"
 #include "analysis/text/results/DocumentSources.h"
 #include "analysis/text/edit/Expressions.h"
+#include "analysis/text/verbatim/CharacteristicAnswers.h"
 #include "analysis/text/verbatim/FullSelection.h"
 #include "analysis/text/verbatim/LexicalResultFile.h"
 #include "analysis/text/verbatim/SimilarAnswers.h"
@@ -39,18 +40,9 @@ void InitVerbatimWindow(platform::HWND dialog)
     platform::ShowWindow(platform::GetDlgItem(dialog, VerbatimTooLong), shown < 0 ? platform::SW_SHOW : platform::SW_HIDE);
     const std::string count = FillPlaceholders(PaperText(477, "# réponses citées"), {std::to_string(s.listed)});
     (void)platform::SetDlgItemText(dialog, VerbatimCount, count.c_str());
-}
-
-// The workshop's lexicon and studied question over the open survey.
-std::string WriteWorkshopListing(VerbatimListing& listing)
-{
-    WorkshopSession& w = Workshop();
-    SurveyDocument& doc = TheSurvey();
-    const int question = w.lexicon.studiedQuestion;
-    if (question < 0 || question >= doc.QuestionCount())
-        return std::string();
-    const VerbatimSource source = DocumentVerbatimSource(doc, question, Verbatim().groupingVariable);
-    return WriteTemporaryResultFile(VerbatimResultText(w.lexicon, Verbatim(), SimilarAnswerRules(), source, &listing));
+    // The characteristic answers can be recoded; their count then gives way.
+    platform::ShowWindow(platform::GetDlgItem(dialog, VerbatimRecode), s.characteristic ? platform::SW_SHOW : platform::SW_HIDE);
+    platform::ShowWindow(platform::GetDlgItem(dialog, VerbatimCount), s.characteristic ? platform::SW_HIDE : platform::SW_SHOW);
 }
 
 VerbatimSelectionFacts WorkshopFacts()
@@ -62,16 +54,18 @@ VerbatimSelectionFacts WorkshopFacts()
 // "Options...": the selection again and, when confirmed, the file written and shown again.
 void ReselectVerbatim(platform::HWND dialog)
 {
-    if (!AskVerbatimSelection(FullSelectionContext, WorkshopFacts()))
+    VerbatimWindowState& s = VerbatimWindowData();
+    if (s.document == nullptr ||
+        !AskVerbatimSelection(s.characteristic ? CharacteristicSelectionContext : FullSelectionContext, WorkshopFacts()))
         return;
     VerbatimListing listing;
-    const std::string file = WriteWorkshopListing(listing);
+    const std::string file = WriteWorkshopListing(*s.document, listing);
     if (file.empty())
         return;
-    VerbatimWindowState& s = VerbatimWindowData();
     (void)DeleteNamedFile(s.file);
     s.file = file;
     s.listed = listing.listed;
+    s.ranks = std::move(listing.ranks);
     InitVerbatimWindow(dialog);
 }
 
@@ -118,7 +112,7 @@ platform::INT_PTR VerbatimWindowProc(platform::HWND dialog, platform::UINT messa
         (void)TransferTextFile(VerbatimWindowData().file, TransferAsk);
         return 1;
     }
-    if (id == platform::IDCANCEL || id == platform::IDOK)
+    if (id == platform::IDCANCEL || id == platform::IDOK || (id == VerbatimRecode && VerbatimWindowData().characteristic))
     {
         VerbatimWindowData().window = nullptr;
         platform::EndDialog(dialog, id);
@@ -127,24 +121,46 @@ platform::INT_PTR VerbatimWindowProc(platform::HWND dialog, platform::UINT messa
     return 0;
 }
 
+std::string WriteWorkshopListing(SurveyDocument& doc, VerbatimListing& listing)
+{
+    WorkshopSession& w = Workshop();
+    const int question = w.lexicon.studiedQuestion;
+    if (question < 0 || question >= doc.QuestionCount())
+        return std::string();
+    VerbatimSource source = DocumentVerbatimSource(doc, question, Verbatim().groupingVariable);
+    if (Verbatim().characteristicAnswers)
+        MarkGroupsBySpecificWords(source, w.lexicon);
+    return WriteTemporaryResultFile(VerbatimResultText(w.lexicon, Verbatim(), SimilarAnswerRules(), source, &listing));
+}
+
+int ShowVerbatimWindow(SurveyDocument& doc, std::string& file, VerbatimListing& listing)
+{
+    VerbatimWindowState& s = VerbatimWindowData();
+    s.file = file;
+    s.listed = listing.listed;
+    s.ranks = std::move(listing.ranks);
+    s.characteristic = Verbatim().characteristicAnswers;
+    s.document = &doc;
+    const int ended = static_cast<int>(RunModalDialog(VerbatimTemplate, VerbatimWindowProc));
+    file = s.file;
+    listing.listed = s.listed;
+    listing.ranks = std::move(s.ranks);
+    s = VerbatimWindowState{};
+    return ended;
+}
+
 int RunVerbatim(int choice)
 {
     // Shown in the window, the listing is chosen first.
     if (choice == TransferAsk && !AskVerbatimSelection(FullSelectionContext, WorkshopFacts()))
         return 0;
+    SurveyDocument& doc = TheSurvey();
     VerbatimListing listing;
-    const std::string file = WriteWorkshopListing(listing);
+    std::string file = WriteWorkshopListing(doc, listing);
     if (file.empty())
         return 0;
-    VerbatimWindowState& s = VerbatimWindowData();
     if (choice == TransferAsk)
-    {
-        s.file = file;
-        s.listed = listing.listed;
-        (void)RunModalDialog(VerbatimTemplate, VerbatimWindowProc);
-        s.window = nullptr;
-        s.file.clear();
-    }
+        (void)ShowVerbatimWindow(doc, file, listing);
     else
         (void)TransferTextFile(file, choice);
     (void)DeleteNamedFile(file);

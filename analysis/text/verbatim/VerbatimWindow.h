@@ -3,6 +3,7 @@
 #include "platform/win/WinTypes.h"
 
 #include <string>
+#include <vector>
 
 // The verbatim window ("Verbatim (extraits)") over the result file of a
 // listing of the text workshop, and the entries through which the copy,
@@ -16,17 +17,34 @@ inline constexpr int VerbatimTooLong = 7;
 inline constexpr int VerbatimCount = 10;
 inline constexpr int VerbatimOptions = 3;
 inline constexpr int VerbatimTransfer = 5;
+inline constexpr int VerbatimRecode = 11; // "&Recoder", the characteristic answers only
 
-// The file the window shows and the number of answers listed in it.
+struct SurveyDocument;
+struct VerbatimListing;
+
+// The file the window shows, the number of answers listed in it and their
+// ranks by observation; whether it lists the characteristic answers.
 struct VerbatimWindowState
 {
     std::string file;
     int listed = 0;
+    std::vector<int> ranks;
+    bool characteristic = false;
+    SurveyDocument* document = nullptr;
     platform::HWND window = nullptr;
 };
 
 VerbatimWindowState& VerbatimWindowData();
 platform::INT_PTR VerbatimWindowProc(platform::HWND, platform::UINT, platform::WPARAM, platform::LPARAM);
+
+// The workshop's listing of its studied question in the survey, with the
+// current settings, in a new result file; its path, empty when nothing could
+// be written.
+std::string WriteWorkshopListing(SurveyDocument& doc, VerbatimListing& listing);
+// The modal window over the file of the listing; the button that closed it.
+// "&Options..." may write the listing again: file and listing then hold the
+// new one (the former file is deleted).
+int ShowVerbatimWindow(SurveyDocument& doc, std::string& file, VerbatimListing& listing);
 
 // Writes the workshop's listing with the current settings: choice 0 shows it
 // in the window, another choice transfers it (4 clipboard, 3 report, 5 file);

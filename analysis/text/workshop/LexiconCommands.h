@@ -30,6 +30,7 @@ enum LexiconPaneCommand
     // Posted to the frame: "Segments", the expression mode's "Marquer".
     SegmentsCommand = 0x2040,
     RecodeCommand = 20,
+    CharacteristicAnswersCommand = 57,
 };
 
 // Runs a command of the lexicon pane; false for an id that is none of them.

@@ -211,7 +211,8 @@ void LayOutTextWorkshop()
     const int buttons[] = {GroupCommand,  DeleteCommand,     MarkCommand,    ReplaceCommand,
                            DictionaryCommand, IllustrateCommand, CompareCommand, ModifyCommand,
                            SeparatorsCommand, ReduceCommand,     SortCommand,    CountCommand,
-                           LemmatiseCommand,  CharacteriseCommand, RecodeCommand};
+                           LemmatiseCommand,  CharacteriseCommand, RecodeCommand,
+                           CharacteristicAnswersCommand};
     for (int k = 0; k < static_cast<int>(std::size(buttons)); k++)
         (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, buttons[k]),
                                    (k % 6) * (paneWidth / 6), listHeight + 50 + (k / 6) * 16,
@@ -516,7 +517,8 @@ HWND CreateTextWorkshop(WorkshopSource source, bool ctrlDown, bool contentAnalys
         {DictionaryCommand, "Dictionnaire"}, {IllustrateCommand, "Illustrer"}, {CompareCommand, "Comparer"},
         {ModifyCommand, "Modifier"},         {SeparatorsCommand, "Apparier"}, {DeleteCommand, "Supprimer"},
         {ReduceCommand, "R\xE9" "duire"},      {SortCommand, "Classer"},        {CountCommand, "Compter"},
-        {LemmatiseCommand, "Lemmatiser"},    {CharacteriseCommand, "Caract."}, {RecodeCommand, "Recoder"}};
+        {LemmatiseCommand, "Lemmatiser"},    {CharacteriseCommand, "Caract."}, {RecodeCommand, "Recoder"},
+        {CharacteristicAnswersCommand, "R\xE9ponses caract\xE9ristiques"}};
     for (const auto& [id, label] : commands)
         Child(w.lexiconPane, platform::ButtonClassName, id, 0, label);
     // The combos, the expression mode's list and entry, the view list and the mark buttons.

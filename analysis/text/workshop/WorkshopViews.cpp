@@ -223,6 +223,9 @@ void ApplyWorkshopView()
     SetLabel(pane, 24, words ? "Réduire" : "Enrichir");
     SetLabel(pane, 16, !words && (observations || view == CorpusView) ? "Segments" : "Marquer");
     ClearTypedCharacters();
+    SetLabel(pane, 57, view == ContextSummaryView ? "Tableau récapitulatif" : "Réponses caractéristiques");
+    ShowIf(pane, 57, words && TableView(view));
+    (void)EnableDlgItemIf(pane, 57, view != ContextSummaryView);
     for (int id : {UnmarkAllButton, MarkAllButton, InvertMarksButton, NextMarkedButton, PreviousMarkedButton, MarkedLineId})
         ShowIf(pane, id, !tables);
     for (int id : {LexiconListId, ActiveLineId})

@@ -315,3 +315,35 @@ TEST_F(VerbatimListingTest, CharacteristicOrderWithGroupingScoresAfterTheSelecti
     EXPECT_EQ(lines[4], "2 \tchat chat");
     EXPECT_EQ(lines[5], "1 \tchien");
 }
+
+TEST_F(VerbatimListingTest, EachCategoryOfTheCharacteristicAnswersIsCutByItsOwnWords)
+{
+    const std::vector<std::string> answers{"chat noir, chien blanc", "chien, oiseau", "oiseau bleu, chat"};
+    const std::vector<int> categories{1, 2, 2};
+    Use(answers);
+    source.groupingCodes = [categories](int i, std::vector<int>& codes) { codes = {categories[static_cast<std::size_t>(i)]}; };
+    source.groupingCategoryCount = 2;
+    source.groupingName = "SEXE";
+    // Category 1 marks chat, category 2 oiseau; a category with none is left out.
+    std::vector<int> asked;
+    source.markGroupWords = [&](int category)
+    {
+        asked.push_back(category);
+        lexicon.ClearMarks();
+        const char* word = category == 1 ? "chat" : category == 2 ? "oiseau" : nullptr;
+        if (word != nullptr)
+            Mark(word);
+        return word != nullptr;
+    };
+    settings.characteristicAnswers = true;
+    const std::string text = List(ListAnswerTexts | GroupAnswers | CutToPieces | NoHeaderLines).text;
+    EXPECT_EQ(text, "\r\n\r\nSEXE = 1 :\r\n\r\nchat noir\r\n"
+                    "\r\n\r\nSEXE = 2 :\r\n\r\noiseau\r\noiseau bleu\r\n" +
+                        FrenchText("\r\n\r\n(3 réponses citées)"));
+    EXPECT_EQ(asked, (std::vector<int>{0, 1, 2}));
+    // Outside the characteristic answers the marks stay as they are.
+    asked.clear();
+    settings.characteristicAnswers = false;
+    (void)List(ListAnswerTexts | GroupAnswers | NoHeaderLines);
+    EXPECT_TRUE(asked.empty());
+}
