@@ -1,5 +1,7 @@
 #include "tests/analysis/analyses/regression/RegressionTestSupport.h"
 
+#include "analysis/analyses/factor/FactorMapWindow.h"
+#include "analysis/analyses/factor/MapBlock.h"
 #include "analysis/analyses/regression/RegressionChartDialogs.h"
 #include "analysis/analyses/regression/RegressionCommands.h"
 #include "analysis/analyses/regression/RegressionDialogs.h"
@@ -64,6 +66,14 @@ protected:
         if (platform::GetClassInfo(RegressionViewClass, &existing))
             platform::UnregisterClass(RegressionViewClass);
         ASSERT_NE(platform::RegisterClass(viewClass), 0);
+        // The correlation of two variables draws in a factor map.
+        platform::WNDCLASS mapClass;
+        mapClass.lpszClassName = FactorMapClass;
+        mapClass.lpfnWndProc = FactorMapWindowProc;
+        mapClass.hbrBackground = static_cast<std::uintptr_t>(platform::COLOR_WINDOW + 1);
+        if (platform::GetClassInfo(FactorMapClass, &existing))
+            platform::UnregisterClass(FactorMapClass);
+        ASSERT_NE(platform::RegisterClass(mapClass), 0);
         Messages().lastSoundKind = -1;
     }
     void TearDown() override
@@ -565,7 +575,8 @@ TEST_F(RegressionWindowTest, TheCorrelationWindowTogglesItsLineAndTakesNewScales
         },
         platform::IDOK);
     Command(window, ScatterScalesButton);
-    EXPECT_EQ(120, RegressionDisplaySettings().plotScale);
+    ASSERT_NE(CurrentMapBlock(), nullptr);
+    EXPECT_EQ(120, CurrentMapBlock()->pointScale);
     EXPECT_TRUE(RegressionDisplaySettings().sameScale);
     // The criteria again: z has negative values, the plot takes four quadrants.
     Step(
