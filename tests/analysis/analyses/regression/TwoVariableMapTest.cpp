@@ -5,12 +5,15 @@
 #include "analysis/analyses/factor/MapBlock.h"
 #include "analysis/analyses/factor/ObservationArrays.h"
 #include "analysis/analyses/factor/typology/Typology.h"
+#include "analysis/analyses/regression/RegressionCommands.h"
 #include "analysis/analyses/regression/RegressionState.h"
 #include "analysis/analyses/regression/TwoVariableCorrelation.h"
 #include "analysis/analyses/regression/TwoVariableWindow.h"
 #include "analysis/document/answers/AnswerValues.h"
+#include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/util/NumberFormat.h"
+#include "analysis/tabulation/output/ActiveViewTransfer.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
@@ -18,9 +21,13 @@
 #include "platform/win/MessageBox.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
+#include "platform/image/Bitmap.h"
 #include "platform/win/Windows.h"
 
 #include <functional>
+#include <map>
+
+#include "tests/analysis/analyses/RecordingClipboard.h"
 
 using namespace quorin;
 using platform::HWND;
@@ -223,4 +230,28 @@ TEST_F(TwoVariableMapTest, TheTypologyPlacesTwoCentresAndADraggedOneTakesItsObse
     CloseTwoVariableWindow();
     EXPECT_EQ(Typology().count, 0);
     EXPECT_EQ(CurrentMapBlock(), nullptr);
+}
+
+// A copy of the correlation window is the picture its map shows.
+TEST_F(TwoVariableMapTest, TheCopyOfThePlotIsTheMapsPicture)
+{
+    const std::map<ViewKind, ActiveViewTransfer> transfers = ActiveViewTransfers();
+    const std::map<int, CommandHandler> commands = Handlers().analysis.commands;
+    const SurveyOperations survey = Handlers().survey;
+    InstallRegressionCommands();
+    ASSERT_NE(OpenPlot(), nullptr);
+    ASSERT_NE(FactorMap().bitmap, nullptr);
+    RecordingClipboard clipboard;
+    {
+        ScopedService<ClipboardSession> installed{&clipboard};
+        ActiveViewTransfers()[ViewKind::Correlation].copy();
+    }
+    ASSERT_EQ(clipboard.pictures.size(), 1u);
+    EXPECT_EQ(clipboard.pictures[0].first, FactorMap().bitmap->Width());
+    EXPECT_EQ(clipboard.pictures[0].second, FactorMap().bitmap->Height());
+    EXPECT_GE(clipboard.pictures[0].first, LastFactorDrawing().graphRect.right) << "the whole plot";
+    CloseTwoVariableWindow();
+    ActiveViewTransfers() = transfers;
+    Handlers().analysis.commands = commands;
+    Handlers().survey = survey;
 }
