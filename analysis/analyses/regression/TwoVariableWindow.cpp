@@ -74,8 +74,6 @@ void ScatterRefresh(HWND dialog)
 
 void ScatterRecompute(HWND dialog)
 {
-    TwoVariableData().nonNegative = true;
-    Regression().excludedCount = 0;
     if (PrepareTwoVariableData() == 1)
     {
         SetFactorWindowCaption(dialog, ScatterWindowState().baseCaption, CorrelationResultKind);
