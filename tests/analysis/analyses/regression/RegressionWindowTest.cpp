@@ -1,4 +1,4 @@
-#include "tests/analysis/analyses/regression/RegressionTestSupport.h"
+#include "tests/analysis/analyses/regression/RegressionWindowSupport.h"
 
 #include "analysis/analyses/factor/FactorMapWindow.h"
 #include "analysis/analyses/factor/MapBlock.h"
@@ -49,51 +49,19 @@
 using namespace quorin;
 using platform::HWND;
 
-class RegressionWindowTest : public RegressionFixture
+class RegressionWindowTest : public RegressionWindowFixture
 {
 protected:
     void SetUp() override
     {
-        RegressionFixture::SetUp();
-        platform::SetDisplay(std::make_unique<platform::HeadlessDisplay>());
-        ASSERT_TRUE(platform::RegisterStandardControls());
-        platform::SetMessageBoxEcho(false);
-        platform::WNDCLASS viewClass;
-        viewClass.lpszClassName = RegressionViewClass;
-        viewClass.lpfnWndProc = RegressionViewProc;
-        viewClass.hbrBackground = static_cast<std::uintptr_t>(platform::COLOR_WINDOW + 1);
-        platform::WNDCLASS existing;
-        if (platform::GetClassInfo(RegressionViewClass, &existing))
-            platform::UnregisterClass(RegressionViewClass);
-        ASSERT_NE(platform::RegisterClass(viewClass), 0);
-        // The correlation of two variables draws in a factor map.
-        platform::WNDCLASS mapClass;
-        mapClass.lpszClassName = FactorMapClass;
-        mapClass.lpfnWndProc = FactorMapWindowProc;
-        mapClass.hbrBackground = static_cast<std::uintptr_t>(platform::COLOR_WINDOW + 1);
-        if (platform::GetClassInfo(FactorMapClass, &existing))
-            platform::UnregisterClass(FactorMapClass);
-        ASSERT_NE(platform::RegisterClass(mapClass), 0);
+        RegressionWindowFixture::SetUp();
         Messages().lastSoundKind = -1;
     }
     void TearDown() override
     {
         CloseRegressionWindow();
         CloseTwoVariableWindow();
-        platform::SetMessageBoxEcho(true);
-        RegressionFixture::TearDown();
-    }
-    platform::HeadlessDisplay& Display() { return static_cast<platform::HeadlessDisplay&>(platform::GetDisplay()); }
-
-    // Lets act change the open modal dialog, then sends the command.
-    void Step(std::function<void(HWND)> act, int command)
-    {
-        Display().QueueStep([act, command] {
-            HWND dialog = platform::GetActiveWindow();
-            if (act)
-                act(dialog);
-            (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::MAKEWPARAM(command, 0), 0);
-        });
+        RegressionWindowFixture::TearDown();
     }
     static std::vector<std::string> ModelLines(HWND window)
     {
@@ -106,7 +74,6 @@ protected:
         }
         return lines;
     }
-    void Command(HWND window, int id) { (void)platform::SendMessage(window, platform::WM_COMMAND, platform::MAKEWPARAM(id, 0), 0); }
 };
 
 TEST_F(RegressionWindowTest, TheVariablesDialogKeeps254ExplanatoryVariablesAndSkipsTheOneToExplain)

@@ -1,4 +1,4 @@
-#include "tests/analysis/analyses/regression/RegressionTestSupport.h"
+#include "tests/analysis/analyses/regression/RegressionWindowSupport.h"
 
 #include "analysis/analyses/factor/FactorDrawing.h"
 #include "analysis/analyses/factor/FactorMapWindow.h"
@@ -47,24 +47,12 @@ platform::Point Centre(const platform::Rect& r) { return {(r.left + r.right) / 2
 // The scatter plot of two variables in the factor map window: its points in
 // the factor maps' shared arrays, described under the mouse, with the
 // typology and the presentation of the observations.
-class TwoVariableMapTest : public RegressionFixture
+class TwoVariableMapTest : public RegressionWindowFixture
 {
 protected:
     void SetUp() override
     {
-        RegressionFixture::SetUp();
-        platform::SetDisplay(std::make_unique<platform::HeadlessDisplay>());
-        ASSERT_TRUE(platform::RegisterStandardControls());
-        platform::SetMessageBoxEcho(false);
-        platform::WNDCLASS mapClass;
-        mapClass.lpszClassName = FactorMapClass;
-        mapClass.lpfnWndProc = FactorMapWindowProc;
-        mapClass.style = platform::CS_DBLCLKS;
-        mapClass.hbrBackground = static_cast<std::uintptr_t>(platform::COLOR_WINDOW + 1);
-        platform::WNDCLASS existing;
-        if (platform::GetClassInfo(FactorMapClass, &existing))
-            platform::UnregisterClass(FactorMapClass);
-        ASSERT_NE(platform::RegisterClass(mapClass), 0);
+        RegressionWindowFixture::SetUp();
         ForgetMapKindOptions();
         FreeObservationArrays();
     }
@@ -73,20 +61,8 @@ protected:
         CloseTwoVariableWindow();
         ForgetMapKindOptions();
         FreeObservationArrays();
-        platform::SetMessageBoxEcho(true);
-        RegressionFixture::TearDown();
+        RegressionWindowFixture::TearDown();
     }
-    platform::HeadlessDisplay& Display() { return static_cast<platform::HeadlessDisplay&>(platform::GetDisplay()); }
-    void Step(std::function<void(HWND)> act, int command)
-    {
-        Display().QueueStep([act, command] {
-            HWND dialog = platform::GetActiveWindow();
-            if (act)
-                act(dialog);
-            (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::MAKEWPARAM(command, 0), 0);
-        });
-    }
-    void Command(HWND window, int id) { (void)platform::SendMessage(window, platform::WM_COMMAND, platform::MAKEWPARAM(id, 0), 0); }
     // y and x of five observations, the third and fourth at the same place.
     HWND OpenPlot()
     {
