@@ -7,6 +7,7 @@
 #include "analysis/analyses/factor/typology/Typology.h"
 #include "analysis/analyses/regression/RegressionCommands.h"
 #include "analysis/analyses/regression/RegressionState.h"
+#include "analysis/analyses/regression/RegressionVariableDialog.h"
 #include "analysis/analyses/regression/TwoVariableCorrelation.h"
 #include "analysis/analyses/regression/TwoVariableWindow.h"
 #include "analysis/document/answers/AnswerValues.h"
@@ -202,6 +203,17 @@ TEST_F(TwoVariableMapTest, TheTypologyPlacesTwoCentresAndADraggedOneTakesItsObse
     EXPECT_NEAR(t.classes[0].centre[1], 5.0, 0.5);
     EXPECT_EQ(NearestClass(4), 1);
     EXPECT_EQ(NearestClass(0), 2);
+    // "&Variables..." offers the typology first: a closed question of the two classes.
+    RegressionQuietOpening quiet;
+    const int questions = doc.QuestionCount();
+    bool offered = false;
+    Step([&offered](HWND dialog) { offered = IsDlgItemEnabled(dialog, RecTypologyRadio) != 0 && IsDlgItemChecked(dialog, RecTypologyRadio) != 0; },
+         platform::IDOK);
+    Command(window, ScatterVariablesButton);
+    EXPECT_TRUE(offered);
+    ASSERT_EQ(doc.QuestionCount(), questions + 1);
+    EXPECT_EQ(doc.Question(questions).Type, 1);
+    EXPECT_EQ(doc.Question(questions).NbModalites, 2);
     // Closing the window frees the classes with the plot.
     CloseTwoVariableWindow();
     EXPECT_EQ(Typology().count, 0);
