@@ -372,6 +372,9 @@ void PresentationInit(platform::HWND dialog, PresentationDialogState& s)
     SetDlgItemString(dialog, 33, std::to_string(Acp().labelLength));
     PresentationShowValues(dialog, s);
     PresentationEnable(dialog);
+    if (s.correlationMap)
+        for (int id : {9, 10, 13, 11, 20})
+            (void)HideDlgItem(dialog, id);
 }
 
 int ChosenFrom(platform::HWND dialog, int id, const std::vector<int>& questions)
@@ -407,7 +410,7 @@ void PresentationConfirm(platform::HWND dialog, PresentationDialogState& s)
     b->observationDisplay = od;
     b->pointSize = s.edited.pointSize;
     b->gridSize = s.edited.gridSize;
-    b->projectionThresholdOn = IsDlgItemChecked(dialog, 9) ? 1 : 0;
+    b->projectionThresholdOn = !s.correlationMap && IsDlgItemChecked(dialog, 9) ? 1 : 0;
     b->projectionAngle = s.edited.projectionAngle;
     MarkFarObservations();
     if (codesChanged)
@@ -637,14 +640,14 @@ int ChooseFactorAxes(int available, const std::function<void(int)>& recompute)
     return RunAxesDialog(state);
 }
 
-bool EditObservationPresentation()
+bool EditObservationPresentation(bool correlationMap)
 {
     MapBlock* b = CurrentMapBlock();
     if (b == nullptr)
         return false;
     if (b->observationDisplay == 0)
         b->observationDisplay = OnePointEach | PrintCellCount;
-    PresentationDialogState state{*b, {}, {}};
+    PresentationDialogState state{*b, {}, {}, correlationMap};
     return RunFactorDialog("IDD_300_REPIND", ObservationPresentationProc, &state);
 }
 

@@ -33,7 +33,8 @@ int ChooseFactorAxes();
 // 5), recompute(factors) once the block's factorCount is raised; 0 cancelled,
 // 1 OK, 22 "Calculer".
 int ChooseFactorAxes(int available, const std::function<void(int)>& recompute);
-bool EditObservationPresentation();
+// correlationMap: the map of two variables, which has no projection threshold.
+bool EditObservationPresentation(bool correlationMap = false);
 
 // What each dialog edits while it is open (its procedure's parameter).
 // What differs between the analyses that choose their questions in the
@@ -81,6 +82,7 @@ struct PresentationDialogState
     MapBlock edited;
     std::vector<int> colourQuestions;
     std::vector<int> labelQuestions;
+    bool correlationMap = false;
 };
 
 // Where the options dialog paints the sample line of threshold k (0 to 2).

@@ -33,6 +33,9 @@ struct FactorMapDrawing
     int lineHeight = 16;
     // The largest coordinate the map's scale stands for.
     double extent = 1.0;
+    // The vertical one when it differs (the correlation map's), 0 = extent.
+    double extentY = 0.0;
+    double VerticalExtent() const { return extentY != 0.0 ? extentY : extent; }
     // The point rectangle of each observation drawn one by one (empty: not drawn).
     std::vector<platform::Rect> pointRects;
 };

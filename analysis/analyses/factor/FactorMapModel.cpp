@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 namespace quorin
 {
@@ -16,6 +17,7 @@ namespace
 
 constexpr int PointInfoLineText = 961;
 constexpr int PointInfoOthersText = 962;
+constexpr int CorrelationPointInfoLineText = 1139;
 constexpr std::size_t PointInfoListLimit = 100;
 
 std::string MapScreenText(int id, const char* french)
@@ -89,7 +91,12 @@ void ToggleLabelAtEdge(LabelBox& box, const platform::Rect& map)
     box.dy = map.bottom - box.y;
 }
 
-std::string PointInfoText(const std::vector<PickedObservation>& picked, int h, int v, int decimals)
+// The first two observations described by `line`, the others' numbers listed.
+namespace
+{
+
+std::string PointInfoOf(const std::vector<PickedObservation>& picked,
+                        const std::function<std::string(const PickedObservation&)>& line)
 {
     std::string text;
     std::string list;
@@ -98,7 +105,7 @@ std::string PointInfoText(const std::vector<PickedObservation>& picked, int h, i
     {
         if (k < 2)
         {
-            text += (k == 0 ? "" : "\r\n") + PointInfoLine(picked[k], h, v, decimals);
+            text += (k == 0 ? "" : "\r\n") + line(picked[k]);
             continue;
         }
         if (cut)
@@ -121,6 +128,29 @@ std::string PointInfoText(const std::vector<PickedObservation>& picked, int h, i
     const std::size_t separator = cut ? 1 : 2;
     list.erase(list.size() >= separator ? list.size() - separator : 0);
     return text + "\r\n" + others + " " + list;
+}
+
+} // namespace
+
+std::string PointInfoText(const std::vector<PickedObservation>& picked, int h, int v, int decimals)
+{
+    return PointInfoOf(picked, [&](const PickedObservation& p) { return PointInfoLine(p, h, v, decimals); });
+}
+
+std::string CorrelationPointInfoText(const std::vector<PickedObservation>& picked, const std::string& firstName,
+                                     const std::string& secondName, int decimals)
+{
+    return PointInfoOf(picked, [&](const PickedObservation& p) {
+        std::string text = MapScreenText(CorrelationPointInfoLineText, "N° # : # = #, # = #");
+        ClearMessageArguments();
+        MessageArguments()[0] = std::to_string(p.number);
+        MessageArguments()[1] = firstName;
+        MessageArguments()[2] = FormatDecimalText(false, decimals, p.horizontal);
+        MessageArguments()[3] = secondName;
+        MessageArguments()[4] = FormatDecimalText(false, decimals, p.vertical);
+        FillPlaceholders(text);
+        return text;
+    });
 }
 
 bool RaiseThreshold(std::array<std::int32_t, 3>& t, int k, int step)

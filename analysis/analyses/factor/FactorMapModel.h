@@ -46,6 +46,10 @@ struct PickedObservation
 // (with the count less two), the list cut near 100 characters.
 std::string PointInfoText(const std::vector<PickedObservation>& picked, int horizontalAxis, int verticalAxis,
                           int decimals);
+// The same for the correlation map of two variables (text 1139 "N° # : # = #, # = #"):
+// each line the first variable's name and value (horizontal) and the second's (vertical).
+std::string CorrelationPointInfoText(const std::vector<PickedObservation>& picked, const std::string& firstName,
+                                     const std::string& secondName, int decimals);
 
 // The options dialog's threshold steps: "+" on threshold k (0-based) only
 // while it stays below the one before (100 before the first), "-" only while

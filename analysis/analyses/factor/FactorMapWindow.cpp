@@ -231,9 +231,11 @@ void PlaceAndBoxClassCentres()
     const MapBlock* b = CurrentMapBlock();
     if (b == nullptr || !Typology().shown || b->displayMode != 3)
         return;
-    const double e = LastFactorDrawing().extent;
-    PlaceClassCentres(e, e);
-    ComputeClassBoxes(*b, e, e);
+    const double x = LastFactorDrawing().extent;
+    const double y = LastFactorDrawing().VerticalExtent();
+    // The first coordinate takes the extent of the direction it is shown in.
+    PlaceClassCentres(b->horizontalAxis == 0 ? x : y, b->horizontalAxis == 0 ? y : x);
+    ComputeClassBoxes(*b, x, y);
 }
 
 // The map square from the origin, where a dragged centre stays.
@@ -362,6 +364,8 @@ std::vector<int> PickObservations(platform::Point p)
 
 std::string PointInfoFor(const std::vector<int>& picked)
 {
+    if (MapOwner().pointInfo)
+        return MapOwner().pointInfo(picked);
     const MapBlock* b = CurrentMapBlock();
     const ObservationArrays& a = Observations();
     if (b == nullptr)
@@ -395,7 +399,10 @@ void OnFactorMapMouseDown(platform::HWND window, platform::Point p)
         (void)platform::InvalidateRect(window, nullptr, false);
         return;
     }
-    if (b->displayMode == 3 && (b->displayFlags & ShowObservations) && (b->observationDisplay & OnePointEach))
+    const bool clickable = MapOwner().pointsClickable
+                               ? MapOwner().pointsClickable()
+                               : b->displayMode == 3 && (b->displayFlags & ShowObservations) && (b->observationDisplay & OnePointEach);
+    if (clickable)
     {
         ShowPointInfo(window, p);
         if (!s.picked.empty())
@@ -434,7 +441,7 @@ void OnFactorMapMouseUp(platform::HWND window)
         if (const MapBlock* b = CurrentMapBlock())
             for (int k = 0; k < t.count && k < static_cast<int>(t.classes.size()); k++)
                 ClassCentreFromBox(t.classes[static_cast<std::size_t>(k)], *b, LastFactorDrawing().extent,
-                                   LastFactorDrawing().extent);
+                                   LastFactorDrawing().VerticalExtent());
         t.dragged = -1;
         t.dragMode = ClassCentrePlain;
         RefreshMapOwner();

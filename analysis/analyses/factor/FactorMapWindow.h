@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace platform
@@ -54,6 +55,9 @@ struct FactorMapOwner
     // Its own movable labels: hit test (kind and 1-based index) and the box.
     std::function<bool(platform::Point, int&, int&)> hitLabel;
     std::function<LabelBox*(int kind, int index)> label;
+    // Whether a click describes the points under it, and their description.
+    std::function<bool()> pointsClickable;
+    std::function<std::string(const std::vector<int>& picked)> pointInfo;
 };
 FactorMapOwner& MapOwner();
 // The owner's drawing, refresh and labels.

@@ -10,6 +10,7 @@
 #include "analysis/analyses/means/MeansLayout.h"
 #include "analysis/analyses/means/MeansMapAxes.h"
 #include "analysis/analyses/means/MeansTexts.h"
+#include "analysis/analyses/means/MeansTwoCriteria.h"
 #include "analysis/analyses/means/TwoEvaluations.h"
 #include "analysis/analyses/means/TwoEvaluationsDialog.h"
 #include "analysis/shell/app/ShellHandlers.h"
@@ -189,6 +190,10 @@ bool MeansWindowCommand(int kind, int button)
     ResultTable* t = CurrentResult();
     if (!t || t->Kind != kind)
         return false;
+    // The two-criteria chart's options and dimensions are the chart dialogs'.
+    if (t->DisplayForm == ChartForm && MeansChartType(*t) == TwoCriteriaChart &&
+        (button == ButtonTests || button == ButtonDimensions))
+        return false;
     if (kind == CategoryMeansKind)
         return CurrentCategoryMeans() && CategoryMeansCommand(*t, button);
     // The crossed means of two variables share the values and tests dialogs.
@@ -219,6 +224,8 @@ void InstallMeansAnalyses()
     // installed before.
     static MeansResultCharts charts;
     charts.InstallInFront();
+    static TwoCriteriaChartDialogs chartDialogs;
+    chartDialogs.InstallInFront();
     std::map<int, CommandHandler>& analysis = Handlers().analysis.commands;
     analysis[MeansTableCommand] = [](int) { return MeansTableCommandRun(); };
     analysis[TwoEvaluationsCommand] = [](int) { return ChooseTwoEvaluations() == 1 ? OpenTwoEvaluationsWindow() : 0; };

@@ -3,6 +3,9 @@
 #include "analysis/analyses/means/CategoryMeans.h"
 #include "analysis/analyses/means/MeansCharts.h"
 #include "analysis/analyses/means/MeansTexts.h"
+#include "analysis/analyses/means/MeansTwoCriteria.h"
+#include "analysis/analyses/regression/RegressionChartDialogs.h"
+#include "core/Service.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/dialogs/FontsAndColours.h"
@@ -215,6 +218,29 @@ int EditDispersionOptions()
     const bool accepted = end != 2 && end > 0;
     LastDialogOk() = accepted;
     return accepted ? 1 : 0;
+}
+
+bool TwoCriteriaChartDialogs::EditOptions(ResultTable& table)
+{
+    if (table.ChartType() == TwoCriteriaChart)
+        return RunTwoCriteriaOptionsDialog(table.Kind) == 1;
+    return next != nullptr && next->EditOptions(table);
+}
+
+bool TwoCriteriaChartDialogs::EditDimensions(ResultTable& table)
+{
+    if (table.ChartType() == TwoCriteriaChart)
+        return RunTwoCriteriaDimensionsDialog(table.Kind) == 1;
+    return next != nullptr && next->EditDimensions(table);
+}
+
+void TwoCriteriaChartDialogs::InstallInFront()
+{
+    if (ChartOptionDialogs* installed = Service<ChartOptionDialogs>::Find(); installed != this)
+    {
+        next = installed;
+        Service<ChartOptionDialogs>::Install(this);
+    }
 }
 
 } // namespace quorin

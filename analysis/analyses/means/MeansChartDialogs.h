@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/tabulation/windows/ChartOptionDialogs.h"
 #include "platform/win/WinTypes.h"
 
 #include <string>
@@ -47,6 +48,21 @@ enum DispersionOptionsControl : int
 // 1 when accepted (every end but Cancel for the dispersion).
 [[nodiscard]] int EditProfileOptions();
 [[nodiscard]] int EditDispersionOptions();
+
+// The analysis window's chart dialogs: for the two-criteria chart (type 15)
+// of any table its options ("IDD_212_OPTREGMUL") and dimensions
+// ("IDD_212_DIMREGMUL"), for the other charts the dialogs installed before.
+class TwoCriteriaChartDialogs : public ChartOptionDialogs
+{
+public:
+    bool EditOptions(ResultTable& table) override;
+    bool EditDimensions(ResultTable& table) override;
+    // In front of the installed dialogs; nothing when already installed.
+    void InstallInFront();
+
+private:
+    ChartOptionDialogs* next = nullptr;
+};
 
 platform::INT_PTR ProfileOptionsDialogProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
                                            platform::LPARAM lParam);

@@ -1,10 +1,12 @@
 #include "analysis/analyses/regression/RegressionChartDialogs.h"
 
+#include "analysis/analyses/factor/MapBlock.h"
 #include "analysis/analyses/regression/ChartDrawing.h"
 #include "analysis/analyses/regression/RegressionState.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/util/NumberFormat.h"
+#include "analysis/tabulation/ResultTable.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
@@ -45,23 +47,84 @@ void TwoCritShowNumber(HWND dialog, int id, double value)
     SetDlgItemString(dialog, id, FormatDecimalText(false, RegressionDecimals(), value));
 }
 
+// What the two dialogs edit: the regression's own display settings, or the
+// map block and the chart fields of the table that shows the chart.
+struct TwoCritValues
+{
+    int pointScale = 0;
+    int criteriaScale = 0;
+    int markerSize = 0;
+    int options = 0;
+    std::string subtitle;
+    bool showTitle = true;
+    bool showFrame = true;
+};
+
+TwoCritValues ReadTwoCritValues(int kind)
+{
+    TwoCritValues v;
+    if (kind == RegressionResultKind)
+    {
+        const RegressionDisplay& d = RegressionDisplaySettings();
+        v = {d.pointScale, d.criteriaScale, d.criteriaMarkerSize, d.twoCriteriaOptions, d.subtitle, d.showTitle, d.showFrame};
+        return v;
+    }
+    ResultTable* t = CurrentResult();
+    if (t == nullptr)
+        return v;
+    const MapBlock* b = CurrentMapBlock();
+    if (b == nullptr)
+        b = &NewMapBlock(t->Kind, 0);
+    v = {b->pointScale, b->criteriaScale, b->criteriaMarkerSize, b->twoCriteriaOptions, t->subtitle, t->ShowTitle() != 0,
+         t->ShowFrame() != 0};
+    return v;
+}
+
+void WriteTwoCritValues(int kind, const TwoCritValues& v)
+{
+    if (kind == RegressionResultKind)
+    {
+        RegressionDisplay& d = RegressionDisplaySettings();
+        d.pointScale = v.pointScale;
+        d.criteriaScale = v.criteriaScale;
+        d.criteriaMarkerSize = v.markerSize;
+        d.twoCriteriaOptions = v.options;
+        d.subtitle = v.subtitle;
+        d.showTitle = v.showTitle;
+        d.showFrame = v.showFrame;
+        return;
+    }
+    ResultTable* t = CurrentResult();
+    MapBlock* b = CurrentMapBlock();
+    if (t == nullptr || b == nullptr)
+        return;
+    b->pointScale = v.pointScale;
+    b->criteriaScale = v.criteriaScale;
+    b->criteriaMarkerSize = v.markerSize;
+    b->twoCriteriaOptions = v.options;
+    t->subtitle = v.subtitle;
+    t->ShowTitle() = v.showTitle ? 1 : 0;
+    t->ShowFrame() = v.showFrame ? 1 : 0;
+}
+
 void TwoCritDimensionsInit(HWND dialog, int kind)
 {
-    const RegressionDisplay& d = RegressionDisplaySettings();
+    const TwoCritValues d = ReadTwoCritValues(kind);
     SetDlgItemNumber(dialog, TwoCritWidthEdit, 4 * d.pointScale);
     SetDlgItemNumber(dialog, TwoCritHeightEdit, d.criteriaScale);
-    SetDlgItemNumber(dialog, TwoCritMarkerEdit, d.criteriaMarkerSize);
+    SetDlgItemNumber(dialog, TwoCritMarkerEdit, d.markerSize);
     for (int id : {static_cast<int>(TwoCritHeightEdit), 8})
         (void)ShowDlgItemIf(dialog, id, kind == RegressionResultKind);
 }
 
 void TwoCritDimensionsAccept(HWND dialog, int kind)
 {
-    RegressionDisplay& d = RegressionDisplaySettings();
+    TwoCritValues d = ReadTwoCritValues(kind);
     d.pointScale = TwoCritReadNonNegative(dialog, TwoCritWidthEdit) / 4;
     if (kind == RegressionResultKind)
         d.criteriaScale = TwoCritReadNonNegative(dialog, TwoCritHeightEdit);
-    d.criteriaMarkerSize = TwoCritReadNonNegative(dialog, TwoCritMarkerEdit);
+    d.markerSize = TwoCritReadNonNegative(dialog, TwoCritMarkerEdit);
+    WriteTwoCritValues(kind, d);
 }
 
 void TwoCritEnableEdits(HWND dialog)
@@ -77,8 +140,10 @@ void TwoCritEnableEdits(HWND dialog)
 
 void TwoCritOptionsInit(HWND dialog, int kind)
 {
+    // The fixed limits and origins are the process's, whichever chart.
     const RegressionDisplay& d = RegressionDisplaySettings();
-    const int o = d.twoCriteriaOptions;
+    const TwoCritValues v = ReadTwoCritValues(kind);
+    const int o = v.options;
     (void)ShowDlgItemIf(dialog, TwoCritAlternateCheck, kind == 13);
     (void)ShowDlgItemIf(dialog, TwoCritDeviationCheck, kind != 23);
     (void)ShowDlgItemIf(dialog, TwoCritLinkCheck, kind == RegressionResultKind);
@@ -97,15 +162,16 @@ void TwoCritOptionsInit(HWND dialog, int kind)
     for (const auto& [id, value] : edits)
         TwoCritShowNumber(dialog, id, value);
     (void)SetEditLimit(dialog, TwoCritTitleEdit, TwoCritTitleLength);
-    SetDlgItemString(dialog, TwoCritTitleEdit, d.subtitle);
-    (void)CheckDlgItem(dialog, TwoCritTitleCheck, d.showTitle ? 1 : 0);
-    (void)CheckDlgItem(dialog, TwoCritFrameCheck, d.showFrame ? 1 : 0);
+    SetDlgItemString(dialog, TwoCritTitleEdit, v.subtitle);
+    (void)CheckDlgItem(dialog, TwoCritTitleCheck, v.showTitle ? 1 : 0);
+    (void)CheckDlgItem(dialog, TwoCritFrameCheck, v.showFrame ? 1 : 0);
     TwoCritEnableEdits(dialog);
 }
 
-void TwoCritOptionsAccept(HWND dialog)
+void TwoCritOptionsAccept(HWND dialog, int kind)
 {
     RegressionDisplay& d = RegressionDisplaySettings();
+    TwoCritValues v = ReadTwoCritValues(kind);
     const std::pair<int, int> bits[] = {{TwoCritAlternateCheck, TwoCritAlternate}, {TwoCritCoordinatesCheck, TwoCritShowCoordinates},
                                         {TwoCritDeviationCheck, TwoCritByDeviation}, {TwoCritLinkCheck, TwoCritLinkCorrelated},
                                         {TwoCritIgnoreSignCheck, TwoCritIgnoreSign},       {TwoCritFixedLimitsRadio, TwoCritFixedLimits},
@@ -113,7 +179,7 @@ void TwoCritOptionsAccept(HWND dialog)
     int options = 0;
     for (const auto& [id, bit] : bits)
         options |= IsDlgItemChecked(dialog, id) != 0 ? bit : 0;
-    d.twoCriteriaOptions = options;
+    v.options = options;
     d.xMin = GetDlgItemDouble(dialog, TwoCritXMinEdit);
     d.xMax = GetDlgItemDouble(dialog, TwoCritXMaxEdit);
     d.yMin = GetDlgItemDouble(dialog, TwoCritYMinEdit);
@@ -122,9 +188,10 @@ void TwoCritOptionsAccept(HWND dialog)
     d.y0 = GetDlgItemDouble(dialog, TwoCritY0Edit);
     std::string title;
     (void)GetDlgItemString(dialog, TwoCritTitleEdit, &title, TwoCritTitleLength + 1);
-    d.subtitle = title;
-    d.showTitle = IsDlgItemChecked(dialog, TwoCritTitleCheck) != 0;
-    d.showFrame = IsDlgItemChecked(dialog, TwoCritFrameCheck) != 0;
+    v.subtitle = title;
+    v.showTitle = IsDlgItemChecked(dialog, TwoCritTitleCheck) != 0;
+    v.showFrame = IsDlgItemChecked(dialog, TwoCritFrameCheck) != 0;
+    WriteTwoCritValues(kind, v);
 }
 
 template <typename Init, typename Accept>
@@ -167,7 +234,7 @@ platform::INT_PTR TwoCriteriaDimensionsProc(HWND dialog, platform::UINT message,
 
 platform::INT_PTR TwoCriteriaOptionsProc(HWND dialog, platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
 {
-    return TwoCritDialogMessage(dialog, message, wParam, lParam, TwoCritOptionsInit, [](HWND d, int) { TwoCritOptionsAccept(d); });
+    return TwoCritDialogMessage(dialog, message, wParam, lParam, TwoCritOptionsInit, TwoCritOptionsAccept);
 }
 
 platform::INT_PTR TwoVariableOptionsProc(HWND dialog, platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
@@ -175,11 +242,13 @@ platform::INT_PTR TwoVariableOptionsProc(HWND dialog, platform::UINT message, pl
     return TwoCritDialogMessage(
         dialog, message, wParam, lParam,
         [](HWND d, int) {
-            SetDlgItemNumber(d, ScatterSizeEdit, RegressionDisplaySettings().plotScale);
+            const MapBlock* b = CurrentMapBlock();
+            SetDlgItemNumber(d, ScatterSizeEdit, b != nullptr ? b->pointScale : 0);
             (void)CheckDlgItem(d, ScatterSameScaleCheck, RegressionDisplaySettings().sameScale ? 1 : 0);
         },
         [](HWND d, int) {
-            RegressionDisplaySettings().plotScale = TwoCritReadNonNegative(d, ScatterSizeEdit);
+            if (MapBlock* b = CurrentMapBlock())
+                b->pointScale = TwoCritReadNonNegative(d, ScatterSizeEdit);
             RegressionDisplaySettings().sameScale = IsDlgItemChecked(d, ScatterSameScaleCheck) != 0;
         });
 }

@@ -36,7 +36,9 @@ enum TwoCriteriaDialogControl : int
     ScatterSizeEdit = 8,
 };
 
-// 1 when confirmed (the settings then changed).
+// 1 when confirmed (the settings then changed). The two-criteria chart of
+// the regression (kind 11) keeps its own settings; that of a table (kinds 3,
+// 13, 21, 23) its map block's and the table's title and frame.
 int RunTwoCriteriaDimensionsDialog(int kind);
 int RunTwoCriteriaOptionsDialog(int kind);
 int RunTwoVariableOptionsDialog();

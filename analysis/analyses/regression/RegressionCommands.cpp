@@ -4,6 +4,7 @@
 #include "analysis/analyses/regression/RegressionWindow.h"
 #include "analysis/analyses/regression/TwoVariableWindow.h"
 #include "analysis/analyses/factor/FactorialView.h"
+#include "analysis/analyses/factor/FactorMapWindow.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/output/ActiveViewTransfer.h"
@@ -20,22 +21,35 @@ namespace
 // going with the legend element.
 std::string RegressionViewText() { return "???"; }
 
-FactorialViewContent RegressionViewContent(platform::HWND view)
+FactorialViewContent RegressionViewContent()
 {
     FactorialViewContent content;
-    if (const ResultTable* t = CurrentResult(); t != nullptr && view != nullptr)
+    if (const ResultTable* t = CurrentResult(); t != nullptr && RegressionView() != nullptr)
     {
         content.notes = t->Title;
-        content.picture = RegressionViewPicture(view);
+        content.picture = RegressionViewPicture(RegressionView());
         content.text = RegressionViewText();
     }
     return content;
 }
 
-ActiveViewTransfer RegressionViewTransfer(platform::HWND (*view)())
+// The plot of two variables is the picture its factor map shows.
+FactorialViewContent CorrelationViewContent()
 {
-    return ActiveViewTransfer{[view] { CopyFactorialViewPicture(RegressionViewContent(view())); }, RegressionViewText,
-                              [view] { SendFactorialViewToReport(RegressionViewContent(view())); }, false};
+    FactorialViewContent content;
+    if (const ResultTable* t = CurrentResult(); t != nullptr && TwoVariableView() != nullptr)
+    {
+        content.notes = t->Title;
+        content.picture = FactorMap().bitmap;
+        content.text = RegressionViewText();
+    }
+    return content;
+}
+
+ActiveViewTransfer RegressionViewTransfer(FactorialViewContent (*content)())
+{
+    return ActiveViewTransfer{[content] { CopyFactorialViewPicture(content()); }, RegressionViewText,
+                              [content] { SendFactorialViewToReport(content()); }, false};
 }
 
 } // namespace
@@ -46,8 +60,8 @@ void InstallRegressionCommands()
     handlers.analysis.commands[CorrelationCommand] = [](int) { return OpenCorrelationAnalysis(TwoVariablesMode); };
     handlers.analysis.commands[RegressionCommand] = [](int) { return OpenCorrelationAnalysis(RegressionMode); };
     handlers.viewProcedures[RegressionViewClass] = RegressionViewProc;
-    ActiveViewTransfers()[ViewKind::Regression] = RegressionViewTransfer(RegressionView);
-    ActiveViewTransfers()[ViewKind::Correlation] = RegressionViewTransfer(TwoVariableView);
+    ActiveViewTransfers()[ViewKind::Regression] = RegressionViewTransfer(RegressionViewContent);
+    ActiveViewTransfers()[ViewKind::Correlation] = RegressionViewTransfer(CorrelationViewContent);
     // The two windows come first among the open views; the others after them.
     SurveyOperations& survey = handlers.survey;
     auto active = std::move(survey.getActiveView);

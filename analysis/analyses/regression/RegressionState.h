@@ -46,17 +46,6 @@ enum TwoCriteriaOption : int
     TwoCritShowCoordinates = 32,
     TwoCritAlternate = 64,
 };
-// Bits of the point display of the correlation of two variables.
-enum ScatterDisplayBit : int
-{
-    ScatterPointEach = 1,
-    ScatterGrid = 2,
-    ScatterSizeByCount = 4,
-    ScatterPrintCounts = 8,
-    ScatterColourByQuestion = 16,
-    ScatterLabelByQuestion = 32,
-};
-
 struct RegressionDisplay
 {
     int displayMode = RegressionCorrelationsMode;
@@ -75,15 +64,9 @@ struct RegressionDisplay
     bool showFrame = true;
     // The user's title of the two-criteria chart ("title:x title:y title").
     std::string subtitle;
-    // The scatter plot of two variables.
-    int plotScale = 0; // half-size, 0 = fit to the window
-    // "&Echelles identiques sur les deux axes"
+    // The scatter plot of two variables (its scales and points are its map
+    // block's): "&Echelles identiques sur les deux axes".
     bool sameScale = false;
-    int observationDisplay = ScatterPointEach | ScatterPrintCounts;
-    int pointSize = 2;
-    int gridSize = 30;
-    int colourQuestion = -1;
-    int labelQuestion = -1;
 };
 
 // The order criterion of the explanatory variables.

@@ -1,5 +1,6 @@
 #include "analysis/analyses/regression/RegressionTexts.h"
 
+#include "analysis/analyses/factor/MapBlock.h"
 #include "analysis/analyses/regression/RegressionState.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/shell/settings/Settings.h"
@@ -246,9 +247,10 @@ std::string TwoVariableTitle()
 std::string TwoVariableComment(bool lineShown)
 {
     const RegressionState& s = Regression();
-    const RegressionDisplay& d = RegressionDisplaySettings();
-    if (s.questions.size() < 2)
+    const MapBlock* b = CurrentMapBlock();
+    if (s.questions.size() < 2 || b == nullptr)
         return "";
+    const MapBlock& d = *b;
     const std::string x = RegressionVariableName(1);
     const std::string y = RegressionVariableName(0);
     std::string text = RegText(350, "Le graphique montre les # points de coordonnées # ; #",
@@ -276,19 +278,19 @@ std::string TwoVariableComment(bool lineShown)
         text += RegText(355, "# observations ne sont pas prises en compte (non-réponse à au moins un des critères).",
                      {std::to_string(s.excludedCount)}) +
                 RegLineEnd;
-    if ((d.observationDisplay & ScatterGrid) == 0)
+    if ((d.observationDisplay & RegroupOnGrid) == 0)
     {
         text += RegText(358, "Chaque observation est représentée par un point.") + RegLineEnd;
-        if ((d.observationDisplay & ScatterColourByQuestion) != 0 && IsValidQuestionIndex(EngineSurvey(), d.colourQuestion))
+        if ((d.observationDisplay & ColourByQuestion) != 0 && IsValidQuestionIndex(EngineSurvey(), d.colourQuestion))
             text += RegText(359, "Les couleurs (ou motifs) sont les modalités de la question '#'.",
                          {GetQuestionName(EngineSurvey(), d.colourQuestion)}) +
                     RegLineEnd;
     }
-    else if ((d.observationDisplay & ScatterSizeByCount) != 0)
+    else if ((d.observationDisplay & SizeByCellCount) != 0)
         text += RegText(356, "Les points sont de taille proportionnelle au nombre d'observations pour chaque maille de la "
                           "grille.") +
                 RegLineEnd;
-    else if ((d.observationDisplay & ScatterPrintCounts) != 0)
+    else if ((d.observationDisplay & PrintCellCount) != 0)
         text += RegText(357, "Les nombres sont les nombres d'observations dans chaque maille de la grille.") + RegLineEnd;
     return text;
 }

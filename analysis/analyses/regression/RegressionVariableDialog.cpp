@@ -1,5 +1,8 @@
 #include "analysis/analyses/regression/RegressionVariableDialog.h"
 
+#include "analysis/analyses/factor/typology/FactorVariables.h"
+#include "analysis/analyses/factor/typology/Typology.h"
+
 #include "analysis/analyses/regression/RegressionRun.h"
 #include "analysis/analyses/regression/RegressionState.h"
 #include "analysis/document/answers/AnswerValues.h"
@@ -79,12 +82,13 @@ platform::INT_PTR RegressionVariableProc(platform::HWND dialog, platform::UINT m
     if (message == platform::WM_INITDIALOG)
     {
         platform::SetWindowLongPtr(dialog, platform::DWL_USER, lParam);
-        // The interactive typology of the map belongs to the factor maps: without
-        // one there is no class to make a variable of.
-        (void)CheckDlgItem(dialog, RecComputedRadio, 1);
+        // The classes of the map's interactive typology, when it has some.
+        const bool classes = Typology().count > 0;
+        (void)CheckDlgItem(dialog, RecComputedRadio, classes ? 0 : 1);
         (void)CheckDlgItem(dialog, RecResidualRadio, 0);
-        (void)CheckDlgItem(dialog, RecTypologyRadio, 0);
-        DisableDlgItem(dialog, RecTypologyRadio);
+        (void)CheckDlgItem(dialog, RecTypologyRadio, classes ? 1 : 0);
+        if (!classes)
+            DisableDlgItem(dialog, RecTypologyRadio);
         return 1;
     }
     auto* s = reinterpret_cast<RecDialogState*>(platform::GetWindowLongPtr(dialog, platform::DWL_USER));
@@ -94,7 +98,10 @@ platform::INT_PTR RegressionVariableProc(platform::HWND dialog, platform::UINT m
     if (id == platform::IDOK)
     {
         const int kind = IsDlgItemChecked(dialog, RecComputedRadio) != 0 ? RegressionComputedKind : RegressionResidualKind;
-        s->created = CreateRegressionVariable(kind) ? 1 : 0;
+        if (IsDlgItemChecked(dialog, RecTypologyRadio) != 0 && Typology().count > 0)
+            s->created = AppendFactorVariables(FactorVariableChoice{TypologyVariableKind, 0}) ? 1 : 0;
+        else
+            s->created = CreateRegressionVariable(kind) ? 1 : 0;
         (void)platform::EndDialog(dialog, platform::IDOK);
     }
     else if (id == platform::IDCANCEL)

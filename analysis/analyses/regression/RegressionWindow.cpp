@@ -8,7 +8,6 @@
 #include "analysis/analyses/regression/RegressionState.h"
 #include "analysis/analyses/regression/RegressionTexts.h"
 #include "analysis/analyses/regression/RegressionVariableDialog.h"
-#include "analysis/analyses/regression/TwoVariablePlot.h"
 #include "analysis/analyses/regression/TwoVariableWindow.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/opening/SurveyState.h"
@@ -387,12 +386,11 @@ bool FollowViewDialogResize(HWND dialog, platform::Rect& client, int viewPlace, 
 namespace
 {
 
-// The current result at origin in a drawing area of that size, with its comment below.
-void DrawRegressionResult(platform::DeviceContext& dc, platform::Point origin, platform::Size area)
+// The current result at origin, with its comment below.
+void DrawRegressionResult(platform::DeviceContext& dc, platform::Point origin)
 {
     const ResultTable* t = CurrentResult();
-    const bool plot = t != nullptr && t->Kind == CorrelationResultKind;
-    platform::Rect drawn = plot ? DrawTwoVariablePlot(dc, origin, area) : DrawRegressionDisplay(dc, origin);
+    platform::Rect drawn = DrawRegressionDisplay(dc, origin);
     // The comment under the drawing: the equation and its statistics in the
     // display of the regression.
     if (t != nullptr && !t->Notes.empty())
@@ -412,26 +410,21 @@ void DrawRegressionResult(platform::DeviceContext& dc, platform::Point origin, p
 
 void DrawRegressionView(platform::DeviceContext& dc, HWND window)
 {
+    (void)window;
     RegressionWindowState& w = RegWindow();
-    platform::Rect client;
-    (void)platform::GetClientRect(window, &client);
-    DrawRegressionResult(dc, platform::Point{w.scrollX * RegViewStep, w.scrollY * RegViewStep},
-                         platform::Size{client.Width(), client.Height()});
+    DrawRegressionResult(dc, platform::Point{w.scrollX * RegViewStep, w.scrollY * RegViewStep});
 }
 
 std::shared_ptr<platform::Bitmap> RegressionViewPicture(HWND view)
 {
     if (view == nullptr || !Regression().allocated || CurrentResult() == nullptr)
         return nullptr;
-    platform::Rect client;
-    (void)platform::GetClientRect(view, &client);
-    const platform::Size area{client.Width(), client.Height()};
     // Drawn once to learn its extent (with the comment), then into a picture
     // of that extent, unscrolled.
     auto measure = platform::DeviceContext::CreateCompatible();
     if (!measure)
         return nullptr;
-    DrawRegressionResult(*measure, platform::Point{0, 0}, area);
+    DrawRegressionResult(*measure, platform::Point{0, 0});
     const platform::Rect& drawn = RegressionGraphRect();
     auto picture = platform::Bitmap::Create(std::max(1, drawn.right + RegressionMargin), std::max(1, drawn.bottom + RegressionMargin));
     if (!picture)
@@ -440,7 +433,7 @@ std::shared_ptr<platform::Bitmap> RegressionViewPicture(HWND view)
     auto dc = platform::DeviceContext::CreateForBitmap(picture);
     if (!dc)
         return nullptr;
-    DrawRegressionResult(*dc, platform::Point{0, 0}, area);
+    DrawRegressionResult(*dc, platform::Point{0, 0});
     dc->Flush();
     // The window's own extent again for its scroll bars.
     (void)platform::InvalidateRect(view, nullptr, true);

@@ -1,5 +1,10 @@
 #include "analysis/analyses/regression/TwoVariableCorrelation.h"
 
+#include "analysis/analyses/factor/AcpAnalysis.h"
+#include "analysis/analyses/factor/FactorMapModel.h"
+#include "analysis/analyses/factor/MapBlock.h"
+#include "analysis/analyses/factor/ObservationArrays.h"
+#include "analysis/analyses/factor/typology/Typology.h"
 #include "analysis/analyses/regression/RegressionRun.h"
 #include "analysis/analyses/regression/RegressionState.h"
 #include "analysis/analyses/regression/RegressionTexts.h"
@@ -12,6 +17,7 @@
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/ResultTable.h"
 
+#include <algorithm>
 #include <new>
 
 namespace quorin
@@ -20,63 +26,40 @@ namespace quorin
 namespace
 {
 
-// The longest label text of an observation.
-constexpr int TwoVariableLabelLength = 1027;
-
-// Pass kind 3: each observation's category of the colouring question and
-// answer text of the labelling question; a question that cannot serve is dropped.
-void CodeTwoVariablePoints()
-{
-    RegressionDisplay& d = RegressionDisplaySettings();
-    SurveyDocument& doc = EngineSurvey();
-    const bool colour = (d.observationDisplay & ScatterColourByQuestion) != 0;
-    const bool label = (d.observationDisplay & ScatterLabelByQuestion) != 0;
-    if (colour && IsClosedQuestion(doc, d.colourQuestion) == 0)
-        d.colourQuestion = -1;
-    if (label && IsValidQuestionIndex(doc, d.labelQuestion) == 0)
-        d.labelQuestion = -1;
-    if ((!colour || d.colourQuestion < 0) && (!label || d.labelQuestion < 0))
-        return;
-    TwoVariablePoints& p = TwoVariableData();
-    (void)ScanObservations(doc, 3, [&](unsigned char* record, int observation) {
-        if (!IsObservationSelected(doc, observation) || static_cast<std::size_t>(observation) >= p.x.size())
-            return;
-        if (colour && d.colourQuestion >= 0)
-            p.categories[static_cast<std::size_t>(observation)] = GetRecordCategory(doc, d.colourQuestion, record);
-        if (label && d.labelQuestion >= 0)
-            p.labels[static_cast<std::size_t>(observation)] =
-                FormatAnswer(doc, d.labelQuestion, observation, record, TwoVariableLabelLength);
-    });
-}
+constexpr std::size_t YCoordinate = 0;
+constexpr std::size_t XCoordinate = 1;
 
 bool AllocTwoVariableArrays(int count)
 {
-    TwoVariablePoints& p = TwoVariableData();
     try
     {
-        const std::size_t n = static_cast<std::size_t>(count);
-        // The arrays keep their room from one pass to the next, as the
-        // per-observation arrays of the factor maps do.
-        p.nonNegative = true;
-        p.y.assign(n, 0.0);
-        p.x.assign(n, 0.0);
-        p.selected.assign(n, 0);
-        p.markers.clear();
-        p.categories.clear();
-        p.labels.clear();
-        // The colour and label codes only when the display asks for them.
-        const int shown = RegressionDisplaySettings().observationDisplay;
-        if ((shown & ScatterColourByQuestion) != 0)
-            p.categories.assign(n, 0);
-        if ((shown & ScatterLabelByQuestion) != 0)
-            p.labels.assign(n, std::string());
-        Regression().excluded.assign(n, 0);
+        // The arrays keep their room from one analysis to the next.
+        AllocObservationArrays(ArrayTexts | ArrayCoordinates, count);
+        ObservationArrays& a = Observations();
+        std::fill(a.excluded.begin(), a.excluded.end(), 0);
+        std::fill(a.hidden.begin(), a.hidden.end(), 0);
+        std::fill(a.distances.begin(), a.distances.end(), 0.0);
         return true;
     }
     catch (const std::bad_alloc&)
     {
+        FreeObservationArrays();
         return false;
     }
+}
+
+// The map block of the plot: two factors, x (coordinate 1) across and y
+// (coordinate 0) up; the colours and labels read when the display asks.
+void SetUpTwoVariableMap(int observationCount)
+{
+    MapBlock& b = NewMapBlock(CorrelationResultKind, observationCount);
+    b.factorCount = 2;
+    b.horizontalAxis = static_cast<std::int32_t>(XCoordinate);
+    b.verticalAxis = static_cast<std::int32_t>(YCoordinate);
+    b.projectionThresholdOn = 0;
+    const bool codes = (b.observationDisplay & (ColourByQuestion | LabelByQuestion)) != 0;
+    if (codes && (b.colourQuestion >= 0 || b.labelQuestion >= 0))
+        (void)ComputeAcpCodes();
 }
 
 } // namespace
@@ -109,10 +92,13 @@ int AllocTwoVariableWork()
             GetQuestionName(doc, s.questions[static_cast<std::size_t>(i - 1)]);
     table.DisplayForm = 1;
     s.nonResponseAsZero = RegressionNonResponseSetting() == 0;
+    table.NonResponsesAsZero() = s.nonResponseAsZero ? 1 : 0;
     ResetRegressionModel(s.model, 2);
     s.allocated = true;
-    CodeTwoVariablePoints();
+    ResetTypology();
+    SetUpTwoVariableMap(std::max(doc.observationCount, 0));
     CorrelationWindowActive() = true;
+    TwoVariableData().nonNegative = true;
     s.selectedCount = s.excludedCount = s.missingCount = 0;
     return 1;
 }
@@ -126,33 +112,31 @@ void FreeTwoVariableWork()
     s.questions.clear();
     s.excluded.clear();
     s.allocated = false;
-    TwoVariablePoints& p = TwoVariableData();
-    for (auto* values : {&p.x, &p.y})
-        values->clear();
-    p.selected.clear();
-    p.markers.clear();
-    p.categories.clear();
-    p.labels.clear();
+    FreeTypology();
     CorrelationWindowActive() = false;
     if (hadTable && CurrentResult() != nullptr && CurrentResult()->Kind == CorrelationResultKind)
+    {
+        if (const MapBlock* b = CurrentMapBlock())
+            SaveMapKindOptions(*b, CorrelationResultKind);
         FreeResultTable();
+    }
 }
 
 void AccumulateTwoVariableRecord(int observation, const unsigned char* record)
 {
     RegressionState& s = Regression();
-    TwoVariablePoints& p = TwoVariableData();
+    ObservationArrays& a = Observations();
     const SurveyDocument& doc = EngineSurvey();
-    if (!IsObservationSelected(doc, observation) || static_cast<std::size_t>(observation) >= p.x.size())
+    if (!IsObservationSelected(doc, observation) || observation < 0 || observation >= a.count ||
+        !(a.mode & ArrayCoordinates))
         return;
     const std::size_t at = static_cast<std::size_t>(observation);
     s.selectedCount++;
-    s.excluded[at] = 0;
-    p.selected[at] = 1;
+    a.excluded[at] = 0;
     double values[2] = {GetAnswerValue(doc, s.questions[0], record), GetAnswerValue(doc, s.questions[1], record)};
     if (values[0] == RegressionMissing || values[1] == RegressionMissing)
     {
-        s.excluded[at] = 1;
+        a.excluded[at] = 1;
         if (!s.nonResponseAsZero)
         {
             s.excludedCount++;
@@ -162,9 +146,10 @@ void AccumulateTwoVariableRecord(int observation, const unsigned char* record)
             v = v == RegressionMissing ? 0.0 : v;
         s.missingCount++;
     }
-    p.y[at] = values[0];
-    p.x[at] = values[1];
+    a.coordinates[at][YCoordinate] = values[0];
+    a.coordinates[at][XCoordinate] = values[1];
     AddToCorrelationSums(s.work, values);
+    TwoVariablePoints& p = TwoVariableData();
     if (p.nonNegative && (values[0] < 0.0 || values[1] < 0.0))
         p.nonNegative = false;
 }
@@ -200,6 +185,35 @@ int PrepareTwoVariableData()
         }) == 0)
         return 0;
     return ComputeTwoVariableRegression() ? 1 : 0;
+}
+
+} // namespace quorin
+
+namespace quorin
+{
+
+double TwoVariableY(int observation)
+{
+    const ObservationArrays& a = Observations();
+    return observation >= 0 && observation < a.count && (a.mode & ArrayCoordinates)
+               ? a.coordinates[static_cast<std::size_t>(observation)][YCoordinate]
+               : 0.0;
+}
+
+double TwoVariableX(int observation)
+{
+    const ObservationArrays& a = Observations();
+    return observation >= 0 && observation < a.count && (a.mode & ArrayCoordinates)
+               ? a.coordinates[static_cast<std::size_t>(observation)][XCoordinate]
+               : 0.0;
+}
+
+std::string TwoVariablePointInfo(const std::vector<int>& picked)
+{
+    std::vector<PickedObservation> list;
+    for (int i : picked)
+        list.push_back(PickedObservation{i + 1, std::string(), TwoVariableY(i), TwoVariableX(i)});
+    return CorrelationPointInfoText(list, RegressionVariableName(0), RegressionVariableName(1), DisplayDecimals());
 }
 
 } // namespace quorin

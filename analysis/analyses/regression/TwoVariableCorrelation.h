@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/gdi/Geometry.h"
-
 #include <string>
 #include <vector>
 
@@ -11,26 +9,22 @@
 namespace quorin
 {
 
-// What the scatter plot shows of each observation.
+// The scatter plot's state beside the factor maps' shared arrays, which hold
+// each observation's y and x (coordinates 0 and 1), its excluded flag, its
+// colouring category and its label; the marker drawn last is the factor
+// drawing's point rectangle.
 struct TwoVariablePoints
 {
-    std::vector<double> y;
-    std::vector<double> x;
-    // In the selection of the last pass.
-    std::vector<unsigned char> selected;
-    // The marker drawn last, for the point information.
-    std::vector<platform::Rect> markers;
-    // The category of the colouring question (0 none) and the label text.
-    std::vector<int> categories;
-    std::vector<std::string> labels;
     // No value was negative.
     bool nonNegative = true;
 };
 TwoVariablePoints& TwoVariableData();
 
-// The work block for two variables, the result table of kind 10 and the
-// per-observation arrays, with the colour and label codes when the display
-// asks for them; 0 (everything freed, message shown) when memory is short.
+// The work block for two variables, the result table of kind 10 with its
+// map block (two factors: x shown horizontally, y vertically), the shared
+// per-observation arrays with the colour and label codes when the display
+// asks for them, and an empty typology; 0 (everything freed, message shown)
+// when memory is short.
 [[nodiscard]] int AllocTwoVariableWork();
 void FreeTwoVariableWork();
 // Pass kind 4.
@@ -40,5 +34,11 @@ void AccumulateTwoVariableRecord(int observation, const unsigned char* record);
 [[nodiscard]] bool ComputeTwoVariableRegression();
 // The allocation, the pass and the computation; 1 on success.
 [[nodiscard]] int PrepareTwoVariableData();
+
+// The y and x of an observation of the last pass.
+double TwoVariableY(int observation);
+double TwoVariableX(int observation);
+// The point information of the observations picked on the plot.
+std::string TwoVariablePointInfo(const std::vector<int>& picked);
 
 } // namespace quorin

@@ -1,5 +1,10 @@
 #include "analysis/analyses/regression/TwoVariablePlot.h"
 
+#include "analysis/analyses/factor/AcpAnalysis.h"
+#include "analysis/analyses/factor/FactorDrawing.h"
+#include "analysis/analyses/factor/MapBlock.h"
+#include "analysis/analyses/factor/ObservationArrays.h"
+#include "analysis/analyses/factor/typology/Typology.h"
 #include "analysis/analyses/regression/ChartDrawing.h"
 #include "analysis/analyses/regression/RegressionDisplays.h"
 #include "analysis/analyses/regression/RegressionState.h"
@@ -42,63 +47,72 @@ struct ScatterFrame
     Point origin;
 };
 
-ScatterFrame ScatterFrameOf(Point at, platform::Size client)
+ScatterFrame ScatterFrameOf(MapBlock& b, Point at, platform::Size client)
 {
-    RegressionDisplay& d = RegressionDisplaySettings();
-    const TwoVariablePoints& p = TwoVariableData();
-    const std::vector<unsigned char>& excluded = Regression().excluded;
+    const ObservationArrays& a = Observations();
     ScatterFrame f;
-    f.cell = std::max(1, d.gridSize);
+    f.cell = std::max(1, static_cast<int>(b.gridSize));
     double mx = 0.0, my = 0.0;
-    for (std::size_t i = 0; i < p.x.size(); i++)
-        if (p.selected[i] != 0 && (i >= excluded.size() || excluded[i] == 0))
+    for (int i = 0; i < a.count; i++)
+        if (IsAcpPointShown(i))
         {
-            mx = std::max(mx, std::fabs(p.x[i]));
-            my = std::max(my, std::fabs(p.y[i]));
+            mx = std::max(mx, std::fabs(TwoVariableX(i)));
+            my = std::max(my, std::fabs(TwoVariableY(i)));
         }
     f.rangeX = (mx == 0.0 ? 1.0 : mx) * 1.1;
     f.rangeY = (my == 0.0 ? 1.0 : my) * 1.1;
-    if (d.sameScale)
+    if (RegressionDisplaySettings().sameScale)
         f.rangeX = f.rangeY = std::max(f.rangeX, f.rangeY);
-    const ScatterSquare square = LayOutScatterSquare(p.nonNegative, client, f.cell, d.plotScale);
-    d.plotScale = square.D;
+    const ScatterSquare square = LayOutScatterSquare(TwoVariableData().nonNegative, client, f.cell, b.pointScale);
+    b.pointScale = square.D;
     f.D = square.D;
     f.square = Rect{at.x, at.y, at.x + square.side, at.y + square.side};
     f.origin = Point{at.x + square.origin.x, at.y + square.origin.y};
     return f;
 }
 
-void DrawScatterPoints(RegressionCanvas& c, const ScatterFrame& f)
+// The marker's colour: its typology class when the classes colour the
+// observations, else its category of the colouring question, else -10.
+int ScatterPointColour(const MapBlock& b, int i)
 {
-    const RegressionDisplay& d = RegressionDisplaySettings();
-    TwoVariablePoints& p = TwoVariableData();
-    const std::vector<unsigned char>& excluded = Regression().excluded;
-    const bool grid = (d.observationDisplay & ScatterGrid) != 0;
+    if (Typology().shown && Typology().coloured)
+        if (const int k = NearestClass(i); k > 0)
+            return k - 1;
+    const ObservationArrays& a = Observations();
+    if ((b.observationDisplay & ColourByQuestion) != 0 && b.colourQuestion >= 0 && a.codes[static_cast<std::size_t>(i)] > 0)
+        return a.codes[static_cast<std::size_t>(i)] - 1;
+    return -10;
+}
+
+void DrawScatterPoints(RegressionCanvas& c, const MapBlock& b, const ScatterFrame& f)
+{
+    const ObservationArrays& a = Observations();
+    std::vector<Rect>& markers = LastFactorDrawing().pointRects;
+    const bool grid = (b.observationDisplay & RegroupOnGrid) != 0;
     const int across = std::max(1, f.square.Width() / f.cell + 1);
     std::vector<int> cells(grid ? static_cast<std::size_t>(across) * across : 0, 0);
-    if (!grid)
-        p.markers.assign(p.x.size(), Rect{});
+    markers.assign(static_cast<std::size_t>(std::max(a.count, 0)), Rect{});
     int shown = 0;
-    for (std::size_t i = 0; i < p.x.size(); i++)
+    for (int i = 0; i < a.count; i++)
     {
-        if (p.selected[i] == 0 || (i < excluded.size() && excluded[i] != 0))
+        if (!IsAcpPointShown(i))
             continue;
         shown++;
-        const int x = f.origin.x + ScatterRound(p.x[i] / f.rangeX * f.D);
-        const int y = f.origin.y - ScatterRound(p.y[i] / f.rangeY * f.D);
+        const int x = f.origin.x + ScatterRound(TwoVariableX(i) / f.rangeX * f.D);
+        const int y = f.origin.y - ScatterRound(TwoVariableY(i) / f.rangeY * f.D);
         if (grid)
         {
             if (x >= f.square.left && x < f.square.right && y >= f.square.top && y < f.square.bottom)
                 cells[static_cast<std::size_t>((y - f.square.top) / f.cell) * across + (x - f.square.left) / f.cell]++;
             continue;
         }
-        const int half = d.pointSize;
-        p.markers[i] = Rect{x - half, y - half, x + half + 1, y + half + 1};
-        const bool coloured = (d.observationDisplay & ScatterColourByQuestion) != 0 && d.colourQuestion >= 0 && i < p.categories.size() &&
-                              p.categories[i] > 0;
-        c.FillSquare(p.markers[i], coloured ? p.categories[i] - 1 : -10);
-        if ((d.observationDisplay & ScatterLabelByQuestion) != 0 && d.labelQuestion >= 0 && i < p.labels.size() && !p.labels[i].empty())
-            c.Text(p.labels[i], Rect{x + half + 2, y - c.line / 2, x + half + 2 + c.Width(p.labels[i]), y + c.line / 2},
+        const int half = b.pointSize;
+        Rect& marker = markers[static_cast<std::size_t>(i)];
+        marker = Rect{x - half, y - half, x + half + 1, y + half + 1};
+        c.FillSquare(marker, ScatterPointColour(b, i));
+        const std::string& label = a.labels[static_cast<std::size_t>(i)];
+        if ((b.observationDisplay & LabelByQuestion) != 0 && b.labelQuestion >= 0 && !label.empty())
+            c.Text(label, Rect{x + half + 2, y - c.line / 2, x + half + 2 + c.Width(label), y + c.line / 2},
                    platform::DT_SINGLELINE | platform::DT_VCENTER);
     }
     for (std::size_t k = 0; k < cells.size(); k++)
@@ -110,21 +124,20 @@ void DrawScatterPoints(RegressionCanvas& c, const ScatterFrame& f)
         const int row = static_cast<int>(k / static_cast<std::size_t>(across));
         const Rect cell{f.square.left + column * f.cell, f.square.top + row * f.cell, f.square.left + (column + 1) * f.cell,
                         f.square.top + (row + 1) * f.cell};
-        if ((d.observationDisplay & ScatterPrintCounts) != 0)
+        if ((b.observationDisplay & PrintCellCount) != 0)
         {
             c.Text(std::to_string(count), cell, platform::DT_CENTER | platform::DT_VCENTER | platform::DT_SINGLELINE);
             continue;
         }
-        const int half = d.pointSize * ScatterGridLevel(count, shown > 0 ? static_cast<double>(count) / shown : 0.0);
+        const int half = b.pointSize * ScatterGridLevel(count, shown > 0 ? static_cast<double>(count) / shown : 0.0);
         const Point centre{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
         c.FillSquare(Rect{centre.x - half, centre.y - half, centre.x + half, centre.y + half}, -10);
     }
 }
 
-void DrawScatterAxes(RegressionCanvas& c, const ScatterFrame& f)
+void DrawScatterAxes(RegressionCanvas& c, const MapBlock& b, const ScatterFrame& f)
 {
-    const RegressionDisplay& d = RegressionDisplaySettings();
-    const bool gridLines = (d.observationDisplay & ScatterGrid) != 0 && (d.observationDisplay & ScatterPrintCounts) != 0;
+    const bool gridLines = (b.observationDisplay & RegroupOnGrid) != 0 && (b.observationDisplay & PrintCellCount) != 0;
     for (int x = f.square.left; x <= f.square.right; x += f.cell)
         gridLines ? c.Line(x, f.square.top, x, f.square.bottom, -12, 1) : c.Line(x, f.origin.y - 3, x, f.origin.y + 4, -10, 1);
     for (int y = f.square.top; y <= f.square.bottom; y += f.cell)
@@ -206,17 +219,28 @@ std::array<Point, 2> ClipRegressionLine(double slope, double intercept, int left
 
 Rect DrawTwoVariablePlot(platform::DeviceContext& dc, Point origin, platform::Size client)
 {
+    MapBlock* b = CurrentMapBlock();
+    if (b == nullptr)
+        return Rect{};
     RegressionCanvas c(dc);
     const int widen = c.Width("Classe n\xB0" "34") / 2;
     const Point at{RegressionMargin + widen - origin.x, RegressionMargin + c.line - origin.y};
-    const ScatterFrame f = ScatterFrameOf(at, client);
-    DrawScatterAxes(c, f);
-    DrawScatterPoints(c, f);
+    const ScatterFrame f = ScatterFrameOf(*b, at, client);
+    DrawScatterAxes(c, *b, f);
+    DrawScatterPoints(c, *b, f);
     if (RegressionLineShown())
         DrawScatterLine(c, f);
     const Rect drawn{f.square.left - widen, f.square.top - c.line, f.square.right + widen, f.square.bottom + c.line};
     c.Frame(drawn, -10);
     RegressionGraphRect() = drawn;
+    // What the map window scrolls, hit-tests and places the typology by.
+    FactorMapDrawing& d = LastFactorDrawing();
+    d.graphRect = drawn;
+    d.mapRect = f.square;
+    d.origin = f.origin;
+    d.lineHeight = c.line;
+    d.extent = f.rangeX;
+    d.extentY = f.rangeY;
     return drawn;
 }
 

@@ -1,6 +1,12 @@
 #include "analysis/analyses/regression/TwoVariableWindow.h"
 
 #include "analysis/analyses/factor/Factor3DExport.h"
+#include "analysis/analyses/factor/FactorDialogs.h"
+#include "analysis/analyses/factor/FactorDrawing.h"
+#include "analysis/analyses/factor/FactorMapWindow.h"
+#include "analysis/analyses/factor/FactorWindowFrame.h"
+#include "analysis/analyses/factor/MapBlock.h"
+#include "analysis/analyses/factor/typology/TypologyDialog.h"
 #include "analysis/analyses/regression/RegressionChartDialogs.h"
 #include "analysis/analyses/regression/RegressionDialogs.h"
 #include "analysis/analyses/regression/RegressionDisplays.h"
@@ -9,6 +15,7 @@
 #include "analysis/analyses/regression/RegressionVariableDialog.h"
 #include "analysis/analyses/regression/RegressionWindow.h"
 #include "analysis/analyses/regression/TwoVariableCorrelation.h"
+#include "analysis/analyses/regression/TwoVariablePlot.h"
 #include "analysis/document/opening/SurveyState.h"
 #include "analysis/document/ViewRegistry.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
@@ -26,6 +33,7 @@
 #include "platform/win/Windows.h"
 
 #include <algorithm>
+#include <string>
 
 namespace quorin
 {
@@ -42,6 +50,7 @@ struct TwoVariableWindowState
     HWND window = nullptr;
     HWND view = nullptr;
     platform::Rect client;
+    std::string baseCaption;
 };
 
 TwoVariableWindowState& ScatterWindowState()
@@ -55,17 +64,27 @@ void ScatterRefresh(HWND dialog)
     UpdateRegressionTitles();
     if (const ResultTable* t = CurrentResult())
         SetDlgItemString(dialog, ScatterTitleText, t->Title);
-    if (ScatterWindowState().view != nullptr)
+    if (HWND view = ScatterWindowState().view)
     {
-        (void)platform::InvalidateRect(ScatterWindowState().view, nullptr, true);
-        (void)platform::UpdateWindow(ScatterWindowState().view);
-        UpdateRegressionViewScrollRanges(ScatterWindowState().view);
+        (void)platform::InvalidateRect(view, nullptr, true);
+        RenderFactorMapBitmap(view);
+        UpdateMapScrollRange(view);
     }
 }
 
 void ScatterRecompute(HWND dialog)
 {
     if (PrepareTwoVariableData() == 1)
+    {
+        SetFactorWindowCaption(dialog, ScatterWindowState().baseCaption, CorrelationResultKind);
+        ScatterRefresh(dialog);
+    }
+}
+
+void ScatterAfterDialog(HWND dialog, bool accepted)
+{
+    (void)platform::SetFocus(dialog);
+    if (accepted)
         ScatterRefresh(dialog);
 }
 
@@ -84,18 +103,69 @@ void ScatterCommand(HWND dialog, int id)
         break;
     case ScatterVariablesButton: (void)RunRegressionVariableDialog(); break;
     case ScatterExportButton: (void)ExportEmpty3D(); break;
-    case ScatterScalesButton:
-        if (RunTwoVariableOptionsDialog() == 1)
-            ScatterRefresh(dialog);
-        break;
-    case ScatterLegendButton:
-        if (EditResultLegend() != 0)
-            ScatterRefresh(dialog);
-        (void)platform::SetFocus(dialog);
-        break;
+    case ScatterScalesButton: ScatterAfterDialog(dialog, RunTwoVariableOptionsDialog() == 1); break;
+    case ScatterLegendButton: ScatterAfterDialog(dialog, EditResultLegend() != 0); break;
+    // The class centres are placed again at the next drawing when the
+    // dialog made or removed classes.
+    case ScatterTypologyButton: ScatterAfterDialog(dialog, EditTypology()); break;
+    case ScatterPresentationButton: ScatterAfterDialog(dialog, EditObservationPresentation(true)); break;
     case platform::IDCANCEL: (void)platform::PostMessage(dialog, platform::WM_CLOSE, 0, 0); break;
     default: break;
     }
+}
+
+// The function keys of the plot: F12 points or grid, F5 and F6 the plot's
+// half-size by a grid cell, F7 the point size (1 to 10), F8 the size of the
+// class shapes.
+bool OnCorrelationMapKey(int command, bool)
+{
+    MapBlock* b = CurrentMapBlock();
+    if (b == nullptr)
+        return false;
+    switch (command)
+    {
+    case 1: b->observationDisplay ^= OnePointEach | RegroupOnGrid; break;
+    case 2: case 4:
+        if (b->pointScale - b->gridSize <= 0)
+            return false;
+        b->pointScale -= b->gridSize;
+        break;
+    case 3: case 5: b->pointScale += b->gridSize; break;
+    case 6: b->pointSize = std::max(1, b->pointSize - 1); break;
+    case 7: b->pointSize = std::min(10, b->pointSize + 1); break;
+    case 8: b->squareSize = std::max(1, b->squareSize - 1); break;
+    case 9: b->squareSize++; break;
+    default: return false;
+    }
+    if (HWND dialog = ScatterWindowState().window)
+        ScatterRefresh(dialog);
+    return true;
+}
+
+void DrawScatterIntoMap(platform::DeviceContext& dc, int clientWidth, int clientHeight)
+{
+    (void)DrawTwoVariablePlot(dc, platform::Point{0, 0}, platform::Size{clientWidth, clientHeight});
+    DrawCommentStrip(dc);
+}
+
+// The plot is the map window's: it draws, refreshes and describes the
+// points under the mouse; it has no label of its own to drag.
+void InstallScatterMapOwner()
+{
+    FactorMapOwner& owner = MapOwner();
+    owner.draw = DrawScatterIntoMap;
+    owner.refresh = [] {
+        if (HWND dialog = ScatterWindowState().window)
+            ScatterRefresh(dialog);
+    };
+    owner.active = [] { return ScatterWindowState().window != nullptr; };
+    owner.hitLabel = [](platform::Point, int&, int&) { return false; };
+    owner.label = [](int, int) -> LabelBox* { return nullptr; };
+    owner.pointsClickable = [] {
+        const MapBlock* b = CurrentMapBlock();
+        return b != nullptr && (b->observationDisplay & OnePointEach) != 0;
+    };
+    owner.pointInfo = TwoVariablePointInfo;
 }
 
 void ScatterInit(HWND dialog)
@@ -103,20 +173,14 @@ void ScatterInit(HWND dialog)
     TwoVariableWindowState& w = ScatterWindowState();
     w.window = dialog;
     (void)platform::GetClientRect(dialog, &w.client);
-    platform::Rect place;
-    GetDlgItemRect(dialog, ScatterViewPlace, &place);
+    char caption[256] = {};
+    (void)platform::GetWindowText(dialog, caption, static_cast<int>(sizeof caption));
+    w.baseCaption = caption;
+    SetFactorWindowCaption(dialog, w.baseCaption, CorrelationResultKind);
+    InstallScatterMapOwner();
     (void)HideDlgItem(dialog, ScatterViewPlace);
-    // The scatter plot is drawn by the regression's drawing window, which
-    // draws the current result by its kind.
-    w.view = platform::CreateWindow(RegressionViewClass, "",
-                                    platform::WS_CHILD | platform::WS_VISIBLE | platform::WS_BORDER | platform::WS_HSCROLL |
-                                        platform::WS_VSCROLL,
-                                    place.left, place.top, std::max(1, place.Width()), std::max(1, place.Height()), dialog,
-                                    nullptr, nullptr, nullptr);
+    w.view = CreateFactorMapWindow(dialog, ScatterViewPlace);
     (void)CheckDlgItem(dialog, ScatterLineCheck, RegressionLineShown() ? 1 : 0);
-    // The typology and the point options belong to the factor maps.
-    for (int id : {static_cast<int>(ScatterTypologyButton), static_cast<int>(ScatterPresentationButton)})
-        DisableDlgItem(dialog, id);
     ScatterRefresh(dialog);
     (void)platform::ShowWindow(dialog, platform::SW_SHOW);
     FitWindowToMainArea(dialog);
@@ -125,15 +189,18 @@ void ScatterInit(HWND dialog)
 void ScatterResize(HWND dialog)
 {
     TwoVariableWindowState& w = ScatterWindowState();
-    (void)FollowViewDialogResize(dialog, w.client, ScatterViewPlace, ScatterTitleText, ScatterRightControls, w.view);
+    if (FollowViewDialogResize(dialog, w.client, ScatterViewPlace, ScatterTitleText, ScatterRightControls, w.view) &&
+        w.view != nullptr)
+        UpdateMapScrollRange(w.view);
 }
 
 void ScatterClose(HWND dialog)
 {
     TwoVariableWindowState& w = ScatterWindowState();
     (void)platform::DestroyWindow(dialog);
-    w.window = nullptr;
-    w.view = nullptr;
+    w = TwoVariableWindowState{};
+    MapOwner() = FactorMapOwner{};
+    LastFactorDrawing() = FactorMapDrawing{};
     FreeTwoVariableWork();
     PopHelpContext();
 }
@@ -169,26 +236,23 @@ void CloseTwoVariableWindow()
         ScatterClose(ScatterWindowState().window);
 }
 
-platform::INT_PTR TwoVariableWindowProc(HWND dialog, platform::UINT message, platform::WPARAM wParam, platform::LPARAM)
+platform::INT_PTR TwoVariableWindowProc(HWND dialog, platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
 {
-    switch (message)
-    {
-    case platform::WM_INITDIALOG: ScatterInit(dialog); return 1;
-    // After a change of the selection a failed preparation leaves the window as it was.
-    case SelectionChangedMessage: ScatterRecompute(dialog); return 1;
-    case platform::WM_COMMAND: ScatterCommand(dialog, platform::LOWORD(wParam)); return 1;
-    case platform::WM_KEYDOWN:
-        if (wParam == platform::VK_ESCAPE)
-            (void)platform::PostMessage(dialog, platform::WM_CLOSE, 0, 0);
-        return 1;
-    case platform::WM_SIZE: ScatterResize(dialog); return 1;
-    case platform::WM_ACTIVATE:
-        CorrelationWindowActive() = platform::LOWORD(wParam) == 1 || platform::LOWORD(wParam) == 2;
-        return 1;
-    case platform::WM_SYSCOLORCHANGE: ScatterRefresh(dialog); return 1;
-    case platform::WM_CLOSE: ScatterClose(dialog); return 1;
-    default: return 0;
-    }
+    static const FactorWindowHandlers handlers{
+        ScatterInit,
+        [](bool active) { CorrelationWindowActive() = active; },
+        [] {
+            if (HWND window = ScatterWindowState().window)
+                ScatterRefresh(window);
+        },
+        ScatterResize,
+        OnCorrelationMapKey,
+        ScatterCommand,
+        ScatterClose,
+        // After a change of the selection a failed preparation leaves the window as it was.
+        ScatterRecompute,
+    };
+    return FactorWindowMessage(dialog, message, wParam, lParam, handlers);
 }
 
 } // namespace quorin

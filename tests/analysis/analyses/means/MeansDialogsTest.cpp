@@ -1,6 +1,8 @@
 #include "tests/analysis/analyses/means/MeansFixture.h"
 
 #include "analysis/analyses/means/CategoryMeans.h"
+#include "analysis/analyses/factor/MapBlock.h"
+#include "analysis/analyses/means/MeansAnalysis.h"
 #include "analysis/analyses/means/MeansChartDialogs.h"
 #include "analysis/analyses/means/MeansCharts.h"
 #include "analysis/analyses/means/MeansComparison.h"
@@ -8,10 +10,16 @@
 #include "analysis/analyses/means/MeansLayout.h"
 #include "analysis/analyses/means/TwoEvaluations.h"
 #include "analysis/analyses/means/TwoEvaluationsDialog.h"
+#include "analysis/analyses/means/MeansTwoCriteria.h"
+#include "analysis/analyses/regression/RegressionChartDialogs.h"
+#include "analysis/analyses/regression/RegressionState.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/means/MeansTable.h"
+#include "analysis/tabulation/summary/SummaryTables.h"
+#include "analysis/tabulation/windows/AnalysisWindow.h"
 #include "analysis/tabulation/windows/TableView.h"
+#include "core/Service.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Dialogs.h"
@@ -211,4 +219,98 @@ TEST_F(MeansDialogsTest, ChartOptionsDialogsWriteTheChartSettings)
     Step(nullptr, platform::IDCANCEL);
     EXPECT_EQ(EditDispersionOptions(), 0) << "Cancel is the one refusal";
     MeansDispersionWidth() = width;
+}
+
+namespace
+{
+
+// The chart dialogs installed before the two-criteria ones: counts what reaches them.
+class RecordingChartDialogs : public ChartOptionDialogs
+{
+public:
+    bool EditOptions(ResultTable&) override
+    {
+        options++;
+        return true;
+    }
+    bool EditDimensions(ResultTable&) override
+    {
+        dimensions++;
+        return true;
+    }
+    int options = 0;
+    int dimensions = 0;
+};
+
+} // namespace
+
+// "Options" and "Dimensions" of the analysis window on chart type 15: the
+// two-criteria dialogs over the table's own map block, title and frame, the
+// boxes of the table's kind; the other charts keep the dialogs installed before.
+TEST_F(MeansDialogsTest, TheTwoCriteriaChartOfATableTakesItsOwnOptionsAndDimensions)
+{
+    RecordingChartDialogs before;
+    ScopedService<ChartOptionDialogs> installed(&before);
+    TwoCriteriaChartDialogs dialogs;
+    dialogs.InstallInFront();
+    ASSERT_EQ(Service<ChartOptionDialogs>::Find(), &dialogs);
+    t->DisplayForm = 1;
+    t->ChartType() = 7;
+    EXPECT_TRUE(Service<ChartOptionDialogs>::Find()->EditOptions(*t));
+    EXPECT_TRUE(Service<ChartOptionDialogs>::Find()->EditDimensions(*t));
+    EXPECT_EQ(before.options, 1);
+    EXPECT_EQ(before.dimensions, 1);
+    t->ChartType() = TwoCriteriaChart;
+    EXPECT_FALSE(MeansWindowCommand(CategoryMeansKind, ButtonTests)) << "left to the chart dialogs";
+    EXPECT_FALSE(MeansWindowCommand(CategoryMeansKind, ButtonDimensions));
+
+    struct Case
+    {
+        int kind;
+        bool alternate;
+        bool deviation;
+    };
+    const Case cases[] = {{CategoryMeansKind, false, true}, {SummaryNumericKind, true, true}, {TwoEvaluationsKind, false, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.kind);
+        ResultTable& table = c.kind == CategoryMeansKind ? *CurrentResult() : NewResultTable(c.kind);
+        table.DisplayForm = 1;
+        table.ChartType() = TwoCriteriaChart;
+        table.ShowFrame() = 1;
+        bool alternateShown = !c.alternate, deviationShown = !c.deviation;
+        Step(
+            [&](HWND dialog) {
+                alternateShown = platform::IsWindowVisible(platform::GetDlgItem(dialog, TwoCritAlternateCheck));
+                deviationShown = platform::IsWindowVisible(platform::GetDlgItem(dialog, TwoCritDeviationCheck));
+                (void)CheckDlgItem(dialog, TwoCritCoordinatesCheck, 1);
+                (void)CheckDlgItem(dialog, TwoCritFrameCheck, 0);
+                SetDlgItemString(dialog, TwoCritTitleEdit, "Notre titre:Axe choisi");
+            },
+            platform::IDOK);
+        ASSERT_TRUE(Service<ChartOptionDialogs>::Find()->EditOptions(table));
+        EXPECT_EQ(alternateShown, c.alternate);
+        EXPECT_EQ(deviationShown, c.deviation);
+        ASSERT_NE(CurrentMapBlock(), nullptr);
+        EXPECT_EQ(CurrentMapBlock()->twoCriteriaOptions, TwoCritShowCoordinates);
+        EXPECT_EQ(table.subtitle, "Notre titre:Axe choisi");
+        EXPECT_EQ(table.ShowFrame(), 0);
+        bool heightShown = true;
+        Step(
+            [&heightShown](HWND dialog) {
+                heightShown = platform::IsWindowVisible(platform::GetDlgItem(dialog, TwoCritHeightEdit));
+                SetDlgItemString(dialog, TwoCritWidthEdit, "480");
+                SetDlgItemString(dialog, TwoCritMarkerEdit, "7");
+            },
+            platform::IDOK);
+        ASSERT_TRUE(Service<ChartOptionDialogs>::Find()->EditDimensions(table));
+        EXPECT_FALSE(heightShown) << "the height is the regression's alone";
+        EXPECT_EQ(CurrentMapBlock()->pointScale, 120);
+        EXPECT_EQ(CurrentMapBlock()->criteriaMarkerSize, 7);
+        // The regression's own chart is left as it was.
+        EXPECT_EQ(RegressionDisplaySettings().twoCriteriaOptions, 0);
+        EXPECT_EQ(RegressionDisplaySettings().pointScale, RegressionDisplay{}.pointScale);
+    }
+    EXPECT_EQ(before.options, 1);
+    EXPECT_EQ(before.dimensions, 1);
 }

@@ -1,5 +1,7 @@
-#include "tests/analysis/analyses/regression/RegressionTestSupport.h"
+#include "tests/analysis/analyses/regression/RegressionWindowSupport.h"
 
+#include "analysis/analyses/factor/FactorMapWindow.h"
+#include "analysis/analyses/factor/MapBlock.h"
 #include "analysis/analyses/regression/RegressionChartDialogs.h"
 #include "analysis/analyses/regression/RegressionCommands.h"
 #include "analysis/analyses/regression/RegressionDialogs.h"
@@ -47,43 +49,19 @@
 using namespace quorin;
 using platform::HWND;
 
-class RegressionWindowTest : public RegressionFixture
+class RegressionWindowTest : public RegressionWindowFixture
 {
 protected:
     void SetUp() override
     {
-        RegressionFixture::SetUp();
-        platform::SetDisplay(std::make_unique<platform::HeadlessDisplay>());
-        ASSERT_TRUE(platform::RegisterStandardControls());
-        platform::SetMessageBoxEcho(false);
-        platform::WNDCLASS viewClass;
-        viewClass.lpszClassName = RegressionViewClass;
-        viewClass.lpfnWndProc = RegressionViewProc;
-        viewClass.hbrBackground = static_cast<std::uintptr_t>(platform::COLOR_WINDOW + 1);
-        platform::WNDCLASS existing;
-        if (platform::GetClassInfo(RegressionViewClass, &existing))
-            platform::UnregisterClass(RegressionViewClass);
-        ASSERT_NE(platform::RegisterClass(viewClass), 0);
+        RegressionWindowFixture::SetUp();
         Messages().lastSoundKind = -1;
     }
     void TearDown() override
     {
         CloseRegressionWindow();
         CloseTwoVariableWindow();
-        platform::SetMessageBoxEcho(true);
-        RegressionFixture::TearDown();
-    }
-    platform::HeadlessDisplay& Display() { return static_cast<platform::HeadlessDisplay&>(platform::GetDisplay()); }
-
-    // Lets act change the open modal dialog, then sends the command.
-    void Step(std::function<void(HWND)> act, int command)
-    {
-        Display().QueueStep([act, command] {
-            HWND dialog = platform::GetActiveWindow();
-            if (act)
-                act(dialog);
-            (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::MAKEWPARAM(command, 0), 0);
-        });
+        RegressionWindowFixture::TearDown();
     }
     static std::vector<std::string> ModelLines(HWND window)
     {
@@ -96,7 +74,6 @@ protected:
         }
         return lines;
     }
-    void Command(HWND window, int id) { (void)platform::SendMessage(window, platform::WM_COMMAND, platform::MAKEWPARAM(id, 0), 0); }
 };
 
 TEST_F(RegressionWindowTest, TheVariablesDialogKeeps254ExplanatoryVariablesAndSkipsTheOneToExplain)
@@ -565,7 +542,8 @@ TEST_F(RegressionWindowTest, TheCorrelationWindowTogglesItsLineAndTakesNewScales
         },
         platform::IDOK);
     Command(window, ScatterScalesButton);
-    EXPECT_EQ(120, RegressionDisplaySettings().plotScale);
+    ASSERT_NE(CurrentMapBlock(), nullptr);
+    EXPECT_EQ(120, CurrentMapBlock()->pointScale);
     EXPECT_TRUE(RegressionDisplaySettings().sameScale);
     // The criteria again: z has negative values, the plot takes four quadrants.
     Step(
