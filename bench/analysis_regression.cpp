@@ -8,6 +8,7 @@
 // the scatter plot drawn on its grid. Targets: the regression under 0.5 s,
 // the correlation under 0.3 s.
 #include "bench/support/BenchSurveyDocument.h"
+#include "analysis/analyses/factor/MapBlock.h"
 #include "analysis/analyses/regression/RegressionRun.h"
 #include "analysis/analyses/regression/RegressionState.h"
 #include "analysis/analyses/regression/TwoVariableCorrelation.h"
@@ -90,12 +91,14 @@ void BM_CorrelationOfTwoWithTheGrid(benchmark::State& state)
 {
     (void)Survey();
     ChooseNumeric(2);
-    RegressionDisplaySettings().observationDisplay = ScatterPointEach | ScatterGrid | ScatterSizeByCount;
     auto bitmap = platform::Bitmap::Create(800, 800);
     auto dc = platform::DeviceContext::CreateForBitmap(bitmap);
     for (auto _ : state)
     {
         benchmark::DoNotOptimize(PrepareTwoVariableData());
+        // The plot's settings live in its table's map block.
+        if (MapBlock* b = CurrentMapBlock())
+            b->observationDisplay = RegroupOnGrid | SizeByCellCount;
         benchmark::DoNotOptimize(DrawTwoVariablePlot(*dc, platform::Point{0, 0}, platform::Size{800, 800}));
         dc->Flush();
     }
