@@ -523,8 +523,16 @@ void BuildSummaryComment()
 
 std::string SummaryCellText(const ResultTable& t, int row, int column)
 {
-    if (row < 1 || row > t.RowCount || column < 1 || column > t.ColumnCount)
+    if (row < 0 || row > t.RowCount || column < 0 || column > t.ColumnCount)
         return "";
+    // The titles, as the window shows them, lead every row and column.
+    const auto title = [](const std::vector<std::string>& titles, int at) {
+        return static_cast<std::size_t>(at) < titles.size() ? titles[static_cast<std::size_t>(at)] : std::string();
+    };
+    if (row == 0)
+        return title(t.ColumnHeaders, column);
+    if (column == 0)
+        return title(t.RowLabels, row);
     switch (t.Kind)
     {
     case SummaryNumericKind: return NumericCellText(t, row, column);
