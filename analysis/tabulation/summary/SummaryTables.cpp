@@ -333,6 +333,18 @@ void ComputeNumeric(ResultTable& t)
 
 void SummaryTitle(ResultTable& t)
 {
+    // Made from the multiple tables' own choice, not from a list or a
+    // group: titled as the juxtaposed tables of that choice, never with the
+    // name of the entry opened before.
+    if (t.originTag == 0)
+    {
+        std::string names;
+        const SurveyDocument& doc = EngineSurvey();
+        for (const std::int32_t q : t.compoundBlock ? t.compoundBlock->lists[2] : std::vector<std::int32_t>{})
+            names += (names.empty() ? "" : ", ") + GetQuestionName(doc, q);
+        t.Title = PaperText(581, "TABLEAUX ACCOLES") + "\r\n" + names + ".\r\n";
+        return;
+    }
     const SummaryEntry& e = CurrentEntry();
     t.Title = e.name + "\r\n";
     if (!e.label.empty())
