@@ -221,20 +221,20 @@ void ReportAcp(const PlanRecord& plan, int item)
     if (wanted.Choix3)
     {
         PasteMapView(3, CurrentMapBlock()->displayFlags);
-        PlanLegend(plan);
+        PasteCommentary(plan);
     }
     if (!wanted.Choix4)
         return;
     const int flags = CurrentMapBlock()->displayFlags;
     PlanPaste(FactorPaperText(114, "Matrice des corrélations"), PieceCaption);
     PasteMapView(1, (flags | 1) & ~2);
-    PlanLegend(plan);
+    PasteCommentary(plan);
     PasteMapView(1, (flags | 2) & ~1);
-    PlanLegend(plan);
+    PasteCommentary(plan);
     PlanPaste(FactorPaperText(115, "Tableau des contributions"), PieceCaption);
     PasteMapView(2, flags);
     if (plan.Verbose != 0)
-        PlanLegend(plan);
+        PasteCommentary(plan);
 }
 
 // A multiple correspondence analysis: title pieces; main chart: the map and
@@ -251,18 +251,18 @@ void ReportMca(const PlanRecord& plan, int item)
     if (wanted.Choix3)
     {
         PasteMapView(3, flags, DrawMcaResult);
-        PlanLegend(plan);
+        PasteCommentary(plan);
     }
     if (!wanted.Choix4)
         return;
     PlanPaste(FactorPaperText(109, "Tableau de Burt"), PieceCaption);
     PasteMapView(1, flags, DrawMcaResult);
     if (plan.Verbose != 0)
-        PlanLegend(plan);
+        PasteCommentary(plan);
     PlanPaste(FactorPaperText(110, "Tableau des contributions"), PieceCaption);
     PasteMapView(2, flags, DrawMcaResult);
     if (plan.Verbose != 0)
-        PlanLegend(plan);
+        PasteCommentary(plan);
 }
 
 // What the user had chosen for the regression and the correlation of two

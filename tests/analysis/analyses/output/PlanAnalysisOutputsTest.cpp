@@ -174,6 +174,11 @@ TEST_F(PlanAnalysisOutputsTest, AStoredPrincipalComponentsAnalysisGoesToTheRepor
     EXPECT_LT(at(captions[0]), at(pictures[1]));
     EXPECT_LT(at(pictures[2]), at(captions[1]));
     EXPECT_LT(at(captions[1]), at(pictures[3]));
+    // The map's commentary, the text the window shows under it, follows it.
+    int commentaries = 0;
+    for (auto p = report.pieces.begin() + at(pictures[0]) + 1; p != report.pieces.begin() + at(captions[0]); ++p)
+        commentaries += p->code == PiecePlain && !p->text.empty() ? 1 : 0;
+    EXPECT_EQ(1, commentaries);
     EXPECT_EQ(PieceEnd, report.pieces.back().code);
 }
 
@@ -294,6 +299,11 @@ TEST_F(PlanAnalysisOutputsTest, AStoredMultipleCorrespondenceAnalysisGoesWithIts
     EXPECT_NE(pictures[0]->png, pictures[1]->png);
     EXPECT_NE(pictures[1]->png, pictures[2]->png);
     EXPECT_EQ((std::vector<std::string>{"Tableau de Burt", "Tableau des contributions"}), captions);
+    // The map's commentary follows it, before the Burt table's caption.
+    const std::size_t map = static_cast<std::size_t>(pictures[0] - report.pieces.data());
+    ASSERT_LT(map + 1, report.pieces.size());
+    EXPECT_EQ(PiecePlain, report.pieces[map + 1].code);
+    EXPECT_FALSE(report.pieces[map + 1].text.empty());
     EXPECT_EQ(PieceEnd, report.pieces.back().code);
 }
 
