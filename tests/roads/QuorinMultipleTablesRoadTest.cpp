@@ -94,15 +94,14 @@ protected:
     {
         return ClickAndWait(window, x, y) && ClickAndWait(window, x, y + ComboFirstLine + ListLine * line);
     }
-    // The analysis window of a table whose title is empty (the summary and
-    // compound tables name their table inside it): the widest untitled
-    // window, 0 when none shows.
+    // The analysis window of a summary or compound table: the widest window
+    // captioned by a table heading (or untitled), 0 when none shows.
     unsigned long UntitledTableWindow()
     {
         for (int attempt = 0; attempt < 100; ++attempt)
         {
             std::string output;
-            (void)session->XdoTool({"search", "--onlyvisible", "--name", "^$"}, output);
+            (void)session->XdoTool({"search", "--onlyvisible", "--name", "^($|TABLEAU)"}, output);
             std::istringstream in(output);
             unsigned long best = 0;
             int widest = 0;
@@ -189,11 +188,13 @@ TEST_P(QuorinMultipleTablesRoad, AJoinedTableThenACompoundTableKeptInTheSurveysT
     ASSERT_NE(table, 0u) << "no joined table";
     Shoot("joined-table");
     const std::string joined = ExportShownTable(table, "joined.txt");
-    // One line per question, region's two most cited categories with their counts.
+    // One line per question, headed by its name; region's two most cited
+    // categories with their counts.
     std::istringstream lines(joined);
     int questions = 0;
     for (std::string line; std::getline(lines, line);)
-        questions += line.rfind('\t', 0) == 0 ? 1 : 0;
+        for (const char* name : {"sexe\t", "region\t", "loisirs\t"})
+            questions += line.rfind(name, 0) == 0 ? 1 : 0;
     EXPECT_EQ(questions, 3) << joined;
     EXPECT_NE(joined.find("Nord  " + std::to_string(north)), std::string::npos) << joined;
     EXPECT_NE(joined.find("Sud  " + std::to_string(south)), std::string::npos) << joined;

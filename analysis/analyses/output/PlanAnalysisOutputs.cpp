@@ -8,10 +8,19 @@
 #include "analysis/analyses/mca/McaData.h"
 #include "analysis/analyses/mca/McaDisplays.h"
 #include "analysis/analyses/mca/McaTexts.h"
+#include "analysis/analyses/regression/RegressionDisplays.h"
+#include "analysis/analyses/regression/RegressionRun.h"
+#include "analysis/analyses/regression/RegressionState.h"
+#include "analysis/analyses/regression/RegressionTexts.h"
+#include "analysis/analyses/regression/RegressionWindow.h"
+#include "analysis/analyses/regression/TwoVariableCorrelation.h"
+#include "analysis/analyses/regression/TwoVariablePlot.h"
+#include "analysis/analyses/regression/TwoVariableWindow.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/shell/transfer/ClipboardTransfer.h"
 #include "analysis/shell/transfer/ReportOutput.h"
+#include "analysis/shell/util/Words.h"
 #include "analysis/analyses/factor/MapBlock.h"
 #include "analysis/tabulation/MapBlock.h"
 #include "analysis/tabulation/ResultTable.h"
@@ -27,6 +36,7 @@
 #include "platform/gdi/Geometry.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace quorin
@@ -50,6 +60,28 @@ constexpr int PictureMargin = 10;
 // Without a window the map is drawn in a square of this side.
 constexpr int PictureSide = 600;
 
+// A drawing pasted into the report as a picture: drawn once to learn its
+// extent, then into a picture that holds it with the margin (at least
+// least pixels a side).
+void PasteDrawing(const std::function<platform::Rect(platform::DeviceContext&)>& draw, int least, int margin)
+{
+    auto measure = platform::DeviceContext::CreateCompatible();
+    if (!measure)
+        return;
+    const platform::Rect drawn = draw(*measure);
+    auto bitmap = platform::Bitmap::Create(std::max(least, drawn.right + margin), std::max(least, drawn.bottom + margin));
+    if (!bitmap)
+        return;
+    bitmap->Fill(0xFFFFFFFF);
+    auto dc = platform::DeviceContext::CreateForBitmap(bitmap);
+    if (!dc)
+        return;
+    (void)draw(*dc);
+    dc->Flush();
+    CopyBitmapToClipboard(*bitmap, true);
+    (void)PasteResultToReport(PiecePicture);
+}
+
 using MapDrawer = void (*)(platform::DeviceContext&, int clientWidth, int clientHeight);
 
 // The current map block drawn in one display mode and flags, as a picture
@@ -62,22 +94,78 @@ void PasteMapView(int mode, int flags, MapDrawer draw = DrawFactorialResult)
     const int shownMode = block->displayMode, shownFlags = block->displayFlags;
     block->displayMode = mode;
     block->displayFlags = flags;
-    auto measure = platform::DeviceContext::CreateCompatible();
-    draw(*measure, PictureSide, PictureSide);
-    const platform::Rect drawn = platform::UnionRects(LastFactorDrawing().graphRect, LastFactorDrawing().commentRect);
-    auto bitmap = platform::Bitmap::Create(std::max(PictureSide, drawn.right + PictureMargin),
-                                           std::max(PictureSide, drawn.bottom + PictureMargin));
-    if (bitmap)
-    {
-        bitmap->Fill(0xFFFFFFFF);
-        auto dc = platform::DeviceContext::CreateForBitmap(bitmap);
-        draw(*dc, PictureSide, PictureSide);
-        dc->Flush();
-        CopyBitmapToClipboard(*bitmap, true);
-        (void)PasteResultToReport(PiecePicture);
-    }
+    PasteDrawing(
+        [draw](platform::DeviceContext& dc) {
+            draw(dc, PictureSide, PictureSide);
+            return platform::UnionRects(LastFactorDrawing().graphRect, LastFactorDrawing().commentRect);
+        },
+        PictureSide, PictureMargin);
     block->displayMode = shownMode;
     block->displayFlags = shownFlags;
+}
+
+// The commentary of an analysis drawn in its own window (Verbose bit 16),
+// when it holds a word: the text the window shows under its drawing.
+void PasteCommentary(const PlanRecord& plan)
+{
+    const ResultTable* t = CurrentResult();
+    if ((plan.Verbose & 16) && t != nullptr && HasWordChar(t->Notes.c_str()))
+        PlanPaste(t->Notes, PiecePlain);
+}
+
+// The correlation of two variables: title pieces, the scatter plot (fitted
+// to the square a window-less map gets), its commentary.
+void ReportCorrelation(const PlanRecord& plan)
+{
+    PlanTitlePieces(plan, PieceSecondText);
+    PasteDrawing(
+        [](platform::DeviceContext& dc) {
+            return DrawTwoVariablePlot(dc, platform::Point{0, 0}, platform::Size{PictureSide, PictureSide});
+        },
+        1, RegressionMargin);
+    PasteCommentary(plan);
+}
+
+// The regression's display of that view and flags, with its texts.
+void ShowRegressionView(int mode, int flags)
+{
+    RegressionDisplay& d = RegressionDisplaySettings();
+    d.displayMode = mode;
+    d.displayFlags = flags;
+    UpdateRegressionTitles();
+}
+
+void PasteRegressionDisplay()
+{
+    PasteDrawing([](platform::DeviceContext& dc) { return DrawRegressionDisplay(dc, platform::Point{0, 0}); }, 1,
+                 RegressionMargin);
+}
+
+// A multiple regression: title pieces; main chart: the correlation matrix
+// and its commentary, then the equations (the regression's text, which the
+// window shows without a drawing); other charts: the two-criteria chart of
+// the means and the correlations.
+void ReportRegression(const PlanRecord& plan, int item)
+{
+    const SubPlanRecord& wanted = plan.subPlans[static_cast<std::size_t>(item)];
+    PlanTitlePieces(plan, PieceSecondText);
+    if (wanted.Choix3)
+    {
+        PlanPaste(FactorPaperText(111, "Matrice des corrélations"), PieceCaption);
+        ShowRegressionView(RegressionCorrelationsMode, RegressionMatrixBit);
+        PasteRegressionDisplay();
+        PasteCommentary(plan);
+        PlanPaste(FactorPaperText(112, "Equations de régression"), PieceCaption);
+        ShowRegressionView(RegressionEquationMode, RegressionDisplaySettings().displayFlags);
+        if (const ResultTable* t = CurrentResult())
+            PlanPaste(t->Notes, PiecePlain);
+    }
+    if (wanted.Choix4)
+    {
+        PlanPaste(FactorPaperText(113, "Graphique Moyennes / Corrélations"), PieceCaption);
+        ShowRegressionView(RegressionProfilesMode, RegressionTwoCriteriaBit);
+        PasteRegressionDisplay();
+    }
 }
 
 // A table of means: title pieces, the table and its legend, the chart, then
@@ -133,20 +221,20 @@ void ReportAcp(const PlanRecord& plan, int item)
     if (wanted.Choix3)
     {
         PasteMapView(3, CurrentMapBlock()->displayFlags);
-        PlanLegend(plan);
+        PasteCommentary(plan);
     }
     if (!wanted.Choix4)
         return;
     const int flags = CurrentMapBlock()->displayFlags;
     PlanPaste(FactorPaperText(114, "Matrice des corrélations"), PieceCaption);
     PasteMapView(1, (flags | 1) & ~2);
-    PlanLegend(plan);
+    PasteCommentary(plan);
     PasteMapView(1, (flags | 2) & ~1);
-    PlanLegend(plan);
+    PasteCommentary(plan);
     PlanPaste(FactorPaperText(115, "Tableau des contributions"), PieceCaption);
     PasteMapView(2, flags);
     if (plan.Verbose != 0)
-        PlanLegend(plan);
+        PasteCommentary(plan);
 }
 
 // A multiple correspondence analysis: title pieces; main chart: the map and
@@ -163,19 +251,39 @@ void ReportMca(const PlanRecord& plan, int item)
     if (wanted.Choix3)
     {
         PasteMapView(3, flags, DrawMcaResult);
-        PlanLegend(plan);
+        PasteCommentary(plan);
     }
     if (!wanted.Choix4)
         return;
     PlanPaste(FactorPaperText(109, "Tableau de Burt"), PieceCaption);
     PasteMapView(1, flags, DrawMcaResult);
     if (plan.Verbose != 0)
-        PlanLegend(plan);
+        PasteCommentary(plan);
     PlanPaste(FactorPaperText(110, "Tableau des contributions"), PieceCaption);
     PasteMapView(2, flags, DrawMcaResult);
     if (plan.Verbose != 0)
-        PlanLegend(plan);
+        PasteCommentary(plan);
 }
+
+// What the user had chosen for the regression and the correlation of two
+// variables: a plan's analysis of those kinds leaves it as it was.
+struct RegressionChoices
+{
+    std::vector<int> questions;
+    int nonResponse = 1;
+    RegressionDisplay display;
+
+    static RegressionChoices Kept()
+    {
+        return {RegressionQuestionList(), RegressionNonResponseSetting(), RegressionDisplaySettings()};
+    }
+    void Restore() const
+    {
+        RegressionQuestionList() = questions;
+        RegressionNonResponseSetting() = nonResponse;
+        RegressionDisplaySettings() = display;
+    }
+};
 
 class PlanAnalysisOutputs : public PlanAnalysesAboveTables
 {
@@ -185,8 +293,16 @@ public:
         kind = analysis.Type;
         if (kind == CategoryMeansKind)
             return MakePlanMeans(analysis);
-        // The user's non-response rule comes back after the analysis (in
-        // Finish), or at once when it could not be made.
+        // The user's choices come back after the analysis (in Finish), or
+        // at once when it could not be made.
+        if (kind == CorrelationResultKind || kind == RegressionResultKind)
+        {
+            keptRegression = RegressionChoices::Kept();
+            const bool made = MakePlanRegression(analysis);
+            if (!made)
+                keptRegression.Restore();
+            return made;
+        }
         if (kind == McaResultKind)
         {
             keptRule = Mca().nonResponseOption;
@@ -205,34 +321,44 @@ public:
     }
     void Report(const PlanRecord& plan, int item, int reported) override
     {
-        if (reported == CategoryMeansKind)
-            ReportMeans(plan, item);
-        else if (reported == AcpResultKind)
-            ReportAcp(plan, item);
-        else if (reported == McaResultKind)
-            ReportMca(plan, item);
+        switch (reported)
+        {
+        case CategoryMeansKind: ReportMeans(plan, item); break;
+        case AcpResultKind: ReportAcp(plan, item); break;
+        case McaResultKind: ReportMca(plan, item); break;
+        case CorrelationResultKind: ReportCorrelation(plan); break;
+        case RegressionResultKind: ReportRegression(plan, item); break;
+        default: break;
+        }
     }
     void Finish() override
     {
-        if (kind == CategoryMeansKind)
+        switch (kind)
         {
-            CloseResultTable();
-            return;
-        }
-        if (kind == McaResultKind)
-        {
+        case CategoryMeansKind: CloseResultTable(); return;
+        case McaResultKind:
             FreeMca();
             Mca().active = false;
             Mca().nonResponseOption = keptRule;
             return;
+        case CorrelationResultKind:
+            FreeTwoVariableWork();
+            keptRegression.Restore();
+            return;
+        case RegressionResultKind:
+            FreeRegressionWork();
+            keptRegression.Restore();
+            return;
+        default:
+            FreeAcp();
+            Acp().nonResponseRule = keptRule;
         }
-        FreeAcp();
-        Acp().nonResponseRule = keptRule;
     }
 
 private:
     int kind = 0;
     int keptRule = 1;
+    RegressionChoices keptRegression;
 };
 
 } // namespace
@@ -277,6 +403,36 @@ bool MakePlanMca(const AnalysisRecord& analysis)
         return true;
     FreeMca();
     Mca().active = false;
+    return false;
+}
+
+bool MakePlanRegression(const AnalysisRecord& analysis)
+{
+    const bool two = analysis.Type == CorrelationResultKind;
+    if (!two && analysis.Type != RegressionResultKind)
+        return false;
+    std::vector<int> questions = StillThere(analysis.Variables1, analysis.NbVariables1);
+    if (questions.size() < 2 || (two && questions.size() != 2))
+        return false;
+    questions.resize(std::min<std::size_t>(questions.size(), MaximumRegressionVariables));
+    // Their work is shared with the windows: an open one would lose it.
+    CloseRegressionWindow();
+    CloseTwoVariableWindow();
+    RegressionQuestionList() = questions;
+    RegressionNonResponseSetting() = analysis.NonReponses == 0 ? 0 : 1;
+    if (two)
+    {
+        if (PrepareTwoVariableData() == 1 && CurrentResult() != nullptr)
+        {
+            UpdateRegressionTitles();
+            return true;
+        }
+        FreeTwoVariableWork();
+        return false;
+    }
+    if (RunRegression() == 1 && CurrentResult() != nullptr)
+        return true;
+    FreeRegressionWork();
     return false;
 }
 

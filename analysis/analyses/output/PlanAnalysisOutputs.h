@@ -6,8 +6,11 @@
 // and one chart per category; a principal components analysis (kind 8)
 // with its views as pictures (the map, the correlations as a matrix and as
 // a diagram, the contributions), a multiple correspondence analysis (kind
-// 9) with its map, Burt table and contributions. Their titles and
-// commentaries go with them. The other kinds are not run by a plan here.
+// 9) with its map, Burt table and contributions, a correlation of two
+// variables (kind 10) with its scatter plot, a multiple regression (kind 11)
+// with its correlation matrix, its equations and its two-criteria chart.
+// Their titles and commentaries go with them. The other kinds are not run
+// by a plan here.
 struct AnalysisRecord;
 
 namespace quorin
@@ -24,6 +27,11 @@ bool MakePlanAcp(const AnalysisRecord& analysis);
 // The stored multiple correspondence analysis of its closed questions that
 // are still in the survey (at least two), with its non-response rule.
 bool MakePlanMca(const AnalysisRecord& analysis);
+// The stored correlation of two variables (exactly two of its questions
+// still in the survey) or multiple regression (at least two: the variable to
+// explain first), with its non-response rule; false, with nothing left to
+// release, when it cannot be made.
+bool MakePlanRegression(const AnalysisRecord& analysis);
 // Installs them for the plans.
 void InstallPlanAnalysisOutputs();
 

@@ -3,8 +3,7 @@
 #include "analysis/tabulation/plans/PlanRun.h"
 
 #include "analysis/shell/dialogs/ControlWrappers.h"
-#include "analysis/shell/dialogs/DialogOwner.h"
-#include "analysis/shell/dialogs/WindowPlacement.h"
+#include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/draw/SharedFonts.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/progress/KeyPolling.h"
@@ -33,10 +32,9 @@ platform::INT_PTR PlanProgressProc(platform::HWND dialog, platform::UINT message
     switch (message)
     {
     case platform::WM_INITDIALOG:
-        TranslateDialog(dialog);
+        // Translated and centred by the launcher.
         if (platform::HFONT large = GetSharedFont(SharedFont::InterfaceBold))
             SetDlgItemFont(dialog, PlanElementLine, large);
-        CenterWindow(dialog, 2);
         return 1;
     case platform::WM_COMMAND:
         if (platform::LOWORD(wParam) == platform::IDCANCEL)
@@ -61,7 +59,7 @@ platform::HWND PlanProgressWindow()
 void OpenPlanProgress(int total)
 {
     if (PlanProgressWindow() == nullptr)
-        Window() = platform::CreateDialogParam(nullptr, PlanProgressTemplate, GetDialogOwner(), PlanProgressProc, 0);
+        Window() = CreateModelessDialog(PlanProgressTemplate, PlanProgressProc);
     if (Window() == nullptr)
         return;
     SetPlanProgressLine(PlanElementLine, "");

@@ -333,6 +333,18 @@ void ComputeNumeric(ResultTable& t)
 
 void SummaryTitle(ResultTable& t)
 {
+    // Made from the multiple tables' own choice, not from a list or a
+    // group: titled as the juxtaposed tables of that choice, never with the
+    // name of the entry opened before.
+    if (t.originTag == 0)
+    {
+        std::string names;
+        const SurveyDocument& doc = EngineSurvey();
+        for (const std::int32_t q : t.compoundBlock ? t.compoundBlock->lists[2] : std::vector<std::int32_t>{})
+            names += (names.empty() ? "" : ", ") + GetQuestionName(doc, q);
+        t.Title = PaperText(581, "TABLEAUX ACCOLES") + "\r\n" + names + ".\r\n";
+        return;
+    }
     const SummaryEntry& e = CurrentEntry();
     t.Title = e.name + "\r\n";
     if (!e.label.empty())
@@ -523,8 +535,16 @@ void BuildSummaryComment()
 
 std::string SummaryCellText(const ResultTable& t, int row, int column)
 {
-    if (row < 1 || row > t.RowCount || column < 1 || column > t.ColumnCount)
+    if (row < 0 || row > t.RowCount || column < 0 || column > t.ColumnCount)
         return "";
+    // The titles, as the window shows them, lead every row and column.
+    const auto title = [](const std::vector<std::string>& titles, int at) {
+        return static_cast<std::size_t>(at) < titles.size() ? titles[static_cast<std::size_t>(at)] : std::string();
+    };
+    if (row == 0)
+        return title(t.ColumnHeaders, column);
+    if (column == 0)
+        return title(t.RowLabels, row);
     switch (t.Kind)
     {
     case SummaryNumericKind: return NumericCellText(t, row, column);

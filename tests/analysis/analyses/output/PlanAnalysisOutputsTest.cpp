@@ -5,6 +5,7 @@
 #include "analysis/analyses/means/CategoryMeans.h"
 #include "analysis/analyses/means/MeansAnalysis.h"
 #include "analysis/analyses/output/PlanAnalysisOutputs.h"
+#include "analysis/analyses/regression/RegressionState.h"
 #include "analysis/shell/transfer/ReportOutput.h"
 #include "analysis/shell/transfer/WordProcessorLink.h"
 #include "analysis/shell/settings/Settings.h"
@@ -14,6 +15,8 @@
 #include "analysis/tabulation/plans/PlanAnalyses.h"
 #include "analysis/tabulation/plans/PlanOutputs.h"
 #include "analysis/tabulation/plans/PlanRun.h"
+#include "platform/image/Bitmap.h"
+#include "platform/image/ImageCodecs.h"
 #include "core/Service.h"
 
 using namespace quorin;
@@ -63,6 +66,19 @@ public:
     PictureRecord record;
     std::vector<std::vector<int>> marks;
 };
+
+// The pixels of a pasted picture that are not white (-1 when it cannot be read).
+int DrawnPixels(const Pasted& picture)
+{
+    std::shared_ptr<platform::Bitmap> image;
+    if (platform::LoadImageMemory(picture.png, image) != platform::ImageError::None || !image)
+        return -1;
+    int drawn = 0;
+    for (int y = 0; y < image->Height(); ++y)
+        for (int x = 0; x < image->Width(); ++x)
+            drawn += (image->GetPixel(x, y) & 0xFFFFFF) != 0xFFFFFF ? 1 : 0;
+    return drawn;
+}
 
 } // namespace
 
@@ -158,6 +174,11 @@ TEST_F(PlanAnalysisOutputsTest, AStoredPrincipalComponentsAnalysisGoesToTheRepor
     EXPECT_LT(at(captions[0]), at(pictures[1]));
     EXPECT_LT(at(pictures[2]), at(captions[1]));
     EXPECT_LT(at(captions[1]), at(pictures[3]));
+    // The map's commentary, the text the window shows under it, follows it.
+    int commentaries = 0;
+    for (auto p = report.pieces.begin() + at(pictures[0]) + 1; p != report.pieces.begin() + at(captions[0]); ++p)
+        commentaries += p->code == PiecePlain && !p->text.empty() ? 1 : 0;
+    EXPECT_EQ(1, commentaries);
     EXPECT_EQ(PieceEnd, report.pieces.back().code);
 }
 
@@ -278,5 +299,133 @@ TEST_F(PlanAnalysisOutputsTest, AStoredMultipleCorrespondenceAnalysisGoesWithIts
     EXPECT_NE(pictures[0]->png, pictures[1]->png);
     EXPECT_NE(pictures[1]->png, pictures[2]->png);
     EXPECT_EQ((std::vector<std::string>{"Tableau de Burt", "Tableau des contributions"}), captions);
+    // The map's commentary follows it, before the Burt table's caption.
+    const std::size_t map = static_cast<std::size_t>(pictures[0] - report.pieces.data());
+    ASSERT_LT(map + 1, report.pieces.size());
+    EXPECT_EQ(PiecePlain, report.pieces[map + 1].code);
+    EXPECT_FALSE(report.pieces[map + 1].text.empty());
     EXPECT_EQ(PieceEnd, report.pieces.back().code);
+}
+
+// A stored correlation of two numeric questions in the multivariate item:
+// its title, the scatter plot as a picture, then its commentary; the work
+// released and the user's own choices of the correlation left as they were.
+TEST_F(PlanAnalysisOutputsTest, AStoredCorrelationOfTwoVariablesGoesWithItsPlotAndCommentary)
+{
+    const int x = AddNumeric("x"), y = AddNumeric("y");
+    Open();
+    for (const double v : {1.0, 2.0, 3.0, 4.0, 5.0, 6.0})
+        Append({v, 2.0 * v + (static_cast<int>(v) % 2 == 0 ? 1.0 : -1.0)});
+    AnalysisRecord a;
+    a.Type = CorrelationResultKind;
+    a.NbVariables1 = 2;
+    a.Variables1[0] = y;
+    a.Variables1[1] = x;
+    a.NonReponses = 1;
+    PlanOf(PlanMultivariate, a);
+    RegressionQuestionList() = {x};
+    RegressionNonResponseSetting() = 0;
+    ASSERT_EQ(1, CountPlanElements(doc, Plan()).total);
+    ASSERT_EQ(1, RunAnalysisPlan(doc, Plan()));
+    EXPECT_EQ(nullptr, CurrentResult()) << "released";
+    EXPECT_FALSE(Regression().allocated);
+    EXPECT_EQ(std::vector<int>{x}, RegressionQuestionList());
+    EXPECT_EQ(0, RegressionNonResponseSetting());
+    const Pasted* title = nullptr;
+    const Pasted* picture = nullptr;
+    const Pasted* legend = nullptr;
+    for (const Pasted& p : report.pieces)
+    {
+        if (p.code == PieceTitle && title == nullptr)
+            title = &p;
+        if (p.code == PiecePicture)
+            picture = &p;
+        if (p.code == PiecePlain && picture != nullptr && legend == nullptr)
+            legend = &p;
+    }
+    ASSERT_NE(nullptr, title);
+    EXPECT_EQ("Corr\xE9lation y / x", title->text);
+    ASSERT_NE(nullptr, picture);
+    EXPECT_GT(DrawnPixels(*picture), 100) << "the plot is drawn";
+    ASSERT_NE(nullptr, legend) << "the commentary follows the plot";
+    EXPECT_NE(std::string::npos, legend->text.find("Le graphique montre les 6 points")) << legend->text;
+    EXPECT_LT(title, picture);
+    EXPECT_EQ(PieceEnd, report.pieces.back().code);
+}
+
+// A stored multiple regression with the main and other charts: the
+// correlation matrix after its caption with its commentary, the equations as
+// text after theirs, then the two-criteria chart after its caption; the
+// equation's coefficients are those of least squares (data made so that
+// they are 1, 2 and -3 exactly); the user's display comes back.
+TEST_F(PlanAnalysisOutputsTest, AStoredRegressionGoesWithItsMatrixEquationsAndTwoCriteriaChart)
+{
+    const int y = AddNumeric("y"), x1 = AddNumeric("x1"), x2 = AddNumeric("x2");
+    Open();
+    // The residuals are orthogonal to the constant, x1 and x2.
+    const double u[] = {1, 2, 3, 4, 5, 6}, v[] = {2, 1, 4, 3, 6, 5}, e[] = {1, -1, -1, 1, 0, 0};
+    for (int i = 0; i < 6; ++i)
+        Append({1.0 + 2.0 * u[i] - 3.0 * v[i] + 0.5 * e[i], u[i], v[i]});
+    AnalysisRecord a;
+    a.Type = RegressionResultKind;
+    a.NbVariables1 = 3;
+    a.Variables1[0] = y;
+    a.Variables1[1] = x1;
+    a.Variables1[2] = x2;
+    a.NonReponses = 1;
+    PlanOf(PlanMultivariate, a);
+    ItemMainChart(Plan().subPlans[PlanMultivariate]) = 1;
+    ItemOtherCharts(Plan().subPlans[PlanMultivariate]) = 1;
+    RegressionDisplaySettings().displayMode = RegressionEquationMode;
+    RegressionDisplaySettings().displayFlags = RegressionDiagramBit;
+    ASSERT_EQ(1, RunAnalysisPlan(doc, Plan()));
+    EXPECT_EQ(nullptr, CurrentResult()) << "released";
+    EXPECT_FALSE(Regression().allocated);
+    EXPECT_EQ(RegressionEquationMode, RegressionDisplaySettings().displayMode);
+    EXPECT_EQ(RegressionDiagramBit, RegressionDisplaySettings().displayFlags);
+    std::vector<std::string> captions;
+    std::vector<const Pasted*> pictures;
+    std::vector<std::size_t> captionAt, pictureAt;
+    for (std::size_t i = 0; i < report.pieces.size(); ++i)
+    {
+        const Pasted& p = report.pieces[i];
+        if (p.code == PieceCaption)
+        {
+            captions.push_back(p.text);
+            captionAt.push_back(i);
+        }
+        if (p.code == PiecePicture)
+        {
+            pictures.push_back(&p);
+            pictureAt.push_back(i);
+        }
+    }
+    ASSERT_EQ((std::vector<std::string>{"Matrice des corr\xE9lations", "Equations de r\xE9gression",
+                                        "Graphique Moyennes / Corr\xE9lations"}),
+              captions);
+    ASSERT_EQ(2u, pictures.size());
+    EXPECT_NE(pictures[0]->png, pictures[1]->png);
+    EXPECT_GT(DrawnPixels(*pictures[0]), 100) << "the matrix is drawn";
+    EXPECT_GT(DrawnPixels(*pictures[1]), 100) << "the chart is drawn";
+    EXPECT_LT(captionAt[0], pictureAt[0]);
+    EXPECT_LT(pictureAt[0], captionAt[1]);
+    EXPECT_LT(captionAt[2], pictureAt[1]);
+    // The equations: the text right after their caption, with no picture.
+    ASSERT_LT(captionAt[1] + 1, captionAt[2]);
+    const Pasted& equations = report.pieces[captionAt[1] + 1];
+    EXPECT_EQ(PiecePlain, equations.code);
+    EXPECT_NE(std::string::npos, equations.text.find("y = +2.000 * x1 -3.000 * x2 +1.000")) << equations.text;
+    EXPECT_EQ(PieceEnd, report.pieces.back().code);
+
+    // Without the charts wanted: the title only; with one question left no
+    // element at all.
+    report.pieces.clear();
+    ItemMainChart(Plan().subPlans[PlanMultivariate]) = 0;
+    ItemOtherCharts(Plan().subPlans[PlanMultivariate]) = 0;
+    ASSERT_EQ(1, RunAnalysisPlan(doc, Plan()));
+    for (const Pasted& p : report.pieces)
+        EXPECT_TRUE(p.code != PiecePicture && p.code != PieceCaption) << p.code;
+    doc.questionnaire.analyses[0].NbVariables1 = 1;
+    EXPECT_FALSE(MakePlanRegression(doc.questionnaire.analyses[0]));
+    EXPECT_EQ(nullptr, CurrentResult());
 }

@@ -19,6 +19,7 @@
 #include "analysis/tabulation/multi/CompoundTableFile.h"
 #include "analysis/tabulation/multi/CompoundTables.h"
 #include "analysis/tabulation/multi/MultipleTables.h"
+#include "analysis/tabulation/windows/AnalysisWindow.h"
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/TabulationSettings.h"
@@ -467,4 +468,35 @@ TEST_F(CompoundCountingTest, TheBatchWritesTheTableCrossedByEachQuestionAsAChart
     // Each chart drawn from the table crossed by its question, in the chart form.
     EXPECT_EQ(pictures.charts, (std::vector<std::array<int, 2>>{{c, 1}, {a, 1}, {m, 1}}));
     EXPECT_EQ(CurrentCompoundColumnQuestion(), m) << "the last question stays the column question";
+}
+
+// The analysis window of a compound table and of a juxtaposed table of
+// closed questions of different sizes (kind 14) is captioned by the table's
+// heading: "TABLEAU COMPOSE", and the kind-14 table's own title.
+TEST_F(CompoundCountingTest, TheAnalysisWindowsOfCompoundAndJuxtaposedClosedTablesAreCaptionedByTheirHeading)
+{
+    platform::SetDisplay(std::make_unique<platform::HeadlessDisplay>());
+    ASSERT_TRUE(platform::RegisterStandardControls());
+    const auto caption = [] {
+        char text[512] = "";
+        (void)platform::GetWindowText(AnalysisWindow(), text, sizeof text);
+        return std::string(text);
+    };
+    CompoundTables().tables = {Table(c, {Category(a, 1), Category(a, 2)})};
+    CompoundTables().current = 0;
+    CompoundTables().survey = doc.surveyFileName;
+    MultipleTables().kind = MultipleCompound;
+    ASSERT_EQ(1, OpenJuxtaposedTable());
+    ASSERT_NE(nullptr, AnalysisWindow());
+    EXPECT_EQ(0u, caption().find("TABLEAU COMPOSE")) << caption();
+
+    MultipleTables() = MultipleTablesState{};
+    MultipleTables().kind = 2000;
+    MultipleTables().rowVariables = {a, c};
+    ASSERT_EQ(1, OpenNumericJuxtaposedTable());
+    ASSERT_NE(nullptr, AnalysisWindow());
+    EXPECT_EQ(14, CurrentResult()->Kind);
+    EXPECT_EQ("TABLEAUX ACCOLES\r\nA, C.\r\n", CurrentResult()->Title);
+    EXPECT_EQ(0u, caption().find("TABLEAUX ACCOLES")) << caption();
+    CloseAnalysisWindow();
 }

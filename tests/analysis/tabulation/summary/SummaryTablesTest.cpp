@@ -14,6 +14,7 @@
 #include "analysis/tabulation/summary/SummaryTables.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
 #include "analysis/tabulation/windows/ResultDialogs.h"
+#include "analysis/tabulation/windows/ResultTableText.h"
 #include "analysis/tabulation/windows/TableView.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/controls/StandardControls.h"
@@ -23,7 +24,9 @@
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 
+#include <algorithm>
 #include <cmath>
+#include <sstream>
 
 using namespace quorin;
 using platform::HWND;
@@ -51,6 +54,43 @@ public:
     std::vector<grouperec> TypeLists(const SurveyDocument&) override { return lists; }
     std::vector<grouperec> lists;
 };
+
+// The current table as its text export writes it: every line starts with
+// its row's title and the first line holds the column titles, as the
+// window shows them (line breaks inside a title become blanks).
+void ExpectTitlesInTheTableText()
+{
+    const ResultTable& t = *CurrentResult();
+    const auto flat = [](std::string title) {
+        std::replace_if(title.begin(), title.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+        return title;
+    };
+    std::vector<std::vector<std::string>> lines;
+    std::istringstream text(ResultTableText());
+    for (std::string line; std::getline(text, line);)
+    {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        std::vector<std::string> cells;
+        std::istringstream cellText(line);
+        for (std::string cell; std::getline(cellText, cell, '\t');)
+            cells.push_back(cell);
+        lines.push_back(cells);
+    }
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(t.RowCount + 1)) << "kind " << t.Kind;
+    for (int j = 1; j <= t.ColumnCount; j++)
+    {
+        ASSERT_GT(lines[0].size(), static_cast<std::size_t>(j));
+        EXPECT_FALSE(lines[0][static_cast<std::size_t>(j)].empty()) << "kind " << t.Kind << " column " << j;
+        EXPECT_EQ(lines[0][static_cast<std::size_t>(j)], flat(t.ColumnHeaders[static_cast<std::size_t>(j)]));
+    }
+    for (int i = 1; i <= t.RowCount; i++)
+    {
+        ASSERT_FALSE(lines[static_cast<std::size_t>(i)].empty());
+        EXPECT_FALSE(lines[static_cast<std::size_t>(i)][0].empty()) << "kind " << t.Kind << " row " << i;
+        EXPECT_EQ(lines[static_cast<std::size_t>(i)][0], flat(t.RowLabels[static_cast<std::size_t>(i)]));
+    }
+}
 
 } // namespace
 
@@ -165,6 +205,26 @@ TEST_F(SummaryTablesTest, ClosedQuestionsShowTheirMostAndLeastCitedCategories)
     EXPECT_EQ(Utf8(SummaryCellText(1, 2)), "c1 2=66,7%");
     t.CellContentMode() = 0;
     EXPECT_EQ(Utf8(SummaryCellText(1, 2)), "c1");
+}
+
+// The exported text of the numeric and the closed questions' tables keeps
+// the row and column titles; out of the table a cell is empty.
+TEST_F(SummaryTablesTest, TheTextOfTheTableHoldsItsRowAndColumnTitles)
+{
+    for (const int entry : {0, 1})
+    {
+        ASSERT_TRUE(SetUpSummaryTable(entry, TypeListSeries));
+        const ResultTable& t = *CurrentResult();
+        EXPECT_EQ(t.Kind, entry == 0 ? SummaryNumericKind : SummaryClosedKind);
+        ExpectTitlesInTheTableText();
+        EXPECT_EQ(SummaryCellText(0, 1), t.ColumnHeaders[1]);
+        EXPECT_EQ(SummaryCellText(1, 0), t.RowLabels[1]);
+        EXPECT_EQ(SummaryCellText(t.RowCount + 1, 0), "");
+        EXPECT_EQ(SummaryCellText(0, t.ColumnCount + 1), "");
+        EXPECT_EQ(SummaryCellText(-1, 1), "");
+    }
+    EXPECT_EQ(Utf8(SummaryCellText(1, 0)), "C");
+    EXPECT_EQ(Utf8(SummaryCellText(2, 0)), "M");
 }
 
 TEST_F(SummaryTablesTest, GroupsOpenTheirTablesWithTheirLabelInTheTitle)
@@ -359,6 +419,7 @@ TEST_F(SummaryTextsTest, TextQuestionsOfTheSampleSurveyAddUpToItsObservations)
     }
     EXPECT_TRUE(someAnswer) << "the sample survey's texts are read";
     EXPECT_EQ(t.Notes.find(Fr("Mots les plus fréquents pour chaque question :")), 0u) << t.Notes;
+    ExpectTitlesInTheTableText();
     FreeResultTable();
 }
 
