@@ -30,8 +30,9 @@ constexpr int AnalyseMenuX = 313, AnalyseMenuY = 31, ClassifyItemX = 374, Classi
 constexpr int CriteriaRowX = 605, FirstCriterionY = 335, CriterionHeight = 13, AgeRow = 1, IncomeRow = 2;
 constexpr int ClassCountRadioX = 593, ClassCountEditX = 717, ClassCountY = 596;
 
-// In the classification window: "Variable...".
+// In the classification window: "Variable...", and the name given to the variable.
 constexpr int VariableX = 63, VariableY = 510;
+constexpr const char* ClassVariableName = "GROUPES";
 // The menu "Recoder" and its item "Mettre les numériques en classes..." (command 54).
 constexpr int RecodeMenuX = 252, RecodeMenuY = 31, NumericItemX = 333, NumericItemY = 99;
 // In "ANALYSE QUANTITATIVE": "Tableau des classes..." and "Recoder sur une échelle".
@@ -113,8 +114,8 @@ protected:
 
 // The sample survey, analysis stage: "Classification automatique..." on age
 // and revenu into 3 classes, its class table copied (Ctrl+C) and
-// "Variable...": the new question's flat table and its answers count as the
-// class sizes shown. Then "Mettre les numériques en classes..." on age,
+// "Variable..." with a name typed: the new question's flat table and its
+// answers count as the class sizes shown. Then "Mettre les numériques en classes..." on age,
 // whose histogram shows a bar per counted class, "Recoder sur une échelle"
 // and "Tableau des classes...": the new "age_C" question (a scale) counts as
 // the table of the window's classes.
@@ -158,8 +159,14 @@ TEST_P(QuorinClassesRoad, ClassesBecomeQuestionsCountedAsShown)
     Shoot("copied");
     std::ofstream(root + "/classes.txt", std::ios::binary) << ReadClipboardText(session->GetDisplayName());
     ASSERT_TRUE(session->Activate(classes));
-    // The class variable is added (and the survey saved) at once.
+    // The class variable is added (and the survey saved) under the name typed.
     ASSERT_TRUE(session->ClickAt(VariableX, VariableY));
+    ASSERT_NE(ActivateWhenShown("^Quorin$"), 0u);
+    Pause(300);
+    ASSERT_TRUE(session->Type(ClassVariableName));
+    Shoot("variable-name");
+    ASSERT_TRUE(session->Keys("Return"));
+    ASSERT_TRUE(session->WaitWindowGone("^Quorin$"));
     Pause(1500);
     Shoot("variable");
     ASSERT_TRUE(session->Activate(classes));
@@ -218,6 +225,7 @@ TEST_P(QuorinClassesRoad, ClassesBecomeQuestionsCountedAsShown)
     ASSERT_EQ(survey.GetQuestionCount(), SampleQuestions + 2);
     const Question& classVariable = *survey.GetQuestion(SampleQuestions);
     const Question& recoded = *survey.GetQuestion(SampleQuestions + 1);
+    EXPECT_EQ(ToStdString(classVariable.GetName()), ClassVariableName);
     EXPECT_EQ(ToStdString(recoded.GetName()), "age_C");
     EXPECT_EQ(recoded.GetRecord().Type, 5);
     EXPECT_EQ(AnswerCounts(survey, classVariable), sizes);
