@@ -1,5 +1,6 @@
 #include "tests/roads/QuorinRoad.h"
 #include "tests/roads/RoadClipboard.h"
+#include "tests/roads/RoadScreenshot.h"
 #include "tests/roads/RoadTables.h"
 
 #include "core/text/StdString.h"
@@ -7,6 +8,7 @@
 #include "survey/Question.h"
 #include "survey/files/DBase.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -28,8 +30,9 @@ constexpr int AnalyseMenuX = 313, AnalyseMenuY = 31, ClassifyItemX = 374, Classi
 constexpr int CriteriaRowX = 605, FirstCriterionY = 335, CriterionHeight = 13, AgeRow = 1, IncomeRow = 2;
 constexpr int ClassCountRadioX = 593, ClassCountEditX = 717, ClassCountY = 596;
 
-// In the classification window: "Variable...".
+// In the classification window: "Variable...", and the name given to the variable.
 constexpr int VariableX = 63, VariableY = 510;
+constexpr const char* ClassVariableName = "GROUPES";
 // The menu "Recoder" and its item "Mettre les numériques en classes..." (command 54).
 constexpr int RecodeMenuX = 252, RecodeMenuY = 31, NumericItemX = 333, NumericItemY = 99;
 // In "ANALYSE QUANTITATIVE": "Tableau des classes..." and "Recoder sur une échelle".
@@ -44,6 +47,32 @@ std::vector<int> Counts(const std::string& text)
     for (const auto& row : CountedRows(text))
         counts.push_back(row.second);
     return counts;
+}
+
+// The bars of the numeric classes' histogram on the screen: the runs of the
+// bar colour along a row a few pixels above the lowest one holding it (the
+// bars stand on one baseline; the limit lines, which stop just above it,
+// part neighbouring bars).
+int HistogramBars(const ScreenImage& screen)
+{
+    const auto isBar = [&](int x, int y)
+    {
+        const unsigned char* p = &screen.rgb[static_cast<std::size_t>((y * screen.width + x) * 3)];
+        return p[0] == 0 && p[1] == 90 && p[2] == 200;
+    };
+    int lowest = -1;
+    for (int y = screen.height - 1; y >= 0 && lowest < 0; --y)
+        for (int x = 0; x < screen.width && lowest < 0; ++x)
+            if (isBar(x, y))
+                lowest = y;
+    const int row = lowest - 4;
+    if (row < 0)
+        return 0;
+    int runs = 0;
+    for (int x = 0; x < screen.width; ++x)
+        if (isBar(x, row) && (x == 0 || !isBar(x - 1, row)))
+            ++runs;
+    return runs;
 }
 
 // The observations of each category of a closed question.
@@ -85,10 +114,11 @@ protected:
 
 // The sample survey, analysis stage: "Classification automatique..." on age
 // and revenu into 3 classes, its class table copied (Ctrl+C) and
-// "Variable...": the new question's flat table and its answers count as the
-// class sizes shown. Then "Mettre les numériques en classes..." on age,
-// "Recoder sur une échelle" and "Tableau des classes...": the new "age_C"
-// question (a scale) counts as the table of the window's classes.
+// "Variable..." with a name typed: the new question's flat table and its
+// answers count as the class sizes shown. Then "Mettre les numériques en classes..." on age,
+// whose histogram shows a bar per counted class, "Recoder sur une échelle"
+// and "Tableau des classes...": the new "age_C" question (a scale) counts as
+// the table of the window's classes.
 TEST_P(QuorinClassesRoad, ClassesBecomeQuestionsCountedAsShown)
 {
     const std::string questionnaire = surveyFolder + "/enquete.que";
@@ -129,8 +159,14 @@ TEST_P(QuorinClassesRoad, ClassesBecomeQuestionsCountedAsShown)
     Shoot("copied");
     std::ofstream(root + "/classes.txt", std::ios::binary) << ReadClipboardText(session->GetDisplayName());
     ASSERT_TRUE(session->Activate(classes));
-    // The class variable is added (and the survey saved) at once.
+    // The class variable is added (and the survey saved) under the name typed.
     ASSERT_TRUE(session->ClickAt(VariableX, VariableY));
+    ASSERT_NE(ActivateWhenShown("^Quorin$"), 0u);
+    Pause(300);
+    ASSERT_TRUE(session->Type(ClassVariableName));
+    Shoot("variable-name");
+    ASSERT_TRUE(session->Keys("Return"));
+    ASSERT_TRUE(session->WaitWindowGone("^Quorin$"));
     Pause(1500);
     Shoot("variable");
     ASSERT_TRUE(session->Activate(classes));
@@ -146,6 +182,9 @@ TEST_P(QuorinClassesRoad, ClassesBecomeQuestionsCountedAsShown)
     ASSERT_NE(numeric, 0u);
     Pause(800);
     Shoot("numeric");
+    ScreenImage screen;
+    ASSERT_TRUE(GrabScreen(session->GetDisplayName(), screen));
+    const int bars = HistogramBars(screen);
     ASSERT_TRUE(session->ClickAt(RecodeX, NumericButtonsY));
     ASSERT_NE(ActivateWhenShown("^Recodage d'apr"), 0u);
     Pause(300);
@@ -179,11 +218,14 @@ TEST_P(QuorinClassesRoad, ClassesBecomeQuestionsCountedAsShown)
     const std::vector<int> shown = Counts(classesText);
     ASSERT_GE(shown.size(), 2u) << classesText;
     EXPECT_EQ(Counts(recodedFlat), shown) << recodedFlat;
+    // The window's histogram showed a bar for each class holding an observation.
+    EXPECT_EQ(bars, static_cast<int>(shown.size() - static_cast<std::size_t>(std::count(shown.begin(), shown.end(), 0))));
     DBase survey(File(questionnaire.c_str()), "enquete");
     ASSERT_TRUE(survey.Open(0, false, nullptr));
     ASSERT_EQ(survey.GetQuestionCount(), SampleQuestions + 2);
     const Question& classVariable = *survey.GetQuestion(SampleQuestions);
     const Question& recoded = *survey.GetQuestion(SampleQuestions + 1);
+    EXPECT_EQ(ToStdString(classVariable.GetName()), ClassVariableName);
     EXPECT_EQ(ToStdString(recoded.GetName()), "age_C");
     EXPECT_EQ(recoded.GetRecord().Type, 5);
     EXPECT_EQ(AnswerCounts(survey, classVariable), sizes);

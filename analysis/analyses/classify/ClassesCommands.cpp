@@ -20,6 +20,7 @@ void InstallClassesCommands()
     InstallChooserActions();
     InstallClassificationTransfers();
     GeneralisedNumericClasses() = OpenNumericClasses;
+    InstallHistogramWindow();
     // These windows come first among the open survey's views; the others
     // (the tabulation's) after them.
     SurveyOperations& survey = Handlers().survey;

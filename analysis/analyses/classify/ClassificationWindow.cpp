@@ -26,6 +26,7 @@
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/counting/CountingPass.h"
+#include "analysis/tabulation/generalised/GeneralisedWindow.h"
 #include "analysis/tabulation/windows/CellListing.h"
 #include "core/Service.h"
 #include "core/que/QuestionnaireRecords.h"
@@ -341,6 +342,8 @@ int CreateClassificationVariable(SurveyDocument& doc)
         return -1;
     ClassVariableSpec spec;
     spec.name = LoadPaperString(239);
+    if (!AskTableVariableName(doc, spec.name))
+        return -1;
     spec.label = ClassificationVariableLabel(ClassificationTitleText(doc));
     spec.categoryCount = list.work.k;
     std::vector<std::string> names = ClassNames();

@@ -44,7 +44,9 @@ std::string GetClassificationText(const SurveyDocument& doc);
 // The title, the text and the comment appended to the file; false when it
 // cannot be written.
 bool AppendClassificationToFile(const SurveyDocument& doc, const std::string& path);
-// The classification variable (its classes as categories); its index or -1.
+// The classification variable (its classes as categories) under the name the
+// user gives ("CLASSIFICATION" offered); its index, or -1 when the name was
+// refused or the variable not made.
 int CreateClassificationVariable(SurveyDocument& doc);
 
 platform::INT_PTR ClassificationWindowProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,

@@ -562,17 +562,19 @@ platform::LRESULT HistogramProc(HWND window, platform::UINT message, platform::W
 
 HWND CreateHistogram(HWND dialog)
 {
-    static const bool registered = []
+    // The program registers the class with the main window's view classes;
+    // a window opened without them registers it here.
+    platform::WNDCLASS existing;
+    if (!platform::GetClassInfo(HistogramClass, &existing))
     {
         platform::WNDCLASS c;
         c.style = platform::CS_HREDRAW | platform::CS_VREDRAW;
         c.lpfnWndProc = HistogramProc;
         c.hbrBackground = platform::COLOR_WINDOW + 1;
         c.lpszClassName = HistogramClass;
-        return platform::RegisterClass(c) != 0;
-    }();
-    if (!registered)
-        return nullptr;
+        if (platform::RegisterClass(c) == 0)
+            return nullptr;
+    }
     platform::Rect r;
     GetDlgItemRect(dialog, NumericHistogramArea, &r);
     (void)HideDlgItem(dialog, NumericHistogramArea);
@@ -707,6 +709,8 @@ std::string NumericWindowMessage()
 {
     return NumericState().message;
 }
+
+void InstallHistogramWindow() { Handlers().viewProcedures[HistogramClass] = HistogramProc; }
 
 void CloseNumericClasses()
 {

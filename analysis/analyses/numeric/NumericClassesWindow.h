@@ -57,6 +57,10 @@ std::string NumericListText();
 // The message shown in the window's status line ("" when hidden).
 std::string NumericWindowMessage();
 
+// The histogram's procedure for the program's own registration of the
+// "QUORIN HISTO" class (the main window registers its view classes at start-up).
+void InstallHistogramWindow();
+
 platform::INT_PTR NumericClassesProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
                                      platform::LPARAM lParam);
 

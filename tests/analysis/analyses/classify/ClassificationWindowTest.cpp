@@ -86,6 +86,23 @@ protected:
                 errors.push_back(error);
             });
     }
+    // The answer to the new variable's name prompt: the name typed (offered
+    // one kept when empty), or Cancel.
+    void NameStep(const std::string& name, bool ok = true)
+    {
+        auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+        display.QueueStep(
+            [this, name, ok]
+            {
+                platform::HWND dialog = platform::GetActiveWindow();
+                std::string offered;
+                (void)GetDlgItemString(dialog, 3, &offered, 256);
+                offeredNames.push_back(offered);
+                if (!name.empty())
+                    (void)platform::SetDlgItemText(dialog, 3, name.c_str());
+                (void)platform::PostMessage(dialog, platform::WM_COMMAND, ok ? platform::IDOK : platform::IDCANCEL, 0);
+            });
+    }
     std::vector<int> CodesOf(int question)
     {
         std::vector<int> codes;
@@ -99,6 +116,7 @@ protected:
 
     int x = -1, y = -1, g = -1;
     std::vector<std::string> errors;
+    std::vector<std::string> offeredNames;
     std::map<int, CommandHandler> savedCommands;
     SurveyOperations savedSurvey;
 };
@@ -172,12 +190,19 @@ TEST_F(ClassificationWindowTest, CommandRunsTheDialogThenTheWindowAndMakesTheVar
     std::string comment;
     (void)GetDlgItemString(window, ClassificationComment, &comment, 4000);
     EXPECT_NE(comment.find("2 variables ont"), std::string::npos) << comment;
-    // The variable's categories are the classes; its counts the class sizes.
+    // "Variable..." asks the name: cancelled, nothing is made; a name in use
+    // is refused and asked again; then the one typed is taken.
     const int before = doc.QuestionCount();
+    NameStep("", false);
+    (void)platform::SendMessage(window, platform::WM_COMMAND, ClassificationVariableButton, 0);
+    EXPECT_EQ(doc.QuestionCount(), before);
+    NameStep("X");
+    NameStep("  GROUPES ");
     (void)platform::SendMessage(window, platform::WM_COMMAND, ClassificationVariableButton, 0);
     ASSERT_EQ(doc.QuestionCount(), before + 1);
+    EXPECT_EQ(offeredNames, (std::vector<std::string>{"CLASSIFICATION", "CLASSIFICATION", "X"}));
     const int made = before;
-    EXPECT_STREQ(doc.Question(made).Variable.Get(), "CLASSIFICATION");
+    EXPECT_STREQ(doc.Question(made).Variable.Get(), "GROUPES");
     EXPECT_EQ(doc.Question(made).NbModalites, 3);
     const std::vector<int> codes = CodesOf(made);
     EXPECT_EQ(codes, Classifications().work.observationClass);
@@ -250,8 +275,10 @@ TEST_F(ClassificationWindowTest, RenamedClassesNameTheVariablesCategories)
     EXPECT_EQ(exported.rfind(ClassificationTitleText(doc) + "\r\n\r\n\r\n\r\nClasse", 0), 0u) << exported;
     EXPECT_NE(exported.find("\r\nMoyens\t"), std::string::npos);
     EXPECT_EQ(exported.substr(exported.size() - ClassificationCommentText(doc).size()), ClassificationCommentText(doc));
+    NameStep("");
     const int made = CreateClassificationVariable(doc);
     ASSERT_GE(made, 0);
+    EXPECT_STREQ(doc.Question(made).Variable.Get(), "CLASSIFICATION");
     EXPECT_EQ(GetCategoryLabel(doc, made, 2), "Moyens");
     EXPECT_EQ(GetCategoryLabel(doc, made, 1), FrenchText("Classe n° 1"));
 }

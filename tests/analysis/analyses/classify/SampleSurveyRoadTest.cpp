@@ -110,6 +110,8 @@ TEST_F(SampleSurveyRoadTest, ClassesOfTheSampleBecomeVariablesWithTheSameCounts)
     ASSERT_NE(ClassificationWindow(), nullptr);
     const KMeansRun run = Classifications().work;
     ASSERT_GE(run.k, 2);
+    // The name offered ("CLASSIFICATION") kept.
+    display.QueueStep([] { (void)platform::PostMessage(platform::GetActiveWindow(), platform::WM_COMMAND, platform::IDOK, 0); });
     (void)platform::SendMessage(ClassificationWindow(), platform::WM_COMMAND, ClassificationVariableButton, 0);
     const int classes = Find("CLASSIFICATION");
     ASSERT_GE(classes, 0);

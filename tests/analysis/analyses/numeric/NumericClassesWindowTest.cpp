@@ -2,6 +2,7 @@
 
 #include "analysis/tabulation/generalised/GeneralisedTable.h"
 #include "analysis/tabulation/generalised/GeneralisedWindow.h"
+#include "analysis/analyses/classify/ClassesCommands.h"
 #include "analysis/analyses/numeric/ClassRecoding.h"
 #include "analysis/analyses/numeric/NumericClasses.h"
 #include "analysis/analyses/numeric/NumericClassesWindow.h"
@@ -11,6 +12,7 @@
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/answers/AnswerValues.h"
 #include "analysis/document/listing/BriefListing.h"
+#include "analysis/shell/app/MainWindow.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/help/HelpContext.h"
@@ -71,6 +73,29 @@ protected:
     void Command(int id)
     {
         (void)platform::SendMessage(NumericClassesWindow(), platform::WM_COMMAND, static_cast<platform::WPARAM>(id), 0);
+    }
+    // The shown controls of the window lying over the histogram or out of
+    // the window's client area.
+    std::vector<int> MisplacedControls()
+    {
+        std::vector<int> misplaced;
+        platform::HWND window = NumericClassesWindow();
+        platform::Rect place, client;
+        platform::GetWindowRect(HistogramWindow(), &place);
+        platform::GetClientRect(window, &client);
+        platform::Point origin{0, 0};
+        platform::ClientToScreen(window, &origin);
+        client.Offset(origin.x, origin.y);
+        for (platform::HWND c = platform::GetWindow(window, platform::GW_CHILD); c != nullptr;
+             c = platform::GetWindow(c, platform::GW_HWNDNEXT))
+        {
+            platform::Rect r;
+            platform::GetWindowRect(c, &r);
+            if (c != HistogramWindow() && platform::IsWindowVisible(c) &&
+                (!platform::IntersectRects(r, place).IsEmpty() || platform::IntersectRects(r, client) != r))
+                misplaced.push_back(platform::GetDlgCtrlID(c));
+        }
+        return misplaced;
     }
     std::vector<int> CodesOf(int question)
     {
@@ -248,6 +273,51 @@ TEST_F(NumericClassesWindowTest, TheHistogramDrawsTheBarsOfTheCountedClasses)
     EXPECT_FALSE(isBar(image->GetPixel(study.areaLeft + 2, study.areaTop + 2)));
 }
 
+// The program registers "QUORIN HISTO" with the main window's view classes
+// before any window opens; the histogram is drawn by the message loop's
+// painting into the window's picture, what the display shows.
+TEST_F(NumericClassesWindowTest, TheHistogramIsShownUnderTheProgramsWindowClasses)
+{
+    MakeSurvey();
+    const ShellHandlers saved = Handlers();
+    InstallClassesCommands();
+    ASSERT_EQ(RegisterWindowClasses(), 1);
+    ASSERT_EQ(1, OpenNumericClasses(age));
+    Handlers() = saved;
+    platform::HWND histogram = HistogramWindow();
+    ASSERT_NE(histogram, nullptr);
+    EXPECT_TRUE(platform::IsWindowVisible(histogram));
+    // Fitted to a main window's client area, as in the program.
+    ASSERT_TRUE(platform::MoveWindow(NumericClassesWindow(), 0, 40, 1200, 800, false));
+    platform::MSG message;
+    while (platform::PeekMessage(&message, nullptr, 0, 0, platform::PM_REMOVE))
+        (void)platform::DispatchMessage(&message);
+    auto shown = platform::GetWindowBuffer(NumericClassesWindow());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(platform::SavePng(*shown, std::string(SUITE_OUTPUT_DIR) + "/numeric_window.png"),
+              platform::ImageError::None);
+    // Each counted class's bar, a few pixels above the baseline, in the window's picture.
+    platform::Rect frame;
+    platform::GetWindowRect(NumericClassesWindow(), &frame);
+    platform::Point origin{0, 0};
+    platform::ClientToScreen(histogram, &origin);
+    const NumericClasses& study = NumericStudy();
+    int bars = 0, counted = 0;
+    for (int k = 1; k <= study.classCount; k++)
+    {
+        const ClassLimit& cls = study.limits[k];
+        if (cls.count == 0)
+            continue;
+        counted++;
+        const int x = origin.x - frame.left + cls.barX + 3, y = origin.y - frame.top + study.Baseline() - 3;
+        const std::uint32_t argb = shown->GetPixel(x, y);
+        bars += ((argb >> 16) & 0xFF) == 0 && ((argb >> 8) & 0xFF) == 90 && (argb & 0xFF) == 200 ? 1 : 0;
+    }
+    EXPECT_GE(counted, 2);
+    EXPECT_EQ(bars, counted);
+    EXPECT_EQ(MisplacedControls(), std::vector<int>{});
+}
+
 TEST_F(NumericClassesWindowTest, LimitsOptionsAndStoredLimitsDialogs)
 {
     MakeSurvey();
@@ -335,6 +405,7 @@ TEST_F(NumericClassesWindowTest, ResizingGrowsTheHistogramAndMovesTheButtons)
     EXPECT_EQ(recode2.top, recode.top + 40);
     EXPECT_EQ(histogram2.right - histogram2.left, histogram.right - histogram.left + 80);
     EXPECT_EQ(NumericStudy().areaRight, right + 80);
+    EXPECT_EQ(MisplacedControls(), std::vector<int>{});
 }
 
 TEST_F(NumericClassesWindowTest, KeysWidenTheBarsAndStepThroughTheLimits)
