@@ -4,9 +4,12 @@
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/companions/CompanionPrograms.h"
+#include "analysis/shell/messages/StatusLine.h"
 #include "analysis/shell/system/Companions.h"
+#include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tabulation/AnalysisStageCommands.h"
 #include "analysis/tabulation/counting/CountingPass.h"
+#include "analysis/tabulation/generalised/GeneralisedTable.h"
 #include "analysis/tabulation/generalised/GeneralisedWindow.h"
 #include "analysis/tabulation/multi/CompoundTableDialog.h"
 #include "analysis/tabulation/multi/CompoundTableEditor.h"
@@ -36,7 +39,7 @@ void CopyList(const std::vector<int>& from, int& count, std::array<int, MaxAnaly
 }
 
 // The table goes to the survey's list of analyses (an equal entry is not
-// added twice) and the survey is saved.
+// added twice) and the survey is saved, which the status line says.
 void RecordMultipleAnalysis(int kind)
 {
     SurveyDocument& doc = EngineSurvey();
@@ -57,6 +60,7 @@ void RecordMultipleAnalysis(int kind)
         CopyList({s.rowVariable}, record.NbVariables1, record.Variables1);
         CopyList(s.columnDefinitions, record.NbVariables2, record.Variables2);
         break;
+    case 22: CopyList(Generalised().chosen, record.NbVariables1, record.Variables1); break;
     default: break;
     }
     std::vector<AnalysisRecord>& analyses = doc.questionnaire.analyses;
@@ -69,8 +73,8 @@ void RecordMultipleAnalysis(int kind)
         analyses.push_back(record);
         doc.modified = true;
     }
-    if (doc.surveyOpen && doc.modified)
-        (void)SaveSurvey(doc);
+    if (doc.surveyOpen && doc.modified && SaveSurvey(doc) == 1)
+        ShowStatusMessage(FrenchText("Enquête enregistrée"));
 }
 
 class DialogCompoundTableEditor : public CompoundTableEditor
@@ -149,7 +153,14 @@ int OnMultipleTableChosen()
     case MultipleNumeric:
     case MultipleUnequal: RecordMultipleAnalysis(kind); return OpenNumericJuxtaposedTable();
     case MultipleCompound: return EditCompoundTables();
-    case 22: return OpenGeneralisedCommand(255);
+    case 22:
+    {
+        // The questions are those chosen in the window's variable choice.
+        const int opened = OpenGeneralisedCommand(255);
+        if (opened == 1)
+            RecordMultipleAnalysis(kind);
+        return opened;
+    }
     case 7: return OpenCharacteristicsCommand();
     case 15: return OpenCountTable();
     case MultipleSpecificCategories: return ListObservations();

@@ -8,6 +8,7 @@
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/dialogs/WindowHelpers.h"
 #include "analysis/shell/messages/Messages.h"
+#include "analysis/shell/messages/StatusLine.h"
 #include "analysis/shell/progress/KeyPolling.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tabulation/automatic/AutomaticAnalysis.h"
@@ -560,7 +561,8 @@ int EditAnalysisPlans()
         RunModalDialog(PlanDialogTemplate, PlanDialogProc, reinterpret_cast<platform::LPARAM>(&state));
     if (end != PlanOk && end != PlanExecute)
         return 0;
-    (void)SaveSurvey(doc);
+    if (SaveSurvey(doc) == 1)
+        ShowStatusMessage(FrenchText("Enquête enregistrée"));
     if (end == PlanExecute)
     {
         AutomaticAnalysis().AnalysisFamilies = FamilySummary | FamilyFlat;

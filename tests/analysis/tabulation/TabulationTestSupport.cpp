@@ -4,6 +4,8 @@
 #include "analysis/document/answers/AnswerPaging.h"
 #include "analysis/document/questionnaire/QuestionTable.h"
 #include "analysis/document/opening/SurveyState.h"
+#include "analysis/shell/dialogs/DialogOwner.h"
+#include "analysis/shell/messages/StatusLine.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tabulation/tables/CountTable.h"
 #include "analysis/tabulation/counting/CountingPass.h"
@@ -14,10 +16,34 @@
 #include "core/que/QuestionnaireRecords.h"
 #include "core/text/CodePages.h"
 #include "survey/answers/AnswerRecordLayout.h"
+#include "platform/win/Messages.h"
+#include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+
+ScopedMainWindow::ScopedMainWindow() : before(quorin::MainWindow())
+{
+    platform::WNDCLASS mainClass;
+    mainClass.lpfnWndProc = platform::DefWindowProc;
+    mainClass.lpszClassName = "TABULATION TEST MAIN";
+    platform::UnregisterClass("TABULATION TEST MAIN");
+    if (platform::RegisterClass(mainClass) == 0)
+        return;
+    window = platform::CreateWindow("TABULATION TEST MAIN", "", platform::WS_OVERLAPPEDWINDOW, 0, 0, 800, 600,
+                                    nullptr, nullptr, nullptr, nullptr);
+    quorin::MainWindow() = window;
+}
+
+ScopedMainWindow::~ScopedMainWindow()
+{
+    quorin::HideStatusMessage();
+    quorin::MainWindow() = before;
+    if (window != nullptr)
+        platform::DestroyWindow(window);
+}
 
 void TabulationFixture::SetUp()
 {

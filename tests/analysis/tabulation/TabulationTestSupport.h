@@ -9,6 +9,7 @@
 #include "analysis/tabulation/windows/ResultCharts.h"
 #include "analysis/shell/ShellMessages.h"
 #include "core/Service.h"
+#include "platform/win/WinTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,22 @@ inline void OpenSampleSurveyCopy(quorin::SurveyDocument& doc, const std::string&
     doc.surveyFileName = folder + "/enquete.que";
     quorin::OpenSurvey(doc, quorin::OpenNamed);
 }
+
+// A bare main window, for the status line, while it lives; the one before
+// comes back after it.
+class ScopedMainWindow
+{
+public:
+    ScopedMainWindow();
+    ~ScopedMainWindow();
+    ScopedMainWindow(const ScopedMainWindow&) = delete;
+    ScopedMainWindow& operator=(const ScopedMainWindow&) = delete;
+    platform::HWND Window() const { return window; }
+
+private:
+    platform::HWND window = nullptr;
+    platform::HWND before = nullptr;
+};
 
 struct TestQuestion
 {

@@ -1,12 +1,17 @@
 #include "tests/analysis/tabulation/TabulationTestSupport.h"
 
+#include "analysis/document/opening/SurveyOpening.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/companions/CompanionPrograms.h"
 #include "analysis/tabulation/AnalysisStageCommands.h"
+#include "analysis/tabulation/generalised/GeneralisedTable.h"
+#include "analysis/tabulation/generalised/GeneralisedWindow.h"
+#include "analysis/tabulation/history/SurveyAnalysisHistory.h"
 #include "analysis/shell/menus/MenuBar.h"
 #include "analysis/shell/menus/TableKinds.h"
+#include "analysis/shell/messages/StatusLine.h"
 #include "analysis/shell/settings/IniAccess.h"
 #include "analysis/shell/settings/Preferences.h"
 #include "analysis/shell/settings/ShellPaths.h"
@@ -431,6 +436,59 @@ TEST_F(MultipleTablesDialogTest, JoinedQuestionsOfUnequalSizesOpenTheirMostAndLe
     EXPECT_EQ(doc.questionnaire.analyses[0].Type, MultipleUnequal);
     EXPECT_EQ(doc.questionnaire.analyses[0].NbVariables1, 3);
     CloseAnalysisWindow();
+}
+
+// The generalised table is recorded with the questions chosen for it, the
+// save said in the status line, and the entry opens the same table again.
+TEST_F(MultipleTablesDialogTest, AGeneralisedTableIsRecordedWithItsQuestionsAndResumesFromTheHistory)
+{
+    const ScopedMainWindow main;
+    ASSERT_NE(main.Window(), nullptr);
+    QuietOpening quiet;
+    OpenSampleSurveyCopy(doc, folder);
+    ASSERT_TRUE(doc.surveyOpen);
+    const std::size_t before = doc.questionnaire.analyses.size();
+    Generalised() = GeneralisedSettings{};
+    MultipleTables().kind = 22;
+    // Nothing chosen: nothing opens, nothing is recorded.
+    Step(nullptr, platform::IDCANCEL);
+    EXPECT_EQ(OnMultipleTableChosen(), 0);
+    EXPECT_EQ(doc.questionnaire.analyses.size(), before);
+    Display().QueueStep([] {
+        HWND dialog = platform::GetActiveWindow();
+        (void)SelectListItems(dialog, 14, 0, true);
+        (void)SelectListItems(dialog, 14, 3, true);
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    ASSERT_EQ(OnMultipleTableChosen(), 1);
+    ASSERT_NE(GeneralisedWindow(), nullptr);
+    const std::vector<int> chosen = Generalised().chosen;
+    ASSERT_EQ(chosen.size(), 2u);
+    ASSERT_EQ(doc.questionnaire.analyses.size(), before + 1);
+    const AnalysisRecord& record = doc.questionnaire.analyses.back();
+    EXPECT_EQ(record.Type, 22);
+    ASSERT_EQ(record.NbVariables1, 2);
+    EXPECT_EQ(record.Variables1[0], chosen[0]);
+    EXPECT_EQ(record.Variables1[1], chosen[1]);
+    EXPECT_EQ(record.NbVariables2, 0);
+    EXPECT_FALSE(doc.modified) << "saved";
+    EXPECT_EQ(Utf8(StatusMessage()), "Enquête enregistrée");
+    SurveyDocument reread;
+    ASSERT_EQ(LoadSurvey(reread, doc.surveyFileName), 1);
+    ASSERT_EQ(reread.questionnaire.analyses.size(), before + 1);
+    EXPECT_EQ(reread.questionnaire.analyses.back().Type, 22);
+    EXPECT_EQ(reread.questionnaire.analyses.back().Variables1, record.Variables1);
+
+    CloseGeneralisedWindow();
+    Generalised().chosen.clear();
+    ASSERT_EQ(ResumeHistoryEntry(static_cast<int>(before)), 1);
+    EXPECT_NE(GeneralisedWindow(), nullptr);
+    EXPECT_EQ(Generalised().chosen, chosen);
+    EXPECT_EQ(doc.questionnaire.analyses.size(), before + 1) << "resumed, not added";
+    CloseGeneralisedWindow();
+    FreeGeneralisedTable();
+    Generalised() = GeneralisedSettings{};
+    (void)CloseSurvey(doc);
 }
 
 TEST_F(MultipleTablesDialogTest, NumericQuestionsChosenInTheDialogShowTheirMeans)

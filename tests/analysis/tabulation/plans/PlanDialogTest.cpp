@@ -4,6 +4,7 @@
 #include "analysis/document/opening/SurveyOpeningServices.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/messages/StatusLine.h"
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/tabulation/AnalysisStageCommands.h"
 #include "analysis/tabulation/ResultTable.h"
@@ -167,6 +168,21 @@ TEST_F(PlanDialogTest, TheFirstPlanIsMadeAndItsFlatTablesChosenAreKeptAndSaved)
     EXPECT_FALSE(doc.modified);
     EXPECT_NE(before, SavedQuestionnaire());
     EXPECT_NE(std::string::npos, SavedQuestionnaire().find(Fr("Plan n° 1")));
+}
+
+// OK saves the survey and the main window's status line says so; Cancel
+// saves nothing and says nothing.
+TEST_F(PlanDialogTest, TheStatusLineSaysTheSurveyWasSavedWhenTheDialogSavedIt)
+{
+    const ScopedMainWindow main;
+    ASSERT_NE(main.Window(), nullptr);
+    EXPECT_EQ(0, WithDialog({[](platform::HWND d) { Command(d, platform::IDCANCEL); }}));
+    EXPECT_EQ(StatusMessage(), "");
+    EXPECT_EQ(SavedQuestionnaire(), "");
+    EXPECT_EQ(1, WithDialog({[](platform::HWND d) { Command(d, PlanOk); }}));
+    EXPECT_FALSE(doc.modified) << "saved";
+    EXPECT_NE(SavedQuestionnaire(), "");
+    EXPECT_EQ(Utf8(StatusMessage()), "Enquête enregistrée");
 }
 
 TEST_F(PlanDialogTest, ExecuteRunsTheShownPlanIntoTheReport)

@@ -454,16 +454,8 @@ TEST_F(CrossTableCommandTest, TheFirstVariableCrossedWithSeveralChosenInTurn)
 // main window's status line; one never saved keeps its list and says nothing.
 TEST_F(CrossTableCommandTest, TheStatusLineSaysTheSurveyWasSavedWhenTheDialogSavedIt)
 {
-    platform::WNDCLASS mainClass;
-    mainClass.lpfnWndProc = platform::DefWindowProc;
-    mainClass.lpszClassName = "CROSS TEST MAIN";
-    platform::UnregisterClass("CROSS TEST MAIN");
-    ASSERT_NE(platform::RegisterClass(mainClass), 0);
-    const HWND main = platform::CreateWindow("CROSS TEST MAIN", "", platform::WS_OVERLAPPEDWINDOW, 0, 0, 800, 600,
-                                             nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(main, nullptr);
-    const HWND savedMain = MainWindow();
-    MainWindow() = main;
+    const ScopedMainWindow main;
+    ASSERT_NE(main.Window(), nullptr);
     const int a = AddQuestion({.type = 1, .name = "A", .categories = "a1;a2", .categoryCount = 2});
     const int b = AddQuestion({.type = 1, .name = "B", .categories = "b1;b2", .categoryCount = 2});
     Open();
@@ -489,8 +481,5 @@ TEST_F(CrossTableCommandTest, TheStatusLineSaysTheSurveyWasSavedWhenTheDialogSav
     ASSERT_FALSE(reread.questionnaire.crossTables.empty());
     EXPECT_EQ(reread.questionnaire.crossTables.back().Variable1, region);
     EXPECT_EQ(reread.questionnaire.crossTables.back().Variable2, sexe);
-    HideStatusMessage();
     (void)CloseSurvey(doc);
-    MainWindow() = savedMain;
-    platform::DestroyWindow(main);
 }
