@@ -143,14 +143,6 @@ void UpdateKeyStateFrom(const MSG& m)
 
 namespace detail {
 
-void NoteUndeliveredKey(UINT vk, bool down)
-{
-    MSG m{};
-    m.message = down ? WM_KEYDOWN : WM_KEYUP;
-    m.wParam = vk;
-    UpdateKeyStateFrom(m);
-}
-
 void DropTimersOf(HWND hwnd)
 {
     auto w = Find(hwnd);

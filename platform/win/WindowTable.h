@@ -97,10 +97,6 @@ Point ClientOrigin(HWND hwnd);
 void WakeThread(std::thread::id thread);
 // Called by DestroyWindow once a window has gone, to drop its timers.
 void DropTimersOf(HWND hwnd);
-// A key that reached no window still changes the key state the next
-// messages see: a Ctrl pressed while no window had the focus holds for the
-// key that follows once one has it.
-void NoteUndeliveredKey(UINT vk, bool down);
 // Keyboard input (WM_KEYDOWN ... WM_SYSKEYUP as the key gives them to a focus
 // window) queued on the calling thread; its window is chosen when it is taken.
 void PostKeyInput(UINT message, WPARAM vk, LPARAM lParam);
