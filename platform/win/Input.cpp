@@ -440,18 +440,7 @@ void InjectKey(UINT vk, bool down)
     bool wasDown = GetAsyncKeyState(static_cast<int>(vk)) < 0;
     SetKeyDown(static_cast<int>(vk), down);
     bool alt = GetAsyncKeyState(VK_MENU) < 0;
-    HWND target = GetFocus();
     bool sys = alt || vk == VK_F10 || vk == VK_MENU;
-    if (!target)
-    {
-        target = GetActiveWindow();
-        sys = true;
-    }
-    if (!target)
-    {
-        detail::NoteUndeliveredKey(vk, down);
-        return;
-    }
     LPARAM lp = 1;
     if (alt)
         lp |= LPARAM(1) << 29;
@@ -463,16 +452,37 @@ void InjectKey(UINT vk, bool down)
     if (alt && GetAsyncKeyState(VK_CONTROL) < 0 && vk != VK_MENU)
         sys = false;
     UINT message = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
-    (void)PostMessage(target, message, vk, lp);
+    detail::PostKeyInput(message, vk, lp);
 }
 
 void InjectCharacter(unsigned char c)
 {
-    HWND target = GetFocus();
-    if (!target)
-        return;
-    (void)PostMessage(target, WM_KEYDOWN, VK_PACKET, 1 | (static_cast<LPARAM>(c) << 16));
-    (void)PostMessage(target, WM_KEYUP, VK_PACKET, 1 | (static_cast<LPARAM>(c) << 16) | (LPARAM(3) << 30));
+    detail::PostKeyInput(WM_KEYDOWN, VK_PACKET, 1 | (static_cast<LPARAM>(c) << 16));
+    detail::PostKeyInput(WM_KEYUP, VK_PACKET, 1 | (static_cast<LPARAM>(c) << 16) | (LPARAM(3) << 30));
 }
+
+namespace detail {
+
+bool RouteKeyInput(MSG& m)
+{
+    HWND target = GetFocus();
+    if (!target || !IsWindow(target))
+    {
+        // A character without a key needs a window that types.
+        target = m.wParam == VK_PACKET ? nullptr : GetActiveWindow();
+        if (!target || !IsWindow(target))
+            return false;
+        // Keys with no focus are system keys, except AltGr's (Alt down, yet plain).
+        const bool altGr = (m.lParam & (LPARAM(1) << 29)) && (m.message == WM_KEYDOWN || m.message == WM_KEYUP);
+        if (!altGr && m.message == WM_KEYDOWN)
+            m.message = WM_SYSKEYDOWN;
+        else if (!altGr && m.message == WM_KEYUP)
+            m.message = WM_SYSKEYUP;
+    }
+    m.hwnd = target;
+    return true;
+}
+
+} // namespace detail
 
 } // namespace platform

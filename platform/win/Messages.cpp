@@ -143,14 +143,6 @@ void UpdateKeyStateFrom(const MSG& m)
 
 namespace detail {
 
-void NoteUndeliveredKey(UINT vk, bool down)
-{
-    MSG m{};
-    m.message = down ? WM_KEYDOWN : WM_KEYUP;
-    m.wParam = vk;
-    UpdateKeyStateFrom(m);
-}
-
 void DropTimersOf(HWND hwnd)
 {
     auto w = Find(hwnd);
@@ -160,11 +152,11 @@ void DropTimersOf(HWND hwnd)
         std::lock_guard guard(q->lock);
         q->timers.erase(std::remove_if(q->timers.begin(), q->timers.end(), [&](const Timer& t) { return t.hwnd == hwnd; }),
                         q->timers.end());
-        for (const MSG& m : q->posted)
-            if (m.hwnd == hwnd)
-                dropped.push_back(m);
-        q->posted.erase(std::remove_if(q->posted.begin(), q->posted.end(), [&](const MSG& m) { return m.hwnd == hwnd; }),
-                        q->posted.end());
+        auto ofWindow = [&](const PostedMessage& p) { return !p.keyInput && p.msg.hwnd == hwnd; };
+        for (const PostedMessage& p : q->posted)
+            if (ofWindow(p))
+                dropped.push_back(p.msg);
+        q->posted.erase(std::remove_if(q->posted.begin(), q->posted.end(), ofWindow), q->posted.end());
     }
     // A key released after its window went must not stay down.
     for (const MSG& m : dropped)
@@ -182,6 +174,12 @@ bool Matches(const MSG& m, HWND hwnd, UINT low, UINT high)
     if (low == 0 && high == 0)
         return true;
     return m.message >= low && m.message <= high;
+}
+
+bool OfThisThread(HWND hwnd, const ThreadQueue& q)
+{
+    auto w = Find(hwnd);
+    return !w || w->thread == q.thread;
 }
 
 void RunSent(ThreadQueue& q, std::unique_lock<std::mutex>& held)
@@ -213,19 +211,49 @@ bool TakeMessage(MSG* msg, HWND hwnd, UINT low, UINT high, UINT remove)
     {
         std::unique_lock held(q->lock);
         RunSent(*q, held);
-        for (auto it = q->posted.begin(); it != q->posted.end(); ++it)
-            if (Matches(*it, hwnd, low, high))
+        for (auto it = q->posted.begin(); it != q->posted.end();)
+        {
+            MSG m = it->msg;
+            if (it->keyInput && !RouteKeyInput(m))
             {
-                *msg = *it;
-                if (remove & PM_REMOVE)
+                // No window at all to take it: the key still changes the key state.
+                if (!(remove & PM_REMOVE))
                 {
-                    q->posted.erase(it);
-                    q->current = *msg;
-                    held.unlock();
-                    UpdateKeyStateFrom(*msg);
+                    ++it;
+                    continue;
                 }
-                return true;
+                q->posted.erase(it);
+                held.unlock();
+                UpdateKeyStateFrom(m);
+                held.lock();
+                it = q->posted.begin();
+                continue;
             }
+            if (it->keyInput && !OfThisThread(m.hwnd, *q))
+            {
+                // The focus is a window of another thread: the key waits in its queue.
+                q->posted.erase(it);
+                held.unlock();
+                (void)PostMessage(m.hwnd, m.message, m.wParam, m.lParam);
+                held.lock();
+                it = q->posted.begin();
+                continue;
+            }
+            if (!Matches(m, hwnd, low, high))
+            {
+                ++it;
+                continue;
+            }
+            *msg = m;
+            if (remove & PM_REMOVE)
+            {
+                q->posted.erase(it);
+                q->current = *msg;
+                held.unlock();
+                UpdateKeyStateFrom(*msg);
+            }
+            return true;
+        }
         if (q->quit && (low == 0 && high == 0 ? true : (WM_QUIT >= low && WM_QUIT <= high)))
         {
             *msg = MSG{};
@@ -337,10 +365,28 @@ bool PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     m.time = Now();
     GetCursorPos(&m.pt);
     std::lock_guard guard(q->lock);
-    q->posted.push_back(m);
+    q->posted.push_back(PostedMessage{m});
     q->wake.notify_all();
     return true;
 }
+
+namespace detail {
+
+void PostKeyInput(UINT message, WPARAM vk, LPARAM lParam)
+{
+    MSG m;
+    m.message = message;
+    m.wParam = vk;
+    m.lParam = lParam;
+    m.time = Now();
+    GetCursorPos(&m.pt);
+    auto q = CurrentQueue();
+    std::lock_guard guard(q->lock);
+    q->posted.push_back(PostedMessage{m, true});
+    q->wake.notify_all();
+}
+
+} // namespace detail
 
 bool PostThreadMessage(UINT message, WPARAM wParam, LPARAM lParam) { return PostMessage(nullptr, message, wParam, lParam); }
 
@@ -454,7 +500,7 @@ bool TranslateMessage(const MSG* msg)
     m.message = charMessage;
     m.wParam = static_cast<WPARAM>(static_cast<unsigned char>(c));
     std::lock_guard guard(q->lock);
-    q->posted.push_front(m);
+    q->posted.push_front(PostedMessage{m});
     return true;
 }
 
@@ -575,7 +621,9 @@ bool KillTimer(HWND hwnd, UINT_PTR id)
                     q->timers.end());
     // A WM_TIMER already posted for it is dropped too.
     q->posted.erase(std::remove_if(q->posted.begin(), q->posted.end(),
-                                   [&](const MSG& m) { return m.message == WM_TIMER && m.hwnd == hwnd && m.wParam == id; }),
+                                   [&](const PostedMessage& p) {
+                                       return p.msg.message == WM_TIMER && p.msg.hwnd == hwnd && p.msg.wParam == id;
+                                   }),
                     q->posted.end());
     return q->timers.size() != before;
 }

@@ -38,12 +38,22 @@ struct Timer
     std::chrono::steady_clock::time_point due;
 };
 
+// A posted message. Keyboard input from the display has no window yet: it goes
+// to the window that has the focus when it is taken from the queue, so that a
+// key typed while a dialog is being made reaches the dialog's control once it
+// has the focus.
+struct PostedMessage
+{
+    MSG msg;
+    bool keyInput = false;
+};
+
 struct ThreadQueue
 {
     std::mutex lock;
     std::condition_variable wake;
     std::thread::id thread;
-    std::deque<MSG> posted;
+    std::deque<PostedMessage> posted;
     std::deque<std::shared_ptr<SentMessage>> sent;
     std::vector<Timer> timers;
     UINT_PTR nextTimerId = 1;

@@ -97,10 +97,12 @@ Point ClientOrigin(HWND hwnd);
 void WakeThread(std::thread::id thread);
 // Called by DestroyWindow once a window has gone, to drop its timers.
 void DropTimersOf(HWND hwnd);
-// A key that reached no window still changes the key state the next
-// messages see: a Ctrl pressed while no window had the focus holds for the
-// key that follows once one has it.
-void NoteUndeliveredKey(UINT vk, bool down);
+// Keyboard input (WM_KEYDOWN ... WM_SYSKEYUP as the key gives them to a focus
+// window) queued on the calling thread; its window is chosen when it is taken.
+void PostKeyInput(UINT message, WPARAM vk, LPARAM lParam);
+// The window keyboard input goes to now: the focus, or the active window (as
+// system keys) when none has the focus; false when no window can take it.
+bool RouteKeyInput(MSG& m);
 // Called when the focus or capture window goes away.
 void ForgetInputOf(HWND hwnd);
 // The first window (parents before children) of the calling thread that waits for WM_PAINT.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "TestWinResources.h"
@@ -292,6 +293,54 @@ TEST_F(DialogTest, NestedModalDialogDisablesItsOwnerAndReturnsFirst)
     EXPECT_EQ(r, IDOK);
     EXPECT_TRUE(IsWindowEnabled(owner));
     EXPECT_EQ(GetActiveWindow(), owner);
+    DestroyWindow(owner);
+}
+
+// Keys typed in one go, before the program takes the first, each go to the
+// focus of the moment it is taken: the letters after a Shift+Tab reach the
+// name the Shift+Tab went back to, not the box it left.
+TEST_F(DialogTest, KeysTypedInOneGoFollowTheFocusTheTabMoves)
+{
+    HWND dlg = Modeless();
+    GotoDlgCtrl(dlg, GetDlgItem(dlg, IDC_OPTION));
+    ASSERT_EQ(GetFocus(), GetDlgItem(dlg, IDC_OPTION));
+    HeadlessDisplay::PressKey(VK_TAB, KeyShift);
+    HeadlessDisplay::TypeText("xy");
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        if (!IsDialogMessage(dlg, &msg))
+        {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+    EXPECT_EQ(GetFocus(), GetDlgItem(dlg, IDC_NAME));
+    char name[16] = {};
+    GetDlgItemText(dlg, IDC_NAME, name, sizeof name);
+    EXPECT_STREQ(name, "xy");
+    DestroyWindow(dlg);
+}
+
+// Keys typed while the owner still has the focus, before a modal dialog is
+// made and takes it, reach the dialog's first control: the user types as
+// soon as the dialog is asked for.
+TEST_F(DialogTest, KeysTypedBeforeAModalDialogTakesTheFocusReachIt)
+{
+    HWND owner = CreateWindowEx(0, "Recorder", "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 600, 400, nullptr,
+                                nullptr, nullptr, nullptr);
+    SetFocus(owner);
+    testwin::PumpPending();
+    ASSERT_EQ(GetFocus(), owner);
+    testwin::Log().clear();
+    HeadlessDisplay::TypeText("Dupont");
+    HeadlessDisplay::PressKey(VK_RETURN);
+    // Were they lost, Escape would end the dialog rather than leave it open.
+    Display().QueueKey(VK_ESCAPE);
+    EXPECT_EQ(DialogBoxParam(nullptr, "IDD_TEST", owner, TestDialogProc, 0), IDOK);
+    EXPECT_EQ(enteredName, "Dupont");
+    const auto heardByOwner = std::count_if(testwin::Log().begin(), testwin::Log().end(), [owner](const testwin::Seen& seen) {
+        return seen.hwnd == owner && (seen.message == WM_KEYDOWN || seen.message == WM_CHAR);
+    });
+    EXPECT_EQ(heardByOwner, 0);
     DestroyWindow(owner);
 }
 

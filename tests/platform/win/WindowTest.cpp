@@ -500,9 +500,9 @@ TEST_F(WindowTest, RegisteredMessagesAreStableByName)
 
 } // namespace
 
-// A key that comes while no window has the focus reaches none, but a Ctrl
-// pressed then is still down for the key that comes once a window has it
-// (an accelerator such as Ctrl+Q right after a window was activated).
+// A Ctrl pressed while no window has the focus is still down for the key
+// that comes once a window has it (an accelerator such as Ctrl+Q right after
+// a window was activated).
 TEST_F(WindowTest, AModifierPressedWithoutAFocusHoldsForTheNextKey)
 {
     ASSERT_EQ(GetActiveWindow(), nullptr);
@@ -530,4 +530,44 @@ TEST_F(WindowTest, AModifierPressedWithoutAFocusHoldsForTheNextKey)
     InjectKey(VK_CONTROL, false);
     testwin::PumpPending();
     EXPECT_GE(GetKeyState(VK_CONTROL), 0);
+}
+
+// Keys go to the window that has the focus when they are taken from the
+// queue, not when they were struck: a key struck before the focus moves, and
+// taken after, reaches the new focus; one taken while no window can have it
+// is dropped, the key state kept.
+TEST_F(WindowTest, KeysGoToTheFocusOfTheMomentTheyAreTaken)
+{
+    HWND top = Top("top");
+    HWND a = Child(top, "a", 1);
+    HWND b = Child(top, "b", 2);
+    SetFocus(a);
+    testwin::PumpPending();
+    Log().clear();
+    HeadlessDisplay::PressKey('K');
+    SetFocus(b);
+    testwin::PumpPending();
+    const std::string down = std::to_string(WM_KEYDOWN), up = std::to_string(WM_KEYUP);
+    EXPECT_EQ(Trace({WM_KEYDOWN, WM_KEYUP}), (std::vector<std::string>{"b:" + down, "b:" + up}));
+    // With no focus, the active window hears them as system keys.
+    SetFocus(nullptr);
+    Log().clear();
+    HeadlessDisplay::PressKey('K');
+    testwin::PumpPending();
+    EXPECT_EQ(Trace({WM_KEYDOWN, WM_SYSKEYDOWN}), (std::vector<std::string>{"top:" + std::to_string(WM_SYSKEYDOWN)}));
+
+    DestroyWindow(top);
+    ASSERT_EQ(GetFocus(), nullptr);
+    ASSERT_EQ(GetActiveWindow(), nullptr);
+    InjectKey(VK_SHIFT, true);
+    testwin::PumpPending();
+    EXPECT_LT(GetKeyState(VK_SHIFT), 0);
+    HWND other = Top("other");
+    SetFocus(other);
+    testwin::PumpPending();
+    Log().clear();
+    InjectKey(VK_SHIFT, false);
+    testwin::PumpPending();
+    EXPECT_EQ(Trace({WM_KEYDOWN, WM_KEYUP}), (std::vector<std::string>{"other:" + up})) << "the dropped key stays dropped";
+    EXPECT_GE(GetKeyState(VK_SHIFT), 0);
 }
