@@ -34,7 +34,7 @@ bool AllocTwoVariableArrays(int count)
     try
     {
         // The arrays keep their room from one analysis to the next.
-        AllocObservationArrays(ArrayTexts | ArrayCoordinates, count);
+        AllocObservationArrays(ArrayCoordinates, count);
         ObservationArrays& a = Observations();
         std::fill(a.excluded.begin(), a.excluded.end(), 0);
         std::fill(a.hidden.begin(), a.hidden.end(), 0);
