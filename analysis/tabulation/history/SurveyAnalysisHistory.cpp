@@ -306,16 +306,21 @@ int RecordAnalysisLists(int type, const std::vector<int>& first, const std::vect
     return TheAnalysisHistory().Record(entry);
 }
 
-int RecordAnalysisListsAndSave(int type, const std::vector<int>& first, const std::vector<int>& second)
+void KeepHistoryWithSurvey()
 {
-    const int at = RecordAnalysisLists(type, first, second);
     SurveyDocument& doc = EngineSurvey();
     if (!TheAnalysisHistory().LastRecordWrote())
-        return at;
+        return;
     doc.modified = true;
     // A survey never saved keeps its history until it is.
     if (doc.surveyOpen && PathExists(doc.surveyFileName) && SaveSurvey(doc) == 1)
         ShowStatusMessage(FrenchText("Enquête enregistrée"));
+}
+
+int RecordAnalysisListsAndSave(int type, const std::vector<int>& first, const std::vector<int>& second)
+{
+    const int at = RecordAnalysisLists(type, first, second);
+    KeepHistoryWithSurvey();
     return at;
 }
 
@@ -371,7 +376,7 @@ int RecordSummaryAnalysis(int entry, int series)
     return RecordAnalysisListsAndSave(chosen.kind, chosen.questions, {});
 }
 
-int RecordGeneralisedAnalysis() { return RecordAnalysisListsAndSave(GeneralisedType, Generalised().chosen, {}); }
+int RecordGeneralisedAnalysis() { return RecordAnalysisLists(GeneralisedType, Generalised().chosen, {}); }
 
 namespace
 {

@@ -111,10 +111,13 @@ SurveyAnalysisHistory& TheAnalysisHistory();
 // and a non-response rule; returns the current index.
 int RecordAnalysisLists(int type, const std::vector<int>& first, const std::vector<int>& second,
                         int nonResponseRule = 0);
-// Remembers an analysis as RecordAnalysisLists does; when that wrote an
-// entry, the survey is marked modified and, once it has its file, saved (the
-// status line says "Enquête enregistrée"). The multiple and generalised
-// tables keep their history so.
+// When the last analysis remembered wrote an entry (rather than finding its
+// equal), the survey is marked modified and, once it has its file, saved
+// (the status line says "Enquête enregistrée"). The tables of the multiple
+// tables dialog keep their history so; the other analyses' entries are
+// written with the survey's next save.
+void KeepHistoryWithSurvey();
+// RecordAnalysisLists, then KeepHistoryWithSurvey.
 int RecordAnalysisListsAndSave(int type, const std::vector<int>& first, const std::vector<int>& second);
 // Remembers the flat table of a question with the flat tables' display
 // settings.
@@ -142,7 +145,7 @@ int RecordCharacteristicsAnalysis();
 // and the entry; the other kinds with their questions, as the multiple
 // tables of that kind hold them. -1 when the entry opens nothing.
 int RecordSummaryAnalysis(int entry, int series);
-// Remembers (and saves) the generalised table of the questions chosen for it.
+// Remembers the generalised table of the questions chosen for it.
 int RecordGeneralisedAnalysis();
 // "Relancer" on an entry: the active view is closed, the entry becomes
 // current and its settings go back; a flat table (or the cross table of its

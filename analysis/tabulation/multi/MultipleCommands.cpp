@@ -131,8 +131,14 @@ int OnMultipleTableChosen()
     case MultipleNumeric:
     case MultipleUnequal: RecordMultipleAnalysis(kind); return OpenNumericJuxtaposedTable();
     case MultipleCompound: return EditCompoundTables();
-    // The questions are those chosen in the window's variable choice.
-    case 22: return OpenGeneralisedCommand(255);
+    case 22:
+    {
+        // The questions are those chosen in the window's variable choice.
+        const int opened = OpenGeneralisedCommand(255);
+        if (opened == 1)
+            KeepHistoryWithSurvey();
+        return opened;
+    }
     case 7: return OpenCharacteristicsCommand();
     case 15: return OpenCountTable();
     case MultipleSpecificCategories: return ListObservations();
