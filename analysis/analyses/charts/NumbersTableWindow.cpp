@@ -4,9 +4,11 @@
 #include "analysis/analyses/charts/NumbersValuesDialog.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/texts/ScreenTexts.h"
+#include "analysis/tabulation/DisplayProfiles.h"
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/counting/CountingPass.h"
+#include "analysis/tabulation/history/SurveyAnalysisHistory.h"
 #include "analysis/tabulation/means/CategoryMeansServices.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
 #include "core/Service.h"
@@ -87,7 +89,12 @@ public:
         if (button == ButtonValues)
         {
             if (OpenNumbersValues(*t))
+            {
                 RecomputeNumbersTable();
+                // Resumed from the history as it is now shown.
+                SaveDisplayProfile(*t);
+                FollowCurrentAnalysisSettings(NumbersTableKind);
+            }
             return true;
         }
         // The chart's own options answer "Tests" in the chart form.

@@ -24,6 +24,7 @@
 #include "analysis/tabulation/generalised/GeneralisedTable.h"
 #include "analysis/tabulation/generalised/GeneralisedText.h"
 #include "analysis/tabulation/generalised/TableVariable.h"
+#include "analysis/tabulation/history/SurveyAnalysisHistory.h"
 #include "analysis/tabulation/tables/CountTable.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
 #include "analysis/tabulation/windows/CellListing.h"
@@ -700,6 +701,12 @@ HWND OpenGeneralisedTable(int question, int typeFilter)
     return window;
 }
 
-int OpenGeneralisedCommand(int typeFilter) { return OpenGeneralisedTable(-1, typeFilter) != nullptr ? 1 : 0; }
+int OpenGeneralisedCommand(int typeFilter)
+{
+    if (OpenGeneralisedTable(-1, typeFilter) == nullptr)
+        return 0;
+    (void)RecordGeneralisedAnalysis();
+    return 1;
+}
 
 } // namespace quorin

@@ -22,7 +22,7 @@ inline constexpr int GeneralisedAnyCommand = 691;
 // opens.
 platform::HWND OpenGeneralisedTable(int question, int typeFilter);
 // The command's table on the questions chosen among those of the filter's
-// type; 1 when the window opened.
+// type, remembered in the survey's history; 1 when the window opened.
 int OpenGeneralisedCommand(int typeFilter);
 platform::HWND GeneralisedWindow();
 void CloseGeneralisedWindow();

@@ -23,10 +23,28 @@ void SetList(AnalysisHistoryEntry& entry, int lengthWord, int firstWord, const s
         entry.words[firstWord + i] = i < n ? questions[i] : 0;
 }
 
+// A broken-down table's second list holds its columns' codes; a structured
+// listing's its sort question and then two of its options; a table of
+// numbers' its column count and its group's number.
+constexpr int BrokenDownType = 6;
+constexpr int ListingType = 18;
+constexpr int NumbersType = 21;
+
+// How many slots of the second list name questions.
+int SecondListQuestions(const AnalysisHistoryEntry& e)
+{
+    switch (e.Type())
+    {
+    case BrokenDownType: case NumbersType: return 0;
+    case ListingType: return std::min(e.SecondCount(), 1);
+    default: return e.SecondCount();
+    }
+}
+
 // The names of a list's questions, joined by commas.
 std::string ListNames(const AnalysisHistoryEntry& e, bool second, const std::function<std::string(int)>& name)
 {
-    const int n = second ? e.SecondCount() : e.FirstCount();
+    const int n = second ? SecondListQuestions(e) : e.FirstCount();
     std::string text;
     for (int i = 0; i < n; ++i)
     {
@@ -43,22 +61,6 @@ std::string ListNames(const AnalysisHistoryEntry& e, bool second, const std::fun
 std::string Named(const AnalysisHistoryEntry& e, int i, const std::function<std::string(int)>& name)
 {
     return i < e.FirstCount() && e.First(i) != NoHistoryQuestion ? name(e.First(i)) : std::string();
-}
-
-// A broken-down table's second list holds its columns' codes; a structured
-// listing's its sort question and then two of its options.
-constexpr int BrokenDownType = 6;
-constexpr int ListingType = 18;
-
-// How many slots of the second list name questions.
-int SecondListQuestions(const AnalysisHistoryEntry& e)
-{
-    switch (e.Type())
-    {
-    case BrokenDownType: return 0;
-    case ListingType: return std::min(e.SecondCount(), 1);
-    default: return e.SecondCount();
-    }
 }
 
 // List lengths clamped to 0..256, a question slot outside the questions

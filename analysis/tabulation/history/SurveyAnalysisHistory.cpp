@@ -1,8 +1,12 @@
 #include "analysis/tabulation/history/SurveyAnalysisHistory.h"
 
+#include "analysis/document/DocumentFiles.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
+#include "analysis/document/opening/SurveyOpening.h"
 #include "analysis/document/opening/SurveyState.h"
+#include "analysis/shell/messages/StatusLine.h"
+#include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tabulation/DisplayProfiles.h"
 #include "analysis/tabulation/characteristics/CharacteristicsTable.h"
 #include "analysis/tabulation/counting/CountingPass.h"
@@ -13,6 +17,7 @@
 #include "analysis/tabulation/multi/CompoundTableFile.h"
 #include "analysis/tabulation/multi/CompoundTables.h"
 #include "analysis/tabulation/multi/MultipleTables.h"
+#include "analysis/tabulation/summary/SummaryTables.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
 #include "core/Service.h"
 
@@ -123,6 +128,26 @@ int OpenSummaryEntry(const AnalysisHistoryEntry& entry)
     return OpenNumericJuxtaposedTable();
 }
 
+// The table of numbers of an entry's questions laid out in its column count;
+// it keeps the name and number of its group while that group still holds
+// those questions. Every question must be there, or the grid would shift.
+int OpenNumbersEntry(const AnalysisHistoryEntry& entry)
+{
+    SummaryNumbersTables* numbers = Service<SummaryNumbersTables>::Find();
+    const std::vector<int> questions = EntryQuestions(entry, false);
+    if (numbers == nullptr || questions.empty() || static_cast<int>(questions.size()) != entry.FirstCount())
+        return 0;
+    const int columns = entry.SecondCount() > 0 ? std::max(1, entry.Second(0)) : 1;
+    const int number = entry.SecondCount() > 1 ? entry.Second(1) : -1;
+    SummaryEntryChoice group = ChooseSummaryEntry(number, GroupSeries);
+    const bool same = group.kind == SummaryNumbersKind && group.questions == questions;
+    if (!same)
+        group.group = grouperec{};
+    group.group.NbColonnes = columns;
+    MultipleTables().rowVariables = questions;
+    return numbers->Open(group.group, same ? number : -1, questions) == 1 ? 1 : 0;
+}
+
 // The compound tables of the survey, the one chosen last (else the first)
 // current.
 int OpenCompoundEntry()
@@ -181,10 +206,12 @@ int SurveyAnalysisHistory::Record(const AnalysisHistoryEntry& entry)
     std::vector<AnalysisRecord>& records = Records();
     const int count = CountOf(records);
     // Compared as stored: a question the survey lacks is not another one.
+    lastWrote = false;
     for (int i = 0; i < count; ++i)
         if (SameHistoryEntry(HistoryEntryOf(records[static_cast<std::size_t>(i)], std::numeric_limits<int>::max()),
                              entry))
             return current = i;
+    lastWrote = true;
     if (count < HistoryMaxEntries)
         records.push_back(HistoryRecordOf(entry));
     else
@@ -279,6 +306,24 @@ int RecordAnalysisLists(int type, const std::vector<int>& first, const std::vect
     return TheAnalysisHistory().Record(entry);
 }
 
+void KeepHistoryWithSurvey()
+{
+    SurveyDocument& doc = EngineSurvey();
+    if (!TheAnalysisHistory().LastRecordWrote())
+        return;
+    doc.modified = true;
+    // A survey never saved keeps its history until it is.
+    if (doc.surveyOpen && PathExists(doc.surveyFileName) && SaveSurvey(doc) == 1)
+        ShowStatusMessage(FrenchText("Enquête enregistrée"));
+}
+
+int RecordAnalysisListsAndSave(int type, const std::vector<int>& first, const std::vector<int>& second)
+{
+    const int at = RecordAnalysisLists(type, first, second);
+    KeepHistoryWithSurvey();
+    return at;
+}
+
 int RecordFlatTableAnalysis(int question) { return RecordAnalysisLists(FlatTableType, {question}, {}); }
 
 int RecordCrossTableAnalysis(int row, int column) { return RecordAnalysisLists(CrossTableType, {row}, {column}); }
@@ -321,6 +366,18 @@ int RecordCharacteristicsAnalysis()
     return RecordAnalysisLists(CharacteristicsType, {setup.RowQuestion}, setup.Criteria);
 }
 
+int RecordSummaryAnalysis(int entry, int series)
+{
+    const SummaryEntryChoice chosen = ChooseSummaryEntry(entry, series);
+    if (chosen.kind == 0)
+        return -1;
+    if (chosen.kind == SummaryNumbersKind)
+        return RecordAnalysisListsAndSave(chosen.kind, chosen.questions, {std::max(1, chosen.group.NbColonnes), entry});
+    return RecordAnalysisListsAndSave(chosen.kind, chosen.questions, {});
+}
+
+int RecordGeneralisedAnalysis() { return RecordAnalysisLists(GeneralisedType, Generalised().chosen, {}); }
+
 namespace
 {
 
@@ -330,7 +387,8 @@ bool IsReplayed(int type)
     {
     case FlatTableType: case CrossTableType: case MeansByCriteriaType: case MultipleJoined: case MultipleJuxtaposed:
     case MultipleBrokenDown: case CharacteristicsType: case MultipleTexts: case MultipleNumeric: case MultipleUnequal:
-    case MultipleCompound: case CrossedMeansType: case GeneralisedType: case StructuredListingType: return true;
+    case MultipleCompound: case CrossedMeansType: case SummaryNumbersKind: case GeneralisedType:
+    case StructuredListingType: return true;
     default: return type >= FirstCriteriaType && type <= LastCriteriaType;
     }
 }
@@ -362,6 +420,7 @@ int OpenHistoryAnalysis(const AnalysisHistoryEntry& entry)
     case MultipleJoined: case MultipleJuxtaposed: case MultipleBrokenDown: return OpenMultipleEntry(entry);
     case MultipleTexts: case MultipleNumeric: case MultipleUnequal: return OpenSummaryEntry(entry);
     case MultipleCompound: return OpenCompoundEntry();
+    case SummaryNumbersKind: return OpenNumbersEntry(entry);
     case GeneralisedType: return OpenGeneralisedEntry(entry);
     default:
     {

@@ -37,6 +37,8 @@ public:
     // added (over the last one when the history is full) and made current.
     // Returns the current index.
     int Record(const AnalysisHistoryEntry& entry);
+    // Whether the last Record wrote an entry (rather than finding its equal).
+    bool LastRecordWrote() const { return lastWrote; }
     // Removes an entry, the following ones moving up.
     void Remove(int index);
     // No entry, none current (the caller saves).
@@ -70,6 +72,7 @@ private:
     int questionCount = std::numeric_limits<int>::max();
     std::function<void()> changed;
     int current = -1;
+    bool lastWrote = false;
 };
 
 // The analyses above the tables that an entry of the history replays
@@ -108,6 +111,14 @@ SurveyAnalysisHistory& TheAnalysisHistory();
 // and a non-response rule; returns the current index.
 int RecordAnalysisLists(int type, const std::vector<int>& first, const std::vector<int>& second,
                         int nonResponseRule = 0);
+// When the last analysis remembered wrote an entry (rather than finding its
+// equal), the survey is marked modified and, once it has its file, saved
+// (the status line says "Enquête enregistrée"). The tables of the multiple
+// tables dialog keep their history so; the other analyses' entries are
+// written with the survey's next save.
+void KeepHistoryWithSurvey();
+// RecordAnalysisLists, then KeepHistoryWithSurvey.
+int RecordAnalysisListsAndSave(int type, const std::vector<int>& first, const std::vector<int>& second);
 // Remembers the flat table of a question with the flat tables' display
 // settings.
 int RecordFlatTableAnalysis(int question);
@@ -128,10 +139,19 @@ int RecordMeansByCriteriaAnalysis();
 int RecordCriteriaAnalysis(int type, int nonResponseRule);
 // Remembers the characteristics table of the chosen question and criteria.
 int RecordCharacteristicsAnalysis();
+// Remembers (and saves, as RecordAnalysisListsAndSave) the summary table an
+// entry of a series opens, by the kind it opens: a table of numbers with its
+// questions in the grid's order and, in its second list, its column count
+// and the entry; the other kinds with their questions, as the multiple
+// tables of that kind hold them. -1 when the entry opens nothing.
+int RecordSummaryAnalysis(int entry, int series);
+// Remembers the generalised table of the questions chosen for it.
+int RecordGeneralisedAnalysis();
 // "Relancer" on an entry: the active view is closed, the entry becomes
 // current and its settings go back; a flat table (or the cross table of its
 // two questions, the crossed means of its three, a joined, juxtaposed,
-// broken-down or summary table of its lists, the compound tables) then opens
+// broken-down or summary table of its lists, a table of numbers of its
+// questions and column count, the compound tables) then opens
 // in the analysis window with them, a table of means by criteria through the
 // kind's services, a generalised table in its window, an analysis of
 // criteria or a listing through the installed HistoryAnalyses, a

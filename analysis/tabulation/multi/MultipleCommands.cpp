@@ -1,16 +1,13 @@
 #include "analysis/tabulation/multi/MultipleCommands.h"
 
-#include "analysis/document/opening/SurveyOpening.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/companions/CompanionPrograms.h"
-#include "analysis/shell/messages/StatusLine.h"
 #include "analysis/shell/system/Companions.h"
-#include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tabulation/AnalysisStageCommands.h"
 #include "analysis/tabulation/counting/CountingPass.h"
-#include "analysis/tabulation/generalised/GeneralisedTable.h"
 #include "analysis/tabulation/generalised/GeneralisedWindow.h"
+#include "analysis/tabulation/history/SurveyAnalysisHistory.h"
 #include "analysis/tabulation/multi/CompoundTableDialog.h"
 #include "analysis/tabulation/multi/CompoundTableEditor.h"
 #include "analysis/tabulation/multi/CompoundTableFile.h"
@@ -23,58 +20,39 @@
 #include "core/Service.h"
 #include "platform/win/WinConstants.h"
 
-#include <algorithm>
-
 namespace quorin
 {
 
 namespace
 {
 
-void CopyList(const std::vector<int>& from, int& count, std::array<int, MaxAnalysisVariables>& to)
-{
-    count = static_cast<int>(std::min(from.size(), to.size()));
-    to.fill(0);
-    std::copy_n(from.begin(), count, to.begin());
-}
-
-// The table goes to the survey's list of analyses (an equal entry is not
-// added twice) and the survey is saved, which the status line says.
+// The table of the dialog's kind goes to the survey's history with its
+// lists (the compound tables keep theirs in their own file), the survey
+// saved with it.
 void RecordMultipleAnalysis(int kind)
 {
-    SurveyDocument& doc = EngineSurvey();
     const MultipleTablesState& s = MultipleTables();
-    AnalysisRecord record;
-    record.Type = kind;
     switch (kind)
     {
     case MultipleJoined:
     case MultipleTexts:
     case MultipleNumeric:
-    case MultipleUnequal: CopyList(s.rowVariables, record.NbVariables1, record.Variables1); break;
-    case MultipleJuxtaposed:
-        CopyList({s.rowVariable}, record.NbVariables1, record.Variables1);
-        CopyList(s.columnVariables, record.NbVariables2, record.Variables2);
-        break;
-    case MultipleBrokenDown:
-        CopyList({s.rowVariable}, record.NbVariables1, record.Variables1);
-        CopyList(s.columnDefinitions, record.NbVariables2, record.Variables2);
-        break;
-    case 22: CopyList(Generalised().chosen, record.NbVariables1, record.Variables1); break;
+    case MultipleUnequal: (void)RecordAnalysisListsAndSave(kind, s.rowVariables, {}); break;
+    case MultipleJuxtaposed: (void)RecordAnalysisListsAndSave(kind, {s.rowVariable}, s.columnVariables); break;
+    case MultipleBrokenDown: (void)RecordAnalysisListsAndSave(kind, {s.rowVariable}, s.columnDefinitions); break;
+    case MultipleCompound: (void)RecordAnalysisListsAndSave(kind, {}, {}); break;
     default: break;
     }
-    std::vector<AnalysisRecord>& analyses = doc.questionnaire.analyses;
-    const bool known = std::any_of(analyses.begin(), analyses.end(), [&](const AnalysisRecord& a) {
-        return a.Type == record.Type && a.NbVariables1 == record.NbVariables1 && a.NbVariables2 == record.NbVariables2 &&
-               a.Variables1 == record.Variables1 && a.Variables2 == record.Variables2;
-    });
-    if (!known)
-    {
-        analyses.push_back(record);
-        doc.modified = true;
-    }
-    if (doc.surveyOpen && doc.modified && SaveSurvey(doc) == 1)
-        ShowStatusMessage(FrenchText("Enquête enregistrée"));
+}
+
+// A summary table of an entry of a series, remembered once shown.
+int OpenRecordedSummaryTable(int series)
+{
+    const int entry = MultipleTables().groupChoice;
+    if (OpenSummaryTable(entry, series) != 1)
+        return 0;
+    (void)RecordSummaryAnalysis(entry, series);
+    return 1;
 }
 
 class DialogCompoundTableEditor : public CompoundTableEditor
@@ -158,7 +136,7 @@ int OnMultipleTableChosen()
         // The questions are those chosen in the window's variable choice.
         const int opened = OpenGeneralisedCommand(255);
         if (opened == 1)
-            RecordMultipleAnalysis(kind);
+            KeepHistoryWithSurvey();
         return opened;
     }
     case 7: return OpenCharacteristicsCommand();
@@ -169,8 +147,8 @@ int OnMultipleTableChosen()
         CommandHandler* handler = TwoEvaluationsHandler();
         return handler ? (*handler)(TwoEvaluationsTableCommand) : 0;
     }
-    case 1000: return OpenSummaryTable(MultipleTables().groupChoice, TypeListSeries);
-    case 2000: return OpenSummaryTable(MultipleTables().groupChoice, GroupSeries);
+    case 1000: return OpenRecordedSummaryTable(TypeListSeries);
+    case 2000: return OpenRecordedSummaryTable(GroupSeries);
     default: return 0;
     }
 }

@@ -383,27 +383,15 @@ int SummaryKindOf(int typeCode, int series, int presentation, bool scaleSwitch, 
         }
     }
     if (typeCode == 3000)
-        return presentation == 1 ? SummaryNumericKind : 21;
+        return presentation == 1 ? SummaryNumericKind : SummaryNumbersKind;
     if (typeCode == 2000)
         return scaleSwitch && firstIsScale ? SummaryNumericKind : MultipleJoined;
     return 0;
 }
 
-namespace
+SummaryEntryChoice ChooseSummaryEntry(int entry, int series)
 {
-
-// The entry's definition, its questions of the survey and the kind it opens
-// (0 when none).
-struct ChosenEntry
-{
-    grouperec group;
-    std::vector<int> questions;
-    int kind = 0;
-};
-
-ChosenEntry ChooseEntry(int entry, int series)
-{
-    ChosenEntry chosen;
+    SummaryEntryChoice chosen;
     std::vector<grouperec> definitions = SummaryDefinitions(series);
     if (entry < 0 || entry >= static_cast<int>(definitions.size()))
         return chosen;
@@ -420,11 +408,9 @@ ChosenEntry ChooseEntry(int entry, int series)
     return chosen;
 }
 
-} // namespace
-
 bool SetUpSummaryTable(int entry, int series)
 {
-    const ChosenEntry chosen = ChooseEntry(entry, series);
+    const SummaryEntryChoice chosen = ChooseSummaryEntry(entry, series);
     const grouperec& g = chosen.group;
     const std::vector<int>& questions = chosen.questions;
     const int kind = chosen.kind;
@@ -480,8 +466,8 @@ int OpenSummaryTable(int entry, int series)
 {
     CloseAnalysisWindow();
     FreeResultTable();
-    const ChosenEntry chosen = ChooseEntry(entry, series);
-    if (chosen.kind == 21)
+    const SummaryEntryChoice chosen = ChooseSummaryEntry(entry, series);
+    if (chosen.kind == SummaryNumbersKind)
     {
         SummaryNumbersTables* numbers = Service<SummaryNumbersTables>::Find();
         return numbers ? numbers->Open(chosen.group, entry, chosen.questions) : 0;

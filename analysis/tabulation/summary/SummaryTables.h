@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/que/QuestionnaireRecords.h"
+
 #include <array>
 #include <string>
 #include <vector>
-
-struct grouperec;
 
 // The summary tables: one table whose rows are several questions, opened on
 // an entry of one of the survey's two series of definitions. Series 1 (the
@@ -26,6 +26,8 @@ inline constexpr int GroupSeries = 0;
 inline constexpr int SummaryTextsKind = 12;
 inline constexpr int SummaryNumericKind = 13;
 inline constexpr int SummaryClosedKind = 14;
+// A group of numeric questions shown as a chart: a table of numbers.
+inline constexpr int SummaryNumbersKind = 21;
 inline bool IsSummaryKind(int kind) { return kind >= SummaryTextsKind && kind <= SummaryClosedKind; }
 
 // The question-type lists of the survey (series 1); the designer builds them.
@@ -35,7 +37,7 @@ struct SummaryTypeLists
     virtual std::vector<grouperec> TypeLists(const SurveyDocument& doc) = 0;
 };
 
-// The tables of numbers (kind 21) a group of numeric questions shown as a
+// The tables of numbers (SummaryNumbersKind) a group of numeric questions shown as a
 // chart opens; the analyses build them. 1 when shown.
 struct SummaryNumbersTables
 {
@@ -52,6 +54,17 @@ std::vector<grouperec> SummaryDefinitions(int series);
 // -> 13 (21 when the presentation word is not 1), 2000 -> 4 (13 with the
 // scale switch on and a scale question first).
 int SummaryKindOf(int typeCode, int series, int presentation, bool scaleSwitch, bool firstIsScale);
+
+// An entry of a series as it would open now: its definition, its questions
+// that the survey has (in the definition's order) and the kind it opens (0
+// when none, or when none of its questions is left).
+struct SummaryEntryChoice
+{
+    grouperec group;
+    std::vector<int> questions;
+    int kind = 0;
+};
+SummaryEntryChoice ChooseSummaryEntry(int entry, int series);
 
 // The statistic each column of kind 13 shows (its code is kept in the
 // column's heading cell): 1 mean, 2 minimum, 3 maximum, 4 count, 5 standard

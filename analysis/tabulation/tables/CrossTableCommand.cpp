@@ -9,6 +9,7 @@
 #include "analysis/document/exchange/DisplayVariables.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
+#include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/messages/StatusLine.h"
 #include "analysis/shell/texts/ScreenTexts.h"
@@ -16,6 +17,7 @@
 #include "analysis/tabulation/windows/AnalysisWindow.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "core/que/QuestionnaireRecords.h"
+#include "platform/controls/Static.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
@@ -238,6 +240,9 @@ platform::INT_PTR CrossTableDialogProc(HWND dialog, platform::UINT message, plat
         CrossInit(dialog, *reinterpret_cast<CrossDialogState*>(lParam));
         return 1;
     }
+    // A refusal reads in the program's alert colour.
+    if (message == platform::WM_CTLCOLORSTATIC)
+        return platform::ColourStaticsText(wParam, lParam, {CrossStatusLine}, GetPaletteColor(-2));
     auto* s = reinterpret_cast<CrossDialogState*>(platform::GetWindowLongPtr(dialog, platform::DWL_USER));
     if (message != platform::WM_COMMAND || s == nullptr)
         return 0;

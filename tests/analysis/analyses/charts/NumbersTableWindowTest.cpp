@@ -6,7 +6,11 @@
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/util/NumberFormat.h"
 #include "analysis/shell/util/Regional.h"
+#include "analysis/tabulation/DisplayProfiles.h"
 #include "analysis/tabulation/ResultKinds.h"
+#include "analysis/tabulation/history/SurveyAnalysisHistory.h"
+#include "analysis/tabulation/summary/SummaryTables.h"
+#include "core/Service.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
 #include "analysis/tabulation/windows/ResultKeys.h"
@@ -138,6 +142,44 @@ TEST_F(NumbersTableWindowTest, TheWindowShowsTheGroupsMeansAndItsValuesButtonCha
     });
     (void)platform::SendMessage(AnalysisWindow(), platform::WM_COMMAND, ButtonValues, 0);
     EXPECT_EQ(CurrentResult()->CellContentMode(), NumbersMeans);
+}
+
+namespace
+{
+
+// The tables of numbers as the program's start-up opens them from a group.
+class GroupTables : public SummaryNumbersTables
+{
+public:
+    int Open(const grouperec& group, int entry, const std::vector<int>& questions) override
+    {
+        return OpenNumbersTable({group.Nom.Get(), entry, group.NbColonnes, questions});
+    }
+};
+
+} // namespace
+
+// The statistic chosen in "Valeurs" goes to the table's entry of the history,
+// so that "Relancer" shows the table as it was left.
+TEST_F(NumbersTableWindowTest, TheHistoryEntryFollowsTheValuesAndResumesWithThem)
+{
+    GroupTables tables;
+    ScopedService<SummaryNumbersTables> installed{&tables};
+    SurveyAnalysisHistory& history = TheAnalysisHistory();
+    history.Clear();
+    const int at = RecordAnalysisLists(NumbersTableKind, group.questions, {group.columns, -1});
+    ASSERT_EQ(OpenNumbersTable(group), 1);
+    ChooseValues(NumbersSums, false);
+    EXPECT_EQ(history.Entry(at).Setting(14), NumbersSums);
+    CloseAnalysisWindow();
+    DisplayProfileTables()[14][NumbersTableKind] = NumbersMeans;
+    ASSERT_EQ(ResumeHistoryEntry(at), 1);
+    ASSERT_NE(CurrentResult(), nullptr);
+    EXPECT_EQ(CurrentResult()->Kind, NumbersTableKind);
+    EXPECT_EQ(CurrentResult()->CellContentMode(), NumbersSums);
+    EXPECT_EQ(CurrentResult()->ColumnCount, 3) << "two columns and the total";
+    EXPECT_EQ(Cell(1, 2), "60");
+    history.Clear();
 }
 
 TEST_F(NumbersTableWindowTest, TestsSayNoneExistAndASelectionChangeKeepsTheStatistic)

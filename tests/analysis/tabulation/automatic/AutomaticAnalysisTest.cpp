@@ -16,6 +16,7 @@
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -197,6 +198,57 @@ TEST_F(AutomaticAnalysisTest, ExportWritesEachTableAsItsTransferText)
     second << again.rdbuf();
     EXPECT_EQ(Utf8(second.str()).find("A x B\r\n"), std::string::npos) << "titles omitted";
     EXPECT_FALSE(ExportAutomaticAnalysis(folder + "/missing/automatic.txt", FamilyFlat, false));
+}
+
+// The export's layout: cells separated by one TAB, every line ended by CR
+// LF, and one empty line (CR LF CR LF) after each table, none inside one.
+TEST_F(AutomaticAnalysisTest, ExportedTablesAreTabCellsOnCrLfLinesWithAnEmptyLineBetween)
+{
+    ASSERT_EQ(ProgramCrossPair(a, b), 0);
+    const std::string path = folder + "/layout.txt";
+    ASSERT_TRUE(ExportAutomaticAnalysis(path, FamilyFlat | FamilyCross, true));
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream read;
+    read << in.rdbuf();
+    const std::string text = read.str();
+    ASSERT_GE(text.size(), 4u);
+    for (std::size_t k = 0; k < text.size(); k++)
+    {
+        if (text[k] == '\n')
+        {
+            EXPECT_TRUE(k > 0 && text[k - 1] == '\r') << "a bare LF at " << k;
+        }
+        else if (text[k] == '\r')
+        {
+            EXPECT_TRUE(k + 1 < text.size() && text[k + 1] == '\n') << "a bare CR at " << k;
+        }
+    }
+    EXPECT_EQ(text.substr(text.size() - 4), "\r\n\r\n");
+    std::vector<std::vector<std::string>> tables;
+    for (std::size_t start = 0; start < text.size();)
+    {
+        const std::size_t end = text.find("\r\n\r\n", start);
+        ASSERT_NE(end, std::string::npos);
+        std::vector<std::string> lines;
+        std::istringstream block(text.substr(start, end - start));
+        for (std::string line; std::getline(block, line);)
+            lines.push_back(line.substr(0, line.size() - (!line.empty() && line.back() == '\r' ? 1 : 0)));
+        tables.push_back(lines);
+        start = end + 4;
+    }
+    // The flat tables of A and B, then A x B: a heading line, a line per
+    // category and the total, each cut in cells by TABs.
+    ASSERT_EQ(tables.size(), 3u) << text;
+    for (const std::vector<std::string>& lines : tables)
+    {
+        ASSERT_EQ(lines.size(), 4u) << text;
+        for (const std::string& line : lines)
+            EXPECT_NE(line.find('\t'), std::string::npos) << line;
+    }
+    EXPECT_EQ(tables[2][1].substr(0, 3), "a1\t");
+    EXPECT_EQ(std::count(tables[2][1].begin(), tables[2][1].end(), '\t'),
+              std::count(tables[2][0].begin(), tables[2][0].end(), '\t'))
+        << "as many cells as headings";
 }
 
 namespace

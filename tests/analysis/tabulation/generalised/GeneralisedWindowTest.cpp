@@ -12,6 +12,7 @@
 #include "analysis/tabulation/generalised/GeneralisedAnswers.h"
 #include "analysis/tabulation/generalised/GeneralisedDialogs.h"
 #include "analysis/tabulation/generalised/GeneralisedWindow.h"
+#include "analysis/tabulation/history/SurveyAnalysisHistory.h"
 #include "analysis/tabulation/tables/CountTable.h"
 #include "analysis/document/opening/SurveyState.h"
 #include "platform/controls/StandardControls.h"
@@ -109,6 +110,68 @@ TEST_F(GeneralisedWindowTest, CommandsOpenTheTableOfTheChosenQuestions)
     (void)platform::SendMessage(window, platform::WM_CLOSE, 0, 0);
     EXPECT_EQ(GeneralisedWindow(), nullptr);
     EXPECT_FALSE(GeneralisedTableData().built);
+}
+
+// Each command remembers the table of the questions chosen among those of
+// its type in the survey's history (the same table twice: one entry, made
+// current); "Relancer" shows an entry's questions again in the window of
+// every type.
+TEST_F(GeneralisedWindowTest, EachCommandRemembersItsTableWhichTheHistoryResumes)
+{
+    const int x = AddQuestion({.type = 1, .name = "X", .categories = "x;y", .categoryCount = 2});
+    const int c = AddQuestion({.type = 7, .name = "C"});
+    const int d = AddQuestion({.type = 8, .name = "D"});
+    Open();
+    Append({{1}});
+    InstallAnalysisStageCommands();
+    SurveyAnalysisHistory& history = TheAnalysisHistory();
+    history.Clear();
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    // The choice lists only the command's type: its first line is the question.
+    const auto chooseFirst = [&display] {
+        display.QueueStep([] {
+            platform::HWND dialog = platform::GetActiveWindow();
+            (void)SelectListItems(dialog, 14, -1, false);
+            (void)SelectListItems(dialog, 14, 0, true);
+            (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+        });
+    };
+    struct Case
+    {
+        int command;
+        int question;
+    };
+    const Case cases[] = {{GeneralisedCodesCommand, c}, {GeneralisedDatesCommand, d}, {GeneralisedAnyCommand, x}};
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.command);
+        chooseFirst();
+        ASSERT_EQ(Handlers().analysis.commands[k.command](k.command), 1);
+        ASSERT_NE(GeneralisedWindow(), nullptr);
+        CloseGeneralisedWindow();
+        const int at = history.Current();
+        ASSERT_GE(at, 0);
+        const AnalysisHistoryEntry entry = history.Entry(at);
+        EXPECT_EQ(entry.Type(), 22);
+        ASSERT_EQ(entry.FirstCount(), 1);
+        EXPECT_EQ(entry.First(0), k.question);
+        EXPECT_EQ(entry.SecondCount(), 0);
+    }
+    EXPECT_EQ(history.Count(), 3);
+    chooseFirst();
+    ASSERT_EQ(Handlers().analysis.commands[GeneralisedCodesCommand](GeneralisedCodesCommand), 1);
+    CloseGeneralisedWindow();
+    EXPECT_EQ(history.Count(), 3);
+    EXPECT_EQ(history.Current(), 0);
+
+    Generalised().chosen.clear();
+    ASSERT_EQ(ResumeHistoryEntry(1), 1);
+    EXPECT_NE(GeneralisedWindow(), nullptr);
+    EXPECT_EQ(Generalised().chosen, std::vector<int>{d});
+    EXPECT_EQ(Generalised().typeFilter, 255);
+    EXPECT_EQ(history.Current(), 1);
+    EXPECT_EQ(history.Count(), 3) << "resumed, not added";
+    history.Clear();
 }
 
 TEST_F(GeneralisedWindowTest, OpensOnAClosedQuestionWithItsValuesAndComment)

@@ -30,11 +30,13 @@ TEST(AnalysisHistoryTest, SameAnalysisTwiceLeavesOneEntryMadeCurrent)
 {
     SurveyAnalysisHistory h;
     EXPECT_EQ(h.Record(Entry(1, {4})), 0);
+    EXPECT_TRUE(h.LastRecordWrote());
     EXPECT_EQ(h.Record(Entry(1, {5})), 1);
     // Another display setting does not make another analysis.
     AnalysisHistoryEntry again = Entry(1, {4});
     again.SetSetting(3, 77);
     EXPECT_EQ(h.Record(again), 0);
+    EXPECT_FALSE(h.LastRecordWrote());
     EXPECT_EQ(h.Count(), 2);
     EXPECT_EQ(h.Current(), 0);
     // Same questions, other type: another entry.
@@ -48,6 +50,8 @@ TEST(AnalysisHistoryTest, FullHistoryOverwritesItsLastEntry)
         h.Record(Entry(1, {q}));
     ASSERT_EQ(h.Count(), 255);
     EXPECT_EQ(h.Record(Entry(10, {1}, {2})), 254);
+    EXPECT_TRUE(h.LastRecordWrote());
+    EXPECT_EQ(h.Current(), 254);
     EXPECT_EQ(h.Count(), 255);
     EXPECT_EQ(h.Entry(254).Type(), 10);
     EXPECT_EQ(h.Entry(253).First(0), 253);
@@ -102,6 +106,28 @@ TEST(AnalysisHistoryTest, StoredEntriesAreReadBounded)
     e.words[2] = -4;
     back = DecodeHistoryEntry(EncodeHistoryEntry(e), 0, 10);
     EXPECT_EQ(back->SecondCount(), 0);
+    // Second lists that hold other values than questions keep them: a
+    // broken-down table's column codes, a listing's options after its sort
+    // question, a table of numbers' column count and group number.
+    struct Case
+    {
+        AnalysisHistoryEntry entry;
+        std::vector<std::int32_t> second;
+    };
+    const Case kept[] = {
+        {Entry(6, {1}, {2001, 3002}), {2001, 3002}},
+        {Entry(18, {1}, {12, 2, 40}), {NoHistoryQuestion, 2, 40}},
+        {Entry(21, {1, 2, 3, 4}, {2, 11}), {2, 11}},
+    };
+    for (const Case& c : kept)
+    {
+        back = DecodeHistoryEntry(EncodeHistoryEntry(c.entry), 0, 10);
+        ASSERT_TRUE(back);
+        std::vector<std::int32_t> second;
+        for (int i = 0; i < back->SecondCount(); ++i)
+            second.push_back(back->Second(i));
+        EXPECT_EQ(second, c.second) << "type " << c.entry.Type();
+    }
 }
 
 TEST(AnalysisHistoryTest, StoredHistoryIsReadBounded)
@@ -194,6 +220,8 @@ TEST(AnalysisHistoryTest, EntryTextsNameTheQuestions)
         {listing, "LISTE STRUCTUREE : Q1, Q2 TRIEES PAR RAPPORT A Q3"},
         {Entry(19, {}), "TABLEAU COMPOSE"},
         {Entry(22, {8}), "TABLEAU GENERALISE : Q8"},
+        // A table of numbers names its questions, not its column count.
+        {Entry(21, {1, 2}, {2, 0}), "Q1, Q2"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(HistoryEntryText(c.entry, Name), c.text) << c.entry.Type();

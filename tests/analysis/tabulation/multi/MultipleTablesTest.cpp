@@ -290,6 +290,48 @@ TEST_F(MultipleTablesTest, JoinedTablesOfUnequalQuestionsNumberTheirColumns)
     EXPECT_EQ(t.Cells[2][4], 1.0);
 }
 
+// The tables of the multiple tables dialog go through the survey's history
+// as every analysis does: a full history takes a new table in its last
+// place, a table already held becomes current, and both leave 255 entries.
+TEST_F(MultipleTablesTest, AFullHistoryTakesTheNextTableInItsLastPlaceMadeCurrent)
+{
+    OpenRecords();
+    std::vector<AnalysisRecord>& analyses = doc.questionnaire.analyses;
+    analyses.assign(HistoryMaxEntries, AnalysisRecord{});
+    for (int i = 0; i < HistoryMaxEntries; ++i)
+    {
+        analyses[static_cast<std::size_t>(i)].Type = 1;
+        analyses[static_cast<std::size_t>(i)].NbVariables1 = 1;
+        analyses[static_cast<std::size_t>(i)].Variables1[0] = i;
+    }
+    analyses[3] = HistoryRecordOf([&] {
+        AnalysisHistoryEntry held;
+        held.SetType(MultipleJuxtaposed);
+        held.SetFirst({a});
+        held.SetSecond({b, d});
+        return held;
+    }());
+    MultipleTables().kind = MultipleJoined;
+    MultipleTables().rowVariables = {a, b};
+    ASSERT_EQ(OnMultipleTableChosen(), 1);
+    ASSERT_EQ(analyses.size(), 255u);
+    EXPECT_EQ(analyses[254].Type, MultipleJoined);
+    EXPECT_EQ(analyses[254].NbVariables1, 2);
+    EXPECT_EQ(analyses[253].Variables1[0], 253) << "the others stay";
+    EXPECT_EQ(TheAnalysisHistory().Current(), 254);
+    EXPECT_TRUE(doc.modified);
+
+    MultipleTables().kind = MultipleJuxtaposed;
+    MultipleTables().rowVariable = a;
+    MultipleTables().columnVariables = {b, d};
+    ASSERT_EQ(OnMultipleTableChosen(), 1);
+    EXPECT_EQ(analyses.size(), 255u);
+    EXPECT_EQ(TheAnalysisHistory().Current(), 3) << "the table already held";
+    EXPECT_EQ(analyses[254].Type, MultipleJoined);
+    CloseAnalysisWindow();
+    TheAnalysisHistory().Clear();
+}
+
 class MultipleTablesDialogTest : public MultipleTablesTest
 {
 protected:

@@ -5,6 +5,7 @@
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/generalised/GeneralisedTable.h"
+#include "analysis/tabulation/history/SurveyAnalysisHistory.h"
 #include "analysis/tabulation/multi/MultipleCommands.h"
 #include "analysis/tabulation/multi/MultipleTables.h"
 #include "analysis/tabulation/multi/MultipleTablesDialog.h"
@@ -360,11 +361,13 @@ public:
     {
         name = group.Nom.Get();
         opened = entry;
+        columns = group.NbColonnes;
         shown = questions;
         return 1;
     }
     std::string name;
     int opened = -1;
+    int columns = 0;
     std::vector<int> shown;
 };
 
@@ -380,6 +383,71 @@ TEST_F(SummaryTablesTest, AGroupOfNumbersShownAsAChartOpensATableOfNumbers)
     EXPECT_EQ(numbers.name, "Nombres");
     EXPECT_EQ(numbers.shown, (std::vector<int>{a, b}));
     EXPECT_EQ(CurrentResult(), nullptr) << "the table of numbers is the analyses' to build";
+}
+
+// The summary tables the multiple tables dialog opens are remembered by the
+// kind they open: a table of numbers with its questions, its column count
+// and its group, which "Relancer" shows again (named while its group still
+// holds those questions); a statistics table with its questions, resumed as
+// the multiple table of its kind.
+TEST_F(SummaryTablesTest, SummaryTablesAreRememberedByTheKindTheyOpenAndResumed)
+{
+    RecordedNumbersTables numbers;
+    ScopedService<SummaryNumbersTables> installed{&numbers};
+    grouperec grid = Entry(3000, "Nombres", {a, b}, 2);
+    grid.NbColonnes = 2;
+    doc.questionnaire.groups = {Entry(2000, "Echelles", {c}), grid};
+    SurveyAnalysisHistory& history = TheAnalysisHistory();
+    history.Clear();
+    MultipleTables().kind = 2000;
+    MultipleTables().groupChoice = 1;
+    ASSERT_EQ(OnMultipleTableChosen(), 1);
+    MultipleTables().kind = 1000;
+    MultipleTables().groupChoice = 0;
+    ASSERT_EQ(OnMultipleTableChosen(), 1);
+    CloseAnalysisWindow();
+    ASSERT_EQ(history.Count(), 2);
+    const AnalysisHistoryEntry chart = history.Entry(0);
+    EXPECT_EQ(chart.Type(), SummaryNumbersKind);
+    ASSERT_EQ(chart.FirstCount(), 2);
+    EXPECT_EQ(chart.First(0), a);
+    EXPECT_EQ(chart.First(1), b);
+    ASSERT_EQ(chart.SecondCount(), 2);
+    EXPECT_EQ(chart.Second(0), 2) << "its column count";
+    EXPECT_EQ(chart.Second(1), 1) << "its group";
+    EXPECT_EQ(history.Entry(1).Type(), SummaryNumericKind);
+    EXPECT_EQ(history.Entry(1).FirstCount(), 2);
+    EXPECT_EQ(history.Current(), 1);
+    EXPECT_TRUE(doc.modified) << "a survey without its file keeps its history until it is saved";
+    // The same table again: no other entry, that one current.
+    MultipleTables().kind = 2000;
+    MultipleTables().groupChoice = 1;
+    ASSERT_EQ(OnMultipleTableChosen(), 1);
+    EXPECT_EQ(history.Count(), 2);
+    EXPECT_EQ(history.Current(), 0);
+
+    numbers = {};
+    ASSERT_EQ(ResumeHistoryEntry(0), 1);
+    EXPECT_EQ(numbers.opened, 1);
+    EXPECT_EQ(numbers.name, "Nombres");
+    EXPECT_EQ(numbers.columns, 2);
+    EXPECT_EQ(numbers.shown, (std::vector<int>{a, b}));
+    // Its group now holds other questions: the same grid, under no group.
+    doc.questionnaire.groups[1] = Entry(3000, "Autres", {b, a}, 2);
+    numbers = {};
+    ASSERT_EQ(ResumeHistoryEntry(0), 1);
+    EXPECT_EQ(numbers.opened, -1);
+    EXPECT_EQ(numbers.name, "");
+    EXPECT_EQ(numbers.columns, 2);
+    EXPECT_EQ(numbers.shown, (std::vector<int>{a, b}));
+
+    ASSERT_EQ(ResumeHistoryEntry(1), 1);
+    ASSERT_NE(CurrentResult(), nullptr);
+    EXPECT_EQ(CurrentResult()->Kind, SummaryNumericKind);
+    EXPECT_EQ(CurrentResult()->RowCount, 3) << "A, B and the whole";
+    EXPECT_EQ(history.Current(), 1);
+    CloseAnalysisWindow();
+    history.Clear();
 }
 
 // The sample survey's text questions: every selected observation is either

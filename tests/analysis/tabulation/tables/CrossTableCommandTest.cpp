@@ -36,6 +36,8 @@
 #include "platform/win/Display.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageBox.h"
+#include "tests/support/StaticColour.h"
+#include "analysis/shell/draw/Colors.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Paint.h"
 #include "platform/win/WinConstants.h"
@@ -239,6 +241,41 @@ TEST_F(CrossTableCommandTest, TheDialogKeepsTheSurveysListAndAnalysesTheChosenEn
     EXPECT_EQ(b, doc.questionnaire.crossTables[0].Variable1);
     EXPECT_EQ((std::vector<std::pair<int, int>>{{b, a}}), Counts().programmedPairs);
     EXPECT_TRUE(doc.modified) << "a survey never saved keeps its list until it is";
+}
+
+// The dialog on a full list: the 501st pair reads in the dialog's status
+// line in the alert colour, with no message box, the list unchanged; a
+// change then closed leaves the counts to be made again.
+TEST_F(CrossTableCommandTest, TheFiveHundredAndFirstPairIsRefusedInTheAlertColour)
+{
+    const int a = AddQuestion({.type = 1, .name = "A", .categories = "a1;a2", .categoryCount = 2});
+    const int b = AddQuestion({.type = 1, .name = "B", .categories = "b1;b2", .categoryCount = 2});
+    const int c = AddQuestion({.type = 1, .name = "C", .categories = "c1;c2", .categoryCount = 2});
+    Open();
+    doc.questionnaire.crossTables.assign(MaximumCrossPairs, CrossTableRecord{a, b, 0});
+    doc.selection.countsValid = true;
+    platform::ClearMessageBoxLog();
+    platform::ColorRef colour = 0;
+    Step(Pair(a, c), CrossAddButton);
+    Step([&](HWND dialog) { colour = StaticTextColour(dialog, platform::GetDlgItem(dialog, CrossStatusLine)); },
+         platform::IDCANCEL);
+    (void)ProgramCrossTables();
+    ASSERT_EQ(2u, seen.size());
+    EXPECT_TRUE(seen[1].statusShown);
+    EXPECT_EQ("Le nombre de tris croisés est limité.", seen[1].status);
+    EXPECT_EQ(GetPaletteColor(-2), colour);
+    EXPECT_TRUE(platform::GetMessageBoxLog().empty()) << "no message box";
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(static_cast<std::size_t>(MaximumCrossPairs), seen[1].lines.size());
+    EXPECT_TRUE(doc.selection.countsValid) << "nothing changed";
+
+    doc.questionnaire.crossTables.resize(3);
+    Step(Pair(a, c), CrossAddButton);
+    Step(nullptr, platform::IDCANCEL);
+    (void)ProgramCrossTables();
+    EXPECT_EQ(4u, doc.questionnaire.crossTables.size());
+    EXPECT_FALSE(doc.selection.countsValid) << "the counts are stale";
+    EXPECT_TRUE(doc.modified);
 }
 
 TEST_F(CrossTableCommandTest, ClosingWithFermerAnalysesNothing)

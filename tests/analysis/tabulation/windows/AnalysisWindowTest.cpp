@@ -694,6 +694,60 @@ TEST_F(AnalysisWindowTest, TransposingTurnsThePairAroundInTheSurveysList)
     EXPECT_EQ(0, TransposeCrossTable());
 }
 
+// The cross table transposed shows each count at its mirrored place, and
+// transposed again it is the first table cell for cell.
+TEST_F(AnalysisWindowTest, TransposingTwiceGivesBackTheTableCellForCell)
+{
+    Survey();
+    ASSERT_NE(OpenAnalysisDialog(1, 2), nullptr); // A by C
+    struct Shown
+    {
+        int rows = 0, columns = 0;
+        std::vector<std::vector<double>> cells;
+        std::vector<std::string> rowLabels, columnHeaders;
+    };
+    const auto look = [] {
+        const ResultTable& t = *CurrentResult();
+        Shown s{t.RowCount, t.ColumnCount, {}, {}, {}};
+        for (int i = 0; i <= t.RowCount; i++)
+        {
+            s.cells.emplace_back();
+            for (int j = 0; j <= t.ColumnCount; j++)
+                s.cells.back().push_back(t.Cells[i][j]);
+            s.rowLabels.push_back(t.RowLabels[static_cast<std::size_t>(i)]);
+        }
+        for (int j = 0; j <= t.ColumnCount; j++)
+            s.columnHeaders.push_back(t.ColumnHeaders[static_cast<std::size_t>(j)]);
+        return s;
+    };
+    const auto transpose = [] {
+        (void)platform::SendMessage(AnalysisWindow(), platform::WM_COMMAND, ButtonTranspose, 0);
+        platform::MSG msg;
+        while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE))
+            platform::DispatchMessage(&msg);
+        return AnalysisWindow() != nullptr && CurrentResult() != nullptr;
+    };
+    const Shown first = look();
+    ASSERT_TRUE(transpose());
+    const Shown turned = look();
+    ASSERT_EQ(turned.rows, first.columns);
+    ASSERT_EQ(turned.columns, first.rows);
+    for (int i = 1; i <= first.rows; i++)
+        for (int j = 1; j <= first.columns; j++)
+            EXPECT_EQ(turned.cells[static_cast<std::size_t>(j)][static_cast<std::size_t>(i)],
+                      first.cells[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)])
+                << i << ", " << j;
+    EXPECT_EQ(turned.rowLabels[1], first.columnHeaders[1]);
+    ASSERT_TRUE(transpose());
+    const Shown back = look();
+    EXPECT_EQ(back.rows, first.rows);
+    EXPECT_EQ(back.columns, first.columns);
+    EXPECT_EQ(back.cells, first.cells);
+    EXPECT_EQ(back.rowLabels, first.rowLabels);
+    EXPECT_EQ(back.columnHeaders, first.columnHeaders);
+    EXPECT_EQ(a, CurrentResult()->RowQuestion());
+}
+
 TEST_F(AnalysisWindowTest, ASelectionChangeMakesTheTableAgainFromTheNewCounts)
 {
     Survey();
