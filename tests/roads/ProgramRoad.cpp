@@ -3,6 +3,8 @@
 namespace roads
 {
 
+std::string RoadName(const ::testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "bare"; }
+
 std::string CurrentTestName()
 {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();

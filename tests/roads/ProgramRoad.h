@@ -14,6 +14,8 @@ namespace roads
 
 // The running test's name, fit for a file name.
 std::string CurrentTestName();
+// A road's name after its parameter: with a window manager or bare.
+std::string RoadName(const ::testing::TestParamInfo<bool>& info);
 
 // What every road of a program shares: a folder of its own under the roads
 // output, a copy of the sample files read before the run so that what it

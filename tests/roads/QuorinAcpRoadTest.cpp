@@ -278,7 +278,6 @@ TEST_P(QuorinAcpRoad, TheMapShowsTheCircleAndKeepsADraggedLabel)
     EXPECT_FALSE(std::filesystem::exists(surveyFolder + "/enquete.lck"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Quorin, QuorinAcpRoad, ::testing::Values(false),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "bare"; });
+INSTANTIATE_TEST_SUITE_P(Quorin, QuorinAcpRoad, ::testing::Values(false), RoadName);
 
 } // namespace roads

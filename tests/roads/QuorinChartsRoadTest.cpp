@@ -303,7 +303,6 @@ TEST_P(QuorinChartsRoad, TheCrossTableShowsGroupedBarsAndCopiesThePicture)
     ExpectCleanEndAfterASave();
 }
 
-INSTANTIATE_TEST_SUITE_P(Quorin, QuorinChartsRoad, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "bare"; });
+INSTANTIATE_TEST_SUITE_P(Quorin, QuorinChartsRoad, ::testing::Bool(), RoadName);
 
 } // namespace roads

@@ -232,7 +232,6 @@ TEST_P(QuorinClassesRoad, ClassesBecomeQuestionsCountedAsShown)
     EXPECT_EQ(AnswerCounts(survey, recoded), shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(Quorin, QuorinClassesRoad, ::testing::Values(false),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "bare"; });
+INSTANTIATE_TEST_SUITE_P(Quorin, QuorinClassesRoad, ::testing::Values(false), RoadName);
 
 } // namespace roads

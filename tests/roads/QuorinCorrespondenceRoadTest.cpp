@@ -90,7 +90,6 @@ TEST_P(QuorinCorrespondenceRoad, TheMapOfACrossTableAndItsListing)
     ExpectCleanEndAfterASave();
 }
 
-INSTANTIATE_TEST_SUITE_P(Quorin, QuorinCorrespondenceRoad, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "bare"; });
+INSTANTIATE_TEST_SUITE_P(Quorin, QuorinCorrespondenceRoad, ::testing::Bool(), RoadName);
 
 } // namespace roads

@@ -127,7 +127,6 @@ TEST_P(QuorinExplodeRoad, TheManageMenuExplodesTheSampleIntoOneObservationPerLei
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Quorin, QuorinExplodeRoad, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "bare"; });
+INSTANTIATE_TEST_SUITE_P(Quorin, QuorinExplodeRoad, ::testing::Bool(), RoadName);
 
 } // namespace roads

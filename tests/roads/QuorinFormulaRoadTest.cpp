@@ -103,7 +103,6 @@ TEST_P(QuorinFormulaRoad, RecalculatingTheFormulasComputesThemThroughTheInstalle
     EXPECT_GT(checked, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Quorin, QuorinFormulaRoad, ::testing::Values(false),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "bare"; });
+INSTANTIATE_TEST_SUITE_P(Quorin, QuorinFormulaRoad, ::testing::Values(false), RoadName);
 
 } // namespace roads

@@ -220,7 +220,6 @@ TEST_P(QuorinGeneralisedRoad, AGroupedTextTableBecomesAClosedQuestion)
     EXPECT_EQ(withText, 8);
 }
 
-INSTANTIATE_TEST_SUITE_P(Quorin, QuorinGeneralisedRoad, ::testing::Values(false),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "bare"; });
+INSTANTIATE_TEST_SUITE_P(Quorin, QuorinGeneralisedRoad, ::testing::Values(false), RoadName);
 
 } // namespace roads

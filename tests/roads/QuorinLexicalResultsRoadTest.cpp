@@ -340,7 +340,6 @@ TEST_P(QuorinLexicalResultsRoad, ThePanelCrossesTheTextWithAClosedQuestionAndRep
     EXPECT_FALSE(std::filesystem::exists(folder + "/lexique.lck"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Quorin, QuorinLexicalResultsRoad, ::testing::Values(false),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "bare"; });
+INSTANTIATE_TEST_SUITE_P(Quorin, QuorinLexicalResultsRoad, ::testing::Values(false), RoadName);
 
 } // namespace roads

@@ -115,7 +115,6 @@ TEST_P(QuorinLexicalVariablesRoad, TheSidePanelMakesTheMainLexicalVariablesOfAFr
     EXPECT_EQ(ReadWholeFile(text), Answers) << "the text itself is left as it was";
 }
 
-INSTANTIATE_TEST_SUITE_P(Quorin, QuorinLexicalVariablesRoad, ::testing::Values(false),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "bare"; });
+INSTANTIATE_TEST_SUITE_P(Quorin, QuorinLexicalVariablesRoad, ::testing::Values(false), RoadName);
 
 } // namespace roads

@@ -221,7 +221,6 @@ TEST_P(QuorinMcaRoad, TheTypologyOfTheMapIsSavedAsAClosedQuestionWithTheClassSiz
     EXPECT_EQ(counts, shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(Quorin, QuorinMcaRoad, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "bare"; });
+INSTANTIATE_TEST_SUITE_P(Quorin, QuorinMcaRoad, ::testing::Bool(), RoadName);
 
 } // namespace roads

@@ -267,7 +267,6 @@ TEST_P(QuorinMeanRoad, TheMeanOfTwoNumericQuestionsIsAddedAsM)
     EXPECT_NEAR(shown, reference, 0.5 * std::pow(10.0, -decimals) + 1e-9) << flat;
 }
 
-INSTANTIATE_TEST_SUITE_P(Quorin, QuorinMeanRoad, ::testing::Values(false),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "bare"; });
+INSTANTIATE_TEST_SUITE_P(Quorin, QuorinMeanRoad, ::testing::Values(false), RoadName);
 
 } // namespace roads

@@ -201,7 +201,6 @@ TEST_P(QuorinMeansMapRoad, TheMapOfATableOfMeansAndItsListing)
     ExpectCleanEndAfterASave();
 }
 
-INSTANTIATE_TEST_SUITE_P(Quorin, QuorinMeansMapRoad, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "bare"; });
+INSTANTIATE_TEST_SUITE_P(Quorin, QuorinMeansMapRoad, ::testing::Bool(), RoadName);
 
 } // namespace roads

@@ -133,7 +133,6 @@ TEST_P(QuorinMeansTableRoad, TheFisherLinesOfTheCommentAreRsAnova)
     EXPECT_FALSE(std::filesystem::exists(surveyFolder + "/enquete.lck"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Quorin, QuorinMeansTableRoad, ::testing::Values(false),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "bare"; });
+INSTANTIATE_TEST_SUITE_P(Quorin, QuorinMeansTableRoad, ::testing::Values(false), RoadName);
 
 } // namespace roads

@@ -179,7 +179,6 @@ TEST_P(QuorinNewSurveyRoad, ANewSurveyFromTheWizardTakesLibraryQuestionsAndIsWri
     EXPECT_FALSE(std::filesystem::exists(folder + "/Enquete1.lck"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Quorin, QuorinNewSurveyRoad, ::testing::Values(false),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "bare"; });
+INSTANTIATE_TEST_SUITE_P(Quorin, QuorinNewSurveyRoad, ::testing::Values(false), RoadName);
 
 } // namespace roads

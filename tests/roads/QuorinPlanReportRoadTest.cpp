@@ -250,7 +250,6 @@ TEST_P(QuorinPlanReportRoad, APlanRunsIntoTheReportAndACrossTablePrintsToPdf)
     EXPECT_EQ(answers.substr(WithinRecords), original.substr(WithinRecords));
 }
 
-INSTANTIATE_TEST_SUITE_P(Quorin, QuorinPlanReportRoad, ::testing::Values(false),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "bare"; });
+INSTANTIATE_TEST_SUITE_P(Quorin, QuorinPlanReportRoad, ::testing::Values(false), RoadName);
 
 } // namespace roads

@@ -127,7 +127,6 @@ TEST_P(QuorinPrintRoad, CtrlPPrintsTheFlatTableToAPdfFile)
     ExpectCleanEnd();
 }
 
-INSTANTIATE_TEST_SUITE_P(Quorin, QuorinPrintRoad, ::testing::Values(false),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "bare"; });
+INSTANTIATE_TEST_SUITE_P(Quorin, QuorinPrintRoad, ::testing::Values(false), RoadName);
 
 } // namespace roads

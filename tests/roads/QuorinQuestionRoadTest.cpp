@@ -270,7 +270,6 @@ TEST_P(QuorinQuestionRoad, ARequiredQuestionRefusesAnEmptyAnswerInTheEntryWindow
     EXPECT_EQ(answers.substr(HeaderBytes + record), savedAnswers.substr(HeaderBytes + record)) << "the other observations are unchanged";
 }
 
-INSTANTIATE_TEST_SUITE_P(Quorin, QuorinQuestionRoad, ::testing::Values(false),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "bare"; });
+INSTANTIATE_TEST_SUITE_P(Quorin, QuorinQuestionRoad, ::testing::Values(false), RoadName);
 
 } // namespace roads

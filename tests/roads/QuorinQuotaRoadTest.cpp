@@ -89,7 +89,6 @@ TEST_P(QuorinQuotaRoad, TheManageMenuWeightsTheSampleByItsQuotaAndSavesTheWeight
     EXPECT_NEAR(women, 9.0, 0.01);
 }
 
-INSTANTIATE_TEST_SUITE_P(Quorin, QuorinQuotaRoad, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "bare"; });
+INSTANTIATE_TEST_SUITE_P(Quorin, QuorinQuotaRoad, ::testing::Bool(), RoadName);
 
 } // namespace roads

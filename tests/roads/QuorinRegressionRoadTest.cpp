@@ -163,7 +163,6 @@ TEST_P(QuorinRegressionRoad, TheEquationCopiedAsTextIsRsModel)
     EXPECT_FALSE(std::filesystem::exists(surveyFolder + "/enquete.lck"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Quorin, QuorinRegressionRoad, ::testing::Values(false),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "bare"; });
+INSTANTIATE_TEST_SUITE_P(Quorin, QuorinRegressionRoad, ::testing::Values(false), RoadName);
 
 } // namespace roads

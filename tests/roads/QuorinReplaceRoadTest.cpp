@@ -211,7 +211,6 @@ TEST_P(QuorinReplaceRoad, NonResponsesOfANumericQuestionReplacedByZeroAreListedA
     EXPECT_FALSE(std::filesystem::exists(surveyFolder + "/enquete.lck"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Quorin, QuorinReplaceRoad, ::testing::Values(false),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "bare"; });
+INSTANTIATE_TEST_SUITE_P(Quorin, QuorinReplaceRoad, ::testing::Values(false), RoadName);
 
 } // namespace roads

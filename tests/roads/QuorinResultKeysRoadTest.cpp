@@ -164,7 +164,6 @@ TEST_P(QuorinResultKeysRoad, TheFunctionKeysAndTheLegendChangeTheFlatTable)
     ExpectCleanEnd();
 }
 
-INSTANTIATE_TEST_SUITE_P(Quorin, QuorinResultKeysRoad, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "bare"; });
+INSTANTIATE_TEST_SUITE_P(Quorin, QuorinResultKeysRoad, ::testing::Bool(), RoadName);
 
 } // namespace roads

@@ -179,7 +179,6 @@ TEST_P(QuorinResumedTableRoad, ACrossTableResumedFromTheHistoryIsTheFreshTableWi
     EXPECT_NE(questionnaire.find("Type=2", analyses), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Quorin, QuorinResumedTableRoad, ::testing::Values(false),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "bare"; });
+INSTANTIATE_TEST_SUITE_P(Quorin, QuorinResumedTableRoad, ::testing::Values(false), RoadName);
 
 } // namespace roads

@@ -128,7 +128,6 @@ TEST_P(QuorinSegmentsRoad, RecodeLinkedMakesAVariableWithTheSegmentsLinked)
     EXPECT_EQ(ReadWholeFile(text), Answers) << "the text itself is left as it was";
 }
 
-INSTANTIATE_TEST_SUITE_P(Quorin, QuorinSegmentsRoad, ::testing::Values(false),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "bare"; });
+INSTANTIATE_TEST_SUITE_P(Quorin, QuorinSegmentsRoad, ::testing::Values(false), RoadName);
 
 } // namespace roads

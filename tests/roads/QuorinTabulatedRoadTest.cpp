@@ -186,7 +186,6 @@ TEST_P(QuorinTabulatedRoad, ATabulatedExportBecomesASurveyWhoseFlatTableIsReport
     EXPECT_FALSE(std::filesystem::exists(folder + "/export.lck"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Quorin, QuorinTabulatedRoad, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "bare"; });
+INSTANTIATE_TEST_SUITE_P(Quorin, QuorinTabulatedRoad, ::testing::Bool(), RoadName);
 
 } // namespace roads

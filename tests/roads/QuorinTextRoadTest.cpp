@@ -118,7 +118,6 @@ TEST_P(QuorinTextRoad, ATextToAnalyseBecomesASurveyWhoseTextsAreExportedForAlces
     EXPECT_EQ(ReadWholeFile(text), Interviews) << "the text itself is left as it was";
 }
 
-INSTANTIATE_TEST_SUITE_P(Quorin, QuorinTextRoad, ::testing::Values(false),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "bare"; });
+INSTANTIATE_TEST_SUITE_P(Quorin, QuorinTextRoad, ::testing::Values(false), RoadName);
 
 } // namespace roads

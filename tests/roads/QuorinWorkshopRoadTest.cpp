@@ -211,7 +211,6 @@ TEST_P(QuorinWorkshopRoad, TheWorkshopKeepsItsEditsInTheLexiconFile)
     EXPECT_EQ(ReadWholeFile(lexiconFile), written);
 }
 
-INSTANTIATE_TEST_SUITE_P(Quorin, QuorinWorkshopRoad, ::testing::Values(false),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "bare"; });
+INSTANTIATE_TEST_SUITE_P(Quorin, QuorinWorkshopRoad, ::testing::Values(false), RoadName);
 
 } // namespace roads

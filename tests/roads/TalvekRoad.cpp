@@ -7,8 +7,6 @@
 namespace roads
 {
 
-std::string RoadName(const ::testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "bare"; }
-
 void TalvekRoad::SetUp()
 {
     PrepareRoad("study");

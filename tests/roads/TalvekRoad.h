@@ -41,6 +41,4 @@ protected:
     std::vector<std::string> variables;
 };
 
-std::string RoadName(const ::testing::TestParamInfo<bool>& info);
-
 } // namespace roads
