@@ -19,10 +19,9 @@ namespace roads
 namespace
 {
 
-// In the main window of the analysis stage: the "Analyser" menu and its
-// item "Tableaux de moyennes..." (command 70), two rows under "Tableaux croisés...".
-constexpr int AnalyseMenuX = 313, AnalyseMenuY = 31;
-constexpr int MeansItemX = 375, MeansItemY = 113;
+// In the main window of the analysis stage: the "Analyser" menu's item
+// "Tableaux de moyennes..." (command 70), two rows under "Tableaux croisés...".
+constexpr int MeansItemY = 113;
 // In "Tableaux de moyennes" (3/2 pixels a template unit across, 13/8 down
 // under a 22-pixel caption): the combo of the closed question, the line of
 // "loisirs" in its list (sexe, region, loisirs, note), the numeric
@@ -125,17 +124,9 @@ TEST_P(QuorinMeansMapRoad, TheMapOfATableOfMeansAndItsListing)
     std::vector<double> reference;
     ASSERT_TRUE(ReferenceFromR(reference)) << "Rscript";
     ASSERT_GT(reference[1], 0.001) << "a table of one dimension";
-    ASSERT_TRUE(StartQuorin({surveyFolder + "/enquete.que"}));
-    const unsigned long main = WaitForMainWindow();
-    ASSERT_NE(main, 0u) << ReadWholeFile(root + "/quorin.log");
-    WindowBox panel;
-    ASSERT_NE(FindHomePanel(panel), 0u) << "no home panel";
-    ASSERT_TRUE(session->Activate(main));
-    ASSERT_TRUE(session->Keys("ctrl+3"));
-    Pause(1000);
-    ASSERT_TRUE(session->ClickInWindow(main, AnalyseMenuX, AnalyseMenuY));
-    Pause(500);
-    ASSERT_TRUE(session->ClickInWindow(main, MeansItemX, MeansItemY));
+    const unsigned long main = StartAtAnalysisStage();
+    ASSERT_NE(main, 0u);
+    ASSERT_TRUE(ChooseAnalyseItem(main, MeansItemY));
     const unsigned long dialog = ActivateWhenShown("^Tableaux de moyennes$");
     ASSERT_NE(dialog, 0u);
     ASSERT_TRUE(session->ClickInWindow(dialog, ComboX, ComboY));
