@@ -20,14 +20,6 @@ constexpr unsigned long RowColour = 0x8080FF, ColumnColour = 0x802060;
 
 class QuorinCorrespondenceRoad : public QuorinRoad
 {
-protected:
-    int Pixels(unsigned long window, unsigned long rgb) const
-    {
-        WindowBox box;
-        if (!session->GetWindowBox(window, box))
-            return -1;
-        return CountScreenPixels(session->GetDisplayName(), box.x, box.y, box.width, box.height, rgb);
-    }
 };
 
 } // namespace
@@ -43,15 +35,12 @@ protected:
 // (the sample's 12 observations: region o %% 4 + 1, note (7 o) %% 5 + 1).
 TEST_P(QuorinCorrespondenceRoad, TheMapOfACrossTableAndItsListing)
 {
-    ASSERT_TRUE(StartQuorin({surveyFolder + "/enquete.que"}));
-    const unsigned long main = WaitForMainWindow();
-    ASSERT_NE(main, 0u) << ReadWholeFile(root + "/quorin.log");
-    WindowBox panel;
-    ASSERT_NE(FindHomePanel(panel), 0u) << "no home panel";
+    const unsigned long main = StartAtHomePanel();
+    ASSERT_NE(main, 0u);
     const unsigned long table = OpenRegionByNoteTable(main);
     ASSERT_NE(table, 0u);
     Shoot("table");
-    EXPECT_EQ(Pixels(table, ColumnColour), 0);
+    EXPECT_EQ(WindowPixels(table, ColumnColour), 0);
 
     ASSERT_TRUE(session->ClickInWindow(table, FactorialButtonX, FactorialButtonY));
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
@@ -62,8 +51,8 @@ TEST_P(QuorinCorrespondenceRoad, TheMapOfACrossTableAndItsListing)
     for (int tries = 0; tries < 50 && (rows < 50 || columns < 50); tries++)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        rows = Pixels(table, RowColour);
-        columns = Pixels(table, ColumnColour);
+        rows = WindowPixels(table, RowColour);
+        columns = WindowPixels(table, ColumnColour);
     }
     Shoot("map");
     EXPECT_GE(rows, 50) << "no row marks";
