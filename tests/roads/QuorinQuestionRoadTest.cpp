@@ -162,8 +162,7 @@ TEST_P(QuorinQuestionRoad, ANewClosedQuestionIsDefinedSavedAndReadBack)
     ASSERT_NE(main, 0u) << ReadWholeFile(root + "/quorin.log");
     ASSERT_TRUE(session->Activate(main));
     ASSERT_TRUE(session->Keys("ctrl+q"));
-    EXPECT_EQ(quorin.WaitForExit(20000), 0) << ReadWholeFile(root + "/quorin.log");
-    EXPECT_FALSE(std::filesystem::exists(surveyFolder + "/enquete.lck"));
+    ExpectExitWithoutLock();
     {
         DBase survey(File((surveyFolder + "/enquete.que").c_str()), "enquete");
         ASSERT_TRUE(survey.Open(0, false, nullptr));
