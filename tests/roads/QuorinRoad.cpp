@@ -32,6 +32,8 @@ constexpr int AnalyseButtonX = 376, AnalyseButtonY = 407;
 constexpr int RegionLine = 1, NoteLine = 3;
 // The start screen's "Texte à analyser" (1600 x 1000, no window manager).
 constexpr int TextToAnalyseX = 678, TextToAnalyseY = 576;
+// The frame the program draws itself around a window (no window manager).
+constexpr int FrameCaption = 21, FrameBorder = 2;
 constexpr const char* MainVariablesTitle = "^Cr.*er les principales variables lexicales$";
 
 std::vector<unsigned long> Ids(const std::string& output)
@@ -104,6 +106,16 @@ bool QuorinRoad::ClickInPanel(const WindowBox& panel, int unitsX, int unitsY)
     const bool clicked = session->ClickAt(panel.x + unitsX * panel.width / PanelUnitsWide,
                                           panel.y + unitsY * panel.height / PanelUnitsHigh);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    return clicked;
+}
+
+bool QuorinRoad::ClickInFrame(unsigned long frame, int x, int y, int button)
+{
+    WindowBox box;
+    if (!session->GetWindowBox(frame, box))
+        return false;
+    const bool clicked = session->ClickAt(box.x + FrameBorder + x, box.y + FrameCaption + y, button);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
     return clicked;
 }
 

@@ -31,6 +31,9 @@ protected:
     unsigned long FindStartScreen();
     // The home panel: the visible untitled window of the panel's proportions (0 when none).
     unsigned long FindHomePanel(WindowBox& box);
+    // A point of a window's client area under the frame the program draws
+    // itself without a window manager (caption and border), then a pause.
+    [[nodiscard]] bool ClickInFrame(unsigned long frame, int x, int y, int button = 1);
     // A point of the home panel given in its template's units (420 x 300).
     [[nodiscard]] bool ClickInPanel(const WindowBox& panel, int unitsX, int unitsY);
     // From the home panel: the analysis tab, "Dépouillement automatique", its
