@@ -35,6 +35,11 @@ protected:
     [[nodiscard]] bool Launch(RoadProcess& process, const char* program, const std::vector<std::string>& arguments,
                               const std::string& logName, const std::vector<std::string>& extra = {});
 
+    // A stub of the desktop's opener in root/bin that records what it was
+    // given in root/opened.txt (none there yet); the "PATH=..." variable
+    // that puts it first for the program, "" when it cannot be written.
+    std::string InstallOpenerStub() const;
+
     std::string root;
     std::string sampleFolder;
     FolderContents before;

@@ -23,13 +23,9 @@ protected:
     {
         TalvekRoad::SetUp();
         // The desktop's opener is a stub that records what it was given.
-        std::filesystem::create_directories(root + "/bin");
-        std::filesystem::remove(root + "/opened.txt");
-        const std::string opener = root + "/bin/xdg-open";
-        std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" << root << "/opened.txt'\n";
-        std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
-        const char* path = std::getenv("PATH");
-        variables.push_back("PATH=" + root + "/bin:" + (path ? path : "/usr/bin:/bin"));
+        const std::string openerPath = InstallOpenerStub();
+        ASSERT_FALSE(openerPath.empty());
+        variables.push_back(openerPath);
     }
 
     // True once the opener stub has recorded something.
