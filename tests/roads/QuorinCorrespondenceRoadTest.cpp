@@ -11,10 +11,8 @@ namespace
 {
 
 // In the analysis window (3/2 pixels a template unit across, 13/8 down under
-// a 22-pixel caption): the buttons "AFC" and "Permuter", which reads "Axes"
-// on a map.
+// a 22-pixel caption): the button "AFC".
 constexpr int FactorialButtonX = 156, FactorialButtonY = 58;
-constexpr int AxesButtonX = 463, AxesButtonY = 35;
 // The marks of the rows and of the columns: the first two palette colours.
 constexpr unsigned long RowColour = 0x8080FF, ColumnColour = 0x802060;
 
@@ -58,14 +56,7 @@ TEST_P(QuorinCorrespondenceRoad, TheMapOfACrossTableAndItsListing)
     EXPECT_GE(rows, 50) << "no row marks";
     EXPECT_GE(columns, 50) << "no column marks";
 
-    ASSERT_TRUE(session->ClickInWindow(table, AxesButtonX, AxesButtonY));
-    ASSERT_NE(ActivateWhenShown("^Choix des facteurs sur les axes$"), 0u);
-    Shoot("axes");
-    ASSERT_TRUE(session->Keys("alt+c"));
-    ASSERT_NE(ActivateWhenShown("^R.*sultats$"), 0u);
-    Shoot("listing");
-    // The listing the program wrote into its temporary folder.
-    const std::string listing = WaitForFileHolding(root + "/home", "Valeur propre");
+    const std::string listing = ListingFromMapAxes(table, "^Choix des facteurs sur les axes$");
     ASSERT_FALSE(listing.empty()) << "no listing written";
     EXPECT_NE(listing.find("Analyse des correspondances"), std::string::npos) << listing;
     const bool point = listing.find("Valeur propre\t 0.398\t") != std::string::npos;

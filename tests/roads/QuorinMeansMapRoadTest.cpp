@@ -30,9 +30,8 @@ constexpr int ComboX = 294, ComboY = 40;
 constexpr int LeisureLineY = ComboY + 18 + 2 * 13;
 constexpr int ListX = 100, FirstItemY = 91, ItemHeight = 13;
 constexpr int OkX = 316, OkY = 22 + 215 * 13 / 8;
-// In the analysis window: "AFC" and "Permuter", which reads "Axes" on a map.
+// In the analysis window: "AFC".
 constexpr int FactorialButtonX = 156, FactorialButtonY = 58;
-constexpr int AxesButtonX = 463, AxesButtonY = 35;
 
 class QuorinMeansMapRoad : public QuorinRoad
 {
@@ -161,14 +160,7 @@ TEST_P(QuorinMeansMapRoad, TheMapOfATableOfMeansAndItsListing)
     }
     Shoot("map");
     EXPECT_GE(blue, 300) << "no map of the criteria";
-    ASSERT_TRUE(session->ClickInWindow(table, AxesButtonX, AxesButtonY));
-    ASSERT_NE(ActivateWhenShown("^Choix des composantes sur les axes$"), 0u);
-    Shoot("axes");
-    ASSERT_TRUE(session->Keys("alt+c"));
-    ASSERT_NE(ActivateWhenShown("^R.*sultats$"), 0u);
-    Shoot("listing");
-    // The listing the program wrote into its temporary folder.
-    const std::string listing = WaitForFileHolding(root + "/home", "Valeur propre");
+    const std::string listing = ListingFromMapAxes(table, "^Choix des composantes sur les axes$");
     ASSERT_FALSE(listing.empty()) << "no listing written";
     EXPECT_NE(listing.find("Analyse en composantes principales\r\nloisirs, note, age, revenu\r\n"), std::string::npos)
         << listing;

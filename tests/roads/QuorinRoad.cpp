@@ -30,6 +30,9 @@ constexpr int CrossButtonX = 90, CrossButtonY = 303;
 constexpr int AnalyseButtonX = 376, AnalyseButtonY = 407;
 // Their lists: sexe, region, loisirs, note, age, revenu.
 constexpr int RegionLine = 1, NoteLine = 3;
+// In a table's analysis window (3/2 pixels a template unit across, 13/8
+// down under a 22-pixel caption): "Permuter", which reads "Axes" on a map.
+constexpr int AxesButtonX = 463, AxesButtonY = 35;
 // The start screen's "Texte à analyser" (1600 x 1000, no window manager).
 constexpr int TextToAnalyseX = 678, TextToAnalyseY = 576;
 // The frame the program draws itself around a window (no window manager).
@@ -403,6 +406,17 @@ int QuorinRoad::WindowPixels(unsigned long window, unsigned long rgb) const
     if (!session->GetWindowBox(window, box))
         return -1;
     return CountScreenPixels(session->GetDisplayName(), box.x, box.y, box.width, box.height, rgb);
+}
+
+std::string QuorinRoad::ListingFromMapAxes(unsigned long table, const std::string& axesTitle)
+{
+    if (!session->ClickInWindow(table, AxesButtonX, AxesButtonY) || ActivateWhenShown(axesTitle) == 0)
+        return "";
+    Shoot("axes");
+    if (!session->Keys("alt+c") || ActivateWhenShown("^R.*sultats$") == 0)
+        return "";
+    Shoot("listing");
+    return WaitForFileHolding(root + "/home", "Valeur propre");
 }
 
 std::string QuorinRoad::ExportShownTable(unsigned long table, const std::string& name)

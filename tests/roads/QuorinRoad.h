@@ -95,6 +95,11 @@ protected:
     void Shoot(const std::string& step);
     // The pixels of that colour (0xRRGGBB) on the screen inside the window, -1 when it has no box.
     int WindowPixels(unsigned long window, unsigned long rgb) const;
+    // On the factorial map of a table's analysis window: "Axes" (the button
+    // "Permuter" on a map), its choice of axes (that title) taken with
+    // "Calculer"; the listing the program wrote into its temporary folder
+    // once "Résultats" shows, "" when a step failed.
+    std::string ListingFromMapAxes(unsigned long table, const std::string& axesTitle);
     // The shown table exported (Ctrl+E) into the file of that name in the
     // road's folder; its text ("" when none came).
     std::string ExportShownTable(unsigned long table, const std::string& name);
