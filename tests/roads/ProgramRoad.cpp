@@ -1,7 +1,13 @@
 #include "tests/roads/ProgramRoad.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 namespace roads
 {
+
+std::string RoadName(const ::testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "bare"; }
 
 std::string CurrentTestName()
 {
@@ -48,6 +54,26 @@ bool ProgramRoad::Launch(RoadProcess& process, const char* program, const std::v
                          root + "/" + logName};
     launch.variables.insert(launch.variables.end(), extra.begin(), extra.end());
     return session->Start(process, launch);
+}
+
+std::string ProgramRoad::InstallOpenerStub() const
+{
+    std::error_code error;
+    std::filesystem::remove(root + "/opened.txt", error);
+    if (!MakeEmptyFolder(root + "/bin"))
+        return "";
+    const std::string opener = root + "/bin/xdg-open";
+    {
+        std::ofstream out(opener);
+        out << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" << root << "/opened.txt'\n";
+        if (!out.good())
+            return "";
+    }
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all, error);
+    if (error)
+        return "";
+    const char* path = std::getenv("PATH");
+    return "PATH=" + root + "/bin:" + (path ? path : "/usr/bin:/bin");
 }
 
 } // namespace roads

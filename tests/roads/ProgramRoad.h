@@ -14,6 +14,8 @@ namespace roads
 
 // The running test's name, fit for a file name.
 std::string CurrentTestName();
+// A road's name after its parameter: with a window manager or bare.
+std::string RoadName(const ::testing::TestParamInfo<bool>& info);
 
 // What every road of a program shares: a folder of its own under the roads
 // output, a copy of the sample files read before the run so that what it
@@ -32,6 +34,11 @@ protected:
     // extra: more "NAME=value" variables for the program (a PATH with stubs first).
     [[nodiscard]] bool Launch(RoadProcess& process, const char* program, const std::vector<std::string>& arguments,
                               const std::string& logName, const std::vector<std::string>& extra = {});
+
+    // A stub of the desktop's opener in root/bin that records what it was
+    // given in root/opened.txt (none there yet); the "PATH=..." variable
+    // that puts it first for the program, "" when it cannot be written.
+    std::string InstallOpenerStub() const;
 
     std::string root;
     std::string sampleFolder;

@@ -274,11 +274,9 @@ TEST_P(QuorinAcpRoad, TheMapShowsTheCircleAndKeepsADraggedLabel)
     }
     ASSERT_TRUE(session->Activate(main));
     ASSERT_TRUE(session->Keys("ctrl+q"));
-    EXPECT_EQ(quorin.WaitForExit(20000), 0) << ReadWholeFile(root + "/quorin.log");
-    EXPECT_FALSE(std::filesystem::exists(surveyFolder + "/enquete.lck"));
+    ExpectExitWithoutLock();
 }
 
-INSTANTIATE_TEST_SUITE_P(Quorin, QuorinAcpRoad, ::testing::Values(false),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "bare"; });
+INSTANTIATE_TEST_SUITE_P(Quorin, QuorinAcpRoad, ::testing::Values(false), RoadName);
 
 } // namespace roads

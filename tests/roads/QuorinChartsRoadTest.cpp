@@ -122,13 +122,6 @@ std::vector<Bar> FindBars(const ScreenImage& image, const WindowBox& box, unsign
 class QuorinChartsRoad : public QuorinRoad
 {
 protected:
-    int Pixels(unsigned long window, unsigned long rgb) const
-    {
-        WindowBox box;
-        if (!session->GetWindowBox(window, box))
-            return -1;
-        return CountScreenPixels(session->GetDisplayName(), box.x, box.y, box.width, box.height, rgb);
-    }
     // The chart-type list opened, then its line at that height clicked.
     [[nodiscard]] bool ChooseChartType(unsigned long window, int itemY) const
     {
@@ -148,7 +141,7 @@ protected:
     {
         for (int tries = 0; tries < 50; tries++)
         {
-            if (Pixels(window, rgb) >= 200)
+            if (WindowPixels(window, rgb) >= 200)
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
@@ -180,7 +173,7 @@ TEST_P(QuorinChartsRoad, TheFlatTableOfTheSampleShowsItsBarsThenItsPie)
     ASSERT_NE(table, 0u) << "no flat table";
     ASSERT_TRUE(session->Activate(table));
     Shoot("table");
-    EXPECT_EQ(Pixels(table, SecondColour), 0);
+    EXPECT_EQ(WindowPixels(table, SecondColour), 0);
 
     // "Graphique": the flat table's bars ("Barres", one colour an item).
     ASSERT_TRUE(session->ClickInWindow(table, ChartButtonX, ChartButtonY));
@@ -188,17 +181,17 @@ TEST_P(QuorinChartsRoad, TheFlatTableOfTheSampleShowsItsBarsThenItsPie)
     Shoot("profile-bars");
     // "Histogrammes": vertical bars, all in the first colour.
     ASSERT_TRUE(ChooseChartType(table, HistogramItemY));
-    for (int tries = 0; tries < 50 && Pixels(table, SecondColour) != 0; tries++)
+    for (int tries = 0; tries < 50 && WindowPixels(table, SecondColour) != 0; tries++)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     Shoot("histogram");
-    EXPECT_EQ(Pixels(table, SecondColour), 0) << "the bars of a flat table are all in the first colour";
-    EXPECT_GE(Pixels(table, FirstColour), 200) << "no bars";
+    EXPECT_EQ(WindowPixels(table, SecondColour), 0) << "the bars of a flat table are all in the first colour";
+    EXPECT_GE(WindowPixels(table, FirstColour), 200) << "no bars";
     // "Secteurs": a sector in each colour.
     ASSERT_TRUE(ChooseChartType(table, PieItemY));
     EXPECT_TRUE(WaitForPixels(table, SecondColour)) << "no second sector";
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     Shoot("pie");
-    EXPECT_GE(Pixels(table, FirstColour), 200) << "no first sector";
+    EXPECT_GE(WindowPixels(table, FirstColour), 200) << "no first sector";
     // On the PNG: sexe is 6 "Homme" and 6 "Femme", so the first sector runs
     // from the top clockwise to the bottom, the second back to the top; the
     // centre of each, halfway out along its middle line, lies on the
@@ -227,14 +220,11 @@ TEST_P(QuorinChartsRoad, TheFlatTableOfTheSampleShowsItsBarsThenItsPie)
 // and as a PNG image of the chart.
 TEST_P(QuorinChartsRoad, TheCrossTableShowsGroupedBarsAndCopiesThePicture)
 {
-    ASSERT_TRUE(StartQuorin({surveyFolder + "/enquete.que"}));
-    const unsigned long main = WaitForMainWindow();
-    ASSERT_NE(main, 0u) << ReadWholeFile(root + "/quorin.log");
-    WindowBox panel;
-    ASSERT_NE(FindHomePanel(panel), 0u) << "no home panel";
+    const unsigned long main = StartAtHomePanel();
+    ASSERT_NE(main, 0u);
     const unsigned long table = OpenRegionByNoteTable(main);
     ASSERT_NE(table, 0u);
-    EXPECT_EQ(Pixels(table, SecondColour), 0);
+    EXPECT_EQ(WindowPixels(table, SecondColour), 0);
 
     ASSERT_TRUE(session->ClickInWindow(table, ChartButtonX, ChartButtonY));
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
@@ -243,7 +233,7 @@ TEST_P(QuorinChartsRoad, TheCrossTableShowsGroupedBarsAndCopiesThePicture)
     EXPECT_TRUE(WaitForPixels(table, SecondColour)) << "no bar of the second column";
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     Shoot("grouped-bars");
-    EXPECT_GE(Pixels(table, FirstColour), 200) << "no bar of the first column";
+    EXPECT_GE(WindowPixels(table, FirstColour), 200) << "no bar of the first column";
     // On the PNG: note 1 is given in Nord, Sud and Est, note 2 in Nord and
     // Ouest, once each, so three bars of the first colour and two of the
     // second, all as tall: their tops on one line, their feet on the
@@ -268,10 +258,7 @@ TEST_P(QuorinChartsRoad, TheCrossTableShowsGroupedBarsAndCopiesThePicture)
             EXPECT_NE(PixelAt(bars, middle, bar.top - 1), colour == &first ? FirstColour : SecondColour);
         }
 
-    ASSERT_TRUE(session->ClickInWindow(main, EditMenuX, EditMenuY));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    Shoot("edit-menu");
-    ASSERT_TRUE(session->ClickInWindow(main, CopyItemX, CopyItemY));
+    ASSERT_TRUE(ChooseMenuItemAt(main, EditMenuX, EditMenuY, CopyItemX, CopyItemY, "edit-menu"));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     // Other programs get the picture as rich text: a metafile of the chart's size.
     const std::string rtf = ReadClipboardTarget(session->GetDisplayName(), "text/rtf");
@@ -303,7 +290,6 @@ TEST_P(QuorinChartsRoad, TheCrossTableShowsGroupedBarsAndCopiesThePicture)
     ExpectCleanEndAfterASave();
 }
 
-INSTANTIATE_TEST_SUITE_P(Quorin, QuorinChartsRoad, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "bare"; });
+INSTANTIATE_TEST_SUITE_P(Quorin, QuorinChartsRoad, ::testing::Bool(), RoadName);
 
 } // namespace roads

@@ -20,10 +20,10 @@ namespace roads
 namespace
 {
 
-// The menu "Analyser" of the main window (1600 x 1000, no window manager)
-// and its item "Classification automatique..." (command 75).
 constexpr int SampleQuestions = 9;
-constexpr int AnalyseMenuX = 313, AnalyseMenuY = 31, ClassifyItemX = 374, ClassifyItemY = 240;
+// In the "Analyser" menu of the main window (1600 x 1000, no window
+// manager): "Classification automatique..." (command 75).
+constexpr int ClassifyItemY = 240;
 
 // In "Choix des critères pour la classification automatique": its list (note,
 // age, revenu), the radio "Recherche de" and its count of classes.
@@ -94,13 +94,7 @@ protected:
     // the file of that name; the text ("" when none came).
     std::string LastFlatTable(unsigned long main, const std::string& name)
     {
-        if (!session->Activate(main) || !session->Keys("ctrl+k") || ActivateWhenShown("^Analyser une variable$") == 0 ||
-            !session->Keys("End"))
-            return "";
-        Pause(300);
-        if (!session->Keys("Return"))
-            return "";
-        const unsigned long flat = ActivateWhenShown("^TABLEAU A PLAT : ");
+        const unsigned long flat = ChooseFlatTable(main, "End");
         if (flat == 0)
             return "";
         Pause(500);
@@ -122,17 +116,9 @@ protected:
 TEST_P(QuorinClassesRoad, ClassesBecomeQuestionsCountedAsShown)
 {
     const std::string questionnaire = surveyFolder + "/enquete.que";
-    ASSERT_TRUE(StartQuorin({questionnaire}));
-    const unsigned long main = WaitForMainWindow();
-    ASSERT_NE(main, 0u) << ReadWholeFile(root + "/quorin.log");
-    WindowBox panel;
-    ASSERT_NE(FindHomePanel(panel), 0u) << "no home panel";
-    ASSERT_TRUE(session->Activate(main));
-    ASSERT_TRUE(session->Keys("ctrl+3"));
-    Pause(800);
-    ASSERT_TRUE(session->ClickInWindow(main, AnalyseMenuX, AnalyseMenuY));
-    Pause(500);
-    ASSERT_TRUE(session->ClickInWindow(main, ClassifyItemX, ClassifyItemY));
+    const unsigned long main = StartAtAnalysisStage();
+    ASSERT_NE(main, 0u);
+    ASSERT_TRUE(ChooseAnalyseItem(main, ClassifyItemY));
     const unsigned long criteria = ActivateWhenShown("^Choix des crit");
     ASSERT_NE(criteria, 0u);
     Pause(500);
@@ -175,9 +161,7 @@ TEST_P(QuorinClassesRoad, ClassesBecomeQuestionsCountedAsShown)
     const std::string classFlat = LastFlatTable(main, "class-flat.txt");
     // The numeric classes of age: "Recoder" > "Mettre les numériques en classes...".
     ASSERT_TRUE(session->Activate(main));
-    ASSERT_TRUE(session->ClickInWindow(main, RecodeMenuX, RecodeMenuY));
-    Pause(500);
-    ASSERT_TRUE(session->ClickInWindow(main, NumericItemX, NumericItemY));
+    ASSERT_TRUE(ChooseMenuItemAt(main, RecodeMenuX, RecodeMenuY, NumericItemX, NumericItemY));
     const unsigned long numeric = ActivateWhenShown("^ANALYSE QUANTITATIVE");
     ASSERT_NE(numeric, 0u);
     Pause(800);
@@ -232,7 +216,6 @@ TEST_P(QuorinClassesRoad, ClassesBecomeQuestionsCountedAsShown)
     EXPECT_EQ(AnswerCounts(survey, recoded), shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(Quorin, QuorinClassesRoad, ::testing::Values(false),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "bare"; });
+INSTANTIATE_TEST_SUITE_P(Quorin, QuorinClassesRoad, ::testing::Values(false), RoadName);
 
 } // namespace roads

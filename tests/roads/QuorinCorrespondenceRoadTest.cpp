@@ -11,23 +11,13 @@ namespace
 {
 
 // In the analysis window (3/2 pixels a template unit across, 13/8 down under
-// a 22-pixel caption): the buttons "AFC" and "Permuter", which reads "Axes"
-// on a map.
+// a 22-pixel caption): the button "AFC".
 constexpr int FactorialButtonX = 156, FactorialButtonY = 58;
-constexpr int AxesButtonX = 463, AxesButtonY = 35;
 // The marks of the rows and of the columns: the first two palette colours.
 constexpr unsigned long RowColour = 0x8080FF, ColumnColour = 0x802060;
 
 class QuorinCorrespondenceRoad : public QuorinRoad
 {
-protected:
-    int Pixels(unsigned long window, unsigned long rgb) const
-    {
-        WindowBox box;
-        if (!session->GetWindowBox(window, box))
-            return -1;
-        return CountScreenPixels(session->GetDisplayName(), box.x, box.y, box.width, box.height, rgb);
-    }
 };
 
 } // namespace
@@ -43,15 +33,12 @@ protected:
 // (the sample's 12 observations: region o %% 4 + 1, note (7 o) %% 5 + 1).
 TEST_P(QuorinCorrespondenceRoad, TheMapOfACrossTableAndItsListing)
 {
-    ASSERT_TRUE(StartQuorin({surveyFolder + "/enquete.que"}));
-    const unsigned long main = WaitForMainWindow();
-    ASSERT_NE(main, 0u) << ReadWholeFile(root + "/quorin.log");
-    WindowBox panel;
-    ASSERT_NE(FindHomePanel(panel), 0u) << "no home panel";
+    const unsigned long main = StartAtHomePanel();
+    ASSERT_NE(main, 0u);
     const unsigned long table = OpenRegionByNoteTable(main);
     ASSERT_NE(table, 0u);
     Shoot("table");
-    EXPECT_EQ(Pixels(table, ColumnColour), 0);
+    EXPECT_EQ(WindowPixels(table, ColumnColour), 0);
 
     ASSERT_TRUE(session->ClickInWindow(table, FactorialButtonX, FactorialButtonY));
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
@@ -62,21 +49,14 @@ TEST_P(QuorinCorrespondenceRoad, TheMapOfACrossTableAndItsListing)
     for (int tries = 0; tries < 50 && (rows < 50 || columns < 50); tries++)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        rows = Pixels(table, RowColour);
-        columns = Pixels(table, ColumnColour);
+        rows = WindowPixels(table, RowColour);
+        columns = WindowPixels(table, ColumnColour);
     }
     Shoot("map");
     EXPECT_GE(rows, 50) << "no row marks";
     EXPECT_GE(columns, 50) << "no column marks";
 
-    ASSERT_TRUE(session->ClickInWindow(table, AxesButtonX, AxesButtonY));
-    ASSERT_NE(ActivateWhenShown("^Choix des facteurs sur les axes$"), 0u);
-    Shoot("axes");
-    ASSERT_TRUE(session->Keys("alt+c"));
-    ASSERT_NE(ActivateWhenShown("^R.*sultats$"), 0u);
-    Shoot("listing");
-    // The listing the program wrote into its temporary folder.
-    const std::string listing = WaitForFileHolding(root + "/home", "Valeur propre");
+    const std::string listing = ListingFromMapAxes(table, "^Choix des facteurs sur les axes$");
     ASSERT_FALSE(listing.empty()) << "no listing written";
     EXPECT_NE(listing.find("Analyse des correspondances"), std::string::npos) << listing;
     const bool point = listing.find("Valeur propre\t 0.398\t") != std::string::npos;
@@ -90,7 +70,6 @@ TEST_P(QuorinCorrespondenceRoad, TheMapOfACrossTableAndItsListing)
     ExpectCleanEndAfterASave();
 }
 
-INSTANTIATE_TEST_SUITE_P(Quorin, QuorinCorrespondenceRoad, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "bare"; });
+INSTANTIATE_TEST_SUITE_P(Quorin, QuorinCorrespondenceRoad, ::testing::Bool(), RoadName);
 
 } // namespace roads

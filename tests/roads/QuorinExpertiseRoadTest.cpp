@@ -40,10 +40,8 @@ TEST_P(QuorinRoad, TheExpertiseAsksTheContextAndShowsItsThreeSections)
         std::ofstream settings(surveyFolder + "/enquete.v50", std::ios::binary);
         settings << "[quorin]\r\ncontexteenquete=-1 -1 -1 -1 0 0 0 0 1 2 \r\n";
     }
-    ASSERT_TRUE(StartQuorin({surveyFolder + "/enquete.que"}));
-    ASSERT_NE(WaitForMainWindow(), 0u) << ReadWholeFile(root + "/quorin.log");
     WindowBox panel;
-    ASSERT_NE(FindHomePanel(panel), 0u);
+    ASSERT_NE(StartAtHomePanel(panel), 0u);
     const std::vector<std::string> filesBefore = FilesUnder(root + "/home");
     ASSERT_TRUE(ClickInPanel(panel, ReviewButtonX, ReviewButtonY));
     ASSERT_NE(ActivateWhenShown("^Contexte de l"), 0u);

@@ -63,16 +63,12 @@ TEST_P(QuorinExplodeRoad, TheManageMenuExplodesTheSampleIntoOneObservationPerLei
     ASSERT_GT(answers, 12) << "some observations give two leisures";
     before = ReadFolder(surveyFolder);
 
-    ASSERT_TRUE(StartQuorin({surveyFolder + "/enquete.que"}));
-    const unsigned long main = WaitForMainWindow();
-    ASSERT_NE(main, 0u) << ReadWholeFile(root + "/quorin.log");
     WindowBox panel;
-    ASSERT_NE(FindHomePanel(panel), 0u);
+    const unsigned long main = StartAtHomePanel(panel);
+    ASSERT_NE(main, 0u);
     ASSERT_TRUE(ClickInPanel(panel, EntryTabX, EntryTabY));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    ASSERT_TRUE(session->ClickInWindow(main, ManageMenuX, ManageMenuY));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    ASSERT_TRUE(session->ClickInWindow(main, UnitItemX, UnitItemY));
+    ASSERT_TRUE(ChooseMenuItemAt(main, ManageMenuX, ManageMenuY, UnitItemX, UnitItemY));
     ASSERT_NE(ActivateWhenShown("^Changer l.*unit"), 0u);
     Shoot("unit-dialog");
     // "Eclater les observations" is the choice offered first.
@@ -102,8 +98,7 @@ TEST_P(QuorinExplodeRoad, TheManageMenuExplodesTheSampleIntoOneObservationPerLei
     EXPECT_NE(FindHomePanel(shown), 0u) << "the exploded survey is not shown";
     ASSERT_TRUE(session->Activate(main));
     ASSERT_TRUE(session->Keys("ctrl+q"));
-    EXPECT_EQ(quorin.WaitForExit(20000), 0) << ReadWholeFile(root + "/quorin.log");
-    EXPECT_FALSE(std::filesystem::exists(surveyFolder + "/enquete.lck"));
+    ExpectExitWithoutLock();
     EXPECT_FALSE(std::filesystem::exists(surveyFolder + "/unites.lck"));
 
     // The sample's own files are as they were.
@@ -127,7 +122,6 @@ TEST_P(QuorinExplodeRoad, TheManageMenuExplodesTheSampleIntoOneObservationPerLei
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Quorin, QuorinExplodeRoad, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "bare"; });
+INSTANTIATE_TEST_SUITE_P(Quorin, QuorinExplodeRoad, ::testing::Bool(), RoadName);
 
 } // namespace roads

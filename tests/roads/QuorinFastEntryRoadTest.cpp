@@ -41,11 +41,9 @@ TEST_P(QuorinRoad, FastEntryTypesOneObservationIntoTheAnswersFile)
 {
     const std::string before = ReadWholeFile(surveyFolder + "/enquete.rep");
     const std::size_t count = (before.size() - HeaderBytes) / RecordBytes;
-    ASSERT_TRUE(StartQuorin({surveyFolder + "/enquete.que"}));
-    const unsigned long main = WaitForMainWindow();
-    ASSERT_NE(main, 0u) << ReadWholeFile(root + "/quorin.log");
     WindowBox panel;
-    ASSERT_NE(FindHomePanel(panel), 0u) << "no home panel";
+    const unsigned long main = StartAtHomePanel(panel);
+    ASSERT_NE(main, 0u);
     ASSERT_TRUE(ClickInPanel(panel, EntryTabX, EntryTabY));
     ASSERT_TRUE(ClickInPanel(panel, FastEntryX, FastEntryY));
     const unsigned long fast = ActivateWhenShown(FastEntryTitle);

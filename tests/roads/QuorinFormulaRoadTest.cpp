@@ -60,17 +60,9 @@ TEST_P(QuorinFormulaRoad, RecalculatingTheFormulasComputesThemThroughTheInstalle
     ASSERT_GT(ages.size(), 0u);
     before = ReadFolder(surveyFolder);
 
-    ASSERT_TRUE(StartQuorin({questionnaire}));
-    const unsigned long main = WaitForMainWindow();
-    ASSERT_NE(main, 0u) << ReadWholeFile(root + "/quorin.log");
-    WindowBox panel;
-    ASSERT_NE(FindHomePanel(panel), 0u) << "no home panel";
-    ASSERT_TRUE(session->Activate(main));
-    ASSERT_TRUE(session->Keys("ctrl+2"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    ASSERT_TRUE(session->ClickInWindow(main, ManageMenuX, ManageMenuY));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    ASSERT_TRUE(session->ClickInWindow(main, DataToolsItemX, DataToolsItemY));
+    const unsigned long main = StartAtStage("ctrl+2");
+    ASSERT_NE(main, 0u);
+    ASSERT_TRUE(ChooseMenuItemAt(main, ManageMenuX, ManageMenuY, DataToolsItemX, DataToolsItemY));
     ASSERT_NE(ActivateWhenShown("^Outils compl.*mentaires"), 0u);
     for (int k = 0; k < TabsToRecalculate; k++)
         ASSERT_TRUE(session->Keys("Tab"));
@@ -85,8 +77,7 @@ TEST_P(QuorinFormulaRoad, RecalculatingTheFormulasComputesThemThroughTheInstalle
     Shoot("reopened");
     ASSERT_TRUE(session->Activate(main));
     ASSERT_TRUE(session->Keys("ctrl+q"));
-    EXPECT_EQ(quorin.WaitForExit(20000), 0) << ReadWholeFile(root + "/quorin.log");
-    EXPECT_FALSE(std::filesystem::exists(surveyFolder + "/enquete.lck"));
+    ExpectExitWithoutLock();
     EXPECT_EQ(DescribeChanges(before, ReadFolder(surveyFolder)), "enquete.rep changed; ");
 
     DBase survey(File(questionnaire.c_str()), "enquete");
@@ -103,7 +94,6 @@ TEST_P(QuorinFormulaRoad, RecalculatingTheFormulasComputesThemThroughTheInstalle
     EXPECT_GT(checked, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Quorin, QuorinFormulaRoad, ::testing::Values(false),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "bare"; });
+INSTANTIATE_TEST_SUITE_P(Quorin, QuorinFormulaRoad, ::testing::Values(false), RoadName);
 
 } // namespace roads

@@ -18,10 +18,11 @@ namespace roads
 namespace
 {
 
-// The menu "Analyser" of the main window (1600 x 1000, no window manager)
-// and its optional item "Tableaux généralisés..." (command 691: the table of
-// questions of any type; "Interpréter les codes..." offers coded ones only).
-constexpr int AnalyseMenuX = 313, AnalyseMenuY = 31, GeneralisedItemX = 370, GeneralisedItemY = 327;
+// In the "Analyser" menu of the main window (1600 x 1000, no window
+// manager): its optional item "Tableaux généralisés..." (command 691: the
+// table of questions of any type; "Interpréter les codes..." offers coded
+// ones only).
+constexpr int GeneralisedItemY = 327;
 // In "Choix des variables" (all types): the rows of its list, one per
 // question of the sample; its open text question "avis" is the seventh.
 constexpr int ChooserRowX = 620, ChooserFirstRowY = 368, ChooserRowHeight = 13, TextQuestion = 6;
@@ -69,18 +70,9 @@ TEST_P(QuorinGeneralisedRoad, AGroupedTextTableBecomesAClosedQuestion)
         std::ofstream ini(root + "/home/config/Quorin/Quorin.ini", std::ios::binary);
         ini << "[PARAMETRES]\r\narticletrigeneralise=1\r\n";
     }
-    ASSERT_TRUE(StartQuorin({questionnaire}));
-    const unsigned long main = WaitForMainWindow();
-    ASSERT_NE(main, 0u) << ReadWholeFile(root + "/quorin.log");
-    WindowBox panel;
-    ASSERT_NE(FindHomePanel(panel), 0u) << "no home panel";
-    ASSERT_TRUE(session->Activate(main));
-    ASSERT_TRUE(session->Keys("ctrl+3"));
-    Pause(800);
-    ASSERT_TRUE(session->ClickInWindow(main, AnalyseMenuX, AnalyseMenuY));
-    Pause(500);
-    Shoot("analyse-menu");
-    ASSERT_TRUE(session->ClickInWindow(main, GeneralisedItemX, GeneralisedItemY));
+    const unsigned long main = StartAtAnalysisStage();
+    ASSERT_NE(main, 0u);
+    ASSERT_TRUE(ChooseAnalyseItem(main, GeneralisedItemY));
     const unsigned long chooser = ActivateWhenShown("^Choix des variables$");
     ASSERT_NE(chooser, 0u);
     Pause(500);
@@ -154,13 +146,7 @@ TEST_P(QuorinGeneralisedRoad, AGroupedTextTableBecomesAClosedQuestion)
     ASSERT_TRUE(session->Keys("Escape"));
     ASSERT_TRUE(session->WaitWindowGone("^TABLEAU GENERALISE"));
     // The closed question's flat table: the last but one of the list.
-    ASSERT_TRUE(session->Activate(main));
-    ASSERT_TRUE(session->Keys("ctrl+k"));
-    ASSERT_NE(ActivateWhenShown("^Analyser une variable$"), 0u);
-    ASSERT_TRUE(session->Keys("End Up"));
-    Pause(300);
-    ASSERT_TRUE(session->Keys("Return"));
-    const unsigned long flat = ActivateWhenShown("^TABLEAU A PLAT : ");
+    const unsigned long flat = ChooseFlatTable(main, "End Up");
     ASSERT_NE(flat, 0u);
     Pause(500);
     Shoot("flat-table");
@@ -170,8 +156,7 @@ TEST_P(QuorinGeneralisedRoad, AGroupedTextTableBecomesAClosedQuestion)
     ASSERT_TRUE(session->WaitWindowGone("^TABLEAU A PLAT : "));
     ASSERT_TRUE(session->Activate(main));
     ASSERT_TRUE(session->Keys("ctrl+q"));
-    EXPECT_EQ(quorin.WaitForExit(20000), 0) << ReadWholeFile(root + "/quorin.log");
-    EXPECT_FALSE(std::filesystem::exists(surveyFolder + "/enquete.lck"));
+    ExpectExitWithoutLock();
     {
         // Only the survey's own files changed, the open answers with them.
         FolderContents after = ReadFolder(surveyFolder);
@@ -220,7 +205,6 @@ TEST_P(QuorinGeneralisedRoad, AGroupedTextTableBecomesAClosedQuestion)
     EXPECT_EQ(withText, 8);
 }
 
-INSTANTIATE_TEST_SUITE_P(Quorin, QuorinGeneralisedRoad, ::testing::Values(false),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "bare"; });
+INSTANTIATE_TEST_SUITE_P(Quorin, QuorinGeneralisedRoad, ::testing::Values(false), RoadName);
 
 } // namespace roads

@@ -25,7 +25,6 @@ constexpr int SegmentsX = 257, SegmentsY = 98;
 // In the workshop's client area (its frame drawn by the program: caption
 // and border): the "Vue :" combo and its "Tableau lexical" line, "Compter"
 // on the second row of buttons, "Terminer".
-constexpr int FrameCaption = 21, FrameBorder = 2;
 constexpr int ViewComboX = 110, ViewComboY = 10, TableViewLineY = 68;
 constexpr int CountX = 182, CountY = 346, FinishX = 175, FinishY = 379;
 // The lexical results window fills the main window: its "Transférer..." and
@@ -150,16 +149,6 @@ protected:
             return false;
         Pause(500);
         return true;
-    }
-    // A point of the workshop's client area.
-    [[nodiscard]] bool ClickInFrame(unsigned long frame, int x, int y)
-    {
-        WindowBox box;
-        if (!session->GetWindowBox(frame, box))
-            return false;
-        const bool clicked = session->ClickAt(box.x + FrameBorder + x, box.y + FrameCaption + y);
-        Pause();
-        return clicked;
     }
     // The result copied through "Transférer..." to the clipboard, then
     // "Autre..." closes the window: the panel offers another result.
@@ -340,7 +329,6 @@ TEST_P(QuorinLexicalResultsRoad, ThePanelCrossesTheTextWithAClosedQuestionAndRep
     EXPECT_FALSE(std::filesystem::exists(folder + "/lexique.lck"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Quorin, QuorinLexicalResultsRoad, ::testing::Values(false),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "bare"; });
+INSTANTIATE_TEST_SUITE_P(Quorin, QuorinLexicalResultsRoad, ::testing::Values(false), RoadName);
 
 } // namespace roads

@@ -36,21 +36,9 @@ class QuorinLexicalVariablesRoad : public QuorinRoad
 TEST_P(QuorinLexicalVariablesRoad, TheSidePanelMakesTheMainLexicalVariablesOfAFrenchText)
 {
     const std::string folder = root + "/corpus";
-    ASSERT_TRUE(MakeEmptyFolder(folder));
     const std::string text = folder + "/avis.txt";
-    {
-        std::ofstream out(text, std::ios::binary);
-        out << Answers;
-        ASSERT_TRUE(out.good());
-    }
-    ASSERT_TRUE(StartQuorin({}));
-    unsigned long main = WaitForMainWindow();
-    ASSERT_NE(main, 0u) << ReadWholeFile(root + "/quorin.log");
-    ASSERT_NE(FindStartScreen(), 0u) << "no start screen";
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    ASSERT_NO_FATAL_FAILURE(ImportTextByParagraphs(text, false));
-    ASSERT_TRUE(WaitForFile(folder + "/avis.lck")) << "the new survey is not open";
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    unsigned long main = StartOnImportedText(text, Answers, false);
+    ASSERT_NE(main, 0u);
 
     WindowBox panel;
     ASSERT_NE(FindHomePanel(panel), 0u) << "no text-analysis side panel";
@@ -90,14 +78,7 @@ TEST_P(QuorinLexicalVariablesRoad, TheSidePanelMakesTheMainLexicalVariablesOfAFr
     main = WaitForMainWindow();
     ASSERT_NE(main, 0u) << ReadWholeFile(root + "/quorin.log");
     ASSERT_TRUE(ShowAnalysisTab()) << "no home panel";
-    ASSERT_TRUE(session->Activate(main));
-    ASSERT_TRUE(session->Keys("ctrl+k"));
-    ASSERT_NE(ActivateWhenShown("^Analyser une variable$"), 0u);
-    ASSERT_TRUE(session->Keys("End"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    Shoot("flat-choice");
-    ASSERT_TRUE(session->Keys("Return"));
-    const unsigned long table = ActivateWhenShown("^TABLEAU A PLAT : ");
+    const unsigned long table = ChooseFlatTable(main, "End");
     ASSERT_NE(table, 0u);
     Shoot("flat-table");
     const std::string shown = ExportShownTable(table, "flat.txt");
@@ -115,7 +96,6 @@ TEST_P(QuorinLexicalVariablesRoad, TheSidePanelMakesTheMainLexicalVariablesOfAFr
     EXPECT_EQ(ReadWholeFile(text), Answers) << "the text itself is left as it was";
 }
 
-INSTANTIATE_TEST_SUITE_P(Quorin, QuorinLexicalVariablesRoad, ::testing::Values(false),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "bare"; });
+INSTANTIATE_TEST_SUITE_P(Quorin, QuorinLexicalVariablesRoad, ::testing::Values(false), RoadName);
 
 } // namespace roads

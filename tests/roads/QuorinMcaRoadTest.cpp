@@ -13,10 +13,9 @@ namespace roads
 namespace
 {
 
-// In the main window of the analysis stage: the "Analyser" menu and its item
+// In the main window of the analysis stage: the "Analyser" menu's item
 // "Analyse factorielle multiple..." (command 72).
-constexpr int AnalyseMenuX = 313, AnalyseMenuY = 31;
-constexpr int McaItemX = 375, McaItemY = 219;
+constexpr int McaItemY = 219;
 // In the questions dialog: its OK button.
 constexpr int QuestionsOkX = 258, QuestionsOkY = 370;
 // In the analysis window, whose controls keep their distance to its right
@@ -148,20 +147,9 @@ TEST_P(QuorinMcaRoad, TheTypologyOfTheMapIsSavedAsAClosedQuestionWithTheClassSiz
         observations = survey.GetRecordCount();
     }
     ASSERT_GT(observations, 2);
-    ASSERT_TRUE(StartQuorin({surveyFolder + "/enquete.que"}));
-    const unsigned long main = WaitForMainWindow();
-    ASSERT_NE(main, 0u) << ReadWholeFile(root + "/quorin.log");
-    WindowBox panel;
-    ASSERT_NE(FindHomePanel(panel), 0u) << "no home panel";
-    ASSERT_TRUE(session->Activate(main));
-    ASSERT_TRUE(session->Keys("ctrl+3"));
-    // The menu bar of the analysis stage comes with the stage.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-
-    ASSERT_TRUE(session->ClickInWindow(main, AnalyseMenuX, AnalyseMenuY));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    Shoot("analyse-menu");
-    ASSERT_TRUE(session->ClickInWindow(main, McaItemX, McaItemY));
+    const unsigned long main = StartAtAnalysisStage();
+    ASSERT_NE(main, 0u);
+    ASSERT_TRUE(ChooseAnalyseItem(main, McaItemY));
     const unsigned long chooser = ActivateWhenShown("^Choix des variables pour l'AFC$");
     ASSERT_NE(chooser, 0u);
     // "Tout" is the second stop from the list.
@@ -201,8 +189,7 @@ TEST_P(QuorinMcaRoad, TheTypologyOfTheMapIsSavedAsAClosedQuestionWithTheClassSiz
     Shoot("saved");
     ASSERT_TRUE(session->Activate(main));
     ASSERT_TRUE(session->Keys("ctrl+q"));
-    EXPECT_EQ(quorin.WaitForExit(20000), 0) << ReadWholeFile(root + "/quorin.log");
-    EXPECT_FALSE(std::filesystem::exists(surveyFolder + "/enquete.lck"));
+    ExpectExitWithoutLock();
     EXPECT_EQ(DescribeChanges(before, ReadFolder(surveyFolder)),
               "enquete.hyp changed; enquete.que changed; enquete.rep changed; ");
 
@@ -221,7 +208,6 @@ TEST_P(QuorinMcaRoad, TheTypologyOfTheMapIsSavedAsAClosedQuestionWithTheClassSiz
     EXPECT_EQ(counts, shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(Quorin, QuorinMcaRoad, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "bare"; });
+INSTANTIATE_TEST_SUITE_P(Quorin, QuorinMcaRoad, ::testing::Bool(), RoadName);
 
 } // namespace roads

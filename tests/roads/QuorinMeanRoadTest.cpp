@@ -103,14 +103,7 @@ protected:
     // ("" when none came).
     std::string CopyLastFlatTable(unsigned long main)
     {
-        if (!session->Activate(main) || !session->Keys("ctrl+k") ||
-            ActivateWhenShown("^Analyser une variable$") == 0 || !session->Keys("End"))
-            return "";
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        Shoot("flat-choice");
-        if (!session->Keys("Return"))
-            return "";
-        const unsigned long table = ActivateWhenShown("^TABLEAU A PLAT : ");
+        const unsigned long table = ChooseFlatTable(main, "End");
         if (table == 0)
             return "";
         Shoot("flat-table");
@@ -167,18 +160,9 @@ TEST_P(QuorinMeanRoad, TheMeanOfTwoNumericQuestionsIsAddedAsM)
         ASSERT_GE(age, 0);
         ASSERT_GE(income, 0);
         count = sample.GetQuestionCount();
-        ASSERT_TRUE(StartQuorin({questionnaire}));
-        const unsigned long main = WaitForMainWindow();
-        ASSERT_NE(main, 0u) << ReadWholeFile(root + "/quorin.log");
-        WindowBox panel;
-        ASSERT_NE(FindHomePanel(panel), 0u) << "no home panel";
-        ASSERT_TRUE(session->Activate(main));
-        ASSERT_TRUE(session->Keys("ctrl+3"));
-        std::this_thread::sleep_for(std::chrono::milliseconds(800));
-        ASSERT_TRUE(session->ClickInWindow(main, RecodeMenuX, RecodeMenuY));
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        Shoot("recode-menu");
-        ASSERT_TRUE(session->ClickInWindow(main, CombineItemX, CombineItemY));
+        const unsigned long main = StartAtAnalysisStage();
+        ASSERT_NE(main, 0u);
+        ASSERT_TRUE(ChooseMenuItemAt(main, RecodeMenuX, RecodeMenuY, CombineItemX, CombineItemY, "recode-menu"));
         ASSERT_NE(ActivateWhenShown("^Transformer / Combiner$"), 0u);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         ASSERT_TRUE(session->Keys("Tab"));
@@ -267,7 +251,6 @@ TEST_P(QuorinMeanRoad, TheMeanOfTwoNumericQuestionsIsAddedAsM)
     EXPECT_NEAR(shown, reference, 0.5 * std::pow(10.0, -decimals) + 1e-9) << flat;
 }
 
-INSTANTIATE_TEST_SUITE_P(Quorin, QuorinMeanRoad, ::testing::Values(false),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "bare"; });
+INSTANTIATE_TEST_SUITE_P(Quorin, QuorinMeanRoad, ::testing::Values(false), RoadName);
 
 } // namespace roads

@@ -19,10 +19,9 @@ namespace roads
 namespace
 {
 
-// In the main window of the analysis stage: the "Analyser" menu and its
-// item "Tableaux de moyennes..." (command 70), two rows under "Tableaux croisés...".
-constexpr int AnalyseMenuX = 313, AnalyseMenuY = 31;
-constexpr int MeansItemX = 375, MeansItemY = 113;
+// In the main window of the analysis stage: the "Analyser" menu's item
+// "Tableaux de moyennes..." (command 70), two rows under "Tableaux croisés...".
+constexpr int MeansItemY = 113;
 // In "Tableaux de moyennes" (3/2 pixels a template unit across, 13/8 down
 // under a 22-pixel caption): the combo of the closed question, the line of
 // "loisirs" in its list (sexe, region, loisirs, note), the numeric
@@ -31,9 +30,8 @@ constexpr int ComboX = 294, ComboY = 40;
 constexpr int LeisureLineY = ComboY + 18 + 2 * 13;
 constexpr int ListX = 100, FirstItemY = 91, ItemHeight = 13;
 constexpr int OkX = 316, OkY = 22 + 215 * 13 / 8;
-// In the analysis window: "AFC" and "Permuter", which reads "Axes" on a map.
+// In the analysis window: "AFC".
 constexpr int FactorialButtonX = 156, FactorialButtonY = 58;
-constexpr int AxesButtonX = 463, AxesButtonY = 35;
 
 class QuorinMeansMapRoad : public QuorinRoad
 {
@@ -125,17 +123,9 @@ TEST_P(QuorinMeansMapRoad, TheMapOfATableOfMeansAndItsListing)
     std::vector<double> reference;
     ASSERT_TRUE(ReferenceFromR(reference)) << "Rscript";
     ASSERT_GT(reference[1], 0.001) << "a table of one dimension";
-    ASSERT_TRUE(StartQuorin({surveyFolder + "/enquete.que"}));
-    const unsigned long main = WaitForMainWindow();
-    ASSERT_NE(main, 0u) << ReadWholeFile(root + "/quorin.log");
-    WindowBox panel;
-    ASSERT_NE(FindHomePanel(panel), 0u) << "no home panel";
-    ASSERT_TRUE(session->Activate(main));
-    ASSERT_TRUE(session->Keys("ctrl+3"));
-    Pause(1000);
-    ASSERT_TRUE(session->ClickInWindow(main, AnalyseMenuX, AnalyseMenuY));
-    Pause(500);
-    ASSERT_TRUE(session->ClickInWindow(main, MeansItemX, MeansItemY));
+    const unsigned long main = StartAtAnalysisStage();
+    ASSERT_NE(main, 0u);
+    ASSERT_TRUE(ChooseAnalyseItem(main, MeansItemY));
     const unsigned long dialog = ActivateWhenShown("^Tableaux de moyennes$");
     ASSERT_NE(dialog, 0u);
     ASSERT_TRUE(session->ClickInWindow(dialog, ComboX, ComboY));
@@ -170,14 +160,7 @@ TEST_P(QuorinMeansMapRoad, TheMapOfATableOfMeansAndItsListing)
     }
     Shoot("map");
     EXPECT_GE(blue, 300) << "no map of the criteria";
-    ASSERT_TRUE(session->ClickInWindow(table, AxesButtonX, AxesButtonY));
-    ASSERT_NE(ActivateWhenShown("^Choix des composantes sur les axes$"), 0u);
-    Shoot("axes");
-    ASSERT_TRUE(session->Keys("alt+c"));
-    ASSERT_NE(ActivateWhenShown("^R.*sultats$"), 0u);
-    Shoot("listing");
-    // The listing the program wrote into its temporary folder.
-    const std::string listing = WaitForFileHolding(root + "/home", "Valeur propre");
+    const std::string listing = ListingFromMapAxes(table, "^Choix des composantes sur les axes$");
     ASSERT_FALSE(listing.empty()) << "no listing written";
     EXPECT_NE(listing.find("Analyse en composantes principales\r\nloisirs, note, age, revenu\r\n"), std::string::npos)
         << listing;
@@ -201,7 +184,6 @@ TEST_P(QuorinMeansMapRoad, TheMapOfATableOfMeansAndItsListing)
     ExpectCleanEndAfterASave();
 }
 
-INSTANTIATE_TEST_SUITE_P(Quorin, QuorinMeansMapRoad, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "bare"; });
+INSTANTIATE_TEST_SUITE_P(Quorin, QuorinMeansMapRoad, ::testing::Bool(), RoadName);
 
 } // namespace roads

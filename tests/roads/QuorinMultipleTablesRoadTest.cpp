@@ -255,7 +255,6 @@ TEST_P(QuorinMultipleTablesRoad, AJoinedTableThenACompoundTableKeptInTheSurveysT
     EXPECT_FALSE(std::filesystem::exists(surveyFolder + "/enquete.lck"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Quorin, QuorinMultipleTablesRoad, ::testing::Values(false),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "bare"; });
+INSTANTIATE_TEST_SUITE_P(Quorin, QuorinMultipleTablesRoad, ::testing::Values(false), RoadName);
 
 } // namespace roads

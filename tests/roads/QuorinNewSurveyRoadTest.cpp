@@ -30,18 +30,13 @@ protected:
     {
         QuorinRoad::SetUp();
         // The desktop's opener is a stub that records what it was given.
-        ASSERT_TRUE(MakeEmptyFolder(root + "/bin"));
-        const std::string opener = root + "/bin/xdg-open";
-        std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" << root << "/opened.txt'\n";
-        std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
-        std::filesystem::remove(root + "/opened.txt");
+        openerPath = InstallOpenerStub();
+        ASSERT_FALSE(openerPath.empty());
     }
 
-    [[nodiscard]] bool StartWithoutSurvey()
-    {
-        const char* path = std::getenv("PATH");
-        return StartQuorin({}, {"PATH=" + root + "/bin:" + (path ? path : "/usr/bin:/bin")});
-    }
+    [[nodiscard]] bool StartWithoutSurvey() { return StartQuorin({}, {openerPath}); }
+
+    std::string openerPath;
 
     // A menu of the main window opened by its letter, then its item clicked.
     [[nodiscard]] bool ChooseMenuItem(unsigned long main, const std::string& letter, int x, int y)
@@ -179,7 +174,6 @@ TEST_P(QuorinNewSurveyRoad, ANewSurveyFromTheWizardTakesLibraryQuestionsAndIsWri
     EXPECT_FALSE(std::filesystem::exists(folder + "/Enquete1.lck"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Quorin, QuorinNewSurveyRoad, ::testing::Values(false),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "bare"; });
+INSTANTIATE_TEST_SUITE_P(Quorin, QuorinNewSurveyRoad, ::testing::Values(false), RoadName);
 
 } // namespace roads

@@ -16,8 +16,7 @@ namespace
 // "Analyser" menu and its second item "Tableaux croisés..." (command 64).
 constexpr int ProcessMenuX = 188, ProcessMenuY = 31;
 constexpr int PlanItemX = 236, PlanItemY = 113;
-constexpr int AnalyseMenuX = 313, AnalyseMenuY = 31;
-constexpr int CrossItemX = 375, CrossItemY = 67;
+constexpr int CrossItemY = 67;
 // On the screen, in the cross tables' dialog: its question combos V1 and V2,
 // and once a combo's list is open, its first entry and the height of an entry.
 constexpr int FirstComboX = 806, FirstComboY = 498, SecondComboY = 526;
@@ -68,11 +67,8 @@ protected:
         unsigned long dialog = 0;
         for (int attempt = 0; attempt < 3 && dialog == 0; ++attempt)
         {
-            if (!session->Activate(main) || !session->ClickInWindow(main, ProcessMenuX, ProcessMenuY))
-                return 0;
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
-            Shoot("process-menu");
-            if (!session->ClickInWindow(main, PlanItemX, PlanItemY))
+            if (!session->Activate(main) ||
+                !ChooseMenuItemAt(main, ProcessMenuX, ProcessMenuY, PlanItemX, PlanItemY, "process-menu"))
                 return 0;
             dialog = session->FindWindow("^Plans de d.*pouillement$", 5000);
         }
@@ -166,10 +162,7 @@ TEST_P(QuorinPlanReportRoad, APlanRunsIntoTheReportAndACrossTablePrintsToPdf)
 
     // A cross table of the two questions, programmed and analysed.
     ASSERT_TRUE(session->Activate(main));
-    ASSERT_TRUE(session->ClickInWindow(main, AnalyseMenuX, AnalyseMenuY));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    Shoot("analyse-menu");
-    ASSERT_TRUE(session->ClickInWindow(main, CrossItemX, CrossItemY));
+    ASSERT_TRUE(ChooseAnalyseItem(main, CrossItemY));
     ASSERT_NE(ActivateWhenShown("^Programmer des tris crois.*s$"), 0u);
     // V1 the first question offered, V2 the second; "&Croiser V1 et V2",
     // then "&Analyser".
@@ -188,23 +181,8 @@ TEST_P(QuorinPlanReportRoad, APlanRunsIntoTheReportAndACrossTablePrintsToPdf)
     ASSERT_NE(table, 0u) << "no cross table";
     Shoot("cross-table");
 
-    unsigned long print = 0;
-    for (int attempt = 0; attempt < 3 && print == 0; ++attempt)
-    {
-        ASSERT_TRUE(session->Activate(table));
-        ASSERT_TRUE(session->Keys("ctrl+p"));
-        print = session->FindWindow("^Imprimer$", 5000);
-    }
-    ASSERT_NE(print, 0u) << "Ctrl+P asks where to print";
-    ASSERT_TRUE(session->Activate(print));
-    ASSERT_TRUE(session->Keys("Return"));
-    ASSERT_NE(ActivateWhenShown("^Imprimer dans un fichier PDF$"), 0u);
     const std::string pdf = root + "/croise.pdf";
-    std::filesystem::remove(pdf);
-    ASSERT_TRUE(session->Type(pdf));
-    ASSERT_TRUE(session->Keys("Return"));
-    ASSERT_TRUE(WaitForFile(pdf)) << "the PDF is not written";
-    EXPECT_TRUE(session->WaitWindowGone("^Imprimer"));
+    ASSERT_NO_FATAL_FAILURE(PrintToPdf(table, pdf));
     const std::string printed = root + "/croise.txt";
     ASSERT_EQ(0, std::system(("pdftotext -layout '" + pdf + "' '" + printed + "' 2>/dev/null").c_str()));
     const std::string read = ReadWholeFile(printed);
@@ -234,8 +212,7 @@ TEST_P(QuorinPlanReportRoad, APlanRunsIntoTheReportAndACrossTablePrintsToPdf)
     // The survey keeps its plan and its programmed cross table; its answers
     // are those it had (the answers file's header gets its signature when
     // the survey is saved, its records stay).
-    EXPECT_EQ(quorin.WaitForExit(20000), 0) << ReadWholeFile(root + "/quorin.log");
-    EXPECT_FALSE(std::filesystem::exists(surveyFolder + "/enquete.lck"));
+    ExpectExitWithoutLock();
     const std::string questionnaire = ReadWholeFile(surveyFolder + "/enquete.que");
     EXPECT_NE(std::string::npos, questionnaire.find("NomPlan="));
     EXPECT_NE(std::string::npos, questionnaire.find("TriCrois"));
@@ -250,7 +227,6 @@ TEST_P(QuorinPlanReportRoad, APlanRunsIntoTheReportAndACrossTablePrintsToPdf)
     EXPECT_EQ(answers.substr(WithinRecords), original.substr(WithinRecords));
 }
 
-INSTANTIATE_TEST_SUITE_P(Quorin, QuorinPlanReportRoad, ::testing::Values(false),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "bare"; });
+INSTANTIATE_TEST_SUITE_P(Quorin, QuorinPlanReportRoad, ::testing::Values(false), RoadName);
 
 } // namespace roads

@@ -65,38 +65,11 @@ TEST_P(QuorinPrintRoad, CtrlPPrintsTheFlatTableToAPdfFile)
     ASSERT_TRUE(StartQuorin({surveyFolder + "/enquete.que"}, {"CUPS_SERVER=" + root + "/no-print-system"}));
     const unsigned long main = WaitForMainWindow();
     ASSERT_NE(main, 0u) << ReadWholeFile(root + "/quorin.log");
-    unsigned long chooser = 0;
-    for (int attempt = 0; attempt < 5 && chooser == 0; ++attempt)
-    {
-        ASSERT_TRUE(ShowAnalysisTab()) << "no home panel";
-        std::this_thread::sleep_for(std::chrono::milliseconds(500 + 500 * attempt));
-        ASSERT_TRUE(session->Activate(main));
-        ASSERT_TRUE(session->Keys("ctrl+k"));
-        chooser = session->FindWindow("^Analyser une variable$", 5000);
-    }
-    ASSERT_NE(chooser, 0u) << ReadWholeFile(root + "/quorin.log");
-    ASSERT_TRUE(session->Activate(chooser));
-    ASSERT_TRUE(session->Keys("Return"));
-    const unsigned long table = session->FindWindow("^TABLEAU A PLAT : ", 15000);
-    ASSERT_NE(table, 0u) << "no flat table of the first question";
+    const unsigned long table = ShowFirstFlatTable(main);
+    ASSERT_NE(table, 0u);
     Shoot("flat-table");
 
-    unsigned long print = 0;
-    for (int attempt = 0; attempt < 3 && print == 0; ++attempt)
-    {
-        ASSERT_TRUE(session->Activate(table));
-        ASSERT_TRUE(session->Keys("ctrl+p"));
-        print = session->FindWindow("^Imprimer$", 5000);
-    }
-    ASSERT_NE(print, 0u) << "Ctrl+P asks where to print";
-    ASSERT_TRUE(session->Activate(print));
-    Shoot("print-question");
-    ASSERT_TRUE(session->Keys("Return"));
-    ASSERT_NE(ActivateWhenShown("^Imprimer dans un fichier PDF$"), 0u);
-    ASSERT_TRUE(session->Type(pdf));
-    ASSERT_TRUE(session->Keys("Return"));
-    ASSERT_TRUE(WaitForFile(pdf)) << "the PDF is not written";
-    EXPECT_TRUE(session->WaitWindowGone("^Imprimer"));
+    ASSERT_NO_FATAL_FAILURE(PrintToPdf(table, pdf));
     Shoot("printed");
 
     const std::string text = root + "/tableau.txt";
@@ -127,7 +100,6 @@ TEST_P(QuorinPrintRoad, CtrlPPrintsTheFlatTableToAPdfFile)
     ExpectCleanEnd();
 }
 
-INSTANTIATE_TEST_SUITE_P(Quorin, QuorinPrintRoad, ::testing::Values(false),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "bare"; });
+INSTANTIATE_TEST_SUITE_P(Quorin, QuorinPrintRoad, ::testing::Values(false), RoadName);
 
 } // namespace roads

@@ -162,8 +162,7 @@ TEST_P(QuorinQuestionRoad, ANewClosedQuestionIsDefinedSavedAndReadBack)
     ASSERT_NE(main, 0u) << ReadWholeFile(root + "/quorin.log");
     ASSERT_TRUE(session->Activate(main));
     ASSERT_TRUE(session->Keys("ctrl+q"));
-    EXPECT_EQ(quorin.WaitForExit(20000), 0) << ReadWholeFile(root + "/quorin.log");
-    EXPECT_FALSE(std::filesystem::exists(surveyFolder + "/enquete.lck"));
+    ExpectExitWithoutLock();
     {
         DBase survey(File((surveyFolder + "/enquete.que").c_str()), "enquete");
         ASSERT_TRUE(survey.Open(0, false, nullptr));
@@ -270,7 +269,6 @@ TEST_P(QuorinQuestionRoad, ARequiredQuestionRefusesAnEmptyAnswerInTheEntryWindow
     EXPECT_EQ(answers.substr(HeaderBytes + record), savedAnswers.substr(HeaderBytes + record)) << "the other observations are unchanged";
 }
 
-INSTANTIATE_TEST_SUITE_P(Quorin, QuorinQuestionRoad, ::testing::Values(false),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "bare"; });
+INSTANTIATE_TEST_SUITE_P(Quorin, QuorinQuestionRoad, ::testing::Values(false), RoadName);
 
 } // namespace roads

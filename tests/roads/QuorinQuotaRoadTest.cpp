@@ -37,17 +37,12 @@ TEST_P(QuorinQuotaRoad, TheManageMenuWeightsTheSampleByItsQuotaAndSavesTheWeight
         std::ofstream settings(surveyFolder + "/enquete.v50", std::ios::binary);
         settings << "[quorin]\r\nquotas=sexe : 0 ; 25 ; 75\r\n";
     }
-    ASSERT_TRUE(StartQuorin({surveyFolder + "/enquete.que"}));
-    const unsigned long main = WaitForMainWindow();
-    ASSERT_NE(main, 0u) << ReadWholeFile(root + "/quorin.log");
     WindowBox panel;
-    ASSERT_NE(FindHomePanel(panel), 0u);
+    const unsigned long main = StartAtHomePanel(panel);
+    ASSERT_NE(main, 0u);
     ASSERT_TRUE(ClickInPanel(panel, EntryTabX, EntryTabY));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    ASSERT_TRUE(session->ClickInWindow(main, ManageMenuX, ManageMenuY));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    Shoot("manage-menu");
-    ASSERT_TRUE(session->ClickInWindow(main, QuotasItemX, QuotasItemY));
+    ASSERT_TRUE(ChooseMenuItemAt(main, ManageMenuX, ManageMenuY, QuotasItemX, QuotasItemY, "manage-menu"));
     ASSERT_NE(ActivateWhenShown("^D.*finir des quotas$"), 0u);
     Shoot("quota-dialog");
     // OK: the stored quota, "Pondérer les observations".
@@ -61,8 +56,7 @@ TEST_P(QuorinQuotaRoad, TheManageMenuWeightsTheSampleByItsQuotaAndSavesTheWeight
     Shoot("entry-stage-again");
     ASSERT_TRUE(session->Activate(main));
     ASSERT_TRUE(session->Keys("ctrl+q"));
-    EXPECT_EQ(quorin.WaitForExit(20000), 0) << ReadWholeFile(root + "/quorin.log");
-    EXPECT_FALSE(std::filesystem::exists(surveyFolder + "/enquete.lck"));
+    ExpectExitWithoutLock();
 
     const std::string settings = ReadWholeFile(surveyFolder + "/enquete.v50");
     EXPECT_NE(settings.find("weight=REDRESSEMENT\r\n"), std::string::npos) << settings;
@@ -89,7 +83,6 @@ TEST_P(QuorinQuotaRoad, TheManageMenuWeightsTheSampleByItsQuotaAndSavesTheWeight
     EXPECT_NEAR(women, 9.0, 0.01);
 }
 
-INSTANTIATE_TEST_SUITE_P(Quorin, QuorinQuotaRoad, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "bare"; });
+INSTANTIATE_TEST_SUITE_P(Quorin, QuorinQuotaRoad, ::testing::Bool(), RoadName);
 
 } // namespace roads

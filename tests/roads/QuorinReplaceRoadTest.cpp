@@ -15,7 +15,7 @@ namespace
 // "Gérer" and "Dépouiller" and their items "Outils complémentaires
 // (données)..." and "Produire des listes...".
 constexpr int ManageMenuX = 225, ManageMenuY = 31, DataToolsItemX = 313, DataToolsItemY = 208;
-constexpr int AnalyseMenuX = 188, AnalyseMenuY = 31, ListingsItemX = 229, ListingsItemY = 160;
+constexpr int ProcessMenuX = 188, ProcessMenuY = 31, ListingsItemX = 229, ListingsItemY = 160;
 // In "Remplacer des valeurs": the replacement's edit, the question list's
 // arrow, its first item and the items' height, OK.
 constexpr int ReplacementX = 342, ReplacementY = 69;
@@ -71,15 +71,6 @@ int CountNonResponses(const std::string& questionnaire, int place)
 class QuorinReplaceRoad : public QuorinRoad
 {
 protected:
-    // A menu of the main window and one of its items, by mouse.
-    [[nodiscard]] bool ChooseMenuItem(unsigned long main, int menuX, int menuY, int itemX, int itemY)
-    {
-        if (!session->ClickInWindow(main, menuX, menuY))
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        return session->ClickInWindow(main, itemX, itemY);
-    }
-
     [[nodiscard]] bool ClickAndWait(unsigned long window, int x, int y, int milliseconds = 300)
     {
         const bool clicked = session->ClickInWindow(window, x, y);
@@ -113,16 +104,10 @@ TEST_P(QuorinReplaceRoad, NonResponsesOfANumericQuestionReplacedByZeroAreListedA
     const NumericTarget target = FindNumericWithNonResponses(surveyFolder + "/enquete.que");
     ASSERT_GE(target.place, 0) << "the sample survey has a numeric question with non-responses";
 
-    ASSERT_TRUE(StartQuorin({surveyFolder + "/enquete.que"}));
-    const unsigned long main = WaitForMainWindow();
-    ASSERT_NE(main, 0u) << ReadWholeFile(root + "/quorin.log");
-    WindowBox panel;
-    ASSERT_NE(FindHomePanel(panel), 0u) << "no home panel";
-    ASSERT_TRUE(session->Activate(main));
-    ASSERT_TRUE(session->Keys("ctrl+2"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    const unsigned long main = StartAtStage("ctrl+2");
+    ASSERT_NE(main, 0u);
 
-    ASSERT_TRUE(ChooseMenuItem(main, ManageMenuX, ManageMenuY, DataToolsItemX, DataToolsItemY));
+    ASSERT_TRUE(ChooseMenuItemAt(main, ManageMenuX, ManageMenuY, DataToolsItemX, DataToolsItemY));
     ASSERT_NE(ActivateWhenShown("^Outils compl.*mentaires"), 0u);
     Shoot("data-tools");
     // "Remplacer des mots ou des valeurs" has the focus.
@@ -165,7 +150,7 @@ TEST_P(QuorinReplaceRoad, NonResponsesOfANumericQuestionReplacedByZeroAreListedA
     ASSERT_TRUE(session->Activate(main));
     ASSERT_TRUE(session->Keys("ctrl+3"));
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    ASSERT_TRUE(ChooseMenuItem(main, AnalyseMenuX, AnalyseMenuY, ListingsItemX, ListingsItemY));
+    ASSERT_TRUE(ChooseMenuItemAt(main, ProcessMenuX, ProcessMenuY, ListingsItemX, ListingsItemY));
     const unsigned long variables = ActivateWhenShown("^Variables pr.*sent.*es dans la liste$");
     ASSERT_NE(variables, 0u);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -206,12 +191,10 @@ TEST_P(QuorinReplaceRoad, NonResponsesOfANumericQuestionReplacedByZeroAreListedA
     EXPECT_TRUE(session->WaitWindowGone("^LISTE D'OBSERVATIONS"));
     ASSERT_TRUE(session->Activate(main));
     ASSERT_TRUE(session->Keys("ctrl+q"));
-    EXPECT_EQ(quorin.WaitForExit(20000), 0) << ReadWholeFile(root + "/quorin.log");
+    ExpectExitWithoutLock();
     EXPECT_EQ(DescribeChanges(before, ReadFolder(surveyFolder)), "enquete.rep changed; ");
-    EXPECT_FALSE(std::filesystem::exists(surveyFolder + "/enquete.lck"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Quorin, QuorinReplaceRoad, ::testing::Values(false),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "bare"; });
+INSTANTIATE_TEST_SUITE_P(Quorin, QuorinReplaceRoad, ::testing::Values(false), RoadName);
 
 } // namespace roads

@@ -85,23 +85,8 @@ TEST_P(QuorinResultKeysRoad, TheFunctionKeysAndTheLegendChangeTheFlatTable)
     ASSERT_TRUE(StartQuorin({surveyFolder + "/enquete.que"}));
     const unsigned long main = WaitForMainWindow();
     ASSERT_NE(main, 0u) << ReadWholeFile(root + "/quorin.log");
-    // Under load a key pressed while the stage is changing is lost (Ctrl+3
-    // as well as Ctrl+K): the stage is chosen on the home panel's tab, which
-    // is idempotent, and both steps are repeated until the chooser shows.
-    unsigned long chooser = 0;
-    for (int attempt = 0; attempt < 5 && chooser == 0; ++attempt)
-    {
-        ASSERT_TRUE(ShowAnalysisTab()) << "no home panel";
-        std::this_thread::sleep_for(std::chrono::milliseconds(500 + 500 * attempt));
-        ASSERT_TRUE(session->Activate(main));
-        ASSERT_TRUE(session->Keys("ctrl+k"));
-        chooser = session->FindWindow("^Analyser une variable$", 5000);
-    }
-    ASSERT_NE(chooser, 0u) << ReadWholeFile(root + "/quorin.log");
-    ASSERT_TRUE(session->Activate(chooser));
-    ASSERT_TRUE(session->Keys("Return"));
-    const unsigned long table = session->FindWindow("^TABLEAU A PLAT : ", 15000);
-    ASSERT_NE(table, 0u) << "no flat table of the first question";
+    const unsigned long table = ShowFirstFlatTable(main);
+    ASSERT_NE(table, 0u);
     const std::string firstScreen = Screen("flat-table");
     const std::string first = CopyTableText(table);
     Keep("table-first.txt", first);
@@ -164,7 +149,6 @@ TEST_P(QuorinResultKeysRoad, TheFunctionKeysAndTheLegendChangeTheFlatTable)
     ExpectCleanEnd();
 }
 
-INSTANTIATE_TEST_SUITE_P(Quorin, QuorinResultKeysRoad, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "bare"; });
+INSTANTIATE_TEST_SUITE_P(Quorin, QuorinResultKeysRoad, ::testing::Bool(), RoadName);
 
 } // namespace roads

@@ -86,11 +86,9 @@ protected:
 // same pair; the questionnaire keeps the list and the history.
 TEST_P(QuorinResumedTableRoad, ACrossTableResumedFromTheHistoryIsTheFreshTableWithItsValues)
 {
-    ASSERT_TRUE(StartQuorin({surveyFolder + "/enquete.que"}));
-    const unsigned long main = WaitForMainWindow();
-    ASSERT_NE(main, 0u) << ReadWholeFile(root + "/quorin.log");
     WindowBox panel;
-    ASSERT_NE(FindHomePanel(panel), 0u) << "no home panel";
+    const unsigned long main = StartAtHomePanel(panel);
+    ASSERT_NE(main, 0u);
     unsigned long program = OpenCrossTablesDialog(panel);
     ASSERT_NE(program, 0u) << ReadWholeFile(root + "/quorin.log");
     // V1: the second question (region), V2: the first (sexe), from their lists.
@@ -179,7 +177,6 @@ TEST_P(QuorinResumedTableRoad, ACrossTableResumedFromTheHistoryIsTheFreshTableWi
     EXPECT_NE(questionnaire.find("Type=2", analyses), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Quorin, QuorinResumedTableRoad, ::testing::Values(false),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "bare"; });
+INSTANTIATE_TEST_SUITE_P(Quorin, QuorinResumedTableRoad, ::testing::Values(false), RoadName);
 
 } // namespace roads

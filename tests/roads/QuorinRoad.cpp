@@ -1,5 +1,6 @@
 #include "tests/roads/QuorinRoad.h"
 #include "tests/roads/RoadClipboard.h"
+#include "tests/roads/RoadScreenshot.h"
 
 #include <chrono>
 #include <filesystem>
@@ -29,8 +30,13 @@ constexpr int CrossButtonX = 90, CrossButtonY = 303;
 constexpr int AnalyseButtonX = 376, AnalyseButtonY = 407;
 // Their lists: sexe, region, loisirs, note, age, revenu.
 constexpr int RegionLine = 1, NoteLine = 3;
+// In a table's analysis window (3/2 pixels a template unit across, 13/8
+// down under a 22-pixel caption): "Permuter", which reads "Axes" on a map.
+constexpr int AxesButtonX = 463, AxesButtonY = 35;
 // The start screen's "Texte à analyser" (1600 x 1000, no window manager).
 constexpr int TextToAnalyseX = 678, TextToAnalyseY = 576;
+// The frame the program draws itself around a window (no window manager).
+constexpr int FrameCaption = 21, FrameBorder = 2;
 constexpr const char* MainVariablesTitle = "^Cr.*er les principales variables lexicales$";
 
 std::vector<unsigned long> Ids(const std::string& output)
@@ -106,6 +112,16 @@ bool QuorinRoad::ClickInPanel(const WindowBox& panel, int unitsX, int unitsY)
     return clicked;
 }
 
+bool QuorinRoad::ClickInFrame(unsigned long frame, int x, int y, int button)
+{
+    WindowBox box;
+    if (!session->GetWindowBox(frame, box))
+        return false;
+    const bool clicked = session->ClickAt(box.x + FrameBorder + x, box.y + FrameCaption + y, button);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    return clicked;
+}
+
 bool QuorinRoad::ShowAnalysisTab()
 {
     WindowBox panel;
@@ -170,6 +186,35 @@ void QuorinRoad::ImportTextByParagraphs(const std::string& text, bool takeMainVa
     ASSERT_TRUE(session->WaitWindowGone("^Quorin$"));
 }
 
+unsigned long QuorinRoad::StartOnImportedText(const std::string& text, const std::string& contents,
+                                              bool takeMainVariables)
+{
+    if (!WriteAloneInFolder(text, contents) || !StartQuorin({}))
+    {
+        ADD_FAILURE() << "quorin not started on " << text;
+        return 0;
+    }
+    const unsigned long main = WaitForMainWindow();
+    if (main == 0 || FindStartScreen() == 0)
+    {
+        ADD_FAILURE() << "no main window with its start screen; " << ReadWholeFile(root + "/quorin.log");
+        return 0;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Shoot("start-screen");
+    ImportTextByParagraphs(text, takeMainVariables);
+    if (::testing::Test::HasFatalFailure())
+        return 0;
+    const std::string lock = std::filesystem::path(text).replace_extension(".lck").string();
+    if (!WaitForFile(lock))
+    {
+        ADD_FAILURE() << "the new survey is not open";
+        return 0;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    return main;
+}
+
 unsigned long QuorinRoad::ActivateWhenShown(const std::string& title, int milliseconds)
 {
     const unsigned long window = session->FindWindow(title, milliseconds);
@@ -188,10 +233,7 @@ unsigned long QuorinRoad::OpenRegionByNoteTable(unsigned long main)
         return 0;
     // The menu bar of the analysis stage comes with the stage.
     pause(1000);
-    if (!session->ClickInWindow(main, AnalyseMenuX, AnalyseMenuY))
-        return 0;
-    pause(500);
-    if (!session->ClickInWindow(main, CrossTablesItemX, CrossTablesItemY))
+    if (!ChooseMenuItemAt(main, AnalyseMenuX, AnalyseMenuY, CrossTablesItemX, CrossTablesItemY))
         return 0;
     const unsigned long dialog = ActivateWhenShown("^Programmer des tris crois");
     if (dialog == 0)
@@ -221,31 +263,122 @@ unsigned long QuorinRoad::OpenRegionByNoteTable(unsigned long main)
     return table;
 }
 
-unsigned long QuorinRoad::StartAtAnalysisStage()
+unsigned long QuorinRoad::StartAtHomePanel(const std::vector<std::string>& extra)
 {
-    if (!StartQuorin({surveyFolder + "/enquete.que"}))
+    WindowBox panel;
+    return StartAtHomePanel(panel, extra);
+}
+
+unsigned long QuorinRoad::StartAtHomePanel(WindowBox& panel, const std::vector<std::string>& extra)
+{
+    if (!StartQuorin({surveyFolder + "/enquete.que"}, extra))
     {
         ADD_FAILURE() << "quorin not started";
         return 0;
     }
     const unsigned long main = WaitForMainWindow();
-    WindowBox panel;
-    if (main == 0 || FindHomePanel(panel) == 0 || !session->Activate(main) || !session->Keys("ctrl+3"))
+    if (main == 0 || FindHomePanel(panel) == 0)
     {
         ADD_FAILURE() << "no main window with its home panel; " << ReadWholeFile(root + "/quorin.log");
         return 0;
     }
+    return main;
+}
+
+unsigned long QuorinRoad::StartAtStage(const std::string& stageKeys)
+{
+    const unsigned long main = StartAtHomePanel();
+    if (main == 0)
+        return 0;
+    if (!session->Activate(main) || !session->Keys(stageKeys))
+    {
+        ADD_FAILURE() << "no stage " << stageKeys << "; " << ReadWholeFile(root + "/quorin.log");
+        return 0;
+    }
+    // The menu bar of the stage comes with the stage.
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     return main;
 }
 
-bool QuorinRoad::ChooseAnalyseItem(unsigned long main, int itemY)
+unsigned long QuorinRoad::StartAtAnalysisStage() { return StartAtStage("ctrl+3"); }
+
+bool QuorinRoad::ChooseMenuItemAt(unsigned long main, int menuX, int menuY, int itemX, int itemY,
+                                  const std::string& step)
 {
-    if (!session->ClickInWindow(main, AnalyseMenuX, AnalyseMenuY))
+    if (!session->ClickInWindow(main, menuX, menuY))
         return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    Shoot("analyse-menu");
-    return session->ClickInWindow(main, AnalyseItemX, itemY);
+    if (!step.empty())
+        Shoot(step);
+    return session->ClickInWindow(main, itemX, itemY);
+}
+
+bool QuorinRoad::ChooseAnalyseItem(unsigned long main, int itemY)
+{
+    return ChooseMenuItemAt(main, AnalyseMenuX, AnalyseMenuY, AnalyseItemX, itemY, "analyse-menu");
+}
+
+unsigned long QuorinRoad::ShowFirstFlatTable(unsigned long main)
+{
+    unsigned long chooser = 0;
+    for (int attempt = 0; attempt < 5 && chooser == 0; ++attempt)
+    {
+        if (!ShowAnalysisTab())
+        {
+            ADD_FAILURE() << "no home panel";
+            return 0;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(500 + 500 * attempt));
+        if (!session->Activate(main) || !session->Keys("ctrl+k"))
+        {
+            ADD_FAILURE() << "no Ctrl+K on the main window";
+            return 0;
+        }
+        chooser = session->FindWindow("^Analyser une variable$", 5000);
+    }
+    if (chooser == 0 || !session->Activate(chooser) || !session->Keys("Return"))
+    {
+        ADD_FAILURE() << "no question chooser; " << ReadWholeFile(root + "/quorin.log");
+        return 0;
+    }
+    const unsigned long table = session->FindWindow("^TABLEAU A PLAT : ", 15000);
+    if (table == 0)
+        ADD_FAILURE() << "no flat table of the first question";
+    return table;
+}
+
+unsigned long QuorinRoad::ChooseFlatTable(unsigned long main, const std::string& keys)
+{
+    if (!session->Activate(main) || !session->Keys("ctrl+k") || ActivateWhenShown("^Analyser une variable$") == 0 ||
+        !session->Keys(keys))
+        return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Shoot("flat-choice");
+    if (!session->Keys("Return"))
+        return 0;
+    return ActivateWhenShown("^TABLEAU A PLAT : ");
+}
+
+void QuorinRoad::PrintToPdf(unsigned long window, const std::string& pdf)
+{
+    unsigned long print = 0;
+    for (int attempt = 0; attempt < 3 && print == 0; ++attempt)
+    {
+        ASSERT_TRUE(session->Activate(window));
+        ASSERT_TRUE(session->Keys("ctrl+p"));
+        print = session->FindWindow("^Imprimer$", 5000);
+    }
+    ASSERT_NE(print, 0u) << "Ctrl+P asks where to print";
+    ASSERT_TRUE(session->Activate(print));
+    Shoot("print-question");
+    ASSERT_TRUE(session->Keys("Return"));
+    ASSERT_NE(ActivateWhenShown("^Imprimer dans un fichier PDF$"), 0u);
+    std::error_code ignored;
+    std::filesystem::remove(pdf, ignored);
+    ASSERT_TRUE(session->Type(pdf));
+    ASSERT_TRUE(session->Keys("Return"));
+    ASSERT_TRUE(WaitForFile(pdf)) << "the PDF is not written";
+    EXPECT_TRUE(session->WaitWindowGone("^Imprimer"));
 }
 
 std::string QuorinRoad::CopyElementsAsText(unsigned long window, const std::string& keys)
@@ -267,6 +400,25 @@ void QuorinRoad::Shoot(const std::string& step)
     EXPECT_TRUE(session->Screenshot(CurrentTestName() + "." + step)) << step;
 }
 
+int QuorinRoad::WindowPixels(unsigned long window, unsigned long rgb) const
+{
+    WindowBox box;
+    if (!session->GetWindowBox(window, box))
+        return -1;
+    return CountScreenPixels(session->GetDisplayName(), box.x, box.y, box.width, box.height, rgb);
+}
+
+std::string QuorinRoad::ListingFromMapAxes(unsigned long table, const std::string& axesTitle)
+{
+    if (!session->ClickInWindow(table, AxesButtonX, AxesButtonY) || ActivateWhenShown(axesTitle) == 0)
+        return "";
+    Shoot("axes");
+    if (!session->Keys("alt+c") || ActivateWhenShown("^R.*sultats$") == 0)
+        return "";
+    Shoot("listing");
+    return WaitForFileHolding(root + "/home", "Valeur propre");
+}
+
 std::string QuorinRoad::ExportShownTable(unsigned long table, const std::string& name)
 {
     const std::string path = root + "/" + name;
@@ -283,16 +435,21 @@ std::string QuorinRoad::ExportShownTable(unsigned long table, const std::string&
     return ReadWholeFile(path);
 }
 
-void QuorinRoad::ExpectCleanEnd(int milliseconds)
+void QuorinRoad::ExpectExitWithoutLock(int milliseconds)
 {
     EXPECT_EQ(quorin.WaitForExit(milliseconds), 0) << ReadWholeFile(root + "/quorin.log");
-    EXPECT_EQ(DescribeChanges(before, ReadFolder(surveyFolder)), "");
     EXPECT_FALSE(std::filesystem::exists(surveyFolder + "/enquete.lck"));
+}
+
+void QuorinRoad::ExpectCleanEnd(int milliseconds)
+{
+    ExpectExitWithoutLock(milliseconds);
+    EXPECT_EQ(DescribeChanges(before, ReadFolder(surveyFolder)), "");
 }
 
 void QuorinRoad::ExpectCleanEndAfterASave(int milliseconds)
 {
-    EXPECT_EQ(quorin.WaitForExit(milliseconds), 0) << ReadWholeFile(root + "/quorin.log");
+    ExpectExitWithoutLock(milliseconds);
     FolderContents after = ReadFolder(surveyFolder);
     FolderContents expected = before;
     for (const char* name : {"enquete.que", "enquete.hyp", "enquete.rep"})
@@ -301,7 +458,6 @@ void QuorinRoad::ExpectCleanEndAfterASave(int milliseconds)
         expected[name] = after[name];
     }
     EXPECT_EQ(DescribeChanges(expected, after), "");
-    EXPECT_FALSE(std::filesystem::exists(surveyFolder + "/enquete.lck"));
 }
 
 } // namespace roads

@@ -31,6 +31,9 @@ protected:
     unsigned long FindStartScreen();
     // The home panel: the visible untitled window of the panel's proportions (0 when none).
     unsigned long FindHomePanel(WindowBox& box);
+    // A point of a window's client area under the frame the program draws
+    // itself without a window manager (caption and border), then a pause.
+    [[nodiscard]] bool ClickInFrame(unsigned long frame, int x, int y, int button = 1);
     // A point of the home panel given in its template's units (420 x 300).
     [[nodiscard]] bool ClickInPanel(const WindowBox& panel, int unitsX, int unitsY);
     // From the home panel: the analysis tab, "Dépouillement automatique", its
@@ -43,25 +46,65 @@ protected:
     // of the variables confirmed; then the offer of the main lexical
     // variables declined, or taken as it stands with the message naming them read.
     void ImportTextByParagraphs(const std::string& text, bool takeMainVariables);
+    // quorin with no survey, the text (written alone in its folder) imported
+    // from the start screen as ImportTextByParagraphs does: the main window
+    // once the new survey beside the text is open, 0 with a failure.
+    unsigned long StartOnImportedText(const std::string& text, const std::string& contents, bool takeMainVariables);
     // From the home panel: its analysis tab (the analysis stage); false when there is no panel.
     [[nodiscard]] bool ShowAnalysisTab();
     // From the analysis stage's menu "Analyser" > "Tableaux croisés...": the
     // sample's region (V1, in rows) crossed with its note (V2), "Analyser";
     // the cross table's analysis window, 0 when it never shows.
     unsigned long OpenRegionByNoteTable(unsigned long main);
+    // quorin on the survey (extra: as StartQuorin's), its main window with
+    // the home panel (whose box goes to `panel`); 0, with a failure, when
+    // either never shows.
+    unsigned long StartAtHomePanel(const std::vector<std::string>& extra = {});
+    unsigned long StartAtHomePanel(WindowBox& panel, const std::vector<std::string>& extra = {});
+    // quorin on the survey, its main window at the stage of those keys
+    // ("ctrl+2", "ctrl+3") once its menu bar has come; 0, with a failure,
+    // when it never shows.
+    unsigned long StartAtStage(const std::string& stageKeys);
     // quorin on the survey, its main window at the analysis stage (Ctrl+3);
     // 0, with a failure, when it never shows.
     unsigned long StartAtAnalysisStage();
+    // In the main window, by mouse: the menu at (menuX, menuY), shot as
+    // `step` when one is given, then its item at (itemX, itemY).
+    [[nodiscard]] bool ChooseMenuItemAt(unsigned long main, int menuX, int menuY, int itemX, int itemY,
+                                        const std::string& step = "");
     // In the main window: the "Analyser" menu, then its item at that height.
     [[nodiscard]] bool ChooseAnalyseItem(unsigned long main, int itemY);
+    // From the main window with the home panel: the analysis tab, Ctrl+K and
+    // the chooser's first question; its flat table ("TABLEAU A PLAT : "), 0
+    // with a failure when it never shows. Under load a key pressed while
+    // the stage is changing is lost: the tab (taken again at no cost) and
+    // the key are repeated until the chooser shows.
+    unsigned long ShowFirstFlatTable(unsigned long main);
+    // Ctrl+K on the main window, the keys to a question in the chooser
+    // ("End": the last one), Return: its flat table brought to the front, 0
+    // when a step failed.
+    unsigned long ChooseFlatTable(unsigned long main, const std::string& keys);
+    // Ctrl+P on the window (again while no dialog comes), the print
+    // system's question answered as offered ("Fichier PDF" where none
+    // answers), then the PDF's path: fails unless the file is written.
+    void PrintToPdf(unsigned long window, const std::string& pdf);
     // "Copier en texte" on the window: the keys to "Eléments à transférer"
     // from its first box ("Titre de l'analyse"), then OK; the clipboard's
     // text, empty when a step failed.
     std::string CopyElementsAsText(unsigned long window, const std::string& keys);
     void Shoot(const std::string& step);
+    // The pixels of that colour (0xRRGGBB) on the screen inside the window, -1 when it has no box.
+    int WindowPixels(unsigned long window, unsigned long rgb) const;
+    // On the factorial map of a table's analysis window: "Axes" (the button
+    // "Permuter" on a map), its choice of axes (that title) taken with
+    // "Calculer"; the listing the program wrote into its temporary folder
+    // once "Résultats" shows, "" when a step failed.
+    std::string ListingFromMapAxes(unsigned long table, const std::string& axesTitle);
     // The shown table exported (Ctrl+E) into the file of that name in the
     // road's folder; its text ("" when none came).
     std::string ExportShownTable(unsigned long table, const std::string& name);
+    // Exit code 0 and no lock left on the survey.
+    void ExpectExitWithoutLock(int milliseconds = 20000);
     // Exit code 0, the survey's files as they were, no lock left.
     void ExpectCleanEnd(int milliseconds = 20000);
     // The same, but for the survey's own files, which the run saved (a

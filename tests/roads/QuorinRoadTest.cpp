@@ -55,7 +55,6 @@ TEST_P(QuorinRoad, TwoTerminationRequestsWithTheResultsWindowOpenEndTheProgram)
     ExpectCleanEnd();
 }
 
-INSTANTIATE_TEST_SUITE_P(Quorin, QuorinRoad, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "bare"; });
+INSTANTIATE_TEST_SUITE_P(Quorin, QuorinRoad, ::testing::Bool(), RoadName);
 
 } // namespace roads

@@ -60,21 +60,9 @@ protected:
 TEST_P(QuorinSegmentsRoad, RecodeLinkedMakesAVariableWithTheSegmentsLinked)
 {
     const std::string folder = root + "/corpus";
-    ASSERT_TRUE(MakeEmptyFolder(folder));
     const std::string text = folder + "/avis.txt";
-    {
-        std::ofstream out(text, std::ios::binary);
-        out << Answers;
-        ASSERT_TRUE(out.good());
-    }
-    ASSERT_TRUE(StartQuorin({}));
-    const unsigned long main = WaitForMainWindow();
-    ASSERT_NE(main, 0u) << ReadWholeFile(root + "/quorin.log");
-    ASSERT_NE(FindStartScreen(), 0u) << "no start screen";
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    ASSERT_NO_FATAL_FAILURE(ImportTextByParagraphs(text, true));
-    ASSERT_TRUE(WaitForFile(folder + "/avis.lck")) << "the new survey is not open";
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    const unsigned long main = StartOnImportedText(text, Answers, true);
+    ASSERT_NE(main, 0u);
 
     WindowBox panel;
     ASSERT_NE(FindHomePanel(panel), 0u) << "no text-analysis side panel";
@@ -128,7 +116,6 @@ TEST_P(QuorinSegmentsRoad, RecodeLinkedMakesAVariableWithTheSegmentsLinked)
     EXPECT_EQ(ReadWholeFile(text), Answers) << "the text itself is left as it was";
 }
 
-INSTANTIATE_TEST_SUITE_P(Quorin, QuorinSegmentsRoad, ::testing::Values(false),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "bare"; });
+INSTANTIATE_TEST_SUITE_P(Quorin, QuorinSegmentsRoad, ::testing::Values(false), RoadName);
 
 } // namespace roads

@@ -69,18 +69,10 @@ protected:
 TEST_P(QuorinTabulatedRoad, ATabulatedExportBecomesASurveyWhoseFlatTableIsReported)
 {
     const std::string folder = root + "/import";
-    ASSERT_TRUE(MakeEmptyFolder(folder));
     const std::string exportFile = folder + "/export.txt";
-    {
-        std::ofstream out(exportFile, std::ios::binary);
-        out << ExportText;
-        ASSERT_TRUE(out.good());
-    }
-    ASSERT_TRUE(StartQuorin({surveyFolder + "/enquete.que"}));
-    const unsigned long main = WaitForMainWindow();
-    ASSERT_NE(main, 0u) << ReadWholeFile(root + "/quorin.log");
-    WindowBox panel;
-    ASSERT_NE(FindHomePanel(panel), 0u) << "no home panel";
+    ASSERT_TRUE(WriteAloneInFolder(exportFile, ExportText));
+    const unsigned long main = StartAtHomePanel();
+    ASSERT_NE(main, 0u);
 
     ASSERT_TRUE(session->ClickInWindow(main, FileMenuX, FileMenuY));
     ASSERT_TRUE(session->ClickInWindow(main, OpenDataFileX, OpenDataFileY));
@@ -186,7 +178,6 @@ TEST_P(QuorinTabulatedRoad, ATabulatedExportBecomesASurveyWhoseFlatTableIsReport
     EXPECT_FALSE(std::filesystem::exists(folder + "/export.lck"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Quorin, QuorinTabulatedRoad, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "bare"; });
+INSTANTIATE_TEST_SUITE_P(Quorin, QuorinTabulatedRoad, ::testing::Bool(), RoadName);
 
 } // namespace roads

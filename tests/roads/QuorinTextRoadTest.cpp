@@ -50,21 +50,9 @@ protected:
 TEST_P(QuorinTextRoad, ATextToAnalyseBecomesASurveyWhoseTextsAreExportedForAlceste)
 {
     const std::string folder = root + "/corpus";
-    ASSERT_TRUE(MakeEmptyFolder(folder));
     const std::string text = folder + "/entretiens.txt";
-    {
-        std::ofstream out(text, std::ios::binary);
-        out << Interviews;
-        ASSERT_TRUE(out.good());
-    }
-    ASSERT_TRUE(StartQuorin({}));
-    const unsigned long main = WaitForMainWindow();
-    ASSERT_NE(main, 0u) << ReadWholeFile(root + "/quorin.log");
-    ASSERT_NE(FindStartScreen(), 0u) << "no start screen";
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    Shoot("start-screen");
-    ASSERT_NO_FATAL_FAILURE(ImportTextByParagraphs(text, false));
-    ASSERT_TRUE(WaitForFile(folder + "/entretiens.lck")) << "the new survey is not open";
+    const unsigned long main = StartOnImportedText(text, Interviews, false);
+    ASSERT_NE(main, 0u);
     {
         DBase survey(File((folder + "/entretiens.que").c_str()), "entretiens");
         ASSERT_TRUE(survey.Open(0, false, nullptr));
@@ -118,7 +106,6 @@ TEST_P(QuorinTextRoad, ATextToAnalyseBecomesASurveyWhoseTextsAreExportedForAlces
     EXPECT_EQ(ReadWholeFile(text), Interviews) << "the text itself is left as it was";
 }
 
-INSTANTIATE_TEST_SUITE_P(Quorin, QuorinTextRoad, ::testing::Values(false),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "bare"; });
+INSTANTIATE_TEST_SUITE_P(Quorin, QuorinTextRoad, ::testing::Values(false), RoadName);
 
 } // namespace roads

@@ -39,16 +39,6 @@ class QuorinWorkshopRoad : public QuorinRoad
 {
 protected:
     void Pause(int milliseconds = 400) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
-    // A point of the workshop's client area (the frame's caption above it).
-    [[nodiscard]] bool ClickInFrame(unsigned long frame, int x, int y, int button = 1)
-    {
-        WindowBox box;
-        if (!session->GetWindowBox(frame, box))
-            return false;
-        const bool clicked = session->ClickAt(box.x + FrameBorder + x, box.y + FrameCaption + y, button);
-        Pause();
-        return clicked;
-    }
     // A point of a dialog given in its template's units (width x height).
     [[nodiscard]] bool ClickInDialog(unsigned long dialog, int unitsWide, int unitsHigh, int x, int y)
     {
@@ -211,7 +201,6 @@ TEST_P(QuorinWorkshopRoad, TheWorkshopKeepsItsEditsInTheLexiconFile)
     EXPECT_EQ(ReadWholeFile(lexiconFile), written);
 }
 
-INSTANTIATE_TEST_SUITE_P(Quorin, QuorinWorkshopRoad, ::testing::Values(false),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "bare"; });
+INSTANTIATE_TEST_SUITE_P(Quorin, QuorinWorkshopRoad, ::testing::Values(false), RoadName);
 
 } // namespace roads

@@ -73,6 +73,15 @@ bool MakeEmptyFolder(const std::string& folder)
     return std::filesystem::create_directories(folder, failed) && !failed;
 }
 
+bool WriteAloneInFolder(const std::string& path, const std::string& text)
+{
+    if (!MakeEmptyFolder(std::filesystem::path(path).parent_path().string()))
+        return false;
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    return out.good();
+}
+
 bool CopyFolderFiles(const std::string& from, const std::string& to)
 {
     std::error_code failed;

@@ -20,6 +20,8 @@ std::string WaitForFileHolding(const std::string& folder, const std::string& tex
 std::string DescribeChanges(const FolderContents& before, const FolderContents& after);
 // A fresh, empty folder (what was there is removed first).
 [[nodiscard]] bool MakeEmptyFolder(const std::string& folder);
+// The file with that text, alone in its folder (made fresh and empty first).
+[[nodiscard]] bool WriteAloneInFolder(const std::string& path, const std::string& text);
 [[nodiscard]] bool CopyFolderFiles(const std::string& from, const std::string& to);
 
 } // namespace roads

@@ -13,13 +13,9 @@ namespace roads
 namespace
 {
 
-// "Voir les résultats" in the study window.
-constexpr int ResultsX = 136, ResultsY = 299;
-// On the screen (1600 x 1000, no window manager). The results window's
-// check button leads to the views; there, the "Insertion" menu and its
-// "Tableaux à plat"; in their dialog the variables (the first one's row and
-// the rows' height) and OK.
-constexpr int LeaveResultsX = 1568, LeaveResultsY = 50;
+// On the screen (1600 x 1000, no window manager), in the views: the
+// "Insertion" menu and its "Tableaux à plat"; in their dialog the variables
+// (the first one's row and the rows' height) and OK.
 constexpr int InsertMenuX = 202, InsertMenuY = 31, FlatTablesX = 233, FlatTablesY = 53;
 constexpr int FirstVariableX = 70, FirstVariableY = 40, VariableHeight = 13;
 constexpr int InsertOkX = 293, InsertOkY = 325;
@@ -41,8 +37,6 @@ constexpr int FirstRowY = 202, RowHeight = 19;
 // The new rule's fill (0xC0FFFF as the program stores colours, blue in the
 // high byte).
 constexpr unsigned long RuleFill = 0xFFFFC0;
-// "Fichier" and its "Quitter" in the views' frame.
-constexpr int FileMenuX = 30, FileMenuY = 31, QuitItemX = 46, QuitItemY = 213;
 
 // The note question (the fourth) of the study's survey and its count by category.
 std::vector<int> NoteCounts(const std::string& questionnaire)
@@ -63,20 +57,6 @@ std::vector<int> NoteCounts(const std::string& questionnaire)
 
 class TalvekCardFormatRoad : public TalvekRoad
 {
-protected:
-    [[nodiscard]] bool ClickAndWait(int x, int y, int milliseconds = 400)
-    {
-        const bool clicked = session->ClickAt(x, y);
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-        return clicked;
-    }
-
-    [[nodiscard]] bool DoubleClickAt(int x, int y)
-    {
-        std::string output;
-        return session->XdoTool({"mousemove", std::to_string(x), std::to_string(y)}, output) &&
-               session->XdoTool({"click", "--repeat", "2", "--delay", "80", "1"}, output);
-    }
 };
 
 } // namespace
@@ -96,16 +76,7 @@ TEST_P(TalvekCardFormatRoad, AConditionalFormatFillsTheCountsAboveItsBound)
     ASSERT_GT(above, 0) << "the fixture has counts on both sides of the bound";
     ASSERT_LT(above, static_cast<int>(counts.size())) << "the fixture has counts on both sides of the bound";
 
-    ASSERT_TRUE(StartTalvek({"enquete.hyp"}));
-    const unsigned long study = WaitForStudyWindow();
-    ASSERT_NE(study, 0u) << ReadWholeFile(root + "/talvek.log");
-    ASSERT_TRUE(ClickIn(study, ResultsX, ResultsY));
-    DismissTips();
-    ASSERT_NE(session->FindWindow("^Visualisation$"), 0u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    ASSERT_TRUE(ClickAndWait(LeaveResultsX, LeaveResultsY, 1000));
-    ASSERT_TRUE(session->WaitWindowGone("^Visualisation$"));
-    ASSERT_NE(session->FindWindow("^talvek"), 0u);
+    ASSERT_NE(OpenViewsStage(), 0u);
     Shoot("view");
 
     ASSERT_TRUE(ClickAndWait(InsertMenuX, InsertMenuY, 600));
@@ -162,13 +133,8 @@ TEST_P(TalvekCardFormatRoad, AConditionalFormatFillsTheCountsAboveItsBound)
     // Nowhere else on the screen.
     EXPECT_EQ(CountScreenPixels(session->GetDisplayName(), 0, 0, 1600, 1000, RuleFill), total);
 
-    ASSERT_TRUE(ClickAndWait(FileMenuX, FileMenuY, 600));
-    ASSERT_TRUE(ClickAndWait(QuitItemX, QuitItemY, 800));
     // The view changed: the study asks to be saved, and "Non" leaves it as it was.
-    Shoot("save-question");
-    ASSERT_TRUE(talvek.IsRunning()) << "quit without asking";
-    ASSERT_TRUE(session->Keys("Tab"));
-    ASSERT_TRUE(session->Keys("Return"));
+    ASSERT_NO_FATAL_FAILURE(QuitViewsAnswering(false));
     ExpectCleanExit();
     EXPECT_EQ(DescribeChanges(before, ReadFolder(studyFolder)), "");
 }

@@ -20,11 +20,8 @@ namespace roads
 namespace
 {
 
-// "Voir les résultats" in the study window, then on the screen (1600x1000):
-// the results window's check button leading to the views, an empty place of
-// the view, the buttons of "region" and "loisirs", "Insertion > Groupe" and the
-// group card made of them.
-constexpr int ResultsX = 136, ResultsY = 299, LeaveResultsX = 1568, LeaveResultsY = 50;
+// In the views (1600x1000): an empty place of the view, the buttons of
+// "region" and "loisirs", "Insertion > Groupe" and the group card made of them.
 constexpr int EmptyX = 691, EmptyY = 461, RegionX = 335, LeisureX = 392, ButtonsY = 161;
 constexpr int InsertMenuX = 202, InsertMenuY = 31, GroupItemX = 233, GroupItemY = 71;
 constexpr int GroupCardX = 386, GroupCardY = 184;
@@ -37,8 +34,6 @@ constexpr int AnalysisTabX = 161, AnalysisTabY = 41, NumbersX = 99, NumbersY = 3
 // The results dialog: "Transférer".
 constexpr int TransferX = 58, TransferY = 404, SaveItemX = 66, SaveItemY = 427;
 constexpr int CloseResultsX = 554, CloseResultsY = 404;
-// "Fichier" and its "Quitter" in the views' frame.
-constexpr int FileMenuX = 30, FileMenuY = 31, QuitItemX = 46, QuitItemY = 213;
 
 // The report the statistics engine gives for a group card of these questions
 // of the survey (the road's settings: no thousands grouping, the language's
@@ -92,20 +87,6 @@ protected:
     }
 
     std::string program;
-
-    [[nodiscard]] bool ClickAndWait(int x, int y, int milliseconds = 400)
-    {
-        const bool clicked = session->ClickAt(x, y);
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-        return clicked;
-    }
-
-    [[nodiscard]] bool DoubleClickAt(int x, int y)
-    {
-        std::string output;
-        return session->XdoTool({"mousemove", std::to_string(x), std::to_string(y)}, output) &&
-               session->XdoTool({"click", "--repeat", "2", "--delay", "80", "1"}, output);
-    }
 };
 
 } // namespace
@@ -120,13 +101,7 @@ TEST_P(TalvekCardResultsRoad, TheNumericalResultsOfAGroupMapAreSavedAsTheEngineR
     ASSERT_TRUE(Launch(talvek, program.c_str(), {"enquete.hyp"}, "talvek.log", variables));
     const unsigned long study = WaitForStudyWindow();
     ASSERT_NE(study, 0u) << ReadWholeFile(root + "/talvek.log");
-    ASSERT_TRUE(ClickIn(study, ResultsX, ResultsY));
-    DismissTips();
-    ASSERT_NE(session->FindWindow("^Visualisation$"), 0u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    ASSERT_TRUE(ClickAndWait(LeaveResultsX, LeaveResultsY, 1000));
-    ASSERT_TRUE(session->WaitWindowGone("^Visualisation$"));
-    ASSERT_NE(session->FindWindow("^talvek"), 0u);
+    ASSERT_NE(EnterViews(study), 0u);
     // Only "region" and "loisirs" selected, then grouped.
     ASSERT_TRUE(ClickAndWait(EmptyX, EmptyY));
     ASSERT_TRUE(ClickAndWait(RegionX, ButtonsY));
@@ -174,13 +149,8 @@ TEST_P(TalvekCardResultsRoad, TheNumericalResultsOfAGroupMapAreSavedAsTheEngineR
     ASSERT_TRUE(session->WaitWindowGone("^Coordonn.*es factorielles$"));
     ASSERT_TRUE(session->Keys("Escape"));
     ASSERT_TRUE(session->WaitWindowGone("^Options des cartes$"));
-    ASSERT_TRUE(ClickAndWait(FileMenuX, FileMenuY, 600));
-    ASSERT_TRUE(ClickAndWait(QuitItemX, QuitItemY, 800));
     // The view has a new card: the study asks to be saved, and "Non" leaves it as it was.
-    Shoot("save-question");
-    ASSERT_TRUE(talvek.IsRunning()) << "quit without asking";
-    ASSERT_TRUE(session->Keys("Tab"));
-    ASSERT_TRUE(session->Keys("Return"));
+    ASSERT_NO_FATAL_FAILURE(QuitViewsAnswering(false));
     ExpectCleanExit();
     EXPECT_EQ(DescribeChanges(before, ReadFolder(studyFolder)), "");
 }

@@ -10,11 +10,7 @@ namespace roads
 namespace
 {
 
-// "Voir les résultats" in the study window; the results window's check
-// button that leads to the views (1600 x 1000, no window manager).
-constexpr int ResultsX = 136, ResultsY = 299;
-constexpr int LeaveResultsX = 1568, LeaveResultsY = 50;
-// The views' "Insertion" menu and its "Groupe".
+// The views' "Insertion" menu (1600 x 1000, no window manager) and its "Groupe".
 constexpr int InsertMenuX = 202, InsertMenuY = 31, GroupItemX = 215, GroupItemY = 73;
 // An empty place of the page; the group dialog's first question and OK.
 constexpr int EmptyX = 700, EmptyY = 500;
@@ -29,8 +25,6 @@ constexpr int FirstTextY = 217, TextHeight = 10, RowHeight = 19, TableLeft = 270
 constexpr int TableBoxX = 32, TableBoxY = 174, TableTabX = 173, TableTabY = 41;
 constexpr int TotalsBoxX = 32, TotalsBoxY = 78, SheetOkX = 309, SheetOkY = 455;
 constexpr int TotalsKindX = 202, TotalsPlaceX = 319, SecondEntryY = 104;
-// "Fichier" and its "Quitter" in the views' frame.
-constexpr int FileMenuX = 30, FileMenuY = 31, QuitItemX = 46, QuitItemY = 213;
 constexpr int FirstQuestionX = 60, FirstQuestionY = 40, GroupOkX = 369, GroupOkY = 426;
 
 // The totals of the saved study's first group card: its "Tableau" section's
@@ -49,13 +43,6 @@ std::string SavedGroupTotals(const std::string& study)
 class TalvekGroupTotalsRoad : public TalvekRoad
 {
 protected:
-    [[nodiscard]] bool ClickAndWait(int x, int y, int milliseconds = 400)
-    {
-        const bool clicked = session->ClickAt(x, y);
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-        return clicked;
-    }
-
     [[nodiscard]] bool ControlClickAt(int x, int y)
     {
         std::string output;
@@ -73,13 +60,6 @@ protected:
         return CountScreenPixels(session->GetDisplayName(), TableLeft, FirstTextY + row * RowHeight,
                                  TableRight - TableLeft, TextHeight, 0x000000);
     }
-
-    [[nodiscard]] bool DoubleClickAt(int x, int y)
-    {
-        std::string output;
-        return session->XdoTool({"mousemove", std::to_string(x), std::to_string(y)}, output) &&
-               session->XdoTool({"click", "--repeat", "2", "--delay", "80", "1"}, output);
-    }
 };
 
 } // namespace
@@ -91,16 +71,7 @@ protected:
 // totals 6 (columns, at the start).
 TEST_P(TalvekGroupTotalsRoad, ColumnTotalsAtTheStartComeFirstAndAreSaved)
 {
-    ASSERT_TRUE(StartTalvek({"enquete.hyp"}));
-    const unsigned long study = WaitForStudyWindow();
-    ASSERT_NE(study, 0u) << ReadWholeFile(root + "/talvek.log");
-    ASSERT_TRUE(ClickIn(study, ResultsX, ResultsY));
-    DismissTips();
-    ASSERT_NE(session->FindWindow("^Visualisation$"), 0u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    ASSERT_TRUE(ClickAndWait(LeaveResultsX, LeaveResultsY, 1000));
-    ASSERT_TRUE(session->WaitWindowGone("^Visualisation$"));
-    ASSERT_NE(session->FindWindow("^talvek"), 0u);
+    ASSERT_NE(OpenViewsStage(), 0u);
     // The view opens with all its buttons selected: a click on the empty page
     // leaves none, and "Groupe" asks for the questions.
     ASSERT_TRUE(ClickAndWait(EmptyX, EmptyY));
@@ -149,12 +120,8 @@ TEST_P(TalvekGroupTotalsRoad, ColumnTotalsAtTheStartComeFirstAndAreSaved)
     EXPECT_EQ(RowPixels(1), firstAtEnd);
     Shoot("card");
 
-    ASSERT_TRUE(ClickAndWait(FileMenuX, FileMenuY, 600));
-    ASSERT_TRUE(ClickAndWait(QuitItemX, QuitItemY, 800));
     // The view changed: "Oui" saves the study.
-    Shoot("save-question");
-    ASSERT_TRUE(talvek.IsRunning()) << "quit without asking";
-    ASSERT_TRUE(session->Keys("Return"));
+    ASSERT_NO_FATAL_FAILURE(QuitViewsAnswering(true));
     ExpectCleanExit();
     EXPECT_EQ(DescribeChanges(before, ReadFolder(studyFolder)), "enquete.hyp changed; ");
     EXPECT_EQ(SavedGroupTotals(ReadWholeFile(studyFolder + "/enquete.hyp")), "6");

@@ -88,13 +88,6 @@ std::vector<int> SavedMediaValues(const std::string& study, const std::string& k
 class TalvekPictureRotationRoad : public TalvekRoad
 {
 protected:
-    [[nodiscard]] bool ClickAndWait(int x, int y, int milliseconds = 400, int button = 1)
-    {
-        const bool clicked = session->ClickAt(x, y, button);
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-        return clicked;
-    }
-
     // The red half, once the page shows it (a loaded machine paints late).
     Box WaitForRed()
     {

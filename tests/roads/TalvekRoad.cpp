@@ -7,8 +7,6 @@
 namespace roads
 {
 
-std::string RoadName(const ::testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "bare"; }
-
 void TalvekRoad::SetUp()
 {
     PrepareRoad("study");
@@ -84,6 +82,81 @@ void TalvekRoad::DismissTips()
     EXPECT_TRUE(session->Activate(tips));
     EXPECT_TRUE(session->Keys("Escape"));
     EXPECT_TRUE(session->WaitWindowGone("^Le saviez-vous"));
+}
+
+bool TalvekRoad::ClickAndWait(int x, int y, int milliseconds, int button)
+{
+    const bool clicked = session->ClickAt(x, y, button);
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    return clicked;
+}
+
+bool TalvekRoad::DoubleClickAt(int x, int y)
+{
+    std::string output;
+    return session->XdoTool({"mousemove", std::to_string(x), std::to_string(y)}, output) &&
+           session->XdoTool({"click", "--repeat", "2", "--delay", "80", "1"}, output);
+}
+
+unsigned long TalvekRoad::EnterViews(unsigned long study)
+{
+    // "Voir les résultats" in the study window; the results window's check
+    // button that leads to the views (1600 x 1000, no window manager).
+    constexpr int ResultsX = 136, ResultsY = 299;
+    constexpr int LeaveResultsX = 1568, LeaveResultsY = 50;
+    if (!ClickIn(study, ResultsX, ResultsY))
+    {
+        ADD_FAILURE() << "no click on \"Voir les résultats\"";
+        return 0;
+    }
+    DismissTips();
+    if (session->FindWindow("^Visualisation$") == 0)
+    {
+        ADD_FAILURE() << "no results window; " << ReadWholeFile(root + "/talvek.log");
+        return 0;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    if (!ClickAndWait(LeaveResultsX, LeaveResultsY, 1000) || !session->WaitWindowGone("^Visualisation$"))
+    {
+        ADD_FAILURE() << "the results window does not lead to the views";
+        return 0;
+    }
+    const unsigned long frame = session->FindWindow("^talvek");
+    if (frame == 0)
+        ADD_FAILURE() << "no views' frame; " << ReadWholeFile(root + "/talvek.log");
+    return frame;
+}
+
+unsigned long TalvekRoad::OpenViewsStage()
+{
+    if (!StartTalvek({"enquete.hyp"}))
+    {
+        ADD_FAILURE() << "talvek not started";
+        return 0;
+    }
+    const unsigned long study = WaitForStudyWindow();
+    if (study == 0)
+    {
+        ADD_FAILURE() << "no study window; " << ReadWholeFile(root + "/talvek.log");
+        return 0;
+    }
+    return EnterViews(study);
+}
+
+void TalvekRoad::QuitViewsAnswering(bool save)
+{
+    // "Fichier" and its "Quitter" in the views' frame.
+    constexpr int FileMenuX = 30, FileMenuY = 31, QuitItemX = 46, QuitItemY = 213;
+    ASSERT_TRUE(ClickAndWait(FileMenuX, FileMenuY, 600));
+    ASSERT_TRUE(ClickAndWait(QuitItemX, QuitItemY, 800));
+    Shoot("save-question");
+    ASSERT_TRUE(talvek.IsRunning()) << "quit without asking";
+    // "Oui" has the focus, "Non" comes after it.
+    if (!save)
+    {
+        ASSERT_TRUE(session->Keys("Tab"));
+    }
+    ASSERT_TRUE(session->Keys("Return"));
 }
 
 } // namespace roads

@@ -35,12 +35,23 @@ protected:
     // main frame of the forms stage, 0 when it never shows.
     unsigned long OpenFormsStage();
 
+    // A click on the screen (button 1 the left one), then a pause for the program to answer it.
+    [[nodiscard]] bool ClickAndWait(int x, int y, int milliseconds = 400, int button = 1);
+    [[nodiscard]] bool DoubleClickAt(int x, int y);
+    // From the study window: "Voir les résultats", then the results
+    // window's check button that leads to the views; their main frame, 0
+    // with a failure when it never shows.
+    unsigned long EnterViews(unsigned long study);
+    // talvek on the sample study, at its views as EnterViews leaves them.
+    unsigned long OpenViewsStage();
+    // "Fichier > Quitter" in the views' frame, by mouse: the study changed,
+    // so talvek asks to save it; "Oui" (save) or "Non" is answered.
+    void QuitViewsAnswering(bool save);
+
     const std::string& studyFolder = sampleFolder;
     RoadProcess talvek;
     // More variables for the program ("NAME=value").
     std::vector<std::string> variables;
 };
-
-std::string RoadName(const ::testing::TestParamInfo<bool>& info);
 
 } // namespace roads

@@ -9,11 +9,7 @@ namespace roads
 namespace
 {
 
-// "Voir les résultats" in the study window; the results window's check
-// button that leads to the views (1600 x 1000, no window manager).
-constexpr int ResultsX = 136, ResultsY = 299;
-constexpr int LeaveResultsX = 1568, LeaveResultsY = 50;
-// An empty place of the page; the views' "Insertion" menu and its "Légende",
+// In the views (1600 x 1000, no window manager): an empty place of the page; the views' "Insertion" menu and its "Légende",
 // then the place of the new text box and its context menu's "Modifier le format...".
 constexpr int EmptyX = 700, EmptyY = 500;
 constexpr int InsertMenuX = 202, InsertMenuY = 31, LegendItemX = 220, LegendItemY = 93;
@@ -29,8 +25,6 @@ constexpr int SheetOkX = 204, SheetCancelX = 285, SheetButtonsY = 403;
 // A band of the page under the tabs: inside the white "Libellé" edit on
 // "Contenu", the grey page on "Affichage".
 constexpr int BandX = 40, BandY = 230, BandWidth = 320, BandHeight = 20;
-// "Fichier" and its "Quitter" in the views' frame.
-constexpr int FileMenuX = 30, FileMenuY = 31, QuitItemX = 46, QuitItemY = 213;
 
 // The "Police" line of the saved study's first legend.
 std::string SavedLegendFont(const std::string& study)
@@ -47,13 +41,6 @@ std::string SavedLegendFont(const std::string& study)
 class TalvekTextBoxFaceRoad : public TalvekRoad
 {
 protected:
-    [[nodiscard]] bool ClickAndWait(int x, int y, int milliseconds = 400, int button = 1)
-    {
-        const bool clicked = session->ClickAt(x, y, button);
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-        return clicked;
-    }
-
     // The text box's properties through its context menu.
     [[nodiscard]] bool OpenBoxSheet()
     {
@@ -76,16 +63,7 @@ protected:
 // study saved on quitting holds the text box with the new face.
 TEST_P(TalvekTextBoxFaceRoad, TheNewFaceIsSavedAndTheSheetReopensOnItsTab)
 {
-    ASSERT_TRUE(StartTalvek({"enquete.hyp"}));
-    const unsigned long study = WaitForStudyWindow();
-    ASSERT_NE(study, 0u) << ReadWholeFile(root + "/talvek.log");
-    ASSERT_TRUE(ClickIn(study, ResultsX, ResultsY));
-    DismissTips();
-    ASSERT_NE(session->FindWindow("^Visualisation$"), 0u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    ASSERT_TRUE(ClickAndWait(LeaveResultsX, LeaveResultsY, 1000));
-    ASSERT_TRUE(session->WaitWindowGone("^Visualisation$"));
-    ASSERT_NE(session->FindWindow("^talvek"), 0u);
+    ASSERT_NE(OpenViewsStage(), 0u);
     ASSERT_TRUE(ClickAndWait(EmptyX, EmptyY));
     ASSERT_TRUE(ClickAndWait(InsertMenuX, InsertMenuY, 600));
     ASSERT_TRUE(ClickAndWait(LegendItemX, LegendItemY, 600));
@@ -117,12 +95,8 @@ TEST_P(TalvekTextBoxFaceRoad, TheNewFaceIsSavedAndTheSheetReopensOnItsTab)
     ASSERT_TRUE(ClickAndWait(SheetCancelX, SheetButtonsY, 1000));
     ASSERT_TRUE(session->WaitWindowGone("^Propri.*t.*s des l.*gendes$"));
 
-    ASSERT_TRUE(ClickAndWait(FileMenuX, FileMenuY, 600));
-    ASSERT_TRUE(ClickAndWait(QuitItemX, QuitItemY, 800));
     // The view changed: "Oui" saves the study.
-    Shoot("save-question");
-    ASSERT_TRUE(talvek.IsRunning()) << "quit without asking";
-    ASSERT_TRUE(session->Keys("Return"));
+    ASSERT_NO_FATAL_FAILURE(QuitViewsAnswering(true));
     ExpectCleanExit();
     EXPECT_EQ(DescribeChanges(before, ReadFolder(studyFolder)), "enquete.hyp changed; ");
     const std::string saved = ReadWholeFile(studyFolder + "/enquete.hyp");

@@ -23,13 +23,9 @@ protected:
     {
         TalvekRoad::SetUp();
         // The desktop's opener is a stub that records what it was given.
-        std::filesystem::create_directories(root + "/bin");
-        std::filesystem::remove(root + "/opened.txt");
-        const std::string opener = root + "/bin/xdg-open";
-        std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" << root << "/opened.txt'\n";
-        std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
-        const char* path = std::getenv("PATH");
-        variables.push_back("PATH=" + root + "/bin:" + (path ? path : "/usr/bin:/bin"));
+        const std::string openerPath = InstallOpenerStub();
+        ASSERT_FALSE(openerPath.empty());
+        variables.push_back(openerPath);
     }
 
     // True once the opener stub has recorded something.
@@ -100,11 +96,9 @@ TEST_P(TalvekValueListRoad, TheStructuredListShowsInTheViewerAndOpensInTheBrowse
 // dans le navigateur" hands that page file, and only it, to the desktop's opener.
 TEST_P(TalvekValueListRoad, TheListOfAGroupCardShowsInTheViewerAndOpensInTheBrowserOnRequest)
 {
-    // "Voir les résultats" in the study window, then on the screen (1600x1000):
-    // the results window's check button leading to the views, an empty place
-    // of the view, the buttons of "sexe" and "region", "Insertion > Groupe",
-    // the group card made of them and its context menu's "Liste de valeurs...".
-    constexpr int ResultsX = 136, ResultsY = 299, LeaveResultsX = 1568, LeaveResultsY = 50;
+    // In the views (1600x1000): an empty place of the view, the buttons of
+    // "sexe" and "region", "Insertion > Groupe", the group card made of them
+    // and its context menu's "Liste de valeurs...".
     constexpr int EmptyX = 691, EmptyY = 461, SexeX = 283, RegionX = 335, ButtonsY = 161;
     constexpr int InsertMenuX = 202, InsertMenuY = 31, GroupItemX = 233, GroupItemY = 71;
     constexpr int GroupCardX = 311, GroupCardY = 184, ValueListItemX = 377, ValueListItemY = 302;
@@ -113,41 +107,24 @@ TEST_P(TalvekValueListRoad, TheListOfAGroupCardShowsInTheViewerAndOpensInTheBrow
     constexpr int ViewerX = 18, ViewerY = 129, ViewerWidth = 466, ViewerHeight = 250;
     constexpr int PageMenuX = 381, PageMenuY = 101, OpenOutsideX = 433, OpenOutsideY = 184;
     constexpr int ListOkX = 449, ListOkY = 407;
-    // "Fichier" and its "Quitter" in the views' frame.
-    constexpr int FileMenuX = 30, FileMenuY = 31, QuitItemX = 46, QuitItemY = 213;
     constexpr unsigned long ShadedRow = 0xEDF3FE;
-    const auto click = [this](int x, int y, int milliseconds) {
-        const bool clicked = session->ClickAt(x, y);
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-        return clicked;
-    };
-
-    ASSERT_TRUE(StartTalvek({"enquete.hyp"}));
-    const unsigned long study = WaitForStudyWindow();
-    ASSERT_NE(study, 0u) << ReadWholeFile(root + "/talvek.log");
-    ASSERT_TRUE(ClickIn(study, ResultsX, ResultsY));
-    DismissTips();
-    ASSERT_NE(session->FindWindow("^Visualisation$"), 0u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    ASSERT_TRUE(click(LeaveResultsX, LeaveResultsY, 1000));
-    ASSERT_TRUE(session->WaitWindowGone("^Visualisation$"));
-    const unsigned long frame = session->FindWindow("^talvek");
+    const unsigned long frame = OpenViewsStage();
     ASSERT_NE(frame, 0u);
-    ASSERT_TRUE(click(EmptyX, EmptyY, 400));
-    ASSERT_TRUE(click(SexeX, ButtonsY, 400));
+    ASSERT_TRUE(ClickAndWait(EmptyX, EmptyY, 400));
+    ASSERT_TRUE(ClickAndWait(SexeX, ButtonsY, 400));
     std::string output;
     ASSERT_TRUE(session->XdoTool({"keydown", "shift"}, output));
-    ASSERT_TRUE(click(RegionX, ButtonsY, 400));
+    ASSERT_TRUE(ClickAndWait(RegionX, ButtonsY, 400));
     ASSERT_TRUE(session->XdoTool({"keyup", "shift"}, output));
-    ASSERT_TRUE(click(InsertMenuX, InsertMenuY, 600));
-    ASSERT_TRUE(click(GroupItemX, GroupItemY, 1000));
+    ASSERT_TRUE(ClickAndWait(InsertMenuX, InsertMenuY, 600));
+    ASSERT_TRUE(ClickAndWait(GroupItemX, GroupItemY, 1000));
     Shoot("group");
     ASSERT_TRUE(session->ClickAt(GroupCardX, GroupCardY, 3));
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     Shoot("context-menu");
-    ASSERT_TRUE(click(ValueListItemX, ValueListItemY, 1000));
+    ASSERT_TRUE(ClickAndWait(ValueListItemX, ValueListItemY, 1000));
     ASSERT_NE(session->FindWindow("^Texte de la liste"), 0u);
-    ASSERT_TRUE(click(DefinitionOkX, DefinitionOkY, 800));
+    ASSERT_TRUE(ClickAndWait(DefinitionOkX, DefinitionOkY, 800));
     ASSERT_TRUE(session->WaitWindowGone("^Texte de la liste"));
     ASSERT_NE(session->FindWindow("^Liste structur"), 0u);
 
@@ -163,9 +140,9 @@ TEST_P(TalvekValueListRoad, TheListOfAGroupCardShowsInTheViewerAndOpensInTheBrow
     EXPECT_TRUE(ChildrenOf(talvek.GetPid()).empty());
     EXPECT_FALSE(std::filesystem::exists(root + "/opened.txt"));
 
-    ASSERT_TRUE(click(PageMenuX, PageMenuY, 800));
+    ASSERT_TRUE(ClickAndWait(PageMenuX, PageMenuY, 800));
     Shoot("page-menu");
-    ASSERT_TRUE(click(OpenOutsideX, OpenOutsideY, 200));
+    ASSERT_TRUE(ClickAndWait(OpenOutsideX, OpenOutsideY, 200));
     ASSERT_TRUE(WaitForOpener());
     const std::string opened = ReadWholeFile(root + "/opened.txt");
     EXPECT_EQ(std::count(opened.begin(), opened.end(), '\n'), 1) << opened;
@@ -175,15 +152,10 @@ TEST_P(TalvekValueListRoad, TheListOfAGroupCardShowsInTheViewerAndOpensInTheBrow
     EXPECT_NE(text.find("Homme"), std::string::npos) << page;
     EXPECT_NE(text.find("Nord"), std::string::npos) << page;
 
-    ASSERT_TRUE(click(ListOkX, ListOkY, 800));
+    ASSERT_TRUE(ClickAndWait(ListOkX, ListOkY, 800));
     ASSERT_TRUE(session->WaitWindowGone("^Liste structur"));
-    ASSERT_TRUE(click(FileMenuX, FileMenuY, 600));
-    ASSERT_TRUE(click(QuitItemX, QuitItemY, 800));
     // The view has a new card: the study asks to be saved, and "Non" leaves it as it was.
-    Shoot("save-question");
-    ASSERT_TRUE(talvek.IsRunning()) << "quit without asking";
-    ASSERT_TRUE(session->Keys("Tab"));
-    ASSERT_TRUE(session->Keys("Return"));
+    ASSERT_NO_FATAL_FAILURE(QuitViewsAnswering(false));
     ExpectCleanExit();
     EXPECT_EQ(DescribeChanges(before, ReadFolder(studyFolder)), "");
 }
