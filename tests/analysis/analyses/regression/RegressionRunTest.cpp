@@ -130,7 +130,7 @@ TEST_F(RegressionRunTest, NonResponsesIgnoredOrCountedAsZero)
         EXPECT_EQ(c.residualOfThird, left[2]);
         EXPECT_NE(RegressionMissing, left[0]);
         // The comment says what became of the missing value.
-        RegressionDisplaySettings().displayMode = RegressionEquationMode;
+        RegressionMap().displayMode = RegressionEquationMode;
         const std::string comment = Utf8(RegressionComment());
         EXPECT_NE(std::string::npos,
                   comment.find(c.setting == 0 ? "La valeur 0 est attribu\xC3\xA9" "e aux non-r\xC3\xA9ponses."
