@@ -1,5 +1,6 @@
 #include "analysis/analyses/regression/RegressionWindow.h"
 
+#include "analysis/analyses/factor/FactorWindowFrame.h"
 #include "analysis/analyses/factor/MapBlock.h"
 #include "analysis/analyses/regression/ChartDrawing.h"
 #include "analysis/analyses/regression/RegressionChartDialogs.h"
@@ -317,6 +318,7 @@ void RegInit(HWND dialog)
     char caption[256] = {};
     (void)platform::GetWindowText(dialog, caption, static_cast<int>(sizeof caption));
     w.baseTitle = caption;
+    SetFactorWindowCaption(dialog, w.baseTitle, RegressionResultKind, Regression().selectedCount);
     platform::Rect place;
     GetDlgItemRect(dialog, RegViewPlace, &place);
     // Item 2 only gives the drawing window its place.
@@ -500,6 +502,7 @@ platform::INT_PTR RegressionWindowProc(HWND dialog, platform::UINT message, plat
     case SelectionChangedMessage:
         if (RunRegression() == 1)
         {
+            SetFactorWindowCaption(dialog, RegWindow().baseTitle, RegressionResultKind, Regression().selectedCount);
             RegFillList(dialog);
             RegUpdatePutTakeOut(dialog);
             RegRefresh(dialog);

@@ -249,6 +249,9 @@ TEST_F(RegressionWindowTest, Commands67And74OpenTheirWindows)
     EXPECT_EQ(plot, Handlers().survey.getActiveView());
     ASSERT_NE(CurrentResult(), nullptr);
     EXPECT_EQ(CorrelationResultKind, CurrentResult()->Kind);
+    char plotCaption[256] = {};
+    (void)platform::GetWindowText(plot, plotCaption, static_cast<int>(sizeof plotCaption));
+    EXPECT_NE(std::string(plotCaption).find("(5 observations)"), std::string::npos) << plotCaption;
     auto image = platform::RenderWindowImage(plot);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(platform::SavePng(*image, std::string(SUITE_OUTPUT_DIR) + "/correlation_plot.png"), platform::ImageError::None);
@@ -262,6 +265,10 @@ TEST_F(RegressionWindowTest, Commands67And74OpenTheirWindows)
     ASSERT_EQ(1, Handlers().analysis.commands[RegressionCommand](RegressionCommand));
     EXPECT_EQ(nullptr, TwoVariableWindow());
     ASSERT_NE(RegressionWindow(), nullptr);
+    // Both captions give the sample their own pass read: five observations.
+    char caption[256] = {};
+    (void)platform::GetWindowText(RegressionWindow(), caption, static_cast<int>(sizeof caption));
+    EXPECT_NE(std::string(caption).find("(5 observations)"), std::string::npos) << caption;
     EXPECT_EQ(1, Handlers().survey.closeActiveView(false));
     EXPECT_EQ(nullptr, RegressionWindow());
     Handlers().analysis.commands = before;
