@@ -185,10 +185,28 @@ Rect DrawTwoCriteriaPoints(platform::DeviceContext& dc, Point origin, const TwoC
     return all;
 }
 
+TwoCriteriaSetup TwoCriteriaSetupOf(const MapBlock& block, int height, const ResultTable* table)
+{
+    const RegressionDisplay& limits = RegressionDisplaySettings();
+    TwoCriteriaSetup setup;
+    setup.pointScale = block.pointScale;
+    setup.height = height;
+    setup.markerSize = block.criteriaMarkerSize;
+    setup.options = block.twoCriteriaOptions;
+    setup.xMin = limits.xMin;
+    setup.xMax = limits.xMax;
+    setup.yMin = limits.yMin;
+    setup.yMax = limits.yMax;
+    setup.x0 = limits.x0;
+    setup.y0 = limits.y0;
+    setup.showTitle = table == nullptr || table->Profile[1] != 0;
+    setup.showFrame = table == nullptr || table->Profile[2] != 0;
+    return setup;
+}
+
 Rect DrawTwoCriteriaChart(platform::DeviceContext& dc, Point origin)
 {
     MapBlock& d = RegressionMap();
-    const RegressionDisplay& limits = RegressionDisplaySettings();
     ResultTable* table = RegressionTable();
     std::string standingTitle;
     std::string& subtitle = table != nullptr ? table->subtitle : standingTitle;
@@ -200,19 +218,7 @@ Rect DrawTwoCriteriaChart(platform::DeviceContext& dc, Point origin)
     TwoCriteriaTitles defaults{LoadScreenString(13382), PaperText(961, "Moyennes"), PaperText(962, "Corrélations")};
     if (subtitle.empty())
         subtitle = defaults.chart;
-    TwoCriteriaSetup setup;
-    setup.pointScale = d.pointScale;
-    setup.height = d.criteriaScale;
-    setup.markerSize = d.criteriaMarkerSize;
-    setup.options = d.twoCriteriaOptions;
-    setup.xMin = limits.xMin;
-    setup.xMax = limits.xMax;
-    setup.yMin = limits.yMin;
-    setup.yMax = limits.yMax;
-    setup.x0 = limits.x0;
-    setup.y0 = limits.y0;
-    setup.showTitle = table == nullptr || table->Profile[1] != 0;
-    setup.showFrame = table == nullptr || table->Profile[2] != 0;
+    TwoCriteriaSetup setup = TwoCriteriaSetupOf(d, d.criteriaScale, table);
     setup.titles = SplitTwoCriteriaTitle(subtitle, defaults);
     if ((d.twoCriteriaOptions & TwoCritLinkCorrelated) != 0)
         for (std::size_t a = 0; a < points.size(); a++)
