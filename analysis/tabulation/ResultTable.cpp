@@ -160,7 +160,7 @@ int ResultTable::ColumnQuestion() const { return Source ? Source->columnQuestion
 
 ResultTable* CurrentResult() { return CurrentTableSlot().get(); }
 
-ResultTable& NewResultTable(int kind)
+ResultTable& NewResultTable(int kind, bool readsCounts)
 {
     FreeResultTable();
     auto table = std::make_unique<ResultTable>();
@@ -179,7 +179,8 @@ ResultTable& NewResultTable(int kind)
     // The layout measures the widths again from the texts.
     current.ColumnWidth = 0;
     current.LabelColumnWidth = 0;
-    EnsureQuestionCounts();
+    if (readsCounts)
+        EnsureQuestionCounts();
     return current;
 }
 

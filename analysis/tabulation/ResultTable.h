@@ -169,8 +169,9 @@ ResultTable* CurrentResult();
 // Frees any current table first (no pointer into it or its blocks outlives
 // the call), then makes a table of the kind current: its work blocks
 // allocated, reset, the kind's display profile restored, the widths left to
-// the painter and the counts brought up to date.
-ResultTable& NewResultTable(int kind);
+// the painter and the counts brought up to date (unless the table reads
+// none: an analysis that makes its own single pass over the answers).
+ResultTable& NewResultTable(int kind, bool readsCounts = true);
 // Gives the table's profile back to its kind and releases it with every
 // block it owns; nothing when there is none.
 void FreeResultTable();

@@ -98,7 +98,7 @@ int PrepareAcp()
         (void)ShowMessage(MessageOutOfMemory, 1);
         return 0;
     }
-    AllocObservationArrays(ArrayTexts | ArrayCoordinates, doc.observationCount);
+    AllocObservationArrays(ArrayTexts | ArrayFactorMaps, doc.observationCount);
     ResultTable& t = NewResultTable(AcpResultKind);
     MapBlock& b = NewMapBlock(AcpResultKind, doc.observationCount);
     b.horizontalAxis = 0;
@@ -189,6 +189,9 @@ int ComputeAcpCodes()
     if (b->labelQuestion >= 0 && !IsValidQuestionIndex(doc, b->labelQuestion))
         b->labelQuestion = -1;
     const int length = std::max(1, Acp().labelLength);
+    // A plot that had no labels gets their room when it is to write them.
+    if (b->labelQuestion >= 0)
+        AllocObservationArrays(ArrayLabels, a.count);
     return ScanObservations(doc, AcpPassCodes, [&](unsigned char* record, int i) {
         if (!IsObservationSelected(doc, i) || i >= a.count)
             return;
@@ -203,7 +206,7 @@ void MarkFarObservations()
 {
     const MapBlock* b = CurrentMapBlock();
     ObservationArrays& a = Observations();
-    if (b == nullptr || !(a.mode & ArrayCoordinates))
+    if (b == nullptr || !(a.mode & ArrayCoordinates) || !(a.mode & ArrayFactorWork))
         return;
     const double c = std::cos(b->projectionAngle * 3.14159 / 180.0);
     const int h = std::clamp(b->horizontalAxis, 0, MapFactors - 1);

@@ -90,7 +90,7 @@ void AddObservation3DPoints(const MapBlock& b, double extent, std::vector<Export
     const ObservationArrays& a = Observations();
     const double e = extent != 0.0 ? extent : 1.0;
     const bool coloured = (b.observationDisplay & ColourByQuestion) && b.colourQuestion >= 0;
-    const bool labelled = (b.observationDisplay & LabelByQuestion) && b.labelQuestion >= 0;
+    const bool labelled = (b.observationDisplay & LabelByQuestion) && b.labelQuestion >= 0 && (a.mode & ArrayLabels);
     for (int i = 0; i < a.count && (a.mode & ArrayCoordinates); i++)
     {
         if (!IsObservationSelected(EngineSurvey(), i))

@@ -30,7 +30,7 @@ int FactorMapKeyCommand(unsigned key, bool shift)
     }
 }
 
-void SetFactorWindowCaption(platform::HWND dialog, const std::string& baseCaption, int resultKind)
+void SetFactorWindowCaption(platform::HWND dialog, const std::string& baseCaption, int resultKind, int selectedCount)
 {
     const SurveyDocument& doc = EngineSurvey();
     SampleDescription sample;
@@ -38,7 +38,7 @@ void SetFactorWindowCaption(platform::HWND dialog, const std::string& baseCaptio
     sample.strataCount = static_cast<int>(doc.selection.strata.size());
     if (doc.selection.currentStratum != 0)
         sample.currentStratum = StratumName(doc, doc.selection.currentStratum);
-    sample.selectedCount = SelectedObservationCount();
+    sample.selectedCount = selectedCount >= 0 ? selectedCount : SelectedObservationCount();
     sample.filterOrMarks = doc.selection.filterActive;
     sample.passingCount = sample.selectedCount;
     SetTitleWithSampleInfo(dialog, baseCaption, sample);

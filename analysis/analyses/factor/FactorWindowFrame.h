@@ -15,8 +15,10 @@ namespace quorin
 // The function key pressed as ReadFunctionKeyCommand's codes (0 none).
 int FactorMapKeyCommand(unsigned key, bool shift);
 
-// The caption read from the template with the sample information.
-void SetFactorWindowCaption(platform::HWND dialog, const std::string& baseCaption, int resultKind);
+// The caption read from the template with the sample information: the
+// selected count is the analysis's own pass's when given, else the counting
+// pass's.
+void SetFactorWindowCaption(platform::HWND dialog, const std::string& baseCaption, int resultKind, int selectedCount = -1);
 
 // After a size change: the map window and its placeholder grow with the
 // client area, the controls `moves` names keep their distance to the right

@@ -9,6 +9,18 @@ ObservationArrays& Observations()
     return arrays;
 }
 
+namespace
+{
+
+template <typename T>
+void SizeArray(std::vector<T>& array, std::size_t n)
+{
+    if (array.size() != n)
+        array.assign(n, T{});
+}
+
+} // namespace
+
 void AllocObservationArrays(int mode, int count)
 {
     ObservationArrays& a = Observations();
@@ -16,25 +28,26 @@ void AllocObservationArrays(int mode, int count)
         FreeObservationArrays();
     const auto n = static_cast<std::size_t>(count > 0 ? count : 0);
     a.count = count;
-    if ((mode & ArrayTexts) && !(a.mode & ArrayTexts))
+    if (mode & ArrayTexts)
     {
-        a.texts.assign(n, std::string());
-        a.secondTexts.assign(n, std::string());
+        SizeArray(a.texts, n);
+        SizeArray(a.secondTexts, n);
     }
-    if ((mode & ArrayCoordinates) && !(a.mode & ArrayCoordinates))
+    if (mode & ArrayCoordinates)
     {
-        a.labels.assign(n, std::string());
-        a.coordinates.assign(n, std::array<double, 5>{});
-        a.distances.assign(n, 0.0);
-        a.hidden.assign(n, 0);
+        SizeArray(a.coordinates, n);
+        SizeArray(a.hidden, n);
     }
-    if (a.codes.size() != n)
+    if (mode & ArrayLabels)
+        SizeArray(a.labels, n);
+    if (mode & ArrayFactorWork)
     {
-        a.codes.assign(n, 0);
-        a.second.assign(n, 0);
-        a.values.assign(n, 0.0);
-        a.excluded.assign(n, 0);
+        SizeArray(a.distances, n);
+        SizeArray(a.second, n);
+        SizeArray(a.values, n);
     }
+    SizeArray(a.codes, n);
+    SizeArray(a.excluded, n);
     a.mode |= mode;
 }
 

@@ -13,23 +13,30 @@ namespace quorin
 
 inline constexpr int ArrayTexts = 1;
 inline constexpr int ArrayCoordinates = 2;
+inline constexpr int ArrayLabels = 4;
+inline constexpr int ArrayFactorWork = 8;
+// What the factor maps use; a scatter plot of two variables asks only for
+// the coordinates (and the labels when it writes them).
+inline constexpr int ArrayFactorMaps = ArrayCoordinates | ArrayLabels | ArrayFactorWork;
 
 struct ObservationArrays
 {
     int count = 0;
     int mode = 0;
-    // Bit 1: two text arrays (their use lies with the classification).
+    // ArrayTexts: two text arrays (their use lies with the classification).
     std::vector<std::string> texts;
     std::vector<std::string> secondTexts;
-    // Bit 2: labels, coordinates on five factors, squared distances, hidden flags.
-    std::vector<std::string> labels;
+    // ArrayCoordinates: coordinates on five factors and the hidden flags.
     std::vector<std::array<double, 5>> coordinates;
-    std::vector<double> distances;
     std::vector<std::int32_t> hidden;
-    // Always: category codes, a second integer array, a double array and the excluded flags.
-    std::vector<std::int32_t> codes;
+    // ArrayLabels: a label text each.
+    std::vector<std::string> labels;
+    // ArrayFactorWork: the squared distances, a second integer array and a double array.
+    std::vector<double> distances;
     std::vector<std::int32_t> second;
     std::vector<double> values;
+    // Always: category codes and the excluded flags.
+    std::vector<std::int32_t> codes;
     std::vector<std::int32_t> excluded;
 };
 

@@ -226,7 +226,7 @@ int PrepareMca()
         FreeMca();
         return 0;
     }
-    AllocObservationArrays(ArrayTexts | ArrayCoordinates, doc.observationCount);
+    AllocObservationArrays(ArrayTexts | ArrayFactorMaps, doc.observationCount);
     (void)NewResultTable(McaResultKind);
     MapBlock& b = NewMapBlock(McaResultKind, doc.observationCount);
     b.horizontalAxis = 0;

@@ -169,20 +169,7 @@ platform::Rect DrawMeansTwoCriteria(platform::DeviceContext& dc, platform::Point
     const std::string title = m != nullptr ? x + " / " + y : LoadScreenString(13387);
     if (t->subtitle.empty())
         t->subtitle = title;
-    const RegressionDisplay& limits = RegressionDisplaySettings();
-    TwoCriteriaSetup setup;
-    setup.pointScale = b->pointScale;
-    setup.height = 4 * b->pointScale;
-    setup.markerSize = b->criteriaMarkerSize;
-    setup.options = b->twoCriteriaOptions;
-    setup.xMin = limits.xMin;
-    setup.xMax = limits.xMax;
-    setup.yMin = limits.yMin;
-    setup.yMax = limits.yMax;
-    setup.x0 = limits.x0;
-    setup.y0 = limits.y0;
-    setup.showTitle = t->Profile[1] != 0;
-    setup.showFrame = t->Profile[2] != 0;
+    TwoCriteriaSetup setup = TwoCriteriaSetupOf(*b, 4 * b->pointScale, t);
     setup.titles = SplitTwoCriteriaTitle(t->subtitle, TwoCriteriaTitles{title, x, y});
     std::vector<TwoCriteriaPoint> points =
         m != nullptr ? MeansTwoCriteriaPoints(*t, *m, columns)

@@ -129,7 +129,7 @@ void ReportCorrelation(const PlanRecord& plan)
 // The regression's display of that view and flags, with its texts.
 void ShowRegressionView(int mode, int flags)
 {
-    RegressionDisplay& d = RegressionDisplaySettings();
+    MapBlock& d = RegressionMap();
     d.displayMode = mode;
     d.displayFlags = flags;
     UpdateRegressionTitles();
@@ -156,7 +156,7 @@ void ReportRegression(const PlanRecord& plan, int item)
         PasteRegressionDisplay();
         PasteCommentary(plan);
         PlanPaste(FactorPaperText(112, "Equations de régression"), PieceCaption);
-        ShowRegressionView(RegressionEquationMode, RegressionDisplaySettings().displayFlags);
+        ShowRegressionView(RegressionEquationMode, RegressionMap().displayFlags);
         if (const ResultTable* t = CurrentResult())
             PlanPaste(t->Notes, PiecePlain);
     }
@@ -272,16 +272,19 @@ struct RegressionChoices
     std::vector<int> questions;
     int nonResponse = 1;
     RegressionDisplay display;
+    MapBlock map;
 
     static RegressionChoices Kept()
     {
-        return {RegressionQuestionList(), RegressionNonResponseSetting(), RegressionDisplaySettings()};
+        return {RegressionQuestionList(), RegressionNonResponseSetting(), RegressionDisplaySettings(), RegressionMap()};
     }
+    // After the plan's table is freed: the options the user's next regression starts from.
     void Restore() const
     {
         RegressionQuestionList() = questions;
         RegressionNonResponseSetting() = nonResponse;
         RegressionDisplaySettings() = display;
+        RegressionMap() = map;
     }
 };
 

@@ -47,8 +47,8 @@ void TwoCritShowNumber(HWND dialog, int id, double value)
     SetDlgItemString(dialog, id, FormatDecimalText(false, RegressionDecimals(), value));
 }
 
-// What the two dialogs edit: the regression's own display settings, or the
-// map block and the chart fields of the table that shows the chart.
+// What the two dialogs edit: the map block and the chart fields of the
+// table that shows the chart.
 struct TwoCritValues
 {
     int pointScale = 0;
@@ -60,15 +60,9 @@ struct TwoCritValues
     bool showFrame = true;
 };
 
-TwoCritValues ReadTwoCritValues(int kind)
+TwoCritValues ReadTwoCritValues()
 {
     TwoCritValues v;
-    if (kind == RegressionResultKind)
-    {
-        const RegressionDisplay& d = RegressionDisplaySettings();
-        v = {d.pointScale, d.criteriaScale, d.criteriaMarkerSize, d.twoCriteriaOptions, d.subtitle, d.showTitle, d.showFrame};
-        return v;
-    }
     ResultTable* t = CurrentResult();
     if (t == nullptr)
         return v;
@@ -80,20 +74,8 @@ TwoCritValues ReadTwoCritValues(int kind)
     return v;
 }
 
-void WriteTwoCritValues(int kind, const TwoCritValues& v)
+void WriteTwoCritValues(const TwoCritValues& v)
 {
-    if (kind == RegressionResultKind)
-    {
-        RegressionDisplay& d = RegressionDisplaySettings();
-        d.pointScale = v.pointScale;
-        d.criteriaScale = v.criteriaScale;
-        d.criteriaMarkerSize = v.markerSize;
-        d.twoCriteriaOptions = v.options;
-        d.subtitle = v.subtitle;
-        d.showTitle = v.showTitle;
-        d.showFrame = v.showFrame;
-        return;
-    }
     ResultTable* t = CurrentResult();
     MapBlock* b = CurrentMapBlock();
     if (t == nullptr || b == nullptr)
@@ -109,7 +91,7 @@ void WriteTwoCritValues(int kind, const TwoCritValues& v)
 
 void TwoCritDimensionsInit(HWND dialog, int kind)
 {
-    const TwoCritValues d = ReadTwoCritValues(kind);
+    const TwoCritValues d = ReadTwoCritValues();
     SetDlgItemNumber(dialog, TwoCritWidthEdit, 4 * d.pointScale);
     SetDlgItemNumber(dialog, TwoCritHeightEdit, d.criteriaScale);
     SetDlgItemNumber(dialog, TwoCritMarkerEdit, d.markerSize);
@@ -119,12 +101,12 @@ void TwoCritDimensionsInit(HWND dialog, int kind)
 
 void TwoCritDimensionsAccept(HWND dialog, int kind)
 {
-    TwoCritValues d = ReadTwoCritValues(kind);
+    TwoCritValues d = ReadTwoCritValues();
     d.pointScale = TwoCritReadNonNegative(dialog, TwoCritWidthEdit) / 4;
     if (kind == RegressionResultKind)
         d.criteriaScale = TwoCritReadNonNegative(dialog, TwoCritHeightEdit);
     d.markerSize = TwoCritReadNonNegative(dialog, TwoCritMarkerEdit);
-    WriteTwoCritValues(kind, d);
+    WriteTwoCritValues(d);
 }
 
 void TwoCritEnableEdits(HWND dialog)
@@ -142,7 +124,7 @@ void TwoCritOptionsInit(HWND dialog, int kind)
 {
     // The fixed limits and origins are the process's, whichever chart.
     const RegressionDisplay& d = RegressionDisplaySettings();
-    const TwoCritValues v = ReadTwoCritValues(kind);
+    const TwoCritValues v = ReadTwoCritValues();
     const int o = v.options;
     (void)ShowDlgItemIf(dialog, TwoCritAlternateCheck, kind == 13);
     (void)ShowDlgItemIf(dialog, TwoCritDeviationCheck, kind != 23);
@@ -168,10 +150,10 @@ void TwoCritOptionsInit(HWND dialog, int kind)
     TwoCritEnableEdits(dialog);
 }
 
-void TwoCritOptionsAccept(HWND dialog, int kind)
+void TwoCritOptionsAccept(HWND dialog, int)
 {
     RegressionDisplay& d = RegressionDisplaySettings();
-    TwoCritValues v = ReadTwoCritValues(kind);
+    TwoCritValues v = ReadTwoCritValues();
     const std::pair<int, int> bits[] = {{TwoCritAlternateCheck, TwoCritAlternate}, {TwoCritCoordinatesCheck, TwoCritShowCoordinates},
                                         {TwoCritDeviationCheck, TwoCritByDeviation}, {TwoCritLinkCheck, TwoCritLinkCorrelated},
                                         {TwoCritIgnoreSignCheck, TwoCritIgnoreSign},       {TwoCritFixedLimitsRadio, TwoCritFixedLimits},
@@ -191,7 +173,7 @@ void TwoCritOptionsAccept(HWND dialog, int kind)
     v.subtitle = title;
     v.showTitle = IsDlgItemChecked(dialog, TwoCritTitleCheck) != 0;
     v.showFrame = IsDlgItemChecked(dialog, TwoCritFrameCheck) != 0;
-    WriteTwoCritValues(kind, v);
+    WriteTwoCritValues(v);
 }
 
 template <typename Init, typename Accept>

@@ -1,5 +1,6 @@
 #include "analysis/analyses/regression/RegressionDisplays.h"
 
+#include "analysis/analyses/factor/MapBlock.h"
 #include "analysis/analyses/regression/ChartDrawing.h"
 #include "analysis/analyses/regression/RegressionState.h"
 #include "analysis/analyses/regression/RegressionTexts.h"
@@ -9,6 +10,7 @@
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/NumberFormat.h"
+#include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/TabulationSettings.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiConstants.h"
@@ -37,7 +39,7 @@ Rect DrawRegressionMatrix(RegressionCanvas& c, Point at)
     for (int i = 0; i < n; i++)
         first = std::max(first, c.Width(RegressionVariableName(i)));
     first += c.Width("m");
-    const int column = std::max(1, RegressionDisplaySettings().columnWidth);
+    const int column = std::max(1, static_cast<int>(RegressionMap().columnWidth));
     const int header = 2 * c.line;
     const Rect all{at.x, at.y, at.x + first + n * column, at.y + header + n * c.line};
     c.Frame(all, -10);
@@ -67,7 +69,7 @@ Rect DrawRegressionMatrix(RegressionCanvas& c, Point at)
 
 int RegDiagramPen(double r)
 {
-    const std::array<int, 3>& t = RegressionDisplaySettings().linkThresholds;
+    const std::array<std::int32_t, 3>& t = RegressionMap().linkThresholds;
     const double p = 100.0 * std::fabs(r);
     return p > t[0] ? 5 : p > t[1] ? 4 : p > t[2] ? 2 : 0;
 }
@@ -85,7 +87,7 @@ void RegDiagramLink(RegressionCanvas& c, Point from, Point corner, Point to, dou
 // strongest links between explanatory variables in columns of their own.
 Rect DrawRegressionDiagram(RegressionCanvas& c, Point at)
 {
-    const RegressionDisplay& d = RegressionDisplaySettings();
+    const MapBlock& d = RegressionMap();
     const int n = Regression().work.n;
     const int figure = c.Width("0,99");
     int widest = 0;
@@ -124,7 +126,7 @@ Rect DrawRegressionDiagram(RegressionCanvas& c, Point at)
                platform::DT_CENTER | platform::DT_SINGLELINE);
     }
     // The legend: one short line per pen width.
-    const std::array<int, 3>& t = d.linkThresholds;
+    const std::array<std::int32_t, 3>& t = d.linkThresholds;
     const int decimals = RegressionDecimals();
     const std::string first = FormatDecimalText(true, decimals, t[0] / 100.0);
     const std::string second = FormatDecimalText(true, decimals, t[1] / 100.0);
@@ -145,11 +147,11 @@ Rect DrawRegressionDiagram(RegressionCanvas& c, Point at)
 // Mode 3, "x = Corr.": each explanatory variable on its row, placed by |r|.
 Rect DrawRegressionProfile(RegressionCanvas& c, Point at)
 {
-    const RegressionDisplay& d = RegressionDisplaySettings();
+    const MapBlock& d = RegressionMap();
     const int n = Regression().work.n;
     int top = at.y;
     Rect all{at.x, at.y, at.x, at.y};
-    if (d.showTitle)
+    if (const ResultTable* table = RegressionTable(); table == nullptr || table->Profile[1] != 0)
     {
         const Rect band = c.TitleBand(FillPlaceholders(PaperText(942, "Corrélations avec '#'"), {RegressionVariableName(0)}), at);
         top = band.bottom;
@@ -234,7 +236,7 @@ Rect DrawRegressionDisplay(platform::DeviceContext& dc, Point origin)
 {
     UpdateRegressionTitles();
     RegressionCanvas canvas(dc);
-    const RegressionDisplay& d = RegressionDisplaySettings();
+    const MapBlock& d = RegressionMap();
     const Point at{RegressionMargin - origin.x, RegressionMargin - origin.y};
     Rect drawn{at.x, at.y, at.x, at.y};
     RegressionLabelPlaces().clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/tabulation/MapBlock.h"
 #include "platform/gdi/Forward.h"
 #include "platform/gdi/Geometry.h"
 
@@ -13,6 +14,8 @@
 // of the equation, whose results are in the comment.
 namespace quorin
 {
+
+struct ResultTable;
 
 // The drawing origin: the margins of the results.
 inline constexpr int RegressionMargin = 30;
@@ -63,6 +66,11 @@ struct TwoCriteriaSetup
     std::vector<std::pair<int, int>> links;
     std::vector<platform::Point> offsets;
 };
+// The setup from a map block's sizes and options (the plot that high), the
+// process's fixed limits and origins, and the title and frame flags of the
+// table that shows the chart (both shown without one); no titles, links or
+// offsets yet.
+TwoCriteriaSetup TwoCriteriaSetupOf(const MapBlock& block, int height, const ResultTable* table);
 // Draws the chart; each point's label rectangle in labelBoxes; the drawn
 // rectangle, framed when asked.
 platform::Rect DrawTwoCriteriaPoints(platform::DeviceContext& dc, platform::Point origin, const TwoCriteriaSetup& setup,

@@ -33,7 +33,7 @@ void ClearRegressionLabels()
 
 bool PrepareRegressionTable(const std::vector<int>& questions)
 {
-    ResultTable& table = NewResultTable(RegressionResultKind);
+    ResultTable& table = NewRegressionTable();
     const SurveyDocument& doc = EngineSurvey();
     const int n = static_cast<int>(questions.size());
     table.RowCount = n;

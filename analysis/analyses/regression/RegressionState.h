@@ -2,6 +2,7 @@
 
 #include "analysis/analyses/regression/CorrelationWork.h"
 #include "analysis/analyses/regression/RegressionModel.h"
+#include "analysis/tabulation/MapBlock.h"
 
 #include <array>
 #include <string>
@@ -14,6 +15,8 @@
 // windows (which the next analysis of the same kind starts from).
 namespace quorin
 {
+
+struct ResultTable;
 
 inline constexpr double RegressionMissing = 32767.0;
 // The regression's list: the variable to explain and at most 254 explanatory ones.
@@ -46,26 +49,16 @@ enum TwoCriteriaOption : int
     TwoCritShowCoordinates = 32,
     TwoCritAlternate = 64,
 };
+// What the regression and the scatter plot keep for the whole process: the
+// fixed limits and origins of the two-criteria charts (shared with the
+// tables' charts) and the scatter plot's "&Echelles identiques sur les deux
+// axes". The rest of the regression window's display (its mode, chart
+// kind, widths, scales, the two-criteria options) is its table's map block
+// (`RegressionMap`); the chart's title and its title and frame flags are
+// its table's.
 struct RegressionDisplay
 {
-    int displayMode = RegressionCorrelationsMode;
-    int displayFlags = RegressionMatrixBit;
-    int columnWidth = 70;
-    // Width (a quarter of it) and height of the two-criteria chart.
-    int pointScale = 20;
-    int criteriaScale = 400;
-    int criteriaMarkerSize = 3;
-    std::array<int, 3> linkThresholds{85, 70, 50};
-    int maxLinks = 10;
-    int twoCriteriaOptions = 0;
-    // The fixed limits and origins of the two-criteria chart.
     double xMin = 0.0, xMax = 0.0, yMin = 0.0, yMax = 0.0, x0 = 0.0, y0 = 0.0;
-    bool showTitle = true;
-    bool showFrame = true;
-    // The user's title of the two-criteria chart ("title:x title:y title").
-    std::string subtitle;
-    // The scatter plot of two variables (its scales and points are its map
-    // block's): "&Echelles identiques sur les deux axes".
     bool sameScale = false;
 };
 
@@ -101,6 +94,15 @@ struct RegressionState
 
 RegressionState& Regression();
 RegressionDisplay& RegressionDisplaySettings();
+// The map block of the current regression table (kind 11). While none is
+// current: the options the next one starts from (those its last table left,
+// which can be set before a run).
+MapBlock& RegressionMap();
+// The current result table when it is the regression's, else null.
+ResultTable* RegressionTable();
+// A new current result table of kind 11, its map block started from
+// `RegressionMap`'s options.
+ResultTable& NewRegressionTable();
 // 1 "&Ignorer" (the observation is left out), 0 "Valeur &0".
 int& RegressionNonResponseSetting();
 int& RegressionOrderCriterion();

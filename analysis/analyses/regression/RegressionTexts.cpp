@@ -106,7 +106,7 @@ std::string RegStrongPairLine(const RegressionModel& m)
                 a = m.terms[p];
                 b = m.terms[q];
             }
-    if (a < 0 || 100.0 * best <= RegressionDisplaySettings().linkThresholds[0])
+    if (a < 0 || 100.0 * best <= RegressionMap().linkThresholds[0])
         return "";
     return RegText(628,
                 "Attention, les variables '#' et '#' sont fortement corrélées (coefficient de corrélation de #)",
@@ -221,7 +221,7 @@ std::string RegressionTitle()
 
 std::string RegressionComment()
 {
-    const RegressionDisplay& d = RegressionDisplaySettings();
+    const MapBlock& d = RegressionMap();
     const RegressionState& s = Regression();
     if (!s.allocated || s.questions.size() < 2)
         return "";

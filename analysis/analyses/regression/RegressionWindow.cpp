@@ -1,5 +1,7 @@
 #include "analysis/analyses/regression/RegressionWindow.h"
 
+#include "analysis/analyses/factor/FactorWindowFrame.h"
+#include "analysis/analyses/factor/MapBlock.h"
 #include "analysis/analyses/regression/ChartDrawing.h"
 #include "analysis/analyses/regression/RegressionChartDialogs.h"
 #include "analysis/analyses/regression/RegressionDialogs.h"
@@ -131,7 +133,7 @@ void RegRefresh(HWND dialog)
 // The controls of the display mode; the chart-kind radios read and check by mode.
 void RegLayOut(HWND dialog)
 {
-    RegressionDisplay& d = RegressionDisplaySettings();
+    MapBlock& d = RegressionMap();
     const int mode = d.displayMode;
     if (mode == RegressionCorrelationsMode)
     {
@@ -167,12 +169,13 @@ void RegLayOut(HWND dialog)
         GetDlgItemRect(dialog, RegViewPlace, &place);
         (void)platform::MoveWindow(w.view, place.left, place.top, std::max(1, place.Width()), std::max(1, place.Height()), true);
     }
-    d.subtitle.clear();
+    if (ResultTable* t = RegressionTable())
+        t->subtitle.clear();
 }
 
 void RegCheckDisplay(HWND dialog)
 {
-    const int mode = RegressionDisplaySettings().displayMode;
+    const int mode = RegressionMap().displayMode;
     (void)CheckDlgItem(dialog, RegCorrelationsRadio, mode == RegressionCorrelationsMode);
     (void)CheckDlgItem(dialog, RegRegressionRadio, mode == RegressionEquationMode);
     (void)CheckDlgItem(dialog, RegProfilesRadio, mode == RegressionProfilesMode);
@@ -211,7 +214,7 @@ void RegStepwise(HWND dialog)
 
 void RegChartKind(HWND dialog, int id)
 {
-    RegressionDisplay& d = RegressionDisplaySettings();
+    MapBlock& d = RegressionMap();
     const bool first = id == RegFirstKindRadio;
     if (d.displayMode == RegressionCorrelationsMode)
         d.displayFlags = (d.displayFlags & ~(RegressionMatrixBit | RegressionDiagramBit)) | (first ? RegressionMatrixBit : RegressionDiagramBit);
@@ -237,7 +240,7 @@ void RegReorder(HWND dialog)
 
 void RegCommand(HWND dialog, int id, unsigned code)
 {
-    RegressionDisplay& d = RegressionDisplaySettings();
+    MapBlock& d = RegressionMap();
     switch (id)
     {
     case RegPutButton: RegSetInModel(dialog, 1); break;
@@ -286,7 +289,7 @@ void RegKey(HWND dialog, unsigned key)
         return;
     }
     const int code = ReadFunctionKeyCommand();
-    RegressionDisplay& d = RegressionDisplaySettings();
+    MapBlock& d = RegressionMap();
     const int step = platform::GetKeyState(platform::VK_CONTROL) < 0 ? 1 : 5;
     const bool matrix = d.displayMode == RegressionCorrelationsMode && (d.displayFlags & RegressionMatrixBit) != 0;
     const bool chart = d.displayMode == RegressionProfilesMode && (d.displayFlags & RegressionTwoCriteriaBit) != 0;
@@ -315,6 +318,7 @@ void RegInit(HWND dialog)
     char caption[256] = {};
     (void)platform::GetWindowText(dialog, caption, static_cast<int>(sizeof caption));
     w.baseTitle = caption;
+    SetFactorWindowCaption(dialog, w.baseTitle, RegressionResultKind, Regression().selectedCount);
     platform::Rect place;
     GetDlgItemRect(dialog, RegViewPlace, &place);
     // Item 2 only gives the drawing window its place.
@@ -498,6 +502,7 @@ platform::INT_PTR RegressionWindowProc(HWND dialog, platform::UINT message, plat
     case SelectionChangedMessage:
         if (RunRegression() == 1)
         {
+            SetFactorWindowCaption(dialog, RegWindow().baseTitle, RegressionResultKind, Regression().selectedCount);
             RegFillList(dialog);
             RegUpdatePutTakeOut(dialog);
             RegRefresh(dialog);

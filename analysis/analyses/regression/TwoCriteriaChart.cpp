@@ -1,8 +1,10 @@
+#include "analysis/analyses/factor/MapBlock.h"
 #include "analysis/analyses/regression/ChartDrawing.h"
 #include "analysis/analyses/regression/RegressionDisplays.h"
 #include "analysis/analyses/regression/RegressionState.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/NumberFormat.h"
+#include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/TabulationSettings.h"
 #include "platform/gdi/GdiConstants.h"
 
@@ -24,7 +26,7 @@ using platform::Rect;
 std::vector<TwoCriteriaPoint> RegressionTwoCriteriaPoints()
 {
     const RegressionState& s = Regression();
-    const bool ignoreSign = (RegressionDisplaySettings().twoCriteriaOptions & TwoCritIgnoreSign) != 0;
+    const bool ignoreSign = (RegressionMap().twoCriteriaOptions & TwoCritIgnoreSign) != 0;
     std::vector<TwoCriteriaPoint> points;
     for (int i = 1; i < s.work.n; i++)
     {
@@ -183,31 +185,41 @@ Rect DrawTwoCriteriaPoints(platform::DeviceContext& dc, Point origin, const TwoC
     return all;
 }
 
+TwoCriteriaSetup TwoCriteriaSetupOf(const MapBlock& block, int height, const ResultTable* table)
+{
+    const RegressionDisplay& limits = RegressionDisplaySettings();
+    TwoCriteriaSetup setup;
+    setup.pointScale = block.pointScale;
+    setup.height = height;
+    setup.markerSize = block.criteriaMarkerSize;
+    setup.options = block.twoCriteriaOptions;
+    setup.xMin = limits.xMin;
+    setup.xMax = limits.xMax;
+    setup.yMin = limits.yMin;
+    setup.yMax = limits.yMax;
+    setup.x0 = limits.x0;
+    setup.y0 = limits.y0;
+    setup.showTitle = table == nullptr || table->Profile[1] != 0;
+    setup.showFrame = table == nullptr || table->Profile[2] != 0;
+    return setup;
+}
+
 Rect DrawTwoCriteriaChart(platform::DeviceContext& dc, Point origin)
 {
-    RegressionDisplay& d = RegressionDisplaySettings();
+    MapBlock& d = RegressionMap();
+    ResultTable* table = RegressionTable();
+    std::string standingTitle;
+    std::string& subtitle = table != nullptr ? table->subtitle : standingTitle;
     if (d.pointScale == 0)
         d.pointScale = 100;
     if (d.criteriaMarkerSize == 0)
         d.criteriaMarkerSize = 5;
     std::vector<TwoCriteriaPoint> points = RegressionTwoCriteriaPoints();
     TwoCriteriaTitles defaults{LoadScreenString(13382), PaperText(961, "Moyennes"), PaperText(962, "Corrélations")};
-    if (d.subtitle.empty())
-        d.subtitle = defaults.chart;
-    TwoCriteriaSetup setup;
-    setup.pointScale = d.pointScale;
-    setup.height = d.criteriaScale;
-    setup.markerSize = d.criteriaMarkerSize;
-    setup.options = d.twoCriteriaOptions;
-    setup.xMin = d.xMin;
-    setup.xMax = d.xMax;
-    setup.yMin = d.yMin;
-    setup.yMax = d.yMax;
-    setup.x0 = d.x0;
-    setup.y0 = d.y0;
-    setup.showTitle = d.showTitle;
-    setup.showFrame = d.showFrame;
-    setup.titles = SplitTwoCriteriaTitle(d.subtitle, defaults);
+    if (subtitle.empty())
+        subtitle = defaults.chart;
+    TwoCriteriaSetup setup = TwoCriteriaSetupOf(d, d.criteriaScale, table);
+    setup.titles = SplitTwoCriteriaTitle(subtitle, defaults);
     if ((d.twoCriteriaOptions & TwoCritLinkCorrelated) != 0)
         for (std::size_t a = 0; a < points.size(); a++)
             for (std::size_t b = a + 1; b < points.size(); b++)

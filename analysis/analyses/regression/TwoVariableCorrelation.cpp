@@ -33,12 +33,13 @@ bool AllocTwoVariableArrays(int count)
 {
     try
     {
-        // The arrays keep their room from one analysis to the next.
+        // The arrays keep their room from one analysis to the next; the plot
+        // reads its two coordinates, the flags and the colouring codes (its
+        // labels get their room when they are asked, see ComputeAcpCodes).
         AllocObservationArrays(ArrayCoordinates, count);
         ObservationArrays& a = Observations();
         std::fill(a.excluded.begin(), a.excluded.end(), 0);
         std::fill(a.hidden.begin(), a.hidden.end(), 0);
-        std::fill(a.distances.begin(), a.distances.end(), 0.0);
         return true;
     }
     catch (const std::bad_alloc&)
@@ -85,7 +86,8 @@ int AllocTwoVariableWork()
         return 0;
     }
     s.questions = {chosen[0], chosen[1]};
-    ResultTable& table = NewResultTable(CorrelationResultKind);
+    // Its pass reads the answers itself: no counting pass first.
+    ResultTable& table = NewResultTable(CorrelationResultKind, false);
     table.RowCount = table.ColumnCount = 2;
     for (int i = 1; i <= 2; i++)
         table.RowLabels[static_cast<std::size_t>(i)] = table.ColumnHeaders[static_cast<std::size_t>(i)] =

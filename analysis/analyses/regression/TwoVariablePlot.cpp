@@ -91,7 +91,9 @@ void DrawScatterPoints(RegressionCanvas& c, const MapBlock& b, const ScatterFram
     const bool grid = (b.observationDisplay & RegroupOnGrid) != 0;
     const int across = std::max(1, f.square.Width() / f.cell + 1);
     std::vector<int> cells(grid ? static_cast<std::size_t>(across) * across : 0, 0);
-    markers.assign(static_cast<std::size_t>(std::max(a.count, 0)), Rect{});
+    // On the grid no observation has a marker of its own to point at.
+    markers.assign(grid ? 0 : static_cast<std::size_t>(std::max(a.count, 0)), Rect{});
+    const bool labelled = (b.observationDisplay & LabelByQuestion) != 0 && b.labelQuestion >= 0 && (a.mode & ArrayLabels);
     int shown = 0;
     for (int i = 0; i < a.count; i++)
     {
@@ -110,8 +112,10 @@ void DrawScatterPoints(RegressionCanvas& c, const MapBlock& b, const ScatterFram
         Rect& marker = markers[static_cast<std::size_t>(i)];
         marker = Rect{x - half, y - half, x + half + 1, y + half + 1};
         c.FillSquare(marker, ScatterPointColour(b, i));
+        if (!labelled)
+            continue;
         const std::string& label = a.labels[static_cast<std::size_t>(i)];
-        if ((b.observationDisplay & LabelByQuestion) != 0 && b.labelQuestion >= 0 && !label.empty())
+        if (!label.empty())
             c.Text(label, Rect{x + half + 2, y - c.line / 2, x + half + 2 + c.Width(label), y + c.line / 2},
                    platform::DT_SINGLELINE | platform::DT_VCENTER);
     }

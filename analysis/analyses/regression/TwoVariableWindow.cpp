@@ -76,7 +76,7 @@ void ScatterRecompute(HWND dialog)
 {
     if (PrepareTwoVariableData() == 1)
     {
-        SetFactorWindowCaption(dialog, ScatterWindowState().baseCaption, CorrelationResultKind);
+        SetFactorWindowCaption(dialog, ScatterWindowState().baseCaption, CorrelationResultKind, Regression().selectedCount);
         ScatterRefresh(dialog);
     }
 }
@@ -176,7 +176,7 @@ void ScatterInit(HWND dialog)
     char caption[256] = {};
     (void)platform::GetWindowText(dialog, caption, static_cast<int>(sizeof caption));
     w.baseCaption = caption;
-    SetFactorWindowCaption(dialog, w.baseCaption, CorrelationResultKind);
+    SetFactorWindowCaption(dialog, w.baseCaption, CorrelationResultKind, Regression().selectedCount);
     InstallScatterMapOwner();
     (void)HideDlgItem(dialog, ScatterViewPlace);
     w.view = CreateFactorMapWindow(dialog, ScatterViewPlace);

@@ -308,8 +308,10 @@ TEST_F(MeansDialogsTest, TheTwoCriteriaChartOfATableTakesItsOwnOptionsAndDimensi
         EXPECT_EQ(CurrentMapBlock()->pointScale, 120);
         EXPECT_EQ(CurrentMapBlock()->criteriaMarkerSize, 7);
         // The regression's own chart is left as it was.
-        EXPECT_EQ(RegressionDisplaySettings().twoCriteriaOptions, 0);
-        EXPECT_EQ(RegressionDisplaySettings().pointScale, RegressionDisplay{}.pointScale);
+        MapBlock regression;
+        ApplyKindDefaults(regression, RegressionResultKind, 0);
+        EXPECT_EQ(RegressionMap().twoCriteriaOptions, 0);
+        EXPECT_EQ(RegressionMap().pointScale, regression.pointScale);
     }
     EXPECT_EQ(before.options, 1);
     EXPECT_EQ(before.dimensions, 1);

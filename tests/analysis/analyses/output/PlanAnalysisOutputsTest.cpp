@@ -376,13 +376,13 @@ TEST_F(PlanAnalysisOutputsTest, AStoredRegressionGoesWithItsMatrixEquationsAndTw
     PlanOf(PlanMultivariate, a);
     ItemMainChart(Plan().subPlans[PlanMultivariate]) = 1;
     ItemOtherCharts(Plan().subPlans[PlanMultivariate]) = 1;
-    RegressionDisplaySettings().displayMode = RegressionEquationMode;
-    RegressionDisplaySettings().displayFlags = RegressionDiagramBit;
+    RegressionMap().displayMode = RegressionEquationMode;
+    RegressionMap().displayFlags = RegressionDiagramBit;
     ASSERT_EQ(1, RunAnalysisPlan(doc, Plan()));
     EXPECT_EQ(nullptr, CurrentResult()) << "released";
     EXPECT_FALSE(Regression().allocated);
-    EXPECT_EQ(RegressionEquationMode, RegressionDisplaySettings().displayMode);
-    EXPECT_EQ(RegressionDiagramBit, RegressionDisplaySettings().displayFlags);
+    EXPECT_EQ(RegressionEquationMode, RegressionMap().displayMode);
+    EXPECT_EQ(RegressionDiagramBit, RegressionMap().displayFlags);
     std::vector<std::string> captions;
     std::vector<const Pasted*> pictures;
     std::vector<std::size_t> captionAt, pictureAt;

@@ -3,6 +3,7 @@
 #include "analysis/analyses/regression/RegressionRun.h"
 #include "analysis/analyses/regression/RegressionState.h"
 #include "analysis/analyses/regression/RegressionTexts.h"
+#include "analysis/analyses/regression/TwoVariableCorrelation.h"
 #include "analysis/document/answers/AnswerPaging.h"
 #include "analysis/tabulation/ResultTable.h"
 
@@ -130,7 +131,7 @@ TEST_F(RegressionRunTest, NonResponsesIgnoredOrCountedAsZero)
         EXPECT_EQ(c.residualOfThird, left[2]);
         EXPECT_NE(RegressionMissing, left[0]);
         // The comment says what became of the missing value.
-        RegressionDisplaySettings().displayMode = RegressionEquationMode;
+        RegressionMap().displayMode = RegressionEquationMode;
         const std::string comment = Utf8(RegressionComment());
         EXPECT_NE(std::string::npos,
                   comment.find(c.setting == 0 ? "La valeur 0 est attribu\xC3\xA9" "e aux non-r\xC3\xA9ponses."
@@ -173,4 +174,26 @@ TEST_F(RegressionRunTest, NothingComputedGivesNoTextAndNoValue)
     EXPECT_EQ("", TwoVariableTitle());
     EXPECT_EQ(RegressionMissing, ComputeRegressionValue(RegressionComputedKind, 0, GetAnswerField(doc, -1, 0)));
     EXPECT_EQ(nullptr, CurrentResult());
+}
+
+// Each reads the answers in its own single pass: the counts of the tables
+// stay as they were (stale), no counting pass runs before it. (The matrix
+// display's Cronbach's alpha is the shared reliability routine's, which
+// reads the counts: the equation is shown here.)
+TEST_F(RegressionRunTest, OnePassEachAndNoCountingPassBefore)
+{
+    MakeSurvey({"y", "x1", "x2"}, RunSmallModel);
+    ASSERT_FALSE(doc.selection.countsValid);
+    Choose({0, 1, 2});
+    RegressionMap().displayMode = RegressionEquationMode;
+    ASSERT_EQ(1, RunRegression());
+    EXPECT_EQ(RegressionEquationMode, CurrentResult()->mapBlock->displayMode) << "the display set before the run";
+    EXPECT_FALSE(doc.selection.countsValid);
+    EXPECT_EQ(5, Regression().selectedCount);
+    FreeRegressionWork();
+    Choose({0, 1});
+    ASSERT_EQ(1, PrepareTwoVariableData());
+    EXPECT_FALSE(doc.selection.countsValid);
+    EXPECT_EQ(5, Regression().selectedCount);
+    FreeTwoVariableWork();
 }

@@ -49,6 +49,10 @@ void RegressionFixture::SetUp()
     quorin::ResetTestSettings();
     quorin::ResetDisplayProfiles(false);
     quorin::RegressionDisplaySettings() = quorin::RegressionDisplay{};
+    // No table is current: the next regression starts from the kind's first values.
+    quorin::ForgetMapKindOptions();
+    quorin::RegressionMap() = quorin::MapBlock{};
+    quorin::ApplyKindDefaults(quorin::RegressionMap(), quorin::RegressionResultKind, 0);
     quorin::RegressionNonResponseSetting() = 1;
     quorin::RegressionOrderCriterion() = quorin::RegOrderOfQuestionnaire;
     quorin::RegressionLineShown() = true;

@@ -24,7 +24,7 @@ class RegressionTextsTest : public RegressionFixture
 protected:
     std::string ModelComment()
     {
-        RegressionDisplaySettings().displayMode = RegressionEquationMode;
+        RegressionMap().displayMode = RegressionEquationMode;
         return Utf8(RegressionComment());
     }
 };
@@ -46,7 +46,7 @@ TEST_F(RegressionTextsTest, TheEquationItsShareAndTheWeakTerms)
     EXPECT_TRUE(TextsHas(text, "Certains termes de l'\xC3\xA9quation sont peu influents"));
     // r(x1, x2) = 0.8 is below the first threshold (85) until it is lowered.
     EXPECT_FALSE(TextsHas(text, "fortement corr\xC3\xA9l\xC3\xA9" "es"));
-    RegressionDisplaySettings().linkThresholds = {70, 60, 50};
+    RegressionMap().linkThresholds = {70, 60, 50};
     EXPECT_TRUE(TextsHas(ModelComment(), "Attention, les variables 'x1' et 'x2' sont fortement corr\xC3\xA9l\xC3\xA9" "es "
                                          "(coefficient de corr\xC3\xA9lation de " + TextsNumber(0.8) + ")"));
     EXPECT_EQ("R\xC3\xA9gression multiple de y \r\npour les variables x1, x2.", Utf8(RegressionTitle()));
@@ -116,15 +116,15 @@ TEST_F(RegressionTextsTest, TheMatrixDisplayGivesAlphaMeansAndDeviations)
     MakeSurvey({"y", "x1"}, {{2, 5, 3, 4, 8}, {1, 2, 3, 4, 5}});
     RegressionQuestionList() = {0, 1};
     ASSERT_EQ(1, RunRegression());
-    RegressionDisplaySettings().displayMode = RegressionCorrelationsMode;
-    RegressionDisplaySettings().displayFlags = RegressionMatrixBit;
+    RegressionMap().displayMode = RegressionCorrelationsMode;
+    RegressionMap().displayFlags = RegressionMatrixBit;
     const std::string text = Utf8(RegressionComment());
     // One explanatory variable has no alpha.
     EXPECT_EQ(0u, text.find("Alpha de Cronbach des crit\xC3\xA8res explicatifs : -\r\n")) << text;
     // mean(1:5) = 3, sd with n = sqrt(2).
     EXPECT_TRUE(TextsHas(text, "'x1' : moy = " + TextsNumber(3.0) + ", ect = " + TextsNumber(1.41421356) + "\r\n")) << text;
-    RegressionDisplaySettings().displayMode = RegressionProfilesMode;
-    RegressionDisplaySettings().displayFlags = RegressionTwoCriteriaBit;
+    RegressionMap().displayMode = RegressionProfilesMode;
+    RegressionMap().displayFlags = RegressionTwoCriteriaBit;
     EXPECT_EQ("", RegressionComment());
 }
 

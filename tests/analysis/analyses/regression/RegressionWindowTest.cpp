@@ -249,6 +249,9 @@ TEST_F(RegressionWindowTest, Commands67And74OpenTheirWindows)
     EXPECT_EQ(plot, Handlers().survey.getActiveView());
     ASSERT_NE(CurrentResult(), nullptr);
     EXPECT_EQ(CorrelationResultKind, CurrentResult()->Kind);
+    char plotCaption[256] = {};
+    (void)platform::GetWindowText(plot, plotCaption, static_cast<int>(sizeof plotCaption));
+    EXPECT_NE(std::string(plotCaption).find("(5 observations)"), std::string::npos) << plotCaption;
     auto image = platform::RenderWindowImage(plot);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(platform::SavePng(*image, std::string(SUITE_OUTPUT_DIR) + "/correlation_plot.png"), platform::ImageError::None);
@@ -262,6 +265,10 @@ TEST_F(RegressionWindowTest, Commands67And74OpenTheirWindows)
     ASSERT_EQ(1, Handlers().analysis.commands[RegressionCommand](RegressionCommand));
     EXPECT_EQ(nullptr, TwoVariableWindow());
     ASSERT_NE(RegressionWindow(), nullptr);
+    // Both captions give the sample their own pass read: five observations.
+    char caption[256] = {};
+    (void)platform::GetWindowText(RegressionWindow(), caption, static_cast<int>(sizeof caption));
+    EXPECT_NE(std::string(caption).find("(5 observations)"), std::string::npos) << caption;
     EXPECT_EQ(1, Handlers().survey.closeActiveView(false));
     EXPECT_EQ(nullptr, RegressionWindow());
     Handlers().analysis.commands = before;
@@ -383,7 +390,7 @@ TEST_F(RegressionWindowTest, TheSampleSurveysRegressionFromCommand74MatchesR)
     // The two-criteria chart: "Profils", then "x = Moy. / y = Corr.".
     Command(window, RegProfilesRadio);
     Command(window, RegSecondKindRadio);
-    EXPECT_EQ(RegressionTwoCriteriaBit, RegressionDisplaySettings().displayFlags & (RegressionTwoCriteriaBit | RegressionProfileBit));
+    EXPECT_EQ(RegressionTwoCriteriaBit, RegressionMap().displayFlags & (RegressionTwoCriteriaBit | RegressionProfileBit));
     EXPECT_NE(0, platform::IsWindowVisible(platform::GetDlgItem(window, RegOptionsButton)));
     auto image = platform::RenderWindowImage(window);
     ASSERT_NE(image, nullptr);
@@ -419,8 +426,8 @@ TEST_F(RegressionWindowTest, EachDisplayDrawsWhereItSaysAndTheEquationDrawsNothi
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        RegressionDisplaySettings().displayMode = c.mode;
-        RegressionDisplaySettings().displayFlags = c.flags;
+        RegressionMap().displayMode = c.mode;
+        RegressionMap().displayFlags = c.flags;
         const platform::Rect r = DrawRegressionDisplay(*dc, platform::Point{0, 0});
         EXPECT_EQ(RegressionMargin, r.left);
         EXPECT_EQ(RegressionMargin, r.top);
@@ -428,16 +435,23 @@ TEST_F(RegressionWindowTest, EachDisplayDrawsWhereItSaysAndTheEquationDrawsNothi
         EXPECT_EQ(r, RegressionGraphRect());
     }
     // The matrix is as wide as its name column and one column per variable.
-    RegressionDisplaySettings().displayMode = RegressionCorrelationsMode;
-    RegressionDisplaySettings().displayFlags = RegressionMatrixBit;
+    RegressionMap().displayMode = RegressionCorrelationsMode;
+    RegressionMap().displayFlags = RegressionMatrixBit;
     const int narrow = DrawRegressionDisplay(*dc, platform::Point{0, 0}).Width();
-    RegressionDisplaySettings().columnWidth += 10;
+    RegressionMap().columnWidth += 10;
     EXPECT_EQ(narrow + 30, DrawRegressionDisplay(*dc, platform::Point{0, 0}).Width());
 }
 
-TEST_F(RegressionWindowTest, TheChartDialogsStoreTheirSettings)
+// The two-criteria chart's settings are the regression table's: its map
+// block, its title; the next regression starts from what the last one left.
+TEST_F(RegressionWindowTest, TheChartDialogsStoreTheirSettingsInTheRegressionTable)
 {
-    RegressionDisplaySettings().pointScale = 25;
+    MakeSurvey({"y", "x1", "x2"}, {{3, 5, 4, 8, 9}, {1, 2, 3, 4, 5}, {2, 1, 4, 3, 5}});
+    RegressionQuestionList() = {0, 1, 2};
+    RegressionMap().pointScale = 25;
+    ASSERT_EQ(1, RunRegression());
+    ASSERT_NE(RegressionTable(), nullptr);
+    ASSERT_EQ(&RegressionMap(), CurrentMapBlock());
     // The width shows 4 x pointScale and stores a quarter of the entry; a negative size reads as 0.
     Step(
         [](HWND dialog) {
@@ -450,11 +464,11 @@ TEST_F(RegressionWindowTest, TheChartDialogsStoreTheirSettings)
         },
         platform::IDOK);
     ASSERT_EQ(1, RunTwoCriteriaDimensionsDialog(RegressionResultKind));
-    EXPECT_EQ(50, RegressionDisplaySettings().pointScale);
-    EXPECT_EQ(0, RegressionDisplaySettings().criteriaScale);
-    EXPECT_EQ(7, RegressionDisplaySettings().criteriaMarkerSize);
+    EXPECT_EQ(50, RegressionMap().pointScale);
+    EXPECT_EQ(0, RegressionMap().criteriaScale);
+    EXPECT_EQ(7, RegressionMap().criteriaMarkerSize);
     // The option word is made again from the boxes.
-    RegressionDisplaySettings().twoCriteriaOptions = TwoCritAlternate;
+    RegressionMap().twoCriteriaOptions = TwoCritAlternate;
     Step(
         [](HWND dialog) {
             (void)CheckDlgItem(dialog, TwoCritAlternateCheck, 0);
@@ -466,13 +480,21 @@ TEST_F(RegressionWindowTest, TheChartDialogsStoreTheirSettings)
         },
         platform::IDOK);
     ASSERT_EQ(1, RunTwoCriteriaOptionsDialog(RegressionResultKind));
-    EXPECT_EQ(TwoCritLinkCorrelated | TwoCritFixedLimits, RegressionDisplaySettings().twoCriteriaOptions);
+    EXPECT_EQ(TwoCritLinkCorrelated | TwoCritFixedLimits, RegressionMap().twoCriteriaOptions);
     EXPECT_EQ(1.5, RegressionDisplaySettings().xMin);
-    EXPECT_EQ("Titre:Axe x", RegressionDisplaySettings().subtitle);
+    EXPECT_EQ("Titre:Axe x", RegressionTable()->subtitle);
     // Annuler changes nothing.
     Step([](HWND dialog) { SetDlgItemString(dialog, TwoCritWidthEdit, "400"); }, platform::IDCANCEL);
     EXPECT_EQ(0, RunTwoCriteriaDimensionsDialog(RegressionResultKind));
-    EXPECT_EQ(50, RegressionDisplaySettings().pointScale);
+    EXPECT_EQ(50, RegressionMap().pointScale);
+    // Freed, then a new regression: the same sizes and options.
+    FreeRegressionWork();
+    EXPECT_EQ(RegressionTable(), nullptr);
+    EXPECT_EQ(50, RegressionMap().pointScale);
+    ASSERT_EQ(1, RunRegression());
+    EXPECT_EQ(50, CurrentMapBlock()->pointScale);
+    EXPECT_EQ(7, CurrentMapBlock()->criteriaMarkerSize);
+    EXPECT_EQ(TwoCritLinkCorrelated | TwoCritFixedLimits, CurrentMapBlock()->twoCriteriaOptions);
 }
 
 // Both windows' "Légende...": the typed title shows above the drawing and,
@@ -633,7 +655,7 @@ TEST_F(RegressionWindowTest, TheCopiesOfTheWindowCarryItsPictureAndItsEquation)
     const HWND window = RegressionWindow();
     ASSERT_NE(window, nullptr);
     Command(window, RegRegressionRadio);
-    ASSERT_EQ(RegressionDisplaySettings().displayMode, RegressionEquationMode);
+    ASSERT_EQ(RegressionMap().displayMode, RegressionEquationMode);
     ASSERT_EQ(ActiveViewTransfers().count(ViewKind::Regression), 1u);
     ASSERT_EQ(ActiveViewTransfers().count(ViewKind::Correlation), 1u);
     const ActiveViewTransfer& transfer = ActiveViewTransfers()[ViewKind::Regression];

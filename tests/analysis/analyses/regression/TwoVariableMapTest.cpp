@@ -171,6 +171,34 @@ TEST_F(TwoVariableMapTest, ThePresentationHidesTheProjectionAndRegroupsOnTheGrid
     EXPECT_EQ(CurrentMapBlock()->observationDisplay, RegroupOnGrid | PrintCellCount);
 }
 
+// The plot's arrays are those it reads: no labels, distances or work
+// arrays of the factor maps until it is asked to write labels.
+TEST_F(TwoVariableMapTest, ThePlotSizesOnlyTheArraysItReadsAndTheLabelsWhenAsked)
+{
+    ASSERT_NE(OpenPlot(), nullptr);
+    const ObservationArrays& a = Observations();
+    EXPECT_EQ(a.coordinates.size(), 5u);
+    EXPECT_EQ(a.hidden.size(), 5u);
+    EXPECT_EQ(a.codes.size(), 5u);
+    EXPECT_EQ(a.excluded.size(), 5u);
+    EXPECT_TRUE(a.labels.empty());
+    EXPECT_TRUE(a.distances.empty());
+    EXPECT_TRUE(a.second.empty());
+    EXPECT_TRUE(a.values.empty());
+    EXPECT_TRUE(a.texts.empty());
+    // Labelled by x: the next plot writes each observation's answer beside it.
+    MapBlock* b = CurrentMapBlock();
+    ASSERT_NE(b, nullptr);
+    b->observationDisplay = OnePointEach | LabelByQuestion;
+    b->labelQuestion = 1;
+    CloseTwoVariableWindow();
+    RegressionQuestionList() = {0, 1};
+    ASSERT_NE(OpenTwoVariableWindow(), nullptr);
+    ASSERT_EQ(a.labels.size(), 5u);
+    EXPECT_NE(a.labels[4].find('5'), std::string::npos) << a.labels[4];
+    EXPECT_TRUE(a.distances.empty());
+}
+
 TEST_F(TwoVariableMapTest, TheTypologyPlacesTwoCentresAndADraggedOneTakesItsObservations)
 {
     HWND window = OpenPlot();
