@@ -109,7 +109,7 @@ void FillPrintOptions(platform::HWND dialog)
         (void)EnableDlgItemIf(dialog, TableBox, false);
     }
     const ResultTable* t = CurrentResult();
-    if (t == nullptr || (t->StatisticsText.empty() && t->notesText.empty()))
+    if (t == nullptr || (t->Notes.empty() && t->Title.empty()))
         setup.options &= ~PrintComments;
     const unsigned o = setup.options;
     (void)CheckDlgItem(dialog, AboveBox, (o & PrintTableAbove) ? 1 : 0);
