@@ -2,6 +2,7 @@
 #include "tests/roads/RoadSurveyData.h"
 
 #include "core/text/StdString.h"
+#include "platform/display/X11Keys.h"
 #include "survey/Question.h"
 #include "survey/files/DBase.h"
 
@@ -25,22 +26,8 @@ struct CrossedQuestion
     std::vector<std::string> categories;
 };
 
-// The survey's texts are Latin-1; pdftotext and LibreOffice write UTF-8.
-std::string Utf8Of(const std::string& latin1)
-{
-    std::string out;
-    for (const unsigned char c : latin1)
-    {
-        if (c < 0x80)
-            out += static_cast<char>(c);
-        else
-        {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
+// The survey's texts are in the code page; pdftotext and LibreOffice write UTF-8.
+std::string Utf8Of(const std::string& text) { return platform::CodePageToUtf8(text); }
 
 std::string Trimmed(const std::string& text)
 {
