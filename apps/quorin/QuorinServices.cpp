@@ -101,6 +101,7 @@
 #include "analysis/tools/entry/EntryTools.h"
 #include "analysis/tools/entry/FastEntryWindow.h"
 #include "analysis/tools/quotas/Quotas.h"
+#include "analysis/tools/listings/ListingBuild.h"
 #include "analysis/tools/listings/ListingView.h"
 #include "analysis/analyses/numeric/NumericClassesWindow.h"
 #include "analysis/tools/categories/CategoryEditor.h"
@@ -666,8 +667,30 @@ void InstallQuorinServices()
     quorin::InstallAutomaticPlanReport();
     static QuestionnairePlanParts planParts;
     Service<quorin::PlanParts>::Install(&planParts);
-    // Plan runs compute their stored multivariate analyses for the report.
+    // Plan runs compute their stored multivariate analyses for the report,
+    // and resume their structured listings in the listing window.
     quorin::InstallPlanAnalysisOutputs();
+    // The user's own listing choice comes back after the plan's listing.
+    static quorin::tools::ListingChoice userListing;
+    quorin::PlanListings() = {
+        [](const AnalysisRecord& stored) {
+            quorin::SurveyDocument& doc = quorin::TheSurvey();
+            userListing = quorin::tools::Listing();
+            if (quorin::tools::ResumeListing(doc, quorin::HistoryEntryOf(stored, doc.QuestionCount())) == 1)
+                return true;
+            quorin::tools::Listing() = userListing;
+            return false;
+        },
+        [] {
+            if (quorin::tools::CurrentListing().file.empty())
+                return false;
+            quorin::tools::CopyListingFileToClipboard();
+            return true;
+        },
+        [] {
+            quorin::tools::CloseListingWindow();
+            quorin::tools::Listing() = userListing;
+        }};
     // The print question of text files and listings; its owner is the frontmost window.
     static DesktopPrintDialog printDialog;
     Service<PrintDialog>::Install(&printDialog);

@@ -46,7 +46,7 @@ bool MeasureElement(platform::DeviceContext& dc, const JobLayout& job, PrintElem
     const int width = job.geometry.printable.Width();
     const platform::Rect measure{0, 0, width, 1};
     const platform::FontHandle before = dc.SelectFont(job.fonts.label);
-    int h = job.omitTitles ? 0 : WrappedPrinterText(dc, t->notesText, measure, 0, false);
+    int h = job.omitTitles ? 0 : WrappedPrinterText(dc, t->Title, measure, 0, false);
     const int top = h + job.hL;
     e.source = MeasureResultTable();
     const double ratio = job.geometry.densityRatio;
@@ -58,7 +58,7 @@ bool MeasureElement(platform::DeviceContext& dc, const JobLayout& job, PrintElem
     e.target = {0, top, targetWidth, top + targetHeight};
     h = top + targetHeight;
     if (!job.omitTitles)
-        h += WrappedPrinterText(dc, t->StatisticsText, measure, 0, false);
+        h += WrappedPrinterText(dc, t->Notes, measure, 0, false);
     (void)dc.SelectFont(before);
     e.height = job.hL + h;
     return true;
@@ -114,12 +114,12 @@ void DrawElement(platform::DeviceContext& dc, const JobLayout& job, const PrintE
     (void)dc.SetBkMode(platform::TRANSPARENT);
     const int top = e.y + (first ? job.header : 0);
     if (!job.omitTitles)
-        (void)WrappedPrinterText(dc, t->notesText, {p.left, top, p.right, e.y + e.height}, 0, true);
+        (void)WrappedPrinterText(dc, t->Title, {p.left, top, p.right, e.y + e.height}, 0, true);
     platform::Rect place = e.target;
     place.Offset(p.left + (p.Width() - e.target.Width()) / 2, e.y);
     DrawResultTableInto(dc, e.source, place);
     if (!job.omitTitles)
-        (void)WrappedPrinterText(dc, t->StatisticsText, {p.left, place.bottom, p.right, e.y + e.height}, 0, true);
+        (void)WrappedPrinterText(dc, t->Notes, {p.left, place.bottom, p.right, e.y + e.height}, 0, true);
     (void)dc.SelectFont(before);
 }
 

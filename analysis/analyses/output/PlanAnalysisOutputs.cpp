@@ -20,11 +20,11 @@
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/shell/transfer/ClipboardTransfer.h"
 #include "analysis/shell/transfer/ReportOutput.h"
-#include "analysis/shell/util/Words.h"
 #include "analysis/analyses/factor/MapBlock.h"
 #include "analysis/tabulation/MapBlock.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/counting/CountingPass.h"
+#include "analysis/tabulation/history/SurveyAnalysisHistory.h"
 #include "analysis/tabulation/means/MeansTable.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
 #include "analysis/tabulation/plans/PlanAnalyses.h"
@@ -104,15 +104,6 @@ void PasteMapView(int mode, int flags, MapDrawer draw = DrawFactorialResult)
     block->displayFlags = shownFlags;
 }
 
-// The commentary of an analysis drawn in its own window (Verbose bit 16),
-// when it holds a word: the text the window shows under its drawing.
-void PasteCommentary(const PlanRecord& plan)
-{
-    const ResultTable* t = CurrentResult();
-    if ((plan.Verbose & 16) && t != nullptr && HasWordChar(t->Notes.c_str()))
-        PlanPaste(t->Notes, PiecePlain);
-}
-
 // The correlation of two variables: title pieces, the scatter plot (fitted
 // to the square a window-less map gets), its commentary.
 void ReportCorrelation(const PlanRecord& plan)
@@ -123,7 +114,7 @@ void ReportCorrelation(const PlanRecord& plan)
             return DrawTwoVariablePlot(dc, platform::Point{0, 0}, platform::Size{PictureSide, PictureSide});
         },
         1, RegressionMargin);
-    PasteCommentary(plan);
+    PlanLegend(plan);
 }
 
 // The regression's display of that view and flags, with its texts.
@@ -154,7 +145,7 @@ void ReportRegression(const PlanRecord& plan, int item)
         PlanPaste(FactorPaperText(111, "Matrice des corrélations"), PieceCaption);
         ShowRegressionView(RegressionCorrelationsMode, RegressionMatrixBit);
         PasteRegressionDisplay();
-        PasteCommentary(plan);
+        PlanLegend(plan);
         PlanPaste(FactorPaperText(112, "Equations de régression"), PieceCaption);
         ShowRegressionView(RegressionEquationMode, RegressionMap().displayFlags);
         if (const ResultTable* t = CurrentResult())
@@ -221,20 +212,20 @@ void ReportAcp(const PlanRecord& plan, int item)
     if (wanted.Choix3)
     {
         PasteMapView(3, CurrentMapBlock()->displayFlags);
-        PasteCommentary(plan);
+        PlanLegend(plan);
     }
     if (!wanted.Choix4)
         return;
     const int flags = CurrentMapBlock()->displayFlags;
     PlanPaste(FactorPaperText(114, "Matrice des corrélations"), PieceCaption);
     PasteMapView(1, (flags | 1) & ~2);
-    PasteCommentary(plan);
+    PlanLegend(plan);
     PasteMapView(1, (flags | 2) & ~1);
-    PasteCommentary(plan);
+    PlanLegend(plan);
     PlanPaste(FactorPaperText(115, "Tableau des contributions"), PieceCaption);
     PasteMapView(2, flags);
     if (plan.Verbose != 0)
-        PasteCommentary(plan);
+        PlanLegend(plan);
 }
 
 // A multiple correspondence analysis: title pieces; main chart: the map and
@@ -251,18 +242,28 @@ void ReportMca(const PlanRecord& plan, int item)
     if (wanted.Choix3)
     {
         PasteMapView(3, flags, DrawMcaResult);
-        PasteCommentary(plan);
+        PlanLegend(plan);
     }
     if (!wanted.Choix4)
         return;
     PlanPaste(FactorPaperText(109, "Tableau de Burt"), PieceCaption);
     PasteMapView(1, flags, DrawMcaResult);
     if (plan.Verbose != 0)
-        PasteCommentary(plan);
+        PlanLegend(plan);
     PlanPaste(FactorPaperText(110, "Tableau des contributions"), PieceCaption);
     PasteMapView(2, flags, DrawMcaResult);
     if (plan.Verbose != 0)
-        PasteCommentary(plan);
+        PlanLegend(plan);
+}
+
+// A structured listing: title pieces, legend, then the listing's text.
+void ReportListing(const PlanRecord& plan)
+{
+    PlanTitlePieces(plan, PieceSecondText);
+    PlanLegend(plan);
+    const PlanListingSteps& steps = PlanListings();
+    if (steps.copyText && steps.copyText())
+        (void)PasteResultToReport(PiecePlain);
 }
 
 // What the user had chosen for the regression and the correlation of two
@@ -296,6 +297,8 @@ public:
         kind = analysis.Type;
         if (kind == CategoryMeansKind)
             return MakePlanMeans(analysis);
+        if (kind == StructuredListingType)
+            return PlanListings().open && PlanListings().open(analysis);
         // The user's choices come back after the analysis (in Finish), or
         // at once when it could not be made.
         if (kind == CorrelationResultKind || kind == RegressionResultKind)
@@ -331,6 +334,7 @@ public:
         case McaResultKind: ReportMca(plan, item); break;
         case CorrelationResultKind: ReportCorrelation(plan); break;
         case RegressionResultKind: ReportRegression(plan, item); break;
+        case StructuredListingType: ReportListing(plan); break;
         default: break;
         }
     }
@@ -339,6 +343,10 @@ public:
         switch (kind)
         {
         case CategoryMeansKind: CloseResultTable(); return;
+        case StructuredListingType:
+            if (PlanListings().close)
+                PlanListings().close();
+            return;
         case McaResultKind:
             FreeMca();
             Mca().active = false;
@@ -437,6 +445,12 @@ bool MakePlanRegression(const AnalysisRecord& analysis)
         return true;
     FreeRegressionWork();
     return false;
+}
+
+PlanListingSteps& PlanListings()
+{
+    static PlanListingSteps steps;
+    return steps;
 }
 
 void InstallPlanAnalysisOutputs()

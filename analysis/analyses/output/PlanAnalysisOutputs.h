@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 // The analyses above the tables that a plan runs, as the program installs
 // them, each made from its stored questions without its window: a table of
 // means by criteria (kind 3) goes to the report with its table, its chart
@@ -8,13 +10,30 @@
 // a diagram, the contributions), a multiple correspondence analysis (kind
 // 9) with its map, Burt table and contributions, a correlation of two
 // variables (kind 10) with its scatter plot, a multiple regression (kind 11)
-// with its correlation matrix, its equations and its two-criteria chart.
-// Their titles and commentaries go with them. The other kinds are not run
-// by a plan here.
+// with its correlation matrix, its equations and its two-criteria chart, a
+// structured listing (kind 18) with its text. Their titles and commentaries
+// go with them. The other kinds are not run by a plan here.
 struct AnalysisRecord;
 
 namespace quorin
 {
+
+// The structured listing lives with the data tools, above the analyses: the
+// program's start-up gives the plans its steps. Without them a listing of a
+// plan gives nothing.
+struct PlanListingSteps
+{
+    // The stored listing's questions, sort question and options back, the
+    // listing built (the current result, titled) and shown; false when it
+    // cannot be.
+    std::function<bool(const AnalysisRecord&)> open;
+    // The listing's text, without its title, onto the clipboard; false when
+    // there is none.
+    std::function<bool()> copyText;
+    // The listing closed and its result released.
+    std::function<void()> close;
+};
+PlanListingSteps& PlanListings();
 
 // The stored table of means of the evaluated question (first list) by the
 // criteria (second list) that are still in the survey; false, with no

@@ -90,6 +90,13 @@ void InvalidatePrintPreview(platform::HWND dialog)
 
 void FillPrintOptions(platform::HWND dialog)
 {
+    // The preview's place is a plain label, which would paint its
+    // background over the preview: it becomes a frame around it.
+    if (platform::HWND frame = platform::GetDlgItem(dialog, PreviewFrame))
+        (void)platform::SetWindowLong(frame, platform::GWL_STYLE,
+                                      static_cast<long>((static_cast<unsigned>(platform::GetWindowLong(frame, platform::GWL_STYLE)) &
+                                                         ~platform::SS_TYPEMASK) |
+                                                        platform::SS_ETCHEDFRAME));
     OptionsState& s = State();
     PrintSetup& setup = ThePrintSetup();
     s.savedOptions = setup.options;
@@ -109,7 +116,7 @@ void FillPrintOptions(platform::HWND dialog)
         (void)EnableDlgItemIf(dialog, TableBox, false);
     }
     const ResultTable* t = CurrentResult();
-    if (t == nullptr || (t->StatisticsText.empty() && t->notesText.empty()))
+    if (t == nullptr || (t->Notes.empty() && t->Title.empty()))
         setup.options &= ~PrintComments;
     const unsigned o = setup.options;
     (void)CheckDlgItem(dialog, AboveBox, (o & PrintTableAbove) ? 1 : 0);

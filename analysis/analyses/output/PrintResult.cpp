@@ -120,13 +120,14 @@ ContentBoxes LayOutPrintPage(platform::DeviceContext& dc, const platform::Rect& 
     int c = 0, n = 0;
     if ((options & PrintComments) && t != nullptr)
     {
-        c = WrappedPrinterText(dc, t->StatisticsText, a, 0, false);
-        (void)WrappedPrinterText(dc, t->StatisticsText, {a.left, a.bottom - c, a.right, a.bottom}, 0, true);
-        // At most four lines of notes under the header.
+        // The commentary shown under the result at the bottom, the title
+        // lines (at most four) under the header.
+        c = WrappedPrinterText(dc, t->Notes, a, 0, false);
+        (void)WrappedPrinterText(dc, t->Notes, {a.left, a.bottom - c, a.right, a.bottom}, 0, true);
         platform::Rect notes{a.left, a.top + y0 + hL, a.right, a.top + y0 + hL + 4 * hT};
-        n = std::min(WrappedPrinterText(dc, t->notesText, notes, 0, false), 4 * hT);
-        if (!t->notesText.empty())
-            (void)dc.DrawText(t->notesText, notes, platform::DT_WORDBREAK);
+        n = std::min(WrappedPrinterText(dc, t->Title, notes, 0, false), 4 * hT);
+        if (!t->Title.empty())
+            (void)dc.DrawText(t->Title, notes, platform::DT_WORDBREAK);
         n += hL;
     }
     (void)dc.SelectFont(before);

@@ -72,8 +72,8 @@ void PlanTitlePieces(const PlanRecord& plan, int secondCode)
 void PlanLegend(const PlanRecord& plan)
 {
     const ResultTable* t = CurrentResult();
-    if ((plan.Verbose & 16) && t != nullptr && HasWordChar(t->StatisticsText.c_str()))
-        PlanPaste(t->StatisticsText, PiecePlain);
+    if ((plan.Verbose & 16) && t != nullptr && HasWordChar(t->Notes.c_str()))
+        PlanPaste(t->Notes, PiecePlain);
 }
 
 void PlanTable() { TransferResultTable(); }

@@ -30,7 +30,8 @@ void EndPlanElement();
 // The first line of the current result's title (Verbose bit 1, code 16),
 // then the rest trimmed (bit 2, with secondCode).
 void PlanTitlePieces(const PlanRecord& plan, int secondCode);
-// The result's commentary (Verbose bit 16) when it holds a word.
+// The result's commentary, the text shown under it (Verbose bit 16), when it
+// holds a word.
 void PlanLegend(const PlanRecord& plan);
 // The current result's table (a picture, or text in the text-report mode).
 void PlanTable();

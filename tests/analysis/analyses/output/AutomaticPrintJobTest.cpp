@@ -2,6 +2,7 @@
 
 #include "analysis/analyses/output/PrintLayout.h"
 #include "analysis/shell/progress/WaitDialog.h"
+#include "analysis/tabulation/DisplayProfiles.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
@@ -169,6 +170,44 @@ TEST_F(AutomaticPrintJobTest, TheTablesFollowOneAnotherOverThePagesTheJobOffers)
     const std::vector<int> later = PagesOfTitles(dialog.output, pages - 1, titles);
     for (std::size_t i = 0; i < on.size(); i++)
         EXPECT_EQ(on[i] == 1 ? 0 : on[i] - 1, later[i]) << titles[i].front();
+}
+
+// Unless the titles are left out, each table goes with its title lines
+// (the question's label, which no cell shows) above it and its commentary
+// under it.
+TEST_F(AutomaticPrintJobTest, EachTableGoesWithItsTitleAndItsCommentaryUnlessTheTitlesAreLeftOut)
+{
+    if (!outputtools::HasTool("pdftotext"))
+        GTEST_FAIL() << "poppler-utils is a test dependency";
+    doc.Question(questions[0]).Libelle.Set("Le premier des libelles");
+    // Every flat table tests its distribution: "chi2 = " in its commentary.
+    std::int32_t& tests = DisplayProfileTables()[18][1];
+    const std::int32_t before = tests;
+    tests |= 0x10;
+    std::size_t tested = 0; // the tables whose distribution is not even
+    for (const AutomaticElement& e : ListAutomaticElements(FamilyFlat))
+    {
+        ASSERT_TRUE(PrepareAnalysisTable(e.index, e.kind));
+        tested += CurrentResult()->Notes.find("chi2 = ") != std::string::npos ? 1 : 0;
+    }
+    CloseResultTable();
+    ASSERT_GT(tested, 0u);
+    for (const bool omit : {false, true})
+    {
+        SCOPED_TRACE(omit);
+        dialog.output = (output / (omit ? "sans-titres.pdf" : "titres.pdf")).string();
+        ASSERT_GE(job.Print(FamilyFlat, omit), 1);
+        const std::string text = outputtools::RunAndRead("pdftotext '" + dialog.output + "' -", output / "all.txt");
+        std::size_t labels = 0, comments = 0;
+        for (std::size_t at = text.find("Le premier des libelles"); at != std::string::npos; at = text.find("Le premier", at + 1))
+            ++labels;
+        for (std::size_t at = text.find("chi2 = "); at != std::string::npos; at = text.find("chi2 = ", at + 1))
+            ++comments;
+        // The table's corner shows the title as well.
+        EXPECT_EQ(omit ? 1u : 2u, labels) << text;
+        EXPECT_EQ(omit ? 0u : tested, comments) << text;
+    }
+    tests = before;
 }
 
 TEST_F(AutomaticPrintJobTest, NothingToPrintCancelledOrAFileThatCannotBeMade)

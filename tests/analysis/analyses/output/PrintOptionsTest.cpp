@@ -19,6 +19,7 @@
 #include "platform/gdi/Color.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/image/Bitmap.h"
+#include "platform/image/ImageCodecs.h"
 #include "platform/win/Display.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Input.h"
@@ -298,6 +299,42 @@ TEST_F(PrintOptionsTest, WithoutTheRealContentThePreviewCrossesThePlaceOfTheTabl
         for (int x = cx - 3; x <= cx + 3; ++x)
             dark += dc->GetPixel(x, y) != white ? 1 : 0;
     EXPECT_GT(dark, 0);
+}
+
+// "&Aperçu" turns the crossed boxes into the real table: what the preview
+// paints changes inside control 15 and nowhere else in the dialog.
+TEST_F(PrintOptionsTest, ThePreviewPaintsInsideControlFifteenOnly)
+{
+    ASSERT_EQ(1, PrepareAnalysisTable(q, 1));
+    int inside = 0, outside = 0;
+    const int result = WithDialog([&](platform::HWND d) {
+        std::shared_ptr<platform::Bitmap> crossed = platform::RenderWindowImage(d);
+        Click(d, 17);
+        std::shared_ptr<platform::Bitmap> real = platform::RenderWindowImage(d);
+        ASSERT_TRUE(crossed && real);
+        (void)platform::SavePng(*crossed, (output / "crossed.png").string());
+        (void)platform::SavePng(*real, (output / "real.png").string());
+        ASSERT_EQ(crossed->Width(), real->Width());
+        ASSERT_EQ(crossed->Height(), real->Height());
+        // The rectangles in the image, which holds the dialog's frame.
+        platform::Rect dialogBox, frame, box;
+        ASSERT_TRUE(platform::GetWindowRect(d, &dialogBox));
+        ASSERT_TRUE(platform::GetWindowRect(platform::GetDlgItem(d, 15), &frame));
+        ASSERT_TRUE(platform::GetWindowRect(platform::GetDlgItem(d, 17), &box));
+        frame.Offset(-dialogBox.left, -dialogBox.top);
+        box.Offset(-dialogBox.left, -dialogBox.top);
+        for (int y = 0; y < real->Height(); ++y)
+            for (int x = 0; x < real->Width(); ++x)
+            {
+                if (crossed->GetPixel(x, y) == real->GetPixel(x, y) || box.Contains({x, y}))
+                    continue;
+                (frame.Contains({x, y}) ? inside : outside)++;
+            }
+        Click(d, 2);
+    });
+    EXPECT_EQ(2, result);
+    EXPECT_GT(inside, 100) << "the real table is drawn";
+    EXPECT_EQ(0, outside);
 }
 
 TEST_F(PrintOptionsTest, CommandSevenOfTheAnalysisStageOpensTheOptions)

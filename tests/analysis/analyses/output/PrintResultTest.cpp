@@ -72,6 +72,40 @@ TEST_F(PrintResultTest, TheCurrentTableIsPrintedOnOnePageWithItsTitleAndCells)
     EXPECT_NE(std::string::npos, text.find(Utf8(t->Title.substr(0, t->Title.find('\r'))))) << text;
 }
 
+// With "Commentaires" the page holds the result's title lines above the
+// table (whose corner shows them as well) and, at the bottom, the
+// commentary the window shows under the table.
+TEST_F(PrintResultTest, WithTheCommentsThePageHoldsTheTitleLinesAndTheCommentary)
+{
+    if (!outputtools::HasTool("pdftotext"))
+        GTEST_FAIL() << "poppler-utils is a test dependency";
+    doc.Question(q).Libelle.Set("Votre avis sur le service");
+    ASSERT_EQ(1, PrepareAnalysisTable(q, 1));
+    ResultTable* t = CurrentResult();
+    ASSERT_NE(nullptr, t);
+    ASSERT_NE(std::string::npos, t->Title.find("Votre avis sur le service")) << Utf8(t->Title);
+    // The commentary as the legend dialog leaves it ("Ne plus modifier").
+    t->Notes = "Les avis se partagent en trois tiers.\r\n";
+    t->TextsFrozen = true;
+    const std::string words = "Les avis se partagent en trois tiers.";
+    for (const bool comments : {true, false})
+    {
+        SCOPED_TRACE(comments);
+        // The table alone: the chart's title band would show the label too.
+        ThePrintSetup().options = PrintTable | (comments ? PrintComments : 0u);
+        dialog.output = (output / (comments ? "commentaires.pdf" : "sans.pdf")).string();
+        ASSERT_EQ(1, PrintCurrentResult());
+        const std::string text = outputtools::RunAndRead("pdftotext '" + dialog.output + "' -", output / "page.txt");
+        // The table's corner shows its title too.
+        std::size_t labels = 0;
+        for (std::size_t at = text.find("Votre avis"); at != std::string::npos; at = text.find("Votre avis", at + 1))
+            ++labels;
+        EXPECT_EQ(comments ? 2u : 1u, labels) << text;
+        EXPECT_EQ(comments, text.find(words) != std::string::npos) << words << " in\n" << text;
+        ASSERT_TRUE(text.find("Satisfait") != std::string::npos) << text;
+    }
+}
+
 TEST_F(PrintResultTest, WithoutAResultOrWhenCancelledNothingIsPrinted)
 {
     dialog.output = (output / "rien.pdf").string();

@@ -6,10 +6,12 @@
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/transfer/ReportOutput.h"
 #include "analysis/shell/transfer/WordProcessorLink.h"
+#include "analysis/tabulation/DisplayProfiles.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/automatic/AutomaticAnalysis.h"
 #include "analysis/tabulation/plans/AnalysisPlans.h"
 #include "analysis/tabulation/plans/PlanProgress.h"
+#include "analysis/tabulation/windows/AnalysisWindow.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
@@ -94,6 +96,42 @@ TEST_F(PlanRunTest, EachCategoryOfTheQuestionIsAPassHeadedByItsCondition)
     // Two tables a pass, each as text.
     EXPECT_EQ(10, report.Count(PieceTableText));
     EXPECT_EQ(10, report.Count(PieceTitle));
+}
+
+// The legend under a table is its commentary, the text the analysis window
+// shows under it; without bit 16 there is none.
+TEST_F(PlanRunTest, TheLegendOfATableIsTheCommentaryShownUnderIt)
+{
+    // The flat tables test their distribution, no longer even: the
+    // commentary says so.
+    for (int i = 0; i < 3; ++i)
+        Append({{1}, {1}});
+    doc.selection.countsValid = false;
+    std::int32_t& tests = DisplayProfileTables()[18][1];
+    const std::int32_t before = tests;
+    tests |= 0x10;
+    std::vector<std::string> shown;
+    for (const int q : {s, n})
+    {
+        ASSERT_TRUE(PrepareAnalysisTable(q, 1));
+        ASSERT_NE(nullptr, CurrentResult());
+        shown.push_back(CurrentResult()->Notes);
+        FreeResultTable();
+        ASSERT_NE(std::string::npos, shown.back().find("chi2 = ")) << "[" << shown.back() << "]";
+    }
+    for (const int verbose : {16, 1 | 2})
+    {
+        SCOPED_TRACE(verbose);
+        report.pieces.clear();
+        Plan().Verbose = verbose;
+        ASSERT_EQ(1, RunAnalysisPlan(doc, Plan()));
+        std::vector<std::string> legends;
+        for (std::size_t i = 0; i + 1 < report.pieces.size(); ++i)
+            if (report.pieces[i].code == PieceTableText && report.pieces[i + 1].code == PiecePlain)
+                legends.push_back(report.pieces[i + 1].text);
+        EXPECT_EQ(verbose & 16 ? shown : std::vector<std::string>{}, legends);
+    }
+    tests = before;
 }
 
 TEST_F(PlanRunTest, WithoutTextsOnlyTheTablesGo)

@@ -9,6 +9,9 @@
 #include "analysis/tabulation/automatic/AutomaticAnalysis.h"
 #include "analysis/tabulation/plans/PlanAnalyses.h"
 #include "analysis/tabulation/plans/PlanRun.h"
+#include "analysis/tabulation/plans/AnalysisPlans.h"
+#include "analysis/tabulation/plans/PlanOutputs.h"
+#include "tests/analysis/tabulation/plans/RecordedReport.h"
 #include "analysis/tools/DataTools.h"
 #include "analysis/tools/quotas/Quotas.h"
 #include "analysis/design/expertise/ExpertiseNeighbours.h"
@@ -803,6 +806,107 @@ TEST_F(QuorinServicesTest, TheCorrelationsAndTheListingAreRememberedAndResumedFr
     EXPECT_EQ(settings.fieldSeparator, " ; ");
     EXPECT_FALSE(quorin::tools::Listing().variableByVariable);
     quorin::tools::CloseListingWindow();
+    history.Clear();
+    (void)quorin::CloseSurvey(doc);
+}
+
+// A structured listing kept with the survey runs in a plan, one pass per
+// category of sexe: each pass's listing, resumed through the listing window,
+// goes to the report headed by its title (the count of the pass's
+// observations, counted here from the records) and followed by its text,
+// one line an observation; the listing is closed afterwards and the user's
+// own listing choice is back.
+TEST_F(QuorinServicesTest, APlanRunsTheStructuredListingOfEachPassIntoTheReport)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSampleSurvey("planlisting"));
+    quorin::SurveyDocument& doc = quorin::TheSurvey();
+    const int age = quorin::FindQuestionByName(doc, "age");
+    const int note = quorin::FindQuestionByName(doc, "note");
+    const int sexe = quorin::FindQuestionByName(doc, "sexe");
+    const int revenu = quorin::FindQuestionByName(doc, "revenu");
+    ASSERT_GE(std::min({age, note, sexe, revenu}), 0);
+    const int categories = doc.Question(sexe).NbModalites;
+    ASSERT_GE(categories, 2);
+    std::vector<int> members(static_cast<std::size_t>(categories + 1), 0);
+    for (int o = 0; o < doc.observationCount; o++)
+    {
+        const unsigned char* record = quorin::GetAnswerField(doc, -1, o);
+        ASSERT_NE(record, nullptr);
+        const int k = record[doc.Question(sexe).fieldOffset];
+        if (k >= 1 && k <= categories)
+            ++members[static_cast<std::size_t>(k)];
+    }
+    quorin::SurveyAnalysisHistory& history = quorin::TheAnalysisHistory();
+    history.Clear();
+    // age and note as a list (format 2), sorted by sexe.
+    (void)quorin::RecordAnalysisLists(quorin::StructuredListingType, {age, note}, {sexe, 2, 0});
+    ASSERT_EQ(doc.questionnaire.analyses.size(), 1u);
+    doc.questionnaire.plans.clear();
+    ASSERT_EQ(quorin::NewAnalysisPlan(doc), 0);
+    PlanRecord& plan = doc.questionnaire.plans[0];
+    for (SubPlanRecord& item : plan.subPlans)
+        quorin::ItemEnabled(item) = 0;
+    quorin::ItemEnabled(plan.subPlans[quorin::PlanStructuredLists]) = 1;
+    plan.Verbose = 31;
+    plan.Observations = -2;
+    plan.Variable = sexe;
+    doc.questionnaire.analyses[0].Plan |= plan.NumPlan;
+    ASSERT_EQ(quorin::CountPlanElements(doc, plan).items[quorin::PlanStructuredLists], 1);
+
+    quorin::tools::Listing() = quorin::tools::ListingChoice{};
+    quorin::tools::Listing().settings.questions = {revenu};
+    RecordedReport report;
+    ScopedService<quorin::ReportOutput> reportInstalled{&report};
+    quorin::ReportClipboardTap tap{nullptr};
+    ScopedService<quorin::ClipboardSession> tapInstalled{&tap};
+    quorin::PlanRun().stopRequested = [] { return false; };
+    ASSERT_EQ(quorin::RunAnalysisPlan(doc, plan), 1);
+    quorin::PlanRun().stopRequested = nullptr;
+
+    EXPECT_EQ(quorin::tools::ListingWindow(), nullptr) << "closed after its element";
+    EXPECT_EQ(quorin::CurrentResult(), nullptr);
+    EXPECT_EQ(quorin::tools::Listing().settings.questions, std::vector<int>{revenu}) << "the user's choice is back";
+    std::vector<const Piece*> headings, titles, seconds, texts;
+    bool headed = false;
+    for (const Piece& p : report.pieces)
+    {
+        if (p.code == quorin::PieceHeading)
+        {
+            headings.push_back(&p);
+            headed = true;
+        }
+        if (!headed)
+            continue; // the report's own heading
+        if (p.code == quorin::PieceTitle)
+            titles.push_back(&p);
+        if (p.code == quorin::PieceSecondText)
+            seconds.push_back(&p);
+        if (p.code == quorin::PiecePlain)
+            texts.push_back(&p);
+    }
+    const auto passes = static_cast<std::size_t>(std::count_if(members.begin() + 1, members.end(), [](int n) { return n > 0; }));
+    ASSERT_EQ(headings.size(), passes);
+    ASSERT_EQ(titles.size(), passes);
+    ASSERT_EQ(seconds.size(), passes);
+    ASSERT_EQ(texts.size(), passes);
+    for (std::size_t p = 0, k = 1; p < passes; ++p, ++k)
+    {
+        while (members[k] == 0)
+            ++k;
+        SCOPED_TRACE(k);
+        EXPECT_NE(headings[p]->text.find(quorin::GetCategoryLabel(doc, sexe, static_cast<int>(k))), std::string::npos)
+            << headings[p]->text;
+        EXPECT_EQ(titles[p]->text, "Liste structur\xE9" "e");
+        EXPECT_EQ(seconds[p]->text, std::to_string(members[k]) + " r\xE9ponses \xE0 : age, note tri\xE9" "es par rapport \xE0 sexe");
+        // The group heading of the pass's category, then its observations.
+        const std::string& listed = texts[p]->text;
+        EXPECT_NE(listed.find(quorin::GetCategoryLabel(doc, sexe, static_cast<int>(k))), std::string::npos) << listed;
+        int lines = 0;
+        for (std::size_t at = listed.find(" ; "); at != std::string::npos; at = listed.find(" ; ", listed.find('\n', at)))
+            ++lines;
+        EXPECT_EQ(lines, members[k]) << listed;
+    }
+    EXPECT_EQ(report.pieces.back().code, quorin::PieceEnd);
     history.Clear();
     (void)quorin::CloseSurvey(doc);
 }
