@@ -222,7 +222,7 @@ void LayOutTextWorkshop()
     (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, AnswerTextId), paneWidth + 4, top,
                                std::max(0, width - paneWidth - 4), std::max(0, height - top), true);
     (void)platform::MoveWindow(platform::GetDlgItem(w.concordancePane, MarkRelativeButton), 204, 0, 60, 20, true);
-    (void)platform::MoveWindow(platform::GetDlgItem(w.concordancePane, ConcordanceTransferButton), 566, 0, 66, 20, true);
+    (void)platform::MoveWindow(platform::GetDlgItem(w.concordancePane, ConcordanceTransferButton), 566, 0, 56, 20, true);
     (void)platform::MoveWindow(platform::GetDlgItem(w.concordancePane, ConcordanceHeaderId), 0, top,
                                std::max(0, width - 270), 36, true);
     (void)platform::MoveWindow(platform::GetDlgItem(w.concordancePane, ConcordanceListId), 0, top + 40,
