@@ -85,6 +85,26 @@ void ReselectVerbatim(platform::HWND dialog)
     InitVerbatimWindow(dialog);
 }
 
+// The table or the index the workshop shows; empty in the other views.
+std::string ShownTableText(SurveyDocument& doc)
+{
+    const int question = Workshop().lexicon.studiedQuestion;
+    if (Workshop().frame == nullptr || question < 0 || question >= doc.QuestionCount())
+        return std::string();
+    return WorkshopViewResultText(GetQuestionName(doc, question));
+}
+
+// The text in a result file transferred with the choice, then deleted; 0 when it could not be written.
+int TransferThroughFile(const std::string& text, int choice)
+{
+    const std::string file = WriteTemporaryResultFile(text);
+    if (file.empty())
+        return 0;
+    (void)TransferTextFile(file, choice);
+    (void)DeleteNamedFile(file);
+    return 1;
+}
+
 void TransferOpenOrNew(int choice)
 {
     const VerbatimWindowState& s = VerbatimWindowData();
@@ -170,20 +190,9 @@ int RunVerbatim(int choice)
 {
     SurveyDocument& doc = TheSurvey();
     // A transfer while a table or the index is shown takes its text.
-    const int question = Workshop().lexicon.studiedQuestion;
-    const std::string shown = choice != TransferAsk && Workshop().frame != nullptr && question >= 0 &&
-                                      question < doc.QuestionCount()
-                                  ? WorkshopViewResultText(GetQuestionName(doc, question))
-                                  : std::string();
-    if (!shown.empty())
-    {
-        const std::string file = WriteTemporaryResultFile(shown);
-        if (file.empty())
-            return 0;
-        (void)TransferTextFile(file, choice);
-        (void)DeleteNamedFile(file);
-        return 1;
-    }
+    if (choice != TransferAsk)
+        if (const std::string shown = ShownTableText(doc); !shown.empty())
+            return TransferThroughFile(shown, choice);
     const bool environment = ListingFromWordEnvironment();
     // Shown in the window, the listing is chosen first.
     if (choice == TransferAsk &&
