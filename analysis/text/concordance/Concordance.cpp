@@ -1,6 +1,7 @@
 #include "analysis/text/concordance/Concordance.h"
 
 #include "analysis/shell/util/Folding.h"
+#include "analysis/shell/util/TextEditing.h"
 #include "analysis/shell/util/Words.h"
 #include "analysis/text/lexicon/TextLexicon.h"
 #include "analysis/text/lexicon/WordStates.h"
@@ -253,6 +254,13 @@ std::string Concordance::Suffix(const ConcordanceOccurrence& o, const std::strin
 
 std::string Concordance::ExportText(const TextLexicon* lexicon) const
 {
+    ConcordanceExportForm form;
+    form.observationNumber = settings.showObservationNumber;
+    return ExportText(lexicon, form);
+}
+
+std::string Concordance::ExportText(const TextLexicon* lexicon, const ConcordanceExportForm& form) const
+{
     const std::string pole = poleText.substr(0, poleText.find_first_of(":=\t"));
     std::string text =
         "\r\n\r\nConcordance du mot '" + pole + "' (" + std::to_string(occurrences.size()) + " occurrences";
@@ -262,14 +270,27 @@ std::string Concordance::ExportText(const TextLexicon* lexicon) const
     for (const ConcordanceOccurrence& o : occurrences)
     {
         const std::string& block = blocks[static_cast<std::size_t>(o.block)];
-        std::string line = LeftContext(o, lexicon) +
-                           block.substr(static_cast<std::size_t>(o.start), static_cast<std::size_t>(o.end - o.start)) +
-                           RightContext(o, lexicon);
+        std::string left = LeftContext(o, lexicon);
+        std::string right = RightContext(o, lexicon);
+        const std::string found =
+            block.substr(static_cast<std::size_t>(o.start), static_cast<std::size_t>(o.end - o.start));
+        const std::string suffix = form.observationNumber ? " *" + std::to_string(o.observation + 1) + "*" : "";
+        std::string line;
+        if (form.tabulated)
+        {
+            (void)TrimBlanks(left, 3);
+            (void)TrimBlanks(right, 3);
+            line = left + "\t" + found + "\t" + right + suffix;
+        }
+        else
+            line = left + found + right + suffix;
         for (char& c : line)
             if (c == '\r' || c == '\n')
                 c = ' ';
         while (!line.empty() && line.back() == ' ')
             line.pop_back();
+        if (form.shapeLine)
+            form.shapeLine(line);
         text += line + "\r\n";
     }
     return text;

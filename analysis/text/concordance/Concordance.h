@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,16 @@ struct ConcordanceSettings
     int environmentLimit = 2; // 2 group of words, 3 sentence, else the answer
 };
 
+// How the lines of an export are written: the observation suffix, TABs
+// around the pole instead of the aligned columns, and a last touch to each
+// line (the verbatim listing upper-cases the marked words with it).
+struct ConcordanceExportForm
+{
+    bool observationNumber = true;
+    bool tabulated = false;
+    std::function<void(std::string&)> shapeLine;
+};
+
 // A NUL or '*' always ends an environment; then CR, LF and the separators of
 // the limit (groups and sentences, or sentences only).
 bool IsEnvironmentEnd(char c, int environmentLimit);
@@ -57,7 +68,9 @@ public:
     std::string RightContext(const ConcordanceOccurrence& o, const TextLexicon* lexicon) const;
     // The observation suffix of a line; illustration may be empty.
     std::string Suffix(const ConcordanceOccurrence& o, const std::string& illustration) const;
+    // The export in the concordance's own form (the suffix as "Numéro" says).
     std::string ExportText(const TextLexicon* lexicon) const;
+    std::string ExportText(const TextLexicon* lexicon, const ConcordanceExportForm& form) const;
     // Appends the export to a file; false when it could not be written.
     [[nodiscard]] bool Export(const std::string& path, const TextLexicon* lexicon) const;
 

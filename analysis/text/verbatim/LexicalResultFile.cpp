@@ -8,6 +8,7 @@
 #include "analysis/text/verbatim/VerbatimListing.h"
 #include "analysis/text/verbatim/VerbatimSettings.h"
 #include "analysis/text/workshop/TextWorkshop.h"
+#include "analysis/text/workshop/WorkshopViews.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -96,6 +97,26 @@ std::string VerbatimResultText(const TextLexicon& lexicon, const VerbatimSetting
             *out = std::move(listing);
     }
     return text;
+}
+
+std::string WorkshopViewResultText(const std::string& questionName)
+{
+    const int view = Workshop().view;
+    if (view < LexicalTableView || view > IndexView)
+        return std::string();
+    const WorkshopViewRows built = BuildWorkshopViewRows(view);
+    if (!built.failure.empty())
+        return std::string();
+    const std::string criterion = CurrentLexicalTable().criterionName;
+    const std::string title = view == IndexView           ? PaperText(447, "'#' : Index")
+                              : view == SpecificWordsView ? PaperText(449, "'#' x '#' : Liste des mots spécifiques")
+                              : view == ContextSummaryView
+                                  ? PaperText(450, "'#' x '#' : Bilan pour chaque modalité")
+                                  : PaperText(448, "'#' x '#' : Tableau lexical croisé");
+    std::string text = FillPlaceholders(title, {questionName, criterion}) + "\r\n\r\n";
+    for (std::size_t k = 0; k < built.rows.size(); k++)
+        text += (k == 0 ? "" : "\r\n") + built.rows[k];
+    return text + TableEnd;
 }
 
 std::string WriteTemporaryResultFile(const std::string& text)

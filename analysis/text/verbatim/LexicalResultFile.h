@@ -24,6 +24,10 @@ std::string CitedWordsText(const TextLexicon& lexicon, const VerbatimSettings& s
 // The verbatim result with its title: the cited words (0x1), then the answers (0x2).
 std::string VerbatimResultText(const TextLexicon& lexicon, const VerbatimSettings& settings,
                                const SimilarityRules& rules, const VerbatimSource& source, VerbatimListing* listing);
+// The table or the index the workshop shows, with its title (the question
+// and the table's criterion); empty in the other views or when the view
+// cannot be built.
+std::string WorkshopViewResultText(const std::string& questionName);
 // A new temporary file holding the text; its path, empty when it could not be written.
 std::string WriteTemporaryResultFile(const std::string& text);
 

@@ -2,6 +2,7 @@
 
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/listing/TextTransfer.h"
+#include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/dialogs/MenusAndViews.h"
@@ -10,6 +11,7 @@
 #include "analysis/text/results/DocumentSources.h"
 #include "analysis/text/edit/Expressions.h"
 #include "analysis/text/verbatim/CharacteristicAnswers.h"
+#include "analysis/text/verbatim/EnvironmentListing.h"
 #include "analysis/text/verbatim/FullSelection.h"
 #include "analysis/text/verbatim/LexicalResultFile.h"
 #include "analysis/text/verbatim/SimilarAnswers.h"
@@ -51,15 +53,29 @@ VerbatimSelectionFacts WorkshopFacts()
     return {w.expressionMode, w.lexicon.markedCount, ExpressionCount()};
 }
 
+int SelectionContext(const VerbatimWindowState& s)
+{
+    return s.environment ? EnvironmentSelectionContext
+           : s.characteristic ? CharacteristicSelectionContext
+                              : FullSelectionContext;
+}
+
+// The listing of the context in a new result file; its path, empty when nothing could be written.
+std::string WriteListing(SurveyDocument& doc, bool environment, int choice, VerbatimListing& listing)
+{
+    if (environment)
+        return WriteEnvironmentListing(doc, choice, &listing.listed);
+    return WriteWorkshopListing(doc, listing);
+}
+
 // "Options...": the selection again and, when confirmed, the file written and shown again.
 void ReselectVerbatim(platform::HWND dialog)
 {
     VerbatimWindowState& s = VerbatimWindowData();
-    if (s.document == nullptr ||
-        !AskVerbatimSelection(s.characteristic ? CharacteristicSelectionContext : FullSelectionContext, WorkshopFacts()))
+    if (s.document == nullptr || !AskVerbatimSelection(SelectionContext(s), WorkshopFacts()))
         return;
     VerbatimListing listing;
-    const std::string file = WriteWorkshopListing(*s.document, listing);
+    const std::string file = WriteListing(*s.document, s.environment, TransferAsk, listing);
     if (file.empty())
         return;
     (void)DeleteNamedFile(s.file);
@@ -67,6 +83,26 @@ void ReselectVerbatim(platform::HWND dialog)
     s.listed = listing.listed;
     s.ranks = std::move(listing.ranks);
     InitVerbatimWindow(dialog);
+}
+
+// The table or the index the workshop shows; empty in the other views.
+std::string ShownTableText(SurveyDocument& doc)
+{
+    const int question = Workshop().lexicon.studiedQuestion;
+    if (Workshop().frame == nullptr || question < 0 || question >= doc.QuestionCount())
+        return std::string();
+    return WorkshopViewResultText(GetQuestionName(doc, question));
+}
+
+// The text in a result file transferred with the choice, then deleted; 0 when it could not be written.
+int TransferThroughFile(const std::string& text, int choice)
+{
+    const std::string file = WriteTemporaryResultFile(text);
+    if (file.empty())
+        return 0;
+    (void)TransferTextFile(file, choice);
+    (void)DeleteNamedFile(file);
+    return 1;
 }
 
 void TransferOpenOrNew(int choice)
@@ -140,6 +176,7 @@ int ShowVerbatimWindow(SurveyDocument& doc, std::string& file, VerbatimListing& 
     s.listed = listing.listed;
     s.ranks = std::move(listing.ranks);
     s.characteristic = Verbatim().characteristicAnswers;
+    s.environment = !s.characteristic && ListingFromWordEnvironment();
     s.document = &doc;
     const int ended = static_cast<int>(RunModalDialog(VerbatimTemplate, VerbatimWindowProc));
     file = s.file;
@@ -151,12 +188,18 @@ int ShowVerbatimWindow(SurveyDocument& doc, std::string& file, VerbatimListing& 
 
 int RunVerbatim(int choice)
 {
-    // Shown in the window, the listing is chosen first.
-    if (choice == TransferAsk && !AskVerbatimSelection(FullSelectionContext, WorkshopFacts()))
-        return 0;
     SurveyDocument& doc = TheSurvey();
+    // A transfer while a table or the index is shown takes its text.
+    if (choice != TransferAsk)
+        if (const std::string shown = ShownTableText(doc); !shown.empty())
+            return TransferThroughFile(shown, choice);
+    const bool environment = ListingFromWordEnvironment();
+    // Shown in the window, the listing is chosen first.
+    if (choice == TransferAsk &&
+        !AskVerbatimSelection(environment ? EnvironmentSelectionContext : FullSelectionContext, WorkshopFacts()))
+        return 0;
     VerbatimListing listing;
-    std::string file = WriteWorkshopListing(doc, listing);
+    std::string file = WriteListing(doc, environment, choice, listing);
     if (file.empty())
         return 0;
     if (choice == TransferAsk)

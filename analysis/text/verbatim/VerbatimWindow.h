@@ -30,6 +30,7 @@ struct VerbatimWindowState
     int listed = 0;
     std::vector<int> ranks;
     bool characteristic = false;
+    bool environment = false; // the listing of a word's environment
     SurveyDocument* document = nullptr;
     platform::HWND window = nullptr;
 };
@@ -49,6 +50,9 @@ int ShowVerbatimWindow(SurveyDocument& doc, std::string& file, VerbatimListing& 
 // Writes the workshop's listing with the current settings: choice 0 shows it
 // in the window, another choice transfers it (4 clipboard, 3 report, 5 file);
 // the result file is deleted afterwards. 0 when nothing could be written.
+// While the workshop shows its concordance, the listing is that of the
+// word's environment (its own selection, its relative lexicons and lines);
+// a transfer while it shows a table or the index takes that text.
 int RunVerbatim(int choice);
 // While the window is open its file is transferred; else a new listing is.
 void CopyVerbatimToClipboard();

@@ -26,6 +26,8 @@
 #include "analysis/text/results/DocumentSources.h"
 #include "analysis/text/results/LexicalResultWindow.h"
 #include "analysis/text/results/SegmentWindows.h"
+#include "analysis/text/verbatim/VerbatimWindow.h"
+#include "analysis/document/listing/TextTransfer.h"
 #include "analysis/text/workshop/LexiconMarking.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "core/Service.h"
@@ -220,6 +222,7 @@ void LayOutTextWorkshop()
     (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, AnswerTextId), paneWidth + 4, top,
                                std::max(0, width - paneWidth - 4), std::max(0, height - top), true);
     (void)platform::MoveWindow(platform::GetDlgItem(w.concordancePane, MarkRelativeButton), 204, 0, 60, 20, true);
+    (void)platform::MoveWindow(platform::GetDlgItem(w.concordancePane, ConcordanceTransferButton), 566, 0, 56, 20, true);
     (void)platform::MoveWindow(platform::GetDlgItem(w.concordancePane, ConcordanceHeaderId), 0, top,
                                std::max(0, width - 270), 36, true);
     (void)platform::MoveWindow(platform::GetDlgItem(w.concordancePane, ConcordanceListId), 0, top + 40,
@@ -301,6 +304,11 @@ platform::LRESULT PaneProc(HWND window, platform::UINT message, platform::WPARAM
         if (id == ViewCombo && platform::HIWORD(wParam) == platform::CBN_SELCHANGE)
         {
             ShowWorkshopView(GetComboSelection(w.concordancePane, ViewCombo));
+            return 0;
+        }
+        if (id == ConcordanceTransferButton)
+        {
+            (void)RunVerbatim(TransferAsk);
             return 0;
         }
         if (id == MarkRelativeButton)
@@ -530,6 +538,7 @@ HWND CreateTextWorkshop(WorkshopSource source, bool ctrlDown, bool contentAnalys
         FillWorkshopCombos(pane);
     }
     Child(w.concordancePane, platform::ButtonClassName, MarkRelativeButton, 0, "Marquer");
+    Child(w.concordancePane, platform::ButtonClassName, ConcordanceTransferButton, 0, "Transf\xE9rer");
     Child(w.lexiconPane, platform::ListBoxClassName, ExpressionListId,
           platform::LBS_NOTIFY | platform::LBS_EXTENDEDSEL | platform::WS_VSCROLL | platform::WS_BORDER);
     Child(w.lexiconPane, platform::EditClassName, ExpressionEntryId,

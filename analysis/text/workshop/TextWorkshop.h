@@ -44,6 +44,7 @@ inline constexpr int ActiveLineId = 32;
 inline constexpr int ConcordanceListId = 3;
 inline constexpr int ConcordanceHeaderId = 27;
 inline constexpr int ConcordanceModeButton = 43; // "Concordance"
+inline constexpr int ConcordanceTransferButton = 22; // "Transférer": the environment's verbatim
 inline constexpr int RelativeModeButton = 44;    // "Lexiques relatifs"
 inline constexpr int RelativeListId = 58;        // 58 + slot, headers 68 + slot, footers 78 + slot
 inline constexpr int RelativeHeaderId = 68;

@@ -5,6 +5,7 @@
 #include "analysis/text/edit/Expressions.h"
 #include "analysis/text/tables/LexicalTable.h"
 #include "analysis/text/workshop/LexicalSummary.h"
+#include "analysis/text/workshop/LexiconCommands.h"
 #include "analysis/text/workshop/LexiconListKeys.h"
 #include "analysis/text/workshop/LexiconMarking.h"
 #include "analysis/text/workshop/TextWorkshop.h"

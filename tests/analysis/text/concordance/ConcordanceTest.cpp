@@ -85,6 +85,41 @@ TEST_F(ConcordanceTest, ExportAppendsToTheFile)
     EXPECT_EQ(text, concordance.ExportText(&lexicon) + concordance.ExportText(&lexicon));
 }
 
+TEST_F(ConcordanceTest, ExportLinesEndWithTheObservationAndMayBeTabulated)
+{
+    concordance.settings.leftChars = 10;
+    concordance.settings.rightChars = 8;
+    Search({"rien", "le gros chat noir"}, "chat");
+    const std::string heading = "\r\n\r\nConcordance du mot 'chat' (1 occurrences)\r\n\r\n";
+    struct Case
+    {
+        const char* name;
+        ConcordanceExportForm form;
+        const char* line;
+    };
+    auto form = [](bool number, bool tabulated, std::function<void(std::string&)> shape = nullptr)
+    {
+        ConcordanceExportForm f;
+        f.observationNumber = number;
+        f.tabulated = tabulated;
+        f.shapeLine = std::move(shape);
+        return f;
+    };
+    const Case cases[] = {
+        {"aligned, numbered", form(true, false), "  le gros chat noir    *2*"},
+        {"aligned", form(false, false), "  le gros chat noir"},
+        {"tabulated", form(false, true), "le gros\tchat\tnoir"},
+        {"tabulated, numbered, shaped", form(true, true, [](std::string& line) { line.insert(0, ">"); }),
+         ">le gros\tchat\tnoir *2*"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(concordance.ExportText(&lexicon, c.form), heading + c.line + "\r\n") << c.name;
+    // The concordance's own form follows "Numéro".
+    EXPECT_EQ(concordance.ExportText(&lexicon), heading + cases[0].line + "\r\n");
+    concordance.settings.showObservationNumber = false;
+    EXPECT_EQ(concordance.ExportText(&lexicon), heading + cases[1].line + "\r\n");
+}
+
 TEST_F(ConcordanceTest, RelativeSlotHeadersFootersAndCounts)
 {
     RelativeLexicons relative;

@@ -141,9 +141,13 @@ TEST_F(LexicalResultsTest, TheListOfTheWindowWidensAndItsControlsFollowTheResize
     for (const Case& c : {Case{3, false, 5}, Case{5, false, 5}, Case{2, false, -5}, Case{4, true, -1}, Case{3, true, 1}})
     {
         SCOPED_TRACE(c.command);
-        const int before = Width(list, 1);
+        std::vector<int> before;
+        for (int column = 0; column < 10; column++)
+            before.push_back(Width(list, column));
         ApplyResultFunctionKey(window, c.command, c.ctrl);
-        EXPECT_EQ(Width(list, 1) - before, c.change);
+        // Every column takes the step.
+        for (int column = 0; column < 10; column++)
+            EXPECT_EQ(Width(list, column) - before[static_cast<std::size_t>(column)], c.change) << column;
     }
     platform::Rect listBefore{};
     platform::Rect captionBefore{};

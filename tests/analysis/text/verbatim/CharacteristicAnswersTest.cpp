@@ -21,6 +21,7 @@
 #include "analysis/text/workshop/TextWorkshop.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/controls/StandardControls.h"
+#include "platform/display/Clipboard.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Display.h"
@@ -279,4 +280,27 @@ TEST_F(CharacteristicAnswersTest, TheButtonBelongsToTheTableViewsInWordMode)
         (void)platform::GetWindowText(button, label, sizeof label);
         EXPECT_EQ(std::string(label), FrenchText(c.label));
     }
+}
+
+TEST_F(CharacteristicAnswersTest, TheCopyOfATableOrTheIndexTakesWhatTheViewShowsWithItsTitle)
+{
+    CopyVerbatimToClipboard();
+    std::string copied;
+    ASSERT_TRUE(platform::Clipboard::GetText(&copied));
+    // The clipboard holds the text in UTF-8.
+    EXPECT_EQ(copied.rfind("'AVIS' x 'SEXE' : Tableau lexical crois\xC3\xA9\r\n\r\nMOTS / CAT\tH\tF\tTOTAL\r\n", 0), 0u)
+        << copied;
+    EXPECT_NE(copied.find("\r\nchien\t   1\t   2\t3\r\n"), std::string::npos) << copied;
+    ASSERT_GE(copied.size(), 5u);
+    EXPECT_EQ(copied.substr(copied.size() - 5), "\r\n \r\n");
+    ShowWorkshopView(IndexView);
+    CopyVerbatimToClipboard();
+    ASSERT_TRUE(platform::Clipboard::GetText(&copied));
+    EXPECT_EQ(copied.rfind("'AVIS' : Index\r\n\r\n", 0), 0u) << copied;
+    EXPECT_NE(copied.find("chien"), std::string::npos) << copied;
+    // Over the observations the copy is the verbatim listing again.
+    ShowWorkshopView(ObservationsView);
+    CopyVerbatimToClipboard();
+    ASSERT_TRUE(platform::Clipboard::GetText(&copied));
+    EXPECT_EQ(copied.rfind("Textes extraits de 'AVIS'", 0), 0u) << copied;
 }

@@ -1,0 +1,264 @@
+#include "tests/analysis/text/corpus/CorpusTestSupport.h"
+
+#include "analysis/document/listing/TextTransfer.h"
+#include "analysis/document/opening/SurveyOpening.h"
+#include "analysis/document/opening/SurveyState.h"
+#include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/texts/ScreenTexts.h"
+#include "analysis/shell/util/Regional.h"
+#include "analysis/shell/util/Words.h"
+#include "analysis/text/lexicon/TextLexicon.h"
+#include "analysis/text/verbatim/EnvironmentListing.h"
+#include "analysis/text/verbatim/FullSelection.h"
+#include "analysis/text/verbatim/VerbatimSettings.h"
+#include "analysis/text/verbatim/VerbatimWindow.h"
+#include "analysis/text/workshop/TextWorkshop.h"
+#include "core/que/QuestionnaireRecords.h"
+#include "platform/controls/StandardControls.h"
+#include "platform/display/Clipboard.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/Display.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/Messages.h"
+#include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
+
+#include <functional>
+
+using namespace quorin;
+using platform::HWND;
+
+namespace
+{
+
+// AVIS: o1 "le chat dort", o2 "un chien", o3 "mon chat noir et le chat gris",
+// opened as the program's survey with the workshop showing the concordance of
+// "chat" (three occurrences in two observations).
+class EnvironmentListingTest : public CorpusFixture
+{
+protected:
+    void SetUp() override
+    {
+        CorpusFixture::SetUp();
+        platform::SetDisplay(std::make_unique<platform::HeadlessDisplay>());
+        Headless().SetStallLimit(3000);
+        ASSERT_TRUE(platform::RegisterStandardControls());
+        platform::SetMessageBoxEcho(false);
+        RegisterQuorinBundle();
+        Words().wordSeparators = "\\ \" ' - = + & # % ^ @ ~ ` ";
+        Words().groupSeparators = " , / ( ) { } [ ] < > ";
+        Words().sentenceSeparators = " . ? ! : ; ";
+        Display().decimalComma = false;
+        Verbatim() = VerbatimSettings{};
+        AddQuestion({.type = 6, .name = "AVIS"});
+        Open();
+        for (const char* text : {"le chat dort", "un chien", "mon chat noir et le chat gris"})
+            AppendObservation(std::vector<unsigned char>(static_cast<std::size_t>(doc.recordSize - 16), 0),
+                              std::string(text) + "*");
+        doc.questionnaire.Langue.Set("FR");
+        WriteFile(doc.surveyFileName, "");
+        ASSERT_EQ(SaveSurvey(doc), 1);
+        (void)CloseSurvey(doc);
+        TheSurvey().surveyFileName = Path("s.que");
+        OpenSurvey(TheSurvey(), OpenNamed);
+        ASSERT_TRUE(TheSurvey().surveyOpen);
+        Workshop().resumeChoice = 0;
+        ASSERT_NE(CreateTextWorkshop(TheSurvey(), 0), nullptr);
+        ShowPoleEnvironment("chat");
+        ASSERT_EQ(Workshop().view, EnvironmentView);
+        ASSERT_EQ(Workshop().concordance.occurrences.size(), 3u);
+    }
+    void TearDown() override
+    {
+        CloseTextWorkshop();
+        Workshop().view = ObservationsView;
+        Workshop().concordanceMode = 0;
+        if (TheSurvey().surveyOpen)
+            (void)CloseSurvey(TheSurvey());
+        Verbatim() = VerbatimSettings{};
+        platform::SetMessageBoxEcho(true);
+        CorpusFixture::TearDown();
+    }
+    platform::HeadlessDisplay& Headless() { return static_cast<platform::HeadlessDisplay&>(platform::GetDisplay()); }
+    // The next modal dialog: act on it, then press the button.
+    void Answer(std::function<void(HWND)> act, int button)
+    {
+        Headless().QueueStep(
+            [act, button]
+            {
+                const HWND dialog = platform::GetActiveWindow();
+                if (act)
+                    act(dialog);
+                (void)platform::PostMessage(dialog, platform::WM_COMMAND, static_cast<platform::WPARAM>(button), 0);
+            });
+    }
+    static std::string Text(HWND dialog, int id)
+    {
+        std::string text;
+        (void)GetDlgItemString(dialog, id, &text, 100000);
+        return text;
+    }
+    static std::string Caption(HWND dialog)
+    {
+        char text[128] = "";
+        (void)platform::GetWindowText(dialog, text, sizeof text);
+        return text;
+    }
+    // The concordance's "Transférer", as a click sends it.
+    void PressTransfer()
+    {
+        const HWND pane = Workshop().concordancePane;
+        ASSERT_NE(platform::GetDlgItem(pane, ConcordanceTransferButton), nullptr);
+        (void)platform::SendMessage(pane, platform::WM_COMMAND, static_cast<platform::WPARAM>(ConcordanceTransferButton), 0);
+    }
+    void MarkChat()
+    {
+        TextLexicon& lexicon = Workshop().lexicon;
+        const int chat = lexicon.FindWord("chat");
+        ASSERT_GE(chat, 0);
+        lexicon.SetMarked(chat, true);
+    }
+};
+
+// The relative lexicons of the default two-list layout, counted by hand:
+// before the pole (-2..-1) le twice (o1, o3's second), mon and et once; after
+// it (+1..+2) dort, noir, et and gris once; each list by count, then alphabet.
+const char* const RelativeLists = "Lexiques relatifs du mot 'chat' (3 occ.)\r\n\r\n"
+                                  "pivot -2 \xE0 -1\t\tpivot +1 \xE0 +2\t\r\n"
+                                  "3 mots-4 occ\t\t4 mots-4 occ\t\r\n"
+                                  "\t\t\t\r\n"
+                                  "le\t 2\tdort\t 1\r\n"
+                                  "et\t 1\tet\t 1\r\n"
+                                  "mon\t 1\tgris\t 1\r\n"
+                                  "-\t\tnoir\t 1\r\n \r\n";
+
+} // namespace
+
+TEST_F(EnvironmentListingTest, TheConcordancesTransferListsTheWordsEnvironmentInTheVerbatimWindow)
+{
+    MarkChat();
+    std::string caption, cited, sequences, shown, count;
+    Answer(
+        [&](HWND dialog)
+        {
+            caption = Caption(dialog);
+            cited = Text(dialog, 30);
+            sequences = Text(dialog, 31);
+            (void)CheckDlgItem(dialog, 20, 1); // the observation number
+            (void)CheckDlgItem(dialog, 27, 1); // the marked words upper-cased
+        },
+        platform::IDOK);
+    Answer(
+        [&](HWND dialog)
+        {
+            shown = Text(dialog, VerbatimText);
+            count = Text(dialog, VerbatimCount);
+        },
+        platform::IDCANCEL);
+    PressTransfer();
+    EXPECT_EQ(caption, FrenchText("Verbatim (extraits) depuis l'environnement d'un mot"));
+    EXPECT_EQ(cited, TranslateScreenText(FrenchText("Lexiques relatifs du mot")));
+    EXPECT_EQ(sequences, TranslateScreenText(FrenchText("Séquences de mots concernées")));
+    EXPECT_EQ(Verbatim().environmentFlags, ListCitedElements | ListAnswerTexts | ShowObservationNumber | UpperCaseMarked);
+    EXPECT_EQ(Verbatim().confirmedFlags, 0x501E) << "the full selection's flags are its own";
+    // Tabulated: the contexts trimmed on each side of the pole, the observation after them.
+    EXPECT_EQ(shown, std::string("Textes extraits de 'AVIS'\r\n\r\n") + RelativeLists +
+                         "\r\n\r\nConcordance du mot 'chat' (3 occurrences - 2 observations)\r\n\r\n"
+                         "le\tCHAT\tdort *1*\r\n"
+                         "mon\tCHAT\tnoir et le CHAT gris *3*\r\n"
+                         "mon CHAT noir et le\tCHAT\tgris *3*\r\n");
+    EXPECT_EQ(count, FrenchText("2 réponses citées"));
+    EXPECT_EQ(VerbatimWindowData().window, nullptr);
+}
+
+TEST_F(EnvironmentListingTest, TheSelectionChoosesWhatIsListedAndHowItsLinesAreWritten)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<int, int>> boxes; // control, ticked
+        std::string listing;
+    };
+    const std::string title = "Textes extraits de 'AVIS'\r\n\r\n";
+    const std::string heading = "\r\n\r\nConcordance du mot 'chat' (3 occurrences - 2 observations)\r\n\r\n";
+    // Not tabulated: the concordance's aligned columns (30 characters on the left).
+    const std::string aligned = heading + std::string(27, ' ') + "le chat dort\r\n" + std::string(26, ' ') +
+                                "mon chat noir et le chat gris\r\n" + std::string(10, ' ') +
+                                "mon chat noir et le chat gris\r\n";
+    const Case cases[] = {
+        {"the relative lexicons alone", {{31, 0}}, title + RelativeLists},
+        {"the lines alone", {{30, 0}}, title + heading + "le\tchat\tdort\r\nmon\tchat\tnoir et le chat gris\r\n"
+                                                         "mon chat noir et le\tchat\tgris\r\n"},
+        {"not tabulated", {{30, 0}, {28, 0}}, title + aligned},
+        {"nothing", {{30, 0}, {31, 0}}, title},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Verbatim() = VerbatimSettings{};
+        std::string shown;
+        Answer(
+            [&](HWND dialog)
+            {
+                for (const auto& [id, ticked] : c.boxes)
+                    (void)CheckDlgItem(dialog, id, ticked);
+            },
+            platform::IDOK);
+        Answer([&](HWND dialog) { shown = Text(dialog, VerbatimText); }, platform::IDCANCEL);
+        PressTransfer();
+        EXPECT_EQ(shown, c.listing);
+    }
+}
+
+TEST_F(EnvironmentListingTest, OptionsAskTheEnvironmentsSelectionAgainAndCancelWritesNothing)
+{
+    // Cancelled: no window (the step after the selection would be left over).
+    Answer(nullptr, platform::IDCANCEL);
+    EXPECT_EQ(RunVerbatim(TransferAsk), 0);
+    EXPECT_EQ(Verbatim().environmentFlags, ListCitedElements | ListAnswerTexts);
+    // "Options..." opens the environment's selection and writes the listing again.
+    std::string before, again, after;
+    Answer(nullptr, platform::IDOK);
+    Answer(
+        [&](HWND window)
+        {
+            before = Text(window, VerbatimText);
+            Answer(
+                [&](HWND dialog)
+                {
+                    again = Caption(dialog);
+                    (void)CheckDlgItem(dialog, 30, 0);
+                },
+                platform::IDOK);
+            (void)platform::SendMessage(window, platform::WM_COMMAND, VerbatimOptions, 0);
+            after = Text(window, VerbatimText);
+        },
+        platform::IDCANCEL);
+    EXPECT_EQ(RunVerbatim(TransferAsk), 1);
+    EXPECT_NE(before.find("Lexiques relatifs du mot 'chat'"), std::string::npos) << before;
+    EXPECT_EQ(again, FrenchText("Verbatim (extraits) depuis l'environnement d'un mot"));
+    EXPECT_EQ(after.find("Lexiques relatifs"), std::string::npos) << after;
+    EXPECT_NE(after.find("le\tchat\tdort\r\n"), std::string::npos) << after;
+}
+
+TEST_F(EnvironmentListingTest, TheCopyTakesTheViewShownInItsOwnForm)
+{
+    // The concordance: aligned, with the numbers "Numéro" shows.
+    CopyVerbatimToClipboard();
+    std::string copied;
+    ASSERT_TRUE(platform::Clipboard::GetText(&copied));
+    EXPECT_EQ(copied.rfind("\r\n\r\nConcordance du mot 'chat' (3 occurrences - 2 observations)\r\n\r\n", 0), 0u) << copied;
+    EXPECT_NE(copied.find("\r\n" + std::string(27, ' ') + "le chat dort" + std::string(46, ' ') + "*1*\r\n"),
+              std::string::npos)
+        << copied;
+    // The relative lexicons while they are shown.
+    SetConcordanceMode(1);
+    CopyVerbatimToClipboard();
+    ASSERT_TRUE(platform::Clipboard::GetText(&copied));
+    // The clipboard holds the text in UTF-8.
+    std::string expected = RelativeLists;
+    for (std::size_t at = expected.find('\xE0'); at != std::string::npos; at = expected.find('\xE0', at))
+        expected.replace(at, 1, "\xC3\xA0");
+    EXPECT_EQ(copied, expected);
+}
