@@ -262,7 +262,7 @@ function(suite_library name)
 endfunction()
 
 function(suite_test name)
-  cmake_parse_arguments(ARG "UNITY;UNITY_PLAIN" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "UNITY;UNITY_PLAIN" "SHARDS" "DEPS" ${ARGN})
   suite_sources(srcs ${CMAKE_CURRENT_SOURCE_DIR})
   if(NOT srcs)
     return()  # a test folder whose files are not written yet
@@ -297,10 +297,16 @@ function(suite_test name)
   # a large test binary costs more than most of its cases, and one process per
   # case made the test run four times longer. One case alone:
   # `<binary> --gtest_filter=Suite.Case`.
-  math(EXPR last "${SUITE_TEST_SHARDS} - 1")
+  # A binary of slow cases (the roads wait on real programs) asks for more
+  # parts, so that no part nears ctest's time limit on a loaded machine.
+  set(shards ${SUITE_TEST_SHARDS})
+  if(ARG_SHARDS)
+    set(shards ${ARG_SHARDS})
+  endif()
+  math(EXPR last "${shards} - 1")
   foreach(part RANGE ${last})
     add_test(NAME ${name}.${part} COMMAND ${name})
     set_tests_properties(${name}.${part} PROPERTIES ENVIRONMENT
-      "GTEST_TOTAL_SHARDS=${SUITE_TEST_SHARDS};GTEST_SHARD_INDEX=${part};SUITE_SOURCE_DIR=${CMAKE_SOURCE_DIR};SUITE_OUTPUT_DIR=${output_dir}")
+      "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${part};SUITE_SOURCE_DIR=${CMAKE_SOURCE_DIR};SUITE_OUTPUT_DIR=${output_dir}")
   endforeach()
 endfunction()
