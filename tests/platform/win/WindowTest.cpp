@@ -351,6 +351,32 @@ TEST_F(WindowTest, WheelGoesToTheFocusIn120Steps)
     EXPECT_TRUE(seen);
 }
 
+TEST_F(WindowTest, TheWheelGoesToTheFocusOfTheMomentItIsTaken)
+{
+    HWND top = Top("top");
+    HWND a = Child(top, "a", 1);
+    HWND b = Child(top, "b", 2);
+    SetFocus(a);
+    testwin::PumpPending();
+    Log().clear();
+    Point inA{5, 5};
+    ClientToScreen(a, &inA);
+    HeadlessDisplay::Wheel(inA, 1);
+    SetFocus(b);
+    testwin::PumpPending();
+    const std::string wheel = std::to_string(WM_MOUSEWHEEL);
+    // (A child that does not scroll hands the wheel to its parent.)
+    EXPECT_EQ(Trace({WM_MOUSEWHEEL}), (std::vector<std::string>{"b:" + wheel, "top:" + wheel}));
+    // With no focus, the window under its point then: a has gone meanwhile.
+    SetFocus(nullptr);
+    Log().clear();
+    HeadlessDisplay::Wheel(inA, -1);
+    DestroyWindow(a);
+    testwin::PumpPending();
+    ASSERT_EQ(WindowFromPoint(inA), b);
+    EXPECT_EQ(Trace({WM_MOUSEWHEEL}), (std::vector<std::string>{"b:" + wheel, "top:" + wheel}));
+}
+
 TEST_F(WindowTest, LeaveAndHoverByRequest)
 {
     HWND top = Top("top");
