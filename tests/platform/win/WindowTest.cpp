@@ -558,6 +558,41 @@ TEST_F(WindowTest, AModifierPressedWithoutAFocusHoldsForTheNextKey)
     EXPECT_GE(GetKeyState(VK_CONTROL), 0);
 }
 
+// A frame owned by the main window (the text workshop's) closes while Ctrl+Q
+// waits in the queue: the owner gets the activation and the focus back, and
+// the keys, as plain keys with Ctrl down.
+TEST_F(WindowTest, KeysTypedAsAnOwnedFrameClosesReachItsOwner)
+{
+    HWND main = Top("main");
+    HWND frame = CreateWindowEx(0, "Recorder", "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 150, 150, 300, 200, main,
+                                nullptr, nullptr, nullptr);
+    Name(frame, "frame");
+    HWND pane = Child(frame, "pane", 1);
+    SetFocus(pane);
+    testwin::PumpPending();
+    ASSERT_EQ(GetActiveWindow(), frame);
+    Log().clear();
+    InjectKey(VK_CONTROL, true);
+    InjectKey('Q', true);
+    DestroyWindow(frame);
+    EXPECT_EQ(GetActiveWindow(), main);
+    EXPECT_EQ(GetFocus(), main);
+    short control = 0;
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
+    {
+        if (m.message == WM_KEYDOWN && m.wParam == 'Q')
+            control = GetKeyState(VK_CONTROL);
+        DispatchMessage(&m);
+    }
+    const std::string down = std::to_string(WM_KEYDOWN);
+    EXPECT_EQ(Trace({WM_KEYDOWN, WM_SYSKEYDOWN}), (std::vector<std::string>{"main:" + down, "main:" + down}));
+    EXPECT_LT(control, 0);
+    InjectKey('Q', false);
+    InjectKey(VK_CONTROL, false);
+    testwin::PumpPending();
+}
+
 // Keys go to the window that has the focus when they are taken from the
 // queue, not when they were struck: a key struck before the focus moves, and
 // taken after, reaches the new focus; one taken while no window can have it
