@@ -141,6 +141,7 @@ struct X11Display::Impl
     void OpenInputMethod();
     XIC ContextFor(::Window id);
     void HandleKey(XKeyEvent& key, bool down);
+    void ReleaseKeysUpIn(const XKeymapEvent& keymap);
     void HandleButton(HWND hwnd, const XButtonEvent& button, bool down);
     void HandleConfigure(HWND hwnd, const XConfigureEvent& configure);
     Point ScreenPoint(HWND hwnd, int x, int y) const;
@@ -215,7 +216,7 @@ void X11Display::Impl::Create(HWND hwnd)
     attributes.background_pixmap = None;
     attributes.override_redirect = native.popup ? True : False;
     attributes.event_mask = ExposureMask | StructureNotifyMask | FocusChangeMask | KeyPressMask | KeyReleaseMask
-        | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask;
+        | KeymapStateMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask;
     attributes.cursor = CursorFor(currentCursor);
     native.id = XCreateWindow(display, RootWindow(display, screen), frame.left, frame.top,
                               static_cast<unsigned>(native.width), static_cast<unsigned>(native.height), 0, depth,
@@ -457,6 +458,25 @@ void X11Display::Impl::HandleKey(XKeyEvent& key, bool down)
     InjectKey(vk, true);
 }
 
+// The keyboard as the server has it when one of our windows takes the focus
+// or the pointer: a key let go while another client had the focus, or while
+// nothing of ours did, is up now.
+void X11Display::Impl::ReleaseKeysUpIn(const XKeymapEvent& keymap)
+{
+    for (auto held = keysDown.begin(); held != keysDown.end();)
+    {
+        const unsigned code = held->first;
+        const bool down = code < 256 && (keymap.key_vector[code / 8] & (1 << (code % 8))) != 0;
+        if (down)
+        {
+            ++held;
+            continue;
+        }
+        InjectKey(held->second, false);
+        held = keysDown.erase(held);
+    }
+}
+
 void X11Display::Impl::HandleConfigure(HWND hwnd, const XConfigureEvent& configure)
 {
     NativeWindow* native = Find(hwnd);
@@ -525,6 +545,20 @@ void X11Display::Impl::HandleEvent(XEvent& event)
         XRefreshKeyboardMapping(&event.xmapping);
         return;
     }
+    // A release ends the key wherever it was struck: the window it went to
+    // may be gone already (the dialog its press closed).
+    if (event.type == KeyRelease)
+    {
+        if (selection)
+            selection->SetEventTime(event.xkey.time);
+        HandleKey(event.xkey, false);
+        return;
+    }
+    if (event.type == KeymapNotify)
+    {
+        ReleaseKeysUpIn(event.xkeymap);
+        return;
+    }
     HWND hwnd = FindHwnd(event.xany.window);
     if (!hwnd || !IsWindow(hwnd))
         return;
@@ -574,9 +608,8 @@ void X11Display::Impl::HandleEvent(XEvent& event)
         HandleButton(hwnd, event.xbutton, event.type == ButtonPress);
         break;
     case KeyPress:
-    case KeyRelease:
         selection->SetEventTime(event.xkey.time);
-        HandleKey(event.xkey, event.type == KeyPress);
+        HandleKey(event.xkey, true);
         break;
     default: break;
     }
@@ -734,10 +767,11 @@ int X11Display::ShowMessageBox(HWND owner, const char* text, const char* caption
     NativeWindow* ownerNative = owner ? impl->Find(GetAncestorRoot(owner)) : nullptr;
     X11MessageBox box(impl->display, ownerNative ? ownerNative->id : 0, [this](XEvent& event) {
         // The box is modal: the program's windows still repaint and serve the
-        // clipboard, but hear no input.
+        // clipboard, but hear no input. A key let go meanwhile is up after it.
         switch (event.type)
         {
-        case KeyPress: case KeyRelease: case ButtonPress: case ButtonRelease: case MotionNotify:
+        case KeyRelease: impl->HandleKey(event.xkey, false); return;
+        case KeyPress: case ButtonPress: case ButtonRelease: case MotionNotify:
         case ClientMessage: case FocusIn: case FocusOut:
             return;
         default: impl->HandleEvent(event);

@@ -132,7 +132,8 @@ int X11MessageBox::Run(const std::string& text, const std::string& caption, unsi
     const int screen = DefaultScreen(display);
     XSetWindowAttributes attributes{};
     attributes.background_pixmap = None;
-    attributes.event_mask = ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask;
+    attributes.event_mask =
+        ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask;
     const int x = std::max(0, (DisplayWidth(display, screen) - layout.width) / 2);
     const int y = std::max(0, (DisplayHeight(display, screen) - layout.height) / 3);
     ::Window box = XCreateWindow(display, RootWindow(display, screen), x, y, static_cast<unsigned>(layout.width),
@@ -170,7 +171,8 @@ int X11MessageBox::Run(const std::string& text, const std::string& caption, unsi
         }
         XEvent event;
         XNextEvent(display, &event);
-        if (event.xany.window != box)
+        // A key struck before the box and let go on it is the program's to end.
+        if (event.xany.window != box || event.type == KeyRelease)
         {
             otherEvent(event);
             continue;

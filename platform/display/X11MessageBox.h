@@ -20,7 +20,9 @@ class X11MessageBox
 {
 public:
     // owner: the X window the box stays above (0 for none). Events of other
-    // windows go to otherEvent, which must drop their input (the box is modal).
+    // windows go to otherEvent, which must drop their input (the box is modal),
+    // and so do the box's own key releases: a key struck before the box and
+    // let go on it ends there.
     X11MessageBox(_XDisplay* display, unsigned long owner, std::function<void(_XEvent&)> otherEvent);
     // The chosen button's id (IDOK, IDYES ...). Text and caption are in the current code page.
     int Run(const std::string& text, const std::string& caption, unsigned type);

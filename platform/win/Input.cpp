@@ -376,10 +376,9 @@ void InjectMouse(UINT message, Point screen, int wheelDelta)
     UpdateTracking(under);
     if (message == WM_MOUSEWHEEL)
     {
-        HWND target = GetFocus() ? GetFocus() : under;
-        if (target)
-            (void)PostMessage(target, WM_MOUSEWHEEL, MAKEWPARAM(MouseKeyFlags(), static_cast<unsigned>(wheelDelta)),
-                              MAKELPARAM(static_cast<unsigned>(screen.x), static_cast<unsigned>(screen.y)));
+        // Like a key, the wheel goes to the focus of the moment it is taken.
+        detail::PostFocusInput(WM_MOUSEWHEEL, MAKEWPARAM(MouseKeyFlags(), static_cast<unsigned>(wheelDelta)),
+                               MAKELPARAM(static_cast<unsigned>(screen.x), static_cast<unsigned>(screen.y)));
         return;
     }
     HWND target = GetCapture() ? GetCapture() : under;
@@ -452,21 +451,27 @@ void InjectKey(UINT vk, bool down)
     if (alt && GetAsyncKeyState(VK_CONTROL) < 0 && vk != VK_MENU)
         sys = false;
     UINT message = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
-    detail::PostKeyInput(message, vk, lp);
+    detail::PostFocusInput(message, vk, lp);
 }
 
 void InjectCharacter(unsigned char c)
 {
-    detail::PostKeyInput(WM_KEYDOWN, VK_PACKET, 1 | (static_cast<LPARAM>(c) << 16));
-    detail::PostKeyInput(WM_KEYUP, VK_PACKET, 1 | (static_cast<LPARAM>(c) << 16) | (LPARAM(3) << 30));
+    detail::PostFocusInput(WM_KEYDOWN, VK_PACKET, 1 | (static_cast<LPARAM>(c) << 16));
+    detail::PostFocusInput(WM_KEYUP, VK_PACKET, 1 | (static_cast<LPARAM>(c) << 16) | (LPARAM(3) << 30));
 }
 
 namespace detail {
 
-bool RouteKeyInput(MSG& m)
+bool RouteFocusInput(MSG& m)
 {
     HWND target = GetFocus();
-    if (!target || !IsWindow(target))
+    if (m.message == WM_MOUSEWHEEL && (!target || !IsWindow(target)))
+    {
+        target = WindowFromPoint(Point{GET_X_LPARAM(m.lParam), GET_Y_LPARAM(m.lParam)});
+        if (!target)
+            return false;
+    }
+    else if (!target || !IsWindow(target))
     {
         // A character without a key needs a window that types.
         target = m.wParam == VK_PACKET ? nullptr : GetActiveWindow();

@@ -40,9 +40,14 @@ UINT GetDoubleClickTime();
 namespace platform {
 
 // Input from a display (or a test) enters here, so that every display routes
-// it alike: mouse messages go to the capture window or the window under the
-// point, with double clicks, WM_SETCURSOR, hover and leave; keys go to the
-// focus window (the active window when none has the focus).
+// it alike. Moves and buttons go at once to the capture window or the window
+// under the point, with double clicks, WM_SETCURSOR, hover and leave. Keys
+// and the wheel are queued without a window and go to the window that has
+// the focus when the program takes them: keys typed in one go after a Tab
+// reach the control the Tab moved to. With no focus then, keys go to the active
+// window as system keys and the wheel to the window under its point. The
+// state GetAsyncKeyState reads changes when the key comes in, GetKeyState's
+// when its message is taken.
 // message: WM_MOUSEMOVE, WM_[LRM]BUTTONDOWN/UP or WM_MOUSEWHEEL (wheelDelta in 120 steps).
 void InjectMouse(UINT message, Point screen, int wheelDelta = 0);
 void InjectKey(UINT virtualKey, bool down);

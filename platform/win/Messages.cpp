@@ -152,7 +152,7 @@ void DropTimersOf(HWND hwnd)
         std::lock_guard guard(q->lock);
         q->timers.erase(std::remove_if(q->timers.begin(), q->timers.end(), [&](const Timer& t) { return t.hwnd == hwnd; }),
                         q->timers.end());
-        auto ofWindow = [&](const PostedMessage& p) { return !p.keyInput && p.msg.hwnd == hwnd; };
+        auto ofWindow = [&](const PostedMessage& p) { return !p.focusInput && p.msg.hwnd == hwnd; };
         for (const PostedMessage& p : q->posted)
             if (ofWindow(p))
                 dropped.push_back(p.msg);
@@ -214,9 +214,9 @@ bool TakeMessage(MSG* msg, HWND hwnd, UINT low, UINT high, UINT remove)
         for (auto it = q->posted.begin(); it != q->posted.end();)
         {
             MSG m = it->msg;
-            if (it->keyInput && !RouteKeyInput(m))
+            if (it->focusInput && !RouteFocusInput(m))
             {
-                // No window at all to take it: the key still changes the key state.
+                // No window at all to take it: a key still changes the key state.
                 if (!(remove & PM_REMOVE))
                 {
                     ++it;
@@ -229,9 +229,9 @@ bool TakeMessage(MSG* msg, HWND hwnd, UINT low, UINT high, UINT remove)
                 it = q->posted.begin();
                 continue;
             }
-            if (it->keyInput && !OfThisThread(m.hwnd, *q))
+            if (it->focusInput && !OfThisThread(m.hwnd, *q))
             {
-                // The focus is a window of another thread: the key waits in its queue.
+                // The focus is a window of another thread: the input waits in its queue.
                 q->posted.erase(it);
                 held.unlock();
                 (void)PostMessage(m.hwnd, m.message, m.wParam, m.lParam);
@@ -372,11 +372,11 @@ bool PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 namespace detail {
 
-void PostKeyInput(UINT message, WPARAM vk, LPARAM lParam)
+void PostFocusInput(UINT message, WPARAM wParam, LPARAM lParam)
 {
     MSG m;
     m.message = message;
-    m.wParam = vk;
+    m.wParam = wParam;
     m.lParam = lParam;
     m.time = Now();
     GetCursorPos(&m.pt);

@@ -38,14 +38,14 @@ struct Timer
     std::chrono::steady_clock::time_point due;
 };
 
-// A posted message. Keyboard input from the display has no window yet: it goes
-// to the window that has the focus when it is taken from the queue, so that a
-// key typed while a dialog is being made reaches the dialog's control once it
-// has the focus.
+// A posted message. Keyboard input and the wheel from the display have no
+// window yet: they go to the window that has the focus when they are taken
+// from the queue, so that a key typed while a dialog is being made reaches
+// the dialog's control once it has the focus.
 struct PostedMessage
 {
     MSG msg;
-    bool keyInput = false;
+    bool focusInput = false;
 };
 
 struct ThreadQueue

@@ -97,12 +97,14 @@ Point ClientOrigin(HWND hwnd);
 void WakeThread(std::thread::id thread);
 // Called by DestroyWindow once a window has gone, to drop its timers.
 void DropTimersOf(HWND hwnd);
-// Keyboard input (WM_KEYDOWN ... WM_SYSKEYUP as the key gives them to a focus
-// window) queued on the calling thread; its window is chosen when it is taken.
-void PostKeyInput(UINT message, WPARAM vk, LPARAM lParam);
-// The window keyboard input goes to now: the focus, or the active window (as
-// system keys) when none has the focus; false when no window can take it.
-bool RouteKeyInput(MSG& m);
+// Input for the focus window (WM_KEYDOWN ... WM_SYSKEYUP as the key gives
+// them to a focus window, WM_MOUSEWHEEL) queued on the calling thread; its
+// window is chosen when it is taken.
+void PostFocusInput(UINT message, WPARAM wParam, LPARAM lParam);
+// The window such input goes to now: the focus; with none, keys go to the
+// active window (as system keys) and the wheel to the window under its point;
+// false when no window can take it.
+bool RouteFocusInput(MSG& m);
 // Called when the focus or capture window goes away.
 void ForgetInputOf(HWND hwnd);
 // The first window (parents before children) of the calling thread that waits for WM_PAINT.

@@ -351,6 +351,32 @@ TEST_F(WindowTest, WheelGoesToTheFocusIn120Steps)
     EXPECT_TRUE(seen);
 }
 
+TEST_F(WindowTest, TheWheelGoesToTheFocusOfTheMomentItIsTaken)
+{
+    HWND top = Top("top");
+    HWND a = Child(top, "a", 1);
+    HWND b = Child(top, "b", 2);
+    SetFocus(a);
+    testwin::PumpPending();
+    Log().clear();
+    Point inA{5, 5};
+    ClientToScreen(a, &inA);
+    HeadlessDisplay::Wheel(inA, 1);
+    SetFocus(b);
+    testwin::PumpPending();
+    const std::string wheel = std::to_string(WM_MOUSEWHEEL);
+    // (A child that does not scroll hands the wheel to its parent.)
+    EXPECT_EQ(Trace({WM_MOUSEWHEEL}), (std::vector<std::string>{"b:" + wheel, "top:" + wheel}));
+    // With no focus, the window under its point then: a has gone meanwhile.
+    SetFocus(nullptr);
+    Log().clear();
+    HeadlessDisplay::Wheel(inA, -1);
+    DestroyWindow(a);
+    testwin::PumpPending();
+    ASSERT_EQ(WindowFromPoint(inA), b);
+    EXPECT_EQ(Trace({WM_MOUSEWHEEL}), (std::vector<std::string>{"b:" + wheel, "top:" + wheel}));
+}
+
 TEST_F(WindowTest, LeaveAndHoverByRequest)
 {
     HWND top = Top("top");
@@ -530,6 +556,41 @@ TEST_F(WindowTest, AModifierPressedWithoutAFocusHoldsForTheNextKey)
     InjectKey(VK_CONTROL, false);
     testwin::PumpPending();
     EXPECT_GE(GetKeyState(VK_CONTROL), 0);
+}
+
+// A frame owned by the main window (the text workshop's) closes while Ctrl+Q
+// waits in the queue: the owner gets the activation and the focus back, and
+// the keys, as plain keys with Ctrl down.
+TEST_F(WindowTest, KeysTypedAsAnOwnedFrameClosesReachItsOwner)
+{
+    HWND main = Top("main");
+    HWND frame = CreateWindowEx(0, "Recorder", "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 150, 150, 300, 200, main,
+                                nullptr, nullptr, nullptr);
+    Name(frame, "frame");
+    HWND pane = Child(frame, "pane", 1);
+    SetFocus(pane);
+    testwin::PumpPending();
+    ASSERT_EQ(GetActiveWindow(), frame);
+    Log().clear();
+    InjectKey(VK_CONTROL, true);
+    InjectKey('Q', true);
+    DestroyWindow(frame);
+    EXPECT_EQ(GetActiveWindow(), main);
+    EXPECT_EQ(GetFocus(), main);
+    short control = 0;
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
+    {
+        if (m.message == WM_KEYDOWN && m.wParam == 'Q')
+            control = GetKeyState(VK_CONTROL);
+        DispatchMessage(&m);
+    }
+    const std::string down = std::to_string(WM_KEYDOWN);
+    EXPECT_EQ(Trace({WM_KEYDOWN, WM_SYSKEYDOWN}), (std::vector<std::string>{"main:" + down, "main:" + down}));
+    EXPECT_LT(control, 0);
+    InjectKey('Q', false);
+    InjectKey(VK_CONTROL, false);
+    testwin::PumpPending();
 }
 
 // Keys go to the window that has the focus when they are taken from the
