@@ -82,10 +82,11 @@ SplitterBorder SplitterBorderAt(int x, int y)
     const WorkshopArea area = WorkshopRightArea();
     if (x < area.left || x >= area.left + area.width)
         return NoBorder;
-    if (area.illustrationTop >= 0 && Within(y, area.illustrationTop - SplitterBand))
-        return IllustrationBorder;
+    // A squeezed answer can bring both bands together: the upper one wins.
     if (area.codingBottom >= 0 && Within(y, area.codingBottom))
         return CodingPanelBorder;
+    if (area.illustrationTop >= 0 && Within(y, area.illustrationTop - SplitterBand))
+        return IllustrationBorder;
     return NoBorder;
 }
 
@@ -113,6 +114,7 @@ bool HandleSplitterMessage(HWND pane, platform::UINT message, platform::WPARAM w
         return true;
     }
     case platform::WM_LBUTTONDOWN:
+    case platform::WM_LBUTTONDBLCLK: // a quick second press drags as well
     {
         const platform::Point p = ClientPoint(lParam);
         const SplitterBorder border = SplitterBorderAt(p.x, p.y);
