@@ -822,7 +822,10 @@ bool RunLexiconPaneCommand(int id)
     case DictionaryCommand: (void)ManageWorkshopDictionaries(NoDictionaryKind); return true;
     case IllustrateCommand:
         if (ChooseIllustration())
+        {
+            LayOutTextWorkshop();
             RefreshWorkshop();
+        }
         return true;
     case CompareCommand: (void)CompareWithReferenceDialog(); return true;
     case ModifyCommand: (void)ModifyAnswerDialog(); return true;

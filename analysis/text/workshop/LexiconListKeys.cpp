@@ -4,6 +4,7 @@
 #include "analysis/text/lexicon/TextLexicon.h"
 #include "analysis/text/workshop/LexiconPaneTexts.h"
 #include "analysis/text/workshop/TextWorkshop.h"
+#include "analysis/text/workshop/WorkshopTableList.h"
 #include "platform/controls/lists/ListBox.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Messages.h"
@@ -28,12 +29,18 @@ TypeAhead& Typed()
     return typed;
 }
 
-// The count's tab stop of the lexicon list, in pixels: one value for the
-// observations and corpus views, kept while the program runs.
+// The count's tab stop of the lexicon list, in pixels, and the four values
+// the views take it from.
 int& ListTabStop()
 {
-    static int stop = 150;
+    static int stop = RememberedListTabStops{}.otherViews;
     return stop;
+}
+
+RememberedListTabStops& Remembered()
+{
+    static RememberedListTabStops remembered;
+    return remembered;
 }
 
 std::map<HWND, platform::WNDPROC>& ListProcs()
@@ -76,12 +83,18 @@ bool BeginsWith(const std::string& row, const std::string& typed)
     return true;
 }
 
-void HandTabStopToList()
+void HandTabStopTo(HWND list)
 {
     // The list takes dialog units.
     const int base = std::max(1, static_cast<int>(platform::LOWORD(static_cast<std::uintptr_t>(platform::GetDialogBaseUnits()))));
     const int stop = (ListTabStop() * 4 + base - 1) / base;
-    (void)platform::SendMessage(LexiconList(), platform::LB_SETTABSTOPS, 1, reinterpret_cast<platform::LPARAM>(&stop));
+    (void)platform::SendMessage(list, platform::LB_SETTABSTOPS, 1, reinterpret_cast<platform::LPARAM>(&stop));
+    (void)platform::InvalidateRect(list, nullptr, true);
+}
+
+void HandTabStopToList()
+{
+    HandTabStopTo(LexiconList());
 }
 
 platform::LRESULT LexiconListProc(HWND list, platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
@@ -176,7 +189,34 @@ void ChangeListTabStop(int step)
     if (step < 0 && ListTabStop() <= 5)
         return;
     ListTabStop() += step;
+    Remembered().otherViews = ListTabStop();
     HandTabStopToList();
+}
+
+void ResetListTabStops()
+{
+    Remembered() = RememberedListTabStops{};
+    ListTabStop() = Remembered().otherViews;
+}
+
+RememberedListTabStops RememberedTabStops()
+{
+    return Remembered();
+}
+
+int TakeListTabStop(int view, bool expressionMode)
+{
+    const RememberedListTabStops& r = Remembered();
+    ListTabStop() = expressionMode                                        ? r.expressionMode
+                    : view >= LexicalTableView && view <= ContextSummaryView ? r.tableViews
+                    : view == IndexView                                    ? r.indexView
+                                                                           : r.otherViews;
+    if (const HWND pane = Workshop().lexiconPane)
+    {
+        HandTabStopToList();
+        HandTabStopTo(platform::GetDlgItem(pane, IndexListId));
+    }
+    return ListTabStop();
 }
 
 int CurrentListTabStop()
@@ -195,6 +235,11 @@ bool HandleLexiconListKey(int virtualKey, bool shift)
     if (virtualKey == static_cast<int>(platform::VK_F5) && (w.view == ObservationsView || w.view == CorpusView))
     {
         ChangeListTabStop(shift ? -5 : 5);
+        return true;
+    }
+    if (virtualKey == static_cast<int>(platform::VK_F5) && w.view >= LexicalTableView && w.view <= ContextSummaryView)
+    {
+        ChangeTableColumnWidths(shift ? -1 : 1);
         return true;
     }
     return false;

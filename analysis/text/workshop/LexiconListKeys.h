@@ -28,9 +28,28 @@ int RunTypeAheadSearch();
 // The caret moved to the next (+1) or previous (-1) marked row, from the
 // other end past the last; the row, -1 when no listed word is marked.
 int StepMarkedWord(int direction);
-// F5 (+5) and Shift+F5 (-5 while above 5) in the observations and corpus views.
+// The list of the index view, whose numbers stand at the same tab stop.
+inline constexpr int IndexListId = 9;
+
+// The values the tab stop is taken from on every view change, in pixels,
+// set again each time the workshop opens.
+struct RememberedListTabStops
+{
+    int expressionMode = 90;
+    int tableViews = 70;
+    int indexView = 100;
+    int otherViews = 150;
+};
+void ResetListTabStops();
+RememberedListTabStops RememberedTabStops();
+// The tab stop of the view (the expression mode first, then the table views,
+// the index view, the others), handed to the lexicon and index lists.
+int TakeListTabStop(int view, bool expressionMode);
+// F5 (+5) and Shift+F5 (-5 while above 5) in the observations and corpus
+// views; the new value is remembered for the views other than the
+// expression mode, table and index views.
 void ChangeListTabStop(int step);
-// The count's tab stop in pixels (150 at start).
+// The count's tab stop in pixels.
 int CurrentListTabStop();
 // The F5, F6 and Enter keys of the lexicon pane; false for other keys.
 bool HandleLexiconListKey(int virtualKey, bool shift);

@@ -3,6 +3,7 @@
 #include "analysis/document/DocumentPrompts.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/ViewRegistry.h"
+#include "analysis/document/entry/coding/CodingPanelWindow.h"
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/opening/SurveyState.h"
 #include "analysis/shell/dialogs/DialogOwner.h"
@@ -17,10 +18,12 @@
 #include "analysis/text/workshop/ConcordanceOptions.h"
 #include "analysis/text/workshop/LexiconCommands.h"
 #include "analysis/text/workshop/LexiconListKeys.h"
+#include "analysis/text/workshop/LexiconListRows.h"
 #include "analysis/text/workshop/LexiconPaneTexts.h"
 #include "analysis/text/workshop/StudyDialogs.h"
 #include "analysis/text/workshop/WorkshopNavigation.h"
 #include "analysis/text/workshop/WorkshopSplitters.h"
+#include "analysis/text/workshop/WorkshopTableList.h"
 #include "analysis/text/workshop/WorkshopViews.h"
 #include "analysis/text/workshop/WorkshopWait.h"
 #include "analysis/text/results/DocumentSources.h"
@@ -37,6 +40,8 @@
 #include "platform/controls/lists/ComboBox.h"
 #include "platform/controls/Static.h"
 #include "platform/controls/lists/ListBox.h"
+#include "platform/controls/lists/ListView.h"
+#include "platform/controls/ControlSupport.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Messages.h"
@@ -112,6 +117,7 @@ void FillLexiconPane()
         StepCorpusFragment(0);
     else
         SetItemText(w.lexiconPane, AnswerTextId, AnswerOf(w.currentObservation));
+    ShowIllustrationText();
     (void)platform::InvalidateRect(platform::GetDlgItem(w.lexiconPane, AnswerTextId), nullptr, true);
 }
 
@@ -197,8 +203,9 @@ void LayOutTextWorkshop()
     (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, ExpressionListId), 0, top + 44,
                                paneWidth, std::max(0, listHeight - top - 44), true);
     // The table and index views fill the pane above the buttons.
-    (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, ViewListId), 0, top, std::max(0, width - 2),
-                               std::max(0, listHeight - top), true);
+    for (int id : {TableListId, IndexListId})
+        (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, id), 0, top, std::max(0, width - 2),
+                                   std::max(0, listHeight - top), true);
     const int markButtons[] = {UnmarkAllButton, MarkAllButton,        InvertMarksButton,
                                NextMarkedButton, PreviousMarkedButton, FinishButton};
     const int markWidths[] = {28, 28, 32, 28, 28, 56};
@@ -219,8 +226,17 @@ void LayOutTextWorkshop()
         (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, buttons[k]),
                                    (k % 6) * (paneWidth / 6), listHeight + 50 + (k / 6) * 16,
                                    std::max(0, paneWidth / 6 - 2), 15, true);
-    (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, AnswerTextId), paneWidth + 4, top,
-                               std::max(0, width - paneWidth - 4), std::max(0, height - top), true);
+    // Right of the column: the coding panel, the answer text and the illustration panel.
+    const WorkshopArea area = WorkshopRightArea();
+    if (const HWND coding = CodingPanelWindow(); coding != nullptr && platform::GetParent(coding) == w.frame)
+        (void)platform::MoveWindow(coding, area.left, area.top, area.width, w.codingPanelHeight, true);
+    (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, AnswerTextId), area.left, area.answerTop, area.width,
+                               std::max(0, area.answerBottom - area.answerTop), true);
+    const HWND illustration = platform::GetDlgItem(w.lexiconPane, IllustrationPanelId);
+    (void)platform::ShowWindow(illustration, area.illustrationTop >= 0 ? platform::SW_SHOW : platform::SW_HIDE);
+    if (area.illustrationTop >= 0)
+        (void)platform::MoveWindow(illustration, area.left, area.illustrationTop, area.width,
+                                   area.bottom - area.illustrationTop, true);
     (void)platform::MoveWindow(platform::GetDlgItem(w.concordancePane, MarkRelativeButton), 204, 0, 60, 20, true);
     (void)platform::MoveWindow(platform::GetDlgItem(w.concordancePane, ConcordanceTransferButton), 566, 0, 56, 20, true);
     (void)platform::MoveWindow(platform::GetDlgItem(w.concordancePane, ConcordanceHeaderId), 0, top,
@@ -248,6 +264,38 @@ void LayOutTextWorkshop()
     }
 }
 
+WorkshopArea WorkshopRightArea()
+{
+    WorkshopSession& w = Workshop();
+    WorkshopArea a;
+    platform::Rect r{};
+    if (w.frame != nullptr)
+        (void)platform::GetClientRect(w.frame, &r);
+    a.left = w.lexiconPaneWidth + 4;
+    a.width = std::max(0, r.right - r.left - a.left);
+    a.top = 24;
+    a.bottom = r.bottom - r.top;
+    a.answerTop = a.top;
+    if (const HWND coding = CodingPanelWindow(); coding != nullptr && w.frame != nullptr && platform::GetParent(coding) == w.frame)
+    {
+        a.answerTop = a.top + w.codingPanelHeight + SplitterBand;
+        if (w.contentAnalysisMode)
+            a.codingBottom = a.top + w.codingPanelHeight;
+    }
+    // Hidden outside the observations view, the panel comes back smaller.
+    if (w.view != ObservationsView)
+        w.illustrationHeight = 0;
+    else if (w.illustrationHeight == 0)
+        w.illustrationHeight = ShownAgainIllustrationHeight;
+    a.answerBottom = a.bottom;
+    if (w.view == ObservationsView)
+    {
+        a.illustrationTop = std::max(a.answerTop, a.bottom - w.illustrationHeight);
+        a.answerBottom = std::max(a.answerTop, a.illustrationTop - SplitterBand);
+    }
+    return a;
+}
+
 namespace
 {
 
@@ -269,6 +317,15 @@ platform::LRESULT PaneProc(HWND window, platform::UINT message, platform::WPARAM
     WorkshopSession& w = Workshop();
     if (window == w.lexiconPane && HandleSplitterMessage(window, message, wParam, lParam))
         return message == platform::WM_SETCURSOR ? 1 : 0;
+    if (message == platform::WM_DRAWITEM && window == w.lexiconPane && lParam != 0)
+    {
+        const auto& item = *reinterpret_cast<const platform::DRAWITEMSTRUCT*>(lParam);
+        if (item.CtlID == static_cast<platform::UINT>(LexiconListId))
+            DrawLexiconListRow(w.lexicon, item, CurrentListTabStop());
+        else if (item.CtlID == static_cast<platform::UINT>(TableListId))
+            DrawTableListRow(item);
+        return 1;
+    }
     if (message == platform::WM_COMMAND && window == w.lexiconPane && platform::LOWORD(wParam) == LexiconListId &&
         platform::HIWORD(wParam) == platform::LBN_DBLCLK)
     {
@@ -429,6 +486,13 @@ void RefreshLexiconPane()
     FillLexiconPane();
 }
 
+void ShowIllustrationText()
+{
+    WorkshopSession& w = Workshop();
+    SetItemText(w.lexiconPane, IllustrationPanelId,
+                w.source.illustration ? w.source.illustration(w.currentObservation) : std::string());
+}
+
 std::string FormatListedWord(const TextLexicon& lexicon, int position)
 {
     if (position < 0 || position >= lexicon.listedCount)
@@ -514,12 +578,16 @@ HWND CreateTextWorkshop(WorkshopSource source, bool ctrlDown, bool contentAnalys
         return nullptr;
     w.lexiconPane = Child(w.frame, LexiconPaneClass, 1, 0);
     w.concordancePane = Child(w.frame, ConcordancePaneClass, 2, 0);
+    ResetListTabStops();
+    CurrentTableColumnWidths() = TableColumnWidths{};
     SubclassLexiconList(Child(w.lexiconPane, platform::ListBoxClassName, LexiconListId,
-                              platform::LBS_NOTIFY | platform::LBS_USETABSTOPS | platform::WS_VSCROLL |
-                                  platform::WS_BORDER));
+                              platform::LBS_NOTIFY | platform::LBS_USETABSTOPS | platform::LBS_OWNERDRAWFIXED |
+                                  platform::LBS_HASSTRINGS | platform::WS_VSCROLL | platform::WS_BORDER));
     Child(w.lexiconPane, platform::StaticClassName, MarkedLineId, 0);
     Child(w.lexiconPane, platform::StaticClassName, ActiveLineId, 0);
     Child(w.lexiconPane, AnswerTextViewClass, AnswerTextId, platform::WS_BORDER);
+    Child(w.lexiconPane, platform::EditClassName, IllustrationPanelId,
+          platform::ES_MULTILINE | platform::ES_READONLY | platform::WS_VSCROLL | platform::WS_BORDER);
     const std::pair<int, const char*> commands[] = {
         {GroupCommand, "Regrouper"},        {MarkCommand, "Marquer"},         {ReplaceCommand, "Remplacer"},
         {DictionaryCommand, "Dictionnaire"}, {IllustrateCommand, "Illustrer"}, {CompareCommand, "Comparer"},
@@ -543,7 +611,11 @@ HWND CreateTextWorkshop(WorkshopSource source, bool ctrlDown, bool contentAnalys
           platform::LBS_NOTIFY | platform::LBS_EXTENDEDSEL | platform::WS_VSCROLL | platform::WS_BORDER);
     Child(w.lexiconPane, platform::EditClassName, ExpressionEntryId,
           platform::ES_MULTILINE | platform::WS_VSCROLL | platform::WS_BORDER);
-    Child(w.lexiconPane, platform::ListBoxClassName, ViewListId, platform::WS_VSCROLL | platform::WS_HSCROLL | platform::WS_BORDER);
+    Child(w.lexiconPane, platform::ListViewClassName, TableListId,
+          platform::LVS_REPORT | platform::LVS_OWNERDRAWFIXED | platform::LVS_SINGLESEL | platform::LVS_SHOWSELALWAYS |
+              platform::WS_BORDER);
+    Child(w.lexiconPane, platform::ListBoxClassName, IndexListId,
+          platform::LBS_USETABSTOPS | platform::WS_VSCROLL | platform::WS_HSCROLL | platform::WS_BORDER);
     const std::pair<int, const char*> viewButtons[] = {{UnmarkAllButton, "0"}, {MarkAllButton, "@"},
                                                        {InvertMarksButton, "<->"}, {NextMarkedButton, "+"},
                                                        {PreviousMarkedButton, "-"}, {AddExpressionButton, "Ajouter"},
@@ -585,6 +657,7 @@ WorkshopSource DocumentWorkshopSource(SurveyDocument& doc, int question)
     s.questionnairePath = doc.surveyFileName;
     s.surveyPath = doc.surveyFileName;
     s.variable = doc.Question(question).Variable.Get();
+    s.illustration = [&doc](int observation) { return IllustrationText(doc, observation); };
     // The table views cross the text with the results' context variable, else the first closed question.
     s.criterionTable = [&doc, question](LexicalTableSource& table)
     {

@@ -31,15 +31,18 @@ enum WorkshopView
     IndexView = 6,
 };
 
-// Pane sizes of the frame's layout (the coding panel is 220 wide).
+// Pane sizes of the frame's layout at opening: the lexicon column's width,
+// the illustration panel's and the coding panel's heights (the splitters change them).
 inline constexpr int WorkshopLexiconListWidth = 200;
 inline constexpr int WorkshopSummaryHeight = 116;
-inline constexpr int WorkshopCodingPanelWidth = 220;
+inline constexpr int WorkshopIllustrationHeight = 100;
+inline constexpr int WorkshopCodingPanelHeight = 220;
 
 // Control ids inside the panes.
 inline constexpr int LexiconListId = 3;
 inline constexpr int MarkedLineId = 17;
 inline constexpr int AnswerTextId = 28;
+inline constexpr int IllustrationPanelId = 10;
 inline constexpr int ActiveLineId = 32;
 inline constexpr int ConcordanceListId = 3;
 inline constexpr int ConcordanceHeaderId = 27;
@@ -60,6 +63,8 @@ struct WorkshopSource
     std::string surveyPath;
     // The table views' criterion over the same answers; false when there is none.
     std::function<bool(LexicalTableSource&)> criterionTable;
+    // The values of the illustrative variables of an observation ("" none chosen).
+    std::function<std::string(int observation)> illustration;
 };
 
 struct WorkshopSession
@@ -78,6 +83,9 @@ struct WorkshopSession
     int currentObservation = 0;
     // The lexicon column's width, changed by dragging its border.
     int lexiconPaneWidth = WorkshopLexiconListWidth;
+    // The illustration panel's height (0 while it is hidden) and the coding panel's.
+    int illustrationHeight = WorkshopIllustrationHeight;
+    int codingPanelHeight = WorkshopCodingPanelHeight;
     int concordanceMode = 0; // 0 the concordance, 1 the relative lexicons
     bool relativeStale = true;
     bool helpPushed = false;
@@ -113,8 +121,26 @@ void CloseTextWorkshop();
 void ShowWorkshopView(int view);
 // The panes fitted to the frame's client area.
 void LayOutTextWorkshop();
+// The lexicon pane right of the lexicon column, in its client pixels: the
+// coding panel on top when it is open (codingBottom its lower edge, -1 when
+// it has no splitter), the answer text, the illustration panel at the
+// bottom while it is shown (illustrationTop, else -1).
+struct WorkshopArea
+{
+    int left = 0;
+    int width = 0;
+    int top = 0;
+    int bottom = 0;
+    int answerTop = 0;
+    int answerBottom = 0;
+    int illustrationTop = -1;
+    int codingBottom = -1;
+};
+WorkshopArea WorkshopRightArea();
 // The lexicon list, the marked-words lines and the answer text filled again.
 void RefreshLexiconPane();
+// The illustration panel filled with the current observation's values.
+void ShowIllustrationText();
 // The selection changed: the lexicon is built again, view 0 shown.
 void RefreshWorkshopSelection();
 // The concordance of the word (its group text for a group head), shown in

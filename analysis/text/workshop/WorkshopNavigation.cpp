@@ -88,6 +88,7 @@ bool ShowWorkshopObservation(int observation)
     if (w.source.read)
         (void)w.source.read(observation, answer);
     SetDlgItemString(w.lexiconPane, AnswerTextId, answer);
+    ShowIllustrationText();
     // The coding panel describes the observation shown.
     TheCodingState().currentObservation = observation;
     RefreshCodingPanel();

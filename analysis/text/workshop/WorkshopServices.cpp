@@ -54,7 +54,7 @@ void InstallTextWorkshopServices()
     coding.leftPaneWidth = [] { return Workshop().lexiconPaneWidth; };
     coding.hasWordSelection = [] { return Workshop().lexicon.markedCount > 0; };
     coding.contentAnalysisMode = [] { return Workshop().contentAnalysisMode; };
-    coding.keptPanelHeight = [] { return WorkshopSummaryHeight; };
+    coding.keptPanelHeight = [] { return Workshop().codingPanelHeight; };
     coding.layOutWorkshop = [] { LayOutTextWorkshop(); };
     WorkshopSession& w = Workshop();
     w.onOpened = [] { CodingPanelServices().workshop = TextWorkshopWindow(); };

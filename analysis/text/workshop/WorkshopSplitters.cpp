@@ -18,24 +18,50 @@ namespace
 
 using platform::HWND;
 
-bool& Dragging()
+SplitterBorder& Dragged()
 {
-    static bool dragging = false;
-    return dragging;
+    static SplitterBorder dragged = NoBorder;
+    return dragged;
 }
 
-int ClientX(platform::LPARAM lParam)
+platform::Point ClientPoint(platform::LPARAM lParam)
 {
-    return platform::GET_X_LPARAM(lParam);
+    return {platform::GET_X_LPARAM(lParam), platform::GET_Y_LPARAM(lParam)};
 }
 
-void MoveBar(HWND pane, int x)
+bool Within(int v, int from)
+{
+    return v >= from && v < from + SplitterBand;
+}
+
+void MoveBar(HWND pane, SplitterBorder border, platform::Point p)
 {
     platform::Rect client;
     (void)platform::GetClientRect(pane, &client);
     const HWND bar = platform::GetDlgItem(pane, SplitterBarId);
-    (void)platform::SetWindowPos(bar, platform::HWND_TOP, std::max(0, x), 0, SplitterBand, client.bottom - client.top,
-                                 platform::SWP_SHOWWINDOW);
+    const WorkshopArea area = WorkshopRightArea();
+    if (border == LexiconColumnBorder)
+        (void)platform::SetWindowPos(bar, platform::HWND_TOP, std::max(0, p.x), 0, SplitterBand,
+                                     client.bottom - client.top, platform::SWP_SHOWWINDOW);
+    else
+        (void)platform::SetWindowPos(bar, platform::HWND_TOP, area.left, std::clamp(p.y, 0, client.bottom), area.width,
+                                     SplitterBand, platform::SWP_SHOWWINDOW);
+}
+
+// The new size of the dragged border released at p.
+void SetDraggedSize(SplitterBorder border, platform::Point p)
+{
+    WorkshopSession& w = Workshop();
+    const WorkshopArea area = WorkshopRightArea();
+    switch (border)
+    {
+    case LexiconColumnBorder: w.lexiconPaneWidth = std::max(0, p.x); break;
+    case IllustrationBorder:
+        w.illustrationHeight = std::max(LeastIllustrationHeight, area.bottom - p.y - SplitterBand);
+        break;
+    case CodingPanelBorder: w.codingPanelHeight = std::max(LeastCodingPanelHeight, p.y - area.top); break;
+    default: break;
+    }
 }
 
 } // namespace
@@ -46,11 +72,28 @@ void CreateSplitterBar(HWND pane)
                                platform::SW_HIDE);
 }
 
+SplitterBorder SplitterBorderAt(int x, int y)
+{
+    const WorkshopSession& w = Workshop();
+    if (w.view != ObservationsView && w.view != CorpusView)
+        return NoBorder;
+    if (Within(x, w.lexiconPaneWidth))
+        return LexiconColumnBorder;
+    const WorkshopArea area = WorkshopRightArea();
+    if (x < area.left || x >= area.left + area.width)
+        return NoBorder;
+    // A squeezed answer can bring both bands together: the upper one wins.
+    if (area.codingBottom >= 0 && Within(y, area.codingBottom))
+        return CodingPanelBorder;
+    if (area.illustrationTop >= 0 && Within(y, area.illustrationTop - SplitterBand))
+        return IllustrationBorder;
+    return NoBorder;
+}
+
 bool OnLexiconBorder(int x)
 {
     const WorkshopSession& w = Workshop();
-    const int border = w.lexiconPaneWidth;
-    return (w.view == ObservationsView || w.view == CorpusView) && x >= border && x < border + SplitterBand;
+    return (w.view == ObservationsView || w.view == CorpusView) && Within(x, w.lexiconPaneWidth);
 }
 
 bool HandleSplitterMessage(HWND pane, platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
@@ -63,33 +106,41 @@ bool HandleSplitterMessage(HWND pane, platform::UINT message, platform::WPARAM w
         platform::Point p;
         (void)platform::GetCursorPos(&p);
         (void)platform::ScreenToClient(pane, &p);
-        if (!Dragging() && !OnLexiconBorder(p.x))
+        const SplitterBorder border = Dragged() != NoBorder ? Dragged() : SplitterBorderAt(p.x, p.y);
+        if (border == NoBorder)
             return false;
-        platform::SetCursor(platform::LoadCursor(nullptr, platform::MAKEINTRESOURCE(platform::IDC_SIZEWE)));
+        const unsigned arrow = border == LexiconColumnBorder ? platform::IDC_SIZEWE : platform::IDC_SIZENS;
+        platform::SetCursor(platform::LoadCursor(nullptr, platform::MAKEINTRESOURCE(arrow)));
         return true;
     }
     case platform::WM_LBUTTONDOWN:
-        if (!OnLexiconBorder(ClientX(lParam)))
+    case platform::WM_LBUTTONDBLCLK: // a quick second press drags as well
+    {
+        const platform::Point p = ClientPoint(lParam);
+        const SplitterBorder border = SplitterBorderAt(p.x, p.y);
+        if (border == NoBorder)
             return false;
-        Dragging() = true;
+        Dragged() = border;
         (void)platform::SetCapture(pane);
-        MoveBar(pane, ClientX(lParam));
+        MoveBar(pane, border, p);
         return true;
+    }
     case platform::WM_MOUSEMOVE:
-        if (!Dragging())
+        if (Dragged() == NoBorder)
             return false;
-        MoveBar(pane, ClientX(lParam));
+        MoveBar(pane, Dragged(), ClientPoint(lParam));
         return true;
     case platform::WM_LBUTTONUP:
     case platform::WM_CAPTURECHANGED:
     {
-        if (!Dragging())
+        const SplitterBorder border = Dragged();
+        if (border == NoBorder)
             return false;
-        Dragging() = false;
+        Dragged() = NoBorder;
         (void)platform::ShowWindow(platform::GetDlgItem(pane, SplitterBarId), platform::SW_HIDE);
         if (message == platform::WM_LBUTTONUP)
         {
-            Workshop().lexiconPaneWidth = std::max(0, ClientX(lParam));
+            SetDraggedSize(border, ClientPoint(lParam));
             (void)platform::ReleaseCapture();
             LayOutTextWorkshop();
             (void)platform::InvalidateRect(pane, nullptr, true);

@@ -11,6 +11,7 @@
 #include "analysis/text/workshop/TextWorkshop.h"
 #include "analysis/text/workshop/WordIndex.h"
 #include "analysis/text/workshop/WorkshopNavigation.h"
+#include "analysis/text/workshop/WorkshopTableList.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
@@ -78,12 +79,12 @@ WorkshopViewRows TableRows(int view)
     return out;
 }
 
-void FillViewList(const std::vector<std::string>& rows)
+void FillIndexList(const std::vector<std::string>& rows)
 {
     const HWND pane = Workshop().lexiconPane;
-    (void)ClearList(pane, ViewListId);
+    (void)ClearList(pane, IndexListId);
     for (const std::string& row : rows)
-        (void)AddListString(pane, ViewListId, row);
+        (void)AddListString(pane, IndexListId, row);
 }
 
 void FillExpressionList()
@@ -236,7 +237,9 @@ void ApplyWorkshopView()
     ShowIf(pane, AnswerTextId, !tables);
     for (int id : {PreviousObservationButton, NextObservationButton, ObservationNumberButton, NavigationFilterCombo})
         ShowIf(pane, id, observations);
-    ShowIf(pane, ViewListId, tables);
+    ShowIf(pane, TableListId, TableView(view));
+    ShowIf(pane, IndexListId, view == IndexView);
+    (void)TakeListTabStop(view, w.expressionMode);
     (void)EnableDlgItemIf(pane, 15, observations);  // "Modifier"
     (void)EnableDlgItemIf(pane, 38, observations);  // "Illustrer"
     for (int id : {5, 6, 31})
@@ -257,7 +260,10 @@ void ApplyWorkshopView()
             ShowWorkshopView(ObservationsView);
             return;
         }
-        FillViewList(rows.rows);
+        if (view == IndexView)
+            FillIndexList(rows.rows);
+        else
+            FillTableList(platform::GetDlgItem(pane, TableListId), view, rows.rows);
     }
 }
 

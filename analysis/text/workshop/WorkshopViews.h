@@ -20,7 +20,6 @@ inline constexpr int AddExpressionButton = 21;
 inline constexpr int InvertMarksButton = 23;
 inline constexpr int LexiconKindCombo = 41;
 inline constexpr int ViewCombo = 42;
-inline constexpr int ViewListId = 44;
 inline constexpr int FinishButton = 48;
 inline constexpr int OtherQuestionButton = 49;
 inline constexpr int MarkRelativeButton = 16; // the concordance pane's "Marquer"

@@ -19,6 +19,10 @@
 #include "analysis/text/workshop/WorkshopSplitters.h"
 #include "analysis/text/workshop/WorkshopNavigation.h"
 #include "analysis/text/workshop/WorkshopViews.h"
+#include "analysis/text/workshop/WorkshopTableList.h"
+#include "analysis/text/workshop/LexiconListRows.h"
+#include "analysis/shell/dialogs/MenusAndViews.h"
+#include "platform/controls/lists/ListView.h"
 #include "core/Service.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
@@ -31,6 +35,7 @@
 #include "platform/win/MessageBox.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Paint.h"
+#include "platform/win/SystemMetrics.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 #include "tests/analysis/text/TextFixture.h"
@@ -80,6 +85,8 @@ protected:
         CloseTextWorkshop();
         Workshop().expressionMode = false;
         Workshop().lexiconPaneWidth = WorkshopLexiconListWidth;
+        Workshop().illustrationHeight = WorkshopIllustrationHeight;
+        Workshop().codingPanelHeight = WorkshopCodingPanelHeight;
         Service<DocumentPrompts>::Install(nullptr);
         platform::SetMessageBoxEcho(true);
     }
@@ -98,6 +105,22 @@ protected:
         s.surveyPath = s.questionnairePath;
         s.variable = "AVIS";
         return s;
+    }
+    // A criterion "SEX" over the three answers: H, H, F.
+    std::function<bool(LexicalTableSource&)> CriterionTable()
+    {
+        return [this](LexicalTableSource& s)
+        {
+            const std::vector<int> codes = {1, 1, 2};
+            s.observationCount = 3;
+            s.read = Source().read;
+            s.criterionCodes = [codes](int i, std::vector<int>& c) { c = {codes[static_cast<std::size_t>(i)]}; };
+            s.categoryCount = 2;
+            s.categoryCounts = {0, 2, 1};
+            s.categoryLabel = [](int k) { return std::string(k == 1 ? "H" : k == 2 ? "F" : "NR"); };
+            s.criterionName = "SEX";
+            return true;
+        };
     }
     std::vector<std::string> Rows(platform::HWND pane, int id)
     {
@@ -338,7 +361,134 @@ TEST_F(TextWorkshopTest, F6AndThePlusMinusButtonsStepThroughTheMarkedWordsAndF5M
     EXPECT_EQ(CurrentListTabStop(), stop);
     ShowWorkshopView(IndexView);
     Key(platform::VK_F5);
-    EXPECT_EQ(CurrentListTabStop(), stop) << "the index view keeps its own";
+    EXPECT_EQ(CurrentListTabStop(), RememberedTabStops().indexView) << "the index view keeps its own";
+}
+
+// The tab stop is taken on every view change from four values, set again
+// when the workshop opens; F5 in the observations and corpus views changes
+// the one of the views other than the expression mode, tables and index.
+TEST_F(TextWorkshopTest, TheListTabStopComesFromFourRememberedValues)
+{
+    answers = {"le chat dort", "le chien et le chat", "un oiseau"};
+    WorkshopSource source = Source();
+    source.criterionTable = CriterionTable();
+    ASSERT_NE(CreateTextWorkshop(source, false), nullptr);
+    WorkshopSession& w = Workshop();
+    struct Case
+    {
+        int view;
+        bool expressions;
+        int stop;
+    };
+    const Case cases[] = {{ObservationsView, false, 150}, {LexicalTableView, false, 70}, {IndexView, false, 100},
+                          {CorpusView, false, 150},       {ObservationsView, true, 90},  {IndexView, true, 90}};
+    for (const Case& c : cases)
+    {
+        if (w.expressionMode != c.expressions)
+            SetLexiconKind(c.expressions);
+        ShowWorkshopView(c.view);
+        EXPECT_EQ(w.view, c.view);
+        EXPECT_EQ(CurrentListTabStop(), c.stop) << "view " << c.view << (c.expressions ? " expressions" : "");
+    }
+    SetLexiconKind(false);
+    ShowWorkshopView(CorpusView);
+    Key(platform::VK_F5);
+    Key(platform::VK_F5);
+    EXPECT_EQ(CurrentListTabStop(), 160);
+    ShowWorkshopView(IndexView);
+    EXPECT_EQ(CurrentListTabStop(), 100);
+    ShowWorkshopView(ObservationsView);
+    EXPECT_EQ(CurrentListTabStop(), 160) << "the corpus view's change holds for the observations";
+    for (int k = 0; k < 40; k++)
+        Key(platform::VK_F5, true);
+    EXPECT_EQ(CurrentListTabStop(), 5) << "Shift+F5 stops at 5";
+    CloseTextWorkshop();
+    ASSERT_NE(CreateTextWorkshop(source, false), nullptr);
+    ShowWorkshopView(ObservationsView);
+    EXPECT_EQ(CurrentListTabStop(), 150) << "set again at the opening";
+}
+
+// Marked rows stand on the highlight colour, group heads in the "Regroupé"
+// colour, and the counts begin at the tab stop.
+TEST_F(TextWorkshopTest, TheLexiconRowsAreDrawnByTheirMarksAndTheirCountsStandAtTheTabStop)
+{
+    ASSERT_NE(CreateTextWorkshop(Source(), false), nullptr);
+    WorkshopSession& w = Workshop();
+    ShowWorkshopView(ObservationsView);
+    int form = -1;
+    w.lexicon.FindWord("chat", &form);
+    w.lexicon.SetMarked(form, true);
+    RefreshLexiconPane();
+    const platform::HWND list = platform::GetDlgItem(w.lexiconPane, LexiconListId);
+    ASSERT_NE(platform::GetWindowLongPtr(list, platform::GWL_STYLE) & platform::LBS_OWNERDRAWFIXED, 0);
+    EXPECT_EQ(Rows(w.lexiconPane, LexiconListId)[1], "chat\t2") << "the rows keep their texts";
+    auto image = platform::RenderWindowImage(list);
+    ASSERT_NE(image, nullptr);
+    const auto rgb = [](platform::ColorRef c)
+    { return static_cast<std::uint32_t>(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF)); };
+    const auto rowRect = [list](int row)
+    {
+        platform::Rect r;
+        (void)platform::SendMessage(list, platform::LB_GETITEMRECT, static_cast<platform::WPARAM>(row),
+                                    reinterpret_cast<platform::LPARAM>(&r));
+        return r;
+    };
+    const auto colours = [&](int row, int from, int to)
+    {
+        std::set<std::uint32_t> found;
+        const platform::Rect r = rowRect(row);
+        for (int x = r.left + from; x < r.left + to; x++)
+            for (int y = r.top + 1; y < r.bottom - 1; y++)
+                found.insert(image->GetPixel(x + 1, y + 1) & 0xFFFFFF);
+        return found;
+    };
+    const std::uint32_t highlight = rgb(platform::GetSysColor(platform::COLOR_HIGHLIGHT));
+    EXPECT_EQ(colours(1, 2, 10).count(highlight), 1u) << "the marked row";
+    EXPECT_EQ(colours(2, 2, 10).count(highlight), 0u) << "a row not marked";
+    // The counts' ink begins at the tab stop, not before.
+    const int stop = CurrentListTabStop();
+    const std::uint32_t white = rgb(platform::GetSysColor(platform::COLOR_WINDOW));
+    std::set<std::uint32_t> between = colours(0, 40, stop - 1);
+    between.erase(white);
+    EXPECT_TRUE(between.empty()) << "nothing between the word and its count";
+    std::set<std::uint32_t> count = colours(0, stop, stop + 2 * CountCharacterWidth);
+    count.erase(white);
+    EXPECT_FALSE(count.empty()) << "the count from the stop on";
+    EXPECT_EQ(LexiconCountsLeft(300, 150, 3), 150);
+    EXPECT_EQ(LexiconCountsLeft(160, 150, 3), 136) << "kept inside the row";
+    EXPECT_EQ(LexiconCountsLeft(10, 150, 3), 0);
+
+    // A group head is written in the "Regroupé" colour.
+    int le = -1;
+    int un = -1;
+    w.lexicon.FindWord("le", &le);
+    w.lexicon.FindWord("un", &un);
+    w.lexicon.SetMarked(form, false);
+    w.lexicon.SetMarked(le, true);
+    w.lexicon.SetMarked(un, true);
+    w.lexicon.GroupMarkedWords("#articles");
+    w.lexicon.Sort(1);
+    RefreshLexiconPane();
+    image = platform::RenderWindowImage(list);
+    ASSERT_NE(image, nullptr);
+    const std::vector<std::string> rows = Rows(w.lexiconPane, LexiconListId);
+    const auto head = std::find_if(rows.begin(), rows.end(), [](const std::string& r) { return r[0] == '#'; });
+    ASSERT_NE(head, rows.end());
+    const int headRow = static_cast<int>(head - rows.begin());
+    const int word = w.lexicon.displayOrder[static_cast<std::size_t>(headRow)];
+    w.lexicon.SetMarked(word, false);
+    RefreshLexiconPane();
+    image = platform::RenderWindowImage(list);
+    // The text's darkest pixel (the glyphs are smoothed into the white) has the colour.
+    const platform::ColorRef grouped = GetPaletteColor(-8);
+    std::uint32_t darkest = 0xFFFFFF;
+    const auto weight = [](std::uint32_t c) { return ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF); };
+    for (const std::uint32_t c : colours(headRow, 2, 60))
+        darkest = weight(c) < weight(darkest) ? c : darkest;
+    const auto near = [](std::uint32_t c, std::uint32_t target, int shift)
+    { return std::abs(static_cast<int>((c >> shift) & 0xFF) - static_cast<int>((target >> shift) & 0xFF)) < 0x40; };
+    EXPECT_TRUE(near(darkest, rgb(grouped), 16) && near(darkest, rgb(grouped), 8) && near(darkest, rgb(grouped), 0))
+        << *head << std::hex << " " << darkest << " against " << rgb(grouped);
 }
 
 TEST_F(TextWorkshopTest, TheConcordanceOptionsChangeTheLinesAndALineLeadsToItsObservation)
@@ -555,6 +705,88 @@ TEST_F(TextWorkshopTest, DraggingTheBorderOfTheLexiconColumnSetsItsWidth)
     EXPECT_FALSE(OnLexiconBorder(1));
 }
 
+// The illustration panel under the answer, 100 pixels high at opening: its
+// upper border drags (never below 20); hidden outside the observations view,
+// it comes back 50 high.
+TEST_F(TextWorkshopTest, TheIllustrationPanelsBorderDragsAndThePanelComesBackSmaller)
+{
+    WorkshopSource source = Source();
+    source.illustration = [](int observation) { return "*SEXE* " + std::string(observation == 0 ? "H" : "F"); };
+    Workshop().view = ObservationsView;
+    ASSERT_NE(CreateTextWorkshop(source, false), nullptr);
+    WorkshopSession& w = Workshop();
+    ShowWorkshopView(ObservationsView);
+    const platform::HWND pane = w.lexiconPane;
+    const auto drag = [pane](platform::Point from, platform::Point to)
+    {
+        for (platform::Point* p : {&from, &to})
+            (void)platform::ClientToScreen(pane, p);
+        platform::InjectMouse(platform::WM_LBUTTONDOWN, from);
+        Pump();
+        platform::InjectMouse(platform::WM_MOUSEMOVE, to);
+        Pump();
+        platform::InjectMouse(platform::WM_LBUTTONUP, to);
+        Pump();
+    };
+    const auto rectOf = [pane](int id)
+    {
+        platform::Rect r;
+        (void)platform::GetWindowRect(platform::GetDlgItem(pane, id), &r);
+        platform::Point p{r.left, r.top};
+        (void)platform::ScreenToClient(pane, &p);
+        return platform::Rect{p.x, p.y, p.x + r.right - r.left, p.y + r.bottom - r.top};
+    };
+    const auto text = [pane](int id)
+    {
+        char buffer[128] = {};
+        (void)platform::GetWindowText(platform::GetDlgItem(pane, id), buffer, sizeof buffer);
+        return std::string(buffer);
+    };
+    EXPECT_TRUE(platform::IsWindowVisible(platform::GetDlgItem(pane, IllustrationPanelId)));
+    EXPECT_EQ(text(IllustrationPanelId), "*SEXE* H");
+    WorkshopArea area = WorkshopRightArea();
+    EXPECT_EQ(area.bottom - area.illustrationTop, WorkshopIllustrationHeight);
+    EXPECT_EQ(rectOf(IllustrationPanelId).top, area.illustrationTop);
+    EXPECT_EQ(rectOf(AnswerTextId).bottom, area.illustrationTop - SplitterBand);
+    EXPECT_EQ(area.codingBottom, -1) << "no coding panel open";
+
+    struct Case
+    {
+        int x, y;
+        SplitterBorder border;
+    };
+    const Case cases[] = {{WorkshopLexiconListWidth + 1, 100, LexiconColumnBorder},
+                          {area.left + 10, area.illustrationTop - 1, IllustrationBorder},
+                          {area.left + 10, area.illustrationTop - SplitterBand, IllustrationBorder},
+                          {area.left + 10, area.illustrationTop - SplitterBand - 1, NoBorder},
+                          {area.left + 10, area.illustrationTop, NoBorder},
+                          {area.left - 1, area.illustrationTop - 1, NoBorder}};
+    for (const Case& c : cases)
+        EXPECT_EQ(SplitterBorderAt(c.x, c.y), c.border) << c.x << ", " << c.y;
+
+    const int y = area.illustrationTop - 60;
+    drag({area.left + 10, area.illustrationTop - 2}, {area.left + 10, y});
+    EXPECT_EQ(platform::GetCapture(), nullptr);
+    EXPECT_EQ(w.illustrationHeight, area.bottom - y - SplitterBand);
+    EXPECT_EQ(rectOf(IllustrationPanelId).top, y + SplitterBand);
+    EXPECT_EQ(rectOf(AnswerTextId).bottom, y);
+    area = WorkshopRightArea();
+    drag({area.left + 10, area.illustrationTop - 2}, {area.left + 10, area.bottom + 40});
+    EXPECT_EQ(w.illustrationHeight, LeastIllustrationHeight);
+
+    Click(NextObservationButton);
+    EXPECT_EQ(text(IllustrationPanelId), "*SEXE* F") << "the values follow the observation";
+
+    ShowWorkshopView(CorpusView);
+    EXPECT_FALSE(platform::IsWindowVisible(platform::GetDlgItem(pane, IllustrationPanelId)));
+    EXPECT_EQ(w.illustrationHeight, 0);
+    EXPECT_EQ(WorkshopRightArea().illustrationTop, -1);
+    EXPECT_EQ(SplitterBorderAt(area.left + 10, area.illustrationTop - 2), NoBorder);
+    ShowWorkshopView(ObservationsView);
+    EXPECT_TRUE(platform::IsWindowVisible(platform::GetDlgItem(pane, IllustrationPanelId)));
+    EXPECT_EQ(w.illustrationHeight, ShownAgainIllustrationHeight);
+}
+
 TEST_F(TextWorkshopTest, TheRelativeLexiconsOfThePoleReplaceTheConcordanceList)
 {
     ASSERT_NE(CreateTextWorkshop(Source(), false), nullptr);
@@ -757,6 +989,57 @@ bool Shown(platform::HWND pane, int id)
     return platform::IsWindowVisible(platform::GetDlgItem(pane, id));
 }
 
+// The columns of the table views' list view (a title may be empty; a width never is 0).
+int TableColumnCount(platform::HWND list)
+{
+    int count = 0;
+    while (platform::SendMessage(list, platform::LVM_GETCOLUMNWIDTH, static_cast<platform::WPARAM>(count), 0) > 0)
+        count++;
+    return count;
+}
+
+// The table views' list view read back: the column titles, then each row's cells, joined by TAB.
+std::vector<std::string> TableRows(platform::HWND pane)
+{
+    const platform::HWND list = platform::GetDlgItem(pane, TableListId);
+    const int columns = TableColumnCount(list);
+    std::vector<std::string> rows(1);
+    for (int c = 0; c < columns; c++)
+    {
+        std::string title;
+        GetListViewColumnTitle(list, c, &title);
+        rows[0] += (c > 0 ? "\t" : "") + title;
+    }
+    const int count = static_cast<int>(platform::SendMessage(list, platform::LVM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; i++)
+    {
+        std::string row;
+        for (int c = 0; c < columns; c++)
+        {
+            char text[256] = {};
+            platform::LVITEM cell;
+            cell.iSubItem = c;
+            cell.pszText = text;
+            cell.cchTextMax = sizeof text;
+            (void)platform::SendMessage(list, platform::LVM_GETITEMTEXT, static_cast<platform::WPARAM>(i),
+                                        reinterpret_cast<platform::LPARAM>(&cell));
+            row += (c > 0 ? "\t" : "") + std::string(text);
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::vector<int> ColumnWidths(platform::HWND pane)
+{
+    const platform::HWND list = platform::GetDlgItem(pane, TableListId);
+    std::vector<int> widths;
+    for (int c = 0; c < TableColumnCount(list); c++)
+        widths.push_back(static_cast<int>(
+            platform::SendMessage(list, platform::LVM_GETCOLUMNWIDTH, static_cast<platform::WPARAM>(c), 0)));
+    return widths;
+}
+
 } // namespace
 
 // Both panes carry "Lexique :" and "Vue :"; the line chosen in "Vue :" is the
@@ -775,10 +1058,11 @@ TEST_F(TextWorkshopTest, TheViewComboSwitchesToTheIndexAndEscapeComesBack)
     w.lexicon.SetMarked(w.lexicon.FindWord("chat"), true);
     Choose(w.lexiconPane, ViewCombo, IndexView);
     EXPECT_EQ(w.view, IndexView);
-    EXPECT_TRUE(Shown(w.lexiconPane, ViewListId));
+    EXPECT_TRUE(Shown(w.lexiconPane, IndexListId));
+    EXPECT_FALSE(Shown(w.lexiconPane, TableListId));
     EXPECT_FALSE(Shown(w.lexiconPane, LexiconListId));
     EXPECT_FALSE(Shown(w.lexiconPane, AnswerTextId));
-    const std::vector<std::string> index = Rows(w.lexiconPane, ViewListId);
+    const std::vector<std::string> index = Rows(w.lexiconPane, IndexListId);
     ASSERT_EQ(index.size(), 1u) << "the marked word only";
     EXPECT_EQ(index, WordIndexLines());
     EXPECT_EQ(index[0].substr(0, 4), "chat");
@@ -786,7 +1070,7 @@ TEST_F(TextWorkshopTest, TheViewComboSwitchesToTheIndexAndEscapeComesBack)
     (void)platform::SendMessage(TextWorkshopWindow(), platform::WM_KEYDOWN, platform::VK_ESCAPE, 0);
     EXPECT_EQ(w.view, ObservationsView);
     EXPECT_TRUE(Shown(w.lexiconPane, LexiconListId));
-    EXPECT_FALSE(Shown(w.lexiconPane, ViewListId));
+    EXPECT_FALSE(Shown(w.lexiconPane, IndexListId));
     Choose(w.concordancePane, ViewCombo, CorpusView);
     EXPECT_EQ(w.view, CorpusView) << "the concordance pane's combo switches too";
     char text[256] = {};
@@ -819,16 +1103,98 @@ TEST_F(TextWorkshopTest, TheContextSummaryViewListsTheSummaryOfTheCriterion)
     ASSERT_NE(CreateTextWorkshop(source, false), nullptr);
     Choose(w.lexiconPane, ViewCombo, ContextSummaryView);
     EXPECT_EQ(w.view, ContextSummaryView);
-    const std::vector<std::string> rows = Rows(w.lexiconPane, ViewListId);
+    const std::vector<std::string> rows = TableRows(w.lexiconPane);
     ASSERT_EQ(rows.size(), SummaryRowOrder(CurrentLexicalTable()).size() + 1) << "the header of the categories first";
     EXPECT_NE(rows[0].find("H\tF"), std::string::npos) << rows[0];
     EXPECT_NE(std::find(rows.begin(), rows.end(), "Nombre total de mots\t8\t2\t10"), rows.end());
     EXPECT_EQ(TheCategorySummary().stats.back()[0], 3) << "three selected observations";
-    EXPECT_TRUE(Shown(w.lexiconPane, ViewListId));
+    EXPECT_TRUE(Shown(w.lexiconPane, TableListId));
+    EXPECT_FALSE(Shown(w.lexiconPane, IndexListId));
     char label[64] = {};
     (void)platform::GetWindowText(platform::GetDlgItem(w.lexiconPane, GroupCommand), label, sizeof label);
     EXPECT_STREQ(label, "Analyser");
     ShowWorkshopView(ObservationsView);
+}
+
+// The table views' columns take the table's two widths (the words' 120 and
+// the values' 50); F5 widens both by 1, Shift+F5 narrows each while above 5.
+TEST_F(TextWorkshopTest, TheTableColumnsTakeTheTwoWidthsThatF5Changes)
+{
+    WorkshopSource source = Source();
+    source.criterionTable = CriterionTable();
+    ASSERT_NE(CreateTextWorkshop(source, false), nullptr);
+    WorkshopSession& w = Workshop();
+    Choose(w.lexiconPane, ViewCombo, LexicalTableView);
+    ASSERT_EQ(w.view, LexicalTableView);
+    const std::vector<std::string> rows = TableRows(w.lexiconPane);
+    ASSERT_GE(rows.size(), 2u);
+    const std::size_t columns = static_cast<std::size_t>(std::count(rows[0].begin(), rows[0].end(), '\t')) + 1;
+    const auto widths = [columns](int words, int values)
+    {
+        std::vector<int> expected(columns, values);
+        expected[0] = words;
+        return expected;
+    };
+    EXPECT_EQ(ColumnWidths(w.lexiconPane), widths(120, 50)) << rows[0];
+    Key(platform::VK_F5);
+    EXPECT_EQ(ColumnWidths(w.lexiconPane), widths(121, 51));
+    Key(platform::VK_F5, true);
+    Key(platform::VK_F5, true);
+    EXPECT_EQ(ColumnWidths(w.lexiconPane), widths(119, 49));
+    CurrentTableColumnWidths() = {7, 6};
+    Key(platform::VK_F5, true);
+    Key(platform::VK_F5, true);
+    EXPECT_EQ(ColumnWidths(w.lexiconPane), widths(5, 5)) << "never below 5";
+    Key(platform::VK_F5, true);
+    EXPECT_EQ(ColumnWidths(w.lexiconPane), widths(5, 5));
+    const int stop = CurrentListTabStop();
+    Key(platform::VK_F5);
+    EXPECT_EQ(CurrentListTabStop(), stop) << "the lexicon's tab stop stays";
+
+    // The specific-words list: word columns as wide as the words, a value
+    // column one value wide, two with both the count and the index.
+    CurrentTableColumnWidths() = {};
+    LexicalTableSettings& settings = LexicalTableOptions();
+    const int options = settings.options;
+    settings.options |= ShowCount | ShowValue;
+    EXPECT_EQ(TableColumnWidth(SpecificWordsView, 0), 120);
+    EXPECT_EQ(TableColumnWidth(SpecificWordsView, 1), 100);
+    EXPECT_EQ(TableColumnWidth(SpecificWordsView, 2), 120);
+    settings.options &= ~ShowValue;
+    EXPECT_EQ(TableColumnWidth(SpecificWordsView, 1), 50);
+    settings.options &= ~ShowCount;
+    EXPECT_EQ(TableColumnWidth(SpecificWordsView, 1), 120) << "no value column: every column holds words";
+    EXPECT_EQ(TableColumnWidth(ContextSummaryView, 3), 50);
+    settings.options = options;
+
+    // Each cell drawn in its column: the first on the left, the others centred.
+    Choose(w.lexiconPane, ViewCombo, LexicalTableView);
+    const platform::HWND list = platform::GetDlgItem(w.lexiconPane, TableListId);
+    ASSERT_NE(platform::GetWindowLongPtr(list, platform::GWL_STYLE) & platform::LVS_OWNERDRAWFIXED, 0);
+    auto image = platform::RenderWindowImage(list);
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(platform::HeadlessDisplay::SaveWindowPng(TextWorkshopWindow(), (folder / "table.png").string()));
+    platform::Rect item;
+    item.left = platform::LVIR_BOUNDS;
+    ASSERT_NE(platform::SendMessage(list, platform::LVM_GETITEMRECT, 0, reinterpret_cast<platform::LPARAM>(&item)), 0);
+    const auto rgb = [](platform::ColorRef c)
+    { return static_cast<std::uint32_t>(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF)); };
+    // Neither the row's background nor the cells' frames.
+    const std::set<std::uint32_t> background = {rgb(platform::GetSysColor(platform::COLOR_WINDOW)),
+                                                rgb(platform::GetSysColor(platform::COLOR_BTNFACE))};
+    const auto firstInk = [&](int from, int to)
+    {
+        for (int x = item.left + from; x < item.left + to; x++)
+            for (int y = item.top + 2; y < item.bottom - 2; y++)
+                if (background.count(image->GetPixel(x + 1, y + 1) & 0xFFFFFF) == 0)
+                    return x - item.left;
+        return -1;
+    };
+    const int label = firstInk(1, 60);
+    EXPECT_GE(label, 3) << "inset by 3 pixels";
+    EXPECT_LT(label, 8) << "the first column on the left";
+    const int value = firstInk(121, 170);
+    EXPECT_GT(value, 130) << "a count centred in its 50 pixels";
 }
 
 // "Expressions" shows the expression list and its entry: "Ajouter" adds the

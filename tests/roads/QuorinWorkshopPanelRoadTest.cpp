@@ -1,0 +1,178 @@
+#include "tests/roads/QuorinRoad.h"
+#include "tests/roads/RoadScreenshot.h"
+
+#include "core/io/File.h"
+#include "survey/Question.h"
+#include "survey/QuestionTypes.h"
+#include "survey/Survey.h"
+
+#include <csignal>
+#include <filesystem>
+#include <thread>
+
+namespace roads
+{
+namespace
+{
+
+// Four observations: a closed question (1 "H", 2 "F") first, then a text
+// whose most frequent word is "chien" (4), then "chat" (3).
+constexpr int Sexes[] = {2, 1, 2, 1};
+constexpr const char* Texts[] = {"chien chat chien", "chat oiseau", "chien chien", "chat"};
+
+bool WriteWorkshopSurvey(const std::string& path)
+{
+    Survey survey;
+    survey.GetHeader().Version = 5000;
+    auto append = [&survey](unsigned type, const char* name, const char* modalities)
+    {
+        auto* q = new Question(&survey);
+        q->SetNameText(name);
+        q->SetLabel(name);
+        q->SetType(type);
+        if (*modalities)
+            q->SetModalities(SplitDistinctTokens(modalities));
+        survey.InsertQuestion(q, -1);
+        return q;
+    };
+    Question* sex = append(TypeClosed, "SEXE", "H;F");
+    Question* text = append(TypeText, "TEXTE", "");
+    survey.SetRecordCount(4);
+    for (int o = 0; o < 4; o++)
+    {
+        sex->SetClosedAnswer(o, Sexes[o], 0);
+        text->SetText(o, Texts[o]);
+    }
+    return survey.WriteQuestionnaireFile(File(path.c_str()), true);
+}
+
+// The frames the program draws itself (no window manager): caption and border.
+constexpr int FrameCaption = 21, FrameBorder = 2;
+// The text-analysis side panel's first button, "Atelier lexical", in its template's units (420 x 300).
+constexpr int WorkshopButtonX = 75, WorkshopButtonY = 59;
+// In the workshop's client area: the first row of the lexicon list, "Supprimer", "Terminer".
+constexpr int FirstRowX = 20, FirstRowY = 31, DeleteX = 47, ButtonRowY = 334, FinishX = 174, FinishY = 382;
+
+class QuorinWorkshopPanelRoad : public QuorinRoad
+{
+protected:
+    void Pause(int milliseconds = 400) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+    [[nodiscard]] bool ClickInFrame(unsigned long frame, int x, int y)
+    {
+        WindowBox box;
+        if (!session->GetWindowBox(frame, box))
+            return false;
+        const bool clicked = session->ClickAt(box.x + FrameBorder + x, box.y + FrameCaption + y);
+        Pause();
+        return clicked;
+    }
+    // The home panel's analysis tab, "Etudier les textes", "Panneau de
+    // commandes" on the text question: the text-analysis side panel.
+    [[nodiscard]] bool OpenTextPanel(WindowBox& panel)
+    {
+        WindowBox home;
+        if (FindHomePanel(home) == 0 || !ShowAnalysisTab())
+            return false;
+        Pause(500);
+        unsigned long chooser = 0;
+        // The panel may take the first click for its activation.
+        for (int attempt = 0; attempt < 3 && chooser == 0; ++attempt)
+        {
+            if (!session->ClickAt(home.x + home.width * 121 / 1000, home.y + home.height * 495 / 1000))
+                return false;
+            chooser = session->FindWindow("^Etudier des textes$", 3000);
+        }
+        if (chooser == 0 || ActivateWhenShown("^Etudier des textes$") == 0 || !session->Keys("alt+p") ||
+            !session->Keys("Return") || !session->WaitWindowGone("^Etudier des textes$"))
+            return false;
+        Pause(800);
+        return FindHomePanel(panel) != 0;
+    }
+    // The frame's pixels as the screen shows them.
+    [[nodiscard]] bool GrabFrame(unsigned long frame, std::vector<unsigned long>& pixels)
+    {
+        WindowBox box;
+        ScreenImage screen;
+        if (!session->GetWindowBox(frame, box) || !GrabScreen(session->GetDisplayName(), screen))
+            return false;
+        pixels.clear();
+        for (int y = box.y; y < box.y + box.height; y++)
+            for (int x = box.x; x < box.x + box.width; x++)
+                pixels.push_back(PixelAt(screen, x, y));
+        return true;
+    }
+};
+
+} // namespace
+
+// The side panel's "Atelier lexical" opens the workshop through the hook the
+// program installs. The lexicon's first row is its most frequent word: a
+// double click on it shows its concordance and marks it; deleted and the
+// workshop closed, the question's lexicon file holds "(chien)".
+TEST_P(QuorinWorkshopPanelRoad, TheSidePanelsWorkshopListsByFrequencyAndKeepsItsEdits)
+{
+    const std::string folder = root + "/atelier";
+    ASSERT_TRUE(MakeEmptyFolder(folder));
+    const std::string questionnaire = folder + "/atelier.que";
+    ASSERT_TRUE(WriteWorkshopSurvey(questionnaire));
+    ASSERT_TRUE(StartQuorin({questionnaire}));
+    const unsigned long main = WaitForMainWindow();
+    ASSERT_NE(main, 0u) << ReadWholeFile(root + "/quorin.log");
+    ASSERT_TRUE(WaitForFile(folder + "/atelier.lck"));
+    WindowBox panel;
+    ASSERT_TRUE(OpenTextPanel(panel)) << ReadWholeFile(root + "/quorin.log");
+    Shoot("text-panel");
+    unsigned long workshop = 0;
+    for (int attempt = 0; attempt < 3 && workshop == 0; ++attempt)
+    {
+        ASSERT_TRUE(ClickInPanel(panel, WorkshopButtonX, WorkshopButtonY));
+        workshop = session->FindWindow("^Analyse lexicale de TEXTE", 4000);
+    }
+    ASSERT_NE(workshop, 0u) << ReadWholeFile(root + "/quorin.log");
+    Pause(800);
+    Shoot("workshop");
+
+    // A double click on the first row: the concordance pane takes the frame.
+    std::vector<unsigned long> before;
+    ASSERT_TRUE(session->Activate(workshop));
+    ASSERT_TRUE(GrabFrame(workshop, before));
+    std::string ignored;
+    ASSERT_TRUE(ClickInFrame(workshop, FirstRowX, FirstRowY));
+    ASSERT_TRUE(session->XdoTool({"click", "--repeat", "2", "--delay", "80", "1"}, ignored));
+    Pause(800);
+    Shoot("concordance");
+    std::vector<unsigned long> after;
+    ASSERT_TRUE(GrabFrame(workshop, after));
+    ASSERT_EQ(before.size(), after.size());
+    std::size_t changed = 0;
+    for (std::size_t k = 0; k < before.size(); k++)
+        changed += before[k] != after[k] ? 1 : 0;
+    EXPECT_GT(changed, before.size() / 20) << "the concordance pane shown instead of the lexicon";
+
+    // Back to the observations, the marked word deleted, the workshop closed.
+    ASSERT_TRUE(session->Keys("Escape"));
+    Pause();
+    ASSERT_TRUE(ClickInFrame(workshop, DeleteX, ButtonRowY));
+    ASSERT_NE(ActivateWhenShown("^Supprimer des mots dans le lexique$"), 0u);
+    ASSERT_TRUE(session->Keys("Return"));
+    ASSERT_TRUE(session->WaitWindowGone("^Supprimer des mots dans le lexique$"));
+    Pause();
+    Shoot("deleted");
+    ASSERT_TRUE(ClickInFrame(workshop, FinishX, FinishY));
+    ASSERT_TRUE(session->WaitWindowGone("^Analyse lexicale de "));
+    const std::string lexiconFile = folder + "/TEXTE.dic";
+    ASSERT_TRUE(WaitForFile(lexiconFile));
+    Pause();
+    const std::string written = ReadWholeFile(lexiconFile);
+    EXPECT_NE(written.find("\r\n(chien)\r\n"), std::string::npos) << "the most frequent word first: " << written;
+    EXPECT_EQ(written.find("(chat)"), std::string::npos) << written;
+
+    ASSERT_EQ(kill(quorin.GetPid(), SIGTERM), 0);
+    EXPECT_EQ(quorin.WaitForExit(20000), 0) << ReadWholeFile(root + "/quorin.log");
+    EXPECT_EQ(ReadWholeFile(lexiconFile), written);
+}
+
+INSTANTIATE_TEST_SUITE_P(Quorin, QuorinWorkshopPanelRoad, ::testing::Values(false),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "bare"; });
+
+} // namespace roads
