@@ -846,6 +846,11 @@ void FillShellHandlers()
     companions.markSurveyModified = [] { quorin::TheSurvey().modified = true; };
     handlers.actions[30000] = [](int) { return quorin::ChooseScreenLanguage(); };
     handlers.actions[1789] = [](int) { return quorin::RunSpecificFunction(); };
+    // Ctrl+Alt+E: the settings file in the editor, read again when confirmed.
+    handlers.actions[1790] = [](int) {
+        quorin::EditIniAndReload();
+        return 1;
+    };
     quorin::SpecificFunctions().questionnairePath = [] {
         return quorin::TheSurvey().surveyOpen ? quorin::TheSurvey().surveyFileName : std::string();
     };

@@ -2714,3 +2714,21 @@ TEST_F(QuorinServicesTest, TheStartUpInstallsTheRecentFilesOfTheFileMenuAndTheWa
     EXPECT_NE(dynamic_cast<quorin::FileMenuRecentFiles*>(Service<quorin::RecentFilesMenu>::Find()), nullptr);
     EXPECT_NE(dynamic_cast<platform::WaitCursorIndicator*>(Service<BusyCursor>::Find()), nullptr);
 }
+
+// Ctrl+Alt+E (command 1790) opens the program's settings file in the editor.
+TEST_F(QuorinServicesTest, CommandSeventeenNinetyEditsTheSettingsFile)
+{
+    ASSERT_TRUE(quorin::IsCommandAvailable(1790));
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    std::string caption;
+    display.QueueStep([&caption] {
+        const platform::HWND dialog = platform::GetActiveWindow();
+        char text[256] = {};
+        (void)platform::GetWindowText(dialog, text, static_cast<int>(sizeof text));
+        caption = text;
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::IDCANCEL, 0);
+    });
+    EXPECT_EQ(quorin::OnCommonCommand(1790), 1);
+    EXPECT_EQ(display.PendingSteps(), 0u);
+    EXPECT_EQ(caption, quorin::QuorinIni()) << "the editor names the file it edits";
+}
