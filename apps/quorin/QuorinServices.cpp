@@ -27,6 +27,7 @@
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/DocumentHooks.h"
 #include "analysis/document/selection/Selection.h"
+#include "analysis/document/selection/OneQuestionChoice.h"
 #include "analysis/document/opening/SurveyState.h"
 #include "analysis/document/DocumentServices.h"
 #include "analysis/document/DocumentPrompts.h"
@@ -604,8 +605,8 @@ void FillQuestionnaireCommands()
 // The stage commands whose features are the data tools' and the companions':
 // at the entry stage the printing of the observations by the layout program
 // (its page setup too) and the value replacement after the active view is
-// closed; at the analysis stage the new variable by a formula, the scores
-// and the dashboards.
+// closed; at the analysis stage the regrouping of a question's categories,
+// the new variable by a formula, the scores and the dashboards.
 void FillToolStageCommands()
 {
     quorin::ShellHandlers& handlers = quorin::Handlers();
@@ -615,6 +616,13 @@ void FillToolStageCommands()
         const auto& close = quorin::Handlers().survey.closeActiveView;
         if (!close || close(true) != 0)
             (void)quorin::tools::ReplaceValues(quorin::TheSurvey());
+        return 1;
+    };
+    // "Regrouper des modalités...": a closed or scale question chosen, then its categories edited.
+    handlers.analysis.commands[57] = [](int) {
+        const int question = quorin::ChooseOneQuestion(quorin::TheSurvey(), -1, 23);
+        if (question >= 0)
+            (void)quorin::tools::EditQuestionCategories(quorin::TheSurvey(), question);
         return 1;
     };
     handlers.analysis.commands[77] = [](int) { return quorin::tools::RunFormulaComputation(quorin::TheSurvey()); };

@@ -3,6 +3,7 @@
 #include "analysis/document/exchange/VariableChanges.h"
 #include "analysis/shell/dialogs/FileDialogs.h"
 #include "analysis/document/entry/EntryStageCommands.h"
+#include "analysis/document/selection/OneQuestionChoice.h"
 #include "analysis/tools/entry/EntryTools.h"
 #include "analysis/tools/entry/FastEntryWindow.h"
 #include "analysis/tabulation/history/SurveyAnalysisHistory.h"
@@ -2665,7 +2666,7 @@ TEST_F(QuorinServicesTest, TheEntryAndAnalysisMenusOfferTheToolsAndCompanionsCom
         {1, quorin::EntryMenu, 42},   {1, quorin::EntryMenu, 492},  {1, quorin::EntryMenu, 46},
         {1, quorin::EntryMenu, 498},  {1, quorin::EntryMenu, 499},  {1, quorin::EntryMenu, 500},
         {1, quorin::EntryMenu, 599},  {1, quorin::EntryMenu, 41},   {2, quorin::RecodeMenu, 77},
-        {2, quorin::RecodeMenu, 521}, {2, quorin::AnalyseMenu, 522},
+        {2, quorin::RecodeMenu, 521}, {2, quorin::AnalyseMenu, 522}, {2, quorin::RecodeMenu, 57},
     };
     for (const Case& c : cases)
     {
@@ -2731,4 +2732,53 @@ TEST_F(QuorinServicesTest, CommandSeventeenNinetyEditsTheSettingsFile)
     EXPECT_EQ(quorin::OnCommonCommand(1790), 1);
     EXPECT_EQ(display.PendingSteps(), 0u);
     EXPECT_EQ(caption, quorin::QuorinIni()) << "the editor names the file it edits";
+}
+
+// "Regrouper des modalités..." (57): the question chosen among the closed and
+// scale ones, then its categories in their editor; cancelling the choice
+// opens nothing and leaves the list filters as they were.
+TEST_F(QuorinServicesTest, CommandFiftySevenEditsTheCategoriesOfTheChosenQuestion)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSampleSurvey("regroup"));
+    const quorin::SurveyDocument& doc = quorin::TheSurvey();
+    const std::vector<int> offered = quorin::OneQuestionChoices(doc, 23);
+    ASSERT_FALSE(offered.empty());
+    for (int q : offered)
+        EXPECT_TRUE(doc.Question(q).Type == 1 || doc.Question(q).Type == 2 || doc.Question(q).Type == 3 ||
+                    doc.Question(q).Type == 5)
+            << q;
+    const std::vector<int> combosBefore = quorin::ListedQuestions(doc, 1);
+    quorin::WorkStage() = static_cast<int>(quorin::Stage::Analysis);
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    int items = -1;
+    std::string chooser;
+    std::string editor;
+    const auto caption = [] {
+        char text[256] = {};
+        (void)platform::GetWindowText(platform::GetActiveWindow(), text, static_cast<int>(sizeof text));
+        return std::string(text);
+    };
+    display.QueueStep([&] {
+        const platform::HWND dialog = platform::GetActiveWindow();
+        chooser = caption();
+        items = static_cast<int>(platform::SendDlgItemMessage(dialog, quorin::OneQuestionCombo, platform::CB_GETCOUNT, 0, 0));
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    display.QueueStep([&] {
+        editor = caption();
+        (void)platform::SendMessage(platform::GetActiveWindow(), platform::WM_COMMAND, platform::IDCANCEL, 0);
+    });
+    EXPECT_EQ(quorin::DispatchStageCommand(57), 1);
+    EXPECT_EQ(display.PendingSteps(), 0u);
+    EXPECT_NE(chooser.find("lectionner une variable"), std::string::npos) << chooser;
+    EXPECT_EQ(items, static_cast<int>(offered.size()));
+    const std::string name = doc.Question(offered.front()).Variable.Get();
+    EXPECT_NE(editor.find(name), std::string::npos) << editor << " names the first question offered";
+    // Cancelled: no question, and the combos list what they listed.
+    display.QueueStep([] {
+        (void)platform::SendMessage(platform::GetActiveWindow(), platform::WM_COMMAND, platform::IDCANCEL, 0);
+    });
+    EXPECT_EQ(quorin::ChooseOneQuestion(doc, offered.back(), 23), -1);
+    EXPECT_EQ(display.PendingSteps(), 0u);
+    EXPECT_EQ(quorin::ListedQuestions(doc, 1), combosBefore);
 }
