@@ -50,22 +50,19 @@ bool WriteWorkshopSurvey(const std::string& path)
 constexpr int FrameCaption = 21, FrameBorder = 2;
 // The text-analysis side panel's first button, "Atelier lexical", in its template's units (420 x 300).
 constexpr int WorkshopButtonX = 75, WorkshopButtonY = 59;
-// In the workshop's client area: the first row of the lexicon list, "Supprimer", "Terminer".
-constexpr int FirstRowX = 20, FirstRowY = 31, DeleteX = 47, ButtonRowY = 334, FinishX = 174, FinishY = 382;
+// In the workshop's client area: the first row of the lexicon list; then,
+// counted from the client area's lower edge (the rows under the list stay
+// there whatever the frame's size), "Supprimer", "@" (mark every word) and
+// "Terminer".
+constexpr int FirstRowX = 20, FirstRowY = 31, DeleteX = 47, MarkAllX = 41, FinishX = 174;
+constexpr int ButtonRowAboveBottom = 56, FinishAboveBottom = 8;
+// The condition editor "Définir une strate" (380 x 250 dialog units): its question combo.
+constexpr int ProfileUnitsWide = 380, ProfileUnitsHigh = 250, QuestionComboX = 150, QuestionComboY = 46;
 
 class QuorinWorkshopPanelRoad : public QuorinRoad
 {
 protected:
     void Pause(int milliseconds = 400) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
-    [[nodiscard]] bool ClickInFrame(unsigned long frame, int x, int y)
-    {
-        WindowBox box;
-        if (!session->GetWindowBox(frame, box))
-            return false;
-        const bool clicked = session->ClickAt(box.x + FrameBorder + x, box.y + FrameCaption + y);
-        Pause();
-        return clicked;
-    }
     // The home panel's analysis tab, "Etudier les textes", "Panneau de
     // commandes" on the text question: the text-analysis side panel.
     [[nodiscard]] bool OpenTextPanel(WindowBox& panel)
@@ -88,6 +85,65 @@ protected:
         Pause(800);
         return FindHomePanel(panel) != 0;
     }
+    // A point of a row under the workshop's list, given by its height above
+    // the client area's lower edge.
+    [[nodiscard]] bool ClickAboveBottom(unsigned long frame, int x, int aboveBottom)
+    {
+        WindowBox box;
+        return session->GetWindowBox(frame, box) &&
+               ClickInFrame(frame, x, box.height - FrameCaption - FrameBorder - aboveBottom);
+    }
+    // "Supprimer" on the marked words, confirmed.
+    [[nodiscard]] bool DeleteMarkedWords(unsigned long workshop)
+    {
+        if (!ClickAboveBottom(workshop, DeleteX, ButtonRowAboveBottom) ||
+            ActivateWhenShown("^Supprimer des mots dans le lexique$") == 0 || !session->Keys("Return") ||
+            !session->WaitWindowGone("^Supprimer des mots dans le lexique$"))
+            return false;
+        Pause();
+        return true;
+    }
+    // The side panel's "Atelier lexical" (the panel may take the first click
+    // for its activation): the workshop, 0 when it never shows.
+    unsigned long OpenWorkshop(const WindowBox& panel)
+    {
+        unsigned long workshop = 0;
+        for (int attempt = 0; attempt < 3 && workshop == 0; ++attempt)
+        {
+            if (!ClickInPanel(panel, WorkshopButtonX, WorkshopButtonY))
+                return 0;
+            workshop = session->FindWindow("^Analyse lexicale de TEXTE", 4000);
+        }
+        Pause(800);
+        return workshop;
+    }
+    // Ctrl+G on the main window, "Nouvelle..." and, in the condition editor,
+    // the text question whose answers hold the word, applied: the program's
+    // selection becomes the new stratum.
+    [[nodiscard]] bool ApplyStratumOnWord(unsigned long main, const std::string& word)
+    {
+        if (!session->Activate(main) || !session->Keys("ctrl+g") ||
+            ActivateWhenShown("^Strates de population$") == 0 || !session->Keys("alt+n"))
+            return false;
+        const unsigned long editor = ActivateWhenShown("finir une strate$");
+        WindowBox box;
+        if (editor == 0 || !session->GetWindowBox(editor, box))
+            return false;
+        Pause();
+        const int wide = box.width - 2 * FrameBorder, high = box.height - FrameCaption - FrameBorder;
+        // The combo lists SEXE then TEXTE: the second line.
+        if (!ClickInFrame(editor, QuestionComboX * wide / ProfileUnitsWide, QuestionComboY * high / ProfileUnitsHigh) ||
+            !session->Keys("Down Down"))
+            return false;
+        Pause();
+        Shoot("stratum-question");
+        if (!session->Type(word))
+            return false;
+        Pause();
+        Shoot("stratum-condition");
+        return session->Keys("alt+p") && session->WaitWindowGone("finir une strate$") &&
+               session->WaitWindowGone("^Strates de population$");
+    }
     // The frame's pixels as the screen shows them.
     [[nodiscard]] bool GrabFrame(unsigned long frame, std::vector<unsigned long>& pixels)
     {
@@ -106,9 +162,11 @@ protected:
 } // namespace
 
 // The side panel's "Atelier lexical" opens the workshop through the hook the
-// program installs. The lexicon's first row is its most frequent word: a
-// double click on it shows its concordance and marks it; deleted and the
-// workshop closed, the question's lexicon file holds "(chien)".
+// program installs. The lexicon's first
+// row is its most frequent word: a double click on it shows its concordance
+// and marks it; deleted and the workshop closed, the question's lexicon file
+// holds "(chien)". A new stratum chosen while the workshop is open rebuilds
+// its lexicon from the stratum's observations alone.
 TEST_P(QuorinWorkshopPanelRoad, TheSidePanelsWorkshopListsByFrequencyAndKeepsItsEdits)
 {
     const std::string folder = root + "/atelier";
@@ -122,14 +180,8 @@ TEST_P(QuorinWorkshopPanelRoad, TheSidePanelsWorkshopListsByFrequencyAndKeepsIts
     WindowBox panel;
     ASSERT_TRUE(OpenTextPanel(panel)) << ReadWholeFile(root + "/quorin.log");
     Shoot("text-panel");
-    unsigned long workshop = 0;
-    for (int attempt = 0; attempt < 3 && workshop == 0; ++attempt)
-    {
-        ASSERT_TRUE(ClickInPanel(panel, WorkshopButtonX, WorkshopButtonY));
-        workshop = session->FindWindow("^Analyse lexicale de TEXTE", 4000);
-    }
+    unsigned long workshop = OpenWorkshop(panel);
     ASSERT_NE(workshop, 0u) << ReadWholeFile(root + "/quorin.log");
-    Pause(800);
     Shoot("workshop");
 
     // A double click on the first row: the concordance pane takes the frame.
@@ -152,20 +204,38 @@ TEST_P(QuorinWorkshopPanelRoad, TheSidePanelsWorkshopListsByFrequencyAndKeepsIts
     // Back to the observations, the marked word deleted, the workshop closed.
     ASSERT_TRUE(session->Keys("Escape"));
     Pause();
-    ASSERT_TRUE(ClickInFrame(workshop, DeleteX, ButtonRowY));
-    ASSERT_NE(ActivateWhenShown("^Supprimer des mots dans le lexique$"), 0u);
-    ASSERT_TRUE(session->Keys("Return"));
-    ASSERT_TRUE(session->WaitWindowGone("^Supprimer des mots dans le lexique$"));
-    Pause();
+    ASSERT_TRUE(DeleteMarkedWords(workshop));
     Shoot("deleted");
-    ASSERT_TRUE(ClickInFrame(workshop, FinishX, FinishY));
+    ASSERT_TRUE(ClickAboveBottom(workshop, FinishX, FinishAboveBottom));
     ASSERT_TRUE(session->WaitWindowGone("^Analyse lexicale de "));
     const std::string lexiconFile = folder + "/TEXTE.dic";
     ASSERT_TRUE(WaitForFile(lexiconFile));
     Pause();
-    const std::string written = ReadWholeFile(lexiconFile);
+    std::string written = ReadWholeFile(lexiconFile);
     EXPECT_NE(written.find("\r\n(chien)\r\n"), std::string::npos) << "the most frequent word first: " << written;
     EXPECT_EQ(written.find("(chat)"), std::string::npos) << written;
+
+    // Opened afresh, then a stratum on the text itself: the observations
+    // whose answer holds "oiseau", the second only. The open workshop
+    // builds its lexicon again from them: every word it lists, marked and
+    // deleted, is one of "chat oiseau", and "chien" is no longer there.
+    ASSERT_TRUE(std::filesystem::remove(lexiconFile));
+    workshop = OpenWorkshop(panel);
+    ASSERT_NE(workshop, 0u) << ReadWholeFile(root + "/quorin.log");
+    ASSERT_TRUE(ApplyStratumOnWord(main, "oiseau")) << ReadWholeFile(root + "/quorin.log");
+    Pause(800);
+    ASSERT_NE(session->FindWindow("^Analyse lexicale de TEXTE", 2000), 0u) << "the workshop stays open";
+    Shoot("stratum-lexicon");
+    ASSERT_TRUE(session->Activate(workshop));
+    ASSERT_TRUE(ClickAboveBottom(workshop, MarkAllX, FinishAboveBottom));
+    ASSERT_TRUE(DeleteMarkedWords(workshop));
+    ASSERT_TRUE(ClickAboveBottom(workshop, FinishX, FinishAboveBottom));
+    ASSERT_TRUE(session->WaitWindowGone("^Analyse lexicale de "));
+    ASSERT_TRUE(WaitForFile(lexiconFile));
+    Pause();
+    written = ReadWholeFile(lexiconFile);
+    EXPECT_NE(written.find("\r\n\r\n\r\n(chat)\r\n(oiseau)\r\n\r\n"), std::string::npos) << written;
+    EXPECT_EQ(written.find("(chien)"), std::string::npos) << written;
 
     ASSERT_EQ(kill(quorin.GetPid(), SIGTERM), 0);
     EXPECT_EQ(quorin.WaitForExit(20000), 0) << ReadWholeFile(root + "/quorin.log");
