@@ -915,6 +915,8 @@ void FillShellHandlers()
     designer.modifyCategoriesWithAnswers = [](int q) { return quorin::tools::EditQuestionCategories(quorin::TheSurvey(), q); };
     designer.editCategoryList = quorin::tools::EditCategoryList;
     designer.refreshScoreFlags = [] { quorin::tools::NormaliseAllScores(quorin::TheSurvey()); };
+    // The scores dialog's "Edition auto..." chooses a scale for the working question.
+    designer.chooseAutomaticScores = [] { return quorin::tools::ShowChooseScaleDialog(quorin::TheSurvey(), -1); };
     // The scores per part follow the designer's parts.
     quorin::tools::ScoreParts& scoreParts = quorin::tools::ScorePartServices();
     scoreParts.findQuestionPart = [](const quorin::SurveyDocument& doc, int q) { return quorin::FindPartContaining(doc, q); };

@@ -129,8 +129,15 @@ std::string ScoreText(double score)
 struct ScoreState
 {
     QuestionRecord* question = nullptr;
+    // The automatic scores edit the working question only.
+    bool workingQuestion = false;
     bool showing = false;
 };
+
+bool OffersAutomaticScores(const ScoreState& s)
+{
+    return s.workingQuestion && static_cast<bool>(Designer().neighbours.chooseAutomaticScores);
+}
 
 void FillScores(HWND dialog, const QuestionRecord& q)
 {
@@ -194,7 +201,7 @@ platform::INT_PTR ScoresProc(HWND dialog, platform::UINT message, platform::WPAR
         FillScores(dialog, *s.question);
         (void)SetListSelection(dialog, ScoresList, 0);
         ShowSelectedScore(dialog, s);
-        (void)EnableDlgItemIf(dialog, ScoresAutomaticButton, static_cast<bool>(Designer().neighbours.chooseAutomaticScores));
+        (void)EnableDlgItemIf(dialog, ScoresAutomaticButton, OffersAutomaticScores(s));
         return 1;
     }
     auto* s = reinterpret_cast<ScoreState*>(platform::GetWindowLongPtr(dialog, platform::DWL_USER));
@@ -213,9 +220,8 @@ platform::INT_PTR ScoresProc(HWND dialog, platform::UINT message, platform::WPAR
             TypeScore(dialog, *s);
         return 1;
     case ScoresAutomaticButton:
-        if (const auto& choose = Designer().neighbours.chooseAutomaticScores)
+        if (OffersAutomaticScores(*s) && Designer().neighbours.chooseAutomaticScores())
         {
-            choose();
             FillScores(dialog, *s->question);
             (void)SetListSelection(dialog, ScoresList, 0);
             ShowSelectedScore(dialog, *s);
@@ -262,9 +268,9 @@ std::string ScoreLine(const QuestionRecord& question, int k)
     return label + " =" + ScoreText(score);
 }
 
-int OpenScoresDialog(QuestionRecord& question)
+int OpenScoresDialog(QuestionRecord& question, bool workingQuestion)
 {
-    ScoreState state{&question};
+    ScoreState state{&question, workingQuestion};
     return RunModalDialog(ScoresTemplate, ScoresProc, reinterpret_cast<platform::LPARAM>(&state)) == platform::IDOK ? 1 : 0;
 }
 

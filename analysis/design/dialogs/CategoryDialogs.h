@@ -25,6 +25,8 @@ int OpenScalesDialog(const SurveyDocument& doc, platform::HWND dialog, int contr
 // characters, " =" and the score ("%s =% 3g"; nothing after '=' without score).
 std::string ScoreLine(const QuestionRecord& question, int k);
 // 1 on OK; the scores typed are kept in the question as they are typed.
-int OpenScoresDialog(QuestionRecord& question);
+// "Edition auto..." is offered on the working question (the question
+// template) only, the record the designer's automatic scores edit.
+int OpenScoresDialog(QuestionRecord& question, bool workingQuestion);
 
 } // namespace quorin

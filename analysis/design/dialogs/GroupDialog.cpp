@@ -456,7 +456,7 @@ platform::INT_PTR OnGroupCommand(HWND dialog, GroupSession& s, int id, int code)
         s.model.Modalites.Set(categories.c_str());
         if (const int failed = CheckCategories(s.model, false))
             ShowGroupError(dialog, ValidationMessage(failed));
-        else if (OpenScoresDialog(s.model) == 1)
+        else if (OpenScoresDialog(s.model, false) == 1)
             s.characteristicsChanged = true;
         break;
     }

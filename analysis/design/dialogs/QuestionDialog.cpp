@@ -218,7 +218,7 @@ void Scores(HWND dialog, QuestionDialogSession& s)
         ShowQuestionError(dialog, code);
         return;
     }
-    (void)OpenScoresDialog(s.doc->questionTemplate);
+    (void)OpenScoresDialog(s.doc->questionTemplate, true);
     UpdateCountLine(dialog, s);
 }
 

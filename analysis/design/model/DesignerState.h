@@ -70,13 +70,14 @@ struct DesignerNeighbours
     // The question dialog's neighbours: the library filling the question
     // template (true when it did), the categories of a question with answers
     // (true when changed), the category list editor on a text (true when
-    // changed), the automatic scores of the question template.
+    // changed), the automatic scores of the working question (the question
+    // template; true when chosen).
     std::function<bool()> fillQuestionFromLibrary;
     // In a question library the same button sets the working question's theme; true on OK.
     std::function<bool()> editQuestionTheme;
     std::function<bool(int q)> modifyCategoriesWithAnswers;
     std::function<bool(std::string& text)> editCategoryList;
-    std::function<void()> chooseAutomaticScores;
+    std::function<bool()> chooseAutomaticScores;
     // Every question's scores flag and the survey's recomputed (a group
     // edit changes the members' categories).
     std::function<void()> refreshScoreFlags;

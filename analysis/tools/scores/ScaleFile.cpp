@@ -125,6 +125,16 @@ std::string LoadScaleFile(SurveyDocument& doc, const std::string& path)
     return {};
 }
 
+QuestionRecord& ScaledQuestion(SurveyDocument& doc, int q)
+{
+    return q < 0 ? doc.questionTemplate : doc.Question(q);
+}
+
+const QuestionRecord& ScaledQuestion(const SurveyDocument& doc, int q)
+{
+    return q < 0 ? doc.questionTemplate : doc.Question(q);
+}
+
 std::vector<std::string> CandidateScales(const SurveyDocument& doc, int q)
 {
     std::vector<std::string> lists;
@@ -156,7 +166,7 @@ std::vector<std::string> CandidateScales(const SurveyDocument& doc, int q)
         }
         return text;
     };
-    const QuestionRecord& r = doc.Question(q);
+    const QuestionRecord& r = ScaledQuestion(doc, q);
     const int n = std::min(r.NbModalites, 255);
     add(scoresOf(r));
     add(numbers(n, [](int k) { return k; }));
@@ -177,7 +187,9 @@ std::vector<std::string> CandidateScales(const SurveyDocument& doc, int q)
 
 void ApplyScaleText(SurveyDocument& doc, int q, const std::string& text, bool similar)
 {
-    QuestionRecord& r = doc.Question(q);
+    QuestionRecord& r = ScaledQuestion(doc, q);
+    // The working question is not the survey's until its dialog is confirmed.
+    bool surveyChanged = q >= 0;
     for (int k = 1; k < 256; k++)
         r.Ponderations[static_cast<std::size_t>(k)] = NoScore;
     const std::string typed = text.substr(0, 255);
@@ -214,9 +226,11 @@ void ApplyScaleText(SurveyDocument& doc, int q, const std::string& text, bool si
             {
                 o.Ponderations = r.Ponderations;
                 (void)NormaliseScores(o);
+                surveyChanged = true;
             }
         }
-    doc.modified = true;
+    if (surveyChanged)
+        doc.modified = true;
     NormaliseAllScores(doc);
 }
 

@@ -82,7 +82,11 @@ std::string LoadScaleFile(SurveyDocument& doc, const std::string& path);
 
 // The choose-a-scale combo: candidate lists for question q, and the
 // scores read from a typed list ("x" for none), copied to the similar
-// questions when asked.
+// questions when asked. q -1 is the designer's working question (the
+// question template), which leaves the survey unmodified unless similar
+// questions took its scores.
+QuestionRecord& ScaledQuestion(SurveyDocument& doc, int q);
+const QuestionRecord& ScaledQuestion(const SurveyDocument& doc, int q);
 std::vector<std::string> CandidateScales(const SurveyDocument& doc, int q);
 void ApplyScaleText(SurveyDocument& doc, int q, const std::string& text, bool similar);
 // A score as the scale list and file write it ("% 3g", number punctuation;
@@ -110,7 +114,7 @@ ScoresListing ListScores(SurveyDocument& doc, int illustrating, bool detail);
 
 // The dialogs: "Score obtenu pour le barème", "Modifier le barème" (its
 // result tells whether it was confirmed), "Choisir un barème" for question
-// q and "Créer des nouvelles variables à partir du barème".
+// q (-1 the working question) and "Créer des nouvelles variables à partir du barème".
 int ShowScoresDialog(SurveyDocument& doc);
 bool ShowScaleDialog(SurveyDocument& doc);
 bool ShowChooseScaleDialog(SurveyDocument& doc, int q);

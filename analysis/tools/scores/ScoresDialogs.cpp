@@ -327,7 +327,7 @@ struct ChooseDialog
 void InitChoose(HWND dialog, ChooseDialog& s)
 {
     SetDlgItemString(dialog, 4, FillPlaceholders(FrenchText("Sélectionner ou éditer un barème pour '#'"),
-                                                 {s.doc->Question(s.question).Variable.Get()}));
+                                                 {ScaledQuestion(*s.doc, s.question).Variable.Get()}));
     for (const std::string& list : CandidateScales(*s.doc, s.question))
         AddComboString(dialog, 3, list);
     (void)SetComboSelection(dialog, 3, 0);
@@ -396,7 +396,7 @@ bool ShowScaleDialog(SurveyDocument& doc)
 
 bool ShowChooseScaleDialog(SurveyDocument& doc, int q)
 {
-    if (q < 0 || q >= doc.QuestionCount())
+    if (q < -1 || q >= doc.QuestionCount())
         return false;
     ChooseDialog state{&doc, q};
     return RunModalDialog("IDD_128_CHOIXBAR", Proc<ChooseDialog, InitChoose, ChooseCommand>,

@@ -267,6 +267,47 @@ TEST_F(QuestionDialogTest, AScaleTakesAPresetAndScoresAreTypedPerCategory)
     EXPECT_EQ(ScoreLine(q, 2), "Rarement" + std::string(30, ' ') + " =  7");
 }
 
+// "Edition auto..." of the scores is the automatic scores' neighbour on the
+// working question: greyed without it, and the list shows what it chose.
+TEST_F(QuestionDialogTest, TheAutomaticScoresFillTheWorkingQuestionsList)
+{
+    Add({.type = 1, .name = "FRUIT", .categories = "a ; b ;", .categoryCount = 2}, "Fruit");
+    Doc().Question(0).Ponderations.fill(UnsetNumber);
+    struct Run
+    {
+        bool installed;
+        bool chosen;
+    };
+    for (const Run run : {Run{false, false}, Run{true, false}, Run{true, true}})
+    {
+        int calls = 0;
+        Designer().neighbours.chooseAutomaticScores = {};
+        if (run.installed)
+            Designer().neighbours.chooseAutomaticScores = [&calls, run] {
+                calls++;
+                if (run.chosen)
+                    TheSurvey().questionTemplate.Ponderations[2] = 9;
+                return run.chosen;
+            };
+        bool enabled = false;
+        std::string line;
+        OnDialog([&](HWND dialog) {
+            OnDialog([&](HWND scores) {
+                enabled = Enabled(scores, 53);
+                Command(scores, 53);
+                GetListItemText(scores, 8, 1, &line);
+                Command(scores, platform::IDCANCEL);
+            });
+            Command(dialog, 53);
+            Command(dialog, platform::IDCANCEL);
+        });
+        EXPECT_EQ(OpenQuestionDialog(Doc(), 0, false), platform::IDCANCEL);
+        EXPECT_EQ(enabled, run.installed);
+        EXPECT_EQ(calls, run.installed ? 1 : 0);
+        EXPECT_EQ(line, "b" + std::string(37, ' ') + (run.chosen ? " =  9" : " =")) << run.installed << run.chosen;
+    }
+}
+
 TEST_F(QuestionDialogTest, TheFormulasListScrollsToTheSelectedQuestion)
 {
     Add({.type = 4, .name = "AGE"}, "Age");

@@ -1104,6 +1104,7 @@ TEST_F(QuorinServicesTest, TheViewsNewQuestionDefinesAClosedQuestionThatIsSavedA
     EXPECT_TRUE(n.openQuestionDialog && n.editNewQuestion && n.editConditionsOfSelection && n.openFormulasDialog);
     EXPECT_TRUE(n.modifyCategoriesWithAnswers && n.editCategoryList) << "the data tools' category editors";
     EXPECT_TRUE(n.groupSelection && n.editGroupLoop && n.editQuestionGroups) << "the group commands";
+    EXPECT_TRUE(n.chooseAutomaticScores) << "the scores' \"Edition auto...\" (the scores tool's scale choice)";
     const int count = doc.QuestionCount();
     auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
     display.QueueStep([] {
@@ -1138,6 +1139,77 @@ TEST_F(QuorinServicesTest, TheViewsNewQuestionDefinesAClosedQuestionThatIsSavedA
     EXPECT_EQ(doc.Question(count).weightsPresent, 1);
     EXPECT_TRUE(quorin::tools::Scores().anyScores);
     quorin::CloseQuestionnaireView();
+    EXPECT_EQ(quorin::CloseSurvey(doc), 1);
+}
+
+// The question dialog's "Barème..." offers "Edition auto...": the scores
+// tool's scale choice on the question being defined; a cancelled choice
+// leaves the scores, a confirmed one is in the question once it is added.
+TEST_F(QuorinServicesTest, TheNewQuestionsAutomaticScoresComeFromTheChosenScale)
+{
+    platform::SetMessageBoxEcho(false);
+    quorin::SidePanel().questionListShown = false;
+    quorin::RequestOpeningStage(10);
+    ASSERT_EQ(quorin::RegisterWindowClasses(), 1);
+    const std::string folder = root + "/automaticscores";
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(SUITE_SOURCE_DIR "/data/samples/enquete.que", folder + "/enquete.que",
+                               std::filesystem::copy_options::overwrite_existing);
+    quorin::SurveyDocument& doc = quorin::TheSurvey();
+    doc.surveyOpen = false;
+    doc.surveyFileName = folder + "/enquete.que";
+    quorin::OpenSurvey(doc, quorin::OpenNamed);
+    ASSERT_TRUE(doc.surveyOpen);
+    const int count = doc.QuestionCount();
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    auto command = [](platform::HWND dialog, int id) {
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, static_cast<platform::WPARAM>(id), 0);
+    };
+    auto line = [](platform::HWND scores) {
+        std::string text;
+        quorin::GetListItemText(scores, 8, 2, &text);
+        return text;
+    };
+    bool offered = false;
+    std::string chosen, afterCancel;
+    display.QueueStep([&] {
+        const platform::HWND dialog = platform::GetActiveWindow();
+        quorin::SetDlgItemString(dialog, 8, "Fruit");
+        quorin::SetDlgItemString(dialog, 10, "");
+        quorin::SetDlgItemString(dialog, 25, "Pomme;Poire;Peche");
+        display.QueueStep([&] {
+            const platform::HWND scores = platform::GetActiveWindow();
+            offered = quorin::IsDlgItemEnabled(scores, 53) != 0;
+            display.QueueStep([&] {
+                const platform::HWND choose = platform::GetActiveWindow();
+                quorin::SetDlgItemString(choose, 3, "2 ; x ; 0,5");
+                command(choose, platform::IDOK);
+            });
+            command(scores, 53);
+            chosen = line(scores);
+            display.QueueStep([&] {
+                const platform::HWND choose = platform::GetActiveWindow();
+                quorin::SetDlgItemString(choose, 3, "7 ; 7 ; 7");
+                command(choose, platform::IDCANCEL);
+            });
+            command(scores, 53);
+            afterCancel = line(scores);
+            command(scores, platform::IDOK);
+        });
+        command(dialog, 53);
+        command(dialog, platform::IDOK);
+    });
+    ASSERT_EQ(quorin::DispatchStageCommand(32), 1);
+    EXPECT_TRUE(offered);
+    EXPECT_EQ(chosen, "Peche" + std::string(33, ' ') + " = 0.5");
+    EXPECT_EQ(afterCancel, chosen);
+    ASSERT_EQ(doc.QuestionCount(), count + 1);
+    const QuestionRecord& fruit = doc.Question(count);
+    EXPECT_EQ(fruit.Ponderations[1], 2);
+    EXPECT_EQ(fruit.Ponderations[2], quorin::tools::NoScore);
+    EXPECT_EQ(fruit.Ponderations[3], 0.5);
+    quorin::CloseQuestionnaireView();
+    doc.modified = false;
     EXPECT_EQ(quorin::CloseSurvey(doc), 1);
 }
 
