@@ -1,8 +1,6 @@
 #include "analysis/text/workshop/AnswerTextView.h"
 
 #include "analysis/document/SurveyDocument.h"
-#include "analysis/document/entry/coding/Coding.h"
-#include "analysis/document/entry/coding/CodingPanelWindow.h"
 #include "analysis/document/listing/BriefListing.h"
 #include "analysis/text/listing/BriefListingDialog.h"
 #include "analysis/text/listing/ListingCounts.h"
@@ -13,6 +11,7 @@
 #include "analysis/shell/draw/Colors.h"
 #include "analysis/text/lexicon/WordStates.h"
 #include "analysis/text/workshop/TextWorkshop.h"
+#include "analysis/text/workshop/WorkshopNavigation.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiConstants.h"
 #include "platform/win/Menus.h"
@@ -302,12 +301,7 @@ void RunWordMenuCommand(HWND view, int command, int word, bool ctrlDown)
             (void)ShowObservationViewer(TheSurvey(), w.currentObservation, w.view == CorpusView ? 1 : 0);
         return;
     case DescribeCommand:
-        // The coding panel of the analysis program on the current observation.
-        if (document)
-        {
-            TheCodingState().currentObservation = w.currentObservation;
-            (void)OpenCodingPanel(TheSurvey(), w.frame, nullptr);
-        }
+        DescribeWorkshopObservation();
         return;
     case NextMarkCommand:
         if (!w.expressionMode)

@@ -4,6 +4,7 @@
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/text/workshop/RelativeLexiconDialogs.h"
 #include "analysis/text/workshop/TextWorkshop.h"
+#include "analysis/text/workshop/WorkshopNavigation.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/ScrollBarControl.h"
 #include "platform/controls/Static.h"
@@ -180,7 +181,7 @@ bool RunConcordanceCommand(int id, int notification)
                                                                    platform::LB_GETCURSEL, 0, 0));
             if (row >= 0 && row < static_cast<int>(w.concordance.occurrences.size()))
             {
-                w.currentObservation = w.concordance.occurrences[static_cast<std::size_t>(row)].observation;
+                SetWorkshopObservation(w.concordance.occurrences[static_cast<std::size_t>(row)].observation);
                 ShowWorkshopView(ObservationsView);
                 RefreshLexiconPane();
             }

@@ -570,7 +570,7 @@ HWND CreateTextWorkshop(WorkshopSource source, bool ctrlDown, bool contentAnalys
     if (!RegisterClasses() || !RegisterAnswerTextView() || !PrepareWorkshopLexicon(std::move(source), ctrlDown))
         return nullptr;
     w.contentAnalysisMode = contentAnalysis;
-    w.currentObservation = FirstWorkshopObservation();
+    SetWorkshopObservation(FirstWorkshopObservation());
     // Owned by the main window: closed, it hands the activation and the keys back to it.
     w.frame = platform::CreateWindowEx(0, FrameClass, WorkshopTitle().c_str(), platform::WS_OVERLAPPEDWINDOW, 0, 0, 630,
                                        415, MainWindow(), nullptr, nullptr, nullptr);
@@ -734,6 +734,7 @@ void CloseTextWorkshop()
 void ShowWorkshopView(int view)
 {
     WorkshopSession& w = Workshop();
+    CloseWorkshopCodingPanel();
     if (view < ObservationsView || view > IndexView)
     {
         (void)platform::MessageBox(nullptr, "La fonction est en cours d'impl\xE9mentation.", "", platform::MB_OK);
@@ -772,7 +773,7 @@ void RefreshWorkshopSelection()
     w.lexicon.Sort(1);
     Expressions().texts.corpus = BuildCorpusTexts(w.source.observationCount, w.source.read);
     w.corpusFragment = 0;
-    w.currentObservation = FirstWorkshopObservation();
+    SetWorkshopObservation(FirstWorkshopObservation());
     w.concordance.Reset();
     ShowWorkshopView(ObservationsView);
     (void)platform::SendMessage(w.lexiconPane, SelectionChangedMessage, 0, 0);

@@ -1,5 +1,6 @@
 #include "analysis/text/workshop/WorkshopNavigation.h"
 
+#include "analysis/document/SurveyDocument.h"
 #include "analysis/document/entry/coding/Coding.h"
 #include "analysis/document/entry/coding/CodingPanelWindow.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
@@ -47,6 +48,7 @@ void CreateNavigationControls(HWND pane)
     (void)CreateWorkshopControl(pane, platform::ComboBoxClassName, NavigationFilterCombo, platform::CBS_DROPDOWNLIST | platform::WS_VSCROLL,
            "");
     FillFilterCombo(pane, NavigationFilterCombo, true);
+    (void)CreateWorkshopControl(pane, platform::ButtonClassName, DescribeObservationButton, 0, FrenchText("Décrire"));
 }
 
 void LayOutNavigationControls(HWND pane, int left)
@@ -54,7 +56,8 @@ void LayOutNavigationControls(HWND pane, int left)
     (void)platform::MoveWindow(platform::GetDlgItem(pane, PreviousObservationButton), left, 0, 30, 20, true);
     (void)platform::MoveWindow(platform::GetDlgItem(pane, NextObservationButton), left + 32, 0, 30, 20, true);
     (void)platform::MoveWindow(platform::GetDlgItem(pane, ObservationNumberButton), left + 64, 0, 40, 20, true);
-    (void)platform::MoveWindow(platform::GetDlgItem(pane, NavigationFilterCombo), left + 108, 0, 260, 200, true);
+    (void)platform::MoveWindow(platform::GetDlgItem(pane, DescribeObservationButton), left + 108, 0, 50, 20, true);
+    (void)platform::MoveWindow(platform::GetDlgItem(pane, NavigationFilterCombo), left + 162, 0, 260, 200, true);
 }
 
 int FindWorkshopObservation(int from, int direction)
@@ -82,17 +85,37 @@ bool ShowWorkshopObservation(int observation)
     WorkshopSession& w = Workshop();
     if (observation < 0 || observation >= w.source.observationCount)
         return false;
-    w.currentObservation = observation;
+    SetWorkshopObservation(observation);
     // Only the answer panel changes: the list keeps its rows and caret.
     std::string answer;
     if (w.source.read)
         (void)w.source.read(observation, answer);
     SetDlgItemString(w.lexiconPane, AnswerTextId, answer);
     ShowIllustrationText();
-    // The coding panel describes the observation shown.
+    return true;
+}
+
+void SetWorkshopObservation(int observation)
+{
+    Workshop().currentObservation = observation;
     TheCodingState().currentObservation = observation;
     RefreshCodingPanel();
-    return true;
+}
+
+void DescribeWorkshopObservation()
+{
+    WorkshopSession& w = Workshop();
+    if (w.lexicon.studiedQuestion < 0)
+        return; // answers that are not a document's have no coding
+    TheCodingState().currentObservation = w.currentObservation;
+    (void)OpenCodingPanel(TheSurvey(), w.frame, nullptr);
+}
+
+void CloseWorkshopCodingPanel()
+{
+    const HWND panel = CodingPanelWindow();
+    if (panel != nullptr && Workshop().frame != nullptr && platform::GetParent(panel) == Workshop().frame)
+        CloseCodingPanel();
 }
 
 bool StepWorkshopObservation(int direction)
@@ -128,6 +151,7 @@ bool RunNavigationCommand(int id, int notification)
     case PreviousObservationButton: (void)StepWorkshopObservation(-1); return true;
     case NextObservationButton: (void)StepWorkshopObservation(1); return true;
     case ObservationNumberButton: (void)AskWorkshopObservation(); return true;
+    case DescribeObservationButton: DescribeWorkshopObservation(); return true;
     case NavigationFilterCombo:
         if (notification == platform::CBN_SELCHANGE)
         {

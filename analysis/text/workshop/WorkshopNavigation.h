@@ -12,6 +12,7 @@ inline constexpr int PreviousObservationButton = 11;
 inline constexpr int NextObservationButton = 12;
 inline constexpr int ObservationNumberButton = 13;
 inline constexpr int NavigationFilterCombo = 35;
+inline constexpr int DescribeObservationButton = 33; // "Décrire"
 
 // The buttons and the filter combo in the lexicon pane.
 void CreateNavigationControls(platform::HWND pane);
@@ -26,6 +27,13 @@ int FirstWorkshopObservation();
 bool StepWorkshopObservation(int direction);
 // Shows observation i (from 0) in the answer panel; false out of range.
 bool ShowWorkshopObservation(int observation);
+// The one place that changes the workshop's current observation: the coding
+// panel follows it, so that "Coder" writes to the observation shown.
+void SetWorkshopObservation(int observation);
+// "Décrire" (button and word menu): the coding panel on the current observation.
+void DescribeWorkshopObservation();
+// Closes the coding panel when it stands in the workshop (a view change).
+void CloseWorkshopCodingPanel();
 // "&n°...": the number asked (from 1); false when cancelled or out of range.
 bool AskWorkshopObservation();
 // The navigation's buttons and combo; false for any other control.

@@ -242,6 +242,7 @@ void ApplyWorkshopView()
     (void)TakeListTabStop(view, w.expressionMode);
     (void)EnableDlgItemIf(pane, 15, observations);  // "Modifier"
     (void)EnableDlgItemIf(pane, 38, observations);  // "Illustrer"
+    (void)EnableDlgItemIf(pane, 33, observations);  // "Décrire"
     for (int id : {5, 6, 31})
         (void)EnableDlgItemIf(pane, id, view != IndexView);
     (void)EnableDlgItemIf(pane, 16, view != IndexView && (words || !tables));

@@ -14,6 +14,7 @@
 #include "sheets/Sheet.h"
 #include "shell/view/View.h"
 #include "shell/view/ViewObjectProperties.h"
+#include "shell/view/ViewStoredFile.h"
 #include "shell/view/insert/ViewInsertDialogs.h"
 #include "shell/view/insert/ViewInsertState.h"
 #include "study/Study.h"
@@ -65,22 +66,11 @@ Object* InsertAdd(View& view, std::unique_ptr<Object> made)
 
 ViewInsertDialogs& InsertDialogs() { return Service<ViewInsertDialogs>::Get(); }
 
-// What a media object keeps of a chosen file: its short form when the file
-// lies in the study's folders (or the media folders), so that the study can
-// be moved with its pictures; else the full path, which a move leaves valid.
-File InsertStoredFile(View& view, const String& chosen)
-{
-    const Study* study = view.GetSheet()->GetStudy();
-    if (study == nullptr || chosen.IsEmpty())
-        return File(chosen);
-    const String stored = study->MakeRelativePath(chosen, false);
-    return File(stored.Left(2) == ".." ? chosen : stored);
-}
-
 // A media object on the chosen file, added as every direct insertion is.
 Object* InsertMedia(View& view, const String& chosen)
 {
-    return InsertAdd(view, std::make_unique<MediaObject>(view.GetSheet(), InsertStoredFile(view, chosen)));
+    const File stored = StudyStoredFile(view.GetSheet()->GetStudy(), chosen);
+    return InsertAdd(view, std::make_unique<MediaObject>(view.GetSheet(), stored));
 }
 
 void InsertOpenProperties(View& view, unsigned kind, const char* page)

@@ -12,6 +12,7 @@
 #include "ui/sys/MessageBoxes.h"
 #include "core/io/FileSystem.h"
 #include "sheets/Sheet.h"
+#include "shell/view/ViewStoredFile.h"
 #include "shell/view/undo/PastePlacement.h"
 #include "shell/view/undo/ViewClipboardFormats.h"
 #include "study/Study.h"
@@ -145,7 +146,7 @@ bool View::PastePicture(const std::string& bytes, bool png)
     if (platform::SaveJpeg(*image, ToNativePath(target), 100) != platform::ImageError::None)
         return false;
     sheet->DeselectAll();
-    auto media = std::make_unique<MediaObject>(sheet, File(study->MakeRelativePath(target, false)));
+    auto media = std::make_unique<MediaObject>(sheet, StudyStoredFile(study, target));
     Object* added = media.get();
     sheet->AttachObject(std::move(media));
     added->SetSelected(true);

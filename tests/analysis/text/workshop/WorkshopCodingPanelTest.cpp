@@ -4,9 +4,11 @@
 #include "analysis/document/entry/coding/CodingPanelWindow.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/text/workshop/TextWorkshop.h"
+#include "analysis/text/workshop/WorkshopNavigation.h"
 #include "analysis/text/workshop/WorkshopSplitters.h"
 #include "core/Service.h"
 #include "platform/controls/StandardControls.h"
+#include "platform/controls/Static.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Display.h"
 #include "platform/win/Input.h"
@@ -156,4 +158,89 @@ TEST_F(WorkshopCodingPanelTest, OutsideTheContentAnalysisTheCodingPanelHasNoBord
     EXPECT_EQ(area.codingBottom, -1);
     EXPECT_EQ(InFrame(panel).top, area.top) << "placed over the answer all the same";
     EXPECT_EQ(SplitterBorderAt(area.left + 10, area.top + WorkshopCodingPanelHeight + 1), NoBorder);
+}
+
+// Every move to another observation takes the coding panel along, so that
+// "Coder" never writes the answers of the observation left.
+TEST_F(WorkshopCodingPanelTest, ADoubleClickInTheConcordanceMovesTheCodingStateToItsObservation)
+{
+    ASSERT_NE(OpenWorkshopWithPanel(false), nullptr);
+    WorkshopSession& w = Workshop();
+    ASSERT_EQ(w.currentObservation, 0);
+    ASSERT_EQ(TheCodingState().currentObservation, 0);
+    const int bird = w.lexicon.FindWord("oiseau");
+    ASSERT_GE(bird, 0);
+    ShowWordEnvironment(bird);
+    ASSERT_EQ(w.view, EnvironmentView);
+    const platform::HWND list = platform::GetDlgItem(w.concordancePane, ConcordanceListId);
+    ASSERT_EQ(platform::SendMessage(list, platform::LB_GETCOUNT, 0, 0), 1);
+    (void)platform::SendMessage(list, platform::LB_SETCURSEL, 0, 0);
+    (void)platform::SendMessage(w.concordancePane, platform::WM_COMMAND,
+                                platform::MAKEWPARAM(ConcordanceListId, platform::LBN_DBLCLK),
+                                reinterpret_cast<platform::LPARAM>(list));
+    EXPECT_EQ(w.view, ObservationsView);
+    EXPECT_EQ(w.currentObservation, 2);
+    EXPECT_EQ(TheCodingState().currentObservation, 2) << "the coding follows the observation shown";
+    EXPECT_TRUE(ShowWorkshopObservation(1));
+    EXPECT_EQ(TheCodingState().currentObservation, 1);
+}
+
+TEST_F(WorkshopCodingPanelTest, SwitchingViewsClosesTheWorkshopsCodingPanel)
+{
+    for (const int view : {CorpusView, EnvironmentView, LexicalTableView, IndexView, ObservationsView})
+    {
+        ASSERT_NE(OpenWorkshopWithPanel(false), nullptr) << view;
+        ASSERT_NE(CodingPanelWindow(), nullptr) << view;
+        ShowWorkshopView(view);
+        EXPECT_EQ(CodingPanelWindow(), nullptr) << view;
+        CloseTextWorkshop();
+    }
+}
+
+TEST_F(WorkshopCodingPanelTest, AViewSwitchLeavesACodingPanelOutsideTheWorkshopOpen)
+{
+    WorkshopSource s;
+    s.observationCount = 1;
+    s.read = [](int, std::string& text)
+    {
+        text = "le chat";
+        return true;
+    };
+    s.questionnairePath = (folder / "enquete.que").string();
+    s.surveyPath = s.questionnairePath;
+    s.variable = "AVIS";
+    ASSERT_NE(CreateTextWorkshop(s, false), nullptr);
+    const platform::HWND other = platform::CreateWindowEx(0, platform::StaticClassName, "", platform::WS_POPUP, 0, 0,
+                                                          400, 300, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(other, nullptr);
+    TheCodingState().target = 0;
+    const platform::HWND panel = OpenCodingPanel(doc, other, nullptr);
+    ASSERT_NE(panel, nullptr);
+    ShowWorkshopView(CorpusView);
+    EXPECT_EQ(CodingPanelWindow(), panel);
+    CloseCodingPanel();
+    (void)platform::DestroyWindow(other);
+}
+
+// "Décrire" stands in the observations view's navigation row, enabled only there.
+TEST_F(WorkshopCodingPanelTest, TheDescribeButtonIsEnabledInTheObservationsViewOnly)
+{
+    ASSERT_NE(OpenWorkshopWithPanel(false), nullptr);
+    const platform::HWND button = platform::GetDlgItem(Workshop().lexiconPane, DescribeObservationButton);
+    ASSERT_NE(button, nullptr);
+    char text[32] = {};
+    (void)platform::GetWindowText(button, text, static_cast<int>(sizeof text));
+    EXPECT_STREQ(text, "D\xE9" "crire");
+    EXPECT_TRUE(platform::IsWindowEnabled(button));
+    platform::Rect r;
+    (void)platform::GetWindowRect(button, &r);
+    EXPECT_GT(r.right - r.left, 0);
+    for (const int view : {CorpusView, IndexView})
+    {
+        ShowWorkshopView(view);
+        ASSERT_EQ(Workshop().view, view);
+        EXPECT_FALSE(platform::IsWindowEnabled(button)) << view;
+    }
+    ShowWorkshopView(ObservationsView);
+    EXPECT_TRUE(platform::IsWindowEnabled(button));
 }

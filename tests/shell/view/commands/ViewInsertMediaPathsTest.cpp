@@ -7,12 +7,18 @@
 #include "objects/media/MediaObject.h"
 #include "platform/image/Bitmap.h"
 #include "platform/image/ImageCodecs.h"
+#include "platform/display/Clipboard.h"
+#include "platform/display/ClipboardPictures.h"
+#include "platform/win/MessageBox.h"
 #include "shell/settings/Setup.h"
 #include "shell/settings/SetupStudySettings.h"
+#include "shell/view/ViewStoredFile.h"
 #include "study/Study.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 using namespace viewcmdtest;
 
@@ -123,6 +129,56 @@ TEST_F(ViewInsertMediaPathsTest, AFileOutsideTheStudysFolderKeepsItsFullPathAndS
         EXPECT_EQ(ToStdString(object->file), outside.string()) << id;
         EXPECT_TRUE(Loads(*object)) << "a study elsewhere finds it too: " << id;
     }
+}
+
+// The one rule for every file a media object is given.
+TEST_F(ViewInsertMediaPathsTest, AStoredFileIsRelativeOnlyInsideTheStudysFolders)
+{
+    const std::string inside = (root / "etude" / "images" / "photo.png").string();
+    const std::string multimedia = (root / "etude" / "multimedia" / "Image1.jpg").string();
+    const std::string beside = (root / "autre" / "logo.png").string();
+    const struct
+    {
+        const Study* study;
+        std::string given;
+        std::string stored;
+    } cases[] = {
+        {&study, inside, "images/photo.png"},
+        {&study, multimedia, "Image1.jpg"},
+        {&study, beside, beside}, // never "../autre/logo.png", lost when the study moves
+        {&study, "images/photo.png", "images/photo.png"},
+        {&study, "", ""},
+        {nullptr, inside, inside},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ToStdString(StudyStoredFile(c.study, String(c.given.c_str()))), c.stored) << c.given;
+}
+
+// A pasted picture is written into the study's multimedia folder and kept as
+// a chosen file is: found again once the study moved.
+TEST_F(ViewInsertMediaPathsTest, APastedPictureIsStoredRelativeAndFoundAfterTheStudyMoves)
+{
+    auto picture = platform::Bitmap::Create(20, 10);
+    ASSERT_TRUE(picture);
+    std::vector<std::uint8_t> png;
+    ASSERT_EQ(platform::EncodePng(*picture, png), platform::ImageError::None);
+    platform::Clipboard::Empty();
+    ASSERT_TRUE(platform::SetClipboardPicture(platform::ClipboardPicture::Png,
+                                              std::string(reinterpret_cast<const char*>(png.data()), png.size())));
+    platform::QueueMessageBoxAnswer(platform::IDYES);
+    ASSERT_TRUE(studyView->Paste());
+    platform::Clipboard::Empty();
+    ASSERT_FALSE(studySheet->GetObjects().empty());
+    auto* object = dynamic_cast<MediaObject*>(studySheet->GetObjects().back().get());
+    ASSERT_NE(object, nullptr);
+    EXPECT_TRUE(fs::exists(root / "etude" / "multimedia" / "Image1.jpg"));
+    EXPECT_EQ(ToStdString(object->file), "Image1.jpg");
+    EXPECT_TRUE(Loads(*object));
+
+    fs::create_directories(root / "ailleurs");
+    fs::rename(root / "etude", root / "ailleurs" / "etude");
+    study.path = File((root / "ailleurs" / "etude" / "Etude.hyp").string().c_str());
+    EXPECT_TRUE(Loads(*object)) << "found beside the moved study";
 }
 
 } // namespace
