@@ -101,6 +101,26 @@ void RemoveFromSiblings(Table& t, const WindowData& w)
     list.erase(std::remove(list.begin(), list.end(), w.handle), list.end());
 }
 
+// The windows a top-level window owns stay just above it, each with its own
+// owned ones above it in turn, in the order they had: an owner brought to the
+// top (its activation) must not cover them, or a click on one it shows would
+// reach the owner. Topmost ones stay where they are, above all others.
+void KeepOwnedAbove(Table& t, HWND owner, int depth = 0)
+{
+    auto& list = t.topLevel;
+    std::vector<HWND> owned;
+    for (HWND h : list)
+        if (auto o = Find(h); o && o->owner == owner && h != owner && !(o->exStyle & WS_EX_TOPMOST))
+            owned.push_back(h);
+    if (owned.empty() || depth > 32)
+        return;
+    for (HWND h : owned)
+        list.erase(std::remove(list.begin(), list.end(), h), list.end());
+    list.insert(std::find(list.begin(), list.end(), owner), owned.begin(), owned.end());
+    for (HWND h : owned)
+        KeepOwnedAbove(t, h, depth + 1);
+}
+
 // A top-level window goes on top, behind the topmost windows unless it is one.
 void InsertInSiblings(Table& t, const WindowData& w)
 {
@@ -749,6 +769,8 @@ bool SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int heig
             auto it = std::find(list.begin(), list.end(), insertAfter);
             list.insert(it == list.end() ? list.end() : it + 1, hwnd);
         }
+        if (!w->parent)
+            KeepOwnedAbove(t, hwnd);
     }
     bool moved = next.left != old.left || next.top != old.top;
     bool sized = next.Width() != old.Width() || next.Height() != old.Height();

@@ -5,7 +5,6 @@
 #include "survey/files/DBase.h"
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <thread>
 
@@ -192,11 +191,10 @@ TEST_P(QuorinWorkshopRoad, TheWorkshopKeepsItsEditsInTheLexiconFile)
                                                                            before.at("enquete.ouv").end(), '*'))
         << "every observation's texts kept";
 
-    // A termination request ends it cleanly, the rewritten answers left as they are.
-    // (Ctrl+Q here is still missed now and then: the main window active, enabled
-    // and focused, yet the quit command never runs.)
-    ASSERT_EQ(kill(quorin.GetPid(), SIGTERM), 0);
-    EXPECT_EQ(quorin.WaitForExit(20000), 0) << ReadWholeFile(root + "/quorin.log");
+    // Ctrl+Q ends it cleanly, the rewritten answers left as they are.
+    ASSERT_TRUE(session->Activate(second));
+    ASSERT_TRUE(session->Keys("ctrl+q"));
+    ExpectExitWithoutLock();
     EXPECT_EQ(ReadWholeFile(surveyFolder + "/enquete.ouv"), answers);
     EXPECT_EQ(ReadWholeFile(lexiconFile), written);
 }

@@ -558,6 +558,30 @@ TEST_F(WindowTest, AModifierPressedWithoutAFocusHoldsForTheNextKey)
     EXPECT_GE(GetKeyState(VK_CONTROL), 0);
 }
 
+// A panel owned by the main window and shown over it: the main window
+// activated again (a window it owned has closed) comes up behind the panel,
+// which still takes the clicks on it.
+TEST_F(WindowTest, AnOwnerActivatedStaysBehindTheWindowsItOwns)
+{
+    HWND main = Top("main");
+    HWND panel = CreateWindowEx(0, "Recorder", "", WS_POPUP | WS_VISIBLE, 150, 150, 100, 80, main, nullptr, nullptr,
+                                nullptr);
+    Name(panel, "panel");
+    HWND result = CreateWindowEx(0, "Recorder", "result", WS_POPUP | WS_CAPTION | WS_VISIBLE, 100, 100, 300, 200,
+                                 main, nullptr, nullptr, nullptr);
+    Name(result, "result");
+    testwin::PumpPending();
+    ASSERT_EQ(GetActiveWindow(), result);
+    DestroyWindow(result);
+    EXPECT_EQ(GetActiveWindow(), main);
+    EXPECT_EQ(GetTopWindow(nullptr), panel);
+    EXPECT_EQ(WindowFromPoint(Point{200, 190}), panel);
+    BringWindowToTop(main);
+    EXPECT_EQ(WindowFromPoint(Point{200, 190}), panel);
+    EXPECT_EQ(WindowFromPoint(Point{120, 120}), main);
+    DestroyWindow(main);
+}
+
 // A frame owned by the main window (the text workshop's) closes while Ctrl+Q
 // waits in the queue: the owner gets the activation and the focus back, and
 // the keys, as plain keys with Ctrl down.
