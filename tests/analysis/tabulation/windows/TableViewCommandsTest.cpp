@@ -503,8 +503,11 @@ TEST_F(TableViewCommandsTest, ExportWritesTheShownTableBetweenItsNotesAndAnEmpty
     EXPECT_EQ(1, Run(ExportCommand));
     ASSERT_EQ(1u, files.asked.size());
     const std::string text = FileText(path);
-    // The file is made anew: nothing of what it held stays.
-    EXPECT_EQ(table->notesText + "\r\n" + ResultTableAsText() + "\r\n", text);
+    // The file is made anew: nothing of what it held stays. The table's
+    // title lines head it.
+    ASSERT_FALSE(table->Title.empty());
+    EXPECT_EQ(0u, text.rfind(table->Title.substr(0, table->Title.find_first_of("\r\n")), 0)) << text;
+    EXPECT_EQ(table->Title + "\r\n" + ResultTableAsText() + "\r\n", text);
     // Cells by TAB, lines by CR LF: the rows of the two categories.
     EXPECT_NE(std::string::npos, text.find("\r\nHomme\t3\t"));
     EXPECT_NE(std::string::npos, text.find("\r\nFemme\t3\t"));
