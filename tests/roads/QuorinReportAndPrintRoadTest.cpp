@@ -129,15 +129,15 @@ std::vector<std::string> NonEmptyLines(const std::string& text)
 class QuorinPlanReportCellsRoad : public QuorinRoad
 {
 protected:
+    // From the analysis stage: "Dépouiller" > "Plan de dépouillement...",
+    // again while its dialog does not come (a click lost while the stage's
+    // menu bar is being made).
     unsigned long OpenPlanDialog(unsigned long main)
     {
         unsigned long dialog = 0;
         for (int attempt = 0; attempt < 3 && dialog == 0; ++attempt)
         {
-            if (!session->Activate(main) || !session->ClickInWindow(main, ProcessMenuX, ProcessMenuY))
-                return 0;
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
-            if (!session->ClickInWindow(main, PlanItemX, PlanItemY))
+            if (!session->Activate(main) || !ChooseMenuItemAt(main, ProcessMenuX, ProcessMenuY, PlanItemX, PlanItemY))
                 return 0;
             dialog = session->FindWindow("^Plans de d.*pouillement$", 5000);
         }
@@ -173,32 +173,15 @@ TEST_P(QuorinPrintedCrossTableRoad, CtrlPPrintsTheTitleAndTheCellsOfTheCrossTabl
         root + "/r.txt");
     ASSERT_EQ(counts.size(), region.categories.size() * note.categories.size()) << ReadWholeFile(csv);
 
-    ASSERT_TRUE(StartQuorin({questionnaire}, {"CUPS_SERVER=" + root + "/no-print-system"}));
-    const unsigned long main = WaitForMainWindow();
-    ASSERT_NE(main, 0u) << ReadWholeFile(root + "/quorin.log");
-    WindowBox panel;
-    ASSERT_NE(FindHomePanel(panel), 0u) << "no home panel";
+    const unsigned long main = StartAtHomePanel({"CUPS_SERVER=" + root + "/no-print-system"});
+    ASSERT_NE(main, 0u);
     const unsigned long table = OpenRegionByNoteTable(main);
     ASSERT_NE(table, 0u);
     Shoot("cross-table");
 
-    unsigned long print = 0;
-    for (int attempt = 0; attempt < 3 && print == 0; ++attempt)
-    {
-        ASSERT_TRUE(session->Activate(table));
-        ASSERT_TRUE(session->Keys("ctrl+p"));
-        print = session->FindWindow("^Imprimer$", 5000);
-    }
-    ASSERT_NE(print, 0u) << "Ctrl+P asks where to print";
-    ASSERT_TRUE(session->Activate(print));
-    ASSERT_TRUE(session->Keys("Return"));
-    ASSERT_NE(ActivateWhenShown("^Imprimer dans un fichier PDF$"), 0u);
     const std::string pdf = root + "/croise.pdf";
-    std::filesystem::remove(pdf);
-    ASSERT_TRUE(session->Type(pdf));
-    ASSERT_TRUE(session->Keys("Return"));
-    ASSERT_TRUE(WaitForFile(pdf)) << "the PDF is not written";
-    EXPECT_TRUE(session->WaitWindowGone("^Imprimer"));
+    PrintToPdf(table, pdf);
+    ASSERT_FALSE(HasFatalFailure());
     Shoot("printed");
 
     const std::string printed = root + "/croise.txt";
@@ -271,11 +254,8 @@ TEST_P(QuorinPlanReportCellsRoad, ThePlansReportHoldsTwoTablesWithRsCountsAndTwo
         ASSERT_EQ(counts.back().size(), q.categories.size()) << ReadWholeFile(csv);
     }
 
-    ASSERT_TRUE(StartQuorin({questionnaire}));
-    const unsigned long main = WaitForMainWindow();
-    ASSERT_NE(main, 0u) << ReadWholeFile(root + "/quorin.log");
-    ASSERT_TRUE(ShowAnalysisTab()) << "no home panel";
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    const unsigned long main = StartAtAnalysisStage();
+    ASSERT_NE(main, 0u);
     const unsigned long plans = OpenPlanDialog(main);
     ASSERT_NE(plans, 0u) << ReadWholeFile(root + "/quorin.log");
     ASSERT_TRUE(session->Activate(plans));

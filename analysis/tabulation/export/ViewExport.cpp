@@ -81,8 +81,9 @@ std::string ResultTextBlock()
     if (t == nullptr)
         return {};
     const ViewKind kind = GetActiveView();
+    // The title lines head the shown table, as they head it in the window.
     if (kind != ViewKind::Count && IsTableView(kind))
-        return t->notesText + LineEnd + GetActiveViewText() + LineEnd;
+        return t->Title + LineEnd + GetActiveViewText() + LineEnd;
     return LineEnd + t->Title + LineEnd + t->StatisticsText + LineEnd;
 }
 
@@ -101,7 +102,7 @@ int ExportActiveView()
     if (const platform::HWND list = ShownAnswersList())
     {
         const ResultTable* t = CurrentResult();
-        const std::string header = t != nullptr ? t->notesText + LineEnd : std::string();
+        const std::string header = t != nullptr ? t->Title + LineEnd : std::string();
         return TransferListBox(list, header, TransferFile) == TransferFile ? 1 : 0;
     }
     const std::string text = IsTableView(kind) ? ResultTextBlock() : GetActiveViewText();

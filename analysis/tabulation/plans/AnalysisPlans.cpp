@@ -132,14 +132,31 @@ int PlanElementCount(const SurveyDocument& doc, int item)
     }
 }
 
+bool IsItemListedKind(int item, int kind)
+{
+    switch (item)
+    {
+    // The crossed means and the tables of numbers give nothing in a run.
+    case PlanCrossedMeans: return kind == 3;
+    case PlanMultivariate: return kind >= 8 && kind <= 11;
+    default: return IsItemAnalysisKind(item, kind);
+    }
+}
+
 bool IsItemAnalysisKind(int item, int kind)
 {
     switch (item)
     {
-    case PlanCrossedMeans: return kind == 3 || kind == 20 || kind == 21;
+    case PlanCrossedMeans: return kind == 3;
     case PlanCharacteristics: return kind == 7;
     case PlanMultipleTables: return kind == 4 || kind == 5 || kind == 6 || kind == 12 || kind == 13 || kind == 14;
-    case PlanMultivariate: return kind >= 8 && kind <= 11;
+    case PlanMultivariate:
+        switch (kind)
+        {
+        case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 13: case 14: case 18: case 19: case 20: case 21:
+            return false;
+        default: return kind >= 0;
+        }
     case PlanStructuredLists: return kind == 18;
     default: return false;
     }
@@ -183,7 +200,7 @@ PlanCounts CountPlanElements(const SurveyDocument& doc, const PlanRecord& plan)
             for (int e = 0; e < PlanElementCount(doc, item); ++e)
                 if (IsInPlan(doc, plan, item, e) &&
                     (item != PlanFlatTables || IsPlanEligibleQuestion(doc, e)) &&
-                    (item < PlanMultipleTables || IsItemAnalysisKind(item, d.analyses[static_cast<std::size_t>(e)].Type)))
+                    (item < PlanMultipleTables || IsItemListedKind(item, d.analyses[static_cast<std::size_t>(e)].Type)))
                     ++n;
         counts.items[static_cast<std::size_t>(item)] = n;
         counts.total += n;

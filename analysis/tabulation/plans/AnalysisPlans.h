@@ -74,7 +74,13 @@ int PlanPassCount(const SurveyDocument& doc, const PlanRecord& plan);
 std::string PlanSummaryText(int total);
 // False, after "Le plan comporte trop d'analyses. Procéder par étapes.", from 2,001 elements.
 bool AcceptPlanSize(int total);
-// The stored analysis kinds an item runs (items 4 to 8).
+// The stored analysis kinds an item lists and counts (items 4 to 8): the
+// multivariate analyses' item lists kinds 8 to 11 only; the crossed means
+// (20) and tables of numbers (21) are not listed, a run gives nothing for them.
+bool IsItemListedKind(int item, int kind);
+// The stored analysis kinds an item runs: the listed ones, and for the
+// multivariate analyses' item every kind the other items do not run as
+// their own (an element in the plan through another item runs there too).
 bool IsItemAnalysisKind(int item, int kind);
 
 } // namespace quorin

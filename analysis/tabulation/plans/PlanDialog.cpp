@@ -13,6 +13,7 @@
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tabulation/automatic/AutomaticAnalysis.h"
 #include "analysis/tabulation/counting/CountingPass.h"
+#include "analysis/tabulation/history/SurveyAnalysisHistory.h"
 #include "analysis/tabulation/multi/MultipleCommands.h"
 #include "analysis/tabulation/plans/AnalysisPlans.h"
 #include "analysis/tabulation/plans/PlanRun.h"
@@ -78,7 +79,7 @@ std::vector<int> ListedElements(const SurveyDocument& doc, int item)
     for (int e = 0; e < PlanElementCount(doc, item); ++e)
         if ((item != PlanFlatTables || IsPlanEligibleQuestion(doc, e)) &&
             (item < PlanMultipleTables ||
-             IsItemAnalysisKind(item, doc.questionnaire.analyses[static_cast<std::size_t>(e)].Type)))
+             IsItemListedKind(item, doc.questionnaire.analyses[static_cast<std::size_t>(e)].Type)))
             listed.push_back(e);
     return listed;
 }
@@ -396,24 +397,46 @@ void EditItemTableOptions(PlanDialogState& s, bool tests)
         SaveDisplayProfile(scratch);
 }
 
+// The cross tables programmed join the plan: those beyond the former end.
+void AddCrossTables(PlanDialogState& s)
+{
+    const std::vector<CrossTableRecord>& tables = s.doc->questionnaire.crossTables;
+    const std::size_t before = tables.size();
+    (void)ProgramCrossTables();
+    for (std::size_t e = before; e < tables.size(); ++e)
+        SetPlanMembership(*s.doc, Shown(s), s.item, static_cast<int>(e), true);
+}
+
+// The multiple table defined joins the plan at the history entry it was
+// recorded at: a new entry, the last one it overwrote when the history was
+// full, or the entry equal to it already there.
+void AddMultipleTable(PlanDialogState& s)
+{
+    SurveyAnalysisHistory& history = TheAnalysisHistory();
+    const int before = history.Current();
+    history.SetCurrent(-1);
+    const int added = AddPlannedMultipleTable();
+    const int at = history.Current();
+    if (added != 1 || at < 0)
+    {
+        if (at < 0)
+            history.SetCurrent(before);
+        return;
+    }
+    if (IsItemListedKind(s.item, s.doc->questionnaire.analyses[static_cast<std::size_t>(at)].Type))
+        SetPlanMembership(*s.doc, Shown(s), s.item, at, true);
+}
+
 // "A&jouter...": the cross tables programmed or a multiple table defined;
 // those added join the plan.
 void AddItemElements(HWND dialog, PlanDialogState& s)
 {
-    if (s.item != PlanCrossTables && s.item != PlanMultipleTables)
-        return;
-    const QuestionnaireDescription& d = s.doc->questionnaire;
-    const auto listed = [&] {
-        return static_cast<int>(s.item == PlanCrossTables ? d.crossTables.size() : d.analyses.size());
-    };
-    const int before = listed();
     if (s.item == PlanCrossTables)
-        (void)ProgramCrossTables();
+        AddCrossTables(s);
+    else if (s.item == PlanMultipleTables)
+        AddMultipleTable(s);
     else
-        (void)AddPlannedMultipleTable();
-    const PlanRecord& plan = Shown(s);
-    for (int e = before; e < listed(); ++e)
-        SetPlanMembership(*s.doc, plan, s.item, e, true);
+        return;
     ShowItem(dialog, s, s.item);
 }
 

@@ -15,6 +15,7 @@
 #include "analysis/tabulation/multi/MultipleTables.h"
 #include "analysis/tabulation/multi/MultipleTablesDialog.h"
 #include "analysis/tabulation/DisplayProfiles.h"
+#include "analysis/tabulation/history/SurveyAnalysisHistory.h"
 #include "analysis/tabulation/tables/CrossTableCommand.h"
 #include "analysis/tabulation/windows/ChartOptionDialogs.h"
 #include "core/que/QueCodec.h"
@@ -437,6 +438,86 @@ TEST_F(PlanDialogTest, AMultipleTableDefinedFromThePlanJoinsItAndOnlyThePlansKin
     EXPECT_EQ(s, doc.questionnaire.analyses[0].Variables1[0]);
     EXPECT_EQ(EncodeColumnDefinition(n, 1), doc.questionnaire.analyses[0].Variables2[0]);
     EXPECT_TRUE(IsInPlan(doc, Plan(0), PlanMultipleTables, 0));
+    MultipleTables() = MultipleTablesState{};
+}
+
+// The multiple table defined from the plan joins it at the history entry it
+// was recorded at, also when no entry was added: over the last one of a full
+// history (255 entries), or at the entry equal to it already there; the
+// entries before are left out of the plan.
+TEST_F(PlanDialogTest, AMultipleTableDefinedFromThePlanJoinsItAtItsHistoryEntry)
+{
+    AnalysisRecord brokenDown;
+    brokenDown.Type = MultipleBrokenDown;
+    brokenDown.NbVariables1 = 1;
+    brokenDown.Variables1[0] = s;
+    brokenDown.NbVariables2 = 1;
+    brokenDown.Variables2[0] = EncodeColumnDefinition(n, 1);
+    struct Case
+    {
+        const char* name;
+        int held;   // entries before, each another joined table
+        int sameAt; // where the history holds this table already (-1 nowhere)
+        int joined; // the entry that joins the plan
+    };
+    const Case cases[] = {
+        {"full history", HistoryMaxEntries, -1, HistoryMaxEntries - 1},
+        {"already held", 3, 1, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        doc.questionnaire.plans.clear();
+        doc.questionnaire.analyses.clear();
+        for (int i = 0; i < c.held; ++i)
+        {
+            AnalysisRecord other;
+            other.Type = MultipleJoined;
+            other.NbVariables1 = 2;
+            other.Variables1[0] = 1000 + i;
+            other.Variables1[1] = s;
+            doc.questionnaire.analyses.push_back(i == c.sameAt ? brokenDown : other);
+        }
+        ASSERT_EQ(0, NewAnalysisPlan(doc));
+        Plan(0).subPlans[PlanMultipleTables].Dedans = 1;
+        MultipleTables() = MultipleTablesState{};
+        MultipleTables().kind = 1000;
+        TheAnalysisHistory().SetCurrent(0);
+        auto& screen = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+        platform::HWND plan = nullptr;
+        std::vector<int> selected;
+        screen.QueueStep([&] {
+            plan = platform::GetActiveWindow();
+            (void)SetListSelection(plan, PlanItemList, PlanMultipleTables);
+            Command(plan, PlanItemList, platform::LBN_SELCHANGE);
+            (void)platform::PostMessage(plan, platform::WM_COMMAND, PlanAddElements, 0);
+        });
+        screen.QueueStep([&] {
+            platform::HWND multiple = platform::GetActiveWindow();
+            (void)SetComboSelection(multiple, MtRowCombo, 0);
+            (void)SetComboSelection(multiple, MtQuestionCombo, 1);
+            Command(multiple, MtQuestionCombo, platform::CBN_SELCHANGE);
+            (void)SetComboSelection(multiple, MtCategoryCombo, 1);
+            Command(multiple, MtCategoryCombo, platform::CBN_SELCHANGE);
+            Command(multiple, platform::IDOK);
+        });
+        screen.QueueStep([&] {
+            for (int line = 0; line < GetListCount(plan, PlanElementList); ++line)
+                if (IsListItemSelected(plan, PlanElementList, line) != 0)
+                    selected.push_back(line);
+            Command(plan, PlanOk);
+        });
+        EXPECT_EQ(1, EditAnalysisPlans());
+        ASSERT_EQ(static_cast<std::size_t>(std::min(c.sameAt < 0 ? c.held + 1 : c.held, HistoryMaxEntries)),
+                  doc.questionnaire.analyses.size());
+        const AnalysisRecord& joined = doc.questionnaire.analyses[static_cast<std::size_t>(c.joined)];
+        EXPECT_EQ(MultipleBrokenDown, joined.Type);
+        EXPECT_EQ(EncodeColumnDefinition(n, 1), joined.Variables2[0]);
+        EXPECT_EQ((std::vector<int>{c.joined}), selected) << "the listed line of the entry, alone";
+        for (int e = 0; e < static_cast<int>(doc.questionnaire.analyses.size()); ++e)
+            EXPECT_EQ(e == c.joined, IsInPlan(doc, Plan(0), PlanMultipleTables, e)) << e;
+        EXPECT_EQ(1, CountPlanElements(doc, Plan(0)).items[PlanMultipleTables]);
+    }
     MultipleTables() = MultipleTablesState{};
 }
 

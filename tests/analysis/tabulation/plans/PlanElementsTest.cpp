@@ -377,3 +377,51 @@ TEST_F(PlanElementsTest, TheAnalysesAboveTheTablesRunThroughTheirSlot)
         }
     EXPECT_EQ((std::vector<std::string>{"analyse 8", "analyse 18"}), own);
 }
+
+// The multivariate analyses' item lists and counts kinds 8 to 11 only, but
+// runs every stored analysis in the plan that no other item runs as its own
+// (a generalised table here through the installed analyses; a summary table
+// of kind 12, which gives nothing); the tables of means by criteria, the
+// characteristics and the crossed means are not run there. The crossed
+// means' item lists, counts and runs the tables of means by criteria alone:
+// its crossed means (20) and tables of numbers (21) are not listed.
+TEST_F(PlanElementsTest, EachItemRunsTheStoredKindsItsRunTakes)
+{
+    doc.questionnaire.analyses = {StoredAnalysis(22, {s, n}, {}, bit), StoredAnalysis(8, {n, t}, {}, bit),
+                                  StoredAnalysis(3, {s}, {n}, bit),     StoredAnalysis(20, {s, n, t}, {}, bit),
+                                  StoredAnalysis(21, {s, n}, {2, 0}, bit), StoredAnalysis(12, {n, s}, {}, bit),
+                                  StoredAnalysis(7, {s}, {n}, bit)};
+    RecordedAnalyses analyses;
+    ScopedService<PlanAnalysesAboveTables> installed{&analyses};
+    struct Case
+    {
+        int item;
+        int counted;
+        int run;
+        std::vector<std::string> calls;
+    };
+    const std::string multivariate = std::to_string(PlanMultivariate), means = std::to_string(PlanCrossedMeans);
+    const Case cases[] = {
+        {PlanMultivariate, 1, 3,
+         {"prepare 22 " + std::to_string(s), "report " + multivariate + " 22", "finish",
+          "prepare 8 " + std::to_string(n), "report " + multivariate + " 8", "finish"}},
+        {PlanCrossedMeans, 1, 1, {"prepare 3 " + std::to_string(s), "report " + means + " 3", "finish"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.item);
+        analyses.calls.clear();
+        for (SubPlanRecord& item : Plan().subPlans)
+            ItemEnabled(item) = 0;
+        ItemEnabled(Plan().subPlans[static_cast<std::size_t>(c.item)]) = 1;
+        EXPECT_EQ(c.counted, CountPlanElements(doc, Plan()).total);
+        ASSERT_EQ(1, RunAnalysisPlan(doc, Plan()));
+        EXPECT_EQ(c.run, PlanRun().elements);
+        EXPECT_EQ(c.calls, analyses.calls);
+    }
+    for (const int kind : {20, 21})
+        EXPECT_FALSE(IsItemListedKind(PlanCrossedMeans, kind)) << kind;
+    for (const int kind : {8, 9, 10, 11})
+        EXPECT_TRUE(IsItemListedKind(PlanMultivariate, kind)) << kind;
+    EXPECT_FALSE(IsItemListedKind(PlanMultivariate, 22));
+}

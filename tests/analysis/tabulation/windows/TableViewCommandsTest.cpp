@@ -14,6 +14,7 @@
 #include "analysis/tabulation/DisplayProfiles.h"
 #include "analysis/tabulation/automatic/AutomaticAnalysis.h"
 #include "analysis/tabulation/export/ViewExport.h"
+#include "analysis/document/listing/TextTransfer.h"
 #include "analysis/tabulation/history/SurveyAnalysisHistory.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/output/ActiveViewTransfer.h"
@@ -503,12 +504,50 @@ TEST_F(TableViewCommandsTest, ExportWritesTheShownTableBetweenItsNotesAndAnEmpty
     EXPECT_EQ(1, Run(ExportCommand));
     ASSERT_EQ(1u, files.asked.size());
     const std::string text = FileText(path);
-    // The file is made anew: nothing of what it held stays.
-    EXPECT_EQ(table->notesText + "\r\n" + ResultTableAsText() + "\r\n", text);
+    // The file is made anew: nothing of what it held stays. The table's
+    // title lines head it.
+    ASSERT_FALSE(table->Title.empty());
+    EXPECT_EQ(0u, text.rfind(table->Title.substr(0, table->Title.find_first_of("\r\n")), 0)) << text;
+    EXPECT_EQ(table->Title + "\r\n" + ResultTableAsText() + "\r\n", text);
     // Cells by TAB, lines by CR LF: the rows of the two categories.
     EXPECT_NE(std::string::npos, text.find("\r\nHomme\t3\t"));
     EXPECT_NE(std::string::npos, text.find("\r\nFemme\t3\t"));
     EXPECT_EQ(std::string::npos, text.find("older"));
+}
+
+namespace
+{
+
+// The produced text's targets: what "save as" was given.
+class SavedTextTargets : public TextFileTargets
+{
+public:
+    void AppendToReport(const std::string&) override {}
+    void SaveTextFileAs(const std::string& path) override
+    {
+        std::ifstream in(path, std::ios::binary);
+        saved = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::string saved;
+};
+
+} // namespace
+
+TEST_F(TableViewCommandsTest, ExportOfATextQuestionsAnswersIsHeadedByTheResultsTitle)
+{
+    SavedTextTargets targets;
+    ScopedService<TextFileTargets> targetsInstalled{&targets};
+    Survey();
+    AutomaticAnalysis().BrowserList = BrowserFlatTables;
+    AutomaticAnalysis().BrowserIndex = t;
+    ASSERT_NE(OpenResultsBrowser(), nullptr);
+    const ResultTable* table = CurrentResult();
+    ASSERT_NE(table, nullptr);
+    ASSERT_FALSE(table->Title.empty());
+    EXPECT_EQ(1, Run(ExportCommand));
+    const std::string& text = targets.saved;
+    EXPECT_EQ(0u, text.rfind(table->Title + "\r\n", 0)) << text;
+    EXPECT_NE(std::string::npos, text.find("1 : avis 1\r\n", table->Title.size())) << text;
 }
 
 TEST_F(TableViewCommandsTest, ExportCancelledOrUnwritableWritesNothing)
