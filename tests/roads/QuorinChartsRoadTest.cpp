@@ -154,8 +154,8 @@ protected:
 // The sample survey's first question from the chooser, its flat table shown
 // as a chart ("Graphique": its horizontal bars, one colour an item), then as
 // vertical bars (all in the first colour), then as a pie (a sector in each
-// colour, each found at its centre on the PNG); the program ends cleanly
-// with the survey unchanged.
+// colour, each found at its centre on the PNG); the program ends cleanly,
+// only the survey's own files saved (the table is kept in its history).
 TEST_P(QuorinChartsRoad, TheFlatTableOfTheSampleShowsItsBarsThenItsPie)
 {
     ASSERT_TRUE(StartQuorin({surveyFolder + "/enquete.que"}));
@@ -210,7 +210,7 @@ TEST_P(QuorinChartsRoad, TheFlatTableOfTheSampleShowsItsBarsThenItsPie)
 
     ASSERT_TRUE(session->Activate(main));
     ASSERT_TRUE(session->Keys("ctrl+q"));
-    ExpectCleanEnd();
+    ExpectCleanEndAfterASave();
 }
 
 // The sample's region crossed with its note as grouped bars ("Graphique",

@@ -32,8 +32,10 @@ constexpr int SampleQuestions = 9;
 constexpr int RowX = 60, FirstRowY = 166, RowHeight = 21;
 constexpr int GroupX = 39, GroupY = 99, TransferX = 443, TransferY = 76, RecodeX = 327, RecodeY = 76;
 // In "Simplifier le tableau": the group's name; in "Créer une nouvelle
-// variable": the radio "&Ouverte texte".
-constexpr int GroupNameX = 753, GroupNameY = 433, OpenTextX = 637, OpenTextY = 495;
+// variable": the radio "&Ouverte texte". Both in the dialog's client area:
+// the dialogs are centred on the table's window, whose height follows the
+// main window's status line.
+constexpr int GroupNameX = 180, GroupNameY = 68, OpenTextX = 20, OpenTextY = 66;
 constexpr const char* GroupName = "Critique";
 constexpr const char* NewName = "AVIS_G";
 constexpr const char* TextName = "AVIS_T";
@@ -93,9 +95,10 @@ TEST_P(QuorinGeneralisedRoad, AGroupedTextTableBecomesAClosedQuestion)
     Pause(300);
     Shoot("selected");
     ASSERT_TRUE(session->ClickAt(GroupX, GroupY));
-    ASSERT_NE(ActivateWhenShown("^Simplifier le tableau$"), 0u);
+    const unsigned long simplify = ActivateWhenShown("^Simplifier le tableau$");
+    ASSERT_NE(simplify, 0u);
     Pause(300);
-    ASSERT_TRUE(session->ClickAt(GroupNameX, GroupNameY));
+    ASSERT_TRUE(ClickInFrame(simplify, GroupNameX, GroupNameY));
     ASSERT_TRUE(session->Keys("End shift+Home"));
     ASSERT_TRUE(session->Type(GroupName));
     Shoot("simplify");
@@ -130,9 +133,10 @@ TEST_P(QuorinGeneralisedRoad, AGroupedTextTableBecomesAClosedQuestion)
     // Then an open text variable of the same values.
     ASSERT_TRUE(session->Activate(table));
     ASSERT_TRUE(session->ClickAt(RecodeX, RecodeY));
-    ASSERT_NE(ActivateWhenShown("^Cr.*er une nouvelle variable$"), 0u);
+    const unsigned long recodeText = ActivateWhenShown("^Cr.*er une nouvelle variable$");
+    ASSERT_NE(recodeText, 0u);
     Pause(300);
-    ASSERT_TRUE(session->ClickAt(OpenTextX, OpenTextY));
+    ASSERT_TRUE(ClickInFrame(recodeText, OpenTextX, OpenTextY));
     Pause(200);
     Shoot("recode-text");
     ASSERT_TRUE(session->Keys("Return"));

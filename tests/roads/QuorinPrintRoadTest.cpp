@@ -49,7 +49,8 @@ class QuorinPrintRoad : public QuorinRoad
 // Ctrl+P on it (never through an opened menu) asks where to print ("Fichier
 // PDF" with no print system), then the PDF's name; the file, read back by
 // pdftotext, holds one page with the table's question and its categories in
-// order; the printer chosen is kept in the program's settings.
+// order; the printer chosen is kept in the program's settings, the table in
+// the survey's history (its own files saved).
 TEST_P(QuorinPrintRoad, CtrlPPrintsTheFlatTableToAPdfFile)
 {
     if (std::system("command -v pdftotext > /dev/null") != 0)
@@ -97,7 +98,7 @@ TEST_P(QuorinPrintRoad, CtrlPPrintsTheFlatTableToAPdfFile)
     EXPECT_TRUE(session->WaitWindowGone("^TABLEAU A PLAT"));
     ASSERT_TRUE(session->Activate(main));
     ASSERT_TRUE(session->Keys("ctrl+q"));
-    ExpectCleanEnd();
+    ExpectCleanEndAfterASave();
 }
 
 INSTANTIATE_TEST_SUITE_P(Quorin, QuorinPrintRoad, ::testing::Values(false), RoadName);

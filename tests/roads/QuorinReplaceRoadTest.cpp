@@ -186,13 +186,15 @@ TEST_P(QuorinReplaceRoad, NonResponsesOfANumericQuestionReplacedByZeroAreListedA
     EXPECT_GE(zeros, target.missing) << text;
 
     // Escape closes the listing window; Ctrl+Q ends the program with 0 and no
-    // lock, the answers file being the only one changed.
+    // lock, the survey's own files the only ones changed: the answers, and the
+    // listing kept in its history.
     ASSERT_TRUE(session->Keys("Escape"));
     EXPECT_TRUE(session->WaitWindowGone("^LISTE D'OBSERVATIONS"));
     ASSERT_TRUE(session->Activate(main));
     ASSERT_TRUE(session->Keys("ctrl+q"));
     ExpectExitWithoutLock();
-    EXPECT_EQ(DescribeChanges(before, ReadFolder(surveyFolder)), "enquete.rep changed; ");
+    EXPECT_EQ(DescribeChanges(before, ReadFolder(surveyFolder)),
+              "enquete.hyp changed; enquete.que changed; enquete.rep changed; ");
 }
 
 INSTANTIATE_TEST_SUITE_P(Quorin, QuorinReplaceRoad, ::testing::Values(false), RoadName);

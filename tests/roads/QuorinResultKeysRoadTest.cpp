@@ -79,7 +79,8 @@ protected:
 // table; F12 twice changes what its cells show, Ctrl+F5 widens its columns,
 // "Légende" with a typed title puts the title under the table. The table's
 // text is read back from the clipboard after each step, and the screens are
-// kept under the road's output.
+// kept under the road's output. Only the survey's own files change on disk
+// (the table is kept in its history).
 TEST_P(QuorinResultKeysRoad, TheFunctionKeysAndTheLegendChangeTheFlatTable)
 {
     ASSERT_TRUE(StartQuorin({surveyFolder + "/enquete.que"}));
@@ -146,7 +147,7 @@ TEST_P(QuorinResultKeysRoad, TheFunctionKeysAndTheLegendChangeTheFlatTable)
     EXPECT_TRUE(session->WaitWindowGone("^TABLEAU A PLAT"));
     ASSERT_TRUE(session->Activate(main));
     ASSERT_TRUE(session->Keys("ctrl+q"));
-    ExpectCleanEnd();
+    ExpectCleanEndAfterASave();
 }
 
 INSTANTIATE_TEST_SUITE_P(Quorin, QuorinResultKeysRoad, ::testing::Bool(), RoadName);

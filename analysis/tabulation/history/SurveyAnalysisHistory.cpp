@@ -174,6 +174,18 @@ int OpenGeneralisedEntry(const AnalysisHistoryEntry& entry)
     return OpenGeneralisedTable(-3, AllQuestionTypes) != nullptr ? 1 : 0;
 }
 
+// A new entry goes to disk with the survey at once; one never saved keeps
+// its history until it is.
+void KeepHistoryWithSurvey()
+{
+    SurveyDocument& doc = EngineSurvey();
+    if (!TheAnalysisHistory().LastRecordWrote())
+        return;
+    doc.modified = true;
+    if (doc.surveyOpen && PathExists(doc.surveyFileName) && SaveSurvey(doc) == 1)
+        ShowStatusMessage(FrenchText("Enquête enregistrée"));
+}
+
 } // namespace
 
 int SurveyAnalysisHistory::CountOf(const std::vector<AnalysisRecord>& records)
@@ -289,8 +301,7 @@ SurveyAnalysisHistory& TheAnalysisHistory()
         survey = doc.surveyFileName;
         history.SetCurrent(-1);
     }
-    // The entries go with the survey whenever it is saved; running an
-    // analysis never rewrites its files by itself.
+    // The entries go with the survey whenever it is saved.
     history.Bind(&doc.questionnaire.analyses, doc.QuestionCount(), [&doc] { doc.modified = true; });
     return history;
 }
@@ -303,23 +314,7 @@ int RecordAnalysisLists(int type, const std::vector<int>& first, const std::vect
     entry.SetSecond(second);
     entry.SetNonResponseRule(nonResponseRule);
     TakeKindSettings(entry);
-    return TheAnalysisHistory().Record(entry);
-}
-
-void KeepHistoryWithSurvey()
-{
-    SurveyDocument& doc = EngineSurvey();
-    if (!TheAnalysisHistory().LastRecordWrote())
-        return;
-    doc.modified = true;
-    // A survey never saved keeps its history until it is.
-    if (doc.surveyOpen && PathExists(doc.surveyFileName) && SaveSurvey(doc) == 1)
-        ShowStatusMessage(FrenchText("Enquête enregistrée"));
-}
-
-int RecordAnalysisListsAndSave(int type, const std::vector<int>& first, const std::vector<int>& second)
-{
-    const int at = RecordAnalysisLists(type, first, second);
+    const int at = TheAnalysisHistory().Record(entry);
     KeepHistoryWithSurvey();
     return at;
 }
@@ -372,8 +367,8 @@ int RecordSummaryAnalysis(int entry, int series)
     if (chosen.kind == 0)
         return -1;
     if (chosen.kind == SummaryNumbersKind)
-        return RecordAnalysisListsAndSave(chosen.kind, chosen.questions, {std::max(1, chosen.group.NbColonnes), entry});
-    return RecordAnalysisListsAndSave(chosen.kind, chosen.questions, {});
+        return RecordAnalysisLists(chosen.kind, chosen.questions, {std::max(1, chosen.group.NbColonnes), entry});
+    return RecordAnalysisLists(chosen.kind, chosen.questions, {});
 }
 
 int RecordGeneralisedAnalysis() { return RecordAnalysisLists(GeneralisedType, Generalised().chosen, {}); }

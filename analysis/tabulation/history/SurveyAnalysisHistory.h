@@ -104,21 +104,16 @@ private:
 };
 
 // The history of the open survey: its list of analyses, written when the
-// survey is saved; a removal marks the survey modified.
+// survey is saved; a removal marks the survey modified (the caller saves).
 SurveyAnalysisHistory& TheAnalysisHistory();
 // Remembers an analysis of a type with its two lists (a list holding other
 // values than questions keeps them), the display settings its kind has now
-// and a non-response rule; returns the current index.
+// and a non-response rule; returns the current index. When that wrote an
+// entry (rather than finding its equal), the survey is marked modified and,
+// once it has its file, saved (the status line says "Enquête enregistrée"),
+// so that quitting without saving keeps the analyses looked at.
 int RecordAnalysisLists(int type, const std::vector<int>& first, const std::vector<int>& second,
                         int nonResponseRule = 0);
-// When the last analysis remembered wrote an entry (rather than finding its
-// equal), the survey is marked modified and, once it has its file, saved
-// (the status line says "Enquête enregistrée"). The tables of the multiple
-// tables dialog keep their history so; the other analyses' entries are
-// written with the survey's next save.
-void KeepHistoryWithSurvey();
-// RecordAnalysisLists, then KeepHistoryWithSurvey.
-int RecordAnalysisListsAndSave(int type, const std::vector<int>& first, const std::vector<int>& second);
 // Remembers the flat table of a question with the flat tables' display
 // settings.
 int RecordFlatTableAnalysis(int question);
@@ -139,7 +134,7 @@ int RecordMeansByCriteriaAnalysis();
 int RecordCriteriaAnalysis(int type, int nonResponseRule);
 // Remembers the characteristics table of the chosen question and criteria.
 int RecordCharacteristicsAnalysis();
-// Remembers (and saves, as RecordAnalysisListsAndSave) the summary table an
+// Remembers the summary table an
 // entry of a series opens, by the kind it opens: a table of numbers with its
 // questions in the grid's order and, in its second list, its column count
 // and the entry; the other kinds with their questions, as the multiple

@@ -37,10 +37,10 @@ void RecordMultipleAnalysis(int kind)
     case MultipleJoined:
     case MultipleTexts:
     case MultipleNumeric:
-    case MultipleUnequal: (void)RecordAnalysisListsAndSave(kind, s.rowVariables, {}); break;
-    case MultipleJuxtaposed: (void)RecordAnalysisListsAndSave(kind, {s.rowVariable}, s.columnVariables); break;
-    case MultipleBrokenDown: (void)RecordAnalysisListsAndSave(kind, {s.rowVariable}, s.columnDefinitions); break;
-    case MultipleCompound: (void)RecordAnalysisListsAndSave(kind, {}, {}); break;
+    case MultipleUnequal: (void)RecordAnalysisLists(kind, s.rowVariables, {}); break;
+    case MultipleJuxtaposed: (void)RecordAnalysisLists(kind, {s.rowVariable}, s.columnVariables); break;
+    case MultipleBrokenDown: (void)RecordAnalysisLists(kind, {s.rowVariable}, s.columnDefinitions); break;
+    case MultipleCompound: (void)RecordAnalysisLists(kind, {}, {}); break;
     default: break;
     }
 }
@@ -132,13 +132,8 @@ int OnMultipleTableChosen()
     case MultipleUnequal: RecordMultipleAnalysis(kind); return OpenNumericJuxtaposedTable();
     case MultipleCompound: return EditCompoundTables();
     case 22:
-    {
         // The questions are those chosen in the window's variable choice.
-        const int opened = OpenGeneralisedCommand(255);
-        if (opened == 1)
-            KeepHistoryWithSurvey();
-        return opened;
-    }
+        return OpenGeneralisedCommand(255);
     case 7: return OpenCharacteristicsCommand();
     case 15: return OpenCountTable();
     case MultipleSpecificCategories: return ListObservations();
