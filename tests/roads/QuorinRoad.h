@@ -107,8 +107,9 @@ protected:
     void ExpectExitWithoutLock(int milliseconds = 20000);
     // Exit code 0, the survey's files as they were, no lock left.
     void ExpectCleanEnd(int milliseconds = 20000);
-    // The same, but for the survey's own files, which the run saved (a
-    // programmed cross table is kept with the survey).
+    // The same, but for the survey's own files, which the run saved (each
+    // new analysis is kept in the survey's history, and so is a programmed
+    // cross table).
     void ExpectCleanEndAfterASave(int milliseconds = 20000);
 
     const std::string& surveyFolder = sampleFolder;
