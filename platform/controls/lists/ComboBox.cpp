@@ -305,6 +305,30 @@ void ComboBoxCreate(HWND hwnd, ComboState& s, const CREATESTRUCT* cs)
     }
 }
 
+// The edit (and a simple box's list) follow the box's size. A drop-down box
+// given more than one field's height takes the rest as its list's height and
+// shrinks back to the field: a box created small and moved into place at its
+// dropped height would otherwise cover what lies under it and keep an edit
+// too narrow to show or take any text.
+void ComboBoxSize(HWND hwnd, ComboState& s, int width, int height)
+{
+    if (s.fieldHeight <= 0)
+        return;  // not made yet
+    if (Kind(hwnd) != CBS_SIMPLE && height > s.fieldHeight)
+    {
+        s.listHeight = height - s.fieldHeight;
+        SetWindowPos(hwnd, nullptr, 0, 0, width, s.fieldHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return;  // the field's own size comes back here
+    }
+    if (Kind(hwnd) == CBS_SIMPLE && s.list)
+        MoveWindow(s.list, 0, s.fieldHeight, width, std::max(0, height - s.fieldHeight), true);
+    if (s.edit)
+    {
+        int editWidth = width - (Kind(hwnd) == CBS_SIMPLE ? 0 : ButtonWidth()) - 4;
+        MoveWindow(s.edit, 2, 2, std::max(0, editWidth), std::max(0, s.fieldHeight - 4), true);
+    }
+}
+
 void DrawField(HWND hwnd, ComboState& s, HDC dc, Rect field)
 {
     int sel = Current(s);
@@ -638,6 +662,9 @@ LRESULT ComboBoxHandle(HWND hwnd, ComboState& s, UINT message, WPARAM wParam, LP
         if (s.edit)
             EnableWindow(s.edit, wParam != 0);
         Redraw(hwnd);
+        return 0;
+    case WM_SIZE:
+        ComboBoxSize(hwnd, s, LOWORD(static_cast<std::uintptr_t>(lParam)), HIWORD(static_cast<std::uintptr_t>(lParam)));
         return 0;
     case WM_PAINT: ComboBoxPaint(hwnd, s); return 0;
     case WM_ERASEBKGND: return 1;

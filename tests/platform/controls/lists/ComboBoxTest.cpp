@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/platform/controls/ControlTestSupport.h"
 #include "platform/controls/lists/ComboBox.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
+#include "platform/win/SystemMetrics.h"
 #include "platform/win/Windows.h"
 
 using namespace platform;
@@ -163,6 +166,88 @@ TEST(ComboBox, HeightsAndDroppedWidth)
     EXPECT_TRUE(DrawnItems().back().state & ODS_COMBOBOXEDIT);
     EXPECT_EQ(SendMessage(c, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), 30), CB_OKAY);
     EXPECT_EQ(SendMessage(c, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0), 30);
+}
+
+// A box made small and then moved into place at its dropped height (as a
+// window builds its controls before laying them out): the box keeps one
+// field's height, the rest is its list's, and the edit spans the field, so a
+// click in it takes the typing and the list drops right under the field.
+TEST(ComboBox, DropDownMovedIntoPlaceKeepsItsFieldAndTakesTheTyping)
+{
+    HWND parent = MakeParent();
+    HWND c = MakeControl(ComboBoxClassName, "", CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP, Id, {0, 0, 10, 10}, parent);
+    for (const char* item : Towns)
+        SendMessage(c, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+    HWND edit = GetDlgItem(c, ComboEditId);
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(MoveWindow(c, 40, 20, 160, 200, true));
+    Pump();
+    Notices().clear();
+    Rect box, field;
+    GetWindowRect(c, &box);
+    GetWindowRect(edit, &field);
+    const int fieldHeight = static_cast<int>(SendMessage(c, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0)) + 2;
+    EXPECT_EQ(box.Width(), 160);
+    EXPECT_EQ(box.Height(), fieldHeight);
+    EXPECT_EQ(field.left, box.left + 2);
+    EXPECT_EQ(field.right, box.right - 2 - GetSystemMetrics(SM_CXVSCROLL));
+    EXPECT_EQ(field.Height(), fieldHeight - 4);
+
+    HeadlessDisplay::ClickWindow(c, Point{30, fieldHeight / 2});
+    Pump();
+    EXPECT_EQ(GetFocus(), edit);
+    EXPECT_FALSE(SendMessage(c, CB_GETDROPPEDSTATE, 0, 0));
+    HeadlessDisplay::TypeText("Brest");
+    Pump();
+    EXPECT_EQ(TextOf(c), "Brest");
+
+    // The arrow drops the list under the field, as high as the rest of the height given.
+    HeadlessDisplay::ClickWindow(c, Point{160 - 6, fieldHeight / 2});
+    Pump();
+    ASSERT_TRUE(SendMessage(c, CB_GETDROPPEDSTATE, 0, 0));
+    Rect list;
+    SendMessage(c, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&list));
+    EXPECT_EQ(list.top, box.bottom);
+    const int itemHeight = static_cast<int>(SendMessage(c, CB_GETITEMHEIGHT, 0, 0));
+    EXPECT_EQ(list.Height(), std::min(200 - fieldHeight, 5 * itemHeight) + 2);
+    const Point item{list.left + 10, list.top + 1 + itemHeight * 2 + itemHeight / 2};  // "Paris"
+    InjectMouse(WM_LBUTTONDOWN, item);
+    InjectMouse(WM_LBUTTONUP, item);
+    Pump();
+    EXPECT_FALSE(SendMessage(c, CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_EQ(TextOf(c), "Paris");
+    EXPECT_EQ(GetFocus(), edit);
+
+    // A move that keeps the field's height keeps the list's height too.
+    ASSERT_TRUE(MoveWindow(c, 50, 30, 120, fieldHeight, true));
+    Rect moved;
+    SendMessage(c, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&moved));
+    EXPECT_EQ(moved.Height(), list.Height());
+    GetWindowRect(edit, &field);
+    GetWindowRect(c, &box);
+    EXPECT_EQ(field.right, box.right - 2 - GetSystemMetrics(SM_CXVSCROLL));
+}
+
+// A simple box's list fills what the field leaves of the box, whatever its size.
+TEST(ComboBox, SimpleBoxListFollowsTheBoxSize)
+{
+    HWND parent = MakeParent();
+    HWND c = MakeControl(ComboBoxClassName, "", CBS_SIMPLE, Id, {0, 0, 10, 10}, parent);
+    HWND edit = GetDlgItem(c, ComboEditId);
+    HWND list = GetDlgItem(c, ComboListId);
+    ASSERT_NE(edit, nullptr);
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(MoveWindow(c, 10, 10, 150, 120, true));
+    const int fieldHeight = static_cast<int>(SendMessage(c, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0)) + 2;
+    Rect box, field, items;
+    GetWindowRect(c, &box);
+    GetWindowRect(edit, &field);
+    GetWindowRect(list, &items);
+    EXPECT_EQ(box.Height(), 120);
+    EXPECT_EQ(field.Width(), 150 - 4);
+    EXPECT_EQ(items.top, box.top + fieldHeight);
+    EXPECT_EQ(items.bottom, box.bottom);
+    EXPECT_EQ(items.Width(), 150);
 }
 
 } // namespace
