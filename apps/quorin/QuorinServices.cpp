@@ -27,6 +27,7 @@
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/DocumentHooks.h"
 #include "analysis/document/selection/Selection.h"
+#include "analysis/document/selection/OneQuestionChoice.h"
 #include "analysis/document/opening/SurveyState.h"
 #include "analysis/document/DocumentServices.h"
 #include "analysis/document/DocumentPrompts.h"
@@ -58,6 +59,7 @@
 #include "analysis/shell/dialogs/PublicationDialogs.h"
 #include "analysis/shell/help/Help.h"
 #include "analysis/shell/messages/Messages.h"
+#include "analysis/shell/menus/RecentFilesInMenu.h"
 #include "analysis/shell/app/LanguageChoice.h"
 #include "analysis/shell/companions/CompanionPrograms.h"
 #include "analysis/shell/app/StartSequence.h"
@@ -107,6 +109,8 @@
 #include "analysis/tools/categories/CategoryEditor.h"
 #include "analysis/tools/restructure/Explode.h"
 #include "analysis/tools/scores/Scores.h"
+#include "analysis/tools/replace/ReplaceValues.h"
+#include "analysis/tools/varlist/VariableListTools.h"
 #include "analysis/text/workshop/TextWorkshop.h"
 #include "analysis/text/workshop/WorkshopServices.h"
 #include "analysis/text/workshop/StudyDialogs.h"
@@ -124,6 +128,7 @@
 #include "analysis/text/dict/DictionaryServices.h"
 #include "analysis/tools/numbering/Numbering.h"
 #include "core/Service.h"
+#include "platform/framework/WaitCursor.h"
 #include "platform/win/Menus.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Messages.h"
@@ -598,6 +603,34 @@ void FillQuestionnaireCommands()
     commands[399] = [](int) { return quorin::RunCompanionAction(2); };
 }
 
+// The stage commands whose features are the data tools' and the companions':
+// at the entry stage the printing of the observations by the layout program
+// (its page setup too) and the value replacement after the active view is
+// closed; at the analysis stage the regrouping of a question's categories,
+// the new variable by a formula, the scores and the dashboards.
+void FillToolStageCommands()
+{
+    quorin::ShellHandlers& handlers = quorin::Handlers();
+    handlers.entry.commands[7] = [](int) { return quorin::PrintObservations(); };
+    handlers.entry.commands[8] = [](int) { return quorin::PrintObservations(); };
+    handlers.entry.commands[500] = [](int) {
+        const auto& close = quorin::Handlers().survey.closeActiveView;
+        if (!close || close(true) != 0)
+            (void)quorin::tools::ReplaceValues(quorin::TheSurvey());
+        return 1;
+    };
+    // "Regrouper des modalités...": a closed or scale question chosen, then its categories edited.
+    handlers.analysis.commands[57] = [](int) {
+        const int question = quorin::ChooseOneQuestion(quorin::TheSurvey(), -1, 23);
+        if (question >= 0)
+            (void)quorin::tools::EditQuestionCategories(quorin::TheSurvey(), question);
+        return 1;
+    };
+    handlers.analysis.commands[77] = [](int) { return quorin::tools::RunFormulaComputation(quorin::TheSurvey()); };
+    handlers.analysis.commands[521] = [](int) { return quorin::tools::ShowScoresDialog(quorin::TheSurvey()); };
+    handlers.analysis.commands[522] = [](int) { return quorin::RunCompanionAction(2); };
+}
+
 // The history's analyses that live above the tables, in front of the
 // factorial ones: the correlation of two variables and the multiple
 // regression (the variable explained first, then the explanatory ones, with
@@ -646,6 +679,10 @@ void InstallQuorinServices()
 {
     quorin::InstallShellServices();
     quorin::InstallPanelServices();
+    // The recent surveys of the File menu; the wait cursor of the long passes.
+    quorin::InstallRecentFilesMenu();
+    static platform::WaitCursorIndicator waitCursor;
+    Service<BusyCursor>::Install(&waitCursor);
     static WaitDialogProgress progress;
     static BoxDocumentPrompts prompts;
     static MainWindowViews views;
@@ -840,6 +877,11 @@ void FillShellHandlers()
     companions.markSurveyModified = [] { quorin::TheSurvey().modified = true; };
     handlers.actions[30000] = [](int) { return quorin::ChooseScreenLanguage(); };
     handlers.actions[1789] = [](int) { return quorin::RunSpecificFunction(); };
+    // Ctrl+Alt+E: the settings file in the editor, read again when confirmed.
+    handlers.actions[1790] = [](int) {
+        quorin::EditIniAndReload();
+        return 1;
+    };
     quorin::SpecificFunctions().questionnairePath = [] {
         return quorin::TheSurvey().surveyOpen ? quorin::TheSurvey().surveyFileName : std::string();
     };
@@ -858,6 +900,7 @@ void FillShellHandlers()
     FillNeighbourHooks();
     FillViewRefreshHooks();
     FillQuestionnaireCommands();
+    FillToolStageCommands();
     quorin::InstallDesignerHandlers();
     // The questionnaire as text and as a laid-out RTF document beside the survey.
     quorin::InstallQuestionnaireExport();

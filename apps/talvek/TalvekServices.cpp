@@ -32,6 +32,7 @@
 #include "shell/settings/Setup.h"
 #include "shell/util/WaitServices.h"
 #include "shell/view/edit/ViewCursors.h"
+#include "shell/view/ViewPrint.h"
 #include "SuiteResources.h"
 #include "ui/sys/DesktopFileChooser.h"
 #include "ui/sys/DesktopPrintDialog.h"
@@ -66,6 +67,8 @@ void InstallTalvekServices()
     Service<FileChooser>::Install(&files);
     static DesktopPrintDialog printing;
     Service<PrintDialog>::Install(&printing);
+    // The reports' views, printed as one job.
+    InstallReportSheetPrinter();
     static WindowHelpPageWriter help;
     help.SetQuestionNames(IsQuestionOfOpenStudy);
     Service<WindowHelpWriter>::Install(&help);

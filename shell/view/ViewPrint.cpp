@@ -4,9 +4,13 @@
 #include "objects/RenderFlags.h"
 #include "platform/print/PrintJob.h"
 #include "sheets/Sheet.h"
+#include "study/StudyServices.h"
 #include "shell/view/View.h"
 #include "ui/draw/DC.h"
 #include "ui/sys/RichTextPrinter.h"
+
+#include <algorithm>
+#include <memory>
 
 namespace
 {
@@ -62,7 +66,84 @@ void PrintViewPage(Sheet& sheet, platform::DeviceContext& device, int page, int 
     sheet.PaintObjects(dc, area, record, -1, false);
 }
 
+// One print job across the sheets of a report.
+class ReportSheetPrinter : public SheetPrinter
+{
+public:
+    bool PrintSheet(Sheet& sheet, int firstPage, int lastPage, bool continuation) override
+    {
+        (void)sheet.Recalculate(false);
+        const int pages = std::max(sheet.pageCount, 1);
+        const int first = firstPage < 0 ? 0 : std::min(firstPage, pages - 1);
+        const int last = firstPage < 0 || lastPage < 0 ? pages - 1 : std::clamp(lastPage, first, pages - 1);
+        if (!continuation || !job)
+        {
+            ResetPageCounter();
+            if (!Start(sheet))
+            {
+                PrintingStopped() = true;
+                return false;
+            }
+        }
+        sheet.DeselectAll();
+        for (int page = first; page <= last; ++page)
+        {
+            platform::DeviceContext* device = job->StartPage();
+            if (!device)
+                return Stop();
+            PrintViewPage(sheet, *device, page, -1);
+            if (job->EndPage() != platform::PrintError::None)
+                return Stop();
+        }
+        return true;
+    }
+    void ResetPageCounter() override
+    {
+        if (job)
+            (void)job->EndDoc();
+        job.reset();
+    }
+
+private:
+    // The print question once for the whole report; false when it was cancelled.
+    bool Start(Sheet& sheet)
+    {
+        PrintQuestion question;
+        question.maxPage = std::max(sheet.pageCount, 1);
+        question.settings.paperCode = sheet.paper;
+        question.settings.orientation = sheet.orientation;
+        question.settings.dpi = ViewPrintDpi;
+        question.settings.outputFile = DirectPrintFile();
+        PrintDialog* dialog = Service<PrintDialog>::Find();
+        if (!dialog || !dialog->Ask(question))
+            return false;
+        // The question's page range is the first view's: the report prints every view whole.
+        question.settings.firstPage = 1;
+        question.settings.lastPage = 0;
+        PrintingStopped() = false;
+        job = std::make_unique<platform::PrintJob>();
+        if (job->StartDoc(question.settings) == platform::PrintError::None)
+            return true;
+        job.reset();
+        return false;
+    }
+    bool Stop()
+    {
+        job.reset();
+        PrintingStopped() = true;
+        return false;
+    }
+
+    std::unique_ptr<platform::PrintJob> job;
+};
+
 } // namespace
+
+void InstallReportSheetPrinter()
+{
+    static ReportSheetPrinter printer;
+    Service<SheetPrinter>::Install(&printer);
+}
 
 SheetPrintRequest& CurrentPrintRequest()
 {

@@ -37,6 +37,12 @@ public:
     virtual bool CheckForm(Sheet& sheet) = 0;
 };
 
+// The views of a report printed as one job (Service<SheetPrinter>): the print
+// question is asked for the first view; every view after it (continuation)
+// goes into the same job, so that the pages follow on through the whole
+// report; ResetPageCounter ends the job.
+void InstallReportSheetPrinter();
+
 // Where direct prints go: a PDF file (UTF-8 path), or the print system when
 // empty. A hook of headless runs and tests; a program leaves it empty.
 void SetDirectPrintFile(const std::string& path);

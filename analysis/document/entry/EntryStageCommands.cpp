@@ -212,14 +212,21 @@ void UpdateEntryStageMenu(const SurveyDocument& doc, platform::HMENU menu)
 {
     if (menu == nullptr)
         return;
-    for (const auto& [id, enabled] : EntryStageMenuStates(doc))
+    const std::map<int, bool> states = EntryStageMenuStates(doc);
+    for (const auto& [id, enabled] : states)
         (void)platform::EnableMenuItem(menu, static_cast<platform::UINT>(id),
                                        platform::MF_BYCOMMAND | (enabled ? platform::MF_ENABLED : platform::MF_GRAYED));
+    // A waiting command is offered once a subsystem handles it, and still
+    // only when the stage's rule allows it (most need observations).
     const std::map<int, CommandHandler>& handled = Handlers().entry.commands;
     for (int id : EntryStageWaiting)
+    {
+        const auto rule = states.find(id);
+        const bool allowed = rule == states.end() || rule->second;
         (void)platform::EnableMenuItem(menu, static_cast<platform::UINT>(id),
                                        platform::MF_BYCOMMAND |
-                                           (handled.count(id) != 0 ? platform::MF_ENABLED : platform::MF_GRAYED));
+                                           (handled.count(id) != 0 && allowed ? platform::MF_ENABLED : platform::MF_GRAYED));
+    }
     // A '|' of a menu text stands for a tab.
     std::string undo = TranslateScreenText(FrenchText("Annuler"));
     for (char& c : undo)

@@ -360,7 +360,7 @@ void SaveSettings()
     if (s.frozen)
         return;
     IniSession session(QuorinIni());
-    if (Service<RecentFilesMenu>::Find() != nullptr)
+    if (const RecentFilesMenu* menu = Service<RecentFilesMenu>::Find(); menu != nullptr && menu->HasFileMenu())
     {
         PromoteOpenSurvey(s);
         ShowRecentFilesInMenu(s);

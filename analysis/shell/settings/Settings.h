@@ -89,11 +89,13 @@ Settings& CurrentSettings();
 // The palette a new user starts with.
 std::array<std::int32_t, ColourCount> DefaultColours();
 
-// The recent-survey entries of the File menu, installed by the main window.
+// The recent-survey entries of the File menu, installed by the program's start-up.
 class RecentFilesMenu
 {
 public:
     virtual ~RecentFilesMenu() = default;
+    // Without the File menu the recent files are neither reordered nor shown, only written.
+    virtual bool HasFileMenu() const { return true; }
     // "&1 path", "&2 path" ... with command ids 10000 and on, before the exit item.
     virtual void ShowRecentFiles(const std::vector<std::string>& labels) = 0;
 };

@@ -65,6 +65,24 @@ Object* InsertAdd(View& view, std::unique_ptr<Object> made)
 
 ViewInsertDialogs& InsertDialogs() { return Service<ViewInsertDialogs>::Get(); }
 
+// What a media object keeps of a chosen file: its short form when the file
+// lies in the study's folders (or the media folders), so that the study can
+// be moved with its pictures; else the full path, which a move leaves valid.
+File InsertStoredFile(View& view, const String& chosen)
+{
+    const Study* study = view.GetSheet()->GetStudy();
+    if (study == nullptr || chosen.IsEmpty())
+        return File(chosen);
+    const String stored = study->MakeRelativePath(chosen, false);
+    return File(stored.Left(2) == ".." ? chosen : stored);
+}
+
+// A media object on the chosen file, added as every direct insertion is.
+Object* InsertMedia(View& view, const String& chosen)
+{
+    return InsertAdd(view, std::make_unique<MediaObject>(view.GetSheet(), InsertStoredFile(view, chosen)));
+}
+
 void InsertOpenProperties(View& view, unsigned kind, const char* page)
 {
     (void)Service<ViewObjectProperties>::Get().Open(*view.GetSheet(), kind, Literal(page));
@@ -157,7 +175,7 @@ void Picture(View& view, int titled)
     const String file = InsertDialogs().AskImageFile(titled ? Literal("Image...") : String());
     if (file.IsEmpty())
         return;
-    Object* object = InsertAdd(view, std::make_unique<MediaObject>(view.GetSheet(), File(file)));
+    Object* object = InsertMedia(view, file);
     if (!object)
         return;
     view.GetSheet()->FitInsertedObject(*object, InsertFullWidth);
@@ -168,7 +186,7 @@ void OtherShape(View& view, int)
 {
     const String file = InsertDialogs().ChooseShape(Literal("Sélectionner une forme graphique"));
     if (!file.IsEmpty())
-        (void)InsertAdd(view, std::make_unique<MediaObject>(view.GetSheet(), File(file)));
+        (void)InsertMedia(view, file);
 }
 
 void MediaFile(View& view, int code)
@@ -176,7 +194,7 @@ void MediaFile(View& view, int code)
     const InsertMediaChoice& choice = InsertMediaChoices[code >= 0 && code < 4 ? code : 0];
     const String file = InsertDialogs().AskMediaFile(Literal(choice.title), Literal(choice.filter));
     if (!file.IsEmpty())
-        (void)InsertAdd(view, std::make_unique<MediaObject>(view.GetSheet(), File(file)));
+        (void)InsertMedia(view, file);
 }
 
 void ExternalObject(View& view, int)

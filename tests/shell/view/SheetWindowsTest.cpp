@@ -14,6 +14,8 @@
 #include "sheets/SheetList.h"
 #include "shell/view/ViewTooltips.h"
 #include "study/Study.h"
+#include "study/StudyServices.h"
+#include "ui/sys/RichTextPrinter.h"
 #include "survey/Question.h"
 
 #include <filesystem>
@@ -208,6 +210,57 @@ TEST_F(SheetWindowsTest, CancellingTheIdentityQuestionStopsThePrint)
     EXPECT_EQ(questions.asked, 1);
     EXPECT_EQ(sheet.scannerId, 200);
     EXPECT_TRUE(PrintingStopped());
+}
+
+namespace
+{
+
+// The print question of a report: answered by the test, counted.
+class ReportPrintDialog : public PrintDialog
+{
+public:
+    bool Ask(PrintQuestion&) override
+    {
+        ++asked;
+        return answer;
+    }
+    bool answer = true;
+    int asked = 0;
+};
+
+} // namespace
+
+TEST_F(SheetWindowsTest, AReportsViewsPrintAsOneJobWithOneQuestion)
+{
+    AddShape({100, 100, 200, 200});
+    AddShape({100, 2 * 1123 + 100, 200, 2 * 1123 + 200});
+    std::unique_ptr<Object> shape = MakeObject(KindShape, &other);
+    shape->rect = {100, 100, 200, 200};
+    other.AttachObject(std::move(shape));
+    ReportPrintDialog dialog;
+    ScopedService<PrintDialog> asking{&dialog};
+    SheetPrinter* const previous = Service<SheetPrinter>::Find();
+    InstallReportSheetPrinter();
+    SheetPrinter& printer = Service<SheetPrinter>::Get();
+    const std::string pdf = PrintFolder() + "/report.pdf";
+    std::filesystem::remove(pdf);
+    SetDirectPrintFile(pdf);
+    EXPECT_TRUE(printer.PrintSheet(sheet, -1, -1, false));
+    EXPECT_TRUE(printer.PrintSheet(other, -1, -1, true));
+    printer.ResetPageCounter();
+    EXPECT_EQ(dialog.asked, 1);
+    EXPECT_EQ(sheet.pageCount, 3);
+    EXPECT_EQ(CountPdfPages(pdf), 4) << "the two views' pages in one document";
+
+    // Cancelling the question prints nothing and stops the report.
+    std::filesystem::remove(pdf);
+    dialog.answer = false;
+    EXPECT_FALSE(printer.PrintSheet(sheet, -1, -1, false));
+    EXPECT_TRUE(PrintingStopped());
+    printer.ResetPageCounter();
+    SetDirectPrintFile("");
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+    Service<SheetPrinter>::Install(previous);
 }
 
 namespace

@@ -164,10 +164,19 @@ TEST_F(EntryStageTest, TheStageMenuGreysWhatNeedsObservationsOrIsNotBuilt)
     EXPECT_EQ(std::string(text), FrenchText("Annuler"));
     EXPECT_TRUE(IsEntryStageCommandAvailable(43));
     EXPECT_FALSE(IsEntryStageCommandAvailable(42));
-    // A waiting command that a subsystem now handles is offered.
+    // A waiting command that a subsystem now handles is offered, once the
+    // survey has the observations it needs.
     const std::map<int, CommandHandler> before = Handlers().entry.commands;
     Handlers().entry.commands[4] = [](int) { return 1; };
+    Handlers().entry.commands[42] = [](int) { return 1; };
+    const int observations = doc.observationCount;
+    doc.observationCount = 0;
     UpdateEntryStageMenu(doc, menu);
+    EXPECT_TRUE(greyed(4)) << "no observation to export";
+    EXPECT_FALSE(greyed(42)) << "the fast entry needs none";
+    doc.observationCount = 3;
+    UpdateEntryStageMenu(doc, menu);
+    doc.observationCount = observations;
     Handlers().entry.commands = before;
     EXPECT_FALSE(greyed(4));
     EXPECT_TRUE(greyed(7));

@@ -5,6 +5,7 @@
 #include "analysis/shell/dialogs/DialogOwner.h"
 #include "analysis/shell/help/HelpContext.h"
 #include "analysis/shell/menus/MenuBar.h"
+#include "analysis/shell/menus/RecentFilesInMenu.h"
 #include "analysis/shell/menus/TableKinds.h"
 #include "analysis/shell/panels/Stages.h"
 #include "analysis/shell/settings/IniAccess.h"
@@ -12,6 +13,7 @@
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/settings/ShellPaths.h"
 #include "analysis/shell/texts/Languages.h"
+#include "core/Service.h"
 #include "platform/win/Menus.h"
 #include "platform/win/WinConstants.h"
 
@@ -101,6 +103,34 @@ TEST_F(MenusAndStagesTest, SetUpKeepsTheTwelveMenusApartAndShowsTwo)
     EXPECT_TRUE(Holds(Menu(quorin::DeepenMenu), 741)); // French keeps the web statistics
     // The shortcut follows its label after a tab.
     EXPECT_EQ(ItemText(Menu(quorin::FileMenu), 0), "&Nouvelle enqu\xEAte\tCtrl+N");
+}
+
+// The recent surveys are listed above "Quitter" with their own separator,
+// the latest first, and listed again, not added to, after each opening.
+TEST_F(MenusAndStagesTest, TheFileMenuListsTheRecentSurveysAboveQuitter)
+{
+    SetUpMain();
+    quorin::InstallRecentFilesMenu();
+    const platform::HMENU file = Menu(quorin::FileMenu);
+    const int itemsBefore = platform::GetMenuItemCount(file);
+    quorin::CurrentSettings().firstLoad = false;
+    quorin::CurrentSettings().recentFiles.clear();
+    for (const char* path : {"/e/a.que", "/e/b.que", "/e/a.que"})
+    {
+        quorin::CurrentSettings().openSurveyPath = path;
+        quorin::AddRecentFile();
+    }
+    const int count = platform::GetMenuItemCount(file);
+    ASSERT_EQ(count, itemsBefore + 3) << "two surveys and their separator";
+    EXPECT_EQ(platform::GetMenuItemID(file, count - 1), 9u);
+    EXPECT_TRUE(IsSeparator(file, count - 2));
+    EXPECT_EQ(platform::GetMenuItemID(file, count - 4), 10000u);
+    EXPECT_EQ(ItemText(file, count - 4), "&1 /e/a.que");
+    EXPECT_EQ(platform::GetMenuItemID(file, count - 3), 10001u);
+    EXPECT_EQ(ItemText(file, count - 3), "&2 /e/b.que");
+    EXPECT_TRUE(IsSeparator(file, count - 5)) << "the menu's own separator stays";
+    quorin::CurrentSettings().openSurveyPath.clear();
+    Service<quorin::RecentFilesMenu>::Install(nullptr);
 }
 
 // A command id runs one action whatever menu it is chosen from, so no id may

@@ -3,6 +3,7 @@
 #include "analysis/document/exchange/VariableChanges.h"
 #include "analysis/shell/dialogs/FileDialogs.h"
 #include "analysis/document/entry/EntryStageCommands.h"
+#include "analysis/document/selection/OneQuestionChoice.h"
 #include "analysis/tools/entry/EntryTools.h"
 #include "analysis/tools/entry/FastEntryWindow.h"
 #include "analysis/tabulation/history/SurveyAnalysisHistory.h"
@@ -27,6 +28,13 @@
 #include "analysis/document/answers/AnswerValues.h"
 #include "survey/answers/AnswerRecordLayout.h"
 #include "apps/quorin/QuorinServices.h"
+#include "analysis/shell/menus/MenuBar.h"
+#include "analysis/shell/menus/RecentFilesInMenu.h"
+#include "analysis/shell/app/CommonCommands.h"
+#include "analysis/document/entry/EntryStageCommands.h"
+#include "core/BusyCursor.h"
+#include "platform/framework/WaitCursor.h"
+#include "platform/win/Menus.h"
 
 #include "analysis/analyses/factor/AcpAnalysis.h"
 #include "analysis/analyses/factor/AcpWindow.h"
@@ -2743,4 +2751,138 @@ TEST_F(QuorinServicesTest, TheClassificationHasItsCopyAndReportAndTheTableItsCla
     for (const quorin::ViewKind kind :
          {quorin::ViewKind::Classification, quorin::ViewKind::Histogram, quorin::ViewKind::GeneralisedTable})
         EXPECT_FALSE(views.IsViewOpen(kind));
+}
+
+// The entry stage's menu carries its commands; those of the data tools and
+// the companions are in the stage tables and offered once the sample survey
+// (with observations) is open; two of them reach their dialogs.
+TEST_F(QuorinServicesTest, TheEntryAndAnalysisMenusOfferTheToolsAndCompanionsCommands)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSampleSurvey("offered"));
+    struct Case
+    {
+        int stage;
+        int menu;
+        int command;
+    };
+    const Case cases[] = {
+        {1, quorin::FileMenu, 7},     {1, quorin::FileMenu, 8},     {1, quorin::EntryMenu, 43},
+        {1, quorin::EntryMenu, 42},   {1, quorin::EntryMenu, 492},  {1, quorin::EntryMenu, 46},
+        {1, quorin::EntryMenu, 498},  {1, quorin::EntryMenu, 499},  {1, quorin::EntryMenu, 500},
+        {1, quorin::EntryMenu, 599},  {1, quorin::EntryMenu, 41},   {2, quorin::RecodeMenu, 77},
+        {2, quorin::RecodeMenu, 521}, {2, quorin::AnalyseMenu, 522}, {2, quorin::RecodeMenu, 57},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.command);
+        quorin::WorkStage() = c.stage;
+        const platform::HMENU bar = platform::LoadMenu(nullptr, quorin::MainMenuResource);
+        ASSERT_NE(bar, nullptr);
+        const platform::HMENU popup = platform::GetSubMenu(bar, c.menu);
+        quorin::DispatchMenuInit(popup);
+        const platform::UINT state = platform::GetMenuState(popup, static_cast<platform::UINT>(c.command), platform::MF_BYCOMMAND);
+        ASSERT_NE(state, 0xFFFFFFFFu) << "the item is in its menu";
+        EXPECT_EQ(state & platform::MF_GRAYED, 0u);
+        const quorin::StageHandlers& stage = quorin::HandlersOfStage(static_cast<quorin::Stage>(c.stage));
+        EXPECT_TRUE(stage.commands.count(c.command) != 0 || (c.stage == 1 && quorin::IsEntryStageCommandAvailable(c.command)));
+        (void)platform::DestroyMenu(bar);
+    }
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    struct Opened
+    {
+        quorin::Stage stage;
+        int command;
+        const char* caption; // its beginning (a survey without a scale is first asked for one)
+    };
+    for (const Opened& opened : {Opened{quorin::Stage::Entry, 500, "Remplacer des valeurs"},
+                                 Opened{quorin::Stage::Analysis, 521, "Modifier le bar"}})
+    {
+        const auto [stage, command, expected] = opened;
+        SCOPED_TRACE(command);
+        quorin::WorkStage() = static_cast<int>(stage);
+        std::string caption;
+        display.QueueStep([&caption] {
+            const platform::HWND dialog = platform::GetActiveWindow();
+            char text[256] = {};
+            (void)platform::GetWindowText(dialog, text, static_cast<int>(sizeof text));
+            caption = text;
+            (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::IDCANCEL, 0);
+        });
+        EXPECT_EQ(quorin::DispatchStageCommand(command), 1);
+        EXPECT_EQ(display.PendingSteps(), 0u);
+        EXPECT_EQ(caption.rfind(expected, 0), 0u) << caption;
+    }
+}
+
+TEST_F(QuorinServicesTest, TheStartUpInstallsTheRecentFilesOfTheFileMenuAndTheWaitCursor)
+{
+    EXPECT_NE(dynamic_cast<quorin::FileMenuRecentFiles*>(Service<quorin::RecentFilesMenu>::Find()), nullptr);
+    EXPECT_NE(dynamic_cast<platform::WaitCursorIndicator*>(Service<BusyCursor>::Find()), nullptr);
+}
+
+// Ctrl+Alt+E (command 1790) opens the program's settings file in the editor.
+TEST_F(QuorinServicesTest, CommandSeventeenNinetyEditsTheSettingsFile)
+{
+    ASSERT_TRUE(quorin::IsCommandAvailable(1790));
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    std::string caption;
+    display.QueueStep([&caption] {
+        const platform::HWND dialog = platform::GetActiveWindow();
+        char text[256] = {};
+        (void)platform::GetWindowText(dialog, text, static_cast<int>(sizeof text));
+        caption = text;
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::IDCANCEL, 0);
+    });
+    EXPECT_EQ(quorin::OnCommonCommand(1790), 1);
+    EXPECT_EQ(display.PendingSteps(), 0u);
+    EXPECT_EQ(caption, quorin::QuorinIni()) << "the editor names the file it edits";
+}
+
+// "Regrouper des modalités..." (57): the question chosen among the closed and
+// scale ones, then its categories in their editor; cancelling the choice
+// opens nothing and leaves the list filters as they were.
+TEST_F(QuorinServicesTest, CommandFiftySevenEditsTheCategoriesOfTheChosenQuestion)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSampleSurvey("regroup"));
+    const quorin::SurveyDocument& doc = quorin::TheSurvey();
+    const std::vector<int> offered = quorin::OneQuestionChoices(doc, 23);
+    ASSERT_FALSE(offered.empty());
+    for (int q : offered)
+        EXPECT_TRUE(doc.Question(q).Type == 1 || doc.Question(q).Type == 2 || doc.Question(q).Type == 3 ||
+                    doc.Question(q).Type == 5)
+            << q;
+    const std::vector<int> combosBefore = quorin::ListedQuestions(doc, 1);
+    quorin::WorkStage() = static_cast<int>(quorin::Stage::Analysis);
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    int items = -1;
+    std::string chooser;
+    std::string editor;
+    const auto caption = [] {
+        char text[256] = {};
+        (void)platform::GetWindowText(platform::GetActiveWindow(), text, static_cast<int>(sizeof text));
+        return std::string(text);
+    };
+    display.QueueStep([&] {
+        const platform::HWND dialog = platform::GetActiveWindow();
+        chooser = caption();
+        items = static_cast<int>(platform::SendDlgItemMessage(dialog, quorin::OneQuestionCombo, platform::CB_GETCOUNT, 0, 0));
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    display.QueueStep([&] {
+        editor = caption();
+        (void)platform::SendMessage(platform::GetActiveWindow(), platform::WM_COMMAND, platform::IDCANCEL, 0);
+    });
+    EXPECT_EQ(quorin::DispatchStageCommand(57), 1);
+    EXPECT_EQ(display.PendingSteps(), 0u);
+    EXPECT_NE(chooser.find("lectionner une variable"), std::string::npos) << chooser;
+    EXPECT_EQ(items, static_cast<int>(offered.size()));
+    const std::string name = doc.Question(offered.front()).Variable.Get();
+    EXPECT_NE(editor.find(name), std::string::npos) << editor << " names the first question offered";
+    // Cancelled: no question, and the combos list what they listed.
+    display.QueueStep([] {
+        (void)platform::SendMessage(platform::GetActiveWindow(), platform::WM_COMMAND, platform::IDCANCEL, 0);
+    });
+    EXPECT_EQ(quorin::ChooseOneQuestion(doc, offered.back(), 23), -1);
+    EXPECT_EQ(display.PendingSteps(), 0u);
+    EXPECT_EQ(quorin::ListedQuestions(doc, 1), combosBefore);
 }

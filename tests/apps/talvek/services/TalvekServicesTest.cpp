@@ -15,6 +15,8 @@
 #include "shell/frame/FrameWnd.h"
 #include "shell/settings/Setup.h"
 #include "study/Study.h"
+#include "study/StudyServices.h"
+#include "core/Service.h"
 #include "study/document/Document.h"
 #include "survey/QuestionTypes.h"
 #include "survey/files/DBase.h"
@@ -175,6 +177,14 @@ TEST_F(TalvekStartUpTest, TheFormulaOfTheSourcePageIsShownInTheInterfaceLanguage
         const fs::path folder = testsupport::PerTestOutput(std::string("talvek-startup-") + c.resources);
         EXPECT_EXIT(StartAndShowTheFormula(folder, c.resources), ::testing::ExitedWithCode(0), c.page);
     }
+}
+
+// The reports' "Imprimer" reaches the sheets' printer: before it was
+// installed, a real run stopped on the missing service.
+TEST_F(TalvekStartUpTest, TheStartUpInstallsThePrinterOfTheReports)
+{
+    InstallTalvekServices();
+    EXPECT_NE(Service<SheetPrinter>::Find(), nullptr);
 }
 
 } // namespace

@@ -68,11 +68,11 @@ public:
         return false;
     }
     String AskImageFile(const String&) override { return imageFile; }
-    String ChooseShape(const String&) override { return String(); }
+    String ChooseShape(const String&) override { return shapeFile; }
     String AskMediaFile(const String& title, const String&) override
     {
         mediaTitles.push_back(Text(title));
-        return String();
+        return mediaFile;
     }
     bool AskAutomaticText(Sheet&, String&, bool&) override { return false; }
     String ChooseExternLibrary() override { return String(); }
@@ -82,6 +82,8 @@ public:
     std::vector<std::string> mediaTitles;
     std::vector<std::string> tips;
     String imageFile;
+    String shapeFile;
+    String mediaFile;
 };
 
 class RecordingSheetDialogs : public ViewSheetDialogs

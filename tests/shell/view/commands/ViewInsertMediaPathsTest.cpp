@@ -1,0 +1,128 @@
+// The files the picture, shape and media insertions store: relative inside
+// the study's folder, so that a moved study keeps its pictures.
+#include "tests/shell/view/commands/ViewCommandsTestSupport.h"
+
+#include "core/text/StdString.h"
+#include "objects/media/Media.h"
+#include "objects/media/MediaObject.h"
+#include "platform/image/Bitmap.h"
+#include "platform/image/ImageCodecs.h"
+#include "shell/settings/Setup.h"
+#include "shell/settings/SetupStudySettings.h"
+#include "study/Study.h"
+
+#include <filesystem>
+#include <string>
+
+using namespace viewcmdtest;
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+void WriteInsertedPicture(const fs::path& path)
+{
+    fs::create_directories(path.parent_path());
+    auto bitmap = platform::Bitmap::Create(40, 30);
+    ASSERT_TRUE(bitmap);
+    ASSERT_EQ(platform::SavePng(*bitmap, path.string()), platform::ImageError::None);
+}
+
+// A study in its own folder, with the program's own study settings, shown
+// in a view whose insertion dialogs are the recording doubles.
+class ViewInsertMediaPathsTest : public ViewCommandsTest
+{
+protected:
+    void SetUp() override
+    {
+        ViewCommandsTest::SetUp();
+        root = fs::path(SUITE_OUTPUT_DIR) / "view-insert-media";
+        fs::remove_all(root);
+        fs::create_directories(root / "etude");
+        study.path = File((root / "etude" / "Etude.hyp").string().c_str());
+        studySheet = std::make_unique<Sheet>(&study);
+        studyView = std::make_unique<View>(*studySheet);
+        const platform::Rect area{0, 0, 800, 600};
+        ASSERT_TRUE(studyView->CreateEx(0, nullptr, "", platform::WS_POPUP | platform::WS_VISIBLE, area, nullptr));
+        studyView->UpdateScrollSizes();
+    }
+    void TearDown() override
+    {
+        studyView.reset();
+        studySheet.reset();
+        ViewCommandsTest::TearDown();
+    }
+
+    // Runs the insertion command with the file chosen; the media object it added.
+    MediaObject* Insert(unsigned id, const fs::path& chosen)
+    {
+        const String file(chosen.string().c_str());
+        insertDialogs.imageFile = insertDialogs.shapeFile = insertDialogs.mediaFile = file;
+        const std::size_t before = studySheet->GetObjects().size();
+        EXPECT_TRUE(RunViewCommand(*studyView, id)) << id;
+        if (studySheet->GetObjects().size() != before + 1)
+            return nullptr;
+        return dynamic_cast<MediaObject*>(studySheet->GetObjects().back().get());
+    }
+    static bool Loads(MediaObject& object)
+    {
+        object.BuildChildren();
+        return object.media != nullptr && object.media->IsLoaded();
+    }
+
+    ::Setup setup;
+    SetupStudySettings programSettings{setup};
+    ScopedService<StudySettings> programSettingsService{&programSettings};
+    fs::path root;
+    Study study;
+    std::unique_ptr<Sheet> studySheet;
+    std::unique_ptr<View> studyView;
+};
+
+constexpr unsigned MediaInsertionCommands[] = {35147, 35152, 35151}; // picture, other shape, sound or video
+
+TEST_F(ViewInsertMediaPathsTest, AFileInsideTheStudysFolderIsStoredRelativeAndFoundAfterTheStudyMoves)
+{
+    WriteInsertedPicture(root / "etude" / "images" / "photo.png");
+    std::vector<MediaObject*> inserted;
+    for (unsigned id : MediaInsertionCommands)
+    {
+        MediaObject* object = Insert(id, root / "etude" / "images" / "photo.png");
+        ASSERT_NE(object, nullptr) << id;
+        EXPECT_EQ(ToStdString(object->file), "images/photo.png") << id;
+        EXPECT_TRUE(Loads(*object)) << id;
+        inserted.push_back(object);
+    }
+
+    // The study's folder moved elsewhere: the old place is gone.
+    fs::create_directories(root / "ailleurs");
+    fs::rename(root / "etude", root / "ailleurs" / "etude");
+    study.path = File((root / "ailleurs" / "etude" / "Etude.hyp").string().c_str());
+    for (std::size_t i = 0; i < inserted.size(); ++i)
+        EXPECT_TRUE(Loads(*inserted[i])) << MediaInsertionCommands[i];
+}
+
+TEST_F(ViewInsertMediaPathsTest, AFileOutsideTheStudysFolderKeepsItsFullPathAndStillLoads)
+{
+    // As a study saved with full paths is read again: the full path is found where it lies.
+    const fs::path outside = root / "images" / "logo.png";
+    WriteInsertedPicture(outside);
+    for (unsigned id : MediaInsertionCommands)
+    {
+        MediaObject* object = Insert(id, outside);
+        ASSERT_NE(object, nullptr) << id;
+        EXPECT_EQ(ToStdString(object->file), outside.string()) << id;
+        EXPECT_TRUE(Loads(*object)) << id;
+    }
+    study.path = File((root / "ailleurs" / "etude" / "Etude.hyp").string().c_str());
+    for (unsigned id : MediaInsertionCommands)
+    {
+        MediaObject* object = Insert(id, outside);
+        ASSERT_NE(object, nullptr) << id;
+        EXPECT_EQ(ToStdString(object->file), outside.string()) << id;
+        EXPECT_TRUE(Loads(*object)) << "a study elsewhere finds it too: " << id;
+    }
+}
+
+} // namespace
