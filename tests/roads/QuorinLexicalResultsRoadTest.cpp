@@ -23,10 +23,13 @@ constexpr int SummaryX = 157, SummaryY = 118;
 constexpr int SpecificWordsX = 360, SpecificWordsY = 118;
 constexpr int SegmentsX = 257, SegmentsY = 98;
 // In the workshop's client area (its frame drawn by the program: caption
-// and border): the "Vue :" combo and its "Tableau lexical" line, "Compter"
-// on the second row of buttons, "Terminer".
+// and border): the "Vue :" combo and its "Tableau lexical" line; then,
+// counted from the client area's lower edge (the rows under the list stay
+// there whatever the frame's size), "Compter" on the second row of buttons
+// (16 pixels under the first, 56 above the edge) and "Terminer".
+constexpr int FrameCaption = 21, FrameBorder = 2;
 constexpr int ViewComboX = 110, ViewComboY = 10, TableViewLineY = 68;
-constexpr int CountX = 182, CountY = 346, FinishX = 175, FinishY = 379;
+constexpr int CountX = 182, SecondButtonRowAboveBottom = 56 - 16, FinishX = 175, FinishAboveBottom = 8;
 // The lexical results window fills the main window: its "Transférer..." and
 // "Autre..."; the main window's "Recoder" menu.
 constexpr int TransferX = 57, TransferY = 60, OtherX = 249, OtherY = 60;
@@ -76,6 +79,14 @@ class QuorinLexicalResultsRoad : public QuorinRoad
 {
 protected:
     void Pause(int milliseconds = 400) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+    // A point of a row under the workshop's list, given by its height above
+    // the client area's lower edge.
+    [[nodiscard]] bool ClickAboveBottom(unsigned long frame, int x, int aboveBottom)
+    {
+        WindowBox box;
+        return session->GetWindowBox(frame, box) &&
+               ClickInFrame(frame, x, box.height - FrameCaption - FrameBorder - aboveBottom);
+    }
     // The home panel's analysis tab, "Etudier les textes", "Panneau de
     // commandes" on the first text question: the text-analysis side panel.
     [[nodiscard]] bool OpenTextPanel(WindowBox& panel)
@@ -315,7 +326,7 @@ TEST_P(QuorinLexicalResultsRoad, ThePanelCrossesTheTextWithAClosedQuestionAndRep
     ASSERT_TRUE(ClickInFrame(workshop, ViewComboX, TableViewLineY));
     Pause(600);
     Shoot("workshop-table");
-    ASSERT_TRUE(ClickInFrame(workshop, CountX, CountY));
+    ASSERT_TRUE(ClickAboveBottom(workshop, CountX, SecondButtonRowAboveBottom));
     ASSERT_NE(ActivateWhenShown("^Valeurs du tableau lexical$"), 0u);
     ASSERT_TRUE(session->Keys("alt+i"));
     Shoot("table-values");
@@ -323,7 +334,7 @@ TEST_P(QuorinLexicalResultsRoad, ThePanelCrossesTheTextWithAClosedQuestionAndRep
     ASSERT_TRUE(session->WaitWindowGone("^Valeurs du tableau lexical$"));
     Pause(600);
     Shoot("workshop-specificities");
-    ASSERT_TRUE(ClickInFrame(workshop, FinishX, FinishY));
+    ASSERT_TRUE(ClickAboveBottom(workshop, FinishX, FinishAboveBottom));
     ASSERT_TRUE(session->WaitWindowGone("^Analyse lexicale de "));
     ASSERT_NO_FATAL_FAILURE(Quit(main));
     EXPECT_FALSE(std::filesystem::exists(folder + "/lexique.lck"));

@@ -162,7 +162,7 @@ protected:
 } // namespace
 
 // The side panel's "Atelier lexical" opens the workshop through the hook the
-// program installs. The lexicon's first
+// program installs, over the main window's client area. The lexicon's first
 // row is its most frequent word: a double click on it shows its concordance
 // and marks it; deleted and the workshop closed, the question's lexicon file
 // holds "(chien)". A new stratum chosen while the workshop is open rebuilds
@@ -183,6 +183,18 @@ TEST_P(QuorinWorkshopPanelRoad, TheSidePanelsWorkshopListsByFrequencyAndKeepsIts
     unsigned long workshop = OpenWorkshop(panel);
     ASSERT_NE(workshop, 0u) << ReadWholeFile(root + "/quorin.log");
     Shoot("workshop");
+    // Over the main window's client area, which is wider than the smallest workshop.
+    WindowBox mainBox, frameBox;
+    ASSERT_TRUE(session->GetWindowBox(main, mainBox));
+    ASSERT_TRUE(session->GetWindowBox(workshop, frameBox));
+    EXPECT_GT(mainBox.width, 640);
+    // Within the main window's sizing border (a few pixels each side).
+    EXPECT_GE(frameBox.width, mainBox.width - 12) << mainBox.width;
+    EXPECT_LE(frameBox.width, mainBox.width) << mainBox.width;
+    EXPECT_GE(frameBox.x, mainBox.x) << mainBox.x;
+    EXPECT_LE(frameBox.x, mainBox.x + 6) << mainBox.x;
+    EXPECT_GT(frameBox.y, mainBox.y + FrameCaption);
+    EXPECT_GT(frameBox.height, 415);
 
     // A double click on the first row: the concordance pane takes the frame.
     std::vector<unsigned long> before;

@@ -29,10 +29,13 @@ std::string FirstTextQuestion(const std::string& questionnaire)
 constexpr int StudyTextsAcross = 121, StudyTextsDown = 495;
 // The frames the program draws itself (no window manager): caption and border.
 constexpr int FrameCaption = 21, FrameBorder = 2;
-// In the workshop's client area: the first row of buttons, "Regrouper", "Supprimer" and "Remplacer" on it.
+// In the workshop's client area: the lexicon list's first row; then,
+// counted from the client area's lower edge (the rows under the list stay
+// there whatever the frame's size), the first row of buttons, "Regrouper",
+// "Supprimer" and "Remplacer" on it, and "Terminer".
 constexpr int FirstRowY = 31, RowHeight = 13, ExpressionsItemY = 42;
-constexpr int FinishX = 174, FinishY = 382;
-constexpr int ButtonRowY = 334, GroupX = 14, DeleteX = 47, ReplaceX = 113;
+constexpr int FinishX = 174, FinishAboveBottom = 8;
+constexpr int ButtonRowAboveBottom = 56, GroupX = 14, DeleteX = 47, ReplaceX = 113;
 
 class QuorinWorkshopRoad : public QuorinRoad
 {
@@ -49,6 +52,14 @@ protected:
                                               box.y + FrameCaption + y * clientHeight / unitsHigh);
         Pause();
         return clicked;
+    }
+    // A point of a row under the workshop's list, given by its height above
+    // the client area's lower edge.
+    [[nodiscard]] bool ClickAboveBottom(unsigned long frame, int x, int aboveBottom)
+    {
+        WindowBox box;
+        return session->GetWindowBox(frame, box) &&
+               ClickInFrame(frame, x, box.height - FrameCaption - FrameBorder - aboveBottom);
     }
     // The home panel's analysis tab, its "Etudier les textes", then "Atelier lexical" confirmed (1).
     [[nodiscard]] unsigned long OpenWorkshopFromThePanel()
@@ -92,7 +103,7 @@ TEST_P(QuorinWorkshopRoad, TheWorkshopKeepsItsEditsInTheLexiconFile)
     Shoot("workshop");
 
     // "Regrouper": the automatic grouping is preset; by a root of 2 characters.
-    ASSERT_TRUE(ClickInFrame(workshop, GroupX, ButtonRowY));
+    ASSERT_TRUE(ClickAboveBottom(workshop, GroupX, ButtonRowAboveBottom));
     ASSERT_NE(ActivateWhenShown("^Grouper des mots dans le lexique$"), 0u);
     Shoot("grouping");
     ASSERT_TRUE(session->Keys("Return"));
@@ -120,7 +131,7 @@ TEST_P(QuorinWorkshopRoad, TheWorkshopKeepsItsEditsInTheLexiconFile)
     ASSERT_TRUE(session->Keys("Escape"));
     Pause();
     Shoot("marked");
-    ASSERT_TRUE(ClickInFrame(workshop, DeleteX, ButtonRowY));
+    ASSERT_TRUE(ClickAboveBottom(workshop, DeleteX, ButtonRowAboveBottom));
     ASSERT_NE(ActivateWhenShown("^Supprimer des mots dans le lexique$"), 0u);
     ASSERT_TRUE(session->Keys("Return"));
     ASSERT_TRUE(session->WaitWindowGone("^Supprimer des mots dans le lexique$"));
@@ -137,7 +148,7 @@ TEST_P(QuorinWorkshopRoad, TheWorkshopKeepsItsEditsInTheLexiconFile)
 
     // "Terminer" closes the workshop, which writes the lexicon file.
     const std::string lexiconFile = surveyFolder + "/" + variable + ".dic";
-    ASSERT_TRUE(ClickInFrame(workshop, FinishX, FinishY));
+    ASSERT_TRUE(ClickAboveBottom(workshop, FinishX, FinishAboveBottom));
     ASSERT_TRUE(session->WaitWindowGone("^Analyse lexicale de "));
     ASSERT_TRUE(WaitForFile(lexiconFile));
     Pause();
@@ -163,7 +174,7 @@ TEST_P(QuorinWorkshopRoad, TheWorkshopKeepsItsEditsInTheLexiconFile)
     ASSERT_NE(again, 0u);
     Pause(800);
     Shoot("reopened");
-    ASSERT_TRUE(ClickInFrame(again, ReplaceX, ButtonRowY));
+    ASSERT_TRUE(ClickAboveBottom(again, ReplaceX, ButtonRowAboveBottom));
     ASSERT_NE(ActivateWhenShown("^Remplacer dans le texte$"), 0u);
     ASSERT_TRUE(session->Keys("ctrl+a BackSpace"));
     ASSERT_TRUE(session->Type("long"));
@@ -178,7 +189,7 @@ TEST_P(QuorinWorkshopRoad, TheWorkshopKeepsItsEditsInTheLexiconFile)
     ASSERT_TRUE(session->Keys("Return"));
     Pause(800);
     Shoot("rebuilt");
-    ASSERT_TRUE(ClickInFrame(again, FinishX, FinishY));
+    ASSERT_TRUE(ClickAboveBottom(again, FinishX, FinishAboveBottom));
     ASSERT_TRUE(session->WaitWindowGone("^Analyse lexicale de "));
     Pause();
     EXPECT_EQ(ReadWholeFile(lexiconFile), written) << "the edits read back and written again";

@@ -7,6 +7,7 @@
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/opening/SurveyState.h"
 #include "analysis/shell/dialogs/DialogOwner.h"
+#include "analysis/shell/dialogs/WindowPlacement.h"
 #include "analysis/shell/help/Help.h"
 #include "analysis/shell/help/HelpContext.h"
 #include "analysis/text/concordance/CorpusTexts.h"
@@ -643,6 +644,9 @@ HWND CreateTextWorkshop(WorkshopSource source, bool ctrlDown, bool contentAnalys
     ShowWorkshopView(w.view);
     if (w.onOpened)
         w.onOpened();
+    // Over the main window's client area, as the other analysis views.
+    if (MainWindow() != nullptr)
+        FitWindowToMainArea(w.frame);
     (void)platform::ShowWindow(w.frame, platform::SW_SHOW);
     return w.frame;
 }

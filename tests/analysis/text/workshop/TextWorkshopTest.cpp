@@ -2,6 +2,7 @@
 #include "analysis/document/DocumentPrompts.h"
 #include "analysis/document/ViewRegistry.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/dialogs/DialogOwner.h"
 #include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/help/Help.h"
 #include "analysis/shell/help/HelpContext.h"
@@ -25,6 +26,7 @@
 #include "platform/controls/lists/ListView.h"
 #include "core/Service.h"
 #include "platform/controls/StandardControls.h"
+#include "platform/controls/Static.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/image/Bitmap.h"
@@ -859,6 +861,47 @@ TEST_F(TextWorkshopTest, SelectionChangeRebuildsTheLexicon)
     (void)platform::SendMessage(TextWorkshopWindow(), SelectionChangedMessage, 0, 0);
     EXPECT_EQ(Workshop().view, ObservationsView);
     EXPECT_EQ(Rows(Workshop().lexiconPane, LexiconListId), (std::vector<std::string>{"oiseau\t1", "un\t1"}));
+}
+
+// The frame lies over the main window's client area, one pixel beyond it
+// on each side, and its panes fill it; a small main window gives 631 x 416.
+TEST_F(TextWorkshopTest, TheFrameIsFittedToTheMainWindowsClientArea)
+{
+    const platform::HWND main = platform::CreateWindowEx(0, platform::StaticClassName, "main",
+                                                         platform::WS_OVERLAPPEDWINDOW, 40, 30, 900, 700, nullptr,
+                                                         nullptr, nullptr, nullptr);
+    ASSERT_NE(main, nullptr);
+    const platform::HWND before = MainWindow();
+    MainWindow() = main;
+    struct Case
+    {
+        int width, height, expectedWidth, expectedHeight;
+    };
+    for (const Case& c : {Case{900, 700, 0, 0}, Case{500, 300, 631, 416}})
+    {
+        SCOPED_TRACE(c.width);
+        (void)platform::MoveWindow(main, 40, 30, c.width, c.height, false);
+        platform::Rect client{};
+        (void)platform::GetClientRect(main, &client);
+        platform::Point origin{0, 0};
+        (void)platform::ClientToScreen(main, &origin);
+        const platform::HWND frame = CreateTextWorkshop(Source(), false);
+        ASSERT_NE(frame, nullptr);
+        platform::Rect r{};
+        (void)platform::GetWindowRect(frame, &r);
+        EXPECT_EQ(r.right - r.left, c.expectedWidth ? c.expectedWidth : client.right + 1);
+        EXPECT_EQ(r.bottom - r.top, c.expectedHeight ? c.expectedHeight : client.bottom + 1);
+        EXPECT_EQ(r.left, origin.x - 1);
+        EXPECT_EQ(r.top, origin.y - 1);
+        platform::Rect inside{}, pane{};
+        (void)platform::GetClientRect(frame, &inside);
+        (void)platform::GetClientRect(Workshop().lexiconPane, &pane);
+        EXPECT_EQ(pane.right, inside.right);
+        EXPECT_EQ(pane.bottom, inside.bottom);
+        CloseTextWorkshop();
+    }
+    MainWindow() = before;
+    (void)platform::DestroyWindow(main);
 }
 
 TEST_F(TextWorkshopTest, ClosingWritesTheLexiconFileAndReopeningAppliesIt)
