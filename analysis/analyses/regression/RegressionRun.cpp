@@ -10,6 +10,7 @@
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/tables/DistributionComparison.h"
 
 #include <algorithm>
 #include <new>
@@ -90,6 +91,8 @@ int AllocRegressionWork(int count)
             s.questions.assign(RegressionQuestionList().begin(), RegressionQuestionList().begin() + count);
             s.excluded.assign(static_cast<std::size_t>(std::max(doc.observationCount, 0)), 0);
             ok = PrepareRegressionTable(s.questions);
+            const auto explanatory = s.questions.begin() + std::min<std::ptrdiff_t>(1, count);
+            s.alphaSums.Start(doc, std::vector<int>(explanatory, s.questions.end()));
         }
         catch (const std::bad_alloc&)
         {
@@ -137,8 +140,11 @@ void AccumulateRegressionRecord(int observation, const unsigned char* record)
     const int n = s.work.n;
     double values[MaximumRegressionVariables];
     for (int i = 0; i < n; i++)
-    {
         values[i] = GetAnswerValue(doc, s.questions[static_cast<std::size_t>(i)], record);
+    // Alpha's sums over the explanatory variables, before missing values turn to 0.
+    s.alphaSums.Add(record, values + 1);
+    for (int i = 0; i < n; i++)
+    {
         if (values[i] != RegressionMissing)
             continue;
         if (static_cast<std::size_t>(observation) < s.excluded.size())
@@ -191,6 +197,11 @@ int RunRegression()
             AccumulateRegressionRecord(observation, record);
         }) == 0)
         return 0;
+    if (s.alphaSums.Covers())
+    {
+        s.alpha = CronbachAlphaOf(s.alphaSums.Finish(), s.nonResponseAsZero);
+        s.alphaKnown = true;
+    }
     const CorrelationOutcome outcome = FinishCorrelations(s.work, s.Count());
     if (outcome.status != CorrelationsComputed)
     {

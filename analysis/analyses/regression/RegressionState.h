@@ -3,6 +3,7 @@
 #include "analysis/analyses/regression/CorrelationWork.h"
 #include "analysis/analyses/regression/RegressionModel.h"
 #include "analysis/tabulation/MapBlock.h"
+#include "analysis/tabulation/tables/DistributionComparison.h"
 
 #include <array>
 #include <string>
@@ -84,8 +85,9 @@ struct RegressionState
     bool nonResponseAsZero = false;
     bool allScales = false;
     bool allocated = false;
-    // Cronbach's alpha of the explanatory variables, found once per pass
-    // (it reads the answers again).
+    // Cronbach's alpha of the explanatory variables: what it reads gathered
+    // by the pass, found once per pass.
+    CronbachAlphaGatherer alphaSums;
     double alpha = 0.0;
     bool alphaKnown = false;
     // The observations the correlations rest on.

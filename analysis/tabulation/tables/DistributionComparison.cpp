@@ -15,7 +15,9 @@
 #include "analysis/tabulation/TabulationSettings.h"
 #include "analysis/tabulation/significance/Significance.h"
 #include "core/que/QuestionnaireRecords.h"
+#include "survey/answers/AnswerRecordLayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace quorin
@@ -112,22 +114,17 @@ int CompareSelectedDistributions()
 double CronbachAlpha(const std::vector<int>& questions, bool withNonResponses)
 {
     SurveyDocument& doc = EngineSurvey();
-    const int k = static_cast<int>(questions.size());
-    if (k < 2)
+    if (questions.size() < 2)
         return 0.0;
     EnsureQuestionCounts();
-    double V = 0.0;
+    CronbachAlphaSums sums;
     for (int q : questions)
     {
         const QuestionAccumulator* record = QuestionCounts(q);
         if (!record)
             return 0.0;
-        const double s = AccumulatorStdDev(record->stats, withNonResponses);
-        if (s == ComparisonMissing)
-            return 0.0;
-        V += s * s;
+        sums.items.push_back(record->stats);
     }
-    double S1 = 0.0, S2 = 0.0, n = 0.0;
     (void)ForEachSelectedRecord(doc, nullptr, [&](const unsigned char* record, int) {
         double t = 0.0;
         for (int q : questions)
@@ -137,14 +134,125 @@ double CronbachAlpha(const std::vector<int>& questions, bool withNonResponses)
                 return;
             t += value;
         }
-        S1 += t;
-        S2 += t * t;
-        n += 1.0;
+        sums.totalSum += t;
+        sums.totalSquares += t * t;
+        sums.complete += 1.0;
     });
-    const double s = StandardDeviation(S1, S2, n);
+    return CronbachAlphaOf(sums, withNonResponses);
+}
+
+double CronbachAlphaOf(const CronbachAlphaSums& sums, bool withNonResponses)
+{
+    const int k = static_cast<int>(sums.items.size());
+    if (k < 2)
+        return 0.0;
+    double V = 0.0;
+    for (const auto& stats : sums.items)
+    {
+        const double s = AccumulatorStdDev(stats, withNonResponses);
+        if (s == ComparisonMissing)
+            return 0.0;
+        V += s * s;
+    }
+    const double s = StandardDeviation(sums.totalSum, sums.totalSquares, sums.complete);
     if (s == ComparisonMissing || s * s == 0.0)
         return 0.0;
     return (k / (k - 1.0)) * (1.0 - V / (s * s));
+}
+
+void CronbachAlphaGatherer::Start(const SurveyDocument& survey, const std::vector<int>& questions)
+{
+    doc = &survey;
+    items.clear();
+    totals = CronbachAlphaSums{};
+    covered = true;
+    for (int q : questions)
+    {
+        if (q < 0 || q >= survey.QuestionCount())
+        {
+            covered = false;
+            continue;
+        }
+        const QuestionRecord& record = survey.Question(q);
+        Item item;
+        item.question = q;
+        item.closed = record.Type == 1 || record.Type == 5;
+        covered = covered && (item.closed || record.Type == 4);
+        item.offset = record.fieldOffset;
+        item.categories = std::clamp(record.NbModalites, 0, 255);
+        if (item.closed)
+            item.codeWeights.assign(static_cast<std::size_t>(item.categories) + 1, 0.0);
+        items.push_back(std::move(item));
+    }
+    weighted = WeightingOn(survey);
+    weightOffset = weighted ? survey.Question(survey.weightQuestion).fieldOffset : 0;
+    weightKind = weighted ? survey.Question(survey.weightQuestion).TypeNombre : 0;
+}
+
+void CronbachAlphaGatherer::Add(const unsigned char* record, const double* values)
+{
+    if (!covered)
+        return;
+    double w = 1.0;
+    if (weighted)
+    {
+        w = answer_layout::LoadNumericField(record + weightOffset, weightKind);
+        if (w == ComparisonMissing)
+            w = 0.0;
+    }
+    double t = 0.0;
+    bool complete = true;
+    for (std::size_t i = 0; i < items.size(); i++)
+    {
+        Item& item = items[i];
+        const double value = values[i];
+        complete = complete && value != ComparisonMissing;
+        t += value;
+        if (item.closed)
+        {
+            // A code past the categories counts as no answer, as in the counts.
+            const int stored = record[item.offset];
+            item.codeWeights[static_cast<std::size_t>(stored <= item.categories ? stored : 0)] += w;
+        }
+        else if (value == ComparisonMissing)
+            item.stats[5] += w;
+        else
+        {
+            item.stats[6] += w;
+            item.stats[3] += w * value;
+            item.stats[4] += w * value * value;
+        }
+    }
+    if (!complete)
+        return;
+    totals.totalSum += t;
+    totals.totalSquares += t * t;
+    totals.complete += 1.0;
+}
+
+CronbachAlphaSums CronbachAlphaGatherer::Finish() const
+{
+    CronbachAlphaSums sums = totals;
+    for (const Item& item : items)
+    {
+        std::array<double, 10> stats = item.stats;
+        // Closed: by category, in the order the counts finish them.
+        for (int k = 0; item.closed && k <= item.categories; k++)
+        {
+            const double w = item.codeWeights[static_cast<std::size_t>(k)];
+            const double value = k == 0 ? ComparisonMissing : GetCategoryValue(*doc, item.question, k);
+            if (k == 0 || value == ComparisonMissing)
+            {
+                stats[5] += w;
+                continue;
+            }
+            stats[6] += w;
+            stats[3] += w * value;
+            stats[4] += w * value * value;
+        }
+        sums.items.push_back(stats);
+    }
+    return sums;
 }
 
 } // namespace quorin

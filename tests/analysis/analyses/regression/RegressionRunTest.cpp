@@ -5,9 +5,14 @@
 #include "analysis/analyses/regression/RegressionTexts.h"
 #include "analysis/analyses/regression/TwoVariableCorrelation.h"
 #include "analysis/document/answers/AnswerPaging.h"
+#include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/tables/DistributionComparison.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 using namespace quorin;
 
@@ -177,9 +182,7 @@ TEST_F(RegressionRunTest, NothingComputedGivesNoTextAndNoValue)
 }
 
 // Each reads the answers in its own single pass: the counts of the tables
-// stay as they were (stale), no counting pass runs before it. (The matrix
-// display's Cronbach's alpha is the shared reliability routine's, which
-// reads the counts: the equation is shown here.)
+// stay as they were (stale), no counting pass runs before it.
 TEST_F(RegressionRunTest, OnePassEachAndNoCountingPassBefore)
 {
     MakeSurvey({"y", "x1", "x2"}, RunSmallModel);
@@ -196,4 +199,102 @@ TEST_F(RegressionRunTest, OnePassEachAndNoCountingPassBefore)
     EXPECT_FALSE(doc.selection.countsValid);
     EXPECT_EQ(5, Regression().selectedCount);
     FreeTwoVariableWork();
+}
+
+namespace
+{
+
+constexpr double M = 32767.0;
+
+// y, three explanatory variables with missing values (y missing where the
+// others are not, row 9) and a weight.
+const std::vector<std::vector<double>> AlphaColumns = {
+    {3, 5, 4, 8, 9, 7, 2, 6, M, 4},
+    {1, 2, 3, 4, 5, 6, M, 8, 2, 3},
+    {2, 1, 4, 3, 5, M, 3, 7, 2, 6},
+    {1.5, 2.5, 2, M, 4.5, 5, 1, 6.5, 3, 2},
+    {1, 2, 1, 1.5, 1, 2, 1, 0.5, 1, 3},
+};
+
+// Alpha by its formula in R over x1..x3: the item variances (each over its
+// answers; missing as 0; weighted over its answers), the variance of the
+// totals over the observations answering all three, unweighted. R gives
+// 0.9793485560779045, 0.87897918065815972 and 1.0905354172209663.
+std::vector<double> AlphaByR(const std::string& folder)
+{
+    const std::string data = folder + "/alpha.txt";
+    const std::string out = data + ".r";
+    std::FILE* file = std::fopen(data.c_str(), "w");
+    for (std::size_t row = 0; file != nullptr && row < AlphaColumns[0].size(); row++)
+        for (std::size_t k = 0; k < AlphaColumns.size(); k++)
+        {
+            char value[64] = "NA";
+            if (AlphaColumns[k][row] != M)
+                std::snprintf(value, sizeof value, "%.17g", AlphaColumns[k][row]);
+            std::fprintf(file, "%s%s", value, k + 1 < AlphaColumns.size() ? " " : "\n");
+        }
+    if (file != nullptr)
+        std::fclose(file);
+    const std::string script =
+        "d <- read.table(\"" + data + "\"); x <- d[, 2:4]; w <- d[, 5]; "
+        "tot <- rowSums(x)[complete.cases(x)]; a <- function(v) 3 / 2 * (1 - sum(v) / var(tot)); "
+        "z <- x; z[is.na(z)] <- 0; "
+        "wv <- function(v) { ok <- !is.na(v); W <- sum(w[ok]); (sum(w[ok] * v[ok]^2) - sum(w[ok] * v[ok])^2 / W) / (W - 1) }; "
+        "cat(sprintf(\"%.17g\", c(a(apply(x, 2, var, na.rm = TRUE)), a(apply(z, 2, var)), a(sapply(x, wv)))), file = \"" +
+        out + "\")";
+    std::vector<double> values;
+    if (std::system(("Rscript -e '" + script + "' 2>/dev/null").c_str()) != 0)
+        return values;
+    file = std::fopen(out.c_str(), "r");
+    double v = 0.0;
+    while (file != nullptr && std::fscanf(file, "%lf", &v) == 1)
+        values.push_back(v);
+    if (file != nullptr)
+        std::fclose(file);
+    return values;
+}
+
+} // namespace
+
+// The matrix display's alpha comes from the regression's own pass: no
+// counting pass runs, and it equals both R's formula and the shared
+// reliability routine over the counts (to the bit), with non-responses
+// ignored, taken as 0, and weighted.
+TEST_F(RegressionRunTest, AlphaFromThePassEqualsRAndTheCountsRoutine)
+{
+    const std::vector<double> r = AlphaByR(folder);
+    if (r.size() != 3)
+        GTEST_SKIP() << "Rscript is not available";
+    MakeSurvey({"y", "x1", "x2", "x3", "w"}, AlphaColumns);
+    const std::vector<int> explanatory = {1, 2, 3};
+    struct Case
+    {
+        const char* name;
+        int nonResponse;
+        bool weighted;
+        double alpha;
+    };
+    const Case cases[] = {
+        {"ignored", 1, false, r[0]},
+        {"as zero", 0, false, r[1]},
+        {"weighted", 1, true, r[2]},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        doc.weightingOn = c.weighted;
+        doc.weightQuestion = c.weighted ? 4 : -1;
+        ClearEngineCounts();
+        RegressionNonResponseSetting() = c.nonResponse;
+        RegressionMap().displayMode = RegressionCorrelationsMode;
+        RegressionMap().displayFlags = RegressionMatrixBit;
+        Choose({0, 1, 2, 3});
+        ASSERT_EQ(1, RunRegression());
+        ASSERT_NE(std::string::npos, CurrentResult()->Notes.find("Alpha de Cronbach"));
+        EXPECT_FALSE(doc.selection.countsValid) << "no counting pass for the alpha";
+        const double alpha = Regression().alpha;
+        EXPECT_NEAR(c.alpha, alpha, 1e-12);
+        EXPECT_EQ(CronbachAlpha(explanatory, c.nonResponse == 0), alpha);
+        FreeRegressionWork();
+    }
 }

@@ -4,7 +4,9 @@
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
 #include "analysis/tabulation/tables/CompareDialog.h"
+#include "analysis/document/answers/AnswerValues.h"
 #include "analysis/tabulation/counting/CountingPass.h"
+#include "analysis/tabulation/counting/SelectedRecordBlocks.h"
 #include "analysis/tabulation/tables/DistributionComparison.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/tables/RowShares.h"
@@ -322,4 +324,39 @@ TEST_F(DistributionComparisonTest, CronbachAlphaOfScaleQuestions)
     EXPECT_NEAR(CronbachAlpha({a, b, c}, false), expected, 1e-12);
     EXPECT_GT(expected, 0.8);
     EXPECT_EQ(CronbachAlpha({a}, false), 0.0) << "one question has no alpha";
+}
+
+// The sums a caller's own pass gathers give the alpha the counts give, to
+// the bit, for scale questions whose category values do not add up exactly
+// in any order (the counts sum them by category).
+TEST_F(DistributionComparisonTest, AlphaGatheredInAPassEqualsTheCountsAlpha)
+{
+    std::vector<int> questions;
+    for (const char* name : {"A", "B", "C"})
+        questions.push_back(AddQuestion({.type = 5, .name = name, .categories = "1;2;3;4;5", .categoryCount = 5}));
+    doc.categoryValuesOn = true;
+    const double values[] = {0.1, 0.7, 1.3, 2.9, 3.3};
+    for (int q : questions)
+        for (int k = 1; k <= 5; k++)
+            doc.Question(q).Ponderations[static_cast<std::size_t>(k)] = values[k - 1];
+    Open();
+    const std::vector<std::array<int, 3>> answers = {{1, 2, 1}, {2, 2, 3}, {4, 5, 4}, {5, 4, 5}, {3, 0, 2},
+                                                     {3, 3, 3}, {2, 1, 0}, {5, 5, 4}, {1, 2, 2}, {4, 3, 5}};
+    for (const auto& r : answers)
+        Append({{static_cast<unsigned char>(r[0])}, {static_cast<unsigned char>(r[1])}, {static_cast<unsigned char>(r[2])}});
+    for (bool withNonResponses : {false, true})
+    {
+        CronbachAlphaGatherer gatherer;
+        gatherer.Start(doc, questions);
+        ASSERT_TRUE(gatherer.Covers());
+        (void)ForEachSelectedRecord(doc, nullptr, [&](const unsigned char* record, int) {
+            double v[3];
+            for (std::size_t i = 0; i < 3; i++)
+                v[i] = GetAnswerValue(doc, questions[i], record);
+            gatherer.Add(record, v);
+        });
+        const double alpha = CronbachAlphaOf(gatherer.Finish(), withNonResponses);
+        EXPECT_GT(alpha, 0.5);
+        EXPECT_EQ(CronbachAlpha(questions, withNonResponses), alpha) << withNonResponses;
+    }
 }
