@@ -17,6 +17,7 @@
 #include "platform/gdi/Color.h"
 #include "platform/image/Bitmap.h"
 #include "platform/win/Display.h"
+#include "platform/win/Input.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Paint.h"
 #include "platform/win/Windows.h"
@@ -602,10 +603,11 @@ TEST_F(DatabaseSheetTest, TheListPageListsTheObservationsOfTheSheetsSamples)
     study.structuredLists.RemoveAll();
 }
 
-// The visible page's window of the sheet in front.
+// The visible page's window of the active sheet (the top of the order may be
+// a hidden window the sheet owns, such as a combo box's drop list).
 Window DatabaseShownPage()
 {
-    Window sheet(platform::GetTopWindow(nullptr));
+    Window sheet(platform::GetActiveWindow());
     std::vector<platform::HWND> children;
     sheet.GetChildWindows(children);
     for (platform::HWND child : children)
@@ -638,7 +640,7 @@ TEST_F(DatabaseSheetTest, TheDocumentsCommandsOpenTheSheetOnTheirPages)
         std::string shown;
         screen.QueueStep([&] {
             shown = DatabaseLatin(DatabaseShownPage().GetItemText(c.control));
-            Window sheet(platform::GetTopWindow(nullptr));
+            Window sheet(platform::GetActiveWindow());
             dialogtest::Driven<Dialog>::Click(sheet, platform::IDOK);
         });
         if (c.page < 0)
