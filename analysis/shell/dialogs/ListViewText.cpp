@@ -153,16 +153,7 @@ int FillListViewFromText(HWND caption, HWND list, const std::string& text, const
     for (std::size_t l = first; l < lines.size(); l++, rows++)
     {
         const std::vector<std::string> cells = ListTextPieces(lines[l]);
-        const int item = AppendListViewItemText(list, cells.empty() ? std::string() : cells[0]);
-        for (std::size_t c = 1; c < cells.size(); c++)
-        {
-            std::string value = cells[c];
-            platform::LVITEM cell;
-            cell.iSubItem = static_cast<int>(c);
-            cell.pszText = value.data();
-            (void)platform::SendMessage(list, platform::LVM_SETITEMTEXT, static_cast<platform::WPARAM>(item),
-                                        reinterpret_cast<platform::LPARAM>(&cell));
-        }
+        (void)AppendListViewRow(list, cells);
     }
     (void)platform::SendMessage(list, platform::WM_SETREDRAW, 1, 0);
     FitListViewColumns(list, widths);

@@ -205,6 +205,21 @@ int AppendListViewItemText(HWND list, const std::string& text)
     return static_cast<int>(SendToList(list, platform::LVM_INSERTITEM, 0, reinterpret_cast<platform::LPARAM>(&item)));
 }
 
+int AppendListViewRow(HWND list, const std::vector<std::string>& cells)
+{
+    const int item = AppendListViewItemText(list, cells.empty() ? std::string() : cells.front());
+    for (std::size_t c = 1; c < cells.size(); c++)
+    {
+        std::string value = cells[c];
+        platform::LVITEM cell;
+        cell.iSubItem = static_cast<int>(c);
+        cell.pszText = value.data();
+        (void)SendToList(list, platform::LVM_SETITEMTEXT, static_cast<platform::WPARAM>(item),
+                         reinterpret_cast<platform::LPARAM>(&cell));
+    }
+    return item;
+}
+
 int AppendListViewItemData(HWND list, platform::LPARAM value)
 {
     platform::LVITEM item = ItemOf(static_cast<int>(SendToList(list, platform::LVM_GETITEMCOUNT)), platform::LVIF_PARAM);

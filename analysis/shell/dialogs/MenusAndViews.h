@@ -5,6 +5,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 // Menu items, the four shape styles of drawing, report list views, and the
 // text views that show a text file in an edit control.
@@ -35,6 +36,8 @@ inline int RectHeight(const platform::Rect& rect) { return rect.bottom - rect.to
 void ClearListView(platform::HWND list);
 int InsertListViewColumn(platform::HWND list, const std::string& title, int format, int index);
 int AppendListViewItemText(platform::HWND list, const std::string& text);
+// A row of cells: the first is the item's own text, the others its columns.
+int AppendListViewRow(platform::HWND list, const std::vector<std::string>& cells);
 int AppendListViewItemData(platform::HWND list, platform::LPARAM value);
 platform::LPARAM GetListViewItemData(platform::HWND list, int item);
 void SetListViewItemData(platform::HWND list, int item, platform::LPARAM value);

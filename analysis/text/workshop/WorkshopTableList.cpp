@@ -101,17 +101,8 @@ void FillTableList(HWND list, int view, const std::vector<std::string>& rows)
     for (std::size_t r = 1; r < rows.size(); r++)
     {
         const std::vector<std::string> cells = Cells(rows[r]);
-        const int item = AppendListViewItemText(list, cells.empty() ? std::string() : cells.front());
+        const int item = AppendListViewRow(list, cells);
         SetListViewItemData(list, item, static_cast<platform::LPARAM>(r));
-        for (std::size_t c = 1; c < cells.size(); c++)
-        {
-            std::string value = cells[c];
-            platform::LVITEM cell;
-            cell.iSubItem = static_cast<int>(c);
-            cell.pszText = value.data();
-            (void)platform::SendMessage(list, platform::LVM_SETITEMTEXT, static_cast<platform::WPARAM>(item),
-                                        reinterpret_cast<platform::LPARAM>(&cell));
-        }
     }
     (void)platform::SendMessage(list, platform::WM_SETREDRAW, 1, 0);
     SetTableColumns(list, view);
