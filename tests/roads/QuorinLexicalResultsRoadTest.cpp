@@ -79,14 +79,6 @@ class QuorinLexicalResultsRoad : public QuorinRoad
 {
 protected:
     void Pause(int milliseconds = 400) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
-    // A point of a row under the workshop's list, given by its height above
-    // the client area's lower edge.
-    [[nodiscard]] bool ClickAboveBottom(unsigned long frame, int x, int aboveBottom)
-    {
-        WindowBox box;
-        return session->GetWindowBox(frame, box) &&
-               ClickInFrame(frame, x, box.height - FrameCaption - FrameBorder - aboveBottom);
-    }
     // The home panel's analysis tab, "Etudier les textes", "Panneau de
     // commandes" on the first text question: the text-analysis side panel.
     [[nodiscard]] bool OpenTextPanel(WindowBox& panel)

@@ -122,6 +122,13 @@ bool QuorinRoad::ClickInFrame(unsigned long frame, int x, int y, int button)
     return clicked;
 }
 
+bool QuorinRoad::ClickAboveBottom(unsigned long frame, int x, int aboveBottom)
+{
+    WindowBox box;
+    return session->GetWindowBox(frame, box) &&
+           ClickInFrame(frame, x, box.height - FrameCaption - FrameBorder - aboveBottom);
+}
+
 bool QuorinRoad::ShowAnalysisTab()
 {
     WindowBox panel;

@@ -34,6 +34,9 @@ protected:
     // A point of a window's client area under the frame the program draws
     // itself without a window manager (caption and border), then a pause.
     [[nodiscard]] bool ClickInFrame(unsigned long frame, int x, int y, int button = 1);
+    // The same, the point given by its height above the client area's lower
+    // edge (the rows under a window's list, wherever its size puts them).
+    [[nodiscard]] bool ClickAboveBottom(unsigned long frame, int x, int aboveBottom);
     // A point of the home panel given in its template's units (420 x 300).
     [[nodiscard]] bool ClickInPanel(const WindowBox& panel, int unitsX, int unitsY);
     // From the home panel: the analysis tab, "Dépouillement automatique", its

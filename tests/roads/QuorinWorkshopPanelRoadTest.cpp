@@ -85,14 +85,6 @@ protected:
         Pause(800);
         return FindHomePanel(panel) != 0;
     }
-    // A point of a row under the workshop's list, given by its height above
-    // the client area's lower edge.
-    [[nodiscard]] bool ClickAboveBottom(unsigned long frame, int x, int aboveBottom)
-    {
-        WindowBox box;
-        return session->GetWindowBox(frame, box) &&
-               ClickInFrame(frame, x, box.height - FrameCaption - FrameBorder - aboveBottom);
-    }
     // "Supprimer" on the marked words, confirmed.
     [[nodiscard]] bool DeleteMarkedWords(unsigned long workshop)
     {

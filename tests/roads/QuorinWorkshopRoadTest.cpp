@@ -53,14 +53,6 @@ protected:
         Pause();
         return clicked;
     }
-    // A point of a row under the workshop's list, given by its height above
-    // the client area's lower edge.
-    [[nodiscard]] bool ClickAboveBottom(unsigned long frame, int x, int aboveBottom)
-    {
-        WindowBox box;
-        return session->GetWindowBox(frame, box) &&
-               ClickInFrame(frame, x, box.height - FrameCaption - FrameBorder - aboveBottom);
-    }
     // The home panel's analysis tab, its "Etudier les textes", then "Atelier lexical" confirmed (1).
     [[nodiscard]] unsigned long OpenWorkshopFromThePanel()
     {
