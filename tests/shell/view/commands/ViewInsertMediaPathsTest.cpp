@@ -43,7 +43,10 @@ protected:
     void SetUp() override
     {
         ViewCommandsTest::SetUp();
-        root = fs::path(SUITE_OUTPUT_DIR) / "view-insert-media";
+        // A folder of each case's own: ctest runs the cases of this binary in
+        // parallel parts, and a shared folder would be removed under another.
+        root = fs::path(SUITE_OUTPUT_DIR) / "view-insert-media" /
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(root);
         fs::create_directories(root / "etude");
         study.path = File((root / "etude" / "Etude.hyp").string().c_str());
