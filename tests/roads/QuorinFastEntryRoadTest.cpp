@@ -76,7 +76,7 @@ TEST_P(QuorinRoad, FastEntryTypesOneObservationIntoTheAnswersFile)
     EXPECT_TRUE(session->WaitWindowGone(FastEntryTitle));
     ASSERT_TRUE(session->Activate(main));
     ASSERT_TRUE(session->Keys("ctrl+q"));
-    EXPECT_EQ(quorin.WaitForExit(20000), 0) << ReadWholeFile(root + "/quorin.log");
+    EXPECT_EQ(quorin.WaitForExit(RoadWait(20000)), 0) << ReadWholeFile(root + "/quorin.log");
 
     const std::string after = ReadWholeFile(surveyFolder + "/enquete.rep");
     ASSERT_EQ(before.size() + RecordBytes, after.size());

@@ -198,7 +198,7 @@ TEST_P(QuorinMeanRoad, TheMeanOfTwoNumericQuestionsIsAddedAsM)
         std::ofstream(root + "/flat-m.txt", std::ios::binary) << flat;
         ASSERT_TRUE(session->Activate(main));
         ASSERT_TRUE(session->Keys("ctrl+q"));
-        EXPECT_EQ(quorin.WaitForExit(20000), 0) << ReadWholeFile(root + "/quorin.log");
+        EXPECT_EQ(quorin.WaitForExit(RoadWait(20000)), 0) << ReadWholeFile(root + "/quorin.log");
     }
     EXPECT_FALSE(std::filesystem::exists(surveyFolder + "/enquete.lck"));
     const std::string changes = DescribeChanges(before, ReadFolder(surveyFolder));

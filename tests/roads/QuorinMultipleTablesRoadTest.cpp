@@ -232,7 +232,7 @@ TEST_P(QuorinMultipleTablesRoad, AJoinedTableThenACompoundTableKeptInTheSurveysT
     EXPECT_TRUE(std::filesystem::exists(surveyFolder + "/enquete.tc"));
     ASSERT_TRUE(session->Activate(main));
     ASSERT_TRUE(session->Keys("ctrl+q"));
-    ASSERT_EQ(quorin.WaitForExit(20000), 0) << ReadWholeFile(root + "/quorin.log");
+    ASSERT_EQ(quorin.WaitForExit(RoadWait(20000)), 0) << ReadWholeFile(root + "/quorin.log");
     const std::string saved = ReadWholeFile(surveyFolder + "/enquete.tc");
 
     // The survey opened again: the editor shows the kept table, and OK the
@@ -250,7 +250,7 @@ TEST_P(QuorinMultipleTablesRoad, AJoinedTableThenACompoundTableKeptInTheSurveysT
     EXPECT_EQ(ExportShownTable(table, "reloaded.txt"), compound);
     ASSERT_TRUE(session->Activate(main));
     ASSERT_TRUE(session->Keys("ctrl+q"));
-    EXPECT_EQ(quorin.WaitForExit(20000), 0) << ReadWholeFile(root + "/quorin.log");
+    EXPECT_EQ(quorin.WaitForExit(RoadWait(20000)), 0) << ReadWholeFile(root + "/quorin.log");
     EXPECT_EQ(ReadWholeFile(surveyFolder + "/enquete.tc"), saved);
     EXPECT_FALSE(std::filesystem::exists(surveyFolder + "/enquete.lck"));
 }

@@ -111,6 +111,8 @@ TEST_P(QuorinNewSurveyRoad, ANewSurveyFromTheWizardTakesLibraryQuestionsAndIsWri
     ASSERT_TRUE(session->Keys("Return"));
     ASSERT_TRUE(WaitForFile(folder + "/Enquete1.que"));
     ASSERT_TRUE(session->WaitWindowGone("^Enregistrer l'enqu"));
+    // Under load the file is there before quorin has written all of it.
+    ASSERT_TRUE(WaitForSettledFile(folder + "/Enquete1.que"));
     {
         DBase survey(File((folder + "/Enquete1.que").c_str()), "Enquete1");
         ASSERT_TRUE(survey.Open(0, false, nullptr));

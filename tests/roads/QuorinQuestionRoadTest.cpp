@@ -251,7 +251,7 @@ TEST_P(QuorinQuestionRoad, ARequiredQuestionRefusesAnEmptyAnswerInTheEntryWindow
     Shoot("finished");
     ASSERT_TRUE(session->Activate(main));
     ASSERT_TRUE(session->Keys("ctrl+q"));
-    EXPECT_EQ(quorin.WaitForExit(20000), 0) << ReadWholeFile(root + "/quorin.log");
+    EXPECT_EQ(quorin.WaitForExit(RoadWait(20000)), 0) << ReadWholeFile(root + "/quorin.log");
     {
         DBase survey(File((surveyFolder + "/enquete.que").c_str()), "enquete");
         ASSERT_TRUE(survey.Open(0, false, nullptr));

@@ -316,7 +316,7 @@ TEST_P(QuorinPlanReportCellsRoad, ThePlansReportHoldsTwoTablesWithRsCountsAndTwo
     ASSERT_TRUE(session->Activate(main));
     ASSERT_TRUE(session->Keys("ctrl+q"));
     // The plan is kept with the survey.
-    EXPECT_EQ(quorin.WaitForExit(20000), 0) << ReadWholeFile(root + "/quorin.log");
+    EXPECT_EQ(quorin.WaitForExit(RoadWait(20000)), 0) << ReadWholeFile(root + "/quorin.log");
     EXPECT_NE(std::string::npos, ReadWholeFile(questionnaire).find("NomPlan="));
 }
 

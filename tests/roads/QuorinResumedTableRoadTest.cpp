@@ -164,7 +164,7 @@ TEST_P(QuorinResumedTableRoad, ACrossTableResumedFromTheHistoryIsTheFreshTableWi
     // ones).
     ASSERT_TRUE(session->Activate(main));
     ASSERT_TRUE(session->Keys("ctrl+q"));
-    EXPECT_EQ(quorin.WaitForExit(20000), 0) << ReadWholeFile(root + "/quorin.log");
+    EXPECT_EQ(quorin.WaitForExit(RoadWait(20000)), 0) << ReadWholeFile(root + "/quorin.log");
     EXPECT_EQ(DescribeChanges(before, ReadFolder(surveyFolder)),
               "enquete.hyp changed; enquete.que changed; enquete.rep changed; ");
     const std::vector<std::string> answers = AnswersOf(surveyFolder + "/enquete.que");

@@ -1,5 +1,6 @@
 #include "tests/roads/QuorinRoad.h"
 #include "tests/roads/RoadClipboard.h"
+#include "tests/roads/RoadGuard.h"
 #include "tests/roads/RoadScreenshot.h"
 
 #include <chrono>
@@ -66,7 +67,9 @@ unsigned long QuorinRoad::WaitForMainWindow() { return session->FindWindow("^Le 
 
 unsigned long QuorinRoad::FindStartScreen()
 {
-    for (int attempt = 0; attempt < 150; ++attempt)
+    const int milliseconds = RoadWait(15000);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    do
     {
         std::string output;
         (void)session->XdoTool({"search", "--onlyvisible", "--name", "^Le Quorin$"}, output);
@@ -77,13 +80,16 @@ unsigned long QuorinRoad::FindStartScreen()
                 return id;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    } while (std::chrono::steady_clock::now() < end);
+    NoteUnmetWait("the start screen", milliseconds);
     return 0;
 }
 
 unsigned long QuorinRoad::FindHomePanel(WindowBox& box)
 {
-    for (int attempt = 0; attempt < 100; ++attempt)
+    const int milliseconds = RoadWait(10000);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    do
     {
         std::string output;
         (void)session->XdoTool({"search", "--onlyvisible", "--name", "^$"}, output);
@@ -100,7 +106,8 @@ unsigned long QuorinRoad::FindHomePanel(WindowBox& box)
             }
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    } while (std::chrono::steady_clock::now() < end);
+    NoteUnmetWait("the home panel", milliseconds);
     return 0;
 }
 
@@ -444,7 +451,7 @@ std::string QuorinRoad::ExportShownTable(unsigned long table, const std::string&
 
 void QuorinRoad::ExpectExitWithoutLock(int milliseconds)
 {
-    EXPECT_EQ(quorin.WaitForExit(milliseconds), 0) << ReadWholeFile(root + "/quorin.log");
+    EXPECT_EQ(quorin.WaitForExit(RoadWait(milliseconds)), 0) << "quorin's exit; " << ReadWholeFile(root + "/quorin.log");
     EXPECT_FALSE(std::filesystem::exists(surveyFolder + "/enquete.lck"));
 }
 

@@ -92,7 +92,7 @@ TEST_P(QuorinSegmentsRoad, RecodeLinkedMakesAVariableWithTheSegmentsLinked)
 
     ASSERT_TRUE(session->Activate(main));
     ASSERT_TRUE(session->Keys("ctrl+q"));
-    EXPECT_EQ(quorin.WaitForExit(20000), 0) << ReadWholeFile(root + "/quorin.log");
+    EXPECT_EQ(quorin.WaitForExit(RoadWait(20000)), 0) << ReadWholeFile(root + "/quorin.log");
     EXPECT_FALSE(std::filesystem::exists(folder + "/avis.lck"));
     // Read back from the files: the new variable and its answers.
     DBase survey(File((folder + "/avis.que").c_str()), "avis");

@@ -242,7 +242,7 @@ TEST_P(QuorinWorkshopPanelRoad, TheSidePanelsWorkshopListsByFrequencyAndKeepsIts
     EXPECT_EQ(written.find("(chien)"), std::string::npos) << written;
 
     ASSERT_EQ(kill(quorin.GetPid(), SIGTERM), 0);
-    EXPECT_EQ(quorin.WaitForExit(20000), 0) << ReadWholeFile(root + "/quorin.log");
+    EXPECT_EQ(quorin.WaitForExit(RoadWait(20000)), 0) << ReadWholeFile(root + "/quorin.log");
     EXPECT_EQ(ReadWholeFile(lexiconFile), written);
 }
 

@@ -154,7 +154,7 @@ TEST_P(QuorinWorkshopRoad, TheWorkshopKeepsItsEditsInTheLexiconFile)
     // rewrites the answers: "long" becomes "court".
     ASSERT_TRUE(session->Activate(main));
     ASSERT_TRUE(session->Keys("ctrl+q"));
-    ASSERT_EQ(quorin.WaitForExit(20000), 0) << ReadWholeFile(root + "/quorin.log");
+    ASSERT_EQ(quorin.WaitForExit(RoadWait(20000)), 0) << ReadWholeFile(root + "/quorin.log");
     ASSERT_TRUE(StartQuorin({surveyFolder + "/enquete.que"}));
     const unsigned long second = WaitForMainWindow();
     ASSERT_NE(second, 0u) << ReadWholeFile(root + "/quorin.log");

@@ -1,5 +1,7 @@
 #include "tests/roads/TalvekRoad.h"
 
+#include "tests/roads/RoadGuard.h"
+
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -32,7 +34,7 @@ unsigned long TalvekRoad::WaitForStudyWindow()
 
 void TalvekRoad::ExpectCleanExit(int milliseconds)
 {
-    EXPECT_EQ(talvek.WaitForExit(milliseconds), 0) << ReadWholeFile(root + "/talvek.log");
+    EXPECT_EQ(talvek.WaitForExit(RoadWait(milliseconds)), 0) << "talvek's exit; " << ReadWholeFile(root + "/talvek.log");
     EXPECT_FALSE(std::filesystem::exists(studyFolder + "/enquete.lck"));
 }
 

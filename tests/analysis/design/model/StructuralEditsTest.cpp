@@ -125,6 +125,34 @@ TEST_F(StructuralEditsTest, InsertingBeforeAQuestionMovesTheRuleOn)
     EXPECT_EQ(GetSelectedRowIndex(1), 2) << "the new question is selected";
 }
 
+// Rows: Q0, Q1, [Partie A], Q2, Q3, [Partie B], Q4, Q5. A question inserted
+// on the title row of "Partie B" takes that row: the view shows it as the
+// last question of "Partie A", and so do the tables.
+TEST_F(StructuralEditsTest, InsertingOnAPartTitleRowMakesTheLastQuestionOfThePartBefore)
+{
+    doc.questionnaire.parts.resize(2);
+    doc.questionnaire.parts[0].Premiere = 2;
+    doc.questionnaire.parts[0].Libelle.Set("Partie A");
+    doc.questionnaire.parts[1].Premiere = 4;
+    doc.questionnaire.parts[1].Libelle.Set("Partie B");
+    RebuildRowOrder(doc);
+    ASSERT_TRUE(IsPartTitleRow(5));
+    InsertQuestionAtRow(doc, 5);
+    ASSERT_EQ(doc.QuestionCount(), 7);
+    const int inserted = GetSelectedRowIndex(1);
+    ASSERT_EQ(inserted, 4) << "the new question follows Q3";
+    EXPECT_EQ(IndexOf("Q3"), 3);
+    EXPECT_EQ(IndexOf("Q4"), 5);
+    ASSERT_EQ(RowCount(), 9);
+    EXPECT_FALSE(IsPartTitleRow(5)) << "the new question's row";
+    EXPECT_EQ(Designer().rows[5].index, inserted);
+    EXPECT_EQ(Designer().rows[5].part, 0) << "in Partie A";
+    EXPECT_TRUE(IsPartTitleRow(6));
+    ASSERT_EQ(doc.questionnaire.parts.size(), 2u);
+    EXPECT_EQ(doc.questionnaire.parts[0].Premiere, 2);
+    EXPECT_EQ(doc.questionnaire.parts[1].Premiere, 5) << "Partie B still begins with Q4";
+}
+
 TEST_F(StructuralEditsTest, DuplicatesAreAppendedWithNewNamesAndSelected)
 {
     Select({1, 4});
