@@ -24,7 +24,8 @@ bool Alive(pid_t pid) { return kill(pid, 0) == 0; }
 // The pid a program wrote into a file, once it has (0 when it never does).
 pid_t WaitForPid(const std::string& path)
 {
-    for (int i = 0; i < 200; ++i)
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(RoadWait(10000));
+    while (std::chrono::steady_clock::now() < end)
     {
         std::ifstream in(path);
         pid_t pid = 0;
@@ -35,9 +36,12 @@ pid_t WaitForPid(const std::string& path)
     return 0;
 }
 
+// The test's own folder: the binary's parts run side by side.
 std::string Folder()
 {
-    const std::string folder = std::string(ROADS_OUTPUT_DIR) + "/RoadGuardTest";
+    const std::string folder = std::string(ROADS_OUTPUT_DIR) + "/" +
+                               ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "." +
+                               ::testing::UnitTest::GetInstance()->current_test_info()->name();
     EXPECT_TRUE(MakeEmptyFolder(folder));
     return folder;
 }
