@@ -127,7 +127,7 @@ protected:
     {
         if (!session->ClickInWindow(window, ChartTypeListX, ChartTypeListY))
             return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        RoadPause(500);
         return session->ClickInWindow(window, ListItemX, itemY);
     }
     // The screenshot of that step read back from its PNG, and the window's box in it.
@@ -143,7 +143,7 @@ protected:
         {
             if (WindowPixels(window, rgb) >= 200)
                 return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            RoadPause(100);
         }
         return false;
     }
@@ -182,14 +182,14 @@ TEST_P(QuorinChartsRoad, TheFlatTableOfTheSampleShowsItsBarsThenItsPie)
     // "Histogrammes": vertical bars, all in the first colour.
     ASSERT_TRUE(ChooseChartType(table, HistogramItemY));
     for (int tries = 0; tries < 50 && WindowPixels(table, SecondColour) != 0; tries++)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        RoadPause(100);
     Shoot("histogram");
     EXPECT_EQ(WindowPixels(table, SecondColour), 0) << "the bars of a flat table are all in the first colour";
     EXPECT_GE(WindowPixels(table, FirstColour), 200) << "no bars";
     // "Secteurs": a sector in each colour.
     ASSERT_TRUE(ChooseChartType(table, PieItemY));
     EXPECT_TRUE(WaitForPixels(table, SecondColour)) << "no second sector";
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    RoadPause(300);
     Shoot("pie");
     EXPECT_GE(WindowPixels(table, FirstColour), 200) << "no first sector";
     // On the PNG: sexe is 6 "Homme" and 6 "Femme", so the first sector runs
@@ -227,11 +227,11 @@ TEST_P(QuorinChartsRoad, TheCrossTableShowsGroupedBarsAndCopiesThePicture)
     EXPECT_EQ(WindowPixels(table, SecondColour), 0);
 
     ASSERT_TRUE(session->ClickInWindow(table, ChartButtonX, ChartButtonY));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    RoadPause(1000);
     Shoot("cross-chart");
     ASSERT_TRUE(ChooseChartType(table, GroupedBarsItemY));
     EXPECT_TRUE(WaitForPixels(table, SecondColour)) << "no bar of the second column";
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    RoadPause(300);
     Shoot("grouped-bars");
     EXPECT_GE(WindowPixels(table, FirstColour), 200) << "no bar of the first column";
     // On the PNG: note 1 is given in Nord, Sud and Est, note 2 in Nord and
@@ -259,7 +259,7 @@ TEST_P(QuorinChartsRoad, TheCrossTableShowsGroupedBarsAndCopiesThePicture)
         }
 
     ASSERT_TRUE(ChooseMenuItemAt(main, EditMenuX, EditMenuY, CopyItemX, CopyItemY, "edit-menu"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    RoadPause(500);
     // Other programs get the picture as rich text: a metafile of the chart's size.
     const std::string rtf = ReadClipboardTarget(session->GetDisplayName(), "text/rtf");
     const std::size_t picture = rtf.find("{\\pict\\wmetafile8\\picw");

@@ -38,7 +38,7 @@ constexpr int RecodeMenuX = 252, RecodeMenuY = 31, NumericItemX = 333, NumericIt
 // In "ANALYSE QUANTITATIVE": "Tableau des classes..." and "Recoder sur une échelle".
 constexpr int ClassesTableX = 1026, RecodeX = 1374, NumericButtonsY = 967;
 
-void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+void Pause(int milliseconds) { RoadPause(milliseconds); }
 
 // A table's counts in their order.
 std::vector<int> Counts(const std::string& text)

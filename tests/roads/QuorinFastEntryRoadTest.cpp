@@ -51,11 +51,11 @@ TEST_P(QuorinRoad, FastEntryTypesOneObservationIntoTheAnswersFile)
     Shoot("fast-entry");
     auto type = [this](const std::string& text) {
         ASSERT_TRUE(session->Type(text));
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        RoadPause(200);
     };
     auto key = [this](const std::string& name) {
         ASSERT_TRUE(session->Keys(name));
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        RoadPause(200);
     };
     type("2");  // sexe
     type("3");  // region

@@ -40,7 +40,7 @@ constexpr const char* GroupName = "Critique";
 constexpr const char* NewName = "AVIS_G";
 constexpr const char* TextName = "AVIS_T";
 
-void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+void Pause(int milliseconds) { RoadPause(milliseconds); }
 
 // A table's counts by label.
 std::map<std::string, int> CountsByLabel(const std::string& text)

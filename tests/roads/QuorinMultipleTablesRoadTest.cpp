@@ -82,7 +82,7 @@ std::vector<std::string> LineOf(const std::string& text, const std::string& titl
 class QuorinMultipleTablesRoad : public QuorinRoad
 {
 protected:
-    void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+    void Pause(int milliseconds) { RoadPause(milliseconds); }
     [[nodiscard]] bool ClickAndWait(unsigned long window, int x, int y, int milliseconds = 500)
     {
         const bool clicked = session->ClickInWindow(window, x, y);

@@ -74,7 +74,7 @@ protected:
     [[nodiscard]] bool ClickAndWait(unsigned long window, int x, int y, int milliseconds = 300)
     {
         const bool clicked = session->ClickInWindow(window, x, y);
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        RoadPause(milliseconds);
         return clicked;
     }
 
@@ -114,7 +114,7 @@ TEST_P(QuorinReplaceRoad, NonResponsesOfANumericQuestionReplacedByZeroAreListedA
     ASSERT_TRUE(session->Keys("space"));
     const unsigned long replace = ActivateWhenShown("^Remplacer des valeurs$");
     ASSERT_NE(replace, 0u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    RoadPause(300);
     ASSERT_TRUE(ClickAndWait(replace, ReplacementX, ReplacementY));
     ASSERT_TRUE(session->Type("0"));
     ASSERT_TRUE(ClickAndWait(replace, QuestionArrowX, QuestionArrowY, 500));
@@ -128,8 +128,8 @@ TEST_P(QuorinReplaceRoad, NonResponsesOfANumericQuestionReplacedByZeroAreListedA
     ASSERT_TRUE(session->Keys("Return"));
     for (int attempt = 0; attempt < 50 && ReadWholeFile(root + "/quorin.log").find("-> 6") == std::string::npos;
          ++attempt)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        RoadPause(100);
+    RoadPause(300);
     ASSERT_NE(ActivateWhenShown("^Quorin$"), 0u);
     Shoot("count");
     ASSERT_TRUE(session->Keys("Return"));
@@ -138,7 +138,7 @@ TEST_P(QuorinReplaceRoad, NonResponsesOfANumericQuestionReplacedByZeroAreListedA
     std::string log;
     for (int attempt = 0; attempt < 50 && log.find(done) == std::string::npos; ++attempt)
     {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        RoadPause(100);
         log = ReadWholeFile(root + "/quorin.log");
     }
     EXPECT_NE(log.find("Remplacer 'Non r"), std::string::npos) << log;
@@ -149,11 +149,11 @@ TEST_P(QuorinReplaceRoad, NonResponsesOfANumericQuestionReplacedByZeroAreListedA
 
     ASSERT_TRUE(session->Activate(main));
     ASSERT_TRUE(session->Keys("ctrl+3"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    RoadPause(800);
     ASSERT_TRUE(ChooseMenuItemAt(main, ProcessMenuX, ProcessMenuY, ListingsItemX, ListingsItemY));
     const unsigned long variables = ActivateWhenShown("^Variables pr.*sent.*es dans la liste$");
     ASSERT_NE(variables, 0u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    RoadPause(300);
     ASSERT_TRUE(ClickAndWait(variables, FirstVariableX, FirstVariableY + target.place * QuestionHeight));
     Shoot("variables");
     ASSERT_TRUE(session->Keys("Return"));
@@ -161,7 +161,7 @@ TEST_P(QuorinReplaceRoad, NonResponsesOfANumericQuestionReplacedByZeroAreListedA
     ASSERT_TRUE(session->Keys("Return"));
     const unsigned long structure = ActivateWhenShown("^Structurer la liste$");
     ASSERT_NE(structure, 0u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    RoadPause(300);
     ASSERT_TRUE(ClickAndWait(structure, ByVariableX, ByVariableY));
     Shoot("structure");
     ASSERT_TRUE(ClickAndWait(structure, StructureOkX, StructureOkY));

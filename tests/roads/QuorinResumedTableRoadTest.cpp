@@ -49,7 +49,7 @@ protected:
     [[nodiscard]] bool ClickAndWait(unsigned long window, int x, int y, int milliseconds = 500)
     {
         const bool clicked = session->ClickInWindow(window, x, y);
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        RoadPause(milliseconds);
         return clicked;
     }
 
@@ -64,7 +64,7 @@ protected:
         {
             if (!ShowAnalysisTab())
                 return 0;
-            std::this_thread::sleep_for(std::chrono::milliseconds(500 + 500 * attempt));
+            RoadPause(500 + 500 * attempt);
             if (!ClickInPanel(panel, DataAnalysisX, DataAnalysisY))
                 return 0;
             chooser = session->FindWindow("^Analyse des donn", 5000);
@@ -98,7 +98,7 @@ TEST_P(QuorinResumedTableRoad, ACrossTableResumedFromTheHistoryIsTheFreshTableWi
     ASSERT_TRUE(ClickAndWait(program, ListedX, SecondComboY + ListedBelowCombo));
     Shoot("cross-pair");
     ASSERT_TRUE(session->Keys("alt+c"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    RoadPause(300);
     Shoot("cross-list");
     ASSERT_TRUE(session->Keys("alt+a"));
     unsigned long table = ActivateWhenShown(CrossTitle);
@@ -111,7 +111,7 @@ TEST_P(QuorinResumedTableRoad, ACrossTableResumedFromTheHistoryIsTheFreshTableWi
     Shoot("row-percentages");
     ASSERT_TRUE(session->Keys("Return"));
     ASSERT_TRUE(session->WaitWindowGone("^Valeurs du tableau crois"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    RoadPause(300);
     Shoot("percentages");
     const std::string shown = ExportShownTable(table, "shown.txt");
     ASSERT_NE(shown.find('%'), std::string::npos) << shown;
@@ -128,7 +128,7 @@ TEST_P(QuorinResumedTableRoad, ACrossTableResumedFromTheHistoryIsTheFreshTableWi
     ASSERT_TRUE(second);
     Shoot("rows-chosen");
     ASSERT_TRUE(session->Keys("Return"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    RoadPause(500);
     Shoot("rows-removed");
     const std::string edited = ExportShownTable(table, "edited.txt");
     EXPECT_NE(edited, shown);

@@ -79,7 +79,7 @@ unsigned long QuorinRoad::FindStartScreen()
             if (session->GetWindowBox(id, box) && box.width > 200 && box.width < 1000)
                 return id;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        RoadPause(100);
     } while (std::chrono::steady_clock::now() < end);
     NoteUnmetWait("the start screen", milliseconds);
     return 0;
@@ -105,7 +105,7 @@ unsigned long QuorinRoad::FindHomePanel(WindowBox& box)
                 return id;
             }
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        RoadPause(100);
     } while (std::chrono::steady_clock::now() < end);
     NoteUnmetWait("the home panel", milliseconds);
     return 0;
@@ -115,7 +115,7 @@ bool QuorinRoad::ClickInPanel(const WindowBox& panel, int unitsX, int unitsY)
 {
     const bool clicked = session->ClickAt(panel.x + unitsX * panel.width / PanelUnitsWide,
                                           panel.y + unitsY * panel.height / PanelUnitsHigh);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    RoadPause(300);
     return clicked;
 }
 
@@ -125,7 +125,7 @@ bool QuorinRoad::ClickInFrame(unsigned long frame, int x, int y, int button)
     if (!session->GetWindowBox(frame, box))
         return false;
     const bool clicked = session->ClickAt(box.x + FrameBorder + x, box.y + FrameCaption + y, button);
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    RoadPause(400);
     return clicked;
 }
 
@@ -214,7 +214,7 @@ unsigned long QuorinRoad::StartOnImportedText(const std::string& text, const std
         ADD_FAILURE() << "no main window with its start screen; " << ReadWholeFile(root + "/quorin.log");
         return 0;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    RoadPause(500);
     Shoot("start-screen");
     ImportTextByParagraphs(text, takeMainVariables);
     if (::testing::Test::HasFatalFailure())
@@ -225,7 +225,7 @@ unsigned long QuorinRoad::StartOnImportedText(const std::string& text, const std
         ADD_FAILURE() << "the new survey is not open";
         return 0;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    RoadPause(800);
     return main;
 }
 
@@ -242,7 +242,7 @@ unsigned long QuorinRoad::ActivateWhenShown(const std::string& title, int millis
 
 unsigned long QuorinRoad::OpenRegionByNoteTable(unsigned long main)
 {
-    const auto pause = [](int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); };
+    const auto pause = [](int milliseconds) { RoadPause(milliseconds); };
     if (!session->Activate(main) || !session->Keys("ctrl+3"))
         return 0;
     // The menu bar of the analysis stage comes with the stage.
@@ -310,7 +310,7 @@ unsigned long QuorinRoad::StartAtStage(const std::string& stageKeys)
         return 0;
     }
     // The menu bar of the stage comes with the stage.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    RoadPause(1000);
     return main;
 }
 
@@ -321,7 +321,7 @@ bool QuorinRoad::ChooseMenuItemAt(unsigned long main, int menuX, int menuY, int 
 {
     if (!session->ClickInWindow(main, menuX, menuY))
         return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    RoadPause(500);
     if (!step.empty())
         Shoot(step);
     return session->ClickInWindow(main, itemX, itemY);
@@ -342,7 +342,7 @@ unsigned long QuorinRoad::ShowFirstFlatTable(unsigned long main)
             ADD_FAILURE() << "no home panel";
             return 0;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(500 + 500 * attempt));
+        RoadPause(500 + 500 * attempt);
         if (!session->Activate(main) || !session->Keys("ctrl+k"))
         {
             ADD_FAILURE() << "no Ctrl+K on the main window";
@@ -366,7 +366,7 @@ unsigned long QuorinRoad::ChooseFlatTable(unsigned long main, const std::string&
     if (!session->Activate(main) || !session->Keys("ctrl+k") || ActivateWhenShown("^Analyser une variable$") == 0 ||
         !session->Keys(keys))
         return 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    RoadPause(300);
     Shoot("flat-choice");
     if (!session->Keys("Return"))
         return 0;
@@ -391,7 +391,7 @@ void QuorinRoad::PrintToPdf(unsigned long window, const std::string& pdf)
     std::filesystem::remove(pdf, ignored);
     ASSERT_TRUE(session->Type(pdf));
     ASSERT_TRUE(session->Keys("Return"));
-    ASSERT_TRUE(WaitForFile(pdf)) << "the PDF is not written";
+    ASSERT_TRUE(WaitForSettledFile(pdf)) << "the PDF is not written";
     EXPECT_TRUE(session->WaitWindowGone("^Imprimer"));
 }
 
@@ -405,7 +405,7 @@ std::string QuorinRoad::CopyElementsAsText(unsigned long window, const std::stri
     Shoot("elements");
     if (!session->Keys("Return") || !session->WaitWindowGone("^El.*ments .* transf.*rer$"))
         return "";
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    RoadPause(500);
     return ReadClipboardText(session->GetDisplayName());
 }
 
@@ -443,9 +443,9 @@ std::string QuorinRoad::ExportShownTable(unsigned long table, const std::string&
     if (ActivateWhenShown("^Enregistrer|^Exporter") == 0)
         return "";
     Shoot("export-" + name);
-    if (!session->Type(path) || !session->Keys("Return") || !WaitForFile(path))
+    if (!session->Type(path) || !session->Keys("Return") || !WaitForSettledFile(path))
         return "";
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    RoadPause(300);
     return ReadWholeFile(path);
 }
 

@@ -40,7 +40,7 @@ constexpr int ButtonRowAboveBottom = 56, GroupX = 14, DeleteX = 47, ReplaceX = 1
 class QuorinWorkshopRoad : public QuorinRoad
 {
 protected:
-    void Pause(int milliseconds = 400) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+    void Pause(int milliseconds = 400) { RoadPause(milliseconds); }
     // A point of a dialog given in its template's units (width x height).
     [[nodiscard]] bool ClickInDialog(unsigned long dialog, int unitsWide, int unitsHigh, int x, int y)
     {
@@ -142,7 +142,7 @@ TEST_P(QuorinWorkshopRoad, TheWorkshopKeepsItsEditsInTheLexiconFile)
     const std::string lexiconFile = surveyFolder + "/" + variable + ".dic";
     ASSERT_TRUE(ClickAboveBottom(workshop, FinishX, FinishAboveBottom));
     ASSERT_TRUE(session->WaitWindowGone("^Analyse lexicale de "));
-    ASSERT_TRUE(WaitForFile(lexiconFile));
+    ASSERT_TRUE(WaitForSettledFile(lexiconFile));
     Pause();
     const std::string written = ReadWholeFile(lexiconFile);
     EXPECT_NE(written.find("\r\n#Tr\xE8s"), std::string::npos) << written;

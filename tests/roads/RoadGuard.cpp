@@ -16,6 +16,7 @@
 #include <fstream>
 #include <mutex>
 #include <sched.h>
+#include <thread>
 #include <unistd.h>
 
 namespace roads
@@ -165,6 +166,13 @@ int RoadWait(int milliseconds)
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::duration(end) -
                                                                             Clock::now().time_since_epoch());
     return static_cast<int>(std::clamp<long long>(left.count(), 0, scaled));
+}
+
+void RoadPause(int milliseconds)
+{
+    const int stretched = RoadWait(milliseconds);
+    if (stretched > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(stretched));
 }
 
 void NoteUnmetWait(const std::string& what, int milliseconds)

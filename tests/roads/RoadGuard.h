@@ -29,6 +29,9 @@ void StartRoadClock();
 // A wait of `milliseconds` on an idle machine, scaled by the load (the
 // load average per core, 1 to 4 times) and cut to what the road has left.
 int RoadWait(int milliseconds);
+// A pause for the program to answer an action (a menu to open, a click to be
+// taken), stretched like a wait; none once the road's limit is used.
+void RoadPause(int milliseconds);
 // True once the road has used its overall limit.
 bool RoadTimeIsUp();
 // The road's overall limit in seconds (ROAD_LIMIT_SECONDS, 240 by default).

@@ -40,7 +40,7 @@ TEST_P(TalvekRoad, AnObservationEnteredByClicksIsSavedAndTheProgramQuits)
     DismissTips();
     const unsigned long entry = session->FindWindow("^Saisie");
     ASSERT_NE(entry, 0u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    RoadPause(1000);
     ASSERT_TRUE(session->ClickAt(FemaleX, FemaleY));
     ASSERT_TRUE(session->ClickAt(NorthX, NorthY));
     Shoot("answered");

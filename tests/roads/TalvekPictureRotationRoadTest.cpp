@@ -94,7 +94,7 @@ protected:
         Box red = FindColour(session->GetDisplayName(), Red);
         for (int wait = 0; wait < 50 && red.Width() < 50; ++wait)
         {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            RoadPause(100);
             red = FindColour(session->GetDisplayName(), Red);
         }
         return red;
@@ -135,13 +135,13 @@ TEST_P(TalvekPictureRotationRoad, AQuarterTurnIsSavedAndShowsAgainWhenReopened)
     ASSERT_TRUE(ClickAndWait((flat.left + flat.right) / 2 + FormatItemDX, (flat.top + flat.bottom) / 2 + FormatItemDY,
                              1000));
     ASSERT_NE(session->FindWindow("^Propri.*t.*s des objets multim.*dia$"), 0u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    RoadPause(600);
     ASSERT_TRUE(ClickAndWait(RotationArrowX, RotationArrowY, 800));
     ASSERT_TRUE(ClickAndWait(QuarterTurnX, QuarterTurnY, 600));
     Shoot("rotation");
     ASSERT_TRUE(ClickAndWait(SheetOkX, SheetOkY, 1000));
     ASSERT_TRUE(session->WaitWindowGone("^Propri.*t.*s des objets multim.*dia$"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    RoadPause(800);
     Shoot("turned");
 
     // Turned: the blue half under the red one, nothing of it beside.
@@ -153,7 +153,7 @@ TEST_P(TalvekPictureRotationRoad, AQuarterTurnIsSavedAndShowsAgainWhenReopened)
 
     QuitByFileMenu(frame);
     // The form changed: "Oui" saves the study.
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    RoadPause(800);
     ASSERT_TRUE(talvek.IsRunning()) << "quit without asking";
     ASSERT_TRUE(session->Keys("Return"));
     ExpectCleanExit();

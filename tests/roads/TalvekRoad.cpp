@@ -28,7 +28,7 @@ unsigned long TalvekRoad::WaitForStudyWindow()
 {
     const unsigned long window = session->FindWindow("^Etude", 30000);
     // Mapped is not yet ready: its buttons answer once the dialog runs its loop.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    RoadPause(1000);
     return window;
 }
 
@@ -41,14 +41,14 @@ void TalvekRoad::ExpectCleanExit(int milliseconds)
 void TalvekRoad::Shoot(const std::string& step)
 {
     // A window just mapped paints at the program's next pass.
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    RoadPause(800);
     EXPECT_TRUE(session->Screenshot(CurrentTestName() + "." + step)) << step;
 }
 
 bool TalvekRoad::ClickIn(unsigned long window, int x, int y)
 {
     const bool clicked = session->ClickInWindow(window, x, y);
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    RoadPause(150);
     return clicked;
 }
 
@@ -89,7 +89,7 @@ void TalvekRoad::DismissTips()
 bool TalvekRoad::ClickAndWait(int x, int y, int milliseconds, int button)
 {
     const bool clicked = session->ClickAt(x, y, button);
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    RoadPause(milliseconds);
     return clicked;
 }
 
@@ -117,7 +117,7 @@ unsigned long TalvekRoad::EnterViews(unsigned long study)
         ADD_FAILURE() << "no results window; " << ReadWholeFile(root + "/talvek.log");
         return 0;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    RoadPause(800);
     if (!ClickAndWait(LeaveResultsX, LeaveResultsY, 1000) || !session->WaitWindowGone("^Visualisation$"))
     {
         ADD_FAILURE() << "the results window does not lead to the views";

@@ -73,7 +73,7 @@ TEST_P(TalvekTextBoxFaceRoad, TheNewFaceIsSavedAndTheSheetReopensOnItsTab)
     // A first sheet opens on "Contenu"; a text box left without text would
     // be removed when its sheet closes.
     ASSERT_TRUE(OpenBoxSheet());
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    RoadPause(600);
     EXPECT_GT(WhiteInBand(), BandWidth * BandHeight / 2);
     ASSERT_TRUE(ClickAndWait(ContentTabX, TabsY, 600));
     ASSERT_TRUE(ClickAndWait(LabelX, LabelY));
@@ -89,7 +89,7 @@ TEST_P(TalvekTextBoxFaceRoad, TheNewFaceIsSavedAndTheSheetReopensOnItsTab)
 
     // Again: the sheet opens on "Affichage", where it was left.
     ASSERT_TRUE(OpenBoxSheet());
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    RoadPause(600);
     Shoot("reopened");
     EXPECT_EQ(WhiteInBand(), 0);
     ASSERT_TRUE(ClickAndWait(SheetCancelX, SheetButtonsY, 1000));
