@@ -28,6 +28,16 @@ protected:
         const auto found = std::find(now.begin(), now.end(), name);
         return found == now.end() ? -1 : static_cast<int>(found - now.begin());
     }
+    // "Partie A" from Q2, "Partie B" from Q4: rows Q0, Q1, [A], Q2, Q3, [B], Q4, Q5.
+    void AddTwoParts()
+    {
+        doc.questionnaire.parts.resize(2);
+        doc.questionnaire.parts[0].Premiere = 2;
+        doc.questionnaire.parts[0].Libelle.Set("Partie A");
+        doc.questionnaire.parts[1].Premiere = 4;
+        doc.questionnaire.parts[1].Libelle.Set("Partie B");
+        RebuildRowOrder(doc);
+    }
     void ExpectRuleBetween(const char* source, const char* target)
     {
         ASSERT_EQ(doc.questionnaire.jumps.size(), 1u);
@@ -130,12 +140,7 @@ TEST_F(StructuralEditsTest, InsertingBeforeAQuestionMovesTheRuleOn)
 // last question of "Partie A", and so do the tables.
 TEST_F(StructuralEditsTest, InsertingOnAPartTitleRowMakesTheLastQuestionOfThePartBefore)
 {
-    doc.questionnaire.parts.resize(2);
-    doc.questionnaire.parts[0].Premiere = 2;
-    doc.questionnaire.parts[0].Libelle.Set("Partie A");
-    doc.questionnaire.parts[1].Premiere = 4;
-    doc.questionnaire.parts[1].Libelle.Set("Partie B");
-    RebuildRowOrder(doc);
+    AddTwoParts();
     ASSERT_TRUE(IsPartTitleRow(5));
     InsertQuestionAtRow(doc, 5);
     ASSERT_EQ(doc.QuestionCount(), 7);
@@ -189,12 +194,7 @@ TEST_F(StructuralEditsTest, CopyAndPastePutsACopyAfterTheSelection)
 
 TEST_F(StructuralEditsTest, PartsAreRowsAndMoveWithTheirTitles)
 {
-    doc.questionnaire.parts.resize(2);
-    doc.questionnaire.parts[0].Premiere = 2;
-    doc.questionnaire.parts[0].Libelle.Set("Partie A");
-    doc.questionnaire.parts[1].Premiere = 4;
-    doc.questionnaire.parts[1].Libelle.Set("Partie B");
-    RebuildRowOrder(doc);
+    AddTwoParts();
     ASSERT_EQ(RowCount(), 8);
     EXPECT_FALSE(IsPartTitleRow(0)) << "questions before the first part come first";
     EXPECT_TRUE(IsPartTitleRow(2));
