@@ -170,9 +170,14 @@ int RoadWait(int milliseconds)
 
 void RoadPause(int milliseconds)
 {
-    const int stretched = RoadWait(milliseconds);
-    if (stretched > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(stretched));
+    const Clock::rep end = roadEnd;
+    long long pause = milliseconds;
+    if (end != 0)
+        pause = std::min<long long>(pause, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                               Clock::duration(end) - Clock::now().time_since_epoch())
+                                               .count());
+    if (pause > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(pause));
 }
 
 void NoteUnmetWait(const std::string& what, int milliseconds)

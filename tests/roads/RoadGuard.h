@@ -30,7 +30,8 @@ void StartRoadClock();
 // load average per core, 1 to 4 times) and cut to what the road has left.
 int RoadWait(int milliseconds);
 // A pause for the program to answer an action (a menu to open, a click to be
-// taken), stretched like a wait; none once the road's limit is used.
+// taken). It is not stretched: every road pays it, and what follows waits for
+// a condition that is. Cut to what the road has left, none once its limit is used.
 void RoadPause(int milliseconds);
 // True once the road has used its overall limit.
 bool RoadTimeIsUp();
