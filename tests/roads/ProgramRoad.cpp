@@ -48,7 +48,8 @@ void ProgramRoad::EndRoad(RoadProcess& process)
     if (HasFailure() && !unmet.empty())
         ADD_FAILURE() << "the road waited in vain for " << unmet;
     if (RoadTimeIsUp())
-        ADD_FAILURE() << "the road used its overall limit of " << RoadLimitSeconds() << " s";
+        ADD_FAILURE() << "the road used its time: its own limit of " << RoadLimitSeconds()
+                      << " s, or what its part of the run had left of " << PartLimitSeconds() << " s";
     process.Stop();
     session.reset();
 }

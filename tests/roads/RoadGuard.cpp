@@ -101,6 +101,8 @@ struct Guard
 };
 
 const Guard guard;
+// Read once before any test runs, so that the part's limit counts from the binary's start.
+const int clockAtStart = (StartRoadClock(), 0);
 
 } // namespace
 
@@ -144,9 +146,23 @@ int RoadLimitSeconds()
     return seconds;
 }
 
+int PartLimitSeconds()
+{
+    static const int seconds = [] {
+        const char* text = std::getenv("ROAD_PART_LIMIT_SECONDS");
+        const int value = text ? std::atoi(text) : 0;
+        return value > 0 ? value : 540;
+    }();
+    return seconds;
+}
+
 void StartRoadClock()
 {
-    roadEnd = (Clock::now() + std::chrono::seconds(RoadLimitSeconds())).time_since_epoch().count();
+    // The binary's start: a part of the run ends within its own limit, inside ctest's.
+    static const Clock::time_point binaryStart = Clock::now();
+    const Clock::time_point end = std::min(Clock::now() + std::chrono::seconds(RoadLimitSeconds()),
+                                           binaryStart + std::chrono::seconds(PartLimitSeconds()));
+    roadEnd = end.time_since_epoch().count();
     std::lock_guard lock(unmetMutex);
     unmet.clear();
 }

@@ -24,8 +24,11 @@ void ForgetRoadGroup(pid_t group);
 // SIGKILL to every noted group (async-signal-safe).
 void EndRoadGroups();
 
-// The road's overall limit starts now.
+// The road's overall limit starts now: ROAD_LIMIT_SECONDS from now, but no
+// later than ROAD_PART_LIMIT_SECONDS (540 by default) after the binary's
+// start, so that a ctest part of several roads ends inside ctest's 600 s.
 void StartRoadClock();
+int PartLimitSeconds();
 // A wait of `milliseconds` on an idle machine, scaled by the load (the
 // load average per core, 1 to 4 times) and cut to what the road has left.
 int RoadWait(int milliseconds);
