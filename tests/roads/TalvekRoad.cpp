@@ -70,7 +70,19 @@ unsigned long TalvekRoad::OpenFormsStage()
         return 0;
     const unsigned long study = WaitForStudyWindow();
     EXPECT_NE(study, 0u) << ReadWholeFile(root + "/talvek.log");
-    if (study == 0 || !ClickIn(study, DefineFormsX, DefineFormsY) || !session->WaitWindowGone("^Etude$"))
+    if (study == 0)
+        return 0;
+    // Under load a click on a dialog that has only just started its loop is lost: it is given again.
+    bool gone = false;
+    for (int attempt = 0; attempt < 3 && !gone; ++attempt)
+    {
+        // No window to click: the earlier click was taken late.
+        if (!ClickIn(study, DefineFormsX, DefineFormsY))
+            gone = session->WaitWindowGone("^Etude$", 5000);
+        else
+            gone = session->WaitWindowGone("^Etude$", attempt < 2 ? 5000 : 10000);
+    }
+    if (!gone)
         return 0;
     DismissTips();
     return session->FindWindow("^talvek");
