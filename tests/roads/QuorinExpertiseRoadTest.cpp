@@ -16,14 +16,25 @@ namespace
 constexpr int ReviewButtonX = 107, ReviewButtonY = 171;
 
 // The files under the folder, by name.
+// The files of the road's temporary folder (its home) but for the program's
+// settings folder (home/config), which the program rewrites whenever it
+// likes, through temporary files of its own.
 std::vector<std::string> FilesUnder(const std::string& folder)
 {
     std::vector<std::string> names;
     std::error_code ignored;
+    const std::filesystem::path settings = std::filesystem::path(folder) / "config";
     for (auto it = std::filesystem::recursive_directory_iterator(folder, ignored);
          it != std::filesystem::recursive_directory_iterator(); it.increment(ignored))
+    {
+        if (it->is_directory(ignored) && it->path() == settings)
+        {
+            it.disable_recursion_pending();
+            continue;
+        }
         if (it->is_regular_file(ignored))
             names.push_back(it->path().string());
+    }
     std::sort(names.begin(), names.end());
     return names;
 }
