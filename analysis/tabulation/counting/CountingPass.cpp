@@ -254,8 +254,9 @@ bool CountSinglesByColumn(const unsigned char* records, int n, int recordSize, c
                 return false;
         }
     }
+    // A question's counts hold its own codes only (every other one was found 0 above).
     for (std::size_t s = 0; s < singles.size(); s++)
-        for (int b = 0; b < 256; b++)
+        for (int b = 0; b < singles[s]->blockSize; b++)
             singles[s]->counts[b] += found[s * 256 + static_cast<std::size_t>(b)];
     return true;
 }
