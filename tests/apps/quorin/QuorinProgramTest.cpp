@@ -33,6 +33,10 @@ protected:
                                      std::filesystem::perm_options::replace);
         environment = {"XDG_CONFIG_HOME=" + root + "/config", "XDG_RUNTIME_DIR=" + root + "/runtime",
                        "HOME=" + root, "PATH=/usr/bin:/bin"};
+        // A sanitized build's program reports as the run asks (make test-asan leaves leaks out).
+        for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+            if (const char* value = std::getenv(name))
+                environment.push_back(std::string(name) + "=" + value);
     }
     void TearDown() override
     {
