@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the 16 x 16 pictures of the toolbar buttons (our own drawings) and
+"""Draws the 16 x 16 pictures of the toolbar buttons and of the question
+page's list buttons (our own drawings) and
 writes each as a one-entry 32-bit icon named after its resource number.
 Run from this folder: python3 make_toolbar_icons.py"""
 import struct
@@ -452,6 +453,11 @@ def drawings():
         i.clear(8, 2, 13, 5)
         i.line(10, 1, 13, 4, BLUE)
         i.line(13, 4, 9, 5, BLUE)
+
+    @icon(33132)  # add an entry to a list: a plus
+    def _(i):
+        i.fill(6, 2, 9, 13, GREEN)
+        i.fill(2, 6, 13, 9, GREEN)
 
     @icon(32934)  # the picture as loaded: a landscape and a back arrow
     def _(i):
