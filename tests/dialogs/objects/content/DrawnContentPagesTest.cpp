@@ -1,5 +1,5 @@
 #include "core/Service.h"
-#include "study/document/DocumentDialogs.h"
+#include "tests/dialogs/objects/DocumentDialogsRecorder.h"
 #include "tests/dialogs/objects/ObjectPageFixture.h"
 #include "tests/dialogs/objects/ResultCardFixture.h"
 #include "tests/dialogs/study/computation/FormulaDialogAnswer.h"
@@ -178,32 +178,12 @@ TEST_F(DrawnContentPagesTest, TheSignificanceFormIsOfferedWhileItsBoxIsTicked)
     EXPECT_EQ(relation->GetProperty(16).ToInt(), 1);
 }
 
-// The options pages the relation page's two "..." open, by page id.
-class SetupPagesRecorder : public DocumentDialogs
-{
-public:
-    bool RunNewViewWizard(Study&, Sheet&, const NewViewWizardPages&) override { return false; }
-    bool RunNewFormWizard(Study&, Sheet&) override { return false; }
-    bool RunComputationWizard(Study&, QuorinBasicVariables&, int&) override { return false; }
-    void RunRecordComputation(Study&, QuorinBasicVariables&) override {}
-    bool EditProfile(Study&, Profile&) override { return false; }
-    void ShowTip(const char*) override {}
-    void ShowReports(Study&) override {}
-    void ShowDownload(Study&) override {}
-    void ShowProfiles(Study&) override {}
-    void ShowDatabaseProperties(Study&, int, bool) override {}
-    void ShowDatabaseRelations(Study&) override {}
-    void ShowReplaceAnswers(Study&) override {}
-    void ShowSheets(Study&, bool) override {}
-    void ShowSetupProperties(Study&, int page) override { pages.push_back(page); }
-    std::vector<int> pages;
-};
 
 // The main elements' "..." opens the statistics options on "Principaux
 // éléments", the significance's "..." on "Seuils".
 TEST_F(DrawnContentPagesTest, TheRelationsDotsOpenTheStatisticsOptions)
 {
-    SetupPagesRecorder recorder;
+    DocumentDialogsRecorder recorder;
     ScopedService<DocumentDialogs> installed(&recorder);
     ShapeObject* from = Add<ShapeObject>(0, 0);
     ShapeObject* to = Add<ShapeObject>(0, 0);
@@ -217,7 +197,7 @@ TEST_F(DrawnContentPagesTest, TheRelationsDotsOpenTheStatisticsOptions)
                              }
                          }),
               platform::IDOK);
-    EXPECT_EQ(recorder.pages, (std::vector<int>{33150, 33154}));
+    EXPECT_EQ(recorder.setupPages, (std::vector<int>{33150, 33154}));
 }
 
 TEST_F(DrawnContentPagesTest, FormatOpensTheVariablePagesOverTheNodes)
