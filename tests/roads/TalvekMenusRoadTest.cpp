@@ -1,5 +1,7 @@
 #include "tests/roads/TalvekRoad.h"
 
+#include "tests/roads/RoadScreenshot.h"
+
 #include <chrono>
 #include <string>
 #include <thread>
@@ -20,6 +22,7 @@ constexpr int LeaveResultsRight = 32, LeaveResultsY = 50;
 constexpr int EmptyX = 650, EmptyY = 460;
 constexpr int BoxX = 450, BoxY = 260;
 constexpr int ShapeLeft = 520, ShapeTop = 340, ShapeRight = 600, ShapeBottom = 400;
+constexpr unsigned long ShapeGrey = 0xC0C0C0;
 
 class TalvekMenusRoad : public TalvekRoad
 {
@@ -47,18 +50,35 @@ protected:
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
     }
 
+    // The pixels of a new shape's grey fill where the rectangle was drawn.
+    int ShapePixels(unsigned long frame) const
+    {
+        WindowBox box;
+        if (!session->GetWindowBox(frame, box))
+            return -1;
+        return CountScreenPixels(session->GetDisplayName(), box.x + ShapeLeft, box.y + ShapeTop,
+                                 ShapeRight - ShapeLeft, ShapeBottom - ShapeTop, ShapeGrey);
+    }
+
+    // A press, a move in steps and a release, at a user's pace.
     [[nodiscard]] bool DragIn(unsigned long window, int x0, int y0, int x1, int y1)
     {
         WindowBox box;
         std::string output;
-        return session->GetWindowBox(window, box) &&
-               session->XdoTool({"mousemove", std::to_string(box.x + x0), std::to_string(box.y + y0)}, output) &&
-               session->XdoTool({"mousedown", "1"}, output) &&
-               session->XdoTool({"mousemove", std::to_string(box.x + (x0 + x1) / 2),
-                                 std::to_string(box.y + (y0 + y1) / 2)},
-                                output) &&
-               session->XdoTool({"mousemove", std::to_string(box.x + x1), std::to_string(box.y + y1)}, output) &&
-               session->XdoTool({"mouseup", "1"}, output);
+        const auto pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(150)); };
+        const auto moveTo = [&](int x, int y) {
+            const bool moved =
+                session->XdoTool({"mousemove", std::to_string(box.x + x), std::to_string(box.y + y)}, output);
+            pause();
+            return moved;
+        };
+        if (!session->GetWindowBox(window, box) || !moveTo(x0, y0) || !session->XdoTool({"mousedown", "1"}, output))
+            return false;
+        pause();
+        for (int step = 1; step <= 4; ++step)
+            if (!moveTo(x0 + (x1 - x0) * step / 4, y0 + (y1 - y0) * step / 4))
+                return false;
+        return session->XdoTool({"mouseup", "1"}, output);
     }
 };
 
@@ -66,7 +86,8 @@ protected:
 
 // The sample study's views, worked from the menus only: "Insertion >
 // Légende" places a text box and "Insertion > Formes > Rectangle" draws a
-// shape, each selected object's property sheet opens from "Format";
+// shape, each selected object's property sheet opens from "Format", Suppr
+// deletes the shape and Ctrl+Z brings it back;
 // "Outils" opens the reports, the computation wizard and the strata manager,
 // "Vues" the views manager. Quitting without saving leaves the study as it was.
 TEST_P(TalvekMenusRoad, TheStudyAndViewCommandsAreReachedFromTheMenus)
@@ -113,6 +134,16 @@ TEST_P(TalvekMenusRoad, TheStudyAndViewCommandsAreReachedFromTheMenus)
     ASSERT_TRUE(Menu("b"));
     ASSERT_TRUE(Menu("p"));
     ASSERT_NO_FATAL_FAILURE(ExpectWindowAndClose("^Propri.*t.*s des formes$", "shape-sheet"));
+
+    // The keys the Edition menu shows: Suppr deletes the selected shape, Ctrl+Z brings it back.
+    const int drawn = ShapePixels(frame);
+    EXPECT_GT(drawn, 300) << "no grey rectangle where it was drawn";
+    ASSERT_TRUE(Menu("Delete"));
+    Shoot("shape-deleted");
+    EXPECT_LT(ShapePixels(frame), drawn / 10) << "Suppr left the shape";
+    ASSERT_TRUE(Menu("ctrl+z"));
+    Shoot("shape-back");
+    EXPECT_GT(ShapePixels(frame), drawn / 2) << "Ctrl+Z did not bring the shape back";
 
     // The study's own dialogs: "Outils" and "Vues".
     const struct
