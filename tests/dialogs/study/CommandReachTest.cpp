@@ -233,6 +233,47 @@ TEST_F(CommandReachTest, EveryCommandOfTheFormWindowsIsOneOfTheirButtons)
     }
 }
 
+// The questionnaire editor's buttons and menu items that no window handles:
+// the editor shows the questionnaire and changes nothing in it, and nothing
+// says what creating, moving, copying or searching there would do.
+const std::set<unsigned> EditorCommandsWithoutHandler = {35199, 35198, 35200, 35197, 35196, 35195, 35201,
+                                                         35183, 35181, 35187, 35191, 35184, 35203, 35204};
+
+// The other way round: what the frame's menus, the sheets' context menus and
+// the toolbars offer is handled by a window, so that no item stays greyed.
+TEST_F(CommandReachTest, EveryItemOfTheMenusAndBarsHasAHandler)
+{
+    ::Setup setup;
+    ProgramValues values;
+    Document document;
+    FrameWnd frame(setup, values);
+    WinApp application({}, setup);
+    QView editor(document);
+    std::set<unsigned> handled;
+    for (const std::vector<platform::UINT>& ids : {document.GetCommandIds(), frame.GetCommandIds(),
+                                                   application.GetCommandIds(), editor.GetCommandIds()})
+        handled.insert(ids.begin(), ids.end());
+    for (const ViewCommand& entry : GetViewCommands())
+        handled.insert(entry.id);
+    std::set<unsigned> offered = BarAndKeyCommands();
+    std::vector<unsigned> menus = {32000, 32001, 33054, 33059, 33036, 33056, 33057};
+    for (unsigned id = 33037; id <= 33049; ++id)
+        menus.push_back(id);
+    for (unsigned id : menus)
+    {
+        const platform::MenuResource* menu = platform::FindMenuResource(platform::MAKEINTRESOURCE(id));
+        ASSERT_NE(menu, nullptr) << id;
+        CollectMenu(*menu, offered);
+    }
+    std::vector<unsigned> unhandled;
+    for (unsigned id : offered)
+        if (!handled.contains(id) && !EditorCommandsWithoutHandler.contains(id))
+            unhandled.push_back(id);
+    EXPECT_TRUE(unhandled.empty()) << "offered, handled by no window: " << Ids(unhandled);
+    for (unsigned id : EditorCommandsWithoutHandler)
+        EXPECT_FALSE(handled.contains(id)) << id << " is handled now: take it off the list";
+}
+
 // The list of exceptions stays short and names only commands that exist and that nothing sends.
 TEST_F(CommandReachTest, TheExceptionsAreFewAndReal)
 {
