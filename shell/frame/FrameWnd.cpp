@@ -65,23 +65,25 @@ constexpr ACCEL FileKeys[] = {
     {FVIRTKEY, static_cast<WORD>(VK_F10), 35162},
 };
 
-// A key typed in an edit box (a questionnaire pane's field) is the box's own,
-// and Delete, Home and End act on objects only in a sheet's view: elsewhere
-// (a list, a tree) the focused window keeps them.
+// The editing keys typed in an edit box (a questionnaire pane's field) are
+// the box's own, and Delete, Home and End act on objects only in a sheet's
+// view: elsewhere (a list, a tree) the focused window keeps them. The other
+// keys (Ctrl+S, F3 ...) stay the frame's everywhere.
 bool KeyStaysWithFocus(const MSG& msg, HWND sheetView)
 {
-    if (msg.message != WM_KEYDOWN && msg.message != WM_CHAR)
+    if (msg.message != WM_KEYDOWN)
         return false;
-    if (msg.message == WM_KEYDOWN && msg.wParam >= VK_F1 && msg.wParam <= VK_F12)
-        return false;
-    if (msg.wParam == VK_ESCAPE)
-        return false;
+    const WPARAM key = msg.wParam;
+    const bool objectKey = key == VK_DELETE || key == VK_HOME || key == VK_END;
     char name[32] = {};
     (void)GetClassName(msg.hwnd, name, sizeof name);
     if (std::string_view(name) == "Edit")
-        return true;
-    const bool objectKey = msg.wParam == VK_DELETE || msg.wParam == VK_HOME || msg.wParam == VK_END;
-    return msg.message == WM_KEYDOWN && objectKey && msg.hwnd != sheetView;
+    {
+        const bool control = GetKeyState(VK_CONTROL) < 0;
+        const bool editingLetter = key == 'Z' || key == 'Y' || key == 'X' || key == 'C' || key == 'V' || key == 'A';
+        return objectKey || key == VK_INSERT || (control && editingLetter);
+    }
+    return objectKey && msg.hwnd != sheetView;
 }
 
 // The frame's table: the file keys, then the study documents' own.

@@ -304,8 +304,8 @@ public:
 
 // The keys the menus show beside their items send their commands from the
 // frame or any window inside it; S alone sends nothing. In an edit box the
-// editing keys stay the box's, and Delete, Home and End act on objects only
-// from a sheet's view.
+// editing keys stay the box's (Ctrl+S still saves), and Delete, Home and End
+// act on objects only from a sheet's view.
 TEST_F(FrameWndTest, TheMenuKeysSendTheirCommands)
 {
     (void)platform::RegisterStandardControls();
@@ -349,6 +349,8 @@ TEST_F(FrameWndTest, TheMenuKeysSendTheirCommands)
         {platform::VK_INSERT, platform::KeyShift, false, {33304}},
         {platform::VK_F10, 0, false, {35162}},
         {'C', platform::KeyControl, true, {}},
+        {platform::VK_DELETE, 0, true, {}},
+        {'S', platform::KeyControl, true, {57603}},
         {platform::VK_F10, 0, true, {35162}},
         // No sheet view is active: the objects' keys are not the frame's.
         {platform::VK_DELETE, 0, false, {}},
