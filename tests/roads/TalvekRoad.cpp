@@ -56,7 +56,9 @@ void TalvekRoad::QuitByFileMenu(unsigned long frame)
 {
     // "Fichier" on the menu bar, then its last item "Quitter".
     constexpr int FileMenuX = 30, FileMenuY = 31;
-    constexpr int QuitItemX = 46, QuitItemY = 167;
+    // Its items are 20 pixels high, its separators 7: exports, printing
+    // and the recent studies come before "Quitter".
+    constexpr int QuitItemX = 46, QuitItemY = 341;
     ASSERT_TRUE(ClickIn(frame, FileMenuX, FileMenuY));
     Shoot("file-menu");
     ASSERT_TRUE(ClickIn(frame, QuitItemX, QuitItemY));
@@ -160,7 +162,7 @@ unsigned long TalvekRoad::OpenViewsStage()
 void TalvekRoad::QuitViewsAnswering(bool save)
 {
     // "Fichier" and its "Quitter" in the views' frame.
-    constexpr int FileMenuX = 30, FileMenuY = 31, QuitItemX = 46, QuitItemY = 213;
+    constexpr int FileMenuX = 30, FileMenuY = 31, QuitItemX = 46, QuitItemY = 420;
     ASSERT_TRUE(ClickAndWait(FileMenuX, FileMenuY, 600));
     ASSERT_TRUE(ClickAndWait(QuitItemX, QuitItemY, 800));
     Shoot("save-question");

@@ -13,6 +13,8 @@
 #include "objects/external/ExternLibrary.h"
 #include "objects/external/ExternObject.h"
 #include "platform/win/MessageBox.h"
+#include "core/Service.h"
+#include "shell/view/insert/ViewInsertDialogs.h"
 
 #include <functional>
 #include <memory>
@@ -418,6 +420,48 @@ TEST_F(ExternObjectsTest, TheLibraryTypedInTheContentPageIsTakenAndApproved)
     EXPECT_STREQ(object->library.GetText(), "/opt/cartes/Autre.so");
     EXPECT_FALSE(object->namedByStudy);
     EXPECT_FALSE(NeedsExternApproval("/opt/cartes/Autre.so"));
+    SetApprovedExternLibraries(Strings());
+}
+
+// The library chooser of the insertion commands, answering one library.
+class OneLibraryChooser : public ViewInsertDialogs
+{
+public:
+    bool RunInsertion(Sheet&, Insertion) override { return false; }
+    String AskImageFile(const String&) override { return String(); }
+    String ChooseShape(const String&) override { return String(); }
+    String AskMediaFile(const String&, const String&) override { return String(); }
+    bool AskAutomaticText(Sheet&, String&, bool&) override { return false; }
+    String ChooseExternLibrary() override
+    {
+        ++asked;
+        return "/opt/modules/Cartes.so";
+    }
+    void ShowTip(const String&) override {}
+    int asked = 0;
+};
+
+// "..." chooses the library in the Modules folder, "Description" shows the
+// object's description; both are the object's once the sheet is confirmed.
+TEST_F(ExternObjectsTest, TheChosenLibraryAndTheDescriptionAreTheObjects)
+{
+    OneLibraryChooser chooser;
+    ScopedService<ViewInsertDialogs> installed(&chooser);
+    ExternObject* object = AddExtern(0, "");
+    ASSERT_EQ(object->GetProperty(18).ToInt(), 0);
+    SteppedPropertySheet propertySheet(sheet, KindExternal, Literal("Contenu"));
+    propertySheet.step = [&](PropSheet&) {
+        Window page = PageWindow(propertySheet, 0);
+        EXPECT_TRUE(platform::IsWindowEnabled(page.GetItem(ExternObjectPage::ChooseLibraryId).GetHandle()));
+        dialogtest::Driven<Dialog>::Click(page, ExternObjectPage::ChooseLibraryId);
+        EXPECT_STREQ(page.GetItemText(ExternObjectPage::LibraryId).GetText(), "/opt/modules/Cartes.so");
+        page.CheckItem(ExternObjectPage::DescriptionId, true);
+        dialogtest::Driven<Dialog>::Click(page, ExternObjectPage::DescriptionId);
+    };
+    EXPECT_EQ(propertySheet.Run(), platform::IDOK);
+    EXPECT_EQ(chooser.asked, 1);
+    EXPECT_STREQ(object->library.GetText(), "/opt/modules/Cartes.so");
+    EXPECT_EQ(object->GetProperty(18).ToInt(), 1);
     SetApprovedExternLibraries(Strings());
 }
 

@@ -44,6 +44,28 @@ TEST(StoredDatesTest, DatesAreDaysFromTheFirstOf1900AsTheAnalysisFilesCountThem)
     }
 }
 
+// The page shows the random rotation of the categories and the scale
+// ("Barême :") of its template; the page does not connect them to the question.
+TEST_F(InputControlPageTest, ThePageHoldsTheRotationAndTheScale)
+{
+    AddQuestion(TypeClosed, "AVIS", "Oui;Non");
+    AddInput({"AVIS"});
+    EXPECT_EQ(RunControl([&](Window& page) {
+                  const struct
+                  {
+                      int id;
+                      const char* text;
+                  } controls[] = {{38, "Rotation aléatoire des modalités"}, {39, "Barême :"}};
+                  for (const auto& control : controls)
+                  {
+                      EXPECT_TRUE(Shown(page, control.id)) << control.text;
+                      EXPECT_EQ(page.GetItemText(control.id), Literal(control.text)) << control.text;
+                  }
+                  EXPECT_TRUE(Shown(page, 40)) << "the scale's list";
+              }),
+              platform::IDOK);
+}
+
 TEST_F(InputControlPageTest, BoundsLeftEmptyStoreTheUnsetMarkerAndShowEmptyAgain)
 {
     struct Case
