@@ -704,3 +704,49 @@ TEST_F(FormOtherActionTest, AMissingLibraryIsIgnored)
 }
 
 } // namespace
+
+namespace {
+
+// An observation left as the entry started it (its library filled in an
+// answer of the form before it showed): OK, "Terminer" and its after-saving
+// modes ask nothing and create no observation, whether changes are confirmed or not.
+TEST_F(FormEntryDialogsTest, AnUntouchedObservationAsksNothingAndIsNotSaved)
+{
+    struct Case
+    {
+        bool confirm;
+        bool viaOk;
+        int afterSaving;
+    };
+    const Case cases[] = {{true, true, 0}, {true, false, 0}, {false, true, 0}, {false, false, 0}, {true, false, 2}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.confirm) + " " + std::to_string(c.viaOk) + " " + std::to_string(c.afterSaving));
+        sheet->inputLibrary = "TestHook.dll";
+        sheet->inputLibraryOptions = "set:q1=2";
+        sheet->confirmChanges = c.confirm;
+        sheet->afterSaving = c.afterSaving;
+        ClearMessageBoxLog();
+        DrivenAppend dialog(*sheet);
+        dialog.check = [&](DrivenAppend& d) {
+            ASSERT_EQ(q1->GetClosedAnswer(d.Record(), 0), 2) << "filled in before it showed";
+            // The after-saving mode's question ("another one?") is answered "No".
+            if (c.afterSaving == 2)
+                QueueMessageBoxAnswer(IDNO);
+            if (c.viaOk)
+                d.OnOK();
+            else
+                d.Finish();
+            EXPECT_TRUE(d.Ended());
+        };
+        EXPECT_EQ(Run(dialog), IDOK);
+        EXPECT_EQ(survey.GetRecordCount(), 3);
+        const std::vector<std::string> asked = formstest::MessageBoxTexts();
+        const bool askedToSave = std::any_of(asked.begin(), asked.end(), [](const std::string& text) {
+            return text.find("Enregistrer la saisie") != std::string::npos;
+        });
+        EXPECT_FALSE(askedToSave);
+    }
+}
+
+} // namespace
