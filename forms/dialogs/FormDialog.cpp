@@ -147,7 +147,7 @@ bool FormDialog::LeaveQuestion(bool check, bool show)
         RefreshRecord();
     }
     (void)platform::InvalidateRect(GetSheetWindow().GetHandle(), nullptr, false);
-    GetSheetWindow().FocusItem(0);
+    (void)platform::SetFocus(GetSheetWindow().GetHandle());
     return true;
 }
 
@@ -196,7 +196,7 @@ bool FormDialog::SetRecord(int n, bool ask)
         snapshot = survey->GetRecordText(n);
     UpdateRecordControls();
     (void)platform::InvalidateRect(GetSheetWindow().GetHandle(), nullptr, false);
-    GetSheetWindow().FocusItem(0);
+    (void)platform::SetFocus(GetSheetWindow().GetHandle());
     return true;
 }
 
@@ -211,11 +211,13 @@ void FormDialog::FocusObject(InputObject* question, bool button, bool below)
     SheetWindow& window = GetSheetWindow();
     window.EnsureVisible(question->rect);
     (void)platform::InvalidateRect(window.GetHandle(), nullptr, false);
-    window.FocusItem(0);
+    // The keys go to the page (Tab, Space, arrows, digits on a closed
+    // question); an entry box the question opens takes them next.
+    (void)platform::SetFocus(window.GetHandle());
     if (entry && record >= 0)
     {
-        const SheetScrolling& s = window.GetScrolling();
-        question->BeginEntry(record, window.GetHandle(), s.originX, s.originY, button, below);
+        const platform::Point origin = window.GetSheetOrigin();
+        question->BeginEntry(record, window.GetHandle(), origin.x, origin.y, button, below);
     }
 }
 

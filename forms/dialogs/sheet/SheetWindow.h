@@ -49,6 +49,9 @@ public:
     void SetSkin(std::shared_ptr<const ViewSkin> shownSkin);
 
     platform::Point ClientToSheet(platform::Point point) const;
+    // The sheet point at the client's top left (the shown page's top included):
+    // what a child window over a sheet rectangle is offset by.
+    platform::Point GetSheetOrigin() const { return ClientToSheet({0, 0}); }
     // The scroll ranges and steps from the client size and the first page.
     void UpdateScrolling();
     void ScrollTo(int x, int y);
