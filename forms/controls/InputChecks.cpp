@@ -182,6 +182,8 @@ void InputChecks::Paint(DC& dc)
         check.PaintBox(dc, cell);
     }
     grid->Paint(dc);
+    if (screen && IsPlaced(categoryCursor))
+        dc.DrawFocusRectangle(GetCheck(categoryCursor).cell);
 }
 
 void InputChecks::ToggleCategory(int i)
@@ -229,16 +231,49 @@ bool InputChecks::Click(platform::Point point)
 void InputChecks::BeginEntry(int, platform::HWND, int, int, bool, bool)
 {
     typing.Reset();
+    categoryCursor = -1;
+    (void)MoveCursor(1);
+}
+
+bool InputChecks::EndEntry()
+{
+    categoryCursor = -1;
+    return false;
+}
+
+bool InputChecks::MoveCursor(int step)
+{
+    const int count = GetCheckCount();
+    for (int i = categoryCursor + step; i >= 0 && i < count; i += step)
+        // Shown, not only placed: the first entry may come before the first layout.
+        if (IsCategoryShown(currentObservation, i))
+        {
+            categoryCursor = i;
+            return true;
+        }
+    return false;
 }
 
 bool InputChecks::TypeKey(char c, bool twoDigits)
 {
+    // Space with no cursor yet (the question was entered before its first
+    // layout) ticks the first category.
+    if (c == ' ' && (categoryCursor >= 0 || MoveCursor(1)))
+    {
+        typing.Reset();
+        ToggleCategory(categoryCursor);
+        return true;
+    }
     int choice = 0;
     switch (typing.Type(c, twoDigits, categoryCount, choice))
     {
     case CategoryTyping::Result::Ignored: return false;
     case CategoryTyping::Result::Cleared: SetAnswer(String()); return true;
-    case CategoryTyping::Result::Chosen: ToggleCategory(choice); return true;
+    case CategoryTyping::Result::Chosen:
+        ToggleCategory(choice);
+        if (choice < GetCheckCount())
+            categoryCursor = choice;
+        return true;
     default: return true;
     }
 }

@@ -30,7 +30,13 @@ public:
     bool Click(platform::Point point) override;
     void BeginEntry(int observation, platform::HWND parent, int originX, int originY, bool button,
                     bool below) override;
+    // Space ticks or unticks the cursor's category; a number chooses its
+    // category and puts the cursor there.
     bool TypeKey(char c, bool twoDigits) override;
+    bool MoveCursor(int step) override;
+    bool EndEntry() override;
+    // The category under the keyboard's cursor while the question is entered; -1 otherwise.
+    int GetCursor() const { return categoryCursor; }
 
     // Appends the check of the next category (margins of 3 pixels).
     InputCheck* AddCheck(std::unique_ptr<InputCheck> check);

@@ -250,6 +250,19 @@ Object* FormDialog::HitObject(platform::Point point)
                                          GetCurrentPage());
 }
 
+bool FormDialog::OnSheetKey(unsigned key)
+{
+    InputObject* current = record >= 0 && entry ? GetCurrentQuestion() : nullptr;
+    if (current == nullptr)
+        return false;
+    int step = 0;
+    if (key == platform::VK_UP || key == platform::VK_LEFT)
+        step = -1;
+    else if (key == platform::VK_DOWN || key == platform::VK_RIGHT)
+        step = 1;
+    return step != 0 && current->MoveCursor(step, GetSheetWindow().GetHandle());
+}
+
 void FormDialog::OnSheetChar(unsigned character)
 {
     if (record < 0)
@@ -260,6 +273,14 @@ void FormDialog::OnSheetChar(unsigned character)
     const int direction = platform::GetKeyState(platform::VK_SHIFT) < 0 ? -1 : 1;
     if (moves && character == '\t' && current != nullptr && current->MoveFocus(direction))
         return;
+    // A key the current question takes (a digit, Space) answers it in place:
+    // leaving and entering it again would lose its category cursor.
+    if (!moves && current != nullptr && entry &&
+        current->TypeKey(record, static_cast<char>(character), GetSheetWindow().GetHandle()))
+    {
+        RefreshRecord();
+        return;
+    }
     if (!LeaveQuestion(true, true))
         return;
     if (moves)

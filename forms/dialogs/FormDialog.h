@@ -51,6 +51,8 @@ public:
     String GetDatabasePath() const;
 
     void OnSheetChar(unsigned character) override;
+    // Up and Left, Down and Right move between the current question's categories.
+    bool OnSheetKey(unsigned key) override;
     void OnSheetClick(platform::Point point) override;
     Object* HitObject(platform::Point point) override;
     void Finish() override {}

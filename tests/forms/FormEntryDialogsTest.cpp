@@ -750,3 +750,39 @@ TEST_F(FormEntryDialogsTest, AnUntouchedObservationAsksNothingAndIsNotSaved)
 }
 
 } // namespace
+
+namespace {
+
+// Keys alone answer the closed questions: the page has the keyboard, Space
+// ticks the category under the cursor (the first one on arriving), the
+// arrows move it, a digit picks its category, Tab goes to the next question.
+TEST_F(FormEntryDialogsTest, KeysAloneAnswerTheClosedQuestions)
+{
+    // Laid out, as a shown page is before a user types.
+    sheet->MarkObjectsForLayout();
+    (void)sheet->Recalculate(false);
+    DrivenAppend dialog(*sheet);
+    dialog.check = [&](DrivenAppend& d) {
+        const int o = d.Record();
+        EXPECT_EQ(GetFocus(), d.GetSheetWindow().GetHandle()) << "the keys go to the page";
+        ASSERT_EQ(d.GetCurrentQuestion(), objects[0]);
+        d.OnSheetChar(' ');
+        EXPECT_EQ(q1->GetClosedAnswer(o, 0), 1);
+        d.OnSheetChar('\t');
+        ASSERT_EQ(d.GetCurrentQuestion(), objects[1]);
+        EXPECT_TRUE(d.OnSheetKey(VK_DOWN));
+        EXPECT_TRUE(d.OnSheetKey(VK_RIGHT));
+        EXPECT_FALSE(d.OnSheetKey(VK_DOWN)) << "past the last category";
+        EXPECT_TRUE(d.OnSheetKey(VK_UP));
+        d.OnSheetChar(' ');
+        EXPECT_EQ(b->GetClosedAnswer(o, 0), 2);
+        EXPECT_FALSE(d.OnSheetKey('A'));
+        d.OnSheetChar('\t');
+        ASSERT_EQ(d.GetCurrentQuestion(), objects[2]);
+        d.OnSheetChar('3');
+        EXPECT_EQ(survey.GetQuestion(2)->GetClosedAnswer(o, 0), 3);
+    };
+    EXPECT_EQ(Run(dialog), IDOK);
+}
+
+} // namespace

@@ -114,8 +114,20 @@ TEST_F(InputChecksTest, ClicksAndTypingToggleTheCategoryUnderThem)
     EXPECT_TRUE(checks->TypeKey('9', false));
     EXPECT_EQ(beeps, 1);
     EXPECT_EQ(Str(checks->GetAnswer()), "c2 ; c3");
+    // Space ticks or unticks the category under the keyboard's cursor, which
+    // a typed number moved there and the arrows move on.
+    EXPECT_TRUE(checks->TypeKey(' ', false));
+    EXPECT_EQ(Str(checks->GetAnswer()), "c2");
+    EXPECT_TRUE(checks->MoveCursor(-1));
+    EXPECT_EQ(checks->GetCursor(), 1);
     EXPECT_TRUE(checks->TypeKey(' ', false));
     EXPECT_EQ(Str(checks->GetAnswer()), "");
+    EXPECT_TRUE(checks->MoveCursor(-1));
+    EXPECT_FALSE(checks->MoveCursor(-1)) << "the first category stops the cursor";
+    EXPECT_TRUE(checks->TypeKey(' ', false));
+    EXPECT_EQ(Str(checks->GetAnswer()), "c1");
+    EXPECT_FALSE(checks->EndEntry());
+    EXPECT_EQ(checks->GetCursor(), -1) << "no cursor once the question is left";
 }
 
 TEST_F(InputChecksTest, CrossStaysInsideTheRoundBox)

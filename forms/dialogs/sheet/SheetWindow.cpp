@@ -142,6 +142,11 @@ bool SheetWindow::OnChar(platform::UINT character, platform::UINT, platform::UIN
     return true;
 }
 
+bool SheetWindow::OnKeyDown(platform::UINT key, platform::UINT, platform::UINT)
+{
+    return owner != nullptr && owner->OnSheetKey(key);
+}
+
 bool SheetWindow::OnScroll(platform::UINT message, platform::UINT code, int thumb, platform::HWND)
 {
     const bool vertical = message == platform::WM_VSCROLL;
