@@ -17,6 +17,13 @@ void TalvekRoad::SetUp()
 
 void TalvekRoad::TearDown() { EndRoad(talvek); }
 
+void TalvekRoad::UseStandardStyles()
+{
+    const std::string styles = root + "/home/standard.hys";
+    std::ofstream(styles, std::ios::binary) << "Version=6.1.0.0\r\n";
+    std::ofstream(root + "/home/config/Quorin/talvek.ini", std::ios::app) << "[Fichiers]\nStyles=" << styles << "\n";
+}
+
 bool TalvekRoad::StartTalvek(const std::vector<std::string>& arguments)
 {
     return Launch(talvek, TALVEK_PROGRAM, arguments, "talvek.log", variables);

@@ -50,6 +50,11 @@ protected:
 
     const std::string& studyFolder = sampleFolder;
     RoadProcess talvek;
+    // A style sheets file of the road's own with the standard styles only: the
+    // views' cards are then the title buttons that the roads click on, not
+    // the tables and charts of the program's dashboard style.
+    void UseStandardStyles();
+
     // More variables for the program ("NAME=value").
     std::vector<std::string> variables;
 };
