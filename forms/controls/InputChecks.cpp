@@ -5,6 +5,9 @@
 
 #include "survey/Question.h"
 #include "ui/draw/DC.h"
+#include "ui/texts/StringID.h"
+
+#include "core/text/NumberText.h"
 
 using platform::Rect;
 
@@ -186,6 +189,12 @@ void InputChecks::Paint(DC& dc)
         dc.DrawFocusRectangle(GetCheck(categoryCursor).cell);
 }
 
+String TooManyBoxesMessage(const Question& question, const Translation* translation)
+{
+    const String builtIn = StringID(Literal("Cocher %s cases au maximum.").GetText());
+    return question.GetMessage(builtIn, translation).Format1(IntegerText(question.GetPositions()));
+}
+
 void InputChecks::ToggleCategory(int i)
 {
     if (!question)
@@ -212,8 +221,15 @@ void InputChecks::ToggleCategory(int i)
                 if (category >= 0 && (GetCategoryFlags(*question, category) & CategoryExclusive))
                     chosen.RemoveAndDelete(k);
             }
-            if (chosen.GetCount() > question->GetPositions() && chosen.GetCount() >= 2)
+            // One answer: the new one takes the old one's place. Several: a
+            // box past their number is refused with the question's message.
+            if (chosen.GetCount() > question->GetPositions() && question->GetPositions() == 1)
                 chosen.RemoveAndDelete(chosen.GetCount() - 2);
+            else if (chosen.GetCount() > question->GetPositions())
+            {
+                refusal = TooManyBoxesMessage(*question, translation);
+                return;
+            }
         }
     }
     SetAnswer(JoinStrings(chosen));

@@ -8,6 +8,12 @@
 #include <vector>
 
 class InputCheck;
+class Translation;
+
+// The question's message for more boxes than it takes: "Cocher %s cases au
+// maximum." with its number of answers, or its own alert text. The entry
+// form and the web form show the same.
+String TooManyBoxesMessage(const Question& question, const Translation* translation);
 
 // A closed question shown as boxes (check boxes, framed categories,
 // pictograms): one check per category, placed on a grid by the question

@@ -74,6 +74,9 @@ public:
     // The category the keyboard's cursor is on while the question is entered
     // (-1: none); its question object keeps it across a rebuild of its controls.
     int categoryCursor = -1;
+    // The message of a choice the question refused (a box too many); the form
+    // shows it and clears it.
+    String refusal;
 
 protected:
     Question* question;                // not owned

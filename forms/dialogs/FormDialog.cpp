@@ -119,6 +119,12 @@ void FormDialog::ShowStop(const String& message)
     (void)platform::MessageBox(Window::GetHandle(), message.GetText(), "", platform::MB_OK | platform::MB_ICONSTOP);
 }
 
+void FormDialog::ShowRefusal(InputObject& question)
+{
+    if (const String refusal = question.TakeRefusal(); !refusal.IsEmpty())
+        ShowStop(refusal);
+}
+
 void FormDialog::RefreshRecord()
 {
     if (Study* study = GetSheet().GetStudy(); study != nullptr && record >= 0)
@@ -279,6 +285,7 @@ void FormDialog::OnSheetChar(unsigned character)
         current->TypeKey(record, static_cast<char>(character), GetSheetWindow().GetHandle()))
     {
         RefreshRecord();
+        ShowRefusal(*current);
         return;
     }
     if (!LeaveQuestion(true, true))
@@ -311,7 +318,10 @@ void FormDialog::OnSheetChar(unsigned character)
         current->selected = 0; // focused again below
     FocusObject(next, false, false);
     if (!moves && entry && next->TypeKey(record, static_cast<char>(character), GetSheetWindow().GetHandle()))
+    {
         RefreshRecord();
+        ShowRefusal(*next);
+    }
 }
 
 void FormDialog::PreviousPage()
@@ -421,5 +431,8 @@ void FormDialog::OnSheetClick(platform::Point point)
         question->selected = 0; // its entry starts again with the drop-button flag
     FocusObject(question, onButton, false);
     if (entry && record >= 0 && question->ClickAt(record, point, GetSheetWindow().GetHandle()))
+    {
         RefreshRecord();
+        ShowRefusal(*question);
+    }
 }

@@ -68,6 +68,8 @@ protected:
     void OnCancel() override;
     bool OnInitDialog() override;
     void ShowStop(const String& message);
+    // The message of a choice the question refused (a box too many), when there is one.
+    void ShowRefusal(InputObject& question);
     // The observation's automatic values after a change.
     void RefreshRecord();
     // Writes back what the library changed, or with cancel puts the

@@ -138,6 +138,8 @@ public:
     bool CheckAnswers(int observation, String& message, bool clearInvalidClosed);
     bool MoveFocus(int step);
     bool TypeKey(int observation, char c, platform::HWND window);
+    // The message of a choice its controls refused since the last call, cleared; empty for none.
+    String TakeRefusal();
     // The arrows: the category cursor of the control being typed into; true when it moved.
     bool MoveCursor(int step, platform::HWND window);
     bool ClickAt(int observation, platform::Point point, platform::HWND window);

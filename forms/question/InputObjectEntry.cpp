@@ -143,6 +143,18 @@ std::size_t InputObject::TypingTarget() const
     return target;
 }
 
+String InputObject::TakeRefusal()
+{
+    String message;
+    for (InputItem* control : controls)
+    {
+        if (message.IsEmpty())
+            message = control->refusal;
+        control->refusal.Clear();
+    }
+    return message;
+}
+
 bool InputObject::MoveCursor(int step, platform::HWND window)
 {
     if (controls.empty() || !controls[TypingTarget()]->MoveCursor(step))
