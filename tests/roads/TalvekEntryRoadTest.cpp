@@ -17,11 +17,6 @@ constexpr int EnterX = 136, EnterY = 165;
 constexpr int FemaleX = 670, FemaleY = 136;
 constexpr int NorthX = 667, NorthY = 227;
 constexpr int SaveX = 1516, SaveY = 50;
-// "Définir les formulaires" in the study window; a point of the forms
-// stage's work area above the page, in the frame with or without a window
-// manager.
-constexpr int DefineFormsX = 136, DefineFormsY = 135;
-constexpr int WorkAreaX = 700, WorkAreaY = 100;
 
 } // namespace
 
@@ -50,24 +45,7 @@ TEST_P(TalvekRoad, AnObservationEnteredByClicksIsSavedAndTheProgramQuits)
     ASSERT_TRUE(session->Keys("Return"));
     ASSERT_TRUE(session->WaitWindowGone("^Saisie$"));
     Shoot("saved");
-    unsigned long frame = session->FindWindow("^talvek");
-    ASSERT_NE(frame, 0u);
-    ASSERT_TRUE(ClickIn(frame, WorkAreaX, WorkAreaY));
-    ASSERT_TRUE(session->Keys("F3"));
-    const unsigned long again = WaitForStudyWindow();
-    ASSERT_NE(again, 0u) << "no study window after F3";
-    Shoot("study-window-again");
-    ASSERT_TRUE(ClickIn(again, DefineFormsX, DefineFormsY));
-    ASSERT_TRUE(session->WaitWindowGone("^Etude$"));
-    frame = session->FindWindow("^talvek");
-    ASSERT_NE(frame, 0u);
-    QuitByFileMenu(frame);
-    // The new observation changed the sheets' results: the study asks to be
-    // saved, and "Non" (Tab, then Enter) leaves its file as it was.
-    Shoot("save-question");
-    ASSERT_TRUE(talvek.IsRunning()) << "quit without asking";
-    ASSERT_TRUE(session->Keys("Tab"));
-    ASSERT_TRUE(session->Keys("Return"));
+    ASSERT_NO_FATAL_FAILURE(QuitAfterEntry());
     ExpectCleanExit();
     EXPECT_EQ(DescribeChanges(before, ReadFolder(studyFolder)), "enquete.ouv changed; enquete.rep changed; ");
 

@@ -14,10 +14,8 @@ namespace roads
 namespace
 {
 
-// "Saisir" and "Définir les formulaires" in the study window; a point of the
-// forms stage's work area above the page.
-constexpr int EnterX = 136, EnterY = 165, DefineFormsX = 136, DefineFormsY = 135;
-constexpr int WorkAreaX = 700, WorkAreaY = 100;
+// "Saisir" in the study window.
+constexpr int EnterX = 136, EnterY = 165;
 
 void Press(RoadSession& session, const std::vector<std::string>& keys)
 {
@@ -90,20 +88,7 @@ TEST_P(TalvekRoad, AnObservationEnteredWithKeysOnlyIsSavedAsTyped)
     Press(*session, {"Return"});
     ASSERT_TRUE(session->WaitWindowGone("^Saisie$"));
 
-    unsigned long frame = session->FindWindow("^talvek");
-    ASSERT_NE(frame, 0u);
-    ASSERT_TRUE(ClickIn(frame, WorkAreaX, WorkAreaY));
-    ASSERT_TRUE(session->Keys("F3"));
-    const unsigned long again = WaitForStudyWindow();
-    ASSERT_NE(again, 0u) << "no study window after F3";
-    ASSERT_TRUE(ClickIn(again, DefineFormsX, DefineFormsY));
-    ASSERT_TRUE(session->WaitWindowGone("^Etude$"));
-    frame = session->FindWindow("^talvek");
-    ASSERT_NE(frame, 0u);
-    QuitByFileMenu(frame);
-    // The new observation changed the results: "Non" leaves the study file as it was.
-    ASSERT_TRUE(talvek.IsRunning()) << "quit without asking";
-    Press(*session, {"Tab", "Return"});
+    ASSERT_NO_FATAL_FAILURE(QuitAfterEntry());
     ExpectCleanExit();
     EXPECT_EQ(DescribeChanges(before, ReadFolder(studyFolder)), "enquete.ouv changed; enquete.rep changed; ");
 

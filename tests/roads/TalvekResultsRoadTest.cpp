@@ -1,13 +1,13 @@
 #include "tests/roads/TalvekRoad.h"
 
+#include "tests/support/PdfWords.h"
+
 #include "core/text/StdString.h"
 #include "survey/Question.h"
 #include "survey/files/DBase.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <thread>
 
 namespace roads
@@ -15,33 +15,12 @@ namespace roads
 namespace
 {
 
+using testsupport::PdfWord;
+using testsupport::ReadPdfWords;
+
 // "Voir les résultats" in the study window; in the results window (1600 x
 // 1000, no window manager) its print button.
 constexpr int ResultsX = 136, ResultsY = 299, PrintX = 1502, PrintY = 50;
-
-struct PdfWord
-{
-    std::string text;
-    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
-};
-
-// The words of a PDF with their boxes in points, as pdftotext reads them back.
-std::vector<PdfWord> ReadPdfWords(const std::string& pdf)
-{
-    std::vector<PdfWord> words;
-    FILE* pipe = ::popen(("pdftotext -bbox '" + pdf + "' - 2>/dev/null").c_str(), "r");
-    if (!pipe)
-        return words;
-    std::string html;
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        html.append(buffer, n);
-    ::pclose(pipe);
-    const std::regex word(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
-    for (auto it = std::sregex_iterator(html.begin(), html.end(), word); it != std::sregex_iterator(); ++it)
-        words.push_back({(*it)[5], std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4])});
-    return words;
-}
 
 // The word to the right of a word on its line, "" when none.
 std::string NextOnLine(const std::vector<PdfWord>& words, const PdfWord& from)

@@ -17,6 +17,31 @@ void TalvekRoad::SetUp()
 
 void TalvekRoad::TearDown() { EndRoad(talvek); }
 
+void TalvekRoad::QuitAfterEntry()
+{
+    // A point of the forms stage's work area above the page; "Définir les
+    // formulaires" in the study window.
+    constexpr int WorkAreaX = 700, WorkAreaY = 100, DefineFormsX = 136, DefineFormsY = 135;
+    unsigned long frame = session->FindWindow("^talvek");
+    ASSERT_NE(frame, 0u);
+    ASSERT_TRUE(ClickIn(frame, WorkAreaX, WorkAreaY));
+    ASSERT_TRUE(session->Keys("F3"));
+    const unsigned long again = WaitForStudyWindow();
+    ASSERT_NE(again, 0u) << "no study window after F3";
+    Shoot("study-window-again");
+    ASSERT_TRUE(ClickIn(again, DefineFormsX, DefineFormsY));
+    ASSERT_TRUE(session->WaitWindowGone("^Etude$"));
+    frame = session->FindWindow("^talvek");
+    ASSERT_NE(frame, 0u);
+    QuitByFileMenu(frame);
+    // The new observation changed the sheets' results: the study asks to be
+    // saved, and "Non" (Tab, then Enter) leaves its file as it was.
+    Shoot("save-question");
+    ASSERT_TRUE(talvek.IsRunning()) << "quit without asking";
+    ASSERT_TRUE(session->Keys("Tab"));
+    ASSERT_TRUE(session->Keys("Return"));
+}
+
 void TalvekRoad::UseStandardStyles()
 {
     const std::string styles = root + "/home/standard.hys";

@@ -50,6 +50,10 @@ protected:
 
     const std::string& studyFolder = sampleFolder;
     RoadProcess talvek;
+    // After an entry form closed on the forms stage: the study window again
+    // (F3), the forms stage, "Fichier > Quitter", and the save question the
+    // new observation raises answered "Non"; the program then ends.
+    void QuitAfterEntry();
     // A style sheets file of the road's own with the standard styles only: the
     // views' cards are then the title buttons that the roads click on, not
     // the tables and charts of the program's dashboard style.

@@ -710,8 +710,8 @@ TEST(X11DisplayOpen, ReportsTheServersResolutionAndRefusesAMissingServer)
 namespace
 {
 
-// The top-level window with this title, 0 while there is none.
-::Window FindTitled(::Display* client, const std::string& title)
+// The top-level window with this title (other than `other`), 0 while there is none.
+::Window FindTitled(::Display* client, const std::string& title, ::Window other = 0)
 {
     ::Window root = 0, parent = 0, *children = nullptr;
     unsigned count = 0;
@@ -722,7 +722,7 @@ namespace
     {
         char* name = nullptr;
         XWindowAttributes attributes;
-        if (XFetchName(client, children[i], &name) && name)
+        if (children[i] != other && XFetchName(client, children[i], &name) && name)
         {
             if (title == name && XGetWindowAttributes(client, children[i], &attributes)
                 && attributes.map_state == IsViewable)
@@ -804,31 +804,6 @@ TEST_F(X11DisplayTest, MessageBoxWaitsForTheUsersChoice)
 namespace
 {
 
-// A top-level window of another client with this title, other than `other`; 0 while there is none.
-::Window FindTitledBesides(::Display* client, const std::string& title, ::Window other)
-{
-    ::Window root = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    ::Window found = 0;
-    if (!XQueryTree(client, DefaultRootWindow(client), &root, &parent, &children, &count))
-        return 0;
-    for (unsigned i = 0; i < count && !found; ++i)
-    {
-        char* name = nullptr;
-        XWindowAttributes attributes;
-        if (children[i] != other && XFetchName(client, children[i], &name) && name)
-        {
-            if (title == name && XGetWindowAttributes(client, children[i], &attributes) &&
-                attributes.map_state == IsViewable)
-                found = children[i];
-            XFree(name);
-        }
-    }
-    if (children)
-        XFree(children);
-    return found;
-}
-
 unsigned long RgbOf(platform::ColorRef colour)
 {
     return ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
@@ -880,7 +855,7 @@ TEST_F(X11DisplayTest, MessageBoxesHaveTheirTitleAndOpenCentredOverTheirOwner)
             ::Window box = 0;
             for (int i = 0; i < 500 && !box; ++i)
             {
-                box = FindTitledBesides(client, c.shown, ownerNative);
+                box = FindTitled(client, c.shown, ownerNative);
                 if (!box)
                     std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }

@@ -3,42 +3,18 @@
 #include "objects/drawn/TextBox.h"
 #include "shell/sheetwin/SheetWindows.h"
 #include "shell/view/ViewPrint.h"
+#include "tests/support/PdfWords.h"
 
-#include <cstdio>
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
 using namespace viewtest;
+using testsupport::PdfWord;
+using testsupport::ReadPdfWords;
 
 namespace
 {
-
-struct WordBox
-{
-    std::string word;
-    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
-};
-
-// The words of a PDF's first page with their boxes in points, as pdftotext
-// reads them back.
-std::vector<WordBox> ReadWordBoxes(const std::string& pdf)
-{
-    std::vector<WordBox> words;
-    FILE* pipe = ::popen(("pdftotext -bbox -f 1 -l 1 '" + pdf + "' - 2>/dev/null").c_str(), "r");
-    if (!pipe)
-        return words;
-    std::string html;
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        html.append(buffer, n);
-    ::pclose(pipe);
-    const std::regex word(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
-    for (auto it = std::sregex_iterator(html.begin(), html.end(), word); it != std::sregex_iterator(); ++it)
-        words.push_back({(*it)[5], std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4])});
-    return words;
-}
 
 class ViewPrintTextTest : public ViewTest
 {
@@ -92,7 +68,7 @@ TEST_P(ViewPrintTextModes, PrintedTextsStayInsideTheirObjectsAtThePreviewsSize)
     SetDirectPrintFile(pdf);
     EXPECT_TRUE(PrintSheet(&sheet, -1, 0, true));
     SetDirectPrintFile("");
-    const std::vector<WordBox> words = ReadWordBoxes(pdf);
+    const std::vector<PdfWord> words = ReadPdfWords(pdf, 1, 1);
     const platform::Rect page = sheet.GetFullPageRect(0);
     constexpr double PointsPerPixel = 72.0 / 96.0, Slack = 1.0;
     for (size_t i = 0; i < std::size(cases); ++i)
@@ -102,8 +78,8 @@ TEST_P(ViewPrintTextModes, PrintedTextsStayInsideTheirObjectsAtThePreviewsSize)
         const double left = (r.left - page.left) * PointsPerPixel, top = (r.top - page.top) * PointsPerPixel;
         const double right = (r.right - page.left) * PointsPerPixel, bottom = (r.bottom - page.top) * PointsPerPixel;
         int found = 0;
-        for (const WordBox& w : words)
-            if (w.word == cases[i].text)
+        for (const PdfWord& w : words)
+            if (w.text == cases[i].text)
             {
                 ++found;
                 EXPECT_GE(w.xMin, left - Slack);
