@@ -5,6 +5,7 @@
 #include "objects/drawn/TextBox.h"
 #include "objects/media/MediaObject.h"
 #include "objects/RenderFlags.h"
+#include "platform/win/Input.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Paint.h"

@@ -10,8 +10,6 @@ namespace roads
 namespace
 {
 
-// "Saisir" in the study window.
-constexpr int EnterX = 136, EnterY = 165;
 // On the screen, in the entry window over the whole frame: "Femme" of the
 // first question, "Nord" of the second, and the band's "Enregistrer".
 constexpr int FemaleX = 670, FemaleY = 136;
@@ -28,14 +26,7 @@ constexpr int SaveX = 1516, SaveY = 50;
 // the clicked categories; no other file changed and no lock is left.
 TEST_P(TalvekRoad, AnObservationEnteredByClicksIsSavedAndTheProgramQuits)
 {
-    ASSERT_TRUE(StartTalvek({"enquete.hyp"}));
-    const unsigned long study = WaitForStudyWindow();
-    ASSERT_NE(study, 0u) << ReadWholeFile(root + "/talvek.log");
-    ASSERT_TRUE(ClickIn(study, EnterX, EnterY));
-    DismissTips();
-    const unsigned long entry = session->FindWindow("^Saisie");
-    ASSERT_NE(entry, 0u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_NE(OpenEntryForm(), 0u);
     ASSERT_TRUE(session->ClickAt(FemaleX, FemaleY));
     ASSERT_TRUE(session->ClickAt(NorthX, NorthY));
     Shoot("answered");

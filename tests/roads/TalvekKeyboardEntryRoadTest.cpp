@@ -14,8 +14,6 @@ namespace roads
 namespace
 {
 
-// "Saisir" in the study window.
-constexpr int EnterX = 136, EnterY = 165;
 
 void Press(RoadSession& session, const std::vector<std::string>& keys)
 {
@@ -53,14 +51,7 @@ WindowBox ChangedBox(const ScreenImage& before, const ScreenImage& after)
 // those answers; the program then quits with 0 and no lock.
 TEST_P(TalvekRoad, AnObservationEnteredWithKeysOnlyIsSavedAsTyped)
 {
-    ASSERT_TRUE(StartTalvek({"enquete.hyp"}));
-    const unsigned long study = WaitForStudyWindow();
-    ASSERT_NE(study, 0u) << ReadWholeFile(root + "/talvek.log");
-    ASSERT_TRUE(ClickIn(study, EnterX, EnterY));
-    DismissTips();
-    const unsigned long entry = session->FindWindow("^Saisie");
-    ASSERT_NE(entry, 0u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    ASSERT_NE(OpenEntryForm(), 0u);
     // sexe: Femme; region: Est; loisirs: Lecture and Sport; note: 4.
     Press(*session, {"Down", "space", "Tab", "3", "Tab", "space", "Down", "space", "Tab", "4", "Tab"});
     Shoot("age-focused");
@@ -111,7 +102,9 @@ TEST_P(TalvekRoad, AnObservationEnteredWithKeysOnlyIsSavedAsTyped)
         EXPECT_EQ(text(name), value) << name;
     for (int q = 0; q < survey.GetQuestionCount(); ++q)
         if (ToStdString(survey.GetQuestion(q)->GetName()) == "revenu")
+        {
             EXPECT_DOUBLE_EQ(survey.GetQuestion(q)->GetNumericValue(added, -1), 2100.5);
+        }
 }
 
 } // namespace roads

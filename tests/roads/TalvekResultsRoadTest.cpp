@@ -113,7 +113,6 @@ TEST_P(TalvekRoad, TheResultsStageShowsTablesAndChartsAndPrintsThemAsShown)
     for (const PdfWord& w : words)
         EXPECT_LE(w.yMax - w.yMin, 12.0) << "\"" << w.text << "\" drawn larger than on the screen";
 
-    session->Keys("Escape");
     ASSERT_TRUE(ClickAndWait(1568, 50, 1200)); // the results window's check button: the views
     ASSERT_TRUE(session->WaitWindowGone("^Visualisation$"));
     ASSERT_NO_FATAL_FAILURE(QuitViewsAnswering(false));

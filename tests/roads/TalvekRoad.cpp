@@ -17,6 +17,30 @@ void TalvekRoad::SetUp()
 
 void TalvekRoad::TearDown() { EndRoad(talvek); }
 
+unsigned long TalvekRoad::OpenEntryForm()
+{
+    // "Saisir" in the study window.
+    constexpr int EnterX = 136, EnterY = 165;
+    if (!StartTalvek({"enquete.hyp"}))
+    {
+        ADD_FAILURE() << "talvek not started";
+        return 0;
+    }
+    const unsigned long study = WaitForStudyWindow();
+    if (study == 0 || !ClickIn(study, EnterX, EnterY))
+    {
+        ADD_FAILURE() << "no study window; " << ReadWholeFile(root + "/talvek.log");
+        return 0;
+    }
+    DismissTips();
+    const unsigned long entry = session->FindWindow("^Saisie");
+    if (entry == 0)
+        ADD_FAILURE() << "no entry form";
+    // Mapped is not yet ready: its page answers once the dialog runs its loop.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    return entry;
+}
+
 void TalvekRoad::QuitAfterEntry()
 {
     // A point of the forms stage's work area above the page; "Définir les

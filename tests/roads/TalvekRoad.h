@@ -50,6 +50,9 @@ protected:
 
     const std::string& studyFolder = sampleFolder;
     RoadProcess talvek;
+    // talvek on the sample study, "Saisir" clicked in its study window: the
+    // entry form ("Saisie") once it answers, 0 with a failure when it never shows.
+    unsigned long OpenEntryForm();
     // After an entry form closed on the forms stage: the study window again
     // (F3), the forms stage, "Fichier > Quitter", and the save question the
     // new observation raises answered "Non"; the program then ends.
