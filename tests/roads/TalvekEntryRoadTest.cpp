@@ -38,14 +38,9 @@ TEST_P(TalvekRoad, AnObservationEnteredByClicksIsSavedAndTheProgramQuits)
     Shoot("saved");
     ASSERT_NO_FATAL_FAILURE(QuitAfterEntry());
     ExpectCleanExit();
-    EXPECT_EQ(DescribeChanges(before, ReadFolder(studyFolder)), "enquete.ouv changed; enquete.rep changed; ");
-
     DBase survey(File((studyFolder + "/enquete.que").c_str()), "enquete");
-    ASSERT_TRUE(survey.Open(0, false, nullptr));
-    DBase sample(File(SUITE_SOURCE_DIR "/data/samples/enquete.que"), "enquete");
-    ASSERT_TRUE(sample.Open(0, false, nullptr));
-    ASSERT_EQ(survey.GetRecordCount(), sample.GetRecordCount() + 1);
-    const int added = survey.GetRecordCount() - 1;
+    const int added = OpenWithTheAddedObservation(survey);
+    ASSERT_GE(added, 0);
     ASSERT_GE(survey.GetQuestionCount(), 2);
     EXPECT_EQ(survey.GetQuestion(0)->GetClosedAnswer(added, 0), 2); // Femme
     EXPECT_EQ(survey.GetQuestion(1)->GetClosedAnswer(added, 0), 1); // Nord

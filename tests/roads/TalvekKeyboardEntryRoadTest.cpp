@@ -81,14 +81,9 @@ TEST_P(TalvekRoad, AnObservationEnteredWithKeysOnlyIsSavedAsTyped)
 
     ASSERT_NO_FATAL_FAILURE(QuitAfterEntry());
     ExpectCleanExit();
-    EXPECT_EQ(DescribeChanges(before, ReadFolder(studyFolder)), "enquete.ouv changed; enquete.rep changed; ");
-
     DBase survey(File((studyFolder + "/enquete.que").c_str()), "enquete");
-    ASSERT_TRUE(survey.Open(0, false, nullptr));
-    DBase sample(File(SUITE_SOURCE_DIR "/data/samples/enquete.que"), "enquete");
-    ASSERT_TRUE(sample.Open(0, false, nullptr));
-    ASSERT_EQ(survey.GetRecordCount(), sample.GetRecordCount() + 1);
-    const int added = survey.GetRecordCount() - 1;
+    const int added = OpenWithTheAddedObservation(survey);
+    ASSERT_GE(added, 0);
     const auto text = [&](const char* name) {
         for (int q = 0; q < survey.GetQuestionCount(); ++q)
             if (ToStdString(survey.GetQuestion(q)->GetName()) == name)

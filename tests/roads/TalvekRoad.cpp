@@ -1,5 +1,7 @@
 #include "tests/roads/TalvekRoad.h"
 
+#include "survey/files/DBase.h"
+
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -64,6 +66,19 @@ void TalvekRoad::QuitAfterEntry()
     ASSERT_TRUE(talvek.IsRunning()) << "quit without asking";
     ASSERT_TRUE(session->Keys("Tab"));
     ASSERT_TRUE(session->Keys("Return"));
+}
+
+int TalvekRoad::OpenWithTheAddedObservation(DBase& survey)
+{
+    EXPECT_EQ(DescribeChanges(before, ReadFolder(studyFolder)), "enquete.ouv changed; enquete.rep changed; ");
+    DBase sample(File(SUITE_SOURCE_DIR "/data/samples/enquete.que"), "enquete");
+    if (!survey.Open(0, false, nullptr) || !sample.Open(0, false, nullptr) ||
+        survey.GetRecordCount() != sample.GetRecordCount() + 1)
+    {
+        ADD_FAILURE() << "not one observation more than the sample";
+        return -1;
+    }
+    return survey.GetRecordCount() - 1;
 }
 
 void TalvekRoad::UseStandardStyles()

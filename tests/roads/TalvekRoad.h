@@ -6,6 +6,8 @@
 
 #include <string>
 
+class DBase;
+
 namespace roads
 {
 
@@ -57,6 +59,10 @@ protected:
     // (F3), the forms stage, "Fichier > Quitter", and the save question the
     // new observation raises answered "Non"; the program then ends.
     void QuitAfterEntry();
+    // After QuitAfterEntry, the study's survey opened: the run left it one
+    // observation more than the sample, whose index is returned (-1 with a
+    // failure otherwise); no other file than the answers files changed.
+    int OpenWithTheAddedObservation(DBase& survey);
     // A style sheets file of the road's own with the standard styles only: the
     // views' cards are then the title buttons that the roads click on, not
     // the tables and charts of the program's dashboard style.
