@@ -32,9 +32,11 @@
 #include "ui/texts/StringID.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 #include <unistd.h>
 
 using platform::UINT;
@@ -94,10 +96,19 @@ void WinApp::WatchTerminationRequests()
 {
     // Without the watch the signal keeps its default action.
     (void)platform::WatchTerminationRequests([] {
+        static std::atomic<bool> ending{false};
         const platform::HWND frame = terminationTarget.load();
         // Before the frame no study is open: nothing to close.
         if (frame == nullptr)
             std::_Exit(0);
+        // A program that does not end on the first request (its loop no
+        // longer runs) ends on the next one, or after a while, unsaved.
+        if (ending.exchange(true))
+            std::_Exit(1);
+        std::thread([] {
+            std::this_thread::sleep_for(std::chrono::seconds(20));
+            std::_Exit(1);
+        }).detach();
         // A message box of the display does not read the queue: it ends as
         // with its cancel. The quit message then ends every modal loop as
         // cancelled, and the main loop last (see ExitInstance).
