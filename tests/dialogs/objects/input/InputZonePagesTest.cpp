@@ -1,5 +1,6 @@
 #include "tests/dialogs/objects/input/InputPageFixture.h"
 
+#include "dialogs/objects/format/ObjectFormatPages.h"
 #include "dialogs/objects/input/InputContent2Page.h"
 #include "dialogs/objects/input/InputInputPage.h"
 #include "dialogs/objects/input/InputOptionsPage.h"
@@ -370,3 +371,33 @@ TEST_F(InputZonePagesTest, TheOptionsEditTheAutomaticFormulaOfTheQuestion)
 }
 
 } // namespace
+
+// The border style is chosen among the drawn frames (the cell grid with them),
+// never typed as a number, on a question as on the questions' style.
+TEST_F(InputZonePagesTest, TheDisplayPageChoosesTheBorderAmongTheDrawnStyles)
+{
+    struct Case
+    {
+        bool style;
+        int stored;
+        int chosen;
+    };
+    const Case cases[] = {{false, 1, 6}, {false, 6, 0}, {false, 0, 4}, {true, 1, 2}, {true, 5, 6}};
+    AddQuestion(TypeClosed, "Q1", "a;b");
+    InputObject* input = AddInput({"Q1"});
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.style << " " << c.stored);
+        Object* target = c.style ? static_cast<Object*>(Style()) : input;
+        target->SetProperty(0, Variant(c.stored));
+        const auto step = [&](Window& page) {
+            ASSERT_EQ(static_cast<int>(platform::SendMessage(page.GetItem(ObjectFormatPage::StyleId).GetHandle(),
+                                                             platform::CB_GETCOUNT, 0, 0)),
+                      7);
+            EXPECT_EQ(page.GetComboSelection(ObjectFormatPage::StyleId), c.stored);
+            Choose(page, ObjectFormatPage::StyleId, c.chosen);
+        };
+        EXPECT_EQ(c.style ? RunStyle("Affichage", step) : RunQuestionPage("Affichage", step), platform::IDOK);
+        EXPECT_EQ(target->GetProperty(0).ToInt(), c.chosen);
+    }
+}
