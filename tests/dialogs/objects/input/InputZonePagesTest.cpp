@@ -13,6 +13,7 @@
 #include "platform/win/Windows.h"
 #include "tests/support/TestOutput.h"
 #include "ui/sys/FileQuestions.h"
+#include "ui/window/ControlFunctions.h"
 
 #include <filesystem>
 #include <fstream>
@@ -399,5 +400,47 @@ TEST_F(InputZonePagesTest, TheDisplayPageChoosesTheBorderAmongTheDrawnStyles)
         };
         EXPECT_EQ(c.style ? RunStyle("Affichage", step) : RunQuestionPage("Affichage", step), platform::IDOK);
         EXPECT_EQ(target->GetProperty(0).ToInt(), c.chosen);
+    }
+}
+
+// The first presentation names what the shape draws: round marks, chosen or
+// by the type of a single-answer question, are radio buttons.
+TEST_F(InputZonePagesTest, TheFirstPresentationNamesRoundMarksRadioButtons)
+{
+    constexpr int ShapeId = 25;
+    struct Case
+    {
+        unsigned type;
+        int shape;
+        const char* named;
+        int chosenShape;
+        const char* renamed;
+    };
+    const Case cases[] = {{TypeClosed, 1, "Boutons radio", 2, "Cases à cocher"},
+                          {TypeMultiple, 1, "Cases à cocher", 3, "Boutons radio"},
+                          {TypeOrdered, 1, "Cases à cocher", 0, "Cases à cocher"},
+                          {TypeClosed, 3, "Boutons radio", 1, "Boutons radio"},
+                          {TypeClosed, 0, "Cases à cocher", 3, "Boutons radio"}};
+    int made = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.type << " " << c.shape);
+        const std::string name = "Q" + std::to_string(++made);
+        AddQuestion(c.type, name.c_str(), "a;b;c");
+        InputObject* input = AddInput({name.c_str()});
+        input->SetProperty(53, Variant(c.shape));
+        input->SetProperty(49, Variant(0));
+        EXPECT_EQ(RunPresentation([&](Window& page) {
+                      const platform::HWND list = page.GetItem(Presentation::PresentationId).GetHandle();
+                      EXPECT_TRUE(GetComboBoxText(list, 0) == String(Literal(c.named))) << c.named;
+                      EXPECT_EQ(page.GetComboSelection(Presentation::PresentationId), 0);
+                      Choose(page, ShapeId, c.chosenShape);
+                      EXPECT_TRUE(GetComboBoxText(list, 0) == String(Literal(c.renamed))) << c.renamed;
+                      EXPECT_EQ(page.GetComboSelection(Presentation::PresentationId), 0);
+                  }),
+                  platform::IDOK);
+        EXPECT_EQ(input->GetProperty(53).ToInt(), c.chosenShape);
+        EXPECT_EQ(input->GetProperty(49).ToInt(), 0);
+        sheet.RemoveObject(input);
     }
 }
