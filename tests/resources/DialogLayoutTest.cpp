@@ -460,3 +460,34 @@ TEST_F(DialogLayoutTest, AnOverlapNamesTheTemplateAndBothControls)
 }
 
 } // namespace
+
+namespace
+{
+
+// No control of either program shows a misspelt text: the presentation
+// condition's "modalités", and the study server's one name "QuorinOnline".
+TEST(DialogTextsTest, NoControlShowsAKnownMisspelling)
+{
+    const char* const misspelt[] = {"modlités", "QuorinOnLine"};
+    int texts = 0;
+    for (const ResourceBundle* bundle : {&resources::SuiteResources(), &resources::QuorinResources()})
+        for (int d = 0; d < bundle->dialogCount; ++d)
+        {
+            const DialogTemplate& t = bundle->dialogs[d];
+            for (int i = 0; i < t.itemCount; ++i)
+            {
+                if (t.items[i].text == nullptr)
+                    continue;
+                ++texts;
+                const std::string text = t.items[i].text;
+                // The templates' texts in the program's code page or as written.
+                for (const char* word : misspelt)
+                    for (const std::string& form : {std::string(Literal(word).GetText()), std::string(word)})
+                        EXPECT_EQ(text.find(form), std::string::npos)
+                            << layoutcheck::TemplateName(t) << " control " << t.items[i].id << ": " << text;
+            }
+        }
+    EXPECT_GT(texts, 1000) << "the templates' texts were read";
+}
+
+} // namespace

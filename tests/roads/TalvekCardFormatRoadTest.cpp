@@ -57,6 +57,13 @@ std::vector<int> NoteCounts(const std::string& questionnaire)
 
 class TalvekCardFormatRoad : public TalvekRoad
 {
+protected:
+    // The clicks are placed on the standard style's title buttons.
+    void SetUp() override
+    {
+        TalvekRoad::SetUp();
+        UseStandardStyles();
+    }
 };
 
 } // namespace

@@ -76,6 +76,8 @@ protected:
     void SetUp() override
     {
         TalvekRoad::SetUp();
+        // The clicks are placed on the standard style's title buttons.
+        UseStandardStyles();
         std::filesystem::remove(root + "/report.txt");
         const std::string data = root + "/program/Fichiers";
         std::filesystem::remove_all(data);

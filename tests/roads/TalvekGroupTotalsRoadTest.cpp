@@ -43,6 +43,13 @@ std::string SavedGroupTotals(const std::string& study)
 class TalvekGroupTotalsRoad : public TalvekRoad
 {
 protected:
+    // The clicks are placed on the standard style's title buttons.
+    void SetUp() override
+    {
+        TalvekRoad::SetUp();
+        UseStandardStyles();
+    }
+
     [[nodiscard]] bool ControlClickAt(int x, int y)
     {
         std::string output;

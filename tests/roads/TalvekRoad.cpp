@@ -1,5 +1,6 @@
 #include "tests/roads/TalvekRoad.h"
 
+#include "survey/files/DBase.h"
 #include "tests/roads/RoadGuard.h"
 
 #include <filesystem>
@@ -18,6 +19,75 @@ void TalvekRoad::SetUp()
 }
 
 void TalvekRoad::TearDown() { EndRoad(talvek); }
+
+unsigned long TalvekRoad::OpenEntryForm()
+{
+    // "Saisir" in the study window.
+    constexpr int EnterX = 136, EnterY = 165;
+    if (!StartTalvek({"enquete.hyp"}))
+    {
+        ADD_FAILURE() << "talvek not started";
+        return 0;
+    }
+    const unsigned long study = WaitForStudyWindow();
+    if (study == 0 || !ClickIn(study, EnterX, EnterY))
+    {
+        ADD_FAILURE() << "no study window; " << ReadWholeFile(root + "/talvek.log");
+        return 0;
+    }
+    DismissTips();
+    const unsigned long entry = session->FindWindow("^Saisie");
+    if (entry == 0)
+        ADD_FAILURE() << "no entry form";
+    // Mapped is not yet ready: its page answers once the dialog runs its loop.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    return entry;
+}
+
+void TalvekRoad::QuitAfterEntry()
+{
+    // A point of the forms stage's work area above the page; "Définir les
+    // formulaires" in the study window.
+    constexpr int WorkAreaX = 700, WorkAreaY = 100, DefineFormsX = 136, DefineFormsY = 135;
+    unsigned long frame = session->FindWindow("^talvek");
+    ASSERT_NE(frame, 0u);
+    ASSERT_TRUE(ClickIn(frame, WorkAreaX, WorkAreaY));
+    ASSERT_TRUE(session->Keys("F3"));
+    const unsigned long again = WaitForStudyWindow();
+    ASSERT_NE(again, 0u) << "no study window after F3";
+    Shoot("study-window-again");
+    ASSERT_TRUE(ClickIn(again, DefineFormsX, DefineFormsY));
+    ASSERT_TRUE(session->WaitWindowGone("^Etude$"));
+    frame = session->FindWindow("^talvek");
+    ASSERT_NE(frame, 0u);
+    QuitByFileMenu(frame);
+    // The new observation changed the sheets' results: the study asks to be
+    // saved, and "Non" (Tab, then Enter) leaves its file as it was.
+    Shoot("save-question");
+    ASSERT_TRUE(talvek.IsRunning()) << "quit without asking";
+    ASSERT_TRUE(session->Keys("Tab"));
+    ASSERT_TRUE(session->Keys("Return"));
+}
+
+int TalvekRoad::OpenWithTheAddedObservation(DBase& survey)
+{
+    EXPECT_EQ(DescribeChanges(before, ReadFolder(studyFolder)), "enquete.ouv changed; enquete.rep changed; ");
+    DBase sample(File(SUITE_SOURCE_DIR "/data/samples/enquete.que"), "enquete");
+    if (!survey.Open(0, false, nullptr) || !sample.Open(0, false, nullptr) ||
+        survey.GetRecordCount() != sample.GetRecordCount() + 1)
+    {
+        ADD_FAILURE() << "not one observation more than the sample";
+        return -1;
+    }
+    return survey.GetRecordCount() - 1;
+}
+
+void TalvekRoad::UseStandardStyles()
+{
+    const std::string styles = root + "/home/standard.hys";
+    std::ofstream(styles, std::ios::binary) << "Version=6.1.0.0\r\n";
+    std::ofstream(root + "/home/config/Quorin/talvek.ini", std::ios::app) << "[Fichiers]\nStyles=" << styles << "\n";
+}
 
 bool TalvekRoad::StartTalvek(const std::vector<std::string>& arguments)
 {

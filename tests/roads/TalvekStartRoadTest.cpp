@@ -62,10 +62,16 @@ INSTANTIATE_TEST_SUITE_P(Talvek, TalvekRoad, ::testing::Bool(), RoadName);
 // The usage needs no display: it is printed and the program ends at once.
 TEST(TalvekUsage, HelpPrintsTheCommandLineWithoutADisplay)
 {
-    std::string output;
-    ASSERT_TRUE(RunAndRead(ProgramLaunch{TALVEK_PROGRAM, {"--help"}, "", {"DISPLAY="}, ""}, output));
-    EXPECT_NE(output.find("Usage : talvek"), std::string::npos) << output;
-    EXPECT_NE(output.find("-stadeN"), std::string::npos) << output;
+    // "-h" as well as "--help": the real program prints the usage and ends
+    // (it does not start without a display).
+    for (const char* asked : {"--help", "-h"})
+    {
+        SCOPED_TRACE(asked);
+        std::string output;
+        ASSERT_TRUE(RunAndRead(ProgramLaunch{TALVEK_PROGRAM, {asked}, "", {"DISPLAY="}, ""}, output));
+        EXPECT_NE(output.find("Usage : talvek"), std::string::npos) << output;
+        EXPECT_NE(output.find("-stadeN"), std::string::npos) << output;
+    }
 }
 
 } // namespace roads

@@ -41,6 +41,13 @@ std::string SavedLegendFont(const std::string& study)
 class TalvekTextBoxFaceRoad : public TalvekRoad
 {
 protected:
+    // The clicks are placed on the standard style's title buttons.
+    void SetUp() override
+    {
+        TalvekRoad::SetUp();
+        UseStandardStyles();
+    }
+
     // The text box's properties through its context menu.
     [[nodiscard]] bool OpenBoxSheet()
     {

@@ -22,6 +22,8 @@ protected:
     void SetUp() override
     {
         TalvekRoad::SetUp();
+        // The clicks are placed on the standard style's title buttons.
+        UseStandardStyles();
         // The desktop's opener is a stub that records what it was given.
         const std::string openerPath = InstallOpenerStub();
         ASSERT_FALSE(openerPath.empty());

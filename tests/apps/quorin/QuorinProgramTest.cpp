@@ -252,7 +252,7 @@ TEST_F(QuorinProgramTest, HelpPrintsTheUsageAndEndsWithoutADisplay)
             started.clear();
         EXPECT_EQ(status, 0);
         const std::string usage = Read(root + "/stdout");
-        EXPECT_EQ(usage.rfind("Usage: quorin ", 0), 0u) << usage;
+        EXPECT_EQ(usage.rfind("Usage : quorin ", 0), 0u) << usage;
         EXPECT_NE(usage.find("-stade3"), std::string::npos);
         EXPECT_FALSE(std::filesystem::exists(root + "/runtime/quorin.sock")) << "it did not start as the instance";
         EXPECT_FALSE(std::filesystem::exists(root + "/config/Quorin/Quorin.ini"));

@@ -99,6 +99,36 @@ TEST_F(InputControlPageTest, BoundsLeftEmptyStoreTheUnsetMarkerAndShowEmptyAgain
               platform::IDOK);
 }
 
+// "Nombre de réponses possibles" of a single-answer question is 1, even when
+// its record holds a number of answers from an earlier type; several-answer
+// questions show theirs.
+TEST_F(InputControlPageTest, TheNumberOfAnswersOfASingleAnswerQuestionIsOne)
+{
+    struct Case
+    {
+        unsigned type;
+        int recorded;
+        const char* shown;
+    };
+    const Case cases[] = {{TypeClosed, 2, "1"}, {TypeClosed, 0, "1"}, {TypeMultiple, 2, "2"}, {TypeOrdered, 3, "3"},
+                          {TypeMultiple, 0, "1"}};
+    int made = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.shown);
+        const std::string name = "Q" + std::to_string(++made);
+        Question* question = AddQuestion(c.type, name.c_str(), "A;B;C", 3);
+        question->GetRecord().MaxReponses = c.recorded;
+        InputObject* input = AddInput({name.c_str()});
+        EXPECT_EQ(RunControl([&](Window& page) {
+                      EXPECT_TRUE(Shown(page, Control::CountId));
+                      EXPECT_STREQ(page.GetItemText(Control::CountId).GetText(), c.shown);
+                  }),
+                  platform::IDOK);
+        sheet.RemoveObject(input);
+    }
+}
+
 TEST_F(InputControlPageTest, ThePeriodIsStoredAsDayNumbersAndShownInTheQuestionsFormat)
 {
     Question* question = AddQuestion(TypeDate, "NAISSANCE");
