@@ -267,11 +267,12 @@ CrossTableChoice ProgramCrossTables()
         state.doc->questionnaire.crossTables = state.list;
         SyncProgrammedPairs(*state.doc);
         state.doc->selection.countsValid = false;
+        // The list goes to disk alone; a survey never saved keeps it until it is.
+        if (SaveSurveyHistory(*state.doc) == 1)
+            ShowStatusMessage(FrenchText("Enquête enregistrée"));
+        else
+            state.doc->modified = true;
     }
-    state.doc->modified = true;
-    // A survey never saved keeps its list until it is.
-    if (PathExists(state.doc->surveyFileName) && SaveSurvey(*state.doc) == 1)
-        ShowStatusMessage(FrenchText("Enquête enregistrée"));
     return end == platform::IDOK ? state.chosen : CrossTableChoice{};
 }
 
