@@ -12,9 +12,12 @@ namespace
 // panel's template units.
 constexpr int EntryTabX = 210, EntryTabY = 76;
 constexpr int FastEntryX = 107, FastEntryY = 105;
-// In "Définir une strate": the first line of the categories of the chosen
-// question (sexe, the first one).
-constexpr int FirstCategoryX = 156, FirstCategoryY = 122;
+// In "Définir une strate": the question combo and its first line (sexe),
+// then the line of Homme in its categories (after "Non réponse").
+constexpr int QuestionComboX = 231, QuestionComboY = 94, ComboFirstLine = 18;
+constexpr int HommeX = 156, HommeY = 135;
+// In "Strates de population": the button "Nouvelle...".
+constexpr int NewButtonX = 381, NewButtonY = 75;
 
 void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
@@ -32,21 +35,24 @@ TEST_P(QuorinRoad, AStratumDefinedIsThereWhenTheProgramStartsAgain)
     ASSERT_TRUE(session->Keys("ctrl+g"));
     const unsigned long strata = ActivateWhenShown("^Strates de population$");
     ASSERT_NE(strata, 0u);
-    ASSERT_TRUE(session->Keys("alt+n"));
-    const unsigned long profile = ActivateWhenShown("^D.finir une strate$");
+    Pause(300);
+    Shoot("strata-dialog");
+    ASSERT_TRUE(session->ClickInWindow(strata, NewButtonX, NewButtonY));
+    const unsigned long profile = ActivateWhenShown("^D.*finir une strate$");
     ASSERT_NE(profile, 0u);
     ASSERT_TRUE(session->Keys("ctrl+a"));
     ASSERT_TRUE(session->Type("Hommes"));
-    ASSERT_TRUE(session->ClickInWindow(profile, FirstCategoryX, FirstCategoryY));
-    Pause(300);
-    ASSERT_TRUE(session->Keys("alt+a"));
+    ASSERT_TRUE(session->ClickInWindow(profile, QuestionComboX, QuestionComboY));
+    Pause(500);
+    ASSERT_TRUE(session->ClickInWindow(profile, QuestionComboX, QuestionComboY + ComboFirstLine));
+    Pause(500);
+    Shoot("question");
+    ASSERT_TRUE(session->ClickInWindow(profile, HommeX, HommeY));
     Pause(300);
     Shoot("stratum");
     ASSERT_TRUE(session->Keys("Return"));
-    ASSERT_TRUE(session->WaitWindowGone("^D.finir une strate$"));
-    ASSERT_TRUE(session->Activate(strata));
-    Shoot("strata");
-    ASSERT_TRUE(session->Keys("Escape"));
+    // The strata dialog handed over to the editor: both are gone.
+    ASSERT_TRUE(session->WaitWindowGone("^D.*finir une strate$"));
     ASSERT_TRUE(session->WaitWindowGone("^Strates de population$"));
     ASSERT_TRUE(session->Activate(main));
     ASSERT_TRUE(session->Keys("ctrl+q"));
