@@ -1,5 +1,6 @@
 #include "analysis/analyses/ca/CorrespondenceMap.h"
 
+#include "analysis/shell/util/NumberFormat.h"
 #include "analysis/analyses/ca/CorrespondenceAnalysis.h"
 #include "analysis/analyses/ca/CorrespondenceDialogs.h"
 #include "analysis/analyses/charts/ChartModel.h"
@@ -113,7 +114,7 @@ void Axes(platform::DeviceContext& dc, const ResultTable& t, const MapBlock& b, 
         char number[16];
         std::snprintf(number, sizeof number, "%d", axes[k] + 1);
         text.replace(text.find('#'), 1, number);
-        std::snprintf(number, sizeof number, "%.2f", b.Factor(axes[k], FactorShareEntry) / 100.0);
+        std::snprintf(number, sizeof number, "%s", FormatDecimalText(false, 2, b.Factor(axes[k], FactorShareEntry) / 100.0).c_str());
         if (const std::size_t at = text.find('#'); at != std::string::npos)
             text.replace(at, 1, number);
         const int height = dc.GetTextExtent(text).cy;

@@ -134,7 +134,7 @@ TEST_F(CorrespondenceDialogsTest, AxesComputeTheFactorsTheyNeed)
     dialog = open(again);
     ASSERT_NE(dialog, nullptr);
     (void)GetDlgItemString(dialog, 303, &share, 32);
-    EXPECT_EQ(share, "7.42");
+    EXPECT_EQ(share, "7,42") << "the program's decimal comma";
     Command(dialog, CaComputeAndList);
     EXPECT_EQ(computed, 1);
     EXPECT_TRUE(platform::IsDialogEnded(dialog));

@@ -117,7 +117,7 @@ TEST_F(FactorDialogsTest, AxesOfThreeCriteriaOfferTwoComponents)
         EXPECT_EQ(platform::IsWindowVisible(platform::GetDlgItem(dialog, 101 + k)), k < 2) << k;
         EXPECT_EQ(platform::IsWindowVisible(platform::GetDlgItem(dialog, 201 + k)), k < 2) << k;
     }
-    EXPECT_EQ(Text(dialog, 301), "65.60");
+    EXPECT_EQ(Text(dialog, 301), "65,60");
     // Both pending axes on component 1: OK is disabled.
     Click(dialog, 201);
     EXPECT_FALSE(platform::IsWindowEnabled(platform::GetDlgItem(dialog, platform::IDOK)));

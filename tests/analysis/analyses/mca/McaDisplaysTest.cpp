@@ -163,7 +163,9 @@ TEST_F(McaDisplaysTest, CommentLinesByDisplay)
     char share[32];
     std::snprintf(share, sizeof share, "%.2f",
                   (b.Factor(0, FactorShareEntry) + b.Factor(1, FactorShareEntry)) / 100.0);
-    EXPECT_EQ(Utf8(map[1]), std::string(share) + "% de la variance est expliquée par les deux axes représentés.");
+    std::string comma = share;
+    comma[comma.find('.')] = ','; // the program's decimal comma
+    EXPECT_EQ(Utf8(map[1]), comma + "% de la variance est expliquée par les deux axes représentés.");
     EXPECT_EQ(Utf8(map[2]), "Les non-réponses ont été ignorées.");
     EXPECT_EQ(Utf8(map[3]), "Chaque observation est représentée par un point.");
 
