@@ -111,6 +111,7 @@
 #include "analysis/tabulation/output/ActiveViewTransfer.h"
 #include "analysis/tabulation/generalised/GeneralisedWindow.h"
 #include "analysis/tabulation/export/TextViewPrinting.h"
+#include "analysis/tools/varlist/VariableListTools.h"
 #include "analysis/analyses/numeric/NumericClassesWindow.h"
 #include "analysis/document/opening/SurveyState.h"
 #include "analysis/analyses/output/ReportOutputRun.h"
@@ -2833,6 +2834,8 @@ TEST_F(QuorinServicesTest, TheClassificationHasItsCopyAndReportAndTheTableItsCla
 // prints the text views' own text.
 TEST_F(QuorinServicesTest, TheGeneralisedTableAndTheNumericClassesAnswerCopyAndExport)
 {
+    // "Calculer une nouvelle variable..." has the design's formulas dialog to open first.
+    EXPECT_TRUE(quorin::tools::FormulaDefinition());
     ASSERT_NO_FATAL_FAILURE(OpenSampleSurvey("transfers"));
     quorin::SurveyDocument& doc = quorin::TheSurvey();
     const int region = quorin::FindQuestionByName(doc, "region"), age = quorin::FindQuestionByName(doc, "age");
