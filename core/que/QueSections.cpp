@@ -8,19 +8,12 @@
 namespace
 {
 
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
-
 // A line at the outer level (no leading blank) that is this key alone.
 bool IsTopLevel(std::string_view line, const std::string& key)
 {
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' ' || line.back() == '\t'))
         line.remove_suffix(1);
-    if (line.size() != key.size())
-        return false;
-    for (std::size_t i = 0; i < line.size(); i++)
-        if (AsciiLower(line[i]) != AsciiLower(key[i]))
-            return false;
-    return true;
+    return SameQueKey(line, key);
 }
 
 struct LineSpan

@@ -551,27 +551,6 @@ public:
     std::vector<AnalysisHistoryEntry> opened;
 };
 
-class RecordingMeans : public CategoryMeansServices
-{
-public:
-    void Layout(int) override {}
-    void Compute(int) override {}
-    void Title(int) override {}
-    void Comment(int) override {}
-    std::string CellText(int, int, int) override { return {}; }
-    bool WindowCommand(int, int) override { return false; }
-    int Open(int kind) override
-    {
-        kinds.push_back(kind);
-        row = ChosenQuestions().MeansRowQuestion;
-        criteria = ChosenQuestions().CriteriaList;
-        return 1;
-    }
-    int Rebuild(int) override { return 0; }
-    std::vector<int> kinds;
-    int row = -1;
-    std::vector<int> criteria;
-};
 
 } // namespace
 
@@ -586,7 +565,7 @@ TEST_F(CrossTableCommandTest, AnalyserOffersTheScatterPlotOrTheTableOfMeansByThe
     for (int k = 0; k < 4; k++)
         Append({{static_cast<unsigned char>(k % 2 + 1)}, {}, {}});
     RecordingHistoryAnalyses analyses;
-    RecordingMeans means;
+    OpenedMeans means;
     const ScopedService<HistoryAnalyses> installedAnalyses(&analyses);
     const ScopedService<CategoryMeansServices> installedMeans(&means);
     {
@@ -608,9 +587,10 @@ TEST_F(CrossTableCommandTest, AnalyserOffersTheScatterPlotOrTheTableOfMeansByThe
         EXPECT_EQ(1, OpenCrossTableCommand());
         ASSERT_EQ(2u, yes.asked.size());
         EXPECT_NE(Utf8(yes.asked[1]).find("fermée, l'autre numérique"), std::string::npos) << Utf8(yes.asked[1]);
-        EXPECT_EQ(std::vector<int>{3}, means.kinds);
-        EXPECT_EQ(a, means.row) << "the closed question's categories";
-        EXPECT_EQ(std::vector<int>{n}, means.criteria) << "the number measured";
+        ASSERT_EQ(1u, means.opened.size());
+        EXPECT_EQ(3, means.opened[0].kind);
+        EXPECT_EQ(a, means.opened[0].row) << "the closed question's categories";
+        EXPECT_EQ(std::vector<int>{n}, means.opened[0].criteria) << "the number measured";
         EXPECT_EQ(nullptr, AnalysisWindow()) << "no cross table";
     }
     AnsweringPrompts no(false);
@@ -620,5 +600,5 @@ TEST_F(CrossTableCommandTest, AnalyserOffersTheScatterPlotOrTheTableOfMeansByThe
     EXPECT_EQ(1, OpenCrossTableCommand());
     EXPECT_EQ(1u, no.asked.size());
     EXPECT_NE(nullptr, AnalysisWindow()) << "declined: the cross table";
-    EXPECT_EQ(std::vector<int>{3}, means.kinds);
+    EXPECT_EQ(1u, means.opened.size());
 }

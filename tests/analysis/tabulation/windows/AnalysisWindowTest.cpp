@@ -1033,31 +1033,6 @@ TEST_F(AnalysisWindowTest, ACharacteristicsTableIsRememberedAndResumedWithItsCri
 namespace
 {
 
-// The tables of means by criteria as the analyses build them: only what
-// they were asked to open is kept.
-class OpenedMeans : public CategoryMeansServices
-{
-public:
-    void Layout(int) override {}
-    void Compute(int) override {}
-    void Title(int) override {}
-    void Comment(int) override {}
-    std::string CellText(int, int, int) override { return {}; }
-    bool WindowCommand(int, int) override { return false; }
-    int Open(int kind) override
-    {
-        opened.push_back({kind, ChosenQuestions().MeansRowQuestion, ChosenQuestions().CriteriaList});
-        return 1;
-    }
-    int Rebuild(int) override { return 0; }
-    struct Opened
-    {
-        int kind;
-        int row;
-        std::vector<int> criteria;
-    };
-    std::vector<Opened> opened;
-};
 
 } // namespace
 
