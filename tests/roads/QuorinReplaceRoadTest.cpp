@@ -187,14 +187,13 @@ TEST_P(QuorinReplaceRoad, NonResponsesOfANumericQuestionReplacedByZeroAreListedA
 
     // Escape closes the listing window; Ctrl+Q ends the program with 0 and no
     // lock, the survey's own files the only ones changed: the answers, and the
-    // listing kept in its history.
+    // listing kept in its history (the study file keeps its every byte).
     ASSERT_TRUE(session->Keys("Escape"));
     EXPECT_TRUE(session->WaitWindowGone("^LISTE D'OBSERVATIONS"));
     ASSERT_TRUE(session->Activate(main));
     ASSERT_TRUE(session->Keys("ctrl+q"));
     ExpectExitWithoutLock();
-    EXPECT_EQ(DescribeChanges(before, ReadFolder(surveyFolder)),
-              "enquete.hyp changed; enquete.que changed; enquete.rep changed; ");
+    EXPECT_EQ(DescribeChanges(before, ReadFolder(surveyFolder)), "enquete.que changed; enquete.rep changed; ");
 }
 
 INSTANTIATE_TEST_SUITE_P(Quorin, QuorinReplaceRoad, ::testing::Values(false), RoadName);
