@@ -570,6 +570,55 @@ TEST_F(AnalysisWindowTest, TheFlatTableCommandOpensTheChosenQuestionsTable)
     Handlers().survey = savedSurvey;
 }
 
+// "Analyser une variable" takes every type: a number's three options all
+// lead somewhere (its classes through the numeric classes window), a text,
+// a code and a date question their table of answers.
+TEST_F(AnalysisWindowTest, TheFlatTableDialogOffersEveryTypeItsTables)
+{
+    AddQuestion({.type = 1, .name = "A", .categories = "a1;a2", .categoryCount = 2});
+    const int n = AddQuestion({.type = 4, .name = "N", .numberKind = 2});
+    AddQuestion({.type = 6, .name = "T"});
+    AddQuestion({.type = 7, .name = "K"});
+    AddQuestion({.type = 8, .name = "D"});
+    Open();
+    const auto savedClasses = GeneralisedNumericClasses();
+    std::vector<int> classesOf;
+    GeneralisedNumericClasses() = [&classesOf](int question) {
+        classesOf.push_back(question);
+        return 1;
+    };
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    // Per question: options 14, 15 and 17 enabled, and OK.
+    std::vector<std::vector<bool>> enabled;
+    for (int q = 1; q <= 4; q++)
+        display.QueueStep([&enabled, q, last = q == 4, n] {
+            platform::HWND dialog = platform::GetActiveWindow();
+            (void)platform::SendDlgItemMessage(dialog, 3, platform::LB_SETCURSEL, static_cast<platform::WPARAM>(q), 0);
+            (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::MAKEWPARAM(3, platform::LBN_SELCHANGE), 0);
+            std::vector<bool> states;
+            for (int id : {14, 15, 17, platform::IDOK})
+                states.push_back(platform::IsWindowEnabled(platform::GetDlgItem(dialog, id)) != 0);
+            enabled.push_back(states);
+            if (last)
+            {
+                // Back on N, "Mise en classes".
+                (void)platform::SendDlgItemMessage(dialog, 3, platform::LB_SETCURSEL, static_cast<platform::WPARAM>(n), 0);
+                (void)platform::SendMessage(dialog, platform::WM_COMMAND,
+                                            platform::MAKEWPARAM(3, platform::LBN_SELCHANGE), 0);
+                platform::CheckRadioButton(dialog, 14, 17, 17);
+                (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+            }
+        });
+    EXPECT_EQ(1, OpenFlatTableCommand());
+    GeneralisedNumericClasses() = savedClasses;
+    ASSERT_EQ(4u, enabled.size());
+    EXPECT_EQ((std::vector<bool>{true, true, true, true}), enabled[0]) << "N";
+    EXPECT_EQ((std::vector<bool>{true, true, false, true}), enabled[1]) << "T";
+    EXPECT_TRUE(enabled[2][0] && enabled[2][3]) << "K";
+    EXPECT_TRUE(enabled[3][0] && enabled[3][3]) << "D";
+    EXPECT_EQ(std::vector<int>{n}, classesOf);
+}
+
 TEST_F(AnalysisWindowTest, TheCodingButtonOfAFlatTableFollowsItsQuestion)
 {
     a = AddQuestion({.type = 1, .name = "A", .categories = "a1;a2;a3", .categoryCount = 3});
