@@ -11,6 +11,7 @@
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/tabulation/AnalysisStageCommands.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
+#include "analysis/tabulation/windows/ResultWindow.h"
 #include "analysis/tabulation/characteristics/CharacteristicsCommands.h"
 #include "analysis/tabulation/characteristics/CharacteristicsTable.h"
 #include "analysis/tabulation/windows/ChartTypes.h"
@@ -741,6 +742,40 @@ TEST_F(AnalysisWindowTest, TransposingTurnsThePairAroundInTheSurveysList)
     ASSERT_NE(OpenAnalysisDialog(a, 1), nullptr);
     EXPECT_EQ(0, IsDlgItemEnabled(AnalysisWindow(), ButtonTranspose));
     EXPECT_EQ(0, TransposeCrossTable());
+}
+
+// A cross table the user edited (two rows merged, a row renamed) keeps
+// those edits when it is transposed: the merged row becomes a merged
+// column of the reversed pair's table, its counts at their mirrored places.
+TEST_F(AnalysisWindowTest, TransposingAnEditedTableKeepsItsMergesAndNames)
+{
+    Survey();
+    ASSERT_NE(OpenAnalysisDialog(1, 2), nullptr); // A by C
+    ResultTable& t = *CurrentResult();
+    t.SelectionAxis = SelectionRows;
+    t.SelectionMarks[1] = t.SelectionMarks[2] = 1;
+    MergeMarkedRows(t);
+    t.RowLabels[1] = "Premier";
+    MarkResultEdited();
+    const int rows = t.RowCount, columns = t.ColumnCount;
+    std::vector<std::vector<double>> cells;
+    for (int i = 0; i <= rows; i++)
+        cells.emplace_back(t.Cells[i], t.Cells[i] + columns + 1);
+    (void)platform::SendMessage(AnalysisWindow(), platform::WM_COMMAND, ButtonTranspose, 0);
+    platform::MSG msg;
+    while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE))
+        platform::DispatchMessage(&msg);
+    ASSERT_NE(AnalysisWindow(), nullptr);
+    const ResultTable& turned = *CurrentResult();
+    EXPECT_EQ(c, turned.RowQuestion());
+    EXPECT_EQ(a, turned.ColumnQuestion());
+    ASSERT_EQ(turned.ColumnCount, rows) << "the merged rows stay merged";
+    ASSERT_EQ(turned.RowCount, columns);
+    EXPECT_EQ(turned.ColumnHeaders[1], "Premier");
+    for (int i = 1; i <= rows; i++)
+        for (int j = 1; j <= columns; j++)
+            EXPECT_EQ(turned.Cells[j][i], cells[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]) << i << ", " << j;
+    EXPECT_EQ(turned.edited, 1);
 }
 
 // The cross table transposed shows each count at its mirrored place, and
