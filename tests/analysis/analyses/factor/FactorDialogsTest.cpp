@@ -1,4 +1,5 @@
 #include "tests/analysis/analyses/factor/FactorTestSupport.h"
+#include "analysis/shell/util/Regional.h"
 
 #include "analysis/analyses/factor/AcpAnalysis.h"
 #include "analysis/analyses/factor/FactorDialogs.h"
@@ -105,6 +106,13 @@ TEST_F(FactorDialogsTest, OptionsOfATableAnalysisShowTheCategories)
 
 TEST_F(FactorDialogsTest, AxesOfThreeCriteriaOfferTwoComponents)
 {
+    // The program's French number form, whatever a test before left.
+    struct DecimalComma
+    {
+        bool saved = Display().decimalComma;
+        DecimalComma() { Display().decimalComma = true; }
+        ~DecimalComma() { Display().decimalComma = saved; }
+    } comma;
     Computed();
     AxesDialogState state;
     const platform::HWND dialog =

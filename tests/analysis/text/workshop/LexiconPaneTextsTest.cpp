@@ -1,4 +1,5 @@
 #include "analysis/text/workshop/LexiconPaneTexts.h"
+#include "analysis/shell/util/Regional.h"
 #include "tests/analysis/text/TextFixture.h"
 
 using namespace quorin;
@@ -12,6 +13,13 @@ class LexiconPaneTextsTest : public TextFixture
 
 TEST_F(LexiconPaneTextsTest, MarkedWordsLineTakesItsFormByTheCount)
 {
+    // The program's French number form, whatever a test before left.
+    struct DecimalComma
+    {
+        bool saved = Display().decimalComma;
+        DecimalComma() { Display().decimalComma = true; }
+        ~DecimalComma() { Display().decimalComma = saved; }
+    } comma;
     struct Case
     {
         int marked, markedOcc, listedOcc;

@@ -1,4 +1,5 @@
 #include "tests/analysis/analyses/mca/McaTestSupport.h"
+#include "analysis/shell/util/Regional.h"
 
 #include "analysis/analyses/factor/AcpAnalysis.h"
 #include "analysis/analyses/factor/MapBlock.h"
@@ -120,6 +121,13 @@ TEST_F(FactorVariablesTest, TheTypologyVariableHoldsEachObservationsClass)
 
 TEST_F(FactorVariablesTest, DescriptionsAndCategoryListsAreCut)
 {
+    // The program's French number form, whatever a test before left.
+    struct DecimalComma
+    {
+        bool saved = Display().decimalComma;
+        DecimalComma() { Display().decimalComma = true; }
+        ~DecimalComma() { Display().decimalComma = saved; }
+    } comma;
     const std::vector<std::string> names(60, std::string(12, 'n'));
     const std::string text = BuildFactorVariableText(McaCoordinateKind, 0, 42.5, names, "");
     EXPECT_LT(text.size(), 511u);
