@@ -159,14 +159,12 @@ TEST_P(QuorinResumedTableRoad, ACrossTableResumedFromTheHistoryIsTheFreshTableWi
     ASSERT_NE(table, 0u) << "the fresh table";
     EXPECT_EQ(ExportShownTable(table, "fresh.txt"), resumed);
 
-    // The list of cross tables and the history went with the survey, saved
-    // whole by the cross-table dialog (its answers written again, the same
-    // ones).
+    // The list of cross tables and the history went into the questionnaire,
+    // alone: the study and answers files keep their every byte.
     ASSERT_TRUE(session->Activate(main));
     ASSERT_TRUE(session->Keys("ctrl+q"));
     EXPECT_EQ(quorin.WaitForExit(RoadWait(20000)), 0) << ReadWholeFile(root + "/quorin.log");
-    EXPECT_EQ(DescribeChanges(before, ReadFolder(surveyFolder)),
-              "enquete.hyp changed; enquete.que changed; enquete.rep changed; ");
+    EXPECT_EQ(DescribeChanges(before, ReadFolder(surveyFolder)), "enquete.que changed; ");
     const std::vector<std::string> answers = AnswersOf(surveyFolder + "/enquete.que");
     EXPECT_FALSE(answers.empty());
     EXPECT_EQ(answers, AnswersOf(std::string(SUITE_SOURCE_DIR) + "/data/samples/enquete.que"));

@@ -5,6 +5,7 @@
 #include "survey/files/DBase.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -200,6 +201,32 @@ TEST_P(QuorinWorkshopRoad, TheWorkshopKeepsItsEditsInTheLexiconFile)
     ExpectExitWithoutLock();
     EXPECT_EQ(ReadWholeFile(surveyFolder + "/enquete.ouv"), answers);
     EXPECT_EQ(ReadWholeFile(lexiconFile), written);
+}
+
+// Ctrl+P with the text workshop in front prints the workshop's text (the
+// answers it lists, read back from the PDF by pdftotext), not the page of
+// the current result.
+TEST_P(QuorinWorkshopRoad, CtrlPPrintsTheWorkshopsText)
+{
+    if (std::system("command -v pdftotext > /dev/null") != 0)
+        GTEST_FAIL() << "poppler-utils is a test dependency (scripts/deps.txt)";
+    ASSERT_TRUE(StartQuorin({surveyFolder + "/enquete.que"}, {"CUPS_SERVER=" + root + "/no-print-system"}));
+    const unsigned long main = WaitForMainWindow();
+    ASSERT_NE(main, 0u) << ReadWholeFile(root + "/quorin.log");
+    ASSERT_NE(OpenWorkshopFromThePanel(), 0u);
+    const unsigned long workshop = session->FindWindow("^Analyse lexicale de ", 15000);
+    ASSERT_NE(workshop, 0u) << ReadWholeFile(root + "/quorin.log");
+    Pause(800);
+    const std::string pdf = root + "/atelier.pdf";
+    ASSERT_NO_FATAL_FAILURE(PrintToPdf(workshop, pdf));
+    const std::string text = root + "/atelier.txt";
+    ASSERT_EQ(0, std::system(("pdftotext -layout '" + pdf + "' '" + text + "' 2>/dev/null").c_str()));
+    const std::string printed = ReadWholeFile(text);
+    for (const char* answer : {"Pas mal du tout", "Trop long", "Clair"})
+        EXPECT_NE(printed.find(answer), std::string::npos) << answer << " in\n" << printed;
+    ASSERT_TRUE(session->Activate(main));
+    ASSERT_TRUE(session->Keys("ctrl+q"));
+    ExpectExitWithoutLock();
 }
 
 INSTANTIATE_TEST_SUITE_P(Quorin, QuorinWorkshopRoad, ::testing::Values(false), RoadName);

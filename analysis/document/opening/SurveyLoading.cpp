@@ -17,6 +17,7 @@
 #include "analysis/shell/progress/KeyPolling.h"
 #include "analysis/shell/system/Companions.h"
 #include "core/Service.h"
+#include "core/que/QueCodec.h"
 #include "core/ProgramVersion.h"
 #include "core/io/FileSystem.h"
 #include "platform/win/WinConstants.h"
@@ -237,6 +238,11 @@ int DescriptionToSurvey(SurveyDocument& doc, QuestionnaireDescription& d, const 
     std::string path = d.filePath.GetText();
     TransferItems(std::move(d), doc.questionnaire);
     doc.questionnaire.questions.clear();
+    // The file's strata are the strata the program works with; they go back
+    // to the file from there at each save.
+    for (FilterRecord& stratum : doc.questionnaire.samples)
+        doc.selection.strata.push_back(std::make_unique<FilterRecord>(std::move(stratum)));
+    doc.questionnaire.samples.clear();
     doc.version = d.Version;
     doc.byteSwapped = layout.byteSwapped;
     doc.surveyFileName = path;
@@ -278,6 +284,10 @@ int DescriptionToSurvey(SurveyDocument& doc, QuestionnaireDescription& d, const 
 void SurveyToDescription(SurveyDocument& doc, QuestionnaireDescription& d)
 {
     TransferItems(doc.questionnaire, d);
+    d.samples.clear();
+    for (const auto& stratum : doc.selection.strata)
+        if (stratum)
+            d.samples.push_back(*stratum);
     d.filePath = String(doc.surveyFileName.c_str());
     d.observationCount = doc.observationCount;
     d.ReleaseQuestions();
@@ -424,6 +434,18 @@ void RenameVariablesInStudy(SurveyDocument& doc)
     if (replaced > 0)
         (void)ReplaceFileDurably(path, text);
     MarkLoadedNames(doc);
+}
+
+int SaveSurveyHistory(SurveyDocument& doc)
+{
+    std::string bytes;
+    if (!doc.surveyOpen || doc.surveyFileName.empty() || !ReadWholeFile(doc.surveyFileName, bytes))
+        return 0;
+    const std::string updated =
+        WithAnalysisSections(bytes, doc.questionnaire.analyses, doc.questionnaire.crossTables);
+    if (updated.empty())
+        return 0;
+    return updated == bytes || ReplaceFileDurably(doc.surveyFileName, updated) ? 1 : 0;
 }
 
 int SaveSurvey(SurveyDocument& doc)

@@ -32,6 +32,12 @@ int DescriptionToSurvey(SurveyDocument& doc, QuestionnaireDescription& descripti
 void SurveyToDescription(SurveyDocument& doc, QuestionnaireDescription& description);
 // 1 saved, 0 not (no name chosen, or the file could not be written).
 int SaveSurvey(SurveyDocument& doc);
+// The analysis history and the programmed cross tables written into the
+// survey's file on disk, every other byte of it kept: the questions, their
+// identifiers and the file's version stay as they are, the study file is not
+// touched; the survey's other changes stay to save. 1 written; 0 when the
+// survey has no file yet, not a keyed one, or it could not be written.
+int SaveSurveyHistory(SurveyDocument& doc);
 // A new survey's file: a name without extension becomes a folder holding
 // "<name>.que". False when cancelled.
 bool ChooseSurveyFileName(SurveyDocument& doc);

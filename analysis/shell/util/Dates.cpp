@@ -1,5 +1,6 @@
 #include "analysis/shell/util/Dates.h"
 
+#include "analysis/shell/texts/Languages.h"
 #include "analysis/shell/util/NumberFormat.h"
 #include "analysis/shell/util/Regional.h"
 #include "analysis/shell/util/Words.h"
@@ -379,12 +380,25 @@ std::tm LocalNow()
 
 } // namespace
 
-std::string FormatTodayDate()
+namespace
+{
+
+std::string TodayDate(bool dayFirst)
 {
     const std::tm now = LocalNow();
-    const bool dayFirst = Display().dayFirstDates;
     return Printed("%02d/%02d/%d", dayFirst ? now.tm_mday : now.tm_mon + 1, dayFirst ? now.tm_mon + 1 : now.tm_mday,
                    now.tm_year + 1900);
+}
+
+} // namespace
+
+std::string FormatTodayDate() { return TodayDate(Display().dayFirstDates); }
+
+std::string FormatPrintedDate()
+{
+    const LanguageState& languages = Languages();
+    const bool english = GetLanguageCode(languages.paperLanguage) == "EN";
+    return TodayDate(Display().dayFirstDates || !english);
 }
 
 std::string FormatNowTime(bool withSeconds)

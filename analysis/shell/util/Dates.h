@@ -56,6 +56,10 @@ int FindFirstOf(const char* set, const char* text);
 // (month first when the locale says so), "hhhmm" or "hh:mm:ss", and
 // "dd/mm/yy hh:mm"; StoreCurrentTime gives the calendar time in seconds.
 std::string FormatTodayDate();
+// Today's date in a printed page's header, in the form of the printed
+// texts' language: day first, unless they are English and the locale puts
+// the month first.
+std::string FormatPrintedDate();
 std::string FormatNowTime(bool withSeconds);
 std::string FormatNowDateTime();
 long long StoreCurrentTime(long long* out = nullptr);

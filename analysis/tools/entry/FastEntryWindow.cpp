@@ -30,6 +30,7 @@
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 
+#include <cstdio>
 #include <filesystem>
 
 namespace quorin::tools
@@ -299,11 +300,15 @@ void PlaceOverMainWindow(HWND dialog)
     platform::MoveWindow(dialog, origin.x, origin.y, client.right - client.left, client.bottom - client.top, false);
 }
 
-// The template's caption extended with the sample the navigation follows.
+// The template's caption (the new observations' has none: the survey's name)
+// extended with the sample the navigation follows.
 void NoteCaption(HWND dialog, const SurveyDocument& doc)
 {
     char caption[256] = "";
     (void)platform::GetWindowText(dialog, caption, sizeof caption);
+    if (caption[0] == '\0')
+        (void)std::snprintf(caption, sizeof caption, "%s",
+                            std::filesystem::path(doc.surveyFileName).stem().string().c_str());
     SampleDescription sample;
     sample.strataCount = static_cast<int>(doc.selection.strata.size());
     if (doc.selection.currentStratum != 0)

@@ -194,6 +194,38 @@ TEST_F(SurveyOpeningTest, OpensASavedSurveyWithItsAnswers)
     EXPECT_NE(std::string::npos, std::string(opened.questionnaire.Historique.Get()).find("(testeur);"));
 }
 
+// A stratum the user defined is saved with the survey and is there again,
+// with its name and condition, once the survey is opened anew.
+TEST_F(SurveyOpeningTest, StrataDefinedAreThereWhenTheSurveyOpensAgain)
+{
+    SaveSmallSurvey(30);
+    AppendObservation({2}, "*");
+    (void)WriteAnswersHeader(doc);
+    auto stratum = std::make_unique<FilterRecord>();
+    stratum->Nom.Set("Les b");
+    FilterCondition condition;
+    condition.Variable = 1;
+    condition.Compris = 1;
+    condition.Parmi.Set("texte");
+    stratum->conditions.push_back(condition);
+    doc.selection.strata.push_back(std::move(stratum));
+    ASSERT_EQ(1, SaveSurvey(doc));
+    ASSERT_EQ(1, CloseSurvey(doc));
+    OpenNamedSurvey(Path("s.que"));
+    ASSERT_TRUE(opened.surveyOpen);
+    ASSERT_EQ(1u, opened.selection.strata.size());
+    EXPECT_STREQ("Les b", opened.selection.strata[0]->Nom.Get());
+    ASSERT_EQ(1u, opened.selection.strata[0]->conditions.size());
+    EXPECT_EQ(1, opened.selection.strata[0]->conditions[0].Variable);
+    EXPECT_STREQ("texte", opened.selection.strata[0]->conditions[0].Parmi.Get());
+    // Saved again from the program's strata: still one, not two.
+    ASSERT_EQ(1, SaveSurvey(opened));
+    QuestionnaireDescription d;
+    SurveyToDescription(opened, d);
+    EXPECT_EQ(1u, d.samples.size());
+    d.questions.clear();
+}
+
 TEST_F(SurveyOpeningTest, ASurveyOfTheBackupFolderOpensOnlyAsACopyMadeElsewhere)
 {
     SaveSmallSurvey(30);
