@@ -164,6 +164,13 @@ bool IsWholeSignedSet(const File& answers, const File& openAnswers, int recordSi
     return fingerprint.AddFile(openAnswers) && fingerprint.Get() == stored;
 }
 
+void RemoveKilledSavesLeftovers(const File& survey)
+{
+    const String base = survey.GetPathWithoutExtension();
+    for (const char* extension : {".que", ".rep", ".ouv", ".hyp", ".qvnx", ".qvnd"})
+        (void)RemoveDeadTemporaries(base + extension);
+}
+
 void SetStepHook(std::function<void(Step)> hook) { Hook() = std::move(hook); }
 
 } // namespace answer_set

@@ -23,6 +23,7 @@ SurveyReadResult Survey::ReadQuestionnaireFile(const File& file, int lockMode, b
         return in.GetLastError() == ENOENT ? SurveyReadResult::Missing : SurveyReadResult::NotOpened;
     if (!LockFile(file, lockMode, takeOver))
         return SurveyReadResult::LockRefused;
+    answer_set::RemoveKilledSavesLeftovers(file);
     std::string bytes;
     const bool read = in.ReadAll(bytes);
     in.Close();

@@ -27,7 +27,8 @@ std::string RewrittenAnswersHeader(const SurveyDocument& doc);
 bool CreateAnswersFile(SurveyDocument& doc);
 bool CreateOpenAnswersFile(SurveyDocument& doc);
 // Reads the header, takes the count from the file's size (bit 2 of flags:
-// from the header when it gives one). Always 1.
+// from the header when it gives one). 0, no record counted and a word to the
+// user, when the header is of another layout than the questionnaire's.
 int CheckAnswersFile(SurveyDocument& doc, int flags);
 
 // The two files rewritten as a set: the answers file's header carries the

@@ -100,7 +100,8 @@ bool LoadSplitCopy(SurveyDocument& copy, const std::string& questionnaire)
     RefreshSurveyState(copy);
     if (!PathExists(copy.answersFileName))
         return true;
-    (void)CheckAnswersFile(copy, 127);
+    if (CheckAnswersFile(copy, 127) == 0)
+        return false;
     PrepareObservations(copy);
     return true;
 }

@@ -267,7 +267,8 @@ int DescriptionToSurvey(SurveyDocument& doc, QuestionnaireDescription& d, const 
     RefreshSurveyState(doc);
     if (!doc.answersFileName.empty())
     {
-        (void)CheckAnswersFile(doc, 127);
+        if (CheckAnswersFile(doc, 127) == 0)
+            return 0;
         if (DocumentHooks* hooks = FindDocumentHooks())
             hooks->RectifyAnswers(doc);
         PrepareObservations(doc);

@@ -30,6 +30,7 @@
 #include "core/io/FileHandle.h"
 #include "core/io/FileSystem.h"
 #include "core/text/String.h"
+#include "survey/answers/AnswerSet.h"
 #include "platform/sys/IniFile.h"
 #include "platform/win/Windows.h"
 
@@ -233,7 +234,11 @@ bool PrepareOpenedSurvey(SurveyDocument& doc, int mode, const std::string& path)
     RefreshSurveyState(doc);
     if (!doc.answersFileName.empty())
     {
-        (void)CheckAnswersFile(doc, 127);
+        if (CheckAnswersFile(doc, 127) == 0)
+        {
+            (void)CloseSurvey(doc);
+            return false;
+        }
         if (doc.observationCount <= 0)
         {
             (void)RemoveFile(doc.answersFileName);
@@ -315,6 +320,7 @@ bool OpenBackupThroughCopy(SurveyDocument& doc)
 void DeleteLeftovers(const std::string& path)
 {
     (void)RemoveFile(WithExtension(path, ".log"));
+    answer_set::RemoveKilledSavesLeftovers(File(path.c_str()));
     fs::path folder = fs::path(path).parent_path();
     if (!RemoveFile((folder / ".hyp").string()))
         (void)RemoveFile((folder.parent_path() / ".hyp").string());

@@ -239,7 +239,8 @@ bool LoadPanelSide(PanelSide& side, const std::string& questionnairePath)
     RefreshSurveyState(doc);
     if (!doc.answersFileName.empty())
     {
-        (void)CheckAnswersFile(doc, 127);
+        if (CheckAnswersFile(doc, 127) == 0)
+            return false;
         if (doc.textQuestionCount > 0 && PathExists(WithExtension(questionnairePath, ".ouv")))
             doc.openAnswersFileName = WithExtension(questionnairePath, ".ouv");
         PrepareObservations(doc);
