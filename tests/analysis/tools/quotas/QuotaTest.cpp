@@ -506,6 +506,37 @@ TEST_F(QuotaDialogTest, ExtractionMakesTheSampleStratum)
     EXPECT_FALSE(doc.weightingOn);
 }
 
+// Every stratum place taken: the extraction makes nothing rather than a
+// 256th stratum, and says why.
+TEST_F(QuotaDialogTest, ExtractionWithEveryStratumTakenIsRefusedBeforeAnythingIsMade)
+{
+    Observations(1, 1, 75);
+    Observations(2, 1, 25);
+    Prepare();
+    for (int n = 0; n < MaxStrata; n++)
+    {
+        (void)NewFilter(doc);
+        doc.selection.strata.push_back(std::move(doc.selection.pendingFilter));
+    }
+    const std::string answers = ReadFile(doc.answersFileName);
+    const int questions = doc.QuestionCount();
+    Quotas().method = ExtractSample;
+    Step([&](platform::HWND dialog) {
+        Check(dialog, 54, true);
+        ChooseQuestion(dialog, 0, 0);
+        TypeShare(dialog, 0, 1, "50");
+        TypeShare(dialog, 0, 2, "50");
+        Check(dialog, 12, true);
+        Click(dialog, 1);
+    });
+    EXPECT_EQ(ApplyQuotas(doc), 0);
+    EXPECT_EQ(doc.selection.strata.size(), static_cast<std::size_t>(MaxStrata));
+    EXPECT_EQ(doc.QuestionCount(), questions);
+    EXPECT_EQ(ReadFile(doc.answersFileName), answers);
+    ASSERT_FALSE(messages.shown.empty());
+    EXPECT_EQ(messages.shown.back(), "Le nombre de strates est limit\xE9. Vous pouvez supprimer les strates inutiles.");
+}
+
 TEST_F(QuotaDialogTest, SubstitutionMakesASurveyInWhichTheQuotasHold)
 {
     Observations(1, 1, 75);
