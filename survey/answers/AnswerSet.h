@@ -99,6 +99,28 @@ File KeptQuestionnairePath(const File& questionnaire);
 void KeepQuestionnaireAside(const File& questionnaire, const File& answers);
 // The new questionnaire is in place; the answer files are next.
 void QuestionnairePlaced();
+
+// The study file of a questionnaire (".hyp" of the same name beside it) is
+// one of its set: kept aside with it (".hyp.old"), put back or dropped with
+// it. A save that writes it installs its writer for the sets of this thread
+// while it lasts; each calls it once its questionnaire is placed, before the
+// answers: WriteSetCompanion is that call (true when none is installed).
+File StudyFileOf(const File& questionnaire);
+File KeptStudyPath(const File& questionnaire);
+class ScopedSetCompanion
+{
+public:
+    explicit ScopedSetCompanion(std::function<bool()> writer);
+    ~ScopedSetCompanion();
+    ScopedSetCompanion(const ScopedSetCompanion&) = delete;
+    ScopedSetCompanion& operator=(const ScopedSetCompanion&) = delete;
+};
+[[nodiscard]] bool WriteSetCompanion();
+// Before a study file is read: the one before comes back when the set it
+// was kept with (the questionnaire or the form of its name) is wanted back,
+// the answers in place being the ones before; the questionnaire follows when
+// it is read. A kept study file of no set goes. True when it came back.
+bool TakeBackKeptStudyFile(const File& study);
 // The save of the set failed (or opening found the questionnaire before
 // wanted): the questionnaire before comes back. False when it could not.
 [[nodiscard]] bool PutKeptQuestionnaireBack(const File& questionnaire, const File& answers);

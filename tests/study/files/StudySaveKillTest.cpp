@@ -168,6 +168,70 @@ TEST(StudySaveKill, ASaveThatChangesTheLayoutOpensOneWholeVersionAtEachRename)
     EXPECT_GE(kill, 3);
 }
 
+// A study's save killed at each rename, opened from its study file: the
+// study file read is the one of the save its answers come from (its online
+// name tells them apart), never the other save's.
+TEST(StudySaveKill, TheStudyFileOpensWithTheAnswersOfItsOwnSave)
+{
+    StudyEnvironment environment;
+    ShellValuesScope shell;
+    const SavedAnswers older{{1, 2, 3}, {"un", "deux", "trois"}};
+    const SavedAnswers newer{{10, 20, 30, 40}, {"dix", "vingt", "trente", "quarante"}};
+    Sheet view("Vue", false);
+    int kill = 0;
+    for (bool killed = true; killed; kill++)
+    {
+        SCOPED_TRACE(kill);
+        const std::string folder = TestFolder("save_kill_study");
+        const std::string hyp = folder + "/etude.hyp";
+        {
+            Study study;
+            study.path = File(hyp.c_str());
+            study.onlineName = "avant";
+            Sheets(study).sheets = {&view};
+            study.SetDatabase(Database(folder + "/etude.que", older));
+            ASSERT_TRUE(study.Save());
+            study.database->Unlock();
+        }
+        pid_t child = fork();
+        if (child == 0)
+        {
+            Study study;
+            study.path = File(hyp.c_str());
+            study.onlineName = "apres";
+            Sheets(study).sheets = {&view};
+            study.SetDatabase(Database(folder + "/etude.que", newer));
+            renamesBeforeKill = kill;
+            _exit(study.Save() ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        killed = WIFSIGNALED(status);
+        surveyfiles::RecordingPrompts prompts;
+        Study loaded;
+        ASSERT_TRUE(loaded.Load(File(hyp.c_str())));
+        ASSERT_TRUE(loaded.database);
+        SavedAnswers opened;
+        for (int o = 0; o < loaded.database->GetRecordCount(); o++)
+        {
+            opened.numbers.push_back(loaded.database->GetQuestion(0)->GetNumericValue(o, -1));
+            opened.texts.push_back(loaded.database->GetQuestion(1)->GetValueText(o, -1).GetText());
+        }
+        const std::string name = ToStdString(loaded.onlineName);
+        EXPECT_TRUE((opened == older && name == "avant") || (opened == newer && name == "apres"))
+            << opened.numbers.size() << " observations with the study file of \"" << name << "\"";
+        if (!killed)
+        {
+            EXPECT_EQ(name, "apres");
+        }
+        loaded.database->Unlock();
+        EXPECT_FALSE(File((hyp + ".old").c_str()).Exists()) << "nothing kept once a whole set is read";
+        EXPECT_FALSE(File((folder + "/etude.que.old").c_str()).Exists());
+        ASSERT_LT(kill, 12) << "a save of a few files";
+    }
+    EXPECT_GE(kill, 4) << "the questionnaire, the study file, the open answers and the answers were each renamed";
+}
+
 // What an XML study opens with: its form read back with its indexed answers
 // (nothing when the form holds no questionnaire of that many questions).
 SavedAnswers OpenedXML(const std::string& form, int questions)
