@@ -20,6 +20,7 @@
 #include "core/ProgramVersion.h"
 #include "core/io/FileSystem.h"
 #include "platform/win/WinConstants.h"
+#include "survey/answers/AnswerSet.h"
 
 #include <algorithm>
 #include <cstring>
@@ -293,7 +294,12 @@ int LoadSurvey(SurveyDocument& doc, const std::string& path)
     d.filePath = String(path.c_str());
     DescriptionLayout layout;
     if (!doc.lockOverridden)
+    {
         (void)SettleKeptQuestionnaire(path);
+        // What saves killed before their commit left beside the files (a
+        // live writer's file stays).
+        answer_set::RemoveKilledSavesLeftovers(File(path.c_str()));
+    }
     int error = ReadSurveyFile(d, 0, layout);
     std::string name = std::filesystem::path(path).stem().string();
     std::string stored = d.Pwd.Get();

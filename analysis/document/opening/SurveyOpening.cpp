@@ -30,7 +30,6 @@
 #include "core/io/FileHandle.h"
 #include "core/io/FileSystem.h"
 #include "core/text/String.h"
-#include "survey/answers/AnswerSet.h"
 #include "platform/sys/IniFile.h"
 #include "platform/win/Windows.h"
 
@@ -320,7 +319,6 @@ bool OpenBackupThroughCopy(SurveyDocument& doc)
 void DeleteLeftovers(const std::string& path)
 {
     (void)RemoveFile(WithExtension(path, ".log"));
-    answer_set::RemoveKilledSavesLeftovers(File(path.c_str()));
     fs::path folder = fs::path(path).parent_path();
     if (!RemoveFile((folder / ".hyp").string()))
         (void)RemoveFile((folder.parent_path() / ".hyp").string());

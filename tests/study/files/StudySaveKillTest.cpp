@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <fcntl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -227,6 +228,9 @@ TEST(StudySaveKill, TheStudyFileOpensWithTheAnswersOfItsOwnSave)
         loaded.database->Unlock();
         EXPECT_FALSE(File((hyp + ".old").c_str()).Exists()) << "nothing kept once a whole set is read";
         EXPECT_FALSE(File((folder + "/etude.que.old").c_str()).Exists());
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            EXPECT_NE(entry.path().filename().string().rfind(".etude.", 0), 0u)
+                << entry.path() << ": a killed writer's file left after the opening";
         ASSERT_LT(kill, 12) << "a save of a few files";
     }
     EXPECT_GE(kill, 4) << "the questionnaire, the study file, the open answers and the answers were each renamed";

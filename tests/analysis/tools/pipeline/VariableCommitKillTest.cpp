@@ -135,6 +135,9 @@ protected:
         }
         for (const std::string& path : Files())
             EXPECT_FALSE(std::filesystem::exists(path + ".old")) << path << ": nothing kept once opened";
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            EXPECT_NE(entry.path().filename().string().rfind(".s.", 0), 0u)
+                << entry.path() << ": a killed writer's file left after the opening";
         return names;
     }
 
