@@ -77,6 +77,8 @@ bool CompactAnswers(SurveyDocument& doc);
 // 0 refused, 1 allowed (write: take the lock too).
 int LockSurvey(SurveyDocument& doc, bool write);
 void UnlockSurvey(SurveyDocument& doc);
+// Whether a live program (this one included) holds that survey's lock.
+bool IsSurveyHeldElsewhere(const std::string& surveyPath);
 
 // The outcome of checking the open answers text of a survey with k text
 // questions and count observations (exposed for the repair's tests).

@@ -102,7 +102,9 @@ protected:
         int status = 0;
         EXPECT_EQ(waitpid(child, &status, 0), child);
         if (!WIFSIGNALED(status))
+        {
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the change failed";
+        }
         return WIFSIGNALED(status);
     }
     // Opens the survey from its files: the names it has, and every 37th
@@ -129,7 +131,9 @@ protected:
             EXPECT_EQ(record[reopened.Question(place("C")).fieldOffset], i % 3 + 1) << i;
             EXPECT_EQ(layout::LoadInt32(record + reopened.Question(place("N")).fieldOffset), i * 7) << i;
             if (hasNew)
+            {
                 EXPECT_EQ(layout::LoadInt32(record + reopened.Question(place("NEW")).fieldOffset), i * 3) << i;
+            }
             const std::string n = std::to_string(i);
             EXPECT_EQ(reopened.currentTexts, hasT1 ? "un" + n + "|deux" + n + "*" : "deux" + n + "*") << i;
         }
