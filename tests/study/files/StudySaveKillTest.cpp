@@ -3,6 +3,9 @@
 // The renames of this test program go through the wrapper below, which a
 // child process arms to end itself at the rename it is told.
 #include "core/io/File.h"
+#include "survey/answers/LockFileRoutines.h"
+#include "survey/answers/AnswerSet.h"
+#include "core/io/DurableFile.h"
 #include "study/Study.h"
 #include "survey/files/DBase.h"
 #include "tests/study/files/StudyFileTestSupport.h"
@@ -14,6 +17,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <fcntl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -310,6 +314,43 @@ TEST(StudySaveKill, AnXMLStudysSaveKilledAtEachRenameOpensOneWholeVersion)
         }
         EXPECT_GE(kill, 2) << "the form and the answers were each renamed";
     }
+}
+
+// Another live program stands in the middle of the XML study's save (the
+// form before kept beside the new one, the answers not yet replaced): a load
+// reads the files as they stand and settles nothing of that save; once that
+// program is gone, a load settles what it left.
+TEST(StudySaveKill, ALiveProgramsSaveUnderWayIsNotSettledByALoad)
+{
+    StudyEnvironment environment;
+    ShellValuesScope shell;
+    surveyfiles::RecordingPrompts prompts;
+    const SavedAnswers older{{1, 2, 3}, {"un", "deux", "trois"}};
+    const SavedAnswers newer{{10, 20, 30, 40}, {"dix", "vingt", "trente", "quarante"}};
+    const std::string folder = TestFolder("xml_live_save");
+    const std::string form = folder + "/etude.qvnx";
+    const auto save = [&](const SavedAnswers& answers) {
+        Study study;
+        study.path = File(form.c_str());
+        study.SetDatabase(Database(folder + "/etude.que", answers));
+        EXPECT_TRUE(study.Save());
+        study.database->Unlock();
+    };
+    save(newer);
+    const std::string newForm = ReadFileBytes(form);
+    save(older);
+    answer_set::KeepQuestionnaireAside(File(form.c_str()), File((folder + "/etude.qvnd").c_str()));
+    ASSERT_TRUE(WriteFileDurably(String(form.c_str()), newForm.data(), newForm.size()));
+    const std::string lock = folder + "/etude.lck";
+    {
+        std::ofstream(lock, std::ios::binary) << std::string("\x02\x01", 2);
+        lock_file::Holder other;
+        ASSERT_TRUE(other.Take(File(lock.c_str())));
+        (void)OpenedXML(form, 2);
+        EXPECT_TRUE(File((form + ".old").c_str()).Exists()) << "the live program's kept form stays";
+    }
+    EXPECT_EQ(OpenedXML(form, 2), older) << "the program gone, the form before is taken back with its answers";
+    EXPECT_FALSE(File((form + ".old").c_str()).Exists());
 }
 
 // The study server's save of one observation (not deferred to the journal:
