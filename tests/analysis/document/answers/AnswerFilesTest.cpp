@@ -301,6 +301,16 @@ protected:
         }
         return v;
     }
+    // No survey any more: the next case starts from nothing.
+    void Forget()
+    {
+        std::remove(doc.answersFileName.c_str());
+        std::remove(doc.openAnswersFileName.c_str());
+        doc.questions.clear();
+        doc.runtime.clear();
+        doc.observationCount = 0;
+        ReleaseObservationArrays(doc);
+    }
 };
 
 // A new observation killed after its texts or after its record: the files
@@ -337,12 +347,7 @@ TEST_F(EntryKillTest, AnAppendKilledBetweenItsWritesOpensTheFormerObservations)
         opened.firstFields.push_back(4);
         opened.texts.push_back("sept|huit*");
         EXPECT_EQ(Reopened(), opened);
-        std::remove(doc.answersFileName.c_str());
-        std::remove(doc.openAnswersFileName.c_str());
-        doc.questions.clear();
-        doc.runtime.clear();
-        doc.observationCount = 0;
-        ReleaseObservationArrays(doc);
+        Forget();
     }
 }
 
@@ -367,12 +372,7 @@ TEST_F(EntryKillTest, AnEditKilledBetweenItsWritesOpensTheObservationAsBefore)
         doc.currentTextsChanged = true;
         ASSERT_TRUE(WriteObservation(doc, 1));
         EXPECT_EQ(Reopened(), (EntryVersion{2, {1, 3}, {"un|deux*", "TROIS|QUATRE*"}}));
-        std::remove(doc.answersFileName.c_str());
-        std::remove(doc.openAnswersFileName.c_str());
-        doc.questions.clear();
-        doc.runtime.clear();
-        doc.observationCount = 0;
-        ReleaseObservationArrays(doc);
+        Forget();
     }
 }
 
@@ -403,11 +403,6 @@ TEST_F(EntryKillTest, AnEditKilledAtEachKeptStepOpensOneWholeVersionAndLeavesNot
         for (const std::string& left : {doc.answersFileName + ".undo", doc.openAnswersFileName + ".undo",
                                         doc.openAnswersFileName + ".old"})
             EXPECT_FALSE(PathExists(left)) << left;
-        std::remove(doc.answersFileName.c_str());
-        std::remove(doc.openAnswersFileName.c_str());
-        doc.questions.clear();
-        doc.runtime.clear();
-        doc.observationCount = 0;
-        ReleaseObservationArrays(doc);
+        Forget();
     }
 }

@@ -378,6 +378,19 @@ protected:
         (void)platform::SetDlgItemText(dialog, 24 + k, text);
         (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::MAKEWPARAM(24 + k, platform::EN_CHANGE), 0);
     }
+    // The dialog asked to extract a sample of 50 % of each category of the first question.
+    void ExtractHalfAndHalf()
+    {
+        Quotas().method = ExtractSample;
+        Step([&](platform::HWND dialog) {
+            Check(dialog, 54, true);
+            ChooseQuestion(dialog, 0, 0);
+            TypeShare(dialog, 0, 1, "50");
+            TypeShare(dialog, 0, 2, "50");
+            Check(dialog, 12, true);
+            Click(dialog, 1);
+        });
+    }
     static std::string Line(platform::HWND dialog, int k, int line)
     {
         char text[512] = {};
@@ -484,15 +497,7 @@ TEST_F(QuotaDialogTest, ExtractionMakesTheSampleStratum)
     Observations(1, 1, 75);
     Observations(2, 1, 25);
     Prepare();
-    Quotas().method = ExtractSample;
-    Step([&](platform::HWND dialog) {
-        Check(dialog, 54, true);
-        ChooseQuestion(dialog, 0, 0);
-        TypeShare(dialog, 0, 1, "50");
-        TypeShare(dialog, 0, 2, "50");
-        Check(dialog, 12, true);
-        Click(dialog, 1);
-    });
+    ExtractHalfAndHalf();
     ASSERT_EQ(ApplyQuotas(doc), 1);
     const int q = FindName("REDRESSEMENT");
     ASSERT_GE(q, 0);
@@ -520,15 +525,7 @@ TEST_F(QuotaDialogTest, ExtractionWithEveryStratumTakenIsRefusedBeforeAnythingIs
     }
     const std::string answers = ReadFile(doc.answersFileName);
     const int questions = doc.QuestionCount();
-    Quotas().method = ExtractSample;
-    Step([&](platform::HWND dialog) {
-        Check(dialog, 54, true);
-        ChooseQuestion(dialog, 0, 0);
-        TypeShare(dialog, 0, 1, "50");
-        TypeShare(dialog, 0, 2, "50");
-        Check(dialog, 12, true);
-        Click(dialog, 1);
-    });
+    ExtractHalfAndHalf();
     EXPECT_EQ(ApplyQuotas(doc), 0);
     EXPECT_EQ(doc.selection.strata.size(), static_cast<std::size_t>(MaxStrata));
     EXPECT_EQ(doc.QuestionCount(), questions);
