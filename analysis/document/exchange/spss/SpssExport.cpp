@@ -115,8 +115,8 @@ bool SpssSetNumber(platform::SpssWriter& writer, int handle, double value)
 
 bool SpssWriteDate(platform::SpssWriter& writer, const SurveyDocument& doc, int qi, int handle, double value)
 {
-    // An empty date field holds 0.
-    if (value == SpssExportMissing || value == 0)
+    // An empty date field holds 0; one that holds no day (a damaged file) is no date either.
+    if (value == SpssExportMissing || value == 0 || !IsDateValue(value))
         return writer.SetMissingNumber(handle);
     DateParts parts;
     SplitDateValue(value, parts);

@@ -12,6 +12,7 @@
 #include "survey/answers/AnswerRecordLayout.h"
 
 #include <cstring>
+#include <cmath>
 #include <filesystem>
 
 using namespace quorin;
@@ -270,6 +271,27 @@ TEST_F(SpssExportTest, AFailedWriteLeavesNoFile)
     EXPECT_FALSE(std::filesystem::exists(Path("fail.sav.tmp")));
     ASSERT_EQ(1u, messages.shown.size());
     EXPECT_NE(std::string::npos, messages.shown[0].find("fail.sav"));
+}
+
+// A date field that holds no day (a damaged answers file: not a number, far
+// past year 9999, before 1900) is exported as no date, never as a number
+// split into a day it cannot be.
+TEST_F(SpssExportTest, ADateFieldHoldingNoDayIsSystemMissing)
+{
+    AddQuestion({.type = 8, .name = "J"});
+    Open();
+    for (double value : {std::nan(""), 1e300, -5.0, 43000.0})
+    {
+        auto f = Blank();
+        answer_layout::StoreDouble(f.data() + doc.Question(0).fieldOffset - 16, value);
+        AppendObservation(f);
+    }
+    PrepareObservations(doc);
+    SpssReadBack back = Export();
+    ASSERT_EQ(4u, back.cells.size());
+    for (int i = 0; i < 3; i++)
+        EXPECT_EQ(".", back.cells[static_cast<std::size_t>(i)][0]) << i;
+    EXPECT_NE(".", back.cells[3][0]);
 }
 
 TEST_F(SpssExportTest, NoQuestionMarkedWritesNoFileAndSaysSo)
