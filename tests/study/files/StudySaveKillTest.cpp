@@ -3,6 +3,7 @@
 // The renames of this test program go through the wrapper below, which a
 // child process arms to end itself at the rename it is told.
 #include "core/io/File.h"
+#include "core/io/FileHandle.h"
 #include "survey/answers/LockFileRoutines.h"
 #include "survey/answers/AnswerSet.h"
 #include "core/io/DurableFile.h"
@@ -26,10 +27,14 @@
 namespace
 {
 int renamesBeforeKill = -1;
+// Called before each rename, when set.
+void (*beforeRename)() = nullptr;
 } // namespace
 
 extern "C" int rename(const char* from, const char* to)
 {
+    if (beforeRename != nullptr)
+        beforeRename();
     if (renamesBeforeKill == 0)
         raise(SIGKILL);
     if (renamesBeforeKill > 0)
@@ -351,6 +356,88 @@ TEST(StudySaveKill, ALiveProgramsSaveUnderWayIsNotSettledByALoad)
     }
     EXPECT_EQ(OpenedXML(form, 2), older) << "the program gone, the form before is taken back with its answers";
     EXPECT_FALSE(File((form + ".old").c_str()).Exists());
+}
+
+// Whether the two bytes of content of the lock file at path are locked by
+// some open file description (this probe's own is a fresh one).
+bool LockContentHeld(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_RDWR);
+    if (fd < 0)
+        return false;
+    struct flock probe{};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = 0;
+    probe.l_len = 2;
+    const bool held = fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+    close(fd);
+    return held;
+}
+
+std::string lockProbed;
+int renamesProbed = 0;
+int renamesUnderLock = 0;
+
+void ProbeLockAtRename()
+{
+    renamesProbed++;
+    renamesUnderLock += LockContentHeld(lockProbed) ? 1 : 0;
+}
+
+// A load settles what a killed XML save left (the form before kept beside the
+// new one) with the survey's lock file held, so that no program takes the
+// survey for a save of its own meanwhile; where that lock cannot be had (a
+// program in the middle of taking it), the files are left as they stand. The
+// lock file made for the settle does not stay.
+TEST(StudySaveKill, ALoadSettlesAKilledSaveUnderTheSurveysLock)
+{
+    StudyEnvironment environment;
+    ShellValuesScope shell;
+    surveyfiles::RecordingPrompts prompts;
+    const SavedAnswers older{{1, 2, 3}, {"un", "deux", "trois"}};
+    const SavedAnswers newer{{10, 20, 30, 40}, {"dix", "vingt", "trente", "quarante"}};
+    for (bool lockBusy : {false, true})
+    {
+        SCOPED_TRACE(lockBusy ? "lock busy" : "lock free");
+        const std::string folder = TestFolder(lockBusy ? "xml_settle_busy" : "xml_settle_lock");
+        const std::string form = folder + "/etude.qvnx";
+        const auto save = [&](const SavedAnswers& answers) {
+            Study study;
+            study.path = File(form.c_str());
+            study.SetDatabase(Database(folder + "/etude.que", answers));
+            EXPECT_TRUE(study.Save());
+            study.database->Unlock();
+        };
+        save(newer);
+        const std::string newForm = ReadFileBytes(form);
+        save(older);
+        answer_set::KeepQuestionnaireAside(File(form.c_str()), File((folder + "/etude.qvnd").c_str()));
+        ASSERT_TRUE(WriteFileDurably(String(form.c_str()), newForm.data(), newForm.size()));
+        lockProbed = folder + "/etude.lck";
+        ASSERT_FALSE(File(lockProbed.c_str()).Exists());
+        if (lockBusy)
+        {
+            FileHandle other;
+            unsigned char bytes[2];
+            int got = 0;
+            ASSERT_TRUE(lock_file::OpenAndRead(other, File(lockProbed.c_str()), bytes, got));
+            (void)OpenedXML(form, 2);
+            EXPECT_TRUE(File((form + ".old").c_str()).Exists()) << "nothing settled while the lock is taken";
+            other.Close();
+            (void)File(lockProbed.c_str()).Delete();
+            continue;
+        }
+        renamesProbed = renamesUnderLock = 0;
+        beforeRename = &ProbeLockAtRename;
+        const SavedAnswers opened = OpenedXML(form, 2);
+        beforeRename = nullptr;
+        EXPECT_EQ(opened, older) << "the form before is taken back with its answers";
+        EXPECT_FALSE(File((form + ".old").c_str()).Exists());
+        EXPECT_GT(renamesProbed, 0) << "the kept form was put back";
+        EXPECT_EQ(renamesUnderLock, renamesProbed) << "every rename of the settle ran under the lock";
+        EXPECT_FALSE(File(lockProbed.c_str()).Exists()) << "the settle's lock file is gone";
+    }
 }
 
 // The study server's save of one observation (not deferred to the journal:
