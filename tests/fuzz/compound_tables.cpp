@@ -1,13 +1,15 @@
-// quorin's compound-table file (".tc"): the bytes read into a set of tables
-// for a survey of a few questions and observations; each table read is
-// counted over the answers (its lines naming another survey left out: their
-// path would open any file), then the set is written back and read again.
+// quorin's compound-table file (".tc") beside a survey of a few questions and
+// observations, opened as the program opens it (LoadCompoundTables); each
+// table read is counted over the answers (its lines naming another survey left
+// out: their path would open any file), then the set is written back in its
+// place and opened again.
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/exchange/ExchangeSettings.h"
 #include "analysis/document/opening/SurveyState.h"
 #include "analysis/document/questionnaire/QuestionTable.h"
 #include "analysis/shell/ShellMessages.h"
+#include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/multi/CompoundCounting.h"
 #include "analysis/tabulation/multi/CompoundTableFile.h"
 #include "analysis/tabulation/multi/CompoundTables.h"
@@ -17,6 +19,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 namespace
 {
@@ -84,6 +87,12 @@ bool NamesAnotherSurvey(const quorin::CompoundTable& table)
                        [](const quorin::CompoundLine& line) { return line.kind == quorin::LineOtherSurvey; });
 }
 
+void WriteBytes(const std::string& path, const void* data, std::size_t size)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(static_cast<const char*>(data),
+                                                                  static_cast<std::streamsize>(size));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -91,16 +100,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static SilentMessages messages;
     static ScopedService<quorin::ShellMessages> installed(&messages);
     quorin::SurveyDocument& doc = Survey();
-    quorin::CompoundTableSet set;
-    if (quorin::ReadCompoundTableBytes(data, size, doc.QuestionCount(), set) != quorin::CompoundFileRead::Read)
+    quorin::AttachSurvey(doc);
+    const std::string path = quorin::CompoundTableFilePath(doc.surveyFileName);
+    WriteBytes(path, data, size);
+    if (quorin::LoadCompoundTables(path) != 1)
         return 0;
+    const quorin::CompoundTableSet set = quorin::CompoundTables();
     for (const quorin::CompoundTable& table : set.tables)
         if (!NamesAnotherSurvey(table))
             (void)quorin::CountCompoundTable(doc, table);
     const std::string written = quorin::WriteCompoundTableBytes(set);
-    quorin::CompoundTableSet again;
-    (void)quorin::ReadCompoundTableBytes(reinterpret_cast<const unsigned char*>(written.data()), written.size(),
-                                         doc.QuestionCount(), again);
+    WriteBytes(path, written.data(), written.size());
+    (void)quorin::LoadCompoundTables(path);
     return 0;
 }
 
