@@ -8,33 +8,19 @@
 #include "analysis/document/exchange/ExchangeSettings.h"
 #include "analysis/document/opening/SurveyState.h"
 #include "analysis/document/questionnaire/QuestionTable.h"
-#include "analysis/shell/ShellMessages.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/multi/CompoundCounting.h"
 #include "analysis/tabulation/multi/CompoundTableFile.h"
 #include "analysis/tabulation/multi/CompoundTables.h"
-#include "core/Service.h"
 #include "survey/answers/AnswerRecordLayout.h"
 #include "tests/fuzz/FuzzDriver.h"
+#include "tests/fuzz/FuzzQuorinMessages.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 namespace
 {
-
-class SilentMessages : public quorin::ShellMessages
-{
-public:
-    void ShowMessage(const quorin::ShellMessage&) override {}
-    bool ChooseFileToOpen(const std::string&, const std::string&, const std::string&, const std::string&,
-                          std::string*) override
-    {
-        return false;
-    }
-    bool IsLocateKeyHeld() override { return false; }
-};
 
 void AddQuestion(quorin::SurveyDocument& doc, int type, int maxAnswers, const char* name, const char* categories,
                  int count)
@@ -87,22 +73,15 @@ bool NamesAnotherSurvey(const quorin::CompoundTable& table)
                        [](const quorin::CompoundLine& line) { return line.kind == quorin::LineOtherSurvey; });
 }
 
-void WriteBytes(const std::string& path, const void* data, std::size_t size)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(static_cast<const char*>(data),
-                                                                  static_cast<std::streamsize>(size));
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static SilentMessages messages;
-    static ScopedService<quorin::ShellMessages> installed(&messages);
+    fuzz::SilenceQuorinMessages();
     quorin::SurveyDocument& doc = Survey();
     quorin::AttachSurvey(doc);
     const std::string path = quorin::CompoundTableFilePath(doc.surveyFileName);
-    WriteBytes(path, data, size);
+    fuzz::WriteFile(path, data, size);
     if (quorin::LoadCompoundTables(path) != 1)
         return 0;
     const quorin::CompoundTableSet set = quorin::CompoundTables();
@@ -110,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!NamesAnotherSurvey(table))
             (void)quorin::CountCompoundTable(doc, table);
     const std::string written = quorin::WriteCompoundTableBytes(set);
-    WriteBytes(path, written.data(), written.size());
+    fuzz::WriteFile(path, written.data(), written.size());
     (void)quorin::LoadCompoundTables(path);
     return 0;
 }

@@ -9,11 +9,10 @@
 #include "analysis/document/exchange/spss/SpssExport.h"
 #include "analysis/document/opening/SurveyState.h"
 #include "analysis/document/questionnaire/QuestionTable.h"
-#include "analysis/shell/ShellMessages.h"
-#include "core/Service.h"
 #include "platform/data/SpssFile.h"
 #include "survey/answers/AnswerRecordLayout.h"
 #include "tests/fuzz/FuzzDriver.h"
+#include "tests/fuzz/FuzzQuorinMessages.h"
 
 #include <algorithm>
 #include <array>
@@ -21,18 +20,6 @@
 
 namespace
 {
-
-class SilentMessages : public quorin::ShellMessages
-{
-public:
-    void ShowMessage(const quorin::ShellMessage&) override {}
-    bool ChooseFileToOpen(const std::string&, const std::string&, const std::string&, const std::string&,
-                          std::string*) override
-    {
-        return false;
-    }
-    bool IsLocateKeyHeld() override { return false; }
-};
 
 struct ExportQuestion
 {
@@ -79,8 +66,7 @@ void MakeSurvey(quorin::SurveyDocument& doc, const std::string& folder)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static SilentMessages messages;
-    static ScopedService<quorin::ShellMessages> installed(&messages);
+    fuzz::SilenceQuorinMessages();
     static const bool loaded = quorin::LoadSpssLibrary() == 1;
     if (!loaded || size == 0)
         return 0;
