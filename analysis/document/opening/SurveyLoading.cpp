@@ -21,10 +21,13 @@
 #include "core/ProgramVersion.h"
 #include "core/io/FileSystem.h"
 #include "platform/win/WinConstants.h"
+#include "survey/answers/AnswerSet.h"
+#include "survey/answers/LockFileRoutines.h"
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 
 namespace quorin
 {
@@ -231,9 +234,44 @@ std::string ReadStudyValue(const SurveyDocument& doc, const char* key, const cha
     return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
+namespace
+{
+
+// The lock an opening took for the survey it reads outlives the close of what
+// the document held before: the answers are settled and read under it.
+struct KeptLock
+{
+    bool written = false;
+    lock_file::Identity identity;
+    std::unique_ptr<lock_file::Holder> holder;
+
+    KeptLock(SurveyDocument& doc, const std::string& path)
+    {
+        if (doc.surveyFileName != path)
+            return;
+        written = doc.lockWritten;
+        identity = doc.lockIdentity;
+        holder = std::move(doc.lockHolder);
+        doc.lockWritten = false;
+    }
+    void PutBack(SurveyDocument& doc)
+    {
+        if (!written)
+            return;
+        doc.lockWritten = true;
+        doc.lockIdentity = identity;
+        doc.lockHolder = std::move(holder);
+    }
+};
+
+} // namespace
+
 int DescriptionToSurvey(SurveyDocument& doc, QuestionnaireDescription& d, const DescriptionLayout& layout)
 {
-    if (!CloseSurvey(doc))
+    KeptLock lock(doc, d.filePath.GetText());
+    const bool closed = CloseSurvey(doc) != 0;
+    lock.PutBack(doc);
+    if (!closed)
         return 0;
     std::string path = d.filePath.GetText();
     TransferItems(std::move(d), doc.questionnaire);
@@ -273,7 +311,8 @@ int DescriptionToSurvey(SurveyDocument& doc, QuestionnaireDescription& d, const 
     RefreshSurveyState(doc);
     if (!doc.answersFileName.empty())
     {
-        (void)CheckAnswersFile(doc, 127);
+        if (CheckAnswersFile(doc, 127) == 0)
+            return 0;
         if (DocumentHooks* hooks = FindDocumentHooks())
             hooks->RectifyAnswers(doc);
         PrepareObservations(doc);
@@ -296,13 +335,32 @@ void SurveyToDescription(SurveyDocument& doc, QuestionnaireDescription& d)
         d.questions.push_back(q.get());
 }
 
+int LoadSurveyLocked(SurveyDocument& doc, const std::string& path)
+{
+    doc.surveyFileName = path;
+    // Held by a live program: read as it stands, what that program keeps
+    // aside being its own to settle.
+    doc.lockOverridden = IsSurveyHeldElsewhere(path);
+    if (!doc.lockOverridden && !LockSurvey(doc, true))
+        return 0;
+    if (LoadSurvey(doc, path) == 1)
+        return 1;
+    UnlockSurvey(doc);
+    return 0;
+}
+
 int LoadSurvey(SurveyDocument& doc, const std::string& path)
 {
     QuestionnaireDescription d;
     d.filePath = String(path.c_str());
     DescriptionLayout layout;
     if (!doc.lockOverridden)
+    {
         (void)SettleKeptQuestionnaire(path);
+        // What saves killed before their commit left beside the files (a
+        // live writer's file stays).
+        answer_set::RemoveKilledSavesLeftovers(File(path.c_str()));
+    }
     int error = ReadSurveyFile(d, 0, layout);
     std::string name = std::filesystem::path(path).stem().string();
     std::string stored = d.Pwd.Get();

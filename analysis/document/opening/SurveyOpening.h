@@ -26,6 +26,12 @@ inline constexpr int CopyStudyDocuments = 4;
 
 // 1 loaded, 0 not (the reason was shown, or the password was refused).
 int LoadSurvey(SurveyDocument& doc, const std::string& path);
+// The same for a survey read beside the open one (a panel, a split's copy):
+// under its lock, taken first (held until UnlockSurvey), so that what a save
+// cut short left is settled, and the files read, while no other program
+// writes them. A survey a live program holds is read as it stands, with
+// nothing settled (that program's to do). Never asks.
+int LoadSurveyLocked(SurveyDocument& doc, const std::string& path);
 // 1, or 0 when closing the open survey was refused.
 int DescriptionToSurvey(SurveyDocument& doc, QuestionnaireDescription& description, const DescriptionLayout& layout);
 // The description's question table points at the survey's records.

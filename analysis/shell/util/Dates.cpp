@@ -7,6 +7,7 @@
 
 #include "core/text/String.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -165,8 +166,17 @@ int MakeDateValue(DateParts& p, double* value)
     return 1;
 }
 
+bool IsDateValue(double value)
+{
+    static const double last = DayNumberOf(9999, 12, 31, 23, 59, 59);
+    return std::isfinite(value) && value >= 0 && value <= last;
+}
+
 void SplitDateValue(double value, DateParts& p)
 {
+    // A field that holds no day a date can be (a damaged file) splits as no date.
+    if (!IsDateValue(value))
+        value = 0;
     const int days = static_cast<int>(value);
     double h = (value - days) * 24.0;
     p.hours = static_cast<int>(h);

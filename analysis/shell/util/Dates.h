@@ -37,6 +37,8 @@ double GetCurrentDateValue();
 // 1 and the value when the parts (seconds to year) form a valid date and
 // time, completing the other fields; 0 otherwise.
 int MakeDateValue(DateParts& parts, double* value);
+// Whether a stored value is a day of 1900 to 9999 (finite, not before 1900).
+[[nodiscard]] bool IsDateValue(double value);
 void SplitDateValue(double value, DateParts& parts);
 int IsLeapYear(int year);
 int DaysInYear(int year);

@@ -116,6 +116,19 @@ TEST_F(StructuralEditsTest, DeletingRemovesWhatPointedAtTheQuestions)
     EXPECT_TRUE(doc.questionnaire.analyses.empty());
 }
 
+// The target is the last question: the others keep their places, and the
+// rule still goes rather than point past the end.
+TEST_F(StructuralEditsTest, DeletingTheLastQuestionRemovesTheRuleThatTargetsIt)
+{
+    doc.questionnaire.jumps.clear();
+    AddRule(1, 5);
+    platform::QueueMessageBoxAnswer(platform::IDYES);
+    Select({5});
+    DeleteSelectedRows(doc, true);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Q0", "Q1", "Q2", "Q3", "Q4"}));
+    EXPECT_TRUE(doc.questionnaire.jumps.empty()) << "the rule's target went";
+}
+
 TEST_F(StructuralEditsTest, ADeletionAnsweredNoChangesNothing)
 {
     platform::QueueMessageBoxAnswer(platform::IDNO);

@@ -446,6 +446,35 @@ TEST_F(SurveyOpeningTest, LockOfAnotherUser)
     EXPECT_TRUE(opened.surveyOpen);
 }
 
+// A survey read beside the open one (a panel, a split's copy) is read under
+// its lock, which the loading keeps while it settles and reads the answers;
+// a survey another live program holds is read as it stands.
+TEST_F(SurveyOpeningTest, ASurveyReadBesideIsReadUnderItsLock)
+{
+    SaveSmallSurvey();
+    SurveyDocument beside;
+    ASSERT_EQ(1, LoadSurveyLocked(beside, Path("s.que")));
+    EXPECT_TRUE(beside.lockWritten) << "the lock outlived the loading's close of the document";
+    ASSERT_NE(beside.lockHolder, nullptr);
+    EXPECT_TRUE(beside.lockHolder->IsHeld());
+    EXPECT_EQ(ReadFile(Path("s.lck")), std::string("\x02\x01", 2));
+    UnlockSurvey(beside);
+    EXPECT_FALSE(PathExists(Path("s.lck")));
+
+    // Held by another live program in the middle of a save (the questionnaire
+    // before kept beside): read as it stands, nothing of the other's settled.
+    WriteFile(Path("s.lck"), std::string("\x02\x01", 2));
+    lock_file::Holder other;
+    ASSERT_TRUE(other.Take(File(Path("s.lck").c_str())));
+    WriteFile(Path("s.que.old"), ReadFile(Path("s.que")));
+    SurveyDocument held;
+    EXPECT_EQ(1, LoadSurveyLocked(held, Path("s.que")));
+    EXPECT_FALSE(held.lockWritten);
+    EXPECT_TRUE(queued.asked.empty()) << "nothing asked";
+    EXPECT_TRUE(PathExists(Path("s.que.old"))) << "the other program's kept file stays";
+    EXPECT_EQ(ReadFile(Path("s.lck")), std::string("\x02\x01", 2)) << "the other program's lock stays";
+}
+
 // The lock file of a program that was killed: no live holder backs it, so the
 // survey opens without a question and this program holds it now.
 TEST_F(SurveyOpeningTest, LockOfAProgramGoneIsTakenOver)

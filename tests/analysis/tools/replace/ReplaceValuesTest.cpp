@@ -108,6 +108,9 @@ TEST_F(ReplaceValuesTest, TheChecksOfOkShowTheirMessageAndKeepTheDialog)
         {0, "0", "2", "La valeur à rechercher est incorrecte."},
         {0, "2", "256", "La valeur de remplacement est incorrecte."},
         {3, "31/02/2003", "", "La valeur à rechercher est incorrecte."},
+        // X is stored on two bytes: 100000 would be written as -31072.
+        {2, "4", "100000", "La valeur de remplacement ne tient pas dans la variable 'X'."},
+        {2, "*", "-40000", "La valeur de remplacement ne tient pas dans la variable 'X'."},
     };
     for (const Case& c : cases)
     {
