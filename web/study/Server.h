@@ -53,6 +53,8 @@ public:
                       std::string& answer) override;
     bool HandleQuery(HTTPRequest& request, const std::string& file) override;
     bool ErrorPage(HTTPRequest& request, int status) override;
+    // The message page shown for a missing file answers 404 itself.
+    int StaticFileStatus(const HTTPRequest& request) const override;
     void Housekeeping() override;
     // Folds the answer journals a former run left below the studies folder
     // into their answer files, then starts serving.
