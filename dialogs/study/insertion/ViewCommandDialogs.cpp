@@ -1,5 +1,7 @@
 #include "dialogs/study/insertion/ViewCommandDialogs.h"
 
+#include "dialogs/objects/format/ObjectFontDialog.h"
+
 #include "core/Service.h"
 #include "core/ServerMode.h"
 #include "core/io/FileSystem.h"
@@ -188,6 +190,12 @@ bool StudyViewSheetDialogs::EditNewInput(Sheet& sheet)
 }
 
 void StudyViewSheetDialogs::EditQuestionStyle(Sheet& sheet) { (void)ShowInputStyleProperties(sheet); }
+
+bool StudyViewSheetDialogs::EditFont(FontValues& values)
+{
+    ObjectFontDialog dialog(values, ObjectFontDialog::ColouredTemplate);
+    return dialog.DoModal(nullptr) == platform::IDOK;
+}
 
 bool StudyConstraintProfileMenu::EditConstraint(Profile& constraint, Survey* survey, Study& study, Sheet& sheet,
                                                 const platform::Point& at)

@@ -34,6 +34,7 @@ public:
     void ImportSheets(Study& from, Sheet& into, bool form) override;
     bool EditNewInput(Sheet& sheet) override;
     void EditQuestionStyle(Sheet& sheet) override;
+    bool EditFont(FontValues& values) override;
 };
 
 // A constraint's profile edited in the profile dialog.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "tests/objects/cards/CardsTestSupport.h"
 #include "tests/shell/view/ViewTestSupport.h"
 
@@ -106,6 +108,17 @@ public:
     void ImportSheets(Study&, Sheet&, bool) override { ++imports; }
     bool EditNewInput(Sheet&) override { return acceptInput; }
     void EditQuestionStyle(Sheet&) override {}
+    // The font dialog: the values it was opened on, then those it gives back (empty: cancelled).
+    bool EditFont(FontValues& values) override
+    {
+        fontOpenedOn = values;
+        if (!fontAnswer)
+            return false;
+        values = *fontAnswer;
+        return true;
+    }
+    FontValues fontOpenedOn;
+    std::optional<FontValues> fontAnswer;
 
     std::string proposed;
     std::vector<int> openedOn;
