@@ -77,6 +77,22 @@ ProfileDialog::ProfileDialog(Profile& profile, Survey* survey, Statistics* stati
 
 ProfileDialog::~ProfileDialog() = default;
 
+void ProfileDialog::StartWithQuestion(const Question& question)
+{
+    Question* found = survey != nullptr ? survey->FindQuestion(question.GetName()) : nullptr;
+    if (found == nullptr)
+        return;
+    SampleCondition condition;
+    condition.join = TokenAnd;
+    condition.question = found;
+    condition.name = found->GetName();
+    SetDefaultOperator(condition);
+    conditions = {condition};
+    current = 0;
+    mode = SingleCriterion;
+    RebuildExpression();
+}
+
 void ProfileDialog::ParseExpression()
 {
     conditions.clear();

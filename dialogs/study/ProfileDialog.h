@@ -34,6 +34,10 @@ public:
     ProfileDialog(Profile& profile, Survey* survey, Statistics* statistics, const Translation* translation);
     ~ProfileDialog() override;
 
+    // Opens on a one-condition rule for the question ("Mono-critère"), its
+    // value to be given (the profile menu's choice of a question).
+    void StartWithQuestion(const Question& question);
+
     // Empty when the rule is valid, else the message that refuses it.
     String CheckExpression(const String& expression) const;
     const String& GetMessage() const { return message; }
@@ -69,6 +73,7 @@ private:
     void RebuildExpression();
     void RefillConditionsList();
     void ParseExpression();
+    void SetDefaultOperator(SampleCondition& condition) const;
     // The message of the first condition that cannot make a rule; empty when none.
     String CheckConditions(int& failed) const;
     SampleCondition* Current();

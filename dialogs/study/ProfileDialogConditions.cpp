@@ -314,18 +314,24 @@ void ProfileDialog::OnQuestion()
     if (loading || condition == nullptr)
         return;
     ReadQuestion();
-    switch (KindOf(condition->question))
-    {
-    case QuestionKind::Closed:
-    case QuestionKind::Numeric: condition->op = TokenIn; break;
-    case QuestionKind::Date: condition->op = TokenGreaterOrEqual; break;
-    case QuestionKind::Text: condition->op = TokenWith; break;
-    case QuestionKind::None: condition->op = 0; break;
-    }
-    condition->value = String();
-    condition->valueType = 0;
+    SetDefaultOperator(*condition);
     LoadCondition();
     UpdateCondition();
+}
+
+// A question's first operator, and no value yet.
+void ProfileDialog::SetDefaultOperator(SampleCondition& condition) const
+{
+    switch (KindOf(condition.question))
+    {
+    case QuestionKind::Closed:
+    case QuestionKind::Numeric: condition.op = TokenIn; break;
+    case QuestionKind::Date: condition.op = TokenGreaterOrEqual; break;
+    case QuestionKind::Text: condition.op = TokenWith; break;
+    case QuestionKind::None: condition.op = 0; break;
+    }
+    condition.value = String();
+    condition.valueType = 0;
 }
 
 void ProfileDialog::OnRank()

@@ -292,6 +292,30 @@ TEST_F(ProfileCriteriaTest, ConditionsAreJoinedAddedAndRemoved)
     EXPECT_EQ(std::string(profile.expression.ToUTF8().GetText()), "Note > 30");
 }
 
+// The profile menu's road for a question: the dialog opens on one condition
+// for it, with its first operator, and the value typed makes the rule.
+TEST_F(ProfileCriteriaTest, ADialogStartedOnAQuestionOpensOnItsCondition)
+{
+    Profile profile;
+    profile.expression = "Sexe = 1";
+    Driven<ProfileDialog> dialog(profile, &db, &statistics, nullptr);
+    dialog.StartWithQuestion(*age);
+    int mode = -1;
+    int question = -1;
+    int operatorEntry = -1;
+    dialog.step = [&](Window& w) {
+        mode = w.GetComboSelection(4);
+        question = w.GetComboSelection(8);
+        operatorEntry = w.GetComboSelection(11);
+        Type(w, 18, "18-30");
+    };
+    EXPECT_EQ(dialog.DoModal(nullptr), platform::IDOK);
+    EXPECT_EQ(mode, ProfileDialog::SingleCriterion);
+    EXPECT_EQ(question, QuestionEntry("Note"));
+    EXPECT_EQ(operatorEntry, 4) << "Parmi, the first operator of a numeric question";
+    EXPECT_EQ(std::string(profile.expression.ToUTF8().GetText()), "Note Parmi \"18-30\"");
+}
+
 // Runs the wizard's steps inside its modal loop.
 class SteppedViewWizard : public NewViewWizard
 {
