@@ -52,18 +52,6 @@ constexpr int SingleCardOffsets[] = {Block::ClassLimits,     Block::CodeCharacte
                                      Block::CodeDictionaryColumn, Block::CustomPeriods, Block::TextDictionaries,
                                      Block::Separators,       Block::GroupingButton};
 
-std::optional<double> PercentValue(const Variant& text)
-{
-    if (text.IsEmpty())
-        return std::nullopt;
-    return Service<ResultsSetup>::Get().ParsePercent(text.ToString());
-}
-
-Variant PercentVariant(const std::optional<double>& value)
-{
-    return value ? Variant(Service<ResultsSetup>::Get().FormatPercent(*value, -1)) : Variant();
-}
-
 void CopySingleCardRules(const StatisticRules& from, StatisticRules& to)
 {
     to.classLimits = from.classLimits;
@@ -99,6 +87,18 @@ bool SameSingleCardRules(const StatisticRules& a, const StatisticRules& b)
 }
 
 } // namespace
+
+std::optional<double> SimplifyPercentValue(const Variant& text)
+{
+    if (text.IsEmpty())
+        return std::nullopt;
+    return Service<ResultsSetup>::Get().ParsePercent(text.ToString());
+}
+
+Variant SimplifyPercentVariant(const std::optional<double>& value)
+{
+    return value ? Variant(Service<ResultsSetup>::Get().FormatPercent(*value, -1)) : Variant();
+}
 
 VariableRulesBinding::VariableRulesBinding(ObjectPage& page, int blockBase, int weightingsId)
     : page(page), base(blockBase), weightingsId(weightingsId)
@@ -164,8 +164,8 @@ void VariableRulesBinding::Load(unsigned kind, bool defaultStyle, bool selection
     holder.SetSimplifyChecks(page, Id(Block::Grouping), Id(Block::Simplify));
     values.minCount = SimplifyIntValue(read(MinCountProperty));
     values.maxCount = SimplifyIntValue(read(MaxCountProperty));
-    values.minPercentage = PercentValue(read(MinPercentProperty));
-    values.maxPercentage = PercentValue(read(MaxPercentProperty));
+    values.minPercentage = SimplifyPercentValue(read(MinPercentProperty));
+    values.maxPercentage = SimplifyPercentValue(read(MaxPercentProperty));
     values.maxRows = SimplifyIntValue(read(MaxRowsProperty));
     values.otherLabel = SimplifyTextValue(read(OtherLabelProperty));
     page.EndUpdate();
@@ -209,8 +209,8 @@ void VariableRulesBinding::Apply(unsigned kind, bool defaultStyle, bool selectio
         const SimplifyValues& values = holder.values;
         write(MinCountProperty, SimplifyValueVariant(values.minCount));
         write(MaxCountProperty, SimplifyValueVariant(values.maxCount));
-        write(MinPercentProperty, PercentVariant(values.minPercentage));
-        write(MaxPercentProperty, PercentVariant(values.maxPercentage));
+        write(MinPercentProperty, SimplifyPercentVariant(values.minPercentage));
+        write(MaxPercentProperty, SimplifyPercentVariant(values.maxPercentage));
         write(MaxRowsProperty, SimplifyValueVariant(values.maxRows));
         write(OtherLabelProperty, SimplifyValueVariant(values.otherLabel));
     }

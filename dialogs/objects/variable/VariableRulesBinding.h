@@ -10,6 +10,11 @@ class ObjectPage;
 class Question;
 class VariableObject;
 
+// A simplification percentage as the cards' property text ("5,5 %"), and
+// back; an empty value stands for objects that disagree.
+std::optional<double> SimplifyPercentValue(const Variant& text);
+Variant SimplifyPercentVariant(const std::optional<double>& value);
+
 // The computation rules of variable cards (properties 182 to 211) on a
 // page's rules block, its two "Ignorer :" boxes just before the block and a
 // "..." of the scales' values. The values only a single card has (class
