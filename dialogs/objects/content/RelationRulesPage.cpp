@@ -47,14 +47,8 @@ constexpr int DictionaryModeProperty = 34;
 constexpr int DictionaryFileProperty = 35;
 constexpr int WordSeparatorsProperty = 36;
 constexpr int AnswerSeparatorsProperty = 37;
+// The grouping flag, then the nine simplification values (to 54).
 constexpr int GroupingProperty = 45;
-constexpr int FirstSimplifyBitProperty = 46; // bits 2, 4 and 8
-constexpr int MinCountProperty = 49;
-constexpr int MaxCountProperty = 50;
-constexpr int MinPercentProperty = 51; // percentage texts
-constexpr int MaxPercentProperty = 52;
-constexpr int MaxRowsProperty = 53;
-constexpr int OtherLabelProperty = 54;
 constexpr int ItemsProperty = 55;
 
 // What only one relation holds.
@@ -96,19 +90,9 @@ void RelationRulesPage::LoadShared(unsigned kind, bool defaultStyle, bool select
     dictionaryFile = read(DictionaryFileProperty);
     wordSeparators = read(WordSeparatorsProperty);
     answerSeparators = read(AnswerSeparatorsProperty);
-    SimplifyValues& values = holder.values;
-    values.grouping = SimplifyIntValue(read(GroupingProperty));
-    values.byCount = SimplifyIntValue(read(FirstSimplifyBitProperty));
-    values.byPercentage = SimplifyIntValue(read(FirstSimplifyBitProperty + 1));
-    values.rowLimit = SimplifyIntValue(read(FirstSimplifyBitProperty + 2));
+    ReadSimplifyProperties(holder.values, GroupingProperty, read);
     holder.SetSimplifyChecks(*this, Id(Block::Grouping), Id(Block::Simplify));
-    values.minCount = SimplifyIntValue(read(MinCountProperty));
-    values.maxCount = SimplifyIntValue(read(MaxCountProperty));
-    values.minPercentage = SimplifyPercentValue(read(MinPercentProperty));
-    values.maxPercentage = SimplifyPercentValue(read(MaxPercentProperty));
-    values.maxRows = SimplifyIntValue(read(MaxRowsProperty));
-    values.otherLabel = SimplifyTextValue(read(OtherLabelProperty));
-    values.items = SimplifyTextValue(read(ItemsProperty));
+    holder.values.items = SimplifyTextValue(read(ItemsProperty));
 }
 
 void RelationRulesPage::ApplyShared(unsigned kind, bool selectionOnly) const
@@ -119,18 +103,9 @@ void RelationRulesPage::ApplyShared(unsigned kind, bool selectionOnly) const
     write(DictionaryFileProperty, dictionaryFile);
     write(WordSeparatorsProperty, wordSeparators);
     write(AnswerSeparatorsProperty, answerSeparators);
-    const SimplifyValues& values = holder.values;
     write(GroupingProperty, SimplifyRulesDialog::GetGroupingCheck(*this, Id(Block::Grouping)));
-    write(FirstSimplifyBitProperty, holder.GetSimplifyByCount(*this, Id(Block::Simplify)));
-    write(FirstSimplifyBitProperty + 1, holder.GetSimplifyByPercentage(*this, Id(Block::Simplify)));
-    write(FirstSimplifyBitProperty + 2, holder.GetSimplifyRowLimit(*this, Id(Block::Simplify)));
-    write(MinCountProperty, SimplifyValueVariant(values.minCount));
-    write(MaxCountProperty, SimplifyValueVariant(values.maxCount));
-    write(MinPercentProperty, SimplifyPercentVariant(values.minPercentage));
-    write(MaxPercentProperty, SimplifyPercentVariant(values.maxPercentage));
-    write(MaxRowsProperty, SimplifyValueVariant(values.maxRows));
-    write(OtherLabelProperty, SimplifyValueVariant(values.otherLabel));
-    write(ItemsProperty, SimplifyValueVariant(values.items));
+    WriteSimplifyProperties(holder, *this, Id(Block::Simplify), GroupingProperty, write);
+    write(ItemsProperty, SimplifyValueVariant(holder.values.items));
 }
 
 bool RelationRulesPage::OpenSubDialog(int id)
