@@ -81,21 +81,29 @@ struct SubDialogCase
     int property;
     std::function<String(const StatisticRules&)> held;
     const char* expected;
+    // The relation's reading of it.
+    const char* read;
 };
 
 const SubDialogCase SubDialogCases[] = {
     {"separators", 3, -1, Block::Separators, [](Window& inner) { inner.SetItemText(5, "^t;"); }, platform::IDOK, false,
-     36, [](const StatisticRules& r) { return r.wordSeparators; }, "\t;"},
+     36, [](const StatisticRules& r) { return r.wordSeparators; }, "\t;", "\t;"},
     {"answer separators", 3, -1, Block::Separators, [](Window& inner) { inner.SetItemText(6, "###"); }, platform::IDOK,
-     false, 37, [](const StatisticRules& r) { return r.answerSeparators; }, ""},
+     false, 37, [](const StatisticRules& r) { return r.answerSeparators; }, "", ""},
     {"text dictionary", 3, -1, Block::TextDictionaries,
      [](Window& inner) { inner.SetCheckState(3, platform::BST_CHECKED); }, platform::IDCANCEL, true, 33,
-     [](const StatisticRules& r) { return Variant(r.ignoreStopWords).ToString(); }, "1"},
+     [](const StatisticRules& r) { return Variant(r.ignoreStopWords).ToString(); }, "1", "1"},
     {"grouping rules", 0, Block::Grouping, Block::GroupingButton,
      [](Window& inner) { inner.SetItemText(5, "A = \"1\" = \"2\"\r\n10-20\r\n"); }, platform::IDOK, false, 55,
-     [](const StatisticRules& r) { return r.items; }, "A = \"1\" = \"2\";10-20"},
+     [](const StatisticRules& r) { return r.items; }, "A = \"1\" = \"2\";10-20", "A = \"1\" = \"2\";10-20"},
     {"simplification", 0, Block::Simplify, Block::SimplifyButton, [](Window& inner) { inner.SetItemText(14, "25"); }, platform::IDOK,
-     false, 53, [](const StatisticRules& r) { return Variant(r.maxRows).ToString(); }, "25"},
+     false, 53, [](const StatisticRules& r) { return Variant(r.maxRows).ToString(); }, "25", "25"},
+    {"simplification percentage", 0, Block::Simplify, Block::SimplifyButton,
+     [](Window& inner) {
+         inner.CheckItem(9, true);
+         inner.SetItemText(10, "3,5");
+     },
+     platform::IDOK, false, 51, [](const StatisticRules& r) { return Variant(r.minPercentage).ToString(); }, "3.5", "3.5%"},
 };
 
 TEST_F(RelationRulesPageTest, TheRulesGoToBothEndVariablesOfTheRelation)
@@ -179,7 +187,7 @@ TEST_F(RelationRulesPageTest, TheSubDialogsStoreTheirPropertyInBothEnds)
         run(c.confirm, platform::IDOK);
         EXPECT_EQ(objectsheettest::Utf8(c.held(age->rules)), c.expected);
         EXPECT_EQ(objectsheettest::Utf8(c.held(income->rules)), c.expected);
-        EXPECT_EQ(objectsheettest::Utf8(relation->GetProperty(c.property).ToString()), c.expected)
+        EXPECT_EQ(objectsheettest::Utf8(relation->GetProperty(c.property).ToString()), c.read)
             << "the relation reads what its ends hold";
         for (Object* object : {static_cast<Object*>(relation), static_cast<Object*>(age), static_cast<Object*>(income)})
             sheet.RemoveObject(object);
