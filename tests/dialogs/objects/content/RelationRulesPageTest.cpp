@@ -13,6 +13,7 @@
 #include "survey/QuestionTypes.h"
 #include "tests/support/SurveyAnswers.h"
 
+#include <array>
 #include <memory>
 
 namespace {
@@ -53,6 +54,19 @@ protected:
 
     VariableObject* AddCard(const char* name) { return Add<VariableObject>(name); }
     RelationObject* Relate(Object* from, Object* to) { return Add<RelationObject>(from, to); }
+    // AGE - REVENU - TAILLE, two relations.
+    std::array<VariableObject*, 3> ThreeRelatedCards()
+    {
+        const std::array<VariableObject*, 3> cards = {AddCard("AGE"), AddCard("REVENU"), AddCard("TAILLE")};
+        Relate(cards[0], cards[1]);
+        Relate(cards[1], cards[2]);
+        return cards;
+    }
+    static void ChooseType(Window& page, int type)
+    {
+        page.SetComboSelection(RelationRulesPage::BlockBase + Block::TypeSelector, type);
+        Click::Click(page, RelationRulesPage::BlockBase + Block::TypeSelector, platform::CBN_SELCHANGE);
+    }
     int RunRules(const std::function<void(Window&)>& step)
     {
         SteppedPropertySheet propertySheet(sheet, KindRelation, Literal("Calcul"));
@@ -127,11 +141,7 @@ TEST_F(RelationRulesPageTest, TheRulesGoToBothEndVariablesOfTheRelation)
 
 TEST_F(RelationRulesPageTest, WithTwoRelationsTheValuesOfOneRelationAreDisabled)
 {
-    VariableObject* age = AddCard("AGE");
-    VariableObject* income = AddCard("REVENU");
-    VariableObject* size = AddCard("TAILLE");
-    Relate(age, income);
-    Relate(income, size);
+    (void)ThreeRelatedCards();
     EXPECT_EQ(RunRules([&](Window& page) {
                   for (int offset : {Block::ClassLimits, Block::CodeCharactersOn, Block::CodeDictionaryOn,
                                      Block::CustomPeriods})
@@ -159,8 +169,7 @@ TEST_F(RelationRulesPageTest, TheSubDialogsStoreTheirPropertyInBothEnds)
             int opened = 0;
             button = outer;
             (void)RunRules([&](Window& page) {
-                page.SetComboSelection(RelationRulesPage::BlockBase + Block::TypeSelector, c.type);
-                Click::Click(page, RelationRulesPage::BlockBase + Block::TypeSelector, platform::CBN_SELCHANGE);
+                ChooseType(page, c.type);
                 if (c.box >= 0)
                 {
                     page.CheckItem(RelationRulesPage::BlockBase + c.box, true);
@@ -198,22 +207,16 @@ TEST_F(RelationRulesPageTest, TheSubDialogsStoreTheirPropertyInBothEnds)
 // dictionary, a single relation's own box, does not.
 TEST_F(RelationRulesPageTest, SeveralRelationsShareTheSubDialogsButNotTheCodeDictionary)
 {
-    VariableObject* age = AddCard("AGE");
-    VariableObject* income = AddCard("REVENU");
-    VariableObject* size = AddCard("TAILLE");
-    Relate(age, income);
-    Relate(income, size);
+    const auto [age, income, size] = ThreeRelatedCards();
     age->rules.maxRows = 4;
     income->rules.maxRows = 4;
     size->rules.maxRows = 9;
     std::string shown;
     EXPECT_EQ(RunRules([&](Window& page) {
-                  page.SetComboSelection(RelationRulesPage::BlockBase + Block::TypeSelector, 4);
-                  Click::Click(page, RelationRulesPage::BlockBase + Block::TypeSelector, platform::CBN_SELCHANGE);
+                  ChooseType(page, 4);
                   EXPECT_FALSE(platform::IsWindowEnabled(
                       page.GetItem(RelationRulesPage::BlockBase + Block::CodeDictionaryButton).GetHandle()));
-                  page.SetComboSelection(RelationRulesPage::BlockBase + Block::TypeSelector, 0);
-                  Click::Click(page, RelationRulesPage::BlockBase + Block::TypeSelector, platform::CBN_SELCHANGE);
+                  ChooseType(page, 0);
                   static_cast<platform::HeadlessDisplay&>(platform::GetDisplay()).QueueStep([&] {
                       Window inner(platform::GetActiveWindow());
                       shown = objectsheettest::Utf8(inner.GetItemText(14));
