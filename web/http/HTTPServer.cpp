@@ -165,6 +165,8 @@ bool HTTPServer::HandleQuery(HTTPRequest& request, const std::string& file) { re
 
 bool HTTPServer::ErrorPage(HTTPRequest&, int) { return false; }
 
+int HTTPServer::StaticFileStatus(const HTTPRequest&) const { return 200; }
+
 int HTTPServer::OpenListeners()
 {
     CloseListeners();

@@ -82,6 +82,9 @@ public:
     // router picks; true when the reply was written.
     virtual bool HandleQuery(HTTPRequest& request, const std::string& file);
     virtual bool ErrorPage(HTTPRequest& request, int status);
+    // The status a static file is answered with: 200 by default; a page that
+    // stands for an error may answer that error's status (any thread).
+    virtual int StaticFileStatus(const HTTPRequest& request) const;
     [[nodiscard]] virtual int Start();
     virtual void Stop();
     virtual void Housekeeping();

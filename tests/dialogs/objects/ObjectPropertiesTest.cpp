@@ -189,7 +189,7 @@ public:
     ObjectVisibilityPage page;
 };
 
-TEST_F(ObjectPropertiesTest, TheModeButtonAsksForTheSimpleDialogsAndClosesWithoutApplying)
+TEST_F(ObjectPropertiesTest, TheModeButtonAsksForTheSimpleDialogsAndKeepsThePagesChanges)
 {
     LegendObject* box = AddText("Un");
     box->SetProperty(3, Variant(0));
@@ -205,9 +205,9 @@ TEST_F(ObjectPropertiesTest, TheModeButtonAsksForTheSimpleDialogsAndClosesWithou
                                                                  platform::BST_CHECKED);
         dialogtest::Driven<Dialog>::Click(modeSheet, ObjectProperties::ModeButtonId);
     });
-    EXPECT_EQ(modeSheet.DoModal(nullptr), platform::IDCANCEL);
+    EXPECT_EQ(modeSheet.DoModal(nullptr), platform::IDOK);
     EXPECT_TRUE(sheetSettings.simple);
-    EXPECT_EQ(box->GetProperty(3).ToInt(), 0) << "nothing applied";
+    EXPECT_EQ(box->GetProperty(3).ToInt(), 1) << "the page's change is kept, as on OK";
 }
 
 TEST_F(ObjectPropertiesTest, TheNextSheetOpensWhereTheLastOneClosed)
