@@ -11,9 +11,10 @@
 #include <sys/uio.h>
 
 Connection::Connection(HTTPServer& owner, int socketFd, const std::string& peerAddress)
-    : server(owner), socket(socketFd), home(&owner.LaneForNewConnection()), exchange(owner, this)
+    : server(owner), socket(socketFd), home(&owner.LaneForNewConnection()), peer(peerAddress),
+      exchange(std::make_unique<HTTPRequest>(owner, this))
 {
-    exchange.clientAddress = peerAddress;
+    exchange->clientAddress = peerAddress;
     receiveStart = lastReceive = owner.Clock().Milliseconds();
 }
 
@@ -67,7 +68,7 @@ void Connection::Feed(std::string_view chunk)
     if (!receiving)
         return;
     lastReceive = server.Clock().Milliseconds();
-    if (exchange.AddReceived(chunk))
+    if (exchange->AddReceived(chunk))
         HandOver();
 }
 
@@ -77,9 +78,9 @@ void Connection::HandOver()
     // Only the peer's end matters now; the reply is sent when the exchange is done.
     (void)Events().SetInterest(socket, platform::InterestHangUp);
     // Served here, the reply is armed by this reactor's pass that follows.
-    if (server.ServesStaticOnReactors() && (exchange.method == "GET" || exchange.method == "HEAD"))
-        return server.ExamineOnReactor(exchange);
-    server.Enqueue(exchange, HTTPRequest::QueueExamine);
+    if (server.ServesStaticOnReactors() && (exchange->method == "GET" || exchange->method == "HEAD"))
+        return server.ExamineOnReactor(*exchange);
+    server.Enqueue(*exchange, HTTPRequest::QueueExamine);
 }
 
 void Connection::OnReadable()
@@ -131,7 +132,7 @@ void Connection::CheckBroken()
 
 void Connection::MarkBroken()
 {
-    if (exchange.done || sending)
+    if (exchange->done || sending)
         return Close();
     broken = true;
     // No more notifications: the housekeeping closes it once the worker is done.
@@ -153,9 +154,10 @@ void Connection::DropInput()
 
 bool Connection::ArmReply()
 {
-    if (receiving || sending || broken || !exchange.done)
+    if (receiving || sending || broken || !exchange->done)
         return false;
     sending = true;
+    keeping = DecideToKeep();
     const unsigned interest = platform::InterestWrite | (inputEnded ? 0u : static_cast<unsigned>(platform::InterestHangUp));
     (void)Events().SetInterest(socket, interest);
     return true;
@@ -163,7 +165,7 @@ bool Connection::ArmReply()
 
 long Connection::SendSome()
 {
-    const Reply& reply = exchange.GetReply();
+    const Reply& reply = exchange->GetReply();
     const std::string& text = reply.text;
     const CachedFile* file = reply.file.get();
     constexpr int flags = MSG_NOSIGNAL | MSG_DONTWAIT;
@@ -197,7 +199,7 @@ long Connection::SendSome()
 
 void Connection::Send()
 {
-    const std::size_t total = exchange.GetReply().Size();
+    const std::size_t total = exchange->GetReply().Size();
     while (sent < total)
     {
         const long n = SendSome();
@@ -212,8 +214,43 @@ void Connection::Send()
     Finish();
 }
 
+bool Connection::DecideToKeep()
+{
+    const int limit = server.maxRequestsPerConnection;
+    if (!CanKeep() || inputEnded || server.IsStopping() || served + 1 >= limit || !exchange->AsksToKeepConnection())
+        return false;
+    // After a request refused as malformed nothing more is read from the client.
+    const int status = exchange->GetReply().status;
+    if (status == 400 || status == 413)
+        return false;
+    // The client learns how long the server waits and how many more it takes.
+    const std::string fields = "Connection: keep-alive\r\nKeep-Alive: timeout=" +
+                               std::to_string(server.keepAliveIdleMs / 1000) +
+                               ", max=" + std::to_string(limit - served - 1) + "\r\n";
+    return exchange->GetReply().KeepConnection(fields, exchange->method == "HEAD");
+}
+
+void Connection::Reuse()
+{
+    std::string next = exchange->TakeSurplus();
+    ++served;
+    keeping = false;
+    sending = false;
+    sent = 0;
+    exchange = std::make_unique<HTTPRequest>(server, this);
+    exchange->clientAddress = peer;
+    receiving = true;
+    receiveStart = lastReceive = server.Clock().Milliseconds();
+    if (!Events().SetInterest(socket, platform::InterestRead | platform::InterestHangUp))
+        return Close();
+    if (!next.empty())
+        Feed(next);
+}
+
 void Connection::Finish()
 {
+    if (keeping && !inputEnded)
+        return Reuse();
     // The reply is whole; the peer hears that nothing more comes.
     ::shutdown(socket, SHUT_WR);
     if (inputEnded)
@@ -234,22 +271,24 @@ void Connection::StartLinger()
 bool Connection::DueToClose(std::int64_t now)
 {
     if (broken)
-        return exchange.done;
+        return exchange->done;
     if (lingering)
         return now - lingerStart > HTTPServer::LingerMs;
-    if (receiving && !exchange.ReceivedAnything() && now - receiveStart > HTTPServer::ReceiveTimeLimitMs)
+    // A kept connection waits for its next request only as long as the reply said.
+    const std::int64_t idleLimit = served > 0 ? server.keepAliveIdleMs : HTTPServer::ReceiveTimeLimitMs;
+    if (receiving && !exchange->ReceivedAnything() && now - receiveStart > idleLimit)
     {
-        exchange.WriteDebugLog("", true);
+        exchange->WriteDebugLog("", true);
         return true;
     }
     // A TLS handshake begun too long ago: no request can be answered over it.
     if (receiving && HandshakeBegan() >= 0 && now - HandshakeBegan() > server.headDeadlineMs)
         return true;
     // A head begun too long ago, or a body that stopped coming: answered 400.
-    if (receiving && exchange.ReceivedAnything() &&
-        (exchange.HeadRead() ? now - lastReceive > server.bodyIdleMs : now - receiveStart > server.headDeadlineMs))
+    if (receiving && exchange->ReceivedAnything() &&
+        (exchange->HeadRead() ? now - lastReceive > server.bodyIdleMs : now - receiveStart > server.headDeadlineMs))
     {
-        exchange.RefuseAtDeadline();
+        exchange->RefuseAtDeadline();
         HandOver();
         return false;
     }

@@ -123,6 +123,8 @@ public:
     Router& GetRouter() { return router; }
 
     bool IsStarted() const;
+    // Stop has begun: no connection is kept for another request.
+    bool IsStopping() const { return stopping; }
     int ListeningPort() const;
     std::size_t OpenRequestCount() const { return connectionCount; }
     // Calls visit with every open connection, under the list's lock (tests, status).
@@ -159,6 +161,11 @@ public:
     // A head begun must end within this time, a body must not pause longer.
     std::int64_t headDeadlineMs = 10000;
     std::int64_t bodyIdleMs = 60000;
+    // A client that asks to keep its connection gets it for this many
+    // requests in all (1: one request per connection), the next one to
+    // begin within keepAliveIdleMs of the last reply.
+    int maxRequestsPerConnection = 1000;
+    std::int64_t keepAliveIdleMs = 5000;
     // The bytes of bodies held across all connections; a new body beyond gets 503.
     std::int64_t maxHeldBodyBytes = 256LL * 1024 * 1024;
 
