@@ -90,6 +90,8 @@ public:
         RegisterQuestionObjectKinds();
         InstallScriptServices();
         site.Configure(server);
+        // The study's file is there, as in a real run: its paths resolve at once.
+        site.Write("Etudes/etude.hyp", "");
         auto study = std::make_unique<Study>();
         study->path = FromNativePath(site.Path("Etudes/etude.hyp").c_str());
         auto database = std::make_unique<DBase>(FromNativePath(site.Path("Etudes/etude.que").c_str()), String());

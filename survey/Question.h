@@ -86,6 +86,8 @@ public:
 
     // The name; numbered: the 1-based place in the survey, ". " and the name.
     String GetName(bool numbered = false) const;
+    // The name itself, without a copy (lookups).
+    const String& NameText() const { return name; }
     void SetNameText(const String& text);
     String GetTypeCode(bool withModalities) const;
     // Both empty the values, then size them to the survey's observation count.
