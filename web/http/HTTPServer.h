@@ -19,6 +19,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 class Connection;
@@ -119,6 +120,9 @@ public:
     // once sent on its way: Stop lets every held reply go first.
     void HoldReply();
     void ReleaseReply();
+    // Appends each line (the file, then the line) to its file, the lines of
+    // one file in one write.
+    static void WriteStudyLogs(const std::vector<std::pair<std::string, std::string>>& lines);
     // Where the handlers of generated pages are registered (before Start).
     Router& GetRouter() { return router; }
 
@@ -176,8 +180,10 @@ public:
     std::vector<std::int64_t> statBytesIn;
     std::vector<std::int64_t> statBytesOut;
     std::vector<std::string> pendingLogLines;
+    // Lines of the studies' own logs not yet written: the file, then the line.
+    std::vector<std::pair<std::string, std::string>> pendingStudyLogLines;
 
-    // Guards the four statistics arrays and `pendingLogLines`.
+    // Guards the four statistics arrays and the pending log lines.
     std::mutex lock;
 
     // The idle limit of a connection that has sent nothing.
@@ -201,6 +207,7 @@ private:
     // An unexpected failure of a handler: 500 for that request and a log line.
     void AnswerFailure(HTTPRequest& request, const char* what);
     void WriteTrafficLog(const std::vector<std::string>& lines);
+
     // Closes every open connection, sending first what is ready (Stop).
     void CloseAll();
     // Opens the listeners of the reactors; a StartResult.
