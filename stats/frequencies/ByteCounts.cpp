@@ -1,5 +1,6 @@
 #include "stats/frequencies/ByteCounts.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -30,27 +31,23 @@ void CountByteFields(const std::uint8_t* rows, std::size_t n, std::size_t stride
 {
     if (fields == 1)
         return CountOneField(rows + offsets[0], n, stride, counts);
-    // Two rows at a time into two tables: a field's code repeated in the
-    // next row does not wait on its own count.
+    // Two-byte counts for up to 65,535 rows at a time: the table of forty
+    // fields then stays in the first-level cache, where each increment is cheap.
+    constexpr std::size_t ChunkRows = 65535;
     const std::size_t table = fields * 256;
-    std::vector<std::uint32_t> second(table, 0);
-    std::size_t r = 0;
-    for (; r + 2 <= n; r += 2)
+    std::vector<std::uint16_t> part(table);
+    for (std::size_t from = 0; from < n; from += ChunkRows)
     {
-        const std::uint8_t* a = rows + r * stride;
-        const std::uint8_t* b = a + stride;
-        for (std::size_t f = 0; f < fields; f++)
+        const std::size_t until = n - from < ChunkRows ? n : from + ChunkRows;
+        std::fill(part.begin(), part.end(), std::uint16_t{0});
+        std::uint16_t* tally = part.data();
+        for (std::size_t r = from; r < until; r++)
         {
-            counts[f * 256 + a[offsets[f]]]++;
-            second[f * 256 + b[offsets[f]]]++;
+            const std::uint8_t* row = rows + r * stride;
+            for (std::size_t f = 0; f < fields; f++)
+                tally[f * 256 + row[offsets[f]]]++;
         }
+        for (std::size_t i = 0; i < table; i++)
+            counts[i] += part[i];
     }
-    for (; r < n; r++)
-    {
-        const std::uint8_t* a = rows + r * stride;
-        for (std::size_t f = 0; f < fields; f++)
-            counts[f * 256 + a[offsets[f]]]++;
-    }
-    for (std::size_t i = 0; i < table; i++)
-        counts[i] += second[i];
 }
