@@ -211,10 +211,17 @@ for n in "${sizes[@]}"; do
     "$verdict 1.2 x record data + 20 MB = $limit MiB; quorin $(awk -v k="$(median "$dir/quorin-open.times" 2)" 'BEGIN { printf "%.1f", k / 1024 }') MiB"
   grep -h "^open\|^freq\|^cross" "$dir/talvek-freq.out" "$dir/talvek-cross.out" | sed 's/^/in process, talvek: /'
   grep -h "^open\|^freq\|^cross" "$dir/quorin-freq.out" "$dir/quorin-cross.out" | sed 's/^/in process, quorin: /'
+  # The 40 tables' counts of the two programs, category by category.
+  if diff <(grep '^count ' "$dir/talvek-freq.out") <(grep '^count ' "$dir/quorin-freq.out") > "$dir/counts.diff"; then
+    echo "frequency counts: talvek's and quorin's equal ($(grep -c '^count ' "$dir/talvek-freq.out") categories)"
+  else
+    echo "FREQUENCY COUNTS DIFFER between talvek and quorin: see $dir/counts.diff"
+    status=1
+  fi
   compare_chisq talvek "$dir/talvek-cross.out" "$dir/pspp-chisq.values" || status=1
   compare_chisq quorin "$dir/quorin-cross.out" "$dir/pspp-chisq.values" || status=1
 done
 done
-[[ $status -eq 0 ]] || echo "bench-compare: FAILED: chi-squares differ from the reference package's (see above)" >&2
+[[ $status -eq 0 ]] || echo "bench-compare: FAILED: chi-squares or counts differ (see above)" >&2
 [[ $missed -eq 0 ]] || { echo "bench-compare: FAILED: a ratio missed its target (see above)" >&2; status=1; }
 exit "$status"
