@@ -75,12 +75,19 @@ void Connection::Feed(std::string_view chunk)
 void Connection::HandOver()
 {
     receiving = false;
+    // Served here, the reply is armed by this reactor's pass that follows,
+    // before any wait: the interests may stay as they are until then.
+    const bool here = server.ServesStaticOnReactors() && (exchange->method == "GET" || exchange->method == "HEAD");
+    if (here)
+    {
+        server.ExamineOnReactor(*exchange);
+        if (exchange->done)
+            return;
+    }
     // Only the peer's end matters now; the reply is sent when the exchange is done.
-    (void)Events().SetInterest(socket, platform::InterestHangUp);
-    // Served here, the reply is armed by this reactor's pass that follows.
-    if (server.ServesStaticOnReactors() && (exchange->method == "GET" || exchange->method == "HEAD"))
-        return server.ExamineOnReactor(*exchange);
-    server.Enqueue(*exchange, HTTPRequest::QueueExamine);
+    (void)Watch(platform::InterestHangUp);
+    if (!here)
+        server.Enqueue(*exchange, HTTPRequest::QueueExamine);
 }
 
 void Connection::OnReadable()
@@ -119,7 +126,7 @@ void Connection::EndInput()
         return;
     inputEnded = true;
     // A half-closed peer still waits for its reply: keep only the writing.
-    (void)Events().SetInterest(socket, sending ? platform::InterestWrite : platform::InterestNone);
+    (void)Watch(sending ? platform::InterestWrite : platform::InterestNone);
 }
 
 void Connection::CheckBroken()
@@ -158,9 +165,21 @@ bool Connection::ArmReply()
         return false;
     sending = true;
     keeping = DecideToKeep();
-    const unsigned interest = platform::InterestWrite | (inputEnded ? 0u : static_cast<unsigned>(platform::InterestHangUp));
-    (void)Events().SetInterest(socket, interest);
+    // The caller sends at once: the write interest waits for a full socket (WaitToWrite).
     return true;
+}
+
+bool Connection::Watch(unsigned interest)
+{
+    if (interest == watched)
+        return true;
+    watched = interest;
+    return Events().SetInterest(socket, interest);
+}
+
+void Connection::WaitToWrite()
+{
+    (void)Watch(platform::InterestWrite | (inputEnded ? 0u : static_cast<unsigned>(platform::InterestHangUp)));
 }
 
 long Connection::SendSome()
@@ -206,7 +225,7 @@ void Connection::Send()
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-            return; // the write interest stays armed: the next notification goes on
+            return WaitToWrite(); // the next notification goes on
         if (n <= 0)
             return Close();
         sent += static_cast<std::size_t>(n);
@@ -241,7 +260,7 @@ void Connection::Reuse()
     exchange->clientAddress = peer;
     receiving = true;
     receiveStart = lastReceive = server.Clock().Milliseconds();
-    if (!Events().SetInterest(socket, platform::InterestRead | platform::InterestHangUp))
+    if (!Watch(platform::InterestRead | platform::InterestHangUp))
         return Close();
     if (!next.empty())
         Feed(next);
@@ -264,7 +283,7 @@ void Connection::StartLinger()
     // could lose the reply: wait for the peer to close first.
     lingering = true;
     lingerStart = server.Clock().Milliseconds();
-    if (!Events().SetInterest(socket, platform::InterestRead | platform::InterestHangUp))
+    if (!Watch(platform::InterestRead | platform::InterestHangUp))
         Close();
 }
 

@@ -35,6 +35,8 @@ public:
     // Sends what is left of the reply, then closes cleanly; called once the
     // exchange is done and again on each write notification.
     virtual void Send();
+    // The socket takes no more for now: the next write notification goes on.
+    void WaitToWrite();
     // TLS: a handshake or reading the library may hold bytes of; the
     // housekeeping then reads on, as no notification may come for them.
     virtual bool HasTLSWork() const { return false; }
@@ -117,6 +119,8 @@ protected:
 
 private:
     void StartLinger();
+    // The socket notifications wanted, asked of the reactor only when they change.
+    [[nodiscard]] bool Watch(unsigned interest);
     // Whether the reply armed now keeps the connection; adds its head fields.
     bool DecideToKeep();
     // The reply is sent and the connection kept: a new exchange begins,
@@ -138,6 +142,8 @@ private:
     std::unique_ptr<HTTPRequest> exchange;
     int served = 0;
     bool keeping = false;
+    // As the reactor registered it (ReactorLane::Adopt).
+    unsigned watched = platform::InterestRead | platform::InterestHangUp;
     bool receiving = true;
     bool inputEnded = false;
     bool broken = false;

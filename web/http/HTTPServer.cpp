@@ -387,6 +387,7 @@ void HTTPServer::ServeInline(HTTPRequest& request)
 
 void HTTPServer::Poll(int timeoutMs)
 {
+    lanes.front()->TakeOver();
     GetReactor().Wait(timeoutMs);
     Housekeeping();
 }

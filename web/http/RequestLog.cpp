@@ -145,9 +145,13 @@ void HTTPRequest::Complete(bool writeStudyLog)
         owner->pendingLogLines.push_back(std::move(line));
     }
     // The reactor that sends the reply; the connection may be gone once done is set.
-    platform::Reactor& events = connection != nullptr ? connection->Home().GetReactor() : owner->GetReactor();
+    ReactorLane* lane = connection != nullptr ? &connection->Home() : nullptr;
+    platform::Reactor& events = lane != nullptr ? lane->GetReactor() : owner->GetReactor();
+    // Finished on the reactor's own thread, the reply goes in its pass that follows.
+    const bool wake = lane == nullptr || !lane->IsOwnThread();
     done = true; // nothing touches the request after this
-    events.Wake();
+    if (wake)
+        events.Wake();
 }
 
 std::string HTTPRequest::LogQuery() const
