@@ -65,9 +65,9 @@ public:
     [[nodiscard]] bool CountConnection(const std::string& peer);
     void UncountConnection(const std::string& peer);
     std::size_t AddressConnectionCount(const std::string& peer) const { return addressCounts.Count(peer); }
-    // With several reactors a static GET is examined and served on the
-    // reactor that received it; every other request goes to the workers.
-    bool ServesStaticOnReactors() const { return reactorLanes > 1; }
+    // A static GET is examined and served on the reactor that received it
+    // (with one reactor, the loop thread); every other request goes to the workers.
+    bool ServesStaticOnReactors() const { return true; }
     void ExamineOnReactor(HTTPRequest& request);
     // The reactor that accepted the connection being created, else the first.
     ReactorLane& LaneForNewConnection();
