@@ -48,50 +48,82 @@ bool DiffersFromCentres(const ClassificationData& data, const KMeansRun& run, in
     return true;
 }
 
+// The criteria of observation i as the run uses them: its row itself when
+// nothing is missing, else a copy with 0 for each missing value; null when
+// the observation is excluded.
+const double* RunValues(const ClassificationData& data, const KMeansRun& run, int i, double* copy)
+{
+    const double* row = data.values.data() + CentreIndex(i) * CentreIndex(data.criteriaCount);
+    for (int v = 0; v < data.criteriaCount; v++)
+        if (row[v] == ClassificationMissing)
+            return ObservationValues(data, run, i, copy) ? copy : nullptr;
+    return row;
+}
+
+// Two lanes of doubles worked by one instruction; each lane rounds as a
+// lone double would.
+using CentrePair = double __attribute__((vector_size(2 * sizeof(double))));
+
 // Pass of assignment: each selected observation to its nearest centre, the
 // lower class winning a tie. True when the sizes are those of before.
+// The centres are taken two at a time (criterion by criterion for the
+// pair); each distance is still summed criterion after criterion.
 bool AssignObservations(const ClassificationData& data, KMeansRun& run)
 {
-    for (KMeansClass& c : run.classes)
-        c.memberCount = 0;
+    const std::size_t k = CentreIndex(run.k);
+    const std::size_t pairs = (k + 1) / 2;
+    const std::size_t count = CentreIndex(data.criteriaCount);
+    std::vector<CentrePair> centres(pairs * count, CentrePair{0.0, 0.0});
+    for (std::size_t c = 0; c < k; c++)
+        for (std::size_t v = 0; v < count; v++)
+            centres[(c / 2) * count + v][c % 2] = run.classes[c].centre[v];
+    std::vector<double> copy(count), distances(2 * pairs);
+    std::vector<int> members(k, 0);
     run.excludedCount = 0;
-    std::vector<double> values(CentreIndex(data.criteriaCount));
     for (int i = 0; i < data.observationCount; i++)
     {
-        if (!data.selected[CentreIndex(i)])
+        const std::size_t o = CentreIndex(i);
+        if (!data.selected[o])
             continue;
-        if (!ObservationValues(data, run, i, values.data()))
+        const double* values = RunValues(data, run, i, copy.data());
+        if (values == nullptr)
         {
-            run.excluded[CentreIndex(i)] = 1;
+            run.excluded[o] = 1;
             run.excludedCount++;
-            run.observationClass[CentreIndex(i)] = 0;
-            run.observationDistance[CentreIndex(i)] = ClassificationMissing;
+            run.observationClass[o] = 0;
+            run.observationDistance[o] = ClassificationMissing;
             continue;
         }
-        run.excluded[CentreIndex(i)] = 0;
-        int best = -1;
-        double nearest = 0.0;
-        for (int c = 0; c < run.k; c++)
+        run.excluded[o] = 0;
+        if (k == 0)
+            continue;
+        for (std::size_t p = 0; p < pairs; p++)
         {
-            const double d =
-                SquaredCentreDistance(run.classes[CentreIndex(c)].centre, values.data(), data.criteriaCount);
-            if (best < 0 || d < nearest)
+            const CentrePair* centre = centres.data() + p * count;
+            CentrePair sum = {0.0, 0.0};
+            for (std::size_t v = 0; v < count; v++)
             {
-                best = c;
-                nearest = d;
+                const CentrePair d = centre[v] - values[v];
+                sum += d * d;
             }
+            distances[2 * p] = sum[0];
+            distances[2 * p + 1] = sum[1];
         }
-        if (best < 0)
-            continue;
-        run.observationClass[CentreIndex(i)] = best + 1;
-        run.observationDistance[CentreIndex(i)] = nearest;
-        run.classes[CentreIndex(best)].memberCount++;
+        std::size_t best = 0;
+        for (std::size_t c = 1; c < k; c++)
+            if (distances[c] < distances[best])
+                best = c;
+        run.observationClass[o] = static_cast<int>(best) + 1;
+        run.observationDistance[o] = distances[best];
+        members[best]++;
     }
     bool stable = true;
-    for (KMeansClass& c : run.classes)
+    for (std::size_t c = 0; c < k; c++)
     {
-        stable = stable && c.memberCount == c.previousSize;
-        c.previousSize = c.memberCount;
+        KMeansClass& cls = run.classes[c];
+        cls.memberCount = members[c];
+        stable = stable && cls.memberCount == cls.previousSize;
+        cls.previousSize = cls.memberCount;
     }
     return stable;
 }
@@ -99,36 +131,43 @@ bool AssignObservations(const ClassificationData& data, KMeansRun& run)
 // Pass of accumulation: the sums of each class, then its centre.
 void AccumulateCentres(const ClassificationData& data, KMeansRun& run)
 {
-    for (KMeansClass& c : run.classes)
-    {
-        c.memberCount = 0;
-        std::fill(c.sums.begin(), c.sums.end(), 0.0);
-        std::fill(c.squares.begin(), c.squares.end(), 0.0);
-    }
-    std::vector<double> values(CentreIndex(data.criteriaCount));
+    const std::size_t k = CentreIndex(run.k);
+    const std::size_t count = CentreIndex(data.criteriaCount);
+    std::vector<double> sums(k * count, 0.0), squares(k * count, 0.0), copy(count);
+    std::vector<int> members(k, 0);
     for (int i = 0; i < data.observationCount; i++)
     {
-        const int n = run.observationClass[CentreIndex(i)];
-        if (!data.selected[CentreIndex(i)] || n <= 0 || n > run.k)
+        const std::size_t o = CentreIndex(i);
+        const int n = run.observationClass[o];
+        if (!data.selected[o] || n <= 0 || n > run.k)
             continue;
-        if (!ObservationValues(data, run, i, values.data()))
+        const double* values = RunValues(data, run, i, copy.data());
+        if (values == nullptr)
         {
-            run.excluded[CentreIndex(i)] = 1;
-            run.observationClass[CentreIndex(i)] = 0;
-            run.observationDistance[CentreIndex(i)] = ClassificationMissing;
+            run.excluded[o] = 1;
+            run.observationClass[o] = 0;
+            run.observationDistance[o] = ClassificationMissing;
             continue;
         }
-        KMeansClass& c = run.classes[CentreIndex(n - 1)];
-        for (int v = 0; v < data.criteriaCount; v++)
+        const std::size_t c = CentreIndex(n - 1);
+        double* sum = sums.data() + c * count;
+        double* square = squares.data() + c * count;
+        for (std::size_t v = 0; v < count; v++)
         {
-            c.sums[CentreIndex(v)] += values[CentreIndex(v)];
-            c.squares[CentreIndex(v)] += values[CentreIndex(v)] * values[CentreIndex(v)];
+            sum[v] += values[v];
+            square[v] += values[v] * values[v];
         }
-        c.memberCount++;
+        members[c]++;
     }
-    for (KMeansClass& c : run.classes)
-        for (int v = 0; v < data.criteriaCount; v++)
-            c.centre[CentreIndex(v)] = c.memberCount > 0 ? c.sums[CentreIndex(v)] / c.memberCount : 0.0;
+    for (std::size_t c = 0; c < k; c++)
+    {
+        KMeansClass& cls = run.classes[c];
+        cls.memberCount = members[c];
+        std::copy_n(sums.begin() + static_cast<std::ptrdiff_t>(c * count), count, cls.sums.begin());
+        std::copy_n(squares.begin() + static_cast<std::ptrdiff_t>(c * count), count, cls.squares.begin());
+        for (std::size_t v = 0; v < count; v++)
+            cls.centre[v] = cls.memberCount > 0 ? cls.sums[v] / cls.memberCount : 0.0;
+    }
 }
 
 } // namespace
