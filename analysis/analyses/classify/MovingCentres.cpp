@@ -60,25 +60,109 @@ const double* RunValues(const ClassificationData& data, const KMeansRun& run, in
     return row;
 }
 
+// The sums of each class's members, criterion by criterion, added in the
+// order of the observations; the centres are their means.
+class ClassSums
+{
+public:
+    ClassSums(std::size_t k, std::size_t count)
+        : count(count), sums(k * count, 0.0), squares(k * count, 0.0), members(k, 0)
+    {
+    }
+
+    void Add(std::size_t c, const double* values)
+    {
+        double* sum = sums.data() + c * count;
+        double* square = squares.data() + c * count;
+        for (std::size_t v = 0; v < count; v++)
+        {
+            sum[v] += values[v];
+            square[v] += values[v] * values[v];
+        }
+        members[c]++;
+    }
+
+    void SetCentres(KMeansRun& run) const
+    {
+        for (std::size_t c = 0; c < members.size(); c++)
+        {
+            KMeansClass& cls = run.classes[c];
+            cls.memberCount = members[c];
+            std::copy_n(sums.begin() + static_cast<std::ptrdiff_t>(c * count), count, cls.sums.begin());
+            std::copy_n(squares.begin() + static_cast<std::ptrdiff_t>(c * count), count, cls.squares.begin());
+            for (std::size_t v = 0; v < count; v++)
+                cls.centre[v] = cls.memberCount > 0 ? cls.sums[v] / cls.memberCount : 0.0;
+        }
+    }
+
+private:
+    std::size_t count;
+    std::vector<double> sums, squares;
+    std::vector<int> members;
+};
+
 // Two lanes of doubles worked by one instruction; each lane rounds as a
 // lone double would.
 using CentrePair = double __attribute__((vector_size(2 * sizeof(double))));
+// The centres whose distances are summed together: 4 pairs in registers
+// (CentreDistances names them).
+constexpr std::size_t PairsPerBlock = 4;
+
+// The centres as blocks of pairs, criterion by criterion in a block; the
+// lanes past the last centre are 0 and never chosen.
+struct CentreBlocks
+{
+    CentreBlocks(const KMeansRun& run, std::size_t count)
+        : count(count), blocks((CentreIndex(run.k) + 2 * PairsPerBlock - 1) / (2 * PairsPerBlock)),
+          pairs(blocks * count * PairsPerBlock, CentrePair{0.0, 0.0})
+    {
+        for (std::size_t c = 0; c < CentreIndex(run.k); c++)
+        {
+            const std::size_t block = c / (2 * PairsPerBlock), pair = (c / 2) % PairsPerBlock;
+            for (std::size_t v = 0; v < count; v++)
+                pairs[(block * count + v) * PairsPerBlock + pair][c % 2] = run.classes[c].centre[v];
+        }
+    }
+
+    std::size_t count, blocks;
+    std::vector<CentrePair> pairs;
+};
+
+// The squared distances of the values to every centre of the blocks, each
+// summed criterion after criterion.
+void CentreDistances(const CentreBlocks& centres, const double* values, double* distances)
+{
+    for (std::size_t b = 0; b < centres.blocks; b++)
+    {
+        const CentrePair* block = centres.pairs.data() + b * centres.count * PairsPerBlock;
+        // Four named sums: the compiler keeps them in registers.
+        CentrePair s0 = {}, s1 = {}, s2 = {}, s3 = {};
+        for (std::size_t v = 0; v < centres.count; v++)
+        {
+            const CentrePair* c = block + v * PairsPerBlock;
+            const CentrePair d0 = c[0] - values[v], d1 = c[1] - values[v];
+            const CentrePair d2 = c[2] - values[v], d3 = c[3] - values[v];
+            s0 += d0 * d0;
+            s1 += d1 * d1;
+            s2 += d2 * d2;
+            s3 += d3 * d3;
+        }
+        double* out = distances + b * 2 * PairsPerBlock;
+        out[0] = s0[0], out[1] = s0[1], out[2] = s1[0], out[3] = s1[1];
+        out[4] = s2[0], out[5] = s2[1], out[6] = s3[0], out[7] = s3[1];
+    }
+}
 
 // Pass of assignment: each selected observation to its nearest centre, the
-// lower class winning a tie. True when the sizes are those of before.
-// The centres are taken two at a time (criterion by criterion for the
-// pair); each distance is still summed criterion after criterion.
+// lower class winning a tie, and the new centres from the members. True
+// when the sizes are those of before.
 bool AssignObservations(const ClassificationData& data, KMeansRun& run)
 {
     const std::size_t k = CentreIndex(run.k);
-    const std::size_t pairs = (k + 1) / 2;
     const std::size_t count = CentreIndex(data.criteriaCount);
-    std::vector<CentrePair> centres(pairs * count, CentrePair{0.0, 0.0});
-    for (std::size_t c = 0; c < k; c++)
-        for (std::size_t v = 0; v < count; v++)
-            centres[(c / 2) * count + v][c % 2] = run.classes[c].centre[v];
-    std::vector<double> copy(count), distances(2 * pairs);
-    std::vector<int> members(k, 0);
+    const CentreBlocks centres(run, count);
+    std::vector<double> copy(count), distances(2 * PairsPerBlock * centres.blocks);
+    ClassSums sums(k, count);
     run.excludedCount = 0;
     for (int i = 0; i < data.observationCount; i++)
     {
@@ -97,31 +181,19 @@ bool AssignObservations(const ClassificationData& data, KMeansRun& run)
         run.excluded[o] = 0;
         if (k == 0)
             continue;
-        for (std::size_t p = 0; p < pairs; p++)
-        {
-            const CentrePair* centre = centres.data() + p * count;
-            CentrePair sum = {0.0, 0.0};
-            for (std::size_t v = 0; v < count; v++)
-            {
-                const CentrePair d = centre[v] - values[v];
-                sum += d * d;
-            }
-            distances[2 * p] = sum[0];
-            distances[2 * p + 1] = sum[1];
-        }
+        CentreDistances(centres, values, distances.data());
         std::size_t best = 0;
         for (std::size_t c = 1; c < k; c++)
             if (distances[c] < distances[best])
                 best = c;
         run.observationClass[o] = static_cast<int>(best) + 1;
         run.observationDistance[o] = distances[best];
-        members[best]++;
+        sums.Add(best, values);
     }
+    sums.SetCentres(run);
     bool stable = true;
-    for (std::size_t c = 0; c < k; c++)
+    for (KMeansClass& cls : run.classes)
     {
-        KMeansClass& cls = run.classes[c];
-        cls.memberCount = members[c];
         stable = stable && cls.memberCount == cls.previousSize;
         cls.previousSize = cls.memberCount;
     }
@@ -131,10 +203,9 @@ bool AssignObservations(const ClassificationData& data, KMeansRun& run)
 // Pass of accumulation: the sums of each class, then its centre.
 void AccumulateCentres(const ClassificationData& data, KMeansRun& run)
 {
-    const std::size_t k = CentreIndex(run.k);
     const std::size_t count = CentreIndex(data.criteriaCount);
-    std::vector<double> sums(k * count, 0.0), squares(k * count, 0.0), copy(count);
-    std::vector<int> members(k, 0);
+    std::vector<double> copy(count);
+    ClassSums sums(CentreIndex(run.k), count);
     for (int i = 0; i < data.observationCount; i++)
     {
         const std::size_t o = CentreIndex(i);
@@ -149,25 +220,9 @@ void AccumulateCentres(const ClassificationData& data, KMeansRun& run)
             run.observationDistance[o] = ClassificationMissing;
             continue;
         }
-        const std::size_t c = CentreIndex(n - 1);
-        double* sum = sums.data() + c * count;
-        double* square = squares.data() + c * count;
-        for (std::size_t v = 0; v < count; v++)
-        {
-            sum[v] += values[v];
-            square[v] += values[v] * values[v];
-        }
-        members[c]++;
+        sums.Add(CentreIndex(n - 1), values);
     }
-    for (std::size_t c = 0; c < k; c++)
-    {
-        KMeansClass& cls = run.classes[c];
-        cls.memberCount = members[c];
-        std::copy_n(sums.begin() + static_cast<std::ptrdiff_t>(c * count), count, cls.sums.begin());
-        std::copy_n(squares.begin() + static_cast<std::ptrdiff_t>(c * count), count, cls.squares.begin());
-        for (std::size_t v = 0; v < count; v++)
-            cls.centre[v] = cls.memberCount > 0 ? cls.sums[v] / cls.memberCount : 0.0;
-    }
+    sums.SetCentres(run);
 }
 
 } // namespace
@@ -264,9 +319,7 @@ void IterateCentres(const ClassificationData& data, KMeansRun& run)
     const int most = MaxIterations(run.k);
     for (run.iterations = 1; run.iterations <= most; run.iterations++)
     {
-        const bool stable = AssignObservations(data, run);
-        AccumulateCentres(data, run);
-        if (stable)
+        if (AssignObservations(data, run))
             break;
     }
     if (run.iterations > most)
