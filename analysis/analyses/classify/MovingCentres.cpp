@@ -155,9 +155,12 @@ void CentreDistances(const CentreBlocks& centres, const double* values, double* 
 
 // Pass of assignment: each selected observation to its nearest centre, the
 // lower class winning a tie, and the new centres from the members. True
-// when the sizes are those of before.
-bool AssignObservations(const ClassificationData& data, KMeansRun& run)
+// when the sizes are those of before. Once a pass has marked the excluded
+// observations (known), the others' rows are used as they stand, unless
+// missing values count as 0 (a row may then need its copy).
+bool AssignObservations(const ClassificationData& data, KMeansRun& run, bool known)
 {
+    const bool rowsAsTheyStand = known && !run.nonResponseAsZero;
     const std::size_t k = CentreIndex(run.k);
     const std::size_t count = CentreIndex(data.criteriaCount);
     const CentreBlocks centres(run, count);
@@ -169,7 +172,9 @@ bool AssignObservations(const ClassificationData& data, KMeansRun& run)
         const std::size_t o = CentreIndex(i);
         if (!data.selected[o])
             continue;
-        const double* values = RunValues(data, run, i, copy.data());
+        const double* values = rowsAsTheyStand
+                                   ? (run.excluded[o] ? nullptr : data.values.data() + o * count)
+                                   : RunValues(data, run, i, copy.data());
         if (values == nullptr)
         {
             run.excluded[o] = 1;
@@ -319,7 +324,7 @@ void IterateCentres(const ClassificationData& data, KMeansRun& run)
     const int most = MaxIterations(run.k);
     for (run.iterations = 1; run.iterations <= most; run.iterations++)
     {
-        if (AssignObservations(data, run))
+        if (AssignObservations(data, run, run.iterations > 1))
             break;
     }
     if (run.iterations > most)
