@@ -72,7 +72,8 @@ BENCHMARK(BM_ClassifyFiveCriteriaIntoSixClasses)->Unit(benchmark::kMillisecond);
 
 const ClassificationData& FiveCriteria()
 {
-    static const ClassificationData data = [] {
+    static const ClassificationData data = []
+    {
         ClassificationData read;
         if (!ReadClassificationData(Survey().doc, {Closed, Closed + 1, Closed + 2, Closed + 3, Closed + 4}, -1, read))
             read = ClassificationData{};

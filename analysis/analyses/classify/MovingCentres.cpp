@@ -172,9 +172,8 @@ bool AssignObservations(const ClassificationData& data, KMeansRun& run, bool kno
         const std::size_t o = CentreIndex(i);
         if (!data.selected[o])
             continue;
-        const double* values = rowsAsTheyStand
-                                   ? (run.excluded[o] ? nullptr : data.values.data() + o * count)
-                                   : RunValues(data, run, i, copy.data());
+        const double* values = rowsAsTheyStand ? (run.excluded[o] ? nullptr : data.values.data() + o * count)
+                                               : RunValues(data, run, i, copy.data());
         if (values == nullptr)
         {
             run.excluded[o] = 1;
