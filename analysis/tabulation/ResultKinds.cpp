@@ -263,7 +263,8 @@ bool BuildResultHeading(std::string& text)
         return true;
     case 19: text = PaperText(209, "TABLEAU COMPOSE"); return true;
     case 20: text = PaperText(210, "TABLEAU DE MOYENNES"); return true;
-    case 21: text = PaperText(211, "TABLEAU DE MOYENNES"); return true;
+    // A table of numbers is headed like its own title.
+    case 21: text = PaperText(889, "TABLEAUX DE NOMBRES"); return true;
     case 23: text = PaperText(974, "TABLEAU 2 EVALUATIONS"); return true;
     default: return false;
     }

@@ -2,10 +2,10 @@
 
 #include "analysis/analyses/output/PrintLayout.h"
 #include "analysis/analyses/output/PrintPagination.h"
+#include "analysis/analyses/output/PrintProgress.h"
 #include "analysis/analyses/output/PrinterChoice.h"
 #include "analysis/analyses/output/PrintResult.h"
 #include "analysis/analyses/output/PrinterText.h"
-#include "analysis/shell/progress/WaitDialog.h"
 #include "analysis/shell/util/Dates.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/counting/CountingPass.h"
@@ -27,6 +27,9 @@ namespace quorin
 namespace
 {
 
+static_assert(PrintElementRecap == AutomaticSummaryElement && PrintElementGroup == AutomaticGroupElement &&
+              PrintElementFlat == 1 && PrintElementCross == 2);
+
 struct JobLayout
 {
     PrintGeometry geometry;
@@ -40,7 +43,7 @@ struct JobLayout
 // The element's table as the current result; its height measured.
 bool MeasureElement(platform::DeviceContext& dc, const JobLayout& job, PrintElement& e)
 {
-    if (!PrepareAnalysisTable(e.index, e.kind))
+    if (!PrepareAutomaticElement({e.index, e.kind}))
         return false;
     const ResultTable* t = CurrentResult();
     const int width = job.geometry.printable.Width();
@@ -77,7 +80,7 @@ int PaginateJob(platform::DeviceContext& dc, JobLayout& job, const std::vector<A
     {
         PrintElement e;
         e.index = table.index;
-        e.kind = table.kind == 2 ? PrintElementCross : PrintElementFlat;
+        e.kind = table.kind;
         if (MeasureElement(dc, job, e))
             job.elements.push_back(e);
     }
@@ -104,7 +107,7 @@ void DrawJobHeader(platform::DeviceContext& dc, const JobLayout& job, int y)
 
 void DrawElement(platform::DeviceContext& dc, const JobLayout& job, const PrintElement& e, bool first)
 {
-    if (!PrepareAnalysisTable(e.index, e.kind))
+    if (!PrepareAutomaticElement({e.index, e.kind}))
         return;
     const ResultTable* t = CurrentResult();
     const platform::Rect& p = job.geometry.printable;
@@ -147,7 +150,11 @@ int AutomaticPrintJob::Print(int families, bool omitTitles)
     // The pages offered are counted on the kept paper; the chosen one counts them again.
     job.geometry = PaperGeometry(question.settings, marginMm);
     auto measuring = platform::DeviceContext::CreateForBitmap(platform::Bitmap::Create(1, 1), question.settings.dpi);
-    const int offered = PaginateJob(*measuring, job, tables);
+    int offered = 0;
+    {
+        PrintProgress preparing(std::string(), false);
+        offered = PaginateJob(*measuring, job, tables);
+    }
     CloseResultTable();
     if (offered < 1)
         return 0;
@@ -166,23 +173,28 @@ int AutomaticPrintJob::Print(int families, bool omitTitles)
         return -1;
     platform::DeviceContext& dc = *printer.GetDeviceContext();
     job.geometry = ComputePrinterGeometry(dc, marginMm);
-    const int pages = PaginateJob(dc, job, tables);
+    int pages = 0;
+    {
+        PrintProgress preparing(std::string(), false);
+        pages = PaginateJob(dc, job, tables);
+    }
     const PrintPageRange range = question.pageRange ? ChoosePrintPages(question.fromPage, question.toPage, pages)
                                                     : PrintPageRange{1, pages};
     bool printed = range.from <= range.to;
     bool stopped = false;
-    OpenWaitDialog(0, 0);
-    for (int page = range.from; printed && !stopped && page <= range.to; page++)
     {
-        SetWaitText(PrintProgressText(page, range));
-        platform::DeviceContext* pageDc = printer.StartPage();
-        printed = pageDc != nullptr;
-        if (printed)
-            DrawJobPage(*pageDc, job, page);
-        printed = printed && printer.EndPage() == platform::PrintError::None;
-        stopped = page < range.to && (stopRequested ? stopRequested() : CheckEscapePressed() != 0);
+        PrintProgress progress(PrintProgressText(range.from, range));
+        for (int page = range.from; printed && !stopped && page <= range.to; page++)
+        {
+            progress.SetText(PrintProgressText(page, range));
+            platform::DeviceContext* pageDc = printer.StartPage();
+            printed = pageDc != nullptr;
+            if (printed)
+                DrawJobPage(*pageDc, job, page);
+            printed = printed && printer.EndPage() == platform::PrintError::None;
+            stopped = page < range.to && (progress.StopRequested() || (stopRequested && stopRequested()));
+        }
     }
-    CloseWaitDialog();
     CloseResultTable();
     if (!printed || stopped)
     {

@@ -110,10 +110,16 @@ TEST_F(ResultKindsTest, KindsWithoutComputationOnlyClearTheMarks)
 
 TEST_F(ResultKindsTest, HeadingsByKind)
 {
-    NewResultTable(15);
-    std::string heading = "kept";
-    ASSERT_TRUE(BuildResultHeading(heading));
-    EXPECT_EQ(heading, "TABLEAU D'EFFECTIFS");
+    const std::pair<int, const char*> fixed[] = {
+        {15, "TABLEAU D'EFFECTIFS"}, {20, "TABLEAU DE MOYENNES"}, {21, "TABLEAUX DE NOMBRES"}};
+    for (const auto& [kind, expected] : fixed)
+    {
+        NewResultTable(kind);
+        std::string heading = "kept";
+        ASSERT_TRUE(BuildResultHeading(heading)) << kind;
+        EXPECT_EQ(heading, expected) << kind;
+    }
+    std::string heading;
     NewResultTable(9);
     heading = "kept";
     EXPECT_FALSE(BuildResultHeading(heading));

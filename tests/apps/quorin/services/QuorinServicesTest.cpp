@@ -2843,6 +2843,7 @@ TEST_F(QuorinServicesTest, TheEntryAndAnalysisMenusOfferTheToolsAndCompanionsCom
         {1, quorin::EntryMenu, 498},  {1, quorin::EntryMenu, 499},  {1, quorin::EntryMenu, 500},
         {1, quorin::EntryMenu, 599},  {1, quorin::EntryMenu, 41},   {2, quorin::RecodeMenu, 77},
         {2, quorin::RecodeMenu, 521}, {2, quorin::AnalyseMenu, 522}, {2, quorin::RecodeMenu, 57},
+        {2, quorin::RecodeMenu, 58},
     };
     for (const Case& c : cases)
     {
@@ -2866,8 +2867,10 @@ TEST_F(QuorinServicesTest, TheEntryAndAnalysisMenusOfferTheToolsAndCompanionsCom
         int command;
         const char* caption; // its beginning (a survey without a scale is first asked for one)
     };
+    static const std::string describeImages = quorin::FrenchText("Décrire des images");
     for (const Opened& opened : {Opened{quorin::Stage::Entry, 500, "Remplacer des valeurs"},
-                                 Opened{quorin::Stage::Analysis, 521, "Modifier le bar"}})
+                                 Opened{quorin::Stage::Analysis, 521, "Modifier le bar"},
+                                 Opened{quorin::Stage::Analysis, 58, describeImages.c_str()}})
     {
         const auto [stage, command, expected] = opened;
         SCOPED_TRACE(command);
