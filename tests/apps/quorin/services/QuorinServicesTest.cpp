@@ -2961,3 +2961,72 @@ TEST_F(QuorinServicesTest, CommandFiftySevenEditsTheCategoriesOfTheChosenQuestio
     EXPECT_EQ(display.PendingSteps(), 0u);
     EXPECT_EQ(quorin::ListedQuestions(doc, 1), combosBefore);
 }
+
+// "Etudier les textes..." (53) through the program: the workshop opens on the
+// question chosen, again after it closed; the content analysis first asks
+// the coding's target, then opens the workshop and its "Décrire" shows the
+// coding panel on the observation.
+TEST_F(QuorinServicesTest, StudyingTextsOpensTheWorkshopEachTimeAndTheContentAnalysisDescribes)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSampleSurvey("study"));
+    const std::vector<int> texts = QuestionsWhere([](const auto& question) { return question.Type == 6; });
+    ASSERT_FALSE(texts.empty());
+    quorin::WorkStage() = static_cast<int>(quorin::Stage::Analysis);
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    display.SetStallLimit(5000);
+    const auto choose = [&display](int kind)
+    {
+        display.QueueStep([kind] {
+            const platform::HWND dialog = platform::GetActiveWindow();
+            (void)platform::SendMessage(dialog, platform::WM_COMMAND, 41, 0);
+            (void)platform::SendMessage(dialog, platform::WM_COMMAND, static_cast<platform::WPARAM>(kind), 0);
+            (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+        });
+    };
+    const auto pump = [] {
+        while (!platform::IsQueueEmpty())
+            EXPECT_TRUE(quorin::RunMessageStep());
+    };
+    for (int round = 0; round < 2; round++)
+    {
+        SCOPED_TRACE(round);
+        choose(24);
+        EXPECT_EQ(quorin::DispatchStageCommand(53), 1);
+        EXPECT_EQ(display.PendingSteps(), 0u);
+        ASSERT_NE(quorin::TextWorkshopWindow(), nullptr);
+        EXPECT_FALSE(quorin::Workshop().contentAnalysisMode);
+        pump();
+        Service<quorin::SurveyViews>::Get().CloseView(quorin::ViewKind::TextWorkshop);
+        ASSERT_EQ(quorin::TextWorkshopWindow(), nullptr);
+    }
+    choose(21);
+    std::string preparation;
+    display.QueueStep([&preparation] {
+        char text[256] = {};
+        (void)platform::GetWindowText(platform::GetActiveWindow(), text, sizeof text);
+        preparation = text;
+        (void)platform::PostMessage(platform::GetActiveWindow(), platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    // The panel opened on a new coding variable lets its themes be named first.
+    std::string themes;
+    display.QueueStep([&themes] {
+        char text[256] = {};
+        (void)platform::GetWindowText(platform::GetActiveWindow(), text, sizeof text);
+        themes = text;
+        (void)platform::PostMessage(platform::GetActiveWindow(), platform::WM_COMMAND, platform::IDCANCEL, 0);
+    });
+    EXPECT_EQ(quorin::DispatchStageCommand(53), 1);
+    EXPECT_EQ(preparation, quorin::FrenchText("Description / recodage d'observations"))
+        << "the coding's target is asked first";
+    ASSERT_NE(quorin::TextWorkshopWindow(), nullptr);
+    EXPECT_TRUE(quorin::Workshop().contentAnalysisMode);
+    EXPECT_EQ(quorin::CodingPanelWindow(), nullptr) << "Décrire is posted, not run inside the command";
+    EXPECT_EQ(display.PendingSteps(), 1u);
+    pump();
+    EXPECT_EQ(display.PendingSteps(), 0u);
+    EXPECT_EQ(themes.rfind(quorin::FrenchText("Modalités de réponse"), 0), 0u) << themes;
+    EXPECT_NE(quorin::CodingPanelWindow(), nullptr) << "Décrire opened the coding panel";
+    Service<quorin::SurveyViews>::Get().CloseView(quorin::ViewKind::TextWorkshop);
+    EXPECT_EQ(quorin::CodingPanelWindow(), nullptr);
+    (void)quorin::CloseSurvey(quorin::TheSurvey());
+}
