@@ -20,6 +20,7 @@
 #include "analysis/tabulation/multi/MultipleTables.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/summary/SummaryTables.h"
+#include "analysis/tabulation/SurveyDescription.h"
 #include "analysis/tabulation/TabulationSettings.h"
 #include "core/Service.h"
 #include "core/que/QuestionnaireRecords.h"
@@ -152,6 +153,12 @@ void BuildResultLayout()
 void BuildResultTitle()
 {
     ResultTable* table = CurrentResult();
+    // A result of kind 0 describes the survey.
+    if (table && table->Kind == 0)
+    {
+        table->Title = SurveyDescriptionTitle(EngineSurvey());
+        return;
+    }
     // Tables of counts and of numbers have no counting record.
     if (!table || (!table->Source && table->Kind != 15 && table->Kind != 21))
         return;
@@ -180,6 +187,11 @@ void BuildResultComment()
     if (!table)
         return;
     ResultTable& t = *table;
+    if (t.Kind == 0)
+    {
+        t.Notes += SurveyDescriptionComment(EngineSurvey());
+        return;
+    }
     if (!t.Source && t.Kind != 15 && t.Kind != 21)
         return;
     if (t.Kind == 1)

@@ -7,7 +7,9 @@
 #include "analysis/analyses/output/PrintResult.h"
 #include "analysis/analyses/output/PrinterText.h"
 #include "analysis/shell/util/Dates.h"
+#include "analysis/document/SurveyDocument.h"
 #include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/SurveyDescription.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
 #include "core/Service.h"
@@ -75,6 +77,14 @@ int PaginateJob(platform::DeviceContext& dc, JobLayout& job, const std::vector<A
     job.hT = PrinterLineHeight(dc, job.fonts.text);
     job.hL = PrinterLineHeight(dc, job.fonts.label);
     job.header = 3 * job.hL + 2 * job.hT;
+    // With the legends, the survey's description follows the header.
+    if (!job.omitTitles)
+    {
+        const platform::FontHandle before = dc.SelectFont(job.fonts.label);
+        job.header += WrappedPrinterText(dc, SurveyDescriptionComment(EngineSurvey()),
+                                         {0, 0, job.geometry.printable.Width(), 1}, 0, false);
+        (void)dc.SelectFont(before);
+    }
     job.elements.clear();
     for (const AutomaticElement& table : tables)
     {
@@ -102,6 +112,12 @@ void DrawJobHeader(platform::DeviceContext& dc, const JobLayout& job, int y)
     (void)dc.SelectFont(job.fonts.bold);
     platform::Rect title{p.left, y + 2 * job.hL, p.right, y + job.header};
     (void)dc.DrawText(PrintedSurveyTitle(), title, platform::DT_CENTER | platform::DT_SINGLELINE);
+    if (!job.omitTitles)
+    {
+        (void)dc.SelectFont(job.fonts.label);
+        (void)WrappedPrinterText(dc, SurveyDescriptionComment(EngineSurvey()),
+                                 {p.left, y + 3 * job.hL + job.hT, p.right, y + job.header}, 0, true);
+    }
     (void)dc.SelectFont(before);
 }
 

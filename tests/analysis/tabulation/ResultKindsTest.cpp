@@ -4,6 +4,8 @@
 #include "analysis/document/selection/Selection.h"
 #include "analysis/shell/app/StartSequence.h"
 #include "analysis/tabulation/DisplayProfiles.h"
+#include "analysis/shell/texts/ScreenTexts.h"
+#include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/TabulationSettings.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "survey/answers/AnswerRecordLayout.h"
@@ -124,6 +126,26 @@ TEST_F(ResultKindsTest, HeadingsByKind)
     heading = "kept";
     EXPECT_FALSE(BuildResultHeading(heading));
     EXPECT_EQ(heading, "kept");
+}
+
+// A result of kind 0 describes the survey: its title, the program's
+// sentence, and its question and observation counts in the comment.
+TEST_F(ResultKindsTest, AKindZeroResultDescribesTheSurvey)
+{
+    AddQuestion({.type = 1, .categories = "a;b", .categoryCount = 2});
+    AddQuestion({.type = 1, .categories = "a;b", .categoryCount = 2});
+    Open();
+    Append({{1}, {2}});
+    Append({{2}, {1}});
+    Append({{1}, {1}});
+    EngineSurvey().questionnaire.Titre.Set("Mon enquete");
+    NewResultTable(0);
+    UpdateResultTitles();
+    const ResultTable* t = CurrentResult();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->Title, "Mon enquete\r\n\r\n" + FrenchText("Cette enquête a été conçue et dépouillée à l'aide du logiciel Le Quorin."));
+    EXPECT_EQ(t->Notes.rfind(FrenchText("L'enquête comporte 2 questions\r\nL'échantillon total représente 3 observations\r\n"), 0), 0u)
+        << t->Notes;
 }
 
 class StratumTitlesTest : public ResultKindsTest

@@ -215,6 +215,23 @@ TEST_F(AutomaticPrintJobTest, EachTableGoesWithItsTitleAndItsCommentaryUnlessThe
     tests = before;
 }
 
+// With the legends the job's header describes the survey (its questions and
+// observations); without them it does not.
+TEST_F(AutomaticPrintJobTest, TheHeaderDescribesTheSurveyWithTheLegends)
+{
+    if (!outputtools::HasTool("pdftotext"))
+        GTEST_FAIL() << "poppler-utils is a test dependency";
+    for (const bool omit : {false, true})
+    {
+        SCOPED_TRACE(omit);
+        dialog.output = (output / (omit ? "sans.pdf" : "avec.pdf")).string();
+        ASSERT_GE(job.Print(FamilyFlat, omit), 1);
+        const std::string text = PageText(dialog.output, 1);
+        EXPECT_EQ(text.find("comporte 6 questions") != std::string::npos, !omit) << text;
+        EXPECT_EQ(text.find("représente 40 observations") != std::string::npos, !omit) << text;
+    }
+}
+
 TEST_F(AutomaticPrintJobTest, NothingToPrintCancelledOrAFileThatCannotBeMade)
 {
     struct Case

@@ -3000,21 +3000,22 @@ TEST_F(QuorinServicesTest, StudyingTextsOpensTheWorkshopEachTimeAndTheContentAna
         ASSERT_EQ(quorin::TextWorkshopWindow(), nullptr);
     }
     choose(21);
+    // The next modal dialog's caption, then the button.
+    const auto answer = [&display](std::string& caption, int button)
+    {
+        display.QueueStep([&caption, button] {
+            char text[256] = {};
+            (void)platform::GetWindowText(platform::GetActiveWindow(), text, sizeof text);
+            caption = text;
+            (void)platform::PostMessage(platform::GetActiveWindow(), platform::WM_COMMAND,
+                                        static_cast<platform::WPARAM>(button), 0);
+        });
+    };
     std::string preparation;
-    display.QueueStep([&preparation] {
-        char text[256] = {};
-        (void)platform::GetWindowText(platform::GetActiveWindow(), text, sizeof text);
-        preparation = text;
-        (void)platform::PostMessage(platform::GetActiveWindow(), platform::WM_COMMAND, platform::IDOK, 0);
-    });
+    answer(preparation, platform::IDOK);
     // The panel opened on a new coding variable lets its themes be named first.
     std::string themes;
-    display.QueueStep([&themes] {
-        char text[256] = {};
-        (void)platform::GetWindowText(platform::GetActiveWindow(), text, sizeof text);
-        themes = text;
-        (void)platform::PostMessage(platform::GetActiveWindow(), platform::WM_COMMAND, platform::IDCANCEL, 0);
-    });
+    answer(themes, platform::IDCANCEL);
     EXPECT_EQ(quorin::DispatchStageCommand(53), 1);
     EXPECT_EQ(preparation, quorin::FrenchText("Description / recodage d'observations"))
         << "the coding's target is asked first";
