@@ -197,18 +197,17 @@ bool OpenStudiedQuestion(SurveyDocument& doc, bool contentAnalysis)
     return CreateTextWorkshop(doc, TextStudy().question, contentAnalysis) != nullptr;
 }
 
-// The coding's target first, then the workshop, whose "Décrire" opens the
-// coding panel on the first observation once the workshop is shown.
-int StartContentAnalysis(SurveyDocument& doc)
+
+} // namespace
+
+int StartContentAnalysis(SurveyDocument& doc, int question)
 {
-    if (PrepareCoding(doc) != 1 || !OpenStudiedQuestion(doc, true))
+    if (PrepareCoding(doc) != 1 || CreateTextWorkshop(doc, question, true) == nullptr)
         return 0;
     (void)platform::PostMessage(Workshop().lexiconPane, platform::WM_COMMAND,
                                 static_cast<platform::WPARAM>(DescribeObservationButton), 0);
     return 1;
 }
-
-} // namespace
 
 StudyChoice& TextStudy()
 {
@@ -238,7 +237,7 @@ int StudyTexts(SurveyDocument& doc)
     const StudyChoice& choice = TextStudy();
     switch (choice.kind)
     {
-    case ContentAnalysisStudy: return StartContentAnalysis(doc);
+    case ContentAnalysisStudy: return StartContentAnalysis(doc, choice.question);
     case WorkshopStudy: return OpenStudiedQuestion(doc, false) ? 1 : 0;
     case VerbatimStudy:
         // The verbatim of the workshop's lexicon, in its window.

@@ -3029,5 +3029,13 @@ TEST_F(QuorinServicesTest, StudyingTextsOpensTheWorkshopEachTimeAndTheContentAna
     EXPECT_NE(quorin::CodingPanelWindow(), nullptr) << "Décrire opened the coding panel";
     Service<quorin::SurveyViews>::Get().CloseView(quorin::ViewKind::TextWorkshop);
     EXPECT_EQ(quorin::CodingPanelWindow(), nullptr);
+    // The side panel's content analysis takes the same road: its target
+    // refused, no workshop opens.
+    std::string refused;
+    answer(refused, platform::IDCANCEL);
+    quorin::TextPanelServices().startContentAnalysis(texts[0]);
+    EXPECT_EQ(display.PendingSteps(), 0u);
+    EXPECT_EQ(refused, preparation);
+    EXPECT_EQ(quorin::TextWorkshopWindow(), nullptr);
     (void)quorin::CloseSurvey(quorin::TheSurvey());
 }
