@@ -13,7 +13,10 @@ SampleDescription CurrentSample(const SurveyDocument& doc)
     sample.strataCount = static_cast<int>(doc.selection.strata.size());
     if (doc.selection.currentStratum != 0)
         sample.currentStratum = StratumName(doc, doc.selection.currentStratum);
-    sample.selectedCount = SelectedObservationCount(doc);
+    // A stratum or a filter computes its membership as it is applied, before
+    // the counts are made again.
+    const bool narrowed = doc.selection.currentStratum != 0 || doc.selection.filterActive;
+    sample.selectedCount = narrowed ? doc.selection.selectedCount : SelectedObservationCount(doc);
     sample.filterOrMarks = doc.selection.filterActive;
     sample.passingCount = sample.selectedCount;
     return sample;

@@ -6,6 +6,7 @@
 #include "analysis/tabulation/DisplayProfiles.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tabulation/ResultKinds.h"
+#include "analysis/tabulation/SampleCaption.h"
 #include "analysis/tabulation/TabulationSettings.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "survey/answers/AnswerRecordLayout.h"
@@ -204,4 +205,22 @@ TEST_F(StratumTitlesTest, FrozenCountTableAndPlanResultsGetNoStratumSentence)
     NewResultTable(15);
     UpdateResultTitles();
     EXPECT_EQ(CurrentResult()->Notes.find("strate"), std::string::npos);
+}
+
+// A caption's sample under a stratum: its name and the observations it
+// holds, known as soon as the stratum is applied, before the counts are
+// made again; the whole sample otherwise.
+TEST_F(StratumTitlesTest, TheCaptionsSampleIsTheStratumsOwn)
+{
+    doc.selection.countsValid = false;
+    SampleDescription sample = CurrentSample(doc);
+    EXPECT_EQ(sample.currentStratum, "Hommes");
+    EXPECT_EQ(sample.selectedCount, 2);
+    EXPECT_EQ(sample.strataCount, 1);
+    doc.selection.currentStratum = 0;
+    ComputeStratumMembership(doc);
+    doc.selection.countsValid = false;
+    sample = CurrentSample(doc);
+    EXPECT_TRUE(sample.currentStratum.empty());
+    EXPECT_EQ(sample.selectedCount, 3);
 }
