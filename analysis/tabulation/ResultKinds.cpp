@@ -20,6 +20,7 @@
 #include "analysis/tabulation/multi/MultipleTables.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/summary/SummaryTables.h"
+#include "analysis/tabulation/SurveyDescription.h"
 #include "analysis/tabulation/TabulationSettings.h"
 #include "core/Service.h"
 #include "core/que/QuestionnaireRecords.h"
@@ -152,6 +153,12 @@ void BuildResultLayout()
 void BuildResultTitle()
 {
     ResultTable* table = CurrentResult();
+    // A result of kind 0 describes the survey.
+    if (table && table->Kind == 0)
+    {
+        table->Title = SurveyDescriptionTitle(EngineSurvey());
+        return;
+    }
     // Tables of counts and of numbers have no counting record.
     if (!table || (!table->Source && table->Kind != 15 && table->Kind != 21))
         return;
@@ -180,6 +187,11 @@ void BuildResultComment()
     if (!table)
         return;
     ResultTable& t = *table;
+    if (t.Kind == 0)
+    {
+        t.Notes += SurveyDescriptionComment(EngineSurvey());
+        return;
+    }
     if (!t.Source && t.Kind != 15 && t.Kind != 21)
         return;
     if (t.Kind == 1)
@@ -263,7 +275,8 @@ bool BuildResultHeading(std::string& text)
         return true;
     case 19: text = PaperText(209, "TABLEAU COMPOSE"); return true;
     case 20: text = PaperText(210, "TABLEAU DE MOYENNES"); return true;
-    case 21: text = PaperText(211, "TABLEAU DE MOYENNES"); return true;
+    // A table of numbers is headed like its own title.
+    case 21: text = PaperText(889, "TABLEAUX DE NOMBRES"); return true;
     case 23: text = PaperText(974, "TABLEAU 2 EVALUATIONS"); return true;
     default: return false;
     }

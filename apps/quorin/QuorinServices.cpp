@@ -266,6 +266,8 @@ public:
             quorin::CloseNumericClasses();
         else if (kind == quorin::ViewKind::GeneralisedTable)
             quorin::CloseGeneralisedWindow();
+        else if (kind == quorin::ViewKind::Questionnaire)
+            quorin::CloseQuestionnaireView();
     }
     // The analysis window makes its table again from the new selection.
     void RecomputeAnalysisResult() override { quorin::RecomputeAnalysisResult(); }

@@ -176,6 +176,12 @@ TEST_P(QuorinClassesRoad, ClassesBecomeQuestionsCountedAsShown)
     Shoot("recoding");
     ASSERT_TRUE(session->Keys("Return"));
     ASSERT_TRUE(session->WaitWindowGone("^Recodage d'apr"));
+    // The new variable's name is asked: "age_C" offered and kept.
+    ASSERT_NE(ActivateWhenShown("^Quorin$"), 0u);
+    Pause(300);
+    Shoot("recoded-name");
+    ASSERT_TRUE(session->Keys("Return"));
+    ASSERT_TRUE(session->WaitWindowGone("^Quorin$"));
     Pause(1000);
     // "Tableau des classes...": the window gives way to the table of its classes.
     ASSERT_TRUE(session->Activate(numeric));

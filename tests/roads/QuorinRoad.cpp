@@ -392,6 +392,17 @@ void QuorinRoad::PrintToPdf(unsigned long window, const std::string& pdf)
     ASSERT_TRUE(session->Type(pdf));
     ASSERT_TRUE(session->Keys("Return"));
     ASSERT_TRUE(WaitForSettledFile(pdf)) << "the PDF is not written";
+    // The file exists from the job's start: it is whole once its end mark is written.
+    bool whole = false;
+    for (int waited = 0; waited < 30000 && !whole; waited += 100)
+    {
+        const std::string bytes = ReadWholeFile(pdf);
+        const std::size_t end = bytes.rfind("%%EOF");
+        whole = end != std::string::npos && bytes.find_first_not_of(" \r\n", end + 5) == std::string::npos;
+        if (!whole)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_TRUE(whole) << "the PDF is not finished";
     EXPECT_TRUE(session->WaitWindowGone("^Imprimer"));
 }
 

@@ -8,6 +8,7 @@
 #include "analysis/shell/draw/Colors.h"
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/TabulationSettings.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/windows/TableView.h"
 #include "platform/gdi/DeviceContext.h"
@@ -47,12 +48,46 @@ void PaintSegment(platform::DeviceContext& dc, const ResultTable& t, const Rect&
     (void)dc.SelectPen(pen);
 }
 
+// A table of means is titled with its statistic, the row question and the
+// criterion or category the bars were taken from.
+std::string MeansProfileTitle(ResultTable& t)
+{
+    static constexpr struct
+    {
+        int text;
+        const char* french;
+    } statistics[] = {{164, "# : moyennes de #"},
+                      {165, "# : écart-types de #"},
+                      {166, "# : effectifs de #"},
+                      {167, "# : sommes de #"},
+                      {168, "# : parts de #"}};
+    const int mode = t.CellContentMode();
+    if (mode < 1 || mode > 5)
+        return std::string();
+    const auto& statistic = statistics[mode - 1];
+    const std::string source = ItemsAreRows(t)
+                                   ? t.ColumnHeaders[static_cast<std::size_t>(std::max(1, FirstSelected(t, SelectionColumns)))]
+                                   : t.RowLabels[static_cast<std::size_t>(std::max(1, FirstSelected(t, SelectionRows)))];
+    return FillPlaceholders(PaperText(statistic.text, statistic.french), {ChartQuestionName(t.RowQuestion()), source});
+}
+
+} // namespace
+
 std::string ProfileBarsTitle(ResultTable& t)
 {
-    if (t.subtitle.empty() && (t.Kind == 1 || t.Kind == 2))
+    if (!t.subtitle.empty())
+        return t.subtitle;
+    if (t.Kind == 1 || t.Kind == 2)
         t.subtitle = ChartQuestionName(t.RowQuestion());
+    else if (t.Kind == 3)
+        t.subtitle = MeansProfileTitle(t);
+    else if (t.Kind == 13)
+        t.subtitle = t.ColumnHeaders[static_cast<std::size_t>(std::max(1, FirstSelected(t, SelectionColumns)))];
     return t.subtitle;
 }
+
+namespace
+{
 
 std::string StackedChartTitle(ResultTable& t)
 {

@@ -19,6 +19,9 @@ int ProfileItemCount(const ResultTable& t);
 double ProfileItemValue(const ResultTable& t, int item);
 std::string ProfileItemTitle(const ResultTable& t, int item);
 bool IsProfileItemShown(const ResultTable& t, double value, bool requirePositive);
+// The chart's title: the subtitle, else one made from the table (and kept as
+// the subtitle).
+std::string ProfileBarsTitle(ResultTable& t);
 
 struct ProfileBarsLayout
 {

@@ -3,6 +3,7 @@
 #include "analysis/document/selection/Selection.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/shell/dialogs/WindowHelpers.h"
+#include "analysis/tabulation/SampleCaption.h"
 #include "analysis/shell/dialogs/WindowPlacement.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "platform/win/Input.h"
@@ -33,13 +34,9 @@ int FactorMapKeyCommand(unsigned key, bool shift)
 void SetFactorWindowCaption(platform::HWND dialog, const std::string& baseCaption, int resultKind, int selectedCount)
 {
     const SurveyDocument& doc = EngineSurvey();
-    SampleDescription sample;
+    SampleDescription sample = CurrentSample(doc);
     sample.resultKind = resultKind;
-    sample.strataCount = static_cast<int>(doc.selection.strata.size());
-    if (doc.selection.currentStratum != 0)
-        sample.currentStratum = StratumName(doc, doc.selection.currentStratum);
     sample.selectedCount = selectedCount >= 0 ? selectedCount : SelectedObservationCount();
-    sample.filterOrMarks = doc.selection.filterActive;
     sample.passingCount = sample.selectedCount;
     SetTitleWithSampleInfo(dialog, baseCaption, sample);
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "stats/multivariate/Jacobi.h"
+
 #include <vector>
 
-// The one eigen routine of the analysis program's factorial listings: all
-// eigenvalues and eigenvectors of a real symmetric matrix by the cyclic
-// Jacobi method with thresholds. Every array is 1-based (row and element 0
+// The eigen routine of the analysis program's factorial listings, the
+// statistics engine's Jacobi routine (stats/multivariate/Jacobi.h) over
+// tables in the listings' own layout. Every array is 1-based (row and element 0
 // exist and are never read), the matrix is worked on in place and the results
 // are left unsorted; each caller orders them (OrderByDecreasing).
 namespace quorin
@@ -25,7 +27,7 @@ private:
     std::vector<double> cells;
 };
 
-inline constexpr int JacobiMaximumSweeps = 50;
+inline constexpr int JacobiMaximumSweeps = JacobiSweepLimit;
 
 // Reads the diagonal and the strict upper triangle of a (the upper triangle
 // is destroyed, the diagonal and lower triangle never written); fills d[1..n]

@@ -313,8 +313,30 @@ int ComputeMca()
         return 0;
     if (ScanObservations(doc, McaPassBurt, [](unsigned char* record, int i) { AccumulateMcaObservation(i, record); }) == 0)
         return 0;
-    ShowWaitCursor();
     RemoveEmptyMcaEntries();
+    return ExtractMcaFactors(doc, s, *b);
+}
+
+int RecomputeMcaFactors(int factorCount)
+{
+    McaState& s = Mca();
+    MapBlock* b = CurrentMapBlock();
+    if (!s.prepared || b == nullptr || s.entries.empty())
+        return 0;
+    const int before = b->factorCount;
+    b->factorCount = factorCount;
+    if (ExtractMcaFactors(EngineSurvey(), s, *b) == 0)
+        return 0;
+    // More factors: the map is fitted again to the coordinates.
+    if (b->factorCount > before)
+        b->pointScale = 0;
+    return 1;
+}
+
+int ExtractMcaFactors(SurveyDocument& doc, McaState& s, MapBlock& block)
+{
+    MapBlock* b = &block;
+    ShowWaitCursor();
     const int n = static_cast<int>(s.entries.size());
     s.factors = ComputeMcaFactors(s.burt.Symmetric(), n, static_cast<int>(s.questions.size()), std::max(1, s.slots),
                                   b->factorCount);

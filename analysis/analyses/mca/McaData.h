@@ -126,6 +126,13 @@ void AccumulateMcaObservation(int observation, const unsigned char* record);
 void RemoveEmptyMcaEntries();
 // Pass 6, removal, factors, pass 7: 1, or 0 after the message.
 [[nodiscard]] int ComputeMca();
+// The factors of the Burt table ComputeMca made, to factorCount of them (the
+// axes dialog asks for more), with the categories' and the observations'
+// coordinates and the titles; 0 when the extraction failed.
+int ExtractMcaFactors(SurveyDocument& doc, McaState& s, MapBlock& block);
+// The axes dialog's recomputation: the factors again with factorCount; a map
+// given more factors is fitted again.
+int RecomputeMcaFactors(int factorCount);
 // Pass kind 7 for one record.
 void ComputeMcaObservationCoordinates(int observation, const unsigned char* record);
 void FreeMca();

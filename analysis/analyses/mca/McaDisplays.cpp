@@ -435,8 +435,13 @@ void DrawMcaMap(platform::DeviceContext& dc, int clientWidth, int clientHeight)
     d.extent = e;
     const int grid = std::max(1, static_cast<int>(b->gridSize));
     if (b->pointScale == 0)
-        b->pointScale = std::min(clientWidth > 0 ? clientWidth : MapDefaultClient,
-                                 clientHeight > 0 ? clientHeight : MapDefaultClient) / 2;
+    {
+        // Fitted: the square, its margins and its last grid step inside the view.
+        const int room = std::min(clientWidth > 0 ? clientWidth : MapDefaultClient,
+                                  clientHeight > 0 ? clientHeight : MapDefaultClient) -
+                         2 * FactorDrawingMargin - grid;
+        b->pointScale = std::max(grid, room / 2 / grid * grid);
+    }
     b->pointScale = (b->pointScale + grid - 1) / grid * grid;
     const int side = 2 * b->pointScale + grid;
     const platform::Rect map{FactorDrawingMargin, FactorDrawingMargin, FactorDrawingMargin + side, FactorDrawingMargin + side};

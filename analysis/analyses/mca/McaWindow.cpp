@@ -128,7 +128,11 @@ void MwMcaCommand(platform::HWND dialog, int id)
     case McaObservations: MwFollowCheck(dialog, McaObservations, ShowObservations); break;
     case McaCategories: MwFollowCheck(dialog, McaCategories, ShowCategories); break;
     case McaOptions: MwAfterDialog(dialog, EditMcaOptions()); break;
-    case McaFactorsButton: MwAfterDialog(dialog, ChooseFactorAxes() != 0); break;
+    case McaFactorsButton:
+        // As many axes as the categories less one; more factors are computed on demand.
+        MwAfterDialog(dialog, ChooseFactorAxes(static_cast<int>(Mca().entries.size()) - 1,
+                                               [](int factors) { (void)RecomputeMcaFactors(factors); }) != 0);
+        break;
     case McaVariables: (void)CreateVariableFromFactors(); MwAfterDialog(dialog, true); break;
     case McaDimensions: MwAfterDialog(dialog, EditMcaDimensions()); break;
     case McaListing: (void)WriteFactorListing(); break;

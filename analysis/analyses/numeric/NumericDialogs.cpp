@@ -13,6 +13,7 @@
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/Regional.h"
 #include "analysis/tabulation/counting/CountingPass.h"
+#include "analysis/tabulation/generalised/GeneralisedWindow.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/WinConstants.h"
@@ -276,6 +277,9 @@ int RecodeIntoClasses(SurveyDocument& doc)
     const std::string name = GetQuestionName(doc, study.question);
     ClassVariableSpec spec;
     spec.name = RecodedVariableName(doc.Question(study.question).Variable.Get());
+    // "<question>_C" is offered; the user names the new variable.
+    if (!AskTableVariableName(doc, spec.name))
+        return -1;
     spec.label = FillPlaceholders(LoadPaperString(77), {name});
     spec.type = 5;
     spec.categoryCount = study.classCount;

@@ -2,12 +2,14 @@
 
 #include "analysis/analyses/output/PrintLayout.h"
 #include "analysis/analyses/output/PrintPagination.h"
+#include "analysis/analyses/output/PrintProgress.h"
 #include "analysis/analyses/output/PrinterChoice.h"
 #include "analysis/analyses/output/PrintResult.h"
 #include "analysis/analyses/output/PrinterText.h"
-#include "analysis/shell/progress/WaitDialog.h"
 #include "analysis/shell/util/Dates.h"
+#include "analysis/document/SurveyDocument.h"
 #include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/SurveyDescription.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
 #include "core/Service.h"
@@ -27,6 +29,9 @@ namespace quorin
 namespace
 {
 
+static_assert(PrintElementRecap == AutomaticSummaryElement && PrintElementGroup == AutomaticGroupElement &&
+              PrintElementFlat == 1 && PrintElementCross == 2);
+
 struct JobLayout
 {
     PrintGeometry geometry;
@@ -40,7 +45,7 @@ struct JobLayout
 // The element's table as the current result; its height measured.
 bool MeasureElement(platform::DeviceContext& dc, const JobLayout& job, PrintElement& e)
 {
-    if (!PrepareAnalysisTable(e.index, e.kind))
+    if (!PrepareAutomaticElement({e.index, e.kind}))
         return false;
     const ResultTable* t = CurrentResult();
     const int width = job.geometry.printable.Width();
@@ -72,12 +77,20 @@ int PaginateJob(platform::DeviceContext& dc, JobLayout& job, const std::vector<A
     job.hT = PrinterLineHeight(dc, job.fonts.text);
     job.hL = PrinterLineHeight(dc, job.fonts.label);
     job.header = 3 * job.hL + 2 * job.hT;
+    // With the legends, the survey's description follows the header.
+    if (!job.omitTitles)
+    {
+        const platform::FontHandle before = dc.SelectFont(job.fonts.label);
+        job.header += WrappedPrinterText(dc, SurveyDescriptionComment(EngineSurvey()),
+                                         {0, 0, job.geometry.printable.Width(), 1}, 0, false);
+        (void)dc.SelectFont(before);
+    }
     job.elements.clear();
     for (const AutomaticElement& table : tables)
     {
         PrintElement e;
         e.index = table.index;
-        e.kind = table.kind == 2 ? PrintElementCross : PrintElementFlat;
+        e.kind = table.kind;
         if (MeasureElement(dc, job, e))
             job.elements.push_back(e);
     }
@@ -99,12 +112,18 @@ void DrawJobHeader(platform::DeviceContext& dc, const JobLayout& job, int y)
     (void)dc.SelectFont(job.fonts.bold);
     platform::Rect title{p.left, y + 2 * job.hL, p.right, y + job.header};
     (void)dc.DrawText(PrintedSurveyTitle(), title, platform::DT_CENTER | platform::DT_SINGLELINE);
+    if (!job.omitTitles)
+    {
+        (void)dc.SelectFont(job.fonts.label);
+        (void)WrappedPrinterText(dc, SurveyDescriptionComment(EngineSurvey()),
+                                 {p.left, y + 3 * job.hL + job.hT, p.right, y + job.header}, 0, true);
+    }
     (void)dc.SelectFont(before);
 }
 
 void DrawElement(platform::DeviceContext& dc, const JobLayout& job, const PrintElement& e, bool first)
 {
-    if (!PrepareAnalysisTable(e.index, e.kind))
+    if (!PrepareAutomaticElement({e.index, e.kind}))
         return;
     const ResultTable* t = CurrentResult();
     const platform::Rect& p = job.geometry.printable;
@@ -147,7 +166,11 @@ int AutomaticPrintJob::Print(int families, bool omitTitles)
     // The pages offered are counted on the kept paper; the chosen one counts them again.
     job.geometry = PaperGeometry(question.settings, marginMm);
     auto measuring = platform::DeviceContext::CreateForBitmap(platform::Bitmap::Create(1, 1), question.settings.dpi);
-    const int offered = PaginateJob(*measuring, job, tables);
+    int offered = 0;
+    {
+        PrintProgress preparing(std::string(), false);
+        offered = PaginateJob(*measuring, job, tables);
+    }
     CloseResultTable();
     if (offered < 1)
         return 0;
@@ -166,23 +189,28 @@ int AutomaticPrintJob::Print(int families, bool omitTitles)
         return -1;
     platform::DeviceContext& dc = *printer.GetDeviceContext();
     job.geometry = ComputePrinterGeometry(dc, marginMm);
-    const int pages = PaginateJob(dc, job, tables);
+    int pages = 0;
+    {
+        PrintProgress preparing(std::string(), false);
+        pages = PaginateJob(dc, job, tables);
+    }
     const PrintPageRange range = question.pageRange ? ChoosePrintPages(question.fromPage, question.toPage, pages)
                                                     : PrintPageRange{1, pages};
     bool printed = range.from <= range.to;
     bool stopped = false;
-    OpenWaitDialog(0, 0);
-    for (int page = range.from; printed && !stopped && page <= range.to; page++)
     {
-        SetWaitText(PrintProgressText(page, range));
-        platform::DeviceContext* pageDc = printer.StartPage();
-        printed = pageDc != nullptr;
-        if (printed)
-            DrawJobPage(*pageDc, job, page);
-        printed = printed && printer.EndPage() == platform::PrintError::None;
-        stopped = page < range.to && (stopRequested ? stopRequested() : CheckEscapePressed() != 0);
+        PrintProgress progress(PrintProgressText(range.from, range));
+        for (int page = range.from; printed && !stopped && page <= range.to; page++)
+        {
+            progress.SetText(PrintProgressText(page, range));
+            platform::DeviceContext* pageDc = printer.StartPage();
+            printed = pageDc != nullptr;
+            if (printed)
+                DrawJobPage(*pageDc, job, page);
+            printed = printed && printer.EndPage() == platform::PrintError::None;
+            stopped = page < range.to && (progress.StopRequested() || (stopRequested && stopRequested()));
+        }
     }
-    CloseWaitDialog();
     CloseResultTable();
     if (!printed || stopped)
     {

@@ -19,10 +19,12 @@ namespace quorin
 class AutomaticPrintJob : public AutomaticPrinter
 {
 public:
-    // While the pages go out the wait dialog shows "Impression en cours de la
-    // page # sur #"; a stop between two pages drops the job (0, no file).
+    // The tables are measured under the progress dialog's "Préparation de
+    // l'impression"; while the pages go out it shows "Impression en cours de
+    // la page # sur #" with its "Stop"; a stop between two pages drops the
+    // job (0, no file).
     int Print(int families, bool omitTitles) override;
-    // Asked after each page: true stops the job; unset, Escape does.
+    // Asked after each page besides "Stop" and Escape: true stops the job.
     std::function<bool()> stopRequested;
 };
 

@@ -2,6 +2,8 @@
 
 #include "analysis/analyses/output/PrinterChoice.h"
 #include "analysis/analyses/output/PrinterText.h"
+#include "analysis/analyses/output/PrintProgress.h"
+#include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/settings/Settings.h"
@@ -17,6 +19,7 @@
 #include "platform/gdi/GdiObjects.h"
 #include "platform/image/Bitmap.h"
 #include "platform/print/PrintJob.h"
+#include "platform/win/Windows.h"
 #include "ui/sys/RichTextPrinter.h"
 
 #include <algorithm>
@@ -154,6 +157,56 @@ void DrawPrintPage(platform::DeviceContext& dc)
     (void)LayOutPrintPage(dc, ComputePrintArea(g.printable, setup.options), setup.options, g.densityRatio, g.margin);
 }
 
+namespace
+{
+
+enum class PageJobOutcome
+{
+    Printed,
+    Stopped,
+    Failed,
+};
+
+// The one page of the current result; "Stop" is looked at once the document
+// is started and once the page is drawn, before the page goes out.
+PageJobOutcome PrintResultPage(const platform::PrintSettings& settings, PrintProgress& progress)
+{
+    platform::PrintJob job;
+    if (job.StartDoc(settings) != platform::PrintError::None)
+        return PageJobOutcome::Failed;
+    if (progress.StopRequested())
+    {
+        job.AbortDoc();
+        return PageJobOutcome::Stopped;
+    }
+    platform::DeviceContext* dc = job.StartPage();
+    if (dc == nullptr)
+    {
+        job.AbortDoc();
+        return PageJobOutcome::Failed;
+    }
+    DrawPrintPage(*dc);
+    if (progress.StopRequested())
+    {
+        job.AbortDoc();
+        return PageJobOutcome::Stopped;
+    }
+    if (job.EndPage() != platform::PrintError::None || job.EndDoc() != platform::PrintError::None)
+    {
+        job.AbortDoc();
+        return PageJobOutcome::Failed;
+    }
+    return PageJobOutcome::Printed;
+}
+
+platform::HWND ActiveViewWindow()
+{
+    const auto& getActiveView = Handlers().survey.getActiveView;
+    return getActiveView ? getActiveView() : nullptr;
+}
+
+} // namespace
+
 int PrintCurrentResult()
 {
     if (CurrentResult() == nullptr)
@@ -169,19 +222,22 @@ int PrintCurrentResult()
     platform::PrintSettings settings = question.settings;
     settings.firstPage = 1;
     settings.lastPage = 0;
-    platform::PrintJob job;
-    bool printed = job.StartDoc(settings) == platform::PrintError::None;
-    if (printed)
+    // The view whose result prints takes no input until the page is out.
+    const platform::HWND view = ActiveViewWindow();
+    const bool disabled = view != nullptr && platform::IsWindowEnabled(view);
+    if (disabled)
+        (void)platform::EnableWindow(view, false);
+    PageJobOutcome outcome = PageJobOutcome::Failed;
     {
-        platform::DeviceContext* dc = job.StartPage();
-        printed = dc != nullptr;
-        if (printed)
-            DrawPrintPage(*dc);
-        printed = printed && job.EndPage() == platform::PrintError::None && job.EndDoc() == platform::PrintError::None;
+        PrintProgress progress(TranslateScreenText(FrenchText("Impression en cours")));
+        outcome = PrintResultPage(settings, progress);
     }
-    if (printed)
+    if (disabled && platform::IsWindow(view))
+        (void)platform::EnableWindow(view, true);
+    if (outcome == PageJobOutcome::Printed)
         return 1;
-    job.AbortDoc();
+    if (outcome == PageJobOutcome::Stopped)
+        return 0;
     static const std::string failed = FrenchText("L'impression a échoué.");
     ShowShellMessage(0, failed.c_str(), {}, MessageIcon::Warning);
     return -1;

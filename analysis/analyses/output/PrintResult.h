@@ -40,7 +40,9 @@ ContentBoxes LayOutPrintPage(platform::DeviceContext& dc, const platform::Rect& 
 void DrawPrintPage(platform::DeviceContext& dc);
 
 // "Im&primer...": asks the printer (or a PDF file) and prints the current
-// result. 1 printed, 0 nothing to print or cancelled, -1 failed (after the
+// result, the active view disabled and the progress dialog open meanwhile
+// ("Stop" or Escape abandon the page). 1 printed, 0 nothing to print,
+// cancelled or stopped, -1 failed (after the
 // message "L'impression a échoué.").
 int PrintCurrentResult();
 

@@ -238,7 +238,7 @@ bool IsCommandAvailable(int command)
         return StageHasCommand(command);
     // The items of the analysis stage's own menus lead somewhere only once a
     // feature of the stage carries them out.
-    case 49: case 51: case 53: case 54: case 56: case 57: case 61: case 62: case 63: case 64: case 65: case 67:
+    case 49: case 51: case 53: case 54: case 56: case 57: case 58: case 61: case 62: case 63: case 64: case 65: case 67:
     case 68: case 70: case 71: case 72: case 73: case 74: case 75: case 76: case 77: case 84: case 85: case 501:
     case 521: case 522: case 561:
         return WorkStage() != static_cast<int>(Stage::Analysis) || StageHasCommand(command);

@@ -15,6 +15,8 @@
 #include "analysis/tabulation/tables/CrossTableCommand.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/output/ResultTransfer.h"
+#include "analysis/tabulation/summary/SummaryTables.h"
+#include "analysis/tabulation/tables/EmptyElements.h"
 #include "analysis/tabulation/windows/ResultsBrowser.h"
 #include "core/io/DurableFile.h"
 #include "core/Service.h"
@@ -41,8 +43,6 @@ constexpr int AutomaticSummaryRadio = 21;
 constexpr int AutomaticGroupsRadio = 22;
 constexpr int AutomaticFlatRadio = 23;
 constexpr int AutomaticCrossRadio = 24;
-constexpr int AutomaticSummaryBox = 14;
-constexpr int AutomaticGroupsBox = 16;
 constexpr int AutomaticOmitBox = 15;
 constexpr int AutomaticForceBox = 11;
 constexpr int AutomaticAddButton = 3;
@@ -58,20 +58,13 @@ void AutomaticUpdateControls(platform::HWND dialog)
         (void)ShowDlgItemIf(dialog, b.id, !screen);
     (void)ShowDlgItemIf(dialog, AutomaticAddButton, !screen);
     (void)ShowDlgItemIf(dialog, AutomaticOmitBox, !screen);
-    // The survey document keeps no question groups yet.
-    DisableDlgItem(dialog, AutomaticGroupsRadio);
-    // Summary and group tables are made by the tables of question lists,
-    // not here yet: their boxes cannot be ticked for a batch that would
-    // leave them out.
-    for (int box : {AutomaticSummaryBox, AutomaticGroupsBox})
-    {
-        (void)CheckDlgItem(dialog, box, 0);
-        DisableDlgItem(dialog, box);
-    }
+    const bool groups = !SummaryDefinitions(GroupSeries).empty();
+    (void)EnableDlgItemIf(dialog, AutomaticGroupsRadio, groups);
     SyncProgrammedPairs(EngineSurvey());
     const bool crossTables = !Counts().programmedPairs.empty();
     (void)EnableDlgItemIf(dialog, AutomaticCrossRadio, crossTables);
-    if ((!crossTables && IsDlgItemChecked(dialog, AutomaticCrossRadio)) || IsDlgItemChecked(dialog, AutomaticGroupsRadio))
+    if ((!crossTables && IsDlgItemChecked(dialog, AutomaticCrossRadio)) ||
+        (!groups && IsDlgItemChecked(dialog, AutomaticGroupsRadio)))
     {
         (void)CheckDlgItem(dialog, AutomaticCrossRadio, 0);
         (void)CheckDlgItem(dialog, AutomaticGroupsRadio, 0);
@@ -133,7 +126,7 @@ template <typename Visit> int AutomaticForEachTable(int families, Visit visit)
 {
     int made = 0;
     for (const AutomaticElement& element : ListAutomaticElements(families))
-        if (PrepareAnalysisTable(element.index, element.kind))
+        if (PrepareAutomaticElement(element))
         {
             visit();
             made++;
@@ -147,15 +140,39 @@ template <typename Visit> int AutomaticForEachTable(int families, Visit visit)
 std::vector<AutomaticElement> ListAutomaticElements(int families)
 {
     std::vector<AutomaticElement> elements;
+    const auto entries = [&elements](int series, int kind)
+    {
+        const int count = static_cast<int>(SummaryDefinitions(series).size());
+        for (int i = 0; i < count; i++)
+            elements.push_back({i, kind});
+    };
+    if (families & FamilySummary)
+        entries(TypeListSeries, AutomaticSummaryElement);
     if (families & FamilyFlat)
         for (int q = 0; q < EngineSurvey().QuestionCount(); q++)
             if (IsFlatTableQuestion(q))
                 elements.push_back({q, 1});
+    if (families & FamilyGroups)
+        entries(GroupSeries, AutomaticGroupElement);
     SyncProgrammedPairs(EngineSurvey());
     if (families & FamilyCross)
         for (int i = 0; i < static_cast<int>(Counts().programmedPairs.size()); i++)
             elements.push_back({i, 2});
     return elements;
+}
+
+bool PrepareAutomaticElement(const AutomaticElement& element)
+{
+    if (element.kind != AutomaticSummaryElement && element.kind != AutomaticGroupElement)
+        return PrepareAnalysisTable(element.index, element.kind) != 0;
+    FreeResultTable();
+    if (!SetUpSummaryTable(element.index, element.kind == AutomaticSummaryElement ? TypeListSeries : GroupSeries))
+    {
+        FreeResultTable();
+        return false;
+    }
+    RemoveEmptyElements(*CurrentResult());
+    return true;
 }
 
 AutomaticAnalysisSettings& AutomaticAnalysis()

@@ -56,15 +56,22 @@ int ComputeAutomaticTables(int families);
 // the table, 23 with its title and legend), in one report output; the
 // number sent.
 int ReportAutomaticAnalysis(int families, int elements);
-// One table of the batch: a question's flat table (kind 1) or a programmed
-// cross table (kind 2), made by PrepareAnalysisTable(index, kind).
+// One table of the batch: a summary table (kind 1000, entry of the type
+// lists), a question's flat table (kind 1), a question-group table (kind
+// 2000, entry of the groups) or a programmed cross table (kind 2).
+inline constexpr int AutomaticSummaryElement = 1000;
+inline constexpr int AutomaticGroupElement = 2000;
 struct AutomaticElement
 {
     int index = 0;
     int kind = 0;
 };
-// The tables of the families in the order the batch makes them.
+// The tables of the families in the order the batch makes them: summary
+// tables, flat tables, group tables, cross tables.
 std::vector<AutomaticElement> ListAutomaticElements(int families);
+// The element's table as the current result; false when it shows nothing
+// (a group shown as a chart, an entry whose questions are gone).
+bool PrepareAutomaticElement(const AutomaticElement& element);
 
 // The batch on the printer, a job of many pages: installed by the report
 // output at start-up.

@@ -18,6 +18,7 @@
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/output/ResultTransfer.h"
+#include "analysis/tabulation/SurveyDescription.h"
 #include "analysis/tabulation/automatic/AutomaticAnalysis.h"
 #include "analysis/tabulation/plans/AnalysisPlans.h"
 #include "analysis/tabulation/plans/PlanAnalyses.h"
@@ -285,10 +286,7 @@ PlanRunState& PlanRun()
 
 std::string PlanReportHeading(const SurveyDocument& doc, const PlanRecord& plan)
 {
-    std::string text = doc.questionnaire.Titre.Get();
-    text += "\r\n\r\n";
-    text += FrenchText("Cette enquête a été conçue et dépouillée à l'aide du logiciel Le Quorin.");
-    text += "\r\n\r\n";
+    std::string text = SurveyDescriptionTitle(doc) + "\r\n\r\n";
     std::string when = FrenchText("Plan '#' du # à #");
     ClearMessageArguments();
     MessageArguments()[0] = plan.NomPlan.Get();

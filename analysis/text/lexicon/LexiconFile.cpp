@@ -291,7 +291,24 @@ bool ApplyLexiconEditLine(TextLexicon& lexicon, const std::string& line, bool ma
 bool ReapplyLexiconEdits(TextLexicon& lexicon, const std::string& path)
 {
     bool ok = false;
-    const std::vector<std::string> lines = ReadLines(path, &ok);
+    return ReapplyLexiconEditLines(lexicon, ReadLines(path, &ok));
+}
+
+bool ReapplyLexiconEditsText(TextLexicon& lexicon, const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+    {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return ReapplyLexiconEditLines(lexicon, lines);
+}
+
+bool ReapplyLexiconEditLines(TextLexicon& lexicon, const std::vector<std::string>& lines)
+{
     bool changed = false;
     for (const std::string& line : lines)
         changed = ApplyLexiconEditLine(lexicon, line, false) || changed;

@@ -48,6 +48,9 @@ bool ApplyLexiconEditLine(TextLexicon& lexicon, const std::string& line, bool ma
 // The deletions and groups of the file applied to the lexicon; true when
 // something changed (then the list is rebuilt and the counts summed).
 bool ReapplyLexiconEdits(TextLexicon& lexicon, const std::string& path);
+// The same from the text LexiconEditsText made, or from its lines.
+bool ReapplyLexiconEditsText(TextLexicon& lexicon, const std::string& text);
+bool ReapplyLexiconEditLines(TextLexicon& lexicon, const std::vector<std::string>& lines);
 // The lines of the file after its groups and deletions: the expressions
 // that WriteLexiconEdits kept.
 std::vector<std::string> ReadLexiconExpressions(const std::string& path);

@@ -1,5 +1,8 @@
 #include "analysis/text/workshop/StudyDialogs.h"
 
+#include "analysis/document/entry/coding/CodingPreparation.h"
+#include "analysis/text/workshop/WorkshopNavigation.h"
+
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/StageMenus.h"
 #include "analysis/document/listing/TextTransfer.h"
@@ -194,7 +197,17 @@ bool OpenStudiedQuestion(SurveyDocument& doc, bool contentAnalysis)
     return CreateTextWorkshop(doc, TextStudy().question, contentAnalysis) != nullptr;
 }
 
+
 } // namespace
+
+int StartContentAnalysis(SurveyDocument& doc, int question)
+{
+    if (PrepareCoding(doc) != 1 || CreateTextWorkshop(doc, question, true) == nullptr)
+        return 0;
+    (void)platform::PostMessage(Workshop().lexiconPane, platform::WM_COMMAND,
+                                static_cast<platform::WPARAM>(DescribeObservationButton), 0);
+    return 1;
+}
 
 StudyChoice& TextStudy()
 {
@@ -224,7 +237,7 @@ int StudyTexts(SurveyDocument& doc)
     const StudyChoice& choice = TextStudy();
     switch (choice.kind)
     {
-    case ContentAnalysisStudy: return OpenStudiedQuestion(doc, true) ? 1 : 0;
+    case ContentAnalysisStudy: return StartContentAnalysis(doc, choice.question);
     case WorkshopStudy: return OpenStudiedQuestion(doc, false) ? 1 : 0;
     case VerbatimStudy:
         // The verbatim of the workshop's lexicon, in its window.
@@ -269,6 +282,7 @@ bool StudyOtherQuestion(SurveyDocument& doc)
     }
     CloseTextWorkshop();
     Workshop().resumeChoice = TextStudy().resumeLexicon ? 1 : 0;
+    Workshop().constructionAsked = !TextStudy().resumeLexicon;
     return OpenStudiedQuestion(doc, Workshop().contentAnalysisMode);
 }
 

@@ -43,6 +43,10 @@ StudyTextsHooks& StudyTextsServices();
 bool ChooseStudyKind(SurveyDocument& doc);
 // The dialog, then the chosen study; 1 when one ran.
 int StudyTexts(SurveyDocument& doc);
+// The content analysis of a text question: the coding's target first, then
+// the workshop, whose "Décrire" opens the coding panel on its first
+// observation once the workshop is shown. 1 when the workshop opened.
+int StartContentAnalysis(SurveyDocument& doc, int question);
 // "Atelier lexical": the question and whether to resume its lexicon; true on OK.
 bool ChooseWorkshopQuestion(SurveyDocument& doc);
 // "Autre": the workshop opened again on another text question; true when it was.

@@ -7,9 +7,11 @@
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/opening/SurveyState.h"
 #include "analysis/shell/dialogs/DialogOwner.h"
+#include "analysis/shell/dialogs/WindowHelpers.h"
 #include "analysis/shell/dialogs/WindowPlacement.h"
 #include "analysis/shell/help/Help.h"
 #include "analysis/shell/help/HelpContext.h"
+#include "analysis/tabulation/SampleCaption.h"
 #include "analysis/text/concordance/CorpusTexts.h"
 #include "analysis/text/dict/DictionaryManager.h"
 #include "analysis/text/edit/Expressions.h"
@@ -33,6 +35,7 @@
 #include "analysis/text/verbatim/VerbatimWindow.h"
 #include "analysis/document/listing/TextTransfer.h"
 #include "analysis/text/workshop/LexiconMarking.h"
+#include "analysis/text/workshop/LexiconOptionDialogs.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "core/Service.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
@@ -505,10 +508,31 @@ std::string FormatListedWord(const TextLexicon& lexicon, int position)
     return row;
 }
 
+bool ConstructionOptionsDue(bool asked, const WorkshopSource& source)
+{
+    if (asked)
+        return true;
+    long long characters = 0;
+    std::string text;
+    for (int i = 0; i < source.observationCount && characters <= LongTextCharacters; i++)
+    {
+        text.clear();
+        if (source.read && source.read(i, text))
+            characters += static_cast<long long>(text.size());
+    }
+    return characters > LongTextCharacters;
+}
+
 std::string WorkshopTitle()
 {
     const WorkshopSession& w = Workshop();
     return (w.contentAnalysisMode ? "Analyse de contenu de " : "Analyse lexicale de ") + w.source.variable;
+}
+
+void SetWorkshopTitle()
+{
+    if (const HWND frame = Workshop().frame)
+        SetTitleWithSampleInfo(frame, WorkshopTitle(), CurrentSample(TheSurvey()));
 }
 
 bool PrepareWorkshopLexicon(WorkshopSource source, bool ctrlDown)
@@ -521,7 +545,10 @@ bool PrepareWorkshopLexicon(WorkshopSource source, bool ctrlDown)
     bool reopen = false;
     const int resume = w.resumeChoice;
     w.resumeChoice = -1;
-    if (LexiconFileMatches(path, w.source.variable))
+    const bool optionsAsked = w.constructionAsked;
+    w.constructionAsked = false;
+    const bool saved = LexiconFileMatches(path, w.source.variable);
+    if (saved)
     {
         reopen = resume < 0 ? Ask("Reprendre le lexique enregistr\xE9 ?") : resume == 1;
         if (reopen)
@@ -533,7 +560,17 @@ bool PrepareWorkshopLexicon(WorkshopSource source, bool ctrlDown)
         else
             std::filesystem::remove(path);
     }
-    if (!BuildLexicon(w.lexicon, w.source.observationCount, w.source.read))
+    if (!saved && ConstructionOptionsDue(optionsAsked, w.source))
+    {
+        // The user asked for other options than the defaults, or the text is
+        // long enough that they are worth choosing before the long build.
+        if (!EditConstructionOptions(true))
+        {
+            w.lexicon.Free();
+            return false;
+        }
+    }
+    else if (!BuildLexicon(w.lexicon, w.source.observationCount, w.source.read))
         return false;
     Expressions() = ExpressionListState{};
     if (reopen)
@@ -688,6 +725,7 @@ HWND CreateTextWorkshop(SurveyDocument& doc, int question, bool contentAnalysis)
             return nullptr;
         question = TextStudy().question;
         Workshop().resumeChoice = TextStudy().resumeLexicon ? 1 : 0;
+        Workshop().constructionAsked = !TextStudy().resumeLexicon;
     }
     // One analysis view at a time: the workshop takes the place of the active one.
     CloseActiveView();
@@ -761,7 +799,7 @@ void ShowWorkshopView(int view)
     (void)platform::ShowWindow(w.lexiconPane, environment ? platform::SW_HIDE : platform::SW_SHOW);
     if (w.frame != nullptr)
     {
-        platform::SetWindowText(w.frame, WorkshopTitle().c_str());
+        SetWorkshopTitle();
         LayOutTextWorkshop();
         ApplyWorkshopView();
     }
@@ -772,8 +810,11 @@ void RefreshWorkshopSelection()
     WorkshopSession& w = Workshop();
     if (w.frame == nullptr)
         return;
+    // The user's deletions and groups outlive the rebuild on the new observations.
+    const std::string edits = LexiconEditsText(w.lexicon, 2 | 4, std::string(), std::string(), {});
     if (!BuildLexicon(w.lexicon, w.source.observationCount, w.source.read))
         return;
+    (void)ReapplyLexiconEditsText(w.lexicon, edits);
     w.lexicon.Sort(1);
     Expressions().texts.corpus = BuildCorpusTexts(w.source.observationCount, w.source.read);
     w.corpusFragment = 0;
@@ -798,6 +839,7 @@ void HandleWorkshopKey(int virtualKey)
             ShowWorkshopView(ObservationsView);
         return;
     }
+    SetWorkshopTitle();
     const bool shift = (platform::GetKeyState(static_cast<int>(platform::VK_SHIFT)) & 0x8000) != 0;
     if (HandleConcordanceKey(virtualKey, shift) || HandleLexiconListKey(virtualKey, shift))
         return;

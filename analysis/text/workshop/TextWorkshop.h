@@ -92,6 +92,9 @@ struct WorkshopSession
     // Whether the saved lexicon is taken up again: -1 asks, 0 builds afresh,
     // 1 resumes (the choice of "Atelier lexical", used by the next opening).
     int resumeChoice = -1;
+    // For the next opening without a saved lexicon: "Options par défaut" was
+    // unticked, the construction options are asked before the build.
+    bool constructionAsked = false;
     // The items of the last word menu opened over the answer text.
     std::vector<WordMenuItem> lastWordMenu;
     // Told when the frame opens and closes (the coding panel's hooks follow it).
@@ -154,6 +157,11 @@ void RefreshConcordancePane();
 // "word\tocc" rows of the lexicon list in display order, at most the row limit.
 std::string FormatListedWord(const TextLexicon& lexicon, int position);
 std::string WorkshopTitle();
+// Without a saved lexicon, whether its construction options are asked
+// first: the user unticked "Options par défaut" (asked), or the selected
+// answers hold more than LongTextCharacters characters.
+inline constexpr long long LongTextCharacters = 5000000;
+bool ConstructionOptionsDue(bool asked, const WorkshopSource& source);
 // Escape (back to the observations, then closing) and F12 (the next sort order).
 void HandleWorkshopKey(int virtualKey);
 // 0 the concordance list, 1 the relative lexicons of the active slots

@@ -25,7 +25,7 @@ void InstallTextWorkshopServices()
 {
     TextPanelHooks& panel = TextPanelServices();
     panel.openTextWorkshop = [](int question) { OpenWorkshop(question, false); };
-    panel.startContentAnalysis = [](int question) { OpenWorkshop(question, true); };
+    panel.startContentAnalysis = [](int question) { (void)StartContentAnalysis(TheSurvey(), question); };
     panel.setWorkshopPage = [](int page)
     {
         if (TextWorkshopWindow() != nullptr)

@@ -14,6 +14,7 @@
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/dialogs/DialogOwner.h"
 #include "analysis/shell/dialogs/WindowHelpers.h"
+#include "analysis/tabulation/SampleCaption.h"
 #include "analysis/document/selection/Selection.h"
 #include "analysis/tabulation/AnalysisMenuState.h"
 #include "analysis/shell/help/HelpContext.h"
@@ -309,14 +310,7 @@ void NoteCaption(HWND dialog, const SurveyDocument& doc)
     if (caption[0] == '\0')
         (void)std::snprintf(caption, sizeof caption, "%s",
                             std::filesystem::path(doc.surveyFileName).stem().string().c_str());
-    SampleDescription sample;
-    sample.strataCount = static_cast<int>(doc.selection.strata.size());
-    if (doc.selection.currentStratum != 0)
-        sample.currentStratum = StratumName(doc, doc.selection.currentStratum);
-    sample.selectedCount = SelectedObservationCount(doc);
-    sample.filterOrMarks = doc.selection.filterActive;
-    sample.passingCount = sample.selectedCount;
-    SetTitleWithSampleInfo(dialog, caption, sample);
+    SetTitleWithSampleInfo(dialog, caption, CurrentSample(doc));
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/dialogs/DialogOwner.h"
 #include "analysis/shell/dialogs/WindowHelpers.h"
+#include "analysis/tabulation/SampleCaption.h"
 #include "analysis/shell/dialogs/WindowPlacement.h"
 #include "analysis/shell/help/HelpContext.h"
 #include "analysis/tabulation/AnalysisMenuState.h"
@@ -70,14 +71,7 @@ void ShowListing(HWND dialog)
     (void)FillListingWindow(dialog, content);
     (void)SetEditModified(dialog, TextEdit, false);
     const SurveyDocument& doc = *View().doc;
-    SampleDescription sample;
-    sample.strataCount = static_cast<int>(doc.selection.strata.size());
-    if (doc.selection.currentStratum != 0)
-        sample.currentStratum = StratumName(doc, doc.selection.currentStratum);
-    sample.selectedCount = SelectedObservationCount(doc);
-    sample.filterOrMarks = doc.selection.filterActive;
-    sample.passingCount = sample.selectedCount;
-    SetTitleWithSampleInfo(dialog, View().caption, sample);
+    SetTitleWithSampleInfo(dialog, View().caption, CurrentSample(doc));
     (void)FocusDlgItem(dialog, OtherListButton);
 }
 

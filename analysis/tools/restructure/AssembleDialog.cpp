@@ -2,10 +2,13 @@
 #include "analysis/tools/restructure/Append.h"
 
 #include "analysis/document/SurveyDocument.h"
+#include "analysis/document/exchange/panels/PanelDocument.h"
+#include "analysis/document/exchange/panels/Panels.h"
 #include "analysis/shell/companions/CompanionPrograms.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/draw/Colors.h"
+#include "analysis/shell/progress/KeyPolling.h"
 #include "analysis/shell/system/Companions.h"
 #include "analysis/tools/pipeline/VariablePipeline.h"
 #include "platform/controls/Static.h"
@@ -24,6 +27,12 @@ using platform::HWND;
 constexpr int Radios[] = {3, 4, 5}; // append, gather, merge
 constexpr int GatherAction = 2;     // RASSEMBLER
 constexpr int MergeAction = 9;      // FUSIONNER
+
+bool& CtrlAtConfirmation()
+{
+    static bool held = false;
+    return held;
+}
 
 bool MergeProgramPresent()
 {
@@ -53,6 +62,8 @@ platform::INT_PTR AssembleProc(HWND dialog, platform::UINT message, platform::WP
         for (int k = 0; k < 3; k++)
             if (IsDlgItemChecked(dialog, Radios[k]) == 1)
                 AssembleMode() = k;
+        // Ctrl held as the merge is confirmed documents the survey from a panel instead.
+        CtrlAtConfirmation() = IsKeyDown(static_cast<int>(platform::VK_CONTROL));
         platform::EndDialog(dialog, platform::IDOK);
     }
     else if (id == platform::IDCANCEL)
@@ -72,7 +83,10 @@ int ShowAssembleDialog(SurveyDocument& doc)
     {
     case 0: return AppendObservationsFromSurvey(doc, "") ? 1 : 0;
     case 1: return RunMergeTool(0, GatherAction, false);
-    default: return RunMergeTool(0, MergeAction, false);
+    default:
+        if (CtrlAtConfirmation())
+            return MergeAnotherSurvey(doc, ThePanelState());
+        return RunMergeTool(0, MergeAction, false);
     }
 }
 

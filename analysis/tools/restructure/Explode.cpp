@@ -420,6 +420,9 @@ bool ExplodeObservations(SurveyDocument& doc, const ExplodeSettings& s)
         }
         texts += UnitTexts(doc, source, kept, s, unit);
     }
+    // The copy's units are not the source's observations: its analyses,
+    // plans, strata, routings and cross tables would name the wrong things.
+    (void)ClearAnalyses(doc, false);
     for (int q = 0; q < doc.QuestionCount(); q++)
         if (!kept[At(q)])
             PendingMark(doc, q) |= MarkDeleted;

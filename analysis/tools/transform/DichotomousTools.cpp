@@ -2,6 +2,7 @@
 
 #include "analysis/document/DocumentPrompts.h"
 #include "analysis/document/SurveyDocument.h"
+#include "analysis/document/ViewRegistry.h"
 #include "analysis/document/questionnaire/DesignerServices.h"
 #include "analysis/document/questionnaire/QuestionTable.h"
 #include "analysis/shell/texts/ScreenTexts.h"
@@ -159,7 +160,10 @@ int RegroupDichotomous(SurveyDocument& doc)
     for (int q : members)
         PendingMark(doc, q) |= MarkDeleted;
     doc.modified = true;
-    (void)ApplyVariableChanges(doc, ReformatWaitKind);
+    if (ApplyVariableChanges(doc, ReformatWaitKind))
+        // The questionnaire view lists the deleted variables: it closes.
+        if (SurveyViews* views = Service<SurveyViews>::Find())
+            views->CloseView(ViewKind::Questionnaire);
     return created;
 }
 

@@ -4,6 +4,9 @@
 #include "analysis/document/selection/Selection.h"
 #include "analysis/shell/app/StartSequence.h"
 #include "analysis/tabulation/DisplayProfiles.h"
+#include "analysis/shell/texts/ScreenTexts.h"
+#include "analysis/tabulation/ResultKinds.h"
+#include "analysis/tabulation/SampleCaption.h"
 #include "analysis/tabulation/TabulationSettings.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "survey/answers/AnswerRecordLayout.h"
@@ -110,14 +113,40 @@ TEST_F(ResultKindsTest, KindsWithoutComputationOnlyClearTheMarks)
 
 TEST_F(ResultKindsTest, HeadingsByKind)
 {
-    NewResultTable(15);
-    std::string heading = "kept";
-    ASSERT_TRUE(BuildResultHeading(heading));
-    EXPECT_EQ(heading, "TABLEAU D'EFFECTIFS");
+    const std::pair<int, const char*> fixed[] = {
+        {15, "TABLEAU D'EFFECTIFS"}, {20, "TABLEAU DE MOYENNES"}, {21, "TABLEAUX DE NOMBRES"}};
+    for (const auto& [kind, expected] : fixed)
+    {
+        NewResultTable(kind);
+        std::string heading = "kept";
+        ASSERT_TRUE(BuildResultHeading(heading)) << kind;
+        EXPECT_EQ(heading, expected) << kind;
+    }
+    std::string heading;
     NewResultTable(9);
     heading = "kept";
     EXPECT_FALSE(BuildResultHeading(heading));
     EXPECT_EQ(heading, "kept");
+}
+
+// A result of kind 0 describes the survey: its title, the program's
+// sentence, and its question and observation counts in the comment.
+TEST_F(ResultKindsTest, AKindZeroResultDescribesTheSurvey)
+{
+    AddQuestion({.type = 1, .categories = "a;b", .categoryCount = 2});
+    AddQuestion({.type = 1, .categories = "a;b", .categoryCount = 2});
+    Open();
+    Append({{1}, {2}});
+    Append({{2}, {1}});
+    Append({{1}, {1}});
+    EngineSurvey().questionnaire.Titre.Set("Mon enquete");
+    NewResultTable(0);
+    UpdateResultTitles();
+    const ResultTable* t = CurrentResult();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->Title, "Mon enquete\r\n\r\n" + FrenchText("Cette enquête a été conçue et dépouillée à l'aide du logiciel Le Quorin."));
+    EXPECT_EQ(t->Notes.rfind(FrenchText("L'enquête comporte 2 questions\r\nL'échantillon total représente 3 observations\r\n"), 0), 0u)
+        << t->Notes;
 }
 
 class StratumTitlesTest : public ResultKindsTest
@@ -176,4 +205,22 @@ TEST_F(StratumTitlesTest, FrozenCountTableAndPlanResultsGetNoStratumSentence)
     NewResultTable(15);
     UpdateResultTitles();
     EXPECT_EQ(CurrentResult()->Notes.find("strate"), std::string::npos);
+}
+
+// A caption's sample under a stratum: its name and the observations it
+// holds, known as soon as the stratum is applied, before the counts are
+// made again; the whole sample otherwise.
+TEST_F(StratumTitlesTest, TheCaptionsSampleIsTheStratumsOwn)
+{
+    doc.selection.countsValid = false;
+    SampleDescription sample = CurrentSample(doc);
+    EXPECT_EQ(sample.currentStratum, "Hommes");
+    EXPECT_EQ(sample.selectedCount, 2);
+    EXPECT_EQ(sample.strataCount, 1);
+    doc.selection.currentStratum = 0;
+    ComputeStratumMembership(doc);
+    doc.selection.countsValid = false;
+    sample = CurrentSample(doc);
+    EXPECT_TRUE(sample.currentStratum.empty());
+    EXPECT_EQ(sample.selectedCount, 3);
 }

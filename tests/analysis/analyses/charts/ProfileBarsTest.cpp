@@ -1,6 +1,7 @@
 #include "tests/analysis/analyses/charts/ChartTestSupport.h"
 
 #include "analysis/analyses/charts/ProfileBars.h"
+#include "analysis/shell/texts/ScreenTexts.h"
 
 using namespace quorin;
 using charts_test::Canvas;
@@ -55,4 +56,41 @@ TEST_F(ProfileBarsTest, StackedBarsHaveASegmentPerShownColumn)
     t->SelectionMarks[3] = 1;
     const ProfileBarsLayout marked = DrawStackedProfileBars(*canvas.dc, *t, {30, 30});
     EXPECT_EQ(marked.bars.size(), 6u);
+}
+
+// A table of means gets a title from its statistic and the criterion or the
+// category its bars come from; a title given stays.
+TEST_F(ProfileBarsTest, TablesOfMeansAreTitledByTheirStatisticAndSource)
+{
+    struct Case
+    {
+        int kind, content, flags, markedColumn;
+        const char* expected;
+    } cases[] = {
+        {3, 1, 0, 0, " : moyennes de k1"},
+        {3, 2, 0, 2, " : écart-types de k2"},
+        {3, 3, 0, 0, " : effectifs de k1"},
+        {3, 4, GraphOnColumns, 0, " : sommes de r1"},
+        {3, 5, 0, 0, " : parts de k1"},
+        {13, 1, 0, 2, "k2"},
+    };
+    for (const Case& c : cases)
+    {
+        auto t = charts_test::CrossTable({{1, 2}, {3, 4}});
+        t->Kind = c.kind;
+        t->subtitle.clear();
+        t->CellContentMode() = c.content;
+        t->ChartOptions() = c.flags;
+        if (c.markedColumn)
+        {
+            t->SelectionAxis = 2;
+            t->SelectionMarks[c.markedColumn] = 1;
+        }
+        EXPECT_EQ(ProfileBarsTitle(*t), FrenchText(c.expected)) << c.kind << " " << c.content;
+        EXPECT_EQ(t->subtitle, FrenchText(c.expected)) << "kept as the subtitle";
+    }
+    auto t = charts_test::CrossTable({{1, 2}});
+    t->Kind = 3;
+    t->CellContentMode() = 1;
+    EXPECT_EQ(ProfileBarsTitle(*t), "Titre");
 }

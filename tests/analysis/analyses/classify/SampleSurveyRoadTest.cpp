@@ -132,6 +132,8 @@ TEST_F(SampleSurveyRoadTest, ClassesOfTheSampleBecomeVariablesWithTheSameCounts)
         shown.push_back(study.limits[k].count);
     display.QueueStep(
         [] { (void)platform::SendMessage(platform::GetActiveWindow(), platform::WM_COMMAND, platform::IDOK, 0); });
+    // The name offered ("age_C") kept.
+    display.QueueStep([] { (void)platform::PostMessage(platform::GetActiveWindow(), platform::WM_COMMAND, platform::IDOK, 0); });
     (void)platform::SendMessage(NumericClassesWindow(), platform::WM_COMMAND, NumericRecode, 0);
     const int recoded = Find("age_C");
     ASSERT_GE(recoded, 0);

@@ -1,4 +1,6 @@
 #include "analysis/analyses/linalg/JacobiEigen.h"
+#include "stats/multivariate/Matrix.h"
+#include "stats/multivariate/Vector.h"
 
 #include <gtest/gtest.h>
 
@@ -165,5 +167,38 @@ TEST(JacobiEigenTest, CallersOrderIsTheStrictExchangeSort)
     {
         SCOPED_TRACE(c.d.size());
         EXPECT_EQ(OrderByDecreasing(c.d, static_cast<int>(c.d.size()) - 1), c.order);
+    }
+}
+
+// The listings' 1-based entry and the statistics engine's matrix routine are
+// one routine: the same eigenvalues to the bit and the same vectors once each
+// caller's order is applied (the listings' exchange sort, the engine's
+// decreasing bubble sort), over matrices of several orders.
+TEST(JacobiEigenTest, TheListingsAndTheStatisticsEngineShareOneRoutine)
+{
+    const std::vector<std::vector<std::vector<double>>> cases = {
+        {{2, 1}, {1, 3}},
+        {{4, 1, -2}, {1, 5, 0}, {-2, 0, 6}},
+        {{4, 1, -2, 0.5, 3}, {1, 5, 0, -1, 2}, {-2, 0, 6, 1.5, -1}, {0.5, -1, 1.5, 3, 0.25}, {3, 2, -1, 0.25, 7}}};
+    for (const auto& rows : cases)
+    {
+        const int n = static_cast<int>(rows.size());
+        SCOPED_TRACE(n);
+        const Decomposition listing = Decompose(FromRows(rows));
+        ASSERT_EQ(listing.result, 1);
+        ::Matrix engine(n, n);
+        for (int i = 0; i < n; i++)
+            for (int j = 0; j < n; j++)
+                engine(i, j) = rows[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
+        ::Vector values;
+        ASSERT_TRUE(engine.Eigen(values));
+        const std::vector<int> order = OrderByDecreasing(listing.d, n);
+        for (int k = 0; k < n; k++)
+        {
+            const int c = order[static_cast<std::size_t>(k)];
+            EXPECT_EQ(listing.d[static_cast<std::size_t>(c)], values[k]) << k;
+            for (int i = 0; i < n; i++)
+                EXPECT_EQ(listing.v[i + 1][c], engine(i, k)) << k << " " << i;
+        }
     }
 }

@@ -223,3 +223,31 @@ TEST_F(McaDisplaysTest, TheExportWritesTheCategoriesOfTheAnalysedQuestions)
     b.displayFlags = 0;
     EXPECT_TRUE(Mca3DPoints(b).empty());
 }
+
+// A map fitted to its view (scale 0) lies inside it, margins and the last
+// grid step included, and fills its smaller side to a grid step.
+TEST_F(McaDisplaysTest, AFittedMapStaysInsideItsView)
+{
+    SixObservations();
+    Computed();
+    MapBlock& b = *CurrentMapBlock();
+    const int grid = std::max(1, static_cast<int>(b.gridSize));
+    struct Case
+    {
+        int width, height;
+    } cases[] = {{900, 600}, {600, 900}, {1572, 820}, {401, 401}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        b.pointScale = 0;
+        auto bitmap = platform::Bitmap::Create(c.width, c.height);
+        auto dc = platform::DeviceContext::CreateForBitmap(bitmap);
+        DrawMcaMap(*dc, c.width, c.height);
+        const platform::Rect map = LastFactorDrawing().mapRect;
+        const int smaller = std::min(c.width, c.height);
+        EXPECT_LE(map.right + FactorDrawingMargin, c.width);
+        EXPECT_LE(map.bottom + FactorDrawingMargin, c.height);
+        EXPECT_GT(map.bottom + FactorDrawingMargin + 2 * grid, smaller) << "the view is used";
+        EXPECT_EQ(b.pointScale % grid, 0);
+    }
+}

@@ -13,10 +13,16 @@
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "platform/display/HeadlessDisplay.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/GdiConstants.h"
+#include "platform/gdi/GdiObjects.h"
 #include "platform/win/Display.h"
 #include "platform/win/Messages.h"
+#include "platform/win/Paint.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
+
+#include <cmath>
 
 using namespace quorin;
 
@@ -160,6 +166,78 @@ TEST_F(McaWindowTest, TheQuestionDialogWantsTwoTo255Questions)
     Click(dialog, platform::IDOK);
     EXPECT_EQ(AcpCriteria(), (std::vector<int>{3, 7}));
     EXPECT_EQ(Mca().nonResponseOption, 1);
+}
+
+// "Facteurs...": an axis beyond the factors computed at opening has them
+// computed: its share and the categories' coordinates on it exist, and the
+// map is fitted again.
+TEST_F(McaWindowTest, AnAxisBeyondTheComputedFactorsComputesThem)
+{
+    // Two questions of four categories, related but not alike.
+    const int pairs[][2] = {{1, 1}, {1, 1}, {1, 2}, {1, 3}, {2, 2}, {2, 2}, {2, 2}, {2, 4}, {3, 3},
+                            {3, 1}, {3, 3}, {3, 4}, {4, 4}, {4, 4}, {4, 1}, {2, 3}, {1, 4}, {4, 2}};
+    std::vector<std::vector<double>> rows;
+    for (const auto& pair : pairs)
+        rows.push_back({static_cast<double>(pair[0]), static_cast<double>(pair[1])});
+    ClosedSurvey(4, 4, rows);
+    const platform::HWND window = OpenMcaWindow();
+    ASSERT_NE(window, nullptr);
+    MapBlock& b = *CurrentMapBlock();
+    ASSERT_EQ(b.factorCount, 3);
+    EXPECT_EQ(b.Factor(3, FactorShareEntry), 0.0);
+    bool shown = false;
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    display.QueueStep([&shown] {
+        const platform::HWND dialog = platform::GetActiveWindow();
+        shown = platform::IsWindowVisible(platform::GetDlgItem(dialog, 104));
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, 104, 0);
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    Click(window, McaFactorsButton);
+    EXPECT_EQ(display.PendingSteps(), 0u);
+    EXPECT_TRUE(shown) << "seven axes: the fourth is offered";
+    EXPECT_EQ(b.horizontalAxis, 3);
+    ASSERT_EQ(b.factorCount, 4);
+    EXPECT_GT(b.Factor(3, FactorShareEntry), 0.0);
+    double largest = 0.0;
+    for (const McaEntry& e : Mca().entries)
+        largest = std::max(largest, std::fabs(e.coordinates[3]));
+    EXPECT_GT(largest, 1e-6) << "the categories have coordinates on the fourth factor";
+    EXPECT_GT(b.pointScale, 0) << "fitted again when drawn";
+    CloseMcaWindow();
+}
+
+// The explanation of the question dialog is whole: its wrapped lines fit
+// the height of their control.
+TEST_F(McaWindowTest, TheQuestionDialogsExplanationFitsItsControl)
+{
+    AddClosed("A", "a ; b ;", 2);
+    AddClosed("B", "a ; b ;", 2);
+    Open();
+    McaQuestionsState state;
+    const platform::HWND dialog =
+        CreateModelessDialog("IDD_210_CRITACPM", McaQuestionsDialogProc, reinterpret_cast<platform::LPARAM>(&state));
+    ASSERT_NE(dialog, nullptr);
+    const platform::HWND explanation = platform::GetDlgItem(dialog, 12);
+    ASSERT_NE(explanation, nullptr);
+    char text[512] = {};
+    (void)platform::GetWindowText(explanation, text, sizeof text);
+    ASSERT_GT(std::string(text).size(), 100u) << "the multiple correspondence analysis's own text";
+    platform::Rect box{};
+    (void)platform::GetClientRect(explanation, &box);
+    platform::HDC dc = platform::GetDC(explanation);
+    ASSERT_NE(dc, nullptr);
+    if (const platform::HFONT font = GetDlgItemFont(dialog, 12))
+        (void)dc->SelectFont(platform::CreateFontIndirect(font->Description()));
+    platform::Rect needed = box;
+    (void)dc->DrawText(text, needed, platform::DT_WORDBREAK | platform::DT_CALCRECT);
+    (void)platform::ReleaseDC(explanation, dc);
+    EXPECT_LE(needed.Height(), box.Height()) << text;
+    platform::Rect list{}, label{};
+    (void)platform::GetWindowRect(platform::GetDlgItem(dialog, 4), &list);
+    (void)platform::GetWindowRect(explanation, &label);
+    EXPECT_LE(label.bottom, list.top) << "the list starts under the text";
+    (void)platform::DestroyWindow(dialog);
 }
 
 TEST_F(McaWindowTest, AClassCentreDraggedOnTheMapMovesThere)

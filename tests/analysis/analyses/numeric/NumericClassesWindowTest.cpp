@@ -197,6 +197,26 @@ TEST_F(NumericClassesWindowTest, RecodingMakesAScaleVariableOfTheClasses)
     CountClasses(study);
     std::vector<std::string> lines;
     auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    // The new variable's name is asked, "AGE_C" offered.
+    std::vector<std::string> offered;
+    const auto nameStep = [&display, &offered](const char* typed, int button)
+    {
+        display.QueueStep(
+            [&offered, typed, button]
+            {
+                platform::HWND dialog = platform::GetActiveWindow();
+                std::string shown;
+                (void)GetDlgItemString(dialog, 3, &shown, 256);
+                offered.push_back(shown);
+                (void)platform::SetDlgItemText(dialog, 3, typed);
+                (void)platform::PostMessage(dialog, platform::WM_COMMAND, static_cast<platform::WPARAM>(button), 0);
+            });
+    };
+    const int before = doc.QuestionCount();
+    display.QueueStep([] { (void)platform::SendMessage(platform::GetActiveWindow(), platform::WM_COMMAND, platform::IDOK, 0); });
+    nameStep("", platform::IDCANCEL);
+    Command(NumericRecode);
+    EXPECT_EQ(doc.QuestionCount(), before) << "a name refused makes nothing";
     display.QueueStep(
         [&lines]
         {
@@ -212,12 +232,13 @@ TEST_F(NumericClassesWindowTest, RecodingMakesAScaleVariableOfTheClasses)
             (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::MAKEWPARAM(5, platform::EN_CHANGE), 0);
             (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
         });
-    const int before = doc.QuestionCount();
+    nameStep("AGE_CLASSES", platform::IDOK);
     Command(NumericRecode);
     ASSERT_EQ(doc.QuestionCount(), before + 1);
+    EXPECT_EQ(offered, (std::vector<std::string>{"AGE_C", "AGE_C"}));
     EXPECT_EQ(lines, (std::vector<std::string>{"moins de 30", FrenchText("de 30 à 50"), "50 et plus"}));
     const QuestionRecord& made = doc.Question(before);
-    EXPECT_STREQ(made.Variable.Get(), "AGE_C");
+    EXPECT_STREQ(made.Variable.Get(), "AGE_CLASSES");
     EXPECT_EQ(made.Type, 5);
     EXPECT_STREQ(made.Modalites.Get(), "moins de 30 ; adultes ; 50 et plus ;");
     std::vector<int> counts(4, 0);

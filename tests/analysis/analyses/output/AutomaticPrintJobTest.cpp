@@ -1,12 +1,17 @@
 #include "analysis/analyses/output/AutomaticPrintJob.h"
 
 #include "analysis/analyses/output/PrintLayout.h"
-#include "analysis/shell/progress/WaitDialog.h"
+#include "analysis/analyses/output/PrintProgress.h"
+#include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/tabulation/DisplayProfiles.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
 #include "core/Service.h"
+#include "platform/controls/StandardControls.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/win/Display.h"
+#include "platform/win/Windows.h"
 #include "tests/analysis/analyses/means/MeansFixture.h"
 #include "tests/analysis/analyses/output/OutputTools.h"
 #include "tests/analysis/document/PdfPrintSupport.h"
@@ -210,6 +215,23 @@ TEST_F(AutomaticPrintJobTest, EachTableGoesWithItsTitleAndItsCommentaryUnlessThe
     tests = before;
 }
 
+// With the legends the job's header describes the survey (its questions and
+// observations); without them it does not.
+TEST_F(AutomaticPrintJobTest, TheHeaderDescribesTheSurveyWithTheLegends)
+{
+    if (!outputtools::HasTool("pdftotext"))
+        GTEST_FAIL() << "poppler-utils is a test dependency";
+    for (const bool omit : {false, true})
+    {
+        SCOPED_TRACE(omit);
+        dialog.output = (output / (omit ? "sans.pdf" : "avec.pdf")).string();
+        ASSERT_GE(job.Print(FamilyFlat, omit), 1);
+        const std::string text = PageText(dialog.output, 1);
+        EXPECT_EQ(text.find("comporte 6 questions") != std::string::npos, !omit) << text;
+        EXPECT_EQ(text.find("représente 40 observations") != std::string::npos, !omit) << text;
+    }
+}
+
 TEST_F(AutomaticPrintJobTest, NothingToPrintCancelledOrAFileThatCannotBeMade)
 {
     struct Case
@@ -236,14 +258,24 @@ TEST_F(AutomaticPrintJobTest, AStopBetweenPagesDropsTheJob)
 {
     ASSERT_EQ(0, ProgramCrossPair(questions[0], questions[1]));
     dialog.output = (output / "interrompu.pdf").string();
+    platform::SetDisplay(std::make_unique<platform::HeadlessDisplay>());
+    ASSERT_TRUE(platform::RegisterStandardControls());
     std::vector<std::string> shown;
     job.stopRequested = [&shown] {
-        shown.push_back(WaitDialog().text);
+        // The page's progress: its text and its "Stop".
+        const platform::HWND progress = PrintProgressWindow();
+        std::string text;
+        if (progress != nullptr)
+            (void)GetDlgItemString(progress, PrintProgressTextControl, &text, 256);
+        shown.push_back(text);
+        EXPECT_TRUE(progress != nullptr &&
+                    platform::IsWindowVisible(platform::GetDlgItem(progress, PrintProgressStopButton)));
         return true;
     };
     EXPECT_EQ(0, job.Print(FamilyFlat | FamilyCross, false)) << "stopped, not failed";
     ASSERT_EQ(1u, shown.size()) << "asked after the first page";
     EXPECT_NE(std::string::npos, shown[0].find("1 sur")) << shown[0];
+    EXPECT_EQ(PrintProgressWindow(), nullptr);
     EXPECT_FALSE(std::filesystem::exists(dialog.output));
     EXPECT_EQ(nullptr, CurrentResult());
 }

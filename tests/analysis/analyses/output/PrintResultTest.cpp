@@ -1,5 +1,14 @@
 #include "analysis/analyses/output/PrintResult.h"
 
+#include "analysis/analyses/output/PrintProgress.h"
+#include "analysis/shell/app/ShellHandlers.h"
+#include "analysis/shell/dialogs/ControlWrappers.h"
+#include "platform/controls/StandardControls.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/win/Display.h"
+#include "platform/win/Messages.h"
+#include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
 #include "core/Service.h"
@@ -11,6 +20,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 using namespace quorin;
 
@@ -132,4 +142,99 @@ TEST_F(PrintResultTest, TheRetroSizePutsTheTableInTheSquareAtTheTop)
     const ContentBoxes boxes = LayOutPrintPage(*dc, area, PrintTable, 3.0, 100);
     EXPECT_EQ(4000, boxes.table.right);
     EXPECT_LE(boxes.table.bottom, 4000);
+}
+
+namespace
+{
+
+// A window that runs the probe when the job, polling its progress dialog,
+// hands it the message posted before the job began: what a user does while
+// the page prints.
+constexpr const char* ProbeClass = "PrintStopProbe";
+constexpr platform::UINT ProbeMessage = platform::WM_APP + 7;
+std::function<void()>& Probe()
+{
+    static std::function<void()> probe;
+    return probe;
+}
+platform::LRESULT ProbeProc(platform::HWND w, platform::UINT m, platform::WPARAM wp, platform::LPARAM lp)
+{
+    if (m == ProbeMessage && Probe())
+        Probe()();
+    return platform::DefWindowProc(w, m, wp, lp);
+}
+
+class PrintProgressTest : public PrintResultTest
+{
+protected:
+    void SetUp() override
+    {
+        PrintResultTest::SetUp();
+        platform::SetDisplay(std::make_unique<platform::HeadlessDisplay>());
+        ASSERT_TRUE(platform::RegisterStandardControls());
+        platform::WNDCLASS probeClass;
+        probeClass.lpszClassName = ProbeClass;
+        probeClass.lpfnWndProc = ProbeProc;
+        platform::WNDCLASS existing;
+        if (platform::GetClassInfo(ProbeClass, &existing))
+            platform::UnregisterClass(ProbeClass);
+        ASSERT_NE(platform::RegisterClass(probeClass), 0);
+        view = platform::CreateWindow(ProbeClass, "vue", platform::WS_OVERLAPPEDWINDOW | platform::WS_VISIBLE, 0, 0, 300,
+                                      200, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(view, nullptr);
+        savedSurvey = Handlers().survey;
+        Handlers().survey.getActiveView = [this] { return view; };
+    }
+    void TearDown() override
+    {
+        Probe() = nullptr;
+        Handlers().survey = savedSurvey;
+        platform::DestroyWindow(view);
+        PrintResultTest::TearDown();
+    }
+    platform::HWND view = nullptr;
+    SurveyOperations savedSurvey;
+};
+
+} // namespace
+
+// While the page prints the view takes no input and the progress dialog
+// says so; "Stop" (or Escape, a command of the dialog) drops the page: no
+// file, no failure message, the view usable again.
+TEST_F(PrintProgressTest, StopWhileThePagePrintsDropsItAndGivesTheViewBack)
+{
+    ASSERT_EQ(1, PrepareAnalysisTable(q, 1));
+    struct Case
+    {
+        int command;
+        const char* file;
+    } cases[] = {{PrintProgressStopButton, "stop.pdf"}, {platform::IDCANCEL, "echap.pdf"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        bool viewEnabled = true;
+        std::string shown;
+        Probe() = [&, command = c.command] {
+            viewEnabled = platform::IsWindowEnabled(view);
+            const platform::HWND progress = PrintProgressWindow();
+            ASSERT_NE(progress, nullptr);
+            (void)GetDlgItemString(progress, PrintProgressTextControl, &shown, 256);
+            (void)platform::SendMessage(progress, platform::WM_COMMAND, static_cast<platform::WPARAM>(command), 0);
+        };
+        (void)platform::PostMessage(view, ProbeMessage, 0, 0);
+        dialog.output = (output / c.file).string();
+        EXPECT_EQ(0, PrintCurrentResult()) << "stopped, not failed";
+        EXPECT_FALSE(viewEnabled) << "the view is disabled while it prints";
+        EXPECT_EQ(shown, "Impression en cours");
+        EXPECT_TRUE(platform::IsWindowEnabled(view));
+        EXPECT_EQ(PrintProgressWindow(), nullptr) << "the dialog is gone";
+        EXPECT_FALSE(std::filesystem::exists(dialog.output));
+        EXPECT_TRUE(messages.shown.empty());
+    }
+    // Left alone, the page prints and the view comes back.
+    Probe() = nullptr;
+    dialog.output = (output / "imprime.pdf").string();
+    EXPECT_EQ(1, PrintCurrentResult());
+    EXPECT_TRUE(std::filesystem::exists(dialog.output));
+    EXPECT_TRUE(platform::IsWindowEnabled(view));
 }

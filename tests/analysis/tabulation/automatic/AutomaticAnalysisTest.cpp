@@ -5,6 +5,7 @@
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/tables/CrossTableCommand.h"
 #include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/summary/SummaryTables.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "core/Service.h"
 #include "platform/controls/StandardControls.h"
@@ -143,28 +144,90 @@ TEST_F(AutomaticAnalysisTest, PrinterChoicesAndTheReportElements)
     EXPECT_EQ(AutomaticAnalysis().reportElements, 23);
 }
 
-TEST_F(AutomaticAnalysisTest, FamiliesNotMadeHereCannotBeTickedForABatch)
+namespace
 {
-    AutomaticAnalysis().AnalysisFamilies = FamilySummary | FamilyFlat | FamilyCross | FamilyGroups;
+
+// The survey's question-type lists as the designer gives them: one list of
+// its closed questions.
+class ClosedTypeList : public SummaryTypeLists
+{
+public:
+    std::vector<grouperec> TypeLists(const SurveyDocument&) override { return {list}; }
+    grouperec list;
+};
+
+} // namespace
+
+// Summary and group tables are families of the batch like the others: their
+// boxes follow the families kept, the screen's group list needs groups, and
+// the batch makes them first (summaries) and after the flat tables (groups).
+TEST_F(AutomaticAnalysisTest, SummaryAndGroupTablesAreFamiliesOfTheBatch)
+{
+    ClosedTypeList lists;
+    lists.list.Type = 4000;
+    lists.list.Nom.Set("FERMEES");
+    lists.list.NbCriteres = 2;
+    lists.list.Criteres[0] = a;
+    lists.list.Criteres[1] = b;
+    ScopedService<SummaryTypeLists> listsInstalled{&lists};
     struct Seen
     {
         bool enabled;
         bool checked;
     };
+    const auto look = [this](int families, int destination, std::vector<Seen>& seen, bool& groupsRadio)
+    {
+        AutomaticAnalysis().AnalysisFamilies = families;
+        Answer(
+            [&](HWND dialog) {
+                for (int box : {14, 16, 10, 13})
+                    seen.push_back({IsDlgItemEnabled(dialog, box) != 0, IsDlgItemChecked(dialog, box) != 0});
+                groupsRadio = IsDlgItemEnabled(dialog, 22) != 0;
+            },
+            platform::IDOK);
+        EXPECT_EQ(ChooseAutomaticAnalysis(destination), 1);
+    };
     std::vector<Seen> seen;
-    Answer(
-        [&](HWND dialog) {
-            for (int box : {14, 16, 10, 13})
-                seen.push_back({IsDlgItemEnabled(dialog, box) != 0, IsDlgItemChecked(dialog, box) != 0});
-        },
-        platform::IDOK);
-    EXPECT_EQ(ChooseAutomaticAnalysis(3), 1);
+    bool groupsRadio = true;
+    look(FamilySummary | FamilyGroups, 3, seen, groupsRadio);
     ASSERT_EQ(seen.size(), 4u);
-    EXPECT_FALSE(seen[0].enabled || seen[0].checked) << "summary tables";
-    EXPECT_FALSE(seen[1].enabled || seen[1].checked) << "question groups";
-    EXPECT_TRUE(seen[2].enabled && seen[2].checked) << "flat tables";
-    EXPECT_TRUE(seen[3].checked) << "cross tables";
-    EXPECT_EQ(AutomaticAnalysis().AnalysisFamilies, FamilyFlat | FamilyCross);
+    EXPECT_TRUE(seen[0].enabled && seen[0].checked) << "summary tables";
+    EXPECT_TRUE(seen[1].enabled && seen[1].checked) << "question groups";
+    EXPECT_FALSE(seen[2].checked);
+    EXPECT_FALSE(groupsRadio) << "the survey has no group";
+    EXPECT_EQ(AutomaticAnalysis().AnalysisFamilies, FamilySummary | FamilyGroups);
+
+    grouperec group;
+    group.Type = 2000;
+    group.Nom.Set("BATTERIE");
+    group.NbCriteres = 2;
+    group.Criteres[0] = a;
+    group.Criteres[1] = b;
+    doc.questionnaire.groups.push_back(group);
+    seen.clear();
+    look(FamilyFlat, 0, seen, groupsRadio);
+    EXPECT_TRUE(groupsRadio);
+
+    const std::vector<AutomaticElement> elements = ListAutomaticElements(FamilySummary | FamilyFlat | FamilyGroups);
+    std::vector<int> kinds;
+    for (const AutomaticElement& e : elements)
+        kinds.push_back(e.kind);
+    EXPECT_EQ(kinds, (std::vector<int>{AutomaticSummaryElement, 1, 1, AutomaticGroupElement}));
+    // Each is made as its table and reaches the export.
+    const std::string path = folder + "/familles.txt";
+    ASSERT_TRUE(ExportAutomaticAnalysis(path, FamilySummary | FamilyGroups, false));
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream read;
+    read << in.rdbuf();
+    const std::string text = Utf8(read.str());
+    const std::size_t summary = text.find("FERMEES");
+    // The battery is a juxtaposed table of its questions.
+    const std::size_t battery = text.find("TABLEAUX ACCOLES\r\nA, B.");
+    EXPECT_NE(summary, std::string::npos) << text;
+    EXPECT_NE(battery, std::string::npos) << text;
+    EXPECT_LT(summary, battery) << "summaries come first";
+    EXPECT_NE(text.find("A\t3\t3\t6"), std::string::npos) << "the group's table counts its questions\n" << text;
+    EXPECT_EQ(CurrentResult(), nullptr);
 }
 
 TEST_F(AutomaticAnalysisTest, ForcingMakesTheNextComputationRecount)

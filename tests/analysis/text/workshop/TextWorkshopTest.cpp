@@ -6,6 +6,9 @@
 #include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/help/Help.h"
 #include "analysis/shell/help/HelpContext.h"
+#include "analysis/shell/dialogs/WindowHelpers.h"
+#include "analysis/document/SurveyDocument.h"
+#include "analysis/tabulation/SampleCaption.h"
 #include "analysis/text/lexicon/LexiconFile.h"
 #include "analysis/text/workshop/AnswerTextView.h"
 #include "analysis/text/edit/Expressions.h"
@@ -214,7 +217,8 @@ TEST_F(TextWorkshopTest, ListsTheWordsByFrequencyAndShowsTheEnvironmentOfADouble
     EXPECT_EQ(rows[1], "chat\t2");
     char title[128] = {};
     (void)platform::GetWindowText(frame, title, sizeof title);
-    EXPECT_STREQ(title, "Analyse lexicale de AVIS");
+    // The caption names the sample after the question.
+    EXPECT_EQ(std::string(title).rfind("Analyse lexicale de AVIS - ", 0), 0u) << title;
     EXPECT_TRUE(platform::HeadlessDisplay::SaveWindowPng(frame, (folder / "lexicon.png").string()));
 
     DoubleClickRow(1);
@@ -861,6 +865,89 @@ TEST_F(TextWorkshopTest, SelectionChangeRebuildsTheLexicon)
     (void)platform::SendMessage(TextWorkshopWindow(), SelectionChangedMessage, 0, 0);
     EXPECT_EQ(Workshop().view, ObservationsView);
     EXPECT_EQ(Rows(Workshop().lexiconPane, LexiconListId), (std::vector<std::string>{"oiseau\t1", "un\t1"}));
+}
+
+// A stratum or a filter changes the observations: the lexicon is rebuilt on
+// them and keeps the user's deletions and groups; the caption names the
+// sample again.
+TEST_F(TextWorkshopTest, SelectionChangeKeepsTheDeletionsAndGroupsAndRetitles)
+{
+    answers = {"le chat dort", "le chien et le chat", "un chien"};
+    ASSERT_NE(CreateTextWorkshop(Source(), false), nullptr);
+    TextLexicon& lexicon = Workshop().lexicon;
+    const auto mark = [&lexicon](std::initializer_list<const char*> texts)
+    {
+        for (const char* text : texts)
+        {
+            int form = -1;
+            lexicon.FindWord(text, &form);
+            ASSERT_GE(form, 0) << text;
+            lexicon.SetMarked(form, true);
+        }
+    };
+    mark({"le"});
+    lexicon.DeleteMarkedWords();
+    mark({"chat", "chien"});
+    lexicon.GroupMarkedWords("animaux");
+    selected = {false, true, true};
+    (void)platform::SendMessage(TextWorkshopWindow(), SelectionChangedMessage, 0, 0);
+    EXPECT_EQ(Workshop().lexicon.FindWord("le"), -1) << "still deleted";
+    const std::vector<std::string> rows = Rows(Workshop().lexiconPane, LexiconListId);
+    EXPECT_EQ(rows, (std::vector<std::string>{"#animaux\t3", "et\t1", "un\t1"}))
+        << "the group counts the new observations' chat and chien; the first observation's dort is out";
+    std::string expected = WorkshopTitle();
+    AppendSampleInfo(expected, CurrentSample(TheSurvey()));
+    char caption[256] = {};
+    (void)platform::GetWindowText(TextWorkshopWindow(), caption, sizeof caption);
+    EXPECT_EQ(caption, expected);
+    EXPECT_GT(expected.size(), WorkshopTitle().size()) << "the sample is named";
+}
+
+// Without a saved lexicon, "Options par défaut" unticked or a text of more
+// than 5,000,000 characters asks the construction options first; cancelling
+// them opens nothing.
+TEST_F(TextWorkshopTest, TheConstructionOptionsAreAskedWhenDue)
+{
+    struct Case
+    {
+        bool asked;
+        std::size_t length;
+        bool due;
+    } cases[] = {{false, 10, false}, {true, 10, true}, {false, 2500000, false}, {false, 2500001, true}};
+    for (const Case& c : cases)
+    {
+        answers = {std::string(c.length, 'a'), std::string(c.length, 'b')};
+        EXPECT_EQ(ConstructionOptionsDue(c.asked, Source()), c.due) << c.asked << " " << c.length;
+    }
+    answers = {"le chat dort", "le chien et le chat", "un oiseau"};
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    std::string shown;
+    const auto answer = [&display, &shown](int button)
+    {
+        display.QueueStep(
+            [&shown, button]
+            {
+                char text[256] = {};
+                (void)platform::GetWindowText(platform::GetActiveWindow(), text, sizeof text);
+                shown = text;
+                (void)platform::SendMessage(platform::GetActiveWindow(), platform::WM_COMMAND,
+                                            static_cast<platform::WPARAM>(button), 0);
+            });
+    };
+    Workshop().constructionAsked = true;
+    answer(platform::IDCANCEL);
+    EXPECT_EQ(CreateTextWorkshop(Source(), false), nullptr);
+    EXPECT_EQ(shown, "Construction du lexique");
+    EXPECT_FALSE(Workshop().constructionAsked) << "asked for one opening";
+    Workshop().constructionAsked = true;
+    answer(platform::IDOK);
+    ASSERT_NE(CreateTextWorkshop(Source(), false), nullptr);
+    EXPECT_EQ(display.PendingSteps(), 0u);
+    EXPECT_NE(Workshop().lexicon.FindWord("chat"), -1);
+    CloseTextWorkshop();
+    shown.clear();
+    ASSERT_NE(CreateTextWorkshop(Source(), false), nullptr) << "not asked: built at once";
+    EXPECT_TRUE(shown.empty());
 }
 
 // The frame lies over the main window's client area, one pixel beyond it

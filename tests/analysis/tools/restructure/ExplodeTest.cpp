@@ -97,6 +97,35 @@ TEST_F(ExplodeTest, ValuesGiveThatManyUnitsWithTheirRankAndOrigin)
     EXPECT_EQ(ReadFile(Path("s.rep")), source);
 }
 
+// The exploded copy's units are not the source's observations: it keeps no
+// cross table, routing, analysis or plan (they named the source's questions
+// and observations), while the source keeps its own.
+TEST_F(ExplodeTest, TheCopyKeepsNoProcessingOrStructureOfTheSource)
+{
+    Observation(1, 2, {1, 2}, "un");
+    Observation(2, 1, {3}, "deux");
+    doc.questionnaire.crossTables.push_back({0, 2, 0});
+    JumpRecord jump;
+    jump.Depart = 0;
+    jump.Arrivee = 2;
+    jump.Type = JumpWithoutCondition;
+    doc.questionnaire.jumps.push_back(jump);
+    doc.modified = true;
+    Ready();
+    const std::string sourceQuestionnaire = ReadFile(Path("s.que"));
+    ExplodeSettings s;
+    s.mode = ExplodeQuestions;
+    s.questions = {0, 2};
+    ASSERT_TRUE(ExplodeObservations(doc, s));
+    ASSERT_EQ(doc.surveyFileName, Path("unites.que"));
+    EXPECT_EQ(doc.observationCount, 4);
+    EXPECT_TRUE(doc.questionnaire.crossTables.empty());
+    EXPECT_TRUE(doc.questionnaire.jumps.empty()) << "a routing to M would now reach another question";
+    EXPECT_TRUE(doc.questionnaire.analyses.empty());
+    EXPECT_TRUE(doc.questionnaire.plans.empty());
+    EXPECT_EQ(ReadFile(Path("s.que")), sourceQuestionnaire) << "the source is untouched";
+}
+
 TEST_F(ExplodeTest, AnswersOfAMultipleQuestionStopAtTheFirstEmptySlot)
 {
     Observation(1, 1, {4, 7, 0, 2}, "");

@@ -1,3 +1,4 @@
+#include "analysis/document/ViewRegistry.h"
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tools/pipeline/VariablePipeline.h"
@@ -13,6 +14,20 @@ namespace
 {
 
 // Q1, Q2, Q3 dichotomous in a run; R1, R2 a run of only two; S1 has three categories.
+// The views as the tools reach them: only the closings are kept.
+class ClosingViews : public SurveyViews
+{
+public:
+    bool IsViewOpen(ViewKind) override { return true; }
+    void SendToView(ViewKind, unsigned) override {}
+    void CloseView(ViewKind kind) override { closed.push_back(kind); }
+    void RecomputeAnalysisResult() override {}
+    void RecomputeAutomaticAnalysis() override {}
+    void SetMainTitle(const std::string&) override {}
+    std::string GetMenuItemText(int) override { return ""; }
+    std::vector<ViewKind> closed;
+};
+
 class DichotomousToolsTest : public ToolsFixture
 {
 protected:
@@ -32,6 +47,8 @@ protected:
         AppendObservation(RecordBuilder(doc).Codes(0, {2}).Codes(1, {1}).Codes(2, {0}).Fields());
         PrepareObservations(doc);
     }
+    ClosingViews views;
+    ScopedService<SurveyViews> installedViews{&views};
     std::vector<unsigned char> Field(int i, int q)
     {
         const std::vector<unsigned char> record = Record(i);
@@ -66,6 +83,7 @@ TEST_F(DichotomousToolsTest, ARunBecomesOneMultipleVariableAndNoKeepsBothSets)
     EXPECT_EQ(Field(0, 6), (std::vector<unsigned char>{1, 3, 0}));
     EXPECT_EQ(Field(1, 6), (std::vector<unsigned char>{2, 0, 0}));
     EXPECT_EQ(prompts.asked.size(), 2u) << "no name dialog";
+    EXPECT_TRUE(views.closed.empty()) << "nothing deleted, the questionnaire view stays";
     EXPECT_FALSE(Pipeline().nameGiven);
 }
 
@@ -77,6 +95,7 @@ TEST_F(DichotomousToolsTest, YesDeletesTheRegroupedMembers)
     EXPECT_EQ(std::string(doc.Question(0).Variable.Get()), "R1");
     EXPECT_EQ(std::string(doc.Question(3).Variable.Get()), "Q");
     EXPECT_EQ(Field(0, 3), (std::vector<unsigned char>{1, 3, 0}));
+    EXPECT_EQ(views.closed, (std::vector<ViewKind>{ViewKind::Questionnaire})) << "the view listed deleted variables";
 }
 
 TEST_F(DichotomousToolsTest, WithoutARunNothingIsAsked)

@@ -2889,6 +2889,7 @@ TEST_F(QuorinServicesTest, TheEntryAndAnalysisMenusOfferTheToolsAndCompanionsCom
         {1, quorin::EntryMenu, 498},  {1, quorin::EntryMenu, 499},  {1, quorin::EntryMenu, 500},
         {1, quorin::EntryMenu, 599},  {1, quorin::EntryMenu, 41},   {2, quorin::RecodeMenu, 77},
         {2, quorin::RecodeMenu, 521}, {2, quorin::AnalyseMenu, 522}, {2, quorin::RecodeMenu, 57},
+        {2, quorin::RecodeMenu, 58},
     };
     for (const Case& c : cases)
     {
@@ -2912,8 +2913,10 @@ TEST_F(QuorinServicesTest, TheEntryAndAnalysisMenusOfferTheToolsAndCompanionsCom
         int command;
         const char* caption; // its beginning (a survey without a scale is first asked for one)
     };
+    static const std::string describeImages = quorin::FrenchText("Décrire des images");
     for (const Opened& opened : {Opened{quorin::Stage::Entry, 500, "Remplacer des valeurs"},
-                                 Opened{quorin::Stage::Analysis, 521, "Modifier le bar"}})
+                                 Opened{quorin::Stage::Analysis, 521, "Modifier le bar"},
+                                 Opened{quorin::Stage::Analysis, 58, describeImages.c_str()}})
     {
         const auto [stage, command, expected] = opened;
         SCOPED_TRACE(command);
@@ -3003,4 +3006,82 @@ TEST_F(QuorinServicesTest, CommandFiftySevenEditsTheCategoriesOfTheChosenQuestio
     EXPECT_EQ(quorin::ChooseOneQuestion(doc, offered.back(), 23), -1);
     EXPECT_EQ(display.PendingSteps(), 0u);
     EXPECT_EQ(quorin::ListedQuestions(doc, 1), combosBefore);
+}
+
+// "Etudier les textes..." (53) through the program: the workshop opens on the
+// question chosen, again after it closed; the content analysis first asks
+// the coding's target, then opens the workshop and its "Décrire" shows the
+// coding panel on the observation.
+TEST_F(QuorinServicesTest, StudyingTextsOpensTheWorkshopEachTimeAndTheContentAnalysisDescribes)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSampleSurvey("study"));
+    const std::vector<int> texts = QuestionsWhere([](const auto& question) { return question.Type == 6; });
+    ASSERT_FALSE(texts.empty());
+    quorin::WorkStage() = static_cast<int>(quorin::Stage::Analysis);
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    display.SetStallLimit(5000);
+    const auto choose = [&display](int kind)
+    {
+        display.QueueStep([kind] {
+            const platform::HWND dialog = platform::GetActiveWindow();
+            (void)platform::SendMessage(dialog, platform::WM_COMMAND, 41, 0);
+            (void)platform::SendMessage(dialog, platform::WM_COMMAND, static_cast<platform::WPARAM>(kind), 0);
+            (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+        });
+    };
+    const auto pump = [] {
+        while (!platform::IsQueueEmpty())
+            EXPECT_TRUE(quorin::RunMessageStep());
+    };
+    for (int round = 0; round < 2; round++)
+    {
+        SCOPED_TRACE(round);
+        choose(24);
+        EXPECT_EQ(quorin::DispatchStageCommand(53), 1);
+        EXPECT_EQ(display.PendingSteps(), 0u);
+        ASSERT_NE(quorin::TextWorkshopWindow(), nullptr);
+        EXPECT_FALSE(quorin::Workshop().contentAnalysisMode);
+        pump();
+        Service<quorin::SurveyViews>::Get().CloseView(quorin::ViewKind::TextWorkshop);
+        ASSERT_EQ(quorin::TextWorkshopWindow(), nullptr);
+    }
+    choose(21);
+    // The next modal dialog's caption, then the button.
+    const auto answer = [&display](std::string& caption, int button)
+    {
+        display.QueueStep([&caption, button] {
+            char text[256] = {};
+            (void)platform::GetWindowText(platform::GetActiveWindow(), text, sizeof text);
+            caption = text;
+            (void)platform::PostMessage(platform::GetActiveWindow(), platform::WM_COMMAND,
+                                        static_cast<platform::WPARAM>(button), 0);
+        });
+    };
+    std::string preparation;
+    answer(preparation, platform::IDOK);
+    // The panel opened on a new coding variable lets its themes be named first.
+    std::string themes;
+    answer(themes, platform::IDCANCEL);
+    EXPECT_EQ(quorin::DispatchStageCommand(53), 1);
+    EXPECT_EQ(preparation, quorin::FrenchText("Description / recodage d'observations"))
+        << "the coding's target is asked first";
+    ASSERT_NE(quorin::TextWorkshopWindow(), nullptr);
+    EXPECT_TRUE(quorin::Workshop().contentAnalysisMode);
+    EXPECT_EQ(quorin::CodingPanelWindow(), nullptr) << "Décrire is posted, not run inside the command";
+    EXPECT_EQ(display.PendingSteps(), 1u);
+    pump();
+    EXPECT_EQ(display.PendingSteps(), 0u);
+    EXPECT_EQ(themes.rfind(quorin::FrenchText("Modalités de réponse"), 0), 0u) << themes;
+    EXPECT_NE(quorin::CodingPanelWindow(), nullptr) << "Décrire opened the coding panel";
+    Service<quorin::SurveyViews>::Get().CloseView(quorin::ViewKind::TextWorkshop);
+    EXPECT_EQ(quorin::CodingPanelWindow(), nullptr);
+    // The side panel's content analysis takes the same road: its target
+    // refused, no workshop opens.
+    std::string refused;
+    answer(refused, platform::IDCANCEL);
+    quorin::TextPanelServices().startContentAnalysis(texts[0]);
+    EXPECT_EQ(display.PendingSteps(), 0u);
+    EXPECT_EQ(refused, preparation);
+    EXPECT_EQ(quorin::TextWorkshopWindow(), nullptr);
+    (void)quorin::CloseSurvey(quorin::TheSurvey());
 }
