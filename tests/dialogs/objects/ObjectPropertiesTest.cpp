@@ -429,8 +429,9 @@ class OneLibraryChooser : public ViewInsertDialogs
 public:
     bool RunInsertion(Sheet&, Insertion) override { return false; }
     String AskImageFile(const String&) override { return String(); }
-    String ChooseShape(const String&) override { return String(); }
-    String AskMediaFile(const String&, const String&) override { return String(); }
+    String ChoosePicture(const Study*, bool) override { return String(); }
+    String ChooseShape(const Study*) override { return String(); }
+    String ChooseMedia(const Study*, int) override { return String(); }
     bool AskAutomaticText(Sheet&, String&, bool&) override { return false; }
     String ChooseExternLibrary() override
     {
