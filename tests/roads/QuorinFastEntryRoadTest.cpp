@@ -1,4 +1,5 @@
 #include "tests/roads/QuorinRoad.h"
+#include "tests/roads/RoadGuard.h"
 
 #include <chrono>
 #include <cstring>
@@ -111,9 +112,9 @@ TEST_P(QuorinRoad, FastEntryWithEnterAfterEveryAnswerStoresWhatWasTyped)
     for (const char* answer : {"2", "3", "14", "5", "42", "1234.5", "tres bien", "AB", "14/07/2021"})
     {
         ASSERT_TRUE(session->Type(answer)) << answer;
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        RoadPause(200);
         ASSERT_TRUE(session->Keys("Return")) << answer;
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        RoadPause(200);
     }
     Shoot("fast-entry-enters");
     ASSERT_TRUE(session->Keys("Escape"));

@@ -1,4 +1,5 @@
 #include "tests/roads/QuorinRoad.h"
+#include "tests/roads/RoadGuard.h"
 
 #include <chrono>
 #include <thread>
@@ -19,7 +20,7 @@ constexpr int HommeX = 156, HommeY = 135;
 // In "Strates de population": the button "Nouvelle...".
 constexpr int NewButtonX = 381, NewButtonY = 75;
 
-void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+void Pause(int milliseconds) { RoadPause(milliseconds); }
 
 } // namespace
 

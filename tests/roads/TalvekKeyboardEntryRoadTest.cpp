@@ -1,4 +1,5 @@
 #include "tests/roads/TalvekRoad.h"
+#include "tests/roads/RoadGuard.h"
 
 #include "tests/roads/RoadScreenshot.h"
 
@@ -20,7 +21,7 @@ void Press(RoadSession& session, const std::vector<std::string>& keys)
     for (const std::string& key : keys)
     {
         EXPECT_TRUE(session.Keys(key)) << key;
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        RoadPause(300);
     }
 }
 
@@ -58,7 +59,7 @@ TEST_P(TalvekRoad, AnObservationEnteredWithKeysOnlyIsSavedAsTyped)
     ScreenImage empty, typed;
     ASSERT_TRUE(GrabScreen(session->GetDisplayName(), empty));
     ASSERT_TRUE(session->Type("34"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    RoadPause(800);
     ASSERT_TRUE(GrabScreen(session->GetDisplayName(), typed));
     Shoot("age-typed");
     const WindowBox changed = ChangedBox(empty, typed);

@@ -1,4 +1,5 @@
 #include "tests/roads/TalvekRoad.h"
+#include "tests/roads/RoadGuard.h"
 
 #include "tests/roads/RoadScreenshot.h"
 
@@ -30,9 +31,9 @@ protected:
     // The menus by their letters, as a user who knows them types them.
     [[nodiscard]] bool Menu(const std::string& keys)
     {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        RoadPause(300);
         const bool typed = session->Keys(keys);
-        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        RoadPause(800);
         return typed;
     }
 
@@ -42,12 +43,12 @@ protected:
         const unsigned long window = session->FindWindow(title, 10000);
         ASSERT_NE(window, 0u) << "no window " << title << " after " << step << "; "
                               << ReadWholeFile(root + "/talvek.log");
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        RoadPause(500);
         Shoot(step);
         ASSERT_TRUE(session->Activate(window));
         ASSERT_TRUE(session->Keys("Escape"));
         ASSERT_TRUE(session->WaitWindowGone(title)) << title << " stays open";
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        RoadPause(400);
     }
 
     // The pixels of a new shape's grey fill where the rectangle was drawn.
@@ -65,7 +66,7 @@ protected:
     {
         WindowBox box;
         std::string output;
-        const auto pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(150)); };
+        const auto pause = [] { RoadPause(150); };
         const auto moveTo = [&](int x, int y) {
             const bool moved =
                 session->XdoTool({"mousemove", std::to_string(box.x + x), std::to_string(box.y + y)}, output);
@@ -99,14 +100,14 @@ TEST_P(TalvekMenusRoad, TheStudyAndViewCommandsAreReachedFromTheMenus)
     DismissTips();
     const unsigned long results = session->FindWindow("^Visualisation$");
     ASSERT_NE(results, 0u) << ReadWholeFile(root + "/talvek.log");
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    RoadPause(800);
     WindowBox box;
     ASSERT_TRUE(session->GetWindowBox(results, box));
     ASSERT_TRUE(ClickIn(results, box.width - LeaveResultsRight, LeaveResultsY));
     ASSERT_TRUE(session->WaitWindowGone("^Visualisation$"));
     const unsigned long frame = session->FindWindow("^talvek");
     ASSERT_NE(frame, 0u) << ReadWholeFile(root + "/talvek.log");
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    RoadPause(800);
     ASSERT_TRUE(session->Activate(frame));
     ASSERT_TRUE(ClickIn(frame, EmptyX, EmptyY));
     Shoot("views");
@@ -116,7 +117,7 @@ TEST_P(TalvekMenusRoad, TheStudyAndViewCommandsAreReachedFromTheMenus)
     Shoot("insertion-menu");
     ASSERT_TRUE(Menu("l"));
     ASSERT_TRUE(ClickIn(frame, BoxX, BoxY));
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    RoadPause(800);
     Shoot("text-box");
     ASSERT_TRUE(Menu("alt+m"));
     ASSERT_TRUE(Menu("b"));
@@ -128,7 +129,7 @@ TEST_P(TalvekMenusRoad, TheStudyAndViewCommandsAreReachedFromTheMenus)
     ASSERT_TRUE(Menu("f"));
     ASSERT_TRUE(Menu("r"));
     ASSERT_TRUE(DragIn(frame, ShapeLeft, ShapeTop, ShapeRight, ShapeBottom));
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    RoadPause(800);
     Shoot("shape");
     ASSERT_TRUE(Menu("alt+m"));
     ASSERT_TRUE(Menu("b"));

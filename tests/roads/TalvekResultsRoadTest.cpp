@@ -1,4 +1,6 @@
 #include "tests/roads/TalvekRoad.h"
+#include "tests/roads/RoadFiles.h"
+#include "tests/roads/RoadGuard.h"
 
 #include "tests/support/PdfWords.h"
 
@@ -67,23 +69,21 @@ TEST_P(TalvekRoad, TheResultsStageShowsTablesAndChartsAndPrintsThemAsShown)
     ASSERT_TRUE(ClickIn(study, ResultsX, ResultsY));
     DismissTips();
     ASSERT_NE(session->FindWindow("^Visualisation$"), 0u) << ReadWholeFile(root + "/talvek.log");
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    RoadPause(1500);
     Shoot("results");
     ASSERT_TRUE(ClickAndWait(PrintX, PrintY, 1500));
     Shoot("print-choice");
     ASSERT_TRUE(session->Keys("Return")); // "Toutes les pages"
     ASSERT_NE(session->FindWindow("^Imprimer$"), 0u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    RoadPause(800);
     ASSERT_TRUE(session->Keys("Return")); // "Fichier PDF", the first printer
     ASSERT_NE(session->FindWindow("^Imprimer dans un fichier PDF"), 0u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    RoadPause(800);
     const std::string pdf = root + "/results.pdf";
     std::filesystem::remove(pdf);
     ASSERT_TRUE(session->Type(pdf));
     ASSERT_TRUE(session->Keys("Return"));
-    for (int wait = 0; wait < 100 && !std::filesystem::exists(pdf); ++wait)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(WaitForSettledFile(pdf)) << "the PDF is not written";
     Shoot("printed");
     const std::vector<PdfWord> words = ReadPdfWords(pdf);
     ASSERT_FALSE(words.empty()) << "no text read back from " << pdf;

@@ -40,7 +40,7 @@ unsigned long TalvekRoad::OpenEntryForm()
     if (entry == 0)
         ADD_FAILURE() << "no entry form";
     // Mapped is not yet ready: its page answers once the dialog runs its loop.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    RoadPause(1200);
     return entry;
 }
 

@@ -1,4 +1,5 @@
 #include "tests/roads/TalvekRoad.h"
+#include "tests/roads/RoadGuard.h"
 
 #include <csignal>
 #include <utility>
@@ -55,7 +56,7 @@ TEST_P(TalvekRoad, ATerminationRequestEndsTheProgramWithNothingSavedAndNoLock)
             ASSERT_TRUE(ClickAndWait(FileMenuX, FileMenuY, 600));
             ASSERT_TRUE(ClickAndWait(QuitItemX, QuitItemY, 1200));
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        RoadPause(800);
         Shoot(std::string("before-") + name);
         ASSERT_TRUE(talvek.IsRunning()) << "ended before the request";
         ASSERT_EQ(kill(talvek.GetPid(), SIGTERM), 0);
