@@ -121,10 +121,10 @@ TEST_P(TalvekPictureRotationRoad, AQuarterTurnIsSavedAndShowsAgainWhenReopened)
     ASSERT_NE(frame, 0u);
     ASSERT_TRUE(ClickAndWait(InsertMenuX, InsertMenuY, 600));
     ASSERT_TRUE(ClickAndWait(PictureItemX, PictureItemY, 1000));
-    ASSERT_NE(session->FindWindow("^Image\\.\\.\\.$"), 0u);
+    ASSERT_NE(session->FindWindow("^Ouvrir une illustration$"), 0u);
     ASSERT_TRUE(session->Type("image.png"));
     ASSERT_TRUE(session->Keys("Return"));
-    ASSERT_TRUE(session->WaitWindowGone("^Image\\.\\.\\.$"));
+    ASSERT_TRUE(session->WaitWindowGone("^Ouvrir une illustration$"));
     Shoot("picture");
 
     // As the file holds it: the blue half right of the red one.
