@@ -121,10 +121,34 @@ TEST_P(TalvekPictureRotationRoad, AQuarterTurnIsSavedAndShowsAgainWhenReopened)
     ASSERT_NE(frame, 0u);
     ASSERT_TRUE(ClickAndWait(InsertMenuX, InsertMenuY, 600));
     ASSERT_TRUE(ClickAndWait(PictureItemX, PictureItemY, 1000));
+    // The study's picture chooser first; "Autre..." (its lower left button)
+    // asks for a file of the user's own.
+    const unsigned long chooser = session->FindWindow("lectionner une illustration$");
+    ASSERT_NE(chooser, 0u);
+    WindowBox box;
+    ASSERT_TRUE(session->GetWindowBox(chooser, box));
+    RoadPause(600);
+    ASSERT_TRUE(session->ClickAt(box.x + 51, box.y + box.height - 24));
     ASSERT_NE(session->FindWindow("^Ouvrir une illustration$"), 0u);
     ASSERT_TRUE(session->Type("image.png"));
     ASSERT_TRUE(session->Keys("Return"));
+    // A picture outside the study's picture folder: keep it where it is ("Non").
+    // The question box is the newest window titled with the program's name.
+    ASSERT_NE(session->FindWindow("^talvek$"), 0u);
+    RoadPause(600);
+    std::string found;
+    (void)session->XdoTool({"search", "--onlyvisible", "--name", "^talvek$"}, found);
+    std::istringstream ids(found);
+    unsigned long copy = 0;
+    for (unsigned long id = 0; ids >> id;)
+        copy = id;
+    ASSERT_NE(copy, 0u);
+    WindowBox question;
+    ASSERT_TRUE(session->GetWindowBox(copy, question));
+    RoadPause(600);
+    ASSERT_TRUE(session->ClickAt(question.x + question.width * 213 / 350, question.y + question.height - 23));
     ASSERT_TRUE(session->WaitWindowGone("^Ouvrir une illustration$"));
+    ASSERT_TRUE(session->WaitWindowGone("lectionner une illustration$"));
     Shoot("picture");
 
     // As the file holds it: the blue half right of the red one.
