@@ -24,13 +24,13 @@ int main(int argc, char** argv)
     // wait for a user who cannot see it.
     if (platform::InitializeDisplay().IsHeadless() && !quorin::NamesFileToOpen(arguments))
     {
-        std::fputs("quorin: needs a display: $DISPLAY is not set or cannot be reached, and no survey was named to "
-                   "open\n",
+        std::fputs("quorin : aucun écran n'est disponible (DISPLAY absent ou injoignable) et aucune enquête à ouvrir "
+                   "n'a été nommée.\n",
                    stderr);
         return 2;
     }
     if (!platform::RegisterStandardControls())
-        std::fprintf(stderr, "quorin: the standard controls could not be registered\n");
+        std::fputs("quorin : les contrôles standard n'ont pas pu être enregistrés.\n", stderr);
     InstallQuorinServices();
     FillShellHandlers();
     (void)quorin::RunQuorin(quorin::JoinCommandLine(argc, argv));

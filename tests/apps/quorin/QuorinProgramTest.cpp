@@ -274,7 +274,9 @@ TEST_F(QuorinProgramTest, WithoutADisplayOrASurveyTheProgramSaysItNeedsADisplay)
             started.clear();
         EXPECT_NE(status, -1) << "the program must not wait";
         EXPECT_NE(status, 0);
-        EXPECT_NE(Read(root + "/stderr").find("needs a display"), std::string::npos) << Read(root + "/stderr");
+        // In French, as its usage and the other program's messages are.
+        EXPECT_NE(Read(root + "/stderr").find("quorin : aucun \xC3\xA9" "cran n'est disponible"), std::string::npos)
+            << Read(root + "/stderr");
         EXPECT_FALSE(std::filesystem::exists(root + "/runtime/quorin.sock"));
     }
 }
