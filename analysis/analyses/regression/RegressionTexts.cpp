@@ -13,7 +13,6 @@
 #include "analysis/tabulation/significance/Significance.h"
 
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 namespace quorin
@@ -33,11 +32,10 @@ std::string RegNumber(double value, int decimals = -1)
     return FormatDecimalText(true, decimals < 0 ? RegDecimals() : decimals, value);
 }
 
-std::string RegPrintf(const char* format, double value)
+// A number with its sign always written, as the terms of an equation read.
+std::string RegSigned(double value, int decimals)
 {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, format, value);
-    return buffer;
+    return (std::signbit(value) ? "-" : "+") + FormatDecimalText(false, decimals, std::fabs(value));
 }
 
 std::string RegText(int n, const char* french, const std::vector<std::string>& arguments = {})
@@ -148,7 +146,7 @@ std::string RegModelComment()
                      {RegressionVariableName(0)}) +
                 RegLineEnd;
     text += RegText(620, "Les # variables expliquent #% de la variance de #",
-                 {std::to_string(m.TermCount()), RegPrintf("%.1f", 100.0 * m.R2()), RegressionVariableName(0)}) +
+                 {std::to_string(m.TermCount()), FormatDecimalText(false, 1, 100.0 * m.R2()), RegressionVariableName(0)}) +
             RegLineEnd;
     text += RegText(621, "Coefficient de corrélation multiple :R = #", {RegNumber(m.multipleR)}) + RegLineEnd + RegLineEnd;
     text += RegText(622, "Significativité des paramètres :") + RegLineEnd;
@@ -192,14 +190,10 @@ std::string RegressionEquation()
 {
     const RegressionModel& m = Regression().model;
     std::string text = RegressionVariableName(0) + " = ";
-    char buffer[64];
     for (int i : m.terms)
-    {
-        std::snprintf(buffer, sizeof buffer, "%+.3f * ", m.variables[static_cast<std::size_t>(i)].coefficient);
-        text += buffer + RegressionVariableName(i) + " ";
-    }
+        text += RegSigned(m.variables[static_cast<std::size_t>(i)].coefficient, 3) + " * " + RegressionVariableName(i) + " ";
     if (!m.variables.empty())
-        text += RegPrintf("%+.3f", m.variables[0].coefficient);
+        text += RegSigned(m.variables[0].coefficient, 3);
     return text;
 }
 
@@ -264,11 +258,8 @@ std::string TwoVariableComment(bool lineShown)
         text += RegText(351, "Equation de la droite de régression : # = # * # + #",
                      {y, RegNumber(slope.coefficient), x, RegNumber(s.model.variables[0].coefficient)}) +
                 RegLineEnd;
-        char signedR[NumberTextCapacity];
-        std::snprintf(signedR, sizeof signedR, slope.coefficient < 0.0 ? "-%.*f" : "+%.*f", RegDecimals(), std::fabs(r));
-        (void)ApplyNumberPunctuation(signedR, sizeof signedR);
         text += RegText(352, "Coefficient de corrélation : # (# explique #% de la variance de #)",
-                     {signedR, x, std::to_string(static_cast<int>(100.0 * r * r)), y}) +
+                     {RegSigned(slope.coefficient < 0.0 ? -std::fabs(r) : std::fabs(r), RegDecimals()), x, std::to_string(static_cast<int>(100.0 * r * r)), y}) +
                 RegLineEnd;
         text += RegText(353, "Ecart-type du coefficient de régression : # #",
                      {RegNumber(slope.standardError), RegIsWeak(slope) ? RegText(354, "(Peu influent)") : std::string()}) +

@@ -5,6 +5,7 @@
 
 #include "analysis/analyses/regression/RegressionRun.h"
 #include "analysis/analyses/regression/RegressionState.h"
+#include "analysis/analyses/regression/RegressionTexts.h"
 #include "analysis/document/answers/AnswerValues.h"
 #include "analysis/document/exchange/SurveyTools.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
@@ -19,7 +20,7 @@
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 
-#include <cstdio>
+#include <cstddef>
 
 namespace quorin
 {
@@ -38,22 +39,9 @@ struct RecDialogState
 
 std::string RegressionVariableLabel(int kind)
 {
-    const RegressionState& s = Regression();
     std::string label = kind == RegressionResidualKind ? PaperText(617, "Résidu de la régression :")
                                              : PaperText(616, "Valeur calculée d'après l'équation de régression :");
-    label += " ";
-    label += " " + RegressionVariableName(0) + " = ";
-    char buffer[64];
-    for (int i : s.model.terms)
-    {
-        std::snprintf(buffer, sizeof buffer, "%+.3f * ", s.model.variables[static_cast<std::size_t>(i)].coefficient);
-        label += buffer + RegressionVariableName(i) + " ";
-    }
-    if (!s.model.variables.empty())
-    {
-        std::snprintf(buffer, sizeof buffer, "%+.3f", s.model.variables[0].coefficient);
-        label += buffer;
-    }
+    label += "  " + RegressionEquation();
     return label.substr(0, RecLabelLength);
 }
 

@@ -9,6 +9,7 @@
 #include "analysis/shell/transfer/ReportOutput.h"
 #include "analysis/shell/transfer/WordProcessorLink.h"
 #include "analysis/shell/settings/Settings.h"
+#include "analysis/shell/util/Regional.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/output/ResultTransfer.h"
 #include "analysis/tabulation/plans/AnalysisPlans.h"
@@ -91,6 +92,9 @@ protected:
         PlanRun() = PlanRunState{};
         PlanRun().stopRequested = [] { return false; };
         InstallPlanAnalysisOutputs();
+        // The program's own number form (decimal comma), whatever a test before left.
+        savedDisplay = Display();
+        Display() = DisplaySwitches{};
     }
     // A plan whose one enabled item holds the analysis.
     void PlanOf(int item, const AnalysisRecord& analysis)
@@ -119,6 +123,7 @@ protected:
         Service<PlanAnalysesAboveTables>::Install(nullptr);
         PlanRun() = PlanRunState{};
         FreeAcp();
+        Display() = savedDisplay;
         FactorFixture::TearDown();
     }
     PlanRecord& Plan() { return doc.questionnaire.plans[0]; }
@@ -131,6 +136,7 @@ protected:
     }
 
     PicturesReport report;
+    DisplaySwitches savedDisplay;
     ScopedService<ReportOutput> reportInstalled{&report};
     ReportClipboardTap tap{nullptr};
     ScopedService<ClipboardSession> tapInstalled{&tap};
@@ -414,7 +420,7 @@ TEST_F(PlanAnalysisOutputsTest, AStoredRegressionGoesWithItsMatrixEquationsAndTw
     ASSERT_LT(captionAt[1] + 1, captionAt[2]);
     const Pasted& equations = report.pieces[captionAt[1] + 1];
     EXPECT_EQ(PiecePlain, equations.code);
-    EXPECT_NE(std::string::npos, equations.text.find("y = +2.000 * x1 -3.000 * x2 +1.000")) << equations.text;
+    EXPECT_NE(std::string::npos, equations.text.find("y = +2,000 * x1 -3,000 * x2 +1,000")) << equations.text;
     EXPECT_EQ(PieceEnd, report.pieces.back().code);
 
     // Without the charts wanted: the title only; with one question left no

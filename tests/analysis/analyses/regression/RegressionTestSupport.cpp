@@ -7,6 +7,7 @@
 #include "analysis/document/opening/SurveyOpening.h"
 #include "analysis/document/opening/SurveyState.h"
 #include "analysis/document/questionnaire/QuestionTable.h"
+#include "analysis/shell/util/Regional.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/DisplayProfiles.h"
 #include "analysis/tabulation/means/MeansTable.h"
@@ -57,6 +58,9 @@ void RegressionFixture::SetUp()
     quorin::RegressionOrderCriterion() = quorin::RegOrderOfQuestionnaire;
     quorin::RegressionLineShown() = true;
     quorin::ChosenQuestions() = quorin::QuestionChoice{};
+    // The program's own number form (decimal comma), whatever a test before left.
+    savedDisplay = quorin::Display();
+    quorin::Display() = quorin::DisplaySwitches{};
 }
 
 void RegressionFixture::TearDown()
@@ -64,6 +68,7 @@ void RegressionFixture::TearDown()
     quorin::FreeRegressionWork();
     quorin::FreeResultTable();
     quorin::AttachSurvey(quorin::TheSurvey());
+    quorin::Display() = savedDisplay;
     installed.reset();
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);

@@ -6,6 +6,7 @@
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/ViewRegistry.h"
 #include "analysis/shell/ShellMessages.h"
+#include "analysis/shell/util/Regional.h"
 #include "core/Service.h"
 
 #include <gtest/gtest.h>
@@ -97,4 +98,5 @@ protected:
 
 private:
     std::unique_ptr<ScopedService<quorin::ShellMessages>> installed;
+    quorin::DisplaySwitches savedDisplay;
 };

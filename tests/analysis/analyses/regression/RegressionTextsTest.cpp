@@ -36,8 +36,8 @@ TEST_F(RegressionTextsTest, TheEquationItsShareAndTheWeakTerms)
     ASSERT_EQ(1, RunRegression());
     const std::string text = ModelComment();
     // R: coef(lm(y ~ x1 + x2)) = 1.8, 2.1666667, -0.8333333; R² 0.9328358; errors 0.5 and 0.5.
-    EXPECT_EQ(0u, text.find("Equation de la r\xC3\xA9gression :\r\ny = +2.167 * x1 -0.833 * x2 +1.800\r\n\r\n\r\n")) << text;
-    EXPECT_TRUE(TextsHas(text, "Les 2 variables expliquent 93.3% de la variance de y\r\n")) << text;
+    EXPECT_EQ(0u, text.find("Equation de la r\xC3\xA9gression :\r\ny = +2,167 * x1 -0,833 * x2 +1,800\r\n\r\n\r\n")) << text;
+    EXPECT_TRUE(TextsHas(text, "Les 2 variables expliquent 93,3% de la variance de y\r\n")) << text;
     EXPECT_TRUE(TextsHas(text, "Coefficient de corr\xC3\xA9lation multiple :R = " + TextsNumber(0.96583428) + "\r\n\r\n"));
     // t = 4.33 for x1, -1.67 for x2: only x2 is of little influence.
     EXPECT_TRUE(TextsHas(text, "'x1' : coefficient = " + TextsNumber(2.1666667) + ", \xC3\xA9" "cart-type = " + TextsNumber(0.5) + " \r\n"));

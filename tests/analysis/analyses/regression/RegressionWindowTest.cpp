@@ -37,6 +37,7 @@
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -213,7 +214,7 @@ TEST_F(RegressionWindowTest, TheNewVariableHoldsTheFittedValuesOrTheResiduals)
     const QuestionRecord& made = doc.Question(3);
     EXPECT_EQ(4, made.Type);
     EXPECT_EQ(0u, Utf8(made.Libelle.Get()).find("Valeur calcul\xC3\xA9" "e d'apr\xC3\xA8s l'\xC3\xA9quation de r\xC3\xA9gression :  y = "
-                                                 "+2.167 * x1 -0.833 * x2 +1.800"))
+                                                 "+2,167 * x1 -0,833 * x2 +1,800"))
         << made.Libelle.Get();
     // R: fitted(lm(y ~ x1 + x2))
     const double fitted[] = {2.2999999999999998, 5.3000000000000007, 4.9666666666666686, 7.9666666666666659, 8.4666666666666668};
@@ -373,10 +374,16 @@ TEST_F(RegressionWindowTest, TheSampleSurveysRegressionFromCommand74MatchesR)
     ASSERT_NE(CurrentResult(), nullptr);
     const std::string comment = Utf8(CurrentResult()->Notes);
     EXPECT_EQ(0u, comment.find("Equation de la r\xC3\xA9gression :\r\n" + GetQuestionName(doc, numeric[0]) + " = ")) << comment;
-    // The equation as printed, from R's coefficients.
-    char printed[256];
-    std::snprintf(printed, sizeof printed, "%s = %+.3f * %s %+.3f\r\n", GetQuestionName(doc, numeric[0]).c_str(),
-                  std::atof(r[1].c_str()), GetQuestionName(doc, numeric[1]).c_str(), std::atof(r[0].c_str()));
+    // The equation as printed, from R's coefficients, signed, three decimals after a comma.
+    const auto coefficient = [&r](std::size_t k) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%+.3f", std::atof(r[k].c_str()));
+        std::string written = text;
+        std::replace(written.begin(), written.end(), '.', ',');
+        return written;
+    };
+    const std::string printed = GetQuestionName(doc, numeric[0]) + " = " + coefficient(1) + " * " +
+                                GetQuestionName(doc, numeric[1]) + " " + coefficient(0) + "\r\n";
     EXPECT_NE(std::string::npos, comment.find(Utf8(printed))) << comment;
     const RegressionModel& m = Regression().model;
     for (std::size_t k = 0; k < 2; k++)
@@ -671,8 +678,8 @@ TEST_F(RegressionWindowTest, TheCopiesOfTheWindowCarryItsPictureAndItsEquation)
     }
     ASSERT_FALSE(clipboard.texts.empty());
     const std::string& text = clipboard.texts.back();
-    // R: coef(lm(y ~ x1 + x2)) 1.8, 2.1666667, -0.8333333 written "%+.3f".
-    EXPECT_NE(text.find("y = +2.167 * x1 -0.833 * x2 +1.800"), std::string::npos) << text;
+    // R: coef(lm(y ~ x1 + x2)) 1.8, 2.1666667, -0.8333333, signed, three decimals.
+    EXPECT_NE(text.find("y = +2,167 * x1 -0,833 * x2 +1,800"), std::string::npos) << text;
     EXPECT_LT(text.find("gression multiple de y"), 3u) << "the title first: " << text;
     CloseRegressionWindow();
     ActiveViewTransfers() = transfers;
