@@ -34,8 +34,9 @@ test: deps
 	@mkdir -p $(BUILD)
 	@bash scripts/check_checkout.sh snapshot $(BUILD)/checkout-before.txt
 	@$(MAKE) build check-layers
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
-	@bash scripts/check_checkout.sh compare $(BUILD)/checkout-before.txt
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600; tests=$$?; \
+	  cd $(CURDIR) && bash scripts/check_checkout.sh compare $(BUILD)/checkout-before.txt; checkout=$$?; \
+	  [ $$tests -eq 0 ] && [ $$checkout -eq 0 ]
 
 # The same suites on a tree built with ASan and UBSan, in a build folder of its own.
 ASAN_BUILD ?= $(BUILD)-asan
@@ -46,8 +47,10 @@ test-asan: deps check-layers
 	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS) --timeout 1800
 
+# The study server's port: `make demo PORT=8090`.
+PORT ?= 8080
 demo: deps build
-	@bash scripts/demo.sh $(BUILD)
+	@DEMO_PORT=$(PORT) bash scripts/demo.sh $(BUILD)
 
 bench: deps build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done

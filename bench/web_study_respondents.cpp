@@ -1,9 +1,12 @@
 // Respondents over 127.0.0.1: a 30-question screen form of three pages; each
 // respondent asks for the entry page, posts the three pages (the last one
-// saves) and reads the after-save page, every exchange on its own connection.
-// The generated pages are answered by the study server's one worker, so the
-// rate measures that worker; a page that stores answers goes once their
-// journal entry is on disk, as in a real run.
+// saves) and reads the after-save page, every exchange on its own connection
+// (keepalive 0) or all of a client's on one kept connection (keepalive 1). A
+// page that stores answers goes once their journal entry is on disk, as in a
+// real run. The study holds `observations` stored observations (and as many
+// references already used) before the run: the rate must not depend on them.
+// The server's threads run on BENCH_SERVER_CORES (default 0,1), the clients
+// on BENCH_CLIENT_CORES (default 2-5); the label gives the cores and the load.
 #include "core/Service.h"
 #include "tests/web/study/QuietStudyNeighbours.h"
 #include "core/io/FileSystem.h"
@@ -28,6 +31,7 @@
 #include "tests/support/PlainStudySettings.h"
 #include "tests/support/SurveyAnswers.h"
 #include "tests/web/ServerTestSupport.h"
+#include "bench/support/BenchCores.h"
 #include "web/study/Server.h"
 #include "web/study/SheetPageServices.h"
 #include "web/study/StudyAdapter.h"
@@ -37,8 +41,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <mutex>
-#include <regex>
 #include <string>
 #include <sys/socket.h>
 #include <thread>
@@ -49,7 +53,7 @@ namespace
 
 constexpr int FormQuestions = 30;
 constexpr int FormPages = 3;
-constexpr int Clients = 16;
+constexpr int Clients = 64;
 
 class RespondentSheetSettings : public SheetSettings
 {
@@ -79,9 +83,15 @@ class RespondentServer
 public:
     RespondentServer()
     {
+        // Every thread of the server starts from here or from its workers: all on the server's cores.
+        const std::vector<int> callerCores = benchcores::ThreadCores();
+        serverCores = benchcores::FromEnvironment("BENCH_SERVER_CORES", "0,1");
+        (void)benchcores::PinThread(serverCores);
         RegisterQuestionObjectKinds();
         InstallScriptServices();
         site.Configure(server);
+        // The study's file is there, as in a real run: its paths resolve at once.
+        site.Write("Etudes/etude.hyp", "");
         auto study = std::make_unique<Study>();
         study->path = FromNativePath(site.Path("Etudes/etude.hyp").c_str());
         auto database = std::make_unique<DBase>(FromNativePath(site.Path("Etudes/etude.que").c_str()), String());
@@ -94,7 +104,7 @@ public:
             studytest::AddQuestion(*database, type, name.c_str(), type == TypeClosed ? "un;deux;trois;quatre" : "");
         }
         database->GetHeader().Titre.Set("Mesure");
-        Study* document = study.get();
+        document = study.get();
         study->SetDatabase(std::move(database));
         // As the server opens a study: every stored form waits for its journal entry on disk.
         (void)study->OpenAnswerJournal();
@@ -128,7 +138,24 @@ public:
                     server.Poll(100);
             });
         }
+        (void)benchcores::PinThread(callerCores);
     }
+
+    // Stored observations up to count (with a key each), and as many used references.
+    void Prefill(int count)
+    {
+        DBase& survey = *document->database;
+        Question* key = survey.FindQuestionBySystemKind(SystemKindKey);
+        while (survey.GetRecordCount() < count)
+        {
+            const int o = survey.InsertRecord(survey.GetRecordCount());
+            key->SetValueText(o, FromStdString("PF" + std::to_string(o)), -1);
+            for (int q = 1; q <= FormQuestions; q += 3)
+                survey.FindQuestion(FromStdString("Q" + std::to_string(q)))->SetValueText(o, "deux", -1);
+            (void)document->MarkSeen(FromStdString("R" + std::to_string(o)));
+        }
+    }
+    int Observations() const { return document->database->GetRecordCount(); }
     ~RespondentServer()
     {
         running = false;
@@ -156,38 +183,83 @@ public:
     RespondentOpener opener;
     ScopedService<StudyOpener> installedOpener{&opener};
     int port = -1;
+    Study* document = nullptr;
+    std::vector<int> serverCores;
     std::atomic<bool> running{true};
     std::thread loop;
 };
 
-// One exchange on its own connection; the body of a 200 reply, else empty.
-std::string RespondentExchange(int port, const std::string& request, bool& ok)
+// A client's connection: one per exchange, or one kept for all of them.
+class RespondentLink
 {
-    ok = false;
-    const int fd = platform::ConnectTo("127.0.0.1", port);
-    if (fd < 0)
-        return {};
-    const bool sent = send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size());
-    std::string reply;
-    char buffer[16384];
-    while (sent)
+public:
+    RespondentLink(int port, bool keep) : port(port), keep(keep) {}
+    ~RespondentLink() { Drop(); }
+    RespondentLink(const RespondentLink&) = delete;
+    RespondentLink& operator=(const RespondentLink&) = delete;
+
+    // The body of a 200 reply, else empty (ok false).
+    std::string Exchange(std::string request, bool& ok)
     {
-        const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
-        if (n <= 0)
-            break;
-        reply.append(buffer, static_cast<std::size_t>(n));
+        ok = false;
+        const std::size_t line = request.find(" HTTP/1.0\r\n");
+        if (keep && line != std::string::npos)
+            request.replace(line, 11, " HTTP/1.1\r\n");
+        if (fd < 0)
+            fd = platform::ConnectTo("127.0.0.1", port);
+        if (fd < 0)
+            return {};
+        const bool sent = send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size());
+        std::string reply = sent ? ReadReply() : std::string();
+        const bool kept = keep && reply.find("\r\nConnection: keep-alive\r\n") != std::string::npos;
+        if (!kept)
+            Drop();
+        ok = reply.compare(0, 15, "HTTP/1.0 200 OK") == 0;
+        const std::size_t body = reply.find("\r\n\r\n");
+        return ok && body != std::string::npos ? reply.substr(body + 4) : std::string();
     }
-    platform::CloseSocket(fd);
-    ok = reply.compare(0, 15, "HTTP/1.0 200 OK") == 0;
-    const std::size_t body = reply.find("\r\n\r\n");
-    return ok && body != std::string::npos ? reply.substr(body + 4) : std::string();
-}
+
+private:
+    // One reply: to its announced length, else to the close.
+    std::string ReadReply()
+    {
+        std::string reply;
+        char buffer[16384];
+        std::size_t whole = std::string::npos;
+        while (whole == std::string::npos || reply.size() < whole)
+        {
+            const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0)
+                break;
+            reply.append(buffer, static_cast<std::size_t>(n));
+            const std::size_t end = reply.find("\r\n\r\n");
+            const std::size_t field = reply.find("\r\nContent-length: ");
+            if (whole == std::string::npos && end != std::string::npos && field != std::string::npos && field < end)
+                whole = end + 4 + std::strtoull(reply.c_str() + field + 18, nullptr, 10);
+        }
+        return reply;
+    }
+    void Drop()
+    {
+        if (fd >= 0)
+            platform::CloseSocket(fd);
+        fd = -1;
+    }
+
+    int port;
+    bool keep;
+    int fd = -1;
+};
 
 std::string RespondentHidden(const std::string& html, const std::string& name)
 {
-    const std::regex field("type=\"hidden\" name=\"" + name + "\" value=\"([^\"]*)\"");
-    std::smatch match;
-    return std::regex_search(html, match, field) ? match[1].str() : std::string();
+    const std::string mark = "type=\"hidden\" name=\"" + name + "\" value=\"";
+    const std::size_t at = html.find(mark);
+    if (at == std::string::npos)
+        return {};
+    const std::size_t from = at + mark.size();
+    const std::size_t end = html.find('"', from);
+    return end == std::string::npos ? std::string() : html.substr(from, end - from);
 }
 
 // The post of one page back with answers to every question of the form.
@@ -215,6 +287,16 @@ void BM_Respondents(benchmark::State& state)
         state.SkipWithError("the server did not start");
         return;
     }
+    const std::vector<int> clientCores = benchcores::FromEnvironment("BENCH_CLIENT_CORES", "2-5");
+    (void)benchcores::PinThread(clientCores);
+    if (state.thread_index() == 0)
+    {
+        server.Prefill(static_cast<int>(state.range(0)));
+        state.SetLabel("observations at start " + std::to_string(server.Observations()) + ", server cores " +
+                       benchcores::Text(server.serverCores) + ", client cores " + benchcores::Text(clientCores) +
+                       ", " + benchcores::LoadText());
+    }
+    RespondentLink link(server.port, state.range(1) != 0);
     std::vector<double> latencies;
     std::int64_t failures = 0;
     std::int64_t pages = 0;
@@ -224,7 +306,7 @@ void BM_Respondents(benchmark::State& state)
         bool ok = false;
         const auto timed = [&](const std::string& request) {
             const auto start = std::chrono::steady_clock::now();
-            std::string body = RespondentExchange(server.port, request, ok);
+            std::string body = link.Exchange(request, ok);
             latencies.push_back(
                 std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
             ++pages;
@@ -248,6 +330,16 @@ void BM_Respondents(benchmark::State& state)
     state.counters["p99_us"] = benchmark::Counter(percentile(0.99), benchmark::Counter::kAvgThreads);
     state.counters["failures"] = benchmark::Counter(static_cast<double>(failures));
 }
-BENCHMARK(BM_Respondents)->Threads(Clients)->UseRealTime()->MinTime(3.0)->Unit(benchmark::kMillisecond);
+// Small study first: the study only grows.
+BENCHMARK(BM_Respondents)
+    ->ArgNames({"observations", "keepalive"})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Threads(Clients)
+    ->UseRealTime()
+    ->MinTime(3.0)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "survey/Survey.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <mutex>
 #include <random>
@@ -377,7 +378,10 @@ String Object::FormatNumberForSheet(double value) const
         return String();
     if (sheet && !sheet->GetWeightingName().IsEmpty() && !sheet->IsWeightingRounded())
         return study->FormatNumber(value);
-    return ::FormatNumber(value, study->GetDefaultDecimals(), true, study->UsesThousandsGrouping());
+    // Unweighted or rounded, a count is a whole number and shows as one:
+    // "6", not "6,00".
+    const int decimals = std::isfinite(value) && value == std::floor(value) ? 0 : study->GetDefaultDecimals();
+    return ::FormatNumber(value, decimals, true, study->UsesThousandsGrouping());
 }
 
 void Object::FormatQuestionCaption(String& caption, int mode, const Question& question) const

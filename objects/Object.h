@@ -21,6 +21,7 @@ class Question;
 class Questions;
 class SampleConditions;
 class Survey;
+struct StatisticRules;
 class XMLPropertyReader;
 class XMLPropertyWriter;
 class XMLWriter;
@@ -152,6 +153,9 @@ public:
     virtual void SetTitle(const String&) {}
     // An empty value or an unknown number changes nothing.
     virtual void SetProperty(int number, const Variant& value);
+    // The rules a result card counts its question with; null for other objects.
+    virtual StatisticRules* GetStatisticRules() { return nullptr; }
+    const StatisticRules* GetStatisticRules() const { return const_cast<Object*>(this)->GetStatisticRules(); }
     virtual void Track(const platform::Rect& bounds, int x, int y, int handle, const Object* reference);
     virtual void BuildChildren() {}
     virtual void RestoreLinks() {}

@@ -474,7 +474,7 @@ public:
     void FitToPageWidth(bool selectedOnly, bool includeMask);
     void GrowObjects(bool selectedOnly, bool includeMask);
     void ShrinkObjects(bool selectedOnly, bool includeMask);
-    void ScalePositions(double factor, bool selectedOnly);
+    void ScalePositions(double factor, bool selectedOnly, bool includeMask);
     bool SendToBack(bool query);
     bool SendBackward(bool query);
     bool BringToFront(bool query);

@@ -4,6 +4,7 @@
 #include "objects/Object.h"
 #include "survey/Survey.h"
 
+#include <unordered_map>
 #include <utility>
 
 namespace
@@ -72,17 +73,21 @@ void Sheet::SortQuestionnaireOrder(ObjectList& list, bool pageFirst) const
     if (list.size() < 2)
         return;
     const SheetObjectRoles& roles = Service<SheetObjectRoles>::Get();
-    auto keyOf = [&](const Object& object) {
+    // Each object's key is found once: the sort compares them many times.
+    std::unordered_map<const Object*, OrderKey> keys;
+    keys.reserve(list.size());
+    for (const Object* object : list)
+    {
         OrderKey key;
-        const Question* question = roles.GetOrderQuestion(object, key.titleIndex);
+        const Question* question = roles.GetOrderQuestion(*object, key.titleIndex);
         key.place = question && survey ? survey->IndexOf(question) : -1;
-        return key;
-    };
+        keys.emplace(object, key);
+    }
     ExchangeSort(list, [&](const Object& a, const Object& b) {
         if (pageFirst && a.pageIndex != b.pageIndex)
             return a.pageIndex > b.pageIndex;
-        const OrderKey ka = keyOf(a);
-        const OrderKey kb = keyOf(b);
+        const OrderKey& ka = keys.at(&a);
+        const OrderKey& kb = keys.at(&b);
         if ((ka.place < 0) != (kb.place < 0))
             return ka.place < 0;
         if (ka.place != kb.place)

@@ -198,7 +198,7 @@ void Study::Clear()
 
     openedTick = NonZeroTick();
     referenceCounter = static_cast<std::int64_t>(std::time(nullptr));
-    seenNames.RemoveAll();
+    seenNames.clear();
     pendingRequests.clear();
 
     sampleText.Clear();

@@ -15,6 +15,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -211,6 +213,7 @@ public:
     std::unique_ptr<KeptRequest> TakePendingRequest(const StudyRequest& request, const String& name);
     // True when the name was seen before; it is remembered otherwise.
     bool MarkSeen(const String& name);
+    bool WasSeen(const String& name) const;
 
     // Published pages (StudyPublishedPages.cpp). FindRequest: the stored
     // query of the first page of that command whose object is value (any
@@ -457,7 +460,8 @@ public:
     // On-line collection, never stored.
     std::uint32_t openedTick = 0;
     std::int64_t referenceCounter = 0;
-    Strings seenNames;
+    // The references of posts already taken: looked up by every submission.
+    std::unordered_set<std::string> seenNames;
     std::vector<std::unique_ptr<KeptRequest>> pendingRequests;
     int maxReplies = 0;
     double expiry = 0;

@@ -18,6 +18,9 @@ public:
     virtual int GetLanguageIndex() const = 0;
     // The code of the interface language.
     virtual String GetCurrentLanguageCode() const = 0;
+    // The display name of a language of the list in the interface language;
+    // empty when the settings give it none.
+    virtual String GetLanguageName(const String& /*code*/) const { return String(); }
     // Whether texts missing in the interface language fall back on the
     // default language, and the place of that language (-1 none).
     virtual bool UsesDefaultLanguage() const = 0;

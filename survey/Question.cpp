@@ -355,7 +355,7 @@ void Question::ClearValue(int o)
     else if (type == TypeNumeric)
         values.SetNumber(o, MissingNumber);
     else if (type == TypeText || type == TypeCode)
-        values.ClearText(o);
+        StoreText(o, String());
     else if (type == TypeDate)
         values.SetNumber(o, 0);
 }
@@ -422,12 +422,26 @@ void Question::SizeValues(int n)
 
 void Question::InsertRecord(int o)
 {
+    const bool appended = o == values.GetCount();
+    const bool current = appended && textIndex.BeforeAppend(values);
     values.Insert(o);
+    textIndex.AfterAppend(values, current);
 }
 
 void Question::DeleteRecord(int o)
 {
+    // Only the last observation goes without renumbering those after it.
+    const bool last = o == values.GetCount() - 1 && values.GetKind() == ValueStore::Kind::Texts;
+    TextValueIndex::Mark mark = last ? textIndex.BeforeRemoveLast(values, o) : TextValueIndex::Mark();
     values.Remove(o);
+    textIndex.AfterRemoveLast(values, o, std::move(mark));
+}
+
+void Question::StoreText(int o, const String& text)
+{
+    TextValueIndex::Mark mark = textIndex.BeforeStore(values, o);
+    values.SetText(o, text.GetText(), static_cast<std::size_t>(text.GetLength()));
+    textIndex.AfterStore(values, o, std::move(mark));
 }
 
 void Question::SetRecordCount(int n)
@@ -529,6 +543,9 @@ int Question::FindRecordWithValue(const String& text, int except) const
 {
     if (text.IsEmpty())
         return -1;
+    // A text is looked up in its index: a key is found at once in any count of observations.
+    if ((type == TypeText || type == TypeCode) && values.GetKind() == ValueStore::Kind::Texts)
+        return textIndex.Find(values, text, except);
     // Values read from UTF-8 answer files may hold UTF-8 bytes: compare both decoded.
     String wanted = text.FromUTF8();
     int count = GetRecordCount();

@@ -5,6 +5,7 @@
 #include "core/text/Strings.h"
 #include "survey/QuestionTypes.h"
 #include "survey/answers/ValueStore.h"
+#include "survey/TextValueIndex.h"
 
 #include <cstdint>
 #include <string>
@@ -85,6 +86,8 @@ public:
 
     // The name; numbered: the 1-based place in the survey, ". " and the name.
     String GetName(bool numbered = false) const;
+    // The name itself, without a copy (lookups).
+    const String& NameText() const { return name; }
     void SetNameText(const String& text);
     String GetTypeCode(bool withModalities) const;
     // Both empty the values, then size them to the survey's observation count.
@@ -215,7 +218,7 @@ private:
     int CodeAt(int o, int p) const { return values.GetCode(o, p); }
     // The stored text of a text or code question.
     String TextAt(int o) const;
-    void StoreText(int o, const String& text) { values.SetText(o, text.GetText(), static_cast<std::size_t>(text.GetLength())); }
+    void StoreText(int o, const String& text);
 
     Survey* owner;
     QuestionRecord record;
@@ -224,6 +227,8 @@ private:
     unsigned type = TypeClosed;
     int positions = 1;
     ValueStore values;
+    // The texts' lookup (FindRecordWithValue), for text and code questions.
+    mutable TextValueIndex textIndex;
 };
 
 // The text cut at ';' into trimmed, non-empty tokens; of equal tokens (exact

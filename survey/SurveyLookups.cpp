@@ -12,12 +12,28 @@ namespace
 // unique enough that the search cannot go on for ever on a huge survey.
 constexpr int MaxNameAttempts = 1000000;
 
+// Whether a text compared without case may be a numbered name ("12. Q"):
+// its first byte folds as a digit does.
+bool MayBeNumbered(const String& text)
+{
+    if (text.IsEmpty())
+        return false;
+    const unsigned char first = FoldChar(static_cast<unsigned char>(text[0]));
+    for (unsigned char digit = '0'; digit <= '9'; ++digit)
+        if (first == FoldChar(digit))
+            return true;
+    return false;
+}
+
 } // namespace
 
 Question* Survey::FindQuestion(const String& name) const
 {
+    // The numbered name costs a count of the questions: it is made only
+    // for a text that can be one.
+    const bool numbered = MayBeNumbered(name);
     for (Question* q : *this)
-        if (q->GetName().Compare(name, false) == 0 || q->GetName(true).Compare(name, false) == 0)
+        if (q->NameText().Compare(name, false) == 0 || (numbered && q->GetName(true).Compare(name, false) == 0))
             return q;
     return nullptr;
 }

@@ -28,6 +28,7 @@
 #include "analysis/tabulation/multi/MultipleCommands.h"
 #include "analysis/tabulation/windows/ResultsBrowser.h"
 #include "analysis/tabulation/automatic/AutomaticAnalysis.h"
+#include "analysis/tabulation/generalised/GeneralisedTable.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/WinConstants.h"
@@ -49,26 +50,49 @@ struct FlatChoiceState
     FlatTableChoice chosen;
 };
 
-// The option texts by the question's type: closed and scale, numeric, text.
-void FlatChoiceShowOptions(HWND dialog, int question)
+constexpr int NumericType = 4, TextType = 6, CodeType = 7, DateType = 8;
+// The generalised table's modes of one numeric, text, code or date question.
+constexpr int NumericValuesMode = 24, TextMode = 32, CodeMode = 64, DateMode = 128;
+
+int QuestionType(int question)
 {
     const SurveyDocument& doc = EngineSurvey();
-    const int type = IsValidQuestionIndex(doc, question) ? doc.Question(question).Type : 0;
+    return IsValidQuestionIndex(doc, question) ? doc.Question(question).Type : 0;
+}
+
+// Whether the dialog's option k (0 to 2) leads somewhere for the question.
+bool FlatOptionOpens(int question, int k)
+{
+    switch (QuestionType(question))
+    {
+    case NumericType: return k < 2 || static_cast<bool>(GeneralisedNumericClasses());
+    case TextType: return k < 2;
+    case CodeType:
+    case DateType: return k == 0;
+    default: return k == 0 && IsFlatTableQuestion(question);
+    }
+}
+
+// The option texts by the question's type: closed and scale, numeric, text,
+// code and date (their one table of the answers).
+void FlatChoiceShowOptions(HWND dialog, int question)
+{
+    const int type = QuestionType(question);
     const char* closed[] = {"Tableau \xE0 plat simple", "", ""};
     const char* numeric[] = {"Tableau des valeurs", "Tableau des classes", "Mise en classes"};
     const char* text[] = {"Tableau des r\xE9ponses", "Tableau des mots", "Etudier les textes"};
-    const char** texts = type == 4 ? numeric : type == 6 ? text : closed;
+    const char* answers[] = {"Tableau des r\xE9ponses", "", ""};
+    const char** texts = type == NumericType ? numeric : type == TextType ? text
+                         : type == CodeType || type == DateType ? answers : closed;
     for (int k = 0; k < 3; k++)
     {
         HWND option = platform::GetDlgItem(dialog, FlatChoiceOptions[k]);
         platform::SetWindowText(option, TranslateScreenText(texts[k]).c_str());
         platform::ShowWindow(option, *texts[k] ? platform::SW_SHOW : platform::SW_HIDE);
-        // Only the flat table itself is held by this program: the generalised
-        // tables, the classes and the text analysis are not.
-        platform::EnableWindow(option, k == 0 && IsFlatTableQuestion(question));
+        platform::EnableWindow(option, FlatOptionOpens(question, k));
     }
     platform::CheckRadioButton(dialog, FlatChoiceOptions[0], FlatChoiceOptions[2], FlatChoiceOptions[0]);
-    platform::EnableWindow(platform::GetDlgItem(dialog, platform::IDOK), IsFlatTableQuestion(question));
+    platform::EnableWindow(platform::GetDlgItem(dialog, platform::IDOK), FlatOptionOpens(question, 0));
 }
 
 void FlatChoiceInit(HWND dialog)
@@ -84,7 +108,7 @@ void FlatChoiceInit(HWND dialog)
 void FlatChoiceConfirm(HWND dialog, FlatChoiceState& s)
 {
     const int question = GetListSelection(dialog, FlatChoiceList);
-    if (!IsFlatTableQuestion(question))
+    if (!FlatOptionOpens(question, 0))
         return;
     s.chosen.question = question;
     s.chosen.option = 1;
@@ -128,14 +152,40 @@ FlatTableChoice ChooseFlatTableQuestion()
     return state.chosen;
 }
 
+namespace
+{
+
+// The generalised table of the one question in that mode.
+int OpenGeneralisedOf(int question, int mode, bool words)
+{
+    Generalised().wordMode = words;
+    return OpenGeneralisedTable(question, mode) != nullptr ? 1 : 0;
+}
+
+} // namespace
+
 int OpenFlatTableCommand()
 {
     const FlatTableChoice choice = ChooseFlatTableQuestion();
-    if (choice.question < 0 || choice.option != 1)
+    if (choice.question < 0 || !FlatOptionOpens(choice.question, choice.option - 1))
         return 0;
-    if (OpenAnalysisDialog(choice.question, 1) == nullptr)
+    const int q = choice.question;
+    switch (QuestionType(q))
+    {
+    case NumericType:
+        if (choice.option == 2)
+            return OpenGeneralisedOf(q, NumericValuesMode, false);
+        if (choice.option == 3)
+            return GeneralisedNumericClasses()(q);
+        break;
+    case TextType: return OpenGeneralisedOf(q, TextMode, choice.option == 2);
+    case CodeType: return OpenGeneralisedOf(q, CodeMode, false);
+    case DateType: return OpenGeneralisedOf(q, DateMode, false);
+    default: break;
+    }
+    if (OpenAnalysisDialog(q, 1) == nullptr)
         return 0;
-    (void)RecordFlatTableAnalysis(choice.question);
+    (void)RecordFlatTableAnalysis(q);
     return 1;
 }
 

@@ -17,6 +17,9 @@
 #include "analysis/tools/combine/MergeValues.h"
 #include "analysis/tools/images/ImageCoding.h"
 #include "analysis/tools/listings/ListingView.h"
+#include "analysis/tools/listings/ListingBuild.h"
+#include "analysis/tabulation/output/ActiveViewTransfer.h"
+#include "analysis/document/ViewRegistry.h"
 #include "analysis/tools/numbering/Numbering.h"
 #include "analysis/tools/options/TabulationOptions.h"
 #include "analysis/tools/menus/ToolPages.h"
@@ -99,6 +102,11 @@ void InstallDataTools()
     handlers.analysis.commands[tools::ListObservationsCommand] = [](int) {
         return tools::ListObservations(TheSurvey());
     };
+    // The main menu's copy, copy as text, report, export and print of the listing window.
+    ActiveViewTransfers()[ViewKind::Listing] =
+        ActiveViewTransfer{[] { tools::CopyListingToClipboard(TheSurvey()); },
+                           [] { return tools::ListingTextOf(TheSurvey()); },
+                           [] { (void)tools::SendListingToReport(TheSurvey()); }, false};
     // The listing window is one of the survey's views.
     SurveyOperations& survey = handlers.survey;
     const auto previousView = survey.getActiveView;

@@ -111,6 +111,7 @@
 #include "analysis/tools/scores/Scores.h"
 #include "analysis/tools/replace/ReplaceValues.h"
 #include "analysis/tools/varlist/VariableListTools.h"
+#include "analysis/design/dialogs/FormulaDialogs.h"
 #include "analysis/text/workshop/TextWorkshop.h"
 #include "analysis/text/workshop/WorkshopServices.h"
 #include "analysis/text/workshop/StudyDialogs.h"
@@ -629,6 +630,11 @@ void FillToolStageCommands()
         return 1;
     };
     handlers.analysis.commands[77] = [](int) { return quorin::tools::RunFormulaComputation(quorin::TheSurvey()); };
+    // "Calculer une nouvelle variable..." defines its formulas in the design's dialog first.
+    quorin::tools::FormulaDefinition() = [](quorin::SurveyDocument& doc) {
+        const int end = quorin::OpenFormulasDialog(doc, -1);
+        return end == quorin::AssistedEditorEnd ? quorin::tools::FormulaHandedOver : end;
+    };
     handlers.analysis.commands[521] = [](int) { return quorin::tools::ShowScoresDialog(quorin::TheSurvey()); };
     handlers.analysis.commands[522] = [](int) { return quorin::RunCompanionAction(2); };
 }

@@ -20,6 +20,7 @@ int main(int argc, char** argv)
         std::fputs(CommandLineUsage(), stdout);
         return 0;
     }
+    WinApp::WatchTerminationRequests();
     InstallTalvekServices();
     // A deployment that names a server root takes it as the program folder on both roads.
     platform::SetProgramFolder(ServerRootFolder());

@@ -31,7 +31,14 @@ double CountFrequencies(const Survey& s)
     Statistics list;
     double total = 0;
     for (int i = 0; i < synthetic::ClosedCount; i++)
-        total += list.GetStatisticF(none, *s.GetQuestion(i), rules)->GetTotal(1);
+    {
+        const StatisticF* table = list.GetStatisticF(none, *s.GetQuestion(i), rules);
+        total += table->GetTotal(1);
+        // Each category's count (from 1, the table's first row), compared with quorin's by the script.
+        const Vector& counts = table->GetCounts();
+        for (int k = 0; k < counts.GetCount(); k++)
+            std::printf("count %d %d %.0f\n", i, k + 1, counts[k]);
+    }
     return total;
 }
 

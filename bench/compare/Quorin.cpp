@@ -54,8 +54,14 @@ double FlatTables(double& pass)
         ResultTable& t = NewResultTable(1);
         t.Source = QuestionCounts(q);
         FinishTable();
-        for (std::uint32_t count : t.Source->counts)
-            total += count;
+        for (std::size_t k = 0; k < t.Source->counts.size(); k++)
+        {
+            total += t.Source->counts[k];
+            // Each category's count (from 1: 0 is the non-response, which talvek's table leaves out),
+            // compared with talvek's by the script.
+            if (k > 0)
+                std::printf("count %d %zu %u\n", q, k, t.Source->counts[k]);
+        }
         FreeResultTable();
     }
     return total;

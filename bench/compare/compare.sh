@@ -9,14 +9,21 @@
 # millisecond on the monotonic clock by the process that waits; medians of
 # RUNS runs with their min-max range and the median 1-minute load. The 10
 # chi-squares of both programs are compared with the package's at full
-# precision: a difference fails the run (exit 1).
+# precision: a difference fails the run (exit 1). Every measured process runs
+# pinned to the same cores, once per set of CORE_SETS (default: one core,
+# then all of them; "-" leaves a run unpinned), and the order of the five
+# measurements turns by one place each round. A ratio below its target fails
+# the run too.
 # The data go to COMPARE_DATA (default ~/.cache/suite-bench-compare), outside
-# the build folder and the checkout.
+# the build folder and the checkout; the programs are built from the checkout
+# in a folder of their own there (COMPARE_BUILD), never in the given build
+# folder, whose settings (its CMAKE_BUILD_TYPE) the new folder copies.
 # Usage: compare.sh BUILD [SIZES...]   (sizes default to 100000 1000000)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-build=$(cd "${1:-build}" && pwd)
+given=$(cd "${1:-build}" && pwd)
 shift || true
+repo=$(cd "$here/../.." && pwd)
 sizes=("$@")
 [[ ${#sizes[@]} -gt 0 ]] || sizes=(100000 1000000)
 runs=${RUNS:-10}
@@ -24,11 +31,17 @@ jobs=${JOBS:-3}
 data=${COMPARE_DATA:-${XDG_CACHE_HOME:-$HOME/.cache}/suite-bench-compare}
 mkdir -p "$data"
 data=$(cd "$data" && pwd)
+build=${COMPARE_BUILD:-$data/build}
+all_cores="0-$(( $(nproc) - 1 ))"
+read -r -a core_sets <<< "${CORE_SETS:-0 $all_cores}"
 # Relative difference of two chi-squares still called equal: the sums run in
 # another order, so the last bits may differ.
 tolerance=1e-12
 
 bash "$here/install_pspp.sh"
+build_type=$(awk -F= '/^CMAKE_BUILD_TYPE:/ { print $2 }' "$given/CMakeCache.txt" 2>/dev/null || true)
+cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE="${build_type:-Release}" > "$data/configure.log" 2>&1 ||
+  { cat "$data/configure.log"; exit 1; }
 cmake --build "$build" -j "$jobs" --target compare_generate compare_ours compare_quorin compare_time \
   > "$data/build.log" 2>&1 || { cat "$data/build.log"; exit 1; }
 ours="$build/bench/compare/compare_ours"
@@ -58,11 +71,36 @@ write_syntax() {
   { echo "SET FORMAT=F40.16."; cat "$dir/cross-z.sps"; } > "$dir/chisq.sps"
 }
 
-# Runs a command once under the timer; appends "ms kb load" to the file named first.
+# Runs a command once under the timer, pinned to $cores ("-": not pinned);
+# appends "ms kb load" to the file named first.
 measure() {
   local out=$1
   shift
-  "$timer" "$out" "$@" > /dev/null 2>> "$out.err" || { echo "failed: $*" >&2; cat "$out.err" >&2; exit 1; }
+  local pin=()
+  [[ $cores == - ]] || pin=(taskset -c "$cores")
+  "${pin[@]}" "$timer" "$out" "$@" > /dev/null 2>> "$out.err" || { echo "failed: $*" >&2; cat "$out.err" >&2; exit 1; }
+}
+
+# A command pinned as the measured ones are.
+pinned() {
+  if [[ $cores == - ]]; then "$@"; else taskset -c "$cores" "$@"; fi
+}
+
+# One measurement of the round's list: who and task.
+measure_one() {
+  local who=$1 task=$2 dir=$3
+  case $who in
+    talvek) measure "$dir/talvek-$task.times" "$ours" "$task" "$dir" ;;
+    quorin) measure "$dir/quorin-$task.times" "$quorin" "$task" "$dir" ;;
+    pspp-*) measure "$dir/$who-$task.times" pspp -o "$dir/pspp-$task.txt" "$dir/$task-${who#pspp-}.sps" ;;
+  esac
+}
+
+# Whether ratio a meets target b; prints the miss.
+meets() {
+  awk -v a="$1" -v b="$2" 'BEGIN { exit !(a != "-" && a + 0 >= b + 0) }' && return 0
+  echo "TARGET MISSED: $3: $1 x, target >= $2 x"
+  return 1
 }
 
 # "median min max" of a column of a times file.
@@ -108,6 +146,8 @@ compare_chisq() {
 }
 
 status=0
+missed=0
+for cores in "${core_sets[@]}"; do
 for n in "${sizes[@]}"; do
   dir="$data/$n"
   mkdir -p "$dir"
@@ -117,27 +157,29 @@ for n in "${sizes[@]}"; do
   fi
   write_syntax "$dir" "$n"
   rm -f "$dir"/*.times "$dir"/*.times.err
+  order=(talvek pspp-z quorin pspp-m pspp-u)
   for r in $(seq 1 "$runs"); do
+    # Each round starts one place further down the list: no side always runs first.
+    shift_by=$(( (r - 1) % ${#order[@]} ))
+    round=("${order[@]:$shift_by}" "${order[@]:0:$shift_by}")
     for task in open freq cross; do
-      measure "$dir/talvek-$task.times" "$ours" "$task" "$dir"
-      measure "$dir/pspp-z-$task.times" pspp -o "$dir/pspp-$task.txt" "$dir/$task-z.sps"
-      measure "$dir/quorin-$task.times" "$quorin" "$task" "$dir"
-      measure "$dir/pspp-m-$task.times" pspp -o "$dir/pspp-$task.txt" "$dir/$task-m.sps"
-      measure "$dir/pspp-u-$task.times" pspp -o "$dir/pspp-$task.txt" "$dir/$task-u.sps"
+      for who in "${round[@]}"; do
+        measure_one "$who" "$task" "$dir"
+      done
     done
   done
   # In-process figures of one more run of each program, and the chi-squares.
-  "$ours" freq "$dir" > "$dir/talvek-freq.out"
-  "$ours" cross "$dir" > "$dir/talvek-cross.out"
-  "$quorin" freq "$dir" > "$dir/quorin-freq.out"
-  "$quorin" cross "$dir" > "$dir/quorin-cross.out"
+  pinned "$ours" freq "$dir" > "$dir/talvek-freq.out"
+  pinned "$ours" cross "$dir" > "$dir/talvek-cross.out"
+  pinned "$quorin" freq "$dir" > "$dir/quorin-freq.out"
+  pinned "$quorin" cross "$dir" > "$dir/quorin-cross.out"
   pspp -O format=csv -o "$dir/pspp-chisq.csv" "$dir/chisq.sps" > /dev/null
   pspp_chisq "$dir/pspp-chisq.csv" > "$dir/pspp-chisq.values"
 
   rep=$(stat -c %s "$dir/survey.rep")
   records=$((rep - 320))
   echo
-  echo "== $n observations: answers file $rep bytes (record data $records), open answers $(stat -c %s "$dir/survey.ouv") bytes," \
+  echo "== $n observations, cores $cores (nproc $(nproc)): answers file $rep bytes (record data $records), open answers $(stat -c %s "$dir/survey.ouv") bytes," \
     ".sav $(stat -c %s "$dir/survey.sav") bytes compressed, $(stat -c %s "$dir/survey-plain.sav") uncompressed;" \
     "medians of $runs interleaved runs"
   printf "  %-26s %9s %17s %8s %15s %6s\n" "" "ms" "(min-max)" "peak MiB" "(min-max)" "load"
@@ -158,6 +200,8 @@ for n in "${sizes[@]}"; do
       [[ $task == open ]] && target="(target: >= 10 x compressed)"
       echo "$task, $who: $(ratio "$pz" "$t") x pspp compressed, $(ratio "$pm" "$t") x in memory," \
         "$(ratio "$pu" "$t") x uncompressed $target"
+      meets "$(ratio "$pz" "$t")" 10 "$n, cores $cores, $task, $who against pspp compressed" || missed=1
+      [[ $task == open ]] || meets "$(ratio "$pm" "$t")" 4 "$n, cores $cores, $task, $who against pspp in memory" || missed=1
     done
   done
   om=$(median "$dir/talvek-open.times" 2)
@@ -167,8 +211,17 @@ for n in "${sizes[@]}"; do
     "$verdict 1.2 x record data + 20 MB = $limit MiB; quorin $(awk -v k="$(median "$dir/quorin-open.times" 2)" 'BEGIN { printf "%.1f", k / 1024 }') MiB"
   grep -h "^open\|^freq\|^cross" "$dir/talvek-freq.out" "$dir/talvek-cross.out" | sed 's/^/in process, talvek: /'
   grep -h "^open\|^freq\|^cross" "$dir/quorin-freq.out" "$dir/quorin-cross.out" | sed 's/^/in process, quorin: /'
+  # The 40 tables' counts of the two programs, category by category.
+  if diff <(grep '^count ' "$dir/talvek-freq.out") <(grep '^count ' "$dir/quorin-freq.out") > "$dir/counts.diff"; then
+    echo "frequency counts: talvek's and quorin's equal ($(grep -c '^count ' "$dir/talvek-freq.out") categories)"
+  else
+    echo "FREQUENCY COUNTS DIFFER between talvek and quorin: see $dir/counts.diff"
+    status=1
+  fi
   compare_chisq talvek "$dir/talvek-cross.out" "$dir/pspp-chisq.values" || status=1
   compare_chisq quorin "$dir/quorin-cross.out" "$dir/pspp-chisq.values" || status=1
 done
-[[ $status -eq 0 ]] || echo "bench-compare: FAILED: chi-squares differ from the reference package's (see above)" >&2
+done
+[[ $status -eq 0 ]] || echo "bench-compare: FAILED: chi-squares or counts differ (see above)" >&2
+[[ $missed -eq 0 ]] || { echo "bench-compare: FAILED: a ratio missed its target (see above)" >&2; status=1; }
 exit "$status"

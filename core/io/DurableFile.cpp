@@ -7,7 +7,10 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -136,6 +139,9 @@ bool DurableFileWriter::Start(const std::string& nativePath, int firstWait, bool
         Discard();
         return Fail(error);
     }
+    // Held until the temporary name is gone: a sweep of the leftovers of
+    // killed writers never takes a live writer's file.
+    (void)flock(descriptor, LOCK_EX | LOCK_NB);
     if (fchmod(descriptor, NewFileMode(target)) != 0)
     {
         int error = errno;
@@ -175,25 +181,27 @@ bool DurableFileWriter::Commit()
 {
     if (failed || descriptor < 0)
         return Fail(EBADF);
-    bool flushed = fsync(descriptor) == 0;
-    int error = errno;
-    bool closed = close(descriptor) == 0;
-    descriptor = -1;
-    if (!flushed || !closed)
+    if (fsync(descriptor) != 0)
     {
+        const int error = errno;
         Discard();
-        return Fail(flushed ? EIO : error);
+        return Fail(error);
     }
+    // Renamed while still open (and held), closed after.
     if (rename(temporary.c_str(), target.c_str()) != 0)
     {
-        error = errno;
+        const int error = errno;
         Discard();
         return Fail(error);
     }
     temporary.clear();
+    const bool closed = close(descriptor) == 0;
+    descriptor = -1;
     bool synced = SyncFolder(FolderOf(target));
-    error = errno;
+    int error = errno;
     Discard();
+    if (!closed)
+        return Fail(EIO);
     // The new content is in place; a folder that could not be flushed is
     // still reported, since the rename might not outlast a power cut.
     return synced || Fail(error);
@@ -236,4 +244,47 @@ bool RenameFileDurably(const String& from, const String& to)
 {
     const std::string target = ToNativePath(to);
     return rename(ToNativePath(from).c_str(), target.c_str()) == 0 && SyncFolder(FolderOf(target));
+}
+
+namespace
+{
+
+// A name mkostemp gave for target: "." name "." and six characters.
+bool IsTemporaryOf(const char* entry, const std::string& name)
+{
+    const std::size_t length = std::strlen(entry);
+    return length == name.size() + 8 && entry[0] == '.' && std::strncmp(entry + 1, name.c_str(), name.size()) == 0 &&
+           entry[name.size() + 1] == '.';
+}
+
+} // namespace
+
+int RemoveDeadTemporaries(const String& path)
+{
+    const std::string target = ResolveLink(ToNativePath(path));
+    const std::string folder = FolderOf(target);
+    const std::string name = NameOf(target);
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr)
+        return 0;
+    int removed = 0;
+    while (const dirent* entry = readdir(dir))
+    {
+        if (!IsTemporaryOf(entry->d_name, name))
+            continue;
+        const std::string leftover = folder + "/" + entry->d_name;
+        const int fd = open(leftover.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0)
+            continue;
+        struct stat info{};
+        // Removed while held here: no writer can take it in between.
+        if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            unlink(leftover.c_str()) == 0)
+            removed++;
+        close(fd);
+    }
+    closedir(dir);
+    if (removed > 0)
+        (void)SyncFolder(folder);
+    return removed;
 }

@@ -69,5 +69,9 @@ private:
 [[nodiscard]] bool RemoveFileDurably(const String& path);
 // Renames from to to, the folder flushed so that the rename lasts.
 [[nodiscard]] bool RenameFileDurably(const String& from, const String& to);
+// Removes the temporary files that writers of path killed before their
+// commit left beside it; a live writer's (which it holds locked) stays.
+// Gives how many went.
+int RemoveDeadTemporaries(const String& path);
 [[nodiscard]] bool WriteNativeFileDurably(const std::string& nativePath, const void* bytes, std::size_t size,
                                           int firstWait = 1);

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // The .que questionnaire description of data versions 3000 to 5999: a keyed text
 // of nested sections closed by "Fin". Every call keeps its working state to
@@ -31,6 +32,17 @@ enum QueStopAfter : int
 
 // The file image of the description, in windows-1252 bytes with CR LF lines.
 std::string WriteQuestionnaireDescriptionBytes(const QuestionnaireDescription& description);
+
+// The top-level "Analyses" and "TrisCroisés" sections alone (nothing when the list is empty).
+std::string WriteAnalysesSectionBytes(const std::vector<AnalysisRecord>& analyses);
+std::string WriteCrossTablesSectionBytes(const std::vector<CrossTableRecord>& crossTables);
+
+// The file image with its top-level "Analyses" and "TrisCroisés" sections
+// replaced by these lists, every other byte kept: each section in its place,
+// else before the sections that follow it in a written file, else at the end.
+// Empty when the image is not a keyed description.
+std::string WithAnalysisSections(const std::string& bytes, const std::vector<AnalysisRecord>& analyses,
+                                 const std::vector<CrossTableRecord>& crossTables);
 
 class FileHandle;
 

@@ -136,3 +136,14 @@ const QueKeys& QueKeys::Get()
     static const QueKeys keys = MakeKeys();
     return keys;
 }
+
+bool SameQueKey(std::string_view a, const std::string& b)
+{
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); i++)
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    return true;
+}

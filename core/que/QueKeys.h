@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // The keys and section names of the .que file, as the windows-1252 bytes that
 // files hold. Built once, shared read-only by every reading and writing call.
@@ -25,3 +26,6 @@ struct QueKeys
 
     static const QueKeys& Get();
 };
+
+// Keys and section names ignore the case of ASCII letters only.
+bool SameQueKey(std::string_view a, const std::string& b);

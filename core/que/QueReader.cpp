@@ -26,18 +26,7 @@ struct Line
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
-
-// Keys and section names ignore the case of ASCII letters only.
-bool SameKey(std::string_view a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); i++)
-        if (AsciiLower(a[i]) != AsciiLower(b[i]))
-            return false;
-    return true;
-}
+bool SameKey(std::string_view a, const std::string& b) { return SameQueKey(a, b); }
 
 // Splits the image into trimmed, non-empty lines. A line ends at CR or LF (CR LF
 // once); a last line without an end is not read.
@@ -64,8 +53,7 @@ std::vector<Line> SplitLines(const char* bytes, std::size_t size)
         std::size_t equal = text.find('=');
         if (equal != std::string_view::npos)
             lines.push_back({LineKind::Property, text.substr(0, equal), text.substr(equal + 1)});
-        else if (text.size() == 3 && AsciiLower(text[0]) == 'f' && AsciiLower(text[1]) == 'i' &&
-                 AsciiLower(text[2]) == 'n')
+        else if (SameQueKey(text, QueKeys::Get().Fin))
             lines.push_back({LineKind::End, text, {}});
         else
             lines.push_back({LineKind::Section, text, {}});

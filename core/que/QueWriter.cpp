@@ -18,6 +18,8 @@ public:
     std::string Take() { return std::move(out); }
 
     void Write(const QuestionnaireDescription& d);
+    void Analyses(const std::vector<AnalysisRecord>& analyses);
+    void CrossTables(const std::vector<CrossTableRecord>& crossTables);
 
 private:
     void Begin(const std::string& name)
@@ -372,6 +374,32 @@ void QueWriter::Analysis(const AnalysisRecord& a)
     End();
 }
 
+void QueWriter::Analyses(const std::vector<AnalysisRecord>& analyses)
+{
+    if (analyses.empty())
+        return;
+    Begin(keys.Analyses);
+    for (const AnalysisRecord& a : analyses)
+        Analysis(a);
+    End();
+}
+
+void QueWriter::CrossTables(const std::vector<CrossTableRecord>& crossTables)
+{
+    if (crossTables.empty())
+        return;
+    Begin(keys.TrisCroises);
+    for (const CrossTableRecord& c : crossTables)
+    {
+        Begin(keys.TriCroise);
+        Int(keys.Variable1, c.Variable1, -1);
+        Int(keys.Variable2, c.Variable2, -1);
+        Int(keys.Plan, c.Plan, -1);
+        End();
+    }
+    End();
+}
+
 void QueWriter::Write(const QuestionnaireDescription& d)
 {
     Int(keys.Version, d.Version, -1);
@@ -409,26 +437,8 @@ void QueWriter::Write(const QuestionnaireDescription& d)
             Plan(p);
         End();
     }
-    if (!d.analyses.empty())
-    {
-        Begin(keys.Analyses);
-        for (const AnalysisRecord& a : d.analyses)
-            Analysis(a);
-        End();
-    }
-    if (!d.crossTables.empty())
-    {
-        Begin(keys.TrisCroises);
-        for (const CrossTableRecord& c : d.crossTables)
-        {
-            Begin(keys.TriCroise);
-            Int(keys.Variable1, c.Variable1, -1);
-            Int(keys.Variable2, c.Variable2, -1);
-            Int(keys.Plan, c.Plan, -1);
-            End();
-        }
-        End();
-    }
+    Analyses(d.analyses);
+    CrossTables(d.crossTables);
     Begin(keys.Options);
     Int(keys.GroupesActifs, d.GroupesActifs, 0);
     Int(keys.RenvoisActifs, d.RenvoisActifs, 0);
@@ -451,6 +461,20 @@ void QueWriter::Write(const QuestionnaireDescription& d)
 }
 
 } // namespace
+
+std::string WriteAnalysesSectionBytes(const std::vector<AnalysisRecord>& analyses)
+{
+    QueWriter writer;
+    writer.Analyses(analyses);
+    return writer.Take();
+}
+
+std::string WriteCrossTablesSectionBytes(const std::vector<CrossTableRecord>& crossTables)
+{
+    QueWriter writer;
+    writer.CrossTables(crossTables);
+    return writer.Take();
+}
 
 std::string WriteQuestionnaireDescriptionBytes(const QuestionnaireDescription& description)
 {

@@ -288,8 +288,13 @@ String DatabaseCellText(const Study& study, const Question& question, int o, int
     const bool grouping = study.thousandsSeparator != 0;
     if (question.GetType() == TypeNumeric)
     {
+        // A real of the real storage kinds (3 and 4) shows with its
+        // question's decimals (2100,50 is not 2101); the others are whole.
         const double value = question.GetNumericValue(o, -1);
-        if (question.GetRecord().NbDecimales > 2)
+        const QuestionRecord& kind = question.GetRecord();
+        if ((kind.TypeNombre == 3 || kind.TypeNombre == 4) && kind.NbDecimales > 0)
+            return FormatNumber(value, kind.NbDecimales, true, grouping);
+        if (kind.NbDecimales > 2)
             return study.FormatValue(value, &question);
         return FormatRoundedNumber(value, grouping);
     }

@@ -2,10 +2,12 @@
 
 #include "dialogs/objects/ObjectProperties.h"
 
+#include "core/Service.h"
 #include "objects/external/ExternLibrary.h"
 #include "objects/external/ExternObject.h"
 #include "platform/win/Messages.h"
 #include "sheets/Sheet.h"
+#include "shell/view/insert/ViewInsertDialogs.h"
 #include "study/Study.h"
 #include "ui/sys/MessageBoxes.h"
 
@@ -15,7 +17,7 @@ constexpr unsigned ExternObjectPageKind = 1024;
 } // namespace
 
 ExternObjectPage::ExternObjectPage(ObjectProperties& owner, const String& caption)
-    : ObjectFieldsPage(owner, "IDD_OBJPAGE_EXTERN", caption, {})
+    : ObjectFieldsPage(owner, "IDD_OBJPAGE_EXTERN", caption, {{18, FieldType::Check}})
 {
 }
 
@@ -28,8 +30,20 @@ ExternObject* ExternObjectPage::FindTarget() const
 void ExternObjectPage::LoadFromObjects(unsigned kind, bool defaultStyle, bool selectionOnly)
 {
     ObjectFieldsPage::LoadFromObjects(kind, defaultStyle, selectionOnly);
-    if (const ExternObject* target = FindTarget())
+    const ExternObject* target = FindTarget();
+    if (target)
         SetItemText(LibraryId, target->library);
+    // The library and its options belong to one placed object.
+    for (int id : {LibraryId, ChooseLibraryId, ParametersId})
+        EnableItem(id, target != nullptr && !defaultStyle);
+}
+
+void ExternObjectPage::ChooseLibrary()
+{
+    ViewInsertDialogs* dialogs = Service<ViewInsertDialogs>::Find();
+    const String chosen = dialogs ? dialogs->ChooseExternLibrary() : String();
+    if (!chosen.IsEmpty())
+        SetItemText(LibraryId, chosen);
 }
 
 bool ExternObjectPage::TakeLibrary()
@@ -73,6 +87,11 @@ bool ExternObjectPage::OnCommand(platform::UINT id, platform::UINT code, platfor
     if (control != nullptr && id == ParametersId && code == platform::BN_CLICKED)
     {
         EditParameters();
+        return true;
+    }
+    if (control != nullptr && id == ChooseLibraryId && code == platform::BN_CLICKED)
+    {
+        ChooseLibrary();
         return true;
     }
     return ObjectFieldsPage::OnCommand(id, code, control);

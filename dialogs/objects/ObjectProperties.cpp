@@ -153,7 +153,8 @@ void ObjectProperties::OnModeButton()
 {
     if (ObjectSheetSettings* settings = Service<ObjectSheetSettings>::Find())
         settings->SetSimpleCardDialogs(true);
-    PressButton(platform::IDCANCEL);
+    // What was typed on the pages is kept, as OK keeps it; the caller then switches.
+    PressButton(platform::IDOK);
 }
 
 void ObjectProperties::OnDestroy()

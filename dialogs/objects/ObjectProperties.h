@@ -69,7 +69,7 @@ protected:
 
     // The scope box changed: the made pages show the new scope's values.
     void OnScopeChange();
-    // The card sheets give way to the simple dialogs; nothing is applied.
+    // The card sheets give way to the simple dialogs; the pages apply as on OK.
     void OnModeButton();
 
 private:

@@ -50,7 +50,6 @@
 namespace {
 
 using Field = ObjectFieldsPage::Field;
-using FieldType = ObjectFieldsPage::FieldType;
 
 constexpr const char* LaterTemplate = "IDD_OBJPAGE_LATER";
 
@@ -100,19 +99,6 @@ const ObjectKindSheet* FindObjectKindSheet(unsigned kind)
 }
 
 bool SameCaption(const char* caption, const char* name) { return String(Literal(caption)) == String(Literal(name)); }
-
-// The template of a tab without its own page, with the fields it binds: the
-// border of the result cards' and questions' "Affichage", else the "later"
-// template for a tab whose page is still to come.
-const char* FieldsPageTemplate(const char* caption, std::vector<Field>& fields)
-{
-    if (SameCaption(caption, "Affichage"))
-    {
-        fields = {{0, FieldType::Number}, {1, FieldType::Number}};
-        return "IDD_OBJPAGE_FORMAT";
-    }
-    return LaterTemplate;
-}
 
 using PageMaker = std::unique_ptr<ObjectPage> (*)(ObjectProperties& owner);
 
@@ -185,7 +171,7 @@ const OwnPage OwnPages[] = {
     {"Affichage", KindTextBox | KindExternal, MakePage<LegendFormatPage>},
     {"Affichage", KindTitle, MakePage<TitleFormatPage>},
     {"Affichage", KindRelation, MakePage<RelationFormatPage>},
-    {"Affichage", KindMedia | KindOLE, MakeBorderFormat},
+    {"Affichage", KindMedia | KindOLE | KindEntry, MakeBorderFormat},
     {"Fonctionnement", KindShape | KindTextBox | KindExternal | KindMedia, MakePage<ObjectRulesPage>},
     {"Définition", KindEntry, MakePage<InputDefinePage>},
     {"Contrôle", KindEntry, MakePage<InputControlPage>},
@@ -207,15 +193,13 @@ std::unique_ptr<ObjectPage> MakeObjectPage(const char* caption, ObjectProperties
 {
     if (const OwnPage* own = FindOwnPage(caption, kind))
         return own->make(owner);
-    std::vector<Field> fields;
-    const char* templateName = FieldsPageTemplate(caption, fields);
-    return std::make_unique<ObjectFieldsPage>(owner, templateName, Literal(caption), std::move(fields));
+    // A tab whose page is still to come.
+    return std::make_unique<ObjectFieldsPage>(owner, LaterTemplate, Literal(caption), std::vector<Field>());
 }
 
 bool IsLaterPage(const char* caption, unsigned kind)
 {
-    std::vector<Field> fields;
-    return FindOwnPage(caption, kind) == nullptr && FieldsPageTemplate(caption, fields) == LaterTemplate;
+    return FindOwnPage(caption, kind) == nullptr;
 }
 
 // The kinds that have a simple one-page dialog besides their sheet.

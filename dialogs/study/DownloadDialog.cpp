@@ -70,7 +70,7 @@ bool DownloadDialog::OnInitDialog()
 {
     Dialog::OnInitDialog();
     Strings sources;
-    for (const char* text : {"QuorinOnLine", "Autre serveur d'enquêtes", "Un fichier de réponses"})
+    for (const char* text : {"QuorinOnline", "Autre serveur d'enquêtes", "Un fichier de réponses"})
         sources.Add(Literal(text).GetText());
     const platform::HWND list = GetItem(DownloadSources).GetHandle();
     FillListBox(list, sources);

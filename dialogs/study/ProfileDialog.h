@@ -1,42 +1,97 @@
 #pragma once
 
 #include "core/text/String.h"
+#include "dialogs/study/computation/ScriptHelpLists.h"
+#include "script/samples/SampleConditions.h"
 #include "ui/draw/Font.h"
 #include "ui/window/DialogBases.h"
 
-#include <memory>
+#include <vector>
 
 class Profile;
-class SampleConditions;
+class Question;
 class Statistics;
 class Survey;
 class Translation;
 
 // "Profil" (template 32844): the name of a profile in the current language
-// and its selection rule, an expression of the script language checked by
-// the script engine on OK. Nothing reaches the profile before OK; a wrong
-// rule is told in the message line and keeps the dialog open.
+// and its selection rule, built from simple conditions ("Mono-critère": one,
+// "Multi-critères": a list joined by "Et" and "Ou") or typed as a free
+// expression of the script language ("Expression") with the syntax help.
+// OK checks the rule (the conditions one by one, then the script engine);
+// nothing reaches the profile before a valid OK, and a wrong rule is told in
+// the message line and keeps the dialog open.
 class ProfileDialog : public Dialog
 {
 public:
+    enum Mode
+    {
+        SingleCriterion = 0,
+        MultiCriteria = 1,
+        Expression = 2,
+    };
+
     ProfileDialog(Profile& profile, Survey* survey, Statistics* statistics, const Translation* translation);
     ~ProfileDialog() override;
+
+    // Opens on a one-condition rule for the question ("Mono-critère"), its
+    // value to be given (the profile menu's choice of a question).
+    void StartWithQuestion(const Question& question);
 
     // Empty when the rule is valid, else the message that refuses it.
     String CheckExpression(const String& expression) const;
     const String& GetMessage() const { return message; }
+    // The rule as the conditions or the expression box give it now.
+    const String& GetExpression() const { return expression; }
+    Mode GetMode() const { return mode; }
+    // A condition's text in the conditions list: closed values as their labels.
+    static String DisplayText(const SampleCondition& condition, bool first);
 
 protected:
     bool OnInitDialog() override;
     void OnOK() override;
+    platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) override;
 
 private:
+    void OnMode();
+    void OnQuestion();
+    void OnRank();
+    void OnOperator();
+    void OnConditionChosen();
+    void OnAdd();
+    void OnRemove();
+    void OnExpressionEdited();
+    // The controls of the current condition from it, and back.
+    void LoadCondition();
+    void ShowValueControls();
+    void FillOperators();
+    void ReadQuestion();
+    void ReadRank();
+    void ReadOperator();
+    void ReadValue();
+    void UpdateCondition();
+    void RebuildExpression();
+    void RefillConditionsList();
+    void ParseExpression();
+    void SetDefaultOperator(SampleCondition& condition) const;
+    // The message of the first condition that cannot make a rule; empty when none.
+    String CheckConditions(int& failed) const;
+    SampleCondition* Current();
+    int OperatorEntry() const;
+    bool Refuse(const String& text);
+
     Profile& profile;
     Survey* survey;
+    const Survey* helpSurvey;
     Statistics* statistics;
     const Translation* translation;
     String name;
-    std::unique_ptr<SampleConditions> conditions;
+    String expression;
+    std::vector<SampleCondition> conditions;
+    int current = -1;
+    Mode mode = MultiCriteria;
+    bool loading = false;
     Font expressionFont;
+    ScriptHelpLists help;
     String message;
 };

@@ -101,6 +101,13 @@ bool ProfileMenu::EditInDialog()
     return dialog.DoModal(nullptr) == platform::IDOK;
 }
 
+bool ProfileMenu::EditQuestionInDialog(const Question& question)
+{
+    ProfileDialog dialog(profile, survey, statistics, translation);
+    dialog.StartWithQuestion(question);
+    return dialog.DoModal(nullptr) == platform::IDOK;
+}
+
 bool ProfileMenu::Run(const platform::Point& at)
 {
     for (;;)
@@ -136,7 +143,7 @@ bool ProfileMenu::Take(const Choice& choice)
         return true;
     }
     // Another question: its rule is written in the profile dialog.
-    return EditInDialog();
+    return choice.question != nullptr ? EditQuestionInDialog(*choice.question) : EditInDialog();
 }
 
 bool ShowProfileMenu(Profile& profile, Survey* survey, Statistics* statistics, Sheet* sheet, int x, int y)

@@ -5,6 +5,9 @@
 
 #include "survey/Question.h"
 #include "ui/draw/DC.h"
+#include "ui/texts/StringID.h"
+
+#include "core/text/NumberText.h"
 
 using platform::Rect;
 
@@ -182,6 +185,14 @@ void InputChecks::Paint(DC& dc)
         check.PaintBox(dc, cell);
     }
     grid->Paint(dc);
+    if (screen && IsPlaced(categoryCursor))
+        dc.DrawFocusRectangle(GetCheck(categoryCursor).cell);
+}
+
+String TooManyBoxesMessage(const Question& question, const Translation* translation)
+{
+    const String builtIn = StringID(Literal("Cocher %s cases au maximum.").GetText());
+    return question.GetMessage(builtIn, translation).Format1(IntegerText(question.GetPositions()));
 }
 
 void InputChecks::ToggleCategory(int i)
@@ -210,8 +221,15 @@ void InputChecks::ToggleCategory(int i)
                 if (category >= 0 && (GetCategoryFlags(*question, category) & CategoryExclusive))
                     chosen.RemoveAndDelete(k);
             }
-            if (chosen.GetCount() > question->GetPositions() && chosen.GetCount() >= 2)
+            // One answer: the new one takes the old one's place. Several: a
+            // box past their number is refused with the question's message.
+            if (chosen.GetCount() > question->GetPositions() && question->GetPositions() == 1)
                 chosen.RemoveAndDelete(chosen.GetCount() - 2);
+            else if (chosen.GetCount() > question->GetPositions())
+            {
+                refusal = TooManyBoxesMessage(*question, translation);
+                return;
+            }
         }
     }
     SetAnswer(JoinStrings(chosen));
@@ -229,16 +247,49 @@ bool InputChecks::Click(platform::Point point)
 void InputChecks::BeginEntry(int, platform::HWND, int, int, bool, bool)
 {
     typing.Reset();
+    categoryCursor = -1;
+    (void)MoveCursor(1);
+}
+
+bool InputChecks::EndEntry()
+{
+    categoryCursor = -1;
+    return false;
+}
+
+bool InputChecks::MoveCursor(int step)
+{
+    const int count = GetCheckCount();
+    for (int i = categoryCursor + step; i >= 0 && i < count; i += step)
+        // Shown, not only placed: the first entry may come before the first layout.
+        if (IsCategoryShown(currentObservation, i))
+        {
+            categoryCursor = i;
+            return true;
+        }
+    return false;
 }
 
 bool InputChecks::TypeKey(char c, bool twoDigits)
 {
+    // Space with no cursor yet (the question was entered before its first
+    // layout) ticks the first category.
+    if (c == ' ' && (categoryCursor >= 0 || MoveCursor(1)))
+    {
+        typing.Reset();
+        ToggleCategory(categoryCursor);
+        return true;
+    }
     int choice = 0;
     switch (typing.Type(c, twoDigits, categoryCount, choice))
     {
     case CategoryTyping::Result::Ignored: return false;
     case CategoryTyping::Result::Cleared: SetAnswer(String()); return true;
-    case CategoryTyping::Result::Chosen: ToggleCategory(choice); return true;
+    case CategoryTyping::Result::Chosen:
+        ToggleCategory(choice);
+        if (choice < GetCheckCount())
+            categoryCursor = choice;
+        return true;
     default: return true;
     }
 }

@@ -8,6 +8,12 @@
 #include <vector>
 
 class InputCheck;
+class Translation;
+
+// The question's message for more boxes than it takes: "Cocher %s cases au
+// maximum." with its number of answers, or its own alert text. The entry
+// form and the web form show the same.
+String TooManyBoxesMessage(const Question& question, const Translation* translation);
 
 // A closed question shown as boxes (check boxes, framed categories,
 // pictograms): one check per category, placed on a grid by the question
@@ -30,7 +36,13 @@ public:
     bool Click(platform::Point point) override;
     void BeginEntry(int observation, platform::HWND parent, int originX, int originY, bool button,
                     bool below) override;
+    // Space ticks or unticks the cursor's category; a number chooses its
+    // category and puts the cursor there.
     bool TypeKey(char c, bool twoDigits) override;
+    bool MoveCursor(int step) override;
+    bool EndEntry() override;
+    // The category under the keyboard's cursor while the question is entered; -1 otherwise.
+    int GetCursor() const { return categoryCursor; }
 
     // Appends the check of the next category (margins of 3 pixels).
     InputCheck* AddCheck(std::unique_ptr<InputCheck> check);

@@ -83,6 +83,11 @@ bool InputItem::MoveFocus(int)
     return false;
 }
 
+bool InputItem::MoveCursor(int)
+{
+    return false;
+}
+
 void InputItem::AddScannerZones(ScannerItems& items, int page, int originX, int originY)
 {
     platform::Rect zone = rect;

@@ -55,6 +55,8 @@ public:
                             bool below);
     // True when the answer text changed.
     virtual bool TypeKey(char c, bool twoDigits);
+    // The keyboard's category cursor moved by step (arrows); true when it moved.
+    virtual bool MoveCursor(int step);
     virtual void SetFocus(bool first);
 
     // The caption of category i as the user sees it.
@@ -69,6 +71,12 @@ public:
 
     int categoryCount = 0;
     int currentObservation = -1;
+    // The category the keyboard's cursor is on while the question is entered
+    // (-1: none); its question object keeps it across a rebuild of its controls.
+    int categoryCursor = -1;
+    // The message of a choice the question refused (a box too many); the form
+    // shows it and clears it.
+    String refusal;
 
 protected:
     Question* question;                // not owned

@@ -147,7 +147,7 @@ void FormAppendDialog::OnOK()
 {
     if (!LeaveQuestion(true, true))
         return;
-    if (!interview && IsRecordEmpty())
+    if (!interview && IsRecordUntouched())
     {
         DiscardRecord();
         StopIdleTimer();
@@ -160,14 +160,23 @@ void FormAppendDialog::OnOK()
 
 void FormAppendDialog::Finish()
 {
-    if (LeaveQuestion(true, true) && CheckRecord())
+    if (LeaveQuestion(true, true) && ((!interview && IsRecordUntouched()) || CheckRecord()))
         SaveRecord(GetSheet().afterSaving);
+}
+
+bool FormAppendDialog::IsRecordUntouched()
+{
+    // What the entry's start filled in is no answer of the user's; in the
+    // telephone interview a merged observation counts as answered.
+    return IsRecordEmpty() || (!interview && !IsRecordModified());
 }
 
 void FormAppendDialog::SaveRecord(int afterSaving)
 {
     bool keep = true;
-    if (!interview && GetSheet().confirmChanges)
+    // An untouched observation has nothing to save and nothing to ask.
+    const bool untouched = IsRecordUntouched();
+    if (!interview && GetSheet().confirmChanges && !untouched)
     {
         const int answer = AskAppendQuestion(
             Window::GetHandle(),
@@ -178,7 +187,7 @@ void FormAppendDialog::SaveRecord(int afterSaving)
             return;
         keep = answer == platform::IDYES;
     }
-    if (!keep || IsRecordEmpty())
+    if (!keep || untouched)
         DiscardRecord();
     else
     {

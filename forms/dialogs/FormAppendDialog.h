@@ -24,6 +24,8 @@ public:
     bool IsIdleTimerRunning() const { return idleTimer; }
     // Every question of the list reports no answer for the current observation.
     bool IsRecordEmpty();
+    // Empty, or unchanged since the observation started.
+    bool IsRecordUntouched();
 
     // A new observation, AvantSaisie, then page 0 on its first question.
     void StartRecord();

@@ -5,6 +5,7 @@
 #include "objects/drawn/TextBox.h"
 #include "objects/media/MediaObject.h"
 #include "objects/RenderFlags.h"
+#include "platform/win/Input.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Paint.h"
@@ -119,6 +120,12 @@ void FormDialog::ShowStop(const String& message)
     (void)platform::MessageBox(Window::GetHandle(), message.GetText(), "", platform::MB_OK | platform::MB_ICONSTOP);
 }
 
+void FormDialog::ShowRefusal(InputObject& question)
+{
+    if (const String refusal = question.TakeRefusal(); !refusal.IsEmpty())
+        ShowStop(refusal);
+}
+
 void FormDialog::RefreshRecord()
 {
     if (Study* study = GetSheet().GetStudy(); study != nullptr && record >= 0)
@@ -147,7 +154,7 @@ bool FormDialog::LeaveQuestion(bool check, bool show)
         RefreshRecord();
     }
     (void)platform::InvalidateRect(GetSheetWindow().GetHandle(), nullptr, false);
-    GetSheetWindow().FocusItem(0);
+    (void)platform::SetFocus(GetSheetWindow().GetHandle());
     return true;
 }
 
@@ -196,7 +203,7 @@ bool FormDialog::SetRecord(int n, bool ask)
         snapshot = survey->GetRecordText(n);
     UpdateRecordControls();
     (void)platform::InvalidateRect(GetSheetWindow().GetHandle(), nullptr, false);
-    GetSheetWindow().FocusItem(0);
+    (void)platform::SetFocus(GetSheetWindow().GetHandle());
     return true;
 }
 
@@ -211,11 +218,13 @@ void FormDialog::FocusObject(InputObject* question, bool button, bool below)
     SheetWindow& window = GetSheetWindow();
     window.EnsureVisible(question->rect);
     (void)platform::InvalidateRect(window.GetHandle(), nullptr, false);
-    window.FocusItem(0);
+    // The keys go to the page (Tab, Space, arrows, digits on a closed
+    // question); an entry box the question opens takes them next.
+    (void)platform::SetFocus(window.GetHandle());
     if (entry && record >= 0)
     {
-        const SheetScrolling& s = window.GetScrolling();
-        question->BeginEntry(record, window.GetHandle(), s.originX, s.originY, button, below);
+        const platform::Point origin = window.GetSheetOrigin();
+        question->BeginEntry(record, window.GetHandle(), origin.x, origin.y, button, below);
     }
 }
 
@@ -248,6 +257,19 @@ Object* FormDialog::HitObject(platform::Point point)
                                          GetCurrentPage());
 }
 
+bool FormDialog::OnSheetKey(unsigned key)
+{
+    InputObject* current = record >= 0 && entry ? GetCurrentQuestion() : nullptr;
+    if (current == nullptr)
+        return false;
+    int step = 0;
+    if (key == platform::VK_UP || key == platform::VK_LEFT)
+        step = -1;
+    else if (key == platform::VK_DOWN || key == platform::VK_RIGHT)
+        step = 1;
+    return step != 0 && current->MoveCursor(step, GetSheetWindow().GetHandle());
+}
+
 void FormDialog::OnSheetChar(unsigned character)
 {
     if (record < 0)
@@ -258,6 +280,15 @@ void FormDialog::OnSheetChar(unsigned character)
     const int direction = platform::GetKeyState(platform::VK_SHIFT) < 0 ? -1 : 1;
     if (moves && character == '\t' && current != nullptr && current->MoveFocus(direction))
         return;
+    // A key the current question takes (a digit, Space) answers it in place:
+    // leaving and entering it again would lose its category cursor.
+    if (!moves && current != nullptr && entry &&
+        current->TypeKey(record, static_cast<char>(character), GetSheetWindow().GetHandle()))
+    {
+        RefreshRecord();
+        ShowRefusal(*current);
+        return;
+    }
     if (!LeaveQuestion(true, true))
         return;
     if (moves)
@@ -288,7 +319,10 @@ void FormDialog::OnSheetChar(unsigned character)
         current->selected = 0; // focused again below
     FocusObject(next, false, false);
     if (!moves && entry && next->TypeKey(record, static_cast<char>(character), GetSheetWindow().GetHandle()))
+    {
         RefreshRecord();
+        ShowRefusal(*next);
+    }
 }
 
 void FormDialog::PreviousPage()
@@ -398,5 +432,8 @@ void FormDialog::OnSheetClick(platform::Point point)
         question->selected = 0; // its entry starts again with the drop-button flag
     FocusObject(question, onButton, false);
     if (entry && record >= 0 && question->ClickAt(record, point, GetSheetWindow().GetHandle()))
+    {
         RefreshRecord();
+        ShowRefusal(*question);
+    }
 }

@@ -51,6 +51,8 @@ public:
     String GetDatabasePath() const;
 
     void OnSheetChar(unsigned character) override;
+    // Up and Left, Down and Right move between the current question's categories.
+    bool OnSheetKey(unsigned key) override;
     void OnSheetClick(platform::Point point) override;
     Object* HitObject(platform::Point point) override;
     void Finish() override {}
@@ -66,6 +68,8 @@ protected:
     void OnCancel() override;
     bool OnInitDialog() override;
     void ShowStop(const String& message);
+    // The message of a choice the question refused (a box too many), when there is one.
+    void ShowRefusal(InputObject& question);
     // The observation's automatic values after a change.
     void RefreshRecord();
     // Writes back what the library changed, or with cancel puts the

@@ -138,6 +138,10 @@ public:
     bool CheckAnswers(int observation, String& message, bool clearInvalidClosed);
     bool MoveFocus(int step);
     bool TypeKey(int observation, char c, platform::HWND window);
+    // The message of a choice its controls refused since the last call, cleared; empty for none.
+    String TakeRefusal();
+    // The arrows: the category cursor of the control being typed into; true when it moved.
+    bool MoveCursor(int step, platform::HWND window);
     bool ClickAt(int observation, platform::Point point, platform::HWND window);
     bool HitButtonAt(platform::Point point) const;
     int PartAt(int x, int y) const;
@@ -342,6 +346,8 @@ private:
     bool ValidateText(const Question& question, int observation, const String& text, String& message);
     // Whether the check boxes of one observation may be placed otherwise than another's.
     bool ArrangementFollowsObservation() const;
+    // The control that keys go to: the one with the focus, else the next one to type into.
+    std::size_t TypingTarget() const;
 
     std::vector<Question*> questions;
     std::vector<Question*> shownQuestions;

@@ -134,17 +134,40 @@ bool InputObject::MoveFocus(int step)
     return false;
 }
 
+std::size_t InputObject::TypingTarget() const
+{
+    std::size_t target = std::min(static_cast<std::size_t>(std::max(typingIndex, 0)), controls.size() - 1);
+    for (std::size_t k = 0; k < controls.size(); ++k)
+        if (controls[k]->HasFocus())
+            return k;
+    return target;
+}
+
+String InputObject::TakeRefusal()
+{
+    String message;
+    for (InputItem* control : controls)
+    {
+        if (message.IsEmpty())
+            message = control->refusal;
+        control->refusal.Clear();
+    }
+    return message;
+}
+
+bool InputObject::MoveCursor(int step, platform::HWND window)
+{
+    if (controls.empty() || !controls[TypingTarget()]->MoveCursor(step))
+        return false;
+    RedrawFormWindow(window);
+    return true;
+}
+
 bool InputObject::TypeKey(int observation, char c, platform::HWND window)
 {
     if (controls.empty())
         return false;
-    std::size_t target = std::min(static_cast<std::size_t>(std::max(typingIndex, 0)), controls.size() - 1);
-    for (std::size_t k = 0; k < controls.size(); ++k)
-        if (controls[k]->HasFocus())
-        {
-            target = k;
-            break;
-        }
+    const std::size_t target = TypingTarget();
     InputItem& control = *controls[target];
     const Sheet* form = GetFormSheet();
     if (!control.TypeKey(c, form && form->twoCharacterCodes))

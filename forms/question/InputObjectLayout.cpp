@@ -523,6 +523,10 @@ void InputObject::RebuildChildren()
 
 bool InputObject::BuildOnce()
 {
+    // A rebuild while the question is entered keeps the keyboard's category cursor.
+    std::vector<int> cursors;
+    for (const InputItem* control : controls)
+        cursors.push_back(control->categoryCursor);
     RemoveAll();
     equalColumns.clear();
     ClearChildViews();
@@ -537,6 +541,8 @@ bool InputObject::BuildOnce()
     std::unique_ptr<FixedMedia> builtPicture = BuildPicture();
     PlaceChildren(std::move(caption), std::move(builtHeaders), std::move(builtRows), std::move(builtControls),
                   std::move(text), std::move(builtPicture));
+    for (std::size_t k = 0; k < controls.size() && k < cursors.size(); ++k)
+        controls[k]->categoryCursor = cursors[k];
     return GetChildCount() > 0;
 }
 

@@ -18,7 +18,6 @@ namespace
 constexpr double WebCheckUnsetBound = 32767.0;
 
 const char* const WebCheckMissing = "Saisie obligatoire.";
-const char* const WebCheckTooMany = "Cocher %s cases au maximum.";
 const char* const WebCheckTooFew = "Cocher %s cases au minimum.";
 const char* const WebCheckNotNumber = "Le nombre est incorrect.";
 const char* const WebCheckNotInteger = "Le nombre doit être un entier.";
@@ -168,7 +167,7 @@ void WebAnswerChecks::AddGridChecks(const InputChecks& checks, bool plain, int p
     Line("\t\t\t\tn++;");
     Line("\t\t\ti++;");
     Line("\t\t}");
-    FailBlock("n > " + max, Message(WebCheckTooMany).Format1(max));
+    FailBlock("n > " + max, TooManyBoxesMessage(question, translation));
     if (minimum > 1)
     {
         const String min = IntegerText(minimum);

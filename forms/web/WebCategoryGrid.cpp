@@ -246,6 +246,13 @@ void WebQuestionWriter::WriteCategory(InputChecks& checks, int c, int g, int pla
             click.AppendText(ExclusiveWord(c));
             click.AppendText(", ");
             click.AppendString(exclusiveList);
+            // A box past the question's number of answers is refused with its message.
+            if (question.GetPositions() > 1)
+            {
+                click.AppendText(", '");
+                click.AppendString(EscapeJsString(TooManyBoxesMessage(question, object.GetTranslation())));
+                click.AppendText("'");
+            }
             click.AppendText(");OnChange()");
             if (box)
                 output.WriteCheckbox(fieldName, IntegerText(k), caption, chosen, position, click);

@@ -14,9 +14,11 @@ typedef int (*ChartGetImageEntry)(const char* model, const char* description, co
 // zero-ended movie name without extension, its size.
 typedef int (*ChartGetFlashEntry)(const char* model, const char* description, const char* options, char* data,
                                   std::size_t dataSize, char* movieName, std::size_t movieNameSize);
-// Called by the chart page of the property sheets: the parent window and
-// the options text to edit in place.
-typedef int (*ChartGetParametersEntry)(void* parentWindow, char* options, std::size_t optionsSize);
+// Called by the chart page of the property sheets: the model name to edit in
+// place (a buffer of 255 bytes), the chart's data text, and the options text
+// to edit in place (a buffer of 32,768 bytes).
+typedef int (*ChartGetParametersEntry)(char* model, std::size_t modelSize, const char* data, char* options,
+                                       std::size_t optionsSize);
 }
 
 struct ChartLibraryEntries

@@ -4,6 +4,7 @@
 #include "objects/RenderFlags.h"
 #include "objects/drawn/DrawnTexts.h"
 #include "objects/labels/EscapementLabel.h"
+#include "stats/StatisticRules.h"
 #include "ui/draw/DC.h"
 
 #include "core/Service.h"
@@ -65,7 +66,7 @@ String Signed(double value)
 
 // The card property that a relation's rule property 20-56 mirrors; 0 for the
 // rule values that cards give no number (the intervals, "OC", "DicCode",
-// "Dates" and "Modalités" texts).
+// "Dates" and "Modalités" values, FindUnnumberedRule).
 int CardRuleProperty(int number)
 {
     if (number >= 20 && number <= 30)
@@ -81,6 +82,64 @@ int CardRuleProperty(int number)
 
 // Kept by the cards in hundredths.
 constexpr int HundredthsRule = 29;
+
+// The rule values without a card property number, read from and written to
+// the cards' rules themselves: a text or a whole number each.
+struct UnnumberedRule
+{
+    int number;
+    String StatisticRules::* text;
+    int StatisticRules::* whole;
+};
+
+const UnnumberedRule* FindUnnumberedRule(int number)
+{
+    using SR = StatisticRules;
+    static const UnnumberedRule rules[] = {
+        {31, &SR::classLimits, nullptr},         {38, nullptr, &SR::codeCharacters},
+        {39, nullptr, &SR::useCodeDictionary},   {40, &SR::codeDictionary, nullptr},
+        {41, nullptr, &SR::codeDictionaryColumn}, {44, &SR::dateLimits, nullptr},
+        {55, &SR::items, nullptr},
+    };
+    for (const UnnumberedRule& rule : rules)
+        if (rule.number == number)
+            return &rule;
+    return nullptr;
+}
+
+Variant ReadRuleOf(const Object& end, int number)
+{
+    if (const int card = CardRuleProperty(number); card != 0)
+    {
+        Variant value = end.GetProperty(card);
+        if (number == HundredthsRule && !value.IsEmpty())
+            value = Variant(value.ToDouble() / 100);
+        return value;
+    }
+    const UnnumberedRule* rule = FindUnnumberedRule(number);
+    const StatisticRules* rules = end.GetStatisticRules();
+    if (rule == nullptr || rules == nullptr)
+        return Variant();
+    return rule->text ? Variant(rules->*(rule->text)) : Variant(rules->*(rule->whole));
+}
+
+void WriteRuleOf(Object& end, int number, const Variant& value)
+{
+    if (const int card = CardRuleProperty(number); card != 0)
+    {
+        end.SetProperty(card, number == HundredthsRule ? Variant(static_cast<int>(std::lround(value.ToDouble() * 100)))
+                                                       : value);
+        return;
+    }
+    const UnnumberedRule* rule = FindUnnumberedRule(number);
+    StatisticRules* rules = end.GetStatisticRules();
+    if (rule == nullptr || rules == nullptr)
+        return;
+    if (rule->text)
+        rules->*(rule->text) = value.ToString();
+    else
+        rules->*(rule->whole) = value.ToInt();
+}
 
 int Channel(int colour, int shift)
 {
@@ -464,36 +523,27 @@ Variant RelationObject::GetProperty(int number) const
 
 Variant RelationObject::GetRuleProperty(int number) const
 {
-    const int card = CardRuleProperty(number);
-    if (card == 0)
+    if (CardRuleProperty(number) == 0 && FindUnnumberedRule(number) == nullptr)
         return Variant();
-    const auto read = [&](const Object* end) {
-        Variant value = end->GetProperty(card);
-        if (number == HundredthsRule && !value.IsEmpty())
-            value = Variant(value.ToDouble() / 100);
-        return value;
-    };
     const bool first = end1 && end1->GetKind() == KindVariableCard;
     const bool second = end2 && end2->GetKind() == KindVariableCard;
     // The ends answer together: a value where they agree, nothing where they differ.
     if (!first)
         return Variant();
-    const Variant value = read(end1);
-    if (second && !read(end2).Equals(value))
+    const Variant value = ReadRuleOf(*end1, number);
+    if (second && !ReadRuleOf(*end2, number).Equals(value))
         return Variant();
     return value;
 }
 
 void RelationObject::SetRuleProperty(int number, const Variant& value)
 {
-    const int card = CardRuleProperty(number);
-    if (card == 0)
+    if (CardRuleProperty(number) == 0 && FindUnnumberedRule(number) == nullptr)
         return;
-    const Variant stored = number == HundredthsRule ? Variant(static_cast<int>(std::lround(value.ToDouble() * 100))) : value;
     for (Object* end : {end1, end2})
         if (end && end->GetKind() == KindVariableCard)
         {
-            end->SetProperty(card, stored);
+            WriteRuleOf(*end, number, value);
             end->MarkModified();
         }
 }

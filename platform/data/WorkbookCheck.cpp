@@ -111,7 +111,7 @@ private:
                 const bool used = type == 1 || type == 2 || type == 5;
                 if (nameBytes > 64 || (used && nameBytes < 2))
                     return false;
-                if (type == 2 && IsWorkbookName(directory.data() + entry, nameBytes))
+                if (IsWorkbookName(directory.data() + entry, nameBytes))
                     workbooks.emplace_back(Dword(directory.data(), entry + 116), Dword(directory.data(), entry + 120));
                 if (type == 5 && !rootFound)
                 {
@@ -126,7 +126,8 @@ private:
     }
 
     // The library finds the workbook by the start of its name, whatever
-    // follows and whatever the case: every such stream is checked.
+    // follows, whatever the case and whatever the entry's type: every such
+    // stream is checked.
     static bool IsWorkbookName(const unsigned char* entry, unsigned nameBytes)
     {
         std::string name;

@@ -777,7 +777,15 @@ int X11Display::ShowMessageBox(HWND owner, const char* text, const char* caption
         default: impl->HandleEvent(event);
         }
     });
-    return box.Run(text ? text : "", caption ? caption : "", type);
+    // A box given no title takes its owner's.
+    std::string title = caption ? caption : "";
+    if (title.empty() && owner)
+    {
+        char ownerTitle[256] = {};
+        (void)GetWindowText(GetAncestorRoot(owner), ownerTitle, static_cast<int>(sizeof ownerTitle));
+        title = ownerTitle;
+    }
+    return box.Run(text ? text : "", title, type);
 }
 
 unsigned long X11Display::GetNativeWindow(HWND hwnd) const

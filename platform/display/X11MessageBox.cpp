@@ -28,6 +28,9 @@ constexpr int ButtonWidth = 75;
 constexpr int ButtonHeight = 23;
 constexpr int ButtonGap = 6;
 constexpr int MaxTextWidth = 420;
+// The box draws its own caption, as the layer's windows do, with or without
+// a window manager.
+constexpr int CaptionHeight = 19;
 
 FontHandle UIFont() { return FontHandle(GetUIFont(), [](const Font*) {}); }
 
@@ -37,6 +40,7 @@ struct MessageBoxLayout
 {
     int width = 0;
     int height = 0;
+    Rect caption;
     Rect text;
     std::vector<Rect> buttons;
 };
@@ -54,7 +58,9 @@ MessageBoxLayout Lay(const std::string& text, std::size_t buttonCount)
     const int buttonsWidth = static_cast<int>(buttonCount) * (ButtonWidth + ButtonGap) - ButtonGap;
     layout.width = std::max(bounds.right, buttonsWidth) + 2 * Margin;
     layout.width = std::max(layout.width, 200);
-    layout.text = Rect{Margin, Margin, layout.width - Margin, Margin + std::max(bounds.bottom, 16)};
+    layout.caption = Rect{0, 0, layout.width, CaptionHeight};
+    layout.text = Rect{Margin, CaptionHeight + Margin, layout.width - Margin,
+                       CaptionHeight + Margin + std::max(bounds.bottom, 16)};
     const int top = layout.text.bottom + Margin;
     int left = (layout.width - buttonsWidth) / 2;
     for (std::size_t i = 0; i < buttonCount; ++i, left += ButtonWidth + ButtonGap)
@@ -63,14 +69,21 @@ MessageBoxLayout Lay(const std::string& text, std::size_t buttonCount)
     return layout;
 }
 
-void Draw(cairo_surface_t* surface, const MessageBoxLayout& layout, const std::string& text,
+void Draw(cairo_surface_t* surface, const MessageBoxLayout& layout, const std::string& title, const std::string& text,
           const std::vector<int>& buttons, std::size_t focus)
 {
     auto dc = DeviceContext::CreateForNativeSurface(surface, layout.width, layout.height);
     if (!dc)
         return;
-    dc->FillRect(Rect{0, 0, layout.width, layout.height}, GetSysColor(COLOR_BTNFACE));
+    Rect whole{0, 0, layout.width, layout.height};
+    dc->FillRect(whole, GetSysColor(COLOR_BTNFACE));
+    dc->DrawEdge(whole, EDGE_RAISED, BF_RECT);
+    dc->FillRect(layout.caption, GetSysColor(COLOR_ACTIVECAPTION));
     dc->SelectFont(UIFont());
+    dc->SetBkMode(TRANSPARENT);
+    dc->SetTextColor(GetSysColor(COLOR_CAPTIONTEXT));
+    Rect titleRect{layout.caption.left + 6, layout.caption.top, layout.caption.right - 6, layout.caption.bottom};
+    dc->DrawText(title, titleRect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT | DT_END_ELLIPSIS);
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(GetSysColor(COLOR_BTNTEXT));
     Rect textRect = layout.text;
@@ -123,6 +136,22 @@ int X11MessageBox::CancelButton(const std::vector<int>& buttons)
     return buttons.size() == 1 && buttons.front() == IDOK ? IDOK : 0;
 }
 
+Point X11MessageBox::Place(const MessageBoxLayout& layout, int screen) const
+{
+    // Centred over the owner (the screen without one), and wholly on the screen.
+    const int screenWidth = DisplayWidth(display, screen), screenHeight = DisplayHeight(display, screen);
+    Rect over{0, 0, screenWidth, screenHeight};
+    XWindowAttributes attributes{};
+    ::Window child = 0;
+    int left = 0, top = 0;
+    if (owner && XGetWindowAttributes(display, owner, &attributes) &&
+        XTranslateCoordinates(display, owner, RootWindow(display, screen), 0, 0, &left, &top, &child))
+        over = Rect{left, top, left + attributes.width, top + attributes.height};
+    const int x = std::clamp((over.left + over.right - layout.width) / 2, 0, std::max(0, screenWidth - layout.width));
+    const int y = std::clamp((over.top + over.bottom - layout.height) / 2, 0, std::max(0, screenHeight - layout.height));
+    return Point{x, y};
+}
+
 int X11MessageBox::Run(const std::string& text, const std::string& caption, unsigned type)
 {
     const std::vector<int> buttons = MessageBoxButtons(type);
@@ -134,8 +163,8 @@ int X11MessageBox::Run(const std::string& text, const std::string& caption, unsi
     attributes.background_pixmap = None;
     attributes.event_mask =
         ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask;
-    const int x = std::max(0, (DisplayWidth(display, screen) - layout.width) / 2);
-    const int y = std::max(0, (DisplayHeight(display, screen) - layout.height) / 3);
+    const Point place = Place(layout, screen);
+    const int x = place.x, y = place.y;
     ::Window box = XCreateWindow(display, RootWindow(display, screen), x, y, static_cast<unsigned>(layout.width),
                                  static_cast<unsigned>(layout.height), 0, CopyFromParent, InputOutput, CopyFromParent,
                                  CWBackPixmap | CWEventMask, &attributes);
@@ -143,6 +172,15 @@ int X11MessageBox::Run(const std::string& text, const std::string& caption, unsi
     const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
     XSetWMProtocols(display, box, &deleteWindow, 1);
     const std::string title = CodePageToUtf8(caption);
+    // Its own caption: no decorations of a window manager, and left where it is put.
+    const Atom motifHints = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+    const long hints[5] = {2 /* decorations */, 0, 0, 0, 0};
+    XChangeProperty(display, box, motifHints, motifHints, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(hints), 5);
+    XSizeHints sizeHints{};
+    sizeHints.flags = USPosition | PPosition;
+    sizeHints.x = x;
+    sizeHints.y = y;
+    XSetWMNormalHints(display, box, &sizeHints);
     XChangeProperty(display, box, XInternAtom(display, "_NET_WM_NAME", False), XInternAtom(display, "UTF8_STRING", False),
                     8, PropModeReplace, reinterpret_cast<const unsigned char*>(title.data()),
                     static_cast<int>(title.size()));
@@ -184,7 +222,7 @@ int X11MessageBox::Run(const std::string& text, const std::string& caption, unsi
             break;
         case Expose:
             if (event.xexpose.count == 0)
-                Draw(surface, layout, text, buttons, focus);
+                Draw(surface, layout, caption, text, buttons, focus);
             break;
         case ButtonPress:
         case ButtonRelease:
@@ -212,7 +250,7 @@ int X11MessageBox::Run(const std::string& text, const std::string& caption, unsi
             {
                 const bool back = symbol == XK_Left || symbol == XK_ISO_Left_Tab || (event.xkey.state & ShiftMask);
                 focus = (focus + (back ? buttons.size() - 1 : 1)) % buttons.size();
-                Draw(surface, layout, text, buttons, focus);
+                Draw(surface, layout, caption, text, buttons, focus);
             }
             break;
         }

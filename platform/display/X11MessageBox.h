@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/gdi/Geometry.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,6 +35,9 @@ public:
     static int CancelButton(const std::vector<int>& buttons);
 
 private:
+    // Where the box goes: centred over its owner, inside the screen.
+    Point Place(const MessageBoxLayout& layout, int screen) const;
+
     _XDisplay* display;
     unsigned long owner;
     std::function<void(_XEvent&)> otherEvent;

@@ -1,5 +1,7 @@
 #include "platform/framework/CommandTarget.h"
 
+#include <algorithm>
+
 #include "platform/win/Menus.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Windows.h"
@@ -80,6 +82,19 @@ bool CommandTarget::OnCmdMsg(UINT id, CommandState* update)
         }
     }
     return false;
+}
+
+std::vector<UINT> CommandTarget::GetCommandIds() const
+{
+    std::vector<UINT> ids;
+    for (const auto& entry : commands)
+        ids.push_back(entry.first);
+    for (const auto& [first, range] : ranges)
+        for (UINT id = first; id <= range.last; ++id)
+            ids.push_back(id);
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return ids;
 }
 
 bool CommandTarget::HasHandler(UINT id) const

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "platform/win/WinTypes.h"
 
@@ -50,6 +51,8 @@ public:
     // Runs the handler of the command (update is null) or its update handler;
     // true when this target has one. Derived targets pass on along the route.
     virtual bool OnCmdMsg(UINT id, CommandState* update);
+    // The ids of this target's own handlers, ranges spelled out, in order.
+    std::vector<UINT> GetCommandIds() const;
 
 protected:
     bool HasHandler(UINT id) const;

@@ -76,6 +76,10 @@ std::vector<PopupItem> ReadPopupItems(HMENU menu)
         const auto position = static_cast<UINT>(i);
         item.state = GetMenuState(menu, position, MF_BYPOSITION);
         item.submenu = GetSubMenu(menu, i);
+        // A sub-menu's state carries its item count in the high byte, which
+        // is no flag: eight items or more would read as a separator.
+        if (item.submenu)
+            item.state &= 0xFFu;
         item.id = item.submenu ? 0 : GetMenuItemID(menu, i);
         const int length = GetMenuString(menu, position, nullptr, 0, MF_BYPOSITION);
         std::string text(static_cast<std::size_t>(std::max(length, 0)) + 1, '\0');
@@ -370,13 +374,33 @@ std::size_t PopupDepthOf(const PopupTrack& track, HWND hwnd)
     return track.levels.size();
 }
 
+bool IsPopupNavigationKey(WPARAM key)
+{
+    switch (key)
+    {
+    case VK_UP:
+    case VK_DOWN:
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_ESCAPE:
+    case VK_RETURN:
+    case VK_SPACE: return true;
+    default: return false;
+    }
+}
+
 // True when the message was the menu's to handle.
 bool OnPopupMessage(PopupTrack& track, const MSG& msg)
 {
     switch (msg.message)
     {
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN: OnPopupKey(track, msg.wParam); return true;
+    case WM_SYSKEYDOWN:
+        OnPopupKey(track, msg.wParam);
+        // A letter typed on the keyboard reaches the menu as its character: the mnemonics.
+        if (!track.done && !IsPopupNavigationKey(msg.wParam))
+            (void)TranslateMessage(&msg);
+        return true;
     case WM_CHAR:
     case WM_SYSCHAR: OnPopupCharacter(track, msg.wParam); return true;
     case WM_KEYUP:

@@ -195,13 +195,24 @@ void Sheet::ShrinkObjects(bool selectedOnly, bool includeMask)
     }
 }
 
-void Sheet::ScalePositions(double factor, bool selectedOnly)
+void Sheet::ScalePositions(double factor, bool selectedOnly, bool includeMask)
 {
-    const platform::Rect united = GetObjectsRect(ArrangeSizeKinds, selectedOnly, false);
-    const int cx = (united.left + united.right) / 2;
-    const int cy = (united.top + united.bottom) / 2;
     ObjectList list;
-    CollectObjects(ArrangeSizeKinds, selectedOnly, false, list);
+    CollectObjects(ArrangeSizeKinds, selectedOnly, includeMask, list);
+    if (list.empty())
+        return;
+    // Edges taken one by one: a line or an object without size still counts,
+    // where a union of rectangles would skip it as empty.
+    platform::Rect bounds = list.front()->rect;
+    for (const Object* object : list)
+    {
+        bounds.left = std::min(bounds.left, object->rect.left);
+        bounds.top = std::min(bounds.top, object->rect.top);
+        bounds.right = std::max(bounds.right, object->rect.right);
+        bounds.bottom = std::max(bounds.bottom, object->rect.bottom);
+    }
+    const int cx = (bounds.left + bounds.right) / 2;
+    const int cy = (bounds.top + bounds.bottom) / 2;
     for (Object* object : list)
         object->MoveTo(cx + static_cast<int>(std::trunc(factor * (object->rect.left - cx))),
                        cy + static_cast<int>(std::trunc(factor * (object->rect.top - cy))));

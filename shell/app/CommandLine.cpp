@@ -50,7 +50,7 @@ void ApplyCommandLineOption(std::string_view option, CommandLine& line)
 bool AsksForUsage(const std::vector<std::string>& arguments)
 {
     for (const std::string& argument : arguments)
-        if (argument == "--help")
+        if (argument == "--help" || argument == "-h")
             return true;
     return false;
 }
@@ -71,7 +71,7 @@ const char* CommandLineUsage()
            "  -a              importe la première nouvelle enquête sans l'assistant\n"
            "  -recalcul       recalcule la prochaine étude ouverte\n"
            "  -langCODE       langue des données\n"
-           "  --help          affiche cette aide\n";
+           "  -h, --help      affiche cette aide\n";
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments)

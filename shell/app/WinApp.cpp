@@ -6,6 +6,9 @@
 #include "core/text/StdString.h"
 #include "platform/sys/FloatingPoint.h"
 #include "platform/sys/KnownFolders.h"
+#include "platform/sys/TerminationRequests.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/Messages.h"
 #include "platform/win/Display.h"
 #include "platform/win/Menus.h"
 #include "platform/win/WinConstants.h"
@@ -28,8 +31,12 @@
 #include "ui/sys/VersionInfo.h"
 #include "ui/texts/StringID.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <thread>
 #include <unistd.h>
 
 using platform::UINT;
@@ -38,6 +45,9 @@ namespace
 {
 
 WinApp* currentWinApp = nullptr;
+
+// The main frame, read by the termination watcher's thread.
+std::atomic<platform::HWND> terminationTarget{nullptr};
 
 // A folder this run may write into (an installed program's is not).
 bool WinAppCanWriteFolder(const File& file)
@@ -81,6 +91,32 @@ WinApp::~WinApp()
 }
 
 WinApp* WinApp::Current() { return currentWinApp; }
+
+void WinApp::WatchTerminationRequests()
+{
+    // Without the watch the signal keeps its default action.
+    (void)platform::WatchTerminationRequests([] {
+        static std::atomic<bool> ending{false};
+        const platform::HWND frame = terminationTarget.load();
+        // Before the frame no study is open: nothing to close.
+        if (frame == nullptr)
+            std::_Exit(0);
+        // A program that does not end on the first request (its loop no
+        // longer runs) ends on the next one, or after a while, unsaved.
+        if (ending.exchange(true))
+            std::_Exit(1);
+        std::thread([] {
+            std::this_thread::sleep_for(std::chrono::seconds(20));
+            std::_Exit(1);
+        }).detach();
+        // A message box of the display does not read the queue: it ends as
+        // with its cancel. The quit message then ends every modal loop as
+        // cancelled, and the main loop last (see ExitInstance).
+        if (platform::IsDisplayMessageBoxWaiting())
+            platform::CancelDisplayMessageBox();
+        (void)platform::PostMessage(frame, platform::WM_QUIT, 0, 0);
+    });
+}
 
 bool WinApp::InitInstance()
 {
@@ -195,6 +231,7 @@ bool WinApp::StartDesktop(const File& scriptFile)
         return false;
     }
     SetMainFrame(frame.get());
+    terminationTarget = frame->FrameWindow::GetHandle();
     platform::ShowWindow(frame->FrameWindow::GetHandle(), platform::SW_SHOWMAXIMIZED);
     RefreshRecentMenus();
     frame->OnIdleUpdate();
@@ -262,6 +299,7 @@ bool WinApp::HandleQuit()
 
 void WinApp::DestroyFrame()
 {
+    terminationTarget = nullptr;
     if (frame && platform::IsWindow(frame->FrameWindow::GetHandle()))
         frame->DestroyWindow();
     quitPending = false;
@@ -454,6 +492,14 @@ void WinApp::MapAppCommands()
 
 int WinApp::ExitInstance()
 {
+    // A termination request left the loops with the studies open: they close
+    // unsaved (the document asks nothing then), which removes their locks.
+    if (platform::IsTerminationRequested())
+    {
+        terminationTarget = nullptr;
+        (void)Service<DesktopStudies>::Get().CloseAll();
+        DestroyFrame();
+    }
     if (!readerMode && !serverMode)
         SaveProgramLists();
     if (ProgramDataFiles* files = Service<ProgramDataFiles>::Find())

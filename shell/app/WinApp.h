@@ -24,6 +24,10 @@ public:
     ~WinApp() override;
 
     static WinApp* Current();
+    // SIGTERM ends the desktop program through its exit, saving nothing that
+    // the user has not saved, with status 0; the server road's own stop takes
+    // over the signal when it runs.
+    static void WatchTerminationRequests();
 
     // The server road, installed by the program (it lies above the shell);
     // returns the process exit code.

@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string_view>
 #include <vector>
 
 using namespace platform;
@@ -42,17 +43,56 @@ constexpr const char* FrameBarKeys[] = {"Application", "Questionnaire", "Inserti
                                         "Relations",   "Image",         "Etat",      "Explorateur"};
 constexpr int FrameBarTitles[] = {33587, 34455, 34066, 33993, 34011, 34044};
 constexpr int StatusBarHeight = 20;
-// The keys the "Fichier" menus show: "Nouvelle étude...", "Ouvrir une
-// étude..." and "Enregistrer l'étude".
+// The keys the menus show beside their items, and Shift+Insert for paste.
 constexpr platform::BYTE ControlKey = FVIRTKEY | FCONTROL;
-constexpr ACCEL FileKeys[] = {{ControlKey, 'N', 57600}, {ControlKey, 'O', 57601}, {ControlKey, 'S', 57603}};
+constexpr platform::BYTE ShiftKey = FVIRTKEY | FSHIFT;
+constexpr ACCEL FileKeys[] = {
+    {ControlKey, 'N', 57600},
+    {ControlKey, 'O', 57601},
+    {ControlKey, 'S', 57603},
+    {ControlKey, 'P', 57607},
+    {ControlKey | FSHIFT, 'P', 57609},
+    {ControlKey, 'Z', 57643},
+    {ControlKey, 'Y', 57644},
+    {ControlKey, 'X', 57635},
+    {ControlKey, 'C', 57634},
+    {ControlKey, 'V', 57637},
+    {ShiftKey, static_cast<WORD>(VK_INSERT), 33304},
+    {ControlKey, 'A', 57642},
+    {FVIRTKEY, static_cast<WORD>(VK_DELETE), 57632},
+    {FVIRTKEY, static_cast<WORD>(VK_HOME), 35224},
+    {FVIRTKEY, static_cast<WORD>(VK_END), 35222},
+    {FVIRTKEY, static_cast<WORD>(VK_F10), 35162},
+};
+
+// The editing keys typed in an edit box (a questionnaire pane's field) are
+// the box's own, and Delete, Home and End act on objects only in a sheet's
+// view: elsewhere (a list, a tree) the focused window keeps them. The other
+// keys (Ctrl+S, F3 ...) stay the frame's everywhere.
+bool KeyStaysWithFocus(const MSG& msg, HWND sheetView)
+{
+    if (msg.message != WM_KEYDOWN)
+        return false;
+    const WPARAM key = msg.wParam;
+    const bool objectKey = key == VK_DELETE || key == VK_HOME || key == VK_END;
+    char name[32] = {};
+    (void)GetClassName(msg.hwnd, name, sizeof name);
+    if (std::string_view(name) == "Edit")
+    {
+        const bool control = GetKeyState(VK_CONTROL) < 0;
+        const bool editingLetter = key == 'Z' || key == 'Y' || key == 'X' || key == 'C' || key == 'V' || key == 'A';
+        return objectKey || key == VK_INSERT || (control && editingLetter);
+    }
+    return objectKey && msg.hwnd != sheetView;
+}
 
 // The frame's table: the file keys, then the study documents' own.
 HACCEL CreateFrameAccelerators()
 {
     int documentCount = 0;
     const ACCEL* documentKeys = GetDocumentAccelerators(documentCount);
-    std::vector<ACCEL> keys(std::begin(FileKeys), std::end(FileKeys));
+    const std::span<const ACCEL> frameKeys = GetFrameKeys();
+    std::vector<ACCEL> keys(frameKeys.begin(), frameKeys.end());
     keys.insert(keys.end(), documentKeys, documentKeys + documentCount);
     return CreateAcceleratorTable(keys.data(), static_cast<int>(keys.size()));
 }
@@ -60,6 +100,8 @@ HACCEL CreateFrameAccelerators()
 String FrameNumberText(int n) { return String(std::to_string(n).c_str()); }
 
 } // namespace
+
+std::span<const ACCEL> GetFrameKeys() { return FileKeys; }
 
 String GetCommandPrompt(UINT id)
 {
@@ -342,7 +384,20 @@ bool FrameWnd::PreTranslateMessage(MSG& msg)
             context->EndEdit();
         return true;
     }
+    if (KeyStaysWithFocus(msg, ActiveViewWindow()))
+    {
+        (void)TranslateMessage(&msg);
+        (void)DispatchMessage(&msg);
+        return true;
+    }
     return FrameWindow::PreTranslateMessage(msg);
+}
+
+platform::HWND FrameWnd::ActiveViewWindow()
+{
+    platform::FrameWindow* child = GetActiveMdiFrame();
+    const platform::ViewBase* view = child && child != this ? child->GetActiveView() : nullptr;
+    return view ? view->GetHandle() : nullptr;
 }
 
 void FrameWnd::OnSetFocus(platform::HWND)

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 class DesktopContext;
@@ -17,6 +18,10 @@ class ExplorerBar;
 class ExplorerPane;
 class Setup;
 struct ProgramValues;
+
+// The frame's own keys (those the menus show beside their items); the study
+// documents' keys follow them in the frame's table.
+std::span<const platform::ACCEL> GetFrameKeys();
 
 // The status prompt of a command: its string's first line, translated; empty
 // without a string.
@@ -108,6 +113,8 @@ protected:
     bool CanClose() override;
     // The focus goes on to the active study window's view, where its keys belong.
     void OnSetFocus(platform::HWND previous) override;
+    // The window of the active sheet's view; null when none is active.
+    platform::HWND ActiveViewWindow();
     void OnSize(platform::UINT kind, int cx, int cy) override;
     bool OnNotify(const platform::NMHDR& header, platform::LRESULT& result) override;
     bool OnCommand(platform::UINT id, platform::UINT code, platform::HWND control) override;

@@ -26,6 +26,14 @@ String SetupStudySettings::GetCurrentLanguageCode() const
     return GetLanguageCode(setup.GetLanguageIndex());
 }
 
+String SetupStudySettings::GetLanguageName(const String& code) const
+{
+    // The settings name a language "code - name"; a language they do not know comes back as its code alone.
+    const String named = setup.GetLanguageName(code);
+    const int dash = named.Find(" - ", true);
+    return dash < 0 ? String() : named.Mid(dash + 3, named.GetLength() - dash - 3);
+}
+
 bool SetupStudySettings::UsesDefaultLanguage() const
 {
     // The settings file has no default-language fallback key: the interface

@@ -14,6 +14,7 @@ public:
     String GetLanguageCode(int index) const override;
     int GetLanguageIndex() const override;
     String GetCurrentLanguageCode() const override;
+    String GetLanguageName(const String& code) const override;
     bool UsesDefaultLanguage() const override;
     int GetDefaultLanguageIndex() const override;
     void SelectLanguages(const String& code) override;

@@ -59,6 +59,9 @@ void PrintViewPage(Sheet& sheet, platform::DeviceContext& device, int page, int 
     DC dc(device);
     dc.SetMapping({area.left, area.top, area.left + ViewReferenceDpi, area.top + ViewReferenceDpi},
                   {0, 0, ViewPrintDpi, ViewPrintDpi});
+    // As the preview draws it: the page's texts at the size the screen measured them.
+    dc.SetGdiPlusMode(sheet.UsesAntiAliasing());
+    dc.SetFontWorldResolution(ViewReferenceDpi);
     ScopedOutputRendering printing;
     sheet.PaintReadingFrame(dc, record, page);
     sheet.PaintBackground(dc, page);

@@ -1,5 +1,7 @@
 #include "stats/frequencies/CodeCounts.h"
 
+#include "stats/frequencies/ByteCounts.h"
+
 #include "survey/Question.h"
 
 #include <cstddef>
@@ -23,21 +25,11 @@ bool CountFirstCodes(const Question& question, int n, std::uint64_t counts[256])
     const std::uint8_t* codes = FirstCodes(question, n, stride);
     if (!codes)
         return false;
-    // Four tables, so that a run of one code does not wait on its own count.
-    std::uint32_t part[4][256] = {};
-    const std::size_t records = static_cast<std::size_t>(n);
-    std::size_t o = 0;
-    for (; o + 4 <= records; o += 4)
-    {
-        part[0][codes[o * stride]]++;
-        part[1][codes[(o + 1) * stride]]++;
-        part[2][codes[(o + 2) * stride]]++;
-        part[3][codes[(o + 3) * stride]]++;
-    }
-    for (; o < records; o++)
-        part[0][codes[o * stride]]++;
+    std::uint32_t counted[256] = {};
+    const std::size_t first = 0;
+    CountByteFields(codes, static_cast<std::size_t>(n), stride, &first, 1, counted);
     for (int c = 0; c < 256; c++)
-        counts[c] = std::uint64_t{part[0][c]} + part[1][c] + part[2][c] + part[3][c];
+        counts[c] = counted[c];
     return true;
 }
 

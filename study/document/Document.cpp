@@ -1,6 +1,7 @@
 #include "study/document/Document.h"
 
 #include "platform/framework/DocumentTemplate.h"
+#include "platform/sys/TerminationRequests.h"
 
 #include "core/BusyCursor.h"
 #include "core/Service.h"
@@ -71,6 +72,9 @@ int Document::QuerySave(bool silent)
 {
     if (!IsModified() || SurveyOpenMode() != 2)
         return 6;
+    // The program is being ended: what the user has not saved is not saved.
+    if (platform::IsTerminationRequested())
+        return 7;
     if (!silent)
     {
         const int answer = AskYesNoCancel(String(StringID(IDS_STUDY_SAVE_CHANGES)).Format1(GetName()));

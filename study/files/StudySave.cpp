@@ -12,6 +12,8 @@
 #include "ui/sys/MessageBoxes.h"
 #include "ui/texts/StringID.h"
 
+#include <functional>
+
 namespace
 {
 
@@ -54,19 +56,39 @@ bool Study::SaveFile(const File& target, bool keepData, bool keyedBeside, bool x
                                     target.GetExtension().Compare("qvnx", false) == 0);
     if (database)
         ReportProfilesLeftOut(profiles.WriteQuestionnaireFilters(*database));
-    // A database save that the user gives up does not fail the study's save:
-    // the database has said so itself.
-    if (database && (!xml || keep))
-        (void)database->Save();
-    if (!xml || beside)
+    // The study file is one of the set of the questionnaire of its name: it
+    // is written once that is placed, before the answers, so that a kill
+    // leaves the study file of the answers it opens with.
+    const bool keyed = !xml || beside;
+    const File studyFile(base + ".hyp");
+    String keyedText;
+    if (keyed)
     {
-        String text;
-        BufferOutputStream buffer(text);
+        BufferOutputStream buffer(keyedText);
         PropertyOutputStream stream(buffer);
         WriteKeyed(stream);
-        if (!WriteWhole(File(base + ".hyp"), text))
-            return false;
     }
+    bool keyedWritten = false;
+    const auto writeKeyed = [&] { return keyedWritten = WriteWhole(studyFile, keyedText); };
+    // In the set a study file that cannot be written does not stop the
+    // survey's save; the study's save fails below all the same.
+    const auto writeKeyedInSet = [&] {
+        (void)writeKeyed();
+        return true;
+    };
+    // A database save that the user gives up does not fail the study's save:
+    // the database has said so itself.
+    bool saved = false;
+    if (database && (!xml || keep))
+    {
+        const bool inSet = keyed && String(answer_set::StudyFileOf(database->GetFile()).GetText())
+                                            .Compare(String(studyFile.GetText()), true) == 0;
+        answer_set::ScopedSetCompanion companion(inSet ? std::function<bool()>(writeKeyedInSet) : nullptr);
+        saved = database->Save();
+    }
+    // Outside a set (or after one given up, which put the study file before back).
+    if (keyed && (!keyedWritten || !saved) && !writeKeyed())
+        return false;
     if (!xml)
         return true;
     String text;
@@ -85,7 +107,7 @@ bool Study::SaveFile(const File& target, bool keepData, bool keyedBeside, bool x
     if (placed && withAnswers)
     {
         answer_set::QuestionnairePlaced();
-        placed = database->SaveAnswers(answers, true);
+        placed = (!keyed || writeKeyed()) && database->SaveAnswers(answers, true);
         if (placed)
             answer_set::Reached(answer_set::Step::AnswersPlaced);
     }

@@ -118,8 +118,10 @@ std::unique_ptr<KeptRequest> Study::TakePendingRequest(const StudyRequest& reque
 
 bool Study::MarkSeen(const String& name)
 {
-    if (seenNames.IndexOf(name, true) >= 0)
-        return true;
-    seenNames.AddString(name);
-    return false;
+    return !seenNames.emplace(name.GetText(), static_cast<std::size_t>(name.GetLength())).second;
+}
+
+bool Study::WasSeen(const String& name) const
+{
+    return seenNames.count(std::string(name.GetText(), static_cast<std::size_t>(name.GetLength()))) > 0;
 }

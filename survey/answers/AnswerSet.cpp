@@ -92,33 +92,84 @@ File KeptQuestionnairePath(const File& questionnaire) { return File(String(quest
 namespace
 {
 File KeptAnswersPath(const File& answers) { return File(String(answers.GetText()) + ".old"); }
+
+std::function<bool()>& Companion()
+{
+    thread_local std::function<bool()> writer;
+    return writer;
+}
+
+// A kept file goes back over the one in place; the same file still (never
+// replaced) only loses its second name.
+bool PutBack(const File& kept, const File& file)
+{
+    if (!kept.Exists())
+        return true;
+    if (SameFile(kept, file))
+        return RemoveFileDurably(kept);
+    return RenameFileDurably(kept, file);
+}
 } // namespace
 
+File StudyFileOf(const File& questionnaire) { return File(questionnaire.GetPathWithoutExtension() + ".hyp"); }
+
+File KeptStudyPath(const File& questionnaire) { return File(String(StudyFileOf(questionnaire).GetText()) + ".old"); }
+
 // The answers file first: a kept questionnaire is never without the answers
-// file it goes with (when there was one).
+// file it goes with (when there was one); the study file last, which alone
+// means nothing either.
 void KeepQuestionnaireAside(const File& questionnaire, const File& answers)
 {
     KeepAside(answers, KeptAnswersPath(answers));
+    KeepAside(StudyFileOf(questionnaire), KeptStudyPath(questionnaire));
     KeepAside(questionnaire, KeptQuestionnairePath(questionnaire));
     Reached(Step::QuestionnaireKept);
 }
 
 void QuestionnairePlaced() { Reached(Step::QuestionnairePlaced); }
 
+ScopedSetCompanion::ScopedSetCompanion(std::function<bool()> writer) { Companion() = std::move(writer); }
+
+ScopedSetCompanion::~ScopedSetCompanion() { Companion() = nullptr; }
+
+bool WriteSetCompanion() { return !Companion() || Companion()(); }
+
 bool PutKeptQuestionnaireBack(const File& questionnaire, const File& answers)
 {
-    const File kept = KeptQuestionnairePath(questionnaire);
-    if (kept.Exists() && !RenameFileDurably(kept, questionnaire))
+    if (!PutBack(KeptQuestionnairePath(questionnaire), questionnaire))
         return false;
+    (void)PutBack(KeptStudyPath(questionnaire), StudyFileOf(questionnaire));
     (void)RemoveFileDurably(KeptAnswersPath(answers));
     return true;
 }
 
-// The questionnaire first: the kept answers file alone means nothing.
+// The questionnaire first: the kept answers and study files alone mean nothing.
 void DropKeptQuestionnaire(const File& questionnaire, const File& answers)
 {
     (void)RemoveFileDurably(KeptQuestionnairePath(questionnaire));
     (void)RemoveFileDurably(KeptAnswersPath(answers));
+    (void)RemoveFileDurably(KeptStudyPath(questionnaire));
+}
+
+bool TakeBackKeptStudyFile(const File& study)
+{
+    const File kept(String(study.GetText()) + ".old");
+    if (!kept.Exists())
+        return false;
+    const String base = study.GetPathWithoutExtension();
+    const char* const sets[][2] = {{".que", ".rep"}, {".qvnx", ".qvnd"}};
+    for (const auto& set : sets)
+    {
+        const File questionnaire(base + set[0]);
+        if (!KeptQuestionnairePath(questionnaire).Exists())
+            continue;
+        // Not wanted: the judge dropped the kept files, the study's too.
+        if (JudgeKeptQuestionnaire(questionnaire, File(base + set[1])) != KeptQuestionnaire::Wanted)
+            return false;
+        return !SameFile(kept, study) && PutBack(kept, study);
+    }
+    (void)RemoveFileDurably(kept); // left alone: nothing to go with
+    return false;
 }
 
 KeptQuestionnaire JudgeKeptQuestionnaire(const File& questionnaire, const File& answers)
@@ -162,6 +213,13 @@ bool IsWholeSignedSet(const File& answers, const File& openAnswers, int recordSi
     std::memcpy(&stored, header + AnswersFingerprintOffset, sizeof stored);
     AnswersFingerprint fingerprint(answer_layout::RecordCountOfSize(size < 0 ? 0 : size, recordSize));
     return fingerprint.AddFile(openAnswers) && fingerprint.Get() == stored;
+}
+
+void RemoveKilledSavesLeftovers(const File& survey)
+{
+    const String base = survey.GetPathWithoutExtension();
+    for (const char* extension : {".que", ".rep", ".ouv", ".hyp", ".qvnx", ".qvnd"})
+        (void)RemoveDeadTemporaries(base + extension);
 }
 
 void SetStepHook(std::function<void(Step)> hook) { Hook() = std::move(hook); }

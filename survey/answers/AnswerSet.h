@@ -74,13 +74,19 @@ Settled SettleKeptSet(const File& openAnswers, bool currentWhole);
 // the disk: opening takes a rewrite cut short back, so that the observation
 // reads wholly as before it, never its new texts with its old record.
 File KeptRecordPath(const File& answers);
+// The open answers kept with the record (".undo" beside them): apart from
+// the ".old" of a set's replacement, so that kept texts left alone after the
+// kept record went read as a rewrite done, never as one to take back.
+File KeptRecordTextsPath(const File& openAnswers);
 [[nodiscard]] bool KeepRecordAside(const File& answers, const File& openAnswers, std::int64_t offset, int recordSize);
 // The record and its header are written: the answers file is flushed, then
-// what was kept goes, the record's part first.
+// what was kept goes, the record's part first (AnswersPlaced is reached
+// between the two).
 [[nodiscard]] bool DropKeptRecord(const File& answers, const File& openAnswers);
 // At opening, before the answers are read: TakenBack when a rewrite was cut
-// short and the files are as before it again; Failed leaves the kept file
-// (the answers file could not be written back).
+// short and the files are as before it again; KeptDropped when only the
+// kept texts of a rewrite done were left; Failed leaves the kept file (the
+// answers file could not be written back).
 Settled TakeBackKeptRecord(const File& answers, const File& openAnswers);
 
 // A save that writes the questionnaire with its answers: the questionnaire
@@ -93,6 +99,28 @@ File KeptQuestionnairePath(const File& questionnaire);
 void KeepQuestionnaireAside(const File& questionnaire, const File& answers);
 // The new questionnaire is in place; the answer files are next.
 void QuestionnairePlaced();
+
+// The study file of a questionnaire (".hyp" of the same name beside it) is
+// one of its set: kept aside with it (".hyp.old"), put back or dropped with
+// it. A save that writes it installs its writer for the sets of this thread
+// while it lasts; each calls it once its questionnaire is placed, before the
+// answers: WriteSetCompanion is that call (true when none is installed).
+File StudyFileOf(const File& questionnaire);
+File KeptStudyPath(const File& questionnaire);
+class ScopedSetCompanion
+{
+public:
+    explicit ScopedSetCompanion(std::function<bool()> writer);
+    ~ScopedSetCompanion();
+    ScopedSetCompanion(const ScopedSetCompanion&) = delete;
+    ScopedSetCompanion& operator=(const ScopedSetCompanion&) = delete;
+};
+[[nodiscard]] bool WriteSetCompanion();
+// Before a study file is read: the one before comes back when the set it
+// was kept with (the questionnaire or the form of its name) is wanted back,
+// the answers in place being the ones before; the questionnaire follows when
+// it is read. A kept study file of no set goes. True when it came back.
+bool TakeBackKeptStudyFile(const File& study);
 // The save of the set failed (or opening found the questionnaire before
 // wanted): the questionnaire before comes back. False when it could not.
 [[nodiscard]] bool PutKeptQuestionnaireBack(const File& questionnaire, const File& answers);
@@ -109,6 +137,11 @@ enum class KeptQuestionnaire
     Wanted,
 };
 KeptQuestionnaire JudgeKeptQuestionnaire(const File& questionnaire, const File& answers);
+
+// Under the survey's lock: the temporary files that saves of its files
+// (questionnaire, answers, open answers, study) killed before their commit
+// left beside them go; a live writer's stays.
+void RemoveKilledSavesLeftovers(const File& survey);
 
 // Called at each step of every replacement (tests stop a writer there).
 void SetStepHook(std::function<void(Step)> hook);

@@ -81,9 +81,22 @@ File KeptRecordPath(const File& answers)
     return File(String(answers.GetText()) + ".undo");
 }
 
+File KeptRecordTextsPath(const File& openAnswers)
+{
+    return File(String(openAnswers.GetText()) + ".undo");
+}
+
 bool KeepRecordAside(const File& answers, const File& openAnswers, std::int64_t offset, int recordSize)
 {
-    KeepOpenAnswersAside(openAnswers);
+    // The texts first: a kept record is never without the texts it goes with.
+    if (!openAnswers.IsEmpty())
+    {
+        const File keptTexts = KeptRecordTextsPath(openAnswers);
+        unlink(keptTexts.GetText());
+        if (openAnswers.Exists())
+            (void)link(openAnswers.GetText(), keptTexts.GetText());
+        Reached(Step::KeptAside);
+    }
     const int fd = open(answers.GetText(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
@@ -110,18 +123,50 @@ bool DropKeptRecord(const File& answers, const File& openAnswers)
     if (fd >= 0)
         close(fd);
     // Until the kept record is gone, opening takes the rewrite back: the
-    // kept open answers may go only after it.
+    // kept texts may go only after it, and kept texts alone are a leftover
+    // of a rewrite that was done.
     if (!flushed || !RemoveFileDurably(String(KeptRecordPath(answers).GetText())))
         return false;
-    DropKeptOpenAnswers(openAnswers);
+    Reached(Step::AnswersPlaced);
+    if (!openAnswers.IsEmpty())
+        unlink(KeptRecordTextsPath(openAnswers).GetText());
     return true;
 }
+
+namespace
+{
+
+// The texts kept with the record come back; a kept file of an older writer
+// (beside the open answers as ".old") too.
+void PutKeptTextsBack(const File& openAnswers)
+{
+    if (openAnswers.IsEmpty())
+        return;
+    const File kept = KeptRecordTextsPath(openAnswers);
+    struct stat a{};
+    struct stat b{};
+    if (stat(kept.GetText(), &a) != 0)
+        PutKeptOpenAnswersBack(openAnswers);
+    // Still the same file (the texts were not replaced yet): a rename
+    // would leave both names.
+    else if (stat(openAnswers.GetText(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino)
+        unlink(kept.GetText());
+    else
+        (void)rename(kept.GetText(), openAnswers.GetText());
+}
+
+} // namespace
 
 Settled TakeBackKeptRecord(const File& answers, const File& openAnswers)
 {
     const File path = KeptRecordPath(answers);
     if (!path.Exists())
-        return Settled::NothingKept;
+    {
+        if (openAnswers.IsEmpty() || !KeptRecordTextsPath(openAnswers).Exists())
+            return Settled::NothingKept;
+        const File keptTexts = KeptRecordTextsPath(openAnswers);
+        return RemoveFileDurably(String(keptTexts.GetText())) ? Settled::KeptDropped : Settled::Failed;
+    }
     std::string bytes;
     KeptRecord kept;
     const int in = open(path.GetText(), O_RDONLY | O_CLOEXEC);
@@ -135,7 +180,11 @@ Settled TakeBackKeptRecord(const File& answers, const File& openAnswers)
     // A kept file that does not read as one (not this program's) takes
     // nothing back: it goes, and the set is judged as it stands.
     if (!Decode(bytes, kept))
+    {
+        if (!openAnswers.IsEmpty())
+            unlink(KeptRecordTextsPath(openAnswers).GetText());
         return RemoveFileDurably(String(path.GetText())) ? Settled::KeptDropped : Settled::Failed;
+    }
     const int fd = open(answers.GetText(), O_RDWR | O_CLOEXEC);
     if (fd < 0)
         return Settled::Failed;
@@ -144,7 +193,7 @@ Settled TakeBackKeptRecord(const File& answers, const File& openAnswers)
     close(fd);
     if (!restored)
         return Settled::Failed;
-    PutKeptOpenAnswersBack(openAnswers);
+    PutKeptTextsBack(openAnswers);
     return RemoveFileDurably(String(path.GetText())) ? Settled::TakenBack : Settled::Failed;
 }
 

@@ -57,7 +57,9 @@ void FreeValueMemory(void* block, std::size_t)
 
 void ValueStore::Reset(Kind newKind, int newWidth, double newFill, NumberForm newForm)
 {
+    const std::uint64_t version = textVersion + 1;
     *this = ValueStore();
+    textVersion = version;
     kind = newKind;
     width = newWidth > 0 ? newWidth : 1;
     fill = newFill;
@@ -132,6 +134,7 @@ void ValueStore::WidenNumbers(NumberForm to)
 
 void ValueStore::Resize(int n)
 {
+    ++textVersion;
     if (n < 0)
         n = 0;
     std::size_t size = static_cast<std::size_t>(n);
@@ -170,6 +173,7 @@ void ValueStore::Resize(int n)
 
 void ValueStore::ResizeForReading(int n)
 {
+    ++textVersion;
     if (n < 0)
         n = 0;
     const std::size_t size = static_cast<std::size_t>(n);
@@ -187,6 +191,7 @@ void ValueStore::ResizeForReading(int n)
 
 void ValueStore::Insert(int o)
 {
+    ++textVersion;
     std::size_t at = static_cast<std::size_t>(o);
     std::size_t w = static_cast<std::size_t>(width);
     switch (kind)
@@ -214,6 +219,7 @@ void ValueStore::Insert(int o)
 
 void ValueStore::Remove(int o)
 {
+    ++textVersion;
     std::size_t at = static_cast<std::size_t>(o);
     std::size_t w = static_cast<std::size_t>(width);
     switch (kind)
@@ -260,6 +266,7 @@ void ValueStore::Widen()
 
 void ValueStore::SetText(int o, const char* bytes, std::size_t length)
 {
+    ++textVersion;
     std::size_t i = static_cast<std::size_t>(o);
     if (length > UINT32_MAX)
         length = UINT32_MAX;

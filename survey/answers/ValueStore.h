@@ -127,6 +127,9 @@ public:
     void ReserveText(std::size_t bytes);
     // The heap bytes the store holds (capacity, not use).
     std::size_t GetMemoryBytes() const;
+    // Changes with every change of the texts or of the observations (never
+    // back to a former value): what an index over the texts was built for.
+    std::uint64_t TextVersion() const { return textVersion; }
 
 private:
     void Widen();
@@ -151,4 +154,5 @@ private:
     ValueVector<std::uint32_t> lengths;
     // Arena bytes no observation points to any more (replaced texts).
     std::size_t unused = 0;
+    std::uint64_t textVersion = 0;
 };

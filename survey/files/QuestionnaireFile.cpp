@@ -23,6 +23,7 @@ SurveyReadResult Survey::ReadQuestionnaireFile(const File& file, int lockMode, b
         return in.GetLastError() == ENOENT ? SurveyReadResult::Missing : SurveyReadResult::NotOpened;
     if (!LockFile(file, lockMode, takeOver))
         return SurveyReadResult::LockRefused;
+    answer_set::RemoveKilledSavesLeftovers(file);
     std::string bytes;
     const bool read = in.ReadAll(bytes);
     in.Close();
@@ -98,9 +99,10 @@ bool Survey::WriteQuestionnaireFile(const File& file, bool withAnswers)
     // take back whole, and a failed save puts it back at once.
     const File answers = MakeAnswersPath(file);
     answer_set::KeepQuestionnaireAside(path, answers);
-    const bool placed = WriteFileDurably(path, bytes.data(), bytes.size());
+    bool placed = WriteFileDurably(path, bytes.data(), bytes.size());
     if (placed)
         answer_set::QuestionnairePlaced();
+    placed = placed && answer_set::WriteSetCompanion();
     if (!placed || !WriteDataFile(file))
     {
         (void)answer_set::PutKeptQuestionnaireBack(path, answers);

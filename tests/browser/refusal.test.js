@@ -27,6 +27,7 @@ test('the page script refuses a third box and does not send the form', async (t)
 	const seen = support.watch(page);
 	await openForm(page, server);
 	assert.deepEqual(await ticked(page), ['1', '2'], 'the third click leaves two boxes ticked');
+	assert.deepEqual(seen.dialogs, [tooMany], 'the third click is refused with the question\'s message');
 
 	// Ticked all the same (as a page whose click handler did not run would
 	// have it): sending is refused with the question's message.
@@ -35,7 +36,7 @@ test('the page script refuses a third box and does not send the form', async (t)
 	await support.press(page, 'Suivant', false);
 	await new Promise((resolve) => setTimeout(resolve, 1000));
 	await support.shot(page, 'refusal-script');
-	assert.deepEqual(seen.dialogs, [tooMany]);
+	assert.deepEqual(seen.dialogs, [tooMany, tooMany]);
 	assert.equal(seen.posts, 0, 'the form is not sent');
 	assert.equal(page.url(), address);
 	assert.deepEqual(seen.errors, []);

@@ -73,9 +73,9 @@ test('a missing file answers the message page, and a missing message page a plai
 	const seen = support.watch(page);
 	const missing = await page.goto(server.url('/nothing-here.htm'), { waitUntil: 'load' });
 	assert.equal(new URL(page.url()).pathname, '/_messages/index.htm');
-	assert.equal(missing.status(), 200);
+	assert.equal(missing.status(), 404, 'the message page of a missing file answers 404');
 	assert.match(await page.evaluate(() => document.body.innerText), /Page introuvable/);
-	assert.deepEqual(seen.errors, []);
+	assert.deepEqual(seen.errors.filter((e) => !/status of 404/.test(e)), []);
 
 	const fs = require('node:fs');
 	const path = require('node:path');
@@ -85,4 +85,35 @@ test('a missing file answers the message page, and a missing message page a plai
 	const plain = await server.get(direct.headers.location);
 	assert.equal(plain.status, 404, 'the missing message page answers 404 itself');
 	assert.equal(plain.headers.location, undefined, 'and sends nowhere else');
+});
+
+// The message page's link back goes to the address that failed, and only
+// when that address is a path of this site: whatever a crafted url holds
+// (tabs and line breaks that browsers drop, backslashes they read as "/",
+// a scheme, a second "/"), the link and a click on it stay on the site.
+test('the message page links back only inside the site', async (t) => {
+	const server = await support.startServer('back');
+	t.after(() => server.stop());
+	const browser = await support.launchBrowser();
+	t.after(() => browser.close());
+	const page = await browser.newPage();
+	const origin = new URL(server.url('/')).origin;
+	const cases = [
+		['/enquete.hyp?query=home&lang=EN', '/enquete.hyp?query=home&lang=EN'],
+		['/enquete.hyp?&query=x', '/enquete.hyp?&query=x'],
+		['/\t/evil.example/', '/'], ['/\n/evil.example/', '/'], ['/\r\n/evil.example/', '/'],
+		['/\t\t/evil.example', '/'], ['//evil.example/', '/'], ['/\\evil.example/', '/'],
+		['/\\/evil.example/', '/'], ['https://evil.example/', '/'], ['javascript:alert(1)', '/'],
+		[' //evil.example/', '/'], ['/\u0000/evil.example/', '/'], ['\t//evil.example/', '/'],
+	];
+	for (const [crafted, expected] of cases) {
+		const target = `/_messages/index.htm?lang=FR&status=404&url=${encodeURIComponent(crafted)}`;
+		await page.goto(server.url(target), { waitUntil: 'load' });
+		const href = await page.$eval('#back', (link) => link.href);
+		assert.equal(new URL(href).origin, origin, `${JSON.stringify(crafted)} links inside the site (${href})`);
+		const resolved = new URL(href);
+		assert.equal(resolved.pathname + resolved.search, expected, `${JSON.stringify(crafted)} links back to ${expected}`);
+		await Promise.all([page.waitForNavigation({ waitUntil: 'load', timeout: 30000 }), page.click('#back')]);
+		assert.equal(new URL(page.url()).origin, origin, `a click on the link of ${JSON.stringify(crafted)} stays on the site`);
+	}
 });

@@ -704,3 +704,85 @@ TEST_F(FormOtherActionTest, AMissingLibraryIsIgnored)
 }
 
 } // namespace
+
+namespace {
+
+// An observation left as the entry started it (its library filled in an
+// answer of the form before it showed): OK, "Terminer" and its after-saving
+// modes ask nothing and create no observation, whether changes are confirmed or not.
+TEST_F(FormEntryDialogsTest, AnUntouchedObservationAsksNothingAndIsNotSaved)
+{
+    struct Case
+    {
+        bool confirm;
+        bool viaOk;
+        int afterSaving;
+    };
+    const Case cases[] = {{true, true, 0}, {true, false, 0}, {false, true, 0}, {false, false, 0}, {true, false, 2}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.confirm) + " " + std::to_string(c.viaOk) + " " + std::to_string(c.afterSaving));
+        sheet->inputLibrary = "TestHook.dll";
+        sheet->inputLibraryOptions = "set:q1=2";
+        sheet->confirmChanges = c.confirm;
+        sheet->afterSaving = c.afterSaving;
+        ClearMessageBoxLog();
+        DrivenAppend dialog(*sheet);
+        dialog.check = [&](DrivenAppend& d) {
+            ASSERT_EQ(q1->GetClosedAnswer(d.Record(), 0), 2) << "filled in before it showed";
+            // The after-saving mode's question ("another one?") is answered "No".
+            if (c.afterSaving == 2)
+                QueueMessageBoxAnswer(IDNO);
+            if (c.viaOk)
+                d.OnOK();
+            else
+                d.Finish();
+            EXPECT_TRUE(d.Ended());
+        };
+        EXPECT_EQ(Run(dialog), IDOK);
+        EXPECT_EQ(survey.GetRecordCount(), 3);
+        const std::vector<std::string> asked = formstest::MessageBoxTexts();
+        const bool askedToSave = std::any_of(asked.begin(), asked.end(), [](const std::string& text) {
+            return text.find("Enregistrer la saisie") != std::string::npos;
+        });
+        EXPECT_FALSE(askedToSave);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Keys alone answer the closed questions: the page has the keyboard, Space
+// ticks the category under the cursor (the first one on arriving), the
+// arrows move it, a digit picks its category, Tab goes to the next question.
+TEST_F(FormEntryDialogsTest, KeysAloneAnswerTheClosedQuestions)
+{
+    // Laid out, as a shown page is before a user types.
+    sheet->MarkObjectsForLayout();
+    (void)sheet->Recalculate(false);
+    DrivenAppend dialog(*sheet);
+    dialog.check = [&](DrivenAppend& d) {
+        const int o = d.Record();
+        EXPECT_EQ(GetFocus(), d.GetSheetWindow().GetHandle()) << "the keys go to the page";
+        ASSERT_EQ(d.GetCurrentQuestion(), objects[0]);
+        d.OnSheetChar(' ');
+        EXPECT_EQ(q1->GetClosedAnswer(o, 0), 1);
+        d.OnSheetChar('\t');
+        ASSERT_EQ(d.GetCurrentQuestion(), objects[1]);
+        EXPECT_TRUE(d.OnSheetKey(VK_DOWN));
+        EXPECT_TRUE(d.OnSheetKey(VK_RIGHT));
+        EXPECT_FALSE(d.OnSheetKey(VK_DOWN)) << "past the last category";
+        EXPECT_TRUE(d.OnSheetKey(VK_UP));
+        d.OnSheetChar(' ');
+        EXPECT_EQ(b->GetClosedAnswer(o, 0), 2);
+        EXPECT_FALSE(d.OnSheetKey('A'));
+        d.OnSheetChar('\t');
+        ASSERT_EQ(d.GetCurrentQuestion(), objects[2]);
+        d.OnSheetChar('3');
+        EXPECT_EQ(survey.GetQuestion(2)->GetClosedAnswer(o, 0), 3);
+    };
+    EXPECT_EQ(Run(dialog), IDOK);
+}
+
+} // namespace

@@ -699,6 +699,7 @@ public:
     void ImportSheets(Study&, Sheet&, bool) override {}
     bool EditNewInput(Sheet&) override { return false; }
     void EditQuestionStyle(Sheet& sheet) override { styled.push_back(&sheet); }
+    bool EditFont(FontValues&) override { return false; }
     std::vector<std::pair<Sheet*, int>> opened;
     std::vector<Sheet*> styled;
 };

@@ -44,11 +44,15 @@ TEST_F(InputChecksTest, ToggleCategoryFollowsTheQuestionRules)
         int exclusive; // category index carrying "isexclusive", -1 none
         std::vector<int> clicks;
         const char* answer;
+        const char* refusal = ""; // the message of the last click, "" when it was taken
     };
     const Case cases[] = {
         {"single: B after A", TypeClosed, 1, -1, {0, 1}, "c2"},
         {"single: B twice", TypeClosed, 1, -1, {0, 1, 1}, ""},
-        {"multiple at most 3: a fourth", TypeMultiple, 3, -1, {0, 1, 2, 3}, "c1 ; c2 ; c4"},
+        {"multiple at most 3: a fourth is refused", TypeMultiple, 3, -1, {0, 1, 2, 3}, "c1 ; c2 ; c3",
+         "Cocher 3 cases au maximum."},
+        {"multiple at most 2: a third is refused", TypeMultiple, 2, -1, {1, 3, 0}, "c2 ; c4", "Cocher 2 cases au maximum."},
+        {"multiple at most 2: one taken off, another taken", TypeMultiple, 2, -1, {1, 3, 1, 0}, "c4 ; c1"},
         {"multiple: removing the middle", TypeMultiple, 3, -1, {0, 1, 2, 1}, "c1 ; c3"},
         {"exclusive clears the others", TypeMultiple, 4, 2, {0, 1, 2}, "c3"},
         {"exclusive goes when another comes", TypeMultiple, 4, 2, {0, 2, 3}, "c4"},
@@ -62,9 +66,22 @@ TEST_F(InputChecksTest, ToggleCategoryFollowsTheQuestionRules)
             q->GetRecord().AttributsModalites[static_cast<std::size_t>(c.exclusive + 1)] = CategoryExclusive;
         InputChecks checks(q, nullptr, false, false);
         for (int i : c.clicks)
+        {
+            checks.refusal.Clear();
             checks.ToggleCategory(i);
+        }
         EXPECT_EQ(Str(checks.GetAnswer()), c.answer);
+        EXPECT_EQ(Str(checks.refusal), c.refusal);
     }
+    // A question with its own alert refuses with it.
+    Question* q = AddClosed(TypeMultiple, "Q", 4, 2);
+    q->GetRecord().Alerte.Set("Deux loisirs au plus");
+    InputChecks checks(q, nullptr, false, false);
+    for (int i : {0, 1, 2})
+        checks.ToggleCategory(i);
+    EXPECT_EQ(Str(checks.GetAnswer()), "c1 ; c2");
+    EXPECT_EQ(Str(checks.refusal), "Deux loisirs au plus");
+    EXPECT_EQ(Str(TooManyBoxesMessage(*q, nullptr)), "Deux loisirs au plus");
 }
 
 TEST_F(InputChecksTest, OrderedBoxesShowRanksAndRenumber)
@@ -114,8 +131,20 @@ TEST_F(InputChecksTest, ClicksAndTypingToggleTheCategoryUnderThem)
     EXPECT_TRUE(checks->TypeKey('9', false));
     EXPECT_EQ(beeps, 1);
     EXPECT_EQ(Str(checks->GetAnswer()), "c2 ; c3");
+    // Space ticks or unticks the category under the keyboard's cursor, which
+    // a typed number moved there and the arrows move on.
+    EXPECT_TRUE(checks->TypeKey(' ', false));
+    EXPECT_EQ(Str(checks->GetAnswer()), "c2");
+    EXPECT_TRUE(checks->MoveCursor(-1));
+    EXPECT_EQ(checks->GetCursor(), 1);
     EXPECT_TRUE(checks->TypeKey(' ', false));
     EXPECT_EQ(Str(checks->GetAnswer()), "");
+    EXPECT_TRUE(checks->MoveCursor(-1));
+    EXPECT_FALSE(checks->MoveCursor(-1)) << "the first category stops the cursor";
+    EXPECT_TRUE(checks->TypeKey(' ', false));
+    EXPECT_EQ(Str(checks->GetAnswer()), "c1");
+    EXPECT_FALSE(checks->EndEntry());
+    EXPECT_EQ(checks->GetCursor(), -1) << "no cursor once the question is left";
 }
 
 TEST_F(InputChecksTest, CrossStaysInsideTheRoundBox)

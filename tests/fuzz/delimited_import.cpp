@@ -7,26 +7,13 @@
 #include "analysis/document/exchange/ExchangeSettings.h"
 #include "analysis/document/opening/SurveyState.h"
 #include "analysis/document/questionnaire/QuestionTable.h"
-#include "analysis/shell/ShellMessages.h"
-#include "core/Service.h"
 #include "tests/fuzz/FuzzDriver.h"
+#include "tests/fuzz/FuzzQuorinMessages.h"
 
 #include <filesystem>
 
 namespace
 {
-
-class SilentMessages : public quorin::ShellMessages
-{
-public:
-    void ShowMessage(const quorin::ShellMessage&) override {}
-    bool ChooseFileToOpen(const std::string&, const std::string&, const std::string&, const std::string&,
-                          std::string*) override
-    {
-        return false;
-    }
-    bool IsLocateKeyHeld() override { return false; }
-};
 
 struct ImportQuestion
 {
@@ -80,8 +67,7 @@ void MakeSurvey(quorin::SurveyDocument& doc, const std::string& folder)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static SilentMessages messages;
-    static ScopedService<quorin::ShellMessages> installed(&messages);
+    fuzz::SilenceQuorinMessages();
     if (size == 0)
         return 0;
     const std::string folder = fuzz::ScratchFolder();

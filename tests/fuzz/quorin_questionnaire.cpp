@@ -1,35 +1,15 @@
 // quorin's reader of questionnaire files (.que): the keyed form and the
 // older forms, each completed as an opening does.
 #include "analysis/document/questionnaire/QuestionnaireFiles.h"
-#include "analysis/shell/ShellMessages.h"
 #include "core/que/QueCodec.h"
-#include "core/Service.h"
 #include "survey/Survey.h"
 #include "tests/fuzz/FuzzDriver.h"
+#include "tests/fuzz/FuzzQuorinMessages.h"
 #include "tests/fuzz/FuzzSurvey.h"
-
-namespace
-{
-
-// Messages of a damaged file are said to nobody.
-class SilentMessages : public quorin::ShellMessages
-{
-public:
-    void ShowMessage(const quorin::ShellMessage&) override {}
-    bool ChooseFileToOpen(const std::string&, const std::string&, const std::string&, const std::string&,
-                          std::string*) override
-    {
-        return false;
-    }
-    bool IsLocateKeyHeld() override { return false; }
-};
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static SilentMessages messages;
-    static ScopedService<quorin::ShellMessages> installed(&messages);
+    fuzz::SilenceQuorinMessages();
     const std::string path = fuzz::ScratchFolder() + "/q.que";
     fuzz::WriteFile(path, data, size);
     for (int quick : {1, 0})

@@ -269,6 +269,9 @@ TEST(Object, NumbersForTheSheetAndQuestionCaptions)
     TestObject object(&sheet, KindVariableCard);
     object.study = &study;
     EXPECT_EQ(object.FormatNumberForSheet(2.345), "2.3");
+    // A whole count shows as a whole number whatever the decimals.
+    for (const auto& [count, shown] : {std::pair{6.0, "6"}, std::pair{0.0, "0"}, std::pair{1250.0, "1250"}})
+        EXPECT_EQ(object.FormatNumberForSheet(count), shown) << count;
     sheet.weighting = "Poids";
     EXPECT_EQ(object.FormatNumberForSheet(2.345), "2.345");
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stats/StatisticRules.h"
+
 #include "objects/Object.h"
 #include "objects/ObjectServices.h"
 
@@ -100,8 +102,13 @@ public:
         Object::SetProperty(number, value);
     }
 
+    // A result card's rules, for the kinds that count a question.
+    StatisticRules* GetStatisticRules() override { return GetKind() == KindVariableCard ? &rules : nullptr; }
+    using Object::GetStatisticRules;
+
     std::map<int, Variant> values;
     std::set<int> set;
+    StatisticRules rules;
 };
 
 // A study for object tests: a survey it does not own, a title, the default thresholds.

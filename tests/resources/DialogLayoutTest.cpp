@@ -63,10 +63,12 @@ const ShownInTurnEntry ShownInTurnEntries[] = {
     {"IDD_STUDY_STATISTICRULES", 5, RulesBlockClassKinds},
     {"IDD_OBJPAGE_RELATIONRULES", 5, RulesBlockTypes},
     {"IDD_OBJPAGE_RELATIONRULES", 5, RulesBlockClassKinds},
+    {"IDD_OBJPAGE_RELATIONRULES", 5, {{19}, {1, 2}, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, {21, 22, 23, 24, 25, 26, 27, 28}, {29, 30, 31}}},
+    {"IDD_OBJPAGE_RELATIONRULES", 5, {{26}, {1, 2}, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, {16, 17, 18, 19, 20}, {29, 30, 31}}},
     {"IDD_OBJPAGE_VARRULES", 10, RulesBlockTypes},
     {"IDD_OBJPAGE_VARRULES", 10, RulesBlockClassKinds},
-    // Its text dictionaries and its code dictionary's button, which the
-    // relation page has not.
+    // Its text dictionaries and its code dictionary's button (the relation
+    // page's above).
     {"IDD_OBJPAGE_VARRULES", 10, {{19}, {1, 2}, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, {21, 22, 23, 24, 25, 26, 27, 28}, {29, 30, 31}}},
     {"IDD_OBJPAGE_VARIABLE", 13, RulesBlockTypes},
     {"IDD_OBJPAGE_VARIABLE", 13, RulesBlockClassKinds},
@@ -116,6 +118,13 @@ const ShownInTurnEntry ShownInTurnEntries[] = {
     {"IDD_PUBLISH_SECURITY", 0, {{11, 12}, {13, 14}, {15, 16, 17, 18}}},
     // The download wait (ImportNetWaitDialog): a message or the page being fetched.
     {"#32829", 0, {{4}, {5, 6}}},
+    // The profile dialog (ProfileDialog): the conditions, or the expression with its syntax help.
+    {"#32844", 0, {{5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 25}, {23, 26, 27, 28, 29, 30}}},
+    // and the condition's value: one list, the other, a value, or the text box with the
+    // values' hint (numbers in a list) or the words' hint.
+    {"#32844", 0, {{15}, {16}, {17}, {18, 19}}},
+    {"#32844", 0, {{15}, {16}, {17}, {18, 20}}},
+    {"#32844", 0, {{19}, {20}}},
     // The computation wizard's source page (ComputationPages): the
     // calculator's keys and list or the assisted editor's three lists; the
     // note to choose a variable takes the edit box's place.
@@ -457,6 +466,37 @@ TEST_F(DialogLayoutTest, AnOverlapNamesTheTemplateAndBothControls)
     EXPECT_NE(faults[0].message.find("\"OK\""), std::string::npos) << faults[0].message;
     EXPECT_NE(faults[0].message.find("\"Annuler\""), std::string::npos) << faults[0].message;
     UnregisterResourceBundle(&bundle);
+}
+
+} // namespace
+
+namespace
+{
+
+// No control of either program shows a misspelt text: the presentation
+// condition's "modalités", and the study server's one name "QuorinOnline".
+TEST(DialogTextsTest, NoControlShowsAKnownMisspelling)
+{
+    const char* const misspelt[] = {"modlités", "QuorinOnLine"};
+    int texts = 0;
+    for (const ResourceBundle* bundle : {&resources::SuiteResources(), &resources::QuorinResources()})
+        for (int d = 0; d < bundle->dialogCount; ++d)
+        {
+            const DialogTemplate& t = bundle->dialogs[d];
+            for (int i = 0; i < t.itemCount; ++i)
+            {
+                if (t.items[i].text == nullptr)
+                    continue;
+                ++texts;
+                const std::string text = t.items[i].text;
+                // The templates' texts in the program's code page or as written.
+                for (const char* word : misspelt)
+                    for (const std::string& form : {std::string(Literal(word).GetText()), std::string(word)})
+                        EXPECT_EQ(text.find(form), std::string::npos)
+                            << layoutcheck::TemplateName(t) << " control " << t.items[i].id << ": " << text;
+            }
+        }
+    EXPECT_GT(texts, 1000) << "the templates' texts were read";
 }
 
 } // namespace

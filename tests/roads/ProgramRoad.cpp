@@ -1,5 +1,7 @@
 #include "tests/roads/ProgramRoad.h"
 
+#include "tests/roads/RoadGuard.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +23,7 @@ std::string CurrentTestName()
 
 void ProgramRoad::PrepareRoad(const std::string& sampleName)
 {
+    StartRoadClock();
     root = std::string(ROADS_OUTPUT_DIR) + "/" + CurrentTestName();
     sampleFolder = root + "/" + sampleName;
     ASSERT_TRUE(MakeEmptyFolder(sampleFolder));
@@ -41,6 +44,12 @@ void ProgramRoad::EndRoad(RoadProcess& process)
 {
     if (HasFailure() && session && !session->GetDisplayName().empty())
         (void)session->Screenshot(CurrentTestName() + ".failed");
+    const std::string unmet = TakeUnmetWaits();
+    if (HasFailure() && !unmet.empty())
+        ADD_FAILURE() << "the road waited in vain for " << unmet;
+    if (RoadTimeIsUp())
+        ADD_FAILURE() << "the road used its time: its own limit of " << RoadLimitSeconds()
+                      << " s, or what its part of the run had left of " << PartLimitSeconds() << " s";
     process.Stop();
     session.reset();
 }

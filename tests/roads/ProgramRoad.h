@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/roads/RoadFiles.h"
+#include "tests/roads/RoadGuard.h"
 #include "tests/roads/RoadSession.h"
 
 #include <gtest/gtest.h>

@@ -170,10 +170,10 @@ TEST_P(QuorinAcpRoad, TheMapShowsTheCircleAndKeepsADraggedLabel)
     ASSERT_TRUE(session->ClickInWindow(chooser, CriteriaOkX, CriteriaOkY));
     const unsigned long analysis = ActivateWhenShown("^ANALYSE EN COMPOSANTES PRINCIPALES");
     ASSERT_NE(analysis, 0u) << ReadWholeFile(root + "/quorin.log");
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    RoadPause(800);
     Shoot("map");
     ASSERT_TRUE(session->Keys("F11"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    RoadPause(800);
     Shoot("axes-stepped");
 
     WindowBox window;
@@ -239,13 +239,13 @@ TEST_P(QuorinAcpRoad, TheMapShowsTheCircleAndKeepsADraggedLabel)
     std::string output;
     ASSERT_TRUE(session->XdoTool({"mousemove", std::to_string(labelX), std::to_string(labelY)}, output));
     ASSERT_TRUE(session->XdoTool({"mousedown", "1"}, output));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    RoadPause(200);
     ASSERT_TRUE(session->XdoTool({"mousemove", std::to_string(labelX + dx / 2), std::to_string(labelY + dy / 2)}, output));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    RoadPause(200);
     ASSERT_TRUE(session->XdoTool({"mousemove", std::to_string(labelX + dx), std::to_string(labelY + dy)}, output));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    RoadPause(200);
     ASSERT_TRUE(session->XdoTool({"mouseup", "1"}, output));
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    RoadPause(800);
     Shoot("label-moved");
     ScreenImage moved;
     ASSERT_TRUE(GrabScreen(session->GetDisplayName(), moved));

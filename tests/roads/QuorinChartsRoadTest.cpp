@@ -119,6 +119,42 @@ std::vector<Bar> FindBars(const ScreenImage& image, const WindowBox& box, unsign
     return bars;
 }
 
+// The horizontal bars of one colour in the box: bands of rows each holding a
+// run of the colour at least 30 pixels long (legend marks are smaller).
+int CountHorizontalBands(const ScreenImage& image, const WindowBox& box, unsigned long colour)
+{
+    int bands = 0;
+    bool inside = false;
+    for (int y = box.y; y < box.y + box.height; y++)
+    {
+        int run = 0, longest = 0;
+        for (int x = box.x; x < box.x + box.width; x++)
+        {
+            run = PixelAt(image, x, y) == colour ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        const bool bar = longest >= 30;
+        bands += bar && !inside ? 1 : 0;
+        inside = bar;
+    }
+    return bands;
+}
+
+// The file's text without its outer sections of those names (what the
+// history of analyses writes).
+std::string WithoutSections(std::string text, std::initializer_list<std::string> names)
+{
+    for (const std::string& name : names)
+    {
+        const std::size_t at = text.find("\r\n" + name + "\r\n");
+        if (at == std::string::npos)
+            continue;
+        const std::size_t end = text.find("\r\nFin\r\n", at + 2);
+        text = text.substr(0, at + 2) + (end == std::string::npos ? std::string() : text.substr(end + 7));
+    }
+    return text;
+}
+
 class QuorinChartsRoad : public QuorinRoad
 {
 protected:
@@ -127,7 +163,7 @@ protected:
     {
         if (!session->ClickInWindow(window, ChartTypeListX, ChartTypeListY))
             return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        RoadPause(500);
         return session->ClickInWindow(window, ListItemX, itemY);
     }
     // The screenshot of that step read back from its PNG, and the window's box in it.
@@ -143,7 +179,7 @@ protected:
         {
             if (WindowPixels(window, rgb) >= 200)
                 return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            RoadPause(100);
         }
         return false;
     }
@@ -182,14 +218,14 @@ TEST_P(QuorinChartsRoad, TheFlatTableOfTheSampleShowsItsBarsThenItsPie)
     // "Histogrammes": vertical bars, all in the first colour.
     ASSERT_TRUE(ChooseChartType(table, HistogramItemY));
     for (int tries = 0; tries < 50 && WindowPixels(table, SecondColour) != 0; tries++)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        RoadPause(100);
     Shoot("histogram");
     EXPECT_EQ(WindowPixels(table, SecondColour), 0) << "the bars of a flat table are all in the first colour";
     EXPECT_GE(WindowPixels(table, FirstColour), 200) << "no bars";
     // "Secteurs": a sector in each colour.
     ASSERT_TRUE(ChooseChartType(table, PieItemY));
     EXPECT_TRUE(WaitForPixels(table, SecondColour)) << "no second sector";
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    RoadPause(300);
     Shoot("pie");
     EXPECT_GE(WindowPixels(table, FirstColour), 200) << "no first sector";
     // On the PNG: sexe is 6 "Homme" and 6 "Femme", so the first sector runs
@@ -227,11 +263,11 @@ TEST_P(QuorinChartsRoad, TheCrossTableShowsGroupedBarsAndCopiesThePicture)
     EXPECT_EQ(WindowPixels(table, SecondColour), 0);
 
     ASSERT_TRUE(session->ClickInWindow(table, ChartButtonX, ChartButtonY));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    RoadPause(1000);
     Shoot("cross-chart");
     ASSERT_TRUE(ChooseChartType(table, GroupedBarsItemY));
     EXPECT_TRUE(WaitForPixels(table, SecondColour)) << "no bar of the second column";
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    RoadPause(300);
     Shoot("grouped-bars");
     EXPECT_GE(WindowPixels(table, FirstColour), 200) << "no bar of the first column";
     // On the PNG: note 1 is given in Nord, Sud and Est, note 2 in Nord and
@@ -259,7 +295,7 @@ TEST_P(QuorinChartsRoad, TheCrossTableShowsGroupedBarsAndCopiesThePicture)
         }
 
     ASSERT_TRUE(ChooseMenuItemAt(main, EditMenuX, EditMenuY, CopyItemX, CopyItemY, "edit-menu"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    RoadPause(500);
     // Other programs get the picture as rich text: a metafile of the chart's size.
     const std::string rtf = ReadClipboardTarget(session->GetDisplayName(), "text/rtf");
     const std::size_t picture = rtf.find("{\\pict\\wmetafile8\\picw");
@@ -288,6 +324,42 @@ TEST_P(QuorinChartsRoad, TheCrossTableShowsGroupedBarsAndCopiesThePicture)
     ASSERT_TRUE(session->Activate(main));
     ASSERT_TRUE(session->Keys("ctrl+q"));
     ExpectCleanEndAfterASave();
+}
+
+// The sample's region crossed with its note, "Graphique": one bar a region,
+// Ouest's too although nobody there gave note 1 (its bar holds note 2
+// only). Quitting leaves the questionnaire as it was but for the history
+// the analysis wrote: its version, identifiers and category lists, and the
+// study and answers files, are the bytes they were.
+TEST_P(QuorinChartsRoad, TheCrossChartHasABarForEveryRowAndTheSurveyKeepsItsForm)
+{
+    const std::string queBefore = ReadWholeFile(surveyFolder + "/enquete.que");
+    const unsigned long main = StartAtHomePanel();
+    ASSERT_NE(main, 0u);
+    const unsigned long table = OpenRegionByNoteTable(main);
+    ASSERT_NE(table, 0u);
+    ASSERT_TRUE(session->ClickInWindow(table, ChartButtonX, ChartButtonY));
+    EXPECT_TRUE(WaitForPixels(table, SecondColour)) << "no segment of note 2";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Shoot("profile-bars");
+    ScreenImage shot;
+    WindowBox box;
+    ASSERT_TRUE(ReadShot("profile-bars", table, shot, box));
+    // Note 1 in Nord, Sud and Est; note 2 in Nord and Ouest.
+    EXPECT_EQ(CountHorizontalBands(shot, box, FirstColour), 3);
+    EXPECT_EQ(CountHorizontalBands(shot, box, SecondColour), 2) << "Ouest's bar is drawn";
+
+    ASSERT_TRUE(session->Activate(main));
+    ASSERT_TRUE(session->Keys("ctrl+q"));
+    ExpectExitWithoutLock();
+    const std::string queAfter = ReadWholeFile(surveyFolder + "/enquete.que");
+    EXPECT_NE(queAfter, queBefore) << "the analysis is in the history";
+    EXPECT_EQ(WithoutSections(queAfter, {"Analyses", "TrisCrois\xE9s"}),
+              WithoutSections(queBefore, {"Analyses", "TrisCrois\xE9s"}));
+    FolderContents after = ReadFolder(surveyFolder);
+    FolderContents expected = before;
+    expected["enquete.que"] = after["enquete.que"];
+    EXPECT_EQ(DescribeChanges(expected, after), "") << "the study and answers files are as they were";
 }
 
 INSTANTIATE_TEST_SUITE_P(Quorin, QuorinChartsRoad, ::testing::Bool(), RoadName);

@@ -9,6 +9,7 @@
 #include "survey/files/DBase.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -38,7 +39,7 @@ constexpr int RecodeMenuX = 252, RecodeMenuY = 31, NumericItemX = 333, NumericIt
 // In "ANALYSE QUANTITATIVE": "Tableau des classes..." and "Recoder sur une échelle".
 constexpr int ClassesTableX = 1026, RecodeX = 1374, NumericButtonsY = 967;
 
-void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+void Pause(int milliseconds) { RoadPause(milliseconds); }
 
 // A table's counts in their order.
 std::vector<int> Counts(const std::string& text)
@@ -220,6 +221,51 @@ TEST_P(QuorinClassesRoad, ClassesBecomeQuestionsCountedAsShown)
     EXPECT_EQ(recoded.GetRecord().Type, 5);
     EXPECT_EQ(AnswerCounts(survey, classVariable), sizes);
     EXPECT_EQ(AnswerCounts(survey, recoded), shown);
+}
+
+// The classification of age and revenu into 3 classes, then Ctrl+P with
+// its window in front: the PDF, read back by pdftotext, holds the
+// classification's text (its class lines over the two criteria).
+TEST_P(QuorinClassesRoad, CtrlPPrintsTheClassificationsText)
+{
+    if (std::system("command -v pdftotext > /dev/null") != 0)
+        GTEST_FAIL() << "poppler-utils is a test dependency (scripts/deps.txt)";
+    const unsigned long main = StartAtHomePanel({"CUPS_SERVER=" + root + "/no-print-system"});
+    ASSERT_NE(main, 0u);
+    ASSERT_TRUE(session->Activate(main));
+    ASSERT_TRUE(session->Keys("ctrl+3"));
+    Pause(1000);
+    ASSERT_TRUE(ChooseAnalyseItem(main, ClassifyItemY));
+    ASSERT_NE(ActivateWhenShown("^Choix des crit"), 0u);
+    Pause(500);
+    ASSERT_TRUE(session->ClickAt(CriteriaRowX, FirstCriterionY + CriterionHeight * AgeRow));
+    std::string output;
+    ASSERT_TRUE(session->XdoTool({"keydown", "ctrl"}, output));
+    ASSERT_TRUE(session->ClickAt(CriteriaRowX, FirstCriterionY + CriterionHeight * IncomeRow));
+    ASSERT_TRUE(session->XdoTool({"keyup", "ctrl"}, output));
+    ASSERT_TRUE(session->ClickAt(ClassCountRadioX, ClassCountY));
+    ASSERT_TRUE(session->ClickAt(ClassCountEditX, ClassCountY));
+    ASSERT_TRUE(session->Keys("End shift+Home"));
+    ASSERT_TRUE(session->Type("3"));
+    Pause(300);
+    ASSERT_TRUE(session->Keys("Return"));
+    ASSERT_TRUE(session->WaitWindowGone("^Choix des crit"));
+    const unsigned long classes = ActivateWhenShown("^CLASSIFICATION AUTOMATIQUE");
+    ASSERT_NE(classes, 0u);
+    Pause(800);
+    const std::string pdf = root + "/classification.pdf";
+    ASSERT_NO_FATAL_FAILURE(PrintToPdf(classes, pdf));
+    const std::string text = root + "/classification.txt";
+    ASSERT_EQ(0, std::system(("pdftotext -layout '" + pdf + "' '" + text + "' 2>/dev/null").c_str()));
+    const std::string printed = ReadWholeFile(text);
+    for (const char* word : {"age", "revenu", "Classe n"})
+        EXPECT_NE(printed.find(word), std::string::npos) << word << " in\n" << printed;
+    ASSERT_TRUE(session->Activate(classes));
+    ASSERT_TRUE(session->Keys("Escape"));
+    ASSERT_TRUE(session->WaitWindowGone("^CLASSIFICATION AUTOMATIQUE"));
+    ASSERT_TRUE(session->Activate(main));
+    ASSERT_TRUE(session->Keys("ctrl+q"));
+    ExpectExitWithoutLock();
 }
 
 INSTANTIATE_TEST_SUITE_P(Quorin, QuorinClassesRoad, ::testing::Values(false), RoadName);

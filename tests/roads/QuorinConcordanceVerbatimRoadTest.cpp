@@ -48,7 +48,7 @@ bool WriteTextSurvey(const std::string& path)
 class QuorinConcordanceVerbatimRoad : public QuorinRoad
 {
 protected:
-    void Pause(int milliseconds = 400) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+    void Pause(int milliseconds = 400) { RoadPause(milliseconds); }
     // "Recoder" > "Etudier les textes...", "Atelier lexical" on the text: the workshop.
     unsigned long OpenWorkshop(unsigned long main)
     {

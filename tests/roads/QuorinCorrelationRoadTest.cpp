@@ -71,21 +71,21 @@ TEST_P(QuorinCorrelationRoad, TheCommentCopiedAsTextIsRsLine)
     ASSERT_TRUE(ChooseAnalyseItem(main, CorrelationItemY));
     const unsigned long variables = ActivateWhenShown(VariablesTitle);
     ASSERT_NE(variables, 0u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    RoadPause(300);
     // The ordinate's combo, its last entry; the abscissa's, its first.
     ASSERT_TRUE(session->ClickInWindow(variables, CombosX, OrdinateComboY));
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    RoadPause(400);
     ASSERT_TRUE(session->ClickInWindow(variables, ComboItemX, OrdinateComboY + ComboFirstLine + 2 * ComboLine));
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    RoadPause(400);
     ASSERT_TRUE(session->ClickInWindow(variables, CombosX, AbscissaComboY));
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    RoadPause(400);
     ASSERT_TRUE(session->ClickInWindow(variables, ComboItemX, AbscissaComboY + ComboFirstLine));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    RoadPause(300);
     Shoot("variables");
     ASSERT_TRUE(session->ClickInWindow(variables, VariablesOkX, VariablesOkY));
     const unsigned long window = ActivateWhenShown(WindowTitle);
     ASSERT_NE(window, 0u) << ReadWholeFile(root + "/quorin.log");
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    RoadPause(800);
     Shoot("plot");
     ASSERT_TRUE(WriteScreenshot(session->GetDisplayName(), std::string(ROADS_OUTPUT_DIR) + "/correlation_scatter_plot.png"));
 
@@ -112,7 +112,7 @@ TEST_P(QuorinCorrelationRoad, TheCommentCopiedAsTextIsRsLine)
     EXPECT_TRUE(session->WaitWindowGone(WindowTitle));
     ASSERT_TRUE(session->Activate(main));
     ASSERT_TRUE(session->Keys("ctrl+q"));
-    EXPECT_EQ(quorin.WaitForExit(20000), 0) << ReadWholeFile(root + "/quorin.log");
+    EXPECT_EQ(quorin.WaitForExit(RoadWait(20000)), 0) << ReadWholeFile(root + "/quorin.log");
     EXPECT_FALSE(std::filesystem::exists(surveyFolder + "/enquete.lck"));
 }
 

@@ -41,14 +41,14 @@ TEST_P(QuorinCorrespondenceRoad, TheMapOfACrossTableAndItsListing)
     EXPECT_EQ(WindowPixels(table, ColumnColour), 0);
 
     ASSERT_TRUE(session->ClickInWindow(table, FactorialButtonX, FactorialButtonY));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    RoadPause(1000);
     Shoot("weak-dependence");
     // "Cette analyse factorielle n'est pas significative. Continuer cependant ?": its default "Oui".
     ASSERT_TRUE(session->Keys("Return"));
     int rows = 0, columns = 0;
     for (int tries = 0; tries < 50 && (rows < 50 || columns < 50); tries++)
     {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        RoadPause(100);
         rows = WindowPixels(table, RowColour);
         columns = WindowPixels(table, ColumnColour);
     }

@@ -16,14 +16,25 @@ namespace
 constexpr int ReviewButtonX = 107, ReviewButtonY = 171;
 
 // The files under the folder, by name.
+// The files of the road's temporary folder (its home) but for the program's
+// settings folder (home/config), which the program rewrites whenever it
+// likes, through temporary files of its own.
 std::vector<std::string> FilesUnder(const std::string& folder)
 {
     std::vector<std::string> names;
     std::error_code ignored;
+    const std::filesystem::path settings = std::filesystem::path(folder) / "config";
     for (auto it = std::filesystem::recursive_directory_iterator(folder, ignored);
          it != std::filesystem::recursive_directory_iterator(); it.increment(ignored))
+    {
+        if (it->is_directory(ignored) && it->path() == settings)
+        {
+            it.disable_recursion_pending();
+            continue;
+        }
         if (it->is_regular_file(ignored))
             names.push_back(it->path().string());
+    }
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -47,16 +58,16 @@ TEST_P(QuorinRoad, TheExpertiseAsksTheContextAndShowsItsThreeSections)
     ASSERT_NE(ActivateWhenShown("^Contexte de l"), 0u);
     // A window manager's activation comes after the focus the road set and
     // may take keys typed at once (seen on a loaded machine).
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    RoadPause(1000);
     // The four lists of the study's context take their first choice.
     ASSERT_TRUE(session->Keys("Down Tab Down Tab Down Tab Down"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    RoadPause(500);
     Shoot("context");
     // "Aide à l'échantillonnage..." (after the edit, the checked radio and the
     // quota box; "Définir les quotas..." is greyed) opens the sampling aid,
     // which closes back onto the context; then OK, from the quota box.
     ASSERT_TRUE(session->Keys("Tab Tab Tab Tab"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    RoadPause(300);
     ASSERT_TRUE(session->Keys("space"));
     ASSERT_NE(ActivateWhenShown("^Aide .*chantillonnage$"), 0u) << "the context's sampling help";
     Shoot("sampling-aid");
@@ -66,7 +77,7 @@ TEST_P(QuorinRoad, TheExpertiseAsksTheContextAndShowsItsThreeSections)
     // Back from the aid, the focus returns to its button a moment later; keys
     // typed before it are lost (seen on a loaded machine), so OK is asked
     // again while the dialog stays.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    RoadPause(500);
     bool closed = false;
     for (int attempt = 0; attempt < 3 && !closed; attempt++)
     {
@@ -78,10 +89,10 @@ TEST_P(QuorinRoad, TheExpertiseAsksTheContextAndShowsItsThreeSections)
     Shoot("questionnaire-section");
     // From the first section button: the data set's, then the advice.
     ASSERT_TRUE(session->Keys("Tab space"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    RoadPause(500);
     Shoot("data-set-section");
     ASSERT_TRUE(session->Keys("Tab space"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    RoadPause(500);
     Shoot("advice-section");
     EXPECT_EQ(session->FindWindow("^Contexte de l", 1000), 0u) << "the key variables were stored: no question asked";
     ASSERT_TRUE(session->Keys("Escape"));
@@ -89,7 +100,7 @@ TEST_P(QuorinRoad, TheExpertiseAsksTheContextAndShowsItsThreeSections)
     std::string stored;
     for (int attempt = 0; attempt < 50 && stored.find("contexteenquete=0 0 0 0 ") == std::string::npos; attempt++)
     {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        RoadPause(100);
         stored = ReadWholeFile(surveyFolder + "/enquete.v50");
     }
     EXPECT_NE(stored.find("contexteenquete=0 0 0 0 0 0 0 0 1 2 \r\n"), std::string::npos) << stored;

@@ -30,7 +30,7 @@ protected:
     static bool WaitForFile(const std::string& path, int milliseconds = 30000)
     {
         for (int waited = 0; waited < milliseconds && !std::filesystem::exists(path); waited += 100)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            RoadPause(100);
         return std::filesystem::exists(path);
     }
 };
@@ -67,7 +67,7 @@ TEST_P(QuorinExplodeRoad, TheManageMenuExplodesTheSampleIntoOneObservationPerLei
     const unsigned long main = StartAtHomePanel(panel);
     ASSERT_NE(main, 0u);
     ASSERT_TRUE(ClickInPanel(panel, EntryTabX, EntryTabY));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    RoadPause(500);
     ASSERT_TRUE(ChooseMenuItemAt(main, ManageMenuX, ManageMenuY, UnitItemX, UnitItemY));
     ASSERT_NE(ActivateWhenShown("^Changer l.*unit"), 0u);
     Shoot("unit-dialog");
@@ -76,11 +76,11 @@ TEST_P(QuorinExplodeRoad, TheManageMenuExplodesTheSampleIntoOneObservationPerLei
     const unsigned long explode = ActivateWhenShown("^Eclater des observations$");
     ASSERT_NE(explode, 0u);
     ASSERT_TRUE(session->ClickInWindow(explode, MultipleModeX, MultipleModeY));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    RoadPause(300);
     ASSERT_TRUE(session->ClickInWindow(explode, MultipleComboX, MultipleComboY));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    RoadPause(300);
     ASSERT_TRUE(session->ClickInWindow(explode, FirstMultipleX, FirstMultipleY));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    RoadPause(300);
     Shoot("explode-dialog");
     ASSERT_TRUE(session->ClickInWindow(explode, ExplodeOkX, ExplodeOkY));
     ASSERT_NE(ActivateWhenShown("^Enregistrer l"), 0u);
@@ -91,7 +91,7 @@ TEST_P(QuorinExplodeRoad, TheManageMenuExplodesTheSampleIntoOneObservationPerLei
     // The new survey is open once its lock is taken.
     ASSERT_TRUE(WaitForFile(surveyFolder + "/unites.lck")) << "the exploded survey is not open; "
                                                            << ReadWholeFile(root + "/quorin.log");
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    RoadPause(1000);
     Shoot("exploded-survey");
     // The shell shows the exploded survey: its home panel comes back.
     WindowBox shown;

@@ -72,8 +72,8 @@ TEST_P(QuorinFormulaRoad, RecalculatingTheFormulasComputesThemThroughTheInstalle
     // The survey is saved by the library, then opened again by the program.
     for (int attempt = 0; attempt < 100 && ReadWholeFile(surveyFolder + "/enquete.rep") == before.at("enquete.rep");
          ++attempt)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        RoadPause(100);
+    RoadPause(800);
     Shoot("reopened");
     ASSERT_TRUE(session->Activate(main));
     ASSERT_TRUE(session->Keys("ctrl+q"));

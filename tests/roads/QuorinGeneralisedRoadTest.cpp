@@ -8,6 +8,7 @@
 #include "survey/Question.h"
 #include "survey/files/DBase.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -40,7 +41,7 @@ constexpr const char* GroupName = "Critique";
 constexpr const char* NewName = "AVIS_G";
 constexpr const char* TextName = "AVIS_T";
 
-void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+void Pause(int milliseconds) { RoadPause(milliseconds); }
 
 // A table's counts by label.
 std::map<std::string, int> CountsByLabel(const std::string& text)
@@ -207,6 +208,47 @@ TEST_P(QuorinGeneralisedRoad, AGroupedTextTableBecomesAClosedQuestion)
         withText += own.empty() ? 0 : 1;
     }
     EXPECT_EQ(withText, 8);
+}
+
+// Ctrl+P with the generalised table of "avis" in front prints the table's
+// own text (its values and TOTAL, read back from the PDF by pdftotext), not
+// the page of the current result.
+TEST_P(QuorinGeneralisedRoad, CtrlPPrintsTheGeneralisedTablesText)
+{
+    if (std::system("command -v pdftotext > /dev/null") != 0)
+        GTEST_FAIL() << "poppler-utils is a test dependency (scripts/deps.txt)";
+    {
+        std::ofstream ini(root + "/home/config/Quorin/Quorin.ini", std::ios::binary);
+        ini << "[PARAMETRES]\r\narticletrigeneralise=1\r\n";
+    }
+    // No print system answers: "Fichier PDF" is the choice.
+    const unsigned long main = StartAtHomePanel({"CUPS_SERVER=" + root + "/no-print-system"});
+    ASSERT_NE(main, 0u);
+    ASSERT_TRUE(session->Activate(main));
+    ASSERT_TRUE(session->Keys("ctrl+3"));
+    Pause(1000);
+    ASSERT_TRUE(ChooseAnalyseItem(main, GeneralisedItemY));
+    ASSERT_NE(ActivateWhenShown("^Choix des variables$"), 0u);
+    Pause(500);
+    ASSERT_TRUE(session->ClickAt(ChooserRowX, ChooserFirstRowY + ChooserRowHeight * TextQuestion));
+    Pause(300);
+    ASSERT_TRUE(session->Keys("Return"));
+    const unsigned long table = ActivateWhenShown("^TABLEAU GENERALISE");
+    ASSERT_NE(table, 0u);
+    Pause(800);
+    const std::string pdf = root + "/generalise.pdf";
+    ASSERT_NO_FATAL_FAILURE(PrintToPdf(table, pdf));
+    const std::string text = root + "/generalise.txt";
+    ASSERT_EQ(0, std::system(("pdftotext -layout '" + pdf + "' '" + text + "' 2>/dev/null").c_str()));
+    const std::string printed = ReadWholeFile(text);
+    for (const char* value : {"Pas mal du tout", "Trop long", "Clair", "TOTAL"})
+        EXPECT_NE(printed.find(value), std::string::npos) << value << " in\n" << printed;
+    ASSERT_TRUE(session->Activate(table));
+    ASSERT_TRUE(session->Keys("Escape"));
+    ASSERT_TRUE(session->WaitWindowGone("^TABLEAU GENERALISE"));
+    ASSERT_TRUE(session->Activate(main));
+    ASSERT_TRUE(session->Keys("ctrl+q"));
+    ExpectExitWithoutLock();
 }
 
 INSTANTIATE_TEST_SUITE_P(Quorin, QuorinGeneralisedRoad, ::testing::Values(false), RoadName);

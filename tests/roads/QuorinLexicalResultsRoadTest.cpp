@@ -78,7 +78,7 @@ bool WriteLexicalSurvey(const std::string& path, bool opinionOnly)
 class QuorinLexicalResultsRoad : public QuorinRoad
 {
 protected:
-    void Pause(int milliseconds = 400) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+    void Pause(int milliseconds = 400) { RoadPause(milliseconds); }
     // The home panel's analysis tab, "Etudier les textes", "Panneau de
     // commandes" on the first text question: the text-analysis side panel.
     [[nodiscard]] bool OpenTextPanel(WindowBox& panel)
@@ -256,7 +256,7 @@ TEST_P(QuorinLexicalResultsRoad, ThePanelCrossesTheTextWithAClosedQuestionAndRep
     EXPECT_NE(table.find("chien\t   1\t   2\t3"), std::string::npos) << table;
     EXPECT_NE(table.find("oiseau\t   0\t   1\t1"), std::string::npos) << table;
     // The report document, read back by a real reader: the title, the header, the rows.
-    ASSERT_TRUE(WaitForFile(report)) << "the report is not saved";
+    ASSERT_TRUE(WaitForSettledFile(report)) << "the report is not saved";
     const std::string reportText = root + "/rapport.txt";
     ASSERT_EQ(0, std::system(("unrtf --text '" + report + "' > '" + reportText + "' 2>/dev/null").c_str()));
     const std::string read = ReadWholeFile(reportText);

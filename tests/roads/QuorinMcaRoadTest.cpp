@@ -108,7 +108,7 @@ protected:
         WindowBox box;
         const bool clicked =
             session->GetWindowBox(window, box) && session->ClickInWindow(window, box.width - fromRight, y);
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        RoadPause(500);
         return clicked;
     }
 
@@ -121,7 +121,7 @@ protected:
             const auto questionnaire = now.find("enquete.que");
             if (questionnaire != now.end() && questionnaire->second != before.at("enquete.que"))
                 return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            RoadPause(200);
         }
         return false;
     }
@@ -166,7 +166,7 @@ TEST_P(QuorinMcaRoad, TheTypologyOfTheMapIsSavedAsAClosedQuestionWithTheClassSiz
     ASSERT_TRUE(session->Keys("Return"));
     ASSERT_TRUE(session->WaitWindowGone("^Typologie interactive$"));
     ASSERT_TRUE(ClickFromRight(analysis, CriteriaFromRight, CriteriaY));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    RoadPause(500);
     Shoot("classes");
     ScreenImage screen;
     ASSERT_TRUE(GrabScreen(session->GetDisplayName(), screen));

@@ -77,17 +77,17 @@ protected:
         std::string output;
         if (chooser == 0 || !session->XdoTool({"keydown", "F3"}, output))
             return "";
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        RoadPause(400);
         if (!session->XdoTool({"keyup", "F3"}, output))
             return "";
         const unsigned long viewer = ActivateWhenShown("^Structure du questionnaire$");
         if (viewer == 0 || !session->Keys("alt+s"))
             return "";
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        RoadPause(300);
         Shoot("structure");
         if (!session->Keys("alt+t") || ActivateWhenShown("^Transf.*rer vers") == 0 || !session->Keys("alt+s"))
             return "";
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        RoadPause(500);
         const std::string text = ReadClipboardText(session->GetDisplayName());
         if (!session->Activate(viewer) || !session->Keys("Escape") ||
             !session->WaitWindowGone("^Structure du questionnaire$"))
@@ -117,7 +117,7 @@ protected:
             Shoot("flat-tests");
             if (!session->Keys("Return") || !session->WaitWindowGone("^Tests statistiques pour un tableau"))
                 return "";
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            RoadPause(500);
             if (!session->Activate(table) || !session->Keys("ctrl+shift+c"))
                 return "";
             const unsigned long elements = ActivateWhenShown("^El.*ments .* transf.*rer$");
@@ -130,7 +130,7 @@ protected:
             Shoot("flat-elements");
             if (!session->Keys("Return") || !session->WaitWindowGone("^El.*ments .* transf.*rer$"))
                 return "";
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            RoadPause(500);
             text = ReadClipboardText(session->GetDisplayName());
         }
         if (!session->Activate(table) || !session->Keys("Escape") || !session->WaitWindowGone("^TABLEAU A PLAT : "))
@@ -164,33 +164,33 @@ TEST_P(QuorinMeanRoad, TheMeanOfTwoNumericQuestionsIsAddedAsM)
         ASSERT_NE(main, 0u);
         ASSERT_TRUE(ChooseMenuItemAt(main, RecodeMenuX, RecodeMenuY, CombineItemX, CombineItemY, "recode-menu"));
         ASSERT_NE(ActivateWhenShown("^Transformer / Combiner$"), 0u);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        RoadPause(300);
         ASSERT_TRUE(session->Keys("Tab"));
         ASSERT_TRUE(session->Keys("space"));
         ASSERT_NE(ActivateWhenShown("^Combiner des variables$"), 0u);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        RoadPause(300);
         ASSERT_TRUE(session->Keys("alt+y"));
         Shoot("chooser");
         ASSERT_TRUE(session->Keys("Return"));
         const unsigned long mean = ActivateWhenShown("^Cr.*er une variable 'MOYENNE'$");
         ASSERT_NE(mean, 0u);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        RoadPause(300);
         for (const int question : {age, income})
         {
             ASSERT_TRUE(session->ClickInWindow(mean, FirstRowX, FirstRowY + RowOf(sample, question) * RowHeight));
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            RoadPause(200);
         }
         Shoot("mean-questions");
         ASSERT_TRUE(session->Keys("Return"));
         ASSERT_NE(ActivateWhenShown("^Nom et description de nouvelle variable calcul.*e$"), 0u);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        RoadPause(300);
         ASSERT_TRUE(session->Keys("alt+n"));
         ASSERT_TRUE(session->Keys("End shift+Home"));
         ASSERT_TRUE(session->Type("M"));
         Shoot("name");
         ASSERT_TRUE(session->Keys("Return"));
         EXPECT_TRUE(session->WaitWindowGone("^Nom et description"));
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        RoadPause(1500);
         Shoot("added");
         structure = CopyStructureReport(main);
         flat = CopyLastFlatTable(main);
@@ -198,7 +198,7 @@ TEST_P(QuorinMeanRoad, TheMeanOfTwoNumericQuestionsIsAddedAsM)
         std::ofstream(root + "/flat-m.txt", std::ios::binary) << flat;
         ASSERT_TRUE(session->Activate(main));
         ASSERT_TRUE(session->Keys("ctrl+q"));
-        EXPECT_EQ(quorin.WaitForExit(20000), 0) << ReadWholeFile(root + "/quorin.log");
+        EXPECT_EQ(quorin.WaitForExit(RoadWait(20000)), 0) << ReadWholeFile(root + "/quorin.log");
     }
     EXPECT_FALSE(std::filesystem::exists(surveyFolder + "/enquete.lck"));
     const std::string changes = DescribeChanges(before, ReadFolder(surveyFolder));

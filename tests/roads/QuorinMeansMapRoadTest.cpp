@@ -104,7 +104,7 @@ protected:
             }
         return count;
     }
-    void Pause(int milliseconds) const { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+    void Pause(int milliseconds) const { RoadPause(milliseconds); }
 };
 
 } // namespace

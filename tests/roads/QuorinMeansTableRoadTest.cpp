@@ -33,7 +33,7 @@ protected:
         if (!session->XdoTool({"keydown", key}, output))
             return false;
         const bool clicked = session->ClickInWindow(window, x, y);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        RoadPause(200);
         return session->XdoTool({"keyup", key}, output) && clicked;
     }
 };
@@ -76,31 +76,31 @@ TEST_P(QuorinMeansTableRoad, TheFisherLinesOfTheCommentAreRsAnova)
     ASSERT_TRUE(ChooseAnalyseItem(main, MeansItemY));
     const unsigned long variables = ActivateWhenShown("^Tableaux de moyennes$");
     ASSERT_NE(variables, 0u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    RoadPause(300);
     // The combo of the closed questions: sexe, then region.
     ASSERT_TRUE(session->ClickInWindow(variables, RowComboX, RowComboY));
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    RoadPause(400);
     ASSERT_TRUE(session->ClickInWindow(variables, RowItemX, RegionItemY));
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    RoadPause(400);
     ASSERT_TRUE(session->ClickInWindow(variables, ListRowX, FirstListRowY + ListRowHeight));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    RoadPause(200);
     ASSERT_TRUE(ClickWithKey(variables, ListRowX, FirstListRowY + 2 * ListRowHeight, "ctrl"));
     Shoot("variables");
     ASSERT_TRUE(session->ClickInWindow(variables, VariablesOkX, VariablesOkY));
     EXPECT_TRUE(session->WaitWindowGone("^Tableaux de moyennes$"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    RoadPause(800);
     const unsigned long window = ActivateWhenShown("[Mm][Oo][Yy][Ee][Nn][Nn][Ee][Ss]");
     ASSERT_NE(window, 0u) << ReadWholeFile(root + "/quorin.log");
     Shoot("table");
     ASSERT_TRUE(session->ClickInWindow(window, TestsX, TestsY));
     const unsigned long tests = ActivateWhenShown("^Tests statistiques sur un tableau de moyennes");
     ASSERT_NE(tests, 0u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    RoadPause(300);
     ASSERT_TRUE(session->Keys("alt+a"));
     Shoot("tests");
     ASSERT_TRUE(session->Keys("Return"));
     EXPECT_TRUE(session->WaitWindowGone("^Tests statistiques"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    RoadPause(800);
     Shoot("fisher");
 
     // The title and the legend (the comment).
@@ -123,7 +123,7 @@ TEST_P(QuorinMeansTableRoad, TheFisherLinesOfTheCommentAreRsAnova)
 
     ASSERT_TRUE(session->Activate(window));
     ASSERT_TRUE(session->ClickInWindow(window, ChartX, ChartY));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    RoadPause(1000);
     Shoot("profiles");
     ASSERT_TRUE(WriteScreenshot(session->GetDisplayName(), std::string(ROADS_OUTPUT_DIR) + "/means_profiles_chart.png"));
 

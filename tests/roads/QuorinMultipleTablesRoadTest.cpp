@@ -82,7 +82,7 @@ std::vector<std::string> LineOf(const std::string& text, const std::string& titl
 class QuorinMultipleTablesRoad : public QuorinRoad
 {
 protected:
-    void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+    void Pause(int milliseconds) { RoadPause(milliseconds); }
     [[nodiscard]] bool ClickAndWait(unsigned long window, int x, int y, int milliseconds = 500)
     {
         const bool clicked = session->ClickInWindow(window, x, y);
@@ -232,7 +232,7 @@ TEST_P(QuorinMultipleTablesRoad, AJoinedTableThenACompoundTableKeptInTheSurveysT
     EXPECT_TRUE(std::filesystem::exists(surveyFolder + "/enquete.tc"));
     ASSERT_TRUE(session->Activate(main));
     ASSERT_TRUE(session->Keys("ctrl+q"));
-    ASSERT_EQ(quorin.WaitForExit(20000), 0) << ReadWholeFile(root + "/quorin.log");
+    ASSERT_EQ(quorin.WaitForExit(RoadWait(20000)), 0) << ReadWholeFile(root + "/quorin.log");
     const std::string saved = ReadWholeFile(surveyFolder + "/enquete.tc");
 
     // The survey opened again: the editor shows the kept table, and OK the
@@ -250,7 +250,7 @@ TEST_P(QuorinMultipleTablesRoad, AJoinedTableThenACompoundTableKeptInTheSurveysT
     EXPECT_EQ(ExportShownTable(table, "reloaded.txt"), compound);
     ASSERT_TRUE(session->Activate(main));
     ASSERT_TRUE(session->Keys("ctrl+q"));
-    EXPECT_EQ(quorin.WaitForExit(20000), 0) << ReadWholeFile(root + "/quorin.log");
+    EXPECT_EQ(quorin.WaitForExit(RoadWait(20000)), 0) << ReadWholeFile(root + "/quorin.log");
     EXPECT_EQ(ReadWholeFile(surveyFolder + "/enquete.tc"), saved);
     EXPECT_FALSE(std::filesystem::exists(surveyFolder + "/enquete.lck"));
 }

@@ -43,7 +43,7 @@ protected:
     {
         if (!session->Activate(main) || !session->Keys("alt+" + letter))
             return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        RoadPause(500);
         return session->ClickInWindow(main, x, y);
     }
 };
@@ -97,9 +97,9 @@ TEST_P(QuorinNewSurveyRoad, ANewSurveyFromTheWizardTakesLibraryQuestionsAndIsWri
     ASSERT_NE(ActivateWhenShown("^Utiliser la biblioth"), 0u);
     // "Insérer" twice: the first entry, then the next, which the list selects.
     ASSERT_TRUE(session->Keys("alt+i"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    RoadPause(500);
     ASSERT_TRUE(session->Keys("alt+i"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    RoadPause(500);
     Shoot("library");
     ASSERT_TRUE(session->Keys("Escape"));
     ASSERT_TRUE(session->WaitWindowGone("^Utiliser la biblioth"));
@@ -111,6 +111,8 @@ TEST_P(QuorinNewSurveyRoad, ANewSurveyFromTheWizardTakesLibraryQuestionsAndIsWri
     ASSERT_TRUE(session->Keys("Return"));
     ASSERT_TRUE(WaitForFile(folder + "/Enquete1.que"));
     ASSERT_TRUE(session->WaitWindowGone("^Enregistrer l'enqu"));
+    // Under load the file is there before quorin has written all of it.
+    ASSERT_TRUE(WaitForSettledFile(folder + "/Enquete1.que"));
     {
         DBase survey(File((folder + "/Enquete1.que").c_str()), "Enquete1");
         ASSERT_TRUE(survey.Open(0, false, nullptr));
@@ -125,23 +127,23 @@ TEST_P(QuorinNewSurveyRoad, ANewSurveyFromTheWizardTakesLibraryQuestionsAndIsWri
     const unsigned long saveAs = ActivateWhenShown("^Enregistrer sous");
     ASSERT_NE(saveAs, 0u);
     ASSERT_TRUE(session->ClickInWindow(saveAs, CopyRadioX, CopyRadioY));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    RoadPause(300);
     ASSERT_TRUE(session->ClickInWindow(saveAs, CopyKindX, CopyKindY));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    RoadPause(500);
     Shoot("copy-kinds");
     ASSERT_TRUE(session->ClickInWindow(saveAs, TextCopyX, TextCopyY));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    RoadPause(300);
     ASSERT_TRUE(session->Keys("Return"));
     ASSERT_NE(ActivateWhenShown("^Exporter le questionnaire"), 0u);
     const std::string textForm = folder + "/Enquete1.txt";
     ASSERT_TRUE(session->Type(textForm));
     ASSERT_TRUE(session->Keys("Return"));
-    ASSERT_TRUE(WaitForFile(textForm));
+    ASSERT_TRUE(WaitForSettledFile(textForm));
     ASSERT_TRUE(session->WaitWindowGone("^Exporter le questionnaire"));
     std::string text;
     for (int attempt = 0; attempt < 50 && text.find("Ouest") == std::string::npos; ++attempt)
     {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        RoadPause(100);
         text = ReadWholeFile(textForm);
     }
     EXPECT_EQ(text.rfind("Enquete de route\r\n", 0), 0u) << text;
@@ -154,7 +156,7 @@ TEST_P(QuorinNewSurveyRoad, ANewSurveyFromTheWizardTakesLibraryQuestionsAndIsWri
     ASSERT_TRUE(session->Keys("ctrl+w"));
     const std::string rtf = folder + "/Enquete1.rtf";
     for (int attempt = 0; attempt < 100 && ReadWholeFile(root + "/opened.txt").empty(); ++attempt)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        RoadPause(100);
     EXPECT_EQ(ReadWholeFile(root + "/opened.txt"), rtf + "\n");
     ASSERT_TRUE(std::filesystem::exists(rtf));
     Shoot("laid-out");

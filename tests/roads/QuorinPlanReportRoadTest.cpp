@@ -102,7 +102,7 @@ TEST_P(QuorinPlanReportRoad, APlanRunsIntoTheReportAndACrossTablePrintsToPdf)
     const unsigned long main = WaitForMainWindow();
     ASSERT_NE(main, 0u) << ReadWholeFile(root + "/quorin.log");
     ASSERT_TRUE(ShowAnalysisTab()) << "no home panel";
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    RoadPause(1000);
 
     const unsigned long plans = OpenPlanDialog(main);
     ASSERT_NE(plans, 0u) << ReadWholeFile(root + "/quorin.log");
@@ -112,7 +112,7 @@ TEST_P(QuorinPlanReportRoad, APlanRunsIntoTheReportAndACrossTablePrintsToPdf)
     // takes the focus (its click is undone with the item), two stops back is
     // the item list; the item switched off, the flat tables shown.
     ASSERT_TRUE(session->Keys("alt+a shift+Tab shift+Tab alt+m Home"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    RoadPause(300);
     // Their elements: none, then the first two.
     ASSERT_TRUE(session->Keys("Tab alt+0 Home space Down space"));
     // Table and chart wanted: "T&ableau" clicked back on, the chart box next;
@@ -121,7 +121,7 @@ TEST_P(QuorinPlanReportRoad, APlanRunsIntoTheReportAndACrossTablePrintsToPdf)
     for (int stop = 0; stop < 9; ++stop)
         ASSERT_TRUE(session->Keys("shift+Tab"));
     ASSERT_TRUE(session->Keys("space"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    RoadPause(300);
     Shoot("plan-made");
     ASSERT_TRUE(session->Keys("alt+e"));
 
@@ -133,7 +133,7 @@ TEST_P(QuorinPlanReportRoad, APlanRunsIntoTheReportAndACrossTablePrintsToPdf)
     std::filesystem::remove(report);
     ASSERT_TRUE(session->Type(report));
     ASSERT_TRUE(session->Keys("Return"));
-    ASSERT_TRUE(WaitForFile(report)) << "the report is not saved";
+    ASSERT_TRUE(WaitForSettledFile(report)) << "the report is not saved";
     EXPECT_TRUE(session->WaitWindowGone("^Plan de d.*pouillement$", 20000)) << "the progress window stays";
     Shoot("plan-run");
 
@@ -169,13 +169,13 @@ TEST_P(QuorinPlanReportRoad, APlanRunsIntoTheReportAndACrossTablePrintsToPdf)
     for (const auto& [comboY, entry] : {std::pair{FirstComboY, 0}, std::pair{SecondComboY, 1}})
     {
         ASSERT_TRUE(session->ClickAt(FirstComboX, comboY));
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        RoadPause(400);
         ASSERT_TRUE(session->ClickAt(FirstComboX, comboY + FirstEntryBelow + entry * EntryHeight));
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        RoadPause(400);
     }
     Shoot("cross-programming");
     ASSERT_TRUE(session->Keys("alt+c"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    RoadPause(300);
     ASSERT_TRUE(session->Keys("alt+a"));
     const unsigned long table = session->FindWindow("^TABLEAU CROISE : ", 15000);
     ASSERT_NE(table, 0u) << "no cross table";

@@ -91,14 +91,14 @@ unsigned long QuorinQuestionRoad::DefineFruit(bool required)
         return 0;
     auto key = [this](const std::string& name) {
         const bool sent = session->Keys(name);
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        RoadPause(400);
         return sent;
     };
     // The home panel's "Rédiger le questionnaire" opens the questionnaire view.
     WindowBox panel;
     if (FindHomePanel(panel) == 0 || !ClickInPanel(panel, WriteQuestionnaireX, WriteQuestionnaireY))
         return 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    RoadPause(800);
     Shoot("questionnaire-view");
     if (!session->Activate(main) || !key("alt+r") || !key("Down")) // "&Nouvelle question..."
         return 0;
@@ -115,10 +115,10 @@ unsigned long QuorinQuestionRoad::DefineFruit(bool required)
     if (!session->ClickInWindow(dialog, LabelX, LabelY) || !session->Type("Fruit") ||
         !session->ClickInWindow(dialog, UniqueX, UniqueY) || !session->ClickInWindow(dialog, CategoriesX, CategoriesY))
         return 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    RoadPause(300);
     if (!session->Type("Pomme;Poire;pomme"))
         return 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    RoadPause(300);
     Shoot("question-typed");
     if (required)
     {
@@ -128,21 +128,21 @@ unsigned long QuorinQuestionRoad::DefineFruit(bool required)
         const unsigned long controls = ActivateWhenShown("^Contr.*les de saisie$");
         if (controls == 0)
             return 0;
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        RoadPause(300);
         if (!session->ClickInWindow(controls, RequiredX, RequiredY))
             return 0;
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        RoadPause(300);
         Shoot("entry-controls");
         if (!session->ClickInWindow(controls, ControlsOkX, ControlsOkY) ||
             !session->WaitWindowGone("^Contr.*les de saisie$"))
             return 0;
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        RoadPause(300);
     }
     if (!session->ClickInWindow(dialog, OkX, OkY) || !session->WaitWindowGone("^Question n"))
         return 0;
     if (!session->Activate(main) || !key("ctrl+s"))
         return 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    RoadPause(1000);
     Shoot("saved");
     return main;
 }
@@ -204,11 +204,11 @@ TEST_P(QuorinQuestionRoad, ARequiredQuestionRefusesAnEmptyAnswerInTheEntryWindow
     const std::string savedAnswers = ReadWholeFile(surveyFolder + "/enquete.rep");
     auto key = [this](const std::string& name) {
         ASSERT_TRUE(session->Keys(name));
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        RoadPause(400);
     };
     ASSERT_TRUE(session->Activate(main));
     key("ctrl+2");
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    RoadPause(800);
     WindowBox panel;
     ASSERT_NE(FindHomePanel(panel), 0u) << "no home panel";
     ASSERT_TRUE(ClickInPanel(panel, EntryTabX, EntryTabY));
@@ -225,7 +225,7 @@ TEST_P(QuorinQuestionRoad, ARequiredQuestionRefusesAnEmptyAnswerInTheEntryWindow
     ASSERT_TRUE(session->GetWindowBox(entry, box));
     auto fromCorner = [&](int dx, int dy) {
         ASSERT_TRUE(session->ClickAt(box.x + box.width + dx, box.y + box.height + dy));
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        RoadPause(400);
     };
     // The message line's band, between the instruction line and the observation line: dark
     // (smoothed) text only while a message shows.
@@ -251,7 +251,7 @@ TEST_P(QuorinQuestionRoad, ARequiredQuestionRefusesAnEmptyAnswerInTheEntryWindow
     Shoot("finished");
     ASSERT_TRUE(session->Activate(main));
     ASSERT_TRUE(session->Keys("ctrl+q"));
-    EXPECT_EQ(quorin.WaitForExit(20000), 0) << ReadWholeFile(root + "/quorin.log");
+    EXPECT_EQ(quorin.WaitForExit(RoadWait(20000)), 0) << ReadWholeFile(root + "/quorin.log");
     {
         DBase survey(File((surveyFolder + "/enquete.que").c_str()), "enquete");
         ASSERT_TRUE(survey.Open(0, false, nullptr));

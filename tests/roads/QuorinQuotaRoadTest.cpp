@@ -41,7 +41,7 @@ TEST_P(QuorinQuotaRoad, TheManageMenuWeightsTheSampleByItsQuotaAndSavesTheWeight
     const unsigned long main = StartAtHomePanel(panel);
     ASSERT_NE(main, 0u);
     ASSERT_TRUE(ClickInPanel(panel, EntryTabX, EntryTabY));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    RoadPause(500);
     ASSERT_TRUE(ChooseMenuItemAt(main, ManageMenuX, ManageMenuY, QuotasItemX, QuotasItemY, "manage-menu"));
     ASSERT_NE(ActivateWhenShown("^D.*finir des quotas$"), 0u);
     Shoot("quota-dialog");
@@ -49,10 +49,10 @@ TEST_P(QuorinQuotaRoad, TheManageMenuWeightsTheSampleByItsQuotaAndSavesTheWeight
     ASSERT_TRUE(session->Keys("Return"));
     EXPECT_TRUE(session->WaitWindowGone("^D.*finir des quotas$"));
     // The message that the variable was created, closed by its OK.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    RoadPause(1000);
     Shoot("weighted");
     ASSERT_TRUE(session->Keys("Return"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    RoadPause(500);
     Shoot("entry-stage-again");
     ASSERT_TRUE(session->Activate(main));
     ASSERT_TRUE(session->Keys("ctrl+q"));

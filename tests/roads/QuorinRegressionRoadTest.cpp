@@ -107,23 +107,23 @@ TEST_P(QuorinRegressionRoad, TheEquationCopiedAsTextIsRsModel)
     ASSERT_TRUE(ChooseAnalyseItem(main, RegressionItemY));
     const unsigned long variables = ActivateWhenShown("^R.*gression multiple$");
     ASSERT_NE(variables, 0u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    RoadPause(300);
     // The combo of the variable to explain, its last entry.
     ASSERT_TRUE(session->ClickInWindow(variables, ExplainedComboX, ExplainedComboY));
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    RoadPause(400);
     ASSERT_TRUE(session->ClickInWindow(variables, ExplainedItemX, IncomeItemY));
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    RoadPause(400);
     ASSERT_TRUE(session->ClickInWindow(variables, AllButtonX, AllButtonY));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    RoadPause(300);
     Shoot("variables");
     ASSERT_TRUE(session->ClickInWindow(variables, VariablesOkX, VariablesOkY));
     const unsigned long window = ActivateWhenShown("^CORRELATIONS MULTIPLES");
     ASSERT_NE(window, 0u) << ReadWholeFile(root + "/quorin.log");
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    RoadPause(800);
     WindowBox box;
     ASSERT_TRUE(session->GetWindowBox(window, box));
     ASSERT_TRUE(session->ClickInWindow(window, box.width - RadiosFromRight, RegressionRadioY));
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    RoadPause(800);
     Shoot("equation");
 
     // The title and the legend (the comment): "Légende" is three boxes below
@@ -147,9 +147,9 @@ TEST_P(QuorinRegressionRoad, TheEquationCopiedAsTextIsRsModel)
     // The two-criteria chart of the regression.
     ASSERT_TRUE(session->Activate(window));
     ASSERT_TRUE(session->ClickInWindow(window, box.width - RadiosFromRight, ProfilesRadioY));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    RoadPause(500);
     ASSERT_TRUE(session->ClickInWindow(window, box.width - ChartKindFromRight, TwoCriteriaRadioY));
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    RoadPause(800);
     Shoot("two-criteria");
     ASSERT_TRUE(WriteScreenshot(session->GetDisplayName(),
                                 std::string(ROADS_OUTPUT_DIR) + "/regression_two_criteria_chart.png"));

@@ -3,6 +3,7 @@
 #include "survey/Question.h"
 #include "survey/files/DBase.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -74,7 +75,7 @@ protected:
     [[nodiscard]] bool ClickAndWait(unsigned long window, int x, int y, int milliseconds = 300)
     {
         const bool clicked = session->ClickInWindow(window, x, y);
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        RoadPause(milliseconds);
         return clicked;
     }
 
@@ -114,7 +115,7 @@ TEST_P(QuorinReplaceRoad, NonResponsesOfANumericQuestionReplacedByZeroAreListedA
     ASSERT_TRUE(session->Keys("space"));
     const unsigned long replace = ActivateWhenShown("^Remplacer des valeurs$");
     ASSERT_NE(replace, 0u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    RoadPause(300);
     ASSERT_TRUE(ClickAndWait(replace, ReplacementX, ReplacementY));
     ASSERT_TRUE(session->Type("0"));
     ASSERT_TRUE(ClickAndWait(replace, QuestionArrowX, QuestionArrowY, 500));
@@ -128,8 +129,8 @@ TEST_P(QuorinReplaceRoad, NonResponsesOfANumericQuestionReplacedByZeroAreListedA
     ASSERT_TRUE(session->Keys("Return"));
     for (int attempt = 0; attempt < 50 && ReadWholeFile(root + "/quorin.log").find("-> 6") == std::string::npos;
          ++attempt)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        RoadPause(100);
+    RoadPause(300);
     ASSERT_NE(ActivateWhenShown("^Quorin$"), 0u);
     Shoot("count");
     ASSERT_TRUE(session->Keys("Return"));
@@ -138,7 +139,7 @@ TEST_P(QuorinReplaceRoad, NonResponsesOfANumericQuestionReplacedByZeroAreListedA
     std::string log;
     for (int attempt = 0; attempt < 50 && log.find(done) == std::string::npos; ++attempt)
     {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        RoadPause(100);
         log = ReadWholeFile(root + "/quorin.log");
     }
     EXPECT_NE(log.find("Remplacer 'Non r"), std::string::npos) << log;
@@ -149,11 +150,11 @@ TEST_P(QuorinReplaceRoad, NonResponsesOfANumericQuestionReplacedByZeroAreListedA
 
     ASSERT_TRUE(session->Activate(main));
     ASSERT_TRUE(session->Keys("ctrl+3"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    RoadPause(800);
     ASSERT_TRUE(ChooseMenuItemAt(main, ProcessMenuX, ProcessMenuY, ListingsItemX, ListingsItemY));
     const unsigned long variables = ActivateWhenShown("^Variables pr.*sent.*es dans la liste$");
     ASSERT_NE(variables, 0u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    RoadPause(300);
     ASSERT_TRUE(ClickAndWait(variables, FirstVariableX, FirstVariableY + target.place * QuestionHeight));
     Shoot("variables");
     ASSERT_TRUE(session->Keys("Return"));
@@ -161,7 +162,7 @@ TEST_P(QuorinReplaceRoad, NonResponsesOfANumericQuestionReplacedByZeroAreListedA
     ASSERT_TRUE(session->Keys("Return"));
     const unsigned long structure = ActivateWhenShown("^Structurer la liste$");
     ASSERT_NE(structure, 0u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    RoadPause(300);
     ASSERT_TRUE(ClickAndWait(structure, ByVariableX, ByVariableY));
     Shoot("structure");
     ASSERT_TRUE(ClickAndWait(structure, StructureOkX, StructureOkY));
@@ -187,14 +188,61 @@ TEST_P(QuorinReplaceRoad, NonResponsesOfANumericQuestionReplacedByZeroAreListedA
 
     // Escape closes the listing window; Ctrl+Q ends the program with 0 and no
     // lock, the survey's own files the only ones changed: the answers, and the
-    // listing kept in its history.
+    // listing kept in its history (the study file keeps its every byte).
     ASSERT_TRUE(session->Keys("Escape"));
     EXPECT_TRUE(session->WaitWindowGone("^LISTE D'OBSERVATIONS"));
     ASSERT_TRUE(session->Activate(main));
     ASSERT_TRUE(session->Keys("ctrl+q"));
     ExpectExitWithoutLock();
-    EXPECT_EQ(DescribeChanges(before, ReadFolder(surveyFolder)),
-              "enquete.hyp changed; enquete.que changed; enquete.rep changed; ");
+    EXPECT_EQ(DescribeChanges(before, ReadFolder(surveyFolder)), "enquete.que changed; enquete.rep changed; ");
+}
+
+// "Produire des listes..." on the sample's first question, variable by
+// variable, then Ctrl+P with the listing window in front: the PDF, read back
+// by pdftotext, holds the listing's text, not the page of a result.
+TEST_P(QuorinReplaceRoad, CtrlPPrintsTheListingsText)
+{
+    if (std::system("command -v pdftotext > /dev/null") != 0)
+        GTEST_FAIL() << "poppler-utils is a test dependency (scripts/deps.txt)";
+    const unsigned long main = StartAtHomePanel({"CUPS_SERVER=" + root + "/no-print-system"});
+    ASSERT_NE(main, 0u);
+    ASSERT_TRUE(session->Activate(main));
+    ASSERT_TRUE(session->Keys("ctrl+3"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ASSERT_TRUE(ChooseMenuItemAt(main, ProcessMenuX, ProcessMenuY, ListingsItemX, ListingsItemY));
+    const unsigned long variables = ActivateWhenShown("^Variables pr.*sent.*es dans la liste$");
+    ASSERT_NE(variables, 0u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(ClickAndWait(variables, FirstVariableX, FirstVariableY));
+    ASSERT_TRUE(session->Keys("Return"));
+    ASSERT_NE(ActivateWhenShown("^Pr.*senter une liste structur.*e$"), 0u);
+    ASSERT_TRUE(session->Keys("Return"));
+    const unsigned long structure = ActivateWhenShown("^Structurer la liste$");
+    ASSERT_NE(structure, 0u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(ClickAndWait(structure, ByVariableX, ByVariableY));
+    ASSERT_TRUE(ClickAndWait(structure, StructureOkX, StructureOkY));
+    const unsigned long listing = ActivateWhenShown("^LISTE D'OBSERVATIONS");
+    ASSERT_NE(listing, 0u);
+    const std::string file = ListingFile();
+    ASSERT_FALSE(file.empty()) << "no listing file";
+    const std::string shown = ReadWholeFile(file);
+    const std::string pdf = root + "/liste.pdf";
+    ASSERT_NO_FATAL_FAILURE(PrintToPdf(listing, pdf));
+    const std::string text = root + "/liste.txt";
+    ASSERT_EQ(0, std::system(("pdftotext -layout '" + pdf + "' '" + text + "' 2>/dev/null").c_str()));
+    const std::string printed = ReadWholeFile(text);
+    // The listing's first line, its question's name, heads the printed text.
+    const std::string head = shown.substr(0, shown.find(" :"));
+    ASSERT_FALSE(head.empty()) << shown;
+    EXPECT_NE(printed.find(head + " :"), std::string::npos) << head << " in\n" << printed;
+    EXPECT_NE(printed.find("Homme"), std::string::npos) << printed;
+    ASSERT_TRUE(session->Activate(listing));
+    ASSERT_TRUE(session->Keys("Escape"));
+    EXPECT_TRUE(session->WaitWindowGone("^LISTE D'OBSERVATIONS"));
+    ASSERT_TRUE(session->Activate(main));
+    ASSERT_TRUE(session->Keys("ctrl+q"));
+    ExpectExitWithoutLock();
 }
 
 INSTANTIATE_TEST_SUITE_P(Quorin, QuorinReplaceRoad, ::testing::Values(false), RoadName);

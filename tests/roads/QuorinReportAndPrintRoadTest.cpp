@@ -263,13 +263,13 @@ TEST_P(QuorinPlanReportCellsRoad, ThePlansReportHoldsTwoTablesWithRsCountsAndTwo
     // shown, none of their elements then the first two; table and chart
     // wanted; nine stops back, the results' titles.
     ASSERT_TRUE(session->Keys("alt+a shift+Tab shift+Tab alt+m Home"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    RoadPause(300);
     ASSERT_TRUE(session->Keys("Tab alt+0 Home space Down space"));
     ASSERT_TRUE(session->Keys("alt+a space Tab space"));
     for (int stop = 0; stop < 9; ++stop)
         ASSERT_TRUE(session->Keys("shift+Tab"));
     ASSERT_TRUE(session->Keys("space"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    RoadPause(300);
     Shoot("plan-made");
     ASSERT_TRUE(session->Keys("alt+e"));
     ASSERT_NE(ActivateWhenShown("^Inclure dans le rapport$"), 0u);
@@ -279,7 +279,7 @@ TEST_P(QuorinPlanReportCellsRoad, ThePlansReportHoldsTwoTablesWithRsCountsAndTwo
     std::filesystem::remove(report);
     ASSERT_TRUE(session->Type(report));
     ASSERT_TRUE(session->Keys("Return"));
-    ASSERT_TRUE(WaitForFile(report)) << "the report is not saved";
+    ASSERT_TRUE(WaitForSettledFile(report)) << "the report is not saved";
     EXPECT_TRUE(session->WaitWindowGone("^Plan de d.*pouillement$", 20000)) << "the progress window stays";
 
     const std::string converted = root + "/converted";
@@ -316,7 +316,7 @@ TEST_P(QuorinPlanReportCellsRoad, ThePlansReportHoldsTwoTablesWithRsCountsAndTwo
     ASSERT_TRUE(session->Activate(main));
     ASSERT_TRUE(session->Keys("ctrl+q"));
     // The plan is kept with the survey.
-    EXPECT_EQ(quorin.WaitForExit(20000), 0) << ReadWholeFile(root + "/quorin.log");
+    EXPECT_EQ(quorin.WaitForExit(RoadWait(20000)), 0) << ReadWholeFile(root + "/quorin.log");
     EXPECT_NE(std::string::npos, ReadWholeFile(questionnaire).find("NomPlan="));
 }
 

@@ -26,11 +26,11 @@ protected:
         for (const std::string& key : keys)
             if (!session->XdoTool({"keydown", key}, output))
                 return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        RoadPause(400);
         bool released = true;
         for (auto key = keys.rbegin(); key != keys.rend(); ++key)
             released = session->XdoTool({"keyup", *key}, output) && released;
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        RoadPause(400);
         return released;
     }
 
@@ -53,7 +53,7 @@ protected:
         }
         if (!session->Keys("Return") || !session->WaitWindowGone("^El.*ments .* transf.*rer$"))
             return "";
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        RoadPause(500);
         return ReadClipboardText(session->GetDisplayName());
     }
     bool elementsChosen = false;

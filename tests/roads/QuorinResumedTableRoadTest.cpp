@@ -49,7 +49,7 @@ protected:
     [[nodiscard]] bool ClickAndWait(unsigned long window, int x, int y, int milliseconds = 500)
     {
         const bool clicked = session->ClickInWindow(window, x, y);
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        RoadPause(milliseconds);
         return clicked;
     }
 
@@ -64,7 +64,7 @@ protected:
         {
             if (!ShowAnalysisTab())
                 return 0;
-            std::this_thread::sleep_for(std::chrono::milliseconds(500 + 500 * attempt));
+            RoadPause(500 + 500 * attempt);
             if (!ClickInPanel(panel, DataAnalysisX, DataAnalysisY))
                 return 0;
             chooser = session->FindWindow("^Analyse des donn", 5000);
@@ -98,7 +98,7 @@ TEST_P(QuorinResumedTableRoad, ACrossTableResumedFromTheHistoryIsTheFreshTableWi
     ASSERT_TRUE(ClickAndWait(program, ListedX, SecondComboY + ListedBelowCombo));
     Shoot("cross-pair");
     ASSERT_TRUE(session->Keys("alt+c"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    RoadPause(300);
     Shoot("cross-list");
     ASSERT_TRUE(session->Keys("alt+a"));
     unsigned long table = ActivateWhenShown(CrossTitle);
@@ -111,7 +111,7 @@ TEST_P(QuorinResumedTableRoad, ACrossTableResumedFromTheHistoryIsTheFreshTableWi
     Shoot("row-percentages");
     ASSERT_TRUE(session->Keys("Return"));
     ASSERT_TRUE(session->WaitWindowGone("^Valeurs du tableau crois"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    RoadPause(300);
     Shoot("percentages");
     const std::string shown = ExportShownTable(table, "shown.txt");
     ASSERT_NE(shown.find('%'), std::string::npos) << shown;
@@ -128,7 +128,7 @@ TEST_P(QuorinResumedTableRoad, ACrossTableResumedFromTheHistoryIsTheFreshTableWi
     ASSERT_TRUE(second);
     Shoot("rows-chosen");
     ASSERT_TRUE(session->Keys("Return"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    RoadPause(500);
     Shoot("rows-removed");
     const std::string edited = ExportShownTable(table, "edited.txt");
     EXPECT_NE(edited, shown);
@@ -159,14 +159,12 @@ TEST_P(QuorinResumedTableRoad, ACrossTableResumedFromTheHistoryIsTheFreshTableWi
     ASSERT_NE(table, 0u) << "the fresh table";
     EXPECT_EQ(ExportShownTable(table, "fresh.txt"), resumed);
 
-    // The list of cross tables and the history went with the survey, saved
-    // whole by the cross-table dialog (its answers written again, the same
-    // ones).
+    // The list of cross tables and the history went into the questionnaire,
+    // alone: the study and answers files keep their every byte.
     ASSERT_TRUE(session->Activate(main));
     ASSERT_TRUE(session->Keys("ctrl+q"));
-    EXPECT_EQ(quorin.WaitForExit(20000), 0) << ReadWholeFile(root + "/quorin.log");
-    EXPECT_EQ(DescribeChanges(before, ReadFolder(surveyFolder)),
-              "enquete.hyp changed; enquete.que changed; enquete.rep changed; ");
+    EXPECT_EQ(quorin.WaitForExit(RoadWait(20000)), 0) << ReadWholeFile(root + "/quorin.log");
+    EXPECT_EQ(DescribeChanges(before, ReadFolder(surveyFolder)), "enquete.que changed; ");
     const std::vector<std::string> answers = AnswersOf(surveyFolder + "/enquete.que");
     EXPECT_FALSE(answers.empty());
     EXPECT_EQ(answers, AnswersOf(std::string(SUITE_SOURCE_DIR) + "/data/samples/enquete.que"));

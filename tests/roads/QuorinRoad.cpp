@@ -1,5 +1,6 @@
 #include "tests/roads/QuorinRoad.h"
 #include "tests/roads/RoadClipboard.h"
+#include "tests/roads/RoadGuard.h"
 #include "tests/roads/RoadScreenshot.h"
 
 #include <chrono>
@@ -66,7 +67,9 @@ unsigned long QuorinRoad::WaitForMainWindow() { return session->FindWindow("^Le 
 
 unsigned long QuorinRoad::FindStartScreen()
 {
-    for (int attempt = 0; attempt < 150; ++attempt)
+    const int milliseconds = RoadWait(15000);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    do
     {
         std::string output;
         (void)session->XdoTool({"search", "--onlyvisible", "--name", "^Le Quorin$"}, output);
@@ -76,14 +79,17 @@ unsigned long QuorinRoad::FindStartScreen()
             if (session->GetWindowBox(id, box) && box.width > 200 && box.width < 1000)
                 return id;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+        RoadPause(100);
+    } while (std::chrono::steady_clock::now() < end);
+    NoteUnmetWait("the start screen", milliseconds);
     return 0;
 }
 
 unsigned long QuorinRoad::FindHomePanel(WindowBox& box)
 {
-    for (int attempt = 0; attempt < 100; ++attempt)
+    const int milliseconds = RoadWait(10000);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    do
     {
         std::string output;
         (void)session->XdoTool({"search", "--onlyvisible", "--name", "^$"}, output);
@@ -99,8 +105,9 @@ unsigned long QuorinRoad::FindHomePanel(WindowBox& box)
                 return id;
             }
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+        RoadPause(100);
+    } while (std::chrono::steady_clock::now() < end);
+    NoteUnmetWait("the home panel", milliseconds);
     return 0;
 }
 
@@ -108,7 +115,7 @@ bool QuorinRoad::ClickInPanel(const WindowBox& panel, int unitsX, int unitsY)
 {
     const bool clicked = session->ClickAt(panel.x + unitsX * panel.width / PanelUnitsWide,
                                           panel.y + unitsY * panel.height / PanelUnitsHigh);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    RoadPause(300);
     return clicked;
 }
 
@@ -118,7 +125,7 @@ bool QuorinRoad::ClickInFrame(unsigned long frame, int x, int y, int button)
     if (!session->GetWindowBox(frame, box))
         return false;
     const bool clicked = session->ClickAt(box.x + FrameBorder + x, box.y + FrameCaption + y, button);
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    RoadPause(400);
     return clicked;
 }
 
@@ -207,7 +214,7 @@ unsigned long QuorinRoad::StartOnImportedText(const std::string& text, const std
         ADD_FAILURE() << "no main window with its start screen; " << ReadWholeFile(root + "/quorin.log");
         return 0;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    RoadPause(500);
     Shoot("start-screen");
     ImportTextByParagraphs(text, takeMainVariables);
     if (::testing::Test::HasFatalFailure())
@@ -218,7 +225,7 @@ unsigned long QuorinRoad::StartOnImportedText(const std::string& text, const std
         ADD_FAILURE() << "the new survey is not open";
         return 0;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    RoadPause(800);
     return main;
 }
 
@@ -235,7 +242,7 @@ unsigned long QuorinRoad::ActivateWhenShown(const std::string& title, int millis
 
 unsigned long QuorinRoad::OpenRegionByNoteTable(unsigned long main)
 {
-    const auto pause = [](int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); };
+    const auto pause = [](int milliseconds) { RoadPause(milliseconds); };
     if (!session->Activate(main) || !session->Keys("ctrl+3"))
         return 0;
     // The menu bar of the analysis stage comes with the stage.
@@ -303,7 +310,7 @@ unsigned long QuorinRoad::StartAtStage(const std::string& stageKeys)
         return 0;
     }
     // The menu bar of the stage comes with the stage.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    RoadPause(1000);
     return main;
 }
 
@@ -314,7 +321,7 @@ bool QuorinRoad::ChooseMenuItemAt(unsigned long main, int menuX, int menuY, int 
 {
     if (!session->ClickInWindow(main, menuX, menuY))
         return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    RoadPause(500);
     if (!step.empty())
         Shoot(step);
     return session->ClickInWindow(main, itemX, itemY);
@@ -335,7 +342,7 @@ unsigned long QuorinRoad::ShowFirstFlatTable(unsigned long main)
             ADD_FAILURE() << "no home panel";
             return 0;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(500 + 500 * attempt));
+        RoadPause(500 + 500 * attempt);
         if (!session->Activate(main) || !session->Keys("ctrl+k"))
         {
             ADD_FAILURE() << "no Ctrl+K on the main window";
@@ -359,7 +366,7 @@ unsigned long QuorinRoad::ChooseFlatTable(unsigned long main, const std::string&
     if (!session->Activate(main) || !session->Keys("ctrl+k") || ActivateWhenShown("^Analyser une variable$") == 0 ||
         !session->Keys(keys))
         return 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    RoadPause(300);
     Shoot("flat-choice");
     if (!session->Keys("Return"))
         return 0;
@@ -384,7 +391,7 @@ void QuorinRoad::PrintToPdf(unsigned long window, const std::string& pdf)
     std::filesystem::remove(pdf, ignored);
     ASSERT_TRUE(session->Type(pdf));
     ASSERT_TRUE(session->Keys("Return"));
-    ASSERT_TRUE(WaitForFile(pdf)) << "the PDF is not written";
+    ASSERT_TRUE(WaitForSettledFile(pdf)) << "the PDF is not written";
     // The file exists from the job's start: it is whole once its end mark is written.
     bool whole = false;
     for (int waited = 0; waited < 30000 && !whole; waited += 100)
@@ -409,7 +416,7 @@ std::string QuorinRoad::CopyElementsAsText(unsigned long window, const std::stri
     Shoot("elements");
     if (!session->Keys("Return") || !session->WaitWindowGone("^El.*ments .* transf.*rer$"))
         return "";
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    RoadPause(500);
     return ReadClipboardText(session->GetDisplayName());
 }
 
@@ -447,15 +454,15 @@ std::string QuorinRoad::ExportShownTable(unsigned long table, const std::string&
     if (ActivateWhenShown("^Enregistrer|^Exporter") == 0)
         return "";
     Shoot("export-" + name);
-    if (!session->Type(path) || !session->Keys("Return") || !WaitForFile(path))
+    if (!session->Type(path) || !session->Keys("Return") || !WaitForSettledFile(path))
         return "";
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    RoadPause(300);
     return ReadWholeFile(path);
 }
 
 void QuorinRoad::ExpectExitWithoutLock(int milliseconds)
 {
-    EXPECT_EQ(quorin.WaitForExit(milliseconds), 0) << ReadWholeFile(root + "/quorin.log");
+    EXPECT_EQ(quorin.WaitForExit(RoadWait(milliseconds)), 0) << "quorin's exit; " << ReadWholeFile(root + "/quorin.log");
     EXPECT_FALSE(std::filesystem::exists(surveyFolder + "/enquete.lck"));
 }
 

@@ -32,7 +32,7 @@ protected:
     [[nodiscard]] bool ClickAndWait(int x, int y, int milliseconds = 400)
     {
         const bool clicked = session->ClickAt(x, y);
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        RoadPause(milliseconds);
         return clicked;
     }
     // A point given in the template's units from the window's left and bottom edges.
@@ -44,7 +44,7 @@ protected:
         const int x = unitsX * box.width / unitsWide;
         const int y = box.height - unitsFromBottom * box.width / unitsWide * 13 / 10;
         const bool clicked = session->ClickInWindow(window, x, y);
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        RoadPause(400);
         return clicked;
     }
 };
@@ -74,7 +74,7 @@ TEST_P(QuorinSegmentsRoad, RecodeLinkedMakesAVariableWithTheSegmentsLinked)
     ASSERT_TRUE(session->Keys("Return"));
     const unsigned long results = ActivateWhenShown("^R.*sultat de l'analyse lexicale");
     ASSERT_NE(results, 0u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    RoadPause(400);
     Shoot("lexical-results");
     ASSERT_TRUE(ClickAndWait(ResultOptionsX, ResultOptionsY));
     ASSERT_NE(ActivateWhenShown("^Options de recherche des expressions r"), 0u);
@@ -82,7 +82,7 @@ TEST_P(QuorinSegmentsRoad, RecodeLinkedMakesAVariableWithTheSegmentsLinked)
     ASSERT_TRUE(session->Keys("Return"));
     const unsigned long segments = ActivateWhenShown("^Segments r.*p.*t.*s$");
     ASSERT_NE(segments, 0u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    RoadPause(400);
     Shoot("segments-window");
     ASSERT_TRUE(ClickFromBottom(segments, 420, RecodeX, RecodeFromBottom));
     ASSERT_TRUE(session->WaitWindowGone("^Segments r.*p.*t.*s$"));
@@ -92,7 +92,7 @@ TEST_P(QuorinSegmentsRoad, RecodeLinkedMakesAVariableWithTheSegmentsLinked)
 
     ASSERT_TRUE(session->Activate(main));
     ASSERT_TRUE(session->Keys("ctrl+q"));
-    EXPECT_EQ(quorin.WaitForExit(20000), 0) << ReadWholeFile(root + "/quorin.log");
+    EXPECT_EQ(quorin.WaitForExit(RoadWait(20000)), 0) << ReadWholeFile(root + "/quorin.log");
     EXPECT_FALSE(std::filesystem::exists(folder + "/avis.lck"));
     // Read back from the files: the new variable and its answers.
     DBase survey(File((folder + "/avis.que").c_str()), "avis");

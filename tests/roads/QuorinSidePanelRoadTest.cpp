@@ -47,7 +47,7 @@ bool WriteTextSurvey(const std::string& path)
 class QuorinSidePanelRoad : public QuorinRoad
 {
 protected:
-    void Pause(int milliseconds = 400) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+    void Pause(int milliseconds = 400) { RoadPause(milliseconds); }
     // The home panel's analysis tab, "Etudier les textes", "Panneau de
     // commandes" on the text question: the text-analysis side panel.
     [[nodiscard]] bool OpenTextPanel(WindowBox& panel)

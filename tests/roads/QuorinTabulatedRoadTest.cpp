@@ -39,7 +39,7 @@ protected:
         if (!session->XdoTool({"keydown", "ctrl"}, output))
             return false;
         // The program reads the key's state when OK comes: it has to have seen the press.
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        RoadPause(300);
         const bool pressed = session->Keys("Return");
         return session->XdoTool({"keyup", "ctrl"}, output) && pressed;
     }
@@ -155,7 +155,7 @@ TEST_P(QuorinTabulatedRoad, ATabulatedExportBecomesASurveyWhoseFlatTableIsReport
     const std::string report = folder + "/rapport.rtf";
     ASSERT_TRUE(session->Type(report));
     ASSERT_TRUE(session->Keys("Return"));
-    ASSERT_TRUE(WaitForFile(report)) << "the report is not saved";
+    ASSERT_TRUE(WaitForSettledFile(report)) << "the report is not saved";
     ASSERT_TRUE(session->WaitWindowGone("^Enregistrer le d.*pouillement$"));
     Shoot("reported-to-file");
     const std::string text = root + "/rapport.txt";

@@ -32,7 +32,7 @@ protected:
     [[nodiscard]] bool ClickAndWait(int x, int y, int milliseconds = 400)
     {
         const bool clicked = session->ClickAt(x, y);
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        RoadPause(milliseconds);
         return clicked;
     }
 };
@@ -65,7 +65,7 @@ TEST_P(QuorinTextRoad, ATextToAnalyseBecomesASurveyWhoseTextsAreExportedForAlces
     long panel = 0;
     for (int wait = 0; wait < 50 && panel < 300; ++wait)
     {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        RoadPause(100);
         panel = CountScreenPixels(session->GetDisplayName(), WorkshopX - 60, WorkshopY - 8, 120, 16, PanelButton);
     }
     Shoot("text-panel");
@@ -87,14 +87,14 @@ TEST_P(QuorinTextRoad, ATextToAnalyseBecomesASurveyWhoseTextsAreExportedForAlces
     const std::string exported = folder + "/pour-alceste.txt";
     ASSERT_TRUE(session->Type(exported));
     ASSERT_TRUE(session->Keys("Return"));
-    ASSERT_TRUE(WaitForFile(exported));
+    ASSERT_TRUE(WaitForSettledFile(exported));
     ASSERT_TRUE(session->WaitWindowGone("^Nommer le fichier Alceste$"));
     const std::string expected = "0001 *Le ciel est bleu.\r\nLe ciel est bleu.\r\n\r\n0002 *La nuit tombe.\r\nLa nuit tombe."
                                  "\r\n\r\n0003 *Le jour revient.\r\nLe jour revient.";
     std::string written;
     for (int attempt = 0; attempt < 50 && written != expected; ++attempt)
     {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        RoadPause(100);
         written = ReadWholeFile(exported);
     }
     EXPECT_EQ(written, expected);

@@ -62,7 +62,7 @@ constexpr int ProfileUnitsWide = 380, ProfileUnitsHigh = 250, QuestionComboX = 1
 class QuorinWorkshopPanelRoad : public QuorinRoad
 {
 protected:
-    void Pause(int milliseconds = 400) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+    void Pause(int milliseconds = 400) { RoadPause(milliseconds); }
     // The home panel's analysis tab, "Etudier les textes", "Panneau de
     // commandes" on the text question: the text-analysis side panel.
     [[nodiscard]] bool OpenTextPanel(WindowBox& panel)
@@ -213,7 +213,7 @@ TEST_P(QuorinWorkshopPanelRoad, TheSidePanelsWorkshopListsByFrequencyAndKeepsIts
     ASSERT_TRUE(ClickAboveBottom(workshop, FinishX, FinishAboveBottom));
     ASSERT_TRUE(session->WaitWindowGone("^Analyse lexicale de "));
     const std::string lexiconFile = folder + "/TEXTE.dic";
-    ASSERT_TRUE(WaitForFile(lexiconFile));
+    ASSERT_TRUE(WaitForSettledFile(lexiconFile));
     Pause();
     std::string written = ReadWholeFile(lexiconFile);
     EXPECT_NE(written.find("\r\n(chien)\r\n"), std::string::npos) << "the most frequent word first: " << written;
@@ -235,14 +235,14 @@ TEST_P(QuorinWorkshopPanelRoad, TheSidePanelsWorkshopListsByFrequencyAndKeepsIts
     ASSERT_TRUE(DeleteMarkedWords(workshop));
     ASSERT_TRUE(ClickAboveBottom(workshop, FinishX, FinishAboveBottom));
     ASSERT_TRUE(session->WaitWindowGone("^Analyse lexicale de "));
-    ASSERT_TRUE(WaitForFile(lexiconFile));
+    ASSERT_TRUE(WaitForSettledFile(lexiconFile));
     Pause();
     written = ReadWholeFile(lexiconFile);
     EXPECT_NE(written.find("\r\n\r\n\r\n(chat)\r\n(oiseau)\r\n\r\n"), std::string::npos) << written;
     EXPECT_EQ(written.find("(chien)"), std::string::npos) << written;
 
     ASSERT_EQ(kill(quorin.GetPid(), SIGTERM), 0);
-    EXPECT_EQ(quorin.WaitForExit(20000), 0) << ReadWholeFile(root + "/quorin.log");
+    EXPECT_EQ(quorin.WaitForExit(RoadWait(20000)), 0) << ReadWholeFile(root + "/quorin.log");
     EXPECT_EQ(ReadWholeFile(lexiconFile), written);
 }
 

@@ -5,6 +5,7 @@
 #include "survey/files/DBase.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -40,7 +41,7 @@ constexpr int ButtonRowAboveBottom = 56, GroupX = 14, DeleteX = 47, ReplaceX = 1
 class QuorinWorkshopRoad : public QuorinRoad
 {
 protected:
-    void Pause(int milliseconds = 400) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+    void Pause(int milliseconds = 400) { RoadPause(milliseconds); }
     // A point of a dialog given in its template's units (width x height).
     [[nodiscard]] bool ClickInDialog(unsigned long dialog, int unitsWide, int unitsHigh, int x, int y)
     {
@@ -142,7 +143,7 @@ TEST_P(QuorinWorkshopRoad, TheWorkshopKeepsItsEditsInTheLexiconFile)
     const std::string lexiconFile = surveyFolder + "/" + variable + ".dic";
     ASSERT_TRUE(ClickAboveBottom(workshop, FinishX, FinishAboveBottom));
     ASSERT_TRUE(session->WaitWindowGone("^Analyse lexicale de "));
-    ASSERT_TRUE(WaitForFile(lexiconFile));
+    ASSERT_TRUE(WaitForSettledFile(lexiconFile));
     Pause();
     const std::string written = ReadWholeFile(lexiconFile);
     EXPECT_NE(written.find("\r\n#Tr\xE8s"), std::string::npos) << written;
@@ -154,7 +155,7 @@ TEST_P(QuorinWorkshopRoad, TheWorkshopKeepsItsEditsInTheLexiconFile)
     // rewrites the answers: "long" becomes "court".
     ASSERT_TRUE(session->Activate(main));
     ASSERT_TRUE(session->Keys("ctrl+q"));
-    ASSERT_EQ(quorin.WaitForExit(20000), 0) << ReadWholeFile(root + "/quorin.log");
+    ASSERT_EQ(quorin.WaitForExit(RoadWait(20000)), 0) << ReadWholeFile(root + "/quorin.log");
     ASSERT_TRUE(StartQuorin({surveyFolder + "/enquete.que"}));
     const unsigned long second = WaitForMainWindow();
     ASSERT_NE(second, 0u) << ReadWholeFile(root + "/quorin.log");
@@ -200,6 +201,32 @@ TEST_P(QuorinWorkshopRoad, TheWorkshopKeepsItsEditsInTheLexiconFile)
     ExpectExitWithoutLock();
     EXPECT_EQ(ReadWholeFile(surveyFolder + "/enquete.ouv"), answers);
     EXPECT_EQ(ReadWholeFile(lexiconFile), written);
+}
+
+// Ctrl+P with the text workshop in front prints the workshop's text (the
+// answers it lists, read back from the PDF by pdftotext), not the page of
+// the current result.
+TEST_P(QuorinWorkshopRoad, CtrlPPrintsTheWorkshopsText)
+{
+    if (std::system("command -v pdftotext > /dev/null") != 0)
+        GTEST_FAIL() << "poppler-utils is a test dependency (scripts/deps.txt)";
+    ASSERT_TRUE(StartQuorin({surveyFolder + "/enquete.que"}, {"CUPS_SERVER=" + root + "/no-print-system"}));
+    const unsigned long main = WaitForMainWindow();
+    ASSERT_NE(main, 0u) << ReadWholeFile(root + "/quorin.log");
+    ASSERT_NE(OpenWorkshopFromThePanel(), 0u);
+    const unsigned long workshop = session->FindWindow("^Analyse lexicale de ", 15000);
+    ASSERT_NE(workshop, 0u) << ReadWholeFile(root + "/quorin.log");
+    Pause(800);
+    const std::string pdf = root + "/atelier.pdf";
+    ASSERT_NO_FATAL_FAILURE(PrintToPdf(workshop, pdf));
+    const std::string text = root + "/atelier.txt";
+    ASSERT_EQ(0, std::system(("pdftotext -layout '" + pdf + "' '" + text + "' 2>/dev/null").c_str()));
+    const std::string printed = ReadWholeFile(text);
+    for (const char* answer : {"Pas mal du tout", "Trop long", "Clair"})
+        EXPECT_NE(printed.find(answer), std::string::npos) << answer << " in\n" << printed;
+    ASSERT_TRUE(session->Activate(main));
+    ASSERT_TRUE(session->Keys("ctrl+q"));
+    ExpectExitWithoutLock();
 }
 
 INSTANTIATE_TEST_SUITE_P(Quorin, QuorinWorkshopRoad, ::testing::Values(false), RoadName);

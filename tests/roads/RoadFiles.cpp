@@ -1,5 +1,9 @@
 #include "tests/roads/RoadFiles.h"
 
+#include "tests/roads/RoadGuard.h"
+
+#include <chrono>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,7 +20,9 @@ std::string ReadWholeFile(const std::string& path)
 
 std::string WaitForFileHolding(const std::string& folder, const std::string& text, int milliseconds)
 {
-    for (int waited = 0; waited <= milliseconds; waited += 200)
+    milliseconds = RoadWait(milliseconds);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;)
     {
         std::error_code error;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error))
@@ -27,16 +33,45 @@ std::string WaitForFileHolding(const std::string& folder, const std::string& tex
             if (contents.find(text) != std::string::npos)
                 return contents;
         }
+        if (std::chrono::steady_clock::now() >= end)
+            break;
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
+    NoteUnmetWait("a file under " + folder + " holding \"" + text + "\"", milliseconds);
     return "";
 }
 
 bool WaitForFile(const std::string& path, int milliseconds)
 {
-    for (int waited = 0; waited < milliseconds && !std::filesystem::exists(path); waited += 100)
+    milliseconds = RoadWait(milliseconds);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (!std::filesystem::exists(path) && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    return std::filesystem::exists(path);
+    if (std::filesystem::exists(path))
+        return true;
+    NoteUnmetWait("the file " + path, milliseconds);
+    return false;
+}
+
+bool WaitForSettledFile(const std::string& path, int milliseconds)
+{
+    if (!WaitForFile(path, milliseconds))
+        return false;
+    milliseconds = RoadWait(milliseconds);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    std::string last = ReadWholeFile(path);
+    int sameReadings = 0;
+    while (std::chrono::steady_clock::now() < end)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        const std::string now = ReadWholeFile(path);
+        sameReadings = !now.empty() && now == last ? sameReadings + 1 : 0;
+        if (sameReadings == 2)
+            return true;
+        last = now;
+    }
+    NoteUnmetWait("the file " + path + " to be written out", milliseconds);
+    return false;
 }
 
 FolderContents ReadFolder(const std::string& folder)

@@ -16,6 +16,9 @@ std::string ReadWholeFile(const std::string& path);
 std::string WaitForFileHolding(const std::string& folder, const std::string& text, int milliseconds = 10000);
 // True once the file exists, false when it has not come within the time.
 [[nodiscard]] bool WaitForFile(const std::string& path, int milliseconds = 30000);
+// True once the file exists with the same, non-empty contents at three
+// readings a quarter of a second apart: the program writing it is done.
+[[nodiscard]] bool WaitForSettledFile(const std::string& path, int milliseconds = 30000);
 // The names of the files that differ between two readings, added or removed ones too.
 std::string DescribeChanges(const FolderContents& before, const FolderContents& after);
 // A fresh, empty folder (what was there is removed first).

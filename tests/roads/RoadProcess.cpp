@@ -1,5 +1,7 @@
 #include "tests/roads/RoadProcess.h"
 
+#include "tests/roads/RoadGuard.h"
+
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -9,6 +11,7 @@
 #include <sstream>
 #include <fcntl.h>
 #include <map>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -37,8 +40,12 @@ std::vector<std::string> MergedEnvironment(const std::vector<std::string>& varia
 }
 
 // In the child after fork: only async-signal-safe calls until exec.
-[[noreturn]] void ExecChild(const ProgramLaunch& launch, std::vector<char*>& argv, std::vector<char*>& envp, int keepFd)
+[[noreturn]] void ExecChild(const ProgramLaunch& launch, std::vector<char*>& argv, std::vector<char*>& envp, int keepFd,
+                            pid_t parent)
 {
+    // A test binary killed outright (a runner's time limit) takes its programs with it.
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent)
+        _exit(125);
     if (!launch.workingFolder.empty() && chdir(launch.workingFolder.c_str()) != 0)
         _exit(126);
     if (!launch.outputFile.empty())
@@ -63,7 +70,11 @@ std::vector<std::string> MergedEnvironment(const std::vector<std::string>& varia
 
 RoadProcess::~RoadProcess() { Stop(); }
 
-RoadProcess::RoadProcess(RoadProcess&& other) noexcept : pid(other.pid), exitCode(other.exitCode) { other.pid = -1; }
+RoadProcess::RoadProcess(RoadProcess&& other) noexcept : pid(other.pid), exitCode(other.exitCode), group(other.group)
+{
+    other.pid = -1;
+    other.group = -1;
+}
 
 RoadProcess& RoadProcess::operator=(RoadProcess&& other) noexcept
 {
@@ -72,7 +83,9 @@ RoadProcess& RoadProcess::operator=(RoadProcess&& other) noexcept
         Stop();
         pid = other.pid;
         exitCode = other.exitCode;
+        group = other.group;
         other.pid = -1;
+        other.group = -1;
     }
     return *this;
 }
@@ -81,6 +94,7 @@ bool RoadProcess::Start(const ProgramLaunch& launch, int keepFd)
 {
     if (pid > 0 || access(launch.program.c_str(), X_OK) != 0)
         return false;
+    Stop(); // what an earlier run of this process left in its group
     std::vector<std::string> arguments{launch.program};
     arguments.insert(arguments.end(), launch.arguments.begin(), launch.arguments.end());
     std::vector<std::string> environment = MergedEnvironment(launch.variables);
@@ -92,12 +106,17 @@ bool RoadProcess::Start(const ProgramLaunch& launch, int keepFd)
     for (std::string& entry : environment)
         envp.push_back(entry.data());
     envp.push_back(nullptr);
+    const pid_t parent = getpid();
     const pid_t child = fork();
     if (child < 0)
         return false;
     if (child == 0)
-        ExecChild(launch, argv, envp, keepFd);
+        ExecChild(launch, argv, envp, keepFd, parent);
+    // Set on both sides, so that the group exists before either goes on.
+    setpgid(child, child);
+    NoteRoadGroup(child);
     pid = child;
+    group = child;
     exitCode = -1;
     return true;
 }
@@ -127,14 +146,21 @@ bool RoadProcess::IsRunning() { return WaitForExit(0) == -1 && pid > 0; }
 
 void RoadProcess::Stop(int milliseconds)
 {
-    if (pid <= 0)
-        return;
-    const pid_t group = pid;
-    kill(-group, SIGTERM);
-    if (WaitForExit(milliseconds) == -1)
+    if (pid > 0)
+    {
+        kill(-group, SIGTERM);
+        if (WaitForExit(milliseconds) == -1)
+        {
+            kill(-group, SIGKILL);
+            (void)WaitForExit(5000);
+        }
+    }
+    // What the program started and left behind (its leader may have ended alone).
+    if (group > 0)
     {
         kill(-group, SIGKILL);
-        (void)WaitForExit(5000);
+        ForgetRoadGroup(group);
+        group = -1;
     }
 }
 

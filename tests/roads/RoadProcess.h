@@ -35,7 +35,8 @@ public:
     // runs after `milliseconds`.
     int WaitForExit(int milliseconds);
     bool IsRunning();
-    // SIGTERM, then SIGKILL when it has not ended within `milliseconds`.
+    // SIGTERM, then SIGKILL when it has not ended within `milliseconds`; then
+    // SIGKILL to what is left of its process group.
     void Stop(int milliseconds = 3000);
     pid_t GetPid() const { return pid; }
     int GetExitCode() const { return exitCode; }
@@ -43,6 +44,8 @@ public:
 private:
     pid_t pid = -1;
     int exitCode = -1;
+    // Its process group, ended by Stop even after the program itself has ended.
+    pid_t group = -1;
 };
 
 // Runs a program to its end and gives what it printed on its standard output;

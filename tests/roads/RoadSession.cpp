@@ -1,5 +1,6 @@
 #include "tests/roads/RoadSession.h"
 
+#include "tests/roads/RoadGuard.h"
 #include "tests/roads/RoadScreenshot.h"
 
 #include <chrono>
@@ -81,7 +82,7 @@ bool RoadSession::StartDisplay(int width, int height)
     const bool started = server.Start(launch, pipeFds[1]);
     close(pipeFds[1]);
     std::string number;
-    const bool ready = started && ReadDisplayNumber(pipeFds[0], 20000, number);
+    const bool ready = started && ReadDisplayNumber(pipeFds[0], RoadWait(20000), number);
     close(pipeFds[0]);
     if (!ready)
     {
@@ -103,14 +104,15 @@ bool RoadSession::StartWindowManager()
     }
     // The manager is in place once it has made its check window.
     std::string output;
-    for (int i = 0; i < 100; ++i)
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(RoadWait(10000));
+    do
     {
         if (XdoTool({"search", "--class", "openbox"}, output) && !WindowIds(output).empty())
             return true;
         if (!windowManager.IsRunning())
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    } while (std::chrono::steady_clock::now() < end);
     error = "openbox did not start (see openbox.log)";
     return false;
 }
@@ -132,6 +134,7 @@ bool RoadSession::XdoTool(const std::vector<std::string>& arguments, std::string
 
 unsigned long RoadSession::FindWindow(const std::string& titlePattern, int milliseconds) const
 {
+    milliseconds = RoadWait(milliseconds);
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     std::string output;
     do
@@ -143,11 +146,13 @@ unsigned long RoadSession::FindWindow(const std::string& titlePattern, int milli
             return ids.front();
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     } while (std::chrono::steady_clock::now() < end);
+    NoteUnmetWait("a window titled /" + titlePattern + "/", milliseconds);
     return 0;
 }
 
 bool RoadSession::WaitWindowGone(const std::string& titlePattern, int milliseconds) const
 {
+    milliseconds = RoadWait(milliseconds);
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     std::string output;
     do
@@ -157,6 +162,7 @@ bool RoadSession::WaitWindowGone(const std::string& titlePattern, int millisecon
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     } while (std::chrono::steady_clock::now() < end);
+    NoteUnmetWait("the window titled /" + titlePattern + "/ to close", milliseconds);
     return false;
 }
 

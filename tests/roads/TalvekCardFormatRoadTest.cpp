@@ -57,6 +57,13 @@ std::vector<int> NoteCounts(const std::string& questionnaire)
 
 class TalvekCardFormatRoad : public TalvekRoad
 {
+protected:
+    // The clicks are placed on the standard style's title buttons.
+    void SetUp() override
+    {
+        TalvekRoad::SetUp();
+        UseStandardStyles();
+    }
 };
 
 } // namespace
@@ -88,11 +95,11 @@ TEST_P(TalvekCardFormatRoad, AConditionalFormatFillsTheCountsAboveItsBound)
     // The view has a button of that variable already: inserted all the same ("Oui").
     ASSERT_TRUE(session->Keys("Return"));
     ASSERT_TRUE(session->WaitWindowGone("^Ins.*rer un tableau .* plat$"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    RoadPause(800);
 
     ASSERT_TRUE(DoubleClickAt(NewCardX, NewCardY));
     ASSERT_NE(session->FindWindow("^Propri.*t.*s des variables$"), 0u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    RoadPause(800);
     ASSERT_TRUE(ClickAndWait(FlatTableBoxX, FlatTableBoxY));
     ASSERT_TRUE(ClickAndWait(TableTabX, TableTabY, 600));
     Shoot("table-page");
@@ -112,7 +119,7 @@ TEST_P(TalvekCardFormatRoad, AConditionalFormatFillsTheCountsAboveItsBound)
     long filled = 0;
     for (int wait = 0; wait < 50 && filled == 0; ++wait)
     {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        RoadPause(100);
         filled = CountScreenPixels(session->GetDisplayName(), CountLeft, FirstRowY - RowHeight / 2, CountRight - CountLeft,
                                    RowHeight * static_cast<int>(counts.size()), RuleFill);
     }

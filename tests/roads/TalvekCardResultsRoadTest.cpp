@@ -76,6 +76,8 @@ protected:
     void SetUp() override
     {
         TalvekRoad::SetUp();
+        // The clicks are placed on the standard style's title buttons.
+        UseStandardStyles();
         std::filesystem::remove(root + "/report.txt");
         const std::string data = root + "/program/Fichiers";
         std::filesystem::remove_all(data);
@@ -114,7 +116,7 @@ TEST_P(TalvekCardResultsRoad, TheNumericalResultsOfAGroupMapAreSavedAsTheEngineR
     Shoot("group");
     ASSERT_TRUE(DoubleClickAt(GroupCardX, GroupCardY));
     ASSERT_NE(session->FindWindow("^Propri.*t.*s des groupes$"), 0u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    RoadPause(800);
     ASSERT_TRUE(ClickAndWait(GraphicTabX, GraphicTabY, 800));
     ASSERT_TRUE(ClickAndWait(ModelButtonX, ModelButtonY, 800));
     Shoot("models");
@@ -136,7 +138,7 @@ TEST_P(TalvekCardResultsRoad, TheNumericalResultsOfAGroupMapAreSavedAsTheEngineR
     ASSERT_TRUE(session->Type(saved));
     ASSERT_TRUE(session->Keys("Return"));
     for (int wait = 0; wait < 50 && !std::filesystem::exists(saved); ++wait)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        RoadPause(100);
     ASSERT_TRUE(session->WaitWindowGone("^Exporter$"));
     Shoot("saved");
     ASSERT_TRUE(std::filesystem::exists(saved));

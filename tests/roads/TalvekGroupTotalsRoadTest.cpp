@@ -43,13 +43,20 @@ std::string SavedGroupTotals(const std::string& study)
 class TalvekGroupTotalsRoad : public TalvekRoad
 {
 protected:
+    // The clicks are placed on the standard style's title buttons.
+    void SetUp() override
+    {
+        TalvekRoad::SetUp();
+        UseStandardStyles();
+    }
+
     [[nodiscard]] bool ControlClickAt(int x, int y)
     {
         std::string output;
         const bool clicked = session->XdoTool({"mousemove", std::to_string(x), std::to_string(y)}, output) &&
                              session->XdoTool({"keydown", "ctrl"}, output) && session->XdoTool({"click", "1"}, output);
         const bool released = session->XdoTool({"keyup", "ctrl"}, output);
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        RoadPause(400);
         return clicked && released;
     }
 
@@ -84,10 +91,10 @@ TEST_P(TalvekGroupTotalsRoad, ColumnTotalsAtTheStartComeFirstAndAreSaved)
     Shoot("three-questions");
     ASSERT_TRUE(ClickAndWait(GroupOkX, GroupOkY, 1000));
     ASSERT_TRUE(session->WaitWindowGone("^Ins.*rer une analyse / groupe$"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    RoadPause(800);
     ASSERT_TRUE(DoubleClickAt(CardX, CardY));
     ASSERT_NE(session->FindWindow("^Propri.*t.*s des groupes$"), 0u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    RoadPause(800);
     ASSERT_TRUE(ClickAndWait(TableBoxX, TableBoxY));
     ASSERT_TRUE(ClickAndWait(TableTabX, TableTabY, 600));
     ASSERT_TRUE(ClickAndWait(TotalsBoxX, TotalsBoxY));
@@ -96,7 +103,7 @@ TEST_P(TalvekGroupTotalsRoad, ColumnTotalsAtTheStartComeFirstAndAreSaved)
     ASSERT_TRUE(ClickAndWait(TotalsKindX, SecondEntryY, 600));
     ASSERT_TRUE(ClickAndWait(SheetOkX, SheetOkY, 1000));
     ASSERT_TRUE(session->WaitWindowGone("^Propri.*t.*s des groupes$"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    RoadPause(1500);
     Shoot("totals-at-end");
     // The region block: its four categories, then its total row.
     const long firstAtEnd = RowPixels(0);
@@ -107,14 +114,14 @@ TEST_P(TalvekGroupTotalsRoad, ColumnTotalsAtTheStartComeFirstAndAreSaved)
     // Again, "Au début" (after "A la fin").
     ASSERT_TRUE(DoubleClickAt(CardTitleX, CardTitleY));
     ASSERT_NE(session->FindWindow("^Propri.*t.*s des groupes$"), 0u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    RoadPause(800);
     ASSERT_TRUE(ClickAndWait(TableTabX, TableTabY, 600));
     ASSERT_TRUE(ClickAndWait(TotalsPlaceX, TotalsBoxY, 600));
     ASSERT_TRUE(ClickAndWait(TotalsPlaceX, SecondEntryY, 600));
     Shoot("table-page");
     ASSERT_TRUE(ClickAndWait(SheetOkX, SheetOkY, 1000));
     ASSERT_TRUE(session->WaitWindowGone("^Propri.*t.*s des groupes$"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    RoadPause(1500);
     // The same total row, now above the categories.
     EXPECT_EQ(RowPixels(0), totalAtEnd);
     EXPECT_EQ(RowPixels(1), firstAtEnd);

@@ -94,7 +94,7 @@ protected:
         Box red = FindColour(session->GetDisplayName(), Red);
         for (int wait = 0; wait < 50 && red.Width() < 50; ++wait)
         {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            RoadPause(100);
             red = FindColour(session->GetDisplayName(), Red);
         }
         return red;
@@ -121,10 +121,34 @@ TEST_P(TalvekPictureRotationRoad, AQuarterTurnIsSavedAndShowsAgainWhenReopened)
     ASSERT_NE(frame, 0u);
     ASSERT_TRUE(ClickAndWait(InsertMenuX, InsertMenuY, 600));
     ASSERT_TRUE(ClickAndWait(PictureItemX, PictureItemY, 1000));
-    ASSERT_NE(session->FindWindow("^Image\\.\\.\\.$"), 0u);
+    // The study's picture chooser first; "Autre..." (its lower left button)
+    // asks for a file of the user's own.
+    const unsigned long chooser = session->FindWindow("lectionner une illustration$");
+    ASSERT_NE(chooser, 0u);
+    WindowBox box;
+    ASSERT_TRUE(session->GetWindowBox(chooser, box));
+    RoadPause(600);
+    ASSERT_TRUE(session->ClickAt(box.x + 51, box.y + box.height - 24));
+    ASSERT_NE(session->FindWindow("^Ouvrir une illustration$"), 0u);
     ASSERT_TRUE(session->Type("image.png"));
     ASSERT_TRUE(session->Keys("Return"));
-    ASSERT_TRUE(session->WaitWindowGone("^Image\\.\\.\\.$"));
+    // A picture outside the study's picture folder: keep it where it is ("Non").
+    // The question box is the newest window titled with the program's name.
+    ASSERT_NE(session->FindWindow("^talvek$"), 0u);
+    RoadPause(600);
+    std::string found;
+    (void)session->XdoTool({"search", "--onlyvisible", "--name", "^talvek$"}, found);
+    std::istringstream ids(found);
+    unsigned long copy = 0;
+    for (unsigned long id = 0; ids >> id;)
+        copy = id;
+    ASSERT_NE(copy, 0u);
+    WindowBox question;
+    ASSERT_TRUE(session->GetWindowBox(copy, question));
+    RoadPause(600);
+    ASSERT_TRUE(session->ClickAt(question.x + question.width * 213 / 350, question.y + question.height - 23));
+    ASSERT_TRUE(session->WaitWindowGone("^Ouvrir une illustration$"));
+    ASSERT_TRUE(session->WaitWindowGone("lectionner une illustration$"));
     Shoot("picture");
 
     // As the file holds it: the blue half right of the red one.
@@ -135,13 +159,13 @@ TEST_P(TalvekPictureRotationRoad, AQuarterTurnIsSavedAndShowsAgainWhenReopened)
     ASSERT_TRUE(ClickAndWait((flat.left + flat.right) / 2 + FormatItemDX, (flat.top + flat.bottom) / 2 + FormatItemDY,
                              1000));
     ASSERT_NE(session->FindWindow("^Propri.*t.*s des objets multim.*dia$"), 0u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    RoadPause(600);
     ASSERT_TRUE(ClickAndWait(RotationArrowX, RotationArrowY, 800));
     ASSERT_TRUE(ClickAndWait(QuarterTurnX, QuarterTurnY, 600));
     Shoot("rotation");
     ASSERT_TRUE(ClickAndWait(SheetOkX, SheetOkY, 1000));
     ASSERT_TRUE(session->WaitWindowGone("^Propri.*t.*s des objets multim.*dia$"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    RoadPause(800);
     Shoot("turned");
 
     // Turned: the blue half under the red one, nothing of it beside.
@@ -153,7 +177,7 @@ TEST_P(TalvekPictureRotationRoad, AQuarterTurnIsSavedAndShowsAgainWhenReopened)
 
     QuitByFileMenu(frame);
     // The form changed: "Oui" saves the study.
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    RoadPause(800);
     ASSERT_TRUE(talvek.IsRunning()) << "quit without asking";
     ASSERT_TRUE(session->Keys("Return"));
     ExpectCleanExit();

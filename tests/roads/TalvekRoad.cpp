@@ -1,5 +1,8 @@
 #include "tests/roads/TalvekRoad.h"
 
+#include "survey/files/DBase.h"
+#include "tests/roads/RoadGuard.h"
+
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -17,6 +20,75 @@ void TalvekRoad::SetUp()
 
 void TalvekRoad::TearDown() { EndRoad(talvek); }
 
+unsigned long TalvekRoad::OpenEntryForm()
+{
+    // "Saisir" in the study window.
+    constexpr int EnterX = 136, EnterY = 165;
+    if (!StartTalvek({"enquete.hyp"}))
+    {
+        ADD_FAILURE() << "talvek not started";
+        return 0;
+    }
+    const unsigned long study = WaitForStudyWindow();
+    if (study == 0 || !ClickIn(study, EnterX, EnterY))
+    {
+        ADD_FAILURE() << "no study window; " << ReadWholeFile(root + "/talvek.log");
+        return 0;
+    }
+    DismissTips();
+    const unsigned long entry = session->FindWindow("^Saisie");
+    if (entry == 0)
+        ADD_FAILURE() << "no entry form";
+    // Mapped is not yet ready: its page answers once the dialog runs its loop.
+    RoadPause(1200);
+    return entry;
+}
+
+void TalvekRoad::QuitAfterEntry()
+{
+    // A point of the forms stage's work area above the page; "Définir les
+    // formulaires" in the study window.
+    constexpr int WorkAreaX = 700, WorkAreaY = 100, DefineFormsX = 136, DefineFormsY = 135;
+    unsigned long frame = session->FindWindow("^talvek");
+    ASSERT_NE(frame, 0u);
+    ASSERT_TRUE(ClickIn(frame, WorkAreaX, WorkAreaY));
+    ASSERT_TRUE(session->Keys("F3"));
+    const unsigned long again = WaitForStudyWindow();
+    ASSERT_NE(again, 0u) << "no study window after F3";
+    Shoot("study-window-again");
+    ASSERT_TRUE(ClickIn(again, DefineFormsX, DefineFormsY));
+    ASSERT_TRUE(session->WaitWindowGone("^Etude$"));
+    frame = session->FindWindow("^talvek");
+    ASSERT_NE(frame, 0u);
+    QuitByFileMenu(frame);
+    // The new observation changed the sheets' results: the study asks to be
+    // saved, and "Non" (Tab, then Enter) leaves its file as it was.
+    Shoot("save-question");
+    ASSERT_TRUE(talvek.IsRunning()) << "quit without asking";
+    ASSERT_TRUE(session->Keys("Tab"));
+    ASSERT_TRUE(session->Keys("Return"));
+}
+
+int TalvekRoad::OpenWithTheAddedObservation(DBase& survey)
+{
+    EXPECT_EQ(DescribeChanges(before, ReadFolder(studyFolder)), "enquete.ouv changed; enquete.rep changed; ");
+    DBase sample(File(SUITE_SOURCE_DIR "/data/samples/enquete.que"), "enquete");
+    if (!survey.Open(0, false, nullptr) || !sample.Open(0, false, nullptr) ||
+        survey.GetRecordCount() != sample.GetRecordCount() + 1)
+    {
+        ADD_FAILURE() << "not one observation more than the sample";
+        return -1;
+    }
+    return survey.GetRecordCount() - 1;
+}
+
+void TalvekRoad::UseStandardStyles()
+{
+    const std::string styles = root + "/home/standard.hys";
+    std::ofstream(styles, std::ios::binary) << "Version=6.1.0.0\r\n";
+    std::ofstream(root + "/home/config/Quorin/talvek.ini", std::ios::app) << "[Fichiers]\nStyles=" << styles << "\n";
+}
+
 bool TalvekRoad::StartTalvek(const std::vector<std::string>& arguments)
 {
     return Launch(talvek, TALVEK_PROGRAM, arguments, "talvek.log", variables);
@@ -26,27 +98,27 @@ unsigned long TalvekRoad::WaitForStudyWindow()
 {
     const unsigned long window = session->FindWindow("^Etude", 30000);
     // Mapped is not yet ready: its buttons answer once the dialog runs its loop.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    RoadPause(1000);
     return window;
 }
 
 void TalvekRoad::ExpectCleanExit(int milliseconds)
 {
-    EXPECT_EQ(talvek.WaitForExit(milliseconds), 0) << ReadWholeFile(root + "/talvek.log");
+    EXPECT_EQ(talvek.WaitForExit(RoadWait(milliseconds)), 0) << "talvek's exit; " << ReadWholeFile(root + "/talvek.log");
     EXPECT_FALSE(std::filesystem::exists(studyFolder + "/enquete.lck"));
 }
 
 void TalvekRoad::Shoot(const std::string& step)
 {
     // A window just mapped paints at the program's next pass.
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    RoadPause(800);
     EXPECT_TRUE(session->Screenshot(CurrentTestName() + "." + step)) << step;
 }
 
 bool TalvekRoad::ClickIn(unsigned long window, int x, int y)
 {
     const bool clicked = session->ClickInWindow(window, x, y);
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    RoadPause(150);
     return clicked;
 }
 
@@ -54,7 +126,9 @@ void TalvekRoad::QuitByFileMenu(unsigned long frame)
 {
     // "Fichier" on the menu bar, then its last item "Quitter".
     constexpr int FileMenuX = 30, FileMenuY = 31;
-    constexpr int QuitItemX = 46, QuitItemY = 167;
+    // Its items are 20 pixels high, its separators 7: exports, printing
+    // and the recent studies come before "Quitter".
+    constexpr int QuitItemX = 46, QuitItemY = 341;
     ASSERT_TRUE(ClickIn(frame, FileMenuX, FileMenuY));
     Shoot("file-menu");
     ASSERT_TRUE(ClickIn(frame, QuitItemX, QuitItemY));
@@ -68,7 +142,19 @@ unsigned long TalvekRoad::OpenFormsStage()
         return 0;
     const unsigned long study = WaitForStudyWindow();
     EXPECT_NE(study, 0u) << ReadWholeFile(root + "/talvek.log");
-    if (study == 0 || !ClickIn(study, DefineFormsX, DefineFormsY) || !session->WaitWindowGone("^Etude$"))
+    if (study == 0)
+        return 0;
+    // Under load a click on a dialog that has only just started its loop is lost: it is given again.
+    bool gone = false;
+    for (int attempt = 0; attempt < 3 && !gone; ++attempt)
+    {
+        // No window to click: the earlier click was taken late.
+        if (!ClickIn(study, DefineFormsX, DefineFormsY))
+            gone = session->WaitWindowGone("^Etude$", 5000);
+        else
+            gone = session->WaitWindowGone("^Etude$", attempt < 2 ? 5000 : 10000);
+    }
+    if (!gone)
         return 0;
     DismissTips();
     return session->FindWindow("^talvek");
@@ -87,7 +173,7 @@ void TalvekRoad::DismissTips()
 bool TalvekRoad::ClickAndWait(int x, int y, int milliseconds, int button)
 {
     const bool clicked = session->ClickAt(x, y, button);
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    RoadPause(milliseconds);
     return clicked;
 }
 
@@ -115,7 +201,7 @@ unsigned long TalvekRoad::EnterViews(unsigned long study)
         ADD_FAILURE() << "no results window; " << ReadWholeFile(root + "/talvek.log");
         return 0;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    RoadPause(800);
     if (!ClickAndWait(LeaveResultsX, LeaveResultsY, 1000) || !session->WaitWindowGone("^Visualisation$"))
     {
         ADD_FAILURE() << "the results window does not lead to the views";
@@ -146,7 +232,7 @@ unsigned long TalvekRoad::OpenViewsStage()
 void TalvekRoad::QuitViewsAnswering(bool save)
 {
     // "Fichier" and its "Quitter" in the views' frame.
-    constexpr int FileMenuX = 30, FileMenuY = 31, QuitItemX = 46, QuitItemY = 213;
+    constexpr int FileMenuX = 30, FileMenuY = 31, QuitItemX = 46, QuitItemY = 420;
     ASSERT_TRUE(ClickAndWait(FileMenuX, FileMenuY, 600));
     ASSERT_TRUE(ClickAndWait(QuitItemX, QuitItemY, 800));
     Shoot("save-question");

@@ -6,6 +6,8 @@
 
 #include <string>
 
+class DBase;
+
 namespace roads
 {
 
@@ -50,6 +52,22 @@ protected:
 
     const std::string& studyFolder = sampleFolder;
     RoadProcess talvek;
+    // talvek on the sample study, "Saisir" clicked in its study window: the
+    // entry form ("Saisie") once it answers, 0 with a failure when it never shows.
+    unsigned long OpenEntryForm();
+    // After an entry form closed on the forms stage: the study window again
+    // (F3), the forms stage, "Fichier > Quitter", and the save question the
+    // new observation raises answered "Non"; the program then ends.
+    void QuitAfterEntry();
+    // After QuitAfterEntry, the study's survey opened: the run left it one
+    // observation more than the sample, whose index is returned (-1 with a
+    // failure otherwise); no other file than the answers files changed.
+    int OpenWithTheAddedObservation(DBase& survey);
+    // A style sheets file of the road's own with the standard styles only: the
+    // views' cards are then the title buttons that the roads click on, not
+    // the tables and charts of the program's dashboard style.
+    void UseStandardStyles();
+
     // More variables for the program ("NAME=value").
     std::vector<std::string> variables;
 };

@@ -1,5 +1,7 @@
 #include "tests/roads/TalvekRoad.h"
 
+#include "tests/roads/RoadScreenshot.h"
+
 #include <filesystem>
 
 namespace roads
@@ -10,6 +12,21 @@ namespace
 // Where the study window's own buttons lie in it (the window's template at
 // the suite's dialog font).
 constexpr int StudyQuitX = 387, StudyQuitY = 336;
+// The lower part of the forms list, below its one line (the sample's form
+// "Questionnaire"), and the list's own colour.
+constexpr int FormsListLowerX = 300, FormsListLowerY = 180, FormsListLowerWidth = 180, FormsListLowerHeight = 50;
+constexpr unsigned long FormsListColour = 0xEFF3FF;
+
+// The share of the forms list's lower part that shows the list's colour.
+double FormsListShare(const RoadSession& session, unsigned long window)
+{
+    WindowBox box;
+    if (!session.GetWindowBox(window, box))
+        return -1;
+    const int pixels = CountScreenPixels(session.GetDisplayName(), box.x + FormsListLowerX, box.y + FormsListLowerY,
+                                         FormsListLowerWidth, FormsListLowerHeight, FormsListColour);
+    return static_cast<double>(pixels) / (FormsListLowerWidth * FormsListLowerHeight);
+}
 
 } // namespace
 
@@ -31,6 +48,9 @@ TEST_P(TalvekRoad, TheStudyOnTheCommandLineShowsTheStudyWindow)
         const unsigned long window = WaitForStudyWindow();
         ASSERT_NE(window, 0u) << "no study window; " << ReadWholeFile(root + "/talvek.log");
         Shoot(std::string("study-window-") + start.label);
+        // The forms list is one box of its colour: its line reads as a line
+        // of the list, not as a heading over an empty box.
+        EXPECT_GT(FormsListShare(*session, window), 0.95);
         ASSERT_TRUE(ClickIn(window, StudyQuitX, StudyQuitY));
         ExpectCleanExit();
         EXPECT_EQ(DescribeChanges(before, ReadFolder(studyFolder)), "");
@@ -42,10 +62,16 @@ INSTANTIATE_TEST_SUITE_P(Talvek, TalvekRoad, ::testing::Bool(), RoadName);
 // The usage needs no display: it is printed and the program ends at once.
 TEST(TalvekUsage, HelpPrintsTheCommandLineWithoutADisplay)
 {
-    std::string output;
-    ASSERT_TRUE(RunAndRead(ProgramLaunch{TALVEK_PROGRAM, {"--help"}, "", {"DISPLAY="}, ""}, output));
-    EXPECT_NE(output.find("Usage : talvek"), std::string::npos) << output;
-    EXPECT_NE(output.find("-stadeN"), std::string::npos) << output;
+    // "-h" as well as "--help": the real program prints the usage and ends
+    // (it does not start without a display).
+    for (const char* asked : {"--help", "-h"})
+    {
+        SCOPED_TRACE(asked);
+        std::string output;
+        ASSERT_TRUE(RunAndRead(ProgramLaunch{TALVEK_PROGRAM, {asked}, "", {"DISPLAY="}, ""}, output));
+        EXPECT_NE(output.find("Usage : talvek"), std::string::npos) << output;
+        EXPECT_NE(output.find("-stadeN"), std::string::npos) << output;
+    }
 }
 
 } // namespace roads

@@ -41,6 +41,13 @@ std::string SavedLegendFont(const std::string& study)
 class TalvekTextBoxFaceRoad : public TalvekRoad
 {
 protected:
+    // The clicks are placed on the standard style's title buttons.
+    void SetUp() override
+    {
+        TalvekRoad::SetUp();
+        UseStandardStyles();
+    }
+
     // The text box's properties through its context menu.
     [[nodiscard]] bool OpenBoxSheet()
     {
@@ -73,7 +80,7 @@ TEST_P(TalvekTextBoxFaceRoad, TheNewFaceIsSavedAndTheSheetReopensOnItsTab)
     // A first sheet opens on "Contenu"; a text box left without text would
     // be removed when its sheet closes.
     ASSERT_TRUE(OpenBoxSheet());
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    RoadPause(600);
     EXPECT_GT(WhiteInBand(), BandWidth * BandHeight / 2);
     ASSERT_TRUE(ClickAndWait(ContentTabX, TabsY, 600));
     ASSERT_TRUE(ClickAndWait(LabelX, LabelY));
@@ -89,7 +96,7 @@ TEST_P(TalvekTextBoxFaceRoad, TheNewFaceIsSavedAndTheSheetReopensOnItsTab)
 
     // Again: the sheet opens on "Affichage", where it was left.
     ASSERT_TRUE(OpenBoxSheet());
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    RoadPause(600);
     Shoot("reopened");
     EXPECT_EQ(WhiteInBand(), 0);
     ASSERT_TRUE(ClickAndWait(SheetCancelX, SheetButtonsY, 1000));

@@ -22,6 +22,8 @@ protected:
     void SetUp() override
     {
         TalvekRoad::SetUp();
+        // The clicks are placed on the standard style's title buttons.
+        UseStandardStyles();
         // The desktop's opener is a stub that records what it was given.
         const std::string openerPath = InstallOpenerStub();
         ASSERT_FALSE(openerPath.empty());
@@ -32,7 +34,7 @@ protected:
     bool WaitForOpener()
     {
         for (int wait = 0; wait < 50 && ReadWholeFile(root + "/opened.txt").empty(); ++wait)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            RoadPause(100);
         return !ReadWholeFile(root + "/opened.txt").empty();
     }
 };
@@ -69,7 +71,7 @@ TEST_P(TalvekValueListRoad, TheStructuredListShowsInTheViewerAndOpensInTheBrowse
     {
         shaded = CountScreenPixels(session->GetDisplayName(), ViewerX, ViewerY, ViewerWidth, ViewerHeight, ShadedRow);
         if (shaded <= 500)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            RoadPause(100);
     }
     EXPECT_GT(shaded, 500);
     EXPECT_TRUE(ChildrenOf(talvek.GetPid()).empty());
@@ -120,7 +122,7 @@ TEST_P(TalvekValueListRoad, TheListOfAGroupCardShowsInTheViewerAndOpensInTheBrow
     ASSERT_TRUE(ClickAndWait(GroupItemX, GroupItemY, 1000));
     Shoot("group");
     ASSERT_TRUE(session->ClickAt(GroupCardX, GroupCardY, 3));
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    RoadPause(600);
     Shoot("context-menu");
     ASSERT_TRUE(ClickAndWait(ValueListItemX, ValueListItemY, 1000));
     ASSERT_NE(session->FindWindow("^Texte de la liste"), 0u);
@@ -133,7 +135,7 @@ TEST_P(TalvekValueListRoad, TheListOfAGroupCardShowsInTheViewerAndOpensInTheBrow
     {
         shaded = CountScreenPixels(session->GetDisplayName(), ViewerX, ViewerY, ViewerWidth, ViewerHeight, ShadedRow);
         if (shaded <= 500)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            RoadPause(100);
     }
     Shoot("list");
     EXPECT_GT(shaded, 500);

@@ -119,19 +119,27 @@ TEST_F(SheetEditingTest, ScalingMovesTowardsTheCentre)
     struct Case
     {
         double factor;
-        int aLeft;
-        int bLeft;
+        int width;
+        int height;
+        platform::Point a;
+        platform::Point b;
     };
-    const Case cases[] = {{0.5, 155, 255}, {1.0, 100, 300}};
+    // Corners at 100 and 300: the centre is 210 along a size of 20 and 200 along a
+    // size of 0, since lines and points have no area but do have positions.
+    const Case cases[] = {
+        {0.5, 20, 20, {155, 155}, {255, 255}}, {1.0, 20, 20, {100, 100}, {300, 300}},
+        {0.5, 0, 20, {150, 155}, {250, 255}},  {2.0, 20, 0, {-10, 0}, {390, 400}},
+        {0.5, 0, 0, {150, 150}, {250, 250}},
+    };
     for (const Case& c : cases)
     {
-        PageObject* a = Add(KindShape, {100, 100, 120, 120});
-        PageObject* b = Add(KindShape, {300, 300, 320, 320});
+        PageObject* a = Add(KindShape, {100, 100, 100 + c.width, 100 + c.height});
+        PageObject* b = Add(KindShape, {300, 300, 300 + c.width, 300 + c.height});
         a->selected = b->selected = 1;
-        // The union is 100..320: its centre is 210.
-        studySheet.ScalePositions(c.factor, true);
-        EXPECT_EQ(a->rect, (platform::Rect{c.aLeft, c.aLeft, c.aLeft + 20, c.aLeft + 20})) << c.factor;
-        EXPECT_EQ(b->rect, (platform::Rect{c.bLeft, c.bLeft, c.bLeft + 20, c.bLeft + 20})) << c.factor;
+        studySheet.ScalePositions(c.factor, true, false);
+        const auto at = [&](platform::Point p) { return platform::Rect{p.x, p.y, p.x + c.width, p.y + c.height}; };
+        EXPECT_EQ(a->rect, at(c.a)) << c.factor << " " << c.width << "x" << c.height;
+        EXPECT_EQ(b->rect, at(c.b)) << c.factor << " " << c.width << "x" << c.height;
         studySheet.RemoveObject(a);
         studySheet.RemoveObject(b);
     }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace
@@ -257,6 +259,48 @@ TEST_F(QuestionTest, FindRecordWithValueIgnoresCaseAndAccents)
     EXPECT_EQ(t->FindRecordWithValue("ETE", 1), 2);
     EXPECT_EQ(t->FindRecordWithValue("", -1), -1);
     EXPECT_EQ(t->FindRecordWithValue("x", -1), -1);
+}
+
+// The lookup answers what a scan of every observation answers, through the
+// changes it follows itself and those after which it starts again.
+TEST_F(QuestionTest, FindRecordWithValueFollowsEveryChange)
+{
+    Question* t = AddQuestion(survey, TypeCode, "K");
+    const auto scan = [&](const String& text, int except) {
+        for (int o = 0; o < survey.GetRecordCount(); ++o)
+            if (o != except && !text.IsEmpty() &&
+                t->GetValueText(o, -1).FromUTF8().Compare(text.FromUTF8(), false) == 0)
+                return o;
+        return -1;
+    };
+    const char* probes[] = {"AB12-CD34", "ab12-cd34", "Zz", "ete", "none", "X"};
+    const struct Step
+    {
+        const char* name;
+        std::function<void()> change;
+    } steps[] = {
+        {"first values", [&] { t->SetValueText(0, "AB12-CD34", -1); t->SetValueText(2, "Zz", -1); }},
+        {"appended", [&] { survey.InsertRecord(survey.GetRecordCount()); }},
+        {"stored on the new one", [&] { t->SetValueText(survey.GetRecordCount() - 1, "ab12-cd34", -1); }},
+        {"replaced", [&] { t->SetValueText(0, Literal("Été"), -1); }},
+        {"cleared", [&] { t->ClearValue(2); }},
+        {"last removed", [&] { survey.DeleteRecord(survey.GetRecordCount() - 1); }},
+        {"inserted in the middle", [&] { survey.InsertRecord(1); t->SetValueText(1, "X", -1); }},
+        {"middle removed", [&] { survey.DeleteRecord(0); }},
+        {"from a record text", [&] { survey.SetRecordFromText(2, survey.GetRecordText(0)); }},
+        {"generated", [&] { t->GenerateKey(3, 7); }},
+        {"counted anew", [&] { survey.SetRecordCount(2); }},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.name);
+        step.change();
+        for (const char* probe : probes)
+            for (int except : {-1, 0, 1})
+                EXPECT_EQ(t->FindRecordWithValue(probe, except), scan(probe, except)) << probe << " " << except;
+        const String generated = t->GetValueText(std::min(3, survey.GetRecordCount() - 1), -1);
+        EXPECT_EQ(t->FindRecordWithValue(generated, -1), scan(generated, -1));
+    }
 }
 
 TEST(SplitDistinctTokens, KeepsTheLastOfEqualTokens)

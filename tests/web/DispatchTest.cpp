@@ -722,8 +722,9 @@ TEST(RequestFromText, ParameterReaders)
 namespace
 {
 
-// The one lockout rule, per address and per account, with a delay that doubles.
-TEST(LoginThrottleRule, AddressesAndAccountsAreLockedOutForGrowingDelays)
+// The one lockout rule: addresses locked out for a delay that doubles,
+// accounts slowed but never locked for an address that has not failed.
+TEST(LoginThrottleRule, AddressesAreLockedOutAndAccountsSlowedForGrowingDelays)
 {
     LoginThrottle throttle;
     std::int64_t now = 1000;
@@ -731,36 +732,45 @@ TEST(LoginThrottleRule, AddressesAndAccountsAreLockedOutForGrowingDelays)
         throttle.RecordFailure("10.0.0.1", "alice", now);
     EXPECT_FALSE(throttle.IsBlocked("10.0.0.1", "alice", now));
     throttle.RecordFailure("10.0.0.2", "ALICE", now);
-    // The fifth failure of the account, from another address, locks the account out.
-    EXPECT_TRUE(throttle.IsBlocked("10.0.0.3", "alice", now));
-    EXPECT_FALSE(throttle.IsBlocked("10.0.0.3", "bob", now));
+    // The fifth failure of the account, from another address: an address
+    // that never failed is still checked, at once and every time.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(throttle.IsBlocked("10.0.0.3", "alice", now));
     EXPECT_FALSE(throttle.IsBlocked("10.0.0.2", now));
-    EXPECT_TRUE(throttle.IsBlocked("10.0.0.3", "alice", now + LoginThrottle::BlockMs - 1));
-    EXPECT_FALSE(throttle.IsBlocked("10.0.0.3", "alice", now + LoginThrottle::BlockMs));
+    EXPECT_FALSE(throttle.IsBlocked("10.0.0.3", "bob", now));
+    // From the addresses that failed, the account's checks are spaced.
+    EXPECT_FALSE(throttle.IsBlocked("10.0.0.1", "alice", now));
+    EXPECT_TRUE(throttle.IsBlocked("10.0.0.2", "alice", now + LoginThrottle::SpacingMs - 1));
+    EXPECT_FALSE(throttle.IsBlocked("10.0.0.2", "alice", now + LoginThrottle::SpacingMs));
+    EXPECT_FALSE(throttle.IsBlocked("10.0.0.1", "bob", now + LoginThrottle::SpacingMs)) << "other accounts as before";
+    // The account's slowing ends with its lockout time.
+    EXPECT_FALSE(throttle.IsBlocked("10.0.0.1", "alice", now + LoginThrottle::BlockMs));
+    EXPECT_FALSE(throttle.IsBlocked("10.0.0.1", "alice", now + LoginThrottle::BlockMs));
 
-    // Each lockout that follows lasts twice as long as the one before.
+    // An address's fifth failure locks it out for every account; each lockout
+    // that follows lasts twice as long as the one before.
     std::int64_t delay = LoginThrottle::BlockMs;
     for (int round = 0; round < 8; ++round)
     {
         SCOPED_TRACE(round);
         now += delay;
-        delay = std::min(delay * 2, LoginThrottle::MaxBlockMs);
+        delay = round == 0 ? delay : std::min(delay * 2, LoginThrottle::MaxBlockMs);
         for (int i = 0; i < LoginThrottle::MaxFailures; ++i)
             throttle.RecordFailure("10.0.0.9", "alice", now);
-        EXPECT_TRUE(throttle.IsBlocked("10.0.0.8", "alice", now + delay - 1));
-        EXPECT_FALSE(throttle.IsBlocked("10.0.0.8", "alice", now + delay));
-        EXPECT_TRUE(throttle.IsBlocked("10.0.0.9", now));
+        EXPECT_TRUE(throttle.IsBlocked("10.0.0.9", "bob", now + delay - 1));
+        EXPECT_FALSE(throttle.IsBlocked("10.0.0.9", "bob", now + delay));
+        EXPECT_FALSE(throttle.IsBlocked("10.0.0.8", "alice", now)) << "the account's owner elsewhere";
     }
     // A long quiet time forgets the doubling.
     now += delay + LoginThrottle::ForgetMs;
     for (int i = 0; i < LoginThrottle::MaxFailures; ++i)
         throttle.RecordFailure("10.0.0.9", "alice", now);
-    EXPECT_FALSE(throttle.IsBlocked("10.0.0.8", "alice", now + LoginThrottle::BlockMs));
+    EXPECT_FALSE(throttle.IsBlocked("10.0.0.9", now + LoginThrottle::BlockMs));
 }
 
 } // namespace
 
-TEST_F(Dispatch, WrongUploadPasswordsLockTheAccountAndTheAddressOut)
+TEST_F(Dispatch, WrongUploadPasswordsLockTheAddressOutButNotTheAccountsOwner)
 {
     server.users = {"u", "v"};
     server.passwords = {"p", "q"};
@@ -776,16 +786,18 @@ TEST_F(Dispatch, WrongUploadPasswordsLockTheAccountAndTheAddressOut)
     };
     for (int i = 0; i < LoginThrottle::MaxFailures; ++i)
         EXPECT_EQ(upload("10.0.0.1", "u:wrong" + std::to_string(i) + ":pages", "/u/a.txt"), 401);
-    // The right password is refused now, from the same address or another one.
+    // The right password is refused now from that address; the owner, from
+    // an address that never failed, is not kept out.
     EXPECT_EQ(upload("10.0.0.1", "u:p:pages", "/u/a.txt"), 401);
-    EXPECT_EQ(upload("10.0.0.2", "u:p:pages", "/u/a.txt"), 401);
     EXPECT_FALSE(site.Exists("Pages/u/a.txt"));
+    EXPECT_EQ(upload("10.0.0.2", "u:p:pages", "/u/a.txt"), 200);
+    EXPECT_EQ(site.Read("Pages/u/a.txt"), "data");
     // Another account from another address goes on; from the locked address it does not.
     EXPECT_EQ(upload("10.0.0.2", "v:q:pages", "/v/b.txt"), 200);
     EXPECT_EQ(upload("10.0.0.1", "v:q:pages", "/v/c.txt"), 401);
     // The query protocol hears the same rule: the address is locked out there too.
     EXPECT_TRUE(server.Throttle().IsBlocked("10.0.0.1", clock.milliseconds));
     clock.milliseconds += LoginThrottle::BlockMs;
-    EXPECT_EQ(upload("10.0.0.1", "u:p:pages", "/u/a.txt"), 200);
-    EXPECT_EQ(site.Read("Pages/u/a.txt"), "data");
+    EXPECT_EQ(upload("10.0.0.1", "u:p:pages", "/u/d.txt"), 200);
+    EXPECT_EQ(site.Read("Pages/u/d.txt"), "data");
 }

@@ -43,6 +43,17 @@ bool IconButton::SubclassWithIcon(int controlId, unsigned iconId, HWND parent)
     return true;
 }
 
+bool IconButton::ReplaceWithIcon(int controlId, unsigned iconId, HWND parent)
+{
+    const HWND item = platform::GetDlgItem(parent, controlId);
+    if (item == nullptr)
+        return false;
+    const auto style = static_cast<platform::DWORD>(platform::GetWindowLong(item, platform::GWL_STYLE));
+    (void)platform::SetWindowLong(item, platform::GWL_STYLE,
+                                  static_cast<long>((style & ~platform::BS_TYPEMASK) | platform::BS_OWNERDRAW));
+    return SubclassWithIcon(controlId, iconId, parent);
+}
+
 void IconButton::SetImage(std::shared_ptr<Bitmap> newPicture)
 {
     if (ownsPicture)

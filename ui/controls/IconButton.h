@@ -26,6 +26,9 @@ public:
     [[nodiscard]] bool Attach(int controlId, platform::HWND parent);
     // The same, with the icon resource's 32 x 32 picture, owned by the button.
     [[nodiscard]] bool SubclassWithIcon(int controlId, unsigned iconId, platform::HWND parent);
+    // A plain push button of a template made this picture button: drawn by
+    // its owner from now on, its caption kept for the keyboard and the help.
+    [[nodiscard]] bool ReplaceWithIcon(int controlId, unsigned iconId, platform::HWND parent);
 
     // The picture is the caller's (not owned); null shows none.
     void SetImage(std::shared_ptr<platform::Bitmap> picture);

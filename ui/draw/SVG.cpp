@@ -200,6 +200,11 @@ platform::GraphicsFont SVG::CurrentFont() const
     font.emSize = static_cast<float>(MulDiv(fontSize, fontResolution, 72));
     font.style = fontStyle;
     font.unit = documentUnits ? platform::FontUnit::Document : platform::FontUnit::Point;
+    if (fontWorldDpi > 0 && !documentUnits)
+    {
+        font.emSize = static_cast<float>(fontSize) * static_cast<float>(fontWorldDpi) / 72.0f;
+        font.unit = platform::FontUnit::Pixel;
+    }
     return font;
 }
 

@@ -45,6 +45,10 @@ public:
     // The same with the printer's resolution; null: the screen.
     void SetPageUnit(const platform::DeviceContext* printer, int screenDpi);
     bool IsDocumentPage() const { return documentUnits; }
+    // Fonts sized for a world of `dpi` units per inch, whatever the device's
+    // own resolution: a page laid out in screen pixels and mapped onto a
+    // printer draws its texts at the size it measured them. 0: points of the device.
+    void SetFontWorldResolution(int dpi) { fontWorldDpi = dpi; }
     void SetMapping(int windowX, int windowY, int windowWidth, int windowHeight, int viewportX, int viewportY,
                     int viewportWidth, int viewportHeight);
 
@@ -85,6 +89,7 @@ protected:
     int fontStyle = 0;
     bool documentUnits = false;
     int fontResolution = 72;
+    int fontWorldDpi = 0;
     float globalOpacity = 1;
 
     // Null (and the status set) when there is no graphics to draw on.

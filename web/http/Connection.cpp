@@ -11,9 +11,10 @@
 #include <sys/uio.h>
 
 Connection::Connection(HTTPServer& owner, int socketFd, const std::string& peerAddress)
-    : server(owner), socket(socketFd), home(&owner.LaneForNewConnection()), exchange(owner, this)
+    : server(owner), socket(socketFd), home(&owner.LaneForNewConnection()), peer(peerAddress),
+      exchange(std::make_unique<HTTPRequest>(owner, this))
 {
-    exchange.clientAddress = peerAddress;
+    exchange->clientAddress = peerAddress;
     receiveStart = lastReceive = owner.Clock().Milliseconds();
 }
 
@@ -67,19 +68,26 @@ void Connection::Feed(std::string_view chunk)
     if (!receiving)
         return;
     lastReceive = server.Clock().Milliseconds();
-    if (exchange.AddReceived(chunk))
+    if (exchange->AddReceived(chunk))
         HandOver();
 }
 
 void Connection::HandOver()
 {
     receiving = false;
+    // Served here, the reply is armed by this reactor's pass that follows,
+    // before any wait: the interests may stay as they are until then.
+    const bool here = server.ServesStaticOnReactors() && (exchange->method == "GET" || exchange->method == "HEAD");
+    if (here)
+    {
+        server.ExamineOnReactor(*exchange);
+        if (exchange->done)
+            return;
+    }
     // Only the peer's end matters now; the reply is sent when the exchange is done.
-    (void)Events().SetInterest(socket, platform::InterestHangUp);
-    // Served here, the reply is armed by this reactor's pass that follows.
-    if (server.ServesStaticOnReactors() && (exchange.method == "GET" || exchange.method == "HEAD"))
-        return server.ExamineOnReactor(exchange);
-    server.Enqueue(exchange, HTTPRequest::QueueExamine);
+    (void)Watch(platform::InterestHangUp);
+    if (!here)
+        server.Enqueue(*exchange, HTTPRequest::QueueExamine);
 }
 
 void Connection::OnReadable()
@@ -118,7 +126,7 @@ void Connection::EndInput()
         return;
     inputEnded = true;
     // A half-closed peer still waits for its reply: keep only the writing.
-    (void)Events().SetInterest(socket, sending ? platform::InterestWrite : platform::InterestNone);
+    (void)Watch(sending ? platform::InterestWrite : platform::InterestNone);
 }
 
 void Connection::CheckBroken()
@@ -131,7 +139,7 @@ void Connection::CheckBroken()
 
 void Connection::MarkBroken()
 {
-    if (exchange.done || sending)
+    if (exchange->done || sending)
         return Close();
     broken = true;
     // No more notifications: the housekeeping closes it once the worker is done.
@@ -153,17 +161,30 @@ void Connection::DropInput()
 
 bool Connection::ArmReply()
 {
-    if (receiving || sending || broken || !exchange.done)
+    if (receiving || sending || broken || !exchange->done)
         return false;
     sending = true;
-    const unsigned interest = platform::InterestWrite | (inputEnded ? 0u : static_cast<unsigned>(platform::InterestHangUp));
-    (void)Events().SetInterest(socket, interest);
+    keeping = DecideToKeep();
+    // The caller sends at once: the write interest waits for a full socket (WaitToWrite).
     return true;
+}
+
+bool Connection::Watch(unsigned interest)
+{
+    if (interest == watched)
+        return true;
+    watched = interest;
+    return Events().SetInterest(socket, interest);
+}
+
+void Connection::WaitToWrite()
+{
+    (void)Watch(platform::InterestWrite | (inputEnded ? 0u : static_cast<unsigned>(platform::InterestHangUp)));
 }
 
 long Connection::SendSome()
 {
-    const Reply& reply = exchange.GetReply();
+    const Reply& reply = exchange->GetReply();
     const std::string& text = reply.text;
     const CachedFile* file = reply.file.get();
     constexpr int flags = MSG_NOSIGNAL | MSG_DONTWAIT;
@@ -197,14 +218,14 @@ long Connection::SendSome()
 
 void Connection::Send()
 {
-    const std::size_t total = exchange.GetReply().Size();
+    const std::size_t total = exchange->GetReply().Size();
     while (sent < total)
     {
         const long n = SendSome();
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-            return; // the write interest stays armed: the next notification goes on
+            return WaitToWrite(); // the next notification goes on
         if (n <= 0)
             return Close();
         sent += static_cast<std::size_t>(n);
@@ -212,8 +233,43 @@ void Connection::Send()
     Finish();
 }
 
+bool Connection::DecideToKeep()
+{
+    const int limit = server.maxRequestsPerConnection;
+    if (!CanKeep() || inputEnded || server.IsStopping() || served + 1 >= limit || !exchange->AsksToKeepConnection())
+        return false;
+    // After a request refused as malformed nothing more is read from the client.
+    const int status = exchange->GetReply().status;
+    if (status == 400 || status == 413)
+        return false;
+    // The client learns how long the server waits and how many more it takes.
+    const std::string fields = "Connection: keep-alive\r\nKeep-Alive: timeout=" +
+                               std::to_string(server.keepAliveIdleMs / 1000) +
+                               ", max=" + std::to_string(limit - served - 1) + "\r\n";
+    return exchange->GetReply().KeepConnection(fields, exchange->method == "HEAD");
+}
+
+void Connection::Reuse()
+{
+    std::string next = exchange->TakeSurplus();
+    ++served;
+    keeping = false;
+    sending = false;
+    sent = 0;
+    exchange = std::make_unique<HTTPRequest>(server, this);
+    exchange->clientAddress = peer;
+    receiving = true;
+    receiveStart = lastReceive = server.Clock().Milliseconds();
+    if (!Watch(platform::InterestRead | platform::InterestHangUp))
+        return Close();
+    if (!next.empty())
+        Feed(next);
+}
+
 void Connection::Finish()
 {
+    if (keeping && !inputEnded)
+        return Reuse();
     // The reply is whole; the peer hears that nothing more comes.
     ::shutdown(socket, SHUT_WR);
     if (inputEnded)
@@ -227,29 +283,31 @@ void Connection::StartLinger()
     // could lose the reply: wait for the peer to close first.
     lingering = true;
     lingerStart = server.Clock().Milliseconds();
-    if (!Events().SetInterest(socket, platform::InterestRead | platform::InterestHangUp))
+    if (!Watch(platform::InterestRead | platform::InterestHangUp))
         Close();
 }
 
 bool Connection::DueToClose(std::int64_t now)
 {
     if (broken)
-        return exchange.done;
+        return exchange->done;
     if (lingering)
         return now - lingerStart > HTTPServer::LingerMs;
-    if (receiving && !exchange.ReceivedAnything() && now - receiveStart > HTTPServer::ReceiveTimeLimitMs)
+    // A kept connection waits for its next request only as long as the reply said.
+    const std::int64_t idleLimit = served > 0 ? server.keepAliveIdleMs : HTTPServer::ReceiveTimeLimitMs;
+    if (receiving && !exchange->ReceivedAnything() && now - receiveStart > idleLimit)
     {
-        exchange.WriteDebugLog("", true);
+        exchange->WriteDebugLog("", true);
         return true;
     }
     // A TLS handshake begun too long ago: no request can be answered over it.
     if (receiving && HandshakeBegan() >= 0 && now - HandshakeBegan() > server.headDeadlineMs)
         return true;
     // A head begun too long ago, or a body that stopped coming: answered 400.
-    if (receiving && exchange.ReceivedAnything() &&
-        (exchange.HeadRead() ? now - lastReceive > server.bodyIdleMs : now - receiveStart > server.headDeadlineMs))
+    if (receiving && exchange->ReceivedAnything() &&
+        (exchange->HeadRead() ? now - lastReceive > server.bodyIdleMs : now - receiveStart > server.headDeadlineMs))
     {
-        exchange.RefuseAtDeadline();
+        exchange->RefuseAtDeadline();
         HandOver();
         return false;
     }

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -13,8 +14,9 @@ class HTTPServer;
 class ReactorLane;
 
 // One client connection of the embedded server: its socket and reactor
-// registration, what it has received and sent, its deadlines, and the one
-// exchange (HTTP/1.0) it carries. Owned by the reactor that accepted it, which
+// registration, what it has received and sent, its deadlines, and the
+// exchange (HTTP/1.0) it carries: one at a time, several in a row when the
+// client asks to keep the connection. Owned by the reactor that accepted it, which
 // deletes it in Close; only that reactor's thread touches it, except for its
 // exchange while a worker holds that.
 class Connection : public platform::ReactorHandler
@@ -33,6 +35,8 @@ public:
     // Sends what is left of the reply, then closes cleanly; called once the
     // exchange is done and again on each write notification.
     virtual void Send();
+    // The socket takes no more for now: the next write notification goes on.
+    void WaitToWrite();
     // TLS: a handshake or reading the library may hold bytes of; the
     // housekeeping then reads on, as no notification may come for them.
     virtual bool HasTLSWork() const { return false; }
@@ -41,16 +45,20 @@ public:
     virtual std::int64_t HandshakeBegan() const { return -1; }
     // The last words before the socket is closed (a TLS close alert).
     virtual void BeforeClose() {}
+    // Whether it may carry another exchange after a reply (TLS: no).
+    virtual bool CanKeep() const { return true; }
 
-    HTTPRequest& Exchange() { return exchange; }
-    const HTTPRequest& Exchange() const { return exchange; }
+    HTTPRequest& Exchange() { return *exchange; }
+    const HTTPRequest& Exchange() const { return *exchange; }
+    // The exchanges finished on it before the current one.
+    int ServedCount() const { return served; }
     int Socket() const { return socket; }
     // The reactor that owns it.
     ReactorLane& Home() const { return *home; }
     // Counted in the server's per-address count (once adopted).
     void SetCounted() { counted = true; }
     bool IsCounted() const { return counted; }
-    const std::string& PeerAddress() const { return exchange.clientAddress; }
+    const std::string& PeerAddress() const { return peer; }
 
     // Still reading the request (before it is complete or refused).
     bool IsReceiving() const { return receiving; }
@@ -111,6 +119,13 @@ protected:
 
 private:
     void StartLinger();
+    // The socket notifications wanted, asked of the reactor only when they change.
+    [[nodiscard]] bool Watch(unsigned interest);
+    // Whether the reply armed now keeps the connection; adds its head fields.
+    bool DecideToKeep();
+    // The reply is sent and the connection kept: a new exchange begins,
+    // with what the client already sent of it.
+    void Reuse();
     void DropInput();
     // An error notification: the connection is broken if the socket says so.
     void CheckBroken();
@@ -123,7 +138,12 @@ private:
     int socket = -1;
     ReactorLane* home;
     bool counted = false;
-    HTTPRequest exchange;
+    std::string peer;
+    std::unique_ptr<HTTPRequest> exchange;
+    int served = 0;
+    bool keeping = false;
+    // As the reactor registered it (ReactorLane::Adopt).
+    unsigned watched = platform::InterestRead | platform::InterestHangUp;
     bool receiving = true;
     bool inputEnded = false;
     bool broken = false;

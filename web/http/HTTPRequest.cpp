@@ -1,6 +1,7 @@
 #include "web/http/HTTPRequest.h"
 
 #include "core/text/String.h"
+#include "html/ParameterList.h"
 #include "web/http/HTTPServer.h"
 #include "web/http/ServerClock.h"
 
@@ -25,6 +26,27 @@ const std::string& DefaultServerName()
 {
     static const std::string name = "talvek";
     return name;
+}
+
+// Whether a comma-separated field value holds the token (case folded).
+bool HoldsToken(std::string_view value, std::string_view token)
+{
+    std::size_t start = 0;
+    while (start <= value.size())
+    {
+        std::size_t end = value.find(',', start);
+        if (end == std::string_view::npos)
+            end = value.size();
+        std::string_view part = value.substr(start, end - start);
+        while (!part.empty() && (part.front() == ' ' || part.front() == '\t'))
+            part.remove_prefix(1);
+        while (!part.empty() && (part.back() == ' ' || part.back() == '\t'))
+            part.remove_suffix(1);
+        if (EqualFolded(part, token))
+            return true;
+        start = end + 1;
+    }
+    return false;
 }
 
 } // namespace
@@ -124,4 +146,14 @@ String HTTPRequest::RemoveParameter(std::string_view name)
 {
     const std::string& query = reading.request.parameters.Remove(name);
     return String::FromBytes(query.data(), static_cast<int>(query.size()));
+}
+
+bool HTTPRequest::AsksToKeepConnection() const
+{
+    if (refusal != 0)
+        return false;
+    const std::string* field = reading.request.head.FindHeader("Connection");
+    if (version == "HTTP/1.1")
+        return field == nullptr || !HoldsToken(*field, "close");
+    return version == "HTTP/1.0" && field != nullptr && HoldsToken(*field, "keep-alive");
 }

@@ -59,6 +59,12 @@ public:
     // Ends reception at a deadline: the request is to be answered 400.
     void RefuseAtDeadline();
     bool ReceivedAnything() const { return !reading.request.headerText.empty(); }
+    // Whether the client asks to keep the connection for another request
+    // (HTTP/1.1 unless it says "close", HTTP/1.0 when it says "keep-alive");
+    // never for a request refused as it was received.
+    bool AsksToKeepConnection() const;
+    // The bytes received past this request: the start of the next one.
+    std::string TakeSurplus() { return reading.TakeSurplus(); }
     bool HeadRead() const { return reading.HeadRead(); }
 
     // The value of the first header field of that name (case- and

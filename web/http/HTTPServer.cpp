@@ -9,6 +9,7 @@
 #include "web/http/ServerClock.h"
 #include "core/io/PosixFiles.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
@@ -165,6 +166,8 @@ bool HTTPServer::HandleQuery(HTTPRequest& request, const std::string& file) { re
 
 bool HTTPServer::ErrorPage(HTTPRequest&, int) { return false; }
 
+int HTTPServer::StaticFileStatus(const HTTPRequest&) const { return 200; }
+
 int HTTPServer::OpenListeners()
 {
     CloseListeners();
@@ -249,6 +252,13 @@ void HTTPServer::Stop()
         heldReleased.wait(guard, [this] { return heldReplies == 0; });
     }
     durable.Drain();
+    // No housekeeping pass follows: the studies' log lines go now.
+    std::vector<std::pair<std::string, std::string>> studyLines;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        studyLines.swap(pendingStudyLogLines);
+    }
+    WriteStudyLogs(studyLines);
     CloseListeners();
     // Nothing serves them until a restart: a connection left open would hold
     // its client without an answer.
@@ -379,6 +389,7 @@ void HTTPServer::ServeInline(HTTPRequest& request)
 
 void HTTPServer::Poll(int timeoutMs)
 {
+    lanes.front()->TakeOver();
     GetReactor().Wait(timeoutMs);
     Housekeeping();
 }
@@ -405,10 +416,31 @@ void HTTPServer::Housekeeping()
         statBytesOut.erase(statBytesOut.begin(), statBytesOut.begin() + count);
     }
     lines.swap(pendingLogLines);
+    std::vector<std::pair<std::string, std::string>> studyLines;
+    studyLines.swap(pendingStudyLogLines);
     guard.unlock();
     // Written outside the lock: the workers finishing requests meanwhile never wait for the disk.
     if (!lines.empty())
         WriteTrafficLog(lines);
+    if (!studyLines.empty())
+        WriteStudyLogs(studyLines);
+}
+
+void HTTPServer::WriteStudyLogs(const std::vector<std::pair<std::string, std::string>>& lines)
+{
+    // Best effort, in order: a file's lines keep the order they came in.
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& [path, line] : lines)
+    {
+        auto same = std::find_if(files.begin(), files.end(), [&](const auto& f) { return f.first == path; });
+        if (same == files.end())
+            files.emplace_back(path, line);
+        else
+            same->second += line;
+    }
+    for (const auto& [path, text] : files)
+        if (posix_files::CreateDirectories(posix_files::Directory(path)))
+            (void)posix_files::AppendToFile(path, text);
 }
 
 void HTTPServer::WriteTrafficLog(const std::vector<std::string>& lines)

@@ -19,6 +19,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 class Connection;
@@ -64,9 +65,9 @@ public:
     [[nodiscard]] bool CountConnection(const std::string& peer);
     void UncountConnection(const std::string& peer);
     std::size_t AddressConnectionCount(const std::string& peer) const { return addressCounts.Count(peer); }
-    // With several reactors a static GET is examined and served on the
-    // reactor that received it; every other request goes to the workers.
-    bool ServesStaticOnReactors() const { return reactorLanes > 1; }
+    // A static GET is examined and served on the reactor that received it
+    // (with one reactor, the loop thread); every other request goes to the workers.
+    bool ServesStaticOnReactors() const { return true; }
     void ExamineOnReactor(HTTPRequest& request);
     // The reactor that accepted the connection being created, else the first.
     ReactorLane& LaneForNewConnection();
@@ -82,6 +83,9 @@ public:
     // router picks; true when the reply was written.
     virtual bool HandleQuery(HTTPRequest& request, const std::string& file);
     virtual bool ErrorPage(HTTPRequest& request, int status);
+    // The status a static file is answered with: 200 by default; a page that
+    // stands for an error may answer that error's status (any thread).
+    virtual int StaticFileStatus(const HTTPRequest& request) const;
     [[nodiscard]] virtual int Start();
     virtual void Stop();
     virtual void Housekeeping();
@@ -119,10 +123,15 @@ public:
     // once sent on its way: Stop lets every held reply go first.
     void HoldReply();
     void ReleaseReply();
+    // Appends each line (the file, then the line) to its file, the lines of
+    // one file in one write.
+    static void WriteStudyLogs(const std::vector<std::pair<std::string, std::string>>& lines);
     // Where the handlers of generated pages are registered (before Start).
     Router& GetRouter() { return router; }
 
     bool IsStarted() const;
+    // Stop has begun: no connection is kept for another request.
+    bool IsStopping() const { return stopping; }
     int ListeningPort() const;
     std::size_t OpenRequestCount() const { return connectionCount; }
     // Calls visit with every open connection, under the list's lock (tests, status).
@@ -159,6 +168,11 @@ public:
     // A head begun must end within this time, a body must not pause longer.
     std::int64_t headDeadlineMs = 10000;
     std::int64_t bodyIdleMs = 60000;
+    // A client that asks to keep its connection gets it for this many
+    // requests in all (1: one request per connection), the next one to
+    // begin within keepAliveIdleMs of the last reply.
+    int maxRequestsPerConnection = 1000;
+    std::int64_t keepAliveIdleMs = 5000;
     // The bytes of bodies held across all connections; a new body beyond gets 503.
     std::int64_t maxHeldBodyBytes = 256LL * 1024 * 1024;
 
@@ -169,8 +183,10 @@ public:
     std::vector<std::int64_t> statBytesIn;
     std::vector<std::int64_t> statBytesOut;
     std::vector<std::string> pendingLogLines;
+    // Lines of the studies' own logs not yet written: the file, then the line.
+    std::vector<std::pair<std::string, std::string>> pendingStudyLogLines;
 
-    // Guards the four statistics arrays and `pendingLogLines`.
+    // Guards the four statistics arrays and the pending log lines.
     std::mutex lock;
 
     // The idle limit of a connection that has sent nothing.
@@ -194,6 +210,7 @@ private:
     // An unexpected failure of a handler: 500 for that request and a log line.
     void AnswerFailure(HTTPRequest& request, const char* what);
     void WriteTrafficLog(const std::vector<std::string>& lines);
+
     // Closes every open connection, sending first what is ready (Stop).
     void CloseAll();
     // Opens the listeners of the reactors; a StartResult.

@@ -24,7 +24,19 @@ std::string AccountKey(const std::string& account)
 bool LoginThrottle::IsBlocked(const std::string& address, const std::string& account, std::int64_t nowMs)
 {
     std::lock_guard<std::mutex> guard(lock);
-    return Blocked(AddressKey(address), nowMs) || (!account.empty() && Blocked(AccountKey(account), nowMs));
+    const std::string addressKey = AddressKey(address);
+    if (Blocked(addressKey, nowMs))
+        return true;
+    if (account.empty() || !Blocked(AccountKey(account), nowMs) || !HasFailed(addressKey, nowMs))
+        return false;
+    Entry& slowed = entries[AccountKey(account)];
+    if (nowMs < slowed.nextCheck)
+        return true;
+    std::int64_t spacing = SpacingMs;
+    for (int i = 1; i < slowed.lockouts && spacing < BlockMs; ++i)
+        spacing *= 2;
+    slowed.nextCheck = nowMs + spacing;
+    return false;
 }
 
 void LoginThrottle::RecordFailure(const std::string& address, const std::string& account, std::int64_t nowMs)
@@ -41,6 +53,12 @@ bool LoginThrottle::Blocked(const std::string& key, std::int64_t nowMs) const
 {
     const auto found = entries.find(key);
     return found != entries.end() && found->second.blockedUntil > nowMs;
+}
+
+bool LoginThrottle::HasFailed(const std::string& key, std::int64_t nowMs) const
+{
+    const auto found = entries.find(key);
+    return found != entries.end() && found->second.lastFailure > 0 && nowMs - found->second.lastFailure < ForgetMs;
 }
 
 void LoginThrottle::Count(const std::string& key, std::int64_t nowMs)

@@ -44,6 +44,7 @@ void ReactorLane::RunThread(int passMs)
 {
     halting = false;
     thread = std::thread([this, passMs] {
+        TakeOver();
         while (!halting)
         {
             reactor.Wait(passMs);

@@ -49,6 +49,12 @@ public:
 
     // The lane accepting on the calling thread (null outside an accept).
     static ReactorLane* Accepting();
+    // Whether the calling thread is the one that waits on this lane: what it
+    // finishes there is sent by the pass that follows, without a wake-up.
+    bool IsOwnThread() const { return owner.load() == std::this_thread::get_id(); }
+    // The calling thread becomes the one that waits on this lane (the first
+    // lane: the thread that calls HTTPServer::Poll).
+    void TakeOver() { owner = std::this_thread::get_id(); }
 
 private:
     void OnReadable() override; // the listener: accept
@@ -62,6 +68,7 @@ private:
     std::thread thread;
     std::atomic<bool> halting{false};
     std::atomic<std::size_t> accepted{0};
+    std::atomic<std::thread::id> owner{};
     // Changed only by the lane's thread, under connectionsLock so that other threads may read it.
     std::vector<std::unique_ptr<Connection>> connections;
     std::mutex connectionsLock;

@@ -124,15 +124,20 @@ void HTTPRequest::Complete(bool writeStudyLog)
     const std::int64_t bytesIn = static_cast<std::int64_t>(data.headerText.size() + data.body.size());
     const std::int64_t bytesOut = static_cast<std::int64_t>(response.Size());
     std::string line = LogLine(bytesIn, bytesOut);
+    std::pair<std::string, std::string> studyLine;
     if (writeStudyLog)
-    {
-        const std::string logs = posix_files::Directory(posix_files::ToOsPath(file)) + "/Logs";
-        if (posix_files::CreateDirectories(logs))
-            (void)posix_files::AppendToFile(logs + "/" + LogFileDate(UnixToLocal(time), owner->hourlyLogs),
-                                           line + "\r\n");
-    }
+        studyLine = {posix_files::Directory(posix_files::ToOsPath(file)) + "/Logs/" +
+                         LogFileDate(UnixToLocal(time), owner->hourlyLogs),
+                     line + "\r\n"};
+    // Served by hand, the caller reads the study's log at once.
+    if (writeStudyLog && servedInline)
+        HTTPServer::WriteStudyLogs({studyLine});
     {
         std::lock_guard<std::mutex> guard(owner->lock);
+        // Else the housekeeping pass writes it, as it does the traffic log:
+        // the worker of generated pages never waits for the disk.
+        if (writeStudyLog && !servedInline)
+            owner->pendingStudyLogLines.push_back(std::move(studyLine));
         owner->statTimes.push_back(time);
         owner->statWorkTimes.push_back(workTime);
         owner->statBytesIn.push_back(bytesIn);
@@ -140,9 +145,13 @@ void HTTPRequest::Complete(bool writeStudyLog)
         owner->pendingLogLines.push_back(std::move(line));
     }
     // The reactor that sends the reply; the connection may be gone once done is set.
-    platform::Reactor& events = connection != nullptr ? connection->Home().GetReactor() : owner->GetReactor();
+    ReactorLane* lane = connection != nullptr ? &connection->Home() : nullptr;
+    platform::Reactor& events = lane != nullptr ? lane->GetReactor() : owner->GetReactor();
+    // Finished on the reactor's own thread, the reply goes in its pass that follows.
+    const bool wake = lane == nullptr || !lane->IsOwnThread();
     done = true; // nothing touches the request after this
-    events.Wake();
+    if (wake)
+        events.Wake();
 }
 
 std::string HTTPRequest::LogQuery() const

@@ -109,9 +109,9 @@ void HTTPSConnection::Send()
         const int count = SSL_write(tls, reply.text.data() + sent, static_cast<int>(chunk));
         if (count <= 0)
         {
-            // Waiting to write keeps the write notification armed.
+            // Waiting to write: the next write notification goes on.
             if (WantsRetry(count))
-                return;
+                return WaitToWrite();
             return Close();
         }
         sent += static_cast<std::size_t>(count);

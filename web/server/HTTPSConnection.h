@@ -26,6 +26,8 @@ public:
     bool HasTLSWork() const override { return handshaking || IsReceiving(); }
     std::int64_t HandshakeBegan() const override { return handshaking ? handshakeStart : -1; }
     void BeforeClose() override;
+    // One exchange per connection: the close alert ends each reply.
+    bool CanKeep() const override { return false; }
 
     bool IsHandshaking() const { return handshaking; }
     // Moves the handshake and the reading on; false when the connection is lost.

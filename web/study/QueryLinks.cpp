@@ -67,6 +67,46 @@ const std::string& ContextValue(const QueryContext& context, std::string_view na
 
 constexpr std::string_view SessionNames[] = {"login", "key", "keyid", "keypwd", "aspxid"};
 
+// The base of a link (up to and with its first "?") and its query: a link
+// without "?" is all base when it begins with "http://" or holds no "=",
+// else all query. One trailing "&" of the query goes.
+void SplitLink(const std::string& link, std::string& base, std::string& query)
+{
+    const std::size_t question = link.find('?');
+    if (question != std::string::npos)
+    {
+        base = link.substr(0, question + 1);
+        query = link.substr(question + 1);
+    }
+    else if (link.rfind("http://", 0) == 0 || link.find('=') == std::string::npos)
+        base = link;
+    else
+        query = link;
+    if (!query.empty() && query.back() == '&')
+        query.pop_back();
+}
+
+// An address that names a scheme ("https:", "mailto:", "javascript:") or
+// another host ("//host"): the session's parameters never go there.
+bool LeavesTheSite(const std::string& link)
+{
+    // Browsers read a backslash as "/".
+    const auto slash = [](char c) { return c == '/' || c == '\\'; };
+    if (link.size() >= 2 && slash(link[0]) && slash(link[1]))
+        return true;
+    for (std::size_t i = 0; i < link.size(); ++i)
+    {
+        const char c = link[i];
+        if (c == ':')
+            return i > 0;
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        const bool schemeChar = letter || (i > 0 && ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'));
+        if (!schemeChar)
+            return false;
+    }
+    return false;
+}
+
 } // namespace
 
 std::string QueryLink::Finish() const { return plain + EncodedLinkPart(encoded); }
@@ -352,18 +392,7 @@ std::string PropagateSessionParameters(const LinkSettings& settings, const std::
 {
     std::string base;
     std::string query;
-    const std::size_t question = link.find('?');
-    if (question != std::string::npos)
-    {
-        base = link.substr(0, question + 1);
-        query = link.substr(question + 1);
-    }
-    else if (link.rfind("http://", 0) == 0 || link.find('=') == std::string::npos)
-        base = link;
-    else
-        query = link;
-    if (!query.empty() && query.back() == '&')
-        query.pop_back();
+    SplitLink(link, base, query);
     HTTPRequest parsed(query);
     DecodeCCParameter(parsed);
     const QueryContext& context = *settings.context;
@@ -385,6 +414,47 @@ std::string PropagateSessionParameters(const LinkSettings& settings, const std::
         for (std::string_view session : SessionNames)
             AddIf(settings, session, ContextValue(context, session), result);
     return base + result.Finish();
+}
+
+std::string AddConnectionParameters(const LinkSettings& settings, const std::string& link, const ConnectionForm& form)
+{
+    if (link.empty() || LeavesTheSite(link))
+        return link;
+    std::string base;
+    std::string query;
+    SplitLink(link, base, query);
+    // The link's own parameters first, a "#" language or an empty session
+    // value filled in, as every link of the server's pages is.
+    HTTPRequest own(PropagateSessionParameters(settings, query, false));
+    DecodeCCParameter(own);
+    // What the connection carries, all in the clear here: the real settings
+    // choose the encoded part below.
+    LinkSettings clear = settings;
+    clear.cryptList.clear();
+    QueryLink carried;
+    if (form.view)
+        StartQueryLink(clear, -1, form.answerForm, form.layout, form.frames, carried);
+    else
+    {
+        AddLinkParameter(clear, "lang", GetQueryLanguage(settings.context->lang, settings.loadedLanguage), carried);
+        for (std::string_view session : SessionNames)
+            AddIf(clear, session, ContextValue(*settings.context, session), carried);
+    }
+    QueryLink result;
+    const ParameterList& ownParameters = own.Parameters();
+    for (std::size_t i = 0; i < ownParameters.Count(); ++i)
+        AddLinkParameter(settings, ownParameters.NameAt(i), ownParameters.ValueAt(i), result);
+    const HTTPRequest connection(carried.plain);
+    const ParameterList& connectionParameters = connection.Parameters();
+    for (std::size_t i = 0; i < connectionParameters.Count(); ++i)
+        if (!own.HasParameter(connectionParameters.NameAt(i)))
+            AddLinkParameter(settings, connectionParameters.NameAt(i), connectionParameters.ValueAt(i), result);
+    const std::string parameters = result.Finish();
+    if (parameters.empty())
+        return link;
+    if (base.empty() || base.back() == '?')
+        return base + parameters;
+    return base + "?" + parameters;
 }
 
 std::string WriteHiddenParameters(const LinkSettings& settings, HTTPRequest& request,

@@ -103,6 +103,20 @@ std::string ReplaceLinkParameter(const LinkSettings& settings, const std::string
                                  const std::string& value);
 // The link carrying the session parameters of the current query.
 std::string PropagateSessionParameters(const LinkSettings& settings, const std::string& link, bool keepAll);
+// A link that an object of a generated page writes (a query, a page address),
+// completed with the connection of the current query: the parameters it
+// lacks among the language and the session's (login, key, keyid, keypwd,
+// aspxid), or, in the view form, among those every link of a view carries
+// (StartQueryLink). An address of another site or scheme is left as it is:
+// no session goes out with it.
+struct ConnectionForm
+{
+    bool view = false;
+    int answerForm = 1;
+    int layout = 0;
+    bool frames = true;
+};
+std::string AddConnectionParameters(const LinkSettings& settings, const std::string& link, const ConnectionForm& form);
 // The request's parameters as hidden inputs of a form (the encoded ones in
 // one input "cc"), after the pairs were set or removed on the request: a pair
 // without value removes the parameter.

@@ -180,6 +180,12 @@ bool Server::ErrorPage(HTTPRequest& failed, int errorStatus)
     return true;
 }
 
+int Server::StaticFileStatus(const HTTPRequest& shown) const
+{
+    const bool messagePage = shown.path.compare(0, MessagePagesFolder.size(), MessagePagesFolder) == 0;
+    return messagePage && shown.GetParameterText("status") == "404" ? 404 : 200;
+}
+
 bool Server::HandleQuery(HTTPRequest& current, const std::string& file)
 {
     status = 200;

@@ -53,6 +53,8 @@ public:
                       std::string& answer) override;
     bool HandleQuery(HTTPRequest& request, const std::string& file) override;
     bool ErrorPage(HTTPRequest& request, int status) override;
+    // The message page shown for a missing file answers 404 itself.
+    int StaticFileStatus(const HTTPRequest& request) const override;
     void Housekeeping() override;
     // Folds the answer journals a former run left below the studies folder
     // into their answer files, then starts serving.
@@ -248,6 +250,10 @@ public:
     // outsideLinkSeconds; own: the study's own address, which alone gets the
     // session's parameters. Only http and https are called.
     std::string CallOutsideLink(int record, const std::string& address, bool own);
+    // An object's external script (its address) called in line for the
+    // record, without the session's parameters: its reply, without a leading
+    // "ok"; empty when it could not be called (only http and https are).
+    std::string RunExternalScript(int record, const std::string& script);
     // The entry page's identification form, the message above it.
     std::string WriteInputIdentification(const std::string& message);
     // The answer to a refused identification (code -1, -2 or -3 of the
@@ -312,6 +318,7 @@ public:
 
 private:
     bool FindOrOpenStudy(const std::string& file, StudyLease& lease);
+    std::string ReadOutsideLink(int record, const std::string& address, bool own);
     void SwitchTranslations();
     std::string RunQuery();
     std::string RunCommand(bool& ran);

@@ -12,6 +12,7 @@
 #include "web/study/Server.h"
 #include "web/study/StudyAdapter.h"
 #include "web/study/StudyFiles.h"
+#include "web/study/StudyPageServer.h"
 
 #include <optional>
 
@@ -92,9 +93,17 @@ private:
 
 struct ScopedSheetPageServices::Installed
 {
-    explicit Installed(Server& server) : services(server), slot(&services) {}
+    explicit Installed(Server& server)
+        : services(server), slot(&services), pageServer(server), pageServerSlot(&pageServer), scripts(server),
+          scriptsSlot(&scripts)
+    {
+    }
     StudyServerPageServices services;
     ScopedService<SheetPageServices> slot;
+    StudyPageServer pageServer;
+    ScopedService<PageServer> pageServerSlot;
+    StudyExternalScripts scripts;
+    ScopedService<ExternalScripts> scriptsSlot;
 };
 
 ScopedSheetPageServices::ScopedSheetPageServices(Server& server) : installed(std::make_unique<Installed>(server)) {}

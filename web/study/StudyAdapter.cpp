@@ -195,7 +195,7 @@ bool StudyAdapter::IsValidReference(const std::string& reference) const
 
 bool StudyAdapter::IsReferenceUsed(const std::string& reference) const
 {
-    return study->seenNames.IndexOf(FromStdString(reference), true) >= 0;
+    return study->WasSeen(FromStdString(reference));
 }
 
 std::int64_t StudyAdapter::PendingAnswersSince() const

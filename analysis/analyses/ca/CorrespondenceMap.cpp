@@ -1,5 +1,6 @@
 #include "analysis/analyses/ca/CorrespondenceMap.h"
 
+#include "analysis/shell/util/NumberFormat.h"
 #include "analysis/analyses/ca/CorrespondenceAnalysis.h"
 #include "analysis/analyses/ca/CorrespondenceDialogs.h"
 #include "analysis/analyses/charts/ChartModel.h"
@@ -100,12 +101,20 @@ void Frame(platform::DeviceContext& dc, const platform::Rect& r)
     dc.LineTo(r.left, r.top);
 }
 
-void Axes(platform::DeviceContext& dc, const ResultTable& t, const MapBlock& b, const CaMapLayout& l)
+void Axes(platform::DeviceContext& dc, const CaMapLayout& l)
 {
     Line(dc, {l.mapRect.left, l.centre.y}, {l.mapRect.right, l.centre.y}, AxisColour);
     Line(dc, {l.centre.x, l.mapRect.top}, {l.centre.x, l.mapRect.bottom}, AxisColour);
+}
+
+// The axes' titles, over the marks and titles of the map on a background of
+// their own, so that no title runs over them.
+void AxisTitles(platform::DeviceContext& dc, const ResultTable& t, const MapBlock& b, const CaMapLayout& l)
+{
     if (!(Flags(t) & CaPercentOnAxes))
         return;
+    dc.SetBkMode(platform::OPAQUE);
+    dc.SetBkColor(0x00FFFFFF);
     const int axes[2] = {b.horizontalAxis, b.verticalAxis};
     for (int k = 0; k < 2; k++)
     {
@@ -113,7 +122,7 @@ void Axes(platform::DeviceContext& dc, const ResultTable& t, const MapBlock& b, 
         char number[16];
         std::snprintf(number, sizeof number, "%d", axes[k] + 1);
         text.replace(text.find('#'), 1, number);
-        std::snprintf(number, sizeof number, "%.2f", b.Factor(axes[k], FactorShareEntry) / 100.0);
+        std::snprintf(number, sizeof number, "%s", FormatDecimalText(false, 2, b.Factor(axes[k], FactorShareEntry) / 100.0).c_str());
         if (const std::size_t at = text.find('#'); at != std::string::npos)
             text.replace(at, 1, number);
         const int height = dc.GetTextExtent(text).cy;
@@ -122,6 +131,7 @@ void Axes(platform::DeviceContext& dc, const ResultTable& t, const MapBlock& b, 
         else
             dc.TextOut(l.centre.x + 5, l.mapRect.top + 2, text);
     }
+    dc.SetBkMode(platform::TRANSPARENT);
 }
 
 // The leader line of a title, unless the preferences hide them ("nojoinrect")
@@ -285,13 +295,14 @@ void DrawCorrespondenceMap(platform::DeviceContext& dc, ResultTable& t, platform
         widest = std::max(widest, dc.GetTextExtent(Title(t.ColumnHeaders, j)).cx);
     const int lineHeight = std::max(8, dc.GetTextExtent("Ag").cy);
     const CaMapLayout l = LayoutCorrespondenceMap(t, *b, origin, widest, lineHeight);
-    Axes(dc, t, *b, l);
+    Axes(dc, l);
     if (!(Flags(t) & CaHideRows))
         Side(dc, t, *b, l.rows, 1);
     if (!(Flags(t) & CaHideColumns))
         Side(dc, t, *b, l.columns, 2);
     if (Flags(t) & CaSeparateLegend)
         Legend(dc, t, l, widest, lineHeight);
+    AxisTitles(dc, t, *b, l);
     Frame(dc, l.mapRect);
     (void)dc.SelectFont(previous);
     LastCorrespondenceMap() = l;

@@ -144,14 +144,6 @@ void DrawLegend(platform::DeviceContext& dc, const ResultTable& t, const std::ve
     }
 }
 
-std::string BarValueLabel(const ResultTable& t, int value, double base)
-{
-    if ((GraphFlags(t) & GraphShowPercentages) && base != 0.0)
-        return PercentText(value * 100.0 / base);
-    if (GraphFlags(t) & GraphShowCounts)
-        return CountText(value);
-    return std::string();
-}
 
 // The scale marks when asked, the frame, and the chart rectangle kept.
 void FinishBarChart(platform::DeviceContext& dc, ResultTable& t, const BarFrame& f, const Rect& chart, int baseline,
@@ -173,6 +165,17 @@ int BarScale(const ResultTable& t, int largest)
     if (flags & GraphFixedScale)
         return std::max(static_cast<int>(t.Profile[22]), largest);
     return largest;
+}
+
+// Percentages come from the cells as counted (weighted counts keep their
+// fractions); counts are written whole.
+std::string BarValueLabel(const ResultTable& t, double value, double base)
+{
+    if ((GraphFlags(t) & GraphShowPercentages) && base != 0.0)
+        return PercentText(value * 100.0 / base);
+    if (GraphFlags(t) & GraphShowCounts)
+        return CountText(value);
+    return std::string();
 }
 
 BarChartLayout DrawFlatBars(platform::DeviceContext& dc, ResultTable& t, platform::Point origin)
@@ -224,7 +227,7 @@ BarChartLayout DrawFlatBars(platform::DeviceContext& dc, ResultTable& t, platfor
         if (GraphFlags(t) & GraphShowCounts)
             label = CountText(value);
         else if ((GraphFlags(t) & GraphShowPercentages) && base != 0.0)
-            label = PercentText(value * 100.0 / base);
+            label = PercentText(t.Cells[i][t.ColumnCount - 1] * 100.0 / base);
         const int top = ThreeD(t) ? bar.top - 5 * (bar.right - bar.left) / 12 : bar.top;
         DrawChartText(dc, label, Rect{slot, top - f.C, slot + f.W, top}, OneLineCentred);
     }
@@ -271,7 +274,7 @@ BarChartLayout DrawGroupedBars(platform::DeviceContext& dc, ResultTable& t, plat
         (void)dc.SelectPen(pen);
         double s = 0.0;
         for (int c : columns)
-            s += CellValue(t, r, c);
+            s += t.Cells[r][c];
         int x = slot + gap / 2;
         for (int c : columns)
         {
@@ -285,7 +288,7 @@ BarChartLayout DrawGroupedBars(platform::DeviceContext& dc, ResultTable& t, plat
             PaintBar(dc, t, bar, c - 1);
             const int top = ThreeD(t) ? bar.top - 5 * bw / 12 : bar.top;
             const int right = bar.right + (ThreeD(t) ? 5 : 0);
-            DrawChartText(dc, BarValueLabel(t, value, s), Rect{right - 2 * f.w4, top - f.C, right, top}, OneLineRight);
+            DrawChartText(dc, BarValueLabel(t, t.Cells[r][c], s), Rect{right - 2 * f.w4, top - f.C, right, top}, OneLineRight);
         }
         slot += f.W;
     }
@@ -343,7 +346,9 @@ BarChartLayout DrawStackedBars(platform::DeviceContext& dc, ResultTable& t, plat
             continue;
         const int bottom = baseline + 1;
         int previousTop = bottom;
-        double running = 0.0;
+        double running = 0.0, amount = 0.0;
+        for (int c : columns)
+            amount += t.Cells[r][c];
         for (int c : columns)
         {
             const int value = CellValue(t, r, c);
@@ -354,7 +359,7 @@ BarChartLayout DrawStackedBars(platform::DeviceContext& dc, ResultTable& t, plat
             const Rect segment{left, top, right, previousTop};
             out.bars.push_back(segment);
             PaintBar(dc, t, segment, c - 1);
-            DrawChartText(dc, BarValueLabel(t, value, s), Rect{left - 2 * f.w4, (top + previousTop) / 2 - f.C / 2, left - 2, (top + previousTop) / 2 + f.C / 2},
+            DrawChartText(dc, BarValueLabel(t, t.Cells[r][c], amount), Rect{left - 2 * f.w4, (top + previousTop) / 2 - f.C / 2, left - 2, (top + previousTop) / 2 + f.C / 2},
                           OneLineRight);
             previousTop = top;
         }

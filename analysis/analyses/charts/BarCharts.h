@@ -3,6 +3,7 @@
 #include "platform/gdi/Forward.h"
 #include "platform/gdi/Geometry.h"
 
+#include <string>
 #include <vector>
 
 // The vertical bar charts of the current result: bars of a flat table,
@@ -33,5 +34,8 @@ BarChartLayout DrawClassHistogram(platform::DeviceContext& dc, ResultTable& t, p
 
 // The value a full-height bar stands for, from the largest value.
 int BarScale(const ResultTable& t, int largest);
+// The label over a bar of that value in a row (or total) of that amount: its
+// percentage of the amount or its count, as the chart options ask.
+std::string BarValueLabel(const ResultTable& t, double value, double base);
 
 } // namespace quorin

@@ -214,10 +214,8 @@ ProfileBarsLayout DrawStackedProfileBars(platform::DeviceContext& dc, ResultTabl
     MeasureChartFonts(&dc);
     const int C = Charts().metrics.labelLine, L = Charts().metrics.textLine;
     const int barsZone = t.BarWidth2() > 0 ? static_cast<int>(t.BarWidth2()) : 400;
-    std::vector<int> rows;
-    for (int r : ShownRows(t))
-        if (t.Cells[r][1] > 0.0)
-            rows.push_back(r);
+    // One bar a row, whatever its first column holds.
+    const std::vector<int> rows = ShownRows(t);
     const std::vector<int> columns = ShownColumns(t);
     (void)dc.SelectFont(GetChartFont(ChartFont::Label));
     const int valueWidth = ChartTextWidth(dc, CountText(EngineSurvey().observationCount)) + ChartTextWidth(dc, "i");

@@ -96,13 +96,18 @@ std::string BuildClassTable(const KMeansRun& run, const std::vector<std::string>
     for (const std::string& name : criteriaNames)
         table += "\t" + name;
     table += "\t \r\n";
+    // The shares are of the classified observations: those left out for a
+    // missing value are in no class.
+    long long classified = 0;
+    for (int c = 0; c < run.k; c++)
+        classified += run.classes[static_cast<std::size_t>(c)].memberCount;
     for (int c = 0; c < run.k; c++)
     {
         const KMeansClass& cls = run.classes[static_cast<std::size_t>(c)];
         const std::size_t i = static_cast<std::size_t>(c);
         table += i < names.size() ? names[i] : DefaultClassName(c + 1);
         table += "\t" + ClassIntegerText("% 3lld", cls.memberCount);
-        const double share = run.selectedCount > 0 ? 100.0 * cls.memberCount / run.selectedCount : 0.0;
+        const double share = classified > 0 ? 100.0 * static_cast<double>(cls.memberCount) / static_cast<double>(classified) : 0.0;
         table += "\t" + ClassShareText(share) + "%";
         table += "\t" + ClassCentreText(cls.meanDistance);
         for (double value : cls.centre)

@@ -48,50 +48,158 @@ bool DiffersFromCentres(const ClassificationData& data, const KMeansRun& run, in
     return true;
 }
 
-// Pass of assignment: each selected observation to its nearest centre, the
-// lower class winning a tie. True when the sizes are those of before.
-bool AssignObservations(const ClassificationData& data, KMeansRun& run)
+// The criteria of observation i as the run uses them: its row itself when
+// nothing is missing, else a copy with 0 for each missing value; null when
+// the observation is excluded.
+const double* RunValues(const ClassificationData& data, const KMeansRun& run, int i, double* copy)
 {
-    for (KMeansClass& c : run.classes)
-        c.memberCount = 0;
+    const double* row = data.values.data() + CentreIndex(i) * CentreIndex(data.criteriaCount);
+    for (int v = 0; v < data.criteriaCount; v++)
+        if (row[v] == ClassificationMissing)
+            return ObservationValues(data, run, i, copy) ? copy : nullptr;
+    return row;
+}
+
+// The sums of each class's members, criterion by criterion, added in the
+// order of the observations; the centres are their means.
+class ClassSums
+{
+public:
+    ClassSums(std::size_t k, std::size_t count)
+        : count(count), sums(k * count, 0.0), squares(k * count, 0.0), members(k, 0)
+    {
+    }
+
+    void Add(std::size_t c, const double* values)
+    {
+        double* sum = sums.data() + c * count;
+        double* square = squares.data() + c * count;
+        for (std::size_t v = 0; v < count; v++)
+        {
+            sum[v] += values[v];
+            square[v] += values[v] * values[v];
+        }
+        members[c]++;
+    }
+
+    void SetCentres(KMeansRun& run) const
+    {
+        for (std::size_t c = 0; c < members.size(); c++)
+        {
+            KMeansClass& cls = run.classes[c];
+            cls.memberCount = members[c];
+            std::copy_n(sums.begin() + static_cast<std::ptrdiff_t>(c * count), count, cls.sums.begin());
+            std::copy_n(squares.begin() + static_cast<std::ptrdiff_t>(c * count), count, cls.squares.begin());
+            for (std::size_t v = 0; v < count; v++)
+                cls.centre[v] = cls.memberCount > 0 ? cls.sums[v] / cls.memberCount : 0.0;
+        }
+    }
+
+private:
+    std::size_t count;
+    std::vector<double> sums, squares;
+    std::vector<int> members;
+};
+
+// Two lanes of doubles worked by one instruction; each lane rounds as a
+// lone double would.
+using CentrePair = double __attribute__((vector_size(2 * sizeof(double))));
+// The centres whose distances are summed together: 4 pairs in registers
+// (CentreDistances names them).
+constexpr std::size_t PairsPerBlock = 4;
+
+// The centres as blocks of pairs, criterion by criterion in a block; the
+// lanes past the last centre are 0 and never chosen.
+struct CentreBlocks
+{
+    CentreBlocks(const KMeansRun& run, std::size_t count)
+        : count(count), blocks((CentreIndex(run.k) + 2 * PairsPerBlock - 1) / (2 * PairsPerBlock)),
+          pairs(blocks * count * PairsPerBlock, CentrePair{0.0, 0.0})
+    {
+        for (std::size_t c = 0; c < CentreIndex(run.k); c++)
+        {
+            const std::size_t block = c / (2 * PairsPerBlock), pair = (c / 2) % PairsPerBlock;
+            for (std::size_t v = 0; v < count; v++)
+                pairs[(block * count + v) * PairsPerBlock + pair][c % 2] = run.classes[c].centre[v];
+        }
+    }
+
+    std::size_t count, blocks;
+    std::vector<CentrePair> pairs;
+};
+
+// The squared distances of the values to every centre of the blocks, each
+// summed criterion after criterion.
+void CentreDistances(const CentreBlocks& centres, const double* values, double* distances)
+{
+    for (std::size_t b = 0; b < centres.blocks; b++)
+    {
+        const CentrePair* block = centres.pairs.data() + b * centres.count * PairsPerBlock;
+        // Four named sums: the compiler keeps them in registers.
+        CentrePair s0 = {}, s1 = {}, s2 = {}, s3 = {};
+        for (std::size_t v = 0; v < centres.count; v++)
+        {
+            const CentrePair* c = block + v * PairsPerBlock;
+            const CentrePair d0 = c[0] - values[v], d1 = c[1] - values[v];
+            const CentrePair d2 = c[2] - values[v], d3 = c[3] - values[v];
+            s0 += d0 * d0;
+            s1 += d1 * d1;
+            s2 += d2 * d2;
+            s3 += d3 * d3;
+        }
+        double* out = distances + b * 2 * PairsPerBlock;
+        out[0] = s0[0], out[1] = s0[1], out[2] = s1[0], out[3] = s1[1];
+        out[4] = s2[0], out[5] = s2[1], out[6] = s3[0], out[7] = s3[1];
+    }
+}
+
+// Pass of assignment: each selected observation to its nearest centre, the
+// lower class winning a tie, and the new centres from the members. True
+// when the sizes are those of before. Once a pass has marked the excluded
+// observations (known), the others' rows are used as they stand, unless
+// missing values count as 0 (a row may then need its copy).
+bool AssignObservations(const ClassificationData& data, KMeansRun& run, bool known)
+{
+    const bool rowsAsTheyStand = known && !run.nonResponseAsZero;
+    const std::size_t k = CentreIndex(run.k);
+    const std::size_t count = CentreIndex(data.criteriaCount);
+    const CentreBlocks centres(run, count);
+    std::vector<double> copy(count), distances(2 * PairsPerBlock * centres.blocks);
+    ClassSums sums(k, count);
     run.excludedCount = 0;
-    std::vector<double> values(CentreIndex(data.criteriaCount));
     for (int i = 0; i < data.observationCount; i++)
     {
-        if (!data.selected[CentreIndex(i)])
+        const std::size_t o = CentreIndex(i);
+        if (!data.selected[o])
             continue;
-        if (!ObservationValues(data, run, i, values.data()))
+        const double* values = rowsAsTheyStand ? (run.excluded[o] ? nullptr : data.values.data() + o * count)
+                                               : RunValues(data, run, i, copy.data());
+        if (values == nullptr)
         {
-            run.excluded[CentreIndex(i)] = 1;
+            run.excluded[o] = 1;
             run.excludedCount++;
-            run.observationClass[CentreIndex(i)] = 0;
-            run.observationDistance[CentreIndex(i)] = ClassificationMissing;
+            run.observationClass[o] = 0;
+            run.observationDistance[o] = ClassificationMissing;
             continue;
         }
-        run.excluded[CentreIndex(i)] = 0;
-        int best = -1;
-        double nearest = 0.0;
-        for (int c = 0; c < run.k; c++)
-        {
-            const double d =
-                SquaredCentreDistance(run.classes[CentreIndex(c)].centre, values.data(), data.criteriaCount);
-            if (best < 0 || d < nearest)
-            {
+        run.excluded[o] = 0;
+        if (k == 0)
+            continue;
+        CentreDistances(centres, values, distances.data());
+        std::size_t best = 0;
+        for (std::size_t c = 1; c < k; c++)
+            if (distances[c] < distances[best])
                 best = c;
-                nearest = d;
-            }
-        }
-        if (best < 0)
-            continue;
-        run.observationClass[CentreIndex(i)] = best + 1;
-        run.observationDistance[CentreIndex(i)] = nearest;
-        run.classes[CentreIndex(best)].memberCount++;
+        run.observationClass[o] = static_cast<int>(best) + 1;
+        run.observationDistance[o] = distances[best];
+        sums.Add(best, values);
     }
+    sums.SetCentres(run);
     bool stable = true;
-    for (KMeansClass& c : run.classes)
+    for (KMeansClass& cls : run.classes)
     {
-        stable = stable && c.memberCount == c.previousSize;
-        c.previousSize = c.memberCount;
+        stable = stable && cls.memberCount == cls.previousSize;
+        cls.previousSize = cls.memberCount;
     }
     return stable;
 }
@@ -99,36 +207,26 @@ bool AssignObservations(const ClassificationData& data, KMeansRun& run)
 // Pass of accumulation: the sums of each class, then its centre.
 void AccumulateCentres(const ClassificationData& data, KMeansRun& run)
 {
-    for (KMeansClass& c : run.classes)
-    {
-        c.memberCount = 0;
-        std::fill(c.sums.begin(), c.sums.end(), 0.0);
-        std::fill(c.squares.begin(), c.squares.end(), 0.0);
-    }
-    std::vector<double> values(CentreIndex(data.criteriaCount));
+    const std::size_t count = CentreIndex(data.criteriaCount);
+    std::vector<double> copy(count);
+    ClassSums sums(CentreIndex(run.k), count);
     for (int i = 0; i < data.observationCount; i++)
     {
-        const int n = run.observationClass[CentreIndex(i)];
-        if (!data.selected[CentreIndex(i)] || n <= 0 || n > run.k)
+        const std::size_t o = CentreIndex(i);
+        const int n = run.observationClass[o];
+        if (!data.selected[o] || n <= 0 || n > run.k)
             continue;
-        if (!ObservationValues(data, run, i, values.data()))
+        const double* values = RunValues(data, run, i, copy.data());
+        if (values == nullptr)
         {
-            run.excluded[CentreIndex(i)] = 1;
-            run.observationClass[CentreIndex(i)] = 0;
-            run.observationDistance[CentreIndex(i)] = ClassificationMissing;
+            run.excluded[o] = 1;
+            run.observationClass[o] = 0;
+            run.observationDistance[o] = ClassificationMissing;
             continue;
         }
-        KMeansClass& c = run.classes[CentreIndex(n - 1)];
-        for (int v = 0; v < data.criteriaCount; v++)
-        {
-            c.sums[CentreIndex(v)] += values[CentreIndex(v)];
-            c.squares[CentreIndex(v)] += values[CentreIndex(v)] * values[CentreIndex(v)];
-        }
-        c.memberCount++;
+        sums.Add(CentreIndex(n - 1), values);
     }
-    for (KMeansClass& c : run.classes)
-        for (int v = 0; v < data.criteriaCount; v++)
-            c.centre[CentreIndex(v)] = c.memberCount > 0 ? c.sums[CentreIndex(v)] / c.memberCount : 0.0;
+    sums.SetCentres(run);
 }
 
 } // namespace
@@ -225,9 +323,7 @@ void IterateCentres(const ClassificationData& data, KMeansRun& run)
     const int most = MaxIterations(run.k);
     for (run.iterations = 1; run.iterations <= most; run.iterations++)
     {
-        const bool stable = AssignObservations(data, run);
-        AccumulateCentres(data, run);
-        if (stable)
+        if (AssignObservations(data, run, run.iterations > 1))
             break;
     }
     if (run.iterations > most)

@@ -37,9 +37,7 @@ double AcpShare(const MapBlock& b, int axis) { return b.Factor(axis, FactorShare
 
 std::string AcpPercent(double value)
 {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.2f", value);
-    return buffer;
+    return FormatDecimalText(false, 2, value);
 }
 
 void AcpCommentMapLines(std::string& text, const MapBlock& b, int hiddenByAngle)

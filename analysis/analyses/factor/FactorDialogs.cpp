@@ -1,5 +1,6 @@
 #include "analysis/analyses/factor/FactorDialogs.h"
 
+#include "analysis/shell/util/NumberFormat.h"
 #include "analysis/analyses/factor/AcpAnalysis.h"
 #include "analysis/analyses/factor/FactorMapModel.h"
 #include "analysis/analyses/factor/MapBlock.h"
@@ -223,7 +224,7 @@ void AxesShow(platform::HWND dialog, const AxesDialogState& s)
         (void)CheckDlgItem(dialog, 201 + k, k == s.vertical);
         char share[32] = "???";
         if (b != nullptr && k < b->factorCount)
-            std::snprintf(share, sizeof share, "%.2f", b->Factor(k, FactorShareEntry) / 100.0);
+            std::snprintf(share, sizeof share, "%s", FormatDecimalText(false, 2, b->Factor(k, FactorShareEntry) / 100.0).c_str());
         SetDlgItemString(dialog, 301 + k, share);
     }
     (void)EnableDlgItemIf(dialog, platform::IDOK, s.horizontal != s.vertical);

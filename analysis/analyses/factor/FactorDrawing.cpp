@@ -129,7 +129,7 @@ void DrawAxes(platform::DeviceContext& dc, const MapBlock& b, const platform::Re
     for (int k = 0; k < 2; k++)
     {
         char share[32];
-        std::snprintf(share, sizeof share, "%.2f", b.Factor(axes[k], FactorShareEntry) / 100.0);
+        std::snprintf(share, sizeof share, "%s", FormatDecimalText(false, 2, b.Factor(axes[k], FactorShareEntry) / 100.0).c_str());
         std::string text = FactorPaperText(k == 0 ? 20069 : 20070, "Axe # (#%)");
         const std::size_t first = text.find('#');
         if (first != std::string::npos)

@@ -1,5 +1,6 @@
 #include "analysis/analyses/mca/McaDisplays.h"
 
+#include "analysis/shell/util/NumberFormat.h"
 #include "analysis/analyses/factor/AcpAnalysis.h"
 #include "analysis/analyses/factor/FactorDrawing.h"
 #include "analysis/analyses/factor/FactorMapModel.h"
@@ -179,11 +180,11 @@ void MdDrawAxesAndShares(platform::DeviceContext& dc, const MapBlock& b, const p
     MdUseFont(dc, SharedFont::Analysis);
     dc.SetTextColor(GetPaletteColor(MdBlackColour));
     char share[32];
-    std::snprintf(share, sizeof share, "%.2f", b.Factor(b.horizontalAxis, FactorShareEntry) / 100.0);
+    std::snprintf(share, sizeof share, "%s", FormatDecimalText(false, 2, b.Factor(b.horizontalAxis, FactorShareEntry) / 100.0).c_str());
     platform::Rect h{map.left, o.y + 3, o.x - 1, o.y + 3 + lh};
     dc.DrawText(McaText(323, "Axe # (#%)", {std::to_string(b.horizontalAxis + 1), share}), h,
                 platform::DT_LEFT | platform::DT_SINGLELINE | platform::DT_NOPREFIX);
-    std::snprintf(share, sizeof share, "%.2f", b.Factor(b.verticalAxis, FactorShareEntry) / 100.0);
+    std::snprintf(share, sizeof share, "%s", FormatDecimalText(false, 2, b.Factor(b.verticalAxis, FactorShareEntry) / 100.0).c_str());
     platform::Rect v{o.x + 5, map.top, map.right, map.top + lh};
     dc.DrawText(McaText(324, "Axe # (#%)", {std::to_string(b.verticalAxis + 1), share}), v,
                 platform::DT_LEFT | platform::DT_SINGLELINE | platform::DT_NOPREFIX);

@@ -1,5 +1,6 @@
 #include "analysis/analyses/mca/McaTexts.h"
 
+#include "analysis/shell/util/NumberFormat.h"
 #include "analysis/analyses/factor/AcpTexts.h"
 #include "analysis/analyses/factor/MapBlock.h"
 #include "analysis/analyses/factor/ObservationArrays.h"
@@ -57,8 +58,10 @@ void MtMapComment(std::string& text, const MapBlock& b, int selected, int exclud
     else
         MtLine(text, McaText(26, "La carte montre les positions des # modalités.", {n}));
     char total[32];
-    std::snprintf(total, sizeof total, "%.2f",
-                  (b.Factor(b.horizontalAxis, FactorShareEntry) + b.Factor(b.verticalAxis, FactorShareEntry)) / 100.0);
+    std::snprintf(total, sizeof total, "%s",
+                  FormatDecimalText(false, 2, (b.Factor(b.horizontalAxis, FactorShareEntry) +
+                                               b.Factor(b.verticalAxis, FactorShareEntry)) / 100.0)
+                      .c_str());
     MtLine(text, McaText(28, "#% de la variance est expliquée par les deux axes représentés.", {total}));
     MtLine(text, MtNonResponseSentence(29, 30));
     if (s.removedCategories > 0 && categories)

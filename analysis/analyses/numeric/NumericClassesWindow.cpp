@@ -25,6 +25,8 @@
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/generalised/GeneralisedWindow.h"
+#include "analysis/tabulation/output/ActiveViewTransfer.h"
+#include "analysis/tabulation/output/ResultTransfer.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
 #include "analysis/tabulation/windows/CellListing.h"
 #include "analysis/tabulation/windows/ResultTablePaint.h"
@@ -710,7 +712,21 @@ std::string NumericWindowMessage()
     return NumericState().message;
 }
 
-void InstallHistogramWindow() { Handlers().viewProcedures[HistogramClass] = HistogramProc; }
+std::string NumericWindowText()
+{
+    if (NumericState().window == nullptr)
+        return {};
+    return NumericState().view == 3 ? NumericListText() : ResultTableAsText();
+}
+
+void InstallHistogramWindow()
+{
+    Handlers().viewProcedures[HistogramClass] = HistogramProc;
+    // The main menu's copy, report and export of the window: the classes
+    // or the values shown (their picture and table), or the list of values.
+    ActiveViewTransfers()[ViewKind::Histogram] =
+        ActiveViewTransfer{CopyDisplayedResultPicture, NumericWindowText, TransferTableWindowToReport, true};
+}
 
 void CloseNumericClasses()
 {

@@ -54,6 +54,9 @@ platform::HWND HistogramWindow();
 void CloseNumericClasses();
 // The window's text for copies: the value list's header and lines.
 std::string NumericListText();
+// The text of the main menu's copy as text and export: the shown classes or
+// values as a table, or the value list; empty without the window.
+std::string NumericWindowText();
 // The message shown in the window's status line ("" when hidden).
 std::string NumericWindowMessage();
 

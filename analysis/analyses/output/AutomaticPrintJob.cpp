@@ -108,7 +108,7 @@ void DrawJobHeader(platform::DeviceContext& dc, const JobLayout& job, int y)
     platform::Rect line{p.left, y + job.hL, p.right, y + 2 * job.hL};
     (void)dc.DrawText(PrintApplicationName, line, platform::DT_LEFT | platform::DT_SINGLELINE);
     platform::Rect date{p.left + p.Width() / 2, line.top, p.right, line.bottom};
-    (void)dc.DrawText(FormatTodayDate(), date, platform::DT_RIGHT | platform::DT_SINGLELINE);
+    (void)dc.DrawText(FormatPrintedDate(), date, platform::DT_RIGHT | platform::DT_SINGLELINE);
     (void)dc.SelectFont(job.fonts.bold);
     platform::Rect title{p.left, y + 2 * job.hL, p.right, y + job.header};
     (void)dc.DrawText(PrintedSurveyTitle(), title, platform::DT_CENTER | platform::DT_SINGLELINE);

@@ -5,6 +5,9 @@
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/tabulation/AnalysisMenuState.h"
 #include "analysis/tabulation/AnalysisStageCommands.h"
+#include "analysis/tabulation/export/TextViewPrinting.h"
+#include "analysis/document/ViewRegistry.h"
+#include "analysis/document/opening/SurveyState.h"
 
 namespace quorin
 {
@@ -13,10 +16,13 @@ void InstallOutputCommands()
 {
     auto& commands = Handlers().analysis.commands;
     commands[PrintOptionsCommand] = [](int) { return OpenPrintOptions() > 0 ? 1 : 0; };
-    // With a view open the current result is printed; without one the
-    // stage's own row (installed before) runs.
+    // With a view open the view in front is printed: a text view its text,
+    // the others the current result; without one the stage's own row
+    // (installed before) runs.
     CommandHandler withoutView = commands.count(PrintCommand) != 0 ? commands[PrintCommand] : CommandHandler{};
     commands[PrintCommand] = [withoutView](int id) {
+        if (IsActiveViewOpen() && IsPrintedAsText(GetActiveView()))
+            return PrintActiveTextView();
         if (IsActiveViewOpen())
             return PrintCurrentResult() > 0 ? 1 : 0;
         return withoutView ? withoutView(id) : 0;

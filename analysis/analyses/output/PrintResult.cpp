@@ -111,7 +111,7 @@ ContentBoxes LayOutPrintPage(platform::DeviceContext& dc, const platform::Rect& 
         {
             const int w = dc.GetTextExtent(DateSample).cx;
             platform::Rect date{a.right - w, a.top + hL, a.right, a.top + 2 * hL};
-            (void)dc.DrawText(FormatTodayDate(), date, platform::DT_RIGHT | platform::DT_SINGLELINE);
+            (void)dc.DrawText(FormatPrintedDate(), date, platform::DT_RIGHT | platform::DT_SINGLELINE);
         }
         platform::Rect name{a.left, a.top + hL, a.left + dc.GetTextExtent(PrintApplicationName).cx, a.top + 2 * hL};
         (void)dc.DrawText(PrintApplicationName, name, platform::DT_SINGLELINE);

@@ -6,6 +6,7 @@
 #include "analysis/document/selection/Selection.h"
 
 #include <algorithm>
+#include <numeric>
 #include <vector>
 
 namespace quorin
@@ -206,8 +207,17 @@ void RemapQuestionReferences(SurveyDocument& doc)
 {
     // A table that did not change keeps its references, the active filter
     // and what the purge would drop: saving renumbers too.
-    if (doc.runtime.size() != doc.questions.size() || IsIdentity(doc))
+    if (doc.runtime.size() != doc.questions.size())
         return;
+    if (IsIdentity(doc))
+    {
+        // Questions gone from the end leave the others in place: a skip
+        // rule that names one of them goes all the same.
+        std::vector<int> same(doc.questions.size());
+        std::iota(same.begin(), same.end(), 0);
+        RemapSkipRules(doc, same);
+        return;
+    }
     const std::vector<int> map = BuildMap(doc);
     RemapRestrictions(doc, map);
     RemapSkipRules(doc, map);

@@ -27,7 +27,8 @@ std::string RewrittenAnswersHeader(const SurveyDocument& doc);
 bool CreateAnswersFile(SurveyDocument& doc);
 bool CreateOpenAnswersFile(SurveyDocument& doc);
 // Reads the header, takes the count from the file's size (bit 2 of flags:
-// from the header when it gives one). Always 1.
+// from the header when it gives one). 0, no record counted and a word to the
+// user, when the header is of another layout than the questionnaire's.
 int CheckAnswersFile(SurveyDocument& doc, int flags);
 
 // The two files rewritten as a set: the answers file's header carries the
@@ -76,6 +77,8 @@ bool CompactAnswers(SurveyDocument& doc);
 // 0 refused, 1 allowed (write: take the lock too).
 int LockSurvey(SurveyDocument& doc, bool write);
 void UnlockSurvey(SurveyDocument& doc);
+// Whether a live program (this one included) holds that survey's lock.
+bool IsSurveyHeldElsewhere(const std::string& surveyPath);
 
 // The outcome of checking the open answers text of a survey with k text
 // questions and count observations (exposed for the repair's tests).

@@ -3,6 +3,7 @@
 
 #include "analysis/document/DocumentFiles.h"
 #include "analysis/document/SurveyDocument.h"
+#include "analysis/shell/ShellMessages.h"
 #include "core/io/FileHandle.h"
 #include "survey/answers/AnswerRecordLayout.h"
 
@@ -65,6 +66,24 @@ bool CreateOpenAnswersFile(SurveyDocument& doc)
     return true;
 }
 
+namespace
+{
+
+// A header this program signed names the layout of its records: one that is
+// not the questionnaire's (a questionnaire of another save than its answers)
+// would read every record wrong.
+bool RecordsFitQuestionnaire(const SurveyDocument& doc)
+{
+    const unsigned char* header = doc.answersHeader.data();
+    const int length = answer_layout::StoredSignatureLength(header);
+    if (length == 0)
+        return true; // no layout said (the main program's files)
+    return std::string(reinterpret_cast<const char*>(header), static_cast<std::size_t>(length)) ==
+           doc.signature.substr(0, answer_layout::SignatureFieldSize);
+}
+
+} // namespace
+
 int CheckAnswersFile(SurveyDocument& doc, int flags)
 {
     SettleAnswerSet(doc);
@@ -78,6 +97,15 @@ int CheckAnswersFile(SurveyDocument& doc, int flags)
     (void)in.Read(doc.answersHeader.data(), answer_layout::HeaderSize);
     long long size = in.GetSize();
     in.Close();
+    if (!RecordsFitQuestionnaire(doc))
+    {
+        doc.observationCount = 0;
+        ShowShellMessage(0,
+                         "Le fichier des r\xE9ponses de \"#\" ne correspond pas \xE0 son questionnaire : les "
+                         "r\xE9ponses ne sont pas lues.",
+                         {doc.surveyFileName}, MessageIcon::Warning);
+        return 0;
+    }
     int announced = answer_layout::ReadHeaderCount(doc.answersHeader.data());
     if ((flags & 2) && announced != 0)
     {

@@ -2,8 +2,11 @@
 
 #include "analysis/document/DocumentFiles.h"
 #include "analysis/document/SurveyDocument.h"
+#include "analysis/document/answers/AnswerFiles.h"
+#include "analysis/document/opening/SurveyOpening.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "survey/answers/AnswerRecordLayout.h"
+#include "survey/answers/AnswersFingerprint.h"
 
 #include <algorithm>
 #include <array>
@@ -26,7 +29,20 @@ bool RewriteAnswersRecords(SurveyDocument& doc, const std::vector<AnswerFieldPla
                            const RecordCompletion& complete)
 {
     FileReplacement out;
-    return out.Open(doc.answersFileName) && WriteAnswersRecords(doc, old, oldRecordSize, complete, out) && out.Commit();
+    return out.Open(doc.answersFileName) && WriteAnswersRecords(doc, old, oldRecordSize, complete, out) &&
+           PlaceRewrittenSet(doc, nullptr, out);
+}
+
+bool PlaceRewrittenSet(SurveyDocument& doc, FileReplacement* texts, FileReplacement& answers)
+{
+    if (doc.surveyFileName.empty() || !PathExists(doc.surveyFileName))
+        return texts ? CommitAnswerSet(doc, *texts, answers) : answers.Commit();
+    // The questionnaire of the new layout goes with the records in it: the
+    // one before over the new records (or the reverse) would read garbage.
+    const bool modified = doc.modified;
+    const bool placed = CommitQuestionnaireSet(doc, [&doc] { return SaveSurvey(doc) == 1; }, texts, answers);
+    doc.modified = modified; // the caller's, who knows what the table holds
+    return placed;
 }
 
 bool WriteAnswersRecords(SurveyDocument& doc, const std::vector<AnswerFieldPlace>& old, int oldRecordSize,
@@ -73,8 +89,14 @@ bool WriteAnswersRecords(SurveyDocument& doc, const std::vector<AnswerFieldPlace
     return ok && out.Write(block.data(), block.size());
 }
 
-bool WriteOpenAnswersReplacement(SurveyDocument& doc, const OpenTextSource& source, FileReplacement& out)
+bool WriteOpenAnswersReplacement(SurveyDocument& doc, const OpenTextSource& source, FileReplacement& out,
+                                 AnswersFingerprint* fingerprint)
 {
+    const auto write = [&](const std::string& encoded) {
+        if (fingerprint)
+            fingerprint->Add(encoded.data(), encoded.size());
+        return out.Write(encoded.data(), encoded.size());
+    };
     const auto limit = static_cast<std::size_t>(SurveyDocument::AnswerBufferBytes);
     std::string block;
     block.reserve(limit);
@@ -97,15 +119,13 @@ bool WriteOpenAnswersReplacement(SurveyDocument& doc, const OpenTextSource& sour
         line.back() = answer_layout::ObservationEnd;
         if (!block.empty() && block.size() + line.size() > limit)
         {
-            const std::string encoded = EncodeOpenAnswers(doc, block, first);
-            ok = out.Write(encoded.data(), encoded.size());
+            ok = write(EncodeOpenAnswers(doc, block, first));
             block.clear();
             first = false;
         }
         block += line;
     }
-    const std::string encoded = EncodeOpenAnswers(doc, block, first);
-    return ok && out.Write(encoded.data(), encoded.size());
+    return ok && write(EncodeOpenAnswers(doc, block, first));
 }
 
 } // namespace quorin

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+class AnswersFingerprint;
+
 // The answers file rewritten into a new record layout, shared by the tools
 // that change the questions of a survey holding answers.
 namespace quorin
@@ -40,14 +42,22 @@ using RecordCompletion = std::function<void(unsigned char* record, const unsigne
 [[nodiscard]] bool WriteAnswersRecords(SurveyDocument& doc, const std::vector<AnswerFieldPlace>& old,
                                        int oldRecordSize, const RecordCompletion& complete, FileReplacement& out);
 
+// The rewritten answers file (and the open answers, texts not null) placed
+// with the questionnaire saved in the current layout, as one set that a kill
+// at any step leaves the survey before or the new one. A survey not saved
+// yet has its answer files placed alone. False, the set before in place,
+// when any could not be placed.
+[[nodiscard]] bool PlaceRewrittenSet(SurveyDocument& doc, FileReplacement* texts, FileReplacement& answers);
+
 // The text of one text question for one observation in the new open
 // answers file; false when the question has no place in it.
 using OpenTextSource = std::function<bool(int question, int observation, std::string& text)>;
 // Writes the whole new open answers file into out (not committed): each
 // observation's texts in question order, each followed by '|', the last '|'
 // turned into '*' (the form PrepareObservations takes as clean); gathered in
-// blocks of at most the answer-buffer size. False when a write failed.
+// blocks of at most the answer-buffer size; fingerprint, when given, takes
+// every byte written. False when a write failed.
 [[nodiscard]] bool WriteOpenAnswersReplacement(SurveyDocument& doc, const OpenTextSource& source,
-                                               FileReplacement& out);
+                                               FileReplacement& out, AnswersFingerprint* fingerprint = nullptr);
 
 } // namespace quorin

@@ -1,4 +1,5 @@
 #include "analysis/document/exchange/DelimitedImport.h"
+#include "analysis/document/exchange/ImportReport.h"
 
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/answers/AnswerPaging.h"
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <unordered_map>
 
 namespace quorin
@@ -184,6 +186,8 @@ struct ImportPass
     // Per question: each label's first place, when no two labels compare
     // equal (then an exact hit is the one match the comparison would find).
     std::vector<std::unordered_map<std::string, int>> exact = {};
+    // Per question: real values the stored form reads as no answer.
+    std::map<int, int> markers = {};
 
     const std::vector<std::string>& LabelsOf(int qi)
     {
@@ -382,6 +386,8 @@ struct ImportPass
             {
                 bool digit = text.find_first_of("0123456789") != std::string::npos;
                 double value = blank || !digit ? 32767.0 : ParseNumberText(text.c_str());
+                if (!blank && digit && answer_layout::StoresAsMissing(q.TypeNombre, value))
+                    markers[qi]++;
                 answer_layout::StoreNumericField(field, q.TypeNombre, value);
                 break;
             }
@@ -629,6 +635,7 @@ ImportOutcome ImportAnswersFromText(SurveyDocument& doc, const std::string& path
     doc.observationCount = total;
     (void)CheckAnswersFile(doc, 0);
     PrepareObservations(doc);
+    ShowValuesReadAsMissing(doc, pass.markers);
     // Added categories are saved with the questionnaire (a survey not saved
     // yet keeps them until it is).
     if (doc.modified && PathExists(doc.surveyFileName))

@@ -90,7 +90,7 @@ void RunSplitMacro(const fs::path& folder, int index, int question)
 
 bool LoadSplitCopy(SurveyDocument& copy, const std::string& questionnaire)
 {
-    if (LoadSurvey(copy, questionnaire) != 1)
+    if (LoadSurveyLocked(copy, questionnaire) != 1)
         return false;
     copy.modified = false;
     copy.surveyFileName = questionnaire;
@@ -100,7 +100,11 @@ bool LoadSplitCopy(SurveyDocument& copy, const std::string& questionnaire)
     RefreshSurveyState(copy);
     if (!PathExists(copy.answersFileName))
         return true;
-    (void)CheckAnswersFile(copy, 127);
+    if (CheckAnswersFile(copy, 127) == 0)
+    {
+        UnlockSurvey(copy);
+        return false;
+    }
     PrepareObservations(copy);
     return true;
 }
@@ -156,9 +160,9 @@ int SplitSurveyByCategory(SurveyDocument& doc, int question, int category, int m
     for (int i = 0; i < copy.observationCount; i++)
         copy.deletedFlags[static_cast<std::size_t>(i)] = AnswersCategory(copy, question, i, category) ? 0 : 1;
     DropAnswerPage(copy);
-    if (!ApplyDeletions(copy))
-        return -1;
-    return copy.observationCount;
+    const bool applied = ApplyDeletions(copy);
+    UnlockSurvey(copy);
+    return applied ? copy.observationCount : -1;
 }
 
 bool DeleteQuestionsFrom(SurveyDocument& doc, int kept)

@@ -227,7 +227,7 @@ bool ReplaceAnswerSet(SurveyDocument& doc, const std::vector<AnswerFieldPlace>& 
                answers) &&
            answers.WriteAt(AnswersFingerprintOffset, &fingerprint, sizeof fingerprint) &&
            openAnswers.Open(doc.openAnswersFileName) && openAnswers.Write(bytes.data(), bytes.size()) &&
-           CommitAnswerSet(doc, openAnswers, answers);
+           PlaceRewrittenSet(doc, &openAnswers, answers);
 }
 
 } // namespace

@@ -17,13 +17,17 @@
 #include "analysis/shell/progress/KeyPolling.h"
 #include "analysis/shell/system/Companions.h"
 #include "core/Service.h"
+#include "core/que/QueCodec.h"
 #include "core/ProgramVersion.h"
 #include "core/io/FileSystem.h"
 #include "platform/win/WinConstants.h"
+#include "survey/answers/AnswerSet.h"
+#include "survey/answers/LockFileRoutines.h"
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 
 namespace quorin
 {
@@ -230,13 +234,53 @@ std::string ReadStudyValue(const SurveyDocument& doc, const char* key, const cha
     return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
+namespace
+{
+
+// The lock an opening took for the survey it reads outlives the close of what
+// the document held before: the answers are settled and read under it.
+struct KeptLock
+{
+    bool written = false;
+    lock_file::Identity identity;
+    std::unique_ptr<lock_file::Holder> holder;
+
+    KeptLock(SurveyDocument& doc, const std::string& path)
+    {
+        if (doc.surveyFileName != path)
+            return;
+        written = doc.lockWritten;
+        identity = doc.lockIdentity;
+        holder = std::move(doc.lockHolder);
+        doc.lockWritten = false;
+    }
+    void PutBack(SurveyDocument& doc)
+    {
+        if (!written)
+            return;
+        doc.lockWritten = true;
+        doc.lockIdentity = identity;
+        doc.lockHolder = std::move(holder);
+    }
+};
+
+} // namespace
+
 int DescriptionToSurvey(SurveyDocument& doc, QuestionnaireDescription& d, const DescriptionLayout& layout)
 {
-    if (!CloseSurvey(doc))
+    KeptLock lock(doc, d.filePath.GetText());
+    const bool closed = CloseSurvey(doc) != 0;
+    lock.PutBack(doc);
+    if (!closed)
         return 0;
     std::string path = d.filePath.GetText();
     TransferItems(std::move(d), doc.questionnaire);
     doc.questionnaire.questions.clear();
+    // The file's strata are the strata the program works with; they go back
+    // to the file from there at each save.
+    for (FilterRecord& stratum : doc.questionnaire.samples)
+        doc.selection.strata.push_back(std::make_unique<FilterRecord>(std::move(stratum)));
+    doc.questionnaire.samples.clear();
     doc.version = d.Version;
     doc.byteSwapped = layout.byteSwapped;
     doc.surveyFileName = path;
@@ -267,7 +311,8 @@ int DescriptionToSurvey(SurveyDocument& doc, QuestionnaireDescription& d, const 
     RefreshSurveyState(doc);
     if (!doc.answersFileName.empty())
     {
-        (void)CheckAnswersFile(doc, 127);
+        if (CheckAnswersFile(doc, 127) == 0)
+            return 0;
         if (DocumentHooks* hooks = FindDocumentHooks())
             hooks->RectifyAnswers(doc);
         PrepareObservations(doc);
@@ -278,6 +323,10 @@ int DescriptionToSurvey(SurveyDocument& doc, QuestionnaireDescription& d, const 
 void SurveyToDescription(SurveyDocument& doc, QuestionnaireDescription& d)
 {
     TransferItems(doc.questionnaire, d);
+    d.samples.clear();
+    for (const auto& stratum : doc.selection.strata)
+        if (stratum)
+            d.samples.push_back(*stratum);
     d.filePath = String(doc.surveyFileName.c_str());
     d.observationCount = doc.observationCount;
     d.ReleaseQuestions();
@@ -286,13 +335,32 @@ void SurveyToDescription(SurveyDocument& doc, QuestionnaireDescription& d)
         d.questions.push_back(q.get());
 }
 
+int LoadSurveyLocked(SurveyDocument& doc, const std::string& path)
+{
+    doc.surveyFileName = path;
+    // Held by a live program: read as it stands, what that program keeps
+    // aside being its own to settle.
+    doc.lockOverridden = IsSurveyHeldElsewhere(path);
+    if (!doc.lockOverridden && !LockSurvey(doc, true))
+        return 0;
+    if (LoadSurvey(doc, path) == 1)
+        return 1;
+    UnlockSurvey(doc);
+    return 0;
+}
+
 int LoadSurvey(SurveyDocument& doc, const std::string& path)
 {
     QuestionnaireDescription d;
     d.filePath = String(path.c_str());
     DescriptionLayout layout;
     if (!doc.lockOverridden)
+    {
         (void)SettleKeptQuestionnaire(path);
+        // What saves killed before their commit left beside the files (a
+        // live writer's file stays).
+        answer_set::RemoveKilledSavesLeftovers(File(path.c_str()));
+    }
     int error = ReadSurveyFile(d, 0, layout);
     std::string name = std::filesystem::path(path).stem().string();
     std::string stored = d.Pwd.Get();
@@ -424,6 +492,18 @@ void RenameVariablesInStudy(SurveyDocument& doc)
     if (replaced > 0)
         (void)ReplaceFileDurably(path, text);
     MarkLoadedNames(doc);
+}
+
+int SaveSurveyHistory(SurveyDocument& doc)
+{
+    std::string bytes;
+    if (!doc.surveyOpen || doc.surveyFileName.empty() || !ReadWholeFile(doc.surveyFileName, bytes))
+        return 0;
+    const std::string updated =
+        WithAnalysisSections(bytes, doc.questionnaire.analyses, doc.questionnaire.crossTables);
+    if (updated.empty())
+        return 0;
+    return updated == bytes || ReplaceFileDurably(doc.surveyFileName, updated) ? 1 : 0;
 }
 
 int SaveSurvey(SurveyDocument& doc)

@@ -73,6 +73,16 @@ int LockSurvey(SurveyDocument& doc, bool write)
     return 1;
 }
 
+bool IsSurveyHeldElsewhere(const std::string& surveyPath)
+{
+    const std::string path = WithExtension(surveyPath, ".lck");
+    unsigned char bytes[2] = {0, 0};
+    int got = 0;
+    FileHandle lock;
+    return PathExists(path) && lock_file::OpenAndRead(lock, File(path.c_str()), bytes, got) &&
+           HeldElsewhere(bytes, got);
+}
+
 void UnlockSurvey(SurveyDocument& doc)
 {
     if (!doc.lockWritten)

@@ -233,7 +233,11 @@ bool PrepareOpenedSurvey(SurveyDocument& doc, int mode, const std::string& path)
     RefreshSurveyState(doc);
     if (!doc.answersFileName.empty())
     {
-        (void)CheckAnswersFile(doc, 127);
+        if (CheckAnswersFile(doc, 127) == 0)
+        {
+            (void)CloseSurvey(doc);
+            return false;
+        }
         if (doc.observationCount <= 0)
         {
             (void)RemoveFile(doc.answersFileName);

@@ -26,12 +26,24 @@ inline constexpr int CopyStudyDocuments = 4;
 
 // 1 loaded, 0 not (the reason was shown, or the password was refused).
 int LoadSurvey(SurveyDocument& doc, const std::string& path);
+// The same for a survey read beside the open one (a panel, a split's copy):
+// under its lock, taken first (held until UnlockSurvey), so that what a save
+// cut short left is settled, and the files read, while no other program
+// writes them. A survey a live program holds is read as it stands, with
+// nothing settled (that program's to do). Never asks.
+int LoadSurveyLocked(SurveyDocument& doc, const std::string& path);
 // 1, or 0 when closing the open survey was refused.
 int DescriptionToSurvey(SurveyDocument& doc, QuestionnaireDescription& description, const DescriptionLayout& layout);
 // The description's question table points at the survey's records.
 void SurveyToDescription(SurveyDocument& doc, QuestionnaireDescription& description);
 // 1 saved, 0 not (no name chosen, or the file could not be written).
 int SaveSurvey(SurveyDocument& doc);
+// The analysis history and the programmed cross tables written into the
+// survey's file on disk, every other byte of it kept: the questions, their
+// identifiers and the file's version stay as they are, the study file is not
+// touched; the survey's other changes stay to save. 1 written; 0 when the
+// survey has no file yet, not a keyed one, or it could not be written.
+int SaveSurveyHistory(SurveyDocument& doc);
 // A new survey's file: a name without extension becomes a folder holding
 // "<name>.que". False when cancelled.
 bool ChooseSurveyFileName(SurveyDocument& doc);

@@ -33,7 +33,6 @@ namespace quorin
 namespace
 {
 
-constexpr int MaxStrata = 255;
 constexpr int TextLimit = 256;
 constexpr int TypeDependentControls[] = {ProfileCategories, ProfileHolds, ProfileContrary, ProfileRankLabel,
                                          ProfileRank, ProfileBetween, ProfileNoAnswer, ProfileAmong,

@@ -15,6 +15,9 @@ namespace quorin
 
 struct SurveyDocument;
 
+// The most strata a survey keeps (their numbers fit a byte, 0 being none).
+inline constexpr int MaxStrata = 255;
+
 // A record with one reset condition (connector -1, question -1), made the
 // current filter; the caller decides where it goes (owned by the selection
 // until then).

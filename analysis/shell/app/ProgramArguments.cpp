@@ -15,14 +15,14 @@ bool AsksForUsage(const std::vector<std::string>& arguments)
 
 std::string UsageText()
 {
-    return "Usage: quorin [survey.que | data.txt] [-stade10|-stade11|-stade2|-stade3]\n"
-           "  survey.que  the survey to open (a questionnaire with its answer files beside it)\n"
-           "  data.txt    a text file read as a questionnaire\n"
+    return "Usage : quorin [enquête.que | données.txt] [-stade10|-stade11|-stade2|-stade3]\n"
+           "  enquête.que  l'enquête à ouvrir (un questionnaire et ses fichiers de réponses à côté)\n"
+           "  données.txt  un fichier texte lu comme un questionnaire\n"
            "  -stade10, -stade11, -stade2, -stade3\n"
-           "              the work stage to open the survey in (questionnaire, entry, analysis)\n"
-           "  --help      this text\n"
-           "The program uses the X display of $DISPLAY; without a survey to open it shows its start screen,\n"
-           "which needs a display.\n";
+           "               l'étape de travail où ouvrir l'enquête (questionnaire, saisie, analyse)\n"
+           "  -h, --help   affiche cette aide\n"
+           "Le programme utilise l'affichage X de $DISPLAY ; sans enquête à ouvrir il montre son écran\n"
+           "d'accueil, qui demande un affichage.\n";
 }
 
 bool NamesFileToOpen(const std::vector<std::string>& arguments)

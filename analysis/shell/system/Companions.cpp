@@ -308,6 +308,12 @@ std::string DescribeCommandLine(const std::string& program, const std::string& a
 
 int StartProgram(const std::string& program, const std::vector<std::string>& arguments)
 {
+    // A companion that was not found leaves no program: said in the program's own words.
+    if (program.empty())
+    {
+        ShowShellMessage(0, "Le programme \xE0 lancer n'a pas \xE9t\xE9 trouv\xE9.", {});
+        return -1;
+    }
     std::vector<std::string> argv = {NativePath(program)};
     for (const std::string& argument : arguments)
         argv.push_back(argument);

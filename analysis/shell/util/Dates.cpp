@@ -1,11 +1,13 @@
 #include "analysis/shell/util/Dates.h"
 
+#include "analysis/shell/texts/Languages.h"
 #include "analysis/shell/util/NumberFormat.h"
 #include "analysis/shell/util/Regional.h"
 #include "analysis/shell/util/Words.h"
 
 #include "core/text/String.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -164,8 +166,17 @@ int MakeDateValue(DateParts& p, double* value)
     return 1;
 }
 
+bool IsDateValue(double value)
+{
+    static const double last = DayNumberOf(9999, 12, 31, 23, 59, 59);
+    return std::isfinite(value) && value >= 0 && value <= last;
+}
+
 void SplitDateValue(double value, DateParts& p)
 {
+    // A field that holds no day a date can be (a damaged file) splits as no date.
+    if (!IsDateValue(value))
+        value = 0;
     const int days = static_cast<int>(value);
     double h = (value - days) * 24.0;
     p.hours = static_cast<int>(h);
@@ -379,12 +390,25 @@ std::tm LocalNow()
 
 } // namespace
 
-std::string FormatTodayDate()
+namespace
+{
+
+std::string TodayDate(bool dayFirst)
 {
     const std::tm now = LocalNow();
-    const bool dayFirst = Display().dayFirstDates;
     return Printed("%02d/%02d/%d", dayFirst ? now.tm_mday : now.tm_mon + 1, dayFirst ? now.tm_mon + 1 : now.tm_mday,
                    now.tm_year + 1900);
+}
+
+} // namespace
+
+std::string FormatTodayDate() { return TodayDate(Display().dayFirstDates); }
+
+std::string FormatPrintedDate()
+{
+    const LanguageState& languages = Languages();
+    const bool english = GetLanguageCode(languages.paperLanguage) == "EN";
+    return TodayDate(Display().dayFirstDates || !english);
 }
 
 std::string FormatNowTime(bool withSeconds)

@@ -37,6 +37,8 @@ double GetCurrentDateValue();
 // 1 and the value when the parts (seconds to year) form a valid date and
 // time, completing the other fields; 0 otherwise.
 int MakeDateValue(DateParts& parts, double* value);
+// Whether a stored value is a day of 1900 to 9999 (finite, not before 1900).
+[[nodiscard]] bool IsDateValue(double value);
 void SplitDateValue(double value, DateParts& parts);
 int IsLeapYear(int year);
 int DaysInYear(int year);
@@ -56,6 +58,10 @@ int FindFirstOf(const char* set, const char* text);
 // (month first when the locale says so), "hhhmm" or "hh:mm:ss", and
 // "dd/mm/yy hh:mm"; StoreCurrentTime gives the calendar time in seconds.
 std::string FormatTodayDate();
+// Today's date in a printed page's header, in the form of the printed
+// texts' language: day first, unless they are English and the locale puts
+// the month first.
+std::string FormatPrintedDate();
 std::string FormatNowTime(bool withSeconds);
 std::string FormatNowDateTime();
 long long StoreCurrentTime(long long* out = nullptr);

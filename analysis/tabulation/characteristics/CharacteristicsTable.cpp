@@ -588,7 +588,8 @@ int PassesCharacteristicFilter(int row, int column, double v, double cumulated)
     switch (d->options.indicatorKind)
     {
     case 0: return IsSignificant(v, 0);
-    case 1: return IsSignificant(cumulated, 1);
+    // The shares of the chi-square are fractions; the retained level is a percentage.
+    case 1: return IsSignificant(cumulated * 100.0, 1);
     case 2: return IsSignificant(TwoSidedNormalConfidence(v), 2);
     default: return 0;
     }

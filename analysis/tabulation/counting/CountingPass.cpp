@@ -14,6 +14,7 @@
 #include "core/Service.h"
 #include "core/io/FileHandle.h"
 #include "core/que/QuestionnaireRecords.h"
+#include "stats/frequencies/ByteCounts.h"
 #include "survey/answers/AnswerRecordLayout.h"
 #include "survey/answers/FileByteOrder.h"
 #include "platform/win/Messages.h"
@@ -220,43 +221,34 @@ bool CountSingles(const unsigned char* record, double w, std::vector<CountPlan*>
     return bad;
 }
 
-// The single-choice questions of a block of n records counted a question at
-// a time, each record at weight one: a tight loop per question instead of a
-// visit of every question per record. False, with nothing counted, when a
+// The single-choice questions of a block of n records counted by the byte
+// counting engine, each record at weight one: one read of the block in order
+// instead of a visit of every plan per record. False, with nothing counted, when a
 // stored code is out of range: the block then goes record by record, which
 // asks about it and counts it as no answer.
 bool CountSinglesByColumn(const unsigned char* records, int n, int recordSize, const std::vector<CountPlan*>& singles,
                           std::vector<std::uint32_t>& found)
 {
     found.assign(singles.size() * 256, 0);
-    const std::size_t stride = static_cast<std::size_t>(recordSize);
-    const std::size_t recordCount = static_cast<std::size_t>(n);
+    if (singles.empty())
+        return true;
+    std::vector<std::size_t> offsets(singles.size());
     for (std::size_t s = 0; s < singles.size(); s++)
-    {
-        const unsigned char* field = records + singles[s]->offset;
-        // Four tables, so that a run of one code does not wait on its count.
-        std::uint32_t part[4][256] = {};
-        std::size_t r = 0;
-        for (; r + 4 <= recordCount; r += 4)
-        {
-            part[0][field[r * stride]]++;
-            part[1][field[(r + 1) * stride]]++;
-            part[2][field[(r + 2) * stride]]++;
-            part[3][field[(r + 3) * stride]]++;
-        }
-        for (; r < recordCount; r++)
-            part[0][field[r * stride]]++;
-        std::uint32_t* counted = found.data() + s * 256;
+        offsets[s] = static_cast<std::size_t>(singles[s]->offset);
+    // The engine talvek counts its columns with, the block's records read in order.
+    CountByteFields(records, static_cast<std::size_t>(n), static_cast<std::size_t>(recordSize), offsets.data(),
+                    singles.size(), found.data());
+    for (std::size_t s = 0; s < singles.size(); s++)
         for (int b = 0; b < 256; b++)
-        {
-            counted[b] = part[0][b] + part[1][b] + part[2][b] + part[3][b];
-            if (counted[b] != 0 && singles[s]->checked[static_cast<std::size_t>(b)] != b)
+            if (found[s * 256 + static_cast<std::size_t>(b)] != 0 &&
+                singles[s]->checked[static_cast<std::size_t>(b)] != b)
                 return false;
-        }
-    }
+    // A question's counts hold its own codes only (every other one was found 0
+    // above): nothing is added past the end of its count table.
     for (std::size_t s = 0; s < singles.size(); s++)
-        for (int b = 0; b < 256; b++)
-            singles[s]->counts[b] += found[s * 256 + static_cast<std::size_t>(b)];
+        for (int b = 0; b < std::min(singles[s]->blockSize, 256); b++)
+            if (const std::uint32_t k = found[s * 256 + static_cast<std::size_t>(b)]; k != 0)
+                singles[s]->counts[b] += k;
     return true;
 }
 

@@ -56,14 +56,13 @@ void ReportPrintFileFailure(const std::string& path)
     (void)ShowMessage(0, 1);
 }
 
-// A view whose text goes to the printer through a file.
-bool IsTextView(ViewKind kind)
+} // namespace
+
+bool IsPrintedAsText(ViewKind kind)
 {
     return kind == ViewKind::Listing || kind == ViewKind::GeneralisedTable || kind == ViewKind::TextPanel ||
-           kind == ViewKind::Classification;
+           kind == ViewKind::Classification || kind == ViewKind::TextWorkshop;
 }
-
-} // namespace
 
 int& PrintFileCounter()
 {
@@ -115,7 +114,7 @@ std::string PrintTextView(const std::string& text, const TextFilePrinter& print)
 
 int PrintActiveTextView()
 {
-    if (!IsTextView(GetActiveView()))
+    if (!IsPrintedAsText(GetActiveView()))
         return 0;
     const std::string text = GetActiveViewText();
     return !text.empty() && !PrintTextView(text).empty() ? 1 : 0;

@@ -28,6 +28,11 @@ bool PrintTextListingFile(const std::string& path);
 // when the file could not be made or written (the user is told).
 std::string PrintTextView(const std::string& text, const TextFilePrinter& print = PrintTextListingFile);
 
+enum class ViewKind : int;
+
+// The views whose text goes to the printer through a file, not a result page.
+bool IsPrintedAsText(ViewKind kind);
+
 // The print command with a text view active: its text printed; 1 when a
 // print file was made.
 int PrintActiveTextView();

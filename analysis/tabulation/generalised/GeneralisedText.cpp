@@ -256,19 +256,24 @@ TransferOffsets& GeneralisedTransferOffsets()
     return offsets;
 }
 
+std::string GeneralisedTransferText(GeneralisedAnswers& answers)
+{
+    const ResultTable* table = CurrentResult();
+    const std::string notes = table != nullptr ? table->Title : std::string();
+    const std::string comment = table != nullptr ? table->Notes : std::string();
+    const std::string body = GeneralisedTableText(answers);
+    GeneralisedTransferOffsets().start = static_cast<long long>(notes.size() + 4);
+    GeneralisedTransferOffsets().end = GeneralisedTransferOffsets().start + static_cast<long long>(body.size());
+    return notes + "\r\n\r\n" + body + "\r\n\r\n" + comment;
+}
+
 std::string WriteGeneralisedTransferFile(GeneralisedAnswers& answers, const std::string& folder)
 {
     std::string path = folder + "/tgXXXXXX";
     const int fd = mkstemp(path.data());
     if (fd < 0)
         return {};
-    const ResultTable* table = CurrentResult();
-    const std::string notes = table != nullptr ? table->Title : std::string();
-    const std::string comment = table != nullptr ? table->Notes : std::string();
-    const std::string body = GeneralisedTableText(answers);
-    const std::string content = notes + "\r\n\r\n" + body + "\r\n\r\n" + comment;
-    GeneralisedTransferOffsets().start = static_cast<long long>(notes.size() + 4);
-    GeneralisedTransferOffsets().end = GeneralisedTransferOffsets().start + static_cast<long long>(body.size());
+    const std::string content = GeneralisedTransferText(answers);
     std::size_t written = 0;
     while (written < content.size())
     {

@@ -45,6 +45,8 @@ struct TransferOffsets
     long long end = 0;
 };
 TransferOffsets& GeneralisedTransferOffsets();
+// The transfer file's text (the offsets set).
+std::string GeneralisedTransferText(GeneralisedAnswers& answers);
 // Written to a new file made with mkstemp in folder; its path, empty when
 // it could not be written.
 std::string WriteGeneralisedTransferFile(GeneralisedAnswers& answers, const std::string& folder);

@@ -256,6 +256,33 @@ void TransferGeneralisedTable(HWND window, int choice)
     (void)DeleteNamedFile(path);
 }
 
+} // namespace
+
+void CopyGeneralisedTable()
+{
+    if (const HWND window = GeneralisedWindow())
+        TransferGeneralisedTable(window, TransferClipboard);
+}
+
+void TransferGeneralisedTableToReport()
+{
+    if (const HWND window = GeneralisedWindow())
+        TransferGeneralisedTable(window, TransferReport);
+}
+
+std::string GeneralisedWindowText()
+{
+    const HWND window = GeneralisedWindow();
+    if (window == nullptr)
+        return {};
+    ReadListSelection(window);
+    EngineAnswers answers;
+    return GeneralisedTransferText(answers);
+}
+
+namespace
+{
+
 void CycleCellContent(HWND window)
 {
     if (ResultTable* t = CurrentResult())

@@ -26,6 +26,11 @@ platform::HWND OpenGeneralisedTable(int question, int typeFilter);
 int OpenGeneralisedCommand(int typeFilter);
 platform::HWND GeneralisedWindow();
 void CloseGeneralisedWindow();
+// The main menu's copy, report and text of the open window (its table's
+// selected rows, as its "Transférer" takes them); nothing without the window.
+void CopyGeneralisedTable();
+void TransferGeneralisedTableToReport();
+std::string GeneralisedWindowText();
 // Refills the list from the built table (sort, rows, title and comment).
 void FillGeneralisedList(platform::HWND window);
 

@@ -174,16 +174,17 @@ int OpenGeneralisedEntry(const AnalysisHistoryEntry& entry)
     return OpenGeneralisedTable(-3, AllQuestionTypes) != nullptr ? 1 : 0;
 }
 
-// A new entry goes to disk with the survey at once; one never saved keeps
-// its history until it is.
+// A new entry goes to disk at once, alone: the rest of the questionnaire
+// file stays as it is. A survey never saved keeps its history until it is.
 void KeepHistoryWithSurvey()
 {
-    SurveyDocument& doc = EngineSurvey();
     if (!TheAnalysisHistory().LastRecordWrote())
         return;
-    doc.modified = true;
-    if (doc.surveyOpen && PathExists(doc.surveyFileName) && SaveSurvey(doc) == 1)
+    SurveyDocument& doc = EngineSurvey();
+    if (SaveSurveyHistory(doc) == 1)
         ShowStatusMessage(FrenchText("Enquête enregistrée"));
+    else
+        doc.modified = true;
 }
 
 } // namespace

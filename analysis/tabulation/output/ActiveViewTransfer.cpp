@@ -5,6 +5,7 @@
 #include "analysis/shell/transfer/ReportOutput.h"
 #include "analysis/shell/transfer/WordProcessorLink.h"
 #include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/generalised/GeneralisedWindow.h"
 #include "analysis/tabulation/output/ResultTransfer.h"
 #include "analysis/tabulation/windows/ResultsBrowser.h"
 #include "platform/win/Windows.h"
@@ -85,6 +86,8 @@ void InstallTableViewTransfers()
     const ActiveViewTransfer tableWindow{CopyTableWindow, ResultTableAsText, TransferTableWindow, true};
     ActiveViewTransfers()[ViewKind::Analysis] = tableWindow;
     ActiveViewTransfers()[ViewKind::AutomaticAnalysis] = tableWindow;
+    ActiveViewTransfers()[ViewKind::GeneralisedTable] =
+        ActiveViewTransfer{CopyGeneralisedTable, GeneralisedWindowText, TransferGeneralisedTableToReport, false};
 }
 
 void CopyActiveView()

@@ -1,4 +1,6 @@
 #include "analysis/tabulation/tables/CrossTable.h"
+#include "analysis/tabulation/tables/ShareCarryingCells.h"
+#include "analysis/tabulation/tables/FlatComment.h"
 
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/answers/AnswerPaging.h"
@@ -213,34 +215,18 @@ void FrameCrossCells(ResultTable& t, int r, int c, double X)
     double T = t.Cells[r + 1][c + 1];
     if (!(ChiSquareConfidence((c - 1) * (r - 1), X) > FlatBoxingThreshold()))
         return;
-    std::vector<double> share(static_cast<std::size_t>((r + 1) * (c + 1)), 0.0);
-    auto at = [&](int i, int j) -> double& { return share[static_cast<std::size_t>(i * (c + 1) + j)]; };
+    // Row by row, as the ties are settled.
+    std::vector<double> shares;
     for (int i = 1; i <= r; i++)
         for (int j = 1; j <= c; j++)
         {
             double O = t.Cells[i][j];
             double E = Ratio(t.Cells[i][c + 1] * t.Cells[r + 1][j], T);
             double v = E != 0.0 ? (E - O) * (E - O) / E / X : 0.0;
-            at(i, j) = O > E ? v : -v;
+            shares.push_back(O > E ? v : -v);
         }
-    double covered = 0.0;
-    for (int step = 0; step < r * c; step++)
-    {
-        int bi = 1, bj = 1;
-        for (int i = 1; i <= r; i++)
-            for (int j = 1; j <= c; j++)
-                if (std::fabs(at(i, j)) > std::fabs(at(bi, bj)))
-                {
-                    bi = i;
-                    bj = j;
-                }
-        double v = at(bi, bj);
-        t.CellMarks[bi][bj] |= MarkFramed | (v > 0.0 ? MarkAbove : MarkBelow);
-        covered += std::fabs(v);
-        at(bi, bj) = 0.0;
-        if (covered > Tabulation().framingShare)
-            break;
-    }
+    for (int k : ShareCarryingCells(shares, Tabulation().framingShare))
+        t.CellMarks[k / c + 1][k % c + 1] |= MarkFramed | (shares[static_cast<std::size_t>(k)] > 0.0 ? MarkAbove : MarkBelow);
 }
 
 std::string CommentNumber(double value, int decimals) { return FormatDecimalText(true, decimals, value); }
@@ -302,10 +288,9 @@ void DependenceSentences(ResultTable& t, int r, int c, double X2)
                                     "pas réellement applicables.");
         else
         {
-            char share[64];
-            std::snprintf(share, sizeof share, "%d (%.1f%%)", small, 100.0 * small / (c * r));
             notes += FillPlaceholders(PaperText(505, "Attention, # cases ont un effectif théorique inférieur à 5, les "
-                                                     "règles du chi2 ne sont pas réellement applicables."), {share});
+                                                     "règles du chi2 ne sont pas réellement applicables."),
+                                      {SmallCellsText(small, c * r)});
         }
     }
     if (AcceptsSeveral(t.RowQuestion()) || AcceptsSeveral(t.ColumnQuestion()))

@@ -15,6 +15,10 @@
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tabulation/history/SurveyAnalysisHistory.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
+#include "core/Service.h"
+#include "analysis/tabulation/means/MeansTable.h"
+#include "analysis/tabulation/means/CategoryMeansServices.h"
+#include "analysis/document/DocumentPrompts.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/controls/Static.h"
@@ -267,19 +271,76 @@ CrossTableChoice ProgramCrossTables()
         state.doc->questionnaire.crossTables = state.list;
         SyncProgrammedPairs(*state.doc);
         state.doc->selection.countsValid = false;
+        // The list goes to disk alone; a survey never saved keeps it until it is.
+        if (SaveSurveyHistory(*state.doc) == 1)
+            ShowStatusMessage(FrenchText("Enquête enregistrée"));
+        else
+            state.doc->modified = true;
     }
-    state.doc->modified = true;
-    // A survey never saved keeps its list until it is.
-    if (PathExists(state.doc->surveyFileName) && SaveSurvey(*state.doc) == 1)
-        ShowStatusMessage(FrenchText("Enquête enregistrée"));
     return end == platform::IDOK ? state.chosen : CrossTableChoice{};
 }
+
+namespace
+{
+
+constexpr int NumericType = 4;
+constexpr int MeansByCriteriaKind = 3;
+
+bool AskAdvice(const char* utf8)
+{
+    DocumentPrompts* prompts = Service<DocumentPrompts>::Find();
+    return prompts != nullptr && prompts->AskYesNo(0, FrenchText(utf8).c_str());
+}
+
+// The analysis better suited to the pair than its cross table, when the user
+// takes it: two numbers their scatter plot, a number and a closed question
+// the table of means of the number by the closed question's categories. 1
+// opened, 0 taken but not opened, -1 the cross table wanted.
+int OpenAdvisedAnalysis(int row, int column)
+{
+    const SurveyDocument& doc = EngineSurvey();
+    const bool rowNumeric = doc.Question(row).Type == NumericType;
+    const bool columnNumeric = doc.Question(column).Type == NumericType;
+    if (rowNumeric && columnNumeric)
+    {
+        if (!AskAdvice("Les deux variables sont des nombres. Il est préférable d'analyser le nuage de points. D'accord ?"))
+            return -1;
+        HistoryAnalyses* analyses = Service<HistoryAnalyses>::Find();
+        AnalysisHistoryEntry entry;
+        entry.SetType(CorrelationType);
+        entry.SetFirst({row});
+        entry.SetSecond({column});
+        if (analyses == nullptr || analyses->Open(entry) != 1)
+            return 0;
+        (void)RecordAnalysisLists(CorrelationType, {row}, {column});
+        return 1;
+    }
+    if (rowNumeric == columnNumeric)
+        return -1;
+    if (!AskAdvice("Une des variables est fermée, l'autre numérique. Il est préférable d'analyser la relation avec un "
+                   "tableau de moyennes. D'accord ?"))
+        return -1;
+    CategoryMeansServices* means = Service<CategoryMeansServices>::Find();
+    QuestionChoice& chosen = ChosenQuestions();
+    chosen.MeansRowQuestion = rowNumeric ? column : row;
+    chosen.MeansColumnQuestion = -1;
+    chosen.CriteriaList = {rowNumeric ? row : column};
+    chosen.CriteriaCount = 1;
+    if (means == nullptr || means->Open(MeansByCriteriaKind) != 1)
+        return 0;
+    (void)RecordMeansByCriteriaAnalysis();
+    return 1;
+}
+
+} // namespace
 
 int OpenCrossTableCommand()
 {
     const CrossTableChoice choice = ProgramCrossTables();
     if (choice.row < 0)
         return 0;
+    if (const int advised = OpenAdvisedAnalysis(choice.row, choice.column); advised >= 0)
+        return advised;
     const int pair = ProgramCrossPair(choice.row, choice.column);
     if (pair < 0 || OpenAnalysisDialog(pair, 2) == nullptr)
         return 0;

@@ -23,6 +23,11 @@
 namespace quorin
 {
 
+std::string SmallCellsText(int small, int cells)
+{
+    return std::to_string(small) + " (" + FormatDecimalText(false, 1, 100.0 * small / std::max(cells, 1)) + "%)";
+}
+
 namespace
 {
 
@@ -100,10 +105,9 @@ void ChiSquareTest(ResultTable& t, const QuestionRecord& q)
                                     "pas réellement applicables.");
         else
         {
-            char share[64];
-            std::snprintf(share, sizeof share, "%d (%.1f%%)", small, 100.0 * small / (R - 1));
             notes += FillPlaceholders(PaperText(505, "Attention, # cases ont un effectif théorique inférieur à 5, les "
-                                                     "règles du chi2 ne sont pas réellement applicables."), {share});
+                                                     "règles du chi2 ne sont pas réellement applicables."),
+                                      {SmallCellsText(small, R - 1)});
         }
     }
     notes += "\r\n";

@@ -9,6 +9,10 @@
 namespace quorin
 {
 
+// The count of cells with a small expected count and its share of the
+// cells, "8 (100,0%)", in the program's number form.
+std::string SmallCellsText(int small, int cells);
+
 void FlatTableTitle();
 // Once per table (the table's done flag).
 void FlatStatisticsLines();

@@ -1,4 +1,5 @@
 #include "analysis/tabulation/tables/FlatTable.h"
+#include "analysis/tabulation/tables/ShareCarryingCells.h"
 
 #include "analysis/document/answers/AnswerValues.h"
 #include "analysis/document/SurveyDocument.h"
@@ -216,28 +217,16 @@ void BoxFlatCells(ResultTable& t, int j, double X)
     double confidence = ChiSquareConfidence(FlatDegreesOfFreedom(t), X);
     if (!(confidence > FlatBoxingThreshold()))
         return;
-    std::vector<double> share(static_cast<std::size_t>(R), 0.0);
+    std::vector<double> shares;
     for (int i = 1; i < R; i++)
     {
         double O = t.Cells[i][j - 1];
         double E = FlatExpectedCount(t, i);
         double c = E > 0.0 ? (E - O) * (E - O) / E / X : 0.0;
-        share[static_cast<std::size_t>(i)] = O > E ? c : -c;
+        shares.push_back(O > E ? c : -c);
     }
-    double covered = 0.0;
-    for (int step = 0; step < R - 1; step++)
-    {
-        int best = 1;
-        for (int i = 2; i < R; i++)
-            if (std::fabs(share[static_cast<std::size_t>(i)]) > std::fabs(share[static_cast<std::size_t>(best)]))
-                best = i;
-        double c = share[static_cast<std::size_t>(best)];
-        covered += std::fabs(c);
-        t.CellMarks[best][j] |= MarkFramed | (c > 0.0 ? MarkAbove : MarkBelow);
-        share[static_cast<std::size_t>(best)] = 0.0;
-        if (covered > Tabulation().framingShare)
-            break;
-    }
+    for (int k : ShareCarryingCells(shares, Tabulation().framingShare))
+        t.CellMarks[k + 1][j] |= MarkFramed | (shares[static_cast<std::size_t>(k)] > 0.0 ? MarkAbove : MarkBelow);
 }
 
 } // namespace

@@ -42,6 +42,8 @@
 #include "platform/win/Windows.h"
 
 #include <algorithm>
+#include <utility>
+#include <optional>
 #include <cmath>
 
 namespace quorin
@@ -58,6 +60,52 @@ constexpr int TwoCriteriaChart = 15;
 // After new options: the texts made again, the selection kept.
 constexpr int TableOptionsRefresh = 11;
 
+// An edited cross table turned around: what the user made of it (merges,
+// renames, order), laid out for the reversed pair's table that replaces it.
+struct TransposedEdits
+{
+    int rows = 0, columns = 0;
+    std::vector<std::string> rowLabels, columnHeaders;
+    std::vector<std::uint32_t> rowFlags, columnFlags;
+    std::vector<int> rowOrder, columnOrder, rowRule, columnRule;
+    ResultGrid<double> cells;
+};
+
+TransposedEdits TurnedAround(const ResultTable& t)
+{
+    TransposedEdits e;
+    e.rows = t.ColumnCount;
+    e.columns = t.RowCount;
+    e.rowLabels = t.ColumnHeaders;
+    e.columnHeaders = t.RowLabels;
+    e.rowFlags = t.ColumnFlags;
+    e.columnFlags = t.RowFlags;
+    e.rowOrder = t.ColumnOrder;
+    e.columnOrder = t.RowOrder;
+    e.rowRule = t.columnRule;
+    e.columnRule = t.rowRule;
+    for (int i = 0; i <= t.RowCount && i < ResultSlots; i++)
+        for (int j = 0; j <= t.ColumnCount && j < ResultSlots; j++)
+            e.cells[j][i] = t.Cells[i][j];
+    return e;
+}
+
+void ApplyEdits(ResultTable& t, TransposedEdits&& e)
+{
+    t.RowCount = e.rows;
+    t.ColumnCount = e.columns;
+    t.RowLabels = std::move(e.rowLabels);
+    t.ColumnHeaders = std::move(e.columnHeaders);
+    t.RowFlags = std::move(e.rowFlags);
+    t.ColumnFlags = std::move(e.columnFlags);
+    t.RowOrder = std::move(e.rowOrder);
+    t.ColumnOrder = std::move(e.columnOrder);
+    t.rowRule = std::move(e.rowRule);
+    t.columnRule = std::move(e.columnRule);
+    t.Cells = std::move(e.cells);
+    t.edited = 1;
+}
+
 struct AnalysisWindowState
 {
     platform::HWND window = nullptr;
@@ -68,6 +116,8 @@ struct AnalysisWindowState
     // The form of the last closed table: kinds 1 and 2 open as charts after a chart.
     int lastForm = AnalysisTableForm;
     int tableIndex = 0;
+    // The edits the transposed cross table that opens next takes over.
+    std::optional<TransposedEdits> transposed;
 };
 
 AnalysisWindowState& AnalysisState()
@@ -659,6 +709,9 @@ int TransposeCrossTable()
     doc.selection.countsValid = false;
     SyncProgrammedPairs(doc);
     AnalysisWindowState& s = AnalysisState();
+    // A table the user edited keeps its merges and names, turned around.
+    if (t->edited)
+        s.transposed = TurnedAround(*t);
     s.nextRequest = 2;
     s.nextIndex = ProgramCrossPair(column, row);
     if (s.window != nullptr)
@@ -691,6 +744,11 @@ int PrepareAnalysisTable(int index, int kind)
         t.DisplayForm = AnalysisChartForm;
     ResetTableSelection(t);
     BuildResultLayout();
+    if (std::optional<TransposedEdits> edits = std::exchange(AnalysisState().transposed, std::nullopt); edits && kind == 2)
+    {
+        ApplyEdits(t, std::move(*edits));
+        ComputeResultTable();
+    }
     ResetResultNotes();
     UpdateResultTitles();
     return 1;

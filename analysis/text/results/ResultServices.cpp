@@ -22,6 +22,7 @@ void InstallLexicalResultServices()
     ActiveViewTransfers()[ViewKind::LexicalResults] = results;
     ActiveViewTransfer workshop;
     workshop.copy = CopyVerbatimToClipboard;
+    workshop.text = WorkshopTransferText;
     workshop.toReport = PutVerbatimInReport;
     ActiveViewTransfers()[ViewKind::TextWorkshop] = workshop;
 }

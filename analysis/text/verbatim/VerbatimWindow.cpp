@@ -1,5 +1,6 @@
 #include "analysis/text/verbatim/VerbatimWindow.h"
 
+#include "analysis/document/DocumentFiles.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/listing/TextTransfer.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
@@ -208,6 +209,25 @@ int RunVerbatim(int choice)
         (void)TransferTextFile(file, choice);
     (void)DeleteNamedFile(file);
     return 1;
+}
+
+std::string WorkshopTransferText()
+{
+    const VerbatimWindowState& s = VerbatimWindowData();
+    std::string text;
+    if (s.window != nullptr && !s.file.empty())
+        return ReadWholeFile(s.file, text) ? text : std::string();
+    SurveyDocument& doc = TheSurvey();
+    if (std::string shown = ShownTableText(doc); !shown.empty())
+        return shown;
+    VerbatimListing listing;
+    const std::string file = WriteListing(doc, ListingFromWordEnvironment(), TransferClipboard, listing);
+    if (file.empty())
+        return {};
+    if (!ReadWholeFile(file, text))
+        text.clear();
+    (void)DeleteNamedFile(file);
+    return text;
 }
 
 void CopyVerbatimToClipboard() { TransferOpenOrNew(TransferClipboard); }

@@ -56,6 +56,9 @@ int ShowVerbatimWindow(SurveyDocument& doc, std::string& file, VerbatimListing& 
 int RunVerbatim(int choice);
 // While the window is open its file is transferred; else a new listing is.
 void CopyVerbatimToClipboard();
+// The workshop's text as its transfers take it: the verbatim window's, the
+// table or index shown, else the listing of the answers chosen.
+std::string WorkshopTransferText();
 void PutVerbatimInReport();
 void SaveVerbatim();
 

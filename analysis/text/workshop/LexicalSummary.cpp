@@ -1,5 +1,6 @@
 #include "analysis/text/workshop/LexicalSummary.h"
 
+#include "analysis/shell/util/NumberFormat.h"
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/TextEditing.h"
@@ -42,19 +43,7 @@ int RowOccurrences(const TextLexicon& lexicon, int row)
     return n < 0 ? 0 : lexicon.words[static_cast<std::size_t>(n)].occurrences;
 }
 
-std::string Format(const char* format, double value)
-{
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, format, value);
-    return buffer;
-}
-
-std::string Ratio(double value)
-{
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", CurrentSettings().ratioDecimals, value);
-    return buffer;
-}
+std::string Ratio(double value) { return FormatDecimalText(false, CurrentSettings().ratioDecimals, value); }
 
 std::string Label(const char* utf8)
 {
@@ -147,7 +136,7 @@ std::string Cell(const LexicalTable& t, const TextLexicon& lexicon, int row, int
         const double words = s.stats[static_cast<std::size_t>(c)][2];
         if (total || words == 0)
             return "-";
-        return i == c ? "*" : Format("%.1f%%", 100.0 * s.overlap[static_cast<std::size_t>(i)][static_cast<std::size_t>(c)] / words);
+        return i == c ? "*" : FormatDecimalText(false, 1, 100.0 * s.overlap[static_cast<std::size_t>(i)][static_cast<std::size_t>(c)] / words) + "%";
     }
     if (row == SummaryIntersectionTitle || row == SummaryOverlapTitle)
         return std::string();
@@ -163,7 +152,7 @@ std::string Cell(const LexicalTable& t, const TextLexicon& lexicon, int row, int
     case 9:
     case 10:
     case 11:
-    case 13: text = v == -1 ? "-1" : Format("%.1f%%", 100.0 * v); break;
+    case 13: text = v == -1 ? "-1" : FormatDecimalText(false, 1, 100.0 * v) + "%"; break;
     default: text = std::to_string(static_cast<long long>(v)); break;
     }
     return text.rfind("-1", 0) == 0 ? " - " : text;

@@ -1,5 +1,6 @@
 #include "analysis/text/workshop/LexiconPaneTexts.h"
 
+#include "analysis/shell/util/NumberFormat.h"
 #include "analysis/text/lexicon/TextLexicon.h"
 
 #include <cstdio>
@@ -12,8 +13,8 @@ std::string MarkedWordsLine(int markedCount, int markedOccurrences, int listedOc
     const double percent = listedOccurrences > 0 ? markedOccurrences * 100.0 / listedOccurrences : 0.0;
     char buffer[128];
     std::snprintf(buffer, sizeof buffer,
-                  markedCount > 1 ? "%d mots marqu\xE9s\r\n(%d occ.= %.1f%%)" : "%d mot marqu\xE9\r\n(%d occ.= %.1f%%)",
-                  markedCount, markedOccurrences, percent);
+                  markedCount > 1 ? "%d mots marqu\xE9s\r\n(%d occ.= %s%%)" : "%d mot marqu\xE9\r\n(%d occ.= %s%%)",
+                  markedCount, markedOccurrences, FormatDecimalText(false, 1, percent).c_str());
     return buffer;
 }
 

@@ -19,6 +19,7 @@
 #include "analysis/tools/entry/TakeValues.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace quorin::tools
 {
@@ -112,6 +113,16 @@ int FastEntrySession::FirstAskedQuestion() const
 }
 
 bool FastEntrySession::WaitEnter() const { return (TheEntrySettings().passageOptions & PassageWaitEnter) != 0; }
+
+std::string FastEntrySession::MoveOnHint() const
+{
+    const int type = doc.Question(currentQuestion).Type;
+    if (WaitEnter() || !HasCategoryBoxes(type) || ConsultOnly() || firstField >= static_cast<int>(table.widths.size()))
+        return {};
+    const int width = table.widths[static_cast<std::size_t>(firstField)];
+    return (width == 1 ? FrenchText("Une touche par réponse") : std::to_string(width) + FrenchText(" touches par réponse")) +
+           FrenchText(" : la saisie passe seule à la suite.");
+}
 
 bool FastEntrySession::IsFieldFull() const
 {
@@ -253,6 +264,8 @@ void FastEntrySession::ShowCurrentQuestion()
     }
     // The answer-instruction, routing and restriction parts, each as its entry option allows.
     instruction = BuildQuestionInstructions(doc, currentQuestion, 2 | 4 | 8);
+    if (const std::string hint = MoveOnHint(); !hint.empty())
+        instruction += (instruction.empty() ? "" : "\r\n") + hint;
 }
 
 std::vector<std::string> FastEntrySession::ClickLines() const { return clickLines; }
@@ -327,6 +340,7 @@ void FastEntrySession::BoxChanged(int box, const std::string& text, bool shift)
 {
     if (ended || ConsultOnly())
         return;
+    movedOnByItself = false;
     edits[box] = text;
     typedText = text.substr(0, 32000);
     const bool categoryBox = box >= FirstCategoryBox && box < FirstCategoryBox + CategoryBoxCount;
@@ -362,7 +376,7 @@ void FastEntrySession::BoxChanged(int box, const std::string& text, bool shift)
         if (type == 6)
             (void)Commit(true, false);
         if (IsFieldFull())
-            AdvanceField();
+            AdvanceByItself();
         return;
     }
     if (type != 6 && type != 7 && (typedText == "n" || (!typedText.empty() && typedText[0] == ' ')))
@@ -374,7 +388,14 @@ void FastEntrySession::BoxChanged(int box, const std::string& text, bool shift)
         return;
     }
     if (IsFieldFull())
-        AdvanceField();
+        AdvanceByItself();
+}
+
+void FastEntrySession::AdvanceByItself()
+{
+    const int question = currentQuestion, observation = currentObservation;
+    AdvanceField();
+    movedOnByItself = currentQuestion != question || currentObservation != observation;
 }
 
 int FastEntrySession::HandleKey(unsigned key, bool shift, bool ctrl)
@@ -384,6 +405,8 @@ int FastEntrySession::HandleKey(unsigned key, bool shift, bool ctrl)
     const int type = doc.Question(currentQuestion).Type;
     if (ctrl && type == 6)
         return 0;
+    if (std::exchange(movedOnByItself, false) && key == FastKeyReturn && !shift && typedText.empty())
+        return 1;
     switch (key)
     {
     case FastKeyTab:
@@ -482,7 +505,7 @@ void FastEntrySession::ChooseListLine(const std::string& line)
     if (!Commit(true, false))
         return;
     if (!WaitEnter())
-        AdvanceField();
+        AdvanceByItself();
 }
 
 void FastEntrySession::Finish(bool tableAfter)

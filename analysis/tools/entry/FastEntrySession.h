@@ -133,6 +133,8 @@ public:
 private:
     bool Commit(bool mandatory, bool remember);
     void AdvanceField();
+    // AdvanceField for an answer complete without Enter.
+    void AdvanceByItself();
     void PreviousField();
     void MoveToObservation(int direction, int target = -1);
     bool WriteCurrent();
@@ -144,6 +146,8 @@ private:
     void AddCategories();
     bool IsFieldFull() const;
     bool WaitEnter() const;
+    // The hint that typing moves on by itself (empty when Enter is awaited).
+    std::string MoveOnHint() const;
     void ShowError(const AnswerCheck& check);
 
     SurveyDocument& doc;
@@ -156,6 +160,9 @@ private:
     int endField = 0;
     bool dirty = false;
     bool lastAnswerEmpty = false;
+    // The last answer moved on to another question by itself: the Enter the
+    // user types after it out of habit belongs to that answer.
+    bool movedOnByItself = false;
     std::string typedText;
     int deletedCount = 0;
     bool toTable = false;

@@ -31,6 +31,7 @@
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 
+#include <cstdio>
 #include <filesystem>
 
 namespace quorin::tools
@@ -300,11 +301,15 @@ void PlaceOverMainWindow(HWND dialog)
     platform::MoveWindow(dialog, origin.x, origin.y, client.right - client.left, client.bottom - client.top, false);
 }
 
-// The template's caption extended with the sample the navigation follows.
+// The template's caption (the new observations' has none: the survey's name)
+// extended with the sample the navigation follows.
 void NoteCaption(HWND dialog, const SurveyDocument& doc)
 {
     char caption[256] = "";
     (void)platform::GetWindowText(dialog, caption, sizeof caption);
+    if (caption[0] == '\0')
+        (void)std::snprintf(caption, sizeof caption, "%s",
+                            std::filesystem::path(doc.surveyFileName).stem().string().c_str());
     SetTitleWithSampleInfo(dialog, caption, CurrentSample(doc));
 }
 

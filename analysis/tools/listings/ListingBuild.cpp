@@ -1,5 +1,6 @@
 #include "analysis/tools/listings/ListingBuild.h"
 
+#include "analysis/document/DocumentFiles.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/answers/AnswerPaging.h"
@@ -255,6 +256,17 @@ bool WriteListingText(SurveyDocument& doc, const std::string& destination)
     out << open.title << "\r\n \r\n" << ReadWhole(open.file);
     out.close();
     return static_cast<bool>(out);
+}
+
+std::string ListingTextOf(SurveyDocument& doc)
+{
+    const std::string path = ListingTextFile(doc);
+    std::string text;
+    if (path.empty() || !ReadWholeFile(path, text))
+        text.clear();
+    if (!path.empty())
+        (void)DeleteNamedFile(path);
+    return text;
 }
 
 bool CopyListingTextToClipboard(SurveyDocument& doc)

@@ -69,6 +69,8 @@ void CloseListing();
 bool WriteListingText(SurveyDocument& doc, const std::string& destination);
 // The listing text through a temporary file onto the clipboard as text.
 bool CopyListingTextToClipboard(SurveyDocument& doc);
+// The listing's text as the window shows it; empty when it could not be made.
+std::string ListingTextOf(SurveyDocument& doc);
 // The listing text through a temporary file to the report (its first line
 // the title). False when nothing could be written.
 bool SendListingToReport(SurveyDocument& doc);

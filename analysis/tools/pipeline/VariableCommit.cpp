@@ -15,6 +15,7 @@
 #include "analysis/tools/pipeline/VariablePipeline.h"
 #include "core/Service.h"
 #include "core/que/QuestionnaireRecords.h"
+#include "survey/answers/AnswersFingerprint.h"
 
 #include <cstdio>
 #include <memory>
@@ -128,6 +129,7 @@ struct TextsPlan
     bool remove = false;
     bool rewrite = false;
     FileReplacement replacement;
+    std::uint64_t fingerprint = 0; // of the new texts with the records
 };
 
 bool PrepareTexts(SurveyDocument& doc, TextsPlan& plan)
@@ -148,22 +150,31 @@ bool PrepareTexts(SurveyDocument& doc, TextsPlan& plan)
         return true;
     if (doc.openAnswersFileName.empty() && !CreateOpenAnswersFile(doc))
         return false;
-    return plan.replacement.Open(doc.openAnswersFileName) &&
-           WriteOpenAnswersReplacement(
-               doc, [&doc](int q, int i, std::string& text) { return OpenTextOf(doc, q, i, text); },
-               plan.replacement);
+    AnswersFingerprint fingerprint(doc.observationCount);
+    const bool written =
+        plan.replacement.Open(doc.openAnswersFileName) &&
+        WriteOpenAnswersReplacement(
+            doc, [&doc](int q, int i, std::string& text) { return OpenTextOf(doc, q, i, text); }, plan.replacement,
+            &fingerprint);
+    plan.fingerprint = fingerprint.Get();
+    return written;
 }
 
-bool CommitTexts(SurveyDocument& doc, TextsPlan& plan)
+// The records, the texts and the questionnaire go in place as one set; the
+// open answers of no text question left go after it.
+bool PlaceSet(SurveyDocument& doc, TextsPlan& plan, FileReplacement& answers)
 {
+    if (plan.rewrite && !answers.WriteAt(AnswersFingerprintOffset, &plan.fingerprint, sizeof plan.fingerprint))
+        return false;
+    if (!PlaceRewrittenSet(doc, plan.rewrite ? &plan.replacement : nullptr, answers))
+        return false;
     if (plan.remove)
     {
         if (!doc.openAnswersFileName.empty())
             (void)std::remove(doc.openAnswersFileName.c_str());
         doc.openAnswersFileName.clear();
-        return true;
     }
-    return !plan.rewrite || plan.replacement.Commit();
+    return true;
 }
 
 // Asked for each commit that computes: an answer given for an earlier
@@ -179,14 +190,17 @@ void AskStratum(SurveyDocument& doc, int waitKind)
 
 // Writes every record in the new layout; the kept fields come from the old
 // record, the computed ones from ComputeNewValue.
-bool RewriteRecords(SurveyDocument& doc, const std::vector<AnswerFieldPlace>& places, int oldRecordSize)
+bool RewriteRecords(SurveyDocument& doc, const std::vector<AnswerFieldPlace>& places, int oldRecordSize,
+                    TextsPlan& texts)
 {
     std::vector<int> computed;
     for (int q = 0; q < doc.QuestionCount(); q++)
         if (IsComputed(doc, q))
             computed.push_back(q);
     VariablePipeline& p = Pipeline();
-    return RewriteAnswersRecords(
+    FileReplacement answers;
+    return answers.Open(doc.answersFileName) &&
+           WriteAnswersRecords(
         doc, places, oldRecordSize, [&](unsigned char* record, const unsigned char* old, int i) {
             std::fill(record, record + answer_layout::RecordHeaderSize, 0);
             p.currentObservation = i;
@@ -196,7 +210,8 @@ bool RewriteRecords(SurveyDocument& doc, const std::vector<AnswerFieldPlace>& pl
                 ComputeNewValue(doc, old, record + doc.Question(q).fieldOffset);
             }
             (void)StepWaitDialog(i, doc.observationCount);
-        });
+        }, answers) &&
+           PlaceSet(doc, texts, answers);
 }
 
 void Finish(SurveyDocument& doc)
@@ -238,7 +253,7 @@ bool Rewrite(SurveyDocument& doc, int waitKind)
     Snapshot().rewriting = true;
     OpenWaitDialog(0, doc.observationCount);
     SetWaitText(FrenchText(waitKind == ComputeWait ? "Calcul en cours..." : "Reformatage en cours..."));
-    done = done && RewriteRecords(doc, KeptPlaces(doc, oldIndexes), oldRecordSize) && CommitTexts(doc, texts);
+    done = done && RewriteRecords(doc, KeptPlaces(doc, oldIndexes), oldRecordSize, texts);
     Snapshot().rewriting = false;
     CloseWaitDialog();
     DropAnswerPage(doc);

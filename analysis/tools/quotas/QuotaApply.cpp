@@ -45,24 +45,28 @@ void PrepareTemplate(SurveyDocument& doc, const std::string& name)
 
 // The stratum "Echantillon redressé" on REDRESSEMENT >= 1: the last one of
 // that name testing a question of that name is reused.
-void SelectExtractedSample(SurveyDocument& doc, int q)
+// The number of the stratum to reuse for a variable of that name, or 0.
+int ExtractedSampleStratum(SurveyDocument& doc, const std::string& variable)
 {
     const std::string stratumName = FrenchText("Echantillon redressé");
-    const std::string variable = doc.Question(q).Variable.Get();
-    FilterRecord* stratum = nullptr;
-    int number = 0;
     auto& strata = doc.selection.strata;
-    for (std::size_t n = strata.size(); n-- > 0 && stratum == nullptr;)
+    for (std::size_t n = strata.size(); n-- > 0;)
     {
         FilterRecord& record = *strata[n];
         const int tested = record.conditions.empty() ? -1 : record.conditions[0].Variable;
         if (stratumName == record.Nom.Get() && IsValidQuestionIndex(doc, tested) != 0 &&
             variable == doc.Question(tested).Variable.Get())
-        {
-            stratum = &record;
-            number = static_cast<int>(n) + 1;
-        }
+            return static_cast<int>(n) + 1;
     }
+    return 0;
+}
+
+void SelectExtractedSample(SurveyDocument& doc, int q)
+{
+    const std::string stratumName = FrenchText("Echantillon redressé");
+    auto& strata = doc.selection.strata;
+    int number = ExtractedSampleStratum(doc, doc.Question(q).Variable.Get());
+    FilterRecord* stratum = number > 0 ? strata[static_cast<std::size_t>(number - 1)].get() : nullptr;
     if (stratum == nullptr)
     {
         (void)NewFilter(doc);
@@ -123,6 +127,13 @@ int ApplyQuotas(SurveyDocument& doc)
 {
     if (ShowQuotaDialog(doc, true) != 1 || Quotas().count == 0)
         return 0;
+    // The sample's stratum needs a place among the strata before anything is made.
+    if (Quotas().method == ExtractSample && doc.selection.strata.size() >= static_cast<std::size_t>(MaxStrata) &&
+        ExtractedSampleStratum(doc, FrenchText("REDRESSEMENT")) == 0)
+    {
+        ShowShellMessage(0, "Le nombre de strates est limit\xE9. Vous pouvez supprimer les strates inutiles.", {});
+        return 0;
+    }
     doc.selection.currentStratum = 0;
     ApplyCurrentStratum(doc);
     if (ComputeQuotas(doc, Quotas()) == 0)

@@ -15,7 +15,9 @@
 #include "core/que/QuestionnaireRecords.h"
 #include "survey/answers/AnswerRecordLayout.h"
 
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace quorin::tools
@@ -180,6 +182,20 @@ int ReplaceField(const QuestionRecord& q, unsigned char* field, const ReplaceSet
     }
 }
 
+// Whether a number keeps its value in a numeric field of that storage form
+// (the whole part for the integer forms, as the replacement stores it).
+bool FitsNumericField(int numberKind, double value)
+{
+    const double whole = std::trunc(value);
+    switch (numberKind)
+    {
+    case 1: return whole >= INT16_MIN && whole <= INT16_MAX;
+    case 2: return whole >= INT32_MIN && whole <= INT32_MAX;
+    case 3: return std::fabs(value) <= FLT_MAX;
+    default: return std::isfinite(value);
+    }
+}
+
 bool InRange(const ReplaceSettings& s, int i)
 {
     return s.scope != 2 || (i + 1 >= s.rangeFrom && i + 1 <= s.rangeTo);
@@ -232,6 +248,12 @@ std::string CheckReplaceTexts(SurveyDocument& doc, ReplaceSettings& s)
         return FrenchText("La valeur à rechercher est incorrecte.");
     if (!ValidFor(s.kind, s.replacement))
         return FrenchText("La valeur de remplacement est incorrecte.");
+    // A number its field cannot hold would be written as another one.
+    const double replacement = s.kind == NumericKind ? Decode(s).replacement : 0;
+    for (int q = 0; s.kind == NumericKind && q < doc.QuestionCount(); q++)
+        if (IsReplaceTarget(doc, s, q) && !FitsNumericField(doc.Question(q).TypeNombre, replacement))
+            return FillPlaceholders(FrenchText("La valeur de remplacement ne tient pas dans la variable '#'."),
+                                    {doc.Question(q).Variable.Get()});
     return std::string();
 }
 

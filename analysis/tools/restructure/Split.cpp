@@ -101,7 +101,9 @@ int SplitByCategory(SurveyDocument& doc, int q, int category, const std::string&
         kept += stays ? 1 : 0;
     }
     DropAnswerPage(copy);
-    return ApplyDeletions(copy) ? kept : -1;
+    const bool applied = ApplyDeletions(copy);
+    UnlockSurvey(copy);
+    return applied ? kept : -1;
 }
 
 int SplitSurvey(SurveyDocument& doc, int q, bool copyFolder)

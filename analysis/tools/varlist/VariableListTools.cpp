@@ -19,6 +19,7 @@
 #include "core/Service.h"
 #include "core/que/QuestionnaireRecords.h"
 
+#include "platform/win/WinConstants.h"
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -166,9 +167,24 @@ bool WriteSelectionFile(SurveyDocument& doc)
     return static_cast<bool>(out);
 }
 
+std::function<int(SurveyDocument&)>& FormulaDefinition()
+{
+    static std::function<int(SurveyDocument&)> definition;
+    return definition;
+}
+
 int RunFormulaComputation(SurveyDocument& doc)
 {
     CloseActiveView();
+    // The formulas are defined before they are computed: the command always opens something.
+    if (FormulaDefinition())
+    {
+        const int end = FormulaDefinition()(doc);
+        if (end == FormulaHandedOver)
+            return 1;
+        if (end == platform::IDCANCEL)
+            return 0;
+    }
     bool selection = false;
     if (doc.selection.currentStratum != 0)
     {

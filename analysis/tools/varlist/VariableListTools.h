@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 // The small tools that work on the list of variables as a whole: hiding
@@ -37,10 +38,17 @@ void ClearComputedFlags(SurveyDocument& doc, int question);
 // main program: one '1' or '0' per observation, beside the questionnaire.
 std::string SelectionFilePath(const SurveyDocument& doc);
 [[nodiscard]] bool WriteSelectionFile(SurveyDocument& doc);
-// "Calculer une nouvelle variable...": the survey handed to the main
+// "Calculer une nouvelle variable...": the formulas first defined in the
+// design's formulas dialog (FormulaDefinition, when installed; closed with
+// Escape, nothing is computed), then the survey handed to the main
 // program's script computation (companion action 10), for the current
 // stratum only when the user says so.
 int RunFormulaComputation(SurveyDocument& doc);
+// The design's "Formules de calcul" dialog on the survey: its end code
+// (IDCANCEL when closed without "Fermer"; FormulaHandedOver when it handed
+// the formula to the companion's assisted editor itself).
+std::function<int(SurveyDocument&)>& FormulaDefinition();
+inline constexpr int FormulaHandedOver = 100;
 
 // The program that edits the open texts: $VISUAL, else $EDITOR, else the
 // setting EditeurTextes; empty when none.

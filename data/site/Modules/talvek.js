@@ -132,7 +132,7 @@ function TalvekIsExclusive(list, value) {
 	return false;
 }
 
-function OnClickF(name, g, count, max, exclusive, exclusiveList) {
+function OnClickF(name, g, count, max, exclusive, exclusiveList, tooMany) {
 	var boxes = TalvekFields(name);
 	var box = boxes[g];
 	if (!box || !box.checked)
@@ -146,8 +146,11 @@ function OnClickF(name, g, count, max, exclusive, exclusiveList) {
 		else
 			checked++;
 	}
-	if (box.type === 'checkbox' && max > 0 && checked + 1 > max)
+	if (box.type === 'checkbox' && max > 0 && checked + 1 > max) {
 		box.checked = false;
+		if (tooMany)
+			TalvekShowMessage(tooMany);
+	}
 }
 
 function TalvekRankFields(name, count) {

@@ -1,4 +1,6 @@
 #include "dialogs/objects/content/DrawnContentPages.h"
+#include "core/Service.h"
+#include "study/document/DocumentDialogs.h"
 
 #include "dialogs/objects/ObjectProperties.h"
 #include "dialogs/objects/ObjectPropertySheet.h"
@@ -130,6 +132,13 @@ bool TitleContentPage::ApplyToObjects(unsigned kind, bool defaultStyle, bool sel
 
 // Relations.
 
+namespace
+{
+// The pages of the statistics options.
+constexpr int MainItemsPage = 33150;
+constexpr int ThresholdsPage = 33154;
+} // namespace
+
 RelationContentPage::RelationContentPage(ObjectProperties& owner) : ObjectPage(owner, "IDD_OBJPAGE_RELATIONCONTENT")
 {
     SetTitle(Literal("Contenu").GetText());
@@ -139,9 +148,6 @@ void RelationContentPage::PrepareControls()
 {
     FillComboBox(GetItem(SignificanceFormId).GetHandle(),
                  Labels({"Valeurs numériques", "Nombre seul", "Symboles", "Signes"}));
-    // The options sheet of the main elements and thresholds is the program's settings, not reached from here yet.
-    EnableItem(MainOptionsId, false);
-    EnableItem(ThresholdsId, false);
     ObjectPage::PrepareControls();
 }
 
@@ -170,6 +176,16 @@ bool RelationContentPage::OnCommand(platform::UINT id, platform::UINT code, plat
     if (control != nullptr && code == platform::BN_CLICKED && static_cast<int>(id) == SignificanceId)
     {
         Refresh();
+        return true;
+    }
+    // The statistics options, on the page of the main elements or of the significance thresholds.
+    if (control != nullptr && code == platform::BN_CLICKED && (static_cast<int>(id) == MainOptionsId ||
+                                                               static_cast<int>(id) == ThresholdsId))
+    {
+        Study* study = GetObjectSheet().GetStudy();
+        if (DocumentDialogs* dialogs = Service<DocumentDialogs>::Find(); dialogs && study)
+            dialogs->ShowSetupProperties(*study, static_cast<int>(id) == MainOptionsId ? MainItemsPage
+                                                                                        : ThresholdsPage);
         return true;
     }
     return ObjectPage::OnCommand(id, code, control);

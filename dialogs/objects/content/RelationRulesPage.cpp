@@ -1,6 +1,9 @@
 #include "dialogs/objects/content/RelationRulesPage.h"
 
 #include "dialogs/objects/ObjectProperties.h"
+#include "dialogs/objects/variable/VariableRulesBinding.h"
+#include "dialogs/study/DictionaryDialogs.h"
+#include "dialogs/study/computation/TextSeparatorsDialog.h"
 #include "objects/Object.h"
 #include "platform/win/WinConstants.h"
 #include "sheets/Sheet.h"
@@ -19,7 +22,7 @@ struct CheckProperty
 };
 constexpr CheckProperty BlockChecks[] = {
     {Block::ScalesAsNumbers, 23}, {Block::ScaleClasses, 24}, {Block::NumberClasses, 25},
-    {Block::GroupDates, 42},      {Block::Grouping, 45},     {Block::Simplify, 46},
+    {Block::GroupDates, 42},
 };
 // Its texts (the editable lists of counts included).
 constexpr CheckProperty BlockTexts[] = {
@@ -38,6 +41,21 @@ constexpr int CustomPeriodsProperty = 44;
 constexpr int TextModeProperty = 32;
 constexpr int RankProperty = 22;
 
+// The shared values of the sub-dialogs.
+constexpr int StopWordsProperty = 33;
+constexpr int DictionaryModeProperty = 34;
+constexpr int DictionaryFileProperty = 35;
+constexpr int WordSeparatorsProperty = 36;
+constexpr int AnswerSeparatorsProperty = 37;
+// The grouping flag, then the nine simplification values (to 54).
+constexpr int GroupingProperty = 45;
+constexpr int ItemsProperty = 55;
+
+// What only one relation holds.
+constexpr int SingleRelationOffsets[] = {Block::ClassLimits,     Block::CodeCharactersOn,     Block::CodeCharacters,
+                                         Block::CodeDictionaryOn, Block::CodeDictionary,      Block::CodeDictionaryButton,
+                                         Block::CodeDictionaryColumn, Block::CustomPeriods};
+
 } // namespace
 
 RelationRulesPage::RelationRulesPage(ObjectProperties& owner) : ObjectPage(owner, "IDD_OBJPAGE_RELATIONRULES")
@@ -54,10 +72,82 @@ void RelationRulesPage::PrepareControls()
     block->study = GetStudy();
     block->Fill();
     SetComboSelection(Id(Block::TypeSelector), RulesBlock::SelectorState());
-    // Their dialogs edit a whole rules record, which a set of relations does not have.
-    for (int offset : {Block::TextDictionaries, Block::Separators, Block::CodeDictionaryButton, Block::GroupingButton,
-                       Block::SimplifyButton})
-        EnableItem(Id(offset), false);
+}
+
+void RelationRulesPage::UpdateLayout() const
+{
+    block->UpdateLayout();
+    for (int offset : SingleRelationOffsets)
+        if (single == nullptr)
+            EnableItem(Id(offset), false);
+}
+
+void RelationRulesPage::LoadShared(unsigned kind, bool defaultStyle, bool selectionOnly)
+{
+    const auto read = [&](int number) { return ReadProperty(kind, number, defaultStyle, selectionOnly); };
+    ignoreStopWords = read(StopWordsProperty);
+    dictionaryMode = read(DictionaryModeProperty);
+    dictionaryFile = read(DictionaryFileProperty);
+    wordSeparators = read(WordSeparatorsProperty);
+    answerSeparators = read(AnswerSeparatorsProperty);
+    ReadSimplifyProperties(holder.values, GroupingProperty, read);
+    holder.SetSimplifyChecks(*this, Id(Block::Grouping), Id(Block::Simplify));
+    holder.values.items = SimplifyTextValue(read(ItemsProperty));
+}
+
+void RelationRulesPage::ApplyShared(unsigned kind, bool selectionOnly) const
+{
+    const auto write = [&](int number, const Variant& value) { WriteProperty(kind, number, value, false, selectionOnly); };
+    write(StopWordsProperty, ignoreStopWords);
+    write(DictionaryModeProperty, dictionaryMode);
+    write(DictionaryFileProperty, dictionaryFile);
+    write(WordSeparatorsProperty, wordSeparators);
+    write(AnswerSeparatorsProperty, answerSeparators);
+    write(GroupingProperty, SimplifyRulesDialog::GetGroupingCheck(*this, Id(Block::Grouping)));
+    WriteSimplifyProperties(holder, *this, Id(Block::Simplify), GroupingProperty, write);
+    write(ItemsProperty, SimplifyValueVariant(holder.values.items));
+}
+
+bool RelationRulesPage::OpenSubDialog(int id)
+{
+    const platform::HWND parent = Window::GetHandle();
+    if (id == Id(Block::TextDictionaries))
+    {
+        // The dialog leaves its values as they were on Cancel.
+        TextDictionaryDialog dialog(GetStudy(), ignoreStopWords, dictionaryMode, dictionaryFile);
+        (void)dialog.DoModal(parent);
+        return true;
+    }
+    if (id == Id(Block::Separators))
+    {
+        String words = wordSeparators.IsEmpty() ? String() : wordSeparators.ToString();
+        String answers = answerSeparators.IsEmpty() ? String() : answerSeparators.ToString();
+        TextSeparatorsDialog dialog(words, answers);
+        if (dialog.DoModal(parent) == platform::IDOK)
+        {
+            wordSeparators = Variant(words);
+            answerSeparators = Variant(answers);
+        }
+        return true;
+    }
+    if (id == Id(Block::GroupingButton))
+    {
+        // The two ends are different questions: the rules are edited as text.
+        (void)EditCategoryGrouping(nullptr, holder.values.items, parent);
+        return true;
+    }
+    if (id == Id(Block::SimplifyButton))
+    {
+        if (holder.DoModal(parent) == platform::IDOK)
+        {
+            // The grouping box keeps what the user made of it.
+            holder.values.grouping = SimplifyIntValue(SimplifyRulesDialog::GetGroupingCheck(*this, Id(Block::Grouping)));
+            holder.SetSimplifyChecks(*this, Id(Block::Grouping), Id(Block::Simplify));
+        }
+        return true;
+    }
+    // The code dictionary's file is the single relation's own box.
+    return id == Id(Block::CodeDictionaryButton) && single != nullptr && block->OnButton(id);
 }
 
 void RelationRulesPage::LoadFromObjects(unsigned kind, bool defaultStyle, bool selectionOnly)
@@ -83,11 +173,9 @@ void RelationRulesPage::LoadFromObjects(unsigned kind, bool defaultStyle, bool s
     SetItemText(Id(Block::CodeDictionary), own(CodeDictionaryProperty).ToString());
     SetComboSelection(Id(Block::CodeDictionaryColumn), single != nullptr ? own(CodeColumnProperty).ToInt() : -1);
     SetItemText(Id(Block::CustomPeriods), own(CustomPeriodsProperty).ToString());
+    LoadShared(kind, defaultStyle, selectionOnly);
     EndUpdate();
-    block->UpdateLayout();
-    for (int offset : {Block::ClassLimits, Block::CodeCharactersOn, Block::CodeCharacters, Block::CodeDictionaryOn,
-                       Block::CodeDictionary, Block::CodeDictionaryColumn, Block::CustomPeriods})
-        EnableItem(Id(offset), single != nullptr);
+    UpdateLayout();
 }
 
 bool RelationRulesPage::ApplyToObjects(unsigned kind, bool defaultStyle, bool selectionOnly)
@@ -106,6 +194,7 @@ bool RelationRulesPage::ApplyToObjects(unsigned kind, bool defaultStyle, bool se
     for (const CheckProperty& choice : BlockChoices)
         write(choice.number, GetComboIndex(Id(choice.offset)));
     write(TextModeProperty, GetRadioIndex(Id(Block::FirstTextMode), Id(Block::FirstTextMode) + 2));
+    ApplyShared(kind, selectionOnly);
     if (single != nullptr)
     {
         const std::pair<int, Variant> own[] = {
@@ -129,10 +218,16 @@ bool RelationRulesPage::ApplyToObjects(unsigned kind, bool defaultStyle, bool se
 
 bool RelationRulesPage::OnCommand(platform::UINT id, platform::UINT code, platform::HWND control)
 {
-    if (control != nullptr && !IsUpdating() && block && block->ChangesLayout(static_cast<int>(id)) &&
-        (code == platform::BN_CLICKED || code == platform::CBN_SELCHANGE))
+    if (control == nullptr || IsUpdating() || !block)
+        return ObjectPage::OnCommand(id, code, control);
+    if (code == platform::BN_CLICKED && OpenSubDialog(static_cast<int>(id)))
     {
-        block->UpdateLayout();
+        UpdateLayout();
+        return true;
+    }
+    if (block->ChangesLayout(static_cast<int>(id)) && (code == platform::BN_CLICKED || code == platform::CBN_SELCHANGE))
+    {
+        UpdateLayout();
         return true;
     }
     return ObjectPage::OnCommand(id, code, control);

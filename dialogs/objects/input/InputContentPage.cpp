@@ -52,6 +52,10 @@ void InputContentPage::PrepareControls()
     FillTexts(*this, PositionId, {"A gauche", "Au-dessus", "En fond"});
     FillTexts(*this, BackgroundModeId, {"Centrer", "Etirer", "Répéter"});
     FillQuestionNames();
+    // Up and down arrows, a plus and the delete cross; a button whose picture is missing keeps its caption.
+    const std::pair<int, unsigned> pictures[] = {{UpId, 33031}, {DownId, 32949}, {AddId, 33132}, {RemoveId, 32940}};
+    for (std::size_t i = 0; i < listButtons.size(); ++i)
+        (void)listButtons[i].ReplaceWithIcon(pictures[i].first, pictures[i].second, Window::GetHandle());
 }
 
 void InputContentPage::FillQuestionNames()

@@ -2,6 +2,9 @@
 
 #include "dialogs/objects/ObjectPage.h"
 #include "core/text/Strings.h"
+#include "ui/controls/IconButton.h"
+
+#include <array>
 
 class InputObject;
 
@@ -68,4 +71,6 @@ private:
     Strings questionNames;
     // The page's copy of the object's group.
     Strings group;
+    // The group list's up, down, add and remove buttons, with their pictures.
+    std::array<IconButton, 4> listButtons;
 };

@@ -64,7 +64,9 @@ void InputControlPage::LoadQuestion()
 {
     const Question* question = target.question;
     const QuestionRecord* record = question ? &question->GetRecord() : nullptr;
-    SetItemText(CountId, record ? Variant(std::max(record->MaxReponses, 1)).ToString() : String());
+    // A single answer is one answer, whatever the record says of more.
+    const bool several = question && (question->GetType() == TypeMultiple || question->GetType() == TypeOrdered);
+    SetItemText(CountId, record ? Variant(several ? std::max(record->MaxReponses, 1) : 1).ToString() : String());
     SetItemText(MinimumId, record ? FormatQuestionBound(record->MinNombre) : String());
     SetItemText(MaximumId, record ? FormatQuestionBound(record->MaxNombre) : String());
     SetItemText(StartId, record ? FormatStoredDate(*question, record->MinDate) : String());

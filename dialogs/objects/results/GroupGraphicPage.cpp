@@ -148,7 +148,7 @@ bool GroupGraphicPage::OnCommand(platform::UINT id, platform::UINT code, platfor
         if (PickChartModel(model, ModelId))
             Refresh();
         return true;
-    case LibraryId: EditLibraryOptions(ChartKind()); return true;
+    case LibraryId: EditLibraryOptions(ChartKind(), model); return true;
     case MapId: RequestCardOptions(); return true;
     default: return ResultsGraphicPage::OnCommand(id, code, control);
     }

@@ -7,7 +7,9 @@
 #include "dialogs/objects/results/GraphicColorsDialog.h"
 #include "dialogs/objects/ObjectProperties.h"
 #include "objects/Object.h"
+#include "objects/cards/variable/VariableObject.h"
 #include "objects/charts/ChartLibrary.h"
+#include "objects/charts/Graphic2.h"
 #include "objects/results/ChartModels.h"
 #include "objects/results/ResultSettings.h"
 #include "objects/results/SeriesColours.h"
@@ -17,6 +19,7 @@
 #include "ui/draw/DC.h"
 #include "ui/draw/Font.h"
 #include "ui/draw/Pen.h"
+#include "sheets/Sheet.h"
 #include "ui/window/ControlFunctions.h"
 
 #include <algorithm>
@@ -51,6 +54,9 @@ constexpr int LibraryDrawnKind = 13;
 constexpr int LibraryAnimatedKind = 14;
 constexpr int LibraryOptionsProperty = 80;
 constexpr std::size_t LibraryOptionsBytes = 32768;
+constexpr std::size_t LibraryModelBytes = 255;
+// The size the library's data text is asked for.
+constexpr int LibraryDataSize = 300;
 
 ChartGetParametersEntry ParametersEntry(int kind)
 {
@@ -80,9 +86,34 @@ ResultsGraphicPage::ResultsGraphicPage(ObjectProperties& owner, const char* temp
 
 bool ResultsGraphicPage::LibraryEditsKind(int chartKind) { return ParametersEntry(chartKind) != nullptr; }
 
-// The library edits the options text in place; both the buffer it writes
-// and what is kept are cut to the buffer's size.
-void ResultsGraphicPage::EditLibraryOptions(int chartKind)
+// The data text of the model: the first card of the scope drawn with it for a
+// moment (both its charts), asked for its chart's data; empty when none draws it.
+String ResultsGraphicPage::LibraryData(const String& model) const
+{
+    const ObjectProperties& owner = GetOwner();
+    ObjectList cards;
+    owner.GetObjectSheet().CollectObjects(KindVariableCard, owner.IsSelectionOnly(), false, cards);
+    auto* card = cards.empty() ? nullptr : dynamic_cast<VariableObject*>(cards.front());
+    if (card == nullptr)
+        return String();
+    const String nominal = card->nominalChart;
+    const String numeric = card->numericChart;
+    card->nominalChart = card->numericChart = model;
+    card->Recompute();
+    card->BuildChildren();
+    String data;
+    if (const auto* chart = dynamic_cast<const Graphic2*>(card->chart))
+        data = chart->DescriptionForSize(LibraryDataSize, LibraryDataSize);
+    card->nominalChart = nominal;
+    card->numericChart = numeric;
+    card->Recompute();
+    card->BuildChildren();
+    return data;
+}
+
+// The library edits the model name and the options text in place; both the
+// buffers it writes and what is kept are cut to the buffers' sizes.
+void ResultsGraphicPage::EditLibraryOptions(int chartKind, IconButton& button)
 {
     const ChartGetParametersEntry entry = ParametersEntry(chartKind);
     if (entry == nullptr)
@@ -91,13 +122,20 @@ void ResultsGraphicPage::EditLibraryOptions(int chartKind)
     const Variant stored =
         ReadProperty(owner.GetKind(), LibraryOptionsProperty, owner.IsDefaultStyle(), owner.IsSelectionOnly());
     const std::string text = stored.ToString().ToUTF8().GetText();
-    std::vector<char> buffer(LibraryOptionsBytes, '\0');
-    text.copy(buffer.data(), buffer.size() - 1);
-    if (entry(Window::GetHandle(), buffer.data(), buffer.size()) == 0)
+    std::vector<char> options(LibraryOptionsBytes, '\0');
+    text.copy(options.data(), options.size() - 1);
+    const String shownModel = button.GetValue().ToString();
+    const std::string modelText = shownModel.ToUTF8().GetText();
+    std::vector<char> model(LibraryModelBytes, '\0');
+    modelText.copy(model.data(), model.size() - 1);
+    const std::string data = LibraryData(shownModel).ToUTF8().GetText();
+    if (entry(model.data(), model.size(), data.c_str(), options.data(), options.size()) == 0)
         return;
-    buffer.back() = '\0';
-    WriteProperty(owner.GetKind(), LibraryOptionsProperty, Variant(String(buffer.data()).FromUTF8()),
+    options.back() = '\0';
+    model.back() = '\0';
+    WriteProperty(owner.GetKind(), LibraryOptionsProperty, Variant(String(options.data()).FromUTF8()),
                   owner.IsDefaultStyle(), owner.IsSelectionOnly());
+    ShowChartModel(button, Variant(String(model.data()).FromUTF8()));
     NoteDirectChange();
 }
 

@@ -75,10 +75,13 @@ protected:
     // The modal runs of the two dialogs (tests drive them).
     virtual int RunOptions(GraphicOptionsDialog& dialog);
     virtual int RunColours(std::vector<int>& colours);
-    // "..." of a library chart: the library edits the scope's options text (property 80).
-    void EditLibraryOptions(int chartKind);
+    // "..." of a library chart: the library edits the model shown on the
+    // button and the scope's options text (property 80), over the data text
+    // of the first card of the scope drawn with that model.
+    void EditLibraryOptions(int chartKind, IconButton& button);
     // "Carte...": asks for the card options and closes the sheet as OK.
     void RequestCardOptions();
+    String LibraryData(const String& model) const;
     // The chart model on its button: the name and the model's picture
     // (none when the cards disagree, the empty name's own picture for no chart).
     void ShowChartModel(IconButton& button, const Variant& name) const;

@@ -198,7 +198,7 @@ bool VariableGraphicPage::OnCommand(platform::UINT id, platform::UINT code, plat
         if (const String file = ChoosePicture(); !file.IsEmpty())
             SetItemText(PictureId, file);
         return true;
-    case LibraryId: EditLibraryOptions(ShownChartKind()); return true;
+    case LibraryId: EditLibraryOptions(ShownChartKind(), Picker(ShownPicker())); return true;
     case MapId: RequestCardOptions(); return true;
     default: return ResultsGraphicPage::OnCommand(id, code, control);
     }

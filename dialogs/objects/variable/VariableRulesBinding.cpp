@@ -35,12 +35,6 @@ constexpr int RankProperty = 184;
 constexpr int TextModeProperty = 193;
 constexpr int GroupingProperty = 202;
 constexpr int FirstSimplifyBitProperty = 203; // bits 2, 4 and 8
-constexpr int MinCountProperty = 206;
-constexpr int MaxCountProperty = 207;
-constexpr int MinPercentProperty = 208; // percentage texts
-constexpr int MaxPercentProperty = 209;
-constexpr int MaxRowsProperty = 210;
-constexpr int OtherLabelProperty = 211;
 constexpr int TypeProperty = 250;
 // The scales entry of the block's type list.
 constexpr int ScalesType = 1;
@@ -51,18 +45,6 @@ constexpr int SingleCardOffsets[] = {Block::ClassLimits,     Block::CodeCharacte
                                      Block::CodeDictionaryOn, Block::CodeDictionary,     Block::CodeDictionaryButton,
                                      Block::CodeDictionaryColumn, Block::CustomPeriods, Block::TextDictionaries,
                                      Block::Separators,       Block::GroupingButton};
-
-std::optional<double> PercentValue(const Variant& text)
-{
-    if (text.IsEmpty())
-        return std::nullopt;
-    return Service<ResultsSetup>::Get().ParsePercent(text.ToString());
-}
-
-Variant PercentVariant(const std::optional<double>& value)
-{
-    return value ? Variant(Service<ResultsSetup>::Get().FormatPercent(*value, -1)) : Variant();
-}
 
 void CopySingleCardRules(const StatisticRules& from, StatisticRules& to)
 {
@@ -98,7 +80,48 @@ bool SameSingleCardRules(const StatisticRules& a, const StatisticRules& b)
            a.maxRows == b.maxRows && a.otherLabel == b.otherLabel;
 }
 
+std::optional<double> PercentValue(const Variant& text)
+{
+    if (text.IsEmpty())
+        return std::nullopt;
+    return Service<ResultsSetup>::Get().ParsePercent(text.ToString());
+}
+
+Variant PercentVariant(const std::optional<double>& value)
+{
+    return value ? Variant(Service<ResultsSetup>::Get().FormatPercent(*value, -1)) : Variant();
+}
+
 } // namespace
+
+void ReadSimplifyProperties(SimplifyValues& values, int first, const std::function<Variant(int)>& read)
+{
+    values.grouping = SimplifyIntValue(read(first));
+    values.byCount = SimplifyIntValue(read(first + 1));
+    values.byPercentage = SimplifyIntValue(read(first + 2));
+    values.rowLimit = SimplifyIntValue(read(first + 3));
+    values.minCount = SimplifyIntValue(read(first + 4));
+    values.maxCount = SimplifyIntValue(read(first + 5));
+    values.minPercentage = PercentValue(read(first + 6));
+    values.maxPercentage = PercentValue(read(first + 7));
+    values.maxRows = SimplifyIntValue(read(first + 8));
+    values.otherLabel = SimplifyTextValue(read(first + 9));
+}
+
+void WriteSimplifyProperties(const SimplifyRulesDialog& holder, const Window& page, int simplifyBox, int first,
+                             const std::function<void(int, const Variant&)>& write)
+{
+    write(first + 1, holder.GetSimplifyByCount(page, simplifyBox));
+    write(first + 2, holder.GetSimplifyByPercentage(page, simplifyBox));
+    write(first + 3, holder.GetSimplifyRowLimit(page, simplifyBox));
+    const SimplifyValues& values = holder.values;
+    write(first + 4, SimplifyValueVariant(values.minCount));
+    write(first + 5, SimplifyValueVariant(values.maxCount));
+    write(first + 6, PercentVariant(values.minPercentage));
+    write(first + 7, PercentVariant(values.maxPercentage));
+    write(first + 8, SimplifyValueVariant(values.maxRows));
+    write(first + 9, SimplifyValueVariant(values.otherLabel));
+}
 
 VariableRulesBinding::VariableRulesBinding(ObjectPage& page, int blockBase, int weightingsId)
     : page(page), base(blockBase), weightingsId(weightingsId)
@@ -156,18 +179,8 @@ void VariableRulesBinding::Load(unsigned kind, bool defaultStyle, bool selection
     page.SetRadioIndex(Id(Block::FirstTextMode), Id(Block::FirstTextMode) + 2, read(TextModeProperty));
     // "Simplifier" stands for the three simplification bits; the values
     // the cards share, for the holder's dialog.
-    SimplifyValues& values = holder.values;
-    values.grouping = SimplifyIntValue(read(GroupingProperty));
-    values.byCount = SimplifyIntValue(read(FirstSimplifyBitProperty));
-    values.byPercentage = SimplifyIntValue(read(FirstSimplifyBitProperty + 1));
-    values.rowLimit = SimplifyIntValue(read(FirstSimplifyBitProperty + 2));
+    ReadSimplifyProperties(holder.values, GroupingProperty, read);
     holder.SetSimplifyChecks(page, Id(Block::Grouping), Id(Block::Simplify));
-    values.minCount = SimplifyIntValue(read(MinCountProperty));
-    values.maxCount = SimplifyIntValue(read(MaxCountProperty));
-    values.minPercentage = PercentValue(read(MinPercentProperty));
-    values.maxPercentage = PercentValue(read(MaxPercentProperty));
-    values.maxRows = SimplifyIntValue(read(MaxRowsProperty));
-    values.otherLabel = SimplifyTextValue(read(OtherLabelProperty));
     page.EndUpdate();
     UpdateLayout();
 }
@@ -203,16 +216,7 @@ void VariableRulesBinding::Apply(unsigned kind, bool defaultStyle, bool selectio
     }
     else
     {
-        write(FirstSimplifyBitProperty, holder.GetSimplifyByCount(page, Id(Block::Simplify)));
-        write(FirstSimplifyBitProperty + 1, holder.GetSimplifyByPercentage(page, Id(Block::Simplify)));
-        write(FirstSimplifyBitProperty + 2, holder.GetSimplifyRowLimit(page, Id(Block::Simplify)));
-        const SimplifyValues& values = holder.values;
-        write(MinCountProperty, SimplifyValueVariant(values.minCount));
-        write(MaxCountProperty, SimplifyValueVariant(values.maxCount));
-        write(MinPercentProperty, PercentVariant(values.minPercentage));
-        write(MaxPercentProperty, PercentVariant(values.maxPercentage));
-        write(MaxRowsProperty, SimplifyValueVariant(values.maxRows));
-        write(OtherLabelProperty, SimplifyValueVariant(values.otherLabel));
+        WriteSimplifyProperties(holder, page, Id(Block::Simplify), GroupingProperty, write);
     }
 }
 

@@ -4,11 +4,23 @@
 #include "dialogs/study/computation/SimplifyRulesDialogs.h"
 #include "platform/win/WinTypes.h"
 
+#include <functional>
 #include <memory>
 
 class ObjectPage;
 class Question;
 class VariableObject;
+
+class Window;
+
+// The simplification values as ten numbered properties from the first on:
+// the grouping flag, the bits 2, 4 and 8, the two counts, the two
+// percentages (texts), the row limit and the label. An empty value stands
+// for objects that disagree.
+void ReadSimplifyProperties(SimplifyValues& values, int first, const std::function<Variant(int)>& read);
+// All but the grouping flag, the bits as the simplify box leaves them.
+void WriteSimplifyProperties(const SimplifyRulesDialog& holder, const Window& page, int simplifyBox, int first,
+                             const std::function<void(int, const Variant&)>& write);
 
 // The computation rules of variable cards (properties 182 to 211) on a
 // page's rules block, its two "Ignorer :" boxes just before the block and a

@@ -52,21 +52,15 @@ int CheckFormulaText(const String& text, QuorinBasicVariables& table, Question* 
 }
 
 BasicDialog::BasicDialog(const String& given, QuorinBasicVariables& table, Question* question, bool list)
-    : Dialog("IDD_STUDY_BASICFORMULA"), text(given), table(table), question(question), list(list)
+    : Dialog("IDD_STUDY_BASICFORMULA"), text(given), table(table), question(question), list(list),
+      survey(table.survey), help(*this, {FormulaEdit, CategoryList, ItemList, ItemCategoryList}, survey)
 {
     if (question && HasText(question->GetRecord().Basic))
         text = *question->GetRecord().Basic;
-    MapControl(CategoryList, platform::LBN_SELCHANGE, [this] { OnCategory(); });
-    MapControl(ItemList, platform::LBN_SELCHANGE, [this] { OnItem(); });
-    MapControl(ItemList, platform::LBN_DBLCLK, [this] {
-        if (const ScriptCatalogueItem* item = ChosenItem())
-            Insert(item->insertion);
-    });
-    MapControl(ItemCategoryList, platform::LBN_DBLCLK, [this] {
-        const int label = GetListSelection(ItemCategoryList);
-        if (label >= 0)
-            Insert("\"" + GetListBoxText(GetItem(ItemCategoryList).GetHandle(), label) + "\"");
-    });
+    MapControl(CategoryList, platform::LBN_SELCHANGE, [this] { help.OnCategory(); });
+    MapControl(ItemList, platform::LBN_SELCHANGE, [this] { help.OnItem(); });
+    MapControl(ItemList, platform::LBN_DBLCLK, [this] { help.InsertItem(); });
+    MapControl(ItemCategoryList, platform::LBN_DBLCLK, [this] { help.InsertItemCategory(); });
     MapCommand(HelpButton, [this] { OnHelp(); });
 }
 
@@ -74,50 +68,14 @@ bool BasicDialog::OnInitDialog()
 {
     Dialog::OnInitDialog();
     SetItemFont(FormulaEdit, editFont);
-    FillListBox(GetItem(CategoryList).GetHandle(), ScriptCatalogueCategories(false));
-    SetListSelection(CategoryList, 0);
     SetItemText(FormulaEdit, text);
     const platform::HWND edit = GetItem(FormulaEdit).GetHandle();
     (void)platform::SendMessage(edit, platform::EM_SETSEL, 0, -1);
     (void)platform::SendMessage(edit, platform::EM_SCROLLCARET, 0, 0);
     ShowItem(MessageLine, false);
-    OnCategory();
+    help.Fill();
     FocusItem(FormulaEdit);
     return false;
-}
-
-void BasicDialog::OnCategory()
-{
-    category = std::max(0, GetListSelection(CategoryList));
-    items = ScriptCatalogueItems(category, table.survey);
-    Strings texts;
-    for (const ScriptCatalogueItem& item : items)
-        texts.AddString(item.text);
-    FillListBox(GetItem(ItemList).GetHandle(), texts);
-    OnItem();
-}
-
-const ScriptCatalogueItem* BasicDialog::ChosenItem() const
-{
-    const int chosen = GetListSelection(ItemList);
-    return chosen >= 0 && chosen < static_cast<int>(items.size()) ? &items[static_cast<size_t>(chosen)] : nullptr;
-}
-
-void BasicDialog::OnItem()
-{
-    const ScriptCatalogueItem* item = ChosenItem();
-    const bool closed = category == ScriptCatalogueVariables && item && item->question && item->question->IsClosed();
-    FillListBox(GetItem(ItemCategoryList).GetHandle(), closed ? item->question->GetModalities() : Strings());
-    ShowItem(ItemCategoryList, closed);
-}
-
-void BasicDialog::Insert(const String& inserted)
-{
-    if (inserted.IsEmpty())
-        return;
-    const platform::HWND edit = GetItem(FormulaEdit).GetHandle();
-    (void)platform::SendMessage(edit, platform::EM_REPLACESEL, 1, reinterpret_cast<platform::LPARAM>(inserted.GetText()));
-    FocusItem(FormulaEdit);
 }
 
 void BasicDialog::OnOK()

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "core/text/String.h"
-#include "dialogs/study/computation/ScriptSyntaxCatalogue.h"
+#include "dialogs/study/computation/ScriptHelpLists.h"
 #include "ui/draw/Font.h"
 #include "ui/window/DialogBases.h"
 
 #include <vector>
 
 class Question;
+class Survey;
 class QuorinBasicVariables;
 class Study;
 
@@ -51,18 +52,13 @@ protected:
     virtual void OnHelp();
 
 private:
-    void OnCategory();
-    void OnItem();
-    const ScriptCatalogueItem* ChosenItem() const;
-    void Insert(const String& inserted);
-
     String text;
     QuorinBasicVariables& table;
     Question* question;
     bool list;
-    int category = 0;
     int lastError = 0;
-    std::vector<ScriptCatalogueItem> items;
+    const Survey* survey;
+    ScriptHelpLists help;
     Font editFont{String("Courier New"), 10, 0};
 };
 

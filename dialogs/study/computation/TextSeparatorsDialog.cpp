@@ -6,11 +6,17 @@ namespace
 constexpr int TextSeparatorsWords = 5;
 constexpr int TextSeparatorsAnswers = 6;
 
-// An edit left as "###" keeps the separators it stood for.
+// "###" stands for no separator at all, both ways.
+constexpr const char* NoSeparators = "###";
+
+String TextSeparatorsShown(const String& value)
+{
+    return value.IsEmpty() ? String(NoSeparators) : value.EscapeCaret();
+}
+
 void TextSeparatorsRead(const String& typed, String& value)
 {
-    if (typed != "###")
-        value = typed.UnescapeCaret();
+    value = typed == NoSeparators ? String() : typed.UnescapeCaret();
 }
 
 } // namespace
@@ -23,8 +29,8 @@ TextSeparatorsDialog::TextSeparatorsDialog(String& wordSeparators, String& answe
 bool TextSeparatorsDialog::OnInitDialog()
 {
     Dialog::OnInitDialog();
-    SetItemText(TextSeparatorsWords, wordSeparators.EscapeCaret());
-    SetItemText(TextSeparatorsAnswers, answerSeparators.EscapeCaret());
+    SetItemText(TextSeparatorsWords, TextSeparatorsShown(wordSeparators));
+    SetItemText(TextSeparatorsAnswers, TextSeparatorsShown(answerSeparators));
     return true;
 }
 

@@ -28,7 +28,6 @@
 #include "ui/window/ControlFunctions.h"
 
 #include <algorithm>
-#include <map>
 
 namespace {
 
@@ -104,14 +103,11 @@ String& GraphStylePage::RememberedExplained()
     return name;
 }
 
-String& GraphStylePage::RememberedStyle(int kind)
-{
-    static std::map<int, String> names;
-    return names[kind];
-}
+String& GraphStylePage::RememberedStyle(int kind) { return ViewStyleChoice::Remembered(kind); }
 
 GraphStylePage::GraphStylePage(Sheet& sheet, bool inWizard, bool first)
-    : SheetStylePage("IDD_STUDY_VIEWGRAPH", sheet, GraphStyleTypes), inWizard(inWizard), first(first)
+    : SheetStylePage("IDD_STUDY_VIEWGRAPH", sheet, GraphStyleTypes), inWizard(inWizard), first(first),
+      styleChoice(GraphStyleCombo, GraphCommentary)
 {
     MapCommandRange(GraphFirstAim, GraphLastAim, [this](platform::UINT) { OnAim(); });
     MapCommand(GraphArrangeButton, [this] { OnArrange(); });
@@ -257,48 +253,9 @@ void GraphStylePage::OnArrange()
     platform::SetFocus(GetItem(5).GetHandle());
 }
 
-void GraphStylePage::RefreshStyleHalf()
-{
-    const SheetStyles& list = GetSheetStyles();
-    styles.clear();
-    Strings names;
-    for (int n = 0; n < list.CountOfType(sheet.kind, sheet.kind); ++n)
-    {
-        styles.push_back(list.GetOfType(sheet.kind, sheet.kind, n));
-        (void)names.AddString(list.GetName(styles.back()));
-    }
-    const platform::HWND combo = GetItem(GraphStyleCombo).GetHandle();
-    FillComboBox(combo, names);
-    const int count = static_cast<int>(styles.size());
-    int chosen = count > 1 ? 1 : 0;
-    const String& remembered = RememberedStyle(sheet.kind);
-    for (int n = 0; n < count && !remembered.IsEmpty(); ++n)
-        if (list.GetName(styles[static_cast<std::size_t>(n)]) == remembered)
-            chosen = n;
-    // The style the sheet was last given wins from the second style on.
-    if (!sheet.styleName.IsEmpty())
-        if (Sheet* own = list.FindByCaption(sheet.kind, sheet.styleName);
-            own && list.GetName(own).Find(sheet.styleName, false) >= 0)
-            if (const int index = list.IndexOfType(sheet.kind, sheet.kind, own); index >= 1)
-                chosen = index;
-    (void)platform::SendMessage(combo, platform::CB_SETCURSEL, count > 0 ? chosen : -1, 0);
-    OnStyleChosen();
-}
+void GraphStylePage::RefreshStyleHalf() { styleChoice.Refresh(*this, sheet); }
 
-void GraphStylePage::OnStyleChosen()
-{
-    const auto n = static_cast<int>(
-        platform::SendMessage(GetItem(GraphStyleCombo).GetHandle(), platform::CB_GETCURSEL, 0, 0));
-    Sheet* style = n >= 0 && n < static_cast<int>(styles.size()) ? styles[static_cast<std::size_t>(n)] : nullptr;
-    const bool described = style && n >= 1;
-    SetItemText(GraphCommentary, described ? style->commentary : String());
-    ShowItem(GraphCommentary, described);
-    if (!style || style == &sheet)
-        return;
-    RememberedStyle(sheet.kind) = GetSheetStyles().GetName(style);
-    // Every group of settings, the default objects included; the sheet takes the style's name.
-    sheet.CopyStyle(*style, 0, true, false, true, true, true, true, true, true, true);
-}
+void GraphStylePage::OnStyleChosen() { (void)styleChoice.Choose(*this, sheet); }
 
 void GraphStylePage::OnFormat()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/study/insertion/ViewStyleChoice.h"
 #include "forms/pages/SheetStylePage.h"
 #include "stats/StatisticRules.h"
 #include "ui/draw/Font.h"
@@ -83,7 +84,7 @@ private:
     std::vector<Object*> placed;
     Object* explained = nullptr;
     int top = 0;
-    std::vector<Sheet*> styles;
+    ViewStyleChoice styleChoice;
     ::Font commentaryFont{String("MS Sans Serif"), 8, 1};
 };
 

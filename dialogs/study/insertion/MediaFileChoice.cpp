@@ -105,7 +105,7 @@ File StoreChosenMediaFile(const Study& study, const File& chosen)
     return proposed;
 }
 
-File ChooseMediaFile(const Study& study, MediaFileKind kind)
+File AskMediaFile(MediaFileKind kind)
 {
     FileChooser* chooser = Service<FileChooser>::Find();
     if (chooser == nullptr)
@@ -118,8 +118,10 @@ File ChooseMediaFile(const Study& study, MediaFileKind kind)
     File chosen;
     if (!chooser->Choose(question, &chosen))
         return File();
-    return StoreChosenMediaFile(study, chosen);
+    return chosen;
 }
+
+File ChooseMediaFile(const Study& study, MediaFileKind kind) { return StoreChosenMediaFile(study, AskMediaFile(kind)); }
 
 File ChooseShapePicture(Setup& setup, const Study& study)
 {

@@ -24,7 +24,9 @@ enum class MediaFileKind
 // A copy that fails is reported and the original's stored form is kept.
 File StoreChosenMediaFile(const Study& study, const File& chosen);
 
-// Asks for a file of the kind (empty when none is chosen) and gives its stored form.
+// Asks for a file of the kind with its title and filter; empty when none is chosen.
+File AskMediaFile(MediaFileKind kind);
+// The same, given in its stored form.
 File ChooseMediaFile(const Study& study, MediaFileKind kind);
 
 // A picture of the settings' picture folders ("Sélectionner une forme

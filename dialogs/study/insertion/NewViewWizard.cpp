@@ -1,5 +1,6 @@
 #include "dialogs/study/insertion/NewViewWizard.h"
 
+#include "dialogs/study/insertion/BoardStylePage.h"
 #include "dialogs/study/insertion/GraphPages.h"
 
 #include "core/text/Variant.h"
@@ -43,9 +44,6 @@ constexpr int ViewTypeBoardTextId = 5;
 constexpr int ViewTypeGraphTextId = 6;
 constexpr int ViewModeAutomaticId = 3;
 constexpr int ViewModeStepId = 4;
-constexpr int ViewNameId = 3;
-constexpr int ViewFirstContentId = 142;
-constexpr int ViewLastContentId = 146;
 
 class NewViewPage : public PropPage
 {
@@ -65,8 +63,6 @@ protected:
         if (role == ViewPageRole::BoardMode)
             CheckRadio(ViewModeAutomaticId, ViewModeStepId,
                        NewViewWizard::AutomaticConstruction() ? ViewModeAutomaticId : ViewModeStepId);
-        if (role == ViewPageRole::BoardStyle)
-            LoadStyleHalf();
         return true;
     }
 
@@ -75,8 +71,7 @@ protected:
         if (role == ViewPageRole::Type)
             ShowTypeDescription();
         const bool first = plan.IndexOf(role) == 0;
-        const bool last = role == ViewPageRole::BoardStyle;
-        platform::DWORD buttons = last ? platform::PSWIZB_FINISH : platform::PSWIZB_NEXT;
+        platform::DWORD buttons = platform::PSWIZB_NEXT;
         if (!first && role != ViewPageRole::Type)
             buttons |= platform::PSWIZB_BACK;
         GetSheet()->SetWizardButtons(buttons);
@@ -90,11 +85,6 @@ protected:
             NewViewWizard::RememberedKind() = id == ViewTypeGraphId ? 2 : 1;
             ShowTypeDescription();
         }
-        if (role == ViewPageRole::BoardStyle && control != nullptr && code == platform::BN_CLICKED &&
-            static_cast<int>(id) >= ViewFirstContentId && static_cast<int>(id) <= ViewLastContentId)
-            // The content boxes write the default variable card at once.
-            sheet.SetObjectsProperty(KindVariableCard, static_cast<int>(id),
-                                     Variant(IsItemChecked(static_cast<int>(id)) ? 1 : 0), true, false, false);
         return PropPage::OnCommand(id, code, control);
     }
 
@@ -120,16 +110,7 @@ protected:
     {
         if (role == ViewPageRole::BoardMode)
             return GoTo(ViewPageRole::Type);
-        if (role == ViewPageRole::BoardStyle)
-            return GoTo(ViewPageRole::BoardMode);
         return 0;
-    }
-
-    bool OnWizardFinish() override
-    {
-        if (role == ViewPageRole::BoardStyle)
-            SaveName();
-        return true;
     }
 
 private:
@@ -145,25 +126,6 @@ private:
         const bool graph = IsItemChecked(ViewTypeGraphId);
         ShowItem(ViewTypeBoardTextId, !graph);
         ShowItem(ViewTypeGraphTextId, graph);
-    }
-
-    void LoadStyleHalf()
-    {
-        if (study.sheets)
-            SetItemText(ViewNameId, study.sheets->GetName(&sheet));
-        for (int id = ViewFirstContentId; id <= ViewLastContentId && role == ViewPageRole::BoardStyle; ++id)
-        {
-            const Variant value = sheet.GetObjectsProperty(KindVariableCard, id, true, false, false);
-            CheckItem(id, !value.IsEmpty() && value.ToInt() != 0);
-        }
-    }
-
-    void SaveName()
-    {
-        String name = GetItemText(ViewNameId);
-        name.Trim();
-        if (auto* list = dynamic_cast<SheetList*>(study.sheets.get()); list != nullptr && !name.IsEmpty())
-            list->SetUniqueName(&sheet, name);
     }
 
     ViewPageRole role;
@@ -235,6 +197,8 @@ bool NewViewWizard::Run()
         }
         else if (role == ViewPageRole::GraphTest && graphStyle)
             made.push_back(std::make_unique<SheetTestPage>(sheet, *graphStyle, setup));
+        else if (role == ViewPageRole::BoardStyle)
+            made.push_back(std::make_unique<BoardStylePage>(sheet, AutomaticConstruction(), plan.IndexOf(role) == 0));
         else
             made.push_back(std::make_unique<NewViewPage>(ViewPageTemplate(role), role, plan, study, sheet));
         wizard.AddPage(made.back().get());

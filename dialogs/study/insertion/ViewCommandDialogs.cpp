@@ -1,5 +1,9 @@
 #include "dialogs/study/insertion/ViewCommandDialogs.h"
 
+#include "dialogs/study/insertion/MediaFileChoice.h"
+
+#include "dialogs/objects/format/ObjectFontDialog.h"
+
 #include "core/Service.h"
 #include "core/ServerMode.h"
 #include "core/io/FileSystem.h"
@@ -100,15 +104,33 @@ String StudyViewInsertDialogs::AskImageFile(const String& title)
                                File());
 }
 
-String StudyViewInsertDialogs::ChooseShape(const String& title)
+String StudyViewInsertDialogs::ChoosePicture(const Study* study, bool fromPictureDialog)
 {
-    SelectImageDialog dialog(setup, title.IsEmpty() ? String(Literal("Sélectionner une forme graphique")) : title);
+    if (fromPictureDialog)
+    {
+        SelectImageDialog dialog(setup, Literal("Sélectionner une illustration"));
+        if (dialog.DoModal(nullptr) != platform::IDOK)
+            return String();
+        return study ? String(StoreChosenMediaFile(*study, File(dialog.GetChosenFile()))) : dialog.GetChosenFile();
+    }
+    return String(study != nullptr ? ChooseMediaFile(*study, MediaFileKind::Picture) : AskMediaFile(MediaFileKind::Picture));
+}
+
+String StudyViewInsertDialogs::ChooseShape(const Study* study)
+{
+    if (study != nullptr)
+        return String(ChooseShapePicture(setup, *study));
+    SelectImageDialog dialog(setup, Literal("Sélectionner une forme graphique"));
     return dialog.DoModal(nullptr) == platform::IDOK ? dialog.GetChosenFile() : String();
 }
 
-String StudyViewInsertDialogs::AskMediaFile(const String& title, const String& filter)
+String StudyViewInsertDialogs::ChooseMedia(const Study* study, int kind)
 {
-    return ViewDialogsOpenFile(title, filter, File());
+    static constexpr MediaFileKind Kinds[] = {MediaFileKind::Moving, MediaFileKind::Sound, MediaFileKind::Video,
+                                              MediaFileKind::Animation};
+    const MediaFileKind chosen = Kinds[kind >= 0 && kind < 4 ? kind : 0];
+    // Without a study there is nothing to store the file beside: the file as it is.
+    return String(study != nullptr ? ChooseMediaFile(*study, chosen) : AskMediaFile(chosen));
 }
 
 bool StudyViewInsertDialogs::AskAutomaticText(Sheet& sheet, String& text, bool& inHeader)
@@ -188,6 +210,12 @@ bool StudyViewSheetDialogs::EditNewInput(Sheet& sheet)
 }
 
 void StudyViewSheetDialogs::EditQuestionStyle(Sheet& sheet) { (void)ShowInputStyleProperties(sheet); }
+
+bool StudyViewSheetDialogs::EditFont(FontValues& values)
+{
+    ObjectFontDialog dialog(values, ObjectFontDialog::ColouredTemplate);
+    return dialog.DoModal(nullptr) == platform::IDOK;
+}
 
 bool StudyConstraintProfileMenu::EditConstraint(Profile& constraint, Survey* survey, Study& study, Sheet& sheet,
                                                 const platform::Point& at)

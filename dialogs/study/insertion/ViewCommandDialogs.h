@@ -15,8 +15,9 @@ public:
     explicit StudyViewInsertDialogs(Setup& setup) : setup(setup) {}
     bool RunInsertion(Sheet& sheet, Insertion which) override;
     String AskImageFile(const String& title) override;
-    String ChooseShape(const String& title) override;
-    String AskMediaFile(const String& title, const String& filter) override;
+    String ChoosePicture(const Study* study, bool fromPictureDialog) override;
+    String ChooseShape(const Study* study) override;
+    String ChooseMedia(const Study* study, int kind) override;
     bool AskAutomaticText(Sheet& sheet, String& text, bool& inHeader) override;
     String ChooseExternLibrary() override;
     void ShowTip(const String& topic) override;
@@ -34,6 +35,7 @@ public:
     void ImportSheets(Study& from, Sheet& into, bool form) override;
     bool EditNewInput(Sheet& sheet) override;
     void EditQuestionStyle(Sheet& sheet) override;
+    bool EditFont(FontValues& values) override;
 };
 
 // A constraint's profile edited in the profile dialog.

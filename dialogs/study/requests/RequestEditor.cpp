@@ -253,9 +253,10 @@ void RequestEditor::Fill(const Window& hostWindow, int idOffset, bool extendedMo
     for (int i = 0; i < settings.GetLanguageCount(); ++i)
     {
         const String code = settings.GetLanguageCode(i);
-        if (code.IsEmpty())
+        const String name = settings.GetLanguageName(code);
+        if (code.IsEmpty() || name.IsEmpty())
             continue;
-        languages.AddString(code);
+        languages.AddString(name);
         languageCodes.AddString(code);
     }
     if (languageCodes.IndexOf(String("FR"), false) < 0)

@@ -109,30 +109,7 @@ void SheetScaleDialog::OnOK()
     sheetScaleLast = factor;
     (factor < 1 ? sheetScaleCloser : sheetScaleApart) = factor;
     const bool selectedOnly = GetComboSelection(ArrangeScope) == 1;
-    ObjectList objects;
-    sheet.CollectObjectsInOrder(ArrangeScaledKinds, selectedOnly, sheet.OnlyMaskObjectsSelected(), objects);
-    if (objects.empty())
-    {
-        Dialog::OnOK();
-        return;
-    }
-    // Edges taken one by one: an object without size still counts.
-    platform::Rect bounds = objects.front()->rect;
-    for (const Object* object : objects)
-    {
-        bounds.left = std::min(bounds.left, object->rect.left);
-        bounds.top = std::min(bounds.top, object->rect.top);
-        bounds.right = std::max(bounds.right, object->rect.right);
-        bounds.bottom = std::max(bounds.bottom, object->rect.bottom);
-    }
-    const int cx = (bounds.left + bounds.right) / 2;
-    const int cy = (bounds.top + bounds.bottom) / 2;
-    for (Object* object : objects)
-    {
-        const int x = cx + static_cast<int>(factor * (object->rect.left - cx));
-        const int y = cy + static_cast<int>(factor * (object->rect.top - cy));
-        object->MoveBy(x - object->rect.left, y - object->rect.top, true);
-    }
+    sheet.ScalePositions(factor, selectedOnly, sheet.OnlyMaskObjectsSelected());
     Dialog::OnOK();
 }
 

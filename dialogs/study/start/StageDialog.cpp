@@ -243,6 +243,15 @@ platform::LRESULT StageDialog::WindowProc(platform::UINT message, platform::WPAR
         if (lParam != 0 && DrawListItem(*reinterpret_cast<const platform::DRAWITEMSTRUCT*>(lParam)))
             return 1;
         break;
+    case platform::WM_CTLCOLORLISTBOX:
+        // The lists' own colour also below their lines: a list of one line
+        // must not look like a heading over an empty box.
+        if (IsStageList(reinterpret_cast<platform::HWND>(lParam)))
+        {
+            reinterpret_cast<platform::HDC>(wParam)->SetBkColor(ListBackground);
+            return 1;
+        }
+        break;
     default:
         break;
     }
@@ -282,6 +291,12 @@ std::array<platform::Rect, 2> StageDialog::GetSurveyLineBoxes(DC& dc)
         bottom -= metrics.height;
     }
     return boxes;
+}
+
+bool StageDialog::IsStageList(platform::HWND control) const
+{
+    return control != nullptr &&
+           (control == GetItem(FormsListId).GetHandle() || control == GetItem(ViewsListId).GetHandle());
 }
 
 bool StageDialog::DrawListItem(const platform::DRAWITEMSTRUCT& item)

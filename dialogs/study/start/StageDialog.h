@@ -65,6 +65,7 @@ private:
     void AttachButtons();
     void Paint(DC& dc);
     bool DrawListItem(const platform::DRAWITEMSTRUCT& item);
+    [[nodiscard]] bool IsStageList(platform::HWND control) const;
     bool EnterAutomatically(int stage);
     void FillList(int listId, std::vector<Sheet*>& listed, bool forms);
     Sheet* SelectedSheet(int listId, const std::vector<Sheet*>& listed) const;

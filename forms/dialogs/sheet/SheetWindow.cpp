@@ -23,8 +23,11 @@ SheetWindow::~SheetWindow() = default;
 bool SheetWindow::Create(platform::HWND parent, const platform::Rect& rect, SheetWindowOwner& shownFor)
 {
     owner = &shownFor;
-    if (!CreateEx(0, nullptr, "", platform::WS_CHILD | platform::WS_VISIBLE | platform::WS_HSCROLL | platform::WS_VSCROLL |
-                      platform::WS_TABSTOP,
+    // The page is painted whole from its bitmap: the entry boxes over it
+    // (the field being typed) are clipped out, or it would paint over them.
+    if (!CreateEx(0, nullptr, "",
+                  platform::WS_CHILD | platform::WS_VISIBLE | platform::WS_HSCROLL | platform::WS_VSCROLL |
+                      platform::WS_TABSTOP | platform::WS_CLIPCHILDREN,
                   rect, parent, 3))
         return false;
     SetHandle(platform::WindowBase::GetHandle());
@@ -137,6 +140,11 @@ bool SheetWindow::OnChar(platform::UINT character, platform::UINT, platform::UIN
         return false;
     owner->OnSheetChar(character);
     return true;
+}
+
+bool SheetWindow::OnKeyDown(platform::UINT key, platform::UINT, platform::UINT)
+{
+    return owner != nullptr && owner->OnSheetKey(key);
 }
 
 bool SheetWindow::OnScroll(platform::UINT message, platform::UINT code, int thumb, platform::HWND)

@@ -25,6 +25,8 @@ public:
     virtual void OnSheetContextMenu(platform::Point point) = 0;
     virtual platform::HCURSOR GetCursorAt(platform::Point point) = 0;
     virtual void OnSheetChar(unsigned character) = 0;
+    // A key without a character (the arrows); true when it was used.
+    virtual bool OnSheetKey(unsigned) { return false; }
     virtual void PaintOverlay(DC& dc) = 0;
     virtual int GetCurrentObservation() const = 0;
     virtual int GetCurrentPage() const = 0;
@@ -49,6 +51,9 @@ public:
     void SetSkin(std::shared_ptr<const ViewSkin> shownSkin);
 
     platform::Point ClientToSheet(platform::Point point) const;
+    // The sheet point at the client's top left (the shown page's top included):
+    // what a child window over a sheet rectangle is offset by.
+    platform::Point GetSheetOrigin() const { return ClientToSheet({0, 0}); }
     // The scroll ranges and steps from the client size and the first page.
     void UpdateScrolling();
     void ScrollTo(int x, int y);
@@ -70,6 +75,7 @@ protected:
     bool OnContextMenu(platform::HWND window, platform::Point screen) override;
     bool OnSetCursor(platform::HWND window, platform::UINT hitTest, platform::UINT message) override;
     bool OnChar(platform::UINT character, platform::UINT repeat, platform::UINT flags) override;
+    bool OnKeyDown(platform::UINT key, platform::UINT repeat, platform::UINT flags) override;
     bool OnScroll(platform::UINT message, platform::UINT code, int thumb, platform::HWND bar) override;
     void OnSize(platform::UINT type, int width, int height) override;
 

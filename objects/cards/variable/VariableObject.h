@@ -60,6 +60,8 @@ public:
     void GetQuestionCaption(String& caption) const override;
     void GetPlainText(int record, String& text) const override;
     Variant GetProperty(int number) const override;
+    StatisticRules* GetStatisticRules() override { return &rules; }
+    using Object::GetStatisticRules;
     void PaintFor(DC& dc, int record) override;
     // The border-coloured lines between the title and the parts beside and below it.
     void PaintTitleSeparators(DC& dc);

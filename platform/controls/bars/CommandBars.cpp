@@ -1,6 +1,7 @@
 #include "platform/controls/bars/CommandBars.h"
 
 #include "platform/controls/bars/Toolbar.h"
+#include "platform/controls/lists/ImageList.h"
 #include "platform/image/Bitmap.h"
 #include "platform/win/Menus.h"
 #include "platform/win/Messages.h"
@@ -20,7 +21,11 @@ constexpr int CommandBarSeparatorWidth = 8;
 
 CommandBars::CommandBars(HWND frame) : frame(frame) {}
 
-CommandBars::~CommandBars() = default;
+CommandBars::~CommandBars()
+{
+    if (images != nullptr)
+        (void)ImageList_Destroy(images);
+}
 
 void CommandBars::SetMenuBar(HMENU menu)
 {
@@ -105,10 +110,14 @@ void CommandBars::FillButtons(Bar& bar)
                 button.iBitmap = host->second.second;
             }
             else
-                button.iBitmap = -1;
+            {
+                auto icon = iconIndexes.find(static_cast<UINT>(id));
+                button.iBitmap = icon != iconIndexes.end() ? icon->second : -1;
+            }
         }
         buttons.push_back(button);
     }
+    (void)SendMessage(bar.window, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images));
     if (!buttons.empty())
         SendMessage(bar.window, TB_ADDBUTTONS, buttons.size(), reinterpret_cast<LPARAM>(buttons.data()));
 }
@@ -189,8 +198,25 @@ HWND CommandBars::GetHostedControl(int command) const
 
 void CommandBars::SetIcon(UINT command, std::shared_ptr<Bitmap> icon)
 {
-    if (icon)
-        icons[command] = std::move(icon);
+    if (!icon)
+        return;
+    if (images == nullptr)
+        images = ImageList_Create(IconSize, IconSize, ILC_COLOR32 | ILC_MASK, 16, 16);
+    // The buttons draw the picture of the image list, at the bars' size; a later icon replaces an earlier one.
+    auto known = iconIndexes.find(command);
+    const int index = ImageList_ReplaceIcon(images, known != iconIndexes.end() ? known->second : -1, icon.get());
+    if (index >= 0)
+        iconIndexes[command] = index;
+    icons[command] = std::move(icon);
+    for (Bar& bar : bars)
+        if (std::find(bar.ids.begin(), bar.ids.end(), static_cast<int>(command)) != bar.ids.end())
+            FillButtons(bar);
+}
+
+int CommandBars::GetIconIndex(UINT command) const
+{
+    auto it = iconIndexes.find(command);
+    return it != iconIndexes.end() ? it->second : -1;
 }
 
 const Bitmap* CommandBars::GetIcon(UINT command) const

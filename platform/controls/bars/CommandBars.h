@@ -16,6 +16,7 @@
 namespace platform {
 
 class Bitmap;
+struct ImageListHandle;
 
 class CommandBars
 {
@@ -51,6 +52,10 @@ public:
     void SetIcon(UINT command, std::shared_ptr<Bitmap> icon);
     const Bitmap* GetIcon(UINT command) const;
     int GetIconCount() const { return static_cast<int>(icons.size()); }
+    // The command's picture in the bars' image list, -1 without one.
+    int GetIconIndex(UINT command) const;
+    ImageListHandle* GetImageList() const { return images; }
+    static constexpr int IconSize = 16;
 
     // The stored theme number; one look is drawn whatever it is.
     void SetTheme(int theme) { this->theme = theme; }
@@ -81,6 +86,8 @@ private:
     int rowCount = 0;
     std::map<int, std::pair<HWND, int>> hosted; // command -> control, width
     std::map<UINT, std::shared_ptr<Bitmap>> icons;
+    ImageListHandle* images = nullptr; // owned: the buttons' pictures, IconSize square
+    std::map<UINT, int> iconIndexes;
     int theme = 0;
 };
 

@@ -471,6 +471,16 @@ void ListBoxPaintItem(HWND hwnd, ListBoxListState& s, HDC dc, int index, const R
         dc->DrawFocusRect(r);
 }
 
+// The list's fill: the background colour its window set on the context when
+// it answered WM_CTLCOLORLISTBOX, else the system's window colour.
+ColorRef ListBoxBackground(HWND hwnd, const ListBoxListState& s, HDC dc)
+{
+    dc->SetBkColor(GetSysColor(COLOR_WINDOW));
+    const bool coloured = SendMessage(ListBoxTarget(hwnd, s), WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(dc),
+                                      reinterpret_cast<LPARAM>(hwnd)) != 0;
+    return coloured ? dc->GetBkColor() : GetSysColor(COLOR_WINDOW);
+}
+
 void ListBoxPaint(HWND hwnd, ListBoxListState& s)
 {
     PaintScope paint(hwnd);
@@ -478,7 +488,7 @@ void ListBoxPaint(HWND hwnd, ListBoxListState& s)
         return;
     HDC dc = paint.Dc();
     Rect client = paint.Client();
-    dc->FillRect(client, GetSysColor(COLOR_WINDOW));
+    dc->FillRect(client, ListBoxBackground(hwnd, s, dc));
     dc->SelectFont(ControlFont(hwnd));
     for (int i = s.top; i < ListBoxCount(s); ++i)
     {

@@ -8,7 +8,10 @@
 // horizontal extent, item data, sorted insertion (without regard to case) and
 // owner-drawn fixed items (one WM_MEASUREITEM, WM_DRAWITEM per item).
 // LBN_SELCHANGE and LBN_DBLCLK go to the parent with LBS_NOTIFY, and only for
-// the user's changes.
+// the user's changes. Before painting, the list sends WM_CTLCOLORLISTBOX to
+// its parent (wParam the drawing context, lParam the list): a parent that
+// answers non-zero has set the context's background colour, which fills the
+// list where no item lies; one that answers 0 leaves the system's colour.
 
 namespace platform {
 

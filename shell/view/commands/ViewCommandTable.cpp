@@ -82,7 +82,7 @@ constexpr ViewCommand ViewCommandEntries[] = {
     {35047, P::EndOnly, TextBoxTool, ToolChecked, 2},
     {35048, P::EndOnly, TreeNodeTool, ToolChecked, 16},
     {35155, P::Untouched, RelationTool, ToolChecked, 256},
-    {33312, P::Untouched, RelationTool, nullptr, 0},
+    {33312, P::Untouched, RelationTool, nullptr, 256},
     // Insertions through dialogs.
     {35158, P::Snapshot, InsertDialog, nullptr, Dialog(Ins::FlatTables)},
     {33324, P::Snapshot, InsertDialog, nullptr, Dialog(Ins::FlatTables)},

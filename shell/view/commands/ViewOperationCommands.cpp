@@ -5,13 +5,13 @@
 #include "core/text/Variant.h"
 #include "objects/Object.h"
 #include "platform/controls/dialogs/ColorDialog.h"
-#include "platform/controls/dialogs/FontDialog.h"
 #include "sheets/Sheet.h"
 #include "shell/app/WinApp.h"
 #include "shell/frame/FrameWnd.h"
 #include "shell/view/View.h"
 #include "shell/view/ViewPreview.h"
 #include "shell/view/commands/ViewFormAnalysis.h"
+#include "shell/view/sheetcmds/ViewSheetDialogs.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -20,11 +20,6 @@ namespace
 {
 
 constexpr unsigned ViewOperationVariableCards = 8;
-// Font styles of the sheet's text attributes.
-constexpr int ViewOperationBold = 1;
-constexpr int ViewOperationItalic = 2;
-constexpr int ViewOperationUnderline = 4;
-constexpr int ViewOperationBoldWeight = 700;
 
 FrameWnd* ViewOperationFrame()
 {
@@ -85,36 +80,33 @@ void FontDialog(View& view, int)
 {
     Sheet& sheet = *view.GetSheet();
     FrameWnd* frame = ViewOperationFrame();
-    platform::LogFont font;
-    const String face = sheet.GetSelectionFontName().ToString();
-    font.faceName = face.GetText();
-    const int size = sheet.GetSelectionFontSize().ToInt();
-    // Points at the reference 96 dots an inch.
-    font.height = size > 0 ? -(size * 96 + 36) / 72 : 0;
-    const int style = sheet.GetSelectionFontStyle().ToInt();
-    font.weight = style & ViewOperationBold ? ViewOperationBoldWeight : 400;
-    font.italic = (style & ViewOperationItalic) != 0;
-    font.underline = (style & ViewOperationUnderline) != 0;
-    platform::CHOOSEFONT choose;
-    choose.hwndOwner = ViewOperationOwner(view);
-    choose.lpLogFont = &font;
-    choose.Flags = platform::CF_INITTOLOGFONTSTRUCT | platform::CF_EFFECTS;
-    choose.rgbColors = frame ? frame->GetTextColour() : 0;
-    if (!platform::ChooseFont(&choose))
+    ViewSheetDialogs::FontValues values = {sheet.GetSelectionFontName(),
+                                           sheet.GetSelectionFontSize(),
+                                           sheet.GetSelectionFontStyle(),
+                                           Variant(),
+                                           Variant(static_cast<int>(frame ? frame->GetBackgroundColour() : 0xFFFFFF)),
+                                           Variant(static_cast<int>(frame ? frame->GetTextColour() : 0))};
+    if (!Service<ViewSheetDialogs>::Get().EditFont(values))
         return;
-    sheet.SetFontName(Variant(String(font.faceName.c_str())));
-    sheet.SetFontSize(Variant((choose.iPointSize + 5) / 10));
-    int chosen = 0;
-    if (font.weight >= ViewOperationBoldWeight)
-        chosen |= ViewOperationBold;
-    if (font.italic)
-        chosen |= ViewOperationItalic;
-    if (font.underline)
-        chosen |= ViewOperationUnderline;
-    sheet.SetFontStyle(Variant(chosen));
-    sheet.SetTextColour(Variant(static_cast<int>(choose.rgbColors)));
-    if (frame)
-        frame->SetTextColour(choose.rgbColors);
+    // A value the selection disagreed on and the dialog left empty changes nothing.
+    if (!values[0].IsEmpty())
+        sheet.SetFontName(values[0]);
+    if (!values[1].IsEmpty())
+        sheet.SetFontSize(values[1]);
+    if (!values[2].IsEmpty())
+        sheet.SetFontStyle(values[2]);
+    if (!values[5].IsEmpty())
+    {
+        sheet.SetTextColour(values[5]);
+        if (frame)
+            frame->SetTextColour(static_cast<std::uint32_t>(values[5].ToInt()));
+    }
+    if (!values[4].IsEmpty())
+    {
+        sheet.SetBackgroundColour(values[4].ToInt());
+        if (frame)
+            frame->SetBackgroundColour(static_cast<std::uint32_t>(values[4].ToInt()));
+    }
     ViewOperationFinish(view);
 }
 

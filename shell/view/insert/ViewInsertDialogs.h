@@ -3,6 +3,7 @@
 #include "core/text/String.h"
 
 class Sheet;
+class Study;
 
 // The study dialogs the view's insertion commands open: the insertion
 // dialogs (which add their objects to the sheet themselves), the file and
@@ -31,10 +32,15 @@ public:
     virtual bool RunInsertion(Sheet& sheet, Insertion which) = 0;
     // A picture file (empty: none chosen); the title is empty for the default one.
     virtual String AskImageFile(const String& title) = 0;
-    // A picture from the graphic-shape chooser; empty when none.
-    virtual String ChooseShape(const String& title) = 0;
-    // A media file through the open dialog with that title and filter; empty when none.
-    virtual String AskMediaFile(const String& title, const String& filter) = 0;
+    // The study's pickers of the insert commands, each giving the file in the
+    // form the study stores it (a file from outside its folders offered to
+    // be copied beside it); empty when none is chosen. A picture through the
+    // picture dialog ("Sélectionner une illustration") or the open dialog; a
+    // shape from the graphic-shape chooser; a media file of a kind: 0 video,
+    // sound or animation, 1 sound, 2 video, 3 animation.
+    virtual String ChoosePicture(const Study* study, bool fromPictureDialog) = 0;
+    virtual String ChooseShape(const Study* study) = 0;
+    virtual String ChooseMedia(const Study* study, int kind) = 0;
     // The automatic-legend dialog; false when cancelled.
     virtual bool AskAutomaticText(Sheet& sheet, String& text, bool& inHeader) = 0;
     // An external-object library from the modules folder; empty when none.

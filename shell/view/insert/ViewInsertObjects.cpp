@@ -32,21 +32,6 @@ constexpr const char* InsertPresetCompound = "ImpPerf1";
 constexpr const char* InsertMapLibrary = "QvnCarto/QvnCarto.dll";
 constexpr const char* InsertStatisticsLibrary = "QvnObjectStat/QvnObjectStat.dll";
 
-struct InsertMediaChoice
-{
-    const char* title;
-    const char* filter;
-};
-
-constexpr InsertMediaChoice InsertMediaChoices[] = {
-    {"Ouvrir une vidéo, un son, une animation",
-     "Vidéos, sons, animations (*.avi;*.mpg;*.mp4;*.wav;*.mp3;*.swf)|*.avi;*.mpg;*.mp4;*.wav;*.mp3;*.swf|Tous "
-     "fichiers (*.*)|*.*||"},
-    {"Ouvrir un son", "Sons (*.wav;*.mp3;*.mid)|*.wav;*.mp3;*.mid|Tous fichiers (*.*)|*.*||"},
-    {"Ouvrir une vidéo", "Vidéos (*.avi;*.mpg;*.mp4)|*.avi;*.mpg;*.mp4|Tous fichiers (*.*)|*.*||"},
-    {"Ouvrir une animation", "Animations (*.swf;*.gif)|*.swf;*.gif|Tous fichiers (*.*)|*.*||"},
-};
-
 // Adds the object alone selected, recalculated, placed and made visible.
 Object* InsertAdd(View& view, std::unique_ptr<Object> made)
 {
@@ -160,9 +145,9 @@ void AutomaticTextBox(View& view, int)
     view.Redraw();
 }
 
-void Picture(View& view, int titled)
+void Picture(View& view, int fromPictureDialog)
 {
-    const String file = InsertDialogs().AskImageFile(titled ? Literal("Image...") : String());
+    const String file = InsertDialogs().ChoosePicture(view.GetSheet()->GetStudy(), fromPictureDialog != 0);
     if (file.IsEmpty())
         return;
     Object* object = InsertMedia(view, file);
@@ -174,15 +159,14 @@ void Picture(View& view, int titled)
 
 void OtherShape(View& view, int)
 {
-    const String file = InsertDialogs().ChooseShape(Literal("Sélectionner une forme graphique"));
+    const String file = InsertDialogs().ChooseShape(view.GetSheet()->GetStudy());
     if (!file.IsEmpty())
         (void)InsertMedia(view, file);
 }
 
 void MediaFile(View& view, int code)
 {
-    const InsertMediaChoice& choice = InsertMediaChoices[code >= 0 && code < 4 ? code : 0];
-    const String file = InsertDialogs().AskMediaFile(Literal(choice.title), Literal(choice.filter));
+    const String file = InsertDialogs().ChooseMedia(view.GetSheet()->GetStudy(), code >= 0 && code < 4 ? code : 0);
     if (!file.IsEmpty())
         (void)InsertMedia(view, file);
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "core/text/String.h"
+#include "core/text/Variant.h"
+
+#include <array>
 
 class Sheet;
 class Study;
@@ -24,4 +27,9 @@ public:
     virtual bool EditNewInput(Sheet& sheet) = 0;
     // The property sheet of the questions' default style of a form ("Format..." of its style page).
     virtual void EditQuestionStyle(Sheet& sheet) = 0;
+    // The study's font dialog with colours over the values face, size,
+    // style, alignment (left alone), background and text colour (an empty
+    // value: the selection disagrees); false when cancelled.
+    using FontValues = std::array<Variant, 6>;
+    virtual bool EditFont(FontValues& values) = 0;
 };

@@ -108,6 +108,11 @@ TEST_F(CompanionsTest, StartProgramPassesArgumentsAsText)
 
     EXPECT_EQ(StartProgram(root + "/absent", {}), -1);
     EXPECT_EQ(messages.shown.size(), 1u);
+    // No program at all (a companion not found): a French sentence, not the system's English.
+    EXPECT_EQ(StartProgram("", {"fichier.sav"}), -1);
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown.back().text.find("no program"), std::string::npos) << messages.shown.back().text;
+    EXPECT_NE(messages.shown.back().text.find("Le programme"), std::string::npos) << messages.shown.back().text;
     EXPECT_EQ(DescribeCommandLine("/a b/prog", "deux mots"), "\"/a b/prog\" \"deux mots\"");
     EXPECT_EQ(DescribeCommandLine("/prog", ""), "/prog  ");
     EXPECT_EQ(DescribeCommandLine("/prog", "\"x\" y"), "/prog \"x\" y");

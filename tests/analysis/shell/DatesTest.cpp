@@ -1,9 +1,13 @@
 #include "analysis/shell/util/Dates.h"
 #include "analysis/shell/util/Regional.h"
+#include "analysis/shell/texts/Languages.h"
 
 #include "core/time/DateTime.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <ctime>
 
 using namespace quorin;
 
@@ -208,6 +212,34 @@ TEST_F(DatesTest, CurrentDateTexts)
     const double now = Parse((today + " " + FormatNowTime(true)).c_str(), 5, &result);
     EXPECT_EQ(result, 0);
     EXPECT_NEAR(GetCurrentDateValue(), now, 2.0 / 86400);
+}
+
+} // namespace
+
+namespace
+{
+
+// A printed header in French under a month-first locale still puts the day
+// first; English printed texts follow the locale.
+TEST_F(DatesTest, ThePrintedDateFollowsThePrintedTextsLanguage)
+{
+    const LanguageState savedLanguages = Languages();
+    ResetLanguages();
+    Display().dayFirstDates = false;
+    const std::tm now = [] {
+        const std::time_t t = std::time(nullptr);
+        std::tm local{};
+        (void)localtime_r(&t, &local);
+        return local;
+    }();
+    char dayFirst[48], monthFirst[48];
+    std::snprintf(dayFirst, sizeof dayFirst, "%02d/%02d/%d", now.tm_mday, now.tm_mon + 1, now.tm_year + 1900);
+    std::snprintf(monthFirst, sizeof monthFirst, "%02d/%02d/%d", now.tm_mon + 1, now.tm_mday, now.tm_year + 1900);
+    Languages().paperLanguage = FindLanguageByCode("FR");
+    EXPECT_EQ(FormatPrintedDate(), dayFirst);
+    Languages().paperLanguage = FindLanguageByCode("EN");
+    EXPECT_EQ(FormatPrintedDate(), monthFirst);
+    Languages() = savedLanguages;
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "analysis/document/opening/SurveyOpeningServices.h"
 #include "analysis/document/opening/SurveyPasswordDialogs.h"
 #include "analysis/document/ViewRegistry.h"
+#include "analysis/tabulation/means/CategoryMeansServices.h"
+#include "analysis/tabulation/means/MeansTable.h"
 #include "analysis/tabulation/windows/ResultCharts.h"
 #include "analysis/shell/ShellMessages.h"
 #include "core/Service.h"
@@ -140,4 +142,30 @@ private:
     // The charts the program installs until the statistical analyses draw them.
     quorin::FrameOnlyCharts frameCharts;
     std::unique_ptr<ScopedService<quorin::ResultCharts>> installedCharts;
+};
+
+// The tables of means by criteria as the analyses build them: only what
+// they were asked to open is kept.
+class OpenedMeans : public quorin::CategoryMeansServices
+{
+public:
+    void Layout(int) override {}
+    void Compute(int) override {}
+    void Title(int) override {}
+    void Comment(int) override {}
+    std::string CellText(int, int, int) override { return {}; }
+    bool WindowCommand(int, int) override { return false; }
+    int Open(int kind) override
+    {
+        opened.push_back({kind, quorin::ChosenQuestions().MeansRowQuestion, quorin::ChosenQuestions().CriteriaList});
+        return 1;
+    }
+    int Rebuild(int) override { return 0; }
+    struct Opened
+    {
+        int kind;
+        int row;
+        std::vector<int> criteria;
+    };
+    std::vector<Opened> opened;
 };

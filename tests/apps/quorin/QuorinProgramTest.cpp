@@ -33,6 +33,10 @@ protected:
                                      std::filesystem::perm_options::replace);
         environment = {"XDG_CONFIG_HOME=" + root + "/config", "XDG_RUNTIME_DIR=" + root + "/runtime",
                        "HOME=" + root, "PATH=/usr/bin:/bin"};
+        // A sanitized build's program reports as the run asks (make test-asan leaves leaks out).
+        for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+            if (const char* value = std::getenv(name))
+                environment.push_back(std::string(name) + "=" + value);
     }
     void TearDown() override
     {
@@ -47,7 +51,7 @@ protected:
     }
     pid_t Start(const std::vector<std::string>& arguments)
     {
-        std::vector<char*> argv{const_cast<char*>(QUORIN_PROGRAM)};
+        std::vector<char*> argv{program.data()};
         for (const std::string& argument : arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);
@@ -63,11 +67,30 @@ protected:
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (root + "/stderr").c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0600);
         pid_t pid = -1;
-        EXPECT_EQ(posix_spawn(&pid, QUORIN_PROGRAM, &actions, nullptr, argv.data(), envp.data()), 0);
+        EXPECT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()), 0);
         posix_spawn_file_actions_destroy(&actions);
         started.push_back(pid);
         return pid;
     }
+    // The program run from a folder of the test's own: a copy of it beside links
+    // to what lies beside the built one, and a copy of the settings file the
+    // programs share there, which other tests' programs write as they end.
+    void UseOwnProgramFolder()
+    {
+        const std::filesystem::path built(QUORIN_PROGRAM);
+        const std::filesystem::path folder = root + "/program";
+        std::filesystem::create_directories(folder);
+        for (const auto& entry : std::filesystem::directory_iterator(built.parent_path()))
+        {
+            const std::filesystem::path target = folder / entry.path().filename();
+            if (entry.path() == built || entry.path().filename() == "Talvek.ini")
+                std::filesystem::copy_file(entry.path(), target);
+            else
+                std::filesystem::create_symlink(entry.path(), target);
+        }
+        program = (folder / built.filename()).string();
+    }
+    std::string ProgramFolder() const { return std::filesystem::path(program).parent_path().string(); }
     // The started programs use a private X server of their own; false when none can be started.
     bool UseDisplay()
     {
@@ -116,6 +139,7 @@ protected:
     }
 
     std::string root;
+    std::string program = QUORIN_PROGRAM;
     std::vector<std::string> environment;
     std::vector<pid_t> started; // ended at tear-down when still running
     XvfbServer display;         // declared last: stopped once the programs are gone
@@ -124,6 +148,7 @@ protected:
 TEST_F(QuorinProgramTest, SecondStartHandsOverAndEndsWithoutTouchingTheSettings)
 {
     ASSERT_TRUE(UseDisplay());
+    ASSERT_NO_THROW(UseOwnProgramFolder());
     const pid_t first = Start({});
     ASSERT_GT(first, 0);
     ASSERT_TRUE(WaitForFile(root + "/runtime/quorin.sock"));
@@ -134,14 +159,14 @@ TEST_F(QuorinProgramTest, SecondStartHandsOverAndEndsWithoutTouchingTheSettings)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         const std::string user = Read(userIni);
-        const std::string now = user + Read(std::filesystem::path(QUORIN_PROGRAM).parent_path().string() + "/Talvek.ini");
+        const std::string now = user + Read(ProgramFolder() + "/Talvek.ini");
         // Its own settings file too: the shared Talvek.ini alone may already stand still.
         if (!user.empty() && now == last)
             break;
         last = now;
     }
     // Both programs share the Talvek.ini beside them when that folder may be written.
-    const std::string besideProgram = std::filesystem::path(QUORIN_PROGRAM).parent_path().string() + "/Talvek.ini";
+    const std::string besideProgram = ProgramFolder() + "/Talvek.ini";
     const std::string talvekIni = std::filesystem::exists(besideProgram) ? besideProgram : root + "/config/Quorin/Talvek.ini";
     ASSERT_TRUE(std::filesystem::exists(talvekIni));
     const std::string before = Read(talvekIni);
@@ -227,7 +252,7 @@ TEST_F(QuorinProgramTest, HelpPrintsTheUsageAndEndsWithoutADisplay)
             started.clear();
         EXPECT_EQ(status, 0);
         const std::string usage = Read(root + "/stdout");
-        EXPECT_EQ(usage.rfind("Usage: quorin ", 0), 0u) << usage;
+        EXPECT_EQ(usage.rfind("Usage : quorin ", 0), 0u) << usage;
         EXPECT_NE(usage.find("-stade3"), std::string::npos);
         EXPECT_FALSE(std::filesystem::exists(root + "/runtime/quorin.sock")) << "it did not start as the instance";
         EXPECT_FALSE(std::filesystem::exists(root + "/config/Quorin/Quorin.ini"));

@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <dirent.h>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -145,3 +147,44 @@ TEST(DurableFile, ASystemPathIsTakenAsItIs)
     EXPECT_EQ(Read(path), "abc");
     EXPECT_EQ(EntryCount(dir / "."), 1);
 }
+
+namespace
+{
+
+// Writers of a.rep killed before their commit in children; one live writer
+// in this process: a sweep takes the killed ones' files, not the live one's
+// nor a file of another name.
+TEST(DurableFile, ASweepRemovesWhatKilledWritersLeftAndNothingALiveWriterHolds)
+{
+    ScratchFolder dir;
+    const std::string path = dir / "a.rep";
+    ASSERT_TRUE(WriteFileDurably(String(path.c_str()), "old", 3));
+    for (int k = 0; k < 3; k++)
+    {
+        const pid_t child = fork();
+        if (child == 0)
+        {
+            DurableFileWriter writer;
+            if (writer.Open(String(path.c_str())) && writer.Write("half", 4))
+                raise(SIGKILL);
+            _exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+    }
+    const std::string other = dir / ".a.repx.AbCdEf";
+    std::ofstream(other) << "not a leftover of a.rep";
+    ASSERT_EQ(EntryCount(dir / "."), 5);
+    DurableFileWriter live;
+    ASSERT_TRUE(live.Open(String(path.c_str())));
+    ASSERT_TRUE(live.Write("new", 3));
+    EXPECT_EQ(RemoveDeadTemporaries(String(path.c_str())), 3);
+    EXPECT_EQ(EntryCount(dir / "."), 3) << "the file, the other name, the live writer's";
+    ASSERT_TRUE(live.Commit());
+    EXPECT_EQ(Read(path), "new");
+    EXPECT_EQ(RemoveDeadTemporaries(String(path.c_str())), 0);
+    EXPECT_EQ(EntryCount(dir / "."), 2);
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 #include "tests/dialogs/DialogsTestSupport.h"
 #include "tests/dialogs/DrivenDialog.h"
 
+#include "core/MissingValue.h"
 #include "core/Service.h"
 #include "core/UserPrompts.h"
 #include "core/io/FileSystem.h"
@@ -39,6 +40,7 @@
 #include "ui/sys/ShellServices.h"
 #include "ui/texts/Translation.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -950,3 +952,40 @@ TEST_F(DatabaseSheetTest, TheSheetCoversTheMainViewOrTheScreenAndThePagesGrowWit
         EXPECT_LE(after(4, 3).bottom, after(4, 4).top);
     }
 }
+
+namespace
+{
+
+// A numeric answer of the real storage kinds shows with its question's
+// decimals, in the sheet's decimal character: 2100,50 is not rounded to
+// 2101; the integer kinds show whole numbers whatever their decimals, and a
+// missing answer shows nothing.
+TEST_F(DatabaseSheetTest, NumericAnswersShowWithTheirQuestionsDecimals)
+{
+    struct Case
+    {
+        int storage; // TypeNombre
+        int decimals;
+        double value;
+        const char* shown; // '.' standing for the decimal character
+    };
+    const Case cases[] = {{4, 2, 2100.5, "2100.50"}, {4, 1, 2100.5, "2100.5"}, {3, 3, 0.125, "0.125"},
+                          {4, 2, -3.456, "-3.46"},   {4, 2, 12, "12.00"},      {4, 0, 2100.5, "2101"},
+                          {1, 2, 2100.5, "2100"},    {2, 2, 34, "34"}};
+    int made = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.shown);
+        Question* revenu =
+            studytest::AddQuestion(*study.database, TypeNumeric, ("revenu" + std::to_string(++made)).c_str());
+        revenu->GetRecord().TypeNombre = c.storage;
+        revenu->GetRecord().NbDecimales = c.decimals;
+        studytest::SetNumbers(*revenu, {c.value, MissingValue});
+        std::string text = DatabaseLatin(DatabaseCellText(study, *revenu, 0, -1, false));
+        std::replace(text.begin(), text.end(), ',', '.');
+        EXPECT_EQ(text, c.shown);
+        EXPECT_EQ(DatabaseLatin(DatabaseCellText(study, *revenu, 1, -1, false)), "");
+    }
+}
+
+} // namespace

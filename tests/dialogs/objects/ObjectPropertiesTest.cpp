@@ -13,6 +13,8 @@
 #include "objects/external/ExternLibrary.h"
 #include "objects/external/ExternObject.h"
 #include "platform/win/MessageBox.h"
+#include "core/Service.h"
+#include "shell/view/insert/ViewInsertDialogs.h"
 
 #include <functional>
 #include <memory>
@@ -187,7 +189,7 @@ public:
     ObjectVisibilityPage page;
 };
 
-TEST_F(ObjectPropertiesTest, TheModeButtonAsksForTheSimpleDialogsAndClosesWithoutApplying)
+TEST_F(ObjectPropertiesTest, TheModeButtonAsksForTheSimpleDialogsAndKeepsThePagesChanges)
 {
     LegendObject* box = AddText("Un");
     box->SetProperty(3, Variant(0));
@@ -203,9 +205,9 @@ TEST_F(ObjectPropertiesTest, TheModeButtonAsksForTheSimpleDialogsAndClosesWithou
                                                                  platform::BST_CHECKED);
         dialogtest::Driven<Dialog>::Click(modeSheet, ObjectProperties::ModeButtonId);
     });
-    EXPECT_EQ(modeSheet.DoModal(nullptr), platform::IDCANCEL);
+    EXPECT_EQ(modeSheet.DoModal(nullptr), platform::IDOK);
     EXPECT_TRUE(sheetSettings.simple);
-    EXPECT_EQ(box->GetProperty(3).ToInt(), 0) << "nothing applied";
+    EXPECT_EQ(box->GetProperty(3).ToInt(), 1) << "the page's change is kept, as on OK";
 }
 
 TEST_F(ObjectPropertiesTest, TheNextSheetOpensWhereTheLastOneClosed)
@@ -418,6 +420,49 @@ TEST_F(ExternObjectsTest, TheLibraryTypedInTheContentPageIsTakenAndApproved)
     EXPECT_STREQ(object->library.GetText(), "/opt/cartes/Autre.so");
     EXPECT_FALSE(object->namedByStudy);
     EXPECT_FALSE(NeedsExternApproval("/opt/cartes/Autre.so"));
+    SetApprovedExternLibraries(Strings());
+}
+
+// The library chooser of the insertion commands, answering one library.
+class OneLibraryChooser : public ViewInsertDialogs
+{
+public:
+    bool RunInsertion(Sheet&, Insertion) override { return false; }
+    String AskImageFile(const String&) override { return String(); }
+    String ChoosePicture(const Study*, bool) override { return String(); }
+    String ChooseShape(const Study*) override { return String(); }
+    String ChooseMedia(const Study*, int) override { return String(); }
+    bool AskAutomaticText(Sheet&, String&, bool&) override { return false; }
+    String ChooseExternLibrary() override
+    {
+        ++asked;
+        return "/opt/modules/Cartes.so";
+    }
+    void ShowTip(const String&) override {}
+    int asked = 0;
+};
+
+// "..." chooses the library in the Modules folder, "Description" shows the
+// object's description; both are the object's once the sheet is confirmed.
+TEST_F(ExternObjectsTest, TheChosenLibraryAndTheDescriptionAreTheObjects)
+{
+    OneLibraryChooser chooser;
+    ScopedService<ViewInsertDialogs> installed(&chooser);
+    ExternObject* object = AddExtern(0, "");
+    ASSERT_EQ(object->GetProperty(18).ToInt(), 0);
+    SteppedPropertySheet propertySheet(sheet, KindExternal, Literal("Contenu"));
+    propertySheet.step = [&](PropSheet&) {
+        Window page = PageWindow(propertySheet, 0);
+        EXPECT_TRUE(platform::IsWindowEnabled(page.GetItem(ExternObjectPage::ChooseLibraryId).GetHandle()));
+        dialogtest::Driven<Dialog>::Click(page, ExternObjectPage::ChooseLibraryId);
+        EXPECT_STREQ(page.GetItemText(ExternObjectPage::LibraryId).GetText(), "/opt/modules/Cartes.so");
+        page.CheckItem(ExternObjectPage::DescriptionId, true);
+        dialogtest::Driven<Dialog>::Click(page, ExternObjectPage::DescriptionId);
+    };
+    EXPECT_EQ(propertySheet.Run(), platform::IDOK);
+    EXPECT_EQ(chooser.asked, 1);
+    EXPECT_STREQ(object->library.GetText(), "/opt/modules/Cartes.so");
+    EXPECT_EQ(object->GetProperty(18).ToInt(), 1);
     SetApprovedExternLibraries(Strings());
 }
 

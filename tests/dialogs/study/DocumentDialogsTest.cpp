@@ -4,6 +4,7 @@
 #include "dialogs/study/ProfileDialog.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
+#include "platform/framework/WindowBase.h"
 #include "platform/win/Display.h"
 #include "script/ScriptServices.h"
 #include "sheets/Sheet.h"
@@ -79,6 +80,9 @@ TEST_F(DocumentDialogsTest, ProfileOkWritesNameAndRuleOnlyWhenValid)
     profile.expression = "Note > 30";
     Driven<ProfileDialog> dialog(profile, &db, &statistics, nullptr);
     dialog.step = [&](Window& w) {
+        // The rule is typed as a free expression.
+        w.SetComboSelection(4, ProfileDialog::Expression);
+        Driven<ProfileDialog>::Click(w, 4, platform::CBN_SELCHANGE);
         EXPECT_STREQ(w.GetItemText(23).GetText(), "Note > 30");
         EXPECT_FALSE(IsShown(w, 24));
         w.SetItemText(3, "Seniors");
@@ -97,9 +101,219 @@ TEST_F(DocumentDialogsTest, ProfileOkWritesNameAndRuleOnlyWhenValid)
 
     Driven<ProfileDialog> cancelled(profile, &db, &statistics, nullptr);
     cancelled.press = platform::IDCANCEL;
-    cancelled.step = [](Window& w) { w.SetItemText(23, "Note < 10"); };
+    cancelled.step = [](Window& w) {
+        w.SetComboSelection(4, ProfileDialog::Expression);
+        Driven<ProfileDialog>::Click(w, 4, platform::CBN_SELCHANGE);
+        w.SetItemText(23, "Note < 10");
+    };
     EXPECT_EQ(cancelled.DoModal(nullptr), platform::IDCANCEL);
     EXPECT_STREQ(profile.expression.GetText(), "Note >= 50");
+}
+
+// The profile dialog's criteria: how it opens, what each choice of question,
+// operator and value writes, and what OK refuses.
+class ProfileCriteriaTest : public DocumentDialogsTest
+{
+protected:
+    void SetUp() override
+    {
+        DocumentDialogsTest::SetUp();
+        studytest::SetCodes(*studytest::AddQuestion(db, TypeClosed, "Sexe", "Homme;Femme"), {1, 2, 1});
+        studytest::AddQuestion(db, TypeText, "Avis");
+        studytest::AddQuestion(db, TypeMultiple, "Loisirs", "Lecture;Sport;Cinema", 2);
+    }
+    // The question combo's entry of a question (the survey's order).
+    int QuestionEntry(const char* name) const
+    {
+        for (int i = 0; i < db.GetQuestionCount(); ++i)
+            if (db.GetQuestion(i)->GetName() == Literal(name))
+                return i;
+        return -1;
+    }
+    static void Choose(Window& w, int combo, int entry)
+    {
+        w.SetComboSelection(combo, entry);
+        Driven<ProfileDialog>::Click(w, combo, platform::CBN_SELCHANGE);
+    }
+    static void Type(Window& w, int edit, const char* text)
+    {
+        w.SetItemText(edit, Literal(text));
+        Driven<ProfileDialog>::Click(w, edit, platform::EN_CHANGE);
+    }
+};
+
+TEST_F(ProfileCriteriaTest, TheDialogOpensOnTheConditionsOrTheExpression)
+{
+    struct Case
+    {
+        const char* expression;
+        int mode;
+        int conditions; // in the list
+    };
+    const Case cases[] = {
+        {"", ProfileDialog::MultiCriteria, 1},
+        {"Note > 30", ProfileDialog::MultiCriteria, 1},
+        {"(Note > 30) Et (Sexe = 1)", ProfileDialog::MultiCriteria, 2},
+        {"Abs(Note) > 3", ProfileDialog::Expression, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.expression);
+        Profile profile;
+        profile.expression = Literal(c.expression);
+        Driven<ProfileDialog> dialog(profile, &db, &statistics, nullptr);
+        dialog.press = platform::IDCANCEL;
+        int mode = -1;
+        int listed = -1;
+        bool expressionShown = false;
+        dialog.step = [&](Window& w) {
+            mode = w.GetComboSelection(4);
+            listed = static_cast<int>(platform::SendMessage(w.GetItem(25).GetHandle(), platform::LB_GETCOUNT, 0, 0));
+            expressionShown = IsShown(w, 23);
+        };
+        EXPECT_EQ(dialog.DoModal(nullptr), platform::IDCANCEL);
+        EXPECT_EQ(mode, c.mode);
+        EXPECT_EQ(expressionShown, c.mode == ProfileDialog::Expression);
+        if (c.mode != ProfileDialog::Expression)
+        {
+            EXPECT_EQ(listed, c.conditions);
+        }
+        EXPECT_EQ(profile.expression, Literal(c.expression)) << "Annuler changes nothing";
+    }
+}
+
+// One condition built in the controls, and the rule OK writes or the message it gives.
+TEST_F(ProfileCriteriaTest, EachConditionWritesItsRuleOrItsMessage)
+{
+    struct Case
+    {
+        const char* question;
+        int operatorEntry;
+        std::function<void(Window&)> value;
+        const char* rule; // written on OK; empty: refused
+        const char* message;
+    };
+    const Case cases[] = {
+        {"Note", 4, [](Window& w) { Type(w, 18, "3,14 ; 50-120 ; 360"); }, "Note Parmi \"3,14 ; 50-120 ; 360\"", ""},
+        {"Note", 4, [](Window& w) { Type(w, 18, "[5]"); }, "", "Définition de filtre incorrect (nombre attendu)"},
+        {"Note", 3, [](Window& w) { Type(w, 17, "18"); }, "Note >= 18", ""},
+        {"Note", 0, [](Window&) {}, "Note = NonRéponse", ""},
+        {"Note", 4, [](Window&) {}, "", "Définition de filtre incomplète"},
+        {"Sexe", 0, [](Window& w) {
+             w.SetListSelection(15, 2);
+             Driven<ProfileDialog>::Click(w, 15, platform::LBN_SELCHANGE);
+         }, "Sexe = 2", ""},
+        {"Sexe", 1, [](Window& w) {
+             for (int entry : {2, 1})
+                 (void)platform::SendMessage(w.GetItem(16).GetHandle(), platform::LB_SETSEL, 1, entry);
+             Driven<ProfileDialog>::Click(w, 16, platform::LBN_SELCHANGE);
+         }, "Sexe Parmi \"1 ; 2\"", ""},
+        {"Avis", 0, [](Window&) {}, "Avis = \"\"", ""},
+        {"Avis", 2, [](Window& w) {
+             Type(w, 18, "bien;super");
+             w.CheckItem(12, true);
+             Driven<ProfileDialog>::Click(w, 12);
+         }, "Avis AvecMots \"bien;super\"", ""},
+        {"Avis", 2, [](Window&) {}, "", "Définition de filtre incomplète"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.question) + " " + std::to_string(c.operatorEntry) + " " + c.rule + c.message);
+        Profile profile;
+        profile.expression = "Note > 99";
+        Driven<ProfileDialog> dialog(profile, &db, &statistics, nullptr);
+        std::string shownMessage;
+        bool stayed = false;
+        dialog.step = [&](Window& w) {
+            Choose(w, 8, QuestionEntry(c.question));
+            Choose(w, 11, c.operatorEntry);
+            c.value(w);
+            Driven<ProfileDialog>::Click(w, platform::IDOK);
+            stayed = !platform::IsDialogEnded(w.GetHandle());
+            if (stayed)
+            {
+                shownMessage = w.GetItemText(24).ToUTF8().GetText();
+                EXPECT_TRUE(IsShown(w, 24));
+                w.SetComboSelection(4, ProfileDialog::Expression);
+                Driven<ProfileDialog>::Click(w, 4, platform::CBN_SELCHANGE);
+                w.SetItemText(23, "Note > 1");
+            }
+        };
+        EXPECT_EQ(dialog.DoModal(nullptr), platform::IDOK);
+        if (c.rule[0] != '\0')
+        {
+            EXPECT_FALSE(stayed);
+            EXPECT_EQ(std::string(profile.expression.ToUTF8().GetText()), c.rule);
+        }
+        else
+        {
+            EXPECT_TRUE(stayed);
+            EXPECT_EQ(shownMessage, c.message);
+        }
+    }
+}
+
+// Several conditions are each written between parentheses, joined as chosen;
+// "Supprimer" takes the chosen one away; "Mono-critère" keeps the first alone.
+TEST_F(ProfileCriteriaTest, ConditionsAreJoinedAddedAndRemoved)
+{
+    Profile profile;
+    profile.expression = "Note > 30";
+    Driven<ProfileDialog> dialog(profile, &db, &statistics, nullptr);
+    std::vector<std::string> rules;
+    bool multipleShown = false;
+    bool singleShownWithRank = false;
+    dialog.step = [&](Window& w) {
+        auto* shown = static_cast<ProfileDialog*>(platform::WindowBase::FromHandle(w.GetHandle()));
+        Driven<ProfileDialog>::Click(w, 21);
+        Choose(w, 8, QuestionEntry("Sexe"));
+        w.CheckRadio(6, 7, 7);
+        Driven<ProfileDialog>::Click(w, 7);
+        (void)platform::SendMessage(w.GetItem(16).GetHandle(), platform::LB_SETSEL, 1, 1);
+        Driven<ProfileDialog>::Click(w, 16, platform::LBN_SELCHANGE);
+        rules.push_back(shown->GetExpression().ToUTF8().GetText());
+        // A multiple question: "*" and "=" take several categories, a rank one.
+        Driven<ProfileDialog>::Click(w, 21);
+        Choose(w, 8, QuestionEntry("Loisirs"));
+        Choose(w, 11, 0);
+        multipleShown = IsShown(w, 16) && !IsShown(w, 15);
+        Choose(w, 14, 1);
+        singleShownWithRank = IsShown(w, 15) && !IsShown(w, 16);
+        Driven<ProfileDialog>::Click(w, 22);
+        rules.push_back(shown->GetExpression().ToUTF8().GetText());
+        Choose(w, 4, ProfileDialog::SingleCriterion);
+        rules.push_back(shown->GetExpression().ToUTF8().GetText());
+    };
+    EXPECT_EQ(dialog.DoModal(nullptr), platform::IDOK);
+    EXPECT_TRUE(multipleShown);
+    EXPECT_TRUE(singleShownWithRank);
+    EXPECT_EQ(rules, (std::vector<std::string>{"(Note > 30) Ou (Sexe Parmi \"1\")", "(Note > 30) Ou (Sexe Parmi \"1\")",
+                                               "Note > 30"}));
+    EXPECT_EQ(std::string(profile.expression.ToUTF8().GetText()), "Note > 30");
+}
+
+// The profile menu's road for a question: the dialog opens on one condition
+// for it, with its first operator, and the value typed makes the rule.
+TEST_F(ProfileCriteriaTest, ADialogStartedOnAQuestionOpensOnItsCondition)
+{
+    Profile profile;
+    profile.expression = "Sexe = 1";
+    Driven<ProfileDialog> dialog(profile, &db, &statistics, nullptr);
+    dialog.StartWithQuestion(*age);
+    int mode = -1;
+    int question = -1;
+    int operatorEntry = -1;
+    dialog.step = [&](Window& w) {
+        mode = w.GetComboSelection(4);
+        question = w.GetComboSelection(8);
+        operatorEntry = w.GetComboSelection(11);
+        Type(w, 18, "18-30");
+    };
+    EXPECT_EQ(dialog.DoModal(nullptr), platform::IDOK);
+    EXPECT_EQ(mode, ProfileDialog::SingleCriterion);
+    EXPECT_EQ(question, QuestionEntry("Note"));
+    EXPECT_EQ(operatorEntry, 4) << "Parmi, the first operator of a numeric question";
+    EXPECT_EQ(std::string(profile.expression.ToUTF8().GetText()), "Note Parmi \"18-30\"");
 }
 
 // Runs the wizard's steps inside its modal loop.

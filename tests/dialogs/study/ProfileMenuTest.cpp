@@ -64,6 +64,14 @@ protected:
         ++dialogs;
         return true;
     }
+    bool EditQuestionInDialog(const Question& question) override
+    {
+        questionDialogs.push_back(question.GetName().GetText());
+        return true;
+    }
+
+public:
+    std::vector<std::string> questionDialogs;
 };
 
 class ProfileMenuTest : public ::testing::Test
@@ -184,6 +192,22 @@ TEST_F(ProfileMenuTest, WithoutUsedProfilesThereIsNoSubmenuNorSecondSeparator)
     EXPECT_FALSE(menu.Run({0, 0}));
     ASSERT_EQ(menu.shown.size(), 1u);
     EXPECT_EQ(menu.shown[0].size(), 4u); // the dialog item, one separator, two questions
+}
+
+} // namespace
+
+namespace {
+
+// A question that is not closed gets its rule in the profile dialog, opened
+// on a condition for that question.
+TEST_F(ProfileMenuTest, AnotherQuestionOpensTheDialogOnACondition)
+{
+    AddQuestions(2);
+    RecordedProfileMenu menu(profile, &survey, nullptr, nullptr, nullptr);
+    menu.answers = {ProfileMenu::FirstNumberedId + 1};
+    EXPECT_TRUE(menu.Run({0, 0}));
+    EXPECT_EQ(menu.questionDialogs, (std::vector<std::string>{"Q2"}));
+    EXPECT_EQ(menu.dialogs, 0);
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -245,6 +246,46 @@ TEST_F(RequestDialogTest, CancelKeepsTheRequest)
     dialog.step = [&](Window& window) { Choose(window, Editor::ActionList, 3); };
     EXPECT_EQ(dialog.DoModal(nullptr), platform::IDCANCEL);
     EXPECT_STREQ(dialog.GetRequest().GetText(), "query=input&form=0");
+}
+
+} // namespace
+
+namespace {
+
+// Three languages in the settings, two of them named.
+class NamedLanguageSettings : public PlainStudySettings
+{
+public:
+    int GetLanguageCount() const override { return 3; }
+    String GetLanguageCode(int index) const override
+    {
+        const char* codes[] = {"EN", "XX", "DE"};
+        return index >= 0 && index < 3 ? String(codes[index]) : String();
+    }
+    String GetLanguageName(const String& code) const override
+    {
+        if (code == String("EN"))
+            return Literal("Anglais");
+        return code == String("DE") ? Literal("Allemand") : String();
+    }
+};
+
+// The language list shows the settings' names of their languages, leaves out
+// a language without one, ends with French, and each name writes its code.
+TEST_F(RequestDialogTest, TheLanguagesAreListedByTheirNames)
+{
+    NamedLanguageSettings named;
+    ScopedService<StudySettings> namedService{&named};
+    std::vector<std::string> shown;
+    const String edited = Edit("query=input&form=0", [&](Window& dialog) {
+        const platform::HWND list = dialog.GetItem(Editor::LanguageList).GetHandle();
+        const int count = static_cast<int>(platform::SendMessage(list, platform::CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i)
+            shown.push_back(GetComboBoxText(list, i).ToUTF8().GetText());
+        Choose(dialog, Editor::LanguageList, 3);
+    });
+    EXPECT_EQ(shown, (std::vector<std::string>{"Demander", "Langue courante", "Anglais", "Allemand", "Français"}));
+    EXPECT_EQ(Parameters(edited)["lang"], "DE");
 }
 
 } // namespace

@@ -734,6 +734,8 @@ TEST_F(StudyOwnDialogsTest, StageDialogPaintsItsBackgroundTitleListsAndButtons)
         // The lists' lines on their own background; the first one selected.
         const platform::Rect forms = w.GetItemRect(StageDialog::FormsListId);
         EXPECT_EQ(StageColourAt(*image, hwnd, {forms.right - 24, forms.top + 4}), StageDialog::ListBackground);
+        // Below its one line too: the list is not an empty box under a heading.
+        EXPECT_EQ(StageColourAt(*image, hwnd, {forms.right - 24, forms.bottom - 6}), StageDialog::ListBackground);
         EXPECT_GT(StageCountColour(*image, hwnd, forms, StageDialog::TitleColor), 0) << "the selected line";
         // A stage button's text in the normal colour, with its bullet.
         const platform::Rect explore = w.GetItemRect(StageDialog::ExploreId);

@@ -62,7 +62,8 @@ TEST_F(WebCategoryGridTest, ExclusiveListsInEveryHandler)
     InputObject* object = Closed(TypeMultiple, 6, 3, PresentChecks);
     Written w = WriteQuestion(*object, -1);
     EXPECT_EQ(Count(w.html, "OnClickF('v1', "), 6) << w.html;
-    EXPECT_EQ(Count(w.html, ", false, null);OnChange()"), 6) << w.html;
+    // A fourth box is refused with the question's message, as the entry form refuses it.
+    EXPECT_EQ(Count(w.html, ", false, null, 'Cocher 3 cases au maximum.');OnChange()"), 6) << w.html;
 
     ASSERT_FALSE(object->GetQuestions().empty());
     Question* q = object->GetQuestions().front();
@@ -72,7 +73,8 @@ TEST_F(WebCategoryGridTest, ExclusiveListsInEveryHandler)
     w = WriteQuestion(*object, -1);
     EXPECT_EQ(Count(w.html, "new Array('2', '5')"), 6)
         << w.html;
-    EXPECT_NE(w.html.find("OnClickF('v1', 1, 6, 3, true, new Array('2', '5'));OnChange()"), std::string::npos)
+    EXPECT_NE(w.html.find("OnClickF('v1', 1, 6, 3, true, new Array('2', '5'), 'Cocher 3 cases au maximum.');OnChange()"),
+              std::string::npos)
         << w.html;
 }
 

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace
@@ -318,5 +319,37 @@ TEST_F(RelationTest, RulePropertiesMirrorTheVariableCards)
     relation.end2 = &second;
     relation.SetProperty(45, Variant(1));
     EXPECT_EQ(second.values[202].ToInt(), 1);
+}
+
+// The rule values the cards keep without a property number of their own go
+// to both cards' rules and come back where the cards agree.
+TEST_F(RelationTest, RuleValuesWithoutCardNumbersReachBothCards)
+{
+    RelationObject& relation = NewRelation(std::nullopt);
+    struct Case
+    {
+        int number;
+        Variant value;
+        std::function<Variant(const StatisticRules&)> held;
+    };
+    const Case cases[] = {
+        {31, Variant(String("10;20")), [](const StatisticRules& r) { return Variant(r.classLimits); }},
+        {38, Variant(3), [](const StatisticRules& r) { return Variant(r.codeCharacters); }},
+        {39, Variant(1), [](const StatisticRules& r) { return Variant(r.useCodeDictionary); }},
+        {40, Variant(String("codes.txt")), [](const StatisticRules& r) { return Variant(r.codeDictionary); }},
+        {41, Variant(2), [](const StatisticRules& r) { return Variant(r.codeDictionaryColumn); }},
+        {44, Variant(String("01/01/2020")), [](const StatisticRules& r) { return Variant(r.dateLimits); }},
+        {55, Variant(String("1;2")), [](const StatisticRules& r) { return Variant(r.items); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.number);
+        relation.SetProperty(c.number, c.value);
+        EXPECT_TRUE(c.held(first.rules).Equals(c.value));
+        EXPECT_TRUE(c.held(second.rules).Equals(c.value));
+        EXPECT_TRUE(relation.GetProperty(c.number).Equals(c.value));
+    }
+    // The cards disagree: nothing to show.
+    second.rules.classLimits = "5";
     EXPECT_TRUE(relation.GetProperty(31).IsEmpty());
 }

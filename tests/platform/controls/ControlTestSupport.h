@@ -52,6 +52,8 @@ std::vector<unsigned> CodesOf(int id);
 inline constexpr int MeasuredHeight = 21;
 // The parent colours this static's text blue on yellow.
 inline constexpr int ColouredStaticId = 184;
+// The parent fills the list with this id in yellow.
+inline constexpr int ColouredListId = 185;
 
 // A fresh headless display, the standard controls and a visible parent window.
 platform::HWND MakeParent();

@@ -408,6 +408,34 @@ TEST_F(DataSourceTest, SpreadsheetReaderChecksAWorkbookInTheMiniStreamToo)
     }
 }
 
+// The library takes an entry named as a workbook for the workbook whatever
+// the entry's type: a string longer than its record in such an entry of
+// another type is refused too (as the fuzzing found it, type 0x12).
+TEST_F(DataSourceTest, SpreadsheetReaderChecksAWorkbookEntryOfAnyType)
+{
+    for (const bool mini : {false, true})
+    for (const bool biff8 : {true, false})
+    {
+        SCOPED_TRACE(testing::Message() << "biff8 " << biff8 << ", mini " << mini);
+        std::string bytes = mini ? testsupport::MiniWorkbookFixtureBytes(biff8) : testsupport::WorkbookFixtureBytes(biff8);
+        const std::string name = biff8 ? std::string("W\0o\0r\0k\0b\0o\0o\0k\0", 16) : std::string("B\0o\0o\0k\0", 8);
+        const std::size_t entry = bytes.find(name, 512);
+        ASSERT_NE(entry, std::string::npos);
+        ASSERT_EQ(bytes[entry + 66], '\x02');
+        const std::size_t alice = bytes.find("Alice");
+        ASSERT_NE(alice, std::string::npos);
+        bytes.replace(alice - (biff8 ? 3 : 2), 2, std::string("\xFC\xFF", 2));
+        for (const char type : {'\x12', '\x01', '\x00'})
+        {
+            SCOPED_TRACE(static_cast<int>(type));
+            bytes[entry + 66] = type;
+            EXPECT_FALSE(platform::PlausibleWorkbookFile(WriteFile("other-type.xls", bytes)));
+            std::string error;
+            EXPECT_EQ(platform::OpenSpreadsheetFile(WriteFile("other-type.xls", bytes), error), nullptr);
+        }
+    }
+}
+
 // The workbooks the library gives up on (it answers them with no handle)
 // after it allocated, losing that memory: none is handed to it. A workbook
 // that declares no sheet, one with a sheet declared inside its worksheet, a

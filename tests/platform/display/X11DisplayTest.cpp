@@ -11,9 +11,11 @@
 #include "platform/win/MessageBox.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Paint.h"
+#include "platform/win/SystemMetrics.h"
 #include "platform/win/Windows.h"
 #include "XvfbServer.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -708,8 +710,8 @@ TEST(X11DisplayOpen, ReportsTheServersResolutionAndRefusesAMissingServer)
 namespace
 {
 
-// The top-level window with this title, 0 while there is none.
-::Window FindTitled(::Display* client, const std::string& title)
+// The top-level window with this title (other than `other`), 0 while there is none.
+::Window FindTitled(::Display* client, const std::string& title, ::Window other = 0)
 {
     ::Window root = 0, parent = 0, *children = nullptr;
     unsigned count = 0;
@@ -720,7 +722,7 @@ namespace
     {
         char* name = nullptr;
         XWindowAttributes attributes;
-        if (XFetchName(client, children[i], &name) && name)
+        if (children[i] != other && XFetchName(client, children[i], &name) && name)
         {
             if (title == name && XGetWindowAttributes(client, children[i], &attributes)
                 && attributes.map_state == IsViewable)
@@ -796,6 +798,112 @@ TEST_F(X11DisplayTest, MessageBoxWaitsForTheUsersChoice)
     const auto log = platform::GetMessageBoxLog();
     ASSERT_EQ(log.size(), std::size(cases));
     EXPECT_EQ(log.front().answer, platform::IDNO);
+    platform::ClearMessageBoxLog();
+}
+
+namespace
+{
+
+unsigned long RgbOf(platform::ColorRef colour)
+{
+    return ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
+}
+
+} // namespace
+
+// A message box draws its own caption with its title (its owner's when it is
+// given none), with or without a window manager, and opens centred over its
+// owner, wholly on the screen (1024 x 768) when the owner is near an edge.
+TEST_F(X11DisplayTest, MessageBoxesHaveTheirTitleAndOpenCentredOverTheirOwner)
+{
+    platform::SetMessageBoxEcho(false);
+    struct Case
+    {
+        platform::Rect owner; // left, top, width, height
+        const char* caption;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {{500, 300, 400, 300}, "Question", "Question"},
+        {{50, 60, 300, 200}, "", "Saisie"},
+        {{824, 668, 200, 100}, "Bord", "Bord"},
+    };
+    const std::string name = server->Name();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.shown);
+        HWND owner = platform::CreateWindowEx(0, "TestRecorder", "Saisie", platform::WS_POPUP | platform::WS_CAPTION,
+                                              c.owner.left, c.owner.top, c.owner.right, c.owner.bottom, nullptr,
+                                              nullptr, nullptr, nullptr);
+        platform::ShowWindow(owner, platform::SW_SHOW);
+        WaitShown(owner);
+        platform::Rect frame;
+        platform::GetWindowRect(owner, &frame);
+        const ::Window ownerNative = x11->GetNativeWindow(owner);
+        struct Seen
+        {
+            bool shown = false;
+            int x = 0, y = 0, width = 0, height = 0;
+            unsigned long captionPixel = 0;
+            int titlePixels = 0;
+        };
+        auto user = std::async(std::launch::async, [&] {
+            Seen seen;
+            ::Display* client = XOpenDisplay(name.c_str());
+            if (!client)
+                return seen;
+            ::Window box = 0;
+            for (int i = 0; i < 500 && !box; ++i)
+            {
+                box = FindTitled(client, c.shown, ownerNative);
+                if (!box)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            if (box)
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300)); // drawn
+                XWindowAttributes attributes{};
+                ::Window child = 0;
+                XGetWindowAttributes(client, box, &attributes);
+                XTranslateCoordinates(client, box, DefaultRootWindow(client), 0, 0, &seen.x, &seen.y, &child);
+                seen.width = attributes.width;
+                seen.height = attributes.height;
+                if (XImage* image = XGetImage(client, box, 0, 0, static_cast<unsigned>(attributes.width), 19,
+                                              AllPlanes, ZPixmap))
+                {
+                    seen.captionPixel = XGetPixel(image, attributes.width - 4, 10) & 0xFFFFFF;
+                    // The title's letters: pixels of the caption's left part off its colour.
+                    for (int y = 3; y < 16; ++y)
+                        for (int x = 6; x < 80; ++x)
+                            seen.titlePixels += (XGetPixel(image, x, y) & 0xFFFFFF) != seen.captionPixel ? 1 : 0;
+                    XDestroyImage(image);
+                }
+                seen.shown = true;
+                const KeyCode code = XKeysymToKeycode(client, XK_Return);
+                XTestFakeKeyEvent(client, code, True, 0);
+                XTestFakeKeyEvent(client, code, False, 0);
+                XSync(client, False);
+            }
+            XCloseDisplay(client);
+            return seen;
+        });
+        EXPECT_EQ(platform::MessageBox(owner, "Enregistrer la saisie en cours ?", c.caption, platform::MB_OK),
+                  platform::IDOK);
+        const Seen seen = user.get();
+        ASSERT_TRUE(seen.shown) << "no box titled " << c.shown;
+        EXPECT_EQ(seen.captionPixel, RgbOf(platform::GetSysColor(platform::COLOR_ACTIVECAPTION)));
+        EXPECT_GT(seen.titlePixels, 10) << "no title drawn in the caption";
+        EXPECT_GE(seen.x, 0);
+        EXPECT_GE(seen.y, 0);
+        EXPECT_LE(seen.x + seen.width, 1024);
+        EXPECT_LE(seen.y + seen.height, 768);
+        // Centred over the owner, as far as the screen allows.
+        const int centreX = (frame.left + frame.right) / 2, centreY = (frame.top + frame.bottom) / 2;
+        EXPECT_NEAR(seen.x, std::clamp(centreX - seen.width / 2, 0, 1024 - seen.width), 2);
+        EXPECT_NEAR(seen.y, std::clamp(centreY - seen.height / 2, 0, 768 - seen.height), 2);
+        platform::DestroyWindow(owner);
+        PumpFor(100);
+    }
     platform::ClearMessageBoxLog();
 }
 

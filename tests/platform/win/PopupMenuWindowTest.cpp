@@ -106,8 +106,22 @@ TEST_F(PopupMenuWindowTest, MnemonicsChooseOrOpen)
 {
     EXPECT_EQ(Run({Character('e')}), 102u);
     EXPECT_EQ(Run({Character('X'), Character('p')}), 201u);
+    // Keys as the keyboard gives them: their characters choose.
+    EXPECT_EQ(Run({Key('X'), Key('P')}), 201u);
     // No item of that letter: nothing happens.
     EXPECT_EQ(Run({Character('z'), Key(VK_ESCAPE)}), 0u);
+}
+
+// A sub-menu's state holds its item count in its high byte: with eight
+// items (the separator bit of that byte) it is still a sub-menu, not a separator.
+TEST_F(PopupMenuWindowTest, ASubMenuOfEightItemsOpens)
+{
+    HMENU shapes = CreatePopupMenu();
+    for (UINT i = 0; i < 8; ++i)
+        AppendMenu(shapes, MF_STRING, 300 + i, i == 7 ? "&Ligne" : "Forme");
+    AppendMenu(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(shapes), "&Formes");
+    EXPECT_EQ(Run({Character('f'), Character('l')}), 307u);
+    EXPECT_EQ(Run({Key(VK_UP), Key(VK_RETURN), Key(VK_RETURN)}), 300u);
 }
 
 TEST_F(PopupMenuWindowTest, MouseChoosesAndAClickOutsideCancels)

@@ -190,10 +190,14 @@ TEST_F(SheetInsertionsTest, GatheringFollowsTheSheetKind)
         studySheet.AddQuestions(Qs("abcdefg"), c.gather, false, false);
         EXPECT_EQ(Contents(), c.expected);
         EXPECT_EQ(SelectedCount(), static_cast<int>(c.expected.size()));
+        // The group cards are made as by grouping, with an empty title; read
+        // before the next case's reset deletes them.
+        if (&c == &cases[0])
+        {
+            ASSERT_FALSE(treeCards.made.empty());
+            EXPECT_EQ(treeCards.made[0]->flag, 1);
+        }
     }
-    // The group cards are made as by grouping, with an empty title.
-    ASSERT_FALSE(treeCards.made.empty());
-    EXPECT_EQ(treeCards.made[0]->flag, 1);
 }
 
 TEST_F(SheetInsertionsTest, QuestionGroupsGatherTheirMembersWhereverTheyStand)

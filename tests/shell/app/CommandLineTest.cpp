@@ -108,3 +108,28 @@ TEST(CommandLineTest, StageListRules)
 }
 
 } // namespace
+
+namespace
+{
+
+// "-h" and "--help" ask for the usage wherever they stand; other switches,
+// and a study named "h", do not. The usage is in the program's French and
+// names both.
+TEST(CommandLineTest, HelpSwitchesAskForTheUsage)
+{
+    const std::pair<std::vector<std::string>, bool> cases[] = {
+        {{"--help"}, true},        {{"-h"}, true},          {{"enquete.hyp", "-h"}, true},
+        {{"enquete.hyp"}, false},  {{"h"}, false},          {{"-help"}, false},
+        {{"-hyp"}, false},         {{}, false},
+    };
+    for (const auto& [arguments, asks] : cases)
+    {
+        SCOPED_TRACE(arguments.empty() ? std::string("(none)") : arguments.back());
+        EXPECT_EQ(AsksForUsage(arguments), asks);
+    }
+    const std::string usage = CommandLineUsage();
+    EXPECT_EQ(usage.rfind("Usage : talvek ", 0), 0u) << usage;
+    EXPECT_NE(usage.find("-h, --help"), std::string::npos) << usage;
+}
+
+} // namespace

@@ -2,6 +2,10 @@
 
 #include "../DesktopDoubles.h"
 #include "platform/controls/bars/DockPane.h"
+#include "platform/controls/bars/Toolbar.h"
+#include "platform/controls/lists/ImageList.h"
+#include "platform/controls/StandardControls.h"
+#include "platform/image/Bitmap.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/framework/Application.h"
 #include "platform/win/Input.h"
@@ -291,36 +295,107 @@ class CommandsApplication : public platform::Application
 public:
     CommandsApplication()
     {
-        for (platform::UINT id : {57600u, 57601u, 57603u})
+        for (platform::UINT id : {57600u, 57601u, 57603u, 57607u, 57609u, 57643u, 57634u, 57637u, 33304u, 57632u,
+                                  35224u, 35222u, 35162u})
             MapCommand(id, [this, id] { received.push_back(id); });
     }
     std::vector<platform::UINT> received;
 };
 
-// Ctrl+N, Ctrl+O and Ctrl+S, as the "Fichier" menus show them, send their
-// commands from the frame or any window inside it; S alone sends nothing.
-TEST_F(FrameWndTest, TheFileMenuKeysSendTheirCommands)
+// The keys the menus show beside their items send their commands from the
+// frame or any window inside it; S alone sends nothing. In an edit box the
+// editing keys stay the box's (Ctrl+S still saves), and Delete, Home and End
+// act on objects only from a sheet's view.
+TEST_F(FrameWndTest, TheMenuKeysSendTheirCommands)
 {
+    (void)platform::RegisterStandardControls();
     CommandsApplication application;
     auto frame = MakeFrame();
     const platform::HWND inside = frame->GetMdiClient() ? frame->GetMdiClient() : frame->FrameWindow::GetHandle();
-    auto press = [&](platform::HWND target, char key, unsigned modifiers) {
+    const platform::HWND edit = platform::CreateWindowEx(0, "Edit", "", platform::WS_CHILD | platform::WS_VISIBLE, 0,
+                                                         0, 50, 20, frame->FrameWindow::GetHandle(), nullptr,
+                                                         nullptr, nullptr);
+    ASSERT_NE(edit, nullptr);
+    auto press = [&](platform::HWND target, unsigned key, unsigned modifiers) {
+        application.received.clear();
         (void)platform::SetFocus(target);
         platform::HeadlessDisplay::PressKey(static_cast<platform::UINT>(key), modifiers);
         platform::MSG msg;
         while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE))
-            if (!frame->TranslateAccelerators(msg))
+            if (!frame->PreTranslateMessage(msg) && !frame->TranslateAccelerators(msg))
             {
                 platform::TranslateMessage(&msg);
                 platform::DispatchMessage(&msg);
             }
+        return application.received;
     };
-    press(inside, 'S', 0);
-    EXPECT_TRUE(application.received.empty());
-    press(inside, 'S', platform::KeyControl);
-    press(frame->FrameWindow::GetHandle(), 'N', platform::KeyControl);
-    press(inside, 'O', platform::KeyControl);
-    EXPECT_EQ(application.received, (std::vector<platform::UINT>{57603, 57600, 57601}));
+    using Sent = std::vector<platform::UINT>;
+    const struct
+    {
+        unsigned key;
+        unsigned modifiers;
+        bool inEdit;
+        Sent sent;
+    } cases[] = {
+        {'S', 0, false, {}},
+        {'S', platform::KeyControl, false, {57603}},
+        {'N', platform::KeyControl, false, {57600}},
+        {'O', platform::KeyControl, false, {57601}},
+        {'P', platform::KeyControl, false, {57607}},
+        {'P', platform::KeyControl | platform::KeyShift, false, {57609}},
+        {'Z', platform::KeyControl, false, {57643}},
+        {'C', platform::KeyControl, false, {57634}},
+        {'V', platform::KeyControl, false, {57637}},
+        {platform::VK_INSERT, platform::KeyShift, false, {33304}},
+        {platform::VK_F10, 0, false, {35162}},
+        {'C', platform::KeyControl, true, {}},
+        {platform::VK_DELETE, 0, true, {}},
+        {'S', platform::KeyControl, true, {57603}},
+        {platform::VK_F10, 0, true, {35162}},
+        // No sheet view is active: the objects' keys are not the frame's.
+        {platform::VK_DELETE, 0, false, {}},
+        {platform::VK_HOME, 0, false, {}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "key " << c.key << " with " << c.modifiers << (c.inEdit ? " in an edit box" : ""));
+        EXPECT_EQ(press(c.inEdit ? edit : inside, c.key, c.modifiers), c.sent);
+    }
+    frame->DestroyWindow();
+}
+
+// Every button of the six bars shows a picture of the bars' image list.
+TEST_F(FrameWndTest, EveryToolbarButtonHasItsPicture)
+{
+    auto frame = MakeFrame();
+    platform::CommandBars& bars = *frame->GetCommandBars();
+    ASSERT_NE(bars.GetImageList(), nullptr);
+    for (int i = 0; i < FrameWnd::BarCount; ++i)
+    {
+        const platform::HWND bar = frame->GetBar(i).GetCommandBar();
+        ASSERT_NE(bar, nullptr) << i;
+        EXPECT_EQ(reinterpret_cast<platform::HIMAGELIST>(platform::SendMessage(bar, platform::TB_GETIMAGELIST, 0, 0)),
+                  bars.GetImageList());
+        const int count = static_cast<int>(platform::SendMessage(bar, platform::TB_BUTTONCOUNT, 0, 0));
+        for (int b = 0; b < count; ++b)
+        {
+            platform::TBBUTTON button;
+            ASSERT_TRUE(platform::SendMessage(bar, platform::TB_GETBUTTON, static_cast<platform::WPARAM>(b),
+                                              reinterpret_cast<platform::LPARAM>(&button)));
+            if ((button.fsStyle & platform::TBSTYLE_SEP) != 0)
+                continue;
+            SCOPED_TRACE(testing::Message() << "bar " << i << ", command " << button.idCommand);
+            ASSERT_GE(button.iBitmap, 0) << "no picture";
+            EXPECT_EQ(button.iBitmap, bars.GetIconIndex(static_cast<platform::UINT>(button.idCommand)));
+            const auto picture = platform::ImageList_GetImage(bars.GetImageList(), button.iBitmap);
+            ASSERT_NE(picture, nullptr);
+            int drawn = 0;
+            for (int y = 0; y < picture->Height(); ++y)
+                for (int x = 0; x < picture->Width(); ++x)
+                    drawn += (picture->GetPixel(x, y) >> 24) != 0 ? 1 : 0;
+            EXPECT_GT(drawn, 12) << "an empty picture";
+        }
+    }
     frame->DestroyWindow();
 }
 

@@ -3,6 +3,10 @@
 // The renames of this test program go through the wrapper below, which a
 // child process arms to end itself at the rename it is told.
 #include "core/io/File.h"
+#include "core/io/FileHandle.h"
+#include "survey/answers/LockFileRoutines.h"
+#include "survey/answers/AnswerSet.h"
+#include "core/io/DurableFile.h"
 #include "study/Study.h"
 #include "survey/files/DBase.h"
 #include "tests/study/files/StudyFileTestSupport.h"
@@ -13,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <fcntl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -21,10 +27,14 @@
 namespace
 {
 int renamesBeforeKill = -1;
+// Called before each rename, when set.
+void (*beforeRename)() = nullptr;
 } // namespace
 
 extern "C" int rename(const char* from, const char* to)
 {
+    if (beforeRename != nullptr)
+        beforeRename();
     if (renamesBeforeKill == 0)
         raise(SIGKILL);
     if (renamesBeforeKill > 0)
@@ -168,6 +178,73 @@ TEST(StudySaveKill, ASaveThatChangesTheLayoutOpensOneWholeVersionAtEachRename)
     EXPECT_GE(kill, 3);
 }
 
+// A study's save killed at each rename, opened from its study file: the
+// study file read is the one of the save its answers come from (its online
+// name tells them apart), never the other save's.
+TEST(StudySaveKill, TheStudyFileOpensWithTheAnswersOfItsOwnSave)
+{
+    StudyEnvironment environment;
+    ShellValuesScope shell;
+    const SavedAnswers older{{1, 2, 3}, {"un", "deux", "trois"}};
+    const SavedAnswers newer{{10, 20, 30, 40}, {"dix", "vingt", "trente", "quarante"}};
+    Sheet view("Vue", false);
+    int kill = 0;
+    for (bool killed = true; killed; kill++)
+    {
+        SCOPED_TRACE(kill);
+        const std::string folder = TestFolder("save_kill_study");
+        const std::string hyp = folder + "/etude.hyp";
+        {
+            Study study;
+            study.path = File(hyp.c_str());
+            study.onlineName = "avant";
+            Sheets(study).sheets = {&view};
+            study.SetDatabase(Database(folder + "/etude.que", older));
+            ASSERT_TRUE(study.Save());
+            study.database->Unlock();
+        }
+        pid_t child = fork();
+        if (child == 0)
+        {
+            Study study;
+            study.path = File(hyp.c_str());
+            study.onlineName = "apres";
+            Sheets(study).sheets = {&view};
+            study.SetDatabase(Database(folder + "/etude.que", newer));
+            renamesBeforeKill = kill;
+            _exit(study.Save() ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        killed = WIFSIGNALED(status);
+        surveyfiles::RecordingPrompts prompts;
+        Study loaded;
+        ASSERT_TRUE(loaded.Load(File(hyp.c_str())));
+        ASSERT_TRUE(loaded.database);
+        SavedAnswers opened;
+        for (int o = 0; o < loaded.database->GetRecordCount(); o++)
+        {
+            opened.numbers.push_back(loaded.database->GetQuestion(0)->GetNumericValue(o, -1));
+            opened.texts.push_back(loaded.database->GetQuestion(1)->GetValueText(o, -1).GetText());
+        }
+        const std::string name = ToStdString(loaded.onlineName);
+        EXPECT_TRUE((opened == older && name == "avant") || (opened == newer && name == "apres"))
+            << opened.numbers.size() << " observations with the study file of \"" << name << "\"";
+        if (!killed)
+        {
+            EXPECT_EQ(name, "apres");
+        }
+        loaded.database->Unlock();
+        EXPECT_FALSE(File((hyp + ".old").c_str()).Exists()) << "nothing kept once a whole set is read";
+        EXPECT_FALSE(File((folder + "/etude.que.old").c_str()).Exists());
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            EXPECT_NE(entry.path().filename().string().rfind(".etude.", 0), 0u)
+                << entry.path() << ": a killed writer's file left after the opening";
+        ASSERT_LT(kill, 12) << "a save of a few files";
+    }
+    EXPECT_GE(kill, 4) << "the questionnaire, the study file, the open answers and the answers were each renamed";
+}
+
 // What an XML study opens with: its form read back with its indexed answers
 // (nothing when the form holds no questionnaire of that many questions).
 SavedAnswers OpenedXML(const std::string& form, int questions)
@@ -241,6 +318,125 @@ TEST(StudySaveKill, AnXMLStudysSaveKilledAtEachRenameOpensOneWholeVersion)
             ASSERT_LT(kill, 10) << "a save of a few files";
         }
         EXPECT_GE(kill, 2) << "the form and the answers were each renamed";
+    }
+}
+
+// Another live program stands in the middle of the XML study's save (the
+// form before kept beside the new one, the answers not yet replaced): a load
+// reads the files as they stand and settles nothing of that save; once that
+// program is gone, a load settles what it left.
+TEST(StudySaveKill, ALiveProgramsSaveUnderWayIsNotSettledByALoad)
+{
+    StudyEnvironment environment;
+    ShellValuesScope shell;
+    surveyfiles::RecordingPrompts prompts;
+    const SavedAnswers older{{1, 2, 3}, {"un", "deux", "trois"}};
+    const SavedAnswers newer{{10, 20, 30, 40}, {"dix", "vingt", "trente", "quarante"}};
+    const std::string folder = TestFolder("xml_live_save");
+    const std::string form = folder + "/etude.qvnx";
+    const auto save = [&](const SavedAnswers& answers) {
+        Study study;
+        study.path = File(form.c_str());
+        study.SetDatabase(Database(folder + "/etude.que", answers));
+        EXPECT_TRUE(study.Save());
+        study.database->Unlock();
+    };
+    save(newer);
+    const std::string newForm = ReadFileBytes(form);
+    save(older);
+    answer_set::KeepQuestionnaireAside(File(form.c_str()), File((folder + "/etude.qvnd").c_str()));
+    ASSERT_TRUE(WriteFileDurably(String(form.c_str()), newForm.data(), newForm.size()));
+    const std::string lock = folder + "/etude.lck";
+    {
+        std::ofstream(lock, std::ios::binary) << std::string("\x02\x01", 2);
+        lock_file::Holder other;
+        ASSERT_TRUE(other.Take(File(lock.c_str())));
+        (void)OpenedXML(form, 2);
+        EXPECT_TRUE(File((form + ".old").c_str()).Exists()) << "the live program's kept form stays";
+    }
+    EXPECT_EQ(OpenedXML(form, 2), older) << "the program gone, the form before is taken back with its answers";
+    EXPECT_FALSE(File((form + ".old").c_str()).Exists());
+}
+
+// Whether the two bytes of content of the lock file at path are locked by
+// some open file description (this probe's own is a fresh one).
+bool LockContentHeld(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_RDWR);
+    if (fd < 0)
+        return false;
+    struct flock probe{};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = 0;
+    probe.l_len = 2;
+    const bool held = fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+    close(fd);
+    return held;
+}
+
+std::string lockProbed;
+int renamesProbed = 0;
+int renamesUnderLock = 0;
+
+void ProbeLockAtRename()
+{
+    renamesProbed++;
+    renamesUnderLock += LockContentHeld(lockProbed) ? 1 : 0;
+}
+
+// A load settles what a killed XML save left (the form before kept beside the
+// new one) with the survey's lock file held, so that no program takes the
+// survey for a save of its own meanwhile; where that lock cannot be had (a
+// program in the middle of taking it), the files are left as they stand. The
+// lock file made for the settle does not stay.
+TEST(StudySaveKill, ALoadSettlesAKilledSaveUnderTheSurveysLock)
+{
+    StudyEnvironment environment;
+    ShellValuesScope shell;
+    surveyfiles::RecordingPrompts prompts;
+    const SavedAnswers older{{1, 2, 3}, {"un", "deux", "trois"}};
+    const SavedAnswers newer{{10, 20, 30, 40}, {"dix", "vingt", "trente", "quarante"}};
+    for (bool lockBusy : {false, true})
+    {
+        SCOPED_TRACE(lockBusy ? "lock busy" : "lock free");
+        const std::string folder = TestFolder(lockBusy ? "xml_settle_busy" : "xml_settle_lock");
+        const std::string form = folder + "/etude.qvnx";
+        const auto save = [&](const SavedAnswers& answers) {
+            Study study;
+            study.path = File(form.c_str());
+            study.SetDatabase(Database(folder + "/etude.que", answers));
+            EXPECT_TRUE(study.Save());
+            study.database->Unlock();
+        };
+        save(newer);
+        const std::string newForm = ReadFileBytes(form);
+        save(older);
+        answer_set::KeepQuestionnaireAside(File(form.c_str()), File((folder + "/etude.qvnd").c_str()));
+        ASSERT_TRUE(WriteFileDurably(String(form.c_str()), newForm.data(), newForm.size()));
+        lockProbed = folder + "/etude.lck";
+        ASSERT_FALSE(File(lockProbed.c_str()).Exists());
+        if (lockBusy)
+        {
+            FileHandle other;
+            unsigned char bytes[2];
+            int got = 0;
+            ASSERT_TRUE(lock_file::OpenAndRead(other, File(lockProbed.c_str()), bytes, got));
+            (void)OpenedXML(form, 2);
+            EXPECT_TRUE(File((form + ".old").c_str()).Exists()) << "nothing settled while the lock is taken";
+            other.Close();
+            (void)File(lockProbed.c_str()).Delete();
+            continue;
+        }
+        renamesProbed = renamesUnderLock = 0;
+        beforeRename = &ProbeLockAtRename;
+        const SavedAnswers opened = OpenedXML(form, 2);
+        beforeRename = nullptr;
+        EXPECT_EQ(opened, older) << "the form before is taken back with its answers";
+        EXPECT_FALSE(File((form + ".old").c_str()).Exists());
+        EXPECT_GT(renamesProbed, 0) << "the kept form was put back";
+        EXPECT_EQ(renamesUnderLock, renamesProbed) << "every rename of the settle ran under the lock";
+        EXPECT_FALSE(File(lockProbed.c_str()).Exists()) << "the settle's lock file is gone";
     }
 }
 

@@ -252,6 +252,7 @@ TEST(AnswerSetKill, AnObservationsSaveKilledAtEachStepOpensOneWholeVersion)
         EXPECT_EQ(prompts.Warnings().size(), kill.takenBack ? 1u : 0u) << "a word when a save is taken back";
         EXPECT_FALSE(File(dir.File("r.rep.undo").c_str()).Exists());
         EXPECT_FALSE(File(dir.File("r.ouv.old").c_str()).Exists());
+        EXPECT_FALSE(File(dir.File("r.ouv.undo").c_str()).Exists());
         // The save taken back is made again from the version opened.
         if (kill.saved)
             continue;

@@ -80,9 +80,9 @@ void ExpectObservation(Survey& s, int o, int seed)
     EXPECT_DOUBLE_EQ(s.GetQuestion(5)->GetNumericValue(o, -1), 738000.5 + seed);
     const Survey::RecordHeader& h = s.GetRecordHeader(o);
     EXPECT_EQ(h.value, 1000 + seed);
-    EXPECT_EQ(h.words[0], -5);
-    EXPECT_EQ(h.words[1], seed);
-    EXPECT_EQ(h.words[2], 1LL << 40);
+    EXPECT_EQ(static_cast<long long>(h.words[0]), -5);
+    EXPECT_EQ(static_cast<long long>(h.words[1]), seed);
+    EXPECT_EQ(static_cast<long long>(h.words[2]), 1LL << 40);
     EXPECT_EQ(h.byte, 9);
     EXPECT_EQ(h.status, 3);
     EXPECT_EQ(h.flag, -2);
@@ -429,9 +429,9 @@ TEST(IndexedAnswersFile, UnknownPrefixKindsAreSkipped)
     ASSERT_EQ(r.GetRecordCount(), 1);
     const Survey::RecordHeader& h = r.GetRecordHeader(0);
     EXPECT_EQ(h.value, 77);
-    EXPECT_EQ(h.words[0], 10);
-    EXPECT_EQ(h.words[1], 20);
-    EXPECT_EQ(h.words[2], 30);
+    EXPECT_EQ(static_cast<long long>(h.words[0]), 10);
+    EXPECT_EQ(static_cast<long long>(h.words[1]), 20);
+    EXPECT_EQ(static_cast<long long>(h.words[2]), 30);
     EXPECT_EQ(h.byte, 4);
     EXPECT_EQ(h.status, 6);
     EXPECT_EQ(h.flag, -3);

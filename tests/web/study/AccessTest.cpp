@@ -134,8 +134,10 @@ TEST_F(Access, ServerAccountsOnlyForTheirOwnFolder)
 }
 
 // The lockout of upload passwords is the query protocol's: wrong logins of an
-// account, from any addresses, lock that account out of uploads too.
-TEST_F(Access, WrongLoginsLockTheAccountOutOfQueriesAndUploads)
+// account from many addresses slow that account, in queries and uploads, but
+// never keep out the right password from an address that has not failed
+// (the administrator's account alike).
+TEST_F(Access, WrongLoginsFromManyAddressesNeverKeepTheOwnerOut)
 {
     server.users = {"alice", "bob"};
     server.passwords = {platform::HashPassword("pw", 1000), platform::HashPassword("pb", 1000)};
@@ -147,20 +149,29 @@ TEST_F(Access, WrongLoginsLockTheAccountOutOfQueriesAndUploads)
     };
     for (int i = 0; i < LoginThrottle::MaxFailures; ++i)
         EXPECT_EQ(login("wrong", "10.1.0." + std::to_string(i)), 453);
-    // The account is locked out: the right password is refused from a new address.
-    EXPECT_EQ(login("pw", "10.1.0.99"), 453);
-    const auto upload = [this](const std::string& fields, const std::string& target) {
+    EXPECT_EQ(login("pw", "10.1.0.99"), -1) << "the owner from an address that never failed";
+    const auto upload = [this](const std::string& fields, const std::string& target, const std::string& client) {
         const std::string body = fields + '\0' + "data";
         Serve("PUT " + target + " HTTP/1.0\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body,
-              "10.1.0.98");
+              client);
         return lastStatus;
     };
-    EXPECT_EQ(upload("alice:pw:pages", "/alice/a.htm"), 401);
-    EXPECT_FALSE(site.Exists("Pages/alice/a.htm"));
-    EXPECT_EQ(upload("bob:pb:pages", "/bob/b.htm"), 200);
-    clock.milliseconds += LoginThrottle::BlockMs;
-    EXPECT_EQ(login("pw", "10.1.0.99"), -1);
-    EXPECT_EQ(upload("alice:pw:pages", "/alice/a.htm"), 200);
+    EXPECT_EQ(upload("alice:pw:pages", "/alice/a.htm", "10.1.0.98"), 200);
+    EXPECT_EQ(site.Read("Pages/alice/a.htm"), "data");
+    // From an address that failed, the slowed account is checked once a turn.
+    EXPECT_EQ(login("pw", "10.1.0.1"), -1);
+    EXPECT_EQ(login("pw", "10.1.0.2"), 453) << "checked too soon after the last";
+    clock.milliseconds += LoginThrottle::SpacingMs;
+    EXPECT_EQ(login("pw", "10.1.0.2"), -1);
+    EXPECT_EQ(upload("bob:pb:pages", "/bob/b.htm", "10.1.0.3"), 200);
+    // The administrator: wrong passwords from everywhere do not lock it either.
+    server.adminPassword = platform::HashPassword("secret", 1000);
+    const auto debug = [this](const std::string& password, const std::string& client) {
+        return Serve("GET /etude.hyp?query=debug&usr=admin&pwd=" + password + " HTTP/1.0\r\n\r\n", client);
+    };
+    for (int i = 0; i < LoginThrottle::MaxFailures; ++i)
+        EXPECT_EQ(RedirectStatus(debug("wrong", "10.2.0." + std::to_string(i))), 453);
+    EXPECT_EQ(Body(debug("secret", "10.2.0.99")), "ran debug");
 }
 
 TEST_F(Access, RepeatedWrongCodesAreRefusedUnchecked)

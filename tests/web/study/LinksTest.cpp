@@ -190,6 +190,53 @@ TEST(QueryLinks, PropagateSessionParameters)
     EXPECT_EQ(PropagateSessionParameters(settings, "http://h/p", false), "http://h/p");
 }
 
+// The links an object writes on a generated page carry the connection: the
+// language and the session's login and keys it lacks (a view link also the
+// page form every view link carries); another site's address gets nothing.
+TEST(QueryLinks, ConnectionParametersCompleteTheObjectsLinks)
+{
+    QueryContext context;
+    context.lang = "EN";
+    context.login = "c1";
+    context.key = "7";
+    context.style = 2;
+    LinkSettings settings{&context, {}, "FR"};
+    ConnectionForm query;
+    ConnectionForm view;
+    view.view = true;
+    view.frames = false;
+    struct Case
+    {
+        const char* link;
+        const ConnectionForm* form;
+        const char* completed;
+    };
+    const Case cases[] = {
+        {"query=table", &query, "query=table&lang=EN&login=c1&key=7"},
+        {"etude.hyp?q=1&record=3&change=1", &query, "etude.hyp?q=1&record=3&change=1&lang=EN&login=c1&key=7"},
+        {"query=table&LANG=DE&login=", &query, "query=table&LANG=DE&login=c1&key=7"},
+        {"query=table&lang=#&", &query, "query=table&lang=EN&login=c1&key=7"},
+        {"autre.htm", &query, "autre.htm?lang=EN&login=c1&key=7"},
+        {"query=results&view=2", &view, "query=results&view=2&lang=EN&login=c1&frames=0&style=2"},
+        {"", &query, ""},
+        {"http://ailleurs.example/p?x=1", &query, "http://ailleurs.example/p?x=1"},
+        {"https://ailleurs.example/p", &query, "https://ailleurs.example/p"},
+        {"//ailleurs.example/p?x=1", &query, "//ailleurs.example/p?x=1"},
+        {"/\\ailleurs.example/p?x=1", &query, "/\\ailleurs.example/p?x=1"},
+        {"mailto:a@b.example", &query, "mailto:a@b.example"},
+        {"javascript:history.back()", &query, "javascript:history.back()"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.link);
+        EXPECT_EQ(AddConnectionParameters(settings, c.link, *c.form), c.completed);
+    }
+    // The login goes where CryptListe puts it.
+    settings.cryptList = {"login", "key"};
+    EXPECT_EQ(AddConnectionParameters(settings, "query=table", query),
+              "query=table&lang=EN" + EncodedLinkPart("login=c1&key=7"));
+}
+
 TEST(QueryLinks, ReplaceLinkParameterKeepsTheOthersInOrder)
 {
     QueryContext context;

@@ -90,23 +90,28 @@ TEST_F(Protocol, Utf8ChangesTheCharsetForOneAnswerOnly)
 }
 
 // The failed address is the path, "?" and the raw query as the request gave
-// it: a leading "&", empty parts and the order stay; secret values do not.
+// it, on every road to the message page (a failed query, a missing study, a
+// missing file): a leading "&", empty parts and the order stay; secret values do not.
 TEST_F(Protocol, TheFailedAddressKeepsTheRawQuery)
 {
     struct Case
     {
-        const char* query;
+        const char* target;
         const char* url;
     };
     const Case cases[] = {
-        {"&lang=EN&query=Consult", "%2Fetude%2Ehyp%3F%26lang%3DEN%26query%3DConsult"},
-        {"query=Consult&&x=1", "%2Fetude%2Ehyp%3Fquery%3DConsult%26%26x%3D1"},
-        {"query=Consult&pwd=secret&usr=a", "%2Fetude%2Ehyp%3Fquery%3DConsult%26pwd%3D%26usr%3Da"},
+        {"/etude.hyp?&lang=EN&query=Consult", "%2Fetude%2Ehyp%3F%26lang%3DEN%26query%3DConsult"},
+        {"/etude.hyp?query=Consult&&x=1", "%2Fetude%2Ehyp%3Fquery%3DConsult%26%26x%3D1"},
+        {"/etude.hyp?query=Consult&pwd=secret&usr=a", "%2Fetude%2Ehyp%3Fquery%3DConsult%26pwd%3D%26usr%3Da"},
+        {"/absente.hyp?&query=home", "%2Fabsente%2Ehyp%3F%26query%3Dhome"},
+        {"/absente.hyp?&&query=home&pwd=p", "%2Fabsente%2Ehyp%3F%26%26query%3Dhome%26pwd%3D"},
+        {"/manque.htm?&a=1", "%2Fmanque%2Ehtm%3F%26a%3D1"},
+        {"/manque.htm?&", "%2Fmanque%2Ehtm%3F%26"},
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.query);
-        const std::string location = Location(Get(c.query));
+        SCOPED_TRACE(c.target);
+        const std::string location = Location(Serve(std::string("GET ") + c.target + " HTTP/1.0\r\n\r\n"));
         const std::size_t at = location.find("&url=");
         ASSERT_NE(at, std::string::npos) << location;
         EXPECT_EQ(location.substr(at + 5), c.url);
@@ -138,7 +143,8 @@ TEST_F(Protocol, StaticErrorsRedirectToTheMessagePage)
 }
 
 // The message page cannot be sent to itself: missing or refused, it answers
-// its status with a plain page, and every other error goes there once.
+// its status with a plain page, and every other error goes there once. Shown
+// for a missing file, it answers 404 with its own text.
 TEST_F(Protocol, MessagePageNeverRedirectsToItself)
 {
     const struct
@@ -147,12 +153,18 @@ TEST_F(Protocol, MessagePageNeverRedirectsToItself)
         bool messagePageShipped;
         int status; // of the reply's status line
         bool redirected;
+        const char* body; // found in the reply's body
     } cases[] = {
-        {"GET /_messages/index.htm?lang=FR&status=404&url=%2Fx HTTP/1.0\r\n\r\n", false, 404, false},
-        {"GET /_messages/index.htm?lang=FR&status=404&url=%2Fx HTTP/1.0\r\n\r\n", true, 200, false},
-        {"GET /_messages/other.htm HTTP/1.0\r\n\r\n", true, 404, false},
-        {"GET /_messages HTTP/1.0\r\n\r\n", false, 302, true},
-        {"GET /missing.htm HTTP/1.0\r\n\r\n", false, 302, true},
+        {"GET /_messages/index.htm?lang=FR&status=404&url=%2Fx HTTP/1.0\r\n\r\n", false, 404, false, "404"},
+        {"GET /_messages/index.htm?lang=FR&status=404&url=%2Fx HTTP/1.0\r\n\r\n", true, 404, false, "<p>message</p>"},
+        {"GET /_messages/index.htm?lang=FR&status=404&url=%2Fx HTTP/1.0\r\nIf-Modified-Since: Fri, 01 Jan 2100 "
+         "00:00:00 GMT\r\n\r\n",
+         true, 404, false, "<p>message</p>"},
+        {"GET /_messages/index.htm?lang=FR&status=450&url=%2Fx HTTP/1.0\r\n\r\n", true, 200, false, "<p>message</p>"},
+        {"GET /_messages/?status=404 HTTP/1.0\r\n\r\n", true, 404, false, "<p>message</p>"},
+        {"GET /_messages/other.htm HTTP/1.0\r\n\r\n", true, 404, false, "404"},
+        {"GET /_messages HTTP/1.0\r\n\r\n", false, 302, true, ""},
+        {"GET /missing.htm HTTP/1.0\r\n\r\n", false, 302, true, ""},
     };
     for (const auto& c : cases)
     {
@@ -165,10 +177,10 @@ TEST_F(Protocol, MessagePageNeverRedirectsToItself)
         ASSERT_GT(reply.size(), 12u);
         EXPECT_EQ(reply.substr(9, 3), std::to_string(c.status)) << reply;
         EXPECT_EQ(!Location(reply).empty(), c.redirected) << reply;
+        EXPECT_NE(Body(reply).find(c.body), std::string::npos) << reply;
         if (c.status == 404)
         {
             EXPECT_EQ(reply.rfind("HTTP/1.0 404 Not found\r\n", 0), 0u) << reply;
-            EXPECT_NE(Body(reply).find("404"), std::string::npos);
         }
     }
 }

@@ -102,7 +102,10 @@ ReceiveState RequestAssembler::Finish()
         return state = ReceiveState::Incomplete;
     // Bytes past the announced length are no part of this request.
     if (static_cast<std::int64_t>(request.body.size()) > contentLength)
+    {
+        surplus.assign(request.body, static_cast<std::size_t>(contentLength), std::string::npos);
         request.body.resize(static_cast<std::size_t>(contentLength));
+    }
     if (request.head.method == "POST")
     {
         // Only the copy read for parameters is trimmed: an upload keeps its

@@ -5,7 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <utility>
 
 enum class ReceiveState
 {
@@ -31,6 +33,9 @@ public:
     int RefusalStatus() const { return refusalStatus; }
     ReceiveState State() const { return state; }
     std::int64_t ContentLength() const { return contentLength; }
+    // The bytes received past the end of the request: the start of the next
+    // one on a kept connection. Taken once.
+    std::string TakeSurplus() { return std::move(surplus); }
 
     // What was read so far; whole once State() is no longer Incomplete.
     Request request;
@@ -53,4 +58,5 @@ private:
     bool headRead = false;
     std::int64_t contentLength = 0;
     ReceiveState state = ReceiveState::Incomplete;
+    std::string surplus;
 };

@@ -62,7 +62,10 @@ void HTTPRequest::SendFile()
 
 bool HTTPRequest::WriteFileHead(const CachedFile& cached)
 {
-    if (const std::string* condition = reading.request.head.FindHeader("If-Modified-Since"))
+    const int fileStatus = server->StaticFileStatus(*this);
+    // An error's page is never "not modified": its status would be lost.
+    const std::string* condition = fileStatus == 200 ? reading.request.head.FindHeader("If-Modified-Since") : nullptr;
+    if (condition != nullptr)
     {
         std::int64_t since = 0;
         if (GmtToUnix(ParseHttpDate(*condition), since) && cached.Modified() <= since)
@@ -72,7 +75,7 @@ bool HTTPRequest::WriteFileHead(const CachedFile& cached)
             return false;
         }
     }
-    WriteStatusLine(200);
+    WriteStatusLine(fileStatus);
     // The head fields of the file come with it from the cache.
     writer.Text(cached.HeadFields());
     EndHead();

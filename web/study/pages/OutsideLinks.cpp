@@ -41,9 +41,8 @@ std::string ReadOutsideAddress(const std::string& url, int seconds)
 
 void Server::SetOutsideReader(OutsideReader reader) { outsideReader = std::move(reader); }
 
-std::string Server::CallOutsideLink(int record, const std::string& address, bool own)
+std::string Server::ReadOutsideLink(int record, const std::string& address, bool own)
 {
-    Study* document = study->GetStudyDocument();
     std::string url = ExpandRequestFields(address, record);
     // The session's parameters go only to the study's own addresses.
     if (own)
@@ -51,8 +50,22 @@ std::string Server::CallOutsideLink(int record, const std::string& address, bool
     url = OutsideCallAddress(url);
     if (url.empty())
         return {};
-    const std::string answer = outsideReader ? outsideReader(url, outsideLinkSeconds)
-                                             : ReadOutsideAddress(url, outsideLinkSeconds);
+    return outsideReader ? outsideReader(url, outsideLinkSeconds) : ReadOutsideAddress(url, outsideLinkSeconds);
+}
+
+std::string Server::RunExternalScript(int record, const std::string& script)
+{
+    if (study == nullptr || script.empty())
+        return {};
+    // The script's address is the study designer's, not the session's: it gets none of its parameters.
+    const std::string answer = ReadOutsideLink(record, script, false);
+    return OutsideLinksStartsWithOk(answer) ? answer.substr(2) : answer;
+}
+
+std::string Server::CallOutsideLink(int record, const std::string& address, bool own)
+{
+    Study* document = study->GetStudyDocument();
+    const std::string answer = ReadOutsideLink(record, address, own);
     if (!OutsideLinksStartsWithOk(answer))
         return answer;
     const std::string fields = answer.substr(2);

@@ -1,5 +1,6 @@
 #include "analysis/analyses/factor/typology/FactorVariables.h"
 
+#include "analysis/shell/util/NumberFormat.h"
 #include "analysis/analyses/factor/AcpAnalysis.h"
 #include "analysis/analyses/factor/MapBlock.h"
 #include "analysis/analyses/factor/ObservationArrays.h"
@@ -180,7 +181,7 @@ std::string BuildFactorVariableText(int kind, int axis, double sharePercent, con
                            ? PaperText(318, "Coordonnée factorielle selon l'axe # (qui explique #% de la variance) dans l'ACP des critères")
                            : PaperText(317, "Coordonnée factorielle selon l'axe # (qui explique #% de la variance) dans l'AFC des modalités des variables");
     char share[32];
-    std::snprintf(share, sizeof share, "%.2f", sharePercent);
+    std::snprintf(share, sizeof share, "%s", FormatDecimalText(false, 2, sharePercent).c_str());
     text = FvWithNumber(text, axis + 1);
     if (const std::size_t at = text.find('#'); at != std::string::npos)
         text.replace(at, 1, share);

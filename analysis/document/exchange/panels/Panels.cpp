@@ -225,7 +225,7 @@ bool ReadPanelAnswers(PanelSide& side, SurveyDocument& from)
 bool LoadPanelSide(PanelSide& side, const std::string& questionnairePath)
 {
     SurveyDocument& doc = side.doc;
-    if (LoadSurvey(doc, questionnairePath) != 1)
+    if (LoadSurveyLocked(doc, questionnairePath) != 1)
         return false;
     // Nothing of the panel's questionnaire is saved by a panel operation.
     doc.modified = false;
@@ -239,7 +239,11 @@ bool LoadPanelSide(PanelSide& side, const std::string& questionnairePath)
     RefreshSurveyState(doc);
     if (!doc.answersFileName.empty())
     {
-        (void)CheckAnswersFile(doc, 127);
+        if (CheckAnswersFile(doc, 127) == 0)
+        {
+            UnlockSurvey(doc);
+            return false;
+        }
         if (doc.textQuestionCount > 0 && PathExists(WithExtension(questionnairePath, ".ouv")))
             doc.openAnswersFileName = WithExtension(questionnairePath, ".ouv");
         PrepareObservations(doc);
@@ -247,6 +251,7 @@ bool LoadPanelSide(PanelSide& side, const std::string& questionnairePath)
     doc.observationCount = std::max(doc.observationCount, 0);
     const bool ok = ReadPanelAnswers(side, doc);
     DropOpenAnswersCache(doc);
+    UnlockSurvey(doc); // read whole: the panel is another program's again
     return ok;
 }
 

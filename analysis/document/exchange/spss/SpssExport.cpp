@@ -97,10 +97,9 @@ bool SpssDefineQuestion(platform::SpssWriter& writer, const SurveyDocument& doc,
         handles.push_back(h);
         bool time = IsTimeQuestion(doc, qi) != 0;
         // A date is shown with its four-digit year (day.month.year, 10 wide).
-        // A missing date is written as the missing value, declared as such so
-        // that no reader takes it for a day of 1582.
-        platform::SpssMissing missing{1, {TheSpssExchange().missingValue, 0, 0}};
-        return h >= 0 && writer.SetMissing(h, missing) &&
+        // A missing date is system-missing: any number would read as a day
+        // (the missing value itself as one of 1582).
+        return h >= 0 &&
                writer.SetDisplayFormat(h, time ? platform::SpssFormatTime : platform::SpssFormatEuropeanDate, 0,
                                        time ? 5 : 10) &&
                writer.SetVariableLabel(h, SpssCut(label, 256)) && writer.SetMeasure(h, platform::SpssMeasure::Scale);
@@ -116,9 +115,9 @@ bool SpssSetNumber(platform::SpssWriter& writer, int handle, double value)
 
 bool SpssWriteDate(platform::SpssWriter& writer, const SurveyDocument& doc, int qi, int handle, double value)
 {
-    // An empty date field holds 0.
-    if (value == SpssExportMissing || value == 0)
-        return writer.SetNumber(handle, TheSpssExchange().missingValue);
+    // An empty date field holds 0; one that holds no day (a damaged file) is no date either.
+    if (value == SpssExportMissing || value == 0 || !IsDateValue(value))
+        return writer.SetMissingNumber(handle);
     DateParts parts;
     SplitDateValue(value, parts);
     if (IsTimeQuestion(doc, qi))
@@ -212,6 +211,17 @@ bool SpssWriteFile(platform::SpssWriter& writer, SurveyDocument& doc, const std:
 
 int ExportSpssFile(SurveyDocument& doc, const std::string& path, const SpssExportRun& run)
 {
+    // A file without a variable is one no reader opens: none is written.
+    bool any = false;
+    for (int qi = 0; qi < doc.QuestionCount() && !any; qi++)
+        any = IsTransferMarked(doc, qi);
+    if (!any)
+    {
+        ShowShellMessage(0, "Aucune question n'est marqu\xE9" "e pour l'exportation : le fichier SPSS '#' n'est pas "
+                            "\xE9" "crit.",
+                         {path}, MessageIcon::Warning);
+        return 0;
+    }
     platform::SpssWriter writer;
     if (run.failAfterWrites >= 0)
         writer.FailWriteAfter(run.failAfterWrites);

@@ -7,6 +7,7 @@
 #include "analysis/document/questionnaire/QuestionnaireFiles.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/opening/SurveyOpening.h"
+#include "analysis/document/exchange/ImportReport.h"
 #include "analysis/document/opening/SurveyState.h"
 #include "analysis/document/exchange/ExchangeSettings.h"
 #include "analysis/document/exchange/spss/SpssExchange.h"
@@ -25,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 namespace quorin
@@ -72,6 +74,8 @@ struct SpssImportColumn
     bool dateQuestion = false;
     bool timeQuestion = false;
     bool fractions = false; // a value read was not whole
+    bool labelsLeft = false; // too many value labels for categories: numeric without them
+    int datesChanged = 0;    // real dates or times the storage cannot hold as they were
 };
 
 // User-missing by the variable's declaration; the range's bounds are missing
@@ -158,9 +162,10 @@ void SpssDecideNumericType(QuestionRecord& q, SpssImportColumn& column, int opti
     bool anyNotMissing = false;
     for (const auto& entry : v.numberLabels)
         anyNotMissing = anyNotMissing || !IsSpssMissingValue(column, entry.first);
-    if (labels >= 256)
-        q.Type = 6;
-    else if (labels >= 2 && anyNotMissing && !(options & spss_import::NoClosedFromLabels))
+    // Past 255 labels no closed question holds them: the values stay numbers
+    // (a text of the labels would lose the values without one).
+    column.labelsLeft = labels >= 256;
+    if (labels >= 2 && labels < 256 && anyNotMissing && !(options & spss_import::NoClosedFromLabels))
     {
         q.Type = options & spss_import::ClosedAsScale ? 5 : 1;
         SpssMakeCategories(q, v, options);
@@ -272,13 +277,17 @@ int SpssClosedCategory(QuestionRecord& q, double value, int options)
     return q.NbModalites;
 }
 
-double SpssDayNumber(const SpssImportColumn& column, double value)
+// The stored day number of a real date or time; kept false when the
+// storage changes it (days since 1900, 0 being no answer, a time within a day).
+double SpssDayNumber(const SpssImportColumn& column, double value, bool& kept)
 {
     int day = 0, month = 0, year = 0, days = 0, hours = 0, minutes = 0;
     double seconds = 0;
+    kept = false;
     if (!platform::SplitSpssDate(value, day, month, year) ||
         !platform::SplitSpssTime(value, days, hours, minutes, seconds))
         return 0.0;
+    kept = column.timeQuestion ? days == 0 : year >= 1900;
     DateParts parts;
     parts.day = column.timeQuestion ? 1 : day;
     parts.month = column.timeQuestion ? 1 : month;
@@ -287,7 +296,10 @@ double SpssDayNumber(const SpssImportColumn& column, double value)
     parts.minutes = minutes;
     parts.seconds = WholeOr(seconds, 0);
     double result = 0;
-    return MakeDateValue(parts, &result) ? result : 0.0;
+    if (!MakeDateValue(parts, &result))
+        result = 0.0;
+    kept = kept && result != 0.0;
+    return result;
 }
 
 // The value of a numeric cell, 32767 when it is missing.
@@ -430,8 +442,12 @@ struct SpssImportPass
             break;
         }
         case 8:
-            answer_layout::StoreDouble(field, value == SpssImportMissing ? 0.0 : SpssDayNumber(column, value));
+        {
+            bool kept = true;
+            answer_layout::StoreDouble(field, value == SpssImportMissing ? 0.0 : SpssDayNumber(column, value, kept));
+            column.datesChanged += kept ? 0 : 1;
             break;
+        }
         default: break;
         }
     }
@@ -476,6 +492,18 @@ void SpssShowDamaged()
                      "L'ouverture du fichier SPSS ne s'est pas d\xE9roul\xE9" "e correctement. Le fichier est sans "
                      "doute endommag\xE9.",
                      {});
+}
+
+// A portable file: its lines of 80 characters, once joined, carry the mark
+// after the 200 characters of its title and the 256 of its character table.
+bool IsSpssPortableFile(const std::string& source)
+{
+    std::ifstream in(source, std::ios::binary);
+    std::string joined;
+    for (char c = 0; joined.size() < 464 && in.get(c);)
+        if (c != '\r' && c != '\n')
+            joined.push_back(c);
+    return joined.size() == 464 && joined.compare(456, 8, "SPSSPORT") == 0;
 }
 
 // Builds the questions from the dictionary, then writes every case through
@@ -542,16 +570,24 @@ int SpssImportInto(SurveyDocument& doc, const platform::SpssDictionary& dictiona
     // Numbers whose format shows no decimals but that are not whole keep
     // their decimals; the user is told, since the file showed them rounded.
     for (const SpssImportColumn& column : columns)
+    {
+        const std::string name = doc.Question(column.question).Variable.Get();
+        std::vector<std::string>& report = TheSpssExchange().importReport;
         if (column.fractions && column.variable->decimals == 0)
-            TheSpssExchange().importReport.push_back(
-                FillPlaceholders("# : valeurs d\xE9" "cimales conserv\xE9" "es (format sans d\xE9" "cimale)",
-                                 {doc.Question(column.question).Variable.Get()}));
+            report.push_back(FillPlaceholders("# : valeurs d\xE9" "cimales conserv\xE9" "es (format sans d\xE9" "cimale)",
+                                              {name}));
+        if (column.labelsLeft)
+            report.push_back(FillPlaceholders("# : plus de 255 \xE9tiquettes de valeurs, question num\xE9rique "
+                                              "sans ses \xE9tiquettes",
+                                              {name}));
+        if (column.datesChanged > 0)
+            report.push_back(FillPlaceholders(
+                "# : # valeur(s) chang\xE9" "e(s) (date avant 1900 ramen\xE9" "e en 1900, 1er janvier 1900 ou "
+                "00:00:00 lu comme non-r\xE9ponse, jours d'une dur\xE9" "e de 24 h ou plus perdus)",
+                {name, std::to_string(column.datesChanged)}));
+    }
     doc.modified = false;
-    for (const auto& [question, count] : pass.markers)
-        ShowShellMessage(0,
-                         "Question \"#\" : # valeur(s) \xE9gale(s) \xE0 32767 ont \xE9t\xE9 lues comme non-r\xE9ponses "
-                         "(32767 est la marque des non-r\xE9ponses).",
-                         {doc.Question(question).Variable.Get(), std::to_string(count)}, MessageIcon::Warning);
+    ShowValuesReadAsMissing(doc, pass.markers);
     if (!WriteNewSurveyQuestionnaire(doc))
         return 0;
     if (!pass.answers.Commit() || (doc.textQuestionCount > 0 && !pass.openAnswers.Commit()) ||
@@ -600,6 +636,16 @@ int ImportSpssFile(SurveyDocument& doc, const std::string& source, const std::st
     TheSpssExchange().importReport.clear();
     if (!LoadSpssLibrary())
         return 0;
+    if (IsSpssPortableFile(source))
+    {
+        ShowShellMessage(0,
+                         "Les fichiers portables SPSS (.por) ne sont pas lus : seuls les fichiers de donn\xE9" "es "
+                         "SPSS (.sav) le sont. Enregistrez le fichier au format .sav dans le programme qui l'a "
+                         "produit.",
+                         {});
+        UnloadSpssLibrary();
+        return 0;
+    }
     platform::SpssDictionary dictionary;
     if (!platform::ReadSpssDictionary(source, dictionary))
     {

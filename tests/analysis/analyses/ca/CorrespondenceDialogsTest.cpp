@@ -1,4 +1,5 @@
 #include "analysis/analyses/ca/CorrespondenceAnalysis.h"
+#include "analysis/shell/util/Regional.h"
 #include "analysis/analyses/ca/CorrespondenceDialogs.h"
 #include "analysis/analyses/ca/CorrespondenceMap.h"
 #include "analysis/analyses/factor/FactorDialogs.h"
@@ -92,6 +93,13 @@ TEST_F(CorrespondenceDialogsTest, DimensionsKeepTheirValues)
 //   l * 10000 / sum(l) = 6007.49, 3250.05, 742.459
 TEST_F(CorrespondenceDialogsTest, AxesComputeTheFactorsTheyNeed)
 {
+    // The program's French number form, whatever a test before left.
+    struct DecimalComma
+    {
+        bool saved = Display().decimalComma;
+        DecimalComma() { Display().decimalComma = true; }
+        ~DecimalComma() { Display().decimalComma = saved; }
+    } comma;
     ResultTable& t = NewResultTable(2);
     catest::FillCrossTable(t, {10, 4, 3, 2, 6, 3, 8, 5, 4, 2, 2, 3, 9, 6, 4, 5, 2, 4, 3, 10}, 4, 5);
     t.DisplayForm = 3;
@@ -134,7 +142,7 @@ TEST_F(CorrespondenceDialogsTest, AxesComputeTheFactorsTheyNeed)
     dialog = open(again);
     ASSERT_NE(dialog, nullptr);
     (void)GetDlgItemString(dialog, 303, &share, 32);
-    EXPECT_EQ(share, "7.42");
+    EXPECT_EQ(share, "7,42") << "the program's decimal comma";
     Command(dialog, CaComputeAndList);
     EXPECT_EQ(computed, 1);
     EXPECT_TRUE(platform::IsDialogEnded(dialog));

@@ -111,3 +111,38 @@ TEST_F(CorrespondenceMapDrawTest, MovedTitlesGetALeaderLine)
     EXPECT_GE(with - without, 100) << "a line of about 150 pixels and the underline";
     Prefs().nojoinrect = 0;
 }
+
+// A row's title dragged onto the first axis's title runs under it: the axis
+// title's band reads the same as on a map with no titles at all.
+TEST_F(CorrespondenceMapDrawTest, NoTitleRunsOverTheAxesTitles)
+{
+    ResultTable& t = MapTable();
+    CorrespondenceCharts charts;
+    auto bitmap = platform::Bitmap::Create(900, 700);
+    auto dc = platform::DeviceContext::CreateForBitmap(bitmap);
+    const auto draw = [&](int flags) {
+        t.Profile[20] = flags;
+        dc->FillRect(platform::Rect{0, 0, 900, 700}, 0x00FFFFFF);
+        charts.Draw(*dc, t, {0, 0});
+        dc->Flush();
+    };
+    draw(CaPercentOnAxes | CaHideRows | CaHideColumns);
+    const CaMapLayout l = LastCorrespondenceMap();
+    // Inside the first axis's title, above the axis at the map's left.
+    const platform::Rect band{l.mapRect.left + 6, l.centre.y - 10, l.mapRect.left + 40, l.centre.y - 4};
+    const auto pixels = [&] {
+        std::vector<std::uint32_t> seen;
+        for (int y = band.top; y < band.bottom; y++)
+            for (int x = band.left; x < band.right; x++)
+                seen.push_back(bitmap->GetPixel(x, y) & 0xFFFFFF);
+        return seen;
+    };
+    const std::vector<std::uint32_t> alone = pixels();
+    ASSERT_NE(std::count(alone.begin(), alone.end(), 0xFFFFFFu), static_cast<long>(alone.size())) << "the title is drawn";
+    draw(CaPercentOnAxes);
+    LabelBox& label = CurrentMapBlock()->rowLabels[1];
+    label.dx = (band.left + band.right) / 2 - label.x;
+    label.dy = band.bottom + 4 - label.y;
+    draw(CaPercentOnAxes);
+    EXPECT_EQ(pixels(), alone);
+}

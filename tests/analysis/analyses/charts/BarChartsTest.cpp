@@ -164,3 +164,14 @@ TEST_F(BarChartsTest, BlocksAreFiveTwelfthsDeepWithFacesDarkenedByAFifth)
     DrawBarBlock3D(*canvas.dc, platform::Rect{300, 300, 300, 340}, front, HorizontalBlock);
     EXPECT_EQ(canvas.Pixel(300, 320), 0xFFFFFFu); // an empty rectangle draws nothing
 }
+
+// A weighted table's bars are labelled from their counts as weighted, not
+// from the counts cut to whole numbers: 2.6 of 4.0 is 65 %, not 2 of 3.
+TEST_F(BarChartsTest, WeightedBarsAreLabelledFromTheirFractionalCounts)
+{
+    auto t = charts_test::CrossTable({{2.6, 1.4}});
+    t->ChartOptions() = GraphShowPercentages;
+    const double row = t->Cells[1][1] + t->Cells[1][2];
+    EXPECT_EQ(BarValueLabel(*t, t->Cells[1][1], row), PercentText(65.0));
+    EXPECT_EQ(BarValueLabel(*t, t->Cells[1][2], row), PercentText(35.0));
+}

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 using namespace quorin;
 
@@ -34,9 +35,20 @@ protected:
         ASSERT_TRUE(platform::RegisterStandardControls());
         RegisterQuorinBundle();
     }
+    // The dialogs opened here point at this fixture's state: they go with it
+    // (ending a modeless dialog only hides it).
+    void TearDown() override
+    {
+        for (platform::HWND dialog : opened)
+            if (platform::IsWindow(dialog))
+                (void)platform::DestroyWindow(dialog);
+        ChartTest::TearDown();
+    }
     platform::HWND Open(const char* name, platform::DLGPROC proc)
     {
-        return CreateModelessDialog(name, proc, reinterpret_cast<platform::LPARAM>(&state));
+        platform::HWND dialog = CreateModelessDialog(name, proc, reinterpret_cast<platform::LPARAM>(&state));
+        opened.push_back(dialog);
+        return dialog;
     }
     static void Command(platform::HWND dialog, int id)
     {
@@ -55,6 +67,7 @@ protected:
 
     ResultTable table;
     ChartDialogState state{&table, false};
+    std::vector<platform::HWND> opened;
 };
 
 } // namespace

@@ -42,9 +42,12 @@ TEST_F(ProfileBarsTest, StackedBarsHaveASegmentPerShownColumn)
     t->BarWidth2() = 400;
     Canvas canvas;
     const ProfileBarsLayout all = DrawStackedProfileBars(*canvas.dc, *t, {30, 30});
-    ASSERT_EQ(all.bars.size(), 6u); // the third row has 0 in its first column: left out
+    // One bar a row: the third, with 0 in its first column, has its bar too.
+    ASSERT_EQ(all.bars.size(), 9u);
     EXPECT_EQ(Length(all.bars[0]) + Length(all.bars[1]) + Length(all.bars[2]), 400);
     EXPECT_EQ(Length(all.bars[3]) + Length(all.bars[4]) + Length(all.bars[5]), 200);
+    EXPECT_EQ(Length(all.bars[6]), 0);
+    EXPECT_EQ(Length(all.bars[7]) + Length(all.bars[8]), 60);
     t->ChartOptions() = GraphEqualBars;
     const ProfileBarsLayout equal = DrawStackedProfileBars(*canvas.dc, *t, {30, 30});
     EXPECT_EQ(Length(equal.bars[3]) + Length(equal.bars[4]) + Length(equal.bars[5]), 400);
@@ -52,7 +55,7 @@ TEST_F(ProfileBarsTest, StackedBarsHaveASegmentPerShownColumn)
     t->SelectionMarks[1] = 1;
     t->SelectionMarks[3] = 1;
     const ProfileBarsLayout marked = DrawStackedProfileBars(*canvas.dc, *t, {30, 30});
-    EXPECT_EQ(marked.bars.size(), 4u);
+    EXPECT_EQ(marked.bars.size(), 6u);
 }
 
 // A table of means gets a title from its statistic and the criterion or the

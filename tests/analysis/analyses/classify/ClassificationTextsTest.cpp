@@ -108,6 +108,10 @@ TEST(ClassificationTextsTest, ClassTableHeaderAndLines)
     const std::string lines = table.substr(header.size());
     EXPECT_EQ(lines, FrenchText("Jeunes\t  3\t 75.0%\t0.50\t1.00\t2.25\t \r\n"
                                 "Classe n° 2\t  1\t 25.0%\t0.00\t10.00\t20.00\t \r\n"));
+    // Two more observations selected but left out for a missing value: the
+    // shares stay those of the four classified.
+    run.selectedCount = 6;
+    EXPECT_EQ(quorin::BuildClassTable(run, {"A", "B"}, {"Jeunes"}).substr(header.size()), lines);
 }
 
 TEST(ClassificationTextsTest, RunLineAndCategories)

@@ -37,6 +37,83 @@ KMeansRun RunFrom(const ClassificationData& data, const std::vector<int>& starts
     return run;
 }
 
+// The iterations written plainly (one distance at a time, the sums in a
+// second pass): what every run must give, to the bit.
+struct PlainRun
+{
+    std::vector<int> classes;
+    std::vector<double> distances;
+    std::vector<std::vector<double>> centres;
+};
+
+PlainRun PlainIterations(const ClassificationData& data, const std::vector<int>& starts, bool asZero)
+{
+    const int k = static_cast<int>(starts.size()), p = data.criteriaCount, n = data.observationCount;
+    PlainRun plain;
+    for (int s : starts)
+        plain.centres.emplace_back(data.values.begin() + s * p, data.values.begin() + (s + 1) * p);
+    plain.classes.assign(static_cast<std::size_t>(n), 0);
+    plain.distances.assign(static_cast<std::size_t>(n), ClassificationMissing);
+    std::vector<int> previous(static_cast<std::size_t>(k), 0);
+    for (int i = 0; i < k; i++)
+        previous[static_cast<std::size_t>(i)] = starts[static_cast<std::size_t>(i)];
+    std::vector<double> x(static_cast<std::size_t>(p));
+    for (int it = 1; it <= MaxIterations(k); it++)
+    {
+        std::vector<int> sizes(static_cast<std::size_t>(k), 0);
+        std::vector<std::vector<double>> sums(static_cast<std::size_t>(k), std::vector<double>(x.size(), 0.0));
+        for (int i = 0; i < n; i++)
+        {
+            bool kept = true;
+            for (int v = 0; v < p; v++)
+            {
+                const double value = data.Value(i, v);
+                kept = kept && (value != ClassificationMissing || asZero);
+                x[static_cast<std::size_t>(v)] = value == ClassificationMissing ? 0.0 : value;
+            }
+            if (!kept)
+                continue;
+            int best = 0;
+            double nearest = 0.0;
+            for (int c = 0; c < k; c++)
+            {
+                double d2 = 0.0;
+                for (int v = 0; v < p; v++)
+                {
+                    const double d = plain.centres[static_cast<std::size_t>(c)][static_cast<std::size_t>(v)] -
+                                     x[static_cast<std::size_t>(v)];
+                    d2 += d * d;
+                }
+                if (c == 0 || d2 < nearest)
+                    best = c, nearest = d2;
+            }
+            plain.classes[static_cast<std::size_t>(i)] = best + 1;
+            plain.distances[static_cast<std::size_t>(i)] = nearest;
+        }
+        for (int i = 0; i < n; i++)
+        {
+            const int c = plain.classes[static_cast<std::size_t>(i)] - 1;
+            if (c < 0)
+                continue;
+            sizes[static_cast<std::size_t>(c)]++;
+            for (int v = 0; v < p; v++)
+                sums[static_cast<std::size_t>(c)][static_cast<std::size_t>(v)] +=
+                    data.Value(i, v) == ClassificationMissing ? 0.0 : data.Value(i, v);
+        }
+        for (int c = 0; c < k; c++)
+            for (int v = 0; v < p; v++)
+                plain.centres[static_cast<std::size_t>(c)][static_cast<std::size_t>(v)] =
+                    sizes[static_cast<std::size_t>(c)] > 0
+                        ? sums[static_cast<std::size_t>(c)][static_cast<std::size_t>(v)] /
+                              sizes[static_cast<std::size_t>(c)]
+                        : 0.0;
+        if (sizes == previous)
+            break;
+        previous = sizes;
+    }
+    return plain;
+}
+
 } // namespace
 
 TEST(ClassificationRandomTest, DrawsOfTheGenerator)
@@ -318,4 +395,52 @@ TEST(ClassificationSearchTest, PurgeKeepsTheOrderOfTheOthers)
     EXPECT_EQ(list.saved[1].run.k, 4);
     RestoreClassification(list, 0);
     EXPECT_EQ(list.work.k, 1);
+}
+
+TEST(MovingCentresTest, EveryClassCountGivesThePlainIterationsToTheBit)
+{
+    // 400 observations of 3 criteria, one value in 23 missing.
+    std::vector<std::vector<double>> rows;
+    unsigned state = 7;
+    const auto next = [&state] { return (state = state * 1103515245u + 12345u) >> 8; };
+    for (int i = 0; i < 400; i++)
+    {
+        std::vector<double> row;
+        for (int v = 0; v < 3; v++)
+            row.push_back(next() % 23 == 0 ? ClassificationMissing : static_cast<double>(next() % 1000) / 7.0);
+        rows.push_back(row);
+    }
+    const ClassificationData data = MakeData(rows);
+    for (int k : {1, 2, 5, 7, 8, 9, 17})
+        for (bool asZero : {false, true})
+        {
+            std::vector<int> starts;
+            for (int i = 0; static_cast<int>(starts.size()) < k; i++)
+                if (std::none_of(rows[static_cast<std::size_t>(i)].begin(), rows[static_cast<std::size_t>(i)].end(),
+                                 [](double x) { return x == ClassificationMissing; }))
+                    starts.push_back(i);
+            KMeansRun run;
+            PrepareRun(data, k, asZero, run);
+            SetCentresFromObservations(data, run, starts);
+            IterateCentres(data, run);
+            const PlainRun plain = PlainIterations(data, starts, asZero);
+            // The run removes the empty classes and renumbers the others.
+            std::vector<int> renumbered(static_cast<std::size_t>(k) + 1, 0);
+            std::vector<std::vector<double>> centres;
+            for (int c = 1; c <= k; c++)
+                if (std::count(plain.classes.begin(), plain.classes.end(), c) > 0)
+                {
+                    centres.push_back(plain.centres[static_cast<std::size_t>(c - 1)]);
+                    renumbered[static_cast<std::size_t>(c)] = static_cast<int>(centres.size());
+                }
+            std::vector<int> classes;
+            for (int c : plain.classes)
+                classes.push_back(renumbered[static_cast<std::size_t>(c)]);
+            std::vector<std::vector<double>> got;
+            for (const KMeansClass& c : run.classes)
+                got.push_back(c.centre);
+            EXPECT_EQ(run.observationClass, classes) << k << " classes, as zero " << asZero;
+            EXPECT_EQ(run.observationDistance, plain.distances) << k << " classes, as zero " << asZero;
+            EXPECT_EQ(got, centres) << k << " classes, as zero " << asZero;
+        }
 }

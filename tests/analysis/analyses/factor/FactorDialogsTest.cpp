@@ -1,4 +1,5 @@
 #include "tests/analysis/analyses/factor/FactorTestSupport.h"
+#include "analysis/shell/util/Regional.h"
 
 #include "analysis/analyses/factor/AcpAnalysis.h"
 #include "analysis/analyses/factor/FactorDialogs.h"
@@ -105,6 +106,13 @@ TEST_F(FactorDialogsTest, OptionsOfATableAnalysisShowTheCategories)
 
 TEST_F(FactorDialogsTest, AxesOfThreeCriteriaOfferTwoComponents)
 {
+    // The program's French number form, whatever a test before left.
+    struct DecimalComma
+    {
+        bool saved = Display().decimalComma;
+        DecimalComma() { Display().decimalComma = true; }
+        ~DecimalComma() { Display().decimalComma = saved; }
+    } comma;
     Computed();
     AxesDialogState state;
     const platform::HWND dialog =
@@ -117,7 +125,7 @@ TEST_F(FactorDialogsTest, AxesOfThreeCriteriaOfferTwoComponents)
         EXPECT_EQ(platform::IsWindowVisible(platform::GetDlgItem(dialog, 101 + k)), k < 2) << k;
         EXPECT_EQ(platform::IsWindowVisible(platform::GetDlgItem(dialog, 201 + k)), k < 2) << k;
     }
-    EXPECT_EQ(Text(dialog, 301), "65.60");
+    EXPECT_EQ(Text(dialog, 301), "65,60");
     // Both pending axes on component 1: OK is disabled.
     Click(dialog, 201);
     EXPECT_FALSE(platform::IsWindowEnabled(platform::GetDlgItem(dialog, platform::IDOK)));

@@ -1,4 +1,5 @@
 #include "tests/analysis/analyses/mca/McaTestSupport.h"
+#include "analysis/shell/util/Regional.h"
 
 #include "analysis/analyses/factor/FactorDrawing.h"
 #include "analysis/analyses/factor/MapBlock.h"
@@ -152,6 +153,13 @@ TEST_F(McaDisplaysTest, TheExtentComesFromTheCategoriesWhenNoObservationIsLeft)
 
 TEST_F(McaDisplaysTest, CommentLinesByDisplay)
 {
+    // The program's French number form, whatever a test before left.
+    struct DecimalComma
+    {
+        bool saved = Display().decimalComma;
+        DecimalComma() { Display().decimalComma = true; }
+        ~DecimalComma() { Display().decimalComma = saved; }
+    } comma;
     SixObservations();
     Computed();
     MapBlock& b = *CurrentMapBlock();
@@ -163,7 +171,9 @@ TEST_F(McaDisplaysTest, CommentLinesByDisplay)
     char share[32];
     std::snprintf(share, sizeof share, "%.2f",
                   (b.Factor(0, FactorShareEntry) + b.Factor(1, FactorShareEntry)) / 100.0);
-    EXPECT_EQ(Utf8(map[1]), std::string(share) + "% de la variance est expliquée par les deux axes représentés.");
+    std::string withComma = share;
+    withComma[withComma.find('.')] = ','; // the program's decimal comma
+    EXPECT_EQ(Utf8(map[1]), withComma + "% de la variance est expliquée par les deux axes représentés.");
     EXPECT_EQ(Utf8(map[2]), "Les non-réponses ont été ignorées.");
     EXPECT_EQ(Utf8(map[3]), "Chaque observation est représentée par un point.");
 

@@ -113,6 +113,22 @@ TEST_F(QuestionnaireEvaluationTest, CountLinesAreJudgedAndAnEmptyQuestionnaireSh
     EXPECT_NE(text.find("\t0 renvois\t"), std::string::npos) << text;
 }
 
+// One open question, three scales and a closed one: a fifth of the questions
+// are open, three fifths are scales.
+TEST_F(QuestionnaireEvaluationTest, TheSharesOfOpenAndScaleQuestionsCountEachTheirOwnQuestions)
+{
+    ExpertiseSetupGuard::UseShippedOptions();
+    Add(1, "a;b", 2);
+    Add(6, "", 0, 3);
+    for (int i = 0; i < 3; i++)
+        Add(5, "a;b;c", 3);
+    CountQuestionTypes(doc);
+    std::string text;
+    EvaluateQuestionnaireCounts(doc, text);
+    EXPECT_NE(text.find(FrenchText("Part des questions ouvertes\t20.0%\t")), std::string::npos) << text;
+    EXPECT_NE(text.find(FrenchText("Part des questions échelles\t60.0%\t")), std::string::npos) << text;
+}
+
 TEST_F(QuestionnaireEvaluationTest, RemarksComeOnceForTheFirstPlaceThatMatches)
 {
     for (int i = 0; i < 10; i++)

@@ -28,6 +28,16 @@ protected:
         const auto found = std::find(now.begin(), now.end(), name);
         return found == now.end() ? -1 : static_cast<int>(found - now.begin());
     }
+    // "Partie A" from Q2, "Partie B" from Q4: rows Q0, Q1, [A], Q2, Q3, [B], Q4, Q5.
+    void AddTwoParts()
+    {
+        doc.questionnaire.parts.resize(2);
+        doc.questionnaire.parts[0].Premiere = 2;
+        doc.questionnaire.parts[0].Libelle.Set("Partie A");
+        doc.questionnaire.parts[1].Premiere = 4;
+        doc.questionnaire.parts[1].Libelle.Set("Partie B");
+        RebuildRowOrder(doc);
+    }
     void ExpectRuleBetween(const char* source, const char* target)
     {
         ASSERT_EQ(doc.questionnaire.jumps.size(), 1u);
@@ -106,6 +116,19 @@ TEST_F(StructuralEditsTest, DeletingRemovesWhatPointedAtTheQuestions)
     EXPECT_TRUE(doc.questionnaire.analyses.empty());
 }
 
+// The target is the last question: the others keep their places, and the
+// rule still goes rather than point past the end.
+TEST_F(StructuralEditsTest, DeletingTheLastQuestionRemovesTheRuleThatTargetsIt)
+{
+    doc.questionnaire.jumps.clear();
+    AddRule(1, 5);
+    platform::QueueMessageBoxAnswer(platform::IDYES);
+    Select({5});
+    DeleteSelectedRows(doc, true);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Q0", "Q1", "Q2", "Q3", "Q4"}));
+    EXPECT_TRUE(doc.questionnaire.jumps.empty()) << "the rule's target went";
+}
+
 TEST_F(StructuralEditsTest, ADeletionAnsweredNoChangesNothing)
 {
     platform::QueueMessageBoxAnswer(platform::IDNO);
@@ -123,6 +146,29 @@ TEST_F(StructuralEditsTest, InsertingBeforeAQuestionMovesTheRuleOn)
     EXPECT_EQ(doc.questionnaire.jumps[0].Arrivee, 5);
     EXPECT_EQ(IndexOf("Q2"), 3);
     EXPECT_EQ(GetSelectedRowIndex(1), 2) << "the new question is selected";
+}
+
+// Rows: Q0, Q1, [Partie A], Q2, Q3, [Partie B], Q4, Q5. A question inserted
+// on the title row of "Partie B" takes that row: the view shows it as the
+// last question of "Partie A", and so do the tables.
+TEST_F(StructuralEditsTest, InsertingOnAPartTitleRowMakesTheLastQuestionOfThePartBefore)
+{
+    AddTwoParts();
+    ASSERT_TRUE(IsPartTitleRow(5));
+    InsertQuestionAtRow(doc, 5);
+    ASSERT_EQ(doc.QuestionCount(), 7);
+    const int inserted = GetSelectedRowIndex(1);
+    ASSERT_EQ(inserted, 4) << "the new question follows Q3";
+    EXPECT_EQ(IndexOf("Q3"), 3);
+    EXPECT_EQ(IndexOf("Q4"), 5);
+    ASSERT_EQ(RowCount(), 9);
+    EXPECT_FALSE(IsPartTitleRow(5)) << "the new question's row";
+    EXPECT_EQ(Designer().rows[5].index, inserted);
+    EXPECT_EQ(Designer().rows[5].part, 0) << "in Partie A";
+    EXPECT_TRUE(IsPartTitleRow(6));
+    ASSERT_EQ(doc.questionnaire.parts.size(), 2u);
+    EXPECT_EQ(doc.questionnaire.parts[0].Premiere, 2);
+    EXPECT_EQ(doc.questionnaire.parts[1].Premiere, 5) << "Partie B still begins with Q4";
 }
 
 TEST_F(StructuralEditsTest, DuplicatesAreAppendedWithNewNamesAndSelected)
@@ -161,12 +207,7 @@ TEST_F(StructuralEditsTest, CopyAndPastePutsACopyAfterTheSelection)
 
 TEST_F(StructuralEditsTest, PartsAreRowsAndMoveWithTheirTitles)
 {
-    doc.questionnaire.parts.resize(2);
-    doc.questionnaire.parts[0].Premiere = 2;
-    doc.questionnaire.parts[0].Libelle.Set("Partie A");
-    doc.questionnaire.parts[1].Premiere = 4;
-    doc.questionnaire.parts[1].Libelle.Set("Partie B");
-    RebuildRowOrder(doc);
+    AddTwoParts();
     ASSERT_EQ(RowCount(), 8);
     EXPECT_FALSE(IsPartTitleRow(0)) << "questions before the first part come first";
     EXPECT_TRUE(IsPartTitleRow(2));

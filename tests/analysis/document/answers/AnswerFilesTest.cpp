@@ -6,6 +6,7 @@
 #include "analysis/document/DocumentFiles.h"
 #include "analysis/document/opening/SurveyState.h"
 #include "survey/answers/AnswerRecordLayout.h"
+#include "survey/answers/AnswerSet.h"
 #include "survey/answers/AnswersFile.h"
 #include "survey/Survey.h"
 #include "tests/survey/SurveyTestSupport.h"
@@ -255,7 +256,7 @@ protected:
         AppendObservation({2}, "trois|quatre*");
     }
     // Writes observation i (its first field, its texts) in a child killed at step.
-    void WriteKilled(int i, int field, const std::string& texts, int step)
+    void WriteKilled(int i, int field, const std::string& texts, int step, int setStep = 0)
     {
         pid_t child = fork();
         if (child == 0)
@@ -264,6 +265,10 @@ protected:
                 if (at == step)
                     raise(SIGKILL);
             };
+            answer_set::SetStepHook([setStep](answer_set::Step at) {
+                if (static_cast<int>(at) == setStep)
+                    raise(SIGKILL);
+            });
             if (i < doc.observationCount)
                 (void)ReadObservation(doc, i);
             doc.currentRecord.assign(static_cast<std::size_t>(doc.recordSize), 0);
@@ -295,6 +300,16 @@ protected:
             v.texts.push_back(fresh.currentTexts);
         }
         return v;
+    }
+    // No survey any more: the next case starts from nothing.
+    void Forget()
+    {
+        std::remove(doc.answersFileName.c_str());
+        std::remove(doc.openAnswersFileName.c_str());
+        doc.questions.clear();
+        doc.runtime.clear();
+        doc.observationCount = 0;
+        ReleaseObservationArrays(doc);
     }
 };
 
@@ -332,12 +347,7 @@ TEST_F(EntryKillTest, AnAppendKilledBetweenItsWritesOpensTheFormerObservations)
         opened.firstFields.push_back(4);
         opened.texts.push_back("sept|huit*");
         EXPECT_EQ(Reopened(), opened);
-        std::remove(doc.answersFileName.c_str());
-        std::remove(doc.openAnswersFileName.c_str());
-        doc.questions.clear();
-        doc.runtime.clear();
-        doc.observationCount = 0;
-        ReleaseObservationArrays(doc);
+        Forget();
     }
 }
 
@@ -362,11 +372,37 @@ TEST_F(EntryKillTest, AnEditKilledBetweenItsWritesOpensTheObservationAsBefore)
         doc.currentTextsChanged = true;
         ASSERT_TRUE(WriteObservation(doc, 1));
         EXPECT_EQ(Reopened(), (EntryVersion{2, {1, 3}, {"un|deux*", "TROIS|QUATRE*"}}));
-        std::remove(doc.answersFileName.c_str());
-        std::remove(doc.openAnswersFileName.c_str());
-        doc.questions.clear();
-        doc.runtime.clear();
-        doc.observationCount = 0;
-        ReleaseObservationArrays(doc);
+        Forget();
+    }
+}
+
+// The same edit killed at each step of the kept set: before the kept record
+// goes the observation reads as before, after it as edited; the texts kept
+// with the record, left alone, are never taken back over the new ones.
+TEST_F(EntryKillTest, AnEditKilledAtEachKeptStepOpensOneWholeVersionAndLeavesNothingKept)
+{
+    using answer_set::Step;
+    const EntryVersion before{2, {1, 2}, {"un|deux*", "trois|quatre*"}};
+    const EntryVersion after{2, {1, 3}, {"un|deux*", "TROIS|QUATRE*"}};
+    const struct
+    {
+        Step step;
+        bool saved;
+    } kills[] = {
+        {Step::KeptAside, false},
+        {Step::RecordKept, false},
+        {Step::RecordWritten, false},
+        {Step::AnswersPlaced, true},
+    };
+    for (const auto& kill : kills)
+    {
+        SCOPED_TRACE(static_cast<int>(kill.step));
+        TwoObservations();
+        WriteKilled(1, 3, "TROIS|QUATRE*", 0, static_cast<int>(kill.step));
+        EXPECT_EQ(Reopened(), kill.saved ? after : before);
+        for (const std::string& left : {doc.answersFileName + ".undo", doc.openAnswersFileName + ".undo",
+                                        doc.openAnswersFileName + ".old"})
+            EXPECT_FALSE(PathExists(left)) << left;
+        Forget();
     }
 }

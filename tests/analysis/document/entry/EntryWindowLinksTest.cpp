@@ -108,6 +108,7 @@ TEST_F(EntryWindowLinksTest, ATallTableOfNumbersTypesInTheSmallFont)
     doc.questionnaire.GroupesActifs = 1;
     platform::HFONT field = nullptr;
     platform::HFONT entry = nullptr;
+    int fieldHeight = 0;
     int width = 0;
     int digit = 0;
     Step([&](platform::HWND w) {
@@ -117,6 +118,8 @@ TEST_F(EntryWindowLinksTest, ATallTableOfNumbersTypesInTheSmallFont)
         EXPECT_LT(area.Height(), 30 * 20);
         field = GetDlgItemFont(w, 5050);
         entry = GetDlgItemFont(w, 5000);
+        // Read while the window lives: its fonts go with it.
+        fieldHeight = field ? std::abs(field->Description().height) : 0;
         platform::Rect r;
         GetDlgItemRect(w, 5050, &r);
         width = r.Width();
@@ -139,7 +142,7 @@ TEST_F(EntryWindowLinksTest, ATallTableOfNumbersTypesInTheSmallFont)
     ASSERT_EQ(1, RunEntryWindow(doc, 0));
     ASSERT_NE(field, nullptr);
     EXPECT_NE(field, entry);
-    EXPECT_EQ(8 * 96 / 72, std::abs(field->Description().height));
+    EXPECT_EQ(8 * 96 / 72, fieldHeight);
     ASSERT_GT(digit, 0);
     EXPECT_EQ((4 + 2) * digit, width);
 }

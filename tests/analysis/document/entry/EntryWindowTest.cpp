@@ -581,10 +581,17 @@ TEST_F(EntryTableWindowTest, TheFieldsAndCodeAidsTakeTheEntryFontAndTheInstructi
             CreateDocumentFonts();
         }
         std::map<int, platform::HFONT> fonts;
-        Step([&fonts](HWND w) {
+        // Read while the window lives: fonts of its own go with it.
+        platform::LogFont bold, entryFace;
+        Step([&](HWND w) {
             // 5051 is made for the table's second field, after the opening.
             for (int id : {5000, 5014, 5050, 5051, 5500, 40, 29, 8, 9})
                 fonts[id] = GetDlgItemFont(w, id);
+            if (fonts[8] != nullptr && fonts[5000] != nullptr)
+            {
+                bold = fonts[8]->Description();
+                entryFace = fonts[5000]->Description();
+            }
         });
         Press(26);
         Press(111);
@@ -598,9 +605,9 @@ TEST_F(EntryTableWindowTest, TheFieldsAndCodeAidsTakeTheEntryFontAndTheInstructi
             EXPECT_EQ(entry, GetSharedFont(SharedFont::Questionnaire));
             EXPECT_EQ(fonts[8], GetSharedFont(SharedFont::QuestionnaireBold));
         }
-        EXPECT_EQ(fonts[8]->Description().faceName, entry->Description().faceName);
-        EXPECT_EQ(fonts[8]->Description().weight, 700);
-        EXPECT_EQ(fonts[8]->Description().height, entry->Description().height);
+        EXPECT_EQ(bold.faceName, entryFace.faceName);
+        EXPECT_EQ(bold.weight, 700);
+        EXPECT_EQ(bold.height, entryFace.height);
         for (int id : {5014, 5050, 5051, 5500, 40, 29})
             EXPECT_EQ(fonts[id], entry) << id;
         EXPECT_NE(fonts[9], entry) << "the counters keep the template's font";

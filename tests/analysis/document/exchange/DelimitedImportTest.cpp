@@ -89,6 +89,20 @@ TEST_F(DelimitedImportTest, BuildsRecordsFromFields)
     EXPECT_EQ(file, ReadFile(Path("in.txt")));
 }
 
+// 32767 is the stored form's marker of no answer: a real one read from the
+// file is said, with its question and count, as the other imports do.
+TEST_F(DelimitedImportTest, RealValuesOf32767AreReportedAsReadAsNoAnswer)
+{
+    MixedSurvey();
+    messages.shown.clear();
+    ASSERT_EQ(ImportOutcome::Imported,
+              Import("Oui\t-\t-\t-\t-\t32767\t\t-\r\nOui\t-\t-\t-\t-\t-\t\t-\r\nNon\t-\t-\t-\t-\t32767\t\t-"));
+    EXPECT_EQ(32767, answer_layout::LoadInt16(Field(2, 0)));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0], "Question \"N\" : 2 valeur(s) \xE9gale(s) \xE0 32767 ont \xE9t\xE9 lues comme "
+                                 "non-r\xE9ponses (32767 est la marque des non-r\xE9ponses).");
+}
+
 TEST_F(DelimitedImportTest, RankedAnswersKeepTheFileOrder)
 {
     AddQuestion({.type = 3, .maxAnswers = 3, .name = "R", .categories = "a;b;c", .categoryCount = 3});

@@ -194,6 +194,38 @@ TEST_F(SurveyOpeningTest, OpensASavedSurveyWithItsAnswers)
     EXPECT_NE(std::string::npos, std::string(opened.questionnaire.Historique.Get()).find("(testeur);"));
 }
 
+// A stratum the user defined is saved with the survey and is there again,
+// with its name and condition, once the survey is opened anew.
+TEST_F(SurveyOpeningTest, StrataDefinedAreThereWhenTheSurveyOpensAgain)
+{
+    SaveSmallSurvey(30);
+    AppendObservation({2}, "*");
+    (void)WriteAnswersHeader(doc);
+    auto stratum = std::make_unique<FilterRecord>();
+    stratum->Nom.Set("Les b");
+    FilterCondition condition;
+    condition.Variable = 1;
+    condition.Compris = 1;
+    condition.Parmi.Set("texte");
+    stratum->conditions.push_back(condition);
+    doc.selection.strata.push_back(std::move(stratum));
+    ASSERT_EQ(1, SaveSurvey(doc));
+    ASSERT_EQ(1, CloseSurvey(doc));
+    OpenNamedSurvey(Path("s.que"));
+    ASSERT_TRUE(opened.surveyOpen);
+    ASSERT_EQ(1u, opened.selection.strata.size());
+    EXPECT_STREQ("Les b", opened.selection.strata[0]->Nom.Get());
+    ASSERT_EQ(1u, opened.selection.strata[0]->conditions.size());
+    EXPECT_EQ(1, opened.selection.strata[0]->conditions[0].Variable);
+    EXPECT_STREQ("texte", opened.selection.strata[0]->conditions[0].Parmi.Get());
+    // Saved again from the program's strata: still one, not two.
+    ASSERT_EQ(1, SaveSurvey(opened));
+    QuestionnaireDescription d;
+    SurveyToDescription(opened, d);
+    EXPECT_EQ(1u, d.samples.size());
+    d.questions.clear();
+}
+
 TEST_F(SurveyOpeningTest, ASurveyOfTheBackupFolderOpensOnlyAsACopyMadeElsewhere)
 {
     SaveSmallSurvey(30);
@@ -412,6 +444,35 @@ TEST_F(SurveyOpeningTest, LockOfAnotherUser)
     queued.openLocked = true;
     OpenNamedSurvey(Path("s.que"));
     EXPECT_TRUE(opened.surveyOpen);
+}
+
+// A survey read beside the open one (a panel, a split's copy) is read under
+// its lock, which the loading keeps while it settles and reads the answers;
+// a survey another live program holds is read as it stands.
+TEST_F(SurveyOpeningTest, ASurveyReadBesideIsReadUnderItsLock)
+{
+    SaveSmallSurvey();
+    SurveyDocument beside;
+    ASSERT_EQ(1, LoadSurveyLocked(beside, Path("s.que")));
+    EXPECT_TRUE(beside.lockWritten) << "the lock outlived the loading's close of the document";
+    ASSERT_NE(beside.lockHolder, nullptr);
+    EXPECT_TRUE(beside.lockHolder->IsHeld());
+    EXPECT_EQ(ReadFile(Path("s.lck")), std::string("\x02\x01", 2));
+    UnlockSurvey(beside);
+    EXPECT_FALSE(PathExists(Path("s.lck")));
+
+    // Held by another live program in the middle of a save (the questionnaire
+    // before kept beside): read as it stands, nothing of the other's settled.
+    WriteFile(Path("s.lck"), std::string("\x02\x01", 2));
+    lock_file::Holder other;
+    ASSERT_TRUE(other.Take(File(Path("s.lck").c_str())));
+    WriteFile(Path("s.que.old"), ReadFile(Path("s.que")));
+    SurveyDocument held;
+    EXPECT_EQ(1, LoadSurveyLocked(held, Path("s.que")));
+    EXPECT_FALSE(held.lockWritten);
+    EXPECT_TRUE(queued.asked.empty()) << "nothing asked";
+    EXPECT_TRUE(PathExists(Path("s.que.old"))) << "the other program's kept file stays";
+    EXPECT_EQ(ReadFile(Path("s.lck")), std::string("\x02\x01", 2)) << "the other program's lock stays";
 }
 
 // The lock file of a program that was killed: no live holder backs it, so the

@@ -4,6 +4,7 @@
 #include "analysis/tabulation/characteristics/CharacteristicsTable.h"
 #include "analysis/tabulation/Probability.h"
 #include "analysis/tabulation/TabulationSettings.h"
+#include "analysis/tabulation/significance/Significance.h"
 
 #include <cmath>
 
@@ -158,6 +159,36 @@ TEST_F(CharacteristicsTableTest, ListingLimitsAndFilters)
     last.optionWord = 2;
     Run(last, {c});
     EXPECT_EQ(Cell(1, 1), "c1 (5)\r\nc2 (3)\r\n") << "the least-cited listed category is left out";
+}
+
+// Row x1 against the sample (c1 5 of 14, c2 3 of 4, c3 2 of 2): expected
+// counts 7, 2 and 1, contributions 4/7, 1/2 and 1, shares of the chi-square
+// 27.6%, 24.1% and 48.3%. Showing only the significant categories, the cell
+// lists them by share while their cumulated share stays under the retained
+// level: c3 alone at 50%, c3 and c1 (75.9%) at 80%.
+TEST_F(CharacteristicsTableTest, SignificantContributionsAreListedUntilTheirCumulatedShareReachesTheLevel)
+{
+    RankingSurvey();
+    CharacteristicsOptions contributions = Plain();
+    contributions.optionWord = 16;
+    contributions.indicatorKind = 1;
+    contributions.rankingMode = 1;
+    contributions.closedDisplay = 1;
+    struct Case
+    {
+        double level;
+        const char* cell;
+    };
+    for (const Case& level : {Case{50, "c3 + (2)\r\n"}, Case{80, "c3 + (2)\r\nc1 - (5)\r\n"}, Case{101, "c3 + (2)\r\nc1 - (5)\r\nc2 + (3)\r\n"}})
+    {
+        SCOPED_TRACE(level.level);
+        SignificanceThresholds()[1][3] = level.level;
+        Run(contributions, {c});
+        const CharacteristicsCell& cell = CurrentCharacteristics()->cells[1][1];
+        EXPECT_NEAR(cell.Indicator[3], 1.0 / (4.0 / 7 + 0.5 + 1), 1e-12);
+        EXPECT_EQ(Cell(1, 1), level.cell);
+    }
+    InitSignificanceThresholds();
 }
 
 TEST_F(CharacteristicsTableTest, CriterionOfTwoHundredFiftyFiveCategoriesFits)

@@ -41,6 +41,16 @@ std::string KeptFileBytes(const std::string& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The file's text without its outer "Analyses" section.
+std::string WithoutAnalyses(const std::string& text)
+{
+    const std::size_t at = text.find("\r\nAnalyses\r\n");
+    if (at == std::string::npos)
+        return text;
+    const std::size_t end = text.find("\r\nFin\r\n", at + 2);
+    return text.substr(0, at + 2) + (end == std::string::npos ? std::string() : text.substr(end + 7));
+}
+
 } // namespace
 
 // A copy of the sample survey, saved on disk, with the analysis window's
@@ -195,7 +205,7 @@ TEST_F(HistoryKeptWithSurveyTest, EveryKindOfEntryIsSavedWithTheSurveyOnce)
         const int at = c.record();
         ++expected;
         EXPECT_EQ(at, static_cast<int>(expected - 1));
-        EXPECT_FALSE(doc.modified) << "saved";
+        EXPECT_TRUE(doc.modified) << "the history alone is written: the user's other change stays to save";
         EXPECT_EQ(Utf8(StatusMessage()), "Enquête enregistrée");
         const std::vector<AnalysisRecord> kept = AnalysesOnDisk();
         ASSERT_EQ(kept.size(), expected);
@@ -227,4 +237,29 @@ TEST_F(HistoryKeptWithSurveyTest, ANeverSavedSurveyKeepsItsEntryUntilItIsSaved)
     EXPECT_EQ(KeptFileBytes(kept), file);
     doc.surveyFileName = kept;
     doc.modified = false;
+}
+
+// A cross table run on the sample leaves its questionnaire as it is but for
+// the history: its version, the first question's identifier 0, the next
+// identifier, the category lists and the study file are the bytes they were.
+TEST_F(HistoryKeptWithSurveyTest, AnEntryWritesTheHistoryAloneLeavingTheQuestionnaireAsItWas)
+{
+    std::filesystem::copy_file(SUITE_SOURCE_DIR "/data/samples/enquete.hyp", folder + "/enquete.hyp");
+    const std::string que = KeptFileBytes(doc.surveyFileName);
+    const std::string hyp = KeptFileBytes(folder + "/enquete.hyp");
+    ASSERT_NE(que.find("\tId=0\r\n"), std::string::npos) << "the sample's first question is number 0";
+    ASSERT_NE(hyp.find("Compatible=1"), std::string::npos);
+    const int region = Question("region"), sexe = Question("sexe");
+    (void)RecordCrossTableAnalysis(sexe, region);
+    EXPECT_FALSE(doc.modified);
+    const std::string after = KeptFileBytes(doc.surveyFileName);
+    EXPECT_NE(after, que) << "the entry is on disk";
+    EXPECT_EQ(WithoutAnalyses(after), WithoutAnalyses(que));
+    EXPECT_EQ(after.substr(0, 14), "Version=5000\r\n");
+    EXPECT_EQ(KeptFileBytes(folder + "/enquete.hyp"), hyp);
+    const std::vector<AnalysisRecord> kept = AnalysesOnDisk();
+    ASSERT_EQ(kept.size(), before + 1);
+    EXPECT_EQ(kept.back().Type, KeptCrossType);
+    EXPECT_EQ(kept.back().Variables1[0], sexe);
+    EXPECT_EQ(kept.back().Variables2[0], region);
 }

@@ -20,6 +20,8 @@
 #include "analysis/tabulation/history/SurveyAnalysisHistory.h"
 #include "analysis/tabulation/tables/CrossTable.h"
 #include "analysis/tabulation/tables/CrossTableCommand.h"
+#include "analysis/tabulation/means/CategoryMeansServices.h"
+#include "analysis/tabulation/means/MeansTable.h"
 #include "analysis/tabulation/tables/TableOptionDialogs.h"
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/ResultTable.h"
@@ -519,4 +521,84 @@ TEST_F(CrossTableCommandTest, TheStatusLineSaysTheSurveyWasSavedWhenTheDialogSav
     EXPECT_EQ(reread.questionnaire.crossTables.back().Variable1, region);
     EXPECT_EQ(reread.questionnaire.crossTables.back().Variable2, sexe);
     (void)CloseSurvey(doc);
+}
+
+namespace
+{
+
+class AnsweringPrompts : public DocumentPrompts
+{
+public:
+    explicit AnsweringPrompts(bool answer) : yes(answer) {}
+    bool AskOpenLockedSurvey() override { return true; }
+    bool AskYesNo(int, const char* text) override
+    {
+        asked.emplace_back(text); // the program's bytes
+        return yes;
+    }
+    bool yes;
+    std::vector<std::string> asked;
+};
+
+class RecordingHistoryAnalyses : public HistoryAnalyses
+{
+public:
+    int Open(const AnalysisHistoryEntry& entry) override
+    {
+        opened.push_back(entry);
+        return 1;
+    }
+    std::vector<AnalysisHistoryEntry> opened;
+};
+
+
+} // namespace
+
+// "Analyser" on two numbers offers their scatter plot, on a number and a
+// closed question the table of means; declined, the cross table opens.
+TEST_F(CrossTableCommandTest, AnalyserOffersTheScatterPlotOrTheTableOfMeansByTheQuestionsTypes)
+{
+    const int a = AddQuestion({.type = 1, .name = "A", .categories = "a1;a2", .categoryCount = 2});
+    const int n = AddQuestion({.type = 4, .name = "N", .categoryCount = 1, .numberKind = 2});
+    const int m = AddQuestion({.type = 4, .name = "M", .categoryCount = 1, .numberKind = 2});
+    Open();
+    for (int k = 0; k < 4; k++)
+        Append({{static_cast<unsigned char>(k % 2 + 1)}, {}, {}});
+    RecordingHistoryAnalyses analyses;
+    OpenedMeans means;
+    const ScopedService<HistoryAnalyses> installedAnalyses(&analyses);
+    const ScopedService<CategoryMeansServices> installedMeans(&means);
+    {
+        AnsweringPrompts yes(true);
+        const ScopedService<DocumentPrompts> installed(&yes);
+        Step(Pair(n, m), CrossAddButton);
+        Step(nullptr, CrossAnalyseButton);
+        EXPECT_EQ(1, OpenCrossTableCommand());
+        ASSERT_EQ(1u, yes.asked.size());
+        EXPECT_EQ("Les deux variables sont des nombres. Il est préférable d'analyser le nuage de points. D'accord ?",
+                  Utf8(yes.asked[0]));
+        ASSERT_EQ(1u, analyses.opened.size());
+        EXPECT_EQ(CorrelationType, analyses.opened[0].Type());
+        EXPECT_EQ(n, analyses.opened[0].First(0));
+        EXPECT_EQ(m, analyses.opened[0].Second(0));
+
+        Step(Pair(n, a), CrossAddButton);
+        Step(nullptr, CrossAnalyseButton);
+        EXPECT_EQ(1, OpenCrossTableCommand());
+        ASSERT_EQ(2u, yes.asked.size());
+        EXPECT_NE(Utf8(yes.asked[1]).find("fermée, l'autre numérique"), std::string::npos) << Utf8(yes.asked[1]);
+        ASSERT_EQ(1u, means.opened.size());
+        EXPECT_EQ(3, means.opened[0].kind);
+        EXPECT_EQ(a, means.opened[0].row) << "the closed question's categories";
+        EXPECT_EQ(std::vector<int>{n}, means.opened[0].criteria) << "the number measured";
+        EXPECT_EQ(nullptr, AnalysisWindow()) << "no cross table";
+    }
+    AnsweringPrompts no(false);
+    const ScopedService<DocumentPrompts> installed(&no);
+    Step(Pair(a, n), CrossAddButton);
+    Step(nullptr, CrossAnalyseButton);
+    EXPECT_EQ(1, OpenCrossTableCommand());
+    EXPECT_EQ(1u, no.asked.size());
+    EXPECT_NE(nullptr, AnalysisWindow()) << "declined: the cross table";
+    EXPECT_EQ(1u, means.opened.size());
 }

@@ -105,16 +105,47 @@ TEST_F(CrossTableTest, OneSmallExpectedCountAmongFourWarns)
     EXPECT_NE(Notes().find("Attention, 1 case a un effectif théorique inférieur à 5"), std::string::npos) << Notes();
 }
 
+// Several small expected counts: their number and share in the program's
+// number form, a decimal comma in a French sentence.
+TEST_F(CrossTableTest, SeveralSmallExpectedCountsAreCountedWithADecimalComma)
+{
+    Survey2x2(2, 1, 1, 2);
+    OpenWithFlags(16);
+    EXPECT_NE(Notes().find("Attention, 4 (100,0%) cases ont un effectif théorique inférieur à 5"), std::string::npos)
+        << Notes();
+}
+
 TEST_F(CrossTableTest, FramingCoversTheLargestSharesOfASignificantTable)
 {
     Survey2x2(40, 10, 10, 40);
     ResultTable& t = OpenWithFlags(16, 1, 1, 8);
-    // Four equal shares of 0.25: three are needed to pass 0.6, in row order.
+    // Four equal shares of 0.25: three pass 0.6, and the fourth, equal to
+    // the third, is judged alike.
     EXPECT_EQ(t.CellMarks[1][1], MarkFramed | MarkAbove);
     EXPECT_EQ(t.CellMarks[1][2], MarkFramed | MarkBelow);
     EXPECT_EQ(t.CellMarks[2][1], MarkFramed | MarkBelow);
-    EXPECT_EQ(t.CellMarks[2][2], 0u);
+    EXPECT_EQ(t.CellMarks[2][2], MarkFramed | MarkAbove);
     EXPECT_NE(Notes().find("Les cases encadrées"), std::string::npos);
+}
+
+// A 2 x 4 table whose columns all deviate alike (as sexe by region can):
+// all eight cells carry the same share, and all eight are framed or none.
+TEST_F(CrossTableTest, CellsOfEqualShareAreAllFramedOrNone)
+{
+    a = AddQuestion({.type = 1, .name = "A", .categories = "a1;a2", .categoryCount = 2});
+    b = AddQuestion({.type = 1, .name = "B", .categories = "b1;b2;b3;b4", .categoryCount = 4});
+    Open();
+    const int counts[2][4] = {{30, 10, 30, 10}, {10, 30, 10, 30}};
+    for (int i = 0; i < 2; i++)
+        for (int j = 0; j < 4; j++)
+            for (int n = 0; n < counts[i][j]; n++)
+                Append({{static_cast<unsigned char>(i + 1)}, {static_cast<unsigned char>(j + 1)}});
+    ResultTable& t = OpenWithFlags(16, 1, 1, 8);
+    int framed = 0;
+    for (int i = 1; i <= 2; i++)
+        for (int j = 1; j <= 4; j++)
+            framed += (t.CellMarks[i][j] & MarkFramed) ? 1 : 0;
+    EXPECT_EQ(framed, 8);
 }
 
 TEST_F(CrossTableTest, ANonSignificantTableKeepsTheSentenceWithoutFrames)

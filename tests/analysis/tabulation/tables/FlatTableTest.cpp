@@ -246,7 +246,8 @@ TEST_F(FlatTestColumnsTest, BoxingCoversTheShareAndStopsAtTheCrossingCell)
     };
     const Case cases[] = {
         {0.6, {MarkFramed | MarkAbove, 0, MarkFramed | MarkBelow, 0}},
-        {0.4, {MarkFramed | MarkAbove, 0, 0, 0}},
+        // Row 1 crosses 0.4 alone, but row 3 deviates as much: judged alike.
+        {0.4, {MarkFramed | MarkAbove, 0, MarkFramed | MarkBelow, 0}},
     };
     for (const Case& c : cases)
     {

@@ -11,6 +11,7 @@
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/tabulation/AnalysisStageCommands.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
+#include "analysis/tabulation/windows/ResultWindow.h"
 #include "analysis/tabulation/characteristics/CharacteristicsCommands.h"
 #include "analysis/tabulation/characteristics/CharacteristicsTable.h"
 #include "analysis/tabulation/windows/ChartTypes.h"
@@ -570,6 +571,55 @@ TEST_F(AnalysisWindowTest, TheFlatTableCommandOpensTheChosenQuestionsTable)
     Handlers().survey = savedSurvey;
 }
 
+// "Analyser une variable" takes every type: a number's three options all
+// lead somewhere (its classes through the numeric classes window), a text,
+// a code and a date question their table of answers.
+TEST_F(AnalysisWindowTest, TheFlatTableDialogOffersEveryTypeItsTables)
+{
+    AddQuestion({.type = 1, .name = "A", .categories = "a1;a2", .categoryCount = 2});
+    const int n = AddQuestion({.type = 4, .name = "N", .numberKind = 2});
+    AddQuestion({.type = 6, .name = "T"});
+    AddQuestion({.type = 7, .name = "K"});
+    AddQuestion({.type = 8, .name = "D"});
+    Open();
+    const auto savedClasses = GeneralisedNumericClasses();
+    std::vector<int> classesOf;
+    GeneralisedNumericClasses() = [&classesOf](int question) {
+        classesOf.push_back(question);
+        return 1;
+    };
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    // Per question: options 14, 15 and 17 enabled, and OK.
+    std::vector<std::vector<bool>> enabled;
+    for (int q = 1; q <= 4; q++)
+        display.QueueStep([&enabled, q, last = q == 4, n] {
+            platform::HWND dialog = platform::GetActiveWindow();
+            (void)platform::SendDlgItemMessage(dialog, 3, platform::LB_SETCURSEL, static_cast<platform::WPARAM>(q), 0);
+            (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::MAKEWPARAM(3, platform::LBN_SELCHANGE), 0);
+            std::vector<bool> states;
+            for (int id : {14, 15, 17, platform::IDOK})
+                states.push_back(platform::IsWindowEnabled(platform::GetDlgItem(dialog, id)) != 0);
+            enabled.push_back(states);
+            if (last)
+            {
+                // Back on N, "Mise en classes".
+                (void)platform::SendDlgItemMessage(dialog, 3, platform::LB_SETCURSEL, static_cast<platform::WPARAM>(n), 0);
+                (void)platform::SendMessage(dialog, platform::WM_COMMAND,
+                                            platform::MAKEWPARAM(3, platform::LBN_SELCHANGE), 0);
+                platform::CheckRadioButton(dialog, 14, 17, 17);
+                (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+            }
+        });
+    EXPECT_EQ(1, OpenFlatTableCommand());
+    GeneralisedNumericClasses() = savedClasses;
+    ASSERT_EQ(4u, enabled.size());
+    EXPECT_EQ((std::vector<bool>{true, true, true, true}), enabled[0]) << "N";
+    EXPECT_EQ((std::vector<bool>{true, true, false, true}), enabled[1]) << "T";
+    EXPECT_TRUE(enabled[2][0] && enabled[2][3]) << "K";
+    EXPECT_TRUE(enabled[3][0] && enabled[3][3]) << "D";
+    EXPECT_EQ(std::vector<int>{n}, classesOf);
+}
+
 TEST_F(AnalysisWindowTest, TheCodingButtonOfAFlatTableFollowsItsQuestion)
 {
     a = AddQuestion({.type = 1, .name = "A", .categories = "a1;a2;a3", .categoryCount = 3});
@@ -692,6 +742,40 @@ TEST_F(AnalysisWindowTest, TransposingTurnsThePairAroundInTheSurveysList)
     ASSERT_NE(OpenAnalysisDialog(a, 1), nullptr);
     EXPECT_EQ(0, IsDlgItemEnabled(AnalysisWindow(), ButtonTranspose));
     EXPECT_EQ(0, TransposeCrossTable());
+}
+
+// A cross table the user edited (two rows merged, a row renamed) keeps
+// those edits when it is transposed: the merged row becomes a merged
+// column of the reversed pair's table, its counts at their mirrored places.
+TEST_F(AnalysisWindowTest, TransposingAnEditedTableKeepsItsMergesAndNames)
+{
+    Survey();
+    ASSERT_NE(OpenAnalysisDialog(1, 2), nullptr); // A by C
+    ResultTable& t = *CurrentResult();
+    t.SelectionAxis = SelectionRows;
+    t.SelectionMarks[1] = t.SelectionMarks[2] = 1;
+    MergeMarkedRows(t);
+    t.RowLabels[1] = "Premier";
+    MarkResultEdited();
+    const int rows = t.RowCount, columns = t.ColumnCount;
+    std::vector<std::vector<double>> cells;
+    for (int i = 0; i <= rows; i++)
+        cells.emplace_back(t.Cells[i], t.Cells[i] + columns + 1);
+    (void)platform::SendMessage(AnalysisWindow(), platform::WM_COMMAND, ButtonTranspose, 0);
+    platform::MSG msg;
+    while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE))
+        platform::DispatchMessage(&msg);
+    ASSERT_NE(AnalysisWindow(), nullptr);
+    const ResultTable& turned = *CurrentResult();
+    EXPECT_EQ(c, turned.RowQuestion());
+    EXPECT_EQ(a, turned.ColumnQuestion());
+    ASSERT_EQ(turned.ColumnCount, rows) << "the merged rows stay merged";
+    ASSERT_EQ(turned.RowCount, columns);
+    EXPECT_EQ(turned.ColumnHeaders[1], "Premier");
+    for (int i = 1; i <= rows; i++)
+        for (int j = 1; j <= columns; j++)
+            EXPECT_EQ(turned.Cells[j][i], cells[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]) << i << ", " << j;
+    EXPECT_EQ(turned.edited, 1);
 }
 
 // The cross table transposed shows each count at its mirrored place, and
@@ -1033,31 +1117,6 @@ TEST_F(AnalysisWindowTest, ACharacteristicsTableIsRememberedAndResumedWithItsCri
 namespace
 {
 
-// The tables of means by criteria as the analyses build them: only what
-// they were asked to open is kept.
-class OpenedMeans : public CategoryMeansServices
-{
-public:
-    void Layout(int) override {}
-    void Compute(int) override {}
-    void Title(int) override {}
-    void Comment(int) override {}
-    std::string CellText(int, int, int) override { return {}; }
-    bool WindowCommand(int, int) override { return false; }
-    int Open(int kind) override
-    {
-        opened.push_back({kind, ChosenQuestions().MeansRowQuestion, ChosenQuestions().CriteriaList});
-        return 1;
-    }
-    int Rebuild(int) override { return 0; }
-    struct Opened
-    {
-        int kind;
-        int row;
-        std::vector<int> criteria;
-    };
-    std::vector<Opened> opened;
-};
 
 } // namespace
 

@@ -96,7 +96,9 @@ protected:
         int a = AddQuestion({.type = 1, .name = "A", .categories = "a1;a2", .categoryCount = 2});
         int b = AddQuestion({.type = 1, .name = "B", .categories = "b1;b2", .categoryCount = 2});
         Open();
-        const int counts[2][2] = {{40, 10}, {10, 40}};
+        // Unequal margins: the cells' shares of the chi-square differ (36, 24,
+        // 24 and 16 %), so the smallest one stays unframed.
+        const int counts[2][2] = {{30, 10}, {10, 50}};
         for (int i = 0; i < 2; i++)
             for (int j = 0; j < 2; j++)
                 for (int n = 0; n < counts[i][j]; n++)

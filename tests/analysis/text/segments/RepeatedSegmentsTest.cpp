@@ -86,6 +86,26 @@ TEST_F(RepeatedSegmentsTest, OnlyTheLeftMaximalSegmentIsListed)
     EXPECT_EQ(TempFileCount(), before);
 }
 
+// The minimum is reached, not passed: a segment repeated exactly that many
+// times is listed, whether its words occur as often or more often.
+TEST_F(RepeatedSegmentsTest, ASegmentRepeatedExactlyTheMinimumIsListed)
+{
+    SegmentSettings six;
+    six.minFrequency = 6;
+    SegmentSearchResult r = Run(Six("prix trop \xE9lev\xE9"), six);
+    EXPECT_EQ(Lines(r), (std::vector<std::string>{"prix trop \xE9lev\xE9 : 6\r\n"}));
+    (void)DeleteNamedFile(r.resultFile);
+
+    std::vector<std::string> answers(5, "le prix est \xE9lev\xE9");
+    for (int i = 0; i < 3; i++)
+        answers.push_back("prix" + std::to_string(i) + " \xE9lev\xE9 encore prix");
+    SegmentSettings five;
+    five.minFrequency = 5;
+    r = Run(answers, five);
+    EXPECT_EQ(Lines(r), (std::vector<std::string>{"le prix est \xE9lev\xE9 : 5\r\n"}));
+    (void)DeleteNamedFile(r.resultFile);
+}
+
 TEST_F(RepeatedSegmentsTest, ASegmentAlwaysAfterTheSameWordGivesWayToTheLongerOne)
 {
     // "de côté" always follows "mettre": only "mettre de côté" is listed.

@@ -367,6 +367,23 @@ TEST_F(LexicalTableTest, TheCharacteristicScoreAddsTheSpecificitiesOfItsWords)
     EXPECT_EQ(CharacteristicAnswerScore(table, lexicon, "rien", {1}, 0), 0);
 }
 
+// With one word a category, H shows "chat" and F "chien": the notes count
+// those two, and marking the shown words marks them and not "oiseau", which
+// the table would show without the limit.
+TEST_F(LexicalTableTest, WithTheWordsPerCategoryLimitedTheCountAndTheMarksAreTheShownWords)
+{
+    settings.options = 0x191D | LimitWordsPerCategory;
+    settings.wordsPerCategory = 1;
+    EXPECT_EQ(Lines(SpecificWordsList), (std::vector<std::string>{"H\tNb.\tF\tNb.", "chat\t  2 (*)\tchien\t  2 (1.33)"}));
+    EXPECT_NE(LexicalTableNotes(table, settings).find(FrenchText("\r\n2 mots sont cités.\r\n")), std::string::npos)
+        << LexicalTableNotes(table, settings);
+    EXPECT_TRUE(MarkShownWordsInLexicon(table, lexicon, settings, -1));
+    EXPECT_EQ(lexicon.markedCount, 2);
+    for (const char* word : {"chat", "chien"})
+        EXPECT_TRUE(lexicon.words[static_cast<std::size_t>(Word(word))].marked) << word;
+    EXPECT_FALSE(lexicon.words[static_cast<std::size_t>(Word("oiseau"))].marked);
+}
+
 TEST_F(LexicalTableTest, MarkingTheShownWordsOfOneCategory)
 {
     settings.options = 0x191D & ~IncludeWordsCommonToAll;

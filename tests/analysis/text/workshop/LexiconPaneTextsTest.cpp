@@ -1,4 +1,5 @@
 #include "analysis/text/workshop/LexiconPaneTexts.h"
+#include "analysis/shell/util/Regional.h"
 #include "tests/analysis/text/TextFixture.h"
 
 using namespace quorin;
@@ -12,15 +13,22 @@ class LexiconPaneTextsTest : public TextFixture
 
 TEST_F(LexiconPaneTextsTest, MarkedWordsLineTakesItsFormByTheCount)
 {
+    // The program's French number form, whatever a test before left.
+    struct DecimalComma
+    {
+        bool saved = Display().decimalComma;
+        DecimalComma() { Display().decimalComma = true; }
+        ~DecimalComma() { Display().decimalComma = saved; }
+    } comma;
     struct Case
     {
         int marked, markedOcc, listedOcc;
         const char* text;
     };
     const Case cases[] = {
-        {0, 0, 0, "0 mot marqu\xE9\r\n(0 occ.= 0.0%)"},
-        {1, 1, 3, "1 mot marqu\xE9\r\n(1 occ.= 33.3%)"},
-        {2, 3, 5, "2 mots marqu\xE9s\r\n(3 occ.= 60.0%)"},
+        {0, 0, 0, "0 mot marqu\xE9\r\n(0 occ.= 0,0%)"},
+        {1, 1, 3, "1 mot marqu\xE9\r\n(1 occ.= 33,3%)"},
+        {2, 3, 5, "2 mots marqu\xE9s\r\n(3 occ.= 60,0%)"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MarkedWordsLine(c.marked, c.markedOcc, c.listedOcc), c.text);
@@ -28,7 +36,7 @@ TEST_F(LexiconPaneTextsTest, MarkedWordsLineTakesItsFormByTheCount)
     Build({"a b b c d"});
     Mark("b");
     Mark("d");
-    EXPECT_EQ(MarkedWordsLine(lexicon), "2 mots marqu\xE9s\r\n(3 occ.= 60.0%)");
+    EXPECT_EQ(MarkedWordsLine(lexicon), "2 mots marqu\xE9s\r\n(3 occ.= 60,0%)");
     EXPECT_EQ(ActiveWordLine("r\xE9"
                              "el"),
               "'r\xE9"

@@ -139,7 +139,7 @@ TEST_F(FastEntryWindowTest, KeysTypeOneWholeObservationThroughTheLoop)
     Press(FastFinishButton);
     ASSERT_EQ(1, RunFastEntry(doc, 0));
     ASSERT_EQ(5u, seen.size());
-    EXPECT_EQ(" -  (0 observations) ", seen[0].caption) << "no caption of its own, the sample after it";
+    EXPECT_EQ("s -  (0 observations) ", seen[0].caption) << "the survey's name, the sample after it";
     EXPECT_EQ(0, seen[0].question);
     EXPECT_EQ(FirstCategoryBox, seen[0].focusedId);
     EXPECT_EQ(1, seen[1].question) << "one digit fills a box of 4 categories";
@@ -153,6 +153,42 @@ TEST_F(FastEntryWindowTest, KeysTypeOneWholeObservationThroughTheLoop)
     EXPECT_EQ(1, doc.observationCount);
     CheckTypedRecord(0);
     EXPECT_EQ(0, Messages().lastSoundKind);
+}
+
+// A user who types Enter after every answer, as in the other entry windows:
+// the Enter after a closed answer that moved on by itself skips nothing, and
+// the window says that one key is enough.
+TEST_F(FastEntryWindowTest, EnterAfterAnAnswerThatMovedOnByItselfSkipsNoQuestion)
+{
+    std::string hint;
+    Step([&](HWND w) { (void)GetDlgItemString(w, FastInstructionLine, &hint, 200); });
+    auto typeWithEnters = [this](const char* multiple) {
+        for (const char* answer : {"3", "12", "AB", multiple})
+        {
+            Keys(answer);
+            Key(platform::VK_RETURN);
+            if (answer[0] == '3')
+                Look();
+        }
+        Look();
+    };
+    typeWithEnters("0205");   // M's third box left empty: Enter ends the observation
+    typeWithEnters("020511"); // M full: the observation is written before the Enter
+    Key(platform::VK_ESCAPE);
+    ASSERT_EQ(1, RunFastEntry(doc, 0));
+    EXPECT_EQ(hint, FrenchText("Une touche par réponse : la saisie passe seule à la suite."));
+    ASSERT_EQ(4u, seen.size());
+    EXPECT_EQ(1, seen[0].question) << "the Enter after S's digit stays on N";
+    EXPECT_EQ(0, seen[1].question);
+    EXPECT_EQ(FrenchText("Observation n° 2"), seen[1].observationLine);
+    EXPECT_EQ(1, seen[2].question);
+    EXPECT_EQ(0, seen[3].question) << "the Enter after the written observation leaves the next one's first question";
+    EXPECT_EQ(FrenchText("Observation n° 3"), seen[3].observationLine);
+    ASSERT_EQ(2, doc.observationCount);
+    CheckTypedRecord(0);
+    const std::vector<unsigned char> second = Record(1);
+    EXPECT_EQ(3, second[doc.Question(0).fieldOffset]);
+    EXPECT_EQ(11, second[doc.Question(3).fieldOffset + 2]);
 }
 
 TEST_F(FastEntryWindowTest, ClosedQuestionsInARowEachTakeTheirOwnDigits)
@@ -492,7 +528,9 @@ TEST_F(FastEntryWindowTest, TakeValuesDialogThenTheRememberedChoicesWithTheTyped
     Look();
     Press(FastCancelButton);
     // Typed key "XY", then "Reprendre...": no dialog, the second observation's answers.
+    // S's digit moves on by itself: the first Enter is S's, the second skips N.
     Keys("1");
+    Key(platform::VK_RETURN);
     Key(platform::VK_RETURN);
     Keys("XY");
     Step([](HWND w) { Click(w, FastTakeValuesButton); });

@@ -280,7 +280,8 @@ TEST_F(PipelineTest, TheReferencesAreRemappedAfterTheCommitAndNothingIsSavedBefo
     doc.modified = false;
     PendingMark(doc, 0) = MarkDeleted;
     ASSERT_TRUE(tools::ApplyVariableChanges(doc, ReformatWaitKind));
-    EXPECT_EQ(hooks.updates, 1);
+    // Once for the questionnaire placed with the new records, once after the commit.
+    EXPECT_EQ(hooks.updates, 2);
     EXPECT_EQ(hooks.saves, 0) << "saving is the caller's, once the files are rewritten";
     EXPECT_TRUE(doc.modified);
 }

@@ -378,6 +378,19 @@ protected:
         (void)platform::SetDlgItemText(dialog, 24 + k, text);
         (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::MAKEWPARAM(24 + k, platform::EN_CHANGE), 0);
     }
+    // The dialog asked to extract a sample of 50 % of each category of the first question.
+    void ExtractHalfAndHalf()
+    {
+        Quotas().method = ExtractSample;
+        Step([&](platform::HWND dialog) {
+            Check(dialog, 54, true);
+            ChooseQuestion(dialog, 0, 0);
+            TypeShare(dialog, 0, 1, "50");
+            TypeShare(dialog, 0, 2, "50");
+            Check(dialog, 12, true);
+            Click(dialog, 1);
+        });
+    }
     static std::string Line(platform::HWND dialog, int k, int line)
     {
         char text[512] = {};
@@ -484,15 +497,7 @@ TEST_F(QuotaDialogTest, ExtractionMakesTheSampleStratum)
     Observations(1, 1, 75);
     Observations(2, 1, 25);
     Prepare();
-    Quotas().method = ExtractSample;
-    Step([&](platform::HWND dialog) {
-        Check(dialog, 54, true);
-        ChooseQuestion(dialog, 0, 0);
-        TypeShare(dialog, 0, 1, "50");
-        TypeShare(dialog, 0, 2, "50");
-        Check(dialog, 12, true);
-        Click(dialog, 1);
-    });
+    ExtractHalfAndHalf();
     ASSERT_EQ(ApplyQuotas(doc), 1);
     const int q = FindName("REDRESSEMENT");
     ASSERT_GE(q, 0);
@@ -504,6 +509,29 @@ TEST_F(QuotaDialogTest, ExtractionMakesTheSampleStratum)
         selected += IsObservationSelected(doc, i);
     EXPECT_EQ(selected, 50);
     EXPECT_FALSE(doc.weightingOn);
+}
+
+// Every stratum place taken: the extraction makes nothing rather than a
+// 256th stratum, and says why.
+TEST_F(QuotaDialogTest, ExtractionWithEveryStratumTakenIsRefusedBeforeAnythingIsMade)
+{
+    Observations(1, 1, 75);
+    Observations(2, 1, 25);
+    Prepare();
+    for (int n = 0; n < MaxStrata; n++)
+    {
+        (void)NewFilter(doc);
+        doc.selection.strata.push_back(std::move(doc.selection.pendingFilter));
+    }
+    const std::string answers = ReadFile(doc.answersFileName);
+    const int questions = doc.QuestionCount();
+    ExtractHalfAndHalf();
+    EXPECT_EQ(ApplyQuotas(doc), 0);
+    EXPECT_EQ(doc.selection.strata.size(), static_cast<std::size_t>(MaxStrata));
+    EXPECT_EQ(doc.QuestionCount(), questions);
+    EXPECT_EQ(ReadFile(doc.answersFileName), answers);
+    ASSERT_FALSE(messages.shown.empty());
+    EXPECT_EQ(messages.shown.back(), "Le nombre de strates est limit\xE9. Vous pouvez supprimer les strates inutiles.");
 }
 
 TEST_F(QuotaDialogTest, SubstitutionMakesASurveyInWhichTheQuotasHold)

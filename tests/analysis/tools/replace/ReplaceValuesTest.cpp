@@ -108,6 +108,9 @@ TEST_F(ReplaceValuesTest, TheChecksOfOkShowTheirMessageAndKeepTheDialog)
         {0, "0", "2", "La valeur à rechercher est incorrecte."},
         {0, "2", "256", "La valeur de remplacement est incorrecte."},
         {3, "31/02/2003", "", "La valeur à rechercher est incorrecte."},
+        // X is stored on two bytes: 100000 would be written as -31072.
+        {2, "4", "100000", "La valeur de remplacement ne tient pas dans la variable 'X'."},
+        {2, "*", "-40000", "La valeur de remplacement ne tient pas dans la variable 'X'."},
     };
     for (const Case& c : cases)
     {
@@ -120,6 +123,36 @@ TEST_F(ReplaceValuesTest, TheChecksOfOkShowTheirMessageAndKeepTheDialog)
         });
         EXPECT_EQ(ShowReplaceDialog(doc), 0);
         EXPECT_EQ(shown, FrenchText(c.message));
+    }
+}
+
+// S has five categories: "2" replaced by "5", its last one, is taken by OK and
+// done; so is the largest category number a closed answer holds.
+TEST_F(ReplaceValuesTest, TheLastCategoryIsTakenAsTheReplacement)
+{
+    Observation(2, {}, 32767);
+    Observation(3, {}, 32767);
+    PrepareObservations(doc);
+    FillAndConfirm(0, "2", "5");
+    std::string shown = "(the dialog closed)";
+    Step([&](platform::HWND dialog) {
+        shown = Text(dialog, 26);
+        Click(dialog, platform::IDCANCEL);
+    });
+    EXPECT_EQ(ReplaceValues(doc), 1) << shown;
+    ASSERT_FALSE(messages.shown.empty());
+    EXPECT_EQ(messages.shown.back(), FrenchText("1 remplacements effectués."));
+    EXPECT_EQ(Field(0, 0), std::vector<unsigned char>{5});
+    EXPECT_EQ(Field(1, 0), std::vector<unsigned char>{3});
+    for (const char* last : {"7", "255"})
+    {
+        SCOPED_TRACE(last);
+        ReplaceSettings settings;
+        settings.variable = 1;
+        settings.kind = ClosedKind;
+        settings.search = "1";
+        settings.replacement = last;
+        EXPECT_EQ(CheckReplaceTexts(doc, settings), "");
     }
 }
 

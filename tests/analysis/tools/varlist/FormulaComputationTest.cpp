@@ -5,6 +5,7 @@
 #include "analysis/tools/varlist/VariableListTools.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/sys/KnownFolders.h"
+#include "platform/win/WinConstants.h"
 #include "survey/answers/AnswerRecordLayout.h"
 #include "tests/analysis/tools/ToolsTestSupport.h"
 
@@ -103,6 +104,35 @@ TEST_F(FormulaComputationTest, ForTheCurrentStratumTheSelectionFileIsWrittenThen
     EXPECT_EQ(tools::RunFormulaComputation(doc), 1);
     EXPECT_EQ(ReadFile(Path("selection.log")), "011");
     EXPECT_FALSE(std::filesystem::exists(tools::SelectionFilePath(doc)));
+}
+
+// "Calculer une nouvelle variable..." opens the formulas' definition first:
+// closed with "Fermer" the formulas are computed; closed otherwise nothing
+// is; handed to the assisted editor, the editor's road is the computation.
+TEST_F(FormulaComputationTest, TheFormulasAreDefinedFirstThenComputed)
+{
+    ASSERT_EQ(LoadCompanionBridge(), 1);
+    struct Case
+    {
+        int end;
+        int result;
+        std::int32_t first;
+    };
+    std::int32_t expected = Value(0);
+    for (const Case c : {Case{platform::IDCANCEL, 0, expected}, Case{platform::IDOK, 1, expected + 1},
+                         Case{tools::FormulaHandedOver, 1, expected + 1}})
+    {
+        int asked = 0;
+        tools::FormulaDefinition() = [&](SurveyDocument& survey) {
+            EXPECT_EQ(&survey, &doc);
+            ++asked;
+            return c.end;
+        };
+        EXPECT_EQ(tools::RunFormulaComputation(doc), c.result) << c.end;
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(Value(0), c.first) << c.end;
+    }
+    tools::FormulaDefinition() = nullptr;
 }
 
 TEST_F(FormulaComputationTest, WithoutTheLibraryNothingChanges)

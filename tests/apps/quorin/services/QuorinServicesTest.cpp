@@ -110,6 +110,10 @@
 #include "analysis/shell/transfer/WordProcessorLink.h"
 #include "analysis/tabulation/output/ActiveViewTransfer.h"
 #include "analysis/tabulation/generalised/GeneralisedWindow.h"
+#include "analysis/tabulation/export/TextViewPrinting.h"
+#include "analysis/tools/varlist/VariableListTools.h"
+#include "analysis/analyses/numeric/NumericClassesWindow.h"
+#include "analysis/document/opening/SurveyState.h"
 #include "analysis/analyses/output/ReportOutputRun.h"
 #include "analysis/text/lexicon/TextLexicon.h"
 #include "analysis/text/export/AlcesteExport.h"
@@ -2823,6 +2827,48 @@ TEST_F(QuorinServicesTest, TheClassificationHasItsCopyAndReportAndTheTableItsCla
     for (const quorin::ViewKind kind :
          {quorin::ViewKind::Classification, quorin::ViewKind::Histogram, quorin::ViewKind::GeneralisedTable})
         EXPECT_FALSE(views.IsViewOpen(kind));
+}
+
+// With the generalised table or the numeric classes in front, the main
+// menu's copy, copy as text and export take that window's content; Ctrl+P
+// prints the text views' own text.
+TEST_F(QuorinServicesTest, TheGeneralisedTableAndTheNumericClassesAnswerCopyAndExport)
+{
+    // "Calculer une nouvelle variable..." has the design's formulas dialog to open first.
+    EXPECT_TRUE(quorin::tools::FormulaDefinition());
+    ASSERT_NO_FATAL_FAILURE(OpenSampleSurvey("transfers"));
+    quorin::SurveyDocument& doc = quorin::TheSurvey();
+    const int region = quorin::FindQuestionByName(doc, "region"), age = quorin::FindQuestionByName(doc, "age");
+    ASSERT_GE(std::min(region, age), 0);
+    const auto& transfers = quorin::ActiveViewTransfers();
+    for (const quorin::ViewKind kind : {quorin::ViewKind::GeneralisedTable, quorin::ViewKind::Histogram,
+                                        quorin::ViewKind::Listing, quorin::ViewKind::TextWorkshop})
+    {
+        const auto found = transfers.find(kind);
+        ASSERT_NE(found, transfers.end()) << static_cast<int>(kind);
+        EXPECT_TRUE(found->second.copy && found->second.text && found->second.toReport) << static_cast<int>(kind);
+    }
+    for (const quorin::ViewKind kind : {quorin::ViewKind::Listing, quorin::ViewKind::GeneralisedTable,
+                                        quorin::ViewKind::Classification, quorin::ViewKind::TextWorkshop})
+        EXPECT_TRUE(quorin::IsPrintedAsText(kind)) << static_cast<int>(kind);
+    EXPECT_FALSE(quorin::IsPrintedAsText(quorin::ViewKind::Analysis));
+
+    ASSERT_NE(quorin::OpenGeneralisedTable(region, 255), nullptr);
+    ASSERT_EQ(quorin::GetActiveView(), quorin::ViewKind::GeneralisedTable);
+    const std::string table = quorin::GetActiveViewText();
+    EXPECT_NE(table.find("Nord"), std::string::npos) << table;
+    EXPECT_NE(table.find("TOTAL"), std::string::npos) << table;
+    quorin::CopyActiveView();
+    std::string copied;
+    ASSERT_TRUE(platform::Clipboard::GetText(&copied));
+    EXPECT_NE(copied.find("Ouest"), std::string::npos) << copied;
+    quorin::CloseGeneralisedWindow();
+
+    ASSERT_EQ(quorin::OpenNumericClasses(age), 1);
+    ASSERT_EQ(quorin::GetActiveView(), quorin::ViewKind::Histogram);
+    EXPECT_FALSE(quorin::GetActiveViewText().empty());
+    quorin::CloseNumericClasses();
+    (void)quorin::CloseSurvey(doc);
 }
 
 // The entry stage's menu carries its commands; those of the data tools and

@@ -4,7 +4,7 @@
 #include "dialogs/objects/cards/CardRulesPages.h"
 #include "dialogs/study/computation/StatisticRulesDialog.h"
 #include "platform/win/Input.h"
-#include "study/document/DocumentDialogs.h"
+#include "tests/dialogs/objects/DocumentDialogsRecorder.h"
 
 #include <string>
 #include <vector>
@@ -16,28 +16,6 @@ using Block = RulesBlock;
 using cardpagetest::CardPageTest;
 
 constexpr int T = Rules::BlockBase;
-
-// Records the tips asked for; every other dialog is out of these tests' way.
-class TipRecorder : public DocumentDialogs
-{
-public:
-    bool RunNewViewWizard(Study&, Sheet&, const NewViewWizardPages&) override { return false; }
-    bool RunNewFormWizard(Study&, Sheet&) override { return false; }
-    bool RunComputationWizard(Study&, QuorinBasicVariables&, int&) override { return false; }
-    void RunRecordComputation(Study&, QuorinBasicVariables&) override {}
-    bool EditProfile(Study&, Profile&) override { return false; }
-    void ShowTip(const char* key) override { tips.push_back(key); }
-    void ShowReports(Study&) override {}
-    void ShowDownload(Study&) override {}
-    void ShowProfiles(Study&) override {}
-    void ShowDatabaseProperties(Study&, int, bool) override {}
-    void ShowDatabaseRelations(Study&) override {}
-    void ShowReplaceAnswers(Study&) override {}
-    void ShowSheets(Study&, bool) override {}
-    void ShowSetupProperties(Study&, int) override {}
-
-    std::vector<std::string> tips;
-};
 
 class CardRulesPagesTest : public CardPageTest
 {
@@ -73,7 +51,7 @@ TEST_F(CardRulesPagesTest, AllQuestionsTakeTheRulesTickedForThem)
 
 TEST_F(CardRulesPagesTest, IgnoringNonResponsesShowsItsTip)
 {
-    TipRecorder recorder;
+    DocumentDialogsRecorder recorder;
     ScopedService<DocumentDialogs> installed{&recorder};
     AddGroup({"SEXE"});
     (void)RunPage(KindGroupCard, "Calcul", [](Window& page) {

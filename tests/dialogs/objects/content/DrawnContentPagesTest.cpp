@@ -1,3 +1,5 @@
+#include "core/Service.h"
+#include "tests/dialogs/objects/DocumentDialogsRecorder.h"
 #include "tests/dialogs/objects/ObjectPageFixture.h"
 #include "tests/dialogs/objects/ResultCardFixture.h"
 #include "tests/dialogs/study/computation/FormulaDialogAnswer.h"
@@ -174,6 +176,28 @@ TEST_F(DrawnContentPagesTest, TheSignificanceFormIsOfferedWhileItsBoxIsTicked)
               platform::IDOK);
     EXPECT_EQ(relation->GetProperty(18).ToInt(), 3) << "the third form, from 1";
     EXPECT_EQ(relation->GetProperty(16).ToInt(), 1);
+}
+
+
+// The main elements' "..." opens the statistics options on "Principaux
+// éléments", the significance's "..." on "Seuils".
+TEST_F(DrawnContentPagesTest, TheRelationsDotsOpenTheStatisticsOptions)
+{
+    DocumentDialogsRecorder recorder;
+    ScopedService<DocumentDialogs> installed(&recorder);
+    ShapeObject* from = Add<ShapeObject>(0, 0);
+    ShapeObject* to = Add<ShapeObject>(0, 0);
+    (void)Add<RelationObject>(from, to);
+    EXPECT_EQ(RunContent(KindRelation,
+                         [&](Window& page) {
+                             for (int id : {RelationContentPage::MainOptionsId, RelationContentPage::ThresholdsId})
+                             {
+                                 EXPECT_TRUE(platform::IsWindowEnabled(page.GetItem(id).GetHandle())) << id;
+                                 dialogtest::Driven<Dialog>::Click(page, id);
+                             }
+                         }),
+              platform::IDOK);
+    EXPECT_EQ(recorder.setupPages, (std::vector<int>{33150, 33154}));
 }
 
 TEST_F(DrawnContentPagesTest, FormatOpensTheVariablePagesOverTheNodes)

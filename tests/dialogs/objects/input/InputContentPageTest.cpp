@@ -5,6 +5,9 @@
 #include "platform/win/Input.h"
 #include "platform/win/Windows.h"
 #include "ui/window/ControlFunctions.h"
+#include "ui/controls/IconButton.h"
+#include "platform/framework/WindowBase.h"
+#include "platform/win/WinConstants.h"
 
 #include <string>
 
@@ -84,6 +87,30 @@ TEST_F(InputContentPageTest, TheGroupIsEditedOnThePageAndStoredOnOk)
         EXPECT_EQ(Names(object->names), c.expected);
         sheet.RemoveObject(object);
     }
+}
+
+// The group list's four buttons show their pictures (up, down, plus, cross):
+// owner-drawn buttons whose picture a drawn item fills, still sending their commands.
+TEST_F(InputContentPageTest, TheListButtonsShowTheirPictures)
+{
+    InputObject* object = AddInput({"A", "B"});
+    OnePageSheet<Content> content(sheet);
+    EXPECT_EQ(content.Run([&](Window& page) {
+                  for (int id : {Content::UpId, Content::DownId, Content::AddId, Content::RemoveId})
+                  {
+                      const auto style = static_cast<platform::DWORD>(
+                          platform::GetWindowLong(page.GetItem(id).GetHandle(), platform::GWL_STYLE));
+                      EXPECT_EQ(style & platform::BS_TYPEMASK, static_cast<platform::DWORD>(platform::BS_OWNERDRAW))
+                          << id;
+                      const auto* button = dynamic_cast<const IconButton*>(
+                          platform::WindowBase::FromHandle(page.GetItem(id).GetHandle()));
+                      ASSERT_NE(button, nullptr) << id;
+                      EXPECT_NE(button->GetImage(), nullptr) << id << " has no picture";
+                  }
+                  dialogtest::Driven<Dialog>::Click(page, Content::AddId);
+              }),
+              platform::IDOK);
+    EXPECT_EQ(Names(object->names), (std::vector<std::string>{"A", "B", "A"}));
 }
 
 TEST_F(InputContentPageTest, ARandomDrawHidesTheQuestionChoiceAndIsStoredAsTyped)

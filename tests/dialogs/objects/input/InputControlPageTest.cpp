@@ -44,6 +44,28 @@ TEST(StoredDatesTest, DatesAreDaysFromTheFirstOf1900AsTheAnalysisFilesCountThem)
     }
 }
 
+// The page shows the random rotation of the categories and the scale
+// ("Barême :") of its template; the page does not connect them to the question.
+TEST_F(InputControlPageTest, ThePageHoldsTheRotationAndTheScale)
+{
+    AddQuestion(TypeClosed, "AVIS", "Oui;Non");
+    AddInput({"AVIS"});
+    EXPECT_EQ(RunControl([&](Window& page) {
+                  const struct
+                  {
+                      int id;
+                      const char* text;
+                  } controls[] = {{38, "Rotation aléatoire des modalités"}, {39, "Barême :"}};
+                  for (const auto& control : controls)
+                  {
+                      EXPECT_TRUE(Shown(page, control.id)) << control.text;
+                      EXPECT_EQ(page.GetItemText(control.id), Literal(control.text)) << control.text;
+                  }
+                  EXPECT_TRUE(Shown(page, 40)) << "the scale's list";
+              }),
+              platform::IDOK);
+}
+
 TEST_F(InputControlPageTest, BoundsLeftEmptyStoreTheUnsetMarkerAndShowEmptyAgain)
 {
     struct Case
@@ -75,6 +97,36 @@ TEST_F(InputControlPageTest, BoundsLeftEmptyStoreTheUnsetMarkerAndShowEmptyAgain
     }
     EXPECT_EQ(RunControl([&](Window& page) { EXPECT_STREQ(page.GetItemText(Control::MaximumId).GetText(), ""); }),
               platform::IDOK);
+}
+
+// "Nombre de réponses possibles" of a single-answer question is 1, even when
+// its record holds a number of answers from an earlier type; several-answer
+// questions show theirs.
+TEST_F(InputControlPageTest, TheNumberOfAnswersOfASingleAnswerQuestionIsOne)
+{
+    struct Case
+    {
+        unsigned type;
+        int recorded;
+        const char* shown;
+    };
+    const Case cases[] = {{TypeClosed, 2, "1"}, {TypeClosed, 0, "1"}, {TypeMultiple, 2, "2"}, {TypeOrdered, 3, "3"},
+                          {TypeMultiple, 0, "1"}};
+    int made = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.shown);
+        const std::string name = "Q" + std::to_string(++made);
+        Question* question = AddQuestion(c.type, name.c_str(), "A;B;C", 3);
+        question->GetRecord().MaxReponses = c.recorded;
+        InputObject* input = AddInput({name.c_str()});
+        EXPECT_EQ(RunControl([&](Window& page) {
+                      EXPECT_TRUE(Shown(page, Control::CountId));
+                      EXPECT_STREQ(page.GetItemText(Control::CountId).GetText(), c.shown);
+                  }),
+                  platform::IDOK);
+        sheet.RemoveObject(input);
+    }
 }
 
 TEST_F(InputControlPageTest, ThePeriodIsStoredAsDayNumbersAndShownInTheQuestionsFormat)

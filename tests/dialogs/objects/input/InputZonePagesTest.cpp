@@ -1,5 +1,6 @@
 #include "tests/dialogs/objects/input/InputPageFixture.h"
 
+#include "dialogs/objects/format/ObjectFormatPages.h"
 #include "dialogs/objects/input/InputContent2Page.h"
 #include "dialogs/objects/input/InputInputPage.h"
 #include "dialogs/objects/input/InputOptionsPage.h"
@@ -12,6 +13,7 @@
 #include "platform/win/Windows.h"
 #include "tests/support/TestOutput.h"
 #include "ui/sys/FileQuestions.h"
+#include "ui/window/ControlFunctions.h"
 
 #include <filesystem>
 #include <fstream>
@@ -370,3 +372,75 @@ TEST_F(InputZonePagesTest, TheOptionsEditTheAutomaticFormulaOfTheQuestion)
 }
 
 } // namespace
+
+// The border style is chosen among the drawn frames (the cell grid with them),
+// never typed as a number, on a question as on the questions' style.
+TEST_F(InputZonePagesTest, TheDisplayPageChoosesTheBorderAmongTheDrawnStyles)
+{
+    struct Case
+    {
+        bool style;
+        int stored;
+        int chosen;
+    };
+    const Case cases[] = {{false, 1, 6}, {false, 6, 0}, {false, 0, 4}, {true, 1, 2}, {true, 5, 6}};
+    AddQuestion(TypeClosed, "Q1", "a;b");
+    InputObject* input = AddInput({"Q1"});
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.style << " " << c.stored);
+        Object* target = c.style ? static_cast<Object*>(Style()) : input;
+        target->SetProperty(0, Variant(c.stored));
+        const auto step = [&](Window& page) {
+            ASSERT_EQ(static_cast<int>(platform::SendMessage(page.GetItem(ObjectFormatPage::StyleId).GetHandle(),
+                                                             platform::CB_GETCOUNT, 0, 0)),
+                      7);
+            EXPECT_EQ(page.GetComboSelection(ObjectFormatPage::StyleId), c.stored);
+            Choose(page, ObjectFormatPage::StyleId, c.chosen);
+        };
+        EXPECT_EQ(c.style ? RunStyle("Affichage", step) : RunQuestionPage("Affichage", step), platform::IDOK);
+        EXPECT_EQ(target->GetProperty(0).ToInt(), c.chosen);
+    }
+}
+
+// The first presentation names what the shape draws: round marks, chosen or
+// by the type of a single-answer question, are radio buttons.
+TEST_F(InputZonePagesTest, TheFirstPresentationNamesRoundMarksRadioButtons)
+{
+    constexpr int ShapeId = 25;
+    struct Case
+    {
+        unsigned type;
+        int shape;
+        const char* named;
+        int chosenShape;
+        const char* renamed;
+    };
+    const Case cases[] = {{TypeClosed, 1, "Boutons radio", 2, "Cases à cocher"},
+                          {TypeMultiple, 1, "Cases à cocher", 3, "Boutons radio"},
+                          {TypeOrdered, 1, "Cases à cocher", 0, "Cases à cocher"},
+                          {TypeClosed, 3, "Boutons radio", 1, "Boutons radio"},
+                          {TypeClosed, 0, "Cases à cocher", 3, "Boutons radio"}};
+    int made = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.type << " " << c.shape);
+        const std::string name = "Q" + std::to_string(++made);
+        AddQuestion(c.type, name.c_str(), "a;b;c");
+        InputObject* input = AddInput({name.c_str()});
+        input->SetProperty(53, Variant(c.shape));
+        input->SetProperty(49, Variant(0));
+        EXPECT_EQ(RunPresentation([&](Window& page) {
+                      const platform::HWND list = page.GetItem(Presentation::PresentationId).GetHandle();
+                      EXPECT_TRUE(GetComboBoxText(list, 0) == String(Literal(c.named))) << c.named;
+                      EXPECT_EQ(page.GetComboSelection(Presentation::PresentationId), 0);
+                      Choose(page, ShapeId, c.chosenShape);
+                      EXPECT_TRUE(GetComboBoxText(list, 0) == String(Literal(c.renamed))) << c.renamed;
+                      EXPECT_EQ(page.GetComboSelection(Presentation::PresentationId), 0);
+                  }),
+                  platform::IDOK);
+        EXPECT_EQ(input->GetProperty(53).ToInt(), c.chosenShape);
+        EXPECT_EQ(input->GetProperty(49).ToInt(), 0);
+        sheet.RemoveObject(input);
+    }
+}

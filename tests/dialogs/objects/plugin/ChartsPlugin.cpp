@@ -1,11 +1,11 @@
 // A stand-in of the outside chart library for the chart page tests: its
 // parameter entry appends ";stub" to the options it is given, within their
-// capacity.
+// capacity, and leaves the model as it is.
 #include "objects/charts/ChartLibrary.h"
 
 #include <cstring>
 
-extern "C" int GetParameters(void*, char* options, std::size_t size)
+extern "C" int GetParameters(char*, std::size_t, const char*, char* options, std::size_t size)
 {
     const std::size_t used = std::strlen(options);
     const char added[] = ";stub";

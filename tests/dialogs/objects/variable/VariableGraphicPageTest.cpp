@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <string>
 
 namespace {
 
@@ -20,13 +21,27 @@ using dialogtest::IsShown;
 using objectsheettest::SteppedPropertySheet;
 
 // The library's parameter entry: appends to the options it is given.
-int AppendingParameters(void*, char* options, std::size_t size)
+// What the library's parameter entry was given last: the model and its
+// buffer's size, the options' buffer size.
+struct LibraryCall
 {
+    std::string model;
+    std::size_t modelSize = 0;
+    std::size_t optionsSize = 0;
+};
+LibraryCall lastLibraryCall;
+
+int AppendingParameters(char* model, std::size_t modelSize, const char* data, char* options, std::size_t size)
+{
+    (void)data;
+    lastLibraryCall = {model, modelSize, size};
     const std::size_t used = std::strlen(options);
     const char added[] = ";edited";
     if (used + sizeof(added) > size)
         return 0;
     std::memcpy(options + used, added, sizeof(added));
+    // The library may choose another model of its own.
+    std::strncpy(model, "lib1", modelSize - 1);
     return 1;
 }
 
@@ -201,6 +216,10 @@ TEST_F(VariableGraphicPageTest, TheLibraryButtonEditsTheOptionsOnlyWhenTheLibrar
               }),
               platform::IDOK);
     EXPECT_EQ(card->GetProperty(80).ToString(), String("a=1;edited"));
+    EXPECT_EQ(lastLibraryCall.model, "lib0") << "the model shown on the button";
+    EXPECT_EQ(lastLibraryCall.modelSize, 255u);
+    EXPECT_EQ(lastLibraryCall.optionsSize, 32768u);
+    EXPECT_EQ(card->nominalChart, String("lib1")) << "the library's model is taken on the button";
     // The animated models' entry does not serve the drawn ones.
     entries.getParameters = nullptr;
     entries.getFlashParameters = AppendingParameters;

@@ -162,7 +162,16 @@ TEST_F(RulesSubDialogsTest, SeparatorsShowAndReadTheCaretNotation)
     };
     EXPECT_EQ(dialog.DoModal(nullptr), platform::IDOK);
     EXPECT_EQ(words, " \t;,^");
-    EXPECT_EQ(answers, "\r\n") << "\"###\" keeps the value";
+    EXPECT_EQ(answers, "") << "\"###\" means no separator";
+
+    dialogtest::Driven<TextSeparatorsDialog> empty(words, answers);
+    empty.step = [](Window& w) {
+        EXPECT_EQ(w.GetItemText(6), "###") << "no separator shows as \"###\"";
+        w.SetItemText(5, "###");
+    };
+    EXPECT_EQ(empty.DoModal(nullptr), platform::IDOK);
+    EXPECT_EQ(words, "");
+    EXPECT_EQ(answers, "") << "an untouched \"###\" stays none";
 }
 
 } // namespace

@@ -662,3 +662,76 @@ TEST_F(GraphPagesTest, TheViewCommandHidesTheStyleAndFormatOpensTheVariableStyle
     EXPECT_EQ(GraphUtf8(sheet.styleName), "Ancien");
     EXPECT_EQ(GraphUtf8(title), "Propriétés des variables");
 }
+
+namespace {
+
+// The questions of the cards on the sheet, in the sheet's order.
+std::vector<std::string> BoardCardQuestions(const Sheet& sheet)
+{
+    ObjectList cards;
+    sheet.CollectObjectsInOrder(KindVariableCard, false, false, cards);
+    std::vector<std::string> names;
+    for (Object* card : cards)
+        if (const auto* variable = dynamic_cast<VariableObject*>(card); variable && variable->question)
+            names.push_back(GraphUtf8(variable->question->GetName()));
+    return names;
+}
+
+} // namespace
+
+// The dashboard road: built automatically, Finish puts a card on the new view
+// for every question but the texts; step by step, for the questions chosen,
+// with the content the boxes gave the default card.
+TEST_F(GraphPagesTest, ADashboardGetsACardForEachQuestionItIsGiven)
+{
+    MakeSurvey({{10, 5, 5}, {5, 10, 5}, {5, 5, 10}});
+    struct Case
+    {
+        bool automatic;
+        std::vector<int> chosen; // list indices, step by step
+        std::vector<std::string> cards;
+    };
+    const Case cases[] = {
+        {true, {}, {"A", "B", "C", "N"}},
+        {false, {0, 3}, {"A", "N"}},
+        {false, {}, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.automatic ? "automatic" : "step by step");
+        Sheet* sheet = static_cast<SheetList&>(*study.sheets).Add(std::make_unique<Sheet>(&study));
+        sheet->kind = 1;
+        SetLanguageText(sheet->names, Literal("Tableau"));
+        sheet->Rebind();
+        NewViewWizardPages pages;
+        pages.boardMode = pages.boardStyle = true;
+        pages.onlySheet = c.automatic;
+        SteppedGraphWizard wizard(study, *sheet, pages, &setup);
+        bool listEnabled = c.automatic;
+        bool contentShown = c.automatic;
+        wizard.steps = {[](PropSheet& w) { w.PressButton(platform::ID_WIZNEXT); },
+                        [&](PropSheet& w) {
+                            Window page = GraphActivePage(w);
+                            listEnabled = platform::IsWindowEnabled(page.GetItem(5).GetHandle());
+                            contentShown = dialogtest::IsShown(page, 145);
+                            for (int index : c.chosen)
+                                (void)platform::SendMessage(page.GetItem(5).GetHandle(), platform::LB_SETSEL, 1,
+                                                            static_cast<platform::LPARAM>(index));
+                            if (!c.automatic)
+                            {
+                                page.CheckItem(145, false);
+                                Driven<Dialog>::Click(page, 145);
+                            }
+                            w.PressButton(platform::ID_WIZFINISH);
+                        }};
+        EXPECT_TRUE(wizard.Run());
+        EXPECT_EQ(BoardCardQuestions(*sheet), c.cards);
+        EXPECT_EQ(listEnabled, !c.automatic) << "the list is the user's only step by step";
+        EXPECT_EQ(contentShown, !c.automatic);
+        if (!c.automatic)
+        {
+            EXPECT_EQ(sheet->GetObjectsProperty(KindVariableCard, 145, true, false, false).ToInt(), 0)
+                << "the flat table is off for the cards to come";
+        }
+    }
+}

@@ -11,6 +11,8 @@
 #include "ui/window/ControlFunctions.h"
 #include "platform/win/MessageBox.h"
 #include "shell/settings/Setup.h"
+#include "shell/settings/SetupStudySettings.h"
+#include "study/Study.h"
 #include "core/text/StdString.h"
 #include "ui/sys/FileQuestions.h"
 
@@ -93,8 +95,13 @@ TEST_F(ViewCommandDialogsTest, PicturesAndMediaAreExistingFilesOfTheChooser)
     EXPECT_TRUE(chooser.asked.fileMustExist);
     EXPECT_FALSE(chooser.asked.save);
     EXPECT_FALSE(chooser.asked.title.IsEmpty()) << "a default title";
-    EXPECT_STREQ(dialogs.AskMediaFile(Literal("Ouvrir un son"), "Sons (*.wav)|*.wav||").GetText(), "/images/logo.png");
-    EXPECT_STREQ(chooser.asked.filter.GetText(), "Sons (*.wav)|*.wav||");
+    // Without a study, a media file is taken as it is, asked with its kind's title.
+    EXPECT_STREQ(dialogs.ChooseMedia(nullptr, 1).GetText(), "/images/logo.png");
+    EXPECT_STREQ(chooser.asked.title.GetText(), "Ouvrir un son");
+    EXPECT_STREQ(dialogs.ChooseMedia(nullptr, 3).GetText(), "/images/logo.png");
+    EXPECT_STREQ(chooser.asked.title.GetText(), "Ouvrir une animation");
+    EXPECT_STREQ(dialogs.ChoosePicture(nullptr, false).GetText(), "/images/logo.png");
+    EXPECT_STREQ(chooser.asked.title.GetText(), "Ouvrir une illustration");
     chooser.answer.clear();
     EXPECT_TRUE(dialogs.AskImageFile(String()).IsEmpty());
 }
@@ -138,4 +145,33 @@ TEST_F(ViewCommandDialogsTest, ShapeChooserListsThePicturesOfTheChosenCategory)
     EXPECT_EQ(other.DoModal(nullptr), platform::IDOK);
     EXPECT_EQ(ToStdString(other.GetChosenFile()), "/images/forme.emf");
     EXPECT_STREQ(chooser.asked.title.GetText(), "Ouvrir une illustration");
+}
+
+// With the sheet's study, what the pickers give is the stored form: a file of
+// the study's folder by its relative name, asked with its kind's title.
+TEST_F(ViewCommandDialogsTest, TheInsertPickersGiveTheStudysStoredForm)
+{
+    SetupStudySettings settings{setup};
+    ScopedService<StudySettings> settingsService{&settings};
+    const std::filesystem::path folder = program / "etude";
+    std::filesystem::create_directories(folder / "images");
+    std::ofstream(folder / "images" / "photo.png") << "x";
+    Study study;
+    study.path = File((folder / "Etude.hyp").string().c_str());
+    chooser.answer = (folder / "images" / "photo.png").string();
+    struct Case
+    {
+        int kind; // -1: the picture's open dialog
+        const char* title;
+    };
+    const Case cases[] = {{-1, "Ouvrir une illustration"}, {0, "Ouvrir une vidéo, un son, une animation"},
+                          {1, "Ouvrir un son"}, {2, "Ouvrir une vidéo"}, {3, "Ouvrir une animation"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.title);
+        const String chosen = c.kind < 0 ? dialogs.ChoosePicture(&study, false) : dialogs.ChooseMedia(&study, c.kind);
+        EXPECT_EQ(ToStdString(chosen), "images/photo.png");
+        EXPECT_EQ(std::string(chooser.asked.title.ToUTF8().GetText()), c.title);
+    }
+    EXPECT_TRUE(platform::GetMessageBoxLog().empty()) << "a file of the study's folder needs no copy";
 }

@@ -3,8 +3,10 @@
 #include "tests/platform/controls/ControlTestSupport.h"
 #include "platform/controls/lists/ListBox.h"
 #include "platform/display/HeadlessDisplay.h"
+#include "platform/image/Bitmap.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
+#include "platform/win/Paint.h"
 #include "platform/win/ScrollBars.h"
 #include "platform/win/Windows.h"
 
@@ -215,6 +217,28 @@ TEST(ListBox, OwnerDrawnItemsAreMeasuredAndDrawnByTheParent)
     EXPECT_EQ(DrawnItems()[1].itemId, 1u);
     EXPECT_TRUE(DrawnItems()[1].state & ODS_SELECTED);
     EXPECT_FALSE(DrawnItems()[0].state & ODS_SELECTED);
+}
+
+// The parent's colour fills the list below its items; a parent that does
+// not answer leaves the window colour.
+TEST(ListBox, TheParentsColourFillsTheListBelowItsItems)
+{
+    struct Case
+    {
+        int id;
+        std::uint32_t fill;
+    };
+    for (const Case c : {Case{ColouredListId, 0xFFFFFF00u}, Case{Id, 0xFFFFFFFFu}})
+    {
+        SCOPED_TRACE(c.id);
+        HWND parent = MakeParent();
+        HWND l = MakeControl(ListBoxClassName, "", WS_BORDER, c.id, {10, 10, 200, 160}, parent);
+        SendMessage(l, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Pear"));
+        UpdateWindow(l);
+        auto image = RenderWindowImage(parent);
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(PixelAt(*image, parent, l, Point{100, 120}), c.fill);
+    }
 }
 
 } // namespace

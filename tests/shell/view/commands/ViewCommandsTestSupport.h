@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "tests/objects/cards/CardsTestSupport.h"
 #include "tests/shell/view/ViewTestSupport.h"
 
@@ -68,10 +70,21 @@ public:
         return false;
     }
     String AskImageFile(const String&) override { return imageFile; }
-    String ChooseShape(const String&) override { return shapeFile; }
-    String AskMediaFile(const String& title, const String&) override
+    String ChoosePicture(const Study* study, bool fromPictureDialog) override
     {
-        mediaTitles.push_back(Text(title));
+        pictureAsks.push_back(fromPictureDialog);
+        askedFor = study;
+        return imageFile;
+    }
+    String ChooseShape(const Study* study) override
+    {
+        askedFor = study;
+        return shapeFile;
+    }
+    String ChooseMedia(const Study* study, int kind) override
+    {
+        mediaKinds.push_back(kind);
+        askedFor = study;
         return mediaFile;
     }
     bool AskAutomaticText(Sheet&, String&, bool&) override { return false; }
@@ -79,7 +92,9 @@ public:
     void ShowTip(const String& topic) override { tips.push_back(Text(topic)); }
 
     std::vector<Insertion> insertions;
-    std::vector<std::string> mediaTitles;
+    std::vector<int> mediaKinds;
+    std::vector<bool> pictureAsks;
+    const Study* askedFor = nullptr;
     std::vector<std::string> tips;
     String imageFile;
     String shapeFile;
@@ -106,6 +121,17 @@ public:
     void ImportSheets(Study&, Sheet&, bool) override { ++imports; }
     bool EditNewInput(Sheet&) override { return acceptInput; }
     void EditQuestionStyle(Sheet&) override {}
+    // The font dialog: the values it was opened on, then those it gives back (empty: cancelled).
+    bool EditFont(FontValues& values) override
+    {
+        fontOpenedOn = values;
+        if (!fontAnswer)
+            return false;
+        values = *fontAnswer;
+        return true;
+    }
+    FontValues fontOpenedOn;
+    std::optional<FontValues> fontAnswer;
 
     std::string proposed;
     std::vector<int> openedOn;

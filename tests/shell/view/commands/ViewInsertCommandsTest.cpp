@@ -211,8 +211,11 @@ TEST_F(ViewCommandsTest, ACancelledChooserInsertsNothingAndKeepsItsSnapshot)
         EXPECT_EQ(sheet.GetObjects().size(), before) << id;
         EXPECT_EQ(Snapshots(), std::min(snapshots + 1, 10)) << id;
     }
-    EXPECT_EQ(insertDialogs.mediaTitles.size(), 2u);
-    EXPECT_EQ(insertDialogs.mediaTitles[1], Text(Literal("Ouvrir un son")));
+    // The study's pickers, asked for the sheet's study: the picture dialog for
+    // "Image...", the open dialog for the other picture command, a sound for 33244.
+    EXPECT_EQ(insertDialogs.pictureAsks, (std::vector<bool>{false, true}));
+    EXPECT_EQ(insertDialogs.mediaKinds, (std::vector<int>{0, 1}));
+    EXPECT_EQ(insertDialogs.askedFor, sheet.GetStudy());
 }
 
 TEST_F(ViewCommandsTest, APictureWiderThanTheBodyIsInsertedAtItsWidthCentred)

@@ -1,7 +1,6 @@
 #include "tests/shell/view/commands/ViewCommandsTestSupport.h"
 
 #include "platform/controls/dialogs/ColorDialog.h"
-#include "platform/controls/dialogs/FontDialog.h"
 #include "shell/view/commands/ViewOperationCommands.h"
 #include "shell/sheetwin/SheetWindows.h"
 #include "shell/view/ViewPreview.h"
@@ -114,35 +113,32 @@ TEST_F(ViewCommandsTest, TheZoomBoxTakesATypedPercent)
     }
 }
 
+// The study's font dialog with colours opens on the selection's font and
+// the frame's colours; OK applies face, size, style, text and background colour.
 TEST_F(ViewCommandsTest, TheFontDialogAppliesItsChoiceOnOK)
 {
     Open();
     LegendObject* box = TextBox();
-    (void)box;
     const OperationFont before = SelectionFont(sheet);
-    platform::SetFontDialogAnswer([](platform::CHOOSEFONT&) { return false; });
+    const int backgroundBefore = box->background;
+    sheetDialogs.fontAnswer.reset();
     Run(57696);
-    platform::SetFontDialogAnswer(nullptr);
     EXPECT_EQ(Snapshots(), 1) << "the snapshot taken before the dialog stays";
     EXPECT_EQ(SelectionFont(sheet).face, before.face);
+    EXPECT_EQ(Text(sheetDialogs.fontOpenedOn[0].ToString()), before.face) << "opened on the selection's face";
+    EXPECT_EQ(sheetDialogs.fontOpenedOn[1].ToInt(), before.size);
 
-    platform::SetFontDialogAnswer([](platform::CHOOSEFONT& choose) {
-        choose.lpLogFont->faceName = "Serif";
-        choose.lpLogFont->weight = 700;
-        choose.lpLogFont->italic = true;
-        choose.lpLogFont->underline = false;
-        choose.iPointSize = 140;
-        choose.rgbColors = 0x0000FF;
-        return true;
-    });
+    sheetDialogs.fontAnswer = ViewSheetDialogs::FontValues{Variant(String("Serif")), Variant(14), Variant(3), Variant(),
+                                                           Variant(0x00FF00), Variant(0x0000FF)};
     Run(57696);
-    platform::SetFontDialogAnswer(nullptr);
     EXPECT_EQ(Snapshots(), 2);
     const OperationFont after = SelectionFont(sheet);
     EXPECT_EQ(after.face, "Serif");
     EXPECT_EQ(after.size, 14);
     EXPECT_EQ(after.style, 3) << "bold and italic";
     EXPECT_EQ(after.colour, 0x0000FF);
+    EXPECT_NE(box->background, backgroundBefore);
+    EXPECT_EQ(box->background, 0x00FF00) << "the background colour is applied too";
 }
 
 TEST_F(ViewCommandsTest, TheBackgroundPickerColoursTheSelectionOnOK)

@@ -267,6 +267,25 @@ TEST_F(RespondentRoadTest, ARespondentFillsTheFormPageByPageAndSaves)
     EXPECT_EQ(Records(), 3);
 }
 
+// Stored page by page ("auto"): the first page's post makes the record of
+// its key and notes the page reached (2, counted from 1); the respondent who
+// comes back with the key is shown that page, with what was answered.
+TEST_F(RespondentRoadTest, AFormStoredPageByPageResumesWhereTheRespondentLeft)
+{
+    const std::string first = RoadBody(Get("query=input&form=Saisie"));
+    const std::string second = RoadBody(PostBack(first, "v1=K9&v2=1&auto=yes"));
+    EXPECT_EQ(RoadHidden(second, "page"), "2") << second;
+    ASSERT_EQ(Records(), 3) << "the first page is stored";
+    EXPECT_EQ(ToStdString(document->GetObservationKey(2)), "K9");
+    EXPECT_EQ(q1->GetClosedAnswer(2, 0), 1);
+    EXPECT_EQ(document->database->GetRecordStatus(2), 2) << "the page reached";
+
+    const std::string resumed = RoadBody(Get("query=modify&form=Saisie&id=ID42&key=K9&mode=1"));
+    EXPECT_EQ(RoadHidden(resumed, "page"), "2") << resumed;
+    EXPECT_NE(resumed.find("name=\"v3\""), std::string::npos) << "the second page's question";
+    EXPECT_EQ(Records(), 3);
+}
+
 TEST_F(RespondentRoadTest, RefusedPostsLeaveTheRecordsAlone)
 {
     const std::string first = RoadBody(Get("query=input&form=Saisie"));

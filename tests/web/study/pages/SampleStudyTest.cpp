@@ -7,6 +7,8 @@
 #include "core/io/FileSystem.h"
 #include "forms/question/InputObject.h"
 #include "forms/question/QuestionObjectServices.h"
+#include "objects/Object.h"
+#include "objects/drawn/DrawnObjectKinds.h"
 #include "platform/net/Socket.h"
 #include "script/ScriptServices.h"
 #include "sheets/DrawnObjectRoles.h"
@@ -348,4 +350,52 @@ TEST_F(SampleStudyTest, EveryBoxOfAMultipleQuestionGoesOnToTheNextPage)
                 << shown.substr(0, 2000);
         }
     }
+}
+
+namespace
+{
+
+// The sample study with two views of results: "Vue A"
+// shows a link to "Vue B" and one to the observations table. The browser
+// tests serve the copy kept in tests/fixtures/browser/views.
+bool WriteStudyWithViews(const std::filesystem::path& studies)
+{
+    std::filesystem::create_directories(studies);
+    for (const char* name : {"enquete.hyp", "enquete.que", "enquete.rep", "enquete.ouv"})
+        std::filesystem::copy_file(SampleSourceFolder() / name, studies / name,
+                                   std::filesystem::copy_options::overwrite_existing);
+    RegisterDrawnObjectKinds();
+    Study study;
+    if (!study.Load(FromNativePath((studies / "enquete.hyp").c_str())))
+        return false;
+    for (const char* name : {"Vue A", "Vue B"})
+        SetLanguageText(study.sheets->AppendSheet(3)->names, name);
+    Sheet* first = study.sheets->GetAt(study.sheets->GetCount() - 2);
+    Object* toView = first->AddTextBox(String("Vers B"), false);
+    toView->action = ActionGoToView;
+    toView->param1 = "Vue B";
+    Object* toTable = first->AddTextBox(String("Observations"), false);
+    toTable->action = ActionQuery;
+    toTable->param1 = "query=table&table=1";
+    return study.Save();
+}
+
+} // namespace
+
+// The objects of a served view link with the connection of the request that
+// showed it: the language and login go on to the next view and to a query,
+// which, written off line, had no link at all.
+TEST_F(SampleStudyTest, TheLinksOfAServedViewCarryTheConnection)
+{
+    ASSERT_TRUE(WriteStudyWithViews(site.Path("Etudes")));
+    const int port = StartServer();
+    ASSERT_GT(port, 0);
+    const std::string page = SampleBody(SampleExchange(
+        port, "GET /enquete.hyp?query=results&view=Vue+A&frames=0&lang=EN&style=2 HTTP/1.0\r\n\r\n"));
+    ASSERT_NE(page.find("Vers B"), std::string::npos) << page.substr(0, 2000);
+    // "Vue B" is the second view; the page's own parameters go on with it.
+    EXPECT_NE(page.find("href=\"enquete.hyp?query=results&view=1&lang=EN&frames=0&style=2\""), std::string::npos)
+        << page;
+    EXPECT_NE(page.find("href=\"enquete.hyp?query=table&table=1&lang=EN\""), std::string::npos) << page;
+
 }

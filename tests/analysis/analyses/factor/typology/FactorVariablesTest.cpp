@@ -1,4 +1,5 @@
 #include "tests/analysis/analyses/mca/McaTestSupport.h"
+#include "analysis/shell/util/Regional.h"
 
 #include "analysis/analyses/factor/AcpAnalysis.h"
 #include "analysis/analyses/factor/MapBlock.h"
@@ -120,15 +121,22 @@ TEST_F(FactorVariablesTest, TheTypologyVariableHoldsEachObservationsClass)
 
 TEST_F(FactorVariablesTest, DescriptionsAndCategoryListsAreCut)
 {
+    // The program's French number form, whatever a test before left.
+    struct DecimalComma
+    {
+        bool saved = Display().decimalComma;
+        DecimalComma() { Display().decimalComma = true; }
+        ~DecimalComma() { Display().decimalComma = saved; }
+    } comma;
     const std::vector<std::string> names(60, std::string(12, 'n'));
     const std::string text = BuildFactorVariableText(McaCoordinateKind, 0, 42.5, names, "");
     EXPECT_LT(text.size(), 511u);
     EXPECT_EQ(text.back(), '.');
-    EXPECT_NE(Utf8(text).find("l'axe 1 (qui explique 42.50% de la variance) dans l'AFC"), std::string::npos);
+    EXPECT_NE(Utf8(text).find("l'axe 1 (qui explique 42,50% de la variance) dans l'AFC"), std::string::npos);
     // The names that fitted, the last one whole.
     EXPECT_EQ(text.substr(text.size() - 13), std::string(12, 'n') + ".");
     EXPECT_EQ(Utf8(BuildFactorVariableText(AcpCoordinateKind, 1, 10, {"x1", "x2"}, "")),
-              "Coordonnée factorielle selon l'axe 2 (qui explique 10.00% de la variance) dans l'ACP des critères x1, x2.");
+              "Coordonnée factorielle selon l'axe 2 (qui explique 10,00% de la variance) dans l'ACP des critères x1, x2.");
     EXPECT_EQ(BuildFactorVariableText(TypologyVariableKind, 0, 0, {}, std::string(900, 'z')).size(), 511u);
 
     EXPECT_EQ(TypologyCategoryList({"a", "b"}), "a ; b ;");

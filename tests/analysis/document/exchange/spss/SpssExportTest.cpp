@@ -12,6 +12,7 @@
 #include "survey/answers/AnswerRecordLayout.h"
 
 #include <cstring>
+#include <cmath>
 #include <filesystem>
 
 using namespace quorin;
@@ -208,9 +209,8 @@ TEST_F(SpssExportTest, WritesTheDictionaryAndValues)
     EXPECT_EQ(9999.0, back.variables[3].firstMissing);
     EXPECT_EQ("F8.2", back.variables[4].format);
     EXPECT_EQ("EDATE10", back.variables[6].format);
-    // The missing value written for a missing date is declared missing.
-    EXPECT_EQ(1, back.variables[6].missingCount);
-    EXPECT_EQ(9999.0, back.variables[6].firstMissing);
+    // A missing date is system-missing: no value of a date is declared missing.
+    EXPECT_EQ(0, back.variables[6].missingCount);
     EXPECT_EQ("TIME5", back.variables[7].format);
     ASSERT_EQ(2u, back.cells.size());
     const auto& first = back.cells[0];
@@ -227,7 +227,8 @@ TEST_F(SpssExportTest, WritesTheDictionaryAndValues)
     EXPECT_EQ("1", back.cells[1][0]);
     EXPECT_EQ("9999", back.cells[1][4]);
     EXPECT_EQ("", back.cells[1][5]);
-    EXPECT_EQ("9999", back.cells[1][6]);
+    EXPECT_EQ(".", back.cells[1][6]) << "no day of 1582";
+    EXPECT_EQ(".", back.cells[1][7]);
 }
 
 TEST_F(SpssExportTest, TheTextLimitCutsAt255)
@@ -270,6 +271,41 @@ TEST_F(SpssExportTest, AFailedWriteLeavesNoFile)
     EXPECT_FALSE(std::filesystem::exists(Path("fail.sav.tmp")));
     ASSERT_EQ(1u, messages.shown.size());
     EXPECT_NE(std::string::npos, messages.shown[0].find("fail.sav"));
+}
+
+// A date field that holds no day (a damaged answers file: not a number, far
+// past year 9999, before 1900) is exported as no date, never as a number
+// split into a day it cannot be.
+TEST_F(SpssExportTest, ADateFieldHoldingNoDayIsSystemMissing)
+{
+    AddQuestion({.type = 8, .name = "J"});
+    Open();
+    for (double value : {std::nan(""), 1e300, -5.0, 43000.0})
+    {
+        auto f = Blank();
+        answer_layout::StoreDouble(f.data() + doc.Question(0).fieldOffset - 16, value);
+        AppendObservation(f);
+    }
+    PrepareObservations(doc);
+    SpssReadBack back = Export();
+    ASSERT_EQ(4u, back.cells.size());
+    for (int i = 0; i < 3; i++)
+        EXPECT_EQ(".", back.cells[static_cast<std::size_t>(i)][0]) << i;
+    EXPECT_NE(".", back.cells[3][0]);
+}
+
+TEST_F(SpssExportTest, NoQuestionMarkedWritesNoFileAndSaysSo)
+{
+    AddQuestion({.type = 4, .name = "N"});
+    Open();
+    AppendObservation(Blank());
+    PrepareObservations(doc);
+    MarkEveryQuestion(doc, false);
+    EXPECT_EQ(0, ExportSpssFile(doc, Path("none.sav")));
+    EXPECT_FALSE(std::filesystem::exists(Path("none.sav")));
+    EXPECT_FALSE(std::filesystem::exists(Path("none.sav.tmp")));
+    ASSERT_EQ(1u, messages.shown.size());
+    EXPECT_NE(std::string::npos, messages.shown[0].find("Aucune question n'est marqu")) << messages.shown[0];
 }
 
 TEST(SpssExportOptions, TheMissingValueEdit)

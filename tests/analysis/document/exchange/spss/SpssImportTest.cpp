@@ -293,6 +293,36 @@ TEST_F(SpssImportTest, DatesTimesAndMissingValues)
     EXPECT_EQ(3, layout.formatKinds[1]);
 }
 
+// Dates and times the survey's storage cannot hold as they are (days from
+// 1900, 0 being no answer, a time within one day) are counted per question
+// in the report; a numeric variable with more value labels than categories
+// can be stays numeric, its values whole, and is named too.
+TEST_F(SpssImportTest, ValuesTheStorageCannotHoldAreNamedInTheReport)
+{
+    std::vector<std::pair<double, std::string>> many;
+    for (int k = 1; k <= 300; k++)
+        many.emplace_back(k, "v" + std::to_string(k));
+    std::vector<SpssFixtureVariable> vars = {
+        {.name = "JOUR", .format = "EDATE10"},
+        {.name = "HEURE", .format = "TIME8"},
+        {.name = "CODE", .format = "F8.0", .labels = many},
+    };
+    const auto date = [](int d, int m, int y) { return std::to_string(platform::SpssDateValue(d, m, y)); };
+    ASSERT_EQ(1, Import(vars,
+                        {{date(12, 5, 2020), "52200", "7"},
+                         {date(3, 4, 1850), "0", "1000"},
+                         {date(1, 1, 1900), "93600", "."}},
+                        "limits", true));
+    EXPECT_EQ(4, doc.Question(2).Type);
+    EXPECT_EQ(1000.0, Number(2, 1)) << "an unlabelled value is kept";
+    EXPECT_EQ(7.0, Number(2, 0));
+    const auto& report = TheSpssExchange().importReport;
+    ASSERT_EQ(3u, report.size());
+    EXPECT_NE(std::string::npos, report[0].find("JOUR : 2 valeur(s) chang")) << report[0];
+    EXPECT_NE(std::string::npos, report[1].find("HEURE : 2 valeur(s) chang")) << report[1];
+    EXPECT_NE(std::string::npos, report[2].find("CODE : plus de 255")) << report[2];
+}
+
 // A real 32767 (or a value stored as it) is read as no answer, as the
 // marker it equals: the import says so, per question, and counts them.
 TEST_F(SpssImportTest, RealValuesEqualToTheMarkerAreReported)
@@ -384,6 +414,33 @@ TEST_F(SpssImportTest, ADamagedFileCreatesNothing)
     EXPECT_EQ(1u, messages.shown.size());
     EXPECT_TRUE(std::filesystem::is_empty(Path("bad")));
     EXPECT_EQ(0, doc.QuestionCount());
+}
+
+// A portable file, laid out as its writers do (80-character lines, the
+// title, the character table, the mark): named as such, not as damaged.
+TEST_F(SpssImportTest, APortableFileIsRefusedAsNotReadAndNamesTheFilesThatAre)
+{
+    std::filesystem::create_directories(Path("por"));
+    std::string text;
+    for (int k = 0; k < 5; k++)
+        text += std::string("ASCII SPSS PORT FILE").append(20, ' ');
+    for (int c = 0; c < 256; c++)
+        text.push_back(c >= 64 && c < 128 ? static_cast<char>(c) : '0');
+    text += "SPSSPORTA8/PSPP 2.0.0";
+    std::string lines;
+    for (std::size_t at = 0; at < text.size(); at += 80)
+        lines += text.substr(at, 80) + "\r\n";
+    for (const char* name : {"enquete.por", "enquete.sav"})
+    {
+        SCOPED_TRACE(name);
+        WriteFile(Path(name), lines);
+        messages.shown.clear();
+        EXPECT_EQ(0, ImportSpssFile(doc, Path(name), Path("por/por.que")));
+        ASSERT_EQ(1u, messages.shown.size());
+        EXPECT_NE(std::string::npos, messages.shown[0].find("portables SPSS (.por) ne sont pas lus")) << messages.shown[0];
+        EXPECT_NE(std::string::npos, messages.shown[0].find("(.sav)"));
+        EXPECT_TRUE(std::filesystem::is_empty(Path("por")));
+    }
 }
 
 TEST_F(SpssImportTest, AnExistingSurveyIsNotOverwritten)

@@ -1,0 +1,80 @@
+'use strict';
+// The links of the pages the study server writes from a study's views, in a
+// real browser over the real program's start-up: the language chosen on the
+// language page goes on from view to view, and a framed view's links open in
+// the whole window.
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const { test } = require('node:test');
+const support = require('./support.js');
+
+// Two views of results added to the sample study: "Vue A" links to "Vue B".
+const views = [
+	'\tArbre', '\t\tNomFR=Vue A', '\t\tNom=Vue A',
+	'\t\tL\u00e9gende', '\t\t\tTexteFR=Vers B', '\t\t\tAction', '\t\t\t\tType=AllerVue', '\t\t\t\tParam1=Vue B',
+	'\t\t\tFin', '\t\t\tRectangle=50 50 900 150', '\t\tFin', '\tFin',
+	'\tArbre', '\t\tNomFR=Vue B', '\t\tNom=Vue B',
+	'\t\tL\u00e9gende', '\t\t\tTexteFR=Ici la vue B', '\t\t\tRectangle=50 50 900 150', '\t\tFin', '\tFin',
+];
+
+function addViews(server) {
+	const file = path.join(server.root, 'Etudes/enquete.hyp');
+	const lines = fs.readFileSync(file, 'latin1').split('\r\n');
+	while (lines.length > 0 && lines[lines.length - 1] === '')
+		lines.pop();
+	assert.equal(lines[lines.length - 1], 'Fin', 'the sample study ends with its views');
+	lines.splice(lines.length - 1, 0, ...views);
+	fs.writeFileSync(file, lines.join('\r\n') + '\r\n', 'latin1');
+	// A translation file makes English one of the study's languages.
+	fs.writeFileSync(path.join(server.root, 'Etudes/enqueteEN.txt'), '', 'latin1');
+}
+
+const parameter = (url, name) => new URL(url).searchParams.get(name);
+
+test('the language chosen for a view goes on with its links', async (t) => {
+	const server = await support.startServer('links');
+	t.after(() => server.stop());
+	addViews(server);
+	const browser = await support.launchBrowser();
+	t.after(() => browser.close());
+	const page = await browser.newPage();
+	const seen = support.watch(page);
+
+	await page.goto(server.url('/enquete.hyp?query=results&view=Vue%20A&frames=0&lang=*'), { waitUntil: 'load' });
+	await support.shot(page, 'links-languages');
+	const english = await page.$$eval('td.culture a', (links) => links.map((a) => a.href).filter((h) => /lang=EN/.test(h)));
+	assert.equal(english.length, 1, 'the language page offers English');
+	await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.click('td.culture a[href*="lang=EN"]')]);
+	assert.equal(parameter(page.url(), 'lang'), 'EN');
+	assert.match(await page.evaluate(() => document.body.innerText), /Vers B/);
+
+	const toB = await page.$eval('a.button_link', (a) => a.href);
+	assert.equal(parameter(toB, 'query'), 'results', `the link goes to a view (${toB})`);
+	assert.equal(parameter(toB, 'lang'), 'EN', `the link keeps the language (${toB})`);
+	assert.equal(parameter(toB, 'frames'), '0', `the link keeps the page form (${toB})`);
+	await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.click('a.button_link')]);
+	assert.match(await page.evaluate(() => document.body.innerText), /Ici la vue B/, 'the link shows "Vue B"');
+	assert.equal(parameter(page.url(), 'lang'), 'EN');
+
+	// In frames, the view's link opens in the whole window, which keeps the language.
+	await page.goto(server.url('/enquete.hyp?query=results&view=Vue%20A&lang=EN'), { waitUntil: 'load' });
+	let clicked = false;
+	for (const frame of page.frames()) {
+		const link = await frame.$('a.button_link');
+		if (link === null)
+			continue;
+		assert.equal(await link.evaluate((a) => a.target), '_parent', 'a framed view links into the whole window');
+		await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), link.click()]);
+		clicked = true;
+		break;
+	}
+	assert.ok(clicked, 'the framed view shows its link');
+	assert.equal(parameter(page.url(), 'lang'), 'EN');
+	assert.equal(parameter(page.url(), 'view'), '1');
+	await support.shot(page, 'links-framed');
+	// The site ships no flag pictures for the language page (/images/FR.gif...).
+	const flag = (text) => /\/images\/[A-Z]+\.gif|%2Fimages%2F[A-Z]+%2Egif|status of 404.*lang=\*/.test(text);
+	assert.deepEqual(seen.errors.filter((e) => !flag(e)), [], 'no page has a script or console error');
+	assert.deepEqual(seen.refused.filter((r) => !flag(r)), [], 'no request fails or answers 404');
+});
