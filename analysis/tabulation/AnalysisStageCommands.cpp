@@ -4,6 +4,8 @@
 #include "analysis/tabulation/history/ResumeAnalysisDialog.h"
 #include "analysis/tabulation/history/SurveyAnalysisHistory.h"
 
+#include "analysis/document/answers/AnswerValues.h"
+#include "analysis/document/entry/EntryState.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/opening/SurveyState.h"
@@ -69,7 +71,7 @@ bool FlatOptionOpens(int question, int k)
     case TextType: return k < 2;
     case CodeType:
     case DateType: return k == 0;
-    default: return k == 0 && IsFlatTableQuestion(question);
+    default: return k == 0 ? IsFlatTableQuestion(question) : k == 1 && HasSpecifyText(EngineSurvey(), question);
     }
 }
 
@@ -78,7 +80,10 @@ bool FlatOptionOpens(int question, int k)
 void FlatChoiceShowOptions(HWND dialog, int question)
 {
     const int type = QuestionType(question);
-    const char* closed[] = {"Tableau \xE0 plat simple", "", ""};
+    // The extended table only where the question has its "Autre, précisez" text.
+    const bool specify = HasSpecifyText(EngineSurvey(), question);
+    const char* closed[] = {"Tableau \xE0 plat simple", specify ? "Tableau \xE9tendu \xE0 'Autre, pr\xE9" "cisez'" : "",
+                            ""};
     const char* numeric[] = {"Tableau des valeurs", "Tableau des classes", "Mise en classes"};
     const char* text[] = {"Tableau des r\xE9ponses", "Tableau des mots", "Etudier les textes"};
     const char* answers[] = {"Tableau des r\xE9ponses", "", ""};
@@ -162,6 +167,18 @@ int OpenGeneralisedOf(int question, int mode, bool words)
     return OpenGeneralisedTable(question, mode) != nullptr ? 1 : 0;
 }
 
+// A closed question with its "Autre, précisez" text in one generalised table;
+// the last category's own label is left out, the typed texts detail it.
+int OpenSpecifyTable(int question)
+{
+    const SurveyDocument& doc = EngineSurvey();
+    GeneralisedSettings& s = Generalised();
+    s.chosen = {question, question + 1};
+    s.exclusionOn = true;
+    s.exclusions = {"*" + GetCategoryLabel(doc, question, doc.Question(question).NbModalites) + "*"};
+    return OpenGeneralisedTable(-3, 255) != nullptr ? 1 : 0;
+}
+
 } // namespace
 
 int OpenFlatTableCommand()
@@ -181,7 +198,10 @@ int OpenFlatTableCommand()
     case TextType: return OpenGeneralisedOf(q, TextMode, choice.option == 2);
     case CodeType: return OpenGeneralisedOf(q, CodeMode, false);
     case DateType: return OpenGeneralisedOf(q, DateMode, false);
-    default: break;
+    default:
+        if (choice.option == 2)
+            return OpenSpecifyTable(q);
+        break;
     }
     if (OpenAnalysisDialog(q, 1) == nullptr)
         return 0;

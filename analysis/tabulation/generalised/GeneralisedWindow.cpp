@@ -25,7 +25,7 @@
 #include "analysis/tabulation/generalised/GeneralisedText.h"
 #include "analysis/tabulation/generalised/TableVariable.h"
 #include "analysis/tabulation/history/SurveyAnalysisHistory.h"
-#include "analysis/tabulation/tables/CountTable.h"
+#include "analysis/tabulation/tables/HandedCountTable.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
 #include "analysis/tabulation/windows/CellListing.h"
 #include "core/Service.h"
@@ -511,11 +511,7 @@ void AnalyseAsCountTable(HWND window)
     if (text.empty())
         return;
     CloseWindowNow(window);
-    PendingCountTableText() = text;
-    CountTableWarningsSuppressed() = true;
-    OpenCountTableAnalysis();
-    CountTableWarningsSuppressed() = false;
-    (void)OpenAnalysisWindowOnResult();
+    (void)AnalyseHandedCountTable(text);
 }
 
 // The client size the controls are laid out for.

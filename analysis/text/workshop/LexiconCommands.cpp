@@ -812,7 +812,12 @@ bool RunLexiconPaneCommand(int id)
         return true;
     switch (id)
     {
-    case GroupCommand: (void)GroupLexiconWords(); return true;
+    case GroupCommand:
+        if ((platform::GetKeyState(platform::VK_CONTROL) & 0x8000) != 0)
+            AnalyseWordsAsCountTable();
+        else
+            (void)GroupLexiconWords();
+        return true;
     case DeleteCommand: (void)AskDeleteLexiconWords(); return true;
     case ReduceCommand: (void)EditConstructionOptions(false); return true;
     case SortCommand: (void)ChooseSortOrder(); return true;

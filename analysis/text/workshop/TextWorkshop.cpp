@@ -12,6 +12,7 @@
 #include "analysis/shell/help/Help.h"
 #include "analysis/shell/help/HelpContext.h"
 #include "analysis/tabulation/SampleCaption.h"
+#include "analysis/tabulation/tables/HandedCountTable.h"
 #include "analysis/text/concordance/CorpusTexts.h"
 #include "analysis/text/dict/DictionaryManager.h"
 #include "analysis/text/edit/Expressions.h"
@@ -56,6 +57,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 
 namespace quorin
 {
@@ -71,6 +73,8 @@ constexpr const char* ConcordancePaneClass = "ConcorLex";
 constexpr int VirtualControl = 0x11;
 // More deletions, groups or expressions than this ask before being kept.
 constexpr int LargeReduction = 500;
+// Rows of the table of counts made of the lexicon's words.
+constexpr int WordCountTableRows = 255;
 
 bool Ask(const char* text)
 {
@@ -608,6 +612,8 @@ HWND CreateTextWorkshop(WorkshopSource source, bool ctrlDown, bool contentAnalys
     if (!RegisterClasses() || !RegisterAnswerTextView() || !PrepareWorkshopLexicon(std::move(source), ctrlDown))
         return nullptr;
     w.contentAnalysisMode = contentAnalysis;
+    w.returnKind = -1;
+    w.returnTable.clear();
     SetWorkshopObservation(FirstWorkshopObservation());
     // Owned by the main window: closed, it hands the activation and the keys back to it.
     w.frame = platform::CreateWindowEx(0, FrameClass, WorkshopTitle().c_str(), platform::WS_OVERLAPPEDWINDOW, 0, 0, 630,
@@ -771,6 +777,37 @@ void CloseTextWorkshop()
     (void)platform::DestroyWindow(frame);
     if (w.onClosed)
         w.onClosed();
+    const int returnKind = std::exchange(w.returnKind, -1);
+    const std::string table = std::exchange(w.returnTable, std::string());
+    if (returnKind == 1 && !table.empty())
+        (void)AnalyseHandedCountTable(table);
+}
+
+std::string WordCountTableText(const TextLexicon& lexicon)
+{
+    std::string text = "Mots\tNb.Cit.";
+    int rows = 0;
+    for (int i = 0; i < lexicon.listedCount && rows < WordCountTableRows; i++)
+    {
+        const int word = lexicon.displayOrder[static_cast<std::size_t>(i)];
+        const LexiconWord& entry = lexicon.words[static_cast<std::size_t>(word)];
+        if (lexicon.markedCount > 0 && !entry.marked)
+            continue;
+        text += "\r\n" + lexicon.DisplayText(word) + "\t" + std::to_string(entry.occurrences);
+        rows++;
+    }
+    return text + "\r\n";
+}
+
+void AnalyseWordsAsCountTable()
+{
+    WorkshopSession& w = Workshop();
+    if (w.frame == nullptr || w.lexicon.listedCount == 0)
+        return;
+    w.returnTable = WordCountTableText(w.lexicon);
+    w.returnKind = 1;
+    // Closed once the button has finished with its click, as "Terminer".
+    (void)platform::PostMessage(w.frame, platform::WM_CLOSE, 0, 0);
 }
 
 void ShowWorkshopView(int view)

@@ -97,6 +97,10 @@ struct WorkshopSession
     bool constructionAsked = false;
     // The items of the last word menu opened over the answer text.
     std::vector<WordMenuItem> lastWordMenu;
+    // What closing opens in the workshop's place: -1 nothing (set at each
+    // opening), 1 the table of counts returnTable built from the text.
+    int returnKind = -1;
+    std::string returnTable;
     // Told when the frame opens and closes (the coding panel's hooks follow it).
     std::function<void()> onOpened;
     std::function<void()> onClosed;
@@ -119,8 +123,14 @@ platform::HWND CreateTextWorkshop(WorkshopSource source, bool ctrlDown, bool con
 platform::HWND CreateTextWorkshop(SurveyDocument& doc, int question, bool contentAnalysis = false);
 WorkshopSource DocumentWorkshopSource(SurveyDocument& doc, int question);
 
-// Saves the lexicon file, frees the work data and destroys the frame.
+// Saves the lexicon file, frees the work data and destroys the frame; then
+// opens the analysis window on the table handed over (returnKind 1).
 void CloseTextWorkshop();
+// Ctrl on "Regrouper" in word mode: the marked words (all listed words when
+// none is marked), at most 255, with their occurrences become a table of
+// counts headed "Mots\tNb.Cit.", analysed once the workshop has closed.
+std::string WordCountTableText(const TextLexicon& lexicon);
+void AnalyseWordsAsCountTable();
 void ShowWorkshopView(int view);
 // The panes fitted to the frame's client area.
 void LayOutTextWorkshop();

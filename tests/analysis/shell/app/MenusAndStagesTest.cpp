@@ -3,6 +3,7 @@
 #include "analysis/shell/app/CommonCommands.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/DialogOwner.h"
+#include "analysis/shell/dialogs/PublicationDialogs.h"
 #include "analysis/shell/help/HelpContext.h"
 #include "analysis/shell/menus/MenuBar.h"
 #include "analysis/shell/menus/RecentFilesInMenu.h"
@@ -14,7 +15,11 @@
 #include "analysis/shell/settings/ShellPaths.h"
 #include "analysis/shell/texts/Languages.h"
 #include "core/Service.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/win/Display.h"
 #include "platform/win/Menus.h"
+#include "platform/win/Messages.h"
+#include "platform/win/Windows.h"
 #include "platform/win/WinConstants.h"
 
 #include <algorithm>
@@ -174,6 +179,38 @@ TEST_F(MenusAndStagesTest, OptionalItemsFollowLanguageOutsidePanelTablesAndTools
     EXPECT_EQ(platform::GetMenuItemID(analyse, count - 2), 693u);
     EXPECT_EQ(platform::GetMenuItemID(analyse, count - 1), 20005u); // no separator before a tool of this menu
     EXPECT_EQ(ItemText(analyse, count - 1), "\xA4 Mon outil");
+}
+
+// "Approfondir" holds the web statistics (French screens) and, after a
+// separator, the tools the settings send to it; each of its items answers.
+TEST_F(MenusAndStagesTest, TheDeepenMenuHoldsTheWebStatisticsAndItsTools)
+{
+    WriteQuorinIni("MENUS", "OUTIL3", "approfondir,Mon analyse,true");
+    SetUpMain();
+    const platform::HMENU deepen = Menu(quorin::DeepenMenu);
+    std::vector<std::string> items;
+    for (int i = 0; i < platform::GetMenuItemCount(deepen); ++i)
+        items.push_back(IsSeparator(deepen, i) ? std::string("-")
+                                               : ItemText(deepen, i) + "=" +
+                                                     std::to_string(platform::GetMenuItemID(deepen, i)));
+    EXPECT_EQ(items, (std::vector<std::string>{"Kirvano...=741", "-", "\xA4 Mon analyse=20003"}));
+    const quorin::ShellHandlers saved = quorin::Handlers();
+    const int savedStage = quorin::WorkStage();
+    quorin::InstallWebStatisticsCommand();
+    quorin::WorkStage() = 2;
+    std::string shown;
+    static_cast<platform::HeadlessDisplay&>(platform::GetDisplay()).QueueStep([&shown] {
+        char title[128] = {};
+        const platform::HWND dialog = platform::GetActiveWindow();
+        (void)platform::GetWindowText(dialog, title, sizeof title);
+        shown = title;
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDCANCEL, 0);
+    });
+    EXPECT_EQ(quorin::DispatchStageCommand(741), 1);
+    EXPECT_FALSE(shown.empty()) << "the web statistics dialog";
+    EXPECT_EQ(quorin::OnCommonCommand(20003), 1);
+    quorin::WorkStage() = savedStage;
+    quorin::Handlers() = saved;
 }
 
 TEST_F(MenusAndStagesTest, CustomisedModeRemovesItsItemsAndTheDoubledSeparator)

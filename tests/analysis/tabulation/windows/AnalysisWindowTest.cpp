@@ -620,6 +620,64 @@ TEST_F(AnalysisWindowTest, TheFlatTableDialogOffersEveryTypeItsTables)
     EXPECT_EQ(std::vector<int>{n}, classesOf);
 }
 
+// A closed question followed by its "Autre, précisez" text offers the extended
+// table, which is the generalised table of both, the last category's own
+// label left out; a closed question without that text offers none.
+TEST_F(AnalysisWindowTest, TheFlatTableDialogOffersTheTableExtendedToTheOtherText)
+{
+    const int plain = AddQuestion({.type = 1, .name = "P", .categories = "p1;p2", .categoryCount = 2});
+    const int a = AddQuestion({.type = 1, .name = "A", .categories = "a1;a2;Autre", .categoryCount = 3});
+    const int t = AddQuestion({.type = 6, .name = "T"});
+    doc.Question(a).Attributs |= 2;
+    const int savedControls = doc.questionnaire.ControlesActifs;
+    doc.questionnaire.ControlesActifs = 1;
+    Open();
+    for (unsigned char code : {1, 3, 2, 3})
+        Append({{1}, {code}, {}});
+    const GeneralisedSettings savedSettings = Generalised();
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    struct Seen
+    {
+        bool shown = false, enabled = false;
+        std::string text;
+    };
+    std::vector<Seen> seen;
+    display.QueueStep([&seen, plain, a] {
+        platform::HWND dialog = platform::GetActiveWindow();
+        for (int q : {plain, a})
+        {
+            (void)platform::SendDlgItemMessage(dialog, 3, platform::LB_SETCURSEL, static_cast<platform::WPARAM>(q), 0);
+            (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::MAKEWPARAM(3, platform::LBN_SELCHANGE), 0);
+            platform::HWND option = platform::GetDlgItem(dialog, 15);
+            Seen s;
+            s.shown = platform::IsWindowVisible(option) != 0;
+            s.enabled = platform::IsWindowEnabled(option) != 0;
+            (void)GetDlgItemString(dialog, 15, &s.text, 128);
+            seen.push_back(s);
+        }
+        platform::CheckRadioButton(dialog, 14, 17, 15);
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    EXPECT_EQ(1, OpenFlatTableCommand());
+    ASSERT_EQ(2u, seen.size());
+    EXPECT_FALSE(seen[0].shown || seen[0].enabled) << "no other text after P";
+    EXPECT_TRUE(seen[1].shown && seen[1].enabled);
+    EXPECT_EQ(Utf8(seen[1].text), "Tableau étendu à 'Autre, précisez'");
+    EXPECT_NE(GeneralisedWindow(), nullptr);
+    EXPECT_EQ(nullptr, AnalysisWindow());
+    EXPECT_EQ(Generalised().chosen, (std::vector<int>{a, t}));
+    std::vector<std::string> values;
+    const GeneralisedData& data = GeneralisedTableData();
+    for (int v = 0; v < data.valueCount; v++)
+        values.push_back(data.values[static_cast<std::size_t>(v)].text);
+    EXPECT_NE(std::find(values.begin(), values.end(), "a1"), values.end());
+    EXPECT_NE(std::find(values.begin(), values.end(), "a2"), values.end());
+    EXPECT_EQ(std::find(values.begin(), values.end(), "Autre"), values.end()) << "detailed by the texts";
+    CloseGeneralisedWindow();
+    Generalised() = savedSettings;
+    doc.questionnaire.ControlesActifs = savedControls;
+}
+
 TEST_F(AnalysisWindowTest, TheCodingButtonOfAFlatTableFollowsItsQuestion)
 {
     a = AddQuestion({.type = 1, .name = "A", .categories = "a1;a2;a3", .categoryCount = 3});

@@ -8,7 +8,11 @@
 #include "analysis/shell/help/HelpContext.h"
 #include "analysis/shell/dialogs/WindowHelpers.h"
 #include "analysis/document/SurveyDocument.h"
+#include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/SampleCaption.h"
+#include "analysis/tabulation/tables/CountTable.h"
+#include "analysis/tabulation/windows/AnalysisWindow.h"
+#include "analysis/text/workshop/LexiconCommands.h"
 #include "analysis/text/lexicon/LexiconFile.h"
 #include "analysis/text/workshop/AnswerTextView.h"
 #include "analysis/text/edit/Expressions.h"
@@ -1387,4 +1391,77 @@ TEST_F(TextWorkshopTest, MarkingFromTheRelativeLexiconsMarksTheirWords)
             marked.push_back(w.lexicon.DisplayText(n));
     std::sort(marked.begin(), marked.end());
     EXPECT_EQ(marked, (std::vector<std::string>{"dort", "et", "le"})) << "the words within two places of 'chat'";
+}
+
+// Ctrl on "Regrouper": the workshop closes and the analysis window opens in
+// its place on a table of counts of the marked words (all listed words when
+// none is marked); closing by "Terminer" opens nothing.
+TEST_F(TextWorkshopTest, CtrlOnGroupClosesTheWorkshopOnATableOfCountsOfTheWords)
+{
+    struct Case
+    {
+        std::vector<const char*> marked;
+        bool ctrl;
+        std::vector<std::string> rows; // after the header; empty: no table opens
+    };
+    const Case cases[] = {
+        {{"chat", "le"}, true, {"le\t3", "chat\t2"}},
+        {{}, true, {"le\t3", "chat\t2", "chien\t1", "dort\t1", "et\t1", "oiseau\t1", "un\t1"}},
+        {{"chat"}, false, {}},
+    };
+    const auto pump = []
+    {
+        platform::MSG msg;
+        while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE))
+            (void)platform::DispatchMessage(&msg);
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(testing::Message() << k.marked.size() << " marked, ctrl " << k.ctrl);
+        ASSERT_NE(CreateTextWorkshop(Source(), false), nullptr);
+        WorkshopSession& w = Workshop();
+        ShowWorkshopView(ObservationsView);
+        for (const char* word : k.marked)
+        {
+            int form = -1;
+            w.lexicon.FindWord(word, &form);
+            ASSERT_GE(form, 0) << word;
+            w.lexicon.SetMarked(form, true);
+        }
+        if (k.ctrl)
+        {
+            platform::InjectKey(platform::VK_CONTROL, true);
+            pump();
+            Click(GroupCommand);
+        }
+        else
+            Click(FinishButton);
+        EXPECT_NE(TextWorkshopWindow(), nullptr) << "closed once the click is over";
+        if (k.ctrl)
+            platform::InjectKey(platform::VK_CONTROL, false);
+        pump();
+        EXPECT_EQ(TextWorkshopWindow(), nullptr);
+        if (k.rows.empty())
+        {
+            EXPECT_EQ(AnalysisWindow(), nullptr);
+            continue;
+        }
+        ASSERT_NE(AnalysisWindow(), nullptr);
+        EXPECT_TRUE(platform::IsWindowVisible(AnalysisWindow()));
+        ASSERT_NE(CurrentResult(), nullptr);
+        EXPECT_EQ(CurrentResult()->Kind, 15);
+        // Words of equal counts come in the list's order: compare the rows as a set past the first two.
+        const std::string text = CurrentResult()->CountTableText;
+        std::vector<std::string> lines;
+        for (std::size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
+            lines.push_back(text.substr(at, end - at));
+        ASSERT_EQ(lines.size(), k.rows.size() + 1) << text;
+        EXPECT_EQ(lines[0], "Mots\tNb.Cit.");
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.begin() + 3),
+                  std::vector<std::string>(k.rows.begin(), k.rows.begin() + 2));
+        EXPECT_EQ(std::set<std::string>(lines.begin() + 1, lines.end()),
+                  std::set<std::string>(k.rows.begin(), k.rows.end()));
+        EXPECT_FALSE(CountTableWarningsSuppressed());
+        CloseAnalysisWindow();
+    }
 }
