@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -136,11 +137,26 @@ RecordCheck MakeRecordCheck(const std::vector<RepairField>& fields, int recordSi
 // True when the repair would change a byte of the record (which it may alter).
 bool NeedsRepair(unsigned char* record, const RecordCheck& check)
 {
-    unsigned char above = 0;
+    // Sixteen bytes at a time: every record of the file passes here.
+    using Bytes = unsigned char __attribute__((vector_size(16)));
     const std::size_t size = check.highest.size();
-    for (std::size_t b = 0; b < size; b++)
-        above |= static_cast<unsigned char>(record[b] > check.highest[b]);
-    if (above != 0)
+    const unsigned char* highest = check.highest.data();
+    Bytes above{};
+    std::size_t b = 0;
+    for (; b + sizeof(Bytes) <= size; b += sizeof(Bytes))
+    {
+        Bytes bytes;
+        Bytes limits;
+        std::memcpy(&bytes, record + b, sizeof bytes);
+        std::memcpy(&limits, highest + b, sizeof limits);
+        above |= reinterpret_cast<Bytes>(bytes > limits);
+    }
+    std::uint64_t halves[2];
+    std::memcpy(halves, &above, sizeof halves);
+    bool outside = (halves[0] | halves[1]) != 0;
+    for (; b < size; b++)
+        outside = outside || record[b] > highest[b];
+    if (outside)
         return true;
     bool changed = false;
     return RepairRecordCodes(record, check.others, changed) > 0 || changed;
