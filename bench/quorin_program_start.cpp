@@ -218,10 +218,13 @@ enum class Opened
 
 void StartToFirstPaint(benchmark::State& state, Opened opened)
 {
-    static LargeSurvey* large = nullptr; // written at the first use, kept for the run
-    if (opened == Opened::Million && large == nullptr)
-        large = new LargeSurvey();
-    if (opened == Opened::Million && large->folder.empty())
+    const LargeSurvey* large = nullptr;
+    if (opened == Opened::Million)
+    {
+        static const LargeSurvey written; // at the first use, removed at the end of the run
+        large = &written;
+    }
+    if (large != nullptr && large->folder.empty())
     {
         state.SkipWithError("the large survey could not be written");
         return;
