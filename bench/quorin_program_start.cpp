@@ -1,7 +1,15 @@
 // The analysis program's own start, from exec to its first painted screen,
 // on a private headless X server: without a survey (the start screen) and
-// with the sample survey named on the command line (its main window). The
-// program says it has painted through the descriptor in $QUORIN_PAINTED_FD.
+// with the sample survey named on the command line (its main window), and
+// with the 1 M-observation survey of the side-by-side benchmark (written once
+// per run). The program says it has painted through the descriptor in
+// $QUORIN_PAINTED_FD. The program runs on the cores the bench is given
+// (taskset); the label prints them and the load.
+#include "bench/compare/SyntheticSurvey.h"
+#include "bench/support/BenchCores.h"
+#include "core/io/File.h"
+#include "survey/Survey.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -93,16 +101,21 @@ struct PrivateDisplay
     ~PrivateDisplay() { Stop(server); }
 };
 
+fs::path FreshTemporaryFolder()
+{
+    std::string pattern = (fs::temp_directory_path() / "quorin-start-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr)
+        std::abort();
+    return pattern;
+}
+
 // Fresh settings and runtime folders, and a copy of the sample survey.
 struct FreshFolders
 {
     fs::path root;
     FreshFolders()
     {
-        std::string pattern = (fs::temp_directory_path() / "quorin-start-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            std::abort();
-        root = pattern;
+        root = FreshTemporaryFolder();
         fs::create_directories(root / "runtime");
         fs::permissions(root / "runtime", fs::perms::owner_all, fs::perm_options::replace);
         fs::copy(QUORIN_SAMPLES, root / "survey", fs::copy_options::recursive);
@@ -167,8 +180,57 @@ StartTimes TimeOneStart(const std::vector<std::string>& arguments)
     return times;
 }
 
-void StartToFirstPaint(benchmark::State& state, bool withSurvey)
+// The side-by-side benchmark's survey of a million observations, written
+// once: its questionnaire, answers and open answers files.
+struct LargeSurvey
 {
+    fs::path folder;
+    LargeSurvey()
+    {
+        folder = FreshTemporaryFolder();
+        const auto survey = synthetic::MakeSurvey(1000000);
+        if (!survey->WriteQuestionnaireFile(File((folder / "survey.que").string().c_str()), true))
+            folder.clear();
+    }
+    ~LargeSurvey()
+    {
+        std::error_code ignored;
+        if (!folder.empty())
+            fs::remove_all(folder, ignored);
+    }
+};
+
+// The program built with the bench, or another build of it named in
+// $BENCH_QUORIN_PROGRAM (to set two builds side by side).
+std::string Program()
+{
+    const char* other = std::getenv("BENCH_QUORIN_PROGRAM");
+    return other != nullptr && *other != 0 ? other : QUORIN_PROGRAM;
+}
+
+// The survey a start opens: none, the sample or the large one.
+enum class Opened
+{
+    Nothing,
+    Sample,
+    Million
+};
+
+void StartToFirstPaint(benchmark::State& state, Opened opened)
+{
+    const LargeSurvey* large = nullptr;
+    if (opened == Opened::Million)
+    {
+        static const LargeSurvey written; // at the first use, removed at the end of the run
+        large = &written;
+    }
+    if (large != nullptr && large->folder.empty())
+    {
+        state.SkipWithError("the large survey could not be written");
+        return;
+    }
+    state.SetLabel("cores " + benchcores::Text(benchcores::ThreadCores()) + ", " + benchcores::LoadText());
+
     PrivateDisplay display;
     if (!display.Start())
     {
@@ -179,9 +241,11 @@ void StartToFirstPaint(benchmark::State& state, bool withSurvey)
     for (auto _ : state)
     {
         const FreshFolders folders; // every start as the first one of a new user
-        std::vector<std::string> arguments = {QUORIN_PROGRAM};
-        if (withSurvey)
+        std::vector<std::string> arguments = {Program()};
+        if (opened == Opened::Sample)
             arguments.push_back((folders.root / "survey" / "enquete.que").string());
+        if (opened == Opened::Million)
+            arguments.push_back((large->folder / "survey.que").string());
         const StartTimes times = TimeOneStart(arguments);
         if (times.wall < 0)
         {
@@ -195,10 +259,12 @@ void StartToFirstPaint(benchmark::State& state, bool withSurvey)
     state.counters["program_cpu_ms"] = benchmark::Counter(processor * 1000, benchmark::Counter::kAvgIterations);
 }
 
-void WithoutSurvey(benchmark::State& state) { StartToFirstPaint(state, false); }
-void WithSampleSurvey(benchmark::State& state) { StartToFirstPaint(state, true); }
+void WithoutSurvey(benchmark::State& state) { StartToFirstPaint(state, Opened::Nothing); }
+void WithSampleSurvey(benchmark::State& state) { StartToFirstPaint(state, Opened::Sample); }
+void WithMillionObservations(benchmark::State& state) { StartToFirstPaint(state, Opened::Million); }
 
 BENCHMARK(WithoutSurvey)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 BENCHMARK(WithSampleSurvey)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(WithMillionObservations)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 
 } // namespace

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,100 @@ int RepairRecordCodes(unsigned char* record, const std::vector<RepairField>& fie
 
 } // namespace
 
+namespace
+{
+
+// What a record may hold without a change: the highest code of each byte of
+// a one-position closed field (255 elsewhere), and the other fields (several
+// positions, code answers) checked one by one.
+struct RecordCheck
+{
+    std::vector<unsigned char> highest;
+    std::vector<RepairField> others;
+};
+
+RecordCheck MakeRecordCheck(const std::vector<RepairField>& fields, int recordSize)
+{
+    RecordCheck check;
+    check.highest.assign(static_cast<std::size_t>(recordSize), 255);
+    for (const RepairField& f : fields)
+    {
+        if (f.code || f.slots != 1)
+        {
+            check.others.push_back(f);
+            continue;
+        }
+        unsigned char& highest = check.highest[static_cast<std::size_t>(f.offset)];
+        highest = std::min(highest, static_cast<unsigned char>(f.limit));
+    }
+    return check;
+}
+
+// True when the repair would change a byte of the record (which it may alter).
+bool NeedsRepair(unsigned char* record, const RecordCheck& check)
+{
+    // Sixteen bytes at a time: every record of the file passes here.
+    using Bytes = unsigned char __attribute__((vector_size(16)));
+    const std::size_t size = check.highest.size();
+    const unsigned char* highest = check.highest.data();
+    Bytes above{};
+    std::size_t b = 0;
+    for (; b + sizeof(Bytes) <= size; b += sizeof(Bytes))
+    {
+        Bytes bytes;
+        Bytes limits;
+        std::memcpy(&bytes, record + b, sizeof bytes);
+        std::memcpy(&limits, highest + b, sizeof limits);
+        above |= reinterpret_cast<Bytes>(bytes > limits);
+    }
+    std::uint64_t halves[2];
+    std::memcpy(halves, &above, sizeof halves);
+    bool outside = (halves[0] | halves[1]) != 0;
+    for (; b < size; b++)
+        outside = outside || record[b] > highest[b];
+    if (outside)
+        return true;
+    bool changed = false;
+    return RepairRecordCodes(record, check.others, changed) > 0 || changed;
+}
+
+// The records after the header, block by block, each repaired in the buffer;
+// the bytes go to out when there is one (the header and any bytes after the
+// last whole record unchanged). Without out, nothing is changed on disk and
+// the pass ends at the first record that needs a change. False when the file could not be read or out
+// not written.
+bool PassOverRecords(FileHandle& in, std::int64_t size, const SurveyDocument& doc,
+                     const std::vector<RepairField>& fields, FileReplacement* out, int& corrected, bool& changed)
+{
+    const int perBlock = std::max(1, SurveyDocument::AnswerBufferBytes / doc.recordSize);
+    std::vector<unsigned char> buffer(static_cast<std::size_t>(perBlock) * static_cast<std::size_t>(doc.recordSize));
+    const RecordCheck check = MakeRecordCheck(fields, doc.recordSize);
+    for (std::int64_t at = out ? 0 : answer_layout::HeaderSize; at < size;)
+    {
+        const bool header = at == 0;
+        const std::int64_t want = header ? answer_layout::HeaderSize
+                                         : std::min<std::int64_t>(static_cast<std::int64_t>(buffer.size()), size - at);
+        if (header && buffer.size() < static_cast<std::size_t>(want))
+            buffer.resize(static_cast<std::size_t>(want));
+        if (in.Seek(at) != at || in.Read(buffer.data(), static_cast<int>(want)) != static_cast<int>(want))
+            return false;
+        if (!header && out)
+            for (std::int64_t r = 0; (r + 1) * doc.recordSize <= want; r++)
+                corrected += RepairRecordCodes(buffer.data() + r * doc.recordSize, fields, changed);
+        if (!header && !out)
+            for (std::int64_t r = 0; (r + 1) * doc.recordSize <= want && !changed; r++)
+                changed = NeedsRepair(buffer.data() + r * doc.recordSize, check);
+        if (out && !out->Write(buffer.data(), static_cast<std::size_t>(want)))
+            return false;
+        if (!out && changed)
+            return true;
+        at += want;
+    }
+    return true;
+}
+
+} // namespace
+
 int RepairAnswerCodes(SurveyDocument& doc)
 {
     if (doc.recordSize <= 0 || doc.answersFileName.empty())
@@ -115,30 +210,21 @@ int RepairAnswerCodes(SurveyDocument& doc)
     if (size < answer_layout::HeaderSize)
         return -1;
     const std::vector<RepairField> fields = ClosedFieldsToRepair(doc);
+    // A file that needs no change (the usual case, at every opening) is only
+    // read: no copy of it is written to be thrown away.
+    int corrected = 0;
+    bool changed = false;
+    if (!PassOverRecords(in, size, doc, fields, nullptr, corrected, changed))
+        return -1;
+    if (!changed)
+        return 0;
     FileReplacement out;
     if (!out.Open(doc.answersFileName))
         return -1;
-    const int perBlock = std::max(1, SurveyDocument::AnswerBufferBytes / doc.recordSize);
-    std::vector<unsigned char> buffer(static_cast<std::size_t>(perBlock) * static_cast<std::size_t>(doc.recordSize));
-    int corrected = 0;
-    bool changed = false;
-    // The header and any bytes after the last whole record go over unchanged.
-    for (std::int64_t at = 0; at < size;)
-    {
-        const bool header = at == 0;
-        const std::int64_t want = header ? answer_layout::HeaderSize
-                                         : std::min<std::int64_t>(static_cast<std::int64_t>(buffer.size()), size - at);
-        if (header && buffer.size() < static_cast<std::size_t>(want))
-            buffer.resize(static_cast<std::size_t>(want));
-        if (in.Seek(at) != at || in.Read(buffer.data(), static_cast<int>(want)) != static_cast<int>(want))
-            return -1;
-        if (!header)
-            for (std::int64_t r = 0; (r + 1) * doc.recordSize <= want; r++)
-                corrected += RepairRecordCodes(buffer.data() + r * doc.recordSize, fields, changed);
-        if (!out.Write(buffer.data(), static_cast<std::size_t>(want)))
-            return -1;
-        at += want;
-    }
+    corrected = 0;
+    changed = false;
+    if (!PassOverRecords(in, size, doc, fields, &out, corrected, changed))
+        return -1;
     in.Close();
     if (!changed)
     {

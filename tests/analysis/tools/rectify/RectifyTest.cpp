@@ -6,6 +6,7 @@
 #include "tests/analysis/tools/ToolsTestSupport.h"
 
 #include <cstdio>
+#include <sys/stat.h>
 
 using namespace quorin;
 
@@ -72,6 +73,70 @@ TEST_F(RectifyTest, AFileWithNothingToRectifyIsLeftAlone)
     RectifyAnswersFile(doc);
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(ReadFile(doc.answersFileName), before);
+}
+
+TEST_F(RectifyTest, AFileWithNothingToRectifyIsOnlyRead)
+{
+    Observation(4, {5, 1, 0}, "CODE");
+    struct stat before{};
+    ASSERT_EQ(::stat(doc.answersFileName.c_str(), &before), 0);
+    RectifyAnswersFile(doc);
+    struct stat after{};
+    ASSERT_EQ(::stat(doc.answersFileName.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "a replaced file is a new file";
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+}
+
+// Each fault alone, in the first record or after a block's worth of clean
+// ones, is found and repaired; the clean records stay as they were.
+TEST_F(RectifyTest, EveryKindOfFaultIsRepairedWhereverItLies)
+{
+    Observation(1, {1, 2, 0}, "AB");
+    const std::string first = ReadFile(doc.answersFileName);
+    const std::size_t size = static_cast<std::size_t>(doc.recordSize);
+    const std::string header = first.substr(0, first.size() - size);
+    const std::string clean = first.substr(header.size());
+    struct Case
+    {
+        const char* fault;
+        unsigned char single;
+        std::vector<unsigned char> multiple;
+        std::string code;
+        std::string repaired; // the three fields once repaired
+    };
+    const Case cases[] = {
+        {"single above its categories", 5, {1, 2, 0}, "AB", std::string("\0\1\2\0AB\0\0\0\0", 10)},
+        {"multiple above its categories", 1, {1, 6, 0}, "AB", std::string("\1\1\0\0AB\0\0\0\0", 10)},
+        {"multiple after an empty position", 1, {0, 2, 0}, "AB", std::string("\1\0\0\0AB\0\0\0\0", 10)},
+        {"code with a leading blank", 1, {1, 2, 0}, " AB", std::string("\1\1\2\0AB\0\0\0\0", 10)},
+        {"code with a trailing blank", 1, {1, 2, 0}, "AB ", std::string("\1\1\2\0AB\0\0\0\0", 10)},
+    };
+    const std::size_t afterABlock = SurveyDocument::AnswerBufferBytes / size + 7;
+    for (const Case& c : cases)
+        for (const std::size_t cleanBefore : {std::size_t{0}, afterABlock})
+        {
+            std::string bytes = header;
+            for (std::size_t r = 0; r < cleanBefore; r++)
+                bytes += clean;
+            std::string code = c.code;
+            code.resize(6, '\0');
+            std::string faulty = clean;
+            std::string repaired = clean;
+            const std::string fields[] = {std::string(1, static_cast<char>(c.single)),
+                                          std::string(c.multiple.begin(), c.multiple.end()), code};
+            const std::size_t widths[] = {1, 3, 6};
+            for (std::size_t q = 0, at = 0; q < 3; at += widths[q], q++)
+            {
+                const auto offset = static_cast<std::size_t>(doc.Question(static_cast<int>(q)).fieldOffset);
+                faulty.replace(offset, widths[q], fields[q]);
+                repaired.replace(offset, widths[q], c.repaired.substr(at, widths[q]));
+            }
+            WriteFile(doc.answersFileName, bytes + faulty + clean);
+            RectifyAnswersFile(doc);
+            const std::string expected = bytes + repaired + clean;
+            EXPECT_EQ(ReadFile(doc.answersFileName) == expected, true) << c.fault << ", after " << cleanBefore;
+        }
 }
 
 TEST_F(RectifyTest, AMissingAnswersFileDoesNothing)
