@@ -783,6 +783,10 @@ bool SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int heig
         {
             InvalidateParentArea(*w);
             InvalidateRect(hwnd, nullptr, true);
+            // A top-level window of a new size paints into a new buffer: the
+            // children it clips, left where they were, paint again too.
+            if (sized && !(w->style & WS_CHILD))
+                RedrawWindow(hwnd, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
         }
         GetDisplay().WindowMoved(hwnd);
         Rect client;

@@ -3,6 +3,7 @@
 #include "tests/roads/RoadScreenshot.h"
 
 #include <filesystem>
+#include <string>
 
 namespace roads
 {
@@ -28,6 +29,22 @@ double FormsListShare(const RoadSession& session, unsigned long window)
     return static_cast<double>(pixels) / (FormsListLowerWidth * FormsListLowerHeight);
 }
 
+// A part of the questionnaire's page in the main window, below the study
+// window, and the blank a window shows where nothing has painted.
+constexpr int PageLowerX = 100, PageLowerY = 420, PageLowerWidth = 680, PageLowerHeight = 220;
+constexpr unsigned long BlankColour = 0xC0C0C0;
+
+// The share of that part of the main window that shows the blank.
+double BlankPageShare(const RoadSession& session, unsigned long frame)
+{
+    WindowBox box;
+    if (!session.GetWindowBox(frame, box))
+        return -1;
+    const int pixels = CountScreenPixels(session.GetDisplayName(), box.x + PageLowerX, box.y + PageLowerY,
+                                         PageLowerWidth, PageLowerHeight, BlankColour);
+    return static_cast<double>(pixels) / (PageLowerWidth * PageLowerHeight);
+}
+
 } // namespace
 
 // The sample study named on the command line, in its folder or from another
@@ -51,6 +68,14 @@ TEST_P(TalvekRoad, TheStudyOnTheCommandLineShowsTheStudyWindow)
         // The forms list is one box of its colour: its line reads as a line
         // of the list, not as a heading over an empty box.
         EXPECT_GT(FormsListShare(*session, window), 0.95);
+        // The main window given another size by the user repaints what it
+        // holds, without a click.
+        const unsigned long frame = session->FindWindow("^talvek");
+        ASSERT_NE(frame, 0u);
+        std::string output;
+        ASSERT_TRUE(session->XdoTool({"windowsize", std::to_string(frame), "1100", "760"}, output));
+        Shoot(std::string("resized-") + start.label);
+        EXPECT_LT(BlankPageShare(*session, frame), 0.05) << "the page stays blank after the resize";
         ASSERT_TRUE(ClickIn(window, StudyQuitX, StudyQuitY));
         ExpectCleanExit();
         EXPECT_EQ(DescribeChanges(before, ReadFolder(studyFolder)), "");

@@ -613,10 +613,15 @@ TEST_F(X11DisplayTest, TextCopiedByAnotherClientIsRead)
 
 TEST_F(X11DisplayTest, CloseResizeAndModalOwner)
 {
-    HWND window = platform::CreateWindowEx(0, "TestRecorder", "Fen\xEAtre", platform::WS_POPUP | platform::WS_CAPTION,
-                                           50, 60, 240, 160, nullptr, nullptr, nullptr, nullptr);
+    HWND window = platform::CreateWindowEx(0, "TestRecorder", "Fen\xEAtre",
+                                           platform::WS_POPUP | platform::WS_CAPTION | platform::WS_CLIPCHILDREN, 50, 60,
+                                           240, 160, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(window, nullptr);
     names[window] = "window";
+    // A child the window clips, which the resize below leaves where it is.
+    HWND inside = platform::CreateWindowEx(0, "TestButton", "", platform::WS_CHILD | platform::WS_VISIBLE, 10, 10, 60, 30,
+                                           window, nullptr, nullptr, nullptr);
+    ASSERT_NE(inside, nullptr);
     platform::ShowWindow(window, platform::SW_SHOW);
     WaitShown(window);
     const ::Window native = x11->GetNativeWindow(window);
@@ -642,6 +647,15 @@ TEST_F(X11DisplayTest, CloseResizeAndModalOwner)
         platform::GetWindowRect(window, &r);
         return r.right - r.left == 300 && r.bottom - r.top == 200;
     }));
+    // The server then shows the child's painting again, not a blank.
+    const platform::Point child = CentreOnScreen(inside);
+    auto childShown = [&] {
+        platform::Rect frame;
+        platform::GetWindowRect(window, &frame);
+        auto shown = x11->CaptureWindow(window);
+        return shown && (shown->GetPixel(child.x - frame.left, child.y - frame.top) & 0xFFFFFF) == 0xCC6633u;
+    };
+    EXPECT_TRUE(PumpUntil(childShown)) << "the child stays blank after the resize";
 
     // Disabled (as behind a modal dialog): clicks do not reach it.
     platform::EnableWindow(window, false);

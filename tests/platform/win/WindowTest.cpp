@@ -6,6 +6,8 @@
 
 #include "TestWindows.h"
 #include "platform/display/HeadlessDisplay.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/image/Bitmap.h"
 #include "platform/win/DropFiles.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
@@ -433,6 +435,62 @@ TEST_F(WindowTest, ChildrenCoveredByTheirParentsPaintingPaintAgainAfterIt)
         const std::vector<std::string> expected = clips ? std::vector<std::string>{"covered:15", "top:15"}
                                                         : std::vector<std::string>{"covered:15", "top:15", "covered:15"};
         EXPECT_EQ(Join(Trace({WM_PAINT})), Join(expected)) << (clips ? "clips" : "paints over");
+        DestroyWindow(top);
+    }
+}
+
+// A child that paints itself all red: what of it shows in its top-level
+// window's buffer is its own painting.
+LRESULT Swatch(HWND h, UINT m, WPARAM w, LPARAM l)
+{
+    if (m != WM_PAINT)
+        return DefWindowProc(h, m, w, l);
+    PAINTSTRUCT ps;
+    if (HDC dc = BeginPaint(h, &ps))
+    {
+        Rect r;
+        GetClientRect(h, &r);
+        dc->FillRect(r, MakeColorRef(255, 0, 0));
+        EndPaint(h, &ps);
+    }
+    return 0;
+}
+
+// A top-level window given a new size (the user dragged its border) paints
+// into a new buffer: a child it clips and does not move shows its own
+// painting again, not the buffer's blank, whichever way the size went.
+TEST_F(WindowTest, ChildrenLeftInPlacePaintAgainWhenTheirTopLevelWindowIsResized)
+{
+    WNDCLASS swatch{};
+    swatch.lpfnWndProc = Swatch;
+    swatch.lpszClassName = "Swatch";
+    if (WNDCLASS known; !GetClassInfo("Swatch", &known))
+    {
+        ASSERT_NE(RegisterClass(swatch), 0);
+    }
+    struct Case
+    {
+        const char* name;
+        int width, height;
+    };
+    for (const Case& resize : {Case{"larger", 420, 300}, Case{"smaller", 200, 150}, Case{"wider only", 380, 200}})
+    {
+        HWND top = Top("top", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN);
+        HWND field = CreateWindowEx(0, "Swatch", "", WS_CHILD | WS_VISIBLE, 20, 20, 60, 30, top, nullptr, nullptr, nullptr);
+        testwin::PumpPending();
+        Point inside{30, 15};
+        ASSERT_TRUE(ClientToScreen(field, &inside));
+        Rect frame;
+        GetWindowRect(top, &frame);
+        auto pixelOfField = [&] {
+            auto buffer = GetWindowBuffer(top);
+            return buffer ? buffer->Row(inside.y - frame.top)[inside.x - frame.left] & 0xFFFFFFu : 0u;
+        };
+        constexpr std::uint32_t Red = 0xFF0000u;
+        ASSERT_EQ(pixelOfField(), Red) << "the field painted itself";
+        ASSERT_TRUE(SetWindowPos(top, nullptr, 0, 0, resize.width, resize.height, SWP_NOMOVE | SWP_NOZORDER));
+        testwin::PumpPending();
+        EXPECT_EQ(pixelOfField(), Red) << resize.name;
         DestroyWindow(top);
     }
 }
