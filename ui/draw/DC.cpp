@@ -555,12 +555,14 @@ void DC::SetOrigin(int x, int y)
 
 std::unique_ptr<platform::Region> DC::GetClipRegion()
 {
+    // No clip is null, not an empty region: given back to SetClipRegion, an
+    // empty region would hide everything drawn after it.
     auto region = std::make_unique<platform::Region>();
-    if (platform::DeviceContext* raster = Raster())
-        (void)raster->GetClipRegion(*region);
-    else if (graphics)
-        (void)graphics->GetClip(*region);
-    return region;
+    if (platform::DeviceContext* raster = Raster(); raster && raster->GetClipRegion(*region))
+        return region;
+    if (graphics && graphics->GetClip(*region))
+        return region;
+    return nullptr;
 }
 
 std::unique_ptr<platform::Region> DC::GetClipRegionGdiPlus()

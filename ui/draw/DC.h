@@ -77,7 +77,7 @@ public:
     std::shared_ptr<platform::Bitmap> GetBitmap();
     void SetMapping(const platform::Rect& window, const platform::Rect& viewport);
     void SetOrigin(int x, int y);
-    // The current clip as a new region, in device pixels.
+    // The current clip as a new region, in device pixels; null when there is none.
     std::unique_ptr<platform::Region> GetClipRegion();
     std::unique_ptr<platform::Region> GetClipRegionGdiPlus();
     // The DC takes the region over; null: no clip.

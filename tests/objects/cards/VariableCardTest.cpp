@@ -7,6 +7,7 @@
 #include "objects/results/formats/ResultsFormat.h"
 #include "ui/draw/DC.h"
 #include "objects/results/SeriesColours.h"
+#include "tests/objects/MeasuringDC.h"
 #include "tests/objects/cards/CardsTestSupport.h"
 #include "tests/support/SurveyAnswers.h"
 #include "tests/support/TestOutput.h"
@@ -712,4 +713,73 @@ TEST(VariableObject, ACardWhoseQuestionIsGoneKeepsItsNameAndPaintsBlank)
     card->PaintFor(dc, 0);
     for (const auto& [x, y] : {std::pair{5, 5}, std::pair{60, 10}, std::pair{100, 50}})
         EXPECT_EQ(dc.GetBitmap()->GetPixel(x, y), 0xFFFFFFFFu) << x << "," << y;
+}
+
+class VariableCardDrawing : public ObjectsDrawingTest
+{
+};
+
+// What a reader of the card sees on its bars, placed beside the table as on a
+// sheet and drawn as its picture is: the counts when values are on, the
+// category names when labels are on, each inked where the chart placed it.
+TEST_F(VariableCardDrawing, TheBarsBesideTheTableShowTheirValuesAndNames)
+{
+    struct Case
+    {
+        int labels;
+        int values;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {0, 1, {"1", "2", "3"}},
+        {1, 1, {"a", "1", "bb", "2", "ccc", "3"}},
+        {1, 0, {"a", "bb", "ccc"}},
+        {0, 0, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "labels " << c.labels << ", values " << c.values);
+        CardFixture f(6);
+        Question* q = studytest::AddQuestion(f.survey, 1, "Q", "a;bb;ccc");
+        studytest::SetCodes(*q, {1, 2, 2, 3, 3, 3});
+        auto card = f.Card("Q");
+        card->parts[ResultsObject::ChartPart] = 1;
+        card->totalRow = 1;
+        card->columnTitles = 1;
+        card->chartPosition = 0;
+        card->nominalChart = "bar0";
+        card->chartLabels = c.labels;
+        card->chartValues = c.values;
+        f.Build(*card);
+        ASSERT_NE(card->chart, nullptr);
+        card->rect = {0, 0, 560, 0};
+        DC layout(600, 400);
+        card->Layout(layout);
+        Graphic& chart = *card->chart;
+        const int width = chart.rect.Width(), height = chart.rect.Height();
+        ASSERT_GT(width, 0);
+        ASSERT_GT(height, 0);
+        DC canvas(width, height);
+        canvas.FillRectangle({0, 0, width, height}, 0xFFFFFF);
+        canvas.SetOrigin(-chart.rect.left, -chart.rect.top);
+        chart.Paint(canvas);
+        const platform::Bitmap& pixels = *canvas.GetBitmap();
+        std::vector<std::string> shown;
+        for (int i = 0; i < chart.LabelCount(); ++i)
+        {
+            const Label* label = chart.LabelAt(i);
+            if (!label || label->GetText().IsEmpty())
+                continue;
+            shown.push_back(Text(label->GetText()));
+            int inked = 0;
+            for (int y = std::max(0, label->rect.top); y < std::min(height, label->rect.bottom); ++y)
+                for (int x = std::max(0, label->rect.left); x < std::min(width, label->rect.right); ++x)
+                {
+                    const std::uint32_t argb = pixels.GetPixel(x, y);
+                    inked += ((argb >> 16) & 0xFF) + ((argb >> 8) & 0xFF) + (argb & 0xFF) < 3 * 128;
+                }
+            EXPECT_GT(inked, 0) << "\"" << shown.back() << "\" is not drawn";
+        }
+        EXPECT_EQ(shown, c.shown);
+    }
 }

@@ -335,6 +335,24 @@ TEST_F(DrawingTest, ClipRectIsSavedAndRestored)
     }
 }
 
+// A paint that clips for a while and then gives back the clip it found,
+// on a surface that had none: what it draws afterwards shows.
+TEST_F(DrawingTest, NoClipIsGivenBackAsNoClip)
+{
+    for (const ModeCase& mode : bothModes)
+    {
+        SCOPED_TRACE(mode.name);
+        auto dc = WhiteDC(20, 20, mode.gdiPlus);
+        std::unique_ptr<platform::Region> saved = dc->GetClipRegion();
+        dc->SetClipRect({5, 5, 10, 10});
+        dc->FillRectangle({0, 0, 20, 20}, 0);
+        EXPECT_EQ(CountPixels(Pixels(*dc), IsDark), 25);
+        dc->SetClipRegion(std::move(saved));
+        dc->FillRectangle({0, 0, 20, 20}, 0);
+        EXPECT_EQ(CountPixels(Pixels(*dc), IsDark), 400);
+    }
+}
+
 TEST_F(DrawingTest, EllipsesStayInTheirRectangle)
 {
     for (const ModeCase& mode : bothModes)
