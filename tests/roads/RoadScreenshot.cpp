@@ -4,7 +4,9 @@
 #include <X11/Xutil.h>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <png.h>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -126,6 +128,26 @@ int CountScreenPixels(const std::string& displayName, int x, int y, int width, i
         }
     XCloseDisplay(display);
     return count;
+}
+
+bool DigestScreen(const std::string& displayName, std::size_t& digest)
+{
+    Display* display = XOpenDisplay(displayName.c_str());
+    if (display == nullptr)
+        return false;
+    const Window root = DefaultRootWindow(display);
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, root, &attributes);
+    XImage* grabbed = XGetImage(display, root, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    const bool read = grabbed != nullptr;
+    if (read)
+    {
+        digest = std::hash<std::string_view>{}(
+            std::string_view(grabbed->data, static_cast<std::size_t>(grabbed->bytes_per_line) * grabbed->height));
+        XDestroyImage(grabbed);
+    }
+    XCloseDisplay(display);
+    return read;
 }
 
 } // namespace roads
