@@ -3,10 +3,8 @@
 #include "tests/roads/RoadScreenshot.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <initializer_list>
-#include <thread>
 #include <vector>
 
 namespace roads
@@ -332,7 +330,7 @@ TEST_P(QuorinChartsRoad, TheCrossChartHasABarForEveryRowAndTheSurveyKeepsItsForm
     ASSERT_NE(table, 0u);
     ASSERT_TRUE(session->ClickInWindow(table, ChartButtonX, ChartButtonY));
     EXPECT_TRUE(WaitForPixels(table, SecondColour)) << "no segment of note 2";
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    (void)session->WaitScreenStill();
     Shoot("profile-bars");
     ScreenImage shot;
     WindowBox box;

@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
 
 namespace roads
 {
@@ -199,19 +198,18 @@ TEST_P(QuorinReplaceRoad, CtrlPPrintsTheListingsText)
     const unsigned long main = StartAtHomePanel({"CUPS_SERVER=" + root + "/no-print-system"});
     ASSERT_NE(main, 0u);
     ASSERT_TRUE(session->Activate(main));
-    ASSERT_TRUE(session->Keys("ctrl+3"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ASSERT_TRUE(session->KeysAndAnswer("ctrl+3"));
     ASSERT_TRUE(ChooseMenuItemAt(main, ProcessMenuX, ProcessMenuY, ListingsItemX, ListingsItemY));
     const unsigned long variables = ActivateWhenShown("^Variables pr.*sent.*es dans la liste$");
     ASSERT_NE(variables, 0u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    (void)session->WaitScreenStill();
     ASSERT_TRUE(ClickAndWait(variables, FirstVariableX, FirstVariableY));
     ASSERT_TRUE(session->Keys("Return"));
     ASSERT_NE(ActivateWhenShown("^Pr.*senter une liste structur.*e$"), 0u);
     ASSERT_TRUE(session->Keys("Return"));
     const unsigned long structure = ActivateWhenShown("^Structurer la liste$");
     ASSERT_NE(structure, 0u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    (void)session->WaitScreenStill();
     ASSERT_TRUE(ClickAndWait(structure, ByVariableX, ByVariableY));
     ASSERT_TRUE(ClickAndWait(structure, StructureOkX, StructureOkY));
     const unsigned long listing = ActivateWhenShown("^LISTE D'OBSERVATIONS");

@@ -216,7 +216,8 @@ bool RoadSession::MovePointer(int x, int y) const
     // No "--sync": it waits for a move, and a pointer already there never moves.
     if (!XdoTool({"mousemove", std::to_string(x), std::to_string(y)}, output))
         return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(80));
+    // The move is taken before the click that follows; nothing shows that it was.
+    RoadPause(80);
     return true;
 }
 
