@@ -3,7 +3,9 @@
 #include "tests/roads/RoadGuard.h"
 #include "tests/roads/RoadScreenshot.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
 namespace roads
@@ -63,50 +65,41 @@ bool QuorinRoad::StartQuorin(const std::vector<std::string>& arguments, const st
 
 unsigned long QuorinRoad::WaitForMainWindow() { return session->FindWindow("^Le Quorin", 30000); }
 
-unsigned long QuorinRoad::FindStartScreen()
+unsigned long QuorinRoad::FindWindowOfBox(const std::string& titlePattern,
+                                          const std::function<bool(const WindowBox&)>& fits, const std::string& what,
+                                          int milliseconds, WindowBox& box)
 {
     unsigned long found = 0;
     (void)WaitUntil(
         [&]
         {
             std::string output;
-            (void)session->XdoTool({"search", "--onlyvisible", "--name", "^Le Quorin$"}, output);
+            (void)session->XdoTool({"search", "--onlyvisible", "--name", titlePattern}, output);
             for (const unsigned long id : Ids(output))
-            {
-                WindowBox box;
-                if (session->GetWindowBox(id, box) && box.width > 200 && box.width < 1000)
+                if (session->GetWindowBox(id, box) && fits(box))
                     return (found = id) != 0;
-            }
             return false;
         },
-        "the start screen", 15000);
+        what, milliseconds);
     return found;
+}
+
+unsigned long QuorinRoad::FindStartScreen()
+{
+    WindowBox box;
+    return FindWindowOfBox(
+        "^Le Quorin$", [](const WindowBox& shown) { return shown.width > 200 && shown.width < 1000; },
+        "the start screen", 15000, box);
 }
 
 unsigned long QuorinRoad::FindHomePanel(WindowBox& box)
 {
-    unsigned long found = 0;
-    (void)WaitUntil(
-        [&]
-        {
-            std::string output;
-            (void)session->XdoTool({"search", "--onlyvisible", "--name", "^$"}, output);
-            for (const unsigned long id : Ids(output))
-            {
-                WindowBox candidate;
-                if (!session->GetWindowBox(id, candidate) || candidate.width < 200 || candidate.height < 150)
-                    continue;
-                const double ratio = static_cast<double>(candidate.width) / candidate.height;
-                if (ratio > 1.2 && ratio < 1.4)
-                {
-                    box = candidate;
-                    return (found = id) != 0;
-                }
-            }
-            return false;
-        },
-        "the home panel");
-    return found;
+    const auto panelShaped = [](const WindowBox& shown)
+    {
+        const double ratio = static_cast<double>(shown.width) / std::max(shown.height, 1);
+        return shown.width >= 200 && shown.height >= 150 && ratio > 1.2 && ratio < 1.4;
+    };
+    return FindWindowOfBox("^$", panelShaped, "the home panel", 10000, box);
 }
 
 bool QuorinRoad::ClickInPanel(const WindowBox& panel, int unitsX, int unitsY)

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <poll.h>
 #include <sstream>
 #include <thread>
@@ -292,15 +293,18 @@ bool RoadSession::WaitScreen(std::size_t last, bool changed, int milliseconds) c
     return false;
 }
 
-bool RoadSession::ClickAndAnswer(int x, int y, int button) const
+bool RoadSession::Answered(const std::function<bool()>& input) const
 {
-    if (!MovePointer(x, y))
-        return false;
     const std::size_t mark = MarkScreen();
-    if (!Click(button))
+    if (!input())
         return false;
     (void)WaitScreenAnswer(mark);
     return true;
+}
+
+bool RoadSession::ClickAndAnswer(int x, int y, int button) const
+{
+    return MovePointer(x, y) && Answered([&] { return Click(button); });
 }
 
 bool RoadSession::ClickInWindowAndAnswer(unsigned long window, int x, int y) const
@@ -311,30 +315,22 @@ bool RoadSession::ClickInWindowAndAnswer(unsigned long window, int x, int y) con
 
 bool RoadSession::DoubleClickAndAnswer() const
 {
-    const std::size_t mark = MarkScreen();
-    std::string output;
-    if (!XdoTool({"click", "--repeat", "2", "--delay", "80", "1"}, output))
-        return false;
-    (void)WaitScreenAnswer(mark);
-    return true;
+    return Answered(
+        [&]
+        {
+            std::string output;
+            return XdoTool({"click", "--repeat", "2", "--delay", "80", "1"}, output);
+        });
 }
 
 bool RoadSession::KeysAndAnswer(const std::string& keys) const
 {
-    const std::size_t mark = MarkScreen();
-    if (!Keys(keys))
-        return false;
-    (void)WaitScreenAnswer(mark);
-    return true;
+    return Answered([&] { return Keys(keys); });
 }
 
 bool RoadSession::TypeAndAnswer(const std::string& text) const
 {
-    const std::size_t mark = MarkScreen();
-    if (!Type(text))
-        return false;
-    (void)WaitScreenAnswer(mark);
-    return true;
+    return Answered([&] { return Type(text); });
 }
 
 bool RoadSession::Screenshot(const std::string& name) const

@@ -3,6 +3,7 @@
 #include "tests/roads/RoadProcess.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -78,6 +79,8 @@ public:
 private:
     [[nodiscard]] bool MovePointer(int x, int y) const;
     [[nodiscard]] bool Click(int button) const;
+    // The input given with the screen marked just before it, then its answer waited for.
+    [[nodiscard]] bool Answered(const std::function<bool()>& input) const;
     // From a reading `last`: true once two readings in a row are the same,
     // after one that differs from `last` unless `changed` already.
     bool WaitScreen(std::size_t last, bool changed, int milliseconds) const;
