@@ -170,10 +170,9 @@ TEST_P(QuorinAcpRoad, TheMapShowsTheCircleAndKeepsADraggedLabel)
     ASSERT_TRUE(session->ClickInWindow(chooser, CriteriaOkX, CriteriaOkY));
     const unsigned long analysis = ActivateWhenShown("^ANALYSE EN COMPOSANTES PRINCIPALES");
     ASSERT_NE(analysis, 0u) << ReadWholeFile(root + "/quorin.log");
-    RoadPause(800);
+    (void)session->WaitScreenStill();
     Shoot("map");
-    ASSERT_TRUE(session->Keys("F11"));
-    RoadPause(800);
+    ASSERT_TRUE(session->KeysAndAnswer("F11"));
     Shoot("axes-stepped");
 
     WindowBox window;
@@ -239,13 +238,14 @@ TEST_P(QuorinAcpRoad, TheMapShowsTheCircleAndKeepsADraggedLabel)
     std::string output;
     ASSERT_TRUE(session->XdoTool({"mousemove", std::to_string(labelX), std::to_string(labelY)}, output));
     ASSERT_TRUE(session->XdoTool({"mousedown", "1"}, output));
+    // A drag's steps: each move is taken on its own, and nothing shows which one was.
     RoadPause(200);
     ASSERT_TRUE(session->XdoTool({"mousemove", std::to_string(labelX + dx / 2), std::to_string(labelY + dy / 2)}, output));
     RoadPause(200);
     ASSERT_TRUE(session->XdoTool({"mousemove", std::to_string(labelX + dx), std::to_string(labelY + dy)}, output));
     RoadPause(200);
     ASSERT_TRUE(session->XdoTool({"mouseup", "1"}, output));
-    RoadPause(800);
+    (void)session->WaitScreenStill();
     Shoot("label-moved");
     ScreenImage moved;
     ASSERT_TRUE(GrabScreen(session->GetDisplayName(), moved));

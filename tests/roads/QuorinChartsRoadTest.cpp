@@ -3,10 +3,8 @@
 #include "tests/roads/RoadScreenshot.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <initializer_list>
-#include <thread>
 #include <vector>
 
 namespace roads
@@ -161,9 +159,8 @@ protected:
     // The chart-type list opened, then its line at that height clicked.
     [[nodiscard]] bool ChooseChartType(unsigned long window, int itemY) const
     {
-        if (!session->ClickInWindow(window, ChartTypeListX, ChartTypeListY))
+        if (!session->ClickInWindowAndAnswer(window, ChartTypeListX, ChartTypeListY))
             return false;
-        RoadPause(500);
         return session->ClickInWindow(window, ListItemX, itemY);
     }
     // The screenshot of that step read back from its PNG, and the window's box in it.
@@ -175,13 +172,7 @@ protected:
     // At least 200 pixels of the colour within 5 s.
     bool WaitForPixels(unsigned long window, unsigned long rgb) const
     {
-        for (int tries = 0; tries < 50; tries++)
-        {
-            if (WindowPixels(window, rgb) >= 200)
-                return true;
-            RoadPause(100);
-        }
-        return false;
+        return WaitUntil([&] { return WindowPixels(window, rgb) >= 200; }, "pixels of a chart's colour", 5000);
     }
 };
 
@@ -217,15 +208,14 @@ TEST_P(QuorinChartsRoad, TheFlatTableOfTheSampleShowsItsBarsThenItsPie)
     Shoot("profile-bars");
     // "Histogrammes": vertical bars, all in the first colour.
     ASSERT_TRUE(ChooseChartType(table, HistogramItemY));
-    for (int tries = 0; tries < 50 && WindowPixels(table, SecondColour) != 0; tries++)
-        RoadPause(100);
+    (void)WaitUntil([&] { return WindowPixels(table, SecondColour) == 0; }, "no pixel of the second colour", 5000);
     Shoot("histogram");
     EXPECT_EQ(WindowPixels(table, SecondColour), 0) << "the bars of a flat table are all in the first colour";
     EXPECT_GE(WindowPixels(table, FirstColour), 200) << "no bars";
     // "Secteurs": a sector in each colour.
     ASSERT_TRUE(ChooseChartType(table, PieItemY));
     EXPECT_TRUE(WaitForPixels(table, SecondColour)) << "no second sector";
-    RoadPause(300);
+    (void)session->WaitScreenStill();
     Shoot("pie");
     EXPECT_GE(WindowPixels(table, FirstColour), 200) << "no first sector";
     // On the PNG: sexe is 6 "Homme" and 6 "Femme", so the first sector runs
@@ -262,12 +252,11 @@ TEST_P(QuorinChartsRoad, TheCrossTableShowsGroupedBarsAndCopiesThePicture)
     ASSERT_NE(table, 0u);
     EXPECT_EQ(WindowPixels(table, SecondColour), 0);
 
-    ASSERT_TRUE(session->ClickInWindow(table, ChartButtonX, ChartButtonY));
-    RoadPause(1000);
+    ASSERT_TRUE(session->ClickInWindowAndAnswer(table, ChartButtonX, ChartButtonY));
     Shoot("cross-chart");
     ASSERT_TRUE(ChooseChartType(table, GroupedBarsItemY));
     EXPECT_TRUE(WaitForPixels(table, SecondColour)) << "no bar of the second column";
-    RoadPause(300);
+    (void)session->WaitScreenStill();
     Shoot("grouped-bars");
     EXPECT_GE(WindowPixels(table, FirstColour), 200) << "no bar of the first column";
     // On the PNG: note 1 is given in Nord, Sud and Est, note 2 in Nord and
@@ -295,9 +284,10 @@ TEST_P(QuorinChartsRoad, TheCrossTableShowsGroupedBarsAndCopiesThePicture)
         }
 
     ASSERT_TRUE(ChooseMenuItemAt(main, EditMenuX, EditMenuY, CopyItemX, CopyItemY, "edit-menu"));
-    RoadPause(500);
     // Other programs get the picture as rich text: a metafile of the chart's size.
-    const std::string rtf = ReadClipboardTarget(session->GetDisplayName(), "text/rtf");
+    std::string rtf;
+    (void)WaitUntil([&] { return !(rtf = ReadClipboardTarget(session->GetDisplayName(), "text/rtf")).empty(); },
+                    "the chart on the clipboard");
     const std::size_t picture = rtf.find("{\\pict\\wmetafile8\\picw");
     ASSERT_NE(picture, std::string::npos) << "no picture on the clipboard: " << rtf.substr(0, 200);
     const auto number = [&](const std::string& word)
@@ -340,7 +330,7 @@ TEST_P(QuorinChartsRoad, TheCrossChartHasABarForEveryRowAndTheSurveyKeepsItsForm
     ASSERT_NE(table, 0u);
     ASSERT_TRUE(session->ClickInWindow(table, ChartButtonX, ChartButtonY));
     EXPECT_TRUE(WaitForPixels(table, SecondColour)) << "no segment of note 2";
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    (void)session->WaitScreenStill();
     Shoot("profile-bars");
     ScreenImage shot;
     WindowBox box;

@@ -39,8 +39,6 @@ constexpr int RecodeMenuX = 252, RecodeMenuY = 31, NumericItemX = 333, NumericIt
 // In "ANALYSE QUANTITATIVE": "Tableau des classes..." and "Recoder sur une échelle".
 constexpr int ClassesTableX = 1026, RecodeX = 1374, NumericButtonsY = 967;
 
-void Pause(int milliseconds) { RoadPause(milliseconds); }
-
 // A table's counts in their order.
 std::vector<int> Counts(const std::string& text)
 {
@@ -98,7 +96,7 @@ protected:
         const unsigned long flat = ChooseFlatTable(main, "End");
         if (flat == 0)
             return "";
-        Pause(500);
+        (void)session->WaitScreenStill();
         Shoot("flat-" + name);
         const std::string text = ExportShownTable(flat, name);
         if (!session->Activate(flat) || !session->Keys("Escape") || !session->WaitWindowGone("^TABLEAU A PLAT : "))
@@ -122,7 +120,7 @@ TEST_P(QuorinClassesRoad, ClassesBecomeQuestionsCountedAsShown)
     ASSERT_TRUE(ChooseAnalyseItem(main, ClassifyItemY));
     const unsigned long criteria = ActivateWhenShown("^Choix des crit");
     ASSERT_NE(criteria, 0u);
-    Pause(500);
+    (void)session->WaitScreenStill();
     // age and revenu, "Recherche de" 3 classes.
     ASSERT_TRUE(session->ClickAt(CriteriaRowX, FirstCriterionY + CriterionHeight * AgeRow));
     std::string output;
@@ -132,29 +130,27 @@ TEST_P(QuorinClassesRoad, ClassesBecomeQuestionsCountedAsShown)
     ASSERT_TRUE(session->ClickAt(ClassCountRadioX, ClassCountY));
     ASSERT_TRUE(session->ClickAt(ClassCountEditX, ClassCountY));
     ASSERT_TRUE(session->Keys("End shift+Home"));
-    ASSERT_TRUE(session->Type("3"));
-    Pause(300);
+    ASSERT_TRUE(session->TypeAndAnswer("3"));
     Shoot("criteria");
     ASSERT_TRUE(session->Keys("Return"));
     ASSERT_TRUE(session->WaitWindowGone("^Choix des crit"));
     const unsigned long classes = ActivateWhenShown("^CLASSIFICATION AUTOMATIQUE");
     ASSERT_NE(classes, 0u);
-    Pause(800);
+    (void)session->WaitScreenStill();
     Shoot("classification");
-    ASSERT_TRUE(session->Keys("ctrl+c"));
-    Pause(800);
+    ASSERT_TRUE(session->KeysAndAnswer("ctrl+c"));
     Shoot("copied");
     std::ofstream(root + "/classes.txt", std::ios::binary) << ReadClipboardText(session->GetDisplayName());
     ASSERT_TRUE(session->Activate(classes));
     // The class variable is added (and the survey saved) under the name typed.
     ASSERT_TRUE(session->ClickAt(VariableX, VariableY));
     ASSERT_NE(ActivateWhenShown("^Quorin$"), 0u);
-    Pause(300);
+    (void)session->WaitScreenStill();
     ASSERT_TRUE(session->Type(ClassVariableName));
     Shoot("variable-name");
     ASSERT_TRUE(session->Keys("Return"));
     ASSERT_TRUE(session->WaitWindowGone("^Quorin$"));
-    Pause(1500);
+    (void)session->WaitScreenStill();
     Shoot("variable");
     ASSERT_TRUE(session->Activate(classes));
     ASSERT_TRUE(session->Keys("Escape"));
@@ -165,31 +161,31 @@ TEST_P(QuorinClassesRoad, ClassesBecomeQuestionsCountedAsShown)
     ASSERT_TRUE(ChooseMenuItemAt(main, RecodeMenuX, RecodeMenuY, NumericItemX, NumericItemY));
     const unsigned long numeric = ActivateWhenShown("^ANALYSE QUANTITATIVE");
     ASSERT_NE(numeric, 0u);
-    Pause(800);
+    (void)session->WaitScreenStill();
     Shoot("numeric");
     ScreenImage screen;
     ASSERT_TRUE(GrabScreen(session->GetDisplayName(), screen));
     const int bars = HistogramBars(screen);
     ASSERT_TRUE(session->ClickAt(RecodeX, NumericButtonsY));
     ASSERT_NE(ActivateWhenShown("^Recodage d'apr"), 0u);
-    Pause(300);
+    (void)session->WaitScreenStill();
     Shoot("recoding");
     ASSERT_TRUE(session->Keys("Return"));
     ASSERT_TRUE(session->WaitWindowGone("^Recodage d'apr"));
     // The new variable's name is asked: "age_C" offered and kept.
     ASSERT_NE(ActivateWhenShown("^Quorin$"), 0u);
-    Pause(300);
+    (void)session->WaitScreenStill();
     Shoot("recoded-name");
     ASSERT_TRUE(session->Keys("Return"));
     ASSERT_TRUE(session->WaitWindowGone("^Quorin$"));
-    Pause(1000);
+    (void)session->WaitScreenStill();
     // "Tableau des classes...": the window gives way to the table of its classes.
     ASSERT_TRUE(session->Activate(numeric));
     ASSERT_TRUE(session->ClickAt(ClassesTableX, NumericButtonsY));
     ASSERT_TRUE(session->WaitWindowGone("^ANALYSE QUANTITATIVE"));
     const unsigned long classesTable = ActivateWhenShown("^TABLEAU A PLAT : age$");
     ASSERT_NE(classesTable, 0u);
-    Pause(800);
+    (void)session->WaitScreenStill();
     Shoot("classes-table");
     const std::string classesText = ExportShownTable(classesTable, "classes-table.txt");
     ASSERT_TRUE(session->Activate(classesTable));
@@ -233,11 +229,10 @@ TEST_P(QuorinClassesRoad, CtrlPPrintsTheClassificationsText)
     const unsigned long main = StartAtHomePanel({"CUPS_SERVER=" + root + "/no-print-system"});
     ASSERT_NE(main, 0u);
     ASSERT_TRUE(session->Activate(main));
-    ASSERT_TRUE(session->Keys("ctrl+3"));
-    Pause(1000);
+    ASSERT_TRUE(session->KeysAndAnswer("ctrl+3"));
     ASSERT_TRUE(ChooseAnalyseItem(main, ClassifyItemY));
     ASSERT_NE(ActivateWhenShown("^Choix des crit"), 0u);
-    Pause(500);
+    (void)session->WaitScreenStill();
     ASSERT_TRUE(session->ClickAt(CriteriaRowX, FirstCriterionY + CriterionHeight * AgeRow));
     std::string output;
     ASSERT_TRUE(session->XdoTool({"keydown", "ctrl"}, output));
@@ -246,13 +241,12 @@ TEST_P(QuorinClassesRoad, CtrlPPrintsTheClassificationsText)
     ASSERT_TRUE(session->ClickAt(ClassCountRadioX, ClassCountY));
     ASSERT_TRUE(session->ClickAt(ClassCountEditX, ClassCountY));
     ASSERT_TRUE(session->Keys("End shift+Home"));
-    ASSERT_TRUE(session->Type("3"));
-    Pause(300);
+    ASSERT_TRUE(session->TypeAndAnswer("3"));
     ASSERT_TRUE(session->Keys("Return"));
     ASSERT_TRUE(session->WaitWindowGone("^Choix des crit"));
     const unsigned long classes = ActivateWhenShown("^CLASSIFICATION AUTOMATIQUE");
     ASSERT_NE(classes, 0u);
-    Pause(800);
+    (void)session->WaitScreenStill();
     const std::string pdf = root + "/classification.pdf";
     ASSERT_NO_FATAL_FAILURE(PrintToPdf(classes, pdf));
     const std::string text = root + "/classification.txt";

@@ -48,17 +48,14 @@ bool WriteTextSurvey(const std::string& path)
 class QuorinConcordanceVerbatimRoad : public QuorinRoad
 {
 protected:
-    void Pause(int milliseconds = 400) { RoadPause(milliseconds); }
     // "Recoder" > "Etudier les textes...", "Atelier lexical" on the text: the workshop.
     unsigned long OpenWorkshop(unsigned long main)
     {
         WindowBox home;
         if (FindHomePanel(home) == 0 || !ShowAnalysisTab())
             return 0;
-        Pause(500);
-        if (!session->Activate(main) || !session->ClickInWindow(main, RecodeMenuX, RecodeMenuY))
+        if (!session->Activate(main) || !session->ClickInWindowAndAnswer(main, RecodeMenuX, RecodeMenuY))
             return 0;
-        Pause();
         if (!session->Keys("Up") || !session->Keys("Return") || ActivateWhenShown("^Etudier des textes$") == 0 ||
             !session->Keys("alt+l") || !session->Keys("Return") || !session->WaitWindowGone("^Etudier des textes$"))
             return 0;
@@ -73,9 +70,8 @@ protected:
             !session->XdoTool({"mousemove", std::to_string(box.x + FrameBorder + FirstWordX),
                                std::to_string(box.y + FrameCaption + FirstWordY)},
                               output) ||
-            !session->XdoTool({"click", "--repeat", "2", "--delay", "80", "1"}, output))
+            !session->DoubleClickAndAnswer())
             return false;
-        Pause(800);
         return true;
     }
     // The concordance's "Transférer" on the environment's own selection: the
@@ -97,9 +93,8 @@ protected:
         if (shown == 0)
             return std::string();
         Shoot("verbatim");
-        if (!session->Keys("alt+t") || ActivateWhenShown("^Transf.*rer vers") == 0 || !session->Keys("alt+s"))
+        if (!session->Keys("alt+t") || ActivateWhenShown("^Transf.*rer vers") == 0 || !session->KeysAndAnswer("alt+s"))
             return std::string();
-        Pause(500);
         const std::string copied = ReadClipboardText(session->GetDisplayName());
         if (!session->Activate(shown) || !session->Keys("Escape") || !session->WaitWindowGone("^Verbatim \\(extraits\\)$"))
             return std::string();
@@ -109,8 +104,7 @@ protected:
     void CloseWorkshopAndQuit(unsigned long main, unsigned long workshop)
     {
         ASSERT_TRUE(session->Activate(workshop));
-        ASSERT_TRUE(session->Keys("Escape"));
-        Pause();
+        ASSERT_TRUE(session->KeysAndAnswer("Escape"));
         ASSERT_TRUE(session->Keys("Escape"));
         (void)session->WaitWindowGone("^Analyse lexicale de ");
         int code = -1;
@@ -142,7 +136,7 @@ TEST_P(QuorinConcordanceVerbatimRoad, TheConcordancesTransferShowsTheWordsEnviro
     ASSERT_TRUE(WaitForFile(folder + "/avis.lck"));
     const unsigned long workshop = OpenWorkshop(main);
     ASSERT_NE(workshop, 0u) << ReadWholeFile(root + "/quorin.log");
-    Pause(800);
+    (void)session->WaitScreenStill();
     // A double click on "chat", the lexicon's first word: its environment.
     ASSERT_TRUE(DoubleClickFirstWord(workshop));
     Shoot("concordance");
@@ -170,7 +164,7 @@ TEST_P(QuorinConcordanceVerbatimRoad, ThePoleComboTypedAndPickedChangesTheLines)
     ASSERT_TRUE(WaitForFile(folder + "/avis.lck"));
     const unsigned long workshop = OpenWorkshop(main);
     ASSERT_NE(workshop, 0u) << ReadWholeFile(root + "/quorin.log");
-    Pause(800);
+    (void)session->WaitScreenStill();
     ASSERT_TRUE(DoubleClickFirstWord(workshop));
     std::string lines = TransferConcordance(workshop);
     EXPECT_NE(lines.find("Concordance du mot 'chat' (2 occurrences)"), std::string::npos) << lines;
@@ -179,8 +173,7 @@ TEST_P(QuorinConcordanceVerbatimRoad, ThePoleComboTypedAndPickedChangesTheLines)
     ASSERT_TRUE(ClickInFrame(workshop, PoleEditX, PoleY));
     ASSERT_TRUE(session->Keys("End"));
     ASSERT_TRUE(session->Keys("shift+Home"));
-    ASSERT_TRUE(session->Type("chien"));
-    Pause();
+    ASSERT_TRUE(session->TypeAndAnswer("chien"));
     Shoot("pole-typed");
     ASSERT_TRUE(ClickInFrame(workshop, FindPoleX, PoleY));
     Shoot("pole-found");

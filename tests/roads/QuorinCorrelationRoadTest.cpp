@@ -71,21 +71,18 @@ TEST_P(QuorinCorrelationRoad, TheCommentCopiedAsTextIsRsLine)
     ASSERT_TRUE(ChooseAnalyseItem(main, CorrelationItemY));
     const unsigned long variables = ActivateWhenShown(VariablesTitle);
     ASSERT_NE(variables, 0u);
-    RoadPause(300);
+    (void)session->WaitScreenStill();
     // The ordinate's combo, its last entry; the abscissa's, its first.
-    ASSERT_TRUE(session->ClickInWindow(variables, CombosX, OrdinateComboY));
-    RoadPause(400);
-    ASSERT_TRUE(session->ClickInWindow(variables, ComboItemX, OrdinateComboY + ComboFirstLine + 2 * ComboLine));
-    RoadPause(400);
-    ASSERT_TRUE(session->ClickInWindow(variables, CombosX, AbscissaComboY));
-    RoadPause(400);
-    ASSERT_TRUE(session->ClickInWindow(variables, ComboItemX, AbscissaComboY + ComboFirstLine));
-    RoadPause(300);
+    ASSERT_TRUE(session->ClickInWindowAndAnswer(variables, CombosX, OrdinateComboY));
+    ASSERT_TRUE(
+        session->ClickInWindowAndAnswer(variables, ComboItemX, OrdinateComboY + ComboFirstLine + 2 * ComboLine));
+    ASSERT_TRUE(session->ClickInWindowAndAnswer(variables, CombosX, AbscissaComboY));
+    ASSERT_TRUE(session->ClickInWindowAndAnswer(variables, ComboItemX, AbscissaComboY + ComboFirstLine));
     Shoot("variables");
     ASSERT_TRUE(session->ClickInWindow(variables, VariablesOkX, VariablesOkY));
     const unsigned long window = ActivateWhenShown(WindowTitle);
     ASSERT_NE(window, 0u) << ReadWholeFile(root + "/quorin.log");
-    RoadPause(800);
+    (void)session->WaitScreenStill();
     Shoot("plot");
     ASSERT_TRUE(WriteScreenshot(session->GetDisplayName(), std::string(ROADS_OUTPUT_DIR) + "/correlation_scatter_plot.png"));
 

@@ -40,18 +40,19 @@ TEST_P(QuorinCorrespondenceRoad, TheMapOfACrossTableAndItsListing)
     Shoot("table");
     EXPECT_EQ(WindowPixels(table, ColumnColour), 0);
 
-    ASSERT_TRUE(session->ClickInWindow(table, FactorialButtonX, FactorialButtonY));
-    RoadPause(1000);
+    ASSERT_TRUE(session->ClickInWindowAndAnswer(table, FactorialButtonX, FactorialButtonY));
     Shoot("weak-dependence");
     // "Cette analyse factorielle n'est pas significative. Continuer cependant ?": its default "Oui".
     ASSERT_TRUE(session->Keys("Return"));
     int rows = 0, columns = 0;
-    for (int tries = 0; tries < 50 && (rows < 50 || columns < 50); tries++)
-    {
-        RoadPause(100);
-        rows = WindowPixels(table, RowColour);
-        columns = WindowPixels(table, ColumnColour);
-    }
+    (void)WaitUntil(
+        [&]
+        {
+            rows = WindowPixels(table, RowColour);
+            columns = WindowPixels(table, ColumnColour);
+            return rows >= 50 && columns >= 50;
+        },
+        "the marks of the rows and columns", 5000);
     Shoot("map");
     EXPECT_GE(rows, 50) << "no row marks";
     EXPECT_GE(columns, 50) << "no column marks";

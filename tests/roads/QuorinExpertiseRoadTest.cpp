@@ -58,16 +58,14 @@ TEST_P(QuorinRoad, TheExpertiseAsksTheContextAndShowsItsThreeSections)
     ASSERT_NE(ActivateWhenShown("^Contexte de l"), 0u);
     // A window manager's activation comes after the focus the road set and
     // may take keys typed at once (seen on a loaded machine).
-    RoadPause(1000);
+    (void)session->WaitScreenStill();
     // The four lists of the study's context take their first choice.
-    ASSERT_TRUE(session->Keys("Down Tab Down Tab Down Tab Down"));
-    RoadPause(500);
+    ASSERT_TRUE(session->KeysAndAnswer("Down Tab Down Tab Down Tab Down"));
     Shoot("context");
     // "Aide à l'échantillonnage..." (after the edit, the checked radio and the
     // quota box; "Définir les quotas..." is greyed) opens the sampling aid,
     // which closes back onto the context; then OK, from the quota box.
-    ASSERT_TRUE(session->Keys("Tab Tab Tab Tab"));
-    RoadPause(300);
+    ASSERT_TRUE(session->KeysAndAnswer("Tab Tab Tab Tab"));
     ASSERT_TRUE(session->Keys("space"));
     ASSERT_NE(ActivateWhenShown("^Aide .*chantillonnage$"), 0u) << "the context's sampling help";
     Shoot("sampling-aid");
@@ -77,7 +75,7 @@ TEST_P(QuorinRoad, TheExpertiseAsksTheContextAndShowsItsThreeSections)
     // Back from the aid, the focus returns to its button a moment later; keys
     // typed before it are lost (seen on a loaded machine), so OK is asked
     // again while the dialog stays.
-    RoadPause(500);
+    (void)session->WaitScreenStill();
     bool closed = false;
     for (int attempt = 0; attempt < 3 && !closed; attempt++)
     {
@@ -88,21 +86,21 @@ TEST_P(QuorinRoad, TheExpertiseAsksTheContextAndShowsItsThreeSections)
     ASSERT_NE(ActivateWhenShown("^Expertise m"), 0u);
     Shoot("questionnaire-section");
     // From the first section button: the data set's, then the advice.
-    ASSERT_TRUE(session->Keys("Tab space"));
-    RoadPause(500);
+    ASSERT_TRUE(session->KeysAndAnswer("Tab space"));
     Shoot("data-set-section");
-    ASSERT_TRUE(session->Keys("Tab space"));
-    RoadPause(500);
+    ASSERT_TRUE(session->KeysAndAnswer("Tab space"));
     Shoot("advice-section");
     EXPECT_EQ(session->FindWindow("^Contexte de l", 1000), 0u) << "the key variables were stored: no question asked";
     ASSERT_TRUE(session->Keys("Escape"));
     EXPECT_TRUE(session->WaitWindowGone("^Expertise m"));
     std::string stored;
-    for (int attempt = 0; attempt < 50 && stored.find("contexteenquete=0 0 0 0 ") == std::string::npos; attempt++)
-    {
-        RoadPause(100);
-        stored = ReadWholeFile(surveyFolder + "/enquete.v50");
-    }
+    (void)WaitUntil(
+        [&]
+        {
+            stored = ReadWholeFile(surveyFolder + "/enquete.v50");
+            return stored.find("contexteenquete=0 0 0 0 ") != std::string::npos;
+        },
+        "the study's context in enquete.v50", 5000);
     EXPECT_NE(stored.find("contexteenquete=0 0 0 0 0 0 0 0 1 2 \r\n"), std::string::npos) << stored;
     EXPECT_EQ(FilesUnder(root + "/home"), filesBefore) << "no file left in the temporary folder";
 }

@@ -26,13 +26,6 @@ constexpr int ExplodeOkX = 408, ExplodeOkY = 438;
 
 class QuorinExplodeRoad : public QuorinRoad
 {
-protected:
-    static bool WaitForFile(const std::string& path, int milliseconds = 30000)
-    {
-        for (int waited = 0; waited < milliseconds && !std::filesystem::exists(path); waited += 100)
-            RoadPause(100);
-        return std::filesystem::exists(path);
-    }
 };
 
 } // namespace
@@ -67,7 +60,6 @@ TEST_P(QuorinExplodeRoad, TheManageMenuExplodesTheSampleIntoOneObservationPerLei
     const unsigned long main = StartAtHomePanel(panel);
     ASSERT_NE(main, 0u);
     ASSERT_TRUE(ClickInPanel(panel, EntryTabX, EntryTabY));
-    RoadPause(500);
     ASSERT_TRUE(ChooseMenuItemAt(main, ManageMenuX, ManageMenuY, UnitItemX, UnitItemY));
     ASSERT_NE(ActivateWhenShown("^Changer l.*unit"), 0u);
     Shoot("unit-dialog");
@@ -75,12 +67,9 @@ TEST_P(QuorinExplodeRoad, TheManageMenuExplodesTheSampleIntoOneObservationPerLei
     ASSERT_TRUE(session->Keys("Return"));
     const unsigned long explode = ActivateWhenShown("^Eclater des observations$");
     ASSERT_NE(explode, 0u);
-    ASSERT_TRUE(session->ClickInWindow(explode, MultipleModeX, MultipleModeY));
-    RoadPause(300);
-    ASSERT_TRUE(session->ClickInWindow(explode, MultipleComboX, MultipleComboY));
-    RoadPause(300);
-    ASSERT_TRUE(session->ClickInWindow(explode, FirstMultipleX, FirstMultipleY));
-    RoadPause(300);
+    ASSERT_TRUE(session->ClickInWindowAndAnswer(explode, MultipleModeX, MultipleModeY));
+    ASSERT_TRUE(session->ClickInWindowAndAnswer(explode, MultipleComboX, MultipleComboY));
+    ASSERT_TRUE(session->ClickInWindowAndAnswer(explode, FirstMultipleX, FirstMultipleY));
     Shoot("explode-dialog");
     ASSERT_TRUE(session->ClickInWindow(explode, ExplodeOkX, ExplodeOkY));
     ASSERT_NE(ActivateWhenShown("^Enregistrer l"), 0u);
@@ -91,7 +80,7 @@ TEST_P(QuorinExplodeRoad, TheManageMenuExplodesTheSampleIntoOneObservationPerLei
     // The new survey is open once its lock is taken.
     ASSERT_TRUE(WaitForFile(surveyFolder + "/unites.lck")) << "the exploded survey is not open; "
                                                            << ReadWholeFile(root + "/quorin.log");
-    RoadPause(1000);
+    (void)session->WaitScreenStill();
     Shoot("exploded-survey");
     // The shell shows the exploded survey: its home panel comes back.
     WindowBox shown;

@@ -50,14 +50,8 @@ TEST_P(QuorinRoad, FastEntryTypesOneObservationIntoTheAnswersFile)
     const unsigned long fast = ActivateWhenShown(FastEntryTitle);
     ASSERT_NE(fast, 0u) << ReadWholeFile(root + "/quorin.log");
     Shoot("fast-entry");
-    auto type = [this](const std::string& text) {
-        ASSERT_TRUE(session->Type(text));
-        RoadPause(200);
-    };
-    auto key = [this](const std::string& name) {
-        ASSERT_TRUE(session->Keys(name));
-        RoadPause(200);
-    };
+    auto type = [this](const std::string& text) { ASSERT_TRUE(session->TypeAndAnswer(text)); };
+    auto key = [this](const std::string& name) { ASSERT_TRUE(session->KeysAndAnswer(name)); };
     type("2");  // sexe
     type("3");  // region
     type("14"); // loisirs, two answers
@@ -111,10 +105,10 @@ TEST_P(QuorinRoad, FastEntryWithEnterAfterEveryAnswerStoresWhatWasTyped)
     ASSERT_NE(fast, 0u) << ReadWholeFile(root + "/quorin.log");
     for (const char* answer : {"2", "3", "14", "5", "42", "1234.5", "tres bien", "AB", "14/07/2021"})
     {
-        ASSERT_TRUE(session->Type(answer)) << answer;
-        RoadPause(200);
+        ASSERT_TRUE(session->TypeAndAnswer(answer)) << answer;
+        // An Enter after a closed answer shows nothing (the answer moved on
+        // by itself): the program takes the keys in order all the same.
         ASSERT_TRUE(session->Keys("Return")) << answer;
-        RoadPause(200);
     }
     Shoot("fast-entry-enters");
     ASSERT_TRUE(session->Keys("Escape"));

@@ -70,10 +70,9 @@ TEST_P(QuorinFormulaRoad, RecalculatingTheFormulasComputesThemThroughTheInstalle
     ASSERT_TRUE(session->Keys("space"));
     EXPECT_TRUE(session->WaitWindowGone("^Outils compl.*mentaires"));
     // The survey is saved by the library, then opened again by the program.
-    for (int attempt = 0; attempt < 100 && ReadWholeFile(surveyFolder + "/enquete.rep") == before.at("enquete.rep");
-         ++attempt)
-        RoadPause(100);
-    RoadPause(800);
+    (void)WaitUntil([&] { return ReadWholeFile(surveyFolder + "/enquete.rep") != before.at("enquete.rep"); },
+                    "the survey saved by the library", 10000);
+    (void)session->WaitScreenStill();
     Shoot("reopened");
     ASSERT_TRUE(session->Activate(main));
     ASSERT_TRUE(session->Keys("ctrl+q"));

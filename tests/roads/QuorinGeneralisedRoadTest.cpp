@@ -41,8 +41,6 @@ constexpr const char* GroupName = "Critique";
 constexpr const char* NewName = "AVIS_G";
 constexpr const char* TextName = "AVIS_T";
 
-void Pause(int milliseconds) { RoadPause(milliseconds); }
-
 // A table's counts by label.
 std::map<std::string, int> CountsByLabel(const std::string& text)
 {
@@ -78,14 +76,13 @@ TEST_P(QuorinGeneralisedRoad, AGroupedTextTableBecomesAClosedQuestion)
     ASSERT_TRUE(ChooseAnalyseItem(main, GeneralisedItemY));
     const unsigned long chooser = ActivateWhenShown("^Choix des variables$");
     ASSERT_NE(chooser, 0u);
-    Pause(500);
-    ASSERT_TRUE(session->ClickAt(ChooserRowX, ChooserFirstRowY + ChooserRowHeight * TextQuestion));
-    Pause(300);
+    (void)session->WaitScreenStill();
+    ASSERT_TRUE(session->ClickAndAnswer(ChooserRowX, ChooserFirstRowY + ChooserRowHeight * TextQuestion));
     Shoot("chooser");
     ASSERT_TRUE(session->Keys("Return"));
     const unsigned long table = ActivateWhenShown("^TABLEAU GENERALISE");
     ASSERT_NE(table, 0u);
-    Pause(800);
+    (void)session->WaitScreenStill();
     Shoot("table");
     // "Pas mal du tout" and "Trop long" selected, "Regrouper" under a new name.
     ASSERT_TRUE(session->ClickAt(RowX, FirstRowY + RowHeight * 1));
@@ -93,52 +90,51 @@ TEST_P(QuorinGeneralisedRoad, AGroupedTextTableBecomesAClosedQuestion)
     ASSERT_TRUE(session->XdoTool({"keydown", "ctrl"}, output));
     ASSERT_TRUE(session->ClickAt(RowX, FirstRowY + RowHeight * 2));
     ASSERT_TRUE(session->XdoTool({"keyup", "ctrl"}, output));
-    Pause(300);
+    (void)session->WaitScreenStill();
     Shoot("selected");
     ASSERT_TRUE(session->ClickAt(GroupX, GroupY));
     const unsigned long simplify = ActivateWhenShown("^Simplifier le tableau$");
     ASSERT_NE(simplify, 0u);
-    Pause(300);
+    (void)session->WaitScreenStill();
     ASSERT_TRUE(ClickInFrame(simplify, GroupNameX, GroupNameY));
     ASSERT_TRUE(session->Keys("End shift+Home"));
     ASSERT_TRUE(session->Type(GroupName));
     Shoot("simplify");
     ASSERT_TRUE(session->Keys("Return"));
     ASSERT_TRUE(session->WaitWindowGone("^Simplifier le tableau$"));
-    Pause(500);
+    (void)session->WaitScreenStill();
     Shoot("simplified");
     ASSERT_TRUE(session->Activate(table));
     ASSERT_TRUE(session->ClickAt(TransferX, TransferY));
     ASSERT_NE(ActivateWhenShown("^Transf.*rer vers"), 0u);
-    Pause(300);
+    (void)session->WaitScreenStill();
     Shoot("transfer");
     ASSERT_TRUE(session->Keys("alt+s"));
     ASSERT_TRUE(session->WaitWindowGone("^Transf.*rer vers"));
-    Pause(500);
+    (void)session->WaitScreenStill();
     const std::string simplified = ReadClipboardText(session->GetDisplayName());
     std::ofstream(root + "/simplified.txt", std::ios::binary) << simplified;
     ASSERT_TRUE(session->Activate(table));
     ASSERT_TRUE(session->ClickAt(RecodeX, RecodeY));
     ASSERT_NE(ActivateWhenShown("^Cr.*er une nouvelle variable$"), 0u);
-    Pause(300);
+    (void)session->WaitScreenStill();
     Shoot("recode");
     ASSERT_TRUE(session->Keys("Return"));
     ASSERT_TRUE(session->WaitWindowGone("^Cr.*er une nouvelle variable$"));
-    Pause(800);
+    (void)session->WaitScreenStill();
     ASSERT_NE(ActivateWhenShown("^Quorin$"), 0u);
     ASSERT_TRUE(session->Type(NewName));
     Shoot("name");
     ASSERT_TRUE(session->Keys("Return"));
     ASSERT_TRUE(session->WaitWindowGone("^Quorin$"));
-    Pause(1000);
+    (void)session->WaitScreenStill();
     // Then an open text variable of the same values.
     ASSERT_TRUE(session->Activate(table));
     ASSERT_TRUE(session->ClickAt(RecodeX, RecodeY));
     const unsigned long recodeText = ActivateWhenShown("^Cr.*er une nouvelle variable$");
     ASSERT_NE(recodeText, 0u);
-    Pause(300);
+    (void)session->WaitScreenStill();
     ASSERT_TRUE(ClickInFrame(recodeText, OpenTextX, OpenTextY));
-    Pause(200);
     Shoot("recode-text");
     ASSERT_TRUE(session->Keys("Return"));
     ASSERT_TRUE(session->WaitWindowGone("^Cr.*er une nouvelle variable$"));
@@ -146,14 +142,14 @@ TEST_P(QuorinGeneralisedRoad, AGroupedTextTableBecomesAClosedQuestion)
     ASSERT_TRUE(session->Type(TextName));
     ASSERT_TRUE(session->Keys("Return"));
     ASSERT_TRUE(session->WaitWindowGone("^Quorin$"));
-    Pause(1000);
+    (void)session->WaitScreenStill();
     ASSERT_TRUE(session->Activate(table));
     ASSERT_TRUE(session->Keys("Escape"));
     ASSERT_TRUE(session->WaitWindowGone("^TABLEAU GENERALISE"));
     // The closed question's flat table: the last but one of the list.
     const unsigned long flat = ChooseFlatTable(main, "End Up");
     ASSERT_NE(flat, 0u);
-    Pause(500);
+    (void)session->WaitScreenStill();
     Shoot("flat-table");
     const std::string flatText = ExportShownTable(flat, "flat.txt");
     ASSERT_TRUE(session->Activate(flat));
@@ -225,17 +221,15 @@ TEST_P(QuorinGeneralisedRoad, CtrlPPrintsTheGeneralisedTablesText)
     const unsigned long main = StartAtHomePanel({"CUPS_SERVER=" + root + "/no-print-system"});
     ASSERT_NE(main, 0u);
     ASSERT_TRUE(session->Activate(main));
-    ASSERT_TRUE(session->Keys("ctrl+3"));
-    Pause(1000);
+    ASSERT_TRUE(session->KeysAndAnswer("ctrl+3"));
     ASSERT_TRUE(ChooseAnalyseItem(main, GeneralisedItemY));
     ASSERT_NE(ActivateWhenShown("^Choix des variables$"), 0u);
-    Pause(500);
-    ASSERT_TRUE(session->ClickAt(ChooserRowX, ChooserFirstRowY + ChooserRowHeight * TextQuestion));
-    Pause(300);
+    (void)session->WaitScreenStill();
+    ASSERT_TRUE(session->ClickAndAnswer(ChooserRowX, ChooserFirstRowY + ChooserRowHeight * TextQuestion));
     ASSERT_TRUE(session->Keys("Return"));
     const unsigned long table = ActivateWhenShown("^TABLEAU GENERALISE");
     ASSERT_NE(table, 0u);
-    Pause(800);
+    (void)session->WaitScreenStill();
     const std::string pdf = root + "/generalise.pdf";
     ASSERT_NO_FATAL_FAILURE(PrintToPdf(table, pdf));
     const std::string text = root + "/generalise.txt";

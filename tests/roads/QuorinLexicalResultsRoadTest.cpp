@@ -78,7 +78,6 @@ bool WriteLexicalSurvey(const std::string& path, bool opinionOnly)
 class QuorinLexicalResultsRoad : public QuorinRoad
 {
 protected:
-    void Pause(int milliseconds = 400) { RoadPause(milliseconds); }
     // The home panel's analysis tab, "Etudier les textes", "Panneau de
     // commandes" on the first text question: the text-analysis side panel.
     [[nodiscard]] bool OpenTextPanel(WindowBox& panel)
@@ -86,7 +85,6 @@ protected:
         WindowBox home;
         if (FindHomePanel(home) == 0 || !ShowAnalysisTab())
             return false;
-        Pause(500);
         unsigned long chooser = 0;
         // The panel may take the first click for its activation.
         for (int attempt = 0; attempt < 3 && chooser == 0; ++attempt)
@@ -98,16 +96,15 @@ protected:
         if (chooser == 0 || ActivateWhenShown("^Etudier des textes$") == 0 || !session->Keys("alt+p") ||
             !session->Keys("Return") || !session->WaitWindowGone("^Etudier des textes$"))
             return false;
-        Pause(800);
+        (void)session->WaitScreenStill();
         return FindHomePanel(panel) != 0;
     }
     // "Recoder" > "Etudier les textes...", then the kind of study (its
     // mnemonic), confirmed on the first text question.
     [[nodiscard]] bool StudyTextsFromTheMenu(unsigned long main, const char* kind)
     {
-        if (!session->Activate(main) || !session->ClickInWindow(main, RecodeMenuX, RecodeMenuY))
+        if (!session->Activate(main) || !session->ClickInWindowAndAnswer(main, RecodeMenuX, RecodeMenuY))
             return false;
-        Pause();
         if (!session->Keys("Up") || !session->Keys("Return") || ActivateWhenShown("^Etudier des textes$") == 0 ||
             !session->Keys(kind) || !session->Keys("Return"))
             return false;
@@ -130,7 +127,7 @@ protected:
             ActivateWhenShown("^R.*sultats en fonction du contexte$") == 0 || !session->Keys("Return"))
             return 0;
         const unsigned long results = ActivateWhenShown("^R.*sultat de l'analyse lexicale");
-        Pause();
+        (void)session->WaitScreenStill();
         return results;
     }
     // "Transférer..." of the results window, then the button of that
@@ -148,9 +145,8 @@ protected:
             if (!asked && session->Activate(results) && session->Keys("alt+t"))
                 asked = session->FindWindow("^Transf.*rer vers", 2000) != 0;
         }
-        if (!asked || ActivateWhenShown("^Transf.*rer vers") == 0 || !session->Keys(choice))
+        if (!asked || ActivateWhenShown("^Transf.*rer vers") == 0 || !session->KeysAndAnswer(choice))
             return false;
-        Pause(500);
         return true;
     }
     // The result copied through "Transférer..." to the clipboard, then
@@ -204,7 +200,7 @@ protected:
         if (!session->Activate(results) || !session->ClickAt(OtherX, OtherY) ||
             !session->WaitWindowGone("^R.*sultat de l'analyse lexicale"))
             ADD_FAILURE() << "\"Autre...\" did not close the results";
-        Pause();
+        (void)session->WaitScreenStill();
         return text;
     }
 };
@@ -295,7 +291,7 @@ TEST_P(QuorinLexicalResultsRoad, ThePanelCrossesTheTextWithAClosedQuestionAndRep
         ASSERT_TRUE(session->Keys("Return"));
         const unsigned long results = ActivateWhenShown("^R.*sultat de l'analyse lexicale");
         ASSERT_NE(results, 0u) << ReadWholeFile(root + "/quorin.log");
-        Pause();
+        (void)session->WaitScreenStill();
         Shoot("segments");
         const std::string segments = CopyResult(results);
         // Every ':' of the text is a TAB: the title's too.
@@ -313,10 +309,9 @@ TEST_P(QuorinLexicalResultsRoad, ThePanelCrossesTheTextWithAClosedQuestionAndRep
     ASSERT_TRUE(StudyTextsFromTheMenu(main, "alt+l"));
     const unsigned long workshop = session->FindWindow("^Analyse lexicale de ", 15000);
     ASSERT_NE(workshop, 0u) << ReadWholeFile(root + "/quorin.log");
-    Pause(800);
+    (void)session->WaitScreenStill();
     ASSERT_TRUE(ClickInFrame(workshop, ViewComboX, ViewComboY));
     ASSERT_TRUE(ClickInFrame(workshop, ViewComboX, TableViewLineY));
-    Pause(600);
     Shoot("workshop-table");
     ASSERT_TRUE(ClickAboveBottom(workshop, CountX, SecondButtonRowAboveBottom));
     ASSERT_NE(ActivateWhenShown("^Valeurs du tableau lexical$"), 0u);
@@ -324,7 +319,7 @@ TEST_P(QuorinLexicalResultsRoad, ThePanelCrossesTheTextWithAClosedQuestionAndRep
     Shoot("table-values");
     ASSERT_TRUE(session->Keys("Return"));
     ASSERT_TRUE(session->WaitWindowGone("^Valeurs du tableau lexical$"));
-    Pause(600);
+    (void)session->WaitScreenStill();
     Shoot("workshop-specificities");
     ASSERT_TRUE(ClickAboveBottom(workshop, FinishX, FinishAboveBottom));
     ASSERT_TRUE(session->WaitWindowGone("^Analyse lexicale de "));

@@ -106,24 +106,20 @@ protected:
     [[nodiscard]] bool ClickFromRight(unsigned long window, int fromRight, int y) const
     {
         WindowBox box;
-        const bool clicked =
-            session->GetWindowBox(window, box) && session->ClickInWindow(window, box.width - fromRight, y);
-        RoadPause(500);
-        return clicked;
+        return session->GetWindowBox(window, box) && session->ClickInWindowAndAnswer(window, box.width - fromRight, y);
     }
 
     // The survey's questionnaire changed on disk (the save has ended), within 20 s.
     bool WaitForSave() const
     {
-        for (int waited = 0; waited < 20000; waited += 200)
-        {
-            const FolderContents now = ReadFolder(surveyFolder);
-            const auto questionnaire = now.find("enquete.que");
-            if (questionnaire != now.end() && questionnaire->second != before.at("enquete.que"))
-                return true;
-            RoadPause(200);
-        }
-        return false;
+        return WaitUntil(
+            [&]
+            {
+                const FolderContents now = ReadFolder(surveyFolder);
+                const auto questionnaire = now.find("enquete.que");
+                return questionnaire != now.end() && questionnaire->second != before.at("enquete.que");
+            },
+            "the questionnaire saved", 20000);
     }
 };
 
@@ -166,7 +162,6 @@ TEST_P(QuorinMcaRoad, TheTypologyOfTheMapIsSavedAsAClosedQuestionWithTheClassSiz
     ASSERT_TRUE(session->Keys("Return"));
     ASSERT_TRUE(session->WaitWindowGone("^Typologie interactive$"));
     ASSERT_TRUE(ClickFromRight(analysis, CriteriaFromRight, CriteriaY));
-    RoadPause(500);
     Shoot("classes");
     ScreenImage screen;
     ASSERT_TRUE(GrabScreen(session->GetDisplayName(), screen));

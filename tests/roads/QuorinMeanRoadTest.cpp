@@ -77,17 +77,16 @@ protected:
         std::string output;
         if (chooser == 0 || !session->XdoTool({"keydown", "F3"}, output))
             return "";
-        RoadPause(400);
+        // The press was read once its window shows.
+        (void)session->FindWindow("^Structure du questionnaire$");
         if (!session->XdoTool({"keyup", "F3"}, output))
             return "";
         const unsigned long viewer = ActivateWhenShown("^Structure du questionnaire$");
-        if (viewer == 0 || !session->Keys("alt+s"))
+        if (viewer == 0 || !session->KeysAndAnswer("alt+s"))
             return "";
-        RoadPause(300);
         Shoot("structure");
-        if (!session->Keys("alt+t") || ActivateWhenShown("^Transf.*rer vers") == 0 || !session->Keys("alt+s"))
+        if (!session->Keys("alt+t") || ActivateWhenShown("^Transf.*rer vers") == 0 || !session->KeysAndAnswer("alt+s"))
             return "";
-        RoadPause(500);
         const std::string text = ReadClipboardText(session->GetDisplayName());
         if (!session->Activate(viewer) || !session->Keys("Escape") ||
             !session->WaitWindowGone("^Structure du questionnaire$"))
@@ -117,7 +116,7 @@ protected:
             Shoot("flat-tests");
             if (!session->Keys("Return") || !session->WaitWindowGone("^Tests statistiques pour un tableau"))
                 return "";
-            RoadPause(500);
+            (void)session->WaitScreenStill();
             if (!session->Activate(table) || !session->Keys("ctrl+shift+c"))
                 return "";
             const unsigned long elements = ActivateWhenShown("^El.*ments .* transf.*rer$");
@@ -130,7 +129,7 @@ protected:
             Shoot("flat-elements");
             if (!session->Keys("Return") || !session->WaitWindowGone("^El.*ments .* transf.*rer$"))
                 return "";
-            RoadPause(500);
+            (void)session->WaitScreenStill();
             text = ReadClipboardText(session->GetDisplayName());
         }
         if (!session->Activate(table) || !session->Keys("Escape") || !session->WaitWindowGone("^TABLEAU A PLAT : "))
@@ -164,33 +163,33 @@ TEST_P(QuorinMeanRoad, TheMeanOfTwoNumericQuestionsIsAddedAsM)
         ASSERT_NE(main, 0u);
         ASSERT_TRUE(ChooseMenuItemAt(main, RecodeMenuX, RecodeMenuY, CombineItemX, CombineItemY, "recode-menu"));
         ASSERT_NE(ActivateWhenShown("^Transformer / Combiner$"), 0u);
-        RoadPause(300);
+        (void)session->WaitScreenStill();
         ASSERT_TRUE(session->Keys("Tab"));
         ASSERT_TRUE(session->Keys("space"));
         ASSERT_NE(ActivateWhenShown("^Combiner des variables$"), 0u);
-        RoadPause(300);
+        (void)session->WaitScreenStill();
         ASSERT_TRUE(session->Keys("alt+y"));
         Shoot("chooser");
         ASSERT_TRUE(session->Keys("Return"));
         const unsigned long mean = ActivateWhenShown("^Cr.*er une variable 'MOYENNE'$");
         ASSERT_NE(mean, 0u);
-        RoadPause(300);
+        (void)session->WaitScreenStill();
         for (const int question : {age, income})
         {
-            ASSERT_TRUE(session->ClickInWindow(mean, FirstRowX, FirstRowY + RowOf(sample, question) * RowHeight));
-            RoadPause(200);
+            ASSERT_TRUE(
+                session->ClickInWindowAndAnswer(mean, FirstRowX, FirstRowY + RowOf(sample, question) * RowHeight));
         }
         Shoot("mean-questions");
         ASSERT_TRUE(session->Keys("Return"));
         ASSERT_NE(ActivateWhenShown("^Nom et description de nouvelle variable calcul.*e$"), 0u);
-        RoadPause(300);
+        (void)session->WaitScreenStill();
         ASSERT_TRUE(session->Keys("alt+n"));
         ASSERT_TRUE(session->Keys("End shift+Home"));
         ASSERT_TRUE(session->Type("M"));
         Shoot("name");
         ASSERT_TRUE(session->Keys("Return"));
         EXPECT_TRUE(session->WaitWindowGone("^Nom et description"));
-        RoadPause(1500);
+        (void)session->WaitScreenStill();
         Shoot("added");
         structure = CopyStructureReport(main);
         flat = CopyLastFlatTable(main);

@@ -104,7 +104,6 @@ protected:
             }
         return count;
     }
-    void Pause(int milliseconds) const { RoadPause(milliseconds); }
 };
 
 } // namespace
@@ -128,10 +127,8 @@ TEST_P(QuorinMeansMapRoad, TheMapOfATableOfMeansAndItsListing)
     ASSERT_TRUE(ChooseAnalyseItem(main, MeansItemY));
     const unsigned long dialog = ActivateWhenShown("^Tableaux de moyennes$");
     ASSERT_NE(dialog, 0u);
-    ASSERT_TRUE(session->ClickInWindow(dialog, ComboX, ComboY));
-    Pause(500);
-    ASSERT_TRUE(session->ClickInWindow(dialog, ComboX, LeisureLineY));
-    Pause(300);
+    ASSERT_TRUE(session->ClickInWindowAndAnswer(dialog, ComboX, ComboY));
+    ASSERT_TRUE(session->ClickInWindowAndAnswer(dialog, ComboX, LeisureLineY));
     ASSERT_TRUE(session->ClickInWindow(dialog, ListX, FirstItemY));
     std::string ignored;
     for (int item = 1; item < 3; item++)
@@ -140,10 +137,9 @@ TEST_P(QuorinMeansMapRoad, TheMapOfATableOfMeansAndItsListing)
         ASSERT_TRUE(session->ClickInWindow(dialog, ListX, FirstItemY + item * ItemHeight));
         ASSERT_TRUE(session->XdoTool({"keyup", "ctrl"}, ignored));
     }
-    Pause(300);
+    (void)session->WaitScreenStill();
     Shoot("variables");
-    ASSERT_TRUE(session->ClickInWindow(dialog, OkX, OkY));
-    Pause(1500);
+    ASSERT_TRUE(session->ClickInWindowAndAnswer(dialog, OkX, OkY));
     Shoot("table");
     const std::string title = session->GetActiveWindowTitle();
     ASSERT_TRUE(session->WaitWindowGone("^Tableaux de moyennes$")) << "the choice stayed";
@@ -153,11 +149,7 @@ TEST_P(QuorinMeansMapRoad, TheMapOfATableOfMeansAndItsListing)
 
     ASSERT_TRUE(session->ClickInWindow(table, FactorialButtonX, FactorialButtonY));
     int blue = 0;
-    for (int tries = 0; tries < 50 && blue < 300; tries++)
-    {
-        Pause(100);
-        blue = BluePixels(table);
-    }
+    (void)WaitUntil([&] { return (blue = BluePixels(table)) >= 300; }, "the blue marks of the map", 5000);
     Shoot("map");
     EXPECT_GE(blue, 300) << "no map of the criteria";
     const std::string listing = ListingFromMapAxes(table, "^Choix des composantes sur les axes$");

@@ -32,8 +32,7 @@ protected:
         std::string output;
         if (!session->XdoTool({"keydown", key}, output))
             return false;
-        const bool clicked = session->ClickInWindow(window, x, y);
-        RoadPause(200);
+        const bool clicked = session->ClickInWindowAndAnswer(window, x, y);
         return session->XdoTool({"keyup", key}, output) && clicked;
     }
 };
@@ -76,31 +75,28 @@ TEST_P(QuorinMeansTableRoad, TheFisherLinesOfTheCommentAreRsAnova)
     ASSERT_TRUE(ChooseAnalyseItem(main, MeansItemY));
     const unsigned long variables = ActivateWhenShown("^Tableaux de moyennes$");
     ASSERT_NE(variables, 0u);
-    RoadPause(300);
+    (void)session->WaitScreenStill();
     // The combo of the closed questions: sexe, then region.
-    ASSERT_TRUE(session->ClickInWindow(variables, RowComboX, RowComboY));
-    RoadPause(400);
-    ASSERT_TRUE(session->ClickInWindow(variables, RowItemX, RegionItemY));
-    RoadPause(400);
-    ASSERT_TRUE(session->ClickInWindow(variables, ListRowX, FirstListRowY + ListRowHeight));
-    RoadPause(200);
+    ASSERT_TRUE(session->ClickInWindowAndAnswer(variables, RowComboX, RowComboY));
+    ASSERT_TRUE(session->ClickInWindowAndAnswer(variables, RowItemX, RegionItemY));
+    ASSERT_TRUE(session->ClickInWindowAndAnswer(variables, ListRowX, FirstListRowY + ListRowHeight));
     ASSERT_TRUE(ClickWithKey(variables, ListRowX, FirstListRowY + 2 * ListRowHeight, "ctrl"));
     Shoot("variables");
     ASSERT_TRUE(session->ClickInWindow(variables, VariablesOkX, VariablesOkY));
     EXPECT_TRUE(session->WaitWindowGone("^Tableaux de moyennes$"));
-    RoadPause(800);
+    (void)session->WaitScreenStill();
     const unsigned long window = ActivateWhenShown("[Mm][Oo][Yy][Ee][Nn][Nn][Ee][Ss]");
     ASSERT_NE(window, 0u) << ReadWholeFile(root + "/quorin.log");
     Shoot("table");
     ASSERT_TRUE(session->ClickInWindow(window, TestsX, TestsY));
     const unsigned long tests = ActivateWhenShown("^Tests statistiques sur un tableau de moyennes");
     ASSERT_NE(tests, 0u);
-    RoadPause(300);
+    (void)session->WaitScreenStill();
     ASSERT_TRUE(session->Keys("alt+a"));
     Shoot("tests");
     ASSERT_TRUE(session->Keys("Return"));
     EXPECT_TRUE(session->WaitWindowGone("^Tests statistiques"));
-    RoadPause(800);
+    (void)session->WaitScreenStill();
     Shoot("fisher");
 
     // The title and the legend (the comment).
@@ -122,8 +118,7 @@ TEST_P(QuorinMeansTableRoad, TheFisherLinesOfTheCommentAreRsAnova)
     }
 
     ASSERT_TRUE(session->Activate(window));
-    ASSERT_TRUE(session->ClickInWindow(window, ChartX, ChartY));
-    RoadPause(1000);
+    ASSERT_TRUE(session->ClickInWindowAndAnswer(window, ChartX, ChartY));
     Shoot("profiles");
     ASSERT_TRUE(WriteScreenshot(session->GetDisplayName(), std::string(ROADS_OUTPUT_DIR) + "/means_profiles_chart.png"));
 

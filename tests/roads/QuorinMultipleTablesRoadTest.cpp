@@ -82,12 +82,9 @@ std::vector<std::string> LineOf(const std::string& text, const std::string& titl
 class QuorinMultipleTablesRoad : public QuorinRoad
 {
 protected:
-    void Pause(int milliseconds) { RoadPause(milliseconds); }
-    [[nodiscard]] bool ClickAndWait(unsigned long window, int x, int y, int milliseconds = 500)
+    [[nodiscard]] bool ClickAndWait(unsigned long window, int x, int y)
     {
-        const bool clicked = session->ClickInWindow(window, x, y);
-        Pause(milliseconds);
-        return clicked;
+        return session->ClickInWindowAndAnswer(window, x, y);
     }
     // A line of a drop-down combo of the window: the combo opened, the line clicked.
     [[nodiscard]] bool ChooseInCombo(unsigned long window, int x, int y, int line)
@@ -98,27 +95,28 @@ protected:
     // captioned by a table heading (or untitled), 0 when none shows.
     unsigned long UntitledTableWindow()
     {
-        for (int attempt = 0; attempt < 100; ++attempt)
+        unsigned long found = 0;
+        (void)WaitUntil([&] { return (found = WidestTableWindow()) != 0; }, "a table's analysis window");
+        return found;
+    }
+    // The widest such window now, brought to the front; 0 when there is none.
+    unsigned long WidestTableWindow()
+    {
+        std::string output;
+        (void)session->XdoTool({"search", "--onlyvisible", "--name", "^($|TABLEAU)"}, output);
+        std::istringstream in(output);
+        unsigned long best = 0;
+        int widest = 0;
+        for (unsigned long id = 0; in >> id;)
         {
-            std::string output;
-            (void)session->XdoTool({"search", "--onlyvisible", "--name", "^($|TABLEAU)"}, output);
-            std::istringstream in(output);
-            unsigned long best = 0;
-            int widest = 0;
-            for (unsigned long id = 0; in >> id;)
+            WindowBox box;
+            if (session->GetWindowBox(id, box) && box.width > 1000 && box.width > widest)
             {
-                WindowBox box;
-                if (session->GetWindowBox(id, box) && box.width > 1000 && box.width > widest)
-                {
-                    widest = box.width;
-                    best = id;
-                }
+                widest = box.width;
+                best = id;
             }
-            if (best != 0 && session->Activate(best))
-                return best;
-            Pause(100);
         }
-        return 0;
+        return best != 0 && session->Activate(best) ? best : 0;
     }
     // "Analyser" > "Tableaux multiples..." from the main window; the dialog, 0 when it never shows.
     unsigned long OpenMultipleTables(unsigned long main)
@@ -130,11 +128,10 @@ protected:
         for (int attempt = 0; attempt < 4 && dialog == 0; ++attempt)
         {
             // The analysis stage (Ctrl+3 is taken again at no cost).
-            if (!session->Activate(main) || (attempt > 0 && !session->Keys("Escape")) || !session->Keys("ctrl+3"))
+            if (!session->Activate(main) || (attempt > 0 && !session->Keys("Escape")) ||
+                !session->KeysAndAnswer("ctrl+3"))
                 return 0;
-            Pause(1000 + 500 * attempt);
-            if (!ClickAndWait(main, AnalyseMenuX, AnalyseMenuY, 700 + 300 * attempt) ||
-                !ClickAndWait(main, MultipleItemX, MultipleItemY))
+            if (!ClickAndWait(main, AnalyseMenuX, AnalyseMenuY) || !ClickAndWait(main, MultipleItemX, MultipleItemY))
                 return 0;
             dialog = session->FindWindow("^Tableaux multiples$", 5000);
         }
@@ -199,8 +196,7 @@ TEST_P(QuorinMultipleTablesRoad, AJoinedTableThenACompoundTableKeptInTheSurveysT
     EXPECT_NE(joined.find("Nord  " + std::to_string(north)), std::string::npos) << joined;
     EXPECT_NE(joined.find("Sud  " + std::to_string(south)), std::string::npos) << joined;
     ASSERT_TRUE(session->Activate(table));
-    ASSERT_TRUE(session->Keys("Escape"));
-    Pause(500);
+    ASSERT_TRUE(session->KeysAndAnswer("Escape"));
 
     unsigned long editor = OpenCompoundEditor(main);
     ASSERT_NE(editor, 0u);

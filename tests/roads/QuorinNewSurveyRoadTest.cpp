@@ -41,9 +41,8 @@ protected:
     // A menu of the main window opened by its letter, then its item clicked.
     [[nodiscard]] bool ChooseMenuItem(unsigned long main, const std::string& letter, int x, int y)
     {
-        if (!session->Activate(main) || !session->Keys("alt+" + letter))
+        if (!session->Activate(main) || !session->KeysAndAnswer("alt+" + letter))
             return false;
-        RoadPause(500);
         return session->ClickInWindow(main, x, y);
     }
 };
@@ -96,10 +95,8 @@ TEST_P(QuorinNewSurveyRoad, ANewSurveyFromTheWizardTakesLibraryQuestionsAndIsWri
     ASSERT_TRUE(session->Keys("Return"));
     ASSERT_NE(ActivateWhenShown("^Utiliser la biblioth"), 0u);
     // "Insérer" twice: the first entry, then the next, which the list selects.
-    ASSERT_TRUE(session->Keys("alt+i"));
-    RoadPause(500);
-    ASSERT_TRUE(session->Keys("alt+i"));
-    RoadPause(500);
+    ASSERT_TRUE(session->KeysAndAnswer("alt+i"));
+    ASSERT_TRUE(session->KeysAndAnswer("alt+i"));
     Shoot("library");
     ASSERT_TRUE(session->Keys("Escape"));
     ASSERT_TRUE(session->WaitWindowGone("^Utiliser la biblioth"));
@@ -126,13 +123,10 @@ TEST_P(QuorinNewSurveyRoad, ANewSurveyFromTheWizardTakesLibraryQuestionsAndIsWri
     ASSERT_TRUE(ChooseMenuItem(main, "f", SaveAsItemX, SaveAsItemY));
     const unsigned long saveAs = ActivateWhenShown("^Enregistrer sous");
     ASSERT_NE(saveAs, 0u);
-    ASSERT_TRUE(session->ClickInWindow(saveAs, CopyRadioX, CopyRadioY));
-    RoadPause(300);
-    ASSERT_TRUE(session->ClickInWindow(saveAs, CopyKindX, CopyKindY));
-    RoadPause(500);
+    ASSERT_TRUE(session->ClickInWindowAndAnswer(saveAs, CopyRadioX, CopyRadioY));
+    ASSERT_TRUE(session->ClickInWindowAndAnswer(saveAs, CopyKindX, CopyKindY));
     Shoot("copy-kinds");
-    ASSERT_TRUE(session->ClickInWindow(saveAs, TextCopyX, TextCopyY));
-    RoadPause(300);
+    ASSERT_TRUE(session->ClickInWindowAndAnswer(saveAs, TextCopyX, TextCopyY));
     ASSERT_TRUE(session->Keys("Return"));
     ASSERT_NE(ActivateWhenShown("^Exporter le questionnaire"), 0u);
     const std::string textForm = folder + "/Enquete1.txt";
@@ -141,11 +135,8 @@ TEST_P(QuorinNewSurveyRoad, ANewSurveyFromTheWizardTakesLibraryQuestionsAndIsWri
     ASSERT_TRUE(WaitForSettledFile(textForm));
     ASSERT_TRUE(session->WaitWindowGone("^Exporter le questionnaire"));
     std::string text;
-    for (int attempt = 0; attempt < 50 && text.find("Ouest") == std::string::npos; ++attempt)
-    {
-        RoadPause(100);
-        text = ReadWholeFile(textForm);
-    }
+    (void)WaitUntil([&] { return (text = ReadWholeFile(textForm)).find("Ouest") != std::string::npos; },
+                    "the text form's last category", 5000);
     EXPECT_EQ(text.rfind("Enquete de route\r\n", 0), 0u) << text;
     EXPECT_NE(text.find("\r\n1.\xCAtes-vous\r\n|__|  1. Homme\r\n|__|  2. Femme\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\r\n2.R\xE9gion\r\n|__|  1. Nord\r\n|__|  2. Sud\r\n|__|  3. Est\r\n|__|  4. Ouest\r\n"),
@@ -155,8 +146,7 @@ TEST_P(QuorinNewSurveyRoad, ANewSurveyFromTheWizardTakesLibraryQuestionsAndIsWri
     ASSERT_TRUE(session->Activate(main));
     ASSERT_TRUE(session->Keys("ctrl+w"));
     const std::string rtf = folder + "/Enquete1.rtf";
-    for (int attempt = 0; attempt < 100 && ReadWholeFile(root + "/opened.txt").empty(); ++attempt)
-        RoadPause(100);
+    (void)WaitUntil([&] { return !ReadWholeFile(root + "/opened.txt").empty(); }, "the opener's call");
     EXPECT_EQ(ReadWholeFile(root + "/opened.txt"), rtf + "\n");
     ASSERT_TRUE(std::filesystem::exists(rtf));
     Shoot("laid-out");

@@ -102,7 +102,6 @@ TEST_P(QuorinPlanReportRoad, APlanRunsIntoTheReportAndACrossTablePrintsToPdf)
     const unsigned long main = WaitForMainWindow();
     ASSERT_NE(main, 0u) << ReadWholeFile(root + "/quorin.log");
     ASSERT_TRUE(ShowAnalysisTab()) << "no home panel";
-    RoadPause(1000);
 
     const unsigned long plans = OpenPlanDialog(main);
     ASSERT_NE(plans, 0u) << ReadWholeFile(root + "/quorin.log");
@@ -111,8 +110,7 @@ TEST_P(QuorinPlanReportRoad, APlanRunsIntoTheReportAndACrossTablePrintsToPdf)
     // The new plan shows its last enabled item, the recap tables: "T&ableau"
     // takes the focus (its click is undone with the item), two stops back is
     // the item list; the item switched off, the flat tables shown.
-    ASSERT_TRUE(session->Keys("alt+a shift+Tab shift+Tab alt+m Home"));
-    RoadPause(300);
+    ASSERT_TRUE(session->KeysAndAnswer("alt+a shift+Tab shift+Tab alt+m Home"));
     // Their elements: none, then the first two.
     ASSERT_TRUE(session->Keys("Tab alt+0 Home space Down space"));
     // Table and chart wanted: "T&ableau" clicked back on, the chart box next;
@@ -120,8 +118,7 @@ TEST_P(QuorinPlanReportRoad, APlanRunsIntoTheReportAndACrossTablePrintsToPdf)
     ASSERT_TRUE(session->Keys("alt+a space Tab space"));
     for (int stop = 0; stop < 9; ++stop)
         ASSERT_TRUE(session->Keys("shift+Tab"));
-    ASSERT_TRUE(session->Keys("space"));
-    RoadPause(300);
+    ASSERT_TRUE(session->KeysAndAnswer("space"));
     Shoot("plan-made");
     ASSERT_TRUE(session->Keys("alt+e"));
 
@@ -168,14 +165,11 @@ TEST_P(QuorinPlanReportRoad, APlanRunsIntoTheReportAndACrossTablePrintsToPdf)
     // then "&Analyser".
     for (const auto& [comboY, entry] : {std::pair{FirstComboY, 0}, std::pair{SecondComboY, 1}})
     {
-        ASSERT_TRUE(session->ClickAt(FirstComboX, comboY));
-        RoadPause(400);
-        ASSERT_TRUE(session->ClickAt(FirstComboX, comboY + FirstEntryBelow + entry * EntryHeight));
-        RoadPause(400);
+        ASSERT_TRUE(session->ClickAndAnswer(FirstComboX, comboY));
+        ASSERT_TRUE(session->ClickAndAnswer(FirstComboX, comboY + FirstEntryBelow + entry * EntryHeight));
     }
     Shoot("cross-programming");
-    ASSERT_TRUE(session->Keys("alt+c"));
-    RoadPause(300);
+    ASSERT_TRUE(session->KeysAndAnswer("alt+c"));
     ASSERT_TRUE(session->Keys("alt+a"));
     const unsigned long table = session->FindWindow("^TABLEAU CROISE : ", 15000);
     ASSERT_NE(table, 0u) << "no cross table";

@@ -89,16 +89,15 @@ unsigned long QuorinQuestionRoad::DefineFruit(bool required)
     const unsigned long main = WaitForMainWindow();
     if (main == 0)
         return 0;
-    auto key = [this](const std::string& name) {
-        const bool sent = session->Keys(name);
-        RoadPause(400);
+    auto key = [this](const std::string& name)
+    {
+        const bool sent = session->KeysAndAnswer(name);
         return sent;
     };
     // The home panel's "Rédiger le questionnaire" opens the questionnaire view.
     WindowBox panel;
     if (FindHomePanel(panel) == 0 || !ClickInPanel(panel, WriteQuestionnaireX, WriteQuestionnaireY))
         return 0;
-    RoadPause(800);
     Shoot("questionnaire-view");
     if (!session->Activate(main) || !key("alt+r") || !key("Down")) // "&Nouvelle question..."
         return 0;
@@ -113,12 +112,11 @@ unsigned long QuorinQuestionRoad::DefineFruit(bool required)
         return 0;
     // The label field, "Fermée (&unique)", the categories field, then OK.
     if (!session->ClickInWindow(dialog, LabelX, LabelY) || !session->Type("Fruit") ||
-        !session->ClickInWindow(dialog, UniqueX, UniqueY) || !session->ClickInWindow(dialog, CategoriesX, CategoriesY))
+        !session->ClickInWindow(dialog, UniqueX, UniqueY) ||
+        !session->ClickInWindowAndAnswer(dialog, CategoriesX, CategoriesY))
         return 0;
-    RoadPause(300);
-    if (!session->Type("Pomme;Poire;pomme"))
+    if (!session->TypeAndAnswer("Pomme;Poire;pomme"))
         return 0;
-    RoadPause(300);
     Shoot("question-typed");
     if (required)
     {
@@ -128,21 +126,20 @@ unsigned long QuorinQuestionRoad::DefineFruit(bool required)
         const unsigned long controls = ActivateWhenShown("^Contr.*les de saisie$");
         if (controls == 0)
             return 0;
-        RoadPause(300);
-        if (!session->ClickInWindow(controls, RequiredX, RequiredY))
+        (void)session->WaitScreenStill();
+        if (!session->ClickInWindowAndAnswer(controls, RequiredX, RequiredY))
             return 0;
-        RoadPause(300);
         Shoot("entry-controls");
         if (!session->ClickInWindow(controls, ControlsOkX, ControlsOkY) ||
             !session->WaitWindowGone("^Contr.*les de saisie$"))
             return 0;
-        RoadPause(300);
+        (void)session->WaitScreenStill();
     }
     if (!session->ClickInWindow(dialog, OkX, OkY) || !session->WaitWindowGone("^Question n"))
         return 0;
     if (!session->Activate(main) || !key("ctrl+s"))
         return 0;
-    RoadPause(1000);
+    (void)session->WaitScreenStill();
     Shoot("saved");
     return main;
 }
@@ -202,13 +199,9 @@ TEST_P(QuorinQuestionRoad, ARequiredQuestionRefusesAnEmptyAnswerInTheEntryWindow
     const unsigned long main = DefineFruit(true);
     ASSERT_NE(main, 0u) << ReadWholeFile(root + "/quorin.log");
     const std::string savedAnswers = ReadWholeFile(surveyFolder + "/enquete.rep");
-    auto key = [this](const std::string& name) {
-        ASSERT_TRUE(session->Keys(name));
-        RoadPause(400);
-    };
+    auto key = [this](const std::string& name) { ASSERT_TRUE(session->KeysAndAnswer(name)); };
     ASSERT_TRUE(session->Activate(main));
     key("ctrl+2");
-    RoadPause(800);
     WindowBox panel;
     ASSERT_NE(FindHomePanel(panel), 0u) << "no home panel";
     ASSERT_TRUE(ClickInPanel(panel, EntryTabX, EntryTabY));
@@ -223,10 +216,8 @@ TEST_P(QuorinQuestionRoad, ARequiredQuestionRefusesAnEmptyAnswerInTheEntryWindow
     Shoot("entry-window");
     WindowBox box;
     ASSERT_TRUE(session->GetWindowBox(entry, box));
-    auto fromCorner = [&](int dx, int dy) {
-        ASSERT_TRUE(session->ClickAt(box.x + box.width + dx, box.y + box.height + dy));
-        RoadPause(400);
-    };
+    auto fromCorner = [&](int dx, int dy)
+    { ASSERT_TRUE(session->ClickAndAnswer(box.x + box.width + dx, box.y + box.height + dy)); };
     // The message line's band, between the instruction line and the observation line: dark
     // (smoothed) text only while a message shows.
     auto messagePixels = [&] {

@@ -41,7 +41,6 @@ TEST_P(QuorinQuotaRoad, TheManageMenuWeightsTheSampleByItsQuotaAndSavesTheWeight
     const unsigned long main = StartAtHomePanel(panel);
     ASSERT_NE(main, 0u);
     ASSERT_TRUE(ClickInPanel(panel, EntryTabX, EntryTabY));
-    RoadPause(500);
     ASSERT_TRUE(ChooseMenuItemAt(main, ManageMenuX, ManageMenuY, QuotasItemX, QuotasItemY, "manage-menu"));
     ASSERT_NE(ActivateWhenShown("^D.*finir des quotas$"), 0u);
     Shoot("quota-dialog");
@@ -49,10 +48,9 @@ TEST_P(QuorinQuotaRoad, TheManageMenuWeightsTheSampleByItsQuotaAndSavesTheWeight
     ASSERT_TRUE(session->Keys("Return"));
     EXPECT_TRUE(session->WaitWindowGone("^D.*finir des quotas$"));
     // The message that the variable was created, closed by its OK.
-    RoadPause(1000);
+    (void)session->WaitScreenStill();
     Shoot("weighted");
-    ASSERT_TRUE(session->Keys("Return"));
-    RoadPause(500);
+    ASSERT_TRUE(session->KeysAndAnswer("Return"));
     Shoot("entry-stage-again");
     ASSERT_TRUE(session->Activate(main));
     ASSERT_TRUE(session->Keys("ctrl+q"));

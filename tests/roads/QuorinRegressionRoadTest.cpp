@@ -107,23 +107,19 @@ TEST_P(QuorinRegressionRoad, TheEquationCopiedAsTextIsRsModel)
     ASSERT_TRUE(ChooseAnalyseItem(main, RegressionItemY));
     const unsigned long variables = ActivateWhenShown("^R.*gression multiple$");
     ASSERT_NE(variables, 0u);
-    RoadPause(300);
+    (void)session->WaitScreenStill();
     // The combo of the variable to explain, its last entry.
-    ASSERT_TRUE(session->ClickInWindow(variables, ExplainedComboX, ExplainedComboY));
-    RoadPause(400);
-    ASSERT_TRUE(session->ClickInWindow(variables, ExplainedItemX, IncomeItemY));
-    RoadPause(400);
-    ASSERT_TRUE(session->ClickInWindow(variables, AllButtonX, AllButtonY));
-    RoadPause(300);
+    ASSERT_TRUE(session->ClickInWindowAndAnswer(variables, ExplainedComboX, ExplainedComboY));
+    ASSERT_TRUE(session->ClickInWindowAndAnswer(variables, ExplainedItemX, IncomeItemY));
+    ASSERT_TRUE(session->ClickInWindowAndAnswer(variables, AllButtonX, AllButtonY));
     Shoot("variables");
     ASSERT_TRUE(session->ClickInWindow(variables, VariablesOkX, VariablesOkY));
     const unsigned long window = ActivateWhenShown("^CORRELATIONS MULTIPLES");
     ASSERT_NE(window, 0u) << ReadWholeFile(root + "/quorin.log");
-    RoadPause(800);
+    (void)session->WaitScreenStill();
     WindowBox box;
     ASSERT_TRUE(session->GetWindowBox(window, box));
-    ASSERT_TRUE(session->ClickInWindow(window, box.width - RadiosFromRight, RegressionRadioY));
-    RoadPause(800);
+    ASSERT_TRUE(session->ClickInWindowAndAnswer(window, box.width - RadiosFromRight, RegressionRadioY));
     Shoot("equation");
 
     // The title and the legend (the comment): "Légende" is three boxes below
@@ -146,10 +142,8 @@ TEST_P(QuorinRegressionRoad, TheEquationCopiedAsTextIsRsModel)
 
     // The two-criteria chart of the regression.
     ASSERT_TRUE(session->Activate(window));
-    ASSERT_TRUE(session->ClickInWindow(window, box.width - RadiosFromRight, ProfilesRadioY));
-    RoadPause(500);
-    ASSERT_TRUE(session->ClickInWindow(window, box.width - ChartKindFromRight, TwoCriteriaRadioY));
-    RoadPause(800);
+    ASSERT_TRUE(session->ClickInWindowAndAnswer(window, box.width - RadiosFromRight, ProfilesRadioY));
+    ASSERT_TRUE(session->ClickInWindowAndAnswer(window, box.width - ChartKindFromRight, TwoCriteriaRadioY));
     Shoot("two-criteria");
     ASSERT_TRUE(WriteScreenshot(session->GetDisplayName(),
                                 std::string(ROADS_OUTPUT_DIR) + "/regression_two_criteria_chart.png"));

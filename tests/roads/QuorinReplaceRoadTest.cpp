@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
 
 namespace roads
 {
@@ -72,11 +71,9 @@ int CountNonResponses(const std::string& questionnaire, int place)
 class QuorinReplaceRoad : public QuorinRoad
 {
 protected:
-    [[nodiscard]] bool ClickAndWait(unsigned long window, int x, int y, int milliseconds = 300)
+    [[nodiscard]] bool ClickAndWait(unsigned long window, int x, int y)
     {
-        const bool clicked = session->ClickInWindow(window, x, y);
-        RoadPause(milliseconds);
-        return clicked;
+        return session->ClickInWindowAndAnswer(window, x, y);
     }
 
     // The one listing file of the run: the program's temporary folder is the road's home.
@@ -115,10 +112,10 @@ TEST_P(QuorinReplaceRoad, NonResponsesOfANumericQuestionReplacedByZeroAreListedA
     ASSERT_TRUE(session->Keys("space"));
     const unsigned long replace = ActivateWhenShown("^Remplacer des valeurs$");
     ASSERT_NE(replace, 0u);
-    RoadPause(300);
+    (void)session->WaitScreenStill();
     ASSERT_TRUE(ClickAndWait(replace, ReplacementX, ReplacementY));
     ASSERT_TRUE(session->Type("0"));
-    ASSERT_TRUE(ClickAndWait(replace, QuestionArrowX, QuestionArrowY, 500));
+    ASSERT_TRUE(ClickAndWait(replace, QuestionArrowX, QuestionArrowY));
     ASSERT_TRUE(ClickAndWait(replace, FirstQuestionX, FirstQuestionY + target.place * QuestionHeight));
     Shoot("replace");
     ASSERT_TRUE(ClickAndWait(replace, ReplaceOkX, ReplaceOkY));
@@ -127,21 +124,16 @@ TEST_P(QuorinReplaceRoad, NonResponsesOfANumericQuestionReplacedByZeroAreListedA
     ASSERT_NE(ActivateWhenShown("^Quorin$"), 0u);
     Shoot("confirmation");
     ASSERT_TRUE(session->Keys("Return"));
-    for (int attempt = 0; attempt < 50 && ReadWholeFile(root + "/quorin.log").find("-> 6") == std::string::npos;
-         ++attempt)
-        RoadPause(100);
-    RoadPause(300);
+    (void)WaitUntil([&] { return ReadWholeFile(root + "/quorin.log").find("-> 6") != std::string::npos; },
+                    "the count in quorin's output", 5000);
     ASSERT_NE(ActivateWhenShown("^Quorin$"), 0u);
     Shoot("count");
     ASSERT_TRUE(session->Keys("Return"));
     ASSERT_TRUE(session->WaitWindowGone("^Quorin$"));
     const std::string done = std::to_string(target.missing) + " remplacements effectu";
     std::string log;
-    for (int attempt = 0; attempt < 50 && log.find(done) == std::string::npos; ++attempt)
-    {
-        RoadPause(100);
-        log = ReadWholeFile(root + "/quorin.log");
-    }
+    (void)WaitUntil([&] { return (log = ReadWholeFile(root + "/quorin.log")).find(done) != std::string::npos; },
+                    "the replacements in quorin's output", 5000);
     EXPECT_NE(log.find("Remplacer 'Non r"), std::string::npos) << log;
     EXPECT_NE(log.find("ponse' par '0' dans la variable '" + target.name + "'"), std::string::npos) << log;
     EXPECT_NE(log.find(done), std::string::npos) << log;
@@ -149,12 +141,11 @@ TEST_P(QuorinReplaceRoad, NonResponsesOfANumericQuestionReplacedByZeroAreListedA
     EXPECT_EQ(CountNonResponses(surveyFolder + "/enquete.que", target.place), 0) << target.name;
 
     ASSERT_TRUE(session->Activate(main));
-    ASSERT_TRUE(session->Keys("ctrl+3"));
-    RoadPause(800);
+    ASSERT_TRUE(session->KeysAndAnswer("ctrl+3"));
     ASSERT_TRUE(ChooseMenuItemAt(main, ProcessMenuX, ProcessMenuY, ListingsItemX, ListingsItemY));
     const unsigned long variables = ActivateWhenShown("^Variables pr.*sent.*es dans la liste$");
     ASSERT_NE(variables, 0u);
-    RoadPause(300);
+    (void)session->WaitScreenStill();
     ASSERT_TRUE(ClickAndWait(variables, FirstVariableX, FirstVariableY + target.place * QuestionHeight));
     Shoot("variables");
     ASSERT_TRUE(session->Keys("Return"));
@@ -162,7 +153,7 @@ TEST_P(QuorinReplaceRoad, NonResponsesOfANumericQuestionReplacedByZeroAreListedA
     ASSERT_TRUE(session->Keys("Return"));
     const unsigned long structure = ActivateWhenShown("^Structurer la liste$");
     ASSERT_NE(structure, 0u);
-    RoadPause(300);
+    (void)session->WaitScreenStill();
     ASSERT_TRUE(ClickAndWait(structure, ByVariableX, ByVariableY));
     Shoot("structure");
     ASSERT_TRUE(ClickAndWait(structure, StructureOkX, StructureOkY));
@@ -207,19 +198,18 @@ TEST_P(QuorinReplaceRoad, CtrlPPrintsTheListingsText)
     const unsigned long main = StartAtHomePanel({"CUPS_SERVER=" + root + "/no-print-system"});
     ASSERT_NE(main, 0u);
     ASSERT_TRUE(session->Activate(main));
-    ASSERT_TRUE(session->Keys("ctrl+3"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ASSERT_TRUE(session->KeysAndAnswer("ctrl+3"));
     ASSERT_TRUE(ChooseMenuItemAt(main, ProcessMenuX, ProcessMenuY, ListingsItemX, ListingsItemY));
     const unsigned long variables = ActivateWhenShown("^Variables pr.*sent.*es dans la liste$");
     ASSERT_NE(variables, 0u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    (void)session->WaitScreenStill();
     ASSERT_TRUE(ClickAndWait(variables, FirstVariableX, FirstVariableY));
     ASSERT_TRUE(session->Keys("Return"));
     ASSERT_NE(ActivateWhenShown("^Pr.*senter une liste structur.*e$"), 0u);
     ASSERT_TRUE(session->Keys("Return"));
     const unsigned long structure = ActivateWhenShown("^Structurer la liste$");
     ASSERT_NE(structure, 0u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    (void)session->WaitScreenStill();
     ASSERT_TRUE(ClickAndWait(structure, ByVariableX, ByVariableY));
     ASSERT_TRUE(ClickAndWait(structure, StructureOkX, StructureOkY));
     const unsigned long listing = ActivateWhenShown("^LISTE D'OBSERVATIONS");

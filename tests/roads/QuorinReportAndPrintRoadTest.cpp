@@ -262,14 +262,12 @@ TEST_P(QuorinPlanReportCellsRoad, ThePlansReportHoldsTwoTablesWithRsCountsAndTwo
     // The new plan shows its recap tables: switched off; the flat tables
     // shown, none of their elements then the first two; table and chart
     // wanted; nine stops back, the results' titles.
-    ASSERT_TRUE(session->Keys("alt+a shift+Tab shift+Tab alt+m Home"));
-    RoadPause(300);
+    ASSERT_TRUE(session->KeysAndAnswer("alt+a shift+Tab shift+Tab alt+m Home"));
     ASSERT_TRUE(session->Keys("Tab alt+0 Home space Down space"));
     ASSERT_TRUE(session->Keys("alt+a space Tab space"));
     for (int stop = 0; stop < 9; ++stop)
         ASSERT_TRUE(session->Keys("shift+Tab"));
-    ASSERT_TRUE(session->Keys("space"));
-    RoadPause(300);
+    ASSERT_TRUE(session->KeysAndAnswer("space"));
     Shoot("plan-made");
     ASSERT_TRUE(session->Keys("alt+e"));
     ASSERT_NE(ActivateWhenShown("^Inclure dans le rapport$"), 0u);

@@ -23,14 +23,15 @@ protected:
     [[nodiscard]] bool HoldKeys(const std::vector<std::string>& keys)
     {
         std::string output;
+        const std::size_t mark = session->MarkScreen();
         for (const std::string& key : keys)
             if (!session->XdoTool({"keydown", key}, output))
                 return false;
-        RoadPause(400);
+        (void)session->WaitScreenAnswer(mark);
         bool released = true;
         for (auto key = keys.rbegin(); key != keys.rend(); ++key)
             released = session->XdoTool({"keyup", *key}, output) && released;
-        RoadPause(400);
+        (void)session->WaitScreenStill();
         return released;
     }
 
@@ -53,7 +54,7 @@ protected:
         }
         if (!session->Keys("Return") || !session->WaitWindowGone("^El.*ments .* transf.*rer$"))
             return "";
-        RoadPause(500);
+        (void)session->WaitScreenStill();
         return ReadClipboardText(session->GetDisplayName());
     }
     bool elementsChosen = false;

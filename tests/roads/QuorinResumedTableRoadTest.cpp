@@ -46,11 +46,9 @@ std::vector<std::string> AnswersOf(const std::string& questionnaire)
 class QuorinResumedTableRoad : public QuorinRoad
 {
 protected:
-    [[nodiscard]] bool ClickAndWait(unsigned long window, int x, int y, int milliseconds = 500)
+    [[nodiscard]] bool ClickAndWait(unsigned long window, int x, int y)
     {
-        const bool clicked = session->ClickInWindow(window, x, y);
-        RoadPause(milliseconds);
-        return clicked;
+        return session->ClickInWindowAndAnswer(window, x, y);
     }
 
     // "Programmer des tris croisés" from the analysis stage's "Analyse des
@@ -64,7 +62,7 @@ protected:
         {
             if (!ShowAnalysisTab())
                 return 0;
-            RoadPause(500 + 500 * attempt);
+            (void)session->WaitScreenStill(1000 + 1000 * attempt);
             if (!ClickInPanel(panel, DataAnalysisX, DataAnalysisY))
                 return 0;
             chooser = session->FindWindow("^Analyse des donn", 5000);
@@ -97,8 +95,7 @@ TEST_P(QuorinResumedTableRoad, ACrossTableResumedFromTheHistoryIsTheFreshTableWi
     ASSERT_TRUE(ClickAndWait(program, SecondComboX, SecondComboY));
     ASSERT_TRUE(ClickAndWait(program, ListedX, SecondComboY + ListedBelowCombo));
     Shoot("cross-pair");
-    ASSERT_TRUE(session->Keys("alt+c"));
-    RoadPause(300);
+    ASSERT_TRUE(session->KeysAndAnswer("alt+c"));
     Shoot("cross-list");
     ASSERT_TRUE(session->Keys("alt+a"));
     unsigned long table = ActivateWhenShown(CrossTitle);
@@ -111,7 +108,7 @@ TEST_P(QuorinResumedTableRoad, ACrossTableResumedFromTheHistoryIsTheFreshTableWi
     Shoot("row-percentages");
     ASSERT_TRUE(session->Keys("Return"));
     ASSERT_TRUE(session->WaitWindowGone("^Valeurs du tableau crois"));
-    RoadPause(300);
+    (void)session->WaitScreenStill();
     Shoot("percentages");
     const std::string shown = ExportShownTable(table, "shown.txt");
     ASSERT_NE(shown.find('%'), std::string::npos) << shown;
@@ -127,8 +124,7 @@ TEST_P(QuorinResumedTableRoad, ACrossTableResumedFromTheHistoryIsTheFreshTableWi
     ASSERT_TRUE(session->XdoTool({"keyup", "ctrl"}, output));
     ASSERT_TRUE(second);
     Shoot("rows-chosen");
-    ASSERT_TRUE(session->Keys("Return"));
-    RoadPause(500);
+    ASSERT_TRUE(session->KeysAndAnswer("Return"));
     Shoot("rows-removed");
     const std::string edited = ExportShownTable(table, "edited.txt");
     EXPECT_NE(edited, shown);

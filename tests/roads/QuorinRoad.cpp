@@ -3,10 +3,10 @@
 #include "tests/roads/RoadGuard.h"
 #include "tests/roads/RoadScreenshot.h"
 
-#include <chrono>
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <sstream>
-#include <thread>
 
 namespace roads
 {
@@ -65,58 +65,47 @@ bool QuorinRoad::StartQuorin(const std::vector<std::string>& arguments, const st
 
 unsigned long QuorinRoad::WaitForMainWindow() { return session->FindWindow("^Le Quorin", 30000); }
 
+unsigned long QuorinRoad::FindWindowOfBox(const std::string& titlePattern,
+                                          const std::function<bool(const WindowBox&)>& fits, const std::string& what,
+                                          int milliseconds, WindowBox& box)
+{
+    unsigned long found = 0;
+    (void)WaitUntil(
+        [&]
+        {
+            std::string output;
+            (void)session->XdoTool({"search", "--onlyvisible", "--name", titlePattern}, output);
+            for (const unsigned long id : Ids(output))
+                if (session->GetWindowBox(id, box) && fits(box))
+                    return (found = id) != 0;
+            return false;
+        },
+        what, milliseconds);
+    return found;
+}
+
 unsigned long QuorinRoad::FindStartScreen()
 {
-    const int milliseconds = RoadWait(15000);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    do
-    {
-        std::string output;
-        (void)session->XdoTool({"search", "--onlyvisible", "--name", "^Le Quorin$"}, output);
-        for (const unsigned long id : Ids(output))
-        {
-            WindowBox box;
-            if (session->GetWindowBox(id, box) && box.width > 200 && box.width < 1000)
-                return id;
-        }
-        RoadPause(100);
-    } while (std::chrono::steady_clock::now() < end);
-    NoteUnmetWait("the start screen", milliseconds);
-    return 0;
+    WindowBox box;
+    return FindWindowOfBox(
+        "^Le Quorin$", [](const WindowBox& shown) { return shown.width > 200 && shown.width < 1000; },
+        "the start screen", 15000, box);
 }
 
 unsigned long QuorinRoad::FindHomePanel(WindowBox& box)
 {
-    const int milliseconds = RoadWait(10000);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    do
+    const auto panelShaped = [](const WindowBox& shown)
     {
-        std::string output;
-        (void)session->XdoTool({"search", "--onlyvisible", "--name", "^$"}, output);
-        for (const unsigned long id : Ids(output))
-        {
-            WindowBox candidate;
-            if (!session->GetWindowBox(id, candidate) || candidate.width < 200 || candidate.height < 150)
-                continue;
-            const double ratio = static_cast<double>(candidate.width) / candidate.height;
-            if (ratio > 1.2 && ratio < 1.4)
-            {
-                box = candidate;
-                return id;
-            }
-        }
-        RoadPause(100);
-    } while (std::chrono::steady_clock::now() < end);
-    NoteUnmetWait("the home panel", milliseconds);
-    return 0;
+        const double ratio = static_cast<double>(shown.width) / std::max(shown.height, 1);
+        return shown.width >= 200 && shown.height >= 150 && ratio > 1.2 && ratio < 1.4;
+    };
+    return FindWindowOfBox("^$", panelShaped, "the home panel", 10000, box);
 }
 
 bool QuorinRoad::ClickInPanel(const WindowBox& panel, int unitsX, int unitsY)
 {
-    const bool clicked = session->ClickAt(panel.x + unitsX * panel.width / PanelUnitsWide,
-                                          panel.y + unitsY * panel.height / PanelUnitsHigh);
-    RoadPause(300);
-    return clicked;
+    return session->ClickAndAnswer(panel.x + unitsX * panel.width / PanelUnitsWide,
+                                   panel.y + unitsY * panel.height / PanelUnitsHigh);
 }
 
 bool QuorinRoad::ClickInFrame(unsigned long frame, int x, int y, int button)
@@ -124,9 +113,7 @@ bool QuorinRoad::ClickInFrame(unsigned long frame, int x, int y, int button)
     WindowBox box;
     if (!session->GetWindowBox(frame, box))
         return false;
-    const bool clicked = session->ClickAt(box.x + FrameBorder + x, box.y + FrameCaption + y, button);
-    RoadPause(400);
-    return clicked;
+    return session->ClickAndAnswer(box.x + FrameBorder + x, box.y + FrameCaption + y, button);
 }
 
 bool QuorinRoad::ClickAboveBottom(unsigned long frame, int x, int aboveBottom)
@@ -214,7 +201,7 @@ unsigned long QuorinRoad::StartOnImportedText(const std::string& text, const std
         ADD_FAILURE() << "no main window with its start screen; " << ReadWholeFile(root + "/quorin.log");
         return 0;
     }
-    RoadPause(500);
+    (void)session->WaitScreenStill();
     Shoot("start-screen");
     ImportTextByParagraphs(text, takeMainVariables);
     if (::testing::Test::HasFatalFailure())
@@ -225,7 +212,7 @@ unsigned long QuorinRoad::StartOnImportedText(const std::string& text, const std
         ADD_FAILURE() << "the new survey is not open";
         return 0;
     }
-    RoadPause(800);
+    (void)session->WaitScreenStill();
     return main;
 }
 
@@ -242,11 +229,9 @@ unsigned long QuorinRoad::ActivateWhenShown(const std::string& title, int millis
 
 unsigned long QuorinRoad::OpenRegionByNoteTable(unsigned long main)
 {
-    const auto pause = [](int milliseconds) { RoadPause(milliseconds); };
-    if (!session->Activate(main) || !session->Keys("ctrl+3"))
-        return 0;
     // The menu bar of the analysis stage comes with the stage.
-    pause(1000);
+    if (!session->Activate(main) || !session->KeysAndAnswer("ctrl+3"))
+        return 0;
     if (!ChooseMenuItemAt(main, AnalyseMenuX, AnalyseMenuY, CrossTablesItemX, CrossTablesItemY))
         return 0;
     const unsigned long dialog = ActivateWhenShown("^Programmer des tris crois");
@@ -254,17 +239,13 @@ unsigned long QuorinRoad::OpenRegionByNoteTable(unsigned long main)
         return 0;
     const auto choose = [&](int comboY, int line)
     {
-        const bool opened = session->ClickInWindow(dialog, CombosX, comboY);
-        pause(500);
-        const bool chosen = opened && session->ClickInWindow(dialog, CombosX, comboY + ComboFirstLine + ComboLine * line);
-        pause(300);
-        return chosen;
+        return session->ClickInWindowAndAnswer(dialog, CombosX, comboY) &&
+               session->ClickInWindowAndAnswer(dialog, CombosX, comboY + ComboFirstLine + ComboLine * line);
     };
     if (!choose(FirstComboY, RegionLine) || !choose(SecondComboY, NoteLine))
         return 0;
-    if (!session->ClickInWindow(dialog, CrossButtonX, CrossButtonY))
+    if (!session->ClickInWindowAndAnswer(dialog, CrossButtonX, CrossButtonY))
         return 0;
-    pause(500);
     Shoot("cross-tables");
     if (!session->ClickInWindow(dialog, AnalyseButtonX, AnalyseButtonY))
         return 0;
@@ -304,13 +285,12 @@ unsigned long QuorinRoad::StartAtStage(const std::string& stageKeys)
     const unsigned long main = StartAtHomePanel();
     if (main == 0)
         return 0;
-    if (!session->Activate(main) || !session->Keys(stageKeys))
+    // The menu bar of the stage comes with the stage.
+    if (!session->Activate(main) || !session->KeysAndAnswer(stageKeys))
     {
         ADD_FAILURE() << "no stage " << stageKeys << "; " << ReadWholeFile(root + "/quorin.log");
         return 0;
     }
-    // The menu bar of the stage comes with the stage.
-    RoadPause(1000);
     return main;
 }
 
@@ -319,9 +299,8 @@ unsigned long QuorinRoad::StartAtAnalysisStage() { return StartAtStage("ctrl+3")
 bool QuorinRoad::ChooseMenuItemAt(unsigned long main, int menuX, int menuY, int itemX, int itemY,
                                   const std::string& step)
 {
-    if (!session->ClickInWindow(main, menuX, menuY))
+    if (!session->ClickInWindowAndAnswer(main, menuX, menuY))
         return false;
-    RoadPause(500);
     if (!step.empty())
         Shoot(step);
     return session->ClickInWindow(main, itemX, itemY);
@@ -342,7 +321,7 @@ unsigned long QuorinRoad::ShowFirstFlatTable(unsigned long main)
             ADD_FAILURE() << "no home panel";
             return 0;
         }
-        RoadPause(500 + 500 * attempt);
+        (void)session->WaitScreenStill(1000 + 1000 * attempt);
         if (!session->Activate(main) || !session->Keys("ctrl+k"))
         {
             ADD_FAILURE() << "no Ctrl+K on the main window";
@@ -364,9 +343,8 @@ unsigned long QuorinRoad::ShowFirstFlatTable(unsigned long main)
 unsigned long QuorinRoad::ChooseFlatTable(unsigned long main, const std::string& keys)
 {
     if (!session->Activate(main) || !session->Keys("ctrl+k") || ActivateWhenShown("^Analyser une variable$") == 0 ||
-        !session->Keys(keys))
+        !session->KeysAndAnswer(keys))
         return 0;
-    RoadPause(300);
     Shoot("flat-choice");
     if (!session->Keys("Return"))
         return 0;
@@ -393,15 +371,14 @@ void QuorinRoad::PrintToPdf(unsigned long window, const std::string& pdf)
     ASSERT_TRUE(session->Keys("Return"));
     ASSERT_TRUE(WaitForSettledFile(pdf)) << "the PDF is not written";
     // The file exists from the job's start: it is whole once its end mark is written.
-    bool whole = false;
-    for (int waited = 0; waited < 30000 && !whole; waited += 100)
-    {
-        const std::string bytes = ReadWholeFile(pdf);
-        const std::size_t end = bytes.rfind("%%EOF");
-        whole = end != std::string::npos && bytes.find_first_not_of(" \r\n", end + 5) == std::string::npos;
-        if (!whole)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    const bool whole = WaitUntil(
+        [&]
+        {
+            const std::string bytes = ReadWholeFile(pdf);
+            const std::size_t end = bytes.rfind("%%EOF");
+            return end != std::string::npos && bytes.find_first_not_of(" \r\n", end + 5) == std::string::npos;
+        },
+        "the end mark of " + pdf, 30000);
     EXPECT_TRUE(whole) << "the PDF is not finished";
     EXPECT_TRUE(session->WaitWindowGone("^Imprimer"));
 }
@@ -416,8 +393,10 @@ std::string QuorinRoad::CopyElementsAsText(unsigned long window, const std::stri
     Shoot("elements");
     if (!session->Keys("Return") || !session->WaitWindowGone("^El.*ments .* transf.*rer$"))
         return "";
-    RoadPause(500);
-    return ReadClipboardText(session->GetDisplayName());
+    std::string text;
+    (void)WaitUntil([&] { return !(text = ReadClipboardText(session->GetDisplayName())).empty(); },
+                    "the copied elements on the clipboard");
+    return text;
 }
 
 void QuorinRoad::Shoot(const std::string& step)
@@ -456,7 +435,6 @@ std::string QuorinRoad::ExportShownTable(unsigned long table, const std::string&
     Shoot("export-" + name);
     if (!session->Type(path) || !session->Keys("Return") || !WaitForSettledFile(path))
         return "";
-    RoadPause(300);
     return ReadWholeFile(path);
 }
 

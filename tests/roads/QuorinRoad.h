@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,10 @@ protected:
     unsigned long FindStartScreen();
     // The home panel: the visible untitled window of the panel's proportions (0 when none).
     unsigned long FindHomePanel(WindowBox& box);
+    // The first visible window of that title whose box fits, its box in `box`;
+    // 0 when none shows within the time (noted as `what`).
+    unsigned long FindWindowOfBox(const std::string& titlePattern, const std::function<bool(const WindowBox&)>& fits,
+                                  const std::string& what, int milliseconds, WindowBox& box);
     // A point of a window's client area under the frame the program draws
     // itself without a window manager (caption and border), then a pause.
     [[nodiscard]] bool ClickInFrame(unsigned long frame, int x, int y, int button = 1);

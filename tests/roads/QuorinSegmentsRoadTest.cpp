@@ -29,12 +29,7 @@ constexpr const char* Answers = "un prix trop \xE9lev\xE9\r\n\r\ndeux prix trop 
 class QuorinSegmentsRoad : public QuorinRoad
 {
 protected:
-    [[nodiscard]] bool ClickAndWait(int x, int y, int milliseconds = 400)
-    {
-        const bool clicked = session->ClickAt(x, y);
-        RoadPause(milliseconds);
-        return clicked;
-    }
+    [[nodiscard]] bool ClickAndWait(int x, int y) { return session->ClickAndAnswer(x, y); }
     // A point given in the template's units from the window's left and bottom edges.
     [[nodiscard]] bool ClickFromBottom(unsigned long window, int unitsWide, int unitsX, int unitsFromBottom)
     {
@@ -43,8 +38,7 @@ protected:
             return false;
         const int x = unitsX * box.width / unitsWide;
         const int y = box.height - unitsFromBottom * box.width / unitsWide * 13 / 10;
-        const bool clicked = session->ClickInWindow(window, x, y);
-        RoadPause(400);
+        const bool clicked = session->ClickInWindowAndAnswer(window, x, y);
         return clicked;
     }
 };
@@ -74,7 +68,7 @@ TEST_P(QuorinSegmentsRoad, RecodeLinkedMakesAVariableWithTheSegmentsLinked)
     ASSERT_TRUE(session->Keys("Return"));
     const unsigned long results = ActivateWhenShown("^R.*sultat de l'analyse lexicale");
     ASSERT_NE(results, 0u);
-    RoadPause(400);
+    (void)session->WaitScreenStill();
     Shoot("lexical-results");
     ASSERT_TRUE(ClickAndWait(ResultOptionsX, ResultOptionsY));
     ASSERT_NE(ActivateWhenShown("^Options de recherche des expressions r"), 0u);
@@ -82,7 +76,7 @@ TEST_P(QuorinSegmentsRoad, RecodeLinkedMakesAVariableWithTheSegmentsLinked)
     ASSERT_TRUE(session->Keys("Return"));
     const unsigned long segments = ActivateWhenShown("^Segments r.*p.*t.*s$");
     ASSERT_NE(segments, 0u);
-    RoadPause(400);
+    (void)session->WaitScreenStill();
     Shoot("segments-window");
     ASSERT_TRUE(ClickFromBottom(segments, 420, RecodeX, RecodeFromBottom));
     ASSERT_TRUE(session->WaitWindowGone("^Segments r.*p.*t.*s$"));

@@ -47,7 +47,6 @@ bool WriteTextSurvey(const std::string& path)
 class QuorinSidePanelRoad : public QuorinRoad
 {
 protected:
-    void Pause(int milliseconds = 400) { RoadPause(milliseconds); }
     // The home panel's analysis tab, "Etudier les textes", "Panneau de
     // commandes" on the text question: the text-analysis side panel.
     [[nodiscard]] bool OpenTextPanel(WindowBox& panel)
@@ -55,7 +54,6 @@ protected:
         WindowBox home;
         if (FindHomePanel(home) == 0 || !ShowAnalysisTab())
             return false;
-        Pause(500);
         unsigned long chooser = 0;
         for (int attempt = 0; attempt < 3 && chooser == 0; ++attempt)
         {
@@ -66,7 +64,7 @@ protected:
         if (chooser == 0 || ActivateWhenShown("^Etudier des textes$") == 0 || !session->Keys("alt+p") ||
             !session->Keys("Return") || !session->WaitWindowGone("^Etudier des textes$"))
             return false;
-        Pause(800);
+        (void)session->WaitScreenStill();
         return FindHomePanel(panel) != 0;
     }
     // A result of the panel, its options confirmed: the results window, 0 when it never shows.
@@ -76,7 +74,7 @@ protected:
             ActivateWhenShown("^R.*sultats en fonction du contexte$") == 0 || !session->Keys("Return"))
             return 0;
         const unsigned long results = ActivateWhenShown("^R.*sultat de l'analyse lexicale");
-        Pause();
+        (void)session->WaitScreenStill();
         return results;
     }
 };
@@ -101,7 +99,7 @@ TEST_P(QuorinSidePanelRoad, ThePanelTakesClicksAgainOnceAResultHasClosed)
     Shoot("first-result");
     ASSERT_TRUE(session->ClickAt(OtherX, OtherY));
     ASSERT_TRUE(session->WaitWindowGone("^R.*sultat de l'analyse lexicale"));
-    Pause(800);
+    (void)session->WaitScreenStill();
     ASSERT_NE(FindHomePanel(panel), 0u) << "the panel is not shown again";
     Shoot("panel-again");
     const unsigned long second = OpenResult(panel, SpecificWordsX, SpecificWordsY);

@@ -20,8 +20,6 @@ constexpr int HommeX = 156, HommeY = 135;
 // In "Strates de population": the button "Nouvelle...".
 constexpr int NewButtonX = 381, NewButtonY = 75;
 
-void Pause(int milliseconds) { RoadPause(milliseconds); }
-
 } // namespace
 
 // A stratum defined ("Changer de strate...", "Nouvelle...", sexe = Homme),
@@ -36,20 +34,17 @@ TEST_P(QuorinRoad, AStratumDefinedIsThereWhenTheProgramStartsAgain)
     ASSERT_TRUE(session->Keys("ctrl+g"));
     const unsigned long strata = ActivateWhenShown("^Strates de population$");
     ASSERT_NE(strata, 0u);
-    Pause(300);
+    (void)session->WaitScreenStill();
     Shoot("strata-dialog");
     ASSERT_TRUE(session->ClickInWindow(strata, NewButtonX, NewButtonY));
     const unsigned long profile = ActivateWhenShown("^D.*finir une strate$");
     ASSERT_NE(profile, 0u);
     ASSERT_TRUE(session->Keys("ctrl+a"));
     ASSERT_TRUE(session->Type("Hommes"));
-    ASSERT_TRUE(session->ClickInWindow(profile, QuestionComboX, QuestionComboY));
-    Pause(500);
-    ASSERT_TRUE(session->ClickInWindow(profile, QuestionComboX, QuestionComboY + ComboFirstLine));
-    Pause(500);
+    ASSERT_TRUE(session->ClickInWindowAndAnswer(profile, QuestionComboX, QuestionComboY));
+    ASSERT_TRUE(session->ClickInWindowAndAnswer(profile, QuestionComboX, QuestionComboY + ComboFirstLine));
     Shoot("question");
-    ASSERT_TRUE(session->ClickInWindow(profile, HommeX, HommeY));
-    Pause(300);
+    ASSERT_TRUE(session->ClickInWindowAndAnswer(profile, HommeX, HommeY));
     Shoot("stratum");
     ASSERT_TRUE(session->Keys("Return"));
     // The strata dialog handed over to the editor: both are gone.

@@ -29,12 +29,7 @@ constexpr const char* Interviews = "Le ciel est bleu.\r\n\r\nLa nuit tombe.\r\nL
 class QuorinTextRoad : public QuorinRoad
 {
 protected:
-    [[nodiscard]] bool ClickAndWait(int x, int y, int milliseconds = 400)
-    {
-        const bool clicked = session->ClickAt(x, y);
-        RoadPause(milliseconds);
-        return clicked;
-    }
+    [[nodiscard]] bool ClickAndWait(int x, int y) { return session->ClickAndAnswer(x, y); }
 };
 
 } // namespace
@@ -63,19 +58,21 @@ TEST_P(QuorinTextRoad, ATextToAnalyseBecomesASurveyWhoseTextsAreExportedForAlces
     // The text-analysis side panel: its "Atelier lexical" button shows in the
     // middle of the main window, where the home panel has none.
     long panel = 0;
-    for (int wait = 0; wait < 50 && panel < 300; ++wait)
-    {
-        RoadPause(100);
-        panel = CountScreenPixels(session->GetDisplayName(), WorkshopX - 60, WorkshopY - 8, 120, 16, PanelButton);
-    }
+    (void)WaitUntil(
+        [&]
+        {
+            panel = CountScreenPixels(session->GetDisplayName(), WorkshopX - 60, WorkshopY - 8, 120, 16, PanelButton);
+            return panel >= 300;
+        },
+        "the side panel's workshop button", 5000);
     Shoot("text-panel");
     EXPECT_GE(panel, 300) << "no text-analysis side panel";
 
-    ASSERT_TRUE(ClickAndWait(FileMenuX, FileMenuY, 600));
-    ASSERT_TRUE(ClickAndWait(SaveAsItemX, SaveAsItemY, 800));
+    ASSERT_TRUE(ClickAndWait(FileMenuX, FileMenuY));
+    ASSERT_TRUE(ClickAndWait(SaveAsItemX, SaveAsItemY));
     ASSERT_NE(ActivateWhenShown("^Enregistrer sous"), 0u);
     ASSERT_TRUE(ClickAndWait(ConvertX, ConvertY));
-    ASSERT_TRUE(ClickAndWait(ConvertKindX, ConvertKindY, 600));
+    ASSERT_TRUE(ClickAndWait(ConvertKindX, ConvertKindY));
     Shoot("conversions");
     ASSERT_TRUE(ClickAndWait(AlcesteX, AlcesteY));
     ASSERT_TRUE(session->Keys("Return"));
@@ -92,11 +89,7 @@ TEST_P(QuorinTextRoad, ATextToAnalyseBecomesASurveyWhoseTextsAreExportedForAlces
     const std::string expected = "0001 *Le ciel est bleu.\r\nLe ciel est bleu.\r\n\r\n0002 *La nuit tombe.\r\nLa nuit tombe."
                                  "\r\n\r\n0003 *Le jour revient.\r\nLe jour revient.";
     std::string written;
-    for (int attempt = 0; attempt < 50 && written != expected; ++attempt)
-    {
-        RoadPause(100);
-        written = ReadWholeFile(exported);
-    }
+    (void)WaitUntil([&] { return (written = ReadWholeFile(exported)) == expected; }, "the exported text", 5000);
     EXPECT_EQ(written, expected);
 
     ASSERT_TRUE(session->Activate(main));

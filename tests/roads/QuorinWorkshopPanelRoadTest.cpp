@@ -62,7 +62,6 @@ constexpr int ProfileUnitsWide = 380, ProfileUnitsHigh = 250, QuestionComboX = 1
 class QuorinWorkshopPanelRoad : public QuorinRoad
 {
 protected:
-    void Pause(int milliseconds = 400) { RoadPause(milliseconds); }
     // The home panel's analysis tab, "Etudier les textes", "Panneau de
     // commandes" on the text question: the text-analysis side panel.
     [[nodiscard]] bool OpenTextPanel(WindowBox& panel)
@@ -70,7 +69,6 @@ protected:
         WindowBox home;
         if (FindHomePanel(home) == 0 || !ShowAnalysisTab())
             return false;
-        Pause(500);
         unsigned long chooser = 0;
         // The panel may take the first click for its activation.
         for (int attempt = 0; attempt < 3 && chooser == 0; ++attempt)
@@ -82,7 +80,7 @@ protected:
         if (chooser == 0 || ActivateWhenShown("^Etudier des textes$") == 0 || !session->Keys("alt+p") ||
             !session->Keys("Return") || !session->WaitWindowGone("^Etudier des textes$"))
             return false;
-        Pause(800);
+        (void)session->WaitScreenStill();
         return FindHomePanel(panel) != 0;
     }
     // "Supprimer" on the marked words, confirmed.
@@ -92,7 +90,7 @@ protected:
             ActivateWhenShown("^Supprimer des mots dans le lexique$") == 0 || !session->Keys("Return") ||
             !session->WaitWindowGone("^Supprimer des mots dans le lexique$"))
             return false;
-        Pause();
+        (void)session->WaitScreenStill();
         return true;
     }
     // The side panel's "Atelier lexical" (the panel may take the first click
@@ -106,7 +104,7 @@ protected:
                 return 0;
             workshop = session->FindWindow("^Analyse lexicale de TEXTE", 4000);
         }
-        Pause(800);
+        (void)session->WaitScreenStill();
         return workshop;
     }
     // Ctrl+G on the main window, "Nouvelle..." and, in the condition editor,
@@ -121,17 +119,15 @@ protected:
         WindowBox box;
         if (editor == 0 || !session->GetWindowBox(editor, box))
             return false;
-        Pause();
+        (void)session->WaitScreenStill();
         const int wide = box.width - 2 * FrameBorder, high = box.height - FrameCaption - FrameBorder;
         // The combo lists SEXE then TEXTE: the second line.
         if (!ClickInFrame(editor, QuestionComboX * wide / ProfileUnitsWide, QuestionComboY * high / ProfileUnitsHigh) ||
-            !session->Keys("Down Down"))
+            !session->KeysAndAnswer("Down Down"))
             return false;
-        Pause();
         Shoot("stratum-question");
-        if (!session->Type(word))
+        if (!session->TypeAndAnswer(word))
             return false;
-        Pause();
         Shoot("stratum-condition");
         return session->Keys("alt+p") && session->WaitWindowGone("finir une strate$") &&
                session->WaitWindowGone("^Strates de population$");
@@ -194,8 +190,7 @@ TEST_P(QuorinWorkshopPanelRoad, TheSidePanelsWorkshopListsByFrequencyAndKeepsIts
     ASSERT_TRUE(GrabFrame(workshop, before));
     std::string ignored;
     ASSERT_TRUE(ClickInFrame(workshop, FirstRowX, FirstRowY));
-    ASSERT_TRUE(session->XdoTool({"click", "--repeat", "2", "--delay", "80", "1"}, ignored));
-    Pause(800);
+    ASSERT_TRUE(session->DoubleClickAndAnswer());
     Shoot("concordance");
     std::vector<unsigned long> after;
     ASSERT_TRUE(GrabFrame(workshop, after));
@@ -206,15 +201,13 @@ TEST_P(QuorinWorkshopPanelRoad, TheSidePanelsWorkshopListsByFrequencyAndKeepsIts
     EXPECT_GT(changed, before.size() / 20) << "the concordance pane shown instead of the lexicon";
 
     // Back to the observations, the marked word deleted, the workshop closed.
-    ASSERT_TRUE(session->Keys("Escape"));
-    Pause();
+    ASSERT_TRUE(session->KeysAndAnswer("Escape"));
     ASSERT_TRUE(DeleteMarkedWords(workshop));
     Shoot("deleted");
     ASSERT_TRUE(ClickAboveBottom(workshop, FinishX, FinishAboveBottom));
     ASSERT_TRUE(session->WaitWindowGone("^Analyse lexicale de "));
     const std::string lexiconFile = folder + "/TEXTE.dic";
     ASSERT_TRUE(WaitForSettledFile(lexiconFile));
-    Pause();
     std::string written = ReadWholeFile(lexiconFile);
     EXPECT_NE(written.find("\r\n(chien)\r\n"), std::string::npos) << "the most frequent word first: " << written;
     EXPECT_EQ(written.find("(chat)"), std::string::npos) << written;
@@ -227,7 +220,7 @@ TEST_P(QuorinWorkshopPanelRoad, TheSidePanelsWorkshopListsByFrequencyAndKeepsIts
     workshop = OpenWorkshop(panel);
     ASSERT_NE(workshop, 0u) << ReadWholeFile(root + "/quorin.log");
     ASSERT_TRUE(ApplyStratumOnWord(main, "oiseau")) << ReadWholeFile(root + "/quorin.log");
-    Pause(800);
+    (void)session->WaitScreenStill();
     ASSERT_NE(session->FindWindow("^Analyse lexicale de TEXTE", 2000), 0u) << "the workshop stays open";
     Shoot("stratum-lexicon");
     ASSERT_TRUE(session->Activate(workshop));
@@ -236,7 +229,6 @@ TEST_P(QuorinWorkshopPanelRoad, TheSidePanelsWorkshopListsByFrequencyAndKeepsIts
     ASSERT_TRUE(ClickAboveBottom(workshop, FinishX, FinishAboveBottom));
     ASSERT_TRUE(session->WaitWindowGone("^Analyse lexicale de "));
     ASSERT_TRUE(WaitForSettledFile(lexiconFile));
-    Pause();
     written = ReadWholeFile(lexiconFile);
     EXPECT_NE(written.find("\r\n\r\n\r\n(chat)\r\n(oiseau)\r\n\r\n"), std::string::npos) << written;
     EXPECT_EQ(written.find("(chien)"), std::string::npos) << written;

@@ -41,7 +41,6 @@ constexpr int ButtonRowAboveBottom = 56, GroupX = 14, DeleteX = 47, ReplaceX = 1
 class QuorinWorkshopRoad : public QuorinRoad
 {
 protected:
-    void Pause(int milliseconds = 400) { RoadPause(milliseconds); }
     // A point of a dialog given in its template's units (width x height).
     [[nodiscard]] bool ClickInDialog(unsigned long dialog, int unitsWide, int unitsHigh, int x, int y)
     {
@@ -49,10 +48,8 @@ protected:
         if (!session->GetWindowBox(dialog, box))
             return false;
         const int clientHeight = box.height - FrameCaption - FrameBorder;
-        const bool clicked = session->ClickAt(box.x + FrameBorder + x * (box.width - 2 * FrameBorder) / unitsWide,
-                                              box.y + FrameCaption + y * clientHeight / unitsHigh);
-        Pause();
-        return clicked;
+        return session->ClickAndAnswer(box.x + FrameBorder + x * (box.width - 2 * FrameBorder) / unitsWide,
+                                       box.y + FrameCaption + y * clientHeight / unitsHigh);
     }
     // The home panel's analysis tab, its "Etudier les textes", then "Atelier lexical" confirmed (1).
     [[nodiscard]] unsigned long OpenWorkshopFromThePanel()
@@ -60,7 +57,6 @@ protected:
         WindowBox panel;
         if (FindHomePanel(panel) == 0 || !ShowAnalysisTab())
             return 0;
-        Pause(500);
         // The panel may take the first click for its activation.
         unsigned long chooser = 0;
         for (int attempt = 0; attempt < 3 && chooser == 0; ++attempt)
@@ -92,7 +88,7 @@ TEST_P(QuorinWorkshopRoad, TheWorkshopKeepsItsEditsInTheLexiconFile)
     ASSERT_NE(OpenWorkshopFromThePanel(), 0u);
     const unsigned long workshop = session->FindWindow("^Analyse lexicale de ", 15000);
     ASSERT_NE(workshop, 0u) << ReadWholeFile(root + "/quorin.log");
-    Pause(800);
+    (void)session->WaitScreenStill();
     Shoot("workshop");
 
     // "Regrouper": the automatic grouping is preset; by a root of 2 characters.
@@ -102,7 +98,7 @@ TEST_P(QuorinWorkshopRoad, TheWorkshopKeepsItsEditsInTheLexiconFile)
     ASSERT_TRUE(session->Keys("Return"));
     const unsigned long automatic = ActivateWhenShown("^Grouper automatiquement des mots$");
     ASSERT_NE(automatic, 0u);
-    Pause();
+    (void)session->WaitScreenStill();
     // The root box comes ticked: its length typed.
     ASSERT_TRUE(ClickInDialog(automatic, 300, 130, 174, 13));
     ASSERT_TRUE(session->Keys("ctrl+a BackSpace"));
@@ -118,17 +114,15 @@ TEST_P(QuorinWorkshopRoad, TheWorkshopKeepsItsEditsInTheLexiconFile)
     // Escape comes back to the observations, where "Supprimer" deletes it.
     ASSERT_TRUE(session->Activate(workshop));
     ASSERT_TRUE(ClickInFrame(workshop, 20, FirstRowY + RowHeight));
-    ASSERT_TRUE(session->XdoTool({"click", "--repeat", "2", "--delay", "80", "1"}, ignored));
-    Pause(800);
+    ASSERT_TRUE(session->DoubleClickAndAnswer());
     Shoot("environment");
-    ASSERT_TRUE(session->Keys("Escape"));
-    Pause();
+    ASSERT_TRUE(session->KeysAndAnswer("Escape"));
     Shoot("marked");
     ASSERT_TRUE(ClickAboveBottom(workshop, DeleteX, ButtonRowAboveBottom));
     ASSERT_NE(ActivateWhenShown("^Supprimer des mots dans le lexique$"), 0u);
     ASSERT_TRUE(session->Keys("Return"));
     ASSERT_TRUE(session->WaitWindowGone("^Supprimer des mots dans le lexique$"));
-    Pause();
+    (void)session->WaitScreenStill();
     Shoot("deleted");
 
     // "Lexique :" on "Expressions"; an expression typed and added.
@@ -144,7 +138,6 @@ TEST_P(QuorinWorkshopRoad, TheWorkshopKeepsItsEditsInTheLexiconFile)
     ASSERT_TRUE(ClickAboveBottom(workshop, FinishX, FinishAboveBottom));
     ASSERT_TRUE(session->WaitWindowGone("^Analyse lexicale de "));
     ASSERT_TRUE(WaitForSettledFile(lexiconFile));
-    Pause();
     const std::string written = ReadWholeFile(lexiconFile);
     EXPECT_NE(written.find("\r\n#Tr\xE8s"), std::string::npos) << written;
     EXPECT_NE(written.find("\r\n(bien)\r\n"), std::string::npos) << written;
@@ -160,12 +153,12 @@ TEST_P(QuorinWorkshopRoad, TheWorkshopKeepsItsEditsInTheLexiconFile)
     const unsigned long second = WaitForMainWindow();
     ASSERT_NE(second, 0u) << ReadWholeFile(root + "/quorin.log");
     ASSERT_NE(OpenWorkshopFromThePanel(), 0u);
-    Pause(800);
+    (void)session->WaitScreenStill();
     Shoot("resume-question");
     ASSERT_TRUE(session->Keys("Return"));
     const unsigned long again = ActivateWhenShown("^Analyse lexicale de ");
     ASSERT_NE(again, 0u);
-    Pause(800);
+    (void)session->WaitScreenStill();
     Shoot("reopened");
     ASSERT_TRUE(ClickAboveBottom(again, ReplaceX, ButtonRowAboveBottom));
     ASSERT_NE(ActivateWhenShown("^Remplacer dans le texte$"), 0u);
@@ -176,15 +169,14 @@ TEST_P(QuorinWorkshopRoad, TheWorkshopKeepsItsEditsInTheLexiconFile)
     Shoot("replace");
     ASSERT_TRUE(session->Keys("alt+o"));
     ASSERT_TRUE(session->WaitWindowGone("^Remplacer dans le texte$"));
-    Pause(800);
+    (void)session->WaitScreenStill();
     Shoot("replaced");
     // "2 occurrences de 'long' remplacées par 'court'" is confirmed.
-    ASSERT_TRUE(session->Keys("Return"));
-    Pause(800);
+    ASSERT_TRUE(session->KeysAndAnswer("Return"));
     Shoot("rebuilt");
     ASSERT_TRUE(ClickAboveBottom(again, FinishX, FinishAboveBottom));
     ASSERT_TRUE(session->WaitWindowGone("^Analyse lexicale de "));
-    Pause();
+    (void)session->WaitScreenStill();
     EXPECT_EQ(ReadWholeFile(lexiconFile), written) << "the edits read back and written again";
 
     // The rewritten answers are on disk: "long" is gone, "Trop court" there.
@@ -216,7 +208,7 @@ TEST_P(QuorinWorkshopRoad, CtrlPPrintsTheWorkshopsText)
     ASSERT_NE(OpenWorkshopFromThePanel(), 0u);
     const unsigned long workshop = session->FindWindow("^Analyse lexicale de ", 15000);
     ASSERT_NE(workshop, 0u) << ReadWholeFile(root + "/quorin.log");
-    Pause(800);
+    (void)session->WaitScreenStill();
     const std::string pdf = root + "/atelier.pdf";
     ASSERT_NO_FATAL_FAILURE(PrintToPdf(workshop, pdf));
     const std::string text = root + "/atelier.txt";

@@ -196,6 +196,22 @@ void RoadPause(int milliseconds)
         std::this_thread::sleep_for(std::chrono::milliseconds(pause));
 }
 
+bool WaitUntil(const std::function<bool()>& condition, const std::string& what, int milliseconds)
+{
+    milliseconds = RoadWait(milliseconds);
+    const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;)
+    {
+        if (condition())
+            return true;
+        if (Clock::now() >= end)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    NoteUnmetWait(what, milliseconds);
+    return false;
+}
+
 void NoteUnmetWait(const std::string& what, int milliseconds)
 {
     std::lock_guard lock(unmetMutex);

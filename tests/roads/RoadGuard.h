@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <sys/types.h>
 
@@ -32,10 +33,15 @@ int PartLimitSeconds();
 // A wait of `milliseconds` on an idle machine, scaled by the load (the
 // load average per core, 1 to 4 times) and cut to what the road has left.
 int RoadWait(int milliseconds);
-// A pause for the program to answer an action (a menu to open, a click to be
-// taken). It is not stretched: every road pays it, and what follows waits for
-// a condition that is. Cut to what the road has left, none once its limit is used.
+// A fixed pause, for the few inputs whose answer shows nowhere a road can
+// read it (a key held down, a drag's steps). It is not stretched; cut to
+// what the road has left, none once its limit is used. Everything else
+// waits for a condition (WaitUntil, the windows, the files, the screen).
 void RoadPause(int milliseconds);
+// True once the condition holds, asked every tenth of a second within a
+// RoadWait of `milliseconds`; false, noted as what the road waited for in
+// vain, when it never did.
+bool WaitUntil(const std::function<bool()>& condition, const std::string& what, int milliseconds = 10000);
 // True once the road has used its overall limit.
 bool RoadTimeIsUp();
 // The road's overall limit in seconds (ROAD_LIMIT_SECONDS, 240 by default).

@@ -4,7 +4,9 @@
 #include <X11/Xutil.h>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <png.h>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -63,7 +65,13 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
     return written;
 }
 
-bool GrabScreen(const std::string& displayName, ScreenImage& image)
+namespace
+{
+
+// The root window's pixels as the X server holds them, given to `use`; false
+// when the display or its image cannot be read.
+template <class Use>
+bool WithRootImage(const std::string& displayName, Use use)
 {
     Display* display = XOpenDisplay(displayName.c_str());
     if (display == nullptr)
@@ -75,22 +83,33 @@ bool GrabScreen(const std::string& displayName, ScreenImage& image)
     const bool read = grabbed != nullptr;
     if (read)
     {
-        image.width = attributes.width;
-        image.height = attributes.height;
-        image.rgb.assign(static_cast<size_t>(attributes.width) * attributes.height * 3, 0);
-        size_t at = 0;
-        for (int y = 0; y < attributes.height; ++y)
-            for (int x = 0; x < attributes.width; ++x)
-            {
-                const unsigned long pixel = XGetPixel(grabbed, x, y);
-                image.rgb[at++] = static_cast<unsigned char>((pixel & grabbed->red_mask) >> 16);
-                image.rgb[at++] = static_cast<unsigned char>((pixel & grabbed->green_mask) >> 8);
-                image.rgb[at++] = static_cast<unsigned char>(pixel & grabbed->blue_mask);
-            }
+        use(*grabbed, attributes.width, attributes.height);
         XDestroyImage(grabbed);
     }
     XCloseDisplay(display);
     return read;
+}
+
+} // namespace
+
+bool GrabScreen(const std::string& displayName, ScreenImage& image)
+{
+    return WithRootImage(displayName,
+                         [&](XImage& grabbed, int width, int height)
+                         {
+                             image.width = width;
+                             image.height = height;
+                             image.rgb.assign(static_cast<size_t>(width) * height * 3, 0);
+                             size_t at = 0;
+                             for (int y = 0; y < height; ++y)
+                                 for (int x = 0; x < width; ++x)
+                                 {
+                                     const unsigned long pixel = XGetPixel(&grabbed, x, y);
+                                     image.rgb[at++] = static_cast<unsigned char>((pixel & grabbed.red_mask) >> 16);
+                                     image.rgb[at++] = static_cast<unsigned char>((pixel & grabbed.green_mask) >> 8);
+                                     image.rgb[at++] = static_cast<unsigned char>(pixel & grabbed.blue_mask);
+                                 }
+                         });
 }
 
 bool WriteScreenshot(const std::string& displayName, const std::string& pngPath)
@@ -126,6 +145,16 @@ int CountScreenPixels(const std::string& displayName, int x, int y, int width, i
         }
     XCloseDisplay(display);
     return count;
+}
+
+bool DigestScreen(const std::string& displayName, std::size_t& digest)
+{
+    return WithRootImage(displayName,
+                         [&](const XImage& grabbed, int, int)
+                         {
+                             digest = std::hash<std::string_view>{}(std::string_view(
+                                 grabbed.data, static_cast<std::size_t>(grabbed.bytes_per_line) * grabbed.height));
+                         });
 }
 
 } // namespace roads

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -26,5 +27,8 @@ unsigned long PixelAt(const ScreenImage& image, int x, int y);
 // The pixels of that colour (0xRRGGBB) in a rectangle of the root window; -1
 // when the display cannot be read.
 int CountScreenPixels(const std::string& displayName, int x, int y, int width, int height, unsigned long rgb);
+// A digest of the root window's pixels, to tell whether the screen changed
+// between two readings; false when the display cannot be read.
+[[nodiscard]] bool DigestScreen(const std::string& displayName, std::size_t& digest);
 
 } // namespace roads

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <poll.h>
 #include <sstream>
 #include <thread>
@@ -210,14 +211,26 @@ bool RoadSession::Activate(unsigned long window) const
     return focused;
 }
 
-bool RoadSession::ClickAt(int x, int y, int button) const
+bool RoadSession::MovePointer(int x, int y) const
 {
     std::string output;
     // No "--sync": it waits for a move, and a pointer already there never moves.
     if (!XdoTool({"mousemove", std::to_string(x), std::to_string(y)}, output))
         return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(80));
+    // The move is taken before the click that follows; nothing shows that it was.
+    RoadPause(80);
+    return true;
+}
+
+bool RoadSession::Click(int button) const
+{
+    std::string output;
     return XdoTool({"click", std::to_string(button)}, output);
+}
+
+bool RoadSession::ClickAt(int x, int y, int button) const
+{
+    return MovePointer(x, y) && Click(button);
 }
 
 bool RoadSession::ClickInWindow(unsigned long window, int x, int y) const
@@ -241,6 +254,83 @@ bool RoadSession::Type(const std::string& text) const
 {
     std::string output;
     return XdoTool({"type", "--delay", "40", text}, output);
+}
+
+std::size_t RoadSession::MarkScreen() const
+{
+    std::size_t digest = 0;
+    return DigestScreen(displayName, digest) ? digest : 0;
+}
+
+bool RoadSession::WaitScreenAnswer(std::size_t mark, int milliseconds) const
+{
+    return WaitScreen(mark, false, milliseconds);
+}
+
+bool RoadSession::WaitScreenStill(int milliseconds) const
+{
+    return WaitScreen(MarkScreen(), true, milliseconds);
+}
+
+bool RoadSession::WaitScreen(std::size_t last, bool changed, int milliseconds) const
+{
+    milliseconds = RoadWait(milliseconds);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    const std::size_t mark = last;
+    do
+    {
+        // Quick readings until the screen changes, then spaced ones to see it hold still.
+        std::this_thread::sleep_for(std::chrono::milliseconds(changed ? 120 : 40));
+        std::size_t now = 0;
+        if (!DigestScreen(displayName, now))
+            break;
+        if (changed && now == last)
+            return true;
+        changed = changed || now != mark;
+        last = now;
+    } while (std::chrono::steady_clock::now() < end);
+    NoteUnmetWait(changed ? "the screen to hold still" : "the screen to answer an input", milliseconds);
+    return false;
+}
+
+bool RoadSession::Answered(const std::function<bool()>& input) const
+{
+    const std::size_t mark = MarkScreen();
+    if (!input())
+        return false;
+    (void)WaitScreenAnswer(mark);
+    return true;
+}
+
+bool RoadSession::ClickAndAnswer(int x, int y, int button) const
+{
+    return MovePointer(x, y) && Answered([&] { return Click(button); });
+}
+
+bool RoadSession::ClickInWindowAndAnswer(unsigned long window, int x, int y) const
+{
+    WindowBox box;
+    return GetWindowBox(window, box) && ClickAndAnswer(box.x + x, box.y + y);
+}
+
+bool RoadSession::DoubleClickAndAnswer() const
+{
+    return Answered(
+        [&]
+        {
+            std::string output;
+            return XdoTool({"click", "--repeat", "2", "--delay", "80", "1"}, output);
+        });
+}
+
+bool RoadSession::KeysAndAnswer(const std::string& keys) const
+{
+    return Answered([&] { return Keys(keys); });
+}
+
+bool RoadSession::TypeAndAnswer(const std::string& text) const
+{
+    return Answered([&] { return Type(text); });
 }
 
 bool RoadSession::Screenshot(const std::string& name) const

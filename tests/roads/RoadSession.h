@@ -2,6 +2,8 @@
 
 #include "tests/roads/RoadProcess.h"
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -47,6 +49,26 @@ public:
     [[nodiscard]] bool Keys(const std::string& keys) const; // xdotool key names: "alt+f", "Return"
     [[nodiscard]] bool Type(const std::string& text) const;
 
+    // What the program shows answers what it was given: the screen is read
+    // (a digest of its pixels) before an input, and the wait is for it to
+    // change, then to hold still over two readings, the program done with
+    // its painting. The waits stretch with the load, like every road wait.
+    // A mark of the screen as it shows now.
+    std::size_t MarkScreen() const;
+    // True once the screen differs from the mark and then holds still; false
+    // (noted for a failed road's report) when it never changed within the time.
+    bool WaitScreenAnswer(std::size_t mark, int milliseconds = 2000) const;
+    // True once the screen holds still: a window just shown has painted.
+    bool WaitScreenStill(int milliseconds = 3000) const;
+    // The input, then its answer on the screen as WaitScreenAnswer waits for
+    // it; false only when the input could not be given.
+    [[nodiscard]] bool ClickAndAnswer(int x, int y, int button = 1) const;
+    [[nodiscard]] bool ClickInWindowAndAnswer(unsigned long window, int x, int y) const;
+    [[nodiscard]] bool KeysAndAnswer(const std::string& keys) const;
+    // A double click where the pointer is.
+    [[nodiscard]] bool DoubleClickAndAnswer() const;
+    [[nodiscard]] bool TypeAndAnswer(const std::string& text) const;
+
     // The whole screen as <output>/<name>.png.
     [[nodiscard]] bool Screenshot(const std::string& name) const;
     const std::string& GetOutputFolder() const { return outputFolder; }
@@ -55,6 +77,14 @@ public:
     [[nodiscard]] bool XdoTool(const std::vector<std::string>& arguments, std::string& output) const;
 
 private:
+    [[nodiscard]] bool MovePointer(int x, int y) const;
+    [[nodiscard]] bool Click(int button) const;
+    // The input given with the screen marked just before it, then its answer waited for.
+    [[nodiscard]] bool Answered(const std::function<bool()>& input) const;
+    // From a reading `last`: true once two readings in a row are the same,
+    // after one that differs from `last` unless `changed` already.
+    bool WaitScreen(std::size_t last, bool changed, int milliseconds) const;
+
     std::string outputFolder;
     std::string displayName;
     std::string error;

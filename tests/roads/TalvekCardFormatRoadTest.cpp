@@ -86,43 +86,45 @@ TEST_P(TalvekCardFormatRoad, AConditionalFormatFillsTheCountsAboveItsBound)
     ASSERT_NE(OpenViewsStage(), 0u);
     Shoot("view");
 
-    ASSERT_TRUE(ClickAndWait(InsertMenuX, InsertMenuY, 600));
-    ASSERT_TRUE(ClickAndWait(FlatTablesX, FlatTablesY, 600));
+    ASSERT_TRUE(ClickAndWait(InsertMenuX, InsertMenuY));
+    ASSERT_TRUE(ClickAndWait(FlatTablesX, FlatTablesY));
     ASSERT_NE(session->FindWindow("^Ins.*rer un tableau .* plat$"), 0u);
     ASSERT_TRUE(ClickAndWait(FirstVariableX, FirstVariableY + 3 * VariableHeight));
     Shoot("flat-tables");
-    ASSERT_TRUE(ClickAndWait(InsertOkX, InsertOkY, 1000));
+    ASSERT_TRUE(ClickAndWait(InsertOkX, InsertOkY));
     // The view has a button of that variable already: inserted all the same ("Oui").
     ASSERT_TRUE(session->Keys("Return"));
     ASSERT_TRUE(session->WaitWindowGone("^Ins.*rer un tableau .* plat$"));
-    RoadPause(800);
+    (void)session->WaitScreenStill();
 
     ASSERT_TRUE(DoubleClickAt(NewCardX, NewCardY));
     ASSERT_NE(session->FindWindow("^Propri.*t.*s des variables$"), 0u);
-    RoadPause(800);
+    (void)session->WaitScreenStill();
     ASSERT_TRUE(ClickAndWait(FlatTableBoxX, FlatTableBoxY));
-    ASSERT_TRUE(ClickAndWait(TableTabX, TableTabY, 600));
+    ASSERT_TRUE(ClickAndWait(TableTabX, TableTabY));
     Shoot("table-page");
-    ASSERT_TRUE(ClickAndWait(FormatsButtonX, FormatsButtonY, 1000));
+    ASSERT_TRUE(ClickAndWait(FormatsButtonX, FormatsButtonY));
     ASSERT_NE(session->FindWindow("^Mise en forme conditionnelle$"), 0u);
-    ASSERT_TRUE(ClickAndWait(ModeArrowX, ModeArrowY, 600));
-    ASSERT_TRUE(ClickAndWait(ConditionModeX, ConditionModeY, 600));
+    ASSERT_TRUE(ClickAndWait(ModeArrowX, ModeArrowY));
+    ASSERT_TRUE(ClickAndWait(ConditionModeX, ConditionModeY));
     ASSERT_TRUE(ClickAndWait(ConditionX, ConditionY));
     ASSERT_TRUE(session->Type("effectif > 2"));
     Shoot("formats");
-    ASSERT_TRUE(ClickAndWait(FormatsOkX, FormatsOkY, 800));
+    ASSERT_TRUE(ClickAndWait(FormatsOkX, FormatsOkY));
     ASSERT_TRUE(session->WaitWindowGone("^Mise en forme conditionnelle$"));
-    ASSERT_TRUE(ClickAndWait(SheetOkX, SheetOkY, 1000));
+    ASSERT_TRUE(ClickAndWait(SheetOkX, SheetOkY));
     ASSERT_TRUE(session->WaitWindowGone("^Propri.*t.*s des variables$"));
 
     // The card as painted: a loaded machine may paint it a little later.
     long filled = 0;
-    for (int wait = 0; wait < 50 && filled == 0; ++wait)
-    {
-        RoadPause(100);
-        filled = CountScreenPixels(session->GetDisplayName(), CountLeft, FirstRowY - RowHeight / 2, CountRight - CountLeft,
-                                   RowHeight * static_cast<int>(counts.size()), RuleFill);
-    }
+    (void)WaitUntil(
+        [&]
+        {
+            filled = CountScreenPixels(session->GetDisplayName(), CountLeft, FirstRowY - RowHeight / 2,
+                                       CountRight - CountLeft, RowHeight * static_cast<int>(counts.size()), RuleFill);
+            return filled != 0;
+        },
+        "the card's rule fill", 5000);
     Shoot("card");
     long total = 0;
     for (std::size_t row = 0; row < counts.size(); ++row)

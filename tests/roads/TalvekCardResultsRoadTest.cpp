@@ -111,34 +111,33 @@ TEST_P(TalvekCardResultsRoad, TheNumericalResultsOfAGroupMapAreSavedAsTheEngineR
     ASSERT_TRUE(session->XdoTool({"keydown", "shift"}, output));
     ASSERT_TRUE(ClickAndWait(LeisureX, ButtonsY));
     ASSERT_TRUE(session->XdoTool({"keyup", "shift"}, output));
-    ASSERT_TRUE(ClickAndWait(InsertMenuX, InsertMenuY, 600));
-    ASSERT_TRUE(ClickAndWait(GroupItemX, GroupItemY, 1000));
+    ASSERT_TRUE(ClickAndWait(InsertMenuX, InsertMenuY));
+    ASSERT_TRUE(ClickAndWait(GroupItemX, GroupItemY));
     Shoot("group");
     ASSERT_TRUE(DoubleClickAt(GroupCardX, GroupCardY));
     ASSERT_NE(session->FindWindow("^Propri.*t.*s des groupes$"), 0u);
-    RoadPause(800);
-    ASSERT_TRUE(ClickAndWait(GraphicTabX, GraphicTabY, 800));
-    ASSERT_TRUE(ClickAndWait(ModelButtonX, ModelButtonY, 800));
+    (void)session->WaitScreenStill();
+    ASSERT_TRUE(ClickAndWait(GraphicTabX, GraphicTabY));
+    ASSERT_TRUE(ClickAndWait(ModelButtonX, ModelButtonY));
     Shoot("models");
-    ASSERT_TRUE(ClickAndWait(MapModelX, MapModelY, 800));
+    ASSERT_TRUE(ClickAndWait(MapModelX, MapModelY));
     Shoot("map-page");
     // "Carte..." closes the sheet as OK and opens the card options.
-    ASSERT_TRUE(ClickAndWait(MapButtonX, MapButtonY, 1500));
+    ASSERT_TRUE(ClickAndWait(MapButtonX, MapButtonY));
     ASSERT_NE(session->FindWindow("^Options des cartes$"), 0u);
-    ASSERT_TRUE(ClickAndWait(AnalysisTabX, AnalysisTabY, 800));
+    ASSERT_TRUE(ClickAndWait(AnalysisTabX, AnalysisTabY));
     Shoot("analysis-page");
-    ASSERT_TRUE(ClickAndWait(NumbersX, NumbersY, 1500));
+    ASSERT_TRUE(ClickAndWait(NumbersX, NumbersY));
     ASSERT_NE(session->FindWindow("^Coordonn.*es factorielles$"), 0u);
     Shoot("results");
-    ASSERT_TRUE(ClickAndWait(TransferX, TransferY, 800));
+    ASSERT_TRUE(ClickAndWait(TransferX, TransferY));
     Shoot("transfer-menu");
-    ASSERT_TRUE(ClickAndWait(SaveItemX, SaveItemY, 1500));
+    ASSERT_TRUE(ClickAndWait(SaveItemX, SaveItemY));
     Shoot("save-dialog");
     const std::string saved = root + "/report.txt";
     ASSERT_TRUE(session->Type(saved));
     ASSERT_TRUE(session->Keys("Return"));
-    for (int wait = 0; wait < 50 && !std::filesystem::exists(saved); ++wait)
-        RoadPause(100);
+    EXPECT_TRUE(WaitForFile(saved, 5000));
     ASSERT_TRUE(session->WaitWindowGone("^Exporter$"));
     Shoot("saved");
     ASSERT_TRUE(std::filesystem::exists(saved));
@@ -147,7 +146,7 @@ TEST_P(TalvekCardResultsRoad, TheNumericalResultsOfAGroupMapAreSavedAsTheEngineR
     EXPECT_NE(reference.find("\r\n"), std::string::npos) << "a report, not a message";
     EXPECT_EQ(ReadWholeFile(saved), reference);
 
-    ASSERT_TRUE(ClickAndWait(CloseResultsX, CloseResultsY, 800));
+    ASSERT_TRUE(ClickAndWait(CloseResultsX, CloseResultsY));
     ASSERT_TRUE(session->WaitWindowGone("^Coordonn.*es factorielles$"));
     ASSERT_TRUE(session->Keys("Escape"));
     ASSERT_TRUE(session->WaitWindowGone("^Options des cartes$"));

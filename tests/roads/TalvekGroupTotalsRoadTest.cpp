@@ -53,10 +53,12 @@ protected:
     [[nodiscard]] bool ControlClickAt(int x, int y)
     {
         std::string output;
-        const bool clicked = session->XdoTool({"mousemove", std::to_string(x), std::to_string(y)}, output) &&
-                             session->XdoTool({"keydown", "ctrl"}, output) && session->XdoTool({"click", "1"}, output);
+        if (!session->XdoTool({"mousemove", std::to_string(x), std::to_string(y)}, output))
+            return false;
+        const std::size_t mark = session->MarkScreen();
+        const bool clicked = session->XdoTool({"keydown", "ctrl"}, output) && session->XdoTool({"click", "1"}, output);
         const bool released = session->XdoTool({"keyup", "ctrl"}, output);
-        RoadPause(400);
+        (void)session->WaitScreenAnswer(mark);
         return clicked && released;
     }
 
@@ -82,28 +84,28 @@ TEST_P(TalvekGroupTotalsRoad, ColumnTotalsAtTheStartComeFirstAndAreSaved)
     // The view opens with all its buttons selected: a click on the empty page
     // leaves none, and "Groupe" asks for the questions.
     ASSERT_TRUE(ClickAndWait(EmptyX, EmptyY));
-    ASSERT_TRUE(ClickAndWait(InsertMenuX, InsertMenuY, 600));
-    ASSERT_TRUE(ClickAndWait(GroupItemX, GroupItemY, 1000));
+    ASSERT_TRUE(ClickAndWait(InsertMenuX, InsertMenuY));
+    ASSERT_TRUE(ClickAndWait(GroupItemX, GroupItemY));
     ASSERT_NE(session->FindWindow("^Ins.*rer une analyse / groupe$"), 0u);
     ASSERT_TRUE(ClickAndWait(FirstQuestionX, FirstQuestionY));
     ASSERT_TRUE(session->Keys("shift+Down"));
     ASSERT_TRUE(session->Keys("shift+Down"));
     Shoot("three-questions");
-    ASSERT_TRUE(ClickAndWait(GroupOkX, GroupOkY, 1000));
+    ASSERT_TRUE(ClickAndWait(GroupOkX, GroupOkY));
     ASSERT_TRUE(session->WaitWindowGone("^Ins.*rer une analyse / groupe$"));
-    RoadPause(800);
+    (void)session->WaitScreenStill();
     ASSERT_TRUE(DoubleClickAt(CardX, CardY));
     ASSERT_NE(session->FindWindow("^Propri.*t.*s des groupes$"), 0u);
-    RoadPause(800);
+    (void)session->WaitScreenStill();
     ASSERT_TRUE(ClickAndWait(TableBoxX, TableBoxY));
-    ASSERT_TRUE(ClickAndWait(TableTabX, TableTabY, 600));
+    ASSERT_TRUE(ClickAndWait(TableTabX, TableTabY));
     ASSERT_TRUE(ClickAndWait(TotalsBoxX, TotalsBoxY));
     // "Colonnes" (after "Lignes"), left "A la fin" first.
-    ASSERT_TRUE(ClickAndWait(TotalsKindX, TotalsBoxY, 600));
-    ASSERT_TRUE(ClickAndWait(TotalsKindX, SecondEntryY, 600));
-    ASSERT_TRUE(ClickAndWait(SheetOkX, SheetOkY, 1000));
+    ASSERT_TRUE(ClickAndWait(TotalsKindX, TotalsBoxY));
+    ASSERT_TRUE(ClickAndWait(TotalsKindX, SecondEntryY));
+    ASSERT_TRUE(ClickAndWait(SheetOkX, SheetOkY));
     ASSERT_TRUE(session->WaitWindowGone("^Propri.*t.*s des groupes$"));
-    RoadPause(1500);
+    (void)session->WaitScreenStill();
     Shoot("totals-at-end");
     // The region block: its four categories, then its total row.
     const long firstAtEnd = RowPixels(0);
@@ -114,14 +116,14 @@ TEST_P(TalvekGroupTotalsRoad, ColumnTotalsAtTheStartComeFirstAndAreSaved)
     // Again, "Au début" (after "A la fin").
     ASSERT_TRUE(DoubleClickAt(CardTitleX, CardTitleY));
     ASSERT_NE(session->FindWindow("^Propri.*t.*s des groupes$"), 0u);
-    RoadPause(800);
-    ASSERT_TRUE(ClickAndWait(TableTabX, TableTabY, 600));
-    ASSERT_TRUE(ClickAndWait(TotalsPlaceX, TotalsBoxY, 600));
-    ASSERT_TRUE(ClickAndWait(TotalsPlaceX, SecondEntryY, 600));
+    (void)session->WaitScreenStill();
+    ASSERT_TRUE(ClickAndWait(TableTabX, TableTabY));
+    ASSERT_TRUE(ClickAndWait(TotalsPlaceX, TotalsBoxY));
+    ASSERT_TRUE(ClickAndWait(TotalsPlaceX, SecondEntryY));
     Shoot("table-page");
-    ASSERT_TRUE(ClickAndWait(SheetOkX, SheetOkY, 1000));
+    ASSERT_TRUE(ClickAndWait(SheetOkX, SheetOkY));
     ASSERT_TRUE(session->WaitWindowGone("^Propri.*t.*s des groupes$"));
-    RoadPause(1500);
+    (void)session->WaitScreenStill();
     // The same total row, now above the categories.
     EXPECT_EQ(RowPixels(0), totalAtEnd);
     EXPECT_EQ(RowPixels(1), firstAtEnd);

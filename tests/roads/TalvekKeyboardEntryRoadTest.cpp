@@ -20,8 +20,7 @@ void Press(RoadSession& session, const std::vector<std::string>& keys)
 {
     for (const std::string& key : keys)
     {
-        EXPECT_TRUE(session.Keys(key)) << key;
-        RoadPause(300);
+        EXPECT_TRUE(session.KeysAndAnswer(key)) << key;
     }
 }
 
@@ -58,8 +57,7 @@ TEST_P(TalvekRoad, AnObservationEnteredWithKeysOnlyIsSavedAsTyped)
     Shoot("age-focused");
     ScreenImage empty, typed;
     ASSERT_TRUE(GrabScreen(session->GetDisplayName(), empty));
-    ASSERT_TRUE(session->Type("34"));
-    RoadPause(800);
+    ASSERT_TRUE(session->TypeAndAnswer("34"));
     ASSERT_TRUE(GrabScreen(session->GetDisplayName(), typed));
     Shoot("age-typed");
     const WindowBox changed = ChangedBox(empty, typed);

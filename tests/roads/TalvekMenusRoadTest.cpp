@@ -31,9 +31,8 @@ protected:
     // The menus by their letters, as a user who knows them types them.
     [[nodiscard]] bool Menu(const std::string& keys)
     {
-        RoadPause(300);
-        const bool typed = session->Keys(keys);
-        RoadPause(800);
+        (void)session->WaitScreenStill();
+        const bool typed = session->KeysAndAnswer(keys);
         return typed;
     }
 
@@ -43,12 +42,12 @@ protected:
         const unsigned long window = session->FindWindow(title, 10000);
         ASSERT_NE(window, 0u) << "no window " << title << " after " << step << "; "
                               << ReadWholeFile(root + "/talvek.log");
-        RoadPause(500);
+        (void)session->WaitScreenStill();
         Shoot(step);
         ASSERT_TRUE(session->Activate(window));
         ASSERT_TRUE(session->Keys("Escape"));
         ASSERT_TRUE(session->WaitWindowGone(title)) << title << " stays open";
-        RoadPause(400);
+        (void)session->WaitScreenStill();
     }
 
     // The pixels of a new shape's grey fill where the rectangle was drawn.
@@ -66,6 +65,7 @@ protected:
     {
         WindowBox box;
         std::string output;
+        // A drag's steps: each move is taken on its own, and nothing shows which one was.
         const auto pause = [] { RoadPause(150); };
         const auto moveTo = [&](int x, int y) {
             const bool moved =
@@ -100,14 +100,14 @@ TEST_P(TalvekMenusRoad, TheStudyAndViewCommandsAreReachedFromTheMenus)
     DismissTips();
     const unsigned long results = session->FindWindow("^Visualisation$");
     ASSERT_NE(results, 0u) << ReadWholeFile(root + "/talvek.log");
-    RoadPause(800);
+    (void)session->WaitScreenStill();
     WindowBox box;
     ASSERT_TRUE(session->GetWindowBox(results, box));
     ASSERT_TRUE(ClickIn(results, box.width - LeaveResultsRight, LeaveResultsY));
     ASSERT_TRUE(session->WaitWindowGone("^Visualisation$"));
     const unsigned long frame = session->FindWindow("^talvek");
     ASSERT_NE(frame, 0u) << ReadWholeFile(root + "/talvek.log");
-    RoadPause(800);
+    (void)session->WaitScreenStill();
     ASSERT_TRUE(session->Activate(frame));
     ASSERT_TRUE(ClickIn(frame, EmptyX, EmptyY));
     Shoot("views");
@@ -117,7 +117,6 @@ TEST_P(TalvekMenusRoad, TheStudyAndViewCommandsAreReachedFromTheMenus)
     Shoot("insertion-menu");
     ASSERT_TRUE(Menu("l"));
     ASSERT_TRUE(ClickIn(frame, BoxX, BoxY));
-    RoadPause(800);
     Shoot("text-box");
     ASSERT_TRUE(Menu("alt+m"));
     ASSERT_TRUE(Menu("b"));
@@ -129,7 +128,7 @@ TEST_P(TalvekMenusRoad, TheStudyAndViewCommandsAreReachedFromTheMenus)
     ASSERT_TRUE(Menu("f"));
     ASSERT_TRUE(Menu("r"));
     ASSERT_TRUE(DragIn(frame, ShapeLeft, ShapeTop, ShapeRight, ShapeBottom));
-    RoadPause(800);
+    (void)session->WaitScreenStill();
     Shoot("shape");
     ASSERT_TRUE(Menu("alt+m"));
     ASSERT_TRUE(Menu("b"));

@@ -91,12 +91,9 @@ protected:
     // The red half, once the page shows it (a loaded machine paints late).
     Box WaitForRed()
     {
-        Box red = FindColour(session->GetDisplayName(), Red);
-        for (int wait = 0; wait < 50 && red.Width() < 50; ++wait)
-        {
-            RoadPause(100);
-            red = FindColour(session->GetDisplayName(), Red);
-        }
+        Box red;
+        (void)WaitUntil([&] { return (red = FindColour(session->GetDisplayName(), Red)).Width() >= 50; },
+                        "the picture's red half", 5000);
         return red;
     }
 
@@ -119,15 +116,15 @@ TEST_P(TalvekPictureRotationRoad, AQuarterTurnIsSavedAndShowsAgainWhenReopened)
     before = ReadFolder(studyFolder);
     unsigned long frame = OpenFormsStage();
     ASSERT_NE(frame, 0u);
-    ASSERT_TRUE(ClickAndWait(InsertMenuX, InsertMenuY, 600));
-    ASSERT_TRUE(ClickAndWait(PictureItemX, PictureItemY, 1000));
+    ASSERT_TRUE(ClickAndWait(InsertMenuX, InsertMenuY));
+    ASSERT_TRUE(ClickAndWait(PictureItemX, PictureItemY));
     // The study's picture chooser first; "Autre..." (its lower left button)
     // asks for a file of the user's own.
     const unsigned long chooser = session->FindWindow("lectionner une illustration$");
     ASSERT_NE(chooser, 0u);
     WindowBox box;
     ASSERT_TRUE(session->GetWindowBox(chooser, box));
-    RoadPause(600);
+    (void)session->WaitScreenStill();
     ASSERT_TRUE(session->ClickAt(box.x + 51, box.y + box.height - 24));
     ASSERT_NE(session->FindWindow("^Ouvrir une illustration$"), 0u);
     ASSERT_TRUE(session->Type("image.png"));
@@ -135,7 +132,7 @@ TEST_P(TalvekPictureRotationRoad, AQuarterTurnIsSavedAndShowsAgainWhenReopened)
     // A picture outside the study's picture folder: keep it where it is ("Non").
     // The question box is the newest window titled with the program's name.
     ASSERT_NE(session->FindWindow("^talvek$"), 0u);
-    RoadPause(600);
+    (void)session->WaitScreenStill();
     std::string found;
     (void)session->XdoTool({"search", "--onlyvisible", "--name", "^talvek$"}, found);
     std::istringstream ids(found);
@@ -145,7 +142,7 @@ TEST_P(TalvekPictureRotationRoad, AQuarterTurnIsSavedAndShowsAgainWhenReopened)
     ASSERT_NE(copy, 0u);
     WindowBox question;
     ASSERT_TRUE(session->GetWindowBox(copy, question));
-    RoadPause(600);
+    (void)session->WaitScreenStill();
     ASSERT_TRUE(session->ClickAt(question.x + question.width * 213 / 350, question.y + question.height - 23));
     ASSERT_TRUE(session->WaitWindowGone("^Ouvrir une illustration$"));
     ASSERT_TRUE(session->WaitWindowGone("lectionner une illustration$"));
@@ -155,17 +152,16 @@ TEST_P(TalvekPictureRotationRoad, AQuarterTurnIsSavedAndShowsAgainWhenReopened)
     const Box flat = WaitForRed();
     ASSERT_GT(flat.Width(), 50);
     EXPECT_GT(BlueIn(flat.right + 1, flat.top, flat.Width(), flat.Height()), flat.Width() * flat.Height() * 9 / 10);
-    ASSERT_TRUE(ClickAndWait((flat.left + flat.right) / 2, (flat.top + flat.bottom) / 2, 800, 3));
-    ASSERT_TRUE(ClickAndWait((flat.left + flat.right) / 2 + FormatItemDX, (flat.top + flat.bottom) / 2 + FormatItemDY,
-                             1000));
+    ASSERT_TRUE(ClickAndWait((flat.left + flat.right) / 2, (flat.top + flat.bottom) / 2, 3));
+    ASSERT_TRUE(ClickAndWait((flat.left + flat.right) / 2 + FormatItemDX, (flat.top + flat.bottom) / 2 + FormatItemDY));
     ASSERT_NE(session->FindWindow("^Propri.*t.*s des objets multim.*dia$"), 0u);
-    RoadPause(600);
-    ASSERT_TRUE(ClickAndWait(RotationArrowX, RotationArrowY, 800));
-    ASSERT_TRUE(ClickAndWait(QuarterTurnX, QuarterTurnY, 600));
+    (void)session->WaitScreenStill();
+    ASSERT_TRUE(ClickAndWait(RotationArrowX, RotationArrowY));
+    ASSERT_TRUE(ClickAndWait(QuarterTurnX, QuarterTurnY));
     Shoot("rotation");
-    ASSERT_TRUE(ClickAndWait(SheetOkX, SheetOkY, 1000));
+    ASSERT_TRUE(ClickAndWait(SheetOkX, SheetOkY));
     ASSERT_TRUE(session->WaitWindowGone("^Propri.*t.*s des objets multim.*dia$"));
-    RoadPause(800);
+    (void)session->WaitScreenStill();
     Shoot("turned");
 
     // Turned: the blue half under the red one, nothing of it beside.
@@ -177,7 +173,7 @@ TEST_P(TalvekPictureRotationRoad, AQuarterTurnIsSavedAndShowsAgainWhenReopened)
 
     QuitByFileMenu(frame);
     // The form changed: "Oui" saves the study.
-    RoadPause(800);
+    (void)session->WaitScreenStill();
     ASSERT_TRUE(talvek.IsRunning()) << "quit without asking";
     ASSERT_TRUE(session->Keys("Return"));
     ExpectCleanExit();

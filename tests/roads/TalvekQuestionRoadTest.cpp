@@ -40,7 +40,7 @@ protected:
         EXPECT_NE(questionSheet, 0u);
         if (questionSheet == 0)
             return 0;
-        RoadPause(1000);
+        (void)session->WaitScreenStill();
         EXPECT_TRUE(ClickIn(questionSheet, LabelX, LabelY));
         EXPECT_TRUE(session->Type("Satisfaction"));
         EXPECT_TRUE(ClickIn(questionSheet, NameX, NameY));

@@ -69,16 +69,16 @@ TEST_P(TalvekRoad, TheResultsStageShowsTablesAndChartsAndPrintsThemAsShown)
     ASSERT_TRUE(ClickIn(study, ResultsX, ResultsY));
     DismissTips();
     ASSERT_NE(session->FindWindow("^Visualisation$"), 0u) << ReadWholeFile(root + "/talvek.log");
-    RoadPause(1500);
+    (void)session->WaitScreenStill();
     Shoot("results");
-    ASSERT_TRUE(ClickAndWait(PrintX, PrintY, 1500));
+    ASSERT_TRUE(ClickAndWait(PrintX, PrintY));
     Shoot("print-choice");
     ASSERT_TRUE(session->Keys("Return")); // "Toutes les pages"
     ASSERT_NE(session->FindWindow("^Imprimer$"), 0u);
-    RoadPause(800);
+    (void)session->WaitScreenStill();
     ASSERT_TRUE(session->Keys("Return")); // "Fichier PDF", the first printer
     ASSERT_NE(session->FindWindow("^Imprimer dans un fichier PDF"), 0u);
-    RoadPause(800);
+    (void)session->WaitScreenStill();
     const std::string pdf = root + "/results.pdf";
     std::filesystem::remove(pdf);
     ASSERT_TRUE(session->Type(pdf));
@@ -113,7 +113,7 @@ TEST_P(TalvekRoad, TheResultsStageShowsTablesAndChartsAndPrintsThemAsShown)
     for (const PdfWord& w : words)
         EXPECT_LE(w.yMax - w.yMin, 12.0) << "\"" << w.text << "\" drawn larger than on the screen";
 
-    ASSERT_TRUE(ClickAndWait(1568, 50, 1200)); // the results window's check button: the views
+    ASSERT_TRUE(ClickAndWait(1568, 50)); // the results window's check button: the views
     ASSERT_TRUE(session->WaitWindowGone("^Visualisation$"));
     ASSERT_NO_FATAL_FAILURE(QuitViewsAnswering(false));
     ExpectCleanExit();

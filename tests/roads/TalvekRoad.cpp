@@ -39,8 +39,8 @@ unsigned long TalvekRoad::OpenEntryForm()
     const unsigned long entry = session->FindWindow("^Saisie");
     if (entry == 0)
         ADD_FAILURE() << "no entry form";
-    // Mapped is not yet ready: its page answers once the dialog runs its loop.
-    RoadPause(1200);
+    // Mapped is not yet ready: its page answers once the dialog runs its loop and has painted.
+    (void)session->WaitScreenStill();
     return entry;
 }
 
@@ -97,8 +97,9 @@ bool TalvekRoad::StartTalvek(const std::vector<std::string>& arguments)
 unsigned long TalvekRoad::WaitForStudyWindow()
 {
     const unsigned long window = session->FindWindow("^Etude", 30000);
-    // Mapped is not yet ready: its buttons answer once the dialog runs its loop.
-    RoadPause(1000);
+    // Mapped is not yet ready: its buttons answer once the dialog runs its loop and has painted.
+    if (window != 0)
+        (void)session->WaitScreenStill();
     return window;
 }
 
@@ -111,15 +112,13 @@ void TalvekRoad::ExpectCleanExit(int milliseconds)
 void TalvekRoad::Shoot(const std::string& step)
 {
     // A window just mapped paints at the program's next pass.
-    RoadPause(800);
+    (void)session->WaitScreenStill();
     EXPECT_TRUE(session->Screenshot(CurrentTestName() + "." + step)) << step;
 }
 
 bool TalvekRoad::ClickIn(unsigned long window, int x, int y)
 {
-    const bool clicked = session->ClickInWindow(window, x, y);
-    RoadPause(150);
-    return clicked;
+    return session->ClickInWindowAndAnswer(window, x, y);
 }
 
 void TalvekRoad::QuitByFileMenu(unsigned long frame)
@@ -170,11 +169,9 @@ void TalvekRoad::DismissTips()
     EXPECT_TRUE(session->WaitWindowGone("^Le saviez-vous"));
 }
 
-bool TalvekRoad::ClickAndWait(int x, int y, int milliseconds, int button)
+bool TalvekRoad::ClickAndWait(int x, int y, int button)
 {
-    const bool clicked = session->ClickAt(x, y, button);
-    RoadPause(milliseconds);
-    return clicked;
+    return session->ClickAndAnswer(x, y, button);
 }
 
 bool TalvekRoad::DoubleClickAt(int x, int y)
@@ -201,8 +198,8 @@ unsigned long TalvekRoad::EnterViews(unsigned long study)
         ADD_FAILURE() << "no results window; " << ReadWholeFile(root + "/talvek.log");
         return 0;
     }
-    RoadPause(800);
-    if (!ClickAndWait(LeaveResultsX, LeaveResultsY, 1000) || !session->WaitWindowGone("^Visualisation$"))
+    (void)session->WaitScreenStill();
+    if (!ClickAndWait(LeaveResultsX, LeaveResultsY) || !session->WaitWindowGone("^Visualisation$"))
     {
         ADD_FAILURE() << "the results window does not lead to the views";
         return 0;
@@ -233,8 +230,8 @@ void TalvekRoad::QuitViewsAnswering(bool save)
 {
     // "Fichier" and its "Quitter" in the views' frame.
     constexpr int FileMenuX = 30, FileMenuY = 31, QuitItemX = 46, QuitItemY = 420;
-    ASSERT_TRUE(ClickAndWait(FileMenuX, FileMenuY, 600));
-    ASSERT_TRUE(ClickAndWait(QuitItemX, QuitItemY, 800));
+    ASSERT_TRUE(ClickAndWait(FileMenuX, FileMenuY));
+    ASSERT_TRUE(ClickAndWait(QuitItemX, QuitItemY));
     Shoot("save-question");
     ASSERT_TRUE(talvek.IsRunning()) << "quit without asking";
     // "Oui" has the focus, "Non" comes after it.

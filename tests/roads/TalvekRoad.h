@@ -37,8 +37,8 @@ protected:
     // main frame of the forms stage, 0 when it never shows.
     unsigned long OpenFormsStage();
 
-    // A click on the screen (button 1 the left one), then a pause for the program to answer it.
-    [[nodiscard]] bool ClickAndWait(int x, int y, int milliseconds = 400, int button = 1);
+    // A click on the screen (button 1 the left one), then a wait for the program to answer it on the screen.
+    [[nodiscard]] bool ClickAndWait(int x, int y, int button = 1);
     [[nodiscard]] bool DoubleClickAt(int x, int y);
     // From the study window: "Voir les résultats", then the results
     // window's check button that leads to the views; their main frame, 0

@@ -53,10 +53,9 @@ TEST_P(TalvekRoad, ATerminationRequestEndsTheProgramWithNothingSavedAndNoLock)
         {
             ASSERT_NE(EnterViews(study), 0u);
             // "Fichier" and its "Quitter": the views changed the study, so it asks.
-            ASSERT_TRUE(ClickAndWait(FileMenuX, FileMenuY, 600));
-            ASSERT_TRUE(ClickAndWait(QuitItemX, QuitItemY, 1200));
+            ASSERT_TRUE(ClickAndWait(FileMenuX, FileMenuY));
+            ASSERT_TRUE(ClickAndWait(QuitItemX, QuitItemY));
         }
-        RoadPause(800);
         Shoot(std::string("before-") + name);
         ASSERT_TRUE(talvek.IsRunning()) << "ended before the request";
         ASSERT_EQ(kill(talvek.GetPid(), SIGTERM), 0);

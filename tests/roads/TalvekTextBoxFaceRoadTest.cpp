@@ -51,8 +51,7 @@ protected:
     // The text box's properties through its context menu.
     [[nodiscard]] bool OpenBoxSheet()
     {
-        return ClickAndWait(BoxTextX, BoxTextY, 800, 3) &&
-               ClickAndWait(BoxTextX + FormatItemDX, BoxTextY + FormatItemDY, 1000) &&
+        return ClickAndWait(BoxTextX, BoxTextY, 3) && ClickAndWait(BoxTextX + FormatItemDX, BoxTextY + FormatItemDY) &&
                session->FindWindow("^Propri.*t.*s des l.*gendes$") != 0;
     }
 
@@ -72,34 +71,34 @@ TEST_P(TalvekTextBoxFaceRoad, TheNewFaceIsSavedAndTheSheetReopensOnItsTab)
 {
     ASSERT_NE(OpenViewsStage(), 0u);
     ASSERT_TRUE(ClickAndWait(EmptyX, EmptyY));
-    ASSERT_TRUE(ClickAndWait(InsertMenuX, InsertMenuY, 600));
-    ASSERT_TRUE(ClickAndWait(LegendItemX, LegendItemY, 600));
-    ASSERT_TRUE(ClickAndWait(BoxX, BoxY, 1000));
+    ASSERT_TRUE(ClickAndWait(InsertMenuX, InsertMenuY));
+    ASSERT_TRUE(ClickAndWait(LegendItemX, LegendItemY));
+    ASSERT_TRUE(ClickAndWait(BoxX, BoxY));
     Shoot("text-box");
 
     // A first sheet opens on "Contenu"; a text box left without text would
     // be removed when its sheet closes.
     ASSERT_TRUE(OpenBoxSheet());
-    RoadPause(600);
+    (void)session->WaitScreenStill();
     EXPECT_GT(WhiteInBand(), BandWidth * BandHeight / 2);
-    ASSERT_TRUE(ClickAndWait(ContentTabX, TabsY, 600));
+    ASSERT_TRUE(ClickAndWait(ContentTabX, TabsY));
     ASSERT_TRUE(ClickAndWait(LabelX, LabelY));
     ASSERT_TRUE(session->Type("Bonjour"));
-    ASSERT_TRUE(ClickAndWait(AppearanceTabX, TabsY, 800));
-    ASSERT_TRUE(ClickAndWait(FaceArrowX, FaceArrowY, 800));
+    ASSERT_TRUE(ClickAndWait(AppearanceTabX, TabsY));
+    ASSERT_TRUE(ClickAndWait(FaceArrowX, FaceArrowY));
     Shoot("faces");
-    ASSERT_TRUE(ClickAndWait(CourierX, CourierY, 600));
+    ASSERT_TRUE(ClickAndWait(CourierX, CourierY));
     Shoot("appearance");
-    ASSERT_TRUE(ClickAndWait(SheetOkX, SheetButtonsY, 1000));
+    ASSERT_TRUE(ClickAndWait(SheetOkX, SheetButtonsY));
     ASSERT_TRUE(session->WaitWindowGone("^Propri.*t.*s des l.*gendes$"));
     Shoot("box");
 
     // Again: the sheet opens on "Affichage", where it was left.
     ASSERT_TRUE(OpenBoxSheet());
-    RoadPause(600);
+    (void)session->WaitScreenStill();
     Shoot("reopened");
     EXPECT_EQ(WhiteInBand(), 0);
-    ASSERT_TRUE(ClickAndWait(SheetCancelX, SheetButtonsY, 1000));
+    ASSERT_TRUE(ClickAndWait(SheetCancelX, SheetButtonsY));
     ASSERT_TRUE(session->WaitWindowGone("^Propri.*t.*s des l.*gendes$"));
 
     // The view changed: "Oui" saves the study.

@@ -30,12 +30,21 @@ protected:
         variables.push_back(openerPath);
     }
 
+    // The viewer's shaded pixels once there are more than 500 (a loaded
+    // machine may paint the page a little after the dialog closed).
+    long ShadedPixels(int x, int y, int width, int height, unsigned long shade) const
+    {
+        long shaded = 0;
+        (void)WaitUntil(
+            [&] { return (shaded = CountScreenPixels(session->GetDisplayName(), x, y, width, height, shade)) > 500; },
+            "the list's shaded rows", 5000);
+        return shaded;
+    }
+
     // True once the opener stub has recorded something.
     bool WaitForOpener()
     {
-        for (int wait = 0; wait < 50 && ReadWholeFile(root + "/opened.txt").empty(); ++wait)
-            RoadPause(100);
-        return !ReadWholeFile(root + "/opened.txt").empty();
+        return WaitUntil([&] { return !ReadWholeFile(root + "/opened.txt").empty(); }, "the opener's call", 5000);
     }
 };
 
@@ -65,14 +74,7 @@ TEST_P(TalvekValueListRoad, TheStructuredListShowsInTheViewerAndOpensInTheBrowse
 
     // The list shows inside the program, its every other row shaded, and no
     // browser was started for it.
-    // A loaded machine may paint the page a little after the dialog closed.
-    long shaded = 0;
-    for (int wait = 0; wait < 50 && shaded <= 500; ++wait)
-    {
-        shaded = CountScreenPixels(session->GetDisplayName(), ViewerX, ViewerY, ViewerWidth, ViewerHeight, ShadedRow);
-        if (shaded <= 500)
-            RoadPause(100);
-    }
+    const long shaded = ShadedPixels(ViewerX, ViewerY, ViewerWidth, ViewerHeight, ShadedRow);
     EXPECT_GT(shaded, 500);
     EXPECT_TRUE(ChildrenOf(talvek.GetPid()).empty());
     EXPECT_FALSE(std::filesystem::exists(root + "/opened.txt"));
@@ -112,39 +114,32 @@ TEST_P(TalvekValueListRoad, TheListOfAGroupCardShowsInTheViewerAndOpensInTheBrow
     constexpr unsigned long ShadedRow = 0xEDF3FE;
     const unsigned long frame = OpenViewsStage();
     ASSERT_NE(frame, 0u);
-    ASSERT_TRUE(ClickAndWait(EmptyX, EmptyY, 400));
-    ASSERT_TRUE(ClickAndWait(SexeX, ButtonsY, 400));
+    ASSERT_TRUE(ClickAndWait(EmptyX, EmptyY));
+    ASSERT_TRUE(ClickAndWait(SexeX, ButtonsY));
     std::string output;
     ASSERT_TRUE(session->XdoTool({"keydown", "shift"}, output));
-    ASSERT_TRUE(ClickAndWait(RegionX, ButtonsY, 400));
+    ASSERT_TRUE(ClickAndWait(RegionX, ButtonsY));
     ASSERT_TRUE(session->XdoTool({"keyup", "shift"}, output));
-    ASSERT_TRUE(ClickAndWait(InsertMenuX, InsertMenuY, 600));
-    ASSERT_TRUE(ClickAndWait(GroupItemX, GroupItemY, 1000));
+    ASSERT_TRUE(ClickAndWait(InsertMenuX, InsertMenuY));
+    ASSERT_TRUE(ClickAndWait(GroupItemX, GroupItemY));
     Shoot("group");
-    ASSERT_TRUE(session->ClickAt(GroupCardX, GroupCardY, 3));
-    RoadPause(600);
+    ASSERT_TRUE(session->ClickAndAnswer(GroupCardX, GroupCardY, 3));
     Shoot("context-menu");
-    ASSERT_TRUE(ClickAndWait(ValueListItemX, ValueListItemY, 1000));
+    ASSERT_TRUE(ClickAndWait(ValueListItemX, ValueListItemY));
     ASSERT_NE(session->FindWindow("^Texte de la liste"), 0u);
-    ASSERT_TRUE(ClickAndWait(DefinitionOkX, DefinitionOkY, 800));
+    ASSERT_TRUE(ClickAndWait(DefinitionOkX, DefinitionOkY));
     ASSERT_TRUE(session->WaitWindowGone("^Texte de la liste"));
     ASSERT_NE(session->FindWindow("^Liste structur"), 0u);
 
-    long shaded = 0;
-    for (int wait = 0; wait < 50 && shaded <= 500; ++wait)
-    {
-        shaded = CountScreenPixels(session->GetDisplayName(), ViewerX, ViewerY, ViewerWidth, ViewerHeight, ShadedRow);
-        if (shaded <= 500)
-            RoadPause(100);
-    }
+    const long shaded = ShadedPixels(ViewerX, ViewerY, ViewerWidth, ViewerHeight, ShadedRow);
     Shoot("list");
     EXPECT_GT(shaded, 500);
     EXPECT_TRUE(ChildrenOf(talvek.GetPid()).empty());
     EXPECT_FALSE(std::filesystem::exists(root + "/opened.txt"));
 
-    ASSERT_TRUE(ClickAndWait(PageMenuX, PageMenuY, 800));
+    ASSERT_TRUE(ClickAndWait(PageMenuX, PageMenuY));
     Shoot("page-menu");
-    ASSERT_TRUE(ClickAndWait(OpenOutsideX, OpenOutsideY, 200));
+    ASSERT_TRUE(ClickAndWait(OpenOutsideX, OpenOutsideY));
     ASSERT_TRUE(WaitForOpener());
     const std::string opened = ReadWholeFile(root + "/opened.txt");
     EXPECT_EQ(std::count(opened.begin(), opened.end(), '\n'), 1) << opened;
@@ -154,7 +149,7 @@ TEST_P(TalvekValueListRoad, TheListOfAGroupCardShowsInTheViewerAndOpensInTheBrow
     EXPECT_NE(text.find("Homme"), std::string::npos) << page;
     EXPECT_NE(text.find("Nord"), std::string::npos) << page;
 
-    ASSERT_TRUE(ClickAndWait(ListOkX, ListOkY, 800));
+    ASSERT_TRUE(ClickAndWait(ListOkX, ListOkY));
     ASSERT_TRUE(session->WaitWindowGone("^Liste structur"));
     // The view has a new card: the study asks to be saved, and "Non" leaves it as it was.
     ASSERT_NO_FATAL_FAILURE(QuitViewsAnswering(false));
