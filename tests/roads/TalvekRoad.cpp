@@ -177,6 +177,13 @@ bool TalvekRoad::ClickAndWait(int x, int y, int milliseconds, int button)
     return clicked;
 }
 
+bool TalvekRoad::ClickInDialogAndWait(const std::string& titlePattern, int x, int y, int milliseconds, int button)
+{
+    const bool clicked = ClickInDialog(titlePattern, x, y, button);
+    RoadPause(milliseconds);
+    return clicked;
+}
+
 bool TalvekRoad::DoubleClickAt(int x, int y)
 {
     std::string output;
