@@ -13,6 +13,7 @@
 #include "dialogs/objects/input/InputContentPage.h"
 #include "dialogs/objects/input/InputControlPage.h"
 #include "dialogs/objects/input/InputDefinePage.h"
+#include "dialogs/objects/input/InputFormatPage.h"
 #include "dialogs/objects/input/InputInputPage.h"
 #include "dialogs/objects/input/InputOptionsPage.h"
 #include "dialogs/objects/ObjectVisibilityPage.h"
@@ -171,7 +172,8 @@ const OwnPage OwnPages[] = {
     {"Affichage", KindTextBox | KindExternal, MakePage<LegendFormatPage>},
     {"Affichage", KindTitle, MakePage<TitleFormatPage>},
     {"Affichage", KindRelation, MakePage<RelationFormatPage>},
-    {"Affichage", KindMedia | KindOLE | KindEntry, MakeBorderFormat},
+    {"Affichage", KindMedia | KindOLE, MakeBorderFormat},
+    {"Affichage", KindEntry, MakePage<InputFormatPage>},
     {"Fonctionnement", KindShape | KindTextBox | KindExternal | KindMedia, MakePage<ObjectRulesPage>},
     {"Définition", KindEntry, MakePage<InputDefinePage>},
     {"Contrôle", KindEntry, MakePage<InputControlPage>},

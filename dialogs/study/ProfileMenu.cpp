@@ -1,6 +1,7 @@
 #include "dialogs/study/ProfileMenu.h"
 
 #include "dialogs/study/ProfileDialog.h"
+#include "platform/win/Input.h"
 #include "platform/win/Menus.h"
 #include "platform/win/WinConstants.h"
 #include "sheets/Sheet.h"
@@ -91,8 +92,9 @@ platform::HMENU ProfileMenu::Build()
 
 unsigned ProfileMenu::Track(platform::HMENU menu, const platform::Point& at)
 {
+    // Owned by the window that asked for it (a menu without owner is never shown).
     return static_cast<unsigned>(
-        platform::TrackPopupMenu(menu, platform::TPM_RETURNCMD, at.x, at.y, 0, nullptr, nullptr));
+        platform::TrackPopupMenu(menu, platform::TPM_RETURNCMD, at.x, at.y, 0, platform::GetActiveWindow(), nullptr));
 }
 
 bool ProfileMenu::EditInDialog()

@@ -26,6 +26,13 @@ int Sum(const std::vector<int>& table, int first, int last)
     return sum;
 }
 
+// The width a laid-out child takes in its column: its cell, or more when its
+// layout made it wider than the cell (a chart that needs room for its labels).
+int OccupiedWidth(const Component& child)
+{
+    return std::max(child.cell.Width(), child.rect.Width() + child.margins.left + child.margins.right);
+}
+
 int& At(std::vector<int>& table, int index)
 {
     return table[static_cast<std::size_t>(index)];
@@ -221,7 +228,7 @@ void Container::MeasureGrid(std::vector<int>& columns, std::vector<int>& rows) c
         if (child->rowSpan == 1 && child->row >= 0)
             At(rows, child->row) = std::max(At(rows, child->row), height);
         if (child->columnSpan == 1 && child->column >= 0)
-            At(columns, child->column) = std::max(At(columns, child->column), child->cell.Width());
+            At(columns, child->column) = std::max(At(columns, child->column), OccupiedWidth(*child));
     }
     for (const auto& child : children)
     {
@@ -231,7 +238,7 @@ void Container::MeasureGrid(std::vector<int>& columns, std::vector<int>& rows) c
         {
             const int last = LastCovered(child->column, child->columnSpan, columns);
             Cover(columns, last);
-            GrowTo(columns, child->column, last, child->cell.Width(), true);
+            GrowTo(columns, child->column, last, OccupiedWidth(*child), true);
         }
         if (child->row >= 0)
         {

@@ -1,5 +1,6 @@
 #include "platform/win/Dialogs.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -9,6 +10,7 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/win/DialogRecord.h"
+#include "platform/win/Display.h"
 #include "platform/win/Input.h"
 #include "platform/win/Menus.h"
 #include "platform/win/Messages.h"
@@ -184,6 +186,25 @@ bool MapDialogRect(HWND dialog, Rect* rect)
     return true;
 }
 
+namespace {
+
+// Where a dialog that its template does not place opens: centred over its
+// owner's window (the work area without one), and wholly inside the work area
+// as far as its size allows.
+Point CentredOver(HWND owner, int width, int height)
+{
+    const Rect work = GetDisplay().GetWorkArea();
+    Rect over = work;
+    if (owner)
+        GetWindowRect(GetAncestorRoot(owner), &over);
+    const int x = over.left + (over.Width() - width) / 2;
+    const int y = over.top + (over.Height() - height) / 2;
+    return Point{std::clamp(x, work.left, std::max(work.left, work.right - width)),
+                 std::clamp(y, work.top, std::max(work.top, work.bottom - height))};
+}
+
+} // namespace
+
 HWND CreateDialogIndirectParam(HINSTANCE instance, const DialogTemplate* dialog, HWND owner, DLGPROC proc, LPARAM param)
 {
     if (!dialog)
@@ -215,15 +236,11 @@ HWND CreateDialogIndirectParam(HINSTANCE instance, const DialogTemplate* dialog,
         menu = LoadMenu(instance, dialog->menu);
     AdjustWindowRectEx(&outer, style, menu != nullptr, exStyle);
     Point at{client.left, client.top};
+    const bool placed = dialog->x != 0 || dialog->y != 0 || (style & DS_ABSALIGN);
     if (style & WS_CHILD)
         at = Point{client.left, client.top};
-    else if (style & DS_CENTER)
-    {
-        Rect area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-        if (owner)
-            GetWindowRect(GetAncestorRoot(owner), &area);
-        at = Point{area.left + (area.Width() - outer.Width()) / 2, area.top + (area.Height() - outer.Height()) / 2};
-    }
+    else if ((style & DS_CENTER) || !placed)
+        at = CentredOver(owner, outer.Width(), outer.Height());
     else if (!(style & DS_ABSALIGN) && owner)
         ClientToScreen(GetAncestorRoot(owner), &at);
     pendingRecord = record;

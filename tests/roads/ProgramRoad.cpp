@@ -85,4 +85,11 @@ std::string ProgramRoad::InstallOpenerStub() const
     return "PATH=" + root + "/bin:" + (path ? path : "/usr/bin:/bin");
 }
 
+bool ProgramRoad::ClickInDialog(const std::string& titlePattern, int x, int y, int button) const
+{
+    const unsigned long dialog = session->FindWindow(titlePattern);
+    WindowBox box;
+    return dialog != 0 && session->GetWindowBox(dialog, box) && session->ClickAt(box.x + x, box.y + y, button);
+}
+
 } // namespace roads

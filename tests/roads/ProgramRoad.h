@@ -41,6 +41,12 @@ protected:
     // that puts it first for the program, "" when it cannot be written.
     std::string InstallOpenerStub() const;
 
+    // A click in the dialog of that title, at a place counted from its
+    // window's top left corner (dialogs open centred over their owner, so
+    // their places on the screen differ with the owner's); false when no
+    // such dialog shows.
+    [[nodiscard]] bool ClickInDialog(const std::string& titlePattern, int x, int y, int button = 1) const;
+
     std::string root;
     std::string sampleFolder;
     FolderContents before;

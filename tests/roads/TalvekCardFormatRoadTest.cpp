@@ -14,11 +14,12 @@ namespace
 {
 
 // On the screen (1600 x 1000, no window manager), in the views: the
-// "Insertion" menu and its "Tableaux à plat"; in their dialog the variables
-// (the first one's row and the rows' height) and OK.
+// "Insertion" menu and its "Tableaux à plat"; in their dialog (from its top
+// left corner) the variables (the first one's row and the rows' height) and OK.
 constexpr int InsertMenuX = 202, InsertMenuY = 31, FlatTablesX = 233, FlatTablesY = 53;
 constexpr int FirstVariableX = 70, FirstVariableY = 40, VariableHeight = 13;
 constexpr int InsertOkX = 293, InsertOkY = 325;
+constexpr const char* FlatTablesDialog = "^Ins.*rer un tableau .* plat$";
 // The new card, placed below the view's buttons; its property sheet:
 // "Tableau à plat" on "Contenu", the "Tableau" tab, its "Mise en forme
 // conditionnelle...", OK.
@@ -26,10 +27,11 @@ constexpr int NewCardX = 289, NewCardY = 180;
 constexpr int FlatTableBoxX = 32, FlatTableBoxY = 177;
 constexpr int TableTabX = 182, TableTabY = 42, FormatsButtonX = 115, FormatsButtonY = 411;
 constexpr int SheetOkX = 308, SheetOkY = 455;
-// The formats dialog: the mode list's arrow and its last mode "Les éléments
-// vérifiant la condition", the condition's edit, OK.
-constexpr int ModeArrowX = 585, ModeArrowY = 83, ConditionModeX = 338, ConditionModeY = 205;
-constexpr int ConditionX = 446, ConditionY = 141, FormatsOkX = 476, FormatsOkY = 427;
+// The formats dialog, from its top left corner: the mode list's arrow and
+// its last mode "Les éléments vérifiant la condition", the condition's edit, OK.
+constexpr int ModeArrowX = 582, ModeArrowY = 61, ConditionModeX = 335, ConditionModeY = 183;
+constexpr int ConditionX = 443, ConditionY = 119, FormatsOkX = 473, FormatsOkY = 405;
+constexpr const char* FormatsDialog = "^Mise en forme conditionnelle$";
 // The card's count column on the screen (with its cells' borders), and its
 // rows (centre of the first, height).
 constexpr int CountLeft = 316, CountRight = 364;
@@ -88,13 +90,13 @@ TEST_P(TalvekCardFormatRoad, AConditionalFormatFillsTheCountsAboveItsBound)
 
     ASSERT_TRUE(ClickAndWait(InsertMenuX, InsertMenuY));
     ASSERT_TRUE(ClickAndWait(FlatTablesX, FlatTablesY));
-    ASSERT_NE(session->FindWindow("^Ins.*rer un tableau .* plat$"), 0u);
-    ASSERT_TRUE(ClickAndWait(FirstVariableX, FirstVariableY + 3 * VariableHeight));
+    ASSERT_NE(session->FindWindow(FlatTablesDialog), 0u);
+    ASSERT_TRUE(ClickInDialogAndWait(FlatTablesDialog, FirstVariableX, FirstVariableY + 3 * VariableHeight));
     Shoot("flat-tables");
-    ASSERT_TRUE(ClickAndWait(InsertOkX, InsertOkY));
+    ASSERT_TRUE(ClickInDialogAndWait(FlatTablesDialog, InsertOkX, InsertOkY));
     // The view has a button of that variable already: inserted all the same ("Oui").
     ASSERT_TRUE(session->Keys("Return"));
-    ASSERT_TRUE(session->WaitWindowGone("^Ins.*rer un tableau .* plat$"));
+    ASSERT_TRUE(session->WaitWindowGone(FlatTablesDialog));
     (void)session->WaitScreenStill();
 
     ASSERT_TRUE(DoubleClickAt(NewCardX, NewCardY));
@@ -104,14 +106,14 @@ TEST_P(TalvekCardFormatRoad, AConditionalFormatFillsTheCountsAboveItsBound)
     ASSERT_TRUE(ClickAndWait(TableTabX, TableTabY));
     Shoot("table-page");
     ASSERT_TRUE(ClickAndWait(FormatsButtonX, FormatsButtonY));
-    ASSERT_NE(session->FindWindow("^Mise en forme conditionnelle$"), 0u);
-    ASSERT_TRUE(ClickAndWait(ModeArrowX, ModeArrowY));
-    ASSERT_TRUE(ClickAndWait(ConditionModeX, ConditionModeY));
-    ASSERT_TRUE(ClickAndWait(ConditionX, ConditionY));
+    ASSERT_NE(session->FindWindow(FormatsDialog), 0u);
+    ASSERT_TRUE(ClickInDialogAndWait(FormatsDialog, ModeArrowX, ModeArrowY));
+    ASSERT_TRUE(ClickInDialogAndWait(FormatsDialog, ConditionModeX, ConditionModeY));
+    ASSERT_TRUE(ClickInDialogAndWait(FormatsDialog, ConditionX, ConditionY));
     ASSERT_TRUE(session->Type("effectif > 2"));
     Shoot("formats");
-    ASSERT_TRUE(ClickAndWait(FormatsOkX, FormatsOkY));
-    ASSERT_TRUE(session->WaitWindowGone("^Mise en forme conditionnelle$"));
+    ASSERT_TRUE(ClickInDialogAndWait(FormatsDialog, FormatsOkX, FormatsOkY));
+    ASSERT_TRUE(session->WaitWindowGone(FormatsDialog));
     ASSERT_TRUE(ClickAndWait(SheetOkX, SheetOkY));
     ASSERT_TRUE(session->WaitWindowGone("^Propri.*t.*s des variables$"));
 

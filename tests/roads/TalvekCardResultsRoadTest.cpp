@@ -31,9 +31,11 @@ constexpr int GraphicTabX = 228, GraphicTabY = 41, ModelButtonX = 373, ModelButt
 constexpr int MapModelX = 401, MapModelY = 204, MapButtonX = 69, MapButtonY = 138;
 // The card options: the "Analyse" tab.
 constexpr int AnalysisTabX = 161, AnalysisTabY = 41, NumbersX = 99, NumbersY = 397;
-// The results dialog: "Transférer".
+// The results dialog, from its top left corner: "Transférer" and its menu's
+// "Enregistrer...", "Fermer".
 constexpr int TransferX = 58, TransferY = 404, SaveItemX = 66, SaveItemY = 427;
 constexpr int CloseResultsX = 554, CloseResultsY = 404;
+constexpr const char* ResultsDialog = "^Coordonn.*es factorielles$";
 
 // The report the statistics engine gives for a group card of these questions
 // of the survey (the road's settings: no thousands grouping, the language's
@@ -128,11 +130,11 @@ TEST_P(TalvekCardResultsRoad, TheNumericalResultsOfAGroupMapAreSavedAsTheEngineR
     ASSERT_TRUE(ClickAndWait(AnalysisTabX, AnalysisTabY));
     Shoot("analysis-page");
     ASSERT_TRUE(ClickAndWait(NumbersX, NumbersY));
-    ASSERT_NE(session->FindWindow("^Coordonn.*es factorielles$"), 0u);
+    ASSERT_NE(session->FindWindow(ResultsDialog), 0u);
     Shoot("results");
-    ASSERT_TRUE(ClickAndWait(TransferX, TransferY));
+    ASSERT_TRUE(ClickInDialogAndWait(ResultsDialog, TransferX, TransferY));
     Shoot("transfer-menu");
-    ASSERT_TRUE(ClickAndWait(SaveItemX, SaveItemY));
+    ASSERT_TRUE(ClickInDialogAndWait(ResultsDialog, SaveItemX, SaveItemY));
     Shoot("save-dialog");
     const std::string saved = root + "/report.txt";
     ASSERT_TRUE(session->Type(saved));
@@ -146,8 +148,8 @@ TEST_P(TalvekCardResultsRoad, TheNumericalResultsOfAGroupMapAreSavedAsTheEngineR
     EXPECT_NE(reference.find("\r\n"), std::string::npos) << "a report, not a message";
     EXPECT_EQ(ReadWholeFile(saved), reference);
 
-    ASSERT_TRUE(ClickAndWait(CloseResultsX, CloseResultsY));
-    ASSERT_TRUE(session->WaitWindowGone("^Coordonn.*es factorielles$"));
+    ASSERT_TRUE(ClickInDialogAndWait(ResultsDialog, CloseResultsX, CloseResultsY));
+    ASSERT_TRUE(session->WaitWindowGone(ResultsDialog));
     ASSERT_TRUE(session->Keys("Escape"));
     ASSERT_TRUE(session->WaitWindowGone("^Options des cartes$"));
     // The view has a new card: the study asks to be saved, and "Non" leaves it as it was.

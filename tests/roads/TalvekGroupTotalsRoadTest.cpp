@@ -12,7 +12,7 @@ namespace
 
 // The views' "Insertion" menu (1600 x 1000, no window manager) and its "Groupe".
 constexpr int InsertMenuX = 202, InsertMenuY = 31, GroupItemX = 215, GroupItemY = 73;
-// An empty place of the page; the group dialog's first question and OK.
+// An empty place of the page.
 constexpr int EmptyX = 700, EmptyY = 500;
 // The new card, top left of the page.
 constexpr int CardX = 291, CardY = 190;
@@ -25,7 +25,9 @@ constexpr int FirstTextY = 217, TextHeight = 10, RowHeight = 19, TableLeft = 270
 constexpr int TableBoxX = 32, TableBoxY = 174, TableTabX = 173, TableTabY = 41;
 constexpr int TotalsBoxX = 32, TotalsBoxY = 78, SheetOkX = 309, SheetOkY = 455;
 constexpr int TotalsKindX = 202, TotalsPlaceX = 319, SecondEntryY = 104;
+// The group dialog, from its top left corner: its first question and OK.
 constexpr int FirstQuestionX = 60, FirstQuestionY = 40, GroupOkX = 369, GroupOkY = 426;
+constexpr const char* GroupDialog = "^Ins.*rer une analyse / groupe$";
 
 // The totals of the saved study's first group card: its "Tableau" section's
 // "Options" line.
@@ -86,13 +88,13 @@ TEST_P(TalvekGroupTotalsRoad, ColumnTotalsAtTheStartComeFirstAndAreSaved)
     ASSERT_TRUE(ClickAndWait(EmptyX, EmptyY));
     ASSERT_TRUE(ClickAndWait(InsertMenuX, InsertMenuY));
     ASSERT_TRUE(ClickAndWait(GroupItemX, GroupItemY));
-    ASSERT_NE(session->FindWindow("^Ins.*rer une analyse / groupe$"), 0u);
-    ASSERT_TRUE(ClickAndWait(FirstQuestionX, FirstQuestionY));
+    ASSERT_NE(session->FindWindow(GroupDialog), 0u);
+    ASSERT_TRUE(ClickInDialogAndWait(GroupDialog, FirstQuestionX, FirstQuestionY));
     ASSERT_TRUE(session->Keys("shift+Down"));
     ASSERT_TRUE(session->Keys("shift+Down"));
     Shoot("three-questions");
-    ASSERT_TRUE(ClickAndWait(GroupOkX, GroupOkY));
-    ASSERT_TRUE(session->WaitWindowGone("^Ins.*rer une analyse / groupe$"));
+    ASSERT_TRUE(ClickInDialogAndWait(GroupDialog, GroupOkX, GroupOkY));
+    ASSERT_TRUE(session->WaitWindowGone(GroupDialog));
     (void)session->WaitScreenStill();
     ASSERT_TRUE(DoubleClickAt(CardX, CardY));
     ASSERT_NE(session->FindWindow("^Propri.*t.*s des groupes$"), 0u);

@@ -1,4 +1,5 @@
 #include "tests/roads/TalvekRoad.h"
+#include "tests/roads/RoadClipboard.h"
 #include "tests/roads/RoadFiles.h"
 #include "tests/roads/RoadGuard.h"
 
@@ -10,7 +11,7 @@
 
 #include <filesystem>
 #include <map>
-#include <thread>
+#include <sstream>
 
 namespace roads
 {
@@ -20,9 +21,15 @@ namespace
 using testsupport::PdfWord;
 using testsupport::ReadPdfWords;
 
-// "Voir les résultats" in the study window; in the results window (1600 x
-// 1000, no window manager) its print button.
-constexpr int ResultsX = 136, ResultsY = 299, PrintX = 1502, PrintY = 50;
+// "Voir les résultats" in the study window. In the results window, from its
+// right edge, its copy, print and check buttons on the band's middle line;
+// the title of the view's first card ("sexe") from its left edge.
+constexpr int ResultsX = 136, ResultsY = 299;
+constexpr int CopyFromRight = 135, PrintFromRight = 98, CheckFromRight = 32, BandY = 50;
+constexpr int FirstCardX = 487, FirstCardY = 106;
+// In "Variable et profil": "Limiter au profil :", "Modifier", the question's list and OK.
+constexpr int LimitX = 20, LimitY = 41, ModifyX = 316, ModifyY = 69, QuestionX = 180, QuestionY = 130, OkX = 233,
+              OkY = 167;
 
 // The word to the right of a word on its line, "" when none.
 std::string NextOnLine(const std::vector<PdfWord>& words, const PdfWord& from)
@@ -34,9 +41,16 @@ std::string NextOnLine(const std::vector<PdfWord>& words, const PdfWord& from)
     return next ? next->text : std::string();
 }
 
-// Per category label, the observations that chose it, counted from the answers file.
-std::map<std::string, int> CategoryCounts(const DBase& survey, const char* name)
+// Per category label, the observations that chose it, counted from the
+// answers file; with a filter, only those whose first answer to the
+// filter's question is that code.
+std::map<std::string, int> CategoryCounts(const DBase& survey, const char* name, const char* filter = nullptr,
+                                          int filterCode = 0)
 {
+    const Question* by = nullptr;
+    for (int q = 0; filter != nullptr && q < survey.GetQuestionCount(); ++q)
+        if (ToStdString(survey.GetQuestion(q)->GetName()) == filter)
+            by = survey.GetQuestion(q);
     std::map<std::string, int> counts;
     for (int q = 0; q < survey.GetQuestionCount(); ++q)
     {
@@ -44,11 +58,43 @@ std::map<std::string, int> CategoryCounts(const DBase& survey, const char* name)
         if (ToStdString(question.GetName()) != name)
             continue;
         for (int o = 0; o < survey.GetRecordCount(); ++o)
+        {
+            if (filter != nullptr && (by == nullptr || by->GetClosedAnswer(o, 0) != filterCode))
+                continue;
             for (int p = 0; p < question.GetPositions(); ++p)
                 if (const int code = question.GetClosedAnswer(o, p); code >= 1 && code <= question.GetModalityCount())
                     ++counts[question.GetModalities().GetAt(code - 1).ToUTF8().GetText()]; // as the PDF holds it
+        }
     }
     return counts;
+}
+
+// The rows (label, count) of the first card of a copied page text whose
+// title is that name and whose next line holds that text (its profile).
+std::map<std::string, int> CopiedCardRows(const std::string& text, const std::string& title, const std::string& under)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+    {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    std::map<std::string, int> rows;
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+    {
+        if (lines[i] != title || lines[i + 1].find(under) == std::string::npos)
+            continue;
+        for (std::size_t j = i + 2; j < lines.size() && !lines[j].empty(); ++j)
+        {
+            const std::size_t tab = lines[j].find('\t');
+            if (tab != std::string::npos)
+                rows[lines[j].substr(0, tab)] = std::atoi(lines[j].c_str() + tab + 1);
+        }
+        break;
+    }
+    return rows;
 }
 
 } // namespace
@@ -58,20 +104,27 @@ std::map<std::string, int> CategoryCounts(const DBase& survey, const char* name)
 // texts read back with pdftotext: each category of the closed questions
 // stands on its line with its count, a whole number equal to the answers
 // file's, and no text is taller than the cards' 8-point lines as the
-// screen draws them. Left unsaved, the study is as it was.
+// screen draws them. Then a click on the first card's title asks "Variable et
+// profil": a profile chosen through "Modifier" (sexe = Homme) and another
+// question (region), OK shows that question's table on that profile, read
+// back through the window's "Copier texte" and equal to the answers file's
+// counts. The window's buttons are found from its own place on the screen,
+// with or without a window manager. Left unsaved, the study is as it was.
 TEST_P(TalvekRoad, TheResultsStageShowsTablesAndChartsAndPrintsThemAsShown)
 {
-    if (WithWindowManager())
-        GTEST_SKIP() << "the results window's buttons are reached by the places of a screen without a window manager";
     ASSERT_TRUE(StartTalvek({"enquete.hyp"}));
     const unsigned long study = WaitForStudyWindow();
     ASSERT_NE(study, 0u) << ReadWholeFile(root + "/talvek.log");
     ASSERT_TRUE(ClickIn(study, ResultsX, ResultsY));
     DismissTips();
-    ASSERT_NE(session->FindWindow("^Visualisation$"), 0u) << ReadWholeFile(root + "/talvek.log");
+    const unsigned long results = session->FindWindow("^Visualisation$");
+    ASSERT_NE(results, 0u) << ReadWholeFile(root + "/talvek.log");
+    WindowBox box;
+    ASSERT_TRUE(session->GetWindowBox(results, box));
     (void)session->WaitScreenStill();
     Shoot("results");
-    ASSERT_TRUE(ClickAndWait(PrintX, PrintY));
+    ASSERT_TRUE(ClickIn(results, box.width - PrintFromRight, BandY));
+    ASSERT_NE(session->FindWindow("^Imprimer les r"), 0u);
     Shoot("print-choice");
     ASSERT_TRUE(session->Keys("Return")); // "Toutes les pages"
     ASSERT_NE(session->FindWindow("^Imprimer$"), 0u);
@@ -113,7 +166,57 @@ TEST_P(TalvekRoad, TheResultsStageShowsTablesAndChartsAndPrintsThemAsShown)
     for (const PdfWord& w : words)
         EXPECT_LE(w.yMax - w.yMin, 12.0) << "\"" << w.text << "\" drawn larger than on the screen";
 
-    ASSERT_TRUE(ClickAndWait(1568, 50)); // the results window's check button: the views
+    // The first card's variable and profile.
+    ASSERT_TRUE(session->WaitWindowGone("^Imprimer"));
+    ASSERT_TRUE(ClickIn(results, FirstCardX, FirstCardY));
+    const unsigned long card = session->FindWindow("^Variable et profil$");
+    ASSERT_NE(card, 0u) << "no dialog on a click of the card";
+    (void)session->WaitScreenStill();
+    ASSERT_TRUE(ClickIn(card, LimitX, LimitY));
+    ASSERT_TRUE(ClickIn(card, ModifyX, ModifyY));
+    (void)session->WaitScreenStill();
+    Shoot("profile-menu");
+    // "Définir un autre profil...", then the first question (sexe), its first category (Homme).
+    ASSERT_TRUE(session->Keys("Down Down Right"));
+    (void)session->WaitScreenStill();
+    ASSERT_TRUE(session->Keys("Return"));
+    (void)session->WaitScreenStill();
+    ASSERT_TRUE(ClickIn(card, QuestionX, QuestionY));
+    (void)session->WaitScreenStill();
+    // From sexe to region; Return in the open list may also press the default button.
+    ASSERT_TRUE(session->Keys("Down Return"));
+    (void)session->WaitScreenStill();
+    Shoot("variable-and-profile");
+    if (session->FindWindow("^Variable et profil$", 500) != 0)
+    {
+        ASSERT_TRUE(ClickIn(card, OkX, OkY));
+    }
+    ASSERT_TRUE(session->WaitWindowGone("^Variable et profil$")) << "OK refused";
+    (void)session->WaitScreenStill();
+    Shoot("card-on-profile");
+    ASSERT_TRUE(ClickIn(results, box.width - CopyFromRight, BandY));
+    (void)session->WaitScreenStill();
+    ASSERT_TRUE(session->Keys("Down Return")); // "Copier texte"
+    (void)session->WaitScreenStill();
+    const std::string copied = ReadClipboardText(session->GetDisplayName());
+    const std::map<std::string, int> shown = CopiedCardRows(copied, "region", "Homme");
+    const std::map<std::string, int> expected = CategoryCounts(survey, "region", "sexe", 1);
+    ASSERT_FALSE(shown.empty()) << "no card of region on the profile in the copied text:\n" << copied;
+    ASSERT_FALSE(expected.empty());
+    int total = 0;
+    for (const auto& [label, count] : shown)
+    {
+        SCOPED_TRACE(label);
+        const auto found = expected.find(label);
+        EXPECT_EQ(count, found == expected.end() ? 0 : found->second);
+        total += count;
+    }
+    int men = 0;
+    for (const auto& [label, count] : expected)
+        men += count;
+    EXPECT_EQ(total, men) << "a category of region missing from the card";
+
+    ASSERT_TRUE(ClickIn(results, box.width - CheckFromRight, BandY)); // the check button: the views
     ASSERT_TRUE(session->WaitWindowGone("^Visualisation$"));
     ASSERT_NO_FATAL_FAILURE(QuitViewsAnswering(false));
     ExpectCleanExit();

@@ -174,6 +174,13 @@ bool TalvekRoad::ClickAndWait(int x, int y, int button)
     return session->ClickAndAnswer(x, y, button);
 }
 
+bool TalvekRoad::ClickInDialogAndWait(const std::string& titlePattern, int x, int y, int button)
+{
+    const unsigned long dialog = session->FindWindow(titlePattern);
+    WindowBox box;
+    return dialog != 0 && session->GetWindowBox(dialog, box) && session->ClickAndAnswer(box.x + x, box.y + y, button);
+}
+
 bool TalvekRoad::DoubleClickAt(int x, int y)
 {
     std::string output;

@@ -55,7 +55,8 @@ TEST_P(TalvekValueListRoad, TheStructuredListShowsInTheViewerAndOpensInTheBrowse
     // Places on the screen of the forms stage (1600x1000, the sample study).
     constexpr int TableIconX = 20, TableIconY = 140;        // explorer, in the frame
     constexpr int ValueListTabX = 432, ValueListTabY = 149; // in the frame
-    constexpr int ListTextX = 530, ListTextY = 265, ListOkX = 575, ListOkY = 410;
+    // The list's definition dialog, from its top left corner: its text and OK.
+    constexpr int ListTextX = 323, ListTextY = 175, ListOkX = 368, ListOkY = 320;
     constexpr int ViewerX = 225, ViewerY = 265, ViewerWidth = 520, ViewerHeight = 240;
     constexpr int OpenOutsideX = 662, OpenOutsideY = 242;
     constexpr unsigned long ShadedRow = 0xEDF3FE;
@@ -66,9 +67,9 @@ TEST_P(TalvekValueListRoad, TheStructuredListShowsInTheViewerAndOpensInTheBrowse
     Shoot("database-sheet");
     ASSERT_TRUE(ClickIn(frame, ValueListTabX, ValueListTabY));
     ASSERT_NE(session->FindWindow("^Texte de la liste"), 0u);
-    ASSERT_TRUE(session->ClickAt(ListTextX, ListTextY));
+    ASSERT_TRUE(ClickInDialog("^Texte de la liste", ListTextX, ListTextY));
     ASSERT_TRUE(session->Type("[sexe];[age];texte"));
-    ASSERT_TRUE(session->ClickAt(ListOkX, ListOkY));
+    ASSERT_TRUE(ClickInDialog("^Texte de la liste", ListOkX, ListOkY));
     ASSERT_TRUE(session->WaitWindowGone("^Texte de la liste"));
     Shoot("page");
 
@@ -106,11 +107,14 @@ TEST_P(TalvekValueListRoad, TheListOfAGroupCardShowsInTheViewerAndOpensInTheBrow
     constexpr int EmptyX = 691, EmptyY = 461, SexeX = 283, RegionX = 335, ButtonsY = 161;
     constexpr int InsertMenuX = 202, InsertMenuY = 31, GroupItemX = 233, GroupItemY = 71;
     constexpr int GroupCardX = 311, GroupCardY = 184, ValueListItemX = 377, ValueListItemY = 302;
-    // The list's definition dialog (OK), the viewer, the page menu's button.
-    constexpr int DefinitionOkX = 371, DefinitionOkY = 342;
+    // From the dialogs' top left corners: the list's definition dialog (OK);
+    // the list's dialog, its viewer, its page menu's button and "Ouvrir dans
+    // le navigateur", OK.
+    constexpr int DefinitionOkX = 368, DefinitionOkY = 320;
     constexpr int ViewerX = 18, ViewerY = 129, ViewerWidth = 466, ViewerHeight = 250;
     constexpr int PageMenuX = 381, PageMenuY = 101, OpenOutsideX = 433, OpenOutsideY = 184;
     constexpr int ListOkX = 449, ListOkY = 407;
+    constexpr const char* ListDialog = "^Liste structur";
     constexpr unsigned long ShadedRow = 0xEDF3FE;
     const unsigned long frame = OpenViewsStage();
     ASSERT_NE(frame, 0u);
@@ -127,19 +131,29 @@ TEST_P(TalvekValueListRoad, TheListOfAGroupCardShowsInTheViewerAndOpensInTheBrow
     Shoot("context-menu");
     ASSERT_TRUE(ClickAndWait(ValueListItemX, ValueListItemY));
     ASSERT_NE(session->FindWindow("^Texte de la liste"), 0u);
-    ASSERT_TRUE(ClickAndWait(DefinitionOkX, DefinitionOkY));
+    ASSERT_TRUE(ClickInDialogAndWait("^Texte de la liste", DefinitionOkX, DefinitionOkY));
     ASSERT_TRUE(session->WaitWindowGone("^Texte de la liste"));
-    ASSERT_NE(session->FindWindow("^Liste structur"), 0u);
+    const unsigned long list = session->FindWindow(ListDialog);
+    ASSERT_NE(list, 0u);
+    WindowBox box;
+    ASSERT_TRUE(session->GetWindowBox(list, box));
 
-    const long shaded = ShadedPixels(ViewerX, ViewerY, ViewerWidth, ViewerHeight, ShadedRow);
+    long shaded = 0;
+    for (int wait = 0; wait < 50 && shaded <= 500; ++wait)
+    {
+        shaded = CountScreenPixels(session->GetDisplayName(), box.x + ViewerX, box.y + ViewerY, ViewerWidth,
+                                   ViewerHeight, ShadedRow);
+        if (shaded <= 500)
+            (void)session->WaitScreenStill();
+    }
     Shoot("list");
     EXPECT_GT(shaded, 500);
     EXPECT_TRUE(ChildrenOf(talvek.GetPid()).empty());
     EXPECT_FALSE(std::filesystem::exists(root + "/opened.txt"));
 
-    ASSERT_TRUE(ClickAndWait(PageMenuX, PageMenuY));
+    ASSERT_TRUE(ClickInDialogAndWait(ListDialog, PageMenuX, PageMenuY));
     Shoot("page-menu");
-    ASSERT_TRUE(ClickAndWait(OpenOutsideX, OpenOutsideY));
+    ASSERT_TRUE(ClickInDialogAndWait(ListDialog, OpenOutsideX, OpenOutsideY));
     ASSERT_TRUE(WaitForOpener());
     const std::string opened = ReadWholeFile(root + "/opened.txt");
     EXPECT_EQ(std::count(opened.begin(), opened.end(), '\n'), 1) << opened;
@@ -149,8 +163,8 @@ TEST_P(TalvekValueListRoad, TheListOfAGroupCardShowsInTheViewerAndOpensInTheBrow
     EXPECT_NE(text.find("Homme"), std::string::npos) << page;
     EXPECT_NE(text.find("Nord"), std::string::npos) << page;
 
-    ASSERT_TRUE(ClickAndWait(ListOkX, ListOkY));
-    ASSERT_TRUE(session->WaitWindowGone("^Liste structur"));
+    ASSERT_TRUE(ClickInDialogAndWait(ListDialog, ListOkX, ListOkY));
+    ASSERT_TRUE(session->WaitWindowGone(ListDialog));
     // The view has a new card: the study asks to be saved, and "Non" leaves it as it was.
     ASSERT_NO_FATAL_FAILURE(QuitViewsAnswering(false));
     ExpectCleanExit();

@@ -39,13 +39,16 @@ void AddFaceAliases(platform::HWND faceCombo)
                                         reinterpret_cast<platform::LPARAM>(alias.alias));
 }
 
-FontGroup::FontGroup(int baseId, const Properties& properties) : base(baseId), properties(properties) {}
+FontGroup::FontGroup(int baseId, const Properties& properties, int textColourId)
+    : base(baseId), textColour(textColourId != 0 ? textColourId : baseId + Text), properties(properties)
+{
+}
 
 void FontGroup::Attach(ObjectPage& page)
 {
     controls.Attach(page.GetItem(base + Face).GetHandle(), page.GetItem(base + Size).GetHandle(), page.Window::GetHandle(),
                     base + Bold, base + Italic, base + Underline, base + Left, base + Centre, base + Right,
-                    base + Background, base + Text);
+                    base + Background, textColour);
     AddFaceAliases(page.GetItem(base + Face).GetHandle());
 }
 
@@ -81,6 +84,12 @@ void FontGroup::Apply(const ObjectPage& page, unsigned kind, bool defaultStyle, 
 
 bool FontGroup::OnCommand(int id, unsigned code)
 {
+    if (id == textColour)
+    {
+        if (code == platform::BN_CLICKED)
+            (void)controls.PickColourB();
+        return code == platform::BN_CLICKED;
+    }
     const int item = id - base;
     if (item == Face && code == platform::CBN_SELCHANGE)
         controls.FillSizes();
@@ -90,8 +99,6 @@ bool FontGroup::OnCommand(int id, unsigned code)
         controls.OnAlignment(id);
     else if (item == Background && code == platform::BN_CLICKED)
         (void)controls.PickColourA();
-    else if (item == Text && code == platform::BN_CLICKED)
-        (void)controls.PickColourB();
     else
         return false;
     return true;
@@ -99,6 +106,7 @@ bool FontGroup::OnCommand(int id, unsigned code)
 
 void FontGroup::Show(const ObjectPage& page, bool show) const
 {
-    for (int item = Face; item <= Text; ++item)
+    for (int item = Face; item <= Background; ++item)
         page.ShowItem(base + item, show);
+    page.ShowItem(textColour, show);
 }

@@ -14,17 +14,18 @@ void AddFaceAliases(platform::HWND faceCombo);
 
 // One font group of a format page: the face and size lists, the style and
 // alignment buttons and the background and text colour pickers on ten
-// following ids from base, bound to six properties (face, size, style,
-// alignment, background, text colour). A value the objects disagree on is
-// written only when the user changed it; a value without a property
-// (NoProperty) is neither read nor written.
+// following ids from base (the text colour's may be given apart), bound to
+// six properties (face, size, style, alignment, background, text colour). A
+// value the objects disagree on is written only when the user changed it; a
+// value without a property (NoProperty) is neither read nor written.
 class FontGroup
 {
 public:
     using Properties = std::array<int, 6>;
     static constexpr int NoProperty = -1;
 
-    FontGroup(int baseId, const Properties& properties);
+    // textColourId 0: the tenth id from base.
+    FontGroup(int baseId, const Properties& properties, int textColourId = 0);
 
     void Attach(ObjectPage& page);
     void Load(const ObjectPage& page, unsigned kind, bool defaultStyle, bool selectionOnly);
@@ -39,6 +40,7 @@ private:
     static std::array<Variant, 6> ValuesOf(const FontValues& values);
 
     int base;
+    int textColour;
     Properties properties;
     FontControls controls;
     std::array<Variant, 6> loaded;

@@ -14,6 +14,8 @@
 #include "ui/draw/Pen.h"
 #include "html/HTMLOutputStream.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -70,8 +72,9 @@ void VariableObject::PaintTitleSeparators(DC& dc)
     Pen line(border.color, 0, 1);
     if (title.bottom < rect.bottom - 1)
     {
+        // A title as wide as the card stops on its last column, not on the page beside it.
         dc.MoveTo(title.left, title.bottom);
-        dc.LineTo(title.right, title.bottom, line);
+        dc.LineTo(std::min(title.right, rect.right - 1), title.bottom, line);
     }
     if (title.right < rect.right - 1)
     {

@@ -7,8 +7,10 @@
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Display.h"
+#include "platform/win/Input.h"
 #include "platform/win/Menus.h"
 #include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
 #include "sheets/Sheet.h"
 #include "study/profiles/Profile.h"
 #include "SuiteResources.h"
@@ -208,6 +210,28 @@ TEST_F(ProfileMenuTest, AnotherQuestionOpensTheDialogOnACondition)
     EXPECT_TRUE(menu.Run({0, 0}));
     EXPECT_EQ(menu.questionDialogs, (std::vector<std::string>{"Q2"}));
     EXPECT_EQ(menu.dialogs, 0);
+}
+
+// The menu itself, tracked over the window in front (the card's profile
+// dialog, the viewer): the category chosen there becomes the profile.
+TEST_F(ProfileMenuTest, TheMenuIsTrackedOverTheActiveWindowAndGivesTheChosenCategory)
+{
+    Question* colour = studytest::AddQuestion(survey, TypeClosed, "Couleur", "Rouge;Vert;Bleu");
+    ASSERT_NE(colour, nullptr);
+    const platform::HWND front = platform::CreateWindowEx(0, "STATIC", "Variable et profil", platform::WS_POPUP, 0, 0,
+                                                          200, 100, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(front, nullptr);
+    (void)platform::ShowWindow(front, platform::SW_SHOW);
+    (void)platform::SetActiveWindow(front);
+    const int tracked = platform::GetTrackedPopupCount();
+    platform::QueuePopupMenuChoice(ProfileMenu::FirstNumberedId + 2);
+    EXPECT_TRUE(ShowProfileMenu(profile, &survey, nullptr, nullptr, 10, 10));
+    EXPECT_EQ(platform::GetTrackedPopupCount(), tracked + 1);
+    Profile expected;
+    expected.SetCodeCondition(*colour, 3, false);
+    EXPECT_FALSE(profile.expression.IsEmpty());
+    EXPECT_EQ(profile.expression, expected.expression);
+    (void)platform::DestroyWindow(front);
 }
 
 } // namespace

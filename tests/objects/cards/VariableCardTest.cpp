@@ -783,3 +783,60 @@ TEST_F(VariableCardDrawing, TheBarsBesideTheTableShowTheirValuesAndNames)
         EXPECT_EQ(shown, c.shown);
     }
 }
+
+// A numeric card's box plot (with its values and mean) is drawn inside the
+// card, beside its table or below it, at the sheet's widths: nothing of it
+// inks the page around the card, and the plot itself is inked.
+TEST_F(VariableCardDrawing, ANumericCardDrawsItsBoxPlotInsideTheCard)
+{
+    struct Case
+    {
+        int position;
+        int width;
+    };
+    for (const Case c : {Case{0, 300}, Case{1, 300}, Case{0, 160}, Case{1, 120}, Case{0, 0}, Case{1, 0}})
+    {
+        SCOPED_TRACE(testing::Message() << "chart position " << c.position << ", width " << c.width);
+        CardFixture f(6);
+        Question* n = studytest::AddQuestion(f.survey, 16, "N");
+        studytest::SetNumbers(*n, {1200, 1500, 2100.5, 2800, 3400, 5000});
+        auto card = f.Card("N");
+        card->parts[ResultsObject::ChartPart] = 1;
+        card->chartPosition = c.position;
+        card->boxMean = 1;
+        f.Build(*card);
+        ASSERT_NE(card->chart, nullptr);
+        constexpr int Margin = 40;
+        card->rect = {Margin, Margin, Margin + c.width, Margin};
+        DC layout(800, 600);
+        card->Layout(layout);
+        const platform::Rect box = card->rect;
+        ASSERT_GT(box.Height(), 0);
+        const int width = box.right + Margin, height = box.bottom + Margin;
+        DC canvas(width, height);
+        canvas.FillRectangle({0, 0, width, height}, 0xFFFFFF);
+        card->PaintFor(canvas, 0);
+        const platform::Bitmap& pixels = *canvas.GetBitmap();
+        const platform::Rect plot = card->chart->rect;
+        int outside = 0, inPlot = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+            {
+                const std::uint32_t argb = pixels.GetPixel(x, y);
+                const bool inked = ((argb >> 16) & 0xFF) + ((argb >> 8) & 0xFF) + (argb & 0xFF) < 3 * 200;
+                if (!inked)
+                    continue;
+                if (x < box.left || x >= box.right || y < box.top || y >= box.bottom)
+                    ++outside;
+                else if (x >= plot.left && x < plot.right && y >= plot.top && y < plot.bottom)
+                    ++inPlot;
+            }
+        EXPECT_EQ(outside, 0) << "card " << box.left << "," << box.top << " - " << box.right << "," << box.bottom
+                              << "; chart " << plot.left << "," << plot.top << " - " << plot.right << "," << plot.bottom;
+        EXPECT_GT(inPlot, 0) << "no box plot drawn";
+        EXPECT_GE(plot.left, box.left);
+        EXPECT_LE(plot.right, box.right);
+        EXPECT_GE(plot.top, box.top);
+        EXPECT_LE(plot.bottom, box.bottom);
+    }
+}

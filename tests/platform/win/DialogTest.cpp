@@ -488,3 +488,60 @@ TEST_F(DialogTest, ItemHelpers)
 }
 
 } // namespace
+
+// A dialog whose template gives it no place opens centred over its owner's
+// window (over the screen without one), moved inside the screen when the
+// owner lies near an edge; a template's own place stays relative to the
+// owner's client area.
+TEST_F(DialogTest, ADialogWithoutAPlaceOpensCentredOverItsOwnerInsideTheScreen)
+{
+    struct Case
+    {
+        const char* name;
+        Rect owner; // left, top, width, height; empty for no owner
+        bool placed;
+    };
+    const Case cases[] = {
+        {"IDD_TEST", {300, 200, 600, 400}, false},
+        {"IDD_TEST", {0, 0, 0, 0}, false},
+        {"IDD_TEST", {1100, 900, 300, 200}, false},
+        {"IDD_INNER", {300, 200, 600, 400}, true},
+    };
+    const Size screen = GetDisplay().GetScreenSize();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.name << " over " << c.owner.left << "," << c.owner.top);
+        HWND owner = c.owner.right == 0 ? nullptr
+                                        : CreateWindowEx(0, "Recorder", "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                                         c.owner.left, c.owner.top, c.owner.right, c.owner.bottom,
+                                                         nullptr, nullptr, nullptr, nullptr);
+        HWND dlg = CreateDialogParam(nullptr, c.name, owner, TestDialogProc, 0);
+        ASSERT_NE(dlg, nullptr);
+        Rect frame{}, over{0, 0, screen.cx, screen.cy};
+        GetWindowRect(dlg, &frame);
+        if (owner)
+            GetWindowRect(owner, &over);
+        if (c.placed)
+        {
+            Point origin{0, 0};
+            ClientToScreen(owner, &origin);
+            Rect units{10, 10, 0, 0};
+            MapDialogRect(dlg, &units);
+            EXPECT_EQ(frame.left, origin.x + units.left);
+            EXPECT_EQ(frame.top, origin.y + units.top);
+        }
+        else
+        {
+            const int width = frame.Width(), height = frame.Height();
+            EXPECT_EQ(frame.left, std::clamp((over.left + over.right - width) / 2, 0, screen.cx - width));
+            EXPECT_EQ(frame.top, std::clamp((over.top + over.bottom - height) / 2, 0, screen.cy - height));
+            EXPECT_GE(frame.left, 0);
+            EXPECT_GE(frame.top, 0);
+            EXPECT_LE(frame.right, screen.cx);
+            EXPECT_LE(frame.bottom, screen.cy);
+        }
+        DestroyWindow(dlg);
+        if (owner)
+            DestroyWindow(owner);
+    }
+}
