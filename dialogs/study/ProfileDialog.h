@@ -20,10 +20,17 @@ class Translation;
 // expression of the script language ("Expression") with the syntax help.
 // OK checks the rule (the conditions one by one, then the script engine);
 // nothing reaches the profile before a valid OK, and a wrong rule is told in
-// the message line and keeps the dialog open.
+// the message line and keeps the dialog open. The compact layout, for a
+// one-condition rule chosen from the profile menu, shows only the question,
+// operator, rank, value and message line; the other controls are kept out of
+// sight and disabled. The focus goes to the value control shown, its text
+// all selected.
 class ProfileDialog : public Dialog
 {
 public:
+    static constexpr int FullLayout = 32844;
+    static constexpr int CompactLayout = 32845;
+
     enum Mode
     {
         SingleCriterion = 0,
@@ -31,7 +38,8 @@ public:
         Expression = 2,
     };
 
-    ProfileDialog(Profile& profile, Survey* survey, Statistics* statistics, const Translation* translation);
+    ProfileDialog(Profile& profile, Survey* survey, Statistics* statistics, const Translation* translation,
+                  int layout = FullLayout);
     ~ProfileDialog() override;
 
     // Opens on a one-condition rule for the question ("Mono-critère"), its
@@ -64,6 +72,8 @@ private:
     // The controls of the current condition from it, and back.
     void LoadCondition();
     void ShowValueControls();
+    void FocusValueControl(int id);
+    void PutOutOfSight();
     void FillOperators();
     void ReadQuestion();
     void ReadRank();
@@ -90,6 +100,7 @@ private:
     std::vector<SampleCondition> conditions;
     int current = -1;
     Mode mode = MultiCriteria;
+    bool compact = false;
     bool loading = false;
     Font expressionFont;
     ScriptHelpLists help;

@@ -103,7 +103,7 @@ bool ProfileMenu::EditInDialog()
 
 bool ProfileMenu::EditQuestionInDialog(const Question& question)
 {
-    ProfileDialog dialog(profile, survey, statistics, translation);
+    ProfileDialog dialog(profile, survey, statistics, translation, ProfileDialog::CompactLayout);
     dialog.StartWithQuestion(question);
     return dialog.DoModal(nullptr) == platform::IDOK;
 }

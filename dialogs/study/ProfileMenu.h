@@ -43,7 +43,8 @@ protected:
     virtual unsigned Track(platform::HMENU menu, const platform::Point& at);
     // The profile dialog on the profile; true on OK.
     virtual bool EditInDialog();
-    // The profile dialog on a one-condition rule for the question; true on OK.
+    // The profile dialog on a one-condition rule for the question, in its
+    // compact layout; true on OK.
     virtual bool EditQuestionInDialog(const Question& question);
 
 private:

@@ -125,6 +125,10 @@ const ShownInTurnEntry ShownInTurnEntries[] = {
     {"#32844", 0, {{15}, {16}, {17}, {18, 19}}},
     {"#32844", 0, {{15}, {16}, {17}, {18, 20}}},
     {"#32844", 0, {{19}, {20}}},
+    // Its compact layout shows the condition's value controls in the same turns.
+    {"#32845", 0, {{15}, {16}, {17}, {18, 19}}},
+    {"#32845", 0, {{15}, {16}, {17}, {18, 20}}},
+    {"#32845", 0, {{19}, {20}}},
     // The computation wizard's source page (ComputationPages): the
     // calculator's keys and list or the assisted editor's three lists; the
     // note to choose a variable takes the edit box's place.
