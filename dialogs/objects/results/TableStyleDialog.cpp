@@ -19,6 +19,8 @@ constexpr int White = 0xFFFFFF;
 constexpr int Black = 0;
 constexpr int Inset = 5;
 constexpr int StylesPerRow = 4;
+constexpr int ThumbnailWidth = 48;
+constexpr int ThumbnailHeight = 32;
 
 using Adder = Cell* (Cells::*)(std::unique_ptr<Cell>, int, int, int, int);
 
@@ -110,6 +112,25 @@ double PaintTableStylePreview(DC& dc, const platform::Rect& frame, Cells& table)
     return scale;
 }
 
+std::shared_ptr<platform::Bitmap> TableStyleThumbnail(const Variant& name)
+{
+    std::shared_ptr<platform::Bitmap> picture = Cells::TableStylePicture(name);
+    TableStyle* style = Cells::FindTableStyle(name.ToString());
+    if (picture || style == nullptr)
+        return picture;
+    // As large as the picture for no style, so that the picker's cells fit both.
+    const std::shared_ptr<platform::Bitmap> none = Cells::TableStylePicture(Variant(String("")));
+    const int width = none ? none->Width() : ThumbnailWidth;
+    const int height = none ? none->Height() : ThumbnailHeight;
+    Cells table(Black);
+    table.SetStyle(style);
+    FillTableStyleSample(table);
+    DC image(width, height);
+    (void)PaintTableStylePreview(image, {0, 0, width, height}, table);
+    style->picture = image.GetBitmap();
+    return style->picture;
+}
+
 std::vector<SelectMenuIcon::Item> BuildTableStyleItems()
 {
     std::vector<SelectMenuIcon::Item> items;
@@ -117,7 +138,7 @@ std::vector<SelectMenuIcon::Item> BuildTableStyleItems()
     int index = 0;
     for (const TableStyle& style : Service<ResultSettings>::Get().GetTableStyles())
     {
-        items.push_back({style.id, 1 + index / StylesPerRow, Cells::TableStylePicture(Variant(style.id))});
+        items.push_back({style.id, 1 + index / StylesPerRow, TableStyleThumbnail(Variant(style.id))});
         ++index;
     }
     return items;
@@ -131,7 +152,7 @@ TableStyleDialog::TableStyleDialog(Variant& styleName, Colours& colours)
 
 TableStyleDialog::~TableStyleDialog() = default;
 
-void TableStyleDialog::ShowStylePicture() { styleButton.SetImage(Cells::TableStylePicture(name)); }
+void TableStyleDialog::ShowStylePicture() { styleButton.SetImage(TableStyleThumbnail(name)); }
 
 bool TableStyleDialog::OnInitDialog()
 {

@@ -3,7 +3,10 @@
 
 #include "dialogs/objects/results/TableStyleDialog.h"
 #include "objects/results/cells/Cells.h"
+#include "platform/display/HeadlessDisplay.h"
 #include "platform/image/Bitmap.h"
+#include "platform/win/Display.h"
+#include "platform/win/Input.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -142,6 +145,51 @@ TEST_F(TableStyleDialogTest, TheStylePickerOffersNoStyleThenEveryStyle)
     EXPECT_EQ(items[1].name, String("Deux"));
     EXPECT_EQ(items[1].row, 1);
     EXPECT_NE(items[0].image, nullptr) << "the no-style picture";
+}
+
+// A style without a picture file is shown by the sample table drawn in its
+// colours, as large as the picture for no style; clicking its thumbnail in
+// the picker chooses it as choosing it by its name does.
+TEST_F(TableStyleDialogTest, AThumbnailOfThePickerChoosesItsStyleAsItsNameDoes)
+{
+    const std::vector<SelectMenuIcon::Item> items = BuildTableStyleItems();
+    ASSERT_EQ(items.size(), 2U);
+    ASSERT_NE(items[1].image, nullptr) << "drawn from the style";
+    EXPECT_EQ(items[1].image->Width(), items[0].image->Width());
+    EXPECT_EQ(items[1].image->Height(), items[0].image->Height());
+    int titled = 0;
+    for (int y = 0; y < items[1].image->Height(); ++y)
+        for (int x = 0; x < items[1].image->Width(); ++x)
+        {
+            const std::uint32_t argb = items[1].image->GetPixel(x, y);
+            // TitleColour is 0x00BBGGRR: dark red.
+            titled += (argb >> 16 & 0xFF) > 0x90 && (argb >> 8 & 0xFF) < 0x40 && (argb & 0xFF) < 0x40 ? 1 : 0;
+        }
+    EXPECT_GT(titled, 0) << "the titles in the style's first colour";
+
+    Variant byThumbnail(String(""));
+    Styles::Colours colours = Overrides(-1, -1);
+    auto& screen = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    EXPECT_EQ(Run(byThumbnail, colours,
+                  [&](DrivenStyles&, Window& window) {
+                      screen.QueueStep([&] {
+                          SelectMenuIcon grid(BuildTableStyleItems());
+                          const platform::Rect cell = grid.GetItemRect(1);
+                          platform::HeadlessDisplay::ClickWindow(platform::GetActiveWindow(),
+                                                                 {cell.left + cell.Width() / 2,
+                                                                  cell.top + cell.Height() / 2});
+                      });
+                      DrivenStyles::Click(window, Styles::StyleButtonId);
+                  }),
+              platform::IDOK);
+    Variant byName(String(""));
+    Styles::Colours named = Overrides(-1, -1);
+    EXPECT_EQ(Run(byName, named, [&](DrivenStyles& dialog, Window&) { dialog.ChooseStyle(String("Deux")); }),
+              platform::IDOK);
+    EXPECT_EQ(byThumbnail.ToString(), String("Deux"));
+    EXPECT_EQ(byThumbnail.ToString(), byName.ToString());
+    for (std::size_t k = 0; k < colours.size(); ++k)
+        EXPECT_TRUE(colours[k].Equals(named[k])) << k;
 }
 
 TEST_F(TableStyleDialogTest, ThePreviewIsTheSampleTableWithItsTotals)
