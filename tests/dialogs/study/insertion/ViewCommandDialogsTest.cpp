@@ -67,6 +67,18 @@ protected:
         platform::SetMessageBoxEcho(true);
     }
 
+    // The controls, the resources and a headless screen, for the dialogs.
+    static bool StartScreen()
+    {
+        if (!platform::RegisterStandardControls())
+            return false;
+        resources::RegisterSuiteResources();
+        auto display = std::make_unique<platform::HeadlessDisplay>();
+        display->SetStallLimit(10000);
+        platform::SetDisplay(std::move(display));
+        return true;
+    }
+
     std::filesystem::path program;
     OnePathChooser chooser;
     ScopedService<FileChooser> chooserService{&chooser};
@@ -115,11 +127,7 @@ TEST_F(ViewCommandDialogsTest, PicturesAndMediaAreExistingFilesOfTheChooser)
 
 TEST_F(ViewCommandDialogsTest, ShapeChooserListsThePicturesOfTheChosenCategory)
 {
-    ASSERT_TRUE(platform::RegisterStandardControls());
-    resources::RegisterSuiteResources();
-    auto display = std::make_unique<platform::HeadlessDisplay>();
-    display->SetStallLimit(10000);
-    platform::SetDisplay(std::move(display));
+    ASSERT_TRUE(StartScreen());
     const std::filesystem::path shapes = program / "Formes";
     std::filesystem::create_directories(shapes);
     for (const char* name : {"b.PNG", "a.gif", "notes.txt"})
@@ -188,11 +196,7 @@ TEST_F(ViewCommandDialogsTest, TheInsertPickersGiveTheStudysStoredForm)
 // click or the arrows gives the same file as choosing its line did.
 TEST_F(ViewCommandDialogsTest, ShapeChooserShowsEachPictureInItsCellAndAThumbnailChoosesIt)
 {
-    ASSERT_TRUE(platform::RegisterStandardControls());
-    resources::RegisterSuiteResources();
-    auto display = std::make_unique<platform::HeadlessDisplay>();
-    display->SetStallLimit(10000);
-    platform::SetDisplay(std::move(display));
+    ASSERT_TRUE(StartScreen());
     const std::filesystem::path shapes = program / "Vignettes";
     std::filesystem::create_directories(shapes);
     struct Picture
