@@ -52,10 +52,10 @@ ProfileDialog::ProfileDialog(Profile& profile, Survey* survey, Statistics* stati
     : Dialog(platform::MAKEINTRESOURCE(static_cast<unsigned>(layout))), profile(profile), survey(survey),
       helpSurvey(survey),
       statistics(statistics), translation(translation), name(profile.GetDisplayName(survey, translation)),
-      expression(profile.expression), expressionFont(String("Courier New"), 10, 0),
+      expression(profile.expression), layout(layout), expressionFont(String("Courier New"), 10, 0),
       help(*this, {ExpressionEdit, HelpCategories, HelpItems, HelpItemCategories}, helpSurvey)
 {
-    compact = layout == CompactLayout;
+    compact = IsCompact(layout);
     ParseExpression();
     mode = !expression.IsEmpty() && conditions.empty() ? Expression : MultiCriteria;
     MapControl(TypeCombo, platform::CBN_SELCHANGE, [this] { OnMode(); });

@@ -14,7 +14,7 @@ class Statistics;
 class Survey;
 class Translation;
 
-// "Profil" (template 32844): the name of a profile in the current language
+// "Profil" (templates 32844 and 32846): the name of a profile in the current language
 // and its selection rule, built from simple conditions ("Mono-critère": one,
 // "Multi-critères": a list joined by "Et" and "Ou") or typed as a free
 // expression of the script language ("Expression") with the syntax help.
@@ -30,6 +30,10 @@ class ProfileDialog : public Dialog
 public:
     static constexpr int FullLayout = 32844;
     static constexpr int CompactLayout = 32845;
+    // The same two layouts for the screen forms' viewers.
+    static constexpr int FormFullLayout = 32846;
+    static constexpr int FormCompactLayout = 32847;
+    static bool IsCompact(int layout) { return layout == CompactLayout || layout == FormCompactLayout; }
 
     enum Mode
     {
@@ -52,6 +56,7 @@ public:
     // The rule as the conditions or the expression box give it now.
     const String& GetExpression() const { return expression; }
     Mode GetMode() const { return mode; }
+    int GetLayout() const { return layout; }
     // A condition's text in the conditions list: closed values as their labels.
     static String DisplayText(const SampleCondition& condition, bool first);
 
@@ -100,6 +105,7 @@ private:
     std::vector<SampleCondition> conditions;
     int current = -1;
     Mode mode = MultiCriteria;
+    int layout;
     bool compact = false;
     bool loading = false;
     Font expressionFont;

@@ -65,6 +65,11 @@ private:
     std::vector<Choice> choices; // by command - FirstNumberedId
 };
 
+// The profile dialog in that compact layout on a one-condition rule for the
+// question; true on OK.
+bool EditQuestionProfile(Profile& profile, Survey* survey, Statistics* statistics, const Translation* translation,
+                         const Question& question, int compactLayout);
+
 // The menu at (x, y) over the profile, the sheet's profiles in use and the
 // survey's questions; true when the profile changed.
 bool ShowProfileMenu(Profile& profile, Survey* survey, Statistics* statistics, Sheet* sheet, int x, int y);

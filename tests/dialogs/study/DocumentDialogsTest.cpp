@@ -3,12 +3,14 @@
 #include "dialogs/study/insertion/NewViewWizard.h"
 #include "dialogs/study/ProfileDialog.h"
 #include "dialogs/study/ProfileMenu.h"
+#include "dialogs/study/StudyDocumentDialogs.h"
 #include "platform/win/Input.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/framework/WindowBase.h"
 #include "platform/win/Display.h"
 #include "script/ScriptServices.h"
+#include "shell/settings/Setup.h"
 #include "sheets/Sheet.h"
 #include "stats/Statistics.h"
 #include "study/profiles/Profile.h"
@@ -390,7 +392,8 @@ TEST_F(ProfileCriteriaTest, TheCompactLayoutShowsOnlyTheConditionAndKeepsTheName
         int layout;
         bool compact;
     };
-    for (const Case c : {Case{ProfileDialog::CompactLayout, true}, Case{ProfileDialog::FullLayout, false}})
+    for (const Case c : {Case{ProfileDialog::CompactLayout, true}, Case{ProfileDialog::FullLayout, false},
+                         Case{ProfileDialog::FormCompactLayout, true}, Case{ProfileDialog::FormFullLayout, false}})
     {
         SCOPED_TRACE(c.layout);
         Driven<ProfileDialog> dialog(profile, &db, &statistics, nullptr, c.layout);
@@ -457,6 +460,74 @@ TEST_F(ProfileCriteriaTest, TheMenusQuestionOpensTheCompactDialog)
     EXPECT_TRUE(compact) << "the name lies out of sight";
     EXPECT_TRUE(focused);
     EXPECT_EQ(std::string(profile.expression.ToUTF8().GetText()), "Note Parmi \"20-30\"");
+}
+
+// The screen forms' profile choice on a key question opens their compact
+// layout on a rule for it, its value box focused; a name the survey does not
+// know opens their full layout on the name, to be completed.
+TEST_F(ProfileCriteriaTest, TheFormsKeyQuestionOpensTheirCompactDialogOnIt)
+{
+    Study study;
+    study.database = std::make_unique<DBase>(File(""), String(""));
+    study.database->SetRecordCount(3);
+    studytest::SetNumbers(*studytest::AddQuestion(*study.database, TypeNumeric, "Note"), {20, 35, 50});
+    studytest::AddQuestion(*study.database, TypeText, "Avis");
+    ::Setup setup;
+    StudyDocumentDialogs dialogs(setup);
+    struct Case
+    {
+        const char* question;
+        int layout;
+        int entry; // in the question list, or -1
+        const char* typed;  // into the value box, or null to cancel
+        const char* expression;
+    };
+    const Case cases[] = {
+        {"Note", ProfileDialog::FormCompactLayout, 0, "20-30", "Note Parmi \"20-30\""},
+        {"Avis", ProfileDialog::FormCompactLayout, 1, "bien", "Avis Avec \"bien\""},
+        {"Inconnue", ProfileDialog::FormFullLayout, -1, nullptr, "Inconnue "},
+    };
+    auto& screen = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.question);
+        Profile profile;
+        profile.expression = Literal(c.question) + String(" ");
+        int layout = 0;
+        bool compact = false;
+        int chosen = -2;
+        bool focused = false;
+        std::string expressionBox;
+        screen.QueueStep([&] {
+            Window w(platform::GetActiveWindow());
+            const auto* shown = dynamic_cast<ProfileDialog*>(platform::WindowBase::FromHandle(w.GetHandle()));
+            layout = shown != nullptr ? shown->GetLayout() : 0;
+            compact = platform::IntersectRects(w.GetItemRect(3), w.GetClientRect()).IsEmpty();
+            chosen = w.GetComboSelection(8);
+            focused = platform::GetFocus() == w.GetItem(18).GetHandle();
+            expressionBox = w.GetItemText(23).ToUTF8().GetText();
+            if (c.typed == nullptr)
+            {
+                Driven<ProfileDialog>::Click(w, platform::IDCANCEL);
+                return;
+            }
+            Type(w, 18, c.typed);
+            Driven<ProfileDialog>::Click(w, platform::IDOK);
+        });
+        EXPECT_EQ(dialogs.EditKeyQuestionProfile(study, profile, Literal(c.question)), c.typed != nullptr);
+        EXPECT_EQ(layout, c.layout);
+        EXPECT_EQ(compact, c.layout == ProfileDialog::FormCompactLayout);
+        if (c.entry >= 0)
+        {
+            EXPECT_EQ(chosen, c.entry);
+            EXPECT_TRUE(focused) << "the value box";
+        }
+        else
+        {
+            EXPECT_EQ(expressionBox, c.expression) << "the name left to be completed";
+        }
+        EXPECT_EQ(std::string(profile.expression.ToUTF8().GetText()), c.expression);
+    }
 }
 
 // Runs the wizard's steps inside its modal loop.
