@@ -18,7 +18,6 @@ namespace {
 constexpr int White = 0xFFFFFF;
 constexpr int Black = 0;
 constexpr int Inset = 5;
-constexpr int StylesPerRow = 4;
 constexpr int ThumbnailWidth = 48;
 constexpr int ThumbnailHeight = 32;
 
@@ -135,12 +134,9 @@ std::vector<SelectMenuIcon::Item> BuildTableStyleItems()
 {
     std::vector<SelectMenuIcon::Item> items;
     items.push_back({String(""), 0, Cells::TableStylePicture(Variant(String("")))});
-    int index = 0;
+    // Each style in the picker row its catalogue line names.
     for (const TableStyle& style : Service<ResultSettings>::Get().GetTableStyles())
-    {
-        items.push_back({style.id, 1 + index / StylesPerRow, TableStyleThumbnail(Variant(style.id))});
-        ++index;
-    }
+        items.push_back({style.id, std::max(style.line - 1, 0), TableStyleThumbnail(Variant(style.id))});
     return items;
 }
 

@@ -119,14 +119,17 @@ TEST_F(InstalledChartModelsTest, TheInstalledTableStylesAreOfferedWithTheirPictu
     StartDrawingObjects(96);
     const std::vector<SelectMenuIcon::Item> items = BuildTableStyleItems();
     std::vector<std::string> names;
+    std::vector<int> rows;
     for (const SelectMenuIcon::Item& item : items)
     {
         names.push_back(item.name.GetText());
+        rows.push_back(item.row);
         ASSERT_NE(item.image, nullptr) << item.name.GetText();
         EXPECT_EQ(item.image->Width(), items[0].image->Width()) << item.name.GetText();
         EXPECT_EQ(item.image->Height(), items[0].image->Height()) << item.name.GetText();
     }
     EXPECT_EQ(names, (std::vector<std::string>{"", "Bleu", "Vert", "Gris", "Orange", "Quadrillage"}));
+    EXPECT_EQ(rows, (std::vector<int>{0, 0, 0, 0, 0, 1})) << "the rows of the styles' lines";
     // The blue style's titles are blue (#1F4E79) in its picture.
     bool blue = false;
     const platform::Bitmap& picture = *items[1].image;

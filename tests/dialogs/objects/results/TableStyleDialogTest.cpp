@@ -136,15 +136,49 @@ TEST_F(TableStyleDialogTest, NoStyleDisablesTheBoxAndHidesThePickersAndCancelKee
     EXPECT_EQ(colours[1].ToInt(), -1);
 }
 
-TEST_F(TableStyleDialogTest, TheStylePickerOffersNoStyleThenEveryStyle)
+// No style first, in row 0, then every style in the row of its catalogue
+// line (line 1 is row 0; a line below 1 stays in row 0).
+TEST_F(TableStyleDialogTest, TheStylePickerOffersNoStyleThenEveryStyleInTheRowOfItsLine)
 {
+    struct Case
+    {
+        const char* id;
+        int line;
+        int row;
+        int column; // in the picker: after the items before it in its row
+    };
+    const Case cases[] = {
+        {"Trois", 3, 2, 0}, {"Deuxieme", 2, 1, 0}, {"Premiere", 1, 0, 2}, {"Zero", 0, 0, 3}, {"Moins", -4, 0, 4}};
+    for (const Case& c : cases)
+    {
+        TableStyle style = TwoColourStyle();
+        style.id = c.id;
+        style.line = c.line;
+        before.resultSettings.styles.push_back(style);
+    }
     const std::vector<SelectMenuIcon::Item> items = BuildTableStyleItems();
-    ASSERT_EQ(items.size(), 2U);
+    ASSERT_EQ(items.size(), 2U + std::size(cases));
     EXPECT_EQ(items[0].name, String(""));
     EXPECT_EQ(items[0].row, 0);
-    EXPECT_EQ(items[1].name, String("Deux"));
-    EXPECT_EQ(items[1].row, 1);
     EXPECT_NE(items[0].image, nullptr) << "the no-style picture";
+    EXPECT_EQ(items[1].name, String("Deux"));
+    EXPECT_EQ(items[1].row, 0) << "the default line 1";
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+    {
+        SCOPED_TRACE(cases[i].id);
+        EXPECT_EQ(items[2 + i].name, String(cases[i].id));
+        EXPECT_EQ(items[2 + i].row, cases[i].row);
+    }
+    // The picker lays the cells out by those rows.
+    SelectMenuIcon grid(items);
+    const platform::Rect first = grid.GetItemRect(0);
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+    {
+        SCOPED_TRACE(cases[i].id);
+        const platform::Rect cell = grid.GetItemRect(static_cast<int>(2 + i));
+        EXPECT_EQ(cell.top - first.top, cases[i].row * first.Height());
+        EXPECT_EQ(cell.left - first.left, cases[i].column * first.Width());
+    }
 }
 
 // A style without a picture file is shown by the sample table drawn in its
