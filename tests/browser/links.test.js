@@ -52,6 +52,13 @@ test('the language chosen for a view goes on with its links', async (t) => {
 	assert.equal(parameter(page.url(), 'lang'), 'EN');
 	assert.match(await page.evaluate(() => document.body.innerText), /Vers B/);
 
+	// As served, the link writes each "&" of its address as "&amp;".
+	const served = await (await fetch(page.url())).text();
+	const written = [...served.matchAll(/<a href="([^"]*)" class="button_link"/g)].map((m) => m[1]);
+	assert.equal(written.length, 1, 'the view has its link');
+	assert.match(written[0], /&amp;lang=EN/);
+	assert.doesNotMatch(written[0], /&(?!amp;)/, `no raw "&" in the link (${written[0]})`);
+
 	const toB = await page.$eval('a.button_link', (a) => a.href);
 	assert.equal(parameter(toB, 'query'), 'results', `the link goes to a view (${toB})`);
 	assert.equal(parameter(toB, 'lang'), 'EN', `the link keeps the language (${toB})`);

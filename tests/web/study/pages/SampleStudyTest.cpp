@@ -395,9 +395,10 @@ TEST_F(SampleStudyTest, TheLinksOfAServedViewCarryTheConnection)
         port, "GET /enquete.hyp?query=results&view=Vue+A&frames=0&lang=EN&style=2 HTTP/1.0\r\n\r\n"));
     ASSERT_NE(page.find("Vers B"), std::string::npos) << page.substr(0, 2000);
     // "Vue B" is the second view; the page's own parameters go on with it.
-    EXPECT_NE(page.find("href=\"enquete.hyp?query=results&view=1&lang=EN&frames=0&style=2\""), std::string::npos)
+    EXPECT_NE(page.find("href=\"enquete.hyp?query=results&amp;view=1&amp;lang=EN&amp;frames=0&amp;style=2\""),
+              std::string::npos)
         << page;
-    EXPECT_NE(page.find("href=\"enquete.hyp?query=table&table=1&lang=EN\""), std::string::npos) << page;
+    EXPECT_NE(page.find("href=\"enquete.hyp?query=table&amp;table=1&amp;lang=EN\""), std::string::npos) << page;
 
 }
 
