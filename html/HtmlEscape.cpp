@@ -144,13 +144,17 @@ namespace
 
 // Attribute escaping of bytes already in the output charset; runs without a
 // byte to replace are copied whole.
-void AppendEscapedAttributeBytes(String& out, const char* text, int n)
+void AppendEscapedAttributeBytes(String& out, const char* text, int n, bool ampersands)
 {
     int run = 0;
     for (int i = 0; i < n;)
     {
         const char c = text[i];
-        const char* entity = c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '"' ? "&quot;" : nullptr;
+        const char* entity = c == '<'                ? "&lt;"
+                             : c == '>'              ? "&gt;"
+                             : c == '"'              ? "&quot;"
+                             : c == '&' && ampersands ? "&amp;"
+                                                      : nullptr;
         if (!entity && c != '\r' && c != '\n')
         {
             ++i;
@@ -172,17 +176,26 @@ void AppendEscapedAttributeBytes(String& out, const char* text, int n)
     out.AppendBytes(text + run, n - run);
 }
 
-} // namespace
-
-void AppendEscapedHtmlAttribute(String& out, const String& source)
+void AppendEscapedAttribute(String& out, const String& source, bool ampersands)
 {
     if (IsHtmlUtf8Output())
     {
         const String text = source.ToUTF8();
-        AppendEscapedAttributeBytes(out, text.GetText(), text.GetLength());
+        AppendEscapedAttributeBytes(out, text.GetText(), text.GetLength(), ampersands);
     }
     else
-        AppendEscapedAttributeBytes(out, source.GetText(), source.GetLength());
+        AppendEscapedAttributeBytes(out, source.GetText(), source.GetLength(), ampersands);
+}
+
+} // namespace
+
+void AppendEscapedHtmlAttribute(String& out, const String& source) { AppendEscapedAttribute(out, source, false); }
+
+String EscapeHtmlLink(const String& address)
+{
+    String out;
+    AppendEscapedAttribute(out, address, true);
+    return out;
 }
 
 String EscapeHtmlAttribute(const String& source)

@@ -16,6 +16,10 @@ String EscapeHtmlText(const String& text, bool breaks);
 String EscapeHtmlAttribute(const String& text);
 // The same escaping appended to out (which must not be the text itself).
 void AppendEscapedHtmlAttribute(String& out, const String& text);
+// A link (an href's address or script) for an attribute value: the same
+// escaping, and "&" becomes "&amp;", so that a query's "&lang=" or "&copy="
+// is never read as a character reference.
+String EscapeHtmlLink(const String& address);
 
 // "&#NNN;" and "&#xHH;" become the byte of that number (its low eight bits,
 // 0 gives nothing); "&name;" becomes the character of the entity table and

@@ -205,7 +205,7 @@ void Object::WritePictureWithAction(HTMLOutputStream& html, const String& source
             target = " target=\"_blank\"";
         else if (server && server->UsesParentTarget())
             target = " target=\"_parent\"";
-        html.WriteTagWithAttributes("a", "href=\"" + EscapeHtmlAttribute(address) + "\" class=\"button_link\"" + target,
+        html.WriteTagWithAttributes("a", "href=\"" + EscapeHtmlLink(address) + "\" class=\"button_link\"" + target,
                                     false);
         html.WriteImage(source, alternative, SizeAttributes(width, height));
         html.WriteTag("/a", true);

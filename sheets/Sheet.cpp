@@ -683,6 +683,18 @@ void Sheet::Repaint()
         view->Redraw();
 }
 
+bool IsNumberedView(const Sheet& sheet) { return sheet.kind >= 0 && sheet.kind <= 3; }
+
+Sheet* FindNumberedView(const StudySheets& sheets, int position)
+{
+    if (position < 0)
+        return nullptr;
+    for (int i = 0; i < sheets.GetCount(); ++i)
+        if (Sheet* sheet = sheets.GetAt(i); sheet != nullptr && IsNumberedView(*sheet) && position-- == 0)
+            return sheet;
+    return nullptr;
+}
+
 int Sheet::FindViewPosition(const String& name) const
 {
     if (!study || !study->sheets)
@@ -691,7 +703,7 @@ int Sheet::FindViewPosition(const String& name) const
     for (int i = 0; i < study->sheets->GetCount(); ++i)
     {
         const Sheet* other = study->sheets->GetAt(i);
-        if (!other || other->kind > 3)
+        if (!other || !IsNumberedView(*other))
             continue;
         if (other->GetNameText().Equals(name, false))
             return position;

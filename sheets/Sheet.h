@@ -29,6 +29,7 @@ class Statistics;
 class Study;
 class StatisticRules;
 class StudyObjectServices;
+class StudySheets;
 class Survey;
 struct FormSkinTexts;
 struct grouperec;
@@ -760,6 +761,14 @@ bool ExportSheetsPagesAsPng(const std::vector<Sheet*>& sheets, const String& tar
                             const String& captionPrefix, Strings& files, Strings& captions);
 bool ExportSheetsPagesAsText(const std::vector<Sheet*>& sheets, const String& target, const String& prefix,
                              const String& captionPrefix, Strings& files, Strings& captions);
+
+// The views that numbered view links, the views panel and the results query
+// count, in the study's order: pages, tables, graphs and trees (kinds 0 to 3),
+// not the forms.
+bool IsNumberedView(const Sheet& sheet);
+// The sheet at that position (from 0) among the study's numbered views; null
+// when none.
+Sheet* FindNumberedView(const StudySheets& sheets, int position);
 
 // Every object marked for a new computation; with resultsOnly only the
 // objects that depend on samples (result cards, relations, external objects).

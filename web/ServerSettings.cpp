@@ -28,6 +28,7 @@ constexpr char KeyRequestLinks[] = "LiensRequ\xEAte";  // LiensRequête
 constexpr char KeyLinkSeconds[] = "D\xE9laiLiens";      // DélaiLiens
 constexpr char KeySecure[] = "S\xE9" "curis\xE9";     // Sécurisé
 constexpr char KeyCryptQueries[] = "CryptRequ\xEAtes"; // CryptRequêtes
+constexpr char KeyCryptList[] = "CryptListe";
 constexpr char KeyMaxBody[] = "TailleMaxCorps";
 constexpr char KeyMaxFormBody[] = "TailleMaxFormulaire";
 constexpr char KeyMaxFormFields[] = "MaxChampsFormulaire";
@@ -162,6 +163,12 @@ bool IniSettingsStore::DeleteSection(std::string_view section)
     return platform::IniFile::DeleteSection(path, section, 0600);
 }
 
+std::vector<std::string> LoadHiddenParameters(SettingsStore& store)
+{
+    Reader read(store);
+    return SplitDistinctTokens(read.Text(KeyCryptList, ""));
+}
+
 void LoadServerSettings(SettingsStore& store, const std::string& programFolder, ServerSettings& settings)
 {
     Reader read(store);
@@ -207,7 +214,7 @@ void LoadServerSettings(SettingsStore& store, const std::string& programFolder, 
         settings.certificate = certificate.empty() ? std::string() : MakeProgramPath(programFolder, certificate);
         settings.keyPassPhrase = Unpack(read.Text("MotDePasse", Pack(settings.keyPassPhrase)));
     }
-    settings.cryptList = SplitDistinctTokens(read.Text("CryptListe", JoinStrings(settings.cryptList)));
+    settings.cryptList = SplitDistinctTokens(read.Text(KeyCryptList, JoinStrings(settings.cryptList)));
     settings.cryptPass = Unpack(read.Text("CryptPasse", Pack(settings.cryptPass)));
     settings.cryptQueries = SplitDistinctTokens(read.Text(KeyCryptQueries, JoinStrings(settings.cryptQueries)));
     const std::string admin = read.Text("MotDePasseAdmin", settings.adminPassword);
@@ -282,7 +289,7 @@ bool SaveServerSettings(SettingsStore& store, const std::string& programFolder, 
         write.Delete("Certificat");
         write.Delete("MotDePasse");
     }
-    write.Text("CryptListe", JoinStrings(settings.cryptList));
+    write.Text(KeyCryptList, JoinStrings(settings.cryptList));
     write.Text("CryptPasse", Pack(settings.cryptPass));
     write.Text("MotDePasseAdmin", settings.adminPassword);
     write.Int(KeyMaxBody, settings.maxContentLength);

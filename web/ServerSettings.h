@@ -106,6 +106,9 @@ struct ServerSettings
 
 // Reads the sections; the values already in settings are the defaults.
 void LoadServerSettings(SettingsStore& store, const std::string& programFolder, ServerSettings& settings);
+// The setting CryptListe alone: the names of the parameters that links carry
+// in their encoded part (the desktop program builds links without serving).
+std::vector<std::string> LoadHiddenParameters(SettingsStore& store);
 // Writes the keys of the section "Serveur" that it knows, in their order, and
 // removes the known keys it has no value for (passwords of accounts no longer
 // held, the certificate and its pass phrase without HTTPS, "ProcessID");

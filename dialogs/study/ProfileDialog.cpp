@@ -8,6 +8,7 @@
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
 #include "script/language/BasicTokens.h"
 #include "script/runtime/Basic.h"
 #include "script/runtime/BasicVariable.h"
@@ -39,15 +40,22 @@ constexpr int ConditionControls[] = {GroupBox,     AndRadio,     OrRadio,     Qu
                                      ValueEdit,    TextEdit,     ValuesHint,  WordsHint,     ConditionsList};
 constexpr int ExpressionControls[] = {ExpressionEdit, HelpCategories, HelpItems, HelpItemCategories, SyntaxText,
                                       HelpText};
+// What the compact layout keeps out of sight.
+constexpr int CompactHidden[] = {NameEdit,  TypeCombo,    AndRadio,       OrRadio,   IsRadio,        IsNotRadio,
+                                 AddButton, RemoveButton, ConditionsList, ExpressionEdit, HelpCategories, HelpItems,
+                                 HelpItemCategories, SyntaxText, HelpText};
 
 } // namespace
 
-ProfileDialog::ProfileDialog(Profile& profile, Survey* survey, Statistics* statistics, const Translation* translation)
-    : Dialog(platform::MAKEINTRESOURCE(32844)), profile(profile), survey(survey), helpSurvey(survey),
+ProfileDialog::ProfileDialog(Profile& profile, Survey* survey, Statistics* statistics, const Translation* translation,
+                             int layout)
+    : Dialog(platform::MAKEINTRESOURCE(static_cast<unsigned>(layout))), profile(profile), survey(survey),
+      helpSurvey(survey),
       statistics(statistics), translation(translation), name(profile.GetDisplayName(survey, translation)),
-      expression(profile.expression), expressionFont(String("Courier New"), 10, 0),
+      expression(profile.expression), layout(layout), expressionFont(String("Courier New"), 10, 0),
       help(*this, {ExpressionEdit, HelpCategories, HelpItems, HelpItemCategories}, helpSurvey)
 {
+    compact = IsCompact(layout);
     ParseExpression();
     mode = !expression.IsEmpty() && conditions.empty() ? Expression : MultiCriteria;
     MapControl(TypeCombo, platform::CBN_SELCHANGE, [this] { OnMode(); });
@@ -118,7 +126,26 @@ bool ProfileDialog::OnInitDialog()
     help.Fill();
     ShowItem(MessageLine, false);
     OnMode();
-    return true;
+    if (compact)
+        PutOutOfSight();
+    // The value control took the focus when one is shown.
+    const platform::HWND focus = platform::GetFocus();
+    return focus == nullptr || !platform::IsChild(Window::GetHandle(), focus);
+}
+
+// Beyond the right edge of the dialog, whatever later shows them.
+void ProfileDialog::PutOutOfSight()
+{
+    const platform::Rect client = GetClientRect();
+    for (const int id : CompactHidden)
+    {
+        const platform::HWND control = GetItem(id).GetHandle();
+        if (control == nullptr)
+            continue;
+        const platform::Rect r = GetItemRect(id);
+        (void)platform::MoveWindow(control, client.right + r.left + 10, r.top, r.Width(), r.Height(), false);
+        EnableItem(id, false);
+    }
 }
 
 void ProfileDialog::OnMode()

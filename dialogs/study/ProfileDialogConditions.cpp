@@ -4,6 +4,7 @@
 
 #include "core/text/Variant.h"
 #include "dialogs/study/ProfileDialogControls.h"
+#include "platform/win/Input.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "script/builtins/BasicDates.h"
@@ -202,12 +203,25 @@ void ProfileDialog::ShowValueControls()
     const bool single = closed && entry == TokenEqual && (!several || condition->rank > 0);
     ShowItem(SingleList, single);
     ShowItem(MultipleList, closed && !single);
-    ShowItem(ValueEdit, dated && entry != 0 && entry != TokenNonResponse && entry != TokenIn);
-    ShowItem(TextEdit, (kind == QuestionKind::Text && entry != TokenNonResponse) || (dated && entry == TokenIn));
+    const bool valueShown = dated && entry != 0 && entry != TokenNonResponse && entry != TokenIn;
+    const bool textShown = (kind == QuestionKind::Text && entry != TokenNonResponse) || (dated && entry == TokenIn);
+    ShowItem(ValueEdit, valueShown);
+    ShowItem(TextEdit, textShown);
     ShowItem(ValuesHint, kind == QuestionKind::Numeric && entry == TokenIn);
     const bool words = kind == QuestionKind::Text && entry == TokenWith;
     ShowItem(WordsHint, words);
     ShowItem(WholeWordCheck, words);
+    FocusValueControl(single ? SingleList : closed ? MultipleList : valueShown ? ValueEdit : textShown ? TextEdit : 0);
+}
+
+void ProfileDialog::FocusValueControl(int id)
+{
+    if (id == 0)
+        return;
+    const platform::HWND control = GetItem(id).GetHandle();
+    (void)platform::SetFocus(control);
+    if (id == ValueEdit || id == TextEdit)
+        (void)platform::SendMessage(control, platform::EM_SETSEL, 0, -1);
 }
 
 void ProfileDialog::ReadQuestion()

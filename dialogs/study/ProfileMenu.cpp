@@ -105,9 +105,7 @@ bool ProfileMenu::EditInDialog()
 
 bool ProfileMenu::EditQuestionInDialog(const Question& question)
 {
-    ProfileDialog dialog(profile, survey, statistics, translation);
-    dialog.StartWithQuestion(question);
-    return dialog.DoModal(nullptr) == platform::IDOK;
+    return EditQuestionProfile(profile, survey, statistics, translation, question, ProfileDialog::CompactLayout);
 }
 
 bool ProfileMenu::Run(const platform::Point& at)
@@ -146,6 +144,14 @@ bool ProfileMenu::Take(const Choice& choice)
     }
     // Another question: its rule is written in the profile dialog.
     return choice.question != nullptr ? EditQuestionInDialog(*choice.question) : EditInDialog();
+}
+
+bool EditQuestionProfile(Profile& profile, Survey* survey, Statistics* statistics, const Translation* translation,
+                         const Question& question, int compactLayout)
+{
+    ProfileDialog dialog(profile, survey, statistics, translation, compactLayout);
+    dialog.StartWithQuestion(question);
+    return dialog.DoModal(nullptr) == platform::IDOK;
 }
 
 bool ShowProfileMenu(Profile& profile, Survey* survey, Statistics* statistics, Sheet* sheet, int x, int y)

@@ -43,7 +43,8 @@ protected:
     virtual unsigned Track(platform::HMENU menu, const platform::Point& at);
     // The profile dialog on the profile; true on OK.
     virtual bool EditInDialog();
-    // The profile dialog on a one-condition rule for the question; true on OK.
+    // The profile dialog on a one-condition rule for the question, in its
+    // compact layout; true on OK.
     virtual bool EditQuestionInDialog(const Question& question);
 
 private:
@@ -63,6 +64,11 @@ private:
     int offset = 0;
     std::vector<Choice> choices; // by command - FirstNumberedId
 };
+
+// The profile dialog in that compact layout on a one-condition rule for the
+// question; true on OK.
+bool EditQuestionProfile(Profile& profile, Survey* survey, Statistics* statistics, const Translation* translation,
+                         const Question& question, int compactLayout);
 
 // The menu at (x, y) over the profile, the sheet's profiles in use and the
 // survey's questions; true when the profile changed.

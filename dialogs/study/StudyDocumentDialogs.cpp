@@ -9,6 +9,7 @@
 #include "dialogs/study/insertion/NewFormDialog.h"
 #include "dialogs/study/insertion/NewViewWizard.h"
 #include "dialogs/study/ProfileDialog.h"
+#include "dialogs/study/ProfileMenu.h"
 #include "dialogs/study/ProfilesDialog.h"
 #include "dialogs/study/ReportsDialog.h"
 #include "dialogs/study/sheets/SheetListDialogs.h"
@@ -62,6 +63,16 @@ void StudyDocumentDialogs::RunRecordComputation(Study&, QuorinBasicVariables& ta
 bool StudyDocumentDialogs::EditProfile(Study& study, Profile& profile)
 {
     ProfileDialog dialog(profile, study.GetSurvey(), &study.statistics, study.translation);
+    return dialog.DoModal(nullptr) == platform::IDOK;
+}
+
+bool StudyDocumentDialogs::EditKeyQuestionProfile(Study& study, Profile& profile, const String& question)
+{
+    Survey* survey = study.GetSurvey();
+    if (const Question* found = survey != nullptr ? survey->FindQuestion(question) : nullptr)
+        return EditQuestionProfile(profile, survey, &study.statistics, study.translation, *found,
+                                   ProfileDialog::FormCompactLayout);
+    ProfileDialog dialog(profile, survey, &study.statistics, study.translation, ProfileDialog::FormFullLayout);
     return dialog.DoModal(nullptr) == platform::IDOK;
 }
 

@@ -16,6 +16,7 @@ public:
     bool RunComputationWizard(Study& study, QuorinBasicVariables& table, int& choice) override;
     void RunRecordComputation(Study& study, QuorinBasicVariables& table) override;
     bool EditProfile(Study& study, Profile& profile) override;
+    bool EditKeyQuestionProfile(Study& study, Profile& profile, const String& question) override;
     void ShowTip(const char* key) override;
 
     void ShowReports(Study& study) override;

@@ -43,7 +43,7 @@ void LegendObject::WriteLinkHTML(HTMLOutputStream& html, const String& link)
 {
     if (linkStyle != 0)
     {
-        html.WriteTagWithAttributes("a", "href=\"" + EscapeHtmlAttribute(link) + "\" " + ButtonClass + TargetText(param2),
+        html.WriteTagWithAttributes("a", "href=\"" + EscapeHtmlLink(link) + "\" " + ButtonClass + TargetText(param2),
                                     false);
         WriteLabelSpan(html);
         html.WriteTag("/a", true);
@@ -62,7 +62,7 @@ void LegendObject::WriteScriptHTML(HTMLOutputStream& html, const String& script)
         html.WriteButton(String(), label->GetText(), script, String());
         return;
     }
-    html.WriteTagWithAttributes("a", "href=\"javascript:" + EscapeHtmlAttribute(script) + "\" " + ButtonClass, false);
+    html.WriteTagWithAttributes("a", "href=\"javascript:" + EscapeHtmlLink(script) + "\" " + ButtonClass, false);
     WriteLabelSpan(html);
     html.WriteTag("/a", true);
 }
@@ -84,7 +84,7 @@ void LegendObject::WriteSubmitHTML(HTMLOutputStream& html, const String& script)
     else
     {
         html.WriteTagWithAttributes("a",
-                                    "href=\"javascript:SubmitForm(" + EscapeHtmlAttribute(Quoted(GetScriptKey())) +
+                                    "href=\"javascript:SubmitForm(" + EscapeHtmlLink(Quoted(GetScriptKey())) +
                                         ", true)\" onClick=\"" + EscapeHtmlAttribute(script) + "\" " + ButtonClass,
                                     false);
         WriteLabelSpan(html);
@@ -106,7 +106,7 @@ void LegendObject::WriteEditableHTML(HTMLOutputStream& html)
                         Quoted(DrawnText(34326, "OK")) + ", " + Quoted(DrawnText(33582, "Annuler")) + ", " +
                         IntegerText(rect.Width()) + ", " + IntegerText(rect.Height()) + ")";
     html.WriteTagWithAttributes("a",
-                                "href=\"" + EscapeHtmlAttribute(call) + "\" " + ButtonClass + " title=\"" +
+                                "href=\"" + EscapeHtmlLink(call) + "\" " + ButtonClass + " title=\"" +
                                     EscapeHtmlAttribute(DrawnText(33702, "Cliquer pour modifier")) + "\"",
                                 false);
     html.WriteTagWithAttributes("span", label->GetStyleAttribute(false) + " id=\"" + EscapeHtmlAttribute(id) + "\"",

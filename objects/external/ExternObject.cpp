@@ -196,7 +196,7 @@ void ExternObject::WriteHTML(HTMLOutputStream& html, DC*, const String& baseQuer
     html.WriteTag("td", false);
     const String link = GetActionURL(baseQuery, record);
     if (!link.IsEmpty())
-        html.WriteTagWithAttributes("a", "href=\"" + EscapeHtmlAttribute(link) + "\"" +
+        html.WriteTagWithAttributes("a", "href=\"" + EscapeHtmlLink(link) + "\"" +
                                              (param2.IsEmpty() ? "" : " target=\"_blank\""),
                                     false);
     html.WriteImage(File(written).GetName(), File(media->name.GetName()).GetNameWithoutExtension(),

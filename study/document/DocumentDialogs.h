@@ -46,6 +46,10 @@ public:
     virtual void RunRecordComputation(Study& study, QuorinBasicVariables& table) = 0;
     // The profile dialog (32844 "Profil") on the survey; true for OK.
     virtual bool EditProfile(Study& study, Profile& profile) = 0;
+    // The screen forms' compact profile dialog (32847) on a new rule for the
+    // key question named; a name the survey does not know is left in the
+    // full dialog (32846) to be completed. True for OK.
+    virtual bool EditKeyQuestionProfile(Study& study, Profile& profile, const String& question) = 0;
     virtual void ShowTip(const char* key) = 0;
 
     virtual void ShowReports(Study& study) = 0;

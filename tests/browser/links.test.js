@@ -9,8 +9,11 @@ const path = require('node:path');
 const { test } = require('node:test');
 const support = require('./support.js');
 
-// Two views of results added to the sample study: "Vue A" links to "Vue B".
+// Two views of results added to the sample study after a page: "Vue A" links
+// to "Vue B". The page counts among the views that links and the views panel
+// number, so "Vue B" is view 2.
 const views = [
+	'\tFeuille', '\t\tNomFR=Page', '\t\tNom=Page', '\tFin',
 	'\tArbre', '\t\tNomFR=Vue A', '\t\tNom=Vue A',
 	'\t\tL\u00e9gende', '\t\t\tTexteFR=Vers B', '\t\t\tAction', '\t\t\t\tType=AllerVue', '\t\t\t\tParam1=Vue B',
 	'\t\t\tFin', '\t\t\tRectangle=50 50 900 150', '\t\tFin', '\tFin',
@@ -49,6 +52,13 @@ test('the language chosen for a view goes on with its links', async (t) => {
 	assert.equal(parameter(page.url(), 'lang'), 'EN');
 	assert.match(await page.evaluate(() => document.body.innerText), /Vers B/);
 
+	// As served, the link writes each "&" of its address as "&amp;".
+	const served = await (await fetch(page.url())).text();
+	const written = [...served.matchAll(/<a href="([^"]*)" class="button_link"/g)].map((m) => m[1]);
+	assert.equal(written.length, 1, 'the view has its link');
+	assert.match(written[0], /&amp;lang=EN/);
+	assert.doesNotMatch(written[0], /&(?!amp;)/, `no raw "&" in the link (${written[0]})`);
+
 	const toB = await page.$eval('a.button_link', (a) => a.href);
 	assert.equal(parameter(toB, 'query'), 'results', `the link goes to a view (${toB})`);
 	assert.equal(parameter(toB, 'lang'), 'EN', `the link keeps the language (${toB})`);
@@ -71,8 +81,31 @@ test('the language chosen for a view goes on with its links', async (t) => {
 	}
 	assert.ok(clicked, 'the framed view shows its link');
 	assert.equal(parameter(page.url(), 'lang'), 'EN');
-	assert.equal(parameter(page.url(), 'view'), '1');
+	assert.equal(parameter(page.url(), 'view'), '2');
 	await support.shot(page, 'links-framed');
+	const shows = async (text) => {
+		for (const frame of page.frames())
+			if ((await frame.evaluate(() => document.body ? document.body.innerText : '')).includes(text))
+				return true;
+		return false;
+	};
+	assert.ok(await shows('Ici la vue B'), 'the framed link shows "Vue B"');
+
+	// The views panel's entries open the views they name.
+	for (const name of ['Vue A', 'Vue B']) {
+		let entry = null;
+		for (const frame of page.frames()) {
+			const links = await frame.$$('td a[target="_parent"]');
+			for (const link of links)
+				if ((await link.evaluate((a) => a.textContent)) === name)
+					entry = link;
+			if (entry !== null)
+				break;
+		}
+		assert.ok(entry !== null, `the views panel offers "${name}"`);
+		await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), entry.click()]);
+		assert.ok(await shows(name === 'Vue A' ? 'Vers B' : 'Ici la vue B'), `the panel's entry shows "${name}"`);
+	}
 	// The site ships no flag pictures for the language page (/images/FR.gif...).
 	const flag = (text) => /\/images\/[A-Z]+\.gif|%2Fimages%2F[A-Z]+%2Egif|status of 404.*lang=\*/.test(text);
 	assert.deepEqual(seen.errors.filter((e) => !flag(e)), [], 'no page has a script or console error');

@@ -72,10 +72,15 @@ public:
     bool RunNewFormWizard(Study&, Sheet&) override { return false; }
     bool RunComputationWizard(Study&, QuorinBasicVariables&, int&) override { return false; }
     void RunRecordComputation(Study&, QuorinBasicVariables&) override {}
-    bool EditProfile(Study&, Profile& profile) override
+    bool EditProfile(Study&, Profile&) override
     {
-        started.emplace_back(profile.expression.GetText());
-        profile.expression += String("= 3");
+        ++fullDialogs;
+        return false;
+    }
+    bool EditKeyQuestionProfile(Study&, Profile& profile, const String& question) override
+    {
+        started.emplace_back(question.GetText());
+        profile.expression = question + String(" = 3");
         return true;
     }
     void ShowTip(const char*) override {}
@@ -88,6 +93,7 @@ public:
     void ShowSheets(Study&, bool) override {}
     void ShowSetupProperties(Study&, int) override {}
     std::vector<std::string> started;
+    int fullDialogs = 0;
     int valueLists = 0;
 };
 
@@ -290,11 +296,12 @@ TEST_F(FormViewerCardsTest, TheProfileButtonMakesTheChosenProfileTheSheetsOwn)
         EXPECT_EQ(menu.opened, 2);
         EXPECT_EQ(std::string(shown.profile.expression.GetText()), "q1 = 1");
         EXPECT_NE(shown.profile.active, 0);
-        // With a key question the profile dialog starts on its name.
+        // With a key question the forms' compact profile dialog starts on it.
         EXPECT_TRUE(v.ChooseProfile(String("KEY"), {}));
-        EXPECT_EQ(dialogs.started, (std::vector<std::string>{"KEY "}));
+        EXPECT_EQ(dialogs.started, (std::vector<std::string>{"KEY"}));
         EXPECT_EQ(std::string(shown.profile.expression.GetText()), "KEY = 3");
         EXPECT_EQ(menu.opened, 2);
+        EXPECT_EQ(dialogs.fullDialogs, 0) << "not the study's full profile dialog";
     });
     // The viewer's changes do not outlive it.
     EXPECT_EQ(shown.profile.active, 0);

@@ -144,7 +144,7 @@ TEST(ObjectHtml, PicturesByAction)
          "onClick=\"window.print()\"/>"},
         {ActionNone, "", "", 0, "<img src=\"p.gif\" alt=\"shape\" width=\"100px\" height=\"30px\" border=\"0\"/>"},
         {ActionAddress, "http://x/?a=1&b=2", "blank", 0,
-         "<a href=\"http://x/?a=1&b=2\" class=\"button_link\" target=\"_blank\"><img src=\"p.gif\" alt=\"shape\" "
+         "<a href=\"http://x/?a=1&amp;b=2\" class=\"button_link\" target=\"_blank\"><img src=\"p.gif\" alt=\"shape\" "
          "width=\"100px\" height=\"30px\" border=\"0\"/></a>\r\n"},
         {ActionFinish, "", "", 5,
          "<input type=\"image\" name=\"\" value=\"\" src=\"p.gif\" width=\"100px\" height=\"30px\" border=\"0\" "
@@ -175,7 +175,7 @@ TEST(ObjectHtml, FieldValuesCannotLeaveTheAddress)
     p.object.action = ActionAddress;
     p.object.param1 = "http://x/?v=[Q1]&t=%5BPage%5D";
     const std::string html = p.Picture("", 0);
-    EXPECT_NE(html.find("href=\"http://x/?v=x%22+onmouseover%3D%22alert%281%29&t=1\""), std::string::npos) << html;
+    EXPECT_NE(html.find("href=\"http://x/?v=x%22+onmouseover%3D%22alert%281%29&amp;t=1\""), std::string::npos) << html;
     EXPECT_EQ(html.find("\" onmouseover"), std::string::npos);
 }
 

@@ -125,6 +125,18 @@ const ShownInTurnEntry ShownInTurnEntries[] = {
     {"#32844", 0, {{15}, {16}, {17}, {18, 19}}},
     {"#32844", 0, {{15}, {16}, {17}, {18, 20}}},
     {"#32844", 0, {{19}, {20}}},
+    // Its compact layout shows the condition's value controls in the same turns.
+    {"#32845", 0, {{15}, {16}, {17}, {18, 19}}},
+    {"#32845", 0, {{15}, {16}, {17}, {18, 20}}},
+    {"#32845", 0, {{19}, {20}}},
+    // The screen forms' copies of both layouts, in the same turns.
+    {"#32846", 0, {{5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 25}, {23, 26, 27, 28, 29, 30}}},
+    {"#32846", 0, {{15}, {16}, {17}, {18, 19}}},
+    {"#32846", 0, {{15}, {16}, {17}, {18, 20}}},
+    {"#32846", 0, {{19}, {20}}},
+    {"#32847", 0, {{15}, {16}, {17}, {18, 19}}},
+    {"#32847", 0, {{15}, {16}, {17}, {18, 20}}},
+    {"#32847", 0, {{19}, {20}}},
     // The computation wizard's source page (ComputationPages): the
     // calculator's keys and list or the assisted editor's three lists; the
     // note to choose a variable takes the edit box's place.

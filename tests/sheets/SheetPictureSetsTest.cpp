@@ -21,6 +21,7 @@ public:
     bool RunComputationWizard(Study&, QuorinBasicVariables&, int&) override { return false; }
     void RunRecordComputation(Study&, QuorinBasicVariables&) override {}
     bool EditProfile(Study&, Profile&) override { return false; }
+    bool EditKeyQuestionProfile(Study&, Profile&, const String&) override { return false; }
     void ShowTip(const char* key) override { tips.push_back(key); }
     void ShowReports(Study&) override {}
     void ShowDownload(Study&) override {}

@@ -149,8 +149,9 @@ public:
     {
         return false;
     }
-    // The results sheet (kind 3) named by the reference, else numbered by it;
-    // empty when none.
+    // The results sheet (kind 3) named by the reference, else the one at the
+    // position it reads as among the views (kinds 0 to 3, as view links number
+    // them); empty when none.
     virtual std::string FindResultsSheet(const std::string& /*reference*/) const { return {}; }
     // A temporary results sheet (kind tables) built from the objects or the
     // variables; its name, empty when none could be made.

@@ -325,8 +325,11 @@ std::string StudyAdapter::FindResultsSheet(const std::string& reference) const
     const StudySheets& sheets = *study->sheets;
     Sheet* found = NamedSheetOfKind(sheets, 3, reference);
     int number = -1;
+    // A number is a view's position as view links and the views panel give
+    // it; only a results sheet there is served.
     if (found == nullptr && IsAdapterWholeNumber(reference, number))
-        found = SheetOfKind(sheets, 3, number);
+        if (Sheet* view = FindNumberedView(sheets, number); view != nullptr && view->kind == 3)
+            found = view;
     return found != nullptr ? ToStdString(sheets.GetName(found)) : std::string();
 }
 

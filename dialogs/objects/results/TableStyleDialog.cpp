@@ -18,7 +18,8 @@ namespace {
 constexpr int White = 0xFFFFFF;
 constexpr int Black = 0;
 constexpr int Inset = 5;
-constexpr int StylesPerRow = 4;
+constexpr int ThumbnailWidth = 48;
+constexpr int ThumbnailHeight = 32;
 
 using Adder = Cell* (Cells::*)(std::unique_ptr<Cell>, int, int, int, int);
 
@@ -110,16 +111,32 @@ double PaintTableStylePreview(DC& dc, const platform::Rect& frame, Cells& table)
     return scale;
 }
 
+std::shared_ptr<platform::Bitmap> TableStyleThumbnail(const Variant& name)
+{
+    std::shared_ptr<platform::Bitmap> picture = Cells::TableStylePicture(name);
+    TableStyle* style = Cells::FindTableStyle(name.ToString());
+    if (picture || style == nullptr)
+        return picture;
+    // As large as the picture for no style, so that the picker's cells fit both.
+    const std::shared_ptr<platform::Bitmap> none = Cells::TableStylePicture(Variant(String("")));
+    const int width = none ? none->Width() : ThumbnailWidth;
+    const int height = none ? none->Height() : ThumbnailHeight;
+    Cells table(Black);
+    table.SetStyle(style);
+    FillTableStyleSample(table);
+    DC image(width, height);
+    (void)PaintTableStylePreview(image, {0, 0, width, height}, table);
+    style->picture = image.GetBitmap();
+    return style->picture;
+}
+
 std::vector<SelectMenuIcon::Item> BuildTableStyleItems()
 {
     std::vector<SelectMenuIcon::Item> items;
     items.push_back({String(""), 0, Cells::TableStylePicture(Variant(String("")))});
-    int index = 0;
+    // Each style in the picker row its catalogue line names.
     for (const TableStyle& style : Service<ResultSettings>::Get().GetTableStyles())
-    {
-        items.push_back({style.id, 1 + index / StylesPerRow, Cells::TableStylePicture(Variant(style.id))});
-        ++index;
-    }
+        items.push_back({style.id, std::max(style.line - 1, 0), TableStyleThumbnail(Variant(style.id))});
     return items;
 }
 
@@ -131,7 +148,7 @@ TableStyleDialog::TableStyleDialog(Variant& styleName, Colours& colours)
 
 TableStyleDialog::~TableStyleDialog() = default;
 
-void TableStyleDialog::ShowStylePicture() { styleButton.SetImage(Cells::TableStylePicture(name)); }
+void TableStyleDialog::ShowStylePicture() { styleButton.SetImage(TableStyleThumbnail(name)); }
 
 bool TableStyleDialog::OnInitDialog()
 {

@@ -27,6 +27,11 @@ double TableStyleScale(const platform::Rect& area, int width, int height);
 // it does not fit. Gives the scale used.
 double PaintTableStylePreview(DC& dc, const platform::Rect& frame, Cells& table);
 
+// A style's picture: its picture file, or, for a style that has none, the
+// sample table drawn in the style at the size of the picture for no style
+// (kept by the style). No style and a name no style has give their pictures.
+std::shared_ptr<platform::Bitmap> TableStyleThumbnail(const Variant& name);
+
 // The style picker's entries: no style first, then every style of the
 // settings with its picture, four to a row.
 std::vector<SelectMenuIcon::Item> BuildTableStyleItems();

@@ -3,6 +3,7 @@
 #include "core/Service.h"
 #include "core/io/File.h"
 #include "core/io/FileSystem.h"
+#include "platform/controls/ControlSupport.h"
 #include "platform/sys/KnownFolders.h"
 #include "platform/win/WinConstants.h"
 #include "shell/settings/Setup.h"
@@ -83,6 +84,7 @@ bool SelectImageDialog::OnInitDialog()
     Strings categories;
     for (const MediaPath& path : setup.catalogue.mediaPaths)
         categories.Add(path.title.GetText());
+    thumbnails.Attach(GetItem(SelectImageList).GetHandle(), Window::GetHandle());
     FillComboBox(GetItem(SelectImageCategory).GetHandle(), categories);
     const int count = categories.GetCount();
     RememberedCategory() = std::min(RememberedCategory(), std::max(count - 1, 0));
@@ -97,16 +99,33 @@ void SelectImageDialog::OnCategory()
 {
     const int index = GetComboSelection(SelectImageCategory);
     const auto& paths = setup.catalogue.mediaPaths;
-    pictures.clear();
+    std::vector<String> pictures;
     if (index >= 0 && index < static_cast<int>(paths.size()))
     {
         RememberedCategory() = index;
         pictures = ListPictures(paths[static_cast<std::size_t>(index)].folder);
     }
-    Strings names;
-    for (const String& picture : pictures)
-        names.Add(FromNativePath(std::filesystem::path(ToNativePath(picture)).filename().string().c_str()).GetText());
-    FillListBox(GetItem(SelectImageList).GetHandle(), names);
+    thumbnails.SetPictures(pictures);
+}
+
+platform::LRESULT SelectImageDialog::WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
+{
+    if (message == platform::WM_DRAWITEM && lParam != 0)
+    {
+        const auto& drawn = *reinterpret_cast<const platform::DRAWITEMSTRUCT*>(lParam);
+        if (static_cast<int>(drawn.CtlID) == SelectImageList && drawn.hDC != nullptr)
+        {
+            thumbnails.DrawItem(*drawn.hDC, drawn.rcItem, static_cast<int>(drawn.itemID),
+                                (drawn.itemState & platform::ODS_SELECTED) != 0);
+            return 1;
+        }
+    }
+    if (message == platform::WM_TIMER && wParam == ImagesList::TimerId)
+    {
+        thumbnails.OnTimer();
+        return 0;
+    }
+    return Dialog::WindowProc(message, wParam, lParam);
 }
 
 void SelectImageDialog::OnOther()
@@ -128,7 +147,6 @@ void SelectImageDialog::OnOther()
 
 void SelectImageDialog::OnOK()
 {
-    const int line = GetListSelection(SelectImageList);
-    chosen = line >= 0 && line < static_cast<int>(pictures.size()) ? pictures[static_cast<std::size_t>(line)] : String();
+    chosen = thumbnails.GetSelectedFile();
     Dialog::OnOK();
 }

@@ -1,14 +1,16 @@
 #pragma once
 
 #include "core/text/String.h"
+#include "dialogs/study/insertion/ImagesList.h"
 #include "ui/window/DialogBases.h"
 
 #include <vector>
 
 class Setup;
 
-// A picture from the settings' picture folders (one category each), or any
-// picture file through "Autre...". The chosen file is empty when none was.
+// A picture from the settings' picture folders (one category each), shown as
+// thumbnails, or any picture file through "Autre...". The chosen file is
+// empty when none was.
 class SelectImageDialog : public Dialog
 {
 public:
@@ -20,9 +22,13 @@ public:
     // The picture files of a folder (by their extension), sorted by name.
     static std::vector<String> ListPictures(const String& folder);
 
+    // The thumbnails of the category shown.
+    ImagesList& GetThumbnails() { return thumbnails; }
+
 protected:
     bool OnInitDialog() override;
     void OnOK() override;
+    platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) override;
 
 private:
     void OnCategory();
@@ -31,5 +37,5 @@ private:
     Setup& setup;
     String caption;
     String chosen;
-    std::vector<String> pictures;
+    ImagesList thumbnails;
 };

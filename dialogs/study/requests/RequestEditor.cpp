@@ -9,7 +9,10 @@
 #include "study/StudyServices.h"
 #include "survey/Question.h"
 #include "survey/Survey.h"
+#include "core/io/FileSystem.h"
+#include "ui/sys/SettingsFiles.h"
 #include "ui/window/ControlFunctions.h"
+#include "web/ServerSettings.h"
 #include "web/study/ParameterReaders.h"
 #include "web/study/QueryContext.h"
 #include "web/study/QueryLinks.h"
@@ -188,9 +191,20 @@ std::string BasicLanguage()
     return first.IsEmpty() ? std::string("FR") : ToStdString(first);
 }
 
+// The parameters the server wants in the encoded part of its links, from
+// the program's own settings file, as the server reads them.
+std::vector<std::string> ReadHiddenParameters()
+{
+    const File file = GetMainSettingsFile();
+    if (file.IsEmpty())
+        return {};
+    IniSettingsStore store(ToNativePath(file));
+    return LoadHiddenParameters(store);
+}
+
 } // namespace
 
-RequestEditor::RequestEditor(Study* study) : study(study) {}
+RequestEditor::RequestEditor(Study* study) : study(study), hiddenParameters(ReadHiddenParameters()) {}
 
 int RequestEditor::Count(int item) const
 {
@@ -328,6 +342,7 @@ String RequestEditor::Build(bool reread)
     context.lang = language;
     LinkSettings settings;
     settings.context = &context;
+    settings.cryptList = hiddenParameters;
     QueryLink link;
     const bool framed = navigation || (query != QueryResults && query != QueryTableQuery);
     StartQueryLink(settings, query, answer, layout, framed, link);

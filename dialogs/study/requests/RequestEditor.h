@@ -6,6 +6,8 @@
 #include "ui/window/Window.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 class Study;
 
@@ -69,4 +71,6 @@ private:
     bool extended = false;
     bool reading = false;
     Strings languageCodes;
+    // The server's list of the parameters its links carry encoded (cc).
+    std::vector<std::string> hiddenParameters;
 };

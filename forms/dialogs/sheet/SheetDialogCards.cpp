@@ -191,7 +191,7 @@ bool SheetDialog::ChooseProfile(const String& keyQuestion, const platform::Rect&
     {
         chosen = Profile();
         chosen.expression = keyQuestion + " ";
-        changed = Service<DocumentDialogs>::Get().EditProfile(*study, chosen);
+        changed = Service<DocumentDialogs>::Get().EditKeyQuestionProfile(*study, chosen, keyQuestion);
     }
     if (!changed)
         return false;

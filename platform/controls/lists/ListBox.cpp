@@ -40,6 +40,9 @@ struct ListBoxListState
     bool tracking = false;
     // The bar hides itself when there is nothing to scroll: remember the list had one.
     bool hasVScroll = false;
+    bool hasHScroll = false;
+    // LBS_MULTICOLUMN: the width of a column (0: fifteen average characters).
+    int columnWidth = 0;
     HWND notifyWindow = nullptr;
     // LBS_USETABSTOPS: the stops in pixels; after the last, every interval of
     // the last (every 32 dialog units when none was set).
@@ -57,6 +60,7 @@ void ListBoxNotify(HWND hwnd, const ListBoxListState& s, unsigned code)
 DWORD Style(HWND hwnd) { return StyleOf(hwnd); }
 bool IsMultiple(HWND hwnd) { return (Style(hwnd) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
 bool IsExtended(HWND hwnd) { return (Style(hwnd) & LBS_EXTENDEDSEL) != 0; }
+bool IsMultiColumn(HWND hwnd) { return (Style(hwnd) & LBS_MULTICOLUMN) != 0; }
 bool ListBoxIsOwnerDrawn(HWND hwnd) { return (Style(hwnd) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0; }
 // Owner-drawn lists without LBS_HASSTRINGS keep the item's value, not a text.
 bool HasStrings(HWND hwnd) { return !ListBoxIsOwnerDrawn(hwnd) || (Style(hwnd) & LBS_HASSTRINGS); }
@@ -85,15 +89,64 @@ int ItemHeight(HWND hwnd, ListBoxListState& s)
     return s.itemHeight;
 }
 
-int ListBoxVisibleCount(HWND hwnd, ListBoxListState& s)
+int ColumnWidth(HWND hwnd, ListBoxListState& s)
+{
+    if (s.columnWidth <= 0)
+    {
+        ClientDC dc(hwnd);
+        s.columnWidth = dc ? std::max(1, 15 * dc->GetTextMetrics().aveCharWidth) : 100;
+    }
+    return s.columnWidth;
+}
+
+// A single-column list has one column as long as the list; a multi-column one
+// fills each column downwards with the items its height holds whole.
+int RowsPerColumn(HWND hwnd, ListBoxListState& s)
 {
     Rect client;
     GetClientRect(hwnd, &client);
     return std::max(1, client.Height() / ItemHeight(hwnd, s));
 }
 
+int VisibleColumns(HWND hwnd, ListBoxListState& s)
+{
+    Rect client;
+    GetClientRect(hwnd, &client);
+    return std::max(1, client.Width() / ColumnWidth(hwnd, s));
+}
+
+int ColumnCount(HWND hwnd, ListBoxListState& s)
+{
+    const int rows = RowsPerColumn(hwnd, s);
+    return (ListBoxCount(s) + rows - 1) / rows;
+}
+
+int ListBoxVisibleCount(HWND hwnd, ListBoxListState& s)
+{
+    return IsMultiColumn(hwnd) ? RowsPerColumn(hwnd, s) * VisibleColumns(hwnd, s) : RowsPerColumn(hwnd, s);
+}
+
+// Multi-column lists scroll across by whole columns.
+void UpdateColumnScrollBar(HWND hwnd, ListBoxListState& s)
+{
+    if (!s.hasHScroll)
+        return;
+    SCROLLINFO info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | ((Style(hwnd) & LBS_DISABLENOSCROLL) ? SIF_DISABLENOSCROLL : 0);
+    info.nMin = 0;
+    info.nMax = std::max(0, ColumnCount(hwnd, s) - 1);
+    info.nPage = static_cast<UINT>(VisibleColumns(hwnd, s));
+    info.nPos = s.top / RowsPerColumn(hwnd, s);
+    SetScrollInfo(hwnd, SB_HORZ, &info, true);
+}
+
 void UpdateScrollBar(HWND hwnd, ListBoxListState& s)
 {
+    if (IsMultiColumn(hwnd))
+    {
+        UpdateColumnScrollBar(hwnd, s);
+        return;
+    }
     if (!s.hasVScroll)
         return;
     SCROLLINFO info;
@@ -108,6 +161,13 @@ void UpdateScrollBar(HWND hwnd, ListBoxListState& s)
 void SetTop(HWND hwnd, ListBoxListState& s, int top)
 {
     int highest = std::max(0, ListBoxCount(s) - ListBoxVisibleCount(hwnd, s));
+    if (IsMultiColumn(hwnd))
+    {
+        // The first item shown heads a column.
+        const int rows = RowsPerColumn(hwnd, s);
+        highest = std::max(0, ColumnCount(hwnd, s) - VisibleColumns(hwnd, s)) * rows;
+        top = std::max(top, 0) / rows * rows;
+    }
     top = std::clamp(top, 0, highest);
     if (top != s.top)
     {
@@ -121,6 +181,18 @@ void ShowItem(HWND hwnd, ListBoxListState& s, int index)
 {
     if (!ListBoxValid(s, index))
         return;
+    if (IsMultiColumn(hwnd))
+    {
+        const int rows = RowsPerColumn(hwnd, s);
+        const int column = index / rows;
+        const int first = s.top / rows;
+        const int shown = VisibleColumns(hwnd, s);
+        if (column < first)
+            SetTop(hwnd, s, column * rows);
+        else if (column >= first + shown)
+            SetTop(hwnd, s, (column - shown + 1) * rows);
+        return;
+    }
     int visible = ListBoxVisibleCount(hwnd, s);
     if (index < s.top)
         SetTop(hwnd, s, index);
@@ -133,14 +205,34 @@ Rect ListBoxItemRect(HWND hwnd, ListBoxListState& s, int index)
     Rect client;
     GetClientRect(hwnd, &client);
     int h = ItemHeight(hwnd, s);
+    if (IsMultiColumn(hwnd))
+    {
+        const int rows = RowsPerColumn(hwnd, s);
+        const int shift = index - s.top;
+        const int column = shift >= 0 ? shift / rows : -((-shift + rows - 1) / rows);
+        const int row = shift - column * rows;
+        const int w = ColumnWidth(hwnd, s);
+        return Rect{column * w, row * h, (column + 1) * w, (row + 1) * h};
+    }
     int top = (index - s.top) * h;
     return Rect{client.left - s.scrollX, top, std::max(client.right, s.horizontalExtent) - s.scrollX, top + h};
 }
 
+// The item under a point, before it is brought within the items.
+int RawIndexAt(HWND hwnd, ListBoxListState& s, Point p)
+{
+    const int h = ItemHeight(hwnd, s);
+    if (!IsMultiColumn(hwnd))
+        return s.top + (p.y < 0 ? -1 : p.y / h);
+    if (p.x < 0 || p.y < 0)
+        return -1;
+    const int rows = RowsPerColumn(hwnd, s);
+    return s.top + p.x / ColumnWidth(hwnd, s) * rows + std::min(p.y / h, rows - 1);
+}
+
 int IndexAt(HWND hwnd, ListBoxListState& s, Point p)
 {
-    int index = s.top + (p.y < 0 ? -1 : p.y / ItemHeight(hwnd, s));
-    return std::clamp(index, 0, std::max(0, ListBoxCount(s) - 1));
+    return std::clamp(RawIndexAt(hwnd, s, p), 0, std::max(0, ListBoxCount(s) - 1));
 }
 
 void NotifySelChange(HWND hwnd, const ListBoxListState& s)
@@ -287,8 +379,18 @@ LRESULT ListBoxKeyDown(HWND hwnd, ListBoxListState& s, WPARAM key)
     int from = IsMultiple(hwnd) ? s.caret : std::max(s.current, 0);
     int page = ListBoxVisibleCount(hwnd, s);
     int to = from;
+    // Across a multi-column list by a column; its pages are the columns shown.
+    const int across = IsMultiColumn(hwnd) ? RowsPerColumn(hwnd, s) : 0;
+    if (across > 0)
+        page = across * VisibleColumns(hwnd, s) + 1;
     switch (key)
     {
+    case VK_LEFT:
+    case VK_RIGHT:
+        if (across == 0)
+            return 0;
+        to = key == VK_LEFT ? from - across : from + across;
+        break;
     case VK_UP: to = from - 1; break;
     case VK_DOWN: to = s.current < 0 && !IsMultiple(hwnd) ? 0 : from + 1; break;
     case VK_PRIOR: to = from - page + 1; break;
@@ -493,7 +595,7 @@ void ListBoxPaint(HWND hwnd, ListBoxListState& s)
     for (int i = s.top; i < ListBoxCount(s); ++i)
     {
         Rect r = ListBoxItemRect(hwnd, s, i);
-        if (r.top >= client.bottom)
+        if (r.top >= client.bottom || r.left >= client.right)
             break;
         ListBoxPaintItem(hwnd, s, dc, i, r);
     }
@@ -646,8 +748,9 @@ LRESULT GeometryMessage(HWND hwnd, ListBoxListState& s, UINT message, WPARAM wPa
         GetClientRect(hwnd, &client);
         if (s.items.empty())
             return MAKELONG(0, 1);
-        int row = s.top + (p.y < 0 ? -1 : p.y / ItemHeight(hwnd, s));
-        bool outside = !client.Contains(p) || row >= ListBoxCount(s) || row < 0;
+        int row = RawIndexAt(hwnd, s, p);
+        bool outside = !client.Contains(p) || row >= ListBoxCount(s) || row < 0 ||
+                       (IsMultiColumn(hwnd) && p.y >= RowsPerColumn(hwnd, s) * ItemHeight(hwnd, s));
         return static_cast<LRESULT>(MAKELONG(static_cast<unsigned>(std::clamp(row, 0, ListBoxCount(s) - 1)), outside ? 1u : 0u));
     }
     case LB_GETITEMHEIGHT: return ItemHeight(hwnd, s);
@@ -656,6 +759,11 @@ LRESULT GeometryMessage(HWND hwnd, ListBoxListState& s, UINT message, WPARAM wPa
             return LB_ERR;
         s.itemHeight = LOWORD(static_cast<std::uintptr_t>(lParam));
         UpdateScrollBar(hwnd, s);
+        Redraw(hwnd);
+        return LB_OKAY;
+    case LB_SETCOLUMNWIDTH:
+        s.columnWidth = std::max(1, static_cast<int>(wParam));
+        SetTop(hwnd, s, s.top);
         Redraw(hwnd);
         return LB_OKAY;
     case LB_GETHORIZONTALEXTENT: return s.horizontalExtent;
@@ -692,8 +800,32 @@ LRESULT GeometryMessage(HWND hwnd, ListBoxListState& s, UINT message, WPARAM wPa
     }
 }
 
+LRESULT ColumnScroll(HWND hwnd, ListBoxListState& s, WPARAM wParam)
+{
+    const int rows = RowsPerColumn(hwnd, s);
+    const int first = s.top / rows;
+    const int shown = VisibleColumns(hwnd, s);
+    int column = first;
+    switch (LOWORD(wParam))
+    {
+    case SB_LINELEFT: column -= 1; break;
+    case SB_LINERIGHT: column += 1; break;
+    case SB_PAGELEFT: column -= shown; break;
+    case SB_PAGERIGHT: column += shown; break;
+    case SB_LEFT: column = 0; break;
+    case SB_RIGHT: column = ColumnCount(hwnd, s); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: column = HIWORD(wParam); break;
+    default: break;
+    }
+    SetTop(hwnd, s, column * rows);
+    return 0;
+}
+
 LRESULT HScroll(HWND hwnd, ListBoxListState& s, WPARAM wParam)
 {
+    if (IsMultiColumn(hwnd))
+        return ColumnScroll(hwnd, s, wParam);
     Rect client;
     GetClientRect(hwnd, &client);
     int most = std::max(0, s.horizontalExtent - client.Width());
@@ -747,6 +879,7 @@ LRESULT ListBoxHandle(HWND hwnd, ListBoxListState& s, UINT message, WPARAM wPara
     {
     case WM_CREATE:
         s.hasVScroll = (Style(hwnd) & WS_VSCROLL) != 0;
+        s.hasHScroll = (Style(hwnd) & WS_HSCROLL) != 0;
         return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case LBM_SETNOTIFYWINDOW: s.notifyWindow = reinterpret_cast<HWND>(wParam); return 0;
@@ -757,7 +890,10 @@ LRESULT ListBoxHandle(HWND hwnd, ListBoxListState& s, UINT message, WPARAM wPara
     case WM_LBUTTONUP:
     case WM_LBUTTONDBLCLK: return ListBoxMouse(hwnd, s, message, lParam);
     case WM_CAPTURECHANGED: s.tracking = false; return 0;
-    case WM_MOUSEWHEEL: SetTop(hwnd, s, s.top - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3); return 0;
+    case WM_MOUSEWHEEL:
+        SetTop(hwnd, s,
+               s.top - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * (IsMultiColumn(hwnd) ? RowsPerColumn(hwnd, s) : 3));
+        return 0;
     case WM_VSCROLL: return VScroll(hwnd, s, wParam);
     case WM_HSCROLL: return HScroll(hwnd, s, wParam);
     case WM_SIZE: SetTop(hwnd, s, s.top); return 0;

@@ -7,6 +7,10 @@
 // the caret item, the top index and vertical scrolling, item rectangles, the
 // horizontal extent, item data, sorted insertion (without regard to case) and
 // owner-drawn fixed items (one WM_MEASUREITEM, WM_DRAWITEM per item).
+// LBS_MULTICOLUMN lays the items out downwards in columns of LB_SETCOLUMNWIDTH
+// pixels, as many to a column as the height holds whole (a grid of thumbnails
+// when owner-drawn); the list then scrolls across by columns (WS_HSCROLL, the
+// wheel), and Left / Right move by a column.
 // LBN_SELCHANGE and LBN_DBLCLK go to the parent with LBS_NOTIFY, and only for
 // the user's changes. Before painting, the list sends WM_CTLCOLORLISTBOX to
 // its parent (wParam the drawing context, lParam the list): a parent that

@@ -2,11 +2,15 @@
 
 #include "dialogs/study/insertion/NewViewWizard.h"
 #include "dialogs/study/ProfileDialog.h"
+#include "dialogs/study/ProfileMenu.h"
+#include "dialogs/study/StudyDocumentDialogs.h"
+#include "platform/win/Input.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/framework/WindowBase.h"
 #include "platform/win/Display.h"
 #include "script/ScriptServices.h"
+#include "shell/settings/Setup.h"
 #include "sheets/Sheet.h"
 #include "stats/Statistics.h"
 #include "study/profiles/Profile.h"
@@ -314,6 +318,216 @@ TEST_F(ProfileCriteriaTest, ADialogStartedOnAQuestionOpensOnItsCondition)
     EXPECT_EQ(question, QuestionEntry("Note"));
     EXPECT_EQ(operatorEntry, 4) << "Parmi, the first operator of a numeric question";
     EXPECT_EQ(std::string(profile.expression.ToUTF8().GetText()), "Note Parmi \"18-30\"");
+}
+
+// The focus goes to the value control shown, a text box with all its text
+// selected: on opening, in either layout, and after a change of question.
+TEST_F(ProfileCriteriaTest, TheFocusGoesToTheValueControlShownWithItsTextSelected)
+{
+    struct Case
+    {
+        const char* expression;
+        const char* question; // the dialog starts on it, or null
+        int layout;
+        int focused;
+        std::pair<int, int> selection; // edits only
+    };
+    const Case cases[] = {
+        {"Note >= 50", nullptr, ProfileDialog::FullLayout, 17, {0, 2}},
+        {"Note Parmi \"18-30\"", nullptr, ProfileDialog::FullLayout, 18, {0, 5}},
+        {"Sexe = 1", nullptr, ProfileDialog::FullLayout, 15, {}},
+        {"", "Sexe", ProfileDialog::CompactLayout, 16, {}},
+        {"", "Avis", ProfileDialog::CompactLayout, 18, {0, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.expression + std::string(c.question ? c.question : ""));
+        Profile profile;
+        profile.expression = Literal(c.expression);
+        Driven<ProfileDialog> dialog(profile, &db, &statistics, nullptr, c.layout);
+        if (c.question != nullptr)
+            dialog.StartWithQuestion(*db.GetQuestion(QuestionEntry(c.question)));
+        dialog.press = platform::IDCANCEL;
+        dialog.step = [&](Window& w) {
+            const platform::HWND focus = platform::GetFocus();
+            EXPECT_EQ(focus, w.GetItem(c.focused).GetHandle()) << platform::GetDlgCtrlID(focus);
+            if (c.focused == 17 || c.focused == 18)
+            {
+                platform::DWORD from = 9, to = 9;
+                (void)platform::SendMessage(focus, platform::EM_GETSEL, reinterpret_cast<platform::WPARAM>(&from),
+                                            reinterpret_cast<platform::LPARAM>(&to));
+                EXPECT_EQ((std::pair<int, int>{static_cast<int>(from), static_cast<int>(to)}), c.selection);
+            }
+        };
+        EXPECT_EQ(dialog.DoModal(nullptr), platform::IDCANCEL);
+    }
+    // A question chosen afterwards takes the focus to its own value control.
+    Profile profile;
+    Driven<ProfileDialog> dialog(profile, &db, &statistics, nullptr);
+    dialog.press = platform::IDCANCEL;
+    dialog.step = [&](Window& w) {
+        Choose(w, 8, QuestionEntry("Note"));
+        EXPECT_EQ(platform::GetFocus(), w.GetItem(18).GetHandle()) << "Parmi: the text box";
+        Choose(w, 8, QuestionEntry("Sexe"));
+        EXPECT_EQ(platform::GetFocus(), w.GetItem(16).GetHandle()) << "Parmi: the list of several";
+    };
+    EXPECT_EQ(dialog.DoModal(nullptr), platform::IDCANCEL);
+}
+
+// The compact layout shows the question, operator, value and message line;
+// the name, type, joiner, negation, list and expression controls are out of
+// sight and disabled. OK writes the rule and keeps the profile's name.
+TEST_F(ProfileCriteriaTest, TheCompactLayoutShowsOnlyTheConditionAndKeepsTheName)
+{
+    Profile profile;
+    profile.expression = "Note >= 50";
+    Driven<ProfileDialog> naming(profile, &db, &statistics, nullptr);
+    naming.step = [](Window& w) { w.SetItemText(3, "Jeunes"); };
+    ASSERT_EQ(naming.DoModal(nullptr), platform::IDOK);
+
+    const int hidden[] = {3, 4, 6, 7, 9, 10, 21, 22, 23, 25, 26, 27, 28};
+    const int shown[] = {5, 8, 11, 18, platform::IDOK, platform::IDCANCEL};
+    struct Case
+    {
+        int layout;
+        bool compact;
+    };
+    for (const Case c : {Case{ProfileDialog::CompactLayout, true}, Case{ProfileDialog::FullLayout, false},
+                         Case{ProfileDialog::FormCompactLayout, true}, Case{ProfileDialog::FormFullLayout, false}})
+    {
+        SCOPED_TRACE(c.layout);
+        Driven<ProfileDialog> dialog(profile, &db, &statistics, nullptr, c.layout);
+        dialog.StartWithQuestion(*age);
+        dialog.step = [&](Window& w) {
+            const platform::Rect client = w.GetClientRect();
+            for (const int id : hidden)
+            {
+                SCOPED_TRACE(id);
+                const platform::Rect r = w.GetItemRect(id);
+                ASSERT_FALSE(r.IsEmpty()) << "the control is there for the dialog's code";
+                EXPECT_EQ(platform::IntersectRects(r, client).IsEmpty(), c.compact);
+                if (c.compact)
+                {
+                    EXPECT_FALSE(platform::IsWindowEnabled(w.GetItem(id).GetHandle()));
+                }
+            }
+            EXPECT_TRUE(platform::IsWindowEnabled(w.GetItem(3).GetHandle()) != c.compact);
+            for (const int id : shown)
+            {
+                SCOPED_TRACE(id);
+                const platform::Rect r = w.GetItemRect(id);
+                EXPECT_EQ(platform::IntersectRects(r, client), r) << "inside the dialog";
+                EXPECT_TRUE(IsShown(w, id));
+                EXPECT_TRUE(platform::IsWindowEnabled(w.GetItem(id).GetHandle()));
+            }
+            EXPECT_STREQ(w.GetItemText(3).GetText(), "Jeunes");
+            Type(w, 18, "18-30");
+            Driven<ProfileDialog>::Click(w, platform::IDOK);
+            ASSERT_TRUE(platform::IsDialogEnded(w.GetHandle())) << w.GetItemText(24).ToUTF8().GetText();
+        };
+        EXPECT_EQ(dialog.DoModal(nullptr), platform::IDOK);
+        EXPECT_EQ(std::string(profile.expression.ToUTF8().GetText()), "Note Parmi \"18-30\"");
+        EXPECT_STREQ(profile.GetDisplayName(&db, nullptr).GetText(), "Jeunes");
+    }
+}
+
+// The profile menu's choice of a question that is not closed opens the
+// compact dialog, its value box focused.
+TEST_F(ProfileCriteriaTest, TheMenusQuestionOpensTheCompactDialog)
+{
+    class ChosenQuestionMenu : public ProfileMenu
+    {
+    public:
+        using ProfileMenu::ProfileMenu;
+
+    protected:
+        // The first numbered entry: the first question, "Note".
+        unsigned Track(platform::HMENU, const platform::Point&) override { return FirstNumberedId; }
+    };
+    Profile profile;
+    ChosenQuestionMenu menu(profile, &db, &statistics, nullptr, nullptr);
+    bool compact = false;
+    bool focused = false;
+    auto& screen = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    screen.QueueStep([&] {
+        Window w(platform::GetActiveWindow());
+        compact = platform::IntersectRects(w.GetItemRect(3), w.GetClientRect()).IsEmpty();
+        focused = platform::GetFocus() == w.GetItem(18).GetHandle();
+        Type(w, 18, "20-30");
+        Driven<ProfileDialog>::Click(w, platform::IDOK);
+    });
+    EXPECT_TRUE(menu.Run({10, 10}));
+    EXPECT_TRUE(compact) << "the name lies out of sight";
+    EXPECT_TRUE(focused);
+    EXPECT_EQ(std::string(profile.expression.ToUTF8().GetText()), "Note Parmi \"20-30\"");
+}
+
+// The screen forms' profile choice on a key question opens their compact
+// layout on a rule for it, its value box focused; a name the survey does not
+// know opens their full layout on the name, to be completed.
+TEST_F(ProfileCriteriaTest, TheFormsKeyQuestionOpensTheirCompactDialogOnIt)
+{
+    Study study;
+    study.database = std::make_unique<DBase>(File(""), String(""));
+    study.database->SetRecordCount(3);
+    studytest::SetNumbers(*studytest::AddQuestion(*study.database, TypeNumeric, "Note"), {20, 35, 50});
+    studytest::AddQuestion(*study.database, TypeText, "Avis");
+    ::Setup setup;
+    StudyDocumentDialogs dialogs(setup);
+    struct Case
+    {
+        const char* question;
+        int layout;
+        int entry; // in the question list, or -1
+        const char* typed;  // into the value box, or null to cancel
+        const char* expression;
+    };
+    const Case cases[] = {
+        {"Note", ProfileDialog::FormCompactLayout, 0, "20-30", "Note Parmi \"20-30\""},
+        {"Avis", ProfileDialog::FormCompactLayout, 1, "bien", "Avis Avec \"bien\""},
+        {"Inconnue", ProfileDialog::FormFullLayout, -1, nullptr, "Inconnue "},
+    };
+    auto& screen = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.question);
+        Profile profile;
+        profile.expression = Literal(c.question) + String(" ");
+        int layout = 0;
+        bool compact = false;
+        int chosen = -2;
+        bool focused = false;
+        std::string expressionBox;
+        screen.QueueStep([&] {
+            Window w(platform::GetActiveWindow());
+            const auto* shown = dynamic_cast<ProfileDialog*>(platform::WindowBase::FromHandle(w.GetHandle()));
+            layout = shown != nullptr ? shown->GetLayout() : 0;
+            compact = platform::IntersectRects(w.GetItemRect(3), w.GetClientRect()).IsEmpty();
+            chosen = w.GetComboSelection(8);
+            focused = platform::GetFocus() == w.GetItem(18).GetHandle();
+            expressionBox = w.GetItemText(23).ToUTF8().GetText();
+            if (c.typed == nullptr)
+            {
+                Driven<ProfileDialog>::Click(w, platform::IDCANCEL);
+                return;
+            }
+            Type(w, 18, c.typed);
+            Driven<ProfileDialog>::Click(w, platform::IDOK);
+        });
+        EXPECT_EQ(dialogs.EditKeyQuestionProfile(study, profile, Literal(c.question)), c.typed != nullptr);
+        EXPECT_EQ(layout, c.layout);
+        EXPECT_EQ(compact, c.layout == ProfileDialog::FormCompactLayout);
+        if (c.entry >= 0)
+        {
+            EXPECT_EQ(chosen, c.entry);
+            EXPECT_TRUE(focused) << "the value box";
+        }
+        else
+        {
+            EXPECT_EQ(expressionBox, c.expression) << "the name left to be completed";
+        }
+        EXPECT_EQ(std::string(profile.expression.ToUTF8().GetText()), c.expression);
+    }
 }
 
 // Runs the wizard's steps inside its modal loop.

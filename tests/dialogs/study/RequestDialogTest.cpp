@@ -16,7 +16,12 @@
 #include "tests/support/SurveyAnswers.h"
 #include "ui/draw/PlatformObjects.h"
 #include "ui/window/ControlFunctions.h"
+#include "ui/sys/SettingsFiles.h"
+#include "core/io/FileSystem.h"
+#include "web/study/QueryLinks.h"
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -286,6 +291,41 @@ TEST_F(RequestDialogTest, TheLanguagesAreListedByTheirNames)
     });
     EXPECT_EQ(shown, (std::vector<std::string>{"Demander", "Langue courante", "Anglais", "Allemand", "Français"}));
     EXPECT_EQ(Parameters(edited)["lang"], "DE");
+}
+
+// The parameters the server's settings name in CryptListe go into the
+// encoded part cc, as the server's own links carry them, and a request that
+// holds them there reads back into the controls.
+TEST_F(RequestDialogTest, TheServersHiddenParametersArePackedIntoTheEncodedPart)
+{
+    const std::filesystem::path folder = std::filesystem::path(SUITE_OUTPUT_DIR) / "request-hidden";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path ini = folder / "Talvek.ini";
+    std::ofstream(ini) << "[Serveur]\nCryptListe=view;sample\n";
+    const bool pushed = GetMainSettingsFile().IsEmpty();
+    if (pushed)
+        PushSettingsFile(String(ini.string().c_str()));
+    ASSERT_EQ(ToNativePath(GetMainSettingsFile()), ini.string()) << "the program's own settings file";
+    int shownView = -1;
+    const String edited = Edit("query=results&view=1", [&](Window& dialog) {
+        shownView = dialog.GetComboSelection(Editor::ViewList);
+        Choose(dialog, Editor::ViewList, 2);
+    });
+    if (pushed)
+        PopSettingsFile();
+    std::map<std::string, std::string> parameters = Parameters(edited);
+    EXPECT_EQ(shownView, 1);
+    EXPECT_EQ(parameters["query"], "results");
+    EXPECT_EQ(parameters.count("view"), 0u) << edited.GetText();
+    ASSERT_EQ(parameters.count("cc"), 1u) << edited.GetText();
+    EXPECT_EQ(DecodeEncodedPart(parameters["cc"]), "view=2");
+    EXPECT_EQ(std::string(edited.GetText()).rfind("&cc=") + 4 + parameters["cc"].size(), edited.GetLength())
+        << "cc closes the request";
+
+    // Without the setting every parameter stays plain.
+    const String plain = Edit("query=results&view=1", [](Window&) {});
+    EXPECT_EQ(Parameters(plain)["view"], "1");
+    EXPECT_EQ(Parameters(plain).count("cc"), 0u);
 }
 
 } // namespace

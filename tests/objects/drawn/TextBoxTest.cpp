@@ -8,6 +8,7 @@
 #include "tests/objects/MeasuringDC.h"
 #include "tests/objects/ObjectTestSupport.h"
 #include "html/HTMLOutputStream.h"
+#include "html/HtmlEscape.h"
 
 #include "core/ServerMode.h"
 #include "core/Service.h"
@@ -28,6 +29,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <thread>
 
@@ -416,6 +418,27 @@ TEST_F(TextBoxTest, ButtonHtmlEscapesItsLink)
     EXPECT_NE(link.find("<span style="), std::string::npos);
 }
 
+// A link's "&" is written "&amp;" in its href, so that a browser reads the
+// address back as it was ("&copy=" is not the copyright sign).
+TEST_F(TextBoxTest, LinksWriteTheirAmpersandsAsEntities)
+{
+    const char* const addresses[] = {"http://site/p?a=1&copy=2&lang=FR", "http://site/p?x=&amp;", "http://site/p"};
+    for (const char* address : addresses)
+    {
+        SCOPED_TRACE(address);
+        LegendObject& box = NewBox("Aller");
+        box.action = ActionAddress;
+        box.linkStyle = 1;
+        box.param1 = address;
+        const std::string html = WriteHtml(box);
+        std::smatch href;
+        ASSERT_TRUE(std::regex_search(html, href, std::regex("<a href=\"([^\"]*)\""))) << html;
+        const std::string written = href[1].str();
+        EXPECT_FALSE(std::regex_search(written, std::regex("&(?!amp;)"))) << written;
+        EXPECT_EQ(Text(DecodeHtmlEntities(String(written.c_str()))), address);
+    }
+}
+
 TEST_F(TextBoxTest, EditableBoxOnTheServerOpensTheEditor)
 {
     RecordingServer server;
@@ -426,7 +449,7 @@ TEST_F(TextBoxTest, EditableBoxOnTheServerOpensTheEditor)
     box.editable = 1;
     const std::string html = WriteHtml(box);
     SetServerMode(false);
-    EXPECT_NE(html.find("href=\"javascript:OpenEditLegend('E1', 'etude.hyp?query=editlegend&view=-1&id=E1', 'OK', "
+    EXPECT_NE(html.find("href=\"javascript:OpenEditLegend('E1', 'etude.hyp?query=editlegend&amp;view=-1&amp;id=E1', 'OK', "
                         "'Annuler', 200, 50)\" class=\"button_link\" title=\"Cliquer pour modifier\""),
               std::string::npos)
         << html;

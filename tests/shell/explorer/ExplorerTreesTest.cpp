@@ -45,6 +45,7 @@ public:
         profile.SetName(String("Strate ") + String(std::to_string(edits).c_str()));
         return ok;
     }
+    bool EditKeyQuestionProfile(Study&, Profile&, const String&) override { return false; }
     void ShowTip(const char*) override {}
     void ShowReports(Study&) override {}
     void ShowDownload(Study&) override {}

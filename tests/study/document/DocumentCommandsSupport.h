@@ -113,6 +113,11 @@ public:
         calls.push_back("profile");
         return finish;
     }
+    bool EditKeyQuestionProfile(Study&, Profile&, const String&) override
+    {
+        calls.push_back("key profile");
+        return finish;
+    }
     void ShowTip(const char* key) override { tips.push_back(key); }
     void ShowReports(Study&) override { calls.push_back("reports"); }
     void ShowDownload(Study&) override { calls.push_back("download"); }

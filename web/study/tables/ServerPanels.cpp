@@ -154,7 +154,7 @@ std::string Server::WriteViewsPanel(const std::string& queryText, const std::str
     for (int i = 0; i < document->sheets->GetCount(); ++i)
     {
         const Sheet* sheet = document->sheets->GetAt(i);
-        if (sheet == nullptr || sheet->kind < 0 || sheet->kind > 3)
+        if (sheet == nullptr || !IsNumberedView(*sheet))
             continue;
         const String name = document->sheets->GetName(sheet);
         panel.entries.push_back(

@@ -10,6 +10,12 @@
 #include "dialogs/objects/results/CardResultsDialog.h"
 #include "dialogs/objects/results/CardResultsReport.h"
 #include "platform/controls/StandardControls.h"
+#include "platform/controls/dialogs/FileDialog.h"
+#include "platform/controls/dialogs/PrintDialog.h"
+#include "platform/win/Input.h"
+#include "platform/win/Menus.h"
+#include "platform/win/Windows.h"
+#include "ui/sys/DesktopPrintDialog.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/image/Bitmap.h"
 #include "platform/image/ImageCodecs.h"
@@ -388,6 +394,44 @@ TEST_F(CardResultsDialogTest, PrintingMakesAPdfThatStartsWithTheHeading)
     ASSERT_NE(first, std::string::npos) << "pdftotext read nothing";
     EXPECT_EQ(text.compare(first, 41, "* Analyse factorielle des correspondances"), 0) << text.substr(0, 200);
     EXPECT_NE(text.find("Variance expliquée par les facteurs"), std::string::npos);
+}
+
+// "Imprimer..." of the "Transférer" menu goes through the program's own
+// print dialog: with "Fichier PDF" and a file name, the report is in the PDF.
+TEST_F(CardResultsDialogTest, ImprimerOfTheTransferMenuPrintsTheReportToAPdfFile)
+{
+    ASSERT_TRUE(platform::RegisterStandardControls());
+    resources::RegisterSuiteResources();
+    auto display = std::make_unique<platform::HeadlessDisplay>();
+    display->SetStallLimit(10000);
+    platform::HeadlessDisplay& screen = *display;
+    platform::SetDisplay(std::move(display));
+    // Only "Fichier PDF": the test does not depend on the machine's printers.
+    platform::SetPrintDialogPrinters([] { return platform::PrinterChoice{}; });
+    DesktopPrintDialog printing;
+    ScopedService<PrintDialog> printService{&printing};
+    const std::string output = (folder / "coordonnees").string();
+    const StatisticXXX* analysis = Analysis();
+    dialogtest::Driven<CardResultsDialog> dialog(analysis, study);
+    dialog.press = platform::IDCANCEL;
+    dialog.step = [&](Window& w) {
+        screen.QueueKey(platform::VK_RETURN); // the print dialog, on "Fichier PDF"
+        screen.QueueStep([&] {
+            const platform::HWND name = platform::GetDlgItem(platform::GetActiveWindow(), platform::FileDialogNameId);
+            (void)platform::SetFocus(name);
+            (void)platform::SetWindowText(name, output.c_str());
+        });
+        screen.QueueKey(platform::VK_RETURN);
+        platform::QueuePopupMenuChoice(2); // "Imprimer..."
+        dialogtest::Driven<CardResultsDialog>::Click(w, 4);
+    };
+    EXPECT_EQ(dialog.DoModal(nullptr), platform::IDCANCEL);
+    platform::SetPrintDialogPrinters(nullptr);
+    EXPECT_EQ(screen.PendingSteps(), 0u);
+    ASSERT_TRUE(std::filesystem::exists(output + ".pdf"));
+    const std::string text = CardResultsCommand("pdftotext -layout '" + output + ".pdf' -");
+    EXPECT_NE(text.find("* Analyse factorielle des correspondances"), std::string::npos) << text.substr(0, 200);
+    EXPECT_NE(text.find("Coordonnées des modalités en lignes"), std::string::npos);
 }
 
 // The list holds one row per line of the report (empty lines too) and as

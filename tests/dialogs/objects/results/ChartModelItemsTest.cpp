@@ -1,4 +1,5 @@
 #include "dialogs/objects/results/ChartModelItems.h"
+#include "dialogs/objects/results/TableStyleDialog.h"
 
 #include "core/Service.h"
 #include "objects/Object.h"
@@ -12,10 +13,13 @@
 #include "shell/settings/Setup.h"
 #include "objects/results/ResultSettings.h"
 #include "ui/sys/SettingsFiles.h"
+#include "SuiteResources.h"
+#include "ui/draw/PlatformObjects.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <string>
 
@@ -105,6 +109,40 @@ TEST_F(InstalledChartModelsTest, TheGroupMapStandsForItsKindInTheThirdRow)
     EXPECT_EQ(items.front().row, 0);
     // No kind without a section (characteristics cards choose no model).
     EXPECT_TRUE(BuildChartModelItems(KindCharacteristics).empty());
+}
+
+// The program's own table styles: each offered after "no style" with a
+// picture drawn in its colours, as large as the picture for no style.
+TEST_F(InstalledChartModelsTest, TheInstalledTableStylesAreOfferedWithTheirPictures)
+{
+    resources::RegisterSuiteResources();
+    StartDrawingObjects(96);
+    const std::vector<SelectMenuIcon::Item> items = BuildTableStyleItems();
+    std::vector<std::string> names;
+    std::vector<int> rows;
+    for (const SelectMenuIcon::Item& item : items)
+    {
+        names.push_back(item.name.GetText());
+        rows.push_back(item.row);
+        ASSERT_NE(item.image, nullptr) << item.name.GetText();
+        EXPECT_EQ(item.image->Width(), items[0].image->Width()) << item.name.GetText();
+        EXPECT_EQ(item.image->Height(), items[0].image->Height()) << item.name.GetText();
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"", "Bleu", "Vert", "Gris", "Orange", "Quadrillage"}));
+    EXPECT_EQ(rows, (std::vector<int>{0, 0, 0, 0, 0, 1})) << "the rows of the styles' lines";
+    // The blue style's titles are blue (#1F4E79) in its picture.
+    bool blue = false;
+    const platform::Bitmap& picture = *items[1].image;
+    for (int y = 0; y < picture.Height() && !blue; ++y)
+        for (int x = 0; x < picture.Width() && !blue; ++x)
+        {
+            const std::uint32_t argb = picture.GetPixel(x, y);
+            blue = std::abs(static_cast<int>(argb >> 16 & 0xFF) - 0x1F) < 24 &&
+                   std::abs(static_cast<int>(argb >> 8 & 0xFF) - 0x4E) < 24 &&
+                   std::abs(static_cast<int>(argb & 0xFF) - 0x79) < 24;
+        }
+    EXPECT_TRUE(blue);
+    StopDrawingObjects();
 }
 
 } // namespace

@@ -3,7 +3,10 @@
 
 #include "dialogs/objects/results/TableStyleDialog.h"
 #include "objects/results/cells/Cells.h"
+#include "platform/display/HeadlessDisplay.h"
 #include "platform/image/Bitmap.h"
+#include "platform/win/Display.h"
+#include "platform/win/Input.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -133,15 +136,94 @@ TEST_F(TableStyleDialogTest, NoStyleDisablesTheBoxAndHidesThePickersAndCancelKee
     EXPECT_EQ(colours[1].ToInt(), -1);
 }
 
-TEST_F(TableStyleDialogTest, TheStylePickerOffersNoStyleThenEveryStyle)
+// No style first, in row 0, then every style in the row of its catalogue
+// line (line 1 is row 0; a line below 1 stays in row 0).
+TEST_F(TableStyleDialogTest, TheStylePickerOffersNoStyleThenEveryStyleInTheRowOfItsLine)
+{
+    struct Case
+    {
+        const char* id;
+        int line;
+        int row;
+        int column; // in the picker: after the items before it in its row
+    };
+    const Case cases[] = {
+        {"Trois", 3, 2, 0}, {"Deuxieme", 2, 1, 0}, {"Premiere", 1, 0, 2}, {"Zero", 0, 0, 3}, {"Moins", -4, 0, 4}};
+    for (const Case& c : cases)
+    {
+        TableStyle style = TwoColourStyle();
+        style.id = c.id;
+        style.line = c.line;
+        before.resultSettings.styles.push_back(style);
+    }
+    const std::vector<SelectMenuIcon::Item> items = BuildTableStyleItems();
+    ASSERT_EQ(items.size(), 2U + std::size(cases));
+    EXPECT_EQ(items[0].name, String(""));
+    EXPECT_EQ(items[0].row, 0);
+    EXPECT_NE(items[0].image, nullptr) << "the no-style picture";
+    EXPECT_EQ(items[1].name, String("Deux"));
+    EXPECT_EQ(items[1].row, 0) << "the default line 1";
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+    {
+        SCOPED_TRACE(cases[i].id);
+        EXPECT_EQ(items[2 + i].name, String(cases[i].id));
+        EXPECT_EQ(items[2 + i].row, cases[i].row);
+    }
+    // The picker lays the cells out by those rows.
+    SelectMenuIcon grid(items);
+    const platform::Rect first = grid.GetItemRect(0);
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+    {
+        SCOPED_TRACE(cases[i].id);
+        const platform::Rect cell = grid.GetItemRect(static_cast<int>(2 + i));
+        EXPECT_EQ(cell.top - first.top, cases[i].row * first.Height());
+        EXPECT_EQ(cell.left - first.left, cases[i].column * first.Width());
+    }
+}
+
+// A style without a picture file is shown by the sample table drawn in its
+// colours, as large as the picture for no style; clicking its thumbnail in
+// the picker chooses it as choosing it by its name does.
+TEST_F(TableStyleDialogTest, AThumbnailOfThePickerChoosesItsStyleAsItsNameDoes)
 {
     const std::vector<SelectMenuIcon::Item> items = BuildTableStyleItems();
     ASSERT_EQ(items.size(), 2U);
-    EXPECT_EQ(items[0].name, String(""));
-    EXPECT_EQ(items[0].row, 0);
-    EXPECT_EQ(items[1].name, String("Deux"));
-    EXPECT_EQ(items[1].row, 1);
-    EXPECT_NE(items[0].image, nullptr) << "the no-style picture";
+    ASSERT_NE(items[1].image, nullptr) << "drawn from the style";
+    EXPECT_EQ(items[1].image->Width(), items[0].image->Width());
+    EXPECT_EQ(items[1].image->Height(), items[0].image->Height());
+    int titled = 0;
+    for (int y = 0; y < items[1].image->Height(); ++y)
+        for (int x = 0; x < items[1].image->Width(); ++x)
+        {
+            const std::uint32_t argb = items[1].image->GetPixel(x, y);
+            // TitleColour is 0x00BBGGRR: dark red.
+            titled += (argb >> 16 & 0xFF) > 0x90 && (argb >> 8 & 0xFF) < 0x40 && (argb & 0xFF) < 0x40 ? 1 : 0;
+        }
+    EXPECT_GT(titled, 0) << "the titles in the style's first colour";
+
+    Variant byThumbnail(String(""));
+    Styles::Colours colours = Overrides(-1, -1);
+    auto& screen = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    EXPECT_EQ(Run(byThumbnail, colours,
+                  [&](DrivenStyles&, Window& window) {
+                      screen.QueueStep([&] {
+                          SelectMenuIcon grid(BuildTableStyleItems());
+                          const platform::Rect cell = grid.GetItemRect(1);
+                          platform::HeadlessDisplay::ClickWindow(platform::GetActiveWindow(),
+                                                                 {cell.left + cell.Width() / 2,
+                                                                  cell.top + cell.Height() / 2});
+                      });
+                      DrivenStyles::Click(window, Styles::StyleButtonId);
+                  }),
+              platform::IDOK);
+    Variant byName(String(""));
+    Styles::Colours named = Overrides(-1, -1);
+    EXPECT_EQ(Run(byName, named, [&](DrivenStyles& dialog, Window&) { dialog.ChooseStyle(String("Deux")); }),
+              platform::IDOK);
+    EXPECT_EQ(byThumbnail.ToString(), String("Deux"));
+    EXPECT_EQ(byThumbnail.ToString(), byName.ToString());
+    for (std::size_t k = 0; k < colours.size(); ++k)
+        EXPECT_TRUE(colours[k].Equals(named[k])) << k;
 }
 
 TEST_F(TableStyleDialogTest, ThePreviewIsTheSampleTableWithItsTotals)

@@ -1,7 +1,11 @@
 #include "tests/dialogs/objects/ResultCardFixture.h"
 
 #include "dialogs/objects/ObjectProperties.h"
+#include "dialogs/objects/results/ChartModelItems.h"
 #include "dialogs/objects/variable/VariableDialog.h"
+#include "objects/results/ChartModels.h"
+#include "platform/image/Bitmap.h"
+#include "platform/win/Display.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/framework/PropertySheet.h"
 #include "platform/win/Input.h"
@@ -87,6 +91,44 @@ TEST_F(VariableDialogTest, BothChartNamesStayOnTheCardAndTheChoiceIsWritten)
     EXPECT_EQ(card->numericChart, String("curve0"));
     EXPECT_EQ(card->GetProperty(60).ToInt(), 0);
     EXPECT_EQ(card->GetProperty(212).ToInt(), 2);
+}
+
+// The chart picker shows each model's picture; clicking a thumbnail gives
+// the card the model, as choosing the model by its name does.
+TEST_F(VariableDialogTest, AChartThumbnailChoosesItsModelAsItsNameDoes)
+{
+    const std::vector<GraphicModel> saved = GetChartModels();
+    std::vector<GraphicModel> models;
+    for (const char* name : {"curve0", "boxplot0", "area0"})
+    {
+        GraphicModel model;
+        model.mask = ChartModelsVariables;
+        model.name = name;
+        model.picture = platform::Bitmap::Create(32, 24);
+        model.pictureTried = true;
+        models.push_back(model);
+    }
+    SetChartModels(models);
+    const std::vector<SelectMenuIcon::Item> items = BuildChartModelItems(KindVariableCard);
+    ASSERT_EQ(items.size(), 3U);
+    auto& screen = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    VariableObject* card = AddCard("AGE");
+    EXPECT_EQ(RunSimple([&](Simple&, Window& page) {
+                  screen.QueueStep([&] {
+                      const platform::Rect cell = SelectMenuIcon(items).GetItemRect(1);
+                      platform::HeadlessDisplay::ClickWindow(platform::GetActiveWindow(),
+                                                             {cell.left + cell.Width() / 2, cell.top + cell.Height() / 2});
+                  });
+                  Click::Click(page, Simple::NumericChartId);
+              }),
+              platform::IDOK);
+    const String byThumbnail = card->numericChart;
+    card->numericChart = "curve0";
+    EXPECT_EQ(RunSimple([&](Simple& dialog, Window&) { dialog.ChooseChart(Simple::NumericChartId, items[1].name); }),
+              platform::IDOK);
+    SetChartModels(saved);
+    EXPECT_EQ(byThumbnail, String("boxplot0"));
+    EXPECT_EQ(byThumbnail, card->numericChart);
 }
 
 TEST_F(VariableDialogTest, TheRulesOfSeveralCardsKeepWhatOnlyOneCardHas)

@@ -3,7 +3,13 @@
 #include "dialogs/study/insertion/ViewCommandDialogs.h"
 
 #include "core/Service.h"
+#include "platform/controls/ControlSupport.h"
 #include "platform/controls/StandardControls.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/image/Bitmap.h"
+#include "platform/image/ImageCodecs.h"
+#include "platform/win/Input.h"
+#include "platform/win/Paint.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/sys/KnownFolders.h"
 #include "platform/win/Display.h"
@@ -15,6 +21,7 @@
 #include "study/Study.h"
 #include "core/text/StdString.h"
 #include "ui/sys/FileQuestions.h"
+#include "tests/support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +65,18 @@ protected:
     {
         platform::SetProgramFolder("");
         platform::SetMessageBoxEcho(true);
+    }
+
+    // The controls, the resources and a headless screen, for the dialogs.
+    static bool StartScreen()
+    {
+        if (!platform::RegisterStandardControls())
+            return false;
+        resources::RegisterSuiteResources();
+        auto display = std::make_unique<platform::HeadlessDisplay>();
+        display->SetStallLimit(10000);
+        platform::SetDisplay(std::move(display));
+        return true;
     }
 
     std::filesystem::path program;
@@ -108,11 +127,7 @@ TEST_F(ViewCommandDialogsTest, PicturesAndMediaAreExistingFilesOfTheChooser)
 
 TEST_F(ViewCommandDialogsTest, ShapeChooserListsThePicturesOfTheChosenCategory)
 {
-    ASSERT_TRUE(platform::RegisterStandardControls());
-    resources::RegisterSuiteResources();
-    auto display = std::make_unique<platform::HeadlessDisplay>();
-    display->SetStallLimit(10000);
-    platform::SetDisplay(std::move(display));
+    ASSERT_TRUE(StartScreen());
     const std::filesystem::path shapes = program / "Formes";
     std::filesystem::create_directories(shapes);
     for (const char* name : {"b.PNG", "a.gif", "notes.txt"})
@@ -174,4 +189,109 @@ TEST_F(ViewCommandDialogsTest, TheInsertPickersGiveTheStudysStoredForm)
         EXPECT_EQ(std::string(chooser.asked.title.ToUTF8().GetText()), c.title);
     }
     EXPECT_TRUE(platform::GetMessageBoxLog().empty()) << "a file of the study's folder needs no copy";
+}
+
+// The chooser shows each picture as a thumbnail in its own 80-pixel cell,
+// reduced to fit above its name (never enlarged); choosing a thumbnail by a
+// click or the arrows gives the same file as choosing its line did.
+TEST_F(ViewCommandDialogsTest, ShapeChooserShowsEachPictureInItsCellAndAThumbnailChoosesIt)
+{
+    ASSERT_TRUE(StartScreen());
+    const std::filesystem::path shapes = program / "Vignettes";
+    std::filesystem::create_directories(shapes);
+    struct Picture
+    {
+        const char* name;
+        int width, height;
+        std::uint32_t argb;
+    };
+    // Wider than a cell, smaller than a cell, taller than a cell.
+    const Picture made[] = {{"a.png", 300, 100, 0xFFFF0000u}, {"b.PNG", 20, 16, 0xFF0000FFu},
+                            {"c.png", 50, 400, 0xFF00A000u}};
+    for (const Picture& p : made)
+    {
+        const std::shared_ptr<platform::Bitmap> bitmap = platform::Bitmap::Create(p.width, p.height);
+        bitmap->Fill(p.argb);
+        ASSERT_EQ(platform::SavePng(*bitmap, (shapes / p.name).string()), platform::ImageError::None);
+    }
+    setup.catalogue.mediaPaths = {{String("Vignettes"), String("Vignettes")}};
+    SelectImageDialog::RememberedCategory() = 0;
+
+    using Chooser = dialogtest::Driven<SelectImageDialog>;
+    Chooser dialog(setup, Literal("Sélectionner une forme graphique"));
+    dialog.step = [&](Window& w) {
+        const platform::HWND list = w.GetItem(5).GetHandle();
+        (void)platform::ShowWindow(w.GetHandle(), platform::SW_SHOW);
+        (void)platform::UpdateWindow(w.GetHandle());
+        ASSERT_TRUE(testsupport::PumpUntil([&] {
+            (void)platform::UpdateWindow(list);
+            return !dialog.GetThumbnails().IsWaiting();
+        })) << "the pictures load on the timer";
+        (void)platform::SendMessage(list, platform::LB_SETCURSEL, 1, 0);
+        (void)platform::UpdateWindow(list);
+        const std::shared_ptr<platform::Bitmap> image = platform::RenderWindowImage(w.GetHandle());
+        ASSERT_NE(image, nullptr);
+        const auto pixel = [&](platform::Point p) {
+            platform::MapWindowPoints(list, w.GetHandle(), &p, 1);
+            platform::Rect frame;
+            platform::GetWindowRect(w.GetHandle(), &frame);
+            platform::Point origin{0, 0};
+            platform::ClientToScreen(w.GetHandle(), &origin);
+            return image->GetPixel(p.x + origin.x - frame.left, p.y + origin.y - frame.top);
+        };
+        platform::Rect client;
+        platform::GetClientRect(list, &client);
+        const int rows = std::max(client.Height() / ImagesList::CellSize, 1);
+        for (int k = 0; k < 3; ++k)
+        {
+            SCOPED_TRACE(made[k].name);
+            platform::Rect cell;
+            ASSERT_EQ(platform::SendMessage(list, platform::LB_GETITEMRECT, static_cast<platform::WPARAM>(k),
+                                            reinterpret_cast<platform::LPARAM>(&cell)),
+                      1);
+            EXPECT_EQ(cell.Width(), ImagesList::CellSize);
+            EXPECT_EQ(cell.Height(), ImagesList::CellSize);
+            EXPECT_EQ(cell.left, k / rows * ImagesList::CellSize) << "the cells run down the columns";
+            platform::controls::ClientDC dc(list);
+            const int textHeight = dc ? dc->GetTextMetrics().height : 0;
+            const platform::Rect shown = dialog.GetThumbnails().PictureRect(cell, k, textHeight);
+            ASSERT_FALSE(shown.IsEmpty());
+            EXPECT_GE(shown.left, cell.left + ImagesList::Margin);
+            EXPECT_LE(shown.right, cell.right - ImagesList::Margin);
+            EXPECT_GE(shown.top, cell.top + ImagesList::Margin);
+            EXPECT_LE(shown.bottom, cell.bottom - textHeight - ImagesList::Margin) << "above the name";
+            EXPECT_TRUE(shown.Width() <= made[k].width && shown.Height() <= made[k].height) << "never enlarged";
+            if (k == 1)
+            {
+                EXPECT_EQ(shown.Width(), made[k].width) << "a small picture keeps its size";
+            }
+            EXPECT_EQ(pixel({(shown.left + shown.right) / 2, (shown.top + shown.bottom) / 2}), made[k].argb);
+            EXPECT_EQ(pixel({shown.left - 2, (shown.top + shown.bottom) / 2}) == made[k].argb, false)
+                << "the picture stops at its place";
+            const std::uint32_t background = pixel({cell.left + 1, cell.top + 1});
+            EXPECT_EQ(background == 0xFFFFFFFFu, k != 1) << "the chosen cell is highlighted";
+        }
+        // A click on the third thumbnail, then a column back and one down.
+        const auto selected = [&] { return static_cast<int>(platform::SendMessage(list, platform::LB_GETCURSEL, 0, 0)); };
+        platform::Rect third;
+        (void)platform::SendMessage(list, platform::LB_GETITEMRECT, 2, reinterpret_cast<platform::LPARAM>(&third));
+        platform::Point at{third.left + 40, third.top + 20};
+        platform::ClientToScreen(list, &at);
+        platform::InjectMouse(platform::WM_LBUTTONDOWN, at);
+        platform::InjectMouse(platform::WM_LBUTTONUP, at);
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return selected() == 2; }));
+        EXPECT_EQ(ToStdString(dialog.GetThumbnails().GetSelectedFile()), (shapes / "c.png").string());
+        platform::HeadlessDisplay::PressKey(platform::VK_LEFT);
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return selected() == std::max(2 - rows, 0); }));
+        platform::HeadlessDisplay::PressKey(platform::VK_DOWN);
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return selected() == std::max(2 - rows, 0) + 1; }));
+    };
+    EXPECT_EQ(dialog.DoModal(nullptr), platform::IDOK);
+    EXPECT_EQ(ToStdString(dialog.GetChosenFile()), (shapes / "b.PNG").string());
+
+    // Choosing the same picture by its line, as before.
+    Chooser byLine(setup, Literal("Sélectionner une forme graphique"));
+    byLine.step = [](Window& w) { w.SetListSelection(5, 1); };
+    EXPECT_EQ(byLine.DoModal(nullptr), platform::IDOK);
+    EXPECT_EQ(byLine.GetChosenFile(), dialog.GetChosenFile());
 }

@@ -241,4 +241,90 @@ TEST(ListBox, TheParentsColourFillsTheListBelowItsItems)
     }
 }
 
+// A multi-column owner-drawn list (a grid of thumbnails): items run down each
+// column of the given width, each drawn inside its own cell; a click and the
+// arrows choose, and the list scrolls across by whole columns.
+TEST(ListBox, MultiColumnItemsRunDownColumnsAndArrowsMoveAcross)
+{
+    constexpr int Width = 60;
+    HWND l = MakeList(LBS_OWNERDRAWFIXED | LBS_MULTICOLUMN | WS_HSCROLL, {}, 150);
+    for (LPARAM k = 0; k < 20; ++k)
+        SendMessage(l, LB_ADDSTRING, 0, 1000 + k);
+    EXPECT_EQ(SendMessage(l, LB_SETCOLUMNWIDTH, Width, 0), LB_OKAY);
+    Rect client;
+    GetClientRect(l, &client);
+    const int rows = client.Height() / MeasuredHeight;
+    const int shown = client.Width() / Width;
+    ASSERT_GE(rows, 2);
+    ASSERT_GE(shown, 2);
+    ASSERT_LT(rows * shown, 20) << "the list needs more columns than it shows";
+    for (int k : {0, 1, rows - 1, rows, 2 * rows + 1})
+    {
+        SCOPED_TRACE(k);
+        Rect r;
+        ASSERT_EQ(SendMessage(l, LB_GETITEMRECT, static_cast<WPARAM>(k), reinterpret_cast<LPARAM>(&r)), 1);
+        EXPECT_EQ(r, (Rect{k / rows * Width, k % rows * MeasuredHeight, (k / rows + 1) * Width,
+                           (k % rows + 1) * MeasuredHeight}));
+        const LRESULT hit = SendMessage(l, LB_ITEMFROMPOINT, 0, MAKELPARAM(r.left + 3, r.top + 3));
+        EXPECT_EQ(LOWORD(static_cast<std::uintptr_t>(hit)), k);
+        EXPECT_EQ(HIWORD(static_cast<std::uintptr_t>(hit)), 0);
+    }
+
+    ClickItem(l, rows + 1);
+    EXPECT_EQ(SendMessage(l, LB_GETCURSEL, 0, 0), rows + 1);
+    DrawnItems().clear();
+    InvalidateRect(l, nullptr, true);
+    UpdateWindow(l);
+    // The columns shown, the last one in part.
+    const int drawnColumns = (client.Width() + Width - 1) / Width;
+    EXPECT_EQ(static_cast<int>(DrawnItems().size()), std::min(20, rows * drawnColumns)) << "only the cells shown";
+    auto image = RenderWindowImage(GetParent(l));
+    ASSERT_NE(image, nullptr);
+    // Each cell is filled by its own drawing to its edges and no further:
+    // the chosen one red, its neighbours green.
+    const auto at = [&](int x, int y) { return PixelAt(*image, GetParent(l), l, Point{x, y}); };
+    for (int k = 0; k < rows * shown; ++k)
+    {
+        SCOPED_TRACE(k);
+        const int left = k / rows * Width, top = k % rows * MeasuredHeight;
+        const std::uint32_t colour = k == rows + 1 ? 0xFFFF0000u : 0xFF00FF00u;
+        EXPECT_EQ(at(left, top), colour);
+        EXPECT_EQ(at(left + Width - 1, top + MeasuredHeight - 1), colour);
+    }
+    const int chosenLeft = Width, chosenTop = MeasuredHeight;
+    EXPECT_EQ(at(chosenLeft - 1, chosenTop + 2), 0xFF00FF00u) << "left of the chosen cell";
+    EXPECT_EQ(at(chosenLeft + Width, chosenTop + 2), 0xFF00FF00u) << "right of it";
+    EXPECT_EQ(at(chosenLeft + 2, chosenTop - 1), 0xFF00FF00u) << "above it";
+    EXPECT_EQ(at(chosenLeft + 2, chosenTop + MeasuredHeight), 0xFF00FF00u) << "below it";
+    EXPECT_EQ(at(2, rows * MeasuredHeight + 1), 0xFFFFFFFFu) << "below the last whole row nothing is drawn";
+
+    HeadlessDisplay::PressKey(VK_RIGHT);
+    Pump();
+    EXPECT_EQ(SendMessage(l, LB_GETCURSEL, 0, 0), 2 * rows + 1);
+    HeadlessDisplay::PressKey(VK_DOWN);
+    Pump();
+    EXPECT_EQ(SendMessage(l, LB_GETCURSEL, 0, 0), 2 * rows + 2);
+    HeadlessDisplay::PressKey(VK_LEFT);
+    HeadlessDisplay::PressKey(VK_LEFT);
+    Pump();
+    EXPECT_EQ(SendMessage(l, LB_GETCURSEL, 0, 0), 2);
+    HeadlessDisplay::PressKey(VK_END);
+    Pump();
+    EXPECT_EQ(SendMessage(l, LB_GETCURSEL, 0, 0), 19);
+    // The last column is brought in: the first shown heads a column.
+    const int columns = (20 + rows - 1) / rows;
+    const int top = static_cast<int>(SendMessage(l, LB_GETTOPINDEX, 0, 0));
+    EXPECT_EQ(top, (columns - shown) * rows);
+    EXPECT_EQ(GetScrollPos(l, SB_HORZ), columns - shown);
+    Rect last;
+    SendMessage(l, LB_GETITEMRECT, 19, reinterpret_cast<LPARAM>(&last));
+    EXPECT_EQ(last.left, (19 / rows - top / rows) * Width);
+    SendMessage(l, WM_HSCROLL, SB_LINELEFT, 0);
+    EXPECT_EQ(SendMessage(l, LB_GETTOPINDEX, 0, 0), top - rows);
+    SendMessage(l, WM_HSCROLL, SB_LEFT, 0);
+    EXPECT_EQ(SendMessage(l, LB_GETTOPINDEX, 0, 0), 0);
+    const auto codes = CodesOf(Id);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), LBN_SELCHANGE), 6) << "a click and five moves";
+}
+
 } // namespace

@@ -149,6 +149,31 @@ TEST_F(ViewCommandsTest, SortOrderIsCommonToEverySelectedKind)
     EXPECT_EQ(Get(first, 212), 2);
 }
 
+// A relation's sort order (its property 56) is that of its two end cards:
+// sorting a selected relation sorts the cards it joins, and the relation
+// reads the common order of its ends.
+TEST_F(ViewCommandsTest, SortingARelationSortsTheCardsAtItsEnds)
+{
+    Open();
+    VariableObject* first = Variable(false);
+    VariableObject* second = Variable(false);
+    RelationObject* relation = Attach<RelationObject>(true, static_cast<Object*>(first), static_cast<Object*>(second));
+    Set(first, 212, 3);
+    Set(second, 212, 3);
+    EXPECT_EQ(Get(relation, 56), 3);
+    EXPECT_TRUE(Update(33242).IsEnabled()) << "a relation alone is enough";
+    EXPECT_EQ(Update(33242).GetCheck(), 1);
+    Run(33243);
+    EXPECT_EQ(Get(first, 212), 2);
+    EXPECT_EQ(Get(second, 212), 2);
+    EXPECT_EQ(Get(relation, 56), 2);
+    EXPECT_EQ(Update(33243).GetCheck(), 1);
+    Set(second, 212, 0);
+    EXPECT_TRUE(relation->GetProperty(56).IsEmpty()) << "ends that disagree";
+    EXPECT_EQ(Update(33242).GetCheck(), 0);
+    EXPECT_EQ(Update(33243).GetCheck(), 0);
+}
+
 TEST_F(ViewCommandsTest, TextModeWritesOnlyWhereTheVariableIsText)
 {
     Open();

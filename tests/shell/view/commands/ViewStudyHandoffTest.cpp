@@ -28,6 +28,7 @@ public:
             profile.expression = String("Q1 = 2");
         return accept;
     }
+    bool EditKeyQuestionProfile(Study&, Profile&, const String&) override { return false; }
     void ShowTip(const char*) override {}
     void ShowReports(Study&) override {}
     void ShowDownload(Study&) override {}

@@ -35,6 +35,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <set>
 #include <thread>
@@ -394,8 +395,116 @@ TEST_F(SampleStudyTest, TheLinksOfAServedViewCarryTheConnection)
         port, "GET /enquete.hyp?query=results&view=Vue+A&frames=0&lang=EN&style=2 HTTP/1.0\r\n\r\n"));
     ASSERT_NE(page.find("Vers B"), std::string::npos) << page.substr(0, 2000);
     // "Vue B" is the second view; the page's own parameters go on with it.
-    EXPECT_NE(page.find("href=\"enquete.hyp?query=results&view=1&lang=EN&frames=0&style=2\""), std::string::npos)
+    EXPECT_NE(page.find("href=\"enquete.hyp?query=results&amp;view=1&amp;lang=EN&amp;frames=0&amp;style=2\""),
+              std::string::npos)
         << page;
-    EXPECT_NE(page.find("href=\"enquete.hyp?query=table&table=1&lang=EN\""), std::string::npos) << page;
+    EXPECT_NE(page.find("href=\"enquete.hyp?query=table&amp;table=1&amp;lang=EN\""), std::string::npos) << page;
 
+}
+
+namespace
+{
+
+// A view of the sample study: its kind, and whether the results query serves it.
+struct MixedView
+{
+    const char* name;
+    int kind;
+    bool served;
+};
+
+// The views of kinds 0 to 3 in the study's order; "Vue A" links to each.
+constexpr MixedView MixedViews[] = {
+    {"Page", 0, false}, {"Vue A", 3, true}, {"Tableaux", 1, false}, {"Graphe", 2, false}, {"Vue B", 3, true}};
+
+bool WriteStudyWithMixedViews(const std::filesystem::path& studies)
+{
+    std::filesystem::create_directories(studies);
+    for (const char* name : {"enquete.hyp", "enquete.que", "enquete.rep", "enquete.ouv"})
+        std::filesystem::copy_file(SampleSourceFolder() / name, studies / name,
+                                   std::filesystem::copy_options::overwrite_existing);
+    RegisterDrawnObjectKinds();
+    Study study;
+    if (!study.Load(FromNativePath((studies / "enquete.hyp").c_str())))
+        return false;
+    std::vector<Sheet*> made;
+    for (const MixedView& view : MixedViews)
+    {
+        Sheet* sheet = study.sheets->AppendSheet(view.kind);
+        if (sheet == nullptr)
+            return false;
+        SetLanguageText(sheet->names, view.name);
+        (void)sheet->AddTextBox(String("Ici ") + String(view.name), false);
+        made.push_back(sheet);
+    }
+    for (const MixedView& view : MixedViews)
+    {
+        Object* link = made[1]->AddTextBox(String("Vers ") + String(view.name), false);
+        link->action = ActionGoToView;
+        link->param1 = view.name;
+    }
+    return study.Save();
+}
+
+// The view number of each link of a page to a view, by the link's text (less
+// a leading "Vers "); "&amp;" read as "&".
+std::map<std::string, int> SampleViewLinks(const std::string& page)
+{
+    std::map<std::string, int> numbers;
+    const std::regex link("href=\"[^\"]*query=results(?:&amp;|&)view=([0-9]+)[^\"]*\"[^>]*>(?:<[^>]*>)*(?:Vers )?([^<]+)<");
+    for (auto it = std::sregex_iterator(page.begin(), page.end(), link); it != std::sregex_iterator(); ++it)
+        numbers[(*it)[2].str()] = std::stoi((*it)[1].str());
+    return numbers;
+}
+
+std::string SampleStatus(const std::string& reply) { return reply.substr(0, reply.find("\r\n")); }
+
+} // namespace
+
+// View links, the views panel and the results query number the views alike:
+// a view's position among the study's pages, tables, graphs and trees. A
+// number that lands on a view the results query does not serve answers as
+// an unknown view does.
+TEST_F(SampleStudyTest, ViewLinksThePanelAndTheResultsQueryNumberTheViewsAlike)
+{
+    ASSERT_TRUE(WriteStudyWithMixedViews(site.Path("Etudes")));
+    const int port = StartServer();
+    ASSERT_GT(port, 0);
+    const std::string page = SampleBody(
+        SampleExchange(port, "GET /enquete.hyp?query=results&view=Vue+A&frames=0 HTTP/1.0\r\n\r\n"));
+    ASSERT_NE(page.find("Ici Vue A"), std::string::npos) << page.substr(0, 2000);
+    const std::map<std::string, int> links = SampleViewLinks(page);
+
+    const std::string framed =
+        SampleExchange(port, "GET /enquete.hyp?query=results&view=Vue+A HTTP/1.0\r\n\r\n");
+    const std::size_t at = framed.find("<frame src=\"") + 12;
+    ASSERT_GT(at, 12U) << framed.substr(0, 2000);
+    const std::string panel = site.Read("Pages/" + framed.substr(at, framed.find('"', at) - at));
+    ASSERT_NE(panel.find("Vues"), std::string::npos) << panel;
+    const std::map<std::string, int> entries = SampleViewLinks(panel);
+
+    const std::string unknown =
+        SampleExchange(port, "GET /enquete.hyp?query=results&view=Inconnue&frames=0 HTTP/1.0\r\n\r\n");
+    ASSERT_NE(SampleStatus(unknown), "HTTP/1.0 200 OK") << unknown.substr(0, 400);
+    ASSERT_EQ(links.size(), std::size(MixedViews)) << page;
+    ASSERT_EQ(entries.size(), std::size(MixedViews)) << panel;
+    for (int position = 0; position < static_cast<int>(std::size(MixedViews)); ++position)
+    {
+        const MixedView& view = MixedViews[position];
+        SCOPED_TRACE(view.name);
+        EXPECT_EQ(links.at(view.name), position) << "the link to the view";
+        EXPECT_EQ(entries.at(view.name), position) << "the panel's entry";
+        const std::string reply = SampleExchange(port, "GET /enquete.hyp?query=results&view=" +
+                                                           std::to_string(position) + "&frames=0 HTTP/1.0\r\n\r\n");
+        if (view.served)
+        {
+            EXPECT_NE(SampleBody(reply).find(std::string("Ici ") + view.name), std::string::npos)
+                << reply.substr(0, 2000);
+        }
+        else
+        {
+            EXPECT_EQ(SampleStatus(reply), SampleStatus(unknown));
+            EXPECT_EQ(reply.find("Ici "), std::string::npos) << "no other view instead";
+        }
+    }
 }
