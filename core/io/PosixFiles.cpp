@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <string_view>
 #include <vector>
 
 namespace posix_files
@@ -56,16 +57,47 @@ std::string ToOsPath(const std::string& path)
     return path;
 }
 
-std::string Normalize(const std::string& path)
+namespace
 {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
+
+// Absolute, without an empty, "." or ".." component and without a final "/":
+// what Normalize gives back unchanged.
+bool IsNormal(std::string_view path)
+{
+    if (path.empty() || path[0] != '/')
+        return false;
+    if (path.size() == 1)
+        return true;
+    std::size_t start = 1;
     while (start <= path.size())
     {
         std::size_t end = path.find('/', start);
-        if (end == std::string::npos)
+        if (end == std::string_view::npos)
             end = path.size();
-        const std::string part = path.substr(start, end - start);
+        const std::string_view part = path.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..")
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string Normalize(const std::string& path)
+{
+    // Most paths are normal already (every request's is checked several times).
+    if (IsNormal(path))
+        return path;
+    std::vector<std::string_view> parts;
+    const std::string_view whole(path);
+    std::size_t start = 0;
+    while (start <= whole.size())
+    {
+        std::size_t end = whole.find('/', start);
+        if (end == std::string_view::npos)
+            end = whole.size();
+        const std::string_view part = whole.substr(start, end - start);
         if (part == "..")
         {
             if (!parts.empty())
@@ -76,8 +108,12 @@ std::string Normalize(const std::string& path)
         start = end + 1;
     }
     std::string result;
-    for (const std::string& part : parts)
-        result += "/" + part;
+    result.reserve(path.size() + 1);
+    for (const std::string_view part : parts)
+    {
+        result += '/';
+        result.append(part);
+    }
     return result.empty() ? std::string("/") : result;
 }
 
