@@ -9,7 +9,8 @@
 // pages of different studies are built side by side, those of one study one
 // after the other.
 // The server's threads run on BENCH_SERVER_CORES (default 0,1), the clients
-// on BENCH_CLIENT_CORES (default 2-5); the label gives the cores and the load.
+// on BENCH_CLIENT_CORES (default 2-5), with BENCH_PAGE_WORKERS page workers
+// (default one per server core); the label gives the cores and the load.
 #include "bench/support/BenchCores.h"
 #include "core/text/StdString.h"
 #include "study/Study.h"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <mutex>
 #include <memory>
 #include <string>
@@ -42,7 +44,11 @@ public:
         serverCores = benchcores::FromEnvironment("BENCH_SERVER_CORES", "0,1");
         (void)benchcores::PinThread(serverCores);
         site = std::make_unique<respondents::RespondentSite>(studies, respondents::FormShape{});
-        started = site->Start(static_cast<int>(serverCores.size()));
+        // One page worker per server core unless BENCH_PAGE_WORKERS says otherwise.
+        const char* workers = std::getenv("BENCH_PAGE_WORKERS");
+        const int count = workers != nullptr && std::atoi(workers) > 0 ? std::atoi(workers)
+                                                                         : static_cast<int>(serverCores.size());
+        started = site->Start(count);
         (void)benchcores::PinThread(callerCores);
     }
 

@@ -60,26 +60,32 @@ std::string ToOsPath(const std::string& path)
 namespace
 {
 
+// Calls visit with each part of path between its "/" (empty ones too), in
+// order, while it answers true; false when it stopped the walk.
+template <class Visit>
+bool ForEachPart(std::string_view path, std::size_t start, Visit&& visit)
+{
+    while (start <= path.size())
+    {
+        std::size_t end = path.find('/', start);
+        if (end == std::string_view::npos)
+            end = path.size();
+        if (!visit(path.substr(start, end - start)))
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 // Absolute, without an empty, "." or ".." component and without a final "/":
 // what Normalize gives back unchanged.
 bool IsNormal(std::string_view path)
 {
     if (path.empty() || path[0] != '/')
         return false;
-    if (path.size() == 1)
-        return true;
-    std::size_t start = 1;
-    while (start <= path.size())
-    {
-        std::size_t end = path.find('/', start);
-        if (end == std::string_view::npos)
-            end = path.size();
-        const std::string_view part = path.substr(start, end - start);
-        if (part.empty() || part == "." || part == "..")
-            return false;
-        start = end + 1;
-    }
-    return true;
+    return path.size() == 1 || ForEachPart(path, 1, [](std::string_view part) {
+               return !part.empty() && part != "." && part != "..";
+           });
 }
 
 } // namespace
@@ -90,14 +96,7 @@ std::string Normalize(const std::string& path)
     if (IsNormal(path))
         return path;
     std::vector<std::string_view> parts;
-    const std::string_view whole(path);
-    std::size_t start = 0;
-    while (start <= whole.size())
-    {
-        std::size_t end = whole.find('/', start);
-        if (end == std::string_view::npos)
-            end = whole.size();
-        const std::string_view part = whole.substr(start, end - start);
+    (void)ForEachPart(path, 0, [&parts](std::string_view part) {
         if (part == "..")
         {
             if (!parts.empty())
@@ -105,8 +104,8 @@ std::string Normalize(const std::string& path)
         }
         else if (!part.empty() && part != ".")
             parts.push_back(part);
-        start = end + 1;
-    }
+        return true;
+    });
     std::string result;
     result.reserve(path.size() + 1);
     for (const std::string_view part : parts)

@@ -162,6 +162,11 @@ TEST_F(EndToEnd, IdleConnectionIsClosedAfter300Seconds)
 
 TEST_F(EndToEnd, RequestsOfOneQueueAreServedInOrder)
 {
+    // One worker of generated pages: its queue is served in order.
+    server.Stop();
+    server.pageWorkers = 1;
+    ASSERT_EQ(server.Start(), HTTPServer::StartOk);
+    port = server.ListeningPort();
     for (const char* study : {"Etudes/gate.qvnx", "Etudes/a.qvnx", "Etudes/b.qvnx"})
         site.Write(study, "<study/>");
     const int gate = Connect();
@@ -188,6 +193,33 @@ TEST_F(EndToEnd, RequestsOfOneQueueAreServedInOrder)
     ASSERT_GE(replyA.size(), 2u);
     EXPECT_EQ(replyA.substr(replyA.size() - 2), "/a");
     for (int fd : {gate, a, b})
+        platform::CloseSocket(fd);
+}
+
+// Several workers of generated pages: a page that waits holds its worker
+// only, and the next one is answered meanwhile.
+TEST_F(EndToEnd, APageThatWaitsHoldsOnlyItsOwnWorker)
+{
+    server.Stop();
+    server.pageWorkers = 2;
+    ASSERT_EQ(server.Start(), HTTPServer::StartOk);
+    port = server.ListeningPort();
+    for (const char* study : {"Etudes/gate.qvnx", "Etudes/a.qvnx"})
+        site.Write(study, "<study/>");
+    const int gate = Connect();
+    ASSERT_GT(send(gate, "GET /gate HTTP/1.0\r\n\r\n", 22, MSG_NOSIGNAL), 0);
+    ASSERT_TRUE(PollUntil([&] { return server.Served().size() == 1; }));
+    const int a = Connect();
+    ASSERT_GT(send(a, "GET /a HTTP/1.0\r\n\r\n", 19, MSG_NOSIGNAL), 0);
+    ASSERT_TRUE(PollUntil([&] { return Exchanges() == 1; })) << "the second page waited for the gate";
+    EXPECT_EQ(server.Served(), (std::vector<std::string>{"/gate", "/a"}));
+    server.Poll(0);
+    const std::string replyA = ReadUntilClosed(a);
+    ASSERT_GE(replyA.size(), 2u);
+    EXPECT_EQ(replyA.substr(replyA.size() - 2), "/a");
+    server.Open();
+    ASSERT_TRUE(PollUntil([&] { return Exchanges() == 2; }));
+    for (int fd : {gate, a})
         platform::CloseSocket(fd);
 }
 
