@@ -287,10 +287,15 @@ void Server::HoldTranslations(LanguageHold& hold)
 {
     QueryTranslations* translations = Service<QueryTranslations>::Find();
     // Queries of the loaded language share it; another waits for them to end
-    // and switches it. One that keeps losing the race holds it alone.
+    // and switches it. One that keeps losing the race holds it alone. The
+    // turnstile keeps new queries out while a switch waits, so that a steady
+    // flow of one language never starves another.
     for (int attempt = 0; attempt < 3; ++attempt)
     {
-        hold.shared = std::shared_lock<std::shared_mutex>(languageLock);
+        {
+            std::lock_guard<std::mutex> turn(languageTurnstile);
+            hold.shared = std::shared_lock<std::shared_mutex>(languageLock);
+        }
         if (context.lang == "*" || translations == nullptr
             || (!loadedLanguage.empty() && EqualFolded(context.lang, loadedLanguage)))
         {
@@ -298,9 +303,11 @@ void Server::HoldTranslations(LanguageHold& hold)
             return;
         }
         hold.shared.unlock();
+        std::lock_guard<std::mutex> turn(languageTurnstile);
         std::unique_lock<std::shared_mutex> alone(languageLock);
         SwitchTranslations(*translations);
     }
+    std::lock_guard<std::mutex> turn(languageTurnstile);
     hold.alone = std::unique_lock<std::shared_mutex>(languageLock);
     SwitchTranslations(*translations);
     languageHeld = true;

@@ -367,6 +367,9 @@ private:
     // holds it shared from its start to its end, a switch holds it alone.
     std::shared_mutex languageLock;
     std::string loadedLanguage;
+    // Taken before languageLock by every query, and held by a switch while it
+    // waits for the queries in flight to end.
+    std::mutex languageTurnstile;
     // Held while a study is opened, so that two queries never open the same one twice.
     std::mutex openLock;
 };
