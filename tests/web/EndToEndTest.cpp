@@ -115,6 +115,15 @@ protected:
         return reply;
     }
 
+    // The server again on a new port, with that many workers of generated pages.
+    void RestartWithPageWorkers(int workers)
+    {
+        server.Stop();
+        server.pageWorkers = workers;
+        ASSERT_EQ(server.Start(), HTTPServer::StartOk);
+        port = server.ListeningPort();
+    }
+
     std::size_t Exchanges()
     {
         std::lock_guard<std::mutex> guard(server.lock);
@@ -163,10 +172,7 @@ TEST_F(EndToEnd, IdleConnectionIsClosedAfter300Seconds)
 TEST_F(EndToEnd, RequestsOfOneQueueAreServedInOrder)
 {
     // One worker of generated pages: its queue is served in order.
-    server.Stop();
-    server.pageWorkers = 1;
-    ASSERT_EQ(server.Start(), HTTPServer::StartOk);
-    port = server.ListeningPort();
+    ASSERT_NO_FATAL_FAILURE(RestartWithPageWorkers(1));
     for (const char* study : {"Etudes/gate.qvnx", "Etudes/a.qvnx", "Etudes/b.qvnx"})
         site.Write(study, "<study/>");
     const int gate = Connect();
@@ -200,10 +206,7 @@ TEST_F(EndToEnd, RequestsOfOneQueueAreServedInOrder)
 // only, and the next one is answered meanwhile.
 TEST_F(EndToEnd, APageThatWaitsHoldsOnlyItsOwnWorker)
 {
-    server.Stop();
-    server.pageWorkers = 2;
-    ASSERT_EQ(server.Start(), HTTPServer::StartOk);
-    port = server.ListeningPort();
+    ASSERT_NO_FATAL_FAILURE(RestartWithPageWorkers(2));
     for (const char* study : {"Etudes/gate.qvnx", "Etudes/a.qvnx"})
         site.Write(study, "<study/>");
     const int gate = Connect();

@@ -94,14 +94,7 @@ private:
     };
     FormSheetSettings sheetSettings;
     ScopedService<SheetSettings> installedSheetSettings{&sheetSettings};
-    NoPictograms pictograms;
-    ScopedService<PictogramSets> installedPictograms{&pictograms};
-    QuietShellValues shell;
-    ScopedService<StudyShellValues> installedShell{&shell};
-    DrawnObjectRoles roles;
-    ScopedService<SheetObjectRoles> installedRoles{&roles};
-    SheetPartsFactory parts;
-    ScopedService<StudyPartsFactory> installedParts{&parts};
+    InstalledPageNeighbours neighbours;
     SiteOpener opener;
     ScopedService<StudyOpener> installedOpener{&opener};
 
