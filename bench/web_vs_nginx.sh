@@ -147,10 +147,12 @@ nginx_static=$(rate <<< "$nginx_out")
 nginx_keep=$(rate <<< "$nginx_keep_out")
 stop_ours
 
-start_ours "0,1"
+start_ours "$server_cores"
 put_out=$(load -s "$repo/bench/web_upload.lua" "http://127.0.0.1:$ours_port/")
+put_load=$(load_now)
 put_tally=$(tally "$put_out" "$root/Pages/u" p)
 post_out=$(UPLOAD_FORM=1 load -s "$repo/bench/web_upload.lua" "http://127.0.0.1:$ours_port/")
+post_load=$(load_now)
 post_tally=$(tally "$post_out" "$root/Pages/u" f)
 put_rate=$(rate <<< "$put_out")
 post_rate=$(rate <<< "$post_out")
@@ -168,9 +170,9 @@ printf '  ratio  %8s        (target >= 0.50)\n' "$(awk -v a="$ours_static" -v b=
 printf '  nginx with keep-alive, for reference: %d req/s\n' "$nginx_keep"
 echo "Static GET of the same page on kept connections, $connections connections, wrk on cores $client_cores:"
 printf '%s' "$keep_report"
-echo "Durable uploads of 1 KB, server on 2 cores (target >= 2000/s each):"
-printf '  PUT        %8d req/s   %s%s\n' "$put_rate" "$(errors <<< "$put_out")" "$put_tally"
-printf '  form POST  %8d req/s   %s%s\n' "$post_rate" "$(errors <<< "$post_out")" "$post_tally"
+echo "Durable uploads of 1 KB, server on cores $server_cores (target >= 2000/s each):"
+printf '  PUT        %8d req/s   load %s   %s%s\n' "$put_rate" "$put_load" "$(errors <<< "$put_out")" "$put_tally"
+printf '  form POST  %8d req/s   load %s   %s%s\n' "$post_rate" "$post_load" "$(errors <<< "$post_out")" "$post_tally"
 printf '  nginx PUT  %8d req/s   %s%s\n' "$nginx_put_rate" "$(errors <<< "$nginx_put_out")" "$nginx_put_tally"
 echo "  (nginx's PUT is NOT durable: it writes the body and renames it into place without fsync, on all cores;"
 echo "   it is an anchor for the request handling, not for the durable write)"

@@ -25,35 +25,59 @@ String SanitizeName(const String& name)
     return out;
 }
 
+// The calling thread's own character set, while a ScopedHtmlCharset lives.
+thread_local ScopedHtmlCharset::Values threadCharset;
+
+ScopedHtmlCharset::Values MakeValues(const String& name)
+{
+    ScopedHtmlCharset::Values values;
+    values.set = true;
+    values.name = SanitizeName(name);
+    if (values.name.IsEmpty())
+        values.name = "windows-1252";
+    values.metaTag = "<meta http-equiv=\"content-type\" content=\"text/html; charset=" + values.name + "\"/>\r\n";
+    values.utf8 = values.name.Compare("utf-8", false) == 0;
+    return values;
+}
+
 } // namespace
 
 void SetHtmlCharset(const String& name)
 {
-    String clean = SanitizeName(name);
-    if (clean.IsEmpty())
-        clean = "windows-1252";
-    String tag = "<meta http-equiv=\"content-type\" content=\"text/html; charset=" + clean + "\"/>\r\n";
-    bool utf8 = clean.Compare("utf-8", false) == 0;
+    ScopedHtmlCharset::Values values = MakeValues(name);
     std::lock_guard<std::mutex> hold(htmlCharsetLock);
-    charsetName = clean;
-    charsetMetaTag = tag;
-    utf8Output = utf8;
+    charsetName = std::move(values.name);
+    charsetMetaTag = std::move(values.metaTag);
+    utf8Output = values.utf8;
 }
 
 String GetHtmlCharset()
 {
+    if (threadCharset.set)
+        return threadCharset.name;
     std::lock_guard<std::mutex> hold(htmlCharsetLock);
     return charsetName;
 }
 
 String GetHtmlCharsetMetaTag()
 {
+    if (threadCharset.set)
+        return threadCharset.metaTag;
     std::lock_guard<std::mutex> hold(htmlCharsetLock);
     return charsetMetaTag;
 }
 
 bool IsHtmlUtf8Output()
 {
+    if (threadCharset.set)
+        return threadCharset.utf8;
     std::lock_guard<std::mutex> hold(htmlCharsetLock);
     return utf8Output;
 }
+
+ScopedHtmlCharset::ScopedHtmlCharset(const String& name) : previous(std::move(threadCharset))
+{
+    threadCharset = MakeValues(name);
+}
+
+ScopedHtmlCharset::~ScopedHtmlCharset() { threadCharset = std::move(previous); }

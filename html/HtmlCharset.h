@@ -2,9 +2,11 @@
 
 #include "core/text/String.h"
 
-// The character set of generated HTML, shared by the whole process. The study
-// server's workers write pages at the same time, so the three values are kept
-// under one lock (htmlCharsetLock in HtmlCharset.cpp) and read as copies.
+// The character set of generated HTML: the process's (from the settings),
+// unless the calling thread has one of its own for a while (ScopedHtmlCharset:
+// the study server's workers write pages in different character sets at the
+// same time). The process's values are kept under one lock (htmlCharsetLock
+// in HtmlCharset.cpp) and read as copies.
 
 // An empty name means "windows-1252". The meta tag becomes
 // <meta http-equiv="content-type" content="text/html; charset=NAME"/> and CR LF;
@@ -14,3 +16,25 @@ String GetHtmlCharset();
 String GetHtmlCharsetMetaTag();
 // While true, texts given to the escaping routines are converted to UTF-8 first.
 bool IsHtmlUtf8Output();
+
+// The calling thread writes HTML in the named character set while the scope
+// lives, then in the one it wrote before; other threads are not affected.
+class ScopedHtmlCharset
+{
+public:
+    explicit ScopedHtmlCharset(const String& name);
+    ~ScopedHtmlCharset();
+    ScopedHtmlCharset(const ScopedHtmlCharset&) = delete;
+    ScopedHtmlCharset& operator=(const ScopedHtmlCharset&) = delete;
+
+    struct Values
+    {
+        bool set = false;
+        String name;
+        String metaTag;
+        bool utf8 = false;
+    };
+
+private:
+    Values previous;
+};

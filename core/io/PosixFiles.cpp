@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <string_view>
 #include <vector>
 
 namespace posix_files
@@ -56,16 +57,46 @@ std::string ToOsPath(const std::string& path)
     return path;
 }
 
-std::string Normalize(const std::string& path)
+namespace
 {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
+
+// Calls visit with each part of path between its "/" (empty ones too), in
+// order, while it answers true; false when it stopped the walk.
+template <class Visit>
+bool ForEachPart(std::string_view path, std::size_t start, Visit&& visit)
+{
     while (start <= path.size())
     {
         std::size_t end = path.find('/', start);
-        if (end == std::string::npos)
+        if (end == std::string_view::npos)
             end = path.size();
-        const std::string part = path.substr(start, end - start);
+        if (!visit(path.substr(start, end - start)))
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+// Absolute, without an empty, "." or ".." component and without a final "/":
+// what Normalize gives back unchanged.
+bool IsNormal(std::string_view path)
+{
+    if (path.empty() || path[0] != '/')
+        return false;
+    return path.size() == 1 || ForEachPart(path, 1, [](std::string_view part) {
+               return !part.empty() && part != "." && part != "..";
+           });
+}
+
+} // namespace
+
+std::string Normalize(const std::string& path)
+{
+    // Most paths are normal already (every request's is checked several times).
+    if (IsNormal(path))
+        return path;
+    std::vector<std::string_view> parts;
+    (void)ForEachPart(path, 0, [&parts](std::string_view part) {
         if (part == "..")
         {
             if (!parts.empty())
@@ -73,11 +104,15 @@ std::string Normalize(const std::string& path)
         }
         else if (!part.empty() && part != ".")
             parts.push_back(part);
-        start = end + 1;
-    }
+        return true;
+    });
     std::string result;
-    for (const std::string& part : parts)
-        result += "/" + part;
+    result.reserve(path.size() + 1);
+    for (const std::string_view part : parts)
+    {
+        result += '/';
+        result.append(part);
+    }
     return result.empty() ? std::string("/") : result;
 }
 

@@ -20,19 +20,6 @@
 namespace
 {
 
-// The generated page's character set for one build, then the one before.
-class ValueListCharset
-{
-public:
-    ValueListCharset() : previous(GetHtmlCharset()) { SetHtmlCharset("UTF-8"); }
-    ~ValueListCharset() { SetHtmlCharset(previous); }
-    ValueListCharset(const ValueListCharset&) = delete;
-    ValueListCharset& operator=(const ValueListCharset&) = delete;
-
-private:
-    String previous;
-};
-
 std::vector<String> ValueListPieces(const String& definition)
 {
     Strings parts;
@@ -73,7 +60,7 @@ bool BuildValueListHtml(Study& study, const ValueListRequest& request, String& h
                         const std::function<bool()>& step)
 {
     html.Clear();
-    const ValueListCharset charset;
+    const ScopedHtmlCharset charset("UTF-8");
     BufferOutputStream buffer(html);
     HTMLOutputStream out(buffer);
     out.BeginPage(InterfaceText("Liste structurée"), String(), std::optional<String>(String()), String());

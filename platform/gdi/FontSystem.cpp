@@ -7,6 +7,7 @@
 #include <pango/pangofc-fontmap.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <unistd.h>
@@ -19,8 +20,24 @@ struct Fonts {
     std::mutex lock; // guards everything below
     bool initialized = false;
     FcConfig* config = nullptr;
-    PangoFontMap* map = nullptr;
     std::string path;
+    std::uint64_t generation = 0; // counts the configurations loaded
+};
+
+// A thread's font map over the process's configuration: Pango's font maps
+// are not safe to share between threads (the study server lays out pages on
+// several at once).
+struct ThreadFontMap {
+    PangoFontMap* map = nullptr;
+    std::uint64_t generation = 0;
+    ThreadFontMap() = default;
+    ThreadFontMap(const ThreadFontMap&) = delete;
+    ThreadFontMap& operator=(const ThreadFontMap&) = delete;
+    ~ThreadFontMap()
+    {
+        if (map)
+            g_object_unref(map);
+    }
 };
 
 Fonts& State()
@@ -80,15 +97,11 @@ bool InitializeLocked(Fonts& fonts, const std::string& requested)
     FcConfig* config = Readable(path) ? LoadConfiguration(path) : nullptr;
     if (fonts.initialized && !config)
         return false; // keep what works
-    PangoFontMap* map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
-    if (config && map && PANGO_IS_FC_FONT_MAP(map))
-        pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), config);
-    if (fonts.map)
-        g_object_unref(fonts.map);
+    // The font maps made over the former configuration keep their own reference to it.
     if (fonts.config)
         FcConfigDestroy(fonts.config);
-    fonts.map = map;
     fonts.config = config;
+    ++fonts.generation;
     fonts.path = config ? path : std::string();
     fonts.initialized = true;
     return config != nullptr;
@@ -121,10 +134,20 @@ std::string FontConfigurationPath()
 
 _PangoFontMap* SharedFontMap()
 {
+    thread_local ThreadFontMap own;
     Fonts& fonts = State();
     std::lock_guard guard(fonts.lock);
     (void)InitializeLocked(fonts, {});
-    return fonts.map;
+    if (own.map && own.generation == fonts.generation)
+        return own.map;
+    PangoFontMap* map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+    if (fonts.config && map && PANGO_IS_FC_FONT_MAP(map))
+        pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), fonts.config);
+    if (own.map)
+        g_object_unref(own.map);
+    own.map = map;
+    own.generation = fonts.generation;
+    return own.map;
 }
 
 std::string ResolveFontFamily(const std::string& face)

@@ -6,7 +6,8 @@ struct _PangoFontMap;
 
 namespace platform {
 
-// Never null; owned by the font system for the life of the process.
+// The calling thread's font map over the process's font configuration (a new
+// one after each change of it); never null, owned by the font system.
 _PangoFontMap* SharedFontMap();
 
 } // namespace platform

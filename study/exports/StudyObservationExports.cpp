@@ -10,6 +10,8 @@
 #include "study/exports/StudyExportSettings.h"
 #include "html/HtmlCharset.h"
 
+#include <optional>
+
 namespace
 {
 
@@ -45,9 +47,8 @@ public:
         for (int i = 0; i < 3; i++)
             asked[i] = switches ? switches[i] : false;
         base = MakeBaseFile();
-        formerCharset = GetHtmlCharset();
         if (Service<StudyExportSettings>::Get().UsesOfficeUTF8())
-            SetHtmlCharset("UTF-8");
+            charset.emplace("UTF-8");
     }
 
     // Writes every wanted output of one sheet, or (sheet null) of the list.
@@ -89,7 +90,7 @@ public:
     // The character set back and the list text made, without the office copy.
     void FinishList(String& list)
     {
-        SetHtmlCharset(formerCharset);
+        charset.reset();
         list = Study::JoinExportEntries(labels, names, values);
     }
 
@@ -109,7 +110,8 @@ private:
     int kind;
     bool asked[3] = {false, false, false};
     String base;
-    String formerCharset;
+    // The export's own character set for this thread, until the list is made.
+    std::optional<ScopedHtmlCharset> charset;
     Strings labels;
     Strings names;
     Strings values;

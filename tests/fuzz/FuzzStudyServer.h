@@ -116,14 +116,7 @@ public:
     ScopedService<StudySettings> installedSettings{&studySettings};
     FuzzSheetSettings sheetSettings;
     ScopedService<SheetSettings> installedSheetSettings{&sheetSettings};
-    NoPictograms pictograms;
-    ScopedService<PictogramSets> installedPictograms{&pictograms};
-    QuietShellValues shell;
-    ScopedService<StudyShellValues> installedShell{&shell};
-    DrawnObjectRoles roles;
-    ScopedService<SheetObjectRoles> installedRoles{&roles};
-    SheetPartsFactory parts;
-    ScopedService<StudyPartsFactory> installedParts{&parts};
+    InstalledPageNeighbours neighbours;
     Server server;
     ScopedSheetPageServices pageServices{server};
     StudyFileOpener opener;

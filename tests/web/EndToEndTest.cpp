@@ -115,6 +115,15 @@ protected:
         return reply;
     }
 
+    // The server again on a new port, with that many workers of generated pages.
+    void RestartWithPageWorkers(int workers)
+    {
+        server.Stop();
+        server.pageWorkers = workers;
+        ASSERT_EQ(server.Start(), HTTPServer::StartOk);
+        port = server.ListeningPort();
+    }
+
     std::size_t Exchanges()
     {
         std::lock_guard<std::mutex> guard(server.lock);
@@ -162,6 +171,8 @@ TEST_F(EndToEnd, IdleConnectionIsClosedAfter300Seconds)
 
 TEST_F(EndToEnd, RequestsOfOneQueueAreServedInOrder)
 {
+    // One worker of generated pages: its queue is served in order.
+    ASSERT_NO_FATAL_FAILURE(RestartWithPageWorkers(1));
     for (const char* study : {"Etudes/gate.qvnx", "Etudes/a.qvnx", "Etudes/b.qvnx"})
         site.Write(study, "<study/>");
     const int gate = Connect();
@@ -188,6 +199,30 @@ TEST_F(EndToEnd, RequestsOfOneQueueAreServedInOrder)
     ASSERT_GE(replyA.size(), 2u);
     EXPECT_EQ(replyA.substr(replyA.size() - 2), "/a");
     for (int fd : {gate, a, b})
+        platform::CloseSocket(fd);
+}
+
+// Several workers of generated pages: a page that waits holds its worker
+// only, and the next one is answered meanwhile.
+TEST_F(EndToEnd, APageThatWaitsHoldsOnlyItsOwnWorker)
+{
+    ASSERT_NO_FATAL_FAILURE(RestartWithPageWorkers(2));
+    for (const char* study : {"Etudes/gate.qvnx", "Etudes/a.qvnx"})
+        site.Write(study, "<study/>");
+    const int gate = Connect();
+    ASSERT_GT(send(gate, "GET /gate HTTP/1.0\r\n\r\n", 22, MSG_NOSIGNAL), 0);
+    ASSERT_TRUE(PollUntil([&] { return server.Served().size() == 1; }));
+    const int a = Connect();
+    ASSERT_GT(send(a, "GET /a HTTP/1.0\r\n\r\n", 19, MSG_NOSIGNAL), 0);
+    ASSERT_TRUE(PollUntil([&] { return Exchanges() == 1; })) << "the second page waited for the gate";
+    EXPECT_EQ(server.Served(), (std::vector<std::string>{"/gate", "/a"}));
+    server.Poll(0);
+    const std::string replyA = ReadUntilClosed(a);
+    ASSERT_GE(replyA.size(), 2u);
+    EXPECT_EQ(replyA.substr(replyA.size() - 2), "/a");
+    server.Open();
+    ASSERT_TRUE(PollUntil([&] { return Exchanges() == 2; }));
+    for (int fd : {gate, a})
         platform::CloseSocket(fd);
 }
 

@@ -6,6 +6,7 @@
 #include "web/http/ServerClock.h"
 
 #include <cerrno>
+#include <memory>
 #include <sys/sendfile.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
@@ -34,20 +35,18 @@ platform::Reactor& Connection::Events() { return home->GetReactor(); }
 
 Connection::ReadResult Connection::ReadChunk()
 {
-    constexpr long MaxChunk = 256 * 1024;
-    const long waiting = platform::BytesWaiting(socket);
-    if (waiting < 0)
-        return ReadResult::Failed;
-    std::string chunk(static_cast<std::size_t>(waiting > 0 ? (waiting < MaxChunk ? waiting : MaxChunk) : 4096), '\0');
-    const platform::IoResult result = platform::ReceiveBytes(socket, chunk.data(), chunk.size());
+    // Read straight into a buffer of the reactor's thread: one call per
+    // request of the usual size, without asking first how much is waiting.
+    constexpr std::size_t ChunkBytes = 64 * 1024;
+    thread_local std::unique_ptr<char[]> buffer(new char[ChunkBytes]);
+    const platform::IoResult result = platform::ReceiveBytes(socket, buffer.get(), ChunkBytes);
     if (result.status == platform::IoStatus::WouldBlock)
         return ReadResult::Nothing;
     if (result.status == platform::IoStatus::Failed)
         return ReadResult::Failed;
     if (result.count == 0)
         return ReadResult::Ended;
-    chunk.resize(result.count);
-    Feed(chunk);
+    Feed(std::string_view(buffer.get(), result.count));
     return ReadResult::Data;
 }
 

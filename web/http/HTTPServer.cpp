@@ -10,6 +10,7 @@
 #include "core/io/PosixFiles.h"
 
 #include <algorithm>
+#include <sched.h>
 #include <cstdio>
 #include <exception>
 
@@ -224,11 +225,15 @@ int HTTPServer::Start()
         statBytesOut.clear();
         pendingLogLines.clear();
     }
-    if (!workers[0].joinable())
+    if (workers.empty())
     {
         stopping = false;
         for (int q = 0; q < 4; ++q)
-            workers[q] = std::thread(&HTTPServer::RequestWorker, this, q);
+        {
+            const int count = q == HTTPRequest::QueueGenerated ? std::clamp(pageWorkers, 1, 64) : 1;
+            for (int i = 0; i < count; ++i)
+                workers.emplace_back(&HTTPServer::RequestWorker, this, q);
+        }
     }
     return StartOk;
 }
@@ -236,14 +241,20 @@ int HTTPServer::Start()
 void HTTPServer::Stop()
 {
     // The workers end even when a failed restart has already closed the listener.
-    if (workers[0].joinable())
+    if (!workers.empty())
     {
         stopping = true;
-        for (int q = 0; q < 4; ++q)
-            SignalQueue(q);
+        for (WorkerEvent& event : events)
+        {
+            {
+                std::lock_guard<std::mutex> guard(event.mutex);
+            }
+            event.condition.notify_all();
+        }
         for (std::thread& worker : workers)
             if (worker.joinable())
                 worker.join();
+        workers.clear();
     }
     // Uploads being flushed and replies waiting for their answers' journal
     // still belong to their requests: let them finish.
@@ -278,6 +289,14 @@ void HTTPServer::ReleaseReply()
         --heldReplies;
     }
     heldReleased.notify_all();
+}
+
+int HTTPServer::DefaultPageWorkers()
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    const int cores = sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 1;
+    return std::clamp(cores, 1, 4);
 }
 
 int HTTPServer::ListeningPort() const

@@ -28,8 +28,8 @@ class ReactorLane;
 class ServerClock;
 
 // The embedded HTTP/1.0 server: the listening socket, the open connections
-// (owned), four workers each serving one queue (0 examination, 1 static files,
-// 2 uploads, 3 generated pages), the statistics of the last hour and the log
+// (owned), workers each serving one queue (0 examination, 1 static files,
+// 2 uploads, 3 generated pages: pageWorkers of them), the statistics of the last hour and the log
 // lines not yet written. Connections are accepted by one reactor or several
 // (reactorCount), each with its own listening socket on the shared port; the
 // sockets of a reactor belong to its thread, which alone creates and deletes
@@ -79,8 +79,9 @@ public:
     virtual bool CheckAccount(const std::string& path, const std::string& user, const std::string& password,
                               const std::string& lang, const std::string& id, const std::string& mail, int nq,
                               std::string& answer);
-    // A generated page, on the worker of queue 3: by default the handler the
-    // router picks; true when the reply was written.
+    // A generated page, on one of the workers of queue 3 (several at once, each
+    // on its own request): by default the handler the router picks; true when
+    // the reply was written.
     virtual bool HandleQuery(HTTPRequest& request, const std::string& file);
     virtual bool ErrorPage(HTTPRequest& request, int status);
     // The status a static file is answered with: 200 by default; a page that
@@ -165,6 +166,9 @@ public:
     // The reactors accepting connections (read at Start); 1 serves every
     // socket on the thread that calls Poll.
     int reactorCount = 1;
+    // The workers of generated pages (read at Start): pages of different
+    // requests are built at the same time, one per worker.
+    int pageWorkers = DefaultPageWorkers();
     // A head begun must end within this time, a body must not pause longer.
     std::int64_t headDeadlineMs = 10000;
     std::int64_t bodyIdleMs = 60000;
@@ -194,6 +198,8 @@ public:
     // How long a connection whose reply is sent waits for the peer to close.
     static constexpr std::int64_t LingerMs = 2000;
     static constexpr std::int64_t StatisticsSeconds = 3600;
+    // The cores the process may run on, at most 4 (at least 1).
+    static int DefaultPageWorkers();
 
 private:
     // One queue per worker, guarded by its own mutex: handing a request on
@@ -224,7 +230,8 @@ private:
     AddressCounts addressCounts;
     const ServerClock* clock;
     WorkerEvent events[4];
-    std::thread workers[4];
+    // One worker per queue, pageWorkers of them for queue 3.
+    std::vector<std::thread> workers;
     std::atomic<bool> stopping{false};
     std::atomic<std::int64_t> heldBodyBytes{0};
     std::atomic<std::size_t> connectionCount{0};

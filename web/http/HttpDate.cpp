@@ -145,13 +145,20 @@ DateTime UnixToLocal(std::int64_t seconds)
 
 std::string FormatHttpDate(std::int64_t unixSeconds)
 {
+    // Every reply of a second carries the same date: formatted once a second per thread.
+    thread_local std::int64_t lastSeconds = -1;
+    thread_local std::string lastText;
+    if (unixSeconds == lastSeconds)
+        return lastText;
     const std::time_t t = static_cast<std::time_t>(unixSeconds);
     std::tm tm{};
     gmtime_r(&t, &tm);
     char text[64];
     std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d GMT", DayTitles[tm.tm_wday % 7], tm.tm_mday,
                   MonthTitles[tm.tm_mon % 12], tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec);
-    return text;
+    lastText = text;
+    lastSeconds = unixSeconds;
+    return lastText;
 }
 
 std::string FormatLogDate(const DateTime& local) { return Formatted(local, "dd/mm/yy hh:mm:ss"); }

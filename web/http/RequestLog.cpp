@@ -169,7 +169,15 @@ std::string HTTPRequest::LogLine(std::int64_t bytesReceived, std::int64_t bytesS
     const std::size_t open = server != nullptr ? server->OpenRequestCount() + (connection == nullptr ? 1 : 0) : 0;
     std::string line;
     line += std::to_string(status) + "\t";
-    line += FormatLogDate(UnixToLocal(time)) + "\t";
+    // The local time of a second is worked out once per thread.
+    thread_local std::int64_t dateSeconds = -1;
+    thread_local std::string dateText;
+    if (time != dateSeconds)
+    {
+        dateText = FormatLogDate(UnixToLocal(time));
+        dateSeconds = time;
+    }
+    line += dateText + "\t";
     line += LogField(clientAddress) + "\t";
     line += LogField(path) + "\t";
     line += LogQuery() + "\t";

@@ -84,8 +84,7 @@ std::string Server::WriteLanguageChoice(const std::string& sheetValue, const std
     const std::optional<StudySheet> sheet = study->FindQuerySheet(sheetValue);
     if (sheet)
         LoadSheetTemplate(*sheet);
-    const String charset = GetHtmlCharset();
-    SetHtmlCharset("UTF-8");
+    const ScopedHtmlCharset charset("UTF-8");
     QueryTranslations* translations = Service<QueryTranslations>::Find();
     const LinkSettings links = Links();
     const std::string query = request->Query().empty() ? std::string() : request->Query().substr(1);
@@ -120,9 +119,7 @@ std::string Server::WriteLanguageChoice(const std::string& sheetValue, const std
         html.WriteTag("/table", true);
     });
     const StudySheet* found = sheet ? &*sheet : nullptr;
-    std::string page = WrapPage(found, body, answerForm, std::string(), StyleSheetLinks(found, context.css));
-    SetHtmlCharset(charset);
-    return page;
+    return WrapPage(found, body, answerForm, std::string(), StyleSheetLinks(found, context.css));
 }
 
 std::string Server::WriteKeyForm(const StudySheet* sheet, bool bare)

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -87,7 +88,39 @@ void WritePlainErrorPage(HTTPRequest& failed, int errorStatus)
                      "</h1></body></html>\r\n");
 }
 
+// Whether the calling worker's query holds the interface language (shared).
+thread_local bool languageHeld = false;
+
 } // namespace
+
+thread_local QueryContext Server::context;
+thread_local int Server::status = 200;
+thread_local int Server::query = -1;
+thread_local int Server::answerForm = 1;
+thread_local int Server::layout = 0;
+thread_local bool Server::imageTables = false;
+thread_local bool Server::frames = true;
+thread_local std::string Server::target;
+thread_local ServedStudy* Server::study = nullptr;
+thread_local HTTPRequest* Server::request = nullptr;
+thread_local std::string Server::sample;
+thread_local std::string Server::sheetParameter;
+thread_local std::vector<std::string> Server::fileContents;
+thread_local std::vector<std::string> Server::fileNames;
+
+// The interface language held for one query: shared with the queries of the
+// same language, or alone when it had to wait too often for a switch.
+class Server::LanguageHold
+{
+public:
+    LanguageHold() = default;
+    LanguageHold(const LanguageHold&) = delete;
+    LanguageHold& operator=(const LanguageHold&) = delete;
+    ~LanguageHold() { languageHeld = false; }
+
+    std::shared_lock<std::shared_mutex> shared;
+    std::unique_lock<std::shared_mutex> alone;
+};
 
 Server::Server()
 {
@@ -148,9 +181,14 @@ void Server::SetCommand(int forQuery, Command command)
 
 std::string Server::LoadedLanguage()
 {
-    std::lock_guard<std::mutex> guard(translationsLock);
+    // A query holds the language from its start: it cannot change meanwhile.
+    if (languageHeld)
+        return loadedLanguage;
+    std::shared_lock<std::shared_mutex> guard(languageLock);
     return loadedLanguage;
 }
+
+bool Server::HoldsLanguage() { return languageHeld; }
 
 LinkSettings Server::Links() const
 {
@@ -191,8 +229,8 @@ bool Server::HandleQuery(HTTPRequest& current, const std::string& file)
     status = 200;
     request = &current;
     study = nullptr;
-    if (startSeconds == 0)
-        startSeconds = Clock().UnixSeconds();
+    std::int64_t unset = 0;
+    (void)startSeconds.compare_exchange_strong(unset, Clock().UnixSeconds());
     const std::string c = current.GetParameterText("c");
     if (current.HasParameter("c"))
         (void)current.RemoveParameter("c");
@@ -210,7 +248,8 @@ bool Server::HandleQuery(HTTPRequest& current, const std::string& file)
         context.lang = "FR";
     sheetParameter = GetSheetParameter(current, query);
     sample = current.GetParameterText("sample");
-    SwitchTranslations();
+    LanguageHold language;
+    HoldTranslations(language);
 
     StudyLease lease;
     if (!FindOrOpenStudy(file, lease))
@@ -226,14 +265,14 @@ bool Server::HandleQuery(HTTPRequest& current, const std::string& file)
                                      current.GetParameterText("variables"), current.GetParameterText("objects"),
                                      ReadPlace(current));
     context.pageTemplate = LoadPageTemplate(query);
-    const String charset = GetHtmlCharset();
+    std::optional<ScopedHtmlCharset> charset;
     if (context.utf8 || context.pageTemplate.find("charset=UTF-8") != std::string::npos)
-        SetHtmlCharset("UTF-8");
+        charset.emplace("UTF-8");
     fileContents.clear();
     fileNames.clear();
     std::string answer = RunQuery();
     WriteListedFiles();
-    SetHtmlCharset(charset);
+    charset.reset();
     if (answer != "*")
         SendAnswer(current, answer);
     // A page that says the answers are saved goes once they are on disk.
@@ -244,19 +283,43 @@ bool Server::HandleQuery(HTTPRequest& current, const std::string& file)
     return true;
 }
 
-void Server::SwitchTranslations()
+void Server::HoldTranslations(LanguageHold& hold)
 {
-    if (context.lang == "*")
-        return;
-    std::lock_guard<std::mutex> guard(translationsLock);
     QueryTranslations* translations = Service<QueryTranslations>::Find();
-    if (translations == nullptr)
-        return;
+    // Queries of the loaded language share it; another waits for them to end
+    // and switches it. One that keeps losing the race holds it alone. The
+    // turnstile keeps new queries out while a switch waits, so that a steady
+    // flow of one language never starves another.
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        {
+            std::lock_guard<std::mutex> turn(languageTurnstile);
+            hold.shared = std::shared_lock<std::shared_mutex>(languageLock);
+        }
+        if (context.lang == "*" || translations == nullptr
+            || (!loadedLanguage.empty() && EqualFolded(context.lang, loadedLanguage)))
+        {
+            languageHeld = true;
+            return;
+        }
+        hold.shared.unlock();
+        std::lock_guard<std::mutex> turn(languageTurnstile);
+        std::unique_lock<std::shared_mutex> alone(languageLock);
+        SwitchTranslations(*translations);
+    }
+    std::lock_guard<std::mutex> turn(languageTurnstile);
+    hold.alone = std::unique_lock<std::shared_mutex>(languageLock);
+    SwitchTranslations(*translations);
+    languageHeld = true;
+}
+
+void Server::SwitchTranslations(QueryTranslations& translations)
+{
     if (loadedLanguage.empty())
-        loadedLanguage = translations->GetLanguageCode();
+        loadedLanguage = translations.GetLanguageCode();
     if (EqualFolded(context.lang, loadedLanguage))
         return;
-    translations->LoadTranslations(context.lang);
+    translations.LoadTranslations(context.lang);
     loadedLanguage = context.lang;
 }
 
@@ -264,6 +327,13 @@ bool Server::FindOrOpenStudy(const std::string& file, StudyLease& lease)
 {
     const std::int64_t now = Clock().Milliseconds();
     lease = studies.Find(file, now);
+    std::unique_lock<std::mutex> opening(openLock, std::defer_lock);
+    if (!lease && query != QueryClose)
+    {
+        // Another query may have opened it meanwhile.
+        opening.lock();
+        lease = studies.Find(file, now);
+    }
     if (!lease && query != QueryClose)
     {
         StudyOpener* opener = Service<StudyOpener>::Find();

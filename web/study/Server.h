@@ -8,9 +8,11 @@
 #include "web/study/StudyCache.h"
 #include "web/study/WorkQueues.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@ class HTTPRequest;
 class Question;
 class Sheet;
 class ServedStudy;
+class QueryTranslations;
 class Study;
 class Survey;
 struct ObservationRights;
@@ -30,11 +33,16 @@ struct StudySheet;
 // command on it. Around that it keeps the open studies, the queues of
 // outside work, the error page and the account check.
 //
-// Threads: HandleQuery runs on the one worker of generated pages, one query at
-// a time, so the current query's fields below (context to files) belong to it
-// without a lock. Housekeeping runs on the loop thread; it shares the open
-// studies (StudyCache's lock, a query leases its study), the queues (their
-// lock) and the loaded language (translationsLock).
+// Threads: HandleQuery runs on the workers of generated pages, several
+// queries at once. The current query's fields below (context to files) are
+// the worker's own (one set per thread, reset by each query). A query works
+// its study alone: its lease holds the study's lock, so queries of different
+// studies run side by side and those of one study one after the other. The
+// interface language is the server's: queries of the loaded language run
+// together, one of another language waits for them to end and switches it
+// (languageLock). Housekeeping runs on the loop thread; it shares the open
+// studies (StudyCache's lock, and the study's lock to save it) and the
+// queues (their lock).
 class Server : public HTTPSServer
 {
 public:
@@ -117,6 +125,9 @@ public:
     LinkSettings Links() const;
     // The language of the loaded translations (a copy, under its lock).
     std::string LoadedLanguage();
+    // Whether the calling thread's query holds the interface language, which
+    // then stays as it is until the query ends.
+    static bool HoldsLanguage();
 
     // Data exports into the study's pages folder (exports/): each redirects
     // the browser to its file and answers "*", or answers the message page
@@ -298,28 +309,32 @@ public:
     // [Serveur] DélaiLiens: the seconds an outside link called in line may take.
     int outsideLinkSeconds = 10;
     // When the server answered its first query (seconds since 1970).
-    std::int64_t startSeconds = 0;
+    std::atomic<std::int64_t> startSeconds{0};
 
-    // The current query (worker of generated pages only).
-    QueryContext context;
-    int status = 200;
-    int query = -1;
-    int answerForm = 1;
-    int layout = 0;
-    bool imageTables = false;
-    bool frames = true;
-    std::string target;
-    ServedStudy* study = nullptr;
-    HTTPRequest* request = nullptr;
-    std::string sample;
-    std::string sheetParameter;
-    std::vector<std::string> fileContents;
-    std::vector<std::string> fileNames;
+    // The current query of the calling worker of generated pages: each thread
+    // has its own, which HandleQuery sets afresh.
+    static thread_local QueryContext context;
+    static thread_local int status;
+    static thread_local int query;
+    static thread_local int answerForm;
+    static thread_local int layout;
+    static thread_local bool imageTables;
+    static thread_local bool frames;
+    static thread_local std::string target;
+    static thread_local ServedStudy* study;
+    static thread_local HTTPRequest* request;
+    static thread_local std::string sample;
+    static thread_local std::string sheetParameter;
+    static thread_local std::vector<std::string> fileContents;
+    static thread_local std::vector<std::string> fileNames;
 
 private:
     bool FindOrOpenStudy(const std::string& file, StudyLease& lease);
     std::string ReadOutsideLink(int record, const std::string& address, bool own);
-    void SwitchTranslations();
+    class LanguageHold;
+    void HoldTranslations(LanguageHold& hold);
+    // Under languageLock alone: the query's language loaded.
+    void SwitchTranslations(QueryTranslations& translations);
     std::string RunQuery();
     std::string RunCommand(bool& ran);
     bool PlainParameterRefused();
@@ -348,9 +363,15 @@ private:
     MailSender mailSender;
     OutsideReader outsideReader;
     std::unique_ptr<OutsideCallThread> outsideCalls;
-    // Guards loadedLanguage: the error page reads it from any worker.
-    std::mutex translationsLock;
+    // Guards loadedLanguage and the interface language it names: a query
+    // holds it shared from its start to its end, a switch holds it alone.
+    std::shared_mutex languageLock;
     std::string loadedLanguage;
+    // Taken before languageLock by every query, and held by a switch while it
+    // waits for the queries in flight to end.
+    std::mutex languageTurnstile;
+    // Held while a study is opened, so that two queries never open the same one twice.
+    std::mutex openLock;
 };
 
 // The study server's settings of [Serveur] into the server (after ApplyServerSettings).

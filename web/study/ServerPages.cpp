@@ -171,7 +171,9 @@ std::string Server::WrapPage(const StudySheet* sheet, const std::string& body, i
     parts.pageTemplate = context.pageTemplate;
     parts.sheet = sheet;
     {
-        std::lock_guard<std::mutex> guard(translationsLock);
+        std::shared_lock<std::shared_mutex> guard(languageLock, std::defer_lock);
+        if (!HoldsLanguage())
+            guard.lock();
         if (const QueryTranslations* translations = Service<QueryTranslations>::Find())
             parts.direction = translations->GetPageDirection();
     }

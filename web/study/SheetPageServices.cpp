@@ -38,7 +38,7 @@ std::optional<StudySheet> PageServicesSheet(const Sheet& sheet)
 } // namespace
 
 // Reads the server's current query: called by the page writers on the
-// worker of generated pages, as the query is.
+// query's own worker, whose query fields these are.
 class StudyServerPageServices : public SheetPageServices
 {
 public:

@@ -2,7 +2,8 @@
 
 #include "web/http/requests/RequestParser.h"
 
-StudyLease::StudyLease(StudyLease&& other) noexcept : cache(other.cache), study(other.study)
+StudyLease::StudyLease(StudyLease&& other) noexcept
+    : cache(other.cache), study(other.study), held(std::move(other.held))
 {
     other.cache = nullptr;
     other.study = nullptr;
@@ -15,6 +16,7 @@ StudyLease& StudyLease::operator=(StudyLease&& other) noexcept
         Release();
         cache = other.cache;
         study = other.study;
+        held = std::move(other.held);
         other.cache = nullptr;
         other.study = nullptr;
     }
@@ -25,6 +27,10 @@ StudyLease::~StudyLease() { Release(); }
 
 void StudyLease::Release()
 {
+    // The study's lock goes first: the count still keeps the entry.
+    if (held.owns_lock())
+        held.unlock();
+    held = {};
     if (cache != nullptr && study != nullptr)
         cache->Release(study);
     cache = nullptr;
@@ -33,17 +39,21 @@ void StudyLease::Release()
 
 StudyLease StudyCache::Find(const std::string& file, std::int64_t now)
 {
-    std::lock_guard<std::mutex> guard(lock);
-    for (const std::unique_ptr<Entry>& entry : entries)
-        for (const std::string& name : entry->files)
-            if (!name.empty() && EqualFolded(name, file))
-            {
-                if (!entry->closeRequested)
-                    entry->lastAccess = now;
-                ++entry->inUse;
-                return StudyLease(this, entry->study.get());
-            }
-    return {};
+    Entry* found = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        for (const std::unique_ptr<Entry>& entry : entries)
+            for (const std::string& name : entry->files)
+                if (found == nullptr && !name.empty() && EqualFolded(name, file))
+                    found = entry.get();
+        if (found == nullptr)
+            return {};
+        if (!found->closeRequested)
+            found->lastAccess = now;
+        ++found->inUse;
+    }
+    // Counted in use, the entry stays while the study's current query ends.
+    return StudyLease(this, found->study.get(), std::unique_lock<std::mutex>(found->work));
 }
 
 StudyLease StudyCache::Add(std::unique_ptr<ServedStudy> study, std::int64_t now)
@@ -56,9 +66,10 @@ StudyLease StudyCache::Add(std::unique_ptr<ServedStudy> study, std::int64_t now)
     entry->inUse = 1;
     entry->study = std::move(study);
     ServedStudy* added = entry->study.get();
+    std::unique_lock<std::mutex> held(entry->work);
     std::lock_guard<std::mutex> guard(lock);
     entries.push_back(std::move(entry));
-    return StudyLease(this, added);
+    return StudyLease(this, added, std::move(held));
 }
 
 void StudyCache::MarkClosed(const ServedStudy* study)
@@ -99,11 +110,14 @@ void StudyCache::SaveIdle(std::int64_t now, std::int64_t saveMs)
         for (const std::unique_ptr<Entry>& entry : entries)
         {
             const std::int64_t since = entry->study->PendingAnswersSince();
-            if (since != 0 && now - since > saveMs)
-            {
-                ++entry->inUse;
-                due.push_back(StudyLease(this, entry->study.get()));
-            }
+            if (since == 0 || now - since <= saveMs)
+                continue;
+            // The pass never waits for a query: the study is saved later.
+            std::unique_lock<std::mutex> held(entry->work, std::try_to_lock);
+            if (!held.owns_lock())
+                continue;
+            ++entry->inUse;
+            due.push_back(StudyLease(this, entry->study.get(), std::move(held)));
         }
     }
     for (StudyLease& lease : due)

@@ -40,6 +40,29 @@ TEST(PosixFiles, PathsResolveLexicallyAndBackslashIsAnOrdinaryByte)
     EXPECT_FALSE(posix_files::LexicallyInside("/srv/site", "/srv/sitex/a"));
 }
 
+// Paths already normal come back as they are; every other form is rebuilt.
+TEST(PosixFiles, NormalizeKeepsNormalPathsAndRebuildsTheOthers)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"/", "/"},
+        {"/a", "/a"},
+        {"/srv/site/page.htm", "/srv/site/page.htm"},
+        {"/srv/.hidden/x", "/srv/.hidden/x"},
+        {"/srv/site/", "/srv/site"},
+        {"//srv//site", "/srv/site"},
+        {"/srv/./site", "/srv/site"},
+        {"/srv/site/.", "/srv/site"},
+        {"/srv/site/..", "/srv"},
+        {"/..", "/"},
+        {"srv/site", "/srv/site"},
+        {".", "/"},
+        {"/a/b/../../..", "/"},
+        {"/a..b/c.", "/a..b/c."},
+    };
+    for (const auto& [path, normal] : cases)
+        EXPECT_EQ(posix_files::Normalize(path), normal) << path;
+}
+
 TEST(PosixFiles, HiddenComponentsAndNameParts)
 {
     EXPECT_TRUE(posix_files::HasHiddenComponent("/s", "/s/.upload-a.txt.XYZ"));

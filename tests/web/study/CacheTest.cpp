@@ -117,6 +117,37 @@ TEST_F(Cache, StudyInUseIsNeverClosed)
     EXPECT_TRUE(*opener.destroyedFlags.at(0));
 }
 
+// A lease works its study alone: a second one waits for it, and the saving
+// pass leaves a held study to a later pass.
+TEST_F(Cache, ALeaseHoldsItsStudyUntilItEnds)
+{
+    (void)Get("query=home");
+    const std::string file = site.Path("Etudes/etude.hyp");
+    StudyDouble& study = Opened();
+    std::atomic<bool> secondHeld{false};
+    std::thread second;
+    {
+        StudyLease first = server.Studies().Find(file, clock.milliseconds);
+        ASSERT_TRUE(first);
+        study.pendingSince = clock.milliseconds.load();
+        clock.milliseconds += 4 * Minute;
+        server.SaveIdleAnswers();
+        EXPECT_EQ(study.answerSaves, 0) << "saved under the lease of a query";
+        second = std::thread([&] {
+            StudyLease lease = server.Studies().Find(file, clock.milliseconds);
+            secondHeld = static_cast<bool>(lease);
+        });
+        // The second lease cannot be had while this one lives.
+        for (int i = 0; i < 50; ++i)
+            std::this_thread::yield();
+        EXPECT_FALSE(secondHeld);
+    }
+    second.join();
+    EXPECT_TRUE(secondHeld);
+    server.SaveIdleAnswers();
+    EXPECT_EQ(study.answerSaves, 1);
+}
+
 // Queries on one thread while the passes close everything they may on
 // another: a study is never deleted under a query.
 TEST_F(Cache, PassesAndQueriesRunTogether)

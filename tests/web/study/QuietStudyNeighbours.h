@@ -1,7 +1,12 @@
 #pragma once
 
+#include "core/Service.h"
 #include "core/text/String.h"
 #include "forms/question/QuestionObjectServices.h"
+#include "sheets/DrawnObjectRoles.h"
+#include "sheets/SheetList.h"
+#include "sheets/SheetServices.h"
+#include "study/StudyServices.h"
 #include "study/StudyShellValues.h"
 
 #include <vector>
@@ -25,4 +30,18 @@ class NoPictograms : public PictogramSets
 {
 public:
     std::vector<String> FindPictogramSet(const String&) const override { return {}; }
+};
+
+// The neighbours a served study's pages reach, installed while it lives: no
+// pictograms, a quiet desktop, the drawn objects' roles and the sheets' parts.
+struct InstalledPageNeighbours
+{
+    NoPictograms pictograms;
+    ScopedService<PictogramSets> installedPictograms{&pictograms};
+    QuietShellValues shell;
+    ScopedService<StudyShellValues> installedShell{&shell};
+    DrawnObjectRoles roles;
+    ScopedService<SheetObjectRoles> installedRoles{&roles};
+    SheetPartsFactory parts;
+    ScopedService<StudyPartsFactory> installedParts{&parts};
 };

@@ -62,10 +62,17 @@ bool ReadWhole(int fd, std::string& bytes, std::size_t size)
 
 } // namespace
 
-std::shared_ptr<const CachedFile> StaticFileCache::Open(const std::string& path, const std::string& contentType)
+std::shared_ptr<const CachedFile> StaticFileCache::Open(const std::string& path, const std::string& contentType,
+                                                        Found* found)
 {
     struct stat info;
-    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    const bool exists = stat(path.c_str(), &info) == 0;
+    if (found != nullptr)
+        *found = !exists                  ? Found::Nothing
+                 : S_ISDIR(info.st_mode) ? Found::Folder
+                 : S_ISREG(info.st_mode) ? Found::File
+                                         : Found::Other;
+    if (!exists || !S_ISREG(info.st_mode))
     {
         // Gone: its open file must not keep the disk space.
         std::lock_guard<std::mutex> guard(lock);
@@ -74,13 +81,13 @@ std::shared_ptr<const CachedFile> StaticFileCache::Open(const std::string& path,
     }
     {
         std::lock_guard<std::mutex> guard(lock);
-        const auto found = entries.find(path);
-        if (found != entries.end())
+        const auto entry = entries.find(path);
+        if (entry != entries.end())
         {
-            const CachedFile& file = *found->second;
+            const CachedFile& file = *entry->second;
             if (SameFile(file, info, file.device, file.inode, file.modifiedNs))
-                return found->second;
-            entries.erase(found);
+                return entry->second;
+            entries.erase(entry);
         }
     }
     std::shared_ptr<const CachedFile> loaded = Load(path, contentType);

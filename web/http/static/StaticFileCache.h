@@ -51,10 +51,21 @@ class StaticFileCache
 public:
     explicit StaticFileCache(std::size_t maxEntries = 256) : maxEntries(maxEntries) {}
 
+    // What a path names, as the one look at it that Open takes tells.
+    enum class Found
+    {
+        Nothing,
+        Folder,
+        File,
+        Other,
+    };
+
     // The file at path (a system path), opened or taken from the cache; null
     // when it is no regular file or cannot be opened or read. contentType is
-    // the type for its head (empty: none).
-    std::shared_ptr<const CachedFile> Open(const std::string& path, const std::string& contentType);
+    // the type for its head (empty: none). found, when given, receives what
+    // the path names.
+    std::shared_ptr<const CachedFile> Open(const std::string& path, const std::string& contentType,
+                                           Found* found = nullptr);
 
     std::size_t Count();
 

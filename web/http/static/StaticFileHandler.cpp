@@ -12,13 +12,27 @@
 void HTTPRequest::SendFile()
 {
     workTime = server->Clock().Milliseconds();
-    posix_files::Attributes attributes = posix_files::Read(posix_files::ToOsPath(file));
+    // A file of the site is looked at once, by the cache; a hidden one is never loaded.
+    const bool hidden = posix_files::HasHiddenComponent(posix_files::ToOsPath(siteFolder), posix_files::ToOsPath(file));
+    StaticFileCache::Found found = StaticFileCache::Found::Nothing;
+    std::shared_ptr<const CachedFile> cached;
+    posix_files::Attributes attributes;
+    if (hidden)
+        attributes = posix_files::Read(posix_files::ToOsPath(file));
+    else
+    {
+        cached = server->FileCache().Open(posix_files::ToOsPath(file), ContentTypeOf(posix_files::Extension(file)),
+                                          &found);
+        attributes.kind = found == StaticFileCache::Found::Nothing  ? posix_files::Kind::Missing
+                          : found == StaticFileCache::Found::Folder ? posix_files::Kind::Folder
+                                                                    : posix_files::Kind::File;
+    }
     if (attributes.kind == posix_files::Kind::Missing)
     {
         WriteError(404);
         return Complete(false);
     }
-    if (posix_files::HasHiddenComponent(posix_files::ToOsPath(siteFolder), posix_files::ToOsPath(file)))
+    if (hidden)
     {
         WriteError(403);
         return Complete(false);
@@ -46,9 +60,8 @@ void HTTPRequest::SendFile()
             WriteError(400);
             return Complete(false);
         }
+        cached = server->FileCache().Open(posix_files::ToOsPath(file), ContentTypeOf(posix_files::Extension(file)));
     }
-    std::shared_ptr<const CachedFile> cached =
-        server->FileCache().Open(posix_files::ToOsPath(file), ContentTypeOf(posix_files::Extension(file)));
     if (cached == nullptr)
     {
         WriteError(503);

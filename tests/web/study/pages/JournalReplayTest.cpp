@@ -165,14 +165,7 @@ protected:
     ScopedService<StudySettings> installedSettings{&studySettings};
     JournalSheetSettings sheetSettings;
     ScopedService<SheetSettings> installedSheetSettings{&sheetSettings};
-    NoPictograms pictograms;
-    ScopedService<PictogramSets> installedPictograms{&pictograms};
-    QuietShellValues shell;
-    ScopedService<StudyShellValues> installedShell{&shell};
-    DrawnObjectRoles roles;
-    ScopedService<SheetObjectRoles> installedRoles{&roles};
-    SheetPartsFactory parts;
-    ScopedService<StudyPartsFactory> installedParts{&parts};
+    InstalledPageNeighbours neighbours;
     StudyFileOpener opener;
     ScopedService<StudyOpener> installedOpener{&opener};
 };

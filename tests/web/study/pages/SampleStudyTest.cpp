@@ -228,14 +228,7 @@ protected:
     ScopedService<StudySettings> installedSettings{&studySettings};
     SampleSheetSettings sheetSettings;
     ScopedService<SheetSettings> installedSheetSettings{&sheetSettings};
-    NoPictograms pictograms;
-    ScopedService<PictogramSets> installedPictograms{&pictograms};
-    QuietShellValues shell;
-    ScopedService<StudyShellValues> installedShell{&shell};
-    DrawnObjectRoles roles;
-    ScopedService<SheetObjectRoles> installedRoles{&roles};
-    SheetPartsFactory parts;
-    ScopedService<StudyPartsFactory> installedParts{&parts};
+    InstalledPageNeighbours neighbours;
     SiteTree site;
     Server server;
     ScopedSheetPageServices pageServices{server};
