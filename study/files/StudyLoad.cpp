@@ -16,9 +16,12 @@ namespace
 
 // The survey's lock file with its content held for as long as this lives: no
 // program counts itself in or out meanwhile, so a load settles what a killed
-// save left while nobody can start a save of its own. A live program counted
-// there, or a content that cannot be had, leaves the files as they stand: a
-// save of its under way is its own to settle, never taken for one cut short.
+// save left, and reads the form, while nobody can start a save of its own. A
+// live program counted there, or a content that cannot be had, leaves the
+// files as they stand: a save of its under way is its own to settle, never
+// taken for one cut short. The content is lent to the survey, which counts
+// itself in through it: no save comes between the form read and the survey's
+// own lock.
 class SettleLock
 {
 public:
@@ -27,25 +30,36 @@ public:
         unsigned char bytes[2] = {0, 0};
         int got = 0;
         free = lock_file::OpenAndRead(lock, path, bytes, got) && (got < 2 || bytes[1] == 0);
-        empty = got == 0;
     }
     SettleLock(const SettleLock&) = delete;
     SettleLock& operator=(const SettleLock&) = delete;
     ~SettleLock()
     {
-        // A lock file made only for the settle goes, under its lock, as the last user's does.
-        if (lock.IsOpen() && !existed && empty)
+        if (borrower != nullptr)
+            borrower->LendLockContent(nullptr, File());
+        // A lock file made only for the load, still empty (the survey did not
+        // count itself in), goes under its lock, as the last user's does.
+        unsigned char bytes[2] = {0, 0};
+        int got = 0;
+        if (lock.IsOpen() && !existed && lock_file::ReadCounted(lock, bytes, got) && got == 0)
             (void)path.Delete();
         lock.Close();
     }
     bool MaySettle() const { return free; }
+    void LendTo(Survey& survey)
+    {
+        if (!lock.IsOpen())
+            return;
+        borrower = &survey;
+        survey.LendLockContent(&lock, path);
+    }
 
 private:
     File path;
     bool existed = false;
     bool free = false;
-    bool empty = false;
     FileHandle lock;
+    Survey* borrower = nullptr;
 };
 
 } // namespace
@@ -63,11 +77,20 @@ bool Study::Load(const File& file)
     // the one before, as they are.
     if (settle && file.GetExtension().Compare("hyp", false) == 0)
         (void)answer_set::TakeBackKeptStudyFile(file);
-    held.reset();
     String bytes;
     if (!ReadFileBytes(file, bytes))
         return false;
     path = file;
+    // The form's survey counts itself in through the held content. The keyed
+    // study file makes its survey anew as it reads: its lock is let go first.
+    if (held && file.GetExtension().Compare("qvnx", false) == 0)
+    {
+        if (!database)
+            SetDatabase(std::make_unique<DBase>(File(), String()));
+        held->LendTo(*database);
+    }
+    else
+        held.reset();
     BufferInputStream input(bytes);
     XMLPropertyReader reader(input);
     if (reader.ReadDeclaration() != 0)
