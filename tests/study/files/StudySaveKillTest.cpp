@@ -538,6 +538,32 @@ TEST(StudySaveKill, ALoadReadsTheFormAndLocksTheSurveyUnderTheLockItSettledWith)
     }
 }
 
+// A save killed while it kept its set aside, the answers and the study file
+// kept but not yet the questionnaire (or killed while it dropped them, the
+// questionnaire's gone first): the survey opens as it stands, and the kept
+// files, which alone mean nothing, go with that opening.
+TEST(StudySaveKill, FilesKeptWithoutTheirQuestionnaireGoAtTheOpening)
+{
+    StudyEnvironment environment;
+    ShellValuesScope shell;
+    surveyfiles::RecordingPrompts prompts;
+    const SavedAnswers older{{1, 2, 3}, {"un", "deux", "trois"}};
+    const std::string folder = TestFolder("kept_alone");
+    const std::string que = folder + "/etude.que";
+    {
+        Study study;
+        study.path = File((folder + "/etude.hyp").c_str());
+        study.SetDatabase(Database(que, older));
+        ASSERT_TRUE(study.Save());
+    }
+    for (const char* name : {"/etude.rep", "/etude.hyp"})
+        ASSERT_EQ(link((folder + name).c_str(), (folder + name + ".old").c_str()), 0);
+    EXPECT_EQ(Opened(que), older);
+    for (const char* kept : {"/etude.rep.old", "/etude.hyp.old"})
+        EXPECT_FALSE(File((folder + kept).c_str()).Exists()) << kept;
+    EXPECT_TRUE(File((folder + "/etude.hyp").c_str()).Exists());
+}
+
 // Kills at random moments of a study save that changes the layout: every
 // opening is the former survey or the new one, whole, and leaves nothing kept
 // nor any killed writer's file. Long: run by name.
@@ -548,6 +574,7 @@ TEST(StudySaveKill, DISABLED_RandomKillsOfASaveOpenWhole)
     const SavedAnswers older{{1, 2, 3}, {"un", "deux", "trois"}};
     const SavedAnswers newer{{10, 20, 30, 40}, {"dix", "vingt", "trente", "quarante"}};
     std::mt19937 random(147);
+    int former = 0;
     for (int round = 0; round < 200; round++)
     {
         SCOPED_TRACE(round);
@@ -567,21 +594,23 @@ TEST(StudySaveKill, DISABLED_RandomKillsOfASaveOpenWhole)
             study.SetDatabase(Database(que, newer, true));
             _exit(study.Save() ? 0 : 1);
         }
-        const struct timespec pause{0, static_cast<long>(random() % 3000) * 1000L};
+        const struct timespec pause{0, static_cast<long>(random() % 15000) * 1000L};
         nanosleep(&pause, nullptr);
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         surveyfiles::RecordingPrompts prompts;
-        const SavedAnswers former = Opened(que, 2);
-        const SavedAnswers opened = former.numbers.empty() ? Opened(que, 3) : former;
+        const SavedAnswers two = Opened(que, 2);
+        const SavedAnswers opened = two.numbers.empty() ? Opened(que, 3) : two;
         EXPECT_TRUE(opened == older || opened == newer) << opened.numbers.size() << " observations";
+        former += opened == older ? 1 : 0;
         for (const char* kept : {"/etude.que.old", "/etude.rep.old", "/etude.ouv.old", "/etude.hyp.old"})
             EXPECT_FALSE(File((folder + kept).c_str()).Exists()) << kept;
         for (const auto& entry : std::filesystem::directory_iterator(folder))
             EXPECT_NE(entry.path().filename().string().rfind(".etude.", 0), 0u)
                 << entry.path() << ": a killed writer's file left after the opening";
     }
+    RecordProperty("openedAsBefore", former);
 }
 
 // The study server's save of one observation (not deferred to the journal:
