@@ -8,7 +8,9 @@
 #include "survey/answers/AnswerSet.h"
 #include "core/io/DurableFile.h"
 #include "study/Study.h"
+#include "study/document/Document.h"
 #include "survey/files/DBase.h"
+#include "tests/study/document/DocumentCommandsSupport.h"
 #include "tests/study/files/StudyFileTestSupport.h"
 #include "tests/study/StudyTestSupport.h"
 #include "tests/support/SurveyAnswers.h"
@@ -611,6 +613,55 @@ TEST(StudySaveKill, DISABLED_RandomKillsOfASaveOpenWhole)
                 << entry.path() << ": a killed writer's file left after the opening";
     }
     RecordProperty("openedAsBefore", former);
+}
+
+// The program's own opening of an XML study (its document) settles what a
+// killed save left, under the survey's lock, as the server's loading does:
+// the form before is taken back over the answers it was saved with, and the
+// survey counts itself in through that same hold.
+TEST(StudySaveKill, TheDocumentOpensAKilledXMLSaveAsTheVersionBefore)
+{
+    StudyEnvironment environment;
+    ShellValuesScope shell;
+    DialogsScope dialogs;
+    FakeDocumentShell documentShell;
+    surveyfiles::RecordingPrompts prompts;
+    shell.values.openMode = 1;
+    const SavedAnswers older{{1, 2, 3}, {"un", "deux", "trois"}};
+    const SavedAnswers newer{{10, 20, 30, 40}, {"dix", "vingt", "trente", "quarante"}};
+    const std::string folder = TestFolder("document_settle");
+    const std::string form = folder + "/etude.qvnx";
+    const std::string lock = folder + "/etude.lck";
+    const auto save = [&](const SavedAnswers& answers) {
+        Study saved;
+        saved.path = File(form.c_str());
+        saved.SetDatabase(Database(folder + "/etude.que", answers));
+        EXPECT_TRUE(saved.Save());
+        saved.database->Unlock();
+    };
+    save(newer);
+    const std::string newForm = ReadFileBytes(form);
+    save(older);
+    // Killed once the form was placed, before its answers.
+    answer_set::KeepQuestionnaireAside(File(form.c_str()), File((folder + "/etude.qvnd").c_str()));
+    ASSERT_TRUE(WriteFileDurably(String(form.c_str()), newForm.data(), newForm.size()));
+    {
+        Document document;
+        formOpened = false;
+        opensAfterForm = opensAfterFormUnderLock = 0;
+        openProbedLock = lock.c_str();
+        openProbedForm = form.c_str();
+        const bool opened = document.OnOpenDocument(form);
+        openProbedForm = nullptr;
+        ASSERT_TRUE(opened);
+        ASSERT_TRUE(document.database);
+        EXPECT_EQ(document.database->GetRecordCount(), 3) << "the form before, with its answers";
+        EXPECT_FALSE(File((form + ".old").c_str()).Exists());
+        EXPECT_EQ(ReadFileBytes(lock), std::string("\x01\x01", 2)) << "the survey counted itself in, shared";
+        EXPECT_GE(opensAfterForm, 2) << "the form read, then the survey's mark taken";
+        EXPECT_EQ(opensAfterFormUnderLock, opensAfterForm) << "a window without the lock";
+    }
+    EXPECT_FALSE(File(lock.c_str()).Exists()) << "the document closed, its lock file goes";
 }
 
 // The study server's save of one observation (not deferred to the journal:
