@@ -2,42 +2,26 @@
 // with the observations before it or with the imported ones added, their
 // records and texts of one version, never the new texts over the old records.
 #include "tests/analysis/document/DocumentTestSupport.h"
+#include "tests/analysis/document/StepKill.h"
 
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/exchange/DelimitedImport.h"
 #include "analysis/document/exchange/ExchangeSettings.h"
 #include "analysis/document/opening/SurveyOpening.h"
-#include "analysis/document/opening/SurveyOpeningServices.h"
 #include "analysis/document/SurveyDocument.h"
 #include "core/Service.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "survey/answers/AnswerRecordLayout.h"
 #include "survey/answers/AnswerSet.h"
 
-#include <csignal>
 #include <filesystem>
 #include <optional>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace quorin;
 namespace layout = answer_layout;
 
 namespace
 {
-
-// The opening of a survey without its dialogs.
-class QuietOpening : public SurveyOpeningServices
-{
-public:
-    bool ChooseSurveyToOpen(const std::string&, std::string&, bool&) override { return false; }
-    bool ChooseSaveName(SaveDialogKind, const std::string&, const std::string&, SaveChoice&) override { return false; }
-    int AskYesNoCancel(const char*) override { return 0; }
-    void SwitchToStage(int) override {}
-    int CurrentStage() override { return -1; }
-    void AddRecentFile(const std::string&) override {}
-    std::string UserName() override { return "test"; }
-};
 
 class KilledImportTest : public DocumentFixture
 {
@@ -83,22 +67,9 @@ protected:
     // Imports in a child that dies at stop; true when it was killed.
     bool ImportKilled(std::optional<answer_set::Step> stop)
     {
-        const pid_t child = fork();
-        if (child == 0)
-        {
-            answer_set::SetStepHook([stop](answer_set::Step step) {
-                if (stop && step == *stop)
-                    raise(SIGKILL);
-            });
-            _exit(ImportAnswersFromText(doc, Path("in.txt"), settings, run) == ImportOutcome::Imported ? 0 : 2);
-        }
-        int status = 0;
-        EXPECT_EQ(waitpid(child, &status, 0), child);
-        if (!WIFSIGNALED(status))
-        {
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the import failed";
-        }
-        return WIFSIGNALED(status);
+        return KilledInChild(AtStep(stop), [this] {
+            return ImportAnswersFromText(doc, Path("in.txt"), settings, run) == ImportOutcome::Imported;
+        });
     }
     // The survey opened from its files: its count of observations, each
     // observation checked against the version it belongs to; -1 when refused.
@@ -121,13 +92,11 @@ protected:
         }
         for (const std::string& path : Files())
             EXPECT_FALSE(std::filesystem::exists(path + ".old")) << path << ": nothing kept once opened";
-        for (const auto& entry : std::filesystem::directory_iterator(folder))
-            EXPECT_NE(entry.path().filename().string().rfind(".s.", 0), 0u)
-                << entry.path() << ": a killed writer's file left after the opening";
+        EXPECT_EQ(KillLeftovers(folder), std::vector<std::string>{}) << "a killed writer's files left after the opening";
         return reopened.observationCount;
     }
 
-    QuietOpening opening;
+    QuietSurveyOpening opening;
     ScopedService<SurveyOpeningServices> installedOpening{&opening};
     ExchangeSettings settings;
     DelimitedImportRun run;
