@@ -275,6 +275,11 @@ public:
     // Lock file (LockFile.cpp): mode 0 none, 1 shared, 2 exclusive.
     [[nodiscard]] bool LockFile(const File& file, int mode, bool takeOver);
     void Unlock();
+    // A lock file of path whose content the caller already holds locked: the
+    // next LockFile of that path counts this survey in through it, without
+    // letting the content go in between, and closes it (taken or refused).
+    // nullptr ends the loan. The caller keeps the handle alive meanwhile.
+    void LendLockContent(FileHandle* content, const File& path);
 
     // Set when answer files existed but could not be read whole (refused
     // header, damaged or held file): a save then asks before replacing them.
@@ -291,6 +296,8 @@ public:
     std::uint64_t lockInode = 0;
     // This survey's live mark in the lock file while it is counted there.
     std::unique_ptr<lock_file::Holder> lockHolder;
+    FileHandle* lentLock = nullptr;
+    String lentLockPath;
     bool utf8 = false;
     String restrictionContent;
     XMLAttributes restrictionAttributes;

@@ -8,9 +8,11 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -78,6 +80,62 @@ bool SyncFolder(const std::string& folder)
     return synced;
 }
 
+// Six letters or digits, as mkostemp puts in its names.
+std::string RandomSuffix()
+{
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char bytes[6] = {};
+    if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes))
+    {
+        struct timespec now{};
+        (void)clock_gettime(CLOCK_MONOTONIC, &now);
+        unsigned long long mixed = (static_cast<unsigned long long>(now.tv_nsec) * 2654435761u) ^
+                                   (static_cast<unsigned long long>(getpid()) << 20);
+        for (unsigned char& byte : bytes)
+        {
+            byte = static_cast<unsigned char>(mixed);
+            mixed = (mixed >> 8) | (mixed << 56);
+        }
+    }
+    std::string suffix;
+    for (unsigned char byte : bytes)
+        suffix += letters[byte % (sizeof letters - 1)];
+    return suffix;
+}
+
+// The temporary file beside target, locked before any name shows it: a sweep
+// of the leftovers of killed writers sees it only once it is held. The file
+// is made without a name and then given one; where the folder's file system
+// cannot make such a file, the name shows a moment before the lock.
+int CreateLockedTemporary(const std::string& target, std::string& temporary)
+{
+    const std::string prefix = FolderOf(target) + "/." + NameOf(target) + ".";
+    int fd = open(FolderOf(target).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0)
+    {
+        (void)flock(fd, LOCK_EX | LOCK_NB);
+        const std::string self = "/proc/self/fd/" + std::to_string(fd);
+        for (int attempt = 0; attempt < 100; attempt++)
+        {
+            temporary = prefix + RandomSuffix();
+            if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0)
+                return fd;
+            if (errno != EEXIST)
+                break;
+        }
+        close(fd);
+    }
+    temporary = prefix + "XXXXXX";
+    fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+    {
+        temporary.clear();
+        return -1;
+    }
+    (void)flock(fd, LOCK_EX | LOCK_NB);
+    return fd;
+}
+
 mode_t NewFileMode(const std::string& target)
 {
     struct stat info;
@@ -130,18 +188,15 @@ bool DurableFileWriter::Start(const std::string& nativePath, int firstWait, bool
         if (targetLock < 0 && errno != ENOENT)
             return Fail(errno);
     }
-    temporary = FolderOf(target) + "/." + NameOf(target) + ".XXXXXX";
-    descriptor = mkostemp(temporary.data(), O_CLOEXEC);
+    // Held until the temporary name is gone: a sweep of the leftovers of
+    // killed writers never takes a live writer's file.
+    descriptor = CreateLockedTemporary(target, temporary);
     if (descriptor < 0)
     {
         int error = errno;
-        temporary.clear();
         Discard();
         return Fail(error);
     }
-    // Held until the temporary name is gone: a sweep of the leftovers of
-    // killed writers never takes a live writer's file.
-    (void)flock(descriptor, LOCK_EX | LOCK_NB);
     if (fchmod(descriptor, NewFileMode(target)) != 0)
     {
         int error = errno;

@@ -6,6 +6,7 @@
 #include "core/persist/PropertyInputStream.h"
 #include "core/persist/XMLPropertyReader.h"
 #include "study/StudyDialogs.h"
+#include "study/files/StudyFileHold.h"
 #include "survey/files/DBase.h"
 #include "ui/sys/MessageBoxes.h"
 #include "ui/texts/StringID.h"
@@ -58,9 +59,12 @@ std::unique_ptr<DBase> ReadDocumentHeader(PropertyInputStream& stream, const Fil
 
 bool Document::ReadStudyFile(const String& file)
 {
+    // What a killed save left is settled, and the file read, under the survey's lock.
+    StudyFileHold hold(file);
     String bytes;
     if (!ReadFileBytes(file, bytes))
     {
+        hold.Release();
         (void)ShowError(String(StringID(IDS_STUDY_OPEN_FAILED)).Format1(file));
         return false;
     }
@@ -68,8 +72,15 @@ bool Document::ReadStudyFile(const String& file)
     BufferInputStream input(bytes);
     XMLPropertyReader reader(input);
     if (reader.ReadDeclaration() == 0)
+    {
+        hold.Release();
         return ReadKeyedStudy(bytes, file);
-    if (!ReadXML(reader, false))
+    }
+    if (database)
+        hold.LendTo(*database);
+    const bool read = ReadXML(reader, false);
+    hold.Release();
+    if (!read)
     {
         ReportWrongFormat(file);
         return false;

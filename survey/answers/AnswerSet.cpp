@@ -178,8 +178,11 @@ KeptQuestionnaire JudgeKeptQuestionnaire(const File& questionnaire, const File& 
     const File keptAnswers = KeptAnswersPath(answers);
     if (!kept.Exists())
     {
-        if (keptAnswers.Exists())
-            (void)RemoveFileDurably(keptAnswers);
+        // Kept before the questionnaire was (a save killed in its keep) or
+        // left after it went (killed in its drop): alone, they mean nothing.
+        for (const File& alone : {keptAnswers, KeptStudyPath(questionnaire)})
+            if (alone.Exists())
+                (void)RemoveFileDurably(alone);
         return KeptQuestionnaire::None;
     }
     // Replaced since the keep: another file than the kept one, or, where

@@ -16,10 +16,20 @@ bool Survey::LockFile(const File& file, int mode, bool takeOver)
     if (mode != 1 && mode != 2)
         return false;
     File path = MakeLockPath(file);
-    FileHandle lock;
+    FileHandle own;
+    FileHandle* lent = lentLock != nullptr && path.Compare(lentLockPath, true) == 0 ? lentLock : nullptr;
+    lentLock = nullptr;
+    FileHandle& lock = lent != nullptr ? *lent : own;
+    // Taken or refused, a lent content goes with this call, as an own one does.
+    struct CloseAtEnd
+    {
+        FileHandle& handle;
+        ~CloseAtEnd() { handle.Close(); }
+    } closing{lock};
     unsigned char bytes[2] = {0, 0};
     int got = 0;
-    if (!lock_file::OpenAndRead(lock, path, bytes, got))
+    if (lent != nullptr ? !lock.IsOpen() || !lock_file::ReadCounted(lock, bytes, got)
+                        : !lock_file::OpenAndRead(lock, path, bytes, got))
         return false;
     unsigned char result[2];
     if (!Grant(got, bytes, mode, takeOver, result))
@@ -70,4 +80,10 @@ void Survey::Unlock()
         return;
     }
     (void)lock_file::WriteBytes(lock, bytes);
+}
+
+void Survey::LendLockContent(FileHandle* content, const File& path)
+{
+    lentLock = content;
+    lentLockPath = path;
 }

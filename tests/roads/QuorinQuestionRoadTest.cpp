@@ -20,6 +20,9 @@ constexpr int LabelX = 233, LabelY = 83;
 constexpr int UniqueX = 492, UniqueY = 53;
 constexpr int CategoriesX = 233, CategoriesY = 235;
 constexpr int OkX = 498, OkY = 424;
+// Its "Variable :" field; the questionnaire view's first row, on the screen.
+constexpr int NameX = 166, NameY = 127;
+constexpr int FirstRowX = 90, FirstRowY = 173;
 // "Cont&rôles..." of the question dialog; on its closed-question page
 // "Contrôles de saisie": "Réponse &obligatoire" and OK.
 constexpr int ControlsX = 546, ControlsY = 291;
@@ -258,6 +261,59 @@ TEST_P(QuorinQuestionRoad, ARequiredQuestionRefusesAnEmptyAnswerInTheEntryWindow
         EXPECT_EQ(static_cast<int>(answers[HeaderBytes + (static_cast<std::size_t>(i) + 1) * record - 1]), i == 0 ? 2 : 0)
             << "observation " << i;
     EXPECT_EQ(answers.substr(HeaderBytes + record), savedAnswers.substr(HeaderBytes + record)) << "the other observations are unchanged";
+}
+
+// The questionnaire view of the sample survey: Return on its first question
+// ("sexe") opens the question dialog, whose "Variable :" field takes "SEXE",
+// the same name in capitals; OK, Ctrl+S and Ctrl+Q. The questionnaire read
+// back names the question "SEXE", and the study file beside it, which named
+// "sexe" for its entry object, names "SEXE".
+TEST_P(QuorinQuestionRoad, ARenameOfTheCaseAloneIsSavedWithTheStudyFile)
+{
+    ASSERT_NE(ReadWholeFile(surveyFolder + "/enquete.hyp").find("Variable=sexe\r"), std::string::npos);
+    ASSERT_TRUE(StartQuorin({surveyFolder + "/enquete.que"}));
+    const unsigned long main = WaitForMainWindow();
+    ASSERT_NE(main, 0u) << ReadWholeFile(root + "/quorin.log");
+    auto key = [this](const std::string& name) {
+        ASSERT_TRUE(session->Keys(name));
+        RoadPause(400);
+    };
+    WindowBox panel;
+    ASSERT_NE(FindHomePanel(panel), 0u) << "no home panel";
+    ASSERT_TRUE(ClickInPanel(panel, WriteQuestionnaireX, WriteQuestionnaireY));
+    RoadPause(800);
+    Shoot("questionnaire-view");
+    // A double click on the first question's row, left of the home panel.
+    std::string ignored;
+    ASSERT_TRUE(session->XdoTool({"mousemove", std::to_string(FirstRowX), std::to_string(FirstRowY), "click",
+                                  "--repeat", "2", "1"},
+                                 ignored));
+    const unsigned long dialog = ActivateWhenShown("^Question n");
+    ASSERT_NE(dialog, 0u) << ReadWholeFile(root + "/quorin.log");
+    ASSERT_TRUE(session->ClickInWindow(dialog, NameX, NameY));
+    key("End");
+    for (int i = 0; i < 8; i++)
+        key("BackSpace");
+    ASSERT_TRUE(session->Type("SEXE"));
+    RoadPause(300);
+    Shoot("renamed");
+    ASSERT_TRUE(session->ClickInWindow(dialog, OkX, OkY));
+    ASSERT_TRUE(session->WaitWindowGone("^Question n"));
+    ASSERT_TRUE(session->Activate(main));
+    key("ctrl+s");
+    RoadPause(1000);
+    Shoot("saved");
+    ASSERT_TRUE(session->Activate(main));
+    ASSERT_TRUE(session->Keys("ctrl+q"));
+    ExpectExitWithoutLock();
+    {
+        DBase survey(File((surveyFolder + "/enquete.que").c_str()), "enquete");
+        ASSERT_TRUE(survey.Open(0, false, nullptr));
+        EXPECT_EQ(std::string(survey.GetQuestion(0)->GetName().GetText()), "SEXE");
+    }
+    const std::string study = ReadWholeFile(surveyFolder + "/enquete.hyp");
+    EXPECT_NE(study.find("Variable=SEXE\r"), std::string::npos);
+    EXPECT_EQ(study.find("Variable=sexe\r"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Quorin, QuorinQuestionRoad, ::testing::Values(false), RoadName);

@@ -17,6 +17,8 @@ constexpr int LabelX = 322, LabelY = 75;
 constexpr int NameX = 223, NameY = 101;
 constexpr int CategoriesX = 300, CategoriesY = 196;
 constexpr int OkX = 324, OkY = 540;
+// The label box of the first question's object on the forms stage's page.
+constexpr int FirstObjectX = 330, FirstObjectY = 182;
 // "Fichier" and its "Enregistrer l'étude" in the frame.
 constexpr int FileMenuX = 30, FileMenuY = 31;
 constexpr int SaveItemX = 73, SaveItemY = 113;
@@ -118,6 +120,41 @@ TEST_P(TalvekQuestionRoad, QuittingAModifiedStudyAsksAndYesSavesIt)
     ASSERT_TRUE(session->Keys("Return"));
     ExpectCleanExit();
     ExpectQ9Saved();
+}
+
+// On the forms stage, a double click on the first question's object ("sexe",
+// its label's box) opens its sheet on "Définition": "Nom de la variable"
+// takes "SEXE", the same name in capitals; OK, then "Fichier > Enregistrer
+// l'étude". The questionnaire read back names the question "SEXE".
+TEST_P(TalvekQuestionRoad, ARenameOfTheCaseAloneIsSavedInTheQuestionnaire)
+{
+    const unsigned long frame = OpenFormsStage();
+    ASSERT_NE(frame, 0u);
+    // The page is laid out again once the frame has its size.
+    RoadPause(3000);
+    Shoot("forms-stage");
+    WindowBox box;
+    ASSERT_TRUE(session->GetWindowBox(frame, box));
+    ASSERT_TRUE(DoubleClickAt(box.x + FirstObjectX, box.y + FirstObjectY));
+    const unsigned long questionSheet = session->FindWindow("^Propri");
+    ASSERT_NE(questionSheet, 0u);
+    RoadPause(1000);
+    ASSERT_TRUE(ClickIn(questionSheet, NameX, NameY));
+    ASSERT_TRUE(session->Keys("End"));
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(session->Keys("BackSpace"));
+    ASSERT_TRUE(session->Type("SEXE"));
+    Shoot("renamed");
+    ASSERT_TRUE(ClickIn(questionSheet, OkX, OkY));
+    ASSERT_TRUE(session->WaitWindowGone("^Propri"));
+    ASSERT_TRUE(ClickIn(frame, FileMenuX, FileMenuY));
+    ASSERT_TRUE(ClickIn(frame, SaveItemX, SaveItemY));
+    Shoot("saved");
+    QuitByFileMenu(frame);
+    ExpectCleanExit();
+    DBase survey(File((studyFolder + "/enquete.que").c_str()), "enquete");
+    ASSERT_TRUE(survey.Open(0, false, nullptr));
+    EXPECT_STREQ(survey.GetQuestion(0)->GetName().GetText(), "SEXE") << DescribeChanges(before, ReadFolder(studyFolder));
 }
 
 INSTANTIATE_TEST_SUITE_P(Talvek, TalvekQuestionRoad, ::testing::Bool(), RoadName);

@@ -1,4 +1,5 @@
 #include "analysis/document/exchange/DelimitedImport.h"
+#include "analysis/document/exchange/AnswerRewrite.h"
 #include "analysis/document/exchange/ImportReport.h"
 
 #include "analysis/document/answers/AnswerFiles.h"
@@ -15,6 +16,7 @@
 #include "analysis/shell/util/Words.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "survey/answers/AnswerRecordLayout.h"
+#include "survey/answers/AnswersFingerprint.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -447,14 +449,20 @@ std::string ImportStoredTexts(SurveyDocument& doc, int observation)
     return texts;
 }
 
-// A replacement file written a block at a time.
+// A replacement file written a block at a time; the fingerprint, when given,
+// takes every byte written.
 class ImportBlockWriter
 {
 public:
-    explicit ImportBlockWriter(FileReplacement& file) : file(file) {}
+    explicit ImportBlockWriter(FileReplacement& file, AnswersFingerprint* fingerprint = nullptr)
+        : file(file), fingerprint(fingerprint)
+    {
+    }
     bool Write(const void* bytes, std::size_t size)
     {
         block.append(static_cast<const char*>(bytes), size);
+        if (fingerprint)
+            fingerprint->Add(bytes, size);
         return block.size() < ImportReadBytes || Flush();
     }
     bool Flush()
@@ -466,8 +474,34 @@ public:
 
 private:
     FileReplacement& file;
+    AnswersFingerprint* fingerprint;
     std::string block;
 };
+
+// The imported records and texts placed with the questionnaire (its added
+// categories, its count) as one set, signed so that an opening after a kill
+// tells the new texts from the old; the document's count is the new one only
+// once the set is in place. A survey not saved yet has its answer files
+// placed alone and keeps what was added until it is saved.
+bool PlaceImportedSet(SurveyDocument& doc, FileReplacement& answers, FileReplacement* texts,
+                      const AnswersFingerprint& fingerprint, int total)
+{
+    const std::uint64_t signature = fingerprint.Get();
+    if (texts && !answers.WriteAt(AnswersFingerprintOffset, &signature, sizeof signature))
+        return false;
+    const int before = doc.observationCount;
+    const bool withQuestionnaire = !doc.surveyFileName.empty() && PathExists(doc.surveyFileName);
+    doc.observationCount = total;
+    if (!PlaceRewrittenSet(doc, texts, answers))
+    {
+        doc.observationCount = before;
+        return false;
+    }
+    // Saved with the set: what the import added (categories) is on the disk.
+    if (withQuestionnaire)
+        doc.modified = false;
+    return true;
+}
 
 bool ImportReadRecord(const SurveyDocument& doc, std::ifstream& in, int observation, unsigned char* record)
 {
@@ -573,8 +607,9 @@ ImportOutcome ImportAnswersFromText(SurveyDocument& doc, const std::string& path
     answer_layout::FillAnswersHeader(header.data(), doc.signature, total, doc.version);
     bool ok = answers.Open(doc.answersFileName) && answers.Write(header.data(), header.size());
     ok = ok && (!withTexts || texts.Open(doc.openAnswersFileName));
+    AnswersFingerprint fingerprint(total);
     ImportBlockWriter answerBlocks(answers);
-    ImportBlockWriter textBlocks(texts);
+    ImportBlockWriter textBlocks(texts, &fingerprint);
     std::ifstream old(doc.answersFileName, std::ios::binary);
     std::vector<unsigned char> record(static_cast<std::size_t>(doc.recordSize));
     // The observations kept ahead of the new ones (append mode).
@@ -623,7 +658,7 @@ ImportOutcome ImportAnswersFromText(SurveyDocument& doc, const std::string& path
     ok = ok && answerBlocks.Flush() && (!withTexts || textBlocks.Flush());
     if (pass.cancelled)
         return ImportOutcome::Cancelled;
-    ok = ok && answers.Commit() && (!withTexts || texts.Commit());
+    ok = ok && PlaceImportedSet(doc, answers, withTexts ? &texts : nullptr, fingerprint, total);
     if (!ok)
     {
         ShowShellMessage(866, "Impossible d'\xE9" "crire sur le disque.", {}, MessageIcon::Warning);
@@ -636,10 +671,6 @@ ImportOutcome ImportAnswersFromText(SurveyDocument& doc, const std::string& path
     (void)CheckAnswersFile(doc, 0);
     PrepareObservations(doc);
     ShowValuesReadAsMissing(doc, pass.markers);
-    // Added categories are saved with the questionnaire (a survey not saved
-    // yet keeps them until it is).
-    if (doc.modified && PathExists(doc.surveyFileName))
-        (void)SaveSurvey(doc);
     return ImportOutcome::Imported;
 }
 

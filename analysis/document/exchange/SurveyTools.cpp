@@ -331,6 +331,16 @@ bool AppendVariableBy(SurveyDocument& doc, int computationKind, const NewVariabl
     return SaveSurvey(doc) == 1;
 }
 
+int NewSurveyFileVersion(SurveyDocument& doc)
+{
+    AssignIdentifiers(doc);
+    QuestionnaireDescription description;
+    SurveyToDescription(doc, description);
+    const int version = SurveyFileVersion(description, doc.saveFlags, ProgramVersionNumber());
+    description.questions.clear();
+    return version;
+}
+
 bool WriteNewSurveyQuestionnaire(SurveyDocument& doc)
 {
     AssignIdentifiers(doc);

@@ -60,6 +60,8 @@ bool AppendNewVariable(SurveyDocument& doc, int computationKind, const NewVariab
 // A new survey's questionnaire written under the name already in the
 // document (no dialog); false when it could not be written.
 bool WriteNewSurveyQuestionnaire(SurveyDocument& doc);
+// The version WriteNewSurveyQuestionnaire would write it with now.
+int NewSurveyFileVersion(SurveyDocument& doc);
 // Opens the survey of that file in the mode given, closing the open one
 // first under its own name (so that its lock goes with it); false when the
 // open survey refused to close or the file did not open.

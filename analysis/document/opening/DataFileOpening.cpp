@@ -272,10 +272,16 @@ void OpenImportedSurvey(SurveyDocument& doc, const std::string& target, int kind
         (void)services->ApplySidePanel(TextSidePanelKind);
 }
 
+// Free when no file of that survey is there: answer files left without
+// their questionnaire (an import killed before placing it) would have the
+// import refuse the name.
 bool SuggestedNameIsFree(const fs::path& candidate)
 {
     std::error_code error;
-    return !fs::exists(candidate, error);
+    for (const char* extension : {".que", ".rep", ".ouv"})
+        if (fs::exists(fs::path(candidate).replace_extension(extension), error))
+            return false;
+    return true;
 }
 
 } // namespace

@@ -183,20 +183,26 @@ int RequiredVersion(const QuestionnaireDescription& d, std::vector<int>* needs)
     return highest >= 2000 ? 2000 : 1000;
 }
 
+int SurveyFileVersion(const QuestionnaireDescription& d, const OlderSaveFlags& flags, int programVersion)
+{
+    if (flags.firstOlderForm || flags.secondOlderForm)
+        return flags.firstOlderForm ? 2000 : 1010;
+    int own = programVersion % 1000;
+    int generation = flags.generation3000 ? 3000 : flags.generation4000 ? 4000 : std::max(RequiredVersion(d), 5000);
+    return generation + own;
+}
+
 int WriteSurveyFile(QuestionnaireDescription& d, const OlderSaveFlags& flags, int programVersion)
 {
-    int required = RequiredVersion(d);
+    const int version = SurveyFileVersion(d, flags, programVersion);
     if (flags.firstOlderForm || flags.secondOlderForm)
     {
-        int version = flags.firstOlderForm ? 2000 : 1010;
         if (!WriteOlderSurveyFile(d, version))
             return 0;
         d.Version = version;
         return version;
     }
-    int own = programVersion % 1000;
-    int generation = flags.generation3000 ? 3000 : flags.generation4000 ? 4000 : std::max(required, 5000);
-    d.Version = generation + own;
+    d.Version = version;
     return WriteQuestionnaireDescription(nullptr, d) == 0 ? d.Version : 0;
 }
 

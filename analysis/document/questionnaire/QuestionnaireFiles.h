@@ -53,6 +53,8 @@ int CheckOlderVersion(int number, bool& byteSwapped);
 // receives each question's own requirement (0 when none applies).
 int RequiredVersion(const QuestionnaireDescription& description, std::vector<int>* needs = nullptr);
 
+// The version WriteSurveyFile writes the description with.
+int SurveyFileVersion(const QuestionnaireDescription& description, const OlderSaveFlags& flags, int programVersion);
 // Writes the description's file: the older text form when a flag asks for
 // it, else the keyed form with the version of the rules. Gives the version
 // written and sets it in the description; 0 when the file was not written.

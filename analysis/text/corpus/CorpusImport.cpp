@@ -4,6 +4,7 @@
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/answers/AnswerPaging.h"
+#include "analysis/document/exchange/NewSurveyPlacement.h"
 #include "analysis/document/exchange/SurveyTools.h"
 #include "analysis/document/exchange/tabulated/TabulatedDialogs.h"
 #include "analysis/document/opening/SurveyState.h"
@@ -29,14 +30,6 @@ namespace quorin
 namespace
 {
 
-
-void RemoveSurveyFiles(const std::string& target)
-{
-    std::error_code ignored;
-    for (const char* extension : {".que", ".rep", ".ouv"})
-        std::filesystem::remove(WithExtension(target, extension), ignored);
-}
-
 void SetCategories(QuestionRecord& q, const std::vector<std::string>& labels)
 {
     std::string text;
@@ -58,8 +51,7 @@ bool WriteCorpusFiles(SurveyDocument& doc, const CorpusOutput& output)
     bool ok = answers.Open(doc.answersFileName) && answers.Write(header.data(), header.size()) &&
               answers.Write(output.records.data(), output.records.size()) && texts.Open(doc.openAnswersFileName) &&
               texts.Write(output.texts.data(), output.texts.size());
-    ok = ok && WriteNewSurveyQuestionnaire(doc) && texts.Commit() && answers.Commit();
-    return ok && WriteAnswersHeader(doc);
+    return ok && PlaceNewSurvey(doc, &texts, answers);
 }
 
 } // namespace
@@ -142,7 +134,6 @@ int CreateCorpusSurvey(SurveyDocument& doc, const std::string& target, const Cor
     if (!WriteCorpusFiles(doc, output))
     {
         ShowShellMessage(0, "Impossible d'\xE9" "crire sur le disque.", {}, MessageIcon::Warning);
-        RemoveSurveyFiles(target);
         ResetImportedSurvey(doc);
         return 0;
     }

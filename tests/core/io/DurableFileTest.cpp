@@ -8,12 +8,36 @@
 
 #include <csignal>
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/syscall.h>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+namespace
+{
+// When set, every lock of a whole file in this program first runs a sweep of
+// the leftovers of sweptPath: a sweep at the moment a writer takes the lock of
+// its temporary file, the last moment before it is held.
+const char* sweptPath = nullptr;
+int sweptAtLock = 0;
+} // namespace
+
+int flock(int fd, int operation) noexcept
+{
+    if (sweptPath != nullptr)
+    {
+        const char* path = sweptPath;
+        sweptPath = nullptr; // the sweep's own locks run no sweep
+        sweptAtLock += RemoveDeadTemporaries(String(path));
+        sweptPath = path;
+    }
+    return static_cast<int>(syscall(SYS_flock, fd, operation));
+}
 
 namespace
 {
@@ -134,6 +158,33 @@ TEST(DurableFile, ALinkKeepsPointingAtTheReplacedFile)
     ASSERT_EQ(lstat(link.c_str(), &info), 0);
     EXPECT_TRUE(S_ISLNK(info.st_mode));
     EXPECT_EQ(Read(real), "2");
+}
+
+// A sweep just before a writer locks its temporary file finds nothing of the
+// writer's: the file has no name until it is held, and the commit puts the
+// new content in place.
+TEST(DurableFile, ASweepWhileAWriterStartsLeavesItsTemporaryFile)
+{
+    ScratchFolder dir;
+    const int probe = open((dir / ".").c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (probe < 0)
+        GTEST_SKIP() << "this file system makes no file without a name";
+    close(probe);
+    const std::string path = dir / "a.rep";
+    ASSERT_TRUE(WriteFileDurably(String(path.c_str()), "old", 3));
+    DurableFileWriter writer;
+    sweptAtLock = 0;
+    sweptPath = path.c_str();
+    const bool opened = writer.Open(String(path.c_str()));
+    sweptPath = nullptr;
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(sweptAtLock, 0) << "the sweep took the live writer's file";
+    EXPECT_EQ(EntryCount(dir / "."), 2) << "the file and the writer's";
+    EXPECT_EQ(RemoveDeadTemporaries(String(path.c_str())), 0) << "held once named";
+    ASSERT_TRUE(writer.Write("new", 3));
+    ASSERT_TRUE(writer.Commit());
+    EXPECT_EQ(Read(path), "new");
+    EXPECT_EQ(EntryCount(dir / "."), 1);
 }
 
 } // namespace

@@ -105,6 +105,39 @@ TEST_F(QuestionDialogsTest, EditingACategoryReplacesItsLabelAndARenameIsMadeUniq
     EXPECT_STREQ(closed->GetName().GetText(), "Q1") << "the caller renames";
 }
 
+// The name typed in the question dialog is the new name, also when only its
+// case differs (the question's own name is no clash); another question's
+// name, in any case, is made unique; the same name is no rename.
+TEST_F(QuestionDialogsTest, ARenameOfTheCaseAloneIsANewName)
+{
+    struct Case
+    {
+        const char* typed;
+        bool changed;
+        const char* name;
+    } cases[] = {{"age", true, "age"}, {"Age", true, "Age"}, {"AGE", false, "AGE"}, {"note", true, ""},
+                 {"REVENU", true, "REVENU"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.typed);
+        Driven<QuestionDialog> dialog(nullptr, numeric);
+        dialog.step = [&](Window& w) { w.SetItemText(QuestionDialog::NameId, c.typed); };
+        EXPECT_EQ(dialog.DoModal(nullptr), platform::IDOK);
+        EXPECT_EQ(dialog.IsNameChanged(), c.changed);
+        if (!c.changed)
+            continue;
+        if (*c.name != 0)
+        {
+            EXPECT_STREQ(dialog.GetNewName().GetText(), c.name);
+        }
+        else
+        {
+            EXPECT_NE(dialog.GetNewName().Compare("NOTE", false), 0) << "NOTE is taken";
+        }
+        EXPECT_STREQ(numeric->GetName().GetText(), "AGE") << "the caller renames";
+    }
+}
+
 TEST_F(QuestionDialogsTest, UntouchedLabelsAreNotChanged)
 {
     Driven<QuestionDialog> dialog(nullptr, closed);

@@ -138,6 +138,33 @@ TEST_F(StudyExportsTest, RenamingTouchesOnlyNameTokens)
     EXPECT_EQ(Sheets(study).renames[0], "Q1>Nouveau");
 }
 
+// A new name that differs from the old one by its case alone is a rename like
+// any other: the question, the scripts, the profiles and the sheets take it.
+TEST_F(StudyExportsTest, ARenameOfTheCaseAloneReachesEveryReference)
+{
+    for (const char* newName : {"q1", "q1x", "Revenu"})
+    {
+        SCOPED_TRACE(newName);
+        study.SetDatabase(MakeDatabase("/tmp/rename_case.que"));
+        Sheets(study).renames.clear();
+        Question* q1 = study.database->FindQuestion("Q1");
+        Question* age = study.database->FindQuestion("Age");
+        ASSERT_TRUE(q1 && age);
+        age->GetRecord().Basic = String("X = Q1 * 2");
+        auto* profile = new Profile();
+        profile->expression = "Q1 = 1";
+        study.profiles.Add(profile);
+        study.RenameVariable(*q1, newName);
+        const std::string name = newName;
+        EXPECT_EQ(ToStdString(q1->GetName(false)), name);
+        EXPECT_EQ(ToStdString(*age->GetRecord().Basic).rfind("X = " + name + " * 2", 0), 0u)
+            << ToStdString(*age->GetRecord().Basic);
+        EXPECT_EQ(ToStdString(profile->expression), name + " = 1");
+        ASSERT_EQ(Sheets(study).renames.size(), 1u);
+        EXPECT_EQ(Sheets(study).renames[0], "Q1>" + name);
+    }
+}
+
 TEST_F(StudyExportsTest, NewDatabaseAfterItsPassword)
 {
     study.SetDatabase(MakeDatabase("/tmp/former.que"));

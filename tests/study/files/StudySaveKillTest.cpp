@@ -8,7 +8,9 @@
 #include "survey/answers/AnswerSet.h"
 #include "core/io/DurableFile.h"
 #include "study/Study.h"
+#include "study/document/Document.h"
 #include "survey/files/DBase.h"
+#include "tests/study/document/DocumentCommandsSupport.h"
 #include "tests/study/files/StudyFileTestSupport.h"
 #include "tests/study/StudyTestSupport.h"
 #include "tests/support/SurveyAnswers.h"
@@ -17,8 +19,12 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdarg>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <fcntl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -30,6 +36,46 @@ int renamesBeforeKill = -1;
 // Called before each rename, when set.
 void (*beforeRename)() = nullptr;
 } // namespace
+
+namespace
+{
+// The form and the lock file watched at each open, when set: whether the lock
+// file's content was held at that moment.
+const char* openProbedForm = nullptr;
+const char* openProbedLock = nullptr;
+bool formOpened = false;
+int opensAfterForm = 0;
+int opensAfterFormUnderLock = 0;
+bool LockContentHeld(const std::string& path);
+
+void ProbeOpen(const char* path)
+{
+    if (openProbedForm == nullptr || path == nullptr)
+        return;
+    formOpened = formOpened || std::strcmp(path, openProbedForm) == 0;
+    if (!formOpened || (std::strcmp(path, openProbedForm) != 0 && std::strcmp(path, openProbedLock) != 0))
+        return;
+    const char* probing = openProbedForm;
+    openProbedForm = nullptr; // the probe's own open is not watched
+    opensAfterForm++;
+    opensAfterFormUnderLock += LockContentHeld(openProbedLock) ? 1 : 0;
+    openProbedForm = probing;
+}
+} // namespace
+
+extern "C" int open(const char* path, int flags, ...)
+{
+    mode_t mode = 0;
+    if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE)
+    {
+        va_list arguments;
+        va_start(arguments, flags);
+        mode = va_arg(arguments, mode_t);
+        va_end(arguments);
+    }
+    ProbeOpen(path);
+    return static_cast<int>(syscall(SYS_openat, AT_FDCWD, path, flags, mode));
+}
 
 extern "C" int rename(const char* from, const char* to)
 {
@@ -438,6 +484,184 @@ TEST(StudySaveKill, ALoadSettlesAKilledSaveUnderTheSurveysLock)
         EXPECT_EQ(renamesUnderLock, renamesProbed) << "every rename of the settle ran under the lock";
         EXPECT_FALSE(File(lockProbed.c_str()).Exists()) << "the settle's lock file is gone";
     }
+}
+
+// A load that settled a killed XML save reads the form, and the survey counts
+// itself in, under the lock it settled with: from the form's read to the
+// survey's own mark, every open of the form and of the lock file finds the
+// lock file's content held, so no program's save comes between them.
+TEST(StudySaveKill, ALoadReadsTheFormAndLocksTheSurveyUnderTheLockItSettledWith)
+{
+    StudyEnvironment environment;
+    ShellValuesScope shell;
+    surveyfiles::RecordingPrompts prompts;
+    const SavedAnswers older{{1, 2, 3}, {"un", "deux", "trois"}};
+    const SavedAnswers newer{{10, 20, 30, 40}, {"dix", "vingt", "trente", "quarante"}};
+    shell.values.openMode = 1;
+    for (bool killedSave : {true, false})
+    {
+        SCOPED_TRACE(killedSave ? "a killed save to settle" : "nothing to settle");
+        const std::string folder = TestFolder(killedSave ? "xml_read_locked" : "xml_read_plain");
+        const std::string form = folder + "/etude.qvnx";
+        const std::string lock = folder + "/etude.lck";
+        const auto save = [&](const SavedAnswers& answers) {
+            Study study;
+            study.path = File(form.c_str());
+            study.SetDatabase(Database(folder + "/etude.que", answers));
+            EXPECT_TRUE(study.Save());
+            study.database->Unlock();
+        };
+        save(newer);
+        const std::string newForm = ReadFileBytes(form);
+        save(older);
+        if (killedSave)
+        {
+            answer_set::KeepQuestionnaireAside(File(form.c_str()), File((folder + "/etude.qvnd").c_str()));
+            ASSERT_TRUE(WriteFileDurably(String(form.c_str()), newForm.data(), newForm.size()));
+        }
+        {
+            Study study;
+            formOpened = false;
+            opensAfterForm = opensAfterFormUnderLock = 0;
+            openProbedLock = lock.c_str();
+            openProbedForm = form.c_str();
+            const bool loaded = study.Load(File(form.c_str()));
+            openProbedForm = nullptr;
+            ASSERT_TRUE(loaded);
+            ASSERT_TRUE(study.database);
+            EXPECT_EQ(study.database->GetRecordCount(), 3) << "the form before, with its answers";
+            const std::string counted = ReadFileBytes(lock);
+            EXPECT_EQ(counted, std::string("\x01\x01", 2)) << "the survey counted itself in, shared";
+            EXPECT_GE(opensAfterForm, 2) << "the form read, then the survey's mark taken";
+            EXPECT_EQ(opensAfterFormUnderLock, opensAfterForm) << "a window without the lock";
+        }
+        EXPECT_FALSE(File(lock.c_str()).Exists()) << "the survey closed, its lock file goes";
+        EXPECT_FALSE(File((form + ".old").c_str()).Exists());
+    }
+}
+
+// A save killed while it kept its set aside, the answers and the study file
+// kept but not yet the questionnaire (or killed while it dropped them, the
+// questionnaire's gone first): the survey opens as it stands, and the kept
+// files, which alone mean nothing, go with that opening.
+TEST(StudySaveKill, FilesKeptWithoutTheirQuestionnaireGoAtTheOpening)
+{
+    StudyEnvironment environment;
+    ShellValuesScope shell;
+    surveyfiles::RecordingPrompts prompts;
+    const SavedAnswers older{{1, 2, 3}, {"un", "deux", "trois"}};
+    const std::string folder = TestFolder("kept_alone");
+    const std::string que = folder + "/etude.que";
+    {
+        Study study;
+        study.path = File((folder + "/etude.hyp").c_str());
+        study.SetDatabase(Database(que, older));
+        ASSERT_TRUE(study.Save());
+    }
+    for (const char* name : {"/etude.rep", "/etude.hyp"})
+        ASSERT_EQ(link((folder + name).c_str(), (folder + name + ".old").c_str()), 0);
+    EXPECT_EQ(Opened(que), older);
+    for (const char* kept : {"/etude.rep.old", "/etude.hyp.old"})
+        EXPECT_FALSE(File((folder + kept).c_str()).Exists()) << kept;
+    EXPECT_TRUE(File((folder + "/etude.hyp").c_str()).Exists());
+}
+
+// Kills at random moments of a study save that changes the layout: every
+// opening is the former survey or the new one, whole, and leaves nothing kept
+// nor any killed writer's file. Long: run by name.
+TEST(StudySaveKill, DISABLED_RandomKillsOfASaveOpenWhole)
+{
+    StudyEnvironment environment;
+    ShellValuesScope shell;
+    const SavedAnswers older{{1, 2, 3}, {"un", "deux", "trois"}};
+    const SavedAnswers newer{{10, 20, 30, 40}, {"dix", "vingt", "trente", "quarante"}};
+    std::mt19937 random(147);
+    int former = 0;
+    for (int round = 0; round < 200; round++)
+    {
+        SCOPED_TRACE(round);
+        const std::string folder = TestFolder("save_random_kill");
+        const std::string que = folder + "/etude.que";
+        {
+            Study study;
+            study.path = File((folder + "/etude.hyp").c_str());
+            study.SetDatabase(Database(que, older));
+            ASSERT_TRUE(study.Save());
+        }
+        pid_t child = fork();
+        if (child == 0)
+        {
+            Study study;
+            study.path = File((folder + "/etude.hyp").c_str());
+            study.SetDatabase(Database(que, newer, true));
+            _exit(study.Save() ? 0 : 1);
+        }
+        const struct timespec pause{0, static_cast<long>(random() % 15000) * 1000L};
+        nanosleep(&pause, nullptr);
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        surveyfiles::RecordingPrompts prompts;
+        const SavedAnswers two = Opened(que, 2);
+        const SavedAnswers opened = two.numbers.empty() ? Opened(que, 3) : two;
+        EXPECT_TRUE(opened == older || opened == newer) << opened.numbers.size() << " observations";
+        former += opened == older ? 1 : 0;
+        for (const char* kept : {"/etude.que.old", "/etude.rep.old", "/etude.ouv.old", "/etude.hyp.old"})
+            EXPECT_FALSE(File((folder + kept).c_str()).Exists()) << kept;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            EXPECT_NE(entry.path().filename().string().rfind(".etude.", 0), 0u)
+                << entry.path() << ": a killed writer's file left after the opening";
+    }
+    RecordProperty("openedAsBefore", former);
+}
+
+// The program's own opening of an XML study (its document) settles what a
+// killed save left, under the survey's lock, as the server's loading does:
+// the form before is taken back over the answers it was saved with, and the
+// survey counts itself in through that same hold.
+TEST(StudySaveKill, TheDocumentOpensAKilledXMLSaveAsTheVersionBefore)
+{
+    StudyEnvironment environment;
+    ShellValuesScope shell;
+    DialogsScope dialogs;
+    FakeDocumentShell documentShell;
+    surveyfiles::RecordingPrompts prompts;
+    shell.values.openMode = 1;
+    const SavedAnswers older{{1, 2, 3}, {"un", "deux", "trois"}};
+    const SavedAnswers newer{{10, 20, 30, 40}, {"dix", "vingt", "trente", "quarante"}};
+    const std::string folder = TestFolder("document_settle");
+    const std::string form = folder + "/etude.qvnx";
+    const std::string lock = folder + "/etude.lck";
+    const auto save = [&](const SavedAnswers& answers) {
+        Study saved;
+        saved.path = File(form.c_str());
+        saved.SetDatabase(Database(folder + "/etude.que", answers));
+        EXPECT_TRUE(saved.Save());
+        saved.database->Unlock();
+    };
+    save(newer);
+    const std::string newForm = ReadFileBytes(form);
+    save(older);
+    // Killed once the form was placed, before its answers.
+    answer_set::KeepQuestionnaireAside(File(form.c_str()), File((folder + "/etude.qvnd").c_str()));
+    ASSERT_TRUE(WriteFileDurably(String(form.c_str()), newForm.data(), newForm.size()));
+    {
+        Document document;
+        formOpened = false;
+        opensAfterForm = opensAfterFormUnderLock = 0;
+        openProbedLock = lock.c_str();
+        openProbedForm = form.c_str();
+        const bool opened = document.OnOpenDocument(form);
+        openProbedForm = nullptr;
+        ASSERT_TRUE(opened);
+        ASSERT_TRUE(document.database);
+        EXPECT_EQ(document.database->GetRecordCount(), 3) << "the form before, with its answers";
+        EXPECT_FALSE(File((form + ".old").c_str()).Exists());
+        EXPECT_EQ(ReadFileBytes(lock), std::string("\x01\x01", 2)) << "the survey counted itself in, shared";
+        EXPECT_GE(opensAfterForm, 2) << "the form read, then the survey's mark taken";
+        EXPECT_EQ(opensAfterFormUnderLock, opensAfterForm) << "a window without the lock";
+    }
+    EXPECT_FALSE(File(lock.c_str()).Exists()) << "the document closed, its lock file goes";
 }
 
 // The study server's save of one observation (not deferred to the journal:

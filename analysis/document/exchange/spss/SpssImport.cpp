@@ -12,6 +12,7 @@
 #include "analysis/document/exchange/ExchangeSettings.h"
 #include "analysis/document/exchange/spss/SpssExchange.h"
 #include "analysis/document/exchange/SurveyTools.h"
+#include "analysis/document/exchange/NewSurveyPlacement.h"
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/util/Dates.h"
@@ -479,13 +480,6 @@ void SpssResetSurvey(SurveyDocument& doc)
     doc.openAnswersFileName.clear();
 }
 
-void SpssRemoveSurveyFiles(const std::string& target)
-{
-    std::error_code ignored;
-    for (const char* extension : {".que", ".rep", ".ouv"})
-        std::filesystem::remove(WithExtension(target, extension), ignored);
-}
-
 void SpssShowDamaged()
 {
     ShowShellMessage(13127,
@@ -507,7 +501,8 @@ bool IsSpssPortableFile(const std::string& source)
 }
 
 // Builds the questions from the dictionary, then writes every case through
-// temporary files; nothing of the new survey exists until all is written.
+// temporary files; nothing of the new survey exists until all is written,
+// and then it is placed whole or not at all.
 int SpssImportInto(SurveyDocument& doc, const platform::SpssDictionary& dictionary, const std::string& source,
                    const std::string& target)
 {
@@ -588,12 +583,7 @@ int SpssImportInto(SurveyDocument& doc, const platform::SpssDictionary& dictiona
     }
     doc.modified = false;
     ShowValuesReadAsMissing(doc, pass.markers);
-    if (!WriteNewSurveyQuestionnaire(doc))
-        return 0;
-    if (!pass.answers.Commit() || (doc.textQuestionCount > 0 && !pass.openAnswers.Commit()) ||
-        !WriteAnswersHeader(doc))
-        return 0;
-    return 1;
+    return PlaceNewSurvey(doc, doc.textQuestionCount > 0 ? &pass.openAnswers : nullptr, pass.answers) ? 1 : 0;
 }
 
 void ShowSpssImportReport(const std::vector<std::string>& report)
@@ -666,7 +656,6 @@ int ImportSpssFile(SurveyDocument& doc, const std::string& source, const std::st
     UnloadSpssLibrary();
     if (!done)
     {
-        SpssRemoveSurveyFiles(target);
         SpssResetSurvey(doc);
         return 0;
     }

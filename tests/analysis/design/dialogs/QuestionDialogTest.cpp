@@ -160,6 +160,34 @@ TEST_F(QuestionDialogTest, AnInvalidDefinitionKeepsTheDialogOpenWithItsMessage)
     EXPECT_EQ(Designer().editAction, EditConfirmed);
 }
 
+// A name typed over a stored question's is its new name, a change of case
+// alone too (the question's own name is no clash); another question's name,
+// in any case, is made unique.
+TEST_F(QuestionDialogTest, ARenameTakesTheTypedNameEvenWhenOnlyItsCaseChanges)
+{
+    struct Case
+    {
+        const char* typed;
+        const char* stored;
+    } cases[] = {{"AGE", "AGE"}, {"Age", "Age"}, {"age", "age"}, {"q1", "q2"}, {"REVENU", "REVENU"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.typed);
+        Clear();
+        Add({.type = 4, .name = "age"}, "Votre \xE2ge");
+        Add({.type = 4, .name = "Q1"}, "Autre");
+        Doc().modified = false;
+        OnDialog([&](HWND dialog) {
+            SetDlgItemString(dialog, 10, c.typed);
+            Command(dialog, platform::IDOK);
+        });
+        EXPECT_EQ(OpenQuestionDialog(Doc(), 0, false), QuestionDialogCommitted);
+        EXPECT_STREQ(Doc().Question(0).Variable.Get(), c.stored);
+        EXPECT_STREQ(Doc().Question(1).Variable.Get(), "Q1");
+        EXPECT_TRUE(Doc().modified);
+    }
+}
+
 TEST_F(QuestionDialogTest, PreviousAndNextFollowTheRowsOfTheView)
 {
     for (const char* name : {"A", "B", "C"})

@@ -13,6 +13,8 @@
 
 #include <csignal>
 #include <cstdio>
+#include <ctime>
+#include <random>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -374,6 +376,43 @@ TEST_F(EntryKillTest, AnEditKilledBetweenItsWritesOpensTheObservationAsBefore)
         EXPECT_EQ(Reopened(), (EntryVersion{2, {1, 3}, {"un|deux*", "TROIS|QUATRE*"}}));
         Forget();
     }
+}
+
+// Kills at random moments of an edit: every opening reads the observation as
+// before or as edited, whole, and leaves nothing kept. Long: run by name.
+TEST_F(EntryKillTest, DISABLED_RandomKillsOfAnEditOpenWhole)
+{
+    const EntryVersion before{2, {1, 2}, {"un|deux*", "trois|quatre*"}};
+    const EntryVersion after{2, {1, 3}, {"un|deux*", "TROIS|QUATRE*"}};
+    std::mt19937 random(147);
+    int asBefore = 0;
+    for (int round = 0; round < 200; round++)
+    {
+        SCOPED_TRACE(round);
+        TwoObservations();
+        const pid_t child = fork();
+        if (child == 0)
+        {
+            (void)ReadObservation(doc, 1);
+            doc.currentRecord[16] = 3;
+            doc.currentTexts = "TROIS|QUATRE*";
+            doc.currentTextsChanged = true;
+            _exit(WriteObservation(doc, 1) ? 0 : 1);
+        }
+        const struct timespec pause{0, static_cast<long>(random() % 6000) * 1000L};
+        nanosleep(&pause, nullptr);
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        const EntryVersion opened = Reopened();
+        EXPECT_TRUE(opened == before || opened == after) << opened.count;
+        asBefore += opened == before ? 1 : 0;
+        for (const std::string& left : {doc.answersFileName + ".undo", doc.openAnswersFileName + ".undo",
+                                        doc.openAnswersFileName + ".old"})
+            EXPECT_FALSE(PathExists(left)) << left;
+        Forget();
+    }
+    RecordProperty("openedAsBefore", asBefore);
 }
 
 // The same edit killed at each step of the kept set: before the kept record

@@ -245,6 +245,8 @@ TEST_F(SurveyFileCommandsTest, TheSuggestedNameIsTheFirstFreeOne)
     WriteFile(Path("donnees0.que"), "");
     WriteFile(Path("lot7.que"), "");
     WriteFile(Path("lot8.que"), "");
+    WriteFile(Path("reste.rep"), ""); // answer files without their questionnaire
+    WriteFile(Path("reste0.ouv"), "");
     struct Case
     {
         std::string path;
@@ -254,6 +256,7 @@ TEST_F(SurveyFileCommandsTest, TheSuggestedNameIsTheFirstFreeOne)
         {Path("libre.sav"), Path("libre.que")},
         {Path("donnees.sav"), Path("donnees1.que")}, // no number: 0, then 1
         {Path("lot7.txt"), Path("lot9.que")},        // its own number, then the next ones
+        {Path("reste.sav"), Path("reste1.que")},     // no file of the survey there
         {Path("absent/x.sav"), ""},                  // no folder: no name
         {"", ""},
     };

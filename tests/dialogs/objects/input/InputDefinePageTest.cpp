@@ -113,6 +113,8 @@ TEST_F(InputDefinePageTest, ATakenNameGetsTheNumberOfTheQuestionsPlace)
         {"Age3", "Age3"}, // free: kept as typed
         {"Q12", "Q12"},
         {"Q5", "Q12"},
+        {"q12", "q12"}, // its own name in another case: a rename
+        {"AGE", "AGE12"},
     };
     for (int i = 1; i <= 12; ++i)
         AddQuestion(TypeNumeric, i == 7 ? "Age" : ("Q" + std::to_string(i)).c_str());
