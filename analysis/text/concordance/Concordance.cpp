@@ -3,6 +3,7 @@
 #include "analysis/shell/util/Folding.h"
 #include "analysis/shell/util/TextEditing.h"
 #include "analysis/shell/util/Words.h"
+#include "analysis/text/edit/Expressions.h"
 #include "analysis/text/lexicon/TextLexicon.h"
 #include "analysis/text/lexicon/WordStates.h"
 
@@ -132,6 +133,50 @@ bool Concordance::Search(const std::string& pole)
                 continue;
             rank++;
             if (rank == 1)
+                poleObservationCount++;
+            occurrences.push_back({b, start, i, observation, rank});
+            if (static_cast<int>(occurrences.size()) >= ConcordanceOccurrenceLimit)
+                return true;
+        }
+    }
+    return true;
+}
+
+bool Concordance::SearchExpression(const std::string& expression)
+{
+    occurrences.clear();
+    poleObservationCount = 0;
+    poleText = expression.substr(0, 255);
+    if (!HasWordChar(poleText.c_str()))
+        return false;
+    std::string marks;
+    for (int b = 0; b < static_cast<int>(blocks.size()); b++)
+    {
+        const std::string& text = blocks[static_cast<std::size_t>(b)];
+        (void)CountExpressionIn(text, marks, poleText, ResetMarks | MarkFound);
+        const auto found = [&marks](int at) { return static_cast<unsigned char>(marks[static_cast<std::size_t>(at)]) == FoundMark; };
+        int observation = -1;
+        int rank = 0;
+        const int size = static_cast<int>(text.size());
+        for (int i = 0; i < size;)
+        {
+            if (text[static_cast<std::size_t>(i)] == '*')
+            {
+                observation = std::atoi(text.c_str() + i + 1) - 1;
+                const std::size_t close = text.find('*', static_cast<std::size_t>(i) + 1);
+                i = close == std::string::npos ? size : static_cast<int>(close) + 1;
+                rank = 0;
+                continue;
+            }
+            if (!found(i))
+            {
+                i++;
+                continue;
+            }
+            const int start = i;
+            while (i < size && found(i))
+                i++;
+            if (++rank == 1)
                 poleObservationCount++;
             occurrences.push_back({b, start, i, observation, rank});
             if (static_cast<int>(occurrences.size()) >= ConcordanceOccurrenceLimit)

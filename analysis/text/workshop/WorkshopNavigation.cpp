@@ -92,6 +92,7 @@ bool ShowWorkshopObservation(int observation)
         (void)w.source.read(observation, answer);
     SetDlgItemString(w.lexiconPane, AnswerTextId, answer);
     ShowIllustrationText();
+    ShowLexiconStatus();
     return true;
 }
 

@@ -58,10 +58,15 @@ WorkshopViewRows TableRows(int view)
         return out;
     }
     LexicalTable& table = CurrentLexicalTable();
-    const int kind = view == LexicalTableView ? ValuesTable : view == SpecificWordsView ? SpecificWordsList : CategorySummary;
-    if (table.tableKind != kind || table.criterionName != source.criterionName)
+    const int kind = WorkshopTableKind(view, w.expressionMode);
+    // The expressions are counted again each time: the list changes under the table.
+    if (table.tableKind != kind || table.criterionName != source.criterionName || w.expressionMode ||
+        table.rowsAreWords == w.expressionMode)
         table.countsValid = false;
     table.tableKind = kind;
+    table.rowsAreWords = !w.expressionMode;
+    if (w.expressionMode)
+        source.expressions = Expressions().items;
     const LexicalTableSettings& settings = LexicalTableOptions();
     ComputeLexicalTable(table, w.lexicon, source, settings);
     if (kind == CategorySummary)
@@ -151,7 +156,19 @@ WorkshopViewRows BuildWorkshopViewRows(int view)
 
 int EffectiveWorkshopView(int view, bool expressionMode)
 {
-    return expressionMode && TableView(view) ? ObservationsView : view;
+    return expressionMode && (view == LexicalTableView || view == SpecificWordsView) ? ObservationsView : view;
+}
+
+int ComboWorkshopView(int view, bool expressionMode)
+{
+    return expressionMode && view == ContextSummaryView ? LexicalTableView : view;
+}
+
+int WorkshopTableKind(int view, bool expressionMode)
+{
+    if (expressionMode || view == LexicalTableView)
+        return ValuesTable;
+    return view == SpecificWordsView ? SpecificWordsList : CategorySummary;
 }
 
 void SetLexiconKind(bool expressions)
@@ -218,8 +235,8 @@ void ApplyWorkshopView()
     const bool tables = TableView(view) || view == IndexView;
     const bool observations = view == ObservationsView;
     (void)SetComboSelection(pane, LexiconKindCombo, words ? 0 : 1);
-    (void)SetComboSelection(pane, ViewCombo, view);
-    (void)SetComboSelection(w.concordancePane, ViewCombo, view);
+    (void)SetComboSelection(pane, ViewCombo, ComboWorkshopView(view, w.expressionMode));
+    (void)SetComboSelection(w.concordancePane, ViewCombo, ComboWorkshopView(view, w.expressionMode));
     SetLabel(pane, 5, TableView(view) ? "Analyser" : words ? "Regrouper" : "Variantes");
     SetLabel(pane, 6, TableView(view) ? "Croiser" : "Supprimer");
     SetLabel(pane, 24, words ? "Réduire" : "Enrichir");
@@ -235,6 +252,8 @@ void ApplyWorkshopView()
     for (int id : {ExpressionListId, ExpressionEntryId, AddExpressionButton})
         ShowIf(pane, id, !words && !tables);
     ShowIf(pane, AnswerTextId, !tables);
+    ShowIf(pane, LexiconSummaryId, observations || view == CorpusView);
+    ShowIf(pane, ObservationPanelId, observations);
     for (int id : {PreviousObservationButton, NextObservationButton, ObservationNumberButton, NavigationFilterCombo})
         ShowIf(pane, id, observations);
     ShowIf(pane, TableListId, TableView(view));
@@ -246,10 +265,19 @@ void ApplyWorkshopView()
     for (int id : {5, 6, 31})
         (void)EnableDlgItemIf(pane, id, view != IndexView);
     (void)EnableDlgItemIf(pane, 16, view != IndexView && (words || !tables));
+    // A table's own dialogs: its values and word selection need word rows, its order a table that is no summary.
+    const bool summary = WorkshopTableKind(view, w.expressionMode) == CategorySummary;
+    if (TableView(view))
+    {
+        for (int id : {CountCommand, CharacteriseCommand, MarkCommand})
+            (void)EnableDlgItemIf(pane, id, words && !summary);
+        (void)EnableDlgItemIf(pane, SortCommand, !summary);
+    }
     for (int id : {30, 34, 37})
         (void)EnableDlgItemIf(pane, id, !tables);
     if (!words)
         FillExpressionList();
+    ShowLexiconStatus();
     if (view == CorpusView)
         StepCorpusFragment(0);
     if (tables)
@@ -309,7 +337,10 @@ bool RunWorkshopViewCommand(int id, int notification)
         return true;
     case ExpressionListId:
         if (notification == platform::LBN_SELCHANGE)
+        {
             ReadExpressionSelection();
+            ShowLexiconStatus();
+        }
         return true;
     case AddExpressionButton: (void)AddTypedExpressions(); return true;
     case UnmarkAllButton:
@@ -322,6 +353,7 @@ bool RunWorkshopViewCommand(int id, int notification)
             for (char& s : list.selected)
                 s = id == MarkAllButton ? 1 : id == UnmarkAllButton ? 0 : static_cast<char>(s == 0);
             FillExpressionList();
+            ShowLexiconStatus();
             return true;
         }
         for (int i = 0; i < w.lexicon.listedCount && i < LexiconListRowLimit; i++)

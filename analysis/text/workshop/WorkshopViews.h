@@ -36,9 +36,14 @@ struct WorkshopViewRows
 };
 WorkshopViewRows BuildWorkshopViewRows(int view);
 
-// The view as it is shown in the mode: in expression mode the table views
-// fall back to the observations.
+// The view as it is shown in the mode: in expression mode "Tableau lexical"
+// and "Mots spécifiques" fall back to the observations, and "Bilan par
+// contexte" shows the lexical table of the expressions, which the combo
+// then names "Tableau lexical".
 int EffectiveWorkshopView(int view, bool expressionMode);
+int ComboWorkshopView(int view, bool expressionMode);
+// The kind of lexical table a table view shows in the mode.
+int WorkshopTableKind(int view, bool expressionMode);
 // Switches between the words and the expressions; the workshop returns to
 // its observations view.
 void SetLexiconKind(bool expressions);
