@@ -215,6 +215,6 @@ TEST_P(QuorinWorkshopReturnRoad, TheExpressionTableIsCopiedAndAnalysedAsCounts)
     Quit(main);
 }
 
-INSTANTIATE_TEST_SUITE_P(Quorin, QuorinWorkshopReturnRoad, ::testing::Values(false), RoadName);
+INSTANTIATE_TEST_SUITE_P(Quorin, QuorinWorkshopReturnRoad, ::testing::Values(false, true), RoadName);
 
 } // namespace roads

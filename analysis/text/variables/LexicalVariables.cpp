@@ -203,6 +203,39 @@ std::string FittedCategories(const std::vector<std::string>& labels)
     return categories;
 }
 
+void MakeYesNo(NewTextVariable& v)
+{
+    v.type = 1;
+    v.categories = "Oui ; Non ;";
+    v.categoryCount = 2;
+}
+
+// Closed multiple on the labels, as many answers as categories.
+void MakeClosed(NewTextVariable& v, const std::vector<std::string>& labels)
+{
+    v.type = 2;
+    v.categories = FittedCategories(labels);
+    v.categoryCount = static_cast<int>(labels.size());
+    v.maxAnswers = std::clamp(v.categoryCount, 1, 255);
+    Recoding().maxCategories = v.maxAnswers;
+}
+
+void MakeText(NewTextVariable& v)
+{
+    v.type = 6;
+    v.computation = LexicalTextComputationKind;
+}
+
+// The warnings of the computation start clear.
+int AppendRecoded(SurveyDocument& doc, const NewTextVariable& v)
+{
+    RecodingState& r = Recoding();
+    r.repeatedWords = false;
+    r.categoriesOverflow = false;
+    r.mostCategoriesUsed = 1;
+    return AppendTextVariable(doc, v);
+}
+
 // Expression mode: kinds 1, 3 and 4 on the recoded expressions, 6 and 7 on the list's.
 int CreateExpressionVariable(SurveyDocument& doc, int question, int kind)
 {
@@ -217,24 +250,18 @@ int CreateExpressionVariable(SurveyDocument& doc, int question, int kind)
     switch (kind)
     {
     case RecodeYesNo:
-        v.type = 1;
-        v.categories = "Oui ; Non ;";
-        v.categoryCount = 2;
+        MakeYesNo(v);
         v.label = "'" + name + "' : " + CurrentFilterText(true) + " (" + DescribeExpressions(r.expressions) + ")";
         break;
     case RecodeMarkedCategories:
     {
-        v.type = 2;
+        r.tooManyCategories = r.expressions.size() > 255;
         if (r.expressions.size() > 255)
             r.expressions.resize(255);
         std::vector<std::string> labels;
         for (const std::string& expression : r.expressions)
             labels.push_back(OneLine(expression));
-        r.tooManyCategories = RecodedExpressions().size() > 255;
-        v.categories = FittedCategories(labels);
-        v.categoryCount = static_cast<int>(labels.size());
-        v.maxAnswers = std::clamp(v.categoryCount, 1, 255);
-        r.maxCategories = v.maxAnswers;
+        MakeClosed(v, labels);
         v.label = "Recodage de la variable '" + name + "' (les modalit\xE9s sont les expressions de la liste).";
         break;
     }
@@ -244,18 +271,14 @@ int CreateExpressionVariable(SurveyDocument& doc, int question, int kind)
         break;
     case RecodeReducedText:
     case RecodeLinkedText:
-        v.type = 6;
-        v.computation = LexicalTextComputationKind;
+        MakeText(v);
         v.label = kind == RecodeReducedText
                       ? "Recodage de la variable '" + name + "' (texte r\xE9" "duit aux expressions de la liste)"
                       : "'" + name + "' : les expressions ont \xE9t\xE9 reli\xE9" "es";
         break;
     default: return -1;
     }
-    r.repeatedWords = false;
-    r.categoriesOverflow = false;
-    r.mostCategoriesUsed = 1;
-    return AppendTextVariable(doc, v);
+    return AppendRecoded(doc, v);
 }
 
 } // namespace
@@ -279,14 +302,11 @@ int CreateRecodedVariable(SurveyDocument& doc, int question, int kind)
     switch (kind)
     {
     case RecodeYesNo:
-        v.type = 1;
-        v.categories = "Oui ; Non ;";
-        v.categoryCount = 2;
+        MakeYesNo(v);
         v.label = "'" + name + "' : " + FilterText(Navigation().filter) + " (" + DescribeMarkedWords(lexicon) + ")";
         break;
     case RecodeMarkedCategories:
     {
-        v.type = 2;
         std::vector<std::string> labels;
         for (int k = 0; k < lexicon.listedCount && static_cast<int>(labels.size()) < 255; k++)
         {
@@ -295,10 +315,7 @@ int CreateRecodedVariable(SurveyDocument& doc, int question, int kind)
                 labels.push_back(OneLine(lexicon.DisplayText(n)));
         }
         r.tooManyCategories = (lexicon.markedCount > 0 ? lexicon.markedCount : lexicon.listedCount) > 255;
-        v.categories = FittedCategories(labels);
-        v.categoryCount = static_cast<int>(labels.size());
-        v.maxAnswers = std::clamp(v.categoryCount, 1, 255);
-        r.maxCategories = v.maxAnswers;
+        MakeClosed(v, labels);
         v.label = "Recodage de la variable '" + name + "' (les modalit\xE9s sont des mots du lexique).";
         break;
     }
@@ -323,8 +340,7 @@ int CreateRecodedVariable(SurveyDocument& doc, int question, int kind)
     case RecodeReducedText:
     case RecodeLinkedText:
     case RecodeMainWordsText:
-        v.type = 6;
-        v.computation = LexicalTextComputationKind;
+        MakeText(v);
         v.label = kind == RecodeReducedText
                       ? "Recodage de la variable '" + name + "' (texte r\xE9" "duit aux mots marqu\xE9s du lexique)"
                   : kind == RecodeLinkedText ? "'" + name + "' : les mots marqu\xE9s dans le lexique ont \xE9t\xE9 reli\xE9s"
@@ -332,10 +348,7 @@ int CreateRecodedVariable(SurveyDocument& doc, int question, int kind)
         break;
     default: return -1;
     }
-    r.repeatedWords = false;
-    r.categoriesOverflow = false;
-    r.mostCategoriesUsed = 1;
-    return AppendTextVariable(doc, v);
+    return AppendRecoded(doc, v);
 }
 
 int CreateWordVariables(SurveyDocument& doc, int question, int kind)
