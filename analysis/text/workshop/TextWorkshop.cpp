@@ -878,7 +878,7 @@ void ShowWorkshopView(int view)
         PushHelpContext(environment ? "IDD_204_CONCORLEX" : "IDD_204_NAVIGLEX");
         w.helpPushed = true;
         Help().lexiconView = view == IndexView ? 0 : view >= LexicalTableView ? 2 : 1;
-        Help().lexiconTableMode = view == SpecificWordsView ? 1 : view == ContextSummaryView ? 2 : 0;
+        Help().lexiconTableMode = WorkshopTableKind(view, w.expressionMode);
     }
     (void)platform::ShowWindow(w.concordancePane, environment ? platform::SW_SHOW : platform::SW_HIDE);
     (void)platform::ShowWindow(w.lexiconPane, environment ? platform::SW_HIDE : platform::SW_SHOW);

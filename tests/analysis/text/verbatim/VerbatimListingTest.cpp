@@ -371,6 +371,9 @@ TEST_F(VerbatimListingTest, TheExpressionModeListsTheExpressionsAndOrdersByTheir
     settings.flags = OnlyConcernedElements;
     EXPECT_EQ(CitedExpressionsText(settings), "Liste d'expressions\r\n\r\npetit chat : 2\r\n \r\n");
     list.selected = {0, 0};
+    settings.flags = ListCitedElements;
+    const std::string result = VerbatimResultText(lexicon, settings, rules, source, nullptr);
+    EXPECT_EQ(result, "Textes extraits de 'AVIS'\r\n\r\n" + cited) << "the expressions stand for the words";
 
     settings.sortKey = SortByMarkedCount;
     const VerbatimListing listing =

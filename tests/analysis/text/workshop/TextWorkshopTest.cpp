@@ -1559,6 +1559,13 @@ TEST_F(TextWorkshopTest, TheExpressionPoleComboSearchesExpressions)
     char header[256] = {};
     (void)platform::GetWindowText(platform::GetDlgItem(w.concordancePane, ConcordanceHeaderId), header, sizeof header);
     EXPECT_NE(std::string(header).find("'le chien' appara\xEEt 2 fois dans 2 observations"), std::string::npos) << header;
+
+    // "Lexique :" of the concordance pane: only a real change switches, back to the observations.
+    Choose(w.concordancePane, LexiconKindCombo, 1);
+    EXPECT_EQ(w.view, EnvironmentView);
+    Choose(w.concordancePane, LexiconKindCombo, 0);
+    EXPECT_FALSE(w.expressionMode);
+    EXPECT_EQ(w.view, ObservationsView);
 }
 
 // The lexicon summary and the current-observation panel: shown in the
