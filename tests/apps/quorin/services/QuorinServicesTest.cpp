@@ -181,6 +181,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -1782,6 +1783,57 @@ TEST_F(QuorinServicesTest, TheTextPanelOpensTheLexicalResultsWindowWhoseResultsG
     EXPECT_EQ(logText.rfind(quorin::FrenchText("Segments répétés de '"), 0), 0u) << logText;
     Service<quorin::SurveyViews>::Get().CloseView(quorin::ViewKind::LexicalResults);
     EXPECT_EQ(quorin::LexicalResultWindow(), nullptr);
+    (void)quorin::CloseSurvey(quorin::TheSurvey());
+}
+
+// "Seulement les éléments concernés" in the workshop: the listing keeps the
+// answers that pass the navigation filter (here those holding the marked
+// word), counted against a plain scan of the answers.
+TEST_F(QuorinServicesTest, TheWorkshopsListingKeepsTheAnswersOfTheNavigationFilter)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSampleSurvey("concerned"));
+    const std::vector<int> texts = QuestionsWhere([](const auto& question) { return question.Type == 6; });
+    ASSERT_FALSE(texts.empty());
+    quorin::TextPanelServices().openTextWorkshop(texts[0]);
+    ASSERT_NE(quorin::TextWorkshopWindow(), nullptr);
+    quorin::WorkshopSession& w = quorin::Workshop();
+    ASSERT_GT(w.lexicon.listedCount, 0);
+    const int word = w.lexicon.displayOrder[0];
+    w.lexicon.SetMarked(word, true);
+    std::string folded = w.lexicon.DisplayText(word);
+    for (char& c : folded)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const quorin::NavigationSettings navigation = quorin::Navigation();
+    const quorin::VerbatimSettings verbatim = quorin::Verbatim();
+    quorin::Navigation().filter = quorin::AnyMarkedWord;
+    quorin::Verbatim().flags = quorin::ListAnswerTexts | quorin::OnlyConcernedElements | quorin::NoHeaderLines;
+    int holding = 0;
+    for (int i = 0; i < w.source.observationCount; i++)
+    {
+        std::string answer;
+        if (!w.source.read(i, answer))
+            continue;
+        std::string token;
+        bool found = false;
+        for (const char c : answer + " ")
+        {
+            if (std::isalnum(static_cast<unsigned char>(c)) != 0 || static_cast<unsigned char>(c) >= 0xC0)
+                token += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            else
+            {
+                found = found || token == folded;
+                token.clear();
+            }
+        }
+        holding += found ? 1 : 0;
+    }
+    const std::string listing = quorin::WorkshopTransferText();
+    quorin::Navigation() = navigation;
+    quorin::Verbatim() = verbatim;
+    ASSERT_GT(holding, 0);
+    EXPECT_NE(listing.find("(" + std::to_string(holding) + " r\xE9ponses cit\xE9" "es)"), std::string::npos)
+        << folded << " in " << holding << " answers:\n" << listing;
+    Service<quorin::SurveyViews>::Get().CloseView(quorin::ViewKind::TextWorkshop);
     (void)quorin::CloseSurvey(quorin::TheSurvey());
 }
 
