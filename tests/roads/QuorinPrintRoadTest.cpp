@@ -121,17 +121,7 @@ TEST_P(QuorinPrintStopRoad, EscapeWhileTheTablePrintsStopsThePrintAndGivesTheTab
     const unsigned long table = ShowFirstFlatTable(main);
     ASSERT_NE(table, 0u);
 
-    unsigned long print = 0;
-    for (int attempt = 0; attempt < 3 && print == 0; ++attempt)
-    {
-        ASSERT_TRUE(session->Activate(table));
-        ASSERT_TRUE(session->Keys("ctrl+p"));
-        print = session->FindWindow("^Imprimer$", 5000);
-    }
-    ASSERT_NE(print, 0u) << "Ctrl+P asks where to print";
-    ASSERT_TRUE(session->Activate(print));
-    ASSERT_TRUE(session->Keys("Return"));
-    ASSERT_NE(ActivateWhenShown("^Imprimer dans un fichier PDF$"), 0u);
+    ASSERT_NO_FATAL_FAILURE(AskPdfName(table));
     ASSERT_TRUE(session->Type(stopped));
     // The name confirmed and Escape pressed at once, held while the page
     // prints: the progress dialog drops the keys typed before it opened, but
