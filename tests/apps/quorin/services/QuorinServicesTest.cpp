@@ -2558,9 +2558,9 @@ TEST_F(QuorinServicesTest, ACrossTablesCellOpensTheBriefListingOfItsObservations
     (void)quorin::CloseSurvey(quorin::TheSurvey());
 }
 
-// The cell listing in "Graphique différentiel": the program's result charts
-// draw the cell's distribution of the column question against the whole
-// selection as grouped bars, one colour per series.
+// The cell listing in "Graphique différentiel": the program's distribution
+// graph draws the cell's distribution of the question against the whole
+// selection as pairs of bars, the local and the global one in their colours.
 TEST_F(QuorinServicesTest, TheBriefListingsGraphModeIsDrawnByTheProgramsCharts)
 {
     ASSERT_NO_FATAL_FAILURE(OpenSampleSurvey("listing"));
@@ -2576,7 +2576,7 @@ TEST_F(QuorinServicesTest, TheBriefListingsGraphModeIsDrawnByTheProgramsCharts)
     const auto pixel = [](platform::ColorRef c) {
         return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
     };
-    const std::uint32_t local = pixel(quorin::GetPaletteColor(0)), global = pixel(quorin::GetPaletteColor(1));
+    const std::uint32_t local = pixel(quorin::GetPaletteColor(-7)), global = pixel(quorin::GetPaletteColor(-2));
     int localPixels = 0, globalPixels = 0;
     double groupShare = 0;
     display.QueueStep([&] {
@@ -2588,9 +2588,10 @@ TEST_F(QuorinServicesTest, TheBriefListingsGraphModeIsDrawnByTheProgramsCharts)
                     localPixels += p == local ? 1 : 0;
                     globalPixels += p == global ? 1 : 0;
                 }
-        const quorin::ResultTable& t = quorin::ListingChartTable();
-        for (int row = 1; row < t.RowCount; row++)
-            groupShare += t.Cells[row][1];
+        // Each line: the label, the local share, the global share ...
+        const std::string& lines = quorin::ListingChartLines();
+        for (std::size_t at = lines.find('\t'); at != std::string::npos; at = lines.find('\t', lines.find('\n', at)))
+            groupShare += std::atof(lines.c_str() + at + 1);
         (void)platform::PostMessage(platform::GetActiveWindow(), platform::WM_COMMAND, platform::IDCANCEL, 0);
     });
     (void)quorin::ListCellObservations((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
