@@ -514,6 +514,7 @@ void ShowLexiconStatus()
     WorkshopSession& w = Workshop();
     if (w.lexiconPane == nullptr)
         return;
+    EnableLexiconButtons();
     const int decimals = CurrentSettings().ratioDecimals;
     SetItemText(w.lexiconPane, LexiconSummaryId, LexiconSummaryText(w.lexicon, decimals));
     const std::string answer = AnswerOf(w.currentObservation);

@@ -3,6 +3,7 @@
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/text/dict/DictionaryTexts.h"
 #include "analysis/text/edit/Expressions.h"
+#include "analysis/text/navigation/NavigationDialogs.h"
 #include "analysis/text/tables/LexicalTable.h"
 #include "analysis/text/workshop/LexicalSummary.h"
 #include "analysis/text/workshop/LexiconCommands.h"
@@ -259,22 +260,10 @@ void ApplyWorkshopView()
     ShowIf(pane, TableListId, TableView(view));
     ShowIf(pane, IndexListId, view == IndexView);
     (void)TakeListTabStop(view, w.expressionMode);
-    (void)EnableDlgItemIf(pane, 15, observations);  // "Modifier"
-    (void)EnableDlgItemIf(pane, 38, observations);  // "Illustrer"
-    (void)EnableDlgItemIf(pane, 33, observations);  // "Décrire"
-    for (int id : {5, 6, 31})
-        (void)EnableDlgItemIf(pane, id, view != IndexView);
-    (void)EnableDlgItemIf(pane, 16, view != IndexView && (words || !tables));
-    // A table's own dialogs: its values and word selection need word rows, its order a table that is no summary.
-    const bool summary = WorkshopTableKind(view, w.expressionMode) == CategorySummary;
-    if (TableView(view))
-    {
-        for (int id : {CountCommand, CharacteriseCommand, MarkCommand})
-            (void)EnableDlgItemIf(pane, id, words && !summary);
-        (void)EnableDlgItemIf(pane, SortCommand, !summary);
-    }
     for (int id : {30, 34, 37})
         (void)EnableDlgItemIf(pane, id, !tables);
+    if (observations)
+        FillFilterCombo(pane, NavigationFilterCombo, true);
     if (!words)
         FillExpressionList();
     ShowLexiconStatus();
@@ -294,6 +283,46 @@ void ApplyWorkshopView()
         else
             FillTableList(platform::GetDlgItem(pane, TableListId), view, rows.rows);
     }
+}
+
+void EnableLexiconButtons()
+{
+    WorkshopSession& w = Workshop();
+    const HWND pane = w.lexiconPane;
+    if (pane == nullptr)
+        return;
+    const int view = w.view;
+    const bool words = !w.expressionMode;
+    for (int id : {int{ModifyCommand}, int{IllustrateCommand}, DescribeObservationButton})
+        (void)EnableDlgItemIf(pane, id, view == ObservationsView);
+    (void)EnableDlgItemIf(pane, CountCommand, view != IndexView);
+    if (view == IndexView)
+    {
+        for (int id : {MarkCommand, GroupCommand, DeleteCommand, CharacteriseCommand})
+            (void)EnableDlgItemIf(pane, id, false);
+        (void)EnableDlgItemIf(pane, SortCommand, true);
+        return;
+    }
+    if (TableView(view))
+    {
+        // A table's own dialogs: its values, word selection and marking need word rows, its order a table that
+        // is no summary.
+        const bool summary = WorkshopTableKind(view, w.expressionMode) == CategorySummary;
+        for (int id : {CountCommand, CharacteriseCommand, MarkCommand})
+            (void)EnableDlgItemIf(pane, id, words && !summary);
+        (void)EnableDlgItemIf(pane, SortCommand, !summary);
+        for (int id : {GroupCommand, DeleteCommand})
+            (void)EnableDlgItemIf(pane, id, true);
+        return;
+    }
+    for (int id : {int{MarkCommand}, int{SortCommand}})
+        (void)EnableDlgItemIf(pane, id, true);
+    // The variants need an expression to gather them under; the other tools something to act on.
+    const bool something = words ? w.lexicon.markedCount > 0 : ExpressionCount() > 0;
+    (void)EnableDlgItemIf(pane, GroupCommand, words || SelectedExpressionCount() > 0);
+    (void)EnableDlgItemIf(pane, DeleteCommand, words || something);
+    for (int id : {int{CharacteriseCommand}, NextMarkedButton, PreviousMarkedButton})
+        (void)EnableDlgItemIf(pane, id, something);
 }
 
 int CorpusFragmentCount()
@@ -342,7 +371,10 @@ bool RunWorkshopViewCommand(int id, int notification)
             ShowLexiconStatus();
         }
         return true;
-    case AddExpressionButton: (void)AddTypedExpressions(); return true;
+    case AddExpressionButton:
+        (void)AddTypedExpressions();
+        ShowLexiconStatus();
+        return true;
     case UnmarkAllButton:
     case MarkAllButton:
     case InvertMarksButton:
@@ -368,6 +400,7 @@ bool RunWorkshopViewCommand(int id, int notification)
         if (!w.expressionMode)
             return false;
         (void)DeleteExpressions((platform::GetKeyState(0x11) & 0x8000) != 0);
+        ShowLexiconStatus();
         return true;
     case NextMarkedButton:
     case PreviousMarkedButton:

@@ -54,6 +54,9 @@ int DeleteExpressions(bool all);
 // The labels, texts and visibility of the pane's controls for the view and
 // mode, and what the view shows (list rows, corpus fragment).
 void ApplyWorkshopView();
+// The lexicon pane's tools enabled for the view, the mode and what they act on (marked words, the expressions
+// and the selected one); on every refresh of the pane.
+void EnableLexiconButtons();
 // The "Marquer" of the relative lexicons: the words of the shown layout
 // marked in the lexicon, then back to the observations.
 void MarkRelativeWords();

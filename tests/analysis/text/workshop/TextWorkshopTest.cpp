@@ -1519,6 +1519,86 @@ TEST_F(TextWorkshopTest, TheExpressionTableStandsInTheSummaryViewAndAnalysesAsCo
     CloseAnalysisWindow();
 }
 
+// The tools of the lexicon pane need what they act on: in word mode the marked words ("+", "-", "Caract."), in
+// expression mode the expressions ("Supprimer", "Caract.", "+", "-") and a selected one for "Variantes"; the
+// index view has its own; the filter combo lists the filters of the mode.
+TEST_F(TextWorkshopTest, TheToolsNeedWhatTheyActOnAndTheFilterComboFollowsTheMode)
+{
+    WorkshopSource source = Source();
+    source.criterionTable = CriterionTable();
+    ASSERT_NE(CreateTextWorkshop(source, false), nullptr);
+    WorkshopSession& w = Workshop();
+    const platform::HWND pane = w.lexiconPane;
+    const auto enabled = [pane]
+    {
+        std::string states;
+        for (int id : {int{GroupCommand}, int{DeleteCommand}, int{CharacteriseCommand}, NextMarkedButton,
+                       PreviousMarkedButton, int{MarkCommand}, int{SortCommand}})
+            states += platform::IsWindowEnabled(platform::GetDlgItem(pane, id)) ? '1' : '0';
+        return states;
+    };
+    const platform::HWND expressions = platform::GetDlgItem(pane, ExpressionListId);
+    const auto selectExpression = [pane, expressions](int row)
+    {
+        (void)platform::SendMessage(expressions, platform::LB_SETSEL, 1, row);
+        (void)platform::SendMessage(pane, platform::WM_COMMAND,
+                                    platform::MAKEWPARAM(ExpressionListId, platform::LBN_SELCHANGE),
+                                    reinterpret_cast<platform::LPARAM>(expressions));
+    };
+    const auto typeExpressions = [pane](const char* lines)
+    {
+        platform::SetWindowText(platform::GetDlgItem(pane, ExpressionEntryId), lines);
+        (void)platform::SendMessage(pane, platform::WM_COMMAND, AddExpressionButton, 0);
+    };
+    struct Step
+    {
+        const char* what;
+        std::function<void()> act;
+        const char* states; // Regrouper, Supprimer, Caract., +, -, Marquer, Classer
+    };
+    const std::vector<Step> steps = {
+        {"words, none marked", [pane] { Choose(pane, ViewCombo, ObservationsView); }, "1100011"},
+        {"words, all marked", [this] { Click(MarkAllButton); }, "1111111"},
+        {"words, unmarked again", [this] { Click(UnmarkAllButton); }, "1100011"},
+        {"back from the summary table, which has no order", [pane] {
+             Choose(pane, ViewCombo, ContextSummaryView);
+             Choose(pane, ViewCombo, ObservationsView);
+         }, "1100011"},
+        {"index view", [pane] { Choose(pane, ViewCombo, IndexView); }, "0000001"},
+        {"expressions, none", [pane] { Choose(pane, LexiconKindCombo, 1); }, "0000011"},
+        {"expressions, two typed", [&] { typeExpressions("le chat\r\nun oiseau"); }, "0111111"},
+        {"expressions, one selected", [&] { selectExpression(1); }, "1111111"},
+        {"the selected one deleted", [this] { Click(DeleteCommand); }, "0111111"},
+        {"the last one deleted", [&] {
+             selectExpression(0);
+             Click(DeleteCommand);
+         }, "0000011"},
+    };
+    for (const Step& step : steps)
+    {
+        step.act();
+        EXPECT_EQ(enabled(), step.states) << step.what;
+    }
+    ASSERT_TRUE(w.expressionMode);
+    ASSERT_EQ(w.view, ObservationsView);
+
+    const std::vector<std::string> expressionFilters = {ExpressionFilterText(0), ExpressionFilterText(1),
+                                                        ExpressionFilterText(2)};
+    EXPECT_EQ(ComboRows(pane, NavigationFilterCombo), expressionFilters);
+    Choose(pane, NavigationFilterCombo, 2);
+    EXPECT_EQ(Expressions().filter, 2);
+    EXPECT_EQ(GetComboSelection(pane, NavigationFilterCombo), 2);
+    EXPECT_EQ(Navigation().filter, AnyMarkedWord) << "the word filter is kept as it was";
+
+    Choose(pane, LexiconKindCombo, 0);
+    std::vector<std::string> wordFilters;
+    for (int filter = AllObservations; filter <= RemarkableFilter; filter++)
+        wordFilters.push_back(FilterText(filter));
+    EXPECT_EQ(ComboRows(pane, NavigationFilterCombo), wordFilters);
+    EXPECT_EQ(GetComboSelection(pane, NavigationFilterCombo), AnyMarkedWord);
+    Expressions().filter = 1;
+}
+
 // The environment in expression mode: its own pole combo, the selected
 // expression searched on entering, and a typed expression with its variants
 // found whole by "Trouver".
