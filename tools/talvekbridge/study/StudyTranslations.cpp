@@ -91,10 +91,15 @@ __attribute__((visibility("default"))) int TalvekStudyGetTranslations(const char
 
 // file: a header line of language codes, then one line per text with its
 // translations in the header's columns. The study takes the translations of
-// the texts it has and is saved. 1 when saved, else 0 (the study file as it was).
+// the texts it has and its study file is saved (the survey's files are the
+// analysis program's). 1 when saved, else 0 (the study file as it was).
 __attribute__((visibility("default"))) int TalvekStudySetTranslations(const char* study, const char* file)
 {
     const std::unique_ptr<Study> read = file != nullptr ? LoadStudy(study) : nullptr;
-    return read && read->ImportTranslations(FromNativePath(file)) ? 1 : 0;
+    bool applied = false;
+    if (!read || !read->ReadTranslations(FromNativePath(file), applied))
+        return 0;
+    // The analysis program holds the survey and saves it itself: the study file alone is written.
+    return !applied || read->SaveStudyFile() ? 1 : 0;
 }
 }

@@ -472,6 +472,12 @@ TEST_F(TranslationEditorDialogTest, TheInstalledLibraryGivesTheStudysTextsAndSav
     platform::SetProgramFolder(QUORIN_PROGRAM_FOLDER);
     ASSERT_EQ(LoadCompanionBridge(), 1);
     EXPECT_EQ(texts(), (Texts{{"Accueil", {"Home"}}, {"Saisie", {""}}, {"Merci !", {"Thanks!"}}}));
+    // The library saves the study only: the survey's files stay as the analysis program wrote them.
+    const std::string que = ReadFile(doc.surveyFileName), rep = ReadFile(doc.answersFileName);
+    ASSERT_EQ(SendTranslationsToBridge(doc, {{"Merci !", {"Thank you!"}}}), 1);
+    EXPECT_EQ(texts(), (Texts{{"Accueil", {"Home"}}, {"Saisie", {""}}, {"Merci !", {"Thank you!"}}}));
+    EXPECT_EQ(ReadFile(doc.surveyFileName), que);
+    EXPECT_EQ(ReadFile(doc.answersFileName), rep);
     UnloadCompanionBridge();
     platform::SetProgramFolder("");
 }
