@@ -311,6 +311,9 @@ public:
     // (StudyTranslationsImport.cpp); the study is saved when it gave texts.
     // False when the file cannot be read.
     bool ImportTranslations(const String& file);
+    // The same table taken into the study's texts without saving; applied
+    // tells whether it gave texts. False when the file cannot be read.
+    bool ReadTranslations(const String& file, bool& applied);
 
     // The keyed study file (StudyKeyedFile.cpp). With the header, reading
     // starts at the version line and opens the survey; without it the caller
@@ -339,6 +342,9 @@ public:
     // stood there is then unchanged.
     [[nodiscard]] bool SaveFile(const File& target, bool keepData, bool keyedBeside, bool xmlAllowed);
     [[nodiscard]] bool Save();
+    // The keyed study file (.hyp) alone, the survey's files left as they
+    // are: for a program that holds the survey open itself and saves it.
+    [[nodiscard]] bool SaveStudyFile();
 
     // Sheets (StudySheetsMaking.cpp). kind 0 page, 1 tables, 2 graph, 3 tree,
     // 4 printed form, 5 screen form; questions is a ";" list of question

@@ -10,18 +10,13 @@
 #include "forms/question/InputObject.h"
 #include "forms/question/SetupPictogramSets.h"
 #include "forms/qview/QuestionnaireOutlineService.h"
+#include "forms/StudyContents.h"
 #include "import/NetSurveyFetch.h"
-#include "objects/cards/ResultCardKinds.h"
 #include "objects/charts/ChartLibrary.h"
-#include "objects/drawn/DrawnObjectKinds.h"
-#include "objects/media/MediaObjectKinds.h"
 #include "platform/media/GstMediaDevice.h"
 #include "platform/sys/KnownFolders.h"
 #include "script/ScriptServices.h"
-#include "sheets/DrawnObjectRoles.h"
 #include "sheets/SheetList.h"
-#include "sheets/groups/GroupCards.h"
-#include "sheets/relations/RelationStatistics.h"
 #include "shell/app/DesktopDocumentShell.h"
 #include "forms/scanner/ScannerProgramDataFiles.h"
 #include "shell/app/StudyDesktop.h"
@@ -54,14 +49,7 @@ void InstallTalvekServices()
     InstallNetSurveyImporter();
     static platform::GstMediaDeviceFactory mediaDevices;
     Service<platform::MediaDeviceFactory>::Install(&mediaDevices);
-    RegisterDrawnObjectKinds();
-    RegisterMediaObjectKinds();
-    RegisterQuestionObjectKinds();
-    RegisterResultCardKinds();
-    InstallSheetPartsFactory();
-    InstallSheetObjectRoles();
-    Service<RelationStatistics>::Install(&GetVariableCardStatistics());
-    InstallGroupCardServices();
+    InstallStudyContents();
     resources::RegisterSuiteResources();
     static DesktopFileChooser files;
     Service<FileChooser>::Install(&files);

@@ -122,3 +122,15 @@ bool Study::Save()
 {
     return SaveFile(path, true, true, true);
 }
+
+bool Study::SaveStudyFile()
+{
+    if (path.GetNameWithoutExtension().IsEmpty())
+        return false;
+    MakeStudyId();
+    String text;
+    BufferOutputStream buffer(text);
+    PropertyOutputStream stream(buffer);
+    WriteKeyed(stream);
+    return WriteWhole(File(path.GetPathWithoutExtension() + ".hyp"), text);
+}

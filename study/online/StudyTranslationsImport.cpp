@@ -15,6 +15,13 @@ void SplitTranslationLine(const String& line, Strings& cells) { cells.Split(line
 
 bool Study::ImportTranslations(const String& file)
 {
+    bool applied = false;
+    return ReadTranslations(file, applied) && (!applied || Save());
+}
+
+bool Study::ReadTranslations(const String& file, bool& applied)
+{
+    applied = false;
     String bytes;
     if (!ReadFileBytes(file, bytes))
         return false;
@@ -57,5 +64,6 @@ bool Study::ImportTranslations(const String& file)
     if (sheets)
         sheets->ApplyTranslations(lists);
     (void)MatchLanguageTextInLists(messages, lists);
-    return Save();
+    applied = true;
+    return true;
 }

@@ -103,4 +103,49 @@ TEST_P(QuorinPrintRoad, CtrlPPrintsTheFlatTableToAPdfFile)
 
 INSTANTIATE_TEST_SUITE_P(Quorin, QuorinPrintRoad, ::testing::Values(false), RoadName);
 
+class QuorinPrintStopRoad : public QuorinRoad
+{
+};
+
+// Ctrl+P on the flat table, "Fichier PDF" and its name confirmed with
+// Escape pressed at once, while the page prints: the job stops, leaving no
+// PDF and no failure message, and the table takes input again: a second
+// Ctrl+P prints it whole, and Escape then closes it.
+TEST_P(QuorinPrintStopRoad, EscapeWhileTheTablePrintsStopsThePrintAndGivesTheTableBack)
+{
+    const std::string stopped = root + "/arrete.pdf", printed = root + "/imprime.pdf";
+    std::filesystem::remove(stopped);
+    ASSERT_TRUE(StartQuorin({surveyFolder + "/enquete.que"}, {"CUPS_SERVER=" + root + "/no-print-system"}));
+    const unsigned long main = WaitForMainWindow();
+    ASSERT_NE(main, 0u) << ReadWholeFile(root + "/quorin.log");
+    const unsigned long table = ShowFirstFlatTable(main);
+    ASSERT_NE(table, 0u);
+
+    ASSERT_NO_FATAL_FAILURE(AskPdfName(table));
+    ASSERT_TRUE(session->Type(stopped));
+    // The name confirmed and Escape pressed at once, held while the page
+    // prints: the progress dialog drops the keys typed before it opened, but
+    // its job looks at the keys' state before the page goes out. Released
+    // before the display's key repeat (660 ms) would press it again.
+    std::string ignored;
+    ASSERT_TRUE(session->XdoTool({"key", "--delay", "0", "Return", "keydown", "Escape", "sleep", "0.4", "keyup", "Escape"},
+                                 ignored));
+    EXPECT_TRUE(session->WaitWindowGone("^Imprimer"));
+    EXPECT_NE(session->FindWindow("^TABLEAU A PLAT", 5000), 0u) << "Escape went to the table, not to the print";
+    RoadPause(1000);
+    Shoot("stopped");
+    EXPECT_FALSE(std::filesystem::exists(stopped)) << "the stopped print left its file";
+
+    // The table is usable again (a failure message would hold the keys): it prints, then closes.
+    ASSERT_NO_FATAL_FAILURE(PrintToPdf(table, printed));
+    ASSERT_TRUE(session->Activate(table));
+    ASSERT_TRUE(session->Keys("Escape"));
+    EXPECT_TRUE(session->WaitWindowGone("^TABLEAU A PLAT"));
+    ASSERT_TRUE(session->Activate(main));
+    ASSERT_TRUE(session->Keys("ctrl+q"));
+    ExpectCleanEndAfterASave();
+}
+
+INSTANTIATE_TEST_SUITE_P(Quorin, QuorinPrintStopRoad, ::testing::Bool(), RoadName);
+
 } // namespace roads

@@ -351,7 +351,7 @@ unsigned long QuorinRoad::ChooseFlatTable(unsigned long main, const std::string&
     return ActivateWhenShown("^TABLEAU A PLAT : ");
 }
 
-void QuorinRoad::PrintToPdf(unsigned long window, const std::string& pdf)
+void QuorinRoad::AskPdfName(unsigned long window)
 {
     unsigned long print = 0;
     for (int attempt = 0; attempt < 3 && print == 0; ++attempt)
@@ -365,6 +365,11 @@ void QuorinRoad::PrintToPdf(unsigned long window, const std::string& pdf)
     Shoot("print-question");
     ASSERT_TRUE(session->Keys("Return"));
     ASSERT_NE(ActivateWhenShown("^Imprimer dans un fichier PDF$"), 0u);
+}
+
+void QuorinRoad::PrintToPdf(unsigned long window, const std::string& pdf)
+{
+    ASSERT_NO_FATAL_FAILURE(AskPdfName(window));
     std::error_code ignored;
     std::filesystem::remove(pdf, ignored);
     ASSERT_TRUE(session->Type(pdf));

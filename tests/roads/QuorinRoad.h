@@ -96,6 +96,8 @@ protected:
     // system's question answered as offered ("Fichier PDF" where none
     // answers), then the PDF's path: fails unless the file is written.
     void PrintToPdf(unsigned long window, const std::string& pdf);
+    // The same up to the PDF's name dialog, brought to the front.
+    void AskPdfName(unsigned long window);
     // "Copier en texte" on the window: the keys to "Eléments à transférer"
     // from its first box ("Titre de l'analyse"), then OK; the clipboard's
     // text, empty when a step failed.

@@ -1,4 +1,5 @@
 #include "tools/talvekbridge/FormulaRecomputation.h"
+#include "tools/talvekbridge/QuietPrompts.h"
 
 #include "core/io/File.h"
 #include "core/Service.h"
@@ -22,35 +23,11 @@ namespace talvekbridge
 namespace
 {
 
-// Nobody can be asked from inside the library: the analysis program waits
-// for it with its own window disabled. Questions answer No (the safe answer
-// of every question the data engine asks: share a locked survey, replace
-// unread answers, try a failed save again) and messages go to the error
-// stream, as the headless message boxes do.
-class NoOnePrompts : public UserPrompts
-{
-public:
-    bool Ask(const String& text, bool) override
-    {
-        Print("question", text);
-        return false;
-    }
-    void ShowError(const String& text) override { Print("error", text); }
-    void ShowWarning(const String& text) override { Print("warning", text); }
-
-private:
-    static void Print(const char* kind, const String& text)
-    {
-        const std::string bytes = ToStdString(text);
-        std::fprintf(stderr, "talvek.so %s: %s\n", kind, bytes.c_str());
-    }
-};
-
 void InstallOnce()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        static NoOnePrompts prompts;
+        static QuietPrompts prompts;
         InstallScriptServices();
         Service<UserPrompts>::Install(&prompts);
     });

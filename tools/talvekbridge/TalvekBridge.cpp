@@ -1,7 +1,9 @@
 // The companion library the analysis program loads as Modules/talvek.so.
-// Of its entry points this library gives the script computation only; the
-// analysis program answers 0 for the others, as it does without the library.
+// Of its entry points this library gives the script computation and the
+// exchange of the study's texts with the translation editor; the analysis
+// program answers 0 for the others, as it does without the library.
 #include "tools/talvekbridge/FormulaRecomputation.h"
+#include "tools/talvekbridge/StudyModule.h"
 
 // questionnaire: the survey's .que path; mode 0, 2 or 4; question: the
 // question number plus 1 in mode 2; language: the two-letter code of the
@@ -16,4 +18,20 @@ extern "C" __attribute__((visibility("default"))) int Quorin2TalvekBasic(const c
     return talvekbridge::RecomputeSurveyFormulas(questionnaire, mode, question) == talvekbridge::RecomputeOutcome::Saved
                ? 1
                : 0;
+}
+
+// study: the study file beside the survey (.hyp); reply: the file that gets a
+// header line, then one line per text of the study that needs translating, in
+// every language of the languages list, in its order. 1 when written, else 0.
+extern "C" __attribute__((visibility("default"))) int Quorin2TalvekGetTranslations(const char* study, const char* reply)
+{
+    return talvekbridge::CallStudyLibrary("TalvekStudyGetTranslations", study, reply);
+}
+
+// file: the paper language's code and the translation languages' codes, then
+// one line per text with its translations in the same order. The study takes
+// them and is saved: 1, else 0.
+extern "C" __attribute__((visibility("default"))) int Quorin2TalvekSetTranslations(const char* study, const char* file)
+{
+    return talvekbridge::CallStudyLibrary("TalvekStudySetTranslations", study, file);
 }

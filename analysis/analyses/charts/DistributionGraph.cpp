@@ -7,6 +7,8 @@
 #include "analysis/shell/util/NumberFormat.h"
 #include "analysis/tabulation/TabulationSettings.h"
 #include "analysis/tabulation/significance/Significance.h"
+#include "analysis/tabulation/windows/DistributionCharts.h"
+#include "core/Service.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiConstants.h"
 #include "platform/gdi/Metafile.h"
@@ -241,10 +243,30 @@ void SetDistributionScrollRanges(platform::HWND window)
     (void)platform::SetScrollPos(window, platform::SB_VERT, g.verticalPosition, true);
 }
 
-platform::HWND CreateDistributionWindow(platform::HWND parent)
+namespace
 {
+
+bool EnsureDistributionClass()
+{
+    platform::WNDCLASS existing;
+    if (platform::GetClassInfo(DistributionWindowClass, &existing))
+        return true;
+    platform::WNDCLASS c;
+    c.style = platform::CS_HREDRAW | platform::CS_VREDRAW;
+    c.lpfnWndProc = DistributionWindowProc;
+    c.hbrBackground = platform::COLOR_WINDOW + 1;
+    c.lpszClassName = DistributionWindowClass;
+    return platform::RegisterClass(c) != 0;
+}
+
+} // namespace
+
+platform::HWND CreateDistributionWindow(platform::HWND parent, int controlId)
+{
+    if (!EnsureDistributionClass())
+        return nullptr;
     Rect area{0, 0, 400, 300};
-    if (platform::HWND control = platform::GetDlgItem(parent, 4))
+    if (platform::HWND control = platform::GetDlgItem(parent, controlId))
     {
         (void)platform::GetWindowRect(control, &area);
         platform::Point corners[2] = {{area.left, area.top}, {area.right, area.bottom}};
@@ -264,6 +286,11 @@ platform::LRESULT DistributionWindowProc(platform::HWND window, platform::UINT m
     switch (message)
     {
     case platform::WM_CREATE: g.window = window; return 0;
+    case platform::WM_DESTROY:
+        // The host dialog's end takes the window with it.
+        if (g.window == window)
+            g.window = nullptr;
+        return 0;
     case platform::WM_PAINT:
     {
         platform::PAINTSTRUCT paint;
@@ -340,6 +367,50 @@ PictureRecord* CopyDistributionPicture()
     return &g.picture;
 }
 
-void InstallDistributionWindow() { Handlers().viewProcedures[DistributionWindowClass] = DistributionWindowProc; }
+void SetDistributionLines(const std::string& text, bool differenceMode, int testScale)
+{
+    DistributionGraphState& g = DistributionGraph();
+    g.text = text;
+    g.offsets.clear();
+    for (std::size_t start = 0; start < text.size();)
+    {
+        const std::size_t end = text.find('\n', start);
+        if (end != start && text[start] != '\r')
+            g.offsets.push_back(static_cast<int>(start));
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    g.lineCount = static_cast<int>(g.offsets.size());
+    g.offsets.push_back(-1);
+    g.differenceMode = differenceMode;
+    g.testScale = testScale;
+    g.horizontalPosition = 0;
+    g.verticalPosition = 0;
+}
+
+namespace
+{
+
+class ProgramDistributionCharts : public DistributionCharts
+{
+public:
+    platform::HWND Create(platform::HWND dialog, int control) override { return CreateDistributionWindow(dialog, control); }
+    void Show(const std::string& lines, bool differences, int significanceScale) override
+    {
+        SetDistributionLines(lines, differences, significanceScale);
+        RefreshDistributionWindow();
+    }
+    bool Copy() override { return CopyDistributionPicture() != nullptr; }
+};
+
+} // namespace
+
+void InstallDistributionWindow()
+{
+    Handlers().viewProcedures[DistributionWindowClass] = DistributionWindowProc;
+    static ProgramDistributionCharts charts;
+    Service<DistributionCharts>::Install(&charts);
+}
 
 } // namespace quorin

@@ -65,13 +65,18 @@ DistributionLayout DrawDistributionChart(platform::DeviceContext& dc);
 // (chart - client) / unit + 2, 0 when the quotient is negative.
 int DistributionScrollRange(int chart, int client, int unit);
 void SetDistributionScrollRanges(platform::HWND window);
-platform::HWND CreateDistributionWindow(platform::HWND parentDialog);
+// The window over the rectangle of the dialog's control (its class
+// registered on the way when the program's start has not done it).
+platform::HWND CreateDistributionWindow(platform::HWND parentDialog, int control = 4);
 platform::LRESULT DistributionWindowProc(platform::HWND window, platform::UINT message, platform::WPARAM wParam,
                                          platform::LPARAM lParam);
 void RefreshDistributionWindow();
 // Records the chart twice (once to measure it), keeps the picture and puts it
 // on the clipboard; null when nothing could be drawn.
 PictureRecord* CopyDistributionPicture();
+// The lines of the text, one a line (its offsets set), and the mode.
+void SetDistributionLines(const std::string& text, bool differenceMode, int testScale);
+// The window procedure of the class and the service of the dialogs that host the graph.
 void InstallDistributionWindow();
 
 } // namespace quorin

@@ -115,7 +115,7 @@ int StageCommand(SurveyDocument& doc, int id)
         else
             PasteQuestions(doc);
         return 1;
-    case 16: CopyTextToClipboard(AllQuestionLines(doc)); return 1;
+    case 16: CopyQuestionnaireText(doc); return 1;
     case 31: return OnHeaderCommand(doc);
     case 37: (void)OpenSkipRulesDialog(doc); return 1;
     case 38: return RunIfSet(n.openQuestionLibrary);
@@ -150,6 +150,8 @@ std::string AllQuestionLines(const SurveyDocument& doc)
         text += FormatQuestionLine(doc, q);
     return text;
 }
+
+void CopyQuestionnaireText(const SurveyDocument& doc) { CopyTextToClipboard(AllQuestionLines(doc)); }
 
 int OnQuestionnaireStageCommand(int id)
 {

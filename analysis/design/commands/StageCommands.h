@@ -22,7 +22,9 @@ int ViewCommandGuard(SurveyDocument& doc, int id);
 int OnOpenRecentFile(int n);
 // The questionnaire as text into a file chosen by the designer.
 int ExportQuestionnaireText(SurveyDocument& doc);
-// The description lines of every question.
+// The description lines of every question, as the questionnaire view shows them.
 std::string AllQuestionLines(const SurveyDocument& doc);
+// Those lines, joined, on the clipboard ("Copier en &texte...").
+void CopyQuestionnaireText(const SurveyDocument& doc);
 
 } // namespace quorin

@@ -23,16 +23,20 @@ struct Slots
     int maxAnswers = 0;
 };
 
-Slots ChoiceSlots(const SurveyDocument& doc, int question, const unsigned char* record)
+Slots ChoiceSlots(const SurveyDocument& doc, const RecordCallbackTool& tool, const unsigned char* record)
 {
     Slots s;
+    const int question = tool.question;
     if (!record || question < 0 || question >= doc.QuestionCount())
         return s;
     const QuestionRecord& q = doc.Question(question);
     if (q.Type != 1 && q.Type != 2 && q.Type != 3 && q.Type != 5)
         return s;
-    s.first = record + q.fieldOffset;
-    s.count = q.Type == 1 || q.Type == 5 ? 1 : std::max(0, q.fieldWidth);
+    const bool placed = tool.fieldOffset >= 0;
+    s.first = record + (placed ? tool.fieldOffset : q.fieldOffset);
+    s.count = std::max(0, placed ? tool.fieldWidth : q.fieldWidth);
+    if (q.Type == 1 || q.Type == 5)
+        s.count = std::min(s.count, 1);
     s.maxAnswers = q.Type == 1 || q.Type == 5 ? 1 : q.MaxReponses;
     return s;
 }
@@ -47,7 +51,7 @@ int Leave(RecordCallbackTool& tool, int value)
 
 int CountFilledSlots(const SurveyDocument& doc, RecordCallbackTool& tool, const unsigned char* record)
 {
-    const Slots s = ChoiceSlots(doc, tool.question, record);
+    const Slots s = ChoiceSlots(doc, tool, record);
     int filled = 0;
     while (filled < s.count && s.first[filled] != 0)
         filled++;
@@ -56,7 +60,7 @@ int CountFilledSlots(const SurveyDocument& doc, RecordCallbackTool& tool, const 
 
 int CodeAtRank(const SurveyDocument& doc, RecordCallbackTool& tool, const unsigned char* record)
 {
-    const Slots s = ChoiceSlots(doc, tool.question, record);
+    const Slots s = ChoiceSlots(doc, tool, record);
     if (tool.rank < 1 || tool.rank > s.maxAnswers || tool.rank > s.count)
         return Leave(tool, 0);
     return Leave(tool, s.first[tool.rank - 1]);
@@ -64,7 +68,7 @@ int CodeAtRank(const SurveyDocument& doc, RecordCallbackTool& tool, const unsign
 
 int RankOfCategory(const SurveyDocument& doc, RecordCallbackTool& tool, const unsigned char* record)
 {
-    const Slots s = ChoiceSlots(doc, tool.question, record);
+    const Slots s = ChoiceSlots(doc, tool, record);
     for (int k = 0; k < s.count; k++)
         if (s.first[k] != 0 && s.first[k] == tool.category)
             return Leave(tool, k + 1);
@@ -73,7 +77,7 @@ int RankOfCategory(const SurveyDocument& doc, RecordCallbackTool& tool, const un
 
 int PresenceOfCategory(const SurveyDocument& doc, RecordCallbackTool& tool, const unsigned char* record)
 {
-    const Slots s = ChoiceSlots(doc, tool.question, record);
+    const Slots s = ChoiceSlots(doc, tool, record);
     int presence = 0;
     for (int k = 0; k < s.count && presence != 1; k++)
         if (s.first[k] != 0)

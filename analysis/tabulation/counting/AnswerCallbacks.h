@@ -25,6 +25,11 @@ struct RecordCallbackTool
     // answer as 2.
     int mode = 0;
     bool keepNonResponses = false;
+    // Where the question's field lies in the records handed: an offset of -1
+    // its place in the survey now; a tool reading records of an older layout
+    // gives their offset and width.
+    int fieldOffset = -1;
+    int fieldWidth = 0;
     std::uint8_t output = 0;
 };
 

@@ -6,6 +6,7 @@
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/TabulationSettings.h"
+#include "analysis/tabulation/counting/AnswerCallbacks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,23 +27,31 @@ struct CountTableText
     bool labelColumn = false;
 };
 
-bool IsLabelChar(char c, bool tabbed)
-{
-    return !IsCountTableNumberChar(c) && !IsCountTableBlank(c, tabbed) && !IsCountTableSeparator(c, tabbed);
-}
+bool IsLabelChar(char c) { return !IsNumberCharacter(c) && !IsLineBreakOrBlank(c) && !IsTabOrBlank(c); }
 
-bool HasLabelChar(const std::string& cell, bool tabbed)
+bool HasLabelChar(const std::string& cell) { return std::any_of(cell.begin(), cell.end(), IsLabelChar); }
+
+// In a text holding tabs the cells are tab-separated and blanks belong to
+// them; otherwise blanks separate too. Set for one reading.
+class BlanksSeparateWhile
 {
-    return std::any_of(cell.begin(), cell.end(), [&](char c) { return IsLabelChar(c, tabbed); });
-}
+public:
+    explicit BlanksSeparateWhile(bool separate) : kept(BlanksAreSeparators()) { BlanksAreSeparators() = separate; }
+    ~BlanksSeparateWhile() { BlanksAreSeparators() = kept; }
+    BlanksSeparateWhile(const BlanksSeparateWhile&) = delete;
+    BlanksSeparateWhile& operator=(const BlanksSeparateWhile&) = delete;
+
+private:
+    bool kept;
+};
 
 // Lines end with CR; several separators count as one; a separator at the
 // start of a line ends an empty first cell.
 CountTableText SplitCountTable(std::string text)
 {
-    bool tabbed = text.find('\t') != std::string::npos;
+    const BlanksSeparateWhile blanks(text.find('\t') == std::string::npos);
     std::erase(text, '\n');
-    while (!text.empty() && (text.back() == '\r' || IsCountTableSeparator(text.back(), tabbed)))
+    while (!text.empty() && (text.back() == '\r' || IsTabOrBlank(text.back())))
         text.pop_back();
     CountTableText table;
     std::size_t start = 0;
@@ -53,18 +62,18 @@ CountTableText SplitCountTable(std::string text)
             end = text.size();
         std::vector<std::string> cells;
         std::size_t i = start;
-        if (i < end && IsCountTableSeparator(text[i], tabbed))
+        if (i < end && IsTabOrBlank(text[i]))
             cells.emplace_back();
         while (i < end)
         {
-            while (i < end && IsCountTableSeparator(text[i], tabbed))
+            while (i < end && IsTabOrBlank(text[i]))
                 i++;
             if (i >= end)
                 break;
             std::string cell;
-            while (i < end && !IsCountTableSeparator(text[i], tabbed))
+            while (i < end && !IsTabOrBlank(text[i]))
             {
-                if (!IsCountTableBlank(text[i], tabbed))
+                if (!IsLineBreakOrBlank(text[i]))
                     cell += text[i];
                 i++;
             }
@@ -77,7 +86,7 @@ CountTableText SplitCountTable(std::string text)
     }
     for (std::size_t l = 0; l < table.lines.size(); l++)
         for (std::size_t k = 0; k < table.lines[l].size(); k++)
-            if ((l == 0 || k == 0) && HasLabelChar(table.lines[l][k], tabbed))
+            if ((l == 0 || k == 0) && HasLabelChar(table.lines[l][k]))
             {
                 if (l == 0)
                     table.labelRow = true;
@@ -172,11 +181,6 @@ bool& CountTableWarningsSuppressed()
     return suppressed;
 }
 
-bool IsCountTableSeparator(char c, bool tabbed) { return c == '\t' || (c == ' ' && !tabbed); }
-
-bool IsCountTableBlank(char c, bool tabbed) { return c == '\n' || (c == ' ' && !tabbed); }
-
-bool IsCountTableNumberChar(char c) { return (c >= '0' && c <= '9') || c == '.' || c == ',' || c == '+' || c == '-'; }
 
 int NewCountTableResult()
 {

@@ -3,7 +3,8 @@
 #include <string>
 
 // Tables of counts typed, pasted or loaded from a text file (result kind
-// 15): the text is kept in the result and laid out again from it.
+// 15): the text is kept in the result and laid out again from it; its cells
+// are told apart by the character classes of the answer-record callbacks.
 namespace quorin
 {
 
@@ -14,10 +15,6 @@ std::string& CountTableImportPath();
 // Set by the tools that hand over their own tables (word counts, generalised
 // tables): no warning for tables over 256 rows or columns.
 bool& CountTableWarningsSuppressed();
-
-bool IsCountTableSeparator(char c, bool tabbed);
-bool IsCountTableBlank(char c, bool tabbed);
-bool IsCountTableNumberChar(char c);
 
 // Makes the current result a table of counts holding the pending text.
 int NewCountTableResult();

@@ -3,6 +3,7 @@
 #include "analysis/shell/util/Folding.h"
 #include "analysis/shell/util/TextEditing.h"
 #include "analysis/shell/util/Words.h"
+#include "analysis/text/edit/Expressions.h"
 #include "analysis/text/lexicon/TextLexicon.h"
 #include "analysis/text/lexicon/WordStates.h"
 
@@ -71,6 +72,44 @@ std::vector<std::string> Concordance::PoleForms() const
     return forms;
 }
 
+namespace
+{
+
+// Walks a corpus block: its observation headers ("*n*"), and at each other
+// position the run that `match` measures (its end in `end`, at least one
+// past the position) kept when it is an occurrence. False once the list is full.
+template <class Match>
+bool CollectOccurrences(int block, const std::string& text, std::vector<ConcordanceOccurrence>& occurrences,
+                        int& observations, Match match)
+{
+    int observation = -1;
+    int rank = 0;
+    const int size = static_cast<int>(text.size());
+    for (int i = 0; i < size;)
+    {
+        if (text[static_cast<std::size_t>(i)] == '*')
+        {
+            observation = std::atoi(text.c_str() + i + 1) - 1;
+            const std::size_t close = text.find('*', static_cast<std::size_t>(i) + 1);
+            i = close == std::string::npos ? size : static_cast<int>(close) + 1;
+            rank = 0;
+            continue;
+        }
+        const int start = i;
+        const bool found = match(start, i);
+        if (!found)
+            continue;
+        if (++rank == 1)
+            observations++;
+        occurrences.push_back({block, start, i, observation, rank});
+        if (static_cast<int>(occurrences.size()) >= ConcordanceOccurrenceLimit)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool Concordance::Search(const std::string& pole)
 {
     occurrences.clear();
@@ -101,42 +140,53 @@ bool Concordance::Search(const std::string& pole)
     for (int b = 0; b < static_cast<int>(blocks.size()); b++)
     {
         const std::string& text = blocks[static_cast<std::size_t>(b)];
-        const auto isWord = [&](int at)
-        { return wordChar[static_cast<unsigned char>(text[static_cast<std::size_t>(at)])]; };
-        int observation = -1;
-        int rank = 0;
-        int i = 0;
         const int size = static_cast<int>(text.size());
-        while (i < size)
+        const auto isWord = [&](int at) { return wordChar[static_cast<unsigned char>(text[static_cast<std::size_t>(at)])]; };
+        // A whole word is an occurrence when it is one of the forms.
+        const auto wordMatch = [&](int start, int& end)
         {
-            if (text[static_cast<std::size_t>(i)] == '*')
-            {
-                observation = std::atoi(text.c_str() + i + 1) - 1;
-                const std::size_t close = text.find('*', static_cast<std::size_t>(i) + 1);
-                i = close == std::string::npos ? size : static_cast<int>(close) + 1;
-                rank = 0;
-                continue;
-            }
-            if (!isWord(i))
-            {
-                i++;
-                continue;
-            }
-            const int start = i;
-            while (i < size && isWord(i))
-                i++;
-            bool match = false;
+            end = start + 1;
+            if (!isWord(start))
+                return false;
+            while (end < size && isWord(end))
+                end++;
             for (const std::string& form : forms)
-                match = match || sameWord(text.data() + start, i - start, form);
-            if (!match)
-                continue;
-            rank++;
-            if (rank == 1)
-                poleObservationCount++;
-            occurrences.push_back({b, start, i, observation, rank});
-            if (static_cast<int>(occurrences.size()) >= ConcordanceOccurrenceLimit)
-                return true;
-        }
+                if (sameWord(text.data() + start, end - start, form))
+                    return true;
+            return false;
+        };
+        if (!CollectOccurrences(b, text, occurrences, poleObservationCount, wordMatch))
+            return true;
+    }
+    return true;
+}
+
+bool Concordance::SearchExpression(const std::string& expression)
+{
+    occurrences.clear();
+    poleObservationCount = 0;
+    poleText = expression.substr(0, 255);
+    if (!HasWordChar(poleText.c_str()))
+        return false;
+    std::string marks;
+    for (int b = 0; b < static_cast<int>(blocks.size()); b++)
+    {
+        const std::string& text = blocks[static_cast<std::size_t>(b)];
+        (void)CountExpressionIn(text, marks, poleText, ResetMarks | MarkFound);
+        const int size = static_cast<int>(text.size());
+        const auto found = [&marks](int at) { return static_cast<unsigned char>(marks[static_cast<std::size_t>(at)]) == FoundMark; };
+        // A run of found characters is one occurrence.
+        const auto expressionMatch = [&](int start, int& end)
+        {
+            end = start + 1;
+            if (!found(start))
+                return false;
+            while (end < size && found(end))
+                end++;
+            return true;
+        };
+        if (!CollectOccurrences(b, text, occurrences, poleObservationCount, expressionMatch))
+            return true;
     }
     return true;
 }

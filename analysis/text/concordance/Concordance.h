@@ -59,6 +59,9 @@ public:
     // members are all searched); false, with nothing found, when the pole holds
     // no word character.
     bool Search(const std::string& pole);
+    // The occurrences of an expression (its variants after each '='), found
+    // as the expression list finds them; false as Search.
+    bool SearchExpression(const std::string& expression);
     void Reset();
 
     // "obs\trank" of each occurrence.

@@ -40,7 +40,7 @@ struct ExpressionListState
     std::vector<std::string> items; // "expression" or "expression : count"
     std::vector<char> selected;
     int sortOrder = 0; // 1 by decreasing count, else alphabetical
-    int filter = 0;    // 0 every observation, 1 holding one, 2 holding none
+    int filter = 1;    // 0 every observation, 1 holding one, 2 holding none
     ExpressionTexts texts;
 };
 ExpressionListState& Expressions();

@@ -92,6 +92,11 @@ bool RunWorkshopTableCommand(int id)
         return RunSegments();
     if (view < LexicalTableView || view > ContextSummaryView)
         return false;
+    if (id == GroupCommand)
+    {
+        AnalyseAsCountTable(ShownTableCountText());
+        return true;
+    }
     if (id == CharacteristicAnswersCommand)
     {
         if (view != ContextSummaryView)

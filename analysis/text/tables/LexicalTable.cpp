@@ -1,6 +1,7 @@
 #include "analysis/text/tables/LexicalTable.h"
 
 #include "analysis/document/PassProgress.h"
+#include "analysis/text/edit/Expressions.h"
 #include "analysis/text/lexicon/AnswerWords.h"
 #include "analysis/text/lexicon/TextLexicon.h"
 #include "analysis/text/lexicon/WordStates.h"
@@ -46,7 +47,7 @@ void Allocate(LexicalTable& t, const TextLexicon& lexicon, const LexicalTableSou
     const bool sameCriterion = t.categoryCount == source.categoryCount;
     FreeLexicalTable(t);
     t.categoryCount = source.categoryCount;
-    t.rowCount = lexicon.listedCount;
+    t.rowCount = t.rowsAreWords ? lexicon.listedCount : static_cast<int>(source.expressions.size());
     const Index columns = At(t.Total()) + 2;
     const Index rows = At(std::max(lexicon.WordCount(), t.rowCount)) + 2;
     t.categoryExcluded.assign(columns, 0);
@@ -63,6 +64,11 @@ void Allocate(LexicalTable& t, const TextLexicon& lexicon, const LexicalTableSou
     t.sortedRows.assign(columns, std::vector<std::int32_t>(rows, 0));
     t.rowExcluded.assign(columns, std::vector<char>(rows, 0));
     t.shownWord.assign(At(lexicon.WordCount()) + 1, 0);
+    t.shownRow.assign(rows, 0);
+    t.rowLabels.clear();
+    if (!t.rowsAreWords)
+        for (const std::string& expression : source.expressions)
+            t.rowLabels.push_back(ExpressionItemText(expression, false));
     t.respondents.assign(columns, 0);
     t.categoryLabels.assign(columns, std::string());
     for (int c = 0; c <= t.categoryCount; c++)
@@ -71,22 +77,23 @@ void Allocate(LexicalTable& t, const TextLexicon& lexicon, const LexicalTableSou
     t.criterionName = source.criterionName;
 }
 
-void AddOccurrence(LexicalTable& t, const TextLexicon& lexicon, int row, const std::vector<int>& codes, bool& first)
+void AddOccurrences(LexicalTable& t, const TextLexicon& lexicon, int row, const std::vector<int>& codes, bool& first,
+                    int n)
 {
     const bool counted = !t.markedOnly || RowWordMarked(t, lexicon, row);
     const int T = t.Total();
     ForEachCategory(t, codes,
                     [&](int c)
                     {
-                        t.wordCounts[At(c)][At(row)]++;
-                        t.wordCounts[At(T)][At(row)]++;
+                        t.wordCounts[At(c)][At(row)] += n;
+                        t.wordCounts[At(T)][At(row)] += n;
                         if (counted)
                         {
-                            t.CountedTotal(c)++;
-                            t.CountedTotal(T)++;
+                            t.CountedTotal(c) += n;
+                            t.CountedTotal(T) += n;
                         }
-                        t.OccurrenceTotal(c)++;
-                        t.OccurrenceTotal(T)++;
+                        t.OccurrenceTotal(c) += n;
+                        t.OccurrenceTotal(T) += n;
                         if (first)
                             t.respondents[At(c)]++;
                     });
@@ -201,15 +208,47 @@ void MarkShownRows(LexicalTable& t, const TextLexicon& lexicon, const LexicalTab
             if (t.RowExcluded(c, r))
                 continue;
             shown++;
-            if (r < lexicon.listedCount)
+            t.shownRow[At(r)] = 1;
+            if (t.rowsAreWords && r < lexicon.listedCount)
                 t.shownWord[At(lexicon.displayOrder[At(r)])] = 1;
         }
     }
 }
 
-bool RowShown(const LexicalTable& t, const TextLexicon& lexicon, int r)
+bool RowShown(const LexicalTable& t, int r)
 {
-    return r < lexicon.listedCount && t.shownWord[At(lexicon.displayOrder[At(r)])] != 0;
+    return t.shownRow[At(r)] != 0;
+}
+
+void ClearShown(LexicalTable& t)
+{
+    std::fill(t.shownWord.begin(), t.shownWord.end(), 0);
+    std::fill(t.shownRow.begin(), t.shownRow.end(), 0);
+}
+
+// The occurrences of the rows in one answer: its accepted words, or each
+// expression as often as it occurs.
+void CountAnswerRows(LexicalTable& t, const TextLexicon& lexicon, const std::string& text, const std::vector<int>& codes)
+{
+    bool first = true;
+    if (!t.rowsAreWords)
+    {
+        std::string marks;
+        for (int i = 0; i < t.rowCount; i++)
+            if (const int n = CountExpressionIn(text, marks, t.rowLabels[At(i)], CountOnly); n > 0)
+                AddOccurrences(t, lexicon, i, codes, first, n);
+        return;
+    }
+    ForEachAnswerWord(lexicon, text,
+                      [&](const AnswerWord& word)
+                      {
+                          const int root = AcceptedRoot(lexicon, word.text);
+                          if (root < 0)
+                              return;
+                          const int row = lexicon.words[At(root)].displayPosition;
+                          if (row >= 0 && row < t.rowCount)
+                              AddOccurrences(t, lexicon, row, codes, first, 1);
+                      });
 }
 
 } // namespace
@@ -233,6 +272,7 @@ void FreeLexicalTable(LexicalTable& t)
     t.sortedRows.clear();
     t.rowExcluded.clear();
     t.shownWord.clear();
+    t.shownRow.clear();
     t.respondents.clear();
     t.countsValid = false;
 }
@@ -256,17 +296,7 @@ void CountLexicalTable(LexicalTable& t, const TextLexicon& lexicon, const Lexica
         codes.clear();
         if (source.criterionCodes)
             source.criterionCodes(i, codes);
-        bool first = true;
-        ForEachAnswerWord(lexicon, text,
-                          [&](const AnswerWord& word)
-                          {
-                              const int root = AcceptedRoot(lexicon, word.text);
-                              if (root < 0)
-                                  return;
-                              const int row = lexicon.words[At(root)].displayPosition;
-                              if (row >= 0 && row < t.rowCount)
-                                  AddOccurrence(t, lexicon, row, codes, first);
-                          });
+        CountAnswerRows(t, lexicon, text, codes);
     }
     if (progress != nullptr)
         progress->Close();
@@ -319,11 +349,11 @@ void SelectTableRows(LexicalTable& t, const TextLexicon& lexicon, const LexicalT
     SelectBySpread(t, s);
     if (t.tableKind == SpecificWordsList)
         SortSpecificWords(t, s);
-    std::fill(t.shownWord.begin(), t.shownWord.end(), 0);
+    ClearShown(t);
     MarkShownRows(t, lexicon, s, -1);
     if (t.tableKind == ValuesTable)
         std::stable_sort(t.sortedRows[0].begin(), t.sortedRows[0].begin() + t.rowCount,
-                         [&](std::int32_t a, std::int32_t b) { return RowShown(t, lexicon, a) > RowShown(t, lexicon, b); });
+                         [&](std::int32_t a, std::int32_t b) { return RowShown(t, a) > RowShown(t, b); });
 }
 
 void ComputeLexicalTable(LexicalTable& t, const TextLexicon& lexicon, const LexicalTableSource& source,
@@ -338,7 +368,7 @@ void ComputeLexicalTable(LexicalTable& t, const TextLexicon& lexicon, const Lexi
 
 int ShownWordCount(const LexicalTable& t)
 {
-    return static_cast<int>(std::count(t.shownWord.begin(), t.shownWord.end(), 1));
+    return static_cast<int>(std::count(t.shownRow.begin(), t.shownRow.end(), 1));
 }
 
 double CharacteristicAnswerScore(const LexicalTable& t, const TextLexicon& lexicon, const std::string& text,
@@ -381,9 +411,9 @@ double CharacteristicAnswerScore(const LexicalTable& t, const TextLexicon& lexic
 
 bool MarkShownWordsInLexicon(LexicalTable& t, TextLexicon& lexicon, const LexicalTableSettings& s, int category)
 {
-    if (t.shownWord.empty())
+    if (t.shownWord.empty() || !t.rowsAreWords)
         return false;
-    std::fill(t.shownWord.begin(), t.shownWord.end(), 0);
+    ClearShown(t);
     MarkShownRows(t, lexicon, s, category);
     for (int k = 0; k < lexicon.listedCount; k++)
     {

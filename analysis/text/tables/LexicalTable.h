@@ -81,6 +81,9 @@ struct LexicalTableSource
     std::vector<int> categoryCounts;  // observations per category 0..NbModalites
     std::function<std::string(int category)> categoryLabel;
     std::string criterionName;
+    // The expression rows (list items: each with its variants, and maybe its
+    // count), counted when the table's rows are not the lexicon's words.
+    std::vector<std::string> expressions;
 };
 
 // Category-exclusion bits.
@@ -106,6 +109,8 @@ struct LexicalTable
     std::vector<std::vector<std::int32_t>> sortedRows;
     std::vector<std::vector<char>> rowExcluded;
     std::vector<char> shownWord; // by word number
+    std::vector<char> shownRow;  // by row, words and expressions alike
+    std::vector<std::string> rowLabels; // the expression rows' texts (with their variants)
     std::vector<int> respondents; // by category, entry 1 of the category statistics
     std::vector<std::string> categoryLabels;
     std::string criterionName;
@@ -148,6 +153,7 @@ int PresentedRowCount(const LexicalTable& table, const TextLexicon& lexicon, con
 std::string FormatTableRow(const LexicalTable& table, const TextLexicon& lexicon,
                            const LexicalTableSettings& settings, int k, bool forList);
 std::string LexicalTableNotes(const LexicalTable& table, const LexicalTableSettings& settings);
+// The rows shown (words or expressions).
 int ShownWordCount(const LexicalTable& table);
 
 // The characteristic-answer score of one answer with its criterion codes.

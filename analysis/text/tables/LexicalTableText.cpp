@@ -56,6 +56,8 @@ std::string RowLabel(const LexicalTable& t, const TextLexicon& lexicon, int row)
 {
     if (row >= t.rowCount)
         return FrenchText("TOTAL");
+    if (!t.rowsAreWords)
+        return At(row) < t.rowLabels.size() ? t.rowLabels[At(row)] : std::string();
     return row < lexicon.listedCount ? GetWordDisplayText(&lexicon, lexicon.displayOrder[At(row)]) : std::string();
 }
 
@@ -111,13 +113,13 @@ std::string TotalCell(const LexicalTable& t, const LexicalTableSettings& s, int 
 }
 
 // The presented row of line k of the values table (rowCount for the total row).
-int ValuesRowAt(const LexicalTable& t, const TextLexicon& lexicon, int k)
+int ValuesRowAt(const LexicalTable& t, int k)
 {
     int shown = 0;
     for (int i = 0; i < t.rowCount; i++)
     {
         const int r = t.SortedRow(0, i);
-        if (r >= lexicon.listedCount || t.shownWord[At(lexicon.displayOrder[At(r)])] == 0)
+        if (t.shownRow[At(r)] == 0)
             break;
         if (shown++ == k)
             return r;
@@ -125,10 +127,10 @@ int ValuesRowAt(const LexicalTable& t, const TextLexicon& lexicon, int k)
     return t.rowCount;
 }
 
-int ShownValuesRows(const LexicalTable& t, const TextLexicon& lexicon)
+int ShownValuesRows(const LexicalTable& t)
 {
     int shown = 0;
-    while (shown < t.rowCount && ValuesRowAt(t, lexicon, shown) != t.rowCount)
+    while (shown < t.rowCount && ValuesRowAt(t, shown) != t.rowCount)
         shown++;
     return shown;
 }
@@ -224,12 +226,12 @@ std::string FormatTableHeader(const LexicalTable& t, const LexicalTableSettings&
     return line;
 }
 
-int PresentedRowCount(const LexicalTable& t, const TextLexicon& lexicon, const LexicalTableSettings& s)
+int PresentedRowCount(const LexicalTable& t, const TextLexicon&, const LexicalTableSettings& s)
 {
     if (t.wordCounts.empty())
         return 0;
     if (t.tableKind == ValuesTable)
-        return ShownValuesRows(t, lexicon) + (s.valueKind == SpecificityValues ? 0 : 1);
+        return ShownValuesRows(t) + (s.valueKind == SpecificityValues ? 0 : 1);
     if (t.tableKind == SpecificWordsList)
         return SpecificWordLines(t, s);
     return static_cast<int>(SummaryRowOrder(t).size());
@@ -250,7 +252,7 @@ std::string FormatTableRow(const LexicalTable& t, const TextLexicon& lexicon, co
             return " ";
         return FormatSummaryRow(t, lexicon, order[At(k)]);
     }
-    const int r = ValuesRowAt(t, lexicon, k);
+    const int r = ValuesRowAt(t, k);
     cells.push_back(RowLabel(t, lexicon, r));
     for (int c : ActiveCategories(t))
         cells.push_back(ValueCell(t, s, c, r));

@@ -2,6 +2,7 @@
 
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/util/Words.h"
+#include "analysis/text/edit/Expressions.h"
 #include "analysis/text/lexicon/AnswerWords.h"
 #include "analysis/text/lexicon/TextLexicon.h"
 #include "analysis/text/navigation/NavigationFilter.h"
@@ -148,6 +149,66 @@ TextComputedValue ComputeLexicalMeasure(const TextLexicon& lexicon, NavigationSe
     default: break;
     }
     return value;
+}
+
+TextComputedValue ComputeExpressionCategories(int kind, const std::string& answer)
+{
+    TextComputedValue value;
+    RecodingState& r = Recoding();
+    if (kind == RecodeYesNo)
+        value.categories = {2};
+    std::string marks;
+    int occurrences = 0;
+    for (std::size_t k = 0; k < r.expressions.size(); k++)
+    {
+        const int n = CountExpressionIn(answer, marks, r.expressions[k], CountOnly);
+        if (n == 0)
+            continue;
+        occurrences += n;
+        if (kind == RecodeYesNo)
+        {
+            value.categories = {1};
+            break;
+        }
+        if (kind != RecodeMarkedCategories)
+            continue;
+        r.repeatedWords = r.repeatedWords || n > 1;
+        if (static_cast<int>(value.categories.size()) >= r.maxCategories + 1)
+        {
+            r.categoriesOverflow = true;
+            break;
+        }
+        value.categories.push_back(static_cast<int>(k) + 1);
+    }
+    if (kind == RecodeOccurrences && occurrences > 0)
+        value.number = occurrences;
+    r.mostCategoriesUsed = std::max(r.mostCategoriesUsed, static_cast<int>(value.categories.size()));
+    return value;
+}
+
+std::string BuildExpressionText(const TextLexicon& lexicon, int kind, const std::string& answer)
+{
+    std::string marks;
+    for (int i = 0; i < ExpressionCount(); i++)
+        (void)CountExpressionIn(answer, marks, GetExpressionText(i, false), MarkFound);
+    const auto covered = [&marks](std::size_t i) { return static_cast<unsigned char>(marks[i]) == FoundMark; };
+    std::string out;
+    for (std::size_t i = 0; i < answer.size(); i++)
+    {
+        const bool separator = lexicon.CharClassOf(static_cast<unsigned char>(answer[i])) != 0;
+        if (kind == RecodeLinkedText)
+            out += covered(i) && separator && i > 0 && covered(i - 1) && i + 1 < answer.size() && covered(i + 1)
+                       ? '_'
+                       : answer[i];
+        else if (covered(i))
+        {
+            // A new stretch after uncovered characters is set apart from the one before.
+            if (!out.empty() && i > 0 && !covered(i - 1))
+                out += " / ";
+            out += answer[i];
+        }
+    }
+    return out;
 }
 
 std::string LinkMarkedWords(const TextLexicon& lexicon, const std::string& answer)

@@ -3,6 +3,7 @@
 #include "analysis/document/exchange/TextComputations.h"
 
 #include <string>
+#include <vector>
 
 // The per-observation values of the lexical variables: measures and closed
 // categories on the marked words, and the modified texts.
@@ -52,8 +53,23 @@ struct RecodingState
     bool tooManyCategories = false;
     bool categoriesOverflow = false;
     int mostCategoriesUsed = 1;
+    // In expression mode: the expressions recoded (each with its variants),
+    // category k + 1 being expressions[k].
+    std::vector<std::string> expressions;
 };
 RecodingState& Recoding();
+
+// The number slot of a variable recoded from the expression list.
+inline constexpr int RecodeFromExpressions = -1;
+
+// Expression mode, kinds 1 (1 when one of the recoded expressions occurs,
+// else 2), 3 (the number of each one that occurs, once) and 4 (their
+// occurrences, missing when none occurs).
+TextComputedValue ComputeExpressionCategories(int kind, const std::string& answer);
+// Expression mode, kinds 6 (the stretches covered by the expressions of the
+// list, " / " between them) and 7 (the whole answer, the separators inside a
+// covered stretch made '_').
+std::string BuildExpressionText(const TextLexicon& lexicon, int kind, const std::string& answer);
 
 // Numbers the listed words 1, 2, ... in display order (the marked ones when
 // any is marked) into their answerFlags, every other word 0; at most limit.

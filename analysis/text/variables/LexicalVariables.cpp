@@ -7,6 +7,7 @@
 #include "analysis/document/exchange/VariableChanges.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/questionnaire/QuestionTable.h"
+#include "analysis/text/edit/Expressions.h"
 #include "analysis/text/lemma/LemmatiserExchange.h"
 #include "analysis/text/navigation/NavigationFilter.h"
 #include "analysis/text/themes/ThematicVariables.h"
@@ -33,6 +34,8 @@ public:
         const std::string answer = ReadAnswerText(doc, r.working[TextQuestionSlot], i);
         if (kind == ThematicComputationKind)
             ComputeThematicValue(doc, q, i, answer, value);
+        else if (r.working[TextNumberSlot] == RecodeFromExpressions)
+            value = ComputeExpressionCategories(r.working[TextSourceSlot], answer);
         else
             value = ComputeLexicalMeasure(ComputationLexicon(), Navigation(), r.working[TextSourceSlot],
                                           r.working[TextNumberSlot], i, answer);
@@ -47,6 +50,11 @@ public:
             return;
         }
         const std::string answer = ReadAnswerText(doc, r.working[TextQuestionSlot], i);
+        if (r.working[TextNumberSlot] == RecodeFromExpressions)
+        {
+            text = BuildExpressionText(ComputationLexicon(), source, answer);
+            return;
+        }
         switch (source)
         {
         case RecodeCategoryText: text = BuildCategoryText(answer, r.working[TextNumberSlot]); break;
@@ -148,8 +156,137 @@ std::string DescribeMarkedWords(const TextLexicon& lexicon)
     return text;
 }
 
+std::vector<std::string> RecodedExpressions()
+{
+    std::vector<std::string> texts;
+    const bool selectedOnly = SelectedExpressionCount() > 0;
+    for (int k = 0; k < ExpressionCount(); k++)
+        if (!selectedOnly || IsExpressionSelected(k))
+            texts.push_back(GetExpressionText(k, false));
+    return texts;
+}
+
+std::string DescribeExpressions(const std::vector<std::string>& expressions)
+{
+    std::string text;
+    for (const std::string& expression : expressions)
+    {
+        if (text.size() + expression.size() + 2 >= 252)
+        {
+            text += "... ";
+            break;
+        }
+        text += expression + ", ";
+    }
+    if (text.size() >= 2)
+        text.resize(text.size() - 2);
+    return text;
+}
+
+namespace
+{
+
+// The categories text of the labels, each shortened by one more character
+// (never below 12) until the whole fits 10,000 characters.
+std::string FittedCategories(const std::vector<std::string>& labels)
+{
+    std::string categories;
+    for (std::size_t cut = 0;; cut++)
+    {
+        categories.clear();
+        for (const std::string& label : labels)
+            categories += (label.size() > 12 ? label.substr(0, std::max<std::size_t>(12, label.size() - std::min(label.size(), cut))) : label) + " ; ";
+        if (categories.size() <= 10000 || cut > 512)
+            break;
+    }
+    categories.erase(std::remove(categories.begin(), categories.end(), '#'), categories.end());
+    return categories;
+}
+
+void MakeYesNo(NewTextVariable& v)
+{
+    v.type = 1;
+    v.categories = "Oui ; Non ;";
+    v.categoryCount = 2;
+}
+
+// Closed multiple on the labels, as many answers as categories.
+void MakeClosed(NewTextVariable& v, const std::vector<std::string>& labels)
+{
+    v.type = 2;
+    v.categories = FittedCategories(labels);
+    v.categoryCount = static_cast<int>(labels.size());
+    v.maxAnswers = std::clamp(v.categoryCount, 1, 255);
+    Recoding().maxCategories = v.maxAnswers;
+}
+
+void MakeText(NewTextVariable& v)
+{
+    v.type = 6;
+    v.computation = LexicalTextComputationKind;
+}
+
+// The warnings of the computation start clear.
+int AppendRecoded(SurveyDocument& doc, const NewTextVariable& v)
+{
+    RecodingState& r = Recoding();
+    r.repeatedWords = false;
+    r.categoriesOverflow = false;
+    r.mostCategoriesUsed = 1;
+    return AppendTextVariable(doc, v);
+}
+
+// Expression mode: kinds 1, 3 and 4 on the recoded expressions, 6 and 7 on the list's.
+int CreateExpressionVariable(SurveyDocument& doc, int question, int kind)
+{
+    RecodingState& r = Recoding();
+    const std::string name = doc.Question(question).Variable.Get();
+    NewTextVariable v;
+    v.source = kind;
+    v.sourceQuestion = question;
+    v.number = RecodeFromExpressions;
+    v.name = name.substr(0, 38) + "_R";
+    r.expressions = RecodedExpressions();
+    switch (kind)
+    {
+    case RecodeYesNo:
+        MakeYesNo(v);
+        v.label = "'" + name + "' : " + CurrentFilterText(true) + " (" + DescribeExpressions(r.expressions) + ")";
+        break;
+    case RecodeMarkedCategories:
+    {
+        r.tooManyCategories = r.expressions.size() > 255;
+        if (r.expressions.size() > 255)
+            r.expressions.resize(255);
+        std::vector<std::string> labels;
+        for (const std::string& expression : r.expressions)
+            labels.push_back(OneLine(expression));
+        MakeClosed(v, labels);
+        v.label = "Recodage de la variable '" + name + "' (les modalit\xE9s sont les expressions de la liste).";
+        break;
+    }
+    case RecodeOccurrences:
+        v.typeNombre = 2;
+        v.label = "Recodage de la variable '" + name + "' (nombre d'expressions de la liste dans la r\xE9ponse)";
+        break;
+    case RecodeReducedText:
+    case RecodeLinkedText:
+        MakeText(v);
+        v.label = kind == RecodeReducedText
+                      ? "Recodage de la variable '" + name + "' (texte r\xE9" "duit aux expressions de la liste)"
+                      : "'" + name + "' : les expressions ont \xE9t\xE9 reli\xE9" "es";
+        break;
+    default: return -1;
+    }
+    return AppendRecoded(doc, v);
+}
+
+} // namespace
+
 int CreateRecodedVariable(SurveyDocument& doc, int question, int kind)
 {
+    if (Workshop().expressionMode)
+        return CreateExpressionVariable(doc, question, kind);
     TextLexicon& lexicon = ComputationLexicon();
     RecodingState& r = Recoding();
     const std::string name = doc.Question(question).Variable.Get();
@@ -165,14 +302,11 @@ int CreateRecodedVariable(SurveyDocument& doc, int question, int kind)
     switch (kind)
     {
     case RecodeYesNo:
-        v.type = 1;
-        v.categories = "Oui ; Non ;";
-        v.categoryCount = 2;
+        MakeYesNo(v);
         v.label = "'" + name + "' : " + FilterText(Navigation().filter) + " (" + DescribeMarkedWords(lexicon) + ")";
         break;
     case RecodeMarkedCategories:
     {
-        v.type = 2;
         std::vector<std::string> labels;
         for (int k = 0; k < lexicon.listedCount && static_cast<int>(labels.size()) < 255; k++)
         {
@@ -181,18 +315,7 @@ int CreateRecodedVariable(SurveyDocument& doc, int question, int kind)
                 labels.push_back(OneLine(lexicon.DisplayText(n)));
         }
         r.tooManyCategories = (lexicon.markedCount > 0 ? lexicon.markedCount : lexicon.listedCount) > 255;
-        for (std::size_t cut = 0;; cut++)
-        {
-            v.categories.clear();
-            for (const std::string& label : labels)
-                v.categories += (label.size() > 12 ? label.substr(0, std::max<std::size_t>(12, label.size() - std::min(label.size(), cut))) : label) + " ; ";
-            if (v.categories.size() <= 10000 || cut > 512)
-                break;
-        }
-        v.categories.erase(std::remove(v.categories.begin(), v.categories.end(), '#'), v.categories.end());
-        v.categoryCount = static_cast<int>(labels.size());
-        v.maxAnswers = std::clamp(v.categoryCount, 1, 255);
-        r.maxCategories = v.maxAnswers;
+        MakeClosed(v, labels);
         v.label = "Recodage de la variable '" + name + "' (les modalit\xE9s sont des mots du lexique).";
         break;
     }
@@ -217,8 +340,7 @@ int CreateRecodedVariable(SurveyDocument& doc, int question, int kind)
     case RecodeReducedText:
     case RecodeLinkedText:
     case RecodeMainWordsText:
-        v.type = 6;
-        v.computation = LexicalTextComputationKind;
+        MakeText(v);
         v.label = kind == RecodeReducedText
                       ? "Recodage de la variable '" + name + "' (texte r\xE9" "duit aux mots marqu\xE9s du lexique)"
                   : kind == RecodeLinkedText ? "'" + name + "' : les mots marqu\xE9s dans le lexique ont \xE9t\xE9 reli\xE9s"
@@ -226,10 +348,7 @@ int CreateRecodedVariable(SurveyDocument& doc, int question, int kind)
         break;
     default: return -1;
     }
-    r.repeatedWords = false;
-    r.categoriesOverflow = false;
-    r.mostCategoriesUsed = 1;
-    return AppendTextVariable(doc, v);
+    return AppendRecoded(doc, v);
 }
 
 int CreateWordVariables(SurveyDocument& doc, int question, int kind)

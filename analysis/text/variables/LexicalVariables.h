@@ -47,6 +47,10 @@ int CreateWordVariables(SurveyDocument& doc, int question, int kind);
 // The listed words in display order (the marked ones when any), ", " between
 // them, cut with "..." before 252 characters.
 std::string DescribeMarkedWords(const TextLexicon& lexicon);
+// Expression mode: the expressions a recoding takes (the selected ones, all
+// when none is selected), and their description as DescribeMarkedWords gives.
+std::vector<std::string> RecodedExpressions();
+std::string DescribeExpressions(const std::vector<std::string>& expressions);
 
 // Installs the pipeline's computations of kinds 7, 21 and 43.
 void InstallLexicalComputations();

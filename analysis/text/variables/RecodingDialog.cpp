@@ -7,6 +7,7 @@
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
+#include "analysis/text/edit/Expressions.h"
 #include "analysis/text/lemma/LemmatiserExchange.h"
 #include "analysis/text/lemma/MainVariables.h"
 #include "analysis/text/navigation/NavigationFilter.h"
@@ -57,19 +58,26 @@ void Choose(HWND dialog, std::initializer_list<int> group, int chosen)
         CheckDlgItem(dialog, id, id == chosen ? 1 : 0);
 }
 
+bool ExpressionMode() { return Workshop().expressionMode; }
+
 void Refresh(HWND dialog)
 {
-    const bool marked = ComputationLexicon().markedCount > 0;
+    const bool expressions = ExpressionMode();
+    // The elements recoded: the marked words, or in expression mode the list's expressions.
+    const bool marked = expressions ? ExpressionCount() > 0 : ComputationLexicon().markedCount > 0;
     ShowDlgItemIf(dialog, RecodeNoMarkNote, !marked);
     const bool closed = Checked(dialog, RecodeClosedRadio);
     const bool text = Checked(dialog, RecodeTextRadio);
     const bool measures = Checked(dialog, RecodeMeasuresRadio);
     for (int id : {RecodeYesNoRadio, RecodeMarkedRadio, RecodeFilterText})
         ShowDlgItemIf(dialog, id, closed);
-    for (int id : {RecodeReducedRadio, RecodeLinkedRadio, RecodeMainWordsRadio, RecodeImportantCount, RecodeImportantCounts,
-                   RecodeImportantLabel, RecodeSplitSeparatorsRadio, RecodeSeparatorsEdit, RecodeSplitWordsRadio,
-                   RecodeSplitCountEdit, RecodeSplitWordsLabel})
+    for (int id : {RecodeReducedRadio, RecodeLinkedRadio})
         ShowDlgItemIf(dialog, id, text);
+    // The main words and the splits are the word mode's.
+    for (int id : {RecodeMainWordsRadio, RecodeImportantCount, RecodeImportantCounts, RecodeImportantLabel,
+                   RecodeSplitSeparatorsRadio, RecodeSeparatorsEdit, RecodeSplitWordsRadio, RecodeSplitCountEdit,
+                   RecodeSplitWordsLabel})
+        ShowDlgItemIf(dialog, id, text && !expressions);
     for (int id : {RecodeOccurrencesRadio, RecodeIntensityRadio, RecodeBanalityRadio, RecodeLengthRadio,
                    RecodeRichnessRadio, RecodeEachWordCombo})
         ShowDlgItemIf(dialog, id, measures);
@@ -84,11 +92,26 @@ void Refresh(HWND dialog)
     EnableDlgItemIf(dialog, RecodeSplitWordsLabel, byWords);
 }
 
+void SetText(HWND dialog, int id, const char* text)
+{
+    if (const HWND item = id == 0 ? dialog : platform::GetDlgItem(dialog, id))
+        platform::SetWindowText(item, text);
+}
+
 void Initialise(HWND dialog)
 {
+    const bool expressions = ExpressionMode();
     Choose(dialog, {RecodeClosedRadio, RecodeTextRadio, RecodeMeasuresRadio}, RecodeClosedRadio);
     Choose(dialog, {RecodeYesNoRadio, RecodeMarkedRadio}, RecodeYesNoRadio);
-    Choose(dialog, TextRadios, RecodeReducedRadio);
+    Choose(dialog, TextRadios, expressions ? RecodeLinkedRadio : RecodeReducedRadio);
+    if (expressions)
+    {
+        SetText(dialog, 0, "Recodage \xE0 partir de la liste des expressions");
+        SetText(dialog, RecodeReducedRadio, "Texte r\xE9" "duit aux expressions");
+        SetText(dialog, RecodeLinkedRadio, "Relier les mots de chaque expression marqu\xE9" "e");
+        SetText(dialog, RecodeMarkedRadio, "Ferm\xE9" "e sur les expressions cit\xE9" "es");
+        EnableDlgItemIf(dialog, RecodeMeasuresRadio, false);
+    }
     SetDlgItemString(dialog, RecodeSeparatorsEdit, "^p");
     SetDlgItemIntOrBlank(dialog, RecodeSplitCountEdit, Recoding().splitWordCount);
     Choose(dialog, {RecodeOccurrencesRadio, RecodeIntensityRadio, RecodeBanalityRadio, RecodeLengthRadio, RecodeRichnessRadio},
@@ -97,11 +120,13 @@ void Initialise(HWND dialog)
     AddComboString(dialog, RecodeEachWordCombo, "Pour chaque mot");
     AddComboString(dialog, RecodeEachWordCombo, "Pour l'ensemble des mots");
     SetComboSelection(dialog, RecodeEachWordCombo, 1);
-    SetDlgItemString(dialog, RecodeFilterText, FilterText(Navigation().filter));
+    SetDlgItemString(dialog, RecodeFilterText, CurrentFilterText(expressions));
     SetDlgItemIntOrBlank(dialog, RecodeImportantCount, Recoding().importantWordCount);
     CheckDlgItem(dialog, RecodeImportantCounts, Recoding().importantWordCounts ? 1 : 0);
     const TextLexicon& lexicon = ComputationLexicon();
-    Recoding().maxCategories = std::min(255, lexicon.markedCount > 0 ? lexicon.markedCount : lexicon.listedCount);
+    Recoding().maxCategories = std::min(255, expressions              ? ExpressionCount()
+                                             : lexicon.markedCount > 0 ? lexicon.markedCount
+                                                                       : lexicon.listedCount);
     Refresh(dialog);
 }
 
@@ -237,6 +262,9 @@ int RecodeByLexicon(SurveyDocument& doc)
     run.split = false;
     if (run.question < 0 || run.question >= doc.QuestionCount())
         return -1;
+    // The expression mode recodes the selected expressions: all of them when none is.
+    if (ExpressionMode() && SelectedExpressionCount() == 0)
+        Expressions().selected.assign(Expressions().items.size(), 1);
     const platform::INT_PTR end = RunModalDialog(RecodingTemplate, RecodingProc);
     DeleteLemmatiserFiles();
     if (end == platform::IDOK && run.split)

@@ -3,6 +3,7 @@
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/util/FileUtilities.h"
 #include "analysis/tabulation/TabulationSettings.h"
+#include "analysis/text/edit/Expressions.h"
 #include "analysis/text/lexicon/TextLexicon.h"
 #include "analysis/text/tables/LexicalTable.h"
 #include "analysis/text/verbatim/VerbatimListing.h"
@@ -77,6 +78,17 @@ std::string CitedWordsText(const TextLexicon& lexicon, const VerbatimSettings& s
     return text + TableEnd;
 }
 
+std::string CitedExpressionsText(const VerbatimSettings& s)
+{
+    StripOrRecountAll(true);
+    const bool selectedOnly = s.Has(OnlyConcernedElements) && SelectedExpressionCount() > 0;
+    std::string text = PaperText(476, "Liste d'expressions") + "\r\n";
+    for (int k = 0; k < ExpressionCount(); k++)
+        if (!selectedOnly || IsExpressionSelected(k))
+            text += "\r\n" + Expressions().items[static_cast<std::size_t>(k)];
+    return text + TableEnd;
+}
+
 std::string VerbatimResultText(const TextLexicon& lexicon, const VerbatimSettings& s, const SimilarityRules& rules,
                                const VerbatimSource& source, VerbatimListing* out)
 {
@@ -88,7 +100,7 @@ std::string VerbatimResultText(const TextLexicon& lexicon, const VerbatimSetting
         text = FillPlaceholders(PaperText(454, "Textes extraits de '#'"), {source.questionName});
     text += "\r\n\r\n";
     if (s.Has(ListCitedElements))
-        text += CitedWordsText(lexicon, s);
+        text += source.expressionMode ? CitedExpressionsText(s) : CitedWordsText(lexicon, s);
     if (s.Has(ListAnswerTexts))
     {
         VerbatimListing listing = ListVerbatimAnswers(lexicon, s, rules, source);
@@ -108,9 +120,11 @@ std::string WorkshopViewResultText(const std::string& questionName)
     if (!built.failure.empty())
         return std::string();
     const std::string criterion = CurrentLexicalTable().criterionName;
-    const std::string title = view == IndexView           ? PaperText(447, "'#' : Index")
-                              : view == SpecificWordsView ? PaperText(449, "'#' x '#' : Liste des mots spécifiques")
-                              : view == ContextSummaryView
+    // Titled by the table shown: the expressions' lexical table stands in "Bilan par contexte".
+    const int kind = WorkshopTableKind(view, Workshop().expressionMode);
+    const std::string title = view == IndexView              ? PaperText(447, "'#' : Index")
+                              : kind == SpecificWordsList ? PaperText(449, "'#' x '#' : Liste des mots spécifiques")
+                              : kind == CategorySummary
                                   ? PaperText(450, "'#' x '#' : Bilan pour chaque modalité")
                                   : PaperText(448, "'#' x '#' : Tableau lexical croisé");
     std::string text = FillPlaceholders(title, {questionName, criterion}) + "\r\n\r\n";

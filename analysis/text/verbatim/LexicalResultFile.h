@@ -21,6 +21,9 @@ std::string LexicalTableResultText(const LexicalTable& table, const TextLexicon&
                                    const LexicalTableSettings& settings, const std::string& questionName);
 // The words of the lexicon (0x1): the listed ones, or the marked ones with 0x1000.
 std::string CitedWordsText(const TextLexicon& lexicon, const VerbatimSettings& settings);
+// The expressions of the list counted again (0x1 in expression mode): each
+// item's line, only the selected ones with 0x1000 when some are selected.
+std::string CitedExpressionsText(const VerbatimSettings& settings);
 // The verbatim result with its title: the cited words (0x1), then the answers (0x2).
 std::string VerbatimResultText(const TextLexicon& lexicon, const VerbatimSettings& settings,
                                const SimilarityRules& rules, const VerbatimSource& source, VerbatimListing* listing);

@@ -5,6 +5,7 @@
 #include "analysis/shell/util/NumberFormat.h"
 #include "analysis/shell/util/Words.h"
 #include "analysis/tabulation/TabulationSettings.h"
+#include "analysis/text/edit/Expressions.h"
 #include "analysis/text/lexicon/AnswerWords.h"
 #include "analysis/text/lexicon/TextLexicon.h"
 #include "analysis/text/verbatim/SimilarAnswers.h"
@@ -91,7 +92,7 @@ std::string HeaderBlock(const VerbatimSettings& s, const TextLexicon& lexicon, c
         text += line + "\r\n";
     if (groups == 1)
         text += "\r\n";
-    if (s.Has(ShowLexicalMeasures) && !s.characteristicAnswers)
+    if (s.Has(ShowLexicalMeasures) && !s.characteristicAnswers && !source.expressionMode)
     {
         text += PaperText(463, "- Légende des mesures lexicales pour chaque réponse :") + "\r\n";
         text += PaperText(464, "M : Nombre total de mots") + "\r\n";
@@ -120,6 +121,8 @@ double SortScore(const VerbatimSettings& s, const TextLexicon& lexicon, const Ve
                                                             LexicalTableOptions().answerScoreMethod)
                                 : 0;
     }
+    if (source.expressionMode)
+        return s.sortKey == SortByMarkedCount ? AnswerExpressionCount(text) : ComputeAnswerMeasures(lexicon, text).words;
     const AnswerMeasures m = ComputeAnswerMeasures(lexicon, text);
     switch (s.sortKey)
     {
@@ -154,7 +157,7 @@ std::string ListingLine(const VerbatimSettings& s, const TextLexicon& lexicon, c
         const int digits = DigitCount(std::max(1, source.observationCount));
         line += Integer(("%" + std::to_string(digits) + "lld").c_str(), c.observation + 1) + " " + (tabulated ? "\t" : " ");
     }
-    if (s.Has(ShowLexicalMeasures))
+    if (s.Has(ShowLexicalMeasures) && !source.expressionMode)
     {
         if (!tabulated)
             line += "(";
@@ -187,9 +190,11 @@ std::string ListingLine(const VerbatimSettings& s, const TextLexicon& lexicon, c
     if (textShown)
     {
         std::string text = Trimmed(answer);
-        if (s.Has(UpperCaseMarked))
+        if (s.Has(UpperCaseMarked) && source.expressionMode)
+            UppercaseExpressions(text);
+        else if (s.Has(UpperCaseMarked))
             UpperCaseMarkedWords(lexicon, text);
-        if (s.Has(CutToPieces) && lexicon.markedCount > 0)
+        if (s.Has(CutToPieces) && lexicon.markedCount > 0 && !source.expressionMode)
             text = CutToMarkedPieces(lexicon, text, s.environmentLimit);
         if (!text.empty())
         {
@@ -223,6 +228,17 @@ AnswerMeasures ComputeAnswerMeasures(const TextLexicon& lexicon, const std::stri
     m.banality = m.words > 0 ? static_cast<double>(occurrences) / m.words : 0;
     m.intensity = m.words > 0 && m.markedWords > 0 ? static_cast<double>(m.markedWords) / m.words : -1;
     return m;
+}
+
+int AnswerExpressionCount(const std::string& text)
+{
+    const bool selectedOnly = Expressions().filter == 1 && SelectedExpressionCount() > 0;
+    std::string marks;
+    int count = 0;
+    for (int i = 0; i < ExpressionCount(); i++)
+        if (!selectedOnly || IsExpressionSelected(i))
+            count += CountExpressionIn(text, marks, GetExpressionText(i, false), CountOnly);
+    return count;
 }
 
 void UpperCaseMarkedWords(const TextLexicon& lexicon, std::string& text)

@@ -41,6 +41,9 @@ struct VerbatimSource
     // The characteristic answers: marks the specific words of a group's
     // category in the lexicon; false skips the group (none can be marked).
     std::function<bool(int category)> markGroupWords;
+    // The workshop's expression mode: the cited elements are the expressions,
+    // the only measure their count, and the upper-casing theirs.
+    bool expressionMode = false;
 };
 
 // The measures of one answer.
@@ -53,6 +56,9 @@ struct AnswerMeasures
 };
 
 AnswerMeasures ComputeAnswerMeasures(const TextLexicon& lexicon, const std::string& text);
+// The occurrences in the answer of the expressions of the list: only the
+// selected ones while the expression filter keeps the answers holding one.
+int AnswerExpressionCount(const std::string& text);
 // The answer reduced to its pieces holding a marked word, joined by " / ".
 std::string CutToMarkedPieces(const TextLexicon& lexicon, const std::string& text, int environmentLimit);
 // Every marked accepted word of the text in upper case.

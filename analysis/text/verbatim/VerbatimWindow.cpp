@@ -11,6 +11,7 @@
 #include "analysis/tabulation/TabulationSettings.h"
 #include "analysis/text/results/DocumentSources.h"
 #include "analysis/text/edit/Expressions.h"
+#include "analysis/text/navigation/NavigationFilter.h"
 #include "analysis/text/verbatim/CharacteristicAnswers.h"
 #include "analysis/text/verbatim/EnvironmentListing.h"
 #include "analysis/text/verbatim/FullSelection.h"
@@ -165,6 +166,16 @@ std::string WriteWorkshopListing(SurveyDocument& doc, VerbatimListing& listing)
     if (question < 0 || question >= doc.QuestionCount())
         return std::string();
     VerbatimSource source = DocumentVerbatimSource(doc, question, Verbatim().groupingVariable);
+    // "Seulement les éléments concernés" keeps the answers the navigation filter passes.
+    source.expressionMode = w.expressionMode;
+    source.filterText = CurrentFilterText(w.expressionMode);
+    source.passesFilter = [read = source.read](int i)
+    {
+        WorkshopSession& session = Workshop();
+        std::string text;
+        return read(i, text) &&
+               MatchesObservationFilter(session.lexicon, Navigation(), i, text, session.expressionMode);
+    };
     if (Verbatim().characteristicAnswers)
         MarkGroupsBySpecificWords(source, w.lexicon);
     return WriteTemporaryResultFile(VerbatimResultText(w.lexicon, Verbatim(), SimilarAnswerRules(), source, &listing));

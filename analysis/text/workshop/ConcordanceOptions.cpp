@@ -2,9 +2,11 @@
 
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/texts/ScreenTexts.h"
+#include "analysis/text/edit/Expressions.h"
 #include "analysis/text/workshop/RelativeLexiconDialogs.h"
 #include "analysis/text/workshop/TextWorkshop.h"
 #include "analysis/text/workshop/WorkshopNavigation.h"
+#include "analysis/text/workshop/WorkshopViews.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/ScrollBarControl.h"
 #include "platform/controls/Static.h"
@@ -67,10 +69,10 @@ void FindTypedPole()
 {
     WorkshopSession& w = Workshop();
     std::string typed;
-    (void)GetDlgItemString(w.concordancePane, PoleCombo, &typed, 256);
+    (void)GetDlgItemString(w.concordancePane, ShownPoleCombo(), &typed, 256);
     if (typed == w.concordance.poleText)
     {
-        (void)FocusDlgItem(w.concordancePane, PoleCombo);
+        (void)FocusDlgItem(w.concordancePane, ShownPoleCombo());
         return;
     }
     if (typed.empty())
@@ -84,6 +86,25 @@ void FindTypedPole()
 
 } // namespace
 
+int ShownPoleCombo()
+{
+    return Workshop().expressionMode ? ExpressionPoleCombo : PoleCombo;
+}
+
+void SearchSelectedExpression()
+{
+    const WorkshopSession& w = Workshop();
+    if (!w.expressionMode || !w.concordance.poleText.empty())
+        return;
+    for (int i = 0; i < ExpressionCount(); i++)
+        if (IsExpressionSelected(i))
+        {
+            const std::string item = GetExpressionText(i, false);
+            ShowPoleEnvironment(item.substr(0, item.find_first_of("/=\t")));
+            return;
+        }
+}
+
 std::string ContextWidthLabel(bool right, int chars)
 {
     return (right ? "A droite : " : "A gauche : ") + std::to_string(chars) + " car.";
@@ -91,7 +112,8 @@ std::string ContextWidthLabel(bool right, int chars)
 
 void CreateConcordanceOptions(HWND pane)
 {
-    (void)CreateWorkshopControl(pane, platform::ComboBoxClassName, PoleCombo, platform::CBS_DROPDOWN | platform::WS_VSCROLL, "");
+    for (int combo : {PoleCombo, ExpressionPoleCombo})
+        (void)CreateWorkshopControl(pane, platform::ComboBoxClassName, combo, platform::CBS_DROPDOWN | platform::WS_VSCROLL, "");
     (void)CreateWorkshopControl(pane, platform::ButtonClassName, FindPoleButton, 0, "Trouver");
     (void)CreateWorkshopControl(pane, platform::ButtonClassName, FormattedLinesCheck, platform::BS_AUTOCHECKBOX, "Mise en &forme");
     (void)CreateWorkshopControl(pane, platform::ButtonClassName, ReducedTextCheck, platform::BS_AUTOCHECKBOX, FrenchText("Te&xte réduit"));
@@ -108,6 +130,7 @@ void LayOutConcordanceOptions(HWND pane, int width, int height)
 {
     const int bottom = std::max(0, height - 20);
     Move(pane, PoleCombo, 268, 0, 120, 200);
+    Move(pane, ExpressionPoleCombo, 268, 0, 120, 200);
     Move(pane, FindPoleButton, 392, 0, 50, 20);
     Move(pane, RelativeCountButton, 446, 0, 56, 20);
     Move(pane, RelativeSortButton, 506, 0, 56, 20);
@@ -136,16 +159,19 @@ void ShowConcordanceOptions(HWND pane)
         (void)EnableDlgItemIf(pane, id, !concordance);
     ShowWidth(pane, false);
     ShowWidth(pane, true);
-    // The combo keeps the poles searched.
-    const HWND combo = platform::GetDlgItem(pane, PoleCombo);
+    // The combo of the mode shows the pole and keeps the poles searched.
+    const int poleCombo = ShownPoleCombo();
+    (void)ShowDlgItemIf(pane, PoleCombo, poleCombo == PoleCombo);
+    (void)ShowDlgItemIf(pane, ExpressionPoleCombo, poleCombo == ExpressionPoleCombo);
+    const HWND combo = platform::GetDlgItem(pane, poleCombo);
     const auto pole = reinterpret_cast<platform::LPARAM>(w.concordance.poleText.c_str());
     if (!w.concordance.poleText.empty() &&
         platform::SendMessage(combo, platform::CB_FINDSTRINGEXACT, static_cast<platform::WPARAM>(-1), pole) == platform::CB_ERR)
         (void)platform::SendMessage(combo, platform::CB_ADDSTRING, 0, pole);
     std::string shown;
-    (void)GetDlgItemString(pane, PoleCombo, &shown, 256);
+    (void)GetDlgItemString(pane, poleCombo, &shown, 256);
     if (shown != w.concordance.poleText)
-        SetDlgItemString(pane, PoleCombo, w.concordance.poleText);
+        SetDlgItemString(pane, poleCombo, w.concordance.poleText);
 }
 
 bool RunConcordanceCommand(int id, int notification)
@@ -164,7 +190,14 @@ bool RunConcordanceCommand(int id, int notification)
         return true;
     }
     case FindPoleButton: FindTypedPole(); return true;
-    case PoleCombo: return true;
+    case PoleCombo:
+    case ExpressionPoleCombo: return true;
+    case LexiconKindCombo:
+        // Only a real change switches the lexicon.
+        if (notification == platform::CBN_SELCHANGE &&
+            (GetComboSelection(w.concordancePane, LexiconKindCombo) == 1) != w.expressionMode)
+            SetLexiconKind(!w.expressionMode);
+        return true;
     case RelativeCountButton:
         if (w.concordanceMode == 1)
             RelativeSettingsCommand();

@@ -4,7 +4,8 @@
 
 #include <string>
 
-// The concordance pane's own controls: the pole combo with "Trouver", the
+// The concordance pane's own controls: the pole combos (of the words and of
+// the expressions) with "Trouver", the
 // line options ("Mise en forme", "Texte réduit", "Numéro"), the two context
 // widths with their scroll bars and labels, "Compter" and "Classer" of the
 // relative lexicons, a double click on a line, and the function keys.
@@ -12,6 +13,7 @@ namespace quorin
 {
 
 inline constexpr int PoleCombo = 7;
+inline constexpr int ExpressionPoleCombo = 8; // the pole combo of the expression mode
 inline constexpr int FormattedLinesCheck = 9;
 inline constexpr int ObservationNumberCheck = 10;
 inline constexpr int ReducedTextCheck = 14;
@@ -30,6 +32,11 @@ void LayOutConcordanceOptions(platform::HWND pane, int width, int height);
 // concordance's own controls in concordance mode only, "Compter" and
 // "Classer" enabled in relative-lexicon mode only.
 void ShowConcordanceOptions(platform::HWND pane);
+// The pole combo of the mode: the expressions' in expression mode.
+int ShownPoleCombo();
+// Entering the environment in expression mode without a pole: the selected
+// expression (its first variant) is searched.
+void SearchSelectedExpression();
 // "A gauche : # car." / "A droite : # car.".
 std::string ContextWidthLabel(bool right, int chars);
 // The pane's commands and notifications; false for other controls.

@@ -837,7 +837,12 @@ bool RunLexiconPaneCommand(int id)
     case SeparatorsCommand: (void)SeparatorsDialog(); return true;
     case LemmatiseCommand: LemmatiseFromWorkshop(TheSurvey()); return true;
     case CharacteriseCommand: (void)ListMatchingObservations(TheSurvey()); return true;
-    case RecodeCommand: (void)RecodeByLexicon(TheSurvey()); return true;
+    case RecodeCommand:
+        (void)RecodeByLexicon(TheSurvey());
+        // The expression mode recodes every expression when none was selected: the list shows them so.
+        if (TextWorkshopWindow() != nullptr && Workshop().expressionMode)
+            ApplyWorkshopView();
+        return true;
     default: return false;
     }
 }

@@ -11,6 +11,7 @@
 #include "analysis/shell/dialogs/WindowPlacement.h"
 #include "analysis/shell/help/Help.h"
 #include "analysis/shell/help/HelpContext.h"
+#include "analysis/shell/settings/Settings.h"
 #include "analysis/tabulation/SampleCaption.h"
 #include "analysis/tabulation/tables/HandedCountTable.h"
 #include "analysis/text/concordance/CorpusTexts.h"
@@ -126,6 +127,7 @@ void FillLexiconPane()
     else
         SetItemText(w.lexiconPane, AnswerTextId, AnswerOf(w.currentObservation));
     ShowIllustrationText();
+    ShowLexiconStatus();
     (void)platform::InvalidateRect(platform::GetDlgItem(w.lexiconPane, AnswerTextId), nullptr, true);
 }
 
@@ -191,6 +193,8 @@ void LayOutTextWorkshop()
     for (HWND pane : {w.lexiconPane, w.concordancePane})
         (void)platform::MoveWindow(pane, 0, 0, width, height, true);
     const int listHeight = std::max(0, height - WorkshopSummaryHeight);
+    // The lists of the column end above the two status panels.
+    const int statusTop = std::max(0, listHeight - WorkshopStatusHeight);
     // The combos "Lexique :" and "Vue :" and "Autre" head both panes.
     for (HWND pane : {w.lexiconPane, w.concordancePane})
     {
@@ -202,14 +206,18 @@ void LayOutTextWorkshop()
     LayOutNavigationControls(w.lexiconPane, paneWidth + 4);
     const int top = 24;
     (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, LexiconListId), 0, top, paneWidth,
-                               std::max(0, listHeight - top), true);
+                               std::max(0, statusTop - top), true);
+    (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, LexiconSummaryId), 0, statusTop, paneWidth,
+                               WorkshopStatusHeight / 2 - 2, true);
+    (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, ObservationPanelId), 0,
+                               statusTop + WorkshopStatusHeight / 2, paneWidth, WorkshopStatusHeight / 2 - 2, true);
     // The expression mode puts its entry and "Ajouter" over its list.
     (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, ExpressionEntryId), 0, top,
                                std::max(0, paneWidth - 50), 40, true);
     (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, AddExpressionButton), std::max(0, paneWidth - 48),
                                top, 48, 20, true);
     (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, ExpressionListId), 0, top + 44,
-                               paneWidth, std::max(0, listHeight - top - 44), true);
+                               paneWidth, std::max(0, statusTop - top - 44), true);
     // The table and index views fill the pane above the buttons.
     for (int id : {TableListId, IndexListId})
         (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, id), 0, top, std::max(0, width - 2),
@@ -501,6 +509,30 @@ void ShowIllustrationText()
                 w.source.illustration ? w.source.illustration(w.currentObservation) : std::string());
 }
 
+void ShowLexiconStatus()
+{
+    WorkshopSession& w = Workshop();
+    if (w.lexiconPane == nullptr)
+        return;
+    EnableLexiconButtons();
+    const int decimals = CurrentSettings().ratioDecimals;
+    SetItemText(w.lexiconPane, LexiconSummaryId, LexiconSummaryText(w.lexicon, decimals));
+    const std::string answer = AnswerOf(w.currentObservation);
+    if (!w.expressionMode)
+    {
+        SetItemText(w.lexiconPane, ObservationPanelId,
+                    ObservationPanelText(w.lexicon, w.currentObservation, w.source.observationCount, answer, decimals));
+        return;
+    }
+    std::string selected;
+    for (int i = 0; i < ExpressionCount() && selected.empty(); i++)
+        if (IsExpressionSelected(i))
+            selected = GetExpressionText(i, false);
+    SetItemText(w.lexiconPane, ObservationPanelId,
+                ExpressionPanelText(w.currentObservation, w.source.observationCount, answer, selected,
+                                    SelectedExpressionCount()));
+}
+
 std::string FormatListedWord(const TextLexicon& lexicon, int position)
 {
     if (position < 0 || position >= lexicon.listedCount)
@@ -632,6 +664,8 @@ HWND CreateTextWorkshop(WorkshopSource source, bool ctrlDown, bool contentAnalys
     Child(w.lexiconPane, AnswerTextViewClass, AnswerTextId, platform::WS_BORDER);
     Child(w.lexiconPane, platform::EditClassName, IllustrationPanelId,
           platform::ES_MULTILINE | platform::ES_READONLY | platform::WS_VSCROLL | platform::WS_BORDER);
+    for (int id : {LexiconSummaryId, ObservationPanelId})
+        Child(w.lexiconPane, platform::EditClassName, id, platform::ES_MULTILINE | platform::ES_READONLY | platform::WS_BORDER);
     const std::pair<int, const char*> commands[] = {
         {GroupCommand, "Regrouper"},        {MarkCommand, "Marquer"},         {ReplaceCommand, "Remplacer"},
         {DictionaryCommand, "Dictionnaire"}, {IllustrateCommand, "Illustrer"}, {CompareCommand, "Comparer"},
@@ -801,10 +835,25 @@ std::string WordCountTableText(const TextLexicon& lexicon)
 
 void AnalyseWordsAsCountTable()
 {
+    if (Workshop().lexicon.listedCount > 0)
+        AnalyseAsCountTable(WordCountTableText(Workshop().lexicon));
+}
+
+std::string ShownTableCountText()
+{
+    const WorkshopViewRows built = BuildWorkshopViewRows(Workshop().view);
+    std::string text;
+    for (const std::string& row : built.rows)
+        text += row + "\r\n";
+    return built.failure.empty() && built.rows.size() > 1 ? text : std::string();
+}
+
+void AnalyseAsCountTable(const std::string& table)
+{
     WorkshopSession& w = Workshop();
-    if (w.frame == nullptr || w.lexicon.listedCount == 0)
+    if (w.frame == nullptr || table.empty())
         return;
-    w.returnTable = WordCountTableText(w.lexicon);
+    w.returnTable = table;
     w.returnKind = 1;
     // Closed once the button has finished with its click, as "Terminer".
     (void)platform::PostMessage(w.frame, platform::WM_CLOSE, 0, 0);
@@ -830,7 +879,7 @@ void ShowWorkshopView(int view)
         PushHelpContext(environment ? "IDD_204_CONCORLEX" : "IDD_204_NAVIGLEX");
         w.helpPushed = true;
         Help().lexiconView = view == IndexView ? 0 : view >= LexicalTableView ? 2 : 1;
-        Help().lexiconTableMode = view == SpecificWordsView ? 1 : view == ContextSummaryView ? 2 : 0;
+        Help().lexiconTableMode = WorkshopTableKind(view, w.expressionMode);
     }
     (void)platform::ShowWindow(w.concordancePane, environment ? platform::SW_SHOW : platform::SW_HIDE);
     (void)platform::ShowWindow(w.lexiconPane, environment ? platform::SW_HIDE : platform::SW_SHOW);
@@ -839,6 +888,11 @@ void ShowWorkshopView(int view)
         SetWorkshopTitle();
         LayOutTextWorkshop();
         ApplyWorkshopView();
+        if (environment)
+        {
+            ShowConcordanceOptions(w.concordancePane);
+            SearchSelectedExpression();
+        }
     }
 }
 
@@ -929,7 +983,8 @@ void ShowPoleEnvironment(const std::string& pole)
 {
     WorkshopSession& w = Workshop();
     w.concordance.blocks = BuildCorpusTexts(w.source.observationCount, w.source.read);
-    if (!w.concordance.Search(pole))
+    // In expression mode the pole is an expression, found as the expression list finds it.
+    if (!(w.expressionMode ? w.concordance.SearchExpression(pole) : w.concordance.Search(pole)))
         return;
     w.relativeStale = true;
     if (w.concordanceMode == 1)

@@ -41,7 +41,11 @@ inline constexpr int WorkshopCodingPanelHeight = 220;
 // Control ids inside the panes.
 inline constexpr int LexiconListId = 3;
 inline constexpr int MarkedLineId = 17;
-inline constexpr int AnswerTextId = 28;
+inline constexpr int AnswerTextId = 14;
+inline constexpr int LexiconSummaryId = 27;
+inline constexpr int ObservationPanelId = 28;
+// The two status panels' height above the marked-words line.
+inline constexpr int WorkshopStatusHeight = 88;
 inline constexpr int IllustrationPanelId = 10;
 inline constexpr int ActiveLineId = 32;
 inline constexpr int ConcordanceListId = 3;
@@ -131,6 +135,12 @@ void CloseTextWorkshop();
 // counts headed "Mots\tNb.Cit.", analysed once the workshop has closed.
 std::string WordCountTableText(const TextLexicon& lexicon);
 void AnalyseWordsAsCountTable();
+// "Analyser" in a table view: the shown table (its column titles, then its
+// rows, cells joined by TAB) as a table of counts; empty without a table.
+std::string ShownTableCountText();
+// Closes the workshop (once the click is over) on the table of counts,
+// which the analysis window then opens.
+void AnalyseAsCountTable(const std::string& table);
 void ShowWorkshopView(int view);
 // The panes fitted to the frame's client area.
 void LayOutTextWorkshop();
@@ -154,6 +164,8 @@ WorkshopArea WorkshopRightArea();
 void RefreshLexiconPane();
 // The illustration panel filled with the current observation's values.
 void ShowIllustrationText();
+// The lexicon summary and the current-observation panel written again.
+void ShowLexiconStatus();
 // The selection changed: the lexicon is built again, view 0 shown.
 void RefreshWorkshopSelection();
 // The concordance of the word (its group text for a group head), shown in

@@ -92,6 +92,7 @@ bool ShowWorkshopObservation(int observation)
         (void)w.source.read(observation, answer);
     SetDlgItemString(w.lexiconPane, AnswerTextId, answer);
     ShowIllustrationText();
+    ShowLexiconStatus();
     return true;
 }
 
@@ -157,8 +158,8 @@ bool RunNavigationCommand(int id, int notification)
         {
             const HWND pane = Workshop().lexiconPane;
             ChooseNavigationFilter(GetComboSelection(pane, NavigationFilterCombo));
-            // A cancelled dialog puts the combo back on the filter kept.
-            (void)SetComboSelection(pane, NavigationFilterCombo, Navigation().filter);
+            // A cancelled dialog puts the combo back on the filter kept (the expression filter in that mode).
+            FillFilterCombo(pane, NavigationFilterCombo, true);
             RefreshLexiconPane();
         }
         return true;

@@ -3,6 +3,7 @@
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/text/dict/DictionaryTexts.h"
 #include "analysis/text/edit/Expressions.h"
+#include "analysis/text/navigation/NavigationDialogs.h"
 #include "analysis/text/tables/LexicalTable.h"
 #include "analysis/text/workshop/LexicalSummary.h"
 #include "analysis/text/workshop/LexiconCommands.h"
@@ -58,10 +59,15 @@ WorkshopViewRows TableRows(int view)
         return out;
     }
     LexicalTable& table = CurrentLexicalTable();
-    const int kind = view == LexicalTableView ? ValuesTable : view == SpecificWordsView ? SpecificWordsList : CategorySummary;
-    if (table.tableKind != kind || table.criterionName != source.criterionName)
+    const int kind = WorkshopTableKind(view, w.expressionMode);
+    // The expressions are counted again each time: the list changes under the table.
+    if (table.tableKind != kind || table.criterionName != source.criterionName || w.expressionMode ||
+        table.rowsAreWords == w.expressionMode)
         table.countsValid = false;
     table.tableKind = kind;
+    table.rowsAreWords = !w.expressionMode;
+    if (w.expressionMode)
+        source.expressions = Expressions().items;
     const LexicalTableSettings& settings = LexicalTableOptions();
     ComputeLexicalTable(table, w.lexicon, source, settings);
     if (kind == CategorySummary)
@@ -151,7 +157,19 @@ WorkshopViewRows BuildWorkshopViewRows(int view)
 
 int EffectiveWorkshopView(int view, bool expressionMode)
 {
-    return expressionMode && TableView(view) ? ObservationsView : view;
+    return expressionMode && (view == LexicalTableView || view == SpecificWordsView) ? ObservationsView : view;
+}
+
+int ComboWorkshopView(int view, bool expressionMode)
+{
+    return expressionMode && view == ContextSummaryView ? LexicalTableView : view;
+}
+
+int WorkshopTableKind(int view, bool expressionMode)
+{
+    if (expressionMode || view == LexicalTableView)
+        return ValuesTable;
+    return view == SpecificWordsView ? SpecificWordsList : CategorySummary;
 }
 
 void SetLexiconKind(bool expressions)
@@ -218,8 +236,8 @@ void ApplyWorkshopView()
     const bool tables = TableView(view) || view == IndexView;
     const bool observations = view == ObservationsView;
     (void)SetComboSelection(pane, LexiconKindCombo, words ? 0 : 1);
-    (void)SetComboSelection(pane, ViewCombo, view);
-    (void)SetComboSelection(w.concordancePane, ViewCombo, view);
+    (void)SetComboSelection(pane, ViewCombo, ComboWorkshopView(view, w.expressionMode));
+    (void)SetComboSelection(w.concordancePane, ViewCombo, ComboWorkshopView(view, w.expressionMode));
     SetLabel(pane, 5, TableView(view) ? "Analyser" : words ? "Regrouper" : "Variantes");
     SetLabel(pane, 6, TableView(view) ? "Croiser" : "Supprimer");
     SetLabel(pane, 24, words ? "Réduire" : "Enrichir");
@@ -235,21 +253,20 @@ void ApplyWorkshopView()
     for (int id : {ExpressionListId, ExpressionEntryId, AddExpressionButton})
         ShowIf(pane, id, !words && !tables);
     ShowIf(pane, AnswerTextId, !tables);
+    ShowIf(pane, LexiconSummaryId, observations || view == CorpusView);
+    ShowIf(pane, ObservationPanelId, observations);
     for (int id : {PreviousObservationButton, NextObservationButton, ObservationNumberButton, NavigationFilterCombo})
         ShowIf(pane, id, observations);
     ShowIf(pane, TableListId, TableView(view));
     ShowIf(pane, IndexListId, view == IndexView);
     (void)TakeListTabStop(view, w.expressionMode);
-    (void)EnableDlgItemIf(pane, 15, observations);  // "Modifier"
-    (void)EnableDlgItemIf(pane, 38, observations);  // "Illustrer"
-    (void)EnableDlgItemIf(pane, 33, observations);  // "Décrire"
-    for (int id : {5, 6, 31})
-        (void)EnableDlgItemIf(pane, id, view != IndexView);
-    (void)EnableDlgItemIf(pane, 16, view != IndexView && (words || !tables));
     for (int id : {30, 34, 37})
         (void)EnableDlgItemIf(pane, id, !tables);
+    if (observations)
+        FillFilterCombo(pane, NavigationFilterCombo, true);
     if (!words)
         FillExpressionList();
+    ShowLexiconStatus();
     if (view == CorpusView)
         StepCorpusFragment(0);
     if (tables)
@@ -266,6 +283,46 @@ void ApplyWorkshopView()
         else
             FillTableList(platform::GetDlgItem(pane, TableListId), view, rows.rows);
     }
+}
+
+void EnableLexiconButtons()
+{
+    WorkshopSession& w = Workshop();
+    const HWND pane = w.lexiconPane;
+    if (pane == nullptr)
+        return;
+    const int view = w.view;
+    const bool words = !w.expressionMode;
+    for (int id : {int{ModifyCommand}, int{IllustrateCommand}, DescribeObservationButton})
+        (void)EnableDlgItemIf(pane, id, view == ObservationsView);
+    (void)EnableDlgItemIf(pane, CountCommand, view != IndexView);
+    if (view == IndexView)
+    {
+        for (int id : {MarkCommand, GroupCommand, DeleteCommand, CharacteriseCommand})
+            (void)EnableDlgItemIf(pane, id, false);
+        (void)EnableDlgItemIf(pane, SortCommand, true);
+        return;
+    }
+    if (TableView(view))
+    {
+        // A table's own dialogs: its values, word selection and marking need word rows, its order a table that
+        // is no summary.
+        const bool summary = WorkshopTableKind(view, w.expressionMode) == CategorySummary;
+        for (int id : {CountCommand, CharacteriseCommand, MarkCommand})
+            (void)EnableDlgItemIf(pane, id, words && !summary);
+        (void)EnableDlgItemIf(pane, SortCommand, !summary);
+        for (int id : {GroupCommand, DeleteCommand})
+            (void)EnableDlgItemIf(pane, id, true);
+        return;
+    }
+    for (int id : {int{MarkCommand}, int{SortCommand}})
+        (void)EnableDlgItemIf(pane, id, true);
+    // The variants need an expression to gather them under; the other tools something to act on.
+    const bool something = words ? w.lexicon.markedCount > 0 : ExpressionCount() > 0;
+    (void)EnableDlgItemIf(pane, GroupCommand, words || SelectedExpressionCount() > 0);
+    (void)EnableDlgItemIf(pane, DeleteCommand, words || something);
+    for (int id : {int{CharacteriseCommand}, NextMarkedButton, PreviousMarkedButton})
+        (void)EnableDlgItemIf(pane, id, something);
 }
 
 int CorpusFragmentCount()
@@ -309,9 +366,15 @@ bool RunWorkshopViewCommand(int id, int notification)
         return true;
     case ExpressionListId:
         if (notification == platform::LBN_SELCHANGE)
+        {
             ReadExpressionSelection();
+            ShowLexiconStatus();
+        }
         return true;
-    case AddExpressionButton: (void)AddTypedExpressions(); return true;
+    case AddExpressionButton:
+        (void)AddTypedExpressions();
+        ShowLexiconStatus();
+        return true;
     case UnmarkAllButton:
     case MarkAllButton:
     case InvertMarksButton:
@@ -322,6 +385,7 @@ bool RunWorkshopViewCommand(int id, int notification)
             for (char& s : list.selected)
                 s = id == MarkAllButton ? 1 : id == UnmarkAllButton ? 0 : static_cast<char>(s == 0);
             FillExpressionList();
+            ShowLexiconStatus();
             return true;
         }
         for (int i = 0; i < w.lexicon.listedCount && i < LexiconListRowLimit; i++)
@@ -336,6 +400,7 @@ bool RunWorkshopViewCommand(int id, int notification)
         if (!w.expressionMode)
             return false;
         (void)DeleteExpressions((platform::GetKeyState(0x11) & 0x8000) != 0);
+        ShowLexiconStatus();
         return true;
     case NextMarkedButton:
     case PreviousMarkedButton:

@@ -36,9 +36,14 @@ struct WorkshopViewRows
 };
 WorkshopViewRows BuildWorkshopViewRows(int view);
 
-// The view as it is shown in the mode: in expression mode the table views
-// fall back to the observations.
+// The view as it is shown in the mode: in expression mode "Tableau lexical"
+// and "Mots spécifiques" fall back to the observations, and "Bilan par
+// contexte" shows the lexical table of the expressions, which the combo
+// then names "Tableau lexical".
 int EffectiveWorkshopView(int view, bool expressionMode);
+int ComboWorkshopView(int view, bool expressionMode);
+// The kind of lexical table a table view shows in the mode.
+int WorkshopTableKind(int view, bool expressionMode);
 // Switches between the words and the expressions; the workshop returns to
 // its observations view.
 void SetLexiconKind(bool expressions);
@@ -49,6 +54,9 @@ int DeleteExpressions(bool all);
 // The labels, texts and visibility of the pane's controls for the view and
 // mode, and what the view shows (list rows, corpus fragment).
 void ApplyWorkshopView();
+// The lexicon pane's tools enabled for the view, the mode and what they act on (marked words, the expressions
+// and the selected one); on every refresh of the pane.
+void EnableLexiconButtons();
 // The "Marquer" of the relative lexicons: the words of the shown layout
 // marked in the lexicon, then back to the observations.
 void MarkRelativeWords();

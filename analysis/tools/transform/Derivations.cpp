@@ -8,6 +8,7 @@
 #include "analysis/document/questionnaire/QuestionTable.h"
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/texts/ScreenTexts.h"
+#include "analysis/tabulation/counting/AnswerCallbacks.h"
 #include "analysis/tools/combine/CreatedLabels.h"
 #include "analysis/tools/pipeline/AppendVariable.h"
 #include "analysis/tools/pipeline/KindTable.h"
@@ -67,27 +68,42 @@ int AppendEach(SurveyDocument& doc, int kind, int n, const std::function<void(in
     return -1;
 }
 
-std::vector<int> SourceAnswers(const SurveyDocument& doc, const unsigned char* oldRecord)
+// The callback's tool on the source, as it lies in the old records the commit hands.
+RecordCallbackTool SourceTool(const SurveyDocument& doc)
 {
-    const int source = Transform().source;
-    std::vector<int> answers;
-    const int width = OldPlaceOf(doc, source).width;
-    for (int j = 0; j < width; j++)
-        answers.push_back(OldFieldByte(doc, source, oldRecord, j));
-    return answers;
+    RecordCallbackTool tool;
+    tool.question = Transform().source;
+    const OldFieldPlace place = OldPlaceOf(doc, tool.question);
+    tool.fieldOffset = place.offset;
+    tool.fieldWidth = place.width;
+    return tool;
 }
 
 void ComputeDerived(SurveyDocument& doc, const unsigned char* oldRecord)
 {
-    const std::vector<int> answers = SourceAnswers(doc, oldRecord);
+    RecordCallbackTool tool = SourceTool(doc);
     const int d = Pipeline().currentQuestion - Transform().firstNew;
     int value = 0;
     switch (Pipeline().combinationKind)
     {
-    case RankScaleKind: value = RankScaleValue(answers, d, doc.Question(Transform().source).MaxReponses); break;
-    case RankPositionKind: value = RankPositionValue(answers, d); break;
-    case DichotomyKind: value = DichotomyValue(answers, d, Transform().dichotomy); break;
-    case AnswerNumberKind: value = AnswerCountValue(answers); break;
+    case RankScaleKind:
+    {
+        // Not cited within the ordered answers: the scale's last category.
+        const int positions = doc.Question(Transform().source).MaxReponses;
+        tool.category = d + 1;
+        const int rank = RankOfCategory(doc, tool, oldRecord);
+        value = rank == 0 || rank > positions ? positions + 1 : rank;
+        break;
+    }
+    case RankPositionKind:
+        tool.rank = d + 1;
+        value = CodeAtRank(doc, tool, oldRecord);
+        break;
+    case DichotomyKind:
+        SetDichotomyTool(tool, d, Transform().dichotomy);
+        value = PresenceOfCategory(doc, tool, oldRecord);
+        break;
+    case AnswerNumberKind: value = CountFilledSlots(doc, tool, oldRecord); break;
     default: break;
     }
     Pipeline().current.categories[0] = static_cast<unsigned char>(std::clamp(value, 0, 255));
@@ -106,36 +122,12 @@ TransformState& Transform()
     return state;
 }
 
-int RankScaleValue(const std::vector<int>& answers, int d, int positions)
+void SetDichotomyTool(RecordCallbackTool& tool, int d, const DichotomyOptions& options)
 {
-    for (std::size_t k = 0; k < answers.size() && static_cast<int>(k) < positions; k++)
-        if (answers[k] == d + 1)
-            return static_cast<int>(k) + 1;
-    return positions + 1;
-}
-
-int RankPositionValue(const std::vector<int>& answers, int d)
-{
-    return d >= 0 && d < static_cast<int>(answers.size()) ? answers[static_cast<std::size_t>(d)] : 0;
-}
-
-int DichotomyValue(const std::vector<int>& answers, int d, const DichotomyOptions& options)
-{
-    const bool chosen = std::find(answers.begin(), answers.end(), d + 1) != answers.end();
-    if (chosen)
-        return 1;
-    const bool answered = std::any_of(answers.begin(), answers.end(), [](int c) { return c != 0; });
-    if (options.categoryForm != 0)
-        return 0;
-    return answered || !options.ignoreUnanswered ? 2 : 0;
-}
-
-int AnswerCountValue(const std::vector<int>& answers)
-{
-    int n = 0;
-    while (n < static_cast<int>(answers.size()) && answers[static_cast<std::size_t>(n)] != 0)
-        n++;
-    return n;
+    tool.category = d + 1;
+    // "Oui ; Non ;" tells the answered from the unanswered; the category form only the chosen.
+    tool.mode = options.categoryForm != 0 ? 1 : 0;
+    tool.keepNonResponses = options.ignoreUnanswered;
 }
 
 int CreateRankScaleVariables(SurveyDocument& doc)

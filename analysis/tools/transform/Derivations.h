@@ -3,7 +3,8 @@
 #include <vector>
 
 // The derivations of "Transformer une variable" that extract information
-// from multiple and ordered answers into new variables: one scale variable
+// from multiple and ordered answers into new variables, each observation's
+// value read by the answer-record callbacks: one scale variable
 // per category of an ordered question (its rank, kind 16), one dichotomous
 // variable per category (kind 24), the number of answers (kind 30) and one
 // single variable per answer position (kind 32).
@@ -11,6 +12,7 @@ namespace quorin
 {
 
 struct SurveyDocument;
+struct RecordCallbackTool;
 
 namespace tools
 {
@@ -46,12 +48,10 @@ int CreateDichotomousVariables(SurveyDocument& doc, bool confirm);
 // Through the name dialog unless the name is given.
 int CreateAnswerCountVariable(SurveyDocument& doc);
 
-// The values of one observation's source answers (codes in answer order, 0
-// for an empty position), for derived variable d (from 0).
-int RankScaleValue(const std::vector<int>& answers, int d, int positions);
-int RankPositionValue(const std::vector<int>& answers, int d);
-int DichotomyValue(const std::vector<int>& answers, int d, const DichotomyOptions& options);
-int AnswerCountValue(const std::vector<int>& answers);
+// The dichotomy's question to the presence callback for derived variable d
+// (from 0): the category d + 1, and the options' treatment of the answered
+// and the unanswered.
+void SetDichotomyTool(RecordCallbackTool& tool, int d, const DichotomyOptions& options);
 
 void RegisterDerivationKinds();
 

@@ -3,9 +3,11 @@
 #include "analysis/document/DocumentHooks.h"
 #include "analysis/document/opening/SurveyOpening.h"
 #include "analysis/document/opening/SurveyOpeningServices.h"
+#include "analysis/document/questionnaire/BridgeTranslations.h"
 #include "analysis/document/questionnaire/SurveyTranslations.h"
 #include "analysis/document/questionnaire/TranslationEditorDialog.h"
 #include "analysis/shell/ShellServices.h"
+#include "analysis/shell/app/CompanionBridge.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/FileDialogs.h"
@@ -16,6 +18,7 @@
 #include "platform/controls/lists/ListView.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
+#include "platform/sys/KnownFolders.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Display.h"
 #include "platform/win/MessageBox.h"
@@ -408,6 +411,75 @@ TEST_F(TranslationEditorDialogTest, TheCommandSavesRunsTheEditorAndReopensTheSur
     ASSERT_TRUE(doc.surveyOpen);
     EXPECT_EQ(Stored(1, 0, SlotLabel), "Your name");
     EXPECT_EQ(Stored(2, 0, SlotLabel), "Your name");
+}
+
+// "Traductions" with the companion library the build installs beside the
+// analysis program, as a real run loads it: the texts of the main program's
+// study beside the survey (a page's name, a form's name, the closing message)
+// come into the editor with their translations, and the translation typed
+// there is saved in the study, whose form keeps its question object.
+TEST_F(TranslationEditorDialogTest, TheInstalledLibraryGivesTheStudysTextsAndSavesTheirTranslations)
+{
+    QuietTranslationOpening opening;
+    ScopedService<SurveyOpeningServices> installed(&opening);
+    AddSurveyLanguages(doc, "EN");
+    doc.surveyOpen = true;
+    WriteFile(Path("s.que"), "");
+    ASSERT_EQ(SaveSurvey(doc), 1);
+    const std::string study = BridgeStudyFile(doc);
+    ASSERT_EQ(study, Path("s.hyp"));
+    WriteFile(study, "Version=6.1.0.0\r\nDonn\xE9" "es=s.que\r\nParam\xE8tres=s\r\nEnqu\xEAte=\r\nID=T1\r\n"
+                     "Compatible=1\r\n"
+                     "Publication\r\n\tMessageFR=Merci !\r\n\tMessage=Merci !\r\n\tMessageEN=Thanks!\r\nFin\r\n"
+                     "Vues\r\n"
+                     "\tFeuille\r\n\t\tNomFR=Accueil\r\n\t\tNom=Accueil\r\n\t\tNomEN=Welcome\r\n\tFin\r\n"
+                     "\tFormulaireEcran\r\n\t\tNomFR=Saisie\r\n\t\tNom=Saisie\r\n"
+                     "\t\tSaisie\r\n\t\t\tVariable=B\r\n\t\t\tRectangle=53 79 1376 344\r\n\t\tFin\r\n\tFin\r\n"
+                     "Fin\r\n");
+    platform::SetProgramFolder(QUORIN_PROGRAM_FOLDER);
+    ASSERT_EQ(LoadCompanionBridge(), 1);
+    const auto texts = [this] {
+        std::vector<std::pair<std::string, std::vector<std::string>>> found;
+        for (const ExtraText& extra : GetExtraTextsFromBridge(doc))
+            found.emplace_back(extra.reference, extra.translations);
+        return found;
+    };
+    using Texts = std::vector<std::pair<std::string, std::vector<std::string>>>;
+    EXPECT_EQ(texts(), (Texts{{"Accueil", {"Welcome"}}, {"Saisie", {""}}, {"Merci !", {"Thanks!"}}}));
+
+    std::string shown;
+    int row = -1;
+    OnDialog([&](HWND dialog) {
+        row = RowOf(dialog, "Accueil");
+        Choose(dialog, row);
+        shown = Box(dialog, TranslationBox);
+        Type(dialog, "Home");
+        Choose(dialog, RowOf(dialog, "Votre nom"));
+        Type(dialog, "Your name");
+        Choose(dialog, row);
+        Post(dialog, platform::IDOK);
+    });
+    EXPECT_EQ(RunTranslationsCommand(doc), 1);
+    ASSERT_TRUE(doc.surveyOpen);
+    EXPECT_EQ(Stored(1, 0, SlotLabel), "Your name") << "the questionnaire's own translations are saved with it";
+    UnloadCompanionBridge();
+    platform::SetProgramFolder("");
+    EXPECT_GE(row, 0);
+    EXPECT_EQ(shown, "Welcome");
+    const std::string saved = ReadFile(study);
+    EXPECT_NE(saved.find("NomEN=Home"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("Variable=B"), std::string::npos) << "the form's question object is kept:\n" << saved;
+    platform::SetProgramFolder(QUORIN_PROGRAM_FOLDER);
+    ASSERT_EQ(LoadCompanionBridge(), 1);
+    EXPECT_EQ(texts(), (Texts{{"Accueil", {"Home"}}, {"Saisie", {""}}, {"Merci !", {"Thanks!"}}}));
+    // The library saves the study only: the survey's files stay as the analysis program wrote them.
+    const std::string que = ReadFile(doc.surveyFileName), rep = ReadFile(doc.answersFileName);
+    ASSERT_EQ(SendTranslationsToBridge(doc, {{"Merci !", {"Thank you!"}}}), 1);
+    EXPECT_EQ(texts(), (Texts{{"Accueil", {"Home"}}, {"Saisie", {""}}, {"Merci !", {"Thank you!"}}}));
+    EXPECT_EQ(ReadFile(doc.surveyFileName), que);
+    EXPECT_EQ(ReadFile(doc.answersFileName), rep);
+    UnloadCompanionBridge();
+    platform::SetProgramFolder("");
 }
 
 TEST_F(TranslationEditorDialogTest, TheReopenedSurveyShowsTheQuestionnaireView)

@@ -56,6 +56,25 @@ TEST_F(AnswerCallbacksTest, SlotCallbacksOnOneMultipleAnswer)
     EXPECT_EQ(CountFilledSlots(doc, tool, record), 0);
 }
 
+// A tool reading records of an older layout (the commit of new variables
+// hands the records before it) gives the field's place there.
+TEST_F(AnswerCallbacksTest, SlotCallbacksReadTheFieldWhereTheToolPlacesIt)
+{
+    const unsigned char old[] = {9, 9, 4, 2, 0, 0, 9};
+    RecordCallbackTool tool;
+    tool.question = multiple;
+    tool.fieldOffset = 2;
+    tool.fieldWidth = 4;
+    EXPECT_EQ(CountFilledSlots(doc, tool, old), 2);
+    tool.rank = 2;
+    EXPECT_EQ(CodeAtRank(doc, tool, old), 2);
+    tool.category = 4;
+    EXPECT_EQ(RankOfCategory(doc, tool, old), 1);
+    tool.category = 9;
+    EXPECT_EQ(RankOfCategory(doc, tool, old), 0) << "the bytes around the field are not its slots";
+    EXPECT_EQ(PresenceOfCategory(doc, tool, old), 2);
+}
+
 TEST_F(AnswerCallbacksTest, PresenceOfACategoryByMode)
 {
     Append({{3, 5, 0, 0}, Number(1.0)});

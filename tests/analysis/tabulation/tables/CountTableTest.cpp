@@ -1,6 +1,7 @@
 #include "tests/analysis/tabulation/TabulationTestSupport.h"
 #include "tests/analysis/tabulation/TableHelpers.h"
 
+#include "analysis/tabulation/counting/AnswerCallbacks.h"
 #include "analysis/tabulation/tables/CountTable.h"
 #include "analysis/tabulation/TabulationSettings.h"
 
@@ -73,6 +74,25 @@ TEST_F(CountTableTest, ShapesOfTypedTables)
             first.push_back(t.Cells[i][1]);
         EXPECT_EQ(first, c.firstColumn);
     }
+}
+
+// The reader tells cells apart by the callbacks' character classes, whose
+// blanks it sets by the text (tabs or not) for its reading only.
+TEST_F(CountTableTest, TheReaderSetsTheBlanksOfTheCharacterClassesForItsReadingOnly)
+{
+    for (bool before : {true, false})
+    {
+        SCOPED_TRACE(before);
+        BlanksAreSeparators() = before;
+        FreeResultTable();
+        EXPECT_EQ(Columns(OpenText("x Tout fait\rH 1 2\rF 3 4")), (std::vector<std::string>{"Tout", "fait", "TOTAL"}));
+        EXPECT_EQ(BlanksAreSeparators(), before);
+        FreeResultTable();
+        EXPECT_EQ(Columns(OpenText("x\tTout fait\tRien\rH\t1\t2\rF\t3\t4")),
+                  (std::vector<std::string>{"Tout fait", "Rien", "TOTAL"}));
+        EXPECT_EQ(BlanksAreSeparators(), before);
+    }
+    BlanksAreSeparators() = true;
 }
 
 TEST_F(CountTableTest, OneColumnGetsAFrequencyColumnDroppedAfterTheComputation)

@@ -1,11 +1,13 @@
 #include "tests/analysis/text/variables/LexicalFixture.h"
 
+#include "analysis/analyses/charts/DistributionGraph.h"
 #include "analysis/document/listing/BriefListing.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/settings/Preferences.h"
 #include "analysis/shell/transfer/ClipboardTransfer.h"
-#include "analysis/tabulation/ResultTable.h"
-#include "analysis/tabulation/windows/ResultCharts.h"
+#include "analysis/tabulation/significance/Significance.h"
+#include "analysis/tabulation/windows/DistributionCharts.h"
 #include "analysis/text/listing/BriefListingDialog.h"
 #include "analysis/text/listing/ListingChart.h"
 #include "analysis/text/listing/ListingCounts.h"
@@ -18,34 +20,13 @@
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 
+#include <algorithm>
 #include <functional>
 
 using namespace quorin;
 
 namespace
 {
-
-// Charts that keep what they were asked to draw and paint a red block
-// where the chart goes.
-class RecordingCharts : public ResultCharts
-{
-public:
-    void Draw(platform::DeviceContext& dc, const ResultTable& table, platform::Point origin) override
-    {
-        draws++;
-        kind = table.Kind;
-        chartType = table.Profile[23];
-        form = table.DisplayForm;
-        const platform::Rect chart{ResultDrawingMarginX - origin.x, ResultDrawingMarginX - origin.y,
-                                   ResultDrawingMarginX - origin.x + 120, ResultDrawingMarginX - origin.y + 80};
-        dc.FillRect(chart, platform::MakeColorRef(255, 0, 0));
-        const_cast<ResultTable&>(table).graphRect = chart;
-    }
-    bool LabelRect(const ResultTable&, ChartLabelKind, int, platform::Rect*) override { return false; }
-    void MoveLabel(ResultTable&, ChartLabelKind, int, platform::Point) override {}
-    static constexpr int ResultDrawingMarginX = 30;
-    int draws = 0, kind = 0, chartType = -1, form = 0;
-};
 
 class PictureSession : public ClipboardSession
 {
@@ -82,10 +63,13 @@ protected:
         ASSERT_TRUE(platform::RegisterStandardControls());
         TheBriefListingSettings() = BriefListingSettings{};
         keptFormats = Prefs().copieimage;
+        keptGraph = DistributionGraph();
+        InitSignificanceThresholds();
     }
     void TearDown() override
     {
         Prefs().copieimage = keptFormats;
+        DistributionGraph() = keptGraph;
         TheBriefListingSettings() = BriefListingSettings{};
         TheBriefListingCriterion() = BriefListingCriterion{};
         ListingGroup() = ListingGroupData{};
@@ -112,20 +96,68 @@ protected:
         (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::MAKEWPARAM(id, notification), 0);
     }
     int keptFormats = 0;
+    DistributionGraphState keptGraph;
 };
 
-struct ChartRow
+struct ChartLine
 {
     std::string label;
-    double first, second;
+    double local, global;
+    std::string indicator;
 };
 
-std::vector<ChartRow> Rows(const ResultTable& t)
+std::vector<ChartLine> Lines(const std::string& text)
 {
-    std::vector<ChartRow> rows;
-    for (int r = 1; r < t.RowCount; r++)
-        rows.push_back({t.RowLabels[static_cast<std::size_t>(r)], t.Cells[r][1], t.Cells[r][2]});
-    return rows;
+    std::vector<ChartLine> lines;
+    for (std::size_t start = 0; start < text.size();)
+    {
+        std::size_t end = text.find("\r\n", start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(start, end - start);
+        std::vector<std::string> fields;
+        for (std::size_t at = 0;;)
+        {
+            const std::size_t tab = line.find('\t', at);
+            fields.push_back(line.substr(at, tab == std::string::npos ? std::string::npos : tab - at));
+            if (tab == std::string::npos)
+                break;
+            at = tab + 1;
+        }
+        if (fields.size() >= 3)
+            lines.push_back({fields[0], std::stod(fields[1]), std::stod(fields[2]), fields.size() > 3 ? fields[3] : ""});
+        start = end + 2;
+    }
+    return lines;
+}
+
+std::uint32_t Pixel(platform::ColorRef c) { return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu); }
+
+// The longest run of pixels of the colour on one row, and the rows holding it.
+struct BarRun
+{
+    int length = 0;
+    int row = -1;
+};
+std::vector<BarRun> RunsOf(const platform::Bitmap& image, platform::ColorRef colour)
+{
+    std::vector<BarRun> runs;
+    const std::uint32_t wanted = Pixel(colour);
+    for (int y = 0; y < image.Height(); y++)
+    {
+        int best = 0;
+        for (int x = 0, now = 0; x < image.Width(); x++)
+        {
+            now = (image.GetPixel(x, y) & 0xFFFFFF) == wanted ? now + 1 : 0;
+            best = std::max(best, now);
+        }
+        // A bar is a band of rows of one length: keep its first row.
+        if (best > 0 && (runs.empty() || runs.back().length != best || runs.back().row + 1 < y))
+            runs.push_back({best, y});
+        else if (best > 0)
+            runs.back().row = y;
+    }
+    return runs;
 }
 
 } // namespace
@@ -133,7 +165,7 @@ std::vector<ChartRow> Rows(const ResultTable& t)
 // The group holds 3 Oui and 1 Non of its 4 answers, the selection 4 Oui and
 // 2 Non of 6: 75 % and 25 % against 66.67 % and 33.33 %. The frequency ratios
 // are 1.125 and 0.75, which ranks as 1.333: Non comes first.
-TEST_F(ListingChartTest, TheChartsTableHoldsTheGroupsAndTheWholesPercentagesOrTheirDifferences)
+TEST_F(ListingChartTest, TheGraphsLinesHoldTheGroupsAndTheWholesPercentagesWithTheIndicator)
 {
     const int yesNo = MakeGroup();
     ASSERT_GE(yesNo, 0);
@@ -143,61 +175,48 @@ TEST_F(ListingChartTest, TheChartsTableHoldsTheGroupsAndTheWholesPercentagesOrTh
     ASSERT_TRUE(HasListingChart(doc, yesNo));
     EXPECT_FALSE(HasListingChart(doc, 0)) << "a text question keeps its text";
 
-    ResultTable adjacent;
-    FillListingChartTable(doc, c, s, adjacent);
-    EXPECT_EQ(2, adjacent.Kind);
-    EXPECT_EQ(1, adjacent.DisplayForm);
-    EXPECT_EQ(0, adjacent.Profile[23]) << "grouped bars";
-    ASSERT_EQ(3, adjacent.RowCount);
-    ASSERT_EQ(3, adjacent.ColumnCount);
-    const std::vector<ChartRow> rows = Rows(adjacent);
-    EXPECT_EQ("Non", rows[0].label);
-    EXPECT_DOUBLE_EQ(25.0, rows[0].first);
-    EXPECT_DOUBLE_EQ(100.0 / 3, rows[0].second);
-    EXPECT_EQ("Oui", rows[1].label);
-    EXPECT_DOUBLE_EQ(75.0, rows[1].first);
-    EXPECT_DOUBLE_EQ(200.0 / 3, rows[1].second);
-    EXPECT_EQ("Local", adjacent.ColumnHeaders[1]);
-    EXPECT_EQ("Global", adjacent.ColumnHeaders[2]);
-    // Each series sums to 100 % in the total row.
-    EXPECT_DOUBLE_EQ(100.0, adjacent.Cells[3][1]);
-    EXPECT_DOUBLE_EQ(100.0, adjacent.Cells[3][2]);
-    EXPECT_EQ(quorin::FlagTotal, adjacent.RowFlags[3]);
-    EXPECT_EQ("TEXTE_R", adjacent.subtitle);
+    std::vector<ChartLine> lines = Lines(MakeListingChartLines(doc, c, s));
+    ASSERT_EQ(2u, lines.size());
+    EXPECT_EQ("Non", lines[0].label);
+    EXPECT_NEAR(25.0, lines[0].local, 1e-4);
+    EXPECT_NEAR(100.0 / 3, lines[0].global, 1e-4);
+    EXPECT_EQ("0.75", lines[0].indicator);
+    EXPECT_EQ("Oui", lines[1].label);
+    EXPECT_NEAR(75.0, lines[1].local, 1e-4);
+    EXPECT_NEAR(200.0 / 3, lines[1].global, 1e-4);
+    EXPECT_NEAR(1.125, std::stod(lines[1].indicator), 0.0051) << lines[1].indicator;
 
-    // The differences: Non falls short by 8.33 points, Oui exceeds by as much.
-    s.chartKind = DifferenceBars;
-    ResultTable differences;
-    FillListingChartTable(doc, c, s, differences);
-    const std::vector<ChartRow> gaps = Rows(differences);
-    ASSERT_EQ(2u, gaps.size());
-    EXPECT_DOUBLE_EQ(0.0, gaps[0].first);
-    EXPECT_NEAR(25.0 / 3, gaps[0].second, 1e-12);
-    EXPECT_NEAR(25.0 / 3, gaps[1].first, 1e-12);
-    EXPECT_DOUBLE_EQ(0.0, gaps[1].second);
-    EXPECT_EQ("Sur-repr\xE9sentation", differences.ColumnHeaders[1]);
-    EXPECT_EQ("Sous-repr\xE9sentation", differences.ColumnHeaders[2]);
+    // The comparison of frequencies is signed by the side of the difference:
+    // Oui exceeds, Non falls short (ranking alike, they keep the categories' order).
+    s.specificityKind = 2;
+    lines = Lines(MakeListingChartLines(doc, CountListing(doc, yesNo, s), s));
+    ASSERT_EQ(2u, lines.size());
+    EXPECT_EQ("Oui", lines[0].label);
+    EXPECT_GT(std::stod(lines[0].indicator), 0.0);
+    EXPECT_LT(std::stod(lines[1].indicator), 0.0);
+    EXPECT_DOUBLE_EQ(std::stod(lines[0].indicator), -std::stod(lines[1].indicator));
 
     // Observations as the base and no sorting: Oui then Non, by the group's size.
-    s.chartKind = AdjacentBars;
+    s.specificityKind = 0;
     s.percentOfObservations = true;
     s.sortCategories = false;
-    ResultTable unsorted;
-    FillListingChartTable(doc, CountListing(doc, yesNo, s), s, unsorted);
-    EXPECT_EQ("Oui", Rows(unsorted)[0].label);
-    EXPECT_DOUBLE_EQ(75.0, Rows(unsorted)[0].first);
+    lines = Lines(MakeListingChartLines(doc, CountListing(doc, yesNo, s), s));
+    ASSERT_EQ(2u, lines.size());
+    EXPECT_EQ("Oui", lines[0].label);
+    EXPECT_NEAR(75.0, lines[0].local, 1e-4);
 }
 
-// "Graphique différentiel" puts the chart in place of the text, drawn by the
-// installed charts; the style combo redraws it as differences; "Copier"
-// puts its picture on the clipboard; another display brings the text back.
-TEST_F(ListingChartTest, TheGraphModeShowsTheChartAndCopiesItsPicture)
+// "Graphique différentiel" puts the distribution graph in place of the
+// text: its bars are the group's and the whole's percentages (trunc(p x 250
+// / 100) units long); "Barres des écarts" draws their difference around the
+// axis, scaled as if the largest were 10 points; "Copier" puts its picture
+// on the clipboard; another display brings the text back.
+TEST_F(ListingChartTest, TheGraphModeDrawsTheDistributionsBarsAndCopiesItsPicture)
 {
     const int yesNo = MakeGroup();
     ASSERT_GE(yesNo, 0);
     CharacterisedQuestion() = yesNo;
-    RecordingCharts charts;
-    ScopedService<ResultCharts> installedCharts(&charts);
+    InstallDistributionWindow();
     PictureSession session;
     ScopedService<ClipboardSession> installedClipboard(&session);
     Prefs().copieimage = 4; // the bitmap only
@@ -207,8 +226,9 @@ TEST_F(ListingChartTest, TheGraphModeShowsTheChartAndCopiesItsPicture)
         std::string transfer;
     };
     std::vector<Seen> seen;
-    std::uint32_t painted = 0;
-    std::vector<ChartRow> adjacent, differences;
+    std::vector<BarRun> localBars, globalBars, overBars, underBars;
+    std::vector<DistributionLine> drawn;
+    bool differences = false;
     Display().QueueStep([&] {
         const platform::HWND dialog = platform::GetActiveWindow();
         const auto look = [&] {
@@ -226,19 +246,29 @@ TEST_F(ListingChartTest, TheGraphModeShowsTheChartAndCopiesItsPicture)
         (void)look();
         Press(dialog, ListingChart);
         const platform::HWND chart = look();
-        adjacent = Rows(ListingChartTable());
+        drawn = DistributionLines();
         if (chart != nullptr)
             if (auto image = platform::RenderWindowImage(chart))
-                painted = image->GetPixel(40, 40) & 0xFFFFFF;
+            {
+                localBars = RunsOf(*image, GetPaletteColor(-7));
+                globalBars = RunsOf(*image, GetPaletteColor(-2));
+            }
         SetComboSelection(dialog, ListingChartStyle, 1);
         Press(dialog, ListingChartStyle, platform::CBN_SELCHANGE);
-        differences = Rows(ListingChartTable());
+        differences = DistributionGraph().differenceMode;
+        if (chart != nullptr)
+            if (auto image = platform::RenderWindowImage(chart))
+            {
+                overBars = RunsOf(*image, GetPaletteColor(-1));
+                underBars = RunsOf(*image, GetPaletteColor(-5));
+            }
         Press(dialog, ListingTransfer);
         Press(dialog, ListingDistribution);
         (void)look();
         Press(dialog, platform::IDCANCEL);
     });
     EXPECT_EQ(0, ShowBriefListing(doc, "Groupe", 0));
+    Service<DistributionCharts>::Install(nullptr);
     ASSERT_EQ(3u, seen.size());
     EXPECT_FALSE(seen[0].chartShown);
     EXPECT_TRUE(seen[0].textShown);
@@ -251,17 +281,43 @@ TEST_F(ListingChartTest, TheGraphModeShowsTheChartAndCopiesItsPicture)
     EXPECT_FALSE(seen[2].chartShown);
     EXPECT_TRUE(seen[2].textShown);
     EXPECT_EQ("Transf\xE9rer...", seen[2].transfer);
-    // The window painted what the charts drew, a cross table's grouped bars.
-    EXPECT_EQ(0xFF0000u, painted);
-    EXPECT_GE(charts.draws, 1);
-    EXPECT_EQ(2, charts.kind);
-    EXPECT_EQ(0, charts.chartType);
-    EXPECT_EQ(1, charts.form);
-    ASSERT_EQ(2u, adjacent.size());
-    EXPECT_DOUBLE_EQ(25.0, adjacent[0].first);
-    ASSERT_EQ(2u, differences.size());
-    EXPECT_NEAR(25.0 / 3, differences[0].second, 1e-12);
+    EXPECT_EQ(nullptr, ListingChartWindow()) << "the graph ends with its dialog";
+
+    // The graph read the listing's counts: Non 25 % against 33.33 %, Oui 75 % against 66.67 %.
+    ASSERT_EQ(2u, drawn.size());
+    EXPECT_EQ("Non\xA4" "0.75", drawn[0].label);
+    EXPECT_DOUBLE_EQ(25.0, drawn[0].local);
+    EXPECT_NEAR(100.0 / 3, drawn[0].global, 1e-4);
+    EXPECT_DOUBLE_EQ(75.0, drawn[1].local);
+    // The bars, in the window, top to bottom: the local ones 62 and 187
+    // units long, the global ones 83 and 166, their colour inside an
+    // outline of one unit on each side (the legend's squares are shorter).
+    constexpr int Outline = 2;
+    ASSERT_GE(localBars.size(), 2u);
+    EXPECT_EQ(62, localBars[0].length + Outline);
+    EXPECT_EQ(187, localBars[1].length + Outline);
+    ASSERT_GE(globalBars.size(), 2u);
+    EXPECT_EQ(83, globalBars[0].length + Outline);
+    EXPECT_EQ(166, globalBars[1].length + Outline);
+    EXPECT_LT(localBars[0].row, globalBars[0].row);
+    EXPECT_LT(globalBars[0].row, localBars[1].row);
+    // The differences, 8.33 points each way: 8.33 / 10 x 125 = 104 units,
+    // Non's to the left in the under-represented colour, Oui's to the right.
+    EXPECT_TRUE(differences);
     EXPECT_EQ(DifferenceBars, TheBriefListingSettings().chartKind);
-    // The picture: the chart's extent (30 + 120 by 30 + 80) with the margin.
-    EXPECT_EQ((std::vector<std::string>{"empty", "picture:180x140"}), session.puts);
+    ASSERT_FALSE(underBars.empty());
+    ASSERT_FALSE(overBars.empty());
+    const auto longest = [](const std::vector<BarRun>& runs) {
+        int best = 0;
+        for (const BarRun& r : runs)
+            best = std::max(best, r.length);
+        return best;
+    };
+    EXPECT_EQ(104, longest(underBars) + Outline);
+    EXPECT_EQ(104, longest(overBars) + Outline);
+    // The picture copied: the graph's size, one pixel more each way.
+    const platform::Rect chart = DistributionGraph().chartRect;
+    EXPECT_EQ((std::vector<std::string>{"empty", "picture:" + std::to_string(chart.Width() + 1) + "x" +
+                                                     std::to_string(chart.Height() + 1)}),
+              session.puts);
 }

@@ -468,3 +468,72 @@ TEST_F(LexicalTableTest, EverySpecificityMatchesRonALargeSurvey)
                 ASSERT_EQ(v == ExclusiveSpecificity, table.Count(c, r) == table.Count(table.Total(), r)) << r;
             }
 }
+
+namespace
+{
+
+// Whole-word occurrences of each '='-variant of a phrase in an answer of plain words.
+int NaiveExpressionCount(const std::string& answer, const std::string& expression)
+{
+    int count = 0;
+    const std::string text = " " + answer + " ";
+    std::size_t from = 0;
+    while (from <= expression.size())
+    {
+        std::size_t end = expression.find('=', from);
+        if (end == std::string::npos)
+            end = expression.size();
+        const std::string variant = " " + expression.substr(from, end - from) + " ";
+        for (std::size_t at = text.find(variant); at != std::string::npos; at = text.find(variant, at + variant.size() - 1))
+            count++;
+        from = end + 1;
+    }
+    return count;
+}
+
+} // namespace
+
+// Expression rows: each expression counted as often as it occurs (any of its
+// variants) in the categories of its answers, a multiple answer in each one.
+TEST_F(LexicalTableTest, ExpressionRowsCountEachExpressionInTheCategoriesOfItsAnswers)
+{
+    cross = {{"le petit chat dort", "le petit chat et le petit chien", "un gros chien", "le petit chien dort"},
+             {{1}, {1}, {2}, {1, 2}},
+             {"NR", "H", "F"}};
+    Build(cross.answers);
+    LexicalTableSource source = SourceOf(cross);
+    source.expressions = {"le petit : 4", "gros chien=petit chien", "chat"};
+    table.rowsAreWords = false;
+    table.tableKind = ValuesTable;
+    table.countsValid = false;
+    ComputeLexicalTable(table, lexicon, source, settings);
+    ASSERT_EQ(table.rowCount, 3);
+    const std::vector<std::string> phrases = {"le petit", "gros chien=petit chien", "chat"};
+    for (int r = 0; r < 3; r++)
+    {
+        SCOPED_TRACE(phrases[static_cast<std::size_t>(r)]);
+        int total = 0;
+        for (int c = 1; c <= 2; c++)
+        {
+            int expected = 0;
+            for (std::size_t i = 0; i < cross.answers.size(); i++)
+                for (const int code : cross.codes[i])
+                    expected += code == c ? NaiveExpressionCount(cross.answers[i], phrases[static_cast<std::size_t>(r)]) : 0;
+            EXPECT_EQ(table.Count(c, r), expected) << "category " << c;
+            total += expected;
+        }
+        EXPECT_EQ(table.Count(table.Total(), r), total);
+    }
+    EXPECT_EQ(table.respondents[1], 3) << "every answer of H holds an expression";
+    std::vector<std::string> lines{FormatTableHeader(table, settings)};
+    for (int k = 0; k < PresentedRowCount(table, lexicon, settings); k++)
+        lines.push_back(FormatTableRow(table, lexicon, settings, k, true));
+    EXPECT_EQ(lines, (std::vector<std::string>{"MOTS / CAT\tH\tF\tTOTAL", "le petit\t   4\t   1\t5",
+                                               "gros chien=petit chien\t   2\t   2\t4", "chat\t   2\t   0\t2",
+                                               "TOTAL\t   8\t   3\t11"}));
+    EXPECT_EQ(ShownWordCount(table), 3);
+    settings.valueKind = RowPercentValues;
+    EXPECT_EQ(FormatTableRow(table, lexicon, settings, 0, true), "le petit\t80.0\t20.0\t100");
+    // No expression's specific words are marked in the lexicon.
+    EXPECT_FALSE(MarkShownWordsInLexicon(table, lexicon, settings, -1));
+}

@@ -7,6 +7,8 @@
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/text/variables/LexicalValues.h"
 #include "analysis/text/variables/RecodingDialog.h"
+#include "analysis/text/edit/Expressions.h"
+#include "analysis/text/results/DocumentSources.h"
 #include "analysis/tools/restructure/Explode.h"
 #include "core/Service.h"
 #include "platform/display/HeadlessDisplay.h"
@@ -252,4 +254,86 @@ TEST_F(RecodingDialogTest, TheLexiconWindowsRecodeButtonRecodesTheStudiedQuestio
     EXPECT_EQ((std::vector<double>{3, 2, 2}), lengths);
     CloseTextWorkshop();
     (void)CloseSurvey(survey);
+}
+
+// In expression mode the dialog recodes from the expression list: its own
+// caption and texts, no measures, and the variables made of the expressions
+// that occur in each answer.
+TEST_F(RecodingDialogTest, TheExpressionModeRecodesFromTheExpressionList)
+{
+    ASSERT_EQ(1, Make("le petit chat dort\r\n\r\nun gros chien et un petit chat\r\n\r\nrien du tout\r\n\r\n"
+                      "le petit chat et le petit chat"));
+    BuildLexiconOf(0);
+    Workshop().expressionMode = true;
+    Expressions() = ExpressionListState{};
+    Expressions().items = {"petit chat : 4", "gros chien"};
+    struct Restore
+    {
+        ~Restore()
+        {
+            Workshop().expressionMode = false;
+            Expressions() = ExpressionListState{};
+        }
+    } restore;
+    const auto text = [](platform::HWND window) {
+        char buffer[256] = {};
+        (void)platform::GetWindowText(window, buffer, sizeof buffer);
+        return std::string(buffer);
+    };
+    std::string caption;
+    std::string closedLabel;
+    bool measures = true;
+    bool mainWords = true;
+    Choose({RecodeClosedRadio, RecodeMarkedRadio}, platform::IDOK, [&](platform::HWND dialog) {
+        caption = text(dialog);
+        closedLabel = text(platform::GetDlgItem(dialog, RecodeMarkedRadio));
+        measures = platform::IsWindowEnabled(platform::GetDlgItem(dialog, RecodeMeasuresRadio));
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, RecodeTextRadio, 0);
+        mainWords = platform::IsWindowVisible(platform::GetDlgItem(dialog, RecodeMainWordsRadio));
+        EXPECT_TRUE(platform::IsWindowVisible(platform::GetDlgItem(dialog, RecodeLinkedRadio)));
+        EXPECT_EQ(IsDlgItemChecked(dialog, RecodeLinkedRadio), 1) << "linking is the first text choice";
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, RecodeClosedRadio, 0);
+    });
+    const int closed = RecodeByLexicon(doc);
+    EXPECT_EQ(caption, "Recodage \xE0 partir de la liste des expressions");
+    EXPECT_EQ(closedLabel, "Ferm\xE9" "e sur les expressions cit\xE9" "es");
+    EXPECT_FALSE(measures);
+    EXPECT_FALSE(mainWords);
+    EXPECT_EQ(Expressions().selected, (std::vector<char>{1, 1})) << "none selected: all are recoded";
+    ASSERT_GE(closed, 0);
+    EXPECT_EQ(std::string(doc.Question(closed).Modalites.Get()), "petit chat ; gros chien ; ");
+    EXPECT_EQ(std::string(doc.Question(closed).Libelle.Get()),
+              "Recodage de la variable 'TEXTE' (les modalit\xE9s sont les expressions de la liste).");
+    if (!doc.answersLoaded)
+        PrepareObservations(doc);
+    std::vector<std::vector<int>> codes;
+    for (int i = 0; i < doc.observationCount; i++)
+    {
+        std::vector<int> held;
+        for (const int c : CategoryCodes(doc, closed, i))
+            if (c != 0)
+                held.push_back(c);
+        codes.push_back(held);
+    }
+    EXPECT_EQ(codes, (std::vector<std::vector<int>>{{1}, {1, 2}, {}, {1}}));
+    ASSERT_FALSE(messages.shown.empty());
+    EXPECT_NE(std::string::npos, messages.shown.back().find("r\xE9p\xE9titions")) << "the repeated expression is said";
+
+    // Yes/no on the selected expression, and the linked text of every expression of the list.
+    Expressions().selected = {0, 1};
+    Choose({RecodeClosedRadio, RecodeYesNoRadio}, platform::IDOK);
+    const int yesNo = RecodeByLexicon(doc);
+    ASSERT_GE(yesNo, 0);
+    EXPECT_EQ((std::vector<int>{2, 1, 2, 2}), Bytes(doc.Question(yesNo).Variable.Get()));
+    Choose({RecodeTextRadio, RecodeLinkedRadio}, platform::IDOK);
+    const int linked = RecodeByLexicon(doc);
+    ASSERT_GE(linked, 0);
+    EXPECT_EQ(ReopenedTexts(doc.Question(linked).Variable.Get()),
+              (std::vector<std::string>{"le petit_chat dort", "un gros_chien et un petit_chat", "rien du tout",
+                                        "le petit_chat et le petit_chat"}));
+    Choose({RecodeTextRadio, RecodeReducedRadio}, platform::IDOK);
+    const int reduced = RecodeByLexicon(doc);
+    ASSERT_GE(reduced, 0);
+    EXPECT_EQ(ReopenedTexts(doc.Question(reduced).Variable.Get()),
+              (std::vector<std::string>{"petit chat", "gros chien / petit chat", "", "petit chat / petit chat"}));
 }

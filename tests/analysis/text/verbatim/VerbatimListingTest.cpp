@@ -3,6 +3,7 @@
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/Regional.h"
+#include "analysis/text/edit/Expressions.h"
 #include "analysis/text/verbatim/LexicalResultFile.h"
 #include "analysis/text/verbatim/SimilarAnswers.h"
 #include "analysis/text/verbatim/VerbatimSelection.h"
@@ -346,4 +347,48 @@ TEST_F(VerbatimListingTest, EachCategoryOfTheCharacteristicAnswersIsCutByItsOwnW
     settings.characteristicAnswers = false;
     (void)List(ListAnswerTexts | GroupAnswers | NoHeaderLines);
     EXPECT_TRUE(asked.empty());
+}
+
+// In expression mode the cited elements are the expressions counted again,
+// the answers are ordered by their count of expressions and the cited
+// expressions upper-cased; no word measure is shown.
+TEST_F(VerbatimListingTest, TheExpressionModeListsTheExpressionsAndOrdersByTheirCount)
+{
+    const std::vector<std::string> answers = {"le petit chat", "un petit chien et un petit chat", "rien du tout",
+                                              "le gros chien"};
+    Use(answers);
+    source.expressionMode = true;
+    ExpressionListState& list = Expressions();
+    list = ExpressionListState{};
+    list.texts.corpus = answers;
+    list.items = {"petit chat", "gros chien=petit chien : 9"};
+    list.selected = {0, 0};
+
+    const std::string cited = CitedExpressionsText(settings);
+    EXPECT_EQ(cited, "Liste d'expressions\r\n\r\npetit chat : 2\r\ngros chien=petit chien : 2\r\n \r\n")
+        << "counted again, the stale count replaced";
+    list.selected = {1, 0};
+    settings.flags = OnlyConcernedElements;
+    EXPECT_EQ(CitedExpressionsText(settings), "Liste d'expressions\r\n\r\npetit chat : 2\r\n \r\n");
+    list.selected = {0, 0};
+    settings.flags = ListCitedElements;
+    const std::string result = VerbatimResultText(lexicon, settings, rules, source, nullptr);
+    EXPECT_EQ(result, "Textes extraits de 'AVIS'\r\n\r\n" + cited) << "the expressions stand for the words";
+
+    settings.sortKey = SortByMarkedCount;
+    const VerbatimListing listing =
+        List(ListAnswerTexts | OrderAnswers | UpperCaseMarked | ShowLexicalMeasures | NoHeaderLines);
+    std::vector<std::string> lines = AnswerLines(listing.text);
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4),
+              (std::vector<std::string>{"un PETIT CHIEN et un PETIT CHAT", "le PETIT CHAT", "le GROS CHIEN", "rien du tout"}))
+        << listing.text;
+    EXPECT_EQ(listing.text.find("M="), std::string::npos) << "no word measure";
+    // With the filter keeping the answers holding a selected expression, only those count.
+    list.filter = 1;
+    list.selected = {0, 1};
+    EXPECT_EQ(AnswerExpressionCount(answers[1]), 1);
+    list.selected = {0, 0};
+    EXPECT_EQ(AnswerExpressionCount(answers[1]), 2) << "no selection: every expression";
+    list = ExpressionListState{};
 }

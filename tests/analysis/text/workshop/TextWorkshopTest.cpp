@@ -29,6 +29,8 @@
 #include "analysis/text/workshop/WorkshopViews.h"
 #include "analysis/text/workshop/WorkshopTableList.h"
 #include "analysis/text/workshop/LexiconListRows.h"
+#include "analysis/text/workshop/LexiconPaneTexts.h"
+#include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/dialogs/MenusAndViews.h"
 #include "platform/controls/lists/ListView.h"
 #include "core/Service.h"
@@ -1464,4 +1466,222 @@ TEST_F(TextWorkshopTest, CtrlOnGroupClosesTheWorkshopOnATableOfCountsOfTheWords)
         EXPECT_FALSE(CountTableWarningsSuppressed());
         CloseAnalysisWindow();
     }
+}
+
+// In expression mode "Bilan par contexte" shows the lexical table of the
+// expressions (the combo then reads "Tableau lexical"); its values and word
+// selection are not offered; "Analyser" closes the workshop on the shown
+// table as a table of counts.
+TEST_F(TextWorkshopTest, TheExpressionTableStandsInTheSummaryViewAndAnalysesAsCounts)
+{
+    WorkshopSource source = Source();
+    source.criterionTable = CriterionTable();
+    ASSERT_NE(CreateTextWorkshop(source, false), nullptr);
+    WorkshopSession& w = Workshop();
+    Choose(w.lexiconPane, LexiconKindCombo, 1);
+    platform::SetWindowText(platform::GetDlgItem(w.lexiconPane, ExpressionEntryId), "le chat\r\nle chien=un oiseau");
+    (void)platform::SendMessage(w.lexiconPane, platform::WM_COMMAND, AddExpressionButton, 0);
+    ASSERT_EQ(ExpressionCount(), 2);
+
+    for (int view : {LexicalTableView, SpecificWordsView})
+    {
+        Choose(w.lexiconPane, ViewCombo, view);
+        EXPECT_EQ(w.view, ObservationsView) << view;
+    }
+    Choose(w.lexiconPane, ViewCombo, ContextSummaryView);
+    ASSERT_EQ(w.view, ContextSummaryView);
+    EXPECT_EQ(GetComboSelection(w.lexiconPane, ViewCombo), LexicalTableView);
+    EXPECT_TRUE(Shown(w.lexiconPane, TableListId));
+    // H: "le chat dort", "le chien et le chat"; F: "un oiseau".
+    const std::vector<std::string> rows = {"MOTS / CAT\tH\tF\tTOTAL", "le chat\t   2\t   0\t2",
+                                           "le chien=un oiseau\t   1\t   1\t2", "TOTAL\t   3\t   1\t4"};
+    EXPECT_EQ(TableRows(w.lexiconPane), rows);
+    EXPECT_FALSE(CurrentLexicalTable().rowsAreWords);
+    for (int id : {CountCommand, CharacteriseCommand, MarkCommand})
+        EXPECT_FALSE(platform::IsWindowEnabled(platform::GetDlgItem(w.lexiconPane, id))) << id;
+    EXPECT_TRUE(platform::IsWindowEnabled(platform::GetDlgItem(w.lexiconPane, SortCommand)));
+    char label[64] = {};
+    (void)platform::GetWindowText(platform::GetDlgItem(w.lexiconPane, GroupCommand), label, sizeof label);
+    EXPECT_STREQ(label, "Analyser");
+
+    Click(GroupCommand);
+    Pump();
+    EXPECT_EQ(TextWorkshopWindow(), nullptr);
+    ASSERT_NE(AnalysisWindow(), nullptr);
+    ASSERT_NE(CurrentResult(), nullptr);
+    std::string expected;
+    for (const std::string& row : rows)
+        expected += row + "\r\n";
+    EXPECT_EQ(CurrentResult()->CountTableText, expected);
+    // The table of counts reads the expressions' counts (the totals left out).
+    EXPECT_EQ(CurrentResult()->Cells[1][1], 2);
+    EXPECT_EQ(CurrentResult()->Cells[2][2], 1);
+    CloseAnalysisWindow();
+}
+
+// The tools of the lexicon pane need what they act on: in word mode the marked words ("+", "-", "Caract."), in
+// expression mode the expressions ("Supprimer", "Caract.", "+", "-") and a selected one for "Variantes"; the
+// index view has its own; the filter combo lists the filters of the mode.
+TEST_F(TextWorkshopTest, TheToolsNeedWhatTheyActOnAndTheFilterComboFollowsTheMode)
+{
+    WorkshopSource source = Source();
+    source.criterionTable = CriterionTable();
+    ASSERT_NE(CreateTextWorkshop(source, false), nullptr);
+    WorkshopSession& w = Workshop();
+    const platform::HWND pane = w.lexiconPane;
+    const auto enabled = [pane]
+    {
+        std::string states;
+        for (int id : {int{GroupCommand}, int{DeleteCommand}, int{CharacteriseCommand}, NextMarkedButton,
+                       PreviousMarkedButton, int{MarkCommand}, int{SortCommand}})
+            states += platform::IsWindowEnabled(platform::GetDlgItem(pane, id)) ? '1' : '0';
+        return states;
+    };
+    const platform::HWND expressions = platform::GetDlgItem(pane, ExpressionListId);
+    const auto selectExpression = [pane, expressions](int row)
+    {
+        (void)platform::SendMessage(expressions, platform::LB_SETSEL, 1, row);
+        (void)platform::SendMessage(pane, platform::WM_COMMAND,
+                                    platform::MAKEWPARAM(ExpressionListId, platform::LBN_SELCHANGE),
+                                    reinterpret_cast<platform::LPARAM>(expressions));
+    };
+    const auto typeExpressions = [pane](const char* lines)
+    {
+        platform::SetWindowText(platform::GetDlgItem(pane, ExpressionEntryId), lines);
+        (void)platform::SendMessage(pane, platform::WM_COMMAND, AddExpressionButton, 0);
+    };
+    struct Step
+    {
+        const char* what;
+        std::function<void()> act;
+        const char* states; // Regrouper, Supprimer, Caract., +, -, Marquer, Classer
+    };
+    const std::vector<Step> steps = {
+        {"words, none marked", [pane] { Choose(pane, ViewCombo, ObservationsView); }, "1100011"},
+        {"words, all marked", [this] { Click(MarkAllButton); }, "1111111"},
+        {"words, unmarked again", [this] { Click(UnmarkAllButton); }, "1100011"},
+        {"back from the summary table, which has no order", [pane] {
+             Choose(pane, ViewCombo, ContextSummaryView);
+             Choose(pane, ViewCombo, ObservationsView);
+         }, "1100011"},
+        {"index view", [pane] { Choose(pane, ViewCombo, IndexView); }, "0000001"},
+        {"expressions, none", [pane] { Choose(pane, LexiconKindCombo, 1); }, "0000011"},
+        {"expressions, two typed", [&] { typeExpressions("le chat\r\nun oiseau"); }, "0111111"},
+        {"expressions, one selected", [&] { selectExpression(1); }, "1111111"},
+        {"the selected one deleted", [this] { Click(DeleteCommand); }, "0111111"},
+        {"the last one deleted", [&] {
+             selectExpression(0);
+             Click(DeleteCommand);
+         }, "0000011"},
+    };
+    for (const Step& step : steps)
+    {
+        step.act();
+        EXPECT_EQ(enabled(), step.states) << step.what;
+    }
+    ASSERT_TRUE(w.expressionMode);
+    ASSERT_EQ(w.view, ObservationsView);
+
+    const std::vector<std::string> expressionFilters = {ExpressionFilterText(0), ExpressionFilterText(1),
+                                                        ExpressionFilterText(2)};
+    EXPECT_EQ(ComboRows(pane, NavigationFilterCombo), expressionFilters);
+    Choose(pane, NavigationFilterCombo, 2);
+    EXPECT_EQ(Expressions().filter, 2);
+    EXPECT_EQ(GetComboSelection(pane, NavigationFilterCombo), 2);
+    EXPECT_EQ(Navigation().filter, AnyMarkedWord) << "the word filter is kept as it was";
+
+    Choose(pane, LexiconKindCombo, 0);
+    std::vector<std::string> wordFilters;
+    for (int filter = AllObservations; filter <= RemarkableFilter; filter++)
+        wordFilters.push_back(FilterText(filter));
+    EXPECT_EQ(ComboRows(pane, NavigationFilterCombo), wordFilters);
+    EXPECT_EQ(GetComboSelection(pane, NavigationFilterCombo), AnyMarkedWord);
+    Expressions().filter = 1;
+}
+
+// The environment in expression mode: its own pole combo, the selected
+// expression searched on entering, and a typed expression with its variants
+// found whole by "Trouver".
+TEST_F(TextWorkshopTest, TheExpressionPoleComboSearchesExpressions)
+{
+    ASSERT_NE(CreateTextWorkshop(Source(), false), nullptr);
+    WorkshopSession& w = Workshop();
+    Choose(w.lexiconPane, LexiconKindCombo, 1);
+    platform::SetWindowText(platform::GetDlgItem(w.lexiconPane, ExpressionEntryId), "le chat");
+    (void)platform::SendMessage(w.lexiconPane, platform::WM_COMMAND, AddExpressionButton, 0);
+    const platform::HWND list = platform::GetDlgItem(w.lexiconPane, ExpressionListId);
+    (void)platform::SendMessage(list, platform::LB_SETSEL, 1, 0);
+    (void)platform::SendMessage(w.lexiconPane, platform::WM_COMMAND,
+                                platform::MAKEWPARAM(ExpressionListId, platform::LBN_SELCHANGE),
+                                reinterpret_cast<platform::LPARAM>(list));
+    Choose(w.lexiconPane, ViewCombo, EnvironmentView);
+    ASSERT_EQ(w.view, EnvironmentView);
+    EXPECT_TRUE(Shown(w.concordancePane, ExpressionPoleCombo));
+    EXPECT_FALSE(Shown(w.concordancePane, PoleCombo));
+    const auto spans = [&w]
+    {
+        std::vector<std::string> found;
+        for (const ConcordanceOccurrence& o : w.concordance.occurrences)
+            found.push_back(std::to_string(o.observation) + ":" +
+                            w.concordance.blocks[static_cast<std::size_t>(o.block)].substr(
+                                static_cast<std::size_t>(o.start), static_cast<std::size_t>(o.end - o.start)));
+        return found;
+    };
+    EXPECT_EQ(spans(), (std::vector<std::string>{"0:le chat", "1:le chat"}));
+    char shown[64] = {};
+    (void)platform::GetWindowText(platform::GetDlgItem(w.concordancePane, ExpressionPoleCombo), shown, sizeof shown);
+    EXPECT_STREQ(shown, "le chat");
+
+    platform::SetWindowText(platform::GetDlgItem(w.concordancePane, ExpressionPoleCombo), "le chien=un oiseau");
+    (void)platform::SendMessage(w.concordancePane, platform::WM_COMMAND, FindPoleButton, 0);
+    EXPECT_EQ(spans(), (std::vector<std::string>{"1:le chien", "2:un oiseau"}));
+    EXPECT_EQ(Rows(w.concordancePane, ConcordanceListId).size(), 2u);
+    char header[256] = {};
+    (void)platform::GetWindowText(platform::GetDlgItem(w.concordancePane, ConcordanceHeaderId), header, sizeof header);
+    EXPECT_NE(std::string(header).find("'le chien' appara\xEEt 2 fois dans 2 observations"), std::string::npos) << header;
+
+    // "Lexique :" of the concordance pane: only a real change switches, back to the observations.
+    Choose(w.concordancePane, LexiconKindCombo, 1);
+    EXPECT_EQ(w.view, EnvironmentView);
+    Choose(w.concordancePane, LexiconKindCombo, 0);
+    EXPECT_FALSE(w.expressionMode);
+    EXPECT_EQ(w.view, ObservationsView);
+}
+
+// The lexicon summary and the current-observation panel: shown in the
+// observations view (the summary in the corpus view too), written again as
+// the observation moves, the words are deleted or the lexicon kind changes.
+TEST_F(TextWorkshopTest, TheSummaryAndTheObservationPanelFollowTheLexiconAndTheObservation)
+{
+    ASSERT_NE(CreateTextWorkshop(Source(), false), nullptr);
+    WorkshopSession& w = Workshop();
+    ShowWorkshopView(ObservationsView);
+    const auto text = [&w](int id)
+    {
+        char buffer[512] = {};
+        (void)platform::GetWindowText(platform::GetDlgItem(w.lexiconPane, id), buffer, sizeof buffer);
+        return std::string(buffer);
+    };
+    EXPECT_TRUE(Shown(w.lexiconPane, LexiconSummaryId));
+    EXPECT_TRUE(Shown(w.lexiconPane, ObservationPanelId));
+    const auto starts = [](const std::string& whole, const std::string& start) { return whole.rfind(start, 0) == 0; };
+    EXPECT_PRED2(starts, text(LexiconSummaryId), "Corpus : 10\r\nLexique : 7\r\n");
+    EXPECT_EQ(text(LexiconSummaryId), LexiconSummaryText(w.lexicon, CurrentSettings().ratioDecimals));
+    EXPECT_PRED2(starts, text(ObservationPanelId), "Observation n\xB0 1/3 (12 car.)\r\n3 mots");
+    Click(NextObservationButton);
+    EXPECT_PRED2(starts, text(ObservationPanelId), "Observation n\xB0 2/3 (19 car.)\r\n5 mots");
+    int form = -1;
+    w.lexicon.FindWord("le", &form);
+    w.lexicon.SetMarked(form, true);
+    w.lexicon.DeleteMarkedWords();
+    RefreshLexiconPane();
+    EXPECT_PRED2(starts, text(LexiconSummaryId), "Corpus r\xE9" "duit: 7 (3 supprim\xE9s)\r\n");
+
+    Choose(w.lexiconPane, ViewCombo, CorpusView);
+    EXPECT_TRUE(Shown(w.lexiconPane, LexiconSummaryId));
+    EXPECT_FALSE(Shown(w.lexiconPane, ObservationPanelId));
+    Choose(w.lexiconPane, ViewCombo, IndexView);
+    EXPECT_FALSE(Shown(w.lexiconPane, LexiconSummaryId));
+    Choose(w.lexiconPane, LexiconKindCombo, 1);
+    EXPECT_NE(text(ObservationPanelId).find("\r\n0 expression marqu\xE9" "e"), std::string::npos) << text(ObservationPanelId);
 }

@@ -1,5 +1,6 @@
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/shell/texts/ScreenTexts.h"
+#include "analysis/tabulation/counting/AnswerCallbacks.h"
 #include "analysis/tools/pipeline/VariablePipeline.h"
 #include "analysis/tools/transform/Derivations.h"
 #include "core/que/QuestionnaireRecords.h"
@@ -111,7 +112,7 @@ TEST_F(DerivationsTest, DichotomousValuesFollowTheCategoryFormAndTheUnansweredOp
 {
     struct Case
     {
-        std::vector<int> answers;
+        std::vector<unsigned char> answers;
         int form;
         bool ignoreUnanswered;
         int expected;
@@ -122,9 +123,17 @@ TEST_F(DerivationsTest, DichotomousValuesFollowTheCategoryFormAndTheUnansweredOp
         {{0, 0, 0}, 0, true, 0},  {{0, 0, 0}, 0, false, 2}, // no answer at all
         {{0, 0, 0}, 1, false, 0},
     };
+    // The value the presence callback leaves for the second category of M.
     for (const Case& c : cases)
-        EXPECT_EQ(DichotomyValue(c.answers, 1, {0, c.form, c.ignoreUnanswered}), c.expected)
-            << c.form << c.ignoreUnanswered << c.answers[0];
+    {
+        RecordCallbackTool tool;
+        tool.question = 1;
+        SetDichotomyTool(tool, 1, {0, c.form, c.ignoreUnanswered});
+        const RecordBuilder record = RecordBuilder(doc).Codes(1, c.answers);
+        EXPECT_EQ(PresenceOfCategory(doc, tool, record.data()), c.expected)
+            << c.form << c.ignoreUnanswered << static_cast<int>(c.answers[0]);
+        EXPECT_EQ(tool.output, c.expected);
+    }
 }
 
 // Question number 12 is M, a multiple question of 3 categories.

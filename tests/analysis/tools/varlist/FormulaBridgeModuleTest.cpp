@@ -111,11 +111,14 @@ protected:
 
 using Numbers = std::vector<std::int32_t>;
 
-TEST_F(FormulaBridgeModuleTest, TheInstalledLibraryExportsTheScriptComputation)
+TEST_F(FormulaBridgeModuleTest, TheInstalledLibraryExportsTheScriptComputationAndTheTranslations)
 {
     ASSERT_TRUE(std::filesystem::exists(std::string(QUORIN_PROGRAM_FOLDER) + "/Modules/talvek.so"));
     ASSERT_EQ(LoadCompanionBridge(), 1);
-    EXPECT_EQ(CountBoundEntryPoints(), 1) << "only Quorin2TalvekBasic: the others answer 0 as without it";
+    EXPECT_EQ(CountBoundEntryPoints(), 3)
+        << "Quorin2TalvekBasic and the two translation exchanges: the others answer 0 as without it";
+    EXPECT_EQ(IsCompanionEntryBound("Quorin2TalvekGetTranslations"), 1);
+    EXPECT_EQ(IsCompanionEntryBound("Quorin2TalvekSetTranslations"), 1);
 }
 
 TEST_F(FormulaBridgeModuleTest, RecalculatingComputesEveryFormulaAndTheSurveyIsReopened)

@@ -181,6 +181,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -1785,6 +1786,57 @@ TEST_F(QuorinServicesTest, TheTextPanelOpensTheLexicalResultsWindowWhoseResultsG
     (void)quorin::CloseSurvey(quorin::TheSurvey());
 }
 
+// "Seulement les éléments concernés" in the workshop: the listing keeps the
+// answers that pass the navigation filter (here those holding the marked
+// word), counted against a plain scan of the answers.
+TEST_F(QuorinServicesTest, TheWorkshopsListingKeepsTheAnswersOfTheNavigationFilter)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSampleSurvey("concerned"));
+    const std::vector<int> texts = QuestionsWhere([](const auto& question) { return question.Type == 6; });
+    ASSERT_FALSE(texts.empty());
+    quorin::TextPanelServices().openTextWorkshop(texts[0]);
+    ASSERT_NE(quorin::TextWorkshopWindow(), nullptr);
+    quorin::WorkshopSession& w = quorin::Workshop();
+    ASSERT_GT(w.lexicon.listedCount, 0);
+    const int word = w.lexicon.displayOrder[0];
+    w.lexicon.SetMarked(word, true);
+    std::string folded = w.lexicon.DisplayText(word);
+    for (char& c : folded)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const quorin::NavigationSettings navigation = quorin::Navigation();
+    const quorin::VerbatimSettings verbatim = quorin::Verbatim();
+    quorin::Navigation().filter = quorin::AnyMarkedWord;
+    quorin::Verbatim().flags = quorin::ListAnswerTexts | quorin::OnlyConcernedElements | quorin::NoHeaderLines;
+    int holding = 0;
+    for (int i = 0; i < w.source.observationCount; i++)
+    {
+        std::string answer;
+        if (!w.source.read(i, answer))
+            continue;
+        std::string token;
+        bool found = false;
+        for (const char c : answer + " ")
+        {
+            if (std::isalnum(static_cast<unsigned char>(c)) != 0 || static_cast<unsigned char>(c) >= 0xC0)
+                token += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            else
+            {
+                found = found || token == folded;
+                token.clear();
+            }
+        }
+        holding += found ? 1 : 0;
+    }
+    const std::string listing = quorin::WorkshopTransferText();
+    quorin::Navigation() = navigation;
+    quorin::Verbatim() = verbatim;
+    ASSERT_GT(holding, 0);
+    EXPECT_NE(listing.find("(" + std::to_string(holding) + " r\xE9ponses cit\xE9" "es)"), std::string::npos)
+        << folded << " in " << holding << " answers:\n" << listing;
+    Service<quorin::SurveyViews>::Get().CloseView(quorin::ViewKind::TextWorkshop);
+    (void)quorin::CloseSurvey(quorin::TheSurvey());
+}
+
 TEST_F(QuorinServicesTest, TheVerbatimWindowsListingGoesToTheClipboardAndTheReport)
 {
     ASSERT_NO_FATAL_FAILURE(OpenSampleSurvey("verbatim"));
@@ -2506,9 +2558,9 @@ TEST_F(QuorinServicesTest, ACrossTablesCellOpensTheBriefListingOfItsObservations
     (void)quorin::CloseSurvey(quorin::TheSurvey());
 }
 
-// The cell listing in "Graphique différentiel": the program's result charts
-// draw the cell's distribution of the column question against the whole
-// selection as grouped bars, one colour per series.
+// The cell listing in "Graphique différentiel": the program's distribution
+// graph draws the cell's distribution of the question against the whole
+// selection as pairs of bars, the local and the global one in their colours.
 TEST_F(QuorinServicesTest, TheBriefListingsGraphModeIsDrawnByTheProgramsCharts)
 {
     ASSERT_NO_FATAL_FAILURE(OpenSampleSurvey("listing"));
@@ -2524,7 +2576,7 @@ TEST_F(QuorinServicesTest, TheBriefListingsGraphModeIsDrawnByTheProgramsCharts)
     const auto pixel = [](platform::ColorRef c) {
         return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
     };
-    const std::uint32_t local = pixel(quorin::GetPaletteColor(0)), global = pixel(quorin::GetPaletteColor(1));
+    const std::uint32_t local = pixel(quorin::GetPaletteColor(-7)), global = pixel(quorin::GetPaletteColor(-2));
     int localPixels = 0, globalPixels = 0;
     double groupShare = 0;
     display.QueueStep([&] {
@@ -2536,9 +2588,10 @@ TEST_F(QuorinServicesTest, TheBriefListingsGraphModeIsDrawnByTheProgramsCharts)
                     localPixels += p == local ? 1 : 0;
                     globalPixels += p == global ? 1 : 0;
                 }
-        const quorin::ResultTable& t = quorin::ListingChartTable();
-        for (int row = 1; row < t.RowCount; row++)
-            groupShare += t.Cells[row][1];
+        // Each line: the label, the local share, the global share ...
+        const std::string& lines = quorin::ListingChartLines();
+        for (std::size_t at = lines.find('\t'); at != std::string::npos; at = lines.find('\t', lines.find('\n', at)))
+            groupShare += std::atof(lines.c_str() + at + 1);
         (void)platform::PostMessage(platform::GetActiveWindow(), platform::WM_COMMAND, platform::IDCANCEL, 0);
     });
     (void)quorin::ListCellObservations((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
