@@ -84,18 +84,10 @@ public:
         members[c]++;
     }
 
-    // The same for values held column by column, `stride` apart.
-    void Add(std::size_t c, const double* values, std::size_t stride)
+    // Rows held column by column (AddToClassSums), row r to class best[r].
+    void Add(const double* columns, std::size_t stride, std::size_t rows, const int* best)
     {
-        double* sum = sums.data() + c * count;
-        double* square = squares.data() + c * count;
-        for (std::size_t v = 0; v < count; v++)
-        {
-            const double x = values[v * stride];
-            sum[v] += x;
-            square[v] += x * x;
-        }
-        members[c]++;
+        AddToClassSums(columns, stride, rows, count, best, sums.data(), squares.data(), members.data());
     }
 
     void SetCentres(KMeansRun& run) const
@@ -203,8 +195,8 @@ bool AssignObservations(const RunColumns& rows, KMeansRun& run)
             const std::size_t o = CentreIndex(rows.observations[first + r]);
             run.observationClass[o] = best[r] + 1;
             run.observationDistance[o] = nearest[r];
-            sums.Add(CentreIndex(best[r]), columns + r, rows.stride);
         }
+        sums.Add(columns, rows.stride, block, best.data());
     }
     sums.SetCentres(run);
     bool stable = true;

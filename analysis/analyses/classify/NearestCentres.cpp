@@ -68,4 +68,54 @@ void NearestCentres(const double* columns, std::size_t stride, std::size_t rows,
     }
 }
 
+// Four rows of four criteria read column by column give each row's four
+// criteria in one vector: its adds to its class's sums then take one
+// instruction for the four.
+#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void AddToClassSums(const double* columns, std::size_t stride, std::size_t rows, std::size_t count, const int* best,
+                    double* sums, double* squares, int* members)
+{
+    const std::size_t wide = count / 4 * 4;
+    for (std::size_t r = 0; r < rows; r += 4)
+    {
+        const std::size_t lanes = rows - r < 4 ? rows - r : 4;
+        for (std::size_t v = 0; v < wide; v += 4)
+        {
+            Lanes a, b, c, d;
+            std::memcpy(&a, columns + v * stride + r, sizeof a);
+            std::memcpy(&b, columns + (v + 1) * stride + r, sizeof b);
+            std::memcpy(&c, columns + (v + 2) * stride + r, sizeof c);
+            std::memcpy(&d, columns + (v + 3) * stride + r, sizeof d);
+            const Lanes ab0 = __builtin_shufflevector(a, b, 0, 4, 2, 6), ab1 = __builtin_shufflevector(a, b, 1, 5, 3, 7);
+            const Lanes cd0 = __builtin_shufflevector(c, d, 0, 4, 2, 6), cd1 = __builtin_shufflevector(c, d, 1, 5, 3, 7);
+            const Lanes row[] = {__builtin_shufflevector(ab0, cd0, 0, 1, 4, 5), __builtin_shufflevector(ab1, cd1, 0, 1, 4, 5),
+                                 __builtin_shufflevector(ab0, cd0, 2, 3, 6, 7), __builtin_shufflevector(ab1, cd1, 2, 3, 6, 7)};
+            for (std::size_t lane = 0; lane < lanes; lane++)
+            {
+                const std::size_t at = static_cast<std::size_t>(best[r + lane]) * count + v;
+                Lanes sum, square;
+                std::memcpy(&sum, sums + at, sizeof sum);
+                std::memcpy(&square, squares + at, sizeof square);
+                sum += row[lane];
+                square += row[lane] * row[lane];
+                std::memcpy(sums + at, &sum, sizeof sum);
+                std::memcpy(squares + at, &square, sizeof square);
+            }
+        }
+        for (std::size_t lane = 0; lane < lanes; lane++)
+        {
+            const std::size_t at = static_cast<std::size_t>(best[r + lane]) * count;
+            for (std::size_t v = wide; v < count; v++)
+            {
+                const double x = columns[v * stride + r + lane];
+                sums[at + v] += x;
+                squares[at + v] += x * x;
+            }
+            members[best[r + lane]]++;
+        }
+    }
+}
+
 } // namespace quorin

@@ -21,4 +21,11 @@ inline constexpr std::size_t NearestCentresRowGroup = 16;
 void NearestCentres(const double* columns, std::size_t stride, std::size_t rows, std::size_t count,
                     const double* centres, std::size_t k, int* best, double* nearest);
 
+// Adds rows of the same columns to the sums of their classes (class best[r]
+// from 0): criterion v of row r to sums[best[r] * count + v], its square to
+// squares[...], and 1 to members[best[r]]; each sum taking its rows in their
+// order, as one row after the other would.
+void AddToClassSums(const double* columns, std::size_t stride, std::size_t rows, std::size_t count, const int* best,
+                    double* sums, double* squares, int* members);
+
 } // namespace quorin
