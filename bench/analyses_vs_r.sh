@@ -15,14 +15,17 @@
 # round, then each analysis's median ratio (R's time over ours) and median
 # time. The exit status is 1 when a ratio is under 2 or a time of ours over
 # its target (regression 500 ms, means 130 ms, components 1500 ms).
-# Usage: bench/analyses_vs_r.sh [build folder]; BENCH_CORE (default 0),
+# Usage: bench/analyses_vs_r.sh [build folder]; BENCH_CORE (default the
+# first core the script may run on),
 # BENCH_ROUNDS (default 3), BENCH_ANALYSES (default "kmeans regression means
 # components").
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-build}
 case "$build" in /*) ;; *) build="$repo/$build" ;; esac
-core=${BENCH_CORE:-0}
+# The first core this script may use (taskset narrows them), unless given.
+allowed=$(awk '/^Cpus_allowed_list:/ { print $2 }' /proc/self/status)
+core=${BENCH_CORE:-${allowed%%[-,]*}}
 rounds=${BENCH_ROUNDS:-3}
 analyses=${BENCH_ANALYSES:-kmeans regression means components}
 command -v Rscript > /dev/null || { echo "Rscript is needed (package r-base-core)" >&2; exit 2; }
@@ -54,9 +57,10 @@ folder <- commandArgs(TRUE)[1]
 x <- matrix(readBin(file.path(folder, "means.bin"), "double", n = 9e6), ncol = 9, byrow = TRUE)
 g <- x[, 1]
 g[g == 0] <- NA
+g <- factor(g) # as a data frame would hold the question
 y <- x[, -1]
 y[y == 32767] <- NA
-t <- system.time(m <- lapply(1:8, function(j) { ok <- !is.na(g) & !is.na(y[, j]); tapply(y[ok, j], g[ok], mean) }))[["elapsed"]]
+t <- system.time(m <- lapply(1:8, function(j) { ok <- !is.na(y[, j]); tapply(y[ok, j], g[ok], mean) }))[["elapsed"]]
 cat(sprintf("%.3f %d_cells\n", 1000 * t, sum(sapply(m, length))))
 R
 cat > "$work/components.R" << 'R'
