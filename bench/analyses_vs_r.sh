@@ -41,7 +41,8 @@ x <- matrix(readBin(file.path(folder, "criteria.bin"), "double", n = 5e6), ncol 
 complete <- rowSums(x == 32767) == 0
 starts <- cumsum(complete)[scan(file.path(folder, "starts.txt"), quiet = TRUE)]
 x <- x[complete, ]
-t <- system.time(fit <- kmeans(x, centers = x[starts, ], iter.max = 100, algorithm = "Lloyd"))[["elapsed"]]
+# Lloyd runs its 100 iterations here without settling: the warning says so.
+t <- system.time(fit <- suppressWarnings(kmeans(x, centers = x[starts, ], iter.max = 100, algorithm = "Lloyd")))[["elapsed"]]
 cat(sprintf("%.3f %d_iterations,%d_rows\n", 1000 * t / fit$iter, fit$iter, nrow(x)))
 R
 cat > "$work/regression.R" << 'R'

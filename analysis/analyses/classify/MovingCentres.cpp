@@ -5,7 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace quorin
 {
@@ -121,12 +127,33 @@ std::size_t SelectedCount(const ClassificationData& data)
     return selected;
 }
 
+// Memory for n doubles, to be freed by std::free: in pages of 2 MB where
+// the system gives them on request, so that filling the copy faults once a
+// page of 2 MB rather than of 4 KB.
+double* AllocateColumns(std::size_t n)
+{
+    constexpr std::size_t Huge = std::size_t{2} << 20;
+    const std::size_t bytes = std::max(Huge, (n * sizeof(double) + Huge - 1) / Huge * Huge);
+    void* memory = std::aligned_alloc(Huge, bytes);
+    if (memory == nullptr)
+        throw std::bad_alloc();
+#if defined(__linux__)
+    (void)madvise(memory, bytes, MADV_HUGEPAGE);
+#endif
+    return static_cast<double*>(memory);
+}
+
+struct FreeColumns
+{
+    void operator()(double* p) const { std::free(p); }
+};
+
 struct RunColumns
 {
     RunColumns(const ClassificationData& data, KMeansRun& run)
         : count(CentreIndex(data.criteriaCount)),
           stride((SelectedCount(data) + NearestCentresRowGroup - 1) / NearestCentresRowGroup * NearestCentresRowGroup),
-          columns(new double[count * stride])
+          columns(AllocateColumns(count * stride))
     {
         std::vector<double> copy(count);
         observations.reserve(stride);
@@ -156,7 +183,7 @@ struct RunColumns
     }
 
     std::size_t count, stride, rows = 0;
-    std::unique_ptr<double[]> columns; // filled as the rows are read
+    std::unique_ptr<double[], FreeColumns> columns; // filled as the rows are read
     std::vector<int> observations;
 };
 
