@@ -16,6 +16,7 @@
 #include "platform/sys/KnownFolders.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Display.h"
+#include "platform/win/Input.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
