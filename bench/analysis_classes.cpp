@@ -52,20 +52,31 @@ void BM_ClassifyFiveCriteriaIntoSixClasses(benchmark::State& state)
     SurveyDocument& doc = Survey().doc;
     const std::vector<int> criteria = {Closed, Closed + 1, Closed + 2, Closed + 3, Closed + 4};
     int iterations = 0;
+    double criterion = 0.0;
     for (auto _ : state)
     {
         ClassificationData data;
         if (!ReadClassificationData(doc, criteria, -1, data))
+        {
             state.SkipWithError("the answers could not be read");
+            break;
+        }
         ClassificationRandom random;
         random.Seed(1);
         KMeansRun run;
         if (!ComputeClassification(data, 6, false, false, SelectionExponents{}, random, run))
+        {
             state.SkipWithError("no start found");
+            break;
+        }
         iterations = run.iterations;
-        benchmark::DoNotOptimize(run.criterion);
+        // Read back as the counter, never through DoNotOptimize: this library's
+        // GCC form of it may hand a double back changed.
+        criterion = run.criterion;
+        benchmark::DoNotOptimize(run.classes.data());
     }
     state.counters["iterations"] = iterations;
+    state.counters["criterion"] = criterion;
     state.SetItemsProcessed(state.iterations() * doc.observationCount);
 }
 BENCHMARK(BM_ClassifyFiveCriteriaIntoSixClasses)->Unit(benchmark::kMillisecond);

@@ -38,6 +38,10 @@ struct FactorBenchSurvey
         PrepareObservations(doc);
         AttachSurvey(doc);
         RefreshSurveyState(doc);
+        std::vector<int> numeric;
+        for (int q = 0; q < Numeric; q++)
+            numeric.push_back(q);
+        bench_survey::ExportAnswersForR(doc, numeric, "components.bin");
     }
 
     bench_survey::TemporaryFolder folder{"analysis-factor"};

@@ -52,6 +52,10 @@ struct MeansBenchSurvey
         PrepareObservations(doc);
         AttachSurvey(doc);
         InstallMeansAnalyses();
+        std::vector<int> exported = {TwelveCategories};
+        for (int k = 0; k < Numeric; k++)
+            exported.push_back(Closed + k);
+        bench_survey::ExportAnswersForR(doc, exported, "means.bin");
     }
 
     bench_survey::TemporaryFolder folder{"analysis-means"};

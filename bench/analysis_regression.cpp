@@ -42,6 +42,10 @@ struct RegressionBenchSurvey
         CheckAnswersFile(doc, 0);
         PrepareObservations(doc);
         AttachSurvey(doc);
+        std::vector<int> numeric;
+        for (int k = 0; k < Numeric; k++)
+            numeric.push_back(Closed + k);
+        bench_survey::ExportAnswersForR(doc, numeric, "regression.bin");
     }
 
     bench_survey::TemporaryFolder folder{"analysis-regression"};

@@ -188,7 +188,7 @@ struct LargeSurvey
     LargeSurvey()
     {
         folder = FreshTemporaryFolder();
-        const auto survey = synthetic::MakeSurvey(1000000);
+        const auto survey = synthetic::MakeSurvey(1000000, synthetic::Shape::Uniform);
         if (!survey->WriteQuestionnaireFile(File((folder / "survey.que").string().c_str()), true))
             folder.clear();
     }

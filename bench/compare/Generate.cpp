@@ -2,7 +2,7 @@
 // files (survey.que, .rep, .ouv) and as SPSS system files for the reference
 // package: survey.sav compressed (the form users have: it is the default of
 // the programs that write it), survey-plain.sav uncompressed.
-// Usage: compare_generate N FOLDER
+// Usage: compare_generate N FOLDER [uniform | realistic]
 #include "bench/compare/SyntheticSurvey.h"
 
 #include "core/io/File.h"
@@ -44,7 +44,7 @@ bool InsertValue(readstat_writer_t* writer, const readstat_variable_t* variable,
     return Check(readstat_insert_double_value(writer, variable, v), "number");
 }
 
-bool WriteSav(const Survey& s, const std::string& path, bool compressed)
+bool WriteSav(const Survey& s, const std::string& path, bool compressed, int textWidth)
 {
     FILE* out = std::fopen(path.c_str(), "wb");
     if (!out)
@@ -60,7 +60,7 @@ bool WriteSav(const Survey& s, const std::string& path, bool compressed)
         bool text = q->GetType() == TypeText;
         readstat_variable_t* v =
             readstat_add_variable(writer, q->GetName().GetText(), text ? READSTAT_TYPE_STRING : READSTAT_TYPE_DOUBLE,
-                                  text ? 20 : 0);
+                                  text ? textWidth : 0);
         readstat_variable_set_measure(v, q->IsClosed() ? READSTAT_MEASURE_NOMINAL : READSTAT_MEASURE_SCALE);
         variables.push_back(v);
     }
@@ -81,20 +81,22 @@ bool WriteSav(const Survey& s, const std::string& path, bool compressed)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3)
+    synthetic::Shape shape = synthetic::Shape::Uniform;
+    if ((argc != 3 && argc != 4) || (argc == 4 && !synthetic::ParseShape(argv[3], shape)))
     {
-        std::fprintf(stderr, "usage: compare_generate OBSERVATIONS FOLDER\n");
+        std::fprintf(stderr, "usage: compare_generate OBSERVATIONS FOLDER [uniform | realistic]\n");
         return 2;
     }
     int observations = std::atoi(argv[1]);
     std::string folder = argv[2];
-    auto s = synthetic::MakeSurvey(observations);
+    auto s = synthetic::MakeSurvey(observations, shape);
     if (!s->WriteQuestionnaireFile(File((folder + "/survey.que").c_str()), true))
     {
         std::fprintf(stderr, "compare_generate: survey.que not written\n");
         return 1;
     }
-    if (!WriteSav(*s, folder + "/survey.sav", true) || !WriteSav(*s, folder + "/survey-plain.sav", false))
+    const int width = shape == synthetic::Shape::Uniform ? synthetic::UniformTextWidth : synthetic::RealisticTextWidth;
+    if (!WriteSav(*s, folder + "/survey.sav", true, width) || !WriteSav(*s, folder + "/survey-plain.sav", false, width))
     {
         std::fprintf(stderr, "compare_generate: survey.sav or survey-plain.sav not written\n");
         return 1;

@@ -5,6 +5,14 @@
 namespace synthetic
 {
 
+bool ParseShape(const std::string& name, Shape& shape)
+{
+    if (name != "uniform" && name != "realistic")
+        return false;
+    shape = name == "uniform" ? Shape::Uniform : Shape::Realistic;
+    return true;
+}
+
 int CategoryCount(int closed)
 {
     return 2 + closed % 11;
@@ -43,6 +51,49 @@ double NumberFor(int kind, Sequence& r)
     }
 }
 
+// Category c of n with a weight of 1/c: the first categories answered most.
+int SkewedCategory(int n, Sequence& r)
+{
+    double total = 0;
+    for (int c = 1; c <= n; c++)
+        total += 1.0 / c;
+    double draw = r.Below(1000000) / 1000000.0 * total;
+    for (int c = 1; c < n; c++)
+    {
+        draw -= 1.0 / c;
+        if (draw < 0)
+            return c;
+    }
+    return n;
+}
+
+// Amounts spread over six orders of magnitude, with cents.
+double WideNumber(Sequence& r)
+{
+    double scale = 1;
+    for (int d = r.Below(6); d > 0; d--)
+        scale *= 10;
+    return (r.Below(1000000) / 100.0) * scale / 1000.0;
+}
+
+std::string WordsFor(Sequence& r)
+{
+    // Plain ASCII: both programs' files keep them byte for byte.
+    static const char* const words[] = {"oui", "non", "peut etre", "tres satisfait", "prix", "qualite", "service",
+                                        "delai", "trop cher", "rien a dire", "accueil", "livraison"};
+    std::string text;
+    if (r.Below(10) == 0)
+        return text;
+    const int length = r.Below(61);
+    while (static_cast<int>(text.size()) < length)
+    {
+        if (!text.empty())
+            text.push_back(' ');
+        text += words[r.Below(12)];
+    }
+    return text.substr(0, static_cast<std::size_t>(length));
+}
+
 std::string TextFor(Sequence& r)
 {
     std::string text;
@@ -54,7 +105,7 @@ std::string TextFor(Sequence& r)
 
 } // namespace
 
-std::unique_ptr<Survey> MakeQuestions()
+std::unique_ptr<Survey> MakeQuestions(Shape shape)
 {
     auto s = std::make_unique<Survey>();
     s->GetHeader().Version = 5000;
@@ -70,7 +121,7 @@ std::unique_ptr<Survey> MakeQuestions()
     {
         auto* q = new Question(s.get());
         q->SetNameText(NumericName(i).c_str());
-        q->GetRecord().TypeNombre = 1 + i % 4;
+        q->GetRecord().TypeNombre = shape == Shape::Uniform ? 1 + i % 4 : 4;
         q->SetType(TypeNumeric);
         s->InsertQuestion(q, -1);
     }
@@ -79,22 +130,25 @@ std::unique_ptr<Survey> MakeQuestions()
     return s;
 }
 
-std::unique_ptr<Survey> MakeSurvey(int observations)
+std::unique_ptr<Survey> MakeSurvey(int observations, Shape shape)
 {
-    auto s = MakeQuestions();
+    auto s = MakeQuestions(shape);
+    const bool uniform = shape == Shape::Uniform;
     s->SetRecordCount(observations);
     Sequence r;
     for (int o = 0; o < observations; o++)
     {
         for (int i = 0; i < ClosedCount; i++)
-            s->GetQuestion(i)->SetClosedAnswer(o, r.Below(100) < 3 ? 0 : 1 + r.Below(CategoryCount(i)), -1);
+            s->GetQuestion(i)->SetClosedAnswer(
+                o, r.Below(100) < 3 ? 0 : (uniform ? 1 + r.Below(CategoryCount(i)) : SkewedCategory(CategoryCount(i), r)),
+                -1);
         for (int i = 0; i < NumericCount; i++)
         {
             Question* q = s->GetQuestion(ClosedCount + i);
-            q->SetNumericValue(o, r.Below(100) < 3 ? MissingNumber : NumberFor(1 + i % 4, r), -1);
+            q->SetNumericValue(o, r.Below(100) < 3 ? MissingNumber : (uniform ? NumberFor(1 + i % 4, r) : WideNumber(r)), -1);
         }
         for (int i = 0; i < TextCount; i++)
-            s->GetQuestion(ClosedCount + NumericCount + i)->SetText(o, TextFor(r).c_str());
+            s->GetQuestion(ClosedCount + NumericCount + i)->SetText(o, (uniform ? TextFor(r) : WordsFor(r)).c_str());
     }
     return s;
 }

@@ -13,7 +13,9 @@
 # pinned to the same cores, once per set of CORE_SETS (default: one core,
 # then all of them; "-" leaves a run unpinned), and the order of the five
 # measurements turns by one place each round. A ratio below its target fails
-# the run too.
+# the run too. Each size runs in each shape of SHAPES (default: "uniform
+# realistic": equally likely categories, and skewed categories with wide
+# numbers and texts of words; see SyntheticSurvey.h).
 # The data go to COMPARE_DATA (default ~/.cache/suite-bench-compare), outside
 # the build folder and the checkout; the programs are built from the checkout
 # in a folder of their own there (COMPARE_BUILD), never in the given build
@@ -32,8 +34,10 @@ data=${COMPARE_DATA:-${XDG_CACHE_HOME:-$HOME/.cache}/suite-bench-compare}
 mkdir -p "$data"
 data=$(cd "$data" && pwd)
 build=${COMPARE_BUILD:-$data/build}
-all_cores="0-$(( $(nproc) - 1 ))"
-read -r -a core_sets <<< "${CORE_SETS:-0 $all_cores}"
+# The cores this script may use (taskset narrows them): the first alone, then all.
+all_cores=$(awk '/^Cpus_allowed_list:/ { print $2 }' /proc/self/status)
+read -r -a core_sets <<< "${CORE_SETS:-${all_cores%%[-,]*} $all_cores}"
+read -r -a shapes <<< "${SHAPES:-uniform realistic}"
 # Relative difference of two chi-squares still called equal: the sums run in
 # another order, so the last bits may differ.
 tolerance=1e-12
@@ -148,12 +152,14 @@ compare_chisq() {
 status=0
 missed=0
 for cores in "${core_sets[@]}"; do
+for shape in "${shapes[@]}"; do
 for n in "${sizes[@]}"; do
   dir="$data/$n"
+  [[ $shape == uniform ]] || dir="$data/$shape-$n"
   mkdir -p "$dir"
   if [[ ! -s "$dir/survey.sav" || ! -s "$dir/survey-plain.sav" || ! -s "$dir/survey.rep" ]]; then
-    echo "generating $n observations in $dir"
-    "$build/bench/compare/compare_generate" "$n" "$dir"
+    echo "generating $n observations ($shape) in $dir"
+    "$build/bench/compare/compare_generate" "$n" "$dir" "$shape"
   fi
   write_syntax "$dir" "$n"
   rm -f "$dir"/*.times "$dir"/*.times.err
@@ -179,7 +185,7 @@ for n in "${sizes[@]}"; do
   rep=$(stat -c %s "$dir/survey.rep")
   records=$((rep - 320))
   echo
-  echo "== $n observations, cores $cores (nproc $(nproc)): answers file $rep bytes (record data $records), open answers $(stat -c %s "$dir/survey.ouv") bytes," \
+  echo "== $n observations, $shape shape, cores $cores (nproc $(nproc)): answers file $rep bytes (record data $records), open answers $(stat -c %s "$dir/survey.ouv") bytes," \
     ".sav $(stat -c %s "$dir/survey.sav") bytes compressed, $(stat -c %s "$dir/survey-plain.sav") uncompressed;" \
     "medians of $runs interleaved runs"
   printf "  %-26s %9s %17s %8s %15s %6s\n" "" "ms" "(min-max)" "peak MiB" "(min-max)" "load"
@@ -200,8 +206,8 @@ for n in "${sizes[@]}"; do
       [[ $task == open ]] && target="(target: >= 10 x compressed)"
       echo "$task, $who: $(ratio "$pz" "$t") x pspp compressed, $(ratio "$pm" "$t") x in memory," \
         "$(ratio "$pu" "$t") x uncompressed $target"
-      meets "$(ratio "$pz" "$t")" 10 "$n, cores $cores, $task, $who against pspp compressed" || missed=1
-      [[ $task == open ]] || meets "$(ratio "$pm" "$t")" 4 "$n, cores $cores, $task, $who against pspp in memory" || missed=1
+      meets "$(ratio "$pz" "$t")" 10 "$n $shape, cores $cores, $task, $who against pspp compressed" || missed=1
+      [[ $task == open ]] || meets "$(ratio "$pm" "$t")" 4 "$n $shape, cores $cores, $task, $who against pspp in memory" || missed=1
     done
   done
   om=$(median "$dir/talvek-open.times" 2)
@@ -220,6 +226,7 @@ for n in "${sizes[@]}"; do
   fi
   compare_chisq talvek "$dir/talvek-cross.out" "$dir/pspp-chisq.values" || status=1
   compare_chisq quorin "$dir/quorin-cross.out" "$dir/pspp-chisq.values" || status=1
+done
 done
 done
 [[ $status -eq 0 ]] || echo "bench-compare: FAILED: chi-squares or counts differ (see above)" >&2

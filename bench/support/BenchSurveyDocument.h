@@ -173,6 +173,35 @@ inline void WriteReferenceAnswers(const quorin::SurveyDocument& doc, int count, 
         ouv << textBlock;
 }
 
+// With BENCH_R_EXPORT set to a folder, writes folder/name the answers of the
+// reference questions given, as doubles, observation after observation: a
+// closed question's code (0 without answer), a numeric one's value (32767
+// without), for bench/analyses_vs_r.sh to give R the same data.
+inline void ExportAnswersForR(const quorin::SurveyDocument& doc, const std::vector<int>& questions,
+                              const std::string& name)
+{
+    const char* folder = std::getenv("BENCH_R_EXPORT");
+    if (folder == nullptr)
+        return;
+    std::ifstream rep(doc.answersFileName, std::ios::binary);
+    std::ofstream out(std::string(folder) + "/" + name, std::ios::binary);
+    rep.seekg(answer_layout::HeaderSize);
+    std::vector<unsigned char> record(static_cast<std::size_t>(doc.recordSize));
+    std::vector<double> row(questions.size());
+    for (int o = 0; o < doc.observationCount; o++)
+    {
+        if (!rep.read(reinterpret_cast<char*>(record.data()), static_cast<std::streamsize>(record.size())))
+            break;
+        for (std::size_t i = 0; i < questions.size(); i++)
+        {
+            const QuestionRecord& q = doc.Question(questions[i]);
+            const unsigned char* field = record.data() + q.fieldOffset;
+            row[i] = q.Type == 1 ? static_cast<double>(field[0]) : answer_layout::LoadDouble(field);
+        }
+        out.write(reinterpret_cast<const char*>(row.data()), static_cast<std::streamsize>(row.size() * sizeof(double)));
+    }
+}
+
 } // namespace bench_survey
 
 namespace bench_survey

@@ -1,9 +1,17 @@
 #include "analysis/analyses/classify/MovingCentres.h"
 
+#include "analysis/analyses/classify/NearestCentres.h"
 #include "analysis/analyses/classify/RandomDraws.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace quorin
 {
@@ -82,6 +90,12 @@ public:
         members[c]++;
     }
 
+    // Rows held column by column (AddToClassSums), row r to class best[r].
+    void Add(const double* columns, std::size_t stride, std::size_t rows, const int* best)
+    {
+        AddToClassSums(columns, stride, rows, count, best, sums.data(), squares.data(), members.data());
+    }
+
     void SetCentres(KMeansRun& run) const
     {
         for (std::size_t c = 0; c < members.size(); c++)
@@ -101,98 +115,115 @@ private:
     std::vector<int> members;
 };
 
-// Two lanes of doubles worked by one instruction; each lane rounds as a
-// lone double would.
-using CentrePair = double __attribute__((vector_size(2 * sizeof(double))));
-// The centres whose distances are summed together: 4 pairs in registers
-// (CentreDistances names them).
-constexpr std::size_t PairsPerBlock = 4;
-
-// The centres as blocks of pairs, criterion by criterion in a block; the
-// lanes past the last centre are 0 and never chosen.
-struct CentreBlocks
+// The observations a run classifies (selected, none of their criteria
+// missing unless missing values count as 0) and their criteria as the run
+// uses them, column by column: made once for all the iterations. Making it
+// marks the other selected observations excluded.
+std::size_t SelectedCount(const ClassificationData& data)
 {
-    CentreBlocks(const KMeansRun& run, std::size_t count)
-        : count(count), blocks((CentreIndex(run.k) + 2 * PairsPerBlock - 1) / (2 * PairsPerBlock)),
-          pairs(blocks * count * PairsPerBlock, CentrePair{0.0, 0.0})
-    {
-        for (std::size_t c = 0; c < CentreIndex(run.k); c++)
-        {
-            const std::size_t block = c / (2 * PairsPerBlock), pair = (c / 2) % PairsPerBlock;
-            for (std::size_t v = 0; v < count; v++)
-                pairs[(block * count + v) * PairsPerBlock + pair][c % 2] = run.classes[c].centre[v];
-        }
-    }
-
-    std::size_t count, blocks;
-    std::vector<CentrePair> pairs;
-};
-
-// The squared distances of the values to every centre of the blocks, each
-// summed criterion after criterion.
-void CentreDistances(const CentreBlocks& centres, const double* values, double* distances)
-{
-    for (std::size_t b = 0; b < centres.blocks; b++)
-    {
-        const CentrePair* block = centres.pairs.data() + b * centres.count * PairsPerBlock;
-        // Four named sums: the compiler keeps them in registers.
-        CentrePair s0 = {}, s1 = {}, s2 = {}, s3 = {};
-        for (std::size_t v = 0; v < centres.count; v++)
-        {
-            const CentrePair* c = block + v * PairsPerBlock;
-            const CentrePair d0 = c[0] - values[v], d1 = c[1] - values[v];
-            const CentrePair d2 = c[2] - values[v], d3 = c[3] - values[v];
-            s0 += d0 * d0;
-            s1 += d1 * d1;
-            s2 += d2 * d2;
-            s3 += d3 * d3;
-        }
-        double* out = distances + b * 2 * PairsPerBlock;
-        out[0] = s0[0], out[1] = s0[1], out[2] = s1[0], out[3] = s1[1];
-        out[4] = s2[0], out[5] = s2[1], out[6] = s3[0], out[7] = s3[1];
-    }
+    std::size_t selected = 0;
+    for (int i = 0; i < data.observationCount; i++)
+        selected += data.selected[CentreIndex(i)] ? 1 : 0;
+    return selected;
 }
 
-// Pass of assignment: each selected observation to its nearest centre, the
-// lower class winning a tie, and the new centres from the members. True
-// when the sizes are those of before. Once a pass has marked the excluded
-// observations (known), the others' rows are used as they stand, unless
-// missing values count as 0 (a row may then need its copy).
-bool AssignObservations(const ClassificationData& data, KMeansRun& run, bool known)
+// Memory for n doubles, to be freed by std::free: in pages of 2 MB where
+// the system gives them on request, so that filling the copy faults once a
+// page of 2 MB rather than of 4 KB.
+double* AllocateColumns(std::size_t n)
 {
-    const bool rowsAsTheyStand = known && !run.nonResponseAsZero;
-    const std::size_t k = CentreIndex(run.k);
-    const std::size_t count = CentreIndex(data.criteriaCount);
-    const CentreBlocks centres(run, count);
-    std::vector<double> copy(count), distances(2 * PairsPerBlock * centres.blocks);
-    ClassSums sums(k, count);
-    run.excludedCount = 0;
-    for (int i = 0; i < data.observationCount; i++)
+    constexpr std::size_t Huge = std::size_t{2} << 20;
+    const std::size_t bytes = std::max(Huge, (n * sizeof(double) + Huge - 1) / Huge * Huge);
+    void* memory = std::aligned_alloc(Huge, bytes);
+    if (memory == nullptr)
+        throw std::bad_alloc();
+#if defined(__linux__)
+    (void)madvise(memory, bytes, MADV_HUGEPAGE);
+#endif
+    return static_cast<double*>(memory);
+}
+
+struct FreeColumns
+{
+    void operator()(double* p) const { std::free(p); }
+};
+
+struct RunColumns
+{
+    RunColumns(const ClassificationData& data, KMeansRun& run)
+        : count(CentreIndex(data.criteriaCount)),
+          stride((SelectedCount(data) + NearestCentresRowGroup - 1) / NearestCentresRowGroup * NearestCentresRowGroup),
+          columns(AllocateColumns(count * stride))
     {
-        const std::size_t o = CentreIndex(i);
-        if (!data.selected[o])
-            continue;
-        const double* values = rowsAsTheyStand ? (run.excluded[o] ? nullptr : data.values.data() + o * count)
-                                               : RunValues(data, run, i, copy.data());
-        if (values == nullptr)
+        std::vector<double> copy(count);
+        observations.reserve(stride);
+        run.excludedCount = 0;
+        for (int i = 0; i < data.observationCount; i++)
         {
-            run.excluded[o] = 1;
-            run.excludedCount++;
-            run.observationClass[o] = 0;
-            run.observationDistance[o] = ClassificationMissing;
-            continue;
+            const std::size_t o = CentreIndex(i);
+            if (!data.selected[o])
+                continue;
+            const double* values = RunValues(data, run, i, copy.data());
+            run.excluded[o] = values == nullptr ? 1 : 0;
+            if (values == nullptr)
+            {
+                run.excludedCount++;
+                run.observationClass[o] = 0;
+                run.observationDistance[o] = ClassificationMissing;
+                continue;
+            }
+            for (std::size_t v = 0; v < count; v++)
+                columns[v * stride + observations.size()] = values[v];
+            observations.push_back(i);
         }
-        run.excluded[o] = 0;
-        if (k == 0)
-            continue;
-        CentreDistances(centres, values, distances.data());
-        std::size_t best = 0;
-        for (std::size_t c = 1; c < k; c++)
-            if (distances[c] < distances[best])
-                best = c;
-        run.observationClass[o] = static_cast<int>(best) + 1;
-        run.observationDistance[o] = distances[best];
-        sums.Add(best, values);
+        rows = observations.size();
+        // The rows past the last are worked too (their results unused).
+        for (std::size_t v = 0; v < count; v++)
+            std::fill(&columns[v * stride + rows], &columns[v * stride] + stride, 0.0);
+    }
+
+    std::size_t count, stride, rows = 0;
+    std::unique_ptr<double[], FreeColumns> columns; // filled as the rows are read
+    std::vector<int> observations;
+};
+
+// The centres one after the other, criterion by criterion.
+std::vector<double> CentreRows(const KMeansRun& run, std::size_t count)
+{
+    std::vector<double> centres;
+    centres.reserve(CentreIndex(run.k) * count);
+    for (const KMeansClass& cls : run.classes)
+        centres.insert(centres.end(), cls.centre.begin(), cls.centre.begin() + static_cast<std::ptrdiff_t>(count));
+    return centres;
+}
+
+// Rows whose nearest centres are found before their classes and sums are
+// taken, while their values are still in the cache.
+constexpr std::size_t BlockRows = 16 * NearestCentresRowGroup;
+
+// Pass of assignment: each observation of the run to its nearest centre,
+// the lower class winning a tie, and the new centres from the members (the
+// sums added in the order of the observations). True when the sizes are
+// those of before.
+bool AssignObservations(const RunColumns& rows, KMeansRun& run)
+{
+    const std::size_t k = CentreIndex(run.k), count = rows.count;
+    const std::vector<double> centres = CentreRows(run, count);
+    std::vector<int> best(BlockRows);
+    std::vector<double> nearest(BlockRows);
+    ClassSums sums(k, count);
+    for (std::size_t first = 0; k > 0 && first < rows.rows; first += BlockRows)
+    {
+        const std::size_t block = std::min(BlockRows, rows.rows - first);
+        const double* columns = rows.columns.get() + first;
+        NearestCentres(columns, rows.stride, block, count, centres.data(), k, best.data(), nearest.data());
+        for (std::size_t r = 0; r < block; r++)
+        {
+            const std::size_t o = CentreIndex(rows.observations[first + r]);
+            run.observationClass[o] = best[r] + 1;
+            run.observationDistance[o] = nearest[r];
+        }
+        sums.Add(columns, rows.stride, block, best.data());
     }
     sums.SetCentres(run);
     bool stable = true;
@@ -321,9 +352,10 @@ void SetPartitionCentres(const ClassificationData& data, KMeansRun& run)
 void IterateCentres(const ClassificationData& data, KMeansRun& run)
 {
     const int most = MaxIterations(run.k);
+    const RunColumns rows(data, run);
     for (run.iterations = 1; run.iterations <= most; run.iterations++)
     {
-        if (AssignObservations(data, run, run.iterations > 1))
+        if (AssignObservations(rows, run))
             break;
     }
     if (run.iterations > most)

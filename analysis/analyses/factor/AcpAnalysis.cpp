@@ -5,6 +5,7 @@
 #include "analysis/analyses/factor/typology/Typology.h"
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/answers/AnswerPaging.h"
+#include "analysis/document/answers/AnswerValueReader.h"
 #include "analysis/document/answers/AnswerValues.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/SurveyDocument.h"
@@ -28,14 +29,20 @@ constexpr int AcpPassSums = 1;
 constexpr int AcpPassCoordinates = 2;
 constexpr int AcpPassCodes = 3;
 
-std::vector<double> AcpValues(const SurveyDocument& doc, const unsigned char* record)
+// The criteria's values of each record of a pass, read into one buffer.
+struct AcpValues
 {
-    const std::vector<int>& criteria = AcpCriteria();
-    std::vector<double> x(criteria.size());
-    for (std::size_t i = 0; i < criteria.size(); i++)
-        x[i] = GetAnswerValue(doc, criteria[i], record);
-    return x;
-}
+    explicit AcpValues(const SurveyDocument& doc) : reader(doc, AcpCriteria()), x(AcpCriteria().size()) {}
+
+    const std::vector<double>& Of(const unsigned char* record)
+    {
+        reader.Read(record, x.data());
+        return x;
+    }
+
+    AnswerValueReader reader;
+    std::vector<double> x;
+};
 
 void ShowAcpError(int error, int criterion)
 {
@@ -64,10 +71,11 @@ int AcpSumsPass()
     s.work.Reset(static_cast<int>(AcpCriteria().size()));
     ObservationArrays& a = Observations();
     const bool ignore = s.nonResponseRule == 1;
+    AcpValues values(doc);
     return ScanObservations(doc, AcpPassSums, [&](unsigned char* record, int i) {
         if (!IsObservationSelected(doc, i) || i >= a.count)
             return;
-        a.excluded[static_cast<std::size_t>(i)] = s.work.Accumulate(AcpValues(doc, record), ignore) ? 1 : 0;
+        a.excluded[static_cast<std::size_t>(i)] = s.work.Accumulate(values.Of(record), ignore) ? 1 : 0;
     });
 }
 
@@ -165,10 +173,11 @@ int ComputeAcpCoordinates()
     SurveyDocument& doc = EngineSurvey();
     AcpState& s = Acp();
     ObservationArrays& a = Observations();
+    AcpValues values(doc);
     const int done = ScanObservations(doc, AcpPassCoordinates, [&](unsigned char* record, int i) {
         if (!IsObservationSelected(doc, i) || i >= a.count)
             return;
-        s.work.Coordinates(AcpValues(doc, record), a.coordinates[static_cast<std::size_t>(i)].data(),
+        s.work.Coordinates(values.Of(record), a.coordinates[static_cast<std::size_t>(i)].data(),
                            a.distances[static_cast<std::size_t>(i)]);
     });
     if (done)

@@ -30,6 +30,7 @@ void AcpComputation::Reset(int criteria)
     zeroCriterion = -1;
     factors = 0;
     sums.assign(static_cast<std::size_t>(n), 0.0);
+    counted.assign(static_cast<std::size_t>(n), 0.0);
     means.assign(static_cast<std::size_t>(n), 0.0);
     deviations.assign(static_cast<std::size_t>(n), 0.0);
     products.assign(cells, 0.0);
@@ -52,15 +53,19 @@ bool AcpComputation::Accumulate(const std::vector<double>& x, bool ignoreNonResp
         return true;
     }
     replaced += missing;
+    // Non-responses as 0, once per observation; each product's sum is its
+    // own, so the inner loop goes several products at a time.
+    for (int i = 0; i < n; i++)
+        counted[static_cast<std::size_t>(i)] =
+            x[static_cast<std::size_t>(i)] == MissingValue ? 0.0 : x[static_cast<std::size_t>(i)];
+    const double* c = counted.data();
     for (int i = 0; i < n; i++)
     {
-        const double xi = x[static_cast<std::size_t>(i)] == MissingValue ? 0.0 : x[static_cast<std::size_t>(i)];
+        const double xi = c[i];
         sums[static_cast<std::size_t>(i)] += xi;
+        double* row = products.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(n);
         for (int j = i; j < n; j++)
-        {
-            const double xj = x[static_cast<std::size_t>(j)] == MissingValue ? 0.0 : x[static_cast<std::size_t>(j)];
-            products[static_cast<std::size_t>(i * n + j)] += xi * xj;
-        }
+            row[j] += xi * c[j];
     }
     return missing > 0;
 }

@@ -76,6 +76,8 @@ public:
 
 private:
     int n = 0;
+    // The observation's values being added, non-responses as 0.
+    std::vector<double> counted;
 };
 
 // The eigenvalue and vector of the largest eigenvalue of the symmetric n x n

@@ -4,6 +4,7 @@
 #include "analysis/analyses/regression/RegressionTexts.h"
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/answers/AnswerPaging.h"
+#include "analysis/document/answers/AnswerValueReader.h"
 #include "analysis/document/answers/AnswerValues.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/SurveyDocument.h"
@@ -130,7 +131,7 @@ void FreeRegressionWork()
         FreeResultTable();
 }
 
-void AccumulateRegressionRecord(int observation, const unsigned char* record)
+void AccumulateRegressionRecord(int observation, const unsigned char* record, const AnswerValueReader& reader)
 {
     RegressionState& s = Regression();
     const SurveyDocument& doc = EngineSurvey();
@@ -139,8 +140,7 @@ void AccumulateRegressionRecord(int observation, const unsigned char* record)
     s.selectedCount++;
     const int n = s.work.n;
     double values[MaximumRegressionVariables];
-    for (int i = 0; i < n; i++)
-        values[i] = GetAnswerValue(doc, s.questions[static_cast<std::size_t>(i)], record);
+    reader.Read(record, values);
     // Alpha's sums over the explanatory variables, before missing values turn to 0.
     s.alphaSums.Add(record, values + 1);
     for (int i = 0; i < n; i++)
@@ -193,8 +193,10 @@ int RunRegression()
     RegressionState& s = Regression();
     s.allScales = scales;
     s.excludedCount = 0;
-    if (ScanObservations(doc, 10, [](unsigned char* record, int observation) {
-            AccumulateRegressionRecord(observation, record);
+    const int read = std::min(n, static_cast<int>(s.questions.size()));
+    const AnswerValueReader reader(doc, std::vector<int>(s.questions.begin(), s.questions.begin() + read));
+    if (ScanObservations(doc, 10, [&reader](unsigned char* record, int observation) {
+            AccumulateRegressionRecord(observation, record, reader);
         }) == 0)
         return 0;
     if (s.alphaSums.Covers())

@@ -7,6 +7,8 @@
 namespace quorin
 {
 
+class AnswerValueReader;
+
 // Computation kinds of the variable made from a regression.
 inline constexpr int RegressionComputedKind = 14;
 inline constexpr int RegressionResidualKind = 15;
@@ -20,8 +22,8 @@ int ComputeRegressionModel();
 // The current result table of kind 11 and the work block; 0 when memory is short.
 [[nodiscard]] int AllocRegressionWork(int count);
 void FreeRegressionWork();
-// Pass kind 10.
-void AccumulateRegressionRecord(int observation, const unsigned char* record);
+// Pass kind 10: the values of the regression's questions read by the reader.
+void AccumulateRegressionRecord(int observation, const unsigned char* record, const AnswerValueReader& reader);
 // The value of the new variable (kind 14 the equation, 15 the residual) for
 // one observation of the creation pass.
 double ComputeRegressionValue(int kind, int observation, const unsigned char* record);

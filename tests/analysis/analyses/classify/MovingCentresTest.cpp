@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include <vector>
 
@@ -44,6 +45,7 @@ struct PlainRun
     std::vector<int> classes;
     std::vector<double> distances;
     std::vector<std::vector<double>> centres;
+    std::vector<std::vector<double>> sums, squares;
 };
 
 PlainRun PlainIterations(const ClassificationData& data, const std::vector<int>& starts, bool asZero)
@@ -62,9 +64,10 @@ PlainRun PlainIterations(const ClassificationData& data, const std::vector<int>&
     {
         std::vector<int> sizes(static_cast<std::size_t>(k), 0);
         std::vector<std::vector<double>> sums(static_cast<std::size_t>(k), std::vector<double>(x.size(), 0.0));
+        std::vector<std::vector<double>> squares = sums;
         for (int i = 0; i < n; i++)
         {
-            bool kept = true;
+            bool kept = data.selected[static_cast<std::size_t>(i)] != 0;
             for (int v = 0; v < p; v++)
             {
                 const double value = data.Value(i, v);
@@ -97,9 +100,14 @@ PlainRun PlainIterations(const ClassificationData& data, const std::vector<int>&
                 continue;
             sizes[static_cast<std::size_t>(c)]++;
             for (int v = 0; v < p; v++)
-                sums[static_cast<std::size_t>(c)][static_cast<std::size_t>(v)] +=
-                    data.Value(i, v) == ClassificationMissing ? 0.0 : data.Value(i, v);
+            {
+                const double value = data.Value(i, v) == ClassificationMissing ? 0.0 : data.Value(i, v);
+                sums[static_cast<std::size_t>(c)][static_cast<std::size_t>(v)] += value;
+                squares[static_cast<std::size_t>(c)][static_cast<std::size_t>(v)] += value * value;
+            }
         }
+        plain.sums = sums;
+        plain.squares = squares;
         for (int c = 0; c < k; c++)
             for (int v = 0; v < p; v++)
                 plain.centres[static_cast<std::size_t>(c)][static_cast<std::size_t>(v)] =
@@ -399,48 +407,76 @@ TEST(ClassificationSearchTest, PurgeKeepsTheOrderOfTheOthers)
 
 TEST(MovingCentresTest, EveryClassCountGivesThePlainIterationsToTheBit)
 {
-    // 400 observations of 3 criteria, one value in 23 missing.
-    std::vector<std::vector<double>> rows;
-    unsigned state = 7;
-    const auto next = [&state] { return (state = state * 1103515245u + 12345u) >> 8; };
-    for (int i = 0; i < 400; i++)
+    // Observations of some criteria, one value in 23 missing, some not
+    // selected: the counts leave rows and criteria past the groups the
+    // iterations work together.
+    struct Shape
     {
-        std::vector<double> row;
-        for (int v = 0; v < 3; v++)
-            row.push_back(next() % 23 == 0 ? ClassificationMissing : static_cast<double>(next() % 1000) / 7.0);
-        rows.push_back(row);
-    }
-    const ClassificationData data = MakeData(rows);
-    for (int k : {1, 2, 5, 7, 8, 9, 17})
-        for (bool asZero : {false, true})
+        int observations, criteria, unselectedEvery;
+    };
+    for (const Shape shape : {Shape{400, 3, 0}, Shape{403, 5, 11}, Shape{61, 9, 4}, Shape{19, 4, 0}})
+    {
+        std::vector<std::vector<double>> rows;
+        unsigned state = 7;
+        const auto next = [&state] { return (state = state * 1103515245u + 12345u) >> 8; };
+        for (int i = 0; i < shape.observations; i++)
         {
-            std::vector<int> starts;
-            for (int i = 0; static_cast<int>(starts.size()) < k; i++)
-                if (std::none_of(rows[static_cast<std::size_t>(i)].begin(), rows[static_cast<std::size_t>(i)].end(),
-                                 [](double x) { return x == ClassificationMissing; }))
-                    starts.push_back(i);
-            KMeansRun run;
-            PrepareRun(data, k, asZero, run);
-            SetCentresFromObservations(data, run, starts);
-            IterateCentres(data, run);
-            const PlainRun plain = PlainIterations(data, starts, asZero);
-            // The run removes the empty classes and renumbers the others.
-            std::vector<int> renumbered(static_cast<std::size_t>(k) + 1, 0);
-            std::vector<std::vector<double>> centres;
-            for (int c = 1; c <= k; c++)
-                if (std::count(plain.classes.begin(), plain.classes.end(), c) > 0)
-                {
-                    centres.push_back(plain.centres[static_cast<std::size_t>(c - 1)]);
-                    renumbered[static_cast<std::size_t>(c)] = static_cast<int>(centres.size());
-                }
-            std::vector<int> classes;
-            for (int c : plain.classes)
-                classes.push_back(renumbered[static_cast<std::size_t>(c)]);
-            std::vector<std::vector<double>> got;
-            for (const KMeansClass& c : run.classes)
-                got.push_back(c.centre);
-            EXPECT_EQ(run.observationClass, classes) << k << " classes, as zero " << asZero;
-            EXPECT_EQ(run.observationDistance, plain.distances) << k << " classes, as zero " << asZero;
-            EXPECT_EQ(got, centres) << k << " classes, as zero " << asZero;
+            std::vector<double> row;
+            for (int v = 0; v < shape.criteria; v++)
+                row.push_back(next() % 23 == 0 ? ClassificationMissing : static_cast<double>(next() % 1000) / 7.0);
+            rows.push_back(row);
         }
+        ClassificationData data = MakeData(rows);
+        for (int i = 0; shape.unselectedEvery > 0 && i < shape.observations; i += shape.unselectedEvery)
+            data.selected[static_cast<std::size_t>(i)] = 0;
+        const auto usable = [&](int i)
+        {
+            return data.selected[static_cast<std::size_t>(i)] &&
+                   std::none_of(rows[static_cast<std::size_t>(i)].begin(), rows[static_cast<std::size_t>(i)].end(),
+                                [](double x) { return x == ClassificationMissing; });
+        };
+        for (int k : {1, 2, 5, 7, 8, 9, 17})
+            for (bool asZero : {false, true})
+            {
+                std::vector<int> starts;
+                for (int i = 0; static_cast<int>(starts.size()) < k && i < shape.observations; i++)
+                    if (usable(i))
+                        starts.push_back(i);
+                if (static_cast<int>(starts.size()) < k)
+                    continue;
+                KMeansRun run;
+                PrepareRun(data, k, asZero, run);
+                SetCentresFromObservations(data, run, starts);
+                IterateCentres(data, run);
+                const PlainRun plain = PlainIterations(data, starts, asZero);
+                // The run removes the empty classes and renumbers the others.
+                std::vector<int> renumbered(static_cast<std::size_t>(k) + 1, 0);
+                std::vector<std::vector<double>> centres, sums, squares;
+                for (int c = 1; c <= k; c++)
+                    if (std::count(plain.classes.begin(), plain.classes.end(), c) > 0)
+                    {
+                        centres.push_back(plain.centres[static_cast<std::size_t>(c - 1)]);
+                        sums.push_back(plain.sums[static_cast<std::size_t>(c - 1)]);
+                        squares.push_back(plain.squares[static_cast<std::size_t>(c - 1)]);
+                        renumbered[static_cast<std::size_t>(c)] = static_cast<int>(centres.size());
+                    }
+                std::vector<int> classes;
+                for (int c : plain.classes)
+                    classes.push_back(renumbered[static_cast<std::size_t>(c)]);
+                std::vector<std::vector<double>> gotCentres, gotSums, gotSquares;
+                for (const KMeansClass& c : run.classes)
+                {
+                    gotCentres.push_back(c.centre);
+                    gotSums.push_back(c.sums);
+                    gotSquares.push_back(c.squares);
+                }
+                const std::string what = std::to_string(shape.observations) + " × " + std::to_string(shape.criteria) +
+                                         ", " + std::to_string(k) + " classes, as zero " + std::to_string(asZero);
+                EXPECT_EQ(run.observationClass, classes) << what;
+                EXPECT_EQ(run.observationDistance, plain.distances) << what;
+                EXPECT_EQ(gotCentres, centres) << what;
+                EXPECT_EQ(gotSums, sums) << what;
+                EXPECT_EQ(gotSquares, squares) << what;
+            }
+    }
 }

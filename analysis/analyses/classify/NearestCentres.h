@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+
+// The nearest centre of each row of criteria values held column by column:
+// the distances of several rows to a centre are worked by one instruction
+// stream, each row's sum still added criterion after criterion (the same
+// result, to the bit, as a row worked alone). On processors that have it,
+// the wider vector unit is used (chosen when the program starts).
+namespace quorin
+{
+
+// Rows are worked in groups of this many.
+inline constexpr std::size_t NearestCentresRowGroup = 16;
+
+// columns: criterion v of row r at v * stride + r, the rows from `rows` up to
+// the next multiple of NearestCentresRowGroup filled (with any value);
+// centres: centre c's criteria at c * count. For each row r < rows: the
+// lowest class whose squared distance is the least (best[r], from 0) and that
+// distance (nearest[r]). k is at least 1.
+void NearestCentres(const double* columns, std::size_t stride, std::size_t rows, std::size_t count,
+                    const double* centres, std::size_t k, int* best, double* nearest);
+
+// Adds rows of the same columns to the sums of their classes (class best[r]
+// from 0): criterion v of row r to sums[best[r] * count + v], its square to
+// squares[...], and 1 to members[best[r]]; each sum taking its rows in their
+// order, as one row after the other would.
+void AddToClassSums(const double* columns, std::size_t stride, std::size_t rows, std::size_t count, const int* best,
+                    double* sums, double* squares, int* members);
+
+} // namespace quorin
