@@ -242,6 +242,11 @@ unsigned long QuorinRoad::ActivateWhenShown(const std::string& title, int millis
 
 unsigned long QuorinRoad::OpenRegionByNoteTable(unsigned long main)
 {
+    return OpenCrossTable(main, RegionLine, NoteLine);
+}
+
+unsigned long QuorinRoad::OpenCrossTable(unsigned long main, int rowLine, int columnLine)
+{
     const auto pause = [](int milliseconds) { RoadPause(milliseconds); };
     if (!session->Activate(main) || !session->Keys("ctrl+3"))
         return 0;
@@ -260,7 +265,7 @@ unsigned long QuorinRoad::OpenRegionByNoteTable(unsigned long main)
         pause(300);
         return chosen;
     };
-    if (!choose(FirstComboY, RegionLine) || !choose(SecondComboY, NoteLine))
+    if (!choose(FirstComboY, rowLine) || !choose(SecondComboY, columnLine))
         return 0;
     if (!session->ClickInWindow(dialog, CrossButtonX, CrossButtonY))
         return 0;
