@@ -2834,7 +2834,9 @@ TEST_F(QuorinServicesTest, TheClassificationHasItsCopyAndReportAndTheTableItsCla
 // prints the text views' own text.
 TEST_F(QuorinServicesTest, TheGeneralisedTableAndTheNumericClassesAnswerCopyAndExport)
 {
-    // "Calculer une nouvelle variable..." has the design's formulas dialog to open first.
+    // "Calculer une nouvelle variable..." has the design's formula dialog to
+    // take the new variable's formula, then its formulas dialog.
+    EXPECT_TRUE(quorin::tools::NewVariableFormula());
     EXPECT_TRUE(quorin::tools::FormulaDefinition());
     ASSERT_NO_FATAL_FAILURE(OpenSampleSurvey("transfers"));
     quorin::SurveyDocument& doc = quorin::TheSurvey();
