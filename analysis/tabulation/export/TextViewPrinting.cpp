@@ -5,6 +5,7 @@
 #include "analysis/document/listing/TextTransfer.h"
 #include "analysis/document/opening/SurveyState.h"
 #include "analysis/document/SurveyDocument.h"
+#include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/FileUtilities.h"

@@ -106,6 +106,7 @@
 #include "analysis/tabulation/output/ResultTransfer.h"
 #include "analysis/tabulation/summary/SummaryTables.h"
 #include "analysis/tabulation/windows/ResultsBrowser.h"
+#include "analysis/tabulation/QuestionTableOpeners.h"
 #include "analysis/document/textpanel/TextPanel.h"
 #include "analysis/shell/transfer/WordProcessorLink.h"
 #include "analysis/tabulation/output/ActiveViewTransfer.h"
@@ -2811,6 +2812,14 @@ TEST_F(QuorinServicesTest, TheGlossaryButtonAndTheIllustrationAreTheTextAnalysis
 TEST_F(QuorinServicesTest, TheHistoryReplaysTheFactorialAnalyses)
 {
     EXPECT_NE(Service<quorin::HistoryAnalyses>::Find(), nullptr);
+}
+
+// "Etudier les textes" of one question, from "Analyser une variable" and
+// from the results window, has the text analysis to run.
+TEST_F(QuorinServicesTest, TheTablesStudyTheTextsOfAQuestion)
+{
+    EXPECT_TRUE(quorin::QuestionTextStudy());
+    EXPECT_TRUE(quorin::IsBrowserRequestOpenable(63));
 }
 
 TEST_F(QuorinServicesTest, TheClassificationHasItsCopyAndReportAndTheTableItsClasses)
