@@ -841,7 +841,8 @@ void FillShellHandlers()
     Service<quorin::CorrelationHistory>::Install(&upperHistory);
     // The classification, numeric classes and chooser windows before the others.
     quorin::InstallClassesCommands();
-    // The text workshop in front of every other view.
+    // The text analysis's results window, then the text workshop in front of every other view.
+    quorin::InstallLexicalResultView();
     quorin::InstallTextWorkshopView();
     survey.isSurveyOpen = [] { return quorin::TheSurvey().surveyOpen; };
     survey.openSurvey = [](const std::string& path) {

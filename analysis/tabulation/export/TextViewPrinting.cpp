@@ -62,7 +62,7 @@ void ReportPrintFileFailure(const std::string& path)
 bool IsPrintedAsText(ViewKind kind)
 {
     return kind == ViewKind::Listing || kind == ViewKind::GeneralisedTable || kind == ViewKind::TextPanel ||
-           kind == ViewKind::Classification || kind == ViewKind::TextWorkshop;
+           kind == ViewKind::Classification || kind == ViewKind::TextWorkshop || kind == ViewKind::LexicalResults;
 }
 
 int& PrintFileCounter()

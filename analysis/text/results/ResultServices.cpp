@@ -1,6 +1,7 @@
 #include "analysis/text/results/ResultServices.h"
 
 #include "analysis/document/textpanel/TextPanel.h"
+#include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/tabulation/output/ActiveViewTransfer.h"
 #include "analysis/text/results/LexicalResultWindow.h"
 #include "analysis/text/verbatim/VerbatimWindow.h"
@@ -25,6 +26,28 @@ void InstallLexicalResultServices()
     workshop.text = WorkshopTransferText;
     workshop.toReport = PutVerbatimInReport;
     ActiveViewTransfers()[ViewKind::TextWorkshop] = workshop;
+}
+
+void InstallLexicalResultView()
+{
+    SurveyOperations& survey = Handlers().survey;
+    const auto previousView = survey.getActiveView;
+    survey.getActiveView = [previousView]() -> platform::HWND
+    {
+        if (platform::HWND window = LexicalResultWindow())
+            return window;
+        return previousView ? previousView() : nullptr;
+    };
+    const auto previousClose = survey.closeActiveView;
+    survey.closeActiveView = [previousClose](bool ask)
+    {
+        if (LexicalResultWindow() != nullptr)
+        {
+            CloseLexicalResultWindow();
+            return 1;
+        }
+        return previousClose ? previousClose(ask) : 1;
+    };
 }
 
 } // namespace quorin

@@ -2860,7 +2860,8 @@ TEST_F(QuorinServicesTest, TheGeneralisedTableAndTheNumericClassesAnswerCopyAndE
         EXPECT_TRUE(found->second.copy && found->second.text && found->second.toReport) << static_cast<int>(kind);
     }
     for (const quorin::ViewKind kind : {quorin::ViewKind::Listing, quorin::ViewKind::GeneralisedTable,
-                                        quorin::ViewKind::Classification, quorin::ViewKind::TextWorkshop})
+                                        quorin::ViewKind::Classification, quorin::ViewKind::TextWorkshop,
+                                        quorin::ViewKind::LexicalResults})
         EXPECT_TRUE(quorin::IsPrintedAsText(kind)) << static_cast<int>(kind);
     EXPECT_FALSE(quorin::IsPrintedAsText(quorin::ViewKind::Analysis));
 
