@@ -28,26 +28,6 @@ void InstallLexicalResultServices()
     ActiveViewTransfers()[ViewKind::TextWorkshop] = workshop;
 }
 
-void InstallLexicalResultView()
-{
-    SurveyOperations& survey = Handlers().survey;
-    const auto previousView = survey.getActiveView;
-    survey.getActiveView = [previousView]() -> platform::HWND
-    {
-        if (platform::HWND window = LexicalResultWindow())
-            return window;
-        return previousView ? previousView() : nullptr;
-    };
-    const auto previousClose = survey.closeActiveView;
-    survey.closeActiveView = [previousClose](bool ask)
-    {
-        if (LexicalResultWindow() != nullptr)
-        {
-            CloseLexicalResultWindow();
-            return 1;
-        }
-        return previousClose ? previousClose(ask) : 1;
-    };
-}
+void InstallLexicalResultView() { InstallViewInFront(LexicalResultWindow, CloseLexicalResultWindow); }
 
 } // namespace quorin
