@@ -17,6 +17,7 @@
 #include "analysis/shell/dialogs/FullScreen.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tabulation/AnalysisMenuState.h"
+#include "analysis/tabulation/QuestionTableOpeners.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
 #include "analysis/tabulation/windows/ResultDialogs.h"
 #include "analysis/tabulation/characteristics/CharacteristicsDialogs.h"
@@ -53,8 +54,6 @@ struct FlatChoiceState
 };
 
 constexpr int NumericType = 4, TextType = 6, CodeType = 7, DateType = 8;
-// The generalised table's modes of one numeric, text, code or date question.
-constexpr int NumericValuesMode = 24, TextMode = 32, CodeMode = 64, DateMode = 128;
 
 int QuestionType(int question)
 {
@@ -68,7 +67,7 @@ bool FlatOptionOpens(int question, int k)
     switch (QuestionType(question))
     {
     case NumericType: return k < 2 || static_cast<bool>(GeneralisedNumericClasses());
-    case TextType: return k < 2;
+    case TextType: return k < 2 || static_cast<bool>(QuestionTextStudy());
     case CodeType:
     case DateType: return k == 0;
     default: return k == 0 ? IsFlatTableQuestion(question) : k == 1 && HasSpecifyText(EngineSurvey(), question);
@@ -157,30 +156,6 @@ FlatTableChoice ChooseFlatTableQuestion()
     return state.chosen;
 }
 
-namespace
-{
-
-// The generalised table of the one question in that mode.
-int OpenGeneralisedOf(int question, int mode, bool words)
-{
-    Generalised().wordMode = words;
-    return OpenGeneralisedTable(question, mode) != nullptr ? 1 : 0;
-}
-
-// A closed question with its "Autre, précisez" text in one generalised table;
-// the last category's own label is left out, the typed texts detail it.
-int OpenSpecifyTable(int question)
-{
-    const SurveyDocument& doc = EngineSurvey();
-    GeneralisedSettings& s = Generalised();
-    s.chosen = {question, question + 1};
-    s.exclusionOn = true;
-    s.exclusions = {"*" + GetCategoryLabel(doc, question, doc.Question(question).NbModalites) + "*"};
-    return OpenGeneralisedTable(-3, 255) != nullptr ? 1 : 0;
-}
-
-} // namespace
-
 int OpenFlatTableCommand()
 {
     const FlatTableChoice choice = ChooseFlatTableQuestion();
@@ -191,16 +166,19 @@ int OpenFlatTableCommand()
     {
     case NumericType:
         if (choice.option == 2)
-            return OpenGeneralisedOf(q, NumericValuesMode, false);
+            return OpenGeneralisedTableOf(q, NumericValuesMode, false);
         if (choice.option == 3)
             return GeneralisedNumericClasses()(q);
         break;
-    case TextType: return OpenGeneralisedOf(q, TextMode, choice.option == 2);
-    case CodeType: return OpenGeneralisedOf(q, CodeMode, false);
-    case DateType: return OpenGeneralisedOf(q, DateMode, false);
+    case TextType:
+        if (choice.option == 3)
+            return QuestionTextStudy()(q);
+        return OpenGeneralisedTableOf(q, TextMode, choice.option == 2);
+    case CodeType: return OpenGeneralisedTableOf(q, CodeMode, false);
+    case DateType: return OpenGeneralisedTableOf(q, DateMode, false);
     default:
         if (choice.option == 2)
-            return OpenSpecifyTable(q);
+            return OpenSpecifyTextTable(q);
         break;
     }
     if (OpenAnalysisDialog(q, 1) == nullptr)

@@ -630,7 +630,12 @@ void FillToolStageCommands()
         return 1;
     };
     handlers.analysis.commands[77] = [](int) { return quorin::tools::RunFormulaComputation(quorin::TheSurvey()); };
-    // "Calculer une nouvelle variable..." defines its formulas in the design's dialog first.
+    // "Calculer une nouvelle variable..." takes the new variable's formula in
+    // the design's formula dialog, then shows every formula in the design's
+    // formulas dialog.
+    quorin::tools::NewVariableFormula() = [](quorin::SurveyDocument& doc, QuestionRecord& variable) {
+        return quorin::OpenFormulaDialog(doc, variable) == platform::IDOK;
+    };
     quorin::tools::FormulaDefinition() = [](quorin::SurveyDocument& doc) {
         const int end = quorin::OpenFormulasDialog(doc, -1);
         return end == quorin::AssistedEditorEnd ? quorin::tools::FormulaHandedOver : end;
@@ -836,7 +841,8 @@ void FillShellHandlers()
     Service<quorin::CorrelationHistory>::Install(&upperHistory);
     // The classification, numeric classes and chooser windows before the others.
     quorin::InstallClassesCommands();
-    // The text workshop in front of every other view.
+    // The text analysis's results window, then the text workshop in front of every other view.
+    quorin::InstallLexicalResultView();
     quorin::InstallTextWorkshopView();
     survey.isSurveyOpen = [] { return quorin::TheSurvey().surveyOpen; };
     survey.openSurvey = [](const std::string& path) {

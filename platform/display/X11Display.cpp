@@ -5,6 +5,7 @@
 #include "platform/display/X11Selection.h"
 #include "platform/image/Bitmap.h"
 #include "platform/sys/SystemInfo.h"
+#include "platform/win/Dialogs.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Paint.h"
@@ -23,6 +24,7 @@
 #include <cstdio>
 #include <map>
 #include <set>
+#include <string_view>
 
 namespace platform {
 
@@ -72,6 +74,20 @@ void RingBell()
 bool IsTopLevel(HWND hwnd)
 {
     return IsWindow(hwnd) && (static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)) & WS_CHILD) == 0;
+}
+
+// Menus, drop lists and tips open over everything and go at once: the layer
+// places them and the window manager leaves them alone. A dialog without a
+// caption (a side panel) is a window of its own: the window manager keeps
+// it above its owner and under the dialogs opened after it, and a dialog
+// opened over it is never hidden behind it.
+bool PlacedByTheLayer(HWND hwnd, DWORD style)
+{
+    if ((style & WS_POPUP) == 0 || (style & WS_CAPTION) == WS_CAPTION)
+        return false;
+    char name[64] = {};
+    GetClassName(hwnd, name, static_cast<int>(sizeof name));
+    return std::string_view(name) != DialogClassName;
 }
 
 unsigned FontCursorOf(unsigned id)
@@ -211,7 +227,7 @@ void X11Display::Impl::Create(HWND hwnd)
     NativeWindow native;
     native.width = std::max(1, frame.right - frame.left);
     native.height = std::max(1, frame.bottom - frame.top);
-    native.popup = (style & WS_POPUP) != 0 && (style & WS_CAPTION) != WS_CAPTION;
+    native.popup = PlacedByTheLayer(hwnd, style);
     XSetWindowAttributes attributes{};
     attributes.background_pixmap = None;
     attributes.override_redirect = native.popup ? True : False;

@@ -3,8 +3,10 @@
 #include "tests/roads/RoadScreenshot.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <initializer_list>
+#include <sstream>
 #include <vector>
 
 namespace roads
@@ -14,6 +16,10 @@ namespace
 
 // In the analysis window: the button "Graphique" and the chart-type list under the buttons.
 constexpr int ChartButtonX = 95, ChartButtonY = 58;
+// In the analysis window: the button "Tests".
+constexpr int TestsButtonX = 94, TestsButtonY = 35;
+// The lines of sexe and region in the lists of "Programmer des tris croisés".
+constexpr int SexeLine = 0, RegionLine = 1;
 constexpr int ChartTypeListX = 116, ChartTypeListY = 80;
 // In its open list, the lines "Histogrammes" and "Secteurs".
 constexpr int ListItemX = 50, HistogramItemY = 98, PieItemY = 111;
@@ -23,6 +29,8 @@ constexpr int GroupedBarsItemY = 98 + 6 * 13;
 constexpr int EditMenuX = 82, EditMenuY = 31, CopyItemX = 120, CopyItemY = 187;
 // The first two colours of the chart palette, as the screen shows them.
 constexpr unsigned long FirstColour = 0x8080FF, SecondColour = 0x802060;
+// The ink of a significant cell above its expected count, and below it.
+constexpr unsigned long FramedAboveColour = 0x0000FF, FramedBelowColour = 0xFF00FF;
 
 bool IsOneOf(unsigned long pixel, std::initializer_list<unsigned long> colours)
 {
@@ -153,6 +161,79 @@ std::string WithoutSections(std::string text, std::initializer_list<std::string>
     return text;
 }
 
+// The rules of a table's picture: the columns (or rows) of the image where
+// black or grey pixels run on for at least `length`, neighbours merged (a rule two
+// pixels wide is one), each given by its first pixel.
+std::vector<int> RulesAcross(const ScreenImage& image, bool vertical, int length)
+{
+    const auto dark = [&](int x, int y)
+    {
+        const unsigned long p = PixelAt(image, x, y);
+        return (p >> 16 & 0xFF) == (p & 0xFF) && (p >> 8 & 0xFF) == (p & 0xFF) && (p & 0xFF) <= 0x80;
+    };
+    const int lines = vertical ? image.width : image.height, along = vertical ? image.height : image.width;
+    std::vector<int> rules;
+    int last = -2;
+    for (int k = 0; k < lines; k++)
+    {
+        int run = 0, longest = 0;
+        for (int m = 0; m < along; m++)
+        {
+            run = (vertical ? dark(k, m) : dark(m, k)) ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        if (longest < length)
+            continue;
+        if (last + 1 < k)
+            rules.push_back(k);
+        last = k;
+    }
+    return rules;
+}
+
+// The pixels of that colour inside the box.
+int PixelsIn(const ScreenImage& image, int left, int top, int right, int bottom, unsigned long colour)
+{
+    int count = 0;
+    for (int y = top; y < bottom; y++)
+        for (int x = left; x < right; x++)
+            count += PixelAt(image, x, y) == colour ? 1 : 0;
+    return count;
+}
+
+// The counts of an exported cross table: the lines between its heading
+// ("rows/columns" then the column names) and its "TOTAL" line, each
+// without its label and its total.
+std::vector<std::vector<double>> ExportedCounts(const std::string& text)
+{
+    std::vector<std::vector<double>> rows;
+    std::istringstream in(text);
+    std::string line;
+    bool inside = false;
+    while (std::getline(in, line))
+    {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        std::vector<std::string> fields;
+        std::istringstream cells(line);
+        for (std::string field; std::getline(cells, field, '\t');)
+            fields.push_back(field);
+        if (fields.size() < 3)
+            continue;
+        if (fields[0] == "TOTAL")
+            break;
+        if (inside)
+        {
+            std::vector<double> counts;
+            for (std::size_t k = 1; k + 1 < fields.size(); k++)
+                counts.push_back(std::atof(fields[k].c_str()));
+            rows.push_back(counts);
+        }
+        inside = inside || fields.back() == "TOTAL";
+    }
+    return rows;
+}
+
 class QuorinChartsRoad : public QuorinRoad
 {
 protected:
@@ -168,6 +249,21 @@ protected:
     {
         const std::string path = session->GetOutputFolder() + "/" + CurrentTestName() + "." + step + ".png";
         return session->GetWindowBox(window, box) && ReadPng(ReadWholeFile(path), image);
+    }
+    // quorin ended cleanly; the questionnaire is what it was but for the
+    // history of analyses, which holds the run's analyses; the study and
+    // answers files are the bytes they were.
+    void ExpectOnlyTheHistoryWritten(const std::string& queBefore)
+    {
+        ExpectExitWithoutLock();
+        const std::string queAfter = ReadWholeFile(surveyFolder + "/enquete.que");
+        EXPECT_NE(queAfter, queBefore) << "the analysis is in the history";
+        EXPECT_EQ(WithoutSections(queAfter, {"Analyses", "TrisCrois\xE9s"}),
+                  WithoutSections(queBefore, {"Analyses", "TrisCrois\xE9s"}));
+        FolderContents after = ReadFolder(surveyFolder);
+        FolderContents expected = before;
+        expected["enquete.que"] = after["enquete.que"];
+        EXPECT_EQ(DescribeChanges(expected, after), "") << "the study and answers files are as they were";
     }
     // At least 200 pixels of the colour within 5 s.
     bool WaitForPixels(unsigned long window, unsigned long rgb) const
@@ -341,15 +437,109 @@ TEST_P(QuorinChartsRoad, TheCrossChartHasABarForEveryRowAndTheSurveyKeepsItsForm
 
     ASSERT_TRUE(session->Activate(main));
     ASSERT_TRUE(session->Keys("ctrl+q"));
-    ExpectExitWithoutLock();
-    const std::string queAfter = ReadWholeFile(surveyFolder + "/enquete.que");
-    EXPECT_NE(queAfter, queBefore) << "the analysis is in the history";
-    EXPECT_EQ(WithoutSections(queAfter, {"Analyses", "TrisCrois\xE9s"}),
-              WithoutSections(queBefore, {"Analyses", "TrisCrois\xE9s"}));
-    FolderContents after = ReadFolder(surveyFolder);
-    FolderContents expected = before;
-    expected["enquete.que"] = after["enquete.que"];
-    EXPECT_EQ(DescribeChanges(expected, after), "") << "the study and answers files are as they were";
+    ExpectOnlyTheHistoryWritten(queBefore);
+}
+
+// The sample's sexe crossed with its region, "Tests": "Chi2" and "Encadrer
+// les cases significatives"; "Edition" > "Copier" puts the table's picture
+// on the clipboard, where each framed cell is read back; the counts come
+// from the table's export. Cells whose share of the chi-square is the same
+// are framed alike (before, the ties after the share was reached were
+// left out in row order). Then "Graphique": a bar for each sex. Quitting
+// leaves the questionnaire as it was but for the history.
+TEST_P(QuorinChartsRoad, EqualDeviationsAreFramedAlikeAndTheSurveyKeepsItsForm)
+{
+    const std::string queBefore = ReadWholeFile(surveyFolder + "/enquete.que");
+    const unsigned long main = StartAtHomePanel();
+    ASSERT_NE(main, 0u);
+    const unsigned long table = OpenCrossTable(main, SexeLine, RegionLine);
+    ASSERT_NE(table, 0u);
+    ASSERT_TRUE(session->ClickInWindow(table, TestsButtonX, TestsButtonY));
+    ASSERT_NE(ActivateWhenShown("^Tests statistiques sur un tableau crois"), 0u);
+    Shoot("cross-tests");
+    // "Chi2" ticks "Encadrer" with it.
+    ASSERT_TRUE(session->Keys("alt+i"));
+    Shoot("cross-tests-checked");
+    ASSERT_TRUE(session->Keys("Return"));
+    ASSERT_TRUE(session->WaitWindowGone("^Tests statistiques sur un tableau crois"));
+    RoadPause(500);
+    Shoot("framed-table");
+    const std::string exported = ExportShownTable(table, "framed.txt");
+
+    ASSERT_TRUE(session->Activate(table));
+    ASSERT_TRUE(ChooseMenuItemAt(main, EditMenuX, EditMenuY, CopyItemX, CopyItemY, "edit-menu"));
+    RoadPause(500);
+    ScreenImage copied;
+    ASSERT_TRUE(ReadPng(ReadClipboardTarget(session->GetDisplayName(), "image/png"), copied)) << "no picture copied";
+    EXPECT_TRUE(WritePng(session->GetOutputFolder() + "/" + CurrentTestName() + ".table.png", copied.width,
+                         copied.height, copied.rgb));
+
+    // Each cell's share of the chi-square from the exported counts, signed
+    // by the side of its expected count.
+    const std::vector<std::vector<double>> counts = ExportedCounts(exported);
+    ASSERT_EQ(counts.size(), 2u) << exported;
+    ASSERT_EQ(counts[0].size(), 4u) << exported;
+    double total = 0;
+    std::vector<double> rowSums(2, 0.0), columnSums(4, 0.0);
+    for (std::size_t i = 0; i < 2; i++)
+        for (std::size_t j = 0; j < 4; j++)
+            rowSums[i] += counts[i][j], columnSums[j] += counts[i][j], total += counts[i][j];
+    ASSERT_GT(total, 0.0);
+    // The table's rules on the picture: heading, two rows and the totals'
+    // row; the title column, four columns and the totals' column.
+    const std::vector<int> columns = RulesAcross(copied, true, 40), rows = RulesAcross(copied, false, 100);
+    ASSERT_EQ(columns.size(), 7u) << "the vertical rules of the copied table";
+    ASSERT_EQ(rows.size(), 5u) << "the horizontal rules of the copied table";
+    struct Judged
+    {
+        double share;
+        bool above, framedAbove, framedBelow;
+    };
+    std::vector<Judged> cells;
+    for (std::size_t i = 0; i < 2; i++)
+        for (std::size_t j = 0; j < 4; j++)
+        {
+            const double expected = rowSums[i] * columnSums[j] / total, observed = counts[i][j];
+            const int left = columns[j + 1] + 2, right = columns[j + 2], top = rows[i + 1] + 2, bottom = rows[i + 2];
+            cells.push_back({(expected - observed) * (expected - observed) / expected, observed > expected,
+                             PixelsIn(copied, left, top, right, bottom, FramedAboveColour) > 20,
+                             PixelsIn(copied, left, top, right, bottom, FramedBelowColour) > 20});
+        }
+    int framed = 0;
+    for (const Judged& cell : cells)
+    {
+        framed += cell.framedAbove || cell.framedBelow ? 1 : 0;
+        if (cell.framedAbove || cell.framedBelow)
+        {
+            EXPECT_EQ(cell.framedAbove, cell.above) << "a cell above its expected count is framed in the first colour";
+        }
+    }
+    // chi2 = 12 on 3 degrees of freedom: significant, so some cells are framed.
+    EXPECT_GT(framed, 0) << "no framed cell";
+    for (std::size_t a = 0; a < cells.size(); a++)
+        for (std::size_t b = a + 1; b < cells.size(); b++)
+        {
+            if (std::fabs(cells[a].share - cells[b].share) > 1e-9 * std::max(cells[a].share, cells[b].share))
+                continue;
+            EXPECT_EQ(cells[a].framedAbove || cells[a].framedBelow, cells[b].framedAbove || cells[b].framedBelow)
+                << "cells " << a << " and " << b << " have the same share of the chi-square";
+        }
+
+    // "Graphique": a bar for each sex (Femme has none in Nord, the first
+    // column, and kept no bar before).
+    ASSERT_TRUE(session->ClickInWindow(table, ChartButtonX, ChartButtonY));
+    EXPECT_TRUE(WaitForPixels(table, SecondColour)) << "no segment of Sud";
+    RoadPause(300);
+    Shoot("profile-bars");
+    ScreenImage shot;
+    WindowBox box;
+    ASSERT_TRUE(ReadShot("profile-bars", table, shot, box));
+    EXPECT_EQ(CountHorizontalBands(shot, box, FirstColour), 1) << "Homme's bar (Nord)";
+    EXPECT_EQ(CountHorizontalBands(shot, box, SecondColour), 1) << "Femme's bar (Sud)";
+
+    ASSERT_TRUE(session->Activate(main));
+    ASSERT_TRUE(session->Keys("ctrl+q"));
+    ExpectOnlyTheHistoryWritten(queBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(Quorin, QuorinChartsRoad, ::testing::Bool(), RoadName);

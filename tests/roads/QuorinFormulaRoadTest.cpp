@@ -19,6 +19,12 @@ constexpr int ManageMenuX = 225, ManageMenuY = 31, DataToolsItemX = 313, DataToo
 // presses that reach "Recalculer les variables BASIC".
 constexpr int TabsToRecalculate = 6;
 
+// The menu "Recoder" of the analysis stage and its item "Calculer une
+// nouvelle variable..." (command 77).
+// In "Formule de calcul" (the edit keeps Tab and Return): its "OK".
+constexpr int FormulaOkX = 361, FormulaOkY = 300;
+constexpr int RecodeMenuX = 252, RecodeMenuY = 31, NewVariableItemX = 300, NewVariableItemY = 72;
+
 int FindQuestion(const DBase& survey, const char* name)
 {
     for (int q = 0; q < survey.GetQuestionCount(); ++q)
@@ -88,6 +94,71 @@ TEST_P(QuorinFormulaRoad, RecalculatingTheFormulasComputesThemThroughTheInstalle
         if (ages[static_cast<std::size_t>(o)] >= 0)
         {
             EXPECT_DOUBLE_EQ(computed.GetNumericValue(o, 0), ages[static_cast<std::size_t>(o)] * 100) << o;
+            checked++;
+        }
+    EXPECT_GT(checked, 0);
+}
+
+// "Recoder" > "Calculer une nouvelle variable...": the new variable's
+// formula [age] * 100 + 1 typed in "Formule de calcul", its name offered in
+// "Nom et description de nouvelle variable calculée" taken, "Formules de
+// calcul" closed: the companion library computes it, and the survey read
+// back holds the new question CALCUL, its formula, and 100 times each
+// observation's age plus 1.
+TEST_P(QuorinFormulaRoad, ANewVariableIsCreatedWithItsFormulaAndComputed)
+{
+    const std::string questionnaire = surveyFolder + "/enquete.que";
+    std::vector<double> ages;
+    int questions = 0;
+    {
+        DBase sample(File(questionnaire.c_str()), "enquete");
+        ASSERT_TRUE(sample.Open(0, false, nullptr));
+        questions = sample.GetQuestionCount();
+        const int age = FindQuestion(sample, "age");
+        ASSERT_GE(age, 0);
+        for (int o = 0; o < sample.GetRecordCount(); o++)
+            ages.push_back(sample.GetQuestion(age)->IsMissing(o, false) ? -1.0
+                                                                          : sample.GetQuestion(age)->GetNumericValue(o, 0));
+    }
+    const unsigned long main = StartAtAnalysisStage();
+    ASSERT_NE(main, 0u);
+    ASSERT_TRUE(ChooseMenuItemAt(main, RecodeMenuX, RecodeMenuY, NewVariableItemX, NewVariableItemY, "recode-menu"));
+    const unsigned long formula = ActivateWhenShown("^Formule de calcul$");
+    ASSERT_NE(formula, 0u);
+    ASSERT_TRUE(session->Type("[age] * 100 + 1"));
+    Shoot("formula");
+    ASSERT_TRUE(ClickInFrame(formula, FormulaOkX, FormulaOkY));
+    ASSERT_NE(ActivateWhenShown("^Nom et description de nouvelle variable"), 0u);
+    Shoot("name");
+    ASSERT_TRUE(session->Keys("Return"));
+    ASSERT_NE(ActivateWhenShown("^Formules de calcul$"), 0u);
+    Shoot("formulas");
+    ASSERT_TRUE(session->Keys("Return"));
+    EXPECT_TRUE(session->WaitWindowGone("^Formules de calcul$"));
+    // The survey is saved by the library, then opened again by the program.
+    const std::string appended = ReadWholeFile(surveyFolder + "/enquete.rep");
+    for (int attempt = 0; attempt < 100 && ReadWholeFile(surveyFolder + "/enquete.rep") == appended; ++attempt)
+        RoadPause(100);
+    RoadPause(800);
+    Shoot("computed");
+    ASSERT_TRUE(session->Activate(main));
+    ASSERT_TRUE(session->Keys("ctrl+q"));
+    ExpectExitWithoutLock();
+
+    DBase survey(File(questionnaire.c_str()), "enquete");
+    ASSERT_TRUE(survey.Open(0, false, nullptr));
+    ASSERT_EQ(survey.GetQuestionCount(), questions + 1);
+    const int created = FindQuestion(survey, "CALCUL");
+    ASSERT_EQ(created, questions) << "the new variable comes last";
+    const Question& computed = *survey.GetQuestion(created);
+    ASSERT_TRUE(computed.GetRecord().Basic.has_value());
+    EXPECT_EQ(ToStdString(*computed.GetRecord().Basic), "[age] * 100 + 1");
+    ASSERT_EQ(survey.GetRecordCount(), static_cast<int>(ages.size()));
+    int checked = 0;
+    for (int o = 0; o < survey.GetRecordCount(); o++)
+        if (ages[static_cast<std::size_t>(o)] >= 0)
+        {
+            EXPECT_DOUBLE_EQ(computed.GetNumericValue(o, 0), ages[static_cast<std::size_t>(o)] * 100 + 1) << o;
             checked++;
         }
     EXPECT_GT(checked, 0);

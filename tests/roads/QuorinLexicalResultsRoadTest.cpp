@@ -25,11 +25,11 @@ constexpr int SegmentsX = 257, SegmentsY = 98;
 // In the workshop's client area (its frame drawn by the program: caption
 // and border): the "Vue :" combo and its "Tableau lexical" line; then,
 // counted from the client area's lower edge (the rows under the list stay
-// there whatever the frame's size), "Compter" on the second row of buttons
-// (16 pixels under the first, 56 above the edge) and "Terminer".
+// there whatever the frame's size), "Compter" on the fourth row of buttons
+// (rows of 16 pixels, the first 104 above the edge) and "Terminer".
 constexpr int FrameCaption = 21, FrameBorder = 2;
 constexpr int ViewComboX = 110, ViewComboY = 10, TableViewLineY = 68;
-constexpr int CountX = 182, SecondButtonRowAboveBottom = 56 - 16, FinishX = 175, FinishAboveBottom = 8;
+constexpr int CountX = 125, FourthButtonRowAboveBottom = 104 - 3 * 16, FinishX = 175, FinishAboveBottom = 8;
 // The lexical results window fills the main window: its "Transférer..." and
 // "Autre..."; the main window's "Recoder" menu.
 constexpr int TransferX = 57, TransferY = 60, OtherX = 249, OtherY = 60;
@@ -313,7 +313,7 @@ TEST_P(QuorinLexicalResultsRoad, ThePanelCrossesTheTextWithAClosedQuestionAndRep
     ASSERT_TRUE(ClickInFrame(workshop, ViewComboX, ViewComboY));
     ASSERT_TRUE(ClickInFrame(workshop, ViewComboX, TableViewLineY));
     Shoot("workshop-table");
-    ASSERT_TRUE(ClickAboveBottom(workshop, CountX, SecondButtonRowAboveBottom));
+    ASSERT_TRUE(ClickAboveBottom(workshop, CountX, FourthButtonRowAboveBottom));
     ASSERT_NE(ActivateWhenShown("^Valeurs du tableau lexical$"), 0u);
     ASSERT_TRUE(session->Keys("alt+i"));
     Shoot("table-values");

@@ -229,6 +229,11 @@ unsigned long QuorinRoad::ActivateWhenShown(const std::string& title, int millis
 
 unsigned long QuorinRoad::OpenRegionByNoteTable(unsigned long main)
 {
+    return OpenCrossTable(main, RegionLine, NoteLine);
+}
+
+unsigned long QuorinRoad::OpenCrossTable(unsigned long main, int rowLine, int columnLine)
+{
     // The menu bar of the analysis stage comes with the stage.
     if (!session->Activate(main) || !session->KeysAndAnswer("ctrl+3"))
         return 0;
@@ -242,7 +247,7 @@ unsigned long QuorinRoad::OpenRegionByNoteTable(unsigned long main)
         return session->ClickInWindowAndAnswer(dialog, CombosX, comboY) &&
                session->ClickInWindowAndAnswer(dialog, CombosX, comboY + ComboFirstLine + ComboLine * line);
     };
-    if (!choose(FirstComboY, RegionLine) || !choose(SecondComboY, NoteLine))
+    if (!choose(FirstComboY, rowLine) || !choose(SecondComboY, columnLine))
         return 0;
     if (!session->ClickInWindowAndAnswer(dialog, CrossButtonX, CrossButtonY))
         return 0;

@@ -64,6 +64,9 @@ protected:
     // sample's region (V1, in rows) crossed with its note (V2), "Analyser";
     // the cross table's analysis window, 0 when it never shows.
     unsigned long OpenRegionByNoteTable(unsigned long main);
+    // The same with the questions of those lines of the dialog's lists (0
+    // sexe, 1 region, 2 loisirs, 3 note, ...) in rows and in columns.
+    unsigned long OpenCrossTable(unsigned long main, int rowLine, int columnLine);
     // quorin on the survey (extra: as StartQuorin's), its main window with
     // the home panel (whose box goes to `panel`); 0, with a failure, when
     // either never shows.

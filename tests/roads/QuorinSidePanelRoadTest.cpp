@@ -6,6 +6,7 @@
 #include "survey/QuestionTypes.h"
 #include "survey/Survey.h"
 
+#include <cstdlib>
 #include <thread>
 
 namespace roads
@@ -105,6 +106,36 @@ TEST_P(QuorinSidePanelRoad, ThePanelTakesClicksAgainOnceAResultHasClosed)
     const unsigned long second = OpenResult(panel, SpecificWordsX, SpecificWordsY);
     Shoot("second-result");
     EXPECT_NE(second, 0u) << "the panel took no click";
+    ASSERT_TRUE(session->Activate(main));
+    ASSERT_TRUE(session->Keys("ctrl+q"));
+    ExpectExitWithoutLock();
+}
+
+// Ctrl+P with the text-analysis panel's "Tableau croisé lexical" in front
+// prints that window's text (its words crossed with SEXE, read back from the
+// PDF by pdftotext), not the page of the current result.
+TEST_P(QuorinSidePanelRoad, CtrlPPrintsTheTextResultsWindowsText)
+{
+    if (std::system("command -v pdftotext > /dev/null") != 0)
+        GTEST_FAIL() << "poppler-utils is a test dependency (scripts/deps.txt)";
+    const std::string questionnaire = root + "/textes/textes.que";
+    ASSERT_TRUE(MakeEmptyFolder(root + "/textes"));
+    ASSERT_TRUE(WriteTextSurvey(questionnaire));
+    ASSERT_TRUE(StartQuorin({questionnaire}, {"CUPS_SERVER=" + root + "/no-print-system"}));
+    const unsigned long main = WaitForMainWindow();
+    ASSERT_NE(main, 0u) << ReadWholeFile(root + "/quorin.log");
+    ASSERT_TRUE(WaitForFile(root + "/textes/textes.lck"));
+    WindowBox panel;
+    ASSERT_TRUE(OpenTextPanel(panel));
+    const unsigned long results = OpenResult(panel, CrossTableX, CrossTableY);
+    ASSERT_NE(results, 0u) << ReadWholeFile(root + "/quorin.log");
+    const std::string pdf = root + "/lexical.pdf";
+    ASSERT_NO_FATAL_FAILURE(PrintToPdf(results, pdf));
+    const std::string text = root + "/lexical.txt";
+    ASSERT_EQ(0, std::system(("pdftotext -layout '" + pdf + "' '" + text + "' 2>/dev/null").c_str()));
+    const std::string printed = ReadWholeFile(text);
+    for (const char* word : {"chat", "chien"})
+        EXPECT_NE(printed.find(word), std::string::npos) << word << " in\n" << printed;
     ASSERT_TRUE(session->Activate(main));
     ASSERT_TRUE(session->Keys("ctrl+q"));
     ExpectExitWithoutLock();

@@ -54,8 +54,8 @@ constexpr int WorkshopButtonX = 75, WorkshopButtonY = 59;
 // counted from the client area's lower edge (the rows under the list stay
 // there whatever the frame's size), "Supprimer", "@" (mark every word) and
 // "Terminer".
-constexpr int FirstRowX = 20, FirstRowY = 31, DeleteX = 47, MarkAllX = 41, FinishX = 174;
-constexpr int ButtonRowAboveBottom = 56, FinishAboveBottom = 8;
+constexpr int FirstRowX = 20, FirstRowY = 31, DeleteX = 92, MarkAllX = 41, FinishX = 174;
+constexpr int ButtonRowAboveBottom = 104, FinishAboveBottom = 8;
 // The condition editor "Définir une strate" (380 x 250 dialog units): its question combo.
 constexpr int ProfileUnitsWide = 380, ProfileUnitsHigh = 250, QuestionComboX = 150, QuestionComboY = 46;
 

@@ -32,11 +32,13 @@ constexpr int StudyTextsAcross = 121, StudyTextsDown = 495;
 constexpr int FrameCaption = 21, FrameBorder = 2;
 // In the workshop's client area: the lexicon list's first row; then,
 // counted from the client area's lower edge (the rows under the list stay
-// there whatever the frame's size), the first row of buttons, "Regrouper",
-// "Supprimer" and "Remplacer" on it, and "Terminer".
+// there whatever the frame's size), the first row of buttons (six rows of
+// 16 pixels, each button as wide as its label) with "Regrouper" and
+// "Supprimer" on it, the second with "Remplacer", and "Terminer".
 constexpr int FirstRowY = 31, RowHeight = 13, ExpressionsItemY = 42;
 constexpr int FinishX = 174, FinishAboveBottom = 8;
-constexpr int ButtonRowAboveBottom = 56, GroupX = 14, DeleteX = 47, ReplaceX = 113;
+constexpr int ButtonRowAboveBottom = 104, GroupX = 14, DeleteX = 92;
+constexpr int SecondButtonRowAboveBottom = ButtonRowAboveBottom - 16, ReplaceX = 30;
 
 class QuorinWorkshopRoad : public QuorinRoad
 {
@@ -160,7 +162,7 @@ TEST_P(QuorinWorkshopRoad, TheWorkshopKeepsItsEditsInTheLexiconFile)
     ASSERT_NE(again, 0u);
     (void)session->WaitScreenStill();
     Shoot("reopened");
-    ASSERT_TRUE(ClickAboveBottom(again, ReplaceX, ButtonRowAboveBottom));
+    ASSERT_TRUE(ClickAboveBottom(again, ReplaceX, SecondButtonRowAboveBottom));
     ASSERT_NE(ActivateWhenShown("^Remplacer dans le texte$"), 0u);
     ASSERT_TRUE(session->Keys("ctrl+a BackSpace"));
     ASSERT_TRUE(session->Type("long"));

@@ -50,4 +50,26 @@ int CloseSurveyIfAny()
     return close ? close() : 1;
 }
 
+void InstallViewInFront(std::function<platform::HWND()> window, std::function<void()> close)
+{
+    SurveyOperations& survey = Handlers().survey;
+    const auto previousView = survey.getActiveView;
+    survey.getActiveView = [window, previousView]() -> platform::HWND
+    {
+        if (platform::HWND open = window())
+            return open;
+        return previousView ? previousView() : nullptr;
+    };
+    const auto previousClose = survey.closeActiveView;
+    survey.closeActiveView = [window, close, previousClose](bool ask)
+    {
+        if (window() != nullptr)
+        {
+            close();
+            return 1;
+        }
+        return previousClose ? previousClose(ask) : 1;
+    };
+}
+
 } // namespace quorin

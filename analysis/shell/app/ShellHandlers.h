@@ -103,4 +103,9 @@ int RunStageCommand(const StageHandlers& stage, int command);
 // nothing to close, which counts as closed.
 int CloseSurveyIfAny();
 
+// A window as the open survey's view in front of the views installed before
+// it: the active view while it is open (the menu commands act on it), and
+// the one closed when the active view is.
+void InstallViewInFront(std::function<platform::HWND()> window, std::function<void()> close);
+
 } // namespace quorin

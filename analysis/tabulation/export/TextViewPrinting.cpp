@@ -5,6 +5,7 @@
 #include "analysis/document/listing/TextTransfer.h"
 #include "analysis/document/opening/SurveyState.h"
 #include "analysis/document/SurveyDocument.h"
+#include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/FileUtilities.h"
@@ -61,7 +62,7 @@ void ReportPrintFileFailure(const std::string& path)
 bool IsPrintedAsText(ViewKind kind)
 {
     return kind == ViewKind::Listing || kind == ViewKind::GeneralisedTable || kind == ViewKind::TextPanel ||
-           kind == ViewKind::Classification || kind == ViewKind::TextWorkshop;
+           kind == ViewKind::Classification || kind == ViewKind::TextWorkshop || kind == ViewKind::LexicalResults;
 }
 
 int& PrintFileCounter()

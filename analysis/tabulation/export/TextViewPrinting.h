@@ -30,7 +30,9 @@ std::string PrintTextView(const std::string& text, const TextFilePrinter& print 
 
 enum class ViewKind : int;
 
-// The views whose text goes to the printer through a file, not a result page.
+// The views whose text goes to the printer through a file, not a result page
+// (the listing, the generalised table, the classification, the text workshop
+// and the text analysis's results window).
 bool IsPrintedAsText(ViewKind kind);
 
 // The print command with a text view active: its text printed; 1 when a

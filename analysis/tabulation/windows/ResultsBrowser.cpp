@@ -1,4 +1,6 @@
 #include "analysis/tabulation/windows/ResultsBrowser.h"
+#include "analysis/tabulation/QuestionTableOpeners.h"
+#include "analysis/tabulation/generalised/GeneralisedWindow.h"
 
 #include "analysis/document/answers/AnswerPaging.h"
 #include "analysis/document/answers/AnswerValues.h"
@@ -356,10 +358,19 @@ void ResizeResultsBrowser(platform::HWND w)
 // What a close request opens, once the window is gone.
 void OpenBrowserRequest(int request, int index)
 {
-    if (request == 100)
-        (void)OpenAnalysisDialog(index, 2);
-    else if (request == 12 || request == 22 || request == 32 || request == 52 || request == 42)
-        (void)OpenAnalysisDialog(index, 1);
+    switch (request)
+    {
+    case 100: (void)OpenAnalysisDialog(index, 2); return;
+    case 12: case 22: case 32: case 42: case 52: (void)OpenAnalysisDialog(index, 1); return;
+    case 13: case 23: case 33: case 53: (void)OpenSpecifyTextTable(index); return;
+    case 41: (void)OpenGeneralisedTableOf(index, NumericValuesMode, false); return;
+    case 43: (void)GeneralisedNumericClasses()(index); return;
+    case 61: case 62: (void)OpenGeneralisedTableOf(index, TextMode, request == 62); return;
+    case 63: (void)QuestionTextStudy()(index); return;
+    case 72: (void)OpenGeneralisedTableOf(index, CodeMode, false); return;
+    case 82: (void)OpenGeneralisedTableOf(index, DateMode, false); return;
+    default: return;
+    }
 }
 
 void CloseBrowserWindow(platform::HWND w)
@@ -470,16 +481,17 @@ int BrowserCloseRequest(int button, int family, int questionType)
 
 bool IsBrowserRequestOpenable(int request)
 {
-    // The analysis window of a flat or cross table; the generalised tables,
-    // numeric classes and text analysis open from their own windows, still to come.
+    // The analysis window of a flat or cross table, the generalised tables of
+    // one question; the numeric classes and the text analysis where their
+    // subsystems are installed. The summary and group tables do not open
+    // from here.
     switch (request)
     {
-    case 12:
-    case 22:
-    case 32:
-    case 42:
-    case 52:
-    case 100: return true;
+    case 12: case 22: case 32: case 42: case 52: case 100:
+    case 13: case 23: case 33: case 53:
+    case 41: case 61: case 62: case 72: case 82: return true;
+    case 43: return static_cast<bool>(GeneralisedNumericClasses());
+    case 63: return static_cast<bool>(QuestionTextStudy());
     default: return false;
     }
 }

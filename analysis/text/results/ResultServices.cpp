@@ -1,6 +1,7 @@
 #include "analysis/text/results/ResultServices.h"
 
 #include "analysis/document/textpanel/TextPanel.h"
+#include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/tabulation/output/ActiveViewTransfer.h"
 #include "analysis/text/results/LexicalResultWindow.h"
 #include "analysis/text/verbatim/VerbatimWindow.h"
@@ -26,5 +27,7 @@ void InstallLexicalResultServices()
     workshop.toReport = PutVerbatimInReport;
     ActiveViewTransfers()[ViewKind::TextWorkshop] = workshop;
 }
+
+void InstallLexicalResultView() { InstallViewInFront(LexicalResultWindow, CloseLexicalResultWindow); }
 
 } // namespace quorin

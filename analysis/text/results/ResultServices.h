@@ -6,5 +6,9 @@ namespace quorin
 {
 
 void InstallLexicalResultServices();
+// The lexical results window as the survey's view in front of the views
+// installed before it: the menu commands (print, copy, export) act on it,
+// and closing the view closes it.
+void InstallLexicalResultView();
 
 } // namespace quorin

@@ -1,4 +1,5 @@
 #include "analysis/text/workshop/StudyDialogs.h"
+#include "analysis/tabulation/QuestionTableOpeners.h"
 
 #include "analysis/document/entry/coding/CodingPreparation.h"
 #include "analysis/text/workshop/WorkshopNavigation.h"
@@ -289,6 +290,12 @@ bool StudyOtherQuestion(SurveyDocument& doc)
 void InstallStudyTextsCommand()
 {
     Handlers().analysis.commands[StudyTextsCommand] = [](int) { return StudyTexts(TheSurvey()); };
+    // "Etudier les textes" of one question in the tables: the same study,
+    // that question offered first.
+    QuestionTextStudy() = [](int question) {
+        TextStudy().question = question;
+        return StudyTexts(TheSurvey());
+    };
 }
 
 } // namespace quorin

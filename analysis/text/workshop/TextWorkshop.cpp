@@ -20,6 +20,7 @@
 #include "analysis/text/lexicon/LexiconFile.h"
 #include "analysis/text/lexicon/WordStates.h"
 #include "analysis/text/workshop/AnswerTextView.h"
+#include "analysis/text/workshop/ButtonRows.h"
 #include "analysis/text/workshop/ConcordanceOptions.h"
 #include "analysis/text/workshop/LexiconCommands.h"
 #include "analysis/text/workshop/LexiconListKeys.h"
@@ -48,6 +49,7 @@
 #include "platform/controls/lists/ListBox.h"
 #include "platform/controls/lists/ListView.h"
 #include "platform/controls/ControlSupport.h"
+#include "platform/gdi/DeviceContext.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Messages.h"
@@ -58,6 +60,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 #include <utility>
 
 namespace quorin
@@ -180,6 +183,68 @@ void FillConcordancePane()
 
 } // namespace
 
+namespace
+{
+
+// The command buttons of the lexicon column, in their rows' order.
+constexpr int CommandButtons[] = {GroupCommand,      DeleteCommand,       MarkCommand,   ReplaceCommand,
+                                  DictionaryCommand, IllustrateCommand,   CompareCommand, ModifyCommand,
+                                  SeparatorsCommand, ReduceCommand,       SortCommand,   CountCommand,
+                                  LemmatiseCommand,  CharacteriseCommand, RecodeCommand, CharacteristicAnswersCommand};
+// The labels of the command buttons that change with the view: each is as
+// wide as the widest of its labels, so that no view cuts one or moves a
+// button.
+struct ViewLabels
+{
+    int id;
+    std::initializer_list<const char*> labels;
+};
+const ViewLabels RelabelledButtons[] = {{GroupCommand, {"Regrouper", "Analyser", "Variantes"}},
+                                        {DeleteCommand, {"Supprimer", "Croiser"}},
+                                        {ReduceCommand, {"R\xE9" "duire", "Enrichir"}},
+                                        {MarkCommand, {"Marquer", "Segments"}},
+                                        {CharacteristicAnswersCommand,
+                                         {"R\xE9ponses caract\xE9ristiques", "Tableau r\xE9" "capitulatif"}}};
+// Under the list: the marked-words line, the active-word line, then the
+// command rows; the mark buttons' row ends the column.
+constexpr int CommandRowsTop = 50, CommandRowHeight = 16, MarkRowHeight = 18;
+// Room around a label inside its button's edges.
+constexpr int LabelMargin = 10;
+
+int LabelWidth(HWND button, const char* text)
+{
+    platform::controls::ClientDC dc(button);
+    return dc && text != nullptr ? dc->GetTextExtent(text).cx : 0;
+}
+
+int CommandButtonWidth(HWND pane, int id)
+{
+    const HWND button = platform::GetDlgItem(pane, id);
+    if (button == nullptr)
+        return 0;
+    char label[64] = {};
+    (void)platform::GetWindowText(button, label, static_cast<int>(sizeof label));
+    int widest = LabelWidth(button, label);
+    for (const ViewLabels& relabelled : RelabelledButtons)
+        if (relabelled.id == id)
+            for (const char* other : relabelled.labels)
+                widest = std::max(widest, LabelWidth(button, other));
+    return widest + LabelMargin;
+}
+
+} // namespace
+
+std::vector<ButtonPlace> CommandButtonPlaces(int columnWidth)
+{
+    std::vector<int> widths;
+    for (int id : CommandButtons)
+        widths.push_back(CommandButtonWidth(Workshop().lexiconPane, id));
+    // Six a row when the labels allow it, as many as fit otherwise.
+    return FlowButtonRows(widths, columnWidth, columnWidth / 6 - 2, 2);
+}
+
+int WorkshopSummaryHeightFor(int commandRows) { return CommandRowsTop + commandRows * CommandRowHeight + MarkRowHeight; }
+
 void LayOutTextWorkshop()
 {
     WorkshopSession& w = Workshop();
@@ -192,7 +257,9 @@ void LayOutTextWorkshop()
     const int height = r.bottom - r.top;
     for (HWND pane : {w.lexiconPane, w.concordancePane})
         (void)platform::MoveWindow(pane, 0, 0, width, height, true);
-    const int listHeight = std::max(0, height - WorkshopSummaryHeight);
+    const std::vector<ButtonPlace> commands = CommandButtonPlaces(paneWidth);
+    const int commandRows = RowCountOf(commands);
+    const int listHeight = std::max(0, height - WorkshopSummaryHeightFor(commandRows));
     // The lists of the column end above the two status panels.
     const int statusTop = std::max(0, listHeight - WorkshopStatusHeight);
     // The combos "Lexique :" and "Vue :" and "Autre" head both panes.
@@ -226,22 +293,18 @@ void LayOutTextWorkshop()
                                NextMarkedButton, PreviousMarkedButton, FinishButton};
     const int markWidths[] = {28, 28, 32, 28, 28, 56};
     for (int k = 0, x = 0; k < static_cast<int>(std::size(markButtons)); x += markWidths[k], k++)
-        (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, markButtons[k]), x, listHeight + 98,
-                                   markWidths[k] - 2, 15, true);
+        (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, markButtons[k]), x,
+                                   listHeight + CommandRowsTop + commandRows * CommandRowHeight, markWidths[k] - 2, 15,
+                                   true);
     (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, MarkedLineId), 0, listHeight,
                                paneWidth, 30, true);
     (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, ActiveLineId), 0, listHeight + 32,
                                paneWidth, 16, true);
-    // The command buttons in rows of six under the active-word line, the mark buttons below.
-    const int buttons[] = {GroupCommand,  DeleteCommand,     MarkCommand,    ReplaceCommand,
-                           DictionaryCommand, IllustrateCommand, CompareCommand, ModifyCommand,
-                           SeparatorsCommand, ReduceCommand,     SortCommand,    CountCommand,
-                           LemmatiseCommand,  CharacteriseCommand, RecodeCommand,
-                           CharacteristicAnswersCommand};
-    for (int k = 0; k < static_cast<int>(std::size(buttons)); k++)
-        (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, buttons[k]),
-                                   (k % 6) * (paneWidth / 6), listHeight + 50 + (k / 6) * 16,
-                                   std::max(0, paneWidth / 6 - 2), 15, true);
+    // The command buttons in rows under the active-word line, the mark buttons below.
+    for (std::size_t k = 0; k < commands.size(); k++)
+        (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, CommandButtons[k]), commands[k].x,
+                                   listHeight + CommandRowsTop + commands[k].row * CommandRowHeight, commands[k].width,
+                                   15, true);
     // Right of the column: the coding panel, the answer text and the illustration panel.
     const WorkshopArea area = WorkshopRightArea();
     if (const HWND coding = CodingPanelWindow(); coding != nullptr && platform::GetParent(coding) == w.frame)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "analysis/text/workshop/ButtonRows.h"
+
 #include "analysis/text/concordance/Concordance.h"
 #include "analysis/text/concordance/RelativeLexicons.h"
 #include "analysis/text/lexicon/LexiconBuild.h"
@@ -34,7 +36,6 @@ enum WorkshopView
 // Pane sizes of the frame's layout at opening: the lexicon column's width,
 // the illustration panel's and the coding panel's heights (the splitters change them).
 inline constexpr int WorkshopLexiconListWidth = 200;
-inline constexpr int WorkshopSummaryHeight = 116;
 inline constexpr int WorkshopIllustrationHeight = 100;
 inline constexpr int WorkshopCodingPanelHeight = 220;
 
@@ -113,6 +114,14 @@ struct WorkshopSession
 WorkshopSession& Workshop();
 platform::HWND TextWorkshopWindow();
 // A visible control of a pane (placed by the layout).
+// The command buttons under the lexicon list laid out across a column of
+// that width: each as wide as the longest label it shows in any view (never
+// less than a sixth of the column), rows filled in order.
+std::vector<ButtonPlace> CommandButtonPlaces(int columnWidth);
+// The height under the lexicon list with that many rows of command buttons
+// (the marked-words and active-word lines, the rows, the mark buttons).
+int WorkshopSummaryHeightFor(int commandRows);
+
 platform::HWND CreateWorkshopControl(platform::HWND pane, const char* className, int id, unsigned style,
                                      const std::string& text = std::string());
 

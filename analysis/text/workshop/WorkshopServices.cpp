@@ -61,26 +61,6 @@ void InstallTextWorkshopServices()
     w.onClosed = [] { CodingPanelServices().workshop = nullptr; };
 }
 
-void InstallTextWorkshopView()
-{
-    SurveyOperations& survey = Handlers().survey;
-    const auto previousView = survey.getActiveView;
-    survey.getActiveView = [previousView]() -> platform::HWND
-    {
-        if (platform::HWND window = TextWorkshopWindow())
-            return window;
-        return previousView ? previousView() : nullptr;
-    };
-    const auto previousClose = survey.closeActiveView;
-    survey.closeActiveView = [previousClose](bool ask)
-    {
-        if (TextWorkshopWindow() != nullptr)
-        {
-            CloseTextWorkshop();
-            return 1;
-        }
-        return previousClose ? previousClose(ask) : 1;
-    };
-}
+void InstallTextWorkshopView() { InstallViewInFront(TextWorkshopWindow, CloseTextWorkshop); }
 
 } // namespace quorin

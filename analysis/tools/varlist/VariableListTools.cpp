@@ -8,6 +8,8 @@
 #include "analysis/document/opening/SurveyOpening.h"
 #include "analysis/document/opening/SurveyState.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
+#include "analysis/document/questionnaire/QuestionTable.h"
+#include "analysis/document/questionnaire/QuestionnaireFiles.h"
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/companions/CompanionPrograms.h"
 #include "analysis/shell/settings/IniAccess.h"
@@ -15,6 +17,7 @@
 #include "analysis/shell/system/Companions.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tools/menus/ToolPages.h"
+#include "analysis/tools/pipeline/AppendVariable.h"
 #include "analysis/tools/pipeline/VariablePipeline.h"
 #include "core/Service.h"
 #include "core/que/QuestionnaireRecords.h"
@@ -173,9 +176,33 @@ std::function<int(SurveyDocument&)>& FormulaDefinition()
     return definition;
 }
 
+std::function<bool(SurveyDocument&, QuestionRecord&)>& NewVariableFormula()
+{
+    static std::function<bool(SurveyDocument&, QuestionRecord&)> formula;
+    return formula;
+}
+
+int CreateComputedVariable(SurveyDocument& doc)
+{
+    if (!NewVariableFormula())
+        return -1;
+    CopyQuestion(*InitQuestion(), doc.questionTemplate);
+    QuestionRecord& t = doc.questionTemplate;
+    t.Type = 4;
+    t.TypeNombre = GetDefaultNumericFormat();
+    t.Variable.Set("CALCUL");
+    if (!NewVariableFormula()(doc, t) || !HasText(t.Basic))
+        return -1;
+    // Created empty: the formula's computation gives the answers.
+    Pipeline().combinationKind = 5;
+    return tools::AppendNewVariable(doc, ReformatWaitKind);
+}
+
 int RunFormulaComputation(SurveyDocument& doc)
 {
     CloseActiveView();
+    if (NewVariableFormula() && CreateComputedVariable(doc) < 0)
+        return 0;
     // The formulas are defined before they are computed: the command always opens something.
     if (FormulaDefinition())
     {

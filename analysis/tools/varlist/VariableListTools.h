@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+struct QuestionRecord;
+
 // The small tools that work on the list of variables as a whole: hiding
 // variables from the choice lists, importing labels, clearing computed
 // marks, the formula computation handed to the main program, the outside
@@ -38,12 +40,21 @@ void ClearComputedFlags(SurveyDocument& doc, int question);
 // main program: one '1' or '0' per observation, beside the questionnaire.
 std::string SelectionFilePath(const SurveyDocument& doc);
 [[nodiscard]] bool WriteSelectionFile(SurveyDocument& doc);
-// "Calculer une nouvelle variable...": the formulas first defined in the
+// "Calculer une nouvelle variable...": the new variable first
+// (CreateComputedVariable, when NewVariableFormula is installed; nothing
+// more when the user gives it up), the formulas then defined in the
 // design's formulas dialog (FormulaDefinition, when installed; closed with
 // Escape, nothing is computed), then the survey handed to the main
 // program's script computation (companion action 10), for the current
 // stratum only when the user says so.
 int RunFormulaComputation(SurveyDocument& doc);
+// The formula of a new variable typed into its template (the design's
+// "Formule de calcul" dialog in a real run); false when none was given.
+std::function<bool(SurveyDocument&, QuestionRecord&)>& NewVariableFormula();
+// A new numeric variable whose formula the user types (NewVariableFormula),
+// named in the pipeline's name dialog and appended empty, its formula with
+// it (the computation fills it). Its index, -1 when nothing was added.
+int CreateComputedVariable(SurveyDocument& doc);
 // The design's "Formules de calcul" dialog on the survey: its end code
 // (IDCANCEL when closed without "Fermer"; FormulaHandedOver when it handed
 // the formula to the companion's assisted editor itself).

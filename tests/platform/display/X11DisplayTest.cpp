@@ -1169,3 +1169,44 @@ TEST_F(X11DisplayTest, PopupMenuShowsAndTakesTheUsersClick)
     EXPECT_EQ(chosen, 102);
     platform::DestroyMenu(menu);
 }
+
+// A dialog without a caption (a side panel) is a window the window manager
+// keeps, above its owner and under the dialogs opened after it: not an
+// override-redirect window, which would stand over every dialog and hide
+// the one that has the keys. Drop lists, menus and tips stay the layer's.
+TEST_F(X11DisplayTest, ACaptionlessDialogIsAWindowOfItsOwnAndADropListTheLayers)
+{
+    HWND owner = platform::CreateWindowEx(0, "TestRecorder", "Principale", platform::WS_OVERLAPPEDWINDOW | platform::WS_VISIBLE,
+                                          40, 40, 400, 300, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(owner, nullptr);
+    WaitShown(owner);
+    platform::DialogTemplate panelTemplate = dialogTemplate;
+    panelTemplate.name = "TEST_X11_PANEL";
+    panelTemplate.style = platform::WS_POPUP | platform::WS_VISIBLE;
+    HWND panel = platform::CreateDialogIndirectParam(nullptr, &panelTemplate, owner, DialogProc, 0);
+    ASSERT_NE(panel, nullptr);
+    WaitShown(panel);
+    HWND list = platform::CreateWindowEx(platform::WS_EX_TOOLWINDOW, "TestRecorder", "", platform::WS_POPUP, 60, 60, 80, 80,
+                                         owner, nullptr, nullptr, nullptr);
+    ASSERT_NE(list, nullptr);
+    platform::ShowWindow(list, platform::SW_SHOWNOACTIVATE);
+    WaitShown(list);
+    struct Case
+    {
+        HWND window;
+        const char* what;
+        bool layers;
+    };
+    for (const Case& c : {Case{panel, "the panel", false}, Case{list, "the drop list", true}})
+    {
+        const ::Window native = x11->GetNativeWindow(c.window);
+        ASSERT_NE(native, 0u) << c.what;
+        XWindowAttributes attributes;
+        ASSERT_TRUE(XGetWindowAttributes(peer, native, &attributes)) << c.what;
+        EXPECT_EQ(attributes.override_redirect != 0, c.layers) << c.what;
+        ::Window transientFor = 0;
+        EXPECT_TRUE(XGetTransientForHint(peer, native, &transientFor)) << c.what;
+        EXPECT_EQ(transientFor, x11->GetNativeWindow(owner)) << c.what << " stays with its owner";
+    }
+    DestroyAllWindows();
+}

@@ -11,6 +11,7 @@
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/tabulation/AnalysisStageCommands.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
+#include "analysis/tabulation/QuestionTableOpeners.h"
 #include "analysis/tabulation/windows/ResultWindow.h"
 #include "analysis/tabulation/characteristics/CharacteristicsCommands.h"
 #include "analysis/tabulation/characteristics/CharacteristicsTable.h"
@@ -676,6 +677,44 @@ TEST_F(AnalysisWindowTest, TheFlatTableDialogOffersTheTableExtendedToTheOtherTex
     CloseGeneralisedWindow();
     Generalised() = savedSettings;
     doc.questionnaire.ControlesActifs = savedControls;
+}
+
+// "Analyser une variable" on a text question: its third option "Etudier
+// les textes" runs the text analysis of that question, and is greyed while
+// no text analysis is installed.
+TEST_F(AnalysisWindowTest, TheFlatTableDialogStudiesTheTextsOfATextQuestion)
+{
+    AddQuestion({.type = 1, .name = "P", .categories = "p1;p2", .categoryCount = 2});
+    const int t = AddQuestion({.type = 6, .name = "T"});
+    Open();
+    Append({{1}, {}});
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    int studied = -1;
+    for (const bool installed : {false, true})
+    {
+        if (installed)
+            QuestionTextStudy() = [&studied](int question) {
+                studied = question;
+                return 1;
+            };
+        bool enabled = !installed;
+        std::string text;
+        display.QueueStep([&, t] {
+            platform::HWND dialog = platform::GetActiveWindow();
+            (void)platform::SendDlgItemMessage(dialog, 3, platform::LB_SETCURSEL, static_cast<platform::WPARAM>(t), 0);
+            (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::MAKEWPARAM(3, platform::LBN_SELCHANGE), 0);
+            enabled = platform::IsWindowEnabled(platform::GetDlgItem(dialog, 17)) != 0;
+            (void)GetDlgItemString(dialog, 17, &text, 128);
+            platform::CheckRadioButton(dialog, 14, 17, 17);
+            (void)platform::PostMessage(dialog, platform::WM_COMMAND, installed ? platform::IDOK : platform::IDCANCEL, 0);
+        });
+        EXPECT_EQ(installed ? 1 : 0, OpenFlatTableCommand());
+        EXPECT_EQ(Utf8(text), "Etudier les textes");
+        EXPECT_EQ(enabled, installed);
+    }
+    EXPECT_EQ(studied, t);
+    EXPECT_EQ(nullptr, AnalysisWindow());
+    QuestionTextStudy() = nullptr;
 }
 
 TEST_F(AnalysisWindowTest, TheCodingButtonOfAFlatTableFollowsItsQuestion)

@@ -7,6 +7,9 @@
 #include "analysis/shell/dialogs/FileDialogs.h"
 #include "core/Service.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
+#include "analysis/tabulation/QuestionTableOpeners.h"
+#include "analysis/tabulation/generalised/GeneralisedTable.h"
+#include "analysis/tabulation/generalised/GeneralisedWindow.h"
 #include "analysis/tabulation/automatic/AutomaticAnalysis.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/output/ProducedTextTargets.h"
@@ -94,10 +97,14 @@ TEST_F(ResultsBrowserTest, CloseRequestsByFamilyButtonAndType)
     };
     const Case cases[] = {
         {BrowserAnalyseButton, BrowserFlatTables, 1, 12, true},
-        {BrowserExtendedButton, BrowserFlatTables, 1, 13, false},
-        {BrowserValuesButton, BrowserFlatTables, 4, 41, false},
+        {BrowserExtendedButton, BrowserFlatTables, 1, 13, true},
+        {BrowserValuesButton, BrowserFlatTables, 4, 41, true},
         {BrowserAnalyseButton, BrowserFlatTables, 4, 42, true},
-        {BrowserExtendedButton, BrowserFlatTables, 6, 63, false},
+        {BrowserValuesButton, BrowserFlatTables, 6, 61, true},
+        {BrowserAnalyseButton, BrowserFlatTables, 6, 62, true},
+        {BrowserExtendedButton, BrowserFlatTables, 6, 63, false}, // no text analysis in this run
+        {BrowserAnalyseButton, BrowserFlatTables, 7, 72, true},
+        {BrowserAnalyseButton, BrowserFlatTables, 8, 82, true},
         {BrowserAnalyseButton, BrowserCrossTables, 0, 100, true},
         {BrowserValuesButton, BrowserCrossTables, 0, 0, false},
         {BrowserAnalyseButton, 1000, 0, 200, false},
@@ -163,8 +170,61 @@ TEST_F(ResultsBrowserTest, ATextQuestionOfManyObservationsListsItsAnswersOnDeman
     EXPECT_EQ(first, "  1 : r1  suite");
     (void)GetDlgItemString(w, BrowserAnswersCount, &count, 100);
     EXPECT_EQ(Utf8(count), std::to_string(listed) + " rÃ©ponses effectives");
-    // The text question's buttons open windows still to come: greyed.
-    EXPECT_FALSE(IsDlgItemEnabled(w, BrowserAnalyseButton));
+    // "Tableau des mots" opens the generalised table; "Etudier les textes"
+    // is greyed while no text analysis is installed.
+    EXPECT_TRUE(IsDlgItemEnabled(w, BrowserAnalyseButton));
+    EXPECT_FALSE(IsDlgItemEnabled(w, BrowserExtendedButton));
+}
+
+// The flat tables' other buttons open what they name once the window has
+// closed: "Tableau étendu" of a closed question followed by its "Autre,
+// précisez" text, the generalised table of both (the last category's label
+// left out); a text question's "Tableau des mots", its generalised table in
+// words mode; its "Etudier les textes", the text analysis of that question.
+TEST_F(ResultsBrowserTest, TheFlatTablesButtonsOpenTheTablesTheyName)
+{
+    Survey(12);
+    doc.Question(b).Attributs |= 2;
+    const int savedControls = doc.questionnaire.ControlesActifs;
+    doc.questionnaire.ControlesActifs = 1;
+    const GeneralisedSettings savedSettings = Generalised();
+    int studied = -1;
+    QuestionTextStudy() = [&studied](int question) {
+        studied = question;
+        return 1;
+    };
+    const auto press = [&](int question, int button) {
+        AutomaticAnalysis().BrowserList = BrowserFlatTables;
+        AutomaticAnalysis().BrowserIndex = question;
+        HWND w = OpenResultsBrowser();
+        EXPECT_NE(w, nullptr);
+        EXPECT_TRUE(IsDlgItemEnabled(w, button)) << question << " " << button;
+        SendCommand(w, button);
+        platform::MSG msg;
+        while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE))
+            (void)platform::DispatchMessage(&msg);
+        EXPECT_EQ(ResultsBrowser(), nullptr) << "the results window closes first";
+    };
+
+    press(b, BrowserExtendedButton);
+    EXPECT_NE(GeneralisedWindow(), nullptr) << "Tableau étendu";
+    EXPECT_EQ(Generalised().chosen, (std::vector<int>{b, t}));
+    ASSERT_EQ(Generalised().exclusions.size(), 1u);
+    EXPECT_EQ(Generalised().exclusions[0], "*b3*");
+    CloseGeneralisedWindow();
+
+    press(t, BrowserAnalyseButton);
+    EXPECT_NE(GeneralisedWindow(), nullptr) << "Tableau des mots";
+    EXPECT_TRUE(Generalised().wordMode);
+    CloseGeneralisedWindow();
+
+    press(t, BrowserExtendedButton);
+    EXPECT_EQ(studied, t) << "Etudier les textes";
+    EXPECT_EQ(GeneralisedWindow(), nullptr);
+
+    QuestionTextStudy() = nullptr;
+    Generalised() = savedSettings;
+    doc.questionnaire.ControlesActifs = savedControls;
 }
 
 TEST_F(ResultsBrowserTest, CrossTablesOpenTheAnalysisWindowAndNeverShowAMeaninglessMap)

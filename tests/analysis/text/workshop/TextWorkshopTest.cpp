@@ -1685,3 +1685,84 @@ TEST_F(TextWorkshopTest, TheSummaryAndTheObservationPanelFollowTheLexiconAndTheO
     Choose(w.lexiconPane, LexiconKindCombo, 1);
     EXPECT_NE(text(ObservationPanelId).find("\r\n0 expression marqu\xE9" "e"), std::string::npos) << text(ObservationPanelId);
 }
+
+namespace
+{
+
+// Every command button under the lexicon list, in every view that relabels
+// some of them (the table views, the context summary, the expression mode):
+// drawn, its label's ink keeps clear of its edges (a label wider than its
+// button was drawn across it, cut at both ends: "egroup"); the buttons lie
+// in the lexicon column without covering one another, above the mark buttons.
+TEST_F(TextWorkshopTest, EveryCommandButtonShowsItsWholeLabelInEveryView)
+{
+    WorkshopSource source = Source();
+    source.criterionTable = CriterionTable();
+    ASSERT_NE(CreateTextWorkshop(source, false), nullptr);
+    WorkshopSession& w = Workshop();
+    const int commands[] = {GroupCommand,      DeleteCommand,       MarkCommand,   ReplaceCommand,
+                            DictionaryCommand, IllustrateCommand,   CompareCommand, ModifyCommand,
+                            SeparatorsCommand, ReduceCommand,       SortCommand,   CountCommand,
+                            LemmatiseCommand,  CharacteriseCommand, RecodeCommand, CharacteristicAnswersCommand};
+    const auto rgb = [](platform::ColorRef c)
+    { return static_cast<std::uint32_t>(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF)); };
+    const std::uint32_t face = rgb(platform::GetSysColor(platform::COLOR_BTNFACE));
+    struct Case
+    {
+        bool expressions;
+        int view;
+    };
+    std::set<std::string> labels;
+    for (const Case c : {Case{false, ObservationsView}, Case{false, LexicalTableView}, Case{false, ContextSummaryView},
+                         Case{true, ObservationsView}})
+    {
+        w.expressionMode = c.expressions;
+        ShowWorkshopView(c.view);
+        ASSERT_EQ(w.view, c.view);
+        std::vector<platform::Rect> boxes;
+        for (const int id : commands)
+        {
+            const platform::HWND button = platform::GetDlgItem(w.lexiconPane, id);
+            ASSERT_NE(button, nullptr) << id;
+            if (!platform::IsWindowVisible(button))
+                continue;
+            char label[64] = {};
+            (void)platform::GetWindowText(button, label, static_cast<int>(sizeof label));
+            labels.insert(label);
+            const auto image = platform::RenderWindowImage(button);
+            ASSERT_NE(image, nullptr) << label;
+            const int width = image->Width(), height = image->Height();
+            int ink = 0, edgeInk = 0;
+            for (int y = 3; y < height - 3; y++)
+                for (int x = 2; x < width - 2; x++)
+                {
+                    const bool inked = (image->GetPixel(x, y) & 0xFFFFFF) != face;
+                    ink += inked ? 1 : 0;
+                    edgeInk += inked && (x < 4 || x >= width - 4) ? 1 : 0;
+                }
+            EXPECT_GT(ink, 0) << "no label drawn on " << label;
+            EXPECT_EQ(edgeInk, 0) << "\"" << label << "\" is cut by its button's edges (" << width << " pixels)";
+            platform::Rect box;
+            (void)platform::GetWindowRect(button, &box);
+            boxes.push_back(box);
+        }
+        platform::Rect pane, marks;
+        (void)platform::GetWindowRect(w.lexiconPane, &pane);
+        (void)platform::GetWindowRect(platform::GetDlgItem(w.lexiconPane, FinishButton), &marks);
+        for (std::size_t a = 0; a < boxes.size(); a++)
+        {
+            EXPECT_GE(boxes[a].left, pane.left);
+            EXPECT_LE(boxes[a].right, pane.left + w.lexiconPaneWidth);
+            EXPECT_LE(boxes[a].bottom, marks.top) << "above the mark buttons";
+            for (std::size_t b = a + 1; b < boxes.size(); b++)
+                EXPECT_FALSE(boxes[a].left < boxes[b].right && boxes[b].left < boxes[a].right &&
+                             boxes[a].top < boxes[b].bottom && boxes[b].top < boxes[a].bottom)
+                    << "buttons " << a << " and " << b << " overlap";
+        }
+    }
+    for (const char* label : {"Regrouper", "Analyser", "Variantes", "Croiser", "Enrichir", "Tableau r\xE9" "capitulatif"})
+        EXPECT_EQ(labels.count(label), 1u) << label << " was shown";
+    w.expressionMode = false;
+}
+
+} // namespace

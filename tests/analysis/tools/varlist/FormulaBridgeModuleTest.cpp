@@ -8,6 +8,7 @@
 #include "analysis/shell/app/CompanionBridge.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/companions/CompanionPrograms.h"
+#include "analysis/tools/pipeline/VariablePipeline.h"
 #include "analysis/tools/varlist/VariableListTools.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "core/text/StdString.h"
@@ -80,26 +81,34 @@ protected:
         ToolsFixture::TearDown();
     }
     // Question q's values, read back by the analysis program's own reader of
-    // the survey the library saved.
-    std::vector<std::int32_t> Values(int q)
+    // the survey the library saved, in the question's number form.
+    std::vector<double> Numbers(int q)
     {
         SurveyDocument back;
-        if (LoadSurvey(back, doc.surveyFileName) != 1)
+        if (LoadSurvey(back, doc.surveyFileName) != 1 || q >= back.QuestionCount())
             return {};
         RefreshSurveyState(back);
         const std::string bytes = ReadFile(doc.answersFileName);
         if (back.recordSize <= 0 || bytes.size() < answer_layout::HeaderSize)
             return {};
         const std::size_t count = (bytes.size() - answer_layout::HeaderSize) / static_cast<std::size_t>(back.recordSize);
-        std::vector<std::int32_t> values;
+        std::vector<double> values;
         for (std::size_t i = 0; i < count; i++)
         {
             const std::size_t at = answer_layout::HeaderSize + i * static_cast<std::size_t>(back.recordSize) +
                                    static_cast<std::size_t>(back.Question(q).fieldOffset);
-            if (at + 4 > bytes.size())
+            if (at + static_cast<std::size_t>(back.Question(q).fieldWidth) > bytes.size())
                 return {};
-            values.push_back(answer_layout::LoadInt32(reinterpret_cast<const unsigned char*>(bytes.data()) + at));
+            values.push_back(answer_layout::LoadNumericField(reinterpret_cast<const unsigned char*>(bytes.data()) + at,
+                                                             back.Question(q).TypeNombre));
         }
+        return values;
+    }
+    std::vector<std::int32_t> Values(int q)
+    {
+        std::vector<std::int32_t> values;
+        for (double value : Numbers(q))
+            values.push_back(static_cast<std::int32_t>(value));
         return values;
     }
 
@@ -109,7 +118,7 @@ protected:
     CompanionHooks savedCompanions;
 };
 
-using Numbers = std::vector<std::int32_t>;
+using Whole = std::vector<std::int32_t>;
 
 TEST_F(FormulaBridgeModuleTest, TheInstalledLibraryExportsTheScriptComputationAndTheTranslations)
 {
@@ -129,15 +138,58 @@ TEST_F(FormulaBridgeModuleTest, RecalculatingComputesEveryFormulaAndTheSurveyIsR
     EXPECT_EQ(ReadFile(doc.surveyFileName), queBefore) << "the questionnaire comes back as the analysis program wrote it";
     ASSERT_TRUE(reopened) << "the survey is opened again after the library";
     EXPECT_TRUE(doc.surveyOpen);
-    EXPECT_EQ(Values(0), (Numbers{5, 9, 20})) << "the entered answers stay";
-    EXPECT_EQ(Values(1), (Numbers{1, 2, 3}));
-    EXPECT_EQ(Values(2), (Numbers{10, 18, 40}));
-    EXPECT_EQ(Values(3), (Numbers{6, 11, 23}));
+    EXPECT_EQ(Values(0), (Whole{5, 9, 20})) << "the entered answers stay";
+    EXPECT_EQ(Values(1), (Whole{1, 2, 3}));
+    EXPECT_EQ(Values(2), (Whole{10, 18, 40}));
+    EXPECT_EQ(Values(3), (Whole{6, 11, 23}));
     EXPECT_EQ(ReadFile(doc.openAnswersFileName), texts) << "the texts are kept as they were";
     ASSERT_EQ(reopened->QuestionCount(), 5);
     ASSERT_TRUE(reopened->Question(2).Basic.has_value());
     EXPECT_EQ(ToStdString(*reopened->Question(2).Basic), "[A] * 2") << "the formula stays with its question";
     EXPECT_STREQ(reopened->Question(4).Variable.Get(), "T");
+}
+
+// "Calculer une nouvelle variable...": the formula typed for the new
+// variable, its name given, then the variable is appended and computed with
+// the others; given up at its formula, nothing is added or computed.
+TEST_F(FormulaBridgeModuleTest, ANewVariableIsAppendedWithItsFormulaAndComputed)
+{
+    ASSERT_EQ(LoadCompanionBridge(), 1);
+    const std::string que = ReadFile(doc.surveyFileName), rep = ReadFile(doc.answersFileName);
+    int asked = 0;
+    tools::NewVariableFormula() = [&](SurveyDocument& survey, QuestionRecord& variable) {
+        EXPECT_EQ(&survey, &doc);
+        EXPECT_EQ(variable.Type, 4) << "a numeric variable";
+        return ++asked > 1;
+    };
+    EXPECT_EQ(tools::RunFormulaComputation(doc), 0) << "the formula given up";
+    EXPECT_EQ(doc.QuestionCount(), 5);
+    EXPECT_EQ(ReadFile(doc.surveyFileName), que);
+    EXPECT_EQ(ReadFile(doc.answersFileName), rep);
+
+    tools::NewVariableFormula() = [](SurveyDocument&, QuestionRecord& variable) {
+        variable.Basic = String("[A] * 3 + [B] / 2");
+        variable.Variable.Set("F");
+        variable.Libelle.Set("Trois A et demi B");
+        return true;
+    };
+    Pipeline().nameGiven = true;
+    const int done = tools::RunFormulaComputation(doc);
+    Pipeline().nameGiven = false;
+    tools::NewVariableFormula() = nullptr;
+    EXPECT_EQ(done, 1);
+    ASSERT_TRUE(reopened) << "the survey is opened again after the library";
+    ASSERT_EQ(reopened->QuestionCount(), 6);
+    const QuestionRecord& created = reopened->Question(5);
+    EXPECT_STREQ(created.Variable.Get(), "F");
+    EXPECT_STREQ(created.Libelle.Get(), "Trois A et demi B");
+    EXPECT_EQ(created.Type, 4);
+    ASSERT_TRUE(created.Basic.has_value());
+    EXPECT_EQ(ToStdString(*created.Basic), "[A] * 3 + [B] / 2");
+    EXPECT_EQ(Numbers(5), (std::vector<double>{15.5, 28.0, 61.5})) << "the new variable's values";
+    EXPECT_EQ(Values(0), (Whole{5, 9, 20})) << "the entered answers stay";
+    EXPECT_EQ(Values(2), (Whole{10, 18, 40})) << "the other formulas computed with it";
+    EXPECT_EQ(ReadFile(doc.openAnswersFileName), texts) << "the texts are kept as they were";
 }
 
 TEST_F(FormulaBridgeModuleTest, OnlyTheCurrentStratumIsComputedWhenAsked)
@@ -148,8 +200,8 @@ TEST_F(FormulaBridgeModuleTest, OnlyTheCurrentStratumIsComputedWhenAsked)
     prompts.answers = {true};
     ASSERT_EQ(LoadCompanionBridge(), 1);
     EXPECT_EQ(tools::RunFormulaComputation(doc), 1);
-    EXPECT_EQ(Values(2), (Numbers{-1, 18, 40}));
-    EXPECT_EQ(Values(3), (Numbers{-1, 11, 23}));
+    EXPECT_EQ(Values(2), (Whole{-1, 18, 40}));
+    EXPECT_EQ(Values(3), (Whole{-1, 11, 23}));
     EXPECT_FALSE(std::filesystem::exists(tools::SelectionFilePath(doc)));
 }
 
@@ -157,8 +209,8 @@ TEST_F(FormulaBridgeModuleTest, TheEditedFormulaAloneIsComputed)
 {
     ASSERT_EQ(LoadCompanionBridge(), 1);
     EXPECT_EQ(RunCompanionAction(102), 1);
-    EXPECT_EQ(Values(2), (Numbers{-1, -1, -1})) << "D's formula was not the one edited";
-    EXPECT_EQ(Values(3), (Numbers{6, 11, 23}));
+    EXPECT_EQ(Values(2), (Whole{-1, -1, -1})) << "D's formula was not the one edited";
+    EXPECT_EQ(Values(3), (Whole{6, 11, 23}));
 }
 
 TEST_F(FormulaBridgeModuleTest, AFailingFormulaKeepsItsAnswersAndTheOthersAreComputed)
@@ -167,8 +219,8 @@ TEST_F(FormulaBridgeModuleTest, AFailingFormulaKeepsItsAnswersAndTheOthersAreCom
     ASSERT_EQ(SaveSurvey(doc), 1);
     ASSERT_EQ(LoadCompanionBridge(), 1);
     EXPECT_EQ(Quorin2TalvekBasic(doc.surveyFileName, 4, 0), 0) << "a formula failed";
-    EXPECT_EQ(Values(2), (Numbers{-1, -1, -1}));
-    EXPECT_EQ(Values(3), (Numbers{6, 11, 23}));
+    EXPECT_EQ(Values(2), (Whole{-1, -1, -1}));
+    EXPECT_EQ(Values(3), (Whole{6, 11, 23}));
 }
 
 TEST_F(FormulaBridgeModuleTest, WhatCannotBeComputedLeavesTheFilesAsTheyAre)

@@ -106,6 +106,7 @@
 #include "analysis/tabulation/output/ResultTransfer.h"
 #include "analysis/tabulation/summary/SummaryTables.h"
 #include "analysis/tabulation/windows/ResultsBrowser.h"
+#include "analysis/tabulation/QuestionTableOpeners.h"
 #include "analysis/document/textpanel/TextPanel.h"
 #include "analysis/shell/transfer/WordProcessorLink.h"
 #include "analysis/tabulation/output/ActiveViewTransfer.h"
@@ -2866,6 +2867,14 @@ TEST_F(QuorinServicesTest, TheHistoryReplaysTheFactorialAnalyses)
     EXPECT_NE(Service<quorin::HistoryAnalyses>::Find(), nullptr);
 }
 
+// "Etudier les textes" of one question, from "Analyser une variable" and
+// from the results window, has the text analysis to run.
+TEST_F(QuorinServicesTest, TheTablesStudyTheTextsOfAQuestion)
+{
+    EXPECT_TRUE(quorin::QuestionTextStudy());
+    EXPECT_TRUE(quorin::IsBrowserRequestOpenable(63));
+}
+
 TEST_F(QuorinServicesTest, TheClassificationHasItsCopyAndReportAndTheTableItsClasses)
 {
     EXPECT_TRUE(quorin::GeneralisedNumericClasses());
@@ -2887,7 +2896,9 @@ TEST_F(QuorinServicesTest, TheClassificationHasItsCopyAndReportAndTheTableItsCla
 // prints the text views' own text.
 TEST_F(QuorinServicesTest, TheGeneralisedTableAndTheNumericClassesAnswerCopyAndExport)
 {
-    // "Calculer une nouvelle variable..." has the design's formulas dialog to open first.
+    // "Calculer une nouvelle variable..." has the design's formula dialog to
+    // take the new variable's formula, then its formulas dialog.
+    EXPECT_TRUE(quorin::tools::NewVariableFormula());
     EXPECT_TRUE(quorin::tools::FormulaDefinition());
     ASSERT_NO_FATAL_FAILURE(OpenSampleSurvey("transfers"));
     quorin::SurveyDocument& doc = quorin::TheSurvey();
@@ -2902,7 +2913,8 @@ TEST_F(QuorinServicesTest, TheGeneralisedTableAndTheNumericClassesAnswerCopyAndE
         EXPECT_TRUE(found->second.copy && found->second.text && found->second.toReport) << static_cast<int>(kind);
     }
     for (const quorin::ViewKind kind : {quorin::ViewKind::Listing, quorin::ViewKind::GeneralisedTable,
-                                        quorin::ViewKind::Classification, quorin::ViewKind::TextWorkshop})
+                                        quorin::ViewKind::Classification, quorin::ViewKind::TextWorkshop,
+                                        quorin::ViewKind::LexicalResults})
         EXPECT_TRUE(quorin::IsPrintedAsText(kind)) << static_cast<int>(kind);
     EXPECT_FALSE(quorin::IsPrintedAsText(quorin::ViewKind::Analysis));
 
