@@ -54,7 +54,7 @@ constexpr int EditMenuX = 82, EditMenuY = 31, CopyItemX = 120, CopyItemY = 187;
 // client area's lower edge, the first row of buttons and "Regrouper" on it.
 constexpr int KindComboX = 35, ViewComboX = 117, ComboY = 10, FirstItemY = 29, ItemHeight = 13;
 constexpr int EntryX = 75, EntryY = 44, AddX = 176, AddY = 34;
-constexpr int ButtonRowAboveBottom = 56, GroupX = 14;
+constexpr int ButtonRowAboveBottom = 104, GroupX = 14;
 constexpr int ExpressionsItem = 1, SummaryViewItem = 5;
 
 // The lines of a text without their ends.
