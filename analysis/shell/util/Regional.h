@@ -27,6 +27,9 @@ DisplaySwitches& Display();
 // Sets decimalComma and dayFirstDates from a locale's decimal point and date
 // format (a strftime pattern such as "%d/%m/%Y", or a Windows one "dd/MM/yyyy").
 void DeriveRegionalSettingsFrom(const char* decimalPoint, const char* dateFormat);
+// Whether a locale name names a region: the C and POSIX locales (and none) do
+// not, and leave the defaults (decimal comma, day first) in force.
+bool RegionNamedBy(const char* localeName);
 // The same from the user's locale (LANG, LC_ALL ...), read without changing the
 // process locale; called once at start-up.
 void DeriveRegionalSettings();

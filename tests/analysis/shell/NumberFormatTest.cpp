@@ -149,4 +149,14 @@ TEST_F(NumberFormatTest, RegionalSettingsFromTheLocale)
     EXPECT_FALSE(Display().dayFirstDates);
 }
 
+// A shell or a service started without a region (the C or POSIX locale, or
+// none set) leaves the program's own defaults: decimal comma, day first.
+TEST_F(NumberFormatTest, OnlyALocaleOfARegionChangesTheDefaults)
+{
+    for (const char* none : {static_cast<const char*>(nullptr), "", "C", "POSIX", "C.UTF-8", "C.utf8"})
+        EXPECT_FALSE(RegionNamedBy(none)) << (none ? none : "(none)");
+    for (const char* region : {"fr_FR.UTF-8", "en_US.UTF-8", "de_DE", "Ca_ES"})
+        EXPECT_TRUE(RegionNamedBy(region)) << region;
+}
+
 } // namespace
