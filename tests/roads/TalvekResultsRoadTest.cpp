@@ -2,6 +2,7 @@
 #include "tests/roads/RoadClipboard.h"
 #include "tests/roads/RoadFiles.h"
 #include "tests/roads/RoadGuard.h"
+#include "tests/roads/RoadScreenshot.h"
 
 #include "tests/support/PdfWords.h"
 
@@ -27,6 +28,8 @@ using testsupport::ReadPdfWords;
 constexpr int ResultsX = 136, ResultsY = 299;
 constexpr int CopyFromRight = 135, PrintFromRight = 98, CheckFromRight = 32, BandY = 50;
 constexpr int FirstCardX = 487, FirstCardY = 106;
+// Where the sheet starts below the window's band.
+constexpr int CardsFromY = 92;
 // In "Variable et profil": "Limiter au profil :", "Modifier", the question's list and OK.
 constexpr int LimitX = 20, LimitY = 41, ModifyX = 316, ModifyY = 69, QuestionX = 180, QuestionY = 130, OkX = 233,
               OkY = 167;
@@ -97,6 +100,45 @@ std::map<std::string, int> CopiedCardRows(const std::string& text, const std::st
     return rows;
 }
 
+// The cards' title bands shown in the window below its own band: a grey run
+// under a black edge, not under another grey band (a card's profile line).
+// Each is counted, and those without the sheet's white just above their edge
+// (a card drawn over another) are counted again as covering.
+struct TitleBands
+{
+    int shown = 0;
+    int covering = 0;
+};
+
+TitleBands FindTitleBands(const ScreenImage& image, const WindowBox& box, int fromY)
+{
+    constexpr unsigned long Band = 0xC0C0C0, Edge = 0x000000, Paper = 0xFFFFFF;
+    constexpr int Shortest = 40;
+    TitleBands bands;
+    for (int y = box.y + fromY; y < box.y + box.height; ++y)
+        for (int x = box.x; x < box.x + box.width; ++x)
+        {
+            if (PixelAt(image, x, y) != Band || PixelAt(image, x, y - 1) != Edge)
+                continue;
+            int end = x;
+            while (PixelAt(image, end, y) == Band && PixelAt(image, end, y - 1) == Edge)
+                ++end;
+            bool inner = false, clear = true;
+            for (int k = x; k < end; ++k)
+            {
+                inner = inner || PixelAt(image, k, y - 3) == Band;
+                clear = clear && PixelAt(image, k, y - 3) == Paper;
+            }
+            if (end - x >= Shortest && !inner)
+            {
+                ++bands.shown;
+                bands.covering += clear ? 0 : 1;
+            }
+            x = end;
+        }
+    return bands;
+}
+
 } // namespace
 
 // "Voir les résultats" on the sample: its cards show their flat tables and
@@ -108,7 +150,8 @@ std::map<std::string, int> CopiedCardRows(const std::string& text, const std::st
 // profil": a profile chosen through "Modifier" (sexe = Homme) and another
 // question (region), OK shows that question's table on that profile, read
 // back through the window's "Copier texte" and equal to the answers file's
-// counts. The window's buttons are found from its own place on the screen,
+// counts; Return in the open question list takes region and leaves the dialog
+// open, and the grown card covers no other. The window's buttons are found from its own place on the screen,
 // with or without a window manager. Left unsaved, the study is as it was.
 TEST_P(TalvekRoad, TheResultsStageShowsTablesAndChartsAndPrintsThemAsShown)
 {
@@ -183,17 +226,22 @@ TEST_P(TalvekRoad, TheResultsStageShowsTablesAndChartsAndPrintsThemAsShown)
     RoadPause(600);
     ASSERT_TRUE(ClickIn(card, QuestionX, QuestionY));
     RoadPause(400);
-    // From sexe to region; Return in the open list may also press the default button.
+    // From sexe to region: Return in the open list takes it, and the dialog stays.
     ASSERT_TRUE(session->Keys("Down Return"));
     RoadPause(400);
     Shoot("variable-and-profile");
-    if (session->FindWindow("^Variable et profil$", 500) != 0)
-    {
-        ASSERT_TRUE(ClickIn(card, OkX, OkY));
-    }
+    ASSERT_NE(session->FindWindow("^Variable et profil$", 500), 0u) << "Return in the list ended the dialog";
+    ASSERT_TRUE(ClickIn(card, OkX, OkY));
     ASSERT_TRUE(session->WaitWindowGone("^Variable et profil$")) << "OK refused";
     RoadPause(800);
     Shoot("card-on-profile");
+    // The card grew (region and its profile): the sample's six cards are
+    // placed again, none drawn over another.
+    ScreenImage screen;
+    ASSERT_TRUE(GrabScreen(session->GetDisplayName(), screen));
+    const TitleBands bands = FindTitleBands(screen, box, CardsFromY);
+    EXPECT_EQ(bands.shown, 6);
+    EXPECT_EQ(bands.covering, 0) << "a card drawn over another";
     ASSERT_TRUE(ClickIn(results, box.width - CopyFromRight, BandY));
     RoadPause(600);
     ASSERT_TRUE(session->Keys("Down Return")); // "Copier texte"
