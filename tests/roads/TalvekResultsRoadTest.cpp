@@ -145,8 +145,8 @@ TitleBands FindTitleBands(const ScreenImage& image, const WindowBox& box, int fr
 // charts (the program's dashboard style). Printed to "Fichier PDF", the PDF's
 // texts read back with pdftotext: each category of the closed questions
 // stands on its line with its count, a whole number equal to the answers
-// file's, and no text is taller than the cards' 8-point lines as the
-// screen draws them. Then a click on the first card's title asks "Variable et
+// file's, no text is taller than the cards' 8-point lines as the
+// screen draws them, and none is printed over another. Then a click on the first card's title asks "Variable et
 // profil": a profile chosen through "Modifier" (sexe = Homme) and another
 // question (region), OK shows that question's table on that profile, read
 // back through the window's "Copier texte" and equal to the answers file's
@@ -208,6 +208,16 @@ TEST_P(TalvekRoad, TheResultsStageShowsTablesAndChartsAndPrintsThemAsShown)
     }
     for (const PdfWord& w : words)
         EXPECT_LE(w.yMax - w.yMin, 12.0) << "\"" << w.text << "\" drawn larger than on the screen";
+    // Each text readable: none printed over another (the numeric cards' box plot values among them).
+    const std::vector<PdfWord> firstPage = ReadPdfWords(pdf, 1, 1);
+    for (std::size_t i = 0; i < firstPage.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+        {
+            const PdfWord& a = firstPage[i];
+            const PdfWord& b = firstPage[j];
+            EXPECT_FALSE(a.xMin < b.xMax && b.xMin < a.xMax && a.yMin < b.yMax && b.yMin < a.yMax)
+                << "\"" << a.text << "\" printed over \"" << b.text << "\"";
+        }
 
     // The first card's variable and profile.
     ASSERT_TRUE(session->WaitWindowGone("^Imprimer"));
