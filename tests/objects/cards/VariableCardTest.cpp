@@ -720,6 +720,33 @@ class VariableCardDrawing : public ObjectsDrawingTest
 {
 };
 
+namespace
+{
+
+// Room left around a card drawn on its own.
+constexpr int CardMargin = 40;
+
+// A card of the numbers with its box plot (beside the table at position 0,
+// below it at 1), laid out at (CardMargin, CardMargin) for the width.
+std::unique_ptr<VariableObject> LaidOutBoxPlotCard(CardFixture& f, const std::vector<double>& numbers, int position,
+                                                   int width, int mean, int decimals)
+{
+    Question* n = studytest::AddQuestion(f.survey, 16, "N");
+    studytest::SetNumbers(*n, numbers);
+    auto card = f.Card("N");
+    card->parts[ResultsObject::ChartPart] = 1;
+    card->chartPosition = position;
+    card->boxMean = mean;
+    card->decimals = decimals;
+    f.Build(*card);
+    card->rect = {CardMargin, CardMargin, CardMargin + width, CardMargin};
+    DC layout(800, 600);
+    card->Layout(layout);
+    return card;
+}
+
+} // namespace
+
 // What a reader of the card sees on its bars, placed beside the table as on a
 // sheet and drawn as its picture is: the counts when values are on, the
 // category names when labels are on, each inked where the chart placed it.
@@ -799,21 +826,11 @@ TEST_F(VariableCardDrawing, ANumericCardDrawsItsBoxPlotInsideTheCard)
     {
         SCOPED_TRACE(testing::Message() << "chart position " << c.position << ", width " << c.width);
         CardFixture f(6);
-        Question* n = studytest::AddQuestion(f.survey, 16, "N");
-        studytest::SetNumbers(*n, {1200, 1500, 2100.5, 2800, 3400, 5000});
-        auto card = f.Card("N");
-        card->parts[ResultsObject::ChartPart] = 1;
-        card->chartPosition = c.position;
-        card->boxMean = 1;
-        f.Build(*card);
+        auto card = LaidOutBoxPlotCard(f, {1200, 1500, 2100.5, 2800, 3400, 5000}, c.position, c.width, 1, -1);
         ASSERT_NE(card->chart, nullptr);
-        constexpr int Margin = 40;
-        card->rect = {Margin, Margin, Margin + c.width, Margin};
-        DC layout(800, 600);
-        card->Layout(layout);
         const platform::Rect box = card->rect;
         ASSERT_GT(box.Height(), 0);
-        const int width = box.right + Margin, height = box.bottom + Margin;
+        const int width = box.right + CardMargin, height = box.bottom + CardMargin;
         DC canvas(width, height);
         canvas.FillRectangle({0, 0, width, height}, 0xFFFFFF);
         card->PaintFor(canvas, 0);
@@ -874,22 +891,11 @@ TEST_F(VariableCardDrawing, TheBoxPlotsValuesNeverOverlapAndStayInsideTheCard)
         SCOPED_TRACE(testing::Message() << c.numbers.front() << ".." << c.numbers.back() << ", decimals " << c.decimals << ", mean " << c.mean
                                         << ", position " << c.position << ", width " << c.width);
         CardFixture f(static_cast<int>(c.numbers.size()));
-        Question* n = studytest::AddQuestion(f.survey, 16, "N");
-        studytest::SetNumbers(*n, c.numbers);
-        auto card = f.Card("N");
-        card->parts[ResultsObject::ChartPart] = 1;
-        card->chartPosition = c.position;
-        card->boxMean = c.mean;
-        card->decimals = c.decimals;
-        f.Build(*card);
+        auto card = LaidOutBoxPlotCard(f, c.numbers, c.position, c.width, c.mean, c.decimals);
         ASSERT_NE(card->chart, nullptr);
-        constexpr int Margin = 40;
-        card->rect = {Margin, Margin, Margin + c.width, Margin};
-        DC layout(800, 600);
-        card->Layout(layout);
         const platform::Rect box = card->rect;
         const Graphic& chart = *card->chart;
-        const int width = box.right + Margin, height = box.bottom + Margin;
+        const int width = box.right + CardMargin, height = box.bottom + CardMargin;
         std::vector<std::tuple<std::string, platform::Rect, platform::Rect>> inks;
         for (int i = 0; i < chart.LabelCount(); ++i)
         {
