@@ -272,6 +272,9 @@ public:
     platform::Point anchor;
     bool modified = false;
     bool needsLayout = false;
+    // Laid out on its sheet before: a later change of its size can meet its
+    // neighbours (its sheet clears it when it takes the object in).
+    bool laidOut = false;
 
 protected:
     const unsigned kind;

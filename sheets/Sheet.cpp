@@ -200,6 +200,7 @@ void Sheet::AttachObject(std::unique_ptr<Object> object)
     objects.push_back(std::move(object));
     attached->study = studyServices.get();
     attached->survey = survey;
+    attached->laidOut = false;
     if (Object* style = GetDefaultObject(attached->GetKind()))
         attached->CopyStyle(*style);
     attached->MarkModified();

@@ -45,6 +45,7 @@ inline constexpr unsigned ContentKinds = 7918;      // what automatic placement 
 inline constexpr int AllButRelations = -257;        // every kind but relations
 inline constexpr unsigned CardKinds = 40;           // what relation graphs connect
 inline constexpr unsigned ActionKinds = 3075;       // shapes, text boxes, external objects, media
+inline constexpr unsigned ResultCardKinds = 232;    // variable, group and compound cards, characteristics
 
 // Receives the name/value pairs of the clickable objects (applet parameters
 // and the collection file's lines share one pass).
@@ -430,6 +431,8 @@ private:
     void ReadPastedXML(XMLPropertyReader& reader, Sheet& styles);
     // Attaches an object that has read itself already (its values stay).
     void AttachReadObject(std::unique_ptr<Object> object);
+    // PlaceObjects after its guard against placing again.
+    void PlaceSizedObjects(int mode, int y, bool selectedOnly);
 
     std::vector<std::unique_ptr<Object>> objects;
     // One per kind bit, in the construction order; empty where no maker is registered.
@@ -439,6 +442,8 @@ private:
     Statistics* statistics = nullptr;
     std::unique_ptr<StudyObjectServices> studyServices;
     bool recalculating = false;
+    // While the objects are placed again: a recalculation then places nothing.
+    bool replacing = false;
     // While writing: whether as a style (relation ends count the written objects).
     bool writingAsStyle = false;
     // While reading: where the read objects start, and the sheet whose default

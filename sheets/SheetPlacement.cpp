@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace
 {
@@ -112,6 +113,14 @@ platform::Rect Sheet::GetPlacementArea(int mode, int defaultMode, int y, bool in
 }
 
 void Sheet::PlaceObjects(int mode, int y, bool selectedOnly)
+{
+    // The sizes placement gives are not a card growing over its neighbours.
+    const bool wasReplacing = std::exchange(replacing, true);
+    PlaceSizedObjects(mode, y, selectedOnly);
+    replacing = wasReplacing;
+}
+
+void Sheet::PlaceSizedObjects(int mode, int y, bool selectedOnly)
 {
     if (placementSize == 2 || placementSize == 3)
     {

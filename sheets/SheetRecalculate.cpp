@@ -32,6 +32,45 @@ int RunMarked(const std::vector<std::unique_ptr<Object>>& objects, bool relation
     return count;
 }
 
+bool Meet(const platform::Rect& a, const platform::Rect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// A result card about to be laid out again, and the place it had.
+struct CardBefore
+{
+    const Object* card;
+    platform::Rect rect;
+};
+
+std::vector<CardBefore> CardsLaidOutAgain(const std::vector<std::unique_ptr<Object>>& objects)
+{
+    std::vector<CardBefore> cards;
+    for (const auto& object : objects)
+        if (object->needsLayout && object->laidOut && !object->mask &&
+            (object->GetKind() & ResultCardKinds) != 0)
+            cards.push_back({object.get(), object->rect});
+    return cards;
+}
+
+// True when one of the cards changed size and now meets an object that
+// placement moves and that it did not meet before.
+bool GrewOverANeighbour(const std::vector<CardBefore>& cards, const std::vector<std::unique_ptr<Object>>& objects)
+{
+    for (const CardBefore& before : cards)
+    {
+        const platform::Rect now = before.card->rect;
+        if (now.Width() == before.rect.Width() && now.Height() == before.rect.Height())
+            continue;
+        for (const auto& other : objects)
+            if (other.get() != before.card && !other->mask && (other->GetKind() & ContentKinds) != 0 &&
+                Meet(now, other->rect) && !Meet(before.rect, other->rect))
+                return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool Sheet::Recalculate(bool notify)
@@ -59,11 +98,13 @@ bool Sheet::Recalculate(bool notify)
     RunMarked(objects, true, &Object::modified, recompute);
 
     MarkRelationsForLayout();
+    const std::vector<CardBefore> cards = CardsLaidOutAgain(objects);
     ScreenDC dc;
     dc.SetGdiPlusMode(UsesAntiAliasing());
     auto layout = [&dc](Object& object) {
         object.BuildChildren();
         object.Layout(dc);
+        object.laidOut = true;
     };
     int laidOut = RunMarked(objects, false, &Object::needsLayout, layout);
     laidOut += RunMarked(objects, true, &Object::needsLayout, layout);
@@ -73,6 +114,18 @@ bool Sheet::Recalculate(bool notify)
 
     pageCount = PageOfY(GetObjectsRect(0, false, false).bottom) + 1;
     recalculating = false;
+    if (!replacing && GrewOverANeighbour(cards, objects))
+    {
+        // A card that grew over its neighbours: the sheet's own arrangement
+        // runs again from the first page, and the moved objects are laid out.
+        replacing = true;
+        if (kind == 2)
+            OrganiseObjects(0, nullptr, false);
+        else
+            PlaceObjects(0, 0, false);
+        (void)Recalculate(notify);
+        replacing = false;
+    }
     return true;
 }
 

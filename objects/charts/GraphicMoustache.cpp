@@ -6,6 +6,7 @@
 #include "ui/draw/PlatformObjects.h"
 
 #include <algorithm>
+#include <vector>
 
 void GraphicMoustache::Layout(DC& dc)
 {
@@ -28,6 +29,7 @@ void GraphicMoustache::Layout(DC& dc)
     for (int pass = 0; pass < ChartPassLimit; ++pass)
         if (PlaceParts())
             break;
+    SeparateLabels();
     int bottom = std::max({rect.top + plot.bottom, rect.top + lowerBox.bottom, rect.top + upperBox.bottom});
     for (int i = 0; i < 8; ++i)
         if (const Label* label = LabelAt(i))
@@ -106,6 +108,34 @@ bool GraphicMoustache::PlaceParts()
         }
     }
     return true;
+}
+
+void GraphicMoustache::SeparateLabels()
+{
+    // Close values (a minimum near the first quartile, equal quartiles) put
+    // their texts on one another: taken from the top, each text that meets
+    // one already placed, or comes nearer to it on its line than the margin
+    // (two numbers would read as one), goes down a line, away from the plot,
+    // until it is clear. The component then grows to the lowest.
+    std::vector<Label*> placed;
+    for (int i = 0; i < 8; ++i)
+        if (Label* label = LabelAt(i); label && !label->GetText().IsEmpty())
+            placed.push_back(label);
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const Label* a, const Label* b) { return a->rect.top < b->rect.top; });
+    const int step = std::max(fontHeight, 1);
+    for (auto it = placed.begin(); it != placed.end(); ++it)
+        for (bool meets = true; meets;)
+        {
+            platform::Rect room = (*it)->rect;
+            room.left -= ChartMargin;
+            room.right += ChartMargin;
+            meets = std::any_of(placed.begin(), it, [&](const Label* other) {
+                return !platform::IntersectRects(room, other->rect).IsEmpty();
+            });
+            if (meets)
+                (*it)->Offset(0, step);
+        }
 }
 
 void GraphicMoustache::Paint(DC& dc)

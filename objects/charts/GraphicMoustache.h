@@ -32,5 +32,7 @@ public:
 private:
     // One pass at the plot's width; false when a label moved the plot.
     bool PlaceParts();
+    // Moves down the texts of close values that meet one another.
+    void SeparateLabels();
     int ScaleX(double v) const;
 };

@@ -23,6 +23,8 @@ constexpr int PopupItemHeight = 20;
 constexpr int PopupSeparatorHeight = 7;
 constexpr int PopupMarginLeft = 22;
 constexpr int PopupMarginRight = 22;
+// The rows start this far inside the window (the frame and a pixel of room).
+constexpr int PopupInset = 2;
 
 struct PopupItem
 {
@@ -96,27 +98,38 @@ std::vector<PopupItem> ReadPopupItems(HMENU menu)
     return items;
 }
 
-// Lays the items out from the top-left of the window's client area; the size of the client.
+// The width of a text as the row draws it (a label's '&' prefix is not drawn).
+int PopupTextWidth(DeviceContext& dc, const std::string& text, unsigned format)
+{
+    Rect measured{0, 0, 0, 0};
+    (void)dc.DrawText(text, measured, format | DT_SINGLELINE | DT_CALCRECT);
+    return measured.Width();
+}
+
+// Lays the items out from the top-left of the window's client area; the size
+// of the client, wide enough for the widest label and shortcut between the
+// row's margins.
 Size LayOutPopupItems(std::vector<PopupItem>& items)
 {
     auto dc = DeviceContext::CreateScreen();
     dc->SelectFont(PopupFont());
-    int labels = 0, shortcuts = 0, y = 2;
+    int labels = 0, shortcuts = 0, y = PopupInset;
     for (PopupItem& item : items)
     {
         const int height = item.Separator() ? PopupSeparatorHeight : PopupItemHeight;
         if (!item.Separator())
         {
-            labels = std::max(labels, dc->GetTextExtent(item.text).cx);
-            shortcuts = std::max(shortcuts, item.shortcut.empty() ? 0 : dc->GetTextExtent(item.shortcut).cx + 24);
+            labels = std::max(labels, PopupTextWidth(*dc, item.text, 0));
+            if (!item.shortcut.empty())
+                shortcuts = std::max(shortcuts, PopupTextWidth(*dc, item.shortcut, DT_NOPREFIX) + 24);
         }
-        item.rect = Rect{2, y, 0, y + height};
+        item.rect = Rect{PopupInset, y, 0, y + height};
         y += height;
     }
-    const int width = PopupMarginLeft + labels + shortcuts + PopupMarginRight;
+    const int right = PopupInset + PopupMarginLeft + labels + shortcuts + PopupMarginRight;
     for (PopupItem& item : items)
-        item.rect.right = width - 2;
-    return Size{width, y + 2};
+        item.rect.right = right;
+    return Size{right + PopupInset, y + PopupInset};
 }
 
 int PopupItemAt(const PopupLevel& level, Point client)
@@ -165,7 +178,8 @@ void PaintPopupLevel(const PopupLevel& level, DeviceContext& dc, const Rect& cli
                 dc.FillRect(Rect{cx + 3 + k, cy + 1 - k, cx + 4 + k, cy + 3 - k}, text);
         }
         Rect label{r.left + PopupMarginLeft, r.top, r.right - PopupMarginRight, r.bottom};
-        dc.DrawText(item.text, label, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+        // The row is as wide as the widest label; its margin takes a glyph's overhang.
+        dc.DrawText(item.text, label, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOCLIP);
         if (!item.shortcut.empty())
         {
             Rect keys = label;

@@ -383,5 +383,6 @@ void Sheet::AttachReadObject(std::unique_ptr<Object> object)
     objects.push_back(std::move(object));
     attached->study = studyServices.get();
     attached->survey = survey;
+    attached->laidOut = false;
     attached->MarkModified();
 }

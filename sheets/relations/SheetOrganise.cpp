@@ -12,6 +12,7 @@
 #include <cmath>
 #include <numbers>
 #include <set>
+#include <utility>
 
 namespace
 {
@@ -43,6 +44,8 @@ void Sheet::OrganiseObjects(int y, Object* pivot, bool selectedOnly)
 {
     if (!pivot && organiseMode >= 1 && organiseMode <= 3)
         organiseMode = 0;
+    // The sizes organisation gives are not a card growing over its neighbours.
+    const bool wasReplacing = std::exchange(replacing, true);
     switch (organiseMode)
     {
     case 0: PlaceInCircle(1, y, selectedOnly); break;
@@ -52,6 +55,7 @@ void Sheet::OrganiseObjects(int y, Object* pivot, bool selectedOnly)
     case 4: OrganiseIsolate(y, organiseStructuring, selectedOnly); break;
     default: break;
     }
+    replacing = wasReplacing;
 }
 
 void Sheet::OrganiseRelationTree(int y, Object* pivot, int direction)

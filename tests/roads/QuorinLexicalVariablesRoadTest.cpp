@@ -84,9 +84,9 @@ TEST_P(QuorinLexicalVariablesRoad, TheSidePanelMakesTheMainLexicalVariablesOfAFr
     const std::string shown = ExportShownTable(table, "flat.txt");
     EXPECT_NE(shown.find("TEXTE_50MOTS"), std::string::npos) << shown;
     // "enfant" in the first and third answers, "manger" in the second and third, of 3.
-    EXPECT_NE(shown.find("\r\nenfant\t2\t66.7%\r\n"), std::string::npos) << shown;
-    EXPECT_NE(shown.find("\r\nmanger\t2\t66.7%\r\n"), std::string::npos) << shown;
-    EXPECT_NE(shown.find("\r\nchanson\t1\t33.3%\r\n"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("\r\nenfant\t2\t66,7%\r\n"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("\r\nmanger\t2\t66,7%\r\n"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("\r\nchanson\t1\t33,3%\r\n"), std::string::npos) << shown;
     EXPECT_NE(shown.find("TOTAL OBS.\t3"), std::string::npos) << shown;
 
     ASSERT_TRUE(session->Activate(main));

@@ -2,6 +2,7 @@
 #include "tests/roads/RoadClipboard.h"
 #include "tests/roads/RoadFiles.h"
 #include "tests/roads/RoadGuard.h"
+#include "tests/roads/RoadScreenshot.h"
 
 #include "tests/support/PdfWords.h"
 
@@ -27,6 +28,8 @@ using testsupport::ReadPdfWords;
 constexpr int ResultsX = 136, ResultsY = 299;
 constexpr int CopyFromRight = 135, PrintFromRight = 98, CheckFromRight = 32, BandY = 50;
 constexpr int FirstCardX = 487, FirstCardY = 106;
+// Where the sheet starts below the window's band.
+constexpr int CardsFromY = 92;
 // In "Variable et profil": "Limiter au profil :", "Modifier", the question's list and OK.
 constexpr int LimitX = 20, LimitY = 41, ModifyX = 316, ModifyY = 69, QuestionX = 180, QuestionY = 130, OkX = 233,
               OkY = 167;
@@ -97,18 +100,58 @@ std::map<std::string, int> CopiedCardRows(const std::string& text, const std::st
     return rows;
 }
 
+// The cards' title bands shown in the window below its own band: a grey run
+// under a black edge, not under another grey band (a card's profile line).
+// Each is counted, and those without the sheet's white just above their edge
+// (a card drawn over another) are counted again as covering.
+struct TitleBands
+{
+    int shown = 0;
+    int covering = 0;
+};
+
+TitleBands FindTitleBands(const ScreenImage& image, const WindowBox& box, int fromY)
+{
+    constexpr unsigned long Band = 0xC0C0C0, Edge = 0x000000, Paper = 0xFFFFFF;
+    constexpr int Shortest = 40;
+    TitleBands bands;
+    for (int y = box.y + fromY; y < box.y + box.height; ++y)
+        for (int x = box.x; x < box.x + box.width; ++x)
+        {
+            if (PixelAt(image, x, y) != Band || PixelAt(image, x, y - 1) != Edge)
+                continue;
+            int end = x;
+            while (PixelAt(image, end, y) == Band && PixelAt(image, end, y - 1) == Edge)
+                ++end;
+            bool inner = false, clear = true;
+            for (int k = x; k < end; ++k)
+            {
+                inner = inner || PixelAt(image, k, y - 3) == Band;
+                clear = clear && PixelAt(image, k, y - 3) == Paper;
+            }
+            if (end - x >= Shortest && !inner)
+            {
+                ++bands.shown;
+                bands.covering += clear ? 0 : 1;
+            }
+            x = end;
+        }
+    return bands;
+}
+
 } // namespace
 
 // "Voir les résultats" on the sample: its cards show their flat tables and
 // charts (the program's dashboard style). Printed to "Fichier PDF", the PDF's
 // texts read back with pdftotext: each category of the closed questions
 // stands on its line with its count, a whole number equal to the answers
-// file's, and no text is taller than the cards' 8-point lines as the
-// screen draws them. Then a click on the first card's title asks "Variable et
+// file's, no text is taller than the cards' 8-point lines as the
+// screen draws them, and none is printed over another. Then a click on the first card's title asks "Variable et
 // profil": a profile chosen through "Modifier" (sexe = Homme) and another
 // question (region), OK shows that question's table on that profile, read
 // back through the window's "Copier texte" and equal to the answers file's
-// counts. The window's buttons are found from its own place on the screen,
+// counts; Return in the open question list takes region and leaves the dialog
+// open, and the grown card covers no other. The window's buttons are found from its own place on the screen,
 // with or without a window manager. Left unsaved, the study is as it was.
 TEST_P(TalvekRoad, TheResultsStageShowsTablesAndChartsAndPrintsThemAsShown)
 {
@@ -165,6 +208,16 @@ TEST_P(TalvekRoad, TheResultsStageShowsTablesAndChartsAndPrintsThemAsShown)
     }
     for (const PdfWord& w : words)
         EXPECT_LE(w.yMax - w.yMin, 12.0) << "\"" << w.text << "\" drawn larger than on the screen";
+    // Each text readable: none printed over another (the numeric cards' box plot values among them).
+    const std::vector<PdfWord> firstPage = ReadPdfWords(pdf, 1, 1);
+    for (std::size_t i = 0; i < firstPage.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+        {
+            const PdfWord& a = firstPage[i];
+            const PdfWord& b = firstPage[j];
+            EXPECT_FALSE(a.xMin < b.xMax && b.xMin < a.xMax && a.yMin < b.yMax && b.yMin < a.yMax)
+                << "\"" << a.text << "\" printed over \"" << b.text << "\"";
+        }
 
     // The first card's variable and profile.
     ASSERT_TRUE(session->WaitWindowGone("^Imprimer"));
@@ -183,17 +236,22 @@ TEST_P(TalvekRoad, TheResultsStageShowsTablesAndChartsAndPrintsThemAsShown)
     (void)session->WaitScreenStill();
     ASSERT_TRUE(ClickIn(card, QuestionX, QuestionY));
     (void)session->WaitScreenStill();
-    // From sexe to region; Return in the open list may also press the default button.
+    // From sexe to region: Return in the open list takes it, and the dialog stays.
     ASSERT_TRUE(session->Keys("Down Return"));
     (void)session->WaitScreenStill();
     Shoot("variable-and-profile");
-    if (session->FindWindow("^Variable et profil$", 500) != 0)
-    {
-        ASSERT_TRUE(ClickIn(card, OkX, OkY));
-    }
+    ASSERT_NE(session->FindWindow("^Variable et profil$", 500), 0u) << "Return in the list ended the dialog";
+    ASSERT_TRUE(ClickIn(card, OkX, OkY));
     ASSERT_TRUE(session->WaitWindowGone("^Variable et profil$")) << "OK refused";
     (void)session->WaitScreenStill();
     Shoot("card-on-profile");
+    // The card grew (region and its profile): the sample's six cards are
+    // placed again, none drawn over another.
+    ScreenImage screen;
+    ASSERT_TRUE(GrabScreen(session->GetDisplayName(), screen));
+    const TitleBands bands = FindTitleBands(screen, box, CardsFromY);
+    EXPECT_EQ(bands.shown, 6);
+    EXPECT_EQ(bands.covering, 0) << "a card drawn over another";
     ASSERT_TRUE(ClickIn(results, box.width - CopyFromRight, BandY));
     (void)session->WaitScreenStill();
     ASSERT_TRUE(session->Keys("Down Return")); // "Copier texte"

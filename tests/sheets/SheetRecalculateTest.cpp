@@ -54,3 +54,83 @@ TEST_F(SheetRecalculateTest, MarginsLargerThanThePageMakeAOnePixelCustomPage)
     EXPECT_EQ(content.Height(), 1);
 }
 
+
+namespace
+{
+
+bool AnyTwoMeet(const Sheet& sheet)
+{
+    const auto& objects = sheet.GetObjects();
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        for (std::size_t j = i + 1; j < objects.size(); ++j)
+            if (objects[i]->IntersectsRect(objects[j]->rect))
+                return true;
+    return false;
+}
+
+} // namespace
+
+// A card laid out before that grows over a neighbour (a new question or
+// profile, its table and chart shown) has the sheet placed again by its own
+// method; a card that grows into free room, or one just added (its insertion
+// places it), moves nothing.
+TEST_F(SheetRecalculateTest, ACardThatGrowsOverItsNeighboursHasTheSheetPlacedAgain)
+{
+    struct Case
+    {
+        const char* name;
+        int method;
+        platform::Rect grown; // the first card's rectangle after its new layout
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"down over the card below, best fit", 0, {100, 100, 300, 400}, true},
+        {"right over the card beside, best fit", 0, {100, 100, 600, 200}, true},
+        {"down over the card below, in rows", 3, {100, 100, 300, 400}, true},
+        {"down over the card below, in columns", 2, {100, 100, 300, 400}, true},
+        {"into free room", 0, {100, 100, 300, 220}, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Sheet fresh{nullptr};
+        target = &fresh;
+        fresh.placementMethod = c.method;
+        PageObject* grows = Add(KindVariableCard, {100, 100, 300, 200});
+        PageObject* below = Add(KindVariableCard, {100, 240, 300, 340});
+        PageObject* beside = Add(KindGroupCard, {400, 100, 600, 200});
+        ASSERT_TRUE(fresh.Recalculate(false));
+        ASSERT_FALSE(AnyTwoMeet(fresh));
+        const platform::Rect belowBefore = below->rect;
+        const platform::Rect besideBefore = beside->rect;
+
+        // It keeps the place it is given and takes the size of its new content.
+        grows->onLayout = [grows, &c] {
+            grows->rect.right = grows->rect.left + c.grown.Width();
+            grows->rect.bottom = grows->rect.top + c.grown.Height();
+        };
+        grows->MarkModified();
+        ASSERT_TRUE(fresh.Recalculate(false));
+        EXPECT_EQ(grows->rect.Width(), c.grown.Width());
+        EXPECT_EQ(grows->rect.Height(), c.grown.Height());
+        EXPECT_FALSE(AnyTwoMeet(fresh));
+        EXPECT_EQ(below->rect != belowBefore || beside->rect != besideBefore, c.replaced);
+        grows->onLayout = nullptr;
+        target = &sheet;
+    }
+}
+
+TEST_F(SheetRecalculateTest, ANewCardOverOthersIsLeftToItsInsertion)
+{
+    PageObject* first = Add(KindVariableCard, {100, 100, 300, 200});
+    ASSERT_TRUE(sheet.Recalculate(false));
+    PageObject* added = Add(KindVariableCard, {90, 90, 90, 90});
+    added->onLayout = [added] {
+        added->rect.right = added->rect.left + 150;
+        added->rect.bottom = added->rect.top + 80;
+    };
+    ASSERT_TRUE(sheet.Recalculate(false));
+    EXPECT_EQ(first->rect, (platform::Rect{100, 100, 300, 200}));
+    EXPECT_EQ(added->rect.Width(), 150);
+    EXPECT_EQ(added->rect.Height(), 80);
+}

@@ -240,10 +240,26 @@ LRESULT ComboListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam)
     return result;
 }
 
+// Return and Escape in the open list close it (taking the item or not):
+// the dialog then neither presses its default button nor cancels.
+LRESULT ComboBoxDialogCode(const ComboState& s, const MSG* msg)
+{
+    LRESULT code = DLGC_WANTARROWS | DLGC_WANTCHARS;
+    if (s.dropped && msg && msg->message == WM_KEYDOWN && (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE))
+        code |= DLGC_WANTMESSAGE;
+    return code;
+}
+
 // The combo box's edit passes the keys of the list to the combo box.
 LRESULT ComboEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
 {
     HWND combo = GetParent(edit);
+    if (message == WM_GETDLGCODE)
+    {
+        // The edit's own code, and the list's keys while it is open.
+        const LRESULT own = CallWindowProc(EditWindowProc, edit, message, wParam, lParam);
+        return own | (SendMessage(combo, WM_GETDLGCODE, wParam, lParam) & DLGC_WANTMESSAGE);
+    }
     if (message == WM_KEYDOWN && (wParam == VK_UP || wParam == VK_DOWN || wParam == VK_F4 || wParam == VK_PRIOR ||
                                   wParam == VK_NEXT || wParam == VK_RETURN || wParam == VK_ESCAPE))
     {
@@ -599,7 +615,7 @@ LRESULT ComboBoxHandle(HWND hwnd, ComboState& s, UINT message, WPARAM wParam, LP
             DestroyWindow(s.list);
         s.list = nullptr;
         return 0;
-    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_GETDLGCODE: return ComboBoxDialogCode(s, reinterpret_cast<const MSG*>(lParam));
     case WM_SETFOCUS:
         if (s.edit)
         {

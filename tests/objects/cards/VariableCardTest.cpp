@@ -24,6 +24,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <tuple>
 
 using cardstest::Text;
 
@@ -719,6 +720,33 @@ class VariableCardDrawing : public ObjectsDrawingTest
 {
 };
 
+namespace
+{
+
+// Room left around a card drawn on its own.
+constexpr int CardMargin = 40;
+
+// A card of the numbers with its box plot (beside the table at position 0,
+// below it at 1), laid out at (CardMargin, CardMargin) for the width.
+std::unique_ptr<VariableObject> LaidOutBoxPlotCard(CardFixture& f, const std::vector<double>& numbers, int position,
+                                                   int width, int mean, int decimals)
+{
+    Question* n = studytest::AddQuestion(f.survey, 16, "N");
+    studytest::SetNumbers(*n, numbers);
+    auto card = f.Card("N");
+    card->parts[ResultsObject::ChartPart] = 1;
+    card->chartPosition = position;
+    card->boxMean = mean;
+    card->decimals = decimals;
+    f.Build(*card);
+    card->rect = {CardMargin, CardMargin, CardMargin + width, CardMargin};
+    DC layout(800, 600);
+    card->Layout(layout);
+    return card;
+}
+
+} // namespace
+
 // What a reader of the card sees on its bars, placed beside the table as on a
 // sheet and drawn as its picture is: the counts when values are on, the
 // category names when labels are on, each inked where the chart placed it.
@@ -798,21 +826,11 @@ TEST_F(VariableCardDrawing, ANumericCardDrawsItsBoxPlotInsideTheCard)
     {
         SCOPED_TRACE(testing::Message() << "chart position " << c.position << ", width " << c.width);
         CardFixture f(6);
-        Question* n = studytest::AddQuestion(f.survey, 16, "N");
-        studytest::SetNumbers(*n, {1200, 1500, 2100.5, 2800, 3400, 5000});
-        auto card = f.Card("N");
-        card->parts[ResultsObject::ChartPart] = 1;
-        card->chartPosition = c.position;
-        card->boxMean = 1;
-        f.Build(*card);
+        auto card = LaidOutBoxPlotCard(f, {1200, 1500, 2100.5, 2800, 3400, 5000}, c.position, c.width, 1, -1);
         ASSERT_NE(card->chart, nullptr);
-        constexpr int Margin = 40;
-        card->rect = {Margin, Margin, Margin + c.width, Margin};
-        DC layout(800, 600);
-        card->Layout(layout);
         const platform::Rect box = card->rect;
         ASSERT_GT(box.Height(), 0);
-        const int width = box.right + Margin, height = box.bottom + Margin;
+        const int width = box.right + CardMargin, height = box.bottom + CardMargin;
         DC canvas(width, height);
         canvas.FillRectangle({0, 0, width, height}, 0xFFFFFF);
         card->PaintFor(canvas, 0);
@@ -838,5 +856,86 @@ TEST_F(VariableCardDrawing, ANumericCardDrawsItsBoxPlotInsideTheCard)
         EXPECT_LE(plot.right, box.right);
         EXPECT_GE(plot.top, box.top);
         EXPECT_LE(plot.bottom, box.bottom);
+    }
+}
+
+// The values written on a numeric card's box plot are each readable: drawn
+// alone, no label's ink meets another's, and each lies inside the card, for
+// close values (a minimum near its first quartile, as on the sample's ages),
+// equal quartiles and a mean near the median, beside the table or below it.
+// Their lines are disjoint too, so that this holds in any font.
+TEST_F(VariableCardDrawing, TheBoxPlotsValuesNeverOverlapAndStayInsideTheCard)
+{
+    struct Case
+    {
+        std::vector<double> numbers;
+        int decimals;
+        int mean;
+        int position;
+        int width;
+    };
+    const Case cases[] = {
+        {{18, 28, 30, 41, 55, 67}, 2, 0, 0, 300},
+        {{18, 28, 30, 41, 55, 67}, 2, 1, 1, 0},
+        {{18, 28, 30, 41, 55, 67}, 0, 1, 0, 160},
+        {{1200, 1500, 2100.5, 2800, 3400, 5000}, 2, 1, 0, 160},
+        {{1200, 1500, 2100.5, 2800, 3400, 5000}, 2, 0, 1, 120},
+        {{5, 5, 5, 5, 5, 9}, 2, 1, 0, 300},
+        {{5, 5, 5, 5, 5, 9}, 0, 0, 1, 0},
+        {{1, 9, 9, 9, 9, 10}, 2, 1, 1, 300},
+        {{1, 9, 9, 9, 9, 10}, 2, 0, 0, 0},
+        {{100000.5, 100001, 100002, 100003, 250000}, 2, 1, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.numbers.front() << ".." << c.numbers.back() << ", decimals " << c.decimals << ", mean " << c.mean
+                                        << ", position " << c.position << ", width " << c.width);
+        CardFixture f(static_cast<int>(c.numbers.size()));
+        auto card = LaidOutBoxPlotCard(f, c.numbers, c.position, c.width, c.mean, c.decimals);
+        ASSERT_NE(card->chart, nullptr);
+        const platform::Rect box = card->rect;
+        const Graphic& chart = *card->chart;
+        const int width = box.right + CardMargin, height = box.bottom + CardMargin;
+        std::vector<std::tuple<std::string, platform::Rect, platform::Rect>> inks;
+        for (int i = 0; i < chart.LabelCount(); ++i)
+        {
+            Label* label = chart.LabelAt(i);
+            if (!label || label->GetText().IsEmpty())
+                continue;
+            const std::string text = Text(label->GetText());
+            EXPECT_TRUE(label->rect.left >= 0 && label->rect.top >= 0 && label->rect.right <= chart.rect.Width() &&
+                        label->rect.bottom <= chart.rect.Height())
+                << "\"" << text << "\" lies outside its chart, which leaves it undrawn";
+            DC canvas(width, height);
+            canvas.FillRectangle({0, 0, width, height}, 0xFFFFFF);
+            label->Offset(chart.rect.left, chart.rect.top);
+            label->Paint(canvas);
+            label->Offset(-chart.rect.left, -chart.rect.top);
+            const platform::Bitmap& pixels = *canvas.GetBitmap();
+            platform::Rect ink{width, height, 0, 0};
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                {
+                    const std::uint32_t argb = pixels.GetPixel(x, y);
+                    if (((argb >> 16) & 0xFF) + ((argb >> 8) & 0xFF) + (argb & 0xFF) >= 3 * 200)
+                        continue;
+                    ink = {std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x + 1),
+                           std::max(ink.bottom, y + 1)};
+                }
+            ASSERT_LT(ink.left, ink.right) << "\"" << text << "\" has no ink";
+            EXPECT_TRUE(ink.left >= box.left && ink.top >= box.top && ink.right <= box.right && ink.bottom <= box.bottom)
+                << "\"" << text << "\" inks " << ink.left << "," << ink.top << " - " << ink.right << "," << ink.bottom
+                << " outside the card " << box.left << "," << box.top << " - " << box.right << "," << box.bottom;
+            for (const auto& [other, otherInk, otherLine] : inks)
+            {
+                EXPECT_TRUE(platform::IntersectRects(ink, otherInk).IsEmpty())
+                    << "\"" << text << "\" inked over \"" << other << "\"";
+                // Their lines too, so that no font (the printer's) brings their ink together.
+                EXPECT_TRUE(platform::IntersectRects(label->rect, otherLine).IsEmpty())
+                    << "\"" << text << "\" placed over \"" << other << "\"";
+            }
+            inks.emplace_back(text, ink, label->rect);
+        }
+        EXPECT_GE(inks.size(), 2u) << "the plot shows at least its minimum and maximum";
     }
 }

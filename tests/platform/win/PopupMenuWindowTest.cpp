@@ -5,10 +5,15 @@
 
 #include "TestWindows.h"
 #include "platform/display/HeadlessDisplay.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/image/Bitmap.h"
 #include "platform/win/Display.h"
 #include "platform/win/Menus.h"
 #include "platform/win/Messages.h"
+#include "platform/win/Paint.h"
 #include "platform/win/PopupMenuWindow.h"
+#include "platform/win/SystemMetrics.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 
@@ -134,6 +139,80 @@ TEST_F(PopupMenuWindowTest, MouseChoosesAndAClickOutsideCancels)
     // A greyed item takes no click; a hover opens the submenu, whose item is chosen.
     EXPECT_EQ(Run({Mouse(0, WM_LBUTTONUP, 40), Mouse(0, WM_MOUSEMOVE, 80), Mouse(1, WM_LBUTTONUP, 30)}), 201u);
     EXPECT_EQ(Run({[this] { (void)PostMessage(owner, WM_LBUTTONDOWN, 0, MAKELPARAM(250, 250)); }}), 0u);
+}
+
+// The pixels of a row that differ from its background (the row's first pixel).
+int InkOfRow(const Bitmap& image, const Rect& row)
+{
+    const std::uint32_t background = image.GetPixel(row.left, row.top + row.Height() / 2);
+    int ink = 0;
+    for (int y = row.top; y < row.bottom; ++y)
+        for (int x = row.left; x < row.right; ++x)
+            ink += image.GetPixel(x, y) != background ? 1 : 0;
+    return ink;
+}
+
+// The ink of the label drawn alone, unclipped, in a row of the menu's colours and font.
+int InkOfLabel(const char* label)
+{
+    auto image = Bitmap::Create(600, 20);
+    {
+        auto dc = DeviceContext::CreateForBitmap(image);
+        dc->FillRect(Rect{0, 0, 600, 20}, GetSysColor(COLOR_MENU));
+        LogFont description;
+        description.height = -11;
+        description.faceName = "MS Sans Serif";
+        const FontHandle font = CreateFontIndirect(description);
+        dc->SelectFont(font);
+        dc->SetBkMode(TRANSPARENT);
+        dc->SetTextColor(GetSysColor(COLOR_MENUTEXT));
+        Rect at{22, 0, 600, 20};
+        (void)dc->DrawText(label, at, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOCLIP);
+    }
+    return InkOfRow(*image, Rect{0, 0, 600, 20});
+}
+
+// A sub-menu is as wide as its widest item: every label is drawn whole in its
+// row (a profile's categories were cut: "Homm").
+TEST_F(PopupMenuWindowTest, EachItemTextFitsItsRow)
+{
+    const std::vector<std::vector<const char*>> cases = {
+        {"Homme", "Femme"},
+        {"Oui", "Non", "Ne sait pas"},
+        {"W"},
+        {"Tr\xC3\xA8s satisfait", "&Peu"},
+    };
+    for (const auto& labels : cases)
+    {
+        SCOPED_TRACE(labels.front());
+        HMENU categories = CreatePopupMenu();
+        for (std::size_t i = 0; i < labels.size(); ++i)
+            AppendMenu(categories, MF_STRING, 400 + static_cast<UINT>(i), labels[i]);
+        AppendMenu(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(categories), "sexe");
+        // Rows of the first level: ..., 69-89 "Exporter", 89-109 "sexe".
+        std::vector<int> ink;
+        const UINT chosen = Run({Mouse(0, WM_MOUSEMOVE, 100), [&ink, &labels] {
+                                     HWND window = GetPopupMenuWindow(1);
+                                     ASSERT_NE(window, nullptr);
+                                     auto image = RenderWindowImage(window);
+                                     ASSERT_NE(image, nullptr);
+                                     for (std::size_t i = 0; i < labels.size(); ++i)
+                                     {
+                                         const int top = 2 + 20 * static_cast<int>(i);
+                                         ink.push_back(InkOfRow(*image, Rect{2, top, image->Width() - 2, top + 20}));
+                                     }
+                                     (void)PostMessage(window, WM_LBUTTONUP, 0, MAKELPARAM(30, 10));
+                                 }});
+        EXPECT_EQ(chosen, 400u);
+        ASSERT_EQ(ink.size(), labels.size());
+        for (std::size_t i = 0; i < labels.size(); ++i)
+        {
+            SCOPED_TRACE(labels[i]);
+            EXPECT_GT(ink[i], 0);
+            EXPECT_EQ(ink[i], InkOfLabel(labels[i]));
+        }
+        (void)DeleteMenu(menu, static_cast<UINT>(GetMenuItemCount(menu) - 1), MF_BYPOSITION);
+    }
 }
 
 TEST_F(PopupMenuWindowTest, HeadlessTrackingTakesOnlyQueuedChoices)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tests/platform/controls/ControlTestSupport.h"
+#include "platform/controls/Button.h"
 #include "platform/controls/lists/ComboBox.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Dialogs.h"
@@ -248,6 +249,89 @@ TEST(ComboBox, SimpleBoxListFollowsTheBoxSize)
     EXPECT_EQ(items.top, box.top + fieldHeight);
     EXPECT_EQ(items.bottom, box.bottom);
     EXPECT_EQ(items.Width(), 150);
+}
+
+constexpr int DialogComboId = 41;
+int comboAtEnd = -2;
+
+INT_PTR ComboDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+{
+    if (message == WM_INITDIALOG)
+    {
+        for (const char* town : Towns)
+            SendDlgItemMessage(dialog, DialogComboId, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(town));
+        SendDlgItemMessage(dialog, DialogComboId, CB_SETCURSEL, 0, 0);
+        return 1;
+    }
+    if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL))
+    {
+        comboAtEnd = static_cast<int>(SendDlgItemMessage(dialog, DialogComboId, CB_GETCURSEL, 0, 0));
+        EndDialog(dialog, LOWORD(wParam));
+        return 1;
+    }
+    return 0;
+}
+
+// In a dialog, Return in the open list takes the item and Escape leaves it:
+// either closes the list and the dialog stays; with the list closed, Return
+// is the default button's and Escape cancels.
+TEST(ComboBox, ReturnOrEscapeInTheOpenListClosesItAndTheDialogStays)
+{
+    struct Case
+    {
+        const char* name;
+        DWORD style;
+        UINT key;
+        int shown; // the selection once the list is closed
+        UINT end;  // the key that then ends the dialog
+        INT_PTR result;
+    };
+    const Case cases[] = {
+        {"Return in a drop-down list", CBS_DROPDOWNLIST, VK_RETURN, 1, VK_RETURN, IDOK},
+        {"Escape in a drop-down list", CBS_DROPDOWNLIST, VK_ESCAPE, 0, VK_ESCAPE, IDCANCEL},
+        {"Return in a drop-down", CBS_DROPDOWN, VK_RETURN, 1, VK_RETURN, IDOK},
+        {"Escape in a drop-down", CBS_DROPDOWN, VK_ESCAPE, 0, VK_RETURN, IDOK},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        HWND parent = MakeParent();
+        const DialogItemTemplate items[] = {
+            {ComboBoxClassName, "", DialogComboId, WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | c.style, 0, 7, 7, 100, 80},
+            {ButtonClassName, "OK", IDOK, WS_VISIBLE | BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 50, 80, 50, 14},
+            {ButtonClassName, "Annuler", IDCANCEL, WS_VISIBLE | BS_PUSHBUTTON | WS_TABSTOP, 0, 105, 80, 50, 14},
+        };
+        DialogTemplate tpl;
+        tpl.style = WS_POPUP | WS_CAPTION | DS_MODALFRAME;
+        tpl.cx = 160;
+        tpl.cy = 100;
+        tpl.caption = "Villes";
+        tpl.items = items;
+        tpl.itemCount = static_cast<int>(std::size(items));
+        bool stayed = false;
+        bool closed = false;
+        int shown = -2;
+        auto& display = static_cast<HeadlessDisplay&>(GetDisplay());
+        display.QueueKey(VK_F4);
+        display.QueueKey(VK_DOWN);
+        display.QueueKey(c.key);
+        display.QueueStep([&] {
+            HWND dialog = GetActiveWindow();
+            HWND combo = GetDlgItem(dialog, DialogComboId);
+            stayed = combo != nullptr;
+            closed = combo != nullptr && SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0) == 0;
+            shown = combo != nullptr ? static_cast<int>(SendMessage(combo, CB_GETCURSEL, 0, 0)) : -2;
+        });
+        display.QueueKey(c.end);
+        comboAtEnd = -2;
+        const INT_PTR result = DialogBoxIndirectParam(nullptr, &tpl, parent, ComboDialogProc, 0);
+        EXPECT_TRUE(stayed) << "the dialog ended with the list";
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(comboAtEnd, c.shown);
+        DestroyWindow(parent);
+    }
 }
 
 } // namespace
