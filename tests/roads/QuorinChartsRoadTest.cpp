@@ -462,15 +462,16 @@ TEST_P(QuorinChartsRoad, EqualDeviationsAreFramedAlikeAndTheSurveyKeepsItsForm)
     Shoot("cross-tests-checked");
     ASSERT_TRUE(session->Keys("Return"));
     ASSERT_TRUE(session->WaitWindowGone("^Tests statistiques sur un tableau crois"));
-    RoadPause(500);
+    session->WaitScreenStill();
     Shoot("framed-table");
     const std::string exported = ExportShownTable(table, "framed.txt");
 
     ASSERT_TRUE(session->Activate(table));
     ASSERT_TRUE(ChooseMenuItemAt(main, EditMenuX, EditMenuY, CopyItemX, CopyItemY, "edit-menu"));
-    RoadPause(500);
     ScreenImage copied;
-    ASSERT_TRUE(ReadPng(ReadClipboardTarget(session->GetDisplayName(), "image/png"), copied)) << "no picture copied";
+    ASSERT_TRUE(WaitUntil([&] { return ReadPng(ReadClipboardTarget(session->GetDisplayName(), "image/png"), copied); },
+                          "a picture on the clipboard"))
+        << "no picture copied";
     EXPECT_TRUE(WritePng(session->GetOutputFolder() + "/" + CurrentTestName() + ".table.png", copied.width,
                          copied.height, copied.rgb));
 
@@ -529,7 +530,7 @@ TEST_P(QuorinChartsRoad, EqualDeviationsAreFramedAlikeAndTheSurveyKeepsItsForm)
     // column, and kept no bar before).
     ASSERT_TRUE(session->ClickInWindow(table, ChartButtonX, ChartButtonY));
     EXPECT_TRUE(WaitForPixels(table, SecondColour)) << "no segment of Sud";
-    RoadPause(300);
+    session->WaitScreenStill();
     Shoot("profile-bars");
     ScreenImage shot;
     WindowBox box;

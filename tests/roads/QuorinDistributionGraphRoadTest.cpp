@@ -4,7 +4,6 @@
 #include "tests/roads/RoadScreenshot.h"
 
 #include <algorithm>
-#include <chrono>
 #include <vector>
 
 namespace roads
@@ -48,14 +47,7 @@ protected:
     // Whether pixels of the colour show in the window within a wait.
     bool ShowsColour(unsigned long window, unsigned long colour)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(RoadWait(5000));
-        while (WindowPixels(window, colour) <= 0)
-        {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            RoadPause(100);
-        }
-        return true;
+        return WaitUntil([&] { return WindowPixels(window, colour) > 0; }, "pixels of the bars' colour", 5000);
     }
     // A point of the listing given in its template's units.
     [[nodiscard]] bool ClickInListing(unsigned long listing, int x, int y)
@@ -84,11 +76,12 @@ TEST_P(QuorinDistributionGraphRoad, TheListingsGraphShowsAndCopiesTheLocalAndGlo
     ASSERT_NE(table, 0u);
     ASSERT_TRUE(session->Activate(table));
     // F3 is read from the keyboard's state when its press arrives: it is
-    // held until the program has read it.
+    // held until the program has answered it with the listing.
     std::string ignored;
     ASSERT_TRUE(session->XdoTool({"keydown", "F3"}, ignored));
-    RoadPause(400);
+    const bool answered = session->FindWindow("^Aper.*sur les r.*sultats$") != 0;
     ASSERT_TRUE(session->XdoTool({"keyup", "F3"}, ignored));
+    ASSERT_TRUE(answered) << "no listing after F3";
     const unsigned long listing = ActivateWhenShown("^Aper.*sur les r.*sultats$");
     ASSERT_NE(listing, 0u) << ReadWholeFile(root + "/quorin.log");
     Shoot("listing");

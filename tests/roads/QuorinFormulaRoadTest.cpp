@@ -137,9 +137,8 @@ TEST_P(QuorinFormulaRoad, ANewVariableIsCreatedWithItsFormulaAndComputed)
     EXPECT_TRUE(session->WaitWindowGone("^Formules de calcul$"));
     // The survey is saved by the library, then opened again by the program.
     const std::string appended = ReadWholeFile(surveyFolder + "/enquete.rep");
-    for (int attempt = 0; attempt < 100 && ReadWholeFile(surveyFolder + "/enquete.rep") == appended; ++attempt)
-        RoadPause(100);
-    RoadPause(800);
+    (void)WaitUntil([&] { return ReadWholeFile(surveyFolder + "/enquete.rep") != appended; }, "the survey saved again");
+    session->WaitScreenStill();
     Shoot("computed");
     ASSERT_TRUE(session->Activate(main));
     ASSERT_TRUE(session->Keys("ctrl+q"));

@@ -132,7 +132,7 @@ TEST_P(QuorinPrintStopRoad, EscapeWhileTheTablePrintsStopsThePrintAndGivesTheTab
                                  ignored));
     EXPECT_TRUE(session->WaitWindowGone("^Imprimer"));
     EXPECT_NE(session->FindWindow("^TABLEAU A PLAT", 5000), 0u) << "Escape went to the table, not to the print";
-    RoadPause(1000);
+    session->WaitScreenStill();
     Shoot("stopped");
     EXPECT_FALSE(std::filesystem::exists(stopped)) << "the stopped print left its file";
 

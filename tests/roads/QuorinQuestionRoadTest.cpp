@@ -275,13 +275,11 @@ TEST_P(QuorinQuestionRoad, ARenameOfTheCaseAloneIsSavedWithTheStudyFile)
     const unsigned long main = WaitForMainWindow();
     ASSERT_NE(main, 0u) << ReadWholeFile(root + "/quorin.log");
     auto key = [this](const std::string& name) {
-        ASSERT_TRUE(session->Keys(name));
-        RoadPause(400);
+        ASSERT_TRUE(session->KeysAndAnswer(name));
     };
     WindowBox panel;
     ASSERT_NE(FindHomePanel(panel), 0u) << "no home panel";
     ASSERT_TRUE(ClickInPanel(panel, WriteQuestionnaireX, WriteQuestionnaireY));
-    RoadPause(800);
     Shoot("questionnaire-view");
     // A double click on the first question's row, left of the home panel.
     std::string ignored;
@@ -291,17 +289,19 @@ TEST_P(QuorinQuestionRoad, ARenameOfTheCaseAloneIsSavedWithTheStudyFile)
     const unsigned long dialog = ActivateWhenShown("^Question n");
     ASSERT_NE(dialog, 0u) << ReadWholeFile(root + "/quorin.log");
     ASSERT_TRUE(session->ClickInWindow(dialog, NameX, NameY));
-    key("End");
-    for (int i = 0; i < 8; i++)
-        key("BackSpace");
-    ASSERT_TRUE(session->Type("SEXE"));
-    RoadPause(300);
+    ASSERT_TRUE(session->Keys("End"));
+    // More than the name's letters: the field is empty whatever it held.
+    key("BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace");
+    ASSERT_TRUE(session->TypeAndAnswer("SEXE"));
     Shoot("renamed");
     ASSERT_TRUE(session->ClickInWindow(dialog, OkX, OkY));
     ASSERT_TRUE(session->WaitWindowGone("^Question n"));
     ASSERT_TRUE(session->Activate(main));
-    key("ctrl+s");
-    RoadPause(1000);
+    ASSERT_TRUE(session->Keys("ctrl+s"));
+    (void)WaitUntil(
+        [&] { return ReadWholeFile(surveyFolder + "/enquete.hyp").find("Variable=SEXE\r") != std::string::npos; },
+        "the study file saved");
+    session->WaitScreenStill();
     Shoot("saved");
     ASSERT_TRUE(session->Activate(main));
     ASSERT_TRUE(session->Keys("ctrl+q"));

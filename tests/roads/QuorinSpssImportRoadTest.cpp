@@ -33,8 +33,8 @@ protected:
             return 0;
         }
         int shown = 0;
-        for (int tries = 0; tries < 30 && (shown = WindowPixels(dialog, ActiveCaptionColour)) < 2000; tries++)
-            RoadPause(100);
+        (void)WaitUntil([&] { return (shown = WindowPixels(dialog, ActiveCaptionColour)) >= 2000; },
+                        "the caption of " + title, 3000);
         Shoot(step);
         EXPECT_GE(shown, 2000) << title << " is hidden";
         return session->Activate(dialog) ? dialog : 0;
@@ -86,7 +86,7 @@ TEST_P(QuorinSpssImportRoad, AfterAnImportTheHomePanelIsInFrontAndCtrlQQuits)
     ASSERT_NE(ExpectShownInFront("^Quorin$", "import-report", 30000), 0u);
     ASSERT_TRUE(session->Keys("Return"));
     ASSERT_TRUE(WaitForFile(root + "/spss/physiology.lck"));
-    RoadPause(1500);
+    session->WaitScreenStill();
     Shoot("imported");
     // The home panel of the new survey in front of the main window (its
     // blue bars show), and still in front once the main window is clicked.
@@ -94,8 +94,7 @@ TEST_P(QuorinSpssImportRoad, AfterAnImportTheHomePanelIsInFrontAndCtrlQQuits)
     const unsigned long home = FindHomePanel(panel);
     ASSERT_NE(home, 0u) << "no home panel after the import";
     EXPECT_GT(WindowPixels(home, PanelBarColour), 5000) << "the home panel is hidden";
-    ASSERT_TRUE(session->ClickInWindow(main, 20, 400));
-    RoadPause(800);
+    ASSERT_TRUE(session->ClickInWindowAndAnswer(main, 20, 400));
     Shoot("main-clicked");
     EXPECT_GT(WindowPixels(home, PanelBarColour), 5000) << "the home panel went behind the main window";
     // Ctrl+Q, typed as a user types it, quits at once.

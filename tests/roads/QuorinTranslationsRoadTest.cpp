@@ -28,7 +28,7 @@ protected:
     bool ClickIn(unsigned long dialog, int x, int y)
     {
         WindowBox box;
-        return session->GetWindowBox(dialog, box) && session->ClickAt(box.x + x, box.y + y);
+        return session->GetWindowBox(dialog, box) && session->ClickAndAnswer(box.x + x, box.y + y);
     }
 };
 
@@ -50,30 +50,22 @@ TEST_P(QuorinTranslationsRoad, TheStudysMessageTranslatedInTheEditorIsSavedInThe
     const unsigned long languages = ActivateWhenShown("^Langues de l");
     ASSERT_NE(languages, 0u);
     // English, the line under French, added with "Ajouter".
-    ASSERT_TRUE(session->Keys("Down Tab space"));
-    RoadPause(300);
+    ASSERT_TRUE(session->KeysAndAnswer("Down Tab space"));
     Shoot("languages");
     ASSERT_TRUE(ClickOk(languages));
     const unsigned long editor = ActivateWhenShown("^Traductions du questionnaire");
     ASSERT_NE(editor, 0u);
     ASSERT_TRUE(ClickIn(editor, FirstRowX, FirstRowY));
-    RoadPause(300);
-    ASSERT_TRUE(session->Keys("End"));
-    RoadPause(300);
+    ASSERT_TRUE(session->KeysAndAnswer("End"));
     ASSERT_TRUE(ClickIn(editor, TranslationX, TranslationY));
     ASSERT_TRUE(session->Keys("ctrl+a"));
-    ASSERT_TRUE(session->Type("Thank you"));
-    RoadPause(300);
+    ASSERT_TRUE(session->TypeAndAnswer("Thank you"));
     Shoot("typed");
     ASSERT_TRUE(ClickOk(editor));
     EXPECT_TRUE(session->WaitWindowGone("^Traductions du questionnaire"));
     std::string saved;
-    for (int waited = 0; waited < RoadWait(15000) && saved.find("MessageEN=Thank you") == std::string::npos;
-         waited += 200)
-    {
-        RoadPause(200);
-        saved = ReadWholeFile(study);
-    }
+    (void)WaitUntil([&] { return (saved = ReadWholeFile(study)).find("MessageEN=Thank you") != std::string::npos; },
+                    "the translation in the study file", 15000);
     EXPECT_NE(saved.find("MessageEN=Thank you"), std::string::npos) << saved;
     EXPECT_NE(saved.find("Variable=sexe"), std::string::npos) << "the form keeps its question objects";
     ASSERT_TRUE(session->Activate(main));

@@ -78,7 +78,6 @@ bool HasLine(const std::string& text, const std::string& line)
 class QuorinWorkshopReturnRoad : public QuorinRoad
 {
 protected:
-    void Pause(int milliseconds = 400) { RoadPause(milliseconds); }
     // quorin on a survey of the texts above: its main window, 0 with a failure.
     unsigned long Start(const std::string& name)
     {
@@ -102,15 +101,13 @@ protected:
         WindowBox home;
         if (FindHomePanel(home) == 0 || !ShowAnalysisTab())
             return 0;
-        Pause(500);
-        if (!session->Activate(main) || !session->ClickInWindow(main, RecodeMenuX, RecodeMenuY))
+        if (!session->Activate(main) || !session->ClickInWindowAndAnswer(main, RecodeMenuX, RecodeMenuY))
             return 0;
-        Pause();
         if (!session->Keys("Up") || !session->Keys("Return") || ActivateWhenShown("^Etudier des textes$") == 0 ||
             !session->Keys("alt+l") || !session->Keys("Return") || !session->WaitWindowGone("^Etudier des textes$"))
             return 0;
         const unsigned long workshop = session->FindWindow("^Analyse lexicale de TEXTE", 15000);
-        Pause(800);
+        session->WaitScreenStill();
         return workshop;
     }
     // A line of a combo's dropped list in the workshop.
@@ -133,7 +130,7 @@ protected:
         const unsigned long table = session->FindWindow("EFFECTIFS|NOMBRES", 15000);
         if (table == 0)
             return "no table of counts; in front: " + session->GetActiveWindowTitle();
-        Pause(800);
+        session->WaitScreenStill();
         Shoot("count-table-" + name);
         return ExportShownTable(table, name + ".txt");
     }
@@ -194,13 +191,14 @@ TEST_P(QuorinWorkshopReturnRoad, TheExpressionTableIsCopiedAndAnalysedAsCounts)
     ASSERT_TRUE(AddExpression(workshop, "chat oiseau"));
     Shoot("expressions");
     ASSERT_TRUE(PickFromCombo(workshop, ViewComboX, SummaryViewItem));
-    Pause(800);
+    session->WaitScreenStill();
     Shoot("expression-table");
 
     // "chien chat" in the first answer (F), "chat oiseau" in the second (H).
     ASSERT_TRUE(ChooseMenuItemAt(main, EditMenuX, EditMenuY, CopyItemX, CopyItemY, "edit-menu"));
-    Pause(500);
-    const std::string copied = ReadClipboardText(session->GetDisplayName());
+    std::string copied;
+    (void)WaitUntil([&] { return !(copied = ReadClipboardText(session->GetDisplayName())).empty(); },
+                    "the table on the clipboard", 5000);
     EXPECT_NE(copied.find("'TEXTE' x 'SEXE' : Tableau lexical crois"), std::string::npos) << copied;
     for (const char* line : {"MOTS / CAT\tH\tF\tTOTAL", "chien chat\t   0\t   1\t1", "chat oiseau\t   1\t   0\t1",
                              "TOTAL\t   1\t   1\t2"})

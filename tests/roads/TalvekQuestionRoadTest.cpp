@@ -131,14 +131,14 @@ TEST_P(TalvekQuestionRoad, ARenameOfTheCaseAloneIsSavedInTheQuestionnaire)
     const unsigned long frame = OpenFormsStage();
     ASSERT_NE(frame, 0u);
     // The page is laid out again once the frame has its size.
-    RoadPause(3000);
+    session->WaitScreenStill();
     Shoot("forms-stage");
     WindowBox box;
     ASSERT_TRUE(session->GetWindowBox(frame, box));
     ASSERT_TRUE(DoubleClickAt(box.x + FirstObjectX, box.y + FirstObjectY));
     const unsigned long questionSheet = session->FindWindow("^Propri");
     ASSERT_NE(questionSheet, 0u);
-    RoadPause(1000);
+    session->WaitScreenStill();
     ASSERT_TRUE(ClickIn(questionSheet, NameX, NameY));
     ASSERT_TRUE(session->Keys("End"));
     for (int i = 0; i < 4; ++i)
