@@ -28,8 +28,7 @@ TEST_P(TalvekRoad, TheQuestionnaireEditorLeadsBackToTheStudyWindow)
     for (const Way way : {Way{"escape", "Escape"}, Way{"close", "ctrl+F4"}})
     {
         SCOPED_TRACE(way.label);
-        ASSERT_TRUE(ClickIn(study, EditQuestionnaireX, EditQuestionnaireY));
-        ASSERT_TRUE(session->WaitWindowGone("^Etude$"));
+        ASSERT_TRUE(ClickToLeaveStudyWindow(study, EditQuestionnaireX, EditQuestionnaireY));
         DismissTips();
         const unsigned long frame = session->FindWindow("^talvek");
         ASSERT_NE(frame, 0u);

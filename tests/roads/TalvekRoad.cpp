@@ -56,8 +56,7 @@ void TalvekRoad::QuitAfterEntry()
     const unsigned long again = WaitForStudyWindow();
     ASSERT_NE(again, 0u) << "no study window after F3";
     Shoot("study-window-again");
-    ASSERT_TRUE(ClickIn(again, DefineFormsX, DefineFormsY));
-    ASSERT_TRUE(session->WaitWindowGone("^Etude$"));
+    ASSERT_TRUE(ClickToLeaveStudyWindow(again, DefineFormsX, DefineFormsY));
     frame = session->FindWindow("^talvek");
     ASSERT_NE(frame, 0u);
     QuitByFileMenu(frame);
@@ -133,6 +132,21 @@ void TalvekRoad::QuitByFileMenu(unsigned long frame)
     ASSERT_TRUE(ClickIn(frame, QuitItemX, QuitItemY));
 }
 
+bool TalvekRoad::ClickToLeaveStudyWindow(unsigned long study, int x, int y)
+{
+    // Under load a click on a dialog that has only just started its loop is lost: it is given again.
+    bool gone = false;
+    for (int attempt = 0; attempt < 3 && !gone; ++attempt)
+    {
+        // No window to click: the earlier click was taken late.
+        if (!ClickIn(study, x, y))
+            gone = session->WaitWindowGone("^Etude$", 5000);
+        else
+            gone = session->WaitWindowGone("^Etude$", attempt < 2 ? 5000 : 10000);
+    }
+    return gone;
+}
+
 unsigned long TalvekRoad::OpenFormsStage()
 {
     // "Définir les formulaires" in the study window.
@@ -143,16 +157,7 @@ unsigned long TalvekRoad::OpenFormsStage()
     EXPECT_NE(study, 0u) << ReadWholeFile(root + "/talvek.log");
     if (study == 0)
         return 0;
-    // Under load a click on a dialog that has only just started its loop is lost: it is given again.
-    bool gone = false;
-    for (int attempt = 0; attempt < 3 && !gone; ++attempt)
-    {
-        // No window to click: the earlier click was taken late.
-        if (!ClickIn(study, DefineFormsX, DefineFormsY))
-            gone = session->WaitWindowGone("^Etude$", 5000);
-        else
-            gone = session->WaitWindowGone("^Etude$", attempt < 2 ? 5000 : 10000);
-    }
+    const bool gone = ClickToLeaveStudyWindow(study, DefineFormsX, DefineFormsY);
     if (!gone)
         return 0;
     DismissTips();

@@ -36,6 +36,10 @@ protected:
     // talvek on the sample study, its "Définir les formulaires" clicked: the
     // main frame of the forms stage, 0 when it never shows.
     unsigned long OpenFormsStage();
+    // A click on a button of the study window that leaves it, given again
+    // when the window stays (a click taken before its loop runs is lost);
+    // false when it never goes.
+    [[nodiscard]] bool ClickToLeaveStudyWindow(unsigned long study, int x, int y);
 
     // A click on the screen (button 1 the left one), then a wait for the program to answer it on the screen.
     [[nodiscard]] bool ClickAndWait(int x, int y, int button = 1);
