@@ -85,11 +85,10 @@ std::string ProgramRoad::InstallOpenerStub() const
     return "PATH=" + root + "/bin:" + (path ? path : "/usr/bin:/bin");
 }
 
-bool ProgramRoad::ClickInDialog(const std::string& titlePattern, int x, int y, int button) const
+bool ProgramRoad::ClickInDialog(const std::string& titlePattern, int x, int y) const
 {
     const unsigned long dialog = session->FindWindow(titlePattern);
-    WindowBox box;
-    return dialog != 0 && session->GetWindowBox(dialog, box) && session->ClickAt(box.x + x, box.y + y, button);
+    return dialog != 0 && session->ClickInWindow(dialog, x, y);
 }
 
 } // namespace roads

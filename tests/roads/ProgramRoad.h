@@ -45,7 +45,7 @@ protected:
     // window's top left corner (dialogs open centred over their owner, so
     // their places on the screen differ with the owner's); false when no
     // such dialog shows.
-    [[nodiscard]] bool ClickInDialog(const std::string& titlePattern, int x, int y, int button = 1) const;
+    [[nodiscard]] bool ClickInDialog(const std::string& titlePattern, int x, int y) const;
 
     std::string root;
     std::string sampleFolder;

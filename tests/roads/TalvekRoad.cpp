@@ -179,11 +179,10 @@ bool TalvekRoad::ClickAndWait(int x, int y, int button)
     return session->ClickAndAnswer(x, y, button);
 }
 
-bool TalvekRoad::ClickInDialogAndWait(const std::string& titlePattern, int x, int y, int button)
+bool TalvekRoad::ClickInDialogAndWait(const std::string& titlePattern, int x, int y)
 {
     const unsigned long dialog = session->FindWindow(titlePattern);
-    WindowBox box;
-    return dialog != 0 && session->GetWindowBox(dialog, box) && session->ClickAndAnswer(box.x + x, box.y + y, button);
+    return dialog != 0 && ClickIn(dialog, x, y);
 }
 
 bool TalvekRoad::DoubleClickAt(int x, int y)

@@ -44,7 +44,7 @@ protected:
     // A click on the screen (button 1 the left one), then a wait for the program to answer it on the screen.
     [[nodiscard]] bool ClickAndWait(int x, int y, int button = 1);
     // The same at a place of the dialog of that title, counted from its window's top left corner.
-    [[nodiscard]] bool ClickInDialogAndWait(const std::string& titlePattern, int x, int y, int button = 1);
+    [[nodiscard]] bool ClickInDialogAndWait(const std::string& titlePattern, int x, int y);
     [[nodiscard]] bool DoubleClickAt(int x, int y);
     // From the study window: "Voir les résultats", then the results
     // window's check button that leads to the views; their main frame, 0
