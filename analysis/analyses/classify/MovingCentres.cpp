@@ -69,19 +69,20 @@ const double* RunValues(const ClassificationData& data, const KMeansRun& run, in
 }
 
 // The sums of each class's members, criterion by criterion, added in the
-// order of the observations; the centres are their means.
+// order of the observations; the centres are their means. A class's sums
+// are ClassSumsWidth(count) long (the lanes past the count stay 0).
 class ClassSums
 {
 public:
     ClassSums(std::size_t k, std::size_t count)
-        : count(count), sums(k * count, 0.0), squares(k * count, 0.0), members(k, 0)
+        : count(count), width(ClassSumsWidth(count)), sums(k * width, 0.0), squares(k * width, 0.0), members(k, 0)
     {
     }
 
     void Add(std::size_t c, const double* values)
     {
-        double* sum = sums.data() + c * count;
-        double* square = squares.data() + c * count;
+        double* sum = sums.data() + c * width;
+        double* square = squares.data() + c * width;
         for (std::size_t v = 0; v < count; v++)
         {
             sum[v] += values[v];
@@ -93,7 +94,10 @@ public:
     // Rows held column by column (AddToClassSums), row r to class best[r].
     void Add(const double* columns, std::size_t stride, std::size_t rows, const int* best)
     {
-        AddToClassSums(columns, stride, rows, count, best, sums.data(), squares.data(), members.data());
+        rowRoom.resize(ClassSumsRows * width);
+        listRoom.resize(ClassSumsRows);
+        AddToClassSums(columns, stride, rows, count, members.size(), best, sums.data(), squares.data(), members.data(),
+                       rowRoom.data(), listRoom.data());
     }
 
     void SetCentres(KMeansRun& run) const
@@ -102,17 +106,17 @@ public:
         {
             KMeansClass& cls = run.classes[c];
             cls.memberCount = members[c];
-            std::copy_n(sums.begin() + static_cast<std::ptrdiff_t>(c * count), count, cls.sums.begin());
-            std::copy_n(squares.begin() + static_cast<std::ptrdiff_t>(c * count), count, cls.squares.begin());
+            std::copy_n(sums.begin() + static_cast<std::ptrdiff_t>(c * width), count, cls.sums.begin());
+            std::copy_n(squares.begin() + static_cast<std::ptrdiff_t>(c * width), count, cls.squares.begin());
             for (std::size_t v = 0; v < count; v++)
                 cls.centre[v] = cls.memberCount > 0 ? cls.sums[v] / cls.memberCount : 0.0;
         }
     }
 
 private:
-    std::size_t count;
-    std::vector<double> sums, squares;
-    std::vector<int> members;
+    std::size_t count, width;
+    std::vector<double> sums, squares, rowRoom;
+    std::vector<int> members, listRoom;
 };
 
 // The observations a run classifies (selected, none of their criteria
@@ -199,7 +203,7 @@ std::vector<double> CentreRows(const KMeansRun& run, std::size_t count)
 
 // Rows whose nearest centres are found before their classes and sums are
 // taken, while their values are still in the cache.
-constexpr std::size_t BlockRows = 16 * NearestCentresRowGroup;
+constexpr std::size_t BlockRows = ClassSumsRows;
 
 // Pass of assignment: each observation of the run to its nearest centre,
 // the lower class winning a tie, and the new centres from the members (the

@@ -1,7 +1,14 @@
 #include "analysis/analyses/classify/NearestCentres.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
+
+#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
+#include <immintrin.h>
+#endif
 
 namespace quorin
 {
@@ -14,6 +21,7 @@ namespace
 using Lanes = double __attribute__((vector_size(4 * sizeof(double))));
 using LaneMasks = decltype(Lanes{} < Lanes{});
 using Lane = std::remove_cvref_t<decltype(LaneMasks{}[0])>;
+using Classes = int __attribute__((vector_size(4 * sizeof(int))));
 static_assert(NearestCentresRowGroup == 4 * 4, "four sums of four lanes");
 
 } // namespace
@@ -60,27 +68,91 @@ void NearestCentres(const double* columns, std::size_t stride, std::size_t rows,
         }
         const Lanes least[] = {least0, least1, least2, least3};
         const LaneMasks chosen[] = {chosen0, chosen1, chosen2, chosen3};
-        for (std::size_t lane = 0; lane < NearestCentresRowGroup && r + lane < rows; lane++)
-        {
-            best[r + lane] = static_cast<int>(chosen[lane / 4][lane % 4]);
-            nearest[r + lane] = least[lane / 4][lane % 4];
-        }
+        if (r + NearestCentresRowGroup <= rows)
+            for (std::size_t quarter = 0; quarter < 4; quarter++)
+            {
+                const Classes classes = __builtin_convertvector(chosen[quarter], Classes);
+                std::memcpy(best + r + 4 * quarter, &classes, sizeof classes);
+                std::memcpy(nearest + r + 4 * quarter, &least[quarter], sizeof least[quarter]);
+            }
+        else
+            for (std::size_t lane = 0; r + lane < rows; lane++)
+            {
+                best[r + lane] = static_cast<int>(chosen[lane / 4][lane % 4]);
+                nearest[r + lane] = least[lane / 4][lane % 4];
+            }
     }
 }
 
-// Four rows of four criteria read column by column give each row's four
-// criteria in one vector: its adds to its class's sums then take one
-// instruction for the four.
-#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-void AddToClassSums(const double* columns, std::size_t stride, std::size_t rows, std::size_t count, const int* best,
-                    double* sums, double* squares, int* members)
+std::size_t ClassSumsWidth(std::size_t count)
 {
-    const std::size_t wide = count / 4 * 4;
-    for (std::size_t r = 0; r < rows; r += 4)
+    return (count + 3) / 4 * 4;
+}
+
+namespace
+{
+
+// The rows from `first` below `rows` of class c, in their order, written to
+// list; their count returned.
+std::size_t RowsOfClassPlain(const int* best, std::size_t first, std::size_t rows, int c, int* list)
+{
+    std::size_t n = 0;
+    for (std::size_t r = first; r < rows; r++)
     {
-        const std::size_t lanes = rows - r < 4 ? rows - r : 4;
+        list[n] = static_cast<int>(r);
+        n += best[r] == c ? 1 : 0;
+    }
+    return n;
+}
+
+#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
+// For each set of eight rows (a bit each), the positions of its rows packed
+// byte after byte.
+constexpr std::array<std::uint64_t, 256> PositionsOfRows = []
+{
+    std::array<std::uint64_t, 256> table{};
+    for (unsigned m = 0; m < 256; m++)
+        for (unsigned bit = 0, at = 0; bit < 8; bit++)
+            if (m & (1u << bit))
+                table[m] |= std::uint64_t{bit} << (8 * at++);
+    return table;
+}();
+
+// Eight rows at a time: one comparison gives which are of the class, the
+// table their positions.
+__attribute__((target("avx2,popcnt"))) std::size_t RowsOfClassAvx2(const int* best, std::size_t rows, int c, int* list)
+{
+    std::size_t n = 0, r = 0;
+    const __m256i wanted = _mm256_set1_epi32(c);
+    for (; r + 8 <= rows; r += 8)
+    {
+        const __m256i classes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(best + r));
+        const auto rowsOf = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(classes, wanted))));
+        const __m128i packed = _mm_cvtsi64_si128(static_cast<long long>(PositionsOfRows[rowsOf]));
+        const __m256i at = _mm256_add_epi32(_mm256_cvtepu8_epi32(packed), _mm256_set1_epi32(static_cast<int>(r)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(list + n), at);
+        n += static_cast<std::size_t>(__builtin_popcount(rowsOf));
+    }
+    return n + RowsOfClassPlain(best, r, rows, c, list + n);
+}
+#endif
+
+std::size_t RowsOfClass(const int* best, std::size_t rows, int c, int* list)
+{
+#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
+    static const bool wide = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+    if (wide)
+        return RowsOfClassAvx2(best, rows, c, list);
+#endif
+    return RowsOfClassPlain(best, 0, rows, c, list);
+}
+
+// Four rows of the criteria in whole groups of four (`wide` of them), read
+// column by column, written row after row (each row `wide` long).
+[[gnu::always_inline]] inline void TransposeRows(const double* columns, std::size_t stride, std::size_t rows,
+                                                 std::size_t wide, double* out)
+{
+    for (std::size_t r = 0; r < rows; r += 4)
         for (std::size_t v = 0; v < wide; v += 4)
         {
             Lanes a, b, c, d;
@@ -90,30 +162,114 @@ void AddToClassSums(const double* columns, std::size_t stride, std::size_t rows,
             std::memcpy(&d, columns + (v + 3) * stride + r, sizeof d);
             const Lanes ab0 = __builtin_shufflevector(a, b, 0, 4, 2, 6), ab1 = __builtin_shufflevector(a, b, 1, 5, 3, 7);
             const Lanes cd0 = __builtin_shufflevector(c, d, 0, 4, 2, 6), cd1 = __builtin_shufflevector(c, d, 1, 5, 3, 7);
-            const Lanes row[] = {__builtin_shufflevector(ab0, cd0, 0, 1, 4, 5), __builtin_shufflevector(ab1, cd1, 0, 1, 4, 5),
-                                 __builtin_shufflevector(ab0, cd0, 2, 3, 6, 7), __builtin_shufflevector(ab1, cd1, 2, 3, 6, 7)};
-            for (std::size_t lane = 0; lane < lanes; lane++)
-            {
-                const std::size_t at = static_cast<std::size_t>(best[r + lane]) * count + v;
-                Lanes sum, square;
-                std::memcpy(&sum, sums + at, sizeof sum);
-                std::memcpy(&square, squares + at, sizeof square);
-                sum += row[lane];
-                square += row[lane] * row[lane];
-                std::memcpy(sums + at, &sum, sizeof sum);
-                std::memcpy(squares + at, &square, sizeof square);
-            }
+            const Lanes row0 = __builtin_shufflevector(ab0, cd0, 0, 1, 4, 5), row1 = __builtin_shufflevector(ab1, cd1, 0, 1, 4, 5);
+            const Lanes row2 = __builtin_shufflevector(ab0, cd0, 2, 3, 6, 7), row3 = __builtin_shufflevector(ab1, cd1, 2, 3, 6, 7);
+            double* at = out + r * wide + v;
+            std::memcpy(at, &row0, sizeof row0);
+            std::memcpy(at + wide, &row1, sizeof row1);
+            std::memcpy(at + 2 * wide, &row2, sizeof row2);
+            std::memcpy(at + 3 * wide, &row3, sizeof row3);
         }
-        for (std::size_t lane = 0; lane < lanes; lane++)
+}
+
+// Where the listed rows of a class are read and added.
+struct ListedRows
+{
+    const double* rows;    // the rows' groups of four criteria, row after row
+    std::size_t wide;      // a row's length there
+    const double* columns; // the criteria past the groups, column by column
+    std::size_t stride;
+    const int* list;
+    std::size_t n;
+};
+
+// Groups (0 to 4) of four criteria of the listed rows, then Tail criteria
+// (0 to 3) read from their columns, each row after the other, to one
+// class's sums and squares: the sums stay in registers.
+template <std::size_t Groups, std::size_t Tail>
+[[gnu::always_inline]] inline void AddListedRows(const ListedRows& from, double* sums, double* squares)
+{
+    Lanes sum[Groups + 1], square[Groups + 1];
+    double tailSum[Tail + 1], tailSquare[Tail + 1];
+    for (std::size_t g = 0; g < Groups; g++)
+    {
+        std::memcpy(&sum[g], sums + 4 * g, sizeof sum[g]);
+        std::memcpy(&square[g], squares + 4 * g, sizeof square[g]);
+    }
+    for (std::size_t t = 0; t < Tail; t++)
+        tailSum[t] = sums[4 * Groups + t], tailSquare[t] = squares[4 * Groups + t];
+    for (std::size_t j = 0; j < from.n; j++)
+    {
+        const auto i = static_cast<std::size_t>(from.list[j]);
+        const double* row = from.rows + i * from.wide;
+        for (std::size_t g = 0; g < Groups; g++)
         {
-            const std::size_t at = static_cast<std::size_t>(best[r + lane]) * count;
-            for (std::size_t v = wide; v < count; v++)
+            Lanes x;
+            std::memcpy(&x, row + 4 * g, sizeof x);
+            sum[g] += x;
+            square[g] += x * x;
+        }
+        for (std::size_t t = 0; t < Tail; t++)
+        {
+            const double x = from.columns[t * from.stride + i];
+            tailSum[t] += x;
+            tailSquare[t] += x * x;
+        }
+    }
+    for (std::size_t g = 0; g < Groups; g++)
+    {
+        std::memcpy(sums + 4 * g, &sum[g], sizeof sum[g]);
+        std::memcpy(squares + 4 * g, &square[g], sizeof square[g]);
+    }
+    for (std::size_t t = 0; t < Tail; t++)
+        sums[4 * Groups + t] = tailSum[t], squares[4 * Groups + t] = tailSquare[t];
+}
+
+template <std::size_t Groups>
+[[gnu::always_inline]] inline void AddListedRows(std::size_t tail, const ListedRows& from, double* sums, double* squares)
+{
+    switch (tail)
+    {
+    case 0: AddListedRows<Groups, 0>(from, sums, squares); break;
+    case 1: AddListedRows<Groups, 1>(from, sums, squares); break;
+    case 2: AddListedRows<Groups, 2>(from, sums, squares); break;
+    default: AddListedRows<Groups, 3>(from, sums, squares); break;
+    }
+}
+
+} // namespace
+
+// The block's rows are turned row after row, then each class takes its rows
+// in order with its sums held in registers: a class's sums are never stored
+// and read back from one row to the next.
+#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void AddToClassSums(const double* columns, std::size_t stride, std::size_t rows, std::size_t count, std::size_t k,
+                    const int* best, double* sums, double* squares, int* members, double* rowRoom, int* listRoom)
+{
+    const std::size_t width = ClassSumsWidth(count), wide = count / 4 * 4;
+    TransposeRows(columns, stride, rows, wide, rowRoom);
+    for (std::size_t c = 0; c < k; c++)
+    {
+        const std::size_t n = RowsOfClass(best, rows, static_cast<int>(c), listRoom);
+        members[c] += static_cast<int>(n);
+        // Sixteen criteria at a time, the last ones with those past the groups.
+        for (std::size_t v = 0; n > 0 && v < width; v += 16)
+        {
+            const bool last = v + 16 >= width;
+            const ListedRows from{rowRoom + v, wide, columns + wide * stride, stride, listRoom, n};
+            double* sum = sums + c * width + v;
+            double* square = squares + c * width + v;
+            const std::size_t tail = last ? count - wide : 0;
+            switch (((last ? wide : v + 16) - v) / 4)
             {
-                const double x = columns[v * stride + r + lane];
-                sums[at + v] += x;
-                squares[at + v] += x * x;
+            case 0: AddListedRows<0>(tail, from, sum, square); break;
+            case 1: AddListedRows<1>(tail, from, sum, square); break;
+            case 2: AddListedRows<2>(tail, from, sum, square); break;
+            case 3: AddListedRows<3>(tail, from, sum, square); break;
+            default: AddListedRows<4>(tail, from, sum, square); break;
             }
-            members[best[r + lane]]++;
         }
     }
 }

@@ -21,11 +21,20 @@ inline constexpr std::size_t NearestCentresRowGroup = 16;
 void NearestCentres(const double* columns, std::size_t stride, std::size_t rows, std::size_t count,
                     const double* centres, std::size_t k, int* best, double* nearest);
 
-// Adds rows of the same columns to the sums of their classes (class best[r]
-// from 0): criterion v of row r to sums[best[r] * count + v], its square to
-// squares[...], and 1 to members[best[r]]; each sum taking its rows in their
-// order, as one row after the other would.
-void AddToClassSums(const double* columns, std::size_t stride, std::size_t rows, std::size_t count, const int* best,
-                    double* sums, double* squares, int* members);
+// The row length of the class sums AddToClassSums adds to: the criteria
+// count rounded up to a multiple of four (the lanes past the count stay 0).
+std::size_t ClassSumsWidth(std::size_t count);
+
+// Room for AddToClassSums: doubles for ClassSumsRows rows of
+// ClassSumsWidth(count), and ints for as many rows.
+inline constexpr std::size_t ClassSumsRows = 16 * NearestCentresRowGroup;
+
+// Adds rows of the same columns (as many as NearestCentres takes, at most
+// ClassSumsRows) to the sums of their classes (class best[r] from 0, below k):
+// criterion v of row r to sums[best[r] * ClassSumsWidth(count) + v], its
+// square to squares[...], and 1 to members[best[r]]; each sum taking its
+// rows in their order, as one row after the other would.
+void AddToClassSums(const double* columns, std::size_t stride, std::size_t rows, std::size_t count, std::size_t k,
+                    const int* best, double* sums, double* squares, int* members, double* rowRoom, int* listRoom);
 
 } // namespace quorin

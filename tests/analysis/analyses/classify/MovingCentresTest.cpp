@@ -414,7 +414,7 @@ TEST(MovingCentresTest, EveryClassCountGivesThePlainIterationsToTheBit)
     {
         int observations, criteria, unselectedEvery;
     };
-    for (const Shape shape : {Shape{400, 3, 0}, Shape{403, 5, 11}, Shape{61, 9, 4}, Shape{19, 4, 0}})
+    for (const Shape shape : {Shape{400, 3, 0}, Shape{403, 5, 11}, Shape{61, 9, 4}, Shape{19, 4, 0}, Shape{90, 18, 5}})
     {
         std::vector<std::vector<double>> rows;
         unsigned state = 7;
