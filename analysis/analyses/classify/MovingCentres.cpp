@@ -205,14 +205,13 @@ std::vector<double> CentreRows(const KMeansRun& run, std::size_t count)
 // taken, while their values are still in the cache.
 constexpr std::size_t BlockRows = ClassSumsRows;
 
-// Pass of assignment: each observation of the run to its nearest centre,
-// the lower class winning a tie, and the new centres from the members (the
-// sums added in the order of the observations). True when the sizes are
-// those of before.
-bool AssignObservations(const RunColumns& rows, KMeansRun& run)
+// Pass of assignment: each observation of the run to its nearest of these
+// centres, the lower class winning a tie, and the new centres from the
+// members (the sums added in the order of the observations). True when the
+// sizes are those of before.
+bool AssignObservations(const RunColumns& rows, const std::vector<double>& centres, KMeansRun& run)
 {
     const std::size_t k = CentreIndex(run.k), count = rows.count;
-    const std::vector<double> centres = CentreRows(run, count);
     std::vector<int> best(BlockRows);
     std::vector<double> nearest(BlockRows);
     ClassSums sums(k, count);
@@ -221,12 +220,6 @@ bool AssignObservations(const RunColumns& rows, KMeansRun& run)
         const std::size_t block = std::min(BlockRows, rows.rows - first);
         const double* columns = rows.columns.get() + first;
         NearestCentres(columns, rows.stride, block, count, centres.data(), k, best.data(), nearest.data());
-        for (std::size_t r = 0; r < block; r++)
-        {
-            const std::size_t o = CentreIndex(rows.observations[first + r]);
-            run.observationClass[o] = best[r] + 1;
-            run.observationDistance[o] = nearest[r];
-        }
         sums.Add(columns, rows.stride, block, best.data());
     }
     sums.SetCentres(run);
@@ -237,6 +230,28 @@ bool AssignObservations(const RunColumns& rows, KMeansRun& run)
         cls.previousSize = cls.memberCount;
     }
     return stable;
+}
+
+// Each observation's class (from 1) and squared distance as the pass with
+// these centres found them: worked again once, rather than stored by every
+// pass.
+void RecordNearestCentres(const RunColumns& rows, const std::vector<double>& centres, KMeansRun& run)
+{
+    const std::size_t k = CentreIndex(run.k);
+    std::vector<int> best(BlockRows);
+    std::vector<double> nearest(BlockRows);
+    for (std::size_t first = 0; k > 0 && first < rows.rows; first += BlockRows)
+    {
+        const std::size_t block = std::min(BlockRows, rows.rows - first);
+        NearestCentres(rows.columns.get() + first, rows.stride, block, rows.count, centres.data(), k, best.data(),
+                       nearest.data());
+        for (std::size_t r = 0; r < block; r++)
+        {
+            const std::size_t o = CentreIndex(rows.observations[first + r]);
+            run.observationClass[o] = best[r] + 1;
+            run.observationDistance[o] = nearest[r];
+        }
+    }
 }
 
 // Pass of accumulation: the sums of each class, then its centre.
@@ -357,11 +372,14 @@ void IterateCentres(const ClassificationData& data, KMeansRun& run)
 {
     const int most = MaxIterations(run.k);
     const RunColumns rows(data, run);
+    std::vector<double> centres;
     for (run.iterations = 1; run.iterations <= most; run.iterations++)
     {
-        if (AssignObservations(rows, run))
+        centres = CentreRows(run, rows.count);
+        if (AssignObservations(rows, centres, run))
             break;
     }
+    RecordNearestCentres(rows, centres, run);
     if (run.iterations > most)
         run.iterations = most;
     RemoveEmptyClasses(run);
