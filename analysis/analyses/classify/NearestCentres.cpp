@@ -106,15 +106,18 @@ std::size_t RowsOfClassPlain(const int* best, std::size_t first, std::size_t row
 }
 
 #if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
-// For each set of eight rows (a bit each), the positions of its rows packed
-// byte after byte.
-constexpr std::array<std::uint64_t, 256> PositionsOfRows = []
+// For each set of eight rows (a bit each), the positions of its rows.
+struct alignas(32) RowPositions
 {
-    std::array<std::uint64_t, 256> table{};
+    std::int32_t at[8];
+};
+constexpr std::array<RowPositions, 256> PositionsOfRows = []
+{
+    std::array<RowPositions, 256> table{};
     for (unsigned m = 0; m < 256; m++)
-        for (unsigned bit = 0, at = 0; bit < 8; bit++)
+        for (unsigned bit = 0, n = 0; bit < 8; bit++)
             if (m & (1u << bit))
-                table[m] |= std::uint64_t{bit} << (8 * at++);
+                table[m].at[n++] = static_cast<std::int32_t>(bit);
     return table;
 }();
 
@@ -128,8 +131,8 @@ __attribute__((target("avx2,popcnt"))) std::size_t RowsOfClassAvx2(const int* be
     {
         const __m256i classes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(best + r));
         const auto rowsOf = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(classes, wanted))));
-        const __m128i packed = _mm_cvtsi64_si128(static_cast<long long>(PositionsOfRows[rowsOf]));
-        const __m256i at = _mm256_add_epi32(_mm256_cvtepu8_epi32(packed), _mm256_set1_epi32(static_cast<int>(r)));
+        const __m256i positions = _mm256_load_si256(reinterpret_cast<const __m256i*>(PositionsOfRows[rowsOf].at));
+        const __m256i at = _mm256_add_epi32(positions, _mm256_set1_epi32(static_cast<int>(r)));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(list + n), at);
         n += static_cast<std::size_t>(__builtin_popcount(rowsOf));
     }
