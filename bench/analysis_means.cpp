@@ -3,11 +3,15 @@
 // (2 to 12 categories, about 3 % without answer) and 8 numeric questions, in
 // the temporary folder, page cache warm, one thread. Measured: the table of
 // means of the 12-category question by the 8 numeric questions, in one pass,
-// with its analysis of variance and the Student marks of every cell.
+// with its analysis of variance and the Student marks of every cell; and
+// the two evaluations of a battery of numeric questions in one pass: 7
+// criteria beside a global question (their means and correlations), and 4
+// criteria beside a second battery of 4 (both means).
 #include "bench/support/BenchSurveyDocument.h"
 #include "analysis/analyses/means/CategoryMeans.h"
 #include "analysis/analyses/means/MeansAnalysis.h"
 #include "analysis/analyses/means/MeansLayout.h"
+#include "analysis/analyses/means/TwoEvaluations.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/opening/SurveyState.h"
@@ -90,5 +94,34 @@ void BM_MeansTableByEightCriteriaWithTests(benchmark::State& state)
     state.counters["observations"] = SelectedObservationCount();
 }
 BENCHMARK(BM_MeansTableByEightCriteriaWithTests)->Unit(benchmark::kMillisecond);
+
+void BM_TwoEvaluationsOfNumericQuestions(benchmark::State& state)
+{
+    static MeansBenchSurvey survey;
+    EnsureQuestionCounts();
+    const int mode = static_cast<int>(state.range(0));
+    const int criteria = mode == GlobalEvaluation ? Numeric - 1 : Numeric / 2;
+    QuestionChoice& choice = ChosenQuestions();
+    double first = 0.0;
+    for (auto _ : state)
+    {
+        choice.CriteriaList.clear();
+        for (int v = Closed; v < Closed + criteria; v++)
+            choice.CriteriaList.push_back(v);
+        choice.CriteriaCount = criteria;
+        TwoEvaluations().mode = mode;
+        TwoEvaluations().seconds.clear();
+        for (int v = Closed + criteria; v < Closed + Numeric; v++)
+            TwoEvaluations().seconds.push_back(v);
+        if (CreateTwoEvaluationsTable() != 1)
+        {
+            state.SkipWithError("no table of two evaluations");
+            break;
+        }
+        first += CurrentResult()->ShownValues[1][2];
+    }
+    state.counters["second_of_first_row"] = first / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_TwoEvaluationsOfNumericQuestions)->Arg(GlobalEvaluation)->Arg(SecondEvaluation)->Unit(benchmark::kMillisecond);
 
 } // namespace
