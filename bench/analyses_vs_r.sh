@@ -5,8 +5,11 @@
 #   moving centres: the 5 criteria of the classification benchmark
 #     (1,000,000 observations, those without a missing value kept), 6 classes
 #     from the same start (the observations our random start draws); ours the
-#     time of the iterations per iteration (bench_analysis_classes), R's
-#     kmeans(algorithm = "Lloyd") per iteration it made;
+#     time of the iterations per iteration, its copy of the criteria included
+#     (bench_analysis_classes); R's kmeans(algorithm = "Lloyd") per iteration
+#     without its fixed costs: the difference between 100 iterations and as
+#     many as ours, over the difference of iterations (the time per
+#     iteration of a run as long as ours is printed beside it);
 #   regression: the first of 11 numerics on the 10 others (1,000,000
 #     observations, about 3 % without answer each), R's lm();
 #   table of means: 8 numerics by a 12-category question, R's tapply() means;
@@ -37,13 +40,24 @@ trap 'rm -rf "$work"' EXIT
 # Each R script prints its time in ms (then what describes the run).
 cat > "$work/kmeans.R" << 'R'
 folder <- commandArgs(TRUE)[1]
+ours <- as.integer(commandArgs(TRUE)[2]) # our iteration count
 x <- matrix(readBin(file.path(folder, "criteria.bin"), "double", n = 5e6), ncol = 5, byrow = TRUE)
 complete <- rowSums(x == 32767) == 0
 starts <- cumsum(complete)[scan(file.path(folder, "starts.txt"), quiet = TRUE)]
 x <- x[complete, ]
-# Lloyd runs its 100 iterations here without settling: the warning says so.
-t <- system.time(fit <- suppressWarnings(kmeans(x, centers = x[starts, ], iter.max = 100, algorithm = "Lloyd")))[["elapsed"]]
-cat(sprintf("%.3f %d_iterations,%d_rows\n", 1000 * t / fit$iter, fit$iter, nrow(x)))
+# Lloyd does not settle here within 100 iterations (the warning says so);
+# fit$iter then says one more than it made.
+lloyd <- function(most) {
+    t <- system.time(fit <- suppressWarnings(kmeans(x, centers = x[starts, ], iter.max = most, algorithm = "Lloyd")))
+    c(t[["elapsed"]], min(fit$iter, most))
+}
+short <- lloyd(ours)
+long <- lloyd(100)
+# The time of an iteration alone: R's fixed costs (the copy for .C, the
+# final sums of squares, totss) left out. Ours keeps its own (its copy).
+cat(sprintf("%.3f marginal,%d_and_%d_iterations,same_%d_iterations_%.3f_ms_each,%d_rows\n",
+            1000 * (long[1] - short[1]) / (long[2] - short[2]), short[2], long[2], short[2],
+            1000 * short[1] / short[2], nrow(x)))
 R
 cat > "$work/regression.R" << 'R'
 folder <- commandArgs(TRUE)[1]
@@ -90,12 +104,16 @@ timed()
     taskset -c "$core" "$build/bench/$1" --benchmark_filter="^$2\$" --benchmark_format=csv 2> /dev/null |
         awk -F, -v name="\"$2\"" '$1 == name { printf "%.3f %d_iterations\n", $3, $2 }'
 }
-theirs() { taskset -c "$core" Rscript "$work/$1.R" "$work"; }
+theirs() { taskset -c "$core" Rscript "$work/$1.R" "$work" "$kmeans_iterations"; }
 target() { case "$1" in regression) echo 500 ;; means) echo 130 ;; components) echo 1500 ;; *) echo 0 ;; esac; }
 
 # The data for R: the first run of each writes it.
+# R's k-means makes as many iterations as ours (and then 100, for the time of
+# one iteration alone).
+kmeans_iterations=12
 for a in $analyses; do
-    BENCH_KMEANS_EXPORT="$work" BENCH_R_EXPORT="$work" ours "$a" > /dev/null
+    read -r _ first <<< "$(BENCH_KMEANS_EXPORT="$work" BENCH_R_EXPORT="$work" ours "$a")"
+    if [ "$a" = kmeans ]; then kmeans_iterations=${first%%_*}; fi
 done
 failed=0
 for a in $analyses; do

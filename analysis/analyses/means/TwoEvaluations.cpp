@@ -4,6 +4,7 @@
 #include "analysis/analyses/means/MeansTexts.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/answers/AnswerPaging.h"
+#include "analysis/document/answers/AnswerValueReader.h"
 #include "analysis/document/answers/AnswerValues.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/answers/AnswerFiles.h"
@@ -79,23 +80,48 @@ struct TwoEvaluationsPass
     int observations = 0;
 };
 
-void CountObservation(const SurveyDocument& doc, const std::vector<int>& criteria, const TwoEvaluationsChoice& choice,
+// Each record's values of the criteria and of the second evaluations (the
+// global question or the second battery), each question's field found once.
+std::vector<int> ReadSeconds(const TwoEvaluationsChoice& choice)
+{
+    switch (choice.mode)
+    {
+    case GlobalEvaluation: return {choice.seconds.front()};
+    case SecondEvaluation: return choice.seconds;
+    default: return {}; // the ranked question's codes are read apart
+    }
+}
+
+struct TwoEvaluationsReading
+{
+    TwoEvaluationsReading(const SurveyDocument& doc, const std::vector<int>& criteria, const TwoEvaluationsChoice& choice)
+        : criteria(doc, criteria), seconds(doc, ReadSeconds(choice)), x(criteria.size()), y(ReadSeconds(choice).size())
+    {
+    }
+
+    AnswerValueReader criteria, seconds;
+    std::vector<double> x, y;
+};
+
+void CountObservation(const SurveyDocument& doc, const TwoEvaluationsChoice& choice, TwoEvaluationsReading& reading,
                       TwoEvaluationsPass& pass, const unsigned char* record, int observation)
 {
     pass.observations++;
     const double w = ObservationWeight(observation);
-    const std::size_t C = criteria.size();
+    const std::size_t C = reading.x.size();
+    reading.criteria.Read(record, reading.x.data());
+    reading.seconds.Read(record, reading.y.data());
     for (std::size_t k = 0; k < C; k++)
-        pass.first[k].Add(w, GetAnswerValue(doc, criteria[k], record));
+        pass.first[k].Add(w, reading.x[k]);
     if (choice.mode == SecondEvaluation)
         for (std::size_t k = 0; k < C; k++)
-            pass.second[k].Add(w, GetAnswerValue(doc, choice.seconds[k], record));
+            pass.second[k].Add(w, reading.y[k]);
     if (choice.mode == GlobalEvaluation)
     {
-        const double g = GetAnswerValue(doc, choice.seconds.front(), record);
+        const double g = reading.y.front();
         for (std::size_t k = 0; k < C && g != MeansMissingValue; k++)
         {
-            const double x = GetAnswerValue(doc, criteria[k], record);
+            const double x = reading.x[k];
             if (x == MeansMissingValue)
                 continue;
             Correlation& r = pass.correlations[k];
@@ -227,9 +253,10 @@ void ComputeTwoEvaluations()
     pass.second.resize(C);
     pass.correlations.resize(C);
     pass.scores.assign(C + 1, 0.0);
+    TwoEvaluationsReading reading(doc, criteria, choice);
     (void)ScanObservations(doc, TwoEvaluationsPassKind, [&](unsigned char* record, int observation) {
         if (IsObservationSelected(doc, observation))
-            CountObservation(doc, criteria, choice, pass, record, observation);
+            CountObservation(doc, choice, reading, pass, record, observation);
     });
     for (std::size_t k = 0; k < C; k++)
     {
