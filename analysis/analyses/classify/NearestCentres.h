@@ -27,7 +27,7 @@ std::size_t ClassSumsWidth(std::size_t count);
 
 // Room for AddToClassSums: doubles for ClassSumsRows rows of
 // ClassSumsWidth(count), and ints for as many rows.
-inline constexpr std::size_t ClassSumsRows = 16 * NearestCentresRowGroup;
+inline constexpr std::size_t ClassSumsRows = 32 * NearestCentresRowGroup;
 
 // Adds rows of the same columns (as many as NearestCentres takes, at most
 // ClassSumsRows) to the sums of their classes (class best[r] from 0, below k):
