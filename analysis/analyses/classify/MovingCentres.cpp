@@ -205,11 +205,24 @@ std::vector<double> CentreRows(const KMeansRun& run, std::size_t count)
 // taken, while their values are still in the cache.
 constexpr std::size_t BlockRows = ClassSumsRows;
 
+// The classes (from 1) and squared distances of a block's observations.
+void RecordBlock(const RunColumns& rows, std::size_t first, std::size_t block, const int* best, const double* nearest,
+                 KMeansRun& run)
+{
+    for (std::size_t r = 0; r < block; r++)
+    {
+        const std::size_t o = CentreIndex(rows.observations[first + r]);
+        run.observationClass[o] = best[r] + 1;
+        run.observationDistance[o] = nearest[r];
+    }
+}
+
 // Pass of assignment: each observation of the run to its nearest of these
 // centres, the lower class winning a tie, and the new centres from the
-// members (the sums added in the order of the observations). True when the
-// sizes are those of before.
-bool AssignObservations(const RunColumns& rows, const std::vector<double>& centres, KMeansRun& run)
+// members (the sums added in the order of the observations); with record,
+// the observations' classes and distances too. True when the sizes are
+// those of before.
+bool AssignObservations(const RunColumns& rows, const std::vector<double>& centres, bool record, KMeansRun& run)
 {
     const std::size_t k = CentreIndex(run.k), count = rows.count;
     std::vector<int> best(BlockRows);
@@ -220,6 +233,8 @@ bool AssignObservations(const RunColumns& rows, const std::vector<double>& centr
         const std::size_t block = std::min(BlockRows, rows.rows - first);
         const double* columns = rows.columns.get() + first;
         NearestCentres(columns, rows.stride, block, count, centres.data(), k, best.data(), nearest.data());
+        if (record)
+            RecordBlock(rows, first, block, best.data(), nearest.data(), run);
         sums.Add(columns, rows.stride, block, best.data());
     }
     sums.SetCentres(run);
@@ -232,9 +247,8 @@ bool AssignObservations(const RunColumns& rows, const std::vector<double>& centr
     return stable;
 }
 
-// Each observation's class (from 1) and squared distance as the pass with
-// these centres found them: worked again once, rather than stored by every
-// pass.
+// Each observation's class and squared distance as the pass with these
+// centres found them, worked again.
 void RecordNearestCentres(const RunColumns& rows, const std::vector<double>& centres, KMeansRun& run)
 {
     const std::size_t k = CentreIndex(run.k);
@@ -245,12 +259,7 @@ void RecordNearestCentres(const RunColumns& rows, const std::vector<double>& cen
         const std::size_t block = std::min(BlockRows, rows.rows - first);
         NearestCentres(rows.columns.get() + first, rows.stride, block, rows.count, centres.data(), k, best.data(),
                        nearest.data());
-        for (std::size_t r = 0; r < block; r++)
-        {
-            const std::size_t o = CentreIndex(rows.observations[first + r]);
-            run.observationClass[o] = best[r] + 1;
-            run.observationDistance[o] = nearest[r];
-        }
+        RecordBlock(rows, first, block, best.data(), nearest.data(), run);
     }
 }
 
@@ -372,14 +381,21 @@ void IterateCentres(const ClassificationData& data, KMeansRun& run)
 {
     const int most = MaxIterations(run.k);
     const RunColumns rows(data, run);
+    // The observations' classes and distances are those of the last pass:
+    // the last one allowed records them as it finds them; a run that
+    // settles sooner works them once more, rather than every pass storing
+    // them.
     std::vector<double> centres;
+    bool recorded = false;
     for (run.iterations = 1; run.iterations <= most; run.iterations++)
     {
         centres = CentreRows(run, rows.count);
-        if (AssignObservations(rows, centres, run))
+        recorded = run.iterations == most;
+        if (AssignObservations(rows, centres, recorded, run))
             break;
     }
-    RecordNearestCentres(rows, centres, run);
+    if (!recorded)
+        RecordNearestCentres(rows, centres, run);
     if (run.iterations > most)
         run.iterations = most;
     RemoveEmptyClasses(run);

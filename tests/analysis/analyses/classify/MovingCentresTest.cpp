@@ -46,6 +46,7 @@ struct PlainRun
     std::vector<double> distances;
     std::vector<std::vector<double>> centres;
     std::vector<std::vector<double>> sums, squares;
+    int iterations = 0;
 };
 
 PlainRun PlainIterations(const ClassificationData& data, const std::vector<int>& starts, bool asZero)
@@ -62,6 +63,7 @@ PlainRun PlainIterations(const ClassificationData& data, const std::vector<int>&
     std::vector<double> x(static_cast<std::size_t>(p));
     for (int it = 1; it <= MaxIterations(k); it++)
     {
+        plain.iterations = it;
         std::vector<int> sizes(static_cast<std::size_t>(k), 0);
         std::vector<std::vector<double>> sums(static_cast<std::size_t>(k), std::vector<double>(x.size(), 0.0));
         std::vector<std::vector<double>> squares = sums;
@@ -414,6 +416,7 @@ TEST(MovingCentresTest, EveryClassCountGivesThePlainIterationsToTheBit)
     {
         int observations, criteria, unselectedEvery;
     };
+    int settled = 0, untilTheLast = 0;
     for (const Shape shape : {Shape{400, 3, 0}, Shape{403, 5, 11}, Shape{61, 9, 4}, Shape{19, 4, 0}, Shape{90, 18, 5}})
     {
         std::vector<std::vector<double>> rows;
@@ -477,6 +480,11 @@ TEST(MovingCentresTest, EveryClassCountGivesThePlainIterationsToTheBit)
                 EXPECT_EQ(gotCentres, centres) << what;
                 EXPECT_EQ(gotSums, sums) << what;
                 EXPECT_EQ(gotSquares, squares) << what;
+                EXPECT_EQ(run.iterations, plain.iterations) << what;
+                (plain.iterations == MaxIterations(k) ? untilTheLast : settled)++;
             }
     }
+    // Runs that settle and runs that make every iteration allowed.
+    EXPECT_GT(settled, 0);
+    EXPECT_GT(untilTheLast, 0);
 }
