@@ -186,7 +186,7 @@ public:
     // SetText from bytes (trimmed), without the copies of a String argument.
     void SetTextBytes(int o, const char* bytes, int length);
     // Room for this many more text bytes, ahead of a reader that sets them.
-    void ReserveTextBytes(std::size_t bytes) { values.ReserveText(bytes); }
+    void ReserveTextBytes(std::size_t bytes, std::size_t longest) { values.ReserveText(bytes, longest); }
 
     // Answer checks (AnswerValidation.cpp): the empty text when the answer may
     // be stored, else the message to show. p is -1 for the whole answer.

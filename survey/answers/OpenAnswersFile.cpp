@@ -64,8 +64,15 @@ private:
     std::size_t at = 0;
 };
 
-// The bytes of texts first to end - 1 of one observation's block, added to sizes.
-void MeasureOpenAnswers(const char* block, int length, int first, int end, std::vector<std::size_t>& sizes)
+// What the texts of one text question take: all their bytes, the longest.
+struct TextsSize
+{
+    std::size_t bytes = 0;
+    std::size_t longest = 0;
+};
+
+// The texts first to end - 1 of one observation's block, added to sizes.
+void MeasureOpenAnswers(const char* block, int length, int first, int end, std::vector<TextsSize>& sizes)
 {
     int at = 0;
     for (int i = 0; i < end && at < length; i++)
@@ -73,7 +80,12 @@ void MeasureOpenAnswers(const char* block, int length, int first, int end, std::
         const void* bar = std::memchr(block + at, '|', static_cast<std::size_t>(length - at));
         int stop = bar ? static_cast<int>(static_cast<const char*>(bar) - block) : length;
         if (i >= first)
-            sizes[static_cast<std::size_t>(i)] += static_cast<std::size_t>(stop - at);
+        {
+            TextsSize& size = sizes[static_cast<std::size_t>(i)];
+            const std::size_t bytes = static_cast<std::size_t>(stop - at);
+            size.bytes += bytes;
+            size.longest = std::max(size.longest, bytes);
+        }
         at = stop + 1;
     }
 }
@@ -251,7 +263,7 @@ Survey::OpenAnswersRead Survey::ReadOpenAnswerTexts(const File& file, int first,
     // One pass that only measures, so that each arena is allocated once,
     // then the pass that sets the texts: the file is read twice in blocks
     // rather than held whole beside the texts it fills.
-    std::vector<std::size_t> sizes(static_cast<std::size_t>(textQuestions.GetCount()), 0);
+    std::vector<TextsSize> sizes(static_cast<std::size_t>(textQuestions.GetCount()));
     int o = 0;
     ValueVector<char> buffer;
     bool read = ForEachOpenBlock(path, buffer, withMark, [&](const char* block, int length) {
@@ -265,7 +277,8 @@ Survey::OpenAnswersRead Survey::ReadOpenAnswerTexts(const File& file, int first,
         return result;
     }
     for (int i = first; i < end; i++)
-        textQuestions[i]->ReserveTextBytes(sizes[static_cast<std::size_t>(i)]);
+        textQuestions[i]->ReserveTextBytes(sizes[static_cast<std::size_t>(i)].bytes,
+                                           sizes[static_cast<std::size_t>(i)].longest);
     o = 0;
     read = ForEachOpenBlock(path, buffer, withMark, [&](const char* block, int length) {
         if (o < recordCount)
