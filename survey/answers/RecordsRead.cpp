@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <sched.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -87,9 +88,18 @@ void Survey::DecodeRecordFields(int o, int n, const unsigned char* bytes, int fi
     }
 }
 
+unsigned UsableCores()
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+        return 1;
+    return static_cast<unsigned>(std::max(1, CPU_COUNT(&allowed)));
+}
+
 bool IsReadInShares(long long recordBytes)
 {
-    return recordBytes >= SharedReadBytes && std::thread::hardware_concurrency() > 1;
+    return recordBytes >= SharedReadBytes && UsableCores() > 1;
 }
 
 int Survey::ReadRecordFields(int fd, int count, int first, int end, bool headers)
@@ -134,7 +144,7 @@ int Survey::ReadRecords(FileHandle& in, int count, const File& file, OpenAnswers
 {
     const std::int64_t bytes = static_cast<std::int64_t>(count) * GetRecordSize();
     const unsigned readers =
-        IsReadInShares(bytes) && GetCount() > 1 ? std::min(std::thread::hardware_concurrency(), MaxReaders) : 1u;
+        IsReadInShares(bytes) && GetCount() > 1 ? std::min(UsableCores(), MaxReaders) : 1u;
     Questions textQuestions;
     CollectQuestions(TypeText, textQuestions);
     // The texts of text questions first to end - 1, their stores sized first.

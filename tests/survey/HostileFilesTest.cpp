@@ -210,7 +210,7 @@ TEST(HostileFiles, LargeSetsReadInSharesAsWholeAndMixedOnesAreRefused)
         }
         s.GetQuestion(1)->SetValueText(0, firstText, -1);
     };
-    ASSERT_TRUE(IsReadInShares(Count * 101LL) || std::thread::hardware_concurrency() < 2);
+    ASSERT_TRUE(IsReadInShares(Count * 101LL) || UsableCores() < 2);
     TempFolder dir;
     File file(dir.File("l.que").c_str());
     Survey first;
