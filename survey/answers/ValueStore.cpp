@@ -224,7 +224,11 @@ void ValueStore::SetText(int o, const char* bytes, std::size_t length)
     unused += before;
     offsets.Set(i, arena.size());
     lengths.Set(i, static_cast<std::uint32_t>(length));
-    arena.insert(arena.end(), bytes, bytes + length);
+    // Appended by hand: the reserved arena of a reader takes most texts, and
+    // growing without a value leaves the new bytes unset for the copy.
+    const std::size_t at = arena.size();
+    arena.resize(at + length);
+    std::memcpy(arena.data() + at, bytes, length);
     if (unused > CompactFloor && unused > arena.size() / 2)
         CompactTexts();
 }
