@@ -22,31 +22,30 @@ void DecodeOneByOne(std::uint8_t* const* columns, int firstColumn, int endColumn
 }
 
 #ifdef __SSE2__
+// One step of the turn: registers paired, interleaved by the low and the
+// high halves.
+template <typename Low, typename High> void Interleave(const __m128i* from, __m128i* to, Low low, High high)
+{
+    for (int i = 0; i < 8; i++)
+    {
+        to[i] = low(from[2 * i], from[2 * i + 1]);
+        to[i + 8] = high(from[2 * i], from[2 * i + 1]);
+    }
+}
+
 // Rows of 16 bytes into columns: after it, register k holds the column whose
 // number is k with its four bits in reverse order.
 void Transpose(__m128i r[16])
 {
     __m128i a[16];
-    for (int i = 0; i < 8; i++)
-    {
-        a[i] = _mm_unpacklo_epi8(r[2 * i], r[2 * i + 1]);
-        a[i + 8] = _mm_unpackhi_epi8(r[2 * i], r[2 * i + 1]);
-    }
-    for (int i = 0; i < 8; i++)
-    {
-        r[i] = _mm_unpacklo_epi16(a[2 * i], a[2 * i + 1]);
-        r[i + 8] = _mm_unpackhi_epi16(a[2 * i], a[2 * i + 1]);
-    }
-    for (int i = 0; i < 8; i++)
-    {
-        a[i] = _mm_unpacklo_epi32(r[2 * i], r[2 * i + 1]);
-        a[i + 8] = _mm_unpackhi_epi32(r[2 * i], r[2 * i + 1]);
-    }
-    for (int i = 0; i < 8; i++)
-    {
-        r[i] = _mm_unpacklo_epi64(a[2 * i], a[2 * i + 1]);
-        r[i + 8] = _mm_unpackhi_epi64(a[2 * i], a[2 * i + 1]);
-    }
+    Interleave(r, a, [](__m128i x, __m128i y) { return _mm_unpacklo_epi8(x, y); },
+               [](__m128i x, __m128i y) { return _mm_unpackhi_epi8(x, y); });
+    Interleave(a, r, [](__m128i x, __m128i y) { return _mm_unpacklo_epi16(x, y); },
+               [](__m128i x, __m128i y) { return _mm_unpackhi_epi16(x, y); });
+    Interleave(r, a, [](__m128i x, __m128i y) { return _mm_unpacklo_epi32(x, y); },
+               [](__m128i x, __m128i y) { return _mm_unpackhi_epi32(x, y); });
+    Interleave(a, r, [](__m128i x, __m128i y) { return _mm_unpacklo_epi64(x, y); },
+               [](__m128i x, __m128i y) { return _mm_unpackhi_epi64(x, y); });
 }
 
 constexpr int Reversed[16] = {0, 8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3, 11, 7, 15};
