@@ -14,6 +14,29 @@ namespace
 // are squeezed out.
 constexpr std::size_t CompactFloor = 1 << 16;
 
+// Bytes added at the end of the arena. Where it has room (a reader's
+// reserved arena) they are copied straight in; growing leaves the new bytes
+// unset for the copy, and a source inside the arena, which growing moves, is
+// copied aside first.
+void AppendText(ValueVector<char>& arena, const char* bytes, std::size_t length)
+{
+    const std::size_t at = arena.size();
+    if (arena.capacity() - at >= length)
+    {
+        arena.resize(at + length);
+        std::memcpy(arena.data() + at, bytes, length);
+        return;
+    }
+    std::string copy;
+    if (!arena.empty() && bytes >= arena.data() && bytes < arena.data() + at)
+    {
+        copy.assign(bytes, length);
+        bytes = copy.data();
+    }
+    arena.resize(at + length);
+    std::memcpy(arena.data() + at, bytes, length);
+}
+
 } // namespace
 
 void ValueStore::Reset(Kind newKind, int newWidth, double newFill, NumberForm newForm)
@@ -214,21 +237,11 @@ void ValueStore::SetText(int o, const char* bytes, std::size_t length)
             offsets.Set(i, 0);
         return;
     }
-    // A source inside the arena would move when the arena grows.
-    std::string copy;
-    if (!arena.empty() && bytes >= arena.data() && bytes < arena.data() + arena.size())
-    {
-        copy.assign(bytes, length);
-        bytes = copy.data();
-    }
     unused += before;
-    offsets.Set(i, arena.size());
-    lengths.Set(i, static_cast<std::uint32_t>(length));
-    // Appended by hand: the reserved arena of a reader takes most texts, and
-    // growing without a value leaves the new bytes unset for the copy.
     const std::size_t at = arena.size();
-    arena.resize(at + length);
-    std::memcpy(arena.data() + at, bytes, length);
+    offsets.Set(i, at);
+    lengths.Set(i, static_cast<std::uint32_t>(length));
+    AppendText(arena, bytes, length);
     if (unused > CompactFloor && unused > arena.size() / 2)
         CompactTexts();
 }
