@@ -158,6 +158,10 @@ public:
     // The fields of n observations from o on: the first at field, the next
     // ones stride bytes apart (the record size).
     void DecodeValues(int o, int n, const unsigned char* field, std::size_t stride);
+    // The codes of a closed question of one position to set in place, one
+    // byte each, for a reader of its one-byte fields; null for any other
+    // question, or once its codes are two bytes wide.
+    std::uint8_t* GetByteCodesForReading();
     // Numbers that are answers in memory but that the answers file can only
     // hold as its missing marker 32767 (the marker itself, or out of range
     // for the field): they would read back as missing. Observations first to end - 1.
@@ -186,7 +190,7 @@ public:
     // SetText from bytes (trimmed), without the copies of a String argument.
     void SetTextBytes(int o, const char* bytes, int length);
     // Room for this many more text bytes, ahead of a reader that sets them.
-    void ReserveTextBytes(std::size_t bytes) { values.ReserveText(bytes); }
+    void ReserveTextBytes(std::size_t bytes, std::size_t longest) { values.ReserveText(bytes, longest); }
 
     // Answer checks (AnswerValidation.cpp): the empty text when the answer may
     // be stored, else the message to show. p is -1 for the whole answer.

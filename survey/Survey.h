@@ -156,6 +156,20 @@ public:
         bool unread = false;
         std::optional<bool> utf8;
     };
+    // What the texts of each text question take in the open answers file:
+    // their bytes and the longest (measured is false until a pass gave them).
+    struct OpenAnswersSizes
+    {
+        bool measured = false;
+        std::vector<std::size_t> bytes;
+        std::vector<std::size_t> longest;
+    };
+    // One pass over the open answers file at path that measures the texts
+    // of its first count blocks and adds the file's bytes to fingerprint (the
+    // check of the set and the sizing of the stores in one read). A missing
+    // file adds nothing; false when it exists but cannot be read whole.
+    [[nodiscard]] bool MeasureOpenAnswerTexts(const File& path, int count, AnswersFingerprint& fingerprint,
+                                              OpenAnswersSizes& sizes) const;
     // The data version that the answers are written with; may raise the
     // questionnaire's version to 5000.
     int DecideDataVersion();
@@ -174,7 +188,9 @@ public:
     int ReadRecordFields(int fd, int count, int first, int end, bool headers);
     // All of them, by several threads when the file is large, with the open
     // answers of file read beside them (TakeOpenAnswersRead is the caller's).
-    int ReadRecords(FileHandle& in, int count, const File& file, OpenAnswersRead& texts);
+    // Sizes already measured spare the open answers their measuring pass.
+    int ReadRecords(FileHandle& in, int count, const File& file, OpenAnswersRead& texts,
+                    const OpenAnswersSizes& sizes);
     // Warns, question by question, of the numbers of observations first to
     // end - 1 that the answers file would turn into missing values; their count.
     int ReportMarkerCollisions(int first, int end) const;
@@ -190,15 +206,13 @@ public:
     [[nodiscard]] bool WriteRecordInPlace(const File& file, FileHandle& answers, std::string& header, int o,
                                           std::int64_t offset, int count, int target);
     void WriteOpenAnswers(std::string& out, int o, const Questions& textQuestions) const;
-    // Texts first to end - 1 of textQuestions only when a range is given.
-    void SetOpenAnswers(int o, const Questions& textQuestions, const char* block, int length, int first = 0,
-                        int end = std::numeric_limits<int>::max());
     // The bytes written are added to the fingerprint when one is given.
     [[nodiscard]] bool WriteOpenAnswersFile(const File& file, AnswersFingerprint* fingerprint = nullptr);
     void ReadOpenAnswersFile(const File& file);
     // The texts of the text questions first to end - 1 (counted among the
     // text questions) only when a range is given.
-    OpenAnswersRead ReadOpenAnswerTexts(const File& file, int first = 0, int end = std::numeric_limits<int>::max());
+    OpenAnswersRead ReadOpenAnswerTexts(const File& file, int first = 0, int end = std::numeric_limits<int>::max(),
+                                        const OpenAnswersSizes* sizes = nullptr);
     void TakeOpenAnswersRead(const OpenAnswersRead& read);
     [[nodiscard]] bool RebuildOpenAnswersFile(const File& file, int count, int target, int o);
 

@@ -68,8 +68,10 @@ bool IsZero(const unsigned char* bytes, int n)
 }
 
 // Why the answers files cannot be trusted, or nothing when they can. Checked
-// before anything is decoded, so that a refused set leaves the survey as it was.
-const char* RefuseAnswersFiles(const Survey& survey, FileHandle& in, const File& openAnswers)
+// before anything is decoded, so that a refused set leaves the survey as it
+// was. Given sizes, the check's pass over the open answers measures them too.
+const char* RefuseAnswersFiles(const Survey& survey, FileHandle& in, const File& openAnswers,
+                               Survey::OpenAnswersSizes* sizes = nullptr)
 {
     if (!survey.HasValidRecordLayout())
         return "record layout";
@@ -91,8 +93,11 @@ const char* RefuseAnswersFiles(const Survey& survey, FileHandle& in, const File&
         return "save interrupted";
     if ((fileSize - AnswersHeaderSize) % size != 0)
         return "cut record";
-    AnswersFingerprint expected(survey, (fileSize - AnswersHeaderSize) / size);
-    if (survey.FindFirstQuestion(TypeText) && !expected.AddFile(openAnswers))
+    const std::int64_t count = (fileSize - AnswersHeaderSize) / size;
+    AnswersFingerprint expected(survey, count);
+    const int blocks = static_cast<int>(std::min<std::int64_t>(count, std::numeric_limits<int>::max()));
+    if (survey.FindFirstQuestion(TypeText) &&
+        !(sizes ? survey.MeasureOpenAnswerTexts(openAnswers, blocks, expected, *sizes) : expected.AddFile(openAnswers)))
         return "open answers unreadable";
     return expected.Get() == fingerprint ? nullptr : "files do not match";
 }
@@ -292,6 +297,11 @@ void Question::DecodeValues(int o, int n, const unsigned char* field, std::size_
     }
 }
 
+std::uint8_t* Question::GetByteCodesForReading()
+{
+    return IsClosed() && positions == 1 ? values.GetNarrowCodesForWriting() : nullptr;
+}
+
 void Question::SetRecordCountForReading(int n)
 {
     // What DecodeValues writes whole; the rest gets its missing values.
@@ -488,20 +498,24 @@ SurveyReadResult Survey::ReadDataFile(const File& file, bool checkQuestionnaire)
     const bool checkBeside = recordCount == 0 && size > 0 && IsReadInShares(count * size) &&
                              !answer_set::KeptOpenAnswersPath(openAnswers).Exists();
     std::future<bool> refusal;
+    OpenAnswersSizes sizes;
     if (checkBeside)
         refusal = std::async(std::launch::async, [&] { return RefuseAnswersFiles(*this, in, openAnswers) != nullptr; });
     else
     {
-        const bool refused = RefuseAnswersFiles(*this, in, openAnswers) != nullptr;
+        const bool refused = RefuseAnswersFiles(*this, in, openAnswers, &sizes) != nullptr;
         const bool takenBack = TakeBackOlderSet(*this, in, file, refused);
         if (refused && !takenBack)
             return RefuseAnswers();
+        // Texts measured in a file put back since are not the ones to read.
+        if (takenBack)
+            sizes = OpenAnswersSizes();
     }
     const int announced = header->observationCount;
     // A partial record at the end is left on disk; it is not an answer.
     SetRecordCountForReading(static_cast<int>(count));
     OpenAnswersRead texts;
-    const int o = ReadRecords(in, static_cast<int>(count), file, texts);
+    const int o = ReadRecords(in, static_cast<int>(count), file, texts, sizes);
     if (checkBeside && refusal.get())
     {
         SetRecordCount(0);

@@ -27,3 +27,7 @@ inline constexpr int MaxRecordSize = 16 * 1024 * 1024;
 
 // Whether records of this many bytes are read by several threads.
 bool IsReadInShares(long long recordBytes);
+// The cores the process may run on (1 when they cannot be told): more
+// threads than these would take turns on them, each reading what the others
+// read too.
+unsigned UsableCores();

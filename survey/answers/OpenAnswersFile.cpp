@@ -13,6 +13,10 @@
 #include <cstring>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace
 {
 
@@ -64,27 +68,63 @@ private:
     std::size_t at = 0;
 };
 
-// The bytes of texts first to end - 1 of one observation's block, added to sizes.
-void MeasureOpenAnswers(const char* block, int length, int first, int end, std::vector<std::size_t>& sizes)
+// The texts of the whole blocks in [bytes, bytes + n), each ended by '*'
+// (the last one may end with the range instead), in one pass over the
+// bytes: text(i, start, length) for text i of its block, then block(i) once
+// the block's last text, i, is given.
+template <typename Text, typename Block>
+void SplitOpenAnswers(const char* bytes, std::size_t n, Text&& text, Block&& block)
 {
-    int at = 0;
-    for (int i = 0; i < end && at < length; i++)
+    int i = 0;
+    std::size_t start = 0;
+    auto separator = [&](std::size_t at) {
+        text(i, bytes + start, at - start);
+        if (bytes[at] == '|')
+            i++;
+        else
+        {
+            block(i);
+            i = 0;
+        }
+        start = at + 1;
+    };
+    std::size_t at = 0;
+#ifdef __SSE2__
+    // Sixteen bytes compared at a time: blocks are short, one search per
+    // separator would cost more than the bytes between them.
+    const __m128i bar = _mm_set1_epi8('|');
+    const __m128i star = _mm_set1_epi8('*');
+    for (; at + 16 <= n; at += 16)
     {
-        const void* bar = std::memchr(block + at, '|', static_cast<std::size_t>(length - at));
-        int stop = bar ? static_cast<int>(static_cast<const char*>(bar) - block) : length;
-        if (i >= first)
-            sizes[static_cast<std::size_t>(i)] += static_cast<std::size_t>(stop - at);
-        at = stop + 1;
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+        unsigned mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, bar), _mm_cmpeq_epi8(v, star))));
+        while (mask)
+        {
+            separator(at + static_cast<std::size_t>(__builtin_ctz(mask)));
+            mask &= mask - 1;
+        }
+    }
+#endif
+    for (; at < n; at++)
+        if (bytes[at] == '|' || bytes[at] == '*')
+            separator(at);
+    if (start < n)
+    {
+        text(i, bytes + start, n - start);
+        block(i);
     }
 }
 
 // The open answers file read in pieces of a megabyte or more, never whole,
-// into buffer (kept by the caller from one pass to the next): visit(block,
-// length) gets each observation's block in order (the blocks as BlockReader
-// gives them, zero bytes dropped, after the mark). False when the file does
-// not open or a read fails.
+// into buffer (kept by the caller from one pass to the next): visit(bytes,
+// n) gets whole blocks in order, zero bytes dropped, after the mark (the
+// last block may lack its '*' at the end of the file); the bytes as read go
+// to fingerprint when one is given. False when the file does not open or a
+// read fails.
 template <typename Visit>
-bool ForEachOpenBlock(const File& path, ValueVector<char>& buffer, bool& withMark, Visit&& visit)
+bool ForEachOpenPiece(const File& path, ValueVector<char>& buffer, bool& withMark, Visit&& visit,
+                      AnswersFingerprint* fingerprint = nullptr)
 {
     withMark = false;
     FileHandle in;
@@ -102,6 +142,8 @@ bool ForEachOpenBlock(const File& path, ValueVector<char>& buffer, bool& withMar
         const std::size_t got = in.ReadBlock(fresh, piece);
         if (in.HasFailed())
             return false;
+        if (fingerprint)
+            fingerprint->Add(fresh, got);
         std::size_t from = 0;
         if (first && got >= 3 && std::memcmp(fresh, ByteOrderMark, 3) == 0)
         {
@@ -118,21 +160,36 @@ bool ForEachOpenBlock(const File& path, ValueVector<char>& buffer, bool& withMar
                 if (fresh[i] != '\0')
                     buffer[end++] = fresh[i];
         }
-        std::size_t at = 0;
-        while (const void* star = std::memchr(buffer.data() + at, '*', end - at))
-        {
-            const std::size_t stop = static_cast<std::size_t>(static_cast<const char*>(star) - buffer.data());
-            visit(static_cast<const char*>(buffer.data() + at), static_cast<int>(stop - at));
-            at = stop + 1;
-        }
-        std::memmove(buffer.data(), buffer.data() + at, end - at);
-        kept = end - at;
+        const void* star = end > 0 ? memrchr(buffer.data(), '*', end) : nullptr;
+        const std::size_t whole = star ? static_cast<std::size_t>(static_cast<const char*>(star) - buffer.data()) + 1 : 0;
+        if (whole > 0)
+            visit(static_cast<const char*>(buffer.data()), whole);
+        std::memmove(buffer.data(), buffer.data() + whole, end - whole);
+        kept = end - whole;
         if (got < piece)
             break;
     }
     if (kept > 0)
-        visit(static_cast<const char*>(buffer.data()), static_cast<int>(kept));
+        visit(static_cast<const char*>(buffer.data()), kept);
     return true;
+}
+
+// The texts first to end - 1 of the blocks in [bytes, bytes + n), added to
+// sizes, for as long as o (counting the blocks) stays under count.
+void MeasureOpenAnswers(const char* bytes, std::size_t n, int first, int end, int count, int& o,
+                        Survey::OpenAnswersSizes& sizes)
+{
+    SplitOpenAnswers(
+        bytes, n,
+        [&](int i, const char*, std::size_t length) {
+            if (o < count && i >= first && i < end)
+            {
+                sizes.bytes[static_cast<std::size_t>(i)] += length;
+                std::size_t& longest = sizes.longest[static_cast<std::size_t>(i)];
+                longest = std::max(longest, length);
+            }
+        },
+        [&](int) { o++; });
 }
 
 } // namespace
@@ -176,21 +233,6 @@ void Survey::WriteOpenAnswers(std::string& out, int o, const Questions& textQues
         if (i > 0)
             out.push_back('|');
         textQuestions[i]->WriteOpenAnswer(out, o);
-    }
-}
-
-void Survey::SetOpenAnswers(int o, const Questions& textQuestions, const char* block, int length, int first,
-                            int end)
-{
-    int at = 0;
-    end = std::min(end, textQuestions.GetCount());
-    for (int i = 0; i < end; i++)
-    {
-        const void* bar = at < length ? std::memchr(block + at, '|', static_cast<std::size_t>(length - at)) : nullptr;
-        int stop = bar ? static_cast<int>(static_cast<const char*>(bar) - block) : length;
-        if (i >= first)
-            textQuestions[i]->SetTextBytes(o, block + at, at < length ? stop - at : 0);
-        at = stop < length ? stop + 1 : length;
     }
 }
 
@@ -238,7 +280,32 @@ void Survey::TakeOpenAnswersRead(const OpenAnswersRead& read)
         utf8 = *read.utf8;
 }
 
-Survey::OpenAnswersRead Survey::ReadOpenAnswerTexts(const File& file, int first, int end)
+bool Survey::MeasureOpenAnswerTexts(const File& path, int count, AnswersFingerprint& fingerprint,
+                                    OpenAnswersSizes& sizes) const
+{
+    Questions textQuestions;
+    CollectQuestions(TypeText, textQuestions);
+    const std::size_t n = static_cast<std::size_t>(textQuestions.GetCount());
+    sizes.bytes.assign(n, 0);
+    sizes.longest.assign(n, 0);
+    int o = 0;
+    ValueVector<char> buffer;
+    bool withMark = false;
+    const bool read = ForEachOpenPiece(
+        path, buffer, withMark,
+        [&](const char* bytes, std::size_t size) {
+            MeasureOpenAnswers(bytes, size, 0, textQuestions.GetCount(), count, o, sizes);
+        },
+        &fingerprint);
+    // A missing file holds no text: the check reads it as empty, as its writer left it.
+    if (!read && path.Exists())
+        return false;
+    sizes.measured = read;
+    return true;
+}
+
+Survey::OpenAnswersRead Survey::ReadOpenAnswerTexts(const File& file, int first, int end,
+                                                    const OpenAnswersSizes* measured)
 {
     OpenAnswersRead result;
     Questions textQuestions;
@@ -248,15 +315,23 @@ Survey::OpenAnswersRead Survey::ReadOpenAnswerTexts(const File& file, int first,
         return result;
     const File path = MakeOpenAnswersPath(file);
     bool withMark = false;
-    // One pass that only measures, so that each arena is allocated once,
-    // then the pass that sets the texts: the file is read twice in blocks
-    // rather than held whole beside the texts it fills.
-    std::vector<std::size_t> sizes(static_cast<std::size_t>(textQuestions.GetCount()), 0);
+    // One pass that only measures, so that each arena is allocated once
+    // (unless the check of the set measured them already), then the pass
+    // that sets the texts: the file is read twice in blocks rather than held
+    // whole beside the texts it fills.
+    OpenAnswersSizes sizes;
+    const std::size_t n = static_cast<std::size_t>(textQuestions.GetCount());
+    if (measured && measured->measured && measured->bytes.size() == n)
+        sizes = *measured;
+    else
+    {
+        sizes.bytes.assign(n, 0);
+        sizes.longest.assign(n, 0);
+    }
     int o = 0;
     ValueVector<char> buffer;
-    bool read = ForEachOpenBlock(path, buffer, withMark, [&](const char* block, int length) {
-        if (o++ < recordCount)
-            MeasureOpenAnswers(block, length, first, end, sizes);
+    bool read = sizes.measured || ForEachOpenPiece(path, buffer, withMark, [&](const char* bytes, std::size_t size) {
+        MeasureOpenAnswers(bytes, size, first, end, recordCount, o, sizes);
     });
     if (!read)
     {
@@ -265,11 +340,22 @@ Survey::OpenAnswersRead Survey::ReadOpenAnswerTexts(const File& file, int first,
         return result;
     }
     for (int i = first; i < end; i++)
-        textQuestions[i]->ReserveTextBytes(sizes[static_cast<std::size_t>(i)]);
+        textQuestions[i]->ReserveTextBytes(sizes.bytes[static_cast<std::size_t>(i)],
+                                           sizes.longest[static_cast<std::size_t>(i)]);
     o = 0;
-    read = ForEachOpenBlock(path, buffer, withMark, [&](const char* block, int length) {
-        if (o < recordCount)
-            SetOpenAnswers(o++, textQuestions, block, length, first, end);
+    read = ForEachOpenPiece(path, buffer, withMark, [&](const char* bytes, std::size_t size) {
+        SplitOpenAnswers(
+            bytes, size,
+            [&](int i, const char* text, std::size_t length) {
+                if (o < recordCount && i >= first && i < end)
+                    textQuestions[i]->SetTextBytes(o, text, static_cast<int>(length));
+            },
+            [&](int last) {
+                // The texts the block lacks are empty.
+                for (int i = std::max(last + 1, first); o < recordCount && i < end; i++)
+                    textQuestions[i]->SetTextBytes(o, nullptr, 0);
+                o++;
+            });
     });
     result.unread = !read;
     result.utf8 = withMark;

@@ -1,6 +1,7 @@
 #include "survey/answers/AnswersFile.h"
 
 #include "core/io/FileHandle.h"
+#include "survey/answers/ByteColumns.h"
 #include "core/io/IoSettings.h"
 #include "survey/answers/ValueStore.h"
 #include "survey/Survey.h"
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <sched.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -67,6 +69,29 @@ void Survey::DecodeRecordFields(int o, int n, const unsigned char* bytes, int fi
     std::size_t start = AnswersRecordHeaderSize;
     for (int q = 0; q < first; q++)
         start += static_cast<std::size_t>((*this)[q]->GetValueSize());
+    // Questions side by side whose fields are single-byte codes are decoded
+    // together: their fields are next to each other in every record.
+    struct Part
+    {
+        int first;
+        int end;
+        std::size_t offset;
+        bool bytes;
+    };
+    std::vector<Part> parts;
+    std::vector<std::uint8_t*> columns(static_cast<std::size_t>(std::max(0, end - first)));
+    std::size_t offset = start;
+    for (int q = first; q < end; q++)
+    {
+        columns[static_cast<std::size_t>(q - first)] = (*this)[q]->GetByteCodesForReading();
+        const bool byte = columns[static_cast<std::size_t>(q - first)] != nullptr;
+        if (parts.empty() || !byte || !parts.back().bytes)
+            parts.push_back({q, q + 1, offset, byte});
+        else
+            parts.back().end = q + 1;
+        offset += static_cast<std::size_t>((*this)[q]->GetValueSize());
+    }
+    const unsigned char* last = bytes + static_cast<std::size_t>(n) * size;
     // Question by question, each decoder in its own tight loop, over runs of
     // records that stay in the first-level cache: every question reads its
     // field of each record of the run, so a larger run would come from
@@ -77,19 +102,37 @@ void Survey::DecodeRecordFields(int o, int n, const unsigned char* bytes, int fi
     {
         const int m = std::min(run, n - firstRecord);
         const unsigned char* records = bytes + static_cast<std::size_t>(firstRecord) * size;
-        std::size_t offset = start;
-        for (int q = first; q < end; q++)
+        for (const Part& part : parts)
         {
-            Question* question = (*this)[q];
-            question->DecodeValues(o + firstRecord, m, records + offset, size);
-            offset += static_cast<std::size_t>(question->GetValueSize());
+            if (part.bytes && part.end - part.first > 1)
+            {
+                DecodeByteColumns(columns.data() + (part.first - first), part.end - part.first,
+                                  static_cast<std::size_t>(o + firstRecord), m, records + part.offset, size, last);
+                continue;
+            }
+            std::size_t at = part.offset;
+            for (int q = part.first; q < part.end; q++)
+            {
+                Question* question = (*this)[q];
+                question->DecodeValues(o + firstRecord, m, records + at, size);
+                at += static_cast<std::size_t>(question->GetValueSize());
+            }
         }
     }
 }
 
+unsigned UsableCores()
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+        return 1;
+    return static_cast<unsigned>(std::max(1, CPU_COUNT(&allowed)));
+}
+
 bool IsReadInShares(long long recordBytes)
 {
-    return recordBytes >= SharedReadBytes && std::thread::hardware_concurrency() > 1;
+    return recordBytes >= SharedReadBytes && UsableCores() > 1;
 }
 
 int Survey::ReadRecordFields(int fd, int count, int first, int end, bool headers)
@@ -130,18 +173,19 @@ int Survey::ReadRecordFields(int fd, int count, int first, int end, bool headers
     return o;
 }
 
-int Survey::ReadRecords(FileHandle& in, int count, const File& file, OpenAnswersRead& texts)
+int Survey::ReadRecords(FileHandle& in, int count, const File& file, OpenAnswersRead& texts,
+                        const OpenAnswersSizes& sizes)
 {
     const std::int64_t bytes = static_cast<std::int64_t>(count) * GetRecordSize();
     const unsigned readers =
-        IsReadInShares(bytes) && GetCount() > 1 ? std::min(std::thread::hardware_concurrency(), MaxReaders) : 1u;
+        IsReadInShares(bytes) && GetCount() > 1 ? std::min(UsableCores(), MaxReaders) : 1u;
     Questions textQuestions;
     CollectQuestions(TypeText, textQuestions);
     // The texts of text questions first to end - 1, their stores sized first.
     auto readTexts = [&](int first, int end) {
         for (int i = first; i < end; i++)
             textQuestions[i]->SetRecordCountForReading(count);
-        return ReadOpenAnswerTexts(file, first, end);
+        return ReadOpenAnswerTexts(file, first, end, &sizes);
     };
     if (readers == 1)
     {

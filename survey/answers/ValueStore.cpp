@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <sys/mman.h>
 #include <type_traits>
 
 namespace
@@ -15,45 +14,30 @@ namespace
 // are squeezed out.
 constexpr std::size_t CompactFloor = 1 << 16;
 
-constexpr std::size_t LargePage = 2u << 20;
-constexpr std::size_t SmallPage = 4096;
-constexpr std::size_t PopulatedBlock = 64u << 10;
-#ifdef MADV_POPULATE_WRITE
-constexpr int PopulateWrite = MADV_POPULATE_WRITE;
-#else
-constexpr int PopulateWrite = 23; // older headers; older kernels refuse it, harmlessly
-#endif
+// Bytes added at the end of the arena. Where it has room (a reader's
+// reserved arena) they are copied straight in; growing leaves the new bytes
+// unset for the copy, and a source inside the arena, which growing moves, is
+// copied aside first.
+void AppendText(ValueVector<char>& arena, const char* bytes, std::size_t length)
+{
+    const std::size_t at = arena.size();
+    if (arena.capacity() - at >= length)
+    {
+        arena.resize(at + length);
+        std::memcpy(arena.data() + at, bytes, length);
+        return;
+    }
+    std::string copy;
+    if (!arena.empty() && bytes >= arena.data() && bytes < arena.data() + at)
+    {
+        copy.assign(bytes, length);
+        bytes = copy.data();
+    }
+    arena.resize(at + length);
+    std::memcpy(arena.data() + at, bytes, length);
+}
 
 } // namespace
-
-void* AllocateValueMemory(std::size_t bytes)
-{
-    if (bytes < PopulatedBlock)
-        return std::malloc(bytes > 0 ? bytes : 1);
-    if (bytes < LargePage)
-    {
-        // Too small for a large page: its pages are faulted in by one call
-        // instead of one fault each (the caller fills the block right away).
-        void* block = nullptr;
-        std::size_t rounded = (bytes + SmallPage - 1) / SmallPage * SmallPage;
-        if (posix_memalign(&block, SmallPage, rounded) != 0)
-            return nullptr;
-        madvise(block, rounded, PopulateWrite);
-        return block;
-    }
-    void* block = nullptr;
-    std::size_t rounded = (bytes + LargePage - 1) / LargePage * LargePage;
-    if (posix_memalign(&block, LargePage, rounded) != 0)
-        return nullptr;
-    // Only a hint: without large pages the block works the same.
-    madvise(block, rounded, MADV_HUGEPAGE);
-    return block;
-}
-
-void FreeValueMemory(void* block, std::size_t)
-{
-    std::free(block);
-}
 
 void ValueStore::Reset(Kind newKind, int newWidth, double newFill, NumberForm newForm)
 {
@@ -141,10 +125,7 @@ void ValueStore::Resize(int n)
     switch (kind)
     {
     case Kind::Codes:
-        if (wideCodes.empty())
-            narrowCodes.resize(size * static_cast<std::size_t>(width), 0);
-        else
-            wideCodes.resize(size * static_cast<std::size_t>(width), 0);
+        codes.Resize(size * static_cast<std::size_t>(width), 0);
         break;
     case Kind::Numbers:
         ForNumbers([&](auto& v) {
@@ -153,13 +134,10 @@ void ValueStore::Resize(int n)
         });
         break;
     case Kind::Texts:
-        if (size < offsets.size())
-        {
-            for (std::size_t i = size; i < lengths.size(); i++)
-                unused += lengths[i];
-        }
-        offsets.resize(size, 0);
-        lengths.resize(size, 0);
+        for (std::size_t i = size; i < lengths.size(); i++)
+            unused += lengths.Get(i);
+        offsets.Resize(size, 0);
+        lengths.Resize(size, 0);
         if (size == 0)
         {
             arena.clear();
@@ -177,8 +155,8 @@ void ValueStore::ResizeForReading(int n)
     if (n < 0)
         n = 0;
     const std::size_t size = static_cast<std::size_t>(n);
-    if (kind == Kind::Codes && wideCodes.empty())
-        narrowCodes.resize(size * static_cast<std::size_t>(width));
+    if (kind == Kind::Codes)
+        codes.ResizeUnset(size * static_cast<std::size_t>(width));
     else if (kind == Kind::Numbers)
         ForNumbers([&](auto& v) { v.resize(size); });
     else
@@ -197,10 +175,7 @@ void ValueStore::Insert(int o)
     switch (kind)
     {
     case Kind::Codes:
-        if (wideCodes.empty())
-            narrowCodes.insert(narrowCodes.begin() + static_cast<std::ptrdiff_t>(at * w), w, 0);
-        else
-            wideCodes.insert(wideCodes.begin() + static_cast<std::ptrdiff_t>(at * w), w, 0);
+        codes.Insert(at * w, w, 0);
         break;
     case Kind::Numbers:
         ForNumbers([&](auto& v) {
@@ -209,8 +184,8 @@ void ValueStore::Insert(int o)
         });
         break;
     case Kind::Texts:
-        offsets.insert(offsets.begin() + static_cast<std::ptrdiff_t>(at), 0);
-        lengths.insert(lengths.begin() + static_cast<std::ptrdiff_t>(at), 0);
+        offsets.Insert(at, 1, 0);
+        lengths.Insert(at, 1, 0);
         break;
     case Kind::None: break;
     }
@@ -225,22 +200,13 @@ void ValueStore::Remove(int o)
     switch (kind)
     {
     case Kind::Codes:
-        if (wideCodes.empty())
-        {
-            auto first = narrowCodes.begin() + static_cast<std::ptrdiff_t>(at * w);
-            narrowCodes.erase(first, first + static_cast<std::ptrdiff_t>(w));
-        }
-        else
-        {
-            auto first = wideCodes.begin() + static_cast<std::ptrdiff_t>(at * w);
-            wideCodes.erase(first, first + static_cast<std::ptrdiff_t>(w));
-        }
+        codes.Erase(at * w, w);
         break;
     case Kind::Numbers: ForNumbers([&](auto& v) { v.erase(v.begin() + static_cast<std::ptrdiff_t>(at)); }); break;
     case Kind::Texts:
-        unused += lengths[at];
-        offsets.erase(offsets.begin() + static_cast<std::ptrdiff_t>(at));
-        lengths.erase(lengths.begin() + static_cast<std::ptrdiff_t>(at));
+        unused += lengths.Get(at);
+        offsets.Erase(at, 1);
+        lengths.Erase(at, 1);
         break;
     case Kind::None: break;
     }
@@ -250,18 +216,7 @@ void ValueStore::Remove(int o)
 void ValueStore::SetCode(int o, int p, int code)
 {
     std::size_t i = static_cast<std::size_t>(o) * static_cast<std::size_t>(width) + static_cast<std::size_t>(p);
-    if (wideCodes.empty() && (code < 0 || code > 255))
-        Widen();
-    if (wideCodes.empty())
-        narrowCodes[i] = static_cast<std::uint8_t>(code);
-    else
-        wideCodes[i] = static_cast<std::int16_t>(code);
-}
-
-void ValueStore::Widen()
-{
-    wideCodes.assign(narrowCodes.begin(), narrowCodes.end());
-    ValueVector<std::uint8_t>().swap(narrowCodes);
+    codes.Set(i, static_cast<std::int16_t>(code));
 }
 
 void ValueStore::SetText(int o, const char* bytes, std::size_t length)
@@ -270,28 +225,23 @@ void ValueStore::SetText(int o, const char* bytes, std::size_t length)
     std::size_t i = static_cast<std::size_t>(o);
     if (length > UINT32_MAX)
         length = UINT32_MAX;
-    if (length <= lengths[i])
+    const std::size_t before = lengths.Get(i);
+    if (length <= before)
     {
         // The slot's bytes are its own: shorter or equal texts stay in place.
         if (length > 0)
-            std::memmove(arena.data() + offsets[i], bytes, length);
-        unused += lengths[i] - length;
-        lengths[i] = static_cast<std::uint32_t>(length);
+            std::memmove(arena.data() + offsets.Get(i), bytes, length);
+        unused += before - length;
+        lengths.Set(i, static_cast<std::uint32_t>(length));
         if (length == 0)
-            offsets[i] = 0;
+            offsets.Set(i, 0);
         return;
     }
-    // A source inside the arena would move when the arena grows.
-    std::string copy;
-    if (!arena.empty() && bytes >= arena.data() && bytes < arena.data() + arena.size())
-    {
-        copy.assign(bytes, length);
-        bytes = copy.data();
-    }
-    unused += lengths[i];
-    offsets[i] = arena.size();
-    lengths[i] = static_cast<std::uint32_t>(length);
-    arena.insert(arena.end(), bytes, bytes + length);
+    unused += before;
+    const std::size_t at = arena.size();
+    offsets.Set(i, at);
+    lengths.Set(i, static_cast<std::uint32_t>(length));
+    AppendText(arena, bytes, length);
     if (unused > CompactFloor && unused > arena.size() / 2)
         CompactTexts();
 }
@@ -302,23 +252,35 @@ void ValueStore::CompactTexts()
     packed.reserve(arena.size() - unused);
     for (std::size_t i = 0; i < offsets.size(); i++)
     {
-        std::uint64_t at = packed.size();
-        packed.insert(packed.end(), arena.data() + offsets[i], arena.data() + offsets[i] + lengths[i]);
-        offsets[i] = lengths[i] ? at : 0;
+        const std::uint64_t at = packed.size();
+        const char* from = arena.data() + offsets.Get(i);
+        const std::size_t length = lengths.Get(i);
+        packed.insert(packed.end(), from, from + length);
+        offsets.Set(i, length ? at : 0);
     }
     arena.swap(packed);
     unused = 0;
 }
 
-void ValueStore::ReserveText(std::size_t bytes)
+void ValueStore::ReserveText(std::size_t bytes, std::size_t longest)
 {
+    if (arena.empty())
+    {
+        // No text yet, every length 0: the columns are made again, not copied.
+        const std::size_t n = lengths.size();
+        const bool wideOffsets = bytes > UINT32_MAX;
+        const bool wideLengths = longest > UINT8_MAX;
+        if (wideOffsets != offsets.IsWide())
+            offsets.ResetZeros(n, wideOffsets);
+        if (wideLengths != lengths.IsWide())
+            lengths.ResetZeros(n, wideLengths);
+    }
     arena.reserve(arena.size() + bytes);
 }
 
 std::size_t ValueStore::GetMemoryBytes() const
 {
-    return narrowCodes.capacity() + wideCodes.capacity() * sizeof(std::int16_t) +
-           shorts.capacity() * sizeof(std::int16_t) + ints.capacity() * sizeof(std::int32_t) +
-           floats.capacity() * sizeof(float) + numbers.capacity() * sizeof(double) + arena.capacity() + offsets.capacity() * sizeof(std::uint64_t) +
-           lengths.capacity() * sizeof(std::uint32_t);
+    return codes.MemoryBytes() + shorts.capacity() * sizeof(std::int16_t) + ints.capacity() * sizeof(std::int32_t) +
+           floats.capacity() * sizeof(float) + numbers.capacity() * sizeof(double) + arena.capacity() +
+           offsets.MemoryBytes() + lengths.MemoryBytes();
 }

@@ -1,51 +1,21 @@
 #pragma once
 
+#include "survey/answers/ValueMemory.h"
+#include "survey/answers/WideningColumn.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <new>
 #include <string_view>
-#include <utility>
-#include <vector>
-
-// Memory for the large arrays of the values: blocks of megabytes are asked of
-// the system in large pages where it offers them, since touching fresh memory
-// page by page is most of the time of reading a big survey.
-void* AllocateValueMemory(std::size_t bytes);
-void FreeValueMemory(void* block, std::size_t bytes);
-
-template <typename T> struct ValueAllocator
-{
-    using value_type = T;
-    ValueAllocator() = default;
-    template <typename U> ValueAllocator(const ValueAllocator<U>&) {}
-    T* allocate(std::size_t n)
-    {
-        void* block = AllocateValueMemory(n * sizeof(T));
-        if (!block)
-            throw std::bad_alloc();
-        return static_cast<T*>(block);
-    }
-    void deallocate(T* block, std::size_t n) { FreeValueMemory(block, n * sizeof(T)); }
-    // Growth without a value leaves plain numbers unset, for a reader about to
-    // set every one of them (ValueStore::ResizeForReading); growth with a
-    // value still writes it.
-    template <typename U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
-    template <typename U, typename... Args> void construct(U* p, Args&&... args)
-    {
-        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-    }
-    template <typename U> bool operator==(const ValueAllocator<U>&) const { return true; }
-};
-
-template <typename T> using ValueVector = std::vector<T, ValueAllocator<T>>;
 
 // The values of one question for every observation, each kind in its most
 // compact form: closed codes one byte each (two bytes from the first code
 // outside 0..255 on); numbers in the form their field of the answers file
 // takes (16 or 32-bit integers, floats) as long as every value is exactly
-// that, else as doubles; texts as bytes in one arena with an offset and a
-// length per observation. A closed question keeps `width` codes per
-// observation, side by side. A value always reads back exactly as it was set.
+// that, else as doubles; texts as bytes in one arena with an offset (4 bytes
+// while the arena is under 4 GB, else 8) and a length (1 byte while every
+// text is under 256 bytes, else 4) per observation. A closed question keeps
+// `width` codes per observation, side by side. A value always reads back
+// exactly as it was set: a value that does not fit its column widens it.
 class ValueStore
 {
 public:
@@ -84,15 +54,15 @@ public:
     int GetCode(int o, int p) const
     {
         std::size_t i = static_cast<std::size_t>(o) * static_cast<std::size_t>(width) + static_cast<std::size_t>(p);
-        return wideCodes.empty() ? narrowCodes[i] : wideCodes[i];
+        return codes.Get(i);
     }
     void SetCode(int o, int p, int code);
     // The one-byte codes, null once they are two bytes wide.
-    const std::uint8_t* GetNarrowCodes() const { return wideCodes.empty() ? narrowCodes.data() : nullptr; }
-    const std::int16_t* GetWideCodes() const { return wideCodes.empty() ? nullptr : wideCodes.data(); }
+    const std::uint8_t* GetNarrowCodes() const { return codes.NarrowData(); }
+    const std::int16_t* GetWideCodes() const { return codes.WideData(); }
     // The one-byte codes to fill in place (readers of byte codes), widening
     // nothing: null once the codes are two bytes wide.
-    std::uint8_t* GetNarrowCodesForWriting() { return wideCodes.empty() ? narrowCodes.data() : nullptr; }
+    std::uint8_t* GetNarrowCodesForWriting() { return codes.NarrowData(); }
 
     double GetNumber(int o) const
     {
@@ -118,13 +88,15 @@ public:
     std::string_view GetText(int o) const
     {
         std::size_t i = static_cast<std::size_t>(o);
-        return std::string_view(arena.data() + offsets[i], lengths[i]);
+        return std::string_view(arena.data() + offsets.Get(i), lengths.Get(i));
     }
     void SetText(int o, const char* bytes, std::size_t length);
     void ClearText(int o) { SetText(o, nullptr, 0); }
     // Room for this many more text bytes, so that a reader fills the arena
-    // without growing it again and again.
-    void ReserveText(std::size_t bytes);
+    // without growing it again and again; longest is the longest text to
+    // come. Before the first text, offsets and lengths take the width these
+    // need at once rather than widening on the way.
+    void ReserveText(std::size_t bytes, std::size_t longest);
     // The heap bytes the store holds (capacity, not use).
     std::size_t GetMemoryBytes() const;
     // Changes with every change of the texts or of the observations (never
@@ -132,7 +104,6 @@ public:
     std::uint64_t TextVersion() const { return textVersion; }
 
 private:
-    void Widen();
     void WidenNumbers(NumberForm to);
     bool Holds(NumberForm f, double x) const;
     void CompactTexts();
@@ -142,16 +113,15 @@ private:
     int width = 1;
     int count = 0;
     double fill = 0;
-    ValueVector<std::uint8_t> narrowCodes;
-    ValueVector<std::int16_t> wideCodes;
+    WideningColumn<std::uint8_t, std::int16_t> codes;
     NumberForm form = NumberForm::Double;
     ValueVector<std::int16_t> shorts;
     ValueVector<std::int32_t> ints;
     ValueVector<float> floats;
     ValueVector<double> numbers;
     ValueVector<char> arena;
-    ValueVector<std::uint64_t> offsets;
-    ValueVector<std::uint32_t> lengths;
+    WideningColumn<std::uint32_t, std::uint64_t> offsets;
+    WideningColumn<std::uint8_t, std::uint32_t> lengths;
     // Arena bytes no observation points to any more (replaced texts).
     std::size_t unused = 0;
     std::uint64_t textVersion = 0;

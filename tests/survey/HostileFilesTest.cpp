@@ -11,9 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
-#include <thread>
+#include <sys/stat.h>
 
 using surveyfiles::ReadBytes;
 using surveyfiles::RecordingPrompts;
@@ -140,10 +141,12 @@ TEST(HostileFiles, MixedOrCutAnswerSetsAreRefused)
         bool oldOpenAnswers; // the open answers of the earlier save
         std::size_t cut;     // bytes taken off the answers file
         bool pending;        // the header of a save of one record under way
+        bool unreadableTexts = false; // a folder where the open answers were
     } cases[] = {{"new answers, old open answers", true, 0, false},
                  {"answers cut by a whole record", false, 18, false},
                  {"answers cut inside a record", false, 7, false},
-                 {"single save interrupted", false, 0, true}};
+                 {"single save interrupted", false, 0, true},
+                 {"open answers unreadable", false, 0, false, true}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
@@ -167,6 +170,11 @@ TEST(HostileFiles, MixedOrCutAnswerSetsAreRefused)
             std::memcpy(answers.data() + AnswersFingerprintOffset, &pending, 8);
         }
         WriteBytes(dir.File("m.rep"), answers);
+        if (c.unreadableTexts)
+        {
+            ASSERT_EQ(std::remove(dir.File("m.ouv").c_str()), 0);
+            ASSERT_EQ(mkdir(dir.File("m.ouv").c_str(), 0700), 0);
+        }
 
         RecordingPrompts prompts;
         DBase db(file, String("m"));
@@ -210,7 +218,7 @@ TEST(HostileFiles, LargeSetsReadInSharesAsWholeAndMixedOnesAreRefused)
         }
         s.GetQuestion(1)->SetValueText(0, firstText, -1);
     };
-    ASSERT_TRUE(IsReadInShares(Count * 101LL) || std::thread::hardware_concurrency() < 2);
+    ASSERT_TRUE(IsReadInShares(Count * 101LL) || UsableCores() < 2);
     TempFolder dir;
     File file(dir.File("l.que").c_str());
     Survey first;

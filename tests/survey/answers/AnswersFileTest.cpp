@@ -149,6 +149,74 @@ TEST(AnswersFile, ReadsBackValuesAndMissingValues)
     EXPECT_EQ(s.GetQuestion(5)->GetNumericValue(1, -1), 32767.0);
 }
 
+// Closed questions side by side are read together; around them a numeric
+// question, a multiple one and, last in the record, closed ones again.
+TEST(AnswersFile, CodesOfClosedQuestionsSideBySideReadBackForAnyNumberOfObservations)
+{
+    const char* labels = "a;b;c;d;e;f;g;h;i;j;k;l";
+    auto build = [&](Survey& s, int leading, int trailing) {
+        s.GetHeader().Version = 5000;
+        for (int i = 0; i < leading; i++)
+            AddQuestion(s, TypeClosed, ("f" + std::to_string(i)).c_str(), labels);
+        AddNumeric(s, "n", 1);
+        Question* m = AddQuestion(s, TypeMultiple, "m", labels);
+        m->SetMaxAnswers(3);
+        for (int i = 0; i < trailing; i++)
+            AddQuestion(s, TypeClosed, ("g" + std::to_string(i)).c_str(), labels);
+    };
+    auto code = [](int o, int q, int p) { return (o * 7 + q * 13 + p * 5) % 13; };
+    struct Case
+    {
+        int leading;
+        int trailing;
+        int observations;
+    };
+    const Case cases[] = {{20, 3, 1}, {20, 3, 16}, {20, 3, 17}, {33, 1, 47}, {16, 16, 300}, {2, 0, 40}, {17, 18, 16}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.leading) + " + " + std::to_string(c.trailing) + ", " +
+                     std::to_string(c.observations) + " observations");
+        TempFolder dir;
+        File file(dir.File("codes.que").c_str());
+        {
+            Survey s;
+            build(s, c.leading, c.trailing);
+            s.SetRecordCount(c.observations);
+            for (int o = 0; o < c.observations; o++)
+                for (int q = 0; q < s.GetQuestionCount(); q++)
+                {
+                    Question* question = s.GetQuestion(q);
+                    if (question->GetType() == TypeNumeric)
+                        question->SetNumericValue(o, o - 100, -1);
+                    else if (question->GetType() == TypeMultiple)
+                        for (int p = 0; p < 3; p++)
+                            question->SetClosedAnswer(o, code(o, q, p), p);
+                    else
+                        question->SetClosedAnswer(o, code(o, q, 0), -1);
+                }
+            ASSERT_TRUE(s.WriteDataFile(file));
+        }
+        Survey s;
+        build(s, c.leading, c.trailing);
+        ASSERT_EQ(s.ReadDataFile(file, false), SurveyReadResult::Read);
+        ASSERT_EQ(s.GetRecordCount(), c.observations);
+        int wrong = 0;
+        for (int o = 0; o < c.observations; o++)
+            for (int q = 0; q < s.GetQuestionCount(); q++)
+            {
+                const Question* question = s.GetQuestion(q);
+                if (question->GetType() == TypeNumeric)
+                    wrong += question->GetNumericValue(o, -1) != o - 100;
+                else if (question->GetType() == TypeMultiple)
+                    for (int p = 0; p < 3; p++)
+                        wrong += question->GetClosedAnswer(o, p) != code(o, q, p);
+                else
+                    wrong += question->GetClosedAnswer(o, -1) != code(o, q, 0);
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 TEST(AnswersFile, DataVersionRules)
 {
     struct Case

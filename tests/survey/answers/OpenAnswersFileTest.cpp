@@ -155,4 +155,60 @@ TEST(OpenAnswersFile, ALargeFileReadsTheSameInPieces)
     }
 }
 
+// Blocks of every shape, their separators at every place of the 16 bytes
+// the reader looks at together: each text reads as the part of its block
+// between its separators, blanks trimmed, missing parts empty and parts
+// beyond the text questions dropped.
+TEST(OpenAnswersFile, SeparatorsAnywhereSplitTheTextsAsWritten)
+{
+    TempFolder dir;
+    File file(dir.File("p.que").c_str());
+    constexpr int Count = 3000;
+    auto trimmed = [](std::string t) {
+        const char* blanks = " \t\r\n";
+        const std::size_t from = t.find_first_not_of(blanks);
+        if (from == std::string::npos)
+            return std::string();
+        return t.substr(from, t.find_last_not_of(blanks) - from + 1);
+    };
+    std::vector<std::string> expected[2];
+    std::string bytes;
+    unsigned state = 12345;
+    auto next = [&](unsigned n) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % n;
+    };
+    for (int o = 0; o < Count; o++)
+    {
+        const unsigned parts = next(4); // 1 to 4 parts: too few, as many, too many
+        std::string block;
+        std::string part[2];
+        for (unsigned k = 0; k <= parts; k++)
+        {
+            std::string text(next(40), 'x');
+            for (char& c : text)
+                c = next(6) == 0 ? ' ' : static_cast<char>('a' + next(26));
+            if (k > 0)
+                block += '|';
+            block += text;
+            if (k < 2)
+                part[k] = text;
+        }
+        bytes += block + "*";
+        for (int k = 0; k < 2; k++)
+            expected[k].push_back(trimmed(part[k]));
+    }
+    WriteBytes(dir.File("p.ouv"), bytes);
+    Survey s;
+    AddQuestion(s, TypeText, "t1");
+    AddQuestion(s, TypeText, "t2");
+    s.SetRecordCount(Count);
+    s.ReadOpenAnswersFile(file);
+    int wrong = 0;
+    for (int o = 0; o < Count; o++)
+        for (int k = 0; k < 2; k++)
+            wrong += !(s.GetQuestion(k)->GetValueText(o, -1) == expected[k][static_cast<std::size_t>(o)].c_str());
+    EXPECT_EQ(wrong, 0);
+}
+
 } // namespace

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -114,6 +117,118 @@ TEST(ValueStore, NumbersKeepTheirFieldFormUntilAValueNeedsAWiderOne)
         EXPECT_EQ(s.GetNumber(0), 32767);
         EXPECT_EQ(s.GetNumber(1), -7);
     }
+}
+
+bool SameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+TEST(ValueStore, NumbersReadBackToTheBitAfterTheOpenAndAnyLaterWidening)
+{
+    using Form = ValueStore::NumberForm;
+    using F = std::numeric_limits<float>;
+    using D = std::numeric_limits<double>;
+    const double noAnswer = 32767;
+    struct Case
+    {
+        Form form;
+        std::vector<double> read; // what the open writes in place, each a value of the form
+        double later;             // what is entered after the open
+        Form after;
+    };
+    const Case cases[] = {
+        {Form::Int16, {-32768, 32767, noAnswer, 0}, 1, Form::Int16},
+        {Form::Int16, {-32768, 32767, 5}, 32768, Form::Float},
+        {Form::Int16, {-32768, 32767, 5}, -0.0, Form::Float},
+        {Form::Int16, {-32768, 32767, 5}, D::quiet_NaN(), Form::Double},
+        {Form::Int16, {-32768, 32767, 5}, 0.1, Form::Double},
+        {Form::Int32, {-2147483648.0, 2147483647.0, noAnswer}, -2147483647.0, Form::Int32},
+        {Form::Int32, {-2147483648.0, 2147483647.0, noAnswer}, 2147483648.0, Form::Double},
+        {Form::Int32, {-2147483648.0, 2147483647.0, noAnswer}, -0.0, Form::Double},
+        {Form::Int32, {-2147483648.0, 2147483647.0, noAnswer}, 2.5, Form::Double},
+        {Form::Float, {F::max(), -F::max(), F::denorm_min(), F::min(), -0.0, noAnswer}, F::infinity(), Form::Float},
+        {Form::Float, {F::max(), F::denorm_min(), -0.0}, 16777217, Form::Double},
+        {Form::Float, {F::max(), F::denorm_min(), -0.0}, D::quiet_NaN(), Form::Double},
+        {Form::Float, {F::max(), F::denorm_min(), -0.0}, 2.0 * F::max(), Form::Double},
+        {Form::Double, {D::max(), D::denorm_min(), -0.0, -D::quiet_NaN(), noAnswer}, D::lowest(), Form::Double},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.form)) + " then " + std::to_string(c.later));
+        ValueStore s;
+        s.Reset(ValueStore::Kind::Numbers, 1, noAnswer, c.form);
+        const int n = static_cast<int>(c.read.size());
+        s.ResizeForReading(n);
+        for (int o = 0; o < n; o++)
+        {
+            const double v = c.read[static_cast<std::size_t>(o)];
+            switch (c.form)
+            {
+            case Form::Int16: s.GetShortsForWriting()[o] = static_cast<std::int16_t>(v); break;
+            case Form::Int32: s.GetIntsForWriting()[o] = static_cast<std::int32_t>(v); break;
+            case Form::Float: s.GetFloatsForWriting()[o] = static_cast<float>(v); break;
+            case Form::Double: s.GetDoublesForWriting()[o] = v; break;
+            }
+        }
+        std::vector<double> expected = c.read;
+        for (int o = 0; o < n; o++)
+            EXPECT_TRUE(SameBits(s.GetNumber(o), expected[static_cast<std::size_t>(o)])) << o;
+        // A new observation (no answer), then the later value on an old one.
+        s.Resize(n + 1);
+        expected.push_back(noAnswer);
+        s.SetNumber(1, c.later);
+        expected[1] = c.later;
+        EXPECT_EQ(s.GetNumberForm(), c.after);
+        s.Insert(0);
+        expected.insert(expected.begin(), noAnswer);
+        s.Remove(2);
+        expected.erase(expected.begin() + 2);
+        ASSERT_EQ(s.GetCount(), static_cast<int>(expected.size()));
+        for (int o = 0; o < s.GetCount(); o++)
+            EXPECT_TRUE(SameBits(s.GetNumber(o), expected[static_cast<std::size_t>(o)]))
+                << o << ": " << s.GetNumber(o) << " for " << expected[static_cast<std::size_t>(o)];
+    }
+}
+
+TEST(ValueStore, TextsReadWithOneByteLengthsTakeLongerOnesAfterTheOpen)
+{
+    const int n = 1000;
+    ValueStore s;
+    s.Reset(ValueStore::Kind::Texts, 1, 0);
+    s.Resize(n);
+    std::vector<std::string> expected(static_cast<std::size_t>(n));
+    std::size_t bytes = 0;
+    for (int o = 0; o < n; o++)
+    {
+        expected[static_cast<std::size_t>(o)] = std::string(static_cast<std::size_t>(o % 256), static_cast<char>('a' + o % 26));
+        bytes += expected[static_cast<std::size_t>(o)].size();
+    }
+    s.ReserveText(bytes, 255);
+    for (int o = 0; o < n; o++)
+        s.SetText(o, expected[static_cast<std::size_t>(o)].data(), expected[static_cast<std::size_t>(o)].size());
+    // An offset of 4 bytes and a length of one per observation beside the texts.
+    EXPECT_LE(s.GetMemoryBytes(), bytes + 5 * n + 64);
+    struct Step
+    {
+        int o;
+        std::size_t length;
+    };
+    // Longer than a byte can tell, empty, back to short, at the ends.
+    const Step steps[] = {{3, 256}, {0, 70000}, {999, 1}, {3, 0}, {500, 255}, {998, 300}};
+    for (const Step& step : steps)
+    {
+        std::string& text = expected[static_cast<std::size_t>(step.o)];
+        text = std::string(step.length, static_cast<char>('A' + step.o % 26));
+        s.SetText(step.o, text.data(), text.size());
+    }
+    s.Insert(0);
+    expected.insert(expected.begin(), std::string());
+    s.Remove(501);
+    expected.erase(expected.begin() + 501);
+    ASSERT_EQ(s.GetCount(), n);
+    for (int o = 0; o < n; o++)
+        EXPECT_EQ(std::string(s.GetText(o)), expected[static_cast<std::size_t>(o)]) << o;
 }
 
 TEST(ValueStore, TextsReplacedInAnyOrderReadBackWhole)
