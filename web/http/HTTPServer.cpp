@@ -357,17 +357,15 @@ void HTTPServer::RequestWorker(int q)
         if (request == nullptr)
             return;
         HandleByQueue(*request);
-        if (!key.empty())
-        {
-            {
-                std::lock_guard<std::mutex> guard(event.mutex);
-                event.working.erase(std::find(event.working.begin(), event.working.end(), key));
-            }
-            // A request of that key may go now; this worker looks again itself.
-            event.condition.notify_one();
-        }
         if (stopping)
             return;
+        if (!key.empty())
+        {
+            // No other worker is woken: with one idle, nothing else could go
+            // before, and this worker takes the first that can go now itself.
+            std::lock_guard<std::mutex> guard(event.mutex);
+            event.working.erase(std::find(event.working.begin(), event.working.end(), key));
+        }
     }
 }
 

@@ -158,7 +158,7 @@ TEST_P(ParallelRespondents, FormsOfManyRespondentsAreAllStoredAndNoneMixed)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ParallelRespondents,
+INSTANTIATE_TEST_SUITE_P(, ParallelRespondents,
                          ::testing::Values(ParallelCase{"AcrossStudies", 3, 12, 4},
                                            ParallelCase{"OfOneStudy", 1, 16, 4}),
                          [](const ::testing::TestParamInfo<ParallelCase>& info) { return info.param.name; });
