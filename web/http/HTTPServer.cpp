@@ -320,11 +320,16 @@ void HTTPServer::Enqueue(HTTPRequest& request, int q)
 {
     WorkerEvent& event = events[q];
     std::string key = q == HTTPRequest::QueueGenerated ? WorkKey(request) : std::string();
+    bool free = true;
     {
         std::lock_guard<std::mutex> guard(event.mutex);
+        free = key.empty() || std::find(event.working.begin(), event.working.end(), key) == event.working.end();
         event.waiting.push_back({&request, std::move(key)});
     }
-    event.condition.notify_one();
+    // A request whose key is worked waits for that worker, which takes it
+    // itself: waking an idle one would be in vain.
+    if (free)
+        event.condition.notify_one();
 }
 
 HTTPRequest* HTTPServer::TakeWork(WorkerEvent& event, std::string& key)
