@@ -10,7 +10,8 @@
 // after the other.
 // The server's threads run on BENCH_SERVER_CORES (default 0,1), the clients
 // on BENCH_CLIENT_CORES (default 2-5), with BENCH_PAGE_WORKERS page workers
-// (default one per server core); the label gives the cores and the load.
+// (default one per server core); the label gives the cores and the load,
+// server_cores_used the processor time the server's threads took per second.
 #include "bench/support/BenchCores.h"
 #include "core/text/StdString.h"
 #include "study/Study.h"
@@ -116,6 +117,9 @@ void BM_Respondents(benchmark::State& state)
                        benchcores::Text(clientCores) + ", " + benchcores::LoadText());
     }
     respondents::RespondentLink link(site.port, state.range(1) != 0);
+    // The server's processor use over the measured loop, read by the first client.
+    double serverSeconds = 0;
+    std::chrono::steady_clock::time_point loopStart;
     const std::string path = site.StudyPath(static_cast<int>(state.thread_index()) % site.StudyCount());
     std::vector<double> latencies;
     std::int64_t failures = 0;
@@ -123,6 +127,11 @@ void BM_Respondents(benchmark::State& state)
     int respondent = static_cast<int>(state.thread_index()) * 1000000;
     for (auto _ : state)
     {
+        if (state.thread_index() == 0 && serverSeconds == 0)
+        {
+            serverSeconds = benchcores::ThreadSecondsOn(bench->serverCores);
+            loopStart = std::chrono::steady_clock::now();
+        }
         bool ok = false;
         const auto timed = [&](const std::string& request) {
             const auto start = std::chrono::steady_clock::now();
@@ -137,6 +146,13 @@ void BM_Respondents(benchmark::State& state)
         for (int p = 0; p < site.shape.pages && ok; ++p)
             page = timed(respondents::PagePost(path, page, respondent, site.shape));
         ++respondent;
+    }
+    if (state.thread_index() == 0)
+    {
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - loopStart).count();
+        const double used = benchcores::ThreadSecondsOn(bench->serverCores) - serverSeconds;
+        // Cores' worth of processor time the server used (of its server cores).
+        state.counters["server_cores_used"] = wall > 0 ? used / wall : 0;
     }
     std::sort(latencies.begin(), latencies.end());
     auto percentile = [&](double p) {

@@ -1,11 +1,14 @@
 #include "objects/RenderFlags.h"
 
-#include <atomic>
+#include <utility>
+
+// Each thread has its own flags: a page written on one thread leaves the
+// pages and paintings of the others as they are.
 
 namespace
 {
-std::atomic<bool> outputRendering{false};
-std::atomic<bool> scriptVisibility{false};
+thread_local bool outputRendering = false;
+thread_local bool scriptVisibility = false;
 } // namespace
 
 void SetOutputRendering(bool on)
@@ -28,9 +31,7 @@ bool IsScriptVisibility()
     return scriptVisibility;
 }
 
-ScopedOutputRendering::ScopedOutputRendering(bool on) : previous(outputRendering.exchange(on))
-{
-}
+ScopedOutputRendering::ScopedOutputRendering(bool on) : previous(std::exchange(outputRendering, on)) {}
 
 ScopedOutputRendering::~ScopedOutputRendering()
 {
@@ -39,7 +40,7 @@ ScopedOutputRendering::~ScopedOutputRendering()
 
 namespace
 {
-std::atomic<bool> webCalendarUsed{false};
+thread_local bool webCalendarUsed = false;
 } // namespace
 
 void SetWebCalendarUsed(bool on)
@@ -54,7 +55,7 @@ bool IsWebCalendarUsed()
 
 namespace
 {
-std::atomic<bool> appletDrawing{false};
+thread_local bool appletDrawing = false;
 } // namespace
 
 bool IsAppletDrawing()
@@ -62,7 +63,7 @@ bool IsAppletDrawing()
     return appletDrawing;
 }
 
-ScopedAppletDrawing::ScopedAppletDrawing() : previous(appletDrawing.exchange(true)) {}
+ScopedAppletDrawing::ScopedAppletDrawing() : previous(std::exchange(appletDrawing, true)) {}
 
 ScopedAppletDrawing::~ScopedAppletDrawing()
 {

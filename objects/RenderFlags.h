@@ -1,7 +1,8 @@
 #pragma once
 
-// Program-wide flags that steer painting and page writing. Set by the page
-// writers and printing around their work; read by every object.
+// Flags that steer painting and page writing, each thread's own. Set by the
+// page writers and printing around their work; read by every object painted
+// or written on that thread.
 
 // While a sheet is rendered for output (printing, HTML pages, pictures, the
 // XML form description, the clipboard): no handles or veils, record 0 for a

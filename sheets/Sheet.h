@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -393,6 +394,9 @@ public:
     int pageCount = 0;
     bool modified = false;
     bool writingLoginPage = false; // set by the page writers while they write a login page
+    // Held by a writing pass (sheets/writers/PageWritingPass.h): one pass at a
+    // time changes the sheet's pass state and moves its masks.
+    std::recursive_mutex writingLock;
 
 private:
     // Applies act to each relation one of whose ends endMatches.

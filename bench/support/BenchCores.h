@@ -3,9 +3,13 @@
 // Cores for the side-by-side benchmarks of a shared machine: the server's
 // threads on some cores, the clients' on others, each figure printed with
 // the cores and the load it was measured at.
+#include <dirent.h>
 #include <sched.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -73,6 +77,42 @@ inline std::string Text(const std::vector<int>& cores)
     for (int c : cores)
         text += (text.empty() ? "" : ",") + std::to_string(c);
     return text;
+}
+
+// The processor seconds this process's threads pinned to exactly these
+// cores have used so far (a server's threads, started while pinned there).
+inline double ThreadSecondsOn(const std::vector<int>& cores)
+{
+    cpu_set_t wanted;
+    CPU_ZERO(&wanted);
+    for (int c : cores)
+        CPU_SET(c, &wanted);
+    double ticks = 0;
+    DIR* tasks = opendir("/proc/self/task");
+    if (tasks == nullptr)
+        return 0;
+    while (const dirent* entry = readdir(tasks))
+    {
+        const pid_t tid = std::atoi(entry->d_name);
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        if (tid <= 0 || sched_getaffinity(tid, sizeof set, &set) != 0 || !CPU_EQUAL(&set, &wanted))
+            continue;
+        std::ifstream stat(std::string("/proc/self/task/") + entry->d_name + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        const std::size_t close = line.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        // After the name: the state (field 3), ..., utime and stime (fields 14 and 15).
+        std::istringstream fields(line.substr(close + 1));
+        std::string field;
+        for (int f = 3; f <= 15 && fields >> field; ++f)
+            if (f >= 14)
+                ticks += std::atof(field.c_str());
+    }
+    closedir(tasks);
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 // The one-minute load average, as "load 12.3".

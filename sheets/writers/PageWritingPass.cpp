@@ -1,4 +1,4 @@
-// One writing pass of the page writers at a time, and what a pass puts back.
+// One writing pass of a sheet at a time, and what a pass puts back.
 #include "sheets/writers/PageWritingPass.h"
 
 #include "core/io/File.h"
@@ -12,14 +12,8 @@
 #include <cerrno>
 #include <cstdint>
 
-std::recursive_mutex& PageWritingLock()
-{
-    static std::recursive_mutex lock;
-    return lock;
-}
-
 PageWritingPass::PageWritingPass(Sheet& target)
-    : guard(PageWritingLock()),
+    : guard(target.writingLock),
       sheet(target),
       outputRendering(IsOutputRendering()),
       scriptVisibility(IsScriptVisibility()),

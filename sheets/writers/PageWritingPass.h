@@ -8,13 +8,11 @@
 class Object;
 class Sheet;
 
-// The page writers share program-wide flags with the object writers, so one
-// writing pass runs at a time in the process. The lock is re-entrant: a
-// writer may call another one. A pass also puts back what it changed on the
-// way (the output flags and the mask objects moved onto a page), on every
-// road out.
-std::recursive_mutex& PageWritingLock();
-
+// A writing pass of a sheet's page writers: one pass at a time writes a
+// sheet (its lock is re-entrant: a writer may call another one); passes of
+// different sheets run side by side, the output flags being each thread's
+// own. A pass puts back what it changed on the way (the output flags and the
+// mask objects moved onto a page), on every road out.
 class PageWritingPass
 {
 public:

@@ -1,5 +1,7 @@
 #include "tests/sheets/PageWriterTestSupport.h"
 
+#include "objects/RenderFlags.h"
+#include "sheets/writers/PageWritingPass.h"
 #include "sheets/writers/WebFormRequest.h"
 #include "study/Study.h"
 #include "survey/files/DBase.h"
@@ -7,6 +9,11 @@
 #include "survey/Survey.h"
 #include "tests/support/HeadlessBrowser.h"
 #include "tests/support/SurveyAnswers.h"
+
+#include <chrono>
+#include <future>
+#include <optional>
+#include <utility>
 
 using namespace pagetest;
 
@@ -89,6 +96,42 @@ TEST_F(SheetWebFormTest, AMiddlePageWithTheBarAtTheTop)
     EXPECT_NE(html.find("left: 0px; top: 0px; width: " + std::to_string(PageWidth()) + "px; height: 40px\""),
               std::string::npos);
     EXPECT_LT(html.find("<hr/>"), html.find("[page2]"));
+}
+
+// A writing pass holds its own sheet only, and its output flags are its
+// thread's: another thread writes a second sheet's form meanwhile, and
+// gets the page it gets alone.
+TEST_F(SheetWebFormTest, APassOfOneSheetLeavesTheOtherSheetsToTheOtherThreads)
+{
+    Sheet* first = form.get();
+    auto second = std::make_unique<Sheet>(&study);
+    second->kind = 5;
+    target = second.get();
+    (void)ThreePages();
+    target = first;
+    const auto write = [this](Sheet& sheet) {
+        WebFormRequest asked = request;
+        asked.page = 1;
+        String scripts;
+        Strings files;
+        return Text(sheet.WriteWebForm(asked, scripts, files));
+    };
+    const std::string alone = write(*second);
+    ASSERT_NE(alone.find("[page2]"), std::string::npos) << alone;
+    std::future<std::pair<bool, std::string>> other;
+    bool ready = false;
+    {
+        std::optional<PageWritingPass> held(std::in_place, *first);
+        SetOutputRendering(true);
+        other = std::async(std::launch::async, [&] { return std::make_pair(IsOutputRendering(), write(*second)); });
+        ready = other.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+        held.reset();
+    }
+    EXPECT_FALSE(IsOutputRendering()) << "the pass put its thread's flag back";
+    ASSERT_TRUE(ready) << "the second sheet waited for the first one's pass";
+    const auto [flag, html] = other.get();
+    EXPECT_FALSE(flag) << "the other thread saw this thread's flag";
+    EXPECT_EQ(html, alone);
 }
 
 TEST_F(SheetWebFormTest, TheLastPageAndAllPagesSend)

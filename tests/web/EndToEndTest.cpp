@@ -45,6 +45,10 @@ public:
         return true;
     }
 
+    // Keyed by file, as a server whose pages of one file must not overlap.
+    std::string WorkKey(const HTTPRequest& request) const override { return keyed ? request.file : std::string(); }
+    bool keyed = false;
+
     void Open()
     {
         std::lock_guard<std::mutex> guard(mutex);
@@ -223,6 +227,38 @@ TEST_F(EndToEnd, APageThatWaitsHoldsOnlyItsOwnWorker)
     server.Open();
     ASSERT_TRUE(PollUntil([&] { return Exchanges() == 2; }));
     for (int fd : {gate, a})
+        platform::CloseSocket(fd);
+}
+
+// A second page of the file at the gate waits for the first without holding
+// a worker: the free worker answers the next file's page meanwhile, and the
+// pages of the gate's file are served in order once it opens.
+TEST_F(EndToEnd, APageOfABusyKeyLeavesItsWorkerToTheNextKey)
+{
+    server.keyed = true;
+    ASSERT_NO_FATAL_FAILURE(RestartWithPageWorkers(2));
+    for (const char* study : {"Etudes/gate.qvnx", "Etudes/a.qvnx"})
+        site.Write(study, "<study/>");
+    const int gate = Connect();
+    ASSERT_GT(send(gate, "GET /gate HTTP/1.0\r\n\r\n", 22, MSG_NOSIGNAL), 0);
+    ASSERT_TRUE(PollUntil([&] { return server.Served().size() == 1; }));
+    const int again = Connect();
+    ASSERT_GT(send(again, "GET /gate?n=2 HTTP/1.0\r\n\r\n", 26, MSG_NOSIGNAL), 0);
+    ASSERT_TRUE(PollUntil([&] {
+        int waiting = 0;
+        server.VisitConnections([&](const Connection& connection) {
+            waiting += !connection.IsReceiving() && connection.Exchange().queue == HTTPRequest::QueueGenerated ? 1 : 0;
+        });
+        return waiting == 2;
+    }));
+    const int a = Connect();
+    ASSERT_GT(send(a, "GET /a HTTP/1.0\r\n\r\n", 19, MSG_NOSIGNAL), 0);
+    ASSERT_TRUE(PollUntil([&] { return Exchanges() == 1; })) << "the free worker waited on the gate's file";
+    EXPECT_EQ(server.Served(), (std::vector<std::string>{"/gate", "/a"}));
+    server.Open();
+    ASSERT_TRUE(PollUntil([&] { return Exchanges() == 3; }));
+    EXPECT_EQ(server.Served(), (std::vector<std::string>{"/gate", "/a", "/gate"}));
+    for (int fd : {gate, again, a})
         platform::CloseSocket(fd);
 }
 

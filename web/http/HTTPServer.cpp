@@ -314,43 +314,62 @@ void HTTPServer::SignalQueue(int q)
     event.condition.notify_one();
 }
 
+std::string HTTPServer::WorkKey(const HTTPRequest& /*request*/) const { return {}; }
+
 void HTTPServer::Enqueue(HTTPRequest& request, int q)
 {
     WorkerEvent& event = events[q];
+    std::string key = q == HTTPRequest::QueueGenerated ? WorkKey(request) : std::string();
+    bool free = true;
     {
         std::lock_guard<std::mutex> guard(event.mutex);
-        event.waiting.push_back(&request);
+        free = key.empty() || std::find(event.working.begin(), event.working.end(), key) == event.working.end();
+        event.waiting.push_back({&request, std::move(key)});
     }
-    event.condition.notify_one();
+    // A request whose key is worked waits for that worker, which takes it
+    // itself: waking an idle one would be in vain.
+    if (free)
+        event.condition.notify_one();
 }
 
-HTTPRequest* HTTPServer::FindWork(int q)
+HTTPRequest* HTTPServer::TakeWork(WorkerEvent& event, std::string& key)
 {
-    WorkerEvent& event = events[q];
-    std::lock_guard<std::mutex> guard(event.mutex);
-    if (event.waiting.empty())
-        return nullptr;
-    HTTPRequest* request = event.waiting.front();
-    event.waiting.pop_front();
-    return request;
+    for (auto it = event.waiting.begin(); it != event.waiting.end(); ++it)
+    {
+        if (!it->key.empty() && std::find(event.working.begin(), event.working.end(), it->key) != event.working.end())
+            continue;
+        HTTPRequest* request = it->request;
+        key = std::move(it->key);
+        event.waiting.erase(it);
+        if (!key.empty())
+            event.working.push_back(key);
+        return request;
+    }
+    return nullptr;
 }
 
 void HTTPServer::RequestWorker(int q)
 {
     WorkerEvent& event = events[q];
+    std::string key;
     for (;;)
     {
+        HTTPRequest* request = nullptr;
         {
             std::unique_lock<std::mutex> guard(event.mutex);
-            event.condition.wait(guard, [&] { return !event.waiting.empty() || stopping; });
+            event.condition.wait(guard, [&] { return stopping || (request = TakeWork(event, key)) != nullptr; });
         }
+        if (request == nullptr)
+            return;
+        HandleByQueue(*request);
         if (stopping)
             return;
-        while (HTTPRequest* request = FindWork(q))
+        if (!key.empty())
         {
-            HandleByQueue(*request);
-            if (stopping)
-                return;
+            // No other worker is woken: with one idle, nothing else could go
+            // before, and this worker takes the first that can go now itself.
+            std::lock_guard<std::mutex> guard(event.mutex);
+            event.working.erase(std::find(event.working.begin(), event.working.end(), key));
         }
     }
 }

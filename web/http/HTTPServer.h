@@ -83,6 +83,11 @@ public:
     // on its own request): by default the handler the router picks; true when
     // the reply was written.
     virtual bool HandleQuery(HTTPRequest& request, const std::string& file);
+    // What a generated page works on that only one page may work at a time
+    // (read when the request joins queue 3; any thread): no worker takes a
+    // request while another works one of the same key, so that none sits
+    // waiting for it while other requests wait. Empty (the default): none.
+    virtual std::string WorkKey(const HTTPRequest& request) const;
     virtual bool ErrorPage(HTTPRequest& request, int status);
     // The status a static file is answered with: 200 by default; a page that
     // stands for an error may answer that error's status (any thread).
@@ -104,8 +109,6 @@ public:
     // Hands a request to the worker of queue q (any thread); the request
     // then belongs to that worker until it moves on or is done.
     void Enqueue(HTTPRequest& request, int q);
-    // The next request waiting in queue q, taken off it; null when none.
-    HTTPRequest* FindWork(int q);
     // Wakes the worker of queue q.
     void SignalQueue(int q);
 
@@ -204,13 +207,23 @@ public:
 private:
     // One queue per worker, guarded by its own mutex: handing a request on
     // never takes the server's lock.
+    struct Waiting
+    {
+        HTTPRequest* request = nullptr;
+        std::string key;
+    };
     struct WorkerEvent
     {
         std::mutex mutex;
         std::condition_variable condition;
-        std::deque<HTTPRequest*> waiting;
+        std::deque<Waiting> waiting;
+        // The keys (WorkKey) of the requests the queue's workers are on.
+        std::vector<std::string> working;
     };
 
+    // The first waiting request of queue q whose key no worker is on, taken
+    // off the queue with its key marked worked (event.mutex held); null when none.
+    static HTTPRequest* TakeWork(WorkerEvent& event, std::string& key);
     void RequestWorker(int q);
     void HandleByQueue(HTTPRequest& request);
     // An unexpected failure of a handler: 500 for that request and a log line.

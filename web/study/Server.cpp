@@ -224,6 +224,8 @@ int Server::StaticFileStatus(const HTTPRequest& shown) const
     return messagePage && shown.GetParameterText("status") == "404" ? 404 : 200;
 }
 
+std::string Server::WorkKey(const HTTPRequest& current) const { return current.file; }
+
 bool Server::HandleQuery(HTTPRequest& current, const std::string& file)
 {
     status = 200;

@@ -60,6 +60,9 @@ public:
                       const std::string& lang, const std::string& id, const std::string& mail, int nq,
                       std::string& answer) override;
     bool HandleQuery(HTTPRequest& request, const std::string& file) override;
+    // The file the request names: its query works that study alone (its
+    // lease), so no worker takes a second request of it meanwhile.
+    std::string WorkKey(const HTTPRequest& request) const override;
     bool ErrorPage(HTTPRequest& request, int status) override;
     // The message page shown for a missing file answers 404 itself.
     int StaticFileStatus(const HTTPRequest& request) const override;

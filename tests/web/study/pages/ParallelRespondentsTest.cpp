@@ -1,6 +1,7 @@
-// Respondents of several studies answered by several page workers at once:
-// every thanked form is stored whole, in its own study and its own record,
-// and its journal entry is on disk.
+// Respondents of several studies, or many of one study, answered by several
+// page workers at once: every page shown is the respondent's own, every
+// thanked form is stored whole, in its own study and its own record, and its
+// journal entry is on disk.
 #include "core/text/StdString.h"
 #include "study/Study.h"
 #include "study/online/AnswerJournal.h"
@@ -20,8 +21,6 @@
 namespace
 {
 
-constexpr int Studies = 3;
-constexpr int Clients = 12;
 constexpr int FormsPerClient = 8;
 
 // The respondent an observation's answers name (from its first numeric
@@ -55,28 +54,87 @@ std::multiset<int> RespondentsOf(const Survey& survey, const respondents::FormSh
     return found;
 }
 
-TEST(ParallelRespondents, FormsOfManyRespondentsAcrossStudiesAreAllStoredAndNoneMixed)
+// What is wrong with the page a respondent is shown after `posted` posts
+// (0: the entry page), empty when it is right: the form's next page, with
+// its reference, the inputs of that page's questions, and the respondent's
+// own answers of the pages before as hidden fields.
+std::string PageFault(const std::string& page, int posted, const std::string& reference, int respondent,
+                      const respondents::FormShape& shape)
 {
-    respondents::RespondentSite site(Studies, respondents::FormShape{6, 2});
-    ASSERT_TRUE(site.Start(4));
-    std::vector<std::multiset<int>> sent(Studies);
-    std::vector<int> thanked(Clients, 0);
-    std::vector<std::thread> clients;
-    for (int c = 0; c < Clients; ++c)
+    if (posted == shape.pages)
+        return page.find("Merci !") != std::string::npos ? std::string() : "no thanks after the last page";
+    const std::string where = " on page " + std::to_string(posted);
+    const std::string query = respondents::HiddenValue(page, "query");
+    if (query != (posted + 1 == shape.pages ? "save" : "page"))
+        return "query \"" + query + "\"" + where;
+    if (posted > 0 && respondents::HiddenValue(page, "ref") != reference)
+        return "another form's reference" + where;
+    const int perPage = (shape.questions + shape.pages - 1) / shape.pages;
+    for (int q = 1; q <= shape.questions; ++q)
     {
-        const int study = c % Studies;
+        // The key question is v1: Q<q> is v<q + 1>.
+        const std::string name = "name=\"v" + std::to_string(q + 1) + "\"";
+        const bool hidden = page.find("type=\"hidden\" " + name) != std::string::npos;
+        const bool named = page.find(name) != std::string::npos;
+        const int on = (q - 1) / perPage;
+        const std::string answer = std::to_string(respondents::QuestionType(q) == TypeClosed ? 1 + respondent % 4
+                                                                                             : respondent + q);
+        if (on < posted && page.find("type=\"hidden\" " + name + " value=\"" + answer + "\"") == std::string::npos)
+            return "question " + std::to_string(q) + " without the respondent's answer" + where;
+        if (on == posted && (hidden || !named))
+            return "question " + std::to_string(q) + " not asked" + where;
+        if (on > posted && named)
+            return "question " + std::to_string(q) + " asked early" + where;
+    }
+    return {};
+}
+
+struct ParallelCase
+{
+    const char* name;
+    int studies;
+    int clients;
+    int workers;
+};
+
+class ParallelRespondents : public ::testing::TestWithParam<ParallelCase>
+{
+};
+
+// Every client's forms are thanked, each page it is shown is its own form's
+// next page, and each study holds exactly its respondents, in memory and in
+// its journal on disk.
+TEST_P(ParallelRespondents, FormsOfManyRespondentsAreAllStoredAndNoneMixed)
+{
+    const ParallelCase& shape = GetParam();
+    respondents::RespondentSite site(shape.studies, respondents::FormShape{6, 2});
+    ASSERT_TRUE(site.Start(shape.workers));
+    std::vector<std::multiset<int>> sent(static_cast<std::size_t>(shape.studies));
+    std::vector<int> thanked(static_cast<std::size_t>(shape.clients), 0);
+    std::vector<std::string> faults(static_cast<std::size_t>(shape.clients));
+    std::vector<std::thread> clients;
+    for (int c = 0; c < shape.clients; ++c)
+    {
+        const int study = c % shape.studies;
         for (int f = 0; f < FormsPerClient; ++f)
             sent[static_cast<std::size_t>(study)].insert(c * 1000 + f);
-        clients.emplace_back([&site, &thanked, c, study] {
+        clients.emplace_back([&site, &thanked, &faults, c, study] {
             // Half the clients keep their connection, half open one per page.
             respondents::RespondentLink link(site.port, c % 2 == 0);
             const std::string path = site.StudyPath(study);
+            std::string& fault = faults[static_cast<std::size_t>(c)];
             for (int f = 0; f < FormsPerClient; ++f)
             {
                 bool ok = false;
                 std::string page = link.Exchange(respondents::EntryRequest(path), ok);
-                for (int p = 0; p < site.shape.pages && ok; ++p)
+                const std::string reference = respondents::HiddenValue(page, "ref");
+                for (int p = 0; ok && fault.empty(); ++p)
+                {
+                    fault = PageFault(page, p, reference, c * 1000 + f, site.shape);
+                    if (p == site.shape.pages)
+                        break;
                     page = link.Exchange(respondents::PagePost(path, page, c * 1000 + f, site.shape), ok);
+                }
                 if (ok && page.find("Merci !") != std::string::npos)
                     ++thanked[static_cast<std::size_t>(c)];
             }
@@ -84,9 +142,12 @@ TEST(ParallelRespondents, FormsOfManyRespondentsAcrossStudiesAreAllStoredAndNone
     }
     for (std::thread& client : clients)
         client.join();
-    for (int c = 0; c < Clients; ++c)
+    for (int c = 0; c < shape.clients; ++c)
+    {
         EXPECT_EQ(thanked[static_cast<std::size_t>(c)], FormsPerClient) << "client " << c;
-    for (int s = 0; s < Studies; ++s)
+        EXPECT_EQ(faults[static_cast<std::size_t>(c)], "") << "client " << c;
+    }
+    for (int s = 0; s < shape.studies; ++s)
     {
         const std::multiset<int>& expected = sent[static_cast<std::size_t>(s)];
         EXPECT_EQ(RespondentsOf(*site.Document(s).database, site.shape), expected) << "study " << s;
@@ -96,5 +157,10 @@ TEST(ParallelRespondents, FormsOfManyRespondentsAcrossStudiesAreAllStoredAndNone
         EXPECT_EQ(RespondentsOf(*replayed, site.shape), expected) << "study " << s << " from its journal";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(, ParallelRespondents,
+                         ::testing::Values(ParallelCase{"AcrossStudies", 3, 12, 4},
+                                           ParallelCase{"OfOneStudy", 1, 16, 4}),
+                         [](const ::testing::TestParamInfo<ParallelCase>& info) { return info.param.name; });
 
 } // namespace
