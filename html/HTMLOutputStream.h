@@ -39,7 +39,10 @@ public:
     void WriteRaw(const String& bytes);
 
     void WriteTag(const String& name, bool newline);
+    void WriteTag(const char* name, bool newline);
     void WriteTagWithAttributes(const String& name, const String& attributes, bool newline);
+    void WriteTagWithAttributes(const char* name, const String& attributes, bool newline);
+    void WriteTagWithAttributes(const char* name, const char* attributes, bool newline);
     void WriteText(const String& text);
     void WriteFormattedText(const String& text, int flags);
     void WriteHeading(int level, const String& text, int flags);
@@ -78,6 +81,17 @@ public:
 
 private:
     void WriteInput(const String& attributes);
+    // The pieces of a tag, written as they come: a page is thousands of tags.
+    void Put(const char* bytes, int n)
+    {
+        if (n > 0)
+            Write(bytes, n);
+    }
+    void Put(const char* text);
+    void Put(const String& text) { Put(text.GetText(), text.GetLength()); }
+    // name="value", the value escaped.
+    void PutAttribute(const char* name, const String& value);
+    void PutTag(const char* name, int length, const char* attributes, int attributesLength, bool newline);
     void WriteChoice(const char* type, const String& name, const String& value, const String& label,
                      bool checked, int labelPlace, const String& onclick);
     void WriteLabel(const String& id, const String& label);

@@ -4,6 +4,8 @@
 #include "core/text/NumberText.h"
 #include "html/HtmlEscape.h"
 
+#include <cstring>
+
 
 namespace
 {
@@ -112,7 +114,10 @@ bool ParseHtmlColor(const String& text, std::uint32_t& colour)
 
 String FormatCssFontStyle(const String& face, int size, int flags, std::int32_t colour)
 {
-    String out = "font:";
+    // One buffer for the whole text: every cell of a form page asks for one.
+    String out;
+    std::memcpy(out.GetBuffer(face.GetLength() + 96), "font:", 5);
+    out.SetLength(5);
     if (flags & CssBold)
         out.AppendText(" bold");
     if (flags & CssItalic)
@@ -120,12 +125,17 @@ String FormatCssFontStyle(const String& face, int size, int flags, std::int32_t 
     out.AppendChar(' ');
     out.AppendString(IntegerText(size));
     out.AppendText("pt ");
-    if (face.FindChar(' ') >= 0)
-        out += "'" + face + "'";
-    else
-        out += face;
+    const bool quoted = face.FindChar(' ') >= 0;
+    if (quoted)
+        out.AppendChar('\'');
+    out.AppendString(face);
+    if (quoted)
+        out.AppendChar('\'');
     if (colour != -1)
-        out += "; color: " + FormatHtmlColour(static_cast<std::uint32_t>(colour));
+    {
+        out.AppendText("; color: ");
+        out.AppendString(FormatHtmlColour(static_cast<std::uint32_t>(colour)));
+    }
     if (flags & CssUnderline)
         out.AppendText("; text-decoration: underline");
     else if (flags & CssStrikeOut)
