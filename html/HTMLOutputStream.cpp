@@ -277,9 +277,9 @@ void HTMLOutputStream::WriteImageButton(const String& name, const String& value,
 void HTMLOutputStream::WriteTextField(const char* type, const String& name, const String& value, int size,
                                       int maxlength, bool readOnly, const String* style, const String& attributes)
 {
-    Put("<input ");
-    PutAttribute("type", String(type));
-    Put(" ", 1);
+    Put("<input type=\"");
+    Put(type);
+    Put("\" ", 2);
     PutAttribute("name", name);
     if (!value.IsEmpty())
     {
@@ -370,14 +370,18 @@ void HTMLOutputStream::WriteLabel(const String& id, const String& label)
 void HTMLOutputStream::WriteChoice(const char* type, const String& name, const String& value, const String& label,
                                    bool checked, int labelPlace, const String& onclick)
 {
-    String id = value + "-" + name;
+    String id;
+    id.AppendString(value);
+    id.AppendChar('-');
+    id.AppendString(name);
     if (labelPlace == HtmlLabelBefore || labelPlace == HtmlLabelAboveBreak)
         WriteLabel(id, label);
     if (labelPlace == HtmlLabelAboveBreak)
         WriteTag("br/", true);
-    Put("<input ");
-    PutAttribute("type", String(type));
-    Put(" ", 1);
+    // The type is one of the writers' own words: nothing to escape.
+    Put("<input type=\"");
+    Put(type);
+    Put("\" ", 2);
     PutAttribute("name", name);
     Put(" ", 1);
     PutAttribute("value", value);
