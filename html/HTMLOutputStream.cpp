@@ -71,13 +71,23 @@ String HtmlAttribute(const char* name, const String& value)
     return out;
 }
 
-HTMLOutputStream::HTMLOutputStream(OutputStream& stream) : TextOutputStream(stream) {}
-
-void HTMLOutputStream::WriteRaw(const String& bytes)
+HTMLOutputStream::HTMLOutputStream(OutputStream& stream) : TextOutputStream(stream)
 {
-    if (bytes.GetLength())
-        Write(bytes.GetText(), bytes.GetLength());
+    const auto* buffer = dynamic_cast<BufferOutputStream*>(&stream);
+    direct = buffer ? &buffer->GetTarget() : nullptr;
 }
+
+int HTMLOutputStream::Write(const void* bytes, int n)
+{
+    if (n <= 0)
+        return 0;
+    if (!direct)
+        return FilterOutputStream::Write(bytes, n);
+    direct->AppendBytes(static_cast<const char*>(bytes), n);
+    return n;
+}
+
+void HTMLOutputStream::WriteRaw(const String& bytes) { Put(bytes.GetText(), bytes.GetLength()); }
 
 void HTMLOutputStream::Put(const char* text) { Put(text, static_cast<int>(std::strlen(text))); }
 
