@@ -88,25 +88,24 @@ TEST(HtmlEscape, Utf8OutputGivesTheSameBytesForPlainAndAccentedTexts)
         {" a\r\nb ", "&nbsp;a&#13;&#10;b&nbsp;", " a&#13;&#10;b ", " a&#13;&#10;b "},
         {"", "", "", ""},
     };
+    // The attribute escaping returned and written to a stream, both as expected.
+    const auto expectAttribute = [](const String& input, const std::string& expected) {
+        const String attribute = EscapeHtmlAttribute(input);
+        EXPECT_EQ(std::string(attribute.GetText(), attribute.GetLength()), expected);
+        String streamed;
+        BufferOutputStream stream(streamed);
+        WriteEscapedHtmlAttribute(stream, input);
+        EXPECT_EQ(std::string(streamed.GetText(), streamed.GetLength()), expected);
+    };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(std::string(c.input.GetText(), c.input.GetLength()));
         {
             ScopedHtmlCharset utf8("UTF-8");
             EXPECT_EQ(std::string(EscapeHtmlText(c.input, true).GetText()), c.text);
-            const String attribute = EscapeHtmlAttribute(c.input);
-            EXPECT_EQ(std::string(attribute.GetText(), attribute.GetLength()), c.attribute);
-            String streamed;
-            BufferOutputStream stream(streamed);
-            WriteEscapedHtmlAttribute(stream, c.input);
-            EXPECT_EQ(std::string(streamed.GetText(), streamed.GetLength()), c.attribute);
+            expectAttribute(c.input, c.attribute);
         }
-        const String plain = EscapeHtmlAttribute(c.input);
-        EXPECT_EQ(std::string(plain.GetText(), plain.GetLength()), c.plain);
-        String streamed;
-        BufferOutputStream stream(streamed);
-        WriteEscapedHtmlAttribute(stream, c.input);
-        EXPECT_EQ(std::string(streamed.GetText(), streamed.GetLength()), c.plain);
+        expectAttribute(c.input, c.plain);
     }
 }
 
