@@ -3,6 +3,7 @@
 #include "html/HtmlEscape.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace
@@ -45,13 +46,15 @@ void AppendOnClick(String& out, const String& onclick)
 // "<name attributes/>", as a tag whose attribute text ends with "/".
 void WriteClosedTag(HTMLOutputStream& stream, const char* name, const String& attributes, bool newline)
 {
-    String out;
-    out.AppendChar('<');
-    out.AppendText(name);
-    out.AppendChar(' ');
-    out.AppendString(attributes);
-    out.AppendText(newline ? "/>\r\n" : "/>");
-    stream.WriteRaw(out);
+    stream.Write("<", 1);
+    stream.Write(name, static_cast<int>(std::strlen(name)));
+    stream.Write(" ", 1);
+    if (!attributes.IsEmpty())
+        stream.Write(attributes.GetText(), attributes.GetLength());
+    if (newline)
+        stream.Write("/>\r\n", 4);
+    else
+        stream.Write("/>", 2);
 }
 
 String WideStyle(const String& style)
@@ -68,31 +71,74 @@ String HtmlAttribute(const char* name, const String& value)
     return out;
 }
 
-HTMLOutputStream::HTMLOutputStream(OutputStream& stream) : TextOutputStream(stream) {}
-
-void HTMLOutputStream::WriteRaw(const String& bytes)
+HTMLOutputStream::HTMLOutputStream(OutputStream& stream) : TextOutputStream(stream)
 {
-    if (bytes.GetLength())
-        Write(bytes.GetText(), bytes.GetLength());
+    const auto* buffer = dynamic_cast<BufferOutputStream*>(&stream);
+    direct = buffer ? &buffer->GetTarget() : nullptr;
+}
+
+int HTMLOutputStream::Write(const void* bytes, int n)
+{
+    if (n <= 0)
+        return 0;
+    if (!direct)
+        return FilterOutputStream::Write(bytes, n);
+    direct->AppendBytes(static_cast<const char*>(bytes), n);
+    return n;
+}
+
+void HTMLOutputStream::WriteRaw(const String& bytes) { Put(bytes.GetText(), bytes.GetLength()); }
+
+void HTMLOutputStream::Put(const char* text) { Put(text, static_cast<int>(std::strlen(text))); }
+
+void HTMLOutputStream::PutAttribute(const char* name, const String& value)
+{
+    Put(name);
+    Put("=\"", 2);
+    WriteEscapedHtmlAttribute(*this, value);
+    Put("\"", 1);
+}
+
+void HTMLOutputStream::PutTag(const char* name, int length, const char* attributes, int attributesLength,
+                              bool newline)
+{
+    Put("<", 1);
+    Put(name, length);
+    if (attributesLength > 0)
+    {
+        Put(" ", 1);
+        Put(attributes, attributesLength);
+    }
+    if (newline)
+        Put(">\r\n", 3);
+    else
+        Put(">", 1);
 }
 
 void HTMLOutputStream::WriteTag(const String& name, bool newline)
 {
-    String out;
-    out.AppendChar('<');
-    out.AppendString(name);
-    out.AppendText(newline ? ">\r\n" : ">");
-    WriteRaw(out);
+    PutTag(name.GetText(), name.GetLength(), nullptr, 0, newline);
+}
+
+void HTMLOutputStream::WriteTag(const char* name, bool newline)
+{
+    PutTag(name, static_cast<int>(std::strlen(name)), nullptr, 0, newline);
 }
 
 void HTMLOutputStream::WriteTagWithAttributes(const String& name, const String& attributes, bool newline)
 {
-    String out;
-    out.AppendChar('<');
-    out.AppendString(name);
-    AppendAttributes(out, attributes);
-    out.AppendText(newline ? ">\r\n" : ">");
-    WriteRaw(out);
+    PutTag(name.GetText(), name.GetLength(), attributes.GetText(), attributes.GetLength(), newline);
+}
+
+void HTMLOutputStream::WriteTagWithAttributes(const char* name, const String& attributes, bool newline)
+{
+    PutTag(name, static_cast<int>(std::strlen(name)), attributes.GetText(), attributes.GetLength(), newline);
+}
+
+void HTMLOutputStream::WriteTagWithAttributes(const char* name, const char* attributes, bool newline)
+{
+    PutTag(name, static_cast<int>(std::strlen(name)), attributes, static_cast<int>(std::strlen(attributes)),
+           newline);
 }
 
 void HTMLOutputStream::WriteText(const String& text)
@@ -200,8 +246,11 @@ void HTMLOutputStream::WriteInput(const String& attributes)
 
 void HTMLOutputStream::WriteHiddenInput(const String& name, const String& value)
 {
-    WriteInput(HtmlAttribute("type", "hidden") + " " + HtmlAttribute("name", name) + " " +
-               HtmlAttribute("value", value));
+    Put("<input type=\"hidden\" ");
+    PutAttribute("name", name);
+    Put(" ", 1);
+    PutAttribute("value", value);
+    Put("/>\r\n", 4);
 }
 
 void HTMLOutputStream::WriteButton(const String& name, const String& value, const String& onclick,
@@ -238,19 +287,38 @@ void HTMLOutputStream::WriteImageButton(const String& name, const String& value,
 void HTMLOutputStream::WriteTextField(const char* type, const String& name, const String& value, int size,
                                       int maxlength, bool readOnly, const String* style, const String& attributes)
 {
-    String out = HtmlAttribute("type", type) + " " + HtmlAttribute("name", name);
+    Put("<input type=\"");
+    Put(type);
+    Put("\" ", 2);
+    PutAttribute("name", name);
     if (!value.IsEmpty())
-        out += " " + HtmlAttribute("value", value);
+    {
+        Put(" ", 1);
+        PutAttribute("value", value);
+    }
     if (size)
-        out += " " + HtmlAttribute("size", Number(size));
+    {
+        Put(" ", 1);
+        PutAttribute("size", Number(size));
+    }
     if (maxlength)
-        out += " " + HtmlAttribute("maxlength", Number(maxlength));
+    {
+        Put(" ", 1);
+        PutAttribute("maxlength", Number(maxlength));
+    }
     if (readOnly)
-        out += " " + HtmlAttribute("readonly", "readonly");
+        Put(" readonly=\"readonly\"");
     if (style)
-        out += " " + HtmlAttribute("style", WideStyle(*style));
-    AppendAttributes(out, attributes);
-    WriteInput(out);
+    {
+        Put(" ", 1);
+        PutAttribute("style", WideStyle(*style));
+    }
+    if (!attributes.IsEmpty())
+    {
+        Put(" ", 1);
+        Put(attributes);
+    }
+    Put("/>\r\n", 4);
 }
 
 void HTMLOutputStream::WriteTextInput(const String& name, const String& value, int size, int maxlength,
@@ -274,27 +342,37 @@ void HTMLOutputStream::WritePasswordInput(const String& name, const String& valu
 void HTMLOutputStream::WriteTextArea(const String& name, const String& text, int rows, int cols,
                                      const String& style, const String& attributes)
 {
-    String out = HtmlAttribute("name", name);
+    Put("<textarea ");
+    PutAttribute("name", name);
     if (rows)
-        out += " " + HtmlAttribute("rows", Number(rows));
+    {
+        Put(" ", 1);
+        PutAttribute("rows", Number(rows));
+    }
     if (cols)
-        out += " " + HtmlAttribute("cols", Number(cols));
+    {
+        Put(" ", 1);
+        PutAttribute("cols", Number(cols));
+    }
     if (rows > 1)
-        out += " " + HtmlAttribute("wrap", "soft");
-    out += " " + HtmlAttribute("style", WideStyle(style));
-    AppendAttributes(out, attributes);
-    WriteTagWithAttributes("textarea", out, true);
+        Put(" wrap=\"soft\"");
+    Put(" ", 1);
+    PutAttribute("style", WideStyle(style));
+    if (!attributes.IsEmpty())
+    {
+        Put(" ", 1);
+        Put(attributes);
+    }
+    Put(">\r\n", 3);
     WriteRaw(EscapeHtmlText(text, false));
     WriteTag("/textarea", true);
 }
 
 void HTMLOutputStream::WriteLabel(const String& id, const String& label)
 {
-    String out("<");
-    out.AppendText("label ");
-    AppendNamedAttribute(out, "for", id);
-    out.AppendChar('>');
-    WriteRaw(out);
+    Put("<label ");
+    PutAttribute("for", id);
+    Put(">", 1);
     WriteText(label);
     WriteTag("/label", true);
 }
@@ -302,23 +380,31 @@ void HTMLOutputStream::WriteLabel(const String& id, const String& label)
 void HTMLOutputStream::WriteChoice(const char* type, const String& name, const String& value, const String& label,
                                    bool checked, int labelPlace, const String& onclick)
 {
-    String id = value + "-" + name;
+    String id;
+    id.AppendString(value);
+    id.AppendChar('-');
+    id.AppendString(name);
     if (labelPlace == HtmlLabelBefore || labelPlace == HtmlLabelAboveBreak)
         WriteLabel(id, label);
     if (labelPlace == HtmlLabelAboveBreak)
         WriteTag("br/", true);
-    String out;
-    AppendNamedAttribute(out, "type", String(type));
-    out.AppendChar(' ');
-    AppendNamedAttribute(out, "name", name);
-    out.AppendChar(' ');
-    AppendNamedAttribute(out, "value", value);
-    out.AppendChar(' ');
-    AppendNamedAttribute(out, "id", id);
+    // The type is one of the writers' own words: nothing to escape.
+    Put("<input type=\"");
+    Put(type);
+    Put("\" ", 2);
+    PutAttribute("name", name);
+    Put(" ", 1);
+    PutAttribute("value", value);
+    Put(" ", 1);
+    PutAttribute("id", id);
     if (checked)
-        out.AppendText(" checked");
-    AppendOnClick(out, onclick);
-    WriteInput(out);
+        Put(" checked");
+    if (!onclick.IsEmpty())
+    {
+        Put(" ", 1);
+        PutAttribute("onClick", onclick);
+    }
+    Put("/>\r\n", 4);
     if (labelPlace == HtmlLabelBelowBreak)
         WriteTag("br/", true);
     if (labelPlace == HtmlLabelAfter || labelPlace == HtmlLabelBelowBreak)

@@ -36,10 +36,15 @@ class HTMLOutputStream : public TextOutputStream
 public:
     explicit HTMLOutputStream(OutputStream& stream);
 
+    int Write(const void* bytes, int n) override;
+
     void WriteRaw(const String& bytes);
 
     void WriteTag(const String& name, bool newline);
+    void WriteTag(const char* name, bool newline);
     void WriteTagWithAttributes(const String& name, const String& attributes, bool newline);
+    void WriteTagWithAttributes(const char* name, const String& attributes, bool newline);
+    void WriteTagWithAttributes(const char* name, const char* attributes, bool newline);
     void WriteText(const String& text);
     void WriteFormattedText(const String& text, int flags);
     void WriteHeading(int level, const String& text, int flags);
@@ -78,6 +83,25 @@ public:
 
 private:
     void WriteInput(const String& attributes);
+    // The pieces of a tag, written as they come: a page is thousands of tags.
+    void Put(const char* bytes, int n)
+    {
+        if (n <= 0)
+            return;
+        if (direct)
+            direct->AppendBytes(bytes, n);
+        else
+            FilterOutputStream::Write(bytes, n);
+    }
+    void Put(const char* text);
+    void Put(const String& text) { Put(text.GetText(), text.GetLength()); }
+    // name="value", the value escaped.
+    void PutAttribute(const char* name, const String& value);
+    void PutTag(const char* name, int length, const char* attributes, int attributesLength, bool newline);
+
+    // The string of a wrapped string stream, appended to without the stream's
+    // calls (the same bytes in the same order); null over other streams.
+    String* direct;
     void WriteChoice(const char* type, const String& name, const String& value, const String& label,
                      bool checked, int labelPlace, const String& onclick);
     void WriteLabel(const String& id, const String& label);

@@ -4,6 +4,8 @@
 #include "core/text/NumberText.h"
 #include "html/HtmlEscape.h"
 
+#include <cstring>
+
 
 namespace
 {
@@ -110,9 +112,14 @@ bool ParseHtmlColor(const String& text, std::uint32_t& colour)
     return false;
 }
 
-String FormatCssFontStyle(const String& face, int size, int flags, std::int32_t colour)
+namespace
 {
-    String out = "font:";
+
+String MakeCssFontStyle(const String& face, int size, int flags, std::int32_t colour)
+{
+    String out;
+    std::memcpy(out.GetBuffer(face.GetLength() + 96), "font:", 5);
+    out.SetLength(5);
     if (flags & CssBold)
         out.AppendText(" bold");
     if (flags & CssItalic)
@@ -120,17 +127,68 @@ String FormatCssFontStyle(const String& face, int size, int flags, std::int32_t 
     out.AppendChar(' ');
     out.AppendString(IntegerText(size));
     out.AppendText("pt ");
-    if (face.FindChar(' ') >= 0)
-        out += "'" + face + "'";
-    else
-        out += face;
+    const bool quoted = face.FindChar(' ') >= 0;
+    if (quoted)
+        out.AppendChar('\'');
+    out.AppendString(face);
+    if (quoted)
+        out.AppendChar('\'');
     if (colour != -1)
-        out += "; color: " + FormatHtmlColour(static_cast<std::uint32_t>(colour));
+    {
+        out.AppendText("; color: ");
+        out.AppendString(FormatHtmlColour(static_cast<std::uint32_t>(colour)));
+    }
     if (flags & CssUnderline)
         out.AppendText("; text-decoration: underline");
     else if (flags & CssStrikeOut)
         out.AppendText("; text-decoration: line-through");
     return out;
+}
+
+// The last styles a thread made, by their arguments: every cell of a form
+// page asks for one, and a form has only a few.
+struct CssFontStyleMemo
+{
+    struct Entry
+    {
+        String face;
+        int size = 0;
+        int flags = 0;
+        std::int32_t colour = 0;
+        String style;
+    };
+    static constexpr int Size = 8;
+    Entry entries[Size];
+    int used = 0;
+    int next = 0;
+
+    const String& Get(const String& face, int size, int flags, std::int32_t colour)
+    {
+        for (int i = 0; i < used; ++i)
+        {
+            const Entry& e = entries[i];
+            if (e.size == size && e.flags == flags && e.colour == colour && e.face.GetLength() == face.GetLength() &&
+                std::memcmp(e.face.GetText(), face.GetText(), static_cast<std::size_t>(face.GetLength())) == 0)
+                return e.style;
+        }
+        Entry& e = entries[next];
+        next = (next + 1) % Size;
+        used = used < Size ? used + 1 : Size;
+        e.face = face;
+        e.size = size;
+        e.flags = flags;
+        e.colour = colour;
+        e.style = MakeCssFontStyle(face, size, flags, colour);
+        return e.style;
+    }
+};
+
+} // namespace
+
+String FormatCssFontStyle(const String& face, int size, int flags, std::int32_t colour)
+{
+    thread_local CssFontStyleMemo memo;
+    return memo.Get(face, size, flags, colour);
 }
 
 String FormatCssStyleAttribute(const String& face, int size, int flags, std::int32_t colour)

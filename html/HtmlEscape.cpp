@@ -1,6 +1,7 @@
 #include "html/HtmlEscape.h"
 
 #include "core/text/HexDigits.h"
+#include "core/io/OutputStream.h"
 #include "html/HtmlCharset.h"
 
 #include <cstring>
@@ -8,17 +9,55 @@
 namespace
 {
 
-String PrepareText(const String& text)
+// The length of the text up to its first zero byte when every byte before it
+// is ASCII, else -1. Such a text is its own UTF-8 form in every code page.
+int PlainAsciiLength(const String& text)
 {
-    return IsHtmlUtf8Output() ? text.ToUTF8() : text;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text.GetText());
+    const unsigned char* start = p;
+    while (*p != 0)
+    {
+        if (*p >= 0x80)
+            return -1;
+        ++p;
+    }
+    return static_cast<int>(p - start);
 }
+
+// The text in the output charset, converted into scratch only when it has to be.
+struct OutputBytes
+{
+    OutputBytes(const String& text)
+    {
+        if (!IsHtmlUtf8Output())
+        {
+            bytes = text.GetText();
+            length = text.GetLength();
+            return;
+        }
+        length = PlainAsciiLength(text);
+        if (length >= 0)
+        {
+            bytes = text.GetText();
+            return;
+        }
+        converted = text.ToUTF8();
+        bytes = converted.GetText();
+        length = converted.GetLength();
+    }
+    char operator[](int i) const { return bytes[i]; }
+
+    String converted;
+    const char* bytes = nullptr;
+    int length = 0;
+};
 
 // Appends the line break at position i (CR, LF or CR LF) and answers the
 // position after it.
-int AppendBreak(String& out, const String& text, int i)
+int AppendBreak(String& out, const OutputBytes& text, int i)
 {
     out.AppendText("&#13;&#10;");
-    if (text[i] == '\r' && i + 1 < text.GetLength() && text[i + 1] == '\n')
+    if (text[i] == '\r' && i + 1 < text.length && text[i + 1] == '\n')
         return i + 2;
     return i + 1;
 }
@@ -105,8 +144,8 @@ int DecodeName(const String& text, int i, String& out)
 
 String EscapeHtmlText(const String& source, bool breaks)
 {
-    String text = PrepareText(source);
-    int n = text.GetLength();
+    const OutputBytes text(source);
+    int n = text.length;
     int first = 0;
     while (first < n && text[first] == ' ')
         first++;
@@ -116,24 +155,28 @@ String EscapeHtmlText(const String& source, bool breaks)
     String out;
     for (int i = 0; i < first; i++)
         out.AppendText("&nbsp;");
+    int run = first;
     for (int i = first; i < last;)
     {
-        char c = text[i];
-        if (breaks && (c == '\r' || c == '\n'))
+        const char c = text[i];
+        const char* entity = c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '"' ? "&quot;" : c == '&' ? "&amp;" : nullptr;
+        const bool lineBreak = breaks && (c == '\r' || c == '\n');
+        if (!entity && !lineBreak)
         {
-            i = AppendBreak(out, text, i);
+            ++i;
             continue;
         }
-        switch (c)
+        out.AppendBytes(text.bytes + run, i - run);
+        if (lineBreak)
+            i = AppendBreak(out, text, i);
+        else
         {
-        case '<': out.AppendText("&lt;"); break;
-        case '>': out.AppendText("&gt;"); break;
-        case '"': out.AppendText("&quot;"); break;
-        case '&': out.AppendText("&amp;"); break;
-        default: out.AppendChar(c); break;
+            out.AppendText(entity);
+            ++i;
         }
-        i++;
+        run = i;
     }
+    out.AppendBytes(text.bytes + run, last - run);
     for (int i = last; i < n; i++)
         out.AppendText("&nbsp;");
     return out;
@@ -143,8 +186,9 @@ namespace
 {
 
 // Attribute escaping of bytes already in the output charset; runs without a
-// byte to replace are copied whole.
-void AppendEscapedAttributeBytes(String& out, const char* text, int n, bool ampersands)
+// byte to replace go to the sink whole.
+template <class Sink>
+void EscapeAttributeBytes(Sink&& sink, const char* text, int n, bool ampersands)
 {
     int run = 0;
     for (int i = 0; i < n;)
@@ -160,36 +204,43 @@ void AppendEscapedAttributeBytes(String& out, const char* text, int n, bool ampe
             ++i;
             continue;
         }
-        out.AppendBytes(text + run, i - run);
+        sink(text + run, i - run);
         if (entity)
         {
-            out.AppendText(entity);
+            sink(entity, static_cast<int>(std::strlen(entity)));
             ++i;
         }
         else
         {
-            out.AppendText("&#13;&#10;");
+            sink("&#13;&#10;", 10);
             i += c == '\r' && i + 1 < n && text[i + 1] == '\n' ? 2 : 1;
         }
         run = i;
     }
-    out.AppendBytes(text + run, n - run);
+    sink(text + run, n - run);
 }
 
 void AppendEscapedAttribute(String& out, const String& source, bool ampersands)
 {
-    if (IsHtmlUtf8Output())
-    {
-        const String text = source.ToUTF8();
-        AppendEscapedAttributeBytes(out, text.GetText(), text.GetLength(), ampersands);
-    }
-    else
-        AppendEscapedAttributeBytes(out, source.GetText(), source.GetLength(), ampersands);
+    const OutputBytes text(source);
+    EscapeAttributeBytes([&out](const char* bytes, int n) { out.AppendBytes(bytes, n); }, text.bytes, text.length,
+                         ampersands);
 }
 
 } // namespace
 
 void AppendEscapedHtmlAttribute(String& out, const String& source) { AppendEscapedAttribute(out, source, false); }
+
+void WriteEscapedHtmlAttribute(OutputStream& out, const String& source)
+{
+    const OutputBytes text(source);
+    EscapeAttributeBytes(
+        [&out](const char* bytes, int n) {
+            if (n > 0)
+                out.Write(bytes, n);
+        },
+        text.bytes, text.length, false);
+}
 
 String EscapeHtmlLink(const String& address)
 {

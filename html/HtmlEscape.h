@@ -2,6 +2,8 @@
 
 #include "core/text/String.h"
 
+class OutputStream;
+
 // Escaping of texts written into HTML, and decoding of character references
 // read from it. With UTF-8 output on (HtmlCharset.h) the escaping routines
 // first convert the text from the code page to UTF-8.
@@ -16,6 +18,8 @@ String EscapeHtmlText(const String& text, bool breaks);
 String EscapeHtmlAttribute(const String& text);
 // The same escaping appended to out (which must not be the text itself).
 void AppendEscapedHtmlAttribute(String& out, const String& text);
+// The same escaping written to the stream.
+void WriteEscapedHtmlAttribute(OutputStream& out, const String& text);
 // A link (an href's address or script) for an attribute value: the same
 // escaping, and "&" becomes "&amp;", so that a query's "&lang=" or "&copy="
 // is never read as a character reference.

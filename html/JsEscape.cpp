@@ -4,32 +4,41 @@
 
 String EscapeJsString(const String& text)
 {
+    // Runs of bytes that need nothing are copied whole: pages escape every message of their checks.
     String result;
+    const char* bytes = text.GetText();
     const int length = text.GetLength();
+    int run = 0;
     for (int i = 0; i < length; ++i)
     {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        const char* escaped = nullptr;
+        char code[8];
         switch (c)
         {
-        case '\\': result += "\\\\"; break;
-        case '\'': result += "\\'"; break;
-        case '"': result += "\\\""; break;
-        case '\n': result += "\\n"; break;
-        case '\r': result += "\\r"; break;
-        case '\t': result += "\\t"; break;
+        case '\\': escaped = "\\\\"; break;
+        case '\'': escaped = "\\'"; break;
+        case '"': escaped = "\\\""; break;
+        case '\n': escaped = "\\n"; break;
+        case '\r': escaped = "\\r"; break;
+        case '\t': escaped = "\\t"; break;
         case '/':
-            result += (i > 0 && text[i - 1] == '<') ? "\\/" : "/";
+            if (i > 0 && bytes[i - 1] == '<')
+                escaped = "\\/";
             break;
         default:
             if (c < 0x20 || c == 0x7F)
             {
-                char escape[8];
-                std::snprintf(escape, sizeof escape, "\\x%02X", c);
-                result += escape;
+                std::snprintf(code, sizeof code, "\\x%02X", c);
+                escaped = code;
             }
-            else
-                result += static_cast<char>(c);
         }
+        if (escaped == nullptr)
+            continue;
+        result.AppendBytes(bytes + run, i - run);
+        result.AppendText(escaped);
+        run = i + 1;
     }
+    result.AppendBytes(bytes + run, length - run);
     return result;
 }

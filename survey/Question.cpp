@@ -6,6 +6,7 @@
 #include "survey/Survey.h"
 #include "core/WholeNumber.h"
 
+#include <charconv>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -74,29 +75,49 @@ void Question::SetNameText(const String& text)
     record.Variable.Set(text);
 }
 
+namespace
+{
+
+// The letter, then "%d" of each number given (a "." between two): the
+// structure check of every post and page writes one for every question.
+String TypeCodeText(char letter, int first, int second, int count)
+{
+    // An int takes 11 characters at most.
+    char buffer[32] = {letter};
+    char* end = buffer + 1;
+    if (count >= 1)
+        end = std::to_chars(end, end + 11, first).ptr;
+    if (count >= 2)
+    {
+        end[0] = '.';
+        end = std::to_chars(end + 1, end + 12, second).ptr;
+    }
+    return String::FromBytes(buffer, static_cast<int>(end - buffer));
+}
+
+} // namespace
+
 String Question::GetTypeCode(bool withModalities) const
 {
-    char buffer[32] = "";
     if (IsClosed())
     {
         if (withModalities && positions >= 2)
-            std::snprintf(buffer, sizeof buffer, "F%d.%d", GetModalityCount(), positions);
-        else if (withModalities)
-            std::snprintf(buffer, sizeof buffer, "F%d", GetModalityCount());
-        else if (positions >= 2)
-            std::snprintf(buffer, sizeof buffer, "F%d", positions);
-        else
-            std::snprintf(buffer, sizeof buffer, "F");
+            return TypeCodeText('F', GetModalityCount(), positions, 2);
+        if (withModalities)
+            return TypeCodeText('F', GetModalityCount(), 0, 1);
+        if (positions >= 2)
+            return TypeCodeText('F', positions, 0, 1);
+        return TypeCodeText('F', 0, 0, 0);
     }
-    else if (type == TypeNumeric)
-        std::snprintf(buffer, sizeof buffer, "N%d", record.TypeNombre);
-    else if (type == TypeText)
-        std::snprintf(buffer, sizeof buffer, "T");
-    else if (type == TypeCode)
-        std::snprintf(buffer, sizeof buffer, "C%d", record.NbCarCode);
-    else if (type == TypeDate)
-        std::snprintf(buffer, sizeof buffer, "D");
-    return String(buffer);
+    if (type == TypeNumeric)
+        return TypeCodeText('N', record.TypeNombre, 0, 1);
+    if (type == TypeText)
+        return TypeCodeText('T', 0, 0, 0);
+    if (type == TypeCode)
+        return TypeCodeText('C', record.NbCarCode, 0, 1);
+    if (type == TypeDate)
+        return TypeCodeText('D', 0, 0, 0);
+    return String();
 }
 
 void Question::EmptyValues()

@@ -32,9 +32,16 @@ Question* Survey::FindQuestion(const String& name) const
     // The numbered name costs a count of the questions: it is made only
     // for a text that can be one.
     const bool numbered = MayBeNumbered(name);
+    // Names whose first bytes fold apart cannot compare equal: most are left at once
+    // (a post looks up each of its fields).
+    const unsigned char first = FoldChar(static_cast<unsigned char>(name[0]));
     for (Question* q : *this)
-        if (q->NameText().Compare(name, false) == 0 || (numbered && q->GetName(true).Compare(name, false) == 0))
+    {
+        const String& own = q->NameText();
+        if ((FoldChar(static_cast<unsigned char>(own[0])) == first && own.Compare(name, false) == 0) ||
+            (numbered && q->GetName(true).Compare(name, false) == 0))
             return q;
+    }
     return nullptr;
 }
 

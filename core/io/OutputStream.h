@@ -35,12 +35,14 @@ private:
 };
 
 // Appends to a String that the caller keeps alive; the constructor empties it.
-class BufferOutputStream : public OutputStream
+class BufferOutputStream final : public OutputStream
 {
 public:
     explicit BufferOutputStream(String& target);
 
     int Write(const void* bytes, int n) override;
+    // The string the writes append to.
+    String& GetTarget() const { return *target; }
 
 private:
     String* target;

@@ -59,8 +59,14 @@ String WebAnswerChecks::FormatScriptNumber(double value)
 
 void WebAnswerChecks::Line(const String& text)
 {
-    script += text;
-    script += "\r\n";
+    script.AppendString(text);
+    script.AppendText("\r\n");
+}
+
+void WebAnswerChecks::Line(const char* text)
+{
+    script.AppendText(text);
+    script.AppendText("\r\n");
 }
 
 String WebAnswerChecks::Message(const char* frenchText) const
@@ -71,7 +77,12 @@ String WebAnswerChecks::Message(const char* frenchText) const
 void WebAnswerChecks::AlertLine(const char* tabs, const String& message)
 {
     const String& shown = ownAlert ? ownAlertText : message;
-    Line(String(tabs) + "Alert('" + objectId + "', \"" + EscapeJsString(shown) + "\");");
+    script.AppendText(tabs);
+    script.AppendText("Alert('");
+    script.AppendString(objectId);
+    script.AppendText("', \"");
+    script.AppendString(EscapeJsString(shown));
+    script.AppendText("\");\r\n");
 }
 
 bool WebAnswerChecks::IsMissingAnswerChecked() const
@@ -81,7 +92,9 @@ bool WebAnswerChecks::IsMissingAnswerChecked() const
 
 void WebAnswerChecks::FailBlock(const String& test, const String& message)
 {
-    Line("\t\tif (" + test + ") {");
+    script.AppendText("\t\tif (");
+    script.AppendString(test);
+    script.AppendText(") {\r\n");
     AlertLine("\t\t\t", message);
     Line("\t\t\treturn false;");
     Line("\t\t}");

@@ -36,6 +36,7 @@ public:
 private:
     bool IsMissingAnswerChecked() const;
     void Line(const String& text);
+    void Line(const char* text);
     // The tabs, then Alert(...) with the message (or the question's own text).
     void AlertLine(const char* tabs, const String& message);
     String Message(const char* frenchText) const;

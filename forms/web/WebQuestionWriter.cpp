@@ -27,9 +27,15 @@
 namespace
 {
 
-String WebQuestionStyle(const String& css)
+// style="css", then the tail: one buffer, as every question of a page has two.
+String WebQuestionStyle(const String& css, const char* tail = "")
 {
-    return "style=\"" + EscapeHtmlAttribute(css) + "\"";
+    String style;
+    style.AppendText("style=\"");
+    AppendEscapedHtmlAttribute(style, css);
+    style.AppendChar('"');
+    style.AppendText(tail);
+    return style;
 }
 
 String WebQuestionCss(const Font& font, int colour)
@@ -76,9 +82,9 @@ WebQuestionWriter::WebQuestionWriter(InputObject& object, HTMLOutputStream& outp
     fieldName = WebQuestionFieldName(question);
     reference = "quorin." + fieldName;
     answerCss = WebQuestionCss(object.answerFont, object.answerColor);
-    answerStyle = WebQuestionStyle(answerCss) + " ";
+    answerStyle = WebQuestionStyle(answerCss, " ");
     changeHandler = "onChange=\"OnChange()\"";
-    controlAttributes = answerStyle + changeHandler;
+    controlAttributes = WebQuestionStyle(answerCss, " onChange=\"OnChange()\"");
     rowAttribute = WebQuestionStyle(WebQuestionCss(object.itemFont, object.itemColor));
 }
 

@@ -510,5 +510,10 @@ String FormatBgColorAttribute(int colour)
 {
     if (colour == -1)
         return String();
-    return "bgcolor=\"" + FormatHtmlColour(static_cast<std::uint32_t>(colour)) + "\"";
+    // One buffer: form pages ask for one per cell.
+    String attribute;
+    attribute.AppendText("bgcolor=\"");
+    attribute.AppendString(FormatHtmlColour(static_cast<std::uint32_t>(colour)));
+    attribute.AppendChar('"');
+    return attribute;
 }

@@ -10,6 +10,7 @@
 #include "html/HtmlColour.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace
 {
@@ -19,6 +20,17 @@ int HtmlFlags(int style)
     const int flags = style & (HtmlBold | HtmlItalic);
     return flags != 0 ? flags : (style & HtmlUnderline);
 }
+// Exchanges the contents of two lists without copying their strings (a
+// list owns its strings through its pointers, which move with them).
+void SwapLists(Strings& a, Strings& b)
+{
+    ArrayTemplate& left = a;
+    ArrayTemplate& right = b;
+    ArrayTemplate kept(std::move(left));
+    left = std::move(right);
+    right = std::move(kept);
+}
+
 } // namespace
 
 void Label::WriteLineHTML(HTMLOutputStream& html, int line)
@@ -57,9 +69,11 @@ void Label::WriteHTML(HTMLOutputStream& html, const Translation* table)
     String source = text;
     if (table)
         table->TranslateInPlace(source);
-    // The laid-out lines stay as they were.
-    Strings savedLines = lines;
-    Strings savedLineFonts = lineFonts;
+    // The laid-out lines stay as they were: they are put aside, not copied.
+    Strings savedLines;
+    Strings savedLineFonts;
+    SwapLists(savedLines, lines);
+    SwapLists(savedLineFonts, lineFonts);
     std::vector<std::unique_ptr<Font>> savedFonts = std::move(fonts);
     std::vector<int> savedColours = std::move(fontColours);
     ParseMarkup(source);
@@ -73,8 +87,10 @@ void Label::WriteHTML(HTMLOutputStream& html, const Translation* table)
     }
     if (IsVertical())
         html.WriteTag("/span", true);
-    lines = savedLines;
-    lineFonts = savedLineFonts;
+    lines.RemoveAll();
+    lineFonts.RemoveAll();
+    SwapLists(lines, savedLines);
+    SwapLists(lineFonts, savedLineFonts);
     fonts = std::move(savedFonts);
     fontColours = std::move(savedColours);
 }

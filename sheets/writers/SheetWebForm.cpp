@@ -23,12 +23,6 @@ using namespace pagewriter;
 
 namespace
 {
-String UrlEncoded(const String& text)
-{
-    const std::string encoded = UrlEncode(std::string_view(text.GetText(), static_cast<std::size_t>(text.GetLength())));
-    return String::FromBytes(encoded.data(), static_cast<int>(encoded.size()));
-}
-
 // The answered questions the written pages do not show, as "v" fields: the
 // page-by-page protocol keeps earlier answers only there.
 String AnswerFields(const Survey* survey, int observation, const Questions& shown)
@@ -38,8 +32,13 @@ String AnswerFields(const Survey* survey, int observation, const Questions& show
         survey, observation, [&](const Question& question) { return shown.IndexOf(&question) >= 0; },
         [&](int number, const String& value) {
             if (!fields.IsEmpty())
-                fields += "&";
-            fields += "v" + IntegerText(number) + "=" + UrlEncoded(value);
+                fields.AppendChar('&');
+            fields.AppendChar('v');
+            fields.AppendString(IntegerText(number));
+            fields.AppendChar('=');
+            const std::string encoded =
+                UrlEncode(std::string_view(value.GetText(), static_cast<std::size_t>(value.GetLength())));
+            fields.AppendBytes(encoded.data(), static_cast<int>(encoded.size()));
         });
     return fields;
 }

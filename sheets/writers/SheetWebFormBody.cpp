@@ -160,14 +160,26 @@ void WriteWebFormObject(WebFormBodyPass& pass, Object& object, int p, const Stri
     String caption;
     object.GetQuestionCaption(caption);
     if (pass.exact)
-        html.WriteTagWithAttributes(
-            "div",
-            String("id=\"%s\" name=\"%s\" style=\"position: absolute; left: %spx; top: %spx; width: %spx; height: "
-                   "%spx; z-index: %s%s\"%s")
-                .Format9(identifier, EscapeHtmlAttribute(caption), IntegerText(r.left), IntegerText(r.top),
-                         IntegerText(r.Width()), IntegerText(r.Height()), IntegerText(pass.zIndices.at(&object)),
-                         style.IsEmpty() ? String() : "; " + style, object.GetFrameClass()),
-            true);
+    {
+        // id="…" name="…" style="position: absolute; left: …px; top: …px; width: …px; height: …px; z-index: …"
+        // in one buffer: every object of the page has one.
+        String attributes;
+        const auto add = [&attributes](const char* text, const String& value) {
+            attributes.AppendText(text);
+            attributes.AppendText(value.GetText()); // as a format takes its arguments: to a zero byte
+        };
+        add("id=\"", identifier);
+        add("\" name=\"", EscapeHtmlAttribute(caption));
+        add("\" style=\"position: absolute; left: ", IntegerText(r.left));
+        add("px; top: ", IntegerText(r.top));
+        add("px; width: ", IntegerText(r.Width()));
+        add("px; height: ", IntegerText(r.Height()));
+        add("px; z-index: ", IntegerText(pass.zIndices.at(&object)));
+        if (!style.IsEmpty())
+            add("; ", style);
+        add("\"", object.GetFrameClass());
+        html.WriteTagWithAttributes("div", attributes, true);
+    }
     else
         html.WriteTagWithAttributes("div",
                                     String("id=\"%s\" name=\"%s\" style=\"%s\"%s")

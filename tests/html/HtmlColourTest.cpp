@@ -71,6 +71,21 @@ TEST(HtmlColour, CssFontTable)
         SCOPED_TRACE(c.expected);
         EXPECT_EQ(std::string(FormatCssFontStyle(c.face, c.size, c.flags, c.colour).GetText()), c.expected);
     }
+    // A thread keeps its last styles: asked again, in another order and more
+    // often than it keeps (with faces that differ only in length or case),
+    // each still gets its own.
+    const Case more[] = {
+        {"Arial Black", 10, 0, -1, "font: 10pt 'Arial Black'"}, {"arial", 10, 0, -1, "font: 10pt arial"},
+        {"Ari", 10, 0, -1, "font: 10pt Ari"},                   {"Arial", 10, 0, 0, "font: 10pt Arial; color: #000000"},
+        {"Arial", 10, 1, -1, "font: bold 10pt Arial"},          {"Arial", 11, 0, -1, "font: 11pt Arial"},
+    };
+    for (int round = 0; round < 3; ++round)
+        for (int i = 0; i < 11; ++i)
+        {
+            const Case& c = (i + round) % 2 == 0 ? cases[(i * 3 + round) % 5] : more[(i * 5 + round) % 6];
+            SCOPED_TRACE(c.expected);
+            EXPECT_EQ(std::string(FormatCssFontStyle(c.face, c.size, c.flags, c.colour).GetText()), c.expected);
+        }
     EXPECT_EQ(std::string(FormatCssStyleAttribute("Arial", 10, 1, -1).GetText()), "style=\"font: bold 10pt Arial\"");
 }
 

@@ -1,5 +1,6 @@
 #include "html/HtmlEscape.h"
 
+#include "core/io/OutputStream.h"
 #include "html/HtmlCharset.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +65,48 @@ TEST(HtmlEscape, AttributeAppendedAfterExistingText)
     EXPECT_EQ(std::string(EscapeHtmlAttribute("\xE9\r\n>").GetText()), "\xC3\xA9&#13;&#10;&gt;");
     SetHtmlCharset("");
     EXPECT_EQ(std::string(utf8.GetText()), "w=\xC3\xA9&#13;&#10;&gt;");
+}
+
+// With UTF-8 output a text is converted before it is escaped, and the
+// conversion stops at a zero byte; plain ASCII texts take a shorter road
+// that must give the same bytes. Without UTF-8 every byte is kept.
+TEST(HtmlEscape, Utf8OutputGivesTheSameBytesForPlainAndAccentedTexts)
+{
+    struct Case
+    {
+        String input;
+        const char* text;      // EscapeHtmlText, breaks on, UTF-8 output
+        const char* attribute; // EscapeHtmlAttribute, UTF-8 output
+        std::string plain;     // EscapeHtmlAttribute, code page output
+    };
+    const Case cases[] = {
+        {"plain <a> & b", "plain &lt;a&gt; &amp; b", "plain &lt;a&gt; & b", "plain &lt;a&gt; & b"},
+        {String::FromBytes("ab\0<d", 5), "ab", "ab", std::string("ab\0&lt;d", 8)},
+        {"\xE9t\xE9 \"x\"", "\xC3\xA9t\xC3\xA9 &quot;x&quot;", "\xC3\xA9t\xC3\xA9 &quot;x&quot;",
+         "\xE9t\xE9 &quot;x&quot;"},
+        {String::FromBytes("\xE9\0<", 3), "\xC3\xA9", "\xC3\xA9", std::string("\xE9\0&lt;", 6)},
+        {" a\r\nb ", "&nbsp;a&#13;&#10;b&nbsp;", " a&#13;&#10;b ", " a&#13;&#10;b "},
+        {"", "", "", ""},
+    };
+    // The attribute escaping returned and written to a stream, both as expected.
+    const auto expectAttribute = [](const String& input, const std::string& expected) {
+        const String attribute = EscapeHtmlAttribute(input);
+        EXPECT_EQ(std::string(attribute.GetText(), attribute.GetLength()), expected);
+        String streamed;
+        BufferOutputStream stream(streamed);
+        WriteEscapedHtmlAttribute(stream, input);
+        EXPECT_EQ(std::string(streamed.GetText(), streamed.GetLength()), expected);
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.input.GetText(), c.input.GetLength()));
+        {
+            ScopedHtmlCharset utf8("UTF-8");
+            EXPECT_EQ(std::string(EscapeHtmlText(c.input, true).GetText()), c.text);
+            expectAttribute(c.input, c.attribute);
+        }
+        expectAttribute(c.input, c.plain);
+    }
 }
 
 TEST(HtmlEscape, DecodeTable)

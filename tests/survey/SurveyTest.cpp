@@ -202,6 +202,26 @@ TEST(Survey, ConditionsByQuestionType)
 
 }
 
+// Names are found without case or accents, their first letter too; a
+// number and a dot before the name find it as well.
+TEST(Survey, FindQuestionIgnoresCaseAndAccents)
+{
+    Survey survey;
+    Question* age = AddQuestion(survey, TypeNumeric, "\xC2ge");
+    Question* q1 = AddQuestion(survey, TypeText, "Q1");
+    Question* q10 = AddQuestion(survey, TypeText, "q10");
+    const struct
+    {
+        const char* name;
+        Question* found;
+    } cases[] = {
+        {"age", age}, {"AGE", age}, {"\xE2GE", age}, {"ag", nullptr}, {"ages", nullptr}, {"q1", q1},
+        {"Q10", q10}, {"Q", nullptr},  {"", nullptr},  {"1. age", age}, {"2. q1", q1}, {"3. Q1", nullptr},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(survey.FindQuestion(c.name), c.found) << c.name;
+}
+
 TEST(Survey, FingerprintDescribesTheLayout)
 {
     Survey survey;

@@ -476,9 +476,16 @@ void HTTPServer::WriteStudyLogs(const std::vector<std::pair<std::string, std::st
         else
             same->second += line;
     }
+    // The folder is made only when it is missing and the file could not be
+    // written: a log line follows every request.
     for (const auto& [path, text] : files)
-        if (posix_files::CreateDirectories(posix_files::Directory(path)))
+    {
+        if (posix_files::AppendToFile(path, text))
+            continue;
+        const std::string folder = posix_files::Directory(path);
+        if (posix_files::Read(folder).kind != posix_files::Kind::Folder && posix_files::CreateDirectories(folder))
             (void)posix_files::AppendToFile(path, text);
+    }
 }
 
 void HTTPServer::WriteTrafficLog(const std::vector<std::string>& lines)
