@@ -4,7 +4,8 @@
 // temporary folder and opened by each program as it opens a survey. talvek
 // counts the 40 frequency tables from the columns it holds in memory; quorin
 // runs its counting pass over the answers file (page cache warm) and makes its
-// counts records. The figure to read is increments/s (40 per observation);
+// counts records, each time as the first pass after the opening (its numbers
+// without classes yet, so with the pass that finds their range). The figure to read is increments/s (40 per observation);
 // the label gives the cores and the load. Pin the run (taskset) and add
 // --benchmark_repetitions=N --benchmark_enable_random_interleaving=true to
 // interleave the two. The setup fails the run when the two programs' counts
@@ -18,6 +19,7 @@
 #include "analysis/document/opening/SurveyOpening.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "core/io/File.h"
+#include "core/que/QuestionnaireRecords.h"
 #include "stats/frequencies/StatisticF.h"
 #include "stats/Statistics.h"
 #include "survey/Survey.h"
@@ -26,6 +28,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -51,8 +54,23 @@ struct SideBySide
         if (!doc.surveyOpen)
             return;
         quorin::AttachSurvey(doc);
+        for (int q = 0; q < doc.QuestionCount(); q++)
+            opening.push_back(doc.Question(q));
         opened = true;
         sameCounts = SameCounts();
+    }
+
+    // The questions as the opening left them: the numbers without the
+    // classes that a first pass lays out from their range.
+    void AsOpened()
+    {
+        quorin::SurveyDocument& doc = quorin::TheSurvey();
+        for (int q = 0; q < doc.QuestionCount(); q++)
+        {
+            doc.Question(q).Classes = opening[static_cast<std::size_t>(q)].Classes;
+            doc.Question(q).NbModalites = opening[static_cast<std::size_t>(q)].NbModalites;
+            doc.Question(q).Modalites = opening[static_cast<std::size_t>(q)].Modalites;
+        }
     }
     ~SideBySide()
     {
@@ -95,6 +113,7 @@ struct SideBySide
 
     bench_survey::TemporaryFolder folder{"counting-side-by-side"};
     Survey talvek;
+    std::vector<QuestionRecord> opening;
     bool opened = false;
     bool sameCounts = false;
 };
@@ -140,6 +159,9 @@ void BM_QuorinCountingPass(benchmark::State& state)
         return;
     for (auto _ : state)
     {
+        state.PauseTiming();
+        data.AsOpened();
+        state.ResumeTiming();
         quorin::ClearEngineCounts();
         quorin::EnsureQuestionCounts();
         benchmark::DoNotOptimize(quorin::QuestionCounts(0)->counts.data());
