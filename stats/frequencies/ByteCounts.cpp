@@ -67,7 +67,7 @@ using Lanes = std::int8_t __attribute__((vector_size(32)));
 using LaneCounts = std::uint8_t __attribute__((vector_size(32)));
 constexpr std::size_t LaneBytes = sizeof(Lanes);
 // Fields within two vectors of one another are counted by lanes.
-constexpr std::size_t MaxLaneVectors = 2;
+constexpr std::size_t MaxLaneVectors = 2; // as CountBlockInLanes holds them
 // A block of rows small enough that a lane's count fits a byte and that the
 // block stays in the first-level cache while it is read once per code.
 constexpr std::size_t BlockRows = 240;
@@ -113,19 +113,27 @@ inline __attribute__((always_inline)) bool CountBlockInLanes(const std::uint8_t*
         return false;
     for (unsigned code = 0; code <= top; code += 4)
     {
-        Lanes wanted[4];
-        for (unsigned k = 0; k < 4; k++)
-            wanted[k] = Lanes{} + static_cast<std::int8_t>(code + k);
-        LaneCounts found[4][Vectors] = {};
+        const Lanes w0 = Lanes{} + static_cast<std::int8_t>(code), w1 = Lanes{} + static_cast<std::int8_t>(code + 1),
+                    w2 = Lanes{} + static_cast<std::int8_t>(code + 2), w3 = Lanes{} + static_cast<std::int8_t>(code + 3);
+        // Named, so that the compiler keeps them in registers. A lane equal to
+        // the code compares as all ones, 255 as a count: taking it away adds one.
+        LaneCounts a0{}, a1{}, a2{}, a3{}, b0{}, b1{}, b2{}, b3{};
         for (std::size_t r = 0; r < n; r++)
         {
             const LaneRow row = LoadLanes(first + r * stride, Vectors);
-            // A lane equal to the code compares as all ones, 255 as a count:
-            // taking it away adds one.
-            for (std::size_t v = 0; v < Vectors; v++)
-                for (unsigned k = 0; k < 4; k++)
-                    found[k][v] -= __builtin_convertvector(row.part[v] == wanted[k], LaneCounts);
+            a0 -= __builtin_convertvector(row.part[0] == w0, LaneCounts);
+            a1 -= __builtin_convertvector(row.part[0] == w1, LaneCounts);
+            a2 -= __builtin_convertvector(row.part[0] == w2, LaneCounts);
+            a3 -= __builtin_convertvector(row.part[0] == w3, LaneCounts);
+            if constexpr (Vectors == 2)
+            {
+                b0 -= __builtin_convertvector(row.part[1] == w0, LaneCounts);
+                b1 -= __builtin_convertvector(row.part[1] == w1, LaneCounts);
+                b2 -= __builtin_convertvector(row.part[1] == w2, LaneCounts);
+                b3 -= __builtin_convertvector(row.part[1] == w3, LaneCounts);
+            }
         }
+        const LaneCounts found[4][2] = {{a0, b0}, {a1, b1}, {a2, b2}, {a3, b3}};
         for (unsigned k = 0; k < 4 && code + k <= top; k++)
             for (std::size_t f = 0; f < fields; f++)
                 counts[f * 256 + code + k] += found[k][lanes[f] / LaneBytes][lanes[f] % LaneBytes];

@@ -11,6 +11,7 @@
 #include "analysis/tabulation/counting/AnswerCodeRepair.h"
 #include "analysis/tabulation/automatic/AutomaticClasses.h"
 #include "analysis/tabulation/counting/SelectedRecordBlocks.h"
+#include "analysis/tabulation/counting/StoredNumbers.h"
 #include "core/Service.h"
 #include "core/io/FileHandle.h"
 #include "core/que/QuestionnaireRecords.h"
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace quorin
 {
@@ -95,6 +97,9 @@ struct PairPlan
 };
 
 bool IsClosedCountType(int type) { return type == 1 || type == 2 || type == 3 || type == 5; }
+
+// The types CountRecord counts something of (a count or a statistic).
+bool IsCountedByRecord(int type) { return IsClosedCountType(type) || type == 4 || type == 8; }
 
 int SlotCountOf(const QuestionRecord& q)
 {
@@ -263,31 +268,62 @@ bool IsReadByPairs(const CountPlan& plan, const std::vector<PairPlan>& pairs)
 }
 
 // A numeric question over a block of n records at weight one, as the record
-// by record loop counts it (the sums in the same order).
+// by record loop counts it (the sums in the same order). The sums and the
+// range are kept in locals over the block, so that each value waits only on
+// its own additions.
 void CountNumbersByColumn(const unsigned char* records, int n, int recordSize, CountPlan& plan)
 {
-    const unsigned char* field = records + plan.offset;
-    const std::size_t stride = static_cast<std::size_t>(recordSize);
     double* s = plan.stats;
-    for (std::size_t r = 0; r < static_cast<std::size_t>(n); r++)
-    {
-        const double value = LoadCountedNumber(field + r * stride, plan.numberKind);
-        int cls = 0;
-        if (value == CountMissing)
-            s[5] += 1.0;
-        else
-        {
-            s[6] += 1.0;
-            s[3] += value;
-            s[4] += value * value;
-            if (s[1] == NotCounted || value < s[1])
-                s[1] = value;
-            if (s[2] == NotCounted || value > s[2])
-                s[2] = value;
-            cls = std::min(CountedClass(plan, value), 255);
-        }
-        plan.counts[cls]++;
-    }
+    double smallest = s[1], largest = s[2], sum = s[3], squares = s[4], missing = s[5], answered = s[6];
+    std::uint32_t* counts = plan.counts;
+    // CountedClass with the plan's bounds held here; up to eight bounds are
+    // compared all eight, those past the last ones NaN, which no value is at
+    // or above.
+    const double* bounds = plan.record->Classes.data();
+    const int lastBound = plan.sortedClasses ? plan.blockSize - 2 : 0;
+    const bool sorted = plan.sortedClasses;
+    const bool eight = lastBound <= 8;
+    auto bound = [&](int k) { return k < lastBound ? bounds[k + 1] : std::numeric_limits<double>::quiet_NaN(); };
+    const double b0 = bound(0), b1 = bound(1), b2 = bound(2), b3 = bound(3), b4 = bound(4), b5 = bound(5),
+                 b6 = bound(6), b7 = bound(7);
+    const QuestionRecord& question = *plan.record;
+    ForEachStoredNumber(records, recordSize, plan.offset, plan.numberKind, n, nullptr,
+                        [&](double value) __attribute__((always_inline)) {
+                            int cls = 0;
+                            if (value == CountMissing)
+                                missing += 1.0;
+                            else
+                            {
+                                answered += 1.0;
+                                sum += value;
+                                squares += value * value;
+                                if (smallest == NotCounted || value < smallest)
+                                    smallest = value;
+                                if (largest == NotCounted || value > largest)
+                                    largest = value;
+                                if (sorted && !std::isnan(value))
+                                {
+                                    int below = 0;
+                                    if (eight)
+                                        below = (b0 <= value) + (b1 <= value) + (b2 <= value) + (b3 <= value) +
+                                                (b4 <= value) + (b5 <= value) + (b6 <= value) + (b7 <= value);
+                                    else
+                                        for (int k = 1; k <= lastBound; k++)
+                                            below += bounds[k] <= value;
+                                    cls = 1 + below;
+                                }
+                                else
+                                    cls = NumericClass(question, value);
+                                cls = std::min(cls, 255);
+                            }
+                            counts[cls]++;
+                        });
+    s[1] = smallest;
+    s[2] = largest;
+    s[3] = sum;
+    s[4] = squares;
+    s[5] = missing;
+    s[6] = answered;
 }
 
 template <bool Weighted>
@@ -680,8 +716,16 @@ int CountAnswers()
         for (CountPlan* plan : singles)
             if (IsReadByPairs(*plan, pairs))
                 paired.push_back(plan);
+        // A question the records' loop counts nothing of (a text) is left out
+        // unless a pair reads its code, which then stays 0.
         for (CountPlan* plan : others)
-            (plan->type == 4 && !IsReadByPairs(*plan, pairs) ? numbers : rest).push_back(plan);
+        {
+            const bool read = IsReadByPairs(*plan, pairs);
+            if (plan->type == 4 && !read)
+                numbers.push_back(plan);
+            else if (read || IsCountedByRecord(plan->type))
+                rest.push_back(plan);
+        }
         std::vector<std::uint32_t> found;
         completed = ForEachRecordBlockInFile(
             doc.answersFileName, doc.recordSize, doc.observationCount, progress,
@@ -695,8 +739,11 @@ int CountAnswers()
                 }
                 c.selectedObservations += n;
                 c.totalWeight += n;
-                for (CountPlan* plan : numbers)
-                    CountNumbersByColumn(records, n, doc.recordSize, *plan);
+                ForEachCachedPiece(n, doc.recordSize, [&](int from, int m) {
+                    for (CountPlan* plan : numbers)
+                        CountNumbersByColumn(records + static_cast<std::size_t>(from) * size, m, doc.recordSize,
+                                             *plan);
+                });
                 if (rest.empty() && pairs.empty())
                     return;
                 for (int r = 0; r < n; r++)

@@ -1,6 +1,7 @@
 #include "tests/analysis/tabulation/TabulationTestSupport.h"
 
 #include "analysis/document/answers/AnswerValues.h"
+#include "analysis/document/selection/Selection.h"
 #include "analysis/document/PassProgress.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tabulation/counting/AnswerCodeRepair.h"
@@ -10,8 +11,11 @@
 #include "core/que/QuestionnaireRecords.h"
 #include "survey/answers/AnswerRecordLayout.h"
 
+#include <algorithm>
+#include <array>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 using namespace quorin;
 
@@ -236,4 +240,101 @@ TEST_F(AutomaticClassesPassTest, CodesOutOfRangeAreRepairedInTheAnswersFile)
     EXPECT_EQ(RepairAnswerCodes(doc), 0);
     EXPECT_EQ(FileBytes(doc.answersFileName), after);
     EXPECT_EQ(QuestionCounts(s)->counts[0], 1u);
+}
+
+// Numbers of every storage, read a piece of a block at a time over several
+// blocks: the pass's sums and ranges come in the records' order, to the bit,
+// its classes are NumericClass's; under a filter the range pass reads the
+// kept observations only.
+TEST_F(AutomaticClassesPassTest, EveryStorageIsReadInTheRecordsOrderAndOnlyForTheSelectedObservations)
+{
+    const int f = AddQuestion({.type = 1, .name = "F", .categories = "keep;drop", .categoryCount = 2});
+    std::vector<int> numbers;
+    for (int kind = 1; kind <= 4; kind++)
+        numbers.push_back(AddQuestion({.type = 4, .name = "N", .categoryCount = 1, .numberKind = kind}));
+    // Unanswered wide questions: a few thousand observations fill several blocks.
+    for (int i = 0; i < 3; i++)
+        AddQuestion({.type = 2, .name = "P", .categories = "p", .categoryCount = 1, .maxAnswers = 250});
+    Open();
+    const int observations = 3000;
+    std::vector<std::array<double, 4>> stored;
+    std::vector<bool> kept;
+    std::uint64_t state = 150;
+    auto below = [&](int n) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<int>((state >> 33) % static_cast<std::uint64_t>(n));
+    };
+    for (int o = 0; o < observations; o++)
+    {
+        std::vector<std::vector<unsigned char>> fields = {{static_cast<unsigned char>(1 + below(2))}};
+        kept.push_back(fields[0][0] == 1);
+        std::array<double, 4> values{};
+        for (int kind = 1; kind <= 4; kind++)
+        {
+            const double drawn = below(20) == 0 ? 32767.0
+                                 : kind <= 2    ? below(60001) - 30000.0
+                                                : (below(2000001) - 1000000.0) / 7.0;
+            std::vector<unsigned char> bytes(static_cast<std::size_t>(kind == 1 ? 2 : kind == 4 ? 8 : 4));
+            answer_layout::StoreNumericField(bytes.data(), kind, drawn);
+            values[static_cast<std::size_t>(kind - 1)] = answer_layout::LoadNumericField(bytes.data(), kind);
+            fields.push_back(bytes);
+        }
+        stored.push_back(values);
+        Append(fields);
+    }
+    EnsureQuestionCounts();
+    ASSERT_GT(doc.observationCount * doc.recordSize, 2 * SurveyDocument::AnswerBufferBytes);
+    for (std::size_t k = 0; k < numbers.size(); k++)
+    {
+        SCOPED_TRACE(k + 1);
+        const QuestionRecord& q = doc.Question(numbers[k]);
+        std::array<double, 10> naive{};
+        naive[1] = naive[2] = NotCounted;
+        std::vector<std::uint32_t> classes(QuestionCounts(numbers[k])->counts.size(), 0);
+        for (const auto& values : stored)
+        {
+            const double v = values[k];
+            classes[static_cast<std::size_t>(NumericClass(q, v))]++;
+            if (v == 32767.0)
+            {
+                naive[5] += 1.0;
+                continue;
+            }
+            naive[6] += 1.0;
+            naive[3] += v;
+            naive[4] += v * v;
+            naive[1] = naive[1] == NotCounted || v < naive[1] ? v : naive[1];
+            naive[2] = naive[2] == NotCounted || v > naive[2] ? v : naive[2];
+        }
+        const QuestionAccumulator& record = *QuestionCounts(numbers[k]);
+        for (int s = 1; s <= 6; s++)
+            EXPECT_EQ(record.stats[static_cast<std::size_t>(s)], naive[static_cast<std::size_t>(s)]) << s;
+        EXPECT_GT(q.NbModalites, 1);
+        EXPECT_EQ(record.counts, classes);
+    }
+    auto filter = std::make_unique<FilterRecord>();
+    FilterCondition keep;
+    ResetCondition(keep);
+    keep.Operateur = -1;
+    keep.Variable = f;
+    keep.Compris = 1;
+    keep.Modalites[1] = 1;
+    filter->conditions = {keep};
+    doc.selection.activeFilter = std::move(filter);
+    doc.selection.filterActive = true;
+    ASSERT_EQ(ComputeFilterMembership(doc), static_cast<int>(std::count(kept.begin(), kept.end(), true)));
+    RangePassResult result;
+    ASSERT_TRUE(RunRangePass(doc, nullptr, result));
+    for (std::size_t k = 0; k < numbers.size(); k++)
+    {
+        ValueRange naive;
+        for (std::size_t o = 0; o < stored.size(); o++)
+            if (kept[o] && stored[o][k] != 32767.0)
+            {
+                naive.smallest = naive.smallest == NotCounted || stored[o][k] < naive.smallest ? stored[o][k] : naive.smallest;
+                naive.largest = naive.largest == NotCounted || stored[o][k] > naive.largest ? stored[o][k] : naive.largest;
+            }
+        EXPECT_EQ(result.ranges[static_cast<std::size_t>(numbers[k])].smallest, naive.smallest) << k;
+        EXPECT_EQ(result.ranges[static_cast<std::size_t>(numbers[k])].largest, naive.largest) << k;
+    }
 }
