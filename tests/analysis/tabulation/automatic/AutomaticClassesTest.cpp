@@ -313,11 +313,7 @@ TEST_F(AutomaticClassesPassTest, EveryStorageIsReadInTheRecordsOrderAndOnlyForTh
         EXPECT_EQ(record.counts, classes);
     }
     auto filter = std::make_unique<FilterRecord>();
-    FilterCondition keep;
-    ResetCondition(keep);
-    keep.Operateur = -1;
-    keep.Variable = f;
-    keep.Compris = 1;
+    FilterCondition keep = ConditionOn(-1, f);
     keep.Modalites[1] = 1;
     filter->conditions = {keep};
     doc.selection.activeFilter = std::move(filter);
