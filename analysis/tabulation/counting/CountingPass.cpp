@@ -24,7 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <limits>
+#include <cstring>
 
 namespace quorin
 {
@@ -267,63 +267,93 @@ bool IsReadByPairs(const CountPlan& plan, const std::vector<PairPlan>& pairs)
     return false;
 }
 
-// A numeric question over a block of n records at weight one, as the record
-// by record loop counts it (the sums in the same order). The sums and the
-// range are kept in locals over the block, so that each value waits only on
-// its own additions.
-void CountNumbersByColumn(const unsigned char* records, int n, int recordSize, CountPlan& plan)
+// How many of n values are at or above the bound (a NaN is at or above
+// nothing), four values a compare; the AVX2 form is chosen at start where
+// the processor has it.
+#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+std::uint32_t CountAtOrAbove(const double* values, int n, double bound)
 {
-    double* s = plan.stats;
-    double smallest = s[1], largest = s[2], sum = s[3], squares = s[4], missing = s[5], answered = s[6];
-    std::uint32_t* counts = plan.counts;
-    // CountedClass with the plan's bounds held here; up to eight bounds are
-    // compared all eight, those past the last ones NaN, which no value is at
-    // or above.
-    const double* bounds = plan.record->Classes.data();
-    const int lastBound = plan.sortedClasses ? plan.blockSize - 2 : 0;
-    const bool sorted = plan.sortedClasses;
-    const bool eight = lastBound <= 8;
-    auto bound = [&](int k) { return k < lastBound ? bounds[k + 1] : std::numeric_limits<double>::quiet_NaN(); };
-    const double b0 = bound(0), b1 = bound(1), b2 = bound(2), b3 = bound(3), b4 = bound(4), b5 = bound(5),
-                 b6 = bound(6), b7 = bound(7);
-    const QuestionRecord& question = *plan.record;
+    using Lanes = double __attribute__((vector_size(4 * sizeof(double))));
+    using Found = std::int64_t __attribute__((vector_size(4 * sizeof(std::int64_t))));
+    const Lanes bounds = Lanes{} + bound;
+    Found found{};
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+    {
+        Lanes v;
+        std::memcpy(&v, values + i, sizeof v);
+        // A bound at or below the value compares as -1.
+        found -= bounds <= v;
+    }
+    auto total = static_cast<std::uint32_t>(found[0] + found[1] + found[2] + found[3]);
+    for (; i < n; i++)
+        total += bound <= values[i];
+    return total;
+}
+
+// A numeric question over a piece of n records at weight one, as the record
+// by record loop counts it. Its values are read once into column; the
+// non-responses, sums and range go over them in order (the same sums, to the
+// bit), kept in locals so that each value waits only on its own additions.
+// With bounds in order a value's class is one more than the bounds at or
+// below it: each class then counts the values at or above its lower bound
+// less those at or above its upper one, one compare a value and bound
+// without branches; a NaN, below no bound, takes the last class as
+// NumericClass gives it.
+void CountNumbersByColumn(const unsigned char* records, int n, int recordSize, CountPlan& plan,
+                          std::vector<double>& column)
+{
+    column.resize(static_cast<std::size_t>(n));
+    std::size_t next = 0;
     ForEachStoredNumber(records, recordSize, plan.offset, plan.numberKind, n, nullptr,
-                        [&](double value) __attribute__((always_inline)) {
-                            int cls = 0;
-                            if (value == CountMissing)
-                                missing += 1.0;
-                            else
-                            {
-                                answered += 1.0;
-                                sum += value;
-                                squares += value * value;
-                                if (smallest == NotCounted || value < smallest)
-                                    smallest = value;
-                                if (largest == NotCounted || value > largest)
-                                    largest = value;
-                                if (sorted && !std::isnan(value))
-                                {
-                                    int below = 0;
-                                    if (eight)
-                                        below = (b0 <= value) + (b1 <= value) + (b2 <= value) + (b3 <= value) +
-                                                (b4 <= value) + (b5 <= value) + (b6 <= value) + (b7 <= value);
-                                    else
-                                        for (int k = 1; k <= lastBound; k++)
-                                            below += bounds[k] <= value;
-                                    cls = 1 + below;
-                                }
-                                else
-                                    cls = NumericClass(question, value);
-                                cls = std::min(cls, 255);
-                            }
-                            counts[cls]++;
-                        });
+                        [&](double value) __attribute__((always_inline)) { column[next++] = value; });
+    double* s = plan.stats;
+    double smallest = s[1], largest = s[2], sum = s[3], squares = s[4];
+    std::uint32_t missing = 0, answered = 0, nans = 0;
+    for (const double value : column)
+    {
+        if (value == CountMissing)
+        {
+            missing++;
+            continue;
+        }
+        answered++;
+        nans += value != value;
+        sum += value;
+        squares += value * value;
+        if (smallest == NotCounted || value < smallest)
+            smallest = value;
+        if (largest == NotCounted || value > largest)
+            largest = value;
+    }
     s[1] = smallest;
     s[2] = largest;
     s[3] = sum;
     s[4] = squares;
-    s[5] = missing;
-    s[6] = answered;
+    // Counts of 1.0 added one by one: whole numbers, the same sum.
+    s[5] += missing;
+    s[6] += answered;
+    std::uint32_t* counts = plan.counts;
+    if (!plan.sortedClasses)
+    {
+        for (const double value : column)
+            counts[value == CountMissing ? 0 : std::min(CountedClass(plan, value), 255)]++;
+        return;
+    }
+    const int classes = plan.blockSize - 1;
+    std::uint32_t above = answered - nans; // at or above the bound below class 1
+    counts[0] += missing;
+    for (int k = 1; k < classes; k++)
+    {
+        const double bound = plan.record->Classes[static_cast<std::size_t>(k)];
+        // The non-responses' 32767 compares with the bound too.
+        const std::uint32_t atOrAbove = CountAtOrAbove(column.data(), n, bound) - (bound <= CountMissing ? missing : 0);
+        counts[k] += above - atOrAbove;
+        above = atOrAbove;
+    }
+    counts[classes] += above + nans;
 }
 
 template <bool Weighted>
@@ -727,6 +757,7 @@ int CountAnswers()
                 rest.push_back(plan);
         }
         std::vector<std::uint32_t> found;
+        std::vector<double> column;
         completed = ForEachRecordBlockInFile(
             doc.answersFileName, doc.recordSize, doc.observationCount, progress,
             [&](const unsigned char* records, int n, int first) {
@@ -742,7 +773,7 @@ int CountAnswers()
                 ForEachCachedPiece(n, doc.recordSize, [&](int from, int m) {
                     for (CountPlan* plan : numbers)
                         CountNumbersByColumn(records + static_cast<std::size_t>(from) * size, m, doc.recordSize,
-                                             *plan);
+                                             *plan, column);
                 });
                 if (rest.empty() && pairs.empty())
                     return;

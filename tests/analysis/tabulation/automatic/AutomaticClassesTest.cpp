@@ -13,6 +13,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -243,9 +247,9 @@ TEST_F(AutomaticClassesPassTest, CodesOutOfRangeAreRepairedInTheAnswersFile)
 }
 
 // Numbers of every storage, read a piece of a block at a time over several
-// blocks: the pass's sums and ranges come in the records' order, to the bit,
-// its classes are NumericClass's; under a filter the range pass reads the
-// kept observations only.
+// blocks, NaNs among them: the pass's sums and ranges come in the records'
+// order, to the bit, its classes are NumericClass's; under a filter the
+// range pass reads the kept observations only.
 TEST_F(AutomaticClassesPassTest, EveryStorageIsReadInTheRecordsOrderAndOnlyForTheSelectedObservations)
 {
     const int f = AddQuestion({.type = 1, .name = "F", .categories = "keep;drop", .categoryCount = 2});
@@ -271,11 +275,17 @@ TEST_F(AutomaticClassesPassTest, EveryStorageIsReadInTheRecordsOrderAndOnlyForTh
         std::array<double, 4> values{};
         for (int kind = 1; kind <= 4; kind++)
         {
-            const double drawn = below(20) == 0 ? 32767.0
-                                 : kind <= 2    ? below(60001) - 30000.0
-                                                : (below(2000001) - 1000000.0) / 7.0;
+            // Past the first observation, a few floats and doubles are not numbers.
+            const double drawn = below(20) == 0                       ? 32767.0
+                                 : kind >= 3 && o > 0 && below(50) == 0 ? std::nan("")
+                                 : kind <= 2                           ? below(60001) - 30000.0
+                                                                       : (below(2000001) - 1000000.0) / 7.0;
             std::vector<unsigned char> bytes(static_cast<std::size_t>(kind == 1 ? 2 : kind == 4 ? 8 : 4));
             answer_layout::StoreNumericField(bytes.data(), kind, drawn);
+            // The program writes no NaN, but a file written elsewhere may hold one.
+            const float narrow = static_cast<float>(drawn);
+            if (std::isnan(drawn))
+                std::memcpy(bytes.data(), kind == 3 ? static_cast<const void*>(&narrow) : &drawn, bytes.size());
             values[static_cast<std::size_t>(kind - 1)] = answer_layout::LoadNumericField(bytes.data(), kind);
             fields.push_back(bytes);
         }
@@ -307,8 +317,11 @@ TEST_F(AutomaticClassesPassTest, EveryStorageIsReadInTheRecordsOrderAndOnlyForTh
             naive[2] = naive[2] == NotCounted || v > naive[2] ? v : naive[2];
         }
         const QuestionAccumulator& record = *QuestionCounts(numbers[k]);
+        // Bit for bit: a sum that met a NaN is the same NaN.
         for (int s = 1; s <= 6; s++)
-            EXPECT_EQ(record.stats[static_cast<std::size_t>(s)], naive[static_cast<std::size_t>(s)]) << s;
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(record.stats[static_cast<std::size_t>(s)]),
+                      std::bit_cast<std::uint64_t>(naive[static_cast<std::size_t>(s)]))
+                << s;
         EXPECT_GT(q.NbModalites, 1);
         EXPECT_EQ(record.counts, classes);
     }
