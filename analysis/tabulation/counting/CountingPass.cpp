@@ -25,6 +25,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace quorin
 {
@@ -152,6 +153,19 @@ void RebuildCountRecords(SurveyDocument& doc, EngineCounts& c)
     c.categoryError = false;
 }
 
+// What the plan takes of the question's categories or classes (again once a
+// number got its automatic classes).
+void PlanCategories(CountPlan& plan, const QuestionRecord& q)
+{
+    plan.blockSize = std::clamp(q.NbModalites, 0, 255) + 1;
+    const int classes = std::clamp(q.NbModalites, 0, 255);
+    plan.sortedClasses = classes > 1 && std::is_sorted(q.Classes.begin() + 1, q.Classes.begin() + classes) &&
+                         std::none_of(q.Classes.begin() + 1, q.Classes.begin() + classes,
+                                      [](double bound) { return std::isnan(bound); });
+    for (int b = 0; b < 256; b++)
+        plan.checked[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(b <= q.NbModalites ? b : 0);
+}
+
 std::vector<CountPlan> MakeCountPlans(SurveyDocument& doc, EngineCounts& c, int& codeBytes)
 {
     std::vector<CountPlan> plans(static_cast<std::size_t>(doc.QuestionCount()));
@@ -165,19 +179,13 @@ std::vector<CountPlan> MakeCountPlans(SurveyDocument& doc, EngineCounts& c, int&
         plan.type = q.Type;
         plan.offset = q.fieldOffset;
         plan.slots = SlotCountOf(q);
-        plan.blockSize = std::clamp(q.NbModalites, 0, 255) + 1;
         plan.codeBase = codeBytes;
         plan.numberKind = q.TypeNombre;
         plan.counts = record.counts.data();
         plan.weighted = record.weightedCounts.data();
         plan.stats = record.stats.data();
         plan.record = &q;
-        const int classes = std::clamp(q.NbModalites, 0, 255);
-        plan.sortedClasses = classes > 1 && std::is_sorted(q.Classes.begin() + 1, q.Classes.begin() + classes) &&
-                             std::none_of(q.Classes.begin() + 1, q.Classes.begin() + classes,
-                                          [](double bound) { return std::isnan(bound); });
-        for (int b = 0; b < 256; b++)
-            plan.checked[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(b <= q.NbModalites ? b : 0);
+        PlanCategories(plan, q);
         codeBytes += plan.slots;
     }
     return plans;
@@ -354,6 +362,92 @@ void CountNumbersByColumn(const unsigned char* records, int n, int recordSize, C
         above = atOrAbove;
     }
     counts[classes] += above + nans;
+}
+
+// A numeric question without classes yet, in a count that reads the
+// answers file once: its stored values are kept, packed in the records'
+// order, until the read has given their range and so their classes.
+struct KeptNumbers
+{
+    CountPlan* plan = nullptr;
+    int width = 0; // bytes a value (0: a storage read as the missing value)
+    std::unique_ptr<unsigned char[]> values;
+    std::size_t count = 0;
+};
+
+int StoredNumberWidth(int kind)
+{
+    switch (kind)
+    {
+    case 1: return 2;
+    case 2:
+    case 3: return 4;
+    case 4: return 8;
+    default: return 0;
+    }
+}
+
+template <std::size_t Width>
+void PackFields(const unsigned char* field, std::size_t stride, std::size_t n, unsigned char* out)
+{
+    for (std::size_t r = 0; r < n; r++)
+        std::memcpy(out + r * Width, field + r * stride, Width);
+}
+
+// The number's values of a block of n records after those kept already.
+void KeepNumbers(const unsigned char* records, int n, int recordSize, KeptNumbers& kept)
+{
+    const unsigned char* field = records + kept.plan->offset;
+    unsigned char* out = kept.values.get() + kept.count * static_cast<std::size_t>(kept.width);
+    const auto stride = static_cast<std::size_t>(recordSize);
+    const auto m = static_cast<std::size_t>(n);
+    switch (kept.width)
+    {
+    case 2: PackFields<2>(field, stride, m, out); break;
+    case 4: PackFields<4>(field, stride, m, out); break;
+    case 8: PackFields<8>(field, stride, m, out); break;
+    default: break;
+    }
+    kept.count += m;
+}
+
+// The numbers kept by the read get their automatic classes from their range
+// (what the first pass of a two-pass count gives them), then are counted
+// from what was kept, as the count counts them from the records.
+void CountKeptNumbers(SurveyDocument& doc, std::vector<KeptNumbers>& kept)
+{
+    RangePassResult ranges;
+    ranges.ranges.assign(static_cast<std::size_t>(doc.QuestionCount()), ValueRange{});
+    for (KeptNumbers& numbers : kept)
+        WidenRangeOfNumbers(numbers.values.get(), numbers.width, 0, numbers.plan->numberKind,
+                            static_cast<int>(numbers.count), nullptr,
+                            ranges.ranges[static_cast<std::size_t>(numbers.plan->question)]);
+    ApplyAutomaticClasses(doc, ranges);
+    constexpr std::size_t PieceValues = 4096;
+    std::vector<double> column;
+    for (KeptNumbers& numbers : kept)
+    {
+        PlanCategories(*numbers.plan, doc.Question(numbers.plan->question));
+        CountPlan packed = *numbers.plan;
+        packed.offset = 0;
+        for (std::size_t from = 0; from < numbers.count; from += PieceValues)
+            CountNumbersByColumn(numbers.values.get() + from * static_cast<std::size_t>(numbers.width),
+                                 static_cast<int>(std::min(PieceValues, numbers.count - from)), numbers.width,
+                                 packed, column);
+    }
+}
+
+// Whether a count whose numbers need classes reads the answers file once:
+// at weight one over every observation (the read's fast path), no pair
+// reading the class of a number still without classes.
+bool CountsInOneRead(const SurveyDocument& doc, const EngineCounts& c)
+{
+    auto unclassed = [&](int question) {
+        return doc.Question(question).Type == 4 && !HasClassBounds(doc.Question(question));
+    };
+    return !WeightingOn(doc) && EveryObservationSelected(doc) &&
+           std::none_of(c.programmedPairs.begin(), c.programmedPairs.end(),
+                        [&](const std::pair<int, int>& pair) { return unclassed(pair.first) || unclassed(pair.second); });
 }
 
 template <bool Weighted>
@@ -673,10 +767,13 @@ int CountAnswers()
     SyncProgrammedPairs(doc);
     PassProgress* progress = Service<PassProgress>::Find(); // optional: batch runs show none
     // Numeric questions without classes get theirs from the range of their
-    // values before the second pass counts them by class.
+    // values before the second pass counts them by class. Where it can, the
+    // count reads the answers file once, keeping those numbers' values for
+    // the second pass.
     const bool twoPasses = NeedsRangePass(doc);
+    const bool oneRead = twoPasses && CountsInOneRead(doc, c);
     bool rangeError = false;
-    if (twoPasses)
+    if (twoPasses && !oneRead)
     {
         RangePassResult ranges;
         if (progress)
@@ -700,14 +797,34 @@ int CountAnswers()
     std::vector<CountPlan> plans = MakeCountPlans(doc, c, codeBytes);
     std::vector<PairPlan> pairs = MakePairPlans(doc, c, plans);
     std::vector<CountPlan*> singles, others;
+    std::vector<KeptNumbers> kept;
+    // What the first pass checks besides: a code question's field starting with a blank.
+    std::vector<int> blankChecked;
     for (CountPlan& plan : plans)
+    {
+        const QuestionRecord& q = doc.Question(plan.question);
+        if (oneRead && plan.type == 4 && !HasClassBounds(q))
+        {
+            const int width = StoredNumberWidth(plan.numberKind);
+            kept.push_back({&plan, width,
+                            std::make_unique_for_overwrite<unsigned char[]>(
+                                static_cast<std::size_t>(doc.observationCount) * static_cast<std::size_t>(width)),
+                            0});
+            continue;
+        }
+        if (oneRead && plan.type == 7)
+            blankChecked.push_back(plan.offset);
         (plan.type == 1 || plan.type == 5 ? singles : others).push_back(&plan);
+    }
     std::vector<std::uint8_t> codes(static_cast<std::size_t>(codeBytes) + 1, 0);
     int weightOffset = c.weighted ? doc.Question(doc.weightQuestion).fieldOffset : 0;
     int weightKind = c.weighted ? doc.Question(doc.weightQuestion).TypeNombre : 0;
 
     if (progress)
-        progress->Open(twoPasses ? LoadScreenString(786) : FrenchText("Dépouillement en cours..."), true);
+        progress->Open(oneRead     ? LoadScreenString(785)
+                       : twoPasses ? LoadScreenString(786)
+                                   : FrenchText("Dépouillement en cours..."),
+                       true);
     bool bad = false;
     CountingCodeCheck check;
     check.asking = IsDebugMode();
@@ -762,6 +879,11 @@ int CountAnswers()
             doc.answersFileName, doc.recordSize, doc.observationCount, progress,
             [&](const unsigned char* records, int n, int first) {
                 const std::size_t size = static_cast<std::size_t>(doc.recordSize);
+                for (KeptNumbers& numbers : kept)
+                    KeepNumbers(records, n, doc.recordSize, numbers);
+                for (const int offset : blankChecked)
+                    for (int r = 0; r < n; r++)
+                        rangeError |= records[static_cast<std::size_t>(r) * size + static_cast<std::size_t>(offset)] == ' ';
                 if (!CountSinglesByColumn(records, n, doc.recordSize, singles, found))
                 {
                     for (int r = 0; r < n; r++)
@@ -793,6 +915,21 @@ int CountAnswers()
     const bool stopped = !completed;
     if (progress)
         progress->Close();
+    if (oneRead)
+    {
+        // Stopped in its first pass, the count leaves no classes from a partial range.
+        if (stopped)
+        {
+            RebuildCountRecords(doc, c);
+            doc.selection.countsValid = false;
+            return 0;
+        }
+        if (progress)
+            progress->Open(LoadScreenString(786), true);
+        CountKeptNumbers(doc, kept);
+        if (progress)
+            progress->Close();
+    }
     // Unweighted, the weighted counts are the counts.
     if (!c.weighted)
     {

@@ -324,6 +324,12 @@ TEST_F(AutomaticClassesPassTest, EveryStorageIsReadInTheRecordsOrderAndOnlyForTh
                 << s;
         EXPECT_GT(q.NbModalites, 1);
         EXPECT_EQ(record.counts, classes);
+        // The classes the range of the values gives.
+        QuestionRecord laidOut = q;
+        SetAutomaticClasses(laidOut, naive[1], naive[2]);
+        EXPECT_EQ(q.Classes, laidOut.Classes);
+        EXPECT_EQ(q.NbModalites, laidOut.NbModalites);
+        EXPECT_EQ(std::string(q.Modalites.Get()), std::string(laidOut.Modalites.Get()));
     }
     auto filter = std::make_unique<FilterRecord>();
     FilterCondition keep = ConditionOn(-1, f);
@@ -345,5 +351,119 @@ TEST_F(AutomaticClassesPassTest, EveryStorageIsReadInTheRecordsOrderAndOnlyForTh
             }
         EXPECT_EQ(result.ranges[static_cast<std::size_t>(numbers[k])].smallest, naive.smallest) << k;
         EXPECT_EQ(result.ranges[static_cast<std::size_t>(numbers[k])].largest, naive.largest) << k;
+    }
+}
+
+// A count over every observation at weight one reads the answers file once
+// and keeps the numbers without classes for its second pass; one with a pair
+// on such a number reads the file twice. Both give the same classes, counts
+// and statistics, and both find a code out of range and a code question's
+// field that starts with a blank.
+TEST_F(AutomaticClassesPassTest, OneReadCountsWhatTwoReadsCount)
+{
+    const int s = AddQuestion({.type = 1, .name = "S", .categories = "A;B", .categoryCount = 2});
+    std::vector<int> numbers;
+    for (int kind = 1; kind <= 4; kind++)
+        numbers.push_back(AddQuestion({.type = 4, .name = "N", .categoryCount = 1, .numberKind = kind}));
+    const int coded = AddQuestion({.type = 7, .name = "C", .maxAnswers = 2});
+    for (int i = 0; i < 3; i++)
+        AddQuestion({.type = 2, .name = "P", .categories = "p", .categoryCount = 1, .maxAnswers = 250});
+    Open();
+    const std::size_t codeWidth = static_cast<std::size_t>(std::max(doc.Question(coded).fieldWidth, 1));
+    std::uint64_t state = 7;
+    auto below = [&](int n) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<int>((state >> 33) % static_cast<std::uint64_t>(n));
+    };
+    for (int o = 0; o < 2500; o++)
+    {
+        std::vector<std::vector<unsigned char>> fields = {{static_cast<unsigned char>(1 + below(2))}};
+        for (int kind = 1; kind <= 4; kind++)
+        {
+            std::vector<unsigned char> bytes(static_cast<std::size_t>(kind == 1 ? 2 : kind == 4 ? 8 : 4));
+            answer_layout::StoreNumericField(bytes.data(), kind,
+                                             below(25) == 0 ? 32767.0
+                                             : kind <= 2    ? below(20001) - 500.0
+                                                            : (below(200001) - 1000.0) / 3.0);
+            fields.push_back(bytes);
+        }
+        fields.push_back(std::vector<unsigned char>(codeWidth, 'a'));
+        Append(fields);
+    }
+    ASSERT_GT(doc.observationCount * doc.recordSize, 2 * SurveyDocument::AnswerBufferBytes);
+    std::vector<QuestionRecord> opened;
+    for (int q = 0; q < doc.QuestionCount(); q++)
+        opened.push_back(doc.Question(q));
+    const std::string clean = FileBytes(doc.answersFileName);
+    auto at = [&](int observation, int question) {
+        return answer_layout::HeaderSize + static_cast<std::size_t>(observation) * static_cast<std::size_t>(doc.recordSize) +
+               static_cast<std::size_t>(doc.Question(question).fieldOffset);
+    };
+    struct Counted
+    {
+        std::vector<QuestionRecord> questions;
+        std::vector<QuestionAccumulator> records;
+        bool categoryError = false;
+        std::vector<std::string> captions;
+    };
+    // The count of the file's bytes, the survey as opened, with or without the pair.
+    auto count = [&](const std::string& bytes, bool paired) {
+        std::ofstream(doc.answersFileName, std::ios::binary | std::ios::trunc) << bytes;
+        for (int q = 0; q < doc.QuestionCount(); q++)
+            doc.Question(q) = opened[static_cast<std::size_t>(q)];
+        doc.questionnaire.crossTables.clear();
+        ClearEngineCounts();
+        if (paired)
+        {
+            EXPECT_EQ(ProgramCrossPair(s, numbers[0]), 0);
+        }
+        progress.captions.clear();
+        (void)CountAnswers();
+        if (paired)
+        {
+            EXPECT_NE(FindCrossRecord(s, numbers[0]), nullptr);
+        }
+        Counted counted{{}, Counts().questions, Counts().categoryError, progress.captions};
+        for (int q = 0; q < doc.QuestionCount(); q++)
+            counted.questions.push_back(doc.Question(q));
+        return counted;
+    };
+    struct Fault
+    {
+        const char* name;
+        int observation, question;
+        char byte;
+    };
+    const Fault faults[] = {{"none", 0, s, 0}, {"a code out of range", 1700, s, 9}, {"a blank code", 2100, coded, ' '}};
+    for (const Fault& fault : faults)
+    {
+        SCOPED_TRACE(fault.name);
+        std::string bytes = clean;
+        if (fault.byte != 0)
+            bytes[at(fault.observation, fault.question)] = fault.byte;
+        const Counted once = count(bytes, false);
+        const Counted twice = count(bytes, true);
+        EXPECT_EQ(once.captions, twice.captions);
+        EXPECT_EQ(once.captions.size(), 2u);
+        EXPECT_EQ(once.categoryError, fault.byte != 0);
+        EXPECT_EQ(twice.categoryError, fault.byte != 0);
+        ASSERT_EQ(once.records.size(), twice.records.size());
+        for (std::size_t q = 0; q < once.records.size(); q++)
+        {
+            SCOPED_TRACE(q);
+            EXPECT_EQ(once.records[q].counts, twice.records[q].counts);
+            EXPECT_EQ(once.records[q].weightedCounts, twice.records[q].weightedCounts);
+            for (std::size_t k = 0; k < once.records[q].stats.size(); k++)
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(once.records[q].stats[k]),
+                          std::bit_cast<std::uint64_t>(twice.records[q].stats[k]))
+                    << k;
+            EXPECT_EQ(once.questions[q].Classes, twice.questions[q].Classes);
+            EXPECT_EQ(once.questions[q].NbModalites, twice.questions[q].NbModalites);
+            EXPECT_EQ(std::string(once.questions[q].Modalites.Get()), std::string(twice.questions[q].Modalites.Get()));
+        }
+        for (const int n : numbers)
+            EXPECT_GT(once.questions[static_cast<std::size_t>(n)].NbModalites, 1) << n;
+        EXPECT_EQ(once.records[static_cast<std::size_t>(s)].counts[0], fault.question == s && fault.byte != 0 ? 1u : 0u)
+            << "a code out of range counts as no answer";
     }
 }
