@@ -301,25 +301,15 @@ std::uint32_t CountAtOrAbove(const double* values, int n, double bound)
     return total;
 }
 
-// A numeric question over a piece of n records at weight one, as the record
-// by record loop counts it. Its values are read once into column; the
-// non-responses, sums and range go over them in order (the same sums, to the
-// bit), kept in locals so that each value waits only on its own additions.
-// With bounds in order a value's class is one more than the bounds at or
-// below it: each class then counts the values at or above its lower bound
-// less those at or above its upper one, one compare a value and bound
-// without branches; a NaN, below no bound, takes the last class as
-// NumericClass gives it.
-void CountNumbersByColumn(const unsigned char* records, int n, int recordSize, CountPlan& plan,
-                          std::vector<double>& column)
+// The statistics block of a numeric question over values in order at weight
+// one, as the record by record loop sums them (the same sums, to the bit):
+// kept in locals so that each value waits only on its own additions. Gives
+// the non-responses and the NaNs among the values.
+void AddNumberStatistics(const std::vector<double>& column, double* s, std::uint32_t& missing, std::uint32_t& nans)
 {
-    column.resize(static_cast<std::size_t>(n));
-    std::size_t next = 0;
-    ForEachStoredNumber(records, recordSize, plan.offset, plan.numberKind, n, nullptr,
-                        [&](double value) __attribute__((always_inline)) { column[next++] = value; });
-    double* s = plan.stats;
     double smallest = s[1], largest = s[2], sum = s[3], squares = s[4];
-    std::uint32_t missing = 0, answered = 0, nans = 0;
+    std::uint32_t answered = 0;
+    missing = nans = 0;
     for (const double value : column)
     {
         if (value == CountMissing)
@@ -343,6 +333,15 @@ void CountNumbersByColumn(const unsigned char* records, int n, int recordSize, C
     // Counts of 1.0 added one by one: whole numbers, the same sum.
     s[5] += missing;
     s[6] += answered;
+}
+
+// The values into the question's classes. With bounds in order a value's
+// class is one more than the bounds at or below it: each class then counts
+// the values at or above its lower bound less those at or above its upper
+// one, one compare a value and bound without branches; a NaN, below no
+// bound, takes the last class as NumericClass gives it.
+void CountNumberClasses(const std::vector<double>& column, CountPlan& plan, std::uint32_t missing, std::uint32_t nans)
+{
     std::uint32_t* counts = plan.counts;
     if (!plan.sortedClasses)
     {
@@ -350,8 +349,9 @@ void CountNumbersByColumn(const unsigned char* records, int n, int recordSize, C
             counts[value == CountMissing ? 0 : std::min(CountedClass(plan, value), 255)]++;
         return;
     }
+    const int n = static_cast<int>(column.size());
     const int classes = plan.blockSize - 1;
-    std::uint32_t above = answered - nans; // at or above the bound below class 1
+    std::uint32_t above = static_cast<std::uint32_t>(n) - missing - nans; // at or above the bound below class 1
     counts[0] += missing;
     for (int k = 1; k < classes; k++)
     {
@@ -364,6 +364,27 @@ void CountNumbersByColumn(const unsigned char* records, int n, int recordSize, C
     counts[classes] += above + nans;
 }
 
+// The numeric field of n records into column, read as its kind stores it.
+void ReadNumbers(const unsigned char* records, int n, int recordSize, const CountPlan& plan, std::vector<double>& column)
+{
+    column.resize(static_cast<std::size_t>(n));
+    std::size_t next = 0;
+    ForEachStoredNumber(records, recordSize, plan.offset, plan.numberKind, n, nullptr,
+                        [&](double value) __attribute__((always_inline)) { column[next++] = value; });
+}
+
+// A numeric question over a piece of n records at weight one, as the record
+// by record loop counts it: its values read once into column, then summed
+// and classed from there.
+void CountNumbersByColumn(const unsigned char* records, int n, int recordSize, CountPlan& plan,
+                          std::vector<double>& column)
+{
+    ReadNumbers(records, n, recordSize, plan, column);
+    std::uint32_t missing = 0, nans = 0;
+    AddNumberStatistics(column, plan.stats, missing, nans);
+    CountNumberClasses(column, plan, missing, nans);
+}
+
 // A numeric question without classes yet, in a count that reads the
 // answers file once: its stored values are kept, packed in the records'
 // order, until the read has given their range and so their classes.
@@ -373,6 +394,8 @@ struct KeptNumbers
     int width = 0; // bytes a value (0: a storage read as the missing value)
     std::unique_ptr<unsigned char[]> values;
     std::size_t count = 0;
+    // The non-responses and NaNs of each piece of values, as their sums found them.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> pieces;
 };
 
 int StoredNumberWidth(int kind)
@@ -411,29 +434,47 @@ void KeepNumbers(const unsigned char* records, int n, int recordSize, KeptNumber
     kept.count += m;
 }
 
-// The numbers kept by the read get their automatic classes from their range
-// (what the first pass of a two-pass count gives them), then are counted
-// from what was kept, as the count counts them from the records.
+// The numbers kept by the read: their statistics, in order, give their range
+// (what the first pass of a two-pass count finds) and so their automatic
+// classes; they are then counted by class from what was kept.
 void CountKeptNumbers(SurveyDocument& doc, std::vector<KeptNumbers>& kept)
 {
+    constexpr std::size_t PieceValues = 4096;
+    std::vector<double> column;
+    // Over the piece of values of a kept number from value from on.
+    auto forEachPiece = [&](KeptNumbers& numbers, const CountPlan& packed, auto&& visit) {
+        for (std::size_t from = 0; from < numbers.count; from += PieceValues)
+        {
+            ReadNumbers(numbers.values.get() + from * static_cast<std::size_t>(numbers.width),
+                        static_cast<int>(std::min(PieceValues, numbers.count - from)), numbers.width, packed, column);
+            visit();
+        }
+    };
     RangePassResult ranges;
     ranges.ranges.assign(static_cast<std::size_t>(doc.QuestionCount()), ValueRange{});
     for (KeptNumbers& numbers : kept)
-        WidenRangeOfNumbers(numbers.values.get(), numbers.width, 0, numbers.plan->numberKind,
-                            static_cast<int>(numbers.count), nullptr,
-                            ranges.ranges[static_cast<std::size_t>(numbers.plan->question)]);
+    {
+        CountPlan packed = *numbers.plan;
+        packed.offset = 0;
+        numbers.pieces.clear();
+        forEachPiece(numbers, packed, [&] {
+            std::uint32_t missing = 0, nans = 0;
+            AddNumberStatistics(column, packed.stats, missing, nans);
+            numbers.pieces.emplace_back(missing, nans);
+        });
+        ranges.ranges[static_cast<std::size_t>(packed.question)] = {packed.stats[1], packed.stats[2]};
+    }
     ApplyAutomaticClasses(doc, ranges);
-    constexpr std::size_t PieceValues = 4096;
-    std::vector<double> column;
     for (KeptNumbers& numbers : kept)
     {
         PlanCategories(*numbers.plan, doc.Question(numbers.plan->question));
         CountPlan packed = *numbers.plan;
         packed.offset = 0;
-        for (std::size_t from = 0; from < numbers.count; from += PieceValues)
-            CountNumbersByColumn(numbers.values.get() + from * static_cast<std::size_t>(numbers.width),
-                                 static_cast<int>(std::min(PieceValues, numbers.count - from)), numbers.width,
-                                 packed, column);
+        std::size_t piece = 0;
+        forEachPiece(numbers, packed, [&] {
+            const auto [missing, nans] = numbers.pieces[piece++];
+            CountNumberClasses(column, packed, missing, nans);
+        });
     }
 }
 
@@ -809,7 +850,8 @@ int CountAnswers()
             kept.push_back({&plan, width,
                             std::make_unique_for_overwrite<unsigned char[]>(
                                 static_cast<std::size_t>(doc.observationCount) * static_cast<std::size_t>(width)),
-                            0});
+                            0,
+                            {}});
             continue;
         }
         if (oneRead && plan.type == 7)
@@ -879,11 +921,16 @@ int CountAnswers()
             doc.answersFileName, doc.recordSize, doc.observationCount, progress,
             [&](const unsigned char* records, int n, int first) {
                 const std::size_t size = static_cast<std::size_t>(doc.recordSize);
-                for (KeptNumbers& numbers : kept)
-                    KeepNumbers(records, n, doc.recordSize, numbers);
-                for (const int offset : blankChecked)
-                    for (int r = 0; r < n; r++)
-                        rangeError |= records[static_cast<std::size_t>(r) * size + static_cast<std::size_t>(offset)] == ' ';
+                // A piece at a time, so that each number's copy reads records in the first-level cache.
+                ForEachCachedPiece(n, doc.recordSize, [&](int from, int m) {
+                    const unsigned char* piece = records + static_cast<std::size_t>(from) * size;
+                    for (KeptNumbers& numbers : kept)
+                        KeepNumbers(piece, m, doc.recordSize, numbers);
+                    for (const int offset : blankChecked)
+                        for (int r = 0; r < m; r++)
+                            rangeError |=
+                                piece[static_cast<std::size_t>(r) * size + static_cast<std::size_t>(offset)] == ' ';
+                });
                 if (!CountSinglesByColumn(records, n, doc.recordSize, singles, found))
                 {
                     for (int r = 0; r < n; r++)
