@@ -52,7 +52,14 @@ void WidenRangeOfPiece(const RangePlan& plan, const std::vector<double>& scaleVa
     ValueRange& range = result.ranges[static_cast<std::size_t>(plan.question)];
     if (plan.type == 4)
     {
-        WidenRangeOfNumbers(records, recordSize, plan.offset, plan.numberKind, count, rows, range);
+        // Held here over the piece, so that each value waits on no store.
+        ValueRange widened = range;
+        ForEachStoredNumber(records, recordSize, plan.offset, plan.numberKind, count, rows,
+                            [&](double value) __attribute__((always_inline)) {
+                                if (value != RangeMissing)
+                                    WidenRange(widened, value);
+                            });
+        range = widened;
         return;
     }
     const std::size_t size = static_cast<std::size_t>(recordSize);
@@ -119,18 +126,6 @@ void SetUnitClasses(QuestionRecord& q, double smallest, double range)
 }
 
 } // namespace
-
-void WidenRangeOfNumbers(const unsigned char* records, int recordSize, int offset, int kind, int count,
-                         const int* rows, ValueRange& range)
-{
-    // Held here over the records, so that each value waits on no store.
-    ValueRange widened = range;
-    ForEachStoredNumber(records, recordSize, offset, kind, count, rows, [&](double value) __attribute__((always_inline)) {
-        if (value != RangeMissing)
-            WidenRange(widened, value);
-    });
-    range = widened;
-}
 
 bool NeedsRangePass(const SurveyDocument& doc)
 {

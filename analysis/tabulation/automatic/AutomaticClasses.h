@@ -31,11 +31,6 @@ struct RangePassResult
     bool categoryError = false;
 };
 
-// The range widened by the numeric field at offset of count records of
-// recordSize bytes stored as kind, in order (those listed in rows when it is
-// not null); the missing value widens nothing.
-void WidenRangeOfNumbers(const unsigned char* records, int recordSize, int offset, int kind, int count,
-                         const int* rows, ValueRange& range);
 // Whether a numeric question of the survey has no class bounds yet.
 bool NeedsRangePass(const SurveyDocument& doc);
 // False when the user stopped the pass (the result is then partial).
