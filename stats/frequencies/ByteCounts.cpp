@@ -1,6 +1,7 @@
 #include "stats/frequencies/ByteCounts.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -24,15 +25,23 @@ void CountOneField(const std::uint8_t* codes, std::size_t n, std::size_t stride,
         counts[c] += part[0][c] + part[1][c] + part[2][c] + part[3][c];
 }
 
-} // namespace
-
-void CountByteFields(const std::uint8_t* rows, std::size_t n, std::size_t stride, const std::size_t* offsets,
-                     std::size_t fields, std::uint32_t* counts)
+// Rows r in [from, until) counted field after field into counts.
+void CountRowsOneByOne(const std::uint8_t* rows, std::size_t from, std::size_t until, std::size_t stride,
+                       const std::size_t* offsets, std::size_t fields, std::uint32_t* counts)
 {
-    if (fields == 1)
-        return CountOneField(rows + offsets[0], n, stride, counts);
-    // Two-byte counts for up to 65,535 rows at a time: the table of forty
-    // fields then stays in the first-level cache, where each increment is cheap.
+    for (std::size_t r = from; r < until; r++)
+    {
+        const std::uint8_t* row = rows + r * stride;
+        for (std::size_t f = 0; f < fields; f++)
+            counts[f * 256 + row[offsets[f]]]++;
+    }
+}
+
+// Several fields, row by row. Two-byte counts for up to 65,535 rows at a
+// time: the table of forty fields then stays in the first-level cache.
+void CountFieldsByTable(const std::uint8_t* rows, std::size_t n, std::size_t stride, const std::size_t* offsets,
+                        std::size_t fields, std::uint32_t* counts)
+{
     constexpr std::size_t ChunkRows = 65535;
     const std::size_t table = fields * 256;
     std::vector<std::uint16_t> part(table);
@@ -50,4 +59,146 @@ void CountByteFields(const std::uint8_t* rows, std::size_t n, std::size_t stride
         for (std::size_t i = 0; i < table; i++)
             counts[i] += part[i];
     }
+}
+
+// 32 byte lanes: the bytes of one row from the first field's on.
+using Lanes = std::int8_t __attribute__((vector_size(32)));
+// A lane's count of rows in a block, which wraps as unsigned bytes do.
+using LaneCounts = std::uint8_t __attribute__((vector_size(32)));
+constexpr std::size_t LaneBytes = sizeof(Lanes);
+// Fields within two vectors of one another are counted by lanes.
+constexpr std::size_t MaxLaneVectors = 2; // as CountBlockInLanes holds them
+// A block of rows small enough that a lane's count fits a byte and that the
+// block stays in the first-level cache while it is read once per code.
+constexpr std::size_t BlockRows = 240;
+
+struct LaneRow
+{
+    Lanes part[MaxLaneVectors];
+};
+
+inline LaneRow LoadLanes(const std::uint8_t* at, std::size_t vectors)
+{
+    LaneRow row{};
+    for (std::size_t v = 0; v < vectors; v++)
+        std::memcpy(&row.part[v], at + v * LaneBytes, LaneBytes);
+    return row;
+}
+
+// One block of rows, in Vectors vectors of lanes: a bound of the fields'
+// codes first, then, for each code up to it, each lane's rows holding it,
+// four codes a read of the block. Codes need no table: each count is a
+// compare and a subtraction. False, with nothing counted, when the codes run
+// so high that reading the block once per four codes costs more than a
+// table's increments.
+template <std::size_t Vectors>
+inline __attribute__((always_inline)) bool CountBlockInLanes(const std::uint8_t* first, std::size_t n,
+                                                             std::size_t stride, const LaneRow& mask,
+                                                             const std::size_t* lanes, std::size_t fields,
+                                                             std::uint32_t* counts)
+{
+    // The bits of the fields' codes: no code is above what they make.
+    LaneRow bits{};
+    for (std::size_t r = 0; r < n; r++)
+    {
+        const LaneRow row = LoadLanes(first + r * stride, Vectors);
+        for (std::size_t v = 0; v < Vectors; v++)
+            bits.part[v] |= row.part[v] & mask.part[v];
+    }
+    unsigned top = 0;
+    for (std::size_t v = 0; v < Vectors; v++)
+        for (std::size_t b = 0; b < LaneBytes; b++)
+            top |= static_cast<std::uint8_t>(bits.part[v][b]);
+    if ((top / 4 + 1) * Vectors * 2 > fields)
+        return false;
+    for (unsigned code = 0; code <= top; code += 4)
+    {
+        const Lanes w0 = Lanes{} + static_cast<std::int8_t>(code), w1 = Lanes{} + static_cast<std::int8_t>(code + 1),
+                    w2 = Lanes{} + static_cast<std::int8_t>(code + 2), w3 = Lanes{} + static_cast<std::int8_t>(code + 3);
+        // Named, so that the compiler keeps them in registers. A lane equal to
+        // the code compares as all ones, 255 as a count: taking it away adds one.
+        LaneCounts a0{}, a1{}, a2{}, a3{}, b0{}, b1{}, b2{}, b3{};
+        for (std::size_t r = 0; r < n; r++)
+        {
+            const LaneRow row = LoadLanes(first + r * stride, Vectors);
+            a0 -= __builtin_convertvector(row.part[0] == w0, LaneCounts);
+            a1 -= __builtin_convertvector(row.part[0] == w1, LaneCounts);
+            a2 -= __builtin_convertvector(row.part[0] == w2, LaneCounts);
+            a3 -= __builtin_convertvector(row.part[0] == w3, LaneCounts);
+            if constexpr (Vectors == 2)
+            {
+                b0 -= __builtin_convertvector(row.part[1] == w0, LaneCounts);
+                b1 -= __builtin_convertvector(row.part[1] == w1, LaneCounts);
+                b2 -= __builtin_convertvector(row.part[1] == w2, LaneCounts);
+                b3 -= __builtin_convertvector(row.part[1] == w3, LaneCounts);
+            }
+        }
+        const LaneCounts found[4][2] = {{a0, b0}, {a1, b1}, {a2, b2}, {a3, b3}};
+        for (unsigned k = 0; k < 4 && code + k <= top; k++)
+            for (std::size_t f = 0; f < fields; f++)
+                counts[f * 256 + code + k] += found[k][lanes[f] / LaneBytes][lanes[f] % LaneBytes];
+    }
+    return true;
+}
+
+// The block in one or two vectors; the AVX2 form is chosen at start where
+// the processor has it.
+#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+bool CountBlockByLanes(const std::uint8_t* first, std::size_t n, std::size_t stride, std::size_t vectors,
+                       const LaneRow& mask, const std::size_t* lanes, std::size_t fields, std::uint32_t* counts)
+{
+    return vectors == 1 ? CountBlockInLanes<1>(first, n, stride, mask, lanes, fields, counts)
+                        : CountBlockInLanes<2>(first, n, stride, mask, lanes, fields, counts);
+}
+
+// Whether the fields lie within the lanes' reach of the first one; then
+// where each field is among the lanes and which lanes hold a field.
+bool LayOutLanes(const std::size_t* offsets, std::size_t fields, std::size_t& low, std::size_t& vectors,
+                 std::vector<std::size_t>& lanes, LaneRow& mask)
+{
+    low = *std::min_element(offsets, offsets + fields);
+    const std::size_t high = *std::max_element(offsets, offsets + fields);
+    if (high - low >= MaxLaneVectors * LaneBytes)
+        return false;
+    vectors = (high - low) / LaneBytes + 1;
+    lanes.resize(fields);
+    mask = LaneRow{};
+    for (std::size_t f = 0; f < fields; f++)
+    {
+        lanes[f] = offsets[f] - low;
+        mask.part[lanes[f] / LaneBytes][lanes[f] % LaneBytes] = -1;
+    }
+    return true;
+}
+
+} // namespace
+
+void CountByteFields(const std::uint8_t* rows, std::size_t n, std::size_t stride, const std::size_t* offsets,
+                     std::size_t fields, std::uint32_t* counts)
+{
+    if (fields == 0 || n == 0)
+        return;
+    if (fields == 1)
+        return CountOneField(rows + offsets[0], n, stride, counts);
+    std::size_t low = 0, vectors = 0;
+    std::vector<std::size_t> lanes;
+    LaneRow mask;
+    if (!LayOutLanes(offsets, fields, low, vectors, lanes, mask))
+        return CountFieldsByTable(rows, n, stride, offsets, fields, counts);
+    // The lanes of a row read past its last field: the rows whose lanes would
+    // pass the end of the last row's fields are counted one by one.
+    const std::size_t end = (n - 1) * stride + *std::max_element(offsets, offsets + fields) + 1;
+    std::size_t whole = n;
+    while (whole > 0 && (whole - 1) * stride + low + vectors * LaneBytes > end)
+        whole--;
+    for (std::size_t from = 0; from < whole; from += BlockRows)
+    {
+        const std::size_t until = std::min(whole, from + BlockRows);
+        if (!CountBlockByLanes(rows + from * stride + low, until - from, stride, vectors, mask, lanes.data(), fields,
+                               counts))
+            CountRowsOneByOne(rows, from, until, stride, offsets, fields, counts);
+    }
+    CountRowsOneByOne(rows, whole, n, stride, offsets, fields, counts);
 }

@@ -6,6 +6,7 @@
 #include "analysis/shell/util/NumberFormat.h"
 #include "analysis/shell/util/Regional.h"
 #include "analysis/tabulation/counting/SelectedRecordBlocks.h"
+#include "analysis/tabulation/counting/StoredNumbers.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "survey/answers/AnswerRecordLayout.h"
 
@@ -42,6 +43,40 @@ struct RangePlan
     int numberKind = 0;
     int categoryCount = 0;
 };
+
+// One question's values in count records of a piece (those listed in rows
+// when it is not null), in order, into its range.
+void WidenRangeOfPiece(const RangePlan& plan, const std::vector<double>& scaleValues, const unsigned char* records,
+                       int recordSize, int count, const int* rows, RangePassResult& result)
+{
+    ValueRange& range = result.ranges[static_cast<std::size_t>(plan.question)];
+    if (plan.type == 4)
+    {
+        // Held here over the piece, so that each value waits on no store.
+        ValueRange widened = range;
+        ForEachStoredNumber(records, recordSize, plan.offset, plan.numberKind, count, rows,
+                            [&](double value) __attribute__((always_inline)) {
+                                if (value != RangeMissing)
+                                    WidenRange(widened, value);
+                            });
+        range = widened;
+        return;
+    }
+    const std::size_t size = static_cast<std::size_t>(recordSize);
+    for (int i = 0; i < count; i++)
+    {
+        const unsigned char* field = records + static_cast<std::size_t>(rows ? rows[i] : i) * size + plan.offset;
+        if (plan.type == 5)
+        {
+            int code = field[0] <= plan.categoryCount ? field[0] : 0;
+            double value = scaleValues[static_cast<std::size_t>(code)];
+            if (code != 0 && value != RangeMissing)
+                WidenRange(range, value);
+        }
+        else if (field[0] == ' ')
+            result.categoryError = true;
+    }
+}
 
 std::string ClassBoundText(double bound, int decimals) { return FormatDecimalText(true, decimals, bound); }
 
@@ -119,29 +154,27 @@ bool RunRangePass(SurveyDocument& doc, PassProgress* progress, RangePassResult& 
         if (plans[p].type == 5)
             for (int k = 0; k <= plans[p].categoryCount; k++)
                 scaleValues[p].push_back(k == 0 ? RangeMissing : GetCategoryValue(doc, plans[p].question, k));
-    return ForEachSelectedRecord(doc, progress, [&](const unsigned char* record, int) {
-        for (std::size_t p = 0; p < plans.size(); p++)
-        {
-            const RangePlan& plan = plans[p];
-            const unsigned char* field = record + plan.offset;
-            ValueRange& range = result.ranges[static_cast<std::size_t>(plan.question)];
-            if (plan.type == 4)
-            {
-                double value = answer_layout::LoadNumericField(field, plan.numberKind);
-                if (value != RangeMissing)
-                    WidenRange(range, value);
-            }
-            else if (plan.type == 5)
-            {
-                int code = field[0] <= plan.categoryCount ? field[0] : 0;
-                double value = scaleValues[p][static_cast<std::size_t>(code)];
-                if (code != 0 && value != RangeMissing)
-                    WidenRange(range, value);
-            }
-            else if (field[0] == ' ')
-                result.categoryError = true;
-        }
-    });
+    // A piece of a block at a time, one question after another: each
+    // question's values still come in the records' order.
+    const bool everyone = EveryObservationSelected(doc);
+    std::vector<int> selected;
+    return ForEachRecordBlockInFile(
+        doc.answersFileName, doc.recordSize, doc.observationCount, progress,
+        [&](const unsigned char* records, int n, int first) {
+            const std::size_t size = static_cast<std::size_t>(doc.recordSize);
+            ForEachCachedPiece(n, doc.recordSize, [&](int from, int m) {
+                const unsigned char* piece = records + static_cast<std::size_t>(from) * size;
+                selected.clear();
+                if (!everyone)
+                    for (int r = 0; r < m; r++)
+                        if (IsObservationSelected(doc, first + from + r))
+                            selected.push_back(r);
+                const int* rows = everyone ? nullptr : selected.data();
+                const int count = everyone ? m : static_cast<int>(selected.size());
+                for (std::size_t p = 0; p < plans.size(); p++)
+                    WidenRangeOfPiece(plans[p], scaleValues[p], piece, doc.recordSize, count, rows, result);
+            });
+        });
 }
 
 bool HasClassBounds(const QuestionRecord& question)

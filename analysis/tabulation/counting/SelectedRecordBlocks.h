@@ -59,6 +59,18 @@ bool ForEachRecordInFile(const std::string& path, int recordSize, int count, Pas
                                     });
 }
 
+// piece(from, m) for records from..from+m-1 of a block of n records, in
+// order, each piece small enough to stay in the first-level cache while a
+// pass reads it once per question, column after column.
+template <typename Piece>
+void ForEachCachedPiece(int n, int recordSize, Piece&& piece)
+{
+    constexpr int PieceBytes = 32 * 1024;
+    const int perPiece = std::max(1, PieceBytes / std::max(1, recordSize));
+    for (int from = 0; from < n; from += perPiece)
+        piece(from, std::min(perPiece, n - from));
+}
+
 // Whether every observation is selected (no filter, no stratum).
 inline bool EveryObservationSelected(const SurveyDocument& doc)
 {

@@ -3,6 +3,7 @@
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/answers/AnswerPaging.h"
 #include "analysis/document/questionnaire/QuestionTable.h"
+#include "analysis/document/selection/Selection.h"
 #include "analysis/document/opening/SurveyState.h"
 #include "analysis/shell/dialogs/DialogOwner.h"
 #include "analysis/shell/messages/StatusLine.h"
@@ -134,6 +135,16 @@ void TabulationFixture::Append(const std::vector<std::vector<unsigned char>>& fi
     doc.currentTexts.clear();
     ASSERT_TRUE(quorin::WriteObservation(doc, doc.observationCount)) << (messages.shown.empty() ? std::string("?") : messages.shown.back());
     doc.selection.countsValid = false;
+}
+
+FilterCondition ConditionOn(int connector, int question)
+{
+    FilterCondition c;
+    quorin::ResetCondition(c);
+    c.Operateur = connector;
+    c.Variable = question;
+    c.Compris = 1;
+    return c;
 }
 
 std::vector<unsigned char> TabulationFixture::Number(double value)

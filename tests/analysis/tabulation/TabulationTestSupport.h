@@ -11,6 +11,7 @@
 #include "analysis/tabulation/windows/ResultCharts.h"
 #include "analysis/shell/ShellMessages.h"
 #include "core/Service.h"
+#include "core/que/QuestionnaireRecords.h"
 #include "platform/win/WinTypes.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +104,10 @@ private:
     platform::HWND window = nullptr;
     platform::HWND before = nullptr;
 };
+
+// A filter condition on a question, as reset and then included
+// (connector -1 for the first of a filter); no category chosen yet.
+FilterCondition ConditionOn(int connector, int question);
 
 struct TestQuestion
 {

@@ -1,6 +1,7 @@
 #include "tests/analysis/tabulation/TabulationTestSupport.h"
 
 #include "analysis/document/answers/AnswerValues.h"
+#include "analysis/document/selection/Selection.h"
 #include "analysis/document/PassProgress.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tabulation/counting/AnswerCodeRepair.h"
@@ -10,8 +11,15 @@
 #include "core/que/QuestionnaireRecords.h"
 #include "survey/answers/AnswerRecordLayout.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 using namespace quorin;
 
@@ -236,4 +244,226 @@ TEST_F(AutomaticClassesPassTest, CodesOutOfRangeAreRepairedInTheAnswersFile)
     EXPECT_EQ(RepairAnswerCodes(doc), 0);
     EXPECT_EQ(FileBytes(doc.answersFileName), after);
     EXPECT_EQ(QuestionCounts(s)->counts[0], 1u);
+}
+
+// Numbers of every storage, read a piece of a block at a time over several
+// blocks, NaNs among them: the pass's sums and ranges come in the records'
+// order, to the bit, its classes are NumericClass's; under a filter the
+// range pass reads the kept observations only.
+TEST_F(AutomaticClassesPassTest, EveryStorageIsReadInTheRecordsOrderAndOnlyForTheSelectedObservations)
+{
+    const int f = AddQuestion({.type = 1, .name = "F", .categories = "keep;drop", .categoryCount = 2});
+    std::vector<int> numbers;
+    for (int kind = 1; kind <= 4; kind++)
+        numbers.push_back(AddQuestion({.type = 4, .name = "N", .categoryCount = 1, .numberKind = kind}));
+    // Unanswered wide questions: a few thousand observations fill several blocks.
+    for (int i = 0; i < 3; i++)
+        AddQuestion({.type = 2, .name = "P", .categories = "p", .categoryCount = 1, .maxAnswers = 250});
+    Open();
+    const int observations = 3000;
+    std::vector<std::array<double, 4>> stored;
+    std::vector<bool> kept;
+    std::uint64_t state = 150;
+    auto below = [&](int n) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<int>((state >> 33) % static_cast<std::uint64_t>(n));
+    };
+    for (int o = 0; o < observations; o++)
+    {
+        std::vector<std::vector<unsigned char>> fields = {{static_cast<unsigned char>(1 + below(2))}};
+        kept.push_back(fields[0][0] == 1);
+        std::array<double, 4> values{};
+        for (int kind = 1; kind <= 4; kind++)
+        {
+            // Past the first observation, a few floats and doubles are not numbers.
+            const double drawn = below(20) == 0                       ? 32767.0
+                                 : kind >= 3 && o > 0 && below(50) == 0 ? std::nan("")
+                                 : kind <= 2                           ? below(60001) - 30000.0
+                                                                       : (below(2000001) - 1000000.0) / 7.0;
+            std::vector<unsigned char> bytes(static_cast<std::size_t>(kind == 1 ? 2 : kind == 4 ? 8 : 4));
+            answer_layout::StoreNumericField(bytes.data(), kind, drawn);
+            // The program writes no NaN, but a file written elsewhere may hold one.
+            const float narrow = static_cast<float>(drawn);
+            if (std::isnan(drawn))
+                std::memcpy(bytes.data(), kind == 3 ? static_cast<const void*>(&narrow) : &drawn, bytes.size());
+            values[static_cast<std::size_t>(kind - 1)] = answer_layout::LoadNumericField(bytes.data(), kind);
+            fields.push_back(bytes);
+        }
+        stored.push_back(values);
+        Append(fields);
+    }
+    EnsureQuestionCounts();
+    ASSERT_GT(doc.observationCount * doc.recordSize, 2 * SurveyDocument::AnswerBufferBytes);
+    for (std::size_t k = 0; k < numbers.size(); k++)
+    {
+        SCOPED_TRACE(k + 1);
+        const QuestionRecord& q = doc.Question(numbers[k]);
+        std::array<double, 10> naive{};
+        naive[1] = naive[2] = NotCounted;
+        std::vector<std::uint32_t> classes(QuestionCounts(numbers[k])->counts.size(), 0);
+        for (const auto& values : stored)
+        {
+            const double v = values[k];
+            classes[static_cast<std::size_t>(NumericClass(q, v))]++;
+            if (v == 32767.0)
+            {
+                naive[5] += 1.0;
+                continue;
+            }
+            naive[6] += 1.0;
+            naive[3] += v;
+            naive[4] += v * v;
+            naive[1] = naive[1] == NotCounted || v < naive[1] ? v : naive[1];
+            naive[2] = naive[2] == NotCounted || v > naive[2] ? v : naive[2];
+        }
+        const QuestionAccumulator& record = *QuestionCounts(numbers[k]);
+        // Bit for bit: a sum that met a NaN is the same NaN.
+        for (int s = 1; s <= 6; s++)
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(record.stats[static_cast<std::size_t>(s)]),
+                      std::bit_cast<std::uint64_t>(naive[static_cast<std::size_t>(s)]))
+                << s;
+        EXPECT_GT(q.NbModalites, 1);
+        EXPECT_EQ(record.counts, classes);
+        // The classes the range of the values gives.
+        QuestionRecord laidOut = q;
+        SetAutomaticClasses(laidOut, naive[1], naive[2]);
+        EXPECT_EQ(q.Classes, laidOut.Classes);
+        EXPECT_EQ(q.NbModalites, laidOut.NbModalites);
+        EXPECT_EQ(std::string(q.Modalites.Get()), std::string(laidOut.Modalites.Get()));
+    }
+    auto filter = std::make_unique<FilterRecord>();
+    FilterCondition keep = ConditionOn(-1, f);
+    keep.Modalites[1] = 1;
+    filter->conditions = {keep};
+    doc.selection.activeFilter = std::move(filter);
+    doc.selection.filterActive = true;
+    ASSERT_EQ(ComputeFilterMembership(doc), static_cast<int>(std::count(kept.begin(), kept.end(), true)));
+    RangePassResult result;
+    ASSERT_TRUE(RunRangePass(doc, nullptr, result));
+    for (std::size_t k = 0; k < numbers.size(); k++)
+    {
+        ValueRange naive;
+        for (std::size_t o = 0; o < stored.size(); o++)
+            if (kept[o] && stored[o][k] != 32767.0)
+            {
+                naive.smallest = naive.smallest == NotCounted || stored[o][k] < naive.smallest ? stored[o][k] : naive.smallest;
+                naive.largest = naive.largest == NotCounted || stored[o][k] > naive.largest ? stored[o][k] : naive.largest;
+            }
+        EXPECT_EQ(result.ranges[static_cast<std::size_t>(numbers[k])].smallest, naive.smallest) << k;
+        EXPECT_EQ(result.ranges[static_cast<std::size_t>(numbers[k])].largest, naive.largest) << k;
+    }
+}
+
+// A count over every observation at weight one reads the answers file once
+// and keeps the numbers without classes for its second pass; one with a pair
+// on such a number reads the file twice. Both give the same classes, counts
+// and statistics, and both find a code out of range and a code question's
+// field that starts with a blank.
+TEST_F(AutomaticClassesPassTest, OneReadCountsWhatTwoReadsCount)
+{
+    const int s = AddQuestion({.type = 1, .name = "S", .categories = "A;B", .categoryCount = 2});
+    std::vector<int> numbers;
+    for (int kind = 1; kind <= 4; kind++)
+        numbers.push_back(AddQuestion({.type = 4, .name = "N", .categoryCount = 1, .numberKind = kind}));
+    const int coded = AddQuestion({.type = 7, .name = "C", .maxAnswers = 2});
+    for (int i = 0; i < 3; i++)
+        AddQuestion({.type = 2, .name = "P", .categories = "p", .categoryCount = 1, .maxAnswers = 250});
+    Open();
+    const std::size_t codeWidth = static_cast<std::size_t>(std::max(doc.Question(coded).fieldWidth, 1));
+    std::uint64_t state = 7;
+    auto below = [&](int n) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<int>((state >> 33) % static_cast<std::uint64_t>(n));
+    };
+    for (int o = 0; o < 2500; o++)
+    {
+        std::vector<std::vector<unsigned char>> fields = {{static_cast<unsigned char>(1 + below(2))}};
+        for (int kind = 1; kind <= 4; kind++)
+        {
+            std::vector<unsigned char> bytes(static_cast<std::size_t>(kind == 1 ? 2 : kind == 4 ? 8 : 4));
+            answer_layout::StoreNumericField(bytes.data(), kind,
+                                             below(25) == 0 ? 32767.0
+                                             : kind <= 2    ? below(20001) - 500.0
+                                                            : (below(200001) - 1000.0) / 3.0);
+            fields.push_back(bytes);
+        }
+        fields.push_back(std::vector<unsigned char>(codeWidth, 'a'));
+        Append(fields);
+    }
+    ASSERT_GT(doc.observationCount * doc.recordSize, 2 * SurveyDocument::AnswerBufferBytes);
+    std::vector<QuestionRecord> opened;
+    for (int q = 0; q < doc.QuestionCount(); q++)
+        opened.push_back(doc.Question(q));
+    const std::string clean = FileBytes(doc.answersFileName);
+    auto at = [&](int observation, int question) {
+        return answer_layout::HeaderSize + static_cast<std::size_t>(observation) * static_cast<std::size_t>(doc.recordSize) +
+               static_cast<std::size_t>(doc.Question(question).fieldOffset);
+    };
+    struct Counted
+    {
+        std::vector<QuestionRecord> questions;
+        std::vector<QuestionAccumulator> records;
+        bool categoryError = false;
+        std::vector<std::string> captions;
+    };
+    // The count of the file's bytes, the survey as opened, with or without the pair.
+    auto count = [&](const std::string& bytes, bool paired) {
+        std::ofstream(doc.answersFileName, std::ios::binary | std::ios::trunc) << bytes;
+        for (int q = 0; q < doc.QuestionCount(); q++)
+            doc.Question(q) = opened[static_cast<std::size_t>(q)];
+        doc.questionnaire.crossTables.clear();
+        ClearEngineCounts();
+        if (paired)
+        {
+            EXPECT_EQ(ProgramCrossPair(s, numbers[0]), 0);
+        }
+        progress.captions.clear();
+        (void)CountAnswers();
+        if (paired)
+        {
+            EXPECT_NE(FindCrossRecord(s, numbers[0]), nullptr);
+        }
+        Counted counted{{}, Counts().questions, Counts().categoryError, progress.captions};
+        for (int q = 0; q < doc.QuestionCount(); q++)
+            counted.questions.push_back(doc.Question(q));
+        return counted;
+    };
+    struct Fault
+    {
+        const char* name;
+        int observation, question;
+        char byte;
+    };
+    const Fault faults[] = {{"none", 0, s, 0}, {"a code out of range", 1700, s, 9}, {"a blank code", 2100, coded, ' '}};
+    for (const Fault& fault : faults)
+    {
+        SCOPED_TRACE(fault.name);
+        std::string bytes = clean;
+        if (fault.byte != 0)
+            bytes[at(fault.observation, fault.question)] = fault.byte;
+        const Counted once = count(bytes, false);
+        const Counted twice = count(bytes, true);
+        EXPECT_EQ(once.captions, twice.captions);
+        EXPECT_EQ(once.captions.size(), 2u);
+        EXPECT_EQ(once.categoryError, fault.byte != 0);
+        EXPECT_EQ(twice.categoryError, fault.byte != 0);
+        ASSERT_EQ(once.records.size(), twice.records.size());
+        for (std::size_t q = 0; q < once.records.size(); q++)
+        {
+            SCOPED_TRACE(q);
+            EXPECT_EQ(once.records[q].counts, twice.records[q].counts);
+            EXPECT_EQ(once.records[q].weightedCounts, twice.records[q].weightedCounts);
+            for (std::size_t k = 0; k < once.records[q].stats.size(); k++)
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(once.records[q].stats[k]),
+                          std::bit_cast<std::uint64_t>(twice.records[q].stats[k]))
+                    << k;
+            EXPECT_EQ(once.questions[q].Classes, twice.questions[q].Classes);
+            EXPECT_EQ(once.questions[q].NbModalites, twice.questions[q].NbModalites);
+            EXPECT_EQ(std::string(once.questions[q].Modalites.Get()), std::string(twice.questions[q].Modalites.Get()));
+        }
+        for (const int n : numbers)
+            EXPECT_GT(once.questions[static_cast<std::size_t>(n)].NbModalites, 1) << n;
+        EXPECT_EQ(once.records[static_cast<std::size_t>(s)].counts[0], fault.question == s && fault.byte != 0 ? 1u : 0u)
+            << "a code out of range counts as no answer";
+    }
 }

@@ -31,16 +31,6 @@ std::string FileBytes(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-FilterCondition Condition(int connector, int question)
-{
-    FilterCondition c;
-    ResetCondition(c);
-    c.Operateur = connector;
-    c.Variable = question;
-    c.Compris = 1;
-    return c;
-}
-
 } // namespace
 
 // Small surveys counted by the real pass.
@@ -142,7 +132,7 @@ TEST_F(CountRecordsTest, ConditionsFoldLeftToRightAndIntervalsExcludeTheirTop)
                 {static_cast<unsigned char>(o & 1 ? 2 : 1)}, Number(values[o])});
     PrepareObservations(doc);
     FilterRecord fold;
-    fold.conditions = {Condition(-1, a), Condition(1, b), Condition(0, c)};
+    fold.conditions = {ConditionOn(-1, a), ConditionOn(1, b), ConditionOn(0, c)};
     for (FilterCondition& condition : fold.conditions)
         condition.Modalites[1] = 1;
     Selected(fold);
@@ -153,7 +143,7 @@ TEST_F(CountRecordsTest, ConditionsFoldLeftToRightAndIntervalsExcludeTheirTop)
     EXPECT_EQ(picked, expected);
 
     FilterRecord interval;
-    interval.conditions = {Condition(-1, v)};
+    interval.conditions = {ConditionOn(-1, v)};
     interval.conditions[0].BorneInf = 5.0;
     interval.conditions[0].BorneSup = 15.0;
     Selected(interval);
@@ -165,7 +155,7 @@ TEST_F(CountRecordsTest, ConditionsFoldLeftToRightAndIntervalsExcludeTheirTop)
     FilterRecord empty;
     EXPECT_EQ(Selected(empty), 8);
     FilterRecord blank;
-    blank.conditions = {Condition(-1, -1)};
+    blank.conditions = {ConditionOn(-1, -1)};
     EXPECT_EQ(Selected(blank), 8);
 }
 
@@ -185,13 +175,13 @@ TEST_F(CountRecordsTest, SelectedCountUnderAStratumAndAFilter)
     }
     PrepareObservations(doc);
     auto filter = std::make_unique<FilterRecord>();
-    filter->conditions = {Condition(-1, f)};
+    filter->conditions = {ConditionOn(-1, f)};
     filter->conditions[0].Modalites[1] = 1;
     doc.selection.activeFilter = std::move(filter);
     doc.selection.filterActive = true;
     ComputeFilterMembership(doc);
     auto stratum = std::make_unique<FilterRecord>();
-    stratum->conditions = {Condition(-1, s)};
+    stratum->conditions = {ConditionOn(-1, s)};
     stratum->conditions[0].Modalites[1] = 1;
     doc.selection.strata.push_back(std::move(stratum));
     doc.selection.currentStratum = 1;

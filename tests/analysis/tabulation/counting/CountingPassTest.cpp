@@ -289,12 +289,18 @@ TEST_F(CountingPassTest, AMissingWeightCountsTheObservationButAddsNoWeight)
 }
 
 // The pass classes numbers as NumericClass does, whatever the bounds: in
-// order (counted without branches, values on the bounds included), out of
-// order, and with a bound that is not a number (searched one by one).
+// order (counted without branches, values on the bounds included; up to
+// eight bounds and more), out of order, and with a bound that is not a
+// number (searched one by one).
 TEST_F(CountingPassTest, NumbersFallInTheClassNumericClassGives)
 {
     Build(200);
-    const std::vector<std::vector<double>> boundSets = {{10, 20}, {5, 15.5, 15.5, 29.9}, {20, 10}, {7, std::nan(""), 3}};
+    const std::vector<std::vector<double>> boundSets = {{10, 20},
+                                                        {5, 15.5, 15.5, 29.9},
+                                                        {20, 10},
+                                                        {7, std::nan(""), 3},
+                                                        {3, 6, 9, 12, 15, 18, 21, 24},
+                                                        {2, 4, 6, 8, 10, 12, 14, 16, 18, 20}};
     for (const auto& bounds : boundSets)
     {
         QuestionRecord& q = doc.Question(number);

@@ -1,0 +1,1 @@
+suite_bench(counting_side_by_side DEPS compare_synthetic stats analysis_tabulation)
