@@ -25,7 +25,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
 namespace quorin
 {
@@ -153,19 +152,6 @@ void RebuildCountRecords(SurveyDocument& doc, EngineCounts& c)
     c.categoryError = false;
 }
 
-// What the plan takes of the question's categories or classes (again once a
-// number got its automatic classes).
-void PlanCategories(CountPlan& plan, const QuestionRecord& q)
-{
-    plan.blockSize = std::clamp(q.NbModalites, 0, 255) + 1;
-    const int classes = std::clamp(q.NbModalites, 0, 255);
-    plan.sortedClasses = classes > 1 && std::is_sorted(q.Classes.begin() + 1, q.Classes.begin() + classes) &&
-                         std::none_of(q.Classes.begin() + 1, q.Classes.begin() + classes,
-                                      [](double bound) { return std::isnan(bound); });
-    for (int b = 0; b < 256; b++)
-        plan.checked[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(b <= q.NbModalites ? b : 0);
-}
-
 std::vector<CountPlan> MakeCountPlans(SurveyDocument& doc, EngineCounts& c, int& codeBytes)
 {
     std::vector<CountPlan> plans(static_cast<std::size_t>(doc.QuestionCount()));
@@ -179,13 +165,19 @@ std::vector<CountPlan> MakeCountPlans(SurveyDocument& doc, EngineCounts& c, int&
         plan.type = q.Type;
         plan.offset = q.fieldOffset;
         plan.slots = SlotCountOf(q);
+        plan.blockSize = std::clamp(q.NbModalites, 0, 255) + 1;
         plan.codeBase = codeBytes;
         plan.numberKind = q.TypeNombre;
         plan.counts = record.counts.data();
         plan.weighted = record.weightedCounts.data();
         plan.stats = record.stats.data();
         plan.record = &q;
-        PlanCategories(plan, q);
+        const int classes = std::clamp(q.NbModalites, 0, 255);
+        plan.sortedClasses = classes > 1 && std::is_sorted(q.Classes.begin() + 1, q.Classes.begin() + classes) &&
+                             std::none_of(q.Classes.begin() + 1, q.Classes.begin() + classes,
+                                          [](double bound) { return std::isnan(bound); });
+        for (int b = 0; b < 256; b++)
+            plan.checked[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(b <= q.NbModalites ? b : 0);
         codeBytes += plan.slots;
     }
     return plans;
@@ -301,15 +293,25 @@ std::uint32_t CountAtOrAbove(const double* values, int n, double bound)
     return total;
 }
 
-// The statistics block of a numeric question over values in order at weight
-// one, as the record by record loop sums them (the same sums, to the bit):
-// kept in locals so that each value waits only on its own additions. Gives
-// the non-responses and the NaNs among the values.
-void AddNumberStatistics(const std::vector<double>& column, double* s, std::uint32_t& missing, std::uint32_t& nans)
+// A numeric question over a piece of n records at weight one, as the record
+// by record loop counts it. Its values are read once into column; the
+// non-responses, sums and range go over them in order (the same sums, to the
+// bit), kept in locals so that each value waits only on its own additions.
+// With bounds in order a value's class is one more than the bounds at or
+// below it: each class then counts the values at or above its lower bound
+// less those at or above its upper one, one compare a value and bound
+// without branches; a NaN, below no bound, takes the last class as
+// NumericClass gives it.
+void CountNumbersByColumn(const unsigned char* records, int n, int recordSize, CountPlan& plan,
+                          std::vector<double>& column)
 {
+    column.resize(static_cast<std::size_t>(n));
+    std::size_t next = 0;
+    ForEachStoredNumber(records, recordSize, plan.offset, plan.numberKind, n, nullptr,
+                        [&](double value) __attribute__((always_inline)) { column[next++] = value; });
+    double* s = plan.stats;
     double smallest = s[1], largest = s[2], sum = s[3], squares = s[4];
-    std::uint32_t answered = 0;
-    missing = nans = 0;
+    std::uint32_t missing = 0, answered = 0, nans = 0;
     for (const double value : column)
     {
         if (value == CountMissing)
@@ -333,15 +335,6 @@ void AddNumberStatistics(const std::vector<double>& column, double* s, std::uint
     // Counts of 1.0 added one by one: whole numbers, the same sum.
     s[5] += missing;
     s[6] += answered;
-}
-
-// The values into the question's classes. With bounds in order a value's
-// class is one more than the bounds at or below it: each class then counts
-// the values at or above its lower bound less those at or above its upper
-// one, one compare a value and bound without branches; a NaN, below no
-// bound, takes the last class as NumericClass gives it.
-void CountNumberClasses(const std::vector<double>& column, CountPlan& plan, std::uint32_t missing, std::uint32_t nans)
-{
     std::uint32_t* counts = plan.counts;
     if (!plan.sortedClasses)
     {
@@ -349,9 +342,8 @@ void CountNumberClasses(const std::vector<double>& column, CountPlan& plan, std:
             counts[value == CountMissing ? 0 : std::min(CountedClass(plan, value), 255)]++;
         return;
     }
-    const int n = static_cast<int>(column.size());
     const int classes = plan.blockSize - 1;
-    std::uint32_t above = static_cast<std::uint32_t>(n) - missing - nans; // at or above the bound below class 1
+    std::uint32_t above = answered - nans; // at or above the bound below class 1
     counts[0] += missing;
     for (int k = 1; k < classes; k++)
     {
@@ -362,133 +354,6 @@ void CountNumberClasses(const std::vector<double>& column, CountPlan& plan, std:
         above = atOrAbove;
     }
     counts[classes] += above + nans;
-}
-
-// The numeric field of n records into column, read as its kind stores it.
-void ReadNumbers(const unsigned char* records, int n, int recordSize, const CountPlan& plan, std::vector<double>& column)
-{
-    column.resize(static_cast<std::size_t>(n));
-    std::size_t next = 0;
-    ForEachStoredNumber(records, recordSize, plan.offset, plan.numberKind, n, nullptr,
-                        [&](double value) __attribute__((always_inline)) { column[next++] = value; });
-}
-
-// A numeric question over a piece of n records at weight one, as the record
-// by record loop counts it: its values read once into column, then summed
-// and classed from there.
-void CountNumbersByColumn(const unsigned char* records, int n, int recordSize, CountPlan& plan,
-                          std::vector<double>& column)
-{
-    ReadNumbers(records, n, recordSize, plan, column);
-    std::uint32_t missing = 0, nans = 0;
-    AddNumberStatistics(column, plan.stats, missing, nans);
-    CountNumberClasses(column, plan, missing, nans);
-}
-
-// A numeric question without classes yet, in a count that reads the
-// answers file once: its stored values are kept, packed in the records'
-// order, until the read has given their range and so their classes.
-struct KeptNumbers
-{
-    CountPlan* plan = nullptr;
-    int width = 0; // bytes a value (0: a storage read as the missing value)
-    std::unique_ptr<unsigned char[]> values;
-    std::size_t count = 0;
-    // The non-responses and NaNs of each piece of values, as their sums found them.
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> pieces;
-};
-
-int StoredNumberWidth(int kind)
-{
-    switch (kind)
-    {
-    case 1: return 2;
-    case 2:
-    case 3: return 4;
-    case 4: return 8;
-    default: return 0;
-    }
-}
-
-template <std::size_t Width>
-void PackFields(const unsigned char* field, std::size_t stride, std::size_t n, unsigned char* out)
-{
-    for (std::size_t r = 0; r < n; r++)
-        std::memcpy(out + r * Width, field + r * stride, Width);
-}
-
-// The number's values of a block of n records after those kept already.
-void KeepNumbers(const unsigned char* records, int n, int recordSize, KeptNumbers& kept)
-{
-    const unsigned char* field = records + kept.plan->offset;
-    unsigned char* out = kept.values.get() + kept.count * static_cast<std::size_t>(kept.width);
-    const auto stride = static_cast<std::size_t>(recordSize);
-    const auto m = static_cast<std::size_t>(n);
-    switch (kept.width)
-    {
-    case 2: PackFields<2>(field, stride, m, out); break;
-    case 4: PackFields<4>(field, stride, m, out); break;
-    case 8: PackFields<8>(field, stride, m, out); break;
-    default: break;
-    }
-    kept.count += m;
-}
-
-// The numbers kept by the read: their statistics, in order, give their range
-// (what the first pass of a two-pass count finds) and so their automatic
-// classes; they are then counted by class from what was kept.
-void CountKeptNumbers(SurveyDocument& doc, std::vector<KeptNumbers>& kept)
-{
-    constexpr std::size_t PieceValues = 4096;
-    std::vector<double> column;
-    // Over the piece of values of a kept number from value from on.
-    auto forEachPiece = [&](KeptNumbers& numbers, const CountPlan& packed, auto&& visit) {
-        for (std::size_t from = 0; from < numbers.count; from += PieceValues)
-        {
-            ReadNumbers(numbers.values.get() + from * static_cast<std::size_t>(numbers.width),
-                        static_cast<int>(std::min(PieceValues, numbers.count - from)), numbers.width, packed, column);
-            visit();
-        }
-    };
-    RangePassResult ranges;
-    ranges.ranges.assign(static_cast<std::size_t>(doc.QuestionCount()), ValueRange{});
-    for (KeptNumbers& numbers : kept)
-    {
-        CountPlan packed = *numbers.plan;
-        packed.offset = 0;
-        numbers.pieces.clear();
-        forEachPiece(numbers, packed, [&] {
-            std::uint32_t missing = 0, nans = 0;
-            AddNumberStatistics(column, packed.stats, missing, nans);
-            numbers.pieces.emplace_back(missing, nans);
-        });
-        ranges.ranges[static_cast<std::size_t>(packed.question)] = {packed.stats[1], packed.stats[2]};
-    }
-    ApplyAutomaticClasses(doc, ranges);
-    for (KeptNumbers& numbers : kept)
-    {
-        PlanCategories(*numbers.plan, doc.Question(numbers.plan->question));
-        CountPlan packed = *numbers.plan;
-        packed.offset = 0;
-        std::size_t piece = 0;
-        forEachPiece(numbers, packed, [&] {
-            const auto [missing, nans] = numbers.pieces[piece++];
-            CountNumberClasses(column, packed, missing, nans);
-        });
-    }
-}
-
-// Whether a count whose numbers need classes reads the answers file once:
-// at weight one over every observation (the read's fast path), no pair
-// reading the class of a number still without classes.
-bool CountsInOneRead(const SurveyDocument& doc, const EngineCounts& c)
-{
-    auto unclassed = [&](int question) {
-        return doc.Question(question).Type == 4 && !HasClassBounds(doc.Question(question));
-    };
-    return !WeightingOn(doc) && EveryObservationSelected(doc) &&
-           std::none_of(c.programmedPairs.begin(), c.programmedPairs.end(),
-                        [&](const std::pair<int, int>& pair) { return unclassed(pair.first) || unclassed(pair.second); });
 }
 
 template <bool Weighted>
@@ -808,13 +673,10 @@ int CountAnswers()
     SyncProgrammedPairs(doc);
     PassProgress* progress = Service<PassProgress>::Find(); // optional: batch runs show none
     // Numeric questions without classes get theirs from the range of their
-    // values before the second pass counts them by class. Where it can, the
-    // count reads the answers file once, keeping those numbers' values for
-    // the second pass.
+    // values before the second pass counts them by class.
     const bool twoPasses = NeedsRangePass(doc);
-    const bool oneRead = twoPasses && CountsInOneRead(doc, c);
     bool rangeError = false;
-    if (twoPasses && !oneRead)
+    if (twoPasses)
     {
         RangePassResult ranges;
         if (progress)
@@ -838,35 +700,14 @@ int CountAnswers()
     std::vector<CountPlan> plans = MakeCountPlans(doc, c, codeBytes);
     std::vector<PairPlan> pairs = MakePairPlans(doc, c, plans);
     std::vector<CountPlan*> singles, others;
-    std::vector<KeptNumbers> kept;
-    // What the first pass checks besides: a code question's field starting with a blank.
-    std::vector<int> blankChecked;
     for (CountPlan& plan : plans)
-    {
-        const QuestionRecord& q = doc.Question(plan.question);
-        if (oneRead && plan.type == 4 && !HasClassBounds(q))
-        {
-            const int width = StoredNumberWidth(plan.numberKind);
-            kept.push_back({&plan, width,
-                            std::make_unique_for_overwrite<unsigned char[]>(
-                                static_cast<std::size_t>(doc.observationCount) * static_cast<std::size_t>(width)),
-                            0,
-                            {}});
-            continue;
-        }
-        if (oneRead && plan.type == 7)
-            blankChecked.push_back(plan.offset);
         (plan.type == 1 || plan.type == 5 ? singles : others).push_back(&plan);
-    }
     std::vector<std::uint8_t> codes(static_cast<std::size_t>(codeBytes) + 1, 0);
     int weightOffset = c.weighted ? doc.Question(doc.weightQuestion).fieldOffset : 0;
     int weightKind = c.weighted ? doc.Question(doc.weightQuestion).TypeNombre : 0;
 
     if (progress)
-        progress->Open(oneRead     ? LoadScreenString(785)
-                       : twoPasses ? LoadScreenString(786)
-                                   : FrenchText("Dépouillement en cours..."),
-                       true);
+        progress->Open(twoPasses ? LoadScreenString(786) : FrenchText("Dépouillement en cours..."), true);
     bool bad = false;
     CountingCodeCheck check;
     check.asking = IsDebugMode();
@@ -921,16 +762,6 @@ int CountAnswers()
             doc.answersFileName, doc.recordSize, doc.observationCount, progress,
             [&](const unsigned char* records, int n, int first) {
                 const std::size_t size = static_cast<std::size_t>(doc.recordSize);
-                // A piece at a time, so that each number's copy reads records in the first-level cache.
-                ForEachCachedPiece(n, doc.recordSize, [&](int from, int m) {
-                    const unsigned char* piece = records + static_cast<std::size_t>(from) * size;
-                    for (KeptNumbers& numbers : kept)
-                        KeepNumbers(piece, m, doc.recordSize, numbers);
-                    for (const int offset : blankChecked)
-                        for (int r = 0; r < m; r++)
-                            rangeError |=
-                                piece[static_cast<std::size_t>(r) * size + static_cast<std::size_t>(offset)] == ' ';
-                });
                 if (!CountSinglesByColumn(records, n, doc.recordSize, singles, found))
                 {
                     for (int r = 0; r < n; r++)
@@ -962,21 +793,6 @@ int CountAnswers()
     const bool stopped = !completed;
     if (progress)
         progress->Close();
-    if (oneRead)
-    {
-        // Stopped in its first pass, the count leaves no classes from a partial range.
-        if (stopped)
-        {
-            RebuildCountRecords(doc, c);
-            doc.selection.countsValid = false;
-            return 0;
-        }
-        if (progress)
-            progress->Open(LoadScreenString(786), true);
-        CountKeptNumbers(doc, kept);
-        if (progress)
-            progress->Close();
-    }
     // Unweighted, the weighted counts are the counts.
     if (!c.weighted)
     {
