@@ -119,6 +119,33 @@ protected:
         return reply;
     }
 
+    // Sends a plain GET of that path on a new connection, left open.
+    int Ask(const std::string& path)
+    {
+        const int fd = Connect();
+        const std::string request = "GET " + path + " HTTP/1.0\r\n\r\n";
+        EXPECT_EQ(send(fd, request.data(), request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(request.size()));
+        return fd;
+    }
+
+    // Connections whose request waits for a worker of generated pages.
+    int GeneratedPagesWaiting()
+    {
+        int waiting = 0;
+        server.VisitConnections([&](const Connection& connection) {
+            waiting += !connection.IsReceiving() && connection.Exchange().queue == HTTPRequest::QueueGenerated ? 1 : 0;
+        });
+        return waiting;
+    }
+
+    // The server answers each page with its own path at the reply's end.
+    void ExpectAnswered(int fd, const std::string& path)
+    {
+        const std::string reply = ReadUntilClosed(fd);
+        ASSERT_GE(reply.size(), path.size());
+        EXPECT_EQ(reply.substr(reply.size() - path.size()), path);
+    }
+
     // The server again on a new port, with that many workers of generated pages.
     void RestartWithPageWorkers(int workers)
     {
@@ -179,29 +206,18 @@ TEST_F(EndToEnd, RequestsOfOneQueueAreServedInOrder)
     ASSERT_NO_FATAL_FAILURE(RestartWithPageWorkers(1));
     for (const char* study : {"Etudes/gate.qvnx", "Etudes/a.qvnx", "Etudes/b.qvnx"})
         site.Write(study, "<study/>");
-    const int gate = Connect();
-    ASSERT_GT(send(gate, "GET /gate HTTP/1.0\r\n\r\n", 22, MSG_NOSIGNAL), 0);
+    const int gate = Ask("/gate");
     ASSERT_TRUE(PollUntil([&] { return server.Served().size() == 1; }));
-    const int a = Connect();
-    ASSERT_GT(send(a, "GET /a HTTP/1.0\r\n\r\n", 19, MSG_NOSIGNAL), 0);
+    const int a = Ask("/a");
     ASSERT_TRUE(PollUntil([&] { return server.OpenRequestCount() == 2; }));
-    const int b = Connect();
-    ASSERT_GT(send(b, "GET /b HTTP/1.0\r\n\r\n", 19, MSG_NOSIGNAL), 0);
+    const int b = Ask("/b");
     // Both wait in the queue of generated pages behind the gate.
-    ASSERT_TRUE(PollUntil([&] {
-        int waiting = 0;
-        server.VisitConnections([&](const Connection& connection) {
-            waiting += !connection.IsReceiving() && connection.Exchange().queue == HTTPRequest::QueueGenerated ? 1 : 0;
-        });
-        return waiting == 3;
-    }));
+    ASSERT_TRUE(PollUntil([&] { return GeneratedPagesWaiting() == 3; }));
     server.Open();
     ASSERT_TRUE(PollUntil([&] { return Exchanges() == 3; }));
     server.Poll(0);
     EXPECT_EQ(server.Served(), (std::vector<std::string>{"/gate", "/a", "/b"}));
-    const std::string replyA = ReadUntilClosed(a);
-    ASSERT_GE(replyA.size(), 2u);
-    EXPECT_EQ(replyA.substr(replyA.size() - 2), "/a");
+    ExpectAnswered(a, "/a");
     for (int fd : {gate, a, b})
         platform::CloseSocket(fd);
 }
@@ -213,17 +229,13 @@ TEST_F(EndToEnd, APageThatWaitsHoldsOnlyItsOwnWorker)
     ASSERT_NO_FATAL_FAILURE(RestartWithPageWorkers(2));
     for (const char* study : {"Etudes/gate.qvnx", "Etudes/a.qvnx"})
         site.Write(study, "<study/>");
-    const int gate = Connect();
-    ASSERT_GT(send(gate, "GET /gate HTTP/1.0\r\n\r\n", 22, MSG_NOSIGNAL), 0);
+    const int gate = Ask("/gate");
     ASSERT_TRUE(PollUntil([&] { return server.Served().size() == 1; }));
-    const int a = Connect();
-    ASSERT_GT(send(a, "GET /a HTTP/1.0\r\n\r\n", 19, MSG_NOSIGNAL), 0);
+    const int a = Ask("/a");
     ASSERT_TRUE(PollUntil([&] { return Exchanges() == 1; })) << "the second page waited for the gate";
     EXPECT_EQ(server.Served(), (std::vector<std::string>{"/gate", "/a"}));
     server.Poll(0);
-    const std::string replyA = ReadUntilClosed(a);
-    ASSERT_GE(replyA.size(), 2u);
-    EXPECT_EQ(replyA.substr(replyA.size() - 2), "/a");
+    ExpectAnswered(a, "/a");
     server.Open();
     ASSERT_TRUE(PollUntil([&] { return Exchanges() == 2; }));
     for (int fd : {gate, a})
@@ -239,20 +251,11 @@ TEST_F(EndToEnd, APageOfABusyKeyLeavesItsWorkerToTheNextKey)
     ASSERT_NO_FATAL_FAILURE(RestartWithPageWorkers(2));
     for (const char* study : {"Etudes/gate.qvnx", "Etudes/a.qvnx"})
         site.Write(study, "<study/>");
-    const int gate = Connect();
-    ASSERT_GT(send(gate, "GET /gate HTTP/1.0\r\n\r\n", 22, MSG_NOSIGNAL), 0);
+    const int gate = Ask("/gate");
     ASSERT_TRUE(PollUntil([&] { return server.Served().size() == 1; }));
-    const int again = Connect();
-    ASSERT_GT(send(again, "GET /gate?n=2 HTTP/1.0\r\n\r\n", 26, MSG_NOSIGNAL), 0);
-    ASSERT_TRUE(PollUntil([&] {
-        int waiting = 0;
-        server.VisitConnections([&](const Connection& connection) {
-            waiting += !connection.IsReceiving() && connection.Exchange().queue == HTTPRequest::QueueGenerated ? 1 : 0;
-        });
-        return waiting == 2;
-    }));
-    const int a = Connect();
-    ASSERT_GT(send(a, "GET /a HTTP/1.0\r\n\r\n", 19, MSG_NOSIGNAL), 0);
+    const int again = Ask("/gate?n=2");
+    ASSERT_TRUE(PollUntil([&] { return GeneratedPagesWaiting() == 2; }));
+    const int a = Ask("/a");
     ASSERT_TRUE(PollUntil([&] { return Exchanges() == 1; })) << "the free worker waited on the gate's file";
     EXPECT_EQ(server.Served(), (std::vector<std::string>{"/gate", "/a"}));
     server.Open();
@@ -291,8 +294,7 @@ TEST_F(EndToEnd, PortInUseAndRestart)
 TEST_F(EndToEnd, PeerGoneWhileInAWorkersHands)
 {
     site.Write("Etudes/gate.qvnx", "<study/>");
-    const int gate = Connect();
-    ASSERT_GT(send(gate, "GET /gate HTTP/1.0\r\n\r\n", 22, MSG_NOSIGNAL), 0);
+    const int gate = Ask("/gate");
     ASSERT_TRUE(PollUntil([&] { return server.Served().size() == 1; }));
     platform::CloseSocket(gate);
     for (int i = 0; i < 5; ++i)
@@ -361,8 +363,7 @@ TEST_F(EndToEnd, AtTheLimitWithNoIdleConnectionTheNewOneIsRefused)
 {
     server.maxConnections = 1;
     site.Write("Etudes/gate.qvnx", "<study/>");
-    const int gate = Connect();
-    ASSERT_GT(send(gate, "GET /gate HTTP/1.0\r\n\r\n", 22, MSG_NOSIGNAL), 0);
+    const int gate = Ask("/gate");
     ASSERT_TRUE(PollUntil([&] { return server.Served().size() == 1; }));
     const int second = Connect();
     for (int i = 0; i < 5; ++i)
@@ -530,8 +531,7 @@ TEST_F(EndToEnd, NormalClientIsServedPastAFloodOfIdleAndSlowConnections)
 TEST_F(EndToEnd, ClientThatHalfClosesAfterSendingGetsItsReply)
 {
     site.Write("Etudes/gate.qvnx", "<study/>");
-    const int fd = Connect();
-    ASSERT_GT(send(fd, "GET /gate HTTP/1.0\r\n\r\n", 22, MSG_NOSIGNAL), 0);
+    const int fd = Ask("/gate");
     ASSERT_EQ(shutdown(fd, SHUT_WR), 0);
     // The end of the client's side reaches the server while the worker holds the request.
     ASSERT_TRUE(PollUntil([&] { return server.Served().size() == 1; }));
