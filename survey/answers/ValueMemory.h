@@ -6,8 +6,8 @@
 #include <vector>
 
 // Memory for the large arrays of the values: blocks of megabytes are asked of
-// the system in large pages where it offers them, since touching fresh memory
-// page by page is most of the time of reading a big survey.
+// the system in small pages, faulted in by one call, since touching fresh
+// memory is most of the time of reading a big survey.
 void* AllocateValueMemory(std::size_t bytes);
 void FreeValueMemory(void* block, std::size_t bytes);
 
