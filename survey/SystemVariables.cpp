@@ -1,9 +1,9 @@
 #include "survey/SystemVariables.h"
 
+#include "core/io/RandomBytes.h"
 #include "core/time/DateTime.h"
 #include "survey/Survey.h"
 
-#include <sys/random.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -29,7 +29,7 @@ char RandomSymbol()
     for (;;)
     {
         unsigned char byte = 0;
-        if (getrandom(&byte, 1, 0) != 1)
+        if (!FillRandomBytes(&byte, 1))
             continue;
         if (byte < 256 - 256 % SymbolCount)
             return KeySymbols[byte % SymbolCount];

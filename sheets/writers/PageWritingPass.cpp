@@ -2,14 +2,12 @@
 #include "sheets/writers/PageWritingPass.h"
 
 #include "core/io/File.h"
+#include "core/io/RandomBytes.h"
 #include "core/text/NumberText.h"
 #include "objects/Object.h"
 #include "objects/RenderFlags.h"
 #include "sheets/Sheet.h"
 
-#include <sys/random.h>
-
-#include <cerrno>
 #include <cstdint>
 
 PageWritingPass::PageWritingPass(Sheet& target)
@@ -55,16 +53,7 @@ void PageWritingPass::RestoreMasks()
 String RandomHexDigits16()
 {
     std::uint64_t value = 0;
-    unsigned char* bytes = reinterpret_cast<unsigned char*>(&value);
-    std::size_t filled = 0;
-    while (filled < sizeof value)
-    {
-        const ssize_t got = getrandom(bytes + filled, sizeof value - filled, 0);
-        if (got > 0)
-            filled += static_cast<std::size_t>(got);
-        else if (got < 0 && errno != EINTR)
-            break;
-    }
+    (void)FillRandomBytes(&value, sizeof value);
     static const char digits[] = "0123456789abcdef";
     String text;
     for (int i = 0; i < 16; ++i)

@@ -1,9 +1,8 @@
 // Answer references, kept requests and the names already seen.
 #include "study/Study.h"
 
+#include "core/io/RandomBytes.h"
 #include "study/online/KeptRequest.h"
-
-#include <sys/random.h>
 
 namespace
 {
@@ -20,7 +19,7 @@ char RandomReferenceDigit()
     for (;;)
     {
         unsigned char byte = 0;
-        if (getrandom(&byte, 1, 0) != 1)
+        if (!FillRandomBytes(&byte, 1))
             continue;
         if (byte < 252)
             return ReferenceDigit(byte % 36u);

@@ -1,10 +1,10 @@
 #include "web/study/StudyFiles.h"
 
 #include "core/io/File.h"
+#include "core/io/RandomBytes.h"
 #include "web/study/StudyText.h"
 
 #include <filesystem>
-#include <sys/random.h>
 
 namespace
 {
@@ -107,8 +107,8 @@ std::string RandomId()
     while (id.size() < 5)
     {
         unsigned char bytes[16];
-        const ssize_t got = getrandom(bytes, sizeof bytes, 0);
-        for (ssize_t i = 0; i < got && id.size() < 5; ++i)
+        const std::size_t got = FillRandomBytes(bytes, sizeof bytes) ? sizeof bytes : 0;
+        for (std::size_t i = 0; i < got && id.size() < 5; ++i)
             if (bytes[i] < 252) // 252 = 7 x 36: every digit equally likely
                 id.push_back(Digits[bytes[i] % 36]);
     }
