@@ -3,6 +3,7 @@
 #include "core/containers/Growth.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -145,8 +146,32 @@ void ArrayTemplate::RemoveAt(int index)
     count--;
 }
 
+namespace
+{
+// Elements of one machine word (pointers, numbers) compared as words: a call
+// of memcmp per element was most of the search in long arrays of pointers.
+template <typename Word>
+int IndexOfWord(const char* buffer, int count, const void* element)
+{
+    Word wanted;
+    std::memcpy(&wanted, element, sizeof wanted);
+    for (int i = 0; i < count; i++)
+    {
+        Word held;
+        std::memcpy(&held, buffer + static_cast<std::size_t>(i) * sizeof held, sizeof held);
+        if (held == wanted)
+            return i;
+    }
+    return -1;
+}
+} // namespace
+
 int ArrayTemplate::IndexOf(const void* element) const
 {
+    if (elementSize == 8)
+        return IndexOfWord<std::uint64_t>(buffer, count, element);
+    if (elementSize == 4)
+        return IndexOfWord<std::uint32_t>(buffer, count, element);
     for (int i = 0; i < count; i++)
     {
         if (std::memcmp(buffer + ByteCount(i, elementSize), element, static_cast<size_t>(elementSize)) == 0)

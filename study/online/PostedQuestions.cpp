@@ -64,11 +64,18 @@ int PostedClosedCode(const Question& question, const String& token)
 
 const Question* FindOverfilledQuestion(const Survey& survey, const ParameterList& fields)
 {
+    PostedQuestions questions(survey);
+    return FindOverfilledQuestion(fields, questions);
+}
+
+const Question* FindOverfilledQuestion(const ParameterList& fields, PostedQuestions& questions)
+{
     std::unordered_map<const Question*, std::vector<int>> codes;
     const Question* first = nullptr;
     for (std::size_t i = 0; i < fields.Count(); i++)
     {
-        const Question* q = FindPostedQuestion(survey, String(fields.NameAt(i).c_str()));
+        // Up to a first zero byte, as a text of the survey reads it.
+        const Question* q = questions.Find(i, std::string_view(fields.NameAt(i).c_str())).question;
         if (q == nullptr || !q->IsClosed())
             continue;
         std::vector<int>& held = codes[q];

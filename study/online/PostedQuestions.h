@@ -6,6 +6,7 @@
 #include <vector>
 
 class ParameterList;
+class PostedQuestions;
 class Question;
 class String;
 class Survey;
@@ -21,6 +22,9 @@ int PostedClosedCode(const Question& question, const String& token);
 // The first closed question that the fields give more distinct codes than it
 // has places for (more boxes ticked than its answers allow); null when none.
 const Question* FindOverfilledQuestion(const Survey& survey, const ParameterList& fields);
+// The same with the questions of the fields as a store of that post has
+// already looked them up.
+const Question* FindOverfilledQuestion(const ParameterList& fields, PostedQuestions& questions);
 
 // FindPostedQuestion remembered by the field's place in its request: the lines
 // of an answers file name the same fields in the same order, so an import

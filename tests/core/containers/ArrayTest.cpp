@@ -227,3 +227,38 @@ TEST(SmallOperations, SwapAndIsOneOf)
     EXPECT_FALSE(IsOneOf(5));
     EXPECT_TRUE(IsOneOf(5, 5)); // a forgotten terminator still stops at the end
 }
+
+namespace
+{
+struct Triple
+{
+    int a, b, c;
+};
+
+// Elements 0..count-1 made from their index, each kept twice (at i and
+// count + i); the search gives the first one and -1 for one never added.
+template <typename T, typename Make>
+void ExpectIndexOfFindsTheFirstEqualElement(Make make)
+{
+    Array<T> array;
+    EXPECT_EQ(array.IndexOf(make(0)), -1);
+    constexpr int Count = 40;
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < Count; ++i)
+            array.Add(make(i));
+    for (int i = 0; i < Count; ++i)
+        EXPECT_EQ(array.IndexOf(make(i)), i) << sizeof(T) << " bytes, element " << i;
+    EXPECT_EQ(array.IndexOf(make(Count + 1)), -1) << sizeof(T) << " bytes";
+}
+} // namespace
+
+TEST(Array, IndexOfFindsTheFirstEqualElementOfEverySize)
+{
+    ExpectIndexOfFindsTheFirstEqualElement<char>([](int i) { return static_cast<char>('A' + i); });
+    ExpectIndexOfFindsTheFirstEqualElement<short>([](int i) { return static_cast<short>(i * 1000); });
+    ExpectIndexOfFindsTheFirstEqualElement<int>([](int i) { return i << 24 | i; }); // differs in its top byte too
+    ExpectIndexOfFindsTheFirstEqualElement<long long>([](int i) { return static_cast<long long>(i) << 40; });
+    static int targets[64];
+    ExpectIndexOfFindsTheFirstEqualElement<int*>([](int i) { return &targets[i]; });
+    ExpectIndexOfFindsTheFirstEqualElement<Triple>([](int i) { return Triple{1, 2, i}; });
+}

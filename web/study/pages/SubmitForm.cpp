@@ -69,8 +69,8 @@ const char* const SubmitTooManyBoxes = "Cocher %s cases au maximum.";
 // The checks of a post; the first failed check's message, empty when all pass.
 // The record holds no more codes than a question has places, so boxes ticked
 // beyond them are seen in the post itself: the page's script is not trusted.
-std::string SubmitCheckMessage(Sheet& sheet, const Survey& survey, const StudyRequest& posted, int record, int page,
-                               int next, bool saving)
+std::string SubmitCheckMessage(Sheet& sheet, const StudyRequest& posted, PostedQuestions& questions, int record,
+                               int page, int next, bool saving)
 {
     String message;
     Object* focus = nullptr;
@@ -82,7 +82,7 @@ std::string SubmitCheckMessage(Sheet& sheet, const Survey& survey, const StudyRe
             for (int p = 0; p < sheet.GetPageCount() && message.IsEmpty(); ++p)
                 (void)sheet.CheckPage(record, p, focus, message);
         if (message.IsEmpty())
-            if (const Question* overfilled = FindOverfilledQuestion(survey, posted.parameters))
+            if (const Question* overfilled = FindOverfilledQuestion(posted.parameters, questions))
                 return String(SubmitTooManyBoxes).Format1(IntegerText(overfilled->GetPositions())).GetText();
     }
     if (message.IsEmpty() && saving)
@@ -266,6 +266,9 @@ std::string Server::SubmitFormPage()
     const String structure = survey.GetRecordFingerprint(true, true);
     options.structure = &structure;
     options.update = true;
+    // The fields' questions, looked up once for the store and the check of the page.
+    PostedQuestions questions(survey);
+    options.questions = &questions;
     // The form's object whose calculation runs on the answers, when it has one.
     const std::string basicId = request->GetParameterText("basicID");
     if (!basicId.empty())
@@ -286,7 +289,7 @@ std::string Server::SubmitFormPage()
     const int page = ParameterInteger(*request, "page");
     FormPageState state;
     state.history = request->GetParameterText("pages");
-    state.message = SubmitCheckMessage(*sheet, survey, posted, record, page, next, saving);
+    state.message = SubmitCheckMessage(*sheet, posted, questions, record, page, next, saving);
     state.autoStore = ReadAuto(*request);
     state.startTime = ReadStartTime(request->GetParameterText("starttime"));
     const bool failed = !state.message.empty();
