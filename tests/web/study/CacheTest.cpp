@@ -169,7 +169,9 @@ TEST_F(Cache, PassesAndQueriesRunTogether)
             server.SaveIdleAnswers();
         }
     });
-    for (int i = 0; i < 300; ++i)
+    // At least 300 queries, and on until the passes have closed the study
+    // under them twice: on a loaded machine the passes' thread may start late.
+    for (int i = 0; i < 300 || (opener.opened.size() < 3 && i < 100000); ++i)
         EXPECT_EQ(Body(Get("query=consult")), "ok");
     stop = true;
     passes.join();
