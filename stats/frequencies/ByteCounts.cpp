@@ -1,5 +1,7 @@
 #include "stats/frequencies/ByteCounts.h"
 
+#include "core/Avx2Clones.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -143,9 +145,7 @@ inline __attribute__((always_inline)) bool CountBlockInLanes(const std::uint8_t*
 
 // The block in one or two vectors; the AVX2 form is chosen at start where
 // the processor has it.
-#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
-__attribute__((target_clones("avx2", "default")))
-#endif
+AVX2_CLONES
 bool CountBlockByLanes(const std::uint8_t* first, std::size_t n, std::size_t stride, std::size_t vectors,
                        const LaneRow& mask, const std::size_t* lanes, std::size_t fields, std::uint32_t* counts)
 {

@@ -1,5 +1,7 @@
 #include "analysis/analyses/classify/NearestCentres.h"
 
+#include "core/Avx2Clones.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -26,9 +28,7 @@ static_assert(NearestCentresRowGroup == 4 * 4, "four sums of four lanes");
 
 } // namespace
 
-#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
-__attribute__((target_clones("avx2", "default")))
-#endif
+AVX2_CLONES
 void NearestCentres(const double* columns, std::size_t stride, std::size_t rows, std::size_t count,
                     const double* centres, std::size_t k, int* best, double* nearest)
 {
@@ -245,9 +245,7 @@ template <std::size_t Groups>
 // The block's rows are turned row after row, then each class takes its rows
 // in order with its sums held in registers: a class's sums are never stored
 // and read back from one row to the next.
-#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
-__attribute__((target_clones("avx2", "default")))
-#endif
+AVX2_CLONES
 void AddToClassSums(const double* columns, std::size_t stride, std::size_t rows, std::size_t count, std::size_t k,
                     const int* best, double* sums, double* squares, int* members, double* rowRoom, int* listRoom)
 {

@@ -12,6 +12,7 @@
 #include "analysis/tabulation/automatic/AutomaticClasses.h"
 #include "analysis/tabulation/counting/SelectedRecordBlocks.h"
 #include "analysis/tabulation/counting/StoredNumbers.h"
+#include "core/Avx2Clones.h"
 #include "core/Service.h"
 #include "core/io/FileHandle.h"
 #include "core/que/QuestionnaireRecords.h"
@@ -270,9 +271,7 @@ bool IsReadByPairs(const CountPlan& plan, const std::vector<PairPlan>& pairs)
 // How many of n values are at or above the bound (a NaN is at or above
 // nothing), four values a compare; the AVX2 form is chosen at start where
 // the processor has it.
-#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
-__attribute__((target_clones("avx2", "default")))
-#endif
+AVX2_CLONES
 std::uint32_t CountAtOrAbove(const double* values, int n, double bound)
 {
     using Lanes = double __attribute__((vector_size(4 * sizeof(double))));
