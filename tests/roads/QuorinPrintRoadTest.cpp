@@ -4,13 +4,31 @@
 #include "survey/files/DBase.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <sys/inotify.h>
 #include <thread>
+#include <unistd.h>
 
 namespace roads
 {
 namespace
 {
+
+// Reads the events waiting on an inotify descriptor: true once one names the file.
+bool SawRemoval(int watch, const char* name)
+{
+    alignas(inotify_event) char buffer[4096];
+    bool seen = false;
+    for (ssize_t got; (got = read(watch, buffer, sizeof buffer)) > 0;)
+        for (ssize_t at = 0; at < got;)
+        {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            seen = seen || (event->len > 0 && std::strcmp(event->name, name) == 0);
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    return seen;
+}
 
 struct FirstQuestion
 {
@@ -123,13 +141,22 @@ TEST_P(QuorinPrintStopRoad, EscapeWhileTheTablePrintsStopsThePrintAndGivesTheTab
 
     ASSERT_NO_FATAL_FAILURE(AskPdfName(table));
     ASSERT_TRUE(session->Type(stopped));
-    // The name confirmed and Escape pressed at once, held while the page
-    // prints: the progress dialog drops the keys typed before it opened, but
-    // its job looks at the keys' state before the page goes out. Released
-    // before the display's key repeat (660 ms) would press it again.
+    // The job creates its file when it starts and removes it when stopped:
+    // that removal, watched from before the name is confirmed, is the sign
+    // that the job has seen Escape, however late a loaded machine runs it.
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, root.c_str(), IN_DELETE), 0);
+    // The name confirmed and Escape pressed at once, held until the job has
+    // stopped: the progress dialog drops the keys typed before it opened, but
+    // its job looks at the keys' state before the page goes out. The display
+    // has no key repeat, so the held key presses once.
     std::string ignored;
-    ASSERT_TRUE(session->XdoTool({"key", "--delay", "0", "Return", "keydown", "Escape", "sleep", "0.4", "keyup", "Escape"},
-                                 ignored));
+    ASSERT_TRUE(session->XdoTool({"key", "--delay", "0", "Return", "keydown", "Escape"}, ignored));
+    const bool removed = WaitUntil([&] { return SawRemoval(watch, "arrete.pdf"); }, "the stopped print's file removed");
+    close(watch);
+    ASSERT_TRUE(session->XdoTool({"keyup", "Escape"}, ignored));
+    EXPECT_TRUE(removed) << "the print did not stop on Escape";
     EXPECT_TRUE(session->WaitWindowGone("^Imprimer"));
     EXPECT_NE(session->FindWindow("^TABLEAU A PLAT", 5000), 0u) << "Escape went to the table, not to the print";
     session->WaitScreenStill();

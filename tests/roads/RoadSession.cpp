@@ -74,9 +74,12 @@ bool RoadSession::StartDisplay(int width, int height)
         error = "no pipe for Xvfb";
         return false;
     }
+    // No key repeat within a road's time (the longest delay XKB takes): a key
+    // held while a loaded program catches up presses once.
     ProgramLaunch launch{XvfbProgram,
                          {"-displayfd", std::to_string(pipeFds[1]), "-screen", "0",
-                          std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp", "-noreset"},
+                          std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp", "-noreset",
+                          "-ardelay", "60000"},
                          "",
                          {},
                          outputFolder + "/xvfb.log"};
