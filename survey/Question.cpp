@@ -3,6 +3,7 @@
 #include "core/text/Variant.h"
 #include "core/time/DateTime.h"
 #include "survey/answers/AnswerRecordLayout.h"
+#include "survey/RespondentRecord.h"
 #include "survey/Survey.h"
 #include "core/WholeNumber.h"
 
@@ -143,7 +144,7 @@ void Question::EmptyValues()
 
 String Question::TextAt(int o) const
 {
-    std::string_view bytes = values.GetText(o);
+    std::string_view bytes = ValuesAt(o).GetText(RowOf(o));
     String text;
     if (!bytes.empty())
         text.AppendBytes(bytes.data(), static_cast<int>(bytes.size()));
@@ -183,13 +184,13 @@ void Question::SetClosedAnswer(int o, int code, int p)
         if (p < 0)
         {
             for (int i = 0; i < positions; i++)
-                values.SetCode(o, i, 0);
+                ValuesAt(o).SetCode(RowOf(o), i, 0);
             p = 0;
         }
-        values.SetCode(o, p, code);
+        ValuesAt(o).SetCode(RowOf(o), p, code);
     }
     else
-        values.SetCode(o, 0, code);
+        ValuesAt(o).SetCode(RowOf(o), 0, code);
 }
 
 void Question::SetNumericValue(int o, double x, int p)
@@ -197,7 +198,7 @@ void Question::SetNumericValue(int o, double x, int p)
     if (IsClosed())
         SetClosedAnswer(o, ToCode(x), p);
     else if (type == TypeNumeric || type == TypeDate)
-        values.SetNumber(o, x);
+        ValuesAt(o).SetNumber(RowOf(o), x);
     else if (type == TypeText)
         StoreText(o, Variant(x).ToString());
     else if (type == TypeCode)
@@ -229,7 +230,7 @@ double Question::GetNumericValue(int o, int p) const
     }
     if (type == TypeNumeric)
     {
-        double v = values.GetNumber(o);
+        double v = ValuesAt(o).GetNumber(RowOf(o));
         if ((record.TypeNombre == 1 || record.TypeNombre == 2) && std::isfinite(v))
             v = std::trunc(v);
         return v;
@@ -241,7 +242,7 @@ double Question::GetNumericValue(int o, int p) const
     }
     if (type == TypeDate)
     {
-        double d = values.GetNumber(o);
+        double d = ValuesAt(o).GetNumber(RowOf(o));
         return d > answer_layout::FirstDay1900 && d < LastValidDay ? d : 0;
     }
     return MissingNumber;
@@ -276,7 +277,7 @@ String Question::GetValueText(int o, int p) const
     }
     if (type == TypeNumeric)
     {
-        double v = values.GetNumber(o);
+        double v = ValuesAt(o).GetNumber(RowOf(o));
         if (v == MissingNumber)
             return String();
         bool integerKind = record.TypeNombre == 1 || record.TypeNombre == 2;
@@ -288,7 +289,7 @@ String Question::GetValueText(int o, int p) const
         return TextAt(o);
     if (type == TypeDate)
     {
-        double d = values.GetNumber(o);
+        double d = ValuesAt(o).GetNumber(RowOf(o));
         if (d == 0)
             return String();
         return DateTime(d).Format(record.Format.Get());
@@ -317,7 +318,7 @@ void Question::SetValueText(int o, const String& text, int p)
             return;
         }
         int code = FindModalityIndex(text) + 1;
-        values.SetCode(o, positions > 1 ? p : 0, code);
+        ValuesAt(o).SetCode(RowOf(o), positions > 1 ? p : 0, code);
         return;
     }
     if (type == TypeText)
@@ -333,14 +334,14 @@ void Question::SetValueText(int o, const String& text, int p)
     else if (type == TypeDate)
     {
         DateTime date;
-        values.SetNumber(o, date.Parse(text.GetText()) ? date.ToDays() : 0);
+        ValuesAt(o).SetNumber(RowOf(o), date.Parse(text.GetText()) ? date.ToDays() : 0);
     }
     else if (type == TypeNumeric)
     {
         double v = MissingNumber;
         if (FirstNumber(text, v) && v == MissingNumber)
             NoteMarkerRead();
-        values.SetNumber(o, v);
+        ValuesAt(o).SetNumber(RowOf(o), v);
     }
 }
 
@@ -364,7 +365,7 @@ void Question::SetClosedAnswersText(int o, const String& text, bool replace)
         Variant token(*tokens[i]);
         int code = token.IsInteger() ? token.ToInt() : FindModalityIndex(*tokens[i]) + 1;
         if (code >= 1 && code <= GetModalityCount())
-            values.SetCode(o, next++, code);
+            ValuesAt(o).SetCode(RowOf(o), next++, code);
     }
 }
 
@@ -372,13 +373,13 @@ void Question::ClearValue(int o)
 {
     if (IsClosed())
         for (int i = 0; i < positions; i++)
-            values.SetCode(o, i, 0);
+            ValuesAt(o).SetCode(RowOf(o), i, 0);
     else if (type == TypeNumeric)
-        values.SetNumber(o, MissingNumber);
+        ValuesAt(o).SetNumber(RowOf(o), MissingNumber);
     else if (type == TypeText || type == TypeCode)
         StoreText(o, String());
     else if (type == TypeDate)
-        values.SetNumber(o, 0);
+        ValuesAt(o).SetNumber(RowOf(o), 0);
 }
 
 bool Question::IsMissing(int o, bool closedAsNumeric) const
@@ -397,7 +398,7 @@ bool Question::IsMissing(int o, bool closedAsNumeric) const
     if (IsClosed())
         return GetClosedAnswer(o, -1) == 0;
     if (type == TypeText || type == TypeCode)
-        return values.GetText(o).empty();
+        return ValuesAt(o).GetText(RowOf(o)).empty();
     if (type == TypeDate)
         return GetNumericValue(o, -1) == 0;
     return true;
@@ -436,6 +437,18 @@ void Question::SetText(int o, const String& text)
     StoreText(o, value);
 }
 
+const ValueStore& Question::RespondentValues(int o) const
+{
+    RespondentRecord* respondent = RespondentRecord::Holding(owner, o);
+    return respondent != nullptr ? respondent->ValuesOf(*this, values) : values;
+}
+
+ValueStore& Question::RespondentValues(int o)
+{
+    RespondentRecord* respondent = RespondentRecord::Holding(owner, o);
+    return respondent != nullptr ? respondent->ValuesOf(*this, values) : values;
+}
+
 void Question::SizeValues(int n)
 {
     values.Resize(n);
@@ -460,6 +473,12 @@ void Question::DeleteRecord(int o)
 
 void Question::StoreText(int o, const String& text)
 {
+    // A respondent's own observation is in no column, nor in its index.
+    if (o >= values.GetCount())
+    {
+        ValuesAt(o).SetText(RowOf(o), text.GetText(), static_cast<std::size_t>(text.GetLength()));
+        return;
+    }
     TextValueIndex::Mark mark = textIndex.BeforeStore(values, o);
     values.SetText(o, text.GetText(), static_cast<std::size_t>(text.GetLength()));
     textIndex.AfterStore(values, o, std::move(mark));

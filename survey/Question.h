@@ -100,7 +100,7 @@ public:
     {
         if (!IsClosed())
             return 0;
-        int code = values.GetCode(o, positions > 1 && p > 0 ? p : 0);
+        int code = ValuesAt(o).GetCode(RowOf(o), positions > 1 && p > 0 ? p : 0);
         return code >= 1 && code <= modalities.GetCount() ? code : 0;
     }
     void SetClosedAnswer(int o, int code, int p);
@@ -219,7 +219,15 @@ private:
     int FindModalityIndex(const String& text) const;
     void SizeValues(int n);
     void EmptyValues();
-    int CodeAt(int o, int p) const { return values.GetCode(o, p); }
+    int CodeAt(int o, int p) const { return ValuesAt(o).GetCode(RowOf(o), p); }
+    // The store that holds observation o, and o's place in it: the column,
+    // or for the observation just past the last one the calling thread's
+    // respondent record (RespondentRecord), where it is the only one.
+    const ValueStore& ValuesAt(int o) const { return o < values.GetCount() ? values : RespondentValues(o); }
+    ValueStore& ValuesAt(int o) { return o < values.GetCount() ? values : RespondentValues(o); }
+    int RowOf(int o) const { return o < values.GetCount() ? o : 0; }
+    const ValueStore& RespondentValues(int o) const;
+    ValueStore& RespondentValues(int o);
     // The stored text of a text or code question.
     String TextAt(int o) const;
     void StoreText(int o, const String& text);

@@ -1,6 +1,7 @@
 #include "survey/Survey.h"
 
 #include "survey/answers/AnswersFile.h"
+#include "survey/RespondentRecord.h"
 
 #include "core/text/Variant.h"
 
@@ -179,6 +180,10 @@ int Survey::GetIndexedRecordSize(int prefixSize) const
 
 int Survey::InsertRecord(int place)
 {
+    // An observation appended while the thread has a respondent record is that record.
+    if (place < 0 || place >= recordCount)
+        if (RespondentRecord* respondent = RespondentRecord::Of(this))
+            return respondent->Append();
     if (place < 0 || place > recordCount)
         place = recordCount;
     for (Question* q : *this)
@@ -191,6 +196,12 @@ int Survey::InsertRecord(int place)
 
 void Survey::DeleteRecord(int o)
 {
+    if (o >= recordCount)
+        if (RespondentRecord* respondent = RespondentRecord::Holding(this, o))
+        {
+            respondent->Remove();
+            return;
+        }
     for (Question* q : *this)
         q->DeleteRecord(o);
     recordHeaders.Remove(o);
@@ -207,6 +218,20 @@ void Survey::SetRecordCount(int n)
     recordHeaders.Resize(n);
     recordCount = n;
     header->observationCount = n;
+}
+
+bool Survey::IsRespondentRecord(int o) const { return RespondentRecord::Holding(this, o) != nullptr; }
+
+Survey::RecordHeader& Survey::RespondentHeader(int o)
+{
+    RespondentRecord* respondent = RespondentRecord::Holding(this, o);
+    return respondent != nullptr ? respondent->GetHeader() : recordHeaders.GetWhole(o);
+}
+
+std::uint8_t Survey::RespondentStatus(int o) const
+{
+    const RespondentRecord* respondent = RespondentRecord::Holding(this, o);
+    return respondent != nullptr ? respondent->GetHeader().status : recordHeaders.GetStatus(o);
 }
 
 String Survey::GetRecordText(int o) const

@@ -108,11 +108,16 @@ public:
     // The same before the answers file's reader decodes every record: the
     // readers size the stores they fill (ReadRecords).
     void SetRecordCountForReading(int n);
-    bool IsValidRecord(int o) const { return o >= 0 && o < recordCount; }
+    // The calling thread's respondent record (RespondentRecord), once
+    // appended, is valid too.
+    bool IsValidRecord(int o) const { return o >= 0 && (o < recordCount || IsRespondentRecord(o)); }
     // The whole header (from then on the survey holds 32 bytes per observation
     // for them instead of the 3 of the status and the flag).
-    RecordHeader& GetRecordHeader(int o) { return recordHeaders.GetWhole(o); }
-    std::uint8_t GetRecordStatus(int o) const { return recordHeaders.GetStatus(o); }
+    RecordHeader& GetRecordHeader(int o) { return o < recordCount ? recordHeaders.GetWhole(o) : RespondentHeader(o); }
+    std::uint8_t GetRecordStatus(int o) const
+    {
+        return o < recordCount ? recordHeaders.GetStatus(o) : RespondentStatus(o);
+    }
     String GetRecordText(int o) const;
     void SetRecordFromText(int o, const String& text);
     bool ConditionMatches(const FilterCondition& condition, int o) const;
@@ -322,6 +327,9 @@ public:
     std::vector<char> acceleratorBlock;
 
 private:
+    bool IsRespondentRecord(int o) const;
+    RecordHeader& RespondentHeader(int o);
+    std::uint8_t RespondentStatus(int o) const;
     void RenumberRecords();
     void FillIndexedHeader();
     String LanguageText(int slot, const FixedText<512>& own, const Translation* tr) const;

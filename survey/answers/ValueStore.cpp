@@ -52,6 +52,14 @@ void ValueStore::Reset(Kind newKind, int newWidth, double newFill, NumberForm ne
         form = NumberForm::Double;
 }
 
+ValueStore ValueStore::EmptyLike(int n) const
+{
+    ValueStore store;
+    store.Reset(kind, width, fill, form);
+    store.Resize(n);
+    return store;
+}
+
 // The one vector of the current form, whatever its element type.
 template <typename Visit> void ValueStore::ForNumbers(Visit visit)
 {

@@ -38,6 +38,8 @@ public:
     // Empties the store and gives it a kind; fill is the number of a new
     // observation (the missing value of its kind).
     void Reset(Kind kind, int width, double fill, NumberForm form = NumberForm::Double);
+    // A store of the same kind, width, fill and number form, of n new observations.
+    ValueStore EmptyLike(int n) const;
     Kind GetKind() const { return kind; }
     int GetCount() const { return count; }
     int GetWidth() const { return width; }
