@@ -11,6 +11,7 @@
 #include "study/profiles/Report.h"
 #include "study/StudyServices.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -465,7 +466,8 @@ public:
 
     // On-line collection, never stored.
     std::uint32_t openedTick = 0;
-    std::int64_t referenceCounter = 0;
+    // Atomic: pages that store nothing make references side by side.
+    std::atomic<std::int64_t> referenceCounter{0};
     // The references of posts already taken: looked up by every submission.
     std::unordered_set<std::string> seenNames;
     std::vector<std::unique_ptr<KeptRequest>> pendingRequests;
