@@ -1,15 +1,17 @@
 #include "html/HtmlCharset.h"
 
+#include <atomic>
 #include <mutex>
 
 namespace
 {
 
-// Guards charsetName, charsetMetaTag and utf8Output.
+// Guards charsetName and charsetMetaTag.
 std::mutex htmlCharsetLock;
 String charsetName = "windows-1252";
 String charsetMetaTag = "<meta http-equiv=\"content-type\" content=\"text/html; charset=windows-1252\"/>\r\n";
-bool utf8Output = false;
+// Read by every escaping of every page: a flag of its own, without the lock.
+std::atomic<bool> utf8Output{false};
 
 // Charset names come from settings; keep the tag well formed whatever they hold.
 String SanitizeName(const String& name)
@@ -27,6 +29,14 @@ String SanitizeName(const String& name)
 
 // The calling thread's own character set, while a ScopedHtmlCharset lives.
 thread_local ScopedHtmlCharset::Values threadCharset;
+// Its UTF-8 flag again, -1 when the thread has none: a plain thread-local
+// needs no initialisation call on each read, and every escaping reads it.
+thread_local signed char threadUtf8 = -1;
+
+signed char Utf8State(const ScopedHtmlCharset::Values& values)
+{
+    return values.set ? static_cast<signed char>(values.utf8) : static_cast<signed char>(-1);
+}
 
 ScopedHtmlCharset::Values MakeValues(const String& name)
 {
@@ -48,7 +58,7 @@ void SetHtmlCharset(const String& name)
     std::lock_guard<std::mutex> hold(htmlCharsetLock);
     charsetName = std::move(values.name);
     charsetMetaTag = std::move(values.metaTag);
-    utf8Output = values.utf8;
+    utf8Output.store(values.utf8, std::memory_order_relaxed);
 }
 
 String GetHtmlCharset()
@@ -69,15 +79,19 @@ String GetHtmlCharsetMetaTag()
 
 bool IsHtmlUtf8Output()
 {
-    if (threadCharset.set)
-        return threadCharset.utf8;
-    std::lock_guard<std::mutex> hold(htmlCharsetLock);
-    return utf8Output;
+    if (threadUtf8 >= 0)
+        return threadUtf8 != 0;
+    return utf8Output.load(std::memory_order_relaxed);
 }
 
 ScopedHtmlCharset::ScopedHtmlCharset(const String& name) : previous(std::move(threadCharset))
 {
     threadCharset = MakeValues(name);
+    threadUtf8 = Utf8State(threadCharset);
 }
 
-ScopedHtmlCharset::~ScopedHtmlCharset() { threadCharset = std::move(previous); }
+ScopedHtmlCharset::~ScopedHtmlCharset()
+{
+    threadCharset = std::move(previous);
+    threadUtf8 = Utf8State(threadCharset);
+}

@@ -5,8 +5,9 @@
 // The character set of generated HTML: the process's (from the settings),
 // unless the calling thread has one of its own for a while (ScopedHtmlCharset:
 // the study server's workers write pages in different character sets at the
-// same time). The process's values are kept under one lock (htmlCharsetLock
-// in HtmlCharset.cpp) and read as copies.
+// same time). The process's name and meta tag are kept under one lock
+// (htmlCharsetLock in HtmlCharset.cpp) and read as copies; its UTF-8 flag is
+// read without the lock.
 
 // An empty name means "windows-1252". The meta tag becomes
 // <meta http-equiv="content-type" content="text/html; charset=NAME"/> and CR LF;

@@ -88,6 +88,8 @@ protected:
     void CutLine(DC& dc, int line, int width);
     void PaintLine(DC& dc, int line, int x, int y);
     void WriteLineHTML(HTMLOutputStream& html, int line);
+    // The HTML of the source's markup, as WriteHTML writes it when not memoised.
+    void WriteMarkupHTML(HTMLOutputStream& html, const String& source);
 
     // Widths and metrics through a cache, so that what layout measured is not
     // measured again by painting; valid for one drawing context and mode.

@@ -3,6 +3,7 @@
 
 #include "ui/texts/Translation.h"
 
+#include "core/io/OutputStream.h"
 #include "core/text/Variant.h"
 
 #include "html/HTMLOutputStream.h"
@@ -10,6 +11,8 @@
 #include "html/HtmlColour.h"
 
 #include <cstdint>
+#include <cstring>
+#include <unordered_map>
 #include <utility>
 
 namespace
@@ -30,6 +33,40 @@ void SwapLists(Strings& a, Strings& b)
     left = std::move(right);
     right = std::move(kept);
 }
+
+// The last HTML a label wrote on this thread and what it was written from: a
+// label's HTML is a function of these alone (its lines break only at the
+// text's own line ends, never for its width), so equal inputs give the same
+// bytes. A page writes every label of its sheet again on each request.
+struct LabelHtmlMemo
+{
+    String source; // the text after translation
+    String face;
+    int size = 0;
+    int style = 0;
+    int colour = 0;
+    bool vertical = false;
+    bool utf8 = false;
+    String html;
+
+    bool Matches(const String& text, const Font& font, int textColour, bool isVertical, bool utf8Output) const
+    {
+        return size == font.size && style == font.style && colour == textColour && vertical == isVertical
+               && utf8 == utf8Output && SameBytes(source, text) && SameBytes(face, font.face);
+    }
+    // Every byte counts, those after a zero byte too.
+    static bool SameBytes(const String& a, const String& b)
+    {
+        return a.GetLength() == b.GetLength()
+               && std::memcmp(a.GetText(), b.GetText(), static_cast<std::size_t>(a.GetLength())) == 0;
+    }
+};
+
+// Entries kept before the memo starts again: labels come and go with sheets,
+// and an entry is keyed by the label's address only to find its slot (a new
+// label at an old address matches only when its inputs are the same).
+constexpr std::size_t MaximumLabelMemos = 4096;
+thread_local std::unordered_map<const Label*, LabelHtmlMemo> labelHtmlMemos;
 
 } // namespace
 
@@ -69,6 +106,40 @@ void Label::WriteHTML(HTMLOutputStream& html, const Translation* table)
     String source = text;
     if (table)
         table->TranslateInPlace(source);
+    const bool vertical = IsVertical();
+    const bool utf8 = IsHtmlUtf8Output();
+    auto found = labelHtmlMemos.find(this);
+    if (found != labelHtmlMemos.end() && found->second.Matches(source, font, colour, vertical, utf8))
+    {
+        html.WriteRaw(found->second.html);
+        return;
+    }
+    String written;
+    {
+        BufferOutputStream buffer(written);
+        HTMLOutputStream into(buffer);
+        WriteMarkupHTML(into, source);
+    }
+    html.WriteRaw(written);
+    if (found == labelHtmlMemos.end())
+    {
+        if (labelHtmlMemos.size() >= MaximumLabelMemos)
+            labelHtmlMemos.clear();
+        found = labelHtmlMemos.emplace(this, LabelHtmlMemo{}).first;
+    }
+    LabelHtmlMemo& memo = found->second;
+    memo.source = std::move(source);
+    memo.face = font.face;
+    memo.size = font.size;
+    memo.style = font.style;
+    memo.colour = colour;
+    memo.vertical = vertical;
+    memo.utf8 = utf8;
+    memo.html = std::move(written);
+}
+
+void Label::WriteMarkupHTML(HTMLOutputStream& html, const String& source)
+{
     // The laid-out lines stay as they were: they are put aside, not copied.
     Strings savedLines;
     Strings savedLineFonts;

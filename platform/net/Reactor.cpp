@@ -108,6 +108,8 @@ int Reactor::Wait(int timeoutMs)
         {
             std::uint64_t count = 0;
             [[maybe_unused]] ssize_t r = read(wakeFd, &count, sizeof count);
+            // After the read: a Wake from here on writes again.
+            wakePending.store(false);
             continue;
         }
         const std::uint32_t ready = events[i].events;
@@ -132,6 +134,8 @@ int Reactor::Wait(int timeoutMs)
 
 void Reactor::Wake()
 {
+    if (wakePending.exchange(true))
+        return;
     const std::uint64_t one = 1;
     [[maybe_unused]] ssize_t r = write(wakeFd, &one, sizeof one);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <unordered_map>
 
@@ -48,7 +49,8 @@ public:
     // Returns the number of notifications dispatched, -1 on failure.
     int Wait(int timeoutMs);
 
-    // Ends the current or next Wait early.
+    // Ends the current or next Wait early. Wakes that come while one is
+    // pending end the same Wait: the descriptor is written once for them all.
     void Wake();
 
 private:
@@ -61,6 +63,10 @@ private:
     int epollFd = -1;
     int wakeFd = -1;
     std::uint64_t nextToken = 1;
+    // Set by the Wake that writes wakeFd, cleared by the Wait that has read it;
+    // the owner looks at its work after every Wait, so a Wake that found it set
+    // is seen by that look.
+    std::atomic<bool> wakePending{false};
     std::unordered_map<int, Entry> entries;
 };
 

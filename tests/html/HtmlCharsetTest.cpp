@@ -40,4 +40,24 @@ TEST(HtmlCharset, AThreadsOwnCharsetLeavesTheOthersAlone)
     SetHtmlCharset(before);
 }
 
+// The process's UTF-8 flag, set by one thread, is what a thread without a
+// scope of its own reads; a scope's flag wins while it lives.
+TEST(HtmlCharset, TheProcesssUtf8FlagReachesEveryThreadWithoutAScope)
+{
+    const String before = GetHtmlCharset();
+    SetHtmlCharset("utf-8");
+    bool otherUtf8 = false;
+    std::thread([&] { otherUtf8 = IsHtmlUtf8Output(); }).join();
+    EXPECT_TRUE(otherUtf8);
+    {
+        const ScopedHtmlCharset plain("windows-1252");
+        EXPECT_FALSE(IsHtmlUtf8Output());
+    }
+    EXPECT_TRUE(IsHtmlUtf8Output());
+    SetHtmlCharset("windows-1252");
+    std::thread([&] { otherUtf8 = IsHtmlUtf8Output(); }).join();
+    EXPECT_FALSE(otherUtf8);
+    SetHtmlCharset(before);
+}
+
 } // namespace

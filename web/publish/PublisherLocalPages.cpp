@@ -120,8 +120,9 @@ bool PublisherSession::WritePages(Study& study, Sheet* sheet, Report* report)
         (void)ShowError(Literal("Création de la page Web \"%s\" impossible.").Format1(publisher.homePage.GetName()));
         return false;
     }
+    const std::string bodyText = ToStdString(body);
     WrapParts parts;
-    parts.body = ToStdString(body);
+    parts.body = bodyText;
     parts.headText = ToStdString(head);
     parts.styleLinks = StyleSheetLinks(nullptr, std::string());
     parts.title = ToStdString(study.GetTitle());

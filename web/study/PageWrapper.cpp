@@ -15,10 +15,10 @@ constexpr char Crlf[] = "\r\n";
 
 // Position of needle in text at or after from, without regard to case or
 // accents; npos when absent.
-std::size_t FindFolded(const std::string& text, const std::string& needle, std::size_t from = 0)
+std::size_t FindFolded(std::string_view text, std::string_view needle, std::size_t from = 0)
 {
     if (needle.empty() || text.size() < needle.size())
-        return std::string::npos;
+        return std::string_view::npos;
     for (std::size_t i = from; i + needle.size() <= text.size(); ++i)
     {
         std::size_t k = 0;
@@ -28,79 +28,88 @@ std::size_t FindFolded(const std::string& text, const std::string& needle, std::
         if (k == needle.size())
             return i;
     }
-    return std::string::npos;
+    return std::string_view::npos;
 }
 
-std::vector<std::string> TemplateLines(const std::string& text)
+// The template's lines without their line ends, as views into it.
+std::vector<std::string_view> TemplateLines(std::string_view text)
 {
-    std::vector<std::string> lines;
+    std::vector<std::string_view> lines;
     std::size_t start = 0;
     while (start < text.size())
     {
         std::size_t end = text.find('\n', start);
-        if (end == std::string::npos)
+        if (end == std::string_view::npos)
             end = text.size();
-        std::string line = text.substr(start, end - start);
+        std::string_view line = text.substr(start, end - start);
         if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(std::move(line));
+            line.remove_suffix(1);
+        lines.push_back(line);
         start = end + 1;
     }
     return lines;
 }
 
-std::string BodyParts(const WrapParts& parts)
+void AppendBodyParts(std::string& out, const WrapParts& parts)
 {
-    return parts.styleLinks + parts.scriptLinks + ToPageCharset(parts.headText) + parts.body + parts.signature;
+    out += parts.styleLinks;
+    out += parts.scriptLinks;
+    out += ToPageCharset(parts.headText);
+    out += parts.body;
+    out += parts.signature;
 }
 
 // A piece of a template line with its first title and direction
-// placeholders replaced.
-std::string ReplacePlaceholders(std::string line, const WrapParts& parts)
+// placeholders replaced, appended to out.
+void AppendReplaced(std::string& out, std::string_view line, const WrapParts& parts)
 {
-    std::string out;
-    const std::pair<const char*, std::string> placeholders[] = {{"TitreQuorin", EscapeText(parts.title)},
-                                                                 {"OrientationQuorin", parts.direction}};
+    const std::pair<std::string_view, std::string> placeholders[] = {{"TitreQuorin", EscapeText(parts.title)},
+                                                                      {"OrientationQuorin", parts.direction}};
     for (const auto& [placeholder, value] : placeholders)
     {
         const std::size_t at = FindFolded(line, placeholder);
-        if (at == std::string::npos)
+        if (at == std::string_view::npos)
             continue;
-        out += line.substr(0, at) + value;
-        line = line.substr(at + std::char_traits<char>::length(placeholder));
+        out += line.substr(0, at);
+        out += value;
+        line.remove_prefix(at + placeholder.size());
     }
-    return out + line;
+    out += line;
 }
 
 std::string WrapInTemplate(const WrapParts& parts)
 {
     std::string out;
+    out.reserve(parts.pageTemplate.size() + parts.body.size() + parts.styleLinks.size() + parts.scriptLinks.size()
+                + parts.headText.size() + parts.signature.size() + 256);
     bool placed = false;
-    for (std::string line : TemplateLines(parts.pageTemplate))
+    for (std::string_view line : TemplateLines(parts.pageTemplate))
     {
         if (!placed)
         {
             std::size_t at = FindFolded(line, "PageQuorin");
             std::size_t skip = 10;
-            if (at == std::string::npos)
+            if (at == std::string_view::npos)
             {
                 skip = 0;
                 at = FindFolded(line, "</BODY>");
-                if (at == std::string::npos)
+                if (at == std::string_view::npos)
                     at = FindFolded(line, "</HTML>");
             }
-            if (at != std::string::npos)
+            if (at != std::string_view::npos)
             {
                 // A title before the body on the same line is filled in as well.
-                out += ReplacePlaceholders(line.substr(0, at), parts) + BodyParts(parts);
-                line = line.substr(at + skip);
+                AppendReplaced(out, line.substr(0, at), parts);
+                AppendBodyParts(out, parts);
+                line.remove_prefix(at + skip);
                 placed = true;
             }
         }
-        out += ReplacePlaceholders(line, parts) + Crlf;
+        AppendReplaced(out, line, parts);
+        out += Crlf;
     }
     if (!placed)
-        out += BodyParts(parts);
+        AppendBodyParts(out, parts);
     return out;
 }
 
@@ -188,16 +197,21 @@ std::string WrapPage(const WrapParts& parts)
     switch (parts.answerForm)
     {
     case AnswerXml: case AnswerCsv: case AnswerText: case AnswerXls:
-        return parts.body;
+        return std::string(parts.body);
     default:
         break;
     }
     if (!parts.pageTemplate.empty())
         return WrapInTemplate(parts);
     const std::string head = FixedHeadLines() + parts.styleLinks + parts.scriptLinks + ToPageCharset(parts.headText);
-    return WriteHtml([&](HTMLOutputStream& html) {
+    // The body goes into the frame once, straight from the caller's text.
+    std::string page;
+    page.reserve(head.size() + parts.title.size() + parts.body.size() + parts.signature.size() + 256);
+    AppendHtml(page, [&](HTMLOutputStream& html) {
         html.BeginPage(FromStdString(parts.title), FromStdString(head), FromStdString(BodyAttributes(parts)), FromStdString(parts.direction));
-        html.WriteRaw(FromStdString(parts.body + parts.signature));
-        html.EndPage(true);
     });
+    page += parts.body;
+    page += parts.signature;
+    AppendHtml(page, [](HTMLOutputStream& html) { html.EndPage(true); });
+    return page;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct StudySheet;
@@ -23,14 +24,16 @@ std::string ToPageCharset(const std::string& text);
 // True when every byte may stand in a URL written into an attribute.
 bool HoldsUrlCharactersOnly(const std::string& text);
 
+// The body and the template are not owned: they stay the caller's, unchanged
+// and alive, for the call of WrapPage.
 struct WrapParts
 {
-    std::string body;
+    std::string_view body;
     int answerForm = 1;
     std::string headText;
     std::string styleLinks;
     std::string scriptLinks;
-    std::string pageTemplate;
+    std::string_view pageTemplate;
     std::string title;      // the study's title
     std::string signature;  // already in the page's character set
     std::string direction;  // the html tag's direction attributes

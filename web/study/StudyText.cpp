@@ -32,12 +32,15 @@ std::string WriteHtml(const std::function<void(HTMLOutputStream&)>& write, std::
 {
     std::string text;
     text.reserve(expectedBytes);
-    {
-        StudyTextOutputStream buffer(text);
-        HTMLOutputStream html(buffer);
-        write(html);
-    }
+    AppendHtml(text, write);
     return text;
+}
+
+void AppendHtml(std::string& text, const std::function<void(HTMLOutputStream&)>& write)
+{
+    StudyTextOutputStream buffer(text);
+    HTMLOutputStream html(buffer);
+    write(html);
 }
 
 std::string EscapeText(const std::string& text) { return ToStdString(EscapeHtmlText(FromStdString(text), false)); }

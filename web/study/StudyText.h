@@ -13,6 +13,8 @@ class HTMLOutputStream;
 std::string WriteHtml(const std::function<void(HTMLOutputStream&)>& write);
 // The same into a text that has room for about that many bytes from the start.
 std::string WriteHtml(const std::function<void(HTMLOutputStream&)>& write, std::size_t expectedBytes);
+// The same appended to text.
+void AppendHtml(std::string& text, const std::function<void(HTMLOutputStream&)>& write);
 
 // The text HTML-escaped as element content, or as an attribute value.
 std::string EscapeText(const std::string& text);

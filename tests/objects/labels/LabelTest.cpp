@@ -8,6 +8,7 @@
 
 #include "core/io/OutputStream.h"
 #include "html/HTMLOutputStream.h"
+#include "html/HtmlCharset.h"
 
 #include <gtest/gtest.h>
 
@@ -216,6 +217,60 @@ TEST_F(LabelTest, RunsAreWrittenWithTheirTags)
         label.SetText(c.text, nullptr);
         EXPECT_EQ(LabelHtml(label), c.html);
     }
+}
+
+// A label writes the HTML of what it holds now: after any change of its text,
+// base font, colour, orientation or the page's character set, the HTML is a
+// new label's, never the one written before the change.
+TEST_F(LabelTest, HtmlWrittenAgainFollowsEveryChange)
+{
+    struct Case
+    {
+        const char* name;
+        void (*change)(EscapementLabel&);
+    };
+    const Case cases[] = {
+        {"nothing", [](EscapementLabel&) {}},
+        {"text", [](EscapementLabel& l) { l.SetText("a<i>\xE9</i>", nullptr); }},
+        {"text of the same length", [](EscapementLabel& l) { l.SetText("b<b>\xE9</b>", nullptr); }},
+        {"font size", [](EscapementLabel& l) { l.font.size = 12; }},
+        {"font style", [](EscapementLabel& l) { l.font.style = FontStyleItalic; }},
+        {"colour: the red run's own", [](EscapementLabel& l) { l.colour = 0x0000FF; }},
+        {"orientation", [](EscapementLabel& l) { l.angle = -900; }},
+    };
+    auto prepare = [](EscapementLabel& label) {
+        label.SetText("a<b>\xE9</b><font size=+2>c</font><font color=#FF0000>d</font>", nullptr);
+        label.font.size = 8;
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EscapementLabel label(0, 0);
+        prepare(label);
+        const std::string before = LabelHtml(label);
+        c.change(label);
+        EscapementLabel fresh(0, 0);
+        prepare(fresh);
+        c.change(fresh);
+        const std::string expected = LabelHtml(fresh);
+        EXPECT_EQ(LabelHtml(label), expected);
+        EXPECT_EQ(LabelHtml(label), expected) << "written a third time";
+        if (std::string(c.name) != "nothing")
+        {
+            EXPECT_NE(expected, before) << "the change shows in the HTML";
+        }
+    }
+    EscapementLabel label(0, 0);
+    prepare(label);
+    const std::string plain = LabelHtml(label);
+    std::string utf8;
+    {
+        const ScopedHtmlCharset scope("UTF-8");
+        utf8 = LabelHtml(label);
+    }
+    EXPECT_NE(utf8, plain);
+    EXPECT_NE(utf8.find("\xC3\xA9"), std::string::npos) << utf8;
+    EXPECT_EQ(LabelHtml(label), plain) << "back in the code page";
 }
 
 TEST_F(LabelTest, WritingHtmlKeepsTheLaidOutLines)

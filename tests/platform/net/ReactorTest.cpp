@@ -3,8 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -87,6 +94,85 @@ TEST_F(Loopback, WakeEndsAWait)
     platform::Reactor reactor;
     reactor.Wake();
     EXPECT_EQ(reactor.Wait(5000), 0); // returns at once, nothing dispatched
+}
+
+// A socket pair watched by the reactor; while a test runs, a watchdog makes
+// the pair readable if the test has not finished by a generous limit, so that
+// a lost wake fails the test (a Wait that dispatched) instead of hanging it.
+class WakeWatch : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+        ASSERT_TRUE(reactor.Add(pair[0], &recorder, platform::InterestRead));
+        watchdog = std::thread([this] {
+            std::unique_lock<std::mutex> hold(lock);
+            if (!finished.wait_for(hold, std::chrono::seconds(60), [this] { return done; }))
+                (void)!write(pair[1], "x", 1);
+        });
+    }
+    void TearDown() override
+    {
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            done = true;
+        }
+        finished.notify_all();
+        watchdog.join();
+        reactor.Remove(pair[0]);
+        close(pair[0]);
+        close(pair[1]);
+    }
+
+    platform::Reactor reactor;
+    Recorder recorder;
+    int pair[2] = {-1, -1};
+    std::mutex lock;
+    std::condition_variable finished;
+    bool done = false;
+    std::thread watchdog;
+};
+
+TEST_F(WakeWatch, WakesWhilePendingEndOneWaitAndTheNextWakeStillWakes)
+{
+    for (int round = 0; round < 3; ++round)
+    {
+        SCOPED_TRACE(round);
+        reactor.Wake();
+        reactor.Wake();
+        reactor.Wake();
+        ASSERT_EQ(reactor.Wait(-1), 0);
+    }
+    EXPECT_EQ(recorder.readable, 0);
+}
+
+TEST_F(WakeWatch, NoWakeIsLostAmongThreads)
+{
+    constexpr int Threads = 4;
+    constexpr int Wakes = 3000;
+    std::atomic<int> posted{0};
+    std::vector<std::thread> wakers;
+    for (int t = 0; t < Threads; ++t)
+        wakers.emplace_back([&] {
+            for (int i = 0; i < Wakes; ++i)
+            {
+                posted.fetch_add(1);
+                reactor.Wake();
+            }
+        });
+    // The owner's loop: wait, then look at the work; every post is followed by
+    // a wake, so the loop ends without the watchdog's byte.
+    int seen = 0;
+    while (seen < Threads * Wakes && recorder.readable == 0)
+    {
+        ASSERT_GE(reactor.Wait(-1), 0);
+        seen = posted.load();
+    }
+    for (std::thread& waker : wakers)
+        waker.join();
+    EXPECT_EQ(seen, Threads * Wakes);
+    EXPECT_EQ(recorder.readable, 0);
 }
 
 TEST(Listener, AddressInUseAndBadAddress)

@@ -12,7 +12,7 @@
 namespace
 {
 
-WrapParts Parts(const std::string& pageTemplate)
+WrapParts Parts(std::string_view pageTemplate)
 {
     WrapParts parts;
     parts.body = "<p>corps</p>";
@@ -87,6 +87,27 @@ TEST(PageWrapper, PlainPageHasHeadAndBodyAttributes)
               std::string::npos)
         << page;
     EXPECT_NE(page.find("<p>corps</p>[sig]"), std::string::npos);
+}
+
+// The whole plain page, byte for byte, in both character sets.
+TEST(PageWrapper, PlainPageBytes)
+{
+    StudySheet sheet;
+    sheet.backgroundColour = 0xFFFFFF;
+    WrapParts parts = Parts("");
+    parts.sheet = &sheet;
+    parts.direction = "dir=\"ltr\"";
+    parts.headText = "[t\xE9te]";
+    const std::pair<const char*, const char*> charsets[] = {{"windows-1252", "[t\xE9te]"}, {"UTF-8", "[t\xC3\xA9te]"}};
+    for (const auto& [charset, head] : charsets)
+    {
+        SCOPED_TRACE(charset);
+        SetHtmlCharset(charset);
+        EXPECT_EQ(WrapPage(parts), "<html dir=\"ltr\">\r\n<head>\r\n<title>A &amp; B</title>\r\n" + FixedHeadLines() +
+                                       "[styles][scripts]" + head + "</head>\r\n<body bgcolor=\"#FFFFFF\">\r\n"
+                                       "<p>corps</p>[sig]</body>\r\n</html>\r\n");
+    }
+    SetHtmlCharset("windows-1252");
 }
 
 TEST(PageWrapper, StyleAndScriptLinks)
