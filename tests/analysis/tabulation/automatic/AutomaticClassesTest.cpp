@@ -140,9 +140,8 @@ TEST_F(AutomaticClassesPassTest, NumericQuestionsWithoutBoundsAreCountedByTheirA
         Append({{1}, Int32Field(v), Int32Field(v == 32767 ? v : v * 30)});
     EnsureQuestionCounts();
 
-    EXPECT_EQ(progress.captions,
-              (std::vector<std::string>{Fr("Dépouillement en cours (première passe)"),
-                                        Fr("Dépouillement en cours (seconde passe)...")}));
+    // The range is found in the read that counts: one pass.
+    EXPECT_EQ(progress.captions, (std::vector<std::string>{Fr("Dépouillement en cours...")}));
     const QuestionRecord& q = doc.Question(n);
     EXPECT_EQ(q.NbModalites, 4);
     EXPECT_EQ(GetCategoryLabel(doc, n, 3), "val = 4");
@@ -156,6 +155,32 @@ TEST_F(AutomaticClassesPassTest, NumericQuestionsWithoutBoundsAreCountedByTheirA
     EXPECT_EQ(QuestionCounts(kept)->counts[1], 3u);
     EXPECT_EQ(QuestionCounts(kept)->counts[2], 1u);
     EXPECT_EQ(QuestionCounts(s)->counts[1], 5u);
+}
+
+// A pair reading a number without classes needs its class codes in the
+// read that counts the pair: its range is read once before.
+TEST_F(AutomaticClassesPassTest, APairReadingANumberWithoutBoundsTakesTwoPasses)
+{
+    int s = AddQuestion({.type = 1, .name = "S", .categories = "A;B", .categoryCount = 2});
+    int n = AddQuestion({.type = 4, .name = "N", .categoryCount = 1});
+    Open();
+    const double values[] = {2, 3, 3, 5, 32767};
+    for (double v : values)
+        Append({{static_cast<unsigned char>(v == 3 ? 2 : 1)}, Int32Field(v)});
+    ASSERT_GE(ProgramCrossPair(s, n), 0);
+    EnsureQuestionCounts();
+
+    EXPECT_EQ(progress.captions,
+              (std::vector<std::string>{Fr("Dépouillement en cours (première passe)"),
+                                        Fr("Dépouillement en cours (seconde passe)...")}));
+    ASSERT_EQ(doc.Question(n).NbModalites, 4);
+    const QuestionAccumulator* pair = FindCrossRecord(s, n);
+    ASSERT_NE(pair, nullptr);
+    // Row S (0..2) by the classes of N (0..4): 2 and 5 with A, both 3s with B, the missing one with A.
+    const std::uint32_t expected[3][5] = {{0, 0, 0, 0, 0}, {1, 1, 0, 0, 1}, {0, 0, 2, 0, 0}};
+    for (int r = 0; r < 3; r++)
+        for (int k = 0; k < 5; k++)
+            EXPECT_EQ(pair->counts[static_cast<std::size_t>(r * 5 + k)], expected[r][k]) << r << " " << k;
 }
 
 TEST_F(AutomaticClassesPassTest, TheRangePassReadsStoredValues)
