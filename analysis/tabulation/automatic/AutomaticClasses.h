@@ -33,6 +33,37 @@ struct RangePassResult
 
 // Whether a numeric question of the survey has no class bounds yet.
 bool NeedsRangePass(const SurveyDocument& doc);
+
+// The ranges of a survey's questions found piece by piece in a read of its
+// records: of every numeric and scale question, or, for a count that lays
+// out classes in its own read, only of the numeric questions without class
+// bounds. Code questions are checked for a blank first byte either way.
+class RangeFinder
+{
+public:
+    RangeFinder(SurveyDocument& doc, bool onlyUnclassed);
+    // Whether the finder has nothing to read.
+    bool IsEmpty() const { return plans.empty(); }
+    // count records of recordSize bytes (those listed in rows when it is not null).
+    void Widen(const unsigned char* records, int recordSize, int count, const int* rows);
+    const RangePassResult& Result() const { return result; }
+
+    // What is read of one question.
+    struct Plan
+    {
+        int question = 0;
+        int type = 0;
+        int offset = 0;
+        int numberKind = 0;
+        int categoryCount = 0;
+    };
+
+private:
+    std::vector<Plan> plans;
+    // A scale question's category values, looked up once.
+    std::vector<std::vector<double>> scaleValues;
+    RangePassResult result;
+};
 // False when the user stopped the pass (the result is then partial).
 bool RunRangePass(SurveyDocument& doc, PassProgress* progress, RangePassResult& result);
 

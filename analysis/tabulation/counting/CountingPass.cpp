@@ -10,6 +10,7 @@
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tabulation/counting/AnswerCodeRepair.h"
 #include "analysis/tabulation/automatic/AutomaticClasses.h"
+#include "analysis/tabulation/counting/MappedRecordBlocks.h"
 #include "analysis/tabulation/counting/SelectedRecordBlocks.h"
 #include "analysis/tabulation/counting/StoredNumbers.h"
 #include "core/Avx2Clones.h"
@@ -26,6 +27,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace quorin
 {
@@ -148,9 +150,34 @@ void RebuildCountRecords(SurveyDocument& doc, EngineCounts& c)
         std::size_t columns = static_cast<std::size_t>(std::clamp(doc.Question(column).NbModalites, 0, 255) + 1);
         ResetRecord(c.pairs[p], row, column, rows * columns);
     }
+    c.uncounted.assign(c.questions.size(), 0);
+    c.passRecords = 0;
     c.totalWeight = 0.0;
     c.selectedObservations = 0;
     c.categoryError = false;
+}
+
+CountPlan MakeCountPlan(const QuestionRecord& q, int question, QuestionAccumulator& record, int codeBase)
+{
+    CountPlan plan;
+    plan.question = question;
+    plan.type = q.Type;
+    plan.offset = q.fieldOffset;
+    plan.slots = SlotCountOf(q);
+    plan.blockSize = std::clamp(q.NbModalites, 0, 255) + 1;
+    plan.codeBase = codeBase;
+    plan.numberKind = q.TypeNombre;
+    plan.counts = record.counts.data();
+    plan.weighted = record.weightedCounts.data();
+    plan.stats = record.stats.data();
+    plan.record = &q;
+    const int classes = std::clamp(q.NbModalites, 0, 255);
+    plan.sortedClasses = classes > 1 && std::is_sorted(q.Classes.begin() + 1, q.Classes.begin() + classes) &&
+                         std::none_of(q.Classes.begin() + 1, q.Classes.begin() + classes,
+                                      [](double bound) { return std::isnan(bound); });
+    for (int b = 0; b < 256; b++)
+        plan.checked[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(b <= q.NbModalites ? b : 0);
+    return plan;
 }
 
 std::vector<CountPlan> MakeCountPlans(SurveyDocument& doc, EngineCounts& c, int& codeBytes)
@@ -159,27 +186,9 @@ std::vector<CountPlan> MakeCountPlans(SurveyDocument& doc, EngineCounts& c, int&
     codeBytes = 0;
     for (int i = 0; i < doc.QuestionCount(); i++)
     {
-        const QuestionRecord& q = doc.Question(i);
-        CountPlan& plan = plans[static_cast<std::size_t>(i)];
-        QuestionAccumulator& record = c.questions[static_cast<std::size_t>(i)];
-        plan.question = i;
-        plan.type = q.Type;
-        plan.offset = q.fieldOffset;
-        plan.slots = SlotCountOf(q);
-        plan.blockSize = std::clamp(q.NbModalites, 0, 255) + 1;
-        plan.codeBase = codeBytes;
-        plan.numberKind = q.TypeNombre;
-        plan.counts = record.counts.data();
-        plan.weighted = record.weightedCounts.data();
-        plan.stats = record.stats.data();
-        plan.record = &q;
-        const int classes = std::clamp(q.NbModalites, 0, 255);
-        plan.sortedClasses = classes > 1 && std::is_sorted(q.Classes.begin() + 1, q.Classes.begin() + classes) &&
-                             std::none_of(q.Classes.begin() + 1, q.Classes.begin() + classes,
-                                          [](double bound) { return std::isnan(bound); });
-        for (int b = 0; b < 256; b++)
-            plan.checked[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(b <= q.NbModalites ? b : 0);
-        codeBytes += plan.slots;
+        plans[static_cast<std::size_t>(i)] =
+            MakeCountPlan(doc.Question(i), i, c.questions[static_cast<std::size_t>(i)], codeBytes);
+        codeBytes += plans[static_cast<std::size_t>(i)].slots;
     }
     return plans;
 }
@@ -550,6 +559,74 @@ void FinishClosedStatistics(SurveyDocument& doc, QuestionAccumulator& record, in
             s[6] += record.weightedCounts[e];
 }
 
+// Whether a pair reads a numeric question without class bounds: its class
+// codes are then needed in the read of the records, so its range has to be
+// known before it.
+bool PairsReadUnclassedNumber(const SurveyDocument& doc, const EngineCounts& c)
+{
+    auto unclassed = [&](int q) { return doc.Question(q).Type == 4 && !HasClassBounds(doc.Question(q)); };
+    return std::any_of(c.programmedPairs.begin(), c.programmedPairs.end(),
+                       [&](const std::pair<int, int>& pair) { return unclassed(pair.first) || unclassed(pair.second); });
+}
+
+// Whether the pass leaves the question to be counted when first asked for:
+// a number no pair reads. Its counts then cost nothing to passes that make
+// tables of other questions.
+bool IsCountedLater(const CountPlan& plan, const std::vector<PairPlan>& pairs)
+{
+    return plan.type == 4 && !IsReadByPairs(plan, pairs);
+}
+
+// A number the pass left for later, counted over the records the pass read,
+// as the pass would have counted it: by column at weight one with every
+// observation selected, else record by record.
+void CountNumberNow(EngineCounts& c, int question)
+{
+    c.uncounted[static_cast<std::size_t>(question)] = 0;
+    if (c.survey == nullptr)
+        return;
+    const SurveyDocument& doc = *c.survey;
+    QuestionAccumulator& record = c.questions[static_cast<std::size_t>(question)];
+    CountPlan plan = MakeCountPlan(doc.Question(question), question, record, 0);
+    std::vector<CountPlan*> only{&plan};
+    std::uint8_t code = 0;
+    const bool byColumn = !c.weighted && EveryObservationSelected(doc);
+    const bool everyone = EveryObservationSelected(doc);
+    const int weightOffset = c.weighted ? doc.Question(doc.weightQuestion).fieldOffset : 0;
+    const int weightKind = c.weighted ? doc.Question(doc.weightQuestion).TypeNombre : 0;
+    const std::size_t size = static_cast<std::size_t>(doc.recordSize);
+    std::vector<double> column;
+    auto restart = [&] { ResetRecord(record, question, -1, record.counts.size()); };
+    (void)ForEachRecordBlockOnce(
+        doc.answersFileName, doc.recordSize, c.passRecords, nullptr, restart,
+        [&](const unsigned char* records, int n, int first) {
+            if (byColumn)
+            {
+                ForEachCachedPiece(n, doc.recordSize, [&](int from, int m) {
+                    CountNumbersByColumn(records + static_cast<std::size_t>(from) * size, m, doc.recordSize, plan,
+                                         column);
+                });
+                return;
+            }
+            for (int r = 0; r < n; r++)
+            {
+                const unsigned char* at = records + static_cast<std::size_t>(r) * size;
+                if (!everyone && !IsObservationSelected(doc, first + r))
+                    continue;
+                if (!c.weighted)
+                {
+                    (void)CountRecord<false>(at, 1.0, only, &code);
+                    continue;
+                }
+                double w = answer_layout::LoadNumericField(at + weightOffset, weightKind);
+                (void)CountRecord<true>(at, w == CountMissing ? 0.0 : w, only, &code);
+            }
+        });
+    if (!c.weighted)
+        for (std::size_t e = 0; e < record.counts.size(); e++)
+            record.weightedCounts[e] = static_cast<double>(record.counts[e]);
+}
+
 } // namespace
 
 EngineCounts& Counts()
@@ -644,6 +721,8 @@ QuestionAccumulator* QuestionCounts(int question)
     EngineCounts& c = Counts();
     if (question < 0 || static_cast<std::size_t>(question) >= c.questions.size())
         return nullptr;
+    if (static_cast<std::size_t>(question) < c.uncounted.size() && c.uncounted[static_cast<std::size_t>(question)])
+        CountNumberNow(c, question);
     return &c.questions[static_cast<std::size_t>(question)];
 }
 
@@ -672,8 +751,10 @@ int CountAnswers()
     SyncProgrammedPairs(doc);
     PassProgress* progress = Service<PassProgress>::Find(); // optional: batch runs show none
     // Numeric questions without classes get theirs from the range of their
-    // values before the second pass counts them by class.
-    const bool twoPasses = NeedsRangePass(doc);
+    // values, found in the same read as the counts of the other questions;
+    // only when a pair reads such a question are its values read once before.
+    const bool rangeNeeded = NeedsRangePass(doc);
+    const bool twoPasses = rangeNeeded && PairsReadUnclassedNumber(doc, c);
     bool rangeError = false;
     if (twoPasses)
     {
@@ -698,12 +779,16 @@ int CountAnswers()
     int codeBytes = 0;
     std::vector<CountPlan> plans = MakeCountPlans(doc, c, codeBytes);
     std::vector<PairPlan> pairs = MakePairPlans(doc, c, plans);
-    std::vector<CountPlan*> singles, others;
+    // Numbers no pair reads are counted when a table first asks for them.
+    std::vector<CountPlan*> singles, others, later;
     for (CountPlan& plan : plans)
-        (plan.type == 1 || plan.type == 5 ? singles : others).push_back(&plan);
+        (plan.type == 1 || plan.type == 5 ? singles : IsCountedLater(plan, pairs) ? later : others).push_back(&plan);
     std::vector<std::uint8_t> codes(static_cast<std::size_t>(codeBytes) + 1, 0);
     int weightOffset = c.weighted ? doc.Question(doc.weightQuestion).fieldOffset : 0;
     int weightKind = c.weighted ? doc.Question(doc.weightQuestion).TypeNombre : 0;
+    std::unique_ptr<RangeFinder> finder;
+    if (rangeNeeded && !twoPasses)
+        finder = std::make_unique<RangeFinder>(doc, true);
 
     if (progress)
         progress->Open(twoPasses ? LoadScreenString(786) : FrenchText("Dépouillement en cours..."), true);
@@ -735,63 +820,86 @@ int CountAnswers()
             AskAboutBadCode(check, record, observation, plans);
         bad |= badBefore;
     };
-    bool completed = true;
-    if (c.weighted || !EveryObservationSelected(doc))
-        completed = ForEachSelectedRecord(doc, progress, countOne);
-    else
-    {
-        // Numbers that no pair reads are counted a question at a time too.
-        std::vector<CountPlan*> paired, numbers, rest;
-        for (CountPlan* plan : singles)
-            if (IsReadByPairs(*plan, pairs))
-                paired.push_back(plan);
-        // A question the records' loop counts nothing of (a text) is left out
-        // unless a pair reads its code, which then stays 0.
-        for (CountPlan* plan : others)
+    const bool everyone = EveryObservationSelected(doc);
+    const bool byColumn = !c.weighted && everyone;
+    // The questions the records' loop of a block counted by column goes
+    // through: singles that a pair reads leave it their codes; a question
+    // the loop counts nothing of (a text) is left out unless a pair reads its
+    // code, which then stays 0.
+    std::vector<CountPlan*> paired, rest;
+    for (CountPlan* plan : singles)
+        if (IsReadByPairs(*plan, pairs))
+            paired.push_back(plan);
+    for (CountPlan* plan : others)
+        if (IsReadByPairs(*plan, pairs) || IsCountedByRecord(plan->type))
+            rest.push_back(plan);
+    std::vector<std::uint32_t> found;
+    std::vector<int> selected;
+    const std::size_t size = static_cast<std::size_t>(doc.recordSize);
+    auto countSelected = [&](const unsigned char* records, int n, int first) {
+        for (int r = 0; r < n; r++)
+            if (everyone || IsObservationSelected(doc, first + r))
+                countOne(records + static_cast<std::size_t>(r) * size, first + r);
+    };
+    auto countByColumn = [&](const unsigned char* records, int n, int first) {
+        if (!CountSinglesByColumn(records, n, doc.recordSize, singles, found))
+            return countSelected(records, n, first);
+        c.selectedObservations += n;
+        c.totalWeight += n;
+        if (rest.empty() && pairs.empty())
+            return;
+        for (int r = 0; r < n; r++)
         {
-            const bool read = IsReadByPairs(*plan, pairs);
-            if (plan->type == 4 && !read)
-                numbers.push_back(plan);
-            else if (read || IsCountedByRecord(plan->type))
-                rest.push_back(plan);
+            const unsigned char* record = records + static_cast<std::size_t>(r) * size;
+            for (const CountPlan* plan : paired)
+                codes[static_cast<std::size_t>(plan->codeBase)] = record[plan->offset];
+            const bool wrong = CountRecord<false>(record, 1.0, rest, codes.data());
+            CountPairs<false>(1.0, pairs, codes.data());
+            if (wrong)
+                AskAboutBadCode(check, record, first + r, plans);
+            bad |= wrong;
         }
-        std::vector<std::uint32_t> found;
-        std::vector<double> column;
-        completed = ForEachRecordBlockInFile(
-            doc.answersFileName, doc.recordSize, doc.observationCount, progress,
-            [&](const unsigned char* records, int n, int first) {
-                const std::size_t size = static_cast<std::size_t>(doc.recordSize);
-                if (!CountSinglesByColumn(records, n, doc.recordSize, singles, found))
-                {
-                    for (int r = 0; r < n; r++)
-                        countOne(records + static_cast<std::size_t>(r) * size, first + r);
-                    return;
-                }
-                c.selectedObservations += n;
-                c.totalWeight += n;
-                ForEachCachedPiece(n, doc.recordSize, [&](int from, int m) {
-                    for (CountPlan* plan : numbers)
-                        CountNumbersByColumn(records + static_cast<std::size_t>(from) * size, m, doc.recordSize,
-                                             *plan, column);
-                });
-                if (rest.empty() && pairs.empty())
-                    return;
-                for (int r = 0; r < n; r++)
-                {
-                    const unsigned char* record = records + static_cast<std::size_t>(r) * size;
-                    for (const CountPlan* plan : paired)
-                        codes[static_cast<std::size_t>(plan->codeBase)] = record[plan->offset];
-                    const bool wrong = CountRecord<false>(record, 1.0, rest, codes.data());
-                    CountPairs<false>(1.0, pairs, codes.data());
-                    if (wrong)
-                        AskAboutBadCode(check, record, first + r, plans);
-                    bad |= wrong;
-                }
-            });
-    }
+    };
+    auto widenRanges = [&](const unsigned char* records, int n, int first) {
+        ForEachCachedPiece(n, doc.recordSize, [&](int from, int m) {
+            selected.clear();
+            if (!everyone)
+                for (int r = 0; r < m; r++)
+                    if (IsObservationSelected(doc, first + from + r))
+                        selected.push_back(r);
+            finder->Widen(records + static_cast<std::size_t>(from) * size, doc.recordSize,
+                          everyone ? m : static_cast<int>(selected.size()), everyone ? nullptr : selected.data());
+        });
+    };
+    // A file cut while mapped is counted again from nothing.
+    auto restart = [&] {
+        RebuildCountRecords(doc, c);
+        if (finder)
+            finder = std::make_unique<RangeFinder>(doc, true);
+        bad = false;
+    };
+    const bool completed = ForEachRecordBlockOnce(
+        doc.answersFileName, doc.recordSize, doc.observationCount, progress, restart,
+        [&](const unsigned char* records, int n, int first) {
+            if (byColumn)
+                countByColumn(records, n, first);
+            else
+                countSelected(records, n, first);
+            if (finder)
+                widenRanges(records, n, first);
+            c.passRecords = first + n;
+        });
     const bool stopped = !completed;
     if (progress)
         progress->Close();
+    if (finder && !stopped)
+    {
+        ApplyAutomaticClasses(doc, finder->Result());
+        rangeError = finder->Result().categoryError;
+    }
+    if (!stopped)
+        for (const CountPlan* plan : later)
+            c.uncounted[static_cast<std::size_t>(plan->question)] = 1;
     // Unweighted, the weighted counts are the counts.
     if (!c.weighted)
     {
@@ -822,6 +930,8 @@ void ClearEngineCounts()
     EngineCounts& c = Counts();
     c.questions.clear();
     c.pairs.clear();
+    c.uncounted.clear();
+    c.passRecords = 0;
     c.totalWeight = 0.0;
     c.selectedObservations = 0;
     c.survey = nullptr;

@@ -48,6 +48,11 @@ struct EngineCounts
     int repairedCodes = 0;
     // The survey these counts were made from.
     const SurveyDocument* survey = nullptr;
+    // Per question: 1 for a numeric question no pair reads, which is counted
+    // when first asked for (QuestionCounts) rather than by every pass.
+    std::vector<std::uint8_t> uncounted;
+    // The records the pass read, which a later count of a number reads too.
+    int passRecords = 0;
 };
 
 EngineCounts& Counts();
@@ -73,6 +78,8 @@ int ProgramCrossPair(int rowQuestion, int columnQuestion);
 void SyncProgrammedPairs(const SurveyDocument& doc);
 // The cross record of a programmed pair, after a pass; null otherwise.
 QuestionAccumulator* FindCrossRecord(int rowQuestion, int columnQuestion);
+// A question's counting record after a pass (a numeric one counted now if the
+// pass left it for later); null otherwise.
 QuestionAccumulator* QuestionCounts(int question);
 
 // Recounts when the counts are stale; nothing when no observation exists.

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <vector>
 
 using namespace quorin;
@@ -140,9 +141,8 @@ TEST_F(AutomaticClassesPassTest, NumericQuestionsWithoutBoundsAreCountedByTheirA
         Append({{1}, Int32Field(v), Int32Field(v == 32767 ? v : v * 30)});
     EnsureQuestionCounts();
 
-    EXPECT_EQ(progress.captions,
-              (std::vector<std::string>{Fr("Dépouillement en cours (première passe)"),
-                                        Fr("Dépouillement en cours (seconde passe)...")}));
+    // The range is found in the read that counts: one pass.
+    EXPECT_EQ(progress.captions, (std::vector<std::string>{Fr("Dépouillement en cours...")}));
     const QuestionRecord& q = doc.Question(n);
     EXPECT_EQ(q.NbModalites, 4);
     EXPECT_EQ(GetCategoryLabel(doc, n, 3), "val = 4");
@@ -156,6 +156,32 @@ TEST_F(AutomaticClassesPassTest, NumericQuestionsWithoutBoundsAreCountedByTheirA
     EXPECT_EQ(QuestionCounts(kept)->counts[1], 3u);
     EXPECT_EQ(QuestionCounts(kept)->counts[2], 1u);
     EXPECT_EQ(QuestionCounts(s)->counts[1], 5u);
+}
+
+// A pair reading a number without classes needs its class codes in the
+// read that counts the pair: its range is read once before.
+TEST_F(AutomaticClassesPassTest, APairReadingANumberWithoutBoundsTakesTwoPasses)
+{
+    int s = AddQuestion({.type = 1, .name = "S", .categories = "A;B", .categoryCount = 2});
+    int n = AddQuestion({.type = 4, .name = "N", .categoryCount = 1});
+    Open();
+    const double values[] = {2, 3, 3, 5, 32767};
+    for (double v : values)
+        Append({{static_cast<unsigned char>(v == 3 ? 2 : 1)}, Int32Field(v)});
+    ASSERT_GE(ProgramCrossPair(s, n), 0);
+    EnsureQuestionCounts();
+
+    EXPECT_EQ(progress.captions,
+              (std::vector<std::string>{Fr("Dépouillement en cours (première passe)"),
+                                        Fr("Dépouillement en cours (seconde passe)...")}));
+    ASSERT_EQ(doc.Question(n).NbModalites, 4);
+    const QuestionAccumulator* pair = FindCrossRecord(s, n);
+    ASSERT_NE(pair, nullptr);
+    // Row S (0..2) by the classes of N (0..4): 2 and 5 with A, both 3s with B, the missing one with A.
+    const std::uint32_t expected[3][5] = {{0, 0, 0, 0, 0}, {1, 1, 0, 0, 1}, {0, 0, 2, 0, 0}};
+    for (int r = 0; r < 3; r++)
+        for (int k = 0; k < 5; k++)
+            EXPECT_EQ(pair->counts[static_cast<std::size_t>(r * 5 + k)], expected[r][k]) << r << " " << k;
 }
 
 TEST_F(AutomaticClassesPassTest, TheRangePassReadsStoredValues)
@@ -172,6 +198,86 @@ TEST_F(AutomaticClassesPassTest, TheRangePassReadsStoredValues)
     EXPECT_EQ(result.ranges[static_cast<std::size_t>(n)].largest, 1000.0);
     ASSERT_FALSE(result.ranges.empty());
     EXPECT_EQ(result.ranges[0].smallest, NotCounted) << "a single-choice question has no range";
+}
+
+// Ranges are found several values at a time; each comes out as widening
+// value by value in file order gives it, the values whose place depends on
+// that order included: a NaN, zeros of either sign at an end, the value that
+// stands for a range not yet found, infinities, nothing answered.
+TEST_F(AutomaticClassesPassTest, RangesAreThoseOfTheValuesInFileOrder)
+{
+    const double nan = std::nan("");
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case
+    {
+        const char* name;
+        std::vector<double> values;
+    };
+    const Case cases[] = {
+        {"plain", {3, -7, 12, 5, 0.5, 9, -2, 4, 8, 1, 6}},
+        {"all missing", {32767, 32767, 32767, 32767, 32767}},
+        {"a NaN first", {nan, 3, -7, 12, 5, 0.5, 9, -2, 4}},
+        {"a NaN later", {3, -7, 12, 5, nan, 9, -2, 4, 8}},
+        {"a NaN in the tail", {3, -7, 12, 5, 0.5, 9, -2, 4, nan}},
+        {"negative zero first at the low end", {-0.0, 0.0, 4, 5, 6, 7, 8, 9, 0.0}},
+        {"zero first at the low end", {5, 0.0, -0.0, 4, 6, 7, 8, 9, -0.0}},
+        {"zeros at the high end", {-5, -0.0, 0.0, -4, -6, -7, -8, -9, 0.0}},
+        {"only zeros", {-0.0, 0.0, -0.0, 0.0, 0.0}},
+        {"a zero met before a negative zero of an earlier lane", {5, 6, 7, 0.0, -0.0, 8, 9, 10, 11}},
+        {"a negative zero met before a zero of an earlier lane", {-5, -6, -7, -0.0, 0.0, -8, -9, -10, -11}},
+        {"the value of no range", {NotCounted, 4, 5, 6, 7, 8, 9, 10, 3}},
+        {"infinities", {inf, 4, -inf, 6, 7, 32767, 9, 10, 3}},
+        {"few values", {32767, 2, 1}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        std::vector<int> numbers;
+        for (int kind = 1; kind <= 4; kind++)
+            numbers.push_back(AddQuestion({.type = 4, .name = "N", .categoryCount = 1, .numberKind = kind}));
+        Open();
+        std::vector<std::vector<double>> stored(4);
+        for (double v : c.values)
+        {
+            std::vector<std::vector<unsigned char>> fields;
+            for (int kind = 1; kind <= 4; kind++)
+            {
+                std::vector<unsigned char> bytes(static_cast<std::size_t>(kind == 1 ? 2 : kind == 4 ? 8 : 4));
+                // Integers take whole values; the other kinds every value, as stored bit for bit.
+                const double whole = std::isfinite(v) ? std::trunc(v) : 32767.0;
+                const float narrow = static_cast<float>(v);
+                if (kind == 1)
+                    answer_layout::StoreNumericField(bytes.data(), kind, whole);
+                else if (kind == 2)
+                    answer_layout::StoreNumericField(bytes.data(), kind, whole);
+                else
+                    std::memcpy(bytes.data(), kind == 3 ? static_cast<const void*>(&narrow) : &v, bytes.size());
+                stored[static_cast<std::size_t>(kind - 1)].push_back(
+                    answer_layout::LoadNumericField(bytes.data(), kind));
+                fields.push_back(bytes);
+            }
+            Append(fields);
+        }
+        RangePassResult result;
+        ASSERT_TRUE(RunRangePass(doc, nullptr, result));
+        for (std::size_t k = 0; k < numbers.size(); k++)
+        {
+            SCOPED_TRACE(k + 1);
+            ValueRange naive;
+            for (double v : stored[k])
+                if (v != 32767.0)
+                {
+                    naive.smallest = naive.smallest == NotCounted || v < naive.smallest ? v : naive.smallest;
+                    naive.largest = naive.largest == NotCounted || v > naive.largest ? v : naive.largest;
+                }
+            const ValueRange& found = result.ranges[static_cast<std::size_t>(numbers[k])];
+            // Bit for bit: the sign of a zero, a NaN as a NaN.
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(found.smallest), std::bit_cast<std::uint64_t>(naive.smallest));
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(found.largest), std::bit_cast<std::uint64_t>(naive.largest));
+        }
+    }
 }
 
 TEST_F(AutomaticClassesPassTest, AQuestionWithoutAnyValueKeepsItsLayout)
