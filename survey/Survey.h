@@ -191,11 +191,17 @@ public:
     // for questions first to end - 1; the number read whole.
     // Sizes their stores (and the headers') for count first.
     int ReadRecordFields(int fd, int count, int first, int end, bool headers);
+    // Sizes the stores of questions first to end - 1 for count records.
+    void SizeStoresForReading(int count, int first, int end, bool headers);
     // All of them, by several threads when the file is large, with the open
     // answers of file read beside them (TakeOpenAnswersRead is the caller's).
     // Sizes already measured spare the open answers their measuring pass.
+    // Given a fingerprint, one reader reads them, and adds the open answers
+    // to it as it sets the texts.
     int ReadRecords(FileHandle& in, int count, const File& file, OpenAnswersRead& texts,
-                    const OpenAnswersSizes& sizes);
+                    const OpenAnswersSizes& sizes, AnswersFingerprint* fingerprint = nullptr);
+    // The same by one reader, from a mapping of the file open as fd.
+    int ReadMappedRecords(int fd, int count);
     // Warns, question by question, of the numbers of observations first to
     // end - 1 that the answers file would turn into missing values; their count.
     int ReportMarkerCollisions(int first, int end) const;
@@ -215,9 +221,11 @@ public:
     [[nodiscard]] bool WriteOpenAnswersFile(const File& file, AnswersFingerprint* fingerprint = nullptr);
     void ReadOpenAnswersFile(const File& file);
     // The texts of the text questions first to end - 1 (counted among the
-    // text questions) only when a range is given.
+    // text questions) only when a range is given. Every byte of the file goes
+    // to the fingerprint when one is given, in the pass that sets the texts.
     OpenAnswersRead ReadOpenAnswerTexts(const File& file, int first = 0, int end = std::numeric_limits<int>::max(),
-                                        const OpenAnswersSizes* sizes = nullptr);
+                                        const OpenAnswersSizes* sizes = nullptr,
+                                        AnswersFingerprint* fingerprint = nullptr);
     void TakeOpenAnswersRead(const OpenAnswersRead& read);
     [[nodiscard]] bool RebuildOpenAnswersFile(const File& file, int count, int target, int o);
 

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <future>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace
@@ -67,11 +68,21 @@ bool IsZero(const unsigned char* bytes, int n)
     return true;
 }
 
-// Why the answers files cannot be trusted, or nothing when they can. Checked
-// before anything is decoded, so that a refused set leaves the survey as it
-// was. Given sizes, the check's pass over the open answers measures them too.
-const char* RefuseAnswersFiles(const Survey& survey, FileHandle& in, const File& openAnswers,
-                               Survey::OpenAnswersSizes* sizes = nullptr)
+// What remains of the check of a set whose header passed: the fingerprint
+// the header holds against the one of the files, the open answers still to
+// be added to it when the survey has texts.
+struct FingerprintCheck
+{
+    std::uint64_t stored;
+    AnswersFingerprint expected;
+    int blocks;
+    bool withTexts;
+    bool Matches() const { return expected.Get() == stored; }
+};
+
+// Why the header refuses the answers files, or nothing; check is set when
+// the fingerprint is still to be compared.
+const char* RefuseAnswersHeader(const Survey& survey, FileHandle& in, std::optional<FingerprintCheck>& check)
 {
     if (!survey.HasValidRecordLayout())
         return "record layout";
@@ -94,12 +105,28 @@ const char* RefuseAnswersFiles(const Survey& survey, FileHandle& in, const File&
     if ((fileSize - AnswersHeaderSize) % size != 0)
         return "cut record";
     const std::int64_t count = (fileSize - AnswersHeaderSize) / size;
-    AnswersFingerprint expected(survey, count);
-    const int blocks = static_cast<int>(std::min<std::int64_t>(count, std::numeric_limits<int>::max()));
-    if (survey.FindFirstQuestion(TypeText) &&
-        !(sizes ? survey.MeasureOpenAnswerTexts(openAnswers, blocks, expected, *sizes) : expected.AddFile(openAnswers)))
+    check.emplace(FingerprintCheck{fingerprint, AnswersFingerprint(survey, count),
+                                   static_cast<int>(std::min<std::int64_t>(count, std::numeric_limits<int>::max())),
+                                   survey.FindFirstQuestion(TypeText) != nullptr});
+    return nullptr;
+}
+
+// Why the answers files cannot be trusted, or nothing when they can. Checked
+// before anything is decoded, so that a refused set leaves the survey as it
+// was. Given sizes, the check's pass over the open answers measures them too.
+const char* RefuseAnswersFiles(const Survey& survey, FileHandle& in, const File& openAnswers,
+                               Survey::OpenAnswersSizes* sizes = nullptr)
+{
+    std::optional<FingerprintCheck> check;
+    if (const char* reason = RefuseAnswersHeader(survey, in, check))
+        return reason;
+    if (!check)
+        return nullptr;
+    AnswersFingerprint& expected = check->expected;
+    if (check->withTexts && !(sizes ? survey.MeasureOpenAnswerTexts(openAnswers, check->blocks, expected, *sizes)
+                                    : expected.AddFile(openAnswers)))
         return "open answers unreadable";
-    return expected.Get() == fingerprint ? nullptr : "files do not match";
+    return check->Matches() ? nullptr : "files do not match";
 }
 
 // Whether a set that reads as valid was replaced whole. The analysis
@@ -494,13 +521,21 @@ SurveyReadResult Survey::ReadDataFile(const File& file, bool checkQuestionnaire)
     // The check of a large set reads its open answers whole: it runs beside
     // the decoding, whose work is dropped when the set is refused. A set with
     // a kept file, or a survey holding answers already, is checked first.
+    // On one reader the open answers go to the fingerprint in the pass that
+    // sets the texts, rather than in a pass of their own before.
     const File openAnswers = MakeOpenAnswersPath(file);
-    const bool checkBeside = recordCount == 0 && size > 0 && IsReadInShares(count * size) &&
-                             !answer_set::KeptOpenAnswersPath(openAnswers).Exists();
+    const bool checkAlong = recordCount == 0 && size > 0 && !answer_set::KeptOpenAnswersPath(openAnswers).Exists();
+    const bool checkBeside = checkAlong && IsReadInShares(count * size);
     std::future<bool> refusal;
     OpenAnswersSizes sizes;
+    std::optional<FingerprintCheck> checkInPass;
     if (checkBeside)
         refusal = std::async(std::launch::async, [&] { return RefuseAnswersFiles(*this, in, openAnswers) != nullptr; });
+    else if (checkAlong)
+    {
+        if (RefuseAnswersHeader(*this, in, checkInPass))
+            return RefuseAnswers();
+    }
     else
     {
         const bool refused = RefuseAnswersFiles(*this, in, openAnswers, &sizes) != nullptr;
@@ -515,8 +550,10 @@ SurveyReadResult Survey::ReadDataFile(const File& file, bool checkQuestionnaire)
     // A partial record at the end is left on disk; it is not an answer.
     SetRecordCountForReading(static_cast<int>(count));
     OpenAnswersRead texts;
-    const int o = ReadRecords(in, static_cast<int>(count), file, texts, sizes);
-    if (checkBeside && refusal.get())
+    AnswersFingerprint* inPass = checkInPass && checkInPass->withTexts ? &checkInPass->expected : nullptr;
+    const int o = ReadRecords(in, static_cast<int>(count), file, texts, sizes, inPass);
+    const bool refusedInPass = checkInPass && ((inPass && texts.unread) || !checkInPass->Matches());
+    if ((checkBeside && refusal.get()) || refusedInPass)
     {
         SetRecordCount(0);
         header->observationCount = announced;

@@ -10,7 +10,6 @@
 namespace
 {
 constexpr std::uint64_t OffsetBasis = 14695981039346656037ULL;
-constexpr std::uint64_t Prime = 1099511628211ULL;
 constexpr int Chunk = 65536;
 } // namespace
 
@@ -28,13 +27,6 @@ AnswersFingerprint::AnswersFingerprint(const Survey& survey, std::int64_t record
 AnswersFingerprint::AnswersFingerprint(std::int64_t recordCount) : hash(OffsetBasis)
 {
     Add(&recordCount, sizeof recordCount);
-}
-
-void AnswersFingerprint::Add(const void* bytes, std::size_t size)
-{
-    const unsigned char* at = static_cast<const unsigned char*>(bytes);
-    for (std::size_t i = 0; i < size; i++)
-        hash = (hash ^ at[i]) * Prime;
 }
 
 bool AnswersFingerprint::AddFile(const File& path)

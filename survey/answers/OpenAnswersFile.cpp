@@ -5,17 +5,15 @@
 #include "core/io/DurableFile.h"
 #include "core/io/FileHandle.h"
 #include "core/io/IoSettings.h"
+#include "core/io/MappedFile.h"
 #include "survey/answers/AnswerRecordLayout.h"
 #include "survey/answers/AnswersFingerprint.h"
+#include "survey/answers/OpenAnswersSplitter.h"
 #include "survey/Survey.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace
 {
@@ -68,119 +66,64 @@ private:
     std::size_t at = 0;
 };
 
-// The texts of the whole blocks in [bytes, bytes + n), each ended by '*'
-// (the last one may end with the range instead), in one pass over the
-// bytes: text(i, start, length) for text i of its block, then block(i) once
-// the block's last text, i, is given.
-template <typename Text, typename Block>
-void SplitOpenAnswers(const char* bytes, std::size_t n, Text&& text, Block&& block)
-{
-    int i = 0;
-    std::size_t start = 0;
-    auto separator = [&](std::size_t at) {
-        text(i, bytes + start, at - start);
-        if (bytes[at] == '|')
-            i++;
-        else
-        {
-            block(i);
-            i = 0;
-        }
-        start = at + 1;
-    };
-    std::size_t at = 0;
-#ifdef __SSE2__
-    // Sixteen bytes compared at a time: blocks are short, one search per
-    // separator would cost more than the bytes between them.
-    const __m128i bar = _mm_set1_epi8('|');
-    const __m128i star = _mm_set1_epi8('*');
-    for (; at + 16 <= n; at += 16)
-    {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
-        unsigned mask = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, bar), _mm_cmpeq_epi8(v, star))));
-        while (mask)
-        {
-            separator(at + static_cast<std::size_t>(__builtin_ctz(mask)));
-            mask &= mask - 1;
-        }
-    }
-#endif
-    for (; at < n; at++)
-        if (bytes[at] == '|' || bytes[at] == '*')
-            separator(at);
-    if (start < n)
-    {
-        text(i, bytes + start, n - start);
-        block(i);
-    }
-}
+// The pieces in which the pages of the open answers file are read in and let
+// go: the file is never in memory whole beside the texts it fills.
+constexpr std::size_t Piece = 4u << 20;
+constexpr std::size_t ReleaseStep = 64u << 10;
 
-// The open answers file read in pieces of a megabyte or more, never whole,
-// into buffer (kept by the caller from one pass to the next): visit(bytes,
-// n) gets whole blocks in order, zero bytes dropped, after the mark (the
-// last block may lack its '*' at the end of the file); the bytes as read go
-// to fingerprint when one is given. False when the file does not open or a
-// read fails.
-template <typename Visit>
-bool ForEachOpenPiece(const File& path, ValueVector<char>& buffer, bool& withMark, Visit&& visit,
-                      AnswersFingerprint* fingerprint = nullptr)
+// The open answers file at path cut into its texts (OpenAnswersSplitter)
+// through a mapping of it: chunk(bytes, n) sees every byte of the file as
+// it is on disk; text and block as the splitter gives them. False when the
+// file does not open or cannot be mapped. A file cut short while it is read
+// ends where it was cut.
+template <typename Chunk, typename Text, typename Block>
+bool SplitOpenAnswersFile(const File& path, bool& withMark, Chunk&& chunk, Text&& text, Block&& block)
 {
     withMark = false;
     FileHandle in;
     if (!in.OpenRead(path))
         return false;
-    const std::size_t piece = std::max<std::size_t>(1u << 20, static_cast<std::size_t>(GetWriteBufferSize()));
-    // Room for a piece and the unfinished block before it, asked once.
-    buffer.reserve(piece + (64u << 10));
-    std::size_t kept = 0; // the unfinished block at the front
-    bool first = true;
-    for (;;)
+    MappedFile map;
+    if (map.Map(in.GetDescriptor()) != 0)
+        return false;
+    const char* bytes = reinterpret_cast<const char*>(map.GetData());
+    const std::size_t n = map.GetSize();
+    withMark = n >= 3 && std::memcmp(bytes, ByteOrderMark, 3) == 0;
+    OpenAnswersSplitter splitter(bytes, n, withMark ? 3 : 0);
+    std::size_t released = 0;
+    for (std::size_t at = 0; at < n; at += Piece)
     {
-        buffer.resize(kept + piece);
-        char* fresh = buffer.data() + kept;
-        const std::size_t got = in.ReadBlock(fresh, piece);
-        if (in.HasFailed())
-            return false;
-        if (fingerprint)
-            fingerprint->Add(fresh, got);
-        std::size_t from = 0;
-        if (first && got >= 3 && std::memcmp(fresh, ByteOrderMark, 3) == 0)
+        const std::size_t end = std::min(n, at + Piece);
+        map.FaultIn(at, end - at);
+        splitter.Run(end, chunk, text, block);
+        // The pages before the text being cut are read for good.
+        const std::size_t done = splitter.TextStart() / ReleaseStep * ReleaseStep;
+        if (done > released)
         {
-            withMark = true;
-            from = 3;
+            map.Release(released, done - released);
+            released = done;
         }
-        first = false;
-        std::size_t end = kept + got;
-        // Zero bytes are rare: the piece mostly stays where it was read.
-        if (from > 0 || std::memchr(fresh, '\0', got))
-        {
-            end = kept;
-            for (std::size_t i = from; i < got; i++)
-                if (fresh[i] != '\0')
-                    buffer[end++] = fresh[i];
-        }
-        const void* star = end > 0 ? memrchr(buffer.data(), '*', end) : nullptr;
-        const std::size_t whole = star ? static_cast<std::size_t>(static_cast<const char*>(star) - buffer.data()) + 1 : 0;
-        if (whole > 0)
-            visit(static_cast<const char*>(buffer.data()), whole);
-        std::memmove(buffer.data(), buffer.data() + whole, end - whole);
-        kept = end - whole;
-        if (got < piece)
-            break;
     }
-    if (kept > 0)
-        visit(static_cast<const char*>(buffer.data()), kept);
+    splitter.Finish(text, block);
     return true;
 }
 
-// The texts first to end - 1 of the blocks in [bytes, bytes + n), added to
-// sizes, for as long as o (counting the blocks) stays under count.
-void MeasureOpenAnswers(const char* bytes, std::size_t n, int first, int end, int count, int& o,
-                        Survey::OpenAnswersSizes& sizes)
+// Adds nothing: the passes that need no fingerprint.
+struct NoChunk
 {
-    SplitOpenAnswers(
-        bytes, n,
+    void operator()(const char*, std::size_t) const {}
+};
+
+// The texts first to end - 1 of the blocks of the file, added to sizes, for
+// as long as o (counting the blocks) stays under count; chunk as above.
+template <typename Chunk>
+bool MeasureOpenAnswers(const File& path, int first, int end, int count, Survey::OpenAnswersSizes& sizes,
+                        Chunk&& chunk)
+{
+    int o = 0;
+    bool withMark = false;
+    return SplitOpenAnswersFile(
+        path, withMark, chunk,
         [&](int i, const char*, std::size_t length) {
             if (o < count && i >= first && i < end)
             {
@@ -288,15 +231,8 @@ bool Survey::MeasureOpenAnswerTexts(const File& path, int count, AnswersFingerpr
     const std::size_t n = static_cast<std::size_t>(textQuestions.GetCount());
     sizes.bytes.assign(n, 0);
     sizes.longest.assign(n, 0);
-    int o = 0;
-    ValueVector<char> buffer;
-    bool withMark = false;
-    const bool read = ForEachOpenPiece(
-        path, buffer, withMark,
-        [&](const char* bytes, std::size_t size) {
-            MeasureOpenAnswers(bytes, size, 0, textQuestions.GetCount(), count, o, sizes);
-        },
-        &fingerprint);
+    const bool read = MeasureOpenAnswers(path, 0, textQuestions.GetCount(), count, sizes,
+                                         [&](const char* bytes, std::size_t size) { fingerprint.Add(bytes, size); });
     // A missing file holds no text: the check reads it as empty, as its writer left it.
     if (!read && path.Exists())
         return false;
@@ -305,7 +241,7 @@ bool Survey::MeasureOpenAnswerTexts(const File& path, int count, AnswersFingerpr
 }
 
 Survey::OpenAnswersRead Survey::ReadOpenAnswerTexts(const File& file, int first, int end,
-                                                    const OpenAnswersSizes* measured)
+                                                    const OpenAnswersSizes* measured, AnswersFingerprint* fingerprint)
 {
     OpenAnswersRead result;
     Questions textQuestions;
@@ -314,11 +250,9 @@ Survey::OpenAnswersRead Survey::ReadOpenAnswerTexts(const File& file, int first,
     if (first >= end)
         return result;
     const File path = MakeOpenAnswersPath(file);
-    bool withMark = false;
     // One pass that only measures, so that each arena is allocated once
     // (unless the check of the set measured them already), then the pass
-    // that sets the texts: the file is read twice in blocks rather than held
-    // whole beside the texts it fills.
+    // that sets the texts and gives the fingerprint its bytes.
     OpenAnswersSizes sizes;
     const std::size_t n = static_cast<std::size_t>(textQuestions.GetCount());
     if (measured && measured->measured && measured->bytes.size() == n)
@@ -328,12 +262,7 @@ Survey::OpenAnswersRead Survey::ReadOpenAnswerTexts(const File& file, int first,
         sizes.bytes.assign(n, 0);
         sizes.longest.assign(n, 0);
     }
-    int o = 0;
-    ValueVector<char> buffer;
-    bool read = sizes.measured || ForEachOpenPiece(path, buffer, withMark, [&](const char* bytes, std::size_t size) {
-        MeasureOpenAnswers(bytes, size, first, end, recordCount, o, sizes);
-    });
-    if (!read)
+    if (!sizes.measured && !MeasureOpenAnswers(path, first, end, recordCount, sizes, NoChunk()))
     {
         // Texts that exist but cannot be read are not answers to replace.
         result.unread = path.Exists();
@@ -342,21 +271,23 @@ Survey::OpenAnswersRead Survey::ReadOpenAnswerTexts(const File& file, int first,
     for (int i = first; i < end; i++)
         textQuestions[i]->ReserveTextBytes(sizes.bytes[static_cast<std::size_t>(i)],
                                            sizes.longest[static_cast<std::size_t>(i)]);
-    o = 0;
-    read = ForEachOpenPiece(path, buffer, withMark, [&](const char* bytes, std::size_t size) {
-        SplitOpenAnswers(
-            bytes, size,
-            [&](int i, const char* text, std::size_t length) {
-                if (o < recordCount && i >= first && i < end)
-                    textQuestions[i]->SetTextBytes(o, text, static_cast<int>(length));
-            },
-            [&](int last) {
-                // The texts the block lacks are empty.
-                for (int i = std::max(last + 1, first); o < recordCount && i < end; i++)
-                    textQuestions[i]->SetTextBytes(o, nullptr, 0);
-                o++;
-            });
-    });
+    int o = 0;
+    bool withMark = false;
+    auto text = [&](int i, const char* bytes, std::size_t length) {
+        if (o < recordCount && i >= first && i < end)
+            textQuestions[i]->SetTextBytes(o, bytes, static_cast<int>(length));
+    };
+    auto block = [&](int last) {
+        // The texts the block lacks are empty.
+        for (int i = std::max(last + 1, first); o < recordCount && i < end; i++)
+            textQuestions[i]->SetTextBytes(o, nullptr, 0);
+        o++;
+    };
+    const bool read = fingerprint ? SplitOpenAnswersFile(
+                                        path, withMark,
+                                        [&](const char* bytes, std::size_t size) { fingerprint->Add(bytes, size); },
+                                        text, block)
+                                  : SplitOpenAnswersFile(path, withMark, NoChunk(), text, block);
     result.unread = !read;
     result.utf8 = withMark;
     return result;

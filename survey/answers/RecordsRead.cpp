@@ -1,6 +1,7 @@
 #include "survey/answers/AnswersFile.h"
 
 #include "core/io/FileHandle.h"
+#include "core/io/MappedFile.h"
 #include "survey/answers/ByteColumns.h"
 #include "core/io/IoSettings.h"
 #include "survey/answers/ValueStore.h"
@@ -10,6 +11,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <sched.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -20,6 +22,9 @@ namespace
 // Below this many bytes of records one thread reads faster than several start.
 constexpr std::int64_t SharedReadBytes = 16 << 20;
 constexpr unsigned MaxReaders = 4;
+
+// The records one reader decodes between reading their pages in and letting them go.
+constexpr std::size_t RecordPiece = 4u << 20;
 
 // At most this many threads set the texts, each for its own text questions.
 constexpr int MaxTextReaders = 2;
@@ -135,15 +140,20 @@ bool IsReadInShares(long long recordBytes)
     return recordBytes >= SharedReadBytes && UsableCores() > 1;
 }
 
-int Survey::ReadRecordFields(int fd, int count, int first, int end, bool headers)
+void Survey::SizeStoresForReading(int count, int first, int end, bool headers)
 {
-    // Each reader faults in the stores it fills: the open waits for the
-    // longest share, not for every store sized one after the other.
     for (int q = first; q < end; q++)
         if ((*this)[q]->GetType() != TypeText)
             (*this)[q]->SetRecordCountForReading(count);
     if (headers)
         recordHeaders.Resize(count);
+}
+
+int Survey::ReadRecordFields(int fd, int count, int first, int end, bool headers)
+{
+    // Each reader faults in the stores it fills: the open waits for the
+    // longest share, not for every store sized one after the other.
+    SizeStoresForReading(count, first, end, headers);
     const int size = GetRecordSize();
     const int perChunk = std::max(1, GetWriteBufferSize() / size);
     // Value memory: faulted in at once, not zeroed first (the reads fill it).
@@ -173,24 +183,60 @@ int Survey::ReadRecordFields(int fd, int count, int first, int end, bool headers
     return o;
 }
 
+int Survey::ReadMappedRecords(int fd, int count)
+{
+    MappedFile map;
+    const std::size_t size = static_cast<std::size_t>(GetRecordSize());
+    if (map.Map(fd) != 0 || map.GetSize() < AnswersHeaderSize + static_cast<std::size_t>(count) * size)
+        return ReadRecordFields(fd, count, 0, GetCount(), true);
+    SizeStoresForReading(count, 0, GetCount(), true);
+    // Records are decoded where the file's pages are, each piece read in
+    // by one call before and let go after: no copy, and no more of the file
+    // in memory than a piece.
+    const int perPiece = static_cast<int>(std::max<std::size_t>(1, RecordPiece / size));
+    int o = 0;
+    while (o < count)
+    {
+        const int n = std::min(count - o, perPiece);
+        const std::size_t at = AnswersHeaderSize + static_cast<std::size_t>(o) * size;
+        const std::size_t length = static_cast<std::size_t>(n) * size;
+        map.FaultIn(at, length);
+        DecodeRecordFields(o, n, map.GetData() + at, 0, GetCount(), true);
+        map.Release(at, length);
+        if (map.IsCut())
+        {
+            // Past the cut the pages read as zeros: only the records still
+            // whole in the file were read.
+            struct stat info;
+            const std::int64_t now = fstat(fd, &info) == 0 ? info.st_size : 0;
+            const std::int64_t whole = now > AnswersHeaderSize ? (now - AnswersHeaderSize) / static_cast<std::int64_t>(size) : 0;
+            return static_cast<int>(std::min<std::int64_t>(whole, o + n));
+        }
+        o += n;
+    }
+    return o;
+}
+
 int Survey::ReadRecords(FileHandle& in, int count, const File& file, OpenAnswersRead& texts,
-                        const OpenAnswersSizes& sizes)
+                        const OpenAnswersSizes& sizes, AnswersFingerprint* fingerprint)
 {
     const std::int64_t bytes = static_cast<std::int64_t>(count) * GetRecordSize();
-    const unsigned readers =
-        IsReadInShares(bytes) && GetCount() > 1 ? std::min(UsableCores(), MaxReaders) : 1u;
+    // The fingerprint takes the open answers in their order: one text reader.
+    const unsigned readers = !fingerprint && IsReadInShares(bytes) && GetCount() > 1
+                                 ? std::min(UsableCores(), MaxReaders)
+                                 : 1u;
     Questions textQuestions;
     CollectQuestions(TypeText, textQuestions);
     // The texts of text questions first to end - 1, their stores sized first.
-    auto readTexts = [&](int first, int end) {
+    auto readTexts = [&](int first, int end, AnswersFingerprint* with = nullptr) {
         for (int i = first; i < end; i++)
             textQuestions[i]->SetRecordCountForReading(count);
-        return ReadOpenAnswerTexts(file, first, end, &sizes);
+        return ReadOpenAnswerTexts(file, first, end, &sizes, with);
     };
     if (readers == 1)
     {
-        const int read = ReadRecordFields(in.GetDescriptor(), count, 0, GetCount(), true);
-        texts = readTexts(0, textQuestions.GetCount());
+        const int read = ReadMappedRecords(in.GetDescriptor(), count);
+        texts = readTexts(0, textQuestions.GetCount(), fingerprint);
         return read;
     }
     // Each reader takes a share of the questions and reads every record for
