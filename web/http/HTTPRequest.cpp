@@ -6,19 +6,35 @@
 #include "web/http/ServerClock.h"
 
 #include <chrono>
-#include <cstdio>
 
 namespace
 {
 
-// Unique per run: a counter started from the monotonic clock.
+// value in upper-case hexadecimal without leading zeros ("0" for 0).
+void AppendHex(std::string& text, std::uint32_t value)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    char reversed[8];
+    int count = 0;
+    do
+    {
+        reversed[count++] = digits[value & 15];
+        value >>= 4;
+    } while (value != 0);
+    while (count > 0)
+        text.push_back(reversed[--count]);
+}
+
+// Unique per run: a counter started from the monotonic clock, its two
+// halves in hexadecimal one after the other.
 std::string NextRequestId()
 {
     static std::atomic<std::uint64_t> counter{static_cast<std::uint64_t>(
         std::chrono::steady_clock::now().time_since_epoch().count())};
     const std::uint64_t value = counter.fetch_add(1);
-    char text[32];
-    std::snprintf(text, sizeof text, "%X%X", static_cast<unsigned>(value >> 32), static_cast<unsigned>(value));
+    std::string text;
+    AppendHex(text, static_cast<std::uint32_t>(value >> 32));
+    AppendHex(text, static_cast<std::uint32_t>(value));
     return text;
 }
 

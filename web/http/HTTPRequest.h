@@ -167,7 +167,8 @@ private:
     // Chooses the site folder of a request that is no upload; true for a generated page.
     bool RouteOrdinaryRequest(std::string& folder);
     void MoveTo(int nextQueue);
-    std::string LogQuery() const;
+    // The query as the log keeps it, appended to line.
+    void AppendLogQuery(std::string& line) const;
 
     Connection* connection = nullptr;
     RequestAssembler reading;
