@@ -142,8 +142,9 @@ bool HTTPServer::CheckAccount(const std::string& path, const std::string& user, 
 
 bool HTTPServer::PathIsInside(const std::string& folder, const std::string& path)
 {
-    return pathGuard.IsInside(posix_files::ToOsPath(posix_files::Normalize(folder)),
-                              posix_files::ToOsPath(posix_files::Normalize(path)));
+    std::string folderStorage, pathStorage;
+    return pathGuard.IsInside(posix_files::NormalOsForm(folder, folderStorage),
+                              posix_files::NormalOsForm(path, pathStorage));
 }
 
 bool HTTPServer::ReserveBodyBytes(std::int64_t bytes)

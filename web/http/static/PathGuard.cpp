@@ -26,12 +26,16 @@ bool PathGuard::IsInside(const std::string& folder, const std::string& path)
     if (!posix_files::LexicallyInside(folder, path))
         return false;
     // Walk the components below the folder; without a link among them the
-    // path is inside as written.
+    // path is inside as written. Each prefix is looked at through a copy of
+    // the path cut at the component's end (the thread's, kept from call to call).
+    thread_local std::string prefix;
+    prefix.assign(path);
     std::size_t position = folder == "/" ? 0 : folder.size();
     while (position < path.size())
     {
         const std::size_t next = path.find('/', position + 1);
-        const std::string prefix = path.substr(0, next);
+        if (next != std::string::npos)
+            prefix[next] = '\0';
         struct stat info;
         if (lstat(prefix.c_str(), &info) != 0)
             return true; // the rest does not exist: no link can lead out
@@ -39,6 +43,7 @@ bool PathGuard::IsInside(const std::string& folder, const std::string& path)
             return posix_files::LexicallyInside(ResolvedFolder(folder), posix_files::ResolveLinks(path));
         if (next == std::string::npos)
             break;
+        prefix[next] = '/';
         position = next;
     }
     return true;

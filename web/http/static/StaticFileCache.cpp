@@ -62,7 +62,7 @@ bool ReadWhole(int fd, std::string& bytes, std::size_t size)
 
 } // namespace
 
-std::shared_ptr<const CachedFile> StaticFileCache::Open(const std::string& path, const std::string& contentType,
+std::shared_ptr<const CachedFile> StaticFileCache::Open(const std::string& path, std::string_view contentType,
                                                         Found* found)
 {
     struct stat info;
@@ -101,7 +101,7 @@ std::shared_ptr<const CachedFile> StaticFileCache::Open(const std::string& path,
     return loaded;
 }
 
-std::shared_ptr<const CachedFile> StaticFileCache::Load(const std::string& path, const std::string& contentType)
+std::shared_ptr<const CachedFile> StaticFileCache::Load(const std::string& path, std::string_view contentType)
 {
     std::shared_ptr<CachedFile> file(new CachedFile());
     file->fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -122,7 +122,7 @@ std::shared_ptr<const CachedFile> StaticFileCache::Load(const std::string& path,
         file->fd = -1;
     }
     if (!contentType.empty())
-        file->headFields = "Content-type: " + contentType + "\r\n";
+        file->headFields.append("Content-type: ").append(contentType).append("\r\n");
     file->headFields += "Content-length: " + std::to_string(file->size) + "\r\n";
     file->headFields += "Last-Modified: " + FormatHttpDate(file->modified) + "\r\n";
     return file;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 // One static file held open with the head fields of its reply. Small files
@@ -64,7 +65,7 @@ public:
     // when it is no regular file or cannot be opened or read. contentType is
     // the type for its head (empty: none). found, when given, receives what
     // the path names.
-    std::shared_ptr<const CachedFile> Open(const std::string& path, const std::string& contentType,
+    std::shared_ptr<const CachedFile> Open(const std::string& path, std::string_view contentType,
                                            Found* found = nullptr);
 
     std::size_t Count();
@@ -73,7 +74,7 @@ public:
     static constexpr std::size_t InMemoryBytes = 64 * 1024;
 
 private:
-    std::shared_ptr<const CachedFile> Load(const std::string& path, const std::string& contentType);
+    std::shared_ptr<const CachedFile> Load(const std::string& path, std::string_view contentType);
 
     std::size_t maxEntries;
     // Guards entries.
