@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -175,6 +176,8 @@ private:
     Reply response;
     ReplyWriter writer;
     std::string siteFolder; // the folder the examination chose
+    // The path guard's look at the file of a static request, for its handler.
+    std::optional<FileLook> examinedLook;
     UploadFields uploadFields;
     // The upload's path below its site folder, normalised ("/user/...").
     std::string accountPath;

@@ -140,11 +140,11 @@ bool HTTPServer::CheckAccount(const std::string& path, const std::string& user, 
     return true;
 }
 
-bool HTTPServer::PathIsInside(const std::string& folder, const std::string& path)
+bool HTTPServer::PathIsInside(const std::string& folder, const std::string& path, std::optional<FileLook>* last)
 {
     std::string folderStorage, pathStorage;
     return pathGuard.IsInside(posix_files::NormalOsForm(folder, folderStorage),
-                              posix_files::NormalOsForm(path, pathStorage));
+                              posix_files::NormalOsForm(path, pathStorage), last);
 }
 
 bool HTTPServer::ReserveBodyBytes(std::int64_t bytes)

@@ -69,7 +69,9 @@ void HTTPRequest::Examine()
         return refuse(400);
     folder = posix_files::Normalize(std::move(folder));
     file = file.empty() ? folder : posix_files::MakeAbsolute(folder, file);
-    if (!server->PathIsInside(folder, file))
+    // The guard's look at a static file is the file handler's too: one look less.
+    examinedLook.reset();
+    if (!server->PathIsInside(folder, file, generated || upload ? nullptr : &examinedLook))
         return refuse(400);
 
     if (generated)

@@ -21,7 +21,7 @@ std::string PathGuard::ResolvedFolder(const std::string& folder)
     return entry.path;
 }
 
-bool PathGuard::IsInside(const std::string& folder, const std::string& path)
+bool PathGuard::IsInside(const std::string& folder, const std::string& path, std::optional<FileLook>* last)
 {
     if (!posix_files::LexicallyInside(folder, path))
         return false;
@@ -36,13 +36,23 @@ bool PathGuard::IsInside(const std::string& folder, const std::string& path)
         const std::size_t next = path.find('/', position + 1);
         if (next != std::string::npos)
             prefix[next] = '\0';
-        struct stat info;
-        if (lstat(prefix.c_str(), &info) != 0)
-            return true; // the rest does not exist: no link can lead out
-        if (S_ISLNK(info.st_mode))
+        const FileLook look = LookAt(prefix.c_str(), false);
+        if (look.kind == FileLook::Kind::Nothing)
+        {
+            // The rest does not exist: no link can lead out, and the path names nothing.
+            if (last != nullptr)
+                *last = look;
+            return true;
+        }
+        if (look.kind == FileLook::Kind::Link)
             return posix_files::LexicallyInside(ResolvedFolder(folder), posix_files::ResolveLinks(path));
         if (next == std::string::npos)
+        {
+            // The last component, no link: what a look following links would see.
+            if (last != nullptr)
+                *last = look;
             break;
+        }
         prefix[next] = '/';
         position = next;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "web/http/static/FileLook.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -64,9 +66,10 @@ public:
     // The file at path (a system path), opened or taken from the cache; null
     // when it is no regular file or cannot be opened or read. contentType is
     // the type for its head (empty: none). found, when given, receives what
-    // the path names.
+    // the path names. known, when given, is a look at path just taken that
+    // followed its links (or found none): it stands for the cache's own.
     std::shared_ptr<const CachedFile> Open(const std::string& path, std::string_view contentType,
-                                           Found* found = nullptr);
+                                           Found* found = nullptr, const FileLook* known = nullptr);
 
     std::size_t Count();
 

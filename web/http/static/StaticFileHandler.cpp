@@ -12,6 +12,9 @@
 void HTTPRequest::SendFile()
 {
     workTime = server->Clock().Milliseconds();
+    // Taken by the examination just before, for this file: used once.
+    const std::optional<FileLook> look = std::move(examinedLook);
+    examinedLook.reset();
     // A file of the site is looked at once, by the cache; a hidden one is never loaded.
     std::string folderStorage, fileStorage;
     const std::string& osFile = posix_files::OsForm(file, fileStorage);
@@ -23,7 +26,8 @@ void HTTPRequest::SendFile()
         attributes = posix_files::Read(osFile);
     else
     {
-        cached = server->FileCache().Open(osFile, ContentTypeOf(posix_files::ExtensionOf(file)), &found);
+        cached = server->FileCache().Open(osFile, ContentTypeOf(posix_files::ExtensionOf(file)), &found,
+                                          look ? &*look : nullptr);
         attributes.kind = found == StaticFileCache::Found::Nothing  ? posix_files::Kind::Missing
                           : found == StaticFileCache::Found::Folder ? posix_files::Kind::Folder
                                                                     : posix_files::Kind::File;
