@@ -336,6 +336,54 @@ TEST_F(Dispatch, PutUploads)
               Head("400 Bad request") + "\r\n");
 }
 
+// A kept connection's request object serves its next exchange once
+// restarted: whatever the exchange before left in it, each answer, status,
+// file and log line is the one a new request gets.
+TEST_F(Dispatch, ARestartedRequestAnswersAsANewOne)
+{
+    site.Write("Pages/index.htm", "0123456789");
+    site.SetModified("Pages/index.htm", 1277000000);
+    const std::string upload = std::string("u:p:pages:FR:ID::0") + '\0' + "abc";
+    const std::string posted = "query=save&v1=secret";
+    const std::string requests[] = {
+        "POST /index.htm?form=2 HTTP/1.0\r\nContent-Length: " + std::to_string(posted.size()) + "\r\n\r\n" + posted,
+        "GET /index.htm HTTP/1.0\r\nIf-Modified-Since: " + FormatHttpDate(1277000000) + "\r\n\r\n",
+        "GET /index.htm HTTP/1.0\r\n\r\n",
+        "PUT /u/s/f.txt HTTP/1.0\r\nContent-Length: " + std::to_string(upload.size()) + "\r\n\r\n" + upload,
+        "GET /index.htm?page=3 HTTP/1.0\r\n\r\n",
+        "GET /a%00.htm HTTP/1.0\r\n\r\n",
+        "GET /index.htm HTTP/1.0\nX: a bare line feed\r\n\r\n",
+        "HEAD / HTTP/1.0\r\n\r\n",
+        "GET /etude.qvnx?form=1 HTTP/1.0\r\n\r\n",
+        "GET /missing.htm HTTP/1.0\r\n\r\n",
+        "GET /.hidden.htm HTTP/1.0\r\n\r\n",
+        "GET /index.htm HTTP/1.0\r\n\r\n",
+    };
+    site.Write("Etudes/etude.qvnx", "<study/>");
+    HTTPRequest restarted(server);
+    restarted.clientAddress = "127.0.0.1";
+    bool first = true;
+    for (const std::string& bytes : requests)
+    {
+        SCOPED_TRACE(bytes.substr(0, bytes.find('\r')));
+        server.pendingLogLines.clear();
+        const std::string fresh = Serve(bytes);
+        const std::vector<std::string> freshLog = server.pendingLogLines;
+        server.pendingLogLines.clear();
+        if (!first)
+            restarted.Restart();
+        first = false;
+        // The body the exchange before held is no longer counted.
+        EXPECT_EQ(server.HeldBodyBytes(), 0);
+        ASSERT_TRUE(restarted.AddReceived(bytes));
+        server.ServeInline(restarted);
+        EXPECT_EQ(restarted.reply, fresh);
+        EXPECT_EQ(restarted.status, lastStatus);
+        EXPECT_EQ(restarted.file, lastFile);
+        EXPECT_EQ(server.pendingLogLines, freshLog);
+    }
+}
+
 TEST_F(Dispatch, PostUploadKeepsTrailingBlanks)
 {
     const std::string body = std::string("method=PUT&user=u&password=p%26q&where=pages&ext=txt&lang=FR&id=I&mail=&nq=0") +

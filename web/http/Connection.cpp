@@ -266,8 +266,8 @@ void Connection::Reuse()
     keeping = false;
     sending = false;
     sent = 0;
-    exchange = std::make_unique<HTTPRequest>(server, this);
-    exchange->clientAddress = peer;
+    // The same request object serves the next exchange, with the room its texts have.
+    exchange->Restart();
     receiving = true;
     receiveStart = lastReceive = server.Clock().Milliseconds();
     if (!Watch(platform::InterestRead | platform::InterestHangUp))

@@ -90,6 +90,35 @@ HTTPRequest::~HTTPRequest()
         server->ReleaseBodyBytes(reservedBody);
 }
 
+void HTTPRequest::Restart()
+{
+    // Texts grown past this by a large body or page are not kept for the
+    // next request; smaller ones keep their room, so that a kept connection
+    // serves its requests without allocating again.
+    constexpr std::size_t KeptBytes = 16 * 1024;
+    server->ReleaseBodyBytes(reservedBody);
+    reservedBody = 0;
+    id = NextRequestId();
+    time = server->Clock().UnixSeconds();
+    totalTime = server->Clock().Milliseconds();
+    workTime = 0;
+    for (std::string* text : {&path, &file, &method, &version, &siteFolder, &accountPath})
+        ClearKeepingRoom(*text, KeptBytes);
+    upload = false;
+    done = false;
+    queue = QueueExamine;
+    reading.Restart(KeptBytes);
+    ClearKeepingRoom(response.text, KeptBytes);
+    response.file.reset();
+    response.status = 0;
+    examinedLook.reset();
+    uploadFields = UploadFields();
+    refusal = 0;
+    servedInline = false;
+    staticHere = false;
+    replyGate = nullptr;
+}
+
 bool HTTPRequest::AddReceived(std::string_view chunk)
 {
     if (refusal != 0 || reading.State() != ReceiveState::Incomplete)

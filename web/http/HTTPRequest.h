@@ -51,6 +51,10 @@ public:
     // A parameter set from a query text, without connection or server.
     explicit HTTPRequest(std::string_view queryText);
     ~HTTPRequest();
+    // Makes this the next exchange of the same connection and client, as a
+    // new request of the server would be (its server's and connection's
+    // only), keeping the room its texts have grown to for the next request.
+    void Restart();
     HTTPRequest(const HTTPRequest&) = delete;
     HTTPRequest& operator=(const HTTPRequest&) = delete;
 
