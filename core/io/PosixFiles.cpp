@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace posix_files
@@ -46,15 +47,33 @@ bool LexicallyInside(const std::string& folder, const std::string& path)
     return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/';
 }
 
-std::string ToOsPath(const std::string& path)
+namespace
+{
+
+bool IsAscii(std::string_view path)
 {
     for (unsigned char c : path)
         if (c >= 0x80)
-        {
-            const String converted = String::FromBytes(path.data(), static_cast<int>(path.size())).ToUTF8();
-            return std::string(converted.GetText(), static_cast<std::size_t>(converted.GetLength()));
-        }
-    return path;
+            return false;
+    return true;
+}
+
+} // namespace
+
+std::string ToOsPath(std::string path)
+{
+    if (IsAscii(path))
+        return path;
+    const String converted = String::FromBytes(path.data(), static_cast<int>(path.size())).ToUTF8();
+    return std::string(converted.GetText(), static_cast<std::size_t>(converted.GetLength()));
+}
+
+const std::string& OsForm(const std::string& path, std::string& storage)
+{
+    if (IsAscii(path))
+        return path;
+    storage = ToOsPath(path);
+    return storage;
 }
 
 namespace
@@ -90,7 +109,23 @@ bool IsNormal(std::string_view path)
 
 } // namespace
 
-std::string Normalize(const std::string& path)
+const std::string& NormalForm(const std::string& path, std::string& storage)
+{
+    if (IsNormal(path))
+        return path;
+    storage = Normalize(path);
+    return storage;
+}
+
+const std::string& NormalOsForm(const std::string& path, std::string& storage)
+{
+    if (IsNormal(path) && IsAscii(path))
+        return path;
+    storage = ToOsPath(Normalize(path));
+    return storage;
+}
+
+std::string Normalize(std::string path)
 {
     // Most paths are normal already (every request's is checked several times).
     if (IsNormal(path))
@@ -120,7 +155,10 @@ std::string MakeAbsolute(const std::string& folder, const std::string& relative)
 {
     if (!relative.empty() && relative[0] == '/')
         return Normalize(relative);
-    return Normalize(folder + "/" + relative);
+    std::string joined;
+    joined.reserve(folder.size() + 1 + relative.size());
+    joined.append(folder).append(1, '/').append(relative);
+    return Normalize(std::move(joined));
 }
 
 bool IsInside(const std::string& folder, const std::string& path)
@@ -133,8 +171,9 @@ bool IsInside(const std::string& folder, const std::string& path)
 
 bool HasHiddenComponent(const std::string& folder, const std::string& path)
 {
-    const std::string base = Normalize(folder);
-    const std::string full = Normalize(path);
+    std::string baseStorage, fullStorage;
+    const std::string& base = NormalForm(folder, baseStorage);
+    const std::string& full = NormalForm(path, fullStorage);
     if (!LexicallyInside(base, full) || full == base)
         return false;
     std::size_t position = base == "/" ? 0 : base.size();
@@ -159,14 +198,16 @@ Attributes Read(const std::string& path)
     return attributes;
 }
 
-std::string Extension(const std::string& path)
+std::string_view ExtensionOf(std::string_view path)
 {
     const std::size_t slash = path.find_last_of('/');
     const std::size_t dot = path.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return std::string();
+    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash))
+        return {};
     return path.substr(dot + 1);
 }
+
+std::string Extension(const std::string& path) { return std::string(ExtensionOf(path)); }
 
 std::string WithoutExtension(const std::string& path)
 {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // Paths as the system writes them ('/' separated, no drive, '\' an ordinary
 // byte) and the few whole-file calls made on them: the form that the web
@@ -12,10 +13,18 @@ namespace posix_files
 {
 
 // A code-page path (as the server holds it) in the UTF-8 bytes the system takes.
-std::string ToOsPath(const std::string& path);
+std::string ToOsPath(std::string path);
 
 // An absolute path with ".", ".." and empty components applied.
-std::string Normalize(const std::string& path);
+std::string Normalize(std::string path);
+
+// What Normalize and ToOsPath give, without a copy when they would change
+// nothing (the usual case: every request's path is checked several times):
+// path itself, else its form written into storage.
+const std::string& NormalForm(const std::string& path, std::string& storage);
+const std::string& OsForm(const std::string& path, std::string& storage);
+// ToOsPath(Normalize(path)).
+const std::string& NormalOsForm(const std::string& path, std::string& storage);
 
 // relative resolved against folder ("." and ".." applied); an absolute path
 // stays as it is (normalised).
@@ -53,6 +62,8 @@ Attributes Read(const std::string& path);
 
 // The text after the last "." of the last component, or empty.
 std::string Extension(const std::string& path);
+// The same as a view into path.
+std::string_view ExtensionOf(std::string_view path);
 // The path less its extension and its dot.
 std::string WithoutExtension(const std::string& path);
 std::string Directory(const std::string& path);

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <stdexcept>
@@ -126,6 +127,64 @@ TEST_F(Dispatch, RefusalsAndMissingFiles)
     {
         SCOPED_TRACE(c.request);
         EXPECT_EQ(Serve(c.request), UploadAnswer(c.status));
+    }
+}
+
+// The guard looks at each component below the site folder once and lets the
+// file handler use its look at the last: a link there is still followed and
+// guarded, and a file served from the cache and then replaced on disk (by a
+// link or another file) is served as it now is.
+TEST_F(Dispatch, LinksAndReplacedFilesAreFollowedAndGuarded)
+{
+    namespace fs = std::filesystem;
+    site.Write("secret.txt", "secret");
+    site.Write("Pages/target.htm", "target");
+    site.Write("Pages/folder/a.htm", "in a folder");
+    fs::create_symlink(site.Path("Pages/target.htm"), site.Path("Pages/inside.htm"));
+    fs::create_directory_symlink(site.Path("Pages/folder"), site.Path("Pages/linked"));
+    fs::create_directory_symlink(site.root, site.Path("Pages/up"));
+    site.Write("Pages/page.htm", "first");
+    const auto body = [this](const std::string& request) {
+        const std::string reply = Serve(request);
+        const std::size_t end = reply.find("\r\n\r\n");
+        return std::to_string(lastStatus) + " " + (end == std::string::npos ? reply : reply.substr(end + 4));
+    };
+    const auto replaceWithLink = [this](const std::string& target) {
+        fs::remove(site.Path("Pages/page.htm"));
+        fs::create_symlink(site.Path(target), site.Path("Pages/page.htm"));
+    };
+    const auto replaceWithFile = [this](const std::string& bytes) {
+        site.Write("Pages/next.tmp", bytes);
+        fs::rename(site.Path("Pages/next.tmp"), site.Path("Pages/page.htm"));
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<void()> change; // before the request, when given
+        const char* request;
+        const char* expected; // status and body
+    };
+    const Case cases[] = {
+        {"a link inside, last", nullptr, "GET /inside.htm HTTP/1.0\r\n\r\n", "200 target"},
+        {"a link inside, on the way", nullptr, "GET /linked/a.htm HTTP/1.0\r\n\r\n", "200 in a folder"},
+        {"a link leading out, on the way", nullptr, "GET /up/secret.txt HTTP/1.0\r\n\r\n", "400 "},
+        {"a file", nullptr, "GET /page.htm HTTP/1.0\r\n\r\n", "200 first"},
+        {"the file again, from the cache", nullptr, "GET /page.htm HTTP/1.0\r\n\r\n", "200 first"},
+        {"replaced by a link leading out", [&] { replaceWithLink("secret.txt"); }, "GET /page.htm HTTP/1.0\r\n\r\n",
+         "400 "},
+        {"replaced by a link inside", [&] { replaceWithLink("Pages/target.htm"); },
+         "GET /page.htm HTTP/1.0\r\n\r\n", "200 target"},
+        {"replaced by another file", [&] { replaceWithFile("second"); }, "GET /page.htm HTTP/1.0\r\n\r\n",
+         "200 second"},
+        {"removed", [&] { fs::remove(site.Path("Pages/page.htm")); }, "GET /page.htm HTTP/1.0\r\n\r\n", "404 "},
+        {"below a file", nullptr, "GET /target.htm/x HTTP/1.0\r\n\r\n", "404 "},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (c.change)
+            c.change();
+        EXPECT_EQ(body(c.request), c.expected);
     }
 }
 
@@ -275,6 +334,54 @@ TEST_F(Dispatch, PutUploads)
     EXPECT_EQ(Serve("POST /u/z.txt?method=PUT HTTP/1.0\r\nContent-Length: " + std::to_string(posted.size()) +
                     "\r\n\r\n" + posted),
               Head("400 Bad request") + "\r\n");
+}
+
+// A kept connection's request object serves its next exchange once
+// restarted: whatever the exchange before left in it, each answer, status,
+// file and log line is the one a new request gets.
+TEST_F(Dispatch, ARestartedRequestAnswersAsANewOne)
+{
+    site.Write("Pages/index.htm", "0123456789");
+    site.SetModified("Pages/index.htm", 1277000000);
+    const std::string upload = std::string("u:p:pages:FR:ID::0") + '\0' + "abc";
+    const std::string posted = "query=save&v1=secret";
+    const std::string requests[] = {
+        "POST /index.htm?form=2 HTTP/1.0\r\nContent-Length: " + std::to_string(posted.size()) + "\r\n\r\n" + posted,
+        "GET /index.htm HTTP/1.0\r\nIf-Modified-Since: " + FormatHttpDate(1277000000) + "\r\n\r\n",
+        "GET /index.htm HTTP/1.0\r\n\r\n",
+        "PUT /u/s/f.txt HTTP/1.0\r\nContent-Length: " + std::to_string(upload.size()) + "\r\n\r\n" + upload,
+        "GET /index.htm?page=3 HTTP/1.0\r\n\r\n",
+        "GET /a%00.htm HTTP/1.0\r\n\r\n",
+        "GET /index.htm HTTP/1.0\nX: a bare line feed\r\n\r\n",
+        "HEAD / HTTP/1.0\r\n\r\n",
+        "GET /etude.qvnx?form=1 HTTP/1.0\r\n\r\n",
+        "GET /missing.htm HTTP/1.0\r\n\r\n",
+        "GET /.hidden.htm HTTP/1.0\r\n\r\n",
+        "GET /index.htm HTTP/1.0\r\n\r\n",
+    };
+    site.Write("Etudes/etude.qvnx", "<study/>");
+    HTTPRequest restarted(server);
+    restarted.clientAddress = "127.0.0.1";
+    bool first = true;
+    for (const std::string& bytes : requests)
+    {
+        SCOPED_TRACE(bytes.substr(0, bytes.find('\r')));
+        server.pendingLogLines.clear();
+        const std::string fresh = Serve(bytes);
+        const std::vector<std::string> freshLog = server.pendingLogLines;
+        server.pendingLogLines.clear();
+        if (!first)
+            restarted.Restart();
+        first = false;
+        // The body the exchange before held is no longer counted.
+        EXPECT_EQ(server.HeldBodyBytes(), 0);
+        ASSERT_TRUE(restarted.AddReceived(bytes));
+        server.ServeInline(restarted);
+        EXPECT_EQ(restarted.reply, fresh);
+        EXPECT_EQ(restarted.status, lastStatus);
+        EXPECT_EQ(restarted.file, lastFile);
+        EXPECT_EQ(server.pendingLogLines, freshLog);
+    }
 }
 
 TEST_F(Dispatch, PostUploadKeepsTrailingBlanks)

@@ -164,6 +164,12 @@ TEST(ParseHead, RequestLine)
         {"junk\r\nPOST  ///x  HTTP/1.0\r\n", "POST", "/x", "HTTP/1.0"},
         {"PUT /%2E%2E/s.txt HTTP/1.0\r\n", "PUT", "/../s.txt", "HTTP/1.0"},
         {"GET /caf%C3%A9 HTTP/1.0\r\n", "GET", "/caf\xE9", "HTTP/1.0"},
+        // Paths that decoding leaves as they are, and those just beside them.
+        {"GET /site/page.htm HTTP/1.1\r\n", "GET", "/site/page.htm", "HTTP/1.1"},
+        {"GET /site/ HTTP/1.1\r\n", "GET", "/site/", "HTTP/1.1"},
+        {"GET /site//page.htm HTTP/1.1\r\n", "GET", "/site/page.htm", "HTTP/1.1"},
+        {"GET /a+b.htm HTTP/1.1\r\n", "GET", "/a b.htm", "HTTP/1.1"},
+        {"GET /caf\xC3\xA9 HTTP/1.0\r\n", "GET", "/caf\xE9", "HTTP/1.0"},
     };
     for (const HeadCase& c : cases)
     {

@@ -6,6 +6,7 @@
 #include "web/http/ServerClock.h"
 
 #include <cerrno>
+#include <charconv>
 #include <memory>
 #include <sys/sendfile.h>
 #include <sys/socket.h>
@@ -242,10 +243,20 @@ bool Connection::DecideToKeep()
     if (status == 400 || status == 413)
         return false;
     // The client learns how long the server waits and how many more it takes.
-    const std::string fields = "Connection: keep-alive\r\nKeep-Alive: timeout=" +
-                               std::to_string(server.keepAliveIdleMs / 1000) +
-                               ", max=" + std::to_string(limit - served - 1) + "\r\n";
-    return exchange->GetReply().KeepConnection(fields, exchange->method == "HEAD");
+    char fields[128];
+    std::size_t length = 0;
+    const auto add = [&](std::string_view text) { length += text.copy(fields + length, sizeof fields - length); };
+    const auto addNumber = [&](std::int64_t value) {
+        char digits[24];
+        const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        add(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+    };
+    add("Connection: keep-alive\r\nKeep-Alive: timeout=");
+    addNumber(server.keepAliveIdleMs / 1000);
+    add(", max=");
+    addNumber(limit - served - 1);
+    add("\r\n");
+    return exchange->GetReply().KeepConnection(std::string_view(fields, length), exchange->method == "HEAD");
 }
 
 void Connection::Reuse()
@@ -255,8 +266,8 @@ void Connection::Reuse()
     keeping = false;
     sending = false;
     sent = 0;
-    exchange = std::make_unique<HTTPRequest>(server, this);
-    exchange->clientAddress = peer;
+    // The same request object serves the next exchange, with the room its texts have.
+    exchange->Restart();
     receiving = true;
     receiveStart = lastReceive = server.Clock().Milliseconds();
     if (!Watch(platform::InterestRead | platform::InterestHangUp))

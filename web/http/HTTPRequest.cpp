@@ -6,19 +6,35 @@
 #include "web/http/ServerClock.h"
 
 #include <chrono>
-#include <cstdio>
 
 namespace
 {
 
-// Unique per run: a counter started from the monotonic clock.
+// value in upper-case hexadecimal without leading zeros ("0" for 0).
+void AppendHex(std::string& text, std::uint32_t value)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    char reversed[8];
+    int count = 0;
+    do
+    {
+        reversed[count++] = digits[value & 15];
+        value >>= 4;
+    } while (value != 0);
+    while (count > 0)
+        text.push_back(reversed[--count]);
+}
+
+// Unique per run: a counter started from the monotonic clock, its two
+// halves in hexadecimal one after the other.
 std::string NextRequestId()
 {
     static std::atomic<std::uint64_t> counter{static_cast<std::uint64_t>(
         std::chrono::steady_clock::now().time_since_epoch().count())};
     const std::uint64_t value = counter.fetch_add(1);
-    char text[32];
-    std::snprintf(text, sizeof text, "%X%X", static_cast<unsigned>(value >> 32), static_cast<unsigned>(value));
+    std::string text;
+    AppendHex(text, static_cast<std::uint32_t>(value >> 32));
+    AppendHex(text, static_cast<std::uint32_t>(value));
     return text;
 }
 
@@ -72,6 +88,35 @@ HTTPRequest::~HTTPRequest()
 {
     if (server != nullptr)
         server->ReleaseBodyBytes(reservedBody);
+}
+
+void HTTPRequest::Restart()
+{
+    // Texts grown past this by a large body or page are not kept for the
+    // next request; smaller ones keep their room, so that a kept connection
+    // serves its requests without allocating again.
+    constexpr std::size_t KeptBytes = 16 * 1024;
+    server->ReleaseBodyBytes(reservedBody);
+    reservedBody = 0;
+    id = NextRequestId();
+    time = server->Clock().UnixSeconds();
+    totalTime = server->Clock().Milliseconds();
+    workTime = 0;
+    for (std::string* text : {&path, &file, &method, &version, &siteFolder, &accountPath})
+        ClearKeepingRoom(*text, KeptBytes);
+    upload = false;
+    done = false;
+    queue = QueueExamine;
+    reading.Restart(KeptBytes);
+    ClearKeepingRoom(response.text, KeptBytes);
+    response.file.reset();
+    response.status = 0;
+    examinedLook.reset();
+    uploadFields = UploadFields();
+    refusal = 0;
+    servedInline = false;
+    staticHere = false;
+    replyGate = nullptr;
 }
 
 bool HTTPRequest::AddReceived(std::string_view chunk)

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -50,6 +51,10 @@ public:
     // A parameter set from a query text, without connection or server.
     explicit HTTPRequest(std::string_view queryText);
     ~HTTPRequest();
+    // Makes this the next exchange of the same connection and client, as a
+    // new request of the server would be (its server's and connection's
+    // only), keeping the room its texts have grown to for the next request.
+    void Restart();
     HTTPRequest(const HTTPRequest&) = delete;
     HTTPRequest& operator=(const HTTPRequest&) = delete;
 
@@ -167,13 +172,16 @@ private:
     // Chooses the site folder of a request that is no upload; true for a generated page.
     bool RouteOrdinaryRequest(std::string& folder);
     void MoveTo(int nextQueue);
-    std::string LogQuery() const;
+    // The query as the log keeps it, appended to line.
+    void AppendLogQuery(std::string& line) const;
 
     Connection* connection = nullptr;
     RequestAssembler reading;
     Reply response;
     ReplyWriter writer;
     std::string siteFolder; // the folder the examination chose
+    // The path guard's look at the file of a static request, for its handler.
+    std::optional<FileLook> examinedLook;
     UploadFields uploadFields;
     // The upload's path below its site folder, normalised ("/user/...").
     std::string accountPath;

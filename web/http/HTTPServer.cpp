@@ -140,10 +140,11 @@ bool HTTPServer::CheckAccount(const std::string& path, const std::string& user, 
     return true;
 }
 
-bool HTTPServer::PathIsInside(const std::string& folder, const std::string& path)
+bool HTTPServer::PathIsInside(const std::string& folder, const std::string& path, std::optional<FileLook>* last)
 {
-    return pathGuard.IsInside(posix_files::ToOsPath(posix_files::Normalize(folder)),
-                              posix_files::ToOsPath(posix_files::Normalize(path)));
+    std::string folderStorage, pathStorage;
+    return pathGuard.IsInside(posix_files::NormalOsForm(folder, folderStorage),
+                              posix_files::NormalOsForm(path, pathStorage), last);
 }
 
 bool HTTPServer::ReserveBodyBytes(std::int64_t bytes)

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -113,8 +114,8 @@ public:
     void SignalQueue(int q);
 
     // True when path (a server path) is folder or lies below it, lexically and
-    // once symbolic links are resolved.
-    bool PathIsInside(const std::string& folder, const std::string& path);
+    // once symbolic links are resolved. last: as PathGuard::IsInside gives it.
+    bool PathIsInside(const std::string& folder, const std::string& path, std::optional<FileLook>* last = nullptr);
     // Counts body bytes against maxHeldBodyBytes; false (nothing counted) when
     // they would pass it.
     [[nodiscard]] bool ReserveBodyBytes(std::int64_t bytes);

@@ -60,11 +60,15 @@ bool Reply::KeepConnection(std::string_view fields, bool headOnly)
     const bool lengthGiven = HeadHasField(std::string_view(text).substr(0, end + 2), "Content-length");
     if (headOnly && (bodyBytes > 0 || !lengthGiven))
         return false;
-    std::string added(fields);
     // These replies never have a body, whatever their head says.
     const bool bodiless = status == 204 || status == 304 || (status >= 100 && status < 200);
-    if (!lengthGiven && !bodiless)
-        added += "Content-length: " + std::to_string(bodyBytes) + "\r\n";
+    if (lengthGiven || bodiless)
+    {
+        text.insert(end + 2, fields);
+        return true;
+    }
+    std::string added(fields);
+    added += "Content-length: " + std::to_string(bodyBytes) + "\r\n";
     text.insert(end + 2, added);
     return true;
 }

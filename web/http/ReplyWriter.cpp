@@ -39,6 +39,10 @@ const char* ReplyWriter::StatusText(int code)
 
 void ReplyWriter::StatusLine(int code)
 {
+    // A usual head grows once: status line, its fields and the connection's.
+    constexpr std::size_t HeadRoom = 320;
+    if (reply.text.capacity() < HeadRoom)
+        reply.text.reserve(HeadRoom);
     reply.status = code;
     reply.text += "HTTP/1.0 ";
     reply.text += StatusText(code);

@@ -8,6 +8,7 @@
 #include "core/io/PosixFiles.h"
 #include "html/UrlCoding.h"
 
+#include <charconv>
 #include <mutex>
 
 // The end of an exchange: statistics, the traffic log line, the debugging logs.
@@ -15,24 +16,42 @@
 namespace
 {
 
-// Log fields stay on one line: control bytes are written as %XX.
-std::string LogField(std::string_view text)
+// Log fields stay on one line: control bytes from `from` on are written as %XX.
+void EscapeControlBytesFrom(std::string& line, std::size_t from)
 {
+    std::size_t first = from;
+    while (first < line.size() && static_cast<unsigned char>(line[first]) >= 0x20 && line[first] != 0x7F)
+        ++first;
+    if (first == line.size())
+        return;
     static const char digits[] = "0123456789ABCDEF";
-    std::string result;
-    result.reserve(text.size());
-    for (unsigned char c : text)
+    const std::string tail = line.substr(first);
+    line.resize(first);
+    for (unsigned char c : tail)
     {
         if (c < 0x20 || c == 0x7F)
         {
-            result.push_back('%');
-            result.push_back(digits[c >> 4]);
-            result.push_back(digits[c & 15]);
+            line.push_back('%');
+            line.push_back(digits[c >> 4]);
+            line.push_back(digits[c & 15]);
         }
         else
-            result.push_back(static_cast<char>(c));
+            line.push_back(static_cast<char>(c));
     }
-    return result;
+}
+
+void AppendLogField(std::string& line, std::string_view text)
+{
+    const std::size_t from = line.size();
+    line.append(text);
+    EscapeControlBytesFrom(line, from);
+}
+
+void AppendNumber(std::string& line, std::int64_t value)
+{
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    line.append(digits, static_cast<std::size_t>(end - digits));
 }
 
 // The parameters whose values the log keeps: which page of which form the
@@ -59,12 +78,12 @@ void AppendLoggedParameter(std::string& result, std::string_view name, std::stri
     }
 }
 
-// The query text as the log keeps it: each parameter's name as received, and
-// the value only of the parameters that IsLoggedValue names. A text coded
-// whole ("k%3Dv") is read decoded; a part that is no parameter is left out.
-std::string LoggedQuery(std::string_view query)
+// Appends the query text as the log keeps it: each parameter's name as
+// received, and the value only of the parameters that IsLoggedValue names. A
+// text coded whole ("k%3Dv") is read decoded; a part that is no parameter is
+// left out.
+void AppendLoggedQuery(std::string& result, std::string_view query)
 {
-    std::string result;
     std::size_t start = 0;
     while (start <= query.size())
     {
@@ -98,7 +117,6 @@ std::string LoggedQuery(std::string_view query)
             AppendLoggedParameter(result, UrlEncode(name), name, UrlEncode(pair.substr(innerEqual + 1)));
         }
     }
-    return result;
 }
 
 std::string ProgramLogPath(const HTTPServer& server, const std::string& prefix, std::int64_t time)
@@ -154,21 +172,19 @@ void HTTPRequest::Complete(bool writeStudyLog)
         events.Wake();
 }
 
-std::string HTTPRequest::LogQuery() const
+void HTTPRequest::AppendLogQuery(std::string& line) const
 {
     // An upload's body is never recorded: only its query string.
     const Request& data = reading.request;
-    std::string query = upload ? (data.head.queryString.empty() ? std::string() : "&" + data.head.queryString)
-                               : data.parameters.Query();
-    return LogField(LoggedQuery(query));
+    const std::size_t from = line.size();
+    AppendLoggedQuery(line, upload ? data.head.queryString : data.parameters.Query());
+    EscapeControlBytesFrom(line, from);
 }
 
 std::string HTTPRequest::LogLine(std::int64_t bytesReceived, std::int64_t bytesSent) const
 {
     // The open requests, this one included even when fed by hand.
     const std::size_t open = server != nullptr ? server->OpenRequestCount() + (connection == nullptr ? 1 : 0) : 0;
-    std::string line;
-    line += std::to_string(status) + "\t";
     // The local time of a second is worked out once per thread.
     thread_local std::int64_t dateSeconds = -1;
     thread_local std::string dateText;
@@ -177,16 +193,24 @@ std::string HTTPRequest::LogLine(std::int64_t bytesReceived, std::int64_t bytesS
         dateText = FormatLogDate(UnixToLocal(time));
         dateSeconds = time;
     }
-    line += dateText + "\t";
-    line += LogField(clientAddress) + "\t";
-    line += LogField(path) + "\t";
-    line += LogQuery() + "\t";
-    line += std::to_string(bytesReceived + bytesSent) + "\t";
-    line += std::to_string(workTime) + "\t";
-    line += std::to_string(bytesReceived) + "\t";
-    line += std::to_string(bytesSent) + "\t";
-    line += std::to_string(totalTime) + "\t";
-    line += std::to_string(open);
+    std::string line;
+    // Room for the numbers and the separators, so that the line grows once.
+    line.reserve(128 + dateText.size() + clientAddress.size() + path.size());
+    AppendNumber(line, status);
+    line += '\t';
+    line += dateText;
+    line += '\t';
+    AppendLogField(line, clientAddress);
+    line += '\t';
+    AppendLogField(line, path);
+    line += '\t';
+    AppendLogQuery(line);
+    for (const std::int64_t number : {bytesReceived + bytesSent, workTime, bytesReceived, bytesSent, totalTime,
+                                      static_cast<std::int64_t>(open)})
+    {
+        line += '\t';
+        AppendNumber(line, number);
+    }
     return line;
 }
 

@@ -60,7 +60,36 @@ TEST(PosixFiles, NormalizeKeepsNormalPathsAndRebuildsTheOthers)
         {"/a..b/c.", "/a..b/c."},
     };
     for (const auto& [path, normal] : cases)
+    {
         EXPECT_EQ(posix_files::Normalize(path), normal) << path;
+        // The forms without a copy: the path itself when it is normal already.
+        const std::string given = path;
+        std::string storage;
+        const std::string& form = posix_files::NormalForm(given, storage);
+        EXPECT_EQ(form, normal) << path;
+        EXPECT_EQ(&form == &given, given == normal) << path;
+    }
+}
+
+// The system forms without a copy give what ToOsPath and Normalize give, and
+// the path itself only when neither would change it.
+TEST(PosixFiles, SystemFormsAgreeWithTheirFunctions)
+{
+    const char* const cases[] = {"/srv/site/page.htm", "/srv//site/", "/srv/caf\xe9.htm", "/srv/../caf\xe9/",
+                                 "/"};
+    for (const char* path : cases)
+    {
+        SCOPED_TRACE(path);
+        const std::string given = path;
+        std::string storage;
+        const std::string& os = posix_files::OsForm(given, storage);
+        EXPECT_EQ(os, posix_files::ToOsPath(given));
+        EXPECT_EQ(&os == &given, os == given);
+        std::string normalStorage;
+        const std::string& normalOs = posix_files::NormalOsForm(given, normalStorage);
+        EXPECT_EQ(normalOs, posix_files::ToOsPath(posix_files::Normalize(given)));
+        EXPECT_EQ(&normalOs == &given, normalOs == given);
+    }
 }
 
 TEST(PosixFiles, HiddenComponentsAndNameParts)
@@ -71,6 +100,8 @@ TEST(PosixFiles, HiddenComponentsAndNameParts)
     EXPECT_FALSE(posix_files::HasHiddenComponent("/s", "/s/a.b/c"));
     EXPECT_EQ(posix_files::Extension("/a.b/c"), "");
     EXPECT_EQ(posix_files::Extension("/a/c.tar.gz"), "gz");
+    EXPECT_EQ(posix_files::ExtensionOf("/a/c.tar.gz"), "gz");
+    EXPECT_EQ(posix_files::ExtensionOf("/a.b/c"), "");
     EXPECT_EQ(posix_files::WithoutExtension("/a.b/c"), "/a.b/c");
     EXPECT_EQ(posix_files::WithoutExtension("/a/c.htm"), "/a/c");
     EXPECT_EQ(posix_files::Directory("/a/c.htm"), "/a");

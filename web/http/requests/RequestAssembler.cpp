@@ -18,6 +18,38 @@ std::string_view SkipLeadingBlanks(std::string_view text)
 
 } // namespace
 
+void ClearKeepingRoom(std::string& text, std::size_t keptBytes)
+{
+    if (text.capacity() > keptBytes)
+        std::string().swap(text);
+    else
+        text.clear();
+}
+
+void RequestAssembler::Restart(std::size_t keptBytes)
+{
+    RequestHead& head = request.head;
+    head.method.clear();
+    head.path.clear();
+    head.version.clear();
+    head.queryString.clear();
+    // A head of very many fields does not keep their room.
+    if (head.headers.capacity() > 64)
+        std::vector<std::string>().swap(head.headers);
+    else
+        head.headers.clear();
+    head.hasRequestLine = false;
+    request.parameters = ParameterList();
+    ClearKeepingRoom(request.headerText, keptBytes);
+    ClearKeepingRoom(request.body, keptBytes);
+    refusalStatus = 400;
+    formChecked = false;
+    headRead = false;
+    contentLength = 0;
+    state = ReceiveState::Incomplete;
+    surplus.clear();
+}
+
 bool RequestAssembler::HeadStartIsMalformed(std::size_t from, std::size_t until) const
 {
     // Lines end with CR LF: a LF alone would leave the head without its end.

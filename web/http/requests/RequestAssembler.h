@@ -19,6 +19,10 @@ enum class ReceiveState
     Refused,
 };
 
+// Empties text; its room stays for the next request on the connection unless
+// it has grown past keptBytes (a large body or reply is not kept for long).
+void ClearKeepingRoom(std::string& text, std::size_t keptBytes);
+
 // Collects the chunks of one request into its Request.
 class RequestAssembler
 {
@@ -26,6 +30,9 @@ public:
     explicit RequestAssembler(RequestLimits limits = RequestLimits()) : limits(limits) {}
 
     ReceiveState AddReceived(std::string_view chunk);
+    // Ready for the next request, as a new assembler would be; the texts
+    // keep their room unless it has grown past keptBytes.
+    void Restart(std::size_t keptBytes);
 
     bool HeadRead() const { return headRead; }
     // The status a refused request is answered with: 413 for a posted form

@@ -49,7 +49,9 @@ void HTTPRequest::Examine()
 
     // Upload test.
     upload = method == "PUT" || (method == "POST" && GetParameterText("method") == "PUT");
-    std::string folder;
+    // The site folder is worked out in place: the static path copies no folder.
+    std::string& folder = siteFolder;
+    folder.clear();
     if (upload)
     {
         ReadUploadFields(uploadFields);
@@ -60,16 +62,17 @@ void HTTPRequest::Examine()
         else
             return refuse(400); // an upload into no folder of ours, never a GET in disguise
     }
-    file = path.substr(1);
+    file.assign(path, 1);
     const bool generated = !upload && RouteOrdinaryRequest(folder);
 
     if (folder.empty())
         return refuse(400);
-    folder = posix_files::Normalize(folder);
+    folder = posix_files::Normalize(std::move(folder));
     file = file.empty() ? folder : posix_files::MakeAbsolute(folder, file);
-    if (!server->PathIsInside(folder, file))
+    // The guard's look at a static file is the file handler's too: one look less.
+    examinedLook.reset();
+    if (!server->PathIsInside(folder, file, generated || upload ? nullptr : &examinedLook))
         return refuse(400);
-    siteFolder = folder;
 
     if (generated)
         return MoveTo(QueueGenerated);
@@ -156,7 +159,7 @@ void HTTPRequest::ReadUploadFields(UploadFields& fields) const
 
 bool HTTPRequest::RouteOrdinaryRequest(std::string& folder)
 {
-    const std::string ext = posix_files::Extension(file);
+    const std::string_view ext = posix_files::ExtensionOf(file);
     if (!file.empty() && (ext.empty() || ext == "hyp" || ext == "que" || ext == "qvnx"))
     {
         folder = server->studiesFolder;

@@ -45,6 +45,21 @@ bool NextLine(std::string_view text, std::size_t& position, std::string_view& li
     return true;
 }
 
+// A target that decoding and collapsing leave as it is: a path of ASCII bytes
+// without "%", "+" or "//" (most requests' are).
+bool IsPlainPath(std::string_view target)
+{
+    if (target.empty() || target[0] != '/')
+        return false;
+    for (std::size_t i = 0; i < target.size(); ++i)
+    {
+        const unsigned char c = static_cast<unsigned char>(target[i]);
+        if (c == '%' || c == '+' || c >= 0x80 || (c == '/' && i > 0 && target[i - 1] == '/'))
+            return false;
+    }
+    return true;
+}
+
 void ReadRequestLine(std::string_view line, RequestHead& head, ParameterList& parameters)
 {
     const std::size_t blank = line.find(' ');
@@ -64,6 +79,12 @@ void ReadRequestLine(std::string_view line, RequestHead& head, ParameterList& pa
         parameters.Parse(head.queryString, false);
         target = target.substr(0, question);
     }
+    head.hasRequestLine = true;
+    if (IsPlainPath(target))
+    {
+        head.path.assign(target);
+        return;
+    }
     std::string path = UrlDecode(target);
     if (path.compare(0, 7, "http://") == 0)
     {
@@ -78,7 +99,6 @@ void ReadRequestLine(std::string_view line, RequestHead& head, ParameterList& pa
         if (c != '/' || collapsed.empty() || collapsed.back() != '/')
             collapsed.push_back(c);
     head.path = std::move(collapsed);
-    head.hasRequestLine = true;
 }
 
 } // namespace
@@ -106,6 +126,9 @@ void ParseHead(std::string_view headText, RequestHead& head, ParameterList& para
         const std::size_t colon = line.find(':');
         if (colon == std::string_view::npos)
             continue;
+        // Room for a usual head's fields at once.
+        if (head.headers.capacity() == 0)
+            head.headers.reserve(16);
         head.headers.emplace_back(line.substr(0, colon));
         head.headers.emplace_back(TrimLeadingBlanks(line.substr(colon + 1)));
     }

@@ -1,14 +1,12 @@
 #include "web/http/static/ContentTypes.h"
 
-#include <cstring>
-
 namespace
 {
 
 struct TypeEntry
 {
-    const char* extension;
-    const char* type;
+    std::string_view extension;
+    std::string_view type;
 };
 
 // The four types every server gives, then the common types of site files
@@ -45,10 +43,10 @@ const TypeEntry Types[] = {
 
 } // namespace
 
-std::string ContentTypeOf(const std::string& extension)
+std::string_view ContentTypeOf(std::string_view extension)
 {
     for (const TypeEntry& entry : Types)
         if (extension == entry.extension)
             return entry.type;
-    return std::string();
+    return {};
 }

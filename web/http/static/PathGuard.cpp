@@ -21,24 +21,39 @@ std::string PathGuard::ResolvedFolder(const std::string& folder)
     return entry.path;
 }
 
-bool PathGuard::IsInside(const std::string& folder, const std::string& path)
+bool PathGuard::IsInside(const std::string& folder, const std::string& path, std::optional<FileLook>* last)
 {
     if (!posix_files::LexicallyInside(folder, path))
         return false;
     // Walk the components below the folder; without a link among them the
-    // path is inside as written.
+    // path is inside as written. Each prefix is looked at through a copy of
+    // the path cut at the component's end (the thread's, kept from call to call).
+    thread_local std::string prefix;
+    prefix.assign(path);
     std::size_t position = folder == "/" ? 0 : folder.size();
     while (position < path.size())
     {
         const std::size_t next = path.find('/', position + 1);
-        const std::string prefix = path.substr(0, next);
-        struct stat info;
-        if (lstat(prefix.c_str(), &info) != 0)
-            return true; // the rest does not exist: no link can lead out
-        if (S_ISLNK(info.st_mode))
+        if (next != std::string::npos)
+            prefix[next] = '\0';
+        const FileLook look = LookAt(prefix.c_str(), false);
+        if (look.kind == FileLook::Kind::Nothing)
+        {
+            // The rest does not exist: no link can lead out, and the path names nothing.
+            if (last != nullptr)
+                *last = look;
+            return true;
+        }
+        if (look.kind == FileLook::Kind::Link)
             return posix_files::LexicallyInside(ResolvedFolder(folder), posix_files::ResolveLinks(path));
         if (next == std::string::npos)
+        {
+            // The last component, no link: what a look following links would see.
+            if (last != nullptr)
+                *last = look;
             break;
+        }
+        prefix[next] = '/';
         position = next;
     }
     return true;

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "web/http/static/FileLook.h"
+
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -12,8 +15,11 @@
 class PathGuard
 {
 public:
-    // Operating-system paths, both absolute and normalised.
-    bool IsInside(const std::string& folder, const std::string& path);
+    // Operating-system paths, both absolute and normalised. last, when
+    // given, receives the look at path its walk took, when that look tells
+    // what a look following links would (path below folder and no link on
+    // the way); it is left as it was otherwise.
+    bool IsInside(const std::string& folder, const std::string& path, std::optional<FileLook>* last = nullptr);
 
 private:
     struct Resolved

@@ -36,12 +36,11 @@ long CachedFile::ReadAt(std::size_t offset, char* buffer, std::size_t count) con
 namespace
 {
 
-bool SameFile(const CachedFile& file, const struct stat& info, std::uint64_t device, std::uint64_t inode,
+bool SameFile(const CachedFile& file, const FileLook& look, std::uint64_t device, std::uint64_t inode,
               std::int64_t modifiedNs)
 {
-    return static_cast<std::uint64_t>(info.st_dev) == device && static_cast<std::uint64_t>(info.st_ino) == inode &&
-           static_cast<std::size_t>(info.st_size) == file.Size() && info.st_mtim.tv_sec == file.Modified() &&
-           info.st_mtim.tv_nsec == modifiedNs;
+    return look.device == device && look.inode == inode && look.size == file.Size() &&
+           look.modified == file.Modified() && look.modifiedNs == modifiedNs;
 }
 
 bool ReadWhole(int fd, std::string& bytes, std::size_t size)
@@ -62,17 +61,16 @@ bool ReadWhole(int fd, std::string& bytes, std::size_t size)
 
 } // namespace
 
-std::shared_ptr<const CachedFile> StaticFileCache::Open(const std::string& path, const std::string& contentType,
-                                                        Found* found)
+std::shared_ptr<const CachedFile> StaticFileCache::Open(const std::string& path, std::string_view contentType,
+                                                        Found* found, const FileLook* known)
 {
-    struct stat info;
-    const bool exists = stat(path.c_str(), &info) == 0;
+    const FileLook info = known != nullptr && known->kind != FileLook::Kind::Link ? *known : LookAt(path.c_str(), true);
     if (found != nullptr)
-        *found = !exists                  ? Found::Nothing
-                 : S_ISDIR(info.st_mode) ? Found::Folder
-                 : S_ISREG(info.st_mode) ? Found::File
-                                         : Found::Other;
-    if (!exists || !S_ISREG(info.st_mode))
+        *found = info.kind == FileLook::Kind::Nothing  ? Found::Nothing
+                 : info.kind == FileLook::Kind::Folder ? Found::Folder
+                 : info.kind == FileLook::Kind::File   ? Found::File
+                                                        : Found::Other;
+    if (info.kind != FileLook::Kind::File)
     {
         // Gone: its open file must not keep the disk space.
         std::lock_guard<std::mutex> guard(lock);
@@ -101,7 +99,7 @@ std::shared_ptr<const CachedFile> StaticFileCache::Open(const std::string& path,
     return loaded;
 }
 
-std::shared_ptr<const CachedFile> StaticFileCache::Load(const std::string& path, const std::string& contentType)
+std::shared_ptr<const CachedFile> StaticFileCache::Load(const std::string& path, std::string_view contentType)
 {
     std::shared_ptr<CachedFile> file(new CachedFile());
     file->fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -122,7 +120,7 @@ std::shared_ptr<const CachedFile> StaticFileCache::Load(const std::string& path,
         file->fd = -1;
     }
     if (!contentType.empty())
-        file->headFields = "Content-type: " + contentType + "\r\n";
+        file->headFields.append("Content-type: ").append(contentType).append("\r\n");
     file->headFields += "Content-length: " + std::to_string(file->size) + "\r\n";
     file->headFields += "Last-Modified: " + FormatHttpDate(file->modified) + "\r\n";
     return file;

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "web/http/static/FileLook.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 // One static file held open with the head fields of its reply. Small files
@@ -63,9 +66,10 @@ public:
     // The file at path (a system path), opened or taken from the cache; null
     // when it is no regular file or cannot be opened or read. contentType is
     // the type for its head (empty: none). found, when given, receives what
-    // the path names.
-    std::shared_ptr<const CachedFile> Open(const std::string& path, const std::string& contentType,
-                                           Found* found = nullptr);
+    // the path names. known, when given, is a look at path just taken that
+    // followed its links (or found none): it stands for the cache's own.
+    std::shared_ptr<const CachedFile> Open(const std::string& path, std::string_view contentType,
+                                           Found* found = nullptr, const FileLook* known = nullptr);
 
     std::size_t Count();
 
@@ -73,7 +77,7 @@ public:
     static constexpr std::size_t InMemoryBytes = 64 * 1024;
 
 private:
-    std::shared_ptr<const CachedFile> Load(const std::string& path, const std::string& contentType);
+    std::shared_ptr<const CachedFile> Load(const std::string& path, std::string_view contentType);
 
     std::size_t maxEntries;
     // Guards entries.

@@ -12,17 +12,22 @@
 void HTTPRequest::SendFile()
 {
     workTime = server->Clock().Milliseconds();
+    // Taken by the examination just before, for this file: used once.
+    const std::optional<FileLook> look = std::move(examinedLook);
+    examinedLook.reset();
     // A file of the site is looked at once, by the cache; a hidden one is never loaded.
-    const bool hidden = posix_files::HasHiddenComponent(posix_files::ToOsPath(siteFolder), posix_files::ToOsPath(file));
+    std::string folderStorage, fileStorage;
+    const std::string& osFile = posix_files::OsForm(file, fileStorage);
+    const bool hidden = posix_files::HasHiddenComponent(posix_files::OsForm(siteFolder, folderStorage), osFile);
     StaticFileCache::Found found = StaticFileCache::Found::Nothing;
     std::shared_ptr<const CachedFile> cached;
     posix_files::Attributes attributes;
     if (hidden)
-        attributes = posix_files::Read(posix_files::ToOsPath(file));
+        attributes = posix_files::Read(osFile);
     else
     {
-        cached = server->FileCache().Open(posix_files::ToOsPath(file), ContentTypeOf(posix_files::Extension(file)),
-                                          &found);
+        cached = server->FileCache().Open(osFile, ContentTypeOf(posix_files::ExtensionOf(file)), &found,
+                                          look ? &*look : nullptr);
         attributes.kind = found == StaticFileCache::Found::Nothing  ? posix_files::Kind::Missing
                           : found == StaticFileCache::Found::Folder ? posix_files::Kind::Folder
                                                                     : posix_files::Kind::File;
@@ -60,7 +65,7 @@ void HTTPRequest::SendFile()
             WriteError(400);
             return Complete(false);
         }
-        cached = server->FileCache().Open(posix_files::ToOsPath(file), ContentTypeOf(posix_files::Extension(file)));
+        cached = server->FileCache().Open(posix_files::ToOsPath(file), ContentTypeOf(posix_files::ExtensionOf(file)));
     }
     if (cached == nullptr)
     {
