@@ -387,7 +387,11 @@ bool Server::FindOrOpenStudy(const std::string& file, StudyLease& lease, bool sh
     lease = studies.Find(file, now, shared);
     // A study that must change first (its language, its sheets) is held alone.
     if (lease && lease.IsShared() && !ServesShared(*lease.Get(), file))
+    {
+        // The shared hold goes first: its own thread would wait for it.
+        lease.Release();
         lease = studies.Find(file, now, false);
+    }
     std::unique_lock<std::mutex> opening(openLock, std::defer_lock);
     if (!lease && query != QueryClose)
     {

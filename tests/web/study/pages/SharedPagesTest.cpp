@@ -99,3 +99,23 @@ TEST(SharedPages, AreTheBytesOfThePagesBuiltHoldingTheStudyAlone)
 }
 
 } // namespace
+
+namespace
+{
+
+// A page that would share its study, of a study that must change first (to
+// another language), holds the study alone from the start.
+TEST(SharedPages, AStudyThatMustChangeFirstIsHeldAlone)
+{
+    respondents::RespondentSite site(1, respondents::FormShape{6, 2});
+    const std::string path = site.StudyPath(0);
+    ASSERT_EQ(Serve(site, respondents::EntryRequest(path)).substr(0, 4), "200 ");
+    const std::int64_t shared = site.server.sharedPagesBuilt;
+    const std::string english = "GET " + path + "?query=input&form=Saisie&lang=EN HTTP/1.0\r\n\r\n";
+    EXPECT_EQ(Serve(site, english).substr(0, 4), "200 ");
+    EXPECT_EQ(site.server.sharedPagesBuilt, shared);
+    EXPECT_EQ(Serve(site, respondents::EntryRequest(path)).substr(0, 4), "200 ");
+    EXPECT_EQ(site.server.sharedPagesBuilt, shared) << "back to its first language, the study changes again";
+}
+
+} // namespace
