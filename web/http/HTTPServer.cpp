@@ -391,15 +391,18 @@ void HTTPServer::RequestWorker(int q)
         if (!worked.key.empty())
         {
             // This worker takes the first that can go now itself. Only the
-            // end of a request worked alone can let several go at once: one
-            // more worker is woken for them.
+            // end of a request worked alone can let several go at once (the
+            // shared ones of its key): one more worker is woken for them.
             bool more = false;
             {
                 std::lock_guard<std::mutex> guard(event.mutex);
                 event.working.erase(std::find_if(event.working.begin(), event.working.end(), [&](const Worked& w) {
                     return w.key == worked.key && w.shared == worked.shared;
                 }));
-                more = !worked.shared && event.waiting.size() > 1;
+                if (!worked.shared)
+                    more = std::count_if(event.waiting.begin(), event.waiting.end(), [&](const Waiting& waiting) {
+                               return waiting.shared && waiting.key == worked.key;
+                           }) > 1;
             }
             if (more)
                 event.condition.notify_one();
