@@ -8,6 +8,7 @@
 #include "script/runtime/ScriptLock.h"
 #include "study/online/StudyRequest.h"
 #include "survey/files/DBase.h"
+#include "survey/RespondentRecord.h"
 #include "survey/SystemVariables.h"
 
 #include <mutex>
@@ -46,7 +47,10 @@ void Study::UpdateSystemVariables(int o, int mode, double start, const StudyRequ
         return;
     survey->FillSystemValues(o, mode == 1, start, request ? request->address : String());
     RecomputeObservation(o);
-    Refresh();
+    // A respondent's observation kept apart (RespondentRecord) is in none of
+    // the study's counts and samples: there is nothing of them to refresh.
+    if (RespondentRecord::Holding(survey, o) == nullptr)
+        Refresh();
 }
 
 void Study::RecomputeObservation(int o)

@@ -2,11 +2,26 @@
 
 #include "survey/Survey.h"
 
+#include <unordered_map>
+
 namespace
 {
 
 // The innermost record of the calling thread; each keeps the one it hides.
 thread_local RespondentRecord* innermost = nullptr;
+
+// The stores of one observation the thread's records used, by question:
+// kept for the next record, which empties one at its first touch (a use
+// number tells). A question gone and another made at its place is told by
+// its column's kind; the list is let go when it grows past KeptLimit.
+struct KeptValues
+{
+    ValueStore store;
+    std::uint64_t use = 0;
+};
+thread_local std::unordered_map<const Question*, KeptValues> kept;
+thread_local std::uint64_t lastUse = 0;
+constexpr std::size_t KeptLimit = 4096;
 
 } // namespace
 
@@ -35,7 +50,9 @@ int RespondentRecord::Append()
     overflowed = overflowed || used;
     if (!used)
     {
-        values.clear();
+        if (kept.size() > KeptLimit)
+            kept.clear();
+        use = ++lastUse;
         header = SurveyRecordHeader();
     }
     used = true;
@@ -45,14 +62,23 @@ int RespondentRecord::Append()
 void RespondentRecord::Remove()
 {
     used = false;
-    values.clear();
+    use = 0;
     header = SurveyRecordHeader();
 }
 
 ValueStore& RespondentRecord::ValuesOf(const Question& question, const ValueStore& column)
 {
-    auto found = values.find(&question);
-    if (found == values.end())
-        found = values.emplace(&question, column.EmptyLike(1)).first;
-    return found->second;
+    KeptValues& values = kept[&question];
+    if (values.use != use)
+    {
+        if (values.store.IsLike(column) && values.store.GetCount() == 1)
+        {
+            values.store.Resize(0);
+            values.store.Resize(1);
+        }
+        else
+            values.store = column.EmptyLike(1);
+        values.use = use;
+    }
+    return values.store;
 }

@@ -3,7 +3,7 @@
 #include "survey/answers/RecordHeaderStore.h"
 #include "survey/answers/ValueStore.h"
 
-#include <unordered_map>
+#include <cstdint>
 
 class Question;
 class Survey;
@@ -49,5 +49,7 @@ private:
     bool used = false;
     bool overflowed = false;
     SurveyRecordHeader header;
-    std::unordered_map<const Question*, ValueStore> values;
+    // Which use of the thread's kept stores is this record's (they are
+    // kept from one record to the next, to spare their memory).
+    std::uint64_t use = 0;
 };

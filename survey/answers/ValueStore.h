@@ -40,6 +40,11 @@ public:
     void Reset(Kind kind, int width, double fill, NumberForm form = NumberForm::Double);
     // A store of the same kind, width, fill and number form, of n new observations.
     ValueStore EmptyLike(int n) const;
+    // Whether EmptyLike would give a store of this one's kind, width, fill and form.
+    bool IsLike(const ValueStore& other) const
+    {
+        return kind == other.kind && width == other.width && fill == other.fill && form == other.form;
+    }
     Kind GetKind() const { return kind; }
     int GetCount() const { return count; }
     int GetWidth() const { return width; }

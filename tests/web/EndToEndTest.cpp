@@ -48,6 +48,8 @@ public:
     // Keyed by file, as a server whose pages of one file must not overlap.
     std::string WorkKey(const HTTPRequest& request) const override { return keyed ? request.file : std::string(); }
     bool keyed = false;
+    // The pages asked with "shared=1" may go beside each other.
+    bool SharesWorkKey(const HTTPRequest& request) const override { return request.GetParameterText("shared") == "1"; }
 
     void Open()
     {
@@ -262,6 +264,33 @@ TEST_F(EndToEnd, APageOfABusyKeyLeavesItsWorkerToTheNextKey)
     ASSERT_TRUE(PollUntil([&] { return Exchanges() == 3; }));
     EXPECT_EQ(server.Served(), (std::vector<std::string>{"/gate", "/a", "/gate"}));
     for (int fd : {gate, again, a})
+        platform::CloseSocket(fd);
+}
+
+// Pages of one key that share it go side by side; one that does not waits
+// for them, and those that share it behind it wait for it in turn, while a
+// free worker answers another key's page.
+TEST_F(EndToEnd, SharedPagesOfAKeyGoTogetherAndOneAloneKeepsItsTurn)
+{
+    server.keyed = true;
+    ASSERT_NO_FATAL_FAILURE(RestartWithPageWorkers(3));
+    for (const char* study : {"Etudes/gate.qvnx", "Etudes/a.qvnx"})
+        site.Write(study, "<study/>");
+    const int first = Ask("/gate?shared=1");
+    const int second = Ask("/gate?shared=1&n=2");
+    ASSERT_TRUE(PollUntil([&] { return server.Served().size() == 2; })) << "shared pages of a key went one by one";
+    // Counted while they wait and while they are worked.
+    const int alone = Ask("/gate?n=3");
+    ASSERT_TRUE(PollUntil([&] { return GeneratedPagesWaiting() == 3; }));
+    const int behind = Ask("/gate?shared=1&n=4");
+    ASSERT_TRUE(PollUntil([&] { return GeneratedPagesWaiting() == 4; }));
+    const int a = Ask("/a");
+    ASSERT_TRUE(PollUntil([&] { return Exchanges() == 1; })) << "the free worker was kept from the other key";
+    EXPECT_EQ(server.Served().size(), 3u) << "a page went before the one alone of its key";
+    server.Open();
+    ASSERT_TRUE(PollUntil([&] { return Exchanges() == 5; }));
+    EXPECT_EQ(server.Served(), (std::vector<std::string>{"/gate", "/gate", "/a", "/gate", "/gate"}));
+    for (int fd : {first, second, alone, behind, a})
         platform::CloseSocket(fd);
 }
 

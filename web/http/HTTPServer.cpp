@@ -317,15 +317,18 @@ void HTTPServer::SignalQueue(int q)
 
 std::string HTTPServer::WorkKey(const HTTPRequest& /*request*/) const { return {}; }
 
+bool HTTPServer::SharesWorkKey(const HTTPRequest& /*request*/) const { return false; }
+
 void HTTPServer::Enqueue(HTTPRequest& request, int q)
 {
     WorkerEvent& event = events[q];
     std::string key = q == HTTPRequest::QueueGenerated ? WorkKey(request) : std::string();
+    const bool shared = !key.empty() && SharesWorkKey(request);
     bool free = true;
     {
         std::lock_guard<std::mutex> guard(event.mutex);
-        free = key.empty() || std::find(event.working.begin(), event.working.end(), key) == event.working.end();
-        event.waiting.push_back({&request, std::move(key)});
+        free = KeyFree(event, key, shared);
+        event.waiting.push_back({&request, std::move(key), shared});
     }
     // A request whose key is worked waits for that worker, which takes it
     // itself: waking an idle one would be in vain.
@@ -333,17 +336,38 @@ void HTTPServer::Enqueue(HTTPRequest& request, int q)
         event.condition.notify_one();
 }
 
-HTTPRequest* HTTPServer::TakeWork(WorkerEvent& event, std::string& key)
+bool HTTPServer::KeyFree(const WorkerEvent& event, const std::string& key, bool shared)
 {
+    if (key.empty())
+        return true;
+    for (const Worked& worked : event.working)
+        if (worked.key == key && !(shared && worked.shared))
+            return false;
+    return true;
+}
+
+HTTPRequest* HTTPServer::TakeWork(WorkerEvent& event, Worked& worked)
+{
+    // Requests of one key go in their order: one that must wait holds back
+    // those of its key behind it, so that shared ones never starve it.
+    std::vector<const std::string*> heldBack;
     for (auto it = event.waiting.begin(); it != event.waiting.end(); ++it)
     {
-        if (!it->key.empty() && std::find(event.working.begin(), event.working.end(), it->key) != event.working.end())
-            continue;
+        if (!it->key.empty())
+        {
+            const bool behind = std::any_of(heldBack.begin(), heldBack.end(),
+                                            [&](const std::string* key) { return *key == it->key; });
+            if (behind || !KeyFree(event, it->key, it->shared))
+            {
+                heldBack.push_back(&it->key);
+                continue;
+            }
+        }
         HTTPRequest* request = it->request;
-        key = std::move(it->key);
+        worked = {std::move(it->key), it->shared};
         event.waiting.erase(it);
-        if (!key.empty())
-            event.working.push_back(key);
+        if (!worked.key.empty())
+            event.working.push_back(worked);
         return request;
     }
     return nullptr;
@@ -352,25 +376,37 @@ HTTPRequest* HTTPServer::TakeWork(WorkerEvent& event, std::string& key)
 void HTTPServer::RequestWorker(int q)
 {
     WorkerEvent& event = events[q];
-    std::string key;
+    Worked worked;
     for (;;)
     {
         HTTPRequest* request = nullptr;
         {
             std::unique_lock<std::mutex> guard(event.mutex);
-            event.condition.wait(guard, [&] { return stopping || (request = TakeWork(event, key)) != nullptr; });
+            event.condition.wait(guard, [&] { return stopping || (request = TakeWork(event, worked)) != nullptr; });
         }
         if (request == nullptr)
             return;
         HandleByQueue(*request);
         if (stopping)
             return;
-        if (!key.empty())
+        if (!worked.key.empty())
         {
-            // No other worker is woken: with one idle, nothing else could go
-            // before, and this worker takes the first that can go now itself.
-            std::lock_guard<std::mutex> guard(event.mutex);
-            event.working.erase(std::find(event.working.begin(), event.working.end(), key));
+            // This worker takes the first that can go now itself. Only the
+            // end of a request worked alone can let several go at once (the
+            // shared ones of its key): one more worker is woken for them.
+            bool more = false;
+            {
+                std::lock_guard<std::mutex> guard(event.mutex);
+                event.working.erase(std::find_if(event.working.begin(), event.working.end(), [&](const Worked& w) {
+                    return w.key == worked.key && w.shared == worked.shared;
+                }));
+                if (!worked.shared)
+                    more = std::count_if(event.waiting.begin(), event.waiting.end(), [&](const Waiting& waiting) {
+                               return waiting.shared && waiting.key == worked.key;
+                           }) > 1;
+            }
+            if (more)
+                event.condition.notify_one();
         }
     }
 }

@@ -89,6 +89,9 @@ public:
     // request while another works one of the same key, so that none sits
     // waiting for it while other requests wait. Empty (the default): none.
     virtual std::string WorkKey(const HTTPRequest& request) const;
+    // Whether the request's page may be worked beside the others of its key
+    // that say so too (never beside one that does not). False by default.
+    virtual bool SharesWorkKey(const HTTPRequest& request) const;
     virtual bool ErrorPage(HTTPRequest& request, int status);
     // The status a static file is answered with: 200 by default; a page that
     // stands for an error may answer that error's status (any thread).
@@ -212,6 +215,12 @@ private:
     {
         HTTPRequest* request = nullptr;
         std::string key;
+        bool shared = false;
+    };
+    struct Worked
+    {
+        std::string key;
+        bool shared = false;
     };
     struct WorkerEvent
     {
@@ -219,12 +228,16 @@ private:
         std::condition_variable condition;
         std::deque<Waiting> waiting;
         // The keys (WorkKey) of the requests the queue's workers are on.
-        std::vector<std::string> working;
+        std::vector<Worked> working;
     };
 
-    // The first waiting request of queue q whose key no worker is on, taken
-    // off the queue with its key marked worked (event.mutex held); null when none.
-    static HTTPRequest* TakeWork(WorkerEvent& event, std::string& key);
+    // Whether no worker is on the key, or only on shared requests of it when
+    // this one is shared too (event.mutex held).
+    static bool KeyFree(const WorkerEvent& event, const std::string& key, bool shared);
+    // The first waiting request of queue q whose key is free and that no
+    // earlier waiting request of its key goes before, taken off the queue
+    // with its key marked worked (event.mutex held); null when none.
+    static HTTPRequest* TakeWork(WorkerEvent& event, Worked& worked);
     void RequestWorker(int q);
     void HandleByQueue(HTTPRequest& request);
     // An unexpected failure of a handler: 500 for that request and a log line.

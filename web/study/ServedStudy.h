@@ -34,6 +34,7 @@ struct StudySheet
     bool centred = false;
 };
 
+class Sheet;
 class Study;
 
 // What the sheet writers are asked to write for WriteSheetHTML.
@@ -111,6 +112,25 @@ public:
     // stored none.
     using DurableDone = std::function<void(bool durable)>;
     virtual std::function<void(DurableDone)> TakeDurableWait() { return {}; }
+
+    // Whether the study's texts are in that language already, so that
+    // setting it changes nothing of the study.
+    virtual bool HasLanguage(const std::string& code) const
+    {
+        (void)code;
+        return false;
+    }
+    // The calling thread's own copy of one of the study's form sheets, made
+    // at its first ask (again once the sheets may have changed): pages built
+    // side by side each lay theirs out. Null when none can be made.
+    virtual Sheet* GetWorkerSheet(Sheet& original)
+    {
+        (void)original;
+        return nullptr;
+    }
+    // Called by a query that holds the study alone and may change its
+    // sheets: the workers' copies are made again.
+    virtual void SheetsMayChange() {}
 
     virtual void ReadCompanionSettings() = 0;
     virtual void SetHostedInfo(const std::string& xml) = 0;

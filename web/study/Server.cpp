@@ -15,6 +15,9 @@
 #include "web/study/ServedStudy.h"
 #include "web/study/StudyFiles.h"
 #include "web/study/StudyText.h"
+#include "study/Study.h"
+#include "survey/RespondentRecord.h"
+#include "survey/files/DBase.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -90,6 +93,34 @@ void WritePlainErrorPage(HTTPRequest& failed, int errorStatus)
 
 // Whether the calling worker's query holds the interface language (shared).
 thread_local bool languageHeld = false;
+// Whether the calling worker's page is built under a shared lease of its
+// study, and whether it found it must store meanwhile.
+thread_local bool sharedPage = false;
+thread_local bool storeAsked = false;
+
+// The pages of a respondent that store nothing as a rule: a new record's
+// entry page and the posts of its pages but the last ("save"), without a
+// record key to continue or an automatic store after each page. A post that
+// completes the form all the same is found out while it is built, and built
+// again holding the study alone.
+bool SharesStudy(const HTTPRequest& request, int query, const std::string& key)
+{
+    return (query == QueryInput || query == QueryPage) && key.empty() && ReadAuto(request) == 0;
+}
+
+// The current query's fields a page may change, put back before it is built again.
+struct QueryFields
+{
+    QueryContext context;
+    int status;
+    int answerForm;
+    int layout;
+    bool imageTables;
+    bool frames;
+    std::string target;
+    std::string sample;
+    std::string sheetParameter;
+};
 
 } // namespace
 
@@ -226,6 +257,13 @@ int Server::StaticFileStatus(const HTTPRequest& shown) const
 
 std::string Server::WorkKey(const HTTPRequest& current) const { return current.file; }
 
+bool Server::SharesWorkKey(const HTTPRequest& current) const
+{
+    // A coded query is read only by its page: it keeps its study to itself.
+    const bool coded = current.HasParameter("c") || current.HasParameter("cc");
+    return sharePages && !coded && SharesStudy(current, GetQueryIndex(current), current.GetParameterText("key"));
+}
+
 bool Server::HandleQuery(HTTPRequest& current, const std::string& file)
 {
     status = 200;
@@ -254,13 +292,16 @@ bool Server::HandleQuery(HTTPRequest& current, const std::string& file)
     HoldTranslations(language);
 
     StudyLease lease;
-    if (!FindOrOpenStudy(file, lease))
+    if (!FindOrOpenStudy(file, lease, sharePages && SharesStudy(current, query, context.key)))
     {
         AnswerWithoutStudy(current, file);
         request = nullptr;
         return false;
     }
     study = lease.Get();
+    // The respondent's own pages change no sheet of the study.
+    if (!lease.IsShared() && query != QueryInput && query != QueryPage && query != QuerySave)
+        study->SheetsMayChange();
     if (HasExtension(file, "que") || !study->HasSheets())
         if (NeedsQuerySheets(query))
             study->EnsureQuerySheets(query, current.GetParameterText("xstyle"), ParameterInteger(current, "content"),
@@ -272,7 +313,15 @@ bool Server::HandleQuery(HTTPRequest& current, const std::string& file)
         charset.emplace("UTF-8");
     fileContents.clear();
     fileNames.clear();
-    std::string answer = RunQuery();
+    std::string answer = lease.IsShared() ? RunSharedQuery(file, lease) : RunQuery();
+    if (!lease)
+    {
+        charset.reset();
+        current.GetReply().Clear();
+        AnswerWithoutStudy(current, file);
+        request = nullptr;
+        return false;
+    }
     WriteListedFiles();
     charset.reset();
     if (answer != "*")
@@ -325,10 +374,24 @@ void Server::SwitchTranslations(QueryTranslations& translations)
     loadedLanguage = context.lang;
 }
 
-bool Server::FindOrOpenStudy(const std::string& file, StudyLease& lease)
+bool Server::ServesShared(ServedStudy& served, const std::string& file) const
+{
+    Study* document = served.GetStudyDocument();
+    return document != nullptr && document->database && served.HasSheets() && !HasExtension(file, "que")
+           && (context.lang == "*" || served.HasLanguage(context.lang));
+}
+
+bool Server::FindOrOpenStudy(const std::string& file, StudyLease& lease, bool shared)
 {
     const std::int64_t now = Clock().Milliseconds();
-    lease = studies.Find(file, now);
+    lease = studies.Find(file, now, shared);
+    // A study that must change first (its language, its sheets) is held alone.
+    if (lease && lease.IsShared() && !ServesShared(*lease.Get(), file))
+    {
+        // The shared hold goes first: its own thread would wait for it.
+        lease.Release();
+        lease = studies.Find(file, now, false);
+    }
     std::unique_lock<std::mutex> opening(openLock, std::defer_lock);
     if (!lease && query != QueryClose)
     {
@@ -353,6 +416,62 @@ bool Server::FindOrOpenStudy(const std::string& file, StudyLease& lease)
     if (lease && context.lang != "*")
         lease->SetLanguage(context.lang);
     return static_cast<bool>(lease);
+}
+
+std::string Server::RunSharedQuery(const std::string& file, StudyLease& lease)
+{
+    const QueryFields before{context, status, answerForm, layout, imageTables, frames, target, sample, sheetParameter};
+    std::string answer;
+    bool again = false;
+    {
+        RespondentRecord respondent(*study->GetStudyDocument()->database);
+        sharedPage = true;
+        storeAsked = false;
+        answer = RunQuery();
+        sharedPage = false;
+        again = storeAsked || respondent.Overflowed();
+    }
+    sharedPagesBuilt.fetch_add(1, std::memory_order_relaxed);
+    if (!again)
+        return answer;
+    sharedPagesBuiltAgain.fetch_add(1, std::memory_order_relaxed);
+    context = before.context;
+    status = before.status;
+    answerForm = before.answerForm;
+    layout = before.layout;
+    imageTables = before.imageTables;
+    frames = before.frames;
+    target = before.target;
+    sample = before.sample;
+    sheetParameter = before.sheetParameter;
+    fileContents.clear();
+    fileNames.clear();
+    request->GetReply().Clear();
+    study = nullptr;
+    lease.Release();
+    lease = studies.Find(file, Clock().Milliseconds(), false);
+    if (!lease)
+        return {};
+    study = lease.Get();
+    return RunQuery();
+}
+
+bool Server::NeedsStudyAlone()
+{
+    if (!sharedPage)
+        return false;
+    storeAsked = true;
+    return true;
+}
+
+Sheet* Server::PageSheet(Sheet* original)
+{
+    if (original == nullptr || !sharedPage)
+        return original;
+    Sheet* copy = study->GetWorkerSheet(*original);
+    if (copy == nullptr)
+        (void)NeedsStudyAlone();
+    return copy;
 }
 
 std::string Server::RunQuery()

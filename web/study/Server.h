@@ -37,7 +37,11 @@ struct StudySheet;
 // queries at once. The current query's fields below (context to files) are
 // the worker's own (one set per thread, reset by each query). A query works
 // its study alone: its lease holds the study's lock, so queries of different
-// studies run side by side and those of one study one after the other. The
+// studies run side by side and those of one study one after the other, but
+// for a respondent's pages that store nothing: they share the lease, each
+// with the respondent's observation kept to its thread (RespondentRecord)
+// and its own copy of the form sheet, and one that finds it must store after
+// all is built again holding the study alone (NeedsStudyAlone). The
 // interface language is the server's: queries of the loaded language run
 // together, one of another language waits for them to end and switches it
 // (languageLock). Housekeeping runs on the loop thread; it shares the open
@@ -61,8 +65,12 @@ public:
                       std::string& answer) override;
     bool HandleQuery(HTTPRequest& request, const std::string& file) override;
     // The file the request names: its query works that study alone (its
-    // lease), so no worker takes a second request of it meanwhile.
+    // lease), so no worker takes a second request of it meanwhile, unless
+    // both share it (SharesWorkKey).
     std::string WorkKey(const HTTPRequest& request) const override;
+    // A respondent's page that stores nothing as a rule goes beside the
+    // others of its study (their lease shared).
+    bool SharesWorkKey(const HTTPRequest& request) const override;
     bool ErrorPage(HTTPRequest& request, int status) override;
     // The message page shown for a missing file answers 404 itself.
     int StaticFileStatus(const HTTPRequest& request) const override;
@@ -278,6 +286,16 @@ public:
     using OutsideReader = std::function<std::string(const std::string& url, int seconds)>;
     void SetOutsideReader(OutsideReader reader);
 
+    // A page that finds it must store (or change the study) while it is
+    // built under a shared lease: true, and the page stops and is built
+    // again holding the study alone. False when the query holds the study
+    // alone and may go on.
+    bool NeedsStudyAlone();
+    // The sheet a page of a form writes with: under a shared lease the
+    // worker's own copy of it (null, NeedsStudyAlone, when none can be
+    // made), else the study's own.
+    Sheet* PageSheet(Sheet* original);
+
     // The handler of a query number; a command without one answers nothing (450).
     void SetCommand(int forQuery, Command command);
 
@@ -309,8 +327,16 @@ public:
     bool requestLinks = false;
     // [Fichiers] Comptes: where a new unit is reported without accounts library.
     std::string usageReportAddress;
+    // Pages that store nothing (a form's entry page, the posts of its pages
+    // before the last) are built side by side under a shared lease of their
+    // study; false builds every page holding its study alone.
+    bool sharePages = true;
     // [Serveur] DélaiLiens: the seconds an outside link called in line may take.
     int outsideLinkSeconds = 10;
+    // The pages built under a shared lease, and those of them built again
+    // holding their study alone because they turned out to store.
+    std::atomic<std::int64_t> sharedPagesBuilt{0};
+    std::atomic<std::int64_t> sharedPagesBuiltAgain{0};
     // When the server answered its first query (seconds since 1970).
     std::atomic<std::int64_t> startSeconds{0};
 
@@ -332,7 +358,15 @@ public:
     static thread_local std::vector<std::string> fileNames;
 
 private:
-    bool FindOrOpenStudy(const std::string& file, StudyLease& lease);
+    // shared: the lease shared when the query's page stores nothing as a
+    // rule and the study serves it as it stands (its language, its sheets);
+    // else alone.
+    bool FindOrOpenStudy(const std::string& file, StudyLease& lease, bool shared);
+    bool ServesShared(ServedStudy& served, const std::string& file) const;
+    // The query under a shared lease, the respondent's observation kept to
+    // the calling thread; built again holding the study alone when it
+    // turned out to store (null lease then: the study went meanwhile).
+    std::string RunSharedQuery(const std::string& file, StudyLease& lease);
     std::string ReadOutsideLink(int record, const std::string& address, bool own);
     class LanguageHold;
     void HoldTranslations(LanguageHold& hold);

@@ -13,9 +13,11 @@
 #include "web/study/StudyFiles.h"
 #include "web/study/StudyText.h"
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 namespace
 {
@@ -46,6 +48,32 @@ void ReplaceField(std::string& text, const std::string& field, const std::string
 {
     for (std::size_t at = text.find(field); at != std::string::npos; at = text.find(field, at + value.size()))
         text.replace(at, field.size(), value);
+}
+
+// The picture copied into the pages folder unless the copy there is already
+// it: written beside the target and renamed over it, so that a browser asking
+// for the picture meanwhile, or a page of another respondent copying it at the
+// same moment, never meets a cut file.
+void CopyPictureIfChanged(const std::string& source, const std::string& target)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const auto sourceTime = fs::last_write_time(source, error);
+    if (error)
+        return;
+    const auto sourceSize = fs::file_size(source, error);
+    if (error)
+        return;
+    std::error_code targetError;
+    const auto targetTime = fs::last_write_time(target, targetError);
+    if (!targetError && targetTime >= sourceTime && fs::file_size(target, targetError) == sourceSize && !targetError)
+        return;
+    static std::atomic<unsigned> copies{0};
+    const std::string temporary = target + ".~" + std::to_string(getpid()) + "-" + std::to_string(++copies);
+    if (fs::copy_file(source, temporary, fs::copy_options::overwrite_existing, error))
+        fs::rename(temporary, target, error);
+    if (error)
+        fs::remove(temporary, error);
 }
 
 } // namespace
@@ -152,8 +180,7 @@ std::string Server::CopyBackground(const StudySheet& sheet)
     if (permitted && SafeLeafName(name) && std::filesystem::is_regular_file(source, error))
     {
         std::filesystem::create_directories(StudyPagesFolder(), error);
-        std::filesystem::copy_file(source, StudyPagesFile(name), std::filesystem::copy_options::overwrite_existing,
-                                   error);
+        CopyPictureIfChanged(source, StudyPagesFile(name));
     }
     // The attribute stays whatever happened: the browser then shows no picture.
     return FileURL(name);

@@ -231,6 +231,34 @@ std::function<void(ServedStudy::DurableDone)> StudyAdapter::TakeDurableWait()
     return [journal, ticket](DurableDone done) { journal->WhenDurable(ticket, std::move(done)); };
 }
 
+bool StudyAdapter::HasLanguage(const std::string& code) const { return study->languageCode == FromStdString(code); }
+
+Sheet* StudyAdapter::GetWorkerSheet(Sheet& original)
+{
+    const std::thread::id worker = std::this_thread::get_id();
+    std::lock_guard<std::mutex> guard(workerSheetsLock);
+    for (const WorkerSheet& made : workerSheets)
+        if (made.worker == worker && made.original == &original && made.generation == sheetsGeneration)
+            return made.copy.get();
+    std::erase_if(workerSheets,
+                  [&](const WorkerSheet& made) { return made.worker == worker && made.original == &original; });
+    String text;
+    original.WriteToString(text, false, false);
+    auto copy = std::make_unique<Sheet>(study);
+    if (!copy->ReadFromString(text))
+        return nullptr;
+    workerSheets.push_back({worker, &original, sheetsGeneration, std::move(copy)});
+    return workerSheets.back().copy.get();
+}
+
+void StudyAdapter::SheetsMayChange()
+{
+    // Only a query holding the study alone calls: no copy is in use.
+    std::lock_guard<std::mutex> guard(workerSheetsLock);
+    ++sheetsGeneration;
+    workerSheets.clear();
+}
+
 void StudyAdapter::ReadCompanionSettings() { (void)study->ReloadPublishSettings(); }
 
 void StudyAdapter::SetHostedInfo(const std::string& xml) { study->ReadHostedLimits(FromStdString(xml)); }

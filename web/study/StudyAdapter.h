@@ -2,8 +2,12 @@
 
 #include "web/study/ServedStudy.h"
 
+#include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 class ServerClock;
 class Sheet;
@@ -48,6 +52,11 @@ public:
     [[nodiscard]] bool SaveAnswers(bool force) override;
     std::function<void(DurableDone)> TakeDurableWait() override;
 
+    bool HasLanguage(const std::string& code) const override;
+    // Copies through the sheet's XML text.
+    Sheet* GetWorkerSheet(Sheet& original) override;
+    void SheetsMayChange() override;
+
     void ReadCompanionSettings() override;
     void SetHostedInfo(const std::string& xml) override;
     void SetLanguage(const std::string& code) override;
@@ -75,9 +84,21 @@ public:
                               const std::function<void(int number, const std::string& description)>& write) override;
 
 private:
+    struct WorkerSheet
+    {
+        std::thread::id worker;
+        const Sheet* original = nullptr;
+        std::uint64_t generation = 0;
+        std::unique_ptr<Sheet> copy;
+    };
+
     std::unique_ptr<Study> owned;
     Study* study;
     const ServerClock& clock;
+    // Guards workerSheets and sheetsGeneration. The copies go before the study.
+    std::mutex workerSheetsLock;
+    std::vector<WorkerSheet> workerSheets;
+    std::uint64_t sheetsGeneration = 0;
 };
 
 // Opens the study of a requested file for the server: the study file of the

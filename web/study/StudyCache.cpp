@@ -3,7 +3,7 @@
 #include "web/http/requests/RequestParser.h"
 
 StudyLease::StudyLease(StudyLease&& other) noexcept
-    : cache(other.cache), study(other.study), held(std::move(other.held))
+    : cache(other.cache), study(other.study), alone(std::move(other.alone)), shared(std::move(other.shared))
 {
     other.cache = nullptr;
     other.study = nullptr;
@@ -16,7 +16,8 @@ StudyLease& StudyLease::operator=(StudyLease&& other) noexcept
         Release();
         cache = other.cache;
         study = other.study;
-        held = std::move(other.held);
+        alone = std::move(other.alone);
+        shared = std::move(other.shared);
         other.cache = nullptr;
         other.study = nullptr;
     }
@@ -28,16 +29,19 @@ StudyLease::~StudyLease() { Release(); }
 void StudyLease::Release()
 {
     // The study's lock goes first: the count still keeps the entry.
-    if (held.owns_lock())
-        held.unlock();
-    held = {};
+    if (alone.owns_lock())
+        alone.unlock();
+    if (shared.owns_lock())
+        shared.unlock();
+    alone = {};
+    shared = {};
     if (cache != nullptr && study != nullptr)
         cache->Release(study);
     cache = nullptr;
     study = nullptr;
 }
 
-StudyLease StudyCache::Find(const std::string& file, std::int64_t now)
+StudyLease StudyCache::Find(const std::string& file, std::int64_t now, bool shared)
 {
     Entry* found = nullptr;
     {
@@ -53,7 +57,10 @@ StudyLease StudyCache::Find(const std::string& file, std::int64_t now)
         ++found->inUse;
     }
     // Counted in use, the entry stays while the study's current query ends.
-    return StudyLease(this, found->study.get(), std::unique_lock<std::mutex>(found->work));
+    std::unique_lock<std::mutex> turn(found->turnstile);
+    if (shared)
+        return StudyLease(this, found->study.get(), std::shared_lock<std::shared_mutex>(found->work));
+    return StudyLease(this, found->study.get(), std::unique_lock<std::shared_mutex>(found->work));
 }
 
 StudyLease StudyCache::Add(std::unique_ptr<ServedStudy> study, std::int64_t now)
@@ -66,7 +73,7 @@ StudyLease StudyCache::Add(std::unique_ptr<ServedStudy> study, std::int64_t now)
     entry->inUse = 1;
     entry->study = std::move(study);
     ServedStudy* added = entry->study.get();
-    std::unique_lock<std::mutex> held(entry->work);
+    std::unique_lock<std::shared_mutex> held(entry->work);
     std::lock_guard<std::mutex> guard(lock);
     entries.push_back(std::move(entry));
     return StudyLease(this, added, std::move(held));
@@ -113,7 +120,7 @@ void StudyCache::SaveIdle(std::int64_t now, std::int64_t saveMs)
             if (since == 0 || now - since <= saveMs)
                 continue;
             // The pass never waits for a query: the study is saved later.
-            std::unique_lock<std::mutex> held(entry->work, std::try_to_lock);
+            std::unique_lock<std::shared_mutex> held(entry->work, std::try_to_lock);
             if (!held.owns_lock())
                 continue;
             ++entry->inUse;

@@ -6,14 +6,17 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <vector>
 
 class StudyCache;
 
 // A study held for one query (or one save): while a lease lives, the study
-// is in use and no pass closes it, and the lease holds the study's lock: one
-// query or save works a study at a time.
+// is in use and no pass closes it, and the lease holds the study's lock,
+// alone or shared. A lease held alone works the study by itself; shared
+// leases are those of pages that change nothing of the study but what each
+// keeps to its own thread (RespondentRecord, its own copy of a form sheet).
 class StudyLease
 {
 public:
@@ -27,18 +30,24 @@ public:
     explicit operator bool() const { return study != nullptr; }
     ServedStudy* Get() const { return study; }
     ServedStudy* operator->() const { return study; }
+    bool IsShared() const { return shared.owns_lock(); }
     void Release();
 
 private:
     friend class StudyCache;
-    StudyLease(StudyCache* cache, ServedStudy* study, std::unique_lock<std::mutex> held)
-        : cache(cache), study(study), held(std::move(held))
+    StudyLease(StudyCache* cache, ServedStudy* study, std::unique_lock<std::shared_mutex> held)
+        : cache(cache), study(study), alone(std::move(held))
+    {
+    }
+    StudyLease(StudyCache* cache, ServedStudy* study, std::shared_lock<std::shared_mutex> held)
+        : cache(cache), study(study), shared(std::move(held))
     {
     }
 
     StudyCache* cache = nullptr;
     ServedStudy* study = nullptr;
-    std::unique_lock<std::mutex> held;
+    std::unique_lock<std::shared_mutex> alone;
+    std::shared_lock<std::shared_mutex> shared;
 };
 
 // The open studies of the server. Every field of the list is guarded by
@@ -51,8 +60,9 @@ public:
     // The open study whose study, data-source or answers file is file
     // (without regard to case or accents), leased and its last access set to
     // now (unless a close is pending); an empty lease when none. Waits while
-    // another lease holds the study.
-    StudyLease Find(const std::string& file, std::int64_t now);
+    // another lease holds the study alone (or, for one alone, at all); a
+    // lease waiting to hold it alone goes before shared ones asked after it.
+    StudyLease Find(const std::string& file, std::int64_t now, bool shared = false);
     // Adds a study just opened and leases it.
     StudyLease Add(std::unique_ptr<ServedStudy> study, std::int64_t now);
     // The next pass closes the study (the close query).
@@ -75,8 +85,13 @@ private:
         std::int64_t lastAccess = 0;
         bool closeRequested = false;
         int inUse = 0;
-        // Held by the lease that works the study.
-        std::mutex work;
+        // Held alone by the lease that works the study, shared by the leases
+        // of pages that change nothing of it.
+        std::shared_mutex work;
+        // Taken on the way to work by every lease, and held by one that
+        // waits to hold work alone: the steady flow of shared leases never
+        // keeps it waiting.
+        std::mutex turnstile;
     };
     void Release(ServedStudy* study);
     Entry* FindEntry(const ServedStudy* study);

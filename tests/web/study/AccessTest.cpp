@@ -4,6 +4,8 @@
 #include "web/study/QueryLinks.h"
 #include "web/study/QueryTable.h"
 
+#include <filesystem>
+
 namespace
 {
 
@@ -206,6 +208,14 @@ TEST_F(Access, BackgroundPictureOnlyFromAllowedFolders)
     EXPECT_FALSE(site.Exists("Pages/dehors.gif"));
     EXPECT_NE(Body(Get("query=consult&form=F2")).find("<body background=\"fond.gif\">"), std::string::npos);
     EXPECT_EQ(site.Read("Pages/fond.gif"), "GIF");
+    // A picture changed in the study's folder replaces its copy; nothing is left beside it.
+    site.Write("Etudes/multimedia/fond.gif", "GIF89a");
+    EXPECT_NE(Body(Get("query=consult&form=F2")).find("<body background=\"fond.gif\">"), std::string::npos);
+    EXPECT_EQ(site.Read("Pages/fond.gif"), "GIF89a");
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(site.Path("Pages")))
+        ++files;
+    EXPECT_EQ(files, 1u);
 }
 
 } // namespace

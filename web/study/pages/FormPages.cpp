@@ -254,8 +254,11 @@ std::string Server::InputPage()
     Study* document = study->GetStudyDocument();
     if (document == nullptr || !document->database)
         return {};
-    Sheet* sheet = FindFormSheet(*document, sheetParameter);
+    Sheet* sheet = PageSheet(FindFormSheet(*document, sheetParameter));
     if (sheet == nullptr)
+        return {};
+    // The study's identification of the respondent makes its record itself.
+    if (document->identifierSource != 0 && NeedsStudyAlone())
         return {};
     if (const std::optional<StudySheet> described = study->FindQuerySheet(FormSheetName(*document, *sheet)))
         LoadSheetTemplate(*described);

@@ -117,6 +117,8 @@ bool SubmitLinkedConsult(Server& server)
 std::string SubmitContinue(Server& server, Sheet& sheet, int record, int page, FormPageState& state, bool saving,
                            SubmitRecordGuard& guard)
 {
+    if (state.autoStore != 0 && server.NeedsStudyAlone())
+        return {};
     Study& document = *server.study->GetStudyDocument();
     DBase& survey = *document.database;
     if (state.autoStore != 0 && server.context.key.empty())
@@ -231,7 +233,7 @@ std::string Server::SubmitFormPage()
     Study* document = study->GetStudyDocument();
     if (document == nullptr || !document->database)
         return {};
-    Sheet* sheet = FindFormSheet(*document, sheetParameter);
+    Sheet* sheet = PageSheet(FindFormSheet(*document, sheetParameter));
     if (sheet == nullptr)
         return {};
     DBase& survey = *document->database;
@@ -314,5 +316,7 @@ std::string Server::SubmitFormPage()
         if (checkReference && !CheckOnceOnly(*study, reference, answer))
             return answer;
     }
+    if (NeedsStudyAlone())
+        return {};
     return SubmitComplete(*this, *sheet, record, existed, state, reference, guard);
 }
