@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cstdint>
+#include <cstring>
 
 // The program's own string: a run of bytes in the current single-byte code page
 // (windows-1252 unless the language in use selects another one), followed by one
@@ -57,10 +58,31 @@ public:
     // Assignment and appending.
     void Assign(const String& other);
     void AssignText(const char* text);
-    void AppendChar(char c);
+    void AppendChar(char c)
+    {
+        if (capacity - length > 1)
+        {
+            characters[length++] = c;
+            characters[length] = 0;
+            return;
+        }
+        AppendCharGrowing(c);
+    }
     void AppendText(const char* text);
     void AppendString(const String& other);
-    void AppendBytes(const char* bytes, int count);
+    void AppendBytes(const char* bytes, int count)
+    {
+        // Within the capacity nothing moves, and bytes of this string itself
+        // stay where they are: the common case of a page's many small pieces.
+        if (count > 0 && bytes && count < capacity - length)
+        {
+            std::memmove(characters + length, bytes, static_cast<std::size_t>(count));
+            length += count;
+            characters[length] = 0;
+            return;
+        }
+        AppendBytesGrowing(bytes, count);
+    }
 
     // Comparison: caseSensitive true compares bytes as unsigned values; false
     // compares through the folding table (case and accents ignored).
@@ -138,6 +160,8 @@ public:
     String ToBase64() const;
 
 private:
+    void AppendCharGrowing(char c);
+    void AppendBytesGrowing(const char* bytes, int count);
     String FormatArguments(const String* const* arguments, int count) const;
 
     char* characters;

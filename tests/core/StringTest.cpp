@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -51,6 +53,36 @@ TEST(String, GrowingOneByteAtATimeDoubles)
         }
     }
     EXPECT_EQ(step, 4);
+}
+
+// Short strings' buffers are used again once freed (by any thread): such a
+// buffer comes back zero-filled beyond what is copied, as a fresh one does.
+TEST(String, ReusedBuffersAreZeroFilledOnEveryThread)
+{
+    for (const int size : {31, 63})
+    {
+        SCOPED_TRACE(size);
+        std::vector<String> made;
+        std::thread([&] {
+            for (int i = 0; i < 100; ++i)
+                made.emplace_back(String('x', size));
+        }).join();
+        made.clear();
+        for (int i = 0; i < 100; ++i)
+        {
+            String s;
+            s.SetLength(1);
+            if (size == 63)
+                s.SetLength(40); // grown from 32 to 64
+            ASSERT_EQ(s.GetCapacity(), size + 1);
+            for (int b = 0; b < s.GetCapacity(); ++b)
+                ASSERT_EQ(s.GetText()[b], 0) << "byte " << b;
+            String grown("ab");
+            grown.AppendText(std::string(static_cast<std::size_t>(size), 'y').c_str());
+            EXPECT_EQ(Bytes(grown), "ab" + std::string(static_cast<std::size_t>(size), 'y'));
+            made.push_back(std::move(s));
+        }
+    }
 }
 
 TEST(String, GetBufferAndReleaseBuffer)
