@@ -3,6 +3,7 @@
 #include <cassert>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 // The program's own string: a run of bytes in the current single-byte code page
 // (windows-1252 unless the language in use selects another one), followed by one
@@ -182,6 +183,18 @@ bool EqualStringText(const String& a, const char* b);
 
 inline String operator+(const String& a, const String& b) { return ConcatStrings(a, b); }
 inline String operator+(const String& a, const char* b) { return ConcatStringAndText(a, b); }
+// A temporary on the left is appended to and handed on: a chain a + b + c
+// grows one buffer instead of making a string at each step.
+inline String operator+(String&& a, const String& b)
+{
+    a.AppendString(b);
+    return std::move(a);
+}
+inline String operator+(String&& a, const char* b)
+{
+    a.AppendText(b);
+    return std::move(a);
+}
 inline String operator+(const char* a, const String& b) { return ConcatTextAndString(a, b); }
 inline bool operator==(const String& a, const String& b) { return EqualStrings(a, b); }
 inline bool operator==(const String& a, const char* b) { return EqualStringText(a, b); }

@@ -85,6 +85,36 @@ TEST(String, ReusedBuffersAreZeroFilledOnEveryThread)
     }
 }
 
+// A chain of + gives the bytes of its parts in order; a named string on the
+// left stays as it was, a temporary may be appended to.
+TEST(String, ConcatenationChains)
+{
+    const String a("ab");
+    const String b = String::FromBytes("c\0d", 3);
+    const String long32('z', 31);
+    struct Case
+    {
+        const char* name;
+        String made;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"named left", a + "x" + a, "abxab"},
+        {"temporary left", String("1") + a + "2" + b, std::string("1ab2c\0d", 7)},
+        {"text then strings", "<" + a + ">" + a + "</" + a + ">", "<ab>ab</ab>"},
+        {"growing past the buffer", long32 + long32 + "!" + a, std::string(62, 'z') + "!ab"},
+        {"empty parts", String() + "" + String() + a, "ab"},
+        {"the temporary's own copy on the right", String(a) + String(a) + a, "ababab"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Bytes(c.made), c.expected);
+    }
+    EXPECT_EQ(Bytes(a), "ab");
+    EXPECT_EQ(Bytes(long32), std::string(31, 'z'));
+}
+
 TEST(String, GetBufferAndReleaseBuffer)
 {
     String s;
