@@ -3,6 +3,7 @@
 #include "html/HtmlEscape.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -91,20 +92,59 @@ void HTMLOutputStream::WriteRaw(const String& bytes) { Put(bytes.GetText(), byte
 
 void HTMLOutputStream::Put(const char* text) { Put(text, static_cast<int>(std::strlen(text))); }
 
+bool HTMLOutputStream::IsInsideDirect(const char* bytes) const
+{
+    const auto at = reinterpret_cast<std::uintptr_t>(bytes);
+    const auto start = reinterpret_cast<std::uintptr_t>(direct->GetText());
+    return at >= start && at < start + static_cast<std::uintptr_t>(direct->GetCapacity());
+}
+
 void HTMLOutputStream::PutAttribute(const char* name, const String& value)
 {
     Put(name);
     Put("=\"", 2);
-    WriteEscapedHtmlAttribute(*this, value);
+    if (direct && &value != direct)
+        AppendEscapedHtmlAttribute(*direct, value);
+    else
+        WriteEscapedHtmlAttribute(*this, value);
     Put("\"", 1);
 }
 
 void HTMLOutputStream::PutTag(const char* name, int length, const char* attributes, int attributesLength,
                               bool newline)
 {
+    const bool attributed = attributesLength > 0;
+    if (direct && (IsInsideDirect(name) || (attributed && IsInsideDirect(attributes))))
+    {
+        // A piece that lies in the string would move with its growth: copied first.
+        const String copiedName = String::FromBytes(name, length);
+        const String copiedAttributes = String::FromBytes(attributes, attributesLength);
+        PutTag(copiedName.GetText(), length, copiedAttributes.GetText(), attributesLength, newline);
+        return;
+    }
+    if (direct)
+    {
+        // Straight into the string, in one growth.
+        const int old = direct->GetLength();
+        const int total = 1 + length + (attributed ? 1 + attributesLength : 0) + (newline ? 3 : 1);
+        char* out = direct->GetBuffer(old + total) + old;
+        *out++ = '<';
+        std::memcpy(out, name, static_cast<std::size_t>(length));
+        out += length;
+        if (attributed)
+        {
+            *out++ = ' ';
+            std::memcpy(out, attributes, static_cast<std::size_t>(attributesLength));
+            out += attributesLength;
+        }
+        *out++ = '>';
+        if (newline)
+            std::memcpy(out, "\r\n", 2);
+        return;
+    }
     Put("<", 1);
     Put(name, length);
-    if (attributesLength > 0)
+    if (attributed)
     {
         Put(" ", 1);
         Put(attributes, attributesLength);
@@ -143,7 +183,10 @@ void HTMLOutputStream::WriteTagWithAttributes(const char* name, const char* attr
 
 void HTMLOutputStream::WriteText(const String& text)
 {
-    WriteRaw(EscapeHtmlText(text, true));
+    if (direct && &text != direct)
+        AppendEscapedHtmlText(*direct, text, true);
+    else
+        WriteRaw(EscapeHtmlText(text, true));
 }
 
 void HTMLOutputStream::WriteFormattedText(const String& text, int flags)

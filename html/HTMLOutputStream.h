@@ -98,6 +98,8 @@ private:
     // name="value", the value escaped.
     void PutAttribute(const char* name, const String& value);
     void PutTag(const char* name, int length, const char* attributes, int attributesLength, bool newline);
+    // True when the bytes lie in the direct string's buffer, which a growth moves.
+    bool IsInsideDirect(const char* bytes) const;
 
     // The string of a wrapped string stream, appended to without the stream's
     // calls (the same bytes in the same order); null over other streams.

@@ -4,10 +4,39 @@
 #include "core/io/OutputStream.h"
 #include "html/HtmlCharset.h"
 
+#include <array>
 #include <cstring>
 
 namespace
 {
+
+// What a byte is to the escaping routines, looked up once per byte: most
+// bytes of a page's texts are none of these.
+enum ByteRole : unsigned char
+{
+    RolePlain = 0,
+    RoleMarkup = 1,    // < > "
+    RoleAmpersand = 2, // &
+    RoleBreak = 4,     // CR, LF
+};
+
+constexpr std::array<unsigned char, 256> MakeByteRoles()
+{
+    std::array<unsigned char, 256> roles{};
+    roles['<'] = roles['>'] = roles['"'] = RoleMarkup;
+    roles['&'] = RoleAmpersand;
+    roles['\r'] = roles['\n'] = RoleBreak;
+    return roles;
+}
+constexpr std::array<unsigned char, 256> ByteRoles = MakeByteRoles();
+
+// The first position from i whose byte has one of the roles, else n.
+int SkipPlain(const char* bytes, int i, int n, unsigned roles)
+{
+    while (i < n && (ByteRoles[static_cast<unsigned char>(bytes[i])] & roles) == 0)
+        ++i;
+    return i;
+}
 
 // The length of the text up to its first zero byte when every byte before it
 // is ASCII, else -1. Such a text is its own UTF-8 form in every code page.
@@ -142,7 +171,7 @@ int DecodeName(const String& text, int i, String& out)
 
 } // namespace
 
-String EscapeHtmlText(const String& source, bool breaks)
+void AppendEscapedHtmlText(String& out, const String& source, bool breaks)
 {
     const OutputBytes text(source);
     int n = text.length;
@@ -152,26 +181,19 @@ String EscapeHtmlText(const String& source, bool breaks)
     int last = n;
     while (last > first && text[last - 1] == ' ')
         last--;
-    String out;
     for (int i = 0; i < first; i++)
         out.AppendText("&nbsp;");
+    const unsigned roles = RoleMarkup | RoleAmpersand | (breaks ? RoleBreak : RolePlain);
     int run = first;
-    for (int i = first; i < last;)
+    for (int i = SkipPlain(text.bytes, first, last, roles); i < last; i = SkipPlain(text.bytes, i, last, roles))
     {
         const char c = text[i];
-        const char* entity = c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '"' ? "&quot;" : c == '&' ? "&amp;" : nullptr;
-        const bool lineBreak = breaks && (c == '\r' || c == '\n');
-        if (!entity && !lineBreak)
-        {
-            ++i;
-            continue;
-        }
         out.AppendBytes(text.bytes + run, i - run);
-        if (lineBreak)
+        if (c == '\r' || c == '\n')
             i = AppendBreak(out, text, i);
         else
         {
-            out.AppendText(entity);
+            out.AppendText(c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '"' ? "&quot;" : "&amp;");
             ++i;
         }
         run = i;
@@ -179,6 +201,12 @@ String EscapeHtmlText(const String& source, bool breaks)
     out.AppendBytes(text.bytes + run, last - run);
     for (int i = last; i < n; i++)
         out.AppendText("&nbsp;");
+}
+
+String EscapeHtmlText(const String& source, bool breaks)
+{
+    String out;
+    AppendEscapedHtmlText(out, source, breaks);
     return out;
 }
 
@@ -190,30 +218,22 @@ namespace
 template <class Sink>
 void EscapeAttributeBytes(Sink&& sink, const char* text, int n, bool ampersands)
 {
+    const unsigned roles = RoleMarkup | RoleBreak | (ampersands ? RoleAmpersand : RolePlain);
     int run = 0;
-    for (int i = 0; i < n;)
+    for (int i = SkipPlain(text, 0, n, roles); i < n; i = SkipPlain(text, i, n, roles))
     {
         const char c = text[i];
-        const char* entity = c == '<'                ? "&lt;"
-                             : c == '>'              ? "&gt;"
-                             : c == '"'              ? "&quot;"
-                             : c == '&' && ampersands ? "&amp;"
-                                                      : nullptr;
-        if (!entity && c != '\r' && c != '\n')
-        {
-            ++i;
-            continue;
-        }
         sink(text + run, i - run);
-        if (entity)
-        {
-            sink(entity, static_cast<int>(std::strlen(entity)));
-            ++i;
-        }
-        else
+        if (c == '\r' || c == '\n')
         {
             sink("&#13;&#10;", 10);
             i += c == '\r' && i + 1 < n && text[i + 1] == '\n' ? 2 : 1;
+        }
+        else
+        {
+            const char* entity = c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '"' ? "&quot;" : "&amp;";
+            sink(entity, static_cast<int>(std::strlen(entity)));
+            ++i;
         }
         run = i;
     }

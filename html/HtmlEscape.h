@@ -12,6 +12,8 @@ class OutputStream;
 // become "&nbsp;", < > " & become entities; with breaks, each CR, LF or CR LF
 // becomes "&#13;&#10;", else line breaks stay.
 String EscapeHtmlText(const String& text, bool breaks);
+// The same escaping appended to out (which must not be the text itself).
+void AppendEscapedHtmlText(String& out, const String& text, bool breaks);
 
 // Attribute values: CR, LF or CR LF become "&#13;&#10;", " < > become
 // entities; "&" and every other character stay.

@@ -57,13 +57,21 @@ std::string UrlDecode(std::string_view text)
     bytes.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i)
     {
+        // The run up to the next coded byte goes in whole: most of a form's bytes.
+        std::size_t end = i;
+        while (end < text.size() && text[end] != '+' && text[end] != '%')
+            ++end;
+        bytes.append(text.data() + i, end - i);
+        i = end;
+        if (i == text.size())
+            break;
         const char c = text[i];
         if (c == '+')
         {
             bytes.push_back(' ');
             continue;
         }
-        if (c != '%' || i + 2 >= text.size())
+        if (i + 2 >= text.size())
         {
             bytes.push_back(c);
             continue;

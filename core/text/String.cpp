@@ -96,12 +96,62 @@ constexpr int MaxCapacity = 0x7FFFFFFF;
 // pages are zero already. The capacity tells which one frees a buffer.
 constexpr int SmallStringBuffer = 64 * 1024;
 
+// Freed buffers of the two smallest sizes, kept by each thread for its next
+// strings of those sizes: a page makes and drops a thousand short strings,
+// and a buffer from here costs no call of the allocator. Not under
+// AddressSanitizer, whose checks of freed memory a reused buffer would hide.
+class SpareBuffers
+{
+public:
+    static constexpr int Sizes[] = {32, 64};
+    ~SpareBuffers();
+    char* Take(int capacity)
+    {
+        const int c = ClassOf(capacity);
+        return c >= 0 && counts[c] > 0 ? buffers[c][--counts[c]] : nullptr;
+    }
+    bool Keep(char* buffer, int capacity)
+    {
+        const int c = ClassOf(capacity);
+        if (c < 0 || counts[c] == Kept)
+            return false;
+        buffers[c][counts[c]++] = buffer;
+        return true;
+    }
+
+private:
+    static constexpr int Kept = 64;
+    static int ClassOf(int capacity) { return capacity == Sizes[0] ? 0 : capacity == Sizes[1] ? 1 : -1; }
+    char* buffers[2][Kept] = {};
+    int counts[2] = {};
+};
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool UseSpareBuffers = false;
+#else
+constexpr bool UseSpareBuffers = true;
+#endif
+thread_local SpareBuffers spareBuffers;
+// Set once the thread's spare buffers are gone: strings that its other
+// thread-local objects free afterwards go back to the allocator.
+thread_local bool spareBuffersGone = false;
+
+SpareBuffers::~SpareBuffers()
+{
+    spareBuffersGone = true;
+    for (int c = 0; c < 2; ++c)
+        while (counts[c] > 0)
+            ::operator delete(buffers[c][--counts[c]]);
+}
+
 // A buffer of capacity bytes: the first keep bytes copied from old, the rest zero.
 char* AllocateGrown(int capacity, const char* old, int keep)
 {
     const std::size_t size = static_cast<std::size_t>(capacity), kept = static_cast<std::size_t>(keep);
     const bool small = capacity < SmallStringBuffer;
-    char* p = static_cast<char*>(small ? ::operator new(size, std::nothrow) : std::calloc(size, 1));
+    char* p = UseSpareBuffers && small && !spareBuffersGone ? spareBuffers.Take(capacity) : nullptr;
+    if (!p)
+        p = static_cast<char*>(small ? ::operator new(size, std::nothrow) : std::calloc(size, 1));
     if (!p)
     {
         // Nothing sensible remains to be done: a caller would write past a
@@ -118,10 +168,10 @@ char* AllocateGrown(int capacity, const char* old, int keep)
 
 void FreeStringBuffer(char* buffer, int capacity)
 {
-    if (capacity < SmallStringBuffer)
-        ::operator delete(buffer);
-    else
+    if (capacity >= SmallStringBuffer)
         std::free(buffer);
+    else if (!UseSpareBuffers || spareBuffersGone || !spareBuffers.Keep(buffer, capacity))
+        ::operator delete(buffer);
 }
 
 int TextLength(const char* text) { return text ? static_cast<int>(std::strlen(text)) : 0; }
@@ -300,7 +350,7 @@ void String::AssignText(const char* text)
     std::memmove(characters, text, static_cast<std::size_t>(n));
 }
 
-void String::AppendChar(char c)
+void String::AppendCharGrowing(char c)
 {
     int n = length;
     SetLength(n + 1);
@@ -311,7 +361,7 @@ void String::AppendText(const char* text) { AppendBytes(text, TextLength(text));
 
 void String::AppendString(const String& other) { AppendBytes(other.characters, other.length); }
 
-void String::AppendBytes(const char* bytes, int count)
+void String::AppendBytesGrowing(const char* bytes, int count)
 {
     if (count <= 0 || !bytes)
         return;

@@ -2,6 +2,8 @@
 
 #include <cassert>
 #include <cstdint>
+#include <cstring>
+#include <utility>
 
 // The program's own string: a run of bytes in the current single-byte code page
 // (windows-1252 unless the language in use selects another one), followed by one
@@ -57,10 +59,31 @@ public:
     // Assignment and appending.
     void Assign(const String& other);
     void AssignText(const char* text);
-    void AppendChar(char c);
+    void AppendChar(char c)
+    {
+        if (capacity - length > 1)
+        {
+            characters[length++] = c;
+            characters[length] = 0;
+            return;
+        }
+        AppendCharGrowing(c);
+    }
     void AppendText(const char* text);
     void AppendString(const String& other);
-    void AppendBytes(const char* bytes, int count);
+    void AppendBytes(const char* bytes, int count)
+    {
+        // Within the capacity nothing moves, and bytes of this string itself
+        // stay where they are: the common case of a page's many small pieces.
+        if (count > 0 && bytes && count < capacity - length)
+        {
+            std::memmove(characters + length, bytes, static_cast<std::size_t>(count));
+            length += count;
+            characters[length] = 0;
+            return;
+        }
+        AppendBytesGrowing(bytes, count);
+    }
 
     // Comparison: caseSensitive true compares bytes as unsigned values; false
     // compares through the folding table (case and accents ignored).
@@ -138,6 +161,8 @@ public:
     String ToBase64() const;
 
 private:
+    void AppendCharGrowing(char c);
+    void AppendBytesGrowing(const char* bytes, int count);
     String FormatArguments(const String* const* arguments, int count) const;
 
     char* characters;
@@ -158,6 +183,18 @@ bool EqualStringText(const String& a, const char* b);
 
 inline String operator+(const String& a, const String& b) { return ConcatStrings(a, b); }
 inline String operator+(const String& a, const char* b) { return ConcatStringAndText(a, b); }
+// A temporary on the left is appended to and handed on: a chain a + b + c
+// grows one buffer instead of making a string at each step.
+inline String operator+(String&& a, const String& b)
+{
+    a.AppendString(b);
+    return std::move(a);
+}
+inline String operator+(String&& a, const char* b)
+{
+    a.AppendText(b);
+    return std::move(a);
+}
 inline String operator+(const char* a, const String& b) { return ConcatTextAndString(a, b); }
 inline bool operator==(const String& a, const String& b) { return EqualStrings(a, b); }
 inline bool operator==(const String& a, const char* b) { return EqualStringText(a, b); }

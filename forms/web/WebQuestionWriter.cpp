@@ -84,7 +84,8 @@ WebQuestionWriter::WebQuestionWriter(InputObject& object, HTMLOutputStream& outp
     answerCss = WebQuestionCss(object.answerFont, object.answerColor);
     answerStyle = WebQuestionStyle(answerCss, " ");
     changeHandler = "onChange=\"OnChange()\"";
-    controlAttributes = WebQuestionStyle(answerCss, " onChange=\"OnChange()\"");
+    // The same style="..." and a blank, then the handler: escaped once.
+    controlAttributes = answerStyle + changeHandler;
     rowAttribute = WebQuestionStyle(WebQuestionCss(object.itemFont, object.itemColor));
 }
 

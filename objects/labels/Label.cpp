@@ -503,7 +503,11 @@ String Label::GetCssStyle(bool withAlignment) const
 
 String Label::GetStyleAttribute(bool withAlignment) const
 {
-    return "style=\"" + EscapeHtmlAttribute(GetCssStyle(withAlignment)) + "\"";
+    // One buffer: every question of a form page asks for one.
+    String attribute("style=\"");
+    AppendEscapedHtmlAttribute(attribute, GetCssStyle(withAlignment));
+    attribute.AppendChar('"');
+    return attribute;
 }
 
 String FormatBgColorAttribute(int colour)

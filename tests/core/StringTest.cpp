@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -51,6 +53,66 @@ TEST(String, GrowingOneByteAtATimeDoubles)
         }
     }
     EXPECT_EQ(step, 4);
+}
+
+// Short strings' buffers are used again once freed (by any thread): such a
+// buffer comes back zero-filled beyond what is copied, as a fresh one does.
+TEST(String, ReusedBuffersAreZeroFilledOnEveryThread)
+{
+    for (const int size : {31, 63})
+    {
+        SCOPED_TRACE(size);
+        std::vector<String> made;
+        std::thread([&] {
+            for (int i = 0; i < 100; ++i)
+                made.emplace_back(String('x', size));
+        }).join();
+        made.clear();
+        for (int i = 0; i < 100; ++i)
+        {
+            String s;
+            s.SetLength(1);
+            if (size == 63)
+                s.SetLength(40); // grown from 32 to 64
+            ASSERT_EQ(s.GetCapacity(), size + 1);
+            for (int b = 0; b < s.GetCapacity(); ++b)
+                ASSERT_EQ(s.GetText()[b], 0) << "byte " << b;
+            String grown("ab");
+            grown.AppendText(std::string(static_cast<std::size_t>(size), 'y').c_str());
+            EXPECT_EQ(Bytes(grown), "ab" + std::string(static_cast<std::size_t>(size), 'y'));
+            made.push_back(std::move(s));
+        }
+    }
+}
+
+// A chain of + gives the bytes of its parts in order; a named string on the
+// left stays as it was, a temporary may be appended to.
+TEST(String, ConcatenationChains)
+{
+    const String a("ab");
+    const String b = String::FromBytes("c\0d", 3);
+    const String long32('z', 31);
+    struct Case
+    {
+        const char* name;
+        String made;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"named left", a + "x" + a, "abxab"},
+        {"temporary left", String("1") + a + "2" + b, std::string("1ab2c\0d", 7)},
+        {"text then strings", "<" + a + ">" + a + "</" + a + ">", "<ab>ab</ab>"},
+        {"growing past the buffer", long32 + long32 + "!" + a, std::string(62, 'z') + "!ab"},
+        {"empty parts", String() + "" + String() + a, "ab"},
+        {"the temporary's own copy on the right", String(a) + String(a) + a, "ababab"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Bytes(c.made), c.expected);
+    }
+    EXPECT_EQ(Bytes(a), "ab");
+    EXPECT_EQ(Bytes(long32), std::string(31, 'z'));
 }
 
 TEST(String, GetBufferAndReleaseBuffer)

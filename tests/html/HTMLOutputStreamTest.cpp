@@ -17,6 +17,19 @@ std::string Written(const std::function<void(HTMLOutputStream&)>& write)
     return std::string(target.GetText(), target.GetLength());
 }
 
+// The same writes through a stream the HTML stream cannot append to directly,
+// after bytes already written.
+std::string WrittenThroughFilter(const std::function<void(HTMLOutputStream&)>& write)
+{
+    String target;
+    BufferOutputStream buffer(target);
+    (void)buffer.Write("[before]", 8);
+    FilterOutputStream filter(buffer);
+    HTMLOutputStream html(filter);
+    write(html);
+    return std::string(target.GetText() + 8, target.GetLength() - 8);
+}
+
 struct Case
 {
     const char* name;
@@ -105,7 +118,25 @@ TEST(HTMLOutputStream, WriterTable)
     {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Written(c.write), c.expected);
+        EXPECT_EQ(WrittenThroughFilter(c.write), c.expected) << "not appended directly";
     }
+}
+
+// A tag whose attribute text lies in the very string written to, which the
+// tag's growth may move: the attribute is copied as it was.
+TEST(HTMLOutputStream, AttributesFromTheTargetItself)
+{
+    String target;
+    BufferOutputStream buffer(target);
+    HTMLOutputStream html(buffer);
+    html.WriteRaw("class=\"x\"");
+    std::string expected = "class=\"x\"";
+    for (int i = 0; i < 8; ++i)
+    {
+        html.WriteTagWithAttributes("td", target.GetText(), false);
+        expected += "<td " + expected + ">";
+    }
+    EXPECT_EQ(std::string(target.GetText(), target.GetLength()), expected);
 }
 
 TEST(HTMLOutputStream, SelectUsesIndicesOrGivenValues)

@@ -318,6 +318,9 @@ TEST(UrlCoding, EncodeAndDecode)
     EXPECT_EQ(UrlDecode("100%"), "100%");
     EXPECT_EQ(UrlDecode("%4"), "%4");
     EXPECT_EQ(UrlDecode("a%00b"), std::string("a\0b", 3));
+    EXPECT_EQ(UrlDecode("plain+runs%2Band+%41%42+"), "plain runs+and AB ");
+    EXPECT_EQ(UrlDecode("+"), " ");
+    EXPECT_EQ(UrlDecode(""), "");
     EXPECT_EQ(UrlDecode(UrlEncode("Caf\xE9 cr\xE8me")), "Caf\xE9 cr\xE8me");
 }
 
