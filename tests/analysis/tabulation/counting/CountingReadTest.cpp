@@ -422,3 +422,29 @@ TEST_F(CountingReadTest, APairReadingANumberAgreesWithItsCounts)
         EXPECT_EQ(sum, number.counts[k]) << k;
     }
 }
+
+// A number is counted with the weights and the selection of the pass it
+// belongs to, even when a filter changes before a table asks for it.
+TEST_F(CountingReadTest, NumbersAreCountedWithTheSelectionOfTheirPass)
+{
+    for (const bool filteredPass : {false, true})
+    {
+        SCOPED_TRACE(filteredPass ? "a filtered pass" : "a pass over everyone");
+        TearDown();
+        SetUp();
+        rows.clear();
+        before.clear();
+        Build({"", 1500, true, false, filteredPass, 5, -1, -1});
+        EnsureQuestionCounts();
+        const QuestionRecord layout = doc.Question(numbers[0]);
+        const Expected expected = Count(numbers[0], &layout);
+        // Another filter, not yet counted by any pass.
+        doc.filterMask.assign(static_cast<std::size_t>(doc.observationCount), 0);
+        doc.filterMask[0] = 1;
+        doc.selection.filterActive = true;
+        const QuestionAccumulator* record = QuestionCounts(numbers[0]);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->counts, expected.counts);
+        EXPECT_EQ(record->stats[3], expected.stats[3]);
+    }
+}
