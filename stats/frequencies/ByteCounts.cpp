@@ -87,6 +87,23 @@ inline LaneRow LoadLanes(const std::uint8_t* at, std::size_t vectors)
     return row;
 }
 
+// One vector of a row into its lanes' counts of the codes w0 to w3 (the
+// first Codes of them). A lane equal to the code compares as all ones, 255
+// as a count: taking it away adds one.
+template <unsigned Codes>
+inline __attribute__((always_inline)) void TallyCodes(const Lanes& part, const Lanes& w0, const Lanes& w1,
+                                                      const Lanes& w2, const Lanes& w3, LaneCounts& c0,
+                                                      LaneCounts& c1, LaneCounts& c2, LaneCounts& c3)
+{
+    c0 -= __builtin_convertvector(part == w0, LaneCounts);
+    if constexpr (Codes > 1)
+        c1 -= __builtin_convertvector(part == w1, LaneCounts);
+    if constexpr (Codes > 2)
+        c2 -= __builtin_convertvector(part == w2, LaneCounts);
+    if constexpr (Codes > 3)
+        c3 -= __builtin_convertvector(part == w3, LaneCounts);
+}
+
 // Each lane's rows of a block holding code, code + 1 ... code + Codes - 1
 // (up to four), into found[k][v]. Codes need no table: each count is a
 // compare and a subtraction.
@@ -96,29 +113,14 @@ inline __attribute__((always_inline)) void CountCodes(const std::uint8_t* first,
 {
     const Lanes w0 = Lanes{} + static_cast<std::int8_t>(code), w1 = Lanes{} + static_cast<std::int8_t>(code + 1),
                 w2 = Lanes{} + static_cast<std::int8_t>(code + 2), w3 = Lanes{} + static_cast<std::int8_t>(code + 3);
-    // Named, so that the compiler keeps them in registers. A lane equal to
-    // the code compares as all ones, 255 as a count: taking it away adds one.
+    // Named, so that the compiler keeps them in registers.
     LaneCounts a0{}, a1{}, a2{}, a3{}, b0{}, b1{}, b2{}, b3{};
     for (std::size_t r = 0; r < n; r++)
     {
         const LaneRow row = LoadLanes(first + r * stride, Vectors);
-        a0 -= __builtin_convertvector(row.part[0] == w0, LaneCounts);
-        if constexpr (Codes > 1)
-            a1 -= __builtin_convertvector(row.part[0] == w1, LaneCounts);
-        if constexpr (Codes > 2)
-            a2 -= __builtin_convertvector(row.part[0] == w2, LaneCounts);
-        if constexpr (Codes > 3)
-            a3 -= __builtin_convertvector(row.part[0] == w3, LaneCounts);
+        TallyCodes<Codes>(row.part[0], w0, w1, w2, w3, a0, a1, a2, a3);
         if constexpr (Vectors == 2)
-        {
-            b0 -= __builtin_convertvector(row.part[1] == w0, LaneCounts);
-            if constexpr (Codes > 1)
-                b1 -= __builtin_convertvector(row.part[1] == w1, LaneCounts);
-            if constexpr (Codes > 2)
-                b2 -= __builtin_convertvector(row.part[1] == w2, LaneCounts);
-            if constexpr (Codes > 3)
-                b3 -= __builtin_convertvector(row.part[1] == w3, LaneCounts);
-        }
+            TallyCodes<Codes>(row.part[1], w0, w1, w2, w3, b0, b1, b2, b3);
     }
     found[0][0] = a0, found[1][0] = a1, found[2][0] = a2, found[3][0] = a3;
     found[0][1] = b0, found[1][1] = b1, found[2][1] = b2, found[3][1] = b3;
