@@ -15,7 +15,6 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -100,16 +99,6 @@ struct Expected
 class CountingReadFixture : public TabulationFixture
 {
 protected:
-    void SetUp() override
-    {
-        TabulationFixture::SetUp();
-        installedProgress = std::make_unique<ScopedService<PassProgress>>(&progress);
-    }
-    void TearDown() override
-    {
-        installedProgress.reset();
-        TabulationFixture::TearDown();
-    }
 
     // Questions of every counted kind, then wide unanswered ones so that the
     // observations fill several of the pass's blocks.
@@ -298,7 +287,7 @@ protected:
     std::vector<QuestionRecord> before;
     int kept = 0;
     CuttingProgress progress;
-    std::unique_ptr<ScopedService<PassProgress>> installedProgress;
+    ScopedService<PassProgress> installedProgress{&progress};
 };
 
 class CountingReadTest : public CountingReadFixture
