@@ -87,66 +87,83 @@ inline LaneRow LoadLanes(const std::uint8_t* at, std::size_t vectors)
     return row;
 }
 
-// Each lane's rows of a block holding code, code + 1, code + 2 and code + 3,
-// in found[k][v]; with the bits of the fields' codes or-ed into bits when
-// Bits. Codes need no table: each count is a compare and a subtraction.
-template <std::size_t Vectors, bool Bits>
-inline __attribute__((always_inline)) void CountFourCodes(const std::uint8_t* first, std::size_t n, std::size_t stride,
-                                                          unsigned code, const LaneRow& mask, LaneRow& bits,
-                                                          LaneCounts (&found)[4][2])
+// One vector of a row into its lanes' counts of the codes w0 to w3 (the
+// first Codes of them). A lane equal to the code compares as all ones, 255
+// as a count: taking it away adds one.
+template <unsigned Codes>
+inline __attribute__((always_inline)) void TallyCodes(const Lanes& part, const Lanes& w0, const Lanes& w1,
+                                                      const Lanes& w2, const Lanes& w3, LaneCounts& c0,
+                                                      LaneCounts& c1, LaneCounts& c2, LaneCounts& c3)
+{
+    c0 -= __builtin_convertvector(part == w0, LaneCounts);
+    if constexpr (Codes > 1)
+        c1 -= __builtin_convertvector(part == w1, LaneCounts);
+    if constexpr (Codes > 2)
+        c2 -= __builtin_convertvector(part == w2, LaneCounts);
+    if constexpr (Codes > 3)
+        c3 -= __builtin_convertvector(part == w3, LaneCounts);
+}
+
+// Each lane's rows of a block holding code, code + 1 ... code + Codes - 1
+// (up to four), into found[k][v]. Codes need no table: each count is a
+// compare and a subtraction.
+template <std::size_t Vectors, unsigned Codes>
+inline __attribute__((always_inline)) void CountCodes(const std::uint8_t* first, std::size_t n, std::size_t stride,
+                                                      unsigned code, LaneCounts (&found)[4][2])
 {
     const Lanes w0 = Lanes{} + static_cast<std::int8_t>(code), w1 = Lanes{} + static_cast<std::int8_t>(code + 1),
                 w2 = Lanes{} + static_cast<std::int8_t>(code + 2), w3 = Lanes{} + static_cast<std::int8_t>(code + 3);
-    // Named, so that the compiler keeps them in registers. A lane equal to
-    // the code compares as all ones, 255 as a count: taking it away adds one.
+    // Named, so that the compiler keeps them in registers.
     LaneCounts a0{}, a1{}, a2{}, a3{}, b0{}, b1{}, b2{}, b3{};
     for (std::size_t r = 0; r < n; r++)
     {
         const LaneRow row = LoadLanes(first + r * stride, Vectors);
-        if constexpr (Bits)
-            for (std::size_t v = 0; v < Vectors; v++)
-                bits.part[v] |= row.part[v] & mask.part[v];
-        a0 -= __builtin_convertvector(row.part[0] == w0, LaneCounts);
-        a1 -= __builtin_convertvector(row.part[0] == w1, LaneCounts);
-        a2 -= __builtin_convertvector(row.part[0] == w2, LaneCounts);
-        a3 -= __builtin_convertvector(row.part[0] == w3, LaneCounts);
+        TallyCodes<Codes>(row.part[0], w0, w1, w2, w3, a0, a1, a2, a3);
         if constexpr (Vectors == 2)
-        {
-            b0 -= __builtin_convertvector(row.part[1] == w0, LaneCounts);
-            b1 -= __builtin_convertvector(row.part[1] == w1, LaneCounts);
-            b2 -= __builtin_convertvector(row.part[1] == w2, LaneCounts);
-            b3 -= __builtin_convertvector(row.part[1] == w3, LaneCounts);
-        }
+            TallyCodes<Codes>(row.part[1], w0, w1, w2, w3, b0, b1, b2, b3);
     }
     found[0][0] = a0, found[1][0] = a1, found[2][0] = a2, found[3][0] = a3;
     found[0][1] = b0, found[1][1] = b1, found[2][1] = b2, found[3][1] = b3;
 }
 
-// One block of rows, in Vectors vectors of lanes, four codes a read of the
-// block; the first read also finds a bound of the fields' codes, which says
-// how many reads follow. False, with nothing counted, when the codes run so
-// high that reading the block once per four codes costs more than a table's
-// increments.
+// One block of rows, in Vectors vectors of lanes: the highest of the fields'
+// codes first, then, for each code up to it, each lane's rows holding it,
+// four codes a read of the block (the last read only the codes left). False,
+// with nothing counted, when the codes run so high that reading the block
+// once per four codes costs more than a table's increments.
 template <std::size_t Vectors>
 inline __attribute__((always_inline)) bool CountBlockInLanes(const std::uint8_t* first, std::size_t n,
                                                              std::size_t stride, const LaneRow& mask,
                                                              const std::size_t* lanes, std::size_t fields,
                                                              std::uint32_t* counts)
 {
-    LaneRow bits{};
-    LaneCounts found[4][2];
-    CountFourCodes<Vectors, true>(first, n, stride, 0, mask, bits, found);
-    // The bits of the fields' codes: no code is above what they make.
+    // The highest code of each lane, outside the fields 0.
+    LaneCounts highest[MaxLaneVectors] = {};
+    for (std::size_t r = 0; r < n; r++)
+    {
+        const LaneRow row = LoadLanes(first + r * stride, Vectors);
+        for (std::size_t v = 0; v < Vectors; v++)
+        {
+            const LaneCounts field = reinterpret_cast<LaneCounts>(row.part[v] & mask.part[v]);
+            highest[v] = field > highest[v] ? field : highest[v];
+        }
+    }
     unsigned top = 0;
     for (std::size_t v = 0; v < Vectors; v++)
         for (std::size_t b = 0; b < LaneBytes; b++)
-            top |= static_cast<std::uint8_t>(bits.part[v][b]);
+            top = std::max<unsigned>(top, highest[v][b]);
     if ((top / 4 + 1) * Vectors * 2 > fields)
         return false;
+    LaneCounts found[4][2];
     for (unsigned code = 0; code <= top; code += 4)
     {
-        if (code > 0)
-            CountFourCodes<Vectors, false>(first, n, stride, code, mask, bits, found);
+        switch (std::min(4u, top - code + 1))
+        {
+        case 1: CountCodes<Vectors, 1>(first, n, stride, code, found); break;
+        case 2: CountCodes<Vectors, 2>(first, n, stride, code, found); break;
+        case 3: CountCodes<Vectors, 3>(first, n, stride, code, found); break;
+        default: CountCodes<Vectors, 4>(first, n, stride, code, found); break;
+        }
         for (unsigned k = 0; k < 4 && code + k <= top; k++)
             for (std::size_t f = 0; f < fields; f++)
                 counts[f * 256 + code + k] += found[k][lanes[f] / LaneBytes][lanes[f] % LaneBytes];

@@ -578,19 +578,21 @@ bool IsCountedLater(const CountPlan& plan, const std::vector<PairPlan>& pairs)
 }
 
 // A number the pass left for later, counted over the records the pass read,
-// as the pass would have counted it: by column at weight one with every
-// observation selected, else record by record.
-void CountNumberNow(EngineCounts& c, int question)
+// as the pass would have counted it: by column for a pass at weight one over
+// every observation, else record by record with the weights and selection
+// the pass had.
+void CountNumberNow(EngineCounts& c, int question, bool byColumn)
 {
     c.uncounted[static_cast<std::size_t>(question)] = 0;
-    if (c.survey == nullptr)
+    // Counts left for a survey that has since lost questions stay as they are.
+    if (c.survey == nullptr || c.questions.size() != static_cast<std::size_t>(c.survey->QuestionCount()) ||
+        c.survey->Question(question).Type != 4)
         return;
     const SurveyDocument& doc = *c.survey;
     QuestionAccumulator& record = c.questions[static_cast<std::size_t>(question)];
     CountPlan plan = MakeCountPlan(doc.Question(question), question, record, 0);
     std::vector<CountPlan*> only{&plan};
     std::uint8_t code = 0;
-    const bool byColumn = !c.weighted && EveryObservationSelected(doc);
     const bool everyone = EveryObservationSelected(doc);
     const int weightOffset = c.weighted ? doc.Question(doc.weightQuestion).fieldOffset : 0;
     const int weightKind = c.weighted ? doc.Question(doc.weightQuestion).TypeNombre : 0;
@@ -722,7 +724,7 @@ QuestionAccumulator* QuestionCounts(int question)
     if (question < 0 || static_cast<std::size_t>(question) >= c.questions.size())
         return nullptr;
     if (static_cast<std::size_t>(question) < c.uncounted.size() && c.uncounted[static_cast<std::size_t>(question)])
-        CountNumberNow(c, question);
+        CountNumberNow(c, question, true);
     return &c.questions[static_cast<std::size_t>(question)];
 }
 
@@ -897,9 +899,16 @@ int CountAnswers()
         ApplyAutomaticClasses(doc, finder->Result());
         rangeError = finder->Result().categoryError;
     }
+    // At weight one over every observation, numbers are counted when a table
+    // first asks for them; weighted or under a filter, at once, while the
+    // weights and the selection are still those of the pass.
     if (!stopped)
         for (const CountPlan* plan : later)
+        {
             c.uncounted[static_cast<std::size_t>(plan->question)] = 1;
+            if (!byColumn)
+                CountNumberNow(c, plan->question, false);
+        }
     // Unweighted, the weighted counts are the counts.
     if (!c.weighted)
     {

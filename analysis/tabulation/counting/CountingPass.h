@@ -48,8 +48,9 @@ struct EngineCounts
     int repairedCodes = 0;
     // The survey these counts were made from.
     const SurveyDocument* survey = nullptr;
-    // Per question: 1 for a numeric question no pair reads, which is counted
-    // when first asked for (QuestionCounts) rather than by every pass.
+    // Per question: 1 for a numeric question no pair reads, which a pass at
+    // weight one over every observation leaves to be counted when first asked
+    // for (QuestionCounts); other passes count it as they end.
     std::vector<std::uint8_t> uncounted;
     // The records the pass read, which a later count of a number reads too.
     int passRecords = 0;

@@ -46,8 +46,8 @@ MappedRead ForEachMappedRecordBlock(const std::string& path, int recordSize, int
     {
         const int n = std::min(perBlock, available - next);
         const std::size_t from = static_cast<std::size_t>(next) * size;
-        // The block's pages read in at once rather than one fault at a time.
-        file.FaultIn(header + from, static_cast<std::size_t>(n) * size);
+        // No FaultIn ahead: the page cache's pages are mapped a few at each
+        // fault, which costs less than asking for the block's pages one by one.
         visitBlock(static_cast<const unsigned char*>(records + from), n, next);
         if (file.IsCut())
             return MappedRead::Cut;

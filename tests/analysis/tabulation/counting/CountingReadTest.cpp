@@ -15,7 +15,6 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -100,16 +99,6 @@ struct Expected
 class CountingReadFixture : public TabulationFixture
 {
 protected:
-    void SetUp() override
-    {
-        TabulationFixture::SetUp();
-        installedProgress = std::make_unique<ScopedService<PassProgress>>(&progress);
-    }
-    void TearDown() override
-    {
-        installedProgress.reset();
-        TabulationFixture::TearDown();
-    }
 
     // Questions of every counted kind, then wide unanswered ones so that the
     // observations fill several of the pass's blocks.
@@ -298,7 +287,7 @@ protected:
     std::vector<QuestionRecord> before;
     int kept = 0;
     CuttingProgress progress;
-    std::unique_ptr<ScopedService<PassProgress>> installedProgress;
+    ScopedService<PassProgress> installedProgress{&progress};
 };
 
 class CountingReadTest : public CountingReadFixture
@@ -420,5 +409,31 @@ TEST_F(CountingReadTest, APairReadingANumberAgreesWithItsCounts)
         for (std::size_t r = 0; r < 6; r++)
             sum += pair->counts[r * columns + k];
         EXPECT_EQ(sum, number.counts[k]) << k;
+    }
+}
+
+// A number is counted with the weights and the selection of the pass it
+// belongs to, even when a filter changes before a table asks for it.
+TEST_F(CountingReadTest, NumbersAreCountedWithTheSelectionOfTheirPass)
+{
+    for (const bool filteredPass : {false, true})
+    {
+        SCOPED_TRACE(filteredPass ? "a filtered pass" : "a pass over everyone");
+        TearDown();
+        SetUp();
+        rows.clear();
+        before.clear();
+        Build({"", 1500, true, false, filteredPass, 5, -1, -1});
+        EnsureQuestionCounts();
+        const QuestionRecord layout = doc.Question(numbers[0]);
+        const Expected expected = Count(numbers[0], &layout);
+        // Another filter, not yet counted by any pass.
+        doc.filterMask.assign(static_cast<std::size_t>(doc.observationCount), 0);
+        doc.filterMask[0] = 1;
+        doc.selection.filterActive = true;
+        const QuestionAccumulator* record = QuestionCounts(numbers[0]);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->counts, expected.counts);
+        EXPECT_EQ(record->stats[3], expected.stats[3]);
     }
 }
