@@ -69,6 +69,7 @@ private:
 // The pieces in which the pages of the open answers file are read in and let
 // go: the file is never in memory whole beside the texts it fills.
 constexpr std::size_t Piece = 4u << 20;
+// The steps in which a piece is hashed, split and let go.
 constexpr std::size_t ReleaseStep = 64u << 10;
 
 // The open answers file at path cut into its texts (OpenAnswersSplitter)
@@ -95,7 +96,14 @@ bool SplitOpenAnswersFile(const File& path, bool& withMark, Chunk&& chunk, Text&
     {
         const std::size_t end = std::min(n, at + Piece);
         map.FaultIn(at, end - at);
-        splitter.Run(end, chunk, text, block);
+        // The fingerprint and the split take the piece in steps that stay
+        // in the cache between the two.
+        for (std::size_t step = at; step < end; step += ReleaseStep)
+        {
+            const std::size_t stop = std::min(end, step + ReleaseStep);
+            chunk(bytes + step, stop - step);
+            splitter.Run(stop, text, block);
+        }
         // The pages before the text being cut are read for good.
         const std::size_t done = splitter.TextStart() / ReleaseStep * ReleaseStep;
         if (done > released)
