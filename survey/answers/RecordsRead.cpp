@@ -107,6 +107,12 @@ void Survey::DecodeRecordFields(int o, int n, const unsigned char* bytes, int fi
     {
         const int m = std::min(run, n - firstRecord);
         const unsigned char* records = bytes + static_cast<std::size_t>(firstRecord) * size;
+        // The next run is asked of memory while this one is decoded: records
+        // read from a mapping come from memory, not from a copy in the cache.
+        const unsigned char* next = records + static_cast<std::size_t>(m) * size;
+        const std::size_t ahead = static_cast<std::size_t>(std::min(run, n - firstRecord - m)) * size;
+        for (std::size_t line = 0; line < ahead; line += 64)
+            __builtin_prefetch(next + line);
         for (const Part& part : parts)
         {
             if (part.bytes && part.end - part.first > 1)
