@@ -66,18 +66,14 @@ alignas(16) constexpr std::uint8_t highProducts[16] = {
     144 * LowPrime & 0xFF, 160 * LowPrime & 0xFF, 176 * LowPrime & 0xFF, 192 * LowPrime & 0xFF,
     208 * LowPrime & 0xFF, 224 * LowPrime & 0xFF, 240 * LowPrime & 0xFF};
 
-#define FINGERPRINT_TARGET __attribute__((target("avx512f,avx512bw,avx2")))
+#define FINGERPRINT_TARGET __attribute__((target("avx512f,avx512bw,avx2,pclmul")))
 
-// Bit k: the exclusive or of bits 0 to k.
-inline std::uint64_t PrefixXor(std::uint64_t bits)
+// Bit k: the exclusive or of bits 0 to k (a carry-less product by ones).
+FINGERPRINT_TARGET inline std::uint64_t PrefixXor(std::uint64_t bits)
 {
-    bits ^= bits << 1;
-    bits ^= bits << 2;
-    bits ^= bits << 4;
-    bits ^= bits << 8;
-    bits ^= bits << 16;
-    bits ^= bits << 32;
-    return bits;
+    const __m128i product = _mm_clmulepi64_si128(_mm_cvtsi64_si128(static_cast<long long>(bits)),
+                                                 _mm_set1_epi64x(-1), 0x00);
+    return static_cast<std::uint64_t>(_mm_cvtsi128_si64(product));
 }
 
 // The sum of limb t times 2^(16 t) over the four 32-bit sums of parts[t],
@@ -180,7 +176,8 @@ FINGERPRINT_TARGET std::uint64_t AddVectors(std::uint64_t hash, const unsigned c
 
 bool Available()
 {
-    static const bool available = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+    static const bool available = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                                  __builtin_cpu_supports("pclmul");
     return available;
 }
 
