@@ -118,9 +118,13 @@ FINGERPRINT_TARGET inline void Level(const unsigned char* group, std::size_t cou
             // The bits below j of l ^ b, times P, give what flips bit j; below
             // 16 the first table alone does.
             const __m512i below = _mm512_and_si512(_mm512_xor_si512(chains[i], in), mask);
-            __m512i product = _mm512_shuffle_epi8(lowTable, _mm512_and_si512(below, nibble));
+            __m512i product;
             if constexpr (j > 4)
-                product = _mm512_add_epi8(product, _mm512_shuffle_epi8(highTable, _mm512_and_si512(_mm512_srli_epi16(below, 4), nibble)));
+                product = _mm512_add_epi8(
+                    _mm512_shuffle_epi8(lowTable, _mm512_and_si512(below, nibble)),
+                    _mm512_shuffle_epi8(highTable, _mm512_and_si512(_mm512_srli_epi16(below, 4), nibble)));
+            else
+                product = _mm512_shuffle_epi8(lowTable, below);
             flipped = _mm512_xor_si512(in, product);
         }
         const std::uint64_t through = PrefixXor(_mm512_test_epi8_mask(flipped, bit));
