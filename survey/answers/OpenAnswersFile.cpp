@@ -66,10 +66,12 @@ private:
     std::size_t at = 0;
 };
 
-// The pieces in which the pages of the open answers file are read in and let
-// go: the file is never in memory whole beside the texts it fills.
+// The part of the open answers file whose texts size the arenas.
 constexpr std::size_t Piece = 4u << 20;
-// The steps in which a piece is hashed, split and let go.
+// The steps in which the pages of the file are read in, hashed, split and
+// let go: the file is never in memory whole beside the texts it fills, and
+// several readers of it add little to the peak.
+constexpr std::size_t Step = 256u << 10;
 constexpr std::size_t ReleaseStep = 64u << 10;
 
 // What a pass over the open answers file found beside its texts.
@@ -103,16 +105,16 @@ bool SplitOpenAnswersFile(const File& path, OpenAnswersPass& pass, Chunk&& chunk
     pass.withMark = n >= 3 && std::memcmp(bytes, ByteOrderMark, 3) == 0;
     OpenAnswersSplitter splitter(bytes, n, pass.withMark ? 3 : 0);
     std::size_t released = 0;
-    for (std::size_t at = 0; at < n; at += Piece)
+    for (std::size_t at = 0; at < n; at += Step)
     {
-        const std::size_t end = std::min(n, at + Piece);
+        const std::size_t end = std::min(n, at + Step);
         map.FaultIn(at, end - at);
-        // The fingerprint and the split take the piece in steps that stay
-        // in the cache between the two.
-        for (std::size_t step = at; step < end; step += ReleaseStep)
+        // The fingerprint and the split take the step in parts that stay in
+        // the cache between the two.
+        for (std::size_t part = at; part < end; part += ReleaseStep)
         {
-            const std::size_t stop = std::min(end, step + ReleaseStep);
-            chunk(bytes + step, stop - step);
+            const std::size_t stop = std::min(end, part + ReleaseStep);
+            chunk(bytes + part, stop - part);
             splitter.Run(stop, text, block);
         }
         // The pages before the text being cut are read for good.
