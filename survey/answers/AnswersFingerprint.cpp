@@ -3,6 +3,7 @@
 #include "core/io/File.h"
 #include "core/io/FileHandle.h"
 #include "survey/Survey.h"
+#include "survey/answers/FingerprintBlocks.h"
 
 #include <cerrno>
 #include <vector>
@@ -27,6 +28,20 @@ AnswersFingerprint::AnswersFingerprint(const Survey& survey, std::int64_t record
 AnswersFingerprint::AnswersFingerprint(std::int64_t recordCount) : hash(OffsetBasis)
 {
     Add(&recordCount, sizeof recordCount);
+}
+
+void AnswersFingerprint::Add(const void* bytes, std::size_t size)
+{
+    const unsigned char* at = static_cast<const unsigned char*>(bytes);
+    if (size >= 64 && fingerprint_blocks::Available())
+    {
+        const std::size_t blocks = size / 64;
+        hash = fingerprint_blocks::Add(hash, at, blocks);
+        at += blocks * 64;
+        size -= blocks * 64;
+    }
+    for (std::size_t i = 0; i < size; i++)
+        hash = (hash ^ at[i]) * fingerprint_blocks::Prime;
 }
 
 bool AnswersFingerprint::AddFile(const File& path)

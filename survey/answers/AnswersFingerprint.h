@@ -25,21 +25,13 @@ public:
     // For the analysis program's files, whose signature in front of the
     // header tells their layout: the records and the open answers only.
     explicit AnswersFingerprint(std::int64_t recordCount);
-    // Inline: the open answers are added as they are split, 64 bytes at a
-    // time, and the work of the split runs in the shadow of this chain.
-    void Add(const void* bytes, std::size_t size)
-    {
-        const unsigned char* at = static_cast<const unsigned char*>(bytes);
-        for (std::size_t i = 0; i < size; i++)
-            hash = (hash ^ at[i]) * Prime;
-    }
+    void Add(const void* bytes, std::size_t size);
     // Adds the whole content of the file; false when it exists but cannot be read.
     [[nodiscard]] bool AddFile(const File& path);
     // Never None or Pending.
     std::uint64_t Get() const;
 
 private:
-    static constexpr std::uint64_t Prime = 1099511628211ULL;
     std::uint64_t hash;
 };
 

@@ -66,20 +66,32 @@ private:
     std::size_t at = 0;
 };
 
-// The pieces in which the pages of the open answers file are read in and let
-// go: the file is never in memory whole beside the texts it fills.
+// The part of the open answers file whose texts size the arenas.
 constexpr std::size_t Piece = 4u << 20;
+// The steps in which the pages of the file are read in, hashed, split and
+// let go: the file is never in memory whole beside the texts it fills, and
+// several readers of it add little to the peak.
+constexpr std::size_t Step = 256u << 10;
 constexpr std::size_t ReleaseStep = 64u << 10;
+
+// What a pass over the open answers file found beside its texts.
+struct OpenAnswersPass
+{
+    bool withMark = false;
+    std::size_t fileSize = 0;
+    std::size_t read = 0; // the bytes taken, all of them unless a limit stopped the pass
+};
 
 // The open answers file at path cut into its texts (OpenAnswersSplitter)
 // through a mapping of it: chunk(bytes, n) sees every byte of the file as
-// it is on disk; text and block as the splitter gives them. False when the
-// file does not open or cannot be mapped. A file cut short while it is read
-// ends where it was cut.
+// it is on disk; text and block as the splitter gives them; given a limit,
+// the first piece only. False when the file does not open or cannot be
+// mapped. A file cut short while it is read ends where it was cut.
 template <typename Chunk, typename Text, typename Block>
-bool SplitOpenAnswersFile(const File& path, bool& withMark, Chunk&& chunk, Text&& text, Block&& block)
+bool SplitOpenAnswersFile(const File& path, OpenAnswersPass& pass, Chunk&& chunk, Text&& text, Block&& block,
+                          bool firstPieceOnly = false)
 {
-    withMark = false;
+    pass = OpenAnswersPass();
     FileHandle in;
     if (!in.OpenRead(path))
         return false;
@@ -87,15 +99,24 @@ bool SplitOpenAnswersFile(const File& path, bool& withMark, Chunk&& chunk, Text&
     if (map.Map(in.GetDescriptor()) != 0)
         return false;
     const char* bytes = reinterpret_cast<const char*>(map.GetData());
-    const std::size_t n = map.GetSize();
-    withMark = n >= 3 && std::memcmp(bytes, ByteOrderMark, 3) == 0;
-    OpenAnswersSplitter splitter(bytes, n, withMark ? 3 : 0);
+    pass.fileSize = map.GetSize();
+    const std::size_t n = firstPieceOnly ? std::min(pass.fileSize, Piece) : pass.fileSize;
+    pass.read = n;
+    pass.withMark = n >= 3 && std::memcmp(bytes, ByteOrderMark, 3) == 0;
+    OpenAnswersSplitter splitter(bytes, n, pass.withMark ? 3 : 0);
     std::size_t released = 0;
-    for (std::size_t at = 0; at < n; at += Piece)
+    for (std::size_t at = 0; at < n; at += Step)
     {
-        const std::size_t end = std::min(n, at + Piece);
+        const std::size_t end = std::min(n, at + Step);
         map.FaultIn(at, end - at);
-        splitter.Run(end, chunk, text, block);
+        // The fingerprint and the split take the step in parts that stay in
+        // the cache between the two.
+        for (std::size_t part = at; part < end; part += ReleaseStep)
+        {
+            const std::size_t stop = std::min(end, part + ReleaseStep);
+            chunk(bytes + part, stop - part);
+            splitter.Run(stop, text, block);
+        }
         // The pages before the text being cut are read for good.
         const std::size_t done = splitter.TextStart() / ReleaseStep * ReleaseStep;
         if (done > released)
@@ -104,7 +125,9 @@ bool SplitOpenAnswersFile(const File& path, bool& withMark, Chunk&& chunk, Text&
             released = done;
         }
     }
-    splitter.Finish(text, block);
+    // A piece taken alone ends inside a block, which is left out.
+    if (n == pass.fileSize)
+        splitter.Finish(text, block);
     return true;
 }
 
@@ -118,12 +141,11 @@ struct NoChunk
 // as long as o (counting the blocks) stays under count; chunk as above.
 template <typename Chunk>
 bool MeasureOpenAnswers(const File& path, int first, int end, int count, Survey::OpenAnswersSizes& sizes,
-                        Chunk&& chunk)
+                        Chunk&& chunk, OpenAnswersPass& pass, bool firstPieceOnly = false)
 {
     int o = 0;
-    bool withMark = false;
     return SplitOpenAnswersFile(
-        path, withMark, chunk,
+        path, pass, chunk,
         [&](int i, const char*, std::size_t length) {
             if (o < count && i >= first && i < end)
             {
@@ -132,7 +154,19 @@ bool MeasureOpenAnswers(const File& path, int first, int end, int count, Survey:
                 longest = std::max(longest, length);
             }
         },
-        [&](int) { o++; });
+        [&](int) { o++; }, firstPieceOnly);
+}
+
+// The sizes measured over the first part of a file, taken for the whole of
+// it: a little more, so that the arenas seldom grow; one that does grows
+// as it would without any.
+void Extrapolate(Survey::OpenAnswersSizes& sizes, const OpenAnswersPass& pass)
+{
+    if (pass.read >= pass.fileSize || pass.read == 0)
+        return;
+    const double scale = static_cast<double>(pass.fileSize) / static_cast<double>(pass.read) * 1.03;
+    for (std::size_t& bytes : sizes.bytes)
+        bytes = static_cast<std::size_t>(static_cast<double>(bytes) * scale) + 4096;
 }
 
 } // namespace
@@ -231,8 +265,9 @@ bool Survey::MeasureOpenAnswerTexts(const File& path, int count, AnswersFingerpr
     const std::size_t n = static_cast<std::size_t>(textQuestions.GetCount());
     sizes.bytes.assign(n, 0);
     sizes.longest.assign(n, 0);
+    OpenAnswersPass pass;
     const bool read = MeasureOpenAnswers(path, 0, textQuestions.GetCount(), count, sizes,
-                                         [&](const char* bytes, std::size_t size) { fingerprint.Add(bytes, size); });
+                                         [&](const char* bytes, std::size_t size) { fingerprint.Add(bytes, size); }, pass);
     // A missing file holds no text: the check reads it as empty, as its writer left it.
     if (!read && path.Exists())
         return false;
@@ -250,9 +285,10 @@ Survey::OpenAnswersRead Survey::ReadOpenAnswerTexts(const File& file, int first,
     if (first >= end)
         return result;
     const File path = MakeOpenAnswersPath(file);
-    // One pass that only measures, so that each arena is allocated once
-    // (unless the check of the set measured them already), then the pass
-    // that sets the texts and gives the fingerprint its bytes.
+    // The arenas sized from the texts of the first piece of the file (unless
+    // the check of the set measured them all already), then the pass that
+    // sets the texts and gives the fingerprint its bytes: the file is read
+    // once, and each arena is allocated once unless its texts grow later on.
     OpenAnswersSizes sizes;
     const std::size_t n = static_cast<std::size_t>(textQuestions.GetCount());
     if (measured && measured->measured && measured->bytes.size() == n)
@@ -262,17 +298,21 @@ Survey::OpenAnswersRead Survey::ReadOpenAnswerTexts(const File& file, int first,
         sizes.bytes.assign(n, 0);
         sizes.longest.assign(n, 0);
     }
-    if (!sizes.measured && !MeasureOpenAnswers(path, first, end, recordCount, sizes, NoChunk()))
+    OpenAnswersPass pass;
+    if (!sizes.measured)
     {
-        // Texts that exist but cannot be read are not answers to replace.
-        result.unread = path.Exists();
-        return result;
+        if (!MeasureOpenAnswers(path, first, end, recordCount, sizes, NoChunk(), pass, true))
+        {
+            // Texts that exist but cannot be read are not answers to replace.
+            result.unread = path.Exists();
+            return result;
+        }
+        Extrapolate(sizes, pass);
     }
     for (int i = first; i < end; i++)
         textQuestions[i]->ReserveTextBytes(sizes.bytes[static_cast<std::size_t>(i)],
                                            sizes.longest[static_cast<std::size_t>(i)]);
     int o = 0;
-    bool withMark = false;
     auto text = [&](int i, const char* bytes, std::size_t length) {
         if (o < recordCount && i >= first && i < end)
             textQuestions[i]->SetTextBytes(o, bytes, static_cast<int>(length));
@@ -284,12 +324,12 @@ Survey::OpenAnswersRead Survey::ReadOpenAnswerTexts(const File& file, int first,
         o++;
     };
     const bool read = fingerprint ? SplitOpenAnswersFile(
-                                        path, withMark,
+                                        path, pass,
                                         [&](const char* bytes, std::size_t size) { fingerprint->Add(bytes, size); },
                                         text, block)
-                                  : SplitOpenAnswersFile(path, withMark, NoChunk(), text, block);
+                                  : SplitOpenAnswersFile(path, pass, NoChunk(), text, block);
     result.unread = !read;
-    result.utf8 = withMark;
+    result.utf8 = pass.withMark;
     return result;
 }
 

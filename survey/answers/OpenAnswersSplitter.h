@@ -23,17 +23,15 @@ public:
     }
 
     // Goes on up to end (the buffer's size or a multiple of 64 bytes from its
-    // start): chunk(bytes, n) sees every byte in order, from the buffer's
-    // start, mark included; text(i, text, length) gets text i of its block,
-    // and block(i) follows the block's last text, i.
-    template <typename Chunk, typename Text, typename Block> void Run(std::size_t end, Chunk&& chunk, Text&& text, Block&& block)
+    // start): text(i, text, length) gets text i of its block, and block(i)
+    // follows the block's last text, i.
+    template <typename Text, typename Block> void Run(std::size_t end, Text&& text, Block&& block)
     {
 #ifdef __SSE2__
         // A mask of the separators of 64 bytes at a time: blocks are short,
         // a search per separator would cost more than the bytes between.
         for (; at + 64 <= end; at += 64)
         {
-            chunk(bytes + at, std::size_t{64});
             std::uint64_t zeros = 0;
             std::uint64_t separators = Separators(bytes + at, zeros);
             if (zeros)
@@ -50,7 +48,6 @@ public:
 #endif
         if (at < end)
         {
-            chunk(bytes + at, end - at);
             Scalar(at, end, text, block);
             at = end;
         }

@@ -65,12 +65,6 @@ void Survey::DecodeRecords(int o, int n, const unsigned char* bytes)
 void Survey::DecodeRecordFields(int o, int n, const unsigned char* bytes, int first, int end, bool headers)
 {
     std::size_t size = static_cast<std::size_t>(GetRecordSize());
-    if (headers)
-        for (int i = 0; i < n; i++)
-        {
-            const unsigned char* record = bytes + static_cast<std::size_t>(i) * size;
-            recordHeaders.SetStatusAndFlag(o + i, record[0], static_cast<std::int8_t>(record[2]));
-        }
     std::size_t start = AnswersRecordHeaderSize;
     for (int q = 0; q < first; q++)
         start += static_cast<std::size_t>((*this)[q]->GetValueSize());
@@ -107,6 +101,20 @@ void Survey::DecodeRecordFields(int o, int n, const unsigned char* bytes, int fi
     {
         const int m = std::min(run, n - firstRecord);
         const unsigned char* records = bytes + static_cast<std::size_t>(firstRecord) * size;
+        // The next run is asked of memory while this one is decoded: records
+        // read from a mapping come from memory, not from a copy in the cache.
+        const unsigned char* next = records + static_cast<std::size_t>(m) * size;
+        const std::size_t ahead = static_cast<std::size_t>(std::min(run, n - firstRecord - m)) * size;
+        for (std::size_t line = 0; line < ahead; line += 64)
+            __builtin_prefetch(next + line);
+        // The headers too, run by run: a pass of their own over all the
+        // records would bring each record from memory twice.
+        if (headers)
+            for (int i = 0; i < m; i++)
+            {
+                const unsigned char* record = records + static_cast<std::size_t>(i) * size;
+                recordHeaders.SetStatusAndFlag(o + firstRecord + i, record[0], static_cast<std::int8_t>(record[2]));
+            }
         for (const Part& part : parts)
         {
             if (part.bytes && part.end - part.first > 1)
