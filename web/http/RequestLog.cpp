@@ -156,10 +156,7 @@ void HTTPRequest::Complete(bool writeStudyLog)
         // the worker of generated pages never waits for the disk.
         if (writeStudyLog && !servedInline)
             owner->pendingStudyLogLines.push_back(std::move(studyLine));
-        owner->statTimes.push_back(time);
-        owner->statWorkTimes.push_back(workTime);
-        owner->statBytesIn.push_back(bytesIn);
-        owner->statBytesOut.push_back(bytesOut);
+        owner->RecordExchange(time, workTime, bytesIn, bytesOut);
         owner->pendingLogLines.push_back(std::move(line));
     }
     // The reactor that sends the reply; the connection may be gone once done is set.
