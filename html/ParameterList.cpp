@@ -20,6 +20,14 @@ void ParameterList::Add(std::string name, std::string value, bool flag)
     flags.push_back(flag);
 }
 
+void ParameterList::Clear()
+{
+    names.clear();
+    values.clear();
+    flags.clear();
+    query.clear();
+}
+
 void ParameterList::Parse(std::string_view text, bool flag)
 {
     const bool wholeDecoded = text.find('=') == std::string_view::npos;

@@ -16,6 +16,8 @@ public:
     // Adds the parameters of a query text; flag marks each of them.
     void Parse(std::string_view text, bool flag);
     void Add(std::string name, std::string value, bool flag);
+    // Removes every parameter and the query text.
+    void Clear();
 
     // The value of the first parameter of that name; null when absent.
     const std::string* Find(std::string_view name) const;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -543,8 +544,19 @@ TEST_F(Dispatch, StatisticsExpireAfterAnHour)
     server.statBytesIn = {1, 2, 3};
     server.statBytesOut = {1, 2, 3};
     server.Housekeeping();
-    EXPECT_EQ(server.statTimes, (std::vector<std::int64_t>{clock.seconds - 3600, clock.seconds}));
-    EXPECT_EQ(server.statWorkTimes, (std::vector<std::int64_t>{2, 3}));
+    EXPECT_EQ(server.statTimes, (std::deque<std::int64_t>{clock.seconds - 3600, clock.seconds}));
+    EXPECT_EQ(server.statWorkTimes, (std::deque<std::int64_t>{2, 3}));
+}
+
+TEST_F(Dispatch, StatisticsKeepTheNewestExchangesUpToTheirLimit)
+{
+    server.maxStatistics = 3;
+    for (std::int64_t i = 1; i <= 5; ++i)
+        server.RecordExchange(clock.seconds, i, 10 * i, 100 * i);
+    EXPECT_EQ(server.statWorkTimes, (std::deque<std::int64_t>{3, 4, 5}));
+    EXPECT_EQ(server.statBytesIn, (std::deque<std::int64_t>{30, 40, 50}));
+    EXPECT_EQ(server.statBytesOut, (std::deque<std::int64_t>{300, 400, 500}));
+    EXPECT_EQ(server.statTimes.size(), 3u);
 }
 
 TEST_F(Dispatch, BaseAccountCheck)

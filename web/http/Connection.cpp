@@ -247,9 +247,7 @@ bool Connection::DecideToKeep()
     std::size_t length = 0;
     const auto add = [&](std::string_view text) { length += text.copy(fields + length, sizeof fields - length); };
     const auto addNumber = [&](std::int64_t value) {
-        char digits[24];
-        const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-        add(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+        length = static_cast<std::size_t>(std::to_chars(fields + length, fields + sizeof fields, value).ptr - fields);
     };
     add("Connection: keep-alive\r\nKeep-Alive: timeout=");
     addNumber(server.keepAliveIdleMs / 1000);

@@ -10,19 +10,17 @@
 namespace
 {
 
-// value in upper-case hexadecimal without leading zeros ("0" for 0).
-void AppendHex(std::string& text, std::uint32_t value)
+// Writes value in upper-case hexadecimal without leading zeros ("0" for 0);
+// the end of what it wrote.
+char* WriteHex(char* out, std::uint32_t value)
 {
     static const char digits[] = "0123456789ABCDEF";
-    char reversed[8];
-    int count = 0;
-    do
-    {
-        reversed[count++] = digits[value & 15];
-        value >>= 4;
-    } while (value != 0);
-    while (count > 0)
-        text.push_back(reversed[--count]);
+    int count = 1;
+    while (count < 8 && (value >> (4 * count)) != 0)
+        ++count;
+    for (int i = count - 1; i >= 0; --i)
+        *out++ = digits[(value >> (4 * i)) & 15];
+    return out;
 }
 
 // Unique per run: a counter started from the monotonic clock, its two
@@ -32,10 +30,10 @@ std::string NextRequestId()
     static std::atomic<std::uint64_t> counter{static_cast<std::uint64_t>(
         std::chrono::steady_clock::now().time_since_epoch().count())};
     const std::uint64_t value = counter.fetch_add(1);
-    std::string text;
-    AppendHex(text, static_cast<std::uint32_t>(value >> 32));
-    AppendHex(text, static_cast<std::uint32_t>(value));
-    return text;
+    char text[16];
+    char* end = WriteHex(text, static_cast<std::uint32_t>(value >> 32));
+    end = WriteHex(end, static_cast<std::uint32_t>(value));
+    return std::string(text, static_cast<std::size_t>(end - text));
 }
 
 const std::string& DefaultServerName()
@@ -112,11 +110,15 @@ void HTTPRequest::Restart()
     response.file.reset();
     response.status = 0;
     examinedLook.reset();
-    uploadFields = UploadFields();
+    for (std::string* field : {&uploadFields.user, &uploadFields.password, &uploadFields.where, &uploadFields.ext,
+                               &uploadFields.lang, &uploadFields.id, &uploadFields.mail})
+        field->clear();
+    uploadFields.nq = 0;
     refusal = 0;
     servedInline = false;
     staticHere = false;
-    replyGate = nullptr;
+    if (replyGate)
+        replyGate = nullptr;
 }
 
 bool HTTPRequest::AddReceived(std::string_view chunk)

@@ -471,6 +471,21 @@ void HTTPServer::Poll(int timeoutMs)
 
 void HTTPServer::WakeLoop() { GetReactor().Wake(); }
 
+void HTTPServer::RecordExchange(std::int64_t time, std::int64_t workTime, std::int64_t bytesIn, std::int64_t bytesOut)
+{
+    while (!statTimes.empty() && statTimes.size() >= maxStatistics)
+    {
+        statTimes.pop_front();
+        statWorkTimes.pop_front();
+        statBytesIn.pop_front();
+        statBytesOut.pop_front();
+    }
+    statTimes.push_back(time);
+    statWorkTimes.push_back(workTime);
+    statBytesIn.push_back(bytesIn);
+    statBytesOut.push_back(bytesOut);
+}
+
 void HTTPServer::Housekeeping()
 {
     // The other reactors keep their own connections on their threads.

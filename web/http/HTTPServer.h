@@ -187,12 +187,19 @@ public:
     // The bytes of bodies held across all connections; a new body beyond gets 503.
     std::int64_t maxHeldBodyBytes = 256LL * 1024 * 1024;
 
-    // Statistics and pending log lines, guarded by `lock`.
+    // Statistics and pending log lines, guarded by `lock`. The four arrays are
+    // parallel, oldest first: double-ended, so that the expiry of the oldest
+    // costs what it removes, not the size of the hour kept.
     std::int64_t startTime = 0;
-    std::vector<std::int64_t> statTimes;
-    std::vector<std::int64_t> statWorkTimes;
-    std::vector<std::int64_t> statBytesIn;
-    std::vector<std::int64_t> statBytesOut;
+    std::deque<std::int64_t> statTimes;
+    std::deque<std::int64_t> statWorkTimes;
+    std::deque<std::int64_t> statBytesIn;
+    std::deque<std::int64_t> statBytesOut;
+    // At most this many exchanges are kept (32 bytes each): past it the
+    // oldest go, so an hour at a sustained high rate cannot fill the memory.
+    std::size_t maxStatistics = std::size_t{1} << 21;
+    // Appends one finished exchange to the four arrays (`lock` held).
+    void RecordExchange(std::int64_t time, std::int64_t workTime, std::int64_t bytesIn, std::int64_t bytesOut);
     std::vector<std::string> pendingLogLines;
     // Lines of the studies' own logs not yet written: the file, then the line.
     std::vector<std::pair<std::string, std::string>> pendingStudyLogLines;

@@ -5,20 +5,29 @@
 namespace
 {
 
-// Whether a head (status line and fields, each ended by CR LF) has the field.
-bool HeadHasField(std::string_view head, std::string_view name)
+// The position of the CR LF that ends the last line of the head at the
+// start of text (status line and fields, each ended by CR LF, then a blank
+// line), npos when the head has no end yet; hasField tells whether a field
+// of that name comes before the end. One walk over the lines does both.
+std::size_t FindHeadEnd(std::string_view text, std::string_view name, bool& hasField)
 {
-    std::size_t at = head.find("\r\n");
-    while (at != std::string_view::npos && at + 2 < head.size())
+    hasField = false;
+    std::size_t at = text.find("\r\n");
+    while (at != std::string_view::npos)
     {
-        at += 2;
-        const std::size_t end = head.find("\r\n", at);
-        const std::string_view line = head.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
-        if (line.size() > name.size() && line[name.size()] == ':' && EqualFolded(line.substr(0, name.size()), name))
-            return true;
-        at = end;
+        const std::size_t start = at + 2;
+        const std::size_t next = text.find("\r\n", start);
+        if (next == start)
+            return at;
+        if (next == std::string_view::npos)
+            break;
+        const std::string_view line = text.substr(start, next - start);
+        if (!hasField && line.size() > name.size() && line[name.size()] == ':' &&
+            EqualFolded(line.substr(0, name.size()), name))
+            hasField = true;
+        at = next;
     }
-    return false;
+    return std::string_view::npos;
 }
 
 } // namespace
@@ -53,11 +62,11 @@ bool Reply::Flatten()
 
 bool Reply::KeepConnection(std::string_view fields, bool headOnly)
 {
-    const std::size_t end = text.find("\r\n\r\n");
+    bool lengthGiven = false;
+    const std::size_t end = FindHeadEnd(text, "Content-length", lengthGiven);
     if (end == std::string::npos)
         return false;
     const std::size_t bodyBytes = text.size() - (end + 4) + (file != nullptr ? file->Size() : 0);
-    const bool lengthGiven = HeadHasField(std::string_view(text).substr(0, end + 2), "Content-length");
     if (headOnly && (bodyBytes > 0 || !lengthGiven))
         return false;
     // These replies never have a body, whatever their head says.

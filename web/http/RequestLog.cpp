@@ -156,10 +156,7 @@ void HTTPRequest::Complete(bool writeStudyLog)
         // the worker of generated pages never waits for the disk.
         if (writeStudyLog && !servedInline)
             owner->pendingStudyLogLines.push_back(std::move(studyLine));
-        owner->statTimes.push_back(time);
-        owner->statWorkTimes.push_back(workTime);
-        owner->statBytesIn.push_back(bytesIn);
-        owner->statBytesOut.push_back(bytesOut);
+        owner->RecordExchange(time, workTime, bytesIn, bytesOut);
         owner->pendingLogLines.push_back(std::move(line));
     }
     // The reactor that sends the reply; the connection may be gone once done is set.
@@ -205,12 +202,16 @@ std::string HTTPRequest::LogLine(std::int64_t bytesReceived, std::int64_t bytesS
     AppendLogField(line, path);
     line += '\t';
     AppendLogQuery(line);
+    // The numbers that end the line, written at once.
+    char numbers[6 * 24];
+    char* end = numbers;
     for (const std::int64_t number : {bytesReceived + bytesSent, workTime, bytesReceived, bytesSent, totalTime,
                                       static_cast<std::int64_t>(open)})
     {
-        line += '\t';
-        AppendNumber(line, number);
+        *end++ = '\t';
+        end = std::to_chars(end, numbers + sizeof numbers, number).ptr;
     }
+    line.append(numbers, static_cast<std::size_t>(end - numbers));
     return line;
 }
 

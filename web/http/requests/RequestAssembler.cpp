@@ -39,7 +39,7 @@ void RequestAssembler::Restart(std::size_t keptBytes)
     else
         head.headers.clear();
     head.hasRequestLine = false;
-    request.parameters = ParameterList();
+    request.parameters.Clear();
     ClearKeepingRoom(request.headerText, keptBytes);
     ClearKeepingRoom(request.body, keptBytes);
     refusalStatus = 400;
