@@ -8,7 +8,6 @@
 #include "script/runtime/ScriptLock.h"
 #include "study/online/StudyRequest.h"
 #include "survey/files/DBase.h"
-#include "survey/RespondentRecord.h"
 #include "survey/SystemVariables.h"
 
 #include <mutex>
@@ -49,7 +48,7 @@ void Study::UpdateSystemVariables(int o, int mode, double start, const StudyRequ
     RecomputeObservation(o);
     // A respondent's observation kept apart (RespondentRecord) is in none of
     // the study's counts and samples: there is nothing of them to refresh.
-    if (RespondentRecord::Holding(survey, o) == nullptr)
+    if (!survey->IsRespondentRecord(o))
         Refresh();
 }
 

@@ -29,7 +29,6 @@ public:
 
     // The number the observation has (the survey's observation count).
     int GetNumber() const;
-    bool InUse() const { return used; }
     // A second observation was appended meanwhile: it shared this record, so
     // what was built with it is wrong and must be built holding the survey.
     bool Overflowed() const { return overflowed; }

@@ -111,6 +111,8 @@ public:
     // The calling thread's respondent record (RespondentRecord), once
     // appended, is valid too.
     bool IsValidRecord(int o) const { return o >= 0 && (o < recordCount || IsRespondentRecord(o)); }
+    // Whether o is the calling thread's respondent record (RespondentRecord).
+    bool IsRespondentRecord(int o) const;
     // The whole header (from then on the survey holds 32 bytes per observation
     // for them instead of the 3 of the status and the flag).
     RecordHeader& GetRecordHeader(int o) { return o < recordCount ? recordHeaders.GetWhole(o) : RespondentHeader(o); }
@@ -335,7 +337,6 @@ public:
     std::vector<char> acceleratorBlock;
 
 private:
-    bool IsRespondentRecord(int o) const;
     RecordHeader& RespondentHeader(int o);
     std::uint8_t RespondentStatus(int o) const;
     void RenumberRecords();

@@ -7,6 +7,7 @@
 #include "core/text/Variant.h"
 #include "platform/gdi/GdiObjects.h"
 #include "html/HtmlColour.h"
+#include "html/HTMLOutputStream.h"
 #include "html/HtmlEscape.h"
 
 #include <algorithm>
@@ -503,11 +504,7 @@ String Label::GetCssStyle(bool withAlignment) const
 
 String Label::GetStyleAttribute(bool withAlignment) const
 {
-    // One buffer: every question of a form page asks for one.
-    String attribute("style=\"");
-    AppendEscapedHtmlAttribute(attribute, GetCssStyle(withAlignment));
-    attribute.AppendChar('"');
-    return attribute;
+    return HtmlAttribute("style", GetCssStyle(withAlignment));
 }
 
 String FormatBgColorAttribute(int colour)

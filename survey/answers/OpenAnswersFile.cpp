@@ -323,11 +323,11 @@ Survey::OpenAnswersRead Survey::ReadOpenAnswerTexts(const File& file, int first,
             textQuestions[i]->SetTextBytes(o, nullptr, 0);
         o++;
     };
-    const bool read = fingerprint ? SplitOpenAnswersFile(
-                                        path, pass,
-                                        [&](const char* bytes, std::size_t size) { fingerprint->Add(bytes, size); },
-                                        text, block)
-                                  : SplitOpenAnswersFile(path, pass, NoChunk(), text, block);
+    auto chunk = [&](const char* bytes, std::size_t size) {
+        if (fingerprint)
+            fingerprint->Add(bytes, size);
+    };
+    const bool read = SplitOpenAnswersFile(path, pass, chunk, text, block);
     result.unread = !read;
     result.utf8 = pass.withMark;
     return result;

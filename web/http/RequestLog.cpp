@@ -202,16 +202,12 @@ std::string HTTPRequest::LogLine(std::int64_t bytesReceived, std::int64_t bytesS
     AppendLogField(line, path);
     line += '\t';
     AppendLogQuery(line);
-    // The numbers that end the line, written at once.
-    char numbers[6 * 24];
-    char* end = numbers;
     for (const std::int64_t number : {bytesReceived + bytesSent, workTime, bytesReceived, bytesSent, totalTime,
                                       static_cast<std::int64_t>(open)})
     {
-        *end++ = '\t';
-        end = std::to_chars(end, numbers + sizeof numbers, number).ptr;
+        line += '\t';
+        AppendNumber(line, number);
     }
-    line.append(numbers, static_cast<std::size_t>(end - numbers));
     return line;
 }
 

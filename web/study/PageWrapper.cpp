@@ -61,10 +61,10 @@ void AppendBodyParts(std::string& out, const WrapParts& parts)
 
 // A piece of a template line with its first title and direction
 // placeholders replaced, appended to out.
-void AppendReplaced(std::string& out, std::string_view line, const WrapParts& parts)
+void AppendReplaced(std::string& out, std::string_view line, std::string_view title, const WrapParts& parts)
 {
-    const std::pair<std::string_view, std::string> placeholders[] = {{"TitreQuorin", EscapeText(parts.title)},
-                                                                      {"OrientationQuorin", parts.direction}};
+    const std::pair<std::string_view, std::string_view> placeholders[] = {{"TitreQuorin", title},
+                                                                           {"OrientationQuorin", parts.direction}};
     for (const auto& [placeholder, value] : placeholders)
     {
         const std::size_t at = FindFolded(line, placeholder);
@@ -83,6 +83,7 @@ std::string WrapInTemplate(const WrapParts& parts)
     out.reserve(parts.pageTemplate.size() + parts.body.size() + parts.styleLinks.size() + parts.scriptLinks.size()
                 + parts.headText.size() + parts.signature.size() + 256);
     bool placed = false;
+    const std::string title = EscapeText(parts.title);
     for (std::string_view line : TemplateLines(parts.pageTemplate))
     {
         if (!placed)
@@ -99,13 +100,13 @@ std::string WrapInTemplate(const WrapParts& parts)
             if (at != std::string_view::npos)
             {
                 // A title before the body on the same line is filled in as well.
-                AppendReplaced(out, line.substr(0, at), parts);
+                AppendReplaced(out, line.substr(0, at), title, parts);
                 AppendBodyParts(out, parts);
                 line.remove_prefix(at + skip);
                 placed = true;
             }
         }
-        AppendReplaced(out, line, parts);
+        AppendReplaced(out, line, title, parts);
         out += Crlf;
     }
     if (!placed)

@@ -238,16 +238,14 @@ Sheet* StudyAdapter::GetWorkerSheet(Sheet& original)
     const std::thread::id worker = std::this_thread::get_id();
     std::lock_guard<std::mutex> guard(workerSheetsLock);
     for (const WorkerSheet& made : workerSheets)
-        if (made.worker == worker && made.original == &original && made.generation == sheetsGeneration)
+        if (made.worker == worker && made.original == &original)
             return made.copy.get();
-    std::erase_if(workerSheets,
-                  [&](const WorkerSheet& made) { return made.worker == worker && made.original == &original; });
     String text;
     original.WriteToString(text, false, false);
     auto copy = std::make_unique<Sheet>(study);
     if (!copy->ReadFromString(text))
         return nullptr;
-    workerSheets.push_back({worker, &original, sheetsGeneration, std::move(copy)});
+    workerSheets.push_back({worker, &original, std::move(copy)});
     return workerSheets.back().copy.get();
 }
 
@@ -255,7 +253,6 @@ void StudyAdapter::SheetsMayChange()
 {
     // Only a query holding the study alone calls: no copy is in use.
     std::lock_guard<std::mutex> guard(workerSheetsLock);
-    ++sheetsGeneration;
     workerSheets.clear();
 }
 

@@ -88,17 +88,15 @@ private:
     {
         std::thread::id worker;
         const Sheet* original = nullptr;
-        std::uint64_t generation = 0;
         std::unique_ptr<Sheet> copy;
     };
 
     std::unique_ptr<Study> owned;
     Study* study;
     const ServerClock& clock;
-    // Guards workerSheets and sheetsGeneration. The copies go before the study.
+    // Guards workerSheets. The copies go before the study.
     std::mutex workerSheetsLock;
     std::vector<WorkerSheet> workerSheets;
-    std::uint64_t sheetsGeneration = 0;
 };
 
 // Opens the study of a requested file for the server: the study file of the

@@ -577,11 +577,9 @@ bool IsCountedLater(const CountPlan& plan, const std::vector<PairPlan>& pairs)
     return plan.type == 4 && !IsReadByPairs(plan, pairs);
 }
 
-// A number the pass left for later, counted over the records the pass read,
-// as the pass would have counted it: by column for a pass at weight one over
-// every observation, else record by record with the weights and selection
-// the pass had.
-void CountNumberNow(EngineCounts& c, int question, bool byColumn)
+// A number the pass left for later, counted by column over the records the
+// pass read (only a pass at weight one over every observation leaves any).
+void CountNumberNow(EngineCounts& c, int question)
 {
     c.uncounted[static_cast<std::size_t>(question)] = 0;
     // Counts left for a survey that has since lost questions stay as they are.
@@ -591,42 +589,19 @@ void CountNumberNow(EngineCounts& c, int question, bool byColumn)
     const SurveyDocument& doc = *c.survey;
     QuestionAccumulator& record = c.questions[static_cast<std::size_t>(question)];
     CountPlan plan = MakeCountPlan(doc.Question(question), question, record, 0);
-    std::vector<CountPlan*> only{&plan};
-    std::uint8_t code = 0;
-    const bool everyone = EveryObservationSelected(doc);
-    const int weightOffset = c.weighted ? doc.Question(doc.weightQuestion).fieldOffset : 0;
-    const int weightKind = c.weighted ? doc.Question(doc.weightQuestion).TypeNombre : 0;
     const std::size_t size = static_cast<std::size_t>(doc.recordSize);
     std::vector<double> column;
     auto restart = [&] { ResetRecord(record, question, -1, record.counts.size()); };
     (void)ForEachRecordBlockOnce(
         doc.answersFileName, doc.recordSize, c.passRecords, nullptr, restart,
-        [&](const unsigned char* records, int n, int first) {
-            if (byColumn)
-            {
-                ForEachCachedPiece(n, doc.recordSize, [&](int from, int m) {
-                    CountNumbersByColumn(records + static_cast<std::size_t>(from) * size, m, doc.recordSize, plan,
-                                         column);
-                });
-                return;
-            }
-            for (int r = 0; r < n; r++)
-            {
-                const unsigned char* at = records + static_cast<std::size_t>(r) * size;
-                if (!everyone && !IsObservationSelected(doc, first + r))
-                    continue;
-                if (!c.weighted)
-                {
-                    (void)CountRecord<false>(at, 1.0, only, &code);
-                    continue;
-                }
-                double w = answer_layout::LoadNumericField(at + weightOffset, weightKind);
-                (void)CountRecord<true>(at, w == CountMissing ? 0.0 : w, only, &code);
-            }
+        [&](const unsigned char* records, int n, int) {
+            ForEachCachedPiece(n, doc.recordSize, [&](int from, int m) {
+                CountNumbersByColumn(records + static_cast<std::size_t>(from) * size, m, doc.recordSize, plan, column);
+            });
         });
-    if (!c.weighted)
-        for (std::size_t e = 0; e < record.counts.size(); e++)
-            record.weightedCounts[e] = static_cast<double>(record.counts[e]);
+    // At weight one the weighted counts are the counts.
+    for (std::size_t e = 0; e < record.counts.size(); e++)
+        record.weightedCounts[e] = static_cast<double>(record.counts[e]);
 }
 
 } // namespace
@@ -724,7 +699,7 @@ QuestionAccumulator* QuestionCounts(int question)
     if (question < 0 || static_cast<std::size_t>(question) >= c.questions.size())
         return nullptr;
     if (static_cast<std::size_t>(question) < c.uncounted.size() && c.uncounted[static_cast<std::size_t>(question)])
-        CountNumberNow(c, question, true);
+        CountNumberNow(c, question);
     return &c.questions[static_cast<std::size_t>(question)];
 }
 
@@ -752,11 +727,15 @@ int CountAnswers()
     // the questionnaire.
     SyncProgrammedPairs(doc);
     PassProgress* progress = Service<PassProgress>::Find(); // optional: batch runs show none
+    // At weight one over every observation, numbers are counted when a table
+    // first asks for them; weighted or under a filter, in the read itself.
+    const bool byColumn = !WeightingOn(doc) && EveryObservationSelected(doc);
     // Numeric questions without classes get theirs from the range of their
     // values, found in the same read as the counts of the other questions;
-    // only when a pair reads such a question are its values read once before.
+    // only when the read itself counts such a question (a pair reads it, or
+    // the pass is weighted or filtered) are its values read once before.
     const bool rangeNeeded = NeedsRangePass(doc);
-    const bool twoPasses = rangeNeeded && PairsReadUnclassedNumber(doc, c);
+    const bool twoPasses = rangeNeeded && (!byColumn || PairsReadUnclassedNumber(doc, c));
     bool rangeError = false;
     if (twoPasses)
     {
@@ -784,7 +763,10 @@ int CountAnswers()
     // Numbers no pair reads are counted when a table first asks for them.
     std::vector<CountPlan*> singles, others, later;
     for (CountPlan& plan : plans)
-        (plan.type == 1 || plan.type == 5 ? singles : IsCountedLater(plan, pairs) ? later : others).push_back(&plan);
+        (plan.type == 1 || plan.type == 5         ? singles
+         : byColumn && IsCountedLater(plan, pairs) ? later
+                                                   : others)
+            .push_back(&plan);
     std::vector<std::uint8_t> codes(static_cast<std::size_t>(codeBytes) + 1, 0);
     int weightOffset = c.weighted ? doc.Question(doc.weightQuestion).fieldOffset : 0;
     int weightKind = c.weighted ? doc.Question(doc.weightQuestion).TypeNombre : 0;
@@ -823,7 +805,6 @@ int CountAnswers()
         bad |= badBefore;
     };
     const bool everyone = EveryObservationSelected(doc);
-    const bool byColumn = !c.weighted && everyone;
     // The questions the records' loop of a block counted by column goes
     // through: singles that a pair reads leave it their codes; a question
     // the loop counts nothing of (a text) is left out unless a pair reads its
@@ -836,7 +817,6 @@ int CountAnswers()
         if (IsReadByPairs(*plan, pairs) || IsCountedByRecord(plan->type))
             rest.push_back(plan);
     std::vector<std::uint32_t> found;
-    std::vector<int> selected;
     const std::size_t size = static_cast<std::size_t>(doc.recordSize);
     auto countSelected = [&](const unsigned char* records, int n, int first) {
         for (int r = 0; r < n; r++)
@@ -862,15 +842,10 @@ int CountAnswers()
             bad |= wrong;
         }
     };
-    auto widenRanges = [&](const unsigned char* records, int n, int first) {
+    // Ranges are found in this read only at weight one over every observation.
+    auto widenRanges = [&](const unsigned char* records, int n) {
         ForEachCachedPiece(n, doc.recordSize, [&](int from, int m) {
-            selected.clear();
-            if (!everyone)
-                for (int r = 0; r < m; r++)
-                    if (IsObservationSelected(doc, first + from + r))
-                        selected.push_back(r);
-            finder->Widen(records + static_cast<std::size_t>(from) * size, doc.recordSize,
-                          everyone ? m : static_cast<int>(selected.size()), everyone ? nullptr : selected.data());
+            finder->Widen(records + static_cast<std::size_t>(from) * size, doc.recordSize, m, nullptr);
         });
     };
     // A file cut while mapped is counted again from nothing.
@@ -888,7 +863,7 @@ int CountAnswers()
             else
                 countSelected(records, n, first);
             if (finder)
-                widenRanges(records, n, first);
+                widenRanges(records, n);
             c.passRecords = first + n;
         });
     const bool stopped = !completed;
@@ -899,16 +874,9 @@ int CountAnswers()
         ApplyAutomaticClasses(doc, finder->Result());
         rangeError = finder->Result().categoryError;
     }
-    // At weight one over every observation, numbers are counted when a table
-    // first asks for them; weighted or under a filter, at once, while the
-    // weights and the selection are still those of the pass.
     if (!stopped)
         for (const CountPlan* plan : later)
-        {
             c.uncounted[static_cast<std::size_t>(plan->question)] = 1;
-            if (!byColumn)
-                CountNumberNow(c, plan->question, false);
-        }
     // Unweighted, the weighted counts are the counts.
     if (!c.weighted)
     {

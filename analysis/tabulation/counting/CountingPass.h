@@ -50,7 +50,7 @@ struct EngineCounts
     const SurveyDocument* survey = nullptr;
     // Per question: 1 for a numeric question no pair reads, which a pass at
     // weight one over every observation leaves to be counted when first asked
-    // for (QuestionCounts); other passes count it as they end.
+    // for (QuestionCounts); other passes count it in their read.
     std::vector<std::uint8_t> uncounted;
     // The records the pass read, which a later count of a number reads too.
     int passRecords = 0;
