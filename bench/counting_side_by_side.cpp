@@ -3,13 +3,16 @@
 // observations (40 closed questions, 8 numeric, 2 texts), written once to a
 // temporary folder and opened by each program as it opens a survey. talvek
 // counts the 40 frequency tables from the columns it holds in memory; quorin
-// runs its counting pass over the answers file (page cache warm) and makes its
-// counts records, each time as the first pass after the opening (its numbers
-// without classes yet, so with the pass that finds their range). The figure to read is increments/s (40 per observation);
-// the label gives the cores and the load. Pin the run (taskset) and add
+// runs its counting pass and makes its counts records: as the first pass
+// after the opening, from the answers file (page cache warm) with its
+// numbers without classes yet, so with the pass that finds their range; as
+// the second, reading the file again and keeping its rows; and as the passes
+// after them, from the rows it holds (as talvek holds its columns since the
+// opening). The figure to read is increments/s (40 per observation); the
+// label gives the cores and the load. Pin the run (taskset) and add
 // --benchmark_repetitions=N --benchmark_enable_random_interleaving=true to
-// interleave the two. The setup fails the run when the two programs' counts
-// differ.
+// interleave them. The setup fails the run when the two programs' counts
+// differ, from the file or from the rows held.
 #include "bench/compare/SyntheticSurvey.h"
 #include "bench/support/BenchCores.h"
 #include "bench/support/BenchSurveyDocument.h"
@@ -18,6 +21,7 @@
 #include "analysis/document/opening/BatchRun.h"
 #include "analysis/document/opening/SurveyOpening.h"
 #include "analysis/tabulation/counting/CountingPass.h"
+#include "analysis/tabulation/counting/HeldAnswers.h"
 #include "core/io/File.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "stats/frequencies/StatisticF.h"
@@ -26,8 +30,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -58,6 +64,14 @@ struct SideBySide
             opening.push_back(doc.Question(q));
         opened = true;
         sameCounts = SameCounts();
+        // The answers are held once the file is older than a change the file
+        // system's clock could miss.
+        quorin::AnswersFileStamp stamp;
+        while (quorin::StampAnswersFile(doc.answersFileName, stamp) &&
+               !quorin::IsSettledBefore(stamp, quorin::FileClockNow(), 2100000000))
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        // The second read keeps the rows, the third counts them.
+        sameCounts = sameCounts && SameCounts() && quorin::Held().IsCurrentFor(doc) && SameCounts();
     }
 
     // The questions as the opening left them: the numbers without the
@@ -129,7 +143,7 @@ bool Ready(benchmark::State& state, const SideBySide& data)
     if (!data.opened)
         state.SkipWithError("the survey could not be written or opened");
     else if (!data.sameCounts)
-        state.SkipWithError("talvek's and quorin's counts differ");
+        state.SkipWithError("talvek's and quorin's counts differ, or quorin holds no answers");
     return data.opened && data.sameCounts;
 }
 
@@ -152,7 +166,47 @@ void BM_TalvekFortyFrequencyTables(benchmark::State& state)
 }
 BENCHMARK(BM_TalvekFortyFrequencyTables)->Unit(benchmark::kMillisecond);
 
+// From the rows held since an earlier read of the file.
 void BM_QuorinCountingPass(benchmark::State& state)
+{
+    SideBySide& data = Data();
+    if (!Ready(state, data))
+        return;
+    for (auto _ : state)
+    {
+        quorin::ClearEngineCounts();
+        quorin::EnsureQuestionCounts();
+        benchmark::DoNotOptimize(quorin::QuestionCounts(0)->counts.data());
+    }
+    if (!quorin::Held().IsCurrentFor(quorin::TheSurvey()))
+        state.SkipWithError("the pass did not count from the held answers");
+    Report(state);
+}
+BENCHMARK(BM_QuorinCountingPass)->Unit(benchmark::kMillisecond);
+
+// The second read of the unchanged file, which keeps its rows.
+void BM_QuorinCountingPassKeeping(benchmark::State& state)
+{
+    SideBySide& data = Data();
+    if (!Ready(state, data))
+        return;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        quorin::Held().Drop();
+        state.ResumeTiming();
+        quorin::ClearEngineCounts();
+        quorin::EnsureQuestionCounts();
+        benchmark::DoNotOptimize(quorin::QuestionCounts(0)->counts.data());
+    }
+    if (!quorin::Held().IsCurrentFor(quorin::TheSurvey()))
+        state.SkipWithError("the pass kept no rows");
+    Report(state);
+}
+BENCHMARK(BM_QuorinCountingPassKeeping)->Unit(benchmark::kMillisecond);
+
+// The first pass after the opening, from the answers file.
+void BM_QuorinCountingPassFromFile(benchmark::State& state)
 {
     SideBySide& data = Data();
     if (!Ready(state, data))
@@ -161,6 +215,7 @@ void BM_QuorinCountingPass(benchmark::State& state)
     {
         state.PauseTiming();
         data.AsOpened();
+        quorin::Held().Forget();
         state.ResumeTiming();
         quorin::ClearEngineCounts();
         quorin::EnsureQuestionCounts();
@@ -168,6 +223,6 @@ void BM_QuorinCountingPass(benchmark::State& state)
     }
     Report(state);
 }
-BENCHMARK(BM_QuorinCountingPass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuorinCountingPassFromFile)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -90,6 +90,7 @@
 #include "analysis/tabulation/automatic/AutomaticAnalysis.h"
 #include "analysis/tabulation/counting/AnswerCodeRepair.h"
 #include "analysis/tabulation/counting/CountingPass.h"
+#include "analysis/tabulation/counting/HeldAnswers.h"
 #include "analysis/tabulation/DisplayProfiles.h"
 #include "analysis/tabulation/means/MeansTable.h"
 #include "analysis/tabulation/output/ProducedTextTargets.h"
@@ -390,7 +391,11 @@ public:
     int RunCompanionAction(int action) override { return quorin::RunCompanionAction(action); }
     // Impossible closed answers are cleared before an opened survey's observations are prepared.
     void RectifyAnswers(quorin::SurveyDocument& doc) override { quorin::RectifyAnswersFile(doc); }
-    void SurveyClosed() override { quorin::ForgetCompoundTables(); }
+    void SurveyClosed() override
+    {
+        quorin::ForgetCompoundTables();
+        quorin::Held().Forget();
+    }
     // Removing the survey's analyses forgets its history.
     void ClearAnalysisHistory() override { quorin::TheAnalysisHistory().Clear(); }
 };

@@ -9,6 +9,7 @@
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tabulation/counting/AnswerCodeRepair.h"
+#include "analysis/tabulation/counting/HeldAnswers.h"
 #include "analysis/tabulation/automatic/AutomaticClasses.h"
 #include "analysis/tabulation/counting/MappedRecordBlocks.h"
 #include "analysis/tabulation/counting/SelectedRecordBlocks.h"
@@ -569,6 +570,39 @@ bool PairsReadUnclassedNumber(const SurveyDocument& doc, const EngineCounts& c)
                        [&](const std::pair<int, int>& pair) { return unclassed(pair.first) || unclassed(pair.second); });
 }
 
+// visit(first, n) over records 0..records-1 in the blocks and progress steps
+// of a read of the file; false when the user stopped it.
+template <typename Visit>
+bool ForEachHeldBlock(int records, const SurveyDocument& doc, PassProgress* progress, Visit&& visit)
+{
+    const int perBlock = std::max(1, SurveyDocument::AnswerBufferBytes / std::max(1, doc.recordSize));
+    for (int next = 0; next < records;)
+    {
+        const int n = std::min(perBlock, records - next);
+        visit(next, n);
+        next += n;
+        if (progress && progress->Step(next - 1, doc.observationCount))
+            return false;
+    }
+    return true;
+}
+
+// Whether a pair reads a number: its class is then needed record by record,
+// which the held rows do not hold.
+bool PairsReadNumber(const std::vector<CountPlan>& plans, const std::vector<PairPlan>& pairs)
+{
+    return std::any_of(plans.begin(), plans.end(),
+                       [&](const CountPlan& plan) { return plan.type == 4 && IsReadByPairs(plan, pairs); });
+}
+
+// The records of the answers file a read of it visits: those the file holds, up to the survey's count.
+int RecordsInFile(const SurveyDocument& doc, const AnswersFileStamp& stamp)
+{
+    const std::uint64_t header = static_cast<std::uint64_t>(answer_layout::HeaderSize);
+    const std::uint64_t held = stamp.size > header ? (stamp.size - header) / static_cast<std::uint64_t>(doc.recordSize) : 0;
+    return static_cast<int>(std::min<std::uint64_t>(held, static_cast<std::uint64_t>(std::max(0, doc.observationCount))));
+}
+
 // Whether the pass leaves the question to be counted when first asked for:
 // a number no pair reads. Its counts then cost nothing to passes that make
 // tables of other questions.
@@ -621,7 +655,10 @@ SurveyDocument& EngineSurvey()
 void AttachSurvey(SurveyDocument& doc)
 {
     if (AttachedSurvey() != &doc)
+    {
         ClearEngineCounts();
+        Held().Forget();
+    }
     AttachedSurvey() = &doc;
 }
 
@@ -760,6 +797,24 @@ int CountAnswers()
     int codeBytes = 0;
     std::vector<CountPlan> plans = MakeCountPlans(doc, c, codeBytes);
     std::vector<PairPlan> pairs = MakePairPlans(doc, c, plans);
+    // A pass at weight one over every observation counts the rows held since
+    // an earlier read while they are still the file's, unless it needs
+    // values the rows do not hold: the range of numbers still without
+    // classes, or the class of a number a pair reads. A read of a file read
+    // before unchanged keeps its rows.
+    HeldAnswers& held = Held();
+    const bool fromHeld = byColumn && !rangeNeeded && !PairsReadNumber(plans, pairs) && held.IsCurrentFor(doc);
+    bool keeping = false;
+    if (byColumn && !fromHeld)
+    {
+        AnswersFileStamp stamp;
+        keeping = StampAnswersFile(doc.answersFileName, stamp) &&
+                  held.Begin(doc, stamp, FileClockNow(), RecordsInFile(doc, stamp));
+    }
+    // The rows hold what the plans read, at the offsets they now give.
+    if (fromHeld)
+        for (CountPlan& plan : plans)
+            plan.offset = std::max(0, held.RowOffset(plan.question));
     // Numbers no pair reads are counted when a table first asks for them.
     std::vector<CountPlan*> singles, others, later;
     for (CountPlan& plan : plans)
@@ -817,14 +872,15 @@ int CountAnswers()
         if (IsReadByPairs(*plan, pairs) || IsCountedByRecord(plan->type))
             rest.push_back(plan);
     std::vector<std::uint32_t> found;
-    const std::size_t size = static_cast<std::size_t>(doc.recordSize);
+    const int recordBytes = fromHeld ? held.RowBytes() : doc.recordSize;
+    const std::size_t size = static_cast<std::size_t>(recordBytes);
     auto countSelected = [&](const unsigned char* records, int n, int first) {
         for (int r = 0; r < n; r++)
             if (everyone || IsObservationSelected(doc, first + r))
                 countOne(records + static_cast<std::size_t>(r) * size, first + r);
     };
     auto countByColumn = [&](const unsigned char* records, int n, int first) {
-        if (!CountSinglesByColumn(records, n, doc.recordSize, singles, found))
+        if (!CountSinglesByColumn(records, n, recordBytes, singles, found))
             return countSelected(records, n, first);
         c.selectedObservations += n;
         c.totalWeight += n;
@@ -848,24 +904,41 @@ int CountAnswers()
             finder->Widen(records + static_cast<std::size_t>(from) * size, doc.recordSize, m, nullptr);
         });
     };
+    auto countRows = [&](int first, int n) {
+        countByColumn(held.RowsFrom(first), n, first);
+        c.passRecords = first + n;
+    };
     // A file cut while mapped is counted again from nothing.
     auto restart = [&] {
         RebuildCountRecords(doc, c);
         if (finder)
             finder = std::make_unique<RangeFinder>(doc, true);
         bad = false;
+        held.Drop();
+        keeping = false;
     };
-    const bool completed = ForEachRecordBlockOnce(
-        doc.answersFileName, doc.recordSize, doc.observationCount, progress, restart,
-        [&](const unsigned char* records, int n, int first) {
-            if (byColumn)
-                countByColumn(records, n, first);
-            else
-                countSelected(records, n, first);
-            if (finder)
-                widenRanges(records, n);
-            c.passRecords = first + n;
-        });
+    bool completed = true;
+    c.fromHeldRows = fromHeld;
+    if (fromHeld)
+        completed = ForEachHeldBlock(held.Records(), doc, progress, countRows);
+    else
+        completed = ForEachRecordBlockOnce(
+            doc.answersFileName, doc.recordSize, doc.observationCount, progress, restart,
+            [&](const unsigned char* records, int n, int first) {
+                if (keeping)
+                    held.Hold(records, n, first);
+                if (byColumn)
+                    countByColumn(records, n, first);
+                else
+                    countSelected(records, n, first);
+                if (finder)
+                    widenRanges(records, n);
+                c.passRecords = first + n;
+            });
+    if (keeping && completed)
+        held.Finish(c.passRecords);
+    else if (keeping)
+        held.Drop();
     const bool stopped = !completed;
     if (progress)
         progress->Close();
@@ -909,6 +982,7 @@ void ClearEngineCounts()
     c.pairs.clear();
     c.uncounted.clear();
     c.passRecords = 0;
+    c.fromHeldRows = false;
     c.totalWeight = 0.0;
     c.selectedObservations = 0;
     c.survey = nullptr;

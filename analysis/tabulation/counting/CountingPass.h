@@ -54,6 +54,8 @@ struct EngineCounts
     std::vector<std::uint8_t> uncounted;
     // The records the pass read, which a later count of a number reads too.
     int passRecords = 0;
+    // The pass counted the rows held in memory (HeldAnswers), not the file.
+    bool fromHeldRows = false;
 };
 
 EngineCounts& Counts();

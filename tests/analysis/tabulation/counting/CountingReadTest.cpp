@@ -6,6 +6,7 @@
 #include "analysis/document/PassProgress.h"
 #include "analysis/tabulation/automatic/AutomaticClasses.h"
 #include "analysis/tabulation/counting/CountingPass.h"
+#include "analysis/tabulation/counting/HeldAnswers.h"
 #include "core/Service.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "survey/answers/AnswerRecordLayout.h"
@@ -15,9 +16,13 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using namespace quorin;
 
@@ -435,5 +440,174 @@ TEST_F(CountingReadTest, NumbersAreCountedWithTheSelectionOfTheirPass)
         ASSERT_NE(record, nullptr);
         EXPECT_EQ(record->counts, expected.counts);
         EXPECT_EQ(record->stats[3], expected.stats[3]);
+    }
+}
+
+namespace
+{
+
+// Rows are kept from a file as soon as it is read again unchanged, within
+// the memory given; what the test held is forgotten after it.
+struct HeldRowsSettings
+{
+    explicit HeldRowsSettings(std::size_t limit = std::size_t{1} << 30)
+    {
+        HeldAnswers::SetSettling(0);
+        HeldAnswers::SetLimit(limit);
+        Held().Forget();
+    }
+    ~HeldRowsSettings()
+    {
+        HeldAnswers::SetSettling(2000000000);
+        HeldAnswers::SetLimit(std::size_t{1} << 30);
+        Held().Forget();
+    }
+};
+
+// A pass made again from nothing, as a changed filter or table asks it.
+void CountAgain()
+{
+    ClearEngineCounts();
+    EnsureQuestionCounts();
+}
+
+} // namespace
+
+// The rows kept by a second read of the file count as the file does, every
+// closed question, the pair and the numbers asked for later alike.
+TEST_F(CountingReadTest, RowsHeldFromASecondReadCountAsTheFile)
+{
+    HeldRowsSettings settings;
+    Build({"", 1500, true, false, false, 5, -1, -1});
+    ASSERT_GE(ProgramCrossPair(single, multiple), 0);
+    ASSERT_GE(ProgramCrossPair(ranked, single), 0);
+    EnsureQuestionCounts();
+    EXPECT_FALSE(Counts().fromHeldRows);
+    const QuestionAccumulator pair = *FindCrossRecord(single, multiple);
+    const QuestionAccumulator ranks = *FindCrossRecord(ranked, single);
+    CountAgain();
+    EXPECT_FALSE(Counts().fromHeldRows);
+    ASSERT_TRUE(Held().IsCurrentFor(doc));
+    CountAgain();
+    EXPECT_TRUE(Counts().fromHeldRows);
+    EXPECT_EQ(SelectedObservationCount(), kept);
+    for (int q : {single, multiple, ranked})
+        ExpectSame(q, nullptr);
+    for (int q : numbers)
+    {
+        const QuestionRecord layout = doc.Question(q);
+        ExpectSame(q, &layout);
+    }
+    EXPECT_EQ(FindCrossRecord(single, multiple)->counts, pair.counts);
+    EXPECT_EQ(FindCrossRecord(ranked, single)->counts, ranks.counts);
+}
+
+// A pass the rows cannot serve reads the file: weighted, filtered, a number
+// without classes yet, a pair reading a number; and it leaves the rows kept.
+TEST_F(CountingReadTest, PassesNeedingWhatTheRowsDoNotHoldReadTheFile)
+{
+    HeldRowsSettings settings;
+    Build({"", 1500, true, false, false, 5, -1, -1});
+    EnsureQuestionCounts();
+    CountAgain();
+    ASSERT_TRUE(Held().IsCurrentFor(doc));
+    struct Change
+    {
+        const char* name;
+        std::function<void()> apply, undo;
+    };
+    const Change changes[] = {
+        {"weighted", [&] { doc.weightingOn = true; }, [&] { doc.weightingOn = false; }},
+        {"filtered",
+         [&] {
+             doc.filterMask.assign(static_cast<std::size_t>(doc.observationCount), 1);
+             doc.selection.filterActive = true;
+         },
+         [&] { doc.selection.filterActive = false; }},
+        {"a number without classes", [&] { doc.Question(numbers[0]).Classes.fill(0.0); }, [] {}},
+        {"a pair reading a number", [&] { (void)ProgramCrossPair(single, numbers[1]); },
+         [&] {
+             doc.questionnaire.crossTables.clear();
+             SyncProgrammedPairs(doc);
+         }},
+    };
+    for (const Change& change : changes)
+    {
+        SCOPED_TRACE(change.name);
+        change.apply();
+        CountAgain();
+        EXPECT_FALSE(Counts().fromHeldRows);
+        change.undo();
+        CountAgain();
+        EXPECT_TRUE(Counts().fromHeldRows);
+    }
+    ExpectSame(single, nullptr);
+}
+
+// A file changed after its rows were kept is read again, even with its size
+// and time of change put back; a file read once, too recent, or too large
+// for the memory given keeps nothing.
+TEST_F(CountingReadTest, RowsServeOnlyTheFileTheyWereReadFrom)
+{
+    {
+        HeldRowsSettings settings;
+        Build({"", 1500, true, false, false, 5, -1, -1});
+        EnsureQuestionCounts();
+        EXPECT_FALSE(Held().IsCurrentFor(doc));
+        CountAgain();
+        ASSERT_TRUE(Held().IsCurrentFor(doc));
+        // Observation 0's single choice changed in place, the file's time of change put back.
+        struct stat before;
+        ASSERT_EQ(stat(doc.answersFileName.c_str(), &before), 0);
+        const std::uint8_t changed = rows[0].single == 1 ? 2 : 1;
+        {
+            std::FILE* file = std::fopen(doc.answersFileName.c_str(), "r+b");
+            ASSERT_NE(file, nullptr);
+            ASSERT_EQ(std::fseek(file, answer_layout::HeaderSize + doc.Question(single).fieldOffset, SEEK_SET), 0);
+            ASSERT_EQ(std::fwrite(&changed, 1, 1, file), 1u);
+            ASSERT_EQ(std::fclose(file), 0);
+        }
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(utimensat(AT_FDCWD, doc.answersFileName.c_str(), times, 0), 0);
+        rows[0].single = changed;
+        CountAgain();
+        EXPECT_FALSE(Counts().fromHeldRows);
+        ExpectSame(single, nullptr);
+    }
+    {
+        HeldRowsSettings settings;
+        HeldAnswers::SetSettling(std::int64_t{3600} * 1000000000);
+        EnsureQuestionCounts();
+        CountAgain();
+        EXPECT_FALSE(Held().IsCurrentFor(doc)) << "a file changed within the settling delay";
+    }
+    {
+        HeldRowsSettings settings(16);
+        EnsureQuestionCounts();
+        CountAgain();
+        EXPECT_FALSE(Held().IsCurrentFor(doc)) << "rows larger than the memory given";
+    }
+}
+
+TEST(HeldAnswersTest, AFileIsSettledWhenBothItsTimesAreOldEnough)
+{
+    struct Case
+    {
+        std::int64_t modified, changed, at, settling;
+        bool settled;
+    };
+    const Case cases[] = {
+        {100, 100, 2100, 2000, true},
+        {100, 101, 2100, 2000, false},
+        {101, 100, 2100, 2000, false},
+        {100, 100, 100, 0, true},
+        {5000, 5000, 2100, 2000, false},
+    };
+    for (const Case& c : cases)
+    {
+        AnswersFileStamp stamp;
+        stamp.modified = c.modified;
+        stamp.changed = c.changed;
+        EXPECT_EQ(IsSettledBefore(stamp, c.at, c.settling), c.settled) << c.modified << " " << c.changed;
     }
 }
