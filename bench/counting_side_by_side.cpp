@@ -71,7 +71,8 @@ struct SideBySide
                !quorin::IsSettledBefore(stamp, quorin::FileClockNow(), 2100000000))
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         // The second read keeps the rows, the third counts them.
-        sameCounts = sameCounts && SameCounts() && quorin::Held().IsCurrentFor(doc) && SameCounts();
+        sameCounts = sameCounts && SameCounts() && quorin::Held().IsCurrentFor(doc) && SameCounts() &&
+                     quorin::Counts().fromHeldRows;
     }
 
     // The questions as the opening left them: the numbers without the
@@ -178,8 +179,8 @@ void BM_QuorinCountingPass(benchmark::State& state)
         quorin::EnsureQuestionCounts();
         benchmark::DoNotOptimize(quorin::QuestionCounts(0)->counts.data());
     }
-    if (!quorin::Held().IsCurrentFor(quorin::TheSurvey()))
-        state.SkipWithError("the pass did not count from the held answers");
+    if (!quorin::Counts().fromHeldRows)
+        state.SkipWithError("the pass did not count the rows held");
     Report(state);
 }
 BENCHMARK(BM_QuorinCountingPass)->Unit(benchmark::kMillisecond);
