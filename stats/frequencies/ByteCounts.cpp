@@ -6,6 +6,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace
 {
 
@@ -181,6 +185,86 @@ bool CountBlockByLanes(const std::uint8_t* first, std::size_t n, std::size_t str
                         : CountBlockInLanes<2>(first, n, stride, mask, lanes, fields, counts);
 }
 
+#if defined(__x86_64__)
+#define WIDE_LANES_TARGET __attribute__((target("avx512f,avx512bw")))
+constexpr std::size_t WideLaneBytes = 64;
+
+bool WideLanesAvailable()
+{
+    static const bool available = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+    return available;
+}
+
+// Rows of a block holding code .. code + Codes - 1, each lane apart, in one
+// 64-byte vector: a compare to a mask and an addition under it a code.
+template <unsigned Codes>
+WIDE_LANES_TARGET inline __attribute__((always_inline)) void CountWideCodes(const std::uint8_t* first, std::size_t n,
+                                                                             std::size_t stride, unsigned code,
+                                                                             std::uint8_t (&found)[4][WideLaneBytes])
+{
+    const __m512i one = _mm512_set1_epi8(1);
+    const __m512i w0 = _mm512_set1_epi8(static_cast<char>(code)), w1 = _mm512_set1_epi8(static_cast<char>(code + 1)),
+                  w2 = _mm512_set1_epi8(static_cast<char>(code + 2)), w3 = _mm512_set1_epi8(static_cast<char>(code + 3));
+    __m512i c0 = _mm512_setzero_si512(), c1 = c0, c2 = c0, c3 = c0;
+    for (std::size_t r = 0; r < n; r++)
+    {
+        const __m512i row = _mm512_loadu_si512(first + r * stride);
+        c0 = _mm512_mask_add_epi8(c0, _mm512_cmpeq_epi8_mask(row, w0), c0, one);
+        if constexpr (Codes > 1)
+            c1 = _mm512_mask_add_epi8(c1, _mm512_cmpeq_epi8_mask(row, w1), c1, one);
+        if constexpr (Codes > 2)
+            c2 = _mm512_mask_add_epi8(c2, _mm512_cmpeq_epi8_mask(row, w2), c2, one);
+        if constexpr (Codes > 3)
+            c3 = _mm512_mask_add_epi8(c3, _mm512_cmpeq_epi8_mask(row, w3), c3, one);
+    }
+    _mm512_storeu_si512(found[0], c0);
+    _mm512_storeu_si512(found[1], c1);
+    _mm512_storeu_si512(found[2], c2);
+    _mm512_storeu_si512(found[3], c3);
+}
+
+// CountBlockInLanes for fields up to 64 bytes apart, the row's lanes in one
+// vector where the processor has 64-byte vectors: half the compares of two
+// 32-byte ones.
+WIDE_LANES_TARGET bool CountBlockInWideLanes(const std::uint8_t* first, std::size_t n, std::size_t stride,
+                                             const std::uint8_t* maskBytes, const std::size_t* lanes,
+                                             std::size_t fields, std::uint32_t* counts)
+{
+    const __m512i mask = _mm512_loadu_si512(maskBytes);
+    __m512i highest = _mm512_setzero_si512();
+    for (std::size_t r = 0; r < n; r++)
+        highest = _mm512_max_epu8(highest, _mm512_and_si512(_mm512_loadu_si512(first + r * stride), mask));
+    std::uint8_t high[WideLaneBytes];
+    _mm512_storeu_si512(high, highest);
+    const unsigned top = *std::max_element(high, high + WideLaneBytes);
+    if ((top / 4 + 1) * 2 > fields)
+        return false;
+    std::uint8_t found[4][WideLaneBytes];
+    for (unsigned code = 0; code <= top; code += 4)
+    {
+        switch (std::min(4u, top - code + 1))
+        {
+        case 1: CountWideCodes<1>(first, n, stride, code, found); break;
+        case 2: CountWideCodes<2>(first, n, stride, code, found); break;
+        case 3: CountWideCodes<3>(first, n, stride, code, found); break;
+        default: CountWideCodes<4>(first, n, stride, code, found); break;
+        }
+        for (unsigned k = 0; k < 4 && code + k <= top; k++)
+            for (std::size_t f = 0; f < fields; f++)
+                counts[f * 256 + code + k] += found[k][lanes[f]];
+    }
+    return true;
+}
+#else
+constexpr std::size_t WideLaneBytes = 64;
+bool WideLanesAvailable() { return false; }
+bool CountBlockInWideLanes(const std::uint8_t*, std::size_t, std::size_t, const std::uint8_t*, const std::size_t*,
+                           std::size_t, std::uint32_t*)
+{
+    return false;
+}
+#endif
+
 // Whether the fields lie within the lanes' reach of the first one; then
 // where each field is among the lanes and which lanes hold a field.
 bool LayOutLanes(const std::size_t* offsets, std::size_t fields, std::size_t& low, std::size_t& vectors,
@@ -215,17 +299,26 @@ void CountByteFields(const std::uint8_t* rows, std::size_t n, std::size_t stride
     LaneRow mask;
     if (!LayOutLanes(offsets, fields, low, vectors, lanes, mask))
         return CountFieldsByTable(rows, n, stride, offsets, fields, counts);
+    // Two vectors of 32 lanes are one of 64 where the processor has them.
+    const bool wide = vectors == 2 && WideLanesAvailable();
+    std::uint8_t wideMask[WideLaneBytes];
+    static_assert(sizeof(LaneRow) == sizeof wideMask);
+    std::memcpy(wideMask, &mask, sizeof wideMask);
     // The lanes of a row read past its last field: the rows whose lanes would
     // pass the end of the last row's fields are counted one by one.
     const std::size_t end = (n - 1) * stride + *std::max_element(offsets, offsets + fields) + 1;
+    const std::size_t reach = vectors * LaneBytes;
     std::size_t whole = n;
-    while (whole > 0 && (whole - 1) * stride + low + vectors * LaneBytes > end)
+    while (whole > 0 && (whole - 1) * stride + low + reach > end)
         whole--;
     for (std::size_t from = 0; from < whole; from += BlockRows)
     {
         const std::size_t until = std::min(whole, from + BlockRows);
-        if (!CountBlockByLanes(rows + from * stride + low, until - from, stride, vectors, mask, lanes.data(), fields,
-                               counts))
+        const std::uint8_t* first = rows + from * stride + low;
+        const bool counted = wide ? CountBlockInWideLanes(first, until - from, stride, wideMask, lanes.data(), fields, counts)
+                                  : CountBlockByLanes(first, until - from, stride, vectors, mask, lanes.data(), fields,
+                                                      counts);
+        if (!counted)
             CountRowsOneByOne(rows, from, until, stride, offsets, fields, counts);
     }
     CountRowsOneByOne(rows, whole, n, stride, offsets, fields, counts);
