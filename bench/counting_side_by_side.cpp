@@ -167,62 +167,50 @@ void BM_TalvekFortyFrequencyTables(benchmark::State& state)
 }
 BENCHMARK(BM_TalvekFortyFrequencyTables)->Unit(benchmark::kMillisecond);
 
-// From the rows held since an earlier read of the file.
-void BM_QuorinCountingPass(benchmark::State& state)
+// quorin's passes, each made from nothing after prepare() (not timed);
+// false when the survey is not ready.
+template <typename Prepare> bool QuorinPasses(benchmark::State& state, Prepare&& prepare)
 {
     SideBySide& data = Data();
     if (!Ready(state, data))
-        return;
+        return false;
     for (auto _ : state)
     {
+        state.PauseTiming();
+        prepare(data);
+        state.ResumeTiming();
         quorin::ClearEngineCounts();
         quorin::EnsureQuestionCounts();
         benchmark::DoNotOptimize(quorin::QuestionCounts(0)->counts.data());
     }
-    if (!quorin::Counts().fromHeldRows)
-        state.SkipWithError("the pass did not count the rows held");
     Report(state);
+    return true;
+}
+
+// From the rows held since an earlier read of the file.
+void BM_QuorinCountingPass(benchmark::State& state)
+{
+    if (QuorinPasses(state, [](SideBySide&) {}) && !quorin::Counts().fromHeldRows)
+        state.SkipWithError("the pass did not count the rows held");
 }
 BENCHMARK(BM_QuorinCountingPass)->Unit(benchmark::kMillisecond);
 
 // The second read of the unchanged file, which keeps its rows.
 void BM_QuorinCountingPassKeeping(benchmark::State& state)
 {
-    SideBySide& data = Data();
-    if (!Ready(state, data))
-        return;
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        quorin::Held().Drop();
-        state.ResumeTiming();
-        quorin::ClearEngineCounts();
-        quorin::EnsureQuestionCounts();
-        benchmark::DoNotOptimize(quorin::QuestionCounts(0)->counts.data());
-    }
-    if (!quorin::Held().IsCurrentFor(quorin::TheSurvey()))
+    if (QuorinPasses(state, [](SideBySide&) { quorin::Held().Drop(); }) &&
+        !quorin::Held().IsCurrentFor(quorin::TheSurvey()))
         state.SkipWithError("the pass kept no rows");
-    Report(state);
 }
 BENCHMARK(BM_QuorinCountingPassKeeping)->Unit(benchmark::kMillisecond);
 
 // The first pass after the opening, from the answers file.
 void BM_QuorinCountingPassFromFile(benchmark::State& state)
 {
-    SideBySide& data = Data();
-    if (!Ready(state, data))
-        return;
-    for (auto _ : state)
-    {
-        state.PauseTiming();
+    (void)QuorinPasses(state, [](SideBySide& data) {
         data.AsOpened();
         quorin::Held().Forget();
-        state.ResumeTiming();
-        quorin::ClearEngineCounts();
-        quorin::EnsureQuestionCounts();
-        benchmark::DoNotOptimize(quorin::QuestionCounts(0)->counts.data());
-    }
-    Report(state);
+    });
 }
 BENCHMARK(BM_QuorinCountingPassFromFile)->Unit(benchmark::kMillisecond);
 
