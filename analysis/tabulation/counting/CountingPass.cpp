@@ -598,6 +598,8 @@ bool PairsReadNumber(const std::vector<CountPlan>& plans, const std::vector<Pair
 // The records of the answers file a read of it visits: those the file holds, up to the survey's count.
 int RecordsInFile(const SurveyDocument& doc, const AnswersFileStamp& stamp)
 {
+    if (doc.recordSize <= 0)
+        return 0;
     const std::uint64_t header = static_cast<std::uint64_t>(answer_layout::HeaderSize);
     const std::uint64_t held = stamp.size > header ? (stamp.size - header) / static_cast<std::uint64_t>(doc.recordSize) : 0;
     return static_cast<int>(std::min<std::uint64_t>(held, static_cast<std::uint64_t>(std::max(0, doc.observationCount))));
