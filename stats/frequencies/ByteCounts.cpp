@@ -204,7 +204,8 @@ WIDE_LANES_TARGET inline __attribute__((always_inline)) void CountWideCodes(cons
 {
     const __m512i one = _mm512_set1_epi8(1);
     const __m512i w0 = _mm512_set1_epi8(static_cast<char>(code)), w1 = _mm512_set1_epi8(static_cast<char>(code + 1)),
-                  w2 = _mm512_set1_epi8(static_cast<char>(code + 2)), w3 = _mm512_set1_epi8(static_cast<char>(code + 3));
+                  w2 = _mm512_set1_epi8(static_cast<char>(code + 2)),
+                  w3 = _mm512_set1_epi8(static_cast<char>(code + 3));
     __m512i c0 = _mm512_setzero_si512(), c1 = c0, c2 = c0, c3 = c0;
     for (std::size_t r = 0; r < n; r++)
     {
@@ -315,9 +316,9 @@ void CountByteFields(const std::uint8_t* rows, std::size_t n, std::size_t stride
     {
         const std::size_t until = std::min(whole, from + BlockRows);
         const std::uint8_t* first = rows + from * stride + low;
-        const bool counted = wide ? CountBlockInWideLanes(first, until - from, stride, wideMask, lanes.data(), fields, counts)
-                                  : CountBlockByLanes(first, until - from, stride, vectors, mask, lanes.data(), fields,
-                                                      counts);
+        const std::size_t m = until - from;
+        const bool counted = wide ? CountBlockInWideLanes(first, m, stride, wideMask, lanes.data(), fields, counts)
+                                  : CountBlockByLanes(first, m, stride, vectors, mask, lanes.data(), fields, counts);
         if (!counted)
             CountRowsOneByOne(rows, from, until, stride, offsets, fields, counts);
     }

@@ -601,8 +601,9 @@ int RecordsInFile(const SurveyDocument& doc, const AnswersFileStamp& stamp)
     if (doc.recordSize <= 0)
         return 0;
     const std::uint64_t header = static_cast<std::uint64_t>(answer_layout::HeaderSize);
-    const std::uint64_t held = stamp.size > header ? (stamp.size - header) / static_cast<std::uint64_t>(doc.recordSize) : 0;
-    return static_cast<int>(std::min<std::uint64_t>(held, static_cast<std::uint64_t>(std::max(0, doc.observationCount))));
+    const std::uint64_t size = static_cast<std::uint64_t>(doc.recordSize);
+    const std::uint64_t inFile = stamp.size > header ? (stamp.size - header) / size : 0;
+    return static_cast<int>(std::min<std::uint64_t>(inFile, static_cast<std::uint64_t>(std::max(0, doc.observationCount))));
 }
 
 // Whether the pass leaves the question to be counted when first asked for:
