@@ -603,7 +603,8 @@ int RecordsInFile(const SurveyDocument& doc, const AnswersFileStamp& stamp)
     const std::uint64_t header = static_cast<std::uint64_t>(answer_layout::HeaderSize);
     const std::uint64_t size = static_cast<std::uint64_t>(doc.recordSize);
     const std::uint64_t inFile = stamp.size > header ? (stamp.size - header) / size : 0;
-    return static_cast<int>(std::min<std::uint64_t>(inFile, static_cast<std::uint64_t>(std::max(0, doc.observationCount))));
+    const std::uint64_t observations = static_cast<std::uint64_t>(std::max(0, doc.observationCount));
+    return static_cast<int>(std::min(inFile, observations));
 }
 
 // Whether the pass leaves the question to be counted when first asked for:
