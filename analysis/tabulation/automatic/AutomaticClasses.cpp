@@ -87,6 +87,22 @@ void WidenRangeOfPiece(const RangePlan& plan, const std::vector<double>& scaleVa
     }
 }
 
+// The cache lines of count records that hold bytes first to last of each,
+// asked for before the plans read them: a piece comes from the second-level
+// cache or further, and a plan's reads, each waiting on lines of its own,
+// would bring it in a few lines at a time.
+void PrefetchPiece(const unsigned char* records, std::size_t size, int count, int first, int last)
+{
+    constexpr int Line = 64;
+    for (std::size_t r = 0; r < static_cast<std::size_t>(count); r++)
+    {
+        const unsigned char* record = records + r * size;
+        for (int at = first; at < last; at += Line)
+            __builtin_prefetch(record + at);
+        __builtin_prefetch(record + last);
+    }
+}
+
 std::string ClassBoundText(double bound, int decimals) { return FormatDecimalText(true, decimals, bound); }
 
 // The labels of classes 1..n over bounds 1..n-1, joined as category texts are.
@@ -155,7 +171,12 @@ RangeFinder::RangeFinder(SurveyDocument& doc, bool onlyUnclassed)
         const bool wanted = onlyUnclassed ? (q.Type == 4 && !HasClassBounds(q)) || q.Type == 7
                                           : q.Type == 4 || q.Type == 5 || q.Type == 7;
         if (wanted)
+        {
             plans.push_back({i, q.Type, q.fieldOffset, q.TypeNombre, std::clamp(q.NbModalites, 0, 255)});
+            const int width = q.Type == 4 ? std::max(1, answer_layout::NumericFieldWidth(q.TypeNombre)) : 1;
+            firstByte = plans.size() == 1 ? q.fieldOffset : std::min(firstByte, q.fieldOffset);
+            lastByte = std::max(lastByte, q.fieldOffset + width - 1);
+        }
     }
     scaleValues.resize(plans.size());
     for (std::size_t p = 0; p < plans.size(); p++)
@@ -166,6 +187,8 @@ RangeFinder::RangeFinder(SurveyDocument& doc, bool onlyUnclassed)
 
 void RangeFinder::Widen(const unsigned char* records, int recordSize, int count, const int* rows)
 {
+    if (rows == nullptr && !plans.empty())
+        PrefetchPiece(records, static_cast<std::size_t>(recordSize), count, firstByte, lastByte);
     for (std::size_t p = 0; p < plans.size(); p++)
         WidenRangeOfPiece(plans[p], scaleValues[p], records, recordSize, count, rows, result);
 }

@@ -60,6 +60,9 @@ public:
 
 private:
     std::vector<Plan> plans;
+    // The bytes of a record the plans read, first to last.
+    int firstByte = 0;
+    int lastByte = 0;
     // A scale question's category values, looked up once.
     std::vector<std::vector<double>> scaleValues;
     RangePassResult result;
