@@ -33,28 +33,12 @@ constexpr std::int32_t MissingInteger = 32767;
 // A float read as a double is never NotCounted: only doubles are checked for it.
 static_assert(static_cast<double>(static_cast<float>(NotCounted)) != NotCounted);
 
-// The first zero of the field (there is one when an end of the range is a
-// zero): the widening in order keeps its sign at that end.
+// The smallest and largest of n integers stored as T (the missing value
+// left out), four at a time in lanes of 32 bits: no branch a value, and the
+// loop takes the processor's vector form. False when every value is missing.
 template <typename T>
-void FirstZeroAtTheEnds(const unsigned char* field, std::size_t stride, PieceRange& range)
-{
-    if (!range.any || (range.smallest != 0.0 && range.largest != 0.0))
-        return;
-    std::size_t z = 0;
-    while (static_cast<double>(filebytes::Load<T>(field + z * stride)) != 0.0)
-        z++;
-    const double zero = static_cast<double>(filebytes::Load<T>(field + z * stride));
-    if (range.smallest == 0.0)
-        range.smallest = zero;
-    if (range.largest == 0.0)
-        range.largest = zero;
-}
-
-// The plain form, n integers stored as T four at a time in lanes of 32 bits:
-// no branch a value, and the loop takes the processor's vector form.
-template <typename T>
-inline __attribute__((always_inline)) PieceRange IntegerRangeAs(const unsigned char* field, std::size_t stride,
-                                                                int n)
+inline __attribute__((always_inline)) bool IntegerRangeAs(const unsigned char* field, std::size_t stride, int n,
+                                                          double& smallest, double& largest)
 {
     using Lanes = std::int32_t __attribute__((vector_size(4 * sizeof(std::int32_t))));
     const Lanes missing = Lanes{} + MissingInteger;
@@ -91,14 +75,29 @@ inline __attribute__((always_inline)) PieceRange IntegerRangeAs(const unsigned c
         highest = std::max(highest, v);
         any = true;
     }
-    return {true, any, static_cast<double>(lowest), static_cast<double>(highest)};
+    smallest = lowest;
+    largest = highest;
+    return any;
 }
 
-// The plain form, n decimals stored as T (float or double) four at a time
-// without a branch a value.
+// Kind 1 (16 bits) or 2 (32 bits); the AVX2 form is chosen at start where
+// the processor has it.
+AVX2_CLONES
+bool IntegerRangeInLanes(const unsigned char* field, std::size_t stride, int n, int kind, double& smallest, double& largest)
+{
+    return kind == 1 ? IntegerRangeAs<std::int16_t>(field, stride, n, smallest, largest)
+                     : IntegerRangeAs<std::int32_t>(field, stride, n, smallest, largest);
+}
+
+// The smallest and largest of n decimals stored as T (float or double), the
+// missing value left out, four at a time without a branch a value. The range
+// is then the same as one widened value by value, in order, unless a value's
+// place in it depends on that order: a NaN, or a value equal to NotCounted,
+// sends the piece back (false); a zero at an end is the first zero met, whose
+// sign the widening in order keeps.
 template <typename T>
-inline __attribute__((always_inline)) PieceRange DecimalRangeAs(const unsigned char* field, std::size_t stride,
-                                                                int n)
+inline __attribute__((always_inline)) bool DecimalRangeAs(const unsigned char* field, std::size_t stride, int n,
+                                                          bool& any, double& smallest, double& largest)
 {
     using Lanes = double __attribute__((vector_size(4 * sizeof(double))));
     using Mask = std::int64_t __attribute__((vector_size(4 * sizeof(std::int64_t))));
@@ -122,45 +121,80 @@ inline __attribute__((always_inline)) PieceRange DecimalRangeAs(const unsigned c
         found |= answered;
     }
     if ((unordered[0] | unordered[1] | unordered[2] | unordered[3]) != 0)
-        return {false};
-    PieceRange range{true, false, infinity, -infinity};
+        return false;
+    any = false;
+    smallest = infinity;
+    largest = -infinity;
     for (int k = 0; k < 4; k++)
         if (found[k] != 0)
         {
-            range.smallest = std::min(range.smallest, low[k]);
-            range.largest = std::max(range.largest, high[k]);
-            range.any = true;
+            smallest = std::min(smallest, low[k]);
+            largest = std::max(largest, high[k]);
+            any = true;
         }
     for (; i < count; i++)
     {
         const double v = at(i);
         if (v != v || v == NotCounted)
-            return {false};
+            return false;
         if (v == Missing)
             continue;
-        range.smallest = std::min(range.smallest, v);
-        range.largest = std::max(range.largest, v);
-        range.any = true;
+        smallest = std::min(smallest, v);
+        largest = std::max(largest, v);
+        any = true;
     }
-    FirstZeroAtTheEnds<T>(field, stride, range);
-    return range;
+    if (any && (smallest == 0.0 || largest == 0.0))
+    {
+        std::size_t z = 0;
+        while (at(z) != 0.0)
+            z++;
+        if (smallest == 0.0)
+            smallest = at(z);
+        if (largest == 0.0)
+            largest = at(z);
+    }
+    return true;
 }
 
-// The AVX2 form is chosen at start where the processor has it.
+// Kind 3 (float) or 4 (double); the AVX2 form is chosen at start where the
+// processor has it.
 AVX2_CLONES
+bool DecimalRangeInLanes(const unsigned char* field, std::size_t stride, int n, int kind, bool& any, double& smallest,
+                  double& largest)
+{
+    return kind == 3 ? DecimalRangeAs<float>(field, stride, n, any, smallest, largest)
+                     : DecimalRangeAs<double>(field, stride, n, any, smallest, largest);
+}
+
 PieceRange PlainRange(const unsigned char* field, std::size_t stride, int n, int kind)
 {
-    switch (kind)
-    {
-    case 1: return IntegerRangeAs<std::int16_t>(field, stride, n);
-    case 2: return IntegerRangeAs<std::int32_t>(field, stride, n);
-    case 3: return DecimalRangeAs<float>(field, stride, n);
-    default: return DecimalRangeAs<double>(field, stride, n);
-    }
+    PieceRange range;
+    if (kind <= 2)
+        range.any = IntegerRangeInLanes(field, stride, n, kind, range.smallest, range.largest);
+    else
+        range.ordered = DecimalRangeInLanes(field, stride, n, kind, range.any, range.smallest, range.largest);
+    return range;
 }
 
 #ifdef FIELD_RANGE_VECTORS
 #define FIELD_RANGE_TARGET __attribute__((target("avx512f")))
+
+// The first zero of the field (there is one when an end of the range is a
+// zero): the widening in order keeps its sign at that end.
+template <typename T>
+void FirstZeroAtTheEnds(const unsigned char* field, std::size_t stride, PieceRange& range)
+{
+    if (!range.any || (range.smallest != 0.0 && range.largest != 0.0))
+        return;
+    std::size_t z = 0;
+    while (static_cast<double>(filebytes::Load<T>(field + z * stride)) != 0.0)
+        z++;
+    const double zero = static_cast<double>(filebytes::Load<T>(field + z * stride));
+    if (range.smallest == 0.0)
+        range.smallest = zero;
+    if (range.largest == 0.0)
+        range.largest = zero;
+}
 
 // One lane a record, 16 records a gather; the tail's lanes past n are masked
 // off, so that no byte past the piece is read.
