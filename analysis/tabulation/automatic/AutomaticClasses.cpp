@@ -88,9 +88,8 @@ void WidenRangeOfPiece(const RangePlan& plan, const std::vector<double>& scaleVa
 }
 
 // The cache lines of count records that hold bytes first to last of each,
-// asked for before the plans read them: a piece comes from the second-level
-// cache or further, and a plan's reads, each waiting on lines of its own,
-// would bring it in a few lines at a time.
+// asked for before the plans read them: a plan's reads, each waiting on lines
+// of its own, would bring them in a few lines at a time.
 void PrefetchPiece(const unsigned char* records, std::size_t size, int count, int first, int last)
 {
     constexpr int Line = 64;
@@ -185,10 +184,14 @@ RangeFinder::RangeFinder(SurveyDocument& doc, bool onlyUnclassed)
                 scaleValues[p].push_back(k == 0 ? RangeMissing : GetCategoryValue(doc, plans[p].question, k));
 }
 
+void RangeFinder::Prefetch(const unsigned char* records, int recordSize, int count) const
+{
+    if (!plans.empty())
+        PrefetchPiece(records, static_cast<std::size_t>(recordSize), count, firstByte, lastByte);
+}
+
 void RangeFinder::Widen(const unsigned char* records, int recordSize, int count, const int* rows)
 {
-    if (rows == nullptr && !plans.empty())
-        PrefetchPiece(records, static_cast<std::size_t>(recordSize), count, firstByte, lastByte);
     for (std::size_t p = 0; p < plans.size(); p++)
         WidenRangeOfPiece(plans[p], scaleValues[p], records, recordSize, count, rows, result);
 }
@@ -213,6 +216,8 @@ bool RunRangePass(SurveyDocument& doc, PassProgress* progress, RangePassResult& 
                             selected.push_back(r);
                 const int* rows = everyone ? nullptr : selected.data();
                 const int count = everyone ? m : static_cast<int>(selected.size());
+                if (everyone)
+                    finder.Prefetch(piece, doc.recordSize, m);
                 finder.Widen(piece, doc.recordSize, count, rows);
             });
         });

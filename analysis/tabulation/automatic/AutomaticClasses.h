@@ -46,6 +46,10 @@ public:
     bool IsEmpty() const { return plans.empty(); }
     // count records of recordSize bytes (those listed in rows when it is not null).
     void Widen(const unsigned char* records, int recordSize, int count, const int* rows);
+    // Asks for the cache lines of count records that Widen will read, all at
+    // once: for records not read just before, which come from the
+    // second-level cache or further.
+    void Prefetch(const unsigned char* records, int recordSize, int count) const;
     const RangePassResult& Result() const { return result; }
 
     // What is read of one question.
