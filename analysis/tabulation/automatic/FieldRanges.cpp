@@ -83,7 +83,8 @@ inline __attribute__((always_inline)) bool IntegerRangeAs(const unsigned char* f
 // Kind 1 (16 bits) or 2 (32 bits); the AVX2 form is chosen at start where
 // the processor has it.
 AVX2_CLONES
-bool IntegerRangeInLanes(const unsigned char* field, std::size_t stride, int n, int kind, double& smallest, double& largest)
+bool IntegerRangeInLanes(const unsigned char* field, std::size_t stride, int n, int kind, double& smallest,
+                         double& largest)
 {
     return kind == 1 ? IntegerRangeAs<std::int16_t>(field, stride, n, smallest, largest)
                      : IntegerRangeAs<std::int32_t>(field, stride, n, smallest, largest);
@@ -160,12 +161,13 @@ inline __attribute__((always_inline)) bool DecimalRangeAs(const unsigned char* f
 // processor has it.
 AVX2_CLONES
 bool DecimalRangeInLanes(const unsigned char* field, std::size_t stride, int n, int kind, bool& any, double& smallest,
-                  double& largest)
+                         double& largest)
 {
     return kind == 3 ? DecimalRangeAs<float>(field, stride, n, any, smallest, largest)
                      : DecimalRangeAs<double>(field, stride, n, any, smallest, largest);
 }
 
+// Kinds 1 to 4 in the plain form.
 PieceRange PlainRange(const unsigned char* field, std::size_t stride, int n, int kind)
 {
     PieceRange range;
@@ -207,7 +209,10 @@ FIELD_RANGE_TARGET inline __m512i RecordOffsets(std::size_t stride)
     return _mm512_mullo_epi32(lane, _mm512_set1_epi32(static_cast<std::int32_t>(stride)));
 }
 
-FIELD_RANGE_TARGET inline __mmask16 FirstLanes(std::size_t k) { return static_cast<__mmask16>((1u << k) - 1u); }
+FIELD_RANGE_TARGET inline __mmask16 FirstLanes(std::size_t k)
+{
+    return static_cast<__mmask16>((1u << k) - 1u);
+}
 
 struct IntegerLanes
 {
@@ -220,9 +225,8 @@ struct IntegerLanes
 // of the 32 bits that end with it (High) or as the lower half of those that
 // start with it, and widened with its sign.
 template <int Kind, bool High>
-FIELD_RANGE_TARGET inline __attribute__((always_inline)) void WidenIntegers(IntegerLanes& lanes,
-                                                                            const unsigned char* base,
-                                                                            __m512i offsets, __mmask16 read)
+FIELD_RANGE_TARGET inline __attribute__((always_inline)) void
+WidenIntegers(IntegerLanes& lanes, const unsigned char* base, __m512i offsets, __mmask16 read)
 {
     __m512i v = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), read, offsets, base, 1);
     if constexpr (Kind == 1)
@@ -271,8 +275,7 @@ struct DoubleLanes
 // Floats compared as floats: their order is that of their doubles. A NaN
 // marks the piece unordered; min and max keep the lane's value unless the
 // new one is below or above it, as the widening in order does.
-FIELD_RANGE_TARGET inline __attribute__((always_inline)) void WidenFloats(FloatLanes& lanes,
-                                                                          const unsigned char* base,
+FIELD_RANGE_TARGET inline __attribute__((always_inline)) void WidenFloats(FloatLanes& lanes, const unsigned char* base,
                                                                           __m512i offsets, __mmask16 read)
 {
     const __m512 v = _mm512_mask_i32gather_ps(_mm512_setzero_ps(), read, offsets, base, 1);
@@ -283,13 +286,13 @@ FIELD_RANGE_TARGET inline __attribute__((always_inline)) void WidenFloats(FloatL
     lanes.found = static_cast<__mmask16>(lanes.found | answered);
 }
 
-FIELD_RANGE_TARGET inline __attribute__((always_inline)) void WidenDoubles(DoubleLanes& lanes,
-                                                                           const unsigned char* base,
-                                                                           __m256i offsets, __mmask8 read)
+FIELD_RANGE_TARGET inline __attribute__((always_inline)) void
+WidenDoubles(DoubleLanes& lanes, const unsigned char* base, __m256i offsets, __mmask8 read)
 {
     const __m512d v = _mm512_mask_i32gather_pd(_mm512_setzero_pd(), read, offsets, base, 1);
-    const __mmask8 odd = static_cast<__mmask8>(_mm512_mask_cmp_pd_mask(read, v, v, _CMP_UNORD_Q) |
-                                               _mm512_mask_cmp_pd_mask(read, v, _mm512_set1_pd(NotCounted), _CMP_EQ_OQ));
+    const __mmask8 odd =
+        static_cast<__mmask8>(_mm512_mask_cmp_pd_mask(read, v, v, _CMP_UNORD_Q) |
+                              _mm512_mask_cmp_pd_mask(read, v, _mm512_set1_pd(NotCounted), _CMP_EQ_OQ));
     lanes.unordered = static_cast<__mmask8>(lanes.unordered | odd);
     const __mmask8 answered = _mm512_mask_cmp_pd_mask(read, v, _mm512_set1_pd(Missing), _CMP_NEQ_UQ);
     lanes.low = _mm512_mask_min_pd(lanes.low, answered, v, lanes.low);
@@ -369,9 +372,12 @@ PieceRange FindVectors(const unsigned char* records, int recordSize, int offset,
         if (offset + 4 <= recordSize)
             return IntegerVectors<1, false>(field, stride, n);
         return FindPlain(records, recordSize, offset, n, kind);
-    case 2: return IntegerVectors<2, false>(field, stride, n);
-    case 3: return FloatVectors(field, stride, n);
-    default: return DoubleVectors(field, stride, n);
+    case 2:
+        return IntegerVectors<2, false>(field, stride, n);
+    case 3:
+        return FloatVectors(field, stride, n);
+    default:
+        return DoubleVectors(field, stride, n);
     }
 }
 #pragma GCC diagnostic pop

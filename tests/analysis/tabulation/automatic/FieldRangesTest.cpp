@@ -56,7 +56,10 @@ private:
     std::size_t size = 0;
 };
 
-int FieldBytes(int kind) { return kind == 1 ? 2 : kind == 4 ? 8 : 4; }
+int FieldBytes(int kind)
+{
+    return kind == 1 ? 2 : kind == 4 ? 8 : 4;
+}
 
 // value as the kind stores it, bit for bit for the decimals; an integer
 // kind stores what it cannot hold as the missing value.
@@ -189,8 +192,8 @@ TEST(FieldRangesTest, VectorsGiveTheRangeOfTheWideningInOrder)
         int recordSize;
         int offset;
     };
-    const Layout layouts[] = {{112, 56}, {112, 62}, {112, 104}, {112, 0}, {112, 1}, {7, 0}, {7, 3}, {9, 1},
-                              {2, 0},    {3, 1},    {4, 0},     {8, 0},   {13, 5}};
+    const Layout layouts[] = {{112, 56}, {112, 62}, {112, 104}, {112, 0}, {112, 1}, {7, 0}, {7, 3},
+                              {9, 1},    {2, 0},    {3, 1},     {4, 0},   {8, 0},   {13, 5}};
     const int counts[] = {0, 1, 7, 8, 9, 15, 16, 17, 33, 292};
     const bool vectors = field_ranges::VectorsAvailable();
     for (const Case& c : cases)
@@ -202,8 +205,8 @@ TEST(FieldRangesTest, VectorsGiveTheRangeOfTheWideningInOrder)
                 for (int n : counts)
                 {
                     SCOPED_TRACE(std::string(c.name) + ", kind " + std::to_string(kind) + ", record " +
-                                 std::to_string(layout.recordSize) + " at " + std::to_string(layout.offset) +
-                                 ", " + std::to_string(n) + " values");
+                                 std::to_string(layout.recordSize) + " at " + std::to_string(layout.offset) + ", " +
+                                 std::to_string(n) + " values");
                     const std::vector<double> values = Values(c.pattern, n);
                     GuardedRecords records(static_cast<std::size_t>(n * layout.recordSize));
                     ASSERT_TRUE(records.ready);
