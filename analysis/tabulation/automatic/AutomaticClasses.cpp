@@ -5,9 +5,9 @@
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/NumberFormat.h"
 #include "analysis/shell/util/Regional.h"
+#include "analysis/tabulation/automatic/FieldRanges.h"
 #include "analysis/tabulation/counting/SelectedRecordBlocks.h"
 #include "analysis/tabulation/counting/StoredNumbers.h"
-#include "core/Avx2Clones.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "survey/answers/AnswerRecordLayout.h"
 
@@ -39,139 +39,6 @@ void WidenRange(ValueRange& range, double value)
 
 using RangePlan = RangeFinder::Plan;
 
-// The smallest and largest of n integers stored as T (the missing value
-// left out), four at a time in lanes of 32 bits: no branch a value, and the
-// loop takes the processor's vector form. False when every value is missing.
-template <typename T>
-inline __attribute__((always_inline)) bool IntegerRangeAs(const unsigned char* field, std::size_t stride, int n,
-                                                          double& smallest, double& largest)
-{
-    using Lanes = std::int32_t __attribute__((vector_size(4 * sizeof(std::int32_t))));
-    const Lanes missing = Lanes{} + static_cast<std::int32_t>(RangeMissing);
-    Lanes low = Lanes{} + std::numeric_limits<std::int32_t>::max();
-    Lanes high = Lanes{} + std::numeric_limits<std::int32_t>::min();
-    Lanes found{};
-    const std::size_t count = static_cast<std::size_t>(n);
-    std::size_t i = 0;
-    for (; i + 4 <= count; i += 4)
-    {
-        const Lanes v = {filebytes::Load<T>(field + i * stride), filebytes::Load<T>(field + (i + 1) * stride),
-                         filebytes::Load<T>(field + (i + 2) * stride), filebytes::Load<T>(field + (i + 3) * stride)};
-        const Lanes answered = v != missing; // all ones where answered
-        low = answered ? (v < low ? v : low) : low;
-        high = answered ? (v > high ? v : high) : high;
-        found |= answered;
-    }
-    std::int32_t lowest = std::numeric_limits<std::int32_t>::max();
-    std::int32_t highest = std::numeric_limits<std::int32_t>::min();
-    bool any = false;
-    for (int k = 0; k < 4; k++)
-        if (found[k] != 0)
-        {
-            lowest = std::min(lowest, low[k]);
-            highest = std::max(highest, high[k]);
-            any = true;
-        }
-    for (; i < count; i++)
-    {
-        const std::int32_t v = filebytes::Load<T>(field + i * stride);
-        if (v == static_cast<std::int32_t>(RangeMissing))
-            continue;
-        lowest = std::min(lowest, v);
-        highest = std::max(highest, v);
-        any = true;
-    }
-    smallest = lowest;
-    largest = highest;
-    return any;
-}
-
-// Kind 1 (16 bits) or 2 (32 bits); the AVX2 form is chosen at start where
-// the processor has it.
-AVX2_CLONES
-bool IntegerRange(const unsigned char* field, std::size_t stride, int n, int kind, double& smallest, double& largest)
-{
-    return kind == 1 ? IntegerRangeAs<std::int16_t>(field, stride, n, smallest, largest)
-                     : IntegerRangeAs<std::int32_t>(field, stride, n, smallest, largest);
-}
-
-// The smallest and largest of n decimals stored as T (float or double), the
-// missing value left out, four at a time without a branch a value. The range
-// is then the same as one widened value by value, in order, unless a value's
-// place in it depends on that order: a NaN, or a value equal to NotCounted,
-// sends the piece back (false); a zero at an end is the first zero met, whose
-// sign the widening in order keeps.
-template <typename T>
-inline __attribute__((always_inline)) bool DecimalRangeAs(const unsigned char* field, std::size_t stride, int n,
-                                                          bool& any, double& smallest, double& largest)
-{
-    using Lanes = double __attribute__((vector_size(4 * sizeof(double))));
-    using Mask = std::int64_t __attribute__((vector_size(4 * sizeof(std::int64_t))));
-    constexpr double infinity = std::numeric_limits<double>::infinity();
-    const Lanes missing = Lanes{} + RangeMissing;
-    const Lanes unset = Lanes{} + NotCounted;
-    Lanes low = Lanes{} + infinity;
-    Lanes high = Lanes{} - infinity;
-    Mask found{};
-    Mask unordered{};
-    const std::size_t count = static_cast<std::size_t>(n);
-    auto at = [&](std::size_t i) { return static_cast<double>(filebytes::Load<T>(field + i * stride)); };
-    std::size_t i = 0;
-    for (; i + 4 <= count; i += 4)
-    {
-        const Lanes v = {at(i), at(i + 1), at(i + 2), at(i + 3)};
-        const Mask answered = v != missing;
-        unordered |= (v != v) | (v == unset);
-        low = (answered & (v < low)) ? v : low;
-        high = (answered & (v > high)) ? v : high;
-        found |= answered;
-    }
-    if ((unordered[0] | unordered[1] | unordered[2] | unordered[3]) != 0)
-        return false;
-    any = false;
-    smallest = infinity;
-    largest = -infinity;
-    for (int k = 0; k < 4; k++)
-        if (found[k] != 0)
-        {
-            smallest = std::min(smallest, low[k]);
-            largest = std::max(largest, high[k]);
-            any = true;
-        }
-    for (; i < count; i++)
-    {
-        const double v = at(i);
-        if (v != v || v == NotCounted)
-            return false;
-        if (v == RangeMissing)
-            continue;
-        smallest = std::min(smallest, v);
-        largest = std::max(largest, v);
-        any = true;
-    }
-    if (any && (smallest == 0.0 || largest == 0.0))
-    {
-        std::size_t z = 0;
-        while (at(z) != 0.0)
-            z++;
-        if (smallest == 0.0)
-            smallest = at(z);
-        if (largest == 0.0)
-            largest = at(z);
-    }
-    return true;
-}
-
-// Kind 3 (float) or 4 (double); the AVX2 form is chosen at start where the
-// processor has it.
-AVX2_CLONES
-bool DecimalRange(const unsigned char* field, std::size_t stride, int n, int kind, bool& any, double& smallest,
-                  double& largest)
-{
-    return kind == 3 ? DecimalRangeAs<float>(field, stride, n, any, smallest, largest)
-                     : DecimalRangeAs<double>(field, stride, n, any, smallest, largest);
-}
-
 // One question's values in count records of a piece (those listed in rows
 // when it is not null), in order, into its range.
 void WidenRangeOfPiece(const RangePlan& plan, const std::vector<double>& scaleValues, const unsigned char* records,
@@ -179,27 +46,16 @@ void WidenRangeOfPiece(const RangePlan& plan, const std::vector<double>& scaleVa
 {
     ValueRange& range = result.ranges[static_cast<std::size_t>(plan.question)];
     const std::size_t size = static_cast<std::size_t>(recordSize);
-    if (plan.type == 4 && rows == nullptr && (plan.numberKind == 1 || plan.numberKind == 2))
+    if (plan.type == 4 && rows == nullptr && plan.numberKind >= 1 && plan.numberKind <= 4)
     {
-        // Integers have no NaN: their range is the same in any order.
-        double smallest = 0, largest = 0;
-        if (IntegerRange(records + plan.offset, size, count, plan.numberKind, smallest, largest))
+        const field_ranges::PieceRange found =
+            field_ranges::Find(records, recordSize, plan.offset, count, plan.numberKind);
+        if (found.ordered)
         {
-            WidenRange(range, smallest);
-            WidenRange(range, largest);
-        }
-        return;
-    }
-    if (plan.type == 4 && rows == nullptr && (plan.numberKind == 3 || plan.numberKind == 4))
-    {
-        bool any = false;
-        double smallest = 0, largest = 0;
-        if (DecimalRange(records + plan.offset, size, count, plan.numberKind, any, smallest, largest))
-        {
-            if (any)
+            if (found.any)
             {
-                WidenRange(range, smallest);
-                WidenRange(range, largest);
+                WidenRange(range, found.smallest);
+                WidenRange(range, found.largest);
             }
             return;
         }
@@ -228,6 +84,21 @@ void WidenRangeOfPiece(const RangePlan& plan, const std::vector<double>& scaleVa
         }
         else if (field[0] == ' ')
             result.categoryError = true;
+    }
+}
+
+// The cache lines of count records that hold bytes first to last of each,
+// asked for before the plans read them: a plan's reads, each waiting on lines
+// of its own, would bring them in a few lines at a time.
+void PrefetchPiece(const unsigned char* records, std::size_t size, int count, int first, int last)
+{
+    constexpr int Line = 64;
+    for (std::size_t r = 0; r < static_cast<std::size_t>(count); r++)
+    {
+        const unsigned char* record = records + r * size;
+        for (int at = first; at < last; at += Line)
+            __builtin_prefetch(record + at);
+        __builtin_prefetch(record + last);
     }
 }
 
@@ -299,13 +170,24 @@ RangeFinder::RangeFinder(SurveyDocument& doc, bool onlyUnclassed)
         const bool wanted = onlyUnclassed ? (q.Type == 4 && !HasClassBounds(q)) || q.Type == 7
                                           : q.Type == 4 || q.Type == 5 || q.Type == 7;
         if (wanted)
+        {
             plans.push_back({i, q.Type, q.fieldOffset, q.TypeNombre, std::clamp(q.NbModalites, 0, 255)});
+            const int width = q.Type == 4 ? std::max(1, answer_layout::NumericFieldWidth(q.TypeNombre)) : 1;
+            firstByte = plans.size() == 1 ? q.fieldOffset : std::min(firstByte, q.fieldOffset);
+            lastByte = std::max(lastByte, q.fieldOffset + width - 1);
+        }
     }
     scaleValues.resize(plans.size());
     for (std::size_t p = 0; p < plans.size(); p++)
         if (plans[p].type == 5)
             for (int k = 0; k <= plans[p].categoryCount; k++)
                 scaleValues[p].push_back(k == 0 ? RangeMissing : GetCategoryValue(doc, plans[p].question, k));
+}
+
+void RangeFinder::Prefetch(const unsigned char* records, int recordSize, int count) const
+{
+    if (!plans.empty())
+        PrefetchPiece(records, static_cast<std::size_t>(recordSize), count, firstByte, lastByte);
 }
 
 void RangeFinder::Widen(const unsigned char* records, int recordSize, int count, const int* rows)
@@ -334,6 +216,8 @@ bool RunRangePass(SurveyDocument& doc, PassProgress* progress, RangePassResult& 
                             selected.push_back(r);
                 const int* rows = everyone ? nullptr : selected.data();
                 const int count = everyone ? m : static_cast<int>(selected.size());
+                if (everyone)
+                    finder.Prefetch(piece, doc.recordSize, m);
                 finder.Widen(piece, doc.recordSize, count, rows);
             });
         });

@@ -46,6 +46,10 @@ public:
     bool IsEmpty() const { return plans.empty(); }
     // count records of recordSize bytes (those listed in rows when it is not null).
     void Widen(const unsigned char* records, int recordSize, int count, const int* rows);
+    // Asks for the cache lines of count records that Widen will read, all at
+    // once: for records not read just before, which come from the
+    // second-level cache or further.
+    void Prefetch(const unsigned char* records, int recordSize, int count) const;
     const RangePassResult& Result() const { return result; }
 
     // What is read of one question.
@@ -60,6 +64,9 @@ public:
 
 private:
     std::vector<Plan> plans;
+    // The bytes of a record the plans read, first to last.
+    int firstByte = 0;
+    int lastByte = 0;
     // A scale question's category values, looked up once.
     std::vector<std::vector<double>> scaleValues;
     RangePassResult result;

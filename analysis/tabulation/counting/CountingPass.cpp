@@ -237,23 +237,34 @@ bool CountSingles(const unsigned char* record, double w, std::vector<CountPlan*>
     return bad;
 }
 
+// Rows the byte engine counts at a time (its lanes count to 255).
+constexpr int EngineRows = 240;
+
 // The single-choice questions of a block of n records counted by the byte
 // counting engine, each record at weight one: one read of the block in order
-// instead of a visit of every plan per record. False, with nothing counted, when a
-// stored code is out of range: the block then goes record by record, which
-// asks about it and counts it as no answer.
+// instead of a visit of every plan per record. The block goes to the engine
+// EngineRows records at a time, each part then to afterRows(from, m), which
+// reads it while the engine has just brought it into the first-level cache.
+// False, with nothing counted, when a stored code is out of range: the block
+// then goes record by record, which asks about it and counts it as no answer.
+template <typename AfterRows>
 bool CountSinglesByColumn(const unsigned char* records, int n, int recordSize, const std::vector<CountPlan*>& singles,
-                          std::vector<std::uint32_t>& found)
+                          std::vector<std::uint32_t>& found, AfterRows&& afterRows)
 {
     found.assign(singles.size() * 256, 0);
-    if (singles.empty())
-        return true;
     std::vector<std::size_t> offsets(singles.size());
     for (std::size_t s = 0; s < singles.size(); s++)
         offsets[s] = static_cast<std::size_t>(singles[s]->offset);
-    // The engine talvek counts its columns with, the block's records read in order.
-    CountByteFields(records, static_cast<std::size_t>(n), static_cast<std::size_t>(recordSize), offsets.data(),
-                    singles.size(), found.data());
+    const std::size_t size = static_cast<std::size_t>(recordSize);
+    for (int from = 0; from < n; from += EngineRows)
+    {
+        const int m = std::min(EngineRows, n - from);
+        // The engine talvek counts its columns with, the records read in order.
+        if (!singles.empty())
+            CountByteFields(records + static_cast<std::size_t>(from) * size, static_cast<std::size_t>(m), size,
+                            offsets.data(), singles.size(), found.data());
+        afterRows(from, m);
+    }
     for (std::size_t s = 0; s < singles.size(); s++)
         for (int b = 0; b < 256; b++)
             if (found[s * 256 + static_cast<std::size_t>(b)] != 0 &&
@@ -883,8 +894,15 @@ int CountAnswers()
             if (everyone || IsObservationSelected(doc, first + r))
                 countOne(records + static_cast<std::size_t>(r) * size, first + r);
     };
+    // Ranges are found in this read only at weight one over every observation:
+    // by column, a part of a block at a time just after the engine counted it.
     auto countByColumn = [&](const unsigned char* records, int n, int first) {
-        if (!CountSinglesByColumn(records, n, recordBytes, singles, found))
+        // Held rows go with no range to find: finder is null then.
+        auto widen = [&](int from, int m) {
+            if (finder)
+                finder->Widen(records + static_cast<std::size_t>(from) * size, doc.recordSize, m, nullptr);
+        };
+        if (!CountSinglesByColumn(records, n, recordBytes, singles, found, widen))
             return countSelected(records, n, first);
         c.selectedObservations += n;
         c.totalWeight += n;
@@ -902,10 +920,12 @@ int CountAnswers()
             bad |= wrong;
         }
     };
-    // Ranges are found in this read only at weight one over every observation.
+    // Record by record, a piece of the block at a time after it.
     auto widenRanges = [&](const unsigned char* records, int n) {
         ForEachCachedPiece(n, doc.recordSize, [&](int from, int m) {
-            finder->Widen(records + static_cast<std::size_t>(from) * size, doc.recordSize, m, nullptr);
+            const unsigned char* piece = records + static_cast<std::size_t>(from) * size;
+            finder->Prefetch(piece, doc.recordSize, m);
+            finder->Widen(piece, doc.recordSize, m, nullptr);
         });
     };
     auto countRows = [&](int first, int n) {
@@ -934,9 +954,11 @@ int CountAnswers()
                 if (byColumn)
                     countByColumn(records, n, first);
                 else
+                {
                     countSelected(records, n, first);
-                if (finder)
-                    widenRanges(records, n);
+                    if (finder)
+                        widenRanges(records, n);
+                }
                 c.passRecords = first + n;
             });
     if (keeping && completed)
