@@ -187,9 +187,15 @@ template <typename Prepare> bool QuorinPasses(benchmark::State& state, Prepare&&
     return true;
 }
 
-// From the rows held since an earlier read of the file.
+// From the rows held since an earlier read of the file (read twice first
+// when another benchmark left none).
 void BM_QuorinCountingPass(benchmark::State& state)
 {
+    for (int read = 0; read < 2 && !quorin::Held().IsCurrentFor(quorin::TheSurvey()); read++)
+    {
+        quorin::ClearEngineCounts();
+        quorin::EnsureQuestionCounts();
+    }
     if (QuorinPasses(state, [](SideBySide&) {}) && !quorin::Counts().fromHeldRows)
         state.SkipWithError("the pass did not count the rows held");
 }
