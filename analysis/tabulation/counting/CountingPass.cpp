@@ -243,22 +243,22 @@ constexpr int EngineRows = 240;
 // The single-choice questions of a block of n records counted by the byte
 // counting engine, each record at weight one: one read of the block in order
 // instead of a visit of every plan per record. The block goes to the engine
-// EngineRows records at a time, each part then to afterRows(from, m), which
+// partRows records at a time, each part then to afterRows(from, m), which
 // reads it while the engine has just brought it into the first-level cache.
 // False, with nothing counted, when a stored code is out of range: the block
 // then goes record by record, which asks about it and counts it as no answer.
 template <typename AfterRows>
 bool CountSinglesByColumn(const unsigned char* records, int n, int recordSize, const std::vector<CountPlan*>& singles,
-                          std::vector<std::uint32_t>& found, AfterRows&& afterRows)
+                          std::vector<std::uint32_t>& found, int partRows, AfterRows&& afterRows)
 {
     found.assign(singles.size() * 256, 0);
     std::vector<std::size_t> offsets(singles.size());
     for (std::size_t s = 0; s < singles.size(); s++)
         offsets[s] = static_cast<std::size_t>(singles[s]->offset);
     const std::size_t size = static_cast<std::size_t>(recordSize);
-    for (int from = 0; from < n; from += EngineRows)
+    for (int from = 0; from < n; from += partRows)
     {
-        const int m = std::min(EngineRows, n - from);
+        const int m = std::min(partRows, n - from);
         // The engine talvek counts its columns with, the records read in order.
         if (!singles.empty())
             CountByteFields(records + static_cast<std::size_t>(from) * size, static_cast<std::size_t>(m), size,
@@ -902,7 +902,8 @@ int CountAnswers()
             if (finder)
                 finder->Widen(records + static_cast<std::size_t>(from) * size, doc.recordSize, m, nullptr);
         };
-        if (!CountSinglesByColumn(records, n, recordBytes, singles, found, widen))
+        // Parts of the engine's size only when something reads them after it.
+        if (!CountSinglesByColumn(records, n, recordBytes, singles, found, finder ? EngineRows : std::max(1, n), widen))
             return countSelected(records, n, first);
         c.selectedObservations += n;
         c.totalWeight += n;
