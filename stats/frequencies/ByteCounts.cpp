@@ -185,9 +185,11 @@ bool CountBlockByLanes(const std::uint8_t* first, std::size_t n, std::size_t str
                         : CountBlockInLanes<2>(first, n, stride, mask, lanes, fields, counts);
 }
 
+// The lanes of one 64-byte vector, where the processor has them.
+constexpr std::size_t WideLaneBytes = 64;
+
 #if defined(__x86_64__)
 #define WIDE_LANES_TARGET __attribute__((target("avx512f,avx512bw")))
-constexpr std::size_t WideLaneBytes = 64;
 
 bool WideLanesAvailable()
 {
@@ -257,7 +259,6 @@ WIDE_LANES_TARGET bool CountBlockInWideLanes(const std::uint8_t* first, std::siz
     return true;
 }
 #else
-constexpr std::size_t WideLaneBytes = 64;
 bool WideLanesAvailable() { return false; }
 bool CountBlockInWideLanes(const std::uint8_t*, std::size_t, std::size_t, const std::uint8_t*, const std::size_t*,
                            std::size_t, std::uint32_t*)

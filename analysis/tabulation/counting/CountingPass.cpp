@@ -606,18 +606,6 @@ bool PairsReadNumber(const std::vector<CountPlan>& plans, const std::vector<Pair
                        [&](const CountPlan& plan) { return plan.type == 4 && IsReadByPairs(plan, pairs); });
 }
 
-// The records of the answers file a read of it visits: those the file holds, up to the survey's count.
-int RecordsInFile(const SurveyDocument& doc, const AnswersFileStamp& stamp)
-{
-    if (doc.recordSize <= 0)
-        return 0;
-    const std::uint64_t header = static_cast<std::uint64_t>(answer_layout::HeaderSize);
-    const std::uint64_t size = static_cast<std::uint64_t>(doc.recordSize);
-    const std::uint64_t inFile = stamp.size > header ? (stamp.size - header) / size : 0;
-    const std::uint64_t observations = static_cast<std::uint64_t>(std::max(0, doc.observationCount));
-    return static_cast<int>(std::min(inFile, observations));
-}
-
 // Whether the pass leaves the question to be counted when first asked for:
 // a number no pair reads. Its counts then cost nothing to passes that make
 // tables of other questions.
@@ -815,16 +803,19 @@ int CountAnswers()
     // A pass at weight one over every observation counts the rows held since
     // an earlier read while they are still the file's, unless it needs
     // values the rows do not hold: the range of numbers still without
-    // classes, or the class of a number a pair reads. A read of a file read
-    // before unchanged keeps its rows.
+    // classes, or the class of a number a pair reads; such a pass leaves
+    // current rows as they are. A read of a file read before unchanged keeps
+    // its rows.
     HeldAnswers& held = Held();
-    const bool fromHeld = byColumn && !rangeNeeded && !PairsReadNumber(plans, pairs) && held.IsCurrentFor(doc);
+    const bool current = byColumn && held.IsCurrentFor(doc);
+    const bool fromHeld = current && !rangeNeeded && !PairsReadNumber(plans, pairs);
     bool keeping = false;
-    if (byColumn && !fromHeld)
+    if (byColumn && !current)
     {
         AnswersFileStamp stamp;
         keeping = StampAnswersFile(doc.answersFileName, stamp) &&
-                  held.Begin(doc, stamp, FileClockNow(), RecordsInFile(doc, stamp));
+                  held.Begin(doc, stamp, FileClockNow(),
+                             RecordsInFile(stamp.size, doc.recordSize, doc.observationCount));
     }
     // The rows hold what the plans read, at the offsets they now give.
     if (fromHeld)

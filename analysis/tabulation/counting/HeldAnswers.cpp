@@ -4,7 +4,6 @@
 #include "core/io/FileSystem.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "core/text/String.h"
-#include "survey/answers/ValueMemory.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,7 +11,6 @@
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utility>
 
 namespace quorin
 {
@@ -131,27 +129,6 @@ void HeldAnswers::SetLimit(std::size_t bytes) { Limit() = bytes; }
 
 void HeldAnswers::SetSettling(std::int64_t nanoseconds) { Settling() = nanoseconds; }
 
-HeldAnswers::Bytes::Bytes(std::size_t n) : block(static_cast<std::uint8_t*>(AllocateValueMemory(n))), size(n)
-{
-    if (block == nullptr)
-        throw std::bad_alloc();
-}
-
-HeldAnswers::Bytes::~Bytes()
-{
-    if (block != nullptr)
-        FreeValueMemory(block, size);
-}
-
-HeldAnswers::Bytes::Bytes(Bytes&& other) noexcept : block(std::exchange(other.block, nullptr)), size(other.size) {}
-
-HeldAnswers::Bytes& HeldAnswers::Bytes::operator=(Bytes&& other) noexcept
-{
-    std::swap(block, other.block);
-    std::swap(size, other.size);
-    return *this;
-}
-
 std::vector<HeldAnswers::Field> HeldAnswers::LayOut(const SurveyDocument& doc, int& rowBytesOut)
 {
     std::vector<Field> fields(static_cast<std::size_t>(doc.QuestionCount()));
@@ -213,7 +190,7 @@ bool HeldAnswers::Begin(const SurveyDocument& doc, const AnswersFileStamp& fileS
         return false;
     try
     {
-        rows = Bytes(static_cast<std::size_t>(width) * static_cast<std::size_t>(recordCount));
+        rows.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(recordCount));
     }
     catch (const std::bad_alloc&)
     {
@@ -258,7 +235,7 @@ void HeldAnswers::Drop()
 {
     layout.clear();
     runs.clear();
-    rows = Bytes();
+    rows = ValueVector<std::uint8_t>(); // its memory goes back too
     path.clear();
     stamp = {};
     records = rowBytes = recordSize = observations = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "survey/answers/ValueMemory.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -87,27 +89,13 @@ private:
         int offset = 0;
         int bytes = 0;
     };
-    // Memory asked of the system with its pages faulted in at once, left unset.
-    class Bytes
-    {
-    public:
-        Bytes() = default;
-        explicit Bytes(std::size_t n);
-        ~Bytes();
-        Bytes(Bytes&& other) noexcept;
-        Bytes& operator=(Bytes&& other) noexcept;
-        std::uint8_t* data() const { return block; }
-
-    private:
-        std::uint8_t* block = nullptr;
-        std::size_t size = 0;
-    };
     static std::vector<Field> LayOut(const SurveyDocument& doc, int& rowBytesOut);
     void MakeRuns();
 
     std::vector<Field> layout;
     std::vector<Run> runs;
-    Bytes rows;
+    // Pages faulted in at once, left unset for the read to fill.
+    ValueVector<std::uint8_t> rows;
     std::string path;
     AnswersFileStamp stamp;
     int recordSize = 0;

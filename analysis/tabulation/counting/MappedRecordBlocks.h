@@ -24,6 +24,16 @@ enum class MappedRead
     Unmapped  // the file could not be mapped: nothing was visited
 };
 
+// The records a file of fileSize bytes holds past its header, up to count.
+inline int RecordsInFile(std::uint64_t fileSize, int recordSize, int count)
+{
+    const std::uint64_t header = static_cast<std::uint64_t>(answer_layout::HeaderSize);
+    if (recordSize <= 0 || count <= 0 || fileSize <= header)
+        return 0;
+    return static_cast<int>(std::min<std::uint64_t>((fileSize - header) / static_cast<std::uint64_t>(recordSize),
+                                                    static_cast<std::uint64_t>(count)));
+}
+
 // visitBlock(records, n, first) as ForEachRecordBlockInFile hands the blocks
 // on, the same blocks and the same progress steps, from a mapping of the
 // file. The records past the file's end when it was mapped are not visited.
@@ -38,8 +48,7 @@ MappedRead ForEachMappedRecordBlock(const std::string& path, int recordSize, int
         return MappedRead::Unmapped;
     const std::size_t size = static_cast<std::size_t>(recordSize);
     const std::size_t header = static_cast<std::size_t>(answer_layout::HeaderSize);
-    const std::size_t held = file.GetSize() > header ? (file.GetSize() - header) / size : 0;
-    const int available = static_cast<int>(std::min<std::size_t>(held, static_cast<std::size_t>(count)));
+    const int available = RecordsInFile(file.GetSize(), recordSize, count);
     const int perBlock = std::max(1, SurveyDocument::AnswerBufferBytes / recordSize);
     const std::uint8_t* records = file.GetData() + header;
     for (int next = 0; next < available;)
