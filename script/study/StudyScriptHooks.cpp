@@ -78,7 +78,8 @@ bool StudyFormulaEngine::Execute(const CompiledFormula& formula, const FormulaCo
                                true);
     table.Reset(nullptr, context.record);
     table.trackedQuestion = const_cast<Question*>(context.question);
-    if (Basic::Execute(program, table, -1) != 0)
+    // The caller's argument is the decimals of reals turned into text.
+    if (Basic::Execute(program, table, context.argument) != 0)
         return false;
     Variant value;
     if (!BasicVariables::GetResult(table, value) || value.IsEmpty())

@@ -26,7 +26,9 @@ struct FormulaResult
 
 // Where a formula runs: the variable table is made on the survey with the
 // list, the samples and the mode (3 or 1), scales counted as numbers; the
-// question and the current record (-1 keeps it) are those of the caller.
+// question and the current record (-1 keeps it) are those of the caller;
+// argument is the number of decimals of reals that the formula turns into
+// text (-1: as the value writes itself).
 struct FormulaContext
 {
     const Survey* survey = nullptr;
@@ -35,7 +37,7 @@ struct FormulaContext
     int mode = 1;
     const Question* question = nullptr;
     int record = -1;
-    int argument = 0;
+    int argument = -1;
 };
 
 // What the statistics need of the script language to evaluate formulas; the

@@ -118,3 +118,41 @@ TEST_F(ScriptServices, CompoundTableFormulaCellsAreComputed)
     EXPECT_EQ(table->GetCells()(0, 0), 20);
     EXPECT_EQ(table->GetCells()(1, 0), 20);
 }
+
+// A text cell whose formula turns a real into text writes it with the
+// decimals the card hands over, not with the value's own digits.
+TEST_F(ScriptServices, CompoundTextCellsWriteRealsWithTheCardsDecimals)
+{
+    StudySurvey s;
+    Strings rowLabels;
+    rowLabels.Add("tous");
+    Strings columnLabels;
+    columnLabels.Add("tous");
+    Samples none;
+    struct Case
+    {
+        int decimals;
+        const char* expected;
+    };
+    for (const Case& c : {Case{2, "3.33"}, Case{0, "3"}, Case{4, "3.3333"}})
+    {
+        SCOPED_TRACE(c.decimals);
+        // A list of its own: equal statistics of one list are computed once.
+        Statistics list;
+        Samples rows;
+        rows.Add(list.GetSample(s.survey, "", -1));
+        Samples columns;
+        columns.Add(list.GetSample(s.survey, "", -1));
+        StatisticCompound::Context context;
+        context.survey = &s.survey;
+        context.second = c.decimals;
+        StatisticCompound* table = GetStatisticCompound(list, none, rows, columns, rowLabels, columnLabels,
+                                                        StatisticRules(), StatisticRules(), "\"\" & (10 / 3)", false,
+                                                        true, context);
+        ASSERT_NE(table, nullptr);
+        ASSERT_EQ(table->GetCellTexts().GetCount(), 1);
+        String text = *table->GetCellTexts()[0];
+        text.ReplaceChar(',', '.');
+        EXPECT_EQ(std::string(text.GetText()), c.expected);
+    }
+}
