@@ -46,9 +46,21 @@ bool StudyObjectServices::UsesThousandsGrouping() const
     return GetStudySettings().GetThousandsSeparator();
 }
 
+// The study's own formats, which a new study takes from the settings and
+// its file and its decimals commands change.
+bool StudyObjectServices::UsesStudyGrouping() const
+{
+    return study.thousandsSeparator != 0;
+}
+
 int StudyObjectServices::GetDefaultDecimals() const
 {
-    return GetStudySettings().GetValueDecimals();
+    return study.decimals;
+}
+
+int StudyObjectServices::GetDefaultPercentDecimals() const
+{
+    return study.percentDecimals;
 }
 
 String StudyObjectServices::FormatNumber(double value) const

@@ -19,7 +19,9 @@ public:
     String GetDatabaseDisplayName() const override;
     int CountRecords(const Samples* samples) const override;
     bool UsesThousandsGrouping() const override;
+    bool UsesStudyGrouping() const override;
     int GetDefaultDecimals() const override;
+    int GetDefaultPercentDecimals() const override;
     String FormatNumber(double value) const override;
     String FormatPercent(double value) const override;
     String FormatValue(double value, const Question* question) const override;

@@ -282,14 +282,16 @@ int ResultsObject::EffectiveDecimals() const
 
 int ResultsObject::EffectivePercentDecimals() const
 {
-    return percentDecimals != -1 ? percentDecimals : Service<ResultsSetup>::Get().GetPercentDecimals();
+    if (percentDecimals != -1)
+        return percentDecimals;
+    return study ? study->GetDefaultPercentDecimals() : Service<ResultsSetup>::Get().GetPercentDecimals();
 }
 
 bool ResultsObject::EffectiveGrouping() const
 {
     if (grouping != -1)
         return grouping != 0;
-    return study && study->UsesThousandsGrouping();
+    return study && study->UsesStudyGrouping();
 }
 
 String ResultsObject::FormatPercent(double value) const

@@ -122,7 +122,9 @@ public:
     String GetDatabaseDisplayName() const override { return "enquete.que"; }
     int CountRecords(const Samples*) const override { return records; }
     bool UsesThousandsGrouping() const override { return false; }
+    bool UsesStudyGrouping() const override { return studyGrouping; }
     int GetDefaultDecimals() const override { return 1; }
+    int GetDefaultPercentDecimals() const override { return percentDecimals; }
     String FormatNumber(double value) const override { return Variant(value).ToString(); }
     String FormatPercent(double value) const override { return Variant(value).ToString() + "%"; }
     String FormatValue(double value, const Question*) const override { return Variant(value).ToString(); }
@@ -146,6 +148,8 @@ public:
     String sample = "Echantillon total";
     bool currentProfile = false;
     int records = 0;
+    int percentDecimals = 1;
+    bool studyGrouping = false;
     double ff[4] = {5, 1, 5, 15};
     double fn[4] = {5, 1, 5, 15};
     double nn[4] = {0.6, 0.8, 0.6, 0.4};

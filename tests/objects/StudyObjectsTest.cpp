@@ -44,3 +44,19 @@ TEST(StudyObjects, AStudyWithoutSurvey)
     services.GetActiveSamples(samples);
     EXPECT_EQ(samples.GetCount(), 0);
 }
+
+// The number display a study's objects follow is the study's own, which its
+// file or its decimals commands may have changed from the settings'.
+TEST(StudyObjects, NumberDisplayIsTheStudysOwn)
+{
+    Study study;
+    study.decimals = 5;
+    study.percentDecimals = 3;
+    study.thousandsSeparator = 1;
+    StudyObjectServices services(study);
+    EXPECT_EQ(services.GetDefaultDecimals(), 5);
+    EXPECT_EQ(services.GetDefaultPercentDecimals(), 3);
+    EXPECT_TRUE(services.UsesStudyGrouping());
+    study.thousandsSeparator = 0;
+    EXPECT_FALSE(services.UsesStudyGrouping());
+}

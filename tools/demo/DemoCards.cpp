@@ -73,14 +73,16 @@ public:
     }
     // The study's number display is the program settings' (as a real study's).
     bool UsesThousandsGrouping() const override { return Service<StudySettings>::Get().GetThousandsSeparator(); }
+    bool UsesStudyGrouping() const override { return UsesThousandsGrouping(); }
     int GetDefaultDecimals() const override { return Service<StudySettings>::Get().GetValueDecimals(); }
+    int GetDefaultPercentDecimals() const override { return Service<StudySettings>::Get().GetPercentDecimals(); }
     String FormatNumber(double value) const override
     {
         return ::FormatNumber(value, GetDefaultDecimals(), true, UsesThousandsGrouping());
     }
     String FormatPercent(double value) const override
     {
-        return Service<StudySettings>::Get().FormatPercent(value, Service<StudySettings>::Get().GetPercentDecimals());
+        return Service<StudySettings>::Get().FormatPercent(value, GetDefaultPercentDecimals());
     }
     String FormatValue(double value, const Question*) const override { return FormatNumber(value); }
     String ResolvePath(const String& storedPath) const override { return storedPath; }

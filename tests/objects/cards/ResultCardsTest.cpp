@@ -1,4 +1,5 @@
 #include "objects/cards/variable/VariableObject.h"
+#include "objects/charts/GraphicBars.h"
 #include "objects/charts/GraphicCard.h"
 #include "objects/labels/Label.h"
 #include "objects/results/formats/FormatsHandles.h"
@@ -11,6 +12,7 @@
 #include "core/persist/PropertyOutputStream.h"
 #include "core/io/InputStream.h"
 #include "core/io/OutputStream.h"
+#include "core/text/NumberText.h"
 #include "core/draw/ScreenUnits.h"
 #include "stats/multivariate/CorrespondenceAnalysis.h"
 #include "stats/StatisticKinds.h"
@@ -203,6 +205,36 @@ TEST(ResultsObject, LargeValuesOfNumericQuestionsAreNotCutTo32Bits)
     object.grouping = 0;
     EXPECT_EQ(object.FormatValue(2.5e9, numeric), "2500000000");
     EXPECT_EQ(object.FormatValue(1234.4, numeric), "1234");
+}
+
+// Decimals left at -1 are the study's, which differ here from the settings'
+// (one decimal of percentages, two of values): the chart and its outside
+// number patterns follow the study.
+TEST(ResultsObject, DecimalsLeftUnsetAreTheStudys)
+{
+    Fixture f;
+    f.study.percentDecimals = 3;
+    f.study.decimals = 4;
+    PlainResults object(&f.sheet);
+    f.Attach(object);
+    ASSERT_EQ(object.percentDecimals, -1);
+    ASSERT_EQ(object.decimals, -1);
+    GraphicBars chart;
+    object.ApplyChartSettings(chart);
+    EXPECT_EQ(chart.percentDecimals, 3);
+    EXPECT_EQ(chart.decimals, 4);
+    const String decimal(GetDecimalChar(), 1);
+    EXPECT_EQ(object.MakeNumberPattern(false, true), "#" + decimal + "###%%");
+    EXPECT_EQ(object.MakeNumberPattern(false, false), "#" + decimal + "####");
+
+    EXPECT_EQ(chart.grouping, 0);
+    f.study.studyGrouping = true;
+    object.ApplyChartSettings(chart);
+    EXPECT_EQ(chart.grouping, 1) << "the study's grouping, not the settings'";
+
+    object.percentDecimals = 0;
+    object.ApplyChartSettings(chart);
+    EXPECT_EQ(chart.percentDecimals, 0) << "the card's own count stands";
 }
 
 TEST(ResultsObject, NoDescriptionLabelWithoutProfile)
