@@ -120,17 +120,3 @@ public:
 class XMLPropertyReader;
 class XMLPropertyWriter;
 
-// The settings' form skins, which a form names (Part of the shell). Looked up
-// with Find: a program or a test without a skin list keeps the name as read,
-// in an element "skin" of its own with the attribute "name".
-class SheetSkins
-{
-public:
-    virtual ~SheetSkins() = default;
-    // The skin's own name for a name, compared ignoring case; empty when none has it.
-    virtual String FindSkinName(const String& name) const = 0;
-    // The skin of that name writes its element "skin"; nothing when none has it.
-    virtual void WriteSkinXML(XMLPropertyWriter& writer, const String& name) const = 0;
-    // At an element "skin": reads it whole and gives the skin's name; false elsewhere.
-    virtual bool ReadSkinXML(XMLPropertyReader& reader, String& name) const = 0;
-};

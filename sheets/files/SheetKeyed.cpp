@@ -2,6 +2,7 @@
 #include "sheets/Sheet.h"
 
 #include "core/Service.h"
+#include "study/FormSkins.h"
 #include "core/draw/ScreenUnits.h"
 #include "core/persist/PropertyInputStream.h"
 #include "core/persist/PropertyOutputStream.h"
@@ -197,7 +198,7 @@ bool Sheet::ReadValueProperty(PropertyInputStream& stream)
     }
     if (stream.GetString(Literal("Thème"), text))
     {
-        const SheetSkins* skins = Service<SheetSkins>::Find();
+        const FormSkins* skins = Service<FormSkins>::Find();
         const String own = skins ? skins->FindSkinName(text) : String();
         skinName = own.IsEmpty() ? text : own;
         return true;

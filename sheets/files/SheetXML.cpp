@@ -2,6 +2,7 @@
 #include "sheets/Sheet.h"
 
 #include "core/Service.h"
+#include "study/FormSkins.h"
 #include "core/persist/XMLPropertyReader.h"
 #include "core/persist/XMLPropertyWriter.h"
 #include "objects/Object.h"
@@ -132,15 +133,7 @@ void Sheet::WriteFormXML(XMLPropertyWriter& writer, bool) const
 {
     sheetfields::WriteOptions(writer, "options", *this);
     if (!skinName.IsEmpty())
-    {
-        if (const SheetSkins* skins = Service<SheetSkins>::Find())
-            skins->WriteSkinXML(writer, skinName);
-        else
-        {
-            writer.SetAttributeString("name", skinName);
-            writer.WriteEmptyElement("skin");
-        }
-    }
+        WriteFormSkinXML(writer, skinName);
     if (!inputLibrary.IsEmpty())
     {
         writer.SetAttributeString("library", inputLibrary);
@@ -284,13 +277,8 @@ bool Sheet::ReadFieldXML(XMLPropertyReader& reader)
 
 bool Sheet::ReadFormXML(XMLPropertyReader& reader)
 {
-    if (SheetXMLIs(reader, "skin"))
-    {
-        if (const SheetSkins* skins = Service<SheetSkins>::Find())
-            return skins->ReadSkinXML(reader, skinName);
-        reader.GetAttributeString("name", skinName);
+    if (ReadFormSkinXML(reader, skinName))
         return true;
-    }
     if (SheetXMLIs(reader, "inputdll"))
     {
         reader.GetAttributeString("library", inputLibrary);

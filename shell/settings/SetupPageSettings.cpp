@@ -1,6 +1,7 @@
 #include "shell/settings/SettingsServices.h"
 
 #include "core/Service.h"
+#include "study/FormSkins.h"
 #include "core/io/FileSystem.h"
 #include "core/persist/XMLPropertyReader.h"
 #include "core/persist/XMLPropertyWriter.h"
@@ -99,13 +100,13 @@ private:
     const Setup& setup;
 };
 
-// The web forms' skins of the contents catalogue, as the form sheets name
-// them in their files. A name the catalogue does not know is still written,
+// The web forms' skins of the contents catalogue, as the studies and their
+// form sheets name them in their files. A name the catalogue does not know is still written,
 // so that a study moved to another installation keeps its skin.
-class SetupSheetSkins : public SheetSkins
+class SetupFormSkins : public FormSkins
 {
 public:
-    explicit SetupSheetSkins(Setup& setup) : setup(setup) {}
+    explicit SetupFormSkins(Setup& setup) : setup(setup) {}
     String FindSkinName(const String& name) const override
     {
         const FormSkin* skin = setup.FindFormSkin(name);
@@ -123,7 +124,7 @@ public:
     }
     bool ReadSkinXML(XMLPropertyReader& reader, String& name) const override
     {
-        if (reader.GetStartName().Compare("skin", true) != 0)
+        if (reader.GetStartName().Compare("skin", false) != 0)
             return false;
         FormSkin skin;
         skin.Read(reader);
@@ -212,12 +213,12 @@ void InstallPageSettingsServices(Setup& setup)
     static std::unique_ptr<SetupStudyShellValues> shellValues;
     static std::unique_ptr<SetupStudyExportSettings> exportSettings;
     static std::unique_ptr<SetupResultsSetup> resultsSetup;
-    static std::unique_ptr<SetupSheetSkins> sheetSkins;
+    static std::unique_ptr<SetupFormSkins> formSkins;
     static std::unique_ptr<SetupEditingShell> editingShell;
     editingShell = std::make_unique<SetupEditingShell>(setup);
     Service<SheetEditingShell>::Install(editingShell.get());
-    sheetSkins = std::make_unique<SetupSheetSkins>(setup);
-    Service<SheetSkins>::Install(sheetSkins.get());
+    formSkins = std::make_unique<SetupFormSkins>(setup);
+    Service<FormSkins>::Install(formSkins.get());
     resultsSetup = std::make_unique<SetupResultsSetup>(setup);
     Service<ResultsSetup>::Install(resultsSetup.get());
     exportSettings = std::make_unique<SetupStudyExportSettings>(setup);

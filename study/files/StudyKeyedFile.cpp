@@ -1,6 +1,7 @@
 #include "study/Study.h"
 
 #include "core/Service.h"
+#include "study/FormSkins.h"
 #include "core/persist/PropertyInputStream.h"
 #include "core/persist/PropertyOutputStream.h"
 #include "core/text/Variant.h"
@@ -352,9 +353,13 @@ bool ReadPublicationKey(PropertyInputStream& stream, Study& study, KeyedReading&
     String text;
     if (stream.GetString("URL", study.publishUrl) || stream.GetString("Etude", study.onlineName) ||
         ReadAccess(stream, study) || stream.GetString("Interdit", study.forbiddenPages) ||
-        stream.GetInt("CryptOnly", study.cryptOnly) || stream.GetString(Literal("Modèle"), study.model) ||
-        stream.GetString(Literal("Thème"), study.skin))
+        stream.GetInt("CryptOnly", study.cryptOnly) || stream.GetString(Literal("Modèle"), study.model))
         return true;
+    if (stream.GetString(Literal("Thème"), study.skin))
+    {
+        study.skin = FormSkinAsWritten(study.skin);
+        return true;
+    }
     if (!stream.IsVersionAtLeast(1, 4, 2, 14) &&
         (stream.GetString("Identificateurs", study.identifierFile) ||
          stream.GetString("Variable", study.identifierVariable)))

@@ -3,6 +3,7 @@
 #include "core/Service.h"
 #include "core/persist/XMLPropertyReader.h"
 #include "core/persist/XMLPropertyWriter.h"
+#include "study/FormSkins.h"
 #include "study/files/StudyPublishValues.h"
 #include "study/StudySettings.h"
 #include "study/StudyShellValues.h"
@@ -136,7 +137,8 @@ void WritePublish(XMLPropertyWriter& writer, const Study& study, bool forAdminis
     if (study.cryptOnly != 0)
         writer.WriteInt("cryptonly", study.cryptOnly);
     WriteIfSet(writer, "model", study.model);
-    WriteIfSet(writer, "skin", study.skin);
+    if (!study.skin.IsEmpty())
+        WriteFormSkinXML(writer, study.skin);
     if (forAdministrator)
         WriteIdentifiers(writer, study);
     study.quota.WriteXML(writer);
@@ -301,7 +303,7 @@ void ReadPublishChild(XMLPropertyReader& reader, Study& study)
     if (reader.GetText("url", study.publishUrl) || reader.GetText("study", study.onlineName) ||
         reader.GetInt("access", study.accessMask) || ReadAccess(reader, study) ||
         reader.GetText("forbidden", study.forbiddenPages) || reader.GetInt("cryptonly", study.cryptOnly) ||
-        reader.GetText("model", study.model) || reader.GetText("skin", study.skin) ||
+        reader.GetText("model", study.model) || ReadFormSkinXML(reader, study.skin) ||
         ReadIdentifiers(reader, study) || study.quota.ReadXML(reader) || ReadPeriod(reader, study) ||
         ReadEmptyElements(reader, study) || reader.GetText("linkbefore", study.linkBefore) ||
         reader.GetText("linkafter", study.linkAfter) || reader.GetText("save", study.saveButtonText))

@@ -10,6 +10,7 @@
 #include "survey/hooks/ProgressDialogs.h"
 
 #include "core/Service.h"
+#include "study/FormSkins.h"
 #include "script/runtime/ScriptStop.h"
 #include "script/ScriptSettings.h"
 #include "core/io/IoSettings.h"
@@ -483,7 +484,7 @@ TEST_F(SetupTest, FormSkinsGoThroughTheCatalogueAndUnknownOnesAreKept)
     blue.name = "Bleu";
     blue.image = "bleu.png";
     setup.catalogue.skins.push_back(blue);
-    SheetSkins& skins = Service<SheetSkins>::Get();
+    FormSkins& skins = Service<FormSkins>::Get();
     EXPECT_EQ(ToStdString(skins.FindSkinName("bleu")), "Bleu");
     EXPECT_EQ(ToStdString(skins.FindSkinName("Ailleurs")), "");
 

@@ -11,6 +11,9 @@
 #include "tests/study/StudyTestSupport.h"
 #include "html/Mail.h"
 
+#include "core/Service.h"
+#include "study/FormSkins.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -396,4 +399,33 @@ TEST_F(StudyKeyedFileTest, RoundTripKeepsTheSettings)
     EXPECT_EQ(study.pages.GetCount(), 1);
     EXPECT_EQ(study.autoShortcuts, 0);
     EXPECT_EQ(study.identForms[1], 4);
+}
+
+namespace
+{
+
+// Skins that give a description its written form (its attributes in order).
+class WrittenSkins : public FormSkins
+{
+public:
+    String FindSkinName(const String& name) const override
+    {
+        return name.Left(5) == "<skin" ? String("<skin img=\"a.png\"/>") : String();
+    }
+    void WriteSkinXML(XMLPropertyWriter&, const String&) const override {}
+    bool ReadSkinXML(XMLPropertyReader&, String&) const override { return false; }
+};
+
+} // namespace
+
+// "Thème": a skin description is stored back in the form its skin writes;
+// a name is kept as it stands, in its own case.
+TEST_F(StudyKeyedFileTest, ASkinDescriptionIsStoredInItsWrittenForm)
+{
+    WrittenSkins skins;
+    ScopedService<FormSkins> installed(&skins);
+    ASSERT_TRUE(ReadBody("5.0.0.100", "Publication\r\n\tThème=<skin  img='a.png' />\r\nFin\r\n"));
+    EXPECT_EQ(ToStdString(study.skin), "<skin img=\"a.png\"/>");
+    ASSERT_TRUE(ReadBody("5.0.0.100", "Publication\r\n\tThème=bleu\r\nFin\r\n"));
+    EXPECT_EQ(ToStdString(study.skin), "bleu");
 }

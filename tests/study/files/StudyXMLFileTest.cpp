@@ -1,4 +1,5 @@
 #include "core/ProgramVersion.h"
+#include "core/Service.h"
 #include "core/io/InputStream.h"
 #include "core/io/OutputStream.h"
 #include "core/persist/XMLPropertyReader.h"
@@ -6,6 +7,7 @@
 #include "core/time/DateTime.h"
 #include "core/text/StdString.h"
 #include "platform/sys/PasswordHash.h"
+#include "study/FormSkins.h"
 #include "study/Study.h"
 #include "survey/files/DBase.h"
 #include "tests/study/files/StudyFileTestSupport.h"
@@ -407,4 +409,64 @@ TEST_F(StudyXMLFileTest, ClearLoginIsHashedAsItIsRead)
     EXPECT_TRUE(platform::IsPasswordHash(stored)) << stored;
     EXPECT_TRUE(platform::VerifyPassword(stored, "clair"));
     EXPECT_EQ(ToStdString(Write(study)).find("clair"), std::string::npos);
+}
+
+namespace
+{
+
+// Skins as the settings keep them: "Bleu" is known and writes its image,
+// and the element read back gives its name or, without one, its text form.
+class TwoSkins : public FormSkins
+{
+public:
+    String FindSkinName(const String& name) const override
+    {
+        return name.Compare("bleu", false) == 0 ? String("Bleu") : String();
+    }
+    void WriteSkinXML(XMLPropertyWriter& writer, const String& name) const override
+    {
+        ++writes;
+        writer.SetAttributeString("name", FindSkinName(name).IsEmpty() ? name : FindSkinName(name));
+        writer.SetAttributeString("img", "bleu.png");
+        writer.WriteEmptyElement("skin");
+    }
+    bool ReadSkinXML(XMLPropertyReader& reader, String& name) const override
+    {
+        if (reader.GetStartName().Compare("skin", false) != 0)
+            return false;
+        String image;
+        reader.GetAttributeString("name", name);
+        reader.GetAttributeString("img", image);
+        name += "+" + image;
+        return true;
+    }
+    mutable int writes = 0;
+};
+
+} // namespace
+
+// The study's form skin is written and read by the skin's own element, as
+// the form sheets' skins are, never as a plain text.
+TEST_F(StudyXMLFileTest, TheFormSkinGoesThroughTheSkinsOwnElement)
+{
+    {
+        TwoSkins skins;
+        ScopedService<FormSkins> installed(&skins);
+        Study source;
+        source.skin = "bleu";
+        const std::string written = ToStdString(Write(source));
+        EXPECT_EQ(skins.writes, 1);
+        EXPECT_NE(written.find("<skin name=\"Bleu\" img=\"bleu.png\"/>"), std::string::npos) << written;
+        EXPECT_EQ(written.find(">bleu<"), std::string::npos) << written;
+        ASSERT_TRUE(Read(String(written.c_str())));
+        EXPECT_EQ(ToStdString(study.skin), "Bleu+bleu.png");
+    }
+    // Without the settings' skins (a program reading no settings) the text
+    // travels in the element's name.
+    Study source;
+    source.skin = "Vert";
+    const std::string written = ToStdString(Write(source));
+    EXPECT_NE(written.find("<skin name=\"Vert\"/>"), std::string::npos) << written;
+    ASSERT_TRUE(Read(String(written.c_str())));
+    EXPECT_EQ(ToStdString(study.skin), "Vert");
 }
