@@ -132,8 +132,11 @@ bool Media::IsMetafile() const
 
 bool Media::IsVideo() const
 {
+    // Flash video (flv) is a video stream that the media player plays; only
+    // Flash movies (swf) are left without a player here.
     return !IsPicture() && !IsMetafile() &&
-           (path.HasExtension("avi") || path.HasExtension("mov") || path.HasExtension("qt") || path.HasExtension("mpg"));
+           (path.HasExtension("avi") || path.HasExtension("mov") || path.HasExtension("qt") || path.HasExtension("mpg") ||
+            path.HasExtension("flv"));
 }
 
 bool Media::IsSound() const
@@ -143,7 +146,7 @@ bool Media::IsSound() const
 
 bool Media::IsFlash() const
 {
-    return path.HasExtension("swf") || path.HasExtension("flv");
+    return path.HasExtension("swf");
 }
 
 bool Media::HasAdjustments() const
@@ -310,8 +313,9 @@ void Media::PaintBitmap(DC& dc)
 void Media::PaintMetafile(DC& dc)
 {
     if (!HasAdjustments() && rotation == 0 && !HasCrop()) {
+        // Through the part drawing, which applies the context's opacity.
         if (auto picture = metafile->Render(1))
-            dc.DrawImageRect(*picture, rect);
+            dc.DrawImagePart(*picture, {0, 0, picture->Width(), picture->Height()}, rect);
         return;
     }
     if (!adjusted) {
@@ -428,6 +432,25 @@ String Media::ExportImage(const String& target, int background, bool antiAliased
     canvas.FillRectangle({0, 0, w, h}, background);
     canvas.SetOrigin(-rect.left, -rect.top);
     Paint(canvas);
+    auto bitmap = canvas.GetBitmap();
+    if (!bitmap)
+        return String();
+    return SaveImageForWeb(target, *bitmap, format, quality, -1);
+}
+
+String Media::ExportImageInRect(const String& target, const platform::Rect& area, int background, int format,
+                                int quality, double opacity)
+{
+    if (!image && !metafile)
+        return String();
+    const int w = std::max(1, area.right - area.left), h = std::max(1, area.bottom - area.top);
+    DC canvas(w, h);
+    canvas.FillRectangle({0, 0, w, h}, background);
+    canvas.SetGlobalOpacity(opacity);
+    const platform::Rect kept = rect;
+    rect = {0, 0, w, h};
+    Paint(canvas);
+    rect = kept;
     auto bitmap = canvas.GetBitmap();
     if (!bitmap)
         return String();

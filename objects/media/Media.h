@@ -58,6 +58,10 @@ public:
 
     // Files for HTML pages; the target is a path without extension.
     String ExportImage(const String& target, int background, bool antiAliased, int format, int quality);
+    // Only a picture or metafile (else empty): drawn to fill a bitmap of the
+    // area's size over the background at that opacity (0 to 1).
+    String ExportImageInRect(const String& target, const platform::Rect& area, int background, int format,
+                             int quality, double opacity);
     String GetExportName(const String& target) const;
     String ExportMediaFile(const String& target) const;
 

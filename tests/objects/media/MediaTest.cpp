@@ -104,6 +104,8 @@ TEST(Media, NaturalSizesByKind)
         {MakeFile("tone.wav"), 194, 20, true},
         {File((Folder() + "/absent.wav").c_str()), 194, 20, false},
         {MakeFile("movie.swf", "not a movie"), 320, 260, true},
+        // Flash video is a video: the media player plays it.
+        {MakeFile("clip.flv"), 300, 200, true},
         {MakeFile("notes.txt"), 32, 32, false},
     };
     for (const Case& c : cases)
@@ -188,6 +190,64 @@ TEST(Media, AnAdjustedPictureAwayFromThePageCornerExportsItsOwnPixels)
         SCOPED_TRACE(x);
         EXPECT_EQ(picture->GetPixel(x, y) & 0xFFFFFF, 0x3366CCu);
     }
+}
+
+// Flash video is played by the media player, as the other videos are;
+// a Flash movie has no player here and opens no device.
+TEST(Media, FlashVideoPlaysThroughTheMediaPlayer)
+{
+    FakeMedia fake;
+    auto& log = fake.factory.log;
+    Media video(MakeFile("trailer.flv"), nullptr, true);
+    EXPECT_TRUE(video.IsVideo());
+    EXPECT_FALSE(video.IsFlash());
+    ASSERT_TRUE(video.video);
+    log.clear();
+    video.Play(reinterpret_cast<platform::HWND>(0x42), 0, 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"open MPEGVideo"}));
+
+    Media movie(MakeFile("intro.swf", "not a movie"), nullptr, true);
+    EXPECT_TRUE(movie.IsFlash());
+    EXPECT_FALSE(movie.IsVideo());
+    log.clear();
+    movie.Play(nullptr, 0, 0);
+    EXPECT_TRUE(log.empty());
+}
+
+// A picture exported into an area fills it whole, over the background at
+// the opacity asked; a player gives no picture.
+TEST(Media, APictureExportedIntoAnAreaFillsItAtItsOpacity)
+{
+    const File file = MakePicture("area.png", 40, 30);
+    Media media(file, nullptr, true);
+    media.rect = {5, 5, 45, 35};
+    struct Case
+    {
+        double opacity;
+        unsigned red;
+    };
+    for (const Case& c : {Case{1.0, 0x33}, Case{0.5, 0x99}})
+    {
+        SCOPED_TRACE(c.opacity);
+        const String written = media.ExportImageInRect(String((Folder() + "/area-export").c_str()),
+                                                       {100, 100, 180, 160}, 0xFFFFFF, 4, 0, c.opacity);
+        ASSERT_FALSE(written.IsEmpty());
+        const auto picture = LoadImageFile(written.GetText());
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->Width(), 80);
+        EXPECT_EQ(picture->Height(), 60);
+        for (const auto& [x, y] : {std::pair{2, 2}, std::pair{40, 30}, std::pair{77, 57}})
+        {
+            const unsigned red = (picture->GetPixel(x, y) >> 16) & 0xFF;
+            EXPECT_NEAR(static_cast<int>(red), static_cast<int>(c.red), 2) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(media.rect, (platform::Rect{5, 5, 45, 35})) << "the component's place is put back";
+
+    FakeMedia fake;
+    Media sound(MakeFile("area.wav"), nullptr, true);
+    EXPECT_TRUE(sound.ExportImageInRect(String((Folder() + "/area-sound").c_str()), {0, 0, 10, 10}, 0, 4, 0, 1)
+                    .IsEmpty());
 }
 
 TEST(Media, PlayingAVideoThroughTheSharedEntry)
