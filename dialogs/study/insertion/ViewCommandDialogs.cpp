@@ -148,8 +148,10 @@ bool StudyViewInsertDialogs::AskAutomaticText(Sheet& sheet, String& text, bool& 
 String StudyViewInsertDialogs::ChooseExternLibrary()
 {
     const File modules(platform::GetModulesFolder().c_str());
-    const String chosen = ViewDialogsOpenFile(Literal("Objet externe"),
-                                              Literal("Librairies (*.so)|*.so|Tous fichiers (*.*)|*.*||"), modules);
+    // The platform's module files, under the chooser's own texts.
+    const String chosen =
+        ViewDialogsOpenFile(Literal("Ouvrir une librairie externe"),
+                            Literal("Librairie externe (*.so)|*.so|Tous fichiers (*.*)|*.*||"), modules);
     if (chosen.IsEmpty())
         return String();
     std::error_code failed;

@@ -453,6 +453,8 @@ TEST_F(ExternObjectsTest, TheChosenLibraryAndTheDescriptionAreTheObjects)
     SteppedPropertySheet propertySheet(sheet, KindExternal, Literal("Contenu"));
     propertySheet.step = [&](PropSheet&) {
         Window page = PageWindow(propertySheet, 0);
+        EXPECT_EQ(std::string(page.GetItemText(10).ToUTF8().GetText()), "Nom de la librairie :");
+        EXPECT_EQ(std::string(page.GetItemText(ExternObjectPage::ParametersId).ToUTF8().GetText()), "Paramètres...");
         EXPECT_TRUE(platform::IsWindowEnabled(page.GetItem(ExternObjectPage::ChooseLibraryId).GetHandle()));
         dialogtest::Driven<Dialog>::Click(page, ExternObjectPage::ChooseLibraryId);
         EXPECT_STREQ(page.GetItemText(ExternObjectPage::LibraryId).GetText(), "/opt/modules/Cartes.so");

@@ -93,6 +93,8 @@ TEST_F(ViewCommandDialogsTest, AnExternalLibraryComesOnlyFromTheModulesFolder)
     chooser.answer = (program / "Modules" / "Carte.so").string();
     EXPECT_EQ(std::string(dialogs.ChooseExternLibrary().GetText()), chooser.answer);
     EXPECT_EQ(ToStdString(chooser.asked.initialFolder), platform::GetModulesFolder());
+    EXPECT_EQ(std::string(chooser.asked.title.GetText()), "Ouvrir une librairie externe");
+    EXPECT_EQ(std::string(chooser.asked.filter.GetText()), "Librairie externe (*.so)|*.so|Tous fichiers (*.*)|*.*||");
     EXPECT_TRUE(platform::GetMessageBoxLog().empty());
 
     for (const std::filesystem::path& outside :
