@@ -175,9 +175,11 @@ String QuestionValue(const Question& question, const ObjectStudy* study, int rec
         return Translated(question.GetValueText(record, -1), study);
     const double value = question.GetNumericValue(record, -1);
     const bool grouping = study && study->UsesThousandsGrouping();
-    const int decimals = question.GetRecord().NbDecimales;
-    if (decimals > 0)
-        return FormatNumber(value, decimals, true, grouping);
+    // The storage kind decides: reals (kinds 3 and 4) show their decimals,
+    // the integer kinds a rounded integer whatever decimals they declare.
+    const int kind = question.GetRecord().TypeNombre;
+    if (kind == 3 || kind == 4)
+        return FormatNumber(value, question.GetRecord().NbDecimales, true, grouping);
     return FormatRoundedNumber(value, grouping);
 }
 

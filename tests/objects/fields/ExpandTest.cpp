@@ -100,6 +100,38 @@ TEST_F(ExpandTest, FieldsOfThePageTheRecordAndTheSheet)
     }
 }
 
+// A numeric answer shows as its storage kind says: the real kinds with the
+// question's decimals, the integer kinds rounded, whatever decimals they declare.
+TEST_F(ExpandTest, NumericAnswersFollowTheirStorageKind)
+{
+    struct Case
+    {
+        int kind;
+        int decimals;
+        double value;
+        const char* expanded;
+    };
+    const Case cases[] = {
+        {1, 2, 42, "42"},
+        {2, 1, 8, "8"},
+        {3, 2, 2.5, "2.50"},
+        {4, 0, 2.25, "2"},
+        {0, 3, 12, "12"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.kind);
+        number->GetRecord().TypeNombre = c.kind;
+        number->GetRecord().NbDecimales = c.decimals;
+        number->SetNumericValue(0, c.value, -1);
+        std::string text = ExpandText("[Age]", &study, &sheet, 0, 0).text;
+        for (char& ch : text)
+            if (ch == ',')
+                ch = '.';
+        EXPECT_EQ(text, c.expanded);
+    }
+}
+
 TEST_F(ExpandTest, ExtraFieldsComeBeforeQuestionsAndScripts)
 {
     Strings extra;
