@@ -188,13 +188,11 @@ std::vector<int> SeriesColourList(const PaletteSettings& palette)
     case 5:
         return {GetSeriesColour(0), GetListColour(palette.colour1), GetListColour(palette.colour2)};
     case 6:
-        if (palette.palette >= 0 && palette.palette < Settings().GetPaletteCount())
-        {
-            for (std::uint32_t colour : Settings().GetPaletteColours(palette.palette))
-                colours.push_back(static_cast<int>(colour));
-            return colours;
-        }
-        break;
+        // As many as the series colours, so that a chart's series take the
+        // colours SeriesColour gives its categories.
+        for (int i = 0; i < length; ++i)
+            colours.push_back(GetPaletteColour(palette.palette, i));
+        return colours;
     default:
         break;
     }

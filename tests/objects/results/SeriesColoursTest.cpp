@@ -119,7 +119,15 @@ TEST_F(SeriesColours, CustomOneColourAndPaletteModes)
     EXPECT_EQ(SeriesColour(named, 3, 5), Entry(3));
     EXPECT_EQ(SeriesColourList(one), (std::vector<int>{Entry(0), Entry(4)}));
     named.palette = 0;
-    EXPECT_EQ(SeriesColourList(named), (std::vector<int>{0x11, 0x22, 0x33}));
+    // The palette's colours for the series colours' length, cycled as
+    // SeriesColour cycles them; an unknown palette gives the series colours.
+    const std::vector<int> listed = SeriesColourList(named);
+    ASSERT_EQ(listed.size(), 10u);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(listed[static_cast<std::size_t>(i)], SeriesColour(named, i, 5)) << i;
+    EXPECT_EQ(listed[3], 0x22);
+    named.palette = 7;
+    EXPECT_EQ(SeriesColourList(named)[3], Entry(3));
     EXPECT_EQ(SeriesColourList(custom).size(), 10u);
     EXPECT_EQ(SeriesColourList(custom)[1], 0x123456);
 }
