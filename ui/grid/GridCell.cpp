@@ -99,8 +99,9 @@ Size GridCellBase::GetTextExtent(const std::string& text, DeviceContext* dc)
     size.cx += 2 * margin;
     size.cy += 2 * margin;
     const LogFont* description = GetFont();
+    // Vertical text: the two exchange, and the new height takes two more margins.
     if (description && (description->escapement == 900 || description->escapement == -900))
-        size = Size{size.cy + 2 * margin, size.cx};
+        size = Size{size.cy, size.cx + 4 * margin};
     if (taken)
         ReleaseDC(grid->GetHandle(), taken);
     return size;

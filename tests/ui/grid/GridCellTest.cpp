@@ -168,4 +168,33 @@ TEST(GridCellTest, ExtentsAddMarginsAndFixedPixel)
     EXPECT_EQ(body->GetTextExtent("", nullptr).cy, def->GetHeight());
 }
 
+// A vertical header font exchanges width and height, and the height (the
+// text's length) takes four margins more than the text's own extent.
+TEST(GridCellTest, AVerticalFontExchangesTheExtentAndAddsFourMargins)
+{
+    GridCtrl grid(2, 2, 0, 0);
+    GridDefaultCell* def = grid.GetDefaultCell(false, false);
+    ASSERT_NE(def, nullptr);
+    LogFont font;
+    font.height = -16;
+    font.faceName = "Arial";
+    def->SetFont(&font);
+    def->SetMargin(3);
+    GridCellBase* cell = grid.GetCell(1, 1);
+    HDC dc = GetDC(nullptr);
+    ASSERT_NE(dc, nullptr);
+    const Size flat = cell->GetTextExtent("Bonjour", dc);
+    for (const int escapement : {900, -900})
+    {
+        SCOPED_TRACE(escapement);
+        font.escapement = escapement;
+        def->SetFont(&font);
+        def->SetMargin(3);
+        const Size vertical = cell->GetTextExtent("Bonjour", dc);
+        EXPECT_EQ(vertical.cx, flat.cy);
+        EXPECT_EQ(vertical.cy, flat.cx + 4 * 3);
+    }
+    ReleaseDC(nullptr, dc);
+}
+
 } // namespace
