@@ -198,6 +198,18 @@ public:
     virtual void EndPrinting(platform::DeviceContext* dc, GridPrintInfo* info);
     // The footer's page text, "Page n of N".
     static std::string PageText(int page, int pageCount);
+    // The grid lines printed with one cell (grid-line mode bits), as segments
+    // from (x1, y1) to (x2, y2). first: the very first cell of the header
+    // columns, the first cell of a header row band (its first-line flag), a
+    // body cell of the page's first row.
+    enum class PrintedPart { HeaderColumns, HeaderRow, Body };
+    struct PrintedLine
+    {
+        int x1, y1, x2, y2;
+        bool operator==(const PrintedLine&) const = default;
+    };
+    static std::vector<PrintedLine> PrintedCellLines(int gridLines, PrintedPart part, const platform::Rect& rect,
+                                                     int row, int col, bool first);
 
     // ---- Editing ----
     // Asks the owner (GRIDN_BEGINEDIT) and opens the cell's editor; false when none opened.
@@ -229,10 +241,15 @@ private:
     void ScrollBy(int bar, unsigned request);
     void PrintHeaderColumns(platform::DeviceContext& dc, int firstRow);
     void PrintHeaderRows(platform::DeviceContext& dc, int firstCol);
+    // One fixed row from the first column before the end column, while the
+    // columns' right edges stay within the width; the flag is cleared once used.
+    int PrintRowBand(int firstCol, int endCol, int row, const platform::Rect& rect, platform::DeviceContext& dc,
+                     bool& firstLine, int width);
     void PrintBody(platform::DeviceContext& dc, int firstRow, int firstCol);
     void PrintPageHeader(platform::DeviceContext& dc, GridPrintInfo& info);
     void PrintPageFooter(platform::DeviceContext& dc, GridPrintInfo& info);
-    void PrintCellLines(platform::DeviceContext& dc, const platform::Rect& rect, int row, int col, bool firstRowOfPage);
+    void PrintCellLines(platform::DeviceContext& dc, PrintedPart part, const platform::Rect& rect, int row, int col,
+                        bool first);
     void OnLButtonDown(unsigned flags, platform::Point point);
     void OnMouseMove(unsigned flags, platform::Point point);
     void OnLButtonUp(platform::Point point);

@@ -111,25 +111,48 @@ void GridCtrl::EndPrinting(DeviceContext*, GridPrintInfo*)
     printFont.reset();
 }
 
-void GridCtrl::PrintCellLines(DeviceContext& dc, const Rect& rect, int row, int col, bool firstRowOfPage)
+std::vector<GridCtrl::PrintedLine> GridCtrl::PrintedCellLines(int gridLines, PrintedPart part, const Rect& rect,
+                                                             int row, int col, bool first)
 {
+    std::vector<PrintedLine> lines;
+    // Horizontal lines start one pixel left of the cell, but in column 0.
+    const int left = rect.left - (col == 0 ? 0 : 1);
+    // Vertical lines start one pixel above the cell, but in row 0 (for the
+    // body: in the page's first row).
+    const bool fromTop = part == PrintedPart::Body ? first : row == 0;
+    const int top = rect.top - (fromTop ? 0 : 1);
     if (gridLines & GRIDLINES_HORZ)
     {
-        Line(dc, rect.left - (col == 0 ? 0 : 1), rect.bottom, rect.right, rect.bottom);
-        if (row == 0)
-            Line(dc, rect.left - (col == 0 ? 0 : 1), rect.top, rect.right, rect.top);
+        lines.push_back({left, rect.bottom, rect.right, rect.bottom});
+        if (part == PrintedPart::HeaderColumns ? first : row == 0)
+        {
+            // The header columns' first cell closes the band one pixel above it.
+            const int y = part == PrintedPart::HeaderColumns ? rect.top - 1 : rect.top;
+            lines.push_back({left, y, rect.right, y});
+        }
     }
     if (gridLines & GRIDLINES_VERT)
     {
-        Line(dc, rect.right, rect.top - (firstRowOfPage ? 0 : 1), rect.right, rect.bottom);
-        if (col == 0)
-            Line(dc, rect.left, rect.top - (firstRowOfPage ? 0 : 1), rect.left, rect.bottom);
+        lines.push_back({rect.right, top, rect.right, rect.bottom});
+        if (part == PrintedPart::HeaderRow ? first : col == 0)
+        {
+            const int x = part == PrintedPart::HeaderRow ? rect.left - 1 : rect.left;
+            lines.push_back({x, top, x, rect.bottom});
+        }
     }
+    return lines;
+}
+
+void GridCtrl::PrintCellLines(DeviceContext& dc, PrintedPart part, const Rect& rect, int row, int col, bool first)
+{
+    for (const PrintedLine& line : PrintedCellLines(gridLines, part, rect, row, col, first))
+        Line(dc, line.x1, line.y1, line.x2, line.y2);
 }
 
 void GridCtrl::PrintHeaderColumns(DeviceContext& dc, int firstRow)
 {
     int left = -1;
+    bool first = true;
     for (int col = 0; col < fixedCols; ++col)
     {
         const int width = GetColumnWidth(col);
@@ -142,33 +165,46 @@ void GridCtrl::PrintHeaderColumns(DeviceContext& dc, int firstRow)
             const Rect rect{left, top, left + width, top + height};
             if (GridCellBase* cell = GetCell(row, col))
                 cell->PrintCell(&dc, row, col, rect);
-            PrintCellLines(dc, rect, row, col, row == firstRow);
+            PrintCellLines(dc, PrintedPart::HeaderColumns, rect, row, col, first);
+            first = false;
             top += height;
         }
         left += width;
     }
 }
 
+int GridCtrl::PrintRowBand(int firstCol, int endCol, int row, const Rect& rect, DeviceContext& dc, bool& firstLine,
+                           int width)
+{
+    int left = rect.left;
+    for (int col = firstCol; col < endCol && left + GetColumnWidth(col) <= width; ++col)
+    {
+        const Rect cellRect{left, rect.top, left + GetColumnWidth(col), rect.bottom};
+        if (GridCellBase* cell = GetCell(row, col))
+            cell->PrintCell(&dc, row, col, cellRect);
+        PrintCellLines(dc, PrintedPart::HeaderRow, cellRect, row, col, firstLine);
+        firstLine = false;
+        left = cellRect.right;
+    }
+    return left;
+}
+
 void GridCtrl::PrintHeaderRows(DeviceContext& dc, int firstCol)
 {
-    const int fixedWidth = GetFixedColumnWidth();
+    // The page's width grows by the fixed columns, which every page shows.
+    const int width = pageWidth + GetFixedColumnWidth();
     int top = -1;
     for (int row = 0; row < fixedRows; ++row)
     {
         const int height = GetRowHeight(row);
-        int left = -1;
-        auto printColumn = [&](int col) {
-            const int width = GetColumnWidth(col);
-            const Rect rect{left, top, left + width, top + height};
-            if (GridCellBase* cell = GetCell(row, col))
-                cell->PrintCell(&dc, row, col, rect);
-            PrintCellLines(dc, rect, row, col, row == 0);
-            left += width;
-        };
-        for (int col = 0; col < fixedCols; ++col)
-            printColumn(col);
-        for (int col = firstCol; col < cols && left + GetColumnWidth(col) <= pageWidth + fixedWidth; ++col)
-            printColumn(col);
+        bool firstLine = true;
+        if (firstCol == fixedCols)
+            (void)PrintRowBand(0, cols, row, Rect{-1, top, -1, top + height}, dc, firstLine, width);
+        else
+        {
+            const int left = PrintRowBand(0, fixedCols, row, Rect{-1, top, -1, top + height}, dc, firstLine, width);
+            (void)PrintRowBand(firstCol, cols, row, Rect{left, top, left, top + height}, dc, firstLine, width);
+        }
         top += height;
     }
 }
@@ -190,7 +226,7 @@ void GridCtrl::PrintBody(DeviceContext& dc, int firstRow, int firstCol)
             const Rect rect{left, top, left + width, top + height};
             if (GridCellBase* cell = GetCell(row, col))
                 cell->PrintCell(&dc, row, col, rect);
-            PrintCellLines(dc, rect, row, col, row == firstRow);
+            PrintCellLines(dc, PrintedPart::Body, rect, row, col, row == firstRow);
             left += width;
         }
         top += height;

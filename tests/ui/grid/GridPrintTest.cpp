@@ -206,3 +206,63 @@ TEST_F(GridPrintTest, NothingWithoutAContext)
 }
 
 } // namespace
+
+namespace
+{
+
+using Part = GridCtrl::PrintedPart;
+using Lines = std::vector<GridCtrl::PrintedLine>;
+
+// The lines printed with one cell, in the order they are drawn: the bottom,
+// the extra top, the right, the extra left.
+TEST(GridPrintLinesTest, EachPartOfThePageDrawsItsOwnLines)
+{
+    const platform::Rect cell{10, 20, 50, 40};
+    struct Case
+    {
+        const char* name;
+        int mode;
+        Part part;
+        int row, col;
+        bool first;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {"no lines", GRIDLINES_NONE, Part::Body, 3, 2, true, {}},
+        // Header columns: the very first cell gets a line one pixel above
+        // it; vertical lines start a pixel higher except in row 0.
+        {"header column, first cell", GRIDLINES_BOTH, Part::HeaderColumns, 4, 0, true,
+         {{10, 40, 50, 40}, {10, 19, 50, 19}, {50, 19, 50, 40}, {10, 19, 10, 40}}},
+        {"header column, later cell", GRIDLINES_BOTH, Part::HeaderColumns, 5, 1, false,
+         {{9, 40, 50, 40}, {50, 19, 50, 40}}},
+        {"header column, row 0", GRIDLINES_VERT, Part::HeaderColumns, 0, 1, false, {{50, 20, 50, 40}}},
+        // A header row band: row 0 gets its top; the band's first cell a
+        // line one pixel left of it.
+        {"header row 0, first cell", GRIDLINES_BOTH, Part::HeaderRow, 0, 0, true,
+         {{10, 40, 50, 40}, {10, 20, 50, 20}, {50, 20, 50, 40}, {9, 20, 9, 40}}},
+        {"header row 1, later cell", GRIDLINES_BOTH, Part::HeaderRow, 1, 3, false,
+         {{9, 40, 50, 40}, {50, 19, 50, 40}}},
+        {"header row 1, first cell of a later page", GRIDLINES_VERT, Part::HeaderRow, 1, 3, true,
+         {{50, 19, 50, 40}, {9, 19, 9, 40}}},
+        // The body: vertical lines start a pixel higher except in the
+        // page's first row; column 0 gets its left line.
+        {"body, page's first row, column 0", GRIDLINES_BOTH, Part::Body, 7, 0, true,
+         {{10, 40, 50, 40}, {50, 20, 50, 40}, {10, 20, 10, 40}}},
+        {"body, later row", GRIDLINES_BOTH, Part::Body, 8, 2, false, {{9, 40, 50, 40}, {50, 19, 50, 40}}},
+        {"body, horizontal only", GRIDLINES_HORZ, Part::Body, 8, 2, false, {{9, 40, 50, 40}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const Lines lines = GridCtrl::PrintedCellLines(c.mode, c.part, cell, c.row, c.col, c.first);
+        ASSERT_EQ(lines.size(), c.expected.size());
+        for (std::size_t i = 0; i < lines.size(); ++i)
+        {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(lines[i], c.expected[i]) << lines[i].x1 << "," << lines[i].y1 << " " << lines[i].x2 << ","
+                                               << lines[i].y2;
+        }
+    }
+}
+
+} // namespace
