@@ -70,7 +70,8 @@ public:
     bool UsesThousandsGrouping() const override { return false; }
     bool UsesStudyGrouping() const override { return false; }
     int GetDefaultDecimals() const override { return 0; }
-    int GetDefaultPercentDecimals() const override { return 1; }
+    int GetStudyDecimals() const override { return 0; }
+    int GetStudyPercentDecimals() const override { return 1; }
     String FormatNumber(double value) const override { return ::FormatNumber(value, 0, false, false); }
     String FormatPercent(double value) const override { return ::FormatNumber(value, 1, false, false) + "%"; }
     String FormatValue(double value, const Question*) const override { return ::FormatNumber(value, 0, false, false); }

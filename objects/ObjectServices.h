@@ -121,14 +121,16 @@ public:
     virtual String GetDatabaseDisplayName() const = 0;
     // The records that every sample of the list accepts (all for an empty list).
     virtual int CountRecords(const Samples* samples) const = 0;
-    // The settings' thousands grouping, which automatic fields follow.
+    // The settings' thousands grouping and default count of decimals, which
+    // automatic fields and the numbers formatted for a sheet follow.
     virtual bool UsesThousandsGrouping() const = 0;
-    // The study's own number display, which a new study takes from the
-    // settings: its thousands grouping and its counts of decimals of numbers
-    // and of percentages.
-    virtual bool UsesStudyGrouping() const = 0;
     virtual int GetDefaultDecimals() const = 0;
-    virtual int GetDefaultPercentDecimals() const = 0;
+    // The study's own number display, which a new study takes from the
+    // settings and which objects whose own setting is -1 follow: its thousands
+    // grouping and its counts of decimals of numbers and of percentages.
+    virtual bool UsesStudyGrouping() const = 0;
+    virtual int GetStudyDecimals() const = 0;
+    virtual int GetStudyPercentDecimals() const = 0;
     virtual String FormatNumber(double value) const = 0;
     virtual String FormatPercent(double value) const = 0;
     virtual String FormatValue(double value, const Question* question) const = 0;

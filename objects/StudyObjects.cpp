@@ -55,10 +55,15 @@ bool StudyObjectServices::UsesStudyGrouping() const
 
 int StudyObjectServices::GetDefaultDecimals() const
 {
+    return GetStudySettings().GetValueDecimals();
+}
+
+int StudyObjectServices::GetStudyDecimals() const
+{
     return study.decimals;
 }
 
-int StudyObjectServices::GetDefaultPercentDecimals() const
+int StudyObjectServices::GetStudyPercentDecimals() const
 {
     return study.percentDecimals;
 }

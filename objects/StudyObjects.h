@@ -21,7 +21,8 @@ public:
     bool UsesThousandsGrouping() const override;
     bool UsesStudyGrouping() const override;
     int GetDefaultDecimals() const override;
-    int GetDefaultPercentDecimals() const override;
+    int GetStudyDecimals() const override;
+    int GetStudyPercentDecimals() const override;
     String FormatNumber(double value) const override;
     String FormatPercent(double value) const override;
     String FormatValue(double value, const Question* question) const override;

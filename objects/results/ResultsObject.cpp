@@ -277,14 +277,14 @@ int ResultsObject::EffectiveDecimals() const
 {
     if (decimals != -1)
         return decimals;
-    return study ? study->GetDefaultDecimals() : Service<ResultsSetup>::Get().GetValueDecimals();
+    return study ? study->GetStudyDecimals() : Service<ResultsSetup>::Get().GetValueDecimals();
 }
 
 int ResultsObject::EffectivePercentDecimals() const
 {
     if (percentDecimals != -1)
         return percentDecimals;
-    return study ? study->GetDefaultPercentDecimals() : Service<ResultsSetup>::Get().GetPercentDecimals();
+    return study ? study->GetStudyPercentDecimals() : Service<ResultsSetup>::Get().GetPercentDecimals();
 }
 
 bool ResultsObject::EffectiveGrouping() const

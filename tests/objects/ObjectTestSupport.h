@@ -124,7 +124,8 @@ public:
     bool UsesThousandsGrouping() const override { return false; }
     bool UsesStudyGrouping() const override { return studyGrouping; }
     int GetDefaultDecimals() const override { return 1; }
-    int GetDefaultPercentDecimals() const override { return percentDecimals; }
+    int GetStudyDecimals() const override { return 1; }
+    int GetStudyPercentDecimals() const override { return percentDecimals; }
     String FormatNumber(double value) const override { return Variant(value).ToString(); }
     String FormatPercent(double value) const override { return Variant(value).ToString() + "%"; }
     String FormatValue(double value, const Question*) const override { return Variant(value).ToString(); }

@@ -5,6 +5,7 @@
 
 #include "stats/hooks/Sample.h"
 #include "study/Study.h"
+#include "study/StudySettings.h"
 
 #include <gtest/gtest.h>
 
@@ -54,8 +55,10 @@ TEST(StudyObjects, NumberDisplayIsTheStudysOwn)
     study.percentDecimals = 3;
     study.thousandsSeparator = 1;
     StudyObjectServices services(study);
-    EXPECT_EQ(services.GetDefaultDecimals(), 5);
-    EXPECT_EQ(services.GetDefaultPercentDecimals(), 3);
+    EXPECT_EQ(services.GetStudyDecimals(), 5);
+    EXPECT_EQ(services.GetStudyPercentDecimals(), 3);
+    // Numbers formatted for a sheet keep the settings' default.
+    EXPECT_EQ(services.GetDefaultDecimals(), GetStudySettings().GetValueDecimals());
     EXPECT_TRUE(services.UsesStudyGrouping());
     study.thousandsSeparator = 0;
     EXPECT_FALSE(services.UsesStudyGrouping());

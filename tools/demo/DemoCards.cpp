@@ -75,14 +75,15 @@ public:
     bool UsesThousandsGrouping() const override { return Service<StudySettings>::Get().GetThousandsSeparator(); }
     bool UsesStudyGrouping() const override { return UsesThousandsGrouping(); }
     int GetDefaultDecimals() const override { return Service<StudySettings>::Get().GetValueDecimals(); }
-    int GetDefaultPercentDecimals() const override { return Service<StudySettings>::Get().GetPercentDecimals(); }
+    int GetStudyDecimals() const override { return GetDefaultDecimals(); }
+    int GetStudyPercentDecimals() const override { return Service<StudySettings>::Get().GetPercentDecimals(); }
     String FormatNumber(double value) const override
     {
         return ::FormatNumber(value, GetDefaultDecimals(), true, UsesThousandsGrouping());
     }
     String FormatPercent(double value) const override
     {
-        return Service<StudySettings>::Get().FormatPercent(value, GetDefaultPercentDecimals());
+        return Service<StudySettings>::Get().FormatPercent(value, GetStudyPercentDecimals());
     }
     String FormatValue(double value, const Question*) const override { return FormatNumber(value); }
     String ResolvePath(const String& storedPath) const override { return storedPath; }

@@ -61,7 +61,7 @@ void CompoundObject::Recompute()
     Statistics* statistics = study ? study->GetStatistics() : nullptr;
     if (!rowsFound || !columnsFound || rowSamples.GetCount() == 0 || columnSamples.GetCount() == 0 || !statistics)
         return;
-    const int places = decimals == -1 ? study->GetDefaultDecimals() : decimals;
+    const int places = decimals == -1 ? study->GetStudyDecimals() : decimals;
     StatisticCompound::Context context;
     context.survey = survey;
     context.first = record;

@@ -78,6 +78,7 @@ public:
     String FormatNumber(double value) const override { return ::FormatNumber(value, 0, false, false); }
     String FormatPercent(double value) const override { return ::FormatNumber(value, 1, false, false) + "%"; }
     int GetDefaultDecimals() const override { return decimals; }
+    int GetStudyDecimals() const override { return decimals; }
 
     mutable Statistics statistics;
     // The study's decimals of numbers (the program settings').
