@@ -34,9 +34,23 @@ TEST_F(Protocol, LanguageStarShowsTheChoiceAndRunsNothing)
     const std::string body = Body(reply);
     EXPECT_NE(body.find("Choisir"), std::string::npos);
     EXPECT_NE(body.find("<td class=\"culture\">"), std::string::npos);
-    EXPECT_NE(body.find("<a href=\"etude.hyp?query=consult&title=Choisir&lang=EN\">"), std::string::npos) << body;
+    // Each "&" of the link's address is written "&amp;".
+    EXPECT_NE(body.find("<a href=\"etude.hyp?query=consult&amp;title=Choisir&amp;lang=EN\">"), std::string::npos)
+        << body;
     // The title is written escaped.
     EXPECT_EQ(Body(Get("lang=*&query=home&title=%3Cscript%3E")).find("<script>"), std::string::npos);
+}
+
+// The language page shows the flags the site's pictures hold, and asks for
+// none that is not there.
+TEST_F(Protocol, TheLanguagePageAsksOnlyForTheFlagsTheSiteHolds)
+{
+    site.Write("Pages/images/EN.gif", "GIF89a");
+    const std::string body = Body(Get("lang=*&query=home"));
+    EXPECT_NE(body.find("<img src=\"/images/EN.gif\" alt=\"EN\"/>"), std::string::npos) << body;
+    EXPECT_EQ(body.find("FR.gif"), std::string::npos) << body;
+    EXPECT_EQ(body.find("<img"), body.rfind("<img")) << body;
+    EXPECT_EQ(Body(Get("lang=*&query=home&flags=no")).find("<img"), std::string::npos);
 }
 
 TEST_F(Protocol, AnswersWithoutStudy)
