@@ -381,8 +381,12 @@ void Server::SwitchTranslations(QueryTranslations& translations)
 bool Server::ServesShared(ServedStudy& served, const std::string& file) const
 {
     Study* document = served.GetStudyDocument();
+    // A study that identifies its respondents makes the record of its entry
+    // page itself: that page is held alone from the start, not built shared
+    // to find it out and built again.
+    const bool identifies = query == QueryInput && document != nullptr && document->identifierSource != 0;
     return document != nullptr && document->database && served.HasSheets() && !HasExtension(file, "que")
-           && (context.lang == "*" || served.HasLanguage(context.lang));
+           && !identifies && (context.lang == "*" || served.HasLanguage(context.lang));
 }
 
 bool Server::FindOrOpenStudy(const std::string& file, StudyLease& lease, bool shared)
