@@ -81,7 +81,8 @@ test('a questionnaire with a jump and a hidden page routes each respondent as th
 			await expectPage(page, 3, `${who.name} goes on to page 3 again`);
 		}
 		await support.typeInto(page, 'v7', who.avis);
-		const send = await page.$$eval('input[type="submit"]', (all) => all.map((b) => b.value).filter((v) => v !== 'Pr\u00e9c\u00e9dent'));
+		const send = await page.$$eval('input[type="submit"]',
+			(all) => all.map((b) => b.value).filter((v) => v !== 'Pr\u00e9c\u00e9dent'));
 		assert.equal(send.length, 1, `the last page has one send button (${send.join(', ')})`);
 		await support.press(page, send[0]);
 		assert.match(await page.evaluate(() => document.body.innerText), /Merci de votre participation/);
