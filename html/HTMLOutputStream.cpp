@@ -35,12 +35,16 @@ void AppendAttributes(String& out, const String& attributes)
     }
 }
 
+// A click handler often moves to an address ("location='...?a=1&b=2'"): its
+// "&" are written "&amp;" as in a link, so that none starts a character
+// reference.
 void AppendOnClick(String& out, const String& onclick)
 {
     if (!onclick.IsEmpty())
     {
-        out.AppendChar(' ');
-        AppendNamedAttribute(out, "onClick", onclick);
+        out.AppendText(" onClick=\"");
+        out.AppendString(EscapeHtmlLink(onclick));
+        out.AppendChar('"');
     }
 }
 
@@ -444,8 +448,9 @@ void HTMLOutputStream::WriteChoice(const char* type, const String& name, const S
         Put(" checked");
     if (!onclick.IsEmpty())
     {
-        Put(" ", 1);
-        PutAttribute("onClick", onclick);
+        Put(" onClick=\"");
+        Put(EscapeHtmlLink(onclick));
+        Put("\"", 1);
     }
     Put("/>\r\n", 4);
     if (labelPlace == HtmlLabelBelowBreak)

@@ -261,8 +261,9 @@ void Object::Invalidate()
 
 bool Object::IsVisibleFor(int record) const
 {
-    const int records = survey ? survey->GetRecordCount() : 0;
-    if ((IsOutputRendering() && IsScriptVisibility()) || record < 0 || record >= records)
+    // The respondent's own record of a page built beside others lies past
+    // the survey's count, and is a record all the same.
+    if ((IsOutputRendering() && IsScriptVisibility()) || survey == nullptr || !survey->IsValidRecord(record))
         return true;
     if (visibility.active && !visibility.expression.IsEmpty())
     {

@@ -176,6 +176,9 @@ public:
     // Null for no skip; routedToEnd true for the end of the questionnaire.
     Object* GetRoutingTarget(int observation, Object& input, bool& routedToEnd) const;
     Object* FindNextEntryPage(int observation, int& page, bool& routedToEnd) const;
+    // The first page after page that holds no input or one visible for the
+    // observation; page + 1 when every later page hides its inputs.
+    int FindNextShownPage(int observation, int page) const;
 
     // Printed-form marks and small drawing operations (SheetScannerMarks.cpp).
     platform::Rect GetCodeRect(int code, int page) const;

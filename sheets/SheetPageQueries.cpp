@@ -130,6 +130,13 @@ Object* Sheet::FindNextEntryPage(int observation, int& page, bool& routedToEnd) 
         routedToEnd = true;
         return nullptr;
     }
+    page = FindNextShownPage(observation, page);
+    return nullptr;
+}
+
+int Sheet::FindNextShownPage(int observation, int page) const
+{
+    ObjectList inputs;
     for (int next = page + 1; next < pageCount; ++next)
     {
         CollectPageObjects(KindEntry, false, next, inputs);
@@ -138,11 +145,7 @@ Object* Sheet::FindNextEntryPage(int observation, int& page, bool& routedToEnd) 
                                return input && IsVisibleWithContent(*object, *input, observation);
                            });
         if (shown)
-        {
-            page = next;
-            return nullptr;
-        }
+            return next;
     }
-    page += 1;
-    return nullptr;
+    return page + 1;
 }

@@ -14,7 +14,7 @@
 std::string ServerRootFolder();
 
 // Runs the server road; the process exit code: 0 after a stop, the start
-// result (1 to 5) after a failed start, 78 when the settings do not put the
+// result (1 to 6) after a failed start, 78 when the settings do not put the
 // program in server mode.
 int RunServerRoad();
 

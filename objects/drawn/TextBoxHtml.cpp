@@ -85,7 +85,7 @@ void LegendObject::WriteSubmitHTML(HTMLOutputStream& html, const String& script)
     {
         html.WriteTagWithAttributes("a",
                                     "href=\"javascript:SubmitForm(" + EscapeHtmlLink(Quoted(GetScriptKey())) +
-                                        ", true)\" onClick=\"" + EscapeHtmlAttribute(script) + "\" " + ButtonClass,
+                                        ", true)\" onClick=\"" + EscapeHtmlLink(script) + "\" " + ButtonClass,
                                     false);
         WriteLabelSpan(html);
         html.WriteTag("/a", true);

@@ -244,7 +244,10 @@ bool SampleConditions::Accepts(int record) const
 
 bool SampleCondition::Accepts(int record) const
 {
-    if (record < 0 || record >= question->GetRecordCount())
+    // The survey knows its records, the respondent's own of a page built
+    // beside others too (past its count).
+    const Survey* owner = question->GetOwner();
+    if (owner != nullptr ? !owner->IsValidRecord(record) : record < 0 || record >= question->GetRecordCount())
         return false;
     bool result = false;
     if (IsClosedKind(*question))

@@ -564,7 +564,7 @@ int QuorinBasicVariable::Rank(int order, BasicVariant& out)
 {
     Survey* survey = question->GetOwner();
     int record = table->currentRecord;
-    if (!survey || record < 0 || record >= survey->GetRecordCount())
+    if (!survey || !survey->IsValidRecord(record))
     {
         out.SetInt(0);
         return BasicErrorNone;

@@ -320,7 +320,7 @@ void QuorinBasicVariables::StoreResults(Question& newQuestion, Question& target,
 
 bool QuorinBasicVariables::IsMissingAt(const Question* question, int record, bool asNumber) const
 {
-    if (!question || record < 0 || record >= question->GetRecordCount())
+    if (!question || question->GetOwner() == nullptr || !question->GetOwner()->IsValidRecord(record))
         return true;
     return question->IsMissing(record, asNumber);
 }

@@ -46,6 +46,15 @@ test('the language chosen for a view goes on with its links', async (t) => {
 
 	await page.goto(server.url('/enquete.hyp?query=results&view=Vue%20A&frames=0&lang=*'), { waitUntil: 'load' });
 	await support.shot(page, 'links-languages');
+	// As served, the language page writes each "&" of its links as "&amp;",
+	// and shows no flag the site does not hold.
+	const choice = await (await fetch(page.url())).text();
+	const choices = [...choice.matchAll(/<td class="culture">(.*?)<a href="([^"]*)"/g)];
+	assert.ok(choices.length >= 2, 'the language page offers French and English');
+	for (const [, before, href] of choices) {
+		assert.doesNotMatch(href, /&(?!amp;)/, `no raw "&" in the language link (${href})`);
+		assert.doesNotMatch(before, /<img/, `no flag asked for that the site does not ship (${before})`);
+	}
 	const english = await page.$$eval('td.culture a', (links) => links.map((a) => a.href).filter((h) => /lang=EN/.test(h)));
 	assert.equal(english.length, 1, 'the language page offers English');
 	await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.click('td.culture a[href*="lang=EN"]')]);
@@ -106,8 +115,6 @@ test('the language chosen for a view goes on with its links', async (t) => {
 		await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), entry.click()]);
 		assert.ok(await shows(name === 'Vue A' ? 'Vers B' : 'Ici la vue B'), `the panel's entry shows "${name}"`);
 	}
-	// The site ships no flag pictures for the language page (/images/FR.gif...).
-	const flag = (text) => /\/images\/[A-Z]+\.gif|%2Fimages%2F[A-Z]+%2Egif|status of 404.*lang=\*/.test(text);
-	assert.deepEqual(seen.errors.filter((e) => !flag(e)), [], 'no page has a script or console error');
-	assert.deepEqual(seen.refused.filter((r) => !flag(r)), [], 'no request fails or answers 404');
+	assert.deepEqual(seen.errors, [], 'no page has a script or console error');
+	assert.deepEqual(seen.refused, [], 'no request fails or answers 404');
 });

@@ -105,12 +105,18 @@ test('the message page links back only inside the site', async (t) => {
 		['/\t\t/evil.example', '/'], ['//evil.example/', '/'], ['/\\evil.example/', '/'],
 		['/\\/evil.example/', '/'], ['https://evil.example/', '/'], ['javascript:alert(1)', '/'],
 		[' //evil.example/', '/'], ['/\u0000/evil.example/', '/'], ['\t//evil.example/', '/'],
+		// Dot segments that resolve away leave "//" at the start of the path.
+		['/.//evil.example/phish', '/'], ['/..//evil.example/phish', '/'], ['/a/..//evil.example/phish', '/'],
+		['/%2e//evil.example/phish', '/'], ['/%2E%2E//evil.example/phish', '/'], ['/././/evil.example/', '/'],
+		['/a/b/../..//evil.example/', '/'], ['/%2e%2E//evil.example/', '/'],
+		['/./enquete.hyp?query=home', '/enquete.hyp?query=home'],
 	];
 	for (const [crafted, expected] of cases) {
 		const target = `/_messages/index.htm?lang=FR&status=404&url=${encodeURIComponent(crafted)}`;
 		await page.goto(server.url(target), { waitUntil: 'load' });
-		const href = await page.$eval('#back', (link) => link.href);
+		const [href, written] = await page.$eval('#back', (link) => [link.href, link.getAttribute('href')]);
 		assert.equal(new URL(href).origin, origin, `${JSON.stringify(crafted)} links inside the site (${href})`);
+		assert.ok(!written.startsWith('//'), `${JSON.stringify(crafted)} is no link to another host (${written})`);
 		const resolved = new URL(href);
 		assert.equal(resolved.pathname + resolved.search, expected, `${JSON.stringify(crafted)} links back to ${expected}`);
 		await Promise.all([page.waitForNavigation({ waitUntil: 'load', timeout: 30000 }), page.click('#back')]);

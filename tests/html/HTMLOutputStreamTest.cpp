@@ -82,6 +82,11 @@ TEST(HTMLOutputStream, WriterTable)
          "<input type=\"hidden\" name=\"k\" value=\"v&quot;1\"/>\r\n"},
         {"button", [](HTMLOutputStream& h) { h.WriteButton("b", "OK", "go()", "class=\"c\""); },
          "<input type=\"button\" name=\"b\" value=\"OK\" onClick=\"go()\" class=\"c\"/>\r\n"},
+        // A click that moves to an address writes its "&" as in a link.
+        {"button to an address", [](HTMLOutputStream& h) { h.WriteButton("", "Go", "location='e.hyp?a=1&b=\"2'", ""); },
+         "<input type=\"button\" name=\"\" value=\"Go\" onClick=\"location='e.hyp?a=1&amp;b=&quot;2'\"/>\r\n"},
+        {"submit to an address", [](HTMLOutputStream& h) { h.WriteSubmit("", "Go", "location='?a=1&copy=2'", ""); },
+         "<input type=\"submit\" name=\"\" value=\"Go\" onClick=\"location='?a=1&amp;copy=2'\"/>\r\n"},
         {"submit", [](HTMLOutputStream& h) { h.WriteSubmit("s", "Envoyer", "", ""); },
          "<input type=\"submit\" name=\"s\" value=\"Envoyer\"/>\r\n"},
         {"image button", [](HTMLOutputStream& h) { h.WriteImageButton("i", "1", "b.gif", 16, 20, "f()"); },
@@ -111,6 +116,8 @@ TEST(HTMLOutputStream, WriterTable)
          "<label for=\"v-n\">L</label>\r\n<br/>\r\n<input type=\"checkbox\" name=\"n\" value=\"v\" id=\"v-n\"/>\r\n"},
         {"radio below", [](HTMLOutputStream& h) { h.WriteRadio("n", "2", "L", false, 4, ""); },
          "<input type=\"radio\" name=\"n\" value=\"2\" id=\"2-n\"/>\r\n<br/>\r\n<label for=\"2-n\">L</label>\r\n"},
+        {"radio to an address", [](HTMLOutputStream& h) { h.WriteRadio("n", "2", "", false, 0, "go('?a=1&b=2')"); },
+         "<input type=\"radio\" name=\"n\" value=\"2\" id=\"2-n\" onClick=\"go('?a=1&amp;b=2')\"/>\r\n"},
         {"radio no label", [](HTMLOutputStream& h) { h.WriteRadio("n", "2", "L", true, 0, ""); },
          "<input type=\"radio\" name=\"n\" value=\"2\" id=\"2-n\" checked/>\r\n"},
     };

@@ -7,6 +7,7 @@
 #include "script/samples/SampleConditions.h"
 #include "survey/Question.h"
 #include "survey/QuestionTypes.h"
+#include "survey/RespondentRecord.h"
 #include "survey/Survey.h"
 
 #include <gtest/gtest.h>
@@ -316,6 +317,16 @@ TEST(Object, VisibilityProfileDecidesPerRecord)
     EXPECT_TRUE(object.IsVisibleFor(0));
     EXPECT_FALSE(object.IsVisibleFor(1));
     EXPECT_TRUE(object.IsVisibleFor(-1));
+    {
+        // The respondent's own record of a page built beside others, past
+        // the survey's count, is decided as any other.
+        RespondentRecord respondent(survey);
+        const int own = survey.InsertRecord(survey.GetRecordCount());
+        question->SetClosedAnswer(own, 2, 0);
+        EXPECT_FALSE(object.IsVisibleFor(own));
+        question->SetClosedAnswer(own, 1, 0);
+        EXPECT_TRUE(object.IsVisibleFor(own));
+    }
     {
         ScopedOutputRendering output;
         SetScriptVisibility(true);

@@ -64,8 +64,9 @@ TEST_F(SheetPageHtmlTest, NavigationButtonsGoToTheNeighbourPages)
 {
     ThreePages();
     const std::string middle = PageHtml(sheet, 1, false);
-    EXPECT_NE(middle.find("onClick=\"location='etude.qst?sheet=1&page=1'\""), std::string::npos) << middle;
-    EXPECT_NE(middle.find("onClick=\"location='etude.qst?sheet=1&page=3'\""), std::string::npos) << middle;
+    // Each "&" of the address written "&amp;", as in a link.
+    EXPECT_NE(middle.find("onClick=\"location='etude.qst?sheet=1&amp;page=1'\""), std::string::npos) << middle;
+    EXPECT_NE(middle.find("onClick=\"location='etude.qst?sheet=1&amp;page=3'\""), std::string::npos) << middle;
     EXPECT_EQ(Count(PageHtml(sheet, 0, false), "button_navigation"), 1);
     EXPECT_EQ(Count(PageHtml(sheet, 2, false), "button_navigation"), 1);
     services.frames = true;

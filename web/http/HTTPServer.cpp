@@ -8,6 +8,7 @@
 #include "web/http/ReactorLane.h"
 #include "web/http/ServerClock.h"
 #include "core/io/PosixFiles.h"
+#include "core/text/String.h"
 
 #include <algorithm>
 #include <sched.h>
@@ -25,6 +26,14 @@ std::string FirstComponent(const std::string& path)
         ++start;
     const std::size_t end = path.find('/', start);
     return path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+// An account's name, in the settings' code page, as UTF-8 between quotes.
+std::string QuotedAccountName(const std::string& name)
+{
+    const String converted = String::FromBytes(name.data(), static_cast<int>(name.size())).ToUTF8();
+    const std::string text(converted.GetText(), static_cast<std::size_t>(converted.GetLength()));
+    return "\xC2\xAB " + text + " \xC2\xBB";
 }
 
 } // namespace
@@ -209,8 +218,19 @@ void HTTPServer::CloseListeners()
     }
 }
 
+std::string HTTPServer::AccountsDifferingInCase() const
+{
+    for (std::size_t i = 0; i < users.size(); ++i)
+        for (std::size_t j = i + 1; j < users.size(); ++j)
+            if (EqualFolded(users[i], users[j]))
+                return QuotedAccountName(users[i]) + " et " + QuotedAccountName(users[j]);
+    return {};
+}
+
 int HTTPServer::Start()
 {
+    if (!AccountsDifferingInCase().empty())
+        return StartAccountsInCase;
     if (const int result = OpenListeners(); result != StartOk)
         return result;
     // An upload cut by a crash leaves its hidden temporary file: none may stay.

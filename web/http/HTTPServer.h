@@ -46,6 +46,10 @@ public:
         StartCannotListen = 3,
         StartCertificate = 4,
         StartPrivateKey = 5,
+        // Two upload accounts whose names differ only in case or accents:
+        // an upload finds its account without regard to either, so one of
+        // them could never upload.
+        StartAccountsInCase = 6,
     };
 
     HTTPServer();
@@ -97,6 +101,9 @@ public:
     // stands for an error may answer that error's status (any thread).
     virtual int StaticFileStatus(const HTTPRequest& request) const;
     [[nodiscard]] virtual int Start();
+    // The first two upload accounts whose names differ only in case or accents, as
+    // "« alice » et « Alice »" (UTF-8); empty when every name stands apart.
+    std::string AccountsDifferingInCase() const;
     virtual void Stop();
     virtual void Housekeeping();
 

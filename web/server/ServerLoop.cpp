@@ -59,7 +59,7 @@ bool Loop::StartServer(int& result)
     result = server.Start();
     if (result != HTTPServer::StartOk)
     {
-        const std::string message = StartFailureMessage(result, server.port);
+        const std::string message = StartFailureMessage(result, server.port, server.AccountsDifferingInCase());
         if (ServiceMode())
         {
             host.ReportEvent(options.name, message);
@@ -153,7 +153,7 @@ int Loop::Run()
 
 } // namespace
 
-std::string StartFailureMessage(int result, int port)
+std::string StartFailureMessage(int result, int port, const std::string& accounts)
 {
     const std::string portText = std::to_string(port);
     std::string reason;
@@ -164,6 +164,9 @@ std::string StartFailureMessage(int result, int port)
     case HTTPServer::StartCannotListen: reason = "accès au port " + portText + " impossible"; break;
     case HTTPServer::StartCertificate: reason = "problème d'accès au certificat"; break;
     case HTTPServer::StartPrivateKey: reason = "problème d'accès à la clé privée"; break;
+    case HTTPServer::StartAccountsInCase:
+        reason = "les comptes " + accounts + " ne diffèrent que par la casse ou les accents : renommer l'un d'eux";
+        break;
     default: reason = std::to_string(result); break;
     }
     return "Démarrage du serveur impossible (" + reason + ").";

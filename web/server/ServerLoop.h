@@ -40,9 +40,10 @@ struct ServerLoopOptions
 // Runs the server on the calling thread until a stop event (or, without
 // events, until the process is ended). Starts it, serves, pauses (server
 // stopped, studies closed) and continues on the events. Returns 0 after a
-// stop, or the start result (1 to 5) when a start failed.
+// stop, or the start result (1 to 6) when a start failed.
 [[nodiscard]] int RunServerLoop(HTTPServer& server, ServerLoopHost& host, const ServerLoopOptions& options);
 
 // "Démarrage du serveur impossible (%s)." filled with the text of a start
-// result; the port is part of the texts of results 2 and 3. UTF-8.
-std::string StartFailureMessage(int result, int port);
+// result; the port is part of the texts of results 2 and 3, the accounts
+// (HTTPServer::AccountsDifferingInCase) of result 6. UTF-8.
+std::string StartFailureMessage(int result, int port, const std::string& accounts = std::string());

@@ -101,16 +101,25 @@ std::string Server::WriteLanguageChoice(const std::string& sheetValue, const std
             const std::size_t dash = text.find(" - ");
             if (showFlags)
             {
+                // A flag is shown when the study's pages or the site's pictures
+                // hold it: none is asked for that is not there.
                 const std::string flag = (dash == std::string::npos ? text : text.substr(0, dash)) + ".gif";
                 std::error_code error;
-                const bool local = SafeLeafName(flag) && std::filesystem::exists(StudyPagesFile(flag), error);
-                html.WriteImage(FromStdString(local ? FileURL(flag) : siteImagesURL + flag), FromStdString(code), String());
-                html.WriteRaw(" ");
+                const bool safe = SafeLeafName(flag);
+                const bool local = safe && std::filesystem::exists(StudyPagesFile(flag), error);
+                const bool shipped = safe && !local && !siteImagesURL.empty() && siteImagesURL[0] == '/'
+                                     && std::filesystem::exists(pagesFolder + siteImagesURL + flag, error);
+                if (local || shipped)
+                {
+                    html.WriteImage(FromStdString(local ? FileURL(flag) : siteImagesURL + flag), FromStdString(code),
+                                    String());
+                    html.WriteRaw(" ");
+                }
             }
             if (dash != std::string::npos)
                 text = text.substr(dash + 3);
             const std::string href = StudyURL(study->GetFile()) + ReplaceLinkParameter(links, query, "lang", code);
-            html.WriteTagWithAttributes("a", FromStdString("href=\"" + EscapeAttribute(href) + "\""), false);
+            html.WriteTagWithAttributes("a", FromStdString("href=\"" + EscapeLink(href) + "\""), false);
             html.WriteRaw(FromStdString(EscapeText(text)));
             html.WriteTag("/a", false);
             html.WriteTag("/td", false);

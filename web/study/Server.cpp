@@ -242,7 +242,11 @@ bool Server::ErrorPage(HTTPRequest& failed, int errorStatus)
     std::string language = SafeLanguage(failed.GetParameterText("lang"));
     if (language.empty() || language == "*")
         language = GetQueryLanguage({}, LoadedLanguage());
-    const std::string url = failed.path + "?" + RepeatableQuery(failed.Data().head.queryString);
+    // The query as the server keeps it, each parameter text behind its "&";
+    // only the address's own: a posted form's fields (answers) never go into
+    // an address that browsers and logs keep.
+    const std::string& raw = failed.Data().head.queryString;
+    const std::string url = failed.path + "?" + (raw.empty() ? std::string() : "&" + RepeatableQuery(raw));
     failed.Redirect("/_messages/index.htm?lang=" + language + "&status=" + std::to_string(errorStatus)
                     + "&url=" + UrlEncode(url));
     failed.status = errorStatus;
@@ -377,8 +381,12 @@ void Server::SwitchTranslations(QueryTranslations& translations)
 bool Server::ServesShared(ServedStudy& served, const std::string& file) const
 {
     Study* document = served.GetStudyDocument();
+    // A study that identifies its respondents makes the record of its entry
+    // page itself: that page is held alone from the start, not built shared
+    // to find it out and built again.
+    const bool identifies = query == QueryInput && document != nullptr && document->identifierSource != 0;
     return document != nullptr && document->database && served.HasSheets() && !HasExtension(file, "que")
-           && (context.lang == "*" || served.HasLanguage(context.lang));
+           && !identifies && (context.lang == "*" || served.HasLanguage(context.lang));
 }
 
 bool Server::FindOrOpenStudy(const std::string& file, StudyLease& lease, bool shared)

@@ -78,6 +78,8 @@ public:
     // Folds the answer journals a former run left below the studies folder
     // into their answer files, then starts serving.
     [[nodiscard]] int Start() override;
+    // Stops serving, then lets the saves waiting for busy studies end.
+    void Stop() override;
     // The folding alone; the count of studies whose answers it wrote.
     std::size_t FoldAnswerJournals();
 
@@ -400,6 +402,9 @@ private:
     MailSender mailSender;
     OutsideReader outsideReader;
     std::unique_ptr<OutsideCallThread> outsideCalls;
+    // Saves the studies the housekeeping found held by a query, waiting for
+    // each on a thread of its own (the loop never waits for a query).
+    std::unique_ptr<OutsideCallThread> studySaves;
     // Guards loadedLanguage and the interface language it names: a query
     // holds it shared from its start to its end, a switch holds it alone.
     std::shared_mutex languageLock;

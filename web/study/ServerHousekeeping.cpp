@@ -69,5 +69,20 @@ void Server::CloseStudy(ServedStudy& closing)
 
 void Server::SaveIdleAnswers()
 {
-    studies.SaveIdle(Clock().Milliseconds(), static_cast<std::int64_t>(saveMinutes) * 60000);
+    const std::int64_t saveMs = static_cast<std::int64_t>(saveMinutes) * 60000;
+    for (const std::string& file : studies.SaveIdle(Clock().Milliseconds(), saveMs))
+    {
+        if (!studySaves)
+            studySaves =
+                std::make_unique<OutsideCallThread>([this](const std::string& busy) { studies.SaveWhenFree(busy); });
+        studySaves->Post(file);
+    }
+}
+
+void Server::Stop()
+{
+    HTTPSServer::Stop();
+    // The queries are over: a save that waits for its study gets it now, and
+    // the studies it had still to take are saved as the stop closes them.
+    studySaves.reset();
 }

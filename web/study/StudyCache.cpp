@@ -109,26 +109,59 @@ void StudyCache::CloseIdle(std::int64_t now, std::int64_t idleMs, bool all, cons
         closer(*study);
 }
 
-void StudyCache::SaveIdle(std::int64_t now, std::int64_t saveMs)
+std::vector<std::string> StudyCache::SaveIdle(std::int64_t now, std::int64_t saveMs)
 {
     std::vector<StudyLease> due;
+    std::vector<std::string> busy;
     {
         std::lock_guard<std::mutex> guard(lock);
         for (const std::unique_ptr<Entry>& entry : entries)
         {
             const std::int64_t since = entry->study->PendingAnswersSince();
-            if (since == 0 || now - since <= saveMs)
+            if (since == 0 || now - since <= saveMs || entry->saveWaiting)
                 continue;
-            // The pass never waits for a query: the study is saved later.
+            // The pass never waits for a query: a study held now is saved
+            // by whoever can wait for it.
             std::unique_lock<std::shared_mutex> held(entry->work, std::try_to_lock);
             if (!held.owns_lock())
+            {
+                entry->saveWaiting = true;
+                busy.push_back(entry->files[0]);
                 continue;
+            }
             ++entry->inUse;
             due.push_back(StudyLease(this, entry->study.get(), std::move(held)));
         }
     }
     for (StudyLease& lease : due)
         (void)lease->SaveAnswers(false);
+    return busy;
+}
+
+void StudyCache::SaveWhenFree(const std::string& file)
+{
+    Entry* found = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        for (const std::unique_ptr<Entry>& entry : entries)
+            if (found == nullptr && entry->files[0] == file)
+                found = entry.get();
+        if (found == nullptr)
+            return;
+        // Counted in use, the entry stays while the study's queries end.
+        ++found->inUse;
+    }
+    StudyLease lease;
+    {
+        // Through the turnstile: queries asked after it wait for the save.
+        std::unique_lock<std::mutex> turn(found->turnstile);
+        lease = StudyLease(this, found->study.get(), std::unique_lock<std::shared_mutex>(found->work));
+    }
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        found->saveWaiting = false;
+    }
+    (void)lease->SaveAnswers(false);
 }
 
 std::size_t StudyCache::Count()

@@ -70,9 +70,14 @@ public:
     // Closes, through closer, the studies idle for more than idleMs or marked
     // closed, or all of them; a study in use is kept until a later pass.
     void CloseIdle(std::int64_t now, std::int64_t idleMs, bool all, const Closer& closer);
-    // Saves the answers pending for more than saveMs; a study a query holds
-    // now is left to a later pass.
-    void SaveIdle(std::int64_t now, std::int64_t saveMs);
+    // Saves the answers pending for more than saveMs without waiting for a
+    // query; answers the files of the studies due that a query held, each
+    // once until SaveWhenFree has saved it (a study busy at every pass would
+    // else never be saved while the server runs).
+    std::vector<std::string> SaveIdle(std::int64_t now, std::int64_t saveMs);
+    // Waits to hold the open study of that file alone, before the queries
+    // asked after it, and saves its answers; nothing when it is no longer open.
+    void SaveWhenFree(const std::string& file);
     std::size_t Count();
     bool IsOpen(const ServedStudy* study);
 
@@ -84,6 +89,8 @@ private:
         std::string files[3];
         std::int64_t lastAccess = 0;
         bool closeRequested = false;
+        // SaveIdle found it held and handed it to SaveWhenFree.
+        bool saveWaiting = false;
         int inUse = 0;
         // Held alone by the lease that works the study, shared by the leases
         // of pages that change nothing of it.

@@ -46,3 +46,5 @@ void AppendHtml(std::string& text, const std::function<void(HTMLOutputStream&)>&
 std::string EscapeText(const std::string& text) { return ToStdString(EscapeHtmlText(FromStdString(text), false)); }
 
 std::string EscapeAttribute(const std::string& text) { return ToStdString(EscapeHtmlAttribute(FromStdString(text))); }
+
+std::string EscapeLink(const std::string& address) { return ToStdString(EscapeHtmlLink(FromStdString(address))); }

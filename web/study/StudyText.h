@@ -19,3 +19,5 @@ void AppendHtml(std::string& text, const std::function<void(HTMLOutputStream&)>&
 // The text HTML-escaped as element content, or as an attribute value.
 std::string EscapeText(const std::string& text);
 std::string EscapeAttribute(const std::string& text);
+// An address for an href: escaped as an attribute, each "&" as "&amp;".
+std::string EscapeLink(const std::string& address);

@@ -44,9 +44,9 @@ private:
     std::deque<Aspx> aspxSessions;
 };
 
-// The outside-call thread: runs the URL calls one after the other, so that
-// a slow host never holds the server loop. Calls still waiting at the end are
-// dropped.
+// The outside-call thread: runs calls one after the other on a thread of
+// its own, so that a slow host (or a study a query holds) never holds the
+// server loop. Calls still waiting at the end are dropped.
 class OutsideCallThread
 {
 public:

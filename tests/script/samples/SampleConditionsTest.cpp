@@ -3,6 +3,7 @@
 #include "script/samples/SampleConditions.h"
 #include "script/samples/ScriptSample.h"
 #include "script/study/StudyScriptHooks.h"
+#include "survey/RespondentRecord.h"
 #include "tests/script/StudyTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -415,4 +416,35 @@ TEST(Samples, BareAndBracketedQuestionNamesInConditions)
     // Conditions the program writes bracket such a name, so they read the question.
     EXPECT_EQ(ToStdString(WriteIntervalCondition(*s.age, 40, 99, false, true)), "[Age] Parmi \"]40-99]\"");
     EXPECT_EQ(ToStdString(WriteIntervalCondition(*weight, 70, 99, false, true)), "Poids Parmi \"]70-99]\"");
+}
+
+// The respondent's own record of a page built beside others lies past the
+// survey's count: conditions read it as any other record, simple ones and
+// those the script evaluates alike.
+TEST(SampleConditions, TheRespondentsOwnRecordIsARecord)
+{
+    StudySurvey s;
+    RespondentRecord respondent(s.survey);
+    const int own = s.survey.InsertRecord(s.survey.GetRecordCount());
+    ASSERT_EQ(own, s.survey.GetRecordCount());
+    s.q1->SetClosedAnswer(own, 2, 0);
+    s.age->SetValueText(own, "40", -1);
+    const struct
+    {
+        const char* expression;
+        bool simple;
+        bool accepted;
+    } cases[] = {
+        {"Q1 = 2", true, true},
+        {"Q1 = 1", true, false},
+        {"[Age] + 1 = 41", false, true},
+        {"[Age] + 1 = 42", false, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.expression);
+        SampleConditions conditions;
+        EXPECT_EQ(conditions.Parse(s.survey, Literal(c.expression)), c.simple);
+        EXPECT_EQ(EvaluateProfileCondition(s.survey, &s.statistics, nullptr, own, Literal(c.expression)), c.accepted);
+    }
 }

@@ -235,11 +235,14 @@ TEST(StartFailureMessageTest, TextsOfEveryResult)
         {3, "acc\xC3\xA8s au port 8080 impossible"},
         {4, "probl\xC3\xA8me d'acc\xC3\xA8s au certificat"},
         {5, "probl\xC3\xA8me d'acc\xC3\xA8s \xC3\xA0 la cl\xC3\xA9 priv\xC3\xA9" "e"},
+        {6, "les comptes \xC2\xAB a \xC2\xBB et \xC2\xAB A \xC2\xBB ne diff\xC3\xA8rent que par la casse "
+            "ou les accents : renommer l'un d'eux"},
     };
     for (const auto& [result, reason] : cases)
     {
         SCOPED_TRACE(result);
-        EXPECT_EQ(StartFailureMessage(result, 8080), "D\xC3\xA9marrage du serveur impossible (" + reason + ").");
+        EXPECT_EQ(StartFailureMessage(result, 8080, "\xC2\xAB a \xC2\xBB et \xC2\xAB A \xC2\xBB"),
+                  "D\xC3\xA9marrage du serveur impossible (" + reason + ").");
     }
 }
 

@@ -217,6 +217,12 @@ TEST_F(TalvekServerProcessTest, FailedStartsExitWithTheirResultAndText)
         {"pass phrase file overrides the setting",
          secure + "Certificat=server.pem\r\nMotDePasse=" + packedRight + "\r\nFichierMotDePasse=wrong.txt\r\n", false,
          5, "(probl\xC3\xA8me d'acc\xC3\xA8s \xC3\xA0 la cl\xC3\xA9 priv\xC3\xA9" "e)."},
+        // An upload finds its account without regard to case or accents:
+        // the second of these could never upload, so neither is served.
+        {"accounts differing only in case", "Utilisateur1=alice\r\nUtilisateur2=bob\r\nUtilisateur3=Alice\r\n", false,
+         6, "(les comptes \xC2\xAB alice \xC2\xBB et \xC2\xAB Alice \xC2\xBB ne diff\xC3\xA8rent que par la casse"},
+        {"accounts differing only in accents", "Utilisateur1=\xC9lise\r\nUtilisateur2=elise\r\n", false, 6,
+         "(les comptes \xC2\xAB \xC3\x89lise \xC2\xBB et \xC2\xAB elise \xC2\xBB ne diff\xC3\xA8rent"},
     };
     for (const Case& c : cases)
     {

@@ -144,8 +144,77 @@ TEST_F(Cache, ALeaseHoldsItsStudyUntilItEnds)
     }
     second.join();
     EXPECT_TRUE(secondHeld);
+    // The pass handed the held study to a save that waits for it.
+    while (study.answerSaves == 0)
+        std::this_thread::yield();
     server.SaveIdleAnswers();
     EXPECT_EQ(study.answerSaves, 1);
+}
+
+// A study that queries hold at every pass is saved all the same: the pass
+// names it once, and a save that waits for it goes before the queries asked
+// after it; one no longer open is left alone.
+TEST_F(Cache, AStudyHeldAtEveryPassIsSavedOnceItsQueriesLetItGo)
+{
+    (void)Get("query=home");
+    const std::string file = site.Path("Etudes/etude.hyp");
+    StudyDouble& study = Opened();
+    StudyCache& cache = server.Studies();
+    std::thread saver;
+    {
+        StudyLease held = cache.Find(file, clock.milliseconds, true);
+        ASSERT_TRUE(held);
+        study.pendingSince = clock.milliseconds.load();
+        clock.milliseconds += 4 * Minute;
+        EXPECT_EQ(cache.SaveIdle(clock.milliseconds, 3 * Minute), std::vector<std::string>{file});
+        EXPECT_TRUE(cache.SaveIdle(clock.milliseconds, 3 * Minute).empty()) << "named once";
+        saver = std::thread([&] { cache.SaveWhenFree(file); });
+        for (int i = 0; i < 50; ++i)
+            std::this_thread::yield();
+        EXPECT_EQ(study.answerSaves, 0) << "saved under the lease of a query";
+    }
+    saver.join();
+    EXPECT_EQ(study.answerSaves, 1);
+    // Named again once it is due again.
+    study.pendingSince = clock.milliseconds.load();
+    clock.milliseconds += 4 * Minute;
+    {
+        StudyLease held = cache.Find(file, clock.milliseconds, true);
+        EXPECT_EQ(cache.SaveIdle(clock.milliseconds, 3 * Minute), std::vector<std::string>{file});
+    }
+    cache.SaveWhenFree(site.Path("Etudes/autre.hyp"));
+    cache.SaveWhenFree(file);
+    EXPECT_EQ(study.answerSaves, 2);
+}
+
+// The server's own passes: a study held whenever they come is saved while
+// the server serves, once its query lets it go, and at the latest by the stop.
+TEST_F(Cache, TheServerSavesAStudyItsPassesFoundHeld)
+{
+    (void)Get("query=home");
+    const std::string file = site.Path("Etudes/etude.hyp");
+    StudyDouble& study = Opened();
+    {
+        StudyLease held = server.Studies().Find(file, clock.milliseconds, true);
+        study.pendingSince = clock.milliseconds.load();
+        for (int pass = 0; pass < 3; ++pass)
+        {
+            clock.milliseconds += 4 * Minute;
+            server.Housekeeping();
+        }
+        EXPECT_EQ(study.answerSaves, 0);
+    }
+    while (study.answerSaves == 0)
+        std::this_thread::yield();
+    study.pendingSince = clock.milliseconds.load();
+    {
+        StudyLease held = server.Studies().Find(file, clock.milliseconds, true);
+        clock.milliseconds += 4 * Minute;
+        server.SaveIdleAnswers();
+    }
+    server.Stop();
+    server.CloseIdleStudies(true);
+    EXPECT_EQ(*opener.savedCounts.at(0), 2) << "saved by the waiting save or as the stop closed it, once";
 }
 
 // Queries on one thread while the passes close everything they may on

@@ -16,7 +16,7 @@ TEST_F(Protocol, UnknownQueryIsRedirectedWithStatus450)
 {
     const std::string reply = Get("query=Consult");
     EXPECT_EQ(reply.substr(0, 26), "HTTP/1.0 302 Redirection\r\n");
-    EXPECT_EQ(Location(reply), "/_messages/index.htm?lang=FR&status=450&url=%2Fetude%2Ehyp%3Fquery%3DConsult");
+    EXPECT_EQ(Location(reply), "/_messages/index.htm?lang=FR&status=450&url=%2Fetude%2Ehyp%3F%26query%3DConsult");
     EXPECT_EQ(RedirectStatus(Get("query=report")), 450);
     EXPECT_EQ(lastStatus, 450);
 }
@@ -34,9 +34,23 @@ TEST_F(Protocol, LanguageStarShowsTheChoiceAndRunsNothing)
     const std::string body = Body(reply);
     EXPECT_NE(body.find("Choisir"), std::string::npos);
     EXPECT_NE(body.find("<td class=\"culture\">"), std::string::npos);
-    EXPECT_NE(body.find("<a href=\"etude.hyp?query=consult&title=Choisir&lang=EN\">"), std::string::npos) << body;
+    // Each "&" of the link's address is written "&amp;".
+    EXPECT_NE(body.find("<a href=\"etude.hyp?query=consult&amp;title=Choisir&amp;lang=EN\">"), std::string::npos)
+        << body;
     // The title is written escaped.
     EXPECT_EQ(Body(Get("lang=*&query=home&title=%3Cscript%3E")).find("<script>"), std::string::npos);
+}
+
+// The language page shows the flags the site's pictures hold, and asks for
+// none that is not there.
+TEST_F(Protocol, TheLanguagePageAsksOnlyForTheFlagsTheSiteHolds)
+{
+    site.Write("Pages/images/EN.gif", "GIF89a");
+    const std::string body = Body(Get("lang=*&query=home"));
+    EXPECT_NE(body.find("<img src=\"/images/EN.gif\" alt=\"EN\"/>"), std::string::npos) << body;
+    EXPECT_EQ(body.find("FR.gif"), std::string::npos) << body;
+    EXPECT_EQ(body.find("<img"), body.rfind("<img")) << body;
+    EXPECT_EQ(Body(Get("lang=*&query=home&flags=no")).find("<img"), std::string::npos);
 }
 
 TEST_F(Protocol, AnswersWithoutStudy)
@@ -89,29 +103,46 @@ TEST_F(Protocol, Utf8ChangesTheCharsetForOneAnswerOnly)
     EXPECT_NE(after.find("charset=windows-1252"), std::string::npos);
 }
 
-// The failed address is the path, "?" and the raw query as the request gave
-// it, on every road to the message page (a failed query, a missing study, a
-// missing file): a leading "&", empty parts and the order stay; secret values do not.
+// The failed address is the path, "?" and the raw query as the server keeps
+// it, each parameter text behind its "&", on every road to the message page:
+// a failed query, a refused post, a missing study, a missing file, a form too
+// big to read. Empty parts and the order stay; secret values and a posted
+// form's fields do not.
 TEST_F(Protocol, TheFailedAddressKeepsTheRawQuery)
 {
+    server.limits.maxFormBytes = 64;
+    const std::string bigForm = "query=save&v1=" + std::string(100, 'x');
     struct Case
     {
-        const char* target;
+        std::string request;
         const char* url;
     };
     const Case cases[] = {
-        {"/etude.hyp?&lang=EN&query=Consult", "%2Fetude%2Ehyp%3F%26lang%3DEN%26query%3DConsult"},
-        {"/etude.hyp?query=Consult&&x=1", "%2Fetude%2Ehyp%3Fquery%3DConsult%26%26x%3D1"},
-        {"/etude.hyp?query=Consult&pwd=secret&usr=a", "%2Fetude%2Ehyp%3Fquery%3DConsult%26pwd%3D%26usr%3Da"},
-        {"/absente.hyp?&query=home", "%2Fabsente%2Ehyp%3F%26query%3Dhome"},
-        {"/absente.hyp?&&query=home&pwd=p", "%2Fabsente%2Ehyp%3F%26%26query%3Dhome%26pwd%3D"},
-        {"/manque.htm?&a=1", "%2Fmanque%2Ehtm%3F%26a%3D1"},
-        {"/manque.htm?&", "%2Fmanque%2Ehtm%3F%26"},
+        {"GET /etude.hyp?query=Consult HTTP/1.0\r\n\r\n", "%2Fetude%2Ehyp%3F%26query%3DConsult"},
+        {"GET /etude.hyp?id=7&x=1&query=Consult HTTP/1.0\r\n\r\n",
+         "%2Fetude%2Ehyp%3F%26id%3D7%26x%3D1%26query%3DConsult"},
+        {"GET /etude.hyp?&lang=EN&query=Consult HTTP/1.0\r\n\r\n",
+         "%2Fetude%2Ehyp%3F%26%26lang%3DEN%26query%3DConsult"},
+        {"GET /etude.hyp?query=Consult&&x=1 HTTP/1.0\r\n\r\n", "%2Fetude%2Ehyp%3F%26query%3DConsult%26%26x%3D1"},
+        {"GET /etude.hyp?query=Consult&pwd=secret&usr=a HTTP/1.0\r\n\r\n",
+         "%2Fetude%2Ehyp%3F%26query%3DConsult%26pwd%3D%26usr%3Da"},
+        {"POST /etude.hyp?lang=EN HTTP/1.0\r\nContent-Length: 23\r\n\r\nquery=Consult&v1=answer",
+         "%2Fetude%2Ehyp%3F%26lang%3DEN"},
+        {"POST /etude.hyp HTTP/1.0\r\nContent-Length: 23\r\n\r\nquery=Consult&v1=answer", "%2Fetude%2Ehyp%3F"},
+        {"GET /absente.hyp?query=home HTTP/1.0\r\n\r\n", "%2Fabsente%2Ehyp%3F%26query%3Dhome"},
+        {"GET /absente.hyp?&&query=home&pwd=p HTTP/1.0\r\n\r\n",
+         "%2Fabsente%2Ehyp%3F%26%26%26query%3Dhome%26pwd%3D"},
+        {"GET /manque.htm?a=1&b=2 HTTP/1.0\r\n\r\n", "%2Fmanque%2Ehtm%3F%26a%3D1%26b%3D2"},
+        {"GET /manque.htm?& HTTP/1.0\r\n\r\n", "%2Fmanque%2Ehtm%3F%26%26"},
+        {"GET /manque.htm HTTP/1.0\r\n\r\n", "%2Fmanque%2Ehtm%3F"},
+        {"POST /etude.hyp?form=Q HTTP/1.0\r\nContent-Length: " + std::to_string(bigForm.size()) + "\r\n\r\n" +
+             bigForm,
+         "%2Fetude%2Ehyp%3F%26form%3DQ"},
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.target);
-        const std::string location = Location(Serve(std::string("GET ") + c.target + " HTTP/1.0\r\n\r\n"));
+        SCOPED_TRACE(c.request.substr(0, 60));
+        const std::string location = Location(Serve(c.request));
         const std::size_t at = location.find("&url=");
         ASSERT_NE(at, std::string::npos) << location;
         EXPECT_EQ(location.substr(at + 5), c.url);

@@ -71,7 +71,7 @@ void WriteAfterSaveRecall(HTMLOutputStream& html, const Study& document, int rec
 
 void WriteAfterSaveLink(HTMLOutputStream& html, const std::string& url, const std::string& text)
 {
-    html.WriteTagWithAttributes("a", FromStdString("href=\"" + EscapeAttribute(url) + "\""), false);
+    html.WriteTagWithAttributes("a", FromStdString("href=\"" + EscapeLink(url) + "\""), false);
     html.WriteText(FromStdString(text));
     html.WriteTag("/a", true);
 }

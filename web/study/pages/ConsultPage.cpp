@@ -82,7 +82,9 @@ std::string Server::ConsultHead(Study& document, const std::string& form, const 
         own.key = ToStdString(key->GetValueText(record, -1));
         head += WriteHtml([&](HTMLOutputStream& html) {
             html.WriteTagWithAttributes(
-                "a", FromStdString("href=\"" + EscapeAttribute(StudyURL(study->GetFile()) + ConsultLink(Links(), answerForm, own)) + "\""),
+                "a",
+                FromStdString("href=\"" + EscapeLink(StudyURL(study->GetFile()) + ConsultLink(Links(), answerForm, own))
+                              + "\""),
                 false);
             html.WriteText(FromStdString(own.key));
             html.WriteTag("/a", true);

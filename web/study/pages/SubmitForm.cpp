@@ -200,6 +200,25 @@ void SubmitQueueCalls(Server& server, Study& document, int record, bool existed)
     }
 }
 
+// The 1-based page that follows a posted 1-based page for the record: the
+// page of the target of a jump, else the next page showing an input to the
+// record; -1 when the form ends there. A jump to a question of the posted
+// page itself is the page's own (its script follows it in the browser): the
+// form goes on to the next page shown, as showing that page again would
+// never let the respondent leave it.
+int SubmitFollowingPage(const Sheet& sheet, int record, int from)
+{
+    const int posted = from - 1;
+    int page = posted;
+    bool routedToEnd = false;
+    const Object* target = sheet.FindNextEntryPage(record, page, routedToEnd);
+    if (routedToEnd)
+        return -1;
+    if (target != nullptr)
+        page = target->GetPageIndex() == posted ? sheet.FindNextShownPage(record, posted) : target->GetPageIndex();
+    return page < sheet.GetPageCount() ? page + 1 : -1;
+}
+
 std::string SubmitComplete(Server& server, Sheet& sheet, int record, bool existed, const FormPageState& state,
                            const std::string& reference, SubmitRecordGuard& guard)
 {
@@ -302,10 +321,10 @@ std::string Server::SubmitFormPage()
         complete = true;
     if (!complete)
     {
-        const int pageCount = sheet->GetPageCount();
-        // Pages follow in order: the forms' jumps are not read here.
+        // The form routes the respondent as the desktop form does: the
+        // record holds the posted answers while the next page is sought.
         const PageChoice choice = ChooseNextPage(page, state.history, next, failed,
-                                                 [pageCount](int from) { return from < pageCount ? from + 1 : -1; });
+                                                 [&](int from) { return SubmitFollowingPage(*sheet, record, from); });
         if (!choice.complete || failed)
         {
             state.history = choice.history;

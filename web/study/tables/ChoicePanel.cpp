@@ -25,7 +25,8 @@ std::string WriteChoicePanelHtml(const ChoicePanel& panel)
                                             : "class=\"ButtonOff\" nowrap=\"nowrap\"",
                                         false);
             if (!entry.href.empty())
-                html.WriteTagWithAttributes("a", HtmlAttribute("href", FromStdString(entry.href)) + " target=\"_parent\"",
+                html.WriteTagWithAttributes("a",
+                                            FromStdString("href=\"" + EscapeLink(entry.href) + "\" target=\"_parent\""),
                                             false);
             html.WriteText(FromStdString(entry.text));
             if (!entry.href.empty())

@@ -134,7 +134,7 @@ void WriteBarLink(HTMLOutputStream& html, const std::string& href, const char* c
 {
     html.WriteTag("td", false);
     html.WriteRaw("&nbsp;&nbsp;&nbsp;");
-    html.WriteTagWithAttributes("a", HtmlAttribute("href", FromStdString(href)) + FromStdString(extra) + " class=\""
+    html.WriteTagWithAttributes("a", FromStdString("href=\"" + EscapeLink(href) + "\"" + extra) + " class=\""
                                          + cssClass + "\"",
                                 false);
     html.WriteText(text);
@@ -271,7 +271,7 @@ void WriteCellContent(HTMLOutputStream& html, const ObservationsPage& page, cons
     const bool linked = linkColumn && page.recordLink;
     if (linked)
     {
-        String attributes = HtmlAttribute("href", FromStdString(page.recordLink(record)));
+        String attributes = FromStdString("href=\"" + EscapeLink(page.recordLink(record)) + "\"");
         if (!page.linkTarget.empty())
             attributes += " " + HtmlAttribute("target", FromStdString(page.linkTarget));
         html.WriteTagWithAttributes("a", attributes, false);
@@ -321,7 +321,7 @@ void WriteFirstColumn(HTMLOutputStream& html, const ObservationsPage& page, int 
     const std::string key = page.key ? page.key(record) : std::to_string(record + 1);
     if (page.rights.access && page.keyQuestion != nullptr && page.recordLink)
     {
-        String attributes = HtmlAttribute("href", FromStdString(page.recordLink(record)));
+        String attributes = FromStdString("href=\"" + EscapeLink(page.recordLink(record)) + "\"");
         if (!page.linkTarget.empty())
             attributes += " " + HtmlAttribute("target", FromStdString(page.linkTarget));
         html.WriteTagWithAttributes("a", attributes, false);

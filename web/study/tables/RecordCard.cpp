@@ -5,6 +5,7 @@
 #include "survey/Survey.h"
 #include "survey/SystemVariables.h"
 #include "html/HTMLOutputStream.h"
+#include "html/HtmlEscape.h"
 #include "web/study/exports/ValueText.h"
 #include "web/study/tables/AnswerHtml.h"
 #include "web/study/tables/TableRows.h"
@@ -27,7 +28,7 @@ void WriteCardValueCell(HTMLOutputStream& html, const Question& question, int re
     const String value = ExportValueText(question, record, valueStyle);
     if (key && !value.IsEmpty() && style.keyLink)
     {
-        String attributes = HtmlAttribute("href", style.keyLink(value));
+        String attributes = "href=\"" + EscapeHtmlLink(style.keyLink(value)) + "\"";
         if (!style.linkTarget.IsEmpty())
             attributes += " " + HtmlAttribute("target", style.linkTarget);
         html.WriteTagWithAttributes("a", attributes, false);

@@ -5,6 +5,7 @@
 #include "core/Service.h"
 #include "../QuietStudyNeighbours.h"
 #include "core/io/FileSystem.h"
+#include "core/text/StdString.h"
 #include "forms/question/InputObject.h"
 #include "forms/question/QuestionObjectServices.h"
 #include "objects/Object.h"
@@ -500,4 +501,101 @@ TEST_F(SampleStudyTest, ViewLinksThePanelAndTheResultsQueryNumberTheViewsAlike)
             EXPECT_EQ(reply.find("Ici "), std::string::npos) << "no other view instead";
         }
     }
+}
+
+namespace
+{
+
+std::string SampleLatin1(const std::string& utf8) { return ToStdString(Literal(utf8.c_str())); }
+
+void SampleReplace(const std::filesystem::path& file, const std::string& from, const std::string& to)
+{
+    std::string text = SampleFileText(file);
+    const std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+}
+
+// The sample study with routing: a jump from "region" to "avis" (page 3) for
+// those of the West (4), one from "sexe" to "loisirs" on the same page for
+// women (2), and the questions of page 2 shown to men (1) only.
+void WriteRoutedSample(const std::filesystem::path& studies)
+{
+    std::filesystem::create_directories(studies);
+    for (const char* name : {"enquete.hyp", "enquete.que", "enquete.rep", "enquete.ouv"})
+        std::filesystem::copy_file(SampleSourceFolder() / name, studies / name,
+                                   std::filesystem::copy_options::overwrite_existing);
+    SampleReplace(studies / "enquete.que", "Options\r\nFin\r\n",
+                  SampleLatin1("Options\r\n\tRenvoisActifs=1\r\nFin\r\nRenvois\r\n\tRenvoi\r\n\t\tDépart=1\r\n"
+                               "\t\tArrivée=6\r\n\t\tType=0\r\n\t\tStrate\r\n\t\t\tActive=0\r\n\t\t\tFiltre\r\n"
+                               "\t\t\t\tOpérateur=-1\r\n\t\t\t\tVariable=1\r\n\t\t\t\tCompris=1\r\n"
+                               "\t\t\t\tModalités=0 0 0 0 1\r\n\t\t\t\tNumérique=0\r\n\t\t\tFin\r\n\t\tFin\r\n"
+                               "\tFin\r\n\tRenvoi\r\n\t\tDépart=0\r\n\t\tArrivée=2\r\n\t\tType=0\r\n"
+                               "\t\tStrate\r\n\t\t\tActive=0\r\n\t\t\tFiltre\r\n\t\t\t\tOpérateur=-1\r\n"
+                               "\t\t\t\tVariable=0\r\n\t\t\t\tCompris=1\r\n\t\t\t\tModalités=0 0 1\r\n"
+                               "\t\t\t\tNumérique=0\r\n\t\t\tFin\r\n\t\tFin\r\n\tFin\r\nFin\r\n"));
+    for (const char* variable : {"note", "age", "revenu"})
+        SampleReplace(studies / "enquete.hyp", std::string("\t\t\tVariable=") + variable + "\r\n",
+                      std::string("\t\t\tVariable=") + variable + "\r\n" +
+                          SampleLatin1("\t\t\tVisibilité\r\n\t\t\t\tExpression=sexe = 1\r\n\t\t\tFin\r\n"));
+}
+
+// The post of a form page with its hidden fields, the given answers and "next".
+std::string SamplePost(const std::string& page, const std::string& answers, int next)
+{
+    std::string body;
+    for (const char* name : {"query", "form", "id", "lang", "ref", "starttime", "cs", "page", "pages"})
+        body += std::string(body.empty() ? "" : "&") + name + "=" + SampleHidden(page, name);
+    body += "&nextpage=" + std::to_string(next) + answers;
+    return "POST /enquete.hyp HTTP/1.0\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+           std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+} // namespace
+
+// A web respondent goes where the desktop form takes them: past a jump, past
+// a page whose questions are all hidden for their answers, and back to the
+// page they came from.
+TEST_F(SampleStudyTest, TheFormsJumpsAndHiddenPagesRouteTheRespondent)
+{
+    WriteRoutedSample(site.Path("Etudes"));
+    const int port = StartServer();
+    ASSERT_GT(port, 0);
+    const struct
+    {
+        const char* answers; // of page 1
+        const char* shown;   // the page that follows it
+        const char* history; // the pages visited before it
+    } cases[] = {
+        {"&v1=1&v2=1", "2", "1"}, // no jump, page 2 shown to men
+        {"&v1=1&v2=4", "3", "1"}, // the West jumps to "avis"
+        {"&v1=2&v2=1", "3", "1"}, // a jump on page 1 itself, then page 2 hidden to women
+        {"&v1=2&v2=4", "3", "1"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.answers);
+        const std::string first =
+            SampleBody(SampleExchange(port, "GET /enquete.hyp?query=input&form=Questionnaire HTTP/1.0\r\n\r\n"));
+        ASSERT_EQ(SampleHidden(first, "page"), "1") << first.substr(0, 400);
+        const std::string shown = SampleBody(SampleExchange(port, SamplePost(first, c.answers, 0)));
+        ASSERT_EQ(SampleHidden(shown, "page"), c.shown) << shown.substr(0, 2000);
+        EXPECT_EQ(SampleHidden(shown, "pages"), c.history);
+        // Back goes to the page the respondent came from.
+        const std::string back = SampleBody(SampleExchange(port, SamplePost(shown, c.answers, -1)));
+        EXPECT_EQ(SampleHidden(back, "page"), "1") << back.substr(0, 2000);
+        EXPECT_EQ(SampleHidden(back, "pages"), "");
+    }
+    // A man of the South goes through page 2, then on to page 3, and back to 2.
+    const std::string first =
+        SampleBody(SampleExchange(port, "GET /enquete.hyp?query=input&form=Questionnaire HTTP/1.0\r\n\r\n"));
+    const std::string second = SampleBody(SampleExchange(port, SamplePost(first, "&v1=1&v2=2", 0)));
+    ASSERT_EQ(SampleHidden(second, "page"), "2");
+    const std::string third = SampleBody(SampleExchange(port, SamplePost(second, "&v4=3&v5=40&v6=1500", 0)));
+    ASSERT_EQ(SampleHidden(third, "page"), "3") << third.substr(0, 2000);
+    EXPECT_EQ(SampleHidden(third, "pages"), "1;2");
+    const std::string back = SampleBody(SampleExchange(port, SamplePost(third, "", -1)));
+    EXPECT_EQ(SampleHidden(back, "page"), "2");
+    EXPECT_EQ(SampleHidden(back, "pages"), "1");
 }

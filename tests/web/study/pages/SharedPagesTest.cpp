@@ -119,3 +119,31 @@ TEST(SharedPages, AStudyThatMustChangeFirstIsHeldAlone)
 }
 
 } // namespace
+
+namespace
+{
+
+// The entry page of a study that identifies its respondents makes its record
+// itself: it is built once, holding the study alone, and asks for the
+// respondent's identifier.
+TEST(SharedPages, AStudyThatIdentifiesItsRespondentsBuildsItsEntryPageOnce)
+{
+    respondents::RespondentSite site(1, respondents::FormShape{6, 2});
+    site.server.sharePages = true;
+    const std::string path = site.StudyPath(0);
+    ASSERT_EQ(Serve(site, respondents::EntryRequest(path)).substr(0, 4), "200 ");
+    site.Document(0).identifierSource = 1;
+    const std::int64_t shared = site.server.sharedPagesBuilt;
+    const std::int64_t again = site.server.sharedPagesBuiltAgain;
+    const std::string page = Serve(site, respondents::EntryRequest(path));
+    EXPECT_EQ(page.substr(0, 4), "200 ");
+    EXPECT_NE(page.find("name=\"keyid\""), std::string::npos) << page;
+    EXPECT_EQ(site.server.sharedPagesBuilt, shared);
+    EXPECT_EQ(site.server.sharedPagesBuiltAgain, again);
+    // Without identification the entry page is shared again.
+    site.Document(0).identifierSource = 0;
+    EXPECT_EQ(Serve(site, respondents::EntryRequest(path)).substr(0, 4), "200 ");
+    EXPECT_EQ(site.server.sharedPagesBuilt, shared + 1);
+}
+
+} // namespace

@@ -110,7 +110,7 @@ TEST(ObservationsTableTest, HeadersEmptyAndAllOff)
     EXPECT_NE(on.find("<th nowrap=\"nowrap\">N\xB0</th>"), std::string::npos) << on;
     EXPECT_NE(on.find("javascript:Request('2', null, null, null)"), std::string::npos);
     EXPECT_NE(on.find("tri-sans.gif"), std::string::npos);
-    EXPECT_NE(on.find("href=\"etude.hyp?query=modify&key=0\">k1</a>"), std::string::npos);
+    EXPECT_NE(on.find("href=\"etude.hyp?query=modify&amp;key=0\">k1</a>"), std::string::npos);
     f.page.headers = ParseObservationHeaders("0000000");
     const std::string off = WriteObservationsHtml(f.page);
     EXPECT_EQ(off.find("N\xB0"), std::string::npos);
@@ -284,7 +284,8 @@ TEST(CommandBarTest, EndsOfTheSelectionHaveNoClickHandlers)
         for (const char* value : {" &gt; ", "&gt;&gt;"})
             EXPECT_EQ(InputOf(html, value).find("onClick") != std::string::npos, c.forwards) << value;
     }
-    EXPECT_NE(InputOf(WriteCommandBarHtml(bar, 4), " &lt; ").find("location='etude.hyp?query=consult&record=4&change=-1'"),
+    EXPECT_NE(InputOf(WriteCommandBarHtml(bar, 4), " &lt; ")
+                  .find("location='etude.hyp?query=consult&amp;record=4&amp;change=-1'"),
               std::string::npos);
 }
 
@@ -320,7 +321,7 @@ TEST(CommandBarTest, StrataPrintDeleteAndEmptyCases)
               std::string::npos)
         << html;
     EXPECT_NE(html.find("value=\"Q1=2\""), std::string::npos);
-    EXPECT_NE(html.find("window.open('etude.hyp?query=consultkey&print=1&record=2')"), std::string::npos);
+    EXPECT_NE(html.find("window.open('etude.hyp?query=consultkey&amp;print=1&amp;record=2')"), std::string::npos);
     EXPECT_NE(html.find("if (confirm('Supprimer cette observation ?')) location="), std::string::npos);
     // Outside the survey only the strata list is left.
     const std::string outside = WriteCommandBarHtml(bar, 9);
@@ -364,7 +365,8 @@ TEST(ChoicePanelTest, CurrentEntryIsOnAndLinksStay)
                      {"Autre", ""}};
     panel.current = 1;
     const std::string html = WriteChoicePanelHtml(panel);
-    EXPECT_NE(html.find("<td class=\"ButtonOn\" state=\"On\" nowrap=\"nowrap\"><a href=\"etude.hyp?query=table&table=1\" "
+    EXPECT_NE(html.find("<td class=\"ButtonOn\" state=\"On\" nowrap=\"nowrap\">"
+                        "<a href=\"etude.hyp?query=table&amp;table=1\" "
                         "target=\"_parent\">Observations</a>"),
               std::string::npos)
         << html;

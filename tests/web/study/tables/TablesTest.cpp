@@ -118,7 +118,8 @@ TEST(RecordNavigationTest, LinksCarryTheRecordPartAndTheCount)
     RecordNavigation bar = EvenRecords();
     bar.complete = [](const std::string& query) { return query + "&lang=EN"; };
     const std::string html = WriteRecordNavigationHtml(bar, 4, false);
-    EXPECT_NE(ButtonOf(html, " &lt; ").find("location='etude.hyp?query=table&table=2&record=4&change=-1&lang=EN'"),
+    EXPECT_NE(ButtonOf(html, " &lt; ")
+                  .find("location='etude.hyp?query=table&amp;table=2&amp;record=4&amp;change=-1&amp;lang=EN'"),
               std::string::npos)
         << html;
     EXPECT_NE(html.find("value=\"/10\""), std::string::npos);
