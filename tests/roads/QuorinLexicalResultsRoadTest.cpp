@@ -301,7 +301,8 @@ TEST_P(QuorinLexicalResultsRoad, ThePanelCrossesTheTextWithAClosedQuestionAndRep
     }
 
     // "Recoder" > "Etudier les textes...", "Atelier lexical": in the
-    // workshop's "Tableau lexical" view, "Compter" opens the table's values,
+    // workshop's "Tableau lexical" view (the choice of its words asked first and
+// confirmed), "Compter" opens the table's values,
     // "Indice de spécificité" chosen; "Terminer".
     WindowBox panel;
     const unsigned long main = StartOnTextPanel(questionnaire, panel);
@@ -312,6 +313,12 @@ TEST_P(QuorinLexicalResultsRoad, ThePanelCrossesTheTextWithAClosedQuestionAndRep
     (void)session->WaitScreenStill();
     ASSERT_TRUE(ClickInFrame(workshop, ViewComboX, ViewComboY));
     ASSERT_TRUE(ClickInFrame(workshop, ViewComboX, TableViewLineY));
+    // The first table of words asks once which words it keeps.
+    ASSERT_NE(ActivateWhenShown("lection des mots du tableau$"), 0u);
+    Shoot("table-words");
+    ASSERT_TRUE(session->Keys("Return"));
+    ASSERT_TRUE(session->WaitWindowGone("lection des mots du tableau$"));
+    (void)session->WaitScreenStill();
     Shoot("workshop-table");
     ASSERT_TRUE(ClickAboveBottom(workshop, CountX, FourthButtonRowAboveBottom));
     ASSERT_NE(ActivateWhenShown("^Valeurs du tableau lexical$"), 0u);

@@ -80,7 +80,7 @@ void SwitchLanguage(SurveyDocument& doc, const std::string& code)
     doc.modified = true;
     // The interface and paper texts are read again from their tables at the next use.
     FreeTranslationTables();
-    ApplyPaperLanguage();
+    FollowQuestionnaireLanguage(code);
 }
 
 void StoreHeader(HWND dialog, SurveyDocument& doc)

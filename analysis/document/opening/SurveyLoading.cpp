@@ -16,6 +16,7 @@
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/progress/KeyPolling.h"
 #include "analysis/shell/system/Companions.h"
+#include "analysis/shell/texts/Languages.h"
 #include "core/Service.h"
 #include "core/que/QueCodec.h"
 #include "core/ProgramVersion.h"
@@ -394,6 +395,7 @@ int LoadSurvey(SurveyDocument& doc, const std::string& path)
         doc.questionnaire.Langue.Set(ScreenLanguageCode().c_str());
         doc.upgradedOnOpening = true;
     }
+    FollowQuestionnaireLanguage(doc.questionnaire.Langue.Get());
     // Ctrl+Shift held while a survey opens asks to remove its analyses.
     if (IsKeyDown(static_cast<int>(platform::VK_CONTROL)) && IsKeyDown(static_cast<int>(platform::VK_SHIFT)))
         (void)ClearAnalyses(doc, true);

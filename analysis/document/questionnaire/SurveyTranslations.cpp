@@ -1,6 +1,7 @@
 #include "analysis/document/questionnaire/SurveyTranslations.h"
 
 #include "analysis/document/SurveyDocument.h"
+#include "analysis/shell/texts/Languages.h"
 #include "core/que/QuestionnaireRecords.h"
 
 #include <algorithm>
@@ -248,6 +249,7 @@ void SwitchQuestionnaireLanguage(SurveyDocument& doc, int k)
             Exchange(group.Libelle, group.Traductions[e].texts[GroupLabel], true);
             Exchange(group.LibelleCourt, group.Traductions[e].texts[GroupShortLabel], true);
         }
+    FollowQuestionnaireLanguage(h.Langue.Get());
     doc.modified = true;
 }
 

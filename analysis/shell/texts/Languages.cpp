@@ -127,6 +127,12 @@ void ApplyPaperLanguage()
     state.paperCodePage = record.codePage;
 }
 
+void FollowQuestionnaireLanguage(const std::string& code)
+{
+    Languages().paperLanguage = FindLanguageByCode(code);
+    ApplyPaperLanguage();
+}
+
 void InitLanguages()
 {
     const ProgramFileScan scan; // the language files are looked for in the same folders

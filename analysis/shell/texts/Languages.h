@@ -45,6 +45,9 @@ void LoadLanguageList();
 void ReadScreenLanguage();
 void ReadPaperLanguage();
 void ApplyPaperLanguage();
+// Printed results follow the questionnaire: the paper language becomes the
+// language of the questionnaire's current texts (French for an unknown code).
+void FollowQuestionnaireLanguage(const std::string& code);
 // Once at start-up, before any text is loaded.
 void InitLanguages();
 // Writes the screen and paper codes into the main program's Talvek.ini

@@ -5,6 +5,7 @@
 #include "analysis/text/edit/Expressions.h"
 #include "analysis/text/navigation/NavigationDialogs.h"
 #include "analysis/text/tables/LexicalTable.h"
+#include "analysis/text/tables/TableDialogs.h"
 #include "analysis/text/workshop/LexicalSummary.h"
 #include "analysis/text/workshop/LexiconCommands.h"
 #include "analysis/text/workshop/LexiconListKeys.h"
@@ -68,6 +69,10 @@ WorkshopViewRows TableRows(int view)
     table.rowsAreWords = !w.expressionMode;
     if (w.expressionMode)
         source.expressions = Expressions().items;
+    // Before the first count of a table of words the user chooses once which
+    // words it keeps; a cancelled choice counts with the settings as they are.
+    if (!table.countsValid && kind != CategorySummary && table.rowsAreWords && !table.selectionAsked)
+        (void)SelectTableWordsDialog(table, LexicalTableOptions(), w.lexicon.markedCount);
     const LexicalTableSettings& settings = LexicalTableOptions();
     ComputeLexicalTable(table, w.lexicon, source, settings);
     if (kind == CategorySummary)

@@ -3,6 +3,7 @@
 #include "analysis/shell/util/Words.h"
 #include "analysis/text/lexicon/LexiconBuild.h"
 #include "analysis/text/lexicon/TextLexicon.h"
+#include "analysis/text/tables/LexicalTable.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,9 @@ protected:
         quorin::Words().wordSeparators = "\\ \" ' - = + & # % ^ \xA7 @ ~  \xBB \xAB \x92 \x96 ` \x85";
         quorin::Words().groupSeparators = " , / ( ) { } [ ] < > ";
         quorin::Words().sentenceSeparators = " . ? \xBF ! : ; ";
+        // The choice of a table's words is asked once per run: the test that
+        // shows it asks for it again.
+        quorin::CurrentLexicalTable().selectionAsked = true;
     }
 
     static quorin::SelectedAnswerReader Corpus(const std::vector<std::string>& answers)

@@ -186,7 +186,7 @@ bool CodingPanel::Code()
     return written;
 }
 
-bool CodingPanel::CodeAll()
+bool CodingPanel::CodeAll(const std::function<void(std::string&)>& mark)
 {
     CodingState& s = TheCodingState();
     if (s.target < 0)
@@ -198,15 +198,16 @@ bool CodingPanel::CodeAll()
         return false;
     }
     CurrentAnswerValue value = CurrentAnswer();
+    if (mark)
+        mark(MessageBuffer());
     MessageBuffer() += "\r\n\r\n" + EntryScreenText(13272);
     bool applied = false;
     if (AskYesNo(0) == 1)
     {
         CurrentAnswer() = value;
-        int scope = s.scope;
         s.scope = 3;
         applied = ApplyCoding(doc) >= 0;
-        s.scope = scope == 3 ? 1 : 1;
+        s.scope = 1;
     }
     std::fill(doc.entryMarks.begin(), doc.entryMarks.end(), 0);
     Refresh();

@@ -2,6 +2,7 @@
 
 #include "analysis/document/entry/EntrySlots.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,9 +34,11 @@ public:
     void EditCode(const std::string& text);
     // "Coder": false when the value is refused (the error is shown).
     bool Code();
-    // "Coder tout": marks the characterised observations, asks, and applies
-    // to them on yes; every mark is cleared in every case.
-    bool CodeAll();
+    // "Coder tout": checks the value (a refused value marks nothing), marks
+    // the characterised observations through `mark`, which writes their
+    // description into the message buffer, asks, and applies to them on yes;
+    // once the value is valid every mark is cleared in every case.
+    bool CodeAll(const std::function<void(std::string&)>& mark = {});
     // "Revenir".
     void Revert();
     // "Fermer" of the modeless panel: a pending change is written first.

@@ -418,10 +418,8 @@ void CodeAllCommand(HWND dialog)
     const int merge = GetComboSelection(dialog, MergeCombo);
     s.mergeMode = CodingMultipleType(CodingTargetType()) && merge >= 0 ? merge : 0;
     MessageBuffer().clear();
-    if (const auto& mark = CodingPanelServices().markCharacterised)
-        mark(MessageBuffer());
     CodingPanel& model = *CodingWindow().model;
-    if (!model.CodeAll() && model.ErrorShown())
+    if (!model.CodeAll(CodingPanelServices().markCharacterised) && model.ErrorShown())
     {
         ShowCodingError(dialog, model.ErrorText());
         return;

@@ -499,6 +499,7 @@ namespace
 
 TEST_F(QuestionnaireViewTest, TheHeaderDialogsLanguageSwitchRenamesTheStudysKeys)
 {
+    const LanguageState languages = Languages();
     Add("A", "un");
     const std::filesystem::path folder = std::filesystem::path(SUITE_OUTPUT_DIR) / "header-language";
     std::filesystem::create_directories(folder);
@@ -538,10 +539,13 @@ TEST_F(QuestionnaireViewTest, TheHeaderDialogsLanguageSwitchRenamesTheStudysKeys
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "Textede=a\r\nTextede=b\r\nMonTexteFRx=c\r\ntextefr=d\r\n");
     EXPECT_STRCASEEQ(Doc().questionnaire.Langue.Get(), "DE");
+    EXPECT_EQ(Languages().paperLanguage, german) << "printed texts follow the new language";
+    EXPECT_EQ(Languages().paperTableLanguage, Languages().records[static_cast<std::size_t>(german)].tableLanguage);
     EXPECT_EQ(LookupTranslation("Fermer", 1, "Quorin"), "Shut");
     FreeTranslationTables();
     Paths().programFolder = programBefore;
     Doc().surveyFileName.clear();
+    Languages() = languages;
 }
 
 } // namespace

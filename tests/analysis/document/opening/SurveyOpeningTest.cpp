@@ -1,6 +1,7 @@
 #include "tests/analysis/document/DocumentTestSupport.h"
 
 #include "analysis/shell/panels/SurveyFacts.h"
+#include "analysis/shell/texts/Languages.h"
 
 #include <algorithm>
 
@@ -192,6 +193,24 @@ TEST_F(SurveyOpeningTest, OpensASavedSurveyWithItsAnswers)
     EXPECT_FALSE(PathExists(Path(".hyp")));
     EXPECT_EQ(0, passwords.asked);
     EXPECT_NE(std::string::npos, std::string(opened.questionnaire.Historique.Get()).find("(testeur);"));
+}
+
+// Printed results follow the questionnaire's language from its opening on,
+// whatever the paper language was before.
+TEST_F(SurveyOpeningTest, ThePaperLanguageIsTheQuestionnairesOnceItOpens)
+{
+    const LanguageState languages = Languages();
+    ResetLanguages();
+    Languages().paperLanguage = FindLanguageByCode("EN");
+    SaveSmallSurvey(30);
+    doc.questionnaire.Langue.Set("DE");
+    ASSERT_EQ(1, SaveSurvey(doc));
+    OpenNamedSurvey(Path("s.que"));
+    ASSERT_TRUE(opened.surveyOpen);
+    EXPECT_EQ("DE", GetLanguageCode(Languages().paperLanguage));
+    EXPECT_EQ(Languages().paperTableLanguage,
+              Languages().records[static_cast<std::size_t>(FindLanguageByCode("DE"))].tableLanguage);
+    Languages() = languages;
 }
 
 // A stratum the user defined is saved with the survey and is there again,

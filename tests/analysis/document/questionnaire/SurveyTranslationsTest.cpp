@@ -1,6 +1,7 @@
 #include "tests/analysis/document/DocumentTestSupport.h"
 
 #include "analysis/document/questionnaire/SurveyTranslations.h"
+#include "analysis/shell/texts/Languages.h"
 #include "core/que/QuestionnaireRecords.h"
 
 using namespace quorin;
@@ -117,6 +118,9 @@ TEST_F(TranslationsTest, PlaceholdersTakeTheOwnLabels)
 
 TEST_F(TranslationsTest, SwitchingTwiceRestores)
 {
+    const LanguageState languages = Languages();
+    ResetLanguages();
+    Languages().paperLanguage = 0;
     ThreeQuestions();
     AddSurveyLanguages(doc, "EN");
     ASSERT_FALSE(doc.Question(0).Traductions.empty());
@@ -128,6 +132,7 @@ TEST_F(TranslationsTest, SwitchingTwiceRestores)
     doc.questionnaire.Traductions[0].texts[1] = String("Title");
     SwitchQuestionnaireLanguage(doc, 0);
     EXPECT_STREQ("EN", doc.questionnaire.Langue.Get());
+    EXPECT_EQ("EN", GetLanguageCode(Languages().paperLanguage)) << "printed texts follow the questionnaire";
     EXPECT_EQ("FR", Code(0));
     EXPECT_STREQ("Title", doc.questionnaire.Titre.Get());
     EXPECT_STREQ("Label 0", doc.Question(0).Libelle.Get());
@@ -136,6 +141,7 @@ TEST_F(TranslationsTest, SwitchingTwiceRestores)
     EXPECT_EQ("Translated", Text(doc.Question(1).Traductions[0].texts[SlotLabel]));
     SwitchQuestionnaireLanguage(doc, 0);
     EXPECT_STREQ("FR", doc.questionnaire.Langue.Get());
+    EXPECT_EQ("FR", GetLanguageCode(Languages().paperLanguage));
     EXPECT_STREQ("Titre", doc.questionnaire.Titre.Get());
     EXPECT_STREQ("Libell\xE9 0", doc.Question(0).Libelle.Get());
     EXPECT_EQ("Label 0", Text(doc.Question(0).Traductions[0].texts[SlotLabel]));
@@ -143,4 +149,5 @@ TEST_F(TranslationsTest, SwitchingTwiceRestores)
     SwitchQuestionnaireLanguage(doc, 1);
     SwitchQuestionnaireLanguage(doc, -1);
     EXPECT_STREQ("FR", doc.questionnaire.Langue.Get());
+    Languages() = languages;
 }

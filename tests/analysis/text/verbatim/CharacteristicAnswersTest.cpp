@@ -55,6 +55,7 @@ protected:
         platform::SetMessageBoxEcho(false);
         RegisterQuorinBundle();
         Words().wordSeparators = "\\ \" ' - = + & # % ^ @ ~ ` ";
+        CurrentLexicalTable().selectionAsked = true; // the choice of words is another test's
         Words().groupSeparators = " , / ( ) { } [ ] < > ";
         Words().sentenceSeparators = " . ? ! : ; ";
         Display().decimalComma = false;

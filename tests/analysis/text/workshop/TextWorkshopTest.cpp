@@ -31,6 +31,7 @@
 #include "analysis/text/workshop/LexiconListRows.h"
 #include "analysis/text/workshop/LexiconPaneTexts.h"
 #include "analysis/shell/settings/Settings.h"
+#include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/dialogs/MenusAndViews.h"
 #include "platform/controls/lists/ListView.h"
 #include "core/Service.h"
@@ -1249,6 +1250,36 @@ TEST_F(TextWorkshopTest, TheContextSummaryViewListsTheSummaryOfTheCriterion)
     char label[64] = {};
     (void)platform::GetWindowText(platform::GetDlgItem(w.lexiconPane, GroupCommand), label, sizeof label);
     EXPECT_STREQ(label, "Analyser");
+    ShowWorkshopView(ObservationsView);
+}
+
+// The first count of a table of words asks which words it keeps, once: the
+// other views and a later count of the same table do not ask again.
+TEST_F(TextWorkshopTest, TheFirstTableOfWordsAsksOnceForItsWords)
+{
+    WorkshopSource source = Source();
+    source.criterionTable = CriterionTable();
+    ASSERT_NE(CreateTextWorkshop(source, false), nullptr);
+    WorkshopSession& w = Workshop();
+    CurrentLexicalTable().selectionAsked = false;
+    CurrentLexicalTable().countsValid = false;
+    platform::HeadlessDisplay& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    std::string caption;
+    display.QueueStep([&caption] {
+        char text[128] = {};
+        (void)platform::GetWindowText(platform::GetActiveWindow(), text, sizeof text);
+        caption = text;
+        (void)platform::PostMessage(platform::GetActiveWindow(), platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    Choose(w.lexiconPane, ViewCombo, LexicalTableView);
+    EXPECT_EQ(display.PendingSteps(), 0u) << "the choice of words opened";
+    EXPECT_EQ(caption, FrenchText("Sélection des mots du tableau"));
+    EXPECT_TRUE(CurrentLexicalTable().selectionAsked);
+    EXPECT_GE(TableRows(w.lexiconPane).size(), 2u) << "then the table is counted";
+    // No step is queued: a second dialog would stop the test.
+    Choose(w.lexiconPane, ViewCombo, SpecificWordsView);
+    Choose(w.lexiconPane, ViewCombo, LexicalTableView);
+    EXPECT_GE(TableRows(w.lexiconPane).size(), 2u);
     ShowWorkshopView(ObservationsView);
 }
 

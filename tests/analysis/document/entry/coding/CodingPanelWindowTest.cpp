@@ -302,6 +302,30 @@ TEST_F(CodingPanelWindowTest, CodeAllReachesTheCharacterisedObservationsOnYes)
     EXPECT_TRUE(platform::IsWindow(panel)) << "the modeless panel stays";
 }
 
+TEST_F(CodingPanelWindowTest, CodeAllWithARefusedValueMarksNoObservation)
+{
+    MakeWorkshop();
+    CodingPanelHooks& hooks = CodingPanelServices();
+    hooks.hasWordSelection = [] { return true; };
+    hooks.leftPaneWidth = [] { return 200; };
+    int marked = 0;
+    hooks.markCharacterised = [this, &marked](std::string& description) {
+        marked++;
+        description = "'x' : 2 (66%)";
+        doc.entryMarks = {1, 0, 1};
+    };
+    TheCodingState().target = MultipleCategories;
+    HWND panel = OpenCodingPanel(doc, workshop, nullptr);
+    ASSERT_NE(panel, nullptr);
+    doc.entryMarks = {0, 0, 0};
+    PanelSelect(panel, 7, {0, 1, 2, 3}); // four answers where three are allowed
+    PanelClick(panel, 21);
+    EXPECT_EQ(marked, 0) << "the value is checked before any observation is marked";
+    EXPECT_EQ(doc.entryMarks, (std::vector<std::int32_t>{0, 0, 0}));
+    EXPECT_TRUE(PanelVisible(panel, 12)) << "the refusal is shown";
+    EXPECT_EQ(Categories(MultipleCategories, 0), (std::vector<int>{0, 0, 0}));
+}
+
 TEST_F(CodingPanelWindowTest, AnotherCodingGoesToTheTopOfTheCodingsAndAnEntryChoosesItsVariable)
 {
     MakeWorkshop();
