@@ -6,13 +6,23 @@
 #include "core/draw/ScreenUnits.h"
 #include "platform/gdi/DeviceContext.h"
 
+#include <atomic>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
+#include <utility>
 #include <variant>
 
+// The page workers of the study server lay pages out side by side, and a
+// handle made by one may be deleted by another (the fonts of a study's
+// shared objects): the table is the process's, under its lock. Only the
+// table's own work is done holding it; the platform objects are made and
+// freed outside it.
 struct PlatformHandleFactory::Impl
 {
     using Object = std::variant<platform::PenHandle, platform::BrushHandle, platform::FontHandle>;
+    mutable std::mutex lock; // guards live
     std::unordered_map<GDIHandle, Object> live;
 
     template <typename Handle> GDIHandle Keep(Handle object)
@@ -20,12 +30,28 @@ struct PlatformHandleFactory::Impl
         if (!object)
             return nullptr;
         GDIHandle key = const_cast<void*>(static_cast<const void*>(object.get()));
-        live[key] = std::move(object);
+        Object replaced;
+        std::lock_guard<std::mutex> guard(lock);
+        Object& slot = live[key];
+        replaced = std::exchange(slot, std::move(object));
         return key;
+    }
+
+    // The object leaves the table under the lock; the caller frees it after.
+    bool Remove(GDIHandle handle, Object& removed)
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        auto found = live.find(handle);
+        if (found == live.end())
+            return false;
+        removed = std::move(found->second);
+        live.erase(found);
+        return true;
     }
 
     template <typename Handle> Handle Find(GDIHandle handle) const
     {
+        std::lock_guard<std::mutex> guard(lock);
         auto found = live.find(handle);
         if (found == live.end())
             return nullptr;
@@ -89,7 +115,8 @@ bool PlatformHandleFactory::DescribeFont(GDIHandle font, FontCreation& out)
 
 int PlatformHandleFactory::DeleteHandle(GDIHandle handle)
 {
-    return impl->live.erase(handle) ? 1 : 0;
+    Impl::Object removed;
+    return impl->Remove(handle, removed) ? 1 : 0;
 }
 
 platform::PenHandle PlatformHandleFactory::PenOf(GDIHandle handle) const
@@ -109,29 +136,65 @@ platform::FontHandle PlatformHandleFactory::FontOf(GDIHandle handle) const
 
 int PlatformHandleFactory::LiveHandleCount() const
 {
+    std::lock_guard<std::mutex> guard(impl->lock);
     return static_cast<int>(impl->live.size());
 }
 
 namespace
 {
-struct DrawingObjects
+// The pen and fonts every drawing may use. Each use acquires and releases
+// them, which writes their use count and handle: every thread has its own.
+struct SharedDrawing
 {
-    PlatformHandleFactory factory;
-    std::unique_ptr<platform::DeviceContext> screen;
     Pen blackPen{0};
     Font uiFont{String("MS Sans Serif"), 8, 0};
     Font uiBoldFont{String("MS Sans Serif"), 8, FontStyleBold};
 };
 
-std::unique_ptr<DrawingObjects> objects;
-
-// Stands in before start-up and after the stop, so that the accessors always
-// return an object.
-DrawingObjects& Fallback()
+struct DrawingObjects
 {
-    static DrawingObjects fallback;
-    return fallback;
+    PlatformHandleFactory factory;
+    // The starting thread's screen context and shared objects; every other
+    // thread makes its own (ThreadDrawing).
+    std::unique_ptr<platform::DeviceContext> screen;
+    SharedDrawing shared;
+    std::thread::id starter;
+};
+
+std::unique_ptr<DrawingObjects> objects;
+// Each start and stop counts one: what a thread made for itself before is
+// made again, at the resolution of the last start.
+std::atomic<int> drawingGeneration{0};
+std::atomic<int> screenResolution{96};
+
+// Measuring selects a font into the screen context, a write: the page
+// workers that lay pages out side by side each measure on a context of
+// their own. Before start-up and after the stop, the shared objects stand
+// in all the same, without a screen context.
+struct ThreadDrawing
+{
+    int generation = -1;
+    std::unique_ptr<platform::DeviceContext> screen;
+    std::unique_ptr<SharedDrawing> shared;
+};
+
+ThreadDrawing& ThisThreadDrawing()
+{
+    thread_local ThreadDrawing own;
+    const int generation = drawingGeneration.load(std::memory_order_acquire);
+    if (own.generation != generation)
+    {
+        own.screen = objects ? platform::DeviceContext::CreateScreen(screenResolution.load(std::memory_order_relaxed))
+                             : nullptr;
+        own.shared = std::make_unique<SharedDrawing>();
+        own.generation = generation;
+    }
+    return own;
 }
+
+bool OnStarter() { return objects && std::this_thread::get_id() == objects->starter; }
+
+SharedDrawing& Shared() { return OnStarter() ? objects->shared : *ThisThreadDrawing().shared; }
 } // namespace
 
 void StartDrawingObjects(int screenDpi)
@@ -139,7 +202,10 @@ void StartDrawingObjects(int screenDpi)
     if (!objects)
         objects = std::make_unique<DrawingObjects>();
     objects->screen = platform::DeviceContext::CreateScreen(screenDpi);
+    objects->starter = std::this_thread::get_id();
     SetScreenPixelsPerInch(screenDpi, screenDpi);
+    screenResolution.store(screenDpi, std::memory_order_relaxed);
+    drawingGeneration.fetch_add(1, std::memory_order_release);
     Service<GDIHandleFactory>::Install(&objects->factory);
 }
 
@@ -148,12 +214,13 @@ void StopDrawingObjects()
     if (!objects)
         return;
     // The shared objects give their handles back while the factory still exists.
-    objects->blackPen.DeleteHandle();
-    objects->uiFont.DeleteHandle();
-    objects->uiBoldFont.DeleteHandle();
+    objects->shared.blackPen.DeleteHandle();
+    objects->shared.uiFont.DeleteHandle();
+    objects->shared.uiBoldFont.DeleteHandle();
     if (Service<GDIHandleFactory>::Find() == &objects->factory)
         Service<GDIHandleFactory>::Install(nullptr);
     objects.reset();
+    drawingGeneration.fetch_add(1, std::memory_order_release);
 }
 
 PlatformHandleFactory* GetPlatformHandleFactory()
@@ -163,12 +230,14 @@ PlatformHandleFactory* GetPlatformHandleFactory()
 
 platform::DeviceContext* GetScreenDeviceContext()
 {
-    return objects ? objects->screen.get() : nullptr;
+    if (!objects)
+        return nullptr;
+    return OnStarter() ? objects->screen.get() : ThisThreadDrawing().screen.get();
 }
 
-Pen& GetBlackPen() { return objects ? objects->blackPen : Fallback().blackPen; }
-Font& GetUIFont() { return objects ? objects->uiFont : Fallback().uiFont; }
-Font& GetUIBoldFont() { return objects ? objects->uiBoldFont : Fallback().uiBoldFont; }
+Pen& GetBlackPen() { return Shared().blackPen; }
+Font& GetUIFont() { return Shared().uiFont; }
+Font& GetUIBoldFont() { return Shared().uiBoldFont; }
 
 platform::PenHandle PlatformPen(GDIHandle handle)
 {
