@@ -6,7 +6,9 @@
 #include "core/draw/ScreenUnits.h"
 #include "platform/gdi/DeviceContext.h"
 
+#include <array>
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -16,47 +18,73 @@
 
 // The page workers of the study server lay pages out side by side, and a
 // handle made by one may be deleted by another (the fonts of a study's
-// shared objects): the table is the process's, under its lock. Only the
-// table's own work is done holding it; the platform objects are made and
-// freed outside it.
+// shared objects): the table is the process's, in parts each under its own
+// lock, so that workers seldom wait for one another. Only the table's own
+// work is done holding a lock; the platform objects are made and freed
+// outside it.
 struct PlatformHandleFactory::Impl
 {
     using Object = std::variant<platform::PenHandle, platform::BrushHandle, platform::FontHandle>;
-    mutable std::mutex lock; // guards live
-    std::unordered_map<GDIHandle, Object> live;
+    struct Part
+    {
+        mutable std::mutex lock; // guards live
+        std::unordered_map<GDIHandle, Object> live;
+    };
+    static constexpr std::size_t PartCount = 16;
+    std::array<Part, PartCount> parts;
+
+    Part& PartOf(GDIHandle handle)
+    {
+        // A handle is the object's address: its low bits are the allocator's alignment.
+        return parts[(reinterpret_cast<std::uintptr_t>(handle) >> 4) % PartCount];
+    }
+    const Part& PartOf(GDIHandle handle) const { return const_cast<Impl*>(this)->PartOf(handle); }
 
     template <typename Handle> GDIHandle Keep(Handle object)
     {
         if (!object)
             return nullptr;
         GDIHandle key = const_cast<void*>(static_cast<const void*>(object.get()));
+        Part& part = PartOf(key);
         Object replaced;
-        std::lock_guard<std::mutex> guard(lock);
-        Object& slot = live[key];
-        replaced = std::exchange(slot, std::move(object));
+        std::lock_guard<std::mutex> guard(part.lock);
+        replaced = std::exchange(part.live[key], std::move(object));
         return key;
     }
 
     // The object leaves the table under the lock; the caller frees it after.
     bool Remove(GDIHandle handle, Object& removed)
     {
-        std::lock_guard<std::mutex> guard(lock);
-        auto found = live.find(handle);
-        if (found == live.end())
+        Part& part = PartOf(handle);
+        std::lock_guard<std::mutex> guard(part.lock);
+        auto found = part.live.find(handle);
+        if (found == part.live.end())
             return false;
         removed = std::move(found->second);
-        live.erase(found);
+        part.live.erase(found);
         return true;
     }
 
     template <typename Handle> Handle Find(GDIHandle handle) const
     {
-        std::lock_guard<std::mutex> guard(lock);
-        auto found = live.find(handle);
-        if (found == live.end())
+        const Part& part = PartOf(handle);
+        std::lock_guard<std::mutex> guard(part.lock);
+        auto found = part.live.find(handle);
+        if (found == part.live.end())
             return nullptr;
         const Handle* object = std::get_if<Handle>(&found->second);
         return object ? *object : nullptr;
+    }
+
+    int Count() const
+    {
+        std::size_t count = 0;
+        for (const Part& part : parts)
+        {
+            std::lock_guard<std::mutex> guard(part.lock);
+            count += part.live.size();
+        }
+        return static_cast<int>(count);
     }
 };
 
@@ -136,8 +164,7 @@ platform::FontHandle PlatformHandleFactory::FontOf(GDIHandle handle) const
 
 int PlatformHandleFactory::LiveHandleCount() const
 {
-    std::lock_guard<std::mutex> guard(impl->lock);
-    return static_cast<int>(impl->live.size());
+    return impl->Count();
 }
 
 namespace
