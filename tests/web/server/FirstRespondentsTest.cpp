@@ -33,6 +33,12 @@ class FirstRespondents : public ::testing::TestWithParam<BurstCase>
 {
 };
 
+// The text a respondent writes in the open question: its own, in the table.
+std::string Mark(int respondents, int start, int respondent)
+{
+    return "N" + std::to_string(respondents) + "S" + std::to_string(start) + "R" + std::to_string(respondent) + "X";
+}
+
 int Occurrences(const std::string& text, const std::string& part)
 {
     int count = 0;
@@ -59,9 +65,8 @@ TEST_P(FirstRespondents, NeverKillTheServerAndEachThankedSubmissionIsStoredOnce)
                 ready.fetch_add(1);
                 while (ready.load() < respondents)
                     std::this_thread::yield();
-                const std::string mark = "N" + std::to_string(respondents) + "S" + std::to_string(start) + "R" +
-                                         std::to_string(r) + "X";
-                thanked[static_cast<std::size_t>(r)] = SampleRespondent(server.port, mark, BurstReplySeconds) ? 1 : 0;
+                const bool thanks = SampleRespondent(server.port, Mark(respondents, start, r), BurstReplySeconds);
+                thanked[static_cast<std::size_t>(r)] = thanks ? 1 : 0;
             });
         for (std::thread& client : clients)
             client.join();
@@ -70,11 +75,12 @@ TEST_P(FirstRespondents, NeverKillTheServerAndEachThankedSubmissionIsStoredOnce)
         ASSERT_FALSE(table.empty()) << server.Errors();
         for (int r = 0; r < respondents; ++r)
         {
-            const std::string mark = "N" + std::to_string(respondents) + "S" + std::to_string(start) + "R" +
-                                     std::to_string(r) + "X";
+            const std::string mark = Mark(respondents, start, r);
             EXPECT_TRUE(thanked[static_cast<std::size_t>(r)]) << mark << " was not thanked";
             if (thanked[static_cast<std::size_t>(r)])
+            {
                 EXPECT_EQ(Occurrences(table, mark), 1) << mark << " was thanked";
+            }
         }
         // A clean stop: nothing the server found wrong on its way out (a
         // sanitizer's report makes its exit status other than 0).

@@ -32,7 +32,7 @@ class KilledServerTest : public ::testing::Test
 protected:
     void TearDown() override { server.Kill(); }
 
-    SampleStudyServer server;
+    SampleStudyServer server{std::string(SUITE_OUTPUT_DIR) + "/killed-server"};
 };
 
 TEST_F(KilledServerTest, EverySubmissionThankedBeforeAKillIsStored)
