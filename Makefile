@@ -7,7 +7,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_AT_ONCE ?= 1
 
-.PHONY: deps configure build test test-asan demo bench bench-compare check-layers clean fuzz
+.PHONY: deps configure build test test-asan tsan demo bench bench-compare check-layers clean fuzz
 
 deps:
 	@bash scripts/deps.sh
@@ -47,6 +47,13 @@ test-asan: deps check-layers
 	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS) --timeout 1800
 
+# The real study server under concurrent first respondents, and the tests that
+# build pages from several workers, with ThreadSanitizer (scripts/tsan.sh);
+# the suppressions of the system's libraries are in scripts/tsan-system-libraries.supp.
+TSAN_BUILD ?= $(BUILD)-tsan
+tsan: deps
+	@bash scripts/tsan.sh $(TSAN_BUILD) $(JOBS)
+
 # The study server's port: `make demo PORT=8090`.
 PORT ?= 8080
 demo: deps build
@@ -68,4 +75,4 @@ bench-compare: deps
 	@bash bench/compare/compare.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-asan
+	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-tsan

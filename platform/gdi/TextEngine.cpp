@@ -10,7 +10,6 @@
 #include <atomic>
 #include <cmath>
 #include <list>
-#include <mutex>
 
 namespace platform {
 
@@ -96,18 +95,17 @@ FontInstance::~FontInstance()
 
 std::shared_ptr<const FontInstance> GetFontInstance(const FontKey& key)
 {
-    static std::mutex lock; // guards the cache
-    static std::list<std::shared_ptr<FontInstance>> cache;
-    {
-        std::lock_guard guard(lock);
-        for (auto it = cache.begin(); it != cache.end(); ++it)
-            if ((*it)->key == key) {
+    // Every measure of a text asks for its font: each thread keeps the fonts
+    // it asked for lately, so that the page workers of the study server
+    // neither wait for one another here nor share Pango's descriptions.
+    thread_local std::list<std::shared_ptr<FontInstance>> cache;
+    for (auto it = cache.begin(); it != cache.end(); ++it)
+        if ((*it)->key == key) {
+            if (it != cache.begin())
                 cache.splice(cache.begin(), cache, it);
-                return cache.front();
-            }
-    }
+            return cache.front();
+        }
     auto font = Build(key);
-    std::lock_guard guard(lock);
     cache.push_front(font);
     if (cache.size() > CacheSize)
         cache.pop_back();

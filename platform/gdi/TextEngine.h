@@ -39,7 +39,7 @@ struct FontInstance {
     ~FontInstance();
 };
 
-// Cached; never null.
+// Cached for the calling thread; never null.
 std::shared_ptr<const FontInstance> GetFontInstance(const FontKey& key);
 // The key of a LOGFONT drawn at so many device pixels per logical unit (vertical).
 FontKey FontKeyFromLogFont(const LogFont& font, double deviceScale, bool hintMetrics);

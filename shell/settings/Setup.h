@@ -11,7 +11,9 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The account of the online survey service ("QOL": flag;login;packed password).
@@ -126,6 +128,12 @@ public:
     bool formScriptProgramPresent = false; // omvex in the Modules folder
 
 private:
+    // The two codes SetLanguages last applied with all that follows from
+    // them (translations, code page, charset, decimal mark, script words):
+    // asked again, as long as nobody changed the codes since, it writes
+    // nothing.
+    std::optional<std::pair<String, String>> appliedLanguages;
+
     void ReadSection(const char* section);
     void ReadServerAddress();
     [[nodiscard]] bool WriteSection(const char* section);

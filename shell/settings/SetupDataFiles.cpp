@@ -99,6 +99,8 @@ void Setup::LoadLanguages()
                                                                                         : ReadLanguageList(String());
     LoadMainTranslation(FindLanguageFile(LoadStringID(IDS_ENGLISH_INTERFACE_FILE)));
     const String code = ReadSetting("Langue", "Ressources", Variant(String())).ToString();
+    // New rows: what they give is applied again even for the same codes.
+    appliedLanguages.reset();
     SetLanguages(code, commandLineLanguage.IsEmpty() ? code : commandLineLanguage);
 }
 
@@ -131,8 +133,15 @@ void Setup::SetLanguages(const String& interfaceWanted, const String& dataWanted
 {
     const LangParams* interfaceRow = FindLanguage(interfaceWanted);
     const LangParams* dataRow = FindLanguage(dataWanted);
-    interfaceCode = interfaceRow ? interfaceRow->code : String();
-    dataCode = dataRow ? dataRow->code : String();
+    const String interfaceFound = interfaceRow ? interfaceRow->code : String();
+    const String dataFound = dataRow ? dataRow->code : String();
+    // The study server asks for its study's language on every page, from
+    // page workers side by side: the languages in force are only read.
+    const std::pair<String, String> asked{interfaceFound, dataFound};
+    if (appliedLanguages == asked && interfaceCode == interfaceFound && dataCode == dataFound)
+        return;
+    interfaceCode = interfaceFound;
+    dataCode = dataFound;
     LoadInterfaceTranslation(interfaceCode,
                              interfaceRow ? String(FindLanguageFile("Talvek" + interfaceRow->resourceCode + ".txt"))
                                           : String());
@@ -166,6 +175,7 @@ void Setup::SetLanguages(const String& interfaceWanted, const String& dataWanted
                                           : ScriptTextLanguage::English;
     if (script != GetScriptTextLanguage())
         ResetScriptTables(script);
+    appliedLanguages = asked;
 }
 
 const LangParams* Setup::FindLanguage(const String& code) const

@@ -53,8 +53,10 @@ void SetupStudySettings::SelectLanguages(const String& code)
 
 void SetupStudySettings::SetSurveyTextLanguage(const String& code)
 {
-    if (setup.FindLanguage(code))
-        setup.dataCode = setup.FindLanguage(code)->code;
+    // Pages of other studies read it meanwhile: the same language is not written again.
+    const LangParams* row = setup.FindLanguage(code);
+    if (row && setup.dataCode != row->code)
+        setup.dataCode = row->code;
 }
 
 int SetupStudySettings::GetValueDecimals() const

@@ -9,9 +9,13 @@
 #include <unistd.h>
 #include <utime.h>
 
-SiteTree::SiteTree()
+SiteTree::SiteTree() : SiteTree(std::string()) {}
+
+SiteTree::SiteTree(const std::string& parent)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "webtestXXXXXX").string();
+    const std::filesystem::path under = parent.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(parent);
+    std::filesystem::create_directories(under);
+    std::string pattern = (under / "webtestXXXXXX").string();
     root = mkdtemp(pattern.data());
     for (const char* folder : {"Pages", "Etudes", "Modules", "Logs"})
         std::filesystem::create_directories(Path(folder));

@@ -18,12 +18,13 @@ public:
     std::atomic<std::int64_t> seconds{1278000000};
 };
 
-// A fresh folder tree under the temporary folder, removed at the end:
-// root/Pages, root/Etudes, root/Modules, root/Logs.
+// A fresh folder tree under the temporary folder (or a folder given),
+// removed at the end: root/Pages, root/Etudes, root/Modules, root/Logs.
 class SiteTree
 {
 public:
     SiteTree();
+    explicit SiteTree(const std::string& parent);
     ~SiteTree();
     SiteTree(const SiteTree&) = delete;
     SiteTree& operator=(const SiteTree&) = delete;

@@ -46,7 +46,10 @@ private:
 void StartDrawingObjects(int screenDpi = 96);
 void StopDrawingObjects();
 
-// The process-wide objects; null / empty until StartDrawingObjects.
+// The process-wide objects; null / empty until StartDrawingObjects. The
+// factory is safe from any thread. The screen context is the calling
+// thread's own (made at its first ask on a thread other than the starting
+// one), since selecting into it is a write.
 PlatformHandleFactory* GetPlatformHandleFactory();
 platform::DeviceContext* GetScreenDeviceContext();
 Pen& GetBlackPen();

@@ -12,7 +12,7 @@ platform::DeviceContext& ScreenOrStandIn()
 {
     if (platform::DeviceContext* screen = GetScreenDeviceContext())
         return *screen;
-    static std::unique_ptr<platform::DeviceContext> standIn = platform::DeviceContext::CreateCompatible();
+    thread_local std::unique_ptr<platform::DeviceContext> standIn = platform::DeviceContext::CreateCompatible();
     return *standIn;
 }
 } // namespace

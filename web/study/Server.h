@@ -44,9 +44,12 @@ struct StudySheet;
 // all is built again holding the study alone (NeedsStudyAlone). The
 // interface language is the server's: queries of the loaded language run
 // together, one of another language waits for them to end and switches it
-// (languageLock). Housekeeping runs on the loop thread; it shares the open
-// studies (StudyCache's lock, and the study's lock to save it) and the
-// queues (their lock).
+// (languageLock); a page asking for the language in force writes no
+// setting. Below the pages, the drawing layer's handle table is locked and
+// each worker measures on a screen context, with a pen, fonts and a font
+// cache of its own (ui/draw/PlatformObjects.h). Housekeeping runs on the
+// loop thread; it shares the open studies (StudyCache's lock, and the
+// study's lock to save it) and the queues (their lock).
 class Server : public HTTPSServer
 {
 public:
