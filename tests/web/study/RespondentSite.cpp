@@ -54,6 +54,11 @@ std::unique_ptr<Study> MakeStudy(const std::string& studyFile, const std::string
         input->Recompute();
         input->rect = {20, page * height + 20 + place * 60, 400, page * height + 70 + place * 60};
         input->pageIndex = page;
+        if (shape.routed && QuestionType(q) == TypeText)
+        {
+            input->visibility.active = 1;
+            input->visibility.expression = FromStdString("Q" + std::to_string(q - 2) + " = 1");
+        }
     }
     return study;
 }
@@ -71,6 +76,16 @@ std::unique_ptr<DBase> MakeFormSurvey(const std::string& answersFile, const Form
         const unsigned type = QuestionType(q);
         studytest::AddQuestion(*database, type, name.c_str(), type == TypeClosed ? ClosedLabels : "");
     }
+    // The key is the first question: Q<q> is question q.
+    for (int q = 1; shape.routed && q + 2 <= shape.questions; ++q)
+        if (QuestionType(q) == TypeClosed)
+        {
+            JumpRecord jump;
+            jump.Depart = q;
+            jump.Arrivee = q + 2;
+            jump.Type = JumpWithoutCondition;
+            database->GetHeader().jumps.push_back(jump);
+        }
     database->GetHeader().Titre.Set("Mesure");
     return database;
 }

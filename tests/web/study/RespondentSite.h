@@ -38,6 +38,10 @@ struct FormShape
 {
     int questions = 30;
     int pages = 3;
+    // Routed: every closed question jumps over the question after it, and
+    // every text question is shown only when the closed question two before
+    // it has code 1.
+    bool routed = false;
 };
 
 // The labels of every closed question, codes 1 to 4.
