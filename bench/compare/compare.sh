@@ -20,8 +20,8 @@
 # printed as that, and its open with the first counting pass over every
 # answer (the work of the package's GET + EXECUTE) is the one set against the
 # package. The package's own start (a syntax with nothing to do) is timed
-# beside: below 1 M observations it is most of the package's run, so the
-# targets are judged from 1 M on only. A series whose median load is above the
+# beside: below 1 M observations the fixed costs of a process weigh too much
+# for the targets, which are judged from 1 M on only. A series whose median load is above the
 # machine's cores is marked LOADED and its targets are not judged.
 # The data go to COMPARE_DATA (default ~/.cache/suite-bench-compare), outside
 # the build folder and the checkout; the programs are built from the checkout
@@ -224,7 +224,8 @@ for n in "${sizes[@]}"; do
     judged=0
   fi
   if [[ $n -lt 1000000 ]]; then
-    echo "no targets at $n observations: the package's start ($(median "$dir/pspp-start-open.times" 1) ms, above) is most of its run"
+    echo "no targets below 1000000 observations: the fixed costs of a process (the package's start with nothing to do" \
+      "$(median "$dir/pspp-start-open.times" 1) ms, the suite's own start) weigh too much there; the ratios are for information"
     judged=0
   fi
   for task in open freq cross; do
