@@ -14,6 +14,9 @@
 // The server's threads run on BENCH_SERVER_CORES (default 0,1), the clients
 // on BENCH_CLIENT_CORES (default 2-5), with BENCH_PAGE_WORKERS page workers
 // (default one per server core); the label gives the cores and the load.
+// BENCH_SERVER_PORT names a study server already serving the sample study on
+// 127.0.0.1 (talvek in server mode, its process BENCH_SERVER_PID for its
+// processor time): BM_SampleStudy then plays against it instead of its own.
 // Counters: thanked respondents a second, the server's processor time per
 // thanked respondent (server_cpu_ms_per_respondent) and the cores' worth it
 // used (server_cores_used), latencies, and failures: an exchange that was not
@@ -34,9 +37,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -91,8 +97,22 @@ struct Bench
         observations = -1;
     }
 
+    // The outside server named by the environment, if any.
+    int outsidePort = std::getenv("BENCH_SERVER_PORT") ? std::atoi(std::getenv("BENCH_SERVER_PORT")) : 0;
+    int outsidePid = std::getenv("BENCH_SERVER_PID") ? std::atoi(std::getenv("BENCH_SERVER_PID")) : 0;
+
     void Sample(int wanted)
     {
+        if (outsidePort > 0)
+        {
+            Drop();
+            started = true;
+            play = Play{outsidePort, respondents::SampleSite::StudyPath(),
+                        "GET /enquete.hyp?query=input&form=Questionnaire HTTP/1.0\r\n\r\n", 3, respondents::SampleThanks,
+                        [](const Play& p, const std::string& page, int) { return respondents::SamplePagePost(p.path, page); },
+                        {}};
+            return;
+        }
         if (sample && observations == wanted)
             return;
         Drop();
@@ -149,6 +169,26 @@ struct Bench
         }
     }
 
+    // The server's processor seconds so far: its threads on the server's cores, or the outside process.
+    double ServerSeconds() const
+    {
+        if (outsidePort <= 0)
+            return benchcores::ThreadSecondsOn(serverCores);
+        std::ifstream stat("/proc/" + std::to_string(outsidePid) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        const std::size_t close = line.rfind(')');
+        if (close == std::string::npos)
+            return 0;
+        std::istringstream fields(line.substr(close + 1));
+        std::string field;
+        double ticks = 0;
+        for (int f = 3; f <= 15 && fields >> field; ++f)
+            if (f >= 14)
+                ticks += std::atof(field.c_str());
+        return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+    }
+
     int Observations() const
     {
         return sample ? sample->Observations() : routed ? routed->Document(0).database->GetRecordCount() : 0;
@@ -183,7 +223,10 @@ void Respondents(benchmark::State& state, bool sample)
         return;
     }
     const Play play = bench.play;
-    if (state.thread_index() == 0)
+    if (state.thread_index() == 0 && bench.outsidePort > 0)
+        state.SetLabel("outside server on port " + std::to_string(bench.outsidePort) + ", client cores " +
+                       benchcores::Text(clientCores) + ", " + benchcores::LoadText());
+    else if (state.thread_index() == 0)
         state.SetLabel("observations at start " + std::to_string(bench.Observations()) + ", server cores " +
                        benchcores::Text(bench.serverCores) + ", " + std::to_string(bench.Workers()) +
                        " page workers, client cores " + benchcores::Text(clientCores) + ", " + benchcores::LoadText());
@@ -200,7 +243,7 @@ void Respondents(benchmark::State& state, bool sample)
     {
         if (state.thread_index() == 0 && serverSeconds == 0)
         {
-            serverSeconds = benchcores::ThreadSecondsOn(bench.serverCores);
+            serverSeconds = bench.ServerSeconds();
             thankedAtStart = thankedSoFar.load();
             loopStart = std::chrono::steady_clock::now();
         }
@@ -222,13 +265,19 @@ void Respondents(benchmark::State& state, bool sample)
             thankedSoFar.fetch_add(1);
         }
         else
+        {
             ++failures;
+            // The first failure of a run says what came instead of the thanks.
+            if (failures == 1)
+                std::fprintf(stderr, "respondent %d not thanked (%s): %.300s\n", respondent,
+                             ok ? "the last page has no thanks" : "an exchange was not answered 200", page.c_str());
+        }
         ++respondent;
     }
     if (state.thread_index() == 0)
     {
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - loopStart).count();
-        const double used = benchcores::ThreadSecondsOn(bench.serverCores) - serverSeconds;
+        const double used = bench.ServerSeconds() - serverSeconds;
         const long thankedInLoop = thankedSoFar.load() - thankedAtStart;
         state.counters["server_cores_used"] = wall > 0 ? used / wall : 0;
         state.counters["server_cpu_ms_per_respondent"] =
@@ -251,26 +300,20 @@ void BM_SampleStudy(benchmark::State& state) { Respondents(state, true); }
 void BM_RoutedStudy(benchmark::State& state) { Respondents(state, false); }
 
 // Small studies first: the routed one only grows.
-BENCHMARK(BM_SampleStudy)
-    ->ArgNames({"observations", "keepalive"})
-    ->Args({0, 0})
-    ->Args({0, 1})
-    ->Args({100000, 0})
-    ->Args({100000, 1})
-    ->Threads(Clients)
-    ->UseRealTime()
-    ->MinTime(3.0)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RoutedStudy)
-    ->ArgNames({"observations", "keepalive"})
-    ->Args({0, 0})
-    ->Args({0, 1})
-    ->Args({100000, 0})
-    ->Args({100000, 1})
-    ->Threads(Clients)
-    ->UseRealTime()
-    ->MinTime(3.0)
-    ->Unit(benchmark::kMillisecond);
+void RespondentRuns(benchmark::internal::Benchmark* runs)
+{
+    runs->ArgNames({"observations", "keepalive"})
+        ->Args({0, 0})
+        ->Args({0, 1})
+        ->Args({100000, 0})
+        ->Args({100000, 1})
+        ->Threads(Clients)
+        ->UseRealTime()
+        ->MinTime(3.0)
+        ->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_SampleStudy)->Apply(RespondentRuns);
+BENCHMARK(BM_RoutedStudy)->Apply(RespondentRuns);
 
 // The servers stop before the program's statics (the studies' services) go.
 void StopServers() { TheBench().Drop(); }

@@ -124,22 +124,21 @@ RespondentSite::RespondentSite(int studyCount, FormShape formShape) : shape(form
     }
 }
 
-bool RespondentSite::Start(int pageWorkers)
+int SiteLoop::Start(int pageWorkers)
 {
     server.bindAddress = "127.0.0.1";
     server.port = 0;
     server.pageWorkers = pageWorkers;
     if (server.Start() != HTTPServer::StartOk)
-        return false;
-    port = server.ListeningPort();
+        return -1;
     loop = std::thread([this] {
         while (running)
             server.Poll(100);
     });
-    return port > 0;
+    return server.ListeningPort();
 }
 
-RespondentSite::~RespondentSite()
+SiteLoop::~SiteLoop()
 {
     running = false;
     server.WakeLoop();
@@ -147,6 +146,14 @@ RespondentSite::~RespondentSite()
         loop.join();
     server.Stop();
 }
+
+bool RespondentSite::Start(int pageWorkers)
+{
+    port = loop.Start(pageWorkers);
+    return port > 0;
+}
+
+RespondentSite::~RespondentSite() = default;
 
 unsigned QuestionType(int q) { return q % 3 == 1 ? TypeClosed : q % 3 == 2 ? TypeNumeric : TypeText; }
 
@@ -215,7 +222,7 @@ std::string EntryRequest(const std::string& studyPath)
     return "GET " + studyPath + "?query=input&form=Saisie HTTP/1.0\r\n\r\n";
 }
 
-std::string PagePost(const std::string& studyPath, const std::string& page, int respondent, const FormShape& shape)
+std::string HiddenFieldsBody(const std::string& page)
 {
     std::string body;
     for (const char* name : {"query", "form", "id", "lang", "ref", "starttime", "cs", "page", "pages", "key"})
@@ -224,13 +231,23 @@ std::string PagePost(const std::string& studyPath, const std::string& page, int 
         if (!value.empty())
             body += std::string(body.empty() ? "" : "&") + name + "=" + value;
     }
-    body += "&nextpage=0";
+    return body + "&nextpage=0";
+}
+
+std::string FormPost(const std::string& studyPath, const std::string& body)
+{
+    return "POST " + studyPath + " HTTP/1.0\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+           std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+std::string PagePost(const std::string& studyPath, const std::string& page, int respondent, const FormShape& shape)
+{
+    std::string body = HiddenFieldsBody(page);
     // The key question is v1: Q<q> is v<q + 1>.
     for (int q = 1; q <= shape.questions; ++q)
         body += "&v" + std::to_string(q + 1) + "=" +
                 std::to_string(QuestionType(q) == TypeClosed ? 1 + respondent % 4 : respondent + q);
-    return "POST " + studyPath + " HTTP/1.0\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
-           std::to_string(body.size()) + "\r\n\r\n" + body;
+    return FormPost(studyPath, body);
 }
 
 } // namespace respondents

@@ -31,18 +31,6 @@ int GrowSampleSurvey(const std::string& questionnaire, int observations)
     return survey.GetRecordCount();
 }
 
-// The value of the page's hidden field of that name, empty when none.
-std::string Hidden(const std::string& html, const std::string& name)
-{
-    const std::string mark = "type=\"hidden\" name=\"" + name + "\" value=\"";
-    const std::size_t at = html.find(mark);
-    if (at == std::string::npos)
-        return {};
-    const std::size_t from = at + mark.size();
-    const std::size_t end = html.find('"', from);
-    return end == std::string::npos ? std::string() : html.substr(from, end - from);
-}
-
 } // namespace
 
 SampleSite::SampleSite(int wanted)
@@ -61,38 +49,15 @@ bool SampleSite::Start(int pageWorkers)
 {
     if (observations < 0)
         return false;
-    server.bindAddress = "127.0.0.1";
-    server.port = 0;
-    server.pageWorkers = pageWorkers;
-    if (server.Start() != HTTPServer::StartOk)
-        return false;
-    port = server.ListeningPort();
-    loop = std::thread([this] {
-        while (running)
-            server.Poll(100);
-    });
+    port = loop.Start(pageWorkers);
     return port > 0;
 }
 
-SampleSite::~SampleSite()
-{
-    running = false;
-    server.WakeLoop();
-    if (loop.joinable())
-        loop.join();
-    server.Stop();
-}
+SampleSite::~SampleSite() = default;
 
 std::string SamplePagePost(const std::string& studyPath, const std::string& page)
 {
-    std::string body;
-    for (const char* name : {"query", "form", "id", "lang", "ref", "starttime", "cs", "page", "pages", "key"})
-    {
-        const std::string value = Hidden(page, name);
-        if (!value.empty())
-            body += std::string(body.empty() ? "" : "&") + name + "=" + value;
-    }
-    body += "&nextpage=0";
+    std::string body = HiddenFieldsBody(page);
     // Each control once, whatever its kind: a browser sends the first box of a list.
     std::string sent = "&";
     const std::string mark = "name=\"v";
@@ -110,8 +75,7 @@ std::string SamplePagePost(const std::string& studyPath, const std::string& page
         sent += field + "&";
         body += "&" + field + "=1";
     }
-    return "POST " + studyPath + " HTTP/1.0\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
-           std::to_string(body.size()) + "\r\n\r\n" + body;
+    return FormPost(studyPath, body);
 }
 
 } // namespace respondents

@@ -11,14 +11,13 @@
 #include "study/StudyServices.h"
 #include "tests/support/PlainStudySettings.h"
 #include "tests/web/ServerTestSupport.h"
+#include "tests/web/study/RespondentSite.h"
 #include "tests/web/study/QuietStudyNeighbours.h"
 #include "web/study/Server.h"
 #include "web/study/SheetPageServices.h"
 #include "web/study/StudyAdapter.h"
 
-#include <atomic>
 #include <string>
-#include <thread>
 
 namespace respondents
 {
@@ -50,17 +49,9 @@ private:
     public:
         String MakeRelativePath(const String& path, const String&) const override { return File(path).GetName(); }
     };
-    class SampleSheetSettings : public SheetSettings
-    {
-    public:
-        bool UsesSmoothing() const override { return false; }
-        int GetLastFormNumber() const override { return 128; }
-        void SetLastFormNumber(int) override {}
-        int GetJpegQuality() const override { return 80; }
-    };
     SampleStudySettings studySettings;
     ScopedService<StudySettings> installedSettings{&studySettings};
-    SampleSheetSettings sheetSettings;
+    FormSheetSettings sheetSettings;
     ScopedService<SheetSettings> installedSheetSettings{&sheetSettings};
     InstalledPageNeighbours neighbours;
     StudyFileOpener opener;
@@ -73,8 +64,7 @@ public:
 private:
     ScopedSheetPageServices pageServices{server};
     int observations = 0;
-    std::atomic<bool> running{true};
-    std::thread loop;
+    SiteLoop loop{server};
 };
 
 // The post of a page back as a browser sends it: the page's hidden fields,
