@@ -269,8 +269,10 @@ void Respondents(benchmark::State& state, bool sample)
             ++failures;
             // The first failure of a run says what came instead of the thanks.
             if (failures == 1)
-                std::fprintf(stderr, "respondent %d not thanked (%s): %.300s\n", respondent,
-                             ok ? "the last page has no thanks" : "an exchange was not answered 200", page.c_str());
+                std::fprintf(stderr, "respondent %d not thanked (%s%s): %.600s\n", respondent,
+                             ok ? "the last page has no thanks" : "an exchange was answered ",
+                             ok ? "" : link.LastStatus().empty() ? "nothing" : link.LastStatus().c_str(),
+                             page.c_str() + std::min(page.size(), page.find("<body") == std::string::npos ? 0 : page.find("<body")));
         }
         ++respondent;
     }

@@ -165,6 +165,7 @@ std::string RespondentLink::Exchange(std::string request, bool& ok)
     const std::size_t line = request.find(" HTTP/1.0\r\n");
     if (keep && line != std::string::npos)
         request.replace(line, 11, " HTTP/1.1\r\n");
+    lastStatus.clear();
     if (fd < 0)
         fd = platform::ConnectTo("127.0.0.1", port);
     if (fd < 0)
@@ -174,6 +175,7 @@ std::string RespondentLink::Exchange(std::string request, bool& ok)
     const bool kept = keep && reply.find("\r\nConnection: keep-alive\r\n") != std::string::npos;
     if (!kept)
         Drop();
+    lastStatus = reply.substr(0, reply.find("\r\n\r\n"));
     ok = reply.compare(0, 15, "HTTP/1.0 200 OK") == 0;
     const std::size_t body = reply.find("\r\n\r\n");
     return ok && body != std::string::npos ? reply.substr(body + 4) : std::string();

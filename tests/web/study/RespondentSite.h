@@ -146,6 +146,8 @@ public:
 
     // The body of a 200 reply, else empty (ok false).
     std::string Exchange(std::string request, bool& ok);
+    // The status line and header fields of the last reply, "" when none came.
+    const std::string& LastStatus() const { return lastStatus; }
 
 private:
     std::string ReadReply();
@@ -154,6 +156,7 @@ private:
     int port;
     bool keep;
     int fd = -1;
+    std::string lastStatus;
 };
 
 // The entry page's request for a study's path.
