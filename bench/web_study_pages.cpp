@@ -7,7 +7,10 @@
 // time of a page (µs, this thread's, the server's side only: the client's
 // making of the post is not counted) and pages per second. The thread runs
 // on the first of BENCH_SERVER_CORES (default 0); the label gives the load.
+// A respondent whose last page does not thank is a failure, and fails the
+// program (exit 1).
 #include "bench/support/BenchCores.h"
+#include "bench/support/BenchFailures.h"
 #include "core/text/StdString.h"
 #include "study/Study.h"
 #include "survey/files/DBase.h"
@@ -32,11 +35,21 @@ double ThreadSeconds()
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-respondents::RespondentSite& Site()
+std::unique_ptr<respondents::RespondentSite>& KeptSite()
 {
-    static respondents::RespondentSite site(1, respondents::FormShape{});
+    static std::unique_ptr<respondents::RespondentSite> site;
     return site;
 }
+
+respondents::RespondentSite& Site()
+{
+    if (!KeptSite())
+        KeptSite() = std::make_unique<respondents::RespondentSite>(1, respondents::FormShape{});
+    return *KeptSite();
+}
+
+// The server stops before the program's statics (the studies' services) go.
+void StopServer() { KeptSite().reset(); }
 
 // Stored observations up to count (with a key each), and as many used references.
 void Prefill(respondents::RespondentSite& site, int count)
@@ -105,6 +118,7 @@ void BM_RespondentPages(benchmark::State& state)
     state.counters["pages_per_s"] = benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsRate);
     state.counters["bytes_per_page"] = pages ? static_cast<double>(bytes) / static_cast<double>(pages) : 0;
     state.counters["failures"] = static_cast<double>(failures);
+    benchfailures::Add(failures);
     state.SetLabel("observations " + std::to_string(site.Document(0).database->GetRecordCount()) + ", core " +
                    std::to_string(benchcores::FromEnvironment("BENCH_SERVER_CORES", "0").front()) + ", " +
                    benchcores::LoadText());
@@ -113,3 +127,5 @@ void BM_RespondentPages(benchmark::State& state)
 BENCHMARK(BM_RespondentPages)->ArgName("observations")->Arg(0)->Arg(100000)->MinTime(2.0)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+int main(int argc, char** argv) { return benchfailures::Main(argc, argv, StopServer); }

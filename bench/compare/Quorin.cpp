@@ -5,8 +5,11 @@
 // non-response row and column are removed (the program's option), so that the
 // chi-square is over the same cells as the reference package's. Prints the
 // in-process times, the counting rate and, for cross, every chi-square at full
-// precision. Opening writes the survey's lock beside it and removes it at the
-// end. Usage: compare_quorin MODE FOLDER
+// precision. The program's open reads the questionnaire and leaves the answers
+// on disk until a pass needs them: "openpass" opens the survey and makes the
+// first counting pass over every answer, the work the reference package's GET
+// and EXECUTE do. Opening writes the survey's lock beside it and removes it at
+// the end. Usage: compare_quorin MODE FOLDER
 #include "bench/compare/SyntheticSurvey.h"
 
 #include "analysis/document/SurveyDocument.h"
@@ -95,9 +98,10 @@ double CrossTables(const SurveyDocument& doc)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3 || (std::strcmp(argv[1], "open") && std::strcmp(argv[1], "freq") && std::strcmp(argv[1], "cross")))
+    if (argc != 3 || (std::strcmp(argv[1], "open") && std::strcmp(argv[1], "openpass") && std::strcmp(argv[1], "freq") &&
+                      std::strcmp(argv[1], "cross")))
     {
-        std::fprintf(stderr, "usage: compare_quorin open|freq|cross FOLDER\n");
+        std::fprintf(stderr, "usage: compare_quorin open|openpass|freq|cross FOLDER\n");
         return 2;
     }
     // A batch run: nothing to ask, messages to the error output.
@@ -121,7 +125,12 @@ int main(int argc, char** argv)
     double n = doc.observationCount;
     std::printf("open %.4f s, %.0f observations\n", open, n);
     start = std::chrono::steady_clock::now();
-    if (mode == "freq")
+    if (mode == "openpass")
+    {
+        EnsureQuestionCounts();
+        std::printf("openpass %.4f s: first counting pass over every answer\n", Seconds(start));
+    }
+    else if (mode == "freq")
     {
         double pass = 0;
         double check = FlatTables(pass);

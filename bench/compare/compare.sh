@@ -16,6 +16,13 @@
 # the run too. Each size runs in each shape of SHAPES (default: "uniform
 # realistic": equally likely categories, and skewed categories with wide
 # numbers and texts of words; see SyntheticSurvey.h).
+# quorin's open reads the questionnaire and leaves the answers on disk: it is
+# printed as that, and its open with the first counting pass over every
+# answer (the work of the package's GET + EXECUTE) is the one set against the
+# package. The package's own start (a syntax with nothing to do) is timed
+# beside: below 1 M observations the fixed costs of a process weigh too much
+# for the targets, which are judged from 1 M on only. A series whose median load is above the
+# machine's cores is marked LOADED and its targets are not judged.
 # The data go to COMPARE_DATA (default ~/.cache/suite-bench-compare), outside
 # the build folder and the checkout; the programs are built from the checkout
 # in a folder of their own there (COMPARE_BUILD), never in the given build
@@ -71,6 +78,8 @@ write_syntax() {
       echo " /STATISTICS=CHISQ."
     } > "$dir/cross-$form.sps"
   done
+  # Nothing to do: the package's own start, timed beside the rest.
+  echo "SET FORMAT=F8.2." > "$dir/start.sps"
   # The chi-squares with 16 decimals, for the comparison (not timed).
   { echo "SET FORMAT=F40.16."; cat "$dir/cross-z.sps"; } > "$dir/chisq.sps"
 }
@@ -96,6 +105,8 @@ measure_one() {
   case $who in
     talvek) measure "$dir/talvek-$task.times" "$ours" "$task" "$dir" ;;
     quorin) measure "$dir/quorin-$task.times" "$quorin" "$task" "$dir" ;;
+    quorin-pass) if [[ $task == open ]]; then measure "$dir/quorin-pass-$task.times" "$quorin" openpass "$dir"; fi ;;
+    pspp-start) if [[ $task == open ]]; then measure "$dir/pspp-start-$task.times" pspp -o "$dir/pspp-start.txt" "$dir/start.sps"; fi ;;
     pspp-*) measure "$dir/$who-$task.times" pspp -o "$dir/pspp-$task.txt" "$dir/$task-${who#pspp-}.sps" ;;
   esac
 }
@@ -163,7 +174,7 @@ for n in "${sizes[@]}"; do
   fi
   write_syntax "$dir" "$n"
   rm -f "$dir"/*.times "$dir"/*.times.err
-  order=(talvek pspp-z quorin pspp-m pspp-u)
+  order=(talvek pspp-z quorin pspp-m quorin-pass pspp-u pspp-start)
   for r in $(seq 1 "$runs"); do
     # Each round starts one place further down the list: no side always runs first.
     shift_by=$(( (r - 1) % ${#order[@]} ))
@@ -192,20 +203,42 @@ for n in "${sizes[@]}"; do
   for task in open freq cross; do
     echo "$task:"
     row "$dir/talvek-$task.times" "talvek"
-    row "$dir/quorin-$task.times" "quorin"
+    if [[ $task == open ]]; then
+      row "$dir/quorin-$task.times" "quorin, answers on disk"
+      row "$dir/quorin-pass-$task.times" "quorin, open + first pass"
+    else
+      row "$dir/quorin-$task.times" "quorin"
+    fi
     row "$dir/pspp-z-$task.times" "pspp, compressed .sav"
     row "$dir/pspp-m-$task.times" "pspp, same, in memory"
     row "$dir/pspp-u-$task.times" "pspp, uncompressed .sav"
+    if [[ $task == open ]]; then row "$dir/pspp-start-$task.times" "pspp's start, nothing to do"; fi
   done
   echo
+  # Targets hold for the runs the package's start does not fill, on a machine
+  # whose load leaves the cores to the run.
+  judged=1
+  load_median=$(median "$dir/talvek-open.times" 3)
+  if awk -v l="$load_median" -v n="$(nproc)" 'BEGIN { exit !(l > n) }'; then
+    echo "LOADED: median load $load_median above the machine's $(nproc) cores: the ratios are shown, the targets not judged"
+    judged=0
+  fi
+  if [[ $n -lt 1000000 ]]; then
+    echo "no targets below 1000000 observations: the fixed costs of a process (the package's start with nothing to do" \
+      "$(median "$dir/pspp-start-open.times" 1) ms, the suite's own start) weigh too much there; the ratios are for information"
+    judged=0
+  fi
   for task in open freq cross; do
     pz=$(median "$dir/pspp-z-$task.times" 1); pm=$(median "$dir/pspp-m-$task.times" 1); pu=$(median "$dir/pspp-u-$task.times" 1)
-    for who in talvek quorin; do
+    whos=(talvek quorin)
+    if [[ $task == open ]]; then whos=(talvek quorin-pass); fi
+    for who in "${whos[@]}"; do
       t=$(median "$dir/$who-$task.times" 1)
       target="(targets: >= 10 x default, >= 4 x in memory)"
       [[ $task == open ]] && target="(target: >= 10 x compressed)"
       echo "$task, $who: $(ratio "$pz" "$t") x pspp compressed, $(ratio "$pm" "$t") x in memory," \
         "$(ratio "$pu" "$t") x uncompressed $target"
+      [[ $judged -eq 1 ]] || continue
       meets "$(ratio "$pz" "$t")" 10 "$n $shape, cores $cores, $task, $who against pspp compressed" || missed=1
       [[ $task == open ]] || meets "$(ratio "$pm" "$t")" 4 "$n $shape, cores $cores, $task, $who against pspp in memory" || missed=1
     done
@@ -214,7 +247,7 @@ for n in "${sizes[@]}"; do
   limit=$(awk -v r="$records" 'BEGIN { printf "%.1f", (1.2 * r + 20e6) / 1048576 }')
   verdict=$(awk -v k="$om" -v l="$limit" 'BEGIN { print k / 1024 <= l ? "within" : "OVER" }')
   echo "memory, talvek open: peak $(awk -v k="$om" 'BEGIN { printf "%.1f", k / 1024 }') MiB," \
-    "$verdict 1.2 x record data + 20 MB = $limit MiB; quorin $(awk -v k="$(median "$dir/quorin-open.times" 2)" 'BEGIN { printf "%.1f", k / 1024 }') MiB"
+    "$verdict 1.2 x record data + 20 MB = $limit MiB; quorin with its first pass $(awk -v k="$(median "$dir/quorin-pass-open.times" 2)" 'BEGIN { printf "%.1f", k / 1024 }') MiB"
   grep -h "^open\|^freq\|^cross" "$dir/talvek-freq.out" "$dir/talvek-cross.out" | sed 's/^/in process, talvek: /'
   grep -h "^open\|^freq\|^cross" "$dir/quorin-freq.out" "$dir/quorin-cross.out" | sed 's/^/in process, quorin: /'
   # The 40 tables' counts of the two programs, category by category.

@@ -1,9 +1,10 @@
 #include "core/io/FileSystem.h"
 
+#include "core/io/FolderListings.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <ftw.h>
 #include <limits.h>
 #include <mutex>
@@ -27,52 +28,57 @@ bool PathExists(const std::string& native)
     return lstat(native.c_str(), &info) == 0;
 }
 
-// The entry of folder whose name equals name but for case, or "" when none does.
-// Among several the smallest in byte order is taken, so the choice is stable.
-std::string FindEntryIgnoringCase(const std::string& folder, const std::string& name)
+// The stat of a folder a look-up reads; false when it is not one.
+bool FolderInfo(const std::string& folder, struct stat& info)
 {
-    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
-    if (!dir)
-        return {};
-    String wanted = FromNativePath(name.c_str()).ToLower();
-    std::string best;
-    while (dirent* entry = readdir(dir))
+    return stat(folder.empty() ? "." : folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Where the walk of a path that is not there starts: just past the deepest of
+// its folders that is there as written (info its stat), 0 when none is.
+size_t DeepestFolder(const std::string& native, struct stat& info)
+{
+    for (size_t slash = native.rfind('/'); slash != std::string::npos; slash = native.rfind('/', slash - 1))
     {
-        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
-            continue;
-        if (FromNativePath(entry->d_name).ToLower() != wanted)
-            continue;
-        if (best.empty() || std::strcmp(entry->d_name, best.c_str()) < 0)
-            best = entry->d_name;
+        if (FolderInfo(native.substr(0, slash + 1), info))
+            return slash + 1;
+        if (slash == 0)
+            break;
     }
-    closedir(dir);
-    return best;
+    return 0;
 }
 
 std::string ResolveIgnoringCase(const std::string& native)
 {
     if (native.empty() || PathExists(native))
         return native;
-    std::string resolved = native[0] == '/' ? "/" : "";
-    size_t start = native[0] == '/' ? 1 : 0;
+    // Most paths that are not there lie in a folder that is, often their last
+    // one: the walk starts there, and each name is looked up in the listing
+    // of its folder, kept while the folder does not change.
+    struct stat info;
+    size_t start = DeepestFolder(native, info);
+    std::string resolved = native.substr(0, start);
+    bool known = start > 0; // info is the stat of resolved
     while (start <= native.size())
     {
         size_t end = native.find('/', start);
         if (end == std::string::npos)
             end = native.size();
-        std::string component = native.substr(start, end - start);
-        std::string folder = resolved;
+        const std::string component = native.substr(start, end - start);
         if (!component.empty())
         {
-            std::string candidate = folder + component;
-            if (!PathExists(candidate) && component != "." && component != "..")
+            std::string candidate = resolved + component;
+            if (component != "." && component != ".." && (candidate == native || !PathExists(candidate)))
             {
-                std::string found = FindEntryIgnoringCase(folder, component);
+                if (!known && !FolderInfo(resolved, info))
+                    return resolved + native.substr(start);
+                const std::string found = folderlistings::FindIgnoringCase(resolved, info, component);
                 if (found.empty())
-                    return folder + native.substr(start);
-                candidate = folder + found;
+                    return resolved + native.substr(start);
+                candidate = resolved + found;
             }
             resolved = candidate;
+            known = false;
         }
         if (end == native.size())
             break;

@@ -306,7 +306,7 @@ platform::LRESULT MainWindowProc(platform::HWND window, platform::UINT message, 
             FillPanelArea(window, dc, false);
         platform::EndPaint(window, &paint);
         if (CallIfSet(Handlers().survey.isSurveyOpen))
-            ReportFirstScreenPainted();
+            state.firstPaintSeen = true;
         return 0;
     }
     case platform::WM_CLOSE:
@@ -339,11 +339,12 @@ int IsModelessDialogMessage(platform::MSG* msg)
     return 0;
 }
 
-bool RunMessageStep()
+namespace
 {
-    platform::MSG msg;
-    if (platform::GetMessage(&msg, nullptr, 0, 0) == 0)
-        return false;
+
+// One message taken from the queue, through the views, accelerators and modeless dialogs.
+void HandleMessage(platform::MSG& msg)
+{
     // The termination asked while a modal dialog waited goes on once it is closed.
     if (MainState().endAfterModal && MainWindow() != nullptr && platform::IsWindowEnabled(MainWindow()))
     {
@@ -364,15 +365,30 @@ bool RunMessageStep()
         ((msg.wParam >= platform::VK_F1 && msg.wParam <= platform::VK_F12) || msg.wParam == platform::VK_ESCAPE))
     {
         platform::SendMessage(view, msg.message, msg.wParam, msg.lParam);
-        return true;
+        return;
     }
     const platform::HWND main = MainWindow();
     if (main != nullptr && MainAccelerators() != nullptr && platform::TranslateAccelerator(main, MainAccelerators(), &msg))
-        return true;
+        return;
     if (IsModelessDialogMessage(&msg))
-        return true;
+        return;
     platform::TranslateMessage(&msg);
     platform::DispatchMessage(&msg);
+}
+
+} // namespace
+
+bool RunMessageStep()
+{
+    platform::MSG msg;
+    if (platform::GetMessage(&msg, nullptr, 0, 0) == 0)
+        return false;
+    HandleMessage(msg);
+    // The first screen is shown when the main window and everything drawn
+    // after it (the survey's panel, its views) have painted: nothing is left
+    // to paint or to handle.
+    if (MainState().firstPaintSeen && !MainState().sidePanelPending && platform::IsQueueEmpty())
+        ReportFirstScreenPainted();
     return true;
 }
 

@@ -33,6 +33,9 @@ struct MainWindowState
     platform::Rect savedRect{0, 0, 750, 550};
     platform::Rect clientRect{};
     bool sidePanelPending = false;
+    // The main window has painted with a survey open: its first screen is
+    // shown once nothing is left to paint (the survey's panel comes after it).
+    bool firstPaintSeen = false;
     bool companionActionRunning = false;
     bool endAfterModal = false; // a termination request closed a modal dialog: the main window closes next
     std::string productTitle = "Le Quorin";

@@ -10,13 +10,12 @@ namespace quorin
 
 void ReportFirstScreenPainted()
 {
+    // Once: the descriptor is closed after it, and its number may be another file's from then on.
     static bool reported = false;
-    if (reported)
+    const char* named = std::getenv("QUORIN_PAINTED_FD");
+    if (reported || named == nullptr || *named == '\0')
         return;
     reported = true;
-    const char* named = std::getenv("QUORIN_PAINTED_FD");
-    if (named == nullptr || *named == '\0')
-        return;
     char* end = nullptr;
     const long fd = std::strtol(named, &end, 10);
     if (*end != '\0' || fd < 3) // never the standard streams

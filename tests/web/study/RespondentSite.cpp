@@ -54,6 +54,11 @@ std::unique_ptr<Study> MakeStudy(const std::string& studyFile, const std::string
         input->Recompute();
         input->rect = {20, page * height + 20 + place * 60, 400, page * height + 70 + place * 60};
         input->pageIndex = page;
+        if (shape.routed && QuestionType(q) == TypeText)
+        {
+            input->visibility.active = 1;
+            input->visibility.expression = FromStdString("Q" + std::to_string(q - 2) + " = 1");
+        }
     }
     return study;
 }
@@ -71,6 +76,16 @@ std::unique_ptr<DBase> MakeFormSurvey(const std::string& answersFile, const Form
         const unsigned type = QuestionType(q);
         studytest::AddQuestion(*database, type, name.c_str(), type == TypeClosed ? ClosedLabels : "");
     }
+    // The key is the first question: Q<q> is question q.
+    for (int q = 1; shape.routed && q + 2 <= shape.questions; ++q)
+        if (QuestionType(q) == TypeClosed)
+        {
+            JumpRecord jump;
+            jump.Depart = q;
+            jump.Arrivee = q + 2;
+            jump.Type = JumpWithoutCondition;
+            database->GetHeader().jumps.push_back(jump);
+        }
     database->GetHeader().Titre.Set("Mesure");
     return database;
 }
@@ -109,22 +124,21 @@ RespondentSite::RespondentSite(int studyCount, FormShape formShape) : shape(form
     }
 }
 
-bool RespondentSite::Start(int pageWorkers)
+int SiteLoop::Start(int pageWorkers)
 {
     server.bindAddress = "127.0.0.1";
     server.port = 0;
     server.pageWorkers = pageWorkers;
     if (server.Start() != HTTPServer::StartOk)
-        return false;
-    port = server.ListeningPort();
+        return -1;
     loop = std::thread([this] {
         while (running)
             server.Poll(100);
     });
-    return port > 0;
+    return server.ListeningPort();
 }
 
-RespondentSite::~RespondentSite()
+SiteLoop::~SiteLoop()
 {
     running = false;
     server.WakeLoop();
@@ -132,6 +146,14 @@ RespondentSite::~RespondentSite()
         loop.join();
     server.Stop();
 }
+
+bool RespondentSite::Start(int pageWorkers)
+{
+    port = loop.Start(pageWorkers);
+    return port > 0;
+}
+
+RespondentSite::~RespondentSite() = default;
 
 unsigned QuestionType(int q) { return q % 3 == 1 ? TypeClosed : q % 3 == 2 ? TypeNumeric : TypeText; }
 
@@ -143,6 +165,7 @@ std::string RespondentLink::Exchange(std::string request, bool& ok)
     const std::size_t line = request.find(" HTTP/1.0\r\n");
     if (keep && line != std::string::npos)
         request.replace(line, 11, " HTTP/1.1\r\n");
+    lastStatus.clear();
     if (fd < 0)
         fd = platform::ConnectTo("127.0.0.1", port);
     if (fd < 0)
@@ -152,6 +175,7 @@ std::string RespondentLink::Exchange(std::string request, bool& ok)
     const bool kept = keep && reply.find("\r\nConnection: keep-alive\r\n") != std::string::npos;
     if (!kept)
         Drop();
+    lastStatus = reply.substr(0, reply.find("\r\n\r\n"));
     ok = reply.compare(0, 15, "HTTP/1.0 200 OK") == 0;
     const std::size_t body = reply.find("\r\n\r\n");
     return ok && body != std::string::npos ? reply.substr(body + 4) : std::string();
@@ -200,7 +224,7 @@ std::string EntryRequest(const std::string& studyPath)
     return "GET " + studyPath + "?query=input&form=Saisie HTTP/1.0\r\n\r\n";
 }
 
-std::string PagePost(const std::string& studyPath, const std::string& page, int respondent, const FormShape& shape)
+std::string HiddenFieldsBody(const std::string& page)
 {
     std::string body;
     for (const char* name : {"query", "form", "id", "lang", "ref", "starttime", "cs", "page", "pages", "key"})
@@ -209,13 +233,23 @@ std::string PagePost(const std::string& studyPath, const std::string& page, int 
         if (!value.empty())
             body += std::string(body.empty() ? "" : "&") + name + "=" + value;
     }
-    body += "&nextpage=0";
+    return body + "&nextpage=0";
+}
+
+std::string FormPost(const std::string& studyPath, const std::string& body)
+{
+    return "POST " + studyPath + " HTTP/1.0\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+           std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+std::string PagePost(const std::string& studyPath, const std::string& page, int respondent, const FormShape& shape)
+{
+    std::string body = HiddenFieldsBody(page);
     // The key question is v1: Q<q> is v<q + 1>.
     for (int q = 1; q <= shape.questions; ++q)
         body += "&v" + std::to_string(q + 1) + "=" +
                 std::to_string(QuestionType(q) == TypeClosed ? 1 + respondent % 4 : respondent + q);
-    return "POST " + studyPath + " HTTP/1.0\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
-           std::to_string(body.size()) + "\r\n\r\n" + body;
+    return FormPost(studyPath, body);
 }
 
 } // namespace respondents

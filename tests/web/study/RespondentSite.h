@@ -38,6 +38,10 @@ struct FormShape
 {
     int questions = 30;
     int pages = 3;
+    // Routed: every closed question jumps over the question after it, and
+    // every text question is shown only when the closed question two before
+    // it has code 1.
+    bool routed = false;
 };
 
 // The labels of every closed question, codes 1 to 4.
@@ -46,6 +50,35 @@ constexpr const char* ClosedLabels = "un;deux;trois;quatre";
 unsigned QuestionType(int q);
 // A survey of the form's questions, empty, for that answers file.
 std::unique_ptr<DBase> MakeFormSurvey(const std::string& answersFile, const FormShape& shape);
+
+// The sheets' settings of a served form: no smoothing, JPEG pictures.
+class FormSheetSettings : public SheetSettings
+{
+public:
+    bool UsesSmoothing() const override { return false; }
+    int GetLastFormNumber() const override { return 128; }
+    void SetLastFormNumber(int) override {}
+    int GetJpegQuality() const override { return 80; }
+};
+
+// A server started on a free port of 127.0.0.1 with its loop on a thread of
+// its own, stopped with the loop.
+class SiteLoop
+{
+public:
+    explicit SiteLoop(Server& server) : server(server) {}
+    ~SiteLoop();
+    SiteLoop(const SiteLoop&) = delete;
+    SiteLoop& operator=(const SiteLoop&) = delete;
+
+    // The port listened on (pageWorkers workers of generated pages), -1 when the server did not start.
+    int Start(int pageWorkers);
+
+private:
+    Server& server;
+    std::atomic<bool> running{true};
+    std::thread loop;
+};
 
 // Hands the server each study the site made, by the file's leaf name.
 class SiteOpener : public StudyOpener
@@ -84,14 +117,6 @@ public:
 private:
     PlainStudySettings studySettings{false};
     ScopedService<StudySettings> installedSettings{&studySettings};
-    class FormSheetSettings : public SheetSettings
-    {
-    public:
-        bool UsesSmoothing() const override { return false; }
-        int GetLastFormNumber() const override { return 128; }
-        void SetLastFormNumber(int) override {}
-        int GetJpegQuality() const override { return 80; }
-    };
     FormSheetSettings sheetSettings;
     ScopedService<SheetSettings> installedSheetSettings{&sheetSettings};
     InstalledPageNeighbours neighbours;
@@ -107,8 +132,7 @@ private:
     std::vector<Study*> documents;
     std::vector<std::string> leaves;
     std::vector<std::string> answersFiles;
-    std::atomic<bool> running{true};
-    std::thread loop;
+    SiteLoop loop{server};
 };
 
 // A client's connection: one per exchange, or one kept for all of them.
@@ -122,6 +146,8 @@ public:
 
     // The body of a 200 reply, else empty (ok false).
     std::string Exchange(std::string request, bool& ok);
+    // The status line and header fields of the last reply, "" when none came.
+    const std::string& LastStatus() const { return lastStatus; }
 
 private:
     std::string ReadReply();
@@ -130,6 +156,7 @@ private:
     int port;
     bool keep;
     int fd = -1;
+    std::string lastStatus;
 };
 
 // The entry page's request for a study's path.
@@ -140,5 +167,9 @@ std::string EntryRequest(const std::string& studyPath);
 std::string PagePost(const std::string& studyPath, const std::string& page, int respondent, const FormShape& shape);
 // The value of the page's hidden field of that name, empty when none.
 std::string HiddenValue(const std::string& html, const std::string& name);
+// The start of a page's post: its hidden fields and "next".
+std::string HiddenFieldsBody(const std::string& page);
+// A form post of that body to the study's path.
+std::string FormPost(const std::string& studyPath, const std::string& body);
 
 } // namespace respondents

@@ -19,7 +19,10 @@
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 
+#include <fcntl.h>
 #include <filesystem>
+#include <string>
+#include <unistd.h>
 
 #include "TestShellResources.h"
 
@@ -508,4 +511,70 @@ TEST_F(MainWindowTest, AStatusMessageWithoutAMainWindowShowsNothing)
     EXPECT_EQ(quorin::StatusMessage(), "");
     EXPECT_EQ(quorin::StatusLineHeight(), 0);
     quorin::HideStatusMessage();
+}
+
+namespace
+{
+
+// The reading end of the start-up report's pipe, and what had come through
+// it when the panel below painted.
+int paintedReader = -1;
+std::string readAtPanelPaint = "(not painted)";
+
+std::string ReadWaiting(int fd)
+{
+    std::string text;
+    char buffer[64];
+    for (ssize_t n = read(fd, buffer, sizeof buffer); n > 0; n = read(fd, buffer, sizeof buffer))
+        text.append(buffer, static_cast<std::size_t>(n));
+    return text;
+}
+
+platform::LRESULT PanelProc(platform::HWND window, platform::UINT message, platform::WPARAM wParam,
+                            platform::LPARAM lParam)
+{
+    if (message != platform::WM_PAINT)
+        return platform::DefWindowProc(window, message, wParam, lParam);
+    platform::PAINTSTRUCT paint;
+    (void)platform::BeginPaint(window, &paint);
+    platform::EndPaint(window, &paint);
+    if (readAtPanelPaint == "(not painted)")
+        readAtPanelPaint = ReadWaiting(paintedReader);
+    return 0;
+}
+
+} // namespace
+
+// The launcher's "painted" comes once the last of the first paints is done:
+// the survey's panel, shown after the main window has painted, paints before
+// the line is written, and the line comes once, at the end.
+TEST_F(MainWindowTest, ThePaintedLineComesAfterTheSurveysPanelHasPainted)
+{
+    int fds[2];
+    ASSERT_EQ(pipe2(fds, O_NONBLOCK), 0);
+    paintedReader = fds[0];
+    ASSERT_EQ(setenv("QUORIN_PAINTED_FD", std::to_string(fds[1]).c_str(), 1), 0);
+    platform::WNDCLASS panelClass;
+    panelClass.lpfnWndProc = PanelProc;
+    panelClass.lpszClassName = "QUORIN TEST PANEL";
+    platform::UnregisterClass("QUORIN TEST PANEL");
+    ASSERT_NE(platform::RegisterClass(panelClass), 0);
+    quorin::Handlers().survey.isSurveyOpen = [] { return true; };
+    platform::HWND panel = nullptr;
+    const platform::HWND main = CreateMain();
+    quorin::Handlers().survey.showSidePanel = [&panel, main] {
+        if (panel == nullptr)
+            panel = platform::CreateWindow("QUORIN TEST PANEL", "", platform::WS_CHILD | platform::WS_VISIBLE, 0, 0,
+                                           200, 300, main, nullptr, nullptr, nullptr);
+    };
+    quorin::MainState().sidePanelPending = true;
+    platform::InvalidateRect(main, nullptr, true);
+    for (int step = 0; step < 100 && !platform::IsQueueEmpty(); ++step)
+        EXPECT_TRUE(quorin::RunMessageStep());
+    ASSERT_NE(panel, nullptr) << "the panel was shown";
+    EXPECT_EQ(readAtPanelPaint, "") << "nothing was reported before the panel painted";
+    EXPECT_EQ(ReadWaiting(fds[0]), "painted\n");
+    unsetenv("QUORIN_PAINTED_FD");
+    close(fds[0]);
+    platform::DestroyWindow(panel);
 }
