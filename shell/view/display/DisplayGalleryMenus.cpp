@@ -63,6 +63,18 @@ void GalleryApplied(View& view)
     view.Redraw();
 }
 
+// A gallery of names: the one chosen goes to the apply function.
+void ApplyChosenName(View& view, const std::vector<String>& names, const char* none,
+                     void (*apply)(Sheet&, const String&))
+{
+    const int chosen = ChooseName(view, names, none);
+    if (chosen < 0)
+        return;
+    view.EndEdit(true);
+    apply(*view.GetSheet(), names[static_cast<std::size_t>(chosen)]);
+    GalleryApplied(view);
+}
+
 } // namespace
 
 namespace viewcmd
@@ -88,12 +100,7 @@ void ColourGallery(View& view, int)
         for (int i = 0; i < settings->GetPaletteCount(); ++i)
             if (const String name = settings->GetPaletteName(i); !name.IsEmpty())
                 names.push_back(name);
-    const int chosen = ChooseName(view, names, "Aucune palette de couleurs n'est installée.");
-    if (chosen < 0)
-        return;
-    view.EndEdit(true);
-    ApplyColourScheme(*view.GetSheet(), names[static_cast<std::size_t>(chosen)]);
-    GalleryApplied(view);
+    ApplyChosenName(view, names, "Aucune palette de couleurs n'est installée.", ApplyColourScheme);
 }
 
 void ChartModelGallery(View& view, int)
@@ -107,12 +114,7 @@ void ChartModelGallery(View& view, int)
         if (!listed)
             names.push_back(model.name);
     }
-    const int chosen = ChooseName(view, names, "Aucun modèle de graphique n'est installé.");
-    if (chosen < 0)
-        return;
-    view.EndEdit(true);
-    ApplyChartModel(*view.GetSheet(), names[static_cast<std::size_t>(chosen)]);
-    GalleryApplied(view);
+    ApplyChosenName(view, names, "Aucun modèle de graphique n'est installé.", ApplyChartModel);
 }
 
 } // namespace viewcmd
