@@ -235,12 +235,28 @@ void InputChecks::ToggleCategory(int i)
     SetAnswer(JoinStrings(chosen));
 }
 
+bool InputChecks::IsChosen(int i) const
+{
+    return question && SplitDistinctTokens(GetAnswer()).IndexOf(GetCategoryLabels(*question).GetAt(i), true) >= 0;
+}
+
+void InputChecks::ChooseCategory(int i)
+{
+    // The ticked category of a single-answer question stays ticked: a
+    // second press of its key or of Space must not empty the question.
+    if (question && question->GetPositions() == 1 && IsChosen(i))
+        return;
+    ToggleCategory(i);
+}
+
 bool InputChecks::Click(platform::Point point)
 {
     const int i = IndexOfCheck(grid->FindChildAt(point.x, point.y));
     if (i < 0)
         return false;
     ToggleCategory(i);
+    // The keyboard goes on from the category the mouse chose.
+    categoryCursor = i;
     return true;
 }
 
@@ -277,7 +293,15 @@ bool InputChecks::TypeKey(char c, bool twoDigits)
     if (c == ' ' && (categoryCursor >= 0 || MoveCursor(1)))
     {
         typing.Reset();
-        ToggleCategory(categoryCursor);
+        ChooseCategory(categoryCursor);
+        return true;
+    }
+    // Space ticks under the cursor, so the blank that empties the question
+    // is the key that rubs out.
+    if (c == '\b')
+    {
+        typing.Reset();
+        SetAnswer(String());
         return true;
     }
     int choice = 0;
@@ -286,7 +310,7 @@ bool InputChecks::TypeKey(char c, bool twoDigits)
     case CategoryTyping::Result::Ignored: return false;
     case CategoryTyping::Result::Cleared: SetAnswer(String()); return true;
     case CategoryTyping::Result::Chosen:
-        ToggleCategory(choice);
+        ChooseCategory(choice);
         if (choice < GetCheckCount())
             categoryCursor = choice;
         return true;

@@ -36,8 +36,9 @@ public:
     bool Click(platform::Point point) override;
     void BeginEntry(int observation, platform::HWND parent, int originX, int originY, bool button,
                     bool below) override;
-    // Space ticks or unticks the cursor's category; a number chooses its
-    // category and puts the cursor there.
+    // Space ticks or unticks the cursor's category, a number its own and
+    // puts the cursor there; on a single-answer question neither unticks
+    // (Backspace empties it).
     bool TypeKey(char c, bool twoDigits) override;
     bool MoveCursor(int step) override;
     bool EndEntry() override;
@@ -60,6 +61,10 @@ public:
     bool IsPlaced(int i) const;
     // Chooses or removes category i, following the question's rules.
     void ToggleCategory(int i);
+    // A key's choice of category i: as ToggleCategory, except that the
+    // chosen category of a single-answer question stays chosen.
+    void ChooseCategory(int i);
+    bool IsChosen(int i) const;
     void SetOverrideColour(int overrideColour);
 
     int GetCheckCount() const { return static_cast<int>(checks.size()); }

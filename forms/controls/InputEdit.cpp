@@ -42,6 +42,8 @@ InputEdit::InputEdit(Question* question, int characters, int lines, int frameSty
 {
     this->alignment = alignment;
     wrap = this->lines > 1;
+    // What the field shows when it is not being typed into is what was typed.
+    plainText = true;
     categoryCount = 0;
 }
 

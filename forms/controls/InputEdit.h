@@ -52,6 +52,8 @@ public:
     String pattern;
 
 protected:
+    // The answer as typed: its UTF-8 in the code page, markup shown as letters.
+    String GetPlainText() const override { return GetAnswer().FromUTF8(); }
     int TextHeight(DC& dc);
     // Where a native window opens: moved below the control, or above it near
     // the bottom of the screen.

@@ -238,6 +238,21 @@ InputObject* FormDialog::FindVisibleQuestion(int index, int direction) const
     return nullptr;
 }
 
+int FormDialog::PageStart(int direction) const
+{
+    // With no question focused, Tab starts on the page shown, not on the
+    // form's first page.
+    const int page = GetCurrentPage();
+    const int count = static_cast<int>(questions.size());
+    for (int k = 0; k < count; ++k)
+    {
+        const int i = direction < 0 ? count - 1 - k : k;
+        if (questions[static_cast<std::size_t>(i)]->pageIndex == page)
+            return i;
+    }
+    return direction < 0 ? count - 1 : 0;
+}
+
 InputObject* FormDialog::QuestionAt(platform::Point point) const
 {
     for (const auto& object : GetSheet().GetObjects())
@@ -307,7 +322,8 @@ void FormDialog::OnSheetChar(unsigned character)
         if (next == nullptr)
         {
             const auto place = std::find(questions.begin(), questions.end(), current);
-            const int start = place == questions.end() ? 0 : static_cast<int>(place - questions.begin()) + direction;
+            const int start = place == questions.end() ? PageStart(direction)
+                                                       : static_cast<int>(place - questions.begin()) + direction;
             next = FindVisibleQuestion(start, direction);
             if (next == nullptr)
                 next = ObjectAfterLast(current, direction);

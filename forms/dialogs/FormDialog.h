@@ -40,6 +40,9 @@ public:
     virtual void FocusObject(InputObject* question, bool button, bool below);
     // The first question of the list from index in the direction visible for the observation.
     InputObject* FindVisibleQuestion(int index, int direction) const;
+    // Where Tab starts with no question focused: the first question of the
+    // page shown (the last one going backwards).
+    int PageStart(int direction) const;
     // The question under the point that takes a click; null for none.
     InputObject* QuestionAt(platform::Point point) const;
     // The current observation printed, every page, its typed answers committed first.

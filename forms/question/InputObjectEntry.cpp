@@ -188,6 +188,8 @@ bool InputObject::ClickAt(int observation, platform::Point point, platform::HWND
             continue;
         if (k < shownQuestions.size())
             shownQuestions[k]->SetValueText(observation, controls[k]->GetAnswer(), -1);
+        // The next key goes to the question the mouse answered.
+        typingIndex = static_cast<int>(k);
         any = true;
     }
     if (any)

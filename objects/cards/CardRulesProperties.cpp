@@ -81,7 +81,7 @@ Variant GetCardRulesProperty(const StatisticRules& rules, int offset)
     }
 }
 
-void SetCardRulesProperty(StatisticRules& r, int offset, const Variant& value, bool roundWidth)
+void SetCardRulesProperty(StatisticRules& r, int offset, const Variant& value)
 {
     if (int* field = CardRulesIntField(r, offset))
         *field = value.ToInt();
@@ -93,7 +93,7 @@ void SetCardRulesProperty(StatisticRules& r, int offset, const Variant& value, b
         r.simplifyFlags = value.ToInt() ? (r.simplifyFlags | bit) : (r.simplifyFlags & ~bit);
     }
     else if (offset == 9)
-        r.sdClassWidth = roundWidth ? RoundToInt(value.ToDouble() * 100) : static_cast<int>(value.ToDouble() * 100);
+        r.sdClassWidth = RoundToInt(value.ToDouble() * 100);
     else if (offset == 31)
         r.minPercentage = Service<ResultsSetup>::Get().ParsePercent(value.ToString());
     else if (offset == 32)

@@ -11,6 +11,6 @@ constexpr int CardRulesPropertyCount = 37;
 
 // Empty outside the run.
 Variant GetCardRulesProperty(const StatisticRules& rules, int offset);
-// The class width (offset 9) is set in hundredths, rounded with roundWidth
-// (the group card), else cut (the characteristics card).
-void SetCardRulesProperty(StatisticRules& rules, int offset, const Variant& value, bool roundWidth);
+// The class width (offset 9) is set in hundredths, rounded to the nearest
+// (a typed 0.57 is 56.999... hundredths in binary).
+void SetCardRulesProperty(StatisticRules& rules, int offset, const Variant& value);

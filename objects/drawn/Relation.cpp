@@ -80,9 +80,6 @@ int CardRuleProperty(int number)
     return number == 56 ? 212 : 0;
 }
 
-// Kept by the cards in hundredths.
-constexpr int HundredthsRule = 29;
-
 // The rule values without a card property number, read from and written to
 // the cards' rules themselves: a text or a whole number each.
 struct UnnumberedRule
@@ -109,13 +106,9 @@ const UnnumberedRule* FindUnnumberedRule(int number)
 
 Variant ReadRuleOf(const Object& end, int number)
 {
+    // The cards scale their class width themselves: the value goes as typed.
     if (const int card = CardRuleProperty(number); card != 0)
-    {
-        Variant value = end.GetProperty(card);
-        if (number == HundredthsRule && !value.IsEmpty())
-            value = Variant(value.ToDouble() / 100);
-        return value;
-    }
+        return end.GetProperty(card);
     const UnnumberedRule* rule = FindUnnumberedRule(number);
     const StatisticRules* rules = end.GetStatisticRules();
     if (rule == nullptr || rules == nullptr)
@@ -127,8 +120,7 @@ void WriteRuleOf(Object& end, int number, const Variant& value)
 {
     if (const int card = CardRuleProperty(number); card != 0)
     {
-        end.SetProperty(card, number == HundredthsRule ? Variant(static_cast<int>(std::lround(value.ToDouble() * 100)))
-                                                       : value);
+        end.SetProperty(card, value);
         return;
     }
     const UnnumberedRule* rule = FindUnnumberedRule(number);

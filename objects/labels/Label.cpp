@@ -239,14 +239,14 @@ void Label::EnsureLines()
 {
     if (lines.GetCount() > 0 || text.IsEmpty())
         return;
-    if (!isHtml)
+    if (!isHtml && !plainText)
     {
         ParseMarkup(text);
         return;
     }
     fonts.clear();
     fontColours.clear();
-    ReadLines(text, lines);
+    ReadLines(plainText ? GetPlainText() : text, lines);
     lineFonts.RemoveAll();
     for (int i = 0; i < lines.GetCount(); ++i)
         lineFonts.AddString(RepeatIndex(LabelBaseFont, lines.GetAt(i).GetLength()));

@@ -71,10 +71,14 @@ public:
     bool wrap;
     bool acceptsHtml;
     bool isHtml;
+    // Shows the text as it stands, markup included (a typed answer).
+    bool plainText = false;
     Font font;
     int colour = 0;
 
 protected:
+    // The text a plain label shows.
+    virtual String GetPlainText() const { return text; }
     // The font and colour of a font index.
     Font& RunFont(char index);
     int RunColour(char index) const;

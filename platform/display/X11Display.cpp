@@ -146,6 +146,7 @@ struct X11Display::Impl
     HWND FindHwnd(::Window id) const;
     void Create(HWND hwnd);
     void Destroy(HWND hwnd);
+    void GiveFocusToOwner(HWND hwnd, const NativeWindow& native);
     void Place(HWND hwnd, NativeWindow& native);
     void SetTitle(HWND hwnd, NativeWindow& native);
     void Present(HWND hwnd);
@@ -258,12 +259,30 @@ void X11Display::Impl::Create(HWND hwnd)
     SetTitle(hwnd, windows[hwnd]);
 }
 
+// A window that goes while it has the keyboard gives it to its owner: without
+// a window manager nobody else does, and the keys would go to the root window.
+void X11Display::Impl::GiveFocusToOwner(HWND hwnd, const NativeWindow& native)
+{
+    ::Window focused = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focused, &revert);
+    if (focused != native.id)
+        return;
+    const HWND owner = IsWindow(hwnd) ? GetWindow(hwnd, GW_OWNER) : nullptr;
+    if (!owner || !IsWindow(owner))
+        return;
+    const NativeWindow* target = Find(GetAncestorRoot(owner));
+    if (target && target->mapped && target != &native)
+        XSetInputFocus(display, target->id, RevertToParent, CurrentTime);
+}
+
 void X11Display::Impl::Destroy(HWND hwnd)
 {
     unpresented.erase(hwnd);
     NativeWindow* native = Find(hwnd);
     if (!native)
         return;
+    GiveFocusToOwner(hwnd, *native);
     if (native->surface)
         cairo_surface_destroy(native->surface);
     if (auto context = inputContexts.find(native->id); context != inputContexts.end())
@@ -753,7 +772,10 @@ void X11Display::WindowShown(HWND hwnd, bool shown)
         }
     }
     else if (NativeWindow* native = impl->Find(hwnd))
+    {
+        impl->GiveFocusToOwner(hwnd, *native);
         XUnmapWindow(impl->display, native->id);
+    }
     XFlush(impl->display);
 }
 

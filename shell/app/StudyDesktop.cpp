@@ -14,6 +14,9 @@
 #include "study/document/StudyTemplate.h"
 #include "survey/Survey.h"
 #include "ui/sys/ShellServices.h"
+#include "ui/texts/Translation.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/WinConstants.h"
 
 platform::DocumentTemplate* StudyDesktop::GetTemplate() const
 {
@@ -132,7 +135,15 @@ void StudyDesktop::EndEdit()
         view->EndEdit(true);
 }
 
-void DesktopPageOpener::Open(const File& file) { (void)ShellOpen(file); }
+void DesktopPageOpener::Open(const File& file)
+{
+    if (ShellOpen(file))
+        return;
+    // Nothing opened it (no browser, no opener): the user is told where it is.
+    String text = Literal("Aucun programme n'a pu ouvrir ce fichier. Il se trouve ici :\n%s");
+    (void)TranslateText(text);
+    (void)platform::MessageBox(nullptr, text.Format1(file).GetText(), "", platform::MB_OK | platform::MB_ICONINFORMATION);
+}
 
 bool IsQuestionOfOpenStudy(const String& name)
 {

@@ -24,6 +24,7 @@
 #include "platform/display/DisplayChoice.h"
 #include "platform/framework/DocumentTemplate.h"
 #include "shell/settings/SettingsServices.h"
+#include "ui/texts/Translation.h"
 #include "shell/settings/Setup.h"
 #include "ui/sys/FileQuestions.h"
 #include "ui/sys/MessageBoxes.h"
@@ -464,11 +465,18 @@ void WinApp::MapAppCommands()
     for (const auto& [id, page] : pages)
     {
         const String name = page;
-        // A missing page reports nothing.
+        // A page that is not installed is said to be missing.
         MapCommand(id, [this, name] {
             const File file = setup.FindLanguageFile(name);
             if (file.Exists())
+            {
                 Service<PageOpener>::Get().Open(file);
+                return;
+            }
+            String text = Literal("La page d'aide %s est introuvable : l'aide n'est pas installée avec le programme.");
+            (void)TranslateText(text);
+            (void)platform::MessageBox(nullptr, text.Format1(name).GetText(), "",
+                                       platform::MB_OK | platform::MB_ICONINFORMATION);
         });
     }
     MapCommand(57601, [this] { OnFileOpen(); });

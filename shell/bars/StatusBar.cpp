@@ -70,7 +70,16 @@ StatusPaneTexts ComputeStatusPanes(const DesktopContext& context, const String& 
             panes[3] = context.DescribeSample();
     }
     else if (context.HasActiveStudy())
+    {
         panes[0] = StatusCountText(context.GetActiveStudyQuestionCount(), 34457);
+        // The questionnaire window shows the questions and changes none: its
+        // greyed "Questionnaire" items say where questions are made.
+        if (context.IsQuestionnaireWindowActive())
+        {
+            panes[1] = Literal("Les questions se créent dans l'étape de conception de quorin");
+            (void)TranslateText(panes[1]);
+        }
+    }
     if (!statusText.IsEmpty() && context.HasActiveStudy())
         panes[4] = MakeStatusLine(context.ExpandFields("[" + statusText + "]"));
     return panes;

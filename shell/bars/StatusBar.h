@@ -10,7 +10,8 @@ class DesktopContext;
 using StatusPaneTexts = std::array<String, 5>;
 
 // Pane 1 the page count of the active sheet (or the question count of the
-// active study), 2 and 3 the selection's place on its page and its size,
+// active study, then in the questionnaire window where questions are made),
+// 2 and 3 the selection's place on its page and its size,
 // 4 the current sample, 5 the automatic status text made one line.
 StatusPaneTexts ComputeStatusPanes(const DesktopContext& context, const String& statusText);
 

@@ -101,6 +101,7 @@ void View::UpdateScrollSizes()
         return;
     totalSize = total;
     scroll = ClampScroll(scroll, totalSize, GetClientSize());
+    UpdateScrollBars();
 }
 
 void View::ScrollTo(platform::Point position)
@@ -109,6 +110,7 @@ void View::ScrollTo(platform::Point position)
     if (next == scroll)
         return;
     scroll = next;
+    UpdateScrollBars();
     Invalidate(nullptr);
 }
 
@@ -120,6 +122,7 @@ bool View::ScrollToLogical(platform::Point point)
     if (next == scroll)
         return false;
     scroll = next;
+    UpdateScrollBars();
     Invalidate(nullptr);
     if (hwnd)
         (void)platform::UpdateWindow(hwnd);
@@ -152,6 +155,7 @@ void View::SetZoom(int mode, int percent)
     const platform::Point target{mapping.Zoomed(centre.x) + mapping.centring - client.cx / 2,
                                  mapping.Zoomed(centre.y) + mapping.top - client.cy / 2};
     scroll = ClampScroll(target, totalSize, client);
+    UpdateScrollBars();
     Invalidate(nullptr);
 }
 
@@ -205,6 +209,7 @@ void View::OnSize(platform::UINT, int, int)
     if (sheet->zoom[0] > 0)
         UpdateScrollSizes();
     scroll = ClampScroll(scroll, totalSize, GetClientSize());
+    UpdateScrollBars();
 }
 
 void View::OnInitialUpdate()

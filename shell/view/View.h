@@ -69,6 +69,10 @@ public:
     platform::Size GetTotalSize() const { return totalSize; }
     platform::Point GetScrollPosition() const { return scroll; }
     void UpdateScrollSizes();
+    // The bars follow the total size, the client and the position (ViewScrollBars.cpp).
+    void UpdateScrollBars();
+    // Page Up and Down, Ctrl+Home and Ctrl+End; false for other keys.
+    bool ScrollKey(unsigned key, bool control);
     // False when the position stays.
     bool ScrollToLogical(platform::Point point);
     void ScrollTo(platform::Point position);
@@ -151,6 +155,8 @@ protected:
     void OnDestroy() override;
     bool OnMouse(platform::UINT message, platform::UINT flags, platform::Point point) override;
     bool OnMouseWheel(platform::UINT flags, int delta, platform::Point point) override;
+    bool OnScroll(platform::UINT message, platform::UINT code, int thumb, platform::HWND bar) override;
+    int ScrollPositionFor(bool vertical, unsigned code, int thumb) const;
     bool OnSetCursor(platform::HWND window, platform::UINT hitTest, platform::UINT message) override;
     bool OnKeyDown(platform::UINT key, platform::UINT repeat, platform::UINT flags) override;
     bool OnTimer(platform::UINT_PTR id) override;

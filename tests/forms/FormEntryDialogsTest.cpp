@@ -1,6 +1,8 @@
 #include "FormDialogTestSupport.h"
 #include "InputObjectTestSupport.h"
 
+#include "forms/controls/InputCheck.h"
+#include "forms/controls/InputChecks.h"
 #include "forms/dialogs/FormAppendDialog.h"
 #include "forms/dialogs/FormModifyDialog.h"
 
@@ -36,6 +38,7 @@ template <class Base> class DrivenEntry : public Base
 {
 public:
     using Base::Base;
+    using Base::NextPage;
     using Base::OnCancel;
     using Base::OnOK;
     std::function<void(DrivenEntry&)> check;
@@ -781,6 +784,79 @@ TEST_F(FormEntryDialogsTest, KeysAloneAnswerTheClosedQuestions)
         ASSERT_EQ(d.GetCurrentQuestion(), objects[2]);
         d.OnSheetChar('3');
         EXPECT_EQ(survey.GetQuestion(2)->GetClosedAnswer(o, 0), 3);
+    };
+    EXPECT_EQ(Run(dialog), IDOK);
+}
+
+} // namespace
+
+namespace {
+
+// The centre of category i of a question object's boxes, in sheet points.
+Point CheckCentre(InputObject& object, int i)
+{
+    auto* checks = dynamic_cast<InputChecks*>(object.GetControls().at(0));
+    if (checks == nullptr)
+        return {-1, -1};
+    const Rect box = checks->GetCheck(i).rect;
+    return {(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+}
+
+// The keyboard and the mouse agree: a click moves the keyboard's row, a key
+// on the ticked category of a single-answer question leaves it ticked, Tab
+// with nothing focused starts on the page shown, and a refused box leaves
+// the next page change free.
+TEST_F(FormEntryDialogsTest, KeysAndClicksNeverClearAnAnswerGiven)
+{
+    Question* hobbies = AddClosed(TypeMultiple, "m", 3, 2);
+    objects.push_back(formstest::AddQuestionObject(*sheet, &survey, "m", 3));
+    sheet->pageCount = 2;
+    // The third question on the second page.
+    const int down = sheet->GetFullPageRect(1).top - sheet->GetFullPageRect(0).top;
+    objects[2]->rect.Offset(0, down);
+    objects[2]->trackRect = objects[2]->rect;
+    objects[2]->pageIndex = 1;
+    sheet->MarkObjectsForLayout();
+    (void)sheet->Recalculate(false);
+    DrivenAppend dialog(*sheet);
+    dialog.check = [&](DrivenAppend& d) {
+        const int o = d.Record();
+        ClearMessageBoxLog();
+        // The mouse ticks the second category; Space and its digit keep it.
+        d.OnSheetClick(CheckCentre(*objects[0], 1));
+        ASSERT_EQ(d.GetCurrentQuestion(), objects[0]);
+        EXPECT_EQ(q1->GetClosedAnswer(o, 0), 2);
+        d.OnSheetChar(' ');
+        EXPECT_EQ(q1->GetClosedAnswer(o, 0), 2) << "Space on the clicked category";
+        d.OnSheetChar('2');
+        EXPECT_EQ(q1->GetClosedAnswer(o, 0), 2) << "the digit of the ticked category";
+        d.OnSheetChar('3');
+        EXPECT_EQ(q1->GetClosedAnswer(o, 0), 3) << "another digit moves the answer";
+        EXPECT_TRUE(d.OnSheetKey(VK_UP));
+        d.OnSheetChar(' ');
+        EXPECT_EQ(q1->GetClosedAnswer(o, 0), 2) << "the row follows the digit, then the arrow";
+        d.OnSheetChar('\b');
+        EXPECT_TRUE(q1->IsMissing(o, false)) << "the blank empties it";
+        d.OnSheetChar('1');
+
+        // A third box of a question that takes two is refused once: the page
+        // changes at the first press afterwards.
+        d.OnSheetClick(CheckCentre(*objects[3], 0));
+        d.OnSheetClick(CheckCentre(*objects[3], 1));
+        d.OnSheetClick(CheckCentre(*objects[3], 2));
+        EXPECT_EQ(formstest::MessageBoxTexts(), std::vector<std::string>{"Cocher 2 cases au maximum."});
+        EXPECT_EQ(formstest::Str(hobbies->GetValueText(o, -1)), "c1 ; c2");
+        d.NextPage();
+        EXPECT_EQ(d.GetCurrentPage(), 1);
+        EXPECT_EQ(formstest::MessageBoxTexts().size(), 1u);
+
+        // Nothing focused on page 2: Tab goes to its question, not to page 1.
+        d.GetSheet().DeselectAll();
+        d.OnSheetChar('\t');
+        EXPECT_EQ(d.GetCurrentPage(), 1);
+        EXPECT_EQ(d.GetCurrentQuestion(), objects[2]);
+        EXPECT_EQ(q1->GetClosedAnswer(o, 0), 1);
+        EXPECT_EQ(b->GetClosedAnswer(o, 0), 0);
     };
     EXPECT_EQ(Run(dialog), IDOK);
 }

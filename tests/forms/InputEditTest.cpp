@@ -90,6 +90,41 @@ TEST_F(InputEditTest, OneRuledLinePerTextLine)
     }
 }
 
+// Away from its entry box a field shows what was typed: tags as letters in
+// the field's own font, accented letters as one character each.
+TEST_F(InputEditTest, AnUnfocusedFieldShowsTheTextAsTyped)
+{
+    Question* q = AddQuestion(TypeText, "T");
+    struct Case
+    {
+        const char* answer; // UTF-8, as stored
+        const char* shown;  // the code page, as drawn
+    };
+    const Case cases[] = {
+        {"<b>gras</b>", "<b>gras</b>"},
+        {"a <i>b</i> \xC3\xA9t\xC3\xA9", "a <i>b</i> \xE9t\xE9"},
+        {"<font color=red>x</font>", "<font color=red>x</font>"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.shown);
+        InputEdit edit(q, 40, 1, EditFrameBox, 0, false, false, nullptr);
+        edit.rect = {0, 0, 600, 0};
+        edit.SetAnswer(String(c.answer));
+        FormsDC dc;
+        edit.Layout(dc);
+        edit.Paint(dc);
+        std::string drawn;
+        for (const FormsDC::Text& text : dc.texts)
+        {
+            drawn += text.text;
+            EXPECT_EQ(text.style, 0);
+        }
+        EXPECT_EQ(drawn, c.shown);
+        EXPECT_EQ(Str(edit.GetAnswer()), c.answer) << "the stored text keeps its tags";
+    }
+}
+
 int CountOutlinedCells(const FormsDC& dc)
 {
     int n = 0;

@@ -80,25 +80,15 @@ TEST_P(TalvekRoad, AnObservationEnteredWithKeysOnlyIsSavedAsTyped)
 
     ASSERT_NO_FATAL_FAILURE(QuitAfterEntry());
     ExpectCleanExit();
-    DBase survey(File((studyFolder + "/enquete.que").c_str()), "enquete");
-    const int added = OpenWithTheAddedObservation(survey);
-    ASSERT_GE(added, 0);
-    const auto text = [&](const char* name) {
-        for (int q = 0; q < survey.GetQuestionCount(); ++q)
-            if (ToStdString(survey.GetQuestion(q)->GetName()) == name)
-                return ToStdString(survey.GetQuestion(q)->GetValueText(added, -1));
-        return std::string("(no question ") + name + ")";
-    };
-    const std::pair<const char*, const char*> expected[] = {
-        {"sexe", "Femme"}, {"region", "Est"}, {"loisirs", "Lecture ; Sport"}, {"note", "4"},
-        {"age", "34"},     {"avis", "Bien"},  {"postal", "75001"},           {"date", "15/03/2026"}};
-    for (const auto& [name, value] : expected)
-        EXPECT_EQ(text(name), value) << name;
-    for (int q = 0; q < survey.GetQuestionCount(); ++q)
-        if (ToStdString(survey.GetQuestion(q)->GetName()) == "revenu")
-        {
-            EXPECT_DOUBLE_EQ(survey.GetQuestion(q)->GetNumericValue(added, -1), 2100.5);
-        }
+    ExpectTheAddedAnswers({{"sexe", "Femme"},
+                           {"region", "Est"},
+                           {"loisirs", "Lecture ; Sport"},
+                           {"note", "4"},
+                           {"age", "34"},
+                           {"avis", "Bien"},
+                           {"postal", "75001"},
+                           {"date", "15/03/2026"}},
+                          2100.5);
 }
 
 } // namespace roads

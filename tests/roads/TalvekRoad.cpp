@@ -1,5 +1,7 @@
 #include "tests/roads/TalvekRoad.h"
 
+#include "core/text/StdString.h"
+#include "survey/Question.h"
 #include "survey/files/DBase.h"
 #include "tests/roads/RoadGuard.h"
 
@@ -251,6 +253,27 @@ void TalvekRoad::QuitViewsAnswering(bool save)
         ASSERT_TRUE(session->Keys("Tab"));
     }
     ASSERT_TRUE(session->Keys("Return"));
+}
+
+void TalvekRoad::ExpectTheAddedAnswers(const std::vector<std::pair<const char*, const char*>>& expected, double income)
+{
+    DBase survey(File((studyFolder + "/enquete.que").c_str()), "enquete");
+    const int added = OpenWithTheAddedObservation(survey);
+    ASSERT_GE(added, 0);
+    const auto find = [&](const char* name) -> const Question* {
+        for (int q = 0; q < survey.GetQuestionCount(); ++q)
+            if (ToStdString(survey.GetQuestion(q)->GetName()) == name)
+                return survey.GetQuestion(q);
+        return nullptr;
+    };
+    for (const auto& [name, value] : expected)
+    {
+        const Question* question = find(name);
+        EXPECT_EQ(question ? ToStdString(question->GetValueText(added, -1)) : std::string("(none)"), value) << name;
+    }
+    const Question* revenue = find("revenu");
+    ASSERT_NE(revenue, nullptr);
+    EXPECT_DOUBLE_EQ(revenue->GetNumericValue(added, -1), income);
 }
 
 } // namespace roads

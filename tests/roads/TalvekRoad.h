@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 class DBase;
 
@@ -69,6 +71,9 @@ protected:
     // observation more than the sample, whose index is returned (-1 with a
     // failure otherwise); no other file than the answers files changed.
     int OpenWithTheAddedObservation(DBase& survey);
+    // After QuitAfterEntry: the added observation holds exactly these answers
+    // (question name, answer text) and this monthly income ("revenu").
+    void ExpectTheAddedAnswers(const std::vector<std::pair<const char*, const char*>>& expected, double income);
     // A style sheets file of the road's own with the standard styles only: the
     // views' cards are then the title buttons that the roads click on, not
     // the tables and charts of the program's dashboard style.

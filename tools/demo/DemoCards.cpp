@@ -121,7 +121,7 @@ public:
     String FindMediaFile(const String&) const override { return String(); }
 
     String FormatLength(int length) const override { return ::FormatNumber(length / 100.0, -1, true, false) + " cm"; }
-    int ParseLength(const String& text) const override { return static_cast<int>(Variant(text).ToDouble() * 100); }
+    int ParseLength(const String& text) const override { return RoundToInt(Variant(text).ToDouble() * 100); }
     String FormatPercent(double value, int decimals) const override
     {
         const String number = ::FormatNumber(value, decimals < 0 ? 1 : decimals, true, false);

@@ -90,7 +90,7 @@ void CardRulesBinding::Load(unsigned kind, bool defaultStyle, bool selectionOnly
     record = StatisticRules();
     if (single != nullptr)
         for (int rule : CardSingleRules)
-            SetCardRulesProperty(record, rule, single->GetProperty(Property(rule)), true);
+            SetCardRulesProperty(record, rule, single->GetProperty(Property(rule)));
     page.BeginUpdate();
     block->Load(record);
     page.SetCheck(Id(-2), read(IgnoreMissingRule));

@@ -13,6 +13,7 @@
 #include "objects/results/ResultsTexts.h"
 #include "platform/controls/Static.h"
 #include "platform/win/Messages.h"
+#include "shell/view/insert/ViewInsertState.h"
 #include "platform/win/WinConstants.h"
 #include "script/language/BasicFormatter.h"
 #include "script/study/QuorinBasicVariable.h"
@@ -29,6 +30,9 @@
 namespace {
 
 constexpr int CompoundWidthsProperty = 58;
+// The timer of a table inserted through the assistant, and its delay in ms.
+constexpr platform::UINT_PTR PendingTypeTimer = 1;
+constexpr platform::UINT PendingTypeDelay = 100;
 struct CompoundBox
 {
     int id;
@@ -224,6 +228,28 @@ void CompoundTablePage::PrepareControls()
         (void)buttons[i].SubclassWithIcon(RowAddId + side + static_cast<int>(i % 5), CompoundIcons[i % 5], self);
     }
     ObjectPage::PrepareControls();
+    if (!GetViewInsertState().pendingCompoundDefinition.IsEmpty())
+        (void)platform::SetTimer(self, PendingTypeTimer, PendingTypeDelay, nullptr);
+}
+
+bool CompoundTablePage::OnTimer(platform::UINT_PTR id)
+{
+    if (id != PendingTypeTimer)
+        return ObjectPage::OnTimer(id);
+    (void)platform::KillTimer(Window::GetHandle(), PendingTypeTimer);
+    String& pending = GetViewInsertState().pendingCompoundDefinition;
+    if (pending.IsEmpty())
+        return true;
+    // "*" asks for the editor alone; another text is the new table's type.
+    if (single != nullptr && pending != String("*"))
+    {
+        single->typeText = pending;
+        single->MarkModified();
+        NoteDirectChange();
+    }
+    pending.Clear();
+    RunAssistant();
+    return true;
 }
 
 void CompoundTablePage::LoadFromObjects(unsigned kind, bool defaultStyle, bool selectionOnly)

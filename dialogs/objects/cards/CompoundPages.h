@@ -126,6 +126,10 @@ protected:
     void PrepareControls() override;
     bool OnCommand(platform::UINT id, platform::UINT code, platform::HWND control) override;
     platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) override;
+    // Timer 1: a table inserted through the assistant ("Tableau composé...",
+    // the importance / performance table) takes its pending type and opens
+    // the editor without a click.
+    bool OnTimer(platform::UINT_PTR id) override;
 
 private:
     void Refresh() const;

@@ -168,7 +168,10 @@ void RelationRulesPage::LoadFromObjects(unsigned kind, bool defaultStyle, bool s
     // The single relation's own values, through the relation itself.
     const auto own = [&](int number) { return single != nullptr ? single->GetProperty(number) : Variant(""); };
     SetItemText(Id(Block::ClassLimits), own(ClassLimitsProperty).ToString());
-    SetCheckText(Id(Block::CodeCharactersOn), Id(Block::CodeCharacters), own(CodeCharactersProperty));
+    // The cards keep the characters as a mask; the page shows them as typed ("1;3-5").
+    const int characters = single != nullptr ? own(CodeCharactersProperty).ToInt() : 0;
+    SetCheckText(Id(Block::CodeCharactersOn), Id(Block::CodeCharacters),
+                 Variant(characters != 0 ? Block::FormatCodeCharacters(characters) : String("")));
     CheckItem(Id(Block::CodeDictionaryOn), single != nullptr && own(CodeDictionaryOnProperty).ToInt() != 0);
     SetItemText(Id(Block::CodeDictionary), own(CodeDictionaryProperty).ToString());
     SetComboSelection(Id(Block::CodeDictionaryColumn), single != nullptr ? own(CodeColumnProperty).ToInt() : -1);
@@ -199,7 +202,9 @@ bool RelationRulesPage::ApplyToObjects(unsigned kind, bool defaultStyle, bool se
     {
         const std::pair<int, Variant> own[] = {
             {ClassLimitsProperty, Variant(GetItemText(Id(Block::ClassLimits)))},
-            {CodeCharactersProperty, GetCheckedText(Id(Block::CodeCharactersOn), Id(Block::CodeCharacters))},
+            {CodeCharactersProperty,
+             Variant(Block::ParseCodeCharacters(
+                 GetCheckedText(Id(Block::CodeCharactersOn), Id(Block::CodeCharacters)).ToString()))},
             {CodeDictionaryOnProperty, Variant(IsItemChecked(Id(Block::CodeDictionaryOn)) ? 1 : 0)},
             {CodeDictionaryProperty, Variant(GetItemText(Id(Block::CodeDictionary)))},
             {CodeColumnProperty, GetComboIndex(Id(Block::CodeDictionaryColumn))},

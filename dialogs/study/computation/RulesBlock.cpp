@@ -160,7 +160,8 @@ void RulesBlock::Store(StatisticRules& rules) const
     rules.classMode = parent.GetComboSelection(Id(ClassKind));
     rules.classCount = Integer(EqualWidthCount);
     rules.sdClassCount = Integer(MeanClassCount);
-    rules.sdClassWidth = static_cast<int>(RulesBlockNumber(parent.GetItemText(Id(MeanClassWidth))) * 100);
+    // Rounded: 0.57 is 56.999... hundredths in binary.
+    rules.sdClassWidth = RoundToInt(RulesBlockNumber(parent.GetItemText(Id(MeanClassWidth))) * 100);
     rules.quantileCount = Integer(EqualCountCount);
     rules.classLimits = parent.GetItemText(Id(ClassLimits));
     const int mode = parent.GetCheckedButton(Id(FirstTextMode), Id(FirstTextMode + 2));

@@ -171,7 +171,7 @@ void CharacteristicsObject::SetProperty(int number, const Variant& value)
         SetFirstPartBackground(value.ToInt());
     else if (number >= characteristicsFirstRule && number < characteristicsFirstRule + CardRulesPropertyCount)
         for (StatisticRules& r : rules)
-            SetCardRulesProperty(r, number - characteristicsFirstRule, value, false);
+            SetCardRulesProperty(r, number - characteristicsFirstRule, value);
     CardObject::SetProperty(number, value);
 }
 

@@ -15,6 +15,7 @@
 
 #include "core/Service.h"
 #include "core/io/InputStream.h"
+#include "core/text/NumberText.h"
 #include "survey/Survey.h"
 
 #include <algorithm>
@@ -98,7 +99,7 @@ void SetCompoundRulesProperty(StatisticRules& r, int offset, const Variant& valu
     const ResultsSetup& setup = Service<ResultsSetup>::Get();
     switch (offset)
     {
-    case 9: r.sdClassWidth = static_cast<int>(value.ToDouble() * 100); break;
+    case 9: r.sdClassWidth = RoundToInt(value.ToDouble() * 100); break;
     case 14:
     case 15:
     case 16:

@@ -124,7 +124,7 @@ void GroupObject::SetProperty(int number, const Variant& value)
         *field = value.ToInt();
     else if (number >= groupFirstRule && number < groupFirstRule + CardRulesPropertyCount)
         for (StatisticRules& r : rules)
-            SetCardRulesProperty(r, number - groupFirstRule, value, true);
+            SetCardRulesProperty(r, number - groupFirstRule, value);
     else if (number == 210)
         chartModel = value.ToString();
     else if (number == 228)

@@ -210,7 +210,7 @@ void VariableObject::SetProperty(int number, const Variant& value)
     else
         switch (number)
         {
-        case 191: rules.sdClassWidth = static_cast<int>(value.ToDouble() * 100); break;
+        case 191: rules.sdClassWidth = RoundToInt(value.ToDouble() * 100); break;
         case 202:
         case 203:
         case 204:

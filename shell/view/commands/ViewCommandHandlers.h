@@ -31,6 +31,11 @@ void Nothing(View& view, int);
 void SelectNext(View& view, int step);
 void Zoom(View& view, int code);
 
+// The result cards' galleries as popups of their items (display/DisplayGalleryMenus.cpp).
+void DisplayLayoutGallery(View& view, int);
+void ColourGallery(View& view, int);
+void ChartModelGallery(View& view, int);
+
 // Arrangement of the selection (ViewArrangeCommands.cpp).
 void Align(View& view, int codes);
 void Distribute(View& view, int direction);

@@ -201,11 +201,12 @@ constexpr ViewCommand ViewCommandEntries[] = {
     {35107, P::Snapshot, FontBox, nullptr, 1},
     {35102, P::Snapshot, TextSize, nullptr, 1},
     {35103, P::Snapshot, TextSize, nullptr, -1},
-    // Galleries: their items come through the gallery functions (display/DisplayGalleries.h).
-    {33319, P::Untouched, nullptr, Always, 0},
-    {33280, P::Untouched, nullptr, Always, 0},
-    {33320, P::Untouched, nullptr, SelectedKinds, ResultCards},
-    {33291, P::Untouched, nullptr, SelectedKinds, ResultCards},
+    // Galleries: a popup of their items, applied through display/DisplayGalleries.h; the
+    // form skin is chosen among the skins on the form's properties.
+    {33319, P::Untouched, DisplayLayoutGallery, Always, 0},
+    {33280, P::Untouched, SheetProperties, Always, -1},
+    {33320, P::Untouched, ColourGallery, SelectedKinds, ResultCards},
+    {33291, P::Untouched, ChartModelGallery, SelectedKinds, ResultCards},
     // Parts of the selected cards: 0 label, 1 values, 2 table, 3 chart, 4 and 5 relations.
     {35072, P::Snapshot, ShowParts, nullptr, 0},
     {35073, P::Snapshot, ShowParts, nullptr, 1},
@@ -285,7 +286,8 @@ constexpr ViewCommand ViewCommandEntries[] = {
     {35032, P::Snapshot, viewops::PlayContextMedia, nullptr, 0},
     {57696, P::Snapshot, viewops::FontDialog, nullptr, 0},
     {35105, P::Snapshot, viewops::BackgroundColourPicker, nullptr, 0},
-    {35251, P::Untouched, nullptr, Always, 0},
+    // The zoom box: the zoom dialog, where a percent is typed.
+    {35251, P::Untouched, ZoomDialog, Always, 0},
     {35074, P::Untouched, Disabled, NeverEnabled, 0},
     {57609, P::Untouched, viewops::PrintPreview, nullptr, 0},
     {35115, P::Untouched, viewops::FormAnalysis, FormOnly, 0},

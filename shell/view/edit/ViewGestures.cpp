@@ -431,6 +431,8 @@ bool View::KeyDown(unsigned key, const GestureKeys& keys)
             (void)RunViewCommand(*this, command);
         return true;
     }
+    if (ScrollKey(key, keys.control))
+        return true;
     int dx = 0;
     int dy = 0;
     switch (key)

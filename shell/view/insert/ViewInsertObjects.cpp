@@ -102,10 +102,13 @@ void TreeRoot(View& view, int)
 void CompoundTable(View& view, int preset)
 {
     ViewInsertState& state = GetViewInsertState();
+    // The plain insertion opens the sheet without the assistant.
     if (preset == 1)
         state.pendingCompoundDefinition = String("*");
     else if (preset == 2)
         state.pendingCompoundDefinition = String(InsertPresetCompound);
+    else
+        state.pendingCompoundDefinition.Clear();
     if (InsertAdd(view, std::make_unique<CompoundObject>(view.GetSheet())))
         InsertOpenProperties(view, KindCompoundTable, "Tableau");
 }

@@ -6,8 +6,10 @@
 // the property pages that read them.
 struct ViewInsertState
 {
-    // The compound-table definition the next compound table's property page
-    // opens with (read once, then cleared by the page); empty for none.
+    // The type of the next compound table inserted through the assistant
+    // ("*" the assistant alone, "ImpPerf1" the importance / performance
+    // table), read once by its "Tableau" page's timer, then emptied; empty
+    // for the plain insertion.
     String pendingCompoundDefinition;
     // Set before the property sheet of a new external object opens.
     bool newExternalObject = false;

@@ -54,6 +54,7 @@ const std::map<unsigned, const char*> SentOtherwise = {
     {33305, "a bar control's do-nothing handler, which only keeps the control enabled"},
     {33306, "a bar control's do-nothing handler, which only keeps the control enabled"},
     {33318, "a bar control's do-nothing handler, which only keeps the control enabled"},
+    {35109, "an update rule without a command: the paste-format look of 35110, which the menus send"},
 };
 
 // Ranges of ids, one per entry of a list: the recent studies, which the
@@ -174,9 +175,10 @@ TEST_F(CommandReachTest, EveryCommandOfTheStudyWindowsIsSent)
     WinApp application({}, setup);
     QView editor(document);
     std::vector<platform::UINT> view;
+    // Entries without a handler are held too: what a menu or bar would show of
+    // them must be reachable, or the list above says why not.
     for (const ViewCommand& entry : GetViewCommands())
-        // An entry without a handler only shows a state (a gallery, the paste-format look).
-        if (entry.run != nullptr && !TwinIsSent(entry, sent))
+        if (!TwinIsSent(entry, sent))
             view.push_back(entry.id);
     const struct
     {

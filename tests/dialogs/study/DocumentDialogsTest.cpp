@@ -22,6 +22,7 @@
 #include "core/Service.h"
 
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -183,6 +184,47 @@ TEST_F(ProfileCriteriaTest, TheDialogOpensOnTheConditionsOrTheExpression)
             EXPECT_EQ(listed, c.conditions);
         }
         EXPECT_EQ(profile.expression, Literal(c.expression)) << "Annuler changes nothing";
+    }
+}
+
+// A condition on a question's last category opens with that category chosen
+// and listed by its label, as one on any other category.
+TEST_F(ProfileCriteriaTest, TheLastCategoryIsShownAndChosenAsTheOthers)
+{
+    struct Case
+    {
+        const char* expression;
+        int single;       // the single list's entry, -1 for none
+        const char* text; // the conditions list's line
+    };
+    const Case cases[] = {
+        {"Sexe = 1", 1, "Sexe = \"Homme\""},
+        {"Sexe = 2", 2, "Sexe = \"Femme\""},
+        {"Sexe = \"Femme\"", 2, "Sexe = \"Femme\""},
+        {"Loisirs Parmi \"3\"", 3, "Loisirs Parmi \"Cinema\""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.expression);
+        Profile profile;
+        profile.expression = Literal(c.expression);
+        Driven<ProfileDialog> dialog(profile, &db, &statistics, nullptr);
+        dialog.press = platform::IDCANCEL;
+        int single = -2;
+        std::string line;
+        dialog.step = [&](Window& w) {
+            single = w.GetListSelection(15);
+            char text[256] = {};
+            (void)platform::SendMessage(w.GetItem(25).GetHandle(), platform::LB_GETTEXT, 0,
+                                        reinterpret_cast<platform::LPARAM>(text));
+            line = String(text).ToUTF8().GetText();
+        };
+        EXPECT_EQ(dialog.DoModal(nullptr), platform::IDCANCEL);
+        EXPECT_EQ(line, c.text);
+        if (c.single >= 0)
+        {
+            EXPECT_EQ(single, c.single);
+        }
     }
 }
 

@@ -100,6 +100,8 @@ TEST_F(FindReplaceTest, CategoryNumbersBecomeLabelsOrClearOrStay)
         {"Oui", {same, same, same, same}}, // no number: the answer stays
         {"3 ; Oui", {same, same, same, same}},
         {"3 ; 0", {"Bleu", same, same, "Bleu"}},
+        {"5", {"Noir", same, same, "Noir"}}, // the last category
+        {"4 ; 5", {"Jaune ; Noir", same, same, "Jaune ; Noir"}},
     };
     for (const Case& c : cases)
     {
@@ -120,6 +122,24 @@ TEST_F(FindReplaceTest, AnEmptySearchFillsOnlyTheUnanswered)
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(Column(rows, 0), (std::vector<String>{FindReplaceTestSame, "Jaune", FindReplaceTestSame, FindReplaceTestSame}));
     EXPECT_EQ(Column(rows, 1), (std::vector<String>{FindReplaceTestSame, FindReplaceTestSame, "Jaune", FindReplaceTestSame}));
+}
+
+// The last category's label replaces as any other, on closed and text questions.
+TEST_F(FindReplaceTest, TheLastCategoryIsAReplacementAsTheOthers)
+{
+    for (const char* label : {"Rouge", "Noir"})
+    {
+        SCOPED_TRACE(label);
+        FindReplaceOptions options;
+        options.search = "Vert";
+        options.replacement = label;
+        EXPECT_EQ(Column(Rows({colour}, options), 0),
+                  (std::vector<String>{label, FindReplaceTestSame, FindReplaceTestSame, label}));
+        FindReplaceOptions empty;
+        empty.replacement = label;
+        EXPECT_EQ(Column(Rows({colour}, empty), 0),
+                  (std::vector<String>{FindReplaceTestSame, label, FindReplaceTestSame, FindReplaceTestSame}));
+    }
 }
 
 TEST_F(FindReplaceTest, WholeWordsAndCase)

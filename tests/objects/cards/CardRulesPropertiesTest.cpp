@@ -73,17 +73,23 @@ TEST(CardRulesProperties, GroupAndCharacteristicsShareTheRulesNumbering)
         }
 }
 
-// The group card rounds a class width to the hundredth, the characteristics
-// card cuts it.
+// Every card rounds a class width to the hundredth it keeps: 0.57 is
+// 56.999... hundredths in binary and must not lose one.
 TEST(CardRulesProperties, ClassWidthOfEachCard)
 {
-    for (const RulesCard& k : rulesCards)
+    const struct
     {
-        SCOPED_TRACE(k.name);
-        cardstest::CardServices services;
-        cardstest::CardSheet sheet;
-        const std::unique_ptr<ResultsObject> card = k.make(&sheet);
-        card->SetProperty(k.firstRule + 9, Variant(12.345));
-        EXPECT_EQ(k.rules(*card).sdClassWidth, k.firstRule == 229 ? 1235 : 1234);
-    }
+        double typed;
+        int hundredths;
+    } cases[] = {{12.345, 1235}, {0.57, 57}, {1.15, 115}, {0.29, 29}, {2.01, 201}, {4.35, 435}};
+    for (const RulesCard& k : rulesCards)
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << k.name << " " << c.typed);
+            cardstest::CardServices services;
+            cardstest::CardSheet sheet;
+            const std::unique_ptr<ResultsObject> card = k.make(&sheet);
+            card->SetProperty(k.firstRule + 9, Variant(c.typed));
+            EXPECT_EQ(k.rules(*card).sdClassWidth, c.hundredths);
+        }
 }

@@ -241,9 +241,9 @@ TEST(CharacteristicsObject, RulesPropertiesApplyToEveryVariable)
     auto card = f.Card(0, {"A", "B"});
     card->SetProperty(201, Variant(12.345));
     ASSERT_FALSE(card->rules.empty());
-    EXPECT_EQ(card->rules[0].sdClassWidth, 1234);
-    EXPECT_EQ(card->rules[1].sdClassWidth, 1234);
-    EXPECT_DOUBLE_EQ(card->GetProperty(201).ToDouble(), 12.34);
+    EXPECT_EQ(card->rules[0].sdClassWidth, 1235);
+    EXPECT_EQ(card->rules[1].sdClassWidth, 1235);
+    EXPECT_DOUBLE_EQ(card->GetProperty(201).ToDouble(), 12.35);
     card->rules[1].sortMode = 3;
     EXPECT_TRUE(card->GetProperty(228).IsEmpty());
     card->SetProperty(182, Variant(1.5));

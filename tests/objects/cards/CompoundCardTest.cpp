@@ -63,8 +63,11 @@ TEST(CompoundObject, RulesProperties)
     CompoundFixture f(1);
     auto card = f.Card();
     card->SetProperty(189, Variant(12.345));
-    EXPECT_EQ(card->rowRules.sdClassWidth, 1234);
-    EXPECT_DOUBLE_EQ(card->GetProperty(189).ToDouble(), 12.34);
+    EXPECT_EQ(card->rowRules.sdClassWidth, 1235);
+    EXPECT_DOUBLE_EQ(card->GetProperty(189).ToDouble(), 12.35);
+    // Rounded, not cut: 0.57 is 56.999... hundredths in binary.
+    card->SetProperty(189, Variant(0.57));
+    EXPECT_EQ(card->rowRules.sdClassWidth, 57);
     const struct
     {
         int set;

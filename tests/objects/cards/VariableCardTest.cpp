@@ -131,6 +131,8 @@ TEST(VariableObject, RulesProperties)
 {
     CardFixture f(1);
     auto card = f.Card("Q1");
+    card->SetProperty(191, Variant(0.57));
+    EXPECT_EQ(card->rules.sdClassWidth, 57) << "rounded, not cut";
     card->SetProperty(191, Variant(2.5));
     EXPECT_EQ(card->rules.sdClassWidth, 250);
     EXPECT_DOUBLE_EQ(card->GetProperty(191).ToDouble(), 2.5);

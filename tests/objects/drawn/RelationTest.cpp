@@ -312,8 +312,9 @@ TEST_F(RelationTest, RulePropertiesMirrorTheVariableCards)
     relation.end2 = &first;
     EXPECT_TRUE(relation.GetProperty(20).IsEmpty());
 
+    // As typed: the card scales its class width to hundredths itself.
     relation.SetProperty(29, Variant(1.25));
-    EXPECT_EQ(first.values[191].ToInt(), 125);
+    EXPECT_DOUBLE_EQ(first.values[191].ToDouble(), 1.25);
     EXPECT_EQ(group.set.count(191), 0u);
     relation.end1 = &first;
     relation.end2 = &second;

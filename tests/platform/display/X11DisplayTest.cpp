@@ -1076,6 +1076,44 @@ TEST_F(X11DisplayTest, ModalDialogKeepsInputFromItsOwner)
     EXPECT_TRUE(platform::IsWindowEnabled(owner)); // given back when the dialog ends
 }
 
+// Without a window manager a dialog that goes, hidden or destroyed, gives
+// the keyboard back to its owner instead of leaving it on the root window.
+TEST_F(X11DisplayTest, AClosedDialogGivesTheKeyboardBackToItsOwner)
+{
+    HWND owner = platform::CreateWindowEx(0, "TestRecorder", "Propri\xE9taire", platform::WS_POPUP | platform::WS_CAPTION,
+                                          100, 100, 300, 200, nullptr, nullptr, nullptr, nullptr);
+    platform::ShowWindow(owner, platform::SW_SHOW);
+    WaitShown(owner);
+    for (const bool destroy : {false, true})
+    {
+        SCOPED_TRACE(destroy ? "destroyed" : "hidden");
+        HWND dialog = platform::CreateWindowEx(0, "TestRecorder", "Bo\xEEte", platform::WS_POPUP | platform::WS_CAPTION,
+                                               150, 150, 200, 100, owner, nullptr, nullptr, nullptr);
+        platform::ShowWindow(dialog, platform::SW_SHOW);
+        WaitShown(dialog);
+        const ::Window dialogId = x11->GetNativeWindow(dialog);
+        XSetInputFocus(peer, dialogId, RevertToParent, CurrentTime);
+        XSync(peer, False);
+        PumpFor(100);
+        ::Window focused = 0;
+        int revert = 0;
+        XGetInputFocus(peer, &focused, &revert);
+        ASSERT_EQ(focused, dialogId);
+        if (destroy)
+            platform::DestroyWindow(dialog);
+        else
+            platform::ShowWindow(dialog, platform::SW_HIDE);
+        PumpFor(150);
+        XSync(peer, False);
+        XGetInputFocus(peer, &focused, &revert);
+        EXPECT_EQ(focused, x11->GetNativeWindow(owner));
+        if (!destroy)
+            platform::DestroyWindow(dialog);
+    }
+    platform::DestroyWindow(owner);
+    PumpFor(50);
+}
+
 TEST_F(X11DisplayTest, QuickMovesEndWhereTheLayerPutTheWindow)
 {
     HWND window = platform::CreateWindowEx(0, "TestRecorder", "Mouvements", platform::WS_POPUP | platform::WS_CAPTION,

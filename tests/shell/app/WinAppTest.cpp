@@ -24,6 +24,7 @@
 #include "study/StudyShellValues.h"
 #include "platform/win/Menus.h"
 #include "ui/sys/SettingsFiles.h"
+#include "ui/sys/ShellServices.h"
 
 #include <gtest/gtest.h>
 
@@ -524,3 +525,41 @@ TEST_F(WinAppTest, TheFullScreenMenuItemNamesTheOtherScreenMode)
     (void)platform::DestroyMenu(menu);
     Close(*app);
 }
+
+namespace
+{
+
+// The help items open their page, or say that it is not installed; a page
+// nothing can open is named with its place.
+TEST_F(WinAppTest, TheHelpItemsOpenTheirPageOrSayWhy)
+{
+    auto app = Start({});
+    platform::ClearMessageBoxLog();
+    platform::SetMessageBoxEcho(false);
+    for (const platform::UINT id : {57666u, 35126u, 35125u})
+    {
+        SCOPED_TRACE(id);
+        platform::CommandState state(id, nullptr);
+        ASSERT_TRUE(app->OnCmdMsg(id, &state));
+        EXPECT_TRUE(state.IsEnabled());
+        ASSERT_TRUE(app->OnCmdMsg(id, nullptr));
+    }
+    const std::vector<std::string> said = Messages();
+    ASSERT_EQ(said.size(), 3u);
+    for (const std::string& text : said)
+        EXPECT_NE(text.find("introuvable"), std::string::npos) << text;
+    EXPECT_TRUE(doubles.opener.opened.empty());
+
+    platform::ClearMessageBoxLog();
+    SetShellOpener(String((program.Path("no-opener")).c_str()));
+    DesktopPageOpener pages;
+    pages.Open(File(program.Path("page.htm").c_str()));
+    SetShellOpener(String());
+    const std::vector<std::string> told = Messages();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find(program.Path("page.htm")), std::string::npos) << told[0];
+    platform::SetMessageBoxEcho(true);
+    Close(*app);
+}
+
+} // namespace

@@ -149,6 +149,12 @@ TEST(StatusPanesTest, PanesFollowTheContext)
     StatusPaneTexts panes = ComputeStatusPanes(context, "");
     EXPECT_EQ(panes[0], String("12 questions"));
     EXPECT_TRUE(panes[1].IsEmpty());
+    // The questionnaire window, whose "Questionnaire" items stay greyed, says where questions are made.
+    context.questionnaire = true;
+    panes = ComputeStatusPanes(context, "");
+    EXPECT_EQ(panes[0], String("12 questions"));
+    EXPECT_NE(std::string(panes[1].GetText()).find("quorin"), std::string::npos);
+    context.questionnaire = false;
 
     context.sheet = true;
     context.pages = 3;

@@ -4,12 +4,16 @@
 #include "platform/display/ClipboardPictures.h"
 #include "platform/image/Bitmap.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/Messages.h"
+#include "platform/win/ScrollBars.h"
+#include "platform/win/Windows.h"
 #include "shell/view/ViewSkin.h"
 #include "shell/view/undo/ViewClipboardFormats.h"
 #include "platform/image/ImageCodecs.h"
 #include "study/Study.h"
 
 #include <fstream>
+#include <functional>
 #include <string>
 
 using namespace viewtest;
@@ -61,7 +65,8 @@ TEST_F(ViewTest, ZoomCustomFitAndCentre)
     sheet.zoom[1] = 50;
     shown.UpdateScrollSizes();
     const int zoomedWidth = shown.GetZoomedDocumentSize().cx;
-    EXPECT_EQ(shown.LogicalToDevice(platform::Point{0, 0}).x, (client.cx - zoomedWidth) / 2);
+    // The client as the scroll bars leave it: a document that fits has none.
+    EXPECT_EQ(shown.LogicalToDevice(platform::Point{0, 0}).x, (shown.GetClientSize().cx - zoomedWidth) / 2);
     shown.SetZoom(2, 200);
     EXPECT_EQ(shown.LogicalToDevice(platform::Point{0, 0}).x, -shown.GetScrollPosition().x);
 
@@ -73,8 +78,8 @@ TEST_F(ViewTest, ZoomCustomFitAndCentre)
     const platform::Point centre{(before.left + before.right) / 2, (before.top + before.bottom) / 2};
     shown.SetZoom(2, 150);
     const platform::Point middle = shown.LogicalToDevice(centre);
-    EXPECT_NEAR(middle.x, client.cx / 2, 2);
-    EXPECT_NEAR(middle.y, client.cy / 2, 2);
+    EXPECT_NEAR(middle.x, shown.GetClientSize().cx / 2, 2);
+    EXPECT_NEAR(middle.y, shown.GetClientSize().cy / 2, 2);
 
     // Ctrl+wheel: 10 per cent a notch through the zoom step.
     shown.SetZoom(-1, 0);
@@ -83,6 +88,57 @@ TEST_F(ViewTest, ZoomCustomFitAndCentre)
     EXPECT_EQ(sheet.zoom[1], 110);
     shown.Wheel(60, GestureKeys{false, true, false, false});
     EXPECT_EQ(sheet.zoom[1], 115);
+}
+
+// A second page: the vertical bar shows the pages, and its clicks, Page Up
+// and Down, Ctrl+Home and the wheel all bring page 1 back.
+TEST_F(ViewTest, TheBarAndTheKeysScrollThroughThePages)
+{
+    View& shown = Open();
+    AddShape({100, 100, 200, 200});
+    const int pageHeight = sheet.GetPageHeight();
+    AddShape({100, pageHeight + 100, 200, pageHeight + 200});
+    ASSERT_TRUE(sheet.Recalculate(false));
+    ASSERT_EQ(sheet.pageCount, 2);
+    shown.UpdateScrollSizes();
+    const platform::HWND window = shown.GetHandle();
+    ASSERT_NE(platform::GetWindowLong(window, platform::GWL_STYLE) & platform::WS_VSCROLL, 0);
+    const platform::Size client = shown.GetClientSize();
+    const int bottom = shown.GetTotalSize().cy - client.cy;
+    ASSERT_GT(bottom, pageHeight);
+    int low = -1;
+    int high = -1;
+    ASSERT_TRUE(platform::GetScrollRange(window, platform::SB_VERT, &low, &high));
+    EXPECT_EQ(low, 0);
+    EXPECT_EQ(high, shown.GetTotalSize().cy - 1);
+
+    const auto bar = [&](unsigned code) {
+        (void)platform::SendMessage(window, platform::WM_VSCROLL, code, 0);
+        return shown.GetScrollPosition().y;
+    };
+    const struct
+    {
+        const char* what;
+        std::function<int()> act;
+        int expected;
+    } steps[] = {
+        {"bar: bottom", [&] { return bar(platform::SB_BOTTOM); }, bottom},
+        {"Page Up", [&] { return shown.KeyDown(platform::VK_PRIOR, {}) ? shown.GetScrollPosition().y : -1; },
+         bottom - client.cy},
+        {"Ctrl+Home", [&] { return shown.KeyDown(platform::VK_HOME, GestureKeys{false, true, false, false}) ? shown.GetScrollPosition().y : -1; }, 0},
+        {"Page Down", [&] { return shown.KeyDown(platform::VK_NEXT, {}) ? shown.GetScrollPosition().y : -1; },
+         client.cy},
+        {"wheel up a notch", [&] { shown.Wheel(120, {}); return shown.GetScrollPosition().y; }, client.cy - 120},
+        {"Ctrl+End", [&] { return shown.KeyDown(platform::VK_END, GestureKeys{false, true, false, false}) ? shown.GetScrollPosition().y : -1; }, bottom},
+        {"bar: page up", [&] { return bar(platform::SB_PAGEUP); }, bottom - client.cy},
+        {"bar: top", [&] { return bar(platform::SB_TOP); }, 0},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        EXPECT_EQ(step.act(), step.expected);
+        EXPECT_EQ(platform::GetScrollPos(window, platform::SB_VERT), shown.GetScrollPosition().y);
+    }
 }
 
 TEST_F(ViewTest, PagesShowOneBlankPageAndTheSkinBandMovesThemDown)

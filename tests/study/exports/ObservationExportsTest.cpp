@@ -243,14 +243,19 @@ TEST_F(ObservationExportsTest, TheOfficeCopyReportsWhatTheModuleAnswers)
         const char* answer; // null: no module
         const char* message; // null: none
     };
+    const std::string file = TestFolder("office_copy") + "/liste.txt";
+    // Each failure says what failed.
+    const std::string rtf = "Aucun programme n'ouvre les documents RTF : le document est à côté de " + file + ".";
+    const std::string written = "Le document n'a pas pu être écrit à côté de " + file + ".";
+    const std::string missing = "Le module de rapports QvnRpt est introuvable dans le dossier des modules.";
     const Case cases[] = {
-        {nullptr, "Echec de la copie vers Office."},
+        {nullptr, missing.c_str()},
         {"2", "Gestionnaire OLE non disponible."},
-        {"3", "Application Office non disponible."},
-        {"5", "Echec de la copie vers Office."},
+        {"3", rtf.c_str()},
+        {"1", written.c_str()},
+        {"5", "Le module de rapports a répondu 5."},
         {"0", nullptr},
     };
-    const std::string file = TestFolder("office_copy") + "/liste.txt";
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.answer ? c.answer : "none");
@@ -260,14 +265,21 @@ TEST_F(ObservationExportsTest, TheOfficeCopyReportsWhatTheModuleAnswers)
             setenv("OFFICE_STUB_ANSWER", c.answer, 1);
         EXPECT_EQ(study.SaveToOffice(file.c_str(), "html=a;b\r\n", 1), c.message == nullptr);
         EXPECT_EQ(ReadFileBytes(file), "html=a;b\r\n");
-        EXPECT_EQ(Messages(), c.message ? std::vector<std::string>{ToStdString(Literal(c.message))} : std::vector<std::string>{});
+        const std::string first = c.answer != nullptr && std::string(c.answer) == "2" ? ""
+                                  : c.answer != nullptr && std::string(c.answer) == "3"
+                                      ? "Application Office non disponible. "
+                                      : "Echec de la copie vers Office. ";
+        EXPECT_EQ(Messages(), c.message ? std::vector<std::string>{ToStdString(Literal((first + c.message).c_str()))}
+                                        : std::vector<std::string>{});
         EXPECT_EQ(folder.Calls(), c.answer ? file + "|" + ToStdString(study.GetFilePath().ToUTF8()) + "|1\n" : "");
     }
     // A list file that cannot be written: the first message, no module call.
     platform::ClearMessageBoxLog();
     ReportModuleFolder folder(true);
     EXPECT_FALSE(study.SaveToOffice((TestFolder("office_copy") + "/none/liste.txt").c_str(), "x", 0));
-    EXPECT_EQ(Messages(), std::vector<std::string>{"Echec de la copie vers Office."});
+    const std::string unwritten = TestFolder("office_copy") + "/none/liste.txt";
+    EXPECT_EQ(Messages(), std::vector<std::string>{ToStdString(Literal(
+                              ("Echec de la copie vers Office. La liste " + unwritten + " n'a pas pu être écrite.").c_str()))});
     EXPECT_EQ(folder.Calls(), "");
 }
 

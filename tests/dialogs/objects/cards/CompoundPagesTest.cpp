@@ -3,6 +3,9 @@
 #include "dialogs/objects/cards/CompoundPages.h"
 #include "dialogs/objects/cards/TabcompLibrary.h"
 #include "objects/cards/compound/CompoundObject.h"
+#include "platform/win/Messages.h"
+#include "platform/win/WinConstants.h"
+#include "shell/view/insert/ViewInsertState.h"
 #include "platform/sys/KnownFolders.h"
 #include "script/ScriptServices.h"
 #include "survey/Question.h"
@@ -315,6 +318,36 @@ TEST_F(CompoundPagesTest, TheAssistantReplacesTheCardOnlyWithAWholeDefinition)
     }
     EXPECT_EQ(TabcompLibrary::Capacity(100), 65536U);
     EXPECT_EQ(TabcompLibrary::Capacity(40000), 80001U);
+}
+
+// A table inserted through the assistant: its "Tableau" page's timer gives
+// the card the pending type ("*" gives none), empties it and runs the editor
+// without a click; a plain insertion runs nothing.
+TEST_F(CompoundPagesTest, ThePendingTypeGoesToTheNewTableAndOpensTheEditor)
+{
+    struct Case
+    {
+        const char* pending;
+        const char* type; // the card's type afterwards
+        bool edited;
+    };
+    const Case cases[] = {{"ImpPerf1", "ImpPerf1", true}, {"*", "", true}, {"", "", false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pending);
+        CompoundObject* card = AddCompound();
+        setenv("TABCOMP_STUB_MODE", "unchanged", 1);
+        std::filesystem::remove(log);
+        GetViewInsertState().pendingCompoundDefinition = String(c.pending);
+        (void)RunPage(
+            KindCompoundTable, "Tableau",
+            [](Window& page) { (void)platform::SendMessage(page.GetHandle(), platform::WM_TIMER, 1, 0); },
+            platform::IDOK);
+        EXPECT_EQ(objectsheettest::Utf8(card->typeText), c.type);
+        EXPECT_TRUE(GetViewInsertState().pendingCompoundDefinition.IsEmpty());
+        EXPECT_EQ(!StubLog().empty(), c.edited) << StubLog();
+        sheet.RemoveObject(card);
+    }
 }
 
 TEST_F(CompoundPagesTest, WithoutTheEditorTheAssistantIsHidden)

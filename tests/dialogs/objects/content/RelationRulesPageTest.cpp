@@ -15,6 +15,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -137,6 +138,38 @@ TEST_F(RelationRulesPageTest, TheRulesGoToBothEndVariablesOfTheRelation)
     EXPECT_EQ(relation->GetProperty(20).ToInt(), 1);
     EXPECT_EQ(age->GetProperty(IgnoreMissingCardProperty).ToInt(), 1);
     EXPECT_EQ(income->GetProperty(IgnoreMissingCardProperty).ToInt(), 1);
+}
+
+// The code characters typed reach both ends as the characters they name, and
+// a class width as typed, scaled once by the cards; both read back as typed.
+TEST_F(RelationRulesPageTest, CodeCharactersAndClassWidthReachTheEndsAsTyped)
+{
+    VariableObject* age = AddCard("AGE");
+    VariableObject* income = AddCard("REVENU");
+    (void)Relate(age, income);
+    EXPECT_EQ(RunRules([&](Window& page) {
+                  ChooseType(page, 4);
+                  page.SetCheckState(RelationRulesPage::BlockBase + Block::CodeCharactersOn, platform::BST_CHECKED);
+                  page.SetItemText(RelationRulesPage::BlockBase + Block::CodeCharacters, "1;3-5");
+                  page.SetItemText(RelationRulesPage::BlockBase + Block::MeanClassWidth, "0,57");
+              }),
+              platform::IDOK);
+    for (const VariableObject* card : {age, income})
+    {
+        EXPECT_EQ(card->rules.codeCharacters, 0b11101);
+        EXPECT_EQ(card->rules.sdClassWidth, 57);
+    }
+    EXPECT_EQ(RunRules([&](Window& page) {
+                  EXPECT_EQ(page.GetCheckState(RelationRulesPage::BlockBase + Block::CodeCharactersOn),
+                            platform::BST_CHECKED);
+                  EXPECT_EQ(std::string(page.GetItemText(RelationRulesPage::BlockBase + Block::CodeCharacters).GetText()),
+                            Block::FormatCodeCharacters(0b11101).GetText());
+                  EXPECT_EQ(std::string(page.GetItemText(RelationRulesPage::BlockBase + Block::MeanClassWidth).GetText()),
+                            "0.57");
+              }),
+              platform::IDOK);
+    EXPECT_EQ(age->rules.codeCharacters, 0b11101);
+    EXPECT_EQ(age->rules.sdClassWidth, 57);
 }
 
 TEST_F(RelationRulesPageTest, WithTwoRelationsTheValuesOfOneRelationAreDisabled)

@@ -231,7 +231,7 @@ TEST_F(InsertGroupDialogTest, OkRefusesNoVariableThenAddsOneCardUnderTheRulesRea
         GroupTestChoose(w, RulesBlock::TypeSelector, 2);
         GroupTestPress(w, RulesBlock::NumberClasses, true);
         GroupTestChoose(w, RulesBlock::ClassKind, 2);
-        w.SetItemText(GroupTestBase + RulesBlock::MeanClassWidth, "0,75");
+        w.SetItemText(GroupTestBase + RulesBlock::MeanClassWidth, "0,57"); // 56.999... hundredths in binary
         GroupTestChoose(w, RulesBlock::TypeSelector, 4);
         GroupTestPress(w, RulesBlock::CodeCharactersOn, true);
         w.SetItemText(GroupTestBase + RulesBlock::CodeCharacters, "1;3-5;33");
@@ -248,7 +248,7 @@ TEST_F(InsertGroupDialogTest, OkRefusesNoVariableThenAddsOneCardUnderTheRulesRea
     EXPECT_EQ(rules.ignoreNotConcerned, 1);
     EXPECT_EQ(rules.numbersInClasses, 1);
     EXPECT_EQ(rules.classMode, 2);
-    EXPECT_EQ(rules.sdClassWidth, 75);
+    EXPECT_EQ(rules.sdClassWidth, 57);
     EXPECT_EQ(rules.codeCharacters, 0b11101);
     EXPECT_EQ(rules.simplifyFlags, 0) << "unchecking the simplification clears its bits";
     EXPECT_EQ(rules.maxRows, 255) << "and keeps its thresholds";

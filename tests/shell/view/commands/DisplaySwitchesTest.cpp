@@ -2,6 +2,9 @@
 
 #include "shell/view/display/DisplayGalleries.h"
 #include "shell/view/display/DisplaySwitches.h"
+#include "objects/results/ChartModels.h"
+#include "platform/win/Menus.h"
+#include "platform/win/MessageBox.h"
 
 #include <set>
 
@@ -262,3 +265,40 @@ TEST_F(ViewCommandsTest, GalleryItemsSetTheCardsParts)
     EXPECT_TRUE(Update(33319).IsEnabled());
     EXPECT_FALSE(Update(35154).IsEnabled()) << "no embedded objects of other programs here";
 }
+
+namespace
+{
+
+// The galleries are reached from the menus: each shows its items in a popup
+// and applies the one chosen; dismissed, nothing changes; an empty list says so.
+TEST_F(ViewCommandsTest, TheGalleryMenusApplyTheItemChosen)
+{
+    Open();
+    VariableObject* card = Variable();
+    platform::QueuePopupMenuChoice(33284);
+    Run(33319);
+    EXPECT_EQ(Get(card, 145), 1);
+    EXPECT_EQ(Get(card, 146), 1);
+    EXPECT_EQ(Get(card, 60), 0);
+    platform::QueuePopupMenuChoice(0);
+    Run(33319);
+    EXPECT_EQ(Get(card, 145), 1) << "dismissed: kept";
+
+    std::vector<GraphicModel> models(2);
+    models[0].name = "pie0";
+    models[1].name = "bars1";
+    SetChartModels(models);
+    platform::QueuePopupMenuChoice(2); // the second model
+    Run(33291);
+    EXPECT_EQ(Text(card->GetProperty(239).ToString()), "bars1");
+    SetChartModels({});
+    platform::ClearMessageBoxLog();
+    platform::SetMessageBoxEcho(false);
+    Run(33291);
+    ASSERT_EQ(platform::GetMessageBoxLog().size(), 1u);
+    EXPECT_NE(platform::GetMessageBoxLog()[0].text.find("Aucun mod"), std::string::npos);
+    platform::SetMessageBoxEcho(true);
+    EXPECT_EQ(Text(card->GetProperty(239).ToString()), "bars1");
+}
+
+} // namespace

@@ -172,7 +172,7 @@ TEST_F(ViewCommandsTest, DirectInsertions)
     {
         unsigned id;
         const char* pending;
-    } compounds[] = {{35138, "*"}, {33208, "ImpPerf1"}, {35137, "ImpPerf1"}};
+    } compounds[] = {{35138, "*"}, {33208, "ImpPerf1"}, {35137, ""}};
     for (const auto& c : compounds)
     {
         Run(c.id);

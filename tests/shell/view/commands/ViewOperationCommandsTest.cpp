@@ -2,6 +2,7 @@
 
 #include "platform/controls/dialogs/ColorDialog.h"
 #include "shell/view/commands/ViewOperationCommands.h"
+#include "objects/cards/ResultCardKinds.h"
 #include "shell/sheetwin/SheetWindows.h"
 #include "shell/view/ViewPreview.h"
 #include "tests/objects/media/FakeMediaDevice.h"
@@ -355,3 +356,48 @@ TEST_F(ViewCommandsTest, TheEndOfAVideoOnTheViewPlaysItAgain)
         EXPECT_EQ(log, c.heard);
     }
 }
+
+namespace
+{
+
+// Undo gives back a cut card, in its place; so do undoing a deletion and a paste.
+// The cards' kinds known before the sheet is made, as in the program.
+class ViewUndoTest : public ViewCommandsTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        ViewCommandsTest::SetUpTestSuite();
+        RegisterResultCardKinds();
+    }
+};
+
+TEST_F(ViewUndoTest, UndoGivesBackACutCard)
+{
+    View& shown = Open();
+    VariableObject* card = Variable(false);
+    card->rect = {100, 100, 400, 300};
+    VariableObject* neighbour = Variable(false);
+    neighbour->rect = {450, 100, 750, 300};
+    ASSERT_TRUE(sheet.Recalculate(false));
+    const platform::Rect place = card->rect;
+    card->SetSelected(true);
+    ASSERT_TRUE(shown.Cut());
+    ASSERT_EQ(sheet.GetObjects().size(), 1u);
+    ASSERT_TRUE(shown.CanUndo());
+    ASSERT_TRUE(shown.Undo());
+    ASSERT_EQ(sheet.GetObjects().size(), 2u);
+    int cards = 0;
+    for (const auto& object : sheet.GetObjects())
+        if (object->GetKind() == KindVariableCard)
+        {
+            ++cards;
+            if (object->rect.left < 420)
+                EXPECT_EQ(object->rect, place) << "back where it was";
+        }
+    EXPECT_EQ(cards, 2);
+    EXPECT_TRUE(shown.Redo());
+    EXPECT_EQ(sheet.GetObjects().size(), 1u);
+}
+
+} // namespace
