@@ -3,6 +3,8 @@
 #include "core/text/CodePages.h"
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 
 namespace quorin
 {
@@ -69,8 +71,13 @@ bool IsDelimitedBlank(char c, bool utf8) { return c == ' ' || c == '\r' || c == 
 
 DelimitedCoding DetectDelimitedCoding(const std::string& path)
 {
-    DelimitedCoding coding;
     std::ifstream in(path, std::ios::binary);
+    return DetectDelimitedCoding(in);
+}
+
+DelimitedCoding DetectDelimitedCoding(std::istream& in)
+{
+    DelimitedCoding coding;
     std::string block(DelimitedReadBytes, '\0');
     std::string carried;
     bool first = true, high = false;
@@ -151,17 +158,32 @@ std::string CodePointList(const std::set<std::uint32_t>& points)
     return text;
 }
 
-DelimitedRecordReader::DelimitedRecordReader(const std::string& path, char fieldSeparator, char recordSeparator)
-    : in(path, std::ios::binary), fieldSeparator(fieldSeparator), recordSeparator(recordSeparator),
-      coding(DetectDelimitedCoding(path))
+DelimitedRecordReader::DelimitedRecordReader(std::unique_ptr<std::istream> source, char fieldSeparator,
+                                             char recordSeparator)
+    : in(std::move(source)), fieldSeparator(fieldSeparator), recordSeparator(recordSeparator)
 {
+    open = static_cast<bool>(*in);
+    coding = DetectDelimitedCoding(*in);
+    in->clear();
+    in->seekg(0);
+}
+
+DelimitedRecordReader::DelimitedRecordReader(const std::string& path, char fieldSeparator, char recordSeparator)
+    : DelimitedRecordReader(std::make_unique<std::ifstream>(path, std::ios::binary), fieldSeparator, recordSeparator)
+{
+}
+
+DelimitedRecordReader DelimitedRecordReader::OfBytes(const std::string& bytes, char fieldSeparator, char recordSeparator)
+{
+    return DelimitedRecordReader(std::make_unique<std::istringstream>(bytes, std::ios::binary), fieldSeparator,
+                                 recordSeparator);
 }
 
 bool DelimitedRecordReader::Fill()
 {
     buffer.resize(DelimitedReadBytes);
-    in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-    buffer.resize(static_cast<std::size_t>(in.gcount()));
+    in->read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    buffer.resize(static_cast<std::size_t>(in->gcount()));
     at = 0;
     if (!started)
     {
@@ -257,12 +279,13 @@ bool DelimitedRecordReader::Next(std::vector<std::string>& fields)
             if (!any)
                 continue;
             Close(fields, field);
-            sawRecord = true;
+            sawRecord = endedWithLine = true;
             return true;
         }
         field += c;
         any = true;
     }
+    endedWithLine = false;
     if (!any)
         return false;
     if (!quoted)

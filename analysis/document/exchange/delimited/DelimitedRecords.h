@@ -2,7 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
+#include <istream>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -26,6 +27,7 @@ struct DelimitedCoding
     std::size_t bomBytes = 0;
 };
 DelimitedCoding DetectDelimitedCoding(const std::string& path);
+DelimitedCoding DetectDelimitedCoding(std::istream& in);
 
 // The UTF-8 text in the current code page; a character the code page cannot
 // hold becomes '?' and its code point goes into unheld.
@@ -37,7 +39,9 @@ class DelimitedRecordReader
 {
 public:
     DelimitedRecordReader(const std::string& path, char fieldSeparator, char recordSeparator);
-    bool IsOpen() const { return in.is_open(); }
+    // The same over bytes already read (a file's preview).
+    static DelimitedRecordReader OfBytes(const std::string& bytes, char fieldSeparator, char recordSeparator);
+    bool IsOpen() const { return open; }
 
     // The next record that holds anything (empty lines are skipped). Blanks
     // at the file's start are dropped; at its end, the blanks after the last
@@ -48,8 +52,11 @@ public:
     // The characters of a UTF-8 file that the code page could not hold.
     const std::set<std::uint32_t>& Unheld() const { return unheld; }
     bool IsUtf8() const { return coding.utf8; }
+    // The last record returned ended with a line end (not with the file).
+    bool EndedWithLine() const { return endedWithLine; }
 
 private:
+    DelimitedRecordReader(std::unique_ptr<std::istream> source, char fieldSeparator, char recordSeparator);
     bool Get(char& c);
     bool Peek(char& c);
     bool Fill();
@@ -57,7 +64,8 @@ private:
     void EndLine(char c);
     void Close(std::vector<std::string>& fields, std::string& field);
 
-    std::ifstream in;
+    std::unique_ptr<std::istream> in;
+    bool open = false;
     char fieldSeparator;
     char recordSeparator;
     DelimitedCoding coding;
@@ -67,6 +75,7 @@ private:
     bool started = false;
     // A record was returned: blanks are no longer at the file's start.
     bool sawRecord = false;
+    bool endedWithLine = false;
 };
 
 } // namespace quorin
