@@ -2,6 +2,7 @@
 
 #include "core/text/CodePages.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -235,55 +236,84 @@ void DelimitedRecordReader::SkipLines(int count)
         }
 }
 
+// A quote that opened a field but does not close it (text after the closing
+// quote, or none before the file ends) was part of the text: the field is
+// read again without quoting, the separators and line ends it took in
+// back in the input.
+void DelimitedRecordReader::ReadAgainUnquoted(std::string& field, const std::string& raw)
+{
+    buffer = raw + buffer.substr(std::min(at, buffer.size()));
+    at = 0;
+    field = "\"";
+}
+
 bool DelimitedRecordReader::Next(std::vector<std::string>& fields)
 {
     fields.clear();
     std::string field;
-    // The field started with a quote; the closing one is not met yet; the
-    // line holds a separator, a quote or a character.
+    // The quoted field's bytes after its opening quote, as they were read.
+    std::string raw;
+    // The field is a quoted one; its closing quote is not met yet; the line
+    // holds a separator, a quote or a character.
     bool quoted = false, inQuotes = false, any = false;
     char c = 0;
-    while (Get(c))
+    for (;;)
     {
-        if (inQuotes)
+        while (Get(c))
         {
-            char next = 0;
-            if (c != '"')
-                field += c;
-            else if (Peek(next) && next == '"')
+            if (inQuotes)
             {
-                at++;
-                field += '"';
-            }
-            else
-                inQuotes = false;
-            continue;
-        }
-        if (!any && IsDelimitedBlank(c, coding.utf8) && c != recordSeparator && fields.empty() && !sawRecord)
-            continue;
-        if (c == '"' && field.empty() && !quoted)
-        {
-            inQuotes = quoted = any = true;
-            continue;
-        }
-        if (c == fieldSeparator)
-        {
-            Close(fields, field);
-            quoted = false;
-            any = true;
-            continue;
-        }
-        if (EndsLine(c))
-        {
-            EndLine(c);
-            if (!any)
+                char next = 0;
+                const bool more = Peek(next);
+                raw += c;
+                if (c != '"')
+                    field += c;
+                else if (more && next == '"')
+                {
+                    at++;
+                    raw += '"';
+                    field += '"';
+                }
+                else if (!more || next == fieldSeparator || EndsLine(next))
+                    inQuotes = false;
+                else
+                {
+                    ReadAgainUnquoted(field, raw);
+                    inQuotes = quoted = false;
+                }
                 continue;
-            Close(fields, field);
-            sawRecord = endedWithLine = true;
-            return true;
+            }
+            if (!any && IsDelimitedBlank(c, coding.utf8) && c != recordSeparator && fields.empty() && !sawRecord)
+                continue;
+            if (c == '"' && field.empty())
+            {
+                inQuotes = quoted = any = true;
+                raw.clear();
+                continue;
+            }
+            if (c == fieldSeparator)
+            {
+                Close(fields, field);
+                quoted = false;
+                any = true;
+                continue;
+            }
+            if (EndsLine(c))
+            {
+                EndLine(c);
+                if (!any)
+                    continue;
+                Close(fields, field);
+                sawRecord = endedWithLine = true;
+                return true;
+            }
+            field += c;
+            any = true;
         }
-        field += c;
-        any = true;
+        if (!inQuotes)
+            break;
+        ReadAgainUnquoted(field, raw);
+        inQuotes = quoted = false;
     }
     endedWithLine = false;
     if (!any)
@@ -291,12 +321,11 @@ bool DelimitedRecordReader::Next(std::vector<std::string>& fields)
     if (!quoted)
         while (!field.empty() && IsDelimitedBlank(field.back(), coding.utf8))
             field.pop_back();
-    const bool closedByQuote = quoted;
     Close(fields, field);
-    if (fields.size() > 1 && fields.back().empty() && !closedByQuote)
+    if (fields.size() > 1 && fields.back().empty() && !quoted)
         fields.pop_back();
     sawRecord = true;
-    return fields.size() > 1 || !fields.front().empty() || closedByQuote;
+    return fields.size() > 1 || !fields.front().empty() || quoted;
 }
 
 } // namespace quorin

@@ -15,7 +15,8 @@
 // CR LF, quote their texts and names, and write UTF-8. Both are read here:
 // a field that starts with a quote runs to its closing quote ("" inside is
 // one quote, separators and line breaks inside are kept), and a UTF-8 file
-// is converted to the current code page.
+// is converted to the current code page. A quote that does not close its
+// field (text follows it, or the file ends first) is text, as it was.
 namespace quorin
 {
 
@@ -63,6 +64,7 @@ private:
     bool EndsLine(char c) const { return c == recordSeparator || c == '\n'; }
     void EndLine(char c);
     void Close(std::vector<std::string>& fields, std::string& field);
+    void ReadAgainUnquoted(std::string& field, const std::string& raw);
 
     std::unique_ptr<std::istream> in;
     bool open = false;

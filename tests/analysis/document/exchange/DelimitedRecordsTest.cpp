@@ -104,7 +104,9 @@ TEST_F(DelimitedRecordsTest, QuotedFieldsKeepTheirSeparatorsAndLineBreaks)
         {"doubled quote", "\"il dit \"\"non\"\"\";x\n", {{"il dit \"non\"", "x"}}},
         {"line break inside", "\"un\ndeux\";x\ny;z\n", {{"un\ndeux", "x"}, {"y", "z"}}},
         {"empty quoted field at the end", "a;\"\"", {{"a", ""}}},
-        {"text after the closing quote", "\"ab\"c;d\n", {{"abc", "d"}}},
+        {"text after the closing quote: the quotes are text", "\"Je pense\" dit-il;d\n", {{"\"Je pense\" dit-il", "d"}}},
+        {"a quote never closed is text, its separators and lines too", "\"ab;c\nd;e\n", {{"\"ab", "c"}, {"d", "e"}}},
+        {"a stray quote closed by the next one", "\"ab;c\n\"d;e\n", {{"\"ab", "c"}, {"\"d", "e"}}},
         {"a last line without end", "a;\"b\"", {{"a", "b"}}},
     };
     for (const Case& c : cases)
