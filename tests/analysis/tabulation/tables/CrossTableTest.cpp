@@ -338,12 +338,7 @@ TEST_F(CrossTableTest, AChiSquareLeftOutByAnEmptiedCategorySaysWhy)
     const unsigned char rows[][3] = {{1, 1, 1}, {1, 2, 1}, {2, 1, 1}, {2, 2, 1}, {2, 2, 1}, {3, 1, 2}, {3, 2, 2}};
     for (const auto& row : rows)
         Append({{row[0]}, {row[1]}, {row[2]}});
-    auto filter = std::make_unique<FilterRecord>();
-    FilterCondition keep = ConditionOn(-1, f);
-    keep.Modalites[1] = 1;
-    filter->conditions = {keep};
-    doc.selection.activeFilter = std::move(filter);
-    doc.selection.filterActive = true;
+    FilterOnFirstCategory(doc, f);
     ASSERT_EQ(ComputeFilterMembership(doc), 5);
     doc.selection.countsValid = false;
     ResultTable& t = OpenWithFlags(16 | 2048);
