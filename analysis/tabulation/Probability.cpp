@@ -15,7 +15,7 @@ double ChiSquareCDF(double x, int n) { return ChiSquareDistribution(x, n); }
 
 double ChiSquareConfidence(int n, double x) { return ChiSquareDistribution(x, n); }
 
-double FisherCDF(double x, int m, int n)
+double FisherCDF(double x, double m, double n)
 {
     // Degrees of freedom of 0 would divide by zero: no test, no confidence.
     if (x < 0.0000001 || m <= 0 || n <= 0 || !std::isfinite(x))
@@ -25,7 +25,7 @@ double FisherCDF(double x, int m, int n)
     double logX = std::log(x);
     double z = ((1.0 - b) * std::exp(logX / 3.0) + a - 1.0) / std::sqrt(a + b * std::exp(2.0 * logX / 3.0));
     if (n <= 3)
-        z = z * (1.0 + 0.08 * z * z * z * z / (static_cast<double>(n) * n * n));
+        z = z * (1.0 + 0.08 * z * z * z * z / (n * n * n));
     if (z > 6.0)
         return 0.99999;
     if (z == 0.0)
@@ -37,7 +37,7 @@ double FisherCDF(double x, int m, int n)
     return z > 0.0 ? 1.0 - d * p : d * p;
 }
 
-double StudentConfidence(double t, int n) { return FisherCDF(t * t, 1, n); }
+double StudentConfidence(double t, double n) { return FisherCDF(t * t, 1, n); }
 
 double TwoSidedNormalConfidence(double z) { return NormalTwoSided(z); }
 

@@ -16,10 +16,11 @@ inline constexpr double UndefinedStatistic = 32767.0;
 [[nodiscard]] double ChiSquareCDF(double x, int n);
 [[nodiscard]] double ChiSquareConfidence(int n, double x);
 // The cube-root normal approximation with its own six-decimal coefficients
-// and its one saturation value (0.99999 above z = 6).
-[[nodiscard]] double FisherCDF(double x, int m, int n);
+// and its one saturation value (0.99999 above z = 6). The degrees of freedom
+// need not be whole: weighted, they come from a total of weights.
+[[nodiscard]] double FisherCDF(double x, double m, double n);
 // P(|T| <= |t|) for Student's T with n degrees of freedom.
-[[nodiscard]] double StudentConfidence(double t, int n);
+[[nodiscard]] double StudentConfidence(double t, double n);
 [[nodiscard]] double TwoSidedNormalConfidence(double z);
 [[nodiscard]] double NormalCriticalValue(double c);
 // |p1 - p2| / sqrt(p1 (1 - p1) / m + p2 (1 - p2) / n); with a zero (or

@@ -131,8 +131,9 @@ protected:
 // the categories hidden so that the map shows the observations' dots in their
 // class colours; "Variables..." with the typology preselected; Ctrl+S, Ctrl+Q.
 // Read back, the survey has one more question, closed on the two classes, whose
-// counts are the numbers of dots of each class on the map, and nothing but the
-// survey's own files changed.
+// counts are the numbers of dots of each class on the map (one more where a
+// dot lies under its class centre), and nothing but the survey's own files
+// changed.
 TEST_P(QuorinMcaRoad, TheTypologyOfTheMapIsSavedAsAClosedQuestionWithTheClassSizes)
 {
     int questions = 0, observations = 0;
@@ -168,7 +169,10 @@ TEST_P(QuorinMcaRoad, TheTypologyOfTheMapIsSavedAsAClosedQuestionWithTheClassSiz
     WindowBox box;
     ASSERT_TRUE(session->GetWindowBox(analysis, box));
     const std::vector<int> shown{CountDots(screen, box, ClassColours[0]), CountDots(screen, box, ClassColours[1])};
-    ASSERT_EQ(shown[0] + shown[1], observations) << "every observation is a dot of its class's colour";
+    // Every observation is a dot of its class's colour, but a class centre
+    // is drawn over the dots: on the sample's map one observation lies under
+    // the centre of its class, so each class may show one dot fewer.
+    ASSERT_GE(shown[0] + shown[1], observations - 2) << "the observations are dots of their class's colour";
     EXPECT_GT(shown[0], 0);
     EXPECT_GT(shown[1], 0);
 
@@ -200,7 +204,12 @@ TEST_P(QuorinMcaRoad, TheTypologyOfTheMapIsSavedAsAClosedQuestionWithTheClassSiz
     for (int o = 0; o < observations; ++o)
         if (const int code = made->GetClosedAnswer(o, 0); code >= 1 && code <= 2)
             ++counts[static_cast<size_t>(code - 1)];
-    EXPECT_EQ(counts, shown);
+    EXPECT_EQ(counts[0] + counts[1], observations);
+    for (std::size_t k = 0; k < 2; k++)
+    {
+        EXPECT_GE(counts[k], shown[k]) << k;
+        EXPECT_LE(counts[k], shown[k] + 1) << k;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Quorin, QuorinMcaRoad, ::testing::Bool(), RoadName);

@@ -118,6 +118,17 @@ std::string AcpTitle(const MapBlock& b)
     }
 }
 
+std::string WeightNotAppliedSentence()
+{
+    const SurveyDocument& doc = EngineSurvey();
+    if (!WeightingOn(doc))
+        return std::string();
+    return AcpFilled(UnnumberedText,
+                     "La pondération (#) n'est pas appliquée : l'analyse compte chaque observation une fois.",
+                     {GetQuestionName(doc, doc.weightQuestion)}) +
+           "\r\n";
+}
+
 std::string AcpCommentText(const MapBlock& b, int shown, int hiddenByAngle)
 {
     const AcpState& s = Acp();
@@ -158,6 +169,7 @@ std::string AcpCommentText(const MapBlock& b, int shown, int hiddenByAngle)
                                         : AcpFilled(20017, "Les observations ayant des non-réponses sont ignorées.", {})) +
                 "\r\n";
     AcpCommentMapLines(text, b, hiddenByAngle);
+    text += WeightNotAppliedSentence();
     return text;
 }
 

@@ -17,6 +17,10 @@ std::string FactorPaperText(int number, const char* frenchUtf8);
 // The text's "#" filled in order with the arguments (the message placeholders).
 std::string FillFactorText(std::string text, const std::vector<std::string>& arguments);
 
+// The commentary's line that says the survey's weight is on but not applied
+// (the factorial passes count each observation once), "" when it is off.
+std::string WeightNotAppliedSentence();
+
 std::string AcpNotesText();
 std::string AcpTitle(const MapBlock& block);
 // shownObservations: the points the map shows; hiddenByAngle: those the

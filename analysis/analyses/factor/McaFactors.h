@@ -5,8 +5,9 @@
 // The factors of the multiple correspondence analysis from its Burt table
 // (one entry per category and non-response entry of the analysed questions):
 // the table weighed by the entries' masses, the trivial factor taken out
-// first, then the power iteration of the principal components for each
-// factor; coordinates, shares and contributions of the entries.
+// first, then each factor by the power iteration carried on until its
+// vector settles, from a start within what the factors before it left;
+// coordinates, shares and contributions of the entries.
 namespace quorin
 {
 

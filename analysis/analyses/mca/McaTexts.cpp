@@ -154,6 +154,7 @@ std::string BuildMcaComment(const MapBlock& b, int selected, int excluded, int h
         MtLine(text, MtLegend(b));
     else if (b.shortCategoryNames)
         MtLine(text, MtLegend(b));
+    text += WeightNotAppliedSentence();
     return text;
 }
 

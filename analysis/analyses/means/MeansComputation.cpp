@@ -113,7 +113,9 @@ void ComputeMeansVariance(ResultTable& t, CategoryMeansRecord& m)
         const double M = N != 0.0 ? m.S[total][c] / N : 0.0;
         const int k = total - 1;
         int dfInter = k - 1;
-        const int dfIntra = ToStoredInt(N) - k;
+        // Weighted, N is a total of weights, taken as it is: its integer
+        // part would change V_intra and F themselves.
+        const double dfIntra = N - k;
         double ssIntra = 0.0, ssInter = 0.0;
         for (int r = 1; r < total; r++)
         {
@@ -161,7 +163,7 @@ int CompareMeansCells(int r1, int r2, int c1, int c2, int* direction)
     if (!(spread > 0.0))
         return 0;
     LastMeansT() = std::fabs(ma - mb) / std::sqrt(spread);
-    LastMeansConfidence() = StudentConfidence(LastMeansT(), ToStoredInt(na + nb - 2.0));
+    LastMeansConfidence() = StudentConfidence(LastMeansT(), na + nb - 2.0);
     if (direction)
         *direction = ma >= mb ? 1 : 2;
     return 1;

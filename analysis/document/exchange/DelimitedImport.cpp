@@ -1,5 +1,6 @@
 #include "analysis/document/exchange/DelimitedImport.h"
 #include "analysis/document/exchange/AnswerRewrite.h"
+#include "analysis/document/exchange/delimited/DelimitedRecords.h"
 #include "analysis/document/exchange/ImportReport.h"
 
 #include "analysis/document/answers/AnswerFiles.h"
@@ -37,103 +38,6 @@ const char ImportWarningHead[] = "Incident d\xE9tect\xE9 au cours de l'importati
 const char ImportWarningTail[] =
     "Pour continuer l'importation en v\xE9rifiant pas \xE0 pas, cliquer sur 'Oui',\r\nPour continuer sans "
     "v\xE9rifier, cliquer sur 'Non',\r\nPour abandonner l'importation, cliquer sur 'Annuler'.";
-
-// Lines of the import file read in fixed blocks: a line ends at the record
-// separator (line feeds after it are skipped); blanks at the file's start and
-// end are dropped, a field separator ending the file ends its last line, and
-// a last line without separator is supplied one. Empty lines are skipped, as
-// the cleaning of "\r\n\r\n" into "\r\n" did.
-class ImportLineReader
-{
-public:
-    ImportLineReader(const std::string& path, const ExchangeSettings& settings)
-        : in(path, std::ios::binary), settings(settings)
-    {
-    }
-    bool IsOpen() const { return in.is_open(); }
-
-    bool Next(std::string& line)
-    {
-        line.clear();
-        for (;;)
-        {
-            if (at == buffer.size() && !Fill())
-                break;
-            if (afterSeparator)
-            {
-                if (buffer[at] == '\n')
-                {
-                    at++;
-                    continue;
-                }
-                afterSeparator = false;
-            }
-            if (!started)
-            {
-                if (IsImportBlank(buffer[at]) && buffer[at] != settings.recordSeparator)
-                {
-                    at++;
-                    continue;
-                }
-                started = true;
-            }
-            // The rest of the line in one step.
-            const char* begin = buffer.data() + at;
-            const std::size_t left = buffer.size() - at;
-            const void* hit = std::memchr(begin, settings.recordSeparator, left);
-            if (!hit)
-            {
-                line.append(begin, left);
-                at = buffer.size();
-                continue;
-            }
-            const std::size_t length = static_cast<std::size_t>(static_cast<const char*>(hit) - begin);
-            line.append(begin, length);
-            at += length + 1;
-            afterSeparator = true;
-            if (!line.empty())
-                return true;
-        }
-        // The end of the file: trailing blanks go, a final field separator ends the line.
-        while (!line.empty() && (IsImportBlank(line.back()) || line.back() == '\n'))
-            line.pop_back();
-        if (!line.empty() && line.back() == settings.fieldSeparator)
-            line.pop_back();
-        return !line.empty();
-    }
-
-private:
-    static bool IsImportBlank(char c) { return c == ' ' || c == '\r' || c == '\n' || c == '\xA0'; }
-    bool Fill()
-    {
-        buffer.resize(ImportReadBytes);
-        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-        buffer.resize(static_cast<std::size_t>(in.gcount()));
-        at = 0;
-        return !buffer.empty();
-    }
-
-    std::ifstream in;
-    const ExchangeSettings& settings;
-    std::string buffer;
-    std::size_t at = 0;
-    bool afterSeparator = false;
-    bool started = false;
-};
-
-std::vector<std::string> SplitImportFields(const std::string& line, char separator)
-{
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (;;)
-    {
-        std::size_t end = line.find(separator, start);
-        fields.push_back(line.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos)
-            return fields;
-        start = end + 1;
-    }
-}
 
 int ImportFieldCount(const SurveyDocument& doc)
 {
@@ -338,10 +242,9 @@ struct ImportPass
 
     // One line into its record; the record holds the observation's old
     // answers in update mode and zeros in append mode.
-    void Build(const std::string& line, unsigned char* record, int number, std::string& texts,
+    void Build(const std::vector<std::string>& fields, unsigned char* record, int number, std::string& texts,
                const std::string* oldTexts)
     {
-        std::vector<std::string> fields = SplitImportFields(line, settings.fieldSeparator);
         answer_layout::StoreUInt16(record, static_cast<std::uint16_t>(number));
         answer_layout::StoreUInt16(record + 2, 0);
         answer_layout::StoreUInt16(record + 4, 0xFFFF);
@@ -552,16 +455,17 @@ ImportOutcome ImportAnswersFromText(SurveyDocument& doc, const std::string& path
     const int expected = ImportFieldCount(doc);
     ImportPass pass{doc, settings, run};
     // First pass: the lines and their field counts.
-    ImportLineReader counter(path, settings);
+    DelimitedRecordReader counter(path, settings.fieldSeparator, settings.recordSeparator);
     if (!counter.IsOpen())
         return ImportOutcome::Unreadable;
-    std::string line;
+    counter.SkipLines(run.skipLines);
+    std::vector<std::string> line;
     int lines = 0;
     int previous = -1;
     while (counter.Next(line) && !pass.cancelled)
     {
         lines++;
-        int fields = static_cast<int>(std::count(line.begin(), line.end(), settings.fieldSeparator)) + 1;
+        int fields = static_cast<int>(line.size());
         if (pass.warnings && (fields < expected || (previous >= 0 && fields != previous)))
             pass.Warn(FillPlaceholders("La r\xE9ponse n\xB0 # comporte # variable/colonne(s) au lieu des # \xE0 importer.",
                                        {std::to_string(lines), std::to_string(fields), std::to_string(expected)}));
@@ -573,7 +477,7 @@ ImportOutcome ImportAnswersFromText(SurveyDocument& doc, const std::string& path
     if (count < 1)
     {
         ShowShellMessage(0,
-                         "L'importation a \xE9" "chou\xE9" "e. Le fichier '#' n'est pas conforme \xE0 l'enqu\xEAte en "
+                         "L'importation a \xE9" "chou\xE9" ". Le fichier '#' n'est pas conforme \xE0 l'enqu\xEAte en "
                          "cours et ne peut \xEAtre import\xE9.",
                          {path});
         return ImportOutcome::NotConform;
@@ -622,7 +526,8 @@ ImportOutcome ImportAnswersFromText(SurveyDocument& doc, const std::string& path
             ok = textBlocks.Write(stored.data(), stored.size());
         }
     }
-    ImportLineReader reader(path, settings);
+    DelimitedRecordReader reader(path, settings.fieldSeparator, settings.recordSeparator);
+    reader.SkipLines(run.skipLines);
     if (settings.namesLine)
         (void)reader.Next(line);
     std::string block;
@@ -671,6 +576,7 @@ ImportOutcome ImportAnswersFromText(SurveyDocument& doc, const std::string& path
     (void)CheckAnswersFile(doc, 0);
     PrepareObservations(doc);
     ShowValuesReadAsMissing(doc, pass.markers);
+    ShowCharactersNotHeld(reader.Unheld());
     return ImportOutcome::Imported;
 }
 

@@ -29,6 +29,8 @@ struct DelimitedImportRun
     bool update = false;
     // Category labels compared without blanks and by words.
     bool tolerantLabels = true;
+    // Lines at the start of the file that are not imported, empty ones too.
+    int skipLines = 0;
     // A question of the import: 1 yes, 2 no, 3 cancel. By default the
     // program's message box on the message buffer.
     std::function<int(const std::string& text, bool withCancel)> ask;

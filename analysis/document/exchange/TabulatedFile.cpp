@@ -6,6 +6,7 @@
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/opening/SurveyState.h"
 #include "analysis/document/exchange/DelimitedImport.h"
+#include "analysis/document/exchange/delimited/DelimitedRecords.h"
 #include "analysis/document/exchange/SurveyTools.h"
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/util/Dates.h"
@@ -156,75 +157,72 @@ TabulatedOptions& TheTabulatedOptions()
     return options;
 }
 
+namespace
+{
+
+// The record's length as a line of the file: its fields and their separators.
+std::size_t TabulatedRecordLength(const std::vector<std::string>& fields)
+{
+    std::size_t length = fields.empty() ? 0 : fields.size() - 1;
+    for (const std::string& field : fields)
+        length += field.size();
+    return length;
+}
+
+// The names of the first line, or the evidence of one line of values.
+void NoteTabulatedRecord(SurveyDocument& doc, const std::vector<std::string>& fields, bool names, char missingChar)
+{
+    for (std::size_t column = 0; column < fields.size(); column++)
+    {
+        std::string value;
+        for (char c : fields[column])
+            if (c != '*' && c != '|' && c != ';')
+                value += c;
+        const int at = static_cast<int>(column);
+        if (!names)
+        {
+            NoteColumnValue(doc, at, value, missingChar);
+            continue;
+        }
+        while (at >= doc.QuestionCount())
+            TabulatedAppendQuestion(doc);
+        std::string name = TabulatedCollapse(value);
+        if (name.empty())
+            name = "VARIABLE_" + std::to_string(column + 1);
+        doc.Question(at).Variable.Set(name.substr(0, 40).c_str());
+        doc.Question(at).Libelle.Set(name.substr(0, 511).c_str());
+    }
+}
+
+} // namespace
+
 int AnalyseTabulatedFile(SurveyDocument& doc, const std::string& path, const ExchangeSettings& settings,
                          const TabulatedOptions& options)
 {
-    std::string bytes;
-    if (!ReadWholeFile(path, bytes))
+    DelimitedRecordReader reader(path, settings.fieldSeparator, settings.recordSeparator);
+    if (!reader.IsOpen())
         return 0;
-    std::vector<std::string> lines;
-    std::string line;
-    int skipped = 0;
-    for (std::size_t i = 0; i <= bytes.size(); i++)
+    reader.SkipLines(std::max(0, options.startLine - 1));
+    std::vector<std::vector<std::string>> records;
+    std::vector<std::string> fields;
+    while (reader.Next(fields))
     {
-        char c = i < bytes.size() ? bytes[i] : settings.recordSeparator;
-        if (c == '\n')
-            continue;
-        if (c != settings.recordSeparator)
+        const std::size_t length = TabulatedRecordLength(fields);
+        if (length > TabulatedLineLimit)
         {
-            line += c;
-            continue;
+            ShowShellMessage(0, "La ligne # est trop longue (# caract\xE8res) : le fichier ne peut pas \xEAtre ouvert.",
+                             {std::to_string(records.size() + 1), std::to_string(length)});
+            doc.modified = false;
+            return 0;
         }
-        if (skipped + 1 < options.startLine)
-            skipped++;
-        else if (!(i == bytes.size() && line.empty()))
-        {
-            if (line.size() > TabulatedLineLimit)
-            {
-                ShowShellMessage(0, "La ligne # est trop longue (# caract\xE8res) : le fichier ne peut pas \xEAtre ouvert.",
-                                 {std::to_string(lines.size() + 1), std::to_string(line.size())});
-                doc.modified = false;
-                return 0;
-            }
-            lines.push_back(line);
-        }
-        line.clear();
+        records.push_back(fields);
     }
-    if (lines.empty())
+    if (records.empty())
         return 0;
-    int fields = static_cast<int>(std::count(lines[0].begin(), lines[0].end(), settings.fieldSeparator)) + 1;
-    for (int c = 0; c < fields; c++)
+    for (std::size_t c = 0; c < records[0].size(); c++)
         TabulatedAppendQuestion(doc);
-    for (std::size_t l = 0; l < lines.size(); l++)
-    {
-        std::string value;
-        int column = 0;
-        const std::string& text = lines[l];
-        for (std::size_t i = 0; i <= text.size(); i++)
-        {
-            char c = i < text.size() ? text[i] : settings.fieldSeparator;
-            if (c != settings.fieldSeparator)
-            {
-                if (c != '*' && c != '|' && c != ';')
-                    value += c;
-                continue;
-            }
-            if (l == 0 && options.namesLine)
-            {
-                while (column >= doc.QuestionCount())
-                    TabulatedAppendQuestion(doc);
-                std::string name = TabulatedCollapse(value);
-                if (name.empty())
-                    name = "VARIABLE_" + std::to_string(column + 1);
-                doc.Question(column).Variable.Set(name.substr(0, 40).c_str());
-                doc.Question(column).Libelle.Set(name.substr(0, 511).c_str());
-            }
-            else
-                NoteColumnValue(doc, column, value, settings.missingChar);
-            value.clear();
-            column++;
-        }
-    }
+    for (std::size_t l = 0; l < records.size(); l++)
+        NoteTabulatedRecord(doc, records[l], l == 0 && options.namesLine, settings.missingChar);
     DecideDetectedTypes(doc);
     if (options.grouping && options.namesLine)
         GroupNumberedColumns(doc);
@@ -315,33 +313,17 @@ int CreateSurveyFromTabulatedFile(SurveyDocument& doc, const std::string& path, 
         if (PathExists(WithExtension(target, extension)))
             return 0;
     NameImportedSurvey(doc, target);
-    // The lines before the start line are not imported.
-    std::string source = path;
-    std::string bytes;
-    if (options.startLine > 1 && ReadWholeFile(path, bytes))
-    {
-        std::size_t at = 0;
-        for (int skipped = 1; skipped < options.startLine && at != std::string::npos; skipped++)
-        {
-            at = bytes.find(settings.recordSeparator, at);
-            if (at != std::string::npos)
-                at++;
-        }
-        source = WithExtension(target, ".tmp");
-        if (!ReplaceFileDurably(source, at == std::string::npos ? std::string() : bytes.substr(at)))
-            return 0;
-    }
     ExchangeSettings importSettings = settings;
     importSettings.namesLine = options.namesLine;
     MarkEveryQuestion(doc, true);
+    // The lines before the start line are not imported; the import's
+    // questions (a line of another field count) are the user's to answer.
     DelimitedImportRun run;
-    run.ask = [](const std::string&, bool) { return 2; };
+    run.skipLines = std::max(0, options.startLine - 1);
     bool ok = WriteNewSurveyQuestionnaire(doc) &&
-              ImportAnswersFromText(doc, source, importSettings, run) == ImportOutcome::Imported;
+              ImportAnswersFromText(doc, path, importSettings, run) == ImportOutcome::Imported;
     ClearExchangeMarks(doc);
     std::error_code ignored;
-    if (source != path)
-        std::filesystem::remove(source, ignored);
     if (!ok)
     {
         for (const char* extension : {".que", ".rep", ".ouv"})

@@ -683,7 +683,7 @@ double ObservationWeight(int observation)
     return value == CountMissing ? 0.0 : value;
 }
 
-int WeightedObservationCount() { return static_cast<int>(Counts().totalWeight + 0.1); }
+double WeightedObservationCount() { return Counts().totalWeight; }
 
 int SelectedObservationCount() { return Counts().selectedObservations; }
 

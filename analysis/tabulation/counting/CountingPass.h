@@ -67,8 +67,9 @@ void AttachSurvey(SurveyDocument& doc);
 // Weighting is on when switched on with a numeric weight question.
 bool WeightingOn(const SurveyDocument& doc);
 double ObservationWeight(int observation);
-// The integer part of the selected observations' total weight + 0.1.
-int WeightedObservationCount();
+// The selected observations' total weight, as it is: percentages and tests
+// divide by it, so that a total of weights such as 40.47 is not counted 40.
+double WeightedObservationCount();
 int SelectedObservationCount();
 
 // The index of the pair's cross record (added when new, to the survey's list

@@ -82,10 +82,15 @@ double CategoryObservations(int q, int k)
     return sum;
 }
 
+// What Cramer's V divides the chi-square by: the count the cells add up to.
+// Weighted, the cells add up weights, so the total weight and not the
+// number of observations, else V would pass 100 %.
 double CrossBaseCount(const ResultTable& t)
 {
     if (t.Kind == 15)
         return t.Cells[t.RowCount][t.ColumnCount];
+    if (Counts().weighted)
+        return WeightedObservationCount();
     return static_cast<double>(SelectedObservationCount());
 }
 
@@ -107,7 +112,7 @@ void FillPercentages(ResultTable& t, int mode, int r, int c)
     double N = static_cast<double>(SelectedObservationCount());
     // Weighted, the observation base is the weighted count that the
     // numerators use, so that the percentages add up to 100.
-    double base = weighted ? static_cast<double>(WeightedObservationCount()) : N;
+    double base = weighted ? WeightedObservationCount() : N;
     if (t.Kind == 15)
         base = t.Cells[r + 1][c + 1];
     double T = t.Cells[r + 1][c + 1];
@@ -316,6 +321,29 @@ void CronbachSentence(ResultTable& t, int r)
     t.Notes += FillPlaceholders(PaperText(517, "Alpha de Cronbach : #"),
                                 {CommentNumber(CronbachAlpha(questions, false), Display().numberDecimals)}) +
                "\r\n";
+}
+
+// Why the chi-square asked for is not there: a table of one line, or a line
+// without any count (a filter that empties a category), whose expected
+// counts are 0.
+std::string ChiSquareLeftOutSentence(const ResultTable& t, int r, int c)
+{
+    if (r < 2 || c < 2)
+        return PaperText(UnnumberedText, "Le chi2 n'est pas calculé : le tableau n'a qu'une ligne ou qu'une colonne.") +
+               "\r\n";
+    std::string label;
+    for (int i = 1; i <= r && label.empty(); i++)
+        if (t.Cells[i][c + 1] == 0.0)
+            label = t.RowLabels[static_cast<std::size_t>(i)];
+    for (int j = 1; j <= c && label.empty(); j++)
+        if (t.Cells[r + 1][j] == 0.0)
+            label = t.ColumnHeaders[static_cast<std::size_t>(j)];
+    if (label.empty())
+        return "";
+    return FillPlaceholders(PaperText(UnnumberedText, "Le chi2 n'est pas calculé : la modalité '#' n'a aucun effectif "
+                                                      "dans les observations retenues, ses effectifs théoriques sont nuls."),
+                            {label}) +
+           "\r\n";
 }
 
 void AssociationSentences(ResultTable& t, int r, int c, double X2)
@@ -648,6 +676,8 @@ void BuildCrossTableComment()
         if (t.StatisticsFlags() & 2048)
             AssociationSentences(t, r, c, X2);
     }
+    else if (X2 == -1.0 && (t.StatisticsFlags() & 16) && r + 1 < ResultSlots && c + 1 < ResultSlots)
+        t.Notes += ChiSquareLeftOutSentence(t, r, c);
     std::string sentence = ContentSentence(t, t.CellContentMode());
     if (!sentence.empty())
         t.Notes += "\r\n" + sentence + "\r\n";

@@ -45,7 +45,7 @@ int FlatMaxAnswers(const ResultTable& t)
 // count when weighting is on.
 double ObservationBase()
 {
-    return Counts().weighted ? static_cast<double>(WeightedObservationCount())
+    return Counts().weighted ? WeightedObservationCount()
                              : static_cast<double>(SelectedObservationCount());
 }
 

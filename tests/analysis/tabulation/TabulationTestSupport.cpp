@@ -147,6 +147,16 @@ FilterCondition ConditionOn(int connector, int question)
     return c;
 }
 
+void FilterOnFirstCategory(quorin::SurveyDocument& doc, int question)
+{
+    auto filter = std::make_unique<FilterRecord>();
+    FilterCondition keep = ConditionOn(-1, question);
+    keep.Modalites[1] = 1;
+    filter->conditions = {keep};
+    doc.selection.activeFilter = std::move(filter);
+    doc.selection.filterActive = true;
+}
+
 std::vector<unsigned char> TabulationFixture::Number(double value)
 {
     std::vector<unsigned char> bytes(8);

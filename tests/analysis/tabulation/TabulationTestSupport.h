@@ -108,6 +108,9 @@ private:
 // A filter condition on a question, as reset and then included
 // (connector -1 for the first of a filter); no category chosen yet.
 FilterCondition ConditionOn(int connector, int question);
+// Makes the survey's active filter keep the observations that gave category
+// 1 of the question.
+void FilterOnFirstCategory(quorin::SurveyDocument& doc, int question);
 
 struct TestQuestion
 {

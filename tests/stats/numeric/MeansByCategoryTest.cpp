@@ -119,8 +119,10 @@ protected:
 };
 
 // Reference by hand: M 3.5, SSW 2 + 2 = 4, SSB 3 x 1.5^2 x 2 = 13.5, one and
-// four degrees of freedom, F 13.5; the exact upper tail of F(1, 4) at 13.5 is
-// 2.131 % (numerical integration of the incomplete beta function).
+// four degrees of freedom, F 13.5. The test is the cube-root normal
+// approximation of the F tail, 2.237 % (its formula worked by hand), which
+// is not the exact tail of R's pf(13.5, 1, 4, lower.tail = FALSE), 2.131 %:
+// the printed digits tell the two apart.
 TEST_F(MeansByCategoryTest, AnalysisOfVarianceOfTwoGroups)
 {
     StatisticFN* fn = Means({1, 1, 1, 2, 2, 2}, {1, 2, 3, 4, 5, 6}, "a;b");
@@ -134,7 +136,8 @@ TEST_F(MeansByCategoryTest, AnalysisOfVarianceOfTwoGroups)
     fn->GetAnalysisOfVariance(test, f);
     EXPECT_NEAR(f, 13.5, 1e-9);
     EXPECT_NEAR(test, (1.0 - FDistribution(13.5, 1, 4)) * 100.0, 1e-9);
-    EXPECT_NEAR(test, 2.131, 0.15);
+    EXPECT_NEAR(test, 2.237, 0.0005);
+    EXPECT_GT(std::fabs(test - 2.131), 0.1);
     EXPECT_DOUBLE_EQ(fn->TestValue(), test);
     EXPECT_EQ(fn->SignificanceClass(), 3);
     String sign;

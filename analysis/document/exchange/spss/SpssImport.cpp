@@ -500,6 +500,19 @@ bool IsSpssPortableFile(const std::string& source)
     return joined.size() == 464 && joined.compare(456, 8, "SPSSPORT") == 0;
 }
 
+// A data file (.sav) begins with its record type, "$FL2" ("$FL3" when its
+// data are compressed by blocks); anything else, such as an SPSS/PC+
+// system file (.sys), is not one the import reads, damaged or not. A file
+// that cannot be read at all is left to the reader's own report.
+bool IsOtherThanSpssData(const std::string& source)
+{
+    std::ifstream in(source, std::ios::binary);
+    char mark[4] = {};
+    if (!in.read(mark, 4))
+        return false;
+    return std::memcmp(mark, "$FL2", 4) != 0 && std::memcmp(mark, "$FL3", 4) != 0;
+}
+
 // Builds the questions from the dictionary, then writes every case through
 // temporary files; nothing of the new survey exists until all is written,
 // and then it is placed whole or not at all.
@@ -633,6 +646,16 @@ int ImportSpssFile(SurveyDocument& doc, const std::string& source, const std::st
                          "SPSS (.sav) le sont. Enregistrez le fichier au format .sav dans le programme qui l'a "
                          "produit.",
                          {});
+        UnloadSpssLibrary();
+        return 0;
+    }
+    if (IsOtherThanSpssData(source))
+    {
+        ShowShellMessage(0,
+                         "Le fichier '#' n'est pas un fichier de donn\xE9" "es SPSS (.sav) : seuls ceux-l\xE0 sont lus. "
+                         "Les fichiers syst\xE8me SPSS/PC+ (.sys) et les fichiers portables (.por) ne le sont pas ; "
+                         "enregistrez le fichier au format .sav dans le programme qui l'a produit.",
+                         {std::filesystem::path(source).filename().string()});
         UnloadSpssLibrary();
         return 0;
     }

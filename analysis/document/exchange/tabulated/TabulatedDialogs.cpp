@@ -3,6 +3,7 @@
 #include "analysis/document/DocumentFiles.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/exchange/ExchangeOptionsDialog.h"
+#include "analysis/document/exchange/delimited/DelimitedRecords.h"
 #include "analysis/document/questionnaire/DesignerServices.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/questionnaire/QuestionTable.h"
@@ -16,6 +17,7 @@
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <vector>
@@ -228,45 +230,28 @@ void ResetDetectedSurvey(SurveyDocument& doc)
 
 std::string PrepareTabulatedPreview(const std::string& bytes, const ExchangeSettings& settings, int startLine)
 {
-    std::size_t at = 0;
-    for (int skipped = 1; skipped < startLine && at < bytes.size(); skipped++)
-    {
-        const std::size_t end = bytes.find(settings.recordSeparator, at);
-        at = end == std::string::npos ? bytes.size() : end + 1;
-    }
+    // The records as the opening reads them (quoted fields, every kind of
+    // line end, UTF-8), so that the preview shows what will be imported.
+    DelimitedRecordReader reader = DelimitedRecordReader::OfBytes(bytes, settings.fieldSeparator, settings.recordSeparator);
+    reader.SkipLines(std::max(0, startLine - 1));
     std::string text;
-    text.reserve(bytes.size() - at);
-    const bool tabFields = settings.fieldSeparator == '\t';
-    // The list drops empty pieces: an empty field is written as a blank so
-    // that the fields after it stay in their columns.
-    bool fieldEmpty = true;
-    bool recordHasFields = false;
-    for (std::size_t i = at; i < bytes.size(); i++)
+    text.reserve(bytes.size());
+    std::vector<std::string> fields;
+    while (reader.Next(fields))
     {
-        const char c = bytes[i];
-        if (c == '\n')
-            continue;
-        if (c == settings.recordSeparator)
+        for (std::size_t k = 0; k < fields.size(); k++)
         {
-            if (fieldEmpty && recordHasFields)
+            if (k > 0)
+                text += '\t';
+            // The list drops empty pieces: an empty field is written as a
+            // blank so that the fields after it stay in their columns.
+            if (fields[k].empty() && fields.size() > 1)
                 text += ' ';
+            for (char c : fields[k])
+                text += c == '\r' || c == '\n' || c == '\t' ? ' ' : c;
+        }
+        if (reader.EndedWithLine())
             text += '\r';
-            fieldEmpty = true;
-            recordHasFields = false;
-        }
-        else if (c == settings.fieldSeparator)
-        {
-            if (fieldEmpty)
-                text += ' ';
-            text += '\t';
-            fieldEmpty = true;
-            recordHasFields = true;
-        }
-        else
-        {
-            text += c == '\t' && !tabFields ? ' ' : c;
-            fieldEmpty = false;
-        }
     }
     return text;
 }

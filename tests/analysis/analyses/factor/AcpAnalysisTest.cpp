@@ -193,3 +193,32 @@ TEST_F(AcpAnalysisTest, NotesAndTitlesFollowTheDisplay)
         EXPECT_EQ(Utf8(AcpTitle(b)), k.title) << k.mode << " " << k.flags;
     }
 }
+
+// The principal components count each observation once: with the survey's
+// weight on, the commentary says that the weight is not applied.
+TEST_F(AcpAnalysisTest, AWeightOnIsSaidNotToBeApplied)
+{
+    const int x1 = AddNumeric("x1"), x2 = AddNumeric("x2"), x3 = AddNumeric("x3"), w = AddNumeric("W");
+    Open();
+    for (const auto& row : std::vector<std::vector<double>>{{2, 1, 6, 1}, {5, 4, 2, 2}, {3, 6, 5, 3}, {8, 3, 1, 4}, {7, 5, 3, 5}})
+        Append(row);
+    RefreshSurveyState(doc);
+    AcpCriteria() = {x1, x2, x3};
+    const std::string sentence = "La pondération (W) n'est pas appliquée : l'analyse compte chaque observation une fois.";
+    for (bool weighted : {false, true})
+    {
+        SCOPED_TRACE(weighted);
+        doc.weightingOn = weighted;
+        doc.weightQuestion = w;
+        ASSERT_EQ(PrepareAcp(), 1);
+        ASSERT_EQ(ComputeAcp(), 1);
+        for (int mode = 1; mode <= 3; mode++)
+        {
+            CurrentMapBlock()->displayMode = mode;
+            UpdateAcpTexts();
+            EXPECT_EQ(Utf8(CurrentResult()->Notes).find(sentence) != std::string::npos, weighted)
+                << mode << ": " << Utf8(CurrentResult()->Notes);
+        }
+    }
+    doc.weightingOn = false;
+}

@@ -4,6 +4,8 @@
 #include "analysis/analyses/factor/MapBlock.h"
 #include "analysis/analyses/factor/ObservationArrays.h"
 #include "analysis/analyses/mca/McaData.h"
+#include "analysis/analyses/mca/McaTexts.h"
+#include "analysis/document/exchange/SurveyTools.h"
 #include "analysis/document/opening/SurveyState.h"
 #include "analysis/tabulation/ResultTable.h"
 
@@ -173,14 +175,11 @@ TEST_F(McaDataTest, EigenvaluesAndObservationsMatchR)
     const McaFactors& f = Mca().factors;
     ASSERT_EQ(f.factors, 3);
     const double r[3] = {0.9082482905, 0.5, 0.09175170954};
-    // The power iteration (1e-6, then 1e-5 after ten steps, deflation by the
-    // last iterate) stops short of R's values: to R within 5e-4, and its own
-    // values pinned (an eigenvalue moving here is a change of the method).
-    const double replay[3] = {0.9082451876, 0.4999176209, 0.0918652444};
+    // The iteration goes on until each factor's vector settles: R's values
+    // to their last digit.
     for (int k = 0; k < 3; k++)
     {
-        EXPECT_NEAR(f.eigenvalues[static_cast<std::size_t>(k)], r[k], 5e-4) << k;
-        EXPECT_NEAR(f.eigenvalues[static_cast<std::size_t>(k)], replay[k], 1e-9) << k;
+        EXPECT_NEAR(f.eigenvalues[static_cast<std::size_t>(k)], r[k], 1e-10) << k;
         // Shares of the total inertia p / q - 1 = 1.5, in hundredths of a percent.
         EXPECT_EQ(CurrentMapBlock()->Factor(k, FactorShareEntry), ToStoredInt(f.eigenvalues[static_cast<std::size_t>(k)] * 10000.0 / 1.5));
     }
@@ -189,5 +188,37 @@ TEST_F(McaDataTest, EigenvaluesAndObservationsMatchR)
     const auto& c = Observations().coordinates;
     const double sign = c[1][0] * first[1] < 0 ? -1.0 : 1.0;
     for (int i = 0; i < 6; i++)
-        EXPECT_NEAR(sign * c[static_cast<std::size_t>(i)][0] * std::sqrt(12.0), first[i], 5e-3) << i;
+        EXPECT_NEAR(sign * c[static_cast<std::size_t>(i)][0] * std::sqrt(12.0), first[i], 1e-9) << i;
+}
+
+// The multiple correspondence analysis counts each observation once: with
+// the survey's weight on, the commentary says that the weight is not applied.
+TEST_F(McaDataTest, AWeightOnIsSaidNotToBeApplied)
+{
+    const int q1 = AddClosed("Q1", "a1 ; a2 ;", 2);
+    const int q2 = AddClosed("Q2", "b1 ; b2 ; b3 ;", 3);
+    const int w = AddNumeric("W");
+    Open();
+    for (const auto& row : std::vector<std::vector<double>>{{1, 1, 1}, {1, 2, 2}, {2, 3, 1.5}, {2, 1, 3}, {1, 2, 1}, {2, 3, 2}})
+        Append(row);
+    RefreshSurveyState(doc);
+    ASSERT_TRUE(WriteNewSurveyQuestionnaire(doc));
+    AcpCriteria() = {q1, q2};
+    const std::string sentence = "La pondération (W) n'est pas appliquée : l'analyse compte chaque observation une fois.";
+    for (bool weighted : {false, true})
+    {
+        SCOPED_TRACE(weighted);
+        doc.weightingOn = weighted;
+        doc.weightQuestion = w;
+        Computed();
+        for (int mode = 1; mode <= 3; mode++)
+        {
+            CurrentMapBlock()->displayMode = mode;
+            UpdateMcaTexts();
+            EXPECT_EQ(Utf8(Mca().commentText).find(sentence) != std::string::npos, weighted)
+                << mode << ": " << Utf8(Mca().commentText);
+        }
+        FreeMca();
+    }
+    doc.weightingOn = false;
 }

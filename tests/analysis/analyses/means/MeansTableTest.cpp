@@ -11,6 +11,7 @@
 #include "analysis/tabulation/means/MeansTable.h"
 #include "platform/win/MessageBox.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -73,6 +74,20 @@ protected:
         return *t;
     }
     std::string Cell(int r, int c) { return Utf8(FormatResultCell(r, c)); }
+    // G (a, b) by V1 under the weight W: rows of category, value, weight.
+    ResultTable& WeightedMeans(const std::vector<std::array<double, 3>>& rows)
+    {
+        g = AddQuestion({.type = 1, .name = "G", .categories = "a;b", .categoryCount = 2});
+        v1 = AddQuestion({.type = 4, .name = "V1", .categoryCount = 1});
+        const int w = AddQuestion({.type = 4, .name = "W", .categoryCount = 1});
+        Open();
+        for (const auto& r : rows)
+            Append({{static_cast<unsigned char>(r[0])}, Number(r[1]), Number(r[2])});
+        doc.weightingOn = true;
+        doc.weightQuestion = w;
+        doc.selection.countsValid = false;
+        return Build(ShowMeans, 0, {v1});
+    }
 
     int g = -1, v1 = -1, v2 = -1;
 };
@@ -289,17 +304,7 @@ TEST_F(MeansTableTest, CellTextsByContent)
 
 TEST_F(MeansTableTest, AWeightOfTwoCountsAsTheObservationTwice)
 {
-    g = AddQuestion({.type = 1, .name = "G", .categories = "a;b", .categoryCount = 2});
-    v1 = AddQuestion({.type = 4, .name = "V1", .categoryCount = 1});
-    const int w = AddQuestion({.type = 4, .name = "W", .categoryCount = 1});
-    Open();
-    const double rows[][3] = {{1, 1, 2}, {1, 3, 1}, {1, 5, 1}, {2, 5, 2}, {2, 7, 1}, {2, 9, 1}};
-    for (const auto& r : rows)
-        Append({{static_cast<unsigned char>(r[0])}, Number(r[1]), Number(r[2])});
-    doc.weightingOn = true;
-    doc.weightQuestion = w;
-    doc.selection.countsValid = false;
-    ResultTable& t = Build(ShowMeans, 0, {v1});
+    ResultTable& t = WeightedMeans({{1, 1, 2}, {1, 3, 1}, {1, 5, 1}, {2, 5, 2}, {2, 7, 1}, {2, 9, 1}});
     ASSERT_EQ(t.RowCount, 3);
     const MeansVariance& v = CurrentCategoryMeans()->variance[1];
     // R: v <- c(1,1,3,5,5,5,7,9); g <- factor(c(1,1,1,1,2,2,2,2)); anova(lm(v ~ g)):
@@ -314,6 +319,26 @@ TEST_F(MeansTableTest, AWeightOfTwoCountsAsTheObservationTwice)
     t.CellContentMode() = ShowDeviations;
     ComputeResultTable();
     ExpectRelative(t.ShownValues[1][1], 1.9148542155126762, "deviation of a");
+    doc.weightingOn = false;
+}
+
+// Weights that add up to 8.6: the degrees of freedom within take the total
+// weight as it is (8.6 - 2), not its integer part (8 - 2, F 7.513). R:
+//   v <- c(1,3,5,5,7,9,4); g <- factor(c(1,1,1,2,2,2,1)); w <- c(1.5,0.5,2.2,1.2,0.7,1.9,0.6)
+//   a <- anova(lm(v ~ g, weights = w)); ssw <- a$`Sum Sq`[2]
+//   a$`Sum Sq`[1], ssw / (sum(w) - 2), a$`Sum Sq`[1] / (ssw / (sum(w) - 2))
+TEST_F(MeansTableTest, ANonIntegerTotalWeightGivesItsOwnDegreesOfFreedom)
+{
+    ResultTable& t =
+        WeightedMeans({{1, 1, 1.5}, {1, 3, 0.5}, {1, 5, 2.2}, {2, 5, 1.2}, {2, 7, 0.7}, {2, 9, 1.9}, {1, 4, 0.6}});
+    ASSERT_EQ(t.RowCount, 3);
+    const MeansVariance& v = CurrentCategoryMeans()->variance[1];
+    ExpectRelative(v.inter, 33.1212158302733286, "V_inter");
+    ExpectRelative(v.intra, 4.0077086656034009, "V_intra");
+    ExpectRelative(v.F, 8.2643771276439821, "F");
+    EXPECT_DOUBLE_EQ(v.confidence, FisherCDF(v.F, 1, 8.6 - 2));
+    ExpectRelative(t.ShownValues[1][1], 3.4166666666666665, "weighted mean of a");
+    ExpectRelative(t.ShownValues[2][1], 7.3684210526315788, "weighted mean of b");
     doc.weightingOn = false;
 }
 

@@ -167,7 +167,7 @@ TEST_F(DelimitedImportTest, ANamesLineAloneChangesNothing)
     std::string before = ReadFile(doc.answersFileName);
     EXPECT_EQ(ImportOutcome::NotConform, Import("S\tM\tM\tM\tM\tN\tT\tK\r\n"));
     ASSERT_EQ(1u, messages.shown.size());
-    EXPECT_EQ("L'importation a \xE9" "chou\xE9" "e. Le fichier '" + Path("in.txt") +
+    EXPECT_EQ("L'importation a \xE9" "chou\xE9" ". Le fichier '" + Path("in.txt") +
                   "' n'est pas conforme \xE0 l'enqu\xEAte en cours et ne peut \xEAtre import\xE9.",
               messages.shown[0]);
     EXPECT_EQ(before, ReadFile(doc.answersFileName));

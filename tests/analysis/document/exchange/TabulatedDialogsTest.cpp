@@ -204,6 +204,10 @@ TEST(TabulatedPreviewTest, SeparatorsBecomeTabsAndLineEnds)
         {',', '|', 2, "x|a,b|c,d", "a\tb\rc\td"},
         // Empty fields keep their columns in the list.
         {';', '\r', 1, "a;;b;\r\n;c\r\n", "a\t \tb\t \r \tc\r"},
+        // As R writes: LF line ends, quoted fields with a separator, a
+        // doubled quote and a line break inside, UTF-8.
+        {',', '\r', 1, "\"a,b\",\"c\"\n\"d\"\"e\",\"f\ng\"\n\"\xC3\xA9t\xC3\xA9\",h\n", "a,b\tc\rd\"e\tf g\r\xE9t\xE9\th\r"},
+        {',', '\r', 2, "titre\n\"A\",\"B\"\n1,2\n", "A\tB\r1\t2\r"},
     };
     for (const Case& c : cases)
     {

@@ -3,6 +3,7 @@
 #include "analysis/document/answers/AnswerPaging.h"
 #include "analysis/document/exchange/TabulatedFile.h"
 #include "core/que/QuestionnaireRecords.h"
+#include "platform/win/MessageBox.h"
 #include "survey/answers/AnswerRecordLayout.h"
 
 #include <filesystem>
@@ -107,4 +108,66 @@ TEST_F(TabulatedFileTest, ALineTooLongIsRefused)
     EXPECT_EQ(0, AnalyseTabulatedFile(fresh, Path("long.txt"), settings, options));
     ASSERT_EQ(1u, messages.shown.size());
     EXPECT_EQ("La ligne 2 est trop longue (128001 caract\xE8res) : le fichier ne peut pas \xEAtre ouvert.", messages.shown[0]);
+}
+
+// A shifted row of a file opened as a new survey is put to the user, as the
+// import into an open survey does: "Annuler" creates nothing.
+TEST_F(TabulatedFileTest, AShiftedRowIsAskedAboutAndCancellingCreatesNothing)
+{
+    WriteFile(Path("shift.txt"), "A\tB\tC\r\n1\t2\t3\r\n4\t5\r\n6\t7\t8\r\n");
+    std::filesystem::create_directories(Path("new"));
+    ASSERT_EQ(1, AnalyseTabulatedFile(doc, Path("shift.txt"), settings, options));
+    ASSERT_EQ(3, doc.QuestionCount());
+    platform::ClearMessageBoxLog();
+    platform::QueueMessageBoxAnswer(platform::IDCANCEL);
+    EXPECT_EQ(0, CreateSurveyFromTabulatedFile(doc, Path("shift.txt"), Path("new/new.que"), settings, options));
+    const auto log = platform::GetMessageBoxLog();
+    ASSERT_EQ(1u, log.size());
+    EXPECT_NE(std::string::npos, log[0].text.find("La r\xE9ponse n\xB0 3 comporte 2 variable/colonne(s) au lieu des 3 "
+                                                  "\xE0 importer."))
+        << log[0].text;
+    EXPECT_FALSE(std::filesystem::exists(Path("new/new.que")));
+    EXPECT_FALSE(std::filesystem::exists(Path("new/new.rep")));
+}
+
+// The file of R's write.csv (UTF-8, LF line ends, quoted names and texts, a
+// separator and a line break inside quotes) opened as a new survey: the
+// names and texts as R reads them, in the survey's code page.
+TEST_F(TabulatedFileTest, AFileWrittenByROpensAsTheSurveyRReads)
+{
+    WriteFile(Path("r.csv"), "\"\",\"nom\",\"l\"\"avis\",\"age\",\"ville\"\n"
+                             "\"1\",\"Dupont, Jean\",\"Tr\xC3\xA8s bien;\n\xC3\xA0 revoir\",34,\"Orl\xC3\xA9" "ans\"\n"
+                             "\"2\",\"\xC3\x89lodie \"\"Lili\"\" Martin\",\"ok\",NA,\"Besan\xC3\xA7on\"\n"
+                             "\"3\",\"Zo\xC3\xAB\",\"Mauvais, dit-il\",27.5,\"\xE4\xB8\xAD\xE5\xB1\xB1\"\n");
+    settings.fieldSeparator = ',';
+    std::filesystem::create_directories(Path("new"));
+    ASSERT_EQ(1, AnalyseTabulatedFile(doc, Path("r.csv"), settings, options));
+    ASSERT_EQ(5, doc.QuestionCount());
+    std::vector<std::string> names;
+    for (int q = 0; q < doc.QuestionCount(); q++)
+        names.push_back(doc.Question(q).Variable.Get());
+    EXPECT_EQ(names, (std::vector<std::string>{"VARIABLE_1", "nom", "l\"avis", "age", "ville"}));
+    platform::ClearMessageBoxLog();
+    ASSERT_EQ(1, CreateSurveyFromTabulatedFile(doc, Path("r.csv"), Path("new/new.que"), settings, options));
+    EXPECT_TRUE(platform::GetMessageBoxLog().empty()) << platform::GetMessageBoxLog()[0].text;
+    ASSERT_EQ(3, doc.observationCount);
+    struct Cell
+    {
+        int question, observation;
+        const char* text;
+    };
+    const Cell cells[] = {
+        {1, 0, "Dupont, Jean"}, {1, 1, "\xC9lodie \"Lili\" Martin"}, {2, 0, "Tr\xE8s bien;\r\n\xE0 revoir"}, // the survey's texts break lines with CR LF
+        {2, 2, "Mauvais, dit-il"}, {4, 0, "Orl\xE9" "ans"}, {4, 2, "??"},
+    };
+    for (const Cell& c : cells)
+    {
+        SCOPED_TRACE(c.text);
+        ASSERT_EQ(6, doc.Question(c.question).Type);
+        GetOpenAnswerText(doc, c.question, c.observation);
+        EXPECT_EQ(c.text, doc.openAnswers.current);
+    }
+    ASSERT_FALSE(messages.shown.empty());
+    EXPECT_NE(std::string::npos, messages.shown.back().find("2 caract\xE8re(s)")) << messages.shown.back();
+    EXPECT_NE(std::string::npos, messages.shown.back().find("U+4E2D, U+5C71")) << messages.shown.back();
 }

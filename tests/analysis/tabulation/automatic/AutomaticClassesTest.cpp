@@ -437,12 +437,7 @@ TEST_F(AutomaticClassesPassTest, EveryStorageIsReadInTheRecordsOrderAndOnlyForTh
         EXPECT_EQ(q.NbModalites, laidOut.NbModalites);
         EXPECT_EQ(std::string(q.Modalites.Get()), std::string(laidOut.Modalites.Get()));
     }
-    auto filter = std::make_unique<FilterRecord>();
-    FilterCondition keep = ConditionOn(-1, f);
-    keep.Modalites[1] = 1;
-    filter->conditions = {keep};
-    doc.selection.activeFilter = std::move(filter);
-    doc.selection.filterActive = true;
+    FilterOnFirstCategory(doc, f);
     ASSERT_EQ(ComputeFilterMembership(doc), static_cast<int>(std::count(kept.begin(), kept.end(), true)));
     RangePassResult result;
     ASSERT_TRUE(RunRangePass(doc, nullptr, result));

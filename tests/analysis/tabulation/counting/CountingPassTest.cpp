@@ -137,7 +137,7 @@ TEST_F(CountingPassTest, EveryCategoryEqualsANaiveCountUnweightedAndWeighted)
         double total = 0.0;
         for (const Generated& g : rows)
             total += WeightOf(g);
-        EXPECT_EQ(WeightedObservationCount(), static_cast<int>(total + 0.1));
+        EXPECT_NEAR(WeightedObservationCount(), total, 1e-9 * total);
         EXPECT_EQ(SelectedObservationCount(), 120);
     }
 }
@@ -285,7 +285,8 @@ TEST_F(CountingPassTest, AMissingWeightCountsTheObservationButAddsNoWeight)
     EXPECT_EQ(record.weightedCounts[1], 2.5);
     EXPECT_EQ(record.counts[0], 1u);
     EXPECT_TRUE(Counts().categoryError);
-    EXPECT_EQ(WeightedObservationCount(), 3);
+    // The total weight as it is, not truncated to 3.
+    EXPECT_EQ(WeightedObservationCount(), 3.5);
 }
 
 // The pass classes numbers as NumericClass does, whatever the bounds: in

@@ -1,6 +1,7 @@
 #include "tests/analysis/tabulation/TabulationTestSupport.h"
 #include "tests/analysis/tabulation/TableHelpers.h"
 
+#include "analysis/document/selection/Selection.h"
 #include "analysis/tabulation/tables/CrossTable.h"
 #include "analysis/tabulation/TabulationSettings.h"
 
@@ -270,6 +271,85 @@ TEST_F(CrossTableTest, WeightedRowPercentagesAddUpToAHundred)
     EXPECT_NEAR(sum, 1.0, 1e-12);
     EXPECT_EQ(ResultCellText(t, r, 1), "35,7%"); // 2.5 of W = int(7 + 0.1)
     EXPECT_EQ(ResultCellText(t, 1, 1), "57,1%");
+}
+
+// Two by three categories under a weight that adds up to 11.6. Reference
+// from R:
+//   A <- c(1,1,1,2,2,2,1,2); B <- c(1,2,3,1,2,3,1,2)
+//   w <- c(2.5,0.5,1.2,0.7,3.1,1.4,1.3,0.9); t <- xtabs(w ~ A + B)
+//   x <- chisq.test(t, correct = FALSE)$statistic      # 4.85511722521559
+//   100 * sqrt(x / (sum(w) * 1))                       # 64.6950220945
+//   prop.table(t)                                      # 0.3275862, 0.0431034 ...
+class WeightedCrossTableTest : public CrossTableTest
+{
+protected:
+    void SetUp() override
+    {
+        CrossTableTest::SetUp();
+        a = AddQuestion({.type = 1, .name = "A", .categories = "a1;a2", .categoryCount = 2});
+        b = AddQuestion({.type = 1, .name = "B", .categories = "b1;b2;b3", .categoryCount = 3});
+        int w = AddQuestion({.type = 4, .name = "W", .categoryCount = 1, .numberKind = 4});
+        Open();
+        const unsigned char A[] = {1, 1, 1, 2, 2, 2, 1, 2};
+        const unsigned char B[] = {1, 2, 3, 1, 2, 3, 1, 2};
+        const double W[] = {2.5, 0.5, 1.2, 0.7, 3.1, 1.4, 1.3, 0.9};
+        for (int k = 0; k < 8; k++)
+            Append({{A[k]}, {B[k]}, Number(W[k])});
+        doc.weightingOn = true;
+        doc.weightQuestion = w;
+    }
+};
+
+TEST_F(WeightedCrossTableTest, CramersVDividesByTheTotalWeight)
+{
+    ResultTable& t = OpenWithFlags(16 | 2048);
+    EXPECT_NEAR(t.Statistics()[0], 4.85511722521559, 1e-10);
+    std::string notes = Notes();
+    EXPECT_NE(notes.find("chi2 = 4,86, ddl = 2"), std::string::npos) << notes;
+    EXPECT_NE(notes.find("\r\n% de variance expliquée (V de Cramer) : 64,70%"), std::string::npos) << notes;
+}
+
+TEST_F(WeightedCrossTableTest, TotalPercentagesUseTheTotalWeightAsItIs)
+{
+    ResultTable& t = OpenWithFlags(0, 8, 2);
+    const double fromR[2][3] = {{0.3275862069, 0.04310344828, 0.10344827586}, {0.06034482759, 0.34482758621, 0.12068965517}};
+    double sum = 0.0;
+    for (int i = 0; i < 2; i++)
+        for (int j = 0; j < 3; j++)
+        {
+            SCOPED_TRACE(testing::Message() << i << ", " << j);
+            EXPECT_NEAR(t.ShownValues[i + 1][j + 1], fromR[i][j], 1e-10);
+            sum += t.ShownValues[i + 1][j + 1];
+        }
+    EXPECT_NEAR(sum, 1.0, 1e-12);
+    EXPECT_EQ(ResultCellText(t, 1, 1), "32,8%");
+    // The column totals: 4.5 / 11.6, not 4.5 / 11.
+    EXPECT_NEAR(t.ShownValues[3][1], 4.5 / 11.6, 1e-12);
+}
+
+// A filter that keeps no observation of category a3 leaves its row empty:
+// its expected counts are 0 and there is no chi-square, which the notes say.
+TEST_F(CrossTableTest, AChiSquareLeftOutByAnEmptiedCategorySaysWhy)
+{
+    a = AddQuestion({.type = 1, .name = "A", .categories = "a1;a2;a3", .categoryCount = 3});
+    b = AddQuestion({.type = 1, .name = "B", .categories = "b1;b2", .categoryCount = 2});
+    int f = AddQuestion({.type = 1, .name = "F", .categories = "in;out", .categoryCount = 2});
+    Open();
+    const unsigned char rows[][3] = {{1, 1, 1}, {1, 2, 1}, {2, 1, 1}, {2, 2, 1}, {2, 2, 1}, {3, 1, 2}, {3, 2, 2}};
+    for (const auto& row : rows)
+        Append({{row[0]}, {row[1]}, {row[2]}});
+    FilterOnFirstCategory(doc, f);
+    ASSERT_EQ(ComputeFilterMembership(doc), 5);
+    doc.selection.countsValid = false;
+    ResultTable& t = OpenWithFlags(16 | 2048);
+    ASSERT_EQ(Utf8(t.RowLabels[3]), "a3");
+    EXPECT_EQ(t.Statistics()[0], -1.0);
+    std::string notes = Notes();
+    EXPECT_EQ(notes.find("La dépendance"), std::string::npos) << notes;
+    EXPECT_NE(notes.find("Le chi2 n'est pas calculé : la modalité 'a3' n'a aucun effectif dans les observations "
+                         "retenues, ses effectifs théoriques sont nuls."),
+              std::string::npos)
+        << notes;
 }
 
 TEST_F(CrossTableTest, LayoutDropsEmptyNonResponsesAndEmptyLines)

@@ -41,6 +41,26 @@ TEST_F(FlatTableTest, RowsCountsAndFrequenciesOfASingleQuestion)
     EXPECT_EQ(t.ColumnHeaders[2], Fr("Fréq."));
 }
 
+// Weights adding up to 5.5: the frequencies divide by 5.5 (R:
+// prop.table(xtabs(w ~ g)) with g <- c(0, 1, 1, 2), w <- c(1, 1.3, 2.4, 0.8):
+// 0.1818, 0.6727, 0.1455), not by 5, which made them add up to 110 %.
+TEST_F(FlatTableTest, WeightedFrequenciesDivideByTheTotalWeightAsItIs)
+{
+    int q = AddQuestion({.type = 1, .categories = "A;B", .categoryCount = 2});
+    int w = AddQuestion({.type = 4, .name = "W", .categoryCount = 1, .numberKind = 4});
+    Open();
+    Append({{0}, Number(1.0)});
+    Append({{1}, Number(1.3)});
+    Append({{1}, Number(2.4)});
+    Append({{2}, Number(0.8)});
+    doc.weightingOn = true;
+    doc.weightQuestion = w;
+    ResultTable& t = OpenFlat(q);
+    EXPECT_EQ(RowLabels(t), (std::vector<std::string>{Fr("Non réponse"), "A", "B", "TOTAL OBS."}));
+    EXPECT_EQ(ColumnTexts(t, 1), (std::vector<std::string>{"1,00", "3,70", "0,80", "5,50"}));
+    EXPECT_EQ(ColumnTexts(t, 2), (std::vector<std::string>{"18,2%", "67,3%", "14,5%", "100%"}));
+}
+
 TEST_F(FlatTableTest, OptionsRemoveRowsButKeepTheirOrderAndTwoRows)
 {
     struct Case

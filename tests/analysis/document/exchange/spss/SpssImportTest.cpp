@@ -443,6 +443,27 @@ TEST_F(SpssImportTest, APortableFileIsRefusedAsNotReadAndNamesTheFilesThatAre)
     }
 }
 
+// An SPSS/PC+ system file does not begin with the record type of a data
+// file: named as not read, with the files that are, not as damaged.
+TEST_F(SpssImportTest, AnSpssPcSystemFileIsRefusedAsNotReadAndNamesTheFilesThatAre)
+{
+    std::filesystem::create_directories(Path("sys"));
+    std::string bytes(512, '\0');
+    bytes[0] = 1;
+    bytes.replace(0x104, 19, "@(#) SPSS DATA FILE");
+    WriteFile(Path("enquete.sys"), bytes);
+    EXPECT_EQ(0, ImportSpssFile(doc, Path("enquete.sys"), Path("sys/sys.que")));
+    ASSERT_EQ(1u, messages.shown.size());
+    const std::string& shown = messages.shown[0];
+    EXPECT_EQ(std::string::npos, shown.find("endommag")) << shown;
+    EXPECT_NE(std::string::npos, shown.find("'enquete.sys' n'est pas un fichier de donn\xE9" "es SPSS (.sav) : seuls "
+                                            "ceux-l\xE0 sont lus"))
+        << shown;
+    EXPECT_NE(std::string::npos, shown.find("SPSS/PC+ (.sys)")) << shown;
+    EXPECT_TRUE(std::filesystem::is_empty(Path("sys")));
+    EXPECT_EQ(0, doc.QuestionCount());
+}
+
 TEST_F(SpssImportTest, AnExistingSurveyIsNotOverwritten)
 {
     std::filesystem::create_directories(Path("kept"));
