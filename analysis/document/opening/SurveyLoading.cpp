@@ -184,24 +184,6 @@ int ReplaceAll(std::string& text, const std::string& from, const std::string& to
     return count;
 }
 
-// Removes the lines "Compatible=0" and "Compatible=1", keeping every other byte.
-std::string WithoutCompatibleLines(const std::string& text)
-{
-    std::string out;
-    std::size_t at = 0;
-    while (at < text.size())
-    {
-        std::size_t end = text.find('\n', at);
-        std::size_t next = end == std::string::npos ? text.size() : end + 1;
-        std::string line = text.substr(at, next - at);
-        std::string bare = line.substr(0, line.find_first_of("\r\n"));
-        if (bare != "Compatible=0" && bare != "Compatible=1")
-            out += line;
-        at = next;
-    }
-    return out;
-}
-
 } // namespace
 
 bool FindStudyFile(const SurveyDocument& doc, std::string& path)
@@ -384,6 +366,7 @@ int LoadSurvey(SurveyDocument& doc, const std::string& path)
     for (int i = 0; i < doc.QuestionCount(); i++)
         MakeQuestionNameUnique(doc, doc.Question(i));
     MarkLoadedNames(doc);
+    doc.historyAsRead = doc.questionnaire.Historique.Get();
     AddHistoryLine(doc);
     for (int i = 0; i < doc.QuestionCount(); i++)
         if (IsDecimalNumericQuestion(doc, i) && doc.Question(i).NbDecimales == 0)
@@ -432,6 +415,30 @@ void AssignIdentifiers(SurveyDocument& doc)
             doc.Question(i).Id = next++;
     }
 }
+
+namespace
+{
+
+// Whether the file already holds what a save would write but for this
+// opening's history line: a save of a survey nobody changed leaves its file
+// as it was, byte for byte.
+bool HoldsTheSameQuestionnaire(const SurveyDocument& doc, QuestionnaireDescription& d)
+{
+    const OlderSaveFlags& flags = doc.saveFlags;
+    std::string onDisk;
+    if (flags.firstOlderForm || flags.secondOlderForm || !ReadWholeFile(doc.surveyFileName, onDisk))
+        return false;
+    const int savedVersion = d.Version;
+    const String savedHistory = d.Historique.ToString();
+    d.Version = SurveyFileVersion(d, flags, ProgramVersionNumber());
+    d.Historique.Set(doc.historyAsRead.c_str());
+    const bool same = WriteQuestionnaireDescriptionBytes(d) == onDisk;
+    d.Version = savedVersion;
+    d.Historique.Set(savedHistory);
+    return same;
+}
+
+} // namespace
 
 bool ChooseSurveyFileName(SurveyDocument& doc)
 {
@@ -524,7 +531,8 @@ int SaveSurvey(SurveyDocument& doc)
     AssignIdentifiers(doc);
     QuestionnaireDescription d;
     SurveyToDescription(doc, d);
-    int written = WriteSurveyFile(d, doc.saveFlags, ProgramVersionNumber());
+    int written = HoldsTheSameQuestionnaire(doc, d) ? SurveyFileVersion(d, doc.saveFlags, ProgramVersionNumber())
+                                                    : WriteSurveyFile(d, doc.saveFlags, ProgramVersionNumber());
     d.questions.clear();
     if (written == 0)
         return 0;
@@ -532,14 +540,8 @@ int SaveSurvey(SurveyDocument& doc)
     doc.questionnaire.Version = written;
     doc.modified = false;
     doc.upgradedOnOpening = false;
-    std::string study;
-    std::string text;
-    if (FindStudyFile(doc, study) && ReadWholeFile(study, text))
-    {
-        std::string kept = WithoutCompatibleLines(text);
-        if (kept != text)
-            (void)ReplaceFileDurably(study, kept);
-    }
+    // The study file's keys are the main program's: its "Compatible" switch
+    // (the cell tests of its tables) stays as that program wrote it.
     return 1;
 }
 

@@ -213,6 +213,12 @@ int RunLayoutProgram(const std::string& option)
     return ran;
 }
 
+bool IsLayoutProgramInstalled()
+{
+    std::string program;
+    return !KnownLayoutProgram().empty() || FindProgramFile(LayoutProgram, "exe", &program, false) == 1;
+}
+
 int LayoutQuestionnaire() { return PrepareLayoutProgram(-2) ? RunLayoutProgram("") : 0; }
 int PrintQuestionnaire(int observation) { return PrepareLayoutProgram(observation) ? RunLayoutProgram("") : 0; }
 int PrintObservations() { return PrepareLayoutProgram(0) ? RunLayoutProgram("-i") : 0; }
@@ -221,7 +227,12 @@ int RunListProgram()
 {
     std::string program;
     if (FindProgramFile(ListProgram, "exe", &program, false) != 1)
+    {
+        // An outside program the user may not have: said, not left silent.
+        ShowShellMessage(0, "Le programme des listes (QvnList) n'est pas install\xE9 : aucune liste n'a \xE9t\xE9 faite.",
+                         {});
         return 0;
+    }
     const std::string ini = BesideProgram(program, ".ini");
     const CompanionHooks& hooks = Companions();
     (void)WriteProfileString("presenter", "police", CompanionAsk<std::string>(hooks.listFontFace, "").c_str(), ini);

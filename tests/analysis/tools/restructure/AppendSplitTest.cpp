@@ -246,4 +246,22 @@ TEST_F(SplitTest, CopyingTheFolderKeepsItsFilesAndMakesTheSetToo)
     EXPECT_EQ(Count("Sat-Homme"), 1);
 }
 
+TEST_F(SplitTest, NoSetIsLeftLockedAndTheOpenSurveysLockStaysItsOwn)
+{
+    Survey("Homme;Femme", 2, {1, 2, 1});
+    ASSERT_TRUE(LockSurvey(doc, true));
+    ASSERT_TRUE(PathExists(Path("enq/Sat.lck")));
+    for (bool copyFolder : {false, true})
+    {
+        SCOPED_TRACE(copyFolder);
+        ASSERT_EQ(SplitSurvey(doc, 0, copyFolder), 2);
+        for (const char* set : {"Sat-Homme", "Sat-Femme"})
+            for (const auto& entry : fs::directory_iterator(Path(std::string("enq/") + set)))
+                EXPECT_NE(entry.path().extension(), ".lck") << entry.path();
+        EXPECT_EQ(Count("Sat-Homme"), 2);
+    }
+    EXPECT_TRUE(PathExists(Path("enq/Sat.lck")));
+    UnlockSurvey(doc);
+}
+
 } // namespace
