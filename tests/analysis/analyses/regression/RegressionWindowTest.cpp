@@ -116,6 +116,26 @@ TEST_F(RegressionWindowTest, AnIncompleteChoiceKeepsTheDialogOpen)
     EXPECT_EQ(0, RegressionNonResponseSetting());
 }
 
+TEST_F(RegressionWindowTest, TheVariableToExplainIsNotPreselectedAmongTheExplanatoryOnes)
+{
+    MakeSurvey({"y", "x1", "x2"}, {{1, 2}, {2, 1}, {3, 4}});
+    RegressionQuestionList() = {0, 2};
+    std::vector<int> selected;
+    int explained = -1;
+    Step(
+        [&](HWND dialog) {
+            explained = GetComboSelection(dialog, RegVarFirstCombo);
+            for (int i = 0; i < 3; i++)
+                if (IsListItemSelected(dialog, RegVarList, i) > 0)
+                    selected.push_back(i);
+        },
+        platform::IDOK);
+    ASSERT_EQ(1, RunVariablesDialog(RegressionMode));
+    EXPECT_EQ(0, explained);
+    EXPECT_EQ((std::vector<int>{2}), selected);
+    EXPECT_EQ((std::vector<int>{0, 2}), RegressionQuestionList());
+}
+
 TEST_F(RegressionWindowTest, TheWindowEditsTheModelAndReordersTheVariables)
 {
     // x3 correlates most with y, then x1, then x2 (cor(y, x) in R: 0.940, 0.895, 0.184).
