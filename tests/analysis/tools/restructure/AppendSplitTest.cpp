@@ -95,6 +95,21 @@ TEST_F(AppendTest, AnotherCopysObservationsAndTextsAreAppended)
     EXPECT_TRUE(messages.shown.empty());
 }
 
+TEST_F(AppendTest, TheGatheringCommandSaysWhatItAdded)
+{
+    OtherCopy(2);
+    messages.chosenFile = Path("autre.rep");
+    Step([](platform::HWND dialog) {
+        Click(dialog, 3);
+        Click(dialog, platform::IDOK);
+    });
+    AssembleMode() = 0;
+    ASSERT_EQ(ShowAssembleDialog(doc), 1);
+    EXPECT_EQ(doc.observationCount, 5);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0], FrenchText("Rassemblement terminé : 2 observations ajoutées, 5 en tout."));
+}
+
 TEST_F(AppendTest, ACopyWithoutObservationsRewritesTheHeaderOnly)
 {
     OtherCopy(0);
