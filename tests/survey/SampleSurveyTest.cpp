@@ -1,9 +1,8 @@
 // The sample survey of data/samples is what this writer produces: the test
 // builds it, writes it and compares it byte for byte with the shipped files.
-// Run with SUITE_WRITE_SAMPLES=1 (or without the files) to write them anew,
-// then the analysis program's sample test (SampleSurveyTest in
-// tests/analysis/document/opening) the same way: the shipped questionnaire is
-// in the analysis program's normal form, its saves leave it byte for byte.
+// Run with SUITE_WRITE_SAMPLES=1 (or without the files) to write them anew.
+// Both programs' saves leave them byte for byte (the analysis program's
+// SampleSurveyTest in tests/analysis/document/opening).
 #include "survey/files/DBase.h"
 
 #include "survey/answers/AnswersFile.h"
@@ -78,19 +77,6 @@ void BuildSample(Survey& s)
     }
 }
 
-// The analysis program's normal form ends every category list with " ;".
-std::string WithoutListEnds(std::string text)
-{
-    const std::string key = Literal("\r\n\t\tModalités=").GetText();
-    for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + key.size()))
-    {
-        const std::size_t end = text.find("\r\n", at + key.size());
-        if (end != std::string::npos && end >= 2 && text.compare(end - 2, 2, " ;") == 0)
-            text.erase(end - 2, 2);
-    }
-    return text;
-}
-
 TEST(SampleSurvey, ShippedFilesAreWhatTheWriterProduces)
 {
     TempFolder dir;
@@ -118,7 +104,7 @@ TEST(SampleSurvey, ShippedFilesAreWhatTheWriterProduces)
         ASSERT_FALSE(produced.empty());
         if (write)
             surveyfiles::WriteBytes(target, produced);
-        EXPECT_EQ(WithoutListEnds(ReadBytes(target)), produced);
+        EXPECT_EQ(ReadBytes(target), produced);
     }
 }
 

@@ -419,23 +419,44 @@ void AssignIdentifiers(SurveyDocument& doc)
 namespace
 {
 
+// The questionnaire a file holds, in the form this program writes: its
+// category lists normalised as an opening normalises them. Empty when it
+// cannot be read.
+std::string NormalFormOnDisk(const SurveyDocument& doc)
+{
+    QuestionnaireDescription disk;
+    disk.filePath = String(doc.surveyFileName.c_str());
+    DescriptionLayout layout;
+    if (ReadSurveyFile(disk, 0, layout) != SurveyFileRead)
+        return "";
+    for (QuestionRecord* q : disk.questions)
+        if (q != nullptr && q->Type >= 1 && q->Type <= 5 && q->Type != 4 && !q->Modalites.IsEmpty())
+        {
+            std::string text = q->Modalites.Get();
+            q->NbModalites = NormalizeCategoryLabels(text);
+            q->Modalites.Set(text.c_str());
+        }
+    return WriteQuestionnaireDescriptionBytes(disk);
+}
+
 // Whether the file already holds what a save would write but for this
-// opening's history line: a save of a survey nobody changed leaves its file
-// as it was, byte for byte.
+// opening's history line and the form of its category lists (the main
+// program writes them without the closing " ;"): a save of a survey nobody
+// changed leaves its file as it was, byte for byte.
 bool HoldsTheSameQuestionnaire(const SurveyDocument& doc, QuestionnaireDescription& d)
 {
     const OlderSaveFlags& flags = doc.saveFlags;
-    std::string onDisk;
-    if (flags.firstOlderForm || flags.secondOlderForm || !ReadWholeFile(doc.surveyFileName, onDisk))
+    if (flags.firstOlderForm || flags.secondOlderForm || !PathExists(doc.surveyFileName))
         return false;
     const int savedVersion = d.Version;
     const String savedHistory = d.Historique.ToString();
     d.Version = SurveyFileVersion(d, flags, ProgramVersionNumber());
     d.Historique.Set(doc.historyAsRead.c_str());
-    const bool same = WriteQuestionnaireDescriptionBytes(d) == onDisk;
+    const std::string written = WriteQuestionnaireDescriptionBytes(d);
     d.Version = savedVersion;
     d.Historique.Set(savedHistory);
-    return same;
+    const std::string onDisk = NormalFormOnDisk(doc);
+    return !onDisk.empty() && written == onDisk;
 }
 
 } // namespace

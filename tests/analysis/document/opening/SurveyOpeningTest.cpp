@@ -899,11 +899,9 @@ TEST_F(SampleSurveyTest, OpenedAndClosedUnchangedTheSampleIsNotWritten)
     EXPECT_FALSE(PathExists(Path("enquete.lck")));
 }
 
-// The shipped sample is what this program's save writes: opened and saved
-// without a change, each of its files keeps its bytes, the main program's
-// study file included, and nothing else is left beside them. Run with
-// SUITE_WRITE_SAMPLES=1 to write the sample's questionnaire anew from the
-// files there (without this opening's history line).
+// The shipped sample is in the current form: opened and saved without a
+// change, each of its files keeps its bytes, the main program's study file
+// included, and nothing else is left beside them.
 TEST_F(SampleSurveyTest, SavedUnchangedTheSampleKeepsEveryByte)
 {
     const std::string shipped = std::string(SUITE_SOURCE_DIR) + "/data/samples/enquete";
@@ -918,12 +916,7 @@ TEST_F(SampleSurveyTest, SavedUnchangedTheSampleKeepsEveryByte)
         files.insert(entry.path().filename().string());
     OpenNamedSurvey(Path("enquete.que"));
     ASSERT_TRUE(opened.surveyOpen);
-    const bool write = std::getenv("SUITE_WRITE_SAMPLES") != nullptr;
-    if (write)
-        opened.questionnaire.Historique.Set(opened.historyAsRead.c_str());
     ASSERT_EQ(1, SaveSurvey(opened));
-    if (write)
-        WriteFile(shipped + ".que", ReadFile(Path("enquete.que")));
     ASSERT_EQ(1, CloseSurvey(opened));
     for (std::size_t k = 0; k < std::size(extensions); k++)
     {
