@@ -1958,7 +1958,8 @@ TEST_F(QuorinServicesTest, ANewSurveyFromTheWizardTakesALibraryQuestionAndIsWrit
         return true;
     };
     FileDialogScript files;
-    files.answers = {folder + "/Enquete1.que", folder + "/Enquete1.txt"};
+    // The text form, then the report's document, each where the user says.
+    files.answers = {folder + "/Enquete1.que", folder + "/Enquete1.txt", folder + "/Enquete1.rtf"};
     ScopedService<quorin::FileDialogRunner> installed(&files);
 
     auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
