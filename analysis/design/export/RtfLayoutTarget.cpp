@@ -189,8 +189,7 @@ int RtfLayoutTarget::End()
         return 0;
     }
     // Without a program to show it, the user learns where it is.
-    if (!ReportDocumentOpener()(path))
-        ShowShellMessage(0, "Le questionnaire a \xE9t\xE9 \xE9" "crit dans # : aucun programme n'a pu l'ouvrir.", {path});
+    (void)ShowWrittenDocument(path);
     return 1;
 }
 
