@@ -130,6 +130,8 @@ struct SurveyDocument
     // Older forms brought up to date in memory while opening: written with the
     // next save, never by opening and closing alone.
     bool upgradedOnOpening = false;
+    // The questionnaire's history as it was read, before this opening's line.
+    std::string historyAsRead;
 
     // Files.
     std::string surveyFileName;

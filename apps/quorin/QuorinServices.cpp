@@ -17,6 +17,7 @@
 #include "analysis/design/commands/DesignerInstall.h"
 #include "analysis/design/dialogs/CharacteristicsDialogs.h"
 #include "analysis/design/export/ExportInstall.h"
+#include "analysis/design/export/QuestionnaireText.h"
 #include "analysis/design/library/LibraryInstall.h"
 #include "analysis/design/expertise/ExpertiseNeighbours.h"
 #include "analysis/design/expertise/ExpertiseReport.h"
@@ -62,6 +63,7 @@
 #include "analysis/shell/menus/RecentFilesInMenu.h"
 #include "analysis/shell/app/LanguageChoice.h"
 #include "analysis/shell/companions/CompanionPrograms.h"
+#include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/app/StartSequence.h"
 #include "analysis/shell/draw/SharedFonts.h"
 #include "analysis/shell/panels/HomePanel.h"
@@ -603,9 +605,15 @@ void FillQuestionnaireCommands()
             (void)quorin::LayoutQuestionnaire();
         return 1;
     };
+    // Without the layout program the questionnaire goes through the
+    // program's own printing, as its text form.
     commands[8] = [](int) {
-        if (SavedUnderAName())
+        if (!SavedUnderAName())
+            return 1;
+        if (quorin::IsLayoutProgramInstalled())
             (void)quorin::PrintQuestionnaire(-1);
+        else if (!quorin::PrintQuestionnaireText(quorin::TheSurvey()))
+            quorin::ShowShellMessage(0, "Le questionnaire n'a pas pu \xEAtre imprim\xE9.", {});
         return 1;
     };
     commands[399] = [](int) { return quorin::RunCompanionAction(2); };

@@ -16,7 +16,7 @@ constexpr int EntryTabX = 210, EntryTabY = 76;
 constexpr int FastEntryX = 107, FastEntryY = 105;
 // The sample survey's answers file: a 320-byte header, records of 55 bytes.
 // The new observations' window is titled with the survey's name, the sample after it.
-const std::string FastEntryTitle = "^enquete - .*observations\\) $";
+const std::string FastEntryTitle = "^enquete \\(.*observations\\) $";
 constexpr std::size_t HeaderBytes = 320, RecordBytes = 55;
 
 std::string RecordOf(const std::string& answers, std::size_t i)

@@ -189,8 +189,8 @@ TEST_P(QuorinMcaRoad, TheTypologyOfTheMapIsSavedAsAClosedQuestionWithTheClassSiz
     ASSERT_TRUE(session->Activate(main));
     ASSERT_TRUE(session->Keys("ctrl+q"));
     ExpectExitWithoutLock();
-    EXPECT_EQ(DescribeChanges(before, ReadFolder(surveyFolder)),
-              "enquete.hyp changed; enquete.que changed; enquete.rep changed; ");
+    // The study file is the main program's: the save leaves it as it was.
+    EXPECT_EQ(DescribeChanges(before, ReadFolder(surveyFolder)), "enquete.que changed; enquete.rep changed; ");
 
     DBase survey(File((surveyFolder + "/enquete.que").c_str()), "enquete");
     ASSERT_TRUE(survey.Open(0, false, nullptr));

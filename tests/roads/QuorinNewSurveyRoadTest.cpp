@@ -146,6 +146,10 @@ TEST_P(QuorinNewSurveyRoad, ANewSurveyFromTheWizardTakesLibraryQuestionsAndIsWri
     ASSERT_TRUE(session->Activate(main));
     ASSERT_TRUE(session->Keys("ctrl+w"));
     const std::string rtf = folder + "/Enquete1.rtf";
+    // The document goes where the user says.
+    ASSERT_NE(ActivateWhenShown("^Inclure dans le rapport"), 0u);
+    ASSERT_TRUE(session->Type(rtf));
+    ASSERT_TRUE(session->Keys("Return"));
     (void)WaitUntil([&] { return !ReadWholeFile(root + "/opened.txt").empty(); }, "the opener's call");
     EXPECT_EQ(ReadWholeFile(root + "/opened.txt"), rtf + "\n");
     ASSERT_TRUE(std::filesystem::exists(rtf));

@@ -1,6 +1,8 @@
 // The sample survey of data/samples is what this writer produces: the test
 // builds it, writes it and compares it byte for byte with the shipped files.
 // Run with SUITE_WRITE_SAMPLES=1 (or without the files) to write them anew.
+// Both programs' saves leave them byte for byte (the analysis program's
+// SampleSurveyTest in tests/analysis/document/opening).
 #include "survey/files/DBase.h"
 
 #include "survey/answers/AnswersFile.h"
@@ -25,7 +27,11 @@ const char* const Opinions[] = {"Très bien", "", "Pas mal du tout", "Trop long"
 void BuildSample(Survey& s)
 {
     QuestionnaireDescription& h = s.GetHeader();
-    h.Version = 5000;
+    // The current form, in French, its questions numbered from 1 (0 is no
+    // identifier to the analysis program, which would number it anew).
+    h.Version = 5100;
+    h.Langue.Set("FR");
+    h.IdSuivant = 1;
     h.Titre.Set(Literal("Enquête de satisfaction (exemple)"));
     h.Organisme.Set("Suite");
     h.Periode.Set("2026");

@@ -53,7 +53,19 @@ void CrossedRectangle(platform::DeviceContext& dc, const platform::Rect& r)
     dc.LineTo(r.left, r.bottom);
 }
 
+std::shared_ptr<platform::Bitmap> ViewDrawing()
+{
+    const auto& drawing = OwnDrawingOfTheView();
+    return drawing ? drawing() : nullptr;
+}
+
 } // namespace
+
+std::function<std::shared_ptr<platform::Bitmap>()>& OwnDrawingOfTheView()
+{
+    static std::function<std::shared_ptr<platform::Bitmap>()> drawing;
+    return drawing;
+}
 
 platform::Rect MeasureResultTable()
 {
@@ -91,8 +103,11 @@ ContentBoxes LayOutPrintPage(platform::DeviceContext& dc, const platform::Rect& 
                              double densityRatio, int margin, bool realContent, int fontDpi)
 {
     const ResultTable* t = CurrentResult();
-    const platform::Rect tableRect = t != nullptr ? MeasureResultTable() : platform::Rect{};
-    const std::shared_ptr<platform::Bitmap> chart = t != nullptr ? ChartPicture() : nullptr;
+    const std::shared_ptr<platform::Bitmap> own = t != nullptr ? ViewDrawing() : nullptr;
+    if (own)
+        options = (options | PrintChart) & ~PrintTable;
+    const platform::Rect tableRect = t != nullptr && !own ? MeasureResultTable() : platform::Rect{};
+    const std::shared_ptr<platform::Bitmap> chart = own ? own : t != nullptr ? ChartPicture() : nullptr;
     const platform::Rect chartRect = chart ? platform::Rect{0, 0, chart->Width(), chart->Height()} : platform::Rect{};
     if (tableRect.IsEmpty())
         options &= ~PrintTable;

@@ -3,8 +3,12 @@
 #include "analysis/analyses/output/PrintLayout.h"
 #include "platform/gdi/Geometry.h"
 
+#include <functional>
+#include <memory>
+
 namespace platform
 {
+class Bitmap;
 class DeviceContext;
 }
 
@@ -23,6 +27,12 @@ struct PrintGeometry
     double densityRatio = 1.0; // printer pixels per inch over the screen's
 };
 PrintGeometry ComputePrinterGeometry(const platform::DeviceContext& dc, int marginMm);
+
+// The picture of the open result window whose screen is a drawing of its own
+// (the regression's matrix, diagrams and profiles, the plot of two
+// variables), null when none is open: the page prints it in place of the
+// result's table and chart, so that it shows what the screen shows.
+std::function<std::shared_ptr<platform::Bitmap>()>& OwnDrawingOfTheView();
 
 // The current result table's drawing at screen size, from (0, 0).
 platform::Rect MeasureResultTable();

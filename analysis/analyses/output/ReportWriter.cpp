@@ -126,7 +126,7 @@ int ReportWriter::Enregistrer()
 void ReportWriter::Activer()
 {
     if (!path.empty())
-        (void)ReportDocumentOpener()(path);
+        (void)ShowWrittenDocument(path);
 }
 
 void ReportWriter::Page(const std::string&, int)

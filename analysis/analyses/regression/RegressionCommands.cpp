@@ -5,6 +5,7 @@
 #include "analysis/analyses/regression/TwoVariableWindow.h"
 #include "analysis/analyses/factor/FactorialView.h"
 #include "analysis/analyses/factor/FactorMapWindow.h"
+#include "analysis/analyses/output/PrintResult.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/output/ActiveViewTransfer.h"
@@ -62,6 +63,14 @@ void InstallRegressionCommands()
     handlers.viewProcedures[RegressionViewClass] = RegressionViewProc;
     ActiveViewTransfers()[ViewKind::Regression] = RegressionViewTransfer(RegressionViewContent);
     ActiveViewTransfers()[ViewKind::Correlation] = RegressionViewTransfer(CorrelationViewContent);
+    // Printed as the screen shows them: their own drawings, not the result's table.
+    OwnDrawingOfTheView() = []() -> std::shared_ptr<platform::Bitmap> {
+        if (RegressionView() != nullptr)
+            return RegressionViewPicture(RegressionView());
+        if (TwoVariableView() != nullptr)
+            return FactorMap().bitmap;
+        return nullptr;
+    };
     // The two windows come first among the open views; the others after them.
     SurveyOperations& survey = handlers.survey;
     auto active = std::move(survey.getActiveView);

@@ -66,9 +66,11 @@ void VariablesInit(HWND dialog, const VariablesDialogState& s)
         (void)AddListString(dialog, RegVarList, GetQuestionListLabel(*s.doc, q));
     }
     const std::vector<int>& chosen = RegressionQuestionList();
+    // The explanatory questions: the first chosen is the one they explain,
+    // in the combo box, not among them.
     if (s.mode == RegressionMode)
-        for (int q : chosen)
-            if (const int at = VariablesPlaceOf(s, q); at >= 0)
+        for (std::size_t k = 1; k < chosen.size(); k++)
+            if (const int at = VariablesPlaceOf(s, chosen[k]); at >= 0)
                 (void)SelectListItems(dialog, RegVarList, at, true);
     if (!chosen.empty())
     {

@@ -128,7 +128,8 @@ int StageCommand(SurveyDocument& doc, int id)
         OpenQuestionnaireView();
         if (GetSelectedRowIndex(3) >= 0)
             Designer().currentRow = GetSelectedRowIndex(3);
-        if (n.openFormulasDialog && GetSelectedRowIndex(1) >= 0)
+        // Without a selected question the list of every formula opens.
+        if (n.openFormulasDialog)
             n.openFormulasDialog(GetSelectedRowIndex(1));
         return 1;
     case 502:

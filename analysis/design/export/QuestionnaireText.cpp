@@ -7,7 +7,9 @@
 #include "analysis/document/answers/AnswerValues.h"
 #include "analysis/document/entry/EntryLayout.h"
 #include "analysis/document/entry/EntrySlots.h"
+#include "analysis/document/listing/TextPrinting.h"
 #include "core/io/DurableFile.h"
+#include "core/io/FileSystem.h"
 
 #include <cstdio>
 
@@ -107,6 +109,17 @@ bool WriteQuestionnaireText(SurveyDocument& doc, const std::string& path)
     const std::string text = BuildQuestionnaireText(doc);
     DurableFileWriter file;
     return file.OpenNative(path) && file.Write(text.data(), text.size()) && file.Commit();
+}
+
+bool PrintQuestionnaireText(SurveyDocument& doc)
+{
+    const std::string folder = GetRunTempFolder().GetText();
+    if (folder.empty())
+        return false;
+    const std::string path = folder + "/questionnaire.txt";
+    const bool printed = WriteQuestionnaireText(doc, path) && PrintTextFile(path);
+    (void)std::remove(path.c_str());
+    return printed;
 }
 
 } // namespace quorin

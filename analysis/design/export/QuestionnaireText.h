@@ -25,5 +25,9 @@ std::string BuildQuestionnaireText(const SurveyDocument& doc);
 // The header texts being edited are stored first; the file is replaced
 // whole. False when it could not be written.
 [[nodiscard]] bool WriteQuestionnaireText(SurveyDocument& doc, const std::string& path);
+// The whole questionnaire printed through the program's own text printing
+// (the print question, then the pages), where the layout program that lays
+// it out is not installed. False when it could not be printed.
+[[nodiscard]] bool PrintQuestionnaireText(SurveyDocument& doc);
 
 } // namespace quorin

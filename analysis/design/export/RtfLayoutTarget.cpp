@@ -2,10 +2,13 @@
 
 #include "analysis/document/DocumentFiles.h"
 #include "analysis/document/SurveyDocument.h"
+#include "analysis/shell/ShellMessages.h"
+#include "analysis/shell/dialogs/FileDialogs.h"
 #include "analysis/shell/transfer/WordProcessorLink.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 namespace quorin
@@ -51,6 +54,30 @@ std::string WithoutLineEnds(std::string text)
 
 bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
 
+// The document is the user's, as a word processor's would be: it goes where
+// the user says, proposed under the survey's name.
+std::string ChooseLayoutPath(const SurveyDocument& doc)
+{
+    if (doc.surveyFileName.empty())
+        return "";
+    FileDialogState& dialogs = FileDialogs();
+    const std::string savedTitle = dialogs.title;
+    const std::string savedFilter = dialogs.filter;
+    dialogs.title = "Inclure dans le rapport";
+    dialogs.filter = "Fichiers RTF (*.rtf)|*.rtf|";
+    std::string chosen = QuestionnaireLayoutPath(std::filesystem::path(doc.surveyFileName).filename().string());
+    std::string folder = FolderOf(doc.surveyFileName);
+    constexpr int LayoutSaveKind = -1; // a kind of its own: the title and filter above
+    const bool ok = ChooseFileToSave(chosen, LayoutSaveKind, folder) == 1 && !chosen.empty();
+    dialogs.title = savedTitle;
+    dialogs.filter = savedFilter;
+    if (!ok)
+        return "";
+    if (!std::filesystem::path(chosen).has_extension())
+        chosen += ".rtf";
+    return chosen;
+}
+
 } // namespace
 
 std::string QuestionnaireLayoutPath(const std::string& questionnairePath)
@@ -63,7 +90,7 @@ bool RtfLayoutTarget::Begin(const SurveyDocument& doc)
     document = RtfDocument{};
     clipboard.clear();
     broken = false;
-    path = doc.surveyFileName.empty() ? std::string() : QuestionnaireLayoutPath(doc.surveyFileName);
+    path = ChooseLayoutPath(doc);
     begun = !path.empty();
     // Shaded and plain, round for one answer, square for several.
     document.DrawMarkerAs("~~", 0x25C9);
@@ -157,8 +184,12 @@ int RtfLayoutTarget::End()
         return 0;
     begun = false;
     if (!document.Save(path))
+    {
+        ShowShellMessage(0, "Le questionnaire n'a pas pu \xEAtre \xE9" "crit dans #.", {path});
         return 0;
-    (void)ReportDocumentOpener()(path);
+    }
+    // Without a program to show it, the user learns where it is.
+    (void)ShowWrittenDocument(path);
     return 1;
 }
 

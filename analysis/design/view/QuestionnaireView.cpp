@@ -569,7 +569,7 @@ int RunViewCommand(SurveyDocument& doc, int id)
         break;
     case 396: if (n.editConditionsOfSelection) n.editConditionsOfSelection(); break;
     case 398: if (n.copyCharacteristics) n.copyCharacteristics(); break;
-    case 401: if (n.openFormulasDialog && GetSelectedRowIndex(1) >= 0) n.openFormulasDialog(GetSelectedRowIndex(1)); break;
+    case 401: if (n.openFormulasDialog) n.openFormulasDialog(GetSelectedRowIndex(1)); break;
     case 12121: (void)OpenSkipRulesDialog(doc); break;
     case 3: case 11: return 1;
     default: return 0;

@@ -4,6 +4,7 @@
 #include "analysis/document/answers/AnswerPaging.h"
 #include "analysis/document/DocumentFiles.h"
 #include "analysis/document/SurveyDocument.h"
+#include "analysis/document/textpanel/SurveyFactsFill.h"
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/util/FileUtilities.h"
 #include "core/io/FileHandle.h"
@@ -254,6 +255,13 @@ bool WriteObservation(SurveyDocument& doc, int i)
     }
     if (!WriteAnswersHeader(doc))
         doc.lastWriteOk = false;
+    if (appended)
+    {
+        // The counts made before cover one observation less; what the panels
+        // and the windows' titles say follows the file.
+        doc.selection.countsValid = false;
+        FillShellSurveyFacts(doc);
+    }
     if (doc.writeStep)
         doc.writeStep(3);
     if (!appended && doc.lastWriteOk && !answer_set::DropKeptRecord(answers, openAnswers))

@@ -292,7 +292,11 @@ void EntrySession::Command(int id)
     {
     case 2:
     case 3:
-        if (Valid() && EntryConfirm(306) && !state.modifyMode)
+        // Nothing typed: there is nothing to complete, and Escape leaves as
+        // "Terminer" does, storing nothing.
+        if (!state.modifyMode && !state.observationChanged)
+            state.endEntry = id == 2;
+        else if (Valid() && EntryConfirm(306) && !state.modifyMode)
             FinishObservation(true);
         break;
     case 4: HideEntryMessage(state); break;

@@ -205,22 +205,25 @@ int HandToMergeProgram(int kind, const std::string& path)
     return RunMergeTool(0, MergeOpenAction, false);
 }
 
+// The open survey stays open until the user has chosen what replaces it:
+// a cancel on any of the opening's dialogs leaves it as it was.
+bool CloseBeforeImport(SurveyDocument& doc) { return CloseSurvey(doc) != 0; }
+
 // A text of data as a new survey; 1 when it exists with its observations.
 int ImportDataText(SurveyDocument& doc, const std::string& path, const std::string& target)
 {
     const int form = static_cast<int>(RunModalDialog("IDD_240_BALOUTAB", DataTextDialogProc,
                                                      DataFileHasTab(path) ? 1 : 0));
-    if (form == DataTextTagged && TextExchange() != nullptr)
-        return TextExchange()->ImportTaggedText(doc, path, target);
-    if (form != DataTextTabulated)
+    const bool tagged = form == DataTextTagged && TextExchange() != nullptr;
+    if ((!tagged && form != DataTextTabulated) || !CloseBeforeImport(doc))
         return 0;
-    return OpenTabulatedFile(doc, path, target);
+    return tagged ? TextExchange()->ImportTaggedText(doc, path, target) : OpenTabulatedFile(doc, path, target);
 }
 
 // The options asked first: a cancelled dialog reads nothing.
 int ImportSpssWithOptions(SurveyDocument& doc, const std::string& path, const std::string& target)
 {
-    return RunSpssImportOptions(path) == 1 ? ImportSpssFile(doc, path, target) : 0;
+    return RunSpssImportOptions(path) == 1 && CloseBeforeImport(doc) ? ImportSpssFile(doc, path, target) : 0;
 }
 
 // Whether the texts to analyse are annotated (3) or tagged (4); 0 when cancelled.
@@ -249,9 +252,11 @@ int ImportTextsToAnalyse(SurveyDocument& doc, const std::string& path, const std
     if (exchange == nullptr)
         return 0;
     const auto form = static_cast<int>(RunModalDialog("IDD_240_BALOUANNOT", TextsFormDialogProc));
+    if ((form != TextsTagged && form != TextsAnnotated) || !CloseBeforeImport(doc))
+        return 0;
     if (form == TextsTagged)
         return exchange->ImportTaggedText(doc, path, target);
-    return form == TextsAnnotated ? exchange->ImportAnnotatedText(doc, path, target) : 0;
+    return exchange->ImportAnnotatedText(doc, path, target);
 }
 
 // The imported survey opened as the open one.
@@ -355,14 +360,21 @@ int OpenDataFileAsking(SurveyDocument& doc, int kind, const std::string& path, i
     // Texts open only through the text analysis: without it the open survey stays.
     if (kind == TextToAnalyse && TextExchange() == nullptr)
         return 0;
-    if (!CloseSurvey(doc))
-        return 0;
+    const std::string opened = doc.surveyOpen ? doc.surveyFileName : std::string();
+    const auto stillOpen = [&opened](const SurveyDocument& d) {
+        return !opened.empty() && d.surveyOpen && d.surveyFileName == opened;
+    };
     if (kind == DataFileAsk)
     {
         if (!ChooseDataFileKind(askDialog))
             return 0;
         kind = DataFileKind();
     }
+    // What another program or the companion opens replaces the open survey.
+    const bool handedOver = kind == DataFileForMerge || kind == DataSourceForMerge || kind == ClipboardForMerge ||
+                            kind == TripleSStudyFile || kind == WebData;
+    if (handedOver && !CloseBeforeImport(doc))
+        return 0;
     switch (kind)
     {
     case DataFileForMerge:
@@ -385,7 +397,7 @@ int OpenDataFileAsking(SurveyDocument& doc, int kind, const std::string& path, i
     if (!ChooseDataFilePath(file))
         return 0;
     if (kind == CountTableFile)
-        return Service<CountTableOpening>::Get().OpenCountTableFile(file);
+        return CloseBeforeImport(doc) ? Service<CountTableOpening>::Get().OpenCountTableFile(file) : 0;
     SuggestSurveyFileName(file);
     const std::string target = ProposedSurveyName();
     ProposedSurveyName().clear();
@@ -396,6 +408,9 @@ int OpenDataFileAsking(SurveyDocument& doc, int kind, const std::string& path, i
                                                  : ImportDataText(doc, file, target);
     if (!imported)
     {
+        // Cancelled before anything replaced it: the open survey stays.
+        if (stillOpen(doc))
+            return 0;
         doc.modified = false;
         (void)CloseSurvey(doc);
         return 0;

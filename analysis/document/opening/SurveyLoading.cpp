@@ -185,24 +185,6 @@ int ReplaceAll(std::string& text, const std::string& from, const std::string& to
     return count;
 }
 
-// Removes the lines "Compatible=0" and "Compatible=1", keeping every other byte.
-std::string WithoutCompatibleLines(const std::string& text)
-{
-    std::string out;
-    std::size_t at = 0;
-    while (at < text.size())
-    {
-        std::size_t end = text.find('\n', at);
-        std::size_t next = end == std::string::npos ? text.size() : end + 1;
-        std::string line = text.substr(at, next - at);
-        std::string bare = line.substr(0, line.find_first_of("\r\n"));
-        if (bare != "Compatible=0" && bare != "Compatible=1")
-            out += line;
-        at = next;
-    }
-    return out;
-}
-
 } // namespace
 
 bool FindStudyFile(const SurveyDocument& doc, std::string& path)
@@ -385,6 +367,7 @@ int LoadSurvey(SurveyDocument& doc, const std::string& path)
     for (int i = 0; i < doc.QuestionCount(); i++)
         MakeQuestionNameUnique(doc, doc.Question(i));
     MarkLoadedNames(doc);
+    doc.historyAsRead = doc.questionnaire.Historique.Get();
     AddHistoryLine(doc);
     for (int i = 0; i < doc.QuestionCount(); i++)
         if (IsDecimalNumericQuestion(doc, i) && doc.Question(i).NbDecimales == 0)
@@ -434,6 +417,51 @@ void AssignIdentifiers(SurveyDocument& doc)
             doc.Question(i).Id = next++;
     }
 }
+
+namespace
+{
+
+// The questionnaire a file holds, in the form this program writes: its
+// category lists normalised as an opening normalises them. Empty when it
+// cannot be read.
+std::string NormalFormOnDisk(const SurveyDocument& doc)
+{
+    QuestionnaireDescription disk;
+    disk.filePath = String(doc.surveyFileName.c_str());
+    DescriptionLayout layout;
+    if (ReadSurveyFile(disk, 0, layout) != SurveyFileRead)
+        return "";
+    for (QuestionRecord* q : disk.questions)
+        if (q != nullptr && q->Type >= 1 && q->Type <= 5 && q->Type != 4 && !q->Modalites.IsEmpty())
+        {
+            std::string text = q->Modalites.Get();
+            q->NbModalites = NormalizeCategoryLabels(text);
+            q->Modalites.Set(text.c_str());
+        }
+    return WriteQuestionnaireDescriptionBytes(disk);
+}
+
+// Whether the file already holds what a save would write but for this
+// opening's history line and the form of its category lists (the main
+// program writes them without the closing " ;"): a save of a survey nobody
+// changed leaves its file as it was, byte for byte.
+bool HoldsTheSameQuestionnaire(const SurveyDocument& doc, QuestionnaireDescription& d)
+{
+    const OlderSaveFlags& flags = doc.saveFlags;
+    if (flags.firstOlderForm || flags.secondOlderForm || !PathExists(doc.surveyFileName))
+        return false;
+    const int savedVersion = d.Version;
+    const String savedHistory = d.Historique.ToString();
+    d.Version = SurveyFileVersion(d, flags, ProgramVersionNumber());
+    d.Historique.Set(doc.historyAsRead.c_str());
+    const std::string written = WriteQuestionnaireDescriptionBytes(d);
+    d.Version = savedVersion;
+    d.Historique.Set(savedHistory);
+    const std::string onDisk = NormalFormOnDisk(doc);
+    return !onDisk.empty() && written == onDisk;
+}
+
+} // namespace
 
 bool ChooseSurveyFileName(SurveyDocument& doc)
 {
@@ -526,7 +554,8 @@ int SaveSurvey(SurveyDocument& doc)
     AssignIdentifiers(doc);
     QuestionnaireDescription d;
     SurveyToDescription(doc, d);
-    int written = WriteSurveyFile(d, doc.saveFlags, ProgramVersionNumber());
+    int written = HoldsTheSameQuestionnaire(doc, d) ? SurveyFileVersion(d, doc.saveFlags, ProgramVersionNumber())
+                                                    : WriteSurveyFile(d, doc.saveFlags, ProgramVersionNumber());
     d.questions.clear();
     if (written == 0)
         return 0;
@@ -534,14 +563,8 @@ int SaveSurvey(SurveyDocument& doc)
     doc.questionnaire.Version = written;
     doc.modified = false;
     doc.upgradedOnOpening = false;
-    std::string study;
-    std::string text;
-    if (FindStudyFile(doc, study) && ReadWholeFile(study, text))
-    {
-        std::string kept = WithoutCompatibleLines(text);
-        if (kept != text)
-            (void)ReplaceFileDurably(study, kept);
-    }
+    // The study file's keys are the main program's: its "Compatible" switch
+    // (the cell tests of its tables) stays as that program wrote it.
     return 1;
 }
 

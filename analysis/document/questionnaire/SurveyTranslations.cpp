@@ -80,6 +80,31 @@ template <class Holder> void ForEachTable(SurveyDocument& doc, Holder&& holder)
         holder(group.Traductions);
 }
 
+// Replaces every label of a category list that is exactly `label` (its one
+// space on either side kept): "mod-EN-1" stands for the first label only, not
+// for the head of "mod-EN-10".
+bool ReplaceWholeLabels(std::string& list, const std::string& label, const std::string& replacement)
+{
+    bool changed = false;
+    std::size_t at = 0;
+    while (at <= list.size())
+    {
+        std::size_t end = list.find(';', at);
+        if (end == std::string::npos)
+            end = list.size();
+        std::size_t first = at < end && list[at] == ' ' ? at + 1 : at;
+        std::size_t last = end > first && list[end - 1] == ' ' ? end - 1 : end;
+        if (list.compare(first, last - first, label) == 0)
+        {
+            list.replace(first, last - first, replacement);
+            end += replacement.size() - (last - first);
+            changed = true;
+        }
+        at = end + 1;
+    }
+    return changed;
+}
+
 } // namespace
 
 std::string GetCategoryListItem(const std::string& list, int n)
@@ -126,12 +151,7 @@ int FixCategoryPlaceholders(QuestionRecord& q, int k)
         std::string replacement = GetCategoryListItem(own, i);
         if (replacement == label)
             continue;
-        for (std::size_t at = translated.find(label); at != std::string::npos;
-             at = translated.find(label, at + replacement.size()))
-        {
-            translated.replace(at, label.size(), replacement);
-            changed = true;
-        }
+        changed |= ReplaceWholeLabels(translated, label, replacement);
     }
     if (!changed)
         return 0;

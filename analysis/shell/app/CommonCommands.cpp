@@ -1,4 +1,5 @@
 #include "analysis/shell/app/CommonCommands.h"
+#include "analysis/shell/app/CompanionBridge.h"
 
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/app/Tools.h"
@@ -48,11 +49,9 @@ void ShowHelpPage()
 {
     if (OpenProgramPage("Aide"))
         return;
-    if (ShowHelpTopic("ACCEL") == 1)
-        return;
-    if (ShowDocumentation() == 1)
-        return;
-    ShowWebSite();
+    // Without its topic map the help opens its contents: the documentation,
+    // else the site, else it says that neither is there.
+    (void)ShowHelpTopic("ACCEL");
 }
 
 int SwitchToStage(int kind, int stage)
@@ -241,7 +240,13 @@ bool IsCommandAvailable(int command)
     case 49: case 51: case 53: case 54: case 56: case 57: case 58: case 61: case 62: case 63: case 64: case 65: case 67:
     case 68: case 70: case 71: case 72: case 73: case 74: case 75: case 76: case 77: case 84: case 85: case 501:
     case 521: case 522: case 561:
+        if (command == 522 && IsCompanionEntryBound("Quorin2TalvekStages") == 0)
+            return false;
         return WorkStage() != static_cast<int>(Stage::Analysis) || StageHasCommand(command);
+    // The main program's stages open through the companion library: greyed
+    // when the library loaded does not carry them, as the home panel's entry.
+    case 399: case 599:
+        return IsCompanionEntryBound("Quorin2TalvekStages") != 0;
     default:
         return true;
     }

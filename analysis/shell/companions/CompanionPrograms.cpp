@@ -128,6 +128,16 @@ void WriteMergeAction(const std::string& file, int number, int action)
     }
 }
 
+// An outside program the user may not have: its absence is said, not left
+// silent, and nothing is done.
+bool FindCompanionOrSay(const char* name, std::string* program)
+{
+    if (FindProgramFile(name, "exe", program, false) == 1)
+        return true;
+    ShowShellMessage(0, "Le programme compl\xE9mentaire '#' n'est pas install\xE9 : rien n'a \xE9t\xE9 fait.", {name});
+    return false;
+}
+
 bool MergeOpensResult(int action)
 {
     return action == 2 || action == 5 || action == 6 || action == 9 || action == 11 || action == 12;
@@ -213,6 +223,12 @@ int RunLayoutProgram(const std::string& option)
     return ran;
 }
 
+bool IsLayoutProgramInstalled()
+{
+    std::string program;
+    return !KnownLayoutProgram().empty() || FindProgramFile(LayoutProgram, "exe", &program, false) == 1;
+}
+
 int LayoutQuestionnaire() { return PrepareLayoutProgram(-2) ? RunLayoutProgram("") : 0; }
 int PrintQuestionnaire(int observation) { return PrepareLayoutProgram(observation) ? RunLayoutProgram("") : 0; }
 int PrintObservations() { return PrepareLayoutProgram(0) ? RunLayoutProgram("-i") : 0; }
@@ -220,7 +236,7 @@ int PrintObservations() { return PrepareLayoutProgram(0) ? RunLayoutProgram("-i"
 int RunListProgram()
 {
     std::string program;
-    if (FindProgramFile(ListProgram, "exe", &program, false) != 1)
+    if (!FindCompanionOrSay(ListProgram, &program))
         return 0;
     const std::string ini = BesideProgram(program, ".ini");
     const CompanionHooks& hooks = Companions();
@@ -275,7 +291,7 @@ std::string PrepareMergeParameters(const std::string& installedProgram)
 int RunMergeTool(int number, int action, bool macro)
 {
     std::string program;
-    if (FindProgramFile(MergeProgram, "exe", &program, false) != 1)
+    if (!FindCompanionOrSay(MergeProgram, &program))
         return 0;
     const CompanionHooks& hooks = Companions();
     if (CompanionAsk<bool>(hooks.isOffHomeView, false) && hooks.markSurveyModified)
@@ -312,7 +328,7 @@ int RunMergeTool(int number, int action, bool macro)
 int RunMergeProgram(const std::vector<std::string>& arguments, bool leaveSurvey)
 {
     std::string program;
-    if (FindProgramFile(MergeProgram, "exe", &program, false) != 1)
+    if (!FindCompanionOrSay(MergeProgram, &program))
         return 0;
     const std::string questionnaire = CompanionQuestionnaire();
     if (!leaveSurvey)
@@ -326,7 +342,7 @@ int RunMergeProgram(const std::vector<std::string>& arguments, bool leaveSurvey)
 int RunPublishProgram()
 {
     std::string program;
-    if (FindProgramFile(PublishProgram, "exe", &program, false) != 1)
+    if (!FindCompanionOrSay(PublishProgram, &program))
         return 0;
     (void)CallIfSet(Handlers().survey.closeActiveView, false);
     return RunAndWait(program, {CompanionQuestionnaire()});

@@ -54,6 +54,8 @@ int PrepareLayoutProgram(int observation);
 int RunLayoutProgram(const std::string& option);
 int LayoutQuestionnaire();
 int PrintQuestionnaire(int observation);
+// Whether the layout program is among the program's companion files.
+bool IsLayoutProgramInstalled();
 int PrintObservations();
 
 // The listing: the request file "<survey>.log" (a file of that name that was

@@ -184,6 +184,28 @@ int AskString(const std::string& prompt, std::string& text, bool allowCancel)
     return 1;
 }
 
+namespace
+{
+
+// Without a stratum to name, the dash that introduces the name goes with its
+// placeholder: " - # (# observations) " reads " (# observations) ".
+void DropEmptyNamePart(std::string& part)
+{
+    const std::size_t mark = part.find('#');
+    if (mark == std::string::npos)
+        return;
+    std::size_t end = mark + 1;
+    if (end < part.size() && part[end] == ' ')
+        end++;
+    const std::size_t dash = part.rfind('-', mark);
+    const std::size_t from = dash == std::string::npos ? mark : dash;
+    part.erase(from, end - from);
+    // The second placeholder now stands first: its argument moves with it.
+    MessageArguments()[0] = MessageArguments()[1];
+}
+
+} // namespace
+
 void AppendSampleInfo(std::string& title, const SampleDescription& sample)
 {
     if (sample.resultKind == 15)
@@ -195,6 +217,8 @@ void AppendSampleInfo(std::string& title, const SampleDescription& sample)
         MessageArguments()[0] = LoadScreenString(8309);
     MessageArguments()[1] = std::to_string(sample.selectedCount);
     std::string part = LoadScreenString(8308);
+    if (MessageArguments()[0].empty())
+        DropEmptyNamePart(part);
     FillPlaceholders(part);
     title += part;
     if (!sample.filterOrMarks)

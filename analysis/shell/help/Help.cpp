@@ -238,7 +238,16 @@ void ShowWebSite()
     // Without a local page, the site's address (a setting, http or https only).
     const std::string address = ReadIniString("FICHIERS", "SITEWEB", "", QuorinIni());
     if (address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0)
-        OpenHelpPageFile(address);
+    {
+        if (!OpenHelpPageFile(address))
+            ShowShellMessage(13044, "Impossible de lancer le butineur Internet", {});
+        return;
+    }
+    // The last of the help's ways: the user learns why nothing opens.
+    ShowShellMessage(0,
+                     "Aucune page d'aide n'est install\xE9" "e avec le programme et l'adresse du site "
+                     "n'est pas d\xE9" "finie (cl\xE9 SITEWEB de la section [FICHIERS] de Quorin.ini).",
+                     {});
 }
 
 int HelpPictureNumber(int n)

@@ -1,5 +1,6 @@
 #include "analysis/shell/transfer/WordProcessorLink.h"
 
+#include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "platform/image/ImageCodecs.h"
@@ -152,7 +153,7 @@ bool SaveReportDocument(WordProcessorState& state, const std::string& path)
     if (!state.documentShown)
     {
         state.documentShown = true;
-        (void)ReportDocumentOpener()(state.documentPath);
+        (void)ShowWrittenDocument(state.documentPath);
     }
     return true;
 }
@@ -273,6 +274,14 @@ std::function<bool(const std::string&)>& ReportDocumentOpener()
     return opener;
 }
 
+bool ShowWrittenDocument(const std::string& path)
+{
+    if (ReportDocumentOpener()(path))
+        return true;
+    ShowShellMessage(0, "Le document a \xE9t\xE9 \xE9" "crit dans # : aucun programme n'a pu l'ouvrir.", {path});
+    return false;
+}
+
 std::vector<std::string> PasteCommands(int pasteCode)
 {
     const std::string normal = ReportCommand("qvn_normal");
@@ -365,7 +374,7 @@ void WordProcessorShow()
 {
     WordProcessorState& state = WordProcessor();
     if (!state.documentPath.empty())
-        (void)ReportDocumentOpener()(state.documentPath);
+        (void)ShowWrittenDocument(state.documentPath);
 }
 
 int WordProcessorLastError() { return WordProcessor().lastError; }

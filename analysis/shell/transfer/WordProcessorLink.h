@@ -77,6 +77,9 @@ struct WordProcessorState
 WordProcessorState& WordProcessor();
 // What opens the written report (the desktop's opener unless a test says).
 std::function<bool(const std::string& path)>& ReportDocumentOpener();
+// Shows a written document with that opener; when nothing could show it, the
+// user is told where it was written. False then.
+bool ShowWrittenDocument(const std::string& path);
 
 // The macro sequence of a paste code (full command names, without brackets).
 std::vector<std::string> PasteCommands(int pasteCode);

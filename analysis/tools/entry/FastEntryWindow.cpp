@@ -62,6 +62,8 @@ struct FastWindow
     platform::FontHandle font;
     // The client size the controls are laid out for (-1: not yet).
     platform::Size laidOut{-1, -1};
+    // The caption before its sample part, which follows the observations written.
+    std::string baseCaption;
 };
 
 bool IsAnswerBox(int id)
@@ -92,6 +94,19 @@ void ShowInstructionLine(HWND dialog, const std::string& text, const std::vector
     GetDlgItemRect(dialog, FastInstructionLine, &line);
     const int height = line.bottom - line.top;
     MoveDlgItem(dialog, FastInstructionLine, {line.left, box.bottom + 5, line.right, box.bottom + 5 + height});
+}
+
+// The caption counts the observations as they are written.
+void ShowCaption(FastWindow& w)
+{
+    if (w.baseCaption.empty())
+        return;
+    std::string caption = w.baseCaption;
+    AppendSampleInfo(caption, CurrentSample(w.doc));
+    char shown[256] = "";
+    (void)platform::GetWindowText(w.dialog, shown, sizeof shown);
+    if (caption != shown)
+        platform::SetWindowText(w.dialog, caption.c_str());
 }
 
 void ShowWindowState(FastWindow& w)
@@ -148,6 +163,7 @@ void ShowWindowState(FastWindow& w)
     }
     w.focusedBox = s.FocusedBox();
     w.focusedQuestion = s.CurrentQuestion();
+    ShowCaption(w);
     w.filling = false;
 }
 
@@ -303,14 +319,15 @@ void PlaceOverMainWindow(HWND dialog)
 
 // The template's caption (the new observations' has none: the survey's name)
 // extended with the sample the navigation follows.
-void NoteCaption(HWND dialog, const SurveyDocument& doc)
+void NoteCaption(FastWindow& w)
 {
     char caption[256] = "";
-    (void)platform::GetWindowText(dialog, caption, sizeof caption);
+    (void)platform::GetWindowText(w.dialog, caption, sizeof caption);
     if (caption[0] == '\0')
         (void)std::snprintf(caption, sizeof caption, "%s",
-                            std::filesystem::path(doc.surveyFileName).stem().string().c_str());
-    SetTitleWithSampleInfo(dialog, caption, CurrentSample(doc));
+                            std::filesystem::path(w.doc.surveyFileName).stem().string().c_str());
+    w.baseCaption = caption;
+    SetTitleWithSampleInfo(w.dialog, w.baseCaption, CurrentSample(w.doc));
 }
 
 } // namespace
@@ -366,7 +383,7 @@ platform::INT_PTR FastEntryProc(HWND dialog, platform::UINT message, platform::W
         // The lists scroll sideways over their longest lines.
         (void)platform::SendDlgItemMessage(dialog, FastClickList, platform::LB_SETHORIZONTALEXTENT, 2000, 0);
         (void)platform::SendDlgItemMessage(dialog, FastQuestionList, platform::LB_SETHORIZONTALEXTENT, 1000, 0);
-        NoteCaption(dialog, w->doc);
+        NoteCaption(*w);
         ShowWindowState(*w);
         return 0;
     }

@@ -1,5 +1,6 @@
 // "Rassembler / Fusionner": which way another survey's data come in.
 #include "analysis/tools/restructure/Append.h"
+#include "analysis/shell/ShellMessages.h"
 
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/exchange/panels/PanelDocument.h"
@@ -79,14 +80,25 @@ int ShowAssembleDialog(SurveyDocument& doc)
     Pipeline().nameConfirmed = result == platform::IDOK;
     if (result != platform::IDOK)
         return 0;
+    const int before = doc.observationCount;
     switch (AssembleMode())
     {
-    case 0: return AppendObservationsFromSurvey(doc, "") ? 1 : 0;
+    case 0:
+        if (!AppendObservationsFromSurvey(doc, ""))
+            return 0;
+        // The end of the work is said with what it did.
+        ShowShellMessage(0, "Rassemblement termin\xE9 : # observations ajout\xE9" "es, # en tout.",
+                         {std::to_string(doc.observationCount - before), std::to_string(doc.observationCount)});
+        return 1;
     case 1: return RunMergeTool(0, GatherAction, false);
     default:
-        if (CtrlAtConfirmation())
-            return MergeAnotherSurvey(doc, ThePanelState());
-        return RunMergeTool(0, MergeAction, false);
+        if (!CtrlAtConfirmation())
+            return RunMergeTool(0, MergeAction, false);
+        if (MergeAnotherSurvey(doc, ThePanelState()) == 0)
+            return 0;
+        ShowShellMessage(0, "Fusion termin\xE9" "e : l'enqu\xEAte compte # observations.",
+                         {std::to_string(doc.observationCount)});
+        return 1;
     }
 }
 

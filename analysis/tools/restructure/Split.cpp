@@ -81,9 +81,11 @@ int SplitByCategory(SurveyDocument& doc, int q, int category, const std::string&
     const fs::path folder = source.parent_path() / name;
     std::error_code error;
     fs::create_directories(folder, error);
+    // A lock belongs to the program holding the file it stands beside: none
+    // goes along with the copies.
     if (copyFolder)
         for (const fs::directory_entry& entry : fs::directory_iterator(source.parent_path(), error))
-            if (entry.is_regular_file(error))
+            if (entry.is_regular_file(error) && entry.path().extension() != ".lck")
                 CopyOver(entry.path(), folder / entry.path().filename());
     for (const char* extension : SurveyExtensions)
         CopyOver(WithExtension(doc.surveyFileName, extension), folder / (name + extension));

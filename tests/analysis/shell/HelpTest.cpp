@@ -2,6 +2,7 @@
 
 #include "TestShellResources.h"
 #include "analysis/shell/ShellServices.h"
+#include "analysis/shell/app/CommonCommands.h"
 #include "analysis/shell/settings/IniAccess.h"
 #include "analysis/shell/settings/ShellPaths.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
@@ -161,6 +162,21 @@ TEST_F(HelpTest, WithoutPagesTheSiteAddressIsTheLastResort)
     WriteIniString("FICHIERS", "SITEWEB", "file:///etc/passwd", QuorinIni());
     ShowHelp(0);
     EXPECT_EQ(opener.opened.size(), 1u);
+}
+
+// With neither a page nor the site's address, each item of the "?" menu says
+// why nothing opens, once.
+TEST_F(HelpTest, WithoutPagesOrAddressTheHelpItemsSayWhyNothingOpens)
+{
+    for (int command : {833, 82, 890, 89})
+    {
+        SCOPED_TRACE(command);
+        messages.shown.clear();
+        EXPECT_EQ(OnHomeCommand(command), 1);
+        EXPECT_TRUE(opener.opened.empty());
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_NE(messages.shown[0].text.find("SITEWEB"), std::string::npos) << messages.shown[0].text;
+    }
 }
 
 TEST_F(HelpTest, TheHelpPictureFollowsTheScreenLanguage)

@@ -233,7 +233,7 @@ TEST_F(WindowHelpersTest, TheSampleSentence)
     };
     const Case cases[] = {
         {{1, "", 2, 120, false, 0}, FrenchText(" - Echantillon total (120 observations) ")},
-        {{1, "", 0, 120, false, 0}, " -  (120 observations) "},
+        {{1, "", 0, 120, false, 0}, " (120 observations) "},
         {{1, "Hommes", 2, 50, true, 20}, FrenchText(" - Hommes (50 observations)  - sélection de 20")},
         {{15, "", 2, 120, false, 0}, ""},
     };

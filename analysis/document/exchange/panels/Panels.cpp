@@ -24,6 +24,8 @@
 #include <random>
 #include <unordered_map>
 
+#include <sys/stat.h>
+
 namespace quorin
 {
 
@@ -147,7 +149,17 @@ bool WriteSurveySetting(const SurveyDocument& doc, const char* key, const std::s
 {
     if (doc.surveyFileName.empty())
         return false;
-    return platform::IniFile::WriteString(NativePath(WithExtension(doc.surveyFileName, ".v50")), "quorin", key, value);
+    const std::string path = NativePath(WithExtension(doc.surveyFileName, ".v50"));
+    // A missing key reads as an empty value: no file is made to hold one.
+    if (value.empty() && !PathExists(path))
+        return true;
+    // The settings file travels with the survey's other files and is read
+    // and written by whoever may open them.
+    struct stat questionnaire;
+    const unsigned mode = stat(NativePath(doc.surveyFileName).c_str(), &questionnaire) == 0
+                              ? static_cast<unsigned>(questionnaire.st_mode & 0666)
+                              : 0644u;
+    return platform::IniFile::WriteString(path, "quorin", key, value, mode);
 }
 
 bool IsValuePresent(double value) { return !(value >= 32767.0 && value <= 32767.32767); }

@@ -2,6 +2,8 @@
 
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/exchange/ExchangeSettings.h"
+#include "analysis/shell/ShellMessages.h"
+#include "analysis/shell/system/Companions.h"
 #include "core/text/String.h"
 #include "platform/data/SpssFile.h"
 
@@ -52,6 +54,22 @@ int LoadSpssLibrary()
 }
 
 void UnloadSpssLibrary() {}
+
+void StartSpssViewer(const std::string& file, bool written)
+{
+    std::string viewer;
+    if (FindProgramFile("VazoVid", "exe", &viewer, false) == 1)
+    {
+        (void)StartProgram(viewer, {file});
+        return;
+    }
+    if (written)
+        ShowShellMessage(0, "Le fichier SPSS a \xE9t\xE9 \xE9" "crit : #\r\nLe programme qui l'affiche (VazoVid) n'est pas "
+                            "install\xE9 : ouvrez-le avec votre logiciel de statistique.",
+                         {file});
+    else
+        ShowShellMessage(0, "Le programme qui affiche les fichiers SPSS (VazoVid) n'est pas install\xE9.", {});
+}
 
 bool SpssNameList::IsUsed(const std::string& name) const
 {

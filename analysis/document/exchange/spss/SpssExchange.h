@@ -61,4 +61,9 @@ int MakeSpssVariableName(const SurveyDocument& doc, int question, std::string& n
 // 32,000 characters.
 bool NeedsShortSpssNames(const SurveyDocument& doc);
 
+// Starts the companion viewer of SPSS files on the file. The viewer is an
+// outside program the user may not have: without it the user is told so,
+// and after an export (written) what was written and where.
+void StartSpssViewer(const std::string& file, bool written);
+
 } // namespace quorin

@@ -109,16 +109,6 @@ platform::INT_PTR SpssOptionsProc(HWND dialog, platform::UINT message, platform:
     }
 }
 
-// The companion viewer on the new file; a viewer that is not there leaves an
-// empty program, whose start reports the failure.
-void SpssStartViewer(const std::string& file)
-{
-    std::string viewer;
-    if (FindProgramFile("VazoVid", "exe", &viewer, false) != 1)
-        viewer.clear();
-    (void)StartProgram(viewer, {file});
-}
-
 } // namespace
 
 int RunSpssExportOptions(SurveyDocument& doc)
@@ -147,7 +137,7 @@ int ExportToSpss(SurveyDocument& doc)
             written = ExportSpssFile(doc, path);
             std::error_code ignored;
             if (std::filesystem::exists(path, ignored))
-                SpssStartViewer(path);
+                StartSpssViewer(path, true);
         }
     }
     UnloadSpssLibrary();

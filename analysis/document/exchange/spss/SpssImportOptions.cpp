@@ -61,16 +61,6 @@ void SpssImportTake(HWND dialog)
                            count);
 }
 
-// The companion viewer, looked for in the program's folders and started with
-// the file as its one argument; when it is not there, the start says so.
-void StartSpssViewer(const std::string& source)
-{
-    std::string viewer;
-    if (FindProgramFile("VazoVid", "exe", &viewer, false) != 1)
-        viewer.clear();
-    (void)StartProgram(viewer, {source});
-}
-
 platform::INT_PTR SpssImportOptionsProc(HWND dialog, platform::UINT message, platform::WPARAM wParam,
                                         platform::LPARAM lParam)
 {
@@ -92,7 +82,7 @@ platform::INT_PTR SpssImportOptionsProc(HWND dialog, platform::UINT message, pla
     case ViewFileButton:
     {
         const auto* source = reinterpret_cast<const std::string*>(platform::GetWindowLongPtr(dialog, platform::DWL_USER));
-        StartSpssViewer(source != nullptr ? *source : std::string());
+        StartSpssViewer(source != nullptr ? *source : std::string(), false);
         return 1;
     }
     case platform::IDOK:

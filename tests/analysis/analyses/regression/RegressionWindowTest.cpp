@@ -1,6 +1,9 @@
 #include "tests/analysis/analyses/regression/RegressionWindowSupport.h"
 
 #include "analysis/analyses/factor/FactorMapWindow.h"
+#include "analysis/analyses/output/PrintResult.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/image/Bitmap.h"
 #include "analysis/analyses/factor/MapBlock.h"
 #include "analysis/analyses/regression/RegressionChartDialogs.h"
 #include "analysis/analyses/regression/RegressionCommands.h"
@@ -114,6 +117,48 @@ TEST_F(RegressionWindowTest, AnIncompleteChoiceKeepsTheDialogOpen)
     EXPECT_EQ(3, Messages().lastSoundKind);
     EXPECT_EQ((std::vector<int>{0, 1}), RegressionQuestionList());
     EXPECT_EQ(0, RegressionNonResponseSetting());
+}
+
+TEST_F(RegressionWindowTest, TheVariableToExplainIsNotPreselectedAmongTheExplanatoryOnes)
+{
+    MakeSurvey({"y", "x1", "x2"}, {{1, 2}, {2, 1}, {3, 4}});
+    RegressionQuestionList() = {0, 2};
+    std::vector<int> selected;
+    int explained = -1;
+    Step(
+        [&](HWND dialog) {
+            explained = GetComboSelection(dialog, RegVarFirstCombo);
+            for (int i = 0; i < 3; i++)
+                if (IsListItemSelected(dialog, RegVarList, i) > 0)
+                    selected.push_back(i);
+        },
+        platform::IDOK);
+    ASSERT_EQ(1, RunVariablesDialog(RegressionMode));
+    EXPECT_EQ(0, explained);
+    EXPECT_EQ((std::vector<int>{2}), selected);
+    EXPECT_EQ((std::vector<int>{0, 2}), RegressionQuestionList());
+}
+
+// The printed page shows what the window shows: its own drawing (the
+// correlation matrix with its values), not the result's empty table.
+TEST_F(RegressionWindowTest, ThePrintedPageTakesTheWindowsOwnDrawing)
+{
+    MakeSurvey({"y", "x1", "x2"}, {{12, 15, 11, 19}, {1, 2, 3, 4}, {3, 1, 4, 1}});
+    RegressionQuestionList() = {0, 1, 2};
+    InstallRegressionCommands();
+    HWND window = OpenRegressionWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(OwnDrawingOfTheView());
+    const std::shared_ptr<platform::Bitmap> drawing = OwnDrawingOfTheView()();
+    ASSERT_TRUE(drawing);
+    auto page = platform::Bitmap::Create(800, 1100);
+    auto dc = platform::DeviceContext::CreateForBitmap(page);
+    ASSERT_TRUE(dc);
+    const ContentBoxes boxes = LayOutPrintPage(*dc, {40, 40, 760, 1060}, PrintTable | PrintHeader, 1.0, 40);
+    EXPECT_TRUE(boxes.table.IsEmpty()) << "the result's own table is not what the screen shows";
+    EXPECT_FALSE(boxes.chart.IsEmpty());
+    CloseRegressionWindow();
+    EXPECT_FALSE(OwnDrawingOfTheView()()) << "no drawing once the window is closed";
 }
 
 TEST_F(RegressionWindowTest, TheWindowEditsTheModelAndReordersTheVariables)

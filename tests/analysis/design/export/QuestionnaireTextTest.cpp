@@ -3,8 +3,13 @@
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/entry/EntrySlots.h"
 #include "tests/analysis/design/export/LayoutTestSupport.h"
+#include "tests/analysis/document/PdfPrintSupport.h"
+#include "core/Service.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
 
 using namespace quorin;
 
@@ -27,6 +32,29 @@ TEST_F(QuestionnaireTextTest, AClosedQuestionWithItsInstructionGivesTheWholeForm
     const std::string path = Path("s.txt");
     ASSERT_TRUE(WriteQuestionnaireText(doc, path));
     EXPECT_EQ(ReadFile(path), "T\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n1.Sexe\r\n|__|  1. Homme\r\n|__|  2. Femme\r\n\r\nCocher\r\n");
+}
+
+// Where the layout program is not installed the questionnaire prints as its
+// text form through the program's own printing: the print question, then a
+// page; nothing is left in the survey's folder.
+TEST_F(QuestionnaireTextTest, TheQuestionnairePrintsThroughTheProgramsOwnPrinting)
+{
+    Add({.type = 1, .name = "SEXE", .categories = "Homme ; Femme ;", .categoryCount = 2}, "Sexe");
+    Open();
+    RebuildRowOrder(doc);
+    PdfPrintDialog dialog;
+    dialog.output = Path("questionnaire.pdf");
+    ScopedService<PrintDialog> installed{&dialog};
+    std::set<std::string> before;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        before.insert(entry.path().filename().string());
+    ASSERT_TRUE(PrintQuestionnaireText(doc));
+    EXPECT_EQ(CountPdfPages(dialog.output), 1);
+    before.insert("questionnaire.pdf");
+    std::set<std::string> after;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        after.insert(entry.path().filename().string());
+    EXPECT_EQ(after, before);
 }
 
 TEST_F(QuestionnaireTextTest, APartTitleGivesItsTitleAndInstructionBeforeItsQuestions)

@@ -3,12 +3,15 @@
 #include "analysis/design/export/QuestionnaireLayout.h"
 #include "analysis/document/answers/AnswerValues.h"
 #include "analysis/shell/transfer/WordProcessorLink.h"
+#include "core/Service.h"
+#include "analysis/shell/dialogs/FileDialogs.h"
 #include "tests/analysis/design/export/LayoutTestSupport.h"
 #include "tests/analysis/tabulation/TabulationTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -16,6 +19,22 @@ using namespace quorin;
 
 namespace
 {
+
+// The save dialog's answer: the proposed name in the proposed folder, or a
+// cancel when told so.
+class ProposedNameFiles : public FileDialogRunner
+{
+public:
+    bool Run(const FileDialogRequest& request, std::string* path, int* filterIndex) override
+    {
+        asked.push_back(request);
+        *filterIndex = 1;
+        *path = request.startFolder + "/" + request.fileName;
+        return !cancel;
+    }
+    bool cancel = false;
+    std::vector<FileDialogRequest> asked;
+};
 
 class RtfLayoutTargetTest : public LayoutFixture
 {
@@ -26,11 +45,13 @@ protected:
         savedOpener = ReportDocumentOpener();
         ReportDocumentOpener() = [this](const std::string& path) {
             opened.push_back(path);
-            return true;
+            return viewer;
         };
+        Service<FileDialogRunner>::Install(&files);
     }
     void TearDown() override
     {
+        Service<FileDialogRunner>::Install(nullptr);
         ReportDocumentOpener() = savedOpener;
         LayoutFixture::TearDown();
     }
@@ -56,6 +77,8 @@ protected:
 
     std::function<bool(const std::string&)> savedOpener;
     std::vector<std::string> opened;
+    bool viewer = true;
+    ProposedNameFiles files;
     QuietOpening quiet;
 };
 
@@ -119,6 +142,28 @@ TEST_F(RtfLayoutTargetTest, ASecondLayoutReplacesTheDocumentWhole)
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         files += entry.path().filename().string().starts_with("s.rtf") ? 1 : 0;
     EXPECT_EQ(files, 2); // the document and its read-back text
+}
+
+TEST_F(RtfLayoutTargetTest, TheDocumentGoesWhereTheUserSaysAndIsNamedWhenNothingShowsIt)
+{
+    Add({.type = 1, .categories = "Homme;Femme", .categoryCount = 2}, "Sexe");
+    Open();
+    RebuildRowOrder(doc);
+    RtfLayoutTarget target;
+    files.cancel = true;
+    EXPECT_EQ(WriteQuestionnaireToWordProcessor(doc, target), 0);
+    ASSERT_EQ(files.asked.size(), 1u);
+    EXPECT_EQ(files.asked[0].fileName, "s.rtf");
+    EXPECT_TRUE(files.asked[0].save);
+    EXPECT_FALSE(std::filesystem::exists(Path("s.rtf"))) << "a cancelled question writes nothing";
+    EXPECT_TRUE(opened.empty());
+    files.cancel = false;
+    viewer = false;
+    messages.shown.clear();
+    ASSERT_EQ(WriteQuestionnaireToWordProcessor(doc, target), 1);
+    EXPECT_TRUE(std::filesystem::exists(Path("s.rtf")));
+    ASSERT_EQ(messages.shown.size(), 1u) << "without a viewer the user is told where the document is";
+    EXPECT_NE(messages.shown[0].find(Path("s.rtf")), std::string::npos) << messages.shown[0];
 }
 
 TEST_F(RtfLayoutTargetTest, BoxMarkersAreDrawnAsBoxCharacters)

@@ -2,6 +2,8 @@
 #include "analysis/document/answers/AnswerPaging.h"
 #include "analysis/document/entry/AutomaticValues.h"
 #include "analysis/document/entry/EntrySession.h"
+#include "analysis/document/textpanel/SurveyFactsFill.h"
+#include "analysis/shell/panels/SurveyFacts.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/WinConstants.h"
@@ -91,6 +93,73 @@ TEST_F(EntryFlowTest, FinishingWritesOnlyWhatWasTypedAndConfirmed)
     }
     EXPECT_EQ(CategoryOf(0), 1);
     EXPECT_EQ(NumberOf(0), 32767);
+}
+
+TEST_F(EntryFlowTest, EscapeWithNothingTypedLeavesAndStoresNothing)
+{
+    ThreeQuestions();
+    AppendObservation({1, 5, 0, 0, 0});
+    for (int command : {2, 3, 2})
+    {
+        SCOPED_TRACE(command);
+        EntrySession session(doc);
+        ASSERT_TRUE(session.Open(0));
+        platform::ClearMessageBoxLog();
+        platform::QueueMessageBoxAnswer(platform::IDYES);
+        session.Command(command);
+        EXPECT_EQ(session.Ended(), command == 2);
+        EXPECT_TRUE(platform::GetMessageBoxLog().empty());
+        EXPECT_EQ(doc.observationCount, 1);
+        platform::ClearMessageBoxLog();
+        if (!session.Ended())
+            session.Command(111);
+    }
+}
+
+TEST_F(EntryFlowTest, EscapeAfterTypingAsksToCompleteWithNonResponses)
+{
+    ThreeQuestions();
+    for (int answer : {platform::IDNO, platform::IDYES})
+    {
+        SCOPED_TRACE(answer);
+        EntrySession session(doc);
+        ASSERT_TRUE(session.Open(0));
+        session.Type("2");
+        platform::ClearMessageBoxLog();
+        platform::QueueMessageBoxAnswer(answer);
+        session.Command(2);
+        const auto log = platform::GetMessageBoxLog();
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_EQ(log[0].text, FrenchText("Compléter cette observation avec des non-réponses ?"));
+        EXPECT_EQ(doc.observationCount, answer == platform::IDYES ? 1 : 0);
+        session.Command(26);
+        session.Command(111);
+        EXPECT_TRUE(session.Ended());
+    }
+    EXPECT_EQ(doc.observationCount, 1);
+    EXPECT_EQ(CategoryOf(0), 2);
+}
+
+TEST_F(EntryFlowTest, AnAppendedObservationIsCountedByThePanelsAndTheTitles)
+{
+    ThreeQuestions();
+    AppendObservation({1, 5, 0, 0, 0});
+    doc.selection.countsValid = true;
+    doc.selection.selectedCount = 1;
+    FillShellSurveyFacts(doc);
+    ASSERT_EQ(SurveyFacts().observationCount, 1);
+    EntrySession session(doc);
+    ASSERT_TRUE(session.Open(0));
+    session.Type("2");
+    session.KeyDown(EntryKeyReturn);
+    session.Type("7");
+    session.KeyDown(EntryKeyReturn);
+    session.Command(6);
+    ASSERT_EQ(doc.observationCount, 2);
+    EXPECT_FALSE(doc.selection.countsValid);
+    EXPECT_EQ(SurveyFacts().observationCount, 2);
+    EXPECT_EQ(SurveyFacts().selectedObservationCount, 2);
+    session.Command(111);
 }
 
 TEST_F(EntryFlowTest, CancelDropsTheObservationInDirectEntryAndTheCurrentChangesInModify)

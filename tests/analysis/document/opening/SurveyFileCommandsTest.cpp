@@ -349,6 +349,40 @@ TEST_F(SurveyFileCommandsTest, CancelledSpssOptionsReadNothing)
     EXPECT_FALSE(PathExists(Path("cas.rep")));
 }
 
+TEST_F(SurveyFileCommandsTest, ACancelledOpeningOfADataFileLeavesTheOpenSurveyOpen)
+{
+    SaveSurveyWithAnswers();
+    const std::string sav = Path("cas.sav");
+    ASSERT_TRUE(WriteSpssFixture(sav, {{.name = "N"}}, {{"1"}, {"2"}}, "Cas"));
+    const std::string data = Path("mesures.txt");
+    WriteFile(data, "AGE\tSEXE\r\n31\tH\r\n");
+    struct Case
+    {
+        const char* what;
+        std::function<int()> open;
+        int dialogs; // answered with Cancel
+    };
+    const Case cases[] = {
+        {"kind", [&] { return ChooseAndOpenDataFile(doc, 1, ""); }, 1},
+        {"count table without a file", [&] { return OpenDataFile(doc, CountTableFile, Path("absent.txt")); }, 0},
+        {"statistical study options", [&] { return OpenDataFile(doc, SpssStudyFile, sav); }, 1},
+        {"form of the text of data", [&] { return OpenDataFile(doc, DataTextFile, data); }, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        for (int i = 0; i < c.dialogs; i++)
+            Answer(nullptr, platform::IDCANCEL);
+        EXPECT_EQ(0, c.open());
+        EXPECT_TRUE(doc.surveyOpen);
+        EXPECT_EQ(Path("s.que"), doc.surveyFileName);
+        EXPECT_EQ(2, doc.observationCount);
+        EXPECT_EQ(0u, Display().PendingSteps());
+    }
+    EXPECT_FALSE(PathExists(Path("cas.que")));
+    EXPECT_FALSE(PathExists(Path("mesures.que")));
+}
+
 TEST_F(SurveyFileCommandsTest, ABackupCopiesTheWholeSurveyAndMayBeOpened)
 {
     SaveSurveyWithAnswers();

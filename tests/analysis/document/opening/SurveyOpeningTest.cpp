@@ -29,6 +29,7 @@
 #include <csignal>
 #include <deque>
 #include <filesystem>
+#include <set>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -779,8 +780,9 @@ TEST_F(SurveyOpeningTest, SaveKeepsTheStudyFileInStep)
     // T's new name already occurs in the bracketed form: that form stays.
     opened.Question(1).Variable.Set("T2");
     ASSERT_EQ(1, SaveSurvey(opened));
-    EXPECT_EQ("[Etude]\r\nVariable=C2\r\nFormule=[C2]+[CC]\r\n<variable>C2</variable>\r\nVariable=T2\r\n[T2]\r\n"
-              "Autre=\xE9\r\n",
+    // The main program's keys stay as it wrote them.
+    EXPECT_EQ("[Etude]\r\nCompatible=1\r\nVariable=C2\r\nFormule=[C2]+[CC]\r\n<variable>C2</variable>\r\n"
+              "Variable=T2\r\n[T2]\r\nCompatible=0\r\nAutre=\xE9\r\n",
               ReadFile(Path("s.hyp")));
     EXPECT_FALSE(opened.modified);
 }
@@ -914,6 +916,38 @@ TEST_F(SampleSurveyTest, OpenedAndClosedUnchangedTheSampleIsNotWritten)
     for (const auto& [extension, content] : before)
         EXPECT_TRUE(ReadFile(Path(std::string("enquete") + extension)) == content) << extension << " was rewritten";
     EXPECT_FALSE(PathExists(Path("enquete.lck")));
+}
+
+// The shipped sample is in the current form: opened and saved without a
+// change, each of its files keeps its bytes, the main program's study file
+// included, and nothing else is left beside them.
+TEST_F(SampleSurveyTest, SavedUnchangedTheSampleKeepsEveryByte)
+{
+    const std::string shipped = std::string(SUITE_SOURCE_DIR) + "/data/samples/enquete";
+    WriteFile(Path("enquete.hyp"), ReadFile(shipped + ".hyp"));
+    const char* const extensions[] = {".que", ".rep", ".ouv", ".hyp"};
+    std::vector<std::string> before;
+    for (const char* extension : extensions)
+        before.push_back(ReadFile(Path(std::string("enquete") + extension)));
+    ASSERT_NE(before[3].find("Compatible=1\r\n"), std::string::npos);
+    std::set<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        files.insert(entry.path().filename().string());
+    OpenNamedSurvey(Path("enquete.que"));
+    ASSERT_TRUE(opened.surveyOpen);
+    ASSERT_EQ(1, SaveSurvey(opened));
+    ASSERT_EQ(1, CloseSurvey(opened));
+    for (std::size_t k = 0; k < std::size(extensions); k++)
+    {
+        SCOPED_TRACE(extensions[k]);
+        const std::string after = ReadFile(Path(std::string("enquete") + extensions[k]));
+        EXPECT_TRUE(after == before[k]) << "now:\n" << after.substr(0, 400);
+        EXPECT_TRUE(after == ReadFile(shipped + extensions[k]));
+    }
+    std::set<std::string> now;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        now.insert(entry.path().filename().string());
+    EXPECT_EQ(files, now);
 }
 
 TEST_F(SampleSurveyTest, NewerFormatIsConvertedAndArchived)

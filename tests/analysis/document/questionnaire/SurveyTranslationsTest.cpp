@@ -116,6 +116,33 @@ TEST_F(TranslationsTest, PlaceholdersTakeTheOwnLabels)
     EXPECT_EQ("Oui;Non;Peut-\xEAtre", Text(q.Traductions[0].texts[SlotModalities]));
 }
 
+TEST_F(TranslationsTest, APlaceholderStandsForOneWholeLabel)
+{
+    AddQuestion({.type = 1, .name = "T", .categories = "A;B;C;D;E;F;G;H;I;J", .categoryCount = 10});
+    AddSurveyLanguages(doc, "EN");
+    QuestionRecord& q = doc.Question(0);
+    ASSERT_FALSE(q.Traductions.empty());
+    struct Case
+    {
+        const char* translated;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"mod-EN-1;mod-EN-2;mod-EN-3;mod-EN-4;mod-EN-5;mod-EN-6;mod-EN-7;mod-EN-8;mod-EN-9;mod-EN-10",
+         "A;B;C;D;E;F;G;H;I;J"},
+        {"mod-EN-1 ; b ; c ; d ; e ; f ; g ; h ; i ; mod-EN-10", "A ; b ; c ; d ; e ; f ; g ; h ; i ; J"},
+        {"x;y;z;w;v;u;t;s;r;mod-EN-10", "x;y;z;w;v;u;t;s;r;J"},
+        {"mod-EN-1x;b;c;d;e;f;g;h;i;j", "A;b;c;d;e;f;g;h;i;j"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.translated);
+        q.Traductions[0].texts[SlotModalities] = String(c.translated);
+        EXPECT_EQ(1, FixCategoryPlaceholders(q, 0));
+        EXPECT_EQ(c.expected, Text(q.Traductions[0].texts[SlotModalities]));
+    }
+}
+
 TEST_F(TranslationsTest, SwitchingTwiceRestores)
 {
     const LanguageState languages = Languages();

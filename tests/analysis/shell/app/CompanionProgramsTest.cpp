@@ -59,6 +59,8 @@ TEST_F(CompanionProgramsTest, AMissingCompanionStartsNothingAndLeavesTheSurvey)
 {
     EXPECT_EQ(quorin::RunMergeTool(0, 3, false), 0);
     EXPECT_EQ(quorin::RunListProgram(), 0);
+    ASSERT_FALSE(messages.shown.empty()) << "the missing listing program is named";
+    EXPECT_NE(messages.shown.back().text.find("'QvnList' n'est pas install"), std::string::npos);
     EXPECT_EQ(quorin::RunPublishProgram(), 0);
     EXPECT_EQ(quorin::RunMergeProgram({"x"}, false), 0);
     EXPECT_TRUE(calls.empty());

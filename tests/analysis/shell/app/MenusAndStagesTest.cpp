@@ -1,6 +1,7 @@
 #include "tests/analysis/shell/app/AppTestSupport.h"
 
 #include "analysis/shell/app/CommonCommands.h"
+#include "analysis/shell/app/CompanionBridge.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/DialogOwner.h"
 #include "analysis/shell/dialogs/PublicationDialogs.h"
@@ -513,3 +514,18 @@ TEST_F(MenusAndStagesTest, TheAnalysisMenusGreyTheItemsThatLeadNowhere)
 }
 
 } // namespace
+
+// The commands that open the main program's stages through the companion
+// library are greyed when the library loaded lacks that entry point, as the
+// home panel's entry is; the others stay as they were.
+TEST_F(MenusAndStagesTest, CompanionStagesAreGreyedWithoutTheirEntryPoint)
+{
+    quorin::UnloadCompanionBridge();
+    ASSERT_EQ(quorin::IsCompanionEntryBound("Quorin2TalvekStages"), 0);
+    for (int command : {399, 522, 599})
+    {
+        SCOPED_TRACE(command);
+        EXPECT_FALSE(quorin::IsCommandAvailable(command));
+    }
+    EXPECT_TRUE(quorin::IsCommandAvailable(401));
+}

@@ -240,14 +240,13 @@ TEST_F(HistoryKeptWithSurveyTest, ANeverSavedSurveyKeepsItsEntryUntilItIsSaved)
 }
 
 // A cross table run on the sample leaves its questionnaire as it is but for
-// the history: its version, the first question's identifier 0, the next
-// identifier, the category lists and the study file are the bytes they were.
+// the history: its version, the identifiers, the category lists and the
+// study file are the bytes they were.
 TEST_F(HistoryKeptWithSurveyTest, AnEntryWritesTheHistoryAloneLeavingTheQuestionnaireAsItWas)
 {
     std::filesystem::copy_file(SUITE_SOURCE_DIR "/data/samples/enquete.hyp", folder + "/enquete.hyp");
     const std::string que = KeptFileBytes(doc.surveyFileName);
     const std::string hyp = KeptFileBytes(folder + "/enquete.hyp");
-    ASSERT_NE(que.find("\tId=0\r\n"), std::string::npos) << "the sample's first question is number 0";
     ASSERT_NE(hyp.find("Compatible=1"), std::string::npos);
     const int region = Question("region"), sexe = Question("sexe");
     (void)RecordCrossTableAnalysis(sexe, region);
@@ -255,7 +254,7 @@ TEST_F(HistoryKeptWithSurveyTest, AnEntryWritesTheHistoryAloneLeavingTheQuestion
     const std::string after = KeptFileBytes(doc.surveyFileName);
     EXPECT_NE(after, que) << "the entry is on disk";
     EXPECT_EQ(WithoutAnalyses(after), WithoutAnalyses(que));
-    EXPECT_EQ(after.substr(0, 14), "Version=5000\r\n");
+    EXPECT_EQ(after.substr(0, 14), que.substr(0, 14));
     EXPECT_EQ(KeptFileBytes(folder + "/enquete.hyp"), hyp);
     const std::vector<AnalysisRecord> kept = AnalysesOnDisk();
     ASSERT_EQ(kept.size(), before + 1);

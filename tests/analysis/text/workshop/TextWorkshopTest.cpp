@@ -225,7 +225,7 @@ TEST_F(TextWorkshopTest, ListsTheWordsByFrequencyAndShowsTheEnvironmentOfADouble
     char title[128] = {};
     (void)platform::GetWindowText(frame, title, sizeof title);
     // The caption names the sample after the question.
-    EXPECT_EQ(std::string(title).rfind("Analyse lexicale de AVIS - ", 0), 0u) << title;
+    EXPECT_EQ(std::string(title).rfind("Analyse lexicale de AVIS (", 0), 0u) << title;
     EXPECT_TRUE(platform::HeadlessDisplay::SaveWindowPng(frame, (folder / "lexicon.png").string()));
 
     DoubleClickRow(1);

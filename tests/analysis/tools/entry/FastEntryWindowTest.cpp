@@ -139,7 +139,7 @@ TEST_F(FastEntryWindowTest, KeysTypeOneWholeObservationThroughTheLoop)
     Press(FastFinishButton);
     ASSERT_EQ(1, RunFastEntry(doc, 0));
     ASSERT_EQ(5u, seen.size());
-    EXPECT_EQ("s -  (0 observations) ", seen[0].caption) << "the survey's name, the sample after it";
+    EXPECT_EQ("s (0 observations) ", seen[0].caption) << "the survey's name, the sample after it";
     EXPECT_EQ(0, seen[0].question);
     EXPECT_EQ(FirstCategoryBox, seen[0].focusedId);
     EXPECT_EQ(1, seen[1].question) << "one digit fills a box of 4 categories";
@@ -150,6 +150,7 @@ TEST_F(FastEntryWindowTest, KeysTypeOneWholeObservationThroughTheLoop)
     EXPECT_EQ(FirstCategoryBox + 1, seen[3].focusedId) << "two digits fill a box of 12 categories";
     EXPECT_EQ(0, seen[4].question) << "the next observation starts";
     EXPECT_EQ(FrenchText("Observation n° 2"), seen[4].observationLine);
+    EXPECT_EQ("s (1 observations) ", seen[4].caption) << "the caption counts the observation written";
     EXPECT_EQ(1, doc.observationCount);
     CheckTypedRecord(0);
     EXPECT_EQ(0, Messages().lastSoundKind);
@@ -464,7 +465,7 @@ TEST_F(FastEntryWindowTest, ModifyPagesThroughObservationsSavingChanges)
     Press(FastFinishButton);
     ASSERT_EQ(1, RunFastEntry(doc, 1));
     ASSERT_EQ(3u, seen.size());
-    EXPECT_EQ("REPONSES (mode rapide) -  (2 observations) ", seen[0].caption);
+    EXPECT_EQ("REPONSES (mode rapide) (2 observations) ", seen[0].caption);
     EXPECT_EQ(FrenchText("Observation n° 1/2"), seen[0].observationLine);
     EXPECT_EQ(FrenchText("Observation n° 2/2"), seen[1].observationLine);
     EXPECT_EQ(1, seen[1].question) << "the same question on the next observation";

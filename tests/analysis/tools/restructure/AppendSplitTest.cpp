@@ -95,6 +95,21 @@ TEST_F(AppendTest, AnotherCopysObservationsAndTextsAreAppended)
     EXPECT_TRUE(messages.shown.empty());
 }
 
+TEST_F(AppendTest, TheGatheringCommandSaysWhatItAdded)
+{
+    OtherCopy(2);
+    messages.chosenFile = Path("autre.rep");
+    Step([](platform::HWND dialog) {
+        Click(dialog, 3);
+        Click(dialog, platform::IDOK);
+    });
+    AssembleMode() = 0;
+    ASSERT_EQ(ShowAssembleDialog(doc), 1);
+    EXPECT_EQ(doc.observationCount, 5);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0], FrenchText("Rassemblement terminé : 2 observations ajoutées, 5 en tout."));
+}
+
 TEST_F(AppendTest, ACopyWithoutObservationsRewritesTheHeaderOnly)
 {
     OtherCopy(0);
@@ -244,6 +259,24 @@ TEST_F(SplitTest, CopyingTheFolderKeepsItsFilesAndMakesTheSetToo)
     EXPECT_EQ(ReadFile(Path("enq/Sat-Homme/notes.txt")), "notes");
     EXPECT_TRUE(PathExists(Path("enq/Sat-Homme/Sat.que")));
     EXPECT_EQ(Count("Sat-Homme"), 1);
+}
+
+TEST_F(SplitTest, NoSetIsLeftLockedAndTheOpenSurveysLockStaysItsOwn)
+{
+    Survey("Homme;Femme", 2, {1, 2, 1});
+    ASSERT_TRUE(LockSurvey(doc, true));
+    ASSERT_TRUE(PathExists(Path("enq/Sat.lck")));
+    for (bool copyFolder : {false, true})
+    {
+        SCOPED_TRACE(copyFolder);
+        ASSERT_EQ(SplitSurvey(doc, 0, copyFolder), 2);
+        for (const char* set : {"Sat-Homme", "Sat-Femme"})
+            for (const auto& entry : fs::directory_iterator(Path(std::string("enq/") + set)))
+                EXPECT_NE(entry.path().extension(), ".lck") << entry.path();
+        EXPECT_EQ(Count("Sat-Homme"), 2);
+    }
+    EXPECT_TRUE(PathExists(Path("enq/Sat.lck")));
+    UnlockSurvey(doc);
 }
 
 } // namespace

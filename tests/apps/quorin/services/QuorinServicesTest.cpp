@@ -28,6 +28,7 @@
 #include "analysis/document/answers/AnswerValues.h"
 #include "survey/answers/AnswerRecordLayout.h"
 #include "apps/quorin/QuorinServices.h"
+#include "analysis/shell/app/CompanionBridge.h"
 #include "analysis/shell/menus/MenuBar.h"
 #include "analysis/shell/menus/RecentFilesInMenu.h"
 #include "analysis/shell/app/CommonCommands.h"
@@ -1957,7 +1958,8 @@ TEST_F(QuorinServicesTest, ANewSurveyFromTheWizardTakesALibraryQuestionAndIsWrit
         return true;
     };
     FileDialogScript files;
-    files.answers = {folder + "/Enquete1.que", folder + "/Enquete1.txt"};
+    // The text form, then the report's document, each where the user says.
+    files.answers = {folder + "/Enquete1.que", folder + "/Enquete1.txt", folder + "/Enquete1.rtf"};
     ScopedService<quorin::FileDialogRunner> installed(&files);
 
     auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
@@ -2966,7 +2968,10 @@ TEST_F(QuorinServicesTest, TheEntryAndAnalysisMenusOfferTheToolsAndCompanionsCom
         quorin::DispatchMenuInit(popup);
         const platform::UINT state = platform::GetMenuState(popup, static_cast<platform::UINT>(c.command), platform::MF_BYCOMMAND);
         ASSERT_NE(state, 0xFFFFFFFFu) << "the item is in its menu";
-        EXPECT_EQ(state & platform::MF_GRAYED, 0u);
+        // The main program's stages need the companion library's entry point.
+        const bool throughStages = c.command == 599 || c.command == 522;
+        EXPECT_EQ((state & platform::MF_GRAYED) != 0,
+                  throughStages && quorin::IsCompanionEntryBound("Quorin2TalvekStages") == 0);
         const quorin::StageHandlers& stage = quorin::HandlersOfStage(static_cast<quorin::Stage>(c.stage));
         EXPECT_TRUE(stage.commands.count(c.command) != 0 || (c.stage == 1 && quorin::IsEntryStageCommandAvailable(c.command)));
         (void)platform::DestroyMenu(bar);

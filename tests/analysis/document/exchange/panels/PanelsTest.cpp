@@ -33,6 +33,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <sys/stat.h>
 
 using namespace quorin;
 
@@ -850,4 +851,25 @@ TEST_F(PanelDocumentTest, TheSelectionEditsItsStratumAndChoosesTheShownVariables
     EXPECT_EQ("x  y ; ", lineAfter.substr(0, 7));
     EXPECT_EQ(1u, CountShownValues(lineAfter.substr(0, lineAfter.rfind('\t'))));
     EXPECT_EQ(std::string::npos, lineAfter.find(" ; b"));
+}
+
+TEST_F(PanelsTest, SurveySettingsAreMadeOnlyToHoldAValueAndShareTheSurveysMode)
+{
+    BuildSurvey({});
+    ASSERT_TRUE(WriteNewSurveyQuestionnaire(doc));
+    ASSERT_EQ(0, ::chmod(doc.surveyFileName.c_str(), 0644));
+    const std::string settings = Path("s.v50");
+    // An empty value is what a missing key reads as.
+    EXPECT_TRUE(WriteSurveySetting(doc, "weight", ""));
+    EXPECT_FALSE(PathExists(settings));
+    EXPECT_EQ("", ReadSurveySetting(doc, "weight"));
+    ASSERT_TRUE(WriteSurveySetting(doc, "weight", "N"));
+    EXPECT_EQ("N", ReadSurveySetting(doc, "weight"));
+    struct stat info;
+    ASSERT_EQ(0, ::stat(settings.c_str(), &info));
+    EXPECT_EQ(0644u, info.st_mode & 0777);
+    // Once there, an emptied key is written as any other.
+    ASSERT_TRUE(WriteSurveySetting(doc, "weight", ""));
+    EXPECT_EQ("", ReadSurveySetting(doc, "weight"));
+    EXPECT_NE(ReadFile(settings).find("weight="), std::string::npos);
 }

@@ -174,4 +174,8 @@ TEST_F(SpssExportCommandTest, TheSaveAsConversionWritesTheChosenFile)
     ASSERT_GE(back.cells[0].size(), 2u);
     EXPECT_EQ(back.cells[0][0], "2");
     EXPECT_EQ(back.cells[0][1], "41");
+    // No viewer is installed here: the user is told what was written and where.
+    ASSERT_FALSE(messages.shown.empty());
+    EXPECT_NE(messages.shown.back().find(Path("sortie.sav")), std::string::npos) << messages.shown.back();
+    EXPECT_NE(messages.shown.back().find(FrenchText("a été écrit")), std::string::npos) << messages.shown.back();
 }
