@@ -28,9 +28,11 @@ bool StudyDouble::SaveAnswers(bool force)
 {
     if (force || pendingSince != 0)
     {
-        ++answerSaves;
-        ++*savedCount;
+        // Cleared first: a test that sees the save counted and marks new
+        // answers pending is not undone by this save.
         pendingSince = 0;
+        ++*savedCount;
+        ++answerSaves;
     }
     return true;
 }
