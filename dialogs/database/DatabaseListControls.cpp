@@ -147,6 +147,8 @@ bool DBaseListControls::BuildPage(String& html)
     const int sort = host.GetComboSelection(Sort);
     request.sortBy = survey && sort > 0 && sort <= survey->GetQuestionCount() ? survey->GetQuestion(sort - 1) : nullptr;
     request.descending = host.GetComboSelection(Order) == 1;
+    request.fontFace = fontFace;
+    request.fontPoints = fontPoints;
     // Counted without a window where the program installs no wait dialog.
     ProgressDialogs* dialogs = Service<ProgressDialogs>::Find();
     std::unique_ptr<ProgressSteps> wait =

@@ -42,6 +42,12 @@ public:
     // Fills the controls of the host once it is made; opens the editor 100 ms
     // later when the study has no saved definition, else builds a small survey's list.
     void Start(const Window& host);
+    // The font the list is written in (none: the viewer's).
+    void SetListFont(const String& face, int points)
+    {
+        fontFace = face;
+        fontPoints = points;
+    }
 
     void FillDefinitions();
     void TakeTypedDefinition();
@@ -73,4 +79,6 @@ private:
     File page;
     Window host;
     std::unique_ptr<Browser> browser;
+    String fontFace;
+    int fontPoints = 0;
 };

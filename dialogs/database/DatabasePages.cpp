@@ -276,6 +276,8 @@ DBaseListPage::DBaseListPage(Study& study, const String& definition)
 bool DBaseListPage::OnInitDialog()
 {
     DBasePage::OnInitDialog();
+    const DatabaseListFont font = GetListFont();
+    controls->SetListFont(font.face, font.points);
     controls->Start(*this);
     return true;
 }

@@ -10,6 +10,9 @@
 #include "platform/framework/Application.h"
 #include "platform/framework/FrameWindow.h"
 #include "platform/framework/ViewBase.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/GdiConstants.h"
+#include "platform/gdi/GdiObjects.h"
 #include "platform/controls/Static.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Menus.h"
@@ -22,6 +25,7 @@
 #include "survey/Question.h"
 #include "shell/settings/Setup.h"
 #include "survey/Survey.h"
+#include "ui/draw/PlatformObjects.h"
 #include "ui/sys/ClipboardServices.h"
 #include "ui/sys/MessageBoxes.h"
 #include "ui/sys/RichTextPrinter.h"
@@ -165,8 +169,27 @@ bool DBasePage::OnSetActive()
     return true;
 }
 
-void DBasePage::PrepareGrid(GridCtrl& grid, bool fixedColumn)
+DatabaseListFont DBasePage::GetListFont() const
 {
+    const Setup* setup = sheet ? sheet->GetSetup() : nullptr;
+    const String face = setup ? setup->GetSetting("Configuration", "PoliceTableur") : String();
+    const int points = setup ? setup->GetIntSetting("Configuration", "TaillePoliceTableur") : 0;
+    DatabaseListFont font;
+    font.face = face.IsEmpty() ? String("Arial") : face;
+    if (points > 0)
+        font.points = points;
+    return font;
+}
+
+void DBasePage::PrepareGrid(GridCtrl& grid, bool fixedColumn) const
+{
+    const DatabaseListFont listFont = GetListFont();
+    platform::LogFont font;
+    font.faceName = listFont.face.GetText();
+    platform::DeviceContext* screen = GetScreenDeviceContext();
+    const int dpi = screen ? screen->GetDeviceCaps(platform::LOGPIXELSY) : 0;
+    font.height = platform::FontHeightFromPoints(listFont.points, dpi > 0 ? dpi : 96);
+    grid.ApplyFont(font);
     grid.SetGridBkColour(0xFFFFFF);
     grid.GetDefaultCell(false, false)->SetBackColour(0xFFFFFF);
     grid.SetEditable(false);

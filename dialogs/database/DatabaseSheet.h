@@ -15,6 +15,13 @@ class Setup;
 class Study;
 class Survey;
 
+// The font of the database lists: a face and a size in points.
+struct DatabaseListFont
+{
+    String face;
+    int points = 8;
+};
+
 // The rows of every grid of the database sheet are shaded every second row.
 constexpr platform::ColorRef DatabaseShadedRow = 0xFEF3ED; // RGB(237, 243, 254)
 
@@ -56,9 +63,11 @@ protected:
     bool OnSetActive() override;
     // The samples that select the shown observations: the sheet's, else the study's.
     void CollectSamples(Samples& samples) const;
-    // Sets a grid up as the pages' grids are: white cells, one fixed row and
-    // column (when asked), not editable.
-    static void PrepareGrid(GridCtrl& grid, bool fixedColumn);
+    // Sets a grid up as the pages' grids are: the list font of the settings,
+    // white cells, one fixed row and column (when asked), not editable.
+    void PrepareGrid(GridCtrl& grid, bool fixedColumn) const;
+    // The settings' font of the database lists (Arial 8 without settings).
+    DatabaseListFont GetListFont() const;
     static void ShadeRows(GridCtrl& grid);
     static void FitColumns(GridCtrl& grid, int widest);
     // The question's name as the lists show it.

@@ -11,6 +11,7 @@
 #include "ui/texts/Translation.h"
 #include "html/HTMLOutputStream.h"
 #include "html/HtmlCharset.h"
+#include "html/HtmlColour.h"
 
 #include <algorithm>
 #include <memory>
@@ -30,7 +31,17 @@ std::vector<String> ValueListPieces(const String& definition)
     return pieces;
 }
 
-void ValueListOpenTable(HTMLOutputStream& html) { html.WriteTagWithAttributes("table", "cellspacing=\"0\"", true); }
+String ValueListStyle(const ValueListRequest& request)
+{
+    return request.fontFace.IsEmpty() ? String()
+                                      : FormatCssStyleAttribute(request.fontFace, request.fontPoints, 0, -1);
+}
+
+void ValueListOpenTable(HTMLOutputStream& html, const String& style)
+{
+    html.WriteTagWithAttributes("table", style.IsEmpty() ? String("cellspacing=\"0\"") : "cellspacing=\"0\" " + style,
+                                true);
+}
 
 void ValueListWriteCell(HTMLOutputStream& html, const String& text)
 {
@@ -63,7 +74,8 @@ bool BuildValueListHtml(Study& study, const ValueListRequest& request, String& h
     const ScopedHtmlCharset charset("UTF-8");
     BufferOutputStream buffer(html);
     HTMLOutputStream out(buffer);
-    out.BeginPage(InterfaceText("Liste structurée"), String(), std::optional<String>(String()), String());
+    const String style = ValueListStyle(request);
+    out.BeginPage(InterfaceText("Liste structurée"), String(), std::optional<String>(style), String());
     Survey* survey = study.GetSurvey();
     const std::vector<String> pieces = ValueListPieces(request.definition);
     if (request.definition.IsEmpty() || !survey)
@@ -81,7 +93,7 @@ bool BuildValueListHtml(Study& study, const ValueListRequest& request, String& h
         std::reverse(records.begin(), records.end());
     const Question* grouping = request.sortBy && request.sortBy->IsClosed() ? request.sortBy : nullptr;
     if (!grouping)
-        ValueListOpenTable(out);
+        ValueListOpenTable(out, style);
     const auto services = std::make_unique<StudyObjectServices>(study);
     int written = 0;
     int previous = -1;
@@ -105,7 +117,7 @@ bool BuildValueListHtml(Study& study, const ValueListRequest& request, String& h
             out.WriteText(grouping->GetLabel() + " ");
             out.WriteFormattedText(ValueListCategory(*grouping, previous), HtmlBold);
             out.WriteRaw("\r\n");
-            ValueListOpenTable(out);
+            ValueListOpenTable(out, style);
         }
         std::vector<String> texts;
         bool any = false;

@@ -18,6 +18,9 @@ struct ValueListRequest
     // Null lists the observations in survey order.
     const Question* sortBy = nullptr;
     bool descending = false;
+    // The font of the page and its tables; none leaves the browser's.
+    String fontFace;
+    int fontPoints = 0;
 };
 
 // The list as an HTML page in UTF-8: one row per observation whose pieces are

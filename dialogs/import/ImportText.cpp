@@ -10,6 +10,7 @@
 #include "shell/dialogs/WaitWindows.h"
 #include "ui/texts/Translation.h"
 #include "survey/files/DBase.h"
+#include "survey/hooks/ProgressDialogs.h"
 #include "survey/NewQuestion.h"
 #include "survey/Survey.h"
 
@@ -395,6 +396,14 @@ std::int64_t SteadyMilliseconds()
         .count();
 }
 
+// A pass over the records shows its progress, without Cancel; a tool or a test
+// without the program's dialogs runs it unseen.
+std::unique_ptr<ProgressSteps> ImportProgress(const char* title, int records)
+{
+    ProgressDialogs* dialogs = Service<ProgressDialogs>::Find();
+    return dialogs ? dialogs->Open(InterfaceText(title), records, false) : nullptr;
+}
+
 } // namespace
 
 bool TextImporter::AnalyseTypes(bool quick)
@@ -409,8 +418,16 @@ bool TextImporter::AnalyseTypes(bool quick)
         field.answers = 1;
     }
     bool settled = true;
+    bool stopped = false;
+    const std::unique_ptr<ProgressSteps> progress = ImportProgress("Analyse des types", records);
     for (int n = 0; n < records; n++)
     {
+        if (progress && progress->Step())
+        {
+            // Stopped from the dialog: the types stay as they were guessed so far.
+            stopped = true;
+            break;
+        }
         // Only a slow start gives up: past the first fifth the end is near enough.
         if (quick && n < records / 5 && now() - start > QuickAnalysisMilliseconds)
         {
@@ -431,6 +448,8 @@ bool TextImporter::AnalyseTypes(bool quick)
     for (int index : selected)
     {
         TextImportField& field = *fields[static_cast<size_t>(index)];
+        if (stopped)
+            continue;
         if (settled)
             DecideImportTextType(field);
         else
@@ -476,8 +495,11 @@ void TextImporter::CreateSurvey(DBase& database)
         database.InsertQuestion(question, database.GetQuestionCount());
     }
     database.SetRecordCount(records);
+    const std::unique_ptr<ProgressSteps> progress = ImportProgress("Création de l'enquête", records);
     for (int n = 0; n < records; n++)
     {
+        if (progress && progress->Step())
+            break;
         GoToRecord(n);
         for (size_t q = 0; q < selected.size(); q++)
         {

@@ -104,13 +104,15 @@ public:
     bool HasSeveralAnswers(int field) const;
     // Every selected field's type guessed over every record. The quick
     // analysis gives up (false, the types left numeric) when reading the
-    // first fifth of the records takes more than four seconds.
+    // first fifth of the records takes more than four seconds. The pass shows
+    // "Analyse des types"; stopped there, it gives true with the types unsettled.
     bool AnalyseTypes(bool quick = false);
     // The milliseconds the quick analysis measures (a steady clock unless set).
     void SetClock(std::function<std::int64_t()> milliseconds) { clock = std::move(milliseconds); }
     // The former survey's types for the fields named as its questions.
     void TakeModel(const Survey& model);
-    // The survey: one question per selected field, one observation per record.
+    // The survey: one question per selected field, one observation per record
+    // (shown as "Création de l'enquête"; stopped there, the records after are empty).
     void CreateSurvey(DBase& database);
 
     std::vector<int> selected;

@@ -116,7 +116,9 @@ std::string Server::WriteLanguageChoice(const std::string& sheetValue, const std
                     html.WriteRaw(" ");
                 }
             }
-            if (dash != std::string::npos)
+            // Beside its flag a language shows its name alone; without one it
+            // keeps its code too ("EN - English").
+            if (showFlags && dash != std::string::npos)
                 text = text.substr(dash + 3);
             const std::string href = StudyURL(study->GetFile()) + ReplaceLinkParameter(links, query, "lang", code);
             html.WriteTagWithAttributes("a", FromStdString("href=\"" + EscapeLink(href) + "\""), false);

@@ -15,7 +15,9 @@
 #include "platform/framework/Application.h"
 #include "platform/framework/FrameWindow.h"
 #include "platform/display/HeadlessDisplay.h"
+#include "html/HtmlColour.h"
 #include "platform/gdi/Color.h"
+#include "platform/gdi/GdiObjects.h"
 #include "platform/image/Bitmap.h"
 #include "platform/win/Display.h"
 #include "platform/win/Input.h"
@@ -989,3 +991,64 @@ TEST_F(DatabaseSheetTest, NumericAnswersShowWithTheirQuestionsDecimals)
 }
 
 } // namespace
+
+// The grids and the structured list are written in the settings' font of the
+// database lists; without settings, Arial 8.
+TEST_F(DatabaseSheetTest, GridsAndListUseTheListFontOfTheSettings)
+{
+    study.structuredLists.AddString("[Nom]");
+    struct Case
+    {
+        const char* name;
+        const char* face; // null: no settings
+        const char* size;
+        std::string expectedFace;
+        int expectedPoints;
+    };
+    const Case cases[] = {
+        {"set", "Courier New", "12", "Courier New", 12},
+        {"without settings", nullptr, nullptr, "Arial", 8},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ::Setup setup;
+        if (c.face)
+        {
+            setup.SetSetting("Configuration", "PoliceTableur", c.face);
+            setup.SetSetting("Configuration", "TaillePoliceTableur", c.size);
+        }
+        DatabaseSheetRun run(study, false, c.face ? &setup : nullptr);
+        std::string face;
+        std::string numericFace;
+        int height = 0;
+        std::string list;
+        run.Run([&] {
+            ASSERT_TRUE(run.sheet.SetActivePage(0));
+            const platform::LogFont* font = run.variables.GetGrid().GetDefaultCell(false, false)->GetFont();
+            ASSERT_NE(font, nullptr);
+            face = font->faceName;
+            height = font->height;
+            ASSERT_TRUE(run.sheet.SetActivePage(4));
+            const platform::LogFont* numeric = run.results.GetNumericGrid().GetDefaultCell(false, false)->GetFont();
+            ASSERT_NE(numeric, nullptr);
+            numericFace = numeric->faceName;
+            ASSERT_TRUE(run.sheet.SetActivePage(3));
+            Window page = run.Page(run.list);
+            page.SetComboSelection(DBaseListControls::Definitions, 0);
+            dialogtest::Driven<Dialog>::Click(page, DBaseListControls::Definitions, platform::CBN_SELCHANGE);
+            std::ifstream file(ToNativePath(run.list.GetControls().GetPageFile()));
+            std::stringstream text;
+            text << file.rdbuf();
+            list = text.str();
+        });
+        EXPECT_EQ(face, c.expectedFace);
+        EXPECT_EQ(numericFace, c.expectedFace);
+        EXPECT_EQ(height, platform::FontHeightFromPoints(c.expectedPoints, 96));
+        const std::string style =
+            DatabaseLatin(FormatCssStyleAttribute(c.expectedFace.c_str(), c.expectedPoints, 0, -1));
+        EXPECT_NE(list.find("<body " + style), std::string::npos) << list.substr(0, 400);
+        EXPECT_NE(list.find("<table cellspacing=\"0\" " + style + ">"), std::string::npos) << list.substr(0, 600);
+    }
+    study.structuredLists.RemoveAll();
+}

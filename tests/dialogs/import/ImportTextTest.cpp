@@ -17,6 +17,7 @@
 #include "dialogs/import/SurveyImport.h"
 #include "study/StudyShellValues.h"
 #include "survey/files/DBase.h"
+#include "survey/hooks/ProgressDialogs.h"
 #include "survey/Survey.h"
 #include "tests/support/TestOutput.h"
 
@@ -273,4 +274,90 @@ TEST_F(ImportPagesTest, ACancelledWizardImportsNothingAndSaysNothing)
     EXPECT_FALSE(OpenSurveyDatabase(database, false, nullptr, nullptr, &pages));
     EXPECT_EQ(database.GetQuestionCount(), 0);
     EXPECT_TRUE(platform::GetMessageBoxLog().empty());
+}
+
+namespace {
+
+// The program's progress dialog, asked to stop at one step of one task.
+class StoppingImportProgress : public ProgressDialogs
+{
+public:
+    struct Opened
+    {
+        std::string title;
+        int steps;
+        bool cancellable;
+    };
+    class Steps : public ProgressSteps
+    {
+    public:
+        Steps(int stopAt) : stopAt(stopAt) {}
+        bool Step() override { return ++count == stopAt; }
+
+    private:
+        int stopAt;
+        int count = 0;
+    };
+    std::unique_ptr<ProgressSteps> Open(const String& title, int steps, bool cancellable) override
+    {
+        opened.push_back({ImportUtf8(title), steps, cancellable});
+        return std::make_unique<Steps>(ImportUtf8(title) == stopTitle ? stopAt : 0);
+    }
+
+    std::string stopTitle;
+    int stopAt = 0;
+    std::vector<Opened> opened;
+};
+
+} // namespace
+
+TEST_F(ImportTextTest, TypeAnalysisAndSurveyCreationShowTheirProgress)
+{
+    const String path = Write("p.txt", "Ville;Age\nParis;20\nLyon;30\nParis;40\nNice;50\n");
+    struct Case
+    {
+        const char* name;
+        const char* stopTitle;
+        int stopAt;
+        bool settled; // the names of towns settle as anything but numeric
+        std::vector<std::string> stored; // the first question's values
+    };
+    const Case cases[] = {
+        {"never stopped", "", 0, true, {"Paris", "Lyon", "Paris", "Nice"}},
+        // Unsettled, the field keeps the numeric type it starts with.
+        {"analysis stopped at the third record", "Analyse des types", 3, false, {}},
+        {"creation stopped at the third record", "Création de l'enquête", 3, true, {"Paris", "Lyon", "", ""}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        StoppingImportProgress progress;
+        progress.stopTitle = c.stopTitle;
+        progress.stopAt = c.stopAt;
+        ScopedService<ProgressDialogs> progressService{&progress};
+        DBase database{File(path), String()};
+        TextImporter importer;
+        ASSERT_TRUE(importer.Open(database));
+        importer.selected = {0, 1};
+        EXPECT_TRUE(importer.AnalyseTypes(true)) << "only the time limit gives false";
+        importer.CreateSurvey(database);
+        ASSERT_EQ(progress.opened.size(), 2u);
+        EXPECT_EQ(progress.opened[0].title, "Analyse des types");
+        EXPECT_EQ(progress.opened[1].title, "Création de l'enquête");
+        for (const StoppingImportProgress::Opened& opened : progress.opened)
+        {
+            EXPECT_EQ(opened.steps, 4) << "the record count";
+            EXPECT_FALSE(opened.cancellable);
+        }
+        ASSERT_EQ(database.GetQuestionCount(), 2);
+        EXPECT_EQ(database.GetRecordCount(), 4);
+        const Question& first = *database.GetQuestion(0);
+        EXPECT_EQ(first.GetType() != static_cast<unsigned>(TypeNumeric), c.settled) << first.GetType();
+        if (c.stored.empty())
+            continue;
+        std::vector<std::string> stored;
+        for (int n = 0; n < 4; n++)
+            stored.push_back(ImportUtf8(first.GetValueText(n, -1)));
+        EXPECT_EQ(stored, c.stored);
+    }
 }

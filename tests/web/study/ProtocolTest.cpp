@@ -1,9 +1,11 @@
 #include "tests/web/study/StudyServerFixture.h"
 
+#include "core/Service.h"
 #include "html/HtmlCharset.h"
 #include "web/http/HTTPRequest.h"
 #include "web/study/QueryLinks.h"
 #include "web/study/QueryTable.h"
+#include "web/study/ServedStudy.h"
 
 #include <filesystem>
 
@@ -51,6 +53,47 @@ TEST_F(Protocol, TheLanguagePageAsksOnlyForTheFlagsTheSiteHolds)
     EXPECT_EQ(body.find("FR.gif"), std::string::npos) << body;
     EXPECT_EQ(body.find("<img"), body.rfind("<img")) << body;
     EXPECT_EQ(Body(Get("lang=*&query=home&flags=no")).find("<img"), std::string::npos);
+}
+
+// The settings' display text of each language: its code, " - " and its name.
+class NamedLanguages : public QueryTranslations
+{
+public:
+    std::string GetLanguageCode() const override { return "FR"; }
+    void LoadTranslations(const std::string&) override {}
+    std::string GetLanguageName(const std::string& code) const override
+    {
+        return code == "EN" ? "EN - English" : code == "FR" ? "FR - Francais" : std::string();
+    }
+    std::string GetPageDirection() const override { return {}; }
+};
+
+// Beside its flag a language link shows the name alone; without flags the
+// whole display text.
+TEST_F(Protocol, TheLanguageLinksShowTheNameAfterTheFlagOnly)
+{
+    NamedLanguages names;
+    ScopedService<QueryTranslations> installedNames(&names);
+    site.Write("Pages/images/EN.gif", "GIF89a");
+    struct Case
+    {
+        const char* query;
+        const char* english;
+        const char* french;
+    };
+    const Case cases[] = {
+        {"lang=*&query=home", "<img src=\"/images/EN.gif\" alt=\"EN\"/> <a href=\"etude.hyp?query=home&amp;lang=EN\">English</a>",
+         ">Francais</a>"},
+        {"lang=*&query=home&flags=no", "<a href=\"etude.hyp?query=home&amp;flags=no&amp;lang=EN\">EN - English</a>",
+         ">FR - Francais</a>"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.query);
+        const std::string body = Body(Get(c.query));
+        EXPECT_NE(body.find(c.english), std::string::npos) << body;
+        EXPECT_NE(body.find(c.french), std::string::npos) << body;
+    }
 }
 
 TEST_F(Protocol, AnswersWithoutStudy)

@@ -21,6 +21,8 @@
 #include "web/study/exports/ValueText.h"
 #include "web/study/pages/FormPage.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -69,6 +71,38 @@ void WriteAfterSaveRecall(HTMLOutputStream& html, const Study& document, int rec
     html.WriteTag("/table", true);
 }
 
+// What to do after a save: the form's own action when it has one, else the
+// action chosen when the study was published.
+struct AfterSaveChoice
+{
+    int action = AfterMessage;
+    int number = -1;
+    std::string linkText;
+    std::string url;
+    bool showKey = false;
+    String confirmText;
+    String thanks;
+    int formIndex = 0; // among the study's screen forms
+};
+
+AfterSaveChoice ChooseAfterSave(Study& document, Sheet& sheet)
+{
+    AfterSaveChoice choice;
+    const bool own = sheet.linkAction != -1;
+    choice.action = AfterSaveKind(own ? sheet.linkAction : document.afterSaveType);
+    choice.number = own ? sheet.linkParam1 : document.afterSaveParam1;
+    choice.linkText = ToStdString(own ? sheet.linkParam2 : document.afterSaveParam2);
+    choice.url = ToStdString(own ? sheet.linkURL : document.afterSaveUrl);
+    choice.showKey = own ? sheet.linkShowKey : document.showKey != 0;
+    // An empty text of the form's stands for the default message, as the study's does.
+    choice.confirmText = own && !sheet.linkEditText.IsEmpty() ? sheet.linkEditText : document.confirmText;
+    const String ownThanks = own ? GetLanguageText(sheet.linkEditTexts, document.GetSurvey()) : String();
+    choice.thanks = !ownThanks.IsEmpty() ? ownThanks : GetLanguageText(document.messages, document.GetSurvey());
+    // The form's list counts its forms from 0, the publishing's from 1.
+    choice.formIndex = own ? std::max(choice.number, 0) : (choice.number > 0 ? choice.number - 1 : 0);
+    return choice;
+}
+
 void WriteAfterSaveLink(HTMLOutputStream& html, const std::string& url, const std::string& text)
 {
     html.WriteTagWithAttributes("a", FromStdString("href=\"" + EscapeLink(url) + "\""), false);
@@ -81,10 +115,11 @@ void WriteAfterSaveLink(HTMLOutputStream& html, const std::string& url, const st
 std::string Server::AfterSavePage(Sheet& sheet, int record)
 {
     Study& document = *study->GetStudyDocument();
-    const int action = AfterSaveKind(document.afterSaveType);
-    const int number = document.afterSaveParam1;
-    const std::string linkText = ToStdString(document.afterSaveParam2);
-    std::string url = ToStdString(document.afterSaveUrl);
+    const AfterSaveChoice choice = ChooseAfterSave(document, sheet);
+    const int action = choice.action;
+    const int number = choice.number;
+    const std::string& linkText = choice.linkText;
+    std::string url = choice.url;
     if (!url.empty())
         url = PropagateSessionParameters(Links(), ExpandRequestFields(url, record), false);
     const std::optional<StudySheet> described = study->FindQuerySheet(FormSheetName(document, sheet));
@@ -113,7 +148,7 @@ std::string Server::AfterSavePage(Sheet& sheet, int record)
         return "*";
     }
     case AfterForm:
-        if (Sheet* form = FindFormSheet(document, std::to_string(number > 0 ? number - 1 : 0)))
+        if (Sheet* form = FindFormSheet(document, std::to_string(choice.formIndex)))
         {
             layout = linkText == "html" ? LayoutFull : LayoutImages;
             context.key = ToStdString(document.GetObservationKey(record));
@@ -133,9 +168,9 @@ std::string Server::AfterSavePage(Sheet& sheet, int record)
             html.WriteTag("/h1", true);
             html.WriteTag("p", true);
             html.WriteTag("h3", false);
-            html.WriteText(document.confirmText);
+            html.WriteText(choice.confirmText);
             html.WriteTag("/h3", true);
-            if (hasKey && document.showKey != 0)
+            if (hasKey && choice.showKey)
             {
                 html.WriteText(FromStdString("Votre observation a \xE9t\xE9 enregistr\xE9" "e sous le n\xB0 " + key + ". "));
                 WriteAfterSaveLink(html, StudyURL(study->GetFile()) + "query=modify&key=" + UrlEncode(key),
@@ -167,6 +202,6 @@ std::string Server::AfterSavePage(Sheet& sheet, int record)
         break;
     }
     // "message", and what has nothing to go to.
-    const std::string message = ExpandRequestFields(ToStdString(GetLanguageText(document.messages, document.GetSurvey())), record);
+    const std::string message = ExpandRequestFields(ToStdString(choice.thanks), record);
     return WrapPage(wrapped, message, answerForm, std::string(), StyleSheetLinks(wrapped, context.css));
 }

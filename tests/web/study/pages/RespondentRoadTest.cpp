@@ -537,6 +537,38 @@ TEST_F(RespondentRoadTest, EndDateAnswerLimitAndAfterSaveActions)
     }
 }
 
+// A form with an after-save action of its own uses it; one left to the
+// publishing (-1) uses the study's.
+TEST_F(RespondentRoadTest, AFormsOwnAfterSaveActionComesBeforeTheStudys)
+{
+    struct Case
+    {
+        const char* name;
+        int formAction;
+        const char* formThanks;
+        const char* expected;
+        const char* absent;
+    };
+    const Case cases[] = {
+        {"left to the publishing", -1, "Bravo [Cle]", "Merci K6 !", "Bravo"},
+        {"the form's thanks", 1, "Bravo [Cle]", "Bravo K7", "Merci"},
+        {"the form's thanks left empty", 1, "", "Merci K8 !", "Bravo"},
+        {"the form's confirmation", 0, "", "Quitter", "Merci"},
+    };
+    int key = 6;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        form->linkAction = c.formAction;
+        SetLanguageText(form->linkEditTexts, c.formThanks);
+        const std::string answer = "v1=K" + std::to_string(key++);
+        const std::string second = RoadBody(PostBack(RoadBody(Get("query=input&form=Saisie")), answer + "&v2=1"));
+        const std::string saved = RoadBody(PostBack(second, answer + "&v2=1&v3=1"));
+        EXPECT_NE(saved.find(c.expected), std::string::npos) << saved;
+        EXPECT_EQ(saved.find(c.absent), std::string::npos) << saved;
+    }
+}
+
 TEST_F(RespondentRoadTest, TheFormPagesScriptsPassNodeCheck)
 {
     if (std::system("command -v node >/dev/null 2>&1") != 0)
