@@ -2,6 +2,7 @@
 #include "tests/roads/RoadClipboard.h"
 #include "tests/roads/RoadGuard.h"
 #include "tests/roads/RoadScreenshot.h"
+#include "tests/support/ProcessStacks.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -450,7 +451,10 @@ std::string QuorinRoad::ExportShownTable(unsigned long table, const std::string&
 
 void QuorinRoad::ExpectExitWithoutLock(int milliseconds)
 {
-    EXPECT_EQ(quorin.WaitForExit(RoadWait(milliseconds)), 0) << "quorin's exit; " << ReadWholeFile(root + "/quorin.log");
+    const pid_t pid = quorin.GetPid();
+    const int code = quorin.WaitForExit(RoadWait(milliseconds));
+    EXPECT_EQ(code, 0) << "quorin's exit; " << ReadWholeFile(root + "/quorin.log")
+                       << (code == -1 ? testsupport::ProcessStacks(pid) : std::string());
     EXPECT_FALSE(std::filesystem::exists(surveyFolder + "/enquete.lck"));
 }
 

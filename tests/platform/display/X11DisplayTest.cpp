@@ -14,6 +14,7 @@
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/Windows.h"
 #include "XvfbServer.h"
+#include "tests/support/LoadStretch.h"
 
 #include <algorithm>
 #include <atomic>
@@ -207,9 +208,10 @@ void PumpFor(int milliseconds)
     }
 }
 
-template <typename Predicate> bool PumpUntil(Predicate done, int milliseconds = 5000)
+// The limit guards against a hang and stretches with the load.
+template <typename Predicate> bool PumpUntil(Predicate done, int milliseconds = 30000)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    const auto until = std::chrono::steady_clock::now() + testsupport::Stretched(std::chrono::milliseconds(milliseconds));
     while (!done())
     {
         if (std::chrono::steady_clock::now() > until)
@@ -406,7 +408,7 @@ TEST_F(X11DisplayTest, DialogGetsTheMessagesOfTheHeadlessRun)
             text += line + "\n";
         return text;
     };
-    PumpUntil([&] { return messageLog.size() >= headless.size(); }, 3000);
+    PumpUntil([&] { return messageLog.size() >= headless.size(); });
     // The run does something: the click and the characters reach the dialog.
     const std::vector<std::string> expectedParts = {
         "button LBUTTONDOWN", "dialog COMMAND " + std::to_string(IDC_PRESS), "edit CHAR 79", "edit CHAR 233",
@@ -458,7 +460,7 @@ std::string ReadClipboardAsPeer(const std::string& displayName, const char* targ
     XConvertSelection(client, clipboard, target, property, window, CurrentTime);
     XFlush(client);
     std::string result;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto until = std::chrono::steady_clock::now() + testsupport::Stretched(std::chrono::seconds(30));
     while (std::chrono::steady_clock::now() < until)
     {
         XEvent event;
