@@ -43,12 +43,25 @@ struct sigaction previousActions[sizeof stopSignals / sizeof stopSignals[0]];
 
 void Write(const char* text) { (void)!write(STDERR_FILENO, text, std::strlen(text)); }
 
+const char* SignalName(int signalNumber)
+{
+    switch (signalNumber)
+    {
+    case SIGABRT: return "SIGABRT (an abort)";
+    case SIGSEGV: return "SIGSEGV";
+    case SIGBUS: return "SIGBUS";
+    case SIGFPE: return "SIGFPE";
+    case SIGILL: return "SIGILL";
+    default: return "?";
+    }
+}
+
 // Only async-signal-safe calls; then the action installed before (a binary's
 // own guard) or the default one runs when the signal is raised again.
 void NameTheRunningTest(int signalNumber)
 {
     Write("\ntest binary stopped by signal ");
-    Write(strsignal(signalNumber));
+    Write(SignalName(signalNumber));
     if (runningTest[0] != '\0')
     {
         Write(" during the test ");
