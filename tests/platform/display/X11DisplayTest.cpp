@@ -779,22 +779,14 @@ TEST_F(X11DisplayTest, MessageBoxWaitsForTheUsersChoice)
             if (!client)
                 return false;
             ::Window box = 0;
-            for (int i = 0; i < 500 && !box; ++i)
-            {
-                box = FindTitled(client, "Question");
-                if (!box)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
+            (void)testsupport::WaitUntil([&] { return (box = FindTitled(client, "Question")) != 0; });
             // The box takes the focus once it is mapped.
-            for (int i = 0; i < 500 && box; ++i)
-            {
+            (void)testsupport::WaitUntil([&] {
                 ::Window focus = 0;
                 int revert = 0;
                 XGetInputFocus(client, &focus, &revert);
-                if (focus == box)
-                    break;
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
+                return box == 0 || focus == box;
+            });
             if (box && c.expected == platform::IDNO)
                 SaveScreenshot(client, box, std::string(SUITE_OUTPUT_DIR) + "/x11-messagebox.png");
             for (KeySym symbol : c.keys)
@@ -869,12 +861,7 @@ TEST_F(X11DisplayTest, MessageBoxesHaveTheirTitleAndOpenCentredOverTheirOwner)
             if (!client)
                 return seen;
             ::Window box = 0;
-            for (int i = 0; i < 500 && !box; ++i)
-            {
-                box = FindTitled(client, c.shown, ownerNative);
-                if (!box)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
+            (void)testsupport::WaitUntil([&] { return (box = FindTitled(client, c.shown, ownerNative)) != 0; });
             if (box)
             {
                 std::this_thread::sleep_for(std::chrono::milliseconds(300)); // drawn
@@ -1049,11 +1036,7 @@ TEST_F(X11DisplayTest, ModalDialogKeepsInputFromItsOwner)
         if (!client)
             return false;
         ::Window box = 0;
-        for (int i = 0; i < 500 && (!box || modalButtonX < 0); ++i)
-        {
-            box = FindTitled(client, "Essai X11");
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        (void)testsupport::WaitUntil([&] { return (box = FindTitled(client, "Essai X11")) != 0 && modalButtonX >= 0; });
         auto click = [client](int x, int y) {
             XTestFakeMotionEvent(client, -1, x, y, 0);
             XTestFakeButtonEvent(client, 1, True, 0);
@@ -1147,12 +1130,7 @@ TEST_F(X11DisplayTest, PopupMenuShowsAndTakesTheUsersClick)
         if (!client)
             return false;
         ::Window popup = 0;
-        for (int i = 0; i < 500 && !popup; ++i)
-        {
-            popup = FindPopupAt(client, 100, 100);
-            if (!popup)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        (void)testsupport::WaitUntil([&] { return (popup = FindPopupAt(client, 100, 100)) != 0; });
         if (popup)
         {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));

@@ -279,16 +279,12 @@ TEST_F(X11HeldKeysTest, AKeyLetGoOnAMessageBoxIsUpAfterIt)
         ::Display* client = XOpenDisplay(name.c_str());
         if (!client)
             return false;
-        bool onBox = false;
-        for (int i = 0; i < 500 && !onBox; ++i)
-        {
+        const bool onBox = testsupport::WaitUntil([&] {
             ::Window focus = 0;
             int revert = 0;
             XGetInputFocus(client, &focus, &revert);
-            onBox = focus != 0 && focus != mainNative && focus != PointerRoot;
-            if (!onBox)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+            return focus != 0 && focus != mainNative && focus != PointerRoot;
+        });
         XTestFakeKeyEvent(client, XKeysymToKeycode(client, XK_Return), False, 0);
         XSync(client, False);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
