@@ -34,7 +34,9 @@ protected:
         std::filesystem::permissions(root + "/runtime", std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::replace);
         environment = {"XDG_CONFIG_HOME=" + root + "/config", "XDG_RUNTIME_DIR=" + root + "/runtime",
-                       "HOME=" + root, "PATH=/usr/bin:/bin"};
+                       "HOME=" + root, "PATH=/usr/bin:/bin",
+                       // Its temporary folder in the test's, not the system's.
+                       "TMPDIR=" + root};
         // A sanitized build's program reports as the run asks (make test-asan leaves leaks out).
         for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
             if (const char* value = std::getenv(name))
