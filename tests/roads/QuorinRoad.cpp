@@ -228,6 +228,22 @@ unsigned long QuorinRoad::ActivateWhenShown(const std::string& title, int millis
     return window;
 }
 
+bool QuorinRoad::CloseByKeys(const std::string& title, const std::string& keys)
+{
+    for (int attempt = 0; attempt < 3; attempt++)
+    {
+        const unsigned long window = session->FindWindow(title, attempt == 0 ? 15000 : 1000);
+        if (window == 0)
+            return attempt > 0; // closed by the keys before, late
+        if (!session->Activate(window) || !session->Keys(keys))
+            return false;
+        if (session->WaitWindowGone(title, 5000))
+            return true;
+    }
+    ADD_FAILURE() << "the window \"" << title << "\" stayed after " << keys << "; " << ReadWholeFile(root + "/quorin.log");
+    return false;
+}
+
 unsigned long QuorinRoad::OpenRegionByNoteTable(unsigned long main)
 {
     return OpenCrossTable(main, RegionLine, NoteLine);
