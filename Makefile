@@ -7,7 +7,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_AT_ONCE ?= 1
 
-.PHONY: deps configure build test test-asan tsan demo bench bench-compare check-layers clean fuzz
+.PHONY: deps configure build test test-asan tsan demo bench bench-compare check-layers clean fuzz fuzz-build
 
 deps:
 	@bash scripts/deps.sh
@@ -66,6 +66,11 @@ bench: deps build
 # FUZZ_AT_ONCE of them side by side.
 fuzz:
 	@bash scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(JOBS) $(FUZZ_AT_ONCE)
+
+# The fuzz drivers built and not run (CI): a construct the named clang
+# refuses fails here, not at the next `make fuzz`.
+fuzz-build: deps
+	@bash scripts/fuzz.sh $(FUZZ_BUILD) 0 $(JOBS)
 
 # Side by side with the reference statistics package (installed by the script).
 # A build folder configured before is used as it is: its data go elsewhere

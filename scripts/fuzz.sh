@@ -3,7 +3,9 @@
 # for a set time from the seeds our writers make and the reproducers, and
 # prints the runs and the faults (crashes, hangs, leaks, memory) per driver.
 # Usage: scripts/fuzz.sh BUILD_FOLDER SECONDS_PER_DRIVER JOBS [DRIVERS_AT_ONCE]
-# (FUZZ_DRIVERS="que rep" runs only those drivers).
+# (FUZZ_DRIVERS="que rep" runs only those drivers; 0 seconds builds them only,
+# as CI does, so that the drivers keep building with the clang named here:
+# in BUILD_FOLDER-check, without the sanitizers).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-fuzz}
@@ -14,13 +16,24 @@ if ! command -v clang++ >/dev/null; then
   echo "make fuzz needs clang and its fuzzer runtime (Debian: clang, libclang-rt-14-dev)" >&2
   exit 1
 fi
+# Built only: a folder of its own, configured without the sanitizers.
+build_only=OFF
+if [ "$seconds" = 0 ]; then
+  build_only=ON
+  build="$build-check"
+fi
 mkdir -p "$build"
 # Leaks the sanitizer reports of memory it cannot follow in third-party
 # libraries (each line says why); the seed writers and the drivers alike.
 export LSAN_OPTIONS="suppressions=$PWD/tests/fuzz/leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DSUITE_FUZZ=ON > "$build/configure.log" 2>&1 ||
+CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DSUITE_FUZZ=ON \
+  -DSUITE_FUZZ_BUILD_ONLY=$build_only > "$build/configure.log" 2>&1 ||
   { cat "$build/configure.log"; exit 1; }
 cmake --build "$build" -j "$jobs" --target fuzz_all
+if [ "$seconds" = 0 ]; then
+  echo "fuzz drivers built in $build"
+  exit 0
+fi
 # Fork mode: each driver runs in child processes, so that a run goes on past
 # its first fault; every fault leaves an artifact, counted below.
 run_driver() {

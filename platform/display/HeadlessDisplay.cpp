@@ -1,10 +1,12 @@
 #include "platform/display/HeadlessDisplay.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/image/Bitmap.h"
 #include "platform/image/ImageCodecs.h"
+#include "platform/sys/SystemInfo.h"
 #include "platform/win/DropFiles.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
@@ -23,7 +25,10 @@ bool HeadlessDisplay::OnQueueWaiting()
         auto now = std::chrono::steady_clock::now();
         if (steps.empty())
         {
-            if (stallMs > 0 && now - lastActivity > std::chrono::milliseconds(stallMs))
+            // A loaded machine runs the program's own work between steps slower:
+            // the limit stretches with the load, as a person's patience would.
+            if (stallMs > 0 && now - lastActivity > std::chrono::milliseconds(stallMs) &&
+                now - lastActivity > std::chrono::milliseconds(stallMs) * std::min(GetLoadPerCore(), 4.0))
             {
                 std::fprintf(stderr, "headless display: the program waits for input and no step is left\n");
                 std::abort();

@@ -56,7 +56,8 @@ public:
     size_t PendingSteps();
 
     // Aborts the run with a message when the program waits this long with no
-    // step left (a test that forgot to close a modal dialog); 0 waits for ever.
+    // step left (a test that forgot to close a modal dialog), stretched by
+    // the machine's load per core (up to four times); 0 waits for ever.
     void SetStallLimit(int milliseconds) { stallMs = milliseconds; }
 
     // Paints the window now, children included, into a PNG file (UTF-8 path).

@@ -2,8 +2,11 @@
 
 #include "platform/sys/KnownFolders.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <fstream>
+#include <sched.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <time.h>
@@ -39,6 +42,21 @@ std::string ReadMachineId()
 }
 
 } // namespace
+
+double GetLoadPerCore()
+{
+    int cores = 0;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        cores = CPU_COUNT(&set);
+    if (cores <= 0)
+        cores = static_cast<int>(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)));
+    double load = 0;
+    if (getloadavg(&load, 1) != 1)
+        return 1;
+    return std::max(1.0, load / cores);
+}
 
 std::string GetHostName()
 {

@@ -21,6 +21,11 @@ std::uint32_t GetVolumeSerialOf(const std::string& path);
 // -1 when they cannot be read.
 long long GetFreeBytesOf(const std::string& path);
 
+// The load average of the last minute per core this process may run on
+// (its affinity), at least 1: how much longer than on an idle machine a wait
+// for other work may take. 1 when the system gives none.
+double GetLoadPerCore();
+
 // The processor's time-stamp counter, or nanoseconds of a monotonic clock
 // where there is none.
 std::uint64_t ReadTimeStampCounter();

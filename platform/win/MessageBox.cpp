@@ -1,5 +1,7 @@
 #include "platform/win/MessageBox.h"
 
+#include "platform/sys/TerminationRequests.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -224,6 +226,11 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type)
     {
         DisplayBoxCancelAsked().store(false);
         ++DisplayBoxesWaiting();
+        // A termination request marked before this box waited found no box
+        // to end: the box ends at once as with its cancel, for nobody will
+        // answer it and the program is being ended.
+        if (IsTerminationRequested())
+            CancelDisplayMessageBox();
         answer = GetDisplay().ShowMessageBox(owner, record.text.c_str(), record.caption.c_str(), type);
         --DisplayBoxesWaiting();
         if (answer < 0)

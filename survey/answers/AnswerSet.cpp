@@ -221,7 +221,9 @@ bool IsWholeSignedSet(const File& answers, const File& openAnswers, int recordSi
 void RemoveKilledSavesLeftovers(const File& survey)
 {
     const String base = survey.GetPathWithoutExtension();
-    for (const char* extension : {".que", ".rep", ".ouv", ".hyp", ".qvnx", ".qvnd"})
+    // The kept record of an observation rewritten in place and its texts
+    // (".undo") are written through temporaries too.
+    for (const char* extension : {".que", ".rep", ".ouv", ".hyp", ".qvnx", ".qvnd", ".rep.undo", ".ouv.undo"})
         (void)RemoveDeadTemporaries(base + extension);
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/persist/XMLPropertyReader.h"
 #include "core/persist/XMLPropertyWriter.h"
+#include "survey/answers/AnswerSet.h"
 #include "survey/xml/QuestionXML.h"
 #include "survey/xml/QuestionnaireXMLPieces.h"
 #include "survey/xml/SampleXML.h"
@@ -566,6 +567,7 @@ SurveyReadResult Survey::ReadXMLQuestionnaireLocked(XMLPropertyReader& reader, c
     Clear();
     if (!LockFile(file, lockMode, takeOver))
         return SurveyReadResult::LockRefused;
+    answer_set::RemoveKilledSavesLeftovers(file);
     if (!ReadQuestionnaireXML(reader) || GetQuestionCount() == 0)
     {
         Clear();

@@ -28,6 +28,7 @@
 #include "core/io/FileSystem.h"
 #include "platform/controls/dialogs/PrintDialog.h"
 #include "ui/sys/ShellServices.h"
+#include "tests/support/LoadStretch.h"
 
 #include <gtest/gtest.h>
 
@@ -377,8 +378,7 @@ TEST_F(QViewWindowTest, PreviewOpensThePdfAndPageSetupKeepsThePaper)
     const std::string pdf = std::string(GetRunTempFolder().ToUTF8().GetText()) + "/questionnaire.pdf";
     EXPECT_TRUE(std::filesystem::exists(pdf));
     auto written = [&] { return std::filesystem::exists(heard) && std::filesystem::file_size(heard) > 0; };
-    for (int i = 0; i < 200 && !written(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    (void)testsupport::WaitUntil([&] { return written(); });
     std::string line;
     std::getline(std::ifstream(heard) >> std::ws, line);
     EXPECT_EQ(line, pdf);

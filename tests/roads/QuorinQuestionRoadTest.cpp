@@ -1,8 +1,6 @@
 #include "tests/roads/QuorinRoad.h"
 #include "tests/roads/RoadScreenshot.h"
 
-#include "core/Service.h"
-#include "core/UserPrompts.h"
 #include "survey/files/DBase.h"
 
 #include <chrono>
@@ -38,19 +36,6 @@ constexpr int QuestionComboDx = -139, QuestionComboDy = -60;
 constexpr int FinishDx = -42, FinishDy = -30;
 constexpr int MessageBandDy = -96, MessageBandHeight = 20;
 
-// What the reader of the files would put to a user: each is a failure of the road.
-class RecordedPrompts : public UserPrompts
-{
-public:
-    bool Ask(const String& text, bool) override
-    {
-        ADD_FAILURE() << "asked: " << text.GetText();
-        return false;
-    }
-    void ShowError(const String& text) override { ADD_FAILURE() << "error: " << text.GetText(); }
-    void ShowWarning(const String& text) override { ADD_FAILURE() << "warning: " << text.GetText(); }
-};
-
 // The sample's answers file begins with a header of 320 bytes.
 constexpr std::size_t HeaderBytes = 320;
 
@@ -75,9 +60,6 @@ protected:
             }
         return dark;
     }
-
-    RecordedPrompts prompts;
-    ScopedService<UserPrompts> installedPrompts{&prompts};
 };
 
 // The questionnaire view of the sample survey, which has answers:

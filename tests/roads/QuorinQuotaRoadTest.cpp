@@ -48,9 +48,9 @@ TEST_P(QuorinQuotaRoad, TheManageMenuWeightsTheSampleByItsQuotaAndSavesTheWeight
     ASSERT_TRUE(session->Keys("Return"));
     EXPECT_TRUE(session->WaitWindowGone("^D.*finir des quotas$"));
     // The message that the variable was created, closed by its OK.
-    (void)session->WaitScreenStill();
+    ASSERT_NE(ActivateWhenShown("^Quorin$"), 0u) << "no message that the weights were made";
     Shoot("weighted");
-    ASSERT_TRUE(session->KeysAndAnswer("Return"));
+    ASSERT_TRUE(CloseByKeys("^Quorin$", "Return"));
     Shoot("entry-stage-again");
     ASSERT_TRUE(session->Activate(main));
     ASSERT_TRUE(session->Keys("ctrl+q"));

@@ -2,6 +2,7 @@
 #include "tests/roads/RoadClipboard.h"
 #include "tests/roads/RoadGuard.h"
 #include "tests/roads/RoadScreenshot.h"
+#include "tests/support/ProcessStacks.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -227,6 +228,22 @@ unsigned long QuorinRoad::ActivateWhenShown(const std::string& title, int millis
     return window;
 }
 
+bool QuorinRoad::CloseByKeys(const std::string& title, const std::string& keys)
+{
+    for (int attempt = 0; attempt < 3; attempt++)
+    {
+        const unsigned long window = session->FindWindow(title, attempt == 0 ? 15000 : 1000);
+        if (window == 0)
+            return attempt > 0; // closed by the keys before, late
+        if (!session->Activate(window) || !session->Keys(keys))
+            return false;
+        if (session->WaitWindowGone(title, 5000))
+            return true;
+    }
+    ADD_FAILURE() << "the window \"" << title << "\" stayed after " << keys << "; " << ReadWholeFile(root + "/quorin.log");
+    return false;
+}
+
 unsigned long QuorinRoad::OpenRegionByNoteTable(unsigned long main)
 {
     return OpenCrossTable(main, RegionLine, NoteLine);
@@ -450,7 +467,10 @@ std::string QuorinRoad::ExportShownTable(unsigned long table, const std::string&
 
 void QuorinRoad::ExpectExitWithoutLock(int milliseconds)
 {
-    EXPECT_EQ(quorin.WaitForExit(RoadWait(milliseconds)), 0) << "quorin's exit; " << ReadWholeFile(root + "/quorin.log");
+    const pid_t pid = quorin.GetPid();
+    const int code = quorin.WaitForExit(RoadWait(milliseconds));
+    EXPECT_EQ(code, 0) << "quorin's exit; " << ReadWholeFile(root + "/quorin.log")
+                       << (code == -1 ? testsupport::ProcessStacks(pid) : std::string());
     EXPECT_FALSE(std::filesystem::exists(surveyFolder + "/enquete.lck"));
 }
 

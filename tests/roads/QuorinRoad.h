@@ -49,6 +49,11 @@ protected:
     unsigned long RunAutomaticAnalysis();
     // The window of that title brought to the front, 0 (and a failure) when it never shows.
     unsigned long ActivateWhenShown(const std::string& title, int milliseconds = 15000);
+    // The keys to the window of that title in front, which they close (a
+    // dialog's Escape, a message box's Return). Under a window manager keys
+    // given as a window shows may reach it before it has the focus and be
+    // lost: they are given again, up to three times. False when it stays.
+    [[nodiscard]] bool CloseByKeys(const std::string& title, const std::string& keys);
     // From the start screen's "Texte à analyser": "Un texte à analyser", the
     // text's path typed, "Les textes sont annotés", "Paragraphe", the names
     // of the variables confirmed; then the offer of the main lexical

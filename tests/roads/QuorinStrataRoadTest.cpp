@@ -63,9 +63,9 @@ TEST_P(QuorinRoad, AStratumDefinedIsThereWhenTheProgramStartsAgain)
     ASSERT_NE(again, 0u);
     ASSERT_TRUE(ClickInPanel(panel, EntryTabX, EntryTabY));
     ASSERT_TRUE(ClickInPanel(panel, FastEntryX, FastEntryY));
-    const unsigned long fast = ActivateWhenShown("^enquete - Echantillon total \\(12 observations\\) $");
-    ASSERT_NE(fast, 0u) << "the strata are known again";
-    ASSERT_TRUE(session->Keys("Escape"));
+    const std::string fastTitle = "^enquete - Echantillon total \\(12 observations\\) $";
+    ASSERT_NE(ActivateWhenShown(fastTitle), 0u) << "the strata are known again";
+    ASSERT_TRUE(CloseByKeys(fastTitle, "Escape"));
     ASSERT_TRUE(session->Activate(again));
     ASSERT_TRUE(session->Keys("ctrl+q"));
     ExpectExitWithoutLock();

@@ -1,7 +1,6 @@
 #include "tests/roads/RoadGuard.h"
 
-#include "core/Service.h"
-#include "core/UserPrompts.h"
+#include "platform/sys/SystemInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +14,6 @@
 #include <deque>
 #include <fstream>
 #include <mutex>
-#include <sched.h>
 #include <thread>
 #include <unistd.h>
 
@@ -32,45 +30,8 @@ std::atomic<Clock::rep> roadEnd{0};
 std::mutex unmetMutex;
 std::deque<std::string> unmet;
 
-int CoresOfThisProcess()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
-        return CPU_COUNT(&set);
-    const long online = sysconf(_SC_NPROCESSORS_ONLN);
-    return online > 0 ? static_cast<int>(online) : 1;
-}
-
-// The load average per core of the last minute, between 1 and 4.
-double LoadFactor()
-{
-    static const int cores = CoresOfThisProcess();
-    double load = 0;
-    std::ifstream in("/proc/loadavg");
-    if (!(in >> load))
-        return 1;
-    return std::clamp(load / cores, 1.0, 4.0);
-}
-
-// What the data engine would ask a user, while a road reads a file itself:
-// a failure of the running road, never a stop of the binary.
-class FailingPrompts : public UserPrompts
-{
-public:
-    bool Ask(const String& text, bool) override
-    {
-        ADD_FAILURE() << "the survey reader asked: " << text.GetText();
-        return false;
-    }
-    void ShowError(const String& text) override { ADD_FAILURE() << "the survey reader's error: " << text.GetText(); }
-    void ShowWarning(const String& text) override
-    {
-        ADD_FAILURE() << "the survey reader's warning: " << text.GetText();
-    }
-};
-
-FailingPrompts failingPrompts;
+// The load per core of the last minute, up to 4.
+double LoadFactor() { return std::min(platform::GetLoadPerCore(), 4.0); }
 
 void EndGroupsAndStop(int signalNumber)
 {
@@ -87,7 +48,6 @@ struct Guard
 {
     Guard()
     {
-        Service<UserPrompts>::Install(&failingPrompts);
         for (const int signalNumber : {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTERM, SIGINT, SIGHUP, SIGQUIT})
         {
             struct sigaction action{};

@@ -60,7 +60,7 @@ TEST(RoadGuardTest, ASurveyReaderErrorIsAFailureOfTheRoadNotAStop)
             DBase survey(File(path.c_str()), "half");
             (void)survey.Open(0, false, nullptr);
         },
-        "the survey reader's error");
+        "the program showed the error");
 }
 
 // What a program started and left behind in its group (a child that outlives

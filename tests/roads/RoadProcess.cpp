@@ -166,7 +166,8 @@ void RoadProcess::Stop(int milliseconds)
 
 bool RunAndRead(const ProgramLaunch& launch, std::string& output, int milliseconds)
 {
-    char pattern[] = "/tmp/road-output-XXXXXX";
+    std::string name = (std::filesystem::temp_directory_path() / "road-output-XXXXXX").string();
+    char* pattern = name.data();
     const int fd = mkstemp(pattern);
     if (fd < 0)
         return false;

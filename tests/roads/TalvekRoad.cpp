@@ -4,6 +4,7 @@
 #include "survey/Question.h"
 #include "survey/files/DBase.h"
 #include "tests/roads/RoadGuard.h"
+#include "tests/support/ProcessStacks.h"
 
 #include <filesystem>
 #include <fstream>
@@ -106,7 +107,10 @@ unsigned long TalvekRoad::WaitForStudyWindow()
 
 void TalvekRoad::ExpectCleanExit(int milliseconds)
 {
-    EXPECT_EQ(talvek.WaitForExit(RoadWait(milliseconds)), 0) << "talvek's exit; " << ReadWholeFile(root + "/talvek.log");
+    const pid_t pid = talvek.GetPid();
+    const int code = talvek.WaitForExit(RoadWait(milliseconds));
+    EXPECT_EQ(code, 0) << "talvek's exit; " << ReadWholeFile(root + "/talvek.log")
+                       << (code == -1 ? testsupport::ProcessStacks(pid) : std::string());
     EXPECT_FALSE(std::filesystem::exists(studyFolder + "/enquete.lck"));
 }
 

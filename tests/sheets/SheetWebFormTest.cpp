@@ -9,6 +9,7 @@
 #include "survey/Survey.h"
 #include "tests/support/HeadlessBrowser.h"
 #include "tests/support/SurveyAnswers.h"
+#include "tests/support/LoadStretch.h"
 
 #include <chrono>
 #include <future>
@@ -124,7 +125,7 @@ TEST_F(SheetWebFormTest, APassOfOneSheetLeavesTheOtherSheetsToTheOtherThreads)
         std::optional<PageWritingPass> held(std::in_place, *first);
         SetOutputRendering(true);
         other = std::async(std::launch::async, [&] { return std::make_pair(IsOutputRendering(), write(*second)); });
-        ready = other.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+        ready = other.wait_for(testsupport::Stretched(std::chrono::seconds(30))) == std::future_status::ready;
         held.reset();
     }
     EXPECT_FALSE(IsOutputRendering()) << "the pass put its thread's flag back";

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -121,7 +122,7 @@ TEST(DictionaryTest, HeaderLineAndFileOrder)
 
 TEST(DictionaryTest, ListLoadsOncePerPath)
 {
-    std::string path = "/tmp/stats2-dict-" + std::to_string(getpid()) + ".txt";
+    std::string path = (std::filesystem::temp_directory_path() / ("stats2-dict-" + std::to_string(getpid()) + ".txt")).string();
     {
         std::ofstream out(path, std::ios::binary);
         out << "OUI=oui=yes\r\nNON=non=no\r\n";

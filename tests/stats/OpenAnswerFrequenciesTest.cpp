@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -30,7 +31,7 @@ class TempFile
 {
 public:
     TempFile(const char* name, const std::string& content)
-        : path(std::string("/tmp/lexicons_") + std::to_string(getpid()) + "_" + name)
+        : path((std::filesystem::temp_directory_path() / ("lexicons_" + std::to_string(getpid()) + "_" + name)).string())
     {
         std::ofstream(path) << content;
     }

@@ -5,6 +5,7 @@
 
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
+#include "tests/support/LoadStretch.h"
 
 namespace testsupport {
 
@@ -23,7 +24,7 @@ void PumpPending(int limit)
 
 bool PumpUntil(const std::function<bool()>& done, int milliseconds)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    const auto until = std::chrono::steady_clock::now() + testsupport::Stretched(std::chrono::milliseconds(milliseconds));
     while (!done())
     {
         if (std::chrono::steady_clock::now() > until)

@@ -9,8 +9,8 @@ namespace testsupport {
 // timer cannot hold the test.
 void PumpPending(int limit = 2000);
 
-// Runs the loop (timers included) until done() holds or the time is up;
-// false when the time ran out.
-[[nodiscard]] bool PumpUntil(const std::function<bool()>& done, int milliseconds = 2000);
+// Runs the loop (timers included) until done() holds or the time, stretched
+// by the load, is up; false when the time ran out.
+[[nodiscard]] bool PumpUntil(const std::function<bool()>& done, int milliseconds = 30000);
 
 } // namespace testsupport

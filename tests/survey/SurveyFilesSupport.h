@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
@@ -20,14 +21,15 @@
 namespace surveyfiles
 {
 
-// A fresh folder under the system's temporary folder, removed with its files.
+// A fresh folder under the test binary's temporary folder (in the build
+// folder), removed with its files.
 class TempFolder
 {
 public:
     TempFolder()
     {
-        char pattern[] = "/tmp/surveyfilesXXXXXX";
-        path = mkdtemp(pattern) ? pattern : "/tmp";
+        std::string pattern = (std::filesystem::temp_directory_path() / "surveyfilesXXXXXX").string();
+        path = mkdtemp(pattern.data()) ? pattern : std::filesystem::temp_directory_path().string();
     }
     ~TempFolder() { std::system(("rm -rf '" + path + "'").c_str()); }
     std::string File(const char* name) const { return path + "/" + name; }

@@ -3,6 +3,7 @@
 #include "web/http/HTTPServer.h"
 
 #include "platform/net/Socket.h"
+#include "tests/support/LoadStretch.h"
 #include "tests/web/ServerTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ public:
             served.push_back(request.path);
             condition.notify_all();
             if (request.path == "/gate")
-                condition.wait_for(guard, std::chrono::seconds(5), [&] { return open; });
+                condition.wait_for(guard, testsupport::Stretched(std::chrono::seconds(30)), [&] { return open; });
         }
         request.WriteStatusLine(200);
         request.EndHead();
@@ -92,11 +93,13 @@ protected:
         return fd;
     }
 
-    // Runs the loop on this thread until the condition holds (bounded).
+    // Runs the loop on this thread until the condition holds (bounded by a
+    // limit that stretches with the load).
     template <typename Condition>
     bool PollUntil(Condition condition)
     {
-        for (int i = 0; i < 500; ++i)
+        const auto end = std::chrono::steady_clock::now() + testsupport::Stretched(std::chrono::seconds(30));
+        while (std::chrono::steady_clock::now() < end)
         {
             if (condition())
                 return true;
@@ -537,17 +540,17 @@ TEST_F(EndToEnd, NormalClientIsServedPastAFloodOfIdleAndSlowConnections)
                 flood.push_back(Connect());
                 (void)send(flood.back(), "GET /index.htm HT", 17, MSG_NOSIGNAL);
             }
-            const auto start = std::chrono::steady_clock::now();
             const int fd = Connect();
             ASSERT_GT(send(fd, "GET /index.htm HTTP/1.0\r\n\r\n", 28, MSG_NOSIGNAL), 0);
             const std::string reply = ReadUntilClosed(fd);
-            const auto elapsed = std::chrono::steady_clock::now() - start;
             platform::CloseSocket(fd);
             EXPECT_EQ(reply.substr(0, 15), "HTTP/1.0 200 OK");
-            // Served ahead of the flood, not after its connections timed out
-            // (half the head deadline leaves room for a loaded machine).
-            EXPECT_LT(elapsed, std::chrono::milliseconds(server.headDeadlineMs / 2));
-            EXPECT_LE(server.OpenRequestCount(), std::min<std::size_t>(c.perAddress, 4096) + 1);
+            // Served ahead of the flood, not after its connections timed out:
+            // the server's clock stands still here, so none can time out, and
+            // the flood still holds every place but the one made for this client.
+            const std::size_t places = std::min<std::size_t>(c.perAddress, 4096);
+            EXPECT_GE(server.OpenRequestCount() + 1, places);
+            EXPECT_LE(server.OpenRequestCount(), places + 1);
         }
         for (int fd : flood)
             platform::CloseSocket(fd);

@@ -1,6 +1,7 @@
 #include "web/http/HTTPServer.h"
 
 #include "platform/net/Socket.h"
+#include "tests/support/LoadStretch.h"
 #include "tests/web/ServerTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -55,9 +56,7 @@ protected:
     template <typename Condition>
     static bool WaitFor(Condition condition)
     {
-        for (int i = 0; i < 300 && !condition(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return condition();
+        return testsupport::WaitUntil(condition);
     }
 
     SiteTree site;

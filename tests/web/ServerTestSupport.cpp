@@ -1,5 +1,7 @@
 #include "tests/web/ServerTestSupport.h"
 
+#include "tests/support/LoadStretch.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -61,7 +63,9 @@ void SiteTree::Configure(HTTPServer& server) const
 
 std::string ReadUntilClosed(int fd)
 {
-    timeval limit{5, 0};
+    // A guard against a server that never closes, not a measure of speed.
+    const auto wait = testsupport::Stretched(std::chrono::seconds(30));
+    timeval limit{static_cast<time_t>(wait.count() / 1000), static_cast<suseconds_t>(wait.count() % 1000 * 1000)};
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
     std::string text;
     char buffer[4096];

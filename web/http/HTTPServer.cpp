@@ -540,13 +540,14 @@ void HTTPServer::WriteStudyLogs(const std::vector<std::pair<std::string, std::st
 {
     // Best effort, in order: a file's lines keep the order they came in.
     std::vector<std::pair<std::string, std::string>> files;
-    for (const auto& [path, line] : lines)
+    for (const auto& entry : lines)
     {
+        const std::string& path = entry.first;
         auto same = std::find_if(files.begin(), files.end(), [&](const auto& f) { return f.first == path; });
         if (same == files.end())
-            files.emplace_back(path, line);
+            files.emplace_back(path, entry.second);
         else
-            same->second += line;
+            same->second += entry.second;
     }
     // The folder is made only when it is missing and the file could not be
     // written: a log line follows every request.

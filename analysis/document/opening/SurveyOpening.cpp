@@ -31,6 +31,7 @@
 #include "core/io/FileSystem.h"
 #include "core/text/String.h"
 #include "platform/sys/IniFile.h"
+#include "platform/sys/TerminationRequests.h"
 #include "platform/win/Windows.h"
 
 #include <algorithm>
@@ -476,7 +477,11 @@ int CloseSurvey(SurveyDocument& doc)
 {
     if (doc.modified && !doc.questions.empty())
     {
-        if (doc.observationCount <= 0)
+        if (doc.observationCount > 0)
+            (void)SaveSurvey(doc);
+        // The program is being ended: nobody answers, and a question would
+        // hold its end; what the user has not saved is not saved.
+        else if (!platform::IsTerminationRequested())
         {
             int answer =
                 Services().AskYesNoCancel("Voulez-vous sauvegarder les modifications apport\xE9" "es au questionnaire ?");
@@ -485,8 +490,6 @@ int CloseSurvey(SurveyDocument& doc)
             if (answer > 0)
                 (void)SaveSurvey(doc);
         }
-        else
-            (void)SaveSurvey(doc);
     }
     // The text workshop reads the survey's answers and writes its lexicon file
     // beside the questionnaire: it closes while both are still there.

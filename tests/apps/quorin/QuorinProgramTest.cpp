@@ -1,4 +1,6 @@
 #include "XvfbServer.h"
+#include "tests/support/LoadStretch.h"
+#include "tests/support/ProcessStacks.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +34,9 @@ protected:
         std::filesystem::permissions(root + "/runtime", std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::replace);
         environment = {"XDG_CONFIG_HOME=" + root + "/config", "XDG_RUNTIME_DIR=" + root + "/runtime",
-                       "HOME=" + root, "PATH=/usr/bin:/bin"};
+                       "HOME=" + root, "PATH=/usr/bin:/bin",
+                       // Its temporary folder in the test's, not the system's.
+                       "TMPDIR=" + root};
         // A sanitized build's program reports as the run asks (make test-asan leaves leaks out).
         for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
             if (const char* value = std::getenv(name))
@@ -44,7 +48,7 @@ protected:
             if (WaitFor(pid, 0) == -1)
             {
                 kill(pid, SIGKILL);
-                (void)WaitFor(pid, 5000);
+                (void)WaitFor(pid, 30000);
             }
         std::error_code ignored;
         std::filesystem::remove_all(root, ignored);
@@ -114,16 +118,18 @@ protected:
         }
         return root + "/enquete.que";
     }
-    // The exit status, or -1 when the process had not ended within the time.
+    // The exit status, or -1 when the process had not ended within the time
+    // (stretched by the load); a process that should have ended by then fails
+    // the test with its threads' stacks.
     int WaitFor(pid_t pid, int milliseconds)
     {
-        for (int waited = 0; waited < milliseconds; waited += 10)
-        {
-            int status = 0;
-            if (waitpid(pid, &status, WNOHANG) == pid)
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        int status = 0;
+        const bool ended = testsupport::WaitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; },
+                                                  std::chrono::milliseconds(milliseconds));
+        if (ended)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        if (milliseconds > 0)
+            ADD_FAILURE() << "the program did not end within its wait; " << testsupport::ProcessStacks(pid);
         return -1;
     }
     static std::string Read(const std::string& path)
@@ -133,8 +139,7 @@ protected:
     }
     bool WaitForFile(const std::string& path)
     {
-        for (int i = 0; i < 1000 && !std::filesystem::exists(path); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        (void)testsupport::WaitUntil([&] { return std::filesystem::exists(path); });
         return std::filesystem::exists(path);
     }
 
@@ -175,13 +180,13 @@ TEST_F(QuorinProgramTest, SecondStartHandsOverAndEndsWithoutTouchingTheSettings)
     const std::string file = root + "/a.que";
     std::ofstream(file) << "Q";
     const pid_t second = Start({file});
-    EXPECT_EQ(WaitFor(second, 10000), 0);
+    EXPECT_EQ(WaitFor(second, 30000), 0);
     EXPECT_EQ(Read(talvekIni), before);
     EXPECT_EQ(Read(root + "/config/Quorin/Quorin.ini"), quorinIniBefore);
     // The first is still running; it is ended here.
     EXPECT_EQ(WaitFor(first, 0), -1);
     kill(first, SIGTERM);
-    EXPECT_NE(WaitFor(first, 10000), -1);
+    EXPECT_NE(WaitFor(first, 30000), -1);
     started.clear();
 }
 
@@ -203,7 +208,7 @@ TEST_F(QuorinProgramTest, ClosingTheStartScreenEndsTheProgramWithItsSettingsSave
     // A termination request closes the start screen as its Cancel would: the
     // program quits through command 9 and its exit.
     kill(program, SIGTERM);
-    EXPECT_EQ(WaitFor(program, 10000), 0);
+    EXPECT_EQ(WaitFor(program, 30000), 0);
     started.clear();
     const std::string settings = Read(userIni);
     EXPECT_NE(settings.find("[MAINWINDOW]"), std::string::npos);
@@ -226,7 +231,7 @@ TEST_F(QuorinProgramTest, ATerminationRequestEndsTheProgramOpenOnASurvey)
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     ASSERT_EQ(WaitFor(program, 0), -1) << "the program still runs on its survey";
     kill(program, SIGTERM);
-    const int status = WaitFor(program, 10000);
+    const int status = WaitFor(program, 30000);
     EXPECT_EQ(status, 0);
     if (status != -1)
         started.clear(); // ended: nothing left for the tear-down to stop
@@ -247,7 +252,7 @@ TEST_F(QuorinProgramTest, HelpPrintsTheUsageAndEndsWithoutADisplay)
         SCOPED_TRACE(asked);
         const pid_t program = Start({asked});
         ASSERT_GT(program, 0);
-        const int status = WaitFor(program, 10000);
+        const int status = WaitFor(program, 30000);
         if (status != -1)
             started.clear();
         EXPECT_EQ(status, 0);
@@ -269,7 +274,7 @@ TEST_F(QuorinProgramTest, WithoutADisplayOrASurveyTheProgramSaysItNeedsADisplay)
         SCOPED_TRACE(arguments.empty() ? std::string("no argument") : arguments[0]);
         const pid_t program = Start(arguments);
         ASSERT_GT(program, 0);
-        const int status = WaitFor(program, 10000);
+        const int status = WaitFor(program, 30000);
         if (status != -1)
             started.clear();
         EXPECT_NE(status, -1) << "the program must not wait";
@@ -298,7 +303,7 @@ TEST_F(QuorinProgramTest, ASurveyOpenedAndClosedUnchangedIsNotWrittenAndLeavesNo
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     ASSERT_EQ(WaitFor(program, 0), -1) << "the program still runs on its survey";
     kill(program, SIGTERM);
-    const int status = WaitFor(program, 10000);
+    const int status = WaitFor(program, 30000);
     if (status != -1)
         started.clear();
     ASSERT_EQ(status, 0);

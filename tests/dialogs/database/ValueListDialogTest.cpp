@@ -30,6 +30,7 @@
 #include "ui/sys/FileQuestions.h"
 #include "ui/sys/ShellServices.h"
 #include "ui/window/DialogBases.h"
+#include "tests/support/LoadStretch.h"
 
 #include <chrono>
 #include <filesystem>
@@ -329,8 +330,7 @@ TEST_F(ValueListViewerTest, PrintingMakesAPdfWithTheNamesAndTheBrowserGetsTheSam
     const std::string text = ValueListReadCommand("pdftotext '" + pdf + "' -");
     for (const char* shown : {"Anne", "Bruno", "<b>x</b>"})
         EXPECT_NE(std::string::npos, text.find(shown)) << shown << " in\n" << text;
-    for (int i = 0; i < 1000 && !std::filesystem::exists(record); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    (void)testsupport::WaitUntil([&] { return std::filesystem::exists(record); });
     std::ifstream opened(record);
     std::string target;
     std::getline(opened, target);

@@ -9,6 +9,7 @@
 #include "ui/htmlview/HtmlDocument.h"
 #include "ui/htmlview/HtmlView.h"
 #include "ui/sys/ShellServices.h"
+#include "tests/support/LoadStretch.h"
 
 #include <gtest/gtest.h>
 
@@ -142,8 +143,7 @@ TEST_F(BrowserTest, ANumberedPageOutsideTheProgramsFoldersIsAPageAndRemoteLinksG
     ASSERT_TRUE(browser.Navigate(String(start.c_str())));
 
     ClickLink(1);
-    for (int i = 0; i < 200 && !std::filesystem::exists(record); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    (void)testsupport::WaitUntil([&] { return std::filesystem::exists(record); });
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     std::ifstream in(record);
     std::string opened;

@@ -23,6 +23,7 @@
 #include "survey/Question.h"
 #include "survey/QuestionTypes.h"
 #include "ui/sys/ShellServices.h"
+#include "tests/support/LoadStretch.h"
 
 #include <gtest/gtest.h>
 
@@ -342,8 +343,7 @@ TEST_F(TextBoxTest, ClickActionsOpenAddressesThroughTheOpener)
     EXPECT_EQ(box.DoClickAction(), 0);
     // The opener runs on its own: wait until it has written, not only created, the file.
     auto written = [&] { return std::filesystem::exists(heard) && std::filesystem::file_size(heard) > 0; };
-    for (int i = 0; i < 200 && !written(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    (void)testsupport::WaitUntil([&] { return written(); });
     std::string line;
     std::getline(std::ifstream(heard) >> std::ws, line);
     EXPECT_EQ(line, "https://example.org/page");

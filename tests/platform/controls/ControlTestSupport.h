@@ -61,7 +61,7 @@ platform::HWND MakeControl(const char* className, const char* text, platform::DW
                            platform::Rect rect, platform::HWND parent);
 void Pump();
 // Runs the loop (timers included) until the predicate holds or the time is up.
-bool PumpUntil(bool (*done)(), int milliseconds = 2000);
+bool PumpUntil(bool (*done)(), int milliseconds = 30000);
 std::string TextOf(platform::HWND hwnd);
 // The pixel (0xAARRGGBB) at a point of h's client area, in an image that
 // RenderWindowImage took of the window shown (its frame included).

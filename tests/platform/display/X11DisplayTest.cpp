@@ -14,6 +14,7 @@
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/Windows.h"
 #include "XvfbServer.h"
+#include "tests/support/LoadStretch.h"
 
 #include <algorithm>
 #include <atomic>
@@ -207,9 +208,10 @@ void PumpFor(int milliseconds)
     }
 }
 
-template <typename Predicate> bool PumpUntil(Predicate done, int milliseconds = 5000)
+// The limit guards against a hang and stretches with the load.
+template <typename Predicate> bool PumpUntil(Predicate done, int milliseconds = 30000)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    const auto until = std::chrono::steady_clock::now() + testsupport::Stretched(std::chrono::milliseconds(milliseconds));
     while (!done())
     {
         if (std::chrono::steady_clock::now() > until)
@@ -406,7 +408,7 @@ TEST_F(X11DisplayTest, DialogGetsTheMessagesOfTheHeadlessRun)
             text += line + "\n";
         return text;
     };
-    PumpUntil([&] { return messageLog.size() >= headless.size(); }, 3000);
+    PumpUntil([&] { return messageLog.size() >= headless.size(); });
     // The run does something: the click and the characters reach the dialog.
     const std::vector<std::string> expectedParts = {
         "button LBUTTONDOWN", "dialog COMMAND " + std::to_string(IDC_PRESS), "edit CHAR 79", "edit CHAR 233",
@@ -458,7 +460,7 @@ std::string ReadClipboardAsPeer(const std::string& displayName, const char* targ
     XConvertSelection(client, clipboard, target, property, window, CurrentTime);
     XFlush(client);
     std::string result;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto until = std::chrono::steady_clock::now() + testsupport::Stretched(std::chrono::seconds(30));
     while (std::chrono::steady_clock::now() < until)
     {
         XEvent event;
@@ -777,22 +779,14 @@ TEST_F(X11DisplayTest, MessageBoxWaitsForTheUsersChoice)
             if (!client)
                 return false;
             ::Window box = 0;
-            for (int i = 0; i < 500 && !box; ++i)
-            {
-                box = FindTitled(client, "Question");
-                if (!box)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
+            (void)testsupport::WaitUntil([&] { return (box = FindTitled(client, "Question")) != 0; });
             // The box takes the focus once it is mapped.
-            for (int i = 0; i < 500 && box; ++i)
-            {
+            (void)testsupport::WaitUntil([&] {
                 ::Window focus = 0;
                 int revert = 0;
                 XGetInputFocus(client, &focus, &revert);
-                if (focus == box)
-                    break;
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
+                return box == 0 || focus == box;
+            });
             if (box && c.expected == platform::IDNO)
                 SaveScreenshot(client, box, std::string(SUITE_OUTPUT_DIR) + "/x11-messagebox.png");
             for (KeySym symbol : c.keys)
@@ -867,12 +861,7 @@ TEST_F(X11DisplayTest, MessageBoxesHaveTheirTitleAndOpenCentredOverTheirOwner)
             if (!client)
                 return seen;
             ::Window box = 0;
-            for (int i = 0; i < 500 && !box; ++i)
-            {
-                box = FindTitled(client, c.shown, ownerNative);
-                if (!box)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
+            (void)testsupport::WaitUntil([&] { return (box = FindTitled(client, c.shown, ownerNative)) != 0; });
             if (box)
             {
                 std::this_thread::sleep_for(std::chrono::milliseconds(300)); // drawn
@@ -1047,11 +1036,7 @@ TEST_F(X11DisplayTest, ModalDialogKeepsInputFromItsOwner)
         if (!client)
             return false;
         ::Window box = 0;
-        for (int i = 0; i < 500 && (!box || modalButtonX < 0); ++i)
-        {
-            box = FindTitled(client, "Essai X11");
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        (void)testsupport::WaitUntil([&] { return (box = FindTitled(client, "Essai X11")) != 0 && modalButtonX >= 0; });
         auto click = [client](int x, int y) {
             XTestFakeMotionEvent(client, -1, x, y, 0);
             XTestFakeButtonEvent(client, 1, True, 0);
@@ -1183,12 +1168,7 @@ TEST_F(X11DisplayTest, PopupMenuShowsAndTakesTheUsersClick)
         if (!client)
             return false;
         ::Window popup = 0;
-        for (int i = 0; i < 500 && !popup; ++i)
-        {
-            popup = FindPopupAt(client, 100, 100);
-            if (!popup)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        (void)testsupport::WaitUntil([&] { return (popup = FindPopupAt(client, 100, 100)) != 0; });
         if (popup)
         {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));

@@ -6,6 +6,7 @@
 #include "platform/win/Messages.h"
 #include "platform/win/Windows.h"
 #include "XvfbServer.h"
+#include "tests/support/LoadStretch.h"
 
 #include <chrono>
 #include <future>
@@ -139,9 +140,9 @@ protected:
             platform::DispatchMessage(&msg);
         }
     }
-    template <typename Predicate> bool PumpUntil(Predicate done, int milliseconds = 5000)
+    template <typename Predicate> bool PumpUntil(Predicate done, int milliseconds = 30000)
     {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        const auto until = std::chrono::steady_clock::now() + testsupport::Stretched(std::chrono::milliseconds(milliseconds));
         while (!done())
         {
             if (std::chrono::steady_clock::now() > until)
@@ -230,7 +231,7 @@ TEST_F(X11HeldKeysTest, KeysLetGoOnAWindowTheirPressClosedAreUp)
     Key(XK_q, true);
     Key(XK_q, false);
     Key(XK_Control_L, false);
-    EXPECT_TRUE(PumpUntil([] { return HasHeard("COMMAND " + std::to_string(QuitCommand)); }, 2000))
+    EXPECT_TRUE(PumpUntil([] { return HasHeard("COMMAND " + std::to_string(QuitCommand)); }))
         << "Ctrl+Q did not quit: " << ::testing::PrintToString(heard);
 }
 
@@ -249,13 +250,15 @@ TEST_F(X11HeldKeysTest, AKeyLetGoInAnotherClientIsUpOnceTheProgramHasTheKeyboard
     XMapRaised(peer, other);
     XSync(peer, False);
     XWindowAttributes state{};
-    for (int i = 0; i < 200 && (XGetWindowAttributes(peer, other, &state), state.map_state != IsViewable); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    (void)testsupport::WaitUntil([&] {
+        XGetWindowAttributes(peer, other, &state);
+        return state.map_state == IsViewable;
+    });
     FocusOn(other);
     Key(XK_Escape, false);
     PumpFor(150);
     FocusOn(x11->GetNativeWindow(main));
-    EXPECT_TRUE(PumpUntil([] { return !IsDown(platform::VK_ESCAPE); }, 2000)) << "Escape stays down";
+    EXPECT_TRUE(PumpUntil([] { return !IsDown(platform::VK_ESCAPE); })) << "Escape stays down";
     XDestroyWindow(peer, other);
     XSync(peer, False);
 }
@@ -276,16 +279,12 @@ TEST_F(X11HeldKeysTest, AKeyLetGoOnAMessageBoxIsUpAfterIt)
         ::Display* client = XOpenDisplay(name.c_str());
         if (!client)
             return false;
-        bool onBox = false;
-        for (int i = 0; i < 500 && !onBox; ++i)
-        {
+        const bool onBox = testsupport::WaitUntil([&] {
             ::Window focus = 0;
             int revert = 0;
             XGetInputFocus(client, &focus, &revert);
-            onBox = focus != 0 && focus != mainNative && focus != PointerRoot;
-            if (!onBox)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+            return focus != 0 && focus != mainNative && focus != PointerRoot;
+        });
         XTestFakeKeyEvent(client, XKeysymToKeycode(client, XK_Return), False, 0);
         XSync(client, False);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));

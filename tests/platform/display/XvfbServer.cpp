@@ -2,6 +2,7 @@
 
 #include "platform/image/Bitmap.h"
 #include "platform/image/ImageCodecs.h"
+#include "tests/support/LoadStretch.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -77,7 +78,7 @@ bool XvfbServer::Start(const std::vector<std::string>& extraArguments, std::stri
     }
     processId = pid;
     std::string number;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto until = std::chrono::steady_clock::now() + testsupport::Stretched(std::chrono::seconds(30));
     while (number.empty() || number.back() != '\n')
     {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());

@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <chrono>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -20,6 +21,15 @@ std::vector<std::uint8_t> Fixture(const char* name)
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The processor time this thread spent: the work a refusal took, which a
+// loaded machine does not stretch as it does the time on the clock.
+std::chrono::nanoseconds ThreadTime()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
 // A small file that declares a huge canvas is refused from its strip table,
 // before anything the size of the canvas is allocated.
 TEST(HostileImages, TiffWhoseStripsCannotHoldTheCanvasIsRefusedAtOnce)
@@ -27,9 +37,9 @@ TEST(HostileImages, TiffWhoseStripsCannotHoldTheCanvasIsRefusedAtOnce)
     std::vector<std::uint8_t> bytes = Fixture("image-tiff-large-canvas.tif");
     ASSERT_EQ(bytes.size(), 302u);
     std::shared_ptr<Bitmap> out;
-    auto start = std::chrono::steady_clock::now();
+    const auto start = ThreadTime();
     EXPECT_NE(LoadImageMemory(bytes, out), ImageError::None);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_LT(ThreadTime() - start, std::chrono::milliseconds(500));
     EXPECT_EQ(out, nullptr);
 }
 
@@ -97,9 +107,9 @@ TEST(HostileImages, PngDeclaringMoreThanItCanHoldIsRefused)
         AppendChunk(png, "IDAT", packed);
         AppendChunk(png, "IEND", {});
         std::shared_ptr<Bitmap> out;
-        auto start = std::chrono::steady_clock::now();
+        const auto start = ThreadTime();
         ImageError error = LoadImageMemory(png, out);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+        EXPECT_LT(ThreadTime() - start, std::chrono::milliseconds(500));
         EXPECT_EQ(error != ImageError::None, c.refused);
     }
 }

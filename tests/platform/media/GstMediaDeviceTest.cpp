@@ -1,6 +1,7 @@
 #include "platform/media/GstMediaDevice.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Windows.h"
+#include "tests/support/LoadStretch.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +81,7 @@ HWND MakeListener()
 // Dispatches messages until one notification came or the time is out.
 bool WaitForNotification(int milliseconds)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    const auto end = std::chrono::steady_clock::now() + testsupport::Stretched(std::chrono::milliseconds(milliseconds));
     while (notifications.empty() && std::chrono::steady_clock::now() < end) {
         MSG message;
         while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE))
@@ -109,7 +110,7 @@ TEST(GstMediaDevice, PlaysASoundToItsEndAndNotifiesTheWindow)
     ASSERT_NE(window, nullptr);
     device->SeekToStart();
     device->PlayInWindow(window);
-    ASSERT_TRUE(WaitForNotification(5000));
+    ASSERT_TRUE(WaitForNotification(30000));
     ASSERT_FALSE(notifications.empty());
     EXPECT_EQ(notifications[0].hwnd, window);
     EXPECT_EQ(notifications[0].wParam, MediaNotifySuccessful);
@@ -119,7 +120,7 @@ TEST(GstMediaDevice, PlaysASoundToItsEndAndNotifiesTheWindow)
     notifications.clear();
     device->SeekToStart();
     device->PlayInWindow(window);
-    EXPECT_TRUE(WaitForNotification(5000));
+    EXPECT_TRUE(WaitForNotification(30000));
 
     device->Close();
     EXPECT_FALSE(device->IsOpen());

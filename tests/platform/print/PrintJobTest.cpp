@@ -10,6 +10,7 @@
 #include <regex>
 #include <sstream>
 #include <unistd.h>
+#include <filesystem>
 
 using namespace platform;
 
@@ -36,8 +37,8 @@ class PrintJobTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/print-test-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        std::string pattern = (std::filesystem::temp_directory_path() / "print-test-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         folder = pattern;
         file = folder + "/job.pdf";
     }
@@ -196,11 +197,16 @@ TEST_F(PrintJobTest, PrinterJobWithoutAPrinterFailsAndCleansUp)
     PrintJob job;
     PrintSettings settings;
     settings.printerName = printer;
+    // The binary's own temporary folder comes back after: the later tests keep theirs under the build folder.
+    const std::string runFolder = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
     ::setenv("TMPDIR", folder.c_str(), 1);
     ASSERT_EQ(job.StartDoc(settings), PrintError::None);
     PrintPages(job, 1);
     EXPECT_EQ(job.EndDoc(), PrintError::NoPrinter);
-    ::unsetenv("TMPDIR");
+    if (runFolder.empty())
+        ::unsetenv("TMPDIR");
+    else
+        ::setenv("TMPDIR", runFolder.c_str(), 1);
     EXPECT_EQ(std::system(("test -z \"$(ls -A '" + folder + "')\"").c_str()), 0); // temporary PDF removed
     int jobId = 7;
     EXPECT_EQ(SendToPrinter(file, settings, &jobId), PrintError::NoPrinter);

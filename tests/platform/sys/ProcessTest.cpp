@@ -1,6 +1,7 @@
 #include "platform/sys/Process.h"
 
 #include "tests/platform/sys/SysTestFolder.h"
+#include "tests/support/LoadStretch.h"
 
 #include <fcntl.h>
 #include <fstream>
@@ -109,12 +110,11 @@ TEST(Process, OpenGivesTheOpenerOneAbsoluteArgument)
     ASSERT_EQ(::chdir(previous), 0);
     ASSERT_EQ(result, OpenResult::Opened);
     std::string written;
-    for (int i = 0; i < 200 && written.empty(); ++i)
-    {
-        ::usleep(10000);
+    (void)testsupport::WaitUntil([&] {
         std::ifstream in(log);
         std::getline(in, written);
-    }
+        return !written.empty();
+    });
     EXPECT_EQ(written, "1|" + document + "|");
 }
 

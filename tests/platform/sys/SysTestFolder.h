@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 // A fresh private folder for one test, removed with everything in it at the end.
@@ -9,8 +10,9 @@ class SysTestFolder
 public:
     SysTestFolder()
     {
-        char pattern[] = "/tmp/sys-test-XXXXXX";
-        const char* made = ::mkdtemp(pattern);
+        // The test binaries' temporary folder lies under the build folder.
+        std::string pattern = (std::filesystem::temp_directory_path() / "sys-test-XXXXXX").string();
+        const char* made = ::mkdtemp(pattern.data());
         path = made ? made : "";
     }
     ~SysTestFolder()

@@ -32,7 +32,7 @@ void RegisterTestClasses();
 // Installs a fresh headless display and clears the log and the message boxes.
 void Reset();
 // Runs the thread's loop until the predicate holds or the time is up; false on time-out.
-bool PumpUntil(bool (*done)(), int milliseconds = 2000);
+bool PumpUntil(bool (*done)(), int milliseconds = 30000);
 void PumpPending();
 
 } // namespace testwin

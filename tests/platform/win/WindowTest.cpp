@@ -167,7 +167,7 @@ TEST_F(WindowTest, MessageFromAnotherThreadRunsOnTheWindowsThread)
         answered = true;
     });
     // The sender waits until this thread takes messages.
-    EXPECT_TRUE(testwin::PumpUntil([] { return answered.load(); }, 10000));
+    EXPECT_TRUE(testwin::PumpUntil([] { return answered.load(); }));
     other.join();
     EXPECT_TRUE(postedFromThere);
     EXPECT_EQ(result, 3);

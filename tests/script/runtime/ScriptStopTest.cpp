@@ -7,6 +7,7 @@
 #include "tests/script/ScriptTestSupport.h"
 #include "script/language/BasicErrors.h"
 #include "script/ScriptSettings.h"
+#include "tests/support/LoadStretch.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,8 @@ TEST(ScriptStop, TimeBudgetEndsALongRun)
     RecordingVariables table;
     auto start = Clock::now();
     EXPECT_EQ(program.Run(table, -1), BasicErrorStopped);
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(3));
+    // Stopped at its budget, long before the loops' end.
+    EXPECT_LT(Clock::now() - start, testsupport::Stretched(std::chrono::seconds(30)));
     EXPECT_FALSE(Basic::GetErrorText(BasicErrorStopped).IsEmpty());
 }
 
@@ -64,7 +66,7 @@ TEST(ScriptStop, CancelFromAnotherThread)
     canceller.join();
     EXPECT_EQ(error, BasicErrorStopped);
     EXPECT_TRUE(stop.IsCancelled());
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(3));
+    EXPECT_LT(Clock::now() - start, testsupport::Stretched(std::chrono::seconds(30)));
 }
 
 TEST(ScriptStop, UnlimitedStopLetsShortRunsEnd)

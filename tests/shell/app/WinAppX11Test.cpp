@@ -14,6 +14,7 @@
 #include "shell/frame/FrameWnd.h"
 #include "shell/settings/Setup.h"
 #include "ui/sys/SettingsFiles.h"
+#include "tests/support/LoadStretch.h"
 
 #include <gtest/gtest.h>
 
@@ -41,9 +42,9 @@ void PumpX11For(int milliseconds)
     }
 }
 
-template <typename Predicate> bool PumpX11Until(Predicate done, int milliseconds = 10000)
+template <typename Predicate> bool PumpX11Until(Predicate done, int milliseconds = 30000)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    const auto until = std::chrono::steady_clock::now() + testsupport::Stretched(std::chrono::milliseconds(milliseconds));
     while (!done())
     {
         if (std::chrono::steady_clock::now() > until)

@@ -119,6 +119,16 @@ std::unique_ptr<DBase> Database(const std::string& que, const SavedAnswers& answ
     return database;
 }
 
+// What killed writers left beside the files: their temporaries (".<name>.XXXXXX").
+std::vector<std::string> Temporaries(const std::string& folder)
+{
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string()[0] == '.')
+            left.push_back(entry.path().filename().string());
+    return left;
+}
+
 SavedAnswers Opened(const std::string& que, int questions = 2)
 {
     DBase db(File(que.c_str()), "etude");
@@ -361,6 +371,7 @@ TEST(StudySaveKill, AnXMLStudysSaveKilledAtEachRenameOpensOneWholeVersion)
             }
             EXPECT_FALSE(File((form + ".old").c_str()).Exists()) << "nothing kept once a whole set is read";
             EXPECT_FALSE(File((folder + "/etude.qvnd.old").c_str()).Exists());
+            EXPECT_EQ(Temporaries(folder), std::vector<std::string>{}) << "a killed save's temporaries go at the opening";
             ASSERT_LT(kill, 10) << "a save of a few files";
         }
         EXPECT_GE(kill, 2) << "the form and the answers were each renamed";

@@ -39,7 +39,7 @@ protected:
     // The smallest rectangle of the pixels of exactly that colour (empty when none).
     static platform::Rect BoundsOf(const platform::Bitmap& image, int colour);
     static void Pump();
-    static bool PumpUntil(const std::function<bool()>& done, int milliseconds = 2000);
+    static bool PumpUntil(const std::function<bool()>& done, int milliseconds = 30000);
     // Saves a window's picture under the build folder for a person to look at.
     static void SavePicture(platform::HWND hwnd, const char* name);
     // A solid picture of that size and colour.

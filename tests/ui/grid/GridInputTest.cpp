@@ -8,6 +8,7 @@
 #include "platform/win/Input.h"
 #include "platform/win/Resources.h"
 #include "platform/win/SystemMetrics.h"
+#include "tests/support/LoadStretch.h"
 
 #include <chrono>
 #include <thread>
@@ -134,7 +135,7 @@ TEST_F(GridInputTest, TheTimerRunsFromButtonDownToButtonUp)
     };
     grid->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(50, 50));
     CursorAt(50, 260);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    const auto end = std::chrono::steady_clock::now() + testsupport::Stretched(std::chrono::seconds(30));
     while (grid->GetScrollPosition(SB_VERT) == 0 && std::chrono::steady_clock::now() < end)
         pumpFor(20);
     EXPECT_GT(grid->GetScrollPosition(SB_VERT), 0);

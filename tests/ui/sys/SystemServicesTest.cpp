@@ -11,6 +11,7 @@
 #include "platform/gdi/FontSystem.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/WinConstants.h"
+#include "tests/support/LoadStretch.h"
 
 #include <gtest/gtest.h>
 
@@ -229,8 +230,7 @@ TEST(ShellServicesTest, TheFileIsOneArgumentOfTheOpener)
     std::ofstream(document) << "x";
     SetShellOpener(opener.c_str());
     ASSERT_TRUE(ShellOpen(document.c_str()));
-    for (int i = 0; i < 200 && !std::filesystem::exists(heard); i++)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    (void)testsupport::WaitUntil([&] { return std::filesystem::exists(heard); });
     std::ifstream in(heard);
     std::string line;
     std::getline(in, line);

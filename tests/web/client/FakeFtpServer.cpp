@@ -1,6 +1,7 @@
 #include "tests/web/client/FakeFtpServer.h"
 
 #include "tests/web/client/TestPeers.h"
+#include "tests/support/LoadStretch.h"
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -17,7 +18,7 @@ std::string ReadLine(int fd)
     while (line.size() < 4096)
     {
         pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, 5000) <= 0 || recv(fd, &c, 1, 0) != 1)
+        if (poll(&p, 1, static_cast<int>(testsupport::Stretched(std::chrono::seconds(30)).count())) <= 0 || recv(fd, &c, 1, 0) != 1)
             return std::string();
         if (c == '\n')
             break;
@@ -83,7 +84,7 @@ std::string FakeFtpServer::Retrieve(int control, int& dataListen, const std::str
         return "550 No such file\r\n";
     SendAllBytes(control, "150 Opening BINARY mode data connection\r\n");
     pollfd p{dataListen, POLLIN, 0};
-    int data = poll(&p, 1, 5000) > 0 ? accept(dataListen, nullptr, nullptr) : -1;
+    int data = poll(&p, 1, static_cast<int>(testsupport::Stretched(std::chrono::seconds(30)).count())) > 0 ? accept(dataListen, nullptr, nullptr) : -1;
     close(dataListen);
     dataListen = -1;
     if (data < 0)

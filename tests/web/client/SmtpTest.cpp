@@ -2,6 +2,7 @@
 
 #include "tests/web/client/ClientTestSupport.h"
 #include "platform/net/Socket.h"
+#include "tests/support/LoadStretch.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -46,7 +47,7 @@ private:
     void Run()
     {
         pollfd p{listenFd, POLLIN, 0};
-        if (poll(&p, 1, 5000) <= 0)
+        if (poll(&p, 1, static_cast<int>(testsupport::Stretched(std::chrono::seconds(30)).count())) <= 0)
             return;
         int fd = accept(listenFd, nullptr, nullptr);
         if (fd < 0)

@@ -1,10 +1,12 @@
 #include "tests/web/client/TestPeers.h"
+#include "tests/support/LoadStretch.h"
 
 #include <arpa/inet.h>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <netinet/in.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -71,6 +73,10 @@ bool RequestComplete(const std::string& text)
     return text.size() >= end + 4 + static_cast<size_t>(length);
 }
 
+// How long a peer waits for the client under test: a guard against a hang,
+// stretched by the load.
+int PeerWait() { return static_cast<int>(testsupport::Stretched(std::chrono::seconds(30)).count()); }
+
 void SetReceiveTimeout(int fd, int ms)
 {
     timeval tv{ms / 1000, (ms % 1000) * 1000};
@@ -98,8 +104,8 @@ TestCertificates::TestCertificates()
     EVP_PKEY* serverKey = EVP_EC_gen("P-256");
     X509* ca = caKey ? MakeCertificate(caKey, "Test CA", nullptr, nullptr, true, 1) : nullptr;
     X509* server = ca && serverKey ? MakeCertificate(serverKey, "localhost", ca, caKey, false, 2) : nullptr;
-    char name[] = "/tmp/test-client-ca-XXXXXX";
-    int fd = server ? mkstemp(name) : -1;
+    std::string name = (std::filesystem::temp_directory_path() / "test-client-ca-XXXXXX").string();
+    int fd = server ? mkstemp(name.data()) : -1;
     if (fd >= 0)
     {
         FILE* out = fdopen(fd, "w");
@@ -214,7 +220,7 @@ void LocalServer::Run()
         int fd = AcceptOne(listenFd, stop);
         if (fd < 0)
             return;
-        SetReceiveTimeout(fd, 5000);
+        SetReceiveTimeout(fd, PeerWait());
         Serve(fd);
         close(fd);
     }
@@ -224,7 +230,7 @@ void LocalServer::Serve(int fd)
 {
     if (!tls)
     {
-        std::string request = ReadRequest(fd, 5000);
+        std::string request = ReadRequest(fd, PeerWait());
         {
             std::lock_guard<std::mutex> hold(lock);
             requests.push_back(request);
@@ -294,7 +300,7 @@ void FakeProxy::Run()
     int fd = AcceptOne(listenFd, stop);
     if (fd < 0)
         return;
-    std::string text = ReadRequest(fd, 5000);
+    std::string text = ReadRequest(fd, PeerWait());
     {
         std::lock_guard<std::mutex> hold(lock);
         request = text;

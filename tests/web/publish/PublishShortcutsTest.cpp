@@ -24,6 +24,7 @@
 #include "survey/files/DBase.h"
 #include "tests/support/PlainStudySettings.h"
 #include "tests/support/SurveyAnswers.h"
+#include "tests/support/TestOutput.h"
 #include "tests/web/publish/PublishTestSupport.h"
 #include "ui/sys/SettingsFiles.h"
 #include "ui/sys/ShellServices.h"
@@ -84,7 +85,8 @@ protected:
         ASSERT_GT(server.ListeningPort(), 0);
         server.users = {"acc"};
         server.passwords = {"pw"};
-        folder = std::string(SUITE_OUTPUT_DIR) + "/publish-shortcuts";
+        // Its own: the other test of this fixture may run at once in another part.
+        folder = testsupport::PerTestOutput("publish-shortcuts").string();
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         // The host of the own server, in the program's settings file.

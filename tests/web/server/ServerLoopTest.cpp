@@ -6,6 +6,7 @@
 #include "tests/web/ServerTestSupport.h"
 #include "tests/web/server/TlsTestSupport.h"
 #include "web/server/HTTPSServer.h"
+#include "tests/support/LoadStretch.h"
 
 #include <gtest/gtest.h>
 
@@ -62,9 +63,7 @@ public:
     }
     bool WaitFor(const std::string& part, int count)
     {
-        for (int i = 0; i < 500 && Count(part) < count; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return Count(part) >= count;
+        return testsupport::WaitUntil([&] { return Count(part) >= count; });
     }
     std::vector<std::string> All()
     {
@@ -166,8 +165,7 @@ TEST_F(ServerLoopTest, ForegroundStopsOnItsStopEvent)
     options.events = &events;
     int result = -1;
     std::thread loop([&] { result = RunServerLoop(server, host, options); });
-    for (int i = 0; i < 300 && host.starts.load() == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    (void)testsupport::WaitUntil([&] { return host.starts.load() != 0; });
     EXPECT_EQ(Get().rfind("HTTP/1.0 200 OK", 0), 0u);
     std::raise(SIGINT);
     loop.join();

@@ -6,6 +6,7 @@
 #include "tests/web/server/TlsTestSupport.h"
 
 #include "core/text/String.h"
+#include "tests/support/LoadStretch.h"
 
 #include <gtest/gtest.h>
 
@@ -43,10 +44,11 @@ public:
     }
     ~NotifyListener() { ::close(fd); }
 
-    // Reads messages until one holds part (at most a few seconds); true when one came.
+    // Reads messages until one holds part (at most half a minute, stretched
+    // by the load); true when one came.
     bool WaitFor(const std::string& part)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto deadline = std::chrono::steady_clock::now() + testsupport::Stretched(std::chrono::seconds(30));
         while (std::chrono::steady_clock::now() < deadline)
         {
             pollfd entry{fd, POLLIN, 0};

@@ -1,6 +1,7 @@
 #include "tests/web/server/TlsTestSupport.h"
 
 #include "platform/net/Socket.h"
+#include "tests/support/LoadStretch.h"
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -167,7 +168,7 @@ std::string PlainExchange(int port, const std::string& request)
 std::string ServeWhile(HTTPServer& server, const std::function<std::string()>& client)
 {
     std::future<std::string> answer = std::async(std::launch::async, client);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + testsupport::Stretched(std::chrono::seconds(30));
     while (answer.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready
            && std::chrono::steady_clock::now() < deadline)
         server.Poll(10);
@@ -176,7 +177,7 @@ std::string ServeWhile(HTTPServer& server, const std::function<std::string()>& c
 
 bool PollUntil(HTTPServer& server, const std::function<bool()>& condition, std::chrono::milliseconds limit)
 {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
+    const auto deadline = std::chrono::steady_clock::now() + testsupport::Stretched(limit);
     while (!condition() && std::chrono::steady_clock::now() < deadline)
         server.Poll(10);
     return condition();

@@ -26,12 +26,13 @@ std::string TlsExchange(int port, const std::string& request, int maxVersion = 0
 std::string PlainExchange(int port, const std::string& request);
 
 // Runs client on another thread while this thread polls server, at most
-// a few seconds; the client's answer.
+// half a minute stretched by the load; the client's answer.
 std::string ServeWhile(HTTPServer& server, const std::function<std::string()>& client);
 
-// Polls until condition holds or the time is up; its last value.
+// Polls until condition holds or the time, stretched by the load, is up;
+// its last value.
 bool PollUntil(HTTPServer& server, const std::function<bool()>& condition,
-               std::chrono::milliseconds limit = std::chrono::milliseconds(3000));
+               std::chrono::milliseconds limit = std::chrono::milliseconds(30000));
 
 // A port of 127.0.0.1 that was free a moment ago.
 int FreeLoopbackPort();

@@ -1,5 +1,6 @@
 #include "analysis/analyses/chooser/AnalysisSignature.h"
 #include "analysis/analyses/chooser/AnalysesFile.h"
+#include "tests/support/TestOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -83,8 +84,10 @@ class AnalysesFileTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::filesystem::create_directories(SUITE_OUTPUT_DIR);
-        path = std::string(SUITE_OUTPUT_DIR) + "/Analyses-test.txt";
+        // Its own: another part may run a test of this fixture at once.
+        const std::filesystem::path folder = testsupport::PerTestOutput("analyses-file");
+        std::filesystem::create_directories(folder);
+        path = (folder / "Analyses-test.txt").string();
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out << "[JEU]\r\nF=PLAT PLATN\tLISTO\r\nFF=CROISE ACCOLE JUXTAPOSE\r\nNN=FF\r\nFFN=A1 A2 A3 A4 A5 A6 A7\r\n"
                "F*N*O*=GENERALISE\r\n[ANALYSES]\r\nPLAT=Tri "

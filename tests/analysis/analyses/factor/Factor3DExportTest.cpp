@@ -6,6 +6,7 @@
 #include "analysis/shell/settings/IniAccess.h"
 #include "analysis/shell/settings/ShellPaths.h"
 #include "analysis/tabulation/ResultTable.h"
+#include "tests/support/LoadStretch.h"
 
 #include <chrono>
 #include <filesystem>
@@ -114,8 +115,7 @@ TEST_F(Factor3DExportTest, ViewerGetsThePathAsOneArgument)
     (void)WriteIniString("FICHIERS", "ZOLV3D", viewer.c_str(), QuorinIni());
     ExportFactorCoordinates3D();
     const std::string path = Export3DPath(doc.surveyFileName);
-    for (int wait = 0; wait < 200 && !std::filesystem::exists(argvFile); wait++)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    (void)testsupport::WaitUntil([&] { return std::filesystem::exists(argvFile); });
     Paths().quorinIniPath = savedIni;
     ASSERT_TRUE(std::filesystem::exists(path));
     EXPECT_EQ(std::filesystem::path(path).filename().string(), "mon enquête;2.dat");

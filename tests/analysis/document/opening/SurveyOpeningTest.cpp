@@ -22,6 +22,7 @@
 #include "core/io/OutputStream.h"
 #include "core/persist/XMLPropertyWriter.h"
 #include "platform/sys/PasswordHash.h"
+#include "platform/sys/TerminationRequests.h"
 #include "survey/files/DBase.h"
 #include "survey/answers/AnswerSet.h"
 #include "survey/answers/LockFileRoutines.h"
@@ -244,6 +245,37 @@ TEST_F(SurveyOpeningTest, StrataDefinedAreThereWhenTheSurveyOpensAgain)
     SurveyToDescription(opened, d);
     EXPECT_EQ(1u, d.samples.size());
     d.questions.clear();
+}
+
+// Closed while the program is being ended (a termination request), a
+// questionnaire changed without observations is neither asked about (nobody
+// answers, and the question would hold the program's end for ever) nor saved.
+// The request marks the whole process: the close runs in a child.
+TEST_F(SurveyOpeningTest, ATerminationRequestClosesAChangedQuestionnaireWithoutAskingOrSaving)
+{
+    SaveSmallSurvey();
+    const std::string questionnaire = doc.surveyFileName;
+    const std::string before = ReadFile(questionnaire);
+    doc.questionnaire.Titre.Set("Chang\xE9" "e");
+    doc.modified = true;
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        if (!platform::WatchTerminationRequests([] {}) || std::raise(SIGTERM) != 0 ||
+            !platform::IsTerminationRequested())
+            _exit(3);
+        const int closed = CloseSurvey(doc);
+        _exit(closed == 1 && services.asked.empty() && ReadFile(questionnaire) == before ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: asked or saved; 3: no request marked";
+    // Without a request the same close asks.
+    services.yesNoCancel = 0;
+    ASSERT_EQ(1, CloseSurvey(doc));
+    EXPECT_EQ(services.asked.size(), 1u);
+    EXPECT_EQ(ReadFile(questionnaire), before);
 }
 
 TEST_F(SurveyOpeningTest, ASurveyOfTheBackupFolderOpensOnlyAsACopyMadeElsewhere)

@@ -8,6 +8,7 @@
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Display.h"
 #include "platform/win/Messages.h"
+#include "tests/support/LoadStretch.h"
 
 #include <chrono>
 #include <cstring>
@@ -48,9 +49,7 @@ protected:
     }
     bool WaitForFile(const std::string& path)
     {
-        for (int i = 0; i < 500 && !std::filesystem::exists(path); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return std::filesystem::exists(path);
+        return testsupport::WaitUntil([&] { return std::filesystem::exists(path); });
     }
     std::string runtime;
     std::string savedRuntime;
@@ -135,8 +134,7 @@ TEST_F(SingleInstanceTest, SecondProcessMakesTheFirstReopen)
         ::_exit(outcome == quorin::StartOutcome::Ran ? 0 : 3);
     }
     ASSERT_TRUE(WaitForFile(runtime + "/quorin.sock"));
-    for (int i = 0; i < 1000 && ReadFile(log).empty(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    (void)testsupport::WaitUntil([&] { return !ReadFile(log).empty(); });
     ASSERT_EQ(ReadFile(log), "ready\n");
     quorin::SelectSettingsFiles(false);
     const std::string talvekIni = quorin::Paths().talvekIniPath;
@@ -160,8 +158,7 @@ TEST_F(SingleInstanceTest, SecondProcessMakesTheFirstReopen)
     EXPECT_EQ(std::filesystem::last_write_time(talvekIni), talvekTime);
     EXPECT_EQ(ReadFile(quorinIni), quorinIniBefore);
 
-    for (int i = 0; i < 500 && ReadFile(log).find("OpenSurvey") == std::string::npos; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    (void)testsupport::WaitUntil([&] { return ReadFile(log).find("OpenSurvey") != std::string::npos; });
     // The first instance stays until it is told to go; it is ended here.
     ::kill(first, SIGKILL);
     ASSERT_EQ(::waitpid(first, &status, 0), first);

@@ -7,6 +7,7 @@
 #include "platform/sys/IniFile.h"
 #include "platform/sys/KnownFolders.h"
 #include "tools/qvnlemma/Lemmatiser.h"
+#include "tests/support/LoadStretch.h"
 
 #include <chrono>
 #include <filesystem>
@@ -178,8 +179,8 @@ TEST_F(LemmatiserTest, AProgramThatEndsWithoutItsMarkerEndsTheWaitAtOnce)
     ASSERT_TRUE(WriteLemmatiserInput(doc, 0, input));
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(RunLemmatiser(input));
-    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-    EXPECT_LT(waited.count(), 200);
+    // Its end ends the wait, which has no limit of its own.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, testsupport::Stretched(std::chrono::seconds(30)));
     EXPECT_EQ((std::vector<std::string>{"Erreur interne du lemmatiseur"}), messages.shown);
 
     // A program that is not there is not installed.

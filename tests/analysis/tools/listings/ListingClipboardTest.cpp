@@ -11,6 +11,7 @@
 #include "tests/analysis/tools/ToolsTestSupport.h"
 #include "tests/analysis/tools/combine/CombineTestSupport.h"
 #include "tests/platform/display/XvfbServer.h"
+#include "tests/support/LoadStretch.h"
 
 #include <X11/Xlib.h>
 
@@ -36,7 +37,7 @@ std::string ReadClipboardText(const std::string& displayName)
                       XInternAtom(client, "text/plain;charset=utf-8", False), property, window, CurrentTime);
     XFlush(client);
     std::string result = "(no answer)";
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto until = std::chrono::steady_clock::now() + testsupport::Stretched(std::chrono::seconds(30));
     while (std::chrono::steady_clock::now() < until)
     {
         XEvent event;

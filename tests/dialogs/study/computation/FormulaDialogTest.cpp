@@ -22,6 +22,7 @@
 #include "ui/draw/PlatformObjects.h"
 #include "ui/sys/ShellServices.h"
 #include "ui/window/ControlFunctions.h"
+#include "tests/support/LoadStretch.h"
 
 #include <chrono>
 #include <filesystem>
@@ -264,8 +265,7 @@ TEST_F(FormulaDialogTest, HelpOpensTheScriptsPageWithTheDesktopOpener)
     dialog.press = platform::IDCANCEL;
     dialog.step = [](Window& w) { Driven<BasicDialog>::Click(w, Control::HelpButton); };
     EXPECT_EQ(dialog.DoModal(nullptr), platform::IDCANCEL);
-    for (int i = 0; i < 1000 && !std::filesystem::exists(record); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    (void)testsupport::WaitUntil([&] { return std::filesystem::exists(record); });
     std::ifstream opened(record);
     std::string target;
     std::getline(opened, target);

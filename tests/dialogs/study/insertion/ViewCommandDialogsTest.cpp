@@ -22,6 +22,7 @@
 #include "core/text/StdString.h"
 #include "ui/sys/FileQuestions.h"
 #include "tests/support/MessagePump.h"
+#include "tests/support/TestOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,8 @@ class ViewCommandDialogsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        program = std::filesystem::path(SUITE_OUTPUT_DIR) / "viewcommanddialogs";
+        // Its own: another part may run a test of this fixture at once.
+        program = testsupport::PerTestOutput("viewcommanddialogs");
         std::filesystem::create_directories(program / "Modules");
         platform::SetProgramFolder(program.string());
         platform::SetMessageBoxEcho(false);

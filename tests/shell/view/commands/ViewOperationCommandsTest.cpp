@@ -11,6 +11,7 @@
 #include "platform/win/Messages.h"
 #include "platform/controls/StandardControls.h"
 #include "ui/sys/ShellServices.h"
+#include "tests/support/LoadStretch.h"
 
 #include <chrono>
 #include <filesystem>
@@ -198,8 +199,8 @@ TEST_F(ViewCommandsTest, AltClickRunsTheActionOfTheClickedObject)
         EXPECT_EQ(shown.GetDragObject() != nullptr, c.drags);
         shown.LeftButtonUp({101, 120}, {});
         auto written = [&] { return std::filesystem::exists(heard) && std::filesystem::file_size(heard) > 0; };
-        for (int i = 0; i < 200 && c.opened && !written(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (c.opened)
+            (void)testsupport::WaitUntil(written);
         if (!c.opened)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         EXPECT_EQ(written(), c.opened);

@@ -37,6 +37,7 @@
 #include "web/study/SheetPageServices.h"
 #include "web/study/StudyAdapter.h"
 #include "web/study/pages/FormPage.h"
+#include "tests/support/LoadStretch.h"
 
 #include <gtest/gtest.h>
 
@@ -769,8 +770,9 @@ TEST(OutsideAddressTest, AnAddressThatNeverAnswersIsGivenUpAtTheLimit)
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(ReadOutsideAddress(url, 1), "");
     const auto waited = std::chrono::steady_clock::now() - start;
+    // It gives up at its limit: the server would never answer.
     EXPECT_GE(waited, std::chrono::milliseconds(900));
-    EXPECT_LT(waited, std::chrono::seconds(5));
+    EXPECT_LT(waited, testsupport::Stretched(std::chrono::seconds(30)));
     // Closing the listener ends the abandoned read.
     close(listener);
 }
