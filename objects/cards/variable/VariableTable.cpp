@@ -127,7 +127,6 @@ Cells* VariableObject::FillTable(Cells& cells, StatisticF* categories, const Vec
     bool longLabels = false;
     for (int j = 0; j < n; ++j)
         longLabels = longLabels || categories->GetLabels().GetAt(j).GetLength() > labelLimit;
-    (void)longLabels;
     const StatisticFm* ranked = dynamic_cast<const StatisticFm*>(categories);
     Array<std::int8_t> markers;
     ComputeVariableRowMarkers(formats, *categories, referencePercents && hasReference ? &percentages : nullptr,
@@ -142,8 +141,8 @@ Cells* VariableObject::FillTable(Cells& cells, StatisticF* categories, const Vec
     {
         const double count = categories->GetCounts()[j];
         const double percentage = j < percentages.GetCount() ? percentages[j] : MissingValue;
-        cells.RowTitleCell(std::make_unique<ResultsCell>(*this, nullptr, categories->GetLabels().GetAt(j), 0, true,
-                                                         CategoryColour(palette, *categories, j)),
+        cells.RowTitleCell(std::make_unique<ResultsCell>(*this, nullptr, categories->GetLabels().GetAt(j), 0,
+                                                         longLabels, CategoryColour(palette, *categories, j)),
                            row, 0, 1, 1);
         VariableRowFigures figures;
         figures.category = j;
@@ -226,7 +225,8 @@ Cells* VariableObject::FillTable(Cells& cells, StatisticF* categories, const Vec
     {
         const int at = totalAt >= 0 ? totalAt : row;
         cells.TotalRowTitleCell(
-            std::make_unique<TotalCell>(*this, nullptr, BoldText(ResultsText(33382, "Total")), 0, true), at, 0, 1, 1);
+            std::make_unique<TotalCell>(*this, nullptr, BoldText(ResultsText(33382, "Total")), 0, longLabels), at, 0,
+            1, 1);
         int column = 1;
         for (const Column& c : columns)
         {

@@ -939,3 +939,39 @@ TEST_F(VariableCardDrawing, TheBoxPlotsValuesNeverOverlapAndStayInsideTheCard)
         EXPECT_GE(inks.size(), 2u) << "the plot shows at least its minimum and maximum";
     }
 }
+
+// Row titles wrap only when some category label is longer than the
+// settings' limit; short labels keep the width they need.
+TEST(VariableObject, RowTitlesWrapOnlyWithALongLabel)
+{
+    struct Case
+    {
+        const char* labels;
+        bool wrap;
+    };
+    const Case cases[] = {
+        {"court;moyen;fin", false},
+        {"court;une modalite dont le libelle est bien trop long pour une ligne;fin", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.labels);
+        CardFixture f(6);
+        Question* q = studytest::AddQuestion(f.survey, 1, "Q", c.labels);
+        studytest::SetCodes(*q, {1, 2, 2, 3, 3, 3});
+        auto card = f.Card("Q");
+        card->totalRow = 1;
+        f.Build(*card);
+        ASSERT_NE(card->table, nullptr);
+        int titles = 0;
+        for (int i = 0; i < card->table->GetCellCount(); ++i)
+        {
+            const Cell* cell = card->table->GetCell(i);
+            if (cell->column != 0)
+                continue;
+            ++titles;
+            EXPECT_EQ(cell->wrap, c.wrap) << "row " << cell->row;
+        }
+        EXPECT_EQ(titles, 4) << "three categories and the total";
+    }
+}
