@@ -159,6 +159,7 @@ Cells* VariableObject::FillTable(Cells& cells, StatisticF* categories, const Vec
             String text;
             int alignment = 2;
             bool registered = true;
+            double barValue = MissingValue;
             switch (c.what)
             {
             case 0:
@@ -169,7 +170,8 @@ Cells* VariableObject::FillTable(Cells& cells, StatisticF* categories, const Vec
             case 1:
                 if (!IsMissingNumber(percentage))
                     percentSum += percentage;
-                text = BoldText(FormatPercent(cumulative ? percentSum : percentage));
+                barValue = cumulative ? percentSum : percentage;
+                text = BoldText(FormatPercent(barValue));
                 break;
             case 2:
                 if (!showCounts && !showPercents)
@@ -211,8 +213,13 @@ Cells* VariableObject::FillTable(Cells& cells, StatisticF* categories, const Vec
             const ResultsFormat* cellFormat = c.what == 4 ? FixedColourFormat(GetBuiltInColour(0)) : rowFormat;
             if (c.what != 4)
                 rowFormat = nullptr;
-            cells.BodyCell(std::make_unique<ResultsCell>(*this, cellFormat, text, alignment, false), row, column, 1,
-                           1);
+            // A bar colour set draws the percentage as a bar behind its figure.
+            if (c.what == 1 && percentBar != -1)
+                cells.BodyCell(std::make_unique<PartCell>(*this, cellFormat, text, percentBar, barValue), row, column,
+                               1, 1);
+            else
+                cells.BodyCell(std::make_unique<ResultsCell>(*this, cellFormat, text, alignment, false), row, column,
+                               1, 1);
             if (registered && j == 0)
             {
                 cells.AddIndex(column);

@@ -975,3 +975,44 @@ TEST(VariableObject, RowTitlesWrapOnlyWithALongLabel)
         EXPECT_EQ(titles, 4) << "three categories and the total";
     }
 }
+
+// A bar colour for the percentages makes each percentage cell draw its
+// figure as a bar of that colour; without one the cells are plain.
+TEST(VariableObject, PercentagesDrawTheirBarWhenABarColourIsSet)
+{
+    for (const int colour : {-1, 0x00C000})
+    {
+        SCOPED_TRACE(colour);
+        CardFixture f(4);
+        Question* q = studytest::AddQuestion(f.survey, 1, "Q", "a;b");
+        studytest::SetCodes(*q, {1, 2, 2, 2});
+        auto card = f.Card("Q");
+        card->showCounts = 0;
+        card->showPercents = 1;
+        card->percentBar = colour;
+        f.Build(*card);
+        ASSERT_NE(card->table, nullptr);
+        std::vector<std::pair<int, double>> bars;
+        int plain = 0;
+        for (int i = 0; i < card->table->GetCellCount(); ++i)
+        {
+            const Cell* cell = card->table->GetCell(i);
+            if (cell->column != 1)
+                continue;
+            if (const auto* part = dynamic_cast<const PartCell*>(cell))
+                bars.emplace_back(part->barColour, part->barValue);
+            else
+                ++plain;
+        }
+        if (colour == -1)
+        {
+            EXPECT_TRUE(bars.empty());
+            EXPECT_EQ(plain, 2);
+        }
+        else
+        {
+            const std::vector<std::pair<int, double>> expected{{colour, 25.0}, {colour, 75.0}};
+            EXPECT_EQ(bars, expected);
+        }
+    }
+}
