@@ -1016,3 +1016,42 @@ TEST(VariableObject, PercentagesDrawTheirBarWhenABarColourIsSet)
         }
     }
 }
+
+// With only the importance column shown, the chart draws the importances of
+// the categories, not their counts.
+TEST(VariableObject, AChartBesideImportancesShowsThem)
+{
+    CardFixture f(4);
+    Question* q = studytest::AddQuestion(f.survey, 4, "Q", "a;b;c", 2);
+    studytest::SetCodeLists(*q, {{1, 2}, {1, 3}, {2, 1}, {3}});
+    auto card = f.Card("Q");
+    card->showCounts = 0;
+    card->showPercents = 0;
+    card->showImportance = 1;
+    card->parts[ResultsObject::ChartPart] = 1;
+    card->nominalChart = "col0";
+    f.Build(*card);
+    ASSERT_TRUE(card->importanceFirst);
+    ASSERT_NE(card->chart, nullptr);
+    // Points by rank (2 for the first cited, 1 for the second) over the 4 respondents.
+    const std::vector<double> expected{1.25, 0.75, 0.75};
+    EXPECT_EQ(card->chart->values, expected);
+}
+
+// The picture a column takes follows its category, not its row: a chart of
+// categories sorted by count hands each one its own category number.
+TEST(VariableObject, ChartGroupsAreTheCategoriesNumbersAfterSorting)
+{
+    CardFixture f(6);
+    Question* q = studytest::AddQuestion(f.survey, 1, "Q", "a;b;c");
+    studytest::SetCodes(*q, {1, 2, 2, 3, 3, 3});
+    auto card = f.Card("Q");
+    card->rules.sortMode = 1;
+    card->parts[ResultsObject::ChartPart] = 1;
+    card->nominalChart = "col0";
+    f.Build(*card);
+    ASSERT_NE(card->chart, nullptr);
+    ASSERT_EQ(CellAt(*card->table, 0, 0), "c");
+    const std::vector<int> expected{2, 1, 0};
+    EXPECT_EQ(card->chart->groups, expected);
+}
