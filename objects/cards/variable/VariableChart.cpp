@@ -101,6 +101,8 @@ std::unique_ptr<Graphic> VariableObject::CreateVariableChart(StatisticX* main, S
     if ((type == 13 || type == 14) && categories)
     {
         auto& outside = static_cast<Graphic2&>(*made);
+        // Names go through the study's translation table as they are added.
+        outside.descriptionTranslation = GetStudyTranslation();
         outside.AddSeries(variableName, MakeNumberPattern(true, chartPercents != 0));
         // Markers against the mean count, never a reference.
         Array<std::int8_t> markers;

@@ -1,4 +1,5 @@
 #include "objects/cards/variable/VariableObject.h"
+#include "objects/charts/Graphic2.h"
 #include "objects/charts/GraphicBars.h"
 #include "objects/labels/Label.h"
 #include "objects/results/cells/Cell.h"
@@ -6,6 +7,7 @@
 #include "objects/results/cells/ResultsCell.h"
 #include "objects/results/formats/ResultsFormat.h"
 #include "ui/draw/DC.h"
+#include "objects/results/ChartModels.h"
 #include "objects/results/SeriesColours.h"
 #include "tests/objects/MeasuringDC.h"
 #include "tests/objects/cards/CardsTestSupport.h"
@@ -19,6 +21,7 @@
 #include "survey/Question.h"
 #include "survey/Survey.h"
 #include "html/HTMLOutputStream.h"
+#include "ui/texts/Translation.h"
 
 #include <gtest/gtest.h>
 
@@ -1054,4 +1057,47 @@ TEST(VariableObject, ChartGroupsAreTheCategoriesNumbersAfterSorting)
     ASSERT_EQ(CellAt(*card->table, 0, 0), "c");
     const std::vector<int> expected{2, 1, 0};
     EXPECT_EQ(card->chart->groups, expected);
+}
+
+namespace
+{
+
+class TranslatedCardStudy : public cardstest::CardStudy
+{
+public:
+    const Translation* GetTranslation() const override { return &table; }
+    Translation table;
+};
+
+} // namespace
+
+// An outside-library chart names its series and its points through the
+// study's translation table, as the table's titles are.
+TEST(VariableObject, OutsideChartNamesGoThroughTheStudysTranslation)
+{
+    const std::vector<GraphicModel> saved = GetChartModels();
+    GraphicModel model;
+    model.mask = ChartModelsVariables;
+    model.name = "Barres3D";
+    model.type = 13;
+    SetChartModels({model});
+    CardFixture f(3);
+    TranslatedCardStudy translated;
+    translated.survey = &f.survey;
+    translated.table.Add("Q", "Question");
+    translated.table.Add("a", "Ay");
+    Question* q = studytest::AddQuestion(f.survey, 1, "Q", "a;b");
+    studytest::SetCodes(*q, {1, 2, 2});
+    auto card = f.Card("Q");
+    card->study = &translated;
+    card->parts[ResultsObject::ChartPart] = 1;
+    card->nominalChart = "Barres3D";
+    f.Build(*card);
+    SetChartModels(saved);
+    auto* outside = dynamic_cast<Graphic2*>(card->chart);
+    ASSERT_NE(outside, nullptr);
+    const std::string description = Text(outside->description);
+    for (const char* name : {"\"Ay\"", "\"b\"", "\"Question\""})
+        EXPECT_NE(description.find(name), std::string::npos) << name << " in " << description;
+    EXPECT_EQ(description.find("\"a\""), std::string::npos) << description;
 }
