@@ -1,5 +1,6 @@
 #include "sheets/SheetList.h"
 
+#include "core/BusyCursor.h"
 #include "core/Service.h"
 #include "core/io/InputStream.h"
 #include "core/io/OutputStream.h"
@@ -325,6 +326,7 @@ bool SheetList::ReadListProperties(PropertyInputStream& stream)
 {
     if (!stream.IsSection("Vues"))
         return false;
+    const ScopedBusyCursor busy;
     int view = -1;
     int form = -1;
     while (!stream.NextLine())

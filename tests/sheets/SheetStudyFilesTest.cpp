@@ -1,5 +1,6 @@
 #include "tests/sheets/SheetFilesTestSupport.h"
 
+#include "core/BusyCursor.h"
 #include "core/persist/XMLPropertyReader.h"
 #include "objects/results/formats/TableCellFormats.h"
 #include "sheets/Sheet.h"
@@ -124,6 +125,42 @@ TEST_F(SheetStudyFilesTest, TheActiveLineChoosesAViewAndAFormByPosition)
         EXPECT_EQ(list.activeView, c.view < 0 ? nullptr : list.GetAt(c.view));
         EXPECT_EQ(list.activeForm, c.form < 0 ? nullptr : list.GetAt(c.form));
     }
+}
+
+namespace
+{
+
+// Records whether the wait cursor showed while the sheets were read.
+class SheetReadingCursor : public BusyCursor
+{
+public:
+    void Begin() override
+    {
+        ++depth;
+        ++begun;
+    }
+    void End() override { --depth; }
+    int depth = 0;
+    int begun = 0;
+};
+
+} // namespace
+
+TEST_F(SheetStudyFilesTest, TheKeyedSheetsAreReadUnderTheWaitCursor)
+{
+    SheetReadingCursor cursor;
+    ScopedService<BusyCursor> use(&cursor);
+    Study study;
+    const String bytes("Version=5.0.0.99\r\nVues\r\n\tFeuille\r\n\t\tID=V1\r\n\tFin\r\nFin\r\n");
+    BufferInputStream input(bytes);
+    PropertyInputStream stream(input);
+    String version;
+    ASSERT_TRUE(stream.ReadVersion(version));
+    (void)stream.NextLine();
+    ASSERT_TRUE(ListOf(study).ReadProperties(stream));
+    EXPECT_EQ(ListOf(study).GetCount(), 1);
+    EXPECT_EQ(cursor.begun, 1);
+    EXPECT_EQ(cursor.depth, 0) << "the cursor goes back once the sheets are read";
 }
 
 TEST_F(SheetStudyFilesTest, SheetsBindAgainToANewSurveyInTheSameOrder)

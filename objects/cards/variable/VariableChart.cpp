@@ -20,6 +20,7 @@
 #include "core/MissingValue.h"
 #include "core/text/NumberText.h"
 #include "stats/frequencies/StatisticF.h"
+#include "stats/frequencies/StatisticFm.h"
 #include "stats/frequencies/StatisticV.h"
 #include "ui/draw/Images.h"
 
@@ -50,6 +51,18 @@ std::unique_ptr<Graphic> MakeVariableChartOfType(int type)
 double VectorEntry(const Vector& vector, int i)
 {
     return i < vector.GetCount() ? vector[i] : MissingValue;
+}
+
+// A category's figure on the chart: its importance when the table shows
+// importances first, else its percentage or its count.
+double ChartValueOf(const StatisticF& categories, const Vector& percentages, int i, bool importance, bool percents)
+{
+    if (importance)
+    {
+        const auto* ranked = dynamic_cast<const StatisticFm*>(&categories);
+        return ranked ? ranked->GetScore(i) : MissingValue;
+    }
+    return percents ? VectorEntry(percentages, i) : categories.GetCounts()[i];
 }
 
 } // namespace
@@ -88,6 +101,8 @@ std::unique_ptr<Graphic> VariableObject::CreateVariableChart(StatisticX* main, S
     if ((type == 13 || type == 14) && categories)
     {
         auto& outside = static_cast<Graphic2&>(*made);
+        // Names go through the study's translation table as they are added.
+        outside.descriptionTranslation = GetStudyTranslation();
         outside.AddSeries(variableName, MakeNumberPattern(true, chartPercents != 0));
         // Markers against the mean count, never a reference.
         Array<std::int8_t> markers;
@@ -96,7 +111,7 @@ std::unique_ptr<Graphic> VariableObject::CreateVariableChart(StatisticX* main, S
         double previous = MissingValue;
         for (int j = 0; j < LimitCount(categories->GetCategoryCount()); ++j)
         {
-            const double v = chartPercents ? VectorEntry(percentages, j) : categories->GetCounts()[j];
+            const double v = ChartValueOf(*categories, percentages, j, importanceFirst, chartPercents != 0);
             const ResultsFormat* rule =
                 VariableChartRowRule(*categories, percentages, markers, variables.get(), j, v, previous);
             previous = v;
@@ -182,7 +197,7 @@ Graphic* VariableObject::FeedChart(Graphic& target, int type, StatisticF& catego
     double previous = MissingValue;
     for (int i = 0; i < rows; ++i)
     {
-        double v = chartPercents ? VectorEntry(percentages, i) : categories.GetCounts()[i];
+        double v = ChartValueOf(categories, percentages, i, importanceFirst, chartPercents != 0);
         const double r = chartPercents ? VectorEntry(referencePercentages, i) : VectorEntry(referenceVector, i);
         if (difference && v != MissingValue && r != MissingValue)
             v -= r;
@@ -196,7 +211,8 @@ Graphic* VariableObject::FeedChart(Graphic& target, int type, StatisticF& catego
             else
                 target.AddCellColour(CategoryColour(palette, categories, i), VariableChartRuleColour(rule));
         }
-        target.AddGroup(i);
+        // The category's own number, whatever its row after sorting and grouping.
+        target.AddGroup(categories.GetCountedCategory(i) - 1);
         String text = chartLabels ? categories.GetLabels().GetAt(i) : String();
         if (chartValues && (type == 1 || type == 4 || type == 8 || type == 9))
             text = chartLabels ? text + " (" + valueText(v) + ")" : valueText(v);

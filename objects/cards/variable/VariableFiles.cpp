@@ -342,7 +342,10 @@ void ReadVariableGraphXML(VariableObject& c, XMLPropertyReader& reader)
             if (reader.IsVersionAtLeast(5, 0, 0, 91))
                 c.chartLegend = fifth;
             else if (fifth != 0)
+            {
                 c.dualDifference = 1;
+                c.dualTwoParts = 0;
+            }
         }
         else if (reader.GetText("n", text))
             PropertyValues::ReadNumbers(text, {numeric, c.boxValues, c.boxQuartiles, c.boxMean, c.deviationFactor});

@@ -127,7 +127,6 @@ Cells* VariableObject::FillTable(Cells& cells, StatisticF* categories, const Vec
     bool longLabels = false;
     for (int j = 0; j < n; ++j)
         longLabels = longLabels || categories->GetLabels().GetAt(j).GetLength() > labelLimit;
-    (void)longLabels;
     const StatisticFm* ranked = dynamic_cast<const StatisticFm*>(categories);
     Array<std::int8_t> markers;
     ComputeVariableRowMarkers(formats, *categories, referencePercents && hasReference ? &percentages : nullptr,
@@ -142,8 +141,8 @@ Cells* VariableObject::FillTable(Cells& cells, StatisticF* categories, const Vec
     {
         const double count = categories->GetCounts()[j];
         const double percentage = j < percentages.GetCount() ? percentages[j] : MissingValue;
-        cells.RowTitleCell(std::make_unique<ResultsCell>(*this, nullptr, categories->GetLabels().GetAt(j), 0, true,
-                                                         CategoryColour(palette, *categories, j)),
+        cells.RowTitleCell(std::make_unique<ResultsCell>(*this, nullptr, categories->GetLabels().GetAt(j), 0,
+                                                         longLabels, CategoryColour(palette, *categories, j)),
                            row, 0, 1, 1);
         VariableRowFigures figures;
         figures.category = j;
@@ -160,6 +159,7 @@ Cells* VariableObject::FillTable(Cells& cells, StatisticF* categories, const Vec
             String text;
             int alignment = 2;
             bool registered = true;
+            double barValue = MissingValue;
             switch (c.what)
             {
             case 0:
@@ -170,7 +170,8 @@ Cells* VariableObject::FillTable(Cells& cells, StatisticF* categories, const Vec
             case 1:
                 if (!IsMissingNumber(percentage))
                     percentSum += percentage;
-                text = BoldText(FormatPercent(cumulative ? percentSum : percentage));
+                barValue = cumulative ? percentSum : percentage;
+                text = BoldText(FormatPercent(barValue));
                 break;
             case 2:
                 if (!showCounts && !showPercents)
@@ -212,8 +213,13 @@ Cells* VariableObject::FillTable(Cells& cells, StatisticF* categories, const Vec
             const ResultsFormat* cellFormat = c.what == 4 ? FixedColourFormat(GetBuiltInColour(0)) : rowFormat;
             if (c.what != 4)
                 rowFormat = nullptr;
-            cells.BodyCell(std::make_unique<ResultsCell>(*this, cellFormat, text, alignment, false), row, column, 1,
-                           1);
+            // A bar colour set draws the percentage as a bar behind its figure.
+            if (c.what == 1 && percentBar != -1)
+                cells.BodyCell(std::make_unique<PartCell>(*this, cellFormat, text, percentBar, barValue), row, column,
+                               1, 1);
+            else
+                cells.BodyCell(std::make_unique<ResultsCell>(*this, cellFormat, text, alignment, false), row, column,
+                               1, 1);
             if (registered && j == 0)
             {
                 cells.AddIndex(column);
@@ -226,7 +232,8 @@ Cells* VariableObject::FillTable(Cells& cells, StatisticF* categories, const Vec
     {
         const int at = totalAt >= 0 ? totalAt : row;
         cells.TotalRowTitleCell(
-            std::make_unique<TotalCell>(*this, nullptr, BoldText(ResultsText(33382, "Total")), 0, true), at, 0, 1, 1);
+            std::make_unique<TotalCell>(*this, nullptr, BoldText(ResultsText(33382, "Total")), 0, longLabels), at, 0,
+            1, 1);
         int column = 1;
         for (const Column& c : columns)
         {

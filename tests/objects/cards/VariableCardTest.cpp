@@ -1,4 +1,5 @@
 #include "objects/cards/variable/VariableObject.h"
+#include "objects/charts/Graphic2.h"
 #include "objects/charts/GraphicBars.h"
 #include "objects/labels/Label.h"
 #include "objects/results/cells/Cell.h"
@@ -6,6 +7,7 @@
 #include "objects/results/cells/ResultsCell.h"
 #include "objects/results/formats/ResultsFormat.h"
 #include "ui/draw/DC.h"
+#include "objects/results/ChartModels.h"
 #include "objects/results/SeriesColours.h"
 #include "tests/objects/MeasuringDC.h"
 #include "tests/objects/cards/CardsTestSupport.h"
@@ -19,6 +21,7 @@
 #include "survey/Question.h"
 #include "survey/Survey.h"
 #include "html/HTMLOutputStream.h"
+#include "ui/texts/Translation.h"
 
 #include <gtest/gtest.h>
 
@@ -940,4 +943,163 @@ TEST_F(VariableCardDrawing, TheBoxPlotsValuesNeverOverlapAndStayInsideTheCard)
         }
         EXPECT_GE(inks.size(), 2u) << "the plot shows at least its minimum and maximum";
     }
+}
+
+// Row titles wrap only when some category label is longer than the
+// settings' limit; short labels keep the width they need.
+TEST(VariableObject, RowTitlesWrapOnlyWithALongLabel)
+{
+    struct Case
+    {
+        const char* labels;
+        bool wrap;
+    };
+    const Case cases[] = {
+        {"court;moyen;fin", false},
+        {"court;une modalite dont le libelle est bien trop long pour une ligne;fin", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.labels);
+        CardFixture f(6);
+        Question* q = studytest::AddQuestion(f.survey, 1, "Q", c.labels);
+        studytest::SetCodes(*q, {1, 2, 2, 3, 3, 3});
+        auto card = f.Card("Q");
+        card->totalRow = 1;
+        f.Build(*card);
+        ASSERT_NE(card->table, nullptr);
+        int titles = 0;
+        for (int i = 0; i < card->table->GetCellCount(); ++i)
+        {
+            const Cell* cell = card->table->GetCell(i);
+            if (cell->column != 0)
+                continue;
+            ++titles;
+            EXPECT_EQ(cell->wrap, c.wrap) << "row " << cell->row;
+        }
+        EXPECT_EQ(titles, 4) << "three categories and the total";
+    }
+}
+
+// A bar colour for the percentages makes each percentage cell draw its
+// figure as a bar of that colour; without one the cells are plain.
+TEST(VariableObject, PercentagesDrawTheirBarWhenABarColourIsSet)
+{
+    for (const int colour : {-1, 0x00C000})
+    {
+        SCOPED_TRACE(colour);
+        CardFixture f(4);
+        Question* q = studytest::AddQuestion(f.survey, 1, "Q", "a;b");
+        studytest::SetCodes(*q, {1, 2, 2, 2});
+        auto card = f.Card("Q");
+        card->showCounts = 0;
+        card->showPercents = 1;
+        card->percentBar = colour;
+        f.Build(*card);
+        ASSERT_NE(card->table, nullptr);
+        std::vector<std::pair<int, double>> bars;
+        int plain = 0;
+        for (int i = 0; i < card->table->GetCellCount(); ++i)
+        {
+            const Cell* cell = card->table->GetCell(i);
+            if (cell->column != 1)
+                continue;
+            if (const auto* part = dynamic_cast<const PartCell*>(cell))
+                bars.emplace_back(part->barColour, part->barValue);
+            else
+                ++plain;
+        }
+        if (colour == -1)
+        {
+            EXPECT_TRUE(bars.empty());
+            EXPECT_EQ(plain, 2);
+        }
+        else
+        {
+            const std::vector<std::pair<int, double>> expected{{colour, 25.0}, {colour, 75.0}};
+            EXPECT_EQ(bars, expected);
+        }
+    }
+}
+
+// With only the importance column shown, the chart draws the importances of
+// the categories, not their counts.
+TEST(VariableObject, AChartBesideImportancesShowsThem)
+{
+    CardFixture f(4);
+    Question* q = studytest::AddQuestion(f.survey, 4, "Q", "a;b;c", 2);
+    studytest::SetCodeLists(*q, {{1, 2}, {1, 3}, {2, 1}, {3}});
+    auto card = f.Card("Q");
+    card->showCounts = 0;
+    card->showPercents = 0;
+    card->showImportance = 1;
+    card->parts[ResultsObject::ChartPart] = 1;
+    card->nominalChart = "col0";
+    f.Build(*card);
+    ASSERT_TRUE(card->importanceFirst);
+    ASSERT_NE(card->chart, nullptr);
+    // Points by rank (2 for the first cited, 1 for the second) over the 4 respondents.
+    const std::vector<double> expected{1.25, 0.75, 0.75};
+    EXPECT_EQ(card->chart->values, expected);
+}
+
+// The picture a column takes follows its category, not its row: a chart of
+// categories sorted by count hands each one its own category number.
+TEST(VariableObject, ChartGroupsAreTheCategoriesNumbersAfterSorting)
+{
+    CardFixture f(6);
+    Question* q = studytest::AddQuestion(f.survey, 1, "Q", "a;b;c");
+    studytest::SetCodes(*q, {1, 2, 2, 3, 3, 3});
+    auto card = f.Card("Q");
+    card->rules.sortMode = 1;
+    card->parts[ResultsObject::ChartPart] = 1;
+    card->nominalChart = "col0";
+    f.Build(*card);
+    ASSERT_NE(card->chart, nullptr);
+    ASSERT_EQ(CellAt(*card->table, 0, 0), "c");
+    const std::vector<int> expected{2, 1, 0};
+    EXPECT_EQ(card->chart->groups, expected);
+}
+
+namespace
+{
+
+class TranslatedCardStudy : public cardstest::CardStudy
+{
+public:
+    const Translation* GetTranslation() const override { return &table; }
+    Translation table;
+};
+
+} // namespace
+
+// An outside-library chart names its series and its points through the
+// study's translation table, as the table's titles are.
+TEST(VariableObject, OutsideChartNamesGoThroughTheStudysTranslation)
+{
+    const std::vector<GraphicModel> saved = GetChartModels();
+    GraphicModel model;
+    model.mask = ChartModelsVariables;
+    model.name = "Barres3D";
+    model.type = 13;
+    SetChartModels({model});
+    CardFixture f(3);
+    TranslatedCardStudy translated;
+    translated.survey = &f.survey;
+    translated.table.Add("Q", "Question");
+    translated.table.Add("a", "Ay");
+    Question* q = studytest::AddQuestion(f.survey, 1, "Q", "a;b");
+    studytest::SetCodes(*q, {1, 2, 2});
+    auto card = f.Card("Q");
+    card->study = &translated;
+    card->parts[ResultsObject::ChartPart] = 1;
+    card->nominalChart = "Barres3D";
+    f.Build(*card);
+    SetChartModels(saved);
+    auto* outside = dynamic_cast<Graphic2*>(card->chart);
+    ASSERT_NE(outside, nullptr);
+    const std::string description = Text(outside->description);
+    for (const char* name : {"\"Ay\"", "\"b\"", "\"Question\""})
+        EXPECT_NE(description.find(name), std::string::npos) << name << " in " << description;
+    EXPECT_EQ(description.find("\"a\""), std::string::npos) << description;
 }

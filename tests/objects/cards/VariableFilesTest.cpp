@@ -278,3 +278,27 @@ TEST(VariableFiles, OlderTableFontServesTheGroupsItStoodFor)
         EXPECT_EQ(Text(card.groups[ResultsObject::TotalsGroup].font.face) == "Verdana", c.totals);
     }
 }
+
+TEST(VariableFiles, OlderFifthNominalNumberSetsTheDifferenceDualMode)
+{
+    FilesFixture f;
+    struct Case
+    {
+        bool xml;
+        std::string body;
+    };
+    const Case cases[] = {
+        {false, "\tGraphique\r\n\t\tNominale=2 1 1 0 1\r\n\tFin\r\n"},
+        {true, "<variable id=\"A\"><graph><f>2 1 1 0 1</f></graph></variable>"},
+    };
+    for (const Case& c : cases)
+    {
+        VariableObject card(&f.sheet, "Q1");
+        card.dualTwoParts = 1;
+        if (c.xml)
+            ReadXml(card, "5.0.0.90", c.body);
+        else
+            ReadKeyed(card, "5.0.0.90", c.body);
+        EXPECT_EQ(card.GetDualMode(), 1) << (c.xml ? "XML" : "keyed");
+    }
+}
