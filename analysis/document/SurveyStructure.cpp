@@ -253,7 +253,10 @@ std::string StructureItemSections(const SurveyDocument& doc, const StructureCoun
     }
     if (c.analyses > 0)
     {
-        text += StructureLineEnd + StructureHeading(4, c);
+        // The section's own heading is laid out more tightly than its line
+        // in the contents list.
+        text += StructureLineEnd +
+                StructureLine("V. #ANALYSE(S) COMPLEMENTAIRE(S) :", {StructureNumber(c.analyses)});
         for (const AnalysisRecord& a : doc.questionnaire.analyses)
             text += DescribeStructureAnalysis(doc, a);
     }

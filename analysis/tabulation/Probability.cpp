@@ -43,7 +43,7 @@ double TwoSidedNormalConfidence(double z) { return NormalTwoSided(z); }
 
 double NormalCriticalValue(double c) { return NormalQuantile(c); }
 
-double TwoProportionZ(double p1, double p2, int m, int n)
+double TwoProportionZ(double p1, double p2, double m, double n)
 {
     double denominator = m > 0 && n > 0 ? std::sqrt(p1 * (1.0 - p1) / m + p2 * (1.0 - p2) / n) : 0.0;
     if (!(denominator > 0.0) || !std::isfinite(denominator))

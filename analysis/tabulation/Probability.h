@@ -25,6 +25,7 @@ inline constexpr double UndefinedStatistic = 32767.0;
 [[nodiscard]] double NormalCriticalValue(double c);
 // |p1 - p2| / sqrt(p1 (1 - p1) / m + p2 (1 - p2) / n); with a zero (or
 // undefined) denominator 0 when the proportions are equal, else 32767.0.
-[[nodiscard]] double TwoProportionZ(double p1, double p2, int m, int n);
+// The bases need not be whole: weighted, they are totals of weights.
+[[nodiscard]] double TwoProportionZ(double p1, double p2, double m, double n);
 
 } // namespace quorin

@@ -91,7 +91,7 @@ double RowBase(const CharacteristicsData& d, int row, int R)
     if (row == R)
         return static_cast<double>(SelectedObservationCount());
     const std::vector<CharacteristicsCell>& line = d.cells[static_cast<std::size_t>(row)];
-    return line.empty() || line[0].Count.empty() ? 0.0 : static_cast<double>(line[0].Count[0]);
+    return line.empty() ? 0.0 : line[0].Base;
 }
 
 // s of the values, with n = 1 giving no spread rather than no value.
@@ -150,7 +150,7 @@ void ComputeClosedCell(const CharacteristicsData& d, CharacteristicsCell& A, con
         if (Bj == 0.0 || baseRow == 0.0 || baseTotal == 0.0)
             continue;
         v = o.indicatorKind == 0 ? (Aj / baseRow) / (Bj / baseTotal)
-                                 : TwoProportionZ(Aj / baseRow, Bj / baseTotal, static_cast<int>(baseRow), static_cast<int>(baseTotal));
+                                 : TwoProportionZ(Aj / baseRow, Bj / baseTotal, baseRow, baseTotal);
     }
     if (o.indicatorKind == 1)
         for (std::size_t j = first; j < n; j++)
@@ -440,7 +440,7 @@ void TransferCharacteristicsCounts()
     for (int a = 0; a <= nX; a++)
     {
         std::vector<CharacteristicsCell>& line = d->cells[static_cast<std::size_t>(a + 1)];
-        line[0].Count.assign(1, static_cast<int>(RowBaseCount(d->X, a)));
+        line[0].Base = RowBaseCount(d->X, a);
         for (std::size_t c = 0; c < k; c++)
         {
             std::size_t group = static_cast<std::size_t>(a) * k + c;

@@ -58,6 +58,8 @@ struct CharacteristicsCell
     std::vector<double> Indicator;
     std::vector<bool> Listed;
     std::vector<int> Order;
+    // The row's base (first cell of a row): a total of weights when weighted.
+    double Base = 0.0;
     double N = 0.0;
     double M = 0.0;
     double S = 0.0;

@@ -11,6 +11,7 @@
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/TabulationSettings.h"
 #include "analysis/tabulation/significance/Significance.h"
+#include "analysis/tabulation/tables/CrossTable.h"
 #include "core/que/QuestionnaireRecords.h"
 
 #include <algorithm>
@@ -183,8 +184,12 @@ void AnovaSentences(ResultTable& t, const MeansRecord& m)
 void ChiSquareSentence(ResultTable& t, const MeansRecord& m, int r, int c)
 {
     double X = t.Statistics()[0];
+    // The cells still hold the pairs' counts the chi-square was computed on.
     if (X == -1.0)
+    {
+        t.Notes += ChiSquareLeftOutSentence(t, r, c);
         return;
+    }
     int df = (c - 1) * (r - 1);
     double q = ChiSquareConfidence(df, X);
     t.Notes += FillPlaceholders(PaperText(858, "Attention, la dépendance entre '#' et '#' #."),

@@ -323,29 +323,6 @@ void CronbachSentence(ResultTable& t, int r)
                "\r\n";
 }
 
-// Why the chi-square asked for is not there: a table of one line, or a line
-// without any count (a filter that empties a category), whose expected
-// counts are 0.
-std::string ChiSquareLeftOutSentence(const ResultTable& t, int r, int c)
-{
-    if (r < 2 || c < 2)
-        return PaperText(UnnumberedText, "Le chi2 n'est pas calculé : le tableau n'a qu'une ligne ou qu'une colonne.") +
-               "\r\n";
-    std::string label;
-    for (int i = 1; i <= r && label.empty(); i++)
-        if (t.Cells[i][c + 1] == 0.0)
-            label = t.RowLabels[static_cast<std::size_t>(i)];
-    for (int j = 1; j <= c && label.empty(); j++)
-        if (t.Cells[r + 1][j] == 0.0)
-            label = t.ColumnHeaders[static_cast<std::size_t>(j)];
-    if (label.empty())
-        return "";
-    return FillPlaceholders(PaperText(UnnumberedText, "Le chi2 n'est pas calculé : la modalité '#' n'a aucun effectif "
-                                                      "dans les observations retenues, ses effectifs théoriques sont nuls."),
-                            {label}) +
-           "\r\n";
-}
-
 void AssociationSentences(ResultTable& t, int r, int c, double X2)
 {
     if (t.Kind == 4)
@@ -368,6 +345,26 @@ void AssociationSentences(ResultTable& t, int r, int c, double X2)
 }
 
 } // namespace
+
+std::string ChiSquareLeftOutSentence(const ResultTable& t, int r, int c)
+{
+    if (r < 2 || c < 2)
+        return PaperText(UnnumberedText, "Le chi2 n'est pas calculé : le tableau n'a qu'une ligne ou qu'une colonne.") +
+               "\r\n";
+    std::string label;
+    for (int i = 1; i <= r && label.empty(); i++)
+        if (t.Cells[i][c + 1] == 0.0)
+            label = t.RowLabels[static_cast<std::size_t>(i)];
+    for (int j = 1; j <= c && label.empty(); j++)
+        if (t.Cells[r + 1][j] == 0.0)
+            label = t.ColumnHeaders[static_cast<std::size_t>(j)];
+    if (label.empty())
+        return "";
+    return FillPlaceholders(PaperText(UnnumberedText, "Le chi2 n'est pas calculé : la modalité '#' n'a aucun effectif "
+                                                      "dans les observations retenues, ses effectifs théoriques sont nuls."),
+                            {label}) +
+           "\r\n";
+}
 
 void FillCrossCounts()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 // The cross table (result kind 2) and the tables that share its computation
 // (kinds 4, 5, 6 and 15): layout from a programmed pair's cross record,
@@ -35,5 +36,10 @@ void ComputeCrossTableMargins();
 void ComputeMeanRanks();
 void BuildCrossTableTitle();
 void BuildCrossTableComment();
+struct ResultTable;
+// Why the chi-square asked for is not there (-1): a table of one line, or a
+// line of r rows by c columns of counts without any count (a filter that
+// empties a category), whose expected counts are 0. Empty when neither.
+std::string ChiSquareLeftOutSentence(const ResultTable& t, int r, int c);
 
 } // namespace quorin

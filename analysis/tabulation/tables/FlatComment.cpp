@@ -336,8 +336,7 @@ std::string CompareSelectedRowsText()
         return "";
     double pa = t.Cells[a][C - 1] / base;
     double pb = t.Cells[b][C - 1] / base;
-    int n = static_cast<int>(base);
-    double z = TwoProportionZ(pa, pb, n, n);
+    double z = TwoProportionZ(pa, pb, base, base);
     // An undefined difference gives no confidence: the missing text stands for it.
     std::string shown = z == UndefinedStatistic ? NonResponseText() : HundredTimes(TwoSidedNormalConfidence(z));
     std::string wording = z == UndefinedStatistic ? std::string() : SignificanceWording(TwoSidedNormalConfidence(z), 8, 2);

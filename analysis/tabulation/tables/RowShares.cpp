@@ -97,8 +97,9 @@ bool RowSharesDialogModel::Ok()
     for (std::size_t k = 0; k < edits.size() && k + 1 < shares.size(); k++)
     {
         double value = ParseNumberText(edits[k].c_str());
-        // An empty edit reads as the missing number: no share.
-        double share = value == 32767.0 || !std::isfinite(value) ? 0.0 : std::trunc(value * 10.0 + 1e-9);
+        // An empty edit reads as the missing number, 32767, which the total
+        // then refuses as far above a hundred percent.
+        double share = !std::isfinite(value) ? 0.0 : std::trunc(value * 10.0 + 1e-9);
         shares[k + 1] = static_cast<int>(std::clamp(share, -1e6, 1e6));
     }
     RowSharesCheck check = ValidateRowShares();

@@ -2,9 +2,11 @@
 
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
+#include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tabulation/tables/RowShares.h"
+#include "platform/controls/Static.h"
 #include "platform/gdi/Geometry.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Messages.h"
@@ -116,6 +118,13 @@ platform::INT_PTR RowSharesDialogProc(platform::HWND dialog, platform::UINT mess
         PlaceShareButtons(dialog, pairs);
         (void)platform::ShowWindow(platform::GetDlgItem(dialog, RowSharesErrorText), platform::SW_HIDE);
         return 1;
+    }
+    // The explanation in the program's first interface colour, the error in its second.
+    if (message == platform::WM_CTLCOLORSTATIC)
+    {
+        const platform::LRESULT explanation = platform::ColourStaticsText(wParam, lParam, {5}, GetPaletteColor(-1));
+        return explanation ? explanation
+                           : platform::ColourStaticsText(wParam, lParam, {RowSharesErrorText}, GetPaletteColor(-2));
     }
     if (message != platform::WM_COMMAND)
         return 0;

@@ -166,7 +166,8 @@ TEST_F(StructureTest, RoutingsCrossTablesStrataAndAnalysesHaveTheirSections)
     const std::string definition = DescribeFilter(doc, copy);
     EXPECT_NE(definition.find("  ou "), std::string::npos) << definition;
     EXPECT_TRUE(HasLine(lines, "  1. " + definition));
-    EXPECT_TRUE(HasLine(lines, "V.   1 ANALYSE(S) COMPLEMENTAIRE(S) :"));
+    EXPECT_TRUE(HasLine(lines, "V. 1ANALYSE(S) COMPLEMENTAIRE(S) :"));
+    EXPECT_TRUE(HasLine(lines, "  V.   1 ANALYSE(S) COMPLEMENTAIRE(S) :")) << "the contents list keeps its layout";
     EXPECT_TRUE(HasLine(lines, "  Analyse de type 3 : SEXE, AGE"));
 }
 

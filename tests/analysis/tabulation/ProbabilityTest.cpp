@@ -121,3 +121,10 @@ TEST(ProbabilityTest, TwoProportionsWithoutVarianceAreZeroOrUndefined)
     EXPECT_EQ(TwoProportionZ(0.4, 0.2, 0, 20), UndefinedStatistic);
     EXPECT_DOUBLE_EQ(TwoProportionZ(0.5, 0.3, 100, 100), 0.2 / std::sqrt(0.25 / 100 + 0.21 / 100));
 }
+
+TEST(ProbabilityTest, TwoProportionsOverTotalsOfWeightsKeepTheirFractions)
+{
+    EXPECT_DOUBLE_EQ(TwoProportionZ(0.5, 0.3, 2.5, 2.5), 0.2 / std::sqrt(0.25 / 2.5 + 0.21 / 2.5));
+    EXPECT_DOUBLE_EQ(TwoProportionZ(0.4, 0.5, 2.5, 4.0), 0.1 / std::sqrt(0.24 / 2.5 + 0.25 / 4.0));
+    EXPECT_EQ(TwoProportionZ(0.4, 0.2, 0.5, 20), 0.2 / std::sqrt(0.24 / 0.5 + 0.16 / 20)) << "half a weight is a base";
+}

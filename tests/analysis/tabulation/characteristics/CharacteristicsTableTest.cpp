@@ -112,6 +112,30 @@ TEST_F(CharacteristicsTableTest, NumericCriterionTestsTheRowMeanAgainstTheSample
     EXPECT_EQ(Cell(1, 1), "2 Obs. - (74,69%)\r\nm = 15,00\r\ne = 7,07, s = 30,00, p = 30,0%") << Cell(1, 1);
 }
 
+TEST_F(CharacteristicsTableTest, ComparisonOfFrequenciesTakesAWeightedRowBaseAsItIs)
+{
+    x = AddQuestion({.type = 1, .name = "X", .categories = "x1;x2", .categoryCount = 2});
+    c = AddQuestion({.type = 1, .name = "C", .categories = "c1;c2", .categoryCount = 2});
+    int w = AddQuestion({.type = 4, .name = "POIDS", .categoryCount = 1, .numberKind = 4});
+    Open();
+    Append({{1}, {1}, Number(1.5)});
+    Append({{1}, {2}, Number(1)});
+    Append({{2}, {1}, Number(1)});
+    Append({{2}, {2}, Number(1)});
+    doc.weightingOn = true;
+    doc.weightQuestion = w;
+    CharacteristicsOptions o = Plain();
+    o.indicatorKind = 2;
+    o.percentageBase = 2;
+    o.closedDisplay = 4;
+    Run(o, {c});
+    const CharacteristicsCell& base = CurrentCharacteristics()->cells[1][0];
+    ASSERT_EQ(base.Base, 2.5) << "x1 weighs 1.5 + 1";
+    const CharacteristicsCell& cell = CurrentCharacteristics()->cells[1][1];
+    // c1 once in x1 (over 2.5), twice in the 4 observations.
+    EXPECT_DOUBLE_EQ(cell.Indicator[1], 0.1 / std::sqrt(0.4 * 0.6 / 2.5 + 0.5 * 0.5 / 4.0));
+}
+
 TEST_F(CharacteristicsTableTest, RankingByFrequencyAndBySpecificity)
 {
     RankingSurvey();

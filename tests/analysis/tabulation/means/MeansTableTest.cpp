@@ -314,6 +314,18 @@ TEST_F(MeansTableTest, EmptyCellMakesTheAnalysisImpossible)
         ASSERT_FALSE(CurrentMeans()->Anova.Computed[static_cast<std::size_t>(e)]) << e;
 }
 
+TEST_F(MeansTableTest, ChiSquareOfAnEmptyCategorySaysWhyItIsLeftOut)
+{
+    Survey({{1, 1, 10}, {1, 2, 20}, {1, 1, 30}});
+    ResultTable& t = OpenMeans(1, false, 0x10);
+    ASSERT_EQ(t.Statistics()[0], -1.0);
+    EXPECT_NE(Notes().find("Le chi2 n'est pas calculé : la modalité 'a2' n'a aucun effectif dans les observations "
+                           "retenues, ses effectifs théoriques sont nuls.\r\n"),
+              std::string::npos)
+        << Notes();
+    EXPECT_EQ(Notes().find("chi2 ="), std::string::npos) << Notes();
+}
+
 TEST_F(MeansTableTest, SingleDataRowEndsTheCommentWithNothingUndefined)
 {
     Survey({{1, 1, 3}, {1, 2, 4}, {1, 2, 8}}, 1);

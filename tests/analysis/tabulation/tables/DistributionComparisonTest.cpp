@@ -12,7 +12,10 @@
 #include "analysis/tabulation/tables/RowShares.h"
 #include "analysis/tabulation/tables/RowSharesDialog.h"
 #include "analysis/tabulation/windows/TableView.h"
+#include "analysis/shell/draw/Colors.h"
 #include "platform/controls/StandardControls.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/image/Bitmap.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/gdi/Geometry.h"
 #include "platform/win/Dialogs.h"
@@ -287,6 +290,32 @@ TEST_F(DistributionComparisonTest, SharesDialogMakesOnePairPerRowAndStaysOpenOnA
     step({"10", "10", "10"}, platform::IDCANCEL);
     EXPECT_EQ(EditRowShares(), 2);
     EXPECT_EQ(RowShares()[1], 500);
+}
+
+TEST_F(DistributionComparisonTest, SharesDialogColoursItsExplanationAndItsError)
+{
+    ResultTable& t = NewResultTable(1);
+    t.RowCount = 3;
+    t.RowLabels[1] = "A";
+    t.RowLabels[2] = "B";
+    ResetRowShares();
+    std::vector<platform::ColorRef> colours;
+    Display().QueueStep([&] {
+        HWND dialog = platform::GetActiveWindow();
+        for (int id : {5, RowSharesErrorText, RowShareLabelId(1)})
+        {
+            auto dc = platform::DeviceContext::CreateForBitmap(platform::Bitmap::Create(2, 2));
+            dc->SetTextColor(0x123456);
+            const platform::LRESULT coloured =
+                platform::SendMessage(dialog, platform::WM_CTLCOLORSTATIC, reinterpret_cast<platform::WPARAM>(dc.get()),
+                                      reinterpret_cast<platform::LPARAM>(platform::GetDlgItem(dialog, id)));
+            colours.push_back(coloured ? dc->GetTextColor() : 0x123456);
+        }
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, static_cast<platform::WPARAM>(platform::IDCANCEL), 0);
+    });
+    EXPECT_EQ(EditRowShares(), 2);
+    ASSERT_NE(GetPaletteColor(-1), GetPaletteColor(-2));
+    EXPECT_EQ(colours, (std::vector<platform::ColorRef>{GetPaletteColor(-1), GetPaletteColor(-2), 0x123456}));
 }
 
 TEST_F(DistributionComparisonTest, CronbachAlphaOfScaleQuestions)

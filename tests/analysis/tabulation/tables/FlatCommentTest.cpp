@@ -7,6 +7,8 @@
 #include "analysis/tabulation/TabulationSettings.h"
 #include "core/que/QuestionnaireRecords.h"
 
+#include <cmath>
+
 using namespace quorin;
 
 class FlatCommentTest : public TabulationFixture
@@ -163,4 +165,27 @@ TEST_F(FlatCommentTest, ComparingTwoSelectedRows)
     t.SelectionMarks[3] = 1;
     std::string text = Utf8(CompareSelectedRowsText());
     EXPECT_EQ(text, "La différence des fréquences entre 'c1' et 'c3' n'est pas significative (1-p = 0,00%)\r\n\r\n");
+}
+
+TEST_F(FlatCommentTest, ComparingTwoRowsOfAWeightedTableUsesTheTotalWeight)
+{
+    int q = AddQuestion({.type = 1, .name = "Q", .categories = "c1;c2;c3", .categoryCount = 3});
+    int w = AddQuestion({.type = 4, .name = "POIDS", .categoryCount = 1, .numberKind = 4});
+    Open();
+    Append({{1}, Number(3.6)});
+    Append({{2}, Number(0.5)});
+    Append({{3}, Number(0.4)});
+    doc.weightingOn = true;
+    doc.weightQuestion = w;
+    ResultTable& t = OpenFlat(q);
+    // A total weight of 4.5, not truncated to 4.
+    ASSERT_DOUBLE_EQ(t.ShownValues[t.RowCount][t.ColumnCount - 1], 4.5);
+    t.SelectionMarks[1] = 1;
+    t.SelectionMarks[2] = 1;
+    double pa = 3.6 / 4.5, pb = 0.5 / 4.5;
+    double z = (pa - pb) / std::sqrt((pa * (1 - pa) + pb * (1 - pb)) / 4.5);
+    ASSERT_NEAR(z, 2.872, 1e-3);
+    std::string text = Utf8(CompareSelectedRowsText());
+    // P(|Z| <= 2.872) = 99.59 %; over a base of 4 it would read 99.32 %.
+    EXPECT_NE(text.find("(1-p = 99,59%)"), std::string::npos) << text;
 }

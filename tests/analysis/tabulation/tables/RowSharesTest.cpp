@@ -48,7 +48,8 @@ TEST_F(RowSharesTest, TypedDistributionsAreCheckedAgainstTheTolerance)
         {{"50", "30", "20,5"}, true, "", 200},
         {{"50", "30", "15"}, true, "", 200},
         {{"0,05", "50", "50"}, false, "Cette répartition est impossible ; une des valeurs est nulle", 500},
-        {{"", "50", "50"}, false, "Cette répartition est impossible ; une des valeurs est nulle", 500},
+        {{"", "50", "50"}, false, "Cette répartition est impossible ; le total des pourcentages est de 32767%", 500},
+        {{"50", "30", ""}, false, "Cette répartition est impossible ; le total des pourcentages est de 32847%", 327670},
     };
     for (const Case& c : cases)
     {
