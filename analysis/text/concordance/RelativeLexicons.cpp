@@ -1,5 +1,6 @@
 #include "analysis/text/concordance/RelativeLexicons.h"
 
+#include "analysis/shell/progress/WaitDialog.h"
 #include "analysis/shell/util/Words.h"
 #include "analysis/text/concordance/Concordance.h"
 #include "analysis/text/lexicon/TextLexicon.h"
@@ -76,8 +77,9 @@ void RelativeLexicons::AddWord(TextLexicon& lexicon, const std::string& word, in
     }
 }
 
-void RelativeLexicons::Compute(const Concordance& concordance, TextLexicon& lexicon)
+bool RelativeLexicons::Compute(const Concordance& concordance, TextLexicon& lexicon)
 {
+    ShowWaitCursor();
     for (LexiconWord& w : lexicon.words)
         w.answerFlags = 0;
     for (std::vector<RelativeItem>& list : lists)
@@ -119,8 +121,17 @@ void RelativeLexicons::Compute(const Concordance& concordance, TextLexicon& lexi
             if (ClassifyWordAt(lexicon, word.c_str(), -1, &number) & WordInLexicon)
                 AddWord(lexicon, word, number, -(++p));
         }
+        if (CheckEscapePressed() != 0)
+        {
+            for (std::vector<RelativeItem>& list : lists)
+                list.clear();
+            RestoreCursor();
+            return false;
+        }
     }
     Sort();
+    RestoreCursor();
+    return true;
 }
 
 void RelativeLexicons::Sort()

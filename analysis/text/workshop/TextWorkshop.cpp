@@ -1043,8 +1043,8 @@ void SetConcordanceMode(int mode)
     if (w.concordanceMode == 1 && w.relativeStale)
     {
         w.relative.ActivateSlots();
-        w.relative.Compute(w.concordance, w.lexicon);
-        w.relativeStale = false;
+        // Stopped by Escape, they are counted again next time.
+        w.relativeStale = !w.relative.Compute(w.concordance, w.lexicon);
     }
     if (w.frame != nullptr)
     {
@@ -1082,10 +1082,7 @@ void ShowPoleEnvironment(const std::string& pole)
         return;
     w.relativeStale = true;
     if (w.concordanceMode == 1)
-    {
-        w.relative.Compute(w.concordance, w.lexicon);
-        w.relativeStale = false;
-    }
+        w.relativeStale = !w.relative.Compute(w.concordance, w.lexicon);
     FillConcordancePane();
     FillLexiconPane();
     ShowWorkshopView(EnvironmentView);
