@@ -1,6 +1,7 @@
 #include "analysis/text/concordance/RelativeLexicons.h"
 
 #include "analysis/shell/progress/WaitDialog.h"
+#include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/util/Words.h"
 #include "analysis/text/concordance/Concordance.h"
 #include "analysis/text/lexicon/TextLexicon.h"
@@ -182,6 +183,8 @@ std::string RelativeLexicons::ItemText(int slot, int item) const
     else
         text += " ";
     const double percent = r.occurrences > 0 ? r.count * 100.0 / r.occurrences : 0.0;
+    // The percentages take the program's decimals of percentages.
+    const int percentDecimals = CurrentSettings().percentDecimals;
     if (showTotal && showPercent)
         std::snprintf(buffer, sizeof buffer, " (%6.*f%% ; %3d)", percentDecimals, percent, r.occurrences);
     else if (showTotal)

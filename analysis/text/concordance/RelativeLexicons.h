@@ -41,7 +41,6 @@ public:
     bool showPercent = false;
     bool showTotal = false;
     int sortOrder = 1; // 0 appearance, 1 count then alphabet, 2 alphabet
-    int percentDecimals = 1;
 
     // The default slots and layout.
     void Reset();
