@@ -82,6 +82,24 @@ bool SameWeights(const FoldTable& table, const char* a, const char* b, std::size
     return true;
 }
 
+// The two texts are the same word through the table, as the lexicon compares
+// words: a TAB ends a word too, and with the plural option a final 's' or 'e'
+// on one side only still leaves them equal.
+bool SameWord(const FoldTable& table, const char* a, const char* b)
+{
+    while (!IsWordEnd(a) && !IsWordEnd(b))
+    {
+        if (CompareFoldedChars(table, static_cast<unsigned char>(*a), static_cast<unsigned char>(*b)) != 0)
+            return false;
+        a++;
+        b++;
+    }
+    if (IsWordEnd(a) && IsWordEnd(b))
+        return true;
+    const char* rest = IsWordEnd(a) ? b : a;
+    return Words().mergeFinalSOrE && (rest[0] == 's' || rest[0] == 'e') && IsWordEnd(rest + 1);
+}
+
 void SetAll(std::vector<std::int32_t>& mask, int n)
 {
     mask.assign(static_cast<std::size_t>(n), 1);
@@ -359,7 +377,7 @@ int MatchTextCondition(const char* text, const char* pattern, int options)
     const std::size_t n = std::strlen(pattern);
     const std::size_t length = std::strlen(text);
     if (options & 16)
-        return length == n && SameWeights(table, text, pattern, n) ? 1 : 0;
+        return SameWord(table, text, pattern) ? 1 : 0;
     for (std::size_t at = 0; at + n <= length; at++)
     {
         if (!SameWeights(table, text + at, pattern, n))

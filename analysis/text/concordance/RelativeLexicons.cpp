@@ -1,5 +1,7 @@
 #include "analysis/text/concordance/RelativeLexicons.h"
 
+#include "analysis/shell/progress/WaitDialog.h"
+#include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/util/Words.h"
 #include "analysis/text/concordance/Concordance.h"
 #include "analysis/text/lexicon/TextLexicon.h"
@@ -76,8 +78,9 @@ void RelativeLexicons::AddWord(TextLexicon& lexicon, const std::string& word, in
     }
 }
 
-void RelativeLexicons::Compute(const Concordance& concordance, TextLexicon& lexicon)
+bool RelativeLexicons::Compute(const Concordance& concordance, TextLexicon& lexicon)
 {
+    ShowWaitCursor();
     for (LexiconWord& w : lexicon.words)
         w.answerFlags = 0;
     for (std::vector<RelativeItem>& list : lists)
@@ -119,8 +122,17 @@ void RelativeLexicons::Compute(const Concordance& concordance, TextLexicon& lexi
             if (ClassifyWordAt(lexicon, word.c_str(), -1, &number) & WordInLexicon)
                 AddWord(lexicon, word, number, -(++p));
         }
+        if (CheckEscapePressed() != 0)
+        {
+            for (std::vector<RelativeItem>& list : lists)
+                list.clear();
+            RestoreCursor();
+            return false;
+        }
     }
     Sort();
+    RestoreCursor();
+    return true;
 }
 
 void RelativeLexicons::Sort()
@@ -171,6 +183,8 @@ std::string RelativeLexicons::ItemText(int slot, int item) const
     else
         text += " ";
     const double percent = r.occurrences > 0 ? r.count * 100.0 / r.occurrences : 0.0;
+    // The percentages take the program's decimals of percentages.
+    const int percentDecimals = CurrentSettings().percentDecimals;
     if (showTotal && showPercent)
         std::snprintf(buffer, sizeof buffer, " (%6.*f%% ; %3d)", percentDecimals, percent, r.occurrences);
     else if (showTotal)

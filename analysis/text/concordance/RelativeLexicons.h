@@ -41,14 +41,15 @@ public:
     bool showPercent = false;
     bool showTotal = false;
     int sortOrder = 1; // 0 appearance, 1 count then alphabet, 2 alphabet
-    int percentDecimals = 1;
 
     // The default slots and layout.
     void Reset();
     void ActivateSlots();
     // The scratch flag bit of a slot's group: 4, 2 or 1.
     static int SlotFlag(int slot);
-    void Compute(const Concordance& concordance, TextLexicon& lexicon);
+    // Under the wait cursor; Escape, read after each occurrence, stops the
+    // count and leaves the lists empty: false then.
+    bool Compute(const Concordance& concordance, TextLexicon& lexicon);
     void AddWord(TextLexicon& lexicon, const std::string& word, int number, int position);
     void Sort();
 

@@ -201,7 +201,8 @@ void InitAlcesteDialog(HWND dialog, AlcesteDialogState& s)
 {
     SurveyDocument& doc = *s.doc;
     const AlcesteExportSettings& settings = TheAlcesteSettings();
-    int studied = ResultsLexicon().studiedQuestion;
+    // The question the lexicon studies, else the first text question.
+    const int studied = ResultsLexicon().studiedQuestion;
     int chosen = 0;
     for (int q = 0; q < doc.QuestionCount(); q++)
     {
@@ -209,7 +210,7 @@ void InitAlcesteDialog(HWND dialog, AlcesteDialogState& s)
         (void)AddListString(dialog, AlcesteContextList, line);
         if (doc.Question(q).Type != 6)
             continue;
-        if (q == studied || (studied < 0 && q == settings.mainQuestion))
+        if (q == studied)
             chosen = static_cast<int>(s.texts.size());
         s.texts.push_back(q);
         AddComboString(dialog, AlcesteMainText, line);

@@ -120,8 +120,7 @@ std::string WriteEnvironmentListing(SurveyDocument& doc, int choice, int* listed
     if (relative && w.relativeStale)
     {
         w.relative.ActivateSlots();
-        w.relative.Compute(w.concordance, w.lexicon);
-        w.relativeStale = false;
+        w.relativeStale = !w.relative.Compute(w.concordance, w.lexicon);
     }
     const EnvironmentParts parts{w.concordance, w.relative, w.lexicon, GetQuestionName(doc, question), w.expressionMode};
     const std::string text =

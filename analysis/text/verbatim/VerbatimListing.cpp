@@ -1,15 +1,18 @@
 #include "analysis/text/verbatim/VerbatimListing.h"
 
+#include "analysis/document/PassProgress.h"
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/util/NumberFormat.h"
 #include "analysis/shell/util/Words.h"
 #include "analysis/tabulation/TabulationSettings.h"
+#include "analysis/text/dict/DictionaryTexts.h"
 #include "analysis/text/edit/Expressions.h"
 #include "analysis/text/lexicon/AnswerWords.h"
 #include "analysis/text/lexicon/TextLexicon.h"
 #include "analysis/text/verbatim/SimilarAnswers.h"
 #include "analysis/text/verbatim/VerbatimSettings.h"
+#include "core/Service.h"
 #include "core/text/String.h"
 
 #include <algorithm>
@@ -283,6 +286,47 @@ std::string CutToMarkedPieces(const TextLexicon& lexicon, const std::string& tex
     return joined;
 }
 
+namespace
+{
+
+// The program's wait dialog over the listing, 10 steps a group, its text
+// naming the step under way (a new text opens the dialog again).
+class ListingWait
+{
+public:
+    explicit ListingWait(int groups) : progress(Service<PassProgress>::Find()), total(groups * StepsPerGroup) {}
+    ~ListingWait()
+    {
+        if (progress != nullptr && open)
+            progress->Close();
+    }
+    ListingWait(const ListingWait&) = delete;
+    ListingWait& operator=(const ListingWait&) = delete;
+    void Show(const std::string& text, int group, int step)
+    {
+        if (progress == nullptr)
+            return;
+        if (open)
+            progress->Close();
+        progress->Open(text, false);
+        open = true;
+        Step(group, step);
+    }
+    void Step(int group, int step)
+    {
+        if (progress != nullptr && open)
+            (void)progress->Step(group * StepsPerGroup + step, total);
+    }
+    static constexpr int StepsPerGroup = 10;
+
+private:
+    PassProgress* progress;
+    int total;
+    bool open = false;
+};
+
+} // namespace
+
 VerbatimListing ListVerbatimAnswers(const TextLexicon& lexicon, const VerbatimSettings& s,
                                     const SimilarityRules& rules, const VerbatimSource& source)
 {
@@ -303,6 +347,8 @@ VerbatimListing ListVerbatimAnswers(const TextLexicon& lexicon, const VerbatimSe
     }
     std::string text;
     std::vector<int> codes;
+    ListingWait wait(groups);
+    const auto label = [&source](int g) { return source.groupingLabel ? source.groupingLabel(g) : std::to_string(g); };
     for (int g = 0; g < groups; g++)
     {
         // Each category's answers are cut and upper-cased by its own specific words.
@@ -311,6 +357,8 @@ VerbatimListing ListVerbatimAnswers(const TextLexicon& lexicon, const VerbatimSe
         std::vector<Candidate> candidates;
         SignatureStore store;
         std::vector<int> similar(listing.ranks.size(), 0);
+        if (!grouped && s.Has(TreatSimilarAnswers))
+            wait.Show(LexiconScreenText("Suppression des réponses similaires..."), g, 0);
         for (int i = 0; i < source.observationCount; i++)
         {
             if (grouped)
@@ -341,10 +389,11 @@ VerbatimListing ListVerbatimAnswers(const TextLexicon& lexicon, const VerbatimSe
         for (Candidate& c : candidates)
             c.similar = similar[At(c.observation)];
         if (grouped)
-            listing.text += "\r\n\r\n" + source.groupingName + " = " +
-                            (source.groupingLabel ? source.groupingLabel(g) : std::to_string(g)) + " :\r\n\r\n";
+            listing.text += "\r\n\r\n" + source.groupingName + " = " + label(g) + " :\r\n\r\n";
         if (s.Has(OrderAnswers))
         {
+            if (!grouped)
+                wait.Show(LexiconScreenText("Classement des réponses..."), g, 3);
             for (Candidate& c : candidates)
             {
                 text.clear();
@@ -356,6 +405,9 @@ VerbatimListing ListVerbatimAnswers(const TextLexicon& lexicon, const VerbatimSe
         if (s.Has(TreatSimilarAnswers) && rules.orderByCount)
             std::stable_sort(candidates.begin(), candidates.end(),
                              [](const Candidate& a, const Candidate& b) { return a.similar > b.similar; });
+        wait.Show(FillPlaceholders(LexiconScreenText("#Extraction des réponses..."),
+                                   {grouped ? label(g) + " : " : std::string()}),
+                  g, 6);
         int kept = 0;
         for (const Candidate& c : candidates)
         {
@@ -369,6 +421,7 @@ VerbatimListing ListVerbatimAnswers(const TextLexicon& lexicon, const VerbatimSe
             listing.ranks[At(c.observation)] = s.Has(LimitAnswers) ? kept : 1;
             listing.listed++;
         }
+        wait.Step(g, ListingWait::StepsPerGroup);
     }
     listing.text += FillPlaceholders(PaperText(468, "#(# réponses citées)"), {"\r\n\r\n", std::to_string(listing.listed)});
     return listing;

@@ -59,17 +59,14 @@ int ListedRows()
     return std::min(Workshop().lexicon.listedCount, LexiconListRowLimit);
 }
 
-// The caret on the row, 10 rows below the top of the list.
 void PutCaret(int row)
 {
-    const HWND list = LexiconList();
-    (void)platform::SendMessage(list, platform::LB_SETCURSEL, static_cast<platform::WPARAM>(row), 0);
-    (void)platform::SendMessage(list, platform::LB_SETTOPINDEX, static_cast<platform::WPARAM>(std::max(0, row - 10)), 0);
+    PutLexiconListCaret(row);
 }
 
 int Caret()
 {
-    return static_cast<int>(platform::SendMessage(LexiconList(), platform::LB_GETCURSEL, 0, 0));
+    return LexiconListCaret();
 }
 
 bool BeginsWith(const std::string& row, const std::string& typed)
@@ -113,6 +110,73 @@ platform::LRESULT LexiconListProc(HWND list, platform::UINT message, platform::W
 }
 
 } // namespace
+
+int LexiconListCaret()
+{
+    const HWND list = LexiconList();
+    if (list == nullptr || platform::SendMessage(list, platform::LB_GETCOUNT, 0, 0) <= 0)
+        return -1;
+    return static_cast<int>(platform::SendMessage(list, platform::LB_GETCARETINDEX, 0, 0));
+}
+
+void PutLexiconListCaret(int row)
+{
+    // A list of several selected rows has a caret, not a current row.
+    const HWND list = LexiconList();
+    (void)platform::SendMessage(list, platform::LB_SETCARETINDEX, static_cast<platform::WPARAM>(row), 0);
+    (void)platform::SendMessage(list, platform::LB_SETTOPINDEX, static_cast<platform::WPARAM>(std::max(0, row - 10)), 0);
+}
+
+int& LastLexiconCaret()
+{
+    static int caret = -1;
+    return caret;
+}
+
+void ShowMarksInList()
+{
+    const WorkshopSession& w = Workshop();
+    const HWND list = LexiconList();
+    const int rows = list != nullptr ? static_cast<int>(platform::SendMessage(list, platform::LB_GETCOUNT, 0, 0)) : 0;
+    for (int i = 0; i < rows && i < w.lexicon.listedCount; i++)
+    {
+        const int n = w.lexicon.displayOrder[static_cast<std::size_t>(i)];
+        (void)platform::SendMessage(list, platform::LB_SETSEL, w.lexicon.words[static_cast<std::size_t>(n)].marked ? 1 : 0,
+                                    static_cast<platform::LPARAM>(i));
+    }
+}
+
+void SyncMarksFromList()
+{
+    TextLexicon& lexicon = Workshop().lexicon;
+    const HWND list = LexiconList();
+    const int rows = list != nullptr ? static_cast<int>(platform::SendMessage(list, platform::LB_GETCOUNT, 0, 0)) : 0;
+    for (int i = 0; i < lexicon.listedCount; i++)
+    {
+        const int n = lexicon.displayOrder[static_cast<std::size_t>(i)];
+        lexicon.words[static_cast<std::size_t>(n)].displayPosition = i;
+        const bool selected =
+            i < rows && i < LexiconListRowLimit && platform::SendMessage(list, platform::LB_GETSEL, static_cast<platform::WPARAM>(i), 0) > 0;
+        lexicon.SetMarked(n, selected);
+    }
+    const int caret = LexiconListCaret();
+    const bool caretMarked = caret >= 0 && caret < lexicon.listedCount &&
+                             lexicon.words[static_cast<std::size_t>(lexicon.displayOrder[static_cast<std::size_t>(caret)])].marked;
+    lexicon.activeWord = caretMarked ? caret : -1;
+}
+
+void ChangeLexiconListSelection(bool shift)
+{
+    const HWND list = LexiconList();
+    const int caret = LexiconListCaret();
+    const int last = LastLexiconCaret();
+    if (shift && last >= 0 && caret >= 0 && last < ListedRows())
+        (void)platform::SendMessage(list, platform::LB_SELITEMRANGE, 1,
+                                    platform::MAKELPARAM(static_cast<unsigned>(std::min(last, caret)),
+                                                         static_cast<unsigned>(std::max(last, caret))));
+    SyncMarksFromList();
+    LastLexiconCaret() = caret;
+}
 
 void SubclassLexiconList(HWND list)
 {

@@ -4,9 +4,10 @@
 
 #include <string>
 
-// The keys of the lexicon list: the type-ahead search of the characters
-// typed in it, the steps to the next and previous marked word ("+", "-",
-// F6 and Shift+F6) and the tab stop of its counts (F5 and Shift+F5).
+// The lexicon list: its selection, which is the set of marked words; the
+// type-ahead search of the characters typed in it, the steps to the next and
+// previous marked word ("+", "-", F6 and Shift+F6) and the tab stop of its
+// counts (F5 and Shift+F5).
 namespace quorin
 {
 
@@ -14,6 +15,24 @@ inline constexpr int NextMarkedButton = 26;     // "+"
 inline constexpr int PreviousMarkedButton = 29; // "-"
 inline constexpr int TypeAheadTimer = 0x204;
 inline constexpr int TypeAheadDelay = 250; // ms
+
+// The list's caret row (-1 for an empty list) and its move, scrolled so that
+// the row stands 10 rows below the top; the selection stays as it is.
+int LexiconListCaret();
+void PutLexiconListCaret(int row);
+// The caret before the last change of the selection (-1 none): the start of
+// a Shift+click's range.
+int& LastLexiconCaret();
+// The marks shown as the list's selection (after they changed elsewhere).
+void ShowMarksInList();
+// The marks, their count and every listed word's position read back from the
+// list's selection (rows past the list's limit are never marked); then the
+// active word: the caret row's word when it is marked, else none.
+void SyncMarksFromList();
+// The user changed the selection: with Shift every row from the previous
+// caret to the new one is selected too; then the marks follow it and the
+// previous caret becomes the new one.
+void ChangeLexiconListSelection(bool shift);
 
 // The list's characters go to the type-ahead buffer instead of its own search.
 void SubclassLexiconList(platform::HWND list);

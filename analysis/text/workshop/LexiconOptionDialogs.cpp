@@ -1,5 +1,6 @@
 #include "analysis/text/workshop/LexiconOptionDialogs.h"
 
+#include "analysis/document/PassProgress.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/dialogs/FileDialogs.h"
@@ -18,6 +19,7 @@
 #include "analysis/text/lexicon/LexiconFile.h"
 #include "analysis/text/workshop/LexiconMarking.h"
 #include "analysis/text/workshop/TextWorkshop.h"
+#include "core/Service.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/WinConstants.h"
@@ -185,6 +187,29 @@ platform::INT_PTR ConstructionProc(HWND dialog, platform::UINT message, platform
     return 1;
 }
 
+// Ten items or more to count show the wait dialog, 100 steps an item, and
+// Escape stops once the item being counted is done; fewer are counted
+// without it.
+void CountUncountedExpressions()
+{
+    std::vector<int> due;
+    for (int i = 0; i < ExpressionCount(); i++)
+        if (!ExpressionHasCount(i))
+            due.push_back(i);
+    PassProgress* progress = due.size() >= 10 ? Service<PassProgress>::Find() : nullptr;
+    if (progress != nullptr)
+        progress->Open(Screen("Calcul en cours"), true);
+    const int total = static_cast<int>(due.size()) * 100;
+    for (std::size_t k = 0; k < due.size(); k++)
+    {
+        CountExpressions(due[k]);
+        if (progress != nullptr && progress->Step(static_cast<int>(k + 1) * 100, total))
+            break;
+    }
+    if (progress != nullptr)
+        progress->Close();
+}
+
 } // namespace
 
 bool CountExpressionsDialog()
@@ -197,7 +222,7 @@ bool CountExpressionsDialog()
         return false;
     if (all)
         StripOrRecountAll(false);
-    CountExpressions(-1);
+    CountUncountedExpressions();
     return true;
 }
 

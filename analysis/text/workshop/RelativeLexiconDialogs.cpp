@@ -162,10 +162,12 @@ void RelativeSettingsCommand()
     if (!EditRelativeLexicons(w.relative, &bounds))
         return;
     if (bounds)
-        w.relative.Compute(w.concordance, w.lexicon);
+        w.relativeStale = !w.relative.Compute(w.concordance, w.lexicon);
     else
+    {
         w.relative.Sort();
-    w.relativeStale = false;
+        w.relativeStale = false;
+    }
     SetConcordanceMode(1);
 }
 

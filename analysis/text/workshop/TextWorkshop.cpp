@@ -51,6 +51,7 @@
 #include "platform/controls/ControlSupport.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/win/Dialogs.h"
+#include "platform/win/Input.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Paint.h"
@@ -106,6 +107,31 @@ std::string AnswerOf(int observation)
     return text;
 }
 
+// The marked-words line and the active-word line.
+void ShowMarkLines()
+{
+    WorkshopSession& w = Workshop();
+    SetItemText(w.lexiconPane, MarkedLineId, MarkedWordsLine(w.lexicon));
+    const int active = w.lexicon.activeWord;
+    SetItemText(w.lexiconPane, ActiveLineId,
+                active >= 0 && active < w.lexicon.listedCount
+                    ? ActiveWordLine(w.lexicon.DisplayText(w.lexicon.displayOrder[static_cast<std::size_t>(active)]))
+                    : std::string());
+}
+
+// The panels that follow the marks, once the user changed the list's selection.
+void RefreshMarkPanels()
+{
+    WorkshopSession& w = Workshop();
+    ShowMarkLines();
+    ShowLexiconStatus();
+    const HWND list = platform::GetDlgItem(w.lexiconPane, LexiconListId);
+    (void)platform::InvalidateRect(list, nullptr, true);
+    (void)platform::InvalidateRect(platform::GetDlgItem(w.lexiconPane, AnswerTextId), nullptr, true);
+    if (!w.expressionMode && platform::IsWindowVisible(list))
+        (void)platform::SetFocus(list);
+}
+
 void FillLexiconPane()
 {
     WorkshopSession& w = Workshop();
@@ -118,13 +144,9 @@ void FillLexiconPane()
         const std::string row = FormatListedWord(w.lexicon, i);
         (void)platform::SendMessage(list, platform::LB_ADDSTRING, 0, reinterpret_cast<platform::LPARAM>(row.c_str()));
     }
-    (void)platform::SendMessage(list, platform::LB_SETCURSEL, 0, 0);
-    SetItemText(w.lexiconPane, MarkedLineId, MarkedWordsLine(w.lexicon));
-    const int active = w.lexicon.activeWord;
-    SetItemText(w.lexiconPane, ActiveLineId,
-                active >= 0 && active < w.lexicon.listedCount
-                    ? ActiveWordLine(w.lexicon.DisplayText(w.lexicon.displayOrder[static_cast<std::size_t>(active)]))
-                    : std::string());
+    ShowMarksInList();
+    PutLexiconListCaret(0);
+    ShowMarkLines();
     if (w.view == CorpusView)
         StepCorpusFragment(0);
     else
@@ -386,8 +408,7 @@ void LayOut()
 int CaretWord()
 {
     WorkshopSession& w = Workshop();
-    const HWND list = platform::GetDlgItem(w.lexiconPane, LexiconListId);
-    const int row = static_cast<int>(platform::SendMessage(list, platform::LB_GETCURSEL, 0, 0));
+    const int row = LexiconListCaret();
     return row >= 0 && row < w.lexicon.listedCount ? w.lexicon.displayOrder[static_cast<std::size_t>(row)] : -1;
 }
 
@@ -406,6 +427,13 @@ platform::LRESULT PaneProc(HWND window, platform::UINT message, platform::WPARAM
         return 1;
     }
     if (message == platform::WM_COMMAND && window == w.lexiconPane && platform::LOWORD(wParam) == LexiconListId &&
+        platform::HIWORD(wParam) == platform::LBN_SELCHANGE)
+    {
+        ChangeLexiconListSelection((platform::GetKeyState(static_cast<int>(platform::VK_SHIFT)) & 0x8000) != 0);
+        RefreshMarkPanels();
+        return 0;
+    }
+    if (message == platform::WM_COMMAND && window == w.lexiconPane && platform::LOWORD(wParam) == LexiconListId &&
         platform::HIWORD(wParam) == platform::LBN_DBLCLK)
     {
         // A double click marks the word and shows its environment.
@@ -413,6 +441,8 @@ platform::LRESULT PaneProc(HWND window, platform::UINT message, platform::WPARAM
         if (word >= 0)
         {
             w.lexicon.SetMarked(word, true);
+            ShowMarksInList();
+            LastLexiconCaret() = LexiconListCaret();
             w.lexicon.activeWord = w.lexicon.words[static_cast<std::size_t>(word)].displayPosition;
             ShowWordEnvironment(word);
         }
@@ -718,10 +748,11 @@ HWND CreateTextWorkshop(WorkshopSource source, bool ctrlDown, bool contentAnalys
     w.lexiconPane = Child(w.frame, LexiconPaneClass, 1, 0);
     w.concordancePane = Child(w.frame, ConcordancePaneClass, 2, 0);
     ResetListTabStops();
+    LastLexiconCaret() = -1;
     CurrentTableColumnWidths() = TableColumnWidths{};
     SubclassLexiconList(Child(w.lexiconPane, platform::ListBoxClassName, LexiconListId,
-                              platform::LBS_NOTIFY | platform::LBS_USETABSTOPS | platform::LBS_OWNERDRAWFIXED |
-                                  platform::LBS_HASSTRINGS | platform::WS_VSCROLL | platform::WS_BORDER));
+                              platform::LBS_NOTIFY | platform::LBS_MULTIPLESEL | platform::LBS_USETABSTOPS |
+                                  platform::LBS_OWNERDRAWFIXED | platform::LBS_HASSTRINGS | platform::WS_VSCROLL | platform::WS_BORDER));
     Child(w.lexiconPane, platform::StaticClassName, MarkedLineId, 0);
     Child(w.lexiconPane, platform::StaticClassName, ActiveLineId, 0);
     Child(w.lexiconPane, AnswerTextViewClass, AnswerTextId, platform::WS_BORDER);
@@ -1012,8 +1043,8 @@ void SetConcordanceMode(int mode)
     if (w.concordanceMode == 1 && w.relativeStale)
     {
         w.relative.ActivateSlots();
-        w.relative.Compute(w.concordance, w.lexicon);
-        w.relativeStale = false;
+        // Stopped by Escape, they are counted again next time.
+        w.relativeStale = !w.relative.Compute(w.concordance, w.lexicon);
     }
     if (w.frame != nullptr)
     {
@@ -1051,10 +1082,7 @@ void ShowPoleEnvironment(const std::string& pole)
         return;
     w.relativeStale = true;
     if (w.concordanceMode == 1)
-    {
-        w.relative.Compute(w.concordance, w.lexicon);
-        w.relativeStale = false;
-    }
+        w.relativeStale = !w.relative.Compute(w.concordance, w.lexicon);
     FillConcordancePane();
     FillLexiconPane();
     ShowWorkshopView(EnvironmentView);

@@ -69,6 +69,19 @@ TEST_F(ConditionTestsTest, TextConditionKeepsTheLexiconSwitches)
     BuildCharacterTables();
 }
 
+TEST_F(ConditionTestsTest, AWholeAnswerConditionComparesAsTheLexiconComparesWords)
+{
+    const auto whole = [](const char* text, const char* pattern) { return MatchTextCondition(text, pattern, 16) != 0; };
+    EXPECT_TRUE(whole("chat\tnoir", "chat")) << "a TAB ends the answer's word";
+    EXPECT_FALSE(whole("chats", "chat"));
+    Words().mergeFinalSOrE = true;
+    EXPECT_TRUE(whole("chats", "chat")) << "a final s on one side only, with the plural option";
+    EXPECT_TRUE(whole("Chat", "CHATe"));
+    EXPECT_FALSE(whole("chatte", "chat"));
+    EXPECT_FALSE(whole("chats", "chien"));
+    Words().mergeFinalSOrE = false;
+}
+
 TEST_F(ConditionTestsTest, SeparatorChangeAwayFromThePatternKeepsTheResult)
 {
     const std::vector<std::string> answers = {"le chat", "achat", "chat-noir", "un;chat", "rien"};

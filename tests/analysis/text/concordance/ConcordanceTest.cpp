@@ -1,6 +1,13 @@
 #include "analysis/text/concordance/Concordance.h"
 #include "analysis/text/concordance/CorpusTexts.h"
 #include "analysis/text/concordance/RelativeLexicons.h"
+#include "analysis/shell/settings/Settings.h"
+#include "platform/controls/StandardControls.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/win/Display.h"
+#include "platform/win/Input.h"
+#include "platform/win/Messages.h"
+#include "platform/win/WinConstants.h"
 #include "tests/analysis/text/TextFixture.h"
 #include "tests/support/TestOutput.h"
 
@@ -171,4 +178,46 @@ TEST_F(ConcordanceTest, ACommaAfterThePoleEndsThePositionsAfterIt)
     relative.Compute(concordance, lexicon);
     EXPECT_TRUE(relative.lists[2].empty());
     EXPECT_TRUE(relative.lists[5].empty());
+}
+
+TEST_F(ConcordanceTest, EscapeStopsTheCountOfTheRelativeLexiconsAndLeavesThemEmpty)
+{
+    platform::SetDisplay(std::make_unique<platform::HeadlessDisplay>());
+    Search({"un petit chat", "le petit chat noir"}, "chat");
+    RelativeLexicons relative;
+    relative.Reset();
+    platform::InjectKey(platform::VK_ESCAPE, true);
+    EXPECT_FALSE(relative.Compute(concordance, lexicon));
+    platform::InjectKey(platform::VK_ESCAPE, false);
+    platform::MSG msg;
+    while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE))
+        (void)platform::DispatchMessage(&msg);
+    for (const std::vector<RelativeItem>& list : relative.lists)
+        EXPECT_TRUE(list.empty());
+    // Without Escape the same count goes to its end.
+    EXPECT_TRUE(relative.Compute(concordance, lexicon));
+    EXPECT_EQ(relative.Footer(6), "4 mots-5 occ") << "un, petit twice, le, noir";
+}
+
+TEST_F(ConcordanceTest, RelativePercentagesTakeTheProgramsDecimalsOfPercentages)
+{
+    Search({"un petit chat", "le petit chat noir", "petit"}, "chat");
+    RelativeLexicons relative;
+    relative.Reset();
+    relative.showPercent = true;
+    const int before = CurrentSettings().percentDecimals;
+    struct Case
+    {
+        int decimals;
+        const char* text;
+    };
+    relative.Compute(concordance, lexicon);
+    ASSERT_FALSE(relative.lists[4].empty());
+    ASSERT_EQ(relative.lists[4][0].word, "petit");
+    for (const Case& c : {Case{2, "petit\t 2 ( 66.67%)\t2\t3\t0"}, Case{0, "petit\t 2 (    67%)\t2\t3\t0"}})
+    {
+        CurrentSettings().percentDecimals = c.decimals;
+        EXPECT_EQ(relative.ItemText(4, 0), c.text);
+    }
+    CurrentSettings().percentDecimals = before;
 }

@@ -2,9 +2,18 @@
 
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/exchange/ExchangeSettings.h"
+#include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/util/Words.h"
 #include "analysis/text/export/AlcesteExport.h"
+#include "analysis/text/results/LexicalResultWindow.h"
+#include "analysis/text/lexicon/TextLexicon.h"
 #include "core/que/QuestionnaireRecords.h"
+#include "platform/controls/StandardControls.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/win/Display.h"
+#include "platform/win/Messages.h"
+#include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
 #include "survey/answers/AnswerRecordLayout.h"
 
 #include <filesystem>
@@ -112,4 +121,40 @@ TEST_F(AlcesteExportTest, ContextMarksAreTheExportMarksAndABadMainQuestionWrites
     settings.mainQuestion = 7;
     EXPECT_FALSE(WriteAlcesteFile(doc, Path("none.txt"), settings, {1}));
     EXPECT_FALSE(std::filesystem::exists(Path("none.txt")));
+}
+
+// The main text opens on the question the lexicon studies, else on the first
+// text question, whatever was chosen the time before.
+TEST_F(AlcesteExportTest, TheMainTextOpensOnTheStudiedQuestionElseOnTheFirst)
+{
+    AddQuestion({.type = 6, .name = "AVIS"});
+    AddQuestion({.type = 1, .name = "REGION", .categories = "Nord ; Sud ;", .categoryCount = 2});
+    AddQuestion({.type = 6, .name = "MOTIF"});
+    Open();
+    platform::SetDisplay(std::make_unique<platform::HeadlessDisplay>());
+    ASSERT_TRUE(platform::RegisterStandardControls());
+    auto& headless = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    const int studiedBefore = ResultsLexicon().studiedQuestion;
+    const int mainBefore = TheAlcesteSettings().mainQuestion;
+    TheAlcesteSettings().mainQuestion = 2;
+    struct Case
+    {
+        int studied;
+        int line; // of the combo of text questions
+    };
+    for (const Case& c : {Case{-1, 0}, Case{2, 1}, Case{1, 0}, Case{0, 0}})
+    {
+        SCOPED_TRACE(c.studied);
+        ResultsLexicon().studiedQuestion = c.studied;
+        int shown = -2;
+        headless.QueueStep([&shown] {
+            const platform::HWND dialog = platform::GetActiveWindow();
+            shown = GetComboSelection(dialog, AlcesteMainText);
+            (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDCANCEL, 0);
+        });
+        EXPECT_EQ(RunAlcesteOptionsDialog(doc), 0);
+        EXPECT_EQ(shown, c.line);
+    }
+    ResultsLexicon().studiedQuestion = studiedBefore;
+    TheAlcesteSettings().mainQuestion = mainBefore;
 }

@@ -1,13 +1,16 @@
 #include "analysis/text/verbatim/VerbatimListing.h"
 
+#include "analysis/document/PassProgress.h"
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/Regional.h"
+#include "analysis/text/dict/DictionaryTexts.h"
 #include "analysis/text/edit/Expressions.h"
 #include "analysis/text/verbatim/LexicalResultFile.h"
 #include "analysis/text/verbatim/SimilarAnswers.h"
 #include "analysis/text/verbatim/VerbatimSelection.h"
 #include "analysis/text/verbatim/VerbatimSettings.h"
+#include "core/Service.h"
 #include "tests/analysis/text/TextFixture.h"
 
 using namespace quorin;
@@ -54,7 +57,56 @@ protected:
     SimilarityRules rules;
 };
 
+// The texts the wait dialog opened with and the steps it was shown.
+class ListingProgress : public PassProgress
+{
+public:
+    void Open(const std::string& caption, bool stoppable) override
+    {
+        texts.push_back(caption);
+        open++;
+        offeredStop = offeredStop || stoppable;
+    }
+    bool Step(int done, int total) override
+    {
+        steps.push_back(std::to_string(done) + "/" + std::to_string(total));
+        return false;
+    }
+    void Close() override { open--; }
+    std::vector<std::string> texts;
+    std::vector<std::string> steps;
+    int open = 0;
+    bool offeredStop = false;
+};
+
 } // namespace
+
+TEST_F(VerbatimListingTest, TheWaitDialogNamesEachStepAndCountsTenStepsAGroup)
+{
+    Use({"le chat", "le chat", "un chien", "le chat dort"});
+    ListingProgress progress;
+    Service<PassProgress>::Install(&progress);
+    (void)List(ListAnswerTexts | TreatSimilarAnswers | OrderAnswers | NoHeaderLines);
+    EXPECT_EQ(progress.texts, (std::vector<std::string>{LexiconScreenText("Suppression des réponses similaires..."),
+                                                        LexiconScreenText("Classement des réponses..."),
+                                                        LexiconScreenText("Extraction des réponses...")}));
+    EXPECT_EQ(progress.steps, (std::vector<std::string>{"0/10", "3/10", "6/10", "10/10"}));
+    EXPECT_EQ(progress.open, 0);
+    EXPECT_FALSE(progress.offeredStop);
+
+    // By groups: each group's extraction names its category, 10 steps each.
+    progress = ListingProgress{};
+    source.groupingCodes = [](int i, std::vector<int>& codes) { codes = {i % 2 + 1}; };
+    source.groupingCategoryCount = 2;
+    source.groupingName = "SEXE";
+    source.groupingLabel = [](int c) { return std::string(c == 1 ? "H" : "F"); };
+    (void)List(ListAnswerTexts | TreatSimilarAnswers | OrderAnswers | GroupAnswers | NoHeaderLines);
+    Service<PassProgress>::Install(nullptr);
+    EXPECT_EQ(progress.texts, (std::vector<std::string>{"H : " + LexiconScreenText("Extraction des réponses..."),
+                                                        "F : " + LexiconScreenText("Extraction des réponses...")}));
+    EXPECT_EQ(progress.steps, (std::vector<std::string>{"16/30", "20/30", "26/30", "30/30"}));
+    EXPECT_EQ(progress.open, 0);
+}
 
 TEST_F(VerbatimListingTest, TheObservationNumberTakesTheDigitsOfTheCount)
 {

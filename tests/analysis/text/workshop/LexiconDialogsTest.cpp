@@ -483,8 +483,14 @@ public:
         open += 1;
         offeredStop = offeredStop || stoppable;
     }
-    bool Step(int, int) override { return false; }
+    bool Step(int done, int total) override
+    {
+        steps.emplace_back(done, total);
+        return static_cast<int>(steps.size()) == stopAtStep;
+    }
     void Close() override { open -= 1; }
+    std::vector<std::pair<int, int>> steps;
+    int stopAtStep = -1;
     std::vector<std::string> opened;
     int open = 0;
     bool offeredStop = false;
@@ -518,6 +524,37 @@ TEST_F(LexiconMarkingTest, MarkingByFlagsKeepsOnlyTheFlaggedListedWords)
     lexicon.DeleteMarkedWords();
     EXPECT_EQ(MarkWordsByFlags(lexicon, 4), 1);
     EXPECT_EQ(MarkedWords(), (std::vector<std::string>{"le"}));
+}
+
+// Ten expressions or more to count show the wait dialog, 100 steps each,
+// and Escape stops after the expression being counted; fewer count silently.
+TEST_F(LexiconDialogsTest, CountingTenExpressionsOrMoreShowsTheWaitDialogThatStopsThem)
+{
+    ASSERT_NE(CreateTextWorkshop(Source({"un deux trois quatre cinq six sept huit neuf dix onze douze"}), false), nullptr);
+    RecordedProgress progress;
+    progress.stopAtStep = 3;
+    Service<PassProgress>::Install(&progress);
+    const std::vector<std::string> words = {"un", "deux", "trois", "quatre", "cinq", "six",
+                                            "sept", "huit", "neuf", "dix", "onze", "douze"};
+    for (std::size_t k = 0; k < 9; k++)
+        ASSERT_TRUE(AddExpression(words[k]));
+    Answer(nullptr, platform::IDOK);
+    ASSERT_TRUE(CountExpressionsDialog());
+    EXPECT_TRUE(progress.opened.empty()) << "nine expressions are counted without the dialog";
+    EXPECT_EQ(Expressions().items[8], "neuf : 1");
+    Expressions().items.clear();
+    Expressions().selected.clear();
+    for (const std::string& word : words)
+        ASSERT_TRUE(AddExpression(word));
+    Answer(nullptr, platform::IDOK);
+    ASSERT_TRUE(CountExpressionsDialog());
+    Service<PassProgress>::Install(nullptr);
+    EXPECT_EQ(progress.opened, (std::vector<std::string>{"Calcul en cours"}));
+    EXPECT_TRUE(progress.offeredStop);
+    EXPECT_EQ(progress.open, 0);
+    EXPECT_EQ(progress.steps, (std::vector<std::pair<int, int>>{{100, 1200}, {200, 1200}, {300, 1200}}));
+    EXPECT_EQ(Expressions().items[2], "trois : 1");
+    EXPECT_EQ(Expressions().items[3], "quatre") << "stopped after the third";
 }
 
 // The automatic grouping and the taking up of a saved lexicon run under the

@@ -153,7 +153,7 @@ protected:
     {
         WorkshopSession& w = Workshop();
         const platform::HWND list = platform::GetDlgItem(w.lexiconPane, LexiconListId);
-        (void)platform::SendMessage(list, platform::LB_SETCURSEL, static_cast<platform::WPARAM>(row), 0);
+        (void)platform::SendMessage(list, platform::LB_SETCARETINDEX, static_cast<platform::WPARAM>(row), 0);
         (void)platform::SendMessage(w.lexiconPane, platform::WM_COMMAND,
                                     platform::MAKEWPARAM(LexiconListId, platform::LBN_DBLCLK),
                                     reinterpret_cast<platform::LPARAM>(list));
@@ -173,7 +173,7 @@ protected:
     int Caret()
     {
         return static_cast<int>(platform::SendMessage(platform::GetDlgItem(Workshop().lexiconPane, LexiconListId),
-                                                      platform::LB_GETCURSEL, 0, 0));
+                                                      platform::LB_GETCARETINDEX, 0, 0));
     }
     std::string CaretRow()
     {
@@ -240,6 +240,111 @@ TEST_F(TextWorkshopTest, ListsTheWordsByFrequencyAndShowsTheEnvironmentOfADouble
     (void)platform::GetWindowText(platform::GetDlgItem(w.concordancePane, ConcordanceHeaderId), header, sizeof header);
     EXPECT_STREQ(header, "Corpus : 10 mots\r\n'chat' appara\xEEt 2 fois dans 2 observations");
     EXPECT_TRUE(platform::HeadlessDisplay::SaveWindowPng(frame, (folder / "workshop.png").string()));
+}
+
+namespace
+{
+
+// A click on a row of the lexicon list, Shift held by the keyboard or not.
+void ClickListRow(platform::HWND list, int row, bool shift = false)
+{
+    platform::Rect r{};
+    ASSERT_NE(platform::SendMessage(list, platform::LB_GETITEMRECT, static_cast<platform::WPARAM>(row),
+                                    reinterpret_cast<platform::LPARAM>(&r)),
+              platform::LB_ERR);
+    // The keyboard's state follows once its messages are read.
+    const auto pump = []
+    {
+        platform::MSG msg;
+        while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE))
+            (void)platform::DispatchMessage(&msg);
+    };
+    if (shift)
+        platform::InjectKey(platform::VK_SHIFT, true);
+    pump();
+    const platform::LPARAM at = platform::MAKELPARAM(static_cast<unsigned>(r.left + 4), static_cast<unsigned>(r.top + 2));
+    (void)platform::SendMessage(list, platform::WM_LBUTTONDOWN, 0, at);
+    (void)platform::SendMessage(list, platform::WM_LBUTTONUP, 0, at);
+    if (shift)
+        platform::InjectKey(platform::VK_SHIFT, false);
+    pump();
+}
+
+// The words the lexicon holds marked and the rows the list shows selected, in list order.
+std::pair<std::vector<std::string>, std::vector<std::string>> MarkedAndSelected(platform::HWND list)
+{
+    const TextLexicon& lexicon = Workshop().lexicon;
+    std::pair<std::vector<std::string>, std::vector<std::string>> out;
+    for (int i = 0; i < lexicon.listedCount; i++)
+    {
+        const int n = lexicon.displayOrder[static_cast<std::size_t>(i)];
+        if (lexicon.words[static_cast<std::size_t>(n)].marked)
+            out.first.push_back(lexicon.DisplayText(n));
+        if (platform::SendMessage(list, platform::LB_GETSEL, static_cast<platform::WPARAM>(i), 0) > 0)
+            out.second.push_back(lexicon.DisplayText(n));
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(TextWorkshopTest, TheListsSelectionIsTheSetOfMarkedWords)
+{
+    ASSERT_NE(CreateTextWorkshop(Source(), false), nullptr);
+    WorkshopSession& w = Workshop();
+    ShowWorkshopView(ObservationsView);
+    const platform::HWND list = platform::GetDlgItem(w.lexiconPane, LexiconListId);
+    ASSERT_EQ(Rows(w.lexiconPane, LexiconListId),
+              (std::vector<std::string>{"le\t3", "chat\t2", "chien\t1", "dort\t1", "et\t1", "oiseau\t1", "un\t1"}));
+    EXPECT_EQ(platform::SendMessage(list, platform::LB_SETCURSEL, 0, 0), platform::LB_ERR)
+        << "a list of several selected rows has no current row";
+    const auto marks = [&] { return MarkedAndSelected(list); };
+    using Words = std::vector<std::string>;
+    const auto markedLine = [&]
+    {
+        char text[128] = {};
+        (void)platform::GetWindowText(platform::GetDlgItem(w.lexiconPane, MarkedLineId), text, sizeof text);
+        return std::string(text);
+    };
+
+    // Each click selects one more row; the marks, their line and the active word follow.
+    ClickListRow(list, 1);
+    ClickListRow(list, 3);
+    EXPECT_EQ(marks().first, (Words{"chat", "dort"}));
+    EXPECT_EQ(marks().second, (Words{"chat", "dort"}));
+    EXPECT_EQ(w.lexicon.markedCount, 2);
+    EXPECT_EQ(markedLine().rfind("2 mots marqu", 0), 0u) << markedLine();
+    EXPECT_EQ(w.lexicon.activeWord, 3) << "the caret's word, marked, is the active one";
+    // Shift with a click: every row from the previous caret to the clicked one.
+    ClickListRow(list, 5, true);
+    EXPECT_EQ(marks().first, (Words{"chat", "dort", "et", "oiseau"}));
+    EXPECT_EQ(marks().second, marks().first);
+    // The range starts at the last caret, upwards too.
+    ClickListRow(list, 6);
+    ClickListRow(list, 2, true);
+    EXPECT_EQ(marks().first, (Words{"chat", "chien", "dort", "et", "oiseau", "un"}));
+    // A click on a marked row unmarks it, and there is no active word then.
+    ClickListRow(list, 2);
+    EXPECT_EQ(marks().first, (Words{"chat", "dort", "et", "oiseau", "un"}));
+    EXPECT_EQ(w.lexicon.activeWord, -1);
+
+    // Marks changed elsewhere show as the selection.
+    Click(UnmarkAllButton);
+    EXPECT_EQ(marks().second, Words{});
+    EXPECT_EQ(markedLine().rfind("0 mot marqu", 0), 0u) << markedLine();
+    Click(MarkAllButton);
+    EXPECT_EQ(marks().second.size(), 7u);
+    Click(InvertMarksButton);
+    EXPECT_EQ(marks().second, Words{});
+    int form = -1;
+    w.lexicon.FindWord("oiseau", &form);
+    ASSERT_GE(form, 0);
+    w.lexicon.SetMarked(form, true);
+    RefreshLexiconPane();
+    EXPECT_EQ(marks().second, Words{"oiseau"});
+    // A double click marks its row in the list too.
+    DoubleClickRow(0);
+    EXPECT_EQ(MarkedAndSelected(list).second, (Words{"le", "oiseau"}));
 }
 
 TEST_F(TextWorkshopTest, TheObservationButtonsWalkTheSelectionThroughTheFilter)
