@@ -400,4 +400,42 @@ TEST_F(ViewUndoTest, UndoGivesBackACutCard)
     EXPECT_EQ(sheet.GetObjects().size(), 1u);
 }
 
+using ViewCardKindsTest = ViewUndoTest;
+
+// A node of a segmentation tree takes the text style like any card: the style
+// is written on every font of the node, ticked afterwards, and chosen as the
+// format of the nodes made next.
+TEST_F(ViewCardKindsTest, TextStyleAndFormatReachASelectedNode)
+{
+    Open();
+    NodeObject* node = Node();
+    Set(node, 7, 0);
+    EXPECT_TRUE(Update(33179).IsEnabled());
+    Run(33179);
+    for (int number : {7, 20, 26, 32, 38, 44})
+        EXPECT_EQ(Get(node, number) & 1, 1) << number;
+    EXPECT_EQ(Update(33179).GetCheck(), 1);
+    ASSERT_NE(sheet.GetDefaultObject(KindTreeNode), nullptr);
+    Run(35113);
+    EXPECT_EQ(Get(sheet.GetDefaultObject(KindTreeNode), 7) & 1, 1) << "new nodes are bold";
+}
+
 } // namespace
+
+// "Analyser" works on a selected relation that joins two variable cards; with
+// none it is greyed rather than enabled and doing nothing.
+TEST_F(ViewCommandsTest, AnalyseIsGreyedWithoutARelationBetweenTwoCards)
+{
+    Open();
+    VariableObject* first = Variable(false);
+    first->rect = {100, 100, 300, 200};
+    VariableObject* second = Variable(false);
+    second->rect = {500, 100, 700, 200};
+    EXPECT_FALSE(Update(35133).IsEnabled()) << "nothing selected";
+    first->SetSelected(true);
+    EXPECT_FALSE(Update(35133).IsEnabled()) << "a card without a relation";
+    first->SetSelected(false);
+    RelationObject* relation = Attach<RelationObject>(true, first, second);
+    ASSERT_NE(relation, nullptr);
+    EXPECT_TRUE(Update(35133).IsEnabled());
+}
