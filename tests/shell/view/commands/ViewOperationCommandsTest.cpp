@@ -400,6 +400,32 @@ TEST_F(ViewUndoTest, UndoGivesBackACutCard)
     EXPECT_EQ(sheet.GetObjects().size(), 1u);
 }
 
+// The copy a cut leaves on the clipboard, pasted after the undo, lands a grid
+// step right and down of the card given back, clear of its neighbour.
+TEST_F(ViewUndoTest, PasteAfterAnUndoneCutLandsBesideTheCardGivenBack)
+{
+    View& shown = Open();
+    VariableObject* card = Variable(false);
+    card->rect = {100, 100, 400, 300};
+    VariableObject* neighbour = Variable(false);
+    neighbour->rect = {450, 100, 750, 300};
+    ASSERT_TRUE(sheet.Recalculate(false));
+    const platform::Rect place = card->rect;
+    const platform::Rect beside = neighbour->rect;
+    card->SetSelected(true);
+    ASSERT_TRUE(shown.Cut());
+    ASSERT_TRUE(shown.Undo());
+    ASSERT_EQ(sheet.GetObjects().size(), 2u);
+    Run(57637);
+    ASSERT_EQ(sheet.GetObjects().size(), 3u);
+    const platform::Rect pasted = sheet.GetObjectsRect(0, true, true);
+    EXPECT_EQ(pasted.left, place.left + 10);
+    EXPECT_EQ(pasted.top, place.top + 10);
+    for (const auto& object : sheet.GetObjects())
+        if (!object->selected && object->rect.left > place.right)
+            EXPECT_EQ(object->rect, beside) << "the neighbour stays";
+}
+
 using ViewCardKindsTest = ViewUndoTest;
 
 // A node of a segmentation tree takes the text style like any card: the style
