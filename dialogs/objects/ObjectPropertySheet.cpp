@@ -29,7 +29,6 @@
 #include "dialogs/objects/cards/GroupDialog.h"
 #include "dialogs/objects/cards/GroupTablePage.h"
 #include "dialogs/objects/results/CharacteristicsGraphicPage.h"
-#include "platform/win/Input.h"
 #include "dialogs/objects/results/CompoundGraphicPage.h"
 #include "dialogs/objects/results/GroupGraphicPage.h"
 #include "dialogs/objects/results/ResultsGraphicPage.h"
@@ -344,8 +343,7 @@ bool ObjectPropertySheet::IsSelectionOnly() const { return properties->IsSelecti
 
 int ObjectPropertySheet::RunSheet(PropSheet& propertySheet)
 {
-    // Owned by the window the user works in, so that it opens centred on it.
-    return static_cast<int>(propertySheet.DoModal(platform::GetActiveWindow()));
+    return static_cast<int>(propertySheet.DoModal(nullptr));
 }
 
 int ObjectPropertySheet::Run()
