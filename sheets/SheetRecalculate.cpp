@@ -54,10 +54,11 @@ std::vector<CardBefore> CardsLaidOutAgain(const std::vector<std::unique_ptr<Obje
     return cards;
 }
 
-// True when one of the cards changed size and now meets an object that
-// placement moves and that it did not meet before.
-bool GrewOverANeighbour(const std::vector<CardBefore>& cards, const std::vector<std::unique_ptr<Object>>& objects)
+// The objects that placement moves and that a card which changed size now
+// meets while it did not before.
+ObjectList CoveredNeighbours(const std::vector<CardBefore>& cards, const std::vector<std::unique_ptr<Object>>& objects)
 {
+    ObjectList covered;
     for (const CardBefore& before : cards)
     {
         const platform::Rect now = before.card->rect;
@@ -65,10 +66,28 @@ bool GrewOverANeighbour(const std::vector<CardBefore>& cards, const std::vector<
             continue;
         for (const auto& other : objects)
             if (other.get() != before.card && !other->mask && (other->GetKind() & ContentKinds) != 0 &&
-                Meet(now, other->rect) && !Meet(before.rect, other->rect))
-                return true;
+                Meet(now, other->rect) && !Meet(before.rect, other->rect) &&
+                std::find(covered.begin(), covered.end(), other.get()) == covered.end())
+                covered.push_back(other.get());
     }
-    return false;
+    return covered;
+}
+
+// The objects are placed in the free room the others leave, the selection
+// given back as it was.
+void PlaceCoveredObjects(Sheet& sheet, const ObjectList& covered)
+{
+    ObjectList selection;
+    for (const auto& object : sheet.GetObjects())
+        if (object->selected)
+            selection.push_back(object.get());
+    sheet.DeselectAll();
+    for (Object* object : covered)
+        object->SetSelected(true);
+    sheet.PlaceObjects(0, 0, true);
+    sheet.DeselectAll();
+    for (Object* object : selection)
+        object->SetSelected(true);
 }
 
 } // namespace
@@ -114,13 +133,17 @@ bool Sheet::Recalculate(bool notify)
 
     pageCount = PageOfY(GetObjectsRect(0, false, false).bottom) + 1;
     recalculating = false;
-    if (!replacing && GrewOverANeighbour(cards, objects))
+    if (const ObjectList covered = replacing ? ObjectList() : CoveredNeighbours(cards, objects); !covered.empty())
     {
-        // A card that grew over its neighbours: the sheet's own arrangement
-        // runs again from the first page, and the moved objects are laid out.
+        // A card that grew over its neighbours: graphs are organised again,
+        // rows, columns and the other flows run again from the first page;
+        // the best fit places only the neighbours covered, so that a view
+        // arranged by hand keeps its arrangement.
         replacing = true;
         if (kind == 2)
             OrganiseObjects(0, nullptr, false);
+        else if (placementMethod == 0)
+            PlaceCoveredObjects(*this, covered);
         else
             PlaceObjects(0, 0, false);
         (void)Recalculate(notify);

@@ -120,6 +120,41 @@ TEST_F(SheetRecalculateTest, ACardThatGrowsOverItsNeighboursHasTheSheetPlacedAga
     }
 }
 
+// A view arranged by hand and placed by best fit stays so when a card grows:
+// only the neighbours it now covers are placed again, the grown card and the
+// others keep their place, wherever the selection is.
+TEST_F(SheetRecalculateTest, ACardThatGrowsMovesOnlyWhatItCovers)
+{
+    for (bool farSelected : {false, true})
+    {
+        SCOPED_TRACE(farSelected);
+        Sheet fresh{nullptr};
+        target = &fresh;
+        fresh.placementMethod = 0;
+        PageObject* grows = Add(KindVariableCard, {400, 300, 600, 400});
+        PageObject* below = Add(KindVariableCard, {400, 440, 600, 540});
+        PageObject* far = Add(KindGroupCard, {100, 700, 300, 800});
+        PageObject* above = Add(KindVariableCard, {700, 100, 900, 200});
+        ASSERT_TRUE(fresh.Recalculate(false));
+        far->SetSelected(farSelected);
+        const platform::Rect farBefore = far->rect;
+        const platform::Rect aboveBefore = above->rect;
+        const platform::Rect growsBefore = grows->rect;
+        grows->onLayout = [grows] { grows->rect.bottom = grows->rect.top + 300; };
+        grows->MarkModified();
+        ASSERT_TRUE(fresh.Recalculate(false));
+        EXPECT_EQ(grows->rect.left, growsBefore.left);
+        EXPECT_EQ(grows->rect.top, growsBefore.top);
+        EXPECT_EQ(far->rect, farBefore);
+        EXPECT_EQ(above->rect, aboveBefore);
+        EXPECT_FALSE(AnyTwoMeet(fresh));
+        EXPECT_FALSE(below->selected) << "the selection is left as it was";
+        EXPECT_EQ(far->selected != 0, farSelected);
+        grows->onLayout = nullptr;
+        target = &sheet;
+    }
+}
+
 TEST_F(SheetRecalculateTest, ANewCardOverOthersIsLeftToItsInsertion)
 {
     PageObject* first = Add(KindVariableCard, {100, 100, 300, 200});

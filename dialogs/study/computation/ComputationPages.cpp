@@ -175,13 +175,14 @@ protected:
 private:
     void ApplyKind()
     {
+        // The kind is settled before any description is shown or hidden, so
+        // that the previous kind's text does not stay beside the new one.
         const int checked = GetCheckedButton(KindRadios[0], KindRadios[3]);
         for (int i = 0; i < 4; i++)
-        {
             if (checked == KindRadios[i])
                 state.kind = KindOrder[i];
+        for (int i = 0; i < 4; i++)
             ShowItem(KindTexts[i], KindOrder[i] == state.kind);
-        }
         GetSheet()->SetWizardButtons(state.kind == ComputationRecomputeAll ? platform::PSWIZB_FINISH
                                                                            : platform::PSWIZB_NEXT);
     }

@@ -57,7 +57,7 @@ bool AboutDialog::OnInitDialog()
     for (int i = 0; i < RowCount; ++i)
     {
         if (i < rows)
-            SetItemText(FirstRowId + i, File(options.recentStudies[static_cast<size_t>(i)]).GetNameWithoutExtension());
+            SetItemText(FirstRowId + i, RowText(i));
         ShowItem(FirstRowId + i, i < rows);
     }
     ShowItem(AboutNewId, options.offerNewStudy);
@@ -68,6 +68,20 @@ bool AboutDialog::OnInitDialog()
         SelectRow(0);
     FocusItem(rows > 0 ? AboutResumeId : AboutOpenId);
     return false;
+}
+
+// The study's name, with its folder's name when another row shows the same
+// name: studies are often all called after the survey.
+String AboutDialog::RowText(int row) const
+{
+    const String name = File(options.recentStudies[static_cast<size_t>(row)]).GetNameWithoutExtension();
+    for (int other = 0; other < ShownRowCount(); ++other)
+        if (other != row && File(options.recentStudies[static_cast<size_t>(other)]).GetNameWithoutExtension() == name)
+        {
+            const String folder = File(options.recentStudies[static_cast<size_t>(row)]).GetDirectory().GetName();
+            return name + " (" + folder + ")";
+        }
+    return name;
 }
 
 void AboutDialog::SelectRow(int row)

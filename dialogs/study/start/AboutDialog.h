@@ -45,6 +45,7 @@ private:
     void EndWith(int result);
     void ShowProgramDetails() const;
     int ShownRowCount() const;
+    String RowText(int row) const;
 
     Options options;
     int selectedRow = -1;

@@ -90,6 +90,7 @@ void Always(View& view, int, State& state);
 void ContextTextPart(View& view, int, State& state);
 void ContextMaskState(View& view, int, State& state);
 void WouldChange(View& view, int code, State& state);
+void CanAnalyseRelation(View& view, int, State& state);
 void DirectionChecked(View& view, int code, State& state);
 // 35013 and 35014 (argument 0 and 1): a context tree node with children; ticked by the sheet's orientation.
 void TreeOrientationChecked(View& view, int direction, State& state);

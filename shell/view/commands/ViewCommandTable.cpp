@@ -234,7 +234,7 @@ constexpr ViewCommand ViewCommandEntries[] = {
     {35220, P::Untouched, KeepKinds, SelectedKinds, Relations},
     {35221, P::Untouched, KeepKinds, SelectedKinds, VariableCards},
     {35124, P::Snapshot, RelationQuery, WouldChange, Op(RelationOperation::Group)},
-    {35133, P::Untouched, AnalyseRelations, nullptr, 0},
+    {35133, P::Untouched, AnalyseRelations, CanAnalyseRelation, 0},
     {35035, P::Snapshot, PermuteCube, nullptr, 0},
     {35036, P::Snapshot, PermuteVariables, nullptr, 0},
     {35031, P::Snapshot, StepProfile, nullptr, 1},

@@ -94,6 +94,10 @@ void WouldChange(View& view, int code, State& state)
     state.Enable(RunRelationOperation(view, static_cast<RelationOperation>(code), true));
 }
 
+// Enabled only on a selected relation between two variable cards, the one
+// case the analysis runs for.
+void CanAnalyseRelation(View& view, int, State& state) { state.Enable(view.GetSheet()->AnalyseRelation(true)); }
+
 void DirectionChecked(View& view, int code, State& state)
 {
     // The orientation in query mode answers whether some selected relation lacks it.

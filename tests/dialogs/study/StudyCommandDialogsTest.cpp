@@ -438,6 +438,32 @@ TEST_F(ComputationWizardTest, NewVariableIsCreatedFromTheScriptsValues)
     EXPECT_EQ(CommandUtf8(made->GetValueText(3, -1)), "80");
 }
 
+// Only the kind checked has its description shown, whichever kind it follows.
+TEST_F(ComputationWizardTest, TheKindPageShowsTheCheckedKindsDescriptionAlone)
+{
+    auto table = MakeTable();
+    SteppedComputationWizard wizard(study, *table);
+    wizard.steps = {
+        [](PropSheet& w) {
+            Window page = ComputationActivePage(w);
+            const int radios[] = {3, 4, 5};
+            const int texts[] = {7, 8, 9};
+            for (int pick : {2, 1, 0, 2})
+            {
+                SCOPED_TRACE(pick);
+                for (int radio : radios)
+                    page.CheckItem(radio, radio == radios[pick]);
+                CommandNotify(page, radios[pick], platform::BN_CLICKED);
+                for (int i = 0; i < 3; ++i)
+                    EXPECT_EQ(IsShown(page, texts[i]), i == pick) << texts[i];
+            }
+            w.PressButton(platform::IDCANCEL);
+        },
+    };
+    int choice = -1;
+    EXPECT_FALSE(wizard.Run(choice));
+}
+
 TEST_F(ComputationWizardTest, AScriptErrorKeepsTheSourcePage)
 {
     auto table = MakeTable();

@@ -82,6 +82,22 @@ TEST_F(StartDialogsTest, RecentRowsFollowTheList)
     EXPECT_STREQ(dialog.GetChosenStudy().GetText(), "/etudes/clients.hyp");
 }
 
+// Studies of the same name are told apart by their folder on their rows;
+// a name met once keeps its row to itself.
+TEST_F(StartDialogsTest, RecentRowsOfTheSameNameShowTheirFolder)
+{
+    Driven<AboutDialog> dialog(
+        StartOptions({"/etudes/2025/enquete.hyp", "/clients/enquete.hyp", "/etudes/vente.hyp", "/etudes/enquete.hyp"}));
+    dialog.step = [](Window& w) {
+        EXPECT_STREQ(w.GetItemText(8).GetText(), "enquete (2025)");
+        EXPECT_STREQ(w.GetItemText(9).GetText(), "enquete (clients)");
+        EXPECT_STREQ(w.GetItemText(10).GetText(), "vente");
+        EXPECT_STREQ(w.GetItemText(11).GetText(), "enquete (etudes)");
+        Driven<AboutDialog>::Click(w, 3);
+    };
+    EXPECT_EQ(dialog.DoModal(nullptr), 3);
+}
+
 TEST_F(StartDialogsTest, EmptyListAndEnterOpensAStudy)
 {
     AboutDialog::Options options = StartOptions({});

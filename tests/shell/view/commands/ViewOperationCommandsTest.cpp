@@ -401,4 +401,68 @@ TEST_F(ViewUndoTest, UndoGivesBackACutCard)
     EXPECT_EQ(sheet.GetObjects().size(), 1u);
 }
 
+// The copy a cut leaves on the clipboard, pasted after the undo, lands a grid
+// step right and down of the card given back, clear of its neighbour.
+TEST_F(ViewUndoTest, PasteAfterAnUndoneCutLandsBesideTheCardGivenBack)
+{
+    View& shown = Open();
+    VariableObject* card = Variable(false);
+    card->rect = {100, 100, 400, 300};
+    VariableObject* neighbour = Variable(false);
+    neighbour->rect = {450, 100, 750, 300};
+    ASSERT_TRUE(sheet.Recalculate(false));
+    const platform::Rect place = card->rect;
+    const platform::Rect beside = neighbour->rect;
+    card->SetSelected(true);
+    ASSERT_TRUE(shown.Cut());
+    ASSERT_TRUE(shown.Undo());
+    ASSERT_EQ(sheet.GetObjects().size(), 2u);
+    Run(57637);
+    ASSERT_EQ(sheet.GetObjects().size(), 3u);
+    const platform::Rect pasted = sheet.GetObjectsRect(0, true, true);
+    EXPECT_EQ(pasted.left, place.left + 10);
+    EXPECT_EQ(pasted.top, place.top + 10);
+    for (const auto& object : sheet.GetObjects())
+        if (!object->selected && object->rect.left > place.right)
+            EXPECT_EQ(object->rect, beside) << "the neighbour stays";
+}
+
+using ViewCardKindsTest = ViewUndoTest;
+
+// A node of a segmentation tree takes the text style like any card: the style
+// is written on every font of the node, ticked afterwards, and chosen as the
+// format of the nodes made next.
+TEST_F(ViewCardKindsTest, TextStyleAndFormatReachASelectedNode)
+{
+    Open();
+    NodeObject* node = Node();
+    Set(node, 7, 0);
+    EXPECT_TRUE(Update(33179).IsEnabled());
+    Run(33179);
+    for (int number : {7, 20, 26, 32, 38, 44})
+        EXPECT_EQ(Get(node, number) & 1, 1) << number;
+    EXPECT_EQ(Update(33179).GetCheck(), 1);
+    ASSERT_NE(sheet.GetDefaultObject(KindTreeNode), nullptr);
+    Run(35113);
+    EXPECT_EQ(Get(sheet.GetDefaultObject(KindTreeNode), 7) & 1, 1) << "new nodes are bold";
+}
+
 } // namespace
+
+// "Analyser" works on a selected relation that joins two variable cards; with
+// none it is greyed rather than enabled and doing nothing.
+TEST_F(ViewCommandsTest, AnalyseIsGreyedWithoutARelationBetweenTwoCards)
+{
+    Open();
+    VariableObject* first = Variable(false);
+    first->rect = {100, 100, 300, 200};
+    VariableObject* second = Variable(false);
+    second->rect = {500, 100, 700, 200};
+    EXPECT_FALSE(Update(35133).IsEnabled()) << "nothing selected";
+    first->SetSelected(true);
+    EXPECT_FALSE(Update(35133).IsEnabled()) << "a card without a relation";
+    first->SetSelected(false);
+    RelationObject* relation = Attach<RelationObject>(true, first, second);
+    ASSERT_NE(relation, nullptr);
+    EXPECT_TRUE(Update(35133).IsEnabled());
+}
