@@ -1,8 +1,12 @@
 #include "study/Study.h"
 
+#include "core/io/FileSystem.h"
+#include "core/io/FolderListings.h"
 #include "study/StudySettings.h"
 #include "survey/files/DBase.h"
 #include "ui/texts/Translation.h"
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -24,6 +28,35 @@ File TranslationFile(const Study& study, const String& code)
     return File(String(study.GetFilePath().GetPathWithoutExtension()) + code + ".txt");
 }
 
+// The codes of settings, not yet in languages, whose translation file lies
+// beside the study (found as File::Exists finds it: whatever the case). The
+// server refreshes the languages on every stored answer: the study's folder
+// is looked at once, its listing kept while it does not change, instead of
+// looking for each code's file on the disk.
+void AddTranslationFiles(const Study& study, const StudySettings& settings, Strings& languages)
+{
+    const File stem = study.GetFilePath().GetPathWithoutExtension();
+    const String directory = stem.GetDirectory();
+    const std::string folder = directory.IsEmpty() ? std::string(".") : ToNativePath(directory);
+    struct stat info;
+    if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return;
+    const String name = String(stem.GetName()).ToUTF8();
+    const std::string prefix(name.GetText(), static_cast<std::size_t>(name.GetLength()));
+    for (int i = 0; i < settings.GetLanguageCount(); i++)
+    {
+        const String code = settings.GetLanguageCode(i);
+        if (languages.IndexOf(code, false) >= 0)
+            continue;
+        const String utf8 = code.ToUTF8();
+        const std::string file = prefix + std::string(utf8.GetText(), static_cast<std::size_t>(utf8.GetLength())) + ".txt";
+        const std::string found = folderlistings::FindIgnoringCase(folder, info, file);
+        struct stat entry;
+        if (!found.empty() && stat((folder + "/" + found).c_str(), &entry) == 0 && !S_ISDIR(entry.st_mode))
+            languages.AddString(code);
+    }
+}
+
 } // namespace
 
 void Study::RefreshLanguages()
@@ -39,14 +72,8 @@ void Study::RefreshLanguages()
             if (entry.texts[SlotLanguage].has_value())
                 AddLanguage(languages, *entry.texts[SlotLanguage]);
     }
-    if (GetFilePath().IsEmpty())
-        return;
-    for (int i = 0; i < settings.GetLanguageCount(); i++)
-    {
-        const String code = settings.GetLanguageCode(i);
-        if (languages.IndexOf(code, false) < 0 && TranslationFile(*this, code).Exists())
-            languages.AddString(code);
-    }
+    if (!GetFilePath().IsEmpty())
+        AddTranslationFiles(*this, settings, languages);
 }
 
 void Study::SetLanguage(const String& code)

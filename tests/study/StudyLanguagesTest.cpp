@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 using namespace studytest;
@@ -83,4 +84,38 @@ TEST_F(StudyLanguagesTest, SurveyMainLanguageComesAfterTheInterfaceLanguage)
     EXPECT_EQ(ToStdString(GetLanguageText(list, study.GetSurvey())), "Hombres");
     *list[0] = "Hommes";
     EXPECT_EQ(ToStdString(GetLanguageText(list, study.GetSurvey())), "Hommes");
+}
+
+// The translation files are found in the study's folder as File::Exists finds
+// a file: whatever the case of its name, never a folder, and one added or
+// removed since the folder was last looked at counts at once.
+TEST_F(StudyLanguagesTest, TranslationFilesFollowTheFolderWhateverTheirCase)
+{
+    struct Case
+    {
+        const char* what;
+        const char* make;   // made beside the study before the refresh
+        bool folder;        // made as a folder
+        bool found;         // EN among the languages
+    };
+    const Case cases[] = {
+        {"the name as the study's", "EtudeEN.txt", false, true},
+        {"another case", "ETUDEen.TXT", false, true},
+        {"a folder of that name", "EtudeEN.txt", true, false},
+        {"nothing", nullptr, false, false},
+    };
+    study.database->GetHeader().Langue.Set("DE");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(folder + "/EtudeEN.txt");
+        std::filesystem::remove_all(folder + "/ETUDEen.TXT");
+        study.RefreshLanguages();
+        if (c.make && c.folder)
+            std::filesystem::create_directory(folder + "/" + c.make);
+        else if (c.make)
+            std::ofstream(folder + "/" + c.make) << "Oui\tYes\r\n";
+        study.RefreshLanguages();
+        EXPECT_EQ(study.languages.IndexOf("EN", false) >= 0, c.found);
+    }
 }
