@@ -4,6 +4,7 @@
 #include "stats/QuestionFilter.h"
 #include "stats/Statistics.h"
 #include "survey/Survey.h"
+#include "ui/texts/StringID.h"
 
 Statistic::Statistic(Statistics* owner, int kind, const Samples& given) : kind(kind), owner(owner)
 {
@@ -140,11 +141,13 @@ String GetSignificanceText(int significanceClass)
 {
     switch (significanceClass)
     {
+    // "X" (not computed) is no word to translate; the classes are, in the
+    // secondary language as the tables that show them are.
     case 0: return "X";
-    case 1: return "NS";
-    case 2: return "PS";
-    case 3: return "S";
-    case 4: return "TS";
+    case 1: return StringID2(IDS_SIGNIFICANCE_NONE);
+    case 2: return StringID2(IDS_SIGNIFICANCE_LOW);
+    case 3: return StringID2(IDS_SIGNIFICANCE_SIGNIFICANT);
+    case 4: return StringID2(IDS_SIGNIFICANCE_HIGH);
     default: return String();
     }
 }

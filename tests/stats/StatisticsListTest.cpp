@@ -6,8 +6,12 @@
 #include "stats/numeric/StatisticN.h"
 #include "stats/StatisticsSettings.h"
 #include "tests/stats/StatsTestSupport.h"
+#include "core/io/FileSystem.h"
+#include "ui/texts/Translation.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 using namespace statstest;
 
@@ -263,5 +267,22 @@ TEST(SignificanceTest, ClassesAndTexts)
     EXPECT_STREQ(GetSignificanceText(0).GetText(), "X");
     EXPECT_STREQ(GetSignificanceText(4).GetText(), "TS");
     EXPECT_TRUE(GetSignificanceText(5).IsEmpty());
+}
+
+// The class names are texts of the program, shown in the secondary language
+// like the tables around them; "X" is a mark, not a word.
+TEST(StatisticsList, SignificanceTextsAreTranslated)
+{
+    const String table = GetRunTempFolder() + "/significance-de.txt";
+    std::ofstream(table.GetText(), std::ios::binary) << "NS\tnS\nPS\twS\nS\tSi\nTS\tHS\nX\tY\n";
+    LoadSecondaryTranslation("DE", table);
+    const char* const expected[] = {"X", "nS", "wS", "Si", "HS"};
+    for (int c = 0; c <= 4; c++)
+    {
+        SCOPED_TRACE(c);
+        EXPECT_STREQ(GetSignificanceText(c).GetText(), expected[c]);
+    }
+    ResetTranslations();
+    EXPECT_STREQ(GetSignificanceText(3).GetText(), "S");
 }
 } // namespace
