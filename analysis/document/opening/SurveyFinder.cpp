@@ -87,11 +87,12 @@ int& SortClickCount()
 std::string FormatFinderTime(std::int64_t seconds)
 {
     std::time_t t = static_cast<std::time_t>(seconds);
-    std::tm local{};
-    localtime_r(&t, &local);
+    // The file's time as stored: a survey lists the same whichever zone shows it.
+    std::tm stored{};
+    gmtime_r(&t, &stored);
     char text[32];
-    std::snprintf(text, sizeof text, "%02d/%02d/%02d %02d:%02d", local.tm_mday, local.tm_mon + 1, local.tm_year % 100,
-                  local.tm_hour, local.tm_min);
+    std::snprintf(text, sizeof text, "%02d/%02d/%02d %02d:%02d", stored.tm_mday, stored.tm_mon + 1,
+                  stored.tm_year % 100, stored.tm_hour, stored.tm_min);
     return text;
 }
 
@@ -114,6 +115,8 @@ bool AddFoundSurvey(SurveyFinder& finder, const std::string& folder, const std::
         entry.fileTime = static_cast<std::int64_t>(info.st_mtime);
     entry.dateText = FormatFinderTime(entry.fileTime);
     finder.list.push_back(entry);
+    if (finder.found)
+        finder.found(finder.list.size());
     if (finder.escapeDown && finder.escapeDown())
         finder.stopped = true;
     return true;
@@ -143,7 +146,11 @@ void SearchSurveyFolder(SurveyFinder& finder, const std::string& folder)
         if (S_ISDIR(info.st_mode))
         {
             if (name[0] != '.')
+            {
                 SearchSurveyFolder(finder, path);
+                if (finder.folderSearched)
+                    finder.folderSearched(path);
+            }
         }
         else if (S_ISREG(info.st_mode) && IsQuestionnaireName(name))
             (void)AddFoundSurvey(finder, folder, name);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -38,6 +39,10 @@ struct SurveyFinder
     bool stopped = false;
     // Polled for every entry of a folder: true when Escape is down.
     std::function<bool()> escapeDown;
+    // The search's progress: the count after each survey found, and each
+    // sub-folder once walked.
+    std::function<void(std::size_t count)> found;
+    std::function<void(const std::string& folder)> folderSearched;
 };
 
 // Clicks on column headers during the program's run: even ascending, odd descending.
@@ -59,7 +64,7 @@ std::vector<int> SortedSurveyOrder(const SurveyFinder& finder, int column);
 std::string SurveySummaryText(const SurveyFinder& finder, int index);
 // "Ouvrir": the questionnaire path of entry index, "" when it is gone.
 std::string SurveyToOpen(const SurveyFinder& finder, int index);
-// Local time as "%02d/%02d/%02d %02d:%02d".
+// The time as stored (coordinated universal time), "%02d/%02d/%02d %02d:%02d".
 std::string FormatFinderTime(std::int64_t seconds);
 
 } // namespace quorin

@@ -20,6 +20,7 @@
 #include "platform/win/Dialogs.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
+#include "platform/win/Paint.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 
@@ -243,6 +244,15 @@ void FinderClearHistory(HWND dialog)
 void FinderInit(HWND dialog, FinderDialogState& s, int mode)
 {
     s.finder.escapeDown = [] { return IsKeyDown(platform::VK_ESCAPE); };
+    // A long search shows how far it went: the count so far, the folder just walked.
+    s.finder.found = [dialog](std::size_t count) {
+        SetDlgItemString(dialog, FinderCountLine, FillPlaceholders(LoadScreenString(13267), {std::to_string(count)}));
+        (void)platform::UpdateWindow(FinderItem(dialog, FinderCountLine));
+    };
+    s.finder.folderSearched = [dialog](const std::string& folder) {
+        SetDlgItemString(dialog, FinderSearchedFolder, folder);
+        (void)platform::UpdateWindow(FinderItem(dialog, FinderSearchedFolder));
+    };
     std::string folder = CurrentSettings().surveysFolder;
     if (const std::size_t colon = folder.find(':'); colon != std::string::npos)
         folder = folder.substr(0, colon + 2);

@@ -5,6 +5,7 @@
 #include "analysis/document/answers/AnswerValues.h"
 #include "analysis/document/exchange/DelimitedExport.h"
 #include "analysis/document/exchange/DelimitedImport.h"
+#include "analysis/document/opening/SurveyOpening.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "survey/answers/AnswerRecordLayout.h"
 
@@ -260,4 +261,50 @@ TEST_F(DelimitedImportTest, ReadsWhatTheExportWrote)
     std::string twice = ReadFile(Path("again.txt"));
     std::string body = exported.substr(exported.find("\r\n") + 2);
     EXPECT_EQ(exported + body, twice);
+}
+
+// A survey not saved yet keeps in memory what the import added to its
+// questionnaire: it is marked modified, so that closing it asks or saves.
+TEST_F(DelimitedImportTest, ALabelAddedToASurveyNotSavedYetMarksItModified)
+{
+    AddQuestion({.type = 1, .name = "S", .categories = "Oui;Non", .categoryCount = 2});
+    Open();
+    ASSERT_FALSE(PathExists(doc.surveyFileName));
+    doc.modified = false;
+    MarkEveryQuestion(doc, true);
+    answers = {1};
+    ASSERT_EQ(ImportOutcome::Imported, Import("Peut-\xEAtre\r\n"));
+    EXPECT_EQ(3, doc.Question(0).NbModalites);
+    EXPECT_TRUE(doc.modified);
+}
+
+// The same with open answers, placed with the records as one set.
+TEST_F(DelimitedImportTest, ALabelAddedToASurveyWithTextsNotSavedYetMarksItModified)
+{
+    AddQuestion({.type = 1, .name = "S", .categories = "Oui;Non", .categoryCount = 2});
+    AddQuestion({.type = 6, .name = "T"});
+    Open();
+    ASSERT_FALSE(PathExists(doc.surveyFileName));
+    doc.modified = false;
+    MarkEveryQuestion(doc, true);
+    answers = {1};
+    ASSERT_EQ(ImportOutcome::Imported, Import("Peut-\xEAtre\tavis\r\n"));
+    EXPECT_EQ(3, doc.Question(0).NbModalites);
+    EXPECT_EQ("avis", Text(1, 0));
+    EXPECT_TRUE(doc.modified);
+}
+
+// A saved survey: the label the import added is in its questionnaire on the
+// disk, so nothing is left to save.
+TEST_F(DelimitedImportTest, ALabelAddedToASavedSurveyIsSavedWithTheAnswers)
+{
+    AddQuestion({.type = 1, .name = "S", .categories = "Oui;Non", .categoryCount = 2});
+    Open();
+    WriteFile(doc.surveyFileName, "");
+    ASSERT_EQ(1, SaveSurvey(doc));
+    MarkEveryQuestion(doc, true);
+    answers = {1};
+    ASSERT_EQ(ImportOutcome::Imported, Import("Peut-\xEAtre\r\n"));
+    EXPECT_NE(std::string::npos, ReadFile(doc.surveyFileName).find("Peut-\xEAtre"));
+    EXPECT_FALSE(doc.modified);
 }

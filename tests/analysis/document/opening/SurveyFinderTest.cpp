@@ -8,6 +8,8 @@
 #include "core/que/QuestionnaireRecords.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <sys/stat.h>
 #include <utime.h>
@@ -63,6 +65,26 @@ TEST_F(SurveyFinderTest, SearchWalksFoldersButNotLinksHiddenFoldersOrModels)
     EXPECT_EQ((std::vector<std::string>{"deux", "TROIS", "un"}), names);
     for (const SurveyListEntry& e : finder.list)
         EXPECT_EQ(0, e.state);
+}
+
+TEST_F(SurveyFinderTest, SearchShowsEachSurveyFoundAndEachFolderWalked)
+{
+    Survey("a/un.que");
+    Survey("a/b/deux.que");
+    Survey("trois.que");
+    Survey("c/cinq.que");
+    SurveyFinder finder;
+    finder.fileText = "n"; // un, cinq: not deux nor trois
+    std::vector<std::size_t> counts;
+    std::vector<std::string> folders;
+    finder.found = [&](std::size_t count) {
+        counts.push_back(count);
+        EXPECT_EQ(count, finder.list.size());
+    };
+    finder.folderSearched = [&](const std::string& walked) { folders.push_back(walked); };
+    SearchSurveyFolder(finder, folder);
+    EXPECT_EQ((std::vector<std::size_t>{1, 2}), counts);
+    EXPECT_EQ((std::vector<std::string>{Path("a/b"), Path("a"), Path("c")}), folders);
 }
 
 TEST_F(SurveyFinderTest, FiltersOnNameAndWord)
@@ -136,13 +158,24 @@ TEST_F(SurveyFinderTest, HistoryStatesAndDates)
     EXPECT_EQ("", SurveySummaryText(finder, 2));
 }
 
-TEST(SurveyFinderTime, LocalTime)
+// The stored time is shown as it is, whatever the zone the program runs in.
+TEST(SurveyFinderTime, ShowsTheStoredTimeUnchanged)
 {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char expected[32];
-    std::snprintf(expected, sizeof expected, "%02d/%02d/%02d %02d:%02d", local.tm_mday, local.tm_mon + 1,
-                  local.tm_year % 100, local.tm_hour, local.tm_min);
-    EXPECT_EQ(expected, FormatFinderTime(now));
+    const char* zone = std::getenv("TZ");
+    const std::string kept = zone ? zone : "";
+    ::setenv("TZ", "QRN-5", 1); // five hours east of the stored time
+    ::tzset();
+    struct Case
+    {
+        std::int64_t seconds;
+        const char* text;
+    };
+    for (const Case& c : {Case{0, "01/01/70 00:00"}, Case{951782399, "28/02/00 23:59"},
+                          Case{1798675200, "31/12/26 00:00"}, Case{1798718340, "31/12/26 11:59"}})
+        EXPECT_EQ(c.text, FormatFinderTime(c.seconds)) << c.seconds;
+    if (zone)
+        ::setenv("TZ", kept.c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
 }
