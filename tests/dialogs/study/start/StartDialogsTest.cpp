@@ -3,7 +3,9 @@
 #include "dialogs/study/start/AboutDialog.h"
 #include "dialogs/study/start/TipsDialog.h"
 #include "platform/controls/StandardControls.h"
+#include "platform/gdi/DeviceContext.h"
 #include "platform/image/Bitmap.h"
+#include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 #include "platform/win/MessageBox.h"
@@ -242,6 +244,35 @@ TEST_F(StartDialogsTest, MissingTipsFileTurnsTipsOff)
     EXPECT_STREQ(shown.GetText(), "Aucun conseil.");
     const String setting = setup.GetSetting("Fichiers", "Conseils");
     EXPECT_EQ(setting.Left(4), String("0;0;"));
+}
+
+// The tip is black on white; the dialog's other texts keep their colours.
+TEST_F(StartDialogsTest, TheTipIsWrittenOnWhite)
+{
+    const File tips = WriteTips("Un conseil.\n");
+    ::Setup setup;
+    Driven<TipsDialog> dialog(setup, tips);
+    dialog.step = [](Window& w) {
+        EXPECT_STREQ(w.GetItemText(3).GetText(), "Un conseil.");
+        for (const int id : {3, 6})
+        {
+            auto dc = platform::DeviceContext::CreateForBitmap(platform::Bitmap::Create(2, 2));
+            (void)dc->SetBkColor(0x123456);
+            const platform::LRESULT answered =
+                platform::SendMessage(w.GetHandle(), platform::WM_CTLCOLORSTATIC,
+                                      reinterpret_cast<platform::WPARAM>(dc.get()),
+                                      reinterpret_cast<platform::LPARAM>(w.GetItem(id).GetHandle()));
+            if (id == 3)
+            {
+                EXPECT_NE(answered, 0);
+                EXPECT_EQ(dc->GetBkColor(), 0xFFFFFFu);
+                EXPECT_EQ(dc->GetTextColor(), 0x000000u);
+            }
+            else
+                EXPECT_EQ(dc->GetBkColor(), 0x123456u) << id;
+        }
+    };
+    dialog.Show();
 }
 
 // A file that opens but holds only comments and blank lines shows no window,
