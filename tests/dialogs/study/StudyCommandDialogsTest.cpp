@@ -701,6 +701,26 @@ TEST_F(StudyCommandDialogsTest, RulesDialogWritesTheRecordOnlyOnOk)
     RulesBlock::SelectorState() = 0;
 }
 
+// The dialog holds the whole block: the text rules reach their dictionaries
+// and the code rules their code dictionary.
+TEST_F(StudyCommandDialogsTest, TheRulesDialogHoldsEveryControlOfTheBlock)
+{
+    StatisticRules rules;
+    RulesBlock::SelectorState() = 3;
+    Driven<StatisticRulesDialog> dialog(rules, &study, nullptr);
+    dialog.step = [](Window& w) {
+        const int b = StatisticRulesDialog::BlockBase;
+        for (int offset = 0; offset <= 35; ++offset)
+            EXPECT_NE(w.GetItem(b + offset).GetHandle(), nullptr) << offset;
+        EXPECT_TRUE(IsShown(w, b + RulesBlock::TextDictionaries));
+        EXPECT_STREQ(w.GetItemText(b + RulesBlock::TextDictionaries).GetText(), "Dictionnaires...");
+        EXPECT_STREQ(w.GetItemText(b + RulesBlock::CodeDictionaryButton).GetText(), "...");
+    };
+    dialog.press = platform::IDCANCEL;
+    (void)dialog.DoModal(nullptr);
+    RulesBlock::SelectorState() = 0;
+}
+
 TEST_F(StudyCommandDialogsTest, ReportsRulesEditTheReportsOwnRules)
 {
     NewSheet(1, "Tableau");
