@@ -1,6 +1,8 @@
 #include "dialogs/study/DownloadDialog.h"
 
+#include "core/text/StdString.h"
 #include "core/text/Variant.h"
+#include "dialogs/study/requests/RequestEditor.h"
 #include "platform/controls/ControlSupport.h"
 #include "platform/controls/Static.h"
 #include "platform/gdi/GdiObjects.h"
@@ -12,6 +14,10 @@
 #include "ui/sys/FileQuestions.h"
 #include "ui/sys/MessageBoxes.h"
 #include "ui/window/ControlFunctions.h"
+#include "web/study/QueryContext.h"
+#include "web/study/ParameterReaders.h"
+#include "web/study/QueryLinks.h"
+#include "web/study/QueryTable.h"
 #include "html/UrlCoding.h"
 #include "html/UrlText.h"
 
@@ -170,15 +176,22 @@ String DownloadDialog::MakeServerBase(const String& host, int port)
 }
 
 String DownloadDialog::MakeServerAddress(const String& base, const String& login, const String& password,
-                                         const String& onlineName, bool xml, const String& studyId)
+                                         const String& onlineName, bool xml, const String& studyId,
+                                         const String& language)
 {
+    QueryContext context;
+    context.lang = ToStdString(language);
+    LinkSettings settings;
+    settings.context = &context;
+    QueryLink link;
+    StartQueryLink(settings, QueryDownload, AnswerHtml, LayoutDefault, true, link);
+    std::string query = link.Finish();
+    query += "&usr=" + UrlEncode(login.GetText());
+    query += "&pwd=" + UrlEncode(password.GetText());
+    query += "&id=" + UrlEncode(studyId.GetText());
     String address = base;
     address += "/" + login + "/" + onlineName + "/" + onlineName + (xml ? ".qvnx" : ".hyp");
-    address += "?query=download";
-    address += String("&usr=") + UrlEncode(login.GetText()).c_str();
-    address += String("&pwd=") + UrlEncode(password.GetText()).c_str();
-    address += String("&id=") + UrlEncode(studyId.GetText()).c_str();
-    return address;
+    return address + "?" + FromStdString(query);
 }
 
 void DownloadDialog::OnOK()
@@ -236,7 +249,8 @@ void DownloadDialog::OnOK()
             ShowError(Literal("Nom et/ou mot de passe incorrects !"));
             return;
         }
-        address = MakeServerAddress(base, login, password, onlineName, UsesXmlForm(), study.id);
+        address = MakeServerAddress(base, login, password, onlineName, UsesXmlForm(), study.id,
+                                    RequestEditor::DefaultLanguage());
     }
     const bool replace = replaceAllowed && GetComboSelection(DownloadPrevious) == 1;
     Download(address, replace);

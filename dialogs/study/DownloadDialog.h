@@ -24,9 +24,11 @@ public:
     // The source shown first, for the rest of the run.
     static int& RememberedSource();
     // The address of the study on a server: base, login's folder, online
-    // name as folder and file, then the download query.
+    // name as folder and file, then the download query after the head every
+    // study request carries (its language first).
     static String MakeServerAddress(const String& base, const String& login, const String& password,
-                                    const String& onlineName, bool xml, const String& studyId);
+                                    const String& onlineName, bool xml, const String& studyId,
+                                    const String& language);
     // "http://host[:port]": the plain scheme added to a bare host, the port
     // left out when it is the scheme's default.
     static String MakeServerBase(const String& host, int port);

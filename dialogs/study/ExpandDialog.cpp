@@ -6,8 +6,12 @@
 #include "platform/win/WinConstants.h"
 #include "sheets/Sheet.h"
 #include "study/Study.h"
+#include "ui/controls/OwnerDrawReflector.h"
+#include "ui/draw/DC.h"
 #include "ui/texts/Translation.h"
 #include "ui/window/ControlFunctions.h"
+
+#include <tuple>
 
 namespace {
 
@@ -86,6 +90,46 @@ bool ExpandDialog::OnInitDialog()
     }
     FillListBox(GetItem(ExpandList).GetHandle(), lines);
     CheckItem(ExpandInMask, RememberedInMask());
+    return true;
+}
+
+std::pair<platform::Rect, platform::Rect> ExpandDialog::RowColumns(const platform::Rect& row)
+{
+    const int split = row.left + row.Width() / 3;
+    return {{row.left, row.top, split, row.bottom}, {split, row.top, row.right, row.bottom}};
+}
+
+platform::LRESULT ExpandDialog::WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
+{
+    if (message == platform::WM_DRAWITEM && lParam != 0 &&
+        DrawRow(*reinterpret_cast<const platform::DRAWITEMSTRUCT*>(lParam)))
+        return 1;
+    return Dialog::WindowProc(message, wParam, lParam);
+}
+
+// The name in bold, then the value, on the list's own colours.
+bool ExpandDialog::DrawRow(const platform::DRAWITEMSTRUCT& item)
+{
+    if (static_cast<int>(item.CtlID) != ExpandList || item.hDC == nullptr)
+        return false;
+    DC dc(ToOwnerDrawItem(item), false);
+    const bool selected = (item.itemState & platform::ODS_SELECTED) != 0;
+    dc.FillRectangle(item.rcItem, selected ? 0x800000 : 0xFFFFFF);
+    if (item.itemID == static_cast<platform::UINT>(-1))
+        return true;
+    const String row = GetListBoxText(GetItem(ExpandList).GetHandle(), static_cast<int>(item.itemID));
+    const int tab = row.FindChar('\t');
+    const String name = tab < 0 ? row : row.Left(tab);
+    const String value = tab < 0 ? String() : row.MidToEnd(tab + 1);
+    const auto [nameBox, valueBox] = RowColumns(item.rcItem);
+    const int color = selected ? 0xFFFFFF : 0;
+    for (const auto& [font, box, part] : {std::tuple<Font*, platform::Rect, const String*>{&nameFont, nameBox, &name},
+                                          std::tuple<Font*, platform::Rect, const String*>{&valueFont, valueBox, &value}})
+    {
+        const platform::TextMetrics metrics = dc.GetTextMetrics(*font);
+        const int baseline = box.top + (box.Height() - metrics.height) / 2 + metrics.ascent;
+        dc.DrawText(*font, color, *part, box.left + 2, baseline);
+    }
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "dialogs/study/TakeAwayWizard.h"
 
+#include "platform/controls/Static.h"
+#include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 #include "sheets/Sheet.h"
@@ -7,6 +9,7 @@
 #include "study/Study.h"
 #include "study/WorkStages.h"
 #include "survey/SystemVariables.h"
+#include "ui/draw/Font.h"
 #include "ui/sys/FileQuestions.h"
 #include "ui/sys/MessageBoxes.h"
 #include "ui/window/ControlFunctions.h"
@@ -27,6 +30,7 @@ enum class TakeAwayPageRole
 
 constexpr int TakeAwayFirstKindId = 3; // ids 3 to 6 are the kinds 3 to 6
 constexpr int TakeAwayExplanationId = 7;
+constexpr int TakeAwayProcessorNoteId = 11;
 // The operator page's functions.
 constexpr int TakeAwayEntryId = 3;
 constexpr int TakeAwayBrowseId = 4;
@@ -75,6 +79,10 @@ protected:
         PropPage::OnInitDialog();
         if (role == TakeAwayPageRole::Selection)
         {
+            // The kinds in a larger face, their explanation in the bold one.
+            for (int id = TakeAwayFirstKindId; id <= 6; ++id)
+                SetItemFont(id, kindFont);
+            SetItemFont(TakeAwayExplanationId, explanationFont);
             ShowItem(4, form);
             ShowItem(6, form);
             ShowItem(5, !form);
@@ -138,6 +146,16 @@ protected:
         if (control != nullptr && role == TakeAwayPageRole::Operator && id == TakeAwayEntryId)
             UpdateOperatorItems();
         return PropPage::OnCommand(id, code, control);
+    }
+
+    platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) override
+    {
+        // The handheld page's advice about processors is blue.
+        if (role == TakeAwayPageRole::Handheld && message == platform::WM_CTLCOLORSTATIC)
+            if (const platform::LRESULT brush =
+                    platform::ColourStaticsText(wParam, lParam, {TakeAwayProcessorNoteId}, 0xFF0000))
+                return brush;
+        return PropPage::WindowProc(message, wParam, lParam);
     }
 
     int OnWizardNext() override
@@ -233,6 +251,8 @@ private:
     Setup& setup;
     bool form;
     TakeAwayChoice& choice;
+    Font kindFont{String("MS Sans Serif"), 10, 0};
+    Font explanationFont{String("MS Sans Serif"), 8, FontStyleBold};
 };
 
 } // namespace

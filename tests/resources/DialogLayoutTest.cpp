@@ -61,6 +61,9 @@ const ShownInTurnEntry ShownInTurnEntries[] = {
     {"IDD_STUDY_VIEWTEST", 30, {{1, 2, 4}, {5, 6}}},
     {"IDD_STUDY_STATISTICRULES", 5, RulesBlockTypes},
     {"IDD_STUDY_STATISTICRULES", 5, RulesBlockClassKinds},
+    // Its text dictionaries and its code dictionary's button.
+    {"IDD_STUDY_STATISTICRULES", 5, {{19}, {1, 2}, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, {21, 22, 23, 24, 25, 26, 27, 28}, {29, 30, 31}}},
+    {"IDD_STUDY_STATISTICRULES", 5, {{26}, {1, 2}, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, {16, 17, 18, 19, 20}, {29, 30, 31}}},
     {"IDD_OBJPAGE_RELATIONRULES", 5, RulesBlockTypes},
     {"IDD_OBJPAGE_RELATIONRULES", 5, RulesBlockClassKinds},
     {"IDD_OBJPAGE_RELATIONRULES", 5, {{19}, {1, 2}, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, {21, 22, 23, 24, 25, 26, 27, 28}, {29, 30, 31}}},

@@ -204,6 +204,8 @@ std::vector<std::string> ReadHiddenParameters()
 
 } // namespace
 
+String RequestEditor::DefaultLanguage() { return FromStdString(BasicLanguage()); }
+
 RequestEditor::RequestEditor(Study* study) : study(study), hiddenParameters(ReadHiddenParameters()) {}
 
 int RequestEditor::Count(int item) const
@@ -285,7 +287,11 @@ String RequestEditor::Build(bool reread)
 {
     const int action = Selection(ActionList);
     if (action < 0 || action >= static_cast<int>(std::size(Actions)))
-        return String();
+    {
+        // Without an action only the further parameters are kept.
+        const String extra = extended ? host.GetItemText(Id(ExtraEdit)) : String();
+        return extra.IsEmpty() ? String() : String("&") + extra;
+    }
     const int query = Actions[action].query;
     const int target = Selection(TargetList(query));
     // The format and layout of the answer.

@@ -45,6 +45,10 @@ public:
 
     explicit RequestEditor(Study* study);
 
+    // The language of a request with no language chosen: the interface's
+    // current one, else the settings' first, else "FR".
+    static String DefaultLanguage();
+
     // Fills the lists and selects their first entries; checks "Navigation".
     void Fill(const Window& host, int offset, bool extended);
     // The request text of the controls; with reread the controls then show it.

@@ -1,9 +1,13 @@
 #include "dialogs/study/start/AboutDialog.h"
 
 #include "core/io/File.h"
+#include "platform/image/Bitmap.h"
 #include "platform/sys/KnownFolders.h"
 #include "platform/win/Messages.h"
+#include "platform/win/Paint.h"
 #include "platform/win/WinConstants.h"
+#include "ui/draw/DC.h"
+#include "ui/draw/Images.h"
 #include "ui/sys/MessageBoxes.h"
 #include "ui/sys/VersionInfo.h"
 
@@ -51,8 +55,14 @@ bool AboutDialog::OnInitDialog()
 {
     Dialog::OnInitDialog();
     SetItemText(AboutVersionId, FormatShortVersion(VersionInfo::Get().GetFileVersion()));
+    background = LoadPngResource(options.startMode ? StartBackground : AboutBackground);
     if (!options.startMode)
+    {
+        logo = LoadPngResource(LogoPicture);
         return true;
+    }
+    AttachButtons();
+    rowIcon = LoadPngResource(RowIcon);
     const int rows = ShownRowCount();
     for (int i = 0; i < RowCount; ++i)
     {
@@ -68,6 +78,68 @@ bool AboutDialog::OnInitDialog()
         SelectRow(0);
     FocusItem(rows > 0 ? AboutResumeId : AboutOpenId);
     return false;
+}
+
+void AboutDialog::AttachButtons()
+{
+    // "Quitter" and the rows in the bold font, the three choices in the large one.
+    for (int id = AboutQuitId; id < FirstRowId + RowCount; ++id)
+    {
+        if (id == AboutVersionId)
+            continue;
+        auto button = std::make_unique<TextButton>();
+        const bool large = id >= AboutNewId && id <= AboutResumeId;
+        button->font = large ? regularFont : boldFont;
+        if (button->Subclass(id, Window::GetHandle()))
+            buttons.push_back(std::move(button));
+    }
+}
+
+platform::Rect AboutDialog::RowIconPlace(int row) const
+{
+    const platform::Rect place = GetItemRect(FirstRowId + row);
+    const int top = place.top + (place.Height() - RowIconSize) / 2;
+    return {place.left - 20, top, place.left - 20 + RowIconSize, top + RowIconSize};
+}
+
+platform::LRESULT AboutDialog::WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
+{
+    switch (message)
+    {
+    case platform::WM_ERASEBKGND:
+        // The paint covers the whole window.
+        if (background)
+            return 1;
+        break;
+    case platform::WM_PAINT:
+    {
+        platform::PAINTSTRUCT paint;
+        if (const platform::HDC hdc = platform::BeginPaint(Window::GetHandle(), &paint))
+        {
+            DC dc(*hdc);
+            Paint(dc);
+        }
+        (void)platform::EndPaint(Window::GetHandle(), &paint);
+        return 0;
+    }
+    default:
+        break;
+    }
+    return Dialog::WindowProc(message, wParam, lParam);
+}
+
+void AboutDialog::Paint(DC& dc)
+{
+    const platform::Rect client = GetClientRect();
+    if (background)
+        dc.DrawImageRect(*background, client);
+    if (logo)
+        dc.DrawImage(*logo, client.left + (client.Width() - logo->Width()) / 2,
+                     client.top + (client.Height() - logo->Height()) / 2);
+    if (!rowIcon)
+        return;
+    for (int row = 0; row < ShownRowCount(); ++row)
+        dc.DrawImageRect(*rowIcon, RowIconPlace(row));
 }
 
 // The study's name, with its folder's name when another row shows the same

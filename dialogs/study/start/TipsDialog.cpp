@@ -2,7 +2,10 @@
 
 #include "core/io/InputStream.h"
 #include "core/text/Variant.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
 #include "shell/settings/Setup.h"
 
 namespace {
@@ -137,6 +140,20 @@ bool TipsDialog::OnInitDialog()
     ShowItem(TipsNextId, contextKey.IsEmpty());
     ShowCurrentTip();
     return true;
+}
+
+platform::LRESULT TipsDialog::WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
+{
+    // The tip reads as a note: black on white, whatever the dialog's colours.
+    if (message == platform::WM_CTLCOLORSTATIC &&
+        platform::GetDlgCtrlID(reinterpret_cast<platform::HWND>(lParam)) == TipsTextId)
+    {
+        const auto dc = reinterpret_cast<platform::HDC>(wParam);
+        (void)dc->SetTextColor(0x000000);
+        (void)dc->SetBkColor(0xFFFFFF);
+        return 1;
+    }
+    return Dialog::WindowProc(message, wParam, lParam);
 }
 
 void TipsDialog::ShowCurrentTip()

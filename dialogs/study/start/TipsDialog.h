@@ -41,6 +41,7 @@ protected:
     void OnCancel() override;
     void OnOK() override;
     bool OnCommand(platform::UINT id, platform::UINT code, platform::HWND control) override;
+    platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) override;
 
 private:
     bool ReadTips();

@@ -109,6 +109,16 @@ TEST_F(RequestDialogTest, AnEmptyRequestSelectsNoActionAndBuildsNothing)
     EXPECT_TRUE(edited.IsEmpty());
 }
 
+// With no action a request still carries the further parameters typed.
+TEST_F(RequestDialogTest, WithoutAnActionOnlyTheFurtherParametersAreBuilt)
+{
+    const String edited = Edit("", [&](Window& dialog) {
+        dialog.SetItemText(Editor::ExtraEdit, String("a=1&b=2"));
+        DrivenRequest::Click(dialog, Editor::ExtraEdit, platform::EN_CHANGE);
+    });
+    EXPECT_STREQ(edited.GetText(), "&a=1&b=2");
+}
+
 TEST_F(RequestDialogTest, ARequestTextSetsTheControls)
 {
     struct Case

@@ -271,10 +271,12 @@ TEST(DownloadAddressTest, ServerBaseLeavesTheSchemesDefaultPortOut)
     };
     for (const Case& c : cases)
         EXPECT_EQ(CommandUtf8(DownloadDialog::MakeServerBase(c.host, c.port)), c.base) << c.host << " " << c.port;
-    EXPECT_EQ(CommandUtf8(DownloadDialog::MakeServerAddress("http://h", "jean", "a&b", "ventes", false, "X1")),
-              "http://h/jean/ventes/ventes.hyp?query=download&usr=jean&pwd=a%26b&id=X1");
-    EXPECT_EQ(CommandUtf8(DownloadDialog::MakeServerAddress("http://h", "jean", "p", "ventes", true, "")),
-              "http://h/jean/ventes/ventes.qvnx?query=download&usr=jean&pwd=p&id=");
+    // The download query comes after the head of every study request, its
+    // language first.
+    EXPECT_EQ(CommandUtf8(DownloadDialog::MakeServerAddress("http://h", "jean", "a&b", "ventes", false, "X1", "FR")),
+              "http://h/jean/ventes/ventes.hyp?lang=FR&query=download&usr=jean&pwd=a%26b&id=X1");
+    EXPECT_EQ(CommandUtf8(DownloadDialog::MakeServerAddress("http://h", "jean", "p", "ventes", true, "", "EN")),
+              "http://h/jean/ventes/ventes.qvnx?lang=EN&query=download&usr=jean&pwd=p&id=");
 }
 
 TEST_F(StudyCommandDialogsTest, DownloadOfAnAnswersFileKeepsItFirstAndOnce)
@@ -339,7 +341,7 @@ TEST_F(StudyCommandDialogsTest, DownloadFromAServerNeedsAnAccount)
     EXPECT_EQ(dialog.DoModal(nullptr), platform::IDOK);
     ASSERT_EQ(dialog.downloads.size(), 1u);
     EXPECT_EQ(dialog.downloads[0].first,
-              "http://serveur.fr/jean/ventes2024/ventes2024.hyp?query=download&usr=jean&pwd=secret&id=S7");
+              "http://serveur.fr/jean/ventes2024/ventes2024.hyp?lang=FR&query=download&usr=jean&pwd=secret&id=S7");
     EXPECT_EQ(CommandUtf8(setup.GetSetting("Serveur", "Hôte")), "serveur.fr");
     EXPECT_EQ(CommandUtf8(setup.GetSetting("Publication", "Utilisateur")), "jean");
 }
@@ -696,6 +698,26 @@ TEST_F(StudyCommandDialogsTest, RulesDialogWritesTheRecordOnlyOnOk)
         EXPECT_EQ(rules.ignoreNotConcerned, c.ignoreNotConcerned);
         EXPECT_EQ(rules.answerRank, c.rank);
     }
+    RulesBlock::SelectorState() = 0;
+}
+
+// The dialog holds the whole block: the text rules reach their dictionaries
+// and the code rules their code dictionary.
+TEST_F(StudyCommandDialogsTest, TheRulesDialogHoldsEveryControlOfTheBlock)
+{
+    StatisticRules rules;
+    RulesBlock::SelectorState() = 3;
+    Driven<StatisticRulesDialog> dialog(rules, &study, nullptr);
+    dialog.step = [](Window& w) {
+        const int b = StatisticRulesDialog::BlockBase;
+        for (int offset = 0; offset <= 35; ++offset)
+            EXPECT_NE(w.GetItem(b + offset).GetHandle(), nullptr) << offset;
+        EXPECT_TRUE(IsShown(w, b + RulesBlock::TextDictionaries));
+        EXPECT_STREQ(w.GetItemText(b + RulesBlock::TextDictionaries).GetText(), "Dictionnaires...");
+        EXPECT_STREQ(w.GetItemText(b + RulesBlock::CodeDictionaryButton).GetText(), "...");
+    };
+    dialog.press = platform::IDCANCEL;
+    (void)dialog.DoModal(nullptr);
     RulesBlock::SelectorState() = 0;
 }
 

@@ -9,8 +9,13 @@
 #include "study/document/DocumentShell.h"
 #include "core/Service.h"
 #include "SuiteResources.h"
+#include "tests/support/StaticColour.h"
+#include "ui/draw/PlatformObjects.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/win/Messages.h"
 #include "ui/window/DialogBases.h"
 
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -99,6 +104,52 @@ TEST_F(TakeAwayWizardTest, AViewOffersTheViewingProgram)
     EXPECT_TRUE(wizard.Run(choice));
     EXPECT_EQ(choice.kind, 5);
     EXPECT_EQ(TakeAwayWizard::Remembered().kind, 5);
+}
+
+TEST_F(TakeAwayWizardTest, TheKindsAndTheirExplanationHaveTheirOwnFonts)
+{
+    StartDrawingObjects(96);
+    TakeAwayWizard::Remembered().kind = 3;
+    SteppedTakeAway wizard(setup, true);
+    wizard.steps = {[](PropSheet& w) {
+        Window page = ActivePage(w);
+        const auto described = [&page](int id) {
+            const auto font = reinterpret_cast<platform::HFONT>(
+                platform::SendMessage(page.GetItem(id).GetHandle(), platform::WM_GETFONT, 0, 0));
+            return font != nullptr ? font->Description() : platform::LogFont();
+        };
+        const platform::LogFont explanation = described(7);
+        EXPECT_EQ(explanation.faceName, "MS Sans Serif");
+        EXPECT_GE(explanation.weight, 600);
+        for (const int id : {3, 4, 5, 6})
+        {
+            const platform::LogFont kind = described(id);
+            EXPECT_EQ(kind.faceName, "MS Sans Serif") << id;
+            EXPECT_LT(kind.weight, 600) << id;
+            // 10 points against the explanation's 8.
+            EXPECT_GT(std::abs(kind.height), std::abs(explanation.height)) << id;
+        }
+        w.PressButton(platform::IDCANCEL);
+    }};
+    TakeAwayChoice choice;
+    EXPECT_FALSE(wizard.Run(choice));
+    StopDrawingObjects();
+}
+
+TEST_F(TakeAwayWizardTest, TheHandheldAdviceIsBlue)
+{
+    TakeAwayWizard::Remembered().kind = 6;
+    SteppedTakeAway wizard(setup, true);
+    wizard.steps = {[](PropSheet& w) { w.PressButton(platform::ID_WIZNEXT); },
+                    [](PropSheet& w) {
+                        Window page = ActivePage(w);
+                        EXPECT_EQ(StaticTextColour(page.GetHandle(), page.GetItem(11).GetHandle()), 0xFF0000u);
+                        EXPECT_EQ(StaticTextColour(page.GetHandle(), page.GetItem(10).GetHandle()),
+                                  StaticColourUntouched);
+                        w.PressButton(platform::IDCANCEL);
+                    }};
+    TakeAwayChoice choice;
+    EXPECT_FALSE(wizard.Run(choice));
 }
 
 TEST_F(TakeAwayWizardTest, MailReturnNeedsAnAddressAndAServer)

@@ -369,6 +369,27 @@ TEST_F(SheetDialogsTest, AutomaticLegendGivesTheChosenCodesOneALine)
     EXPECT_TRUE(nothing.GetText().IsEmpty()) << "nothing chosen: no legend";
 }
 
+// The dialog draws the rows itself: the name in the left third, its value
+// in the two thirds left.
+TEST_F(SheetDialogsTest, AutomaticLegendRowsAreDrawnInTwoColumns)
+{
+    const auto [name, value] = ExpandDialog::RowColumns(platform::Rect{10, 5, 310, 21});
+    EXPECT_EQ(name.left, 10);
+    EXPECT_EQ(name.right, 110);
+    EXPECT_EQ(value.left, 110);
+    EXPECT_EQ(value.right, 310);
+    EXPECT_EQ(value.top, 5);
+    EXPECT_EQ(value.bottom, 21);
+    dialogtest::Driven<ExpandDialog> dialog(NewSheet(0, "Vue"));
+    dialog.step = [](Window& w) {
+        const auto style = static_cast<platform::DWORD>(platform::GetWindowLong(w.GetItem(3).GetHandle(),
+                                                                                platform::GWL_STYLE));
+        EXPECT_NE(style & platform::LBS_OWNERDRAWFIXED, 0u);
+        EXPECT_NE(style & platform::LBS_HASSTRINGS, 0u);
+    };
+    EXPECT_EQ(dialog.DoModal(nullptr), platform::IDOK);
+}
+
 TEST_F(SheetDialogsTest, InsertedVariablesBecomeCardsAndPlacedOnesNeedConsent)
 {
     RegisterResultCardKinds();

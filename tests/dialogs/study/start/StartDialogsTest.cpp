@@ -3,11 +3,18 @@
 #include "dialogs/study/start/AboutDialog.h"
 #include "dialogs/study/start/TipsDialog.h"
 #include "platform/controls/StandardControls.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/image/Bitmap.h"
+#include "platform/win/Messages.h"
+#include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
 #include "platform/win/MessageBox.h"
 #include "shell/settings/Setup.h"
 #include "SuiteResources.h"
 #include "tests/support/TestOutput.h"
+#include "ui/draw/Images.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -93,6 +100,36 @@ TEST_F(StartDialogsTest, RecentRowsOfTheSameNameShowTheirFolder)
         EXPECT_STREQ(w.GetItemText(9).GetText(), "enquete (clients)");
         EXPECT_STREQ(w.GetItemText(10).GetText(), "vente");
         EXPECT_STREQ(w.GetItemText(11).GetText(), "enquete (etudes)");
+        Driven<AboutDialog>::Click(w, 3);
+    };
+    EXPECT_EQ(dialog.DoModal(nullptr), 3);
+}
+
+// The start screen draws its own buttons over its painted background, with a
+// picture before each shown row; the pictures are the program's own.
+TEST_F(StartDialogsTest, StartScreenButtonsAndPicturesAreDrawnByTheProgram)
+{
+    for (const unsigned picture : {AboutDialog::StartBackground, AboutDialog::AboutBackground, AboutDialog::LogoPicture,
+                                   AboutDialog::RowIcon})
+        EXPECT_NE(LoadPngResource(picture), nullptr) << picture;
+    EXPECT_EQ(LoadPngResource(AboutDialog::RowIcon)->Width(), AboutDialog::RowIconSize);
+    Driven<AboutDialog> dialog(StartOptions({"/etudes/vente.hyp", "/etudes/clients.hyp"}));
+    dialog.step = [&dialog](Window& w) {
+        for (const int id : {3, 4, 5, 6, 8, 9, 10, 11})
+        {
+            const auto style = static_cast<platform::DWORD>(platform::GetWindowLong(w.GetItem(id).GetHandle(),
+                                                                                    platform::GWL_STYLE));
+            EXPECT_EQ(style & platform::BS_TYPEMASK, static_cast<platform::DWORD>(platform::BS_OWNERDRAW)) << id;
+        }
+        for (const int row : {0, 1})
+        {
+            const platform::Rect place = w.GetItemRect(AboutDialog::FirstRowId + row);
+            const platform::Rect icon = dialog.RowIconPlace(row);
+            EXPECT_EQ(icon.left, place.left - 20);
+            EXPECT_EQ(icon.Width(), 16);
+            EXPECT_EQ(icon.Height(), 16);
+            EXPECT_LE(std::abs((icon.top + icon.bottom) - (place.top + place.bottom)), 1);
+        }
         Driven<AboutDialog>::Click(w, 3);
     };
     EXPECT_EQ(dialog.DoModal(nullptr), 3);
@@ -207,6 +244,35 @@ TEST_F(StartDialogsTest, MissingTipsFileTurnsTipsOff)
     EXPECT_STREQ(shown.GetText(), "Aucun conseil.");
     const String setting = setup.GetSetting("Fichiers", "Conseils");
     EXPECT_EQ(setting.Left(4), String("0;0;"));
+}
+
+// The tip is black on white; the dialog's other texts keep their colours.
+TEST_F(StartDialogsTest, TheTipIsWrittenOnWhite)
+{
+    const File tips = WriteTips("Un conseil.\n");
+    ::Setup setup;
+    Driven<TipsDialog> dialog(setup, tips);
+    dialog.step = [](Window& w) {
+        EXPECT_STREQ(w.GetItemText(3).GetText(), "Un conseil.");
+        for (const int id : {3, 6})
+        {
+            auto dc = platform::DeviceContext::CreateForBitmap(platform::Bitmap::Create(2, 2));
+            (void)dc->SetBkColor(0x123456);
+            const platform::LRESULT answered =
+                platform::SendMessage(w.GetHandle(), platform::WM_CTLCOLORSTATIC,
+                                      reinterpret_cast<platform::WPARAM>(dc.get()),
+                                      reinterpret_cast<platform::LPARAM>(w.GetItem(id).GetHandle()));
+            if (id == 3)
+            {
+                EXPECT_NE(answered, 0);
+                EXPECT_EQ(dc->GetBkColor(), 0xFFFFFFu);
+                EXPECT_EQ(dc->GetTextColor(), 0x000000u);
+            }
+            else
+                EXPECT_EQ(dc->GetBkColor(), 0x123456u) << id;
+        }
+    };
+    dialog.Show();
 }
 
 // A file that opens but holds only comments and blank lines shows no window,
