@@ -143,15 +143,13 @@ void SampleStudyServer::CopySampleStudy() const
                                    std::filesystem::copy_options::overwrite_existing);
 }
 
-bool SampleStudyServer::Start(int seconds)
+pid_t SpawnTalvekServer(const SiteTree& site, const std::vector<std::string>& extraEnvironment)
 {
 #ifdef TALVEK_PROGRAM
     std::vector<std::string> environment = {"PATH=/usr/bin:/bin", "HOME=" + site.root,
                                             "XDG_CONFIG_HOME=" + site.Path("config"),
                                             "TALVEK_SERVER_ROOT=" + site.Path("root"), "TMPDIR=" + site.root};
-    for (const char* sanitizer : {"TSAN_OPTIONS", "ASAN_OPTIONS", "UBSAN_OPTIONS"})
-        if (const char* options = std::getenv(sanitizer))
-            environment.push_back(std::string(sanitizer) + "=" + options);
+    environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
     std::vector<char*> envp;
     for (std::string& entry : environment)
         envp.push_back(entry.data());
@@ -164,13 +162,27 @@ bool SampleStudyServer::Start(int seconds)
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, site.Path("stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
+    pid_t pid = -1;
     const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-    {
-        pid = -1;
+    return spawned == 0 ? pid : -1;
+#else
+    (void)site;
+    (void)extraEnvironment;
+    return -1;
+#endif
+}
+
+bool SampleStudyServer::Start(int seconds)
+{
+#ifdef TALVEK_PROGRAM
+    std::vector<std::string> sanitizers;
+    for (const char* sanitizer : {"TSAN_OPTIONS", "ASAN_OPTIONS", "UBSAN_OPTIONS"})
+        if (const char* options = std::getenv(sanitizer))
+            sanitizers.push_back(std::string(sanitizer) + "=" + options);
+    pid = SpawnTalvekServer(site, sanitizers);
+    if (pid < 0)
         return false;
-    }
     ending.clear();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (Running() && std::chrono::steady_clock::now() < deadline)

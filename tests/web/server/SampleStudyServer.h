@@ -8,6 +8,7 @@
 #include "tests/web/ServerTestSupport.h"
 
 #include <string>
+#include <vector>
 #include <sys/types.h>
 
 // The thank-you text of the sample study's last page.
@@ -23,6 +24,11 @@ std::string SampleHidden(const std::string& html, const std::string& name);
 // One respondent through the sample form's three pages: true when the last
 // reply thanked. Each reply may keep the server silent `seconds` at most.
 bool SampleRespondent(int port, const std::string& mark, int seconds);
+
+// Starts the real talvek as the study server of `site` (its root, settings
+// and temporary folder there; standard error to its "stderr.txt"), with the
+// environment's extra entries: the process, -1 when it could not start.
+pid_t SpawnTalvekServer(const SiteTree& site, const std::vector<std::string>& extraEnvironment = {});
 
 class SampleStudyServer
 {

@@ -3,6 +3,7 @@
 // $NOTIFY_SOCKET, signals for stop, pause and continue.
 #include "platform/net/Socket.h"
 #include "tests/web/ServerTestSupport.h"
+#include "tests/web/server/SampleStudyServer.h"
 #include "tests/web/server/TlsTestSupport.h"
 
 #include "core/text/String.h"
@@ -99,25 +100,11 @@ protected:
 
     void Start(bool withNotify = true)
     {
-        std::vector<std::string> environment = {
-            "PATH=/usr/bin:/bin", "HOME=" + site.root, "XDG_CONFIG_HOME=" + site.Path("config"),
-            "TALVEK_SERVER_ROOT=" + site.Path("root"), "TMPDIR=" + site.root};
+        std::vector<std::string> environment;
         if (withNotify)
             environment.push_back("NOTIFY_SOCKET=" + notify.path);
-        std::vector<char*> envp;
-        for (std::string& entry : environment)
-            envp.push_back(entry.data());
-        envp.push_back(nullptr);
-        std::string program = TALVEK_PROGRAM;
-        char* argv[] = {program.data(), nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, site.Path("stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data()), 0);
-        posix_spawn_file_actions_destroy(&actions);
+        pid = SpawnTalvekServer(site, environment);
+        ASSERT_GT(pid, 0);
     }
 
     // The exit status, or -1 when the process did not end within a few seconds.
