@@ -1,10 +1,10 @@
 #include "dialogs/study/start/AboutDialog.h"
 
+#include "dialogs/study/start/PaintedWindow.h"
 #include "core/io/File.h"
 #include "platform/image/Bitmap.h"
 #include "platform/sys/KnownFolders.h"
 #include "platform/win/Messages.h"
-#include "platform/win/Paint.h"
 #include "platform/win/WinConstants.h"
 #include "ui/draw/DC.h"
 #include "ui/draw/Images.h"
@@ -104,27 +104,10 @@ platform::Rect AboutDialog::RowIconPlace(int row) const
 
 platform::LRESULT AboutDialog::WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
 {
-    switch (message)
-    {
-    case platform::WM_ERASEBKGND:
-        // The paint covers the whole window.
-        if (background)
-            return 1;
-        break;
-    case platform::WM_PAINT:
-    {
-        platform::PAINTSTRUCT paint;
-        if (const platform::HDC hdc = platform::BeginPaint(Window::GetHandle(), &paint))
-        {
-            DC dc(*hdc);
-            Paint(dc);
-        }
-        (void)platform::EndPaint(Window::GetHandle(), &paint);
-        return 0;
-    }
-    default:
-        break;
-    }
+    platform::LRESULT painted = 0;
+    if (HandlePaintedWindow(Window::GetHandle(), message, background != nullptr, [this](DC& dc) { Paint(dc); },
+                            painted))
+        return painted;
     return Dialog::WindowProc(message, wParam, lParam);
 }
 

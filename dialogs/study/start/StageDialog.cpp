@@ -1,10 +1,10 @@
 #include "dialogs/study/start/StageDialog.h"
 
+#include "dialogs/study/start/PaintedWindow.h"
 #include "core/Service.h"
 #include "core/text/NumberText.h"
 #include "core/text/Strings.h"
 #include "platform/win/Messages.h"
-#include "platform/win/Paint.h"
 #include "platform/win/Windows.h"
 #include "platform/win/WinConstants.h"
 #include "sheets/Sheet.h"
@@ -221,24 +221,12 @@ void StageDialog::AttachButtons()
 
 platform::LRESULT StageDialog::WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
 {
+    platform::LRESULT painted = 0;
+    if (HandlePaintedWindow(Window::GetHandle(), message, background != nullptr, [this](DC& dc) { Paint(dc); },
+                            painted))
+        return painted;
     switch (message)
     {
-    case platform::WM_ERASEBKGND:
-        // The paint covers the whole window.
-        if (background)
-            return 1;
-        break;
-    case platform::WM_PAINT:
-    {
-        platform::PAINTSTRUCT paint;
-        if (const platform::HDC hdc = platform::BeginPaint(Window::GetHandle(), &paint))
-        {
-            DC dc(*hdc);
-            Paint(dc);
-        }
-        (void)platform::EndPaint(Window::GetHandle(), &paint);
-        return 0;
-    }
     case platform::WM_DRAWITEM:
         if (lParam != 0 && DrawListItem(*reinterpret_cast<const platform::DRAWITEMSTRUCT*>(lParam)))
             return 1;
