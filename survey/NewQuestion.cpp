@@ -20,6 +20,9 @@ void NewQuestion::Reset(const Question* from)
             modalities.Add(labels[i]->GetText());
     }
     dateEvidence = numberEvidence = closedEvidence = codeEvidence = 1;
+    // The pattern of the dates seen belongs to the values looked at since.
+    dateFormat.Clear();
+    record.Format.Clear();
 }
 
 namespace
@@ -57,6 +60,10 @@ void NewQuestion::DecideType(const Question* from)
                     *modalities[j] = swap;
                 }
     }
+    // The dates' pattern, when the code that looked at them left none, is
+    // the one the values were read in.
+    if (dateEvidence == 2 && dateFormat.IsEmpty())
+        dateFormat = record.Format.ToString();
     unsigned decided = TypeText;
     if (dateEvidence == 2)
         decided = TypeDate;
@@ -92,6 +99,6 @@ Question* NewQuestion::CreateQuestion(Survey& survey) const
     else if (type == TypeNumeric)
         q->GetRecord().TypeNombre = survey.DecideDataVersion() < 5000 ? 3 : 4;
     else if (type == TypeDate)
-        q->GetRecord().Format.Set(dateEvidence == 2 ? dateFormat.GetText() : "jj/mm/aa hh:mm");
+        q->GetRecord().Format.Set(dateEvidence == 2 && !dateFormat.IsEmpty() ? dateFormat.GetText() : "jj/mm/aa hh:mm");
     return q;
 }

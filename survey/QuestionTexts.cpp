@@ -279,7 +279,12 @@ void Question::GuessTypeFromValue(const String& value, TypeCandidates& candidate
     if (candidates.date != 0)
     {
         DateTime date;
-        candidates.date = date.Parse(value.GetText()) ? 2 : 0;
+        String format;
+        candidates.date = date.Parse(value.GetText(), &format) ? 2 : 0;
+        // The first date read gives the question the pattern its values are
+        // shown in: without one a date question shows no value at all.
+        if (candidates.date == 2 && record.Format.IsEmpty())
+            record.Format.Set(format);
     }
     if (candidates.numeric != 0)
     {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -93,6 +94,51 @@ TEST(NewQuestion, CreatedQuestions)
     date.DecideType(nullptr);
     std::unique_ptr<Question> t(date.CreateQuestion(s));
     EXPECT_STREQ(t->GetRecord().Format.Get(), "aaaa-mm-jj");
+}
+
+TEST(NewQuestion, DatesSeenGiveTheCreatedQuestionTheirPattern)
+{
+    struct Case
+    {
+        std::vector<const char*> values;
+        const char* first;  // the first value, as the created question shows it
+    };
+    const Case cases[] = {
+        {{"12/03/2020", "05/11/2021"}, "12/03/2020"},
+        {{"12/03/20"}, "12/03/20"},
+        {{"12/03/2020 10:30", "13/03/2020 11:00"}, "12/03/2020 10:30"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.values[0]);
+        Survey survey;
+        NewQuestion made;
+        TypeCandidates candidates;
+        for (const char* value : c.values)
+            made.GuessTypeFromValue(value, candidates);
+        made.dateEvidence = candidates.date;
+        made.numberEvidence = candidates.numeric >= 2 ? 2 : candidates.numeric;
+        made.closedEvidence = candidates.closed;
+        made.codeEvidence = candidates.code;
+        made.DecideType(nullptr);
+        std::unique_ptr<Question> q(made.CreateQuestion(survey));
+        ASSERT_EQ(q->GetType(), static_cast<unsigned>(TypeDate));
+        survey.InsertQuestion(q.get(), -1);
+        Question* shown = q.release();
+        survey.SetRecordCount(1);
+        shown->SetValueText(0, c.values[0], -1);
+        EXPECT_STREQ(shown->GetValueText(0, -1).GetText(), c.first);
+    }
+    // Reset forgets the pattern of the values looked at before.
+    NewQuestion again;
+    TypeCandidates candidates;
+    again.GuessTypeFromValue("12/03/2020", candidates);
+    again.Reset(nullptr);
+    again.dateEvidence = 2;
+    again.DecideType(nullptr);
+    Survey survey;
+    std::unique_ptr<Question> q(again.CreateQuestion(survey));
+    EXPECT_STREQ(q->GetRecord().Format.Get(), "jj/mm/aa hh:mm") << "no date seen: the default pattern";
 }
 
 } // namespace
