@@ -29,6 +29,7 @@
 #include "ui/sys/FileQuestions.h"
 #include "ui/sys/MessageBoxes.h"
 #include "ui/sys/SettingsFiles.h"
+#include "ui/sys/ShellServices.h"
 #include "ui/sys/VersionInfo.h"
 #include "ui/texts/StringID.h"
 
@@ -127,6 +128,9 @@ bool WinApp::InitInstance()
     // COM and the control container have nothing to start here.
     InitUiToolkit("talvek.ini");
     SetApplicationNames();
+    // Text the program draws itself is crisp, not smoothed, while it runs;
+    // the setting is given back at exit.
+    DisableFontSmoothing();
     commandLine = ParseCommandLine(arguments);
     ReadSettings();
     LoadProgramLists();
@@ -513,6 +517,7 @@ int WinApp::ExitInstance()
     if (ProgramDataFiles* files = Service<ProgramDataFiles>::Find())
         files->FreeStyleSheets();
     CleanTempFiles();
+    RestoreFontSmoothing();
     return exitCode;
 }
 

@@ -7,11 +7,17 @@
 namespace
 {
 
-// The setting as it was when the program switched it off.
-bool& SavedSmoothing()
+// The setting as it was when the program switched it off, while it is off.
+struct SmoothingState
 {
-    static bool saved = true;
-    return saved;
+    bool saved = true;
+    bool switchedOff = false;
+};
+
+SmoothingState& Smoothing()
+{
+    static SmoothingState state;
+    return state;
 }
 
 std::string& Opener()
@@ -38,10 +44,21 @@ bool ShellOpen(const String& file)
 
 void DisableFontSmoothing()
 {
-    SavedSmoothing() = platform::RasterTextSmoothing();
+    // Switched off a second time, the setting to give back stays the first one.
+    SmoothingState& state = Smoothing();
+    if (!state.switchedOff)
+        state.saved = platform::RasterTextSmoothing();
+    state.switchedOff = true;
     platform::SetRasterTextSmoothing(false);
 }
 
-void RestoreFontSmoothing() { platform::SetRasterTextSmoothing(SavedSmoothing()); }
+void RestoreFontSmoothing()
+{
+    SmoothingState& state = Smoothing();
+    if (!state.switchedOff)
+        return;
+    state.switchedOff = false;
+    platform::SetRasterTextSmoothing(state.saved);
+}
 
 bool IsFontSmoothingEnabled() { return platform::RasterTextSmoothing(); }

@@ -9,6 +9,7 @@
 #include "core/ServerMode.h"
 #include "core/text/StdString.h"
 #include "core/io/FileSystem.h"
+#include "platform/gdi/FontSystem.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Windows.h"
 #include "shell/app/ProgramValues.h"
@@ -55,6 +56,8 @@ protected:
             PopSettingsFile();
         SetServerMode(false);
         unsetenv("XDG_CONFIG_HOME");
+        // A test that ends without the program's exit leaves smoothing as found.
+        RestoreFontSmoothing();
     }
     std::unique_ptr<WinApp> Start(std::vector<std::string> arguments, bool expected = true)
     {
@@ -100,6 +103,20 @@ TEST_F(WinAppTest, SettingsFolderCopyWinsOverTheProgramFolder)
     EXPECT_FALSE(app->shareData);
     EXPECT_EQ(GetProgramValues().dataLockMode, 2);
     Close(*app);
+}
+
+TEST_F(WinAppTest, TextIsDrawnUnsmoothedWhileTheProgramRunsAndTheSettingComesBackAtExit)
+{
+    for (bool smoothedBefore : {true, false})
+    {
+        platform::SetRasterTextSmoothing(smoothedBefore);
+        auto app = Start({});
+        EXPECT_FALSE(platform::RasterTextSmoothing()) << "smoothed before: " << smoothedBefore;
+        Close(*app);
+        app->ExitInstance();
+        EXPECT_EQ(platform::RasterTextSmoothing(), smoothedBefore);
+    }
+    platform::SetRasterTextSmoothing(true);
 }
 
 TEST_F(WinAppTest, ListsLoadOnceAndServerModeMakesNoWindow)

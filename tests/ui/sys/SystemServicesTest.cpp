@@ -250,4 +250,18 @@ TEST(ShellServicesTest, FontSmoothingOffForOwnDrawingThenRestored)
     EXPECT_EQ(platform::RasterTextSmoothing(), before);
 }
 
+TEST(ShellServicesTest, FontSmoothingSwitchedOffTwiceComesBackAsItWasFirst)
+{
+    platform::SetRasterTextSmoothing(true);
+    DisableFontSmoothing();
+    DisableFontSmoothing();
+    RestoreFontSmoothing();
+    EXPECT_TRUE(platform::RasterTextSmoothing());
+    // Given back once: a second restore changes nothing.
+    platform::SetRasterTextSmoothing(false);
+    RestoreFontSmoothing();
+    EXPECT_FALSE(platform::RasterTextSmoothing());
+    platform::SetRasterTextSmoothing(true);
+}
+
 } // namespace
