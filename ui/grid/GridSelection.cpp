@@ -1,6 +1,8 @@
 // Focus cell, selection and the notifications sent to the grid's owner.
 #include "ui/grid/GridCtrl.h"
 
+#include "core/BusyCursor.h"
+
 #include "platform/win/Messages.h"
 #include "platform/win/Paint.h"
 #include "platform/win/Windows.h"
@@ -100,6 +102,8 @@ void GridCtrl::SelectRange(int minRow, int minCol, int maxRow, int maxCol, bool 
 {
     if (!selectionEnabled)
         return;
+    // A selection over a large table takes a moment: the user sees it working.
+    ScopedBusyCursor busy;
     HDC dc = (redrawNow && GetHandle()) ? GetDC(GetHandle()) : nullptr;
     const GridCellRange visible = VisibleCellRange();
     if (minRow >= 0 && minRow < fixedRows)

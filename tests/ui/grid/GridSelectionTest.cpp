@@ -1,5 +1,11 @@
 #include "GridTestSupport.h"
 
+#include "core/BusyCursor.h"
+#include "core/Service.h"
+
+#include <functional>
+#include <vector>
+
 namespace
 {
 
@@ -45,6 +51,33 @@ TEST_F(GridSelectionTest, SelectRangeReplacesAndDeselectClears)
     grid->SelectRange(0, 0, 1, 1);
     EXPECT_EQ(Selected(), (std::vector<GridCellID>{{1, 1}}));
     EXPECT_EQ(grid->GetSelectedCellRange(), GridCellRange(1, 1, 1, 1));
+}
+
+// Notes how many cells are selected when the wait cursor shows and when it goes.
+class SelectionCursor : public BusyCursor
+{
+public:
+    explicit SelectionCursor(const std::function<int()>& count) : count(count) {}
+    void Begin() override { atBegin.push_back(count()); }
+    void End() override { atEnd.push_back(count()); }
+    std::function<int()> count;
+    std::vector<int> atBegin, atEnd;
+};
+
+TEST_F(GridSelectionTest, TheWaitCursorShowsWhileARangeIsSelected)
+{
+    SelectionCursor cursor([this] { return static_cast<int>(Selected().size()); });
+    ScopedService<BusyCursor> use(&cursor);
+    grid->SelectRange(1, 1, 2, 2);
+    EXPECT_EQ(cursor.atBegin, (std::vector<int>{0})) << "shown before the cells change";
+    EXPECT_EQ(cursor.atEnd, (std::vector<int>{4})) << "gone once they are selected";
+    grid->SelectRange(1, 1, 1, 1, false, false);
+    EXPECT_EQ(cursor.atEnd, (std::vector<int>{4, 3}));
+    // While selection is disabled nothing happens, the cursor neither.
+    grid->EnableSelection(false);
+    const std::size_t shown = cursor.atBegin.size();
+    grid->SelectRange(1, 1, 3, 3);
+    EXPECT_EQ(cursor.atBegin.size(), shown);
 }
 
 TEST_F(GridSelectionTest, ClearSelectionLeavesNothing)
