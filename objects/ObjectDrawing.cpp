@@ -108,7 +108,9 @@ void Object::DrawFrame(DC& dc, const platform::Rect& objectRect, const platform:
 
 void Object::EraseBackground(DC& dc)
 {
-    const int colour = sheet ? sheet->GetBackgroundColour() : SystemColour(platform::COLOR_WINDOW);
+    // A sheet without its own colour shows the window colour of the system, not white.
+    const int colour =
+        sheet && sheet->HasOwnBackground() ? sheet->GetBackgroundColour() : SystemColour(platform::COLOR_WINDOW);
     dc.FillHatchedRectangle(rect, colour);
 }
 

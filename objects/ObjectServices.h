@@ -33,6 +33,8 @@ public:
     virtual int GetPageHeight() const = 0;
     // The sheet's own colour when its background mode is 1, else white.
     virtual int GetBackgroundColour() const = 0;
+    // Whether the background is the sheet's own colour (background mode 1).
+    virtual bool HasOwnBackground() const = 0;
     virtual bool UsesAntiAliasing() const = 0;
     // The picture format of its pages (WebPictureFormat) and the JPEG quality of the settings.
     virtual int GetImageFormat() const = 0;

@@ -26,10 +26,11 @@ public:
     // The import wizard on a database: loads its survey from the
     // questionnaire path or its data source. With newSourceChoice it may
     // offer another source when loading fails, with saveQuestionnaire it
-    // saves an imported survey as a questionnaire file. False when cancelled
-    // or not loadable (the wizard has said why).
+    // saves an imported survey as a questionnaire file. A new study's import
+    // (newStudy) is the one that the start option "a" makes silent. False when
+    // cancelled or not loadable (the wizard has said why).
     virtual bool RunImportWizard(DBase& database, const DBase* previous, bool newSourceChoice,
-                                 bool saveQuestionnaire) = 0;
+                                 bool saveQuestionnaire, bool newStudy) = 0;
     // The source of a new study chosen by the user: a database on it, or null.
     virtual std::unique_ptr<DBase> ChooseImportSource() = 0;
 };

@@ -3,6 +3,7 @@
 #include "core/Service.h"
 #include "dialogs/study/CodeListRunner.h"
 #include "dialogs/study/DictionaryDialogs.h"
+#include "dialogs/study/StudyCopyWait.h"
 #include "dialogs/import/ImportSourceWizard.h"
 #include "dialogs/objects/ObjectPropertySheet.h"
 #include "dialogs/objects/SetupObjectSheetSettings.h"
@@ -32,6 +33,8 @@ void InstallStudyDialogs(Setup& setup)
     Service<DocumentDialogs>::Install(&documentDialogs);
     static StudyTakeAway takeAway(setup);
     Service<TakeAwayServices>::Install(&takeAway);
+    static StudyCopyWaitWindows copyWait;
+    Service<CopyWaitWindows>::Install(&copyWait);
     static StudyViewInsertDialogs insertDialogs(setup);
     Service<ViewInsertDialogs>::Install(&insertDialogs);
     static StudyViewSheetDialogs sheetDialogs;

@@ -31,14 +31,16 @@ bool StudyOwnDialogs::ShowStageDialog(Study& study)
 // Only questionnaire files are loaded: an import into the questions of a
 // former survey has nothing to map, and a loaded survey already has its file.
 bool StudyOwnDialogs::RunImportWizard(DBase& database, const DBase* previous, bool newSourceChoice,
-                                      bool saveQuestionnaire)
+                                      bool saveQuestionnaire, bool newStudy)
 {
     bool imported = false;
     TextImportPages fields;
-    // The "-a" start imports one source without the wizard; later imports ask again.
-    const bool interactive = GetProgramValues().interactiveImport;
+    // The "-a" start makes the next new study import its source without the
+    // wizard; opening a study on the way does not use it up.
+    const bool interactive = !newStudy || GetProgramValues().interactiveImport;
     fields.SetInteractive(interactive);
-    GetProgramValues().interactiveImport = true;
+    if (newStudy)
+        GetProgramValues().interactiveImport = true;
     if (!OpenSurveyDatabase(database, newSourceChoice, previous, &imported, &fields))
         return false;
     if (!imported || !saveQuestionnaire)

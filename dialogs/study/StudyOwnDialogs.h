@@ -12,7 +12,7 @@ public:
     // A study that is no document (no stages to enter) is not shown: false.
     bool ShowStageDialog(Study& study) override;
     bool RunImportWizard(DBase& database, const DBase* previous, bool newSourceChoice,
-                         bool saveQuestionnaire) override;
+                         bool saveQuestionnaire, bool newStudy) override;
     std::unique_ptr<DBase> ChooseImportSource() override;
 };
 

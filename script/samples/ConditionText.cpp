@@ -127,13 +127,15 @@ String ConditionToExpression(const Questions& questions, const FilterRecord& fil
             continue;
         if (!result.IsEmpty())
         {
+            // An unknown connector leaves its place empty between the two blanks.
             result += " ";
             if (c.Operateur == 0)
-                result += Keyword(TokenAnd) + " ";
+                result += Keyword(TokenAnd);
             else if (c.Operateur == 1)
-                result += Keyword(TokenOr) + " ";
+                result += Keyword(TokenOr);
             else if (c.Operateur == 2)
-                result += Keyword(TokenAnd) + " " + Keyword(TokenNot) + " ";
+                result += Keyword(TokenAnd) + " " + Keyword(TokenNot);
+            result += " ";
         }
         if (negated)
             result += Keyword(TokenNot) + " (" + text + ")";

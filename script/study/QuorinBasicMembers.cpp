@@ -4,12 +4,14 @@
 #include "core/MissingValue.h"
 #include "core/Service.h"
 #include "core/io/File.h"
+#include "core/time/DateTime.h"
 #include "script/builtins/BasicDates.h"
 #include "script/language/BasicErrors.h"
 #include "script/study/QuorinBasicVariables.h"
 #include "script/runtime/ScriptLock.h"
 #include "stats/numeric/MeansByCategory.h"
 #include "stats/frequencies/StatisticF.h"
+#include "stats/frequencies/StatisticFd.h"
 #include "stats/frequencies/StatisticFF.h"
 #include "stats/numeric/StatisticN.h"
 #include "stats/numeric/StatisticNN.h"
@@ -91,6 +93,17 @@ int FindMember(const Strings& table, const String& name)
         if (table.GetAt(i).Compare(name, false) == 0)
             return i / 2;
     return -1;
+}
+
+// Category members count numbers in classes, codes through their dictionary, and
+// drop nothing, so a category keeps its number whatever the card's settings.
+StatisticRules CategoryRules(const StatisticRules& given)
+{
+    StatisticRules rules = given;
+    rules.numbersInClasses = 1;
+    rules.useCodeDictionary = 1;
+    rules.simplifyFlags = 0;
+    return rules;
 }
 
 String JoinLabels(const Strings& labels)
@@ -338,6 +351,9 @@ int QuorinBasicVariable::StatisticMember(int index, const String& profile, Basic
         (void)table->SetStatisticValue(value, out);
         return static_cast<int>(BasicErrorNone);
     };
+    auto* dates = dynamic_cast<StatisticFd*>(statistic);
+    if (dates && (index == MemberMinimum || index == MemberMaximum))
+        return DateBound(*dates, index == MemberMaximum, out);
     switch (index)
     {
     case MemberMinimum:
@@ -412,14 +428,24 @@ int QuorinBasicVariable::StatisticMember(int index, const String& profile, Basic
     }
 }
 
+int QuorinBasicVariable::DateBound(const StatisticFd& dates, bool latest, BasicVariant& out)
+{
+    const double day = latest ? dates.GetLastDate() : dates.GetFirstDate();
+    if (IsMissingValue(day))
+    {
+        (void)table->SetStatisticValue(day, out);
+        return BasicErrorNone;
+    }
+    out.SetString(DateTime(day).Format(question->GetRecord().Format.Get()));
+    return BasicErrorNone;
+}
+
 int QuorinBasicVariable::CategoryByNumber(int index, int n, const String& profile, BasicVariant& out)
 {
     if (!table->statistics)
         return BasicErrorNoSuchMember;
     auto samples = table->GetSamples(profile);
-    StatisticRules rules = table->rules;
-    rules.numbersInClasses = 1;
-    rules.simplifyFlags = 0;
+    StatisticRules rules = CategoryRules(table->rules);
     StatisticF* f = table->statistics->GetStatisticF(*samples, *question, rules);
     if (!f)
         return BasicErrorNoSuchMember;
@@ -503,9 +529,7 @@ int QuorinBasicVariable::CategoryByText(int index, const String& t, const String
         return BasicErrorNoSuchMember;
     String p = profile ? *profile : String();
     auto samples = table->GetSamples(p);
-    StatisticRules rules = table->rules;
-    rules.numbersInClasses = 1;
-    rules.simplifyFlags = 0;
+    StatisticRules rules = CategoryRules(table->rules);
     StatisticF* f = table->statistics->GetStatisticF(*samples, *question, rules);
     if (!f)
         return BasicErrorNoSuchMember;

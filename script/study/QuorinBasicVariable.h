@@ -4,6 +4,7 @@
 #include "script/runtime/BasicVariable.h"
 
 class Question;
+class StatisticFd;
 class QuorinBasicVariables;
 class Survey;
 
@@ -45,6 +46,8 @@ protected:
 private:
     int AnswerMember(int index, BasicVariant& out);
     int StatisticMember(int index, const String& profile, BasicVariant& out);
+    // The earliest or latest date in the question's own format.
+    int DateBound(const StatisticFd& dates, bool latest, BasicVariant& out);
     int CategoryByNumber(int index, int n, const String& profile, BasicVariant& out);
     int CategoryByText(int index, const String& t, const String* profile, BasicVariant& out);
     int CatCode(int category, const String& mask, BasicVariant& out);

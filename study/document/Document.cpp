@@ -167,7 +167,7 @@ bool Document::OnNewDocument()
     std::unique_ptr<DBase> chosen = TakeNewStudySource(dialogs);
     if (!chosen)
         return false;
-    if (!dialogs.RunImportWizard(*chosen, nullptr, false, true))
+    if (!dialogs.RunImportWizard(*chosen, nullptr, false, true, true))
         return false;
     if (!CheckSurveyPassword(GetName(), *chosen))
         return false;
@@ -250,7 +250,7 @@ bool Document::ReassociateDatabase()
         return false;
     auto copy = std::make_unique<DBase>(database->GetSource(), database->GetParameters());
     copy->SetDatabaseFile(database->GetFile());
-    if (!Service<StudyDialogs>::Get().RunImportWizard(*copy, database.get(), false, false))
+    if (!Service<StudyDialogs>::Get().RunImportWizard(*copy, database.get(), false, false, false))
         return false;
     return SetDatabase(std::move(copy), true);
 }

@@ -1,5 +1,6 @@
 #include "study/document/Document.h"
 
+#include "study/online/CopyWaitWindows.h"
 #include "survey/files/DBase.h"
 #include "ui/sys/MessageBoxes.h"
 #include "html/UrlText.h"
@@ -22,10 +23,14 @@ void Document::ImportAnswers(const String& source, bool replace)
     int saved = 0;
     String message;
     String detail;
-    if (GetURLPath(source).GetExtension().ToLowerNoAccents() == "que")
-        saved = ImportSurveyAnswers(source, replace || survey->GetRecordCount() == 0);
-    else
-        saved = ImportWebAnswers(source, replace, message, detail);
+    {
+        // Closed before the count or the refusal is shown.
+        ScopedCopyWait wait(Literal("Importation des réponses..."));
+        if (GetURLPath(source).GetExtension().ToLowerNoAccents() == "que")
+            saved = ImportSurveyAnswers(source, replace || survey->GetRecordCount() == 0);
+        else
+            saved = ImportWebAnswers(source, replace, message, detail);
+    }
     // A survey that could not be fetched or opened says nothing of its own.
     if (saved < 0)
         message = "URL inexistante";

@@ -101,7 +101,7 @@ bool Document::ReadKeyedStudy(const String& bytes, const String& file)
         return false;
     }
     StudyDialogs& dialogs = Service<StudyDialogs>::Get();
-    if (!dialogs.RunImportWizard(*named, nullptr, true, true))
+    if (!dialogs.RunImportWizard(*named, nullptr, true, true, false))
         return false;
     if (!CheckSurveyPassword(GetName(), *named))
         return false;

@@ -32,8 +32,10 @@ bool WritePublishFile(const String& path, const String& bytes)
     return static_cast<bool>(out);
 }
 
-// The action after saving an answer, tidied for the web by its type.
-void TidyAfterSave(Study& study)
+// The action after saving an answer, tidied for the web by its type. The
+// page of a "file" action is sent with the pages: when publishing its address
+// is taken from the host's root, not from the script that stores the answers.
+void TidyAfterSave(Study& study, const String& root)
 {
     switch (study.afterSaveType)
     {
@@ -55,7 +57,7 @@ void TidyAfterSave(Study& study)
     if (study.afterSaveType != 0)
         study.showKey = 0;
     if (study.afterSaveType == 2)
-        study.afterSaveUrl = File(study.afterSaveParam2).GetName();
+        study.afterSaveUrl = root + File(study.afterSaveParam2).GetName();
 }
 
 // The summary's date line: day name, day, month name and year.
@@ -271,7 +273,7 @@ bool Document::PublishCopy(Sheet* sheet, Report* report, PublicationSession& pub
     }
     if (publication.IsFormMode())
     {
-        TidyAfterSave(*this);
+        TidyAfterSave(*this, local ? String() : publication.GetBaseUrl());
         if (publication.GetAnswersMode() != 1)
         {
             int switches[6];

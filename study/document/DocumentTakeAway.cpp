@@ -6,6 +6,7 @@
 #include "core/io/FileHandle.h"
 #include "core/io/FileSystem.h"
 #include "core/text/Variant.h"
+#include "study/online/CopyWaitWindows.h"
 #include "study/online/StudyOnlineServices.h"
 #include "survey/files/DBase.h"
 #include "ui/sys/MessageBoxes.h"
@@ -26,7 +27,7 @@ bool TakeAwayExists(const String& path)
 }
 
 // The module's bytes, then the text, into a new destination file.
-bool CopyModuleWithText(const String& module, const String& destination, const String& text)
+bool CopyModuleWithText(const String& module, const String& destination, const String& text, ScopedCopyWait& wait)
 {
     FileHandle source;
     FileHandle target;
@@ -40,6 +41,7 @@ bool CopyModuleWithText(const String& module, const String& destination, const S
     while ((count = source.Read(block, static_cast<int>(sizeof block))) > 0)
         if (!target.WriteAll(block, static_cast<std::size_t>(count)))
             break;
+    wait.SetText(Literal("Copie des fichiers"));
     if (count > 0 || !target.WriteAll(text.GetText(), static_cast<std::size_t>(text.GetLength())))
     {
         TakeAwayError("Copie vers \"%s\" impossible.", destination);
@@ -79,6 +81,8 @@ bool Document::ExportApplet(const String& destination, Sheet& sheet, const Strin
 {
     if (QuerySave(true) != 6)
         return false;
+    ScopedCopyWait wait(Literal("Copie des fichiers..."));
+    wait.SetText(Literal("Copie du module"));
     TakeAwayServices& services = Service<TakeAwayServices>::Get();
     const String module = services.GetModuleFile("TalvekApplet") + suffix;
     if (!TakeAwayExists(module))
@@ -87,7 +91,7 @@ bool Document::ExportApplet(const String& destination, Sheet& sheet, const Strin
         return false;
     }
     const String params = services.WriteSheetParams(sheet, id, mailAddress, smtpServer);
-    if (!CopyModuleWithText(module, destination, params))
+    if (!CopyModuleWithText(module, destination, params, wait))
         return false;
     // The local answers an earlier entry program left beside it.
     const String answers = File(destination).GetPathWithoutExtension() + ".txt";
@@ -102,6 +106,8 @@ bool Document::ExportApplet(const String& destination, Sheet& sheet, const Strin
 
 bool Document::ExportOperatorModule(const String& destination, const TakeAwayChoice& choice)
 {
+    ScopedCopyWait wait(Literal("Copie des fichiers..."));
+    wait.SetText(Literal("Copie du module"));
     TakeAwayServices& services = Service<TakeAwayServices>::Get();
     const String module = services.GetModuleFile(Literal("Opérateur"));
     if (!TakeAwayExists(module))
@@ -125,6 +131,7 @@ bool Document::ExportOperatorModule(const String& destination, const TakeAwayCho
     const String name = File(destination).GetNameWithoutExtension();
     const String base = folder + "/" + name;
     const String studyName = name + (UsesXMLFormat() ? ".qvnx" : ".hyp");
+    wait.SetText(Literal("Copie de l'enquête"));
     if (UsesXMLFormat())
     {
         if (!SaveFile(File(base + ".qvnx"), true, false, true))
@@ -152,6 +159,7 @@ bool Document::ExportOperatorModule(const String& destination, const TakeAwayCho
             continue;
         }
         copied.AddString(name);
+        wait.SetText(Literal("Copie de") + " \"" + name + "\"");
         (void)CopyTakeAwayFile(*file, folder + "/" + name);
     }
     return true;

@@ -3,7 +3,11 @@
 #include "platform/framework/DocumentTemplate.h"
 #include "platform/framework/FrameWindow.h"
 #include "platform/framework/ViewBase.h"
+#include "core/Service.h"
+#include "study/StudyServices.h"
+#include "study/StudyShellValues.h"
 #include "study/document/Document.h"
+#include "study/document/DocumentShell.h"
 #include "study/Study.h"
 
 namespace
@@ -28,6 +32,31 @@ Document* ReleaseTemplateFrame(platform::DocumentTemplate& documents, platform::
     return document;
 }
 
+Sheet* FirstShownSheet(const Study& study, bool forms, const DocumentShell& shell)
+{
+    const StudySheets* sheets = study.sheets.get();
+    for (int i = 0; sheets && i < sheets->GetCount(); i++)
+        if (Sheet* sheet = sheets->GetAt(i); sheet && sheets->IsForm(sheet) == forms && shell.IsSheetShown(*sheet))
+            return sheet;
+    return nullptr;
+}
+
+// A questionnaire opened again brings forward the study that already uses it:
+// a view it shows, else a form it shows, else its own window.
+void BringStudyForward(Study& study)
+{
+    DocumentShell* shell = Service<DocumentShell>::Find();
+    if (!shell)
+        return;
+    Sheet* sheet = FirstShownSheet(study, false, *shell);
+    if (!sheet)
+        sheet = FirstShownSheet(study, true, *shell);
+    if (sheet)
+        Service<StudyShellValues>::Get().ShowSheet(study, *sheet);
+    else
+        shell->ActivateStudyWindow(study);
+}
+
 } // namespace
 
 File GetStudyPathFor(const File& file)
@@ -46,6 +75,7 @@ Document* OpenStudyDocument(platform::DocumentTemplate& documents, const File& f
         return ReleaseTemplateFrame(documents, documents.OpenDocumentFile(std::string(studyPath.GetText())));
     if (Study* open = GetStudies().FindByPath(file))
     {
+        BringStudyForward(*open);
         if (auto* document = dynamic_cast<Document*>(open))
             (void)document->ReassociateDatabase();
         return nullptr;

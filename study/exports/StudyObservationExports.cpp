@@ -9,6 +9,7 @@
 #include "study/exports/SheetExportRequest.h"
 #include "study/exports/StudyExportSettings.h"
 #include "html/HtmlCharset.h"
+#include "ui/texts/StringID.h"
 
 #include <optional>
 
@@ -122,9 +123,10 @@ String ObservationPrefix(int number)
     return Variant(number).ToString() + "_";
 }
 
+// In the secondary language, as the pages it heads.
 String ObservationTitle(int number)
 {
-    return Literal("Observation n°") + " " + Variant(number).ToString() + " | ";
+    return String(StringID2(IDS_STUDY_OBSERVATION_NUMBER)) + " " + Variant(number).ToString() + " | ";
 }
 
 // Every page of the ranges (numbered from 1), or the whole sheet (-1).

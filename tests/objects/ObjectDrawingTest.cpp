@@ -5,6 +5,8 @@
 #include "tests/objects/ObjectTestSupport.h"
 
 #include "platform/image/Bitmap.h"
+#include "platform/win/SystemMetrics.h"
+#include "platform/win/WinConstants.h"
 
 #include <gtest/gtest.h>
 
@@ -103,4 +105,30 @@ TEST_F(ObjectDrawingTest, FramesByStyle)
     object.border.Copy({-1, FramePlain, 1});
     object.DrawBorder(*dc, object.rect);
     EXPECT_EQ(CountNonWhite(*dc), 0);
+}
+
+TEST_F(ObjectDrawingTest, AVeiledObjectTakesTheSheetsOwnColourElseTheSystemWindowColour)
+{
+    const platform::ColorRef window = platform::GetSysColor(platform::COLOR_WINDOW);
+    platform::SetSysColor(platform::COLOR_WINDOW, 0x30A060);
+    struct Case
+    {
+        bool own;
+        std::uint32_t expected; // as the surface holds it: red in the high byte
+    } cases[] = {{false, 0x60A030}, {true, 0xC04020}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.own);
+        sheet.ownBackground = c.own;
+        sheet.backgroundColour = 0x2040C0;
+        auto dc = White();
+        object.EraseBackground(*dc);
+        // A 50-percent hatch: one of two neighbouring pixels carries the colour.
+        const platform::Bitmap& b = *dc->GetBitmap();
+        const bool first = (b.GetPixel(40, 40) & 0xFFFFFF) == c.expected;
+        EXPECT_TRUE(first || (b.GetPixel(41, 40) & 0xFFFFFF) == c.expected)
+            << std::hex << b.GetPixel(40, 40) << " " << b.GetPixel(41, 40);
+        EXPECT_EQ(b.GetPixel(5, 5) & 0xFFFFFF, 0xFFFFFFu); // outside the object
+    }
+    platform::SetSysColor(platform::COLOR_WINDOW, window);
 }

@@ -32,7 +32,8 @@ public:
     }
     platform::Rect GetContentRect() const override { return {10, 10, width - 10, pageHeight - 10}; }
     int GetPageHeight() const override { return pageHeight; }
-    int GetBackgroundColour() const override { return 0xFFFFFF; }
+    int GetBackgroundColour() const override { return ownBackground ? backgroundColour : 0xFFFFFF; }
+    bool HasOwnBackground() const override { return ownBackground; }
     bool UsesAntiAliasing() const override { return true; }
     int GetImageFormat() const override { return imageFormat; }
     int GetImageQuality() const override { return 80; }
@@ -64,6 +65,8 @@ public:
     int FindViewPosition(const String& view) const override { return view == Literal("Résultats") ? 2 : -1; }
 
     int kind = 0;
+    bool ownBackground = false;
+    int backgroundColour = 0xFFFFFF;
     String name = "Vue 1";
     int pages = 1;
     int pageHeight = 1000;

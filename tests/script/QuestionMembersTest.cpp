@@ -186,3 +186,49 @@ TEST(QuestionMembers, CatCodeMasksAndLooksUpTheDictionary)
                  });
     std::filesystem::remove_all(folder);
 }
+
+TEST(QuestionMembers, DateMinimumAndMaximumAreTheEarliestAndLatestDatesInTheQuestionsFormat)
+{
+    StudySurvey s;
+    const char* dates[] = {"12/03/2021", "01/02/2020", "", "30/11/2022", "05/06/2021"};
+    for (int r = 0; r < 5; r++)
+        if (dates[r][0] != '\0')
+            s.date->SetValueText(r, dates[r], -1);
+    QuorinBasicVariables table(&s.survey, &s.statistics, nullptr, 1, true);
+    Check(table, {
+                     {0, "D.Minimum", "3:01/02/2020", 0},
+                     {0, "D.Maximum", "3:30/11/2022", 0},
+                     {0, "D.Minimum(\"Q1 = 1\")", "3:01/02/2020", 0},
+                     {0, "D.Maximum(\"Q1 = 1\")", "3:12/03/2021", 0},
+                     // No date among the records: the substitute of mode 1.
+                     {0, "D.Minimum(\"Q1 = 3 Et Q2 = 2\")", "1:0", 0},
+                 });
+}
+
+TEST(QuestionMembers, CategoryMembersCountCodesThroughTheRulesDictionary)
+{
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / "study_category_codes";
+    std::filesystem::create_directories(folder);
+    {
+        std::ofstream out(folder / "codes.txt");
+        out << "Code=Nom\nAB=Alpha\nAC=Gamma\n"; // a rules dictionary has a header line
+    }
+    Survey survey;
+    survey.SetRecordCount(3);
+    Question* code = AddQuestion(survey, TypeCode, "C");
+    code->GetRecord().NbCarCode = 10;
+    const char* answers[] = {"AB", "AC", "AB"};
+    for (int r = 0; r < 3; r++)
+        code->SetValueText(r, answers[r], -1);
+    Statistics statistics;
+    QuorinBasicVariables table(&survey, &statistics, nullptr, 1, true);
+    // A dictionary named but not switched on: the category members switch it on.
+    table.rules.codeDictionary = String((folder / "codes.txt").string().c_str());
+    table.rules.useCodeDictionary = 0;
+    Check(table, {
+                     {0, "C.Effectif(\"Alpha\")", "2:2", 0},
+                     {0, "C.Effectif(\"Gamma\")", "2:1", 0},
+                     {0, "C.Mode(1)", "3:Alpha", 0},
+                 });
+    std::filesystem::remove_all(folder);
+}

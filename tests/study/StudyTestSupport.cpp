@@ -313,4 +313,28 @@ std::string TestFolder(const char* name)
     return folder.string();
 }
 
+namespace
+{
+
+class RecordedWindow : public CopyWaitWindow
+{
+public:
+    explicit RecordedWindow(std::vector<std::string>& steps) : steps(steps) {}
+    ~RecordedWindow() override { steps.push_back("close"); }
+    void SetText(const String& text) override { steps.push_back("text:" + ToStdString(text.ToUTF8())); }
+
+private:
+    std::vector<std::string>& steps;
+};
+
+} // namespace
+
+RecordedCopyWait::RecordedCopyWait() : installed(this) {}
+
+std::unique_ptr<CopyWaitWindow> RecordedCopyWait::Open(const String& title)
+{
+    steps.push_back("open:" + ToStdString(title.ToUTF8()));
+    return std::make_unique<RecordedWindow>(steps);
+}
+
 } // namespace studytest

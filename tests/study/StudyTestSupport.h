@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/Service.h"
+#include "study/online/CopyWaitWindows.h"
+
 #include "tests/support/SurveyAnswers.h"
 
 #include "core/text/Strings.h"
@@ -200,5 +203,19 @@ std::string XMLBody(const String& bytes);
 
 // A folder under the build's test output, emptied first.
 std::string TestFolder(const char* name);
+
+// The copy wait windows opened while it lives, as "open:title", "text:line"
+// and "close" steps (UTF-8).
+class RecordedCopyWait : public CopyWaitWindows
+{
+public:
+    RecordedCopyWait();
+    std::unique_ptr<CopyWaitWindow> Open(const String& title) override;
+
+    std::vector<std::string> steps;
+
+private:
+    ScopedService<CopyWaitWindows> installed;
+};
 
 } // namespace studytest

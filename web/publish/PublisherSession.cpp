@@ -59,6 +59,8 @@ bool PublisherSession::ShowCopyDialog(int observations, std::int64_t totalBytes)
 
 void PublisherSession::RequestClose()
 {
+    if (!waitDialog && waitOpener)
+        waitDialog = waitOpener(Literal("Copie des fichiers..."));
     if (publisher.local)
         return;
     QueryContext context;

@@ -46,6 +46,10 @@ public:
     const Strings& GetPageTexts() const { return pageTexts; }
 
     void SetWaitDialog(WaitCopyDialog* dialog) { waitDialog = dialog; }
+    // Opens the copy's wait window with its title once the copy starts (the
+    // study saved, the close query about to go), not while the copy dialog asks.
+    using WaitOpener = std::function<WaitCopyDialog*(const String& title)>;
+    void SetWaitOpener(WaitOpener opener) { waitOpener = std::move(opener); }
 
     // Dictionaries and pictures up to this size are always sent.
     static constexpr std::int64_t SmallReferencedFiles = 32767;
@@ -61,6 +65,7 @@ private:
     Publisher& publisher;
     CopyDialogRunner copyDialog;
     WaitCopyDialog* waitDialog = nullptr;
+    WaitOpener waitOpener;
     String studyId;
     int questionCount = 0;
     bool xml = false;

@@ -16,6 +16,8 @@
 #include "web/publish/wizard/PublishWizard.h"
 #include "web/publish/wizard/ShortcutLinks.h"
 
+#include <memory>
+
 bool WebPublishing::Publish(Document& document, Sheet* sheet, Report* report, bool local)
 {
     // Before the wizard, so that its pages page shows the form's input page.
@@ -46,8 +48,11 @@ bool WebPublishing::Publish(Document& document, Sheet* sheet, Report* report, bo
             PublishCopyDialog dialog(p, hasLocalAnswers, bytes);
             return dialog.DoModal() == platform::IDOK;
         });
-        WaitCopyDialog wait(Literal("Copie des fichiers"));
-        session.SetWaitDialog(&wait);
+        std::unique_ptr<WaitCopyDialog> wait;
+        session.SetWaitOpener([&wait](const String& title) {
+            wait = std::make_unique<WaitCopyDialog>(title);
+            return wait.get();
+        });
         return document.PublishCopy(sheet, report, session, open);
     };
     PublishWizard wizard(context);

@@ -196,9 +196,35 @@ TEST_F(ImportQuickTypesTest, TheStartOptionMakesOneImportSilentThenTheWizardAsks
     DBase database{File(path), String()};
     database.SetDatabaseFile(File());
     StudyOwnDialogs dialogs;
-    EXPECT_TRUE(dialogs.RunImportWizard(database, nullptr, false, false));
+    EXPECT_TRUE(dialogs.RunImportWizard(database, nullptr, false, false, true));
     EXPECT_TRUE(GetProgramValues().interactiveImport);
     EXPECT_EQ(database.GetQuestionCount(), 2);
+}
+
+TEST_F(ImportQuickTypesTest, OpeningAStudyOnTheWayLeavesTheStartOptionToTheNextNewStudy)
+{
+    // A questionnaire to open, from a silent import first.
+    const std::filesystem::path kept = folder / "grand.que";
+    std::filesystem::remove(kept);
+    StudyOwnDialogs dialogs;
+    GetProgramValues().interactiveImport = false;
+    DBase made{File(path), String()};
+    made.SetDatabaseFile(File());
+    ASSERT_TRUE(dialogs.RunImportWizard(made, nullptr, false, true, true));
+    ASSERT_TRUE(std::filesystem::exists(kept));
+
+    // A keyed study opened on it, then one attached again: the option stays.
+    GetProgramValues().interactiveImport = false;
+    for (const bool newSourceChoice : {true, false})
+    {
+        SCOPED_TRACE(newSourceChoice);
+        DBase opened{File(kept.string().c_str()), String()};
+        opened.SetDatabaseFile(File(kept.string().c_str()));
+        EXPECT_TRUE(dialogs.RunImportWizard(opened, nullptr, newSourceChoice, newSourceChoice, false));
+        EXPECT_EQ(opened.GetQuestionCount(), 2);
+        EXPECT_FALSE(GetProgramValues().interactiveImport);
+    }
+    GetProgramValues().interactiveImport = true;
 }
 
 TEST_F(ImportQuickTypesTest, TheSilentImportKeepsTheSurveyUnderTheSourcesNameWithoutAsking)
@@ -211,7 +237,7 @@ TEST_F(ImportQuickTypesTest, TheSilentImportKeepsTheSurveyUnderTheSourcesNameWit
     DBase database{File(path), String()};
     database.SetDatabaseFile(File());
     StudyOwnDialogs dialogs;
-    EXPECT_TRUE(dialogs.RunImportWizard(database, nullptr, false, true));
+    EXPECT_TRUE(dialogs.RunImportWizard(database, nullptr, false, true, true));
     EXPECT_TRUE(std::filesystem::exists(kept));
     EXPECT_TRUE(chooser.asked.title.IsEmpty()) << "nothing asked";
 
@@ -220,7 +246,7 @@ TEST_F(ImportQuickTypesTest, TheSilentImportKeepsTheSurveyUnderTheSourcesNameWit
     chooser.answer = (folder / "autre.que").string();
     DBase again{File(path), String()};
     again.SetDatabaseFile(File());
-    EXPECT_TRUE(dialogs.RunImportWizard(again, nullptr, false, true));
+    EXPECT_TRUE(dialogs.RunImportWizard(again, nullptr, false, true, true));
     EXPECT_FALSE(chooser.asked.title.IsEmpty());
     EXPECT_TRUE(std::filesystem::exists(folder / "autre.que"));
 }

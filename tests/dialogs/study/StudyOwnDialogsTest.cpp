@@ -530,7 +530,7 @@ TEST_F(StudyOwnDialogsTest, ADownloadedSurveyProposesItsNameAmongTheDocuments)
     ScopedService<FileChooser> chooserService(&chooser);
     DBase database{File((PathOf("sondage.que") + ".net").c_str()), "survey ann pw"};
     StudyOwnDialogs dialogs;
-    EXPECT_FALSE(dialogs.RunImportWizard(database, nullptr, false, true)) << "no name given";
+    EXPECT_FALSE(dialogs.RunImportWizard(database, nullptr, false, true, true)) << "no name given";
     ASSERT_EQ(chooser.questions.size(), 1u);
     EXPECT_EQ(OwnUtf8(chooser.questions[0].title), "Enregistrer l'enquête");
     EXPECT_EQ(OwnUtf8(chooser.questions[0].initialFolder), documents.string());
@@ -538,7 +538,7 @@ TEST_F(StudyOwnDialogsTest, ADownloadedSurveyProposesItsNameAmongTheDocuments)
 
     chooser.answer = File((documents / "sondage.que").string().c_str());
     DBase saved{File((PathOf("sondage.que") + ".net").c_str()), "survey ann pw"};
-    EXPECT_TRUE(dialogs.RunImportWizard(saved, nullptr, false, true));
+    EXPECT_TRUE(dialogs.RunImportWizard(saved, nullptr, false, true, true));
     EXPECT_TRUE(std::filesystem::exists(documents / "sondage.que"));
 
     // An address ending in "/" proposes its folder's name, not ".que".
@@ -556,7 +556,7 @@ TEST_F(StudyOwnDialogsTest, ADownloadedSurveyProposesItsNameAmongTheDocuments)
     chooser.answer = File();
     DBase folderAddress{File(("http://127.0.0.1:" + PortText(server.GetPort()) + "/sondages/.net").c_str()),
                         "survey ann pw"};
-    EXPECT_FALSE(dialogs.RunImportWizard(folderAddress, nullptr, false, true));
+    EXPECT_FALSE(dialogs.RunImportWizard(folderAddress, nullptr, false, true, true));
     ASSERT_EQ(chooser.questions.size(), 3u);
     EXPECT_EQ(OwnUtf8(chooser.questions[2].proposedName), "sondages.que");
     if (before)

@@ -75,6 +75,7 @@ TEST(ConditionText, FiltersWrittenAsScript)
         {"date range", {Numeric(-1, 5, 0, 44000, 44001)}, "D Parmi \"20/06/20 - 21/06/20\""},
         {"two or", {Closed(-1, 0, {1}), Closed(1, 1, {1, 3})}, "(Q1 = \"1\") Ou (Q2 Parmi \"1 ; 3\")"},
         {"and not", {Closed(-1, 0, {1}), Closed(2, 1, {2})}, "(Q1 = \"1\") Et Non (Q2 = \"2\")"},
+        {"unknown connector", {Closed(-1, 0, {1}), Closed(7, 1, {2})}, "(Q1 = \"1\")  (Q2 = \"2\")"},
         {"negated alone", {Closed(-1, 0, {2}, 2)}, "Non (Q1 = \"2\")"},
         {"multiple with rank", {ranked}, "Q5(2) Parmi \"2\""},
         {"skipped question", {Closed(-1, -1, {1}), Closed(0, 1, {3})}, "(Q2 = \"3\")"},

@@ -214,6 +214,26 @@ TEST_F(DocumentPublishTest, PublishingSendsTheFilesInOrder)
     EXPECT_NE(summary.find("href=\"https://host/etude/questionnaire.htm\""), std::string::npos) << summary;
 }
 
+TEST_F(DocumentPublishTest, AFileShownAfterSavingIsAddressedFromTheHostsRoot)
+{
+    std::ofstream(folder + "/merci.htm") << "merci";
+    struct Case
+    {
+        bool local;
+        const char* url;
+    } cases[] = {{false, "https://host/etude/merci.htm"}, {true, "merci.htm"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.local);
+        publication.local = c.local;
+        document.afterSaveType = 2;
+        document.afterSaveParam2 = String((folder + "/merci.htm").c_str());
+        document.afterSaveUrl.Clear();
+        ASSERT_TRUE(document.PublishCopy(nullptr, nullptr, publication, false));
+        EXPECT_EQ(ToStdString(document.afterSaveUrl), c.url);
+    }
+}
+
 TEST_F(DocumentPublishTest, TheSummaryDatesTheCopyAndLinksToTheManagementPage)
 {
     publication.destination = "Serveur d'enquêtes \"http://h\" (http://h/acc/etude-web)";

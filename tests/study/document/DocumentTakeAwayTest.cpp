@@ -176,4 +176,29 @@ TEST_F(DocumentTakeAwayTest, TheOperatorFolderRecordsTheStagesAndFlagsForTheModu
     }
 }
 
+TEST_F(DocumentTakeAwayTest, CopiesShowTheirWaitWindowStepByStep)
+{
+    RecordedCopyWait wait;
+    services.choice.kind = 4;
+    document.TakeAway(&form);
+    const std::vector<std::string> applet = {"open:Copie des fichiers...", "text:Copie du module",
+                                             "text:Copie des fichiers", "close"};
+    EXPECT_EQ(wait.steps, applet);
+
+    wait.steps.clear();
+    std::ofstream(services.folder + "/" + ToStdString(Literal("Opérateur")), std::ios::binary) << "OPERATOR";
+    std::ofstream(folder + "/codes.txt") << "A=Alpha\n";
+    document.SetDatabase(MakeDatabase((folder + "/etude.que").c_str()));
+    document.GetSurvey()->GetQuestion(0)->SetType(TypeCode);
+    document.GetSurvey()->GetQuestion(0)->GetRecord().FichierCodes.Set("codes.txt");
+    services.choice = TakeAwayChoice();
+    services.choice.kind = 3;
+    document.TakeAway(&form);
+    const std::vector<std::string> operatorModule = {"open:Copie des fichiers...", "text:Copie du module",
+                                                     "text:Copie de l'enquête", "text:Copie de \"codes.txt\"",
+                                                     "close"};
+    EXPECT_EQ(wait.steps, operatorModule);
+    EXPECT_TRUE(std::filesystem::exists(folder + "/out/codes.txt"));
+}
+
 } // namespace

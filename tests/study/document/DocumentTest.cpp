@@ -364,14 +364,29 @@ TEST_F(DocumentTest, AQuestionnaireInUseReassociatesItsStudy)
     ASSERT_NE(created, nullptr);
     const DBase* first = created->database.get();
     const int runs = dialogs.dialogs.wizardRuns;
+    const int activated = documentShell.studyWindowActivated;
 
-    // The open study takes a new database on the same questionnaire.
+    // The open study comes forward (its own window: it shows no sheet) and
+    // takes a new database on the same questionnaire.
     EXPECT_EQ(OpenStudyDocument(documents, questionnaire), nullptr);
+    EXPECT_EQ(documentShell.studyWindowActivated, activated + 1);
     EXPECT_EQ(dialogs.dialogs.wizardRuns, runs + 1);
     ASSERT_NE(created->database.get(), nullptr);
     EXPECT_NE(created->database.get(), first);
     EXPECT_EQ(ToStdString(created->database->GetFile()), folder + "/etude.que");
     EXPECT_EQ(created->GetSurvey()->GetQuestionCount(), 3);
+
+    // A study that shows a view and a form brings the view forward.
+    Sheet form("Saisie", true);
+    Sheet page("Accueil", false);
+    Sheets(*created).sheets = {&form, &page};
+    documentShell.shown = {&form, &page};
+    const int sheetsShown = shell.values.sheetsShown;
+    EXPECT_EQ(OpenStudyDocument(documents, questionnaire), nullptr);
+    EXPECT_EQ(shell.values.sheetsShown, sheetsShown + 1);
+    EXPECT_EQ(documentShell.studyWindowActivated, activated + 1);
+    Sheets(*created).sheets.clear();
+    documentShell.shown.clear();
 
     // A wizard that fails leaves the study on its database.
     const DBase* second = created->database.get();

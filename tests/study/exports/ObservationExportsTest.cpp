@@ -11,11 +11,13 @@
 #include "tests/study/files/StudyFileTestSupport.h"
 #include "tests/study/StudyTestSupport.h"
 #include "html/HtmlCharset.h"
+#include "ui/texts/Translation.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 using namespace studytest;
 
@@ -189,6 +191,18 @@ TEST_F(ObservationExportsTest, ObservationRangesKeepWhatTheSamplesAccept)
                              "Saisie:1|100|etude|5_|" + ToStdString(Literal("Observation n° 5 | ")) + "|4|1",
                              "Saisie:1|100|etude|5_|" + ToStdString(Literal("Observation n° 5 | ")) + "|4|2"}));
     study.globalSample = nullptr;
+}
+
+TEST_F(ObservationExportsTest, ObservationTitlesAreInTheSecondaryLanguage)
+{
+    const String table = GetRunTempFolder() + "/secondary.txt";
+    std::ofstream(table.GetText(), std::ios::binary) << "Observation n\xC2\xB0\tRecord no.\n";
+    LoadSecondaryTranslation("EN", table);
+    const bool html[3] = {true, false, false};
+    String list;
+    study.ExportObservations(form, false, {{2, 2}}, {}, 1, html, list);
+    ResetTranslations();
+    EXPECT_EQ(Exports(), std::vector<std::string>{"Saisie:1|100|etude|2_|Record no. 2 | |1|-1"});
 }
 
 TEST_F(ObservationExportsTest, OneSheetOfAListIsWrittenByItsOwnWriters)

@@ -61,7 +61,7 @@ public:
         stagesShown++;
         return stageAnswer;
     }
-    bool RunImportWizard(DBase& database, const DBase*, bool, bool) override
+    bool RunImportWizard(DBase& database, const DBase*, bool, bool, bool) override
     {
         wizardRuns++;
         return database.ReadQuestionnaireFile(database.GetFile(), 0, false) == SurveyReadResult::Read;

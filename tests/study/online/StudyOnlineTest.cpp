@@ -653,7 +653,10 @@ TEST_F(StudyImportTest, ReplacingEmptiesTheSurveyAfterTheFirstLine)
     document.SetDatabase(std::move(study.database));
     document.id = study.id;
     ASSERT_TRUE(document.GetSurvey()->WriteQuestionnaireFile(document.database->GetFile(), true));
+    RecordedCopyWait wait;
     document.ImportAnswers(Source(lines).c_str(), true);
+    const std::vector<std::string> steps = {"open:Importation des réponses...", "close"};
+    EXPECT_EQ(wait.steps, steps);
     EXPECT_EQ(document.GetSurvey()->GetRecordCount(), 10);
     const auto log = platform::GetMessageBoxLog();
     ASSERT_EQ(log.size(), 1u);

@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -137,6 +138,24 @@ TEST_F(SessionTest, CancelledCopyDialogStopsThePublication)
     PublisherSession session(publisher, [](Publisher&, bool, std::int64_t) { return false; });
     ASSERT_TRUE(session.Prepare("ID7", "C1", 3, false));
     EXPECT_FALSE(session.ShowCopyDialog(2, 100000));
+}
+
+TEST_F(SessionTest, TheWaitWindowOpensWhenTheCopyStartsNotWhileTheCopyDialogAsks)
+{
+    std::vector<std::string> titles;
+    PublisherSession session(publisher, [&](Publisher&, bool, std::int64_t) {
+        EXPECT_TRUE(titles.empty());
+        return true;
+    });
+    session.SetWaitOpener([&](const String& title) -> WaitCopyDialog* {
+        titles.push_back(ToStdString(title));
+        return nullptr;
+    });
+    ASSERT_TRUE(session.Prepare("ID7", "C1", 3, false));
+    ASSERT_TRUE(session.ShowCopyDialog(0, 100));
+    EXPECT_TRUE(titles.empty());
+    session.RequestClose();
+    EXPECT_EQ(titles, std::vector<std::string>{"Copie des fichiers..."});
 }
 
 } // namespace
