@@ -37,6 +37,7 @@ public:
     platform::Rect GetContentRect() const override { return {0, 0, 2100, 2970}; }
     int GetPageHeight() const override { return 2970; }
     int GetBackgroundColour() const override { return 0xFFFFFF; }
+    bool HasColourBackground() const override { return true; }
     bool UsesAntiAliasing() const override { return false; }
     int GetImageFormat() const override { return 0; }
     int GetImageQuality() const override { return 80; }

@@ -108,7 +108,8 @@ void Object::DrawFrame(DC& dc, const platform::Rect& objectRect, const platform:
 
 void Object::EraseBackground(DC& dc)
 {
-    const int colour = sheet ? sheet->GetBackgroundColour() : SystemColour(platform::COLOR_WINDOW);
+    const int colour =
+        sheet && sheet->HasColourBackground() ? sheet->GetBackgroundColour() : SystemColour(platform::COLOR_WINDOW);
     dc.FillHatchedRectangle(rect, colour);
 }
 

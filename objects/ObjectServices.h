@@ -33,6 +33,9 @@ public:
     virtual int GetPageHeight() const = 0;
     // The sheet's own colour when its background mode is 1, else white.
     virtual int GetBackgroundColour() const = 0;
+    // Whether the background is the sheet's own colour (mode 1); objects on
+    // any other background are erased to the system's window colour.
+    virtual bool HasColourBackground() const = 0;
     virtual bool UsesAntiAliasing() const = 0;
     // The picture format of its pages (WebPictureFormat) and the JPEG quality of the settings.
     virtual int GetImageFormat() const = 0;

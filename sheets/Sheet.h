@@ -188,6 +188,7 @@ public:
     int GetScannerFormNumber() const;
     void CollectScannerItems(ScannerItems& items, int observation, int page) const;
     int GetBackgroundColour() const override;
+    bool HasColourBackground() const override { return backgroundMode == 1; }
     static void FillWindowColour(DC& dc, const platform::Rect& rect);
     void DrawEntryProgress(DC& dc, const platform::Rect& rect, int page) const;
 

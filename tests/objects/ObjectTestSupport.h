@@ -33,6 +33,7 @@ public:
     platform::Rect GetContentRect() const override { return {10, 10, width - 10, pageHeight - 10}; }
     int GetPageHeight() const override { return pageHeight; }
     int GetBackgroundColour() const override { return 0xFFFFFF; }
+    bool HasColourBackground() const override { return true; }
     bool UsesAntiAliasing() const override { return true; }
     int GetImageFormat() const override { return imageFormat; }
     int GetImageQuality() const override { return 80; }

@@ -41,6 +41,7 @@ public:
     platform::Rect GetContentRect() const override { return {0, 0, 800, 100000}; }
     int GetPageHeight() const override { return 100000; }
     int GetBackgroundColour() const override { return 0xFFFFFF; }
+    bool HasColourBackground() const override { return true; }
     bool UsesAntiAliasing() const override { return true; }
     int GetImageFormat() const override { return 0; }
     int GetImageQuality() const override { return 90; }
