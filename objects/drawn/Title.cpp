@@ -258,6 +258,19 @@ void TitleObject::WriteFormXML(XMLWriter& writer, int record, int page)
     }
 }
 
+String TitleObject::GetHeadingText() const
+{
+    for (const Label* part : {titleLabel, instructionLabel})
+        if (part)
+        {
+            String text = part->GetText();
+            text.Trim();
+            if (!text.IsEmpty())
+                return text;
+        }
+    return String();
+}
+
 void TitleObject::GetPlainText(int record, String& text) const
 {
     text.Clear();

@@ -361,6 +361,19 @@ void VariableObject::SetTitleColour(const StatisticX* main)
     }
 }
 
+String VariableObject::GetHeadingText() const
+{
+    for (const Label* part : {static_cast<const Label*>(titleLabelComponent), static_cast<const Label*>(GetLabel())})
+        if (part)
+        {
+            String text = part->GetText();
+            text.Trim();
+            if (!text.IsEmpty())
+                return text;
+        }
+    return String();
+}
+
 void VariableObject::GetPlainText(int, String& text) const
 {
     text = (titleLabelComponent ? titleLabelComponent->GetText() : MakeTitleText()) + "\r\n";
