@@ -260,15 +260,7 @@ void TitleObject::WriteFormXML(XMLWriter& writer, int record, int page)
 
 String TitleObject::GetHeadingText() const
 {
-    for (const Label* part : {titleLabel, instructionLabel})
-        if (part)
-        {
-            String text = part->GetText();
-            text.Trim();
-            if (!text.IsEmpty())
-                return text;
-        }
-    return String();
+    return FirstLabelText({titleLabel, instructionLabel});
 }
 
 void TitleObject::GetPlainText(int record, String& text) const

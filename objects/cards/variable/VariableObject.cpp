@@ -363,15 +363,7 @@ void VariableObject::SetTitleColour(const StatisticX* main)
 
 String VariableObject::GetHeadingText() const
 {
-    for (const Label* part : {static_cast<const Label*>(titleLabelComponent), static_cast<const Label*>(GetLabel())})
-        if (part)
-        {
-            String text = part->GetText();
-            text.Trim();
-            if (!text.IsEmpty())
-                return text;
-        }
-    return String();
+    return FirstLabelText({titleLabelComponent, GetLabel()});
 }
 
 void VariableObject::GetPlainText(int, String& text) const
