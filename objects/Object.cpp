@@ -314,6 +314,14 @@ void Object::ChangeTextSize(int step)
     Invalidate();
 }
 
+String Object::GetHeadingText() const
+{
+    String text;
+    GetPlainText(-1, text);
+    text.Trim();
+    return text;
+}
+
 String Object::FormatPercent(double value) const
 {
     return study ? study->FormatPercent(value) : String();

@@ -120,6 +120,9 @@ public:
     virtual void AddActionFile(Strings& files, std::int64_t& total);
     virtual void GetQuestionCaption(String& caption) const { caption.Clear(); }
     virtual void GetPlainText(int, String& text) const { text.Clear(); }
+    // The text a table of contents names the object's page by: its plain
+    // text, trimmed, unless its kind names one label.
+    virtual String GetHeadingText() const;
     virtual Variant GetProperty(int number) const;
     // Slot 31: an active visibility whose expression reads as simple conditions, into the list.
     virtual bool HasSimpleVisibility(SampleConditions& conditions) const;

@@ -99,13 +99,8 @@ String Sheet::GetPageTitle(int page) const
         CollectPageObjects(kind, false, page, list);
         SortReadingOrder(list);
         for (const Object* object : list)
-        {
-            String text;
-            object->GetPlainText(-1, text);
-            text.Trim();
-            if (!text.IsEmpty())
+            if (const String text = object->GetHeadingText(); !text.IsEmpty())
                 return text;
-        }
     }
     return DrawnText(33466, "Page") + " " + IntegerText(page + 1);
 }

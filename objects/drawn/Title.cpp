@@ -258,6 +258,11 @@ void TitleObject::WriteFormXML(XMLWriter& writer, int record, int page)
     }
 }
 
+String TitleObject::GetHeadingText() const
+{
+    return FirstLabelText({titleLabel, instructionLabel});
+}
+
 void TitleObject::GetPlainText(int record, String& text) const
 {
     text.Clear();

@@ -26,6 +26,8 @@ public:
                    const String& imageBase, int& counter, Strings& files) override;
     void GetQuestionCaption(String& caption) const override;
     void GetPlainText(int record, String& text) const override;
+    // The title label's text, else the instruction's.
+    String GetHeadingText() const override;
     Variant GetProperty(int number) const override;
     void SetProperty(int number, const Variant& value) override;
     bool HasSimpleVisibility(SampleConditions& conditions) const override;

@@ -518,3 +518,16 @@ String FormatBgColorAttribute(int colour)
     attribute.AppendChar('"');
     return attribute;
 }
+
+String FirstLabelText(std::initializer_list<const Label*> labels)
+{
+    for (const Label* label : labels)
+        if (label)
+        {
+            String text = label->GetText();
+            text.Trim();
+            if (!text.IsEmpty())
+                return text;
+        }
+    return String();
+}

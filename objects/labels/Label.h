@@ -6,6 +6,7 @@
 #include "core/text/String.h"
 #include "core/text/Strings.h"
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -131,6 +132,10 @@ protected:
     std::vector<int> fontColours;
     String text;
 };
+
+// The trimmed text of the first label given that has one; null entries are
+// passed over. Empty when none has a text.
+String FirstLabelText(std::initializer_list<const Label*> labels);
 
 // bgcolor="#RRGGBB"; empty for -1.
 String FormatBgColorAttribute(int colour);

@@ -1,5 +1,11 @@
 #include "tests/sheets/PageWriterTestSupport.h"
 
+#include "core/que/QuestionnaireRecords.h"
+#include "objects/drawn/Title.h"
+#include "survey/Question.h"
+#include "survey/QuestionTypes.h"
+#include "survey/Survey.h"
+
 #include "sheets/SheetList.h"
 #include "study/exports/SheetExportRequest.h"
 
@@ -99,6 +105,38 @@ TEST_F(SheetExportsTest, PageTitles)
     EXPECT_EQ(Text(sheet.GetPageTitle(0)), "Accueil");
     EXPECT_EQ(Text(sheet.GetPageTitle(1)), "Partie 2");
     EXPECT_EQ(Text(sheet.GetPageTitle(2)), "Page 3");
+}
+
+// A title that shows its instruction too is named by its label alone.
+TEST_F(SheetExportsTest, APageIsNamedByItsTitlesLabelNotByItsWholeText)
+{
+    Survey survey;
+    auto* question = new Question(&survey);
+    question->SetNameText("Sexe");
+    question->SetType(TypeClosed);
+    survey.InsertQuestion(question, -1);
+    titrerec part;
+    part.Id = 12;
+    part.Libelle.Set(Literal("Identification"));
+    part.Consigne.Set(Literal("Répondez à toutes les questions"));
+    part.Premiere = 0;
+    survey.GetHeader().parts.push_back(part);
+    auto made = std::make_unique<TitleObject>(&sheet, 12, String(), 0);
+    TitleObject* title = made.get();
+    sheet.AttachObject(std::move(made));
+    title->survey = &survey;
+    title->rect = {20, 30, 300, 90};
+    title->pageIndex = 0;
+    title->Recompute();
+    title->showLabel = 1;
+    title->showInstruction = 1;
+    title->BuildChildren();
+    ASSERT_NE(title->GetTitleLabel(), nullptr);
+    ASSERT_NE(title->GetInstructionLabel(), nullptr);
+    EXPECT_EQ(Text(sheet.GetPageTitle(0)), "Identification");
+    title->showLabel = 0;
+    title->BuildChildren();
+    EXPECT_EQ(sheet.GetPageTitle(0), Literal("Répondez à toutes les questions"));
 }
 
 TEST_F(SheetExportsTest, TheStudysExportsReachTheWriterOfTheirKind)

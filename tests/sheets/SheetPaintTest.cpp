@@ -6,6 +6,7 @@
 #include "objects/media/MediaObject.h"
 #include "platform/image/Bitmap.h"
 #include "platform/image/ImageCodecs.h"
+#include "platform/win/SystemMetrics.h"
 #include "sheets/Sheet.h"
 #include "study/Study.h"
 #include "tests/support/TestOutput.h"
@@ -86,6 +87,40 @@ TEST_F(SheetPaintTest, TheVeilCoversMaskObjectsAfterTheFirstPageOnly)
     dc.FillRectangle({0, 0, 756, 2000}, 0xFFFFFF);
     sheet.PaintPages(dc, {0, 0, 756, 2000}, -1, false); // pictures: no veil
     EXPECT_EQ(CountDark(onSecond), 100 * 50);
+}
+
+// The veil takes the sheet's colour in colour mode, else the window colour
+// of the system (a theme may make it other than white).
+TEST_F(SheetPaintTest, TheVeilTakesTheWindowColourOutsideColourMode)
+{
+    const platform::ColorRef window = platform::GetSysColor(platform::COLOR_WINDOW);
+    platform::SetSysColor(platform::COLOR_WINDOW, 0x808080);
+    Add(KindTextBox, {50, 100, 150, 150}, true);
+    struct Case
+    {
+        int mode;
+        int colour;
+        std::uint32_t veil;
+    } cases[] = {{0, 0x00FF00, 0x808080}, {2, 0x00FF00, 0x808080}, {1, 0x00FF00, 0x00FF00}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mode);
+        sheet.backgroundMode = c.mode;
+        sheet.backgroundColour = c.colour;
+        dc.FillRectangle({0, 0, 756, 2000}, 0xFFFFFF);
+        sheet.PaintMaskObjects(dc, -1, 1, true);
+        int veiled = 0;
+        int white = 0;
+        for (int y = 1100; y < 1150; ++y)
+            for (int x = 50; x < 150; ++x)
+            {
+                veiled += Pixel(x, y) == c.veil ? 1 : 0;
+                white += Pixel(x, y) == 0xFFFFFF ? 1 : 0;
+            }
+        EXPECT_GT(veiled, 100 * 50 / 4);
+        EXPECT_EQ(white, 0);
+    }
+    platform::SetSysColor(platform::COLOR_WINDOW, window);
 }
 
 TEST_F(SheetPaintTest, BackgroundFillsTheContentInColourMode)

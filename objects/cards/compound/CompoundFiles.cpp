@@ -6,7 +6,6 @@
 #include "objects/ObjectServices.h"
 #include "objects/results/WrittenRanges.h"
 
-#include "core/Service.h"
 #include "core/io/InputStream.h"
 #include "core/io/OutputStream.h"
 #include "core/persist/PropertyInputStream.h"
@@ -557,20 +556,5 @@ bool CompoundObject::LoadDefinitionXML(const String& text)
     rowProfiles.RemoveAll();
     columnProfiles.RemoveAll();
     (void)ReadXML(reader, false);
-    return true;
-}
-
-bool CompoundObject::EditDefinition()
-{
-    // Optional on purpose: this platform has no compound-table editor.
-    CompoundTableEditor* editor = Service<CompoundTableEditor>::Find();
-    if (!editor)
-        return false;
-    String definition = MakeDefinitionXML();
-    if (!editor->Edit(definition))
-        return false;
-    if (!LoadDefinitionXML(definition))
-        return false;
-    MarkModified();
     return true;
 }

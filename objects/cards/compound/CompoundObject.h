@@ -38,16 +38,6 @@ struct CompoundFigures
 // and its number pattern (leading blanks cut); no ";" gives no pattern.
 void SplitCompoundLabel(const String& label, String& text, String& pattern);
 
-// The outside compound-table editor: it gets the card's definition (its XML
-// form in style mode 1) whole and answers whether it edited it. This
-// platform has no such editor: without one installed the card stays as it is.
-class CompoundTableEditor
-{
-public:
-    virtual ~CompoundTableEditor() = default;
-    virtual bool Edit(String& definition) = 0;
-};
-
 // The result card whose rows and columns are each a list of profiles or the
 // categories of one question, and whose cells are script expressions
 // computed over the records both accept; beside its table it may show a
@@ -88,11 +78,8 @@ public:
     // Replaces the rows and columns by those of a definition that opens with
     // a "compound" element; false for another text.
     bool LoadDefinitionXML(const String& text);
-    // The definition handed to the table editor: the XML form in style mode 1.
+    // The card's definition as its style is kept: the XML form in style mode 1.
     String MakeDefinitionXML();
-    // Hands the definition to the installed editor; false without one or
-    // when it answers that nothing was edited.
-    bool EditDefinition();
     void ExchangeRowsAndColumns();
 
     // The kind number of a chart name (0 the empty name ... 11 "pie0", else

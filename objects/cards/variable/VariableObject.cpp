@@ -361,6 +361,11 @@ void VariableObject::SetTitleColour(const StatisticX* main)
     }
 }
 
+String VariableObject::GetHeadingText() const
+{
+    return FirstLabelText({titleLabelComponent, GetLabel()});
+}
+
 void VariableObject::GetPlainText(int, String& text) const
 {
     text = (titleLabelComponent ? titleLabelComponent->GetText() : MakeTitleText()) + "\r\n";

@@ -59,6 +59,8 @@ public:
                    const String& imageBase, int& counter, Strings& files) override;
     void GetQuestionCaption(String& caption) const override;
     void GetPlainText(int record, String& text) const override;
+    // The title label's text, else the card's own text: never its table.
+    String GetHeadingText() const override;
     Variant GetProperty(int number) const override;
     StatisticRules* GetStatisticRules() override { return &rules; }
     using Object::GetStatisticRules;

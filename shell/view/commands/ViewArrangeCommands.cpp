@@ -118,7 +118,8 @@ void NextPlacementMode(View& view, int)
     else
         sheet.placementMethod = sheet.placementMethod >= 4 || sheet.placementMethod < 0 ? 0 : sheet.placementMethod + 1;
     const bool several = sheet.CountObjects(ContentKinds, true, false) > 1;
-    sheet.PlaceObjects(sheet.placementMethod, 0, several);
+    // Each method in its own default area: the method's number is no area.
+    sheet.PlaceObjects(-1, 0, several);
     ArrangeFinish(view);
 }
 

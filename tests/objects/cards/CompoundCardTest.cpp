@@ -389,25 +389,16 @@ TEST(CompoundObject, WithoutATableTheLegendIsAbbreviated)
     EXPECT_EQ(card->legendPart, nullptr);
 }
 
-TEST(CompoundObject, TheEditorGetsTheWholeDefinition)
+TEST(CompoundObject, AnEditedDefinitionIsReadBackOnlyWhenItIsACompound)
 {
     CompoundFixture f(1);
     auto card = f.Card();
     card->SetTitle("T");
     card->cells = String(std::string(100000, 'x').c_str());
-    // No editor on this platform: nothing changes.
-    EXPECT_FALSE(card->EditDefinition());
-    compoundtest::FakeEditor editor;
-    ScopedService<CompoundTableEditor> installed{&editor};
-    EXPECT_FALSE(card->EditDefinition());
-    EXPECT_GT(editor.received.size(), 100000u);
-    EXPECT_NE(editor.received.find(std::string(100000, 'x')), std::string::npos);
-    // An editor that answers true has its text read back.
-    editor.answer = true;
-    editor.replacement = "<compound style=\"1\"><cells>v=4</cells></compound>";
-    EXPECT_TRUE(card->EditDefinition());
+    const std::string whole = card->MakeDefinitionXML().GetText();
+    EXPECT_NE(whole.find(std::string(100000, 'x')), std::string::npos);
+    EXPECT_TRUE(card->LoadDefinitionXML("<compound style=\"1\"><cells>v=4</cells></compound>"));
     EXPECT_EQ(Text(card->cells), "v=4");
-    editor.replacement = "<variable><cells>v=5</cells></variable>";
-    EXPECT_FALSE(card->EditDefinition());
+    EXPECT_FALSE(card->LoadDefinitionXML("<variable><cells>v=5</cells></variable>"));
     EXPECT_EQ(Text(card->cells), "v=4");
 }

@@ -69,23 +69,6 @@ public:
     int maximum = 1000;
 };
 
-// An editor that records what it gets and answers as told.
-class FakeEditor : public CompoundTableEditor
-{
-public:
-    bool Edit(String& definition) override
-    {
-        received.assign(definition.GetText(), static_cast<std::size_t>(definition.GetLength()));
-        if (answer)
-            definition = replacement.c_str();
-        return answer;
-    }
-
-    std::string received;
-    bool answer = false;
-    std::string replacement;
-};
-
 struct CompoundFixture
 {
     explicit CompoundFixture(int records)

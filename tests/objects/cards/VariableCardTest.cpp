@@ -285,6 +285,23 @@ TEST(VariableObject, EmptyBuildFallsBackToTheTitle)
     EXPECT_EQ(card->parts[ResultsObject::TitlePart], 1);
 }
 
+// A table of contents names a card's page by its title, never by its table.
+TEST(VariableObject, TheHeadingIsTheTitleNotTheTable)
+{
+    CardFixture f(2);
+    studytest::AddQuestion(f.survey, 1, "Q1", "a;b");
+    auto card = f.Card("Q1");
+    f.Build(*card);
+    ASSERT_NE(card->titleLabelComponent, nullptr);
+    String plain;
+    card->GetPlainText(-1, plain);
+    String title = card->titleLabelComponent->GetText();
+    title.Trim();
+    ASSERT_FALSE(title.IsEmpty());
+    EXPECT_EQ(card->GetHeadingText(), title);
+    EXPECT_GT(plain.GetLength(), title.GetLength() + 4);
+}
+
 TEST(VariableObject, BarChartWithReference)
 {
     for (int dual : {0, 1})

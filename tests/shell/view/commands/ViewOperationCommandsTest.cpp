@@ -16,6 +16,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -465,4 +466,53 @@ TEST_F(ViewCommandsTest, AnalyseIsGreyedWithoutARelationBetweenTwoCards)
     RelationObject* relation = Attach<RelationObject>(true, first, second);
     ASSERT_NE(relation, nullptr);
     EXPECT_TRUE(Update(35133).IsEnabled());
+}
+
+TEST_F(ViewCommandsTest, TheNextPlacementModePlacesInTheModesOwnArea)
+{
+    Open();
+    struct Case
+    {
+        int before;
+        int after;
+    };
+    // Rows then circle: each places in its own default area (the page, the
+    // visible part), never in an area named by the method's number.
+    const Case cases[] = {{2, 3}, {3, 4}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.after);
+        while (!sheet.GetObjects().empty())
+            sheet.RemoveObject(sheet.GetObjects().front().get());
+        std::vector<Object*> placed;
+        for (int i = 0; i < 3; ++i)
+        {
+            LegendObject* box = TextBox(false);
+            box->rect = {400 + 10 * i, 300 + 10 * i, 480 + 10 * i, 340 + 10 * i};
+            placed.push_back(box);
+        }
+        (void)sheet.Recalculate(false);
+        sheet.placementMethod = c.before;
+        Run(35170);
+        EXPECT_EQ(sheet.placementMethod, c.after);
+        std::set<std::pair<int, int>> corners;
+        for (const Object* object : placed)
+        {
+            EXPECT_GT(object->rect.Width(), 0);
+            corners.insert({object->rect.left, object->rect.top});
+        }
+        EXPECT_EQ(corners.size(), 3u);
+        if (c.after == 3)
+        {
+            const platform::Rect body = sheet.GetBodyRect(0);
+            for (const Object* object : placed)
+            {
+                EXPECT_EQ(object->rect.top, placed[0]->rect.top);
+                EXPECT_GE(object->rect.left, body.left);
+                EXPECT_LE(object->rect.right, body.right);
+            }
+            EXPECT_LT(placed[0]->rect.left, placed[1]->rect.left);
+            EXPECT_LT(placed[1]->rect.left, placed[2]->rect.left);
+        }
+    }
 }
