@@ -13,7 +13,11 @@
 #   regression: the first of 11 numerics on the 10 others (1,000,000
 #     observations, about 3 % without answer each), R's lm();
 #   table of means: 8 numerics by a 12-category question, R's tapply() means;
-#   principal components: 20 numerics × 1,000,000, R's cor() and eigen().
+#   principal components: 20 numerics × 1,000,000, R's cor() and eigen();
+#   numeric classes: one numeric question of 1,000,000 observations (about
+#     3 % without answer), ours read from the answers, ordered, in 6 classes
+#     with their counts, the value list and the summary with quartiles and
+#     deciles; R's sort(), quantile() and table(cut(, 6)) of the values.
 # Rounds alternate the order of ours and R's; the load is printed with each
 # round, then each analysis's median ratio (R's time over ours) and median
 # time. The exit status is 1 when a ratio is under 2 or a time of ours over
@@ -21,7 +25,7 @@
 # Usage: bench/analyses_vs_r.sh [build folder]; BENCH_CORE (default the
 # first core the script may run on),
 # BENCH_ROUNDS (default 3), BENCH_ANALYSES (default "kmeans regression means
-# components").
+# components classes").
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-build}
@@ -30,7 +34,7 @@ case "$build" in /*) ;; *) build="$repo/$build" ;; esac
 allowed=$(awk '/^Cpus_allowed_list:/ { print $2 }' /proc/self/status)
 core=${BENCH_CORE:-${allowed%%[-,]*}}
 rounds=${BENCH_ROUNDS:-3}
-analyses=${BENCH_ANALYSES:-kmeans regression means components}
+analyses=${BENCH_ANALYSES:-kmeans regression means components classes}
 command -v Rscript > /dev/null || { echo "Rscript is needed (package r-base-core)" >&2; exit 2; }
 cmake --build "$build" -j "${JOBS:-3}" --target bench_analysis_classes bench_analysis_regression \
     bench_analysis_means bench_analysis_factor > /dev/null
@@ -85,6 +89,17 @@ x[x == 32767] <- NA
 t <- system.time(e <- eigen(cor(x, use = "complete.obs"), symmetric = TRUE))[["elapsed"]]
 cat(sprintf("%.3f first_eigenvalue=%.6f\n", 1000 * t, e$values[1]))
 R
+cat > "$work/classes.R" << 'R'
+folder <- commandArgs(TRUE)[1]
+x <- readBin(file.path(folder, "classes.bin"), "double", n = 1e6)
+x[x == 32767] <- NA
+t <- system.time({
+    s <- sort(x)
+    q <- quantile(s, c(1:3 / 4, 1:9 / 10))
+    k <- table(cut(s, 6))
+})[["elapsed"]]
+cat(sprintf("%.3f %d_values,median=%.2f\n", 1000 * t, length(s), q[[2]]))
+R
 
 # Ours: the time in ms, then what describes the run.
 ours()
@@ -96,6 +111,7 @@ ours()
     regression) timed bench_analysis_regression BM_RegressionOnTenVariables ;;
     means) timed bench_analysis_means BM_MeansTableByEightCriteriaWithTests ;;
     components) timed bench_analysis_factor BM_PrincipalComponentsOfTwentyQuestions ;;
+    classes) timed bench_analysis_classes BM_NumericClassesOfOneQuestion ;;
     esac
 }
 # The real time per iteration of one benchmark, in ms.

@@ -5,7 +5,9 @@
 // into 6 classes from random centres (every iteration until the sizes stay),
 // and the numeric classes of one numeric question (its values read and
 // ordered, the first layout, the counts, the value list and the summary with
-// quartiles and deciles). Targets on one core: under 3 s and under 0.5 s.
+// quartiles and deciles). Targets on one core: under 3 s and under 0.5 s;
+// bench/analyses_vs_r.sh compares the numeric classes with R's sort,
+// quantiles and table(cut()) of the same values (BENCH_R_EXPORT).
 // The iterations alone (criteria read once) give the time per iteration
 // compared with R's Lloyd k-means by bench/analyses_vs_r.sh; with
 // BENCH_KMEANS_EXPORT set to a folder they write the criteria (doubles, row
@@ -135,6 +137,7 @@ BENCHMARK(BM_MovingCentresIterations)->Unit(benchmark::kMillisecond);
 void BM_NumericClassesOfOneQuestion(benchmark::State& state)
 {
     SurveyDocument& doc = Survey().doc;
+    bench_survey::ExportAnswersForR(doc, {Closed}, "classes.bin");
     for (auto _ : state)
     {
         NumericClasses study;

@@ -176,18 +176,162 @@ FINGERPRINT_TARGET std::uint64_t AddVectors(std::uint64_t hash, const unsigned c
     return hash;
 }
 
+// The same with 256-bit vectors, for processors without the 512-bit ones:
+// each block in two halves, the masks of a bit taken from the bytes' top
+// bits and spread back to bytes by hand.
+#define FINGERPRINT_TARGET_256 __attribute__((target("avx2,pclmul")))
+
+FINGERPRINT_TARGET_256 inline std::uint64_t PrefixXor256(std::uint64_t bits)
+{
+    const __m128i product = _mm_clmulepi64_si128(_mm_cvtsi64_si128(static_cast<long long>(bits)),
+                                                 _mm_set1_epi64x(-1), 0x00);
+    return static_cast<std::uint64_t>(_mm_cvtsi128_si64(product));
+}
+
+// Bit j of each of the 64 bytes, as bit k for byte k.
+template <int j>
+FINGERPRINT_TARGET_256 inline std::uint64_t BitOfBytes(__m256i low, __m256i high)
+{
+    // A 16-bit shift carries no bit of a byte into the top of its own.
+    const auto first = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_slli_epi16(low, 7 - j)));
+    const auto second = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_slli_epi16(high, 7 - j)));
+    return first | static_cast<std::uint64_t>(second) << 32;
+}
+
+// 0xFF in byte k where bit k of mask is set.
+FINGERPRINT_TARGET_256 inline __m256i SpreadMask(std::uint32_t mask)
+{
+    const __m256i byteOfBit = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2,
+                                               3, 3, 3, 3, 3, 3, 3, 3);
+    const __m256i select = _mm256_set1_epi64x(static_cast<long long>(0x8040201008040201ULL));
+    const __m256i spread = _mm256_shuffle_epi8(_mm256_set1_epi32(static_cast<int>(mask)), byteOfBit);
+    return _mm256_cmpeq_epi8(_mm256_and_si256(spread, select), select);
+}
+
+template <int j>
+FINGERPRINT_TARGET_256 inline __m256i Flipped256(__m256i in, __m256i chain)
+{
+    if constexpr (j == 0)
+        return in;
+    const __m256i lowTable = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(lowProducts)));
+    const __m256i below = _mm256_and_si256(_mm256_xor_si256(chain, in), _mm256_set1_epi8(static_cast<char>((1 << j) - 1)));
+    if constexpr (j > 4)
+    {
+        const __m256i highTable =
+            _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(highProducts)));
+        const __m256i nibble = _mm256_set1_epi8(0x0F);
+        return _mm256_xor_si256(
+            in, _mm256_add_epi8(_mm256_shuffle_epi8(lowTable, _mm256_and_si256(below, nibble)),
+                                _mm256_shuffle_epi8(highTable, _mm256_and_si256(_mm256_srli_epi16(below, 4), nibble))));
+    }
+    return _mm256_xor_si256(in, _mm256_shuffle_epi8(lowTable, below));
+}
+
+template <int j>
+FINGERPRINT_TARGET_256 inline void Level256(const unsigned char* group, std::size_t count, __m256i (*chains)[2],
+                                            unsigned low)
+{
+    const __m256i bit = _mm256_set1_epi8(static_cast<char>(1 << j));
+    std::uint64_t carry = 0 - static_cast<std::uint64_t>(low >> j & 1);
+    for (std::size_t i = 0; i < count; i++)
+    {
+        const __m256i in0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(group + 64 * i));
+        const __m256i in1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(group + 64 * i + 32));
+        const std::uint64_t through =
+            PrefixXor256(BitOfBytes<j>(Flipped256<j>(in0, chains[i][0]), Flipped256<j>(in1, chains[i][1])));
+        const std::uint64_t before = (through << 1) ^ carry;
+        carry ^= 0 - (through >> 63);
+        const __m256i set0 = _mm256_and_si256(SpreadMask(static_cast<std::uint32_t>(before)), bit);
+        const __m256i set1 = _mm256_and_si256(SpreadMask(static_cast<std::uint32_t>(before >> 32)), bit);
+        if constexpr (j == 0)
+        {
+            chains[i][0] = set0;
+            chains[i][1] = set1;
+        }
+        else
+        {
+            chains[i][0] = _mm256_or_si256(chains[i][0], set0);
+            chains[i][1] = _mm256_or_si256(chains[i][1], set1);
+        }
+    }
+}
+
+// c_k = (l_k ^ b_k) - l_k of 16 bytes, in 16 bits.
+FINGERPRINT_TARGET_256 inline __m256i Differences(__m128i mixed, __m128i chain)
+{
+    return _mm256_sub_epi16(_mm256_cvtepu8_epi16(mixed), _mm256_cvtepu8_epi16(chain));
+}
+
+FINGERPRINT_TARGET_256 std::uint64_t AddVectors256(std::uint64_t hash, const unsigned char* bytes, std::size_t blocks)
+{
+    __m256i limbs[4][4];
+    for (int t = 0; t < 4; t++)
+        for (int q = 0; q < 4; q++)
+            limbs[t][q] = _mm256_load_si256(reinterpret_cast<const __m256i*>(weights.limbs[t] + 16 * q));
+    __m256i chains[GroupBlocks][2];
+    for (std::size_t first = 0; first < blocks; first += GroupBlocks)
+    {
+        const std::size_t count = std::min(GroupBlocks, blocks - first);
+        const unsigned char* group = bytes + first * 64;
+        const unsigned low = static_cast<unsigned>(hash & 0xFF);
+        Level256<0>(group, count, chains, low);
+        Level256<1>(group, count, chains, low);
+        Level256<2>(group, count, chains, low);
+        Level256<3>(group, count, chains, low);
+        Level256<4>(group, count, chains, low);
+        Level256<5>(group, count, chains, low);
+        Level256<6>(group, count, chains, low);
+        Level256<7>(group, count, chains, low);
+        for (std::size_t i = 0; i < count; i++)
+        {
+            __m256i c[4];
+            for (int h = 0; h < 2; h++)
+            {
+                const __m256i in = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(group + 64 * i + 32 * h));
+                const __m256i mixed = _mm256_xor_si256(chains[i][h], in);
+                c[2 * h] = Differences(_mm256_castsi256_si128(mixed), _mm256_castsi256_si128(chains[i][h]));
+                c[2 * h + 1] =
+                    Differences(_mm256_extracti128_si256(mixed, 1), _mm256_extracti128_si256(chains[i][h], 1));
+            }
+            __m256i parts[4];
+            for (int t = 0; t < 4; t++)
+                parts[t] = _mm256_add_epi32(
+                    _mm256_add_epi32(_mm256_madd_epi16(c[0], limbs[t][0]), _mm256_madd_epi16(c[1], limbs[t][1])),
+                    _mm256_add_epi32(_mm256_madd_epi16(c[2], limbs[t][2]), _mm256_madd_epi16(c[3], limbs[t][3])));
+            // Each limb's sum, then the limbs at their places, modulo 2^64.
+            const __m256i pairs =
+                _mm256_hadd_epi32(_mm256_hadd_epi32(parts[0], parts[1]), _mm256_hadd_epi32(parts[2], parts[3]));
+            const __m128i sums = _mm_add_epi32(_mm256_castsi256_si128(pairs), _mm256_extracti128_si256(pairs, 1));
+            std::uint64_t sum = 0;
+            sum += static_cast<std::uint64_t>(static_cast<std::int64_t>(_mm_extract_epi32(sums, 0)));
+            sum += static_cast<std::uint64_t>(static_cast<std::int64_t>(_mm_extract_epi32(sums, 1))) << 16;
+            sum += static_cast<std::uint64_t>(static_cast<std::int64_t>(_mm_extract_epi32(sums, 2))) << 32;
+            sum += static_cast<std::uint64_t>(static_cast<std::int64_t>(_mm_extract_epi32(sums, 3))) << 48;
+            hash = hash * weights.blockPower + sum;
+        }
+    }
+    return hash;
+}
+
+bool Has512()
+{
+    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                            __builtin_cpu_supports("pclmul");
+    return has;
+}
+
 } // namespace
 
 bool Available()
 {
-    static const bool available = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                                  __builtin_cpu_supports("pclmul");
+    static const bool available =
+        Has512() || (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("pclmul"));
     return available;
 }
 
 std::uint64_t Add(std::uint64_t hash, const unsigned char* bytes, std::size_t blocks)
 {
-    return AddVectors(hash, bytes, blocks);
+    return Has512() ? AddVectors(hash, bytes, blocks) : AddVectors256(hash, bytes, blocks);
 }
 #pragma GCC diagnostic pop
 #else

@@ -1,5 +1,8 @@
 #include "analysis/analyses/charts/BarBlocks.h"
 
+#include "analysis/shell/draw/Colors.h"
+#include "analysis/shell/draw/Shapes.h"
+
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiConstants.h"
 #include "platform/gdi/GdiObjects.h"
@@ -38,23 +41,50 @@ int BlockDepth(const platform::Rect& rect, int direction)
     return 5 * thickness / 12;
 }
 
-void DrawBarBlock3D(platform::DeviceContext& dc, const platform::Rect& rect, platform::ColorRef colour, int direction)
+namespace
+{
+
+// The front face, then the top and the side faces with their own fill.
+template <typename Fill>
+void DrawBlockFaces(platform::DeviceContext& dc, const platform::Rect& rect, int direction, Fill fill)
 {
     if (rect.right <= rect.left || rect.bottom <= rect.top)
         return;
     const int depth = BlockDepth(rect, direction);
     const int l = rect.left, t = rect.top, r = rect.right, b = rect.bottom;
     const platform::PenHandle pen = dc.SelectPen(platform::GetStockPen(platform::BLACK_PEN));
-    platform::BrushHandle brush = dc.SelectBrush(platform::CreateSolidBrush(colour));
-    dc.Rectangle(l, t + depth, r, b);
-    (void)dc.SelectBrush(platform::CreateSolidBrush(DarkenByPercent(colour, 20)));
+    fill(false, [&] { dc.Rectangle(l, t + depth, r, b); });
     const std::array<platform::Point, 4> top{{{l, t + depth}, {r - 1, t + depth}, {r + depth - 1, t}, {l + depth, t}}};
-    dc.Polygon(top);
     const std::array<platform::Point, 4> side{
         {{r - 1, t + depth}, {r - 1, b - 1}, {r + depth - 1, b - depth - 1}, {r + depth - 1, t}}};
-    dc.Polygon(side);
-    (void)dc.SelectBrush(brush);
+    fill(true,
+         [&]
+         {
+             dc.Polygon(top);
+             dc.Polygon(side);
+         });
     (void)dc.SelectPen(pen);
+}
+
+} // namespace
+
+void DrawBarBlock3D(platform::DeviceContext& dc, const platform::Rect& rect, platform::ColorRef colour, int direction)
+{
+    DrawBlockFaces(dc, rect, direction,
+                   [&](bool shaded, const auto& draw)
+                   {
+                       const platform::BrushHandle brush =
+                           dc.SelectBrush(platform::CreateSolidBrush(shaded ? DarkenByPercent(colour, 20) : colour));
+                       draw();
+                       (void)dc.SelectBrush(brush);
+                   });
+}
+
+void DrawPaletteBarBlock3D(platform::DeviceContext& dc, const platform::Rect& rect, int index, int direction)
+{
+    if (!ColorTable().hatchMode || index < 0)
+        return DrawBarBlock3D(dc, rect, GetPaletteColor(index), direction);
+    DrawBlockFaces(dc, rect, direction, [&](bool, const auto& draw) { DrawWithPaletteFill(dc, index, draw); });
 }
 
 } // namespace quorin

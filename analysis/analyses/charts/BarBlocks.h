@@ -24,5 +24,8 @@ int BlockDepth(const platform::Rect& rect, int direction);
 // The front face in the colour, the top and side faces 20 % darker, black
 // outlines; nothing for an empty rectangle.
 void DrawBarBlock3D(platform::DeviceContext& dc, const platform::Rect& rect, platform::ColorRef colour, int direction);
+// The block of a palette colour; in black-and-white output every face is
+// the colour's hatch.
+void DrawPaletteBarBlock3D(platform::DeviceContext& dc, const platform::Rect& rect, int index, int direction);
 
 } // namespace quorin

@@ -70,7 +70,7 @@ void PaintBar(platform::DeviceContext& dc, const ResultTable& t, Rect bar, int c
     if (ThreeD(t))
     {
         bar.top -= 5 * (bar.right - bar.left) / 12;
-        DrawBarBlock3D(dc, bar, GetPaletteColor(colour), VerticalBlock);
+        DrawPaletteBarBlock3D(dc, bar, colour, VerticalBlock);
         return;
     }
     const platform::PenHandle pen = SelectColourPen(dc, 1, ChartAxisColour);

@@ -174,7 +174,11 @@ void DrawChartTitleBand(platform::DeviceContext& dc, const ResultTable& t, const
     if (ShowFrame(t))
     {
         const platform::PenHandle pen = SelectColourPen(dc, 1, ChartAxisColour);
-        const platform::BrushHandle brush = dc.SelectBrush(platform::CreateSolidBrush(GetPaletteColor(ChartTitleBandColour)));
+        // Printed without colours, every interface colour is black: the band
+        // is left white so that its title still reads.
+        const platform::ColorRef fill = ColorTable().plainDisplay ? platform::MakeColorRef(255, 255, 255)
+                                                                  : GetPaletteColor(ChartTitleBandColour);
+        const platform::BrushHandle brush = dc.SelectBrush(platform::CreateSolidBrush(fill));
         dc.Rectangle(band.left, band.top, band.right, band.bottom);
         (void)dc.SelectBrush(brush);
         (void)dc.SelectPen(pen);

@@ -4,6 +4,7 @@
 #include "analysis/analyses/charts/ChartModel.h"
 #include "analysis/analyses/factor/MapBlock.h"
 #include "analysis/shell/draw/Colors.h"
+#include "analysis/shell/draw/Shapes.h"
 #include "analysis/shell/draw/PenPool.h"
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/ResultTable.h"
@@ -130,9 +131,7 @@ void Draw3DSector(platform::DeviceContext& dc, const Rect& box, int depth, doubl
     const platform::PenHandle previous = SelectColourPen(dc, 1, ChartAxisColour);
     DrawSectorSide(dc, box, depth, s0, s1, colour);
     (void)SelectColourPen(dc, 1, ChartAxisColour);
-    const platform::BrushHandle brush = dc.SelectBrush(platform::CreateSolidBrush(GetPaletteColor(colour)));
-    FillSector(dc, box, s0, s1);
-    (void)dc.SelectBrush(brush);
+    DrawWithPaletteFill(dc, colour, [&] { FillSector(dc, box, s0, s1); });
     (void)dc.SelectPen(previous);
 }
 

@@ -42,7 +42,7 @@ int LineHeight(const ResultTable& t) { return std::max(0, static_cast<int>(t.Pro
 void PaintSegment(platform::DeviceContext& dc, const ResultTable& t, const Rect& bar, int colour)
 {
     if (ThreeD(t))
-        return DrawBarBlock3D(dc, bar, GetPaletteColor(colour), HorizontalBlock);
+        return DrawPaletteBarBlock3D(dc, bar, colour, HorizontalBlock);
     const platform::PenHandle pen = SelectColourPen(dc, 1, ChartAxisColour);
     FillPaletteRect(dc, bar, colour);
     (void)dc.SelectPen(pen);

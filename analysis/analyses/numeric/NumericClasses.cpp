@@ -1,5 +1,7 @@
 #include "analysis/analyses/numeric/NumericClasses.h"
 
+#include "analysis/analyses/numeric/ValueOrder.h"
+
 #include "analysis/shell/util/Regional.h"
 #include "analysis/tabulation/automatic/AutomaticClasses.h"
 #include "core/que/QuestionnaireRecords.h"
@@ -57,18 +59,11 @@ NumericClasses& NumericStudy()
 
 void OrderNumericValues(NumericClasses& study)
 {
-    // By value then by observation: equal values keep their file order.
-    std::vector<std::pair<double, int>> keyed;
-    keyed.reserve(study.counted.size());
-    for (int i : study.counted)
-        keyed.emplace_back(study.values[LimitAt(i)], i);
-    std::sort(keyed.begin(), keyed.end());
-    for (std::size_t k = 0; k < keyed.size(); k++)
-        study.counted[k] = keyed[k].second;
-    if (study.counted.empty())
+    study.ordered = OrderedValues(study.values, study.counted);
+    if (study.ordered.empty())
         return;
-    study.minimum = keyed.front().first;
-    study.maximum = keyed.back().first;
+    study.minimum = study.ordered.front();
+    study.maximum = study.ordered.back();
 }
 
 bool HasStoredClasses(const QuestionRecord& question)
@@ -155,14 +150,20 @@ void CountClasses(NumericClasses& study)
         LimitOf(study, k).count = 0;
     if (!study.countsShown)
         return;
-    // The values are in order: one walk over the classes.
-    int k = 1;
-    for (int i : study.counted)
+    // The values are in order: class k ends where the first value at or
+    // above its upper limit stands (a limit below an earlier one leaves its
+    // class empty, as a value's class is the first limit it stays under).
+    std::size_t end = 0;
+    for (int k = 1; k <= c; k++)
     {
-        const double v = study.values[LimitAt(i)];
-        while (k < c && v >= study.Value(k))
-            k++;
-        LimitOf(study, k).count++;
+        const std::size_t start = end;
+        if (k == c)
+            end = study.ordered.size();
+        else
+            end = std::max(end, static_cast<std::size_t>(std::lower_bound(study.ordered.begin(), study.ordered.end(),
+                                                                          study.Value(k)) -
+                                                         study.ordered.begin()));
+        LimitOf(study, k).count = static_cast<int>(end - start);
     }
     int largest = 0;
     double densest = 0.0;

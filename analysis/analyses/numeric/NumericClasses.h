@@ -61,8 +61,10 @@ struct NumericClasses
     bool decimalStorage = false;
     // Per observation of the survey.
     std::vector<double> values;
-    // The counted observations, by increasing value.
+    // The counted observations (in file order), and their values in
+    // increasing order (set by OrderNumericValues).
     std::vector<int> counted;
+    std::vector<double> ordered;
     int selectedCount = 0;
     int nonResponses = 0;
     double minimum = 0.0;
@@ -87,8 +89,8 @@ struct NumericClasses
 };
 NumericClasses& NumericStudy();
 
-// Takes the counted list of values already set in values: orders it (equal
-// values in file order) and sets the minimum and maximum.
+// Takes the counted list of values already set in values: orders their
+// values and sets the minimum and maximum.
 void OrderNumericValues(NumericClasses& study);
 // The first layout: the question's stored limits when they cover the
 // range with at least two classes, else 6 classes (the range when below 6).

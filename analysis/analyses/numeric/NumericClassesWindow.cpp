@@ -254,9 +254,8 @@ std::vector<double> ListedNumericValues()
 {
     std::vector<double> values;
     const NumericClasses& study = NumericStudy();
-    for (int i : study.counted)
+    for (const double v : study.ordered)
     {
-        const double v = study.values[static_cast<std::size_t>(i)];
         if (values.empty() || values.back() != v)
             values.push_back(v);
     }

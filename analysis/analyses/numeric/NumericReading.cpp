@@ -13,6 +13,8 @@ bool ReadNumericValues(SurveyDocument& doc, NumericClasses& study)
 {
     study.values.assign(static_cast<std::size_t>(doc.observationCount), NumericMissing);
     study.counted.clear();
+    study.counted.reserve(static_cast<std::size_t>(doc.observationCount));
+    study.ordered.clear();
     study.nonResponses = 0;
     study.selectedCount = 0;
     study.minimum = study.maximum = 0.0;

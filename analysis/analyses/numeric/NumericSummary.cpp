@@ -9,6 +9,7 @@
 #include "analysis/shell/util/Regional.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -20,7 +21,7 @@ namespace
 
 double SortedValue(const NumericClasses& study, int position)
 {
-    return study.values[static_cast<std::size_t>(study.counted[static_cast<std::size_t>(position)])];
+    return study.ordered[static_cast<std::size_t>(position)];
 }
 
 // The value at i for an odd count, else the mean of i - 1 and i.
@@ -35,6 +36,30 @@ double SortedPositionValue(const NumericClasses& study, int i)
 std::string NumericValueText(double value)
 {
     return FormatDecimalText(true, Display().numberDecimals, value);
+}
+
+void AppendPadded(std::string& out, const std::string& text, int width)
+{
+    if (static_cast<int>(text.size()) < width)
+        out.append(static_cast<std::size_t>(width) - text.size(), ' ');
+    out += text;
+}
+
+// What "%*.*f" gives, through to_chars's fixed notation, which is printf's
+// at a fraction of its cost: the value list has a line per distinct value.
+void AppendFixed(std::string& out, double value, int decimals, int width)
+{
+    char digits[400];
+    const auto fixed = std::isfinite(value) && decimals >= 0 && decimals < 100
+                           ? std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals)
+                           : std::to_chars_result{digits, std::errc::value_too_large};
+    if (fixed.ec == std::errc())
+        AppendPadded(out, std::string(digits, fixed.ptr), width);
+    else
+    {
+        std::snprintf(digits, sizeof digits, "%*.*f", width, decimals, value);
+        out += digits;
+    }
 }
 
 std::string WithDecimalComma(std::string text)
@@ -138,9 +163,8 @@ std::vector<std::string> NumericValueLines(const NumericClasses& study, const Nu
         int count;
     };
     std::vector<Distinct> distinct;
-    for (int i : study.counted)
+    for (const double v : study.ordered)
     {
-        const double v = study.values[static_cast<std::size_t>(i)];
         if (!distinct.empty() && distinct.back().value == v)
             distinct.back().count++;
         else
@@ -167,14 +191,21 @@ std::vector<std::string> NumericValueLines(const NumericClasses& study, const Nu
         const Distinct& d = distinct[l];
         const double p = d.count * 100.0 / n;
         cumulated += p;
-        char text[512];
+        // "%5.*f\t(%2d - %2.*f%% - %3.*f%%)", or "%ld\t(%2d - %*.*f%% - %*.*f%%)"
+        // with widths pd + 3 and pd + 4 in integer storage.
+        std::string line;
         if (study.decimalStorage)
-            std::snprintf(text, sizeof text, "%5.*f\t(%2d - %2.*f%% - %3.*f%%)", vd, d.value, d.count, pd, p, pd,
-                          cumulated);
+            AppendFixed(line, d.value, vd, 5);
         else
-            std::snprintf(text, sizeof text, "%ld\t(%2d - %*.*f%% - %*.*f%%)", static_cast<long>(d.value), d.count,
-                          pd + 3, pd, p, pd + 4, pd, cumulated);
-        std::string line = WithDecimalComma(text);
+            AppendPadded(line, std::to_string(static_cast<long>(d.value)), 0);
+        line += "\t(";
+        AppendPadded(line, std::to_string(d.count), 2);
+        line += " - ";
+        AppendFixed(line, p, pd, study.decimalStorage ? 2 : pd + 3);
+        line += "% - ";
+        AppendFixed(line, cumulated, pd, study.decimalStorage ? 3 : pd + 4);
+        line += "%)";
+        line = WithDecimalComma(std::move(line));
         if (!meanMarked && d.value == stats.mean)
         {
             line += "    = " + LoadPaperString(84);

@@ -11,7 +11,10 @@
 #include "analysis/shell/util/Dates.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/output/ResultTransfer.h"
+#include "analysis/tabulation/windows/ResultCharts.h"
 #include "analysis/tabulation/windows/ResultTablePaint.h"
+#include "analysis/tabulation/windows/TableView.h"
+#include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/transfer/ClipboardTransfer.h"
 #include "core/Service.h"
 #include "platform/gdi/DeviceContext.h"
@@ -35,22 +38,80 @@ constexpr int ScreenDpi = 96;
 // Only sizes the date box: as wide as the longest date form.
 constexpr const char* DateSample = "bolobolo 13 Janvier 1993";
 
-std::shared_ptr<platform::Bitmap> ChartPicture()
+// The chart of the current result, drawn at the origin on a context that
+// keeps nothing: its place (graphRect) from (0, 0), empty without a chart.
+platform::Rect MeasureResultChart(ResultTable& t)
 {
-    ResultPictures* pictures = Service<ResultPictures>::Find();
-    if (pictures == nullptr || !pictures->HasChart())
-        return nullptr;
-    PictureRecord* record = pictures->MakeChartPicture();
-    return record != nullptr ? record->picture : nullptr;
+    ResultCharts* charts = Service<ResultCharts>::Find();
+    if (charts == nullptr || !KindHasCharts(t.Kind))
+        return {};
+    auto bitmap = platform::Bitmap::Create(1, 1);
+    auto dc = platform::DeviceContext::CreateForBitmap(bitmap);
+    charts->Draw(*dc, t, {0, 0});
+    if (t.graphRect.IsEmpty())
+        return {};
+    return {0, 0, t.graphRect.right, t.graphRect.bottom};
 }
 
-void CrossedRectangle(platform::DeviceContext& dc, const platform::Rect& r)
+// The chart drawn by its drawer into place, at the context's resolution.
+void DrawResultChartInto(platform::DeviceContext& dc, ResultTable& t, const platform::Rect& drawn,
+                         const platform::Rect& place)
 {
+    ResultCharts* charts = Service<ResultCharts>::Find();
+    if (charts == nullptr)
+        return;
+    const platform::Rect target = dc.LogicalToDevice(place);
+    const int saved = dc.SaveDC();
+    (void)dc.SetMapMode(platform::MM_ANISOTROPIC);
+    (void)dc.SetWindowOrg(0, 0);
+    (void)dc.SetWindowExt(std::max(1, drawn.right), std::max(1, drawn.bottom));
+    (void)dc.SetViewportOrg(target.left, target.top);
+    (void)dc.SetViewportExt(std::max(1, target.Width()), std::max(1, target.Height()));
+    charts->Draw(dc, t, {0, 0});
+    (void)dc.RestoreDC(saved);
+}
+
+// Black and white ("Couleurs" unchecked): palette fills hatched on the whole
+// page, every interface colour the one fixed colour while the table and the
+// chart draw; both put back when the page is laid out.
+class PageColours
+{
+public:
+    explicit PageColours(bool coloursOff) : off(coloursOff), hatch(ColorTable().hatchMode)
+    {
+        ColorTable().hatchMode = off;
+    }
+    ~PageColours()
+    {
+        ColorTable().hatchMode = hatch;
+        ColorTable().plainDisplay = false;
+    }
+    PageColours(const PageColours&) = delete;
+    PageColours& operator=(const PageColours&) = delete;
+    template <typename Draw> void DrawContent(Draw draw) const
+    {
+        ColorTable().plainDisplay = off;
+        draw();
+        ColorTable().plainDisplay = false;
+    }
+    // The crossed rectangles of the preview without the real content.
+    platform::ColorRef FrameColour() const { return GetPaletteColor(off ? -10 : -1); }
+
+private:
+    bool off;
+    bool hatch;
+};
+
+void CrossedRectangle(platform::DeviceContext& dc, const platform::Rect& r, platform::ColorRef colour)
+{
+    const platform::PenHandle pen = platform::CreatePen(platform::PS_SOLID, 1, colour);
+    const platform::PenHandle before = dc.SelectPen(pen);
     dc.Rectangle(r.left, r.top, r.right, r.bottom);
     dc.MoveTo(r.left, r.top);
     dc.LineTo(r.right, r.bottom);
     dc.MoveTo(r.right, r.top);
     dc.LineTo(r.left, r.bottom);
+    (void)dc.SelectPen(before);
 }
 
 std::shared_ptr<platform::Bitmap> ViewDrawing()
@@ -102,13 +163,15 @@ PrintGeometry ComputePrinterGeometry(const platform::DeviceContext& dc, int marg
 ContentBoxes LayOutPrintPage(platform::DeviceContext& dc, const platform::Rect& a, unsigned options,
                              double densityRatio, int margin, bool realContent, int fontDpi)
 {
-    const ResultTable* t = CurrentResult();
+    ResultTable* t = CurrentResult();
+    const PageColours colours(ThePrintSetup().coloursOff);
     const std::shared_ptr<platform::Bitmap> own = t != nullptr ? ViewDrawing() : nullptr;
     if (own)
         options = (options | PrintChart) & ~PrintTable;
     const platform::Rect tableRect = t != nullptr && !own ? MeasureResultTable() : platform::Rect{};
-    const std::shared_ptr<platform::Bitmap> chart = own ? own : t != nullptr ? ChartPicture() : nullptr;
-    const platform::Rect chartRect = chart ? platform::Rect{0, 0, chart->Width(), chart->Height()} : platform::Rect{};
+    const platform::Rect chartRect = own ? platform::Rect{0, 0, own->Width(), own->Height()}
+                                 : t != nullptr ? MeasureResultChart(*t)
+                                                : platform::Rect{};
     if (tableRect.IsEmpty())
         options &= ~PrintTable;
     if (chartRect.IsEmpty())
@@ -155,13 +218,20 @@ ContentBoxes LayOutPrintPage(platform::DeviceContext& dc, const platform::Rect& 
     const platform::Rect tableTarget = FitIntoBox(tableRect.right, tableRect.bottom, boxes.table, densityRatio);
     const platform::Rect chartTarget = FitIntoBox(chartRect.Width(), chartRect.Height(), boxes.chart, densityRatio);
     if ((options & PrintTable) && realContent)
-        DrawResultTableInto(dc, tableRect, tableTarget);
+        colours.DrawContent([&] { DrawResultTableInto(dc, tableRect, tableTarget); });
     else if (options & PrintTable)
-        CrossedRectangle(dc, tableTarget);
+        CrossedRectangle(dc, tableTarget, colours.FrameColour());
     if ((options & PrintChart) && realContent)
-        dc.DrawBitmap(*chart, chartTarget);
+        colours.DrawContent(
+            [&]
+            {
+                if (own)
+                    dc.DrawBitmap(*own, chartTarget);
+                else
+                    DrawResultChartInto(dc, *t, chartRect, chartTarget);
+            });
     else if (options & PrintChart)
-        CrossedRectangle(dc, chartTarget);
+        CrossedRectangle(dc, chartTarget, colours.FrameColour());
     return boxes;
 }
 

@@ -9,7 +9,10 @@
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
+#include "analysis/shell/draw/Colors.h"
+#include "analysis/shell/draw/SharedFonts.h"
 #include "analysis/shell/texts/ScreenTexts.h"
+#include "platform/controls/Static.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
@@ -32,6 +35,7 @@ enum CopyControls : int
     CopyMessageLine = 9,
     SelectionCount = 10,
     ClearTargets = 11,
+    CopyExplanation = 12,
     TypeAndCategoriesCheck = 31,
     EntryControlsCheck = 32,
     ConditionCheck = 33,
@@ -137,6 +141,14 @@ platform::INT_PTR CopyProc(HWND dialog, platform::UINT message, platform::WPARAM
         InitCopyDialog(dialog, *reinterpret_cast<CopySession*>(lParam));
         return 1;
     }
+    if (message == platform::WM_CTLCOLORSTATIC)
+    {
+        // The explanation in the interface colour, the message line in the alert colour.
+        if (const platform::LRESULT brush = platform::ColourStaticsText(wParam, lParam, {CopyExplanation}, GetPaletteColor(-1)))
+            return static_cast<platform::INT_PTR>(brush);
+        return static_cast<platform::INT_PTR>(
+            platform::ColourStaticsText(wParam, lParam, {CopyMessageLine}, GetPaletteColor(-2)));
+    }
     auto* s = reinterpret_cast<CopySession*>(platform::GetWindowLongPtr(dialog, platform::DWL_USER));
     if (message != platform::WM_COMMAND || s == nullptr)
         return 0;
@@ -176,6 +188,9 @@ void FillThemeCombos(HWND dialog, const SurveyDocument& doc)
         (void)AddComboStringOnce(dialog, ThemeBox, ThemeListText(doc.Question(q).Theme.Get()));
         (void)AddComboStringOnce(dialog, SubThemeBox, ThemeListText(doc.Question(q).SousTheme.Get()));
     }
+    if (const platform::HFONT fixed = GetSharedFont(SharedFont::Fixed))
+        for (const int box : {ThemeBox, SubThemeBox})
+            SetDlgItemFont(dialog, box, fixed);
     SetDlgItemString(dialog, ThemeBox, doc.questionTemplate.Theme.Get());
     SetDlgItemString(dialog, SubThemeBox, doc.questionTemplate.SousTheme.Get());
 }

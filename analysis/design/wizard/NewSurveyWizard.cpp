@@ -119,6 +119,9 @@ void StartEmptySurvey(SurveyDocument& doc)
     doc.surveyFolder = CurrentSettings().surveysFolder;
     doc.surveyOpen = true;
     doc.modified = true;
+    // Skip rules apply from the start: "Activer les renvois" is on for a new
+    // questionnaire (files keep the setting, omitted when off).
+    doc.questionnaire.RenvoisActifs = 1;
     RefreshSurveyState(doc);
 }
 

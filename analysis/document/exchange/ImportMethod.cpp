@@ -45,7 +45,7 @@ platform::INT_PTR ImportMethodProc(platform::HWND dialog, platform::UINT message
         return 1;
     }
     case platform::WM_CTLCOLORSTATIC:
-        return platform::ColourStaticsText(wParam, lParam, {5, 9, 13}, GetPaletteColor(-1));
+        return platform::ColourStaticsText(wParam, lParam, {5, 9}, GetPaletteColor(-1));
     case platform::WM_COMMAND:
     {
         const int id = platform::LOWORD(wParam);

@@ -15,9 +15,14 @@ namespace quorin
 namespace
 {
 
-// Selects the index's fill for the drawing; in hatch mode the hatch's grey
-// shows behind it (opaque background) during the call.
-template <typename Draw> void DrawWithPaletteFill(platform::DeviceContext& dc, int index, Draw draw)
+bool ShapeRectsMeet(const platform::Rect& a, const platform::Rect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+} // namespace
+
+void DrawWithPaletteFill(platform::DeviceContext& dc, int index, const std::function<void()>& draw)
 {
     const bool hatched = ColorTable().hatchMode && index >= 0;
     const platform::BrushHandle previous = dc.SelectBrush(MakeFillBrush(index));
@@ -36,13 +41,6 @@ template <typename Draw> void DrawWithPaletteFill(platform::DeviceContext& dc, i
     }
     (void)dc.SelectBrush(previous);
 }
-
-bool ShapeRectsMeet(const platform::Rect& a, const platform::Rect& b)
-{
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
-} // namespace
 
 void FillRectWithPaletteColor(platform::DeviceContext& dc, const platform::Rect& rect, int index)
 {

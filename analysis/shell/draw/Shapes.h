@@ -3,6 +3,7 @@
 #include "platform/gdi/Forward.h"
 #include "platform/gdi/Geometry.h"
 
+#include <functional>
 #include <span>
 
 // The filled shapes of the result windows and charts: filled with the
@@ -11,6 +12,9 @@
 namespace quorin
 {
 
+// Runs the drawing with the index's fill selected; in hatch mode the
+// hatch's grey shows behind it (opaque background) meanwhile.
+void DrawWithPaletteFill(platform::DeviceContext& dc, int index, const std::function<void()>& draw);
 void FillRectWithPaletteColor(platform::DeviceContext& dc, const platform::Rect& rect, int index);
 // The system window colour, right and bottom edges included, no outline.
 void FillRectWindowColor(platform::DeviceContext& dc, const platform::Rect& rect);

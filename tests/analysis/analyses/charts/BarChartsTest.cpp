@@ -4,6 +4,8 @@
 #include "analysis/analyses/charts/BarCharts.h"
 #include "analysis/shell/draw/Colors.h"
 
+#include <set>
+
 using namespace quorin;
 using charts_test::Canvas;
 
@@ -163,6 +165,34 @@ TEST_F(BarChartsTest, BlocksAreFiveTwelfthsDeepWithFacesDarkenedByAFifth)
     EXPECT_EQ(canvas.Pixel(100, 25), charts_test::AsPixel(0x00A0A0A0)); // top face
     DrawBarBlock3D(*canvas.dc, platform::Rect{300, 300, 300, 340}, front, HorizontalBlock);
     EXPECT_EQ(canvas.Pixel(300, 320), 0xFFFFFFu); // an empty rectangle draws nothing
+}
+
+// In black-and-white output a palette block is its colour's hatch on every
+// face: black lines on the hatch's grey, never the colour itself; in colour
+// it is the plain block of the palette colour.
+TEST_F(BarChartsTest, PaletteBlocksAreHatchedInBlackAndWhiteOutput)
+{
+    const platform::Rect block{20, 20, 220, 68};
+    for (const bool hatched : {false, true})
+    {
+        SCOPED_TRACE(hatched ? "hatched" : "in colour");
+        ColorTable().hatchMode = hatched;
+        Canvas canvas;
+        DrawPaletteBarBlock3D(*canvas.dc, block, 0, HorizontalBlock);
+        ColorTable().hatchMode = false;
+        std::set<std::uint32_t> front;
+        for (int x = 40; x < 200; x++)
+            for (int y = 45; y < 60; y++)
+                front.insert(canvas.Pixel(x, y));
+        if (!hatched)
+        {
+            EXPECT_EQ(front, std::set<std::uint32_t>{charts_test::AsPixel(GetPaletteColor(0))});
+            continue;
+        }
+        EXPECT_EQ(front.count(charts_test::AsPixel(GetPaletteColor(0))), 0u);
+        EXPECT_EQ(front.count(0x000000u), 1u);
+        EXPECT_GE(front.size(), 2u);
+    }
 }
 
 // A weighted table's bars are labelled from their counts as weighted, not

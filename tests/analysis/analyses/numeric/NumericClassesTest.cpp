@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <numeric>
 
 using namespace quorin;
@@ -137,6 +139,61 @@ TEST_F(NumericClassesTest, CountsPutAValueOnALimitInTheClassAbove)
     EXPECT_EQ(ComputeClassAnswer(study, NumericMissing), 0);
     study.nonResponseAsZero = true;
     EXPECT_EQ(ComputeClassAnswer(study, NumericMissing), 1);
+}
+
+// The counts agree with each value's own class, whatever the limits (a
+// dragged limit may come to stand below the one before it).
+TEST_F(NumericClassesTest, CountsAgreeWithEachValuesClass)
+{
+    const std::vector<double> values = {-4, -4, 0, 1, 1, 1, 2.5, 3, 7, 7, 8, 9.5, 12, 12};
+    const std::vector<std::vector<double>> limitSets = {
+        {1, 3, 8}, {-10, 0, 100}, {1, 1, 1}, {3, 2, 8}, {8, 1, 2}, {12, 12.5, 13}};
+    for (const std::vector<double>& inner : limitSets)
+    {
+        SCOPED_TRACE(::testing::PrintToString(inner));
+        NumericClasses study = StudyOf(values);
+        study.classCount = static_cast<int>(inner.size()) + 1;
+        LayOutClasses(study, EqualWidths);
+        for (std::size_t k = 0; k < inner.size(); k++)
+            study.limits[k + 1].value = inner[k];
+        CountClasses(study);
+        std::vector<int> expected(static_cast<std::size_t>(study.classCount) + 1, 0);
+        for (double v : values)
+            expected[static_cast<std::size_t>(ClassOfValue(study, v))]++;
+        for (int k = 1; k <= study.classCount; k++)
+            EXPECT_EQ(study.limits[k].count, expected[static_cast<std::size_t>(k)]) << k;
+    }
+}
+
+// Ordered values: negatives, both zeros, ties, extremes, and only the
+// counted observations.
+TEST_F(NumericClassesTest, ValuesAreOrderedAsByComparison)
+{
+    std::vector<double> values = {3.5, -0.0, 0.0, -2.25, 1e300, -1e-300, 7, 7, 32767, 0.1, -1e300, 5e-324, 42};
+    std::uint64_t seed = 12345;
+    for (int i = 0; i < 5000; i++)
+    {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        values.push_back(static_cast<double>(static_cast<std::int64_t>(seed >> 20) % 200000) / 100.0 - 1000.0);
+    }
+    std::vector<int> observations;
+    for (int i = 0; i < static_cast<int>(values.size()); i++)
+        if (i % 7 != 3)
+            observations.push_back(i);
+    NumericClasses study;
+    study.values = values;
+    study.counted = observations;
+    OrderNumericValues(study);
+    std::vector<double> expected;
+    for (int i : observations)
+        expected.push_back(values[static_cast<std::size_t>(i)]);
+    std::sort(expected.begin(), expected.end());
+    ASSERT_EQ(study.ordered.size(), expected.size());
+    for (std::size_t k = 0; k < expected.size(); k++)
+        ASSERT_EQ(study.ordered[k], expected[k]) << k;
+    EXPECT_EQ(study.counted, observations);
+    EXPECT_EQ(study.minimum, expected.front());
+    EXPECT_EQ(study.maximum, 1e300);
 }
 
 TEST_F(NumericClassesTest, LimitCommandsRefuseWithTheirMessages)
@@ -327,6 +384,18 @@ TEST_F(NumericClassesTest, ValueListLines)
     const std::vector<std::string> ascending = NumericValueLines(study, s, true);
     ASSERT_EQ(ascending.size(), 4u);
     EXPECT_EQ(ascending[2], "3\t( 1 - 20.0% -  80.0%)   Moyenne = 2.80");
+    // In decimal storage: the value on 5 places, the shares on 2 and 3.
+    NumericClasses decimal = StudyOf({1.5, 2.25, 2.25, 12.125, -3, 150}, true);
+    std::vector<std::string> byValue = NumericValueLines(decimal, ComputeNumericStatistics(decimal), true);
+    ASSERT_EQ(byValue.size(), 5u);
+    EXPECT_EQ(byValue[0], "-3.00\t( 1 - 16.7% - 16.7%)");
+    EXPECT_EQ(byValue[1], " 1.50\t( 1 - 16.7% - 33.3%)");
+    EXPECT_EQ(byValue[2], " 2.25\t( 2 - 33.3% - 66.7%)   Effectif maximum");
+    EXPECT_EQ(byValue[3], "12.12\t( 1 - 16.7% - 83.3%)");
+    EXPECT_EQ(byValue[4], "150.00\t( 1 - 16.7% - 100.0%)   Moyenne = 27.52");
+    Display().decimalComma = true;
+    byValue = NumericValueLines(decimal, ComputeNumericStatistics(decimal), true);
+    EXPECT_EQ(byValue[1], " 1,50\t( 1 - 16,7% - 33,3%)");
 }
 
 TEST_F(NumericClassesTest, LimitTextsAndLabels)

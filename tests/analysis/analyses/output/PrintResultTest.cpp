@@ -11,6 +11,10 @@
 #include "platform/win/Windows.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
+#include "analysis/tabulation/windows/ResultCharts.h"
+#include "analysis/shell/draw/Colors.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/image/Bitmap.h"
 #include "core/Service.h"
 #include "tests/analysis/analyses/means/MeansFixture.h"
 #include "tests/analysis/analyses/output/OutputTools.h"
@@ -21,6 +25,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 using namespace quorin;
 
@@ -142,6 +147,62 @@ TEST_F(PrintResultTest, TheRetroSizePutsTheTableInTheSquareAtTheTop)
     const ContentBoxes boxes = LayOutPrintPage(*dc, area, PrintTable, 3.0, 100);
     EXPECT_EQ(4000, boxes.table.right);
     EXPECT_LE(boxes.table.bottom, 4000);
+}
+
+namespace
+{
+
+// A chart drawer that keeps, for each drawing it is asked for, how the
+// colours were switched and where its drawing landed on the device.
+class RecordingCharts : public ResultCharts
+{
+public:
+    struct Drawing
+    {
+        bool hatched = false, plain = false;
+        platform::Rect device;
+    };
+    void Draw(platform::DeviceContext& dc, const ResultTable& table, platform::Point) override
+    {
+        // Drawers keep the chart's extent in the table, as the real ones do.
+        CurrentResult()->graphRect = {20, 10, 220, 110};
+        (void)table;
+        drawings.push_back({ColorTable().hatchMode, ColorTable().plainDisplay, dc.LogicalToDevice(platform::Rect{0, 0, 220, 110})});
+    }
+    bool LabelRect(const ResultTable&, ChartLabelKind, int, platform::Rect*) override { return false; }
+    void MoveLabel(ResultTable&, ChartLabelKind, int, platform::Point) override {}
+    std::vector<Drawing> drawings;
+};
+
+} // namespace
+
+// The chart is drawn by its own drawer at the printer's resolution (three
+// times the screen's here), not as a picture of its screen size; without
+// "Couleurs" it draws hatched and in the one fixed colour, and the colours
+// are as they were once the page is done.
+TEST_F(PrintResultTest, TheChartIsDrawnAtThePrintersResolutionAndInBlackAndWhiteWithoutColours)
+{
+    ASSERT_EQ(1, PrepareAnalysisTable(q, 1));
+    RecordingCharts charts;
+    ScopedService<ResultCharts> chartsInstalled{&charts};
+    for (const bool off : {false, true})
+    {
+        SCOPED_TRACE(off ? "without colours" : "in colours");
+        ThePrintSetup().coloursOff = off;
+        charts.drawings.clear();
+        auto bitmap = platform::Bitmap::Create(4000, 6000);
+        auto dc = platform::DeviceContext::CreateForBitmap(bitmap);
+        const unsigned options = PrintChart | PrintFullPage;
+        (void)LayOutPrintPage(*dc, ComputePrintArea({0, 0, 4000, 6000}, options), options, 3.0, 100);
+        ASSERT_EQ(charts.drawings.size(), 2u); // measured, then drawn in place
+        const RecordingCharts::Drawing& drawn = charts.drawings.back();
+        EXPECT_EQ(drawn.hatched, off);
+        EXPECT_EQ(drawn.plain, off);
+        EXPECT_NEAR(drawn.device.Width(), 660, 2);
+        EXPECT_NEAR(drawn.device.Height(), 330, 2);
+        EXPECT_FALSE(ColorTable().hatchMode);
+        EXPECT_FALSE(ColorTable().plainDisplay);
+    }
 }
 
 namespace

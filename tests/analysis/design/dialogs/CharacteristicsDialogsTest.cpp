@@ -16,6 +16,9 @@
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 #include "tests/analysis/document/DocumentTestSupport.h"
+#include "tests/support/StaticColour.h"
+#include "platform/win/Dialogs.h"
+#include "analysis/shell/draw/Colors.h"
 
 #include <gtest/gtest.h>
 
@@ -191,6 +194,26 @@ TEST_F(CharacteristicsDialogsTest, OkNeedsTargetsAndGroupsAndThenCopies)
     EXPECT_EQ(Doc().Question(1).NbModalites, 3);
     EXPECT_STREQ(Doc().Question(1).Variable.Get(), "T");
     EXPECT_TRUE(Doc().modified);
+}
+
+// The explanation reads in the interface colour and the message line in the
+// alert colour; the other statics keep the system's.
+TEST_F(CharacteristicsDialogsTest, TheExplanationAndTheMessageLineHaveTheirColours)
+{
+    Add({.type = 1, .name = "A", .categories = "a;b", .categoryCount = 2}, "Premi\xE8re");
+    Add({.type = 1, .name = "B", .categories = "a;b", .categoryCount = 2}, "Deuxi\xE8me");
+    SelectRows({0, 1});
+    platform::ColorRef explanation = 0, message = 0, count = 0;
+    OnDialog([&](HWND dialog) {
+        explanation = StaticTextColour(dialog, platform::GetDlgItem(dialog, 12));
+        message = StaticTextColour(dialog, platform::GetDlgItem(dialog, 9));
+        count = StaticTextColour(dialog, platform::GetDlgItem(dialog, 10));
+        Command(dialog, platform::IDCANCEL);
+    });
+    OpenCopyCharacteristicsDialog(Doc());
+    EXPECT_EQ(explanation, GetPaletteColor(-1));
+    EXPECT_EQ(message, GetPaletteColor(-2));
+    EXPECT_EQ(count, StaticColourUntouched);
 }
 
 TEST_F(CharacteristicsDialogsTest, ThemesAreListedUpperCasedAndStoredAsTyped)

@@ -335,6 +335,7 @@ TEST_F(NewSurveyWizardTest, AnEmptySurveyTakesTheTextsAndTheFirstStepOfTheLastSt
     EXPECT_STREQ(TheSurvey().questionnaire.Titre.Get(), "Satisfaction");
     EXPECT_STREQ(TheSurvey().questionnaire.Organisme.Get(), "Institut");
     EXPECT_EQ(TheSurvey().surveyName, "Enquete1");
+    EXPECT_EQ(TheSurvey().questionnaire.RenvoisActifs, 1); // skip rules apply from the start
 }
 
 TEST_F(NewSurveyWizardTest, CancellingOpensTheFormerSurveyAgain)

@@ -745,9 +745,12 @@ TEST_F(PanelDialogsTest, TheImportMethodDialogOffersTheServerOnlyWithAStudyFile)
         else
             std::filesystem::remove(Path("s.hyp"));
         bool preset = false, serverEnabled = true;
+        std::string dataText, fileText;
         Display().QueueStep([&] {
             platform::HWND d = platform::GetActiveWindow();
             preset = IsDlgItemChecked(d, ImportMethodText) == 1;
+            (void)GetDlgItemString(d, 5, &dataText, 1024);
+            (void)GetDlgItemString(d, 9, &fileText, 1024);
             serverEnabled = platform::IsWindowEnabled(platform::GetDlgItem(d, ImportMethodServer));
             if (c.pick != 0)
             {
@@ -759,6 +762,12 @@ TEST_F(PanelDialogsTest, TheImportMethodDialogOffersTheServerOnlyWithAStudyFile)
         EXPECT_EQ(c.expected, RunImportMethodDialog(doc));
         EXPECT_TRUE(preset);
         EXPECT_EQ(c.study, serverEnabled);
+        // What each of the first two methods reads, as the dialog tells it.
+        EXPECT_EQ(dataText, FrenchText("Un fichier (txt, xls, mdb, ...) ou une source de données ODBC va être utilisé "
+                                       "pour créer de nouvelles observations ou modifier/compléter les observations "
+                                       "existantes."));
+        EXPECT_EQ(fileText, FrenchText("Un fichier (txt, xls, mdb, ...) ou une source de données ODBC va être analysé "
+                                       "pour en déterminer la structure. Une nouvelle enquête sera créée."));
     }
 }
 
