@@ -143,7 +143,7 @@ bool FormStylePage::OnWizardFinish()
     const std::vector<Question*> selected = GetSelectedQuestions();
     if (Study* study = sheet.GetStudy(); study && study->sheets)
         study->sheets->AddQuestions(sheet, selected, sheet.autoformat7 != 0);
-    sheet.PlaceObjects(sheet.placementMethod, 0, false);
+    sheet.PlaceObjects(0, 0, false); // from the top: the method's number is no area
     return SheetStylePage::OnWizardFinish();
 }
 

@@ -36,7 +36,7 @@ void SheetList::FinishNewSheet(Sheet& sheet, bool layOut)
     if (sheet.kind == 0 || sheet.kind == 2)
         sheet.OrganiseObjects(0, nullptr, true);
     else
-        sheet.PlaceObjects(sheet.placementMethod, 0, true);
+        sheet.PlaceObjects(0, 0, true); // from the top: the method's number is no area
 }
 
 void SheetList::RefreshObjects(Sheet& sheet) { sheet.MarkObjectsForLayout(); }

@@ -184,6 +184,7 @@ private:
     void FinishRubberBand(const GestureKeys& keys);
     void StartObjectGesture(Object& object, int handle, platform::Point point, const GestureKeys& keys);
     void DrawGestureStep(platform::Point point);
+    void ShowGestureFrame(DC& frame);
     void Capture(bool on);
     bool WriteSnapshot(Strings& list);
     bool LoadSnapshot(Strings& from, Strings& to);

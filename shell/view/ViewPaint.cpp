@@ -6,17 +6,13 @@
 #include "platform/image/Bitmap.h"
 #include "platform/win/Paint.h"
 #include "sheets/Sheet.h"
+#include "shell/view/ViewDottedFrame.h"
 #include "shell/view/ViewSkin.h"
 #include "ui/draw/DC.h"
 #include "ui/draw/Font.h"
 #include "ui/draw/Pen.h"
 
 #include <array>
-
-namespace
-{
-
-constexpr int ViewPaintGrey = 0x808080;
 
 void DrawViewDottedFrame(DC& dc, const platform::Rect& rect)
 {
@@ -26,6 +22,11 @@ void DrawViewDottedFrame(DC& dc, const platform::Rect& rect)
     dc.DottedLineTo(rect.left, rect.bottom, 0);
     dc.DottedLineTo(rect.left, rect.top, 0);
 }
+
+namespace
+{
+
+constexpr int ViewPaintGrey = 0x808080;
 
 void DrawViewLine(DC& dc, Pen& pen, std::initializer_list<platform::Point> points)
 {

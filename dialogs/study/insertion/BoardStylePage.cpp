@@ -109,7 +109,7 @@ bool BoardStylePage::OnWizardFinish()
         return true;
     // Hidden questions too: the user chose them.
     sheet.AddQuestions(chosen, sheet.autoformat7 != 0, sheet.autoformat8 != 0, false);
-    sheet.PlaceObjects(sheet.placementMethod, 0, false);
+    sheet.PlaceObjects(0, 0, false); // the sheet's method from the top; the method's number is no area
     return true;
 }
 

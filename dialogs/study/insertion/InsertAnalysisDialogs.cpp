@@ -381,7 +381,7 @@ void InsertGroupQuorinDialog::OnOK()
         {
             const int bottom = sheet.GetObjectsRect(0, false, true).bottom;
             sheet.AddQuestions(members, true, true, false);
-            sheet.PlaceObjects(sheet.placementMethod, bottom, true);
+            sheet.PlaceObjects(0, bottom, true); // from the page of the bottom: the method's number is no area
         }
         else
         {

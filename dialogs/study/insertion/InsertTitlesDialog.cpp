@@ -73,7 +73,7 @@ void InsertTitlesDialog::OnOK()
         added = sheet.InsertPartTitles(chosen, false, false);
     if (added)
     {
-        sheet.PlaceObjects(sheet.placementMethod, bottom, true);
+        sheet.PlaceObjects(0, bottom, true); // from the page of the bottom: the method's number is no area
         ScrollSheetToFirstSelected(sheet);
     }
     Dialog::OnOK();

@@ -78,7 +78,7 @@ void InsertVariablesDialog::OnOK()
     {
         const int bottom = sheet.GetObjectsRect(0, false, true).bottom;
         sheet.AddQuestions(kept, grouping, titles, false);
-        sheet.PlaceObjects(sheet.placementMethod, bottom, true);
+        sheet.PlaceObjects(0, bottom, true); // from the page of the bottom: the method's number is no area
         ScrollToFirstSelected();
     }
     Dialog::OnOK();

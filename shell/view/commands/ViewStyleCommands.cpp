@@ -26,7 +26,7 @@ void ApplyStyle(View& view, int)
             sheet.OrganiseObjects(0, nullptr, false);
     }
     else if (place)
-        sheet.PlaceObjects(sheet.placementMethod, 0, false);
+        sheet.PlaceObjects(0, 0, false); // the style's method from the top; the method's number is no area
     view.Redraw();
 }
 

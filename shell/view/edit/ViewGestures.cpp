@@ -12,8 +12,12 @@
 #include "platform/win/WinConstants.h"
 #include "sheets/Sheet.h"
 #include "ui/draw/DC.h"
+#include "ui/draw/Pen.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/win/Paint.h"
 #include "ui/sys/MessageBoxes.h"
 #include "core/Service.h"
+#include "shell/view/ViewDottedFrame.h"
 #include "shell/view/ViewObjectProperties.h"
 #include "shell/view/commands/ViewCommandTable.h"
 #include "shell/view/commands/ViewKeys.h"
@@ -25,6 +29,8 @@ namespace
 {
 
 constexpr unsigned ViewAutoScrollTimer = 1;
+// The selection rectangle, a Windows colour (blue).
+constexpr int GestureBlue = 0xFF0000;
 
 // Kinds placed by a click rather than drawn by dragging a corner.
 bool PlacedByClick(unsigned kind)
@@ -235,9 +241,30 @@ void View::DrawGestureStep(platform::Point point)
     else if (rubberBand)
     {
         const platform::Rect band = platform::IntersectRects(NormalisedGestureRect(*rubberBand), document);
-        dc.FillRectangle(band, 0xFF0000);
+        Pen blue(GestureBlue);
+        dc.FillDrawRectangle(band, GestureBlue, blue);
     }
     dc.SetOpacity(1);
+    if (bandRect)
+    {
+        platform::Rect line = *bandRect;
+        line.Inflate(0, 1);
+        DrawViewDottedFrame(dc, line);
+    }
+    ShowGestureFrame(dc);
+}
+
+void View::ShowGestureFrame(DC& frame)
+{
+    // The step is drawn over the last paint straight onto the window; the next paint replaces it.
+    const std::shared_ptr<platform::Bitmap> bitmap = frame.GetBitmap();
+    if (!hwnd || !bitmap)
+        return;
+    if (platform::HDC window = platform::GetDC(hwnd))
+    {
+        window->DrawBitmap(*bitmap, 0, 0);
+        (void)platform::ReleaseDC(hwnd, window);
+    }
 }
 
 void View::MouseMove(platform::Point point, const GestureKeys& keys)

@@ -52,7 +52,9 @@ void DropPlaceSelection(View& view, int bottom)
 {
     Sheet& sheet = *view.GetSheet();
     (void)sheet.Recalculate(true);
-    sheet.PlaceObjects(sheet.placementMethod, bottom, true);
+    // The sheet's method from the page that holds the bottom: the method's
+    // number is no area (rows or a circle got an empty one).
+    sheet.PlaceObjects(0, bottom, true);
     if (Object* first = sheet.FindFirstObject(0, true, true))
         (void)view.MakeVisible(first->rect);
     (void)platform::SetFocus(view.GetHandle());

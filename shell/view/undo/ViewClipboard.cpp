@@ -146,12 +146,8 @@ bool View::PastePicture(const std::string& bytes, bool png)
     if (platform::SaveJpeg(*image, ToNativePath(target), 100) != platform::ImageError::None)
         return false;
     sheet->DeselectAll();
-    auto media = std::make_unique<MediaObject>(sheet, StudyStoredFile(study, target));
-    Object* added = media.get();
-    sheet->AttachObject(std::move(media));
-    added->SetSelected(true);
-    (void)sheet->Recalculate(true);
-    (void)MakeVisible(added->rect);
+    // Selected, placed by best fit in the part of the sheet in view, and brought into sight.
+    (void)sheet->AddObject(std::make_unique<MediaObject>(sheet, StudyStoredFile(study, target)), true, true);
     Invalidate(nullptr);
     return true;
 }

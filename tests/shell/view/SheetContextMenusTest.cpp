@@ -9,10 +9,13 @@
 #include "platform/win/Menus.h"
 #include "platform/win/Windows.h"
 #include "shell/frame/FrameWnd.h"
+#include "ui/texts/StringID.h"
+#include "core/text/StdString.h"
 #include "shell/sheetwin/SheetContextMenus.h"
 #include "shell/sheetwin/SheetWindows.h"
 #include "shell/view/commands/ViewTreeDialogs.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -200,6 +203,63 @@ TEST_F(SheetContextMenusTest, EveryMenuTheCodeLoadsIsDefinedAndHoldsItems)
             }
         }
         (void)platform::DestroyMenu(menu);
+    }
+}
+
+TEST_F(SheetContextMenusTest, TheFrameMenusAndTheStatusLineNameTheViewsCommands)
+{
+    struct Item
+    {
+        int menu;
+        unsigned command;
+        const char* text; // without its mnemonic
+    };
+    const Item items[] = {
+        {32001, 57642, "Sélectionner tout\tCtrl+A"},
+        {33054, 57642, "Sélectionner tout\tCtrl+A"},
+        {33054, 35149, "Questions..."},
+    };
+    for (const Item& item : items)
+    {
+        SCOPED_TRACE(testing::Message() << "menu " << item.menu << ", item " << item.command);
+        const platform::HMENU menu = FrameWnd::LoadMenu(item.menu);
+        ASSERT_NE(menu, nullptr);
+        char buffer[256] = {};
+        ASSERT_GT(platform::GetMenuString(menu, item.command, buffer, sizeof buffer, platform::MF_BYCOMMAND), 0);
+        std::string text = buffer;
+        text.erase(std::remove(text.begin(), text.end(), '&'), text.end());
+        EXPECT_EQ(text, ToStdString(Literal(item.text)));
+        (void)platform::DestroyMenu(menu);
+    }
+    struct Prompt
+    {
+        int command;
+        const char* text; // before the tooltip
+    };
+    const Prompt prompts[] = {
+        {35162, "Montre / Cache l'explorateur, les barres d'outils, la barre d'état"},
+        {35076, "Permet de choisir les barres d'outils affichées"},
+        {35059, "Montre le dictionnaire des variables et les données (table et fiches)"},
+        {33189, "Afficher les effectifs"},
+        {33225, "Afficher les pourcentages"},
+        {33215, "Afficher la moyenne"},
+        {33216, "Afficher la médiane"},
+        {33245, "Afficher l'écart-type"},
+        {33256, "Afficher le taux de réponse"},
+        {33209, "Afficher l'intervalle de confiance"},
+        {33253, "Afficher les tests statistiques"},
+        {33219, "Ignorer les non-réponses"},
+        {33218, "Ignorer les non-concernés"},
+        {33258, "Traiter les échelles en nombre"},
+        {33257, "Mettre les nombres en classes"},
+        {33242, "Tri croissant"},
+        {33243, "Tri décroissant"},
+    };
+    for (const Prompt& prompt : prompts)
+    {
+        SCOPED_TRACE(prompt.command);
+        const std::string text = ToStdString(LoadStringID(prompt.command));
+        EXPECT_EQ(text.substr(0, text.find('\n')), ToStdString(Literal(prompt.text)));
     }
 }
 

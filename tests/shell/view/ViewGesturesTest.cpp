@@ -10,6 +10,7 @@
 #include "platform/win/Display.h"
 #include "platform/controls/bars/Tooltip.h"
 #include "platform/win/Input.h"
+#include "platform/win/Paint.h"
 #include "platform/win/Messages.h"
 #include "survey/Question.h"
 #include "platform/win/Windows.h"
@@ -479,4 +480,45 @@ TEST_F(ViewTest, ATitleInsertionAnsweredNoKeepsOnlyTheTitles)
     shown.LeftButtonUp({200, 200}, {});
     EXPECT_EQ(sheet.CountObjects(KindTitle, false, true), 2);
     EXPECT_EQ(sheet.CountObjects(KindTextBox, false, true), 0);
+}
+
+TEST_F(ViewTest, TheWindowShowsTheSelectionRectangleAndTheBandLineWhileTheyAreDragged)
+{
+    View& shown = Open();
+    ASSERT_NE(shown.PaintBackBuffer(), nullptr);
+    auto channel = [](std::uint32_t argb, int shift) { return static_cast<int>((argb >> shift) & 0xFF); };
+    auto shownPixel = [&](platform::Point logical) {
+        const std::shared_ptr<platform::Bitmap> window = platform::GetWindowBuffer(shown.GetHandle());
+        const platform::Point device = shown.LogicalToDevice(logical);
+        return window ? window->GetPixel(device.x, device.y) : 0u;
+    };
+
+    // Filled and outlined in blue at a fifth: the page's white turns pale blue, the edge more so.
+    shown.LeftButtonDown({250, 250}, {});
+    shown.MouseMove({450, 450}, LeftHeld());
+    const std::uint32_t inside = shownPixel({350, 350});
+    const std::uint32_t edge = shownPixel({350, 250});
+    EXPECT_EQ(channel(inside, 0), 0xFF) << "blue";
+    EXPECT_LT(channel(inside, 16), 0xF0) << "tinted, not the page's white";
+    EXPECT_GT(channel(inside, 16), 0x80) << "at a fifth only";
+    EXPECT_LT(channel(edge, 16), channel(inside, 16)) << "outlined";
+    shown.LeftButtonUp({450, 450}, {});
+
+    // The header band's line follows the mouse, dotted.
+    ASSERT_NE(shown.PaintBackBuffer(), nullptr);
+    const platform::Rect header = sheet.GetHeaderRect(0);
+    shown.LeftButtonDown({header.left + 2, header.bottom}, {});
+    ASSERT_TRUE(shown.HasBandDrag());
+    const int y = header.bottom + 20;
+    shown.MouseMove({header.left + 2, y}, LeftHeld());
+    int dark = 0;
+    int lightAbove = 0;
+    for (int x = header.left + 40; x < header.left + 80; ++x)
+    {
+        dark += channel(shownPixel({x, y - 1}), 16) < 0xC0 ? 1 : 0;
+        lightAbove += channel(shownPixel({x, y - 8}), 16) > 0xF0 ? 1 : 0;
+    }
+    EXPECT_GE(dark, 10) << "a dotted line where the band is dragged";
+    EXPECT_EQ(lightAbove, 40) << "the page stays white beside it";
+    shown.LeftButtonUp({header.left + 2, y}, {});
 }

@@ -13,6 +13,7 @@
 #include "study/Study.h"
 
 #include <fstream>
+#include <vector>
 #include <functional>
 #include <string>
 
@@ -487,6 +488,31 @@ TEST_F(StudyViewTest, PastedPicturesAreNumberedInTheMultimediaFolder)
     EXPECT_TRUE(std::filesystem::exists(folder / "multimedia" / "Image2.jpg"));
     EXPECT_EQ(studySheet.CountObjects(KindMedia, false, true), 2);
     EXPECT_EQ(opened.GetUndoFiles().GetCount(), 2);
+    platform::Clipboard::Empty();
+}
+
+TEST_F(StudyViewTest, PastedPicturesArePlacedInTheVisiblePartSideBySide)
+{
+    View& opened = OpenStudySheet();
+    ASSERT_TRUE(PutPictureOnClipboard());
+    for (int i = 0; i < 2; ++i)
+    {
+        platform::QueueMessageBoxAnswer(platform::IDYES);
+        EXPECT_TRUE(opened.Paste());
+    }
+    std::vector<const Object*> pictures;
+    for (const auto& object : studySheet.GetObjects())
+        if (object->GetKind() == KindMedia)
+            pictures.push_back(object.get());
+    ASSERT_EQ(pictures.size(), 2u);
+    const platform::Rect visible = studySheet.GetPlacementArea(1, 1, 0, false, true);
+    for (const Object* picture : pictures)
+    {
+        EXPECT_GE(picture->rect.left, visible.left);
+        EXPECT_GE(picture->rect.top, visible.top);
+    }
+    EXPECT_TRUE(platform::IntersectRects(pictures[0]->rect, pictures[1]->rect).IsEmpty())
+        << "the second is placed where the first leaves room";
     platform::Clipboard::Empty();
 }
 

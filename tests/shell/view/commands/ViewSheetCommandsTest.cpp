@@ -12,6 +12,7 @@
 #include "study/Study.h"
 #include "survey/files/DBase.h"
 
+#include <set>
 #include <utility>
 
 using namespace viewcmdtest;
@@ -63,11 +64,21 @@ public:
     {
         for (Question* question : questions)
         {
+            if (textBoxes)
+            {
+                // Content that placement moves (shapes stay where they are).
+                auto box = std::make_unique<LegendObject>(&sheet, unsigned{KindTextBox});
+                box->rect = {0, 0, 60, 40};
+                box->SetSelected(true);
+                sheet.AttachObject(std::move(box));
+                continue;
+            }
             auto shape = std::make_unique<QuestionShape>(&sheet, question);
             shape->rect = {0, 0, 60, 40};
             sheet.AttachObject(std::move(shape));
         }
     }
+    bool textBoxes = false;
     std::vector<Sheet*> list;
     std::vector<std::unique_ptr<Sheet>> added;
 };
@@ -361,4 +372,46 @@ TEST_F(ViewStudyCommandsTest, VariablesDroppedAsAToolCascadeUnderTheCursor)
     EXPECT_EQ(formView->GetDragObject(), nullptr);
     for (std::size_t i = 0; i < objects.size(); ++i)
         EXPECT_EQ(objects[i]->rect.left - start.x, static_cast<int>(i) * 10 + 50) << "placed where released";
+}
+
+TEST_F(ViewStudyCommandsTest, VariablesDroppedByDoubleClickArePlacedByEachMethodBelowTheCards)
+{
+    struct Case
+    {
+        int method;
+        bool sameTop; // rows put them side by side
+    } cases[] = {{0, false}, {3, true}, {4, false}};
+    formSheet->kind = 0;
+    sheets->textBoxes = true;
+    std::vector<Question*> dropped;
+    for (const char* name : {"A", "B", "C"})
+        dropped.push_back(AddClosedQuestion(survey(), name));
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.method);
+        while (!formSheet->GetObjects().empty())
+            formSheet->RemoveObject(formSheet->GetObjects().front().get());
+        auto shape = std::make_unique<ShapeObject>(formSheet.get(), 0, 0);
+        shape->rect = {100, 100, 200, 150};
+        formSheet->AttachObject(std::move(shape));
+        formSheet->placementMethod = c.method;
+        formView->DropVariables(dropped, false);
+        const auto& objects = formSheet->GetObjects();
+        ASSERT_EQ(objects.size(), 4u);
+        const platform::Rect body = formSheet->GetBodyRect(0);
+        std::set<std::pair<int, int>> corners;
+        for (std::size_t i = 1; i < objects.size(); ++i)
+        {
+            const platform::Rect& r = objects[i]->rect;
+            corners.insert({r.left, r.top});
+            EXPECT_GE((r.top + r.bottom) / 2, 150) << "below the cards that were there";
+            EXPECT_GE(r.left, body.left);
+            EXPECT_LE(r.right, body.right);
+            if (c.sameTop)
+            {
+                EXPECT_EQ(r.top, objects[1]->rect.top);
+            }
+        }
+        EXPECT_EQ(corners.size(), 3u) << "each in its own place, not piled in an empty area";
+    }
 }

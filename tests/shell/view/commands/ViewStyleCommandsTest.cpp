@@ -3,6 +3,10 @@
 #include "shell/view/commands/ViewStyleDialogs.h"
 #include "study/LanguageTexts.h"
 
+#include <set>
+#include <utility>
+#include <vector>
+
 using namespace viewcmdtest;
 
 namespace
@@ -77,4 +81,42 @@ TEST_F(ViewStyleCommandsTest, DefiningStylesOpensTheDialogOnTheSheetWithoutSnaps
     ASSERT_EQ(styleDialogs.defined.size(), 1u);
     EXPECT_EQ(styleDialogs.defined[0], &sheet);
     EXPECT_EQ(Snapshots(), 0) << "the styles dialog takes no snapshot";
+}
+
+TEST_F(ViewStyleCommandsTest, PlacingAfterTheStyleUsesTheStylesMethodOnThePage)
+{
+    struct Case
+    {
+        int method;
+        bool sameTop;
+    } cases[] = {{0, false}, {3, true}, {4, false}};
+    Open();
+    std::vector<LegendObject*> boxes;
+    for (int i = 0; i < 3; ++i)
+        boxes.push_back(TextBox(false));
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.method);
+        for (int i = 0; i < 3; ++i)
+            boxes[static_cast<std::size_t>(i)]->rect = {400 + 10 * i, 300 + 10 * i, 480 + 10 * i, 340 + 10 * i};
+        style.placementMethod = c.method;
+        styleDialogs.answer = &style;
+        styleDialogs.place = true;
+        Run(35112);
+        EXPECT_EQ(sheet.placementMethod, c.method);
+        const platform::Rect body = sheet.GetBodyRect(0);
+        std::set<std::pair<int, int>> corners;
+        for (const LegendObject* box : boxes)
+        {
+            corners.insert({box->rect.left, box->rect.top});
+            EXPECT_GT(box->rect.Width(), 0);
+            EXPECT_GE(box->rect.left, body.left);
+            EXPECT_LE(box->rect.right, body.right);
+            if (c.sameTop)
+            {
+                EXPECT_EQ(box->rect.top, boxes[0]->rect.top);
+            }
+        }
+        EXPECT_EQ(corners.size(), 3u) << "each in its own place, not piled in an empty area";
+    }
 }
