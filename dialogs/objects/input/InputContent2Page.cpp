@@ -121,11 +121,6 @@ bool InputContent2Page::OnCommand(platform::UINT id, platform::UINT code, platfo
         UpdateControls();
         return true;
     }
-    if (code == platform::CBN_SELCHANGE && item == GetShapesId())
-    {
-        NameCheckPresentation();
-        return true;
-    }
     if (code == platform::CBN_SELCHANGE && (item == ZoneKindId || item == PresentationId || item == ColumnTitlesId))
     {
         if (item == ZoneKindId)

@@ -199,11 +199,6 @@ bool InputInputPage::OnCommand(platform::UINT id, platform::UINT code, platform:
         UpdateControls();
         return true;
     }
-    if (code == platform::CBN_SELCHANGE && item == GetShapesId())
-    {
-        NameCheckPresentation();
-        return true;
-    }
     if (code == platform::CBN_SELCHANGE &&
         (item == ZoneKindId || item == PresentationId || item == ColumnTitlesId || item == PictogramKindId))
     {

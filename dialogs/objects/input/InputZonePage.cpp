@@ -3,16 +3,12 @@
 #include "core/Service.h"
 #include "dialogs/objects/input/InputPageTarget.h"
 #include "shell/view/insert/ViewInsertDialogs.h"
-#include "survey/QuestionTypes.h"
-#include "ui/window/ControlFunctions.h"
 
 namespace {
 
 constexpr int LineColourProperty = 56;
 constexpr int BackgroundColourProperty = 57;
 constexpr int QuestionTypeProperty = 81;
-constexpr int ShapeByType = 1;
-constexpr int RoundShape = 3;
 
 } // namespace
 
@@ -40,11 +36,9 @@ void InputZonePage::PrepareControls()
 void InputZonePage::LoadZones(unsigned kind, bool defaultStyle, bool selectionOnly)
 {
     int& remembered = RememberedZoneKind(layout.pageName);
-    questionType = ReadProperty(kind, QuestionTypeProperty, defaultStyle, selectionOnly);
-    remembered = ZoneKindOfType(questionType, remembered);
+    remembered = ZoneKindOfType(ReadProperty(kind, QuestionTypeProperty, defaultStyle, selectionOnly), remembered);
     SetComboSelection(layout.kinds, remembered);
     LoadZoneFields(*this, layout.fields, kind, defaultStyle, selectionOnly);
-    NameCheckPresentation();
     SetColor(lineColour, ReadProperty(kind, LineColourProperty, defaultStyle, selectionOnly));
     SetColor(backgroundColour, ReadProperty(kind, BackgroundColourProperty, defaultStyle, selectionOnly));
     LoadCodeFormat(*this, layout.codeFormat, kind, defaultStyle, selectionOnly);
@@ -71,18 +65,6 @@ bool InputZonePage::ClickZone(int id)
     else
         return false;
     return true;
-}
-
-void InputZonePage::NameCheckPresentation() const
-{
-    // "Selon le type" draws a single-answer question with round marks.
-    const int shape = GetComboSelection(layout.shapes);
-    const bool singleAnswer = !questionType.IsEmpty() && questionType.ToInt() == TypeClosed;
-    const bool radio = shape == RoundShape || (shape == ShapeByType && singleAnswer);
-    const int selected = GetComboSelection(layout.presentations);
-    SetComboBoxText(GetItem(layout.presentations).GetHandle(), 0,
-                    Literal(radio ? "Boutons radio" : "Cases à cocher"));
-    SetComboSelection(layout.presentations, selected);
 }
 
 void InputZonePage::RememberKind() const { RememberedZoneKind(layout.pageName) = GetZoneKind(); }

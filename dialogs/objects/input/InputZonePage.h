@@ -39,17 +39,11 @@ protected:
     // A new choice in the kind list is kept for the run.
     void RememberKind() const;
     int GetZoneKind() const { return GetComboSelection(layout.kinds); }
-    // The first presentation names the marks as the chosen shape draws them:
-    // round marks are radio buttons.
-    void NameCheckPresentation() const;
-    int GetShapesId() const { return layout.shapes; }
 
 private:
     void AddPictogram() const;
 
     const Layout& layout;
-    // The question type of the scope, empty when the objects disagree.
-    Variant questionType;
     SelectColor lineColour;
     SelectColor backgroundColour;
 };

@@ -83,6 +83,28 @@ bool& VariableTablePage::OpenFormatsRequest()
     return request;
 }
 
+void VariableTablePage::ShowLevel(const Variant& level) const
+{
+    const platform::HWND combo = GetItem(LevelId).GetHandle();
+    // The last entry is the usual one again until a level of its own takes it.
+    const std::vector<String> offered = OfferedLevels();
+    SetComboBoxText(combo, static_cast<int>(offered.size()) - 1, offered.back());
+    if (level.IsEmpty())
+    {
+        SetComboSelection(LevelId, -1);
+        return;
+    }
+    const String text = level.ToString();
+    auto found = platform::SendMessage(combo, platform::CB_FINDSTRINGEXACT, static_cast<platform::WPARAM>(-1),
+                                       reinterpret_cast<platform::LPARAM>(text.GetText()));
+    if (found == platform::CB_ERR)
+    {
+        found = static_cast<platform::LRESULT>(offered.size()) - 1;
+        SetComboBoxText(combo, static_cast<int>(found), text);
+    }
+    SetComboSelection(LevelId, static_cast<int>(found));
+}
+
 std::vector<String> VariableTablePage::OfferedLevels()
 {
     std::vector<String> levels;
@@ -130,21 +152,7 @@ void VariableTablePage::LoadFromObjects(unsigned kind, bool defaultStyle, bool s
     const Variant bar = read(ColourProperty);
     SetCheck(ColourId, bar.IsEmpty() ? Variant() : Variant(bar.ToInt() != -1 ? 1 : 0));
     SetColor(colour, bar.IsEmpty() || bar.ToInt() == -1 ? Variant() : bar);
-    const Variant level = read(LevelProperty);
-    if (!level.IsEmpty())
-    {
-        const platform::HWND combo = GetItem(LevelId).GetHandle();
-        const String text = level.ToString();
-        auto found = platform::SendMessage(combo, platform::CB_FINDSTRINGEXACT, static_cast<platform::WPARAM>(-1),
-                                           reinterpret_cast<platform::LPARAM>(text.GetText()));
-        // A level of its own is offered beside the usual ones.
-        if (found == platform::CB_ERR)
-            found = platform::SendMessage(combo, platform::CB_ADDSTRING, 0,
-                                          reinterpret_cast<platform::LPARAM>(text.GetText()));
-        SetComboSelection(LevelId, static_cast<int>(found));
-    }
-    else
-        SetComboSelection(LevelId, -1);
+    ShowLevel(read(LevelProperty));
     SetItemText(DataId, single != nullptr ? single->reference : String(""));
     profile = single != nullptr ? single->referenceProfile : Profile();
     EndUpdate();

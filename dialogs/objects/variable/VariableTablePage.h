@@ -58,7 +58,8 @@ public:
     bool ApplyToObjects(unsigned kind, bool defaultStyle, bool selectionOnly) override;
     void LoadFromObjects(unsigned kind, bool defaultStyle, bool selectionOnly) override;
 
-    // The levels offered ("99,9%" ...), before a stored one that is not among them.
+    // The levels offered ("99,9%" ...); a stored level that is not among them
+    // takes the last one's place.
     static std::vector<String> OfferedLevels();
     // Set by the view's conditional-formatting command: the next table page
     // made opens the conditional formats by itself, once.
@@ -73,6 +74,8 @@ protected:
     // The modal runs of the two dialogs (tests drive them).
     virtual int RunFormats(ResultsFormatsDialog& dialog);
     virtual int RunNumbers(ResultsNumbersDialog& dialog);
+    // Selects the stored confidence level, or none when the cards disagree.
+    void ShowLevel(const Variant& level) const;
 
 private:
     void Refresh() const;

@@ -10,6 +10,8 @@
 #include "dialogs/objects/input/InputZoneFields.h"
 #include "platform/image/Bitmap.h"
 #include "platform/win/Input.h"
+#include "platform/win/Messages.h"
+#include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 #include "tests/support/TestOutput.h"
 #include "ui/sys/FileQuestions.h"
@@ -403,44 +405,54 @@ TEST_F(InputZonePagesTest, TheDisplayPageChoosesTheBorderAmongTheDrawnStyles)
     }
 }
 
-// The first presentation names what the shape draws: round marks, chosen or
-// by the type of a single-answer question, are radio buttons.
-TEST_F(InputZonePagesTest, TheFirstPresentationNamesRoundMarksRadioButtons)
+// The category presentations are the seven of the list, whatever the shape
+// and the question type: a shape changes the marks drawn, not their names.
+TEST_F(InputZonePagesTest, TheCategoryPresentationsKeepTheirNamesWhateverTheShape)
 {
-    constexpr int ShapeId = 25;
+    std::vector<std::string> listed;
+    for (const char* text : {"Cases à cocher", "Modalités encadrées", "Pictogrammes", "Menu déroulant", "Liste",
+                             "Echelle graduée", "Curseur animé"})
+        listed.push_back(String(Literal(text)).GetText());
+    auto names = [](const Window& page, int id) {
+        std::vector<std::string> texts;
+        const platform::HWND list = page.GetItem(id).GetHandle();
+        const int count = static_cast<int>(platform::SendMessage(list, platform::CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i)
+            texts.push_back(GetComboBoxText(list, i).GetText());
+        return texts;
+    };
     struct Case
     {
+        bool style;
         unsigned type;
         int shape;
-        const char* named;
         int chosenShape;
-        const char* renamed;
     };
-    const Case cases[] = {{TypeClosed, 1, "Boutons radio", 2, "Cases à cocher"},
-                          {TypeMultiple, 1, "Cases à cocher", 3, "Boutons radio"},
-                          {TypeOrdered, 1, "Cases à cocher", 0, "Cases à cocher"},
-                          {TypeClosed, 3, "Boutons radio", 1, "Boutons radio"},
-                          {TypeClosed, 0, "Cases à cocher", 3, "Boutons radio"}};
+    const Case cases[] = {{false, TypeClosed, 1, 2},   {false, TypeMultiple, 1, 3}, {false, TypeOrdered, 1, 0},
+                          {false, TypeClosed, 3, 1},   {false, TypeClosed, 0, 3},   {true, TypeClosed, 3, 1},
+                          {true, TypeClosed, 1, 3}};
     int made = 0;
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << c.type << " " << c.shape);
+        SCOPED_TRACE(testing::Message() << (c.style ? "Zones " : "Présentation ") << c.type << " " << c.shape);
         const std::string name = "Q" + std::to_string(++made);
         AddQuestion(c.type, name.c_str(), "a;b;c");
         InputObject* input = AddInput({name.c_str()});
-        input->SetProperty(53, Variant(c.shape));
-        input->SetProperty(49, Variant(0));
-        EXPECT_EQ(RunPresentation([&](Window& page) {
-                      const platform::HWND list = page.GetItem(Presentation::PresentationId).GetHandle();
-                      EXPECT_TRUE(GetComboBoxText(list, 0) == String(Literal(c.named))) << c.named;
-                      EXPECT_EQ(page.GetComboSelection(Presentation::PresentationId), 0);
-                      Choose(page, ShapeId, c.chosenShape);
-                      EXPECT_TRUE(GetComboBoxText(list, 0) == String(Literal(c.renamed))) << c.renamed;
-                      EXPECT_EQ(page.GetComboSelection(Presentation::PresentationId), 0);
-                  }),
-                  platform::IDOK);
-        EXPECT_EQ(input->GetProperty(53).ToInt(), c.chosenShape);
-        EXPECT_EQ(input->GetProperty(49).ToInt(), 0);
+        InputObject* edited = c.style ? Style() : input;
+        edited->SetProperty(53, Variant(c.shape));
+        edited->SetProperty(49, Variant(0));
+        const int presentations = c.style ? Zones::PresentationId : Presentation::PresentationId;
+        const int shapes = c.style ? 15 : 25;
+        const auto step = [&](Window& page) {
+            EXPECT_EQ(names(page, presentations), listed);
+            EXPECT_EQ(page.GetComboSelection(presentations), 0);
+            Choose(page, shapes, c.chosenShape);
+            EXPECT_EQ(names(page, presentations), listed);
+            EXPECT_EQ(page.GetComboSelection(presentations), 0);
+        };
+        EXPECT_EQ(c.style ? RunStyle("Zones", step) : RunPresentation(step), platform::IDOK);
+        EXPECT_EQ(edited->GetProperty(53).ToInt(), c.chosenShape);
+        EXPECT_EQ(edited->GetProperty(49).ToInt(), 0);
         sheet.RemoveObject(input);
     }
 }

@@ -219,24 +219,43 @@ TEST_F(VariablePagesTest, ATickAskedBeforeTheContentPageExistsIsTakenAtItsLoad)
     EXPECT_EQ(card->GetProperty(146).ToInt(), 1);
 }
 
-TEST_F(VariablePagesTest, TheConfidenceLevelsAreTheFourUsualOnesAndAStoredOneIsAdded)
+// Four levels are offered; a stored level of its own takes the fourth
+// entry's place and is selected there.
+TEST_F(VariablePagesTest, TheConfidenceLevelsAreFourAndAStoredOneTakesTheFourthPlace)
 {
-    VariableObject* card = AddCard("SEXE");
-    card->SetProperty(238, Variant(Service<ResultsSetup>::Get().FormatPercent(90, -1)));
-    card->SetProperty(234, Variant(1));
     const std::vector<String> offered = Table::OfferedLevels();
-    EXPECT_EQ(RunVariablePage("Tableau",
-                              [&](Window& page) {
-                                  const platform::HWND combo = page.GetItem(Table::LevelId).GetHandle();
-                                  ASSERT_EQ(platform::SendMessage(combo, platform::CB_GETCOUNT, 0, 0), 5);
-                                  for (int i = 0; i < 4; ++i)
-                                      EXPECT_EQ(GetComboBoxText(combo, i), offered[static_cast<std::size_t>(i)]);
-                                  EXPECT_EQ(page.GetComboSelection(Table::LevelId), 4);
-                                  page.SetComboSelection(Table::LevelId, 0);
-                              }),
-              platform::IDOK);
-    EXPECT_DOUBLE_EQ(card->risk, 99.9);
-    EXPECT_EQ(offered.size(), 4U);
+    ASSERT_EQ(offered.size(), 4U);
+    const ResultsSetup& setup = Service<ResultsSetup>::Get();
+    struct Case
+    {
+        double stored;
+        double chosen; // 0: keep the selection
+        int selected;
+        double risk;
+    };
+    const Case cases[] = {{90, 99.9, 3, 99.9}, {90, 0, 3, 90}, {95, 0, 2, 95}, {85, 0, 3, 85}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.stored);
+        VariableObject* card = AddCard("SEXE");
+        card->SetProperty(238, Variant(setup.FormatPercent(c.stored, -1)));
+        card->SetProperty(234, Variant(1));
+        EXPECT_EQ(RunVariablePage("Tableau",
+                                  [&](Window& page) {
+                                      const platform::HWND combo = page.GetItem(Table::LevelId).GetHandle();
+                                      ASSERT_EQ(platform::SendMessage(combo, platform::CB_GETCOUNT, 0, 0), 4);
+                                      for (int i = 0; i < 3; ++i)
+                                          EXPECT_EQ(GetComboBoxText(combo, i), offered[static_cast<std::size_t>(i)]);
+                                      EXPECT_EQ(GetComboBoxText(combo, 3),
+                                                c.selected == 3 ? setup.FormatPercent(c.stored, -1) : offered[3]);
+                                      EXPECT_EQ(page.GetComboSelection(Table::LevelId), c.selected);
+                                      if (c.chosen != 0)
+                                          page.SetComboSelection(Table::LevelId, 0);
+                                  }),
+                  platform::IDOK);
+        EXPECT_DOUBLE_EQ(card->risk, c.risk);
+        sheet.RemoveObject(card);
+    }
 }
 
 TEST_F(VariablePagesTest, TheTablePageWritesItsChecksWithTheirLists)
