@@ -61,10 +61,10 @@ constexpr ViewCommand ViewCommandEntries[] = {
     {57635, P::Untouched, Cut, HasSelectionOrEditing, 0},
     {57637, P::Untouched, Paste, nullptr, 0},
     {33304, P::Untouched, Paste, nullptr, 0},
-    {57632, P::Untouched, Delete, nullptr, 0},
+    {57632, P::Untouched, Delete, HasSelectionOrEditing, 0},
     {57643, P::Untouched, Undo, CanUndo, 0},
     {57644, P::Untouched, Redo, CanRedo, 0},
-    {57642, P::Untouched, SelectAll, nullptr, 0},
+    {57642, P::Untouched, SelectAll, HasObjectsOrEditing, 0},
     {35104, P::Untouched, CopyFormat, HasSelection, 0},
     {35110, P::Snapshot, PasteFormat, CanPasteFormat, 0},
     {35109, P::Untouched, nullptr, CanPasteFormat, 0},
@@ -258,8 +258,8 @@ constexpr ViewCommand ViewCommandEntries[] = {
     {33293, P::Snapshot, Mask, nullptr, 1},
     {33343, P::Snapshot, Mask, MaskSelected, 0},
     // Navigation.
-    {35229, P::Snapshot, SelectNext, nullptr, 1},
-    {35230, P::Snapshot, SelectNext, nullptr, -1},
+    {35229, P::Snapshot, SelectNext, HasObjectsOrEditing, 1},
+    {35230, P::Snapshot, SelectNext, HasObjectsOrEditing, -1},
     {35169, P::Snapshot, NextSheet, nullptr, 0},
     // Sheet commands.
     {35247, P::Untouched, DuplicateSheet, nullptr, 0},

@@ -48,3 +48,20 @@ TEST_F(ViewCommandsTest, ChoosingAsFormatSaysWhatItDid)
     ASSERT_EQ(boxes.size(), 1u) << "choosing the format said nothing";
     EXPECT_NE(boxes[0].text.find("prendront le format des objets s"), std::string::npos) << boxes[0].text;
 }
+
+// On a page without objects, "Supprimer", "Tout sélectionner", "Objet suivant"
+// and "Objet précédent" have nothing to work on and are greyed; "Supprimer"
+// needs a selection.
+TEST_F(ViewCommandsTest, SelectionCommandsAreGreyedOnAnEmptyPage)
+{
+    Open();
+    const unsigned ids[] = {57632, 57642, 35229, 35230};
+    for (const unsigned id : ids)
+        EXPECT_FALSE(Update(id).IsEnabled()) << id << " on an empty page";
+    (void)Variable(false);
+    EXPECT_FALSE(Update(57632).IsEnabled()) << "Supprimer without a selection";
+    for (const unsigned id : {57642u, 35229u, 35230u})
+        EXPECT_TRUE(Update(id).IsEnabled()) << id << " with an object";
+    (void)Variable(true);
+    EXPECT_TRUE(Update(57632).IsEnabled()) << "Supprimer with a selection";
+}
