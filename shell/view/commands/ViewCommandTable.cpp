@@ -260,7 +260,7 @@ constexpr ViewCommand ViewCommandEntries[] = {
     // Navigation.
     {35229, P::Snapshot, SelectNext, HasObjectsOrEditing, 1},
     {35230, P::Snapshot, SelectNext, HasObjectsOrEditing, -1},
-    {35169, P::Snapshot, NextSheet, nullptr, 0},
+    {35169, P::Snapshot, NextSheet, HasNextSheet, 0},
     // Sheet commands.
     {35247, P::Untouched, DuplicateSheet, nullptr, 0},
     {35248, P::Untouched, ImportSheets, nullptr, 0},
