@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace roads
 {
@@ -20,7 +21,7 @@ constexpr int EmptyPageX = 800, EmptyPageY = 600;
 // the forms stage's, the questionnaire editor's, and the "Analyses" popup the
 // dashboard editor shows for the sample's view.
 constexpr unsigned DashboardMenu = 32001, FormsMenu = 33054, QuestionnaireMenu = 33059, AnalysesMenu = 33036,
-                   NoStudyMenu = 32000;
+                   NoStudyMenu = 32000, CharacteristicsTableItem = 35135;
 
 // Items of the dashboard editor that still say nothing when chosen on the
 // sample, each with why; the road fails when one of them does its job, so
@@ -93,9 +94,14 @@ protected:
     {
         std::vector<MenuLabel> labels = LoadMenuLabels(DashboardMenu);
         // "Analyses" comes before "Format" on a page of result cards.
-        const std::vector<MenuLabel> analyses = LoadMenuLabels(AnalysesMenu);
+        std::vector<MenuLabel> analyses = LoadMenuLabels(AnalysesMenu);
         if (labels.size() > 4 && !analyses.empty())
+        {
+            // The frame takes its characteristics table out unless the setting "TableauCaractéristiques" is on.
+            std::vector<MenuLabel>& items = analyses.front().items;
+            std::erase_if(items, [](const MenuLabel& item) { return item.id == CharacteristicsTableItem; });
             labels.insert(labels.begin() + 4, analyses.front());
+        }
         return labels;
     }
 
@@ -253,13 +259,41 @@ TEST_P(TalvekMenuWalkRoad, TheDashboardEditorsAnalysisAndFormatItemsEachDoTheirJ
     QuitFromTheFileMenu(frame);
 }
 
-// "Outils", "Vues" and "?": the stages and the study's dialogs.
-TEST_P(TalvekMenuWalkRoad, TheDashboardEditorsToolViewsAndHelpItemsEachDoTheirJobOrSayWhy)
+// "Outils": the stages, which leave the dashboard editor (it is reached again after each).
+TEST_P(TalvekMenuWalkRoad, TheDashboardEditorsStageItemsEachDoTheirJobOrSayWhy)
 {
     unsigned long frame = OpenViewsStage();
     ASSERT_NE(frame, 0u);
     reachAgain = [this] { return ReachDashboard(); };
-    WalkMenuBar(frame, DashboardLabels(), {6, 7, 8});
+    walkOnly = [](const std::string& path) {
+        return StartsWith(path, "Outils > Stade") || StartsWith(path, "Outils > Panneau");
+    };
+    WalkMenuBar(frame, DashboardLabels(), {6});
+    ExpectNoSilentItem(KnownSilent());
+    QuitFromTheFileMenu(frame);
+}
+
+// "Outils": the study's dialogs.
+TEST_P(TalvekMenuWalkRoad, TheDashboardEditorsToolItemsEachDoTheirJobOrSayWhy)
+{
+    unsigned long frame = OpenViewsStage();
+    ASSERT_NE(frame, 0u);
+    reachAgain = [this] { return ReachDashboard(); };
+    walkOnly = [](const std::string& path) {
+        return !StartsWith(path, "Outils > Stade") && !StartsWith(path, "Outils > Panneau");
+    };
+    WalkMenuBar(frame, DashboardLabels(), {6});
+    ExpectNoSilentItem(KnownSilent());
+    QuitFromTheFileMenu(frame);
+}
+
+// "Vues" and "?".
+TEST_P(TalvekMenuWalkRoad, TheDashboardEditorsViewsAndHelpItemsEachDoTheirJobOrSayWhy)
+{
+    unsigned long frame = OpenViewsStage();
+    ASSERT_NE(frame, 0u);
+    reachAgain = [this] { return ReachDashboard(); };
+    WalkMenuBar(frame, DashboardLabels(), {7, 8});
     ExpectNoSilentItem(KnownSilent());
     QuitFromTheFileMenu(frame);
 }
