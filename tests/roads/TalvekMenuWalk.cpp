@@ -313,7 +313,7 @@ std::string TalvekMenuWalk::ClipboardNews()
     lastClipboard = now;
     if (text.empty())
         return "a picture of " + std::to_string(picture.size()) + " bytes";
-    return "\xC2\xAB" + text.substr(0, std::min<size_t>(text.find('\n'), 40)) + "\xC2\xBB";
+    return "\xC2\xAB" + text.substr(0, std::min<size_t>(text.find_first_of("\r\n"), 40)) + "\xC2\xBB";
 }
 
 WalkedItem TalvekMenuWalk::ChooseAndTell(unsigned long frame, const std::vector<int>& rows, const std::string& path)
