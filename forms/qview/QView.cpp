@@ -15,6 +15,7 @@
 #include "platform/gdi/GdiObjects.h"
 #include "platform/image/Bitmap.h"
 #include "platform/print/PrintJob.h"
+#include "ui/sys/PrintFailure.h"
 #include "platform/controls/dialogs/PrintDialog.h"
 #include "ui/sys/ShellServices.h"
 #include "platform/win/Input.h"
@@ -429,7 +430,7 @@ bool QView::PrintQuestionnaire(int mode)
         preview = GetRunTempFolder() + "/questionnaire.pdf";
         settings.outputFile = preview.ToUTF8().GetText();
     }
-    if (control->Print(settings) != platform::PrintError::None)
+    if (!ReportPrintFailure(control->Print(settings)))
         return false;
     if (mode == 2)
         (void)ShellOpen(preview);

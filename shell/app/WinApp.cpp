@@ -479,8 +479,7 @@ void WinApp::MapAppCommands()
             }
             String text = Literal("La page d'aide %s est introuvable : l'aide n'est pas installée avec le programme.");
             (void)TranslateText(text);
-            (void)platform::MessageBox(nullptr, text.Format1(name).GetText(), "",
-                                       platform::MB_OK | platform::MB_ICONINFORMATION);
+            (void)ShowInformation(text.Format1(name));
         });
     }
     MapCommand(57601, [this] { OnFileOpen(); });

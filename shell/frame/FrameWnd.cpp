@@ -314,6 +314,9 @@ void FrameWnd::OnIdleUpdate()
     const bool sheet = context.HasActiveSheet();
     const bool sheetBars = sheet && !context.IsPrintPreviewShowing() && !context.IsEditingInPlace() && !fullScreen;
     const bool questionnaireBars = context.IsQuestionnaireWindowActive() && !fullScreen;
+    // A study window's menu follows its activation; nothing tells the frame its last one closed.
+    if (!sheet && !context.IsQuestionnaireWindowActive())
+        (void)SelectMenu();
     const int kind = sheet ? context.GetActiveSheetKind() : -1;
     applicationBar.SetAllowed(sheetBars || questionnaireBars);
     questionnaireBar.SetAllowed(questionnaireBars);
@@ -345,7 +348,12 @@ bool FrameWnd::SelectMenu()
         menu = (kind == 4 || kind == 5) ? formMenu : mainMenu;
     }
     if (menu == nullptr)
+    {
+        // No study window active (the last one closed): the frame's own menu, not the one it left.
+        if (frameMenu != nullptr && commandBars->GetMenuBar() != frameMenu)
+            commandBars->SetMenuBar(frameMenu);
         return false;
+    }
     MenuContext choice;
     choice.sheetActive = context.HasActiveSheet();
     choice.sheetKind = choice.sheetActive ? context.GetActiveSheetKind() : 0;

@@ -6,6 +6,7 @@
 #include "sheets/Sheet.h"
 #include "study/StudyServices.h"
 #include "shell/view/View.h"
+#include "ui/sys/PrintFailure.h"
 #include "ui/draw/DC.h"
 #include "ui/sys/RichTextPrinter.h"
 
@@ -199,20 +200,23 @@ bool View::Print()
     question.settings.lastPage = question.toPage;
     sheet->DeselectAll();
     platform::PrintJob job;
-    bool printed = job.StartDoc(question.settings) == platform::PrintError::None;
-    for (int page = 1; printed && page <= question.toPage; ++page)
+    platform::PrintError failure = job.StartDoc(question.settings);
+    for (int page = 1; failure == platform::PrintError::None && page <= question.toPage; ++page)
     {
         platform::DeviceContext* device = job.StartPage();
         if (!device)
         {
-            printed = false;
+            failure = platform::PrintError::WriteFailed;
             break;
         }
         if (page >= question.fromPage)
             PrintViewPage(*sheet, *device, page - 1, request.record);
-        printed = job.EndPage() == platform::PrintError::None;
+        failure = job.EndPage();
     }
-    printed = printed && job.EndDoc() == platform::PrintError::None;
+    if (failure == platform::PrintError::None)
+        failure = job.EndDoc();
+    // A direct print asks nothing: when it cannot reach the printer, the user is told why.
+    const bool printed = ReportPrintFailure(failure);
     if (!printed)
         PrintingStopped() = true;
     sheet->scannerId = savedIdentity;

@@ -4,6 +4,7 @@
 #include "objects/Object.h"
 #include "sheets/Sheet.h"
 #include "shell/view/View.h"
+#include "ui/sys/MessageBoxes.h"
 
 namespace viewcmd
 {
@@ -24,7 +25,15 @@ void PasteFormat(View& view, int)
         view.Redraw();
 }
 
-void ChooseAsFormat(View& view, int) { view.GetSheet()->ChooseAsFormat(); }
+// The sheet's formats change and nothing on the page does: the user is told what was done.
+void ChooseAsFormat(View& view, int)
+{
+    Sheet& sheet = *view.GetSheet();
+    const bool selection = sheet.HasSelection();
+    sheet.ChooseAsFormat();
+    (void)ShowInformation(Literal(selection ? "Les nouveaux objets de la vue prendront le format des objets sélectionnés."
+                                            : "Les nouveaux objets de la vue prendront le format de ses objets."));
+}
 
 void Nothing(View&, int) {}
 

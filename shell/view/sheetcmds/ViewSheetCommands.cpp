@@ -79,6 +79,13 @@ void ImportSheets(View& view, int)
 
 void SheetProperties(View& view, int page) { view.ShowSheetProperties(page); }
 
+void HasNextSheet(View& view, int, platform::CommandState& state)
+{
+    const Sheet& sheet = *view.GetSheet();
+    const Study* study = sheet.GetStudy();
+    state.Enable(study && study->sheets && NextSheetOfCategory(*study->sheets, sheet) != &sheet);
+}
+
 void NextSheet(View& view, int)
 {
     Sheet& sheet = *view.GetSheet();

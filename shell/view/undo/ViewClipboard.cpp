@@ -162,7 +162,11 @@ bool View::Paste()
         return PasteObjectsText(String::FromBytes(bytes.data(), static_cast<int>(bytes.size())));
     const bool png = platform::GetClipboardPicture(platform::ClipboardPicture::Png, &bytes);
     if (!png && !platform::GetClipboardPicture(platform::ClipboardPicture::Bmp, &bytes))
+    {
+        // A text or nothing: the page takes objects and pictures only, and the user is told so.
+        (void)ShowInformation(Literal("Rien à coller : le presse-papiers ne contient ni objets de page ni image."));
         return false;
+    }
     if (AskYesNo(Literal("Voulez-vous coller le contenu du presse-papiers en tant qu'image ?")) != platform::IDYES)
         return false;
     return PastePicture(bytes, png);

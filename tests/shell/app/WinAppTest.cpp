@@ -26,6 +26,7 @@
 #include "platform/win/Menus.h"
 #include "ui/sys/SettingsFiles.h"
 #include "ui/sys/ShellServices.h"
+#include "ui/sys/VersionInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -565,6 +566,9 @@ TEST_F(WinAppTest, TheHelpItemsOpenTheirPageOrSayWhy)
     ASSERT_EQ(said.size(), 3u);
     for (const std::string& text : said)
         EXPECT_NE(text.find("introuvable"), std::string::npos) << text;
+    // Captioned as the program's other boxes: a box without a title names nothing in a window list.
+    for (const platform::MessageBoxRecord& box : platform::GetMessageBoxLog())
+        EXPECT_EQ(box.caption, GetApplicationName().GetText()) << box.text;
     EXPECT_TRUE(doubles.opener.opened.empty());
 
     platform::ClearMessageBoxLog();

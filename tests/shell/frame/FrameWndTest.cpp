@@ -199,6 +199,29 @@ TEST_F(FrameWndTest, ContextPopupsStandThreeBeforeHelpAndNeverTwice)
     frame->DestroyWindow();
 }
 
+// Once the last study window closes, the frame shows its own menu again
+// ("Fichier", "Affichage", "?"), not the menu of the window that went.
+TEST_F(FrameWndTest, TheLastStudyWindowClosedGivesTheFrameItsOwnMenu)
+{
+    auto frame = MakeFrame();
+    const platform::HMENU own = platform::GetMenu(frame->FrameWindow::GetHandle());
+    ASSERT_NE(own, nullptr);
+    doubles.context.openStudies = 1;
+    doubles.context.activeStudy = true;
+    doubles.context.sheet = true;
+    doubles.context.kind = 0;
+    frame->OnIdleUpdate();
+    ASSERT_TRUE(frame->SelectMenu());
+    ASSERT_EQ(platform::GetMenu(frame->FrameWindow::GetHandle()), frame->GetMainMenu());
+    doubles.context.openStudies = 0;
+    doubles.context.activeStudy = false;
+    doubles.context.sheet = false;
+    frame->OnIdleUpdate();
+    EXPECT_EQ(platform::GetMenu(frame->FrameWindow::GetHandle()), own);
+    EXPECT_EQ(PopupTexts(own), (std::vector<std::string>{"&Fichier", "&Affichage", "&?"}));
+    frame->DestroyWindow();
+}
+
 TEST_F(FrameWndTest, InterviewPopupStandsBeforeHelp)
 {
     values.interviewMode = true;

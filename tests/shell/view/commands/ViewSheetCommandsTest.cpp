@@ -304,6 +304,26 @@ TEST_F(ViewStudyCommandsTest, NextSheetOnTheOnlyFormDoesNothing)
     EXPECT_EQ(formSheet->view, formView.get());
 }
 
+// "Vue suivante" is greyed on the only sheet of its category, which it could
+// not leave, and enabled once another one is there.
+TEST_F(ViewStudyCommandsTest, NextSheetIsGreyedOnTheOnlySheetOfItsCategory)
+{
+    const auto enabled = [&] {
+        platform::CommandState state(35169, static_cast<platform::HWND>(nullptr));
+        EXPECT_TRUE(UpdateViewCommand(*formView, 35169, state));
+        return state.IsEnabled();
+    };
+    EXPECT_FALSE(enabled()) << "the only form";
+    Sheet view(&study);
+    sheets->list.push_back(&view);
+    EXPECT_FALSE(enabled()) << "a view is of the other category";
+    Sheet secondForm(&study);
+    secondForm.kind = 4;
+    sheets->list.push_back(&secondForm);
+    EXPECT_TRUE(enabled()) << "a second form";
+    sheets->list.resize(1);
+}
+
 TEST_F(ViewStudyCommandsTest, DuplicatingProposesTheCopyName)
 {
     FitLanguageTexts(formSheet->names);
