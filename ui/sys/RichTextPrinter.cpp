@@ -304,13 +304,16 @@ int CountPages(const std::string& text, const String& title, const TextStyle& st
 } // namespace
 
 bool PrintRichText(const String& text, const String& title, const String& faceName, int size, int tabSetting,
-                   const int* tabPositions, platform::HWND parent, RichTextPrintResult* result)
+                   const int* tabPositions, platform::HWND parent, RichTextPrintResult* result,
+                   const platform::PrintSettings* start)
 {
     RichTextPrintResult local;
     RichTextPrintResult& out = result ? *result : local;
     out = RichTextPrintResult();
     PrintDialog* dialog = Service<PrintDialog>::Find();
     PrintQuestion question;
+    if (start != nullptr)
+        question.settings = *start;
     question.settings.documentName = ParentText(parent).ToUTF8().GetText();
     if (!dialog)
     {

@@ -47,6 +47,7 @@ struct RichTextPrintResult
 // tabSetting 0: default stops every half inch; n > 0: the first min(n, 32)
 // of tabPositions (screen pixels); n < 0: 32 stops every -n screen pixels.
 // False when the job failed; a cancelled question prints nothing and is not a failure.
+// The print question starts on the printer and paper of start when given.
 [[nodiscard]] bool PrintRichText(const String& text, const String& title, const String& faceName, int size,
                                  int tabSetting, const int* tabPositions, platform::HWND parent,
-                                 RichTextPrintResult* result = nullptr);
+                                 RichTextPrintResult* result = nullptr, const platform::PrintSettings* start = nullptr);

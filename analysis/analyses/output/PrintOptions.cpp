@@ -12,6 +12,7 @@
 #include "platform/gdi/GdiConstants.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/win/Dialogs.h"
+#include "platform/win/Input.h"
 #include "platform/win/Paint.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
@@ -27,7 +28,7 @@ namespace
 constexpr int AboveBox = 5, BesideBox = 6, RetroBox = 7, FullPageBox = 8;
 constexpr int TableBox = 9, ChartBox = 10, CommentsBox = 11, HeaderBox = 12, DateBox = 13;
 constexpr int PreviewFrame = 15, ColoursBox = 16, RealContentBox = 17;
-constexpr int CloseButton = 1, CancelButton = 2, PrintButton = 3;
+constexpr int CloseButton = 1, CancelButton = 2, PrintButton = 3, SetupButton = 14;
 constexpr int PreviewDpi = 300;
 
 struct OptionsState
@@ -204,6 +205,13 @@ platform::INT_PTR PrintOptionsProc(platform::HWND dialog, platform::UINT message
         ThePrintSetup().options = State().savedOptions;
         (void)platform::EndDialog(dialog, CancelButton);
         return 1;
+    case SetupButton:
+        // The preview follows the printer and paper chosen.
+        (void)ChoosePrinter(dialog);
+        (void)platform::SetFocus(dialog);
+        ReadPrintOptions(dialog);
+        InvalidatePrintPreview(dialog);
+        return 1;
     case ColoursBox:
         ThePrintSetup().coloursOff = !ThePrintSetup().coloursOff;
         ReadPrintOptions(dialog);
@@ -236,8 +244,8 @@ platform::INT_PTR PrintOptionsProc(platform::HWND dialog, platform::UINT message
 
 int OpenPrintOptions()
 {
-    if (CurrentResult() == nullptr)
-        return 0;
+    // Without a result the page holds its header only: table and chart are
+    // greyed, as for a result that has none.
     const int result = static_cast<int>(RunModalDialog(PrintOptionsTemplate, PrintOptionsProc, 0));
     if (result == PrintButton)
         (void)PrintCurrentResult();

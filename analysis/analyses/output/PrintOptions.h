@@ -19,7 +19,7 @@ platform::INT_PTR PrintOptionsProc(platform::HWND dialog, platform::UINT message
                                    platform::LPARAM lParam);
 
 // Runs the dialog; "&Imprimer..." then prints the current result. The
-// dialog's result (1 Fermer, 2 Annuler, 3 Imprimer), 0 without a result.
+// dialog's result (1 Fermer, 2 Annuler, 3 Imprimer).
 int OpenPrintOptions();
 
 } // namespace quorin

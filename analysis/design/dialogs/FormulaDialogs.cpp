@@ -5,6 +5,7 @@
 #include "analysis/design/model/Formulas.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/listing/TextTransfer.h"
+#include "analysis/shell/draw/SharedFonts.h"
 #include "analysis/shell/companions/CompanionPrograms.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
@@ -45,6 +46,13 @@ enum FormulasControls : int
     FormulasDefineButton = 15,
 };
 
+// Formulas are read by their columns: the fixed font.
+void UseFixedFont(HWND dialog, int field)
+{
+    if (const platform::HFONT fixed = GetSharedFont(SharedFont::Fixed))
+        SetDlgItemFont(dialog, field, fixed);
+}
+
 struct FormulaEdit
 {
     SurveyDocument* doc = nullptr;
@@ -68,6 +76,7 @@ platform::INT_PTR FormulaProc(HWND dialog, platform::UINT message, platform::WPA
         platform::SetWindowLongPtr(dialog, platform::DWL_USER, lParam);
         const auto& s = *reinterpret_cast<FormulaEdit*>(lParam);
         TranslateDialog(dialog);
+        UseFixedFont(dialog, FormulaEditField);
         if (HasText(s.question->Basic))
             SetDlgItemString(dialog, FormulaEditField, s.question->Basic->GetText());
         (void)SetEditModified(dialog, FormulaEditField, false);
@@ -155,6 +164,7 @@ void FillFormulas(HWND dialog, FormulasState& s)
         item = std::max(0, StepFormula(doc, -1, 1));
     (void)SelectListItems(dialog, FormulasList, item, true);
     FitListHorizontalExtent(dialog, FormulasList);
+    UseFixedFont(dialog, FormulasTextField);
     SetDlgItemString(dialog, FormulasTextField, BuildFormulasText(doc).text);
     UpdateFormulaButtons(dialog, s);
 }

@@ -1,6 +1,7 @@
 #include "analysis/document/listing/TextPrinting.h"
 
 #include "analysis/document/DocumentFiles.h"
+#include "analysis/document/listing/KeptPrinter.h"
 #include "analysis/shell/dialogs/DialogOwner.h"
 #include "ui/sys/RichTextPrinter.h"
 
@@ -18,8 +19,10 @@ bool PrintTextThroughRichEdit(const std::string& path, const std::string& title,
         return true;
     }
     // The text ends at its first zero byte, as it does in the control.
+    // The printer and paper the results print on, with its setup's properties.
+    const platform::PrintSettings kept = LoadChosenPrinter();
     return PrintRichText(String(text.c_str()), String(title.c_str()), String(face.c_str()), size, tabCount,
-                         tabPositions, owner, result);
+                         tabPositions, owner, result, &kept);
 }
 
 bool PrintTextFile(const std::string& path, const char* face, int size, RichTextPrintResult* result)

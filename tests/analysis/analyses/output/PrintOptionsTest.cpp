@@ -9,6 +9,9 @@
 #include "analysis/shell/settings/IniAccess.h"
 #include "analysis/shell/settings/ShellPaths.h"
 #include "platform/print/PaperSizes.h"
+#include "platform/controls/dialogs/PrintDialog.h"
+#include "platform/controls/dialogs/PrinterPropertiesDialog.h"
+#include "analysis/document/ViewRegistry.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tabulation/ResultTable.h"
@@ -20,6 +23,7 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/image/Bitmap.h"
 #include "platform/image/ImageCodecs.h"
+#include "platform/win/Dialogs.h"
 #include "platform/win/Display.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Input.h"
@@ -95,9 +99,50 @@ protected:
 
 } // namespace
 
-TEST_F(PrintOptionsTest, WithoutAResultTheDialogDoesNotOpen)
+// Without a result the page holds its header only: the dialog opens with the
+// table and the chart greyed.
+TEST_F(PrintOptionsTest, WithoutAResultTheDialogOpensWithTableAndChartGreyed)
 {
-    EXPECT_EQ(0, OpenPrintOptions());
+    int table = -1, chart = -1, header = -1;
+    const int result = WithDialog([&](platform::HWND d) {
+        table = IsDlgItemEnabled(d, 9);
+        chart = IsDlgItemEnabled(d, 10);
+        header = IsDlgItemEnabled(d, 12);
+        Click(d, 1);
+    });
+    EXPECT_EQ(1, result);
+    EXPECT_EQ(0, table);
+    EXPECT_EQ(0, chart);
+    EXPECT_NE(0, header);
+}
+
+// "Configurer..." asks the printer and paper (no pages, no file) and the
+// preview lays the page out on the paper chosen, kept for the next print.
+TEST_F(PrintOptionsTest, ConfigurerChoosesThePaperThePreviewFollows)
+{
+    ASSERT_EQ(1, PrepareAnalysisTable(q, 1));
+    unsigned flags = 0;
+    platform::SetPrintDialogAnswer([&](platform::PRINTDLG& print) {
+        flags = print.Flags;
+        print.settings.paperCode = 1; // letter
+        print.settings.orientation = platform::PaperOrientationLandscape;
+        return true;
+    });
+    int shown = -1;
+    const int result = WithDialog([&](platform::HWND d) {
+        shown = platform::IsWindowVisible(platform::GetDlgItem(d, 14)) ? 1 : 0;
+        Click(d, 14);
+        Click(d, 1);
+    });
+    platform::SetPrintDialogAnswer(nullptr);
+    EXPECT_EQ(1, result);
+    EXPECT_EQ(1, shown);
+    EXPECT_NE(0u, flags & platform::PD_NOPAGENUMS);
+    EXPECT_NE(0u, flags & platform::PD_DISABLEPRINTTOFILE);
+    const platform::PrintSettings kept = LoadChosenPrinter();
+    EXPECT_EQ(1, kept.paperCode);
+    EXPECT_EQ(platform::PaperOrientationLandscape, kept.orientation);
+    EXPECT_EQ(3300, PreviewPrinterGeometry(10).page.right);
 }
 
 TEST_F(PrintOptionsTest, TheBoxesShowTheOptionsAndTheDateFollowsTheHeader)
@@ -335,6 +380,60 @@ TEST_F(PrintOptionsTest, ThePreviewPaintsInsideControlFifteenOnly)
     EXPECT_EQ(2, result);
     EXPECT_GT(inside, 100) << "the real table is drawn";
     EXPECT_EQ(0, outside);
+}
+
+namespace
+{
+
+// The views of the survey as the command sees them: only the kind given is open.
+class OneOpenView : public SurveyViews
+{
+public:
+    explicit OneOpenView(ViewKind open) : open(open) {}
+    bool IsViewOpen(ViewKind kind) override { return kind == open; }
+    void SendToView(ViewKind, unsigned) override {}
+    void CloseView(ViewKind) override {}
+    void RecomputeAnalysisResult() override {}
+    void RecomputeAutomaticAnalysis() override {}
+    void SetMainTitle(const std::string&) override {}
+    std::string GetMenuItemText(int) override { return {}; }
+    ViewKind open;
+};
+
+} // namespace
+
+// With a text window open "Mettre en page..." is the printer's own setup: its
+// properties, kept for the next print of the texts and results.
+TEST_F(PrintOptionsTest, CommandSevenWithATextWindowOpenSetsThePrintersProperties)
+{
+    InstallOutputCommands();
+    auto& commands = Handlers().analysis.commands;
+    platform::PrintSettings named = LoadChosenPrinter();
+    named.printerName = "Bureau";
+    KeepChosenPrinter(named);
+    for (const ViewKind kind : {ViewKind::Listing, ViewKind::TextWorkshop, ViewKind::GeneralisedTable})
+    {
+        OneOpenView views(kind);
+        ScopedService<SurveyViews> viewsInstalled{&views};
+        std::string caption;
+        auto& screen = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+        screen.QueueStep([&] {
+            platform::HWND d = platform::GetActiveWindow();
+            ASSERT_NE(nullptr, d);
+            char text[128] = {};
+            (void)platform::GetWindowText(d, text, sizeof text);
+            caption = text;
+            (void)platform::SendDlgItemMessage(d, platform::PrinterPropertiesIdSides, platform::CB_SETCURSEL, 2, 0);
+            Click(d, platform::IDOK);
+        });
+        EXPECT_EQ(1, commands[PrintOptionsCommand](PrintOptionsCommand));
+        EXPECT_NE(caption, FrenchText("Options d'impression"));
+        EXPECT_EQ("two-sided-long-edge", LoadChosenPrinter().sides);
+        EXPECT_EQ("Bureau", LoadChosenPrinter().printerName);
+        KeepChosenPrinter(named);
+    }
+    commands.erase(PrintOptionsCommand);
+    commands.erase(PrintCommand);
 }
 
 TEST_F(PrintOptionsTest, CommandSevenOfTheAnalysisStageOpensTheOptions)

@@ -336,6 +336,33 @@ TEST_F(QuestionDialogTest, TheAutomaticScoresFillTheWorkingQuestionsList)
     }
 }
 
+// Formulas are read by their columns: both formula dialogs show them in the
+// fixed font.
+TEST_F(QuestionDialogTest, FormulasAreShownInTheFixedFont)
+{
+    const bool madeHere = GetSharedFont(SharedFont::Fixed) == nullptr;
+    CreateInterfaceFonts();
+    CreateDocumentFonts();
+    ASSERT_NE(GetSharedFont(SharedFont::Fixed), nullptr);
+    Add({.type = 4, .name = "AGE"}, "Age");
+    Doc().Question(0).Basic = String("AGE = 2026 - NAISSANCE");
+    bool listFixed = false, editFixed = false;
+    OnDialog([&](HWND dialog) {
+        listFixed = GetDlgItemFont(dialog, 5) == GetSharedFont(SharedFont::Fixed);
+        Command(dialog, platform::IDCANCEL);
+    });
+    (void)OpenFormulasDialog(Doc(), 0);
+    OnDialog([&](HWND dialog) {
+        editFixed = GetDlgItemFont(dialog, 3) == GetSharedFont(SharedFont::Fixed);
+        Command(dialog, platform::IDCANCEL);
+    });
+    (void)OpenFormulaDialog(Doc(), Doc().Question(0));
+    if (madeHere)
+        DeleteSharedGdi(); // the other tests run without the shared fonts
+    EXPECT_TRUE(listFixed);
+    EXPECT_TRUE(editFixed);
+}
+
 TEST_F(QuestionDialogTest, TheFormulasListScrollsToTheSelectedQuestion)
 {
     Add({.type = 4, .name = "AGE"}, "Age");

@@ -1,8 +1,10 @@
 #include "tests/analysis/document/DocumentTestSupport.h"
 #include "tests/analysis/document/PdfPrintSupport.h"
 
+#include "analysis/document/listing/KeptPrinter.h"
 #include "analysis/document/listing/TextPrinting.h"
 #include "analysis/document/listing/TextTransfer.h"
+#include "analysis/shell/settings/ShellPaths.h"
 
 #include <filesystem>
 
@@ -115,4 +117,26 @@ TEST_F(TextPrintingTest, AListingPrintsLikeTheProgramsTextFilesAndAFailedJobIsSa
     EXPECT_EQ(TransferTextFile(path, TransferPrint), TransferPrint);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_NE(messages.shown[0].find("impression"), std::string::npos);
+}
+
+// The texts print on the printer, paper and properties the page setup kept,
+// as the results do.
+TEST_F(TextPrintingTest, ATextStartsOnTheKeptPrinterAndItsProperties)
+{
+    const std::string savedIni = Paths().quorinIniPath;
+    Paths().quorinIniPath = Path("Quorin.ini");
+    platform::PrintSettings kept;
+    kept.printerName = "Bureau";
+    kept.paperCode = 1;
+    kept.orientation = 2;
+    kept.sides = "two-sided-long-edge";
+    KeepChosenPrinter(kept);
+    const std::string path = Path("court.txt");
+    WriteFile(path, Lines(3));
+    ASSERT_TRUE(PrintTextListing(nullptr, path));
+    EXPECT_EQ(dialog.asked.settings.printerName, "Bureau");
+    EXPECT_EQ(dialog.asked.settings.paperCode, 1);
+    EXPECT_EQ(dialog.asked.settings.orientation, 2);
+    EXPECT_EQ(dialog.asked.settings.sides, "two-sided-long-edge");
+    Paths().quorinIniPath = savedIni;
 }
