@@ -84,8 +84,8 @@ protected:
 TEST_P(TalvekGroupTotalsRoad, ColumnTotalsAtTheStartComeFirstAndAreSaved)
 {
     ASSERT_NE(OpenViewsStage(), 0u);
-    // The view opens with all its buttons selected: a click on the empty page
-    // leaves none, and "Groupe" asks for the questions.
+    // Nothing selected (a click on the empty page makes sure of it), so
+    // "Groupe" asks for the questions.
     ASSERT_TRUE(ClickAndWait(EmptyX, EmptyY));
     ASSERT_TRUE(ClickAndWait(InsertMenuX, InsertMenuY));
     ASSERT_TRUE(ClickAndWait(GroupItemX, GroupItemY));
