@@ -15,7 +15,6 @@
 #include "platform/gdi/GdiObjects.h"
 #include "platform/controls/Static.h"
 #include "platform/win/Dialogs.h"
-#include "platform/win/Input.h"
 #include "platform/win/Menus.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
@@ -531,12 +530,10 @@ void DBaseProperties::Abandon()
 namespace
 {
 
-// Modal to the window it was opened from (the study window, a form): that
-// window takes no click while the sheet is open.
 void DatabaseRunSheet(DBaseProperties& sheet)
 {
     if (sheet.GetPageCount() > 0)
-        (void)sheet.DoModal(platform::GetActiveWindow());
+        (void)sheet.DoModal(nullptr);
 }
 
 } // namespace

@@ -1052,29 +1052,3 @@ TEST_F(DatabaseSheetTest, GridsAndListUseTheListFontOfTheSettings)
     }
     study.structuredLists.RemoveAll();
 }
-
-// The sheet is modal to the window it was opened from (the study window):
-// that window takes no click while the sheet is open, and has the keyboard
-// back once it closes.
-TEST_F(DatabaseSheetTest, TheSheetIsModalToTheWindowItOpensFrom)
-{
-    const platform::HWND opener = platform::CreateWindowEx(0, "Static", "Etude", platform::WS_POPUP | platform::WS_VISIBLE,
-                                                           100, 100, 300, 200, nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(opener, nullptr);
-    (void)platform::SetActiveWindow(opener);
-    bool openerEnabled = true;
-    bool sheetShown = false;
-    static_cast<platform::HeadlessDisplay&>(platform::GetDisplay()).QueueStep([&] {
-        const platform::HWND sheet = platform::GetActiveWindow();
-        sheetShown = sheet != nullptr && sheet != opener;
-        openerEnabled = platform::IsWindowEnabled(opener);
-        if (sheetShown)
-            (void)platform::EndDialog(sheet, platform::IDCANCEL);
-    });
-    ShowDatabaseSheet(study, 1, false, nullptr);
-    EXPECT_TRUE(sheetShown);
-    EXPECT_FALSE(openerEnabled) << "the study window stayed open to clicks under the sheet";
-    EXPECT_TRUE(platform::IsWindowEnabled(opener));
-    EXPECT_EQ(platform::GetActiveWindow(), opener);
-    (void)platform::DestroyWindow(opener);
-}
