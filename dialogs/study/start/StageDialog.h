@@ -74,11 +74,17 @@ private:
     void OnFormSelected();
     void ShowSurveyLines();
     void Quit();
+    // A command of the document that opens its own modal window (the
+    // database sheet), and the end of what it opened.
+    void RunNestedCommand(unsigned command);
+    void EndNestedDialogs();
 
     Document& document;
     std::vector<Sheet*> forms;
     std::vector<Sheet*> views;
     std::vector<std::unique_ptr<TextButton>> buttons;
+    std::vector<platform::HWND> nestedBefore;
+    bool nestedRunning = false;
     Font stageFont{String("Arial"), 14, 0};
     Font closeFont{String("Arial"), 11, FontStyleBold};
     Font titleFont{String("Arial"), 13, FontStyleBold};

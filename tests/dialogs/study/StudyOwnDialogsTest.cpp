@@ -1,4 +1,5 @@
 #include "tests/dialogs/DrivenDialog.h"
+#include "tests/dialogs/objects/DocumentDialogsRecorder.h"
 
 #include "core/Service.h"
 #include "core/io/OutputStream.h"
@@ -436,6 +437,42 @@ TEST_F(StudyOwnDialogsTest, QuitAndCloseEnterNoStage)
         EXPECT_EQ(shell.studyWindows, 0);
         EXPECT_TRUE(shell.shownSheets.empty());
     }
+}
+
+// "Voir les tables" opens the database sheet over the study window, which
+// stays clickable: its "Quitter" then closes the sheet too and ends the
+// choice, instead of waiting behind the sheet's own loop.
+class NestedSheetDialogs : public DocumentDialogsRecorder
+{
+public:
+    void ShowDatabaseProperties(Study&, int, bool) override
+    {
+        Driven<Dialog> sheet("IDD_STUDY_PASSWORD");
+        sheet.step = [this](Window&) {
+            if (onShown)
+                onShown();
+        };
+        ended = static_cast<int>(sheet.DoModal(nullptr));
+    }
+    std::function<void()> onShown;
+    int ended = 0;
+};
+
+TEST_F(StudyOwnDialogsTest, QuitWithTheDatabaseSheetOpenClosesTheSheetAndEndsTheChoice)
+{
+    NestedSheetDialogs dialogs;
+    ScopedService<DocumentDialogs> dialogsService{&dialogs};
+    Document document;
+    PrepareDocument(document, 2);
+    Driven<StageDialog> dialog(document);
+    dialog.step = [&](Window& w) {
+        dialogs.onShown = [&w] { Driven<StageDialog>::Click(w, StageDialog::QuitId); };
+        Driven<StageDialog>::Click(w, StageDialog::TablesId);
+    };
+    dialog.press = platform::IDOK;
+    EXPECT_FALSE(dialog.Run());
+    EXPECT_EQ(dialogs.ended, static_cast<int>(platform::IDCANCEL)) << "the sheet waited for its own button";
+    EXPECT_TRUE(shell.shownSheets.empty()) << "no stage entered";
 }
 
 TEST_F(StudyOwnDialogsTest, SurveyOpensFromItsQuestionnaireFile)
