@@ -294,14 +294,16 @@ bool StageDialog::DrawListItem(const platform::DRAWITEMSTRUCT& item)
     if ((id != FormsListId && id != ViewsListId) || item.hDC == nullptr)
         return false;
     DC dc(ToOwnerDrawItem(item), false);
-    dc.FillRectangle(item.rcItem, ListBackground);
+    // The selected line on a band of the title's colour: a lone line in the
+    // title's colour on the list's own would read as a heading over an empty box.
+    const bool selected = item.itemID != static_cast<platform::UINT>(-1) && (item.itemState & platform::ODS_SELECTED) != 0;
+    dc.FillRectangle(item.rcItem, selected ? TitleColor : ListBackground);
     if (item.itemID == static_cast<platform::UINT>(-1))
         return true;
     const String text = GetListBoxText(GetItem(id).GetHandle(), static_cast<int>(item.itemID));
-    const platform::TextMetrics metrics = dc.GetTextMetrics(itemFont);
+    const platform::TextMetrics metrics = dc.GetTextMetrics(closeFont);
     const int baseline = item.rcItem.top + (item.rcItem.Height() - metrics.height) / 2 + metrics.ascent;
-    const bool selected = (item.itemState & platform::ODS_SELECTED) != 0;
-    dc.DrawText(itemFont, selected ? TitleColor : 0, text, item.rcItem.left, baseline);
+    dc.DrawText(closeFont, selected ? SelectedTextColor : 0, text, item.rcItem.left + 2, baseline);
     return true;
 }
 

@@ -768,9 +768,11 @@ TEST_F(StudyOwnDialogsTest, StageDialogPaintsItsBackgroundTitleListsAndButtons)
         EXPECT_GT(StageCountColour(*image, hwnd, {0, 0, client.right, StageDialog::TitleBottom},
                                    StageDialog::TitleColor),
                   0);
-        // The lists' lines on their own background; the first one selected.
+        // The lists on their own background; the first line selected, on a
+        // band of the title's colour across the line (a lone line in that
+        // colour on the list's background read as a heading over an empty box).
         const platform::Rect forms = w.GetItemRect(StageDialog::FormsListId);
-        EXPECT_EQ(StageColourAt(*image, hwnd, {forms.right - 24, forms.top + 4}), StageDialog::ListBackground);
+        EXPECT_EQ(StageColourAt(*image, hwnd, {forms.right - 24, forms.top + 4}), StageDialog::TitleColor);
         // Below its one line too: the list is not an empty box under a heading.
         EXPECT_EQ(StageColourAt(*image, hwnd, {forms.right - 24, forms.bottom - 6}), StageDialog::ListBackground);
         EXPECT_GT(StageCountColour(*image, hwnd, forms, StageDialog::TitleColor), 0) << "the selected line";
