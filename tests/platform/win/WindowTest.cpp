@@ -761,3 +761,36 @@ TEST_F(WindowTest, AWindowShownMaximisedIsMappedAtTheScreensSize)
     DestroyWindow(frame);
     testwin::Reset();
 }
+
+namespace {
+
+// A screen whose input is waited for: the message loop waits on it rather
+// than sleeping blind, and goes on as soon as it says input came.
+class WaitedDisplay final : public Display
+{
+public:
+    const char* GetName() const override { return "screen"; }
+    bool IsHeadless() const override { return false; }
+    Size GetScreenSize() const override { return Size{800, 600}; }
+    bool PumpEvents() override { return false; }
+    int WaitForInput(int milliseconds) override
+    {
+        waits.push_back(milliseconds);
+        return 1;
+    }
+    std::vector<int> waits;
+};
+
+} // namespace
+
+TEST_F(WindowTest, TheMessageLoopWaitsOnTheDisplaysInput)
+{
+    auto owned = std::make_unique<WaitedDisplay>();
+    WaitedDisplay& display = *owned;
+    SetDisplay(std::move(owned));
+    WaitMessage();
+    ASSERT_EQ(display.waits.size(), 1u) << "input came at the first wait";
+    EXPECT_GT(display.waits[0], 0);
+    EXPECT_LE(display.waits[0], 50);
+    testwin::Reset();
+}
