@@ -719,15 +719,21 @@ TEST_F(WindowTest, KeysGoToTheFocusOfTheMomentTheyAreTaken)
 
 namespace {
 
-// A screen that notes the size each top-level window has when it is shown:
-// what the window system maps is what the user first sees.
-class ShownSizeDisplay final : public Display
+// A screen that notes the size each top-level window has when it is shown
+// (what the window system maps is what the user first sees), and whose input
+// is waited for: it says input came at once.
+class RecordingScreen final : public Display
 {
 public:
     const char* GetName() const override { return "screen"; }
     bool IsHeadless() const override { return false; }
     Size GetScreenSize() const override { return Size{1600, 1000}; }
     bool PumpEvents() override { return false; }
+    int WaitForInput(int milliseconds) override
+    {
+        waits.push_back(milliseconds);
+        return 1;
+    }
     void WindowShown(HWND hwnd, bool shown) override
     {
         Rect rect{};
@@ -735,6 +741,7 @@ public:
             sizes.push_back(Size{rect.Width(), rect.Height()});
     }
     std::vector<Size> sizes;
+    std::vector<int> waits;
 };
 
 } // namespace
@@ -744,8 +751,8 @@ public:
 // stays smaller than what it holds).
 TEST_F(WindowTest, AWindowShownMaximisedIsMappedAtTheScreensSize)
 {
-    auto owned = std::make_unique<ShownSizeDisplay>();
-    ShownSizeDisplay& display = *owned;
+    auto owned = std::make_unique<RecordingScreen>();
+    RecordingScreen& display = *owned;
     SetDisplay(std::move(owned));
     HWND frame = Top("frame", WS_OVERLAPPEDWINDOW);
     ShowWindow(frame, SW_SHOWMAXIMIZED);
@@ -762,31 +769,12 @@ TEST_F(WindowTest, AWindowShownMaximisedIsMappedAtTheScreensSize)
     testwin::Reset();
 }
 
-namespace {
-
-// A screen whose input is waited for: the message loop waits on it rather
-// than sleeping blind, and goes on as soon as it says input came.
-class WaitedDisplay final : public Display
-{
-public:
-    const char* GetName() const override { return "screen"; }
-    bool IsHeadless() const override { return false; }
-    Size GetScreenSize() const override { return Size{800, 600}; }
-    bool PumpEvents() override { return false; }
-    int WaitForInput(int milliseconds) override
-    {
-        waits.push_back(milliseconds);
-        return 1;
-    }
-    std::vector<int> waits;
-};
-
-} // namespace
-
+// The loop waits on the screen's input rather than sleeping blind, and goes
+// on as soon as the screen says input came.
 TEST_F(WindowTest, TheMessageLoopWaitsOnTheDisplaysInput)
 {
-    auto owned = std::make_unique<WaitedDisplay>();
-    WaitedDisplay& display = *owned;
+    auto owned = std::make_unique<RecordingScreen>();
+    RecordingScreen& display = *owned;
     SetDisplay(std::move(owned));
     WaitMessage();
     ASSERT_EQ(display.waits.size(), 1u) << "input came at the first wait";
