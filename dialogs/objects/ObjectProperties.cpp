@@ -34,9 +34,9 @@ ObjectProperties::ObjectProperties(Sheet& sheet, unsigned kind, bool defaultStyl
 {
 }
 
-platform::Point& ObjectProperties::RememberedPosition()
+std::optional<platform::Point>& ObjectProperties::RememberedPosition()
 {
-    static platform::Point position;
+    static std::optional<platform::Point> position;
     return position;
 }
 
@@ -72,9 +72,13 @@ bool ObjectProperties::OnInitDialog()
     PropSheet::OnInitDialog();
     ShowItem(static_cast<int>(platform::ID_APPLY_NOW), false);
     MakeScopeCombo();
-    const platform::Point at = RememberedPosition();
-    const platform::Rect frame = Window::GetWindowRect();
-    (void)platform::MoveWindow(Window::GetHandle(), at.x, at.y, frame.Width(), frame.Height(), false);
+    // The first sheet keeps the place the window system gave it, centred on
+    // its owner; later ones open where the last one closed.
+    if (const std::optional<platform::Point> at = RememberedPosition())
+    {
+        const platform::Rect frame = Window::GetWindowRect();
+        (void)platform::MoveWindow(Window::GetHandle(), at->x, at->y, frame.Width(), frame.Height(), false);
+    }
     if (showModeButton)
         MakeModeButton();
     ChooseNamedPage();
@@ -160,7 +164,7 @@ void ObjectProperties::OnModeButton()
 void ObjectProperties::OnDestroy()
 {
     const platform::Rect frame = Window::GetWindowRect();
-    RememberedPosition() = {frame.left, frame.top};
+    RememberedPosition() = platform::Point{frame.left, frame.top};
     if (remembersPage && GetActiveIndex() >= 0)
         RememberedPage(kind) = GetActiveIndex();
     PropSheet::OnDestroy();

@@ -5,6 +5,7 @@
 #include "dialogs/study/insertion/SelectMenuIcon.h"
 #include "ui/window/DialogBases.h"
 
+#include <optional>
 #include <vector>
 
 class Sheet;
@@ -56,9 +57,10 @@ public:
     void SetRemembersPage(bool remembers) { remembersPage = remembers; }
     bool IsMadeNew() const { return madeNew; }
 
-    // The screen position of the last sheet or card dialog closed, and the
-    // page each kind was closed on (kept for the run).
-    static platform::Point& RememberedPosition();
+    // The screen position of the last sheet or card dialog closed (none
+    // before the first closes), and the page each kind was closed on (kept
+    // for the run).
+    static std::optional<platform::Point>& RememberedPosition();
     static int& RememberedPage(unsigned kind);
     static bool CopiesChangesToStyle();
 

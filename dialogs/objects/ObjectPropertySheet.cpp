@@ -29,6 +29,7 @@
 #include "dialogs/objects/cards/GroupDialog.h"
 #include "dialogs/objects/cards/GroupTablePage.h"
 #include "dialogs/objects/results/CharacteristicsGraphicPage.h"
+#include "platform/win/Input.h"
 #include "dialogs/objects/results/CompoundGraphicPage.h"
 #include "dialogs/objects/results/GroupGraphicPage.h"
 #include "dialogs/objects/results/ResultsGraphicPage.h"
@@ -343,7 +344,8 @@ bool ObjectPropertySheet::IsSelectionOnly() const { return properties->IsSelecti
 
 int ObjectPropertySheet::RunSheet(PropSheet& propertySheet)
 {
-    return static_cast<int>(propertySheet.DoModal(nullptr));
+    // Owned by the window the user works in, so that it opens centred on it.
+    return static_cast<int>(propertySheet.DoModal(platform::GetActiveWindow()));
 }
 
 int ObjectPropertySheet::Run()

@@ -11,6 +11,8 @@
 #include "platform/win/Paint.h"
 #include "platform/win/Windows.h"
 
+#include <poll.h>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -740,6 +742,15 @@ bool X11Display::PumpEvents()
     }
     impl->PresentIfStale();
     return any;
+}
+
+int X11Display::WaitForInput(int milliseconds)
+{
+    // Flushes what we asked and reads what came without blocking.
+    if (XEventsQueued(impl->display, QueuedAfterFlush) > 0)
+        return 1;
+    pollfd descriptor{ConnectionNumber(impl->display), POLLIN, 0};
+    return ::poll(&descriptor, 1, std::max(0, milliseconds)) > 0 ? 1 : 0;
 }
 
 bool X11Display::OnQueueWaiting()

@@ -34,6 +34,7 @@ public:
     void PresentPainting(bool wait = false) override;
     void WindowCreated(HWND hwnd) override;
     void WindowDestroyed(HWND hwnd) override;
+    int WaitForInput(int milliseconds) override;
     void WindowShown(HWND hwnd, bool shown) override;
     void WindowMoved(HWND hwnd) override;
     void WindowPainted(HWND hwnd) override;

@@ -33,6 +33,10 @@ public:
     // The program has nothing left to do and is about to wait for input: a
     // display may give input now (a test's scripted steps); true when it did.
     virtual bool OnQueueWaiting() { return false; }
+    // Waits at most that long for native input: 1 once some is there, 0 when
+    // the time ran out, -1 for a display with no input of its own to wait for
+    // (the queue then waits for its messages alone).
+    virtual int WaitForInput(int /*milliseconds*/) { return -1; }
     // Shows now what has been painted but is still held back; with wait,
     // returns once the display has shown it.
     virtual void PresentPainting(bool /*wait*/ = false) {}

@@ -411,7 +411,8 @@ void WaitMessage()
     MSG m;
     if (TakeMessage(&m, nullptr, 0, 0, PM_NOREMOVE))
         return;
-    if (GetDisplay().OnQueueWaiting())
+    Display& display = GetDisplay();
+    if (display.OnQueueWaiting())
         return;
     auto q = CurrentQueue();
     std::unique_lock held(q->lock);
@@ -419,6 +420,23 @@ void WaitMessage()
     auto until = Clock::now() + std::chrono::milliseconds(50);
     for (const Timer& t : q->timers)
         until = std::min(until, t.due);
+    // A display that tells when its input comes is watched meanwhile, so that
+    // input is read as it comes (a key mapping given for one key holds only a
+    // moment); slices keep the messages of other threads waking the loop soon.
+    constexpr long long InputSlice = 5;
+    while (q->posted.empty() && q->sent.empty() && !q->quit)
+    {
+        const long long left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+        if (left <= 0)
+            return;
+        held.unlock();
+        const int ready = display.WaitForInput(static_cast<int>(std::min(left, InputSlice)));
+        held.lock();
+        if (ready > 0)
+            return;
+        if (ready < 0)
+            break;
+    }
     if (q->posted.empty() && q->sent.empty() && !q->quit)
         q->wake.wait_until(held, until);
 }

@@ -673,6 +673,12 @@ bool ShowWindow(HWND hwnd, int command)
         }
         if (show)
             InvalidateRect(hwnd, nullptr, true);
+        // Maximised before it is mapped: a window mapped at its first size
+        // and resized after may keep that size under a window manager.
+        if (show && !(w->style & WS_CHILD))
+            ApplyMaximised(hwnd, *w, command);
+        if (!IsWindow(hwnd))
+            return wasVisible;
         GetDisplay().WindowShown(hwnd, show);
     }
     if (show && !(w->style & WS_CHILD) && IsWindow(hwnd))

@@ -37,6 +37,9 @@ void SheetList::FinishNewSheet(Sheet& sheet, bool layOut)
         sheet.OrganiseObjects(0, nullptr, true);
     else
         sheet.PlaceObjects(0, 0, true); // from the top: the method's number is no area
+    // The selection only said what to arrange: a new view opens with nothing
+    // selected, so that a first key or drag does not act on every card.
+    sheet.DeselectAll();
 }
 
 void SheetList::RefreshObjects(Sheet& sheet) { sheet.MarkObjectsForLayout(); }

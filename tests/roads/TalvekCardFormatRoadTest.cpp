@@ -20,13 +20,14 @@ constexpr int InsertMenuX = 202, InsertMenuY = 31, FlatTablesX = 233, FlatTables
 constexpr int FirstVariableX = 70, FirstVariableY = 40, VariableHeight = 13;
 constexpr int InsertOkX = 293, InsertOkY = 325;
 constexpr const char* FlatTablesDialog = "^Ins.*rer un tableau .* plat$";
-// The new card, placed below the view's buttons; its property sheet:
-// "Tableau à plat" on "Contenu", the "Tableau" tab, its "Mise en forme
-// conditionnelle...", OK.
+// The new card, placed below the view's buttons; its property sheet, from its
+// top left corner: "Tableau à plat" on "Contenu", the "Tableau" tab, its
+// "Mise en forme conditionnelle...", OK.
 constexpr int NewCardX = 289, NewCardY = 180;
 constexpr int FlatTableBoxX = 32, FlatTableBoxY = 177;
 constexpr int TableTabX = 182, TableTabY = 42, FormatsButtonX = 115, FormatsButtonY = 411;
 constexpr int SheetOkX = 308, SheetOkY = 455;
+constexpr const char* VariableSheet = "^Propri.*t.*s des variables$";
 // The formats dialog, from its top left corner: the mode list's arrow and
 // its last mode "Les éléments vérifiant la condition", the condition's edit, OK.
 constexpr int ModeArrowX = 582, ModeArrowY = 61, ConditionModeX = 335, ConditionModeY = 183;
@@ -100,12 +101,12 @@ TEST_P(TalvekCardFormatRoad, AConditionalFormatFillsTheCountsAboveItsBound)
     (void)session->WaitScreenStill();
 
     ASSERT_TRUE(DoubleClickAt(NewCardX, NewCardY));
-    ASSERT_NE(session->FindWindow("^Propri.*t.*s des variables$"), 0u);
+    ASSERT_NE(session->FindWindow(VariableSheet), 0u);
     (void)session->WaitScreenStill();
-    ASSERT_TRUE(ClickAndWait(FlatTableBoxX, FlatTableBoxY));
-    ASSERT_TRUE(ClickAndWait(TableTabX, TableTabY));
+    ASSERT_TRUE(ClickInDialogAndWait(VariableSheet, FlatTableBoxX, FlatTableBoxY));
+    ASSERT_TRUE(ClickInDialogAndWait(VariableSheet, TableTabX, TableTabY));
     Shoot("table-page");
-    ASSERT_TRUE(ClickAndWait(FormatsButtonX, FormatsButtonY));
+    ASSERT_TRUE(ClickInDialogAndWait(VariableSheet, FormatsButtonX, FormatsButtonY));
     ASSERT_NE(session->FindWindow(FormatsDialog), 0u);
     ASSERT_TRUE(ClickInDialogAndWait(FormatsDialog, ModeArrowX, ModeArrowY));
     ASSERT_TRUE(ClickInDialogAndWait(FormatsDialog, ConditionModeX, ConditionModeY));
@@ -114,8 +115,8 @@ TEST_P(TalvekCardFormatRoad, AConditionalFormatFillsTheCountsAboveItsBound)
     Shoot("formats");
     ASSERT_TRUE(ClickInDialogAndWait(FormatsDialog, FormatsOkX, FormatsOkY));
     ASSERT_TRUE(session->WaitWindowGone(FormatsDialog));
-    ASSERT_TRUE(ClickAndWait(SheetOkX, SheetOkY));
-    ASSERT_TRUE(session->WaitWindowGone("^Propri.*t.*s des variables$"));
+    ASSERT_TRUE(ClickInDialogAndWait(VariableSheet, SheetOkX, SheetOkY));
+    ASSERT_TRUE(session->WaitWindowGone(VariableSheet));
 
     // The card as painted: a loaded machine may paint it a little later.
     long filled = 0;

@@ -25,17 +25,21 @@ namespace
 constexpr int EmptyX = 691, EmptyY = 461, RegionX = 335, LeisureX = 392, ButtonsY = 161;
 constexpr int InsertMenuX = 202, InsertMenuY = 31, GroupItemX = 233, GroupItemY = 71;
 constexpr int GroupCardX = 386, GroupCardY = 184;
-// The group's property sheet: its "Graphique" tab, the chart model's picture button.
+// The group's property sheet, from its top left corner: its "Graphique" tab,
+// the chart model's picture button.
 constexpr int GraphicTabX = 228, GraphicTabY = 41, ModelButtonX = 373, ModelButtonY = 86;
-// The models' grid of the installed catalogue: "mapping0", the second picture of its third row.
+// The models' grid of the installed catalogue (from the sheet's corner): "mapping0",
+// the second picture of its third row.
 constexpr int MapModelX = 401, MapModelY = 204, MapButtonX = 69, MapButtonY = 138;
-// The card options: the "Analyse" tab.
+// The card options, from their top left corner: the "Analyse" tab.
 constexpr int AnalysisTabX = 161, AnalysisTabY = 41, NumbersX = 99, NumbersY = 397;
 // The results dialog, from its top left corner: "Transférer" and its menu's
 // "Enregistrer...", "Fermer".
 constexpr int TransferX = 58, TransferY = 404, SaveItemX = 66, SaveItemY = 427;
 constexpr int CloseResultsX = 554, CloseResultsY = 404;
 constexpr const char* ResultsDialog = "^Coordonn.*es factorielles$";
+constexpr const char* GroupSheet = "^Propri.*t.*s des groupes$";
+constexpr const char* CardOptions = "^Options des cartes$";
 
 // The report the statistics engine gives for a group card of these questions
 // of the survey (the road's settings: no thousands grouping, the language's
@@ -117,19 +121,20 @@ TEST_P(TalvekCardResultsRoad, TheNumericalResultsOfAGroupMapAreSavedAsTheEngineR
     ASSERT_TRUE(ClickAndWait(GroupItemX, GroupItemY));
     Shoot("group");
     ASSERT_TRUE(DoubleClickAt(GroupCardX, GroupCardY));
-    ASSERT_NE(session->FindWindow("^Propri.*t.*s des groupes$"), 0u);
+    ASSERT_NE(session->FindWindow(GroupSheet), 0u);
     (void)session->WaitScreenStill();
-    ASSERT_TRUE(ClickAndWait(GraphicTabX, GraphicTabY));
-    ASSERT_TRUE(ClickAndWait(ModelButtonX, ModelButtonY));
+    ASSERT_TRUE(ClickInDialogAndWait(GroupSheet, GraphicTabX, GraphicTabY));
+    ASSERT_TRUE(ClickInDialogAndWait(GroupSheet, ModelButtonX, ModelButtonY));
     Shoot("models");
-    ASSERT_TRUE(ClickAndWait(MapModelX, MapModelY));
+    ASSERT_TRUE(ClickInDialogAndWait(GroupSheet, MapModelX, MapModelY));
     Shoot("map-page");
     // "Carte..." closes the sheet as OK and opens the card options.
-    ASSERT_TRUE(ClickAndWait(MapButtonX, MapButtonY));
-    ASSERT_NE(session->FindWindow("^Options des cartes$"), 0u);
-    ASSERT_TRUE(ClickAndWait(AnalysisTabX, AnalysisTabY));
+    ASSERT_TRUE(ClickInDialogAndWait(GroupSheet, MapButtonX, MapButtonY));
+    ASSERT_NE(session->FindWindow(CardOptions), 0u);
+    (void)session->WaitScreenStill();
+    ASSERT_TRUE(ClickInDialogAndWait(CardOptions, AnalysisTabX, AnalysisTabY));
     Shoot("analysis-page");
-    ASSERT_TRUE(ClickAndWait(NumbersX, NumbersY));
+    ASSERT_TRUE(ClickInDialogAndWait(CardOptions, NumbersX, NumbersY));
     ASSERT_NE(session->FindWindow(ResultsDialog), 0u);
     Shoot("results");
     ASSERT_TRUE(ClickInDialogAndWait(ResultsDialog, TransferX, TransferY));
@@ -151,7 +156,7 @@ TEST_P(TalvekCardResultsRoad, TheNumericalResultsOfAGroupMapAreSavedAsTheEngineR
     ASSERT_TRUE(ClickInDialogAndWait(ResultsDialog, CloseResultsX, CloseResultsY));
     ASSERT_TRUE(session->WaitWindowGone(ResultsDialog));
     ASSERT_TRUE(session->Keys("Escape"));
-    ASSERT_TRUE(session->WaitWindowGone("^Options des cartes$"));
+    ASSERT_TRUE(session->WaitWindowGone(CardOptions));
     // The view has a new card: the study asks to be saved, and "Non" leaves it as it was.
     ASSERT_NO_FATAL_FAILURE(QuitViewsAnswering(false));
     ExpectCleanExit();

@@ -20,14 +20,15 @@ constexpr int CardX = 291, CardY = 190;
 // its top border, the band's height, the rows' pitch) and its sides.
 constexpr int CardTitleX = 340, CardTitleY = 161;
 constexpr int FirstTextY = 217, TextHeight = 10, RowHeight = 19, TableLeft = 270, TableRight = 412;
-// Its property sheet: "Tableau" on "Contenu", the "Tableau" tab and its
-// "Afficher les totaux :", OK.
+// Its property sheet, from its top left corner: "Tableau" on "Contenu", the
+// "Tableau" tab and its "Afficher les totaux :", OK.
 constexpr int TableBoxX = 32, TableBoxY = 174, TableTabX = 173, TableTabY = 41;
 constexpr int TotalsBoxX = 32, TotalsBoxY = 78, SheetOkX = 309, SheetOkY = 455;
 constexpr int TotalsKindX = 202, TotalsPlaceX = 319, SecondEntryY = 104;
 // The group dialog, from its top left corner: its first question and OK.
 constexpr int FirstQuestionX = 60, FirstQuestionY = 40, GroupOkX = 369, GroupOkY = 426;
 constexpr const char* GroupDialog = "^Ins.*rer une analyse / groupe$";
+constexpr const char* GroupSheet = "^Propri.*t.*s des groupes$";
 
 // The totals of the saved study's first group card: its "Tableau" section's
 // "Options" line.
@@ -83,8 +84,8 @@ protected:
 TEST_P(TalvekGroupTotalsRoad, ColumnTotalsAtTheStartComeFirstAndAreSaved)
 {
     ASSERT_NE(OpenViewsStage(), 0u);
-    // The view opens with all its buttons selected: a click on the empty page
-    // leaves none, and "Groupe" asks for the questions.
+    // Nothing selected (a click on the empty page makes sure of it), so
+    // "Groupe" asks for the questions.
     ASSERT_TRUE(ClickAndWait(EmptyX, EmptyY));
     ASSERT_TRUE(ClickAndWait(InsertMenuX, InsertMenuY));
     ASSERT_TRUE(ClickAndWait(GroupItemX, GroupItemY));
@@ -97,16 +98,16 @@ TEST_P(TalvekGroupTotalsRoad, ColumnTotalsAtTheStartComeFirstAndAreSaved)
     ASSERT_TRUE(session->WaitWindowGone(GroupDialog));
     (void)session->WaitScreenStill();
     ASSERT_TRUE(DoubleClickAt(CardX, CardY));
-    ASSERT_NE(session->FindWindow("^Propri.*t.*s des groupes$"), 0u);
+    ASSERT_NE(session->FindWindow(GroupSheet), 0u);
     (void)session->WaitScreenStill();
-    ASSERT_TRUE(ClickAndWait(TableBoxX, TableBoxY));
-    ASSERT_TRUE(ClickAndWait(TableTabX, TableTabY));
-    ASSERT_TRUE(ClickAndWait(TotalsBoxX, TotalsBoxY));
+    ASSERT_TRUE(ClickInDialogAndWait(GroupSheet, TableBoxX, TableBoxY));
+    ASSERT_TRUE(ClickInDialogAndWait(GroupSheet, TableTabX, TableTabY));
+    ASSERT_TRUE(ClickInDialogAndWait(GroupSheet, TotalsBoxX, TotalsBoxY));
     // "Colonnes" (after "Lignes"), left "A la fin" first.
-    ASSERT_TRUE(ClickAndWait(TotalsKindX, TotalsBoxY));
-    ASSERT_TRUE(ClickAndWait(TotalsKindX, SecondEntryY));
-    ASSERT_TRUE(ClickAndWait(SheetOkX, SheetOkY));
-    ASSERT_TRUE(session->WaitWindowGone("^Propri.*t.*s des groupes$"));
+    ASSERT_TRUE(ClickInDialogAndWait(GroupSheet, TotalsKindX, TotalsBoxY));
+    ASSERT_TRUE(ClickInDialogAndWait(GroupSheet, TotalsKindX, SecondEntryY));
+    ASSERT_TRUE(ClickInDialogAndWait(GroupSheet, SheetOkX, SheetOkY));
+    ASSERT_TRUE(session->WaitWindowGone(GroupSheet));
     (void)session->WaitScreenStill();
     Shoot("totals-at-end");
     // The region block: its four categories, then its total row.
@@ -117,14 +118,14 @@ TEST_P(TalvekGroupTotalsRoad, ColumnTotalsAtTheStartComeFirstAndAreSaved)
 
     // Again, "Au début" (after "A la fin").
     ASSERT_TRUE(DoubleClickAt(CardTitleX, CardTitleY));
-    ASSERT_NE(session->FindWindow("^Propri.*t.*s des groupes$"), 0u);
+    ASSERT_NE(session->FindWindow(GroupSheet), 0u);
     (void)session->WaitScreenStill();
-    ASSERT_TRUE(ClickAndWait(TableTabX, TableTabY));
-    ASSERT_TRUE(ClickAndWait(TotalsPlaceX, TotalsBoxY));
-    ASSERT_TRUE(ClickAndWait(TotalsPlaceX, SecondEntryY));
+    ASSERT_TRUE(ClickInDialogAndWait(GroupSheet, TableTabX, TableTabY));
+    ASSERT_TRUE(ClickInDialogAndWait(GroupSheet, TotalsPlaceX, TotalsBoxY));
+    ASSERT_TRUE(ClickInDialogAndWait(GroupSheet, TotalsPlaceX, SecondEntryY));
     Shoot("table-page");
-    ASSERT_TRUE(ClickAndWait(SheetOkX, SheetOkY));
-    ASSERT_TRUE(session->WaitWindowGone("^Propri.*t.*s des groupes$"));
+    ASSERT_TRUE(ClickInDialogAndWait(GroupSheet, SheetOkX, SheetOkY));
+    ASSERT_TRUE(session->WaitWindowGone(GroupSheet));
     (void)session->WaitScreenStill();
     // The same total row, now above the categories.
     EXPECT_EQ(RowPixels(0), totalAtEnd);

@@ -17,9 +17,11 @@ namespace
 // from the place clicked.
 constexpr int InsertMenuX = 202, InsertMenuY = 31, PictureItemX = 225, PictureItemY = 72;
 constexpr int FormatItemDX = 70, FormatItemDY = 138;
-// The media sheet's "Rotation :" list (its arrow, "90°") and OK.
+// The media sheet, from its top left corner: its "Rotation :" list (its
+// arrow, "90°") and OK.
 constexpr int RotationArrowX = 189, RotationArrowY = 329, QuarterTurnX = 130, QuarterTurnY = 359;
 constexpr int SheetOkX = 204, SheetOkY = 403;
+constexpr const char* MediaSheet = "^Propri.*t.*s des objets multim.*dia$";
 // The page, right of the explorers and under the bars.
 constexpr int PageLeft = 220, PageTop = 70;
 constexpr unsigned long Red = 0xFF0000, Blue = 0x0000FF;
@@ -154,13 +156,13 @@ TEST_P(TalvekPictureRotationRoad, AQuarterTurnIsSavedAndShowsAgainWhenReopened)
     EXPECT_GT(BlueIn(flat.right + 1, flat.top, flat.Width(), flat.Height()), flat.Width() * flat.Height() * 9 / 10);
     ASSERT_TRUE(ClickAndWait((flat.left + flat.right) / 2, (flat.top + flat.bottom) / 2, 3));
     ASSERT_TRUE(ClickAndWait((flat.left + flat.right) / 2 + FormatItemDX, (flat.top + flat.bottom) / 2 + FormatItemDY));
-    ASSERT_NE(session->FindWindow("^Propri.*t.*s des objets multim.*dia$"), 0u);
+    ASSERT_NE(session->FindWindow(MediaSheet), 0u);
     (void)session->WaitScreenStill();
-    ASSERT_TRUE(ClickAndWait(RotationArrowX, RotationArrowY));
-    ASSERT_TRUE(ClickAndWait(QuarterTurnX, QuarterTurnY));
+    ASSERT_TRUE(ClickInDialogAndWait(MediaSheet, RotationArrowX, RotationArrowY));
+    ASSERT_TRUE(ClickInDialogAndWait(MediaSheet, QuarterTurnX, QuarterTurnY));
     Shoot("rotation");
-    ASSERT_TRUE(ClickAndWait(SheetOkX, SheetOkY));
-    ASSERT_TRUE(session->WaitWindowGone("^Propri.*t.*s des objets multim.*dia$"));
+    ASSERT_TRUE(ClickInDialogAndWait(MediaSheet, SheetOkX, SheetOkY));
+    ASSERT_TRUE(session->WaitWindowGone(MediaSheet));
     (void)session->WaitScreenStill();
     Shoot("turned");
 

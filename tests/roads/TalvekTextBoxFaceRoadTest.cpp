@@ -15,15 +15,16 @@ constexpr int EmptyX = 700, EmptyY = 500;
 constexpr int InsertMenuX = 202, InsertMenuY = 31, LegendItemX = 220, LegendItemY = 93;
 constexpr int BoxX = 700, BoxY = 400, BoxTextX = 720, BoxTextY = 409;
 constexpr int FormatItemDX = 70, FormatItemDY = 138;
-// The legends' sheet: its tabs "Contenu" and "Affichage", the "Libellé"
-// edit of the first, the face list of the second (its arrow, "Courier New"
-// after the installed families), OK and "Annuler".
+// The legends' sheet, from its top left corner: its tabs "Contenu" and
+// "Affichage", the "Libellé" edit of the first, the face list of the second
+// (its arrow, "Courier New" after the installed families), OK and "Annuler".
 constexpr int ContentTabX = 40, AppearanceTabX = 185, TabsY = 42;
 constexpr int LabelX = 200, LabelY = 170;
 constexpr int FaceArrowX = 245, FaceArrowY = 96, CourierX = 60, CourierY = 256;
 constexpr int SheetOkX = 204, SheetCancelX = 285, SheetButtonsY = 403;
-// A band of the page under the tabs: inside the white "Libellé" edit on
-// "Contenu", the grey page on "Affichage".
+constexpr const char* LegendSheet = "^Propri.*t.*s des l.*gendes$";
+// A band of the sheet's page under the tabs (from the sheet's corner): inside
+// the white "Libellé" edit on "Contenu", the grey page on "Affichage".
 constexpr int BandX = 40, BandY = 230, BandWidth = 320, BandHeight = 20;
 
 // The "Police" line of the saved study's first legend.
@@ -52,12 +53,18 @@ protected:
     [[nodiscard]] bool OpenBoxSheet()
     {
         return ClickAndWait(BoxTextX, BoxTextY, 3) && ClickAndWait(BoxTextX + FormatItemDX, BoxTextY + FormatItemDY) &&
-               session->FindWindow("^Propri.*t.*s des l.*gendes$") != 0;
+               session->FindWindow(LegendSheet) != 0;
     }
 
+    // Where the sheet opened: -1 when it shows nowhere.
     int WhiteInBand() const
     {
-        return CountScreenPixels(session->GetDisplayName(), BandX, BandY, BandWidth, BandHeight, 0xFFFFFF);
+        WindowBox sheet;
+        const unsigned long window = session->FindWindow(LegendSheet);
+        if (window == 0 || !session->GetWindowBox(window, sheet))
+            return -1;
+        return CountScreenPixels(session->GetDisplayName(), sheet.x + BandX, sheet.y + BandY, BandWidth, BandHeight,
+                                 0xFFFFFF);
     }
 };
 
@@ -81,16 +88,16 @@ TEST_P(TalvekTextBoxFaceRoad, TheNewFaceIsSavedAndTheSheetReopensOnItsTab)
     ASSERT_TRUE(OpenBoxSheet());
     (void)session->WaitScreenStill();
     EXPECT_GT(WhiteInBand(), BandWidth * BandHeight / 2);
-    ASSERT_TRUE(ClickAndWait(ContentTabX, TabsY));
-    ASSERT_TRUE(ClickAndWait(LabelX, LabelY));
+    ASSERT_TRUE(ClickInDialogAndWait(LegendSheet, ContentTabX, TabsY));
+    ASSERT_TRUE(ClickInDialogAndWait(LegendSheet, LabelX, LabelY));
     ASSERT_TRUE(session->Type("Bonjour"));
-    ASSERT_TRUE(ClickAndWait(AppearanceTabX, TabsY));
-    ASSERT_TRUE(ClickAndWait(FaceArrowX, FaceArrowY));
+    ASSERT_TRUE(ClickInDialogAndWait(LegendSheet, AppearanceTabX, TabsY));
+    ASSERT_TRUE(ClickInDialogAndWait(LegendSheet, FaceArrowX, FaceArrowY));
     Shoot("faces");
-    ASSERT_TRUE(ClickAndWait(CourierX, CourierY));
+    ASSERT_TRUE(ClickInDialogAndWait(LegendSheet, CourierX, CourierY));
     Shoot("appearance");
-    ASSERT_TRUE(ClickAndWait(SheetOkX, SheetButtonsY));
-    ASSERT_TRUE(session->WaitWindowGone("^Propri.*t.*s des l.*gendes$"));
+    ASSERT_TRUE(ClickInDialogAndWait(LegendSheet, SheetOkX, SheetButtonsY));
+    ASSERT_TRUE(session->WaitWindowGone(LegendSheet));
     Shoot("box");
 
     // Again: the sheet opens on "Affichage", where it was left.
@@ -98,8 +105,8 @@ TEST_P(TalvekTextBoxFaceRoad, TheNewFaceIsSavedAndTheSheetReopensOnItsTab)
     (void)session->WaitScreenStill();
     Shoot("reopened");
     EXPECT_EQ(WhiteInBand(), 0);
-    ASSERT_TRUE(ClickAndWait(SheetCancelX, SheetButtonsY));
-    ASSERT_TRUE(session->WaitWindowGone("^Propri.*t.*s des l.*gendes$"));
+    ASSERT_TRUE(ClickInDialogAndWait(LegendSheet, SheetCancelX, SheetButtonsY));
+    ASSERT_TRUE(session->WaitWindowGone(LegendSheet));
 
     // The view changed: "Oui" saves the study.
     ASSERT_NO_FATAL_FAILURE(QuitViewsAnswering(true));

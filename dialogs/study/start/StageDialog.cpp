@@ -4,6 +4,7 @@
 #include "core/Service.h"
 #include "core/text/NumberText.h"
 #include "core/text/Strings.h"
+#include "platform/win/Dialogs.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Windows.h"
 #include "platform/win/WinConstants.h"
@@ -122,7 +123,7 @@ StageDialog::StageDialog(Document& document) : Dialog("IDD_STUDY_STAGES"), docum
     MapCommand(ExploreId, [this] { Enter(4, false); });
     MapCommand(ResultsId, [this] { Enter(5, false); });
     MapCommand(QuitId, [this] { Quit(); });
-    MapCommand(TablesId, [this] { (void)this->document.OnCmdMsg(StageTablesCommand, nullptr); });
+    MapCommand(TablesId, [this] { RunNestedCommand(StageTablesCommand); });
     MapCommand(ImportId, [this] {
         (void)this->document.OnCmdMsg(StageImportCommand, nullptr);
         (void)platform::InvalidateRect(Window::GetHandle(), nullptr, true);
@@ -293,14 +294,16 @@ bool StageDialog::DrawListItem(const platform::DRAWITEMSTRUCT& item)
     if ((id != FormsListId && id != ViewsListId) || item.hDC == nullptr)
         return false;
     DC dc(ToOwnerDrawItem(item), false);
-    dc.FillRectangle(item.rcItem, ListBackground);
+    // The selected line on a band of the title's colour: a lone line in the
+    // title's colour on the list's own would read as a heading over an empty box.
+    const bool selected = item.itemID != static_cast<platform::UINT>(-1) && (item.itemState & platform::ODS_SELECTED) != 0;
+    dc.FillRectangle(item.rcItem, selected ? TitleColor : ListBackground);
     if (item.itemID == static_cast<platform::UINT>(-1))
         return true;
     const String text = GetListBoxText(GetItem(id).GetHandle(), static_cast<int>(item.itemID));
-    const platform::TextMetrics metrics = dc.GetTextMetrics(itemFont);
+    const platform::TextMetrics metrics = dc.GetTextMetrics(closeFont);
     const int baseline = item.rcItem.top + (item.rcItem.Height() - metrics.height) / 2 + metrics.ascent;
-    const bool selected = (item.itemState & platform::ODS_SELECTED) != 0;
-    dc.DrawText(itemFont, selected ? TitleColor : 0, text, item.rcItem.left, baseline);
+    dc.DrawText(closeFont, selected ? SelectedTextColor : 0, text, item.rcItem.left + 2, baseline);
     return true;
 }
 
@@ -387,9 +390,39 @@ void StageDialog::OnCancel()
         EndDialog(platform::IDCANCEL);
 }
 
+void StageDialog::RunNestedCommand(unsigned command)
+{
+    // The windows shown before the command: those it shows run their own
+    // loop above this dialog's until they close.
+    nestedBefore.clear();
+    for (platform::HWND top = platform::GetTopWindow(nullptr); top != nullptr;
+         top = platform::GetWindow(top, platform::GW_HWNDNEXT))
+        nestedBefore.push_back(top);
+    nestedRunning = true;
+    (void)document.OnCmdMsg(command, nullptr);
+    nestedRunning = false;
+    nestedBefore.clear();
+}
+
+void StageDialog::EndNestedDialogs()
+{
+    if (!nestedRunning)
+        return;
+    std::vector<platform::HWND> opened;
+    for (platform::HWND top = platform::GetTopWindow(nullptr); top != nullptr;
+         top = platform::GetWindow(top, platform::GW_HWNDNEXT))
+        if (top != Window::GetHandle() && std::find(nestedBefore.begin(), nestedBefore.end(), top) == nestedBefore.end())
+            opened.push_back(top);
+    for (const platform::HWND dialog : opened)
+        (void)platform::EndDialog(dialog, platform::IDCANCEL);
+}
+
 void StageDialog::Quit()
 {
     if (WinApp* app = WinApp::Current())
         app->quitPending = true;
+    // "Quitter" clicked while the database sheet it opened is still up: the
+    // sheet closes too, else its loop would keep the program waiting.
+    EndNestedDialogs();
     EndDialog(platform::IDCANCEL);
 }

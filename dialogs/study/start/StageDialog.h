@@ -48,10 +48,12 @@ public:
     static constexpr int ViewsListId = 31;
 
     // The painted look: the background picture (the about box's too), the
-    // title's colour, the lists' background and selected text (0x00BBGGRR).
+    // title's colour (also the lists' selected line), the lists' background
+    // and selected text (0x00BBGGRR).
     static constexpr unsigned BackgroundPicture = 34875;
     static constexpr int TitleColor = 0xB45000;
     static constexpr int ListBackground = 0xFFF3EF;
+    static constexpr int SelectedTextColor = 0xFFFFFF;
     // The title's rectangle ends this far below the top of the window.
     static constexpr int TitleBottom = 70;
 
@@ -74,15 +76,21 @@ private:
     void OnFormSelected();
     void ShowSurveyLines();
     void Quit();
+    // A command of the document that opens its own modal window (the
+    // database sheet), and the end of what it opened.
+    void RunNestedCommand(unsigned command);
+    void EndNestedDialogs();
 
     Document& document;
     std::vector<Sheet*> forms;
     std::vector<Sheet*> views;
     std::vector<std::unique_ptr<TextButton>> buttons;
+    std::vector<platform::HWND> nestedBefore;
+    bool nestedRunning = false;
     Font stageFont{String("Arial"), 14, 0};
+    // "Fermer", "Quitter" and the lists' lines.
     Font closeFont{String("Arial"), 11, FontStyleBold};
     Font titleFont{String("Arial"), 13, FontStyleBold};
     Font lineFont{String("MS Sans Serif"), 8, 0};
-    Font itemFont{String("MS Sans Serif"), 8, FontStyleBold};
     std::shared_ptr<platform::Bitmap> background;
 };

@@ -16,6 +16,7 @@
 #include "core/Service.h"
 #include "shell/view/insert/ViewInsertDialogs.h"
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -208,6 +209,25 @@ TEST_F(ObjectPropertiesTest, TheModeButtonAsksForTheSimpleDialogsAndKeepsThePage
     EXPECT_EQ(modeSheet.DoModal(nullptr), platform::IDOK);
     EXPECT_TRUE(sheetSettings.simple);
     EXPECT_EQ(box->GetProperty(3).ToInt(), 1) << "the page's change is kept, as on OK";
+}
+
+// Before any sheet closed there is no place to come back to: the first opens
+// centred, not over the menu bar in the screen's corner.
+TEST_F(ObjectPropertiesTest, TheFirstSheetOpensCentred)
+{
+    ObjectProperties::RememberedPosition() = {};
+    AddText("Un");
+    SteppedPropertySheet propertySheet(sheet, KindTextBox, String());
+    propertySheet.button = platform::IDCANCEL;
+    platform::Rect opened;
+    propertySheet.step = [&](PropSheet& run) { opened = run.Window::GetWindowRect(); };
+    EXPECT_EQ(propertySheet.Run(), platform::IDCANCEL);
+    const platform::Rect work = platform::GetDisplay().GetWorkArea();
+    EXPECT_GT(opened.left, work.left);
+    EXPECT_GT(opened.top, work.top);
+    EXPECT_LE(std::abs((opened.left - work.left) - (work.right - opened.right)), 1) << "centred across";
+    EXPECT_LE(std::abs((opened.top - work.top) - (work.bottom - opened.bottom)), 1) << "centred down";
+    ObjectProperties::RememberedPosition() = {};
 }
 
 TEST_F(ObjectPropertiesTest, TheNextSheetOpensWhereTheLastOneClosed)

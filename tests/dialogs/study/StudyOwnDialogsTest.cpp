@@ -1,4 +1,5 @@
 #include "tests/dialogs/DrivenDialog.h"
+#include "tests/dialogs/objects/DocumentDialogsRecorder.h"
 
 #include "core/Service.h"
 #include "core/io/OutputStream.h"
@@ -438,6 +439,42 @@ TEST_F(StudyOwnDialogsTest, QuitAndCloseEnterNoStage)
     }
 }
 
+// "Voir les tables" opens the database sheet over the study window, which
+// stays clickable: its "Quitter" then closes the sheet too and ends the
+// choice, instead of waiting behind the sheet's own loop.
+class NestedSheetDialogs : public DocumentDialogsRecorder
+{
+public:
+    void ShowDatabaseProperties(Study&, int, bool) override
+    {
+        Driven<Dialog> sheet("IDD_STUDY_PASSWORD");
+        sheet.step = [this](Window&) {
+            if (onShown)
+                onShown();
+        };
+        ended = static_cast<int>(sheet.DoModal(nullptr));
+    }
+    std::function<void()> onShown;
+    int ended = 0;
+};
+
+TEST_F(StudyOwnDialogsTest, QuitWithTheDatabaseSheetOpenClosesTheSheetAndEndsTheChoice)
+{
+    NestedSheetDialogs dialogs;
+    ScopedService<DocumentDialogs> dialogsService{&dialogs};
+    Document document;
+    PrepareDocument(document, 2);
+    Driven<StageDialog> dialog(document);
+    dialog.step = [&](Window& w) {
+        dialogs.onShown = [&w] { Driven<StageDialog>::Click(w, StageDialog::QuitId); };
+        Driven<StageDialog>::Click(w, StageDialog::TablesId);
+    };
+    dialog.press = platform::IDOK;
+    EXPECT_FALSE(dialog.Run());
+    EXPECT_EQ(dialogs.ended, static_cast<int>(platform::IDCANCEL)) << "the sheet waited for its own button";
+    EXPECT_TRUE(shell.shownSheets.empty()) << "no stage entered";
+}
+
 TEST_F(StudyOwnDialogsTest, SurveyOpensFromItsQuestionnaireFile)
 {
     WriteSurvey(PathOf("etude.que"), nullptr);
@@ -731,9 +768,11 @@ TEST_F(StudyOwnDialogsTest, StageDialogPaintsItsBackgroundTitleListsAndButtons)
         EXPECT_GT(StageCountColour(*image, hwnd, {0, 0, client.right, StageDialog::TitleBottom},
                                    StageDialog::TitleColor),
                   0);
-        // The lists' lines on their own background; the first one selected.
+        // The lists on their own background; the first line selected, on a
+        // band of the title's colour across the line (a lone line in that
+        // colour on the list's background read as a heading over an empty box).
         const platform::Rect forms = w.GetItemRect(StageDialog::FormsListId);
-        EXPECT_EQ(StageColourAt(*image, hwnd, {forms.right - 24, forms.top + 4}), StageDialog::ListBackground);
+        EXPECT_EQ(StageColourAt(*image, hwnd, {forms.right - 24, forms.top + 4}), StageDialog::TitleColor);
         // Below its one line too: the list is not an empty box under a heading.
         EXPECT_EQ(StageColourAt(*image, hwnd, {forms.right - 24, forms.bottom - 6}), StageDialog::ListBackground);
         EXPECT_GT(StageCountColour(*image, hwnd, forms, StageDialog::TitleColor), 0) << "the selected line";

@@ -1228,3 +1228,32 @@ TEST_F(X11DisplayTest, ACaptionlessDialogIsAWindowOfItsOwnAndADropListTheLayers)
     }
     DestroyAllWindows();
 }
+
+namespace
+{
+
+// The message loop waits on the display's connection: input of the server
+// ends the wait at once however long it was given (a loop that only looked
+// now and then read a key typed through a mapping given for a moment after
+// the mapping had changed again).
+TEST_F(X11DisplayTest, TheWaitForInputEndsAsSoonAsTheServerSendsSome)
+{
+    HWND window = platform::CreateWindowEx(0, "TestRecorder", "Attente", platform::WS_POPUP | platform::WS_CAPTION, 100,
+                                           100, 300, 200, nullptr, nullptr, nullptr, nullptr);
+    platform::ShowWindow(window, platform::SW_SHOW);
+    WaitShown(window);
+    PumpFor(100);
+    XEvent note{};
+    note.xclient.type = ClientMessage;
+    note.xclient.window = x11->GetNativeWindow(window);
+    note.xclient.message_type = XInternAtom(peer, "TEST_X11_NOTE", False);
+    note.xclient.format = 32;
+    ASSERT_NE(XSendEvent(peer, note.xclient.window, False, 0, &note), 0);
+    XSync(peer, False);
+    // A display that did not watch its connection would sleep out the whole wait.
+    EXPECT_EQ(x11->WaitForInput(600000), 1);
+    platform::DestroyWindow(window);
+    PumpFor(50);
+}
+
+} // namespace

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <atomic>
 #include <thread>
+#include <vector>
 
 #include "TestWindows.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/image/Bitmap.h"
+#include "platform/win/Display.h"
 #include "platform/win/DropFiles.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
@@ -713,4 +715,70 @@ TEST_F(WindowTest, KeysGoToTheFocusOfTheMomentTheyAreTaken)
     testwin::PumpPending();
     EXPECT_EQ(Trace({WM_KEYDOWN, WM_KEYUP}), (std::vector<std::string>{"other:" + up})) << "the dropped key stays dropped";
     EXPECT_GE(GetKeyState(VK_SHIFT), 0);
+}
+
+namespace {
+
+// A screen that notes the size each top-level window has when it is shown
+// (what the window system maps is what the user first sees), and whose input
+// is waited for: it says input came at once.
+class RecordingScreen final : public Display
+{
+public:
+    const char* GetName() const override { return "screen"; }
+    bool IsHeadless() const override { return false; }
+    Size GetScreenSize() const override { return Size{1600, 1000}; }
+    bool PumpEvents() override { return false; }
+    int WaitForInput(int milliseconds) override
+    {
+        waits.push_back(milliseconds);
+        return 1;
+    }
+    void WindowShown(HWND hwnd, bool shown) override
+    {
+        Rect rect{};
+        if (shown && GetWindowRect(hwnd, &rect))
+            sizes.push_back(Size{rect.Width(), rect.Height()});
+    }
+    std::vector<Size> sizes;
+    std::vector<int> waits;
+};
+
+} // namespace
+
+// A window shown maximised is mapped at the screen's size: mapped at its
+// created size first, a window manager could keep that size (the frame then
+// stays smaller than what it holds).
+TEST_F(WindowTest, AWindowShownMaximisedIsMappedAtTheScreensSize)
+{
+    auto owned = std::make_unique<RecordingScreen>();
+    RecordingScreen& display = *owned;
+    SetDisplay(std::move(owned));
+    HWND frame = Top("frame", WS_OVERLAPPEDWINDOW);
+    ShowWindow(frame, SW_SHOWMAXIMIZED);
+    ASSERT_EQ(display.sizes.size(), 1u);
+    EXPECT_EQ(display.sizes[0].cx, 1600);
+    EXPECT_EQ(display.sizes[0].cy, 1000);
+    EXPECT_TRUE(IsZoomed(frame));
+    ShowWindow(frame, SW_RESTORE);
+    Rect restored{};
+    ASSERT_TRUE(GetWindowRect(frame, &restored));
+    EXPECT_EQ(restored.Width(), 300);
+    EXPECT_EQ(restored.Height(), 200);
+    DestroyWindow(frame);
+    testwin::Reset();
+}
+
+// The loop waits on the screen's input rather than sleeping blind, and goes
+// on as soon as the screen says input came.
+TEST_F(WindowTest, TheMessageLoopWaitsOnTheDisplaysInput)
+{
+    auto owned = std::make_unique<RecordingScreen>();
+    RecordingScreen& display = *owned;
+    SetDisplay(std::move(owned));
+    WaitMessage();
+    ASSERT_EQ(display.waits.size(), 1u) << "input came at the first wait";
+    EXPECT_GT(display.waits[0], 0);
+    EXPECT_LE(display.waits[0], 50);
+    testwin::Reset();
 }

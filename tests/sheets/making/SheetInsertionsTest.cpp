@@ -421,6 +421,22 @@ TEST_F(SheetInsertionsTest, TheSheetListMakesOneObjectOfAGroupAndFinishesANewShe
     EXPECT_EQ(SelectedCount(), 2) << "every object selected";
 }
 
+// Arranged, a new sheet keeps nothing selected: the selection only said what
+// to arrange.
+TEST_F(SheetInsertionsTest, ANewSheetLaidOutOpensWithNothingSelected)
+{
+    SheetList list(&study);
+    for (const int kind : {0, 1})
+    {
+        SCOPED_TRACE("kind " + std::to_string(kind));
+        studySheet.kind = kind;
+        list.AddObjects(studySheet, Qs("ab"));
+        ASSERT_GT(SelectedCount(), 0);
+        list.FinishNewSheet(studySheet, true);
+        EXPECT_EQ(SelectedCount(), 0);
+    }
+}
+
 TEST_F(SheetInsertionsTest, ARenamedQuestionIsRenamedOnEverySheetOfTheList)
 {
     SheetList list(&study);
