@@ -17,6 +17,10 @@
 // BENCH_SERVER_PORT names a study server already serving the sample study on
 // 127.0.0.1 (talvek in server mode, its process BENCH_SERVER_PID for its
 // processor time): BM_SampleStudy then plays against it instead of its own.
+// BENCH_TALVEK=1 has BM_SampleStudy start the real talvek program instead, on
+// the server's cores, as the study server of the same sample (grown to the
+// observations, with the site's pages), and play against it: what the
+// program adds over the server alone.
 // Counters: thanked respondents a second, the server's processor time per
 // thanked respondent (server_cpu_ms_per_respondent) and the cores' worth it
 // used (server_cores_used), latencies, and failures: an exchange that was not
@@ -30,6 +34,7 @@
 #include "survey/Question.h"
 #include "survey/SystemVariables.h"
 #include "tests/web/study/RespondentSite.h"
+#include "tests/web/server/SampleStudyServer.h"
 #include "tests/web/study/SampleSite.h"
 
 #include <benchmark/benchmark.h>
@@ -39,6 +44,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -85,6 +91,9 @@ struct Bench
     std::vector<int> serverCores = benchcores::FromEnvironment("BENCH_SERVER_CORES", "0,1");
     std::unique_ptr<respondents::SampleSite> sample;
     std::unique_ptr<respondents::RespondentSite> routed;
+    // The real program serving the sample, when BENCH_TALVEK asks for it.
+    std::unique_ptr<SampleStudyServer> program;
+    int programObservations = 0;
     int observations = -1;
     bool started = false;
     Play play;
@@ -92,6 +101,16 @@ struct Bench
 
     void Drop()
     {
+        if (program)
+        {
+            // A program that ended under its respondents says how.
+            if (!program->Running())
+                std::fprintf(stderr, "talvek ended during the run (%s): %.2000s\n", program->Ending().c_str(),
+                             program->Errors().c_str());
+            (void)program->Stop(60);
+            program.reset();
+            outsidePort = outsidePid = 0;
+        }
         sample.reset();
         routed.reset();
         observations = -1;
@@ -100,13 +119,44 @@ struct Bench
     // The outside server named by the environment, if any.
     int outsidePort = std::getenv("BENCH_SERVER_PORT") ? std::atoi(std::getenv("BENCH_SERVER_PORT")) : 0;
     int outsidePid = std::getenv("BENCH_SERVER_PID") ? std::atoi(std::getenv("BENCH_SERVER_PID")) : 0;
+    const bool realProgram = std::getenv("BENCH_TALVEK") != nullptr && std::atoi(std::getenv("BENCH_TALVEK")) != 0;
+
+    // The real talvek started on the server's cores over the sample grown to wanted observations.
+    void StartProgram(int wanted)
+    {
+        Drop();
+        const auto grown = std::make_unique<respondents::SampleSite>(wanted);
+        auto server = std::make_unique<SampleStudyServer>(std::filesystem::temp_directory_path().string());
+        const std::filesystem::path source = std::filesystem::path(SUITE_SOURCE_DIR) / "data" / "site";
+        const auto copying = std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing;
+        std::error_code failed;
+        for (const char* folder : {"Pages", "Modules"})
+            std::filesystem::copy(source / folder, server->site.Path(std::string("root/") + folder), copying, failed);
+        std::filesystem::create_directories(server->site.Path("root/Etudes"), failed);
+        for (const char* name : {"enquete.hyp", "enquete.que", "enquete.rep", "enquete.ouv"})
+            std::filesystem::copy_file(grown->site.Path(std::string("Etudes/") + name),
+                                       server->site.Path(std::string("root/Etudes/") + name),
+                                       std::filesystem::copy_options::overwrite_existing, failed);
+        // Spawned from a thread on the server's cores, the program keeps them.
+        started = !failed && OnServerCores(serverCores, [&] { return server->Start(60); });
+        observations = wanted;
+        programObservations = grown->Observations();
+        outsidePort = server->port;
+        program = std::move(server);
+        outsidePid = program->Pid();
+    }
 
     void Sample(int wanted)
     {
+        if (realProgram && (!program || observations != wanted))
+            StartProgram(wanted);
         if (outsidePort > 0)
         {
-            Drop();
-            started = true;
+            if (!program)
+            {
+                Drop();
+                started = true;
+            }
             play = Play{outsidePort, respondents::SampleSite::StudyPath(),
                         "GET /enquete.hyp?query=input&form=Questionnaire HTTP/1.0\r\n\r\n", 3, respondents::SampleThanks,
                         [](const Play& p, const std::string& page, int) { return respondents::SamplePagePost(p.path, page); },
@@ -191,7 +241,7 @@ struct Bench
 
     int Observations() const
     {
-        return sample ? sample->Observations() : routed ? routed->Document(0).database->GetRecordCount() : 0;
+        return program ? programObservations : sample ? sample->Observations() : routed ? routed->Document(0).database->GetRecordCount() : 0;
     }
     int Workers() const { return sample ? sample->server.pageWorkers : routed ? routed->server.pageWorkers : 0; }
 };
@@ -223,7 +273,11 @@ void Respondents(benchmark::State& state, bool sample)
         return;
     }
     const Play play = bench.play;
-    if (state.thread_index() == 0 && bench.outsidePort > 0)
+    if (state.thread_index() == 0 && bench.program)
+        state.SetLabel("talvek (process " + std::to_string(bench.outsidePid) + "), observations at start " +
+                       std::to_string(bench.Observations()) + ", server cores " + benchcores::Text(bench.serverCores) +
+                       ", client cores " + benchcores::Text(clientCores) + ", " + benchcores::LoadText());
+    else if (state.thread_index() == 0 && bench.outsidePort > 0)
         state.SetLabel("outside server on port " + std::to_string(bench.outsidePort) + ", client cores " +
                        benchcores::Text(clientCores) + ", " + benchcores::LoadText());
     else if (state.thread_index() == 0)

@@ -6,11 +6,12 @@
 #include "platform/sys/IniFile.h"
 #include "platform/sys/PasswordHash.h"
 #include "platform/sys/SettingsValues.h"
+#include "platform/sys/SystemInfo.h"
 #include "web/http/HTTPServer.h"
 #include "web/http/requests/RequestParser.h"
 #include "core/io/PosixFiles.h"
 
-#include <thread>
+#include <algorithm>
 
 using platform::JoinStrings;
 using platform::SplitDistinctTokens;
@@ -130,12 +131,11 @@ void RemoveDroppedAccounts(Writer& write, const ServerSettings& settings)
     }
 }
 
-// One reactor per core, four at most: past that the workers, not the sockets, set the pace.
-int DefaultReactorCount()
-{
-    const unsigned cores = std::thread::hardware_concurrency();
-    return cores == 0 ? 1 : (cores > 4 ? 4 : static_cast<int>(cores));
-}
+// One reactor per two of the cores the server may run on, four at most: the
+// page workers take most of the processor, and a reactor more than the cores
+// can hold only wakes and waits (a server pinned to 2 of 15 cores with 4
+// reactors spent a fifth more processor per respondent than with 1 or 2).
+int DefaultReactorCount() { return std::clamp(platform::GetAllowedCoreCount() / 2, 1, 4); }
 
 } // namespace
 

@@ -81,7 +81,7 @@ struct ServerSettings
     int maxConnections = 4096;
     // Limits that keep the server serving under slow or hostile clients.
     int maxConnectionsPerAddress = 256;
-    // The reactors that accept and serve static files: min(cores, 4) unless set; 1 serves every socket on one thread.
+    // The reactors that accept and serve static files: one per two of the cores the server may run on (1 to 4) unless set; 1 serves every socket on one thread.
     int reactors = 0;
     int headDeadlineSeconds = 10;
     int bodyIdleSeconds = 60;

@@ -43,7 +43,7 @@ std::string ReadMachineId()
 
 } // namespace
 
-double GetLoadPerCore()
+int GetAllowedCoreCount()
 {
     int cores = 0;
     cpu_set_t set;
@@ -52,6 +52,12 @@ double GetLoadPerCore()
         cores = CPU_COUNT(&set);
     if (cores <= 0)
         cores = static_cast<int>(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)));
+    return cores;
+}
+
+double GetLoadPerCore()
+{
+    const int cores = GetAllowedCoreCount();
     double load = 0;
     if (getloadavg(&load, 1) != 1)
         return 1;

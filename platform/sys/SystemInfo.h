@@ -21,6 +21,11 @@ std::uint32_t GetVolumeSerialOf(const std::string& path);
 // -1 when they cannot be read.
 long long GetFreeBytesOf(const std::string& path);
 
+// The cores this process may run on (its affinity, which taskset or a
+// service's unit narrows), at least 1; all the machine's when the system
+// gives no affinity.
+int GetAllowedCoreCount();
+
 // The load average of the last minute per core this process may run on
 // (its affinity), at least 1: how much longer than on an idle machine a wait
 // for other work may take. 1 when the system gives none.

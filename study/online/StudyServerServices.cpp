@@ -296,8 +296,12 @@ bool Study::SaveRecord(int o, int status, bool counted, bool complete, bool defe
         WriteDebugLog(Variant(String("Observation not saved")));
         written = false;
     }
+    // A deferred save is a respondent's page on the study server, where no
+    // view shows the observation: only the objects computed from the
+    // observations change, and a form's questions keep their layout (laying
+    // every object out again after each respondent cost more than the page).
     if (openMode == 2)
-        InvalidateSheets(false);
+        InvalidateSheets(defer);
     else
         Refresh();
     return written;

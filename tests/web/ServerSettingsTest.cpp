@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
 #include <sys/stat.h>
 
 namespace
@@ -278,6 +279,60 @@ TEST_F(Settings, ServingLimitsAreReadAndApplied)
     EXPECT_EQ(server.headDeadlineMs, 3000);
     EXPECT_EQ(server.bodyIdleMs, 60000);
     EXPECT_EQ(server.maxHeldBodyBytes, 5000);
+}
+
+// The calling thread narrowed to the first `count` cores it may run on, as
+// taskset narrows a process; the cores it had are given back at the end.
+class NarrowedCores
+{
+public:
+    explicit NarrowedCores(int count)
+    {
+        CPU_ZERO(&before);
+        ok = sched_getaffinity(0, sizeof before, &before) == 0 && CPU_COUNT(&before) >= count;
+        cpu_set_t narrowed;
+        CPU_ZERO(&narrowed);
+        for (int cpu = 0, kept = 0; ok && cpu < CPU_SETSIZE && kept < count; ++cpu)
+            if (CPU_ISSET(cpu, &before))
+            {
+                CPU_SET(cpu, &narrowed);
+                ++kept;
+            }
+        ok = ok && sched_setaffinity(0, sizeof narrowed, &narrowed) == 0;
+    }
+    ~NarrowedCores() { (void)sched_setaffinity(0, sizeof before, &before); }
+    NarrowedCores(const NarrowedCores&) = delete;
+    NarrowedCores& operator=(const NarrowedCores&) = delete;
+
+    bool ok = false;
+
+private:
+    cpu_set_t before;
+};
+
+TEST_F(Settings, ReactorsFollowTheCoresTheServerMayRunOn)
+{
+    // One reactor per two cores, four at most; the page workers one per core.
+    struct Case
+    {
+        int cores;
+        int reactors;
+        int pageWorkers;
+    };
+    for (const Case& c : {Case{1, 1, 1}, Case{2, 1, 2}, Case{3, 1, 3}, Case{4, 2, 4}, Case{8, 4, 4}, Case{12, 4, 4}})
+    {
+        SCOPED_TRACE(std::to_string(c.cores) + " cores");
+        NarrowedCores narrowed(c.cores);
+        if (!narrowed.ok)
+            continue; // this machine has fewer
+        Load();
+        EXPECT_EQ(settings.reactors, c.reactors);
+        EXPECT_EQ(HTTPServer::DefaultPageWorkers(), c.pageWorkers);
+    }
+    site.Write("Talvek.ini", "[Serveur]\r\nR\xE9" "acteurs=3\r\n");
+    NarrowedCores one(1);
+    Load();
+    EXPECT_EQ(settings.reactors, 3);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/net/Socket.h"
 #include "platform/sys/PasswordHash.h"
+#include "platform/sys/SystemInfo.h"
 #include "web/http/Connection.h"
 #include "web/http/HTTPRequest.h"
 #include "web/http/HttpDate.h"
@@ -11,7 +12,6 @@
 #include "core/text/String.h"
 
 #include <algorithm>
-#include <sched.h>
 #include <cstdio>
 #include <exception>
 
@@ -312,13 +312,7 @@ void HTTPServer::ReleaseReply()
     heldReleased.notify_all();
 }
 
-int HTTPServer::DefaultPageWorkers()
-{
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    const int cores = sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 1;
-    return std::clamp(cores, 1, 4);
-}
+int HTTPServer::DefaultPageWorkers() { return std::clamp(platform::GetAllowedCoreCount(), 1, 4); }
 
 int HTTPServer::ListeningPort() const
 {

@@ -511,6 +511,33 @@ TEST_F(StudyPostTest, SaveRecordStoresStatusAndCounter)
     EXPECT_NE(study.answersModifiedTick, 0u);
 }
 
+TEST_F(StudyPostTest, SaveRecordMarksWhatTheObservationChanges)
+{
+    // Exclusive: a save on the desktop marks every object of every sheet; a
+    // deferred one (a respondent's page on the server) only the objects
+    // computed from the observations. Shared or none: the study refreshes,
+    // which marks those alone.
+    struct Case
+    {
+        int openMode;
+        bool defer;
+        int all;
+    };
+    ASSERT_EQ(Save("Age=1", {}), 0);
+    ASSERT_TRUE(study.database->Save());
+    for (const Case& c : {Case{2, false, 1}, Case{2, true, 0}, Case{0, false, 0}, Case{0, true, 0}})
+    {
+        SCOPED_TRACE("open mode " + std::to_string(c.openMode) + (c.defer ? ", deferred" : ""));
+        shell.values.openMode = c.openMode;
+        Sheets(study).allInvalidated = Sheets(study).samplesInvalidated = 0;
+        EXPECT_TRUE(study.SaveRecord(0, 255, true, true, c.defer, 0, nullptr));
+        EXPECT_EQ(Sheets(study).allInvalidated, c.all);
+        // The results follow every save.
+        EXPECT_GT(Sheets(study).samplesInvalidated + Sheets(study).allInvalidated, 0);
+        shell.values.openMode = 0;
+    }
+}
+
 // Sheets for the published pages: forms "f1" and "f2", the view "v1".
 class StudyPagesTest : public ::testing::Test
 {

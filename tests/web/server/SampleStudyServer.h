@@ -56,6 +56,8 @@ public:
     void Kill();
     // The observations table, as the study's manager would read it.
     std::string ObservationsTable(int seconds) const;
+    // The server's process while it runs, else -1.
+    pid_t Pid() const { return pid; }
     // What the server wrote on its standard error.
     std::string Errors() const { return site.Read("stderr.txt"); }
 
