@@ -1,0 +1,358 @@
+#include "tests/roads/QuorinRoad.h"
+#include "tests/roads/RoadGuard.h"
+#include "tests/roads/RoadMenus.h"
+#include "tests/roads/RoadScreenshot.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace roads
+{
+namespace
+{
+
+// Where the pointer waits while a menu opens, away from every window's rows.
+constexpr int ParkX = 1590, ParkY = 990;
+// In the main window drawn without a window manager: its caption, the middle
+// of its menu bar's titles, the bar's right end left alone (its frame), and
+// the sum of a dark text's red, green and blue.
+constexpr int CaptionY = 8, BarY = 31, BarEndMargin = 10, DarkTextSum = 240;
+// The design stage's window of the questions.
+constexpr const char* StageWindowTitle = "LISTE DES QUESTIONS";
+
+struct BarMenu
+{
+    const char* name;
+    const char* keys; // its mnemonic on the menu bar; none: the bar's last title
+};
+
+// A stage's menu bar as its keys reach it; the stage's own menu last, as its
+// items move to another stage.
+struct StageBar
+{
+    const char* name;
+    const char* keys;
+    std::vector<BarMenu> menus;
+};
+
+const StageBar DesignStage{"design",
+                           "ctrl+1",
+                           {{"Fichier", "alt+f"},
+                            {"Edition", "alt+e"},
+                            {"Rediger", "alt+r"},
+                            {"Organiser", "alt+o"},
+                            {"Aide", nullptr},
+                            {"Stade", "alt+s"}}};
+const StageBar EntryStage{"entry",
+                          "ctrl+2",
+                          {{"Fichier", "alt+f"},
+                           {"Edition", "alt+e"},
+                           {"Saisir", "alt+a"},
+                           {"Gerer", "alt+g"},
+                           {"Aide", nullptr},
+                           {"Stade", "alt+s"}}};
+const StageBar AnalysisStage{"analysis",
+                             "ctrl+3",
+                             {{"Fichier", "alt+f"},
+                              {"Edition", "alt+e"},
+                              {"Depouiller", "alt+d"},
+                              {"Recoder", "alt+r"},
+                              {"Analyser", "alt+a"},
+                              {"Approfondir", "alt+p"},
+                              {"Aide", nullptr},
+                              {"Stade", "alt+s"}}};
+
+// What choosing an item did.
+struct Outcome
+{
+    std::string kind; // "greyed", "opens", "acts", "silent"
+    std::string detail;
+};
+
+class QuorinMenuWalkRoad : public QuorinRoad
+{
+protected:
+    // quorin on the survey at the stage, each item of each of its menus
+    // chosen in turn; the list of what each did in root/menus.txt.
+    void WalkStage(const StageBar& stage, bool withAnswers)
+    {
+        if (!withAnswers)
+        {
+            std::filesystem::remove(surveyFolder + "/enquete.rep");
+            before = ReadFolder(surveyFolder);
+        }
+        main = StartAtStage(stage.keys);
+        ASSERT_NE(main, 0u);
+        stageKeys = stage.keys;
+        // The keys again with the main window the program's active one: the
+        // home panel in front may have taken the first.
+        WindowBox mainBox;
+        ASSERT_TRUE(session->GetWindowBox(main, mainBox));
+        ASSERT_TRUE(session->ClickAt(mainBox.x + mainBox.width / 2, mainBox.y + CaptionY));
+        ASSERT_TRUE(ReturnToStage());
+        std::ofstream list(root + "/menus.txt");
+        for (const BarMenu& menu : stage.menus)
+            for (int row = 0;; ++row)
+            {
+                SCOPED_TRACE(std::string(menu.name) + " row " + std::to_string(row));
+                Outcome outcome;
+                bool more = true;
+                ASSERT_NO_FATAL_FAILURE(more = ChooseRow(menu, row, outcome));
+                if (!more)
+                    break;
+                if (outcome.kind.empty())
+                    continue;
+                list << stage.name << (withAnswers ? "" : " (no answers)") << " | " << menu.name << " | " << row
+                     << " | " << outcome.kind << " | " << outcome.detail << "\n";
+                list.flush();
+                EXPECT_NE(outcome.kind, "silent") << menu.name << " row " << row << " is enabled and does nothing";
+                if (std::string(menu.name) == "Stade" && outcome.kind != "greyed")
+                {
+                    ASSERT_TRUE(ReturnToStage());
+                }
+            }
+    }
+
+    // The menu opened, its rows read and that row chosen: false once past its
+    // last row. The File menu's last two items (closing the survey, quitting)
+    // are left to the roads that close and quit.
+    bool ChooseRow(const BarMenu& menu, int row, Outcome& outcome)
+    {
+        const std::vector<PopupRow> rows = OpenMenu(menu);
+        if (rows.empty())
+        {
+            ADD_FAILURE() << "the menu " << menu.name << " did not open; " << ReadWholeFile(root + "/quorin.log");
+            return false;
+        }
+        if (row >= static_cast<int>(rows.size()))
+        {
+            CloseMenu();
+            return false;
+        }
+        const PopupRow& chosen = rows[static_cast<std::size_t>(row)];
+        if (chosen.kind == PopupRow::Kind::Separator || (std::string(menu.name) == "Fichier" && IsEndOfFile(rows, row)))
+        {
+            CloseMenu();
+            return true;
+        }
+        if (chosen.kind == PopupRow::Kind::Greyed)
+        {
+            outcome.kind = "greyed";
+            CloseMenu();
+            return true;
+        }
+        Choose(chosen, outcome);
+        return true;
+    }
+
+    // Quitting (the last row) and closing the survey (the first row after the first separator).
+    static bool IsEndOfFile(const std::vector<PopupRow>& rows, int row)
+    {
+        if (row == static_cast<int>(rows.size()) - 1)
+            return true;
+        for (int i = 0; i < row; ++i)
+            if (rows[static_cast<std::size_t>(i)].kind == PopupRow::Kind::Separator)
+                return i == row - 1;
+        return false;
+    }
+
+    std::vector<PopupRow> OpenMenu(const BarMenu& menu)
+    {
+        std::string output;
+        (void)session->XdoTool({"mousemove", std::to_string(ParkX), std::to_string(ParkY)}, output);
+        // A click on the caption makes the main window the program's active
+        // one again (a closed dialog may leave another in front).
+        WindowBox mainBox;
+        if (!session->GetWindowBox(main, mainBox) || !session->Activate(main) ||
+            !session->ClickAt(mainBox.x + mainBox.width / 2, mainBox.y + CaptionY))
+            return {};
+        (void)session->XdoTool({"mousemove", std::to_string(ParkX), std::to_string(ParkY)}, output);
+        (void)session->WaitScreenStill();
+        shownBefore = ListTopWindows(session->GetDisplayName());
+        (void)DigestScreen(session->GetDisplayName(), screenBefore);
+        filesBefore = ReadFolder(surveyFolder);
+        if (menu.keys == nullptr ? !ClickLastBarItem(mainBox) : !session->KeysAndAnswer(menu.keys))
+            return {};
+        TopWindow popup;
+        const bool shown = WaitUntil(
+            [&]
+            {
+                for (const TopWindow& window : NewWindows(shownBefore, ListTopWindows(session->GetDisplayName())))
+                    if (window.overrideRedirect)
+                    {
+                        popup = window;
+                        return true;
+                    }
+                return false;
+            },
+            std::string("the menu ") + menu.name, 5000);
+        if (!shown)
+        {
+            Shoot(std::string("unopened-") + menu.name);
+            return {};
+        }
+        popupBox = popup.box;
+        popupId = popup.id;
+        // The rows once the popup has painted them.
+        std::vector<PopupRow> rows;
+        (void)WaitUntil(
+            [&]
+            {
+                ScreenImage screen;
+                if (GrabScreen(session->GetDisplayName(), screen))
+                    rows = ReadPopupRows(screen, popupBox);
+                return !rows.empty();
+            },
+            std::string("the rows of the menu ") + menu.name, 3000);
+        if (rows.empty())
+        {
+            Shoot(std::string("unread-") + menu.name);
+            ADD_FAILURE() << "the menu " << menu.name << " at " << popupBox.x << "," << popupBox.y << " "
+                          << popupBox.width << "x" << popupBox.height << " shows no rows";
+            CloseMenu();
+        }
+        return rows;
+    }
+
+    // The help menu's title "?" is no letter: the last title of the bar, clicked.
+    bool ClickLastBarItem(const WindowBox& mainBox)
+    {
+        ScreenImage screen;
+        if (!GrabScreen(session->GetDisplayName(), screen))
+            return false;
+        const int y = mainBox.y + BarY;
+        for (int x = mainBox.x + mainBox.width - BarEndMargin; x > mainBox.x; --x)
+        {
+            const unsigned long pixel = PixelAt(screen, x, y);
+            if (((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF) < DarkTextSum)
+                return session->ClickAndAnswer(x - 1, y);
+        }
+        return false;
+    }
+
+    void CloseMenu()
+    {
+        (void)session->Keys("Escape");
+        (void)WaitUntil([&] { return !IsWindowShown(session->GetDisplayName(), popupId); }, "the menu to close", 3000);
+    }
+
+    // A click on the row, then what it did: the windows it opened (closed
+    // again), or what it changed on the screen or in the survey's files.
+    void Choose(const PopupRow& row, Outcome& outcome)
+    {
+        stageWindowCame = false;
+        ASSERT_TRUE(session->ClickAndAnswer(popupBox.x + popupBox.width / 2, row.top + row.height / 2));
+        std::vector<TopWindow> opened;
+        (void)WaitUntil(
+            [&]
+            {
+                opened = ShownWindows();
+                return !opened.empty();
+            },
+            "a window from the menu item", 2000);
+        if (!opened.empty())
+        {
+            outcome.kind = "opens";
+            if (stageWindowCame)
+                outcome.detail = Quoted(StageWindowTitle);
+            for (int round = 0; round < 4 && !opened.empty(); ++round)
+            {
+                for (const TopWindow& window : opened)
+                    outcome.detail += (outcome.detail.empty() ? "" : " > ") + Quoted(window.title);
+                ASSERT_NO_FATAL_FAILURE(CloseWindows(opened));
+                (void)session->WaitScreenStill();
+                opened = ShownWindows();
+            }
+            ASSERT_TRUE(opened.empty()) << "windows stay open after " << outcome.detail;
+            return;
+        }
+        (void)session->WaitScreenStill();
+        std::size_t screenNow = 0;
+        (void)DigestScreen(session->GetDisplayName(), screenNow);
+        const std::string changes = DescribeChanges(filesBefore, ReadFolder(surveyFolder));
+        if (stageWindowCame)
+            outcome = {"opens", Quoted(StageWindowTitle)};
+        else if (!changes.empty())
+            outcome = {"acts", "files: " + changes};
+        else if (screenNow != screenBefore)
+            outcome = {"acts", "the screen changed"};
+        else
+            outcome = {"silent", ""};
+    }
+
+    // The program's windows shown since the menu opened (not its menus, nor
+    // the stage's own window, which an item may bring to the front: closing
+    // it closes the survey).
+    std::vector<TopWindow> ShownWindows()
+    {
+        std::vector<TopWindow> shown;
+        for (const TopWindow& window : NewWindows(shownBefore, ListTopWindows(session->GetDisplayName())))
+            if (window.title == StageWindowTitle)
+            {
+                shownBefore.push_back(window);
+                stageWindowCame = true;
+            }
+            else if (!window.overrideRedirect)
+                shown.push_back(window);
+        return shown;
+    }
+
+    static std::string Quoted(const std::string& title) { return "\"" + title + "\""; }
+
+    // The windows closed, the top one first: a dialog's Escape, a window's
+    // Alt+F4, a question's "Non".
+    void CloseWindows(const std::vector<TopWindow>& windows)
+    {
+        for (auto window = windows.rbegin(); window != windows.rend(); ++window)
+        {
+            const std::string& display = session->GetDisplayName();
+            // A question without a cancel answers its second button: "Non".
+            for (const std::vector<const char*>& keys :
+                 std::vector<std::vector<const char*>>{{"Escape"}, {"alt+F4"}, {"Right", "Return"}})
+            {
+                if (!IsWindowShown(display, window->id))
+                    break;
+                if (!session->Activate(window->id))
+                    continue;
+                for (const char* key : keys)
+                    (void)session->Keys(key);
+                (void)WaitUntil([&] { return !IsWindowShown(display, window->id); },
+                                "the window " + Quoted(window->title) + " to close", 2000);
+            }
+            ASSERT_FALSE(IsWindowShown(display, window->id)) << Quoted(window->title) << " cannot be closed";
+        }
+    }
+
+    // The stage the walk is on, again (an item of the stage menu left it).
+    bool ReturnToStage()
+    {
+        return session->Activate(main) && session->KeysAndAnswer(stageKeys);
+    }
+
+    unsigned long main = 0;
+    bool stageWindowCame = false;
+    std::string stageKeys;
+    std::vector<TopWindow> shownBefore;
+    std::size_t screenBefore = 0;
+    FolderContents filesBefore;
+    WindowBox popupBox;
+    unsigned long popupId = 0;
+};
+
+} // namespace
+
+// Every item of the design stage's menus, on the sample and on a survey
+// without answers: each opens its window, acts, or is greyed.
+TEST_P(QuorinMenuWalkRoad, EveryDesignItemAnswers) { WalkStage(DesignStage, true); }
+TEST_P(QuorinMenuWalkRoad, EveryDesignItemAnswersWithoutAnswers) { WalkStage(DesignStage, false); }
+TEST_P(QuorinMenuWalkRoad, EveryEntryItemAnswers) { WalkStage(EntryStage, true); }
+TEST_P(QuorinMenuWalkRoad, EveryEntryItemAnswersWithoutAnswers) { WalkStage(EntryStage, false); }
+TEST_P(QuorinMenuWalkRoad, EveryAnalysisItemAnswers) { WalkStage(AnalysisStage, true); }
+TEST_P(QuorinMenuWalkRoad, EveryAnalysisItemAnswersWithoutAnswers) { WalkStage(AnalysisStage, false); }
+
+INSTANTIATE_TEST_SUITE_P(Quorin, QuorinMenuWalkRoad, ::testing::Values(false), RoadName);
+
+} // namespace roads
