@@ -3,6 +3,7 @@
 #include "tests/roads/RoadMenus.h"
 #include "tests/roads/RoadScreenshot.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -22,6 +23,7 @@ constexpr int ParkX = 1590, ParkY = 990;
 constexpr int CaptionY = 8, BarY = 31, BarEndMargin = 10, DarkTextSum = 240;
 // The design stage's window of the questions.
 constexpr const char* StageWindowTitle = "LISTE DES QUESTIONS";
+constexpr const char* HomePanelName = "the home panel";
 
 struct BarMenu
 {
@@ -77,7 +79,7 @@ class QuorinMenuWalkRoad : public QuorinRoad
 protected:
     // quorin on the survey at the stage, each item of each of its menus
     // chosen in turn; the list of what each did in root/menus.txt.
-    void WalkStage(const StageBar& stage, bool withAnswers)
+    void WalkStage(const StageBar& stage, bool withAnswers, std::size_t firstMenu, std::size_t endMenu)
     {
         if (!withAnswers)
         {
@@ -94,9 +96,11 @@ protected:
         ASSERT_TRUE(session->ClickAt(mainBox.x + mainBox.width / 2, mainBox.y + CaptionY));
         ASSERT_TRUE(ReturnToStage());
         std::ofstream list(root + "/menus.txt");
-        for (const BarMenu& menu : stage.menus)
+        endMenu = std::min(endMenu, stage.menus.size());
+        for (std::size_t index = firstMenu; index < endMenu; ++index)
             for (int row = 0;; ++row)
             {
+                const BarMenu& menu = stage.menus[index];
                 SCOPED_TRACE(std::string(menu.name) + " row " + std::to_string(row));
                 Outcome outcome;
                 bool more = true;
@@ -109,7 +113,10 @@ protected:
                      << " | " << outcome.kind << " | " << outcome.detail << "\n";
                 list.flush();
                 EXPECT_NE(outcome.kind, "silent") << menu.name << " row " << row << " is enabled and does nothing";
-                if (std::string(menu.name) == "Stade" && outcome.kind != "greyed")
+                // The stage's items leave it; a survey of the File menu's list
+                // comes back in its own saved stage.
+                const std::string name = menu.name;
+                if ((name == "Stade" && outcome.kind != "greyed") || (name == "Fichier" && outcome.kind == "acts"))
                 {
                     ASSERT_TRUE(ReturnToStage());
                 }
@@ -243,7 +250,8 @@ protected:
     // again), or what it changed on the screen or in the survey's files.
     void Choose(const PopupRow& row, Outcome& outcome)
     {
-        stageWindowCame = false;
+        stageWindow.clear();
+        const std::size_t logBefore = ReadWholeFile(root + "/quorin.log").size();
         ASSERT_TRUE(session->ClickAndAnswer(popupBox.x + popupBox.width / 2, row.top + row.height / 2));
         std::vector<TopWindow> opened;
         (void)WaitUntil(
@@ -256,8 +264,9 @@ protected:
         if (!opened.empty())
         {
             outcome.kind = "opens";
-            if (stageWindowCame)
-                outcome.detail = Quoted(StageWindowTitle);
+            if (!stageWindow.empty())
+                outcome.detail = Quoted(stageWindow);
+            EXPECT_TRUE(OnTop(opened)) << Quoted(opened.back().title) << " opened behind another window";
             for (int round = 0; round < 4 && !opened.empty(); ++round)
             {
                 for (const TopWindow& window : opened)
@@ -267,14 +276,15 @@ protected:
                 opened = ShownWindows();
             }
             ASSERT_TRUE(opened.empty()) << "windows stay open after " << outcome.detail;
+            outcome.detail += MessagesSince(logBefore);
             return;
         }
         (void)session->WaitScreenStill();
         std::size_t screenNow = 0;
         (void)DigestScreen(session->GetDisplayName(), screenNow);
         const std::string changes = DescribeChanges(filesBefore, ReadFolder(surveyFolder));
-        if (stageWindowCame)
-            outcome = {"opens", Quoted(StageWindowTitle)};
+        if (!stageWindow.empty())
+            outcome = {"opens", Quoted(stageWindow)};
         else if (!changes.empty())
             outcome = {"acts", "files: " + changes};
         else if (screenNow != screenBefore)
@@ -290,14 +300,44 @@ protected:
     {
         std::vector<TopWindow> shown;
         for (const TopWindow& window : NewWindows(shownBefore, ListTopWindows(session->GetDisplayName())))
-            if (window.title == StageWindowTitle)
+            if (!window.overrideRedirect && IsStageWindow(window))
             {
                 shownBefore.push_back(window);
-                stageWindowCame = true;
+                stageWindow = window.title.empty() ? HomePanelName : window.title;
             }
             else if (!window.overrideRedirect)
                 shown.push_back(window);
         return shown;
+    }
+
+    // Whether the window in front of every other (not a menu) is one of these.
+    bool OnTop(const std::vector<TopWindow>& opened) const
+    {
+        const std::vector<TopWindow> windows = ListTopWindows(session->GetDisplayName());
+        for (auto window = windows.rbegin(); window != windows.rend(); ++window)
+            if (!window->overrideRedirect)
+                return std::any_of(opened.begin(), opened.end(),
+                                   [&](const TopWindow& mine) { return mine.id == window->id; });
+        return false;
+    }
+
+    // What the message boxes shown since that length of the program's log said.
+    std::string MessagesSince(std::size_t length) const
+    {
+        const std::string log = ReadWholeFile(root + "/quorin.log");
+        std::istringstream lines(log.size() > length ? log.substr(length) : std::string());
+        std::string line, said;
+        while (std::getline(lines, line))
+            if (line.rfind("[message box", 0) == 0)
+                if (const auto colon = line.find(": "); colon != std::string::npos)
+                    said += " says \"" + line.substr(colon + 2, line.rfind(" -> ") - colon - 2) + "\"";
+        return said;
+    }
+
+    // The stage's question list and the home panel (the untitled window).
+    static bool IsStageWindow(const TopWindow& window)
+    {
+        return window.title == StageWindowTitle || window.title.empty();
     }
 
     static std::string Quoted(const std::string& title) { return "\"" + title + "\""; }
@@ -333,7 +373,7 @@ protected:
     }
 
     unsigned long main = 0;
-    bool stageWindowCame = false;
+    std::string stageWindow; // the stage's window an item brought, if any
     std::string stageKeys;
     std::vector<TopWindow> shownBefore;
     std::size_t screenBefore = 0;
@@ -344,14 +384,22 @@ protected:
 
 } // namespace
 
-// Every item of the design stage's menus, on the sample and on a survey
-// without answers: each opens its window, acts, or is greyed.
-TEST_P(QuorinMenuWalkRoad, EveryDesignItemAnswers) { WalkStage(DesignStage, true); }
-TEST_P(QuorinMenuWalkRoad, EveryDesignItemAnswersWithoutAnswers) { WalkStage(DesignStage, false); }
-TEST_P(QuorinMenuWalkRoad, EveryEntryItemAnswers) { WalkStage(EntryStage, true); }
-TEST_P(QuorinMenuWalkRoad, EveryEntryItemAnswersWithoutAnswers) { WalkStage(EntryStage, false); }
-TEST_P(QuorinMenuWalkRoad, EveryAnalysisItemAnswers) { WalkStage(AnalysisStage, true); }
-TEST_P(QuorinMenuWalkRoad, EveryAnalysisItemAnswersWithoutAnswers) { WalkStage(AnalysisStage, false); }
+// Every item of each stage's menus, on the sample and on a survey without
+// answers: each opens its window (in front), acts, or is greyed; none is
+// enabled and silent. Each stage in two halves of its menu bar, so that a
+// road stays well inside its time on a loaded machine.
+TEST_P(QuorinMenuWalkRoad, DesignFileAndEdit) { WalkStage(DesignStage, true, 0, 2); }
+TEST_P(QuorinMenuWalkRoad, DesignOwnMenus) { WalkStage(DesignStage, true, 2, 99); }
+TEST_P(QuorinMenuWalkRoad, DesignFileAndEditWithoutAnswers) { WalkStage(DesignStage, false, 0, 2); }
+TEST_P(QuorinMenuWalkRoad, DesignOwnMenusWithoutAnswers) { WalkStage(DesignStage, false, 2, 99); }
+TEST_P(QuorinMenuWalkRoad, EntryFileAndEdit) { WalkStage(EntryStage, true, 0, 2); }
+TEST_P(QuorinMenuWalkRoad, EntryOwnMenus) { WalkStage(EntryStage, true, 2, 99); }
+TEST_P(QuorinMenuWalkRoad, EntryFileAndEditWithoutAnswers) { WalkStage(EntryStage, false, 0, 2); }
+TEST_P(QuorinMenuWalkRoad, EntryOwnMenusWithoutAnswers) { WalkStage(EntryStage, false, 2, 99); }
+TEST_P(QuorinMenuWalkRoad, AnalysisFileAndEdit) { WalkStage(AnalysisStage, true, 0, 2); }
+TEST_P(QuorinMenuWalkRoad, AnalysisOwnMenus) { WalkStage(AnalysisStage, true, 2, 99); }
+TEST_P(QuorinMenuWalkRoad, AnalysisFileAndEditWithoutAnswers) { WalkStage(AnalysisStage, false, 0, 2); }
+TEST_P(QuorinMenuWalkRoad, AnalysisOwnMenusWithoutAnswers) { WalkStage(AnalysisStage, false, 2, 99); }
 
 INSTANTIATE_TEST_SUITE_P(Quorin, QuorinMenuWalkRoad, ::testing::Values(false), RoadName);
 
