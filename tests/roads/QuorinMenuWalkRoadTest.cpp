@@ -38,6 +38,9 @@ struct StageBar
     const char* name;
     const char* keys;
     std::vector<BarMenu> menus;
+    // Whether the File menu's first item after its first separator closes
+    // the survey here (elsewhere it lays the survey out into the report).
+    bool fileMenuCloses = false;
 };
 
 const StageBar DesignStage{"design",
@@ -55,7 +58,8 @@ const StageBar EntryStage{"entry",
                            {"Saisir", "alt+a"},
                            {"Gerer", "alt+g"},
                            {"Aide", nullptr},
-                           {"Stade", "alt+s"}}};
+                           {"Stade", "alt+s"}},
+                          true};
 const StageBar AnalysisStage{"analysis",
                              "ctrl+3",
                              {{"Fichier", "alt+f"},
@@ -89,6 +93,7 @@ protected:
         main = StartAtStage(stage.keys);
         ASSERT_NE(main, 0u);
         stageKeys = stage.keys;
+        closing = stage.fileMenuCloses;
         // The keys again with the main window the program's active one: the
         // home panel in front may have taken the first.
         WindowBox mainBox;
@@ -124,8 +129,8 @@ protected:
     }
 
     // The menu opened, its rows read and that row chosen: false once past its
-    // last row. The File menu's last two items (closing the survey, quitting)
-    // are left to the roads that close and quit.
+    // last row. Quitting, and closing the survey, are left to the roads that
+    // quit and close.
     bool ChooseRow(const BarMenu& menu, int row, Outcome& outcome)
     {
         const std::vector<PopupRow> rows = OpenMenu(menu);
@@ -140,7 +145,7 @@ protected:
             return false;
         }
         const PopupRow& chosen = rows[static_cast<std::size_t>(row)];
-        if (chosen.kind == PopupRow::Kind::Separator || (std::string(menu.name) == "Fichier" && IsEndOfFile(rows, row)))
+        if (chosen.kind == PopupRow::Kind::Separator || (std::string(menu.name) == "Fichier" && IsEndOfFile(rows, row, closing)))
         {
             CloseMenu();
             return true;
@@ -155,11 +160,14 @@ protected:
         return true;
     }
 
-    // Quitting (the last row) and closing the survey (the first row after the first separator).
-    static bool IsEndOfFile(const std::vector<PopupRow>& rows, int row)
+    // Quitting (the last row) and, where the stage has it, closing the survey
+    // (the first row after the first separator).
+    static bool IsEndOfFile(const std::vector<PopupRow>& rows, int row, bool closes)
     {
         if (row == static_cast<int>(rows.size()) - 1)
             return true;
+        if (!closes)
+            return false;
         for (int i = 0; i < row; ++i)
             if (rows[static_cast<std::size_t>(i)].kind == PopupRow::Kind::Separator)
                 return i == row - 1;
@@ -375,6 +383,7 @@ protected:
     unsigned long main = 0;
     std::string stageWindow; // the stage's window an item brought, if any
     std::string stageKeys;
+    bool closing = false;
     std::vector<TopWindow> shownBefore;
     std::size_t screenBefore = 0;
     FolderContents filesBefore;
