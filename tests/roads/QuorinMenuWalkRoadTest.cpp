@@ -101,63 +101,68 @@ protected:
         ASSERT_TRUE(session->ClickAt(mainBox.x + mainBox.width / 2, mainBox.y + CaptionY));
         ASSERT_TRUE(ReturnToStage());
         std::ofstream list(root + "/menus.txt");
+        const auto note = [&](const BarMenu& menu, int row, const Outcome& outcome)
+        {
+            list << stage.name << (withAnswers ? "" : " (no answers)") << " | " << menu.name << " | " << row << " | "
+                 << outcome.kind << " | " << outcome.detail << "\n";
+            list.flush();
+        };
         endMenu = std::min(endMenu, stage.menus.size());
         for (std::size_t index = firstMenu; index < endMenu; ++index)
+        {
+            const BarMenu& menu = stage.menus[index];
             for (int row = 0;; ++row)
             {
-                const BarMenu& menu = stage.menus[index];
                 SCOPED_TRACE(std::string(menu.name) + " row " + std::to_string(row));
                 Outcome outcome;
-                bool more = true;
-                ASSERT_NO_FATAL_FAILURE(more = ChooseRow(menu, row, outcome));
-                if (!more)
+                std::vector<int> greyed;
+                ASSERT_NO_FATAL_FAILURE(row = ChooseRow(menu, row, outcome, greyed));
+                for (const int grey : greyed)
+                    note(menu, grey, Outcome{"greyed", ""});
+                if (row < 0)
                     break;
-                if (outcome.kind.empty())
-                    continue;
-                list << stage.name << (withAnswers ? "" : " (no answers)") << " | " << menu.name << " | " << row
-                     << " | " << outcome.kind << " | " << outcome.detail << "\n";
-                list.flush();
+                note(menu, row, outcome);
                 EXPECT_NE(outcome.kind, "silent") << menu.name << " row " << row << " is enabled and does nothing";
                 // The stage's items leave it; a survey of the File menu's list
                 // comes back in its own saved stage.
                 const std::string name = menu.name;
-                if ((name == "Stade" && outcome.kind != "greyed") || (name == "Fichier" && outcome.kind == "acts"))
+                if (name == "Stade" || (name == "Fichier" && outcome.kind == "acts"))
                 {
                     ASSERT_TRUE(ReturnToStage());
                 }
             }
+        }
     }
 
-    // The menu opened, its rows read and that row chosen: false once past its
-    // last row. Quitting, and closing the survey, are left to the roads that
-    // quit and close.
-    bool ChooseRow(const BarMenu& menu, int row, Outcome& outcome)
+    // The menu opened, its rows read, and the first enabled one from `row`
+    // chosen: its row, -1 once none is left; the greyed rows passed on the way
+    // in `greyed`. Quitting, and closing the survey, are left to the roads
+    // that quit and close.
+    int ChooseRow(const BarMenu& menu, int row, Outcome& outcome, std::vector<int>& greyed)
     {
         const std::vector<PopupRow> rows = OpenMenu(menu);
         if (rows.empty())
         {
             ADD_FAILURE() << "the menu " << menu.name << " did not open; " << ReadWholeFile(root + "/quorin.log");
-            return false;
+            return -1;
+        }
+        const bool file = std::string(menu.name) == "Fichier";
+        for (; row < static_cast<int>(rows.size()); ++row)
+        {
+            const PopupRow::Kind kind = rows[static_cast<std::size_t>(row)].kind;
+            if (kind == PopupRow::Kind::Separator || (file && IsEndOfFile(rows, row, closing)))
+                continue;
+            if (kind != PopupRow::Kind::Greyed)
+                break;
+            greyed.push_back(row);
         }
         if (row >= static_cast<int>(rows.size()))
         {
             CloseMenu();
-            return false;
+            return -1;
         }
-        const PopupRow& chosen = rows[static_cast<std::size_t>(row)];
-        if (chosen.kind == PopupRow::Kind::Separator || (std::string(menu.name) == "Fichier" && IsEndOfFile(rows, row, closing)))
-        {
-            CloseMenu();
-            return true;
-        }
-        if (chosen.kind == PopupRow::Kind::Greyed)
-        {
-            outcome.kind = "greyed";
-            CloseMenu();
-            return true;
-        }
-        Choose(chosen, outcome);
-        return true;
+        Choose(rows[static_cast<std::size_t>(row)], outcome);
+        return row;
     }
 
     // Quitting (the last row) and, where the stage has it, closing the survey
