@@ -71,6 +71,20 @@ const StageBar AnalysisStage{"analysis",
                               {"Aide", nullptr},
                               {"Stade", "alt+s"}}};
 
+// Items whose first window is known: the printing of each stage goes through
+// the program's own print question where the layout program is not installed.
+struct KnownWindow
+{
+    const char* stage;
+    const char* menu;
+    int row;
+    const char* title;
+};
+const KnownWindow KnownWindows[] = {
+    {"design", "Fichier", 9, "Imprimer"},
+    {"entry", "Fichier", 9, "Imprimer"},
+};
+
 // What choosing an item did.
 struct Outcome
 {
@@ -123,6 +137,15 @@ protected:
                     break;
                 note(menu, row, outcome);
                 EXPECT_NE(outcome.kind, "silent") << menu.name << " row " << row << " is enabled and does nothing";
+                for (const KnownWindow& known : KnownWindows)
+                {
+                    if (std::string(known.stage) == stage.name && std::string(known.menu) == menu.name &&
+                        known.row == row)
+                    {
+                        EXPECT_EQ(outcome.detail.rfind(Quoted(known.title), 0), 0u)
+                            << menu.name << " row " << row << ": " << outcome.detail;
+                    }
+                }
                 // The stage's items leave it; a survey of the File menu's list
                 // comes back in its own saved stage.
                 const std::string name = menu.name;
