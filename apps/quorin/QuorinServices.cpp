@@ -1,5 +1,6 @@
 #include "apps/quorin/QuorinServices.h"
 
+#include "analysis/document/listing/ObservationPrinting.h"
 #include "analysis/analyses/output/OutputCommands.h"
 #include "analysis/analyses/output/AutomaticPrintJob.h"
 #include "analysis/tabulation/plans/PlanRun.h"
@@ -628,7 +629,15 @@ void FillToolStageCommands()
 {
     quorin::ShellHandlers& handlers = quorin::Handlers();
     handlers.entry.commands[7] = [](int) { return quorin::PrintObservations(); };
-    handlers.entry.commands[8] = [](int) { return quorin::PrintObservations(); };
+    // Without the layout program the observations go through the program's
+    // own printing, as cards of their answers.
+    handlers.entry.commands[8] = [](int) {
+        if (quorin::IsLayoutProgramInstalled())
+            return quorin::PrintObservations();
+        if (!quorin::PrintObservationsText(quorin::TheSurvey()))
+            quorin::ShowShellMessage(0, "Les observations n'ont pas pu \xEAtre imprim\xE9" "es.", {});
+        return 1;
+    };
     handlers.entry.commands[500] = [](int) {
         const auto& close = quorin::Handlers().survey.closeActiveView;
         if (!close || close(true) != 0)

@@ -9,7 +9,6 @@
 #include "analysis/document/entry/EntrySlots.h"
 #include "analysis/document/listing/TextPrinting.h"
 #include "core/io/DurableFile.h"
-#include "core/io/FileSystem.h"
 
 #include <cstdio>
 
@@ -113,13 +112,7 @@ bool WriteQuestionnaireText(SurveyDocument& doc, const std::string& path)
 
 bool PrintQuestionnaireText(SurveyDocument& doc)
 {
-    const std::string folder = GetRunTempFolder().GetText();
-    if (folder.empty())
-        return false;
-    const std::string path = folder + "/questionnaire.txt";
-    const bool printed = WriteQuestionnaireText(doc, path) && PrintTextFile(path);
-    (void)std::remove(path.c_str());
-    return printed;
+    return PrintWrittenText("questionnaire.txt", [&](const std::string& path) { return WriteQuestionnaireText(doc, path); });
 }
 
 } // namespace quorin

@@ -10,6 +10,7 @@
 #include "analysis/document/questionnaire/QuestionnaireFiles.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/opening/SurveyOpening.h"
+#include "analysis/document/opening/SurveyOpeningServices.h"
 #include "analysis/document/opening/SurveyState.h"
 #include "analysis/document/entry/Durations.h"
 #include "analysis/shell/messages/Messages.h"
@@ -385,6 +386,17 @@ bool OpenSurveyFile(SurveyDocument& doc, const std::string& path, int mode)
     doc.surveyFileName = path;
     OpenSurvey(doc, mode);
     return doc.surveyOpen;
+}
+
+bool ReopenSurveyInItsStage(SurveyDocument& doc, const std::string& path)
+{
+    SurveyOpeningServices* services = Service<SurveyOpeningServices>::Find();
+    const int stage = services != nullptr ? services->CurrentStage() : -1;
+    if (!OpenSurveyFile(doc, path, OpenKeepStage))
+        return false;
+    if (services != nullptr && stage >= 0)
+        services->SwitchToStage(stage);
+    return true;
 }
 
 void NameImportedSurvey(SurveyDocument& doc, const std::string& target)

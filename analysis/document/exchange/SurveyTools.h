@@ -66,6 +66,9 @@ int NewSurveyFileVersion(SurveyDocument& doc);
 // first under its own name (so that its lock goes with it); false when the
 // open survey refused to close or the file did not open.
 bool OpenSurveyFile(SurveyDocument& doc, const std::string& path, int mode);
+// The same in OpenKeepStage mode, the program brought back to the stage it
+// showed before (closing the survey leaves the stage, and its menus with it).
+bool ReopenSurveyInItsStage(SurveyDocument& doc, const std::string& path);
 // An imported survey's names: the questionnaire at target, its folder and
 // name, its answer files beside it; unmodified, its state refreshed.
 void NameImportedSurvey(SurveyDocument& doc, const std::string& target);

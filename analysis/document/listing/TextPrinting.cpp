@@ -3,7 +3,10 @@
 #include "analysis/document/DocumentFiles.h"
 #include "analysis/document/listing/KeptPrinter.h"
 #include "analysis/shell/dialogs/DialogOwner.h"
+#include "core/io/FileSystem.h"
 #include "ui/sys/RichTextPrinter.h"
+
+#include <cstdio>
 
 namespace quorin
 {
@@ -36,6 +39,17 @@ bool PrintTextListing(platform::HWND owner, const std::string& path, RichTextPri
     constexpr int ListingTabPixels = 50;
     return PrintTextThroughRichEdit(path, "", "Courier New", 13, -ListingTabPixels, nullptr,
                                     owner != nullptr ? owner : GetDialogOwner(), result);
+}
+
+bool PrintWrittenText(const std::string& name, const std::function<bool(const std::string& path)>& write)
+{
+    const std::string folder = GetRunTempFolder().GetText();
+    if (folder.empty())
+        return false;
+    const std::string path = folder + "/" + name;
+    const bool printed = write(path) && PrintTextFile(path);
+    (void)std::remove(path.c_str());
+    return printed;
 }
 
 } // namespace quorin

@@ -2,6 +2,7 @@
 
 #include "platform/win/WinTypes.h"
 
+#include <functional>
 #include <string>
 
 struct RichTextPrintResult;
@@ -21,6 +22,11 @@ namespace quorin
 // With the program's defaults: no title, a stop every 50 pixels.
 [[nodiscard]] bool PrintTextFile(const std::string& path, const char* face = "Courier New", int size = 13,
                                  RichTextPrintResult* result = nullptr);
+
+// A text written by `write` into the run's temporary folder under that file
+// name, printed as PrintTextFile prints, then removed; false when it could
+// not be written or the print job failed.
+[[nodiscard]] bool PrintWrittenText(const std::string& name, const std::function<bool(const std::string& path)>& write);
 
 // A listing of observations or results on the printer: the text file in
 // "Courier New" 13 (owner null: the program's dialog owner). False when the

@@ -534,7 +534,7 @@ int RunTranslationsCommand(SurveyDocument& doc)
         doc.modified = false;
     // What the editor stored without being confirmed goes with the reopening.
     const std::string path = doc.surveyFileName;
-    (void)OpenSurveyFile(doc, path, OpenKeepStage);
+    (void)ReopenSurveyInItsStage(doc, path);
     if (DocumentHooks* hooks = FindDocumentHooks())
     {
         hooks->RefreshDesignerState();

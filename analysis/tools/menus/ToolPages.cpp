@@ -4,7 +4,6 @@
 #include "analysis/document/entry/DurationDialog.h"
 #include "analysis/document/exchange/SurveyTools.h"
 #include "analysis/document/opening/SurveyOpening.h"
-#include "analysis/document/opening/SurveyOpeningServices.h"
 #include "analysis/document/opening/SurveyState.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/companions/CompanionPrograms.h"
@@ -186,11 +185,7 @@ void ReopenSurvey(SurveyDocument& doc)
     if (doc.surveyFileName.empty())
         return;
     const std::string path = doc.surveyFileName;
-    // Closing leaves the stage: the reopened survey comes back in the stage it was shown in.
-    SurveyOpeningServices* services = Service<SurveyOpeningServices>::Find();
-    const int stage = services ? services->CurrentStage() : -1;
-    if (OpenSurveyFile(doc, path, OpenKeepStage) && services && stage >= 0)
-        services->SwitchToStage(stage);
+    (void)ReopenSurveyInItsStage(doc, path);
 }
 
 int ShowComputePanel(SurveyDocument& doc, int command)

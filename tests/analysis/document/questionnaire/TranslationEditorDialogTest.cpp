@@ -74,8 +74,9 @@ public:
     bool ChooseSurveyToOpen(const std::string&, std::string&, bool&) override { return false; }
     bool ChooseSaveName(SaveDialogKind, const std::string&, const std::string&, SaveChoice&) override { return false; }
     int AskYesNoCancel(const char*) override { return 0; }
-    void SwitchToStage(int) override {}
+    void SwitchToStage(int stage) override { switched.push_back(stage); }
     int CurrentStage() override { return 10; }
+    std::vector<int> switched;
     void AddRecentFile(const std::string&) override {}
     std::string UserName() override { return "test"; }
 };
@@ -498,4 +499,26 @@ TEST_F(TranslationEditorDialogTest, TheReopenedSurveyShowsTheQuestionnaireView)
     ASSERT_FALSE(hooks.calls.empty());
     EXPECT_EQ(hooks.calls.back(), "view") << "last, after the reopening, cancelled or not";
     EXPECT_EQ(std::count(hooks.calls.begin(), hooks.calls.end(), "view"), 1);
+}
+
+// Reopening the survey closes it first, which leaves the stage and its
+// menus: confirmed or cancelled, the program comes back to the stage it showed.
+TEST_F(TranslationEditorDialogTest, TheReopenedSurveyComesBackInItsStage)
+{
+    for (const int answer : {platform::IDCANCEL, platform::IDOK})
+    {
+        SCOPED_TRACE(answer);
+        QuietTranslationOpening opening;
+        ScopedService<SurveyOpeningServices> installed(&opening);
+        if (answer == platform::IDCANCEL)
+            AddSurveyLanguages(doc, "EN");
+        doc.surveyOpen = true;
+        WriteFile(Path("s.que"), "");
+        ASSERT_EQ(SaveSurvey(doc), 1);
+        OnDialog([&](HWND dialog) { Post(dialog, answer); });
+        (void)RunTranslationsCommand(doc);
+        ASSERT_TRUE(doc.surveyOpen);
+        ASSERT_FALSE(opening.switched.empty());
+        EXPECT_EQ(opening.switched.back(), 10) << "closing left the stage (-1), the reopening comes back to it";
+    }
 }
