@@ -11,6 +11,7 @@
 #include "platform/win/Paint.h"
 #include "platform/win/Windows.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -133,6 +134,9 @@ struct X11Display::Impl
     std::map<unsigned, ::Cursor> cursors;
     std::map<unsigned, CursorImage> cursorImages;
     std::map<unsigned, unsigned> keysDown; // X key code -> virtual key sent for it
+    // Keys already down when the keyboard came to the program (pressed while
+    // it was elsewhere): down for the key state, without a message.
+    std::map<unsigned, unsigned> keysHeldElsewhere;
     unsigned currentCursor = IDC_ARROW;
     std::unique_ptr<X11Selection> selection;
     // Windows painted or exposed but not yet sent to the server: a window's
@@ -158,7 +162,7 @@ struct X11Display::Impl
     void OpenInputMethod();
     XIC ContextFor(::Window id);
     void HandleKey(XKeyEvent& key, bool down);
-    void ReleaseKeysUpIn(const XKeymapEvent& keymap);
+    void TakeKeyboardState(const XKeymapEvent& keymap);
     void HandleButton(HWND hwnd, const XButtonEvent& button, bool down);
     void HandleConfigure(HWND hwnd, const XConfigureEvent& configure);
     Point ScreenPoint(HWND hwnd, int x, int y) const;
@@ -432,6 +436,11 @@ void X11Display::Impl::HandleButton(HWND hwnd, const XButtonEvent& button, bool 
 
 void X11Display::Impl::HandleKey(XKeyEvent& key, bool down)
 {
+    if (auto held = keysHeldElsewhere.find(key.keycode); held != keysHeldElsewhere.end())
+    {
+        SetKeyDown(static_cast<int>(held->second), false);
+        keysHeldElsewhere.erase(held);
+    }
     if (!down)
     {
         auto sent = keysDown.find(key.keycode);
@@ -495,20 +504,42 @@ void X11Display::Impl::HandleKey(XKeyEvent& key, bool down)
 
 // The keyboard as the server has it when one of our windows takes the focus
 // or the pointer: a key let go while another client had the focus, or while
-// nothing of ours did, is up now.
-void X11Display::Impl::ReleaseKeysUpIn(const XKeymapEvent& keymap)
+// nothing of ours did, is up now; a key pressed meanwhile is down (a long job
+// polling Escape sees it) though no window of ours heard its press.
+void X11Display::Impl::TakeKeyboardState(const XKeymapEvent& keymap)
 {
+    const auto isDown = [&](unsigned code)
+    { return code < 256 && (keymap.key_vector[code / 8] & (1 << (code % 8))) != 0; };
     for (auto held = keysDown.begin(); held != keysDown.end();)
     {
-        const unsigned code = held->first;
-        const bool down = code < 256 && (keymap.key_vector[code / 8] & (1 << (code % 8))) != 0;
-        if (down)
+        if (isDown(held->first))
         {
             ++held;
             continue;
         }
         InjectKey(held->second, false);
         held = keysDown.erase(held);
+    }
+    for (auto held = keysHeldElsewhere.begin(); held != keysHeldElsewhere.end();)
+    {
+        if (isDown(held->first))
+        {
+            ++held;
+            continue;
+        }
+        SetKeyDown(static_cast<int>(held->second), false);
+        held = keysHeldElsewhere.erase(held);
+    }
+    // The first eight codes are never keys.
+    for (unsigned code = 8; code < 256; ++code)
+    {
+        if (!isDown(code) || keysDown.count(code) != 0 || keysHeldElsewhere.count(code) != 0)
+            continue;
+        const unsigned vk = VirtualKeyOfKeySym(XkbKeycodeToKeysym(display, static_cast<KeyCode>(code), 0, 0));
+        if (vk == 0)
+            continue;
+        keysHeldElsewhere[code] = vk;
+        SetKeyDown(static_cast<int>(vk), true);
     }
 }
 
@@ -591,7 +622,16 @@ void X11Display::Impl::HandleEvent(XEvent& event)
     }
     if (event.type == KeymapNotify)
     {
-        ReleaseKeysUpIn(event.xkeymap);
+        TakeKeyboardState(event.xkeymap);
+        return;
+    }
+    // Keys go to the window that has the focus when the program takes them:
+    // a press the server sent to a window of ours that is gone since (the
+    // dialog that the key before it closed) is taken as well.
+    if (event.type == KeyPress && FindHwnd(event.xany.window) == nullptr)
+    {
+        selection->SetEventTime(event.xkey.time);
+        HandleKey(event.xkey, true);
         return;
     }
     HWND hwnd = FindHwnd(event.xany.window);
