@@ -419,9 +419,9 @@ void X11Display::Impl::HandleButton(HWND hwnd, const XButtonEvent& button, bool 
     const Point at = ScreenPoint(hwnd, button.x, button.y);
     switch (button.button)
     {
-    case Button1: InjectMouse(down ? WM_LBUTTONDOWN : WM_LBUTTONUP, at); break;
-    case Button2: InjectMouse(down ? WM_MBUTTONDOWN : WM_MBUTTONUP, at); break;
-    case Button3: InjectMouse(down ? WM_RBUTTONDOWN : WM_RBUTTONUP, at); break;
+    case Button1: InjectMouse(down ? WM_LBUTTONDOWN : WM_LBUTTONUP, at, 0, hwnd); break;
+    case Button2: InjectMouse(down ? WM_MBUTTONDOWN : WM_MBUTTONUP, at, 0, hwnd); break;
+    case Button3: InjectMouse(down ? WM_RBUTTONDOWN : WM_RBUTTONUP, at, 0, hwnd); break;
     case Button4:
         if (down)
             InjectMouse(WM_MOUSEWHEEL, at, WHEEL_DELTA);
@@ -675,7 +675,7 @@ void X11Display::Impl::HandleEvent(XEvent& event)
         break;
     case MotionNotify:
         selection->SetEventTime(event.xmotion.time);
-        InjectMouse(WM_MOUSEMOVE, ScreenPoint(hwnd, event.xmotion.x, event.xmotion.y));
+        InjectMouse(WM_MOUSEMOVE, ScreenPoint(hwnd, event.xmotion.x, event.xmotion.y), 0, hwnd);
         break;
     case ButtonPress:
     case ButtonRelease:
