@@ -13,6 +13,7 @@
 
 #include <poll.h>
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -135,6 +136,9 @@ struct X11Display::Impl
     std::map<unsigned, ::Cursor> cursors;
     std::map<unsigned, CursorImage> cursorImages;
     std::map<unsigned, unsigned> keysDown; // X key code -> virtual key sent for it
+    // Keys already down when the keyboard came to the program (pressed while
+    // it was elsewhere): down for the key state, without a message.
+    std::map<unsigned, unsigned> keysHeldElsewhere;
     unsigned currentCursor = IDC_ARROW;
     std::unique_ptr<X11Selection> selection;
     // Windows painted or exposed but not yet sent to the server: a window's
@@ -160,7 +164,7 @@ struct X11Display::Impl
     void OpenInputMethod();
     XIC ContextFor(::Window id);
     void HandleKey(XKeyEvent& key, bool down);
-    void ReleaseKeysUpIn(const XKeymapEvent& keymap);
+    void TakeKeyboardState(const XKeymapEvent& keymap);
     void HandleButton(HWND hwnd, const XButtonEvent& button, bool down);
     void HandleConfigure(HWND hwnd, const XConfigureEvent& configure);
     Point ScreenPoint(HWND hwnd, int x, int y) const;
@@ -417,9 +421,9 @@ void X11Display::Impl::HandleButton(HWND hwnd, const XButtonEvent& button, bool 
     const Point at = ScreenPoint(hwnd, button.x, button.y);
     switch (button.button)
     {
-    case Button1: InjectMouse(down ? WM_LBUTTONDOWN : WM_LBUTTONUP, at); break;
-    case Button2: InjectMouse(down ? WM_MBUTTONDOWN : WM_MBUTTONUP, at); break;
-    case Button3: InjectMouse(down ? WM_RBUTTONDOWN : WM_RBUTTONUP, at); break;
+    case Button1: InjectMouse(down ? WM_LBUTTONDOWN : WM_LBUTTONUP, at, 0, hwnd); break;
+    case Button2: InjectMouse(down ? WM_MBUTTONDOWN : WM_MBUTTONUP, at, 0, hwnd); break;
+    case Button3: InjectMouse(down ? WM_RBUTTONDOWN : WM_RBUTTONUP, at, 0, hwnd); break;
     case Button4:
         if (down)
             InjectMouse(WM_MOUSEWHEEL, at, WHEEL_DELTA);
@@ -434,6 +438,11 @@ void X11Display::Impl::HandleButton(HWND hwnd, const XButtonEvent& button, bool 
 
 void X11Display::Impl::HandleKey(XKeyEvent& key, bool down)
 {
+    if (auto held = keysHeldElsewhere.find(key.keycode); held != keysHeldElsewhere.end())
+    {
+        SetKeyDown(static_cast<int>(held->second), false);
+        keysHeldElsewhere.erase(held);
+    }
     if (!down)
     {
         auto sent = keysDown.find(key.keycode);
@@ -497,20 +506,42 @@ void X11Display::Impl::HandleKey(XKeyEvent& key, bool down)
 
 // The keyboard as the server has it when one of our windows takes the focus
 // or the pointer: a key let go while another client had the focus, or while
-// nothing of ours did, is up now.
-void X11Display::Impl::ReleaseKeysUpIn(const XKeymapEvent& keymap)
+// nothing of ours did, is up now; a key pressed meanwhile is down (a long job
+// polling Escape sees it) though no window of ours heard its press.
+void X11Display::Impl::TakeKeyboardState(const XKeymapEvent& keymap)
 {
+    const auto isDown = [&](unsigned code)
+    { return code < 256 && (keymap.key_vector[code / 8] & (1 << (code % 8))) != 0; };
     for (auto held = keysDown.begin(); held != keysDown.end();)
     {
-        const unsigned code = held->first;
-        const bool down = code < 256 && (keymap.key_vector[code / 8] & (1 << (code % 8))) != 0;
-        if (down)
+        if (isDown(held->first))
         {
             ++held;
             continue;
         }
         InjectKey(held->second, false);
         held = keysDown.erase(held);
+    }
+    for (auto held = keysHeldElsewhere.begin(); held != keysHeldElsewhere.end();)
+    {
+        if (isDown(held->first))
+        {
+            ++held;
+            continue;
+        }
+        SetKeyDown(static_cast<int>(held->second), false);
+        held = keysHeldElsewhere.erase(held);
+    }
+    // The first eight codes are never keys.
+    for (unsigned code = 8; code < 256; ++code)
+    {
+        if (!isDown(code) || keysDown.count(code) != 0 || keysHeldElsewhere.count(code) != 0)
+            continue;
+        const unsigned vk = VirtualKeyOfKeySym(XkbKeycodeToKeysym(display, static_cast<KeyCode>(code), 0, 0));
+        if (vk == 0)
+            continue;
+        keysHeldElsewhere[code] = vk;
+        SetKeyDown(static_cast<int>(vk), true);
     }
 }
 
@@ -593,7 +624,16 @@ void X11Display::Impl::HandleEvent(XEvent& event)
     }
     if (event.type == KeymapNotify)
     {
-        ReleaseKeysUpIn(event.xkeymap);
+        TakeKeyboardState(event.xkeymap);
+        return;
+    }
+    // Keys go to the window that has the focus when the program takes them:
+    // a press the server sent to a window of ours that is gone since (the
+    // dialog that the key before it closed) is taken as well.
+    if (event.type == KeyPress && FindHwnd(event.xany.window) == nullptr)
+    {
+        selection->SetEventTime(event.xkey.time);
+        HandleKey(event.xkey, true);
         return;
     }
     HWND hwnd = FindHwnd(event.xany.window);
@@ -637,7 +677,7 @@ void X11Display::Impl::HandleEvent(XEvent& event)
         break;
     case MotionNotify:
         selection->SetEventTime(event.xmotion.time);
-        InjectMouse(WM_MOUSEMOVE, ScreenPoint(hwnd, event.xmotion.x, event.xmotion.y));
+        InjectMouse(WM_MOUSEMOVE, ScreenPoint(hwnd, event.xmotion.x, event.xmotion.y), 0, hwnd);
         break;
     case ButtonPress:
     case ButtonRelease:

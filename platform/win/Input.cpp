@@ -357,7 +357,7 @@ void MouseActivate(HWND target, LRESULT hit, UINT message)
 
 } // namespace
 
-void InjectMouse(UINT message, Point screen, int wheelDelta)
+void InjectMouse(UINT message, Point screen, int wheelDelta, HWND shown)
 {
     MouseState& m = Mouse();
     SetCursorPos(screen.x, screen.y);
@@ -372,7 +372,7 @@ void InjectMouse(UINT message, Point screen, int wheelDelta)
     case WM_MBUTTONUP: SetKeyDown(VK_MBUTTON, false); break;
     default: break;
     }
-    HWND under = WindowFromPoint(screen);
+    HWND under = WindowFromPointIn(shown, screen);
     UpdateTracking(under);
     if (message == WM_MOUSEWHEEL)
     {

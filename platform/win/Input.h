@@ -49,7 +49,9 @@ namespace platform {
 // state GetAsyncKeyState reads changes when the key comes in, GetKeyState's
 // when its message is taken.
 // message: WM_MOUSEMOVE, WM_[LRM]BUTTONDOWN/UP or WM_MOUSEWHEEL (wheelDelta in 120 steps).
-void InjectMouse(UINT message, Point screen, int wheelDelta = 0);
+// `shown`: the top-level window the display had at the point, which the user
+// saw there; the layer's stacking decides without it.
+void InjectMouse(UINT message, Point screen, int wheelDelta = 0, HWND shown = nullptr);
 void InjectKey(UINT virtualKey, bool down);
 // A character with no key of its own (accented letters ...), in the current code page.
 void InjectCharacter(unsigned char c);

@@ -946,6 +946,15 @@ HWND WindowFromPoint(Point screen)
     return nullptr;
 }
 
+HWND WindowFromPointIn(HWND shown, Point screen)
+{
+    Rect box{};
+    if (shown == nullptr || !IsWindowVisible(shown) || GetAncestorRoot(shown) != shown || !GetWindowRect(shown, &box) ||
+        !box.Contains(screen))
+        return WindowFromPoint(screen);
+    return DeepestAt(shown, screen);
+}
+
 HWND ChildWindowFromPoint(HWND parent, Point client)
 {
     auto w = Find(parent);

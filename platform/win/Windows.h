@@ -70,6 +70,10 @@ bool AdjustWindowRectEx(Rect* rect, DWORD style, bool hasMenu, DWORD exStyle);
 
 // The deepest visible, enabled-or-not window under a screen point.
 HWND WindowFromPoint(Point screen);
+// The same within the top-level window a display shows at the point (its
+// own stacking may differ from the layer's); WindowFromPoint when that
+// window is gone, hidden or does not hold the point.
+HWND WindowFromPointIn(HWND shown, Point screen);
 // The direct child under a point in the parent's client coordinates (the parent itself when none).
 HWND ChildWindowFromPoint(HWND parent, Point client);
 

@@ -69,9 +69,7 @@ protected:
     // text ("" when none came).
     std::string CopyStructureReport(unsigned long main)
     {
-        if (!session->Activate(main) || !session->Keys("ctrl+k"))
-            return "";
-        const unsigned long chooser = ActivateWhenShown("^Analyser une variable$");
+        const unsigned long chooser = OpenQuestionChooser(main);
         // F3 is read from the keyboard's state when its press arrives: it
         // is held until the program has read it.
         std::string output;

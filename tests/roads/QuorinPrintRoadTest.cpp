@@ -3,6 +3,7 @@
 #include "survey/Question.h"
 #include "survey/files/DBase.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -150,9 +151,15 @@ TEST_P(QuorinPrintStopRoad, EscapeWhileTheTablePrintsStopsThePrintAndGivesTheTab
     // The name confirmed and Escape pressed at once, held until the job has
     // stopped: the progress dialog drops the keys typed before it opened, but
     // its job looks at the keys' state before the page goes out. The display
-    // has no key repeat, so the held key presses once.
+    // has no key repeat, so the held key presses once. The program is held
+    // still while the two keys go out, so that both are struck before it
+    // takes the first, as a user's are, however a loaded machine delays
+    // xdotool between them (the page would be out before the second).
     std::string ignored;
-    ASSERT_TRUE(session->XdoTool({"key", "--delay", "0", "Return", "keydown", "Escape"}, ignored));
+    ASSERT_EQ(0, kill(quorin.GetPid(), SIGSTOP));
+    const bool struck = session->XdoTool({"key", "--delay", "0", "Return", "keydown", "Escape"}, ignored);
+    ASSERT_EQ(0, kill(quorin.GetPid(), SIGCONT));
+    ASSERT_TRUE(struck);
     const bool removed = WaitUntil([&] { return SawRemoval(watch, "arrete.pdf"); }, "the stopped print's file removed");
     close(watch);
     ASSERT_TRUE(session->XdoTool({"keyup", "Escape"}, ignored));

@@ -362,10 +362,26 @@ unsigned long QuorinRoad::ShowFirstFlatTable(unsigned long main)
     return table;
 }
 
+unsigned long QuorinRoad::OpenQuestionChooser(unsigned long main)
+{
+    unsigned long chooser = 0;
+    for (int attempt = 0; attempt < 3 && chooser == 0; ++attempt)
+    {
+        if (!session->Activate(main) || !session->Keys("ctrl+k"))
+            break;
+        chooser = session->FindWindow("^Analyser une variable$", attempt < 2 ? 5000 : 15000);
+    }
+    if (chooser == 0 || !session->Activate(chooser))
+    {
+        ADD_FAILURE() << "no question chooser after Ctrl+K; " << ReadWholeFile(root + "/quorin.log");
+        return 0;
+    }
+    return chooser;
+}
+
 unsigned long QuorinRoad::ChooseFlatTable(unsigned long main, const std::string& keys)
 {
-    if (!session->Activate(main) || !session->Keys("ctrl+k") || ActivateWhenShown("^Analyser une variable$") == 0 ||
-        !session->KeysAndAnswer(keys))
+    if (OpenQuestionChooser(main) == 0 || !session->KeysAndAnswer(keys))
         return 0;
     Shoot("flat-choice");
     if (!session->Keys("Return"))

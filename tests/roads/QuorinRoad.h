@@ -96,6 +96,13 @@ protected:
     // the stage is changing is lost: the tab (taken again at no cost) and
     // the key are repeated until the chooser shows.
     unsigned long ShowFirstFlatTable(unsigned long main);
+    // Ctrl+K on the main window: its question chooser ("Analyser une
+    // variable") brought to the front, 0 with a failure when it never shows.
+    // Keys typed while a job ends are dropped by the program (a job's end
+    // and a dialog's opening clear the keys typed meanwhile), and nothing
+    // shows that the job of the step before has ended: the key is given again
+    // while no chooser shows.
+    unsigned long OpenQuestionChooser(unsigned long main);
     // Ctrl+K on the main window, the keys to a question in the chooser
     // ("End": the last one), Return: its flat table brought to the front, 0
     // when a step failed.

@@ -1099,6 +1099,44 @@ TEST_F(X11DisplayTest, AClosedDialogGivesTheKeyboardBackToItsOwner)
     PumpFor(50);
 }
 
+// A small window of its own over a large one, as the study window over the
+// program's frame: the frame takes the keyboard without coming up (a window
+// manager gives it so), and the layer puts it first among its windows. A
+// click on the small window, which the screen still shows on top, reaches it.
+TEST_F(X11DisplayTest, AClickReachesTheWindowTheScreenShowsUnderThePointer)
+{
+    HWND frame = platform::CreateWindowEx(0, "TestRecorder", "Cadre", platform::WS_POPUP | platform::WS_CAPTION, 100,
+                                          100, 500, 400, nullptr, nullptr, nullptr, nullptr);
+    names[frame] = "frame";
+    platform::ShowWindow(frame, platform::SW_SHOW);
+    WaitShown(frame);
+    HWND study = platform::CreateWindowEx(0, "TestRecorder", "Etude", platform::WS_POPUP | platform::WS_CAPTION, 200,
+                                          150, 200, 150, nullptr, nullptr, nullptr, nullptr);
+    names[study] = "study";
+    platform::ShowWindow(study, platform::SW_SHOW);
+    WaitShown(study);
+    XSetInputFocus(peer, x11->GetNativeWindow(frame), RevertToParent, CurrentTime);
+    XSync(peer, False);
+    ASSERT_TRUE(PumpUntil([&] { return platform::GetActiveWindow() == frame; })) << "the frame never took the keyboard";
+    messageLog.clear();
+    platform::Rect box{};
+    ASSERT_TRUE(platform::GetWindowRect(study, &box));
+    Click({box.left + 60, box.bottom - 30});
+    const auto heard = [](const std::string& what)
+    {
+        for (const std::string& line : messageLog)
+            if (line.rfind(what, 0) == 0)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(PumpUntil([&] { return heard("study LBUTTONDOWN") || heard("frame LBUTTONDOWN"); }));
+    EXPECT_TRUE(heard("study LBUTTONDOWN")) << ::testing::PrintToString(messageLog);
+    EXPECT_FALSE(heard("frame LBUTTONDOWN")) << "the frame, hidden there, took the click";
+    platform::DestroyWindow(study);
+    platform::DestroyWindow(frame);
+    PumpFor(50);
+}
+
 TEST_F(X11DisplayTest, QuickMovesEndWhereTheLayerPutTheWindow)
 {
     HWND window = platform::CreateWindowEx(0, "TestRecorder", "Mouvements", platform::WS_POPUP | platform::WS_CAPTION,

@@ -263,6 +263,41 @@ TEST_F(X11HeldKeysTest, AKeyLetGoInAnotherClientIsUpOnceTheProgramHasTheKeyboard
     XSync(peer, False);
 }
 
+// Escape pressed on a dialog that the program closes before it reads the
+// key (a Return typed just before it confirmed the dialog): the key is not
+// lost with the dialog, it is down and goes where the focus is.
+TEST_F(X11HeldKeysTest, AKeyPressedOnAWindowClosedBeforeTheProgramReadsItIsTaken)
+{
+    ASSERT_NE(ShowMain(), nullptr);
+    HWND dialog = Shown("Imprimer", 260, main);
+    ASSERT_NE(dialog, nullptr);
+    FocusOn(x11->GetNativeWindow(dialog));
+    PumpFor(100);
+    Key(XK_Escape, true);
+    platform::DestroyWindow(dialog);
+    EXPECT_TRUE(PumpUntil([] { return IsDown(platform::VK_ESCAPE); })) << "Escape was lost with the dialog";
+    EXPECT_TRUE(HasHeard("KEYDOWN " + std::to_string(platform::VK_ESCAPE))) << ::testing::PrintToString(heard);
+    Key(XK_Escape, false);
+    EXPECT_TRUE(PumpUntil([] { return !IsDown(platform::VK_ESCAPE); })) << "Escape stays down";
+}
+
+// Escape pressed while the keyboard is on no window of the program (between
+// one dialog and the next): once a window of the program has the keyboard,
+// Escape is down for a job that polls it, though no window heard its press;
+// its release lets it go.
+TEST_F(X11HeldKeysTest, AKeyPressedWhileTheKeyboardWasElsewhereIsDownOnceTheProgramHasIt)
+{
+    ASSERT_NE(ShowMain(), nullptr);
+    FocusOn(DefaultRootWindow(peer));
+    PumpFor(100);
+    Key(XK_Escape, true);
+    FocusOn(x11->GetNativeWindow(main));
+    EXPECT_TRUE(PumpUntil([] { return IsDown(platform::VK_ESCAPE); })) << "the held Escape is not down";
+    EXPECT_FALSE(HasHeard("KEYDOWN " + std::to_string(platform::VK_ESCAPE))) << "a press nobody made was sent";
+    Key(XK_Escape, false);
+    EXPECT_TRUE(PumpUntil([] { return !IsDown(platform::VK_ESCAPE); })) << "Escape stays down";
+}
+
 // Return pressed in the main window, which shows a message box at once; the
 // key is let go on the box: after the box Return is up.
 TEST_F(X11HeldKeysTest, AKeyLetGoOnAMessageBoxIsUpAfterIt)
