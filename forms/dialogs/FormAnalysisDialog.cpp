@@ -4,6 +4,8 @@
 #include "platform/controls/Static.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
+#include "ui/controls/OwnerDrawReflector.h"
+#include "ui/draw/DC.h"
 #include "ui/window/ControlFunctions.h"
 
 #include <algorithm>
@@ -41,14 +43,16 @@ platform::INT_PTR FormAnalysisDialog::DoModal(platform::HWND owner)
 bool FormAnalysisDialog::OnInitDialog()
 {
     Dialog::OnInitDialog();
-    const auto rows = FormAnalysisRows(analysis, sheet, numberedNames, mode);
+    rows = FormAnalysisRows(analysis, sheet, numberedNames, mode);
     const platform::HWND list = GetItem(3).GetHandle();
     const int width = GetItem(3).GetClientRect().Width();
     int widest = 0;
     for (const auto& row : rows)
         widest = std::max(widest, MeasureInterfaceTextWidth(row.second));
-    InsertListViewColumn(list, 0, width * 40 / 100);
-    InsertListViewColumn(list, 1, widest + 4);
+    firstColumnWidth = width * 40 / 100;
+    secondColumnWidth = widest + 4;
+    InsertListViewColumn(list, 0, firstColumnWidth);
+    InsertListViewColumn(list, 1, secondColumnWidth);
     for (std::size_t i = 0; i < rows.size(); ++i)
         InsertAnalysisRow(list, static_cast<int>(i), rows[i].first, rows[i].second);
     ShowItem(4, analysis.HasOpticalAnomaly());
@@ -66,5 +70,27 @@ platform::LRESULT FormAnalysisDialog::WindowProc(platform::UINT message, platfor
 {
     if (message == platform::WM_CTLCOLORSTATIC)
         return platform::ColourStaticsText(wParam, lParam, {4}, 0xFF0000);
+    if (message == platform::WM_DRAWITEM && lParam != 0)
+    {
+        const auto& item = *reinterpret_cast<const platform::DRAWITEMSTRUCT*>(lParam);
+        if (item.CtlType == platform::ODT_LISTVIEW && item.CtlID == 3)
+        {
+            DrawRow(item);
+            return 1;
+        }
+    }
     return Dialog::WindowProc(message, wParam, lParam);
+}
+
+void FormAnalysisDialog::DrawRow(const platform::DRAWITEMSTRUCT& item)
+{
+    DC dc(ToOwnerDrawItem(item), false);
+    dc.FillItemBackground();
+    const std::size_t row = item.itemID;
+    if (row < rows.size())
+    {
+        dc.DrawItemTextBetween(rows[row].first, boldFont, 0, firstColumnWidth, 0);
+        dc.DrawItemTextBetween(rows[row].second, plainFont, firstColumnWidth, firstColumnWidth + secondColumnWidth, 0);
+    }
+    dc.DrawItemFocus();
 }

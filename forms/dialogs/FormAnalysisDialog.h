@@ -1,7 +1,12 @@
 #pragma once
 
 #include "forms/dialogs/FormAnalysis.h"
+#include "platform/controls/ControlSupport.h"
+#include "ui/draw/Font.h"
 #include "ui/window/DialogBases.h"
+
+#include <utility>
+#include <vector>
 
 class Sheet;
 class Survey;
@@ -23,8 +28,16 @@ protected:
     platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) override;
 
 private:
+    // A row as the program draws it: its label in bold, then its text.
+    void DrawRow(const platform::DRAWITEMSTRUCT& item);
+
     const Sheet& sheet;
     int mode;
     bool numberedNames;
     FormAnalysis analysis;
+    std::vector<std::pair<String, String>> rows;
+    int firstColumnWidth = 0;
+    int secondColumnWidth = 0;
+    ::Font boldFont{String("MS Sans Serif"), 8, 1};
+    ::Font plainFont{String("MS Sans Serif"), 8, 0};
 };

@@ -5,6 +5,7 @@
 #include "forms/dialogs/printing/FormPrintDialog.h"
 #include "forms/question/InputObject.h"
 #include "core/BusyCursor.h"
+#include "platform/controls/Static.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
@@ -309,4 +310,12 @@ void FormRecordDialog::Finish()
         return;
     if (SetRecord(record, true))
         EndDialog(platform::IDOK);
+}
+
+// The observation number typed in control 20 is drawn in blue, as the band's statics are.
+platform::LRESULT FormModifyDialog::WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
+{
+    if (message == platform::WM_CTLCOLOREDIT)
+        return platform::ColourStaticsText(wParam, lParam, {20}, 0xFF0000);
+    return FormDialog::WindowProc(message, wParam, lParam);
 }

@@ -30,6 +30,7 @@ protected:
     // The chosen observations and pages printed through the sheet's view, or copied.
     virtual void PrintChosen(const PrintRanges& observations, const PrintRanges& pages, bool copy);
     bool OnInitDialog() override;
+    platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) override;
     bool OnTimer(platform::UINT_PTR id) override;
     bool PreTranslateMessage(platform::MSG& msg) override;
     void UpdateRecordControls() override;

@@ -34,6 +34,7 @@
 namespace {
 
 constexpr int QViewTabsId = 101;
+constexpr int QViewSurveyCaptionId = 102;
 constexpr int QViewTabHeight = 22;
 constexpr unsigned QViewIconsId = 32766;
 
@@ -54,6 +55,19 @@ class QuestionReportRecord : public platform::ReportRecord
 };
 
 std::string QViewBytes(const String& text) { return std::string(text.GetText(), static_cast<std::size_t>(text.GetLength())); }
+
+void QViewAddTab(platform::HWND tabs, const char* caption)
+{
+    const std::string text = QViewBytes(InterfaceText(caption));
+    std::vector<char> copy(text.begin(), text.end());
+    copy.push_back(0);
+    platform::TCITEM item;
+    item.mask = platform::TCIF_TEXT;
+    item.pszText = copy.data();
+    (void)platform::SendMessage(tabs, platform::TCM_INSERTITEM,
+                                static_cast<platform::WPARAM>(platform::SendMessage(tabs, platform::TCM_GETITEMCOUNT, 0, 0)),
+                                reinterpret_cast<platform::LPARAM>(&item));
+}
 
 void QViewSetItems(platform::ReportRecord& record, int rowIndex, const String& number, int icon, const String& name,
                    bool boldName, const String& label, bool boldLabel, const String& column4, const String& caption)
@@ -234,18 +248,15 @@ bool QView::OnCreate(const platform::CREATESTRUCT&)
     images = QViewMakeIcons();
     control->SetImageList(images);
     SetUpQuestionnaireColumns(*control);
+    // The survey's pane has its caption as the bottom frame has its tabs: a strip of one tab.
+    surveyCaption = platform::CreateWindowEx(
+        0, platform::TabControlClassName, "", platform::WS_CHILD | platform::WS_VISIBLE, 0, 0, 100, QViewTabHeight, hwnd,
+        reinterpret_cast<platform::HMENU>(static_cast<std::uintptr_t>(QViewSurveyCaptionId)), nullptr, nullptr);
+    if (!surveyCaption)
+        return false;
+    QViewAddTab(surveyCaption, "Propriétés de l'enquête");
     for (const char* caption : {"Rédaction", "Contrôles"})
-    {
-        const std::string text = QViewBytes(InterfaceText(caption));
-        std::vector<char> copy(text.begin(), text.end());
-        copy.push_back(0);
-        platform::TCITEM item;
-        item.mask = platform::TCIF_TEXT;
-        item.pszText = copy.data();
-        (void)platform::SendMessage(tabs, platform::TCM_INSERTITEM,
-                                    static_cast<platform::WPARAM>(platform::SendMessage(tabs, platform::TCM_GETITEMCOUNT, 0, 0)),
-                                    reinterpret_cast<platform::LPARAM>(&item));
-    }
+        QViewAddTab(tabs, caption);
     Layout();
     return true;
 }
@@ -368,11 +379,15 @@ void QView::Layout()
         return;
     platform::Rect client;
     (void)platform::GetClientRect(hwnd, &client);
-    const int top = surveyPaneShown ? SurveyPaneHeight : 0;
+    const int top = surveyPaneShown ? QViewTabHeight + SurveyPaneHeight : 0;
     const int bottom = editPanesShown ? EditPanesHeight : 0;
     header->Show(surveyPaneShown);
+    (void)platform::ShowWindow(surveyCaption, surveyPaneShown ? platform::SW_SHOW : platform::SW_HIDE);
     if (surveyPaneShown)
-        header->Move(platform::Rect{0, 0, client.right, top});
+    {
+        (void)platform::MoveWindow(surveyCaption, 0, 0, client.right, QViewTabHeight, true);
+        header->Move(platform::Rect{0, QViewTabHeight, client.right, top});
+    }
     (void)platform::MoveWindow(report, 0, top, client.right, std::max(0, client.bottom - top - bottom), true);
     (void)platform::ShowWindow(tabs, editPanesShown ? platform::SW_SHOW : platform::SW_HIDE);
     if (editPanesShown)
@@ -388,6 +403,7 @@ void QView::OnDestroy()
 {
     report = nullptr;
     tabs = nullptr;
+    surveyCaption = nullptr;
 }
 
 void QView::OnToggleSurveyPane()

@@ -25,8 +25,8 @@ struct ImageListHandle;
 
 // The questionnaire view of a study: the survey's parts, groups and
 // questions in the report control (control 100), grouped under the part
-// they belong to, with a pane of the survey's header above (34443) and a
-// tabbed frame below (34490 "Rédaction", 33748 "Contrôles") that shows the
+// they belong to, with a pane of the survey's header above (34443, under its
+// caption "Propriétés de l'enquête") and a tabbed frame below (34490 "Rédaction", 33748 "Contrôles") that shows the
 // selected item. A viewer: nothing typed in it reaches the survey.
 class QView : public platform::ViewBase
 {
@@ -66,6 +66,8 @@ public:
     QuestionsQuestionDialog& GetQuestionPane() const { return *question; }
     QuestionsControlsDialog& GetControlsPane() const { return *controls; }
     platform::HWND GetTabs() const { return tabs; }
+    // The caption strip over the survey's header pane.
+    platform::HWND GetSurveyCaption() const { return surveyCaption; }
     // 0 through the print dialog, 1 directly, 2 the preview: a PDF in the run's
     // temporary folder, opened with the desktop's viewer. False when nothing printed.
     bool PrintQuestionnaire(int mode);
@@ -94,6 +96,7 @@ private:
     std::shared_ptr<const platform::Font> reportFont; // kept alive for the report
     platform::HWND report = nullptr;
     platform::HWND tabs = nullptr;
+    platform::HWND surveyCaption = nullptr;
     std::vector<QuestionnaireRow> rows;
     bool surveyPaneShown = true;
     bool editPanesShown = true;

@@ -164,6 +164,14 @@ ScannerRunOutcome ScannerPageReader::Run(bool control, bool shift, const Scanner
     return outcome;
 }
 
+bool ScannerPageReader::OffersLastImage(const ScannerRunOutcome& outcome)
+{
+    if (outcome.message.IsEmpty() || outcome.lastImage.IsEmpty() ||
+        !engine.ScanLoadImage(outcome.lastImage.GetText(), settings.dpi))
+        return false;
+    return prompts.AskViewScanned();
+}
+
 bool ScannerPageReader::ObtainPage(bool& prescanned, String& source)
 {
     const File study(form.GetStudyPath());

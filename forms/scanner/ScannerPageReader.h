@@ -49,6 +49,8 @@ public:
     virtual bool AskUsePrescanned() = 0;
     // "Ouvrir une image" in folder (which the picker may change); empty when cancelled.
     virtual String PickImage(String& folder) = 0;
+    // "Voulez-vous visualiser l'image scannée ?"
+    virtual bool AskViewScanned() = 0;
 };
 
 // The "Scanner" settings a run reads, with their defaults.
@@ -113,6 +115,9 @@ public:
     // until none comes, a page fails with "ArrêtSurErreur" on, or, with Ctrl
     // held, one sheet was read; Ctrl with Shift reads pre-scanned images.
     ScannerRunOutcome Run(bool control, bool shift, const ScannerModels& models, bool autoCorrection);
+    // After a run that ended with a message: true when the last page's image
+    // loads and the user asks to see it (the caller shows it, then clears the engine).
+    bool OffersLastImage(const ScannerRunOutcome& outcome);
     String ImageFileName(int observation, int page) const;
     // The reading layout changed in the image view: later pages use it.
     void UseLayout(const ScannerItems& layout) { layout.CopyTo(items); }

@@ -3,6 +3,8 @@
 #include "core/text/String.h"
 #include "platform/scan/ScanApi.h"
 
+#include <vector>
+
 class ScannerItem;
 class ScannerItems;
 struct ScannerBinding;
@@ -21,6 +23,23 @@ ScanRect KeepZoneInFrame(ScanRect zone, ScanPoint topLeft, ScanPoint bottomRight
 // when the zone is a category's, " - ", then the darkness and "%" ("???"
 // when not measured).
 String ScannerZoneTooltip(const ScannerItem& item);
+// What the image view draws for a zone: its place on the image, as an
+// ellipse or a rectangle, and in the detected view its measured darkness.
+struct ScannerZoneMark
+{
+    ScanRect zone{};
+    bool oval = false;
+    bool outlined = true;
+    int darkness = -1; // -1: no darkness written
+};
+// The marks of the page's zones with a question that meet the visible part of
+// the image. Expected boxes: shape 0 a rectangle, 1 an ellipse, scale lines
+// not drawn. Detected boxes: unmeasured zones and scale lines not drawn; the
+// engine moves a box onto the one it found and the box is drawn only when it
+// did; the darkness is written in either case.
+std::vector<ScannerZoneMark> CollectScannerZoneMarks(const ScannerItems& items, int page, const ScanRect& visible,
+                                                     bool detected, const ScannerItem* skipped,
+                                                     const ScannerBinding& engine);
 // The scroll line step of a client side: a tenth of it.
 inline int ScannerScrollLine(int clientSide)
 {

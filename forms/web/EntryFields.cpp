@@ -3,6 +3,8 @@
 // routings jump to.
 #include "forms/question/InputObject.h"
 
+#include "core/draw/ScreenUnits.h"
+
 #include "forms/controls/InputCheck.h"
 #include "forms/controls/InputChecks.h"
 #include "forms/controls/InputCombo.h"
@@ -314,7 +316,7 @@ void InputObject::WriteAppletParams(HTMLOutputStream& output, int& questionCount
         return;
     const String colour = EntryHex("%02X", answerColor & 0xFF) + EntryHex("%02X", (answerColor >> 8) & 0xFF) +
                           EntryHex("%02X", (answerColor >> 16) & 0xFF);
-    const int pixels = static_cast<int>(std::lround(answerFont.size * 96.0 / 72.0));
+    const int pixels = static_cast<int>(std::lround(answerFont.size * GetScreenPixelsPerInchY() / 72.0));
     const String font = IntegerText(pixels) + ";" + IntegerText(answerFont.style & 3);
     Strings names, values;
     GetEntryFields(questionCounter, page, jumpsOn, pageLeft, pageTop, colour, font, names, values);

@@ -6,11 +6,17 @@
 #include "forms/dialogs/scanner/ScannerPrintDialog.h"
 
 #include "platform/controls/StandardControls.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/image/Bitmap.h"
+#include "ui/controls/OwnerDrawReflector.h"
+#include "ui/draw/DC.h"
+#include "ui/draw/Font.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 #include "SuiteResources.h"
+#include "study/LanguageTexts.h"
 #include "survey/Question.h"
 #include "survey/SystemVariables.h"
 #include "tests/support/StaticColour.h"
@@ -164,6 +170,72 @@ TEST_F(FormDialogsTest, AnalysisBeforePrinting)
         EXPECT_STREQ(w.GetItemText(IDCANCEL).GetText(), "Fermer");
     };
     EXPECT_EQ(plain.DoModal(nullptr), IDCANCEL);
+}
+
+// Dark pixels of a drawn row, left of x or from x on.
+struct RowInk
+{
+    int before = 0;
+    int after = 0;
+};
+
+RowInk CountRowInk(const Bitmap& bitmap, int x)
+{
+    RowInk ink;
+    for (int y = 0; y < bitmap.Height(); ++y)
+        for (int i = 0; i < bitmap.Width(); ++i)
+        {
+            const std::uint32_t p = bitmap.GetPixel(i, y) & 0xFFFFFF;
+            if (((p >> 16) & 0xFF) < 100 && ((p >> 8) & 0xFF) < 100 && (p & 0xFF) < 100)
+                ++(i < x ? ink.before : ink.after);
+        }
+    return ink;
+}
+
+DRAWITEMSTRUCT AnalysisRowItem(DeviceContext* dc, int row)
+{
+    DRAWITEMSTRUCT item;
+    item.CtlType = ODT_LISTVIEW;
+    item.CtlID = 3;
+    item.itemID = static_cast<UINT>(row);
+    item.hDC = dc;
+    item.rcItem = {0, 0, 600, 18};
+    return item;
+}
+
+TEST_F(FormDialogsTest, AnalysisRowsShowTheirLabelInBold)
+{
+    SetLanguageText(sheet->names, String("Ecran"));
+    AddObject({"q1"});
+    Driven<FormAnalysisDialog> dialog(*sheet, survey, 0, false);
+    dialog.press = IDCANCEL;
+    RowInk drawn;
+    dialog.check = [&](Window& w) {
+        EXPECT_NE(GetWindowLong(w.GetItem(3).GetHandle(), GWL_STYLE) & LVS_OWNERDRAWFIXED, 0);
+        auto bitmap = Bitmap::Create(600, 18);
+        auto dc = DeviceContext::CreateForBitmap(bitmap);
+        DRAWITEMSTRUCT item = AnalysisRowItem(dc.get(), 0);
+        EXPECT_EQ(SendMessage(w.GetHandle(), WM_DRAWITEM, 3, reinterpret_cast<LPARAM>(&item)), 1);
+        dc->Flush();
+        drawn = CountRowInk(*bitmap, 170);
+    };
+    (void)dialog.DoModal(nullptr);
+    ASSERT_TRUE(dialog.shown);
+    // The same label in the plain dialog font.
+    auto bitmap = Bitmap::Create(600, 18);
+    auto dc = DeviceContext::CreateForBitmap(bitmap);
+    {
+        const DRAWITEMSTRUCT item = AnalysisRowItem(dc.get(), 0);
+        DC draw(ToOwnerDrawItem(item), false);
+        draw.FillItemBackground();
+        ::Font plain(String("MS Sans Serif"), 8, 0);
+        draw.DrawItemTextBetween(Literal("Formulaire :"), plain, 0, 170, 0);
+    }
+    dc->Flush();
+    const RowInk reference = CountRowInk(*bitmap, 170);
+    ASSERT_GT(reference.before, 0);
+    EXPECT_GT(drawn.before, reference.before) << "the label is drawn bolder than the plain font";
+    EXPECT_GT(drawn.after, 0) << "the form's name is drawn in the second column";
 }
 
 TEST_F(FormDialogsTest, KeyDialogTakesTheTypedKey)

@@ -7,6 +7,7 @@
 #include "forms/dialogs/FormModifyDialog.h"
 
 #include "platform/controls/StandardControls.h"
+#include "platform/gdi/DeviceContext.h"
 #include "platform/image/Bitmap.h"
 #include "platform/sys/DynamicLibrary.h"
 #include "platform/sys/KnownFolders.h"
@@ -20,6 +21,7 @@
 #include "shell/app/ProgramValues.h"
 #include "SuiteResources.h"
 #include "survey/Question.h"
+#include "tests/support/StaticColour.h"
 #include "survey/SystemVariables.h"
 #include "tests/support/SurveyAnswers.h"
 #include "tests/support/TestOutput.h"
@@ -453,6 +455,25 @@ TEST_F(FormModifyDialogTest, StartsOnTheLastAndJumpsToTypedNumbers)
         EXPECT_EQ(d.Record(), 1);
         d.Press(24);
         EXPECT_EQ(d.Record(), 19);
+    };
+    EXPECT_EQ(Run(dialog), IDOK);
+    EXPECT_TRUE(dialog.checked);
+}
+
+TEST_F(FormModifyDialogTest, TheTypedObservationNumberIsBlue)
+{
+    DrivenModify dialog(*sheet);
+    dialog.check = [&](DrivenModify& d) {
+        // The colour the dialog gives an edit of its band when that paints.
+        const auto editColour = [&](int id) {
+            auto dc = DeviceContext::CreateForBitmap(Bitmap::Create(2, 2));
+            dc->SetTextColor(0x000000);
+            const LRESULT coloured = SendMessage(d.Window::GetHandle(), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc.get()),
+                                                 reinterpret_cast<LPARAM>(d.GetItem(id).GetHandle()));
+            return coloured ? dc->GetTextColor() : 0xFFFFFFFFu;
+        };
+        EXPECT_EQ(editColour(20), 0xFF0000u);
+        EXPECT_EQ(StaticTextColour(d.Window::GetHandle(), d.GetItem(19).GetHandle()), 0xFF0000u);
     };
     EXPECT_EQ(Run(dialog), IDOK);
     EXPECT_TRUE(dialog.checked);

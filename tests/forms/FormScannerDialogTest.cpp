@@ -13,6 +13,8 @@
 #include "platform/win/Windows.h"
 #include "sheets/DrawnObjectRoles.h"
 #include "shell/settings/Setup.h"
+#include "core/Service.h"
+#include "ui/sys/FileQuestions.h"
 #include "SuiteResources.h"
 #include "survey/Question.h"
 
@@ -264,6 +266,43 @@ TEST_F(FormScannerDialogTest, AcceptWritesTheBatchCopyWithOnlyItsObservations)
     EXPECT_EQ(read->GetClosedAnswer(0, 0), 4 % 3 + 1);
     EXPECT_EQ(read->GetClosedAnswer(1, 0), 1 % 3 + 1);
     EXPECT_EQ(survey.GetRecordCount(), 5) << "the study's survey keeps every observation";
+}
+
+} // namespace
+
+namespace
+{
+
+class ScannerFormChooser : public FileChooser
+{
+public:
+    bool Choose(const FileQuestion& question, File*) override
+    {
+        asked = question;
+        return false;
+    }
+    FileQuestion asked;
+};
+
+TEST_F(FormScannerDialogTest, TheRunAsksInTheFormsOwnWords)
+{
+    ScannerFormChooser chooser;
+    ScopedService<FileChooser> installed(&chooser);
+    FormScannerDialog dialog(*sheet, setup, engine);
+    dialog.SetSurvey(&survey);
+    String folder = Literal("images");
+    EXPECT_TRUE(dialog.GetPrompts().PickImage(folder).IsEmpty());
+    EXPECT_EQ(Str(chooser.asked.title), Str(Literal("Ouvrir une image")));
+    EXPECT_EQ(Str(chooser.asked.filter), "Fichiers image (*.bmp;*.tif)|*.bmp;*.tif||");
+    for (const int answer : {IDYES, IDNO})
+    {
+        ClearMessageBoxLog();
+        QueueMessageBoxAnswer(answer);
+        EXPECT_EQ(dialog.GetPrompts().AskViewScanned(), answer == IDYES);
+        ASSERT_EQ(GetMessageBoxLog().size(), 1u);
+        EXPECT_EQ(GetMessageBoxLog()[0].text, Str(Literal("Voulez-vous visualiser l'image scannée ?")));
+        EXPECT_EQ(GetMessageBoxLog()[0].type & 0xF, static_cast<UINT>(MB_YESNO));
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "core/draw/ScreenUnits.h"
 #include "platform/controls/StandardControls.h"
+#include "platform/gdi/DeviceContext.h"
 #include "platform/image/Bitmap.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Input.h"
@@ -375,6 +376,50 @@ TEST_F(SheetViewerTest, PageButtonsFollowTheHistory)
     };
     EXPECT_EQ(viewer.DoModal(parent), IDOK);
     EXPECT_TRUE(checked);
+}
+
+TEST_F(SheetViewerTest, TheProgressIndicatorPaintsTheBarOfTheCurrentPage)
+{
+    struct Case
+    {
+        const char* name;
+        int progress, pageCount, page;
+        bool painted;
+        int blueColumns; // of the bar's 62 inner columns, about (page + 1) / pageCount of them
+    };
+    const Case cases[] = {
+        {"first of four pages", 2, 4, 0, true, 16},
+        {"third of four pages", 2, 4, 2, true, 48},
+        {"the page numbers instead", 1, 4, 0, false, 0},
+        {"one page", 2, 1, 0, false, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        sheet->progress = c.progress;
+        sheet->pageCount = c.pageCount;
+        DrivenViewer viewer(*sheet, 32883);
+        viewer.SetArea({0, 0, 1000, 700});
+        bool checked = false;
+        viewer.check = [&](DrivenViewer& v) {
+            checked = true;
+            v.ShowPage(c.page, true, false);
+            const Rect client = v.Window::GetClientRect();
+            auto bitmap = Bitmap::Create(client.Width(), client.Height());
+            auto dc = DeviceContext::CreateForBitmap(bitmap);
+            EXPECT_EQ(v.PaintPageProgress(dc.get()), c.painted);
+            dc->Flush();
+            const Rect indicator = v.GetItemRect(8);
+            const int left = (indicator.left + indicator.right - 64) / 2;
+            const int middle = (indicator.top + indicator.bottom) / 2;
+            int blue = 0;
+            for (int x = left + 1; x < left + 63; ++x)
+                blue += (bitmap->GetPixel(x, middle) & 0xFFFFFF) == 0x0000FFu ? 1 : 0;
+            EXPECT_NEAR(blue, c.blueColumns, 1);
+        };
+        EXPECT_EQ(viewer.DoModal(parent), IDOK);
+        EXPECT_TRUE(checked);
+    }
 }
 
 TEST_F(SheetViewerTest, OnePageHidesThePageControls)

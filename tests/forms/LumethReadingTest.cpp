@@ -54,6 +54,7 @@ class LumethPrompts : public ScannerReadingPrompts
 public:
     bool AskUsePrescanned() override { return false; }
     String PickImage(String&) override { return image; }
+    bool AskViewScanned() override { return false; }
     String image;
 };
 

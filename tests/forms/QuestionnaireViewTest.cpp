@@ -10,6 +10,7 @@
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/controls/lists/ReportControl.h"
 #include "platform/controls/StandardControls.h"
+#include "platform/controls/TabControl.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Display.h"
 #include "platform/win/Messages.h"
@@ -335,6 +336,29 @@ TEST_F(QViewWindowTest, ToggleCommandsCloseAndRestoreThePanes)
     command(QView::ToggleEditPanesCommand);
     EXPECT_TRUE(view->IsPaneShown(QView::ControlsPane));
     EXPECT_EQ(view->GetPaneDialog(QView::EditPane), static_cast<QuestionsPaneDialog*>(&view->GetQuestionPane()));
+}
+
+TEST_F(QViewWindowTest, TheSurveyPaneStandsUnderItsCaption)
+{
+    HWND caption = view->GetSurveyCaption();
+    ASSERT_NE(caption, nullptr);
+    ASSERT_EQ(SendMessage(caption, TCM_GETITEMCOUNT, 0, 0), 1);
+    char buffer[64] = {};
+    TCITEM item;
+    item.mask = TCIF_TEXT;
+    item.pszText = buffer;
+    item.cchTextMax = sizeof buffer;
+    ASSERT_TRUE(SendMessage(caption, TCM_GETITEM, 0, reinterpret_cast<LPARAM>(&item)));
+    EXPECT_EQ(ViewText(String(buffer)), "Propriétés de l'enquête");
+    Rect strip;
+    Rect pane;
+    (void)GetWindowRect(caption, &strip);
+    (void)GetWindowRect(view->GetHeaderPane().Window::GetHandle(), &pane);
+    EXPECT_EQ(pane.top, strip.bottom);
+    EXPECT_EQ(pane.bottom - pane.top, QView::SurveyPaneHeight);
+    EXPECT_TRUE(IsWindowVisible(caption));
+    SendMessage(view->GetHandle(), WM_COMMAND, QView::ToggleSurveyPaneCommand, 0);
+    EXPECT_FALSE(IsWindowVisible(caption));
 }
 
 TEST_F(QViewWindowTest, WideningTheSurveyPaneGrowsAndMovesItsFields)

@@ -64,7 +64,14 @@ public:
         pickedIn = folder;
         return picked;
     }
+    bool AskViewScanned() override
+    {
+        ++viewAsked;
+        return viewScanned;
+    }
     bool usePrescanned = false;
+    bool viewScanned = false;
+    int viewAsked = 0;
     String picked;
     String pickedIn;
 };
@@ -347,6 +354,44 @@ TEST_F(ScannerPageReaderTest, RunsEndOnTheirOwnTerms)
 
 namespace
 {
+
+TEST_F(ScannerPageReaderTest, ARunEndedWithAMessageOffersItsLastImage)
+{
+    const std::string image = (folder / "Scanner" / "last.bmp").string();
+    struct Case
+    {
+        const char* name;
+        const char* message;
+        std::string lastImage;
+        bool loadable, answer;
+        int asked;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"asked, yes", "Arrêt de la lecture.", image, true, true, 1, true},
+        {"asked, no", "Arrêt de la lecture.", image, true, false, 1, false},
+        {"the image does not load", "Arrêt de la lecture.", image, false, true, 0, false},
+        {"no image left", "Arrêt de la lecture.", "", true, true, 0, false},
+        {"no message", "", image, true, true, 0, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        FakeScanEngine::Get().log.clear();
+        FakeScanEngine::Get().loadable = c.loadable ? std::vector<std::string>{image} : std::vector<std::string>{};
+        prompts.viewScanned = c.answer;
+        prompts.viewAsked = 0;
+        auto reader = MakeReader();
+        ScannerRunOutcome outcome;
+        outcome.message = Literal(c.message);
+        outcome.lastImage = String(c.lastImage.c_str());
+        EXPECT_EQ(reader->OffersLastImage(outcome), c.shown);
+        EXPECT_EQ(prompts.viewAsked, c.asked);
+        const auto& log = FakeScanEngine::Get().log;
+        const bool loaded = std::find(log.begin(), log.end(), "ScanLoadImage " + image) != log.end();
+        EXPECT_EQ(loaded, !c.lastImage.empty() && *c.message != 0);
+    }
+}
 
 void ScannerPageReaderTouch(const std::string& path)
 {

@@ -6,6 +6,7 @@
 #include "survey/Question.h"
 
 #include <memory>
+#include <vector>
 
 using namespace formstest;
 
@@ -54,6 +55,65 @@ TEST_F(ScannerZonesTest, DraggedZoneStaysInsideTheCorners)
         EXPECT_EQ(kept.bottom, c.kept.bottom);
     }
     EXPECT_EQ(ScannerScrollLine(640), 64);
+}
+
+int32_t ZoneMarksAdjustNone(ScanRect*, int32_t) { return 0; }
+int32_t ZoneMarksOvalFound(ScanRect* zone)
+{
+    zone->left += 2; // the engine moves the box onto the one it found
+    return 1;
+}
+
+TEST_F(ScannerZonesTest, TheImageViewDrawsEachZoneByItsShapeAndView)
+{
+    Question* q = AddClosed(TypeClosed, "Q", 3);
+    ScannerItems items;
+    const auto add = [&](int page, Question* question, int shape, int left, int darkness) {
+        ScannerItem* item = items.Add(
+            std::make_unique<ScannerItem>(page, question, 0, platform::Rect{left, 10, left + 20, 30}, shape, false));
+        item->darkness = darkness;
+        return item;
+    };
+    add(0, q, ScannerBox, 100, 40);
+    add(0, q, ScannerOval, 200, 75);
+    add(0, q, ScannerLine, 300, 50);       // a scale line: never drawn
+    add(0, q, ScannerBox, 400, -1);        // not measured
+    add(0, nullptr, ScannerBox, 500, 20);  // no question
+    add(1, q, ScannerBox, 600, 30);        // another page
+    add(0, q, ScannerBox, 5000, 30);       // outside the visible part
+    ScannerItem* dragged = add(0, q, ScannerOval, 700, 10);
+    const ScanRect visible{0, 0, 1000, 1000};
+    struct Case
+    {
+        const char* name;
+        bool detected;
+        bool boxFound;
+        std::vector<int> lefts;
+        std::vector<bool> ovals, outlined;
+        std::vector<int> darkness;
+    };
+    const Case cases[] = {
+        {"expected boxes", false, true, {100, 200, 400}, {false, true, false}, {true, true, true}, {-1, -1, -1}},
+        {"detected boxes", true, true, {100, 202}, {false, true}, {true, true}, {40, 75}},
+        {"detected, the rectangle not found", true, false, {100, 202}, {false, true}, {false, true}, {40, 75}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ScannerBinding engine = FakeScanEngine::Get().Binding();
+        engine.ScanAdjustOval = ZoneMarksOvalFound;
+        if (!c.boxFound)
+            engine.ScanAdjustRect = ZoneMarksAdjustNone;
+        const std::vector<ScannerZoneMark> marks = CollectScannerZoneMarks(items, 0, visible, c.detected, dragged, engine);
+        ASSERT_EQ(marks.size(), c.lefts.size());
+        for (std::size_t i = 0; i < marks.size(); ++i)
+        {
+            EXPECT_EQ(marks[i].zone.left, c.lefts[i]) << i;
+            EXPECT_EQ(marks[i].oval, c.ovals[i]) << i;
+            EXPECT_EQ(marks[i].outlined, c.outlined[i]) << i;
+            EXPECT_EQ(marks[i].darkness, c.darkness[i]) << i;
+        }
+    }
 }
 
 TEST_F(ScannerZonesTest, TooltipsNameTheQuestionCategoryAndDarkness)

@@ -14,6 +14,7 @@
 #include "platform/gdi/GdiConstants.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/image/Bitmap.h"
+#include "platform/sys/SystemInfo.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Messages.h"
@@ -82,6 +83,10 @@ public:
         return FormScannerAsk(owner, "Voulez-vous ouvrir une image pré-numérisée ?", platform::MB_YESNO) ==
                platform::IDYES;
     }
+    bool AskViewScanned() override
+    {
+        return FormScannerAsk(owner, "Voulez-vous visualiser l'image scannée ?", platform::MB_YESNO) == platform::IDYES;
+    }
     String PickImage(String& folder) override
     {
         FileChooser* chooser = Service<FileChooser>::Find();
@@ -89,7 +94,7 @@ public:
             return String();
         FileQuestion question;
         question.title = FormScannerText("Ouvrir une image");
-        question.filter = String("Images (*.tif;*.bmp;*.png)|*.tif;*.tiff;*.bmp;*.png||");
+        question.filter = FormScannerText("Fichiers image (*.bmp;*.tif)|*.bmp;*.tif||");
         question.initialFolder = File(folder);
         question.fileMustExist = true;
         File chosen;
@@ -410,10 +415,20 @@ void FormScannerDialog::ReadPages(bool control, bool shift)
     const ScannerRunOutcome outcome =
         reader->Run(control, shift, GetScannerModels(), setup.GetFlagSetting("Scanner", "AutoCorrection"));
     reader->pageHandled = nullptr;
-    RefreshPageList(static_cast<int>(reader->GetPages().size()) - 1);
+    (void)platform::SetFocus(Window::GetHandle());
     if (!outcome.message.IsEmpty())
+    {
+        platform::Beep();
         (void)platform::MessageBox(Window::GetHandle(), outcome.message.GetText(), "",
                                    platform::MB_OK | platform::MB_ICONSTOP);
+        if (reader->OffersLastImage(outcome))
+        {
+            RefreshPageList(static_cast<int>(reader->GetPages().size()) - 1);
+            OpenImageView();
+        }
+        engine.ScanClear();
+    }
+    RefreshPageList(static_cast<int>(reader->GetPages().size()) - 1);
 }
 
 void FormScannerDialog::OpenSettings()

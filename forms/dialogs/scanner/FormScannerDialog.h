@@ -42,6 +42,8 @@ public:
     int GetDisplayMode() const { return displayMode; }
     int GetCurrentPageIndex() const { return currentPage; }
     ScannerPageReader& GetReader() { return *reader; }
+    // The run's questions to the user (the pre-scanned image, its file, the last image).
+    ScannerReadingPrompts& GetPrompts() { return *prompts; }
     // Reads pages as the "Scanner..." button does, the keys given.
     void ReadPages(bool control, bool shift);
     // The reading layout kept in the image view, which the sheet's copy does

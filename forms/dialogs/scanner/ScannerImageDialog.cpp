@@ -2,6 +2,8 @@
 
 #include "platform/controls/bars/Tooltip.h"
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/GdiConstants.h"
+#include "platform/gdi/GdiObjects.h"
 #include "platform/image/Bitmap.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageBox.h"
@@ -17,6 +19,8 @@
 #include "ui/window/ControlFunctions.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 namespace {
 
@@ -60,6 +64,18 @@ struct ScannerImageCanvas
         Line(r.right, r.top, r.right, r.bottom, colour, width);
         Line(r.right, r.bottom, r.left, r.bottom, colour, width);
         Line(r.left, r.bottom, r.left, r.top, colour, width);
+    }
+    void Oval(const ScanRect& r, std::uint32_t colour, int width) const
+    {
+        const double cx = (r.left + r.right) / 2.0, cy = (r.top + r.bottom) / 2.0;
+        const double rx = (r.right - r.left) / 2.0, ry = (r.bottom - r.top) / 2.0;
+        const int steps = std::max(8, static_cast<int>(4 * (rx + ry)));
+        for (int i = 0; i < steps; ++i)
+        {
+            const double angle = 6.283185307179586 * i / steps;
+            Dot(static_cast<int>(std::lround(cx + rx * std::cos(angle))),
+                static_cast<int>(std::lround(cy + ry * std::sin(angle))), colour, width);
+        }
     }
     // A 20 % blue veil over the dragged zone.
     void Veil(const ScanRect& r) const
@@ -213,6 +229,7 @@ bool ScannerImageWindow::OnPaint(platform::HDC dc, const platform::Rect&)
         for (int x = 0; x < picture->Width(); ++x)
             picture->SetPixel(x, y, 0xFFFFFFFF);
     const ScannerImageCanvas canvas{*picture, view.horizontal.position, view.vertical.position};
+    std::vector<ScannerZoneMark> marks;
     ScanImage image{};
     if (engine.ScanGetDC && engine.ScanGetDC(&image) && image.pixels)
         for (int y = 0; y < picture->Height() && y + canvas.originY < image.height; ++y)
@@ -251,24 +268,43 @@ bool ScannerImageWindow::OnPaint(platform::HDC dc, const platform::Rect&)
                 canvas.Frame(mapped, view.IsDetected() ? ScannerImageRed : ScannerImageBlue, 2);
             }
         }
-        ScannerItems& items = view.GetItems();
-        for (int i = 0; i < items.GetCount(); ++i)
-        {
-            const ScannerItem& item = items.GetAt(i);
-            if (item.page != view.GetPage() || &item == view.GetDragged())
-                continue;
-            const ScanRect zone{item.rect.left, item.rect.top, item.rect.right, item.rect.bottom};
-            ScanRect mapped{};
-            engine.ScanMapRect(&mapped, &zone);
-            if (view.IsDetected() && engine.ScanAdjustRect)
-                (void)engine.ScanAdjustRect(&mapped, 1);
-            canvas.Frame(mapped, view.IsDetected() ? ScannerImageRed : ScannerImageBlue, 1);
-        }
+        const ScanRect visible{canvas.originX, canvas.originY, canvas.originX + picture->Width(),
+                               canvas.originY + picture->Height()};
+        marks = CollectScannerZoneMarks(view.GetItems(), view.GetPage(), visible, view.IsDetected(), view.GetDragged(),
+                                        engine);
+        const std::uint32_t colour = view.IsDetected() ? ScannerImageRed : ScannerImageBlue;
+        for (const ScannerZoneMark& mark : marks)
+            if (mark.outlined)
+                mark.oval ? canvas.Oval(mark.zone, colour, 2) : canvas.Frame(mark.zone, colour, 2);
         if (view.GetDragged() != nullptr)
             canvas.Veil(view.GetDraggedRect());
     }
     dc->DrawBitmap(*picture, 0, 0);
+    WriteDarkness(*dc, marks);
     return true;
+}
+
+// The darkness measured in each detected box, in red in the bold dialog font, centred on the box.
+void ScannerImageWindow::WriteDarkness(platform::DeviceContext& dc, const std::vector<ScannerZoneMark>& marks) const
+{
+    platform::LogFont description;
+    description.height = -11; // 8 points on the screen
+    description.weight = 700;
+    description.faceName = "MS Sans Serif";
+    const platform::FontHandle font = platform::CreateFontIndirect(description);
+    const platform::FontHandle previous = dc.SelectFont(font);
+    (void)dc.SetBkMode(platform::TRANSPARENT);
+    (void)dc.SetTextColor(platform::MakeColorRef(255, 0, 0));
+    for (const ScannerZoneMark& mark : marks)
+    {
+        if (mark.darkness < 0)
+            continue;
+        const std::string text = std::to_string(mark.darkness);
+        const platform::Size size = dc.GetTextExtent(text);
+        dc.TextOut((mark.zone.left + mark.zone.right - size.cx) / 2 - view.horizontal.position,
+                   (mark.zone.top + mark.zone.bottom + size.cy) / 2 - view.vertical.position, text);
+    }
+    (void)dc.SelectFont(previous);
 }
 
 bool ScannerImageWindow::OnMouse(platform::UINT message, platform::UINT, platform::Point point)

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "forms/scanner/ScannerImageView.h"
+#include "forms/scanner/ScannerZones.h"
 #include "forms/scanner/SheetScannerForm.h"
 #include "platform/framework/WindowBase.h"
 #include "ui/window/DialogBases.h"
+
+#include <vector>
 
 class Sheet;
 struct ScannerBinding;
@@ -37,6 +40,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    void WriteDarkness(platform::DeviceContext& dc, const std::vector<ScannerZoneMark>& marks) const;
+
     SheetScannerForm form;
     const ScannerBinding& engine;
     ScannerImageView view;

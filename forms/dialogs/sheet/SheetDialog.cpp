@@ -237,6 +237,22 @@ void SheetDialog::UpdateNavigation()
         InvalidateItem(8, true);
 }
 
+bool SheetDialog::PaintPageProgress(platform::HDC dc)
+{
+    if (dc == nullptr || sheet->progress != 2 || sheet->pageCount <= 1 || !GetItem(8).GetHandle())
+        return false;
+    constexpr int BarWidth = 64;
+    constexpr int BarHeight = 8;
+    const platform::Rect indicator = GetItemRect(8);
+    const int left = (indicator.left + indicator.right - BarWidth) / 2;
+    const int top = (indicator.top + indicator.bottom - BarHeight) / 2;
+    DC draw(*dc);
+    sheet->DrawEntryProgress(draw, {left, top, left + BarWidth, top + BarHeight}, pages.GetCurrent());
+    return true;
+}
+
+bool SheetDialog::OnPaint(platform::HDC dc, const platform::Rect&) { return PaintPageProgress(dc); }
+
 void SheetDialog::UpdateStatusLine()
 {
     if (GetItem(18).GetHandle())

@@ -45,6 +45,9 @@ public:
     // The current sheet read back from its copy, the other one taken over.
     void SwitchSheet(Sheet& other);
     virtual void UpdateNavigation();
+    // With the progress indicator (2) on a sheet of several pages: the bar of
+    // the current page, 64 by 8 pixels centred on control 8. False otherwise.
+    bool PaintPageProgress(platform::HDC dc);
     void UpdateStatusLine();
     // Closes with OK; the data-entry dialogs save first.
     virtual void Finish();
@@ -82,6 +85,7 @@ public:
 protected:
     bool OnInitDialog() override;
     platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) override;
+    bool OnPaint(platform::HDC dc, const platform::Rect& area) override;
     void OnOK() override { Finish(); }
     bool OnClose() override;
     void OnDestroy() override;

@@ -261,13 +261,13 @@ int ScrollByCode(HWND hwnd, EditState& s, unsigned code, int thumb)
 
 namespace {
 
-void PaintLine(const EditView& view, const EditState& s, int li, bool showSelection, bool enabled)
+void PaintLine(const EditView& view, const EditState& s, int li, bool showSelection, ColorRef text)
 {
     DeviceContext& dc = view.Dc();
     const TextLine& line = view.Line(li);
     int x = view.LineLeft(li), y = view.LineTop(li), lh = view.LineHeight();
     dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+    dc.SetTextColor(text);
     view.Layout().Draw(dc, line, line.start, line.end, x, y);
     int from = std::clamp(SelStart(s), line.start, line.end);
     int to = std::clamp(SelEnd(s), line.start, line.end);
@@ -309,9 +309,17 @@ void PaintEdit(HWND hwnd, EditState& s)
     draw.IntersectClipRect(Rect{client.left + 1, client.top, client.right - 1, client.bottom});
     bool showSelection = s.focused || (StyleOf(hwnd) & ES_NOHIDESEL);
     bool enabled = IsWindowEnabled(hwnd);
+    ColorRef text = GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
+    // An enabled plain edit takes its parent's text colour when the parent chooses one.
+    if (enabled && !s.rich)
+    {
+        draw.SetTextColor(text);
+        if (SendMessage(GetParent(hwnd), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd)) != 0)
+            text = draw.GetTextColor();
+    }
     int first = IsMultiLine(hwnd) ? s.firstLine : 0;
     for (int li = first; li < view.Count() && view.LineTop(li) < client.bottom; ++li)
-        PaintLine(view, s, li, showSelection, enabled);
+        PaintLine(view, s, li, showSelection, text);
     if (s.focused)
     {
         int li = view.CaretLine();

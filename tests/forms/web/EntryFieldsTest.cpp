@@ -6,6 +6,7 @@
 #include "html/HTMLOutputStream.h"
 #include "tests/support/SurveyAnswers.h"
 
+#include "core/draw/ScreenUnits.h"
 #include "core/io/OutputStream.h"
 #include "core/xml/XMLWriter.h"
 
@@ -95,6 +96,30 @@ TEST_F(EntryFieldsTest, ColoursAndFontsForEachConsumer)
     const std::string applet = Applet(*object, counter);
     EXPECT_NE(applet.find(";0000FF;"), std::string::npos) << applet;
     EXPECT_NE(applet.find(";11;3;0\""), std::string::npos) << applet;
+}
+
+TEST_F(EntryFieldsTest, TheAppletsFontSizeFollowsTheScreensPixelsPerInch)
+{
+    AddQuestion(TypeNumeric, "N");
+    InputObject* object = AddObject({"N"});
+    object->answerFont.size = 8;
+    object->answerFont.style = 1;
+    object->RebuildChildren();
+    const int wasX = GetScreenPixelsPerInchX(), wasY = GetScreenPixelsPerInchY();
+    const struct
+    {
+        int perInch;
+        const char* font;
+    } cases[] = {{96, ";11;1;0\""}, {120, ";13;1;0\""}, {144, ";16;1;0\""}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.perInch);
+        SetScreenPixelsPerInch(wasX, c.perInch);
+        int counter = 0;
+        const std::string applet = Applet(*object, counter);
+        EXPECT_NE(applet.find(c.font), std::string::npos) << applet;
+    }
+    SetScreenPixelsPerInch(wasX, wasY);
 }
 
 TEST_F(EntryFieldsTest, DropDownSlotsAndLists)

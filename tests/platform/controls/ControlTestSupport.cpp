@@ -70,6 +70,11 @@ LRESULT ParentProc(HWND h, UINT m, WPARAM w, LPARAM l)
         reinterpret_cast<HDC>(w)->SetTextColor(0xFF0000);
         reinterpret_cast<HDC>(w)->SetBkColor(0x00FFFF);
         return 1;
+    case WM_CTLCOLOREDIT:
+        if (GetDlgCtrlID(reinterpret_cast<HWND>(l)) != ColouredEditId)
+            return 0;
+        reinterpret_cast<HDC>(w)->SetTextColor(0xFF0000);
+        return 1;
     case WM_CTLCOLORLISTBOX:
         if (GetDlgCtrlID(reinterpret_cast<HWND>(l)) != ColouredListId)
             return 0;

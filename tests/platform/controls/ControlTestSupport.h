@@ -54,6 +54,8 @@ inline constexpr int MeasuredHeight = 21;
 inline constexpr int ColouredStaticId = 184;
 // The parent fills the list with this id in yellow.
 inline constexpr int ColouredListId = 185;
+// The parent colours this edit's text blue.
+inline constexpr int ColouredEditId = 186;
 
 // A fresh headless display, the standard controls and a visible parent window.
 platform::HWND MakeParent();

@@ -6,6 +6,7 @@
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
+#include "platform/win/Paint.h"
 #include "platform/win/Windows.h"
 
 using namespace platform;
@@ -228,6 +229,30 @@ TEST(Edit, BadArgumentsChangeNothing)
     SendMessage(e, EM_SETSEL, 100, 200);
     EXPECT_EQ(Selection(e), std::make_pair(3, 3));
     EXPECT_EQ(TextOf(e), "abc");
+}
+
+TEST(Edit, TakesTheTextColourItsParentGives)
+{
+    HWND parent = MakeParent();
+    HWND coloured = MakeControl(EditClassName, "MMMMMMMM", WS_BORDER, ColouredEditId, {10, 10, 150, 30}, parent);
+    HWND plain = MakeControl(EditClassName, "MMMMMMMM", WS_BORDER, 87, {10, 40, 150, 60}, parent);
+    HWND disabled = MakeControl(EditClassName, "MMMMMMMM", WS_BORDER | WS_DISABLED, ColouredEditId, {10, 70, 150, 90}, parent);
+    auto image = RenderWindowImage(parent);
+    ASSERT_TRUE(image);
+    auto blueInk = [&](HWND h) {
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 140; ++x)
+            {
+                const std::uint32_t p = PixelAt(*image, parent, h, Point{x, y}) & 0xFFFFFF;
+                const int r = static_cast<int>(p >> 16), g = static_cast<int>((p >> 8) & 0xFF), b = static_cast<int>(p & 0xFF);
+                if (b > 200 && r < 100 && g < 100)
+                    return true;
+            }
+        return false;
+    };
+    EXPECT_TRUE(blueInk(coloured));
+    EXPECT_FALSE(blueInk(plain)) << "an edit its parent leaves alone keeps the system colours";
+    EXPECT_FALSE(blueInk(disabled)) << "a disabled text stays grey";
 }
 
 } // namespace
