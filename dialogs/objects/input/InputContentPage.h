@@ -41,6 +41,7 @@ public:
     static constexpr int DrawId = 35;
     static constexpr int DrawListId = 36;
     static constexpr int DrawHintId = 37;
+    static constexpr int ZoneLayoutLabelId = 38;
 
     explicit InputContentPage(ObjectProperties& owner);
 

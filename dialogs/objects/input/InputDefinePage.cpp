@@ -18,14 +18,15 @@ String Trimmed(const String& text)
     return trimmed;
 }
 
-String CategoryLines(const Question& question)
+// The categories are shown as the questionnaire writes them; typed line breaks are read as separators too.
+String JoinedCategories(const Question& question)
 {
     const Strings categories = question.GetModalities();
     String text;
     for (int i = 0; i < categories.GetCount(); ++i)
     {
         if (i > 0)
-            text += "\r\n";
+            text += " ; ";
         text += *categories[i];
     }
     return text;
@@ -50,7 +51,7 @@ void InputDefinePage::LoadFromObjects(unsigned kind, bool defaultStyle, bool sel
     SetItemText(LabelId, question ? question->GetLabel() : String());
     SetItemText(NameId, question ? question->GetName() : String());
     SetComboSelection(TypeId, question ? IndexOfQuestionType(question->GetType()) : -1);
-    SetItemText(CategoriesId, question ? CategoryLines(*question) : String());
+    SetItemText(CategoriesId, question ? JoinedCategories(*question) : String());
     SetItemText(InstructionId, question ? question->GetInstruction() : String());
     EndUpdate();
     for (int id : {LabelId, NameId, InstructionId})

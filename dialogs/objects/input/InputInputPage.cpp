@@ -136,7 +136,8 @@ bool InputInputPage::ShowKindControls() const
     ShowItemRange(*this, 54, 55, g);
     if (!closed)
         return false;
-    ShowItem(6, k != 6 || c == 1);
+    // Only framed categories carry numbers.
+    ShowItem(NumberingId, c == 1);
     ShowItemRange(*this, 7, 10, (k != 6 || c == 1) && c <= 3);
     ShowItemRange(*this, 11, 13, k == 6 && (c == 0 || c == 2));
     ShowItemRange(*this, 14, 15, k != 1 && c == 0);

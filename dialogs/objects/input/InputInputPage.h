@@ -18,6 +18,7 @@ class InputInputPage : public InputZonePage
 public:
     static constexpr int ZoneKindId = 3;
     static constexpr int PresentationId = 5;
+    static constexpr int NumberingId = 6;
     static constexpr int PictogramKindId = 17;
     static constexpr int PictogramSetId = 18;
     static constexpr int PictogramFilesId = 19;

@@ -126,7 +126,8 @@ void CardGraphic1Page::LoadFromObjects(unsigned kind, bool defaultStyle, bool se
     Refresh();
 }
 
-// A question that is no longer in the survey shows unticked, the first of the list chosen.
+// A question that is no longer in the survey shows unticked, with the survey's first closed question chosen
+// (for the naming list too, which holds every question).
 void CardGraphic1Page::LoadQuestion(int check, int combo, unsigned typeMask, const String& name) const
 {
     const Survey* survey = GetSurvey();
@@ -136,7 +137,7 @@ void CardGraphic1Page::LoadQuestion(int check, int combo, unsigned typeMask, con
     CheckItem(check, question != nullptr);
     if (survey)
         SelectQuestionInComboBox(*survey, GetItem(combo).GetHandle(), typeMask,
-                                 question ? question : survey->FindFirstQuestion(typeMask == 0 ? 0xFF : typeMask));
+                                 question ? question : survey->FindFirstQuestion(CardClosedQuestions));
 }
 
 void CardGraphic1Page::Refresh() const

@@ -126,6 +126,8 @@ void ComputationButtons(PropPage& page, platform::DWORD buttons, int kind)
     Window(page.GetSheet()->platform::WindowBase::GetHandle()).SetText(ComputationWizardState::KindTitle(kind));
 }
 
+constexpr const char* KindPageTitle = "Choix du type de calcul";
+
 class BasicSelectionPage : public PropPage
 {
 public:
@@ -149,6 +151,8 @@ protected:
 
     bool OnSetActive() override
     {
+        // The kind page has its own title; the later pages show the kind's.
+        Window(GetSheet()->platform::WindowBase::GetHandle()).SetText(Literal(KindPageTitle));
         ApplyKind();
         return true;
     }

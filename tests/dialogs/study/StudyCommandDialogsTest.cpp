@@ -466,6 +466,35 @@ TEST_F(ComputationWizardTest, TheKindPageShowsTheCheckedKindsDescriptionAlone)
     EXPECT_FALSE(wizard.Run(choice));
 }
 
+// The kind page carries its own title; the pages after it the kind's, and going back gives it again.
+TEST_F(ComputationWizardTest, TheKindPageHasItsOwnTitle)
+{
+    auto table = MakeTable();
+    SteppedComputationWizard wizard(study, *table);
+    std::vector<std::string> titles;
+    const auto title = [&titles](PropSheet& w) {
+        titles.push_back(CommandUtf8(Window(w.platform::WindowBase::GetHandle()).GetText()));
+    };
+    wizard.steps = {
+        [&](PropSheet& w) {
+            title(w);
+            w.PressButton(platform::ID_WIZNEXT);
+        },
+        [&](PropSheet& w) {
+            title(w);
+            w.PressButton(platform::ID_WIZBACK);
+        },
+        [&](PropSheet& w) {
+            title(w);
+            w.PressButton(platform::IDCANCEL);
+        },
+    };
+    int choice = -1;
+    EXPECT_FALSE(wizard.Run(choice));
+    EXPECT_EQ(titles, (std::vector<std::string>{"Choix du type de calcul", "Calculer une nouvelle variable",
+                                                "Choix du type de calcul"}));
+}
+
 TEST_F(ComputationWizardTest, AScriptErrorKeepsTheSourcePage)
 {
     auto table = MakeTable();

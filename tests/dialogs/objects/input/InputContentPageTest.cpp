@@ -203,3 +203,31 @@ TEST_F(InputContentPageTest, TheQuestionButtonRenamesTheChosenQuestionThroughThe
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(InputContentPageTest, TheZoneLayoutRadiosCarryTheirLabel)
+{
+    struct Case
+    {
+        int id;
+        const char* text;
+    };
+    const Case cases[] = {
+        {Content::ZoneLayoutLabelId, "Disposition des zones de saisie :"},
+        {22, "En vis à vis du libellé"},
+        {23, "Sous le libellé"},
+    };
+    AddInput({"A"});
+    OnePageSheet<Content> content(sheet);
+    EXPECT_EQ(content.Run([&](Window& page) {
+                  for (const Case& c : cases)
+                  {
+                      EXPECT_STREQ(page.GetItemText(c.id).ToUTF8().GetText(), c.text) << c.id;
+                      EXPECT_TRUE(Shown(page, c.id)) << c.id;
+                  }
+              }),
+              platform::IDOK);
+}
+
+} // namespace

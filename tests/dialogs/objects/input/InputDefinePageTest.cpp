@@ -134,7 +134,7 @@ TEST_F(InputDefinePageTest, AnExistingQuestionKeepsItsTypeAndCategories)
     Question* question = AddQuestion(TypeClosed, "SEXE", "Homme;Femme");
     AddInput({"SEXE"});
     EXPECT_EQ(RunDefine([&](Window& page) {
-                  EXPECT_STREQ(page.GetItemText(Define::CategoriesId).GetText(), "Homme\r\nFemme");
+                  EXPECT_STREQ(page.GetItemText(Define::CategoriesId).GetText(), "Homme ; Femme");
                   EXPECT_EQ(page.GetComboSelection(Define::TypeId), 0);
                   EXPECT_FALSE(Enabled(page, Define::TypeId));
                   EXPECT_FALSE(Enabled(page, Define::CategoriesId));

@@ -243,6 +243,32 @@ TEST_F(InputZonePagesTest, ADropDownMenuHidesTheTextSizeAndColours)
     EXPECT_EQ(Style()->presentation, 3);
 }
 
+// "Numéroter les modalités" belongs to framed categories alone, in every closed zone kind.
+TEST_F(InputZonePagesTest, NumberingShowsForFramedCategoriesOnly)
+{
+    struct Case
+    {
+        int kind;
+        int presentation;
+        bool numbering;
+    };
+    const Case cases[] = {
+        {0, 0, false}, {0, 1, true}, {0, 2, false}, {0, 3, false}, {0, 5, false},
+        {1, 0, false}, {1, 1, true}, {1, 6, false}, {6, 0, false}, {6, 1, true},
+    };
+    EXPECT_EQ(RunStyle("Zones",
+                       [&](Window& page) {
+                           for (const Case& c : cases)
+                           {
+                               Choose(page, Zones::ZoneKindId, c.kind);
+                               Choose(page, Zones::PresentationId, c.presentation);
+                               EXPECT_EQ(Shown(page, Zones::NumberingId), c.numbering)
+                                   << c.kind << " " << c.presentation;
+                           }
+                       }),
+              platform::IDOK);
+}
+
 TEST_F(InputZonePagesTest, ChoosingPersonaliseWritesTheEmptySetAndTheTypedFiles)
 {
     Style()->pictogramSet = "Smileys";

@@ -290,6 +290,29 @@ TEST_F(CardOptionsSheetTest, TheMarkerEntriesDrawTheirShapes)
     EXPECT_TRUE(textPastCell);
 }
 
+// A naming or colouring question that is gone falls back on the survey's first closed question, both of them,
+// even when a question of another type comes first.
+TEST_F(CardOptionsSheetTest, AGoneNamingQuestionFallsBackOnTheFirstClosedQuestion)
+{
+    DBase& survey = *before.study.database;
+    survey.DeleteQuestion(survey.IndexOf(survey.FindQuestion("SEXE")));
+    sheet.Rebind();
+    VariableObject* card = AddCard("REGION");
+    card->map.namingVariable = String("GONE");
+    card->map.colouringVariable = String("GONE");
+    std::string namingShown;
+    std::string colouringShown;
+    SteppedCardOptions options(sheet, KindVariableCard, ObjectPropertySheet::CardOptionsForm());
+    options.step = [&](PropSheet& wizard) {
+        Window page(wizard.GetActivePage()->GetHandle());
+        namingShown = objectsheettest::Utf8(page.GetItemText(CardGraphic1Page::NamingQuestionId));
+        colouringShown = objectsheettest::Utf8(page.GetItemText(CardGraphic1Page::ColouringQuestionId));
+    };
+    EXPECT_EQ(options.Run(), platform::IDOK);
+    EXPECT_EQ(namingShown, "REGION") << "AGE comes first but is not closed";
+    EXPECT_EQ(colouringShown, "REGION");
+}
+
 // The naming and colouring questions of a single card: one that is gone (or
 // of the wrong type) shows unticked with the list's first question;
 // unticking the colouring unticks the envelope and stores no name.
