@@ -153,7 +153,7 @@ TEST_P(TalvekMenusRoad, TheStudyAndViewCommandsAreReachedFromTheMenus)
         const char* step;
     } dialogs[] = {
         {"r", "^Rapports$", "reports"},
-        {"c", "^(Calculer|Recalculer|Ex.cuter)", "computation"},
+        {"c", "^(Choix du type de calcul|Calculer|Recalculer|Ex.cuter)", "computation"},
         {"a", "^Gestionnaire de strates$", "strata"},
     };
     for (const auto& dialog : dialogs)
