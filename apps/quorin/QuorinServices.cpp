@@ -18,6 +18,7 @@
 #include "analysis/design/commands/DesignerInstall.h"
 #include "analysis/design/dialogs/CharacteristicsDialogs.h"
 #include "analysis/design/export/ExportInstall.h"
+#include "analysis/design/export/PageSetupDialog.h"
 #include "analysis/design/export/QuestionnaireText.h"
 #include "analysis/design/library/LibraryInstall.h"
 #include "analysis/design/expertise/ExpertiseNeighbours.h"
@@ -601,9 +602,15 @@ bool SavedUnderAName()
 void FillQuestionnaireCommands()
 {
     std::map<int, quorin::CommandHandler>& commands = quorin::Handlers().questionnaire.commands;
+    // Without the layout program its page setup is the program's own,
+    // over the questionnaire's print settings file.
     commands[7] = [](int) {
-        if (SavedUnderAName())
+        if (!SavedUnderAName())
+            return 1;
+        if (quorin::IsLayoutProgramInstalled())
             (void)quorin::LayoutQuestionnaire();
+        else
+            (void)quorin::RunPageSetup(quorin::TheSurvey());
         return 1;
     };
     // Without the layout program the questionnaire goes through the
@@ -628,9 +635,15 @@ void FillQuestionnaireCommands()
 void FillToolStageCommands()
 {
     quorin::ShellHandlers& handlers = quorin::Handlers();
-    handlers.entry.commands[7] = [](int) { return quorin::PrintObservations(); };
-    // Without the layout program the observations go through the program's
-    // own printing, as cards of their answers.
+    // Without the layout program its page setup is the program's own
+    // dialog, and the observations go through the program's own printing,
+    // as cards of their answers.
+    handlers.entry.commands[7] = [](int) {
+        if (quorin::IsLayoutProgramInstalled())
+            return quorin::PrintObservations();
+        (void)quorin::RunPageSetup(quorin::TheSurvey());
+        return 1;
+    };
     handlers.entry.commands[8] = [](int) {
         if (quorin::IsLayoutProgramInstalled())
             return quorin::PrintObservations();

@@ -40,7 +40,24 @@ int ReadNumber(const std::string& file, const char* section, const char* key, co
     return static_cast<int>(ParseNumberText(text.c_str()));
 }
 
+void WriteNumber(const std::string& file, const char* section, const char* key, int value)
+{
+    (void)WriteProfileString(section, key, std::to_string(value).c_str(), file);
+}
+
 } // namespace
+
+std::array<std::string, 3> PrintHeaderTexts(const std::string& line)
+{
+    std::array<std::string, 3> texts;
+    std::size_t k = 0;
+    for (char c : line)
+        if (c == '\t')
+            k = std::min<std::size_t>(k + 1, 2);
+        else
+            texts[k] += c;
+    return texts;
+}
 
 PrintSettings BuiltInPrintSettings()
 {
@@ -85,6 +102,35 @@ bool ReadPrintSettingsFile(const std::string& file, PrintSettings& s)
                    ReadProfileString("EnT\xEAte", "Premi\xE8reCentre", "", file) + "\t" +
                    ReadProfileString("EnT\xEAte", "Premi\xE8reDroite", "", file);
     return true;
+}
+
+bool WritePrintSettingsFile(const std::string& file, const PrintSettings& s)
+{
+    if (file.empty())
+        return false;
+    // One rewrite of the file: every key or none.
+    IniSession session(file);
+    for (int i = 0; i < PrintFontCount; i++)
+    {
+        const FontKeys& keys = FontKeyTable[i];
+        const PrintFont& font = s.fonts[static_cast<std::size_t>(i)];
+        (void)WriteProfileString("Polices", keys.name, font.name.c_str(), file);
+        WriteNumber(file, "Polices", keys.size, font.size);
+        WriteNumber(file, "Polices", keys.style, font.style);
+    }
+    WriteNumber(file, "Num\xE9rotation", "NoModalit\xE9s", s.numberCategories);
+    WriteNumber(file, "Num\xE9rotation", "Consignes", s.exportInstructions);
+    WriteNumber(file, "Num\xE9rotation", "NoModalit\xE9sGroupe", s.numberGroups);
+    WriteNumber(file, "Disposition", "NbColonnes", s.columns);
+    WriteNumber(file, "Zones", "TypeCases", s.boxKind);
+    WriteNumber(file, "Zones", "CasesOmbr\xE9" "es", s.shadedBoxes);
+    WriteNumber(file, "Zones", "AlignementModalit\xE9s", s.categoryAlignment);
+    WriteNumber(file, "Zones", "AlignementSaisies", s.entryAlignment);
+    const std::array<std::string, 3> header = PrintHeaderTexts(s.headerLine);
+    (void)WriteProfileString("EnT\xEAte", "Premi\xE8reGauche", header[0].c_str(), file);
+    (void)WriteProfileString("EnT\xEAte", "Premi\xE8reCentre", header[1].c_str(), file);
+    (void)WriteProfileString("EnT\xEAte", "Premi\xE8reDroite", header[2].c_str(), file);
+    return session.Commit();
 }
 
 const PrintSettings& ReadPrintSettings(const std::string& questionnairePath)

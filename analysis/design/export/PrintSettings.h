@@ -43,6 +43,8 @@ struct PrintSettings
     std::string headerLine;       // [EnTête] left, centre and right texts joined by tabs
 };
 
+// The left, centre and right texts of a header line; missing ones empty.
+std::array<std::string, 3> PrintHeaderTexts(const std::string& line);
 // The program's values before any settings file was read.
 PrintSettings BuiltInPrintSettings();
 // The values held for the run: an export reads into them, the next one
@@ -53,6 +55,10 @@ std::string PrintSettingsPath(const std::string& questionnairePath);
 // Reads file into settings, each missing key taking the file's default;
 // false (settings untouched) when the file does not exist.
 bool ReadPrintSettingsFile(const std::string& file, PrintSettings& settings);
+// Writes every key that ReadPrintSettingsFile reads, the file's other keys
+// and lines kept, in one rewrite of the file; false (the file as it was)
+// when it could not be written.
+bool WritePrintSettingsFile(const std::string& file, const PrintSettings& settings);
 // The questionnaire's settings file, else the companion's "QvnPrSc.ini",
 // else the values already held; returns the values in force.
 const PrintSettings& ReadPrintSettings(const std::string& questionnairePath);

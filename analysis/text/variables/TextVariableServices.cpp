@@ -7,6 +7,7 @@
 #include "analysis/document/listing/BriefListing.h"
 #include "analysis/text/lexicon/LexiconBuild.h"
 #include "analysis/text/listing/BriefListingDialog.h"
+#include "analysis/text/listing/ObservationSearch.h"
 #include "analysis/text/listing/ListingCounts.h"
 #include "analysis/text/listing/ResultWindowKeys.h"
 #include "analysis/text/navigation/NavigationFilter.h"
@@ -69,6 +70,7 @@ int ListMatchingObservations(SurveyDocument& doc)
 void InstallTextVariableServices()
 {
     InstallBriefListing();
+    InstallObservationSearch();
     InstallResultWindowKeys();
     InstallNavigationFilter();
     InstallLexicalComputations();

@@ -138,6 +138,7 @@
 #include "analysis/text/workshop/AnswerTextView.h"
 #include "analysis/text/workshop/TextWorkshop.h"
 #include "analysis/text/listing/BriefListingDialog.h"
+#include "analysis/text/listing/ObservationSearch.h"
 #include "analysis/document/entry/viewer/ObservationViewer.h"
 #include "analysis/document/entry/EntryWindow.h"
 #include "analysis/text/dict/DictionaryManager.h"
@@ -410,6 +411,30 @@ TEST_F(QuorinServicesTest, TheQuestionnaireStageHasTheCommandsThatNeedNoQuestion
     EXPECT_TRUE(quorin::Handlers().survey.openRecentFile);
     EXPECT_TRUE(quorin::Designer().neighbours.checkSpelling) << "the spelling check of the questionnaire (502)";
     EXPECT_TRUE(quorin::Designer().editPart);
+}
+
+// Without the layout program the entry stage's page setup is the program's
+// own dialog; the search of observations is the stage's too.
+TEST_F(QuorinServicesTest, TheEntryStageHasItsPageSetupAndTheSearchOfObservations)
+{
+    const std::map<int, quorin::CommandHandler>& commands = quorin::Handlers().entry.commands;
+    ASSERT_NE(commands.find(quorin::SearchObservationsCommand), commands.end());
+    const auto setup = commands.find(7);
+    ASSERT_NE(setup, commands.end());
+    ASSERT_FALSE(quorin::IsLayoutProgramInstalled());
+    std::string caption;
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    display.QueueStep([&caption] {
+        const platform::HWND dialog = platform::GetActiveWindow();
+        char text[128] = {};
+        (void)platform::GetWindowText(dialog, text, sizeof text);
+        caption = text;
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDCANCEL, 0);
+    });
+    EXPECT_EQ(setup->second(7), 1);
+    EXPECT_EQ(display.PendingSteps(), 0u);
+    EXPECT_EQ(caption, quorin::FrenchText("Mise en page du questionnaire"));
+    EXPECT_FALSE(std::filesystem::exists(root + "/enq.prn")) << "cancelled: nothing written";
 }
 
 TEST_F(QuorinServicesTest, TheStartUpServesTheTablesOfNumbersInFrontOfTheMeans)
