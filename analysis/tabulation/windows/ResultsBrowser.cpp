@@ -487,6 +487,14 @@ void BrowserCommand(platform::HWND w, int id, unsigned code)
 platform::HWND ResultsBrowser() { return Browser().window; }
 platform::HWND ResultsBrowserView() { return Browser().view; }
 
+int BrowsedTextQuestion()
+{
+    const AutomaticAnalysisSettings& s = AutomaticAnalysis();
+    if (Browser().window == nullptr || s.BrowserList != BrowserFlatTables || BrowserQuestionType(s.BrowserIndex) != 6)
+        return -1;
+    return s.BrowserIndex;
+}
+
 int BrowserCloseRequest(int button, int family, int questionType)
 {
     if (family == BrowserCrossTables)

@@ -1,8 +1,13 @@
 #include "tests/analysis/tabulation/TabulationTestSupport.h"
+#include "tests/analysis/tabulation/TabulationViews.h"
+#include "tests/analysis/document/PdfPrintSupport.h"
+#include "tests/support/TestOutput.h"
 
 #include "analysis/shell/ShellServices.h"
 
 #include "analysis/document/answers/AnswerFiles.h"
+#include "analysis/document/listing/TextTransfer.h"
+#include "analysis/tabulation/output/ActiveViewTransfer.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/dialogs/FileDialogs.h"
@@ -460,4 +465,31 @@ TEST_F(ResultsBrowserTest, NotesAndAnswersHeadingInTheFirstInterfaceColourAndThe
     ASSERT_NE(CurrentResult(), nullptr);
     EXPECT_NE(CurrentResult()->Title, "ancien");
     EXPECT_EQ(CurrentResult()->Kind, 1);
+}
+
+TEST_F(ResultsBrowserTest, PrintingATextQuestionsTablePrintsItsTitleAndListedAnswers)
+{
+    Survey(12);
+    PdfPrintDialog printer;
+    const std::filesystem::path output = testsupport::PerTestOutput("browserprint");
+    std::filesystem::remove_all(output);
+    std::filesystem::create_directories(output);
+    printer.output = (output / "reponses.pdf").string();
+    ScopedService<PrintDialog> installed{&printer};
+    TabulationViews views;
+    ScopedService<SurveyViews> viewsInstalled{&views};
+
+    AutomaticAnalysis().BrowserIndex = a;
+    ASSERT_NE(OpenResultsBrowser(), nullptr);
+    EXPECT_EQ(BrowsedTextQuestion(), -1);
+    EXPECT_EQ(PrintTextQuestionAnswers(), -1) << "a closed question's table is printed as a table";
+    CloseResultsBrowser();
+
+    AutomaticAnalysis().BrowserIndex = t;
+    ASSERT_NE(OpenResultsBrowser(), nullptr);
+    EXPECT_EQ(BrowsedTextQuestion(), t);
+    EXPECT_EQ(PrintTextQuestionAnswers(), TransferPrint);
+    EXPECT_EQ(CountPdfPages(printer.output), 1);
+    CloseResultsBrowser();
+    EXPECT_EQ(PrintTextQuestionAnswers(), -1);
 }
