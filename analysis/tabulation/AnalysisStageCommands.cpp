@@ -252,7 +252,10 @@ const StageCommandRow StageCommandRows[] = {
          }
      }},
     {NewStratumCommand, [] { return EditStratumProfile(EngineSurvey(), -1); }},
-    {PlanDialogCommand, [] { return EditAnalysisPlans(); }},
+    {PlanDialogCommand, [] {
+         CloseActiveView();
+         return EditAnalysisPlans();
+     }},
     // Copy and report of the active view, through the table of view kinds;
     // the report takes the automatic analysis when no view is open.
     {CopyViewCommand, [] {

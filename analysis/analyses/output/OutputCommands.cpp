@@ -9,6 +9,8 @@
 #include "analysis/tabulation/AnalysisMenuState.h"
 #include "analysis/tabulation/AnalysisStageCommands.h"
 #include "analysis/tabulation/export/TextViewPrinting.h"
+#include "analysis/tabulation/output/ActiveViewTransfer.h"
+#include "analysis/document/listing/TextTransfer.h"
 #include "analysis/document/ViewRegistry.h"
 #include "analysis/document/opening/SurveyState.h"
 
@@ -47,6 +49,9 @@ void InstallOutputCommands()
     // (installed before) runs.
     CommandHandler withoutView = commands.count(PrintCommand) != 0 ? commands[PrintCommand] : CommandHandler{};
     commands[PrintCommand] = [withoutView](int id) {
+        // The flat table of a text question is its list of answers.
+        if (const int listed = PrintTextQuestionAnswers(); listed >= 0)
+            return listed == TransferPrint ? 1 : 0;
         if (IsActiveViewOpen() && IsPrintedAsText(GetActiveView()))
             return PrintActiveTextView();
         if (IsActiveViewOpen())

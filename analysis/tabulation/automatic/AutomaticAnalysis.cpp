@@ -14,6 +14,7 @@
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/tables/CrossTableCommand.h"
 #include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/TabulationSettings.h"
 #include "analysis/tabulation/output/ResultTransfer.h"
 #include "analysis/tabulation/summary/SummaryTables.h"
 #include "analysis/tabulation/tables/EmptyElements.h"
@@ -75,8 +76,9 @@ void AutomaticUpdateControls(platform::HWND dialog)
 void AutomaticFill(platform::HWND dialog)
 {
     const AutomaticAnalysisSettings& s = AutomaticAnalysis();
+    // The screen always starts on the summary tables.
     for (const AutomaticButton& b : AutomaticScreenLists)
-        (void)CheckDlgItem(dialog, b.id, b.value == s.BrowserList ? 1 : 0);
+        (void)CheckDlgItem(dialog, b.id, b.id == AutomaticSummaryRadio ? 1 : 0);
     for (const AutomaticButton& b : AutomaticDestinations)
         (void)CheckDlgItem(dialog, b.id, b.value == s.AnalysisDestination ? 1 : 0);
     for (const AutomaticButton& b : AutomaticFamilyBoxes)
@@ -197,7 +199,10 @@ platform::INT_PTR AutomaticAnalysisDialogProc(platform::HWND dialog, platform::U
     case platform::IDOK: AutomaticAccept(dialog); return 1;
     case platform::IDCANCEL: (void)platform::EndDialog(dialog, platform::IDCANCEL); return 1;
     case AutomaticAddButton:
+        // No result window is drawn again while the cross tables are programmed.
+        Tabulation().buildingAutomaticAnalysis = true;
         (void)ProgramCrossTables();
+        Tabulation().buildingAutomaticAnalysis = false;
         AutomaticUpdateControls(dialog);
         return 1;
     default:

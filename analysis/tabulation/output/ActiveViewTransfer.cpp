@@ -75,6 +75,15 @@ platform::HWND ShownAnswersList()
     return list != nullptr && platform::IsWindowVisible(list) ? list : nullptr;
 }
 
+int PrintTextQuestionAnswers()
+{
+    const platform::HWND browser = ResultsBrowser();
+    const ResultTable* t = CurrentResult();
+    if (GetActiveView() != ViewKind::AutomaticAnalysis || BrowsedTextQuestion() < 0 || t == nullptr || t->Kind != 1)
+        return -1;
+    return TransferListBox(platform::GetDlgItem(browser, BrowserAnswersList), AnswersHeader(), TransferPrint);
+}
+
 std::map<ViewKind, ActiveViewTransfer>& ActiveViewTransfers()
 {
     static std::map<ViewKind, ActiveViewTransfer> table;

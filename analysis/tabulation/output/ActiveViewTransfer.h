@@ -31,6 +31,11 @@ std::map<ViewKind, ActiveViewTransfer>& ActiveViewTransfers();
 // when it shows one instead of a table; null otherwise.
 platform::HWND ShownAnswersList();
 
+// Command "Imprimer..." on the results window's flat table of a text
+// question: its title, then the answers listed, printed through the listing
+// transfer. -1 when the active view shows no such table.
+int PrintTextQuestionAnswers();
+
 // The entries of the analysis window and the results window.
 void InstallTableViewTransfers();
 

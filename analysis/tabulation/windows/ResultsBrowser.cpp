@@ -16,6 +16,7 @@
 #include "analysis/shell/dialogs/DialogOwner.h"
 #include "analysis/shell/dialogs/WindowHelpers.h"
 #include "analysis/shell/dialogs/WindowPlacement.h"
+#include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/help/HelpContext.h"
 #include "analysis/shell/system/Companions.h"
 #include "analysis/shell/texts/ScreenTexts.h"
@@ -33,6 +34,7 @@
 #include "analysis/tabulation/TabulationSettings.h"
 #include "core/Service.h"
 #include "core/que/QuestionnaireRecords.h"
+#include "platform/controls/Static.h"
 #include "platform/gdi/Geometry.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Messages.h"
@@ -373,6 +375,17 @@ void OpenBrowserRequest(int request, int index)
     }
 }
 
+// The analysis of a browsed closed question or cross table opens at the
+// column widths the table had here.
+bool KeepsBrowsedWidths(int request)
+{
+    switch (request)
+    {
+    case 12: case 22: case 32: case 52: case 100: return true;
+    default: return false;
+    }
+}
+
 void CloseBrowserWindow(platform::HWND w)
 {
     BrowserState& b = Browser();
@@ -382,10 +395,20 @@ void CloseBrowserWindow(platform::HWND w)
     const int lastForm = b.lastForm;
     b = BrowserState{};
     b.lastForm = lastForm;
+    const ResultTable* browsed = CurrentResult();
+    const int columnWidth = browsed ? browsed->ColumnWidth : 0;
+    const int labelWidth = browsed ? browsed->LabelColumnWidth : 0;
     CloseResultTable();
     PopHelpContext();
-    if (request != 0)
-        OpenBrowserRequest(request, index);
+    if (request == 0)
+        return;
+    OpenBrowserRequest(request, index);
+    ResultTable* opened = CurrentResult();
+    if (!KeepsBrowsedWidths(request) || opened == nullptr || AnalysisWindow() == nullptr)
+        return;
+    opened->ColumnWidth = columnWidth;
+    opened->LabelColumnWidth = labelWidth;
+    RebuildAnalysisWindow(AnalysisWindow());
 }
 
 void BrowserStep(platform::HWND w, int direction)
@@ -463,6 +486,14 @@ void BrowserCommand(platform::HWND w, int id, unsigned code)
 
 platform::HWND ResultsBrowser() { return Browser().window; }
 platform::HWND ResultsBrowserView() { return Browser().view; }
+
+int BrowsedTextQuestion()
+{
+    const AutomaticAnalysisSettings& s = AutomaticAnalysis();
+    if (Browser().window == nullptr || s.BrowserList != BrowserFlatTables || BrowserQuestionType(s.BrowserIndex) != 6)
+        return -1;
+    return s.BrowserIndex;
+}
 
 int BrowserCloseRequest(int button, int family, int questionType)
 {
@@ -624,7 +655,7 @@ void CloseResultsBrowser()
 }
 
 platform::INT_PTR ResultsBrowserProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
-                                     platform::LPARAM)
+                                     platform::LPARAM lParam)
 {
     BrowserState& b = Browser();
     switch (message)
@@ -639,8 +670,16 @@ platform::INT_PTR ResultsBrowserProc(platform::HWND dialog, platform::UINT messa
         FillBrowserLists(dialog);
         ShowBrowserItem(dialog, true);
         return 1;
-    case SelectionChangedMessage: ShowBrowserItem(dialog, true); return 1;
+    case SelectionChangedMessage:
+    case platform::WM_SYSCOLORCHANGE: ShowBrowserItem(dialog, true); return 1;
     case platform::WM_SIZE: ResizeResultsBrowser(dialog); return 1;
+    case platform::WM_WINDOWPOSCHANGING:
+        if (lParam != 0)
+            KeepWindowInPlace(reinterpret_cast<platform::WINDOWPOS*>(lParam));
+        return 0;
+    // The notes and the answers' heading in the program's first interface colour.
+    case platform::WM_CTLCOLORSTATIC:
+        return platform::ColourStaticsText(wParam, lParam, {BrowserNotes, BrowserAnswersStatic}, GetPaletteColor(-1));
     case platform::WM_COMMAND: BrowserCommand(dialog, platform::LOWORD(wParam), platform::HIWORD(wParam)); return 1;
     case platform::WM_KEYDOWN:
         if (wParam == platform::VK_ESCAPE)

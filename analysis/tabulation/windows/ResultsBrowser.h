@@ -55,6 +55,9 @@ platform::HWND OpenResultsBrowser();
 platform::HWND ResultsBrowser();
 platform::HWND ResultsBrowserView();
 void CloseResultsBrowser();
+// The text question whose flat table the window shows; -1 when it is closed
+// or shows another table.
+int BrowsedTextQuestion();
 
 // The close request of an action button (4, 21 or 24) for the family and the
 // question type; 0 for a button the family does not have.

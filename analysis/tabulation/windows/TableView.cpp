@@ -257,6 +257,8 @@ void TableViewClick(platform::HWND window, platform::WPARAM keys, platform::LPAR
         PlayAlertSound(TableViewRefusedSound);
         return;
     }
+    // The chart's title follows the selection: the chart makes its default one again.
+    t->subtitle.clear();
     (void)platform::InvalidateRect(window, nullptr, true);
     // The buttons that need a selection follow it.
     if (platform::HWND owner = platform::GetParent(window); owner != nullptr && owner == AnalysisWindow())

@@ -1,5 +1,6 @@
 #include "analysis/tools/options/TabulationOptions.h"
 
+#include "analysis/document/opening/SurveyState.h"
 #include "analysis/document/DocumentHooks.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/exchange/panels/Panels.h"
@@ -163,8 +164,12 @@ int TabulationOptionsDialog(SurveyDocument& doc)
 int ShowTabulationOptions(SurveyDocument& doc)
 {
     const int result = TabulationOptionsDialog(doc);
-    if (result == platform::IDCANCEL)
+    if (result != platform::IDOK && result != ComputeWeightsResult)
         return result;
+    // Both end the dialog confirmed; the view in front is made again from
+    // the new options when it is next opened.
+    LastDialogOk() = true;
+    CloseActiveView();
     RecordWeightingVariable(doc);
     if (result == ComputeWeightsResult)
     {

@@ -2,6 +2,7 @@
 
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/tabulation/automatic/AutomaticAnalysis.h"
+#include "analysis/tabulation/TabulationSettings.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/tables/CrossTableCommand.h"
 #include "analysis/tabulation/ResultTable.h"
@@ -91,8 +92,10 @@ TEST_F(AutomaticAnalysisTest, AddingProgramsACrossTableThatCanThenBeBrowsed)
         crossBefore = IsDlgItemEnabled(dialog, 24) != 0;
         (void)platform::PostMessage(dialog, platform::WM_COMMAND, 3, 0);
     });
+    bool building = false;
     Answer(
-        [](HWND dialog) {
+        [&building](HWND dialog) {
+            building = Tabulation().buildingAutomaticAnalysis;
             (void)SetComboSelection(dialog, CrossFirstCombo, 0);
             (void)SetComboSelection(dialog, CrossSecondCombo, 1);
         },
@@ -105,6 +108,8 @@ TEST_F(AutomaticAnalysisTest, AddingProgramsACrossTableThatCanThenBeBrowsed)
     EXPECT_EQ(ChooseAutomaticAnalysis(1), 1);
     EXPECT_FALSE(crossBefore);
     EXPECT_TRUE(crossAfter) << "the cross tables programmed meanwhile";
+    EXPECT_TRUE(building) << "no result window redrawn while programming";
+    EXPECT_FALSE(Tabulation().buildingAutomaticAnalysis);
     ASSERT_EQ(1u, doc.questionnaire.crossTables.size());
     EXPECT_EQ((std::vector<std::pair<int, int>>{{a, b}}), Counts().programmedPairs);
     EXPECT_EQ(ComputeAutomaticTables(FamilyCross), 1);
@@ -367,4 +372,24 @@ TEST_F(AutomaticAnalysisTest, ThePrinterChoiceHandsTheFamiliesToTheInstalledPrin
         EXPECT_EQ(printer.asked, std::make_pair(static_cast<int>(FamilyFlat | FamilyCross), c.omit));
     }
     EXPECT_EQ(printer.calls, 2);
+}
+
+TEST_F(AutomaticAnalysisTest, TheScreenFamilyStartsOnTheSummaryTables)
+{
+    ASSERT_EQ(ProgramCrossPair(a, b), 0);
+    for (const int previous : {1, 2, 1000})
+    {
+        AutomaticAnalysis().BrowserList = previous;
+        std::vector<int> ticked;
+        Answer(
+            [&ticked](HWND dialog) {
+                for (int radio : {21, 22, 23, 24})
+                    if (IsDlgItemChecked(dialog, radio))
+                        ticked.push_back(radio);
+            },
+            platform::IDCANCEL);
+        EXPECT_EQ(ChooseAutomaticAnalysis(0), 0);
+        EXPECT_EQ(ticked, std::vector<int>{21}) << previous;
+        EXPECT_EQ(AutomaticAnalysis().BrowserList, previous) << "cancel changes nothing";
+    }
 }

@@ -1,4 +1,5 @@
 #include "analysis/tabulation/plans/PlanDialog.h"
+#include "tests/analysis/tabulation/TabulationViews.h"
 
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/opening/SurveyOpeningServices.h"
@@ -255,16 +256,23 @@ TEST_F(PlanDialogTest, CommandEightyFiveOfTheAnalysisStageOpensTheDialog)
     InstallAnalysisStageCommands();
     auto& commands = Handlers().analysis.commands;
     ASSERT_EQ(1u, commands.count(PlanDialogCommand));
+    // The view in front is closed before the plans open.
+    TabulationViews views;
+    ScopedService<SurveyViews> viewsInstalled{&views};
+    ASSERT_NE(nullptr, OpenAnalysisDialog(s, 1));
     bool opened = false;
+    bool viewClosed = false;
     const int end = [&] {
         auto& screen = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
         screen.QueueStep([&] {
             opened = platform::GetActiveWindow() != nullptr;
+            viewClosed = AnalysisWindow() == nullptr;
             Command(platform::GetActiveWindow(), PlanOk);
         });
         return commands[PlanDialogCommand](PlanDialogCommand);
     }();
     EXPECT_TRUE(opened);
+    EXPECT_TRUE(viewClosed);
     EXPECT_EQ(1, end);
     EXPECT_EQ(1u, doc.questionnaire.plans.size());
 }

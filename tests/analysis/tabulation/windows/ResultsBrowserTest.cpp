@@ -1,9 +1,15 @@
 #include "tests/analysis/tabulation/TabulationTestSupport.h"
+#include "tests/analysis/tabulation/TabulationViews.h"
+#include "tests/analysis/document/PdfPrintSupport.h"
+#include "tests/support/TestOutput.h"
 
 #include "analysis/shell/ShellServices.h"
 
 #include "analysis/document/answers/AnswerFiles.h"
+#include "analysis/document/listing/TextTransfer.h"
+#include "analysis/tabulation/output/ActiveViewTransfer.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/dialogs/FileDialogs.h"
 #include "core/Service.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
@@ -18,6 +24,8 @@
 #include "analysis/tabulation/windows/TableView.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/image/Bitmap.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Display.h"
 #include "platform/win/Input.h"
@@ -392,4 +400,96 @@ TEST_F(ResultsBrowserTest, TheViewFollowsTheWindowsGrowth)
     EXPECT_EQ(after.right - after.left, before.right - before.left + 100);
     EXPECT_EQ(after.bottom - after.top, before.bottom - before.top + 40);
     EXPECT_EQ(nextAfter.left, nextBefore.left + 100);
+}
+
+TEST_F(ResultsBrowserTest, TheAnalysisOpensAtTheBrowsedTablesColumnWidths)
+{
+    Survey(12);
+    ASSERT_EQ(ProgramCrossPair(a, b), 0);
+    const auto analyse = [&](int family, int index) {
+        AutomaticAnalysis().BrowserList = family;
+        AutomaticAnalysis().BrowserIndex = index;
+        HWND w = OpenResultsBrowser();
+        EXPECT_NE(w, nullptr);
+        EXPECT_NE(CurrentResult(), nullptr);
+        if (CurrentResult() == nullptr)
+            return;
+        CurrentResult()->ColumnWidth = 97;
+        CurrentResult()->LabelColumnWidth = 143;
+        SendCommand(w, BrowserAnalyseButton);
+        platform::MSG msg;
+        while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE))
+            (void)platform::DispatchMessage(&msg);
+    };
+    for (const int family : {BrowserFlatTables, BrowserCrossTables})
+    {
+        analyse(family, 0);
+        ASSERT_NE(AnalysisWindow(), nullptr) << family;
+        ASSERT_NE(CurrentResult(), nullptr) << family;
+        EXPECT_EQ(CurrentResult()->Kind, family);
+        EXPECT_EQ(CurrentResult()->ColumnWidth, 97) << family;
+        EXPECT_EQ(CurrentResult()->LabelColumnWidth, 143) << family;
+        CloseAnalysisWindow();
+    }
+}
+
+TEST_F(ResultsBrowserTest, NotesAndAnswersHeadingInTheFirstInterfaceColourAndTheWindowStaysInPlace)
+{
+    Survey(12);
+    HWND w = OpenResultsBrowser();
+    ASSERT_NE(w, nullptr);
+    std::vector<platform::ColorRef> colours;
+    for (int id : {BrowserNotes, BrowserAnswersStatic, BrowserAnswersCount})
+    {
+        auto dc = platform::DeviceContext::CreateForBitmap(platform::Bitmap::Create(2, 2));
+        dc->SetTextColor(0x123456);
+        const platform::LRESULT coloured =
+            platform::SendMessage(w, platform::WM_CTLCOLORSTATIC, reinterpret_cast<platform::WPARAM>(dc.get()),
+                                  reinterpret_cast<platform::LPARAM>(platform::GetDlgItem(w, id)));
+        colours.push_back(coloured ? dc->GetTextColor() : 0x123456);
+    }
+    ASSERT_NE(GetPaletteColor(-1), 0x123456u);
+    EXPECT_EQ(colours, (std::vector<platform::ColorRef>{GetPaletteColor(-1), GetPaletteColor(-1), 0x123456}));
+
+    platform::WINDOWPOS position{};
+    position.x = 40;
+    position.y = 50;
+    (void)platform::SendMessage(w, platform::WM_WINDOWPOSCHANGING, 0, reinterpret_cast<platform::LPARAM>(&position));
+    EXPECT_NE(position.flags & platform::SWP_NOMOVE, 0u) << "the window keeps its place";
+
+    // A change of the system colours builds and draws the result again.
+    const ResultTable* before = CurrentResult();
+    ASSERT_NE(before, nullptr);
+    CurrentResult()->Title = "ancien";
+    (void)platform::SendMessage(w, platform::WM_SYSCOLORCHANGE, 0, 0);
+    ASSERT_NE(CurrentResult(), nullptr);
+    EXPECT_NE(CurrentResult()->Title, "ancien");
+    EXPECT_EQ(CurrentResult()->Kind, 1);
+}
+
+TEST_F(ResultsBrowserTest, PrintingATextQuestionsTablePrintsItsTitleAndListedAnswers)
+{
+    Survey(12);
+    PdfPrintDialog printer;
+    const std::filesystem::path output = testsupport::PerTestOutput("browserprint");
+    std::filesystem::remove_all(output);
+    std::filesystem::create_directories(output);
+    printer.output = (output / "reponses.pdf").string();
+    ScopedService<PrintDialog> installed{&printer};
+    TabulationViews views;
+    ScopedService<SurveyViews> viewsInstalled{&views};
+
+    AutomaticAnalysis().BrowserIndex = a;
+    ASSERT_NE(OpenResultsBrowser(), nullptr);
+    EXPECT_EQ(BrowsedTextQuestion(), -1);
+    EXPECT_EQ(PrintTextQuestionAnswers(), -1) << "a closed question's table is printed as a table";
+    CloseResultsBrowser();
+
+    AutomaticAnalysis().BrowserIndex = t;
+    ASSERT_NE(OpenResultsBrowser(), nullptr);
+    EXPECT_EQ(BrowsedTextQuestion(), t);
+    EXPECT_EQ(PrintTextQuestionAnswers(), TransferPrint);
+    EXPECT_EQ(CountPdfPages(printer.output), 1);
+    CloseResultsBrowser();
+    EXPECT_EQ(PrintTextQuestionAnswers(), -1);
 }

@@ -1,4 +1,5 @@
 #include "tests/analysis/tabulation/TabulationTestSupport.h"
+#include "tests/analysis/tabulation/TabulationViews.h"
 
 #include "analysis/document/ViewRegistry.h"
 #include "analysis/shell/app/ShellHandlers.h"
@@ -48,28 +49,6 @@ namespace
 {
 
 // The views as the program sees them: the analysis window, then the results window.
-class CommandTestViews : public SurveyViews
-{
-public:
-    bool IsViewOpen(ViewKind kind) override
-    {
-        return (kind == ViewKind::Analysis && AnalysisWindow() != nullptr) ||
-               (kind == ViewKind::AutomaticAnalysis && ResultsBrowser() != nullptr);
-    }
-    void SendToView(ViewKind, unsigned) override {}
-    void CloseView(ViewKind kind) override
-    {
-        if (kind == ViewKind::Analysis)
-            CloseAnalysisWindow();
-        else if (kind == ViewKind::AutomaticAnalysis)
-            CloseResultsBrowser();
-    }
-    void RecomputeAnalysisResult() override {}
-    void RecomputeAutomaticAnalysis() override {}
-    void SetMainTitle(const std::string&) override {}
-    std::string GetMenuItemText(int) override { return {}; }
-};
-
 class CommandTestClipboard : public ClipboardSession
 {
 public:
@@ -210,7 +189,7 @@ protected:
         ASSERT_EQ(1, OpenCountTable());
     }
 
-    CommandTestViews views;
+    TabulationViews views;
     ScopedService<SurveyViews> viewsInstalled{&views};
     CommandTestClipboard clipboard;
     ScopedService<ClipboardSession> clipboardInstalled{&clipboard};

@@ -265,9 +265,11 @@ TEST_F(TableViewTest, ViewPaintsFramedCellsAndTheSelectionAtTheirRectangles)
     ASSERT_NE(image, nullptr);
     const platform::Rect label = ResultCellRect(2, 0);
     const platform::Point inside{(label.left + label.right) / 2, (label.top + label.bottom) / 2};
+    t.subtitle = "Titre choisi";
     (void)platform::SendMessage(view, platform::WM_LBUTTONDOWN, 0, platform::MAKELPARAM(inside.x, inside.y));
     EXPECT_EQ(t.SelectionAxis, SelectionRows);
     EXPECT_EQ(t.SelectionMarks[2], 1);
+    EXPECT_EQ(t.subtitle, "") << "the chart's title is made again for the new selection";
     image = platform::RenderWindowImage(view);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(platform::SavePng(*image, std::string(SUITE_OUTPUT_DIR) + "/table_view.png"), platform::ImageError::None);

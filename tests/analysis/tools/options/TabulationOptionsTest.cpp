@@ -1,6 +1,9 @@
 #include "analysis/document/opening/SurveyOpening.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/dialogs/DialogLauncher.h"
+#include "analysis/document/ViewRegistry.h"
+#include "core/Service.h"
 #include "analysis/shell/panels/ManagementPanelDialog.h"
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/util/Regional.h"
@@ -185,3 +188,54 @@ TEST_F(TabulationOptionsTest, ComputeStaysGreyedWithoutTheQuotaTool)
 }
 
 } // namespace
+
+namespace
+{
+
+// One view open until it is closed; the closings counted.
+class OneOpenView : public SurveyViews
+{
+public:
+    bool IsViewOpen(ViewKind kind) override { return open && kind == ViewKind::Analysis; }
+    void SendToView(ViewKind, unsigned) override {}
+    void CloseView(ViewKind) override
+    {
+        open = false;
+        closings++;
+    }
+    void RecomputeAnalysisResult() override {}
+    void RecomputeAutomaticAnalysis() override {}
+    void SetMainTitle(const std::string&) override {}
+    std::string GetMenuItemText(int) override { return {}; }
+    bool open = true;
+    int closings = 0;
+};
+
+} // namespace
+
+TEST_F(TabulationOptionsTest, ConfirmingClosesTheViewInFrontAndCancellingKeepsIt)
+{
+    const auto saved = ManagementTools();
+    ManagementTools()[QuotaTool] = [](int) { return 1; };
+    struct Case
+    {
+        int button;
+        int closings;
+        bool confirmed;
+    };
+    for (const Case c : {Case{platform::IDCANCEL, 0, false}, Case{platform::IDOK, 1, true}, Case{8, 1, true}})
+    {
+        OneOpenView views;
+        ScopedService<SurveyViews> installed{&views};
+        Step([&c](HWND dialog) {
+            (void)CheckDlgItem(dialog, 6, 1);
+            Click(dialog, 6);
+            Click(dialog, c.button);
+        });
+        LastDialogOk() = !c.confirmed;
+        (void)ShowTabulationOptions(doc);
+        EXPECT_EQ(views.closings, c.closings) << c.button;
+        EXPECT_EQ(LastDialogOk(), c.confirmed) << c.button;
+    }
+    ManagementTools() = saved;
+}
