@@ -223,6 +223,25 @@ TEST_F(ChartDialogWindowsTest, BarometerOptionsShowAndStoreTheOptions)
     Barometer() = saved;
 }
 
+// The barometer dialog's caption and the labels of its three dimensions.
+TEST_F(ChartDialogWindowsTest, BarometerOptionsNameTheirDimensions)
+{
+    table.ChartType() = BarometerChart;
+    BarometerDialogState barometer{&table, nullptr, {}};
+    platform::HWND dialog = CreateModelessDialog(BarometerOptionsTemplate, BarometerOptionsDialogProc,
+                                                 reinterpret_cast<platform::LPARAM>(&barometer));
+    ASSERT_NE(dialog, nullptr);
+    opened.push_back(dialog);
+    char caption[64] = {};
+    (void)platform::GetWindowText(dialog, caption, sizeof caption);
+    EXPECT_STREQ(caption, "Options d'affichage");
+    const std::pair<int, const char*> labels[] = {
+        {64, "Lar&geur de la zone de titre :"}, {65, "Largeur de la &zone des barres :"}, {66, "Espacement des lignes :"}};
+    for (const auto& [id, text] : labels)
+        EXPECT_EQ(Text(dialog, id), text) << id;
+    Command(dialog, platform::IDCANCEL);
+}
+
 // "Valeurs du tableau": the radio of the statistic, the non-responses; OK
 // stores both ("&Valeur 0" unless "&Ignorer"), Cancel neither.
 TEST_F(ChartDialogWindowsTest, NumbersValuesStoreTheStatisticAndTheNonResponses)
