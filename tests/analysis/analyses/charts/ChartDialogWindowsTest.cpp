@@ -242,6 +242,27 @@ TEST_F(ChartDialogWindowsTest, BarometerOptionsNameTheirDimensions)
     Command(dialog, platform::IDCANCEL);
 }
 
+// An empty heading of the difference column shows, and is stored as, "Index".
+TEST_F(ChartDialogWindowsTest, BarometerIndexLabelLeftEmptyIsIndex)
+{
+    const BarometerOptions saved = Barometer();
+    table.ChartType() = BarometerChart;
+    BarometerDialogState barometer{&table, nullptr, {}};
+    for (const char* stored : {"", "écart"})
+    {
+        Barometer().indexLabel = stored;
+        platform::HWND dialog = CreateModelessDialog(BarometerOptionsTemplate, BarometerOptionsDialogProc,
+                                                     reinterpret_cast<platform::LPARAM>(&barometer));
+        ASSERT_NE(dialog, nullptr);
+        opened.push_back(dialog);
+        EXPECT_EQ(Text(dialog, 35), *stored ? stored : "Index");
+        SetDlgItemString(dialog, 35, "");
+        Command(dialog, platform::IDOK);
+        EXPECT_EQ(Barometer().indexLabel, "Index") << stored;
+    }
+    Barometer() = saved;
+}
+
 // "Valeurs du tableau": the radio of the statistic, the non-responses; OK
 // stores both ("&Valeur 0" unless "&Ignorer"), Cancel neither.
 TEST_F(ChartDialogWindowsTest, NumbersValuesStoreTheStatisticAndTheNonResponses)
