@@ -153,6 +153,13 @@ TEST_F(ChartDialogWindowsTest, DimensionsShowTheFieldsOfTheChartType)
     table.BarThickness() = 12;
     platform::HWND dialog = Open(ChartDimensionsTemplate, ChartDimensionsProc);
     ASSERT_NE(dialog, nullptr);
+    // Each dimension named by the field it edits; the pie's diameter with its keys.
+    const std::pair<int, const char*> labels[] = {
+        {6, "Epaisseur d'une barre :"}, {8, "Hauteur du graphique :"},  {10, "Diamètre du graphique :"},
+        {12, "Taille des repères :"},   {14, "La&rgeur des barres :"}, {16, "Espacement des lignes :"},
+        {18, "L&argeur des titres :"},  {20, "La&rgeur des barres :"}, {31, "F5 (Maj. + F5)"}};
+    for (const auto& [id, text] : labels)
+        EXPECT_EQ(Text(dialog, id), FrenchText(text)) << id;
     EXPECT_EQ(Text(dialog, 11), "200");
     SetDlgItemString(dialog, 11, "240");
     SetDlgItemString(dialog, 7, "-3");
@@ -238,7 +245,7 @@ TEST_F(ChartDialogWindowsTest, BarometerOptionsNameTheirDimensions)
     const std::pair<int, const char*> labels[] = {
         {64, "Lar&geur de la zone de titre :"}, {65, "Largeur de la &zone des barres :"}, {66, "Espacement des lignes :"}};
     for (const auto& [id, text] : labels)
-        EXPECT_EQ(Text(dialog, id), text) << id;
+        EXPECT_EQ(Text(dialog, id), FrenchText(text)) << id;
     Command(dialog, platform::IDCANCEL);
 }
 
