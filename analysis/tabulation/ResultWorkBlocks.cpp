@@ -9,6 +9,12 @@ MeanMatrices::MeanMatrices() : columnWord(ResultSlots, 0)
         table.assign(ResultSlots, MeansColumnEntry{});
 }
 
+int& MeansDispersionWidth()
+{
+    static int width = 1;
+    return width;
+}
+
 CharacteristicsBlock::CharacteristicsBlock() : perRow(ResultSlots, 0) {}
 
 bool KindHasCompoundBlock(int kind)

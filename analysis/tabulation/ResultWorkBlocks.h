@@ -43,12 +43,14 @@ struct MeanMatrices
     // The means counts record; the table's Source points at it while it is
     // a table of means.
     std::unique_ptr<QuestionAccumulator> meansCounts;
-    // 0, 1 or 2.
-    int dispersionWidth = 0;
     // Moved with the columns.
     std::vector<std::uint32_t> columnWord;
     std::array<std::vector<MeansColumnEntry>, 4> columnTables;
 };
+
+// The dispersion width of the dispersion chart (0 none, 1 or 2 standard
+// deviations): shared by every table of means of the run.
+int& MeansDispersionWidth();
 
 // The characteristics table's block (kind 7 only).
 struct CharacteristicsBlock

@@ -76,7 +76,9 @@ void LoadBarometerOptions(const std::string& iniPath)
     o.right = ReadIniString(Section, "DROITE", "3;4", iniPath);
     o.separate = ReadIniString(Section, "NSP", "0", iniPath);
     o.ignored = ReadIniString(Section, "IGN", "", iniPath);
-    const std::vector<int> options = ReadNumbers(ReadIniString(Section, "OPTIONS", "1 0 2 0", iniPath));
+    // Without the key, the older reading gave full labels (any second value set them): "1 1 2 0" keeps that while a
+    // stored second value is read in its place.
+    const std::vector<int> options = ReadNumbers(ReadIniString(Section, "OPTIONS", "1 1 2 0", iniPath));
     Assign(options, {&o.lighten, &o.fullLabel, &o.valuesShown, &o.hatching, &o.numbersAreCategories, &o.showDifference,
                      &o.leftMinusRight});
     const std::vector<int> joined = ReadNumbers(ReadIniString(Section, "OPTIONSACCOLES", "", iniPath));

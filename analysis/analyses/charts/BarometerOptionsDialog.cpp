@@ -8,9 +8,11 @@
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/dialogs/DialogOwner.h"
 #include "analysis/shell/dialogs/FontsAndColours.h"
+#include "analysis/shell/draw/SharedFonts.h"
 #include "analysis/shell/settings/ShellPaths.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/TabulationSettings.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
@@ -55,6 +57,20 @@ std::int32_t& WidthField(ResultTable& t, int id)
     return id == 12 ? t.Profile[6] : id == 13 ? t.BarWidth2() : t.LineSpacing();
 }
 constexpr int WidthEdits[] = {12, 13, 28};
+constexpr int IndexLabelEdit = 35, ExplanationLine = 21;
+
+// The difference column's heading; left empty it is the paper text.
+std::string IndexLabelOrDefault(const std::string& label) { return label.empty() ? PaperText(1026, "Index") : label; }
+
+// The typed numbers and widths in the label font, the explanation in bold.
+void SetBarometerDialogFonts(platform::HWND dialog)
+{
+    if (const platform::HFONT font = GetSharedFont(SharedFont::Questionnaire))
+        for (int id = 12; id <= 17; ++id)
+            SetDlgItemFont(dialog, id, font);
+    if (const platform::HFONT bold = GetSharedFont(SharedFont::InterfaceBold))
+        SetDlgItemFont(dialog, ExplanationLine, bold);
+}
 
 BarometerDialogState* StateOf(platform::HWND dialog, platform::UINT message, platform::LPARAM lParam)
 {
@@ -99,6 +115,8 @@ void Show(platform::HWND dialog, const BarometerDialogState& s)
     (void)CheckDlgItem(dialog, 54, s.table->ThreeD() ? 1 : 0);
     for (const TextBox& b : TextBoxes)
         SetDlgItemString(dialog, b.id, o.*b.option);
+    SetDlgItemString(dialog, IndexLabelEdit, IndexLabelOrDefault(o.indexLabel));
+    SetBarometerDialogFonts(dialog);
     for (int id : WidthEdits)
         SetDlgItemNumber(dialog, id, WidthField(*s.table, id));
     if (s.doc != nullptr)
@@ -136,6 +154,7 @@ void Store(platform::HWND dialog, const BarometerDialogState& s)
         WidthField(*s.table, id) = ReadDlgItemCount(dialog, id);
     for (const TextBox& b : TextBoxes)
         (void)GetDlgItemString(dialog, b.id, &(o.*b.option), 256);
+    o.indexLabel = IndexLabelOrDefault(o.indexLabel);
     if (!QuorinIni().empty())
         SaveBarometerOptions(QuorinIni());
 }

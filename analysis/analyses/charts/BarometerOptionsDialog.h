@@ -4,7 +4,7 @@
 
 #include <vector>
 
-// "Options du baromètre": the barometer options of BarometerOptions shown
+// "Options d'affichage": the barometer options of BarometerOptions shown
 // and read back, saved to the settings file on OK.
 namespace quorin
 {

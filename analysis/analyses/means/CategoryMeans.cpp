@@ -44,12 +44,6 @@ void ReleaseCategoryMeans()
     ReleaseTableAcp();
 }
 
-int& MeansDispersionWidth()
-{
-    static int width = 1;
-    return width;
-}
-
 double& MeansFixedMinimum()
 {
     static double minimum = 1.0;

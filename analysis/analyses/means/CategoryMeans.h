@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/ResultWorkBlocks.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 
 #include <array>
@@ -90,10 +91,8 @@ CategoryMeansRecord* CurrentCategoryMeans();
 CategoryMeansRecord* LastCategoryMeans();
 void ReleaseCategoryMeans();
 
-// The dispersion width of the dispersion chart (0 none, 1 or 2 standard
-// deviations) and the fixed limits of the profile charts: shared by every
-// table of means of the run.
-int& MeansDispersionWidth();
+// The fixed limits of the profile charts: shared by every table of means of
+// the run (the dispersion width beside the means blocks).
 double& MeansFixedMinimum();
 double& MeansFixedMaximum();
 

@@ -4,6 +4,7 @@
 
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/ResultWorkBlocks.h"
 #include "analysis/tabulation/characteristics/CharacteristicsCommands.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
 #include "analysis/tabulation/windows/ResultCharts.h"
@@ -255,6 +256,12 @@ bool KeyMeansOnChart(ResultTable& t, int code, bool ctrl)
     case 2: case 11: case 12: return KeyDiameter(t, code, step);
     case 7: case 8: case 13: return KeyBarsAndHeight(t, code, step);
     case 9: case 10:
+        // F12: the bars span one standard deviation or two.
+        if (code == KeyCycleContent)
+        {
+            MeansDispersionWidth() = MeansDispersionWidth() == 1 ? 2 : 1;
+            return true;
+        }
         if (code == KeyNarrow)
             return KeyChange(t.BarWidth(), -step, 1);
         if (code == KeyWiden)

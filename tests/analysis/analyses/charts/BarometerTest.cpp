@@ -138,14 +138,14 @@ TEST_F(BarometerTest, OptionsSavedThenLoadedComeBackInTheirPlaces)
 
 TEST_F(BarometerTest, OlderFilesAndMissingKeysLoadWhatTheyHold)
 {
-    // No section: the defaults, and "1 0 2 0" gives a lightened left bar, percentages, variable names.
+    // No section: the defaults, a lightened left bar, percentages, full labels.
     LoadBarometerOptions(ini);
     EXPECT_EQ(Barometer().left, "1");
     EXPECT_EQ(Barometer().right, "3;4");
     EXPECT_EQ(Barometer().separate, "0");
     EXPECT_EQ(Barometer().lighten, 1);
     EXPECT_EQ(Barometer().valuesShown, 2);
-    EXPECT_EQ(Barometer().fullLabel, 0);
+    EXPECT_EQ(Barometer().fullLabel, 1);
     EXPECT_EQ(Barometer().hatching, 0);
     // A five-value line of an older file: the last two from places 8 and 9 of "OPTIONSACCOLES".
     Barometer() = BarometerOptions{};

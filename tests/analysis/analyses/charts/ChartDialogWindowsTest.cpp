@@ -153,6 +153,13 @@ TEST_F(ChartDialogWindowsTest, DimensionsShowTheFieldsOfTheChartType)
     table.BarThickness() = 12;
     platform::HWND dialog = Open(ChartDimensionsTemplate, ChartDimensionsProc);
     ASSERT_NE(dialog, nullptr);
+    // Each dimension named by the field it edits; the pie's diameter with its keys.
+    const std::pair<int, const char*> labels[] = {
+        {6, "Epaisseur d'une barre :"}, {8, "Hauteur du graphique :"},  {10, "Diamètre du graphique :"},
+        {12, "Taille des repères :"},   {14, "La&rgeur des barres :"}, {16, "Espacement des lignes :"},
+        {18, "L&argeur des titres :"},  {20, "La&rgeur des barres :"}, {31, "F5 (Maj. + F5)"}};
+    for (const auto& [id, text] : labels)
+        EXPECT_EQ(Text(dialog, id), FrenchText(text)) << id;
     EXPECT_EQ(Text(dialog, 11), "200");
     SetDlgItemString(dialog, 11, "240");
     SetDlgItemString(dialog, 7, "-3");
@@ -220,6 +227,46 @@ TEST_F(ChartDialogWindowsTest, BarometerOptionsShowAndStoreTheOptions)
     SetDlgItemString(dialog, 14, "9");
     Command(dialog, platform::IDCANCEL);
     EXPECT_EQ(Barometer().left, "1;2");
+    Barometer() = saved;
+}
+
+// The barometer dialog's caption and the labels of its three dimensions.
+TEST_F(ChartDialogWindowsTest, BarometerOptionsNameTheirDimensions)
+{
+    table.ChartType() = BarometerChart;
+    BarometerDialogState barometer{&table, nullptr, {}};
+    platform::HWND dialog = CreateModelessDialog(BarometerOptionsTemplate, BarometerOptionsDialogProc,
+                                                 reinterpret_cast<platform::LPARAM>(&barometer));
+    ASSERT_NE(dialog, nullptr);
+    opened.push_back(dialog);
+    char caption[64] = {};
+    (void)platform::GetWindowText(dialog, caption, sizeof caption);
+    EXPECT_STREQ(caption, "Options d'affichage");
+    const std::pair<int, const char*> labels[] = {
+        {64, "Lar&geur de la zone de titre :"}, {65, "Largeur de la &zone des barres :"}, {66, "Espacement des lignes :"}};
+    for (const auto& [id, text] : labels)
+        EXPECT_EQ(Text(dialog, id), FrenchText(text)) << id;
+    Command(dialog, platform::IDCANCEL);
+}
+
+// An empty heading of the difference column shows, and is stored as, "Index".
+TEST_F(ChartDialogWindowsTest, BarometerIndexLabelLeftEmptyIsIndex)
+{
+    const BarometerOptions saved = Barometer();
+    table.ChartType() = BarometerChart;
+    BarometerDialogState barometer{&table, nullptr, {}};
+    for (const char* stored : {"", "écart"})
+    {
+        Barometer().indexLabel = stored;
+        platform::HWND dialog = CreateModelessDialog(BarometerOptionsTemplate, BarometerOptionsDialogProc,
+                                                     reinterpret_cast<platform::LPARAM>(&barometer));
+        ASSERT_NE(dialog, nullptr);
+        opened.push_back(dialog);
+        EXPECT_EQ(Text(dialog, 35), *stored ? stored : "Index");
+        SetDlgItemString(dialog, 35, "");
+        Command(dialog, platform::IDOK);
+        EXPECT_EQ(Barometer().indexLabel, "Index") << stored;
+    }
     Barometer() = saved;
 }
 

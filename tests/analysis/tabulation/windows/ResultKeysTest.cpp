@@ -2,6 +2,7 @@
 
 #include "analysis/tabulation/MapBlock.h"
 #include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/ResultWorkBlocks.h"
 #include "analysis/tabulation/windows/ResultKeys.h"
 
 #include <vector>
@@ -160,6 +161,26 @@ TEST_F(ResultKeysTest, TheChartKeysResizeByTheirChartType)
     means.GraphDiameter() = 200;
     EXPECT_TRUE(ApplyMeansTableKey(means, KeyWiden, true));
     EXPECT_EQ(means.GraphDiameter(), 204) << "the means' rings too";
+}
+
+// F12 on a dispersion chart of a table of means switches its bars between one
+// and two standard deviations.
+TEST_F(ResultKeysTest, F12SwitchesTheDispersionWidth)
+{
+    const int saved = MeansDispersionWidth();
+    ResultTable& means = Table(3, 1);
+    const struct
+    {
+        int chart, before, after;
+    } cases[] = {{9, 1, 2}, {10, 2, 1}, {9, 0, 1}};
+    for (const auto& c : cases)
+    {
+        means.ChartType() = c.chart;
+        MeansDispersionWidth() = c.before;
+        EXPECT_TRUE(ApplyMeansTableKey(means, KeyCycleContent, false)) << c.chart;
+        EXPECT_EQ(MeansDispersionWidth(), c.after) << c.chart << " from " << c.before;
+    }
+    MeansDispersionWidth() = saved;
 }
 
 TEST_F(ResultKeysTest, F11StepsTheMapAxesSkippingTheOtherOne)
