@@ -6,6 +6,7 @@
 #include "analysis/design/view/QuestionLine.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/entry/EntryLayout.h"
+#include "analysis/document/entry/EntrySettings.h"
 #include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/draw/ResourcePictures.h"
 #include "platform/gdi/DeviceContext.h"
@@ -106,7 +107,8 @@ void DrawSquares(const SurveyDocument& doc, platform::DeviceContext& dc, int q, 
         dc.FillRect(platform::Rect{LeftInset + 4, y, LeftInset + 9, y + 5}, GetPaletteColor(colour));
         y += 10;
     };
-    if ((r.Attributs & 64) != 0)
+    // A shown-only-if question is marked only while its restriction is applied in entry.
+    if (TheEntrySettings().restrictionsOn && (r.Attributs & 64) != 0)
         square(-13);
     if (r.weightsPresent != 0)
         square(-12);

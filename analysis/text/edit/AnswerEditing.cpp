@@ -1,6 +1,7 @@
 #include "analysis/text/edit/AnswerEditing.h"
 
 #include "analysis/document/DocumentFiles.h"
+#include "analysis/document/PassProgress.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/answers/AnswerPaging.h"
@@ -11,6 +12,7 @@
 #include "analysis/shell/util/TextEditing.h"
 #include "analysis/shell/util/Words.h"
 #include "analysis/text/dict/DictionaryText.h"
+#include "core/Service.h"
 #include "platform/win/MessageBox.h"
 
 #include <algorithm>
@@ -169,7 +171,13 @@ bool RewriteEditedAnswers(SurveyDocument& doc, const std::vector<int>& questions
     FileReplacement out;
     if (!out.Open(doc.openAnswersFileName))
         return false;
+    // The rewriting is not stoppable: the answers file is replaced whole.
+    PassProgress* progress = Service<PassProgress>::Find();
+    if (progress != nullptr)
+        progress->Open(Screen("Modification des textes...", {}), false);
     const auto source = [&](int q, int i, std::string& text) {
+        if (progress != nullptr && q == questions.front())
+            (void)progress->Step(i, doc.observationCount);
         if (std::find(questions.begin(), questions.end(), q) != questions.end())
             EditedAnswerText(doc, q, i, text);
         else
@@ -180,6 +188,8 @@ bool RewriteEditedAnswers(SurveyDocument& doc, const std::vector<int>& questions
         return true;
     };
     const bool written = WriteOpenAnswersReplacement(doc, source, out) && out.Commit();
+    if (progress != nullptr)
+        progress->Close();
     DropOpenAnswersCache(doc);
     PrepareObservations(doc);
     return written;

@@ -144,30 +144,33 @@ std::vector<WordMenuItem> BuildWordMenu(const TextLexicon& lexicon, const std::s
     const auto addBrowsing = [&] {
         if (!browsing)
             return;
-        if (!items.empty())
-            items.push_back({-1, ""});
         items.push_back({PreviousCorpusTextCommand, "Texte pr\xE9" "c\xE9" "dent", context.corpusText <= 0});
         items.push_back({NextCorpusTextCommand, "Suite du texte", context.corpusText >= context.corpusTexts - 1});
     };
-    if (!WordAtColumn(line, column, &start, &end))
-    {
-        // Only an empty line offers the other texts; a separator shows nothing.
-        if (line.find_first_not_of(" \t\r\n") == std::string::npos)
-            addBrowsing();
+    const bool blankLine = line.find_first_not_of(" \t\r\n") == std::string::npos;
+    const bool pastEnd = column < 0 || static_cast<std::size_t>(column) >= line.size();
+    // A separator shows nothing, nor an empty line where there is no other text to go to.
+    if ((blankLine && !browsing) || (!blankLine && !pastEnd && !IsWordCharAt(line, static_cast<std::size_t>(column))))
         return items;
-    }
-    const std::string text = line.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
-    int word = -1;
-    const int state = ClassifyWordAt(lexicon, text.c_str(), activePosition, &word);
-    if (state == WordIgnored)
-        items.push_back({0, "'" + text + "' (ignor\xE9)"});
-    else if (state == WordDeleted)
-        items.push_back({0, "'" + text + "' (supprim\xE9)"});
-    else
+    // Past the end of the line, or on an observation header, there is no word:
+    // only the observation's items.
+    const bool onWord = !blankLine && WordAtColumn(line, column, &start, &end);
+    int state = WordIgnored;
+    if (onWord)
     {
-        const std::string count = std::to_string(lexicon.words[static_cast<std::size_t>(word)].occurrences);
-        items.push_back(
-            {0, "'" + lexicon.DisplayText(word) + "' : " + count + ((state & WordGroupHead) ? " (regroup\xE9)" : "")});
+        const std::string text = line.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
+        int word = -1;
+        state = ClassifyWordAt(lexicon, text.c_str(), activePosition, &word);
+        if (state == WordIgnored)
+            items.push_back({0, "'" + text + "' (ignor\xE9)"});
+        else if (state == WordDeleted)
+            items.push_back({0, "'" + text + "' (supprim\xE9)"});
+        else
+        {
+            const std::string count = std::to_string(lexicon.words[static_cast<std::size_t>(word)].occurrences);
+            items.push_back({0, "'" + lexicon.DisplayText(word) + "' : " + count +
+                                    ((state & WordGroupHead) ? " (regroup\xE9)" : "")});
+        }
     }
     if (context.someWordMarked && context.textLines >= 4)
         items.push_back({16, "Marque suivante"});
@@ -184,6 +187,8 @@ std::vector<WordMenuItem> BuildWordMenu(const TextLexicon& lexicon, const std::s
     if (!context.codingObservations)
         items.push_back({18, "D\xE9"
                              "crire..."});
+    if (browsing && onWord)
+        items.push_back({-1, ""});
     addBrowsing();
     return items;
 }

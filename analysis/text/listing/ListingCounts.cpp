@@ -5,6 +5,7 @@
 #include "analysis/document/answers/AnswerPaging.h"
 #include "analysis/document/answers/AnswerValues.h"
 #include "analysis/document/listing/BriefListing.h"
+#include "analysis/document/selection/Selection.h"
 #include "analysis/tabulation/Probability.h"
 #include "analysis/tabulation/significance/Significance.h"
 #include "core/que/QuestionnaireRecords.h"
@@ -432,6 +433,26 @@ std::string BuildListingText(SurveyDocument& doc, const ListingCounts& c, const 
     return text;
 }
 
+namespace
+{
+
+// Only the observations of the current stratum and of the active filter are
+// counted: the header says so, so that a transferred listing is not read as
+// describing the whole sample.
+std::string ListingRestriction(SurveyDocument& doc)
+{
+    std::string text;
+    if (doc.selection.currentStratum != 0)
+        text += "\r\n(la liste est restreinte aux observations de la strate '" +
+                StratumName(doc, doc.selection.currentStratum) + "')";
+    if (doc.selection.filterActive && HasActiveFilter(doc) != 0)
+        text += "\r\n(la liste est restreinte aux observations telles que : " +
+                DescribeFilter(doc, *doc.selection.activeFilter) + " )";
+    return text;
+}
+
+} // namespace
+
 std::string ListingHeader(SurveyDocument& doc, const std::string& title, const ListingCounts& c,
                           const BriefListingSettings& s)
 {
@@ -456,7 +477,7 @@ std::string ListingHeader(SurveyDocument& doc, const std::string& title, const L
     else
         header += (s.percentOfObservations ? "R\xE9partition (observations) pour la variable '"
                                            : "R\xE9partition (citations) pour la variable '") + name + "' :";
-    return header;
+    return header + ListingRestriction(doc);
 }
 
 } // namespace quorin

@@ -25,6 +25,8 @@ namespace quorin
 namespace
 {
 
+constexpr const char* AddWordsQuestion = "Ajouter au regroupement le(s) mot(s)";
+
 using platform::HWND;
 
 enum EditorControl
@@ -193,7 +195,7 @@ platform::INT_PTR EditorProc(HWND dialog, platform::UINT message, platform::WPAR
         }
         break;
     case AddButton:
-        if (head >= 0 && AskGroupName(std::string()))
+        if (head >= 0 && AskGroupName(std::string(), AddWordsQuestion))
             AddTypedWords(dialog, s, TextEditing().groupNameBuffer);
         break;
     case RenameButton:

@@ -212,11 +212,22 @@ platform::INT_PTR SeparatorsProc(HWND dialog, platform::UINT message, platform::
 
 // ---- Group name
 
+// The name dialog's initial text and, when it asks for something else than a
+// group's name, its own question as caption.
+struct NameAsk
+{
+    std::string text;
+    const char* caption = nullptr;
+};
+
 platform::INT_PTR GroupNameProc(HWND dialog, platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
 {
     if (message == platform::WM_INITDIALOG)
     {
-        SetDlgItemString(dialog, 3, *reinterpret_cast<const std::string*>(lParam));
+        const auto* ask = reinterpret_cast<const NameAsk*>(lParam);
+        SetDlgItemString(dialog, 3, ask->text);
+        if (ask->caption != nullptr)
+            platform::SetWindowText(dialog, TranslateScreenText(FrenchText(ask->caption)).c_str());
         (void)FocusDlgItem(dialog, 3);
         return 0;
     }
@@ -415,10 +426,10 @@ bool SeparatorsDialog()
     return true;
 }
 
-bool AskGroupName(const std::string& initial)
+bool AskGroupName(const std::string& initial, const char* caption)
 {
-    std::string text = initial.substr(0, 255);
-    return RunModalDialog("IDD_300_REGROUPE", GroupNameProc, reinterpret_cast<platform::LPARAM>(&text)) == 1;
+    NameAsk ask{initial.substr(0, 255), caption};
+    return RunModalDialog("IDD_300_REGROUPE", GroupNameProc, reinterpret_cast<platform::LPARAM>(&ask)) == 1;
 }
 
 bool CompareWithReferenceDialog()

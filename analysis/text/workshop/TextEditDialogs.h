@@ -12,8 +12,9 @@ bool ModifyAnswerDialog();
 // "Séparateurs de mots et d'expressions"; true on OK (the lexicon rebuilt
 // when the separators or the folding changed).
 bool SeparatorsDialog();
-// "Donner un nom au regroupement"; true on OK with the name in GroupNameBuffer.
-bool AskGroupName(const std::string& initial);
+// "Donner un nom au regroupement", or the question given as caption; true on
+// OK with the text typed in GroupNameBuffer.
+bool AskGroupName(const std::string& initial, const char* caption = nullptr);
 // "Options de la comparaison avec un dictionnaire de référence", then the
 // results; false when cancelled.
 bool CompareWithReferenceDialog();

@@ -1,8 +1,10 @@
 #include "analysis/text/workshop/WordIndex.h"
 
+#include "analysis/document/PassProgress.h"
 #include "analysis/shell/util/TextEditing.h"
 #include "analysis/text/edit/Expressions.h"
 #include "analysis/text/lexicon/TextLexicon.h"
+#include "core/Service.h"
 
 #include <set>
 
@@ -29,6 +31,39 @@ void AppendNumber(WordIndexData& index, std::size_t k, const std::string& number
         return;
     }
     line += number;
+}
+
+void IndexObservation(const TextLexicon& lexicon, WordIndexData& index, const std::vector<int>& entryOf, int o,
+                      const std::string& text, bool expressionMode)
+{
+    if (expressionMode)
+    {
+        std::string marks;
+        for (std::size_t k = 0; k < index.expressions.size(); k++)
+            if (CountExpressionIn(text, marks, index.expressions[k], StopAtFirst) > 0)
+                AppendNumber(index, k, std::to_string(o + 1) + ", ");
+        return;
+    }
+    std::set<int> seen;
+    for (std::size_t at = 0; at < text.size();)
+    {
+        if (lexicon.CharClassOf(static_cast<unsigned char>(text[at])) != 0)
+        {
+            at++;
+            continue;
+        }
+        std::size_t end = at;
+        while (end < text.size() && lexicon.CharClassOf(static_cast<unsigned char>(text[end])) == 0)
+            end++;
+        const std::string word = text.substr(at, end - at);
+        at = end;
+        if (lexicon.IsAcceptedWord(word.c_str()) == 0)
+            continue;
+        const int w = lexicon.FindWord(word.c_str());
+        if (w < 0 || !seen.insert(w).second || entryOf[static_cast<std::size_t>(w)] < 0)
+            continue;
+        AppendNumber(index, static_cast<std::size_t>(entryOf[static_cast<std::size_t>(w)]), std::to_string(o + 1) + " ");
+    }
 }
 
 } // namespace
@@ -80,40 +115,20 @@ void BuildWordIndex(const TextLexicon& lexicon, int observationCount,
             entryOf[static_cast<std::size_t>(index.words[k])] = static_cast<int>(k);
         }
     }
+    // Escape stops at the current observation: the index shows what was built.
+    PassProgress* progress = Service<PassProgress>::Find();
+    if (progress != nullptr)
+        progress->Open("Construction de l'index", true);
     std::string text;
-    std::string marks;
     for (int o = 0; o < observationCount; o++)
     {
-        if (!read(o, text))
-            continue;
-        if (expressionMode)
-        {
-            for (std::size_t k = 0; k < entries; k++)
-                if (CountExpressionIn(text, marks, index.expressions[k], StopAtFirst) > 0)
-                    AppendNumber(index, k, std::to_string(o + 1) + ", ");
-            continue;
-        }
-        std::set<int> seen;
-        for (std::size_t at = 0; at < text.size();)
-        {
-            if (lexicon.CharClassOf(static_cast<unsigned char>(text[at])) != 0)
-            {
-                at++;
-                continue;
-            }
-            std::size_t end = at;
-            while (end < text.size() && lexicon.CharClassOf(static_cast<unsigned char>(text[end])) == 0)
-                end++;
-            const std::string word = text.substr(at, end - at);
-            at = end;
-            if (lexicon.IsAcceptedWord(word.c_str()) == 0)
-                continue;
-            const int w = lexicon.FindWord(word.c_str());
-            if (w < 0 || !seen.insert(w).second || entryOf[static_cast<std::size_t>(w)] < 0)
-                continue;
-            AppendNumber(index, static_cast<std::size_t>(entryOf[static_cast<std::size_t>(w)]), std::to_string(o + 1) + " ");
-        }
+        if (read(o, text))
+            IndexObservation(lexicon, index, entryOf, o, text, expressionMode);
+        if (progress != nullptr && progress->Step(o, observationCount))
+            break;
     }
+    if (progress != nullptr)
+        progress->Close();
 }
 
 std::string GetIndexLine(int i)

@@ -3,6 +3,8 @@
 #include "analysis/design/model/QuestionRows.h"
 #include "analysis/design/rules/SkipRulesDialog.h"
 #include "analysis/design/view/ViewDrawing.h"
+#include "analysis/document/entry/EntrySettings.h"
+#include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/draw/Fonts.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/image/Bitmap.h"
@@ -399,6 +401,36 @@ TEST_F(QuestionnaireViewTest, RowsArePaintedWithTheirBackgroundIconAndDropLine)
 
 namespace
 {
+
+TEST_F(QuestionnaireViewTest, TheRestrictionSquareFollowsTheRestrictionSetting)
+{
+    Add("A", "un", 1);
+    Doc().Question(0).Attributs |= 64;
+    RebuildRowOrder(Doc());
+    ViewLook look;
+    look.normal = CreateStyledFont("Arial", -12, 0, 0);
+    look.bold = look.normal;
+    look.italic = look.normal;
+    const int height = RowHeight(12);
+    const bool saved = TheEntrySettings().restrictionsOn;
+    struct Case
+    {
+        bool on;
+        unsigned expected;
+    };
+    for (const Case c : {Case{true, GetPaletteColor(-13) & 0xFFFFFF}, Case{false, 0xFFFFFFu}})
+    {
+        TheEntrySettings().restrictionsOn = c.on;
+        auto bitmap = platform::Bitmap::Create(600, height);
+        ASSERT_NE(bitmap, nullptr);
+        auto dc = platform::DeviceContext::CreateForBitmap(bitmap);
+        ASSERT_NE(dc, nullptr);
+        DrawQuestionRow(Doc(), *dc, 0, platform::Rect{0, 0, 600, height}, false, look);
+        dc->Flush();
+        EXPECT_EQ(bitmap->GetPixel(14, 3) & 0xFFFFFF, c.expected) << "restrictions on: " << c.on;
+    }
+    TheEntrySettings().restrictionsOn = saved;
+}
 
 TEST_F(QuestionnaireViewTest, DraggingOutsideTheMarginExtendsTheSelectionFromTheClickedRow)
 {

@@ -1,11 +1,13 @@
 #include "tests/analysis/document/DocumentTestSupport.h"
 
+#include "analysis/document/PassProgress.h"
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/answers/AnswerPaging.h"
 #include "analysis/shell/util/Folding.h"
 #include "analysis/shell/util/Words.h"
 #include "analysis/text/dict/DictionaryText.h"
 #include "analysis/text/edit/AnswerEditing.h"
+#include "core/Service.h"
 #include "platform/win/MessageBox.h"
 
 #include <fstream>
@@ -60,7 +62,41 @@ protected:
     }
 };
 
+class RecordingProgress : public PassProgress
+{
+public:
+    void Open(const std::string& text, bool canStop) override
+    {
+        caption = text;
+        stoppable = canStop;
+    }
+    bool Step(int, int) override
+    {
+        steps++;
+        return false;
+    }
+    void Close() override { closed = true; }
+    std::string caption;
+    bool stoppable = true;
+    int steps = 0;
+    bool closed = false;
+};
+
 } // namespace
+
+TEST_F(AnswerEditingTest, TheRewritingShowsItsWaitDialogForEveryObservation)
+{
+    Survey({{"x et x", "x"}, {"encore x", "autre"}, {"rien", "fin"}});
+    RecordingProgress progress;
+    Service<PassProgress>::Install(&progress);
+    const std::string message = Replace("x", "y");
+    Service<PassProgress>::Install(nullptr);
+    EXPECT_EQ(message, "3 occurrences de 'x' remplac\xE9" "es par 'y'");
+    EXPECT_EQ(progress.caption, "Modification des textes...");
+    EXPECT_FALSE(progress.stoppable);
+    EXPECT_EQ(progress.steps, 3);
+    EXPECT_TRUE(progress.closed);
+}
 
 TEST_F(AnswerEditingTest, OneAnswerTakesTheReplacementByTheOptions)
 {

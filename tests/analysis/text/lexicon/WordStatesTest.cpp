@@ -98,8 +98,17 @@ TEST_F(WordStatesTest, WordMenuTitlesAndMarkItems)
     ASSERT_GT(menu.size(), 2u);
     EXPECT_EQ(menu[2], "Marquer");
     EXPECT_TRUE(BuildWordMenu(lexicon, line, 2, -1, context).empty()) << "a blank between two words opens no menu";
-    EXPECT_TRUE(BuildWordMenu(lexicon, line, 40, -1, context).empty());
-    EXPECT_TRUE(BuildWordMenu(lexicon, "*1* chat", 1, -1, context).empty()) << "an observation header is no word";
+    // Past the end of the line or on an observation header there is no word:
+    // the menu holds only the observation's items.
+    const std::vector<std::string> observationItems = {"D\xE9tailler...", "D\xE9" "crire..."};
+    EXPECT_EQ(Texts(BuildWordMenu(lexicon, line, 40, -1, context)), observationItems) << "past the end";
+    EXPECT_EQ(Texts(BuildWordMenu(lexicon, "*1* chat", 1, -1, context)), observationItems)
+        << "an observation header is no word";
+    EXPECT_TRUE(BuildWordMenu(lexicon, "", 0, -1, context).empty()) << "an empty line in the observations view";
+    context.someWordMarked = true;
+    context.textLines = 4;
+    EXPECT_EQ(Texts(BuildWordMenu(lexicon, line, 40, -1, context)),
+              (std::vector<std::string>{"Marque suivante", "D\xE9tailler...", "D\xE9" "crire..."}));
 }
 
 TEST_F(WordStatesTest, DisplayTextOutOfRangeIsEmpty)
@@ -111,8 +120,8 @@ TEST_F(WordStatesTest, DisplayTextOutOfRangeIsEmpty)
 }
 
 // In the corpus view with several texts, the menu ends with the previous and
-// next texts, grayed at either end; an empty line offers only them, a blank
-// between words still nothing.
+// next texts, grayed at either end; an empty line offers them after the
+// observation's items, a blank between words still nothing.
 TEST_F(WordStatesTest, TheCorpusViewMenuStepsBetweenTexts)
 {
     WordMenuContext context;
@@ -140,7 +149,8 @@ TEST_F(WordStatesTest, TheCorpusViewMenuStepsBetweenTexts)
         EXPECT_EQ(next.grayed, c.nextGrayed) << c.text;
     }
     EXPECT_EQ(Texts(BuildWordMenu(lexicon, "", 0, -1, context)),
-              (std::vector<std::string>{"Texte pr\xE9" "c\xE9" "dent", "Suite du texte"}));
+              (std::vector<std::string>{"D\xE9tailler...", "D\xE9" "crire...", "Texte pr\xE9" "c\xE9" "dent",
+                                        "Suite du texte"}));
     EXPECT_TRUE(BuildWordMenu(lexicon, "le chat dort", 2, -1, context).empty());
     context.corpusTexts = 1;
     EXPECT_TRUE(BuildWordMenu(lexicon, "", 0, -1, context).empty()) << "a single text";

@@ -1,6 +1,7 @@
 #include "tests/analysis/text/variables/LexicalFixture.h"
 
 #include "analysis/document/listing/BriefListing.h"
+#include "analysis/document/selection/Selection.h"
 #include "analysis/text/listing/ListingCounts.h"
 
 #include "analysis/document/entry/viewer/ViewerWindow.h"
@@ -150,6 +151,47 @@ TEST_F(BriefListingTest, TheGroupOfMarkedObservationsAgainstTheSelection)
     EXPECT_EQ("", BuildListingText(doc, none, s));
     ListingGroup() = ListingGroupData{};
     TheBriefListingCriterion() = BriefListingCriterion{};
+}
+
+TEST_F(BriefListingTest, TheHeaderSaysWhenTheListingIsRestrictedToAStratumOrAFilter)
+{
+    ASSERT_EQ(1, Make("chat\r\n\r\nchien"));
+    BriefListingSettings s;
+    s.mode = 1;
+    ListingCounts c;
+    c.groupSize = 2;
+    auto stratum = std::make_unique<FilterRecord>();
+    stratum->Nom.Set("Jeunes");
+    doc.selection.strata.push_back(std::move(stratum));
+    auto filter = std::make_unique<FilterRecord>();
+    FilterCondition condition;
+    ResetCondition(condition);
+    condition.Operateur = -1;
+    condition.Variable = 0;
+    condition.Parmi.Set("chat*");
+    filter->conditions.push_back(condition);
+    doc.selection.activeFilter = std::move(filter);
+    const std::string described = DescribeFilter(doc, *doc.selection.activeFilter);
+    const std::string stratumLine = "\r\n(la liste est restreinte aux observations de la strate 'Jeunes')";
+    const std::string filterLine = "\r\n(la liste est restreinte aux observations telles que : " + described + " )";
+    struct Case
+    {
+        int currentStratum;
+        bool filterActive;
+        std::string tail;
+    };
+    for (const Case& k : {Case{0, false, ""}, Case{1, false, stratumLine}, Case{0, true, filterLine},
+                          Case{1, true, stratumLine + filterLine}})
+    {
+        doc.selection.currentStratum = k.currentStratum;
+        doc.selection.filterActive = k.filterActive;
+        EXPECT_EQ("Mots (2 n\xB0)\r\nListe des num\xE9ros :" + k.tail, ListingHeader(doc, "Mots", c, s))
+            << k.currentStratum << " " << k.filterActive;
+    }
+    doc.selection.currentStratum = 0;
+    doc.selection.filterActive = false;
+    doc.selection.activeFilter.reset();
+    doc.selection.strata.clear();
 }
 
 namespace

@@ -1,9 +1,11 @@
+#include "analysis/document/PassProgress.h"
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/util/Regional.h"
 #include "analysis/tabulation/significance/Significance.h"
 #include "analysis/text/tables/LexicalTable.h"
 #include "analysis/text/workshop/LexicalSummary.h"
 #include "analysis/text/workshop/WordIndex.h"
+#include "core/Service.h"
 #include "tests/analysis/text/TextFixture.h"
 
 using namespace quorin;
@@ -121,6 +123,50 @@ TEST_F(WordIndexTest, LinesListTheObservationsOfEachWordAndStopAtTheirSize)
     EXPECT_EQ(line.substr(line.size() - 3), "...");
     EXPECT_LE(static_cast<int>(line.size()), 1100 - 1);
     EXPECT_EQ(line.find("999 "), std::string::npos) << "no number after the dots";
+}
+
+namespace
+{
+class StoppingProgress : public quorin::PassProgress
+{
+public:
+    void Open(const std::string& text, bool canStop) override
+    {
+        caption = text;
+        stoppable = canStop;
+    }
+    bool Step(int, int) override { return ++steps >= stopAt; }
+    void Close() override { closed = true; }
+    std::string caption;
+    bool stoppable = false;
+    int steps = 0;
+    int stopAt = 1000;
+    bool closed = false;
+};
+} // namespace
+
+TEST_F(WordIndexTest, TheIndexIsBuiltUnderItsWaitDialogAndEscapeKeepsWhatWasBuilt)
+{
+    Build({"chat", "chat", "chat", "chat"});
+    struct Case
+    {
+        int stopAt;
+        const char* line;
+        int steps;
+    };
+    for (const Case& c : {Case{1000, "chat           1 2 3 4 ", 4}, Case{2, "chat           1 2 ", 2}})
+    {
+        StoppingProgress progress;
+        progress.stopAt = c.stopAt;
+        Service<quorin::PassProgress>::Install(&progress);
+        BuildWordIndex(lexicon, 4, Corpus(corpus), false);
+        Service<quorin::PassProgress>::Install(nullptr);
+        EXPECT_EQ(progress.caption, "Construction de l'index");
+        EXPECT_TRUE(progress.stoppable);
+        EXPECT_EQ(progress.steps, c.steps);
+        EXPECT_TRUE(progress.closed);
+        EXPECT_EQ(GetIndexLine(0), c.line) << c.stopAt;
+    }
 }
 
 TEST_F(WordIndexTest, TheIndexKeepsTheFirstThousandMarkedWords)

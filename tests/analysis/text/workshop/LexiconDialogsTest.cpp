@@ -346,6 +346,26 @@ TEST_F(LexiconDialogsTest, AnEmptyGroupNameKeepsItsDialogOpen)
     EXPECT_FALSE(AskGroupName("x"));
 }
 
+TEST_F(LexiconDialogsTest, TheNameDialogAsksTheQuestionOfItsCaller)
+{
+    struct Case
+    {
+        const char* caption;
+        const char* shown;
+    };
+    for (const Case& c : {Case{nullptr, "Donner un nom au regroupement"},
+                          Case{"Ajouter au regroupement le(s) mot(s)", "Ajouter au regroupement le(s) mot(s)"}})
+    {
+        char caption[256] = {};
+        Answer([&](HWND dialog) {
+            (void)platform::GetWindowText(dialog, caption, sizeof caption);
+            SetDlgItemString(dialog, 3, "chat");
+        }, platform::IDOK);
+        ASSERT_TRUE(AskGroupName("", c.caption));
+        EXPECT_STREQ(caption, c.shown);
+    }
+}
+
 TEST_F(LexiconDialogsTest, TheComparisonRunsFromItsOptionsToItsResults)
 {
     ASSERT_NE(CreateTextWorkshop(Source({"chat chat chat chien"}), false), nullptr);
@@ -396,6 +416,31 @@ TEST_F(LexiconMarkingTest, RemovingMembersHandsOrBreaksTheGroup)
     RefreshAfterGrouping(lexicon);
     EXPECT_EQ(lexicon.listedCount, 4);
     EXPECT_EQ(WordOfMemberLine(GroupMemberLine(lexicon, last, false)), last);
+}
+
+TEST_F(LexiconDialogsTest, AddingToAGroupAsksForTheWordsToAdd)
+{
+    ASSERT_NE(CreateTextWorkshop(Source({"chant chanter chat"}), false), nullptr);
+    TextLexicon& l = Workshop().lexicon;
+    l.SetMarked(l.FindWord("chant"), true);
+    l.SetMarked(l.FindWord("chanter"), true);
+    l.GroupMarkedWords("#chan");
+    char caption[256] = {};
+    HWND editor = nullptr;
+    // "Ajouter..." in the editor, then the words typed in the question, then "Fermer".
+    Answer([&](HWND dialog) {
+        editor = dialog;
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, 9, 0);
+    }, 0);
+    Answer([&](HWND ask) {
+        (void)platform::GetWindowText(ask, caption, sizeof caption);
+        SetDlgItemString(ask, 3, "chat");
+        (void)platform::PostMessage(ask, platform::WM_COMMAND, platform::IDOK, 0);
+        (void)platform::PostMessage(editor, platform::WM_COMMAND, platform::IDOK, 0);
+    }, 0);
+    EXPECT_TRUE(EditGroups());
+    EXPECT_STREQ(caption, "Ajouter au regroupement le(s) mot(s)");
+    EXPECT_EQ(l.Root(l.FindWord("chat")), l.Root(l.FindWord("chant"))) << "the word joined the group";
 }
 
 TEST_F(LexiconDialogsTest, DeletedWordsCanBeRestored)
