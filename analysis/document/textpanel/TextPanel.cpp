@@ -6,6 +6,8 @@
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/dialogs/DialogOwner.h"
+#include "analysis/shell/dialogs/WindowPlacement.h"
+#include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/look/PanelLook.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/panels/HomePanel.h"
@@ -15,6 +17,7 @@
 #include "analysis/shell/system/Companions.h"
 #include "analysis/shell/transfer/WordProcessorLink.h"
 #include "analysis/shell/util/FileNames.h"
+#include "platform/controls/Static.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
@@ -252,10 +255,15 @@ platform::INT_PTR TextPanelProc(platform::HWND dialog, platform::UINT message, p
 }
 
 platform::INT_PTR PrepareTextsDialogProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
-                                         platform::LPARAM)
+                                         platform::LPARAM lParam)
 {
     if (message == platform::WM_INITDIALOG)
+    {
+        CenterWindow(dialog, 2);
         return 1;
+    }
+    if (message == platform::WM_CTLCOLORSTATIC)
+        return platform::ColourStaticsText(wParam, lParam, {14, 15, 16}, GetPaletteColor(-1));
     if (message != platform::WM_COMMAND)
         return 0;
     const int id = platform::LOWORD(wParam);

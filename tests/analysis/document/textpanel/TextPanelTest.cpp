@@ -6,6 +6,9 @@
 #include "analysis/document/textpanel/TextPanel.h"
 #include "analysis/document/textpanel/TextPanelLook.h"
 #include "analysis/shell/look/LookPainters.h"
+#include "analysis/shell/draw/Colors.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/image/Bitmap.h"
 #include "platform/win/Messages.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
@@ -187,6 +190,26 @@ TEST_F(TextPanelTest, TheButtonsAreDrawnByThePanelInTheLookFonts)
     for (const int id : {8, 104, 105, 30, 34})
         EXPECT_FALSE(platform::IsWindowVisible(platform::GetDlgItem(panel, id))) << id;
     EXPECT_TRUE(platform::IsWindowVisible(platform::GetDlgItem(panel, TextQuestionList)));
+}
+
+// The text preparation's three explanations are in the interface's text
+// colour; its other statics keep the default colours.
+TEST_F(TextPanelTest, ThePreparationsExplanationsAreInThePanelTextColour)
+{
+    panel = CreateModelessDialog("IDD_240_PREPARERTEXTE", PrepareTextsDialogProc);
+    ASSERT_NE(panel, nullptr);
+    std::vector<platform::ColorRef> colours;
+    for (const int id : {14, 15, 16})
+    {
+        auto dc = platform::DeviceContext::CreateForBitmap(platform::Bitmap::Create(2, 2));
+        dc->SetTextColor(0x123456);
+        const platform::LRESULT coloured =
+            platform::SendMessage(panel, platform::WM_CTLCOLORSTATIC, reinterpret_cast<platform::WPARAM>(dc.get()),
+                                  reinterpret_cast<platform::LPARAM>(platform::GetDlgItem(panel, id)));
+        colours.push_back(coloured != 0 ? dc->GetTextColor() : 0x123456);
+    }
+    const platform::ColorRef text = GetPaletteColor(-1);
+    EXPECT_EQ(colours, (std::vector<platform::ColorRef>{text, text, text}));
 }
 
 TEST_F(TextPanelTest, TheAnswerTableAndTheUnfinishedButton)
