@@ -22,7 +22,7 @@ constexpr int ConvertX = 572, ConvertY = 469, ConvertKindX = 1020, ConvertKindY 
 constexpr int AlcesteX = 828, AlcesteY = 513;
 constexpr int FirstContextX = 629, FirstContextY = 395;
 constexpr int WorkshopX = 597, WorkshopY = 351;
-constexpr unsigned long PanelButton = 0xC0C0C0;
+constexpr unsigned long PanelLabel = 0x431245; // the panel look's label colour
 
 constexpr const char* Interviews = "Le ciel est bleu.\r\n\r\nLa nuit tombe.\r\nLe jour revient.\r\n";
 
@@ -55,18 +55,19 @@ TEST_P(QuorinTextRoad, ATextToAnalyseBecomesASurveyWhoseTextsAreExportedForAlces
         EXPECT_EQ(std::string(survey.GetQuestion(0)->GetName().GetText()), "TEXTE");
         EXPECT_EQ(survey.GetRecordCount(), 3);
     }
-    // The text-analysis side panel: its "Atelier lexical" button shows in the
-    // middle of the main window, where the home panel has none.
+    // The text-analysis side panel: its "Atelier lexical" button, drawn by the
+    // panel in its look, shows its label in the middle of the main window,
+    // where the home panel has none.
     long panel = 0;
     (void)WaitUntil(
         [&]
         {
-            panel = CountScreenPixels(session->GetDisplayName(), WorkshopX - 60, WorkshopY - 8, 120, 16, PanelButton);
-            return panel >= 300;
+            panel = CountScreenPixels(session->GetDisplayName(), WorkshopX - 60, WorkshopY - 8, 120, 16, PanelLabel);
+            return panel >= 150;
         },
         "the side panel's workshop button", 5000);
     Shoot("text-panel");
-    EXPECT_GE(panel, 300) << "no text-analysis side panel";
+    EXPECT_GE(panel, 150) << "no text-analysis side panel";
 
     ASSERT_TRUE(ClickAndWait(FileMenuX, FileMenuY));
     ASSERT_TRUE(ClickAndWait(SaveAsItemX, SaveAsItemY));

@@ -1,20 +1,23 @@
 #include "analysis/document/textpanel/TextPanel.h"
+#include "analysis/document/textpanel/TextPanelLook.h"
 
 #include "analysis/shell/app/MainWindow.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/dialogs/DialogOwner.h"
+#include "analysis/shell/dialogs/WindowPlacement.h"
+#include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/look/PanelLook.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/panels/HomePanel.h"
-#include "analysis/shell/panels/PanelPictures.h"
 #include "analysis/shell/panels/PanelRoutines.h"
 #include "analysis/shell/panels/Stages.h"
 #include "analysis/shell/panels/SurveyFacts.h"
 #include "analysis/shell/system/Companions.h"
 #include "analysis/shell/transfer/WordProcessorLink.h"
 #include "analysis/shell/util/FileNames.h"
+#include "platform/controls/Static.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
@@ -74,9 +77,7 @@ void InitTextPanel(platform::HWND panel)
 {
     TextPanelData().window = panel;
     (void)EnableDlgItemIf(panel, TextQuestionList, IsTextQuestionChosen());
-    for (const int id : {1001, 1002, 1005, 2001, 2002, 2003, 2004, 2006, 2011, 2012, 2013, 2014, 35, 36, 21, 26, 27})
-        if (platform::GetDlgItem(panel, id) != nullptr)
-            (void)SubclassHoverButton(panel, id);
+    ApplyTextPanelLook(panel);
     FillTextPanelQuestions(panel);
     RefreshTextPanel(panel);
 }
@@ -223,12 +224,24 @@ void OnTextPanelCommand(platform::HWND panel, int id, unsigned notification)
 }
 
 platform::INT_PTR TextPanelProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
-                                platform::LPARAM)
+                                platform::LPARAM lParam)
 {
     switch (message)
     {
     case platform::WM_INITDIALOG: InitTextPanel(dialog); return 1;
-    case platform::WM_PAINT: return PaintPanelPictures(dialog, 1, 1, 0) ? 1 : 0;
+    case platform::WM_PAINT: return PaintTextPanel(dialog) ? 1 : 0;
+    case platform::WM_DRAWITEM:
+        if (const auto* item = reinterpret_cast<const platform::DRAWITEMSTRUCT*>(lParam))
+            DrawTextPanelItem(*item);
+        return 1;
+    case platform::WM_MOUSEMOVE:
+        // The pointer left the button it lit: that button is drawn plain again.
+        if (HoveredButton() != nullptr)
+        {
+            (void)platform::InvalidateRect(HoveredButton(), nullptr, true);
+            HoveredButton() = nullptr;
+        }
+        return 0;
     case platform::WM_KEYDOWN: return 1;
     case platform::WM_DESTROY:
         if (TextPanelData().window == dialog)
@@ -242,10 +255,15 @@ platform::INT_PTR TextPanelProc(platform::HWND dialog, platform::UINT message, p
 }
 
 platform::INT_PTR PrepareTextsDialogProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
-                                         platform::LPARAM)
+                                         platform::LPARAM lParam)
 {
     if (message == platform::WM_INITDIALOG)
+    {
+        CenterWindow(dialog, 2);
         return 1;
+    }
+    if (message == platform::WM_CTLCOLORSTATIC)
+        return platform::ColourStaticsText(wParam, lParam, {14, 15, 16}, GetPaletteColor(-1));
     if (message != platform::WM_COMMAND)
         return 0;
     const int id = platform::LOWORD(wParam);

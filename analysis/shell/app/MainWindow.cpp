@@ -11,6 +11,7 @@
 #include "analysis/shell/dialogs/WindowPlacement.h"
 #include "analysis/shell/help/Help.h"
 #include "analysis/shell/messages/StatusLine.h"
+#include "analysis/shell/panels/HomePanel.h"
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/settings/IniAccess.h"
 #include "analysis/shell/settings/ShellPaths.h"
@@ -292,6 +293,8 @@ platform::LRESULT MainWindowProc(platform::HWND window, platform::UINT message, 
                              ? ShowMaximised
                              : ShowNormal;
         FitStatusLine();
+        if (platform::IsWindow(HomePanelData().window))
+            PositionHomePanel(HomePanelData().window);
         if (Handlers().survey.getActiveView)
             if (const platform::HWND view = Handlers().survey.getActiveView())
                 FitWindowToMainArea(view);

@@ -65,6 +65,18 @@ int SeparatorGroup(int menu)
     }
 }
 
+// The menu entry reads the value as three comma-separated fields: a blank or
+// a ';' is part of the keyword or label there, unlike when the tool is run.
+ToolValue SplitMenuFields(const std::string& value)
+{
+    ToolValue tool;
+    std::size_t position = 0;
+    tool.menu = TakeField(value, position, ",");
+    tool.label = TakeField(value, position, ",");
+    tool.command = TakeField(value, position, ",");
+    return tool;
+}
+
 } // namespace
 
 ToolValue SplitToolValue(const std::string& value)
@@ -122,7 +134,7 @@ void AddToolsMenus(const std::array<platform::HMENU, StageMenuCount>& menus)
     for (int n = 1; n <= MaximumTools; ++n)
     {
         const std::string key = "OUTIL" + std::to_string(n);
-        const ToolValue tool = SplitToolValue(ReadIniString("MENUS", key.c_str(), "", QuorinIni()));
+        const ToolValue tool = SplitMenuFields(ReadIniString("MENUS", key.c_str(), "", QuorinIni()));
         if (tool.menu.empty() || tool.label.empty())
             continue;
         const int menu = ToolMenuIndex(tool.menu);

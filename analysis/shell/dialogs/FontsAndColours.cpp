@@ -6,8 +6,10 @@
 #include "analysis/shell/dialogs/DialogOwner.h"
 #include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/draw/Fonts.h"
+#include "analysis/shell/draw/SharedFonts.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/texts/ScreenTexts.h"
+#include "platform/controls/Static.h"
 #include "platform/controls/dialogs/ColorDialog.h"
 #include "platform/controls/dialogs/FontDialog.h"
 #include "platform/gdi/DeviceContext.h"
@@ -230,10 +232,12 @@ void StepFontSize(int step)
 void ApplyDisplaySettings() { CallDisplayHook(DisplayServices().applyDisplaySettings); }
 
 platform::INT_PTR FontsDialogProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
-                                  platform::LPARAM)
+                                  platform::LPARAM lParam)
 {
     if (message == platform::WM_INITDIALOG)
     {
+        for (int id = 23; id <= 27; ++id) // the five group captions
+            SetDlgItemFont(dialog, id, GetSharedFont(SharedFont::InterfaceBold));
         for (int id = 33; id <= 37; ++id)
             (void)HideDlgItem(dialog, id);
         for (int slot = 1; slot <= FontSlotCount; ++slot)
@@ -253,6 +257,8 @@ platform::INT_PTR FontsDialogProc(platform::HWND dialog, platform::UINT message,
         PaintFontsDialog(dialog);
         return 1;
     }
+    if (message == platform::WM_CTLCOLORSTATIC) // the five font descriptions
+        return platform::ColourStaticsText(wParam, lParam, {13, 14, 15, 16, 17}, GetPaletteColor(-1));
     if (message != platform::WM_COMMAND)
         return 0;
     const int id = platform::LOWORD(wParam);

@@ -2,6 +2,7 @@
 
 #include "analysis/shell/dialogs/DialogOwner.h"
 #include "analysis/shell/dialogs/WindowPlacement.h"
+#include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/progress/KeyPolling.h"
 #include "analysis/shell/texts/ScreenTexts.h"
@@ -31,7 +32,6 @@ constexpr int ElapsedControl = 20;
 constexpr int RemainingControl = 21;
 constexpr int BarControl = 100;
 constexpr int BarHeight = 32;
-constexpr platform::ColorRef BarColour = 0xFF0000; // colour -1 of the colour table
 
 platform::HCURSOR& SavedCursor()
 {
@@ -50,7 +50,8 @@ void PaintBar(const platform::DRAWITEMSTRUCT& item)
     const platform::Rect r = item.rcItem;
     const int p = r.left + static_cast<int>((r.right - r.left + 32) * WaitDialog().fraction);
     dc.FillRect(platform::Rect{r.left - 32, r.top + 1, p, r.bottom}, 0xFFFFFF);
-    dc.FillRect(platform::Rect{p, r.top + 1, r.right, r.bottom}, BarColour);
+    // Colour -1 of the colour table, so the bar follows the plain display too.
+    dc.FillRect(platform::Rect{p, r.top + 1, r.right, r.bottom}, GetPaletteColor(-1));
     dc.FrameRect(r, *platform::CreateSolidBrush(0x000000));
 }
 

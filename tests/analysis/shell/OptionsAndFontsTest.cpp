@@ -7,6 +7,9 @@
 #include "analysis/shell/dialogs/FontsAndColours.h"
 #include "analysis/shell/dialogs/OptionsDialog.h"
 #include "analysis/shell/draw/Colors.h"
+#include "analysis/shell/draw/SharedFonts.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/image/Bitmap.h"
 #include "analysis/shell/settings/IniAccess.h"
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/settings/ShellPaths.h"
@@ -239,6 +242,29 @@ TEST_F(OptionsTest, TheFontStepChangesTheFontOfTheStage)
     CurrentSettings().questionnaireFont.size = 11;
     StepFontSize(+1);
     EXPECT_EQ(CurrentSettings().questionnaireFont.size, 12);
+}
+
+// The fonts dialog's group captions are in the bold dialog font and its five
+// descriptions in the interface's text colour.
+TEST_F(OptionsTest, TheFontsDialogsCaptionsAreBoldAndItsDescriptionsInTheTextColour)
+{
+    CreateInterfaceFonts();
+    const platform::HWND dialog = CreateModelessDialog("IDD_310_CARACTERES", FontsDialogProc);
+    ASSERT_NE(dialog, nullptr);
+    const platform::HFONT bold = GetSharedFont(SharedFont::InterfaceBold);
+    ASSERT_NE(bold, nullptr);
+    for (int id = 23; id <= 27; ++id)
+        EXPECT_EQ(GetDlgItemFont(dialog, id), bold) << id;
+    for (const int id : {13, 14, 15, 16, 17, 23})
+    {
+        auto dc = platform::DeviceContext::CreateForBitmap(platform::Bitmap::Create(2, 2));
+        dc->SetTextColor(0x123456);
+        const platform::LRESULT coloured =
+            platform::SendMessage(dialog, platform::WM_CTLCOLORSTATIC, reinterpret_cast<platform::WPARAM>(dc.get()),
+                                  reinterpret_cast<platform::LPARAM>(platform::GetDlgItem(dialog, id)));
+        EXPECT_EQ(coloured != 0 ? dc->GetTextColor() : 0x123456, id == 23 ? 0x123456 : GetPaletteColor(-1)) << id;
+    }
+    platform::DestroyWindow(dialog);
 }
 
 TEST_F(OptionsTest, ChosenFontsKeepTheirStyleInMemoryAndSlotFiveKeepsItsFace)

@@ -1,6 +1,10 @@
 #include "ShellTestSupport.h"
 
+#include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/messages/Messages.h"
+#include "platform/controls/ControlSupport.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/image/Bitmap.h"
 #include "analysis/shell/progress/WaitDialog.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "platform/display/HeadlessDisplay.h"
@@ -101,6 +105,29 @@ TEST_F(WaitDialogTest, PercentageAndBar)
     platform::Rect bar{};
     platform::GetWindowRect(platform::GetDlgItem(WaitDialog().window, 100), &bar);
     EXPECT_EQ(bar.bottom - bar.top, 32);
+}
+
+// The part of the bar still to do is painted in colour -1 of the colour
+// table, whatever that colour is (black in the plain display).
+TEST_F(WaitDialogTest, TheBarIsPaintedInTheFirstInterfaceColour)
+{
+    for (const bool plain : {false, true})
+    {
+        SCOPED_TRACE(plain);
+        ColorTable().plainDisplay = plain;
+        OpenWaitDialog(0, 400);
+        StepWaitDialog(100, 400);
+        auto dc = platform::DeviceContext::CreateForBitmap(platform::Bitmap::Create(200, 40));
+        platform::DRAWITEMSTRUCT item;
+        item.CtlID = 100;
+        item.hDC = dc.get();
+        item.rcItem = platform::Rect{40, 0, 160, 32};
+        (void)platform::SendMessage(WaitDialog().window, platform::WM_DRAWITEM, 100, reinterpret_cast<platform::LPARAM>(&item));
+        EXPECT_EQ(dc->GetPixel(150, 16), GetPaletteColor(-1));
+        EXPECT_EQ(dc->GetPixel(45, 16), 0xFFFFFFu) << "the part done is white";
+        CloseWaitDialog();
+    }
+    ColorTable().plainDisplay = false;
 }
 
 TEST_F(WaitDialogTest, TimeLinesAndTheLongJobSound)

@@ -15,6 +15,7 @@
 #include "analysis/document/exchange/NewSurveyPlacement.h"
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/messages/Messages.h"
+#include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/Dates.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/data/SpssFile.h"
@@ -196,7 +197,7 @@ void SpssMakeCodeQuestion(QuestionRecord& q, const platform::SpssVariable& v)
     q.NbCarCode = 255;
     if (v.textLabels.empty())
         return;
-    std::string instruction = "Labels SPSS : ";
+    std::string instruction = LoadScreenString(15158); // "Labels SPSS : " in the screen language
     for (std::size_t k = 0; k < v.textLabels.size(); k++)
     {
         const std::string& label = v.textLabels[k].second;

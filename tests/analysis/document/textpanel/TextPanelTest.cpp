@@ -4,6 +4,12 @@
 #include "analysis/document/opening/SurveyState.h"
 #include "analysis/document/textpanel/SurveyFactsFill.h"
 #include "analysis/document/textpanel/TextPanel.h"
+#include "analysis/document/textpanel/TextPanelLook.h"
+#include "analysis/shell/look/LookPainters.h"
+#include "analysis/shell/draw/Colors.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/image/Bitmap.h"
+#include "platform/win/Messages.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
@@ -146,6 +152,64 @@ TEST_F(TextPanelTest, CtrlOnTheCategoryReviewOpensTheWorkshopOnPageZero)
     ctrlHeld = false;
     OnTextPanelCommand(panel, 2011, platform::BN_CLICKED);
     EXPECT_EQ(calls, (std::vector<std::string>{"results 11", "page 3"}));
+}
+
+// The panel draws its own buttons in the look fonts, and paints its headings
+// and stratum line itself over its background.
+TEST_F(TextPanelTest, TheButtonsAreDrawnByThePanelInTheLookFonts)
+{
+    CreateLookResources(false);
+    Facts({{3, "Pourquoi ?", 4}}, 2);
+    OpenPanel();
+    struct Row
+    {
+        int id;
+        int font;
+        TextPanelPainter painter;
+    };
+    const Row rows[] = {
+        {1001, 5, TextPanelPainter::Small},  {1002, 5, TextPanelPainter::Small}, {1005, 5, TextPanelPainter::Small},
+        {2002, 5, TextPanelPainter::Small},  {2001, 7, TextPanelPainter::Icon},  {2004, 7, TextPanelPainter::Icon},
+        {2012, 7, TextPanelPainter::Icon},   {2006, 7, TextPanelPainter::Icon},  {35, 7, TextPanelPainter::Icon},
+        {36, 7, TextPanelPainter::Icon},     {21, 10, TextPanelPainter::Centred},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.id);
+        const platform::HWND button = platform::GetDlgItem(panel, row.id);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(static_cast<unsigned>(platform::GetWindowLong(button, platform::GWL_STYLE)) & platform::BS_TYPEMASK,
+                  platform::BS_OWNERDRAW);
+        ASSERT_NE(LookFont(row.font), nullptr);
+        EXPECT_EQ(reinterpret_cast<platform::HFONT>(platform::SendMessage(button, platform::WM_GETFONT, 0, 0)),
+                  LookFont(row.font));
+        EXPECT_EQ(TextPanelButtonPainter(row.id), row.painter);
+    }
+    EXPECT_EQ(TextPanelButtonPainter(26), TextPanelPainter::Small);
+    EXPECT_EQ(TextPanelButtonPainter(2016), TextPanelPainter::Icon);
+    for (const int id : {8, 104, 105, 30, 34})
+        EXPECT_FALSE(platform::IsWindowVisible(platform::GetDlgItem(panel, id))) << id;
+    EXPECT_TRUE(platform::IsWindowVisible(platform::GetDlgItem(panel, TextQuestionList)));
+}
+
+// The text preparation's three explanations are in the interface's text
+// colour; its other statics keep the default colours.
+TEST_F(TextPanelTest, ThePreparationsExplanationsAreInThePanelTextColour)
+{
+    panel = CreateModelessDialog("IDD_240_PREPARERTEXTE", PrepareTextsDialogProc);
+    ASSERT_NE(panel, nullptr);
+    std::vector<platform::ColorRef> colours;
+    for (const int id : {14, 15, 16})
+    {
+        auto dc = platform::DeviceContext::CreateForBitmap(platform::Bitmap::Create(2, 2));
+        dc->SetTextColor(0x123456);
+        const platform::LRESULT coloured =
+            platform::SendMessage(panel, platform::WM_CTLCOLORSTATIC, reinterpret_cast<platform::WPARAM>(dc.get()),
+                                  reinterpret_cast<platform::LPARAM>(platform::GetDlgItem(panel, id)));
+        colours.push_back(coloured != 0 ? dc->GetTextColor() : 0x123456);
+    }
+    const platform::ColorRef text = GetPaletteColor(-1);
+    EXPECT_EQ(colours, (std::vector<platform::ColorRef>{text, text, text}));
 }
 
 TEST_F(TextPanelTest, TheAnswerTableAndTheUnfinishedButton)

@@ -7,6 +7,7 @@
 #include "analysis/shell/dialogs/DialogOwner.h"
 #include "analysis/shell/dialogs/WindowPlacement.h"
 #include "analysis/shell/messages/StatusLine.h"
+#include "analysis/shell/panels/HomePanel.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/controls/bars/StatusBar.h"
 #include "platform/display/HeadlessDisplay.h"
@@ -19,6 +20,7 @@
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
@@ -154,6 +156,46 @@ TEST_F(MainWindowTest, DestroyedNormalSavesItsRectangle)
     platform::DestroyWindow(main);
     EXPECT_EQ(quorin::MainState().savedRect.left, 30);
     EXPECT_EQ(quorin::MainState().savedRect.right, 830);
+    quorin::MainWindow() = nullptr;
+}
+
+// The home panel stays centred in the main window as it is resized, never
+// pushed above or left of its client area.
+TEST_F(MainWindowTest, TheHomePanelIsCentredAgainWhenTheMainWindowIsResized)
+{
+    WriteQuorinIni("MAINWINDOW", "CMDSHOW", "1");
+    WriteQuorinIni("MAINWINDOW", "RECTANGLE", "10 20 810 620");
+    const platform::HWND main = CreateMain();
+    platform::WNDCLASS panelClass;
+    panelClass.lpfnWndProc = platform::DefWindowProc;
+    panelClass.lpszClassName = "QUORIN HOME PANEL TEST";
+    platform::UnregisterClass(panelClass.lpszClassName);
+    ASSERT_NE(platform::RegisterClass(panelClass), 0);
+    const platform::HWND panel = platform::CreateWindow(panelClass.lpszClassName, "", platform::WS_CHILD | platform::WS_VISIBLE,
+                                                        0, 0, 300, 200, main, nullptr, nullptr, nullptr);
+    quorin::HomePanelData().window = panel;
+    struct Case
+    {
+        int width;
+        int height;
+    };
+    for (const Case& c : {Case{1000, 700}, Case{250, 150}, Case{1200, 900}})
+    {
+        SCOPED_TRACE(c.width);
+        platform::MoveWindow(main, 0, 0, c.width, c.height, false);
+        platform::SendMessage(main, platform::WM_SIZE, 0, 0);
+        platform::Rect client{};
+        platform::GetClientRect(main, &client);
+        platform::Rect own{};
+        platform::GetWindowRect(panel, &own);
+        platform::Point corner{own.left, own.top};
+        platform::ScreenToClient(main, &corner);
+        EXPECT_EQ(corner.x, std::max(0, (client.right - client.left - 300) / 2));
+        EXPECT_EQ(corner.y, std::max(0, (client.bottom - client.top - 200) / 2));
+        EXPECT_EQ(own.right - own.left, 300);
+    }
+    quorin::HomePanelData().window = nullptr;
+    platform::DestroyWindow(main);
     quorin::MainWindow() = nullptr;
 }
 

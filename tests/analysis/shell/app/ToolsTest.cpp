@@ -121,13 +121,16 @@ TEST_F(ToolsMenusTest, ToolsGoToTheirMenus)
     WriteQuorinIni("MENUS", "OUTIL4", "QUESTIONNAIRE,Trois,c");
     WriteQuorinIni("MENUS", "OUTIL5", "analyser,Mon outil,cmd");
     WriteQuorinIni("MENUS", "OUTIL6", "INCONNU,Quatre,d");
+    WriteQuorinIni("MENUS", "OUTIL7", "APPROFONDIR,Lexique; mots,f");  // a ';' belongs to the label
     WriteQuorinIni("MENUS", "OUTIL8", "REPONSES,,d");
+    WriteQuorinIni("MENUS", "OUTIL9", "ANALYSER X,Cinq,g"); // the keyword is the whole first field
     WriteQuorinIni("MENUS", "OUTIL99", "?,Dernier,e");
     quorin::AddToolsMenus(menus);
     EXPECT_EQ(Items(1), (std::vector<std::string>{"-", mark + "Un=20001", mark + "Deux=20003"}));
     EXPECT_EQ(Items(3), (std::vector<std::string>{mark + "Trois=20004"}));
     EXPECT_EQ(Items(9), (std::vector<std::string>{mark + "Mon outil=20005"}));
     EXPECT_EQ(Items(11), (std::vector<std::string>{"-", mark + "Dernier=20099"}));
+    EXPECT_EQ(Items(10), (std::vector<std::string>{"-", mark + "Lexique; mots=20007"}));
     EXPECT_TRUE(Items(5).empty());
     EXPECT_TRUE(Items(0).empty());
 }

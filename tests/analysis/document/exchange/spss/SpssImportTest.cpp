@@ -9,6 +9,9 @@
 #include "analysis/document/exchange/spss/SpssExchange.h"
 #include "analysis/document/exchange/spss/SpssExport.h"
 #include "analysis/document/exchange/spss/SpssImport.h"
+#include "analysis/shell/settings/ShellPaths.h"
+#include "analysis/shell/texts/Languages.h"
+#include "analysis/shell/texts/TranslationTables.h"
 #include "analysis/shell/util/Dates.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/data/SpssFile.h"
@@ -247,6 +250,27 @@ TEST_F(SpssImportTest, StringsCodesAndTexts)
     TheSpssExchange().importOptions = spss_import::ByName | spss_import::NoClosedFromLabels;
     ASSERT_EQ(1, Import(vars, {{"A", ""}}, "rawcodes", true));
     EXPECT_EQ("A", FormatCodedAnswer(doc, 0, Record(0)));
+}
+
+// The labels' instruction of a code question is a screen text: it follows
+// the screen language.
+TEST_F(SpssImportTest, TheCodeLabelsInstructionIsInTheScreenLanguage)
+{
+    const std::string programBefore = Paths().programFolder;
+    const LanguageState languagesBefore = Languages();
+    std::filesystem::create_directories(Path("program"));
+    WriteFile(Path("program/QuorinEN.txt"), "h\r\n\"Labels SPSS : \"\tSPSS labels: \r\n");
+    Paths().programFolder = Path("program");
+    FreeTranslationTables();
+    ResetLanguages();
+    Languages().screenLanguage = 1;
+    std::vector<SpssFixtureVariable> vars = {{.name = "CODE", .width = 20, .textLabels = {{"A", "Alpha"}, {"B", "Beta"}}}};
+    const int imported = Import(vars, {{"A"}, {"B"}}, "english", true);
+    Languages() = languagesBefore;
+    FreeTranslationTables();
+    Paths().programFolder = programBefore;
+    ASSERT_EQ(1, imported);
+    EXPECT_EQ("SPSS labels: Alpha / Beta", std::string(doc.Question(0).Consigne.Get()));
 }
 
 TEST_F(SpssImportTest, DatesTimesAndMissingValues)
