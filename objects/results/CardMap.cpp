@@ -131,14 +131,16 @@ std::unique_ptr<GraphicCard> CardObject::BuildMap(StatisticXXX* computed, int va
     const int itemSize = ScreenMmTenthsToPixelsX(map.itemsSize);
     int pointIndex = 0;
     // One category point: coordinates, size, colour, group, link and label.
+    // A point coloured by question also carries its category as its group;
+    // one coloured by its index within its set carries none.
     auto addItem = [&](double x, double y, double count, double largest, int question, int category,
-                       const String& name, bool link, bool bold, bool negate) {
+                       const String& name, bool link, bool bold, bool negate, bool byQuestion, int index) {
         chart->AddCoordinate(x);
         chart->AddValue(y);
         const int size = MapMarkerSize(itemSize, map.itemsProportional != 0, count, largest);
         chart->markerSizes.push_back(negate ? -size : size);
-        chart->AddColour(SeriesColour(palette, (colourByQuestion ? question : pointIndex) + 1, 0));
-        if (colourByQuestion)
+        chart->AddColour(SeriesColour(palette, (byQuestion ? question : index) + 1, 0));
+        if (byQuestion)
             chart->AddGroup(category - 1);
         chart->linkToPrevious.push_back(link);
         chart->boldLabels.push_back(bold);
@@ -176,7 +178,8 @@ std::unique_ptr<GraphicCard> CardObject::BuildMap(StatisticXXX* computed, int va
             }
             addItem(MapCoordinate(coordinates, k, ax), MapCoordinate(coordinates, k, ay),
                     k < masses.GetCount() ? masses[k] : 0, largest, question,
-                    k < categoriesOf.GetCount() ? categoriesOf[k] : 0, labels.GetAt(k), link, kind == KindAFC, false);
+                    k < categoriesOf.GetCount() ? categoriesOf[k] : 0, labels.GetAt(k), link, kind == KindAFC, false,
+                    colourByQuestion, k);
         }
     }
     const int columnsEnd = pointIndex;
@@ -196,7 +199,7 @@ std::unique_ptr<GraphicCard> CardObject::BuildMap(StatisticXXX* computed, int va
             const int category = i < simple.GetRowCategories().GetCount() ? simple.GetRowCategories()[i] : 0;
             addItem(MapCoordinate(simple.GetRowCoordinates(), i, ax), MapCoordinate(simple.GetRowCoordinates(), i, ay),
                     i < simple.GetRowMasses().GetCount() ? simple.GetRowMasses()[i] : 0, largest, question, category,
-                    simple.GetRowLabels().GetAt(i), link, true, false);
+                    simple.GetRowLabels().GetAt(i), link, true, false, true, i);
         }
         const Table<std::int8_t>& marks = simple.GetCellMarks();
         if (map.linkOverRepresented && columnsEnd > columnsStart)
@@ -222,7 +225,7 @@ std::unique_ptr<GraphicCard> CardObject::BuildMap(StatisticXXX* computed, int va
                     MapCoordinate(multiple.GetSupplementaryCoordinates(), i, ay),
                     i < multiple.GetSupplementaryCounts().GetCount() ? multiple.GetSupplementaryCounts()[i] : 0,
                     largest, computed->GetQuestionCount(), i + 1, multiple.GetSupplementaryLabels().GetAt(i),
-                    map.linkScales && i > 0 && scale, false, true);
+                    map.linkScales && i > 0 && scale, false, true, false, i);
     }
     chart->itemsEnd = pointIndex;
 

@@ -5,6 +5,7 @@
 #include "objects/results/formats/FormatsHandles.h"
 #include "objects/results/ProfileObject.h"
 #include "objects/results/ResultsObject.h"
+#include "objects/results/SeriesColours.h"
 #include "tests/objects/cards/CardsTestSupport.h"
 #include "tests/support/SurveyAnswers.h"
 
@@ -489,6 +490,52 @@ TEST(CardObject, MapOfASimpleCorrespondenceAnalysis)
 
     f.card.map.linkOverRepresented = 0;
     EXPECT_TRUE(f.card.BuildMap(computed, 2, "", message)->links.empty());
+}
+
+TEST(CardObject, MapOfAMultipleCorrespondenceAnalysisColoursIllustrativeCategoriesByIndex)
+{
+    MapBuildFixture f;
+    Question* illustrative = studytest::AddQuestion(f.survey, 1, "C", "p;q;r");
+    std::vector<int> codes;
+    for (int r = 0; r < f.survey.GetRecordCount(); ++r)
+        codes.push_back(1 + r % 3);
+    studytest::SetCodes(*illustrative, codes);
+    f.card.map.illustrativeVariable = "C";
+    Questions list;
+    ArrayList<StatisticRules> rules;
+    for (Question* q : {f.a, f.b})
+    {
+        list.Add(q);
+        rules.Add(new StatisticRules());
+    }
+    FactorAnalysisOptions options;
+    options.multiple = true;
+    options.supplementaryQuestion = illustrative;
+    StatisticXXX* computed = f.study.statistics.GetStatisticXXX(Samples(), list, rules, options);
+    ASSERT_NE(computed, nullptr);
+    ASSERT_EQ(computed->GetKind(), KindAFCm);
+    ASSERT_TRUE(computed->GetMessage().IsEmpty()) << Text(computed->GetMessage());
+    const auto& multiple = static_cast<const StatisticXXXm&>(*computed);
+    const int categories = computed->GetElementLabels().GetCount();
+    const int supplementary = multiple.GetSupplementaryLabels().GetCount();
+    ASSERT_EQ(supplementary, 3);
+
+    std::unique_ptr<Label> message;
+    auto chart = f.card.BuildMap(computed, 2, "", message);
+    ASSERT_NE(chart, nullptr);
+    ASSERT_EQ(chart->itemsEnd, categories + supplementary);
+    // The categories of the analysed questions: coloured by question, grouped
+    // by category; the illustrative ones: coloured by their index, no group.
+    for (int k = 0; k < categories; ++k)
+        EXPECT_EQ(chart->colours[static_cast<std::size_t>(k)],
+                  SeriesColour(f.card.palette, computed->GetElementQuestions()[k] + 1, 0));
+    for (int i = 0; i < supplementary; ++i)
+    {
+        const auto at = static_cast<std::size_t>(categories + i);
+        EXPECT_EQ(chart->colours[at], SeriesColour(f.card.palette, i + 1, 0)) << i;
+        EXPECT_LT(chart->markerSizes[at], 0) << i;
+    }
+    EXPECT_EQ(chart->groups.size(), static_cast<std::size_t>(categories));
 }
 
 TEST(CardObject, MapOfTwoNumericVariablesUsesTheFirstTwoAxes)
