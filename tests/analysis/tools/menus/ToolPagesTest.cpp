@@ -4,6 +4,7 @@
 #include "analysis/tools/menus/ToolPages.h"
 #include "analysis/tools/pipeline/VariablePipeline.h"
 #include "core/que/QuestionnaireRecords.h"
+#include "platform/resources/ResourceBundle.h"
 #include "platform/win/Dialogs.h"
 #include "tests/analysis/tools/ToolsDialogFixture.h"
 
@@ -184,3 +185,32 @@ TEST_F(ToolPagesTest, RemovingAllAttributesAsksThenDropsTheComputedAndHiddenMark
 }
 
 } // namespace
+
+// Each button of the pages and of the chooser has a short text beside it saying what its tool does.
+TEST_F(ToolPagesTest, EveryButtonHasATextBesideItSayingWhatItDoes)
+{
+    const struct
+    {
+        const char* dialog;
+        std::vector<int> texts;
+    } pages[] = {
+        {"IDD_280_CALCULPANNEAU", {13, 14, 15, 16, 17, 18, 19}},
+        {"IDD_280_OUTILS", {13, 14, 15, 16, 17, 18}},
+        {"IDD_131_OUTILS", {13, 14, 15, 16, 17, 18, 19, 20}},
+        {"IDD_280_COMBVAR", {11, 12, 13, 14, 15, 16, 18, 20, 22, 24, 26}},
+    };
+    for (const auto& page : pages)
+    {
+        const platform::DialogTemplate* t = platform::FindDialogTemplate(page.dialog);
+        ASSERT_NE(t, nullptr) << page.dialog;
+        for (int id : page.texts)
+        {
+            const platform::DialogItemTemplate* item = nullptr;
+            for (int i = 0; i < t->itemCount; ++i)
+                if (t->items[i].id == id)
+                    item = &t->items[i];
+            ASSERT_NE(item, nullptr) << page.dialog << " " << id;
+            EXPECT_GT(std::string(item->text ? item->text : "").size(), 8u) << page.dialog << " " << id;
+        }
+    }
+}
