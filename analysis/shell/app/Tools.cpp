@@ -65,29 +65,25 @@ int SeparatorGroup(int menu)
     }
 }
 
-// The menu entry reads the value as three comma-separated fields: a blank or
-// a ';' is part of the keyword or label there, unlike when the tool is run.
-ToolValue SplitMenuFields(const std::string& value)
+// The value's three fields: the menu keyword ends at one of first, the
+// label and the command at one of rest.
+ToolValue SplitFields(const std::string& value, const char* first, const char* rest)
 {
     ToolValue tool;
     std::size_t position = 0;
-    tool.menu = TakeField(value, position, ",");
-    tool.label = TakeField(value, position, ",");
-    tool.command = TakeField(value, position, ",");
+    tool.menu = TakeField(value, position, first);
+    tool.label = TakeField(value, position, rest);
+    tool.command = TakeField(value, position, rest);
     return tool;
 }
+
+// The menu entry reads the value as three comma-separated fields: a blank or
+// a ';' is part of the keyword or label there, unlike when the tool is run.
+ToolValue SplitMenuFields(const std::string& value) { return SplitFields(value, ",", ","); }
 
 } // namespace
 
-ToolValue SplitToolValue(const std::string& value)
-{
-    ToolValue tool;
-    std::size_t position = 0;
-    tool.menu = TakeField(value, position, ",; ");
-    tool.label = TakeField(value, position, ",;");
-    tool.command = TakeField(value, position, ",;");
-    return tool;
-}
+ToolValue SplitToolValue(const std::string& value) { return SplitFields(value, ",; ", ",;"); }
 
 int ToolMenuIndex(const std::string& keyword)
 {
