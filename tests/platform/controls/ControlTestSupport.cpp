@@ -195,6 +195,19 @@ std::uint32_t PixelAt(const Bitmap& image, HWND shown, HWND h, Point p)
     return image.GetPixel(p.x + origin.x - frame.left, p.y + origin.y - frame.top);
 }
 
+bool HasBlueInk(const Bitmap& image, HWND shown, HWND h)
+{
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 140; ++x)
+        {
+            const std::uint32_t p = PixelAt(image, shown, h, Point{x, y}) & 0xFFFFFF;
+            const int r = static_cast<int>(p >> 16), g = static_cast<int>((p >> 8) & 0xFF), b = static_cast<int>(p & 0xFF);
+            if (b > 200 && r < 100 && g < 100)
+                return true;
+        }
+    return false;
+}
+
 HIMAGELIST SquareImages(int side, std::initializer_list<std::uint32_t> colours)
 {
     HIMAGELIST list = ImageList_Create(side, side, ILC_COLOR32 | ILC_MASK, 2, 2);

@@ -68,6 +68,9 @@ std::string TextOf(platform::HWND hwnd);
 // The pixel (0xAARRGGBB) at a point of h's client area, in an image that
 // RenderWindowImage took of the window shown (its frame included).
 std::uint32_t PixelAt(const platform::Bitmap& image, platform::HWND shown, platform::HWND h, platform::Point p);
+// Whether the top left 140 x 20 pixels of h hold blue ink (blue well above
+// red and green, as anti-aliasing leaves a blue text).
+bool HasBlueInk(const platform::Bitmap& image, platform::HWND shown, platform::HWND h);
 // An image list of side x side squares, one of each colour (0xAARRGGBB).
 platform::HIMAGELIST SquareImages(int side, std::initializer_list<std::uint32_t> colours);
 // Adds an item at the end of parent's children, with its image and selected image (-1: none).

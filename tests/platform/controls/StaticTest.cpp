@@ -67,18 +67,7 @@ TEST(Static, TakesTheColoursItsParentGives)
     HWND disabled = MakeControl(StaticClassName, "MMMMMMMM", SS_LEFT | WS_DISABLED, ColouredStaticId, {10, 70, 150, 90}, parent);
     auto image = RenderWindowImage(parent);
     ASSERT_TRUE(image);
-    // Blue text: blue well above red and green, as anti-aliasing leaves it.
-    auto blueInk = [&](HWND h) {
-        for (int y = 0; y < 20; ++y)
-            for (int x = 0; x < 140; ++x)
-            {
-                const std::uint32_t p = PixelAt(*image, parent, h, Point{x, y}) & 0xFFFFFF;
-                const int r = static_cast<int>(p >> 16), g = static_cast<int>((p >> 8) & 0xFF), b = static_cast<int>(p & 0xFF);
-                if (b > 200 && r < 100 && g < 100)
-                    return true;
-            }
-        return false;
-    };
+    auto blueInk = [&](HWND h) { return HasBlueInk(*image, parent, h); };
     EXPECT_EQ(PixelAt(*image, parent, coloured, Point{138, 18}) & 0xFFFFFF, 0xFFFF00u) << "the parent's background";
     EXPECT_TRUE(blueInk(coloured));
     EXPECT_NE(PixelAt(*image, parent, plain, Point{138, 18}) & 0xFFFFFF, 0xFFFF00u);

@@ -239,17 +239,7 @@ TEST(Edit, TakesTheTextColourItsParentGives)
     HWND disabled = MakeControl(EditClassName, "MMMMMMMM", WS_BORDER | WS_DISABLED, ColouredEditId, {10, 70, 150, 90}, parent);
     auto image = RenderWindowImage(parent);
     ASSERT_TRUE(image);
-    auto blueInk = [&](HWND h) {
-        for (int y = 0; y < 20; ++y)
-            for (int x = 0; x < 140; ++x)
-            {
-                const std::uint32_t p = PixelAt(*image, parent, h, Point{x, y}) & 0xFFFFFF;
-                const int r = static_cast<int>(p >> 16), g = static_cast<int>((p >> 8) & 0xFF), b = static_cast<int>(p & 0xFF);
-                if (b > 200 && r < 100 && g < 100)
-                    return true;
-            }
-        return false;
-    };
+    auto blueInk = [&](HWND h) { return HasBlueInk(*image, parent, h); };
     EXPECT_TRUE(blueInk(coloured));
     EXPECT_FALSE(blueInk(plain)) << "an edit its parent leaves alone keeps the system colours";
     EXPECT_FALSE(blueInk(disabled)) << "a disabled text stays grey";
