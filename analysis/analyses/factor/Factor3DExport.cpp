@@ -11,7 +11,6 @@
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/analyses/factor/AcpTexts.h"
-#include "core/io/FileSystem.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -106,10 +105,10 @@ void AddObservation3DPoints(const MapBlock& b, double extent, std::vector<Export
 
 std::string Export3DPath(const std::string& questionnairePath)
 {
-    std::filesystem::path name = std::filesystem::path(questionnairePath).filename();
+    // Beside the questionnaire, where the viewer's user finds it again.
+    std::filesystem::path name(questionnairePath);
     name.replace_extension(".dat");
-    const String folder = GetRunTempFolder();
-    return std::string(folder.GetText(), static_cast<std::size_t>(folder.GetLength())) + "/" + name.string();
+    return name.string();
 }
 
 namespace

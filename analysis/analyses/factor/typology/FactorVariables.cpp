@@ -189,8 +189,9 @@ std::string BuildFactorVariableText(int kind, int axis, double sharePercent, con
     for (std::size_t i = 0; i < names.size(); i++)
     {
         const std::string next = (i == 0 ? "" : ", ") + names[i];
-        // Room kept for the final ".".
-        if (text.size() + next.size() + 1 >= FvDescriptionLength)
+        // A name goes in while the text stays under the limit; the final "."
+        // may then take the last place.
+        if (text.size() + next.size() >= FvDescriptionLength)
             break;
         text += next;
     }

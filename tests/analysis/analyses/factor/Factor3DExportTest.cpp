@@ -119,6 +119,7 @@ TEST_F(Factor3DExportTest, ViewerGetsThePathAsOneArgument)
     Paths().quorinIniPath = savedIni;
     ASSERT_TRUE(std::filesystem::exists(path));
     EXPECT_EQ(std::filesystem::path(path).filename().string(), "mon enquête;2.dat");
+    EXPECT_EQ(std::filesystem::path(path).parent_path(), std::filesystem::path(named));
     std::string lines;
     for (int wait = 0; wait < 200; wait++)
     {

@@ -138,6 +138,21 @@ TEST_F(FactorVariablesTest, DescriptionsAndCategoryListsAreCut)
     EXPECT_EQ(Utf8(BuildFactorVariableText(AcpCoordinateKind, 1, 10, {"x1", "x2"}, "")),
               "Coordonnée factorielle selon l'axe 2 (qui explique 10,00% de la variance) dans l'ACP des critères x1, x2.");
     EXPECT_EQ(BuildFactorVariableText(TypologyVariableKind, 0, 0, {}, std::string(900, 'z')).size(), 511u);
+    // A name that brings the text to 510 characters goes in and the "." makes
+    // 511; one more character and it stays out.
+    const std::string head = BuildFactorVariableText(AcpCoordinateKind, 0, 10, {}, "");
+    const std::size_t room = 511 - head.size();
+    const struct
+    {
+        std::size_t length;
+        bool fits;
+    } limits[] = {{room, true}, {room + 1, false}};
+    for (const auto& limit : limits)
+    {
+        const std::string name(limit.length, 'q');
+        const std::string built = BuildFactorVariableText(AcpCoordinateKind, 0, 10, {name}, "");
+        EXPECT_EQ(built, limit.fits ? head.substr(0, head.size() - 1) + name + "." : head) << limit.length;
+    }
 
     EXPECT_EQ(TypologyCategoryList({"a", "b"}), "a ; b ;");
     const std::vector<std::string> many(255, std::string(60, 'c'));
