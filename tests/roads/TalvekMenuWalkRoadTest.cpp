@@ -31,7 +31,8 @@ const std::map<std::string, const char*>& KnownSilent()
     static const char* const UnshownSwitch =
         "the switch is written into the selected cards, but the dashboard style's cards show no change";
     static const std::map<std::string, const char*> known = {
-        {"Edition > Tout sélectionner", "after Supprimer, what the page still holds shows no change when selected"},
+        {"Edition > Annuler", "enabled after the Fichier items, none of which changed the view: what it undoes changes "
+                              "nothing on the screen"},
         {"Affichage > Résultats > Afficher les effectifs", UnshownSwitch},
         {"Affichage > Résultats > Afficher les pourcentages", UnshownSwitch},
         {"Affichage > Résultats > Afficher l'intervalle de confiance", UnshownSwitch},
