@@ -28,20 +28,9 @@ constexpr unsigned DashboardMenu = 32001, FormsMenu = 33054, QuestionnaireMenu =
 // that the list stays true.
 const std::map<std::string, const char*>& KnownSilent()
 {
-    static const char* const UnshownSwitch =
-        "the switch is written into the selected cards, but the dashboard style's cards show no change";
     static const std::map<std::string, const char*> known = {
         {"Edition > Annuler", "enabled after the Fichier items, none of which changed the view: what it undoes changes "
                               "nothing on the screen"},
-        {"Affichage > Résultats > Afficher les effectifs", UnshownSwitch},
-        {"Affichage > Résultats > Afficher les pourcentages", UnshownSwitch},
-        {"Affichage > Résultats > Afficher l'intervalle de confiance", UnshownSwitch},
-        {"Affichage > Résultats > Ignorer les non-réponses", UnshownSwitch},
-        {"Affichage > Résultats > Ignorer les non-concernés", UnshownSwitch},
-        {"Affichage > Résultats > Traiter les échelles en nombre", UnshownSwitch},
-        {"Affichage > Résultats > Noms sur le graphique", UnshownSwitch},
-        {"Affichage > Résultats > Valeurs sur le graphique", UnshownSwitch},
-        {"Affichage > Résultats > Légende du graphique", UnshownSwitch},
         {"Analyses > Profil suivant", "the sample's cards have no profile to step to, and the item stays enabled"},
         {"Analyses > Profil précédent", "the sample's cards have no profile to step to, and the item stays enabled"},
         {"Format > Couleur du texte", "it gives the bar's text colour, black until one is picked, to texts already black"},
@@ -219,7 +208,8 @@ TEST_P(TalvekMenuWalkRoad, TheDashboardEditorsViewItemsEachDoTheirJobOrSayWhy)
     QuitFromTheFileMenu(frame);
 }
 
-// "Affichage > Montrer / Cacher" and "Affichage > Résultats" on the cards selected when the view opens.
+// "Affichage > Montrer / Cacher" and "Affichage > Résultats": the view opens with
+// nothing selected, so the items that act on selected cards are greyed.
 TEST_P(TalvekMenuWalkRoad, TheDashboardEditorsCardDisplayItemsEachDoTheirJobOrSayWhy)
 {
     unsigned long frame = OpenViewsStage();
