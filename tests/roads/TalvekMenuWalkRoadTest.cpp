@@ -28,14 +28,18 @@ constexpr unsigned DashboardMenu = 32001, FormsMenu = 33054, QuestionnaireMenu =
 // that the list stays true.
 const std::map<std::string, const char*>& KnownSilent()
 {
+    static const char* const UnselectedFormat =
+        "enabled on a view opened with no card selected, where it formats nothing";
     static const std::map<std::string, const char*> known = {
         {"Edition > Annuler", "enabled after the Fichier items, none of which changed the view: what it undoes changes "
                               "nothing on the screen"},
         {"Analyses > Profil suivant", "the sample's cards have no profile to step to, and the item stays enabled"},
         {"Analyses > Profil précédent", "the sample's cards have no profile to step to, and the item stays enabled"},
         {"Format > Couleur du texte", "it gives the bar's text colour, black until one is picked, to texts already black"},
-        {"Format > Largeur > Mettre à la largeur de la colonne", "the selected cards already have the column's width"},
-        {"Format > Largeur > Mettre à la même largeur", "the selected cards already have the same width"},
+        {"Format > Gras", UnselectedFormat},
+        {"Format > Italique", UnselectedFormat},
+        {"Format > Souligné", UnselectedFormat},
+        {"Format > Couleur du fond", UnselectedFormat},
         {"Outils > Stades > Explorer et Analyser...", "the dashboard editor is that stage already; its item is not greyed"},
     };
     return known;
@@ -44,6 +48,8 @@ const std::map<std::string, const char*>& KnownSilent()
 // The same for the forms stage.
 const std::map<std::string, const char*>& KnownSilentOnForms()
 {
+    static const char* const UnselectedFormat =
+        "enabled on a view opened with no card selected, where it formats nothing";
     static const std::map<std::string, const char*> known = {
         {"Edition > Annuler", "enabled on a forms stage just opened: what it undoes changes nothing on the screen"},
     };
