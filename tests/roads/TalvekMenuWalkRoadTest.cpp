@@ -28,24 +28,18 @@ constexpr unsigned DashboardMenu = 32001, FormsMenu = 33054, QuestionnaireMenu =
 // that the list stays true.
 const std::map<std::string, const char*>& KnownSilent()
 {
-    static const char* const UnshownSwitch =
-        "the switch is written into the selected cards, but the dashboard style's cards show no change";
+    static const char* const UnselectedFormat =
+        "enabled on a view opened with no card selected, where it formats nothing";
     static const std::map<std::string, const char*> known = {
-        {"Edition > Tout sélectionner", "after Supprimer, what the page still holds shows no change when selected"},
-        {"Affichage > Résultats > Afficher les effectifs", UnshownSwitch},
-        {"Affichage > Résultats > Afficher les pourcentages", UnshownSwitch},
-        {"Affichage > Résultats > Afficher l'intervalle de confiance", UnshownSwitch},
-        {"Affichage > Résultats > Ignorer les non-réponses", UnshownSwitch},
-        {"Affichage > Résultats > Ignorer les non-concernés", UnshownSwitch},
-        {"Affichage > Résultats > Traiter les échelles en nombre", UnshownSwitch},
-        {"Affichage > Résultats > Noms sur le graphique", UnshownSwitch},
-        {"Affichage > Résultats > Valeurs sur le graphique", UnshownSwitch},
-        {"Affichage > Résultats > Légende du graphique", UnshownSwitch},
+        {"Edition > Annuler", "enabled after the Fichier items, none of which changed the view: what it undoes changes "
+                              "nothing on the screen"},
         {"Analyses > Profil suivant", "the sample's cards have no profile to step to, and the item stays enabled"},
         {"Analyses > Profil précédent", "the sample's cards have no profile to step to, and the item stays enabled"},
         {"Format > Couleur du texte", "it gives the bar's text colour, black until one is picked, to texts already black"},
-        {"Format > Largeur > Mettre à la largeur de la colonne", "the selected cards already have the column's width"},
-        {"Format > Largeur > Mettre à la même largeur", "the selected cards already have the same width"},
+        {"Format > Gras", UnselectedFormat},
+        {"Format > Italique", UnselectedFormat},
+        {"Format > Souligné", UnselectedFormat},
+        {"Format > Couleur du fond", UnselectedFormat},
         {"Outils > Stades > Explorer et Analyser...", "the dashboard editor is that stage already; its item is not greyed"},
     };
     return known;
@@ -54,6 +48,8 @@ const std::map<std::string, const char*>& KnownSilent()
 // The same for the forms stage.
 const std::map<std::string, const char*>& KnownSilentOnForms()
 {
+    static const char* const UnselectedFormat =
+        "enabled on a view opened with no card selected, where it formats nothing";
     static const std::map<std::string, const char*> known = {
         {"Edition > Annuler", "enabled on a forms stage just opened: what it undoes changes nothing on the screen"},
     };
@@ -218,7 +214,8 @@ TEST_P(TalvekMenuWalkRoad, TheDashboardEditorsViewItemsEachDoTheirJobOrSayWhy)
     QuitFromTheFileMenu(frame);
 }
 
-// "Affichage > Montrer / Cacher" and "Affichage > Résultats" on the cards selected when the view opens.
+// "Affichage > Montrer / Cacher" and "Affichage > Résultats": the view opens with
+// nothing selected, so the items that act on selected cards are greyed.
 TEST_P(TalvekMenuWalkRoad, TheDashboardEditorsCardDisplayItemsEachDoTheirJobOrSayWhy)
 {
     unsigned long frame = OpenViewsStage();
