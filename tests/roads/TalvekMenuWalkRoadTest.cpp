@@ -48,8 +48,6 @@ const std::map<std::string, const char*>& KnownSilent()
 // The same for the forms stage.
 const std::map<std::string, const char*>& KnownSilentOnForms()
 {
-    static const char* const UnselectedFormat =
-        "enabled on a view opened with no card selected, where it formats nothing";
     static const std::map<std::string, const char*> known = {
         {"Edition > Annuler", "enabled on a forms stage just opened: what it undoes changes nothing on the screen"},
     };
