@@ -47,7 +47,8 @@ std::vector<double> OrderedValues(const std::vector<double>& values, const std::
     // place is written before it is read.
     std::unique_ptr<std::uint64_t[]> from(new std::uint64_t[n]);
     std::unique_ptr<std::uint64_t[]> to(new std::uint64_t[n]);
-    std::array<std::array<std::size_t, Buckets>, Digits> counts{};
+    // On the heap: the tables are too large for a thread's stack.
+    std::vector<std::array<std::size_t, Buckets>> counts(Digits);
     for (std::size_t i = 0; i < n; i++)
     {
         const std::uint64_t key = KeyOf(values[static_cast<std::size_t>(observations[i])]);

@@ -53,13 +53,13 @@ platform::Rect MeasureResultChart(ResultTable& t)
     return {0, 0, t.graphRect.right, t.graphRect.bottom};
 }
 
-// The chart drawn by its drawer into place, at the context's resolution.
-void DrawResultChartInto(platform::DeviceContext& dc, ResultTable& t, const platform::Rect& drawn,
-                         const platform::Rect& place)
+// A drawing of the size drawn (from (0, 0)) mapped onto place, a rectangle
+// in the context's logical units: what is drawn lands at the context's own
+// resolution. The place in device pixels, since the preview draws the page
+// under a mapping of its own.
+template <typename Draw>
+void DrawScaledInto(platform::DeviceContext& dc, const platform::Rect& drawn, const platform::Rect& place, Draw draw)
 {
-    ResultCharts* charts = Service<ResultCharts>::Find();
-    if (charts == nullptr)
-        return;
     const platform::Rect target = dc.LogicalToDevice(place);
     const int saved = dc.SaveDC();
     (void)dc.SetMapMode(platform::MM_ANISOTROPIC);
@@ -67,8 +67,16 @@ void DrawResultChartInto(platform::DeviceContext& dc, ResultTable& t, const plat
     (void)dc.SetWindowExt(std::max(1, drawn.right), std::max(1, drawn.bottom));
     (void)dc.SetViewportOrg(target.left, target.top);
     (void)dc.SetViewportExt(std::max(1, target.Width()), std::max(1, target.Height()));
-    charts->Draw(dc, t, {0, 0});
+    draw();
     (void)dc.RestoreDC(saved);
+}
+
+// The chart drawn by its drawer into place, at the context's resolution.
+void DrawResultChartInto(platform::DeviceContext& dc, ResultTable& t, const platform::Rect& drawn,
+                         const platform::Rect& place)
+{
+    if (ResultCharts* charts = Service<ResultCharts>::Find())
+        DrawScaledInto(dc, drawn, place, [&] { charts->Draw(dc, t, {0, 0}); });
 }
 
 // Black and white ("Couleurs" unchecked): palette fills hatched on the whole
@@ -137,16 +145,7 @@ platform::Rect MeasureResultTable()
 
 void DrawResultTableInto(platform::DeviceContext& dc, const platform::Rect& drawn, const platform::Rect& place)
 {
-    // The place in device pixels: the preview draws the page under a mapping.
-    const platform::Rect target = dc.LogicalToDevice(place);
-    const int saved = dc.SaveDC();
-    (void)dc.SetMapMode(platform::MM_ANISOTROPIC);
-    (void)dc.SetWindowOrg(0, 0);
-    (void)dc.SetWindowExt(std::max(1, drawn.right), std::max(1, drawn.bottom));
-    (void)dc.SetViewportOrg(target.left, target.top);
-    (void)dc.SetViewportExt(std::max(1, target.Width()), std::max(1, target.Height()));
-    (void)PaintResultTable(dc, {0, 0});
-    (void)dc.RestoreDC(saved);
+    DrawScaledInto(dc, drawn, place, [&] { (void)PaintResultTable(dc, {0, 0}); });
 }
 
 PrintGeometry ComputePrinterGeometry(const platform::DeviceContext& dc, int marginMm)
