@@ -6,7 +6,8 @@ class DC;
 
 // Drawing pieces that several answer controls share.
 
-// Tenths of a millimetre in screen pixels at 96 dpi, to the nearest pixel.
+// Tenths of a millimetre in pixels of the screen shown on (its horizontal
+// pixels per inch), to the nearest pixel.
 int FormMmTenthsToPixels(int tenths);
 // The rectangle shrunk on every side.
 platform::Rect InsetRect(const platform::Rect& rect, int by);

@@ -5,6 +5,7 @@
 #include "sheets/ScannerItem.h"
 #include "objects/media/Media.h"
 
+#include "core/draw/ScreenUnits.h"
 #include "survey/Question.h"
 
 #include <memory>
@@ -193,6 +194,29 @@ TEST_F(InputChecksTest, RankBoxesWidenWithTheAnswerCount)
         EXPECT_EQ(check.boxHeight, 17);
         EXPECT_EQ(check.boxWidth, 17 + c.extra);
     }
+}
+
+// The gap between a box and its caption is 2.6 millimetres on the screen shown.
+TEST_F(InputChecksTest, CaptionGapFollowsTheScreensPixelsPerInch)
+{
+    const int wasX = GetScreenPixelsPerInchX(), wasY = GetScreenPixelsPerInchY();
+    const struct
+    {
+        int perInch;
+        int gap;
+    } cases[] = {{96, 10}, {120, 12}, {144, 15}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.perInch);
+        SetScreenPixelsPerInch(c.perInch, wasY);
+        InputCheck check(CheckSquare, nullptr, CaptionRight, 0, 0, -1, MarkTick, 1);
+        check.SetText("Oui", nullptr);
+        FormsDC dc;
+        const int width = check.GetMinimumWidth(dc);
+        EXPECT_EQ(check.gap, c.gap);
+        EXPECT_EQ(width, check.Label::GetMinimumWidth(dc) + check.boxWidth + c.gap);
+    }
+    SetScreenPixelsPerInch(wasX, wasY);
 }
 
 TEST_F(InputChecksTest, TickIsTheBoldSymbolCentredInTheBox)

@@ -5,6 +5,7 @@
 #include "sheets/ScannerItem.h"
 
 #include "core/Service.h"
+#include "core/draw/ScreenUnits.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
@@ -201,6 +202,34 @@ TEST_F(InputEditTest, DatePatternShowsItsSeparatorsWithoutCells)
     EXPECT_EQ(dc.texts[0].text, "/");
     EXPECT_EQ(dc.texts[1].text, "/");
     EXPECT_LT(dc.texts[0].x, dc.texts[1].x);
+}
+
+// The corner marks' arms are 1.5 millimetres on the screen the form is shown on.
+TEST_F(InputEditTest, CornerMarksFollowTheScreensPixelsPerInch)
+{
+    Question* q = AddQuestion(TypeText, "T");
+    const int wasX = GetScreenPixelsPerInchX(), wasY = GetScreenPixelsPerInchY();
+    const struct
+    {
+        int perInch;
+        int arm;
+    } cases[] = {{96, 6}, {120, 7}, {144, 9}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.perInch);
+        SetScreenPixelsPerInch(c.perInch, wasY);
+        InputEdit edit(q, 5, 1, EditFrameCorners, 0, false, false, nullptr);
+        edit.lineColour = 0;
+        edit.rect = {20, 40, 220, 0};
+        FormsDC dc;
+        edit.Layout(dc);
+        edit.Paint(dc);
+        ASSERT_EQ(dc.lines.size(), 8u);
+        // The top-left mark: down the left side, then along the top.
+        EXPECT_EQ(dc.lines[0].from.y - dc.lines[0].to.y, c.arm);
+        EXPECT_EQ(dc.lines[1].to.x - dc.lines[1].from.x, c.arm);
+    }
+    SetScreenPixelsPerInch(wasX, wasY);
 }
 
 TEST_F(InputEditTest, ScannerZoneHasABorderForTheBox)

@@ -3,6 +3,7 @@
 #include "forms/controls/InputSlider.h"
 #include "sheets/ScannerItem.h"
 
+#include "core/draw/ScreenUnits.h"
 #include "core/io/File.h"
 #include "survey/Question.h"
 
@@ -163,6 +164,28 @@ TEST_F(InputSliderTest, FixedLengthKeepsTheTrackLength)
         EXPECT_EQ(scale->GetMinimumWidth(dc), 19);
         EXPECT_EQ(scale->GetMaximumWidth(dc), 19);
     }
+}
+
+TEST_F(InputSliderTest, FixedLengthFollowsTheScreensPixelsPerInch)
+{
+    Question* q = AddClosed(TypeScale, "S", 5);
+    const int wasX = GetScreenPixelsPerInchX(), wasY = GetScreenPixelsPerInchY();
+    const struct
+    {
+        int perInch;
+        int length;
+    } cases[] = {{96, 19}, {120, 24}, {144, 28}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.perInch);
+        SetScreenPixelsPerInch(c.perInch, wasY);
+        auto scale = MakeScale(q, 0, false, 50);
+        FormsDC dc;
+        scale->rect = {0, 0, 400, 0};
+        scale->Layout(dc);
+        EXPECT_EQ(scale->GetTrack().Width(), c.length);
+    }
+    SetScreenPixelsPerInch(wasX, wasY);
 }
 
 TEST_F(InputSliderTest, CaptionsAboveWriteTheNamesBelow)
