@@ -276,6 +276,7 @@ TEST_F(FormWindowsTest, InstalledQuestionsAreTheDialogs)
 #include "objects/ObjectFactory.h"
 #include "objects/cards/ResultCardKinds.h"
 #include "objects/drawn/DrawnObjectKinds.h"
+#include "survey/files/DBase.h"
 
 namespace {
 
@@ -416,6 +417,43 @@ TEST_F(SheetViewerTest, TheProgressIndicatorPaintsTheBarOfTheCurrentPage)
             for (int x = left + 1; x < left + 63; ++x)
                 blue += (bitmap->GetPixel(x, middle) & 0xFFFFFF) == 0x0000FFu ? 1 : 0;
             EXPECT_NEAR(blue, c.blueColumns, 1);
+        };
+        EXPECT_EQ(viewer.DoModal(parent), IDOK);
+        EXPECT_TRUE(checked);
+    }
+}
+
+// The window names the survey database it shows; full screen it has no caption.
+TEST_F(SheetViewerTest, TheCaptionIsTheSurveysDisplayNameOrNoneInFullScreen)
+{
+    DBase database(File("/etudes/satisfaction/enquete.que"), "enquete");
+    const std::string expected = formstest::Str(database.GetDisplayName());
+    ASSERT_EQ(expected, "enquete (/etudes/satisfaction)");
+    const struct
+    {
+        const char* name;
+        Survey* survey;
+        bool fullScreen;
+        const char* caption; // nullptr: the survey's display name
+        bool captionBar;
+    } cases[] = {
+        {"a survey database", &database, false, nullptr, true},
+        {"full screen", &database, true, "Visualisation", false},
+        {"a sheet without survey database", &survey, false, "Visualisation", true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        DrivenViewer viewer(*sheet, 32883);
+        viewer.SetSurvey(c.survey);
+        viewer.SetFullScreen(c.fullScreen);
+        bool checked = false;
+        viewer.check = [&](DrivenViewer& v) {
+            checked = true;
+            char text[256] = {};
+            GetWindowText(v.Window::GetHandle(), text, sizeof text);
+            EXPECT_EQ(std::string(text), c.caption ? std::string(c.caption) : expected);
+            EXPECT_EQ((GetWindowLong(v.Window::GetHandle(), GWL_STYLE) & WS_CAPTION) != 0, c.captionBar);
         };
         EXPECT_EQ(viewer.DoModal(parent), IDOK);
         EXPECT_TRUE(checked);

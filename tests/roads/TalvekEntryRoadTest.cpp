@@ -34,7 +34,7 @@ TEST_P(TalvekRoad, AnObservationEnteredByClicksIsSavedAndTheProgramQuits)
     // The form confirms the save: "Oui" is its default button.
     Shoot("confirm");
     ASSERT_TRUE(session->Keys("Return"));
-    ASSERT_TRUE(session->WaitWindowGone("^Saisie$"));
+    ASSERT_TRUE(session->WaitWindowGone(SampleSheetDialogTitle));
     Shoot("saved");
     ASSERT_NO_FATAL_FAILURE(QuitAfterEntry());
     ExpectCleanExit();

@@ -76,7 +76,7 @@ TEST_P(TalvekRoad, AnObservationEnteredWithKeysOnlyIsSavedAsTyped)
     Shoot("save-question");
     // "Oui" is the default button.
     Press(*session, {"Return"});
-    ASSERT_TRUE(session->WaitWindowGone("^Saisie$"));
+    ASSERT_TRUE(session->WaitWindowGone(SampleSheetDialogTitle));
 
     ASSERT_NO_FATAL_FAILURE(QuitAfterEntry());
     ExpectCleanExit();

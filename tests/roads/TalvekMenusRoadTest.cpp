@@ -98,13 +98,13 @@ TEST_P(TalvekMenusRoad, TheStudyAndViewCommandsAreReachedFromTheMenus)
     ASSERT_NE(study, 0u) << ReadWholeFile(root + "/talvek.log");
     ASSERT_TRUE(ClickIn(study, ResultsX, ResultsY));
     DismissTips();
-    const unsigned long results = session->FindWindow("^Visualisation$");
+    const unsigned long results = session->FindWindow(SampleSheetDialogTitle);
     ASSERT_NE(results, 0u) << ReadWholeFile(root + "/talvek.log");
     (void)session->WaitScreenStill();
     WindowBox box;
     ASSERT_TRUE(session->GetWindowBox(results, box));
     ASSERT_TRUE(ClickIn(results, box.width - LeaveResultsRight, LeaveResultsY));
-    ASSERT_TRUE(session->WaitWindowGone("^Visualisation$"));
+    ASSERT_TRUE(session->WaitWindowGone(SampleSheetDialogTitle));
     const unsigned long frame = session->FindWindow("^talvek");
     ASSERT_NE(frame, 0u) << ReadWholeFile(root + "/talvek.log");
     (void)session->WaitScreenStill();

@@ -74,7 +74,7 @@ TEST_P(TalvekRoad, AWholeObservationByKeysAndMouseMixedReadsBackAsMeant)
     keys("Tab");
     Shoot("save-question");
     keys("Return");
-    ASSERT_TRUE(session->WaitWindowGone("^Saisie$"));
+    ASSERT_TRUE(session->WaitWindowGone(SampleSheetDialogTitle));
 
     ASSERT_NO_FATAL_FAILURE(QuitAfterEntry());
     ExpectCleanExit();

@@ -160,7 +160,7 @@ TEST_P(TalvekRoad, TheResultsStageShowsTablesAndChartsAndPrintsThemAsShown)
     ASSERT_NE(study, 0u) << ReadWholeFile(root + "/talvek.log");
     ASSERT_TRUE(ClickIn(study, ResultsX, ResultsY));
     DismissTips();
-    const unsigned long results = session->FindWindow("^Visualisation$");
+    const unsigned long results = session->FindWindow(SampleSheetDialogTitle);
     ASSERT_NE(results, 0u) << ReadWholeFile(root + "/talvek.log");
     WindowBox box;
     ASSERT_TRUE(session->GetWindowBox(results, box));
@@ -275,7 +275,7 @@ TEST_P(TalvekRoad, TheResultsStageShowsTablesAndChartsAndPrintsThemAsShown)
     EXPECT_EQ(total, men) << "a category of region missing from the card";
 
     ASSERT_TRUE(ClickIn(results, box.width - CheckFromRight, BandY)); // the check button: the views
-    ASSERT_TRUE(session->WaitWindowGone("^Visualisation$"));
+    ASSERT_TRUE(session->WaitWindowGone(SampleSheetDialogTitle));
     ASSERT_NO_FATAL_FAILURE(QuitViewsAnswering(false));
     ExpectCleanExit();
     EXPECT_EQ(DescribeChanges(before, ReadFolder(studyFolder)), "");

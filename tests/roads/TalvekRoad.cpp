@@ -39,7 +39,7 @@ unsigned long TalvekRoad::OpenEntryForm()
         return 0;
     }
     DismissTips();
-    const unsigned long entry = session->FindWindow("^Saisie");
+    const unsigned long entry = session->FindWindow(SampleSheetDialogTitle);
     if (entry == 0)
         ADD_FAILURE() << "no entry form";
     // Mapped is not yet ready: its page answers once the dialog runs its loop and has painted.
@@ -210,13 +210,13 @@ unsigned long TalvekRoad::EnterViews(unsigned long study)
         return 0;
     }
     DismissTips();
-    if (session->FindWindow("^Visualisation$") == 0)
+    if (session->FindWindow(SampleSheetDialogTitle) == 0)
     {
         ADD_FAILURE() << "no results window; " << ReadWholeFile(root + "/talvek.log");
         return 0;
     }
     (void)session->WaitScreenStill();
-    if (!ClickAndWait(LeaveResultsX, LeaveResultsY) || !session->WaitWindowGone("^Visualisation$"))
+    if (!ClickAndWait(LeaveResultsX, LeaveResultsY) || !session->WaitWindowGone(SampleSheetDialogTitle))
     {
         ADD_FAILURE() << "the results window does not lead to the views";
         return 0;

@@ -13,6 +13,10 @@ class DBase;
 namespace roads
 {
 
+// The title of talvek's entry forms and page viewer: the display name of the
+// survey database they show, the sample's "enquete" followed by its folder.
+inline const std::string SampleSheetDialogTitle = "^enquete \\(";
+
 // A road of talvek on a copy of the sample study: its own X server (with or
 // without a window manager), its own settings folders, and the study files
 // read before and after so that what the run changed can be told.
@@ -61,7 +65,7 @@ protected:
     const std::string& studyFolder = sampleFolder;
     RoadProcess talvek;
     // talvek on the sample study, "Saisir" clicked in its study window: the
-    // entry form ("Saisie") once it answers, 0 with a failure when it never shows.
+    // entry form (titled by the survey) once it answers, 0 with a failure when it never shows.
     unsigned long OpenEntryForm();
     // After an entry form closed on the forms stage: the study window again
     // (F3), the forms stage, "Fichier > Quitter", and the save question the

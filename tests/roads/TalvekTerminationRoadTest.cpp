@@ -47,7 +47,7 @@ TEST_P(TalvekRoad, ATerminationRequestEndsTheProgramWithNothingSavedAndNoLock)
         {
             ASSERT_TRUE(ClickIn(study, EnterX, EnterY));
             DismissTips();
-            ASSERT_NE(session->FindWindow("^Saisie"), 0u);
+            ASSERT_NE(session->FindWindow(SampleSheetDialogTitle), 0u);
         }
         if (front == FrontWindow::SaveQuestion)
         {

@@ -33,6 +33,7 @@
 #include "study/Study.h"
 #include "study/StudyServices.h"
 #include "study/WorkStages.h"
+#include "survey/files/DBase.h"
 #include "ui/draw/DC.h"
 #include "ui/controls/IconButton.h"
 #include "ui/draw/Font.h"
@@ -192,6 +193,10 @@ bool SheetDialog::OnInitDialog()
         (void)platform::SetWindowLong(Window::GetHandle(), platform::GWL_STYLE,
                                       platform::GetWindowLong(Window::GetHandle(), platform::GWL_STYLE) &
                                           ~platform::WS_CAPTION);
+    // The window says which survey database it shows; the template's word
+    // stays for a sheet without one.
+    else if (const auto* database = dynamic_cast<const DBase*>(survey))
+        (void)platform::SetWindowText(Window::GetHandle(), database->GetDisplayName().GetText());
     PlaceControls();
     for (const SheetDialogIcon& button : SheetDialogIcons)
         AttachIconButton(button.control, button.icon);
