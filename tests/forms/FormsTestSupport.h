@@ -4,6 +4,7 @@
 #include "ui/draw/Font.h"
 #include "ui/draw/PlatformObjects.h"
 
+#include "core/draw/ScreenUnits.h"
 #include "core/text/String.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/win/WinTypes.h"
@@ -82,6 +83,22 @@ protected:
 };
 
 std::string Str(const String& text);
+
+// The screen's horizontal pixels per inch for the time of a test; the
+// resolution in place before is given back at its end, also after a failure.
+class ScreenPixelsPerInchX
+{
+public:
+    ScreenPixelsPerInchX() : wasX(GetScreenPixelsPerInchX()), wasY(GetScreenPixelsPerInchY()) {}
+    ~ScreenPixelsPerInchX() { SetScreenPixelsPerInch(wasX, wasY); }
+    ScreenPixelsPerInchX(const ScreenPixelsPerInchX&) = delete;
+    ScreenPixelsPerInchX& operator=(const ScreenPixelsPerInchX&) = delete;
+    void Set(int perInch) const { SetScreenPixelsPerInch(perInch, wasY); }
+
+private:
+    int wasX;
+    int wasY;
+};
 
 // A fresh headless display (screen 1280 x 1024), the standard controls and a
 // visible form window at the screen's origin that records the characters

@@ -5,7 +5,6 @@
 #include "sheets/ScannerItem.h"
 #include "objects/media/Media.h"
 
-#include "core/draw/ScreenUnits.h"
 #include "survey/Question.h"
 
 #include <memory>
@@ -199,7 +198,7 @@ TEST_F(InputChecksTest, RankBoxesWidenWithTheAnswerCount)
 // The gap between a box and its caption is 2.6 millimetres on the screen shown.
 TEST_F(InputChecksTest, CaptionGapFollowsTheScreensPixelsPerInch)
 {
-    const int wasX = GetScreenPixelsPerInchX(), wasY = GetScreenPixelsPerInchY();
+    const ScreenPixelsPerInchX screen;
     const struct
     {
         int perInch;
@@ -208,7 +207,7 @@ TEST_F(InputChecksTest, CaptionGapFollowsTheScreensPixelsPerInch)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.perInch);
-        SetScreenPixelsPerInch(c.perInch, wasY);
+        screen.Set(c.perInch);
         InputCheck check(CheckSquare, nullptr, CaptionRight, 0, 0, -1, MarkTick, 1);
         check.SetText("Oui", nullptr);
         FormsDC dc;
@@ -216,7 +215,6 @@ TEST_F(InputChecksTest, CaptionGapFollowsTheScreensPixelsPerInch)
         EXPECT_EQ(check.gap, c.gap);
         EXPECT_EQ(width, check.Label::GetMinimumWidth(dc) + check.boxWidth + c.gap);
     }
-    SetScreenPixelsPerInch(wasX, wasY);
 }
 
 TEST_F(InputChecksTest, TickIsTheBoldSymbolCentredInTheBox)

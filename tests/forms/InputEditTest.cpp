@@ -5,7 +5,6 @@
 #include "sheets/ScannerItem.h"
 
 #include "core/Service.h"
-#include "core/draw/ScreenUnits.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
@@ -208,7 +207,7 @@ TEST_F(InputEditTest, DatePatternShowsItsSeparatorsWithoutCells)
 TEST_F(InputEditTest, CornerMarksFollowTheScreensPixelsPerInch)
 {
     Question* q = AddQuestion(TypeText, "T");
-    const int wasX = GetScreenPixelsPerInchX(), wasY = GetScreenPixelsPerInchY();
+    const ScreenPixelsPerInchX screen;
     const struct
     {
         int perInch;
@@ -217,7 +216,7 @@ TEST_F(InputEditTest, CornerMarksFollowTheScreensPixelsPerInch)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.perInch);
-        SetScreenPixelsPerInch(c.perInch, wasY);
+        screen.Set(c.perInch);
         InputEdit edit(q, 5, 1, EditFrameCorners, 0, false, false, nullptr);
         edit.lineColour = 0;
         edit.rect = {20, 40, 220, 0};
@@ -229,7 +228,6 @@ TEST_F(InputEditTest, CornerMarksFollowTheScreensPixelsPerInch)
         EXPECT_EQ(dc.lines[0].from.y - dc.lines[0].to.y, c.arm);
         EXPECT_EQ(dc.lines[1].to.x - dc.lines[1].from.x, c.arm);
     }
-    SetScreenPixelsPerInch(wasX, wasY);
 }
 
 TEST_F(InputEditTest, ScannerZoneHasABorderForTheBox)

@@ -3,7 +3,6 @@
 #include "forms/controls/InputSlider.h"
 #include "sheets/ScannerItem.h"
 
-#include "core/draw/ScreenUnits.h"
 #include "core/io/File.h"
 #include "survey/Question.h"
 
@@ -169,7 +168,7 @@ TEST_F(InputSliderTest, FixedLengthKeepsTheTrackLength)
 TEST_F(InputSliderTest, FixedLengthFollowsTheScreensPixelsPerInch)
 {
     Question* q = AddClosed(TypeScale, "S", 5);
-    const int wasX = GetScreenPixelsPerInchX(), wasY = GetScreenPixelsPerInchY();
+    const ScreenPixelsPerInchX screen;
     const struct
     {
         int perInch;
@@ -178,14 +177,13 @@ TEST_F(InputSliderTest, FixedLengthFollowsTheScreensPixelsPerInch)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.perInch);
-        SetScreenPixelsPerInch(c.perInch, wasY);
+        screen.Set(c.perInch);
         auto scale = MakeScale(q, 0, false, 50);
         FormsDC dc;
         scale->rect = {0, 0, 400, 0};
         scale->Layout(dc);
         EXPECT_EQ(scale->GetTrack().Width(), c.length);
     }
-    SetScreenPixelsPerInch(wasX, wasY);
 }
 
 TEST_F(InputSliderTest, CaptionsAboveWriteTheNamesBelow)
