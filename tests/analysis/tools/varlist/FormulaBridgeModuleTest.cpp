@@ -120,14 +120,16 @@ protected:
 
 using Whole = std::vector<std::int32_t>;
 
-TEST_F(FormulaBridgeModuleTest, TheInstalledLibraryExportsTheScriptComputationAndTheTranslations)
+TEST_F(FormulaBridgeModuleTest, TheInstalledLibraryExportsTheScriptComputationTheTranslationsAndTheStages)
 {
     ASSERT_TRUE(std::filesystem::exists(std::string(QUORIN_PROGRAM_FOLDER) + "/Modules/talvek.so"));
     ASSERT_EQ(LoadCompanionBridge(), 1);
-    EXPECT_EQ(CountBoundEntryPoints(), 3)
-        << "Quorin2TalvekBasic and the two translation exchanges: the others answer 0 as without it";
+    EXPECT_EQ(CountBoundEntryPoints(), 4)
+        << "Quorin2TalvekBasic, the two translation exchanges and the main program's stages: the others answer 0 "
+           "as without it";
     EXPECT_EQ(IsCompanionEntryBound("Quorin2TalvekGetTranslations"), 1);
     EXPECT_EQ(IsCompanionEntryBound("Quorin2TalvekSetTranslations"), 1);
+    EXPECT_EQ(IsCompanionEntryBound("Quorin2TalvekStages"), 1);
 }
 
 TEST_F(FormulaBridgeModuleTest, RecalculatingComputesEveryFormulaAndTheSurveyIsReopened)
