@@ -132,6 +132,17 @@ TEST_F(FormulaBridgeModuleTest, TheInstalledLibraryExportsTheScriptComputationTh
     EXPECT_EQ(IsCompanionEntryBound("Quorin2TalvekStages"), 1);
 }
 
+// The installed stages entry, through quorin's own wrapper: a questionnaire
+// that is not there starts nothing and answers 0, the slot left as it was.
+TEST_F(FormulaBridgeModuleTest, TheInstalledStagesEntryStartsNothingWithoutTheQuestionnaire)
+{
+    ASSERT_EQ(LoadCompanionBridge(), 1);
+    const std::string missing = Path("absente.que");
+    std::string slot = missing;
+    EXPECT_EQ(Quorin2TalvekStages(missing, "235", 0, nullptr, slot), 0);
+    EXPECT_EQ(slot, missing);
+}
+
 TEST_F(FormulaBridgeModuleTest, RecalculatingComputesEveryFormulaAndTheSurveyIsReopened)
 {
     const std::string queBefore = ReadFile(doc.surveyFileName);
