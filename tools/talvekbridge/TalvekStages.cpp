@@ -2,7 +2,7 @@
 
 #include "platform/sys/Process.h"
 
-#include <string_view>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,32 +20,14 @@ bool IsRegularFile(const std::string& path)
 
 bool IsProgramFile(const std::string& path) { return IsRegularFile(path) && ::access(path.c_str(), X_OK) == 0; }
 
-std::string WithoutTrailingSlash(std::string folder)
-{
-    while (folder.size() > 1 && folder.back() == '/')
-        folder.pop_back();
-    return folder;
-}
-
-std::string ParentFolder(const std::string& folder)
-{
-    const std::size_t slash = folder.rfind('/');
-    if (slash == std::string::npos)
-        return "..";
-    return slash == 0 ? std::string("/") : folder.substr(0, slash);
-}
-
-std::string Joined(const std::string& folder, std::string_view name)
-{
-    return (folder.empty() || folder.back() == '/' ? folder : folder + "/") + std::string(name);
-}
-
 } // namespace
 
 std::vector<std::string> MainProgramCandidates(const std::string& programFolder)
 {
-    const std::string folder = WithoutTrailingSlash(programFolder.empty() ? std::string(".") : programFolder);
-    return {Joined(folder, MainProgramName), Joined(Joined(ParentFolder(folder), MainProgramName), MainProgramName)};
+    std::filesystem::path folder(programFolder.empty() ? std::string(".") : programFolder);
+    if (!folder.has_filename()) // given with a trailing slash
+        folder = folder.parent_path();
+    return {(folder / MainProgramName).string(), (folder.parent_path() / MainProgramName / MainProgramName).string()};
 }
 
 std::string FindMainProgram(const std::string& programFolder)
@@ -58,10 +40,7 @@ std::string FindMainProgram(const std::string& programFolder)
 
 std::string StudyToOpen(const std::string& questionnaire)
 {
-    const std::size_t slash = questionnaire.rfind('/');
-    const std::size_t dot = questionnaire.rfind('.');
-    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
-    const std::string study = (hasExtension ? questionnaire.substr(0, dot) : questionnaire) + ".hyp";
+    const std::string study = std::filesystem::path(questionnaire).replace_extension(".hyp").string();
     return IsRegularFile(study) ? study : questionnaire;
 }
 
