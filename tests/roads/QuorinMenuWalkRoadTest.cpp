@@ -85,6 +85,28 @@ const KnownWindow KnownWindows[] = {
     {"entry", "Fichier", 9, "Imprimer"},
 };
 
+// Items that open talvek's stages on the survey: talvek's main window
+// ("talvek"), in front, at the stage asked for: the forms (its frame alone),
+// the operator module (its stage dialog "Etude" with the entry stages only),
+// the dashboards (a study without views first asks for a new one). Each
+// closed again, the survey comes back in quorin at its stage.
+struct MainProgramItem
+{
+    const char* stage;
+    const char* menu;
+    int row;
+    const char* stageWindow; // talvek's window of the stage, none for the forms
+};
+constexpr const char* MainProgramTitle = "talvek";
+const MainProgramItem MainProgramItems[] = {
+    {"design", "Organiser", 5, nullptr},       // Formulaires multimédia
+    {"entry", "Saisir", 11, "Etude"},          // Module opérateur
+    {"analysis", "Analyser", 13, "Nouvelle vue"}, // Tableaux de bord...
+};
+// The program starts and opens the survey's study before it shows anything:
+// longer than a dialog of quorin's own.
+constexpr int MainProgramWait = 30000, OwnWindowWait = 2000;
+
 // What choosing an item did.
 struct Outcome
 {
@@ -121,6 +143,7 @@ protected:
                  << outcome.kind << " | " << outcome.detail << "\n";
             list.flush();
         };
+        std::vector<std::string> mainProgramRowsSeen;
         endMenu = std::min(endMenu, stage.menus.size());
         for (std::size_t index = firstMenu; index < endMenu; ++index)
         {
@@ -130,12 +153,21 @@ protected:
                 SCOPED_TRACE(std::string(menu.name) + " row " + std::to_string(row));
                 Outcome outcome;
                 std::vector<int> greyed;
-                ASSERT_NO_FATAL_FAILURE(row = ChooseRow(menu, row, outcome, greyed));
+                ASSERT_NO_FATAL_FAILURE(row = ChooseRow(menu, row, outcome, greyed, stage.name));
                 for (const int grey : greyed)
+                {
                     note(menu, grey, Outcome{"greyed", ""});
+                    EXPECT_EQ(FindMainProgramItem(stage.name, menu.name, grey), nullptr)
+                        << menu.name << " row " << grey << " is greyed where talvek's stage opens";
+                }
                 if (row < 0)
                     break;
                 note(menu, row, outcome);
+                if (const MainProgramItem* item = FindMainProgramItem(stage.name, menu.name, row))
+                {
+                    mainProgramRowsSeen.push_back(std::string(menu.name) + " " + std::to_string(row));
+                    ExpectMainProgramOpened(*item, outcome);
+                }
                 EXPECT_NE(outcome.kind, "silent") << menu.name << " row " << row << " is enabled and does nothing";
                 for (const KnownWindow& known : KnownWindows)
                 {
@@ -155,13 +187,47 @@ protected:
                 }
             }
         }
+        // The talvek items of the menus walked were all reached, greyed or not.
+        for (const MainProgramItem& item : MainProgramItems)
+        {
+            const auto walked = std::find_if(stage.menus.begin() + static_cast<std::ptrdiff_t>(firstMenu),
+                                             stage.menus.begin() + static_cast<std::ptrdiff_t>(endMenu),
+                                             [&](const BarMenu& menu) { return std::string(menu.name) == item.menu; });
+            if (std::string(item.stage) != stage.name || walked == stage.menus.begin() + static_cast<std::ptrdiff_t>(endMenu))
+                continue;
+            const std::string key = std::string(item.menu) + " " + std::to_string(item.row);
+            EXPECT_NE(std::find(mainProgramRowsSeen.begin(), mainProgramRowsSeen.end(), key), mainProgramRowsSeen.end())
+                << key << " (talvek's stage) was not chosen";
+        }
+    }
+
+    static const MainProgramItem* FindMainProgramItem(const std::string& stage, const std::string& menu, int row)
+    {
+        for (const MainProgramItem& item : MainProgramItems)
+            if (stage == item.stage && menu == item.menu && row == item.row)
+                return &item;
+        return nullptr;
+    }
+
+    // talvek's main window came first, then its window of the stage, if the
+    // stage has one; no message of quorin's (a failed start is said).
+    static void ExpectMainProgramOpened(const MainProgramItem& item, const Outcome& outcome)
+    {
+        EXPECT_EQ(outcome.kind, "opens") << item.menu << " row " << item.row;
+        EXPECT_EQ(outcome.detail.rfind(Quoted(MainProgramTitle), 0), 0u) << item.menu << ": " << outcome.detail;
+        if (item.stageWindow != nullptr)
+        {
+            EXPECT_NE(outcome.detail.find(Quoted(item.stageWindow)), std::string::npos)
+                << item.menu << ": talvek's stage window: " << outcome.detail;
+        }
+        EXPECT_EQ(outcome.detail.find(" says "), std::string::npos) << item.menu << ": " << outcome.detail;
     }
 
     // The menu opened, its rows read, and the first enabled one from `row`
     // chosen: its row, -1 once none is left; the greyed rows passed on the way
     // in `greyed`. Quitting, and closing the survey, are left to the roads
     // that quit and close.
-    int ChooseRow(const BarMenu& menu, int row, Outcome& outcome, std::vector<int>& greyed)
+    int ChooseRow(const BarMenu& menu, int row, Outcome& outcome, std::vector<int>& greyed, const std::string& stage)
     {
         const std::vector<PopupRow> rows = OpenMenu(menu);
         if (rows.empty())
@@ -184,7 +250,7 @@ protected:
             CloseMenu();
             return -1;
         }
-        Choose(rows[static_cast<std::size_t>(row)], outcome);
+        Choose(rows[static_cast<std::size_t>(row)], outcome, FindMainProgramItem(stage, menu.name, row));
         return row;
     }
 
@@ -284,7 +350,8 @@ protected:
 
     // A click on the row, then what it did: the windows it opened (closed
     // again), or what it changed on the screen or in the survey's files.
-    void Choose(const PopupRow& row, Outcome& outcome)
+    // mainProgram: the item opens talvek's stage, whose windows are waited for.
+    void Choose(const PopupRow& row, Outcome& outcome, const MainProgramItem* mainProgram)
     {
         stageWindow.clear();
         const std::size_t logBefore = ReadWholeFile(root + "/quorin.log").size();
@@ -296,7 +363,18 @@ protected:
                 opened = ShownWindows();
                 return !opened.empty();
             },
-            "a window from the menu item", 2000);
+            "a window from the menu item", mainProgram != nullptr ? MainProgramWait : OwnWindowWait);
+        if (mainProgram != nullptr && mainProgram->stageWindow != nullptr && !opened.empty())
+        {
+            (void)WaitUntil(
+                [&]
+                {
+                    opened = ShownWindows();
+                    return std::any_of(opened.begin(), opened.end(),
+                                       [&](const TopWindow& window) { return window.title == mainProgram->stageWindow; });
+                },
+                std::string("talvek's window ") + Quoted(mainProgram->stageWindow), MainProgramWait);
+        }
         if (!opened.empty())
         {
             outcome.kind = "opens";

@@ -145,32 +145,45 @@ bool MergeOpensResult(int action)
 
 bool MergeOpensSame(int action) { return action == 1 || action == 3 || action == 8; }
 
+// The main program's stages through the library; when the library carries
+// them but could not start the main program, that is said rather than the
+// survey coming back without a word.
+void OpenMainProgramStages(const std::string& questionnaire, const std::string& stages, int stage,
+                           std::string& slot)
+{
+    if (Quorin2TalvekStages(questionnaire, stages, stage, MainWindow(), slot) == 0 &&
+        IsCompanionEntryBound("Quorin2TalvekStages") != 0)
+        ShowShellMessage(0,
+                         "Le programme 'talvek' n'a pas pu \xEAtre lanc\xE9 sur l'enqu\xEAte (il est cherch\xE9 "
+                         "\xE0 c\xF4t\xE9 de ce programme) : rien n'a \xE9t\xE9 fait.",
+                         {});
+}
+
 // The library's call for the action; the path of an imported survey when it gives one.
 std::string CallCompanionLibrary(int action, const std::string& questionnaire, int stage)
 {
     std::string slot = questionnaire;
-    const platform::HWND main = MainWindow();
     switch (action)
     {
-    case 1: (void)Quorin2TalvekStages(questionnaire, "", 0, main, slot); break;
+    case 1: OpenMainProgramStages(questionnaire, "", 0, slot); break;
     case 2:
         if (stage == 0)
-            (void)Quorin2TalvekStages(questionnaire, "", 1, main, slot);
+            OpenMainProgramStages(questionnaire, "", 1, slot);
         else if (stage == 1)
         {
             if (Handlers().survey.hideSidePanel)
                 Handlers().survey.hideSidePanel();
-            (void)Quorin2TalvekStages(questionnaire, "235", 0, main, slot);
+            OpenMainProgramStages(questionnaire, "235", 0, slot);
         }
         else if (stage == 2)
-            (void)Quorin2TalvekStages(questionnaire, "", 4, main, slot);
+            OpenMainProgramStages(questionnaire, "", 4, slot);
         break;
     case 3:
-    case 4: (void)Quorin2TalvekStages(questionnaire, "", 4, main, slot); break;
+    case 4: OpenMainProgramStages(questionnaire, "", 4, slot); break;
     case 5:
-    case 6: (void)Quorin2TalvekStages(questionnaire, "235", 0, main, slot); break;
-    case 7: (void)Quorin2TalvekStages(questionnaire, "", 1, main, slot); break;
-    case 8: (void)Quorin2TalvekStages(questionnaire, "12345", 0, main, slot); break;
+    case 6: OpenMainProgramStages(questionnaire, "235", 0, slot); break;
+    case 7: OpenMainProgramStages(questionnaire, "", 1, slot); break;
+    case 8: OpenMainProgramStages(questionnaire, "12345", 0, slot); break;
     case 9:
     case 11:
     case 12: return Quorin2TalvekImport();

@@ -1,5 +1,6 @@
 #include "tests/analysis/shell/app/AppTestSupport.h"
 
+#include "analysis/shell/app/CompanionBridge.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/companions/CompanionPrograms.h"
 #include "analysis/shell/dialogs/FontsAndColours.h"
@@ -137,6 +138,56 @@ TEST_F(CompanionProgramsTest, ActionTwoWithoutAStageOnlyClosesAndReopens)
     EXPECT_EQ(quorin::RunCompanionAction(2), 1);
     EXPECT_EQ(calls, (std::vector<std::string>{"CloseSurvey", "OpenSurvey " + questionnaire}));
     EXPECT_EQ(quorin::WorkStage(), -1);
+}
+
+// The forms, the operator module and the dashboards (the one action of the
+// three stages) reach the library's stages with the stage of each, and the
+// survey comes back; when the library could not start the main program,
+// that is said.
+TEST_F(CompanionProgramsTest, TheMainProgramsStagesOpenFromEachStageAndAFailureIsSaid)
+{
+    std::filesystem::create_directories(programFolder + "/Modules");
+    std::filesystem::copy_file(TEST_BRIDGE_STAGES_LIBRARY, programFolder + "/Modules/talvek.so",
+                               std::filesystem::copy_options::overwrite_existing);
+    const std::string log = Path("stages.txt");
+    setenv("TEST_BRIDGE_LOG", log.c_str(), 1);
+    ASSERT_EQ(quorin::LoadCompanionBridge(), 1);
+    struct Case
+    {
+        int stage;
+        const char* answer;
+        std::string called; // what the library was given
+        bool said;
+    };
+    const Case cases[] = {
+        {0, "1", "Stages " + questionnaire + " 1 0 \nlanguage FR\n", false},
+        {1, "1", "Stages " + questionnaire + " 0 0 235\nlanguage FR\n", false},
+        {2, "1", "Stages " + questionnaire + " 4 0 \nlanguage FR\n", false},
+        {2, "0", "Stages " + questionnaire + " 4 0 \nlanguage FR\n", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.stage) + " answering " + c.answer);
+        std::filesystem::remove(log);
+        setenv("TEST_BRIDGE_STAGES_ANSWER", c.answer, 1);
+        calls.clear();
+        messages.shown.clear();
+        quorin::WorkStage() = c.stage;
+        EXPECT_EQ(quorin::RunCompanionAction(2), 1);
+        EXPECT_EQ(ReadFile(log), c.called);
+        ASSERT_GE(calls.size(), 2u);
+        EXPECT_EQ(calls.front(), "CloseSurvey");
+        EXPECT_EQ(calls[1], "OpenSurvey " + questionnaire) << "the survey comes back after the main program";
+        ASSERT_EQ(messages.shown.size(), c.said ? 1u : 0u);
+        if (c.said)
+        {
+            EXPECT_NE(messages.shown.back().text.find("Le programme 'talvek' n'a pas pu"), std::string::npos);
+        }
+    }
+    quorin::UnloadCompanionBridge();
+    unsetenv("TEST_BRIDGE_STAGES_ANSWER");
+    unsetenv("TEST_BRIDGE_LOG");
+    quorin::WorkStage() = -1;
 }
 
 TEST_F(CompanionProgramsTest, ASurveyWithoutItsFileStaysOpen)

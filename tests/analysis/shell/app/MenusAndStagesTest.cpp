@@ -24,6 +24,7 @@
 #include "platform/win/WinConstants.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -528,4 +529,16 @@ TEST_F(MenusAndStagesTest, CompanionStagesAreGreyedWithoutTheirEntryPoint)
         EXPECT_FALSE(quorin::IsCommandAvailable(command));
     }
     EXPECT_TRUE(quorin::IsCommandAvailable(401));
+    // A library that carries the stages: the three are offered.
+    std::filesystem::create_directories(programFolder + "/Modules");
+    std::filesystem::copy_file(TEST_BRIDGE_STAGES_LIBRARY, programFolder + "/Modules/talvek.so",
+                               std::filesystem::copy_options::overwrite_existing);
+    ASSERT_EQ(quorin::LoadCompanionBridge(), 1);
+    ASSERT_EQ(quorin::IsCompanionEntryBound("Quorin2TalvekStages"), 1);
+    for (int command : {399, 522, 599})
+    {
+        SCOPED_TRACE(command);
+        EXPECT_TRUE(quorin::IsCommandAvailable(command));
+    }
+    quorin::UnloadCompanionBridge();
 }

@@ -120,14 +120,27 @@ protected:
 
 using Whole = std::vector<std::int32_t>;
 
-TEST_F(FormulaBridgeModuleTest, TheInstalledLibraryExportsTheScriptComputationAndTheTranslations)
+TEST_F(FormulaBridgeModuleTest, TheInstalledLibraryExportsTheScriptComputationTheTranslationsAndTheStages)
 {
     ASSERT_TRUE(std::filesystem::exists(std::string(QUORIN_PROGRAM_FOLDER) + "/Modules/talvek.so"));
     ASSERT_EQ(LoadCompanionBridge(), 1);
-    EXPECT_EQ(CountBoundEntryPoints(), 3)
-        << "Quorin2TalvekBasic and the two translation exchanges: the others answer 0 as without it";
+    EXPECT_EQ(CountBoundEntryPoints(), 4)
+        << "Quorin2TalvekBasic, the two translation exchanges and the main program's stages: the others answer 0 "
+           "as without it";
     EXPECT_EQ(IsCompanionEntryBound("Quorin2TalvekGetTranslations"), 1);
     EXPECT_EQ(IsCompanionEntryBound("Quorin2TalvekSetTranslations"), 1);
+    EXPECT_EQ(IsCompanionEntryBound("Quorin2TalvekStages"), 1);
+}
+
+// The installed stages entry, through quorin's own wrapper: a questionnaire
+// that is not there starts nothing and answers 0, the slot left as it was.
+TEST_F(FormulaBridgeModuleTest, TheInstalledStagesEntryStartsNothingWithoutTheQuestionnaire)
+{
+    ASSERT_EQ(LoadCompanionBridge(), 1);
+    const std::string missing = Path("absente.que");
+    std::string slot = missing;
+    EXPECT_EQ(Quorin2TalvekStages(missing, "235", 0, nullptr, slot), 0);
+    EXPECT_EQ(slot, missing);
 }
 
 TEST_F(FormulaBridgeModuleTest, RecalculatingComputesEveryFormulaAndTheSurveyIsReopened)

@@ -40,6 +40,20 @@ __attribute__((visibility("default"))) int Quorin2TalvekTables(const char* quest
     return 33;
 }
 
+#ifdef TEST_BRIDGE_STAGES
+// The variant that carries the main program's stages: it answers what
+// $TEST_BRIDGE_STAGES_ANSWER holds (1 without it).
+__attribute__((visibility("default"))) int Quorin2TalvekStages(const char* questionnaire, const char* stages,
+                                                              int stage, void*, char*, int*, const char*,
+                                                              const char* language)
+{
+    Log("Stages %s %d %d %s\n", questionnaire, stage, 0, stages);
+    Log("language %s\n", language);
+    const char* answer = std::getenv("TEST_BRIDGE_STAGES_ANSWER");
+    return answer != nullptr ? std::atoi(answer) : 1;
+}
+#endif
+
 #ifdef TEST_BRIDGE_UPDATE_LANGUAGE
 // The variant that is told of language changes.
 __attribute__((visibility("default"))) int Quorin2TalvekUpdateLanguage()
