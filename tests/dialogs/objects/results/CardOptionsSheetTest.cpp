@@ -290,6 +290,34 @@ TEST_F(CardOptionsSheetTest, TheMarkerEntriesDrawTheirShapes)
     EXPECT_TRUE(textPastCell);
 }
 
+// The axis line entries: entry i draws pen style i mod 5 across the item,
+// entries 5 to 9 with an arrow head at the right end.
+TEST_F(CardOptionsSheetTest, TheAxisLineEntriesRepeatTheFiveStylesWithAnArrowHead)
+{
+    constexpr int width = 80;
+    constexpr int height = 16;
+    const auto darkRuns = [](const platform::Bitmap& b) {
+        int runs = 0;
+        bool inRun = false;
+        for (int x = 3; x < width - 10; ++x)
+        {
+            const bool dark = CardDark(b, x, height / 2);
+            runs += dark && !inRun ? 1 : 0;
+            inRun = dark;
+        }
+        return runs;
+    };
+    for (int entry = 0; entry < 10; ++entry)
+    {
+        SCOPED_TRACE(entry);
+        const auto drawn = objectsheettest::DrawOnGrey(DrawAxisStyleItem, entry, width, height);
+        const auto plain = objectsheettest::DrawOnGrey(DrawAxisStyleItem, entry % 5, width, height);
+        EXPECT_EQ(darkRuns(*drawn), darkRuns(*plain)) << "the same pen style";
+        EXPECT_EQ(darkRuns(*drawn) == 1, entry % 5 == 0) << "only style 0 is continuous";
+        EXPECT_EQ(CardDark(*drawn, width - 7, height / 2 - 2), entry >= 5) << "the head";
+    }
+}
+
 // A naming or colouring question that is gone falls back on the survey's first closed question, both of them,
 // even when a question of another type comes first.
 TEST_F(CardOptionsSheetTest, AGoneNamingQuestionFallsBackOnTheFirstClosedQuestion)
