@@ -1,6 +1,7 @@
 // The card options sheet ("Carte..." of the chart pages) and its "Analyse"
 // page: the two axes never the same, the single card's illustrative
 // variable, and "Résultats numériques..." opening the card's report.
+#include "tests/dialogs/DialogsTestSupport.h"
 #include "tests/dialogs/objects/ResultCardFixture.h"
 
 #include "dialogs/objects/ObjectProperties.h"
@@ -339,6 +340,37 @@ TEST_F(CardOptionsSheetTest, AGoneNamingQuestionFallsBackOnTheFirstClosedQuestio
     EXPECT_EQ(options.Run(), platform::IDOK);
     EXPECT_EQ(namingShown, "REGION") << "AGE comes first but is not closed";
     EXPECT_EQ(colouringShown, "REGION");
+}
+
+class CardNumberedNames : public dialogtest::PlainPageSettings
+{
+public:
+    bool UsesNumberedNames() const override { return true; }
+};
+
+// The naming and colouring lists show the questions as the survey's lists do:
+// numbered while the settings number question names; the stored name is plain.
+TEST_F(CardOptionsSheetTest, TheNamingAndColouringListsAreNumberedWhileTheSettingsNumberNames)
+{
+    CardNumberedNames numbered;
+    ScopedService<FormPageSettings> installed(&numbered);
+    VariableObject* card = AddCard("SEXE");
+    card->map.namingVariable = String("REGION");
+    card->map.colouringVariable = String("SEXE");
+    const Survey& survey = *before.study.database;
+    std::string namingShown;
+    std::string colouringShown;
+    SteppedCardOptions options(sheet, KindVariableCard, ObjectPropertySheet::CardOptionsForm());
+    options.step = [&](PropSheet& wizard) {
+        Window page(wizard.GetActivePage()->GetHandle());
+        namingShown = objectsheettest::Utf8(page.GetItemText(CardGraphic1Page::NamingQuestionId));
+        colouringShown = objectsheettest::Utf8(page.GetItemText(CardGraphic1Page::ColouringQuestionId));
+    };
+    EXPECT_EQ(options.Run(), platform::IDOK);
+    EXPECT_EQ(namingShown, std::to_string(survey.IndexOf(survey.FindQuestion("REGION")) + 1) + ". REGION");
+    EXPECT_EQ(colouringShown, std::to_string(survey.IndexOf(survey.FindQuestion("SEXE")) + 1) + ". SEXE");
+    EXPECT_STREQ(card->map.namingVariable.GetText(), "REGION");
+    EXPECT_STREQ(card->map.colouringVariable.GetText(), "SEXE");
 }
 
 // The naming and colouring questions of a single card: one that is gone (or
