@@ -527,7 +527,9 @@ TEST_F(ExternObjectsTest, ANewObjectsPageOpensTheLibrarysParametersOnItsTimer)
         const std::vector<platform::MessageBoxRecord> log = platform::GetMessageBoxLog();
         ASSERT_EQ(log.size(), inserted ? 1U : 0U);
         if (inserted)
+        {
             EXPECT_EQ(log[0].text, "Ouverture de la librairie impossible.");
+        }
     }
     SetApprovedExternLibraries(Strings());
 }

@@ -219,6 +219,21 @@ TEST_F(CardOptionsSheetTest, TheMapButtonOfTheChartPageOpensTheCardOptions)
 
 namespace {
 
+// The texts the naming and colouring lists show as the options sheet opens on
+// the variable cards; the sheet is closed with OK.
+std::pair<std::string, std::string> ShownQuestionLists(Sheet& sheet)
+{
+    std::pair<std::string, std::string> shown;
+    SteppedCardOptions options(sheet, KindVariableCard, ObjectPropertySheet::CardOptionsForm());
+    options.step = [&](PropSheet& wizard) {
+        Window page(wizard.GetActivePage()->GetHandle());
+        shown.first = objectsheettest::Utf8(page.GetItemText(CardGraphic1Page::NamingQuestionId));
+        shown.second = objectsheettest::Utf8(page.GetItemText(CardGraphic1Page::ColouringQuestionId));
+    };
+    EXPECT_EQ(options.Run(), platform::IDOK);
+    return shown;
+}
+
 // Dark: drawn in the text colour (black, anti-aliased) on the white item.
 bool CardDark(const platform::Bitmap& bitmap, int x, int y)
 {
@@ -329,15 +344,7 @@ TEST_F(CardOptionsSheetTest, AGoneNamingQuestionFallsBackOnTheFirstClosedQuestio
     VariableObject* card = AddCard("REGION");
     card->map.namingVariable = String("GONE");
     card->map.colouringVariable = String("GONE");
-    std::string namingShown;
-    std::string colouringShown;
-    SteppedCardOptions options(sheet, KindVariableCard, ObjectPropertySheet::CardOptionsForm());
-    options.step = [&](PropSheet& wizard) {
-        Window page(wizard.GetActivePage()->GetHandle());
-        namingShown = objectsheettest::Utf8(page.GetItemText(CardGraphic1Page::NamingQuestionId));
-        colouringShown = objectsheettest::Utf8(page.GetItemText(CardGraphic1Page::ColouringQuestionId));
-    };
-    EXPECT_EQ(options.Run(), platform::IDOK);
+    const auto [namingShown, colouringShown] = ShownQuestionLists(sheet);
     EXPECT_EQ(namingShown, "REGION") << "AGE comes first but is not closed";
     EXPECT_EQ(colouringShown, "REGION");
 }
@@ -358,15 +365,7 @@ TEST_F(CardOptionsSheetTest, TheNamingAndColouringListsAreNumberedWhileTheSettin
     card->map.namingVariable = String("REGION");
     card->map.colouringVariable = String("SEXE");
     const Survey& survey = *before.study.database;
-    std::string namingShown;
-    std::string colouringShown;
-    SteppedCardOptions options(sheet, KindVariableCard, ObjectPropertySheet::CardOptionsForm());
-    options.step = [&](PropSheet& wizard) {
-        Window page(wizard.GetActivePage()->GetHandle());
-        namingShown = objectsheettest::Utf8(page.GetItemText(CardGraphic1Page::NamingQuestionId));
-        colouringShown = objectsheettest::Utf8(page.GetItemText(CardGraphic1Page::ColouringQuestionId));
-    };
-    EXPECT_EQ(options.Run(), platform::IDOK);
+    const auto [namingShown, colouringShown] = ShownQuestionLists(sheet);
     EXPECT_EQ(namingShown, std::to_string(survey.IndexOf(survey.FindQuestion("REGION")) + 1) + ". REGION");
     EXPECT_EQ(colouringShown, std::to_string(survey.IndexOf(survey.FindQuestion("SEXE")) + 1) + ". SEXE");
     EXPECT_STREQ(card->map.namingVariable.GetText(), "REGION");
