@@ -8,34 +8,61 @@
 #include "platform/win/Messages.h"
 #include "sheets/Sheet.h"
 #include "shell/view/insert/ViewInsertDialogs.h"
+#include "shell/view/insert/ViewInsertState.h"
 #include "study/Study.h"
 #include "ui/sys/MessageBoxes.h"
 
 namespace
 {
 constexpr unsigned ExternObjectPageKind = 1024;
+constexpr int DescriptionProperty = 18;
+// A new object's page opens its library's parameters once it is shown.
+constexpr platform::UINT_PTR NewObjectTimer = 1;
+constexpr platform::UINT NewObjectDelay = 100;
 } // namespace
 
 ExternObjectPage::ExternObjectPage(ObjectProperties& owner, const String& caption)
-    : ObjectFieldsPage(owner, "IDD_OBJPAGE_EXTERN", caption, {{18, FieldType::Check}})
+    : ObjectPage(owner, "IDD_OBJPAGE_EXTERN")
 {
+    SetTitle(caption.GetText());
+}
+
+void ExternObjectPage::PrepareControls()
+{
+    ObjectPage::PrepareControls();
+    bool& newObject = GetViewInsertState().newExternalObject;
+    parametersPending = newObject;
+    if (parametersPending)
+        (void)platform::SetTimer(Window::GetHandle(), NewObjectTimer, NewObjectDelay, nullptr);
+    newObject = false;
+}
+
+bool ExternObjectPage::OnTimer(platform::UINT_PTR id)
+{
+    if (id != NewObjectTimer || !parametersPending)
+        return ObjectPage::OnTimer(id);
+    (void)platform::KillTimer(Window::GetHandle(), NewObjectTimer);
+    parametersPending = false;
+    EditParameters();
+    return true;
 }
 
 ExternObject* ExternObjectPage::FindTarget() const
 {
-    return dynamic_cast<ExternObject*>(
-        GetObjectSheet().FindObject(ExternObjectPageKind, GetOwner().IsSelectionOnly(), true));
+    const Sheet& sheet = GetObjectSheet();
+    const bool selectionOnly = GetOwner().IsSelectionOnly();
+    if (sheet.CountObjects(ExternObjectPageKind, selectionOnly, true) != 1)
+        return nullptr;
+    return dynamic_cast<ExternObject*>(sheet.FindObject(ExternObjectPageKind, selectionOnly, true));
 }
 
 void ExternObjectPage::LoadFromObjects(unsigned kind, bool defaultStyle, bool selectionOnly)
 {
-    ObjectFieldsPage::LoadFromObjects(kind, defaultStyle, selectionOnly);
-    const ExternObject* target = FindTarget();
-    if (target)
-        SetItemText(LibraryId, target->library);
-    // The library and its options belong to one placed object.
-    for (int id : {LibraryId, ChooseLibraryId, ParametersId})
-        EnableItem(id, target != nullptr && !defaultStyle);
+    const ExternObject* target = defaultStyle ? nullptr : FindTarget();
+    SetItemText(LibraryId, target != nullptr ? String(target->library) : String());
+    SetCheck(DescriptionId, ReadProperty(kind, DescriptionProperty, defaultStyle, selectionOnly));
+    for (int id = LibraryLabelId; id <= ParametersId; ++id)
+        EnableItem(id, target != nullptr);
 }
 
 void ExternObjectPage::ChooseLibrary()
@@ -65,7 +92,7 @@ bool ExternObjectPage::TakeLibrary()
 
 void ExternObjectPage::EditParameters()
 {
-    if (!TakeLibrary())
+    if (GetItemText(LibraryId).IsEmpty() || !TakeLibrary())
         return;
     const String message = FindTarget()->EditOptions();
     if (!message.IsEmpty())
@@ -79,7 +106,8 @@ bool ExternObjectPage::ApplyToObjects(unsigned kind, bool defaultStyle, bool sel
     // The library belongs to placed objects, never to the style.
     if (!defaultStyle)
         (void)TakeLibrary();
-    return ObjectFieldsPage::ApplyToObjects(kind, defaultStyle, selectionOnly);
+    WriteProperty(kind, DescriptionProperty, GetCheck(DescriptionId), defaultStyle, selectionOnly);
+    return true;
 }
 
 bool ExternObjectPage::OnCommand(platform::UINT id, platform::UINT code, platform::HWND control)
@@ -94,5 +122,5 @@ bool ExternObjectPage::OnCommand(platform::UINT id, platform::UINT code, platfor
         ChooseLibrary();
         return true;
     }
-    return ObjectFieldsPage::OnCommand(id, code, control);
+    return ObjectPage::OnCommand(id, code, control);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs/objects/ObjectPropertyPages.h"
+#include "dialogs/objects/ObjectPage.h"
 
 class ExternObject;
 
@@ -8,14 +8,17 @@ class ExternObject;
 // or chosen in the Modules folder ("..."), whether the object shows its
 // description, and its "Paramètres" button, which lets the library edit the
 // object's options. The library typed here is the user's choice, so it is approved.
-class ExternObjectPage : public ObjectFieldsPage
+// Everything but the style's description acts on ONE external object: the page
+// is disabled when the scope holds none or several.
+class ExternObjectPage : public ObjectPage
 {
 public:
-    static constexpr int LibraryId = 120;
-    static constexpr int ParametersId = 121;
-    static constexpr int ChooseLibraryId = 122;
-    // "Description": the field of property 18.
-    static constexpr int DescriptionId = ObjectFieldBaseId + 18;
+    static constexpr int LibraryLabelId = 3;
+    static constexpr int LibraryId = 4;
+    static constexpr int ChooseLibraryId = 5;
+    // "Description": property 18.
+    static constexpr int DescriptionId = 6;
+    static constexpr int ParametersId = 7;
 
     ExternObjectPage(ObjectProperties& owner, const String& caption);
 
@@ -23,7 +26,9 @@ public:
     void LoadFromObjects(unsigned kind, bool defaultStyle, bool selectionOnly) override;
 
 protected:
+    void PrepareControls() override;
     bool OnCommand(platform::UINT id, platform::UINT code, platform::HWND control) override;
+    bool OnTimer(platform::UINT_PTR id) override;
 
 private:
     ExternObject* FindTarget() const;
@@ -31,4 +36,7 @@ private:
     bool TakeLibrary();
     void EditParameters();
     void ChooseLibrary();
+
+    // Set while the timer of a new object's first opening runs.
+    bool parametersPending = false;
 };

@@ -65,8 +65,9 @@ std::string EngineReport(const std::string& questionnaire, const std::vector<std
     // The program's French decimal comma.
     const char user = GetUserDecimalChar(), language = GetLanguageDecimalChar();
     SetDecimalChars('*', ',');
-    const String report =
-        BuildCardResultsReport(statistics.GetStatisticXXX(none, questions, rules, FactorAnalysisOptions()), false);
+    // The program numbers question names unless its settings say otherwise.
+    const String report = BuildCardResultsReport(
+        statistics.GetStatisticXXX(none, questions, rules, FactorAnalysisOptions()), false, true);
     SetDecimalChars(user, language);
     rules.RemoveAll();
     // The text file holds the program's 8-bit text.

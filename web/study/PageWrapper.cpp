@@ -2,6 +2,7 @@
 
 #include "html/HTMLOutputStream.h"
 #include "html/HtmlCharset.h"
+#include "ui/texts/Translation.h"
 #include "web/study/ParameterReaders.h"
 #include "web/study/ServedStudy.h"
 #include "web/study/StudyText.h"
@@ -12,6 +13,15 @@ namespace
 {
 
 constexpr char Crlf[] = "\r\n";
+
+// The three marks of a page template are interface texts: a translated
+// interface names them in its own language, as its templates are written.
+struct TemplateMarks
+{
+    std::string page = ToStdString(InterfaceText("PageQuorin"));
+    std::string title = ToStdString(InterfaceText("TitreQuorin"));
+    std::string direction = ToStdString(InterfaceText("OrientationQuorin"));
+};
 
 // Position of needle in text at or after from, without regard to case or
 // accents; npos when absent.
@@ -61,10 +71,11 @@ void AppendBodyParts(std::string& out, const WrapParts& parts)
 
 // A piece of a template line with its first title and direction
 // placeholders replaced, appended to out.
-void AppendReplaced(std::string& out, std::string_view line, std::string_view title, const WrapParts& parts)
+void AppendReplaced(std::string& out, std::string_view line, std::string_view title, const WrapParts& parts,
+                    const TemplateMarks& marks)
 {
-    const std::pair<std::string_view, std::string_view> placeholders[] = {{"TitreQuorin", title},
-                                                                           {"OrientationQuorin", parts.direction}};
+    const std::pair<std::string_view, std::string_view> placeholders[] = {{marks.title, title},
+                                                                           {marks.direction, parts.direction}};
     for (const auto& [placeholder, value] : placeholders)
     {
         const std::size_t at = FindFolded(line, placeholder);
@@ -84,12 +95,13 @@ std::string WrapInTemplate(const WrapParts& parts)
                 + parts.headText.size() + parts.signature.size() + 256);
     bool placed = false;
     const std::string title = EscapeText(parts.title);
+    const TemplateMarks marks;
     for (std::string_view line : TemplateLines(parts.pageTemplate))
     {
         if (!placed)
         {
-            std::size_t at = FindFolded(line, "PageQuorin");
-            std::size_t skip = 10;
+            std::size_t at = FindFolded(line, marks.page);
+            std::size_t skip = marks.page.size();
             if (at == std::string_view::npos)
             {
                 skip = 0;
@@ -100,13 +112,13 @@ std::string WrapInTemplate(const WrapParts& parts)
             if (at != std::string_view::npos)
             {
                 // A title before the body on the same line is filled in as well.
-                AppendReplaced(out, line.substr(0, at), title, parts);
+                AppendReplaced(out, line.substr(0, at), title, parts, marks);
                 AppendBodyParts(out, parts);
                 line.remove_prefix(at + skip);
                 placed = true;
             }
         }
-        AppendReplaced(out, line, title, parts);
+        AppendReplaced(out, line, title, parts, marks);
         out += Crlf;
     }
     if (!placed)

@@ -1,10 +1,8 @@
 #include "dialogs/objects/cards/CardQuestionsPage.h"
 
-#include "core/Service.h"
 #include "dialogs/objects/ObjectProperties.h"
 #include "dialogs/study/computation/StatisticRulesDialog.h"
 #include "forms/dialogs/CardProfileDialogs.h"
-#include "forms/pages/FormPageServices.h"
 #include "objects/cards/characteristics/CharacteristicsObject.h"
 #include "objects/cards/group/GroupObject.h"
 #include "objects/cards/variable/VariableObject.h"
@@ -25,12 +23,6 @@ constexpr unsigned CardUpIcon = 33031;
 constexpr unsigned CardDownIcon = 32949;
 constexpr unsigned CardAddIcon = 32984;
 constexpr unsigned CardRemoveIcon = 32940;
-
-bool CardNumberedNames()
-{
-    const FormPageSettings* settings = Service<FormPageSettings>::Find();
-    return settings != nullptr && settings->UsesNumberedNames();
-}
 
 } // namespace
 
@@ -162,7 +154,7 @@ bool CardQuestionsPage::EntryUsable(int entry) const
 void CardQuestionsPage::ShowList(int selected)
 {
     const Survey* survey = GetSurvey();
-    const bool numbered = CardNumberedNames();
+    const bool numbered = UsesNumberedNames();
     Strings texts;
     for (const String& name : names)
     {

@@ -1,9 +1,7 @@
 #include "dialogs/objects/cards/CardRulesPages.h"
 
-#include "core/Service.h"
 #include "dialogs/objects/cards/CardQuestionsPage.h"
 #include "dialogs/study/computation/StatisticRulesDialog.h"
-#include "forms/pages/FormPageServices.h"
 #include "objects/cards/group/GroupObject.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
@@ -80,8 +78,7 @@ void GroupRulesPage::RefreshList()
     if (CardQuestionsPage* content = CardQuestionsPage::Of(GetOwner(), KindGroupCard))
     {
         content->TakeCardLists(rules.GetSingleCard());
-        const FormPageSettings* settings = Service<FormPageSettings>::Find();
-        const bool numbered = settings != nullptr && settings->UsesNumberedNames();
+        const bool numbered = UsesNumberedNames();
         const Survey* survey = GetSurvey();
         for (const String& name : content->names)
         {

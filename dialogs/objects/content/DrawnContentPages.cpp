@@ -40,11 +40,11 @@ std::vector<const Question*> QuestionsOf(const Survey* survey, unsigned mask)
     return questions;
 }
 
-void FillQuestions(const Window& page, int list, const std::vector<const Question*>& questions)
+void FillQuestions(const Window& page, int list, const std::vector<const Question*>& questions, bool numbered)
 {
     Strings names;
     for (const Question* question : questions)
-        names.AddString(question->GetName());
+        names.AddString(question->GetName(numbered));
     FillComboBox(page.GetItem(list).GetHandle(), names);
 }
 
@@ -211,8 +211,8 @@ void NodeContentPage::PrepareControls()
 {
     closedQuestions = QuestionsOf(GetSurvey(), ClosedTypes);
     allQuestions = QuestionsOf(GetSurvey(), 0);
-    FillQuestions(*this, DescribedQuestionId, closedQuestions);
-    FillQuestions(*this, IllustrationId, allQuestions);
+    FillQuestions(*this, DescribedQuestionId, closedQuestions, UsesNumberedNames());
+    FillQuestions(*this, IllustrationId, allQuestions, UsesNumberedNames());
     ObjectPage::PrepareControls();
 }
 

@@ -5,6 +5,8 @@
 #include "dialogs/study/DictionaryDialogs.h"
 #include "dialogs/study/computation/TextSeparatorsDialog.h"
 #include "objects/Object.h"
+#include "platform/controls/Static.h"
+#include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "sheets/Sheet.h"
 
@@ -236,4 +238,15 @@ bool RelationRulesPage::OnCommand(platform::UINT id, platform::UINT code, platfo
         return true;
     }
     return ObjectPage::OnCommand(id, code, control);
+}
+
+platform::LRESULT RelationRulesPage::WindowProc(platform::UINT message, platform::WPARAM wParam,
+                                                platform::LPARAM lParam)
+{
+    // The hints under the class limits and the code characters are blue.
+    if (message == platform::WM_CTLCOLORSTATIC)
+        if (const platform::LRESULT brush =
+                platform::ColourStaticsText(wParam, lParam, {Id(Block::LimitsHint), Id(Block::CodeHint)}, 0xFF0000))
+            return brush;
+    return ObjectPage::WindowProc(message, wParam, lParam);
 }

@@ -37,6 +37,7 @@ public:
 protected:
     void PrepareControls() override;
     bool OnCommand(platform::UINT id, platform::UINT code, platform::HWND control) override;
+    platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) override;
 
 private:
     int Id(int offset) const { return BlockBase + offset; }

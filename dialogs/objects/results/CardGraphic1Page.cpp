@@ -101,8 +101,8 @@ void CardGraphic1Page::PrepareControls()
         FillComboBox(GetItem(group.marker).GetHandle(), entries);
     if (const Survey* survey = GetSurvey())
     {
-        FillComboBox(*survey, GetItem(NamingQuestionId).GetHandle(), CardAllQuestions);
-        FillComboBox(*survey, GetItem(ColouringQuestionId).GetHandle(), CardClosedQuestions);
+        FillComboBox(*survey, GetItem(NamingQuestionId).GetHandle(), CardAllQuestions, UsesNumberedNames());
+        FillComboBox(*survey, GetItem(ColouringQuestionId).GetHandle(), CardClosedQuestions, UsesNumberedNames());
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/BusyCursor.h"
 #include "dialogs/database/DatabaseExportFile.h"
+#include "dialogs/objects/ObjectPage.h"
 #include "dialogs/objects/OwnerDrawnItemColours.h"
 #include "dialogs/objects/results/CardResultsReport.h"
 #include "platform/controls/lists/ListView.h"
@@ -60,7 +61,7 @@ CardResultsDialog::CardResultsDialog(const StatisticXXX* analysis, const Study& 
     : Dialog("IDD_CARD_RESULTS"), study(study)
 {
     ScopedBusyCursor busy;
-    report = BuildCardResultsReport(analysis, GetStudySettings().GetThousandsSeparator());
+    report = BuildCardResultsReport(analysis, GetStudySettings().GetThousandsSeparator(), ObjectPage::UsesNumberedNames());
     MapCommand(CardResultsTransfer, [this] { OnTransfer(); });
 }
 

@@ -17,7 +17,7 @@ namespace {
 class CardReportWriter
 {
 public:
-    explicit CardReportWriter(bool grouping) : grouping(grouping) {}
+    CardReportWriter(bool grouping, bool numbered) : numbered(numbered), grouping(grouping) {}
 
     void Title(const String& title)
     {
@@ -63,6 +63,8 @@ public:
     }
 
     String text;
+    // Question names as the survey's lists show them.
+    const bool numbered;
 
 private:
     bool grouping;
@@ -95,11 +97,12 @@ String CardReportMessage(const StatisticXXX* analysis)
     return CardReportName(analysis->GetKind()) ? String() : none;
 }
 
-Strings CardReportQuestionNames(const StatisticXXX& analysis)
+// The analysed questions named as the survey's lists show them.
+Strings CardReportQuestionNames(const StatisticXXX& analysis, bool numbered)
 {
     Strings names;
     for (int i = 0; i < analysis.GetQuestionCount(); ++i)
-        (void)names.AddString(analysis.GetQuestion(i)->GetName());
+        (void)names.AddString(analysis.GetQuestion(i)->GetName(numbered));
     return names;
 }
 
@@ -135,7 +138,7 @@ void CardReportCorrelations(CardReportWriter& report, const StatisticXXX& analys
     const int n = correlations.GetRowCount();
     report.Title(Literal("Matrice des correlations"));
     report.Header("C", n);
-    const Strings names = CardReportQuestionNames(analysis);
+    const Strings names = CardReportQuestionNames(analysis, report.numbered);
     for (int k = 0; k < n; ++k)
     {
         String line = String("C") + IntegerText(k + 1) + " : " + (k < names.GetCount() ? names.GetAt(k) : String());
@@ -173,7 +176,7 @@ void CardReportCategories(CardReportWriter& report, const Strings& labels, const
 // The contribution of each analysed question: the sum over its categories.
 void CardReportVariableSums(CardReportWriter& report, const StatisticXXX& analysis, int factors)
 {
-    const Strings names = CardReportQuestionNames(analysis);
+    const Strings names = CardReportQuestionNames(analysis, report.numbered);
     Matrix sums(names.GetCount(), factors);
     const Matrix& contributions = analysis.GetElementContributions();
     const Array<int>& owners = analysis.GetElementQuestions();
@@ -261,9 +264,9 @@ String CardResultsPercent(double value)
     return FormatPercent(value, 3);
 }
 
-String BuildCardResultsReport(const StatisticXXX* analysis, bool grouping)
+String BuildCardResultsReport(const StatisticXXX* analysis, bool grouping, bool numberedNames)
 {
-    CardReportWriter report(grouping);
+    CardReportWriter report(grouping, numberedNames);
     const String message = CardReportMessage(analysis);
     if (!message.IsEmpty())
     {
@@ -272,7 +275,7 @@ String BuildCardResultsReport(const StatisticXXX* analysis, bool grouping)
     }
     const int kind = analysis->GetKind();
     report.Title(Literal(CardReportName(kind)));
-    const Strings names = CardReportQuestionNames(*analysis);
+    const Strings names = CardReportQuestionNames(*analysis, report.numbered);
     String joined;
     for (int i = 0; i < names.GetCount(); ++i)
         joined += (i > 0 ? String(", ") : String()) + names.GetAt(i);
@@ -286,7 +289,7 @@ String BuildCardResultsReport(const StatisticXXX* analysis, bool grouping)
     const int factors = analysis->GetEigenvalues().GetCount();
     if (components)
     {
-        const Strings variables = CardReportQuestionNames(*analysis);
+        const Strings variables = CardReportQuestionNames(*analysis, report.numbered);
         report.Section(Literal("Coordonnées des variables"), variables, analysis->GetVariableCoordinates(), factors,
                        false);
         report.Section(Literal("Contributions des variables"), variables, analysis->GetVariableContributions(),

@@ -11,7 +11,7 @@ class StatisticXXX;
 // correlations). An analysis that cannot be reported (none, an error, a
 // two-variable principal components) gives one "* " message line.
 // grouping: the settings' thousands grouping of plain values.
-String BuildCardResultsReport(const StatisticXXX* analysis, bool grouping);
+String BuildCardResultsReport(const StatisticXXX* analysis, bool grouping, bool numberedNames = false);
 
 // A plain value: 3 decimals; "<0,001" / ">-0,001" (local separator) for a
 // value below 0.001 in magnitude but not 0; empty for the missing value.

@@ -15,6 +15,7 @@
 #include "platform/win/MessageBox.h"
 #include "core/Service.h"
 #include "shell/view/insert/ViewInsertDialogs.h"
+#include "shell/view/insert/ViewInsertState.h"
 
 #include <cstdlib>
 #include <functional>
@@ -473,7 +474,7 @@ TEST_F(ExternObjectsTest, TheChosenLibraryAndTheDescriptionAreTheObjects)
     SteppedPropertySheet propertySheet(sheet, KindExternal, Literal("Contenu"));
     propertySheet.step = [&](PropSheet&) {
         Window page = PageWindow(propertySheet, 0);
-        EXPECT_EQ(std::string(page.GetItemText(10).ToUTF8().GetText()), "Nom de la librairie :");
+        EXPECT_EQ(std::string(page.GetItemText(ExternObjectPage::LibraryLabelId).ToUTF8().GetText()), "Nom de la librairie :");
         EXPECT_EQ(std::string(page.GetItemText(ExternObjectPage::ParametersId).ToUTF8().GetText()), "Paramètres...");
         EXPECT_TRUE(platform::IsWindowEnabled(page.GetItem(ExternObjectPage::ChooseLibraryId).GetHandle()));
         dialogtest::Driven<Dialog>::Click(page, ExternObjectPage::ChooseLibraryId);
@@ -485,6 +486,51 @@ TEST_F(ExternObjectsTest, TheChosenLibraryAndTheDescriptionAreTheObjects)
     EXPECT_EQ(chooser.asked, 1);
     EXPECT_STREQ(object->library.GetText(), "/opt/modules/Cartes.so");
     EXPECT_EQ(object->GetProperty(18).ToInt(), 1);
+    SetApprovedExternLibraries(Strings());
+}
+
+// Library, description and parameters belong to ONE external object.
+TEST_F(ExternObjectsTest, TwoExternalObjectsLeaveTheContentPageDisabled)
+{
+    ExternObject* first = AddExtern(0, "");
+    ExternObject* second = AddExtern(0, "");
+    second->library = File("Autre.so");
+    SteppedPropertySheet propertySheet(sheet, KindExternal, Literal("Contenu"));
+    propertySheet.step = [&](PropSheet&) {
+        Window page = PageWindow(propertySheet, 0);
+        EXPECT_STREQ(page.GetItemText(ExternObjectPage::LibraryId).GetText(), "");
+        for (int id = ExternObjectPage::LibraryLabelId; id <= ExternObjectPage::ParametersId; ++id)
+            EXPECT_FALSE(platform::IsWindowEnabled(page.GetItem(id).GetHandle())) << id;
+    };
+    EXPECT_EQ(propertySheet.Run(), platform::IDOK);
+    EXPECT_STREQ(first->library.GetText(), "Carte.so");
+    EXPECT_STREQ(second->library.GetText(), "Autre.so");
+}
+
+// The page of an object just inserted runs "Paramètres..." once its timer fires.
+TEST_F(ExternObjectsTest, ANewObjectsPageOpensTheLibrarysParametersOnItsTimer)
+{
+    ExternObject* object = AddExtern(0, "");
+    object->library = File("Absente.so");
+    for (const bool inserted : {true, false})
+    {
+        SCOPED_TRACE(inserted);
+        GetViewInsertState().newExternalObject = inserted;
+        platform::ClearMessageBoxLog();
+        SteppedPropertySheet propertySheet(sheet, KindExternal, Literal("Contenu"));
+        propertySheet.step = [&](PropSheet&) {
+            Window page = PageWindow(propertySheet, 0);
+            (void)platform::SendMessage(page.GetHandle(), platform::WM_TIMER, 1, 0);
+        };
+        EXPECT_EQ(propertySheet.Run(), platform::IDOK);
+        EXPECT_FALSE(GetViewInsertState().newExternalObject) << "the flag is read once";
+        const std::vector<platform::MessageBoxRecord> log = platform::GetMessageBoxLog();
+        ASSERT_EQ(log.size(), inserted ? 1U : 0U);
+        if (inserted)
+        {
+            EXPECT_EQ(log[0].text, "Ouverture de la librairie impossible.");
+        }
+    }
     SetApprovedExternLibraries(Strings());
 }
 

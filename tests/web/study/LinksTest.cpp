@@ -99,6 +99,67 @@ TEST(QueryLinks, BuildersAddTheirParametersInOrder)
     }
 }
 
+TEST(QueryLinks, TheOtherBuildersFollowTheirRows)
+{
+    QueryContext context;
+    context.lang = "FR";
+    context.key = "K1";
+    LinkSettings settings{&context, {}, ""};
+    ConsultLinkFields consult;
+    consult.form = "F";
+    consult.sample = "S";
+    consult.sampleName = "N";
+    consult.options = "O";
+    consult.key = "K";
+    consult.modify = true;
+    consult.print = true;
+    consult.variable = 3;
+    ConsultLinkFields nameWithoutSample;
+    nameWithoutSample.sampleName = "N";
+    ResultsLinkFields results;
+    results.imageTables = true;
+    results.view = "V";
+    results.record = 2;
+    results.sample = "S";
+    results.sampleName = "N";
+    TableLinkFields table;
+    table.table = 2;
+    table.order = 1;
+    table.target = "T";
+    table.variables = "a b";
+    table.sort = "s";
+    table.headers = "h";
+    struct Case
+    {
+        const char* name;
+        std::string link;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"close", CloseLink(settings), "lang=FR&query=close"},
+        {"exist2", Exist2Link(settings), "lang=FR&query=exist2"},
+        {"consult", ConsultLink(settings, AnswerHtml, consult),
+         "lang=FR&query=consult&form=F&sample=S&samplename=N&modify=1&options=O&variable=3&key=K&print=1"},
+        {"consult: a sample name needs a sample", ConsultLink(settings, AnswerHtml, nameWithoutSample),
+         "lang=FR&query=consult"},
+        {"editlegend", EditLegendLink(settings, "V", "7"), "lang=FR&query=editlegend&view=V&id=7"},
+        {"modify", ModifyLink(settings, AnswerJava, "F", false, "K", "x=1"),
+         "lang=FR&query=modify&format=java&form=F&conditions=no&key=K&x=1"},
+        {"panel", PanelLink(settings, AnswerHtml, LayoutFull, "F"), "lang=FR&query=panel&layout=yes&form=F"},
+        {"results", ResultsLink(settings, AnswerXml, LayoutDefault, false, results),
+         "lang=FR&query=results&format=xml&frames=0&imgtables=1&view=V&record=2&sample=S&samplename=N"},
+        {"table", TableLink(settings, AnswerCsv, LayoutDefault, true, table),
+         "lang=FR&query=table&format=csv&table=2&target=T&variables=a+b&sort=s&order=1&headers=h"},
+        {"record suffix", RecordLinkSuffix(0, 0), "&record=1"},
+        {"record suffix with a change", RecordLinkSuffix(4, -1), "&record=5&change=-1"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.link, c.expected);
+    }
+}
+
 TEST(QueryLinks, ReadersGiveTheProtocolsValues)
 {
     struct Case

@@ -1,12 +1,15 @@
 #include "web/study/PageWrapper.h"
 
+#include "core/io/FileSystem.h"
 #include "html/HtmlCharset.h"
+#include "ui/texts/Translation.h"
 #include "web/study/ParameterReaders.h"
 #include "web/study/ServedStudy.h"
 #include "web/study/StudyFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 
 namespace
@@ -57,6 +60,22 @@ TEST(PageWrapper, TemplatePlaceholders)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(WrapPage(Parts(c.pageTemplate)), c.expected);
     }
+}
+
+TEST(PageWrapper, TemplateMarksFollowTheInterfaceLanguage)
+{
+    // An English interface names the marks in English; its templates use those.
+    const String table = GetRunTempFolder() + "/wrapper-marks-en.txt";
+    {
+        std::ofstream out(table.GetText(), std::ios::binary);
+        out << "PageQuorin\tQuorinPage\nTitreQuorin\tQuorinTitle\nOrientationQuorin\tQuorinDirection\n";
+    }
+    LoadInterfaceTranslation("EN", table);
+    WrapParts parts = Parts("<html QuorinDirection>\r\n<title>quorintitle</title>\r\n<div>QuorinPage</div>\r\n");
+    parts.direction = "dir=\"RTL\"";
+    const std::string page = WrapPage(parts);
+    ResetTranslations();
+    EXPECT_EQ(page, "<html dir=\"RTL\">\r\n<title>A &amp; B</title>\r\n<div>[styles][scripts][head]<p>corps</p>[sig]</div>\r\n");
 }
 
 TEST(PageWrapper, AnswersOtherThanPagesAreNeverWrapped)

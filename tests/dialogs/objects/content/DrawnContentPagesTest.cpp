@@ -1,4 +1,5 @@
 #include "core/Service.h"
+#include "tests/dialogs/DialogsTestSupport.h"
 #include "tests/dialogs/objects/DocumentDialogsRecorder.h"
 #include "tests/dialogs/objects/ObjectPageFixture.h"
 #include "tests/dialogs/objects/ResultCardFixture.h"
@@ -17,6 +18,7 @@
 #include "tests/support/SurveyAnswers.h"
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -154,6 +156,37 @@ TEST_F(DrawnContentPagesTest, NodesDescribingDifferentCategoriesKeepThemUnlessAL
         EXPECT_EQ(node->GetProperty(NodeObject::DescribedNameProperty).ToString(), String("SEXE"));
         EXPECT_EQ(node->GetProperty(NodeObject::DescribedIndexProperty).ToInt(), 1);
     }
+}
+
+class NumberedNamesSettings : public dialogtest::PlainPageSettings
+{
+public:
+    bool UsesNumberedNames() const override { return true; }
+};
+
+std::string ComboItemText(Window& page, int combo, int item)
+{
+    char text[256] = {};
+    (void)platform::SendMessage(page.GetItem(combo).GetHandle(), platform::CB_GETLBTEXT,
+                                static_cast<platform::WPARAM>(item), reinterpret_cast<platform::LPARAM>(text));
+    return text;
+}
+
+TEST_F(DrawnContentPagesTest, NodeQuestionListsAreNumberedWhileTheSettingsNumberNames)
+{
+    NodeObject* node = Add<NodeObject>(nullptr);
+    node->SetProperty(NodeObject::IllustrateProperty, Variant(1));
+    NumberedNamesSettings numbered;
+    ScopedService<FormPageSettings> installed(&numbered);
+    EXPECT_EQ(RunContent(KindTreeNode,
+                         [&](Window& page) {
+                             EXPECT_EQ(ComboItemText(page, NodeContentPage::DescribedQuestionId, 1), "3. REGION");
+                             EXPECT_EQ(ComboItemText(page, NodeContentPage::IllustrationId, 0), "1. AGE");
+                             Choose(page, NodeContentPage::IllustrationId, 1);
+                         }),
+              platform::IDOK);
+    EXPECT_EQ(node->GetProperty(NodeObject::IllustratingNameProperty).ToString(), String("SEXE"))
+        << "the name is stored without its number";
 }
 
 TEST_F(DrawnContentPagesTest, TheSignificanceFormIsOfferedWhileItsBoxIsTicked)

@@ -1,6 +1,7 @@
 #include "tests/dialogs/DialogsTestSupport.h"
 #include "tests/dialogs/objects/ObjectPageFixture.h"
 #include "tests/dialogs/objects/ResultCardFixture.h"
+#include "tests/support/StaticColour.h"
 
 #include "core/Service.h"
 #include "dialogs/objects/content/RelationRulesPage.h"
@@ -138,6 +139,20 @@ TEST_F(RelationRulesPageTest, TheRulesGoToBothEndVariablesOfTheRelation)
     EXPECT_EQ(relation->GetProperty(20).ToInt(), 1);
     EXPECT_EQ(age->GetProperty(IgnoreMissingCardProperty).ToInt(), 1);
     EXPECT_EQ(income->GetProperty(IgnoreMissingCardProperty).ToInt(), 1);
+}
+
+TEST_F(RelationRulesPageTest, TheClassLimitsAndCodeHintsAreBlue)
+{
+    (void)Relate(AddCard("AGE"), AddCard("REVENU"));
+    EXPECT_EQ(RunRules([&](Window& page) {
+                  EXPECT_EQ(RelationRulesPage::BlockBase + Block::LimitsHint, 20);
+                  EXPECT_EQ(RelationRulesPage::BlockBase + Block::CodeHint, 28);
+                  for (const int id : {20, 28})
+                      EXPECT_EQ(StaticTextColour(page.GetHandle(), page.GetItem(id).GetHandle()), 0xFF0000u) << id;
+                  EXPECT_EQ(StaticTextColour(page.GetHandle(), page.GetItem(RelationRulesPage::IgnoreMissingId).GetHandle()),
+                            StaticColourUntouched);
+              }),
+              platform::IDOK);
 }
 
 // The code characters typed reach both ends as the characters they name, and

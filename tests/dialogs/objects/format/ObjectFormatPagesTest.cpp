@@ -218,6 +218,36 @@ TEST(FormatItemsTest, PenItemsDrawTheirDashPatterns)
     EXPECT_EQ(solid[0], 120 - 6);
 }
 
+ObjectSheet* drawingSheet = nullptr;
+
+TEST_F(ObjectFormatPagesTest, BorderItemsShowTheirFrameOnLightGreyAndTheGridItsCells)
+{
+    constexpr int width = 60;
+    constexpr int height = 20;
+    drawingSheet = &sheet;
+    const auto draw = [](const OwnerDrawItem& item) { DrawBorderStyleItem(item, drawingSheet); };
+    const auto dark = [](std::uint32_t pixel) { return (pixel & 0xFF) < 0x60; };
+    // A plain frame: the item shrunk by 3 and 2 pixels, light grey inside, a line on its edge.
+    const auto frame = objectsheettest::DrawOnGrey(draw, 1, width, height);
+    EXPECT_EQ(frame->GetPixel(width / 2, height / 2) & 0xFFFFFF, 0xC0C0C0u);
+    EXPECT_EQ(frame->GetPixel(1, height / 2) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_TRUE(dark(frame->GetPixel(3, height / 2)));
+    EXPECT_TRUE(dark(frame->GetPixel(width / 2, 2)));
+    // The cell grid: three columns by two rows, so a line across the middle, no grey fill.
+    const auto grid = objectsheettest::DrawOnGrey(draw, 6, width, height);
+    EXPECT_TRUE(dark(grid->GetPixel(width / 4, height / 2)));
+    EXPECT_EQ(grid->GetPixel(width / 6, height / 4 + 1) & 0xFFFFFF, 0xFFFFFFu);
+    // Arrow heads: bit 1 at the right end, bit 2 at the left end.
+    for (int arrows = 0; arrows < 4; ++arrows)
+    {
+        SCOPED_TRACE(arrows);
+        const auto item = objectsheettest::DrawOnGrey(DrawArrowItem, arrows, width, height);
+        EXPECT_EQ(dark(item->GetPixel(width - 6, height / 2 - 1)), (arrows & 1) != 0);
+        EXPECT_EQ(dark(item->GetPixel(5, height / 2 - 1)), (arrows & 2) != 0);
+        EXPECT_TRUE(dark(item->GetPixel(width / 2, height / 2)));
+    }
+}
+
 TEST(FormatItemsTest, TheEmptyItemDrawsOnlyTheBackground)
 {
     StartDrawingObjects(96);

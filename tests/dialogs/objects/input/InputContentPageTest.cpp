@@ -89,6 +89,29 @@ TEST_F(InputContentPageTest, TheGroupIsEditedOnThePageAndStoredOnOk)
     }
 }
 
+// The picker follows the selected entry: it shows that entry's question and is
+// enabled only when the name is one of the survey's; a choice replaces the entry.
+TEST_F(InputContentPageTest, ThePickerShowsAndReplacesTheSelectedEntry)
+{
+    InputObject* object = AddInput({"A", "Zed", "C"});
+    OnePageSheet<Content> content(sheet);
+    EXPECT_EQ(content.Run([&](Window& page) {
+                  EXPECT_EQ(page.GetComboSelection(Content::PickerId), 0);
+                  EXPECT_TRUE(Enabled(page, Content::PickerId));
+                  SelectEntry(page, 1);
+                  EXPECT_EQ(page.GetComboSelection(Content::PickerId), -1);
+                  EXPECT_FALSE(Enabled(page, Content::PickerId)) << "a name that is no question";
+                  EXPECT_TRUE(Enabled(page, Content::UpId));
+                  EXPECT_TRUE(Enabled(page, Content::DownId));
+                  SelectEntry(page, 2);
+                  EXPECT_EQ(page.GetComboSelection(Content::PickerId), 2);
+                  EXPECT_FALSE(Enabled(page, Content::DownId)) << "the last entry is selected";
+                  Choose(page, Content::PickerId, 1);
+              }),
+              platform::IDOK);
+    EXPECT_EQ(Names(object->names), (std::vector<std::string>{"A", "Zed", "B"}));
+}
+
 // The group list's four buttons show their pictures (up, down, plus, cross):
 // owner-drawn buttons whose picture a drawn item fills, still sending their commands.
 TEST_F(InputContentPageTest, TheListButtonsShowTheirPictures)

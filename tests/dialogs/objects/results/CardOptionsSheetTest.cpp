@@ -1,6 +1,7 @@
 // The card options sheet ("Carte..." of the chart pages) and its "Analyse"
 // page: the two axes never the same, the single card's illustrative
 // variable, and "Résultats numériques..." opening the card's report.
+#include "tests/dialogs/DialogsTestSupport.h"
 #include "tests/dialogs/objects/ResultCardFixture.h"
 
 #include "dialogs/objects/ObjectProperties.h"
@@ -218,6 +219,21 @@ TEST_F(CardOptionsSheetTest, TheMapButtonOfTheChartPageOpensTheCardOptions)
 
 namespace {
 
+// The texts the naming and colouring lists show as the options sheet opens on
+// the variable cards; the sheet is closed with OK.
+std::pair<std::string, std::string> ShownQuestionLists(Sheet& sheet)
+{
+    std::pair<std::string, std::string> shown;
+    SteppedCardOptions options(sheet, KindVariableCard, ObjectPropertySheet::CardOptionsForm());
+    options.step = [&](PropSheet& wizard) {
+        Window page(wizard.GetActivePage()->GetHandle());
+        shown.first = objectsheettest::Utf8(page.GetItemText(CardGraphic1Page::NamingQuestionId));
+        shown.second = objectsheettest::Utf8(page.GetItemText(CardGraphic1Page::ColouringQuestionId));
+    };
+    EXPECT_EQ(options.Run(), platform::IDOK);
+    return shown;
+}
+
 // Dark: drawn in the text colour (black, anti-aliased) on the white item.
 bool CardDark(const platform::Bitmap& bitmap, int x, int y)
 {
@@ -290,6 +306,34 @@ TEST_F(CardOptionsSheetTest, TheMarkerEntriesDrawTheirShapes)
     EXPECT_TRUE(textPastCell);
 }
 
+// The axis line entries: entry i draws pen style i mod 5 across the item,
+// entries 5 to 9 with an arrow head at the right end.
+TEST_F(CardOptionsSheetTest, TheAxisLineEntriesRepeatTheFiveStylesWithAnArrowHead)
+{
+    constexpr int width = 80;
+    constexpr int height = 16;
+    const auto darkRuns = [](const platform::Bitmap& b) {
+        int runs = 0;
+        bool inRun = false;
+        for (int x = 3; x < width - 10; ++x)
+        {
+            const bool dark = CardDark(b, x, height / 2);
+            runs += dark && !inRun ? 1 : 0;
+            inRun = dark;
+        }
+        return runs;
+    };
+    for (int entry = 0; entry < 10; ++entry)
+    {
+        SCOPED_TRACE(entry);
+        const auto drawn = objectsheettest::DrawOnGrey(DrawAxisStyleItem, entry, width, height);
+        const auto plain = objectsheettest::DrawOnGrey(DrawAxisStyleItem, entry % 5, width, height);
+        EXPECT_EQ(darkRuns(*drawn), darkRuns(*plain)) << "the same pen style";
+        EXPECT_EQ(darkRuns(*drawn) == 1, entry % 5 == 0) << "only style 0 is continuous";
+        EXPECT_EQ(CardDark(*drawn, width - 7, height / 2 - 2), entry >= 5) << "the head";
+    }
+}
+
 // A naming or colouring question that is gone falls back on the survey's first closed question, both of them,
 // even when a question of another type comes first.
 TEST_F(CardOptionsSheetTest, AGoneNamingQuestionFallsBackOnTheFirstClosedQuestion)
@@ -300,17 +344,32 @@ TEST_F(CardOptionsSheetTest, AGoneNamingQuestionFallsBackOnTheFirstClosedQuestio
     VariableObject* card = AddCard("REGION");
     card->map.namingVariable = String("GONE");
     card->map.colouringVariable = String("GONE");
-    std::string namingShown;
-    std::string colouringShown;
-    SteppedCardOptions options(sheet, KindVariableCard, ObjectPropertySheet::CardOptionsForm());
-    options.step = [&](PropSheet& wizard) {
-        Window page(wizard.GetActivePage()->GetHandle());
-        namingShown = objectsheettest::Utf8(page.GetItemText(CardGraphic1Page::NamingQuestionId));
-        colouringShown = objectsheettest::Utf8(page.GetItemText(CardGraphic1Page::ColouringQuestionId));
-    };
-    EXPECT_EQ(options.Run(), platform::IDOK);
+    const auto [namingShown, colouringShown] = ShownQuestionLists(sheet);
     EXPECT_EQ(namingShown, "REGION") << "AGE comes first but is not closed";
     EXPECT_EQ(colouringShown, "REGION");
+}
+
+class CardNumberedNames : public dialogtest::PlainPageSettings
+{
+public:
+    bool UsesNumberedNames() const override { return true; }
+};
+
+// The naming and colouring lists show the questions as the survey's lists do:
+// numbered while the settings number question names; the stored name is plain.
+TEST_F(CardOptionsSheetTest, TheNamingAndColouringListsAreNumberedWhileTheSettingsNumberNames)
+{
+    CardNumberedNames numbered;
+    ScopedService<FormPageSettings> installed(&numbered);
+    VariableObject* card = AddCard("SEXE");
+    card->map.namingVariable = String("REGION");
+    card->map.colouringVariable = String("SEXE");
+    const Survey& survey = *before.study.database;
+    const auto [namingShown, colouringShown] = ShownQuestionLists(sheet);
+    EXPECT_EQ(namingShown, std::to_string(survey.IndexOf(survey.FindQuestion("REGION")) + 1) + ". REGION");
+    EXPECT_EQ(colouringShown, std::to_string(survey.IndexOf(survey.FindQuestion("SEXE")) + 1) + ". SEXE");
+    EXPECT_STREQ(card->map.namingVariable.GetText(), "REGION");
+    EXPECT_STREQ(card->map.colouringVariable.GetText(), "SEXE");
 }
 
 // The naming and colouring questions of a single card: one that is gone (or

@@ -172,6 +172,20 @@ std::vector<double> CardResultsREigenvalues(const std::string& out)
 
 } // namespace
 
+// The analysed variables are named as the survey's lists name them: numbered
+// while the settings number question names.
+TEST_F(CardResultsDialogTest, TheVariablesLineFollowsTheNumberedNames)
+{
+    const StatisticXXX* analysis = Analysis();
+    ASSERT_NE(analysis, nullptr);
+    const std::vector<std::string> plain = Lines(BuildCardResultsReport(analysis, false, false));
+    const std::vector<std::string> numbered = Lines(BuildCardResultsReport(analysis, false, true));
+    ASSERT_GE(plain.size(), 2u);
+    ASSERT_GE(numbered.size(), 2u);
+    EXPECT_EQ(plain[1], "* B, A");
+    EXPECT_EQ(numbered[1], "* 1. B, 2. A");
+}
+
 TEST_F(CardResultsDialogTest, ACorrespondenceAnalysisReportsItsSectionsAndTheNumbersOfR)
 {
     const StatisticXXX* analysis = Analysis();
