@@ -429,6 +429,57 @@ TEST(GroupObject, DecreasingCategoriesOfANumericQuestionCompareNumbers)
     EXPECT_FALSE(CompareCategories(nullptr, 4, "10", "9", 0, 0)) << "as texts 9 comes first";
 }
 
+TEST(GroupObject, ThePairTestComparesCaptionsWithoutCaseOrAccents)
+{
+    GroupFixture f;
+    Question* numeric = studytest::AddQuestion(f.survey, 16, "N");
+    Question* date = studytest::AddQuestion(f.survey, 128, "D");
+    struct Case
+    {
+        const Question* question;
+        int mode;
+        const char* a;
+        const char* b;
+        bool stays;
+    };
+    const Case cases[] = {
+        {nullptr, 5, "a", "B", true},   // as texts without case: a before B
+        {nullptr, 5, "B", "a", false},
+        {nullptr, 4, "B", "a", true},
+        {nullptr, 5, "\xc9t\xe9", "f", true}, // accents ignored: été before f
+        {numeric, 5, "9", "10", true},
+        {numeric, 4, "9", "10", false},
+        {date, 5, "02/01/2020", "01/02/2020", true}, // as dates: 2 January before 1 February
+        {date, 4, "02/01/2020", "01/02/2020", false},
+        {date, 5, "02/01/2020", "pas de date", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CompareCaptions(c.question, c.mode, c.a, c.b, 0, 0), c.stays) << c.a << " " << c.b << " " << c.mode;
+}
+
+TEST(GroupObject, ClosedByNumericRowsSortTheirCaptionsWithoutCase)
+{
+    GroupFixture f(6);
+    Question* c = studytest::AddQuestion(f.survey, 1, "C", "bas;Moyen;haut");
+    studytest::SetCodes(*c, {1, 1, 2, 2, 3, 3});
+    Question* n = studytest::AddQuestion(f.survey, 16, "N1");
+    studytest::SetNumbers(*n, {1, 1, 5, 5, 3, 3});
+    auto card = f.Card({"C", "N1"});
+    card->rules[0].sortMode = 5;
+    card->Recompute();
+    ASSERT_EQ(card->closedNumericStatistics.GetRowCount(), 1);
+    TableOf<StatisticFN> sorted(1, 1);
+    std::unique_ptr<Statistic> a = card->closedNumericStatistics(0, 0)->Clone();
+    sorted(0, 0) = static_cast<StatisticFN*>(a.get());
+    card->SortClosedNumericRows(sorted);
+    const StatisticFN& cell = *sorted(0, 0);
+    ASSERT_EQ(cell.GetCategoryCount(), 3);
+    EXPECT_EQ(Text(cell.GetCategoryLabels().GetAt(0)), "bas");
+    EXPECT_EQ(Text(cell.GetCategoryLabels().GetAt(1)), "haut");
+    EXPECT_EQ(Text(cell.GetCategoryLabels().GetAt(2)), "Moyen");
+    sorted.SetSize(0, 0);
+}
+
 TEST(GroupObject, ClosedByNumericRowsMoveEachCategoryTogether)
 {
     GroupFixture f(6);
