@@ -98,14 +98,20 @@ TEST(GroupObject, ChartKindsAndNames)
     GraphicModel groups;
     groups.mask = ChartModelsGroups;
     groups.name = "doughnut9";
+    groups.type = 13;
+    // A model of the catalogue whose number is above 13 builds no chart.
+    GraphicModel later;
+    later.mask = ChartModelsGroups;
+    later.name = "funnel14";
+    later.type = 14;
     GraphicModel variables;
     variables.mask = ChartModelsVariables;
     variables.name = "cards9";
-    SetChartModels({groups, variables});
+    SetChartModels({groups, later, variables});
     const std::pair<const char*, int> kinds[] = {{"", 0},           {"col0", 1},       {"barometer", 5},
                                                  {"mapping0", 11},  {"pie0", 12},      {"doughnut9", 13},
                                                  {"Doughnut9", -1}, {"cards9", -1},    {"unknown", -1},
-                                                 {"BAR0", -1}};
+                                                 {"BAR0", -1},      {"funnel14", 14}};
     for (const auto& [name, kind] : kinds)
         EXPECT_EQ(GroupObject::ChartKind(name), kind) << name;
     EXPECT_EQ(Text(GroupObject::ChartModelName(12)), "pie0");
