@@ -165,7 +165,7 @@ std::unique_ptr<Legends> GroupObject::BuildQuestionLegends(const TableOf<Statist
         const StatisticFN* cell = cells(0, c);
         const Question* numeric = cell ? cell->GetSecondQuestion() : nullptr;
         made->Add(GroupLegendText(numeric ? Caption(*numeric) : String()), groups[ChartGroup].font,
-                  SeriesColour(palette, c, columns), GetStudyTranslation());
+                  SeriesColour(palette, c + 1, columns), GetStudyTranslation());
     }
     return made;
 }

@@ -2,6 +2,7 @@
 #include "objects/labels/Legend.h"
 #include "objects/results/cells/Cells.h"
 #include "objects/results/ChartModels.h"
+#include "objects/results/SeriesColours.h"
 #include "tests/objects/cards/GroupTestSupport.h"
 #include "tests/support/TestOutput.h"
 
@@ -542,6 +543,27 @@ TEST(GroupObject, EndsOnlyLegendsAndQuestionLegends)
     ASSERT_EQ(numeric->closedNumericStatistics.GetColumnCount(), 1);
     EXPECT_EQ(numeric->BuildQuestionLegends(numeric->closedNumericStatistics), nullptr);
     EXPECT_EQ(numeric->BuildCategoryLegends(numeric->closedNumericStatistics)->GetChildCount(), 2);
+}
+
+TEST(GroupObject, QuestionLegendsTakeTheColoursOfTheChartsSeries)
+{
+    GroupFixture f;
+    f.Closed("C", 2);
+    f.Numeric("N1");
+    f.Numeric("N2");
+    auto card = f.Card({"C", "N1", "N2"});
+    card->Recompute();
+    ASSERT_EQ(card->closedNumericStatistics.GetColumnCount(), 2);
+    auto legends = card->BuildQuestionLegends(card->closedNumericStatistics);
+    ASSERT_TRUE(legends);
+    ASSERT_EQ(legends->GetChildCount(), 2);
+    for (int c = 0; c < 2; ++c)
+    {
+        const auto* entry = static_cast<const Legend*>(legends->GetChild(c));
+        // Numeric question c is series c + 1 of two, in the legend as in the chart.
+        EXPECT_EQ(entry->swatchColour, SeriesColour(card->palette, c + 1, 2)) << c;
+        EXPECT_EQ(entry->swatchColour, card->FNColour(*card->closedNumericStatistics(0, c), 0, 0, c, 2)) << c;
+    }
 }
 
 TEST(GroupObject, LegendTextsAreCutToTheLongestLabel)
