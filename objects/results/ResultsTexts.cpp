@@ -1,11 +1,12 @@
 #include "objects/results/ResultsTexts.h"
 
 #include "ui/texts/StringID.h"
+#include "ui/texts/Translation.h"
 
 String ResultsText(int id, const char* french)
 {
     const String text = StringID(id);
-    return text.IsEmpty() ? Literal(french) : text;
+    return text.IsEmpty() ? InterfaceText(french) : text;
 }
 
 String FillNoteText(const String& format, const std::vector<String>& values)

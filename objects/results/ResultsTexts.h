@@ -4,8 +4,8 @@
 
 #include <vector>
 
-// A text of the string table in the interface language; the French text
-// when the table has no entry of that id.
+// A text of the string table in the interface language; the French text,
+// translated as the interface asks, when the table has no entry of that id.
 String ResultsText(int id, const char* french);
 
 // The format with each "%s" replaced by the next of the values (empty once

@@ -194,6 +194,8 @@ void ViewPreview::Forget()
         return;
     registered = false;
     SetPreviewView(nullptr);
+    // As a print that ends early: closed before its last page, the preview stopped.
+    PrintingStopped() = page + 1 < GetPageCount();
     if (Sheet* sheet = view.GetSheet())
         sheet->scannerId = savedIdentity;
 }

@@ -519,20 +519,19 @@ bool ReadDays(const String& label, double& days)
 }
 
 // -1, 0 or 1 by the natural order of two labels.
-int CompareLabels(const Question* question, const String& a, const String& b)
+int CompareLabels(const Question* question, const String& a, const String& b, bool caseSensitive)
 {
     double x = 0, y = 0;
     if (question && question->GetType() == TypeNumeric && ReadNumber(a, x) && ReadNumber(b, y))
         return x < y ? -1 : x > y ? 1 : 0;
     if (question && question->GetType() == TypeDate && ReadDays(a, x) && ReadDays(b, y))
         return x < y ? -1 : x > y ? 1 : 0;
-    int c = a.Compare(b, true);
+    int c = a.Compare(b, caseSensitive);
     return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
-} // namespace
 
-bool CompareCategories(const Question* question, int mode, const String& labelA, const String& labelB,
-                       double countA, double countB)
+bool CompareInOrder(const Question* question, int mode, const String& labelA, const String& labelB, double countA,
+                    double countB, bool caseSensitive)
 {
     // Two missing values keep their order, so that sorts leave them as they are.
     if (countA == MissingValue && countB == MissingValue && (mode == 2 || mode == 3))
@@ -541,8 +540,21 @@ bool CompareCategories(const Question* question, int mode, const String& labelA,
         return countA != MissingValue && (countB == MissingValue || countA >= countB);
     if (mode == 3)
         return countA != MissingValue && (countB == MissingValue || countA <= countB);
-    int c = CompareLabels(question, labelA, labelB);
+    int c = CompareLabels(question, labelA, labelB, caseSensitive);
     return mode == 4 ? c >= 0 : c <= 0;
+}
+} // namespace
+
+bool CompareCategories(const Question* question, int mode, const String& labelA, const String& labelB,
+                       double countA, double countB)
+{
+    return CompareInOrder(question, mode, labelA, labelB, countA, countB, true);
+}
+
+bool CompareCaptions(const Question* question, int mode, const String& captionA, const String& captionB,
+                     double valueA, double valueB)
+{
+    return CompareInOrder(question, mode, captionA, captionB, valueA, valueB, false);
 }
 
 namespace

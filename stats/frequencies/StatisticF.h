@@ -102,6 +102,10 @@ double Percentage(double a, double b);
 // Whether category a may come before b in a sort of that mode.
 bool CompareCategories(const Question* question, int mode, const String& labelA, const String& labelB,
                        double countA, double countB);
+// The same test with texts compared case- and accent-insensitively (the
+// captions of a group card's sorts).
+bool CompareCaptions(const Question* question, int mode, const String& captionA, const String& captionB,
+                     double valueA, double valueB);
 // One entry per label: 0 unassigned, -1 excluded, g > 0 the group number.
 Array<int> ParseItems(const Strings& labels, const String& text, Strings& groupLabels);
 // The row indexes of a column that a characteristics card retains.

@@ -726,10 +726,7 @@ Object* GroupObject::ReadXML(XMLPropertyReader& reader, bool probe)
         else if (name.Compare("table", false) == 0)
             ReadGroupTableXML(*this, reader);
         else if (reader.GetText("variable", text))
-        {
-            variables.push_back(text);
-            rules.push_back(rules.empty() ? StatisticRules() : rules.front());
-        }
+            PutVariable(text, rules.empty() ? StatisticRules() : StatisticRules(rules.front()));
         else if (!rules.empty() && ReadStatisticRulesXML(reader, nullptr, rules.back()))
             ;
         else if (reader.GetText("values", text))

@@ -123,7 +123,12 @@ void GroupObject::WriteHTML(HTMLOutputStream& html, DC*, const String&, int reco
         if (legends)
         {
             html.WriteTagWithAttributes("td", Cells::GetHTMLBgColorAttribute(chartBackground), false);
-            html.WriteTagWithAttributes("table", "border=\"0\" width=\"100%\" cellspacing=\"0\"", true);
+            // The entries' table takes the look of the first entry.
+            auto* first = legends->GetChildCount() > 0 ? dynamic_cast<Legend*>(legends->GetChild(0)) : nullptr;
+            html.WriteTagWithAttributes("table",
+                                        "border=\"0\" width=\"100%\" cellspacing=\"0\" " +
+                                            (first ? first->GetStyleAttribute(false) : String()),
+                                        true);
             for (int i = 0; i < legends->GetChildCount(); ++i)
                 if (auto* entry = dynamic_cast<Legend*>(legends->GetChild(i)))
                     entry->WriteHTMLRow(html, translation);

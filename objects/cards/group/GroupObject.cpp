@@ -67,9 +67,11 @@ int GroupObject::ChartKind(const String& model)
     for (int i = 0; i < 13; ++i)
         if (model == groupChartNames[i])
             return i;
+    // A model of the catalogue stands for the kind of its number: 13 for the
+    // outside library's charts; other numbers build no chart.
     for (const GraphicModel& entry : GetChartModels())
         if ((entry.mask & ChartModelsGroups) && entry.name == model)
-            return 13;
+            return entry.type;
     return -1;
 }
 

@@ -75,7 +75,7 @@ void GroupObject::SortFlatStatistics(ArrayList<StatisticF>& list) const
         {
             const StatisticF& a = *list[l - 1];
             const StatisticF& b = *list[l];
-            if (!CompareCategories(question, mode, captionOf(a), captionOf(b), GroupFirstCategoryValue(a),
+            if (!CompareCaptions(question, mode, captionOf(a), captionOf(b), GroupFirstCategoryValue(a),
                                    GroupFirstCategoryValue(b)))
                 std::swap(list[l - 1], list[l]);
         }
@@ -97,7 +97,7 @@ void GroupObject::SortClosedNumericRows(TableOf<StatisticFN>& cells) const
             for (int k = count - 1; k > s; --k)
             {
                 const Strings& labels = first->GetCategoryLabels();
-                if (CompareCategories(question, mode, labels.GetAt(k - 1), labels.GetAt(k),
+                if (CompareCaptions(question, mode, labels.GetAt(k - 1), labels.GetAt(k),
                                       first->GetCategoryValue(fnShown, k - 1), first->GetCategoryValue(fnShown, k)))
                     continue;
                 // Cells of one row may share their closed question's frequencies: each is swapped once.
@@ -165,7 +165,7 @@ std::unique_ptr<Legends> GroupObject::BuildQuestionLegends(const TableOf<Statist
         const StatisticFN* cell = cells(0, c);
         const Question* numeric = cell ? cell->GetSecondQuestion() : nullptr;
         made->Add(GroupLegendText(numeric ? Caption(*numeric) : String()), groups[ChartGroup].font,
-                  SeriesColour(palette, c, columns), GetStudyTranslation());
+                  SeriesColour(palette, c + 1, columns), GetStudyTranslation());
     }
     return made;
 }

@@ -141,9 +141,10 @@ constexpr ViewCommand ViewCommandEntries[] = {
     {33170, P::Untouched, Zoom, nullptr, 0},
     {33191, P::Untouched, Zoom, nullptr, 1},
     {35250, P::Untouched, Zoom, ZoomChecked, 2},
-    // The geometry dialogs of the study dialogs.
-    {35160, P::AfterDialog, AlignDialog, nullptr, 0},
-    {35164, P::AfterDialog, ResizeDialog, nullptr, 0},
+    // The geometry dialogs of the study dialogs: align and resize take their
+    // snapshot before the dialog, which stays when it is cancelled.
+    {35160, P::Snapshot, AlignDialog, nullptr, 0},
+    {35164, P::Snapshot, ResizeDialog, nullptr, 0},
     {35167, P::Untouched, ZoomDialog, nullptr, 0},
     {35010, P::AfterDialog, SubstituteDialog, nullptr, 0},
     // Layout dialogs of the study dialogs, acting at their OK (ViewLayoutDialogCommands.cpp).

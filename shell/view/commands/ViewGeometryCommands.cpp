@@ -24,7 +24,6 @@ void AlignDialog(View& view, int)
     ViewGeometryDialogs::AlignChoice choice;
     if (!GeometryDialogs().AskAlign(sheet, choice))
         return;
-    view.EndEdit(true);
     const bool includeMask = sheet.OnlyMaskObjectsSelected();
     if (choice.horizontal != 0 || choice.vertical != 0)
         sheet.AlignObjects(choice.horizontal, choice.vertical, choice.selectedOnly, includeMask);
@@ -40,7 +39,6 @@ void ResizeDialog(View& view, int)
     int widthCode = 0;
     if (!GeometryDialogs().AskResize(*view.GetSheet(), widthCode))
         return;
-    view.EndEdit(true);
     Widths(view, widthCode);
 }
 

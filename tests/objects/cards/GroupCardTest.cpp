@@ -2,6 +2,7 @@
 #include "objects/labels/Legend.h"
 #include "objects/results/cells/Cells.h"
 #include "objects/results/ChartModels.h"
+#include "objects/results/SeriesColours.h"
 #include "tests/objects/cards/GroupTestSupport.h"
 #include "tests/support/TestOutput.h"
 
@@ -98,14 +99,20 @@ TEST(GroupObject, ChartKindsAndNames)
     GraphicModel groups;
     groups.mask = ChartModelsGroups;
     groups.name = "doughnut9";
+    groups.type = 13;
+    // A model of the catalogue whose number is above 13 builds no chart.
+    GraphicModel later;
+    later.mask = ChartModelsGroups;
+    later.name = "funnel14";
+    later.type = 14;
     GraphicModel variables;
     variables.mask = ChartModelsVariables;
     variables.name = "cards9";
-    SetChartModels({groups, variables});
+    SetChartModels({groups, later, variables});
     const std::pair<const char*, int> kinds[] = {{"", 0},           {"col0", 1},       {"barometer", 5},
                                                  {"mapping0", 11},  {"pie0", 12},      {"doughnut9", 13},
                                                  {"Doughnut9", -1}, {"cards9", -1},    {"unknown", -1},
-                                                 {"BAR0", -1}};
+                                                 {"BAR0", -1},      {"funnel14", 14}};
     for (const auto& [name, kind] : kinds)
         EXPECT_EQ(GroupObject::ChartKind(name), kind) << name;
     EXPECT_EQ(Text(GroupObject::ChartModelName(12)), "pie0");
@@ -429,6 +436,57 @@ TEST(GroupObject, DecreasingCategoriesOfANumericQuestionCompareNumbers)
     EXPECT_FALSE(CompareCategories(nullptr, 4, "10", "9", 0, 0)) << "as texts 9 comes first";
 }
 
+TEST(GroupObject, ThePairTestComparesCaptionsWithoutCaseOrAccents)
+{
+    GroupFixture f;
+    Question* numeric = studytest::AddQuestion(f.survey, 16, "N");
+    Question* date = studytest::AddQuestion(f.survey, 128, "D");
+    struct Case
+    {
+        const Question* question;
+        int mode;
+        const char* a;
+        const char* b;
+        bool stays;
+    };
+    const Case cases[] = {
+        {nullptr, 5, "a", "B", true},   // as texts without case: a before B
+        {nullptr, 5, "B", "a", false},
+        {nullptr, 4, "B", "a", true},
+        {nullptr, 5, "\xc9t\xe9", "f", true}, // accents ignored: été before f
+        {numeric, 5, "9", "10", true},
+        {numeric, 4, "9", "10", false},
+        {date, 5, "02/01/2020", "01/02/2020", true}, // as dates: 2 January before 1 February
+        {date, 4, "02/01/2020", "01/02/2020", false},
+        {date, 5, "02/01/2020", "pas de date", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CompareCaptions(c.question, c.mode, c.a, c.b, 0, 0), c.stays) << c.a << " " << c.b << " " << c.mode;
+}
+
+TEST(GroupObject, ClosedByNumericRowsSortTheirCaptionsWithoutCase)
+{
+    GroupFixture f(6);
+    Question* c = studytest::AddQuestion(f.survey, 1, "C", "bas;Moyen;haut");
+    studytest::SetCodes(*c, {1, 1, 2, 2, 3, 3});
+    Question* n = studytest::AddQuestion(f.survey, 16, "N1");
+    studytest::SetNumbers(*n, {1, 1, 5, 5, 3, 3});
+    auto card = f.Card({"C", "N1"});
+    card->rules[0].sortMode = 5;
+    card->Recompute();
+    ASSERT_EQ(card->closedNumericStatistics.GetRowCount(), 1);
+    TableOf<StatisticFN> sorted(1, 1);
+    std::unique_ptr<Statistic> a = card->closedNumericStatistics(0, 0)->Clone();
+    sorted(0, 0) = static_cast<StatisticFN*>(a.get());
+    card->SortClosedNumericRows(sorted);
+    const StatisticFN& cell = *sorted(0, 0);
+    ASSERT_EQ(cell.GetCategoryCount(), 3);
+    EXPECT_EQ(Text(cell.GetCategoryLabels().GetAt(0)), "bas");
+    EXPECT_EQ(Text(cell.GetCategoryLabels().GetAt(1)), "haut");
+    EXPECT_EQ(Text(cell.GetCategoryLabels().GetAt(2)), "Moyen");
+    sorted.SetSize(0, 0);
+}
+
 TEST(GroupObject, ClosedByNumericRowsMoveEachCategoryTogether)
 {
     GroupFixture f(6);
@@ -485,6 +543,27 @@ TEST(GroupObject, EndsOnlyLegendsAndQuestionLegends)
     ASSERT_EQ(numeric->closedNumericStatistics.GetColumnCount(), 1);
     EXPECT_EQ(numeric->BuildQuestionLegends(numeric->closedNumericStatistics), nullptr);
     EXPECT_EQ(numeric->BuildCategoryLegends(numeric->closedNumericStatistics)->GetChildCount(), 2);
+}
+
+TEST(GroupObject, QuestionLegendsTakeTheColoursOfTheChartsSeries)
+{
+    GroupFixture f;
+    f.Closed("C", 2);
+    f.Numeric("N1");
+    f.Numeric("N2");
+    auto card = f.Card({"C", "N1", "N2"});
+    card->Recompute();
+    ASSERT_EQ(card->closedNumericStatistics.GetColumnCount(), 2);
+    auto legends = card->BuildQuestionLegends(card->closedNumericStatistics);
+    ASSERT_TRUE(legends);
+    ASSERT_EQ(legends->GetChildCount(), 2);
+    for (int c = 0; c < 2; ++c)
+    {
+        const auto* entry = static_cast<const Legend*>(legends->GetChild(c));
+        // Numeric question c is series c + 1 of two, in the legend as in the chart.
+        EXPECT_EQ(entry->swatchColour, SeriesColour(card->palette, c + 1, 2)) << c;
+        EXPECT_EQ(entry->swatchColour, card->FNColour(*card->closedNumericStatistics(0, c), 0, 0, c, 2)) << c;
+    }
 }
 
 TEST(GroupObject, LegendTextsAreCutToTheLongestLabel)

@@ -1,6 +1,7 @@
 #include "objects/charts/GraphicBars.h"
 #include "objects/charts/GraphicMoustache.h"
 #include "objects/labels/Label.h"
+#include "objects/results/ChartModels.h"
 #include "tests/objects/cards/GroupTestSupport.h"
 
 #include "core/MissingValue.h"
@@ -65,6 +66,29 @@ TEST(GroupChartList, BarometerNeedsClosedQuestions)
     EXPECT_TRUE(ChartsOf(*card, message).empty());
     card->chartModel = "col0";
     EXPECT_EQ(ChartsOf(*card, message).size(), 1u) << "the numeric summary feeds the other kinds";
+}
+
+TEST(GroupChartList, ACatalogueModelChartsByItsNumber)
+{
+    GroupFixture f;
+    f.Numeric("X");
+    f.Numeric("Y");
+    auto card = f.Card({"X", "Y"});
+    const std::vector<GraphicModel> saved = GetChartModels();
+    GraphicModel outside;
+    outside.mask = ChartModelsGroups;
+    outside.name = "doughnut9";
+    outside.type = 13;
+    GraphicModel later = outside;
+    later.name = "funnel14";
+    later.type = 14;
+    SetChartModels({outside, later});
+    std::unique_ptr<Label> message;
+    card->chartModel = "doughnut9";
+    EXPECT_EQ(ChartsOf(*card, message).size(), 1u) << "13: the outside library's chart";
+    card->chartModel = "funnel14";
+    EXPECT_TRUE(ChartsOf(*card, message).empty()) << "a number above 13 builds no chart";
+    SetChartModels(saved);
 }
 
 TEST(GroupChartList, BoxPlotsShareOneScale)

@@ -5,6 +5,7 @@
 #include "objects/results/SeriesColours.h"
 #include "tests/objects/cards/GroupTestSupport.h"
 
+#include "script/runtime/Basic.h"
 #include "stats/numeric/MeansByCategory.h"
 #include "stats/frequencies/StatisticF.h"
 #include "stats/frequencies/StatisticFF.h"
@@ -241,6 +242,32 @@ TEST(GroupCharts, AChartFormatRecoloursOneSegmentAndStylesItsLabel)
         ASSERT_FALSE(chart.entries.empty());
         EXPECT_EQ(chart.entries.back(), (charted ? "*" : "") + Number(*f.card, 40));
         EXPECT_EQ(chart.entries[1], Number(*f.card, 10));
+    }
+}
+
+TEST(GroupCharts, AConditionSeesTheCellsRowAndColumnCountedFromOne)
+{
+    Basic::InitializeTables();
+    // Column layout of kind 1: the values in order are cells (A1, B1), (A2, B1), (A1, B2), (A2, B2).
+    const std::pair<const char*, int> cases[] = {
+        {"ligne = \"1\" Et colonne = \"1\"", 0},
+        {"ligne = \"2\" Et colonne = \"1\"", 1},
+        {"ligne = \"1\" Et colonne = \"2\"", 2},
+        {"ligne = \"2\" Et colonne = \"2\"", 3},
+    };
+    for (const auto& [condition, segment] : cases)
+    {
+        CrossFixture f;
+        auto format = std::make_unique<ResultsFormat>(FormatCondition);
+        format->condition = condition;
+        format->apply = ApplyCell | ApplyChart;
+        format->fillColor = 0x0000FF;
+        f.card->formats.Add(std::move(format));
+        Bars chart;
+        f.card->BuildFFChart(chart, 1, f.card->crossStatistics);
+        ASSERT_EQ(chart.colours.size(), 4u) << condition;
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(chart.colours[static_cast<std::size_t>(k)] == 0x0000FF, k == segment) << condition << " " << k;
     }
 }
 

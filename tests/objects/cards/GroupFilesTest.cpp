@@ -462,6 +462,21 @@ TEST(GroupFiles, RepeatedVariableLineKeepsOneEntry)
     EXPECT_FALSE(card.modified);
 }
 
+TEST(GroupFiles, RepeatedVariableElementKeepsOneEntry)
+{
+    FilesFixture f;
+    GroupObject card(&f.sheet);
+    ReadXml(card, "<group id=\"G2\"><variable>A</variable><rules><options>1 0 1 2 0</options></rules>"
+                  "<variable>B</variable><rules><options>1 0 1 1 0</options></rules>"
+                  "<variable>A</variable><rules><options>1 0 1 3 0</options></rules></group>");
+    ASSERT_EQ(card.variables.size(), 2u);
+    ASSERT_EQ(card.rules.size(), 2u);
+    EXPECT_EQ(Text(card.variables[0]), "A");
+    EXPECT_EQ(Text(card.variables[1]), "B");
+    EXPECT_EQ(card.rules[0].sortMode, 2) << "A's rules become a copy of the first question's";
+    EXPECT_EQ(card.rules[1].sortMode, 3) << "the rules that follow go to the last question of the list";
+}
+
 // Fonts the older files lacked are the table's; texts and backgrounds
 // under their first names.
 TEST(GroupFiles, OlderFontsTextsAndBackgrounds)

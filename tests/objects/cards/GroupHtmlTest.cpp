@@ -2,6 +2,7 @@
 #include "objects/charts/GraphicBars.h"
 #include "objects/charts/GraphicMoustache.h"
 #include "objects/labels/Label.h"
+#include "objects/labels/Legend.h"
 #include "objects/results/cells/Cells.h"
 #include "objects/results/cells/ResultsCell.h"
 #include "platform/image/Bitmap.h"
@@ -118,6 +119,25 @@ TEST(GroupHtml, ChartsUnderTheTableGetARowOfTheirOwn)
     const std::size_t tableCellEnd = html.find("</td>", html.find("</table>", table));
     EXPECT_LT(html.find("</tr>", tableCellEnd), chart) << html;
     EXPECT_EQ(counter, 2);
+}
+
+TEST(GroupHtml, TheLegendsTableTakesTheFirstEntrysStyle)
+{
+    GroupFixture f;
+    HtmlCard c(f, 1, 1);
+    auto legends = std::make_unique<Legends>();
+    const Legend* first = legends->Add("Oui", Font("Verdana", 11, 1), 0x0000FF, nullptr);
+    (void)legends->Add("Non", Font("Verdana", 11, 1), 0x00FF00, nullptr);
+    const std::string style = Text(first->GetStyleAttribute(false));
+    c.card->legends = static_cast<Legends*>(c.card->AddComponent(std::move(legends), 2, 0, 1, 1));
+    const auto folder = testsupport::PerTestOutput("group");
+    std::filesystem::create_directories(folder);
+    Strings files;
+    int counter = 1;
+    const std::string html = c.Write(counter, files, folder);
+    ASSERT_FALSE(style.empty());
+    EXPECT_NE(html.find("<table border=\"0\" width=\"100%\" cellspacing=\"0\" " + style + ">"), std::string::npos)
+        << html;
 }
 
 TEST(GroupHtml, ACardHiddenForTheRecordWritesNothing)

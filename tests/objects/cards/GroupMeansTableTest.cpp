@@ -3,6 +3,8 @@
 #include "objects/results/cells/ResultsCell.h"
 #include "tests/objects/cards/GroupTestSupport.h"
 
+#include "script/runtime/Basic.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -194,4 +196,24 @@ TEST(GroupMeansTable, RowFormatFollowsTheShownStatisticOnly)
     EXPECT_EQ(t.At(1, 1)->format, rule);
     EXPECT_EQ(t.At(1, 2)->format, rule) << "the rank of the shown statistic";
     EXPECT_EQ(t.At(1, 3)->format, nullptr) << "the count carries no format";
+}
+
+TEST(GroupMeansTable, AConditionSeesTheItemsRowAndNoColumn)
+{
+    Basic::InitializeTables();
+    const std::pair<const char*, int> cases[] = {
+        {"ligne = \"2\"", 2},
+        {"colonne = \"0\" Et ligne = \"1\"", 1},
+        {"colonne = \"1\"", 0},
+    };
+    for (const auto& [condition, row] : cases)
+    {
+        MeansFixture f({{1, 2, 3, 4}, {5, 6, 7, 8}});
+        auto rule = std::make_unique<ResultsFormat>(FormatCondition);
+        rule->condition = condition;
+        const ResultsFormat* added = f.card->formats.Add(std::move(rule));
+        RecordingCells& t = f.Build();
+        for (int r = 1; r <= 2; ++r)
+            EXPECT_EQ(t.At(r, 1)->format == added, r == row) << condition << " " << r;
+    }
 }

@@ -3,6 +3,10 @@
 #include "tests/objects/cards/GroupTestSupport.h"
 
 #include "stats/numeric/MeansByCategory.h"
+#include "ui/texts/Translation.h"
+
+#include <filesystem>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -116,6 +120,21 @@ TEST(GroupNumericTable, TheWorkedLayout)
     EXPECT_EQ(first->TextAt(2, 0), "<B>P</B>");
     EXPECT_EQ(first->TextAt(3, 0), "P1");
     EXPECT_EQ(first->TextAt(6, 0), "<B>Q</B>");
+}
+
+TEST(GroupNumericTable, HeadingsFollowTheInterfaceLanguage)
+{
+    const std::filesystem::path folder = std::filesystem::path(SUITE_OUTPUT_DIR) / "grouptexts";
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "en.txt").string();
+    std::ofstream(path, std::ios::binary) << "Moyenne\tMean\nRang\tRank\nTotal\tAll\n";
+    LoadInterfaceTranslation("EN", String(path.c_str()));
+    WorkedFixture f;
+    auto t = f.Build(*f.card);
+    ResetTranslations();
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->TextAt(0, 5), "<B>All</B>");
+    EXPECT_EQ(t->Row(1), (Texts{"", "Mean", "Rank", "Mean", "Rank", "Mean", "Rank"}));
 }
 
 TEST(GroupNumericTable, EdgesOfTheLayout)

@@ -212,6 +212,46 @@ TEST_F(SheetWindowsTest, CancellingTheIdentityQuestionStopsThePrint)
     EXPECT_TRUE(PrintingStopped());
 }
 
+TEST_F(SheetWindowsTest, TheIdentityAnswerDecidesTheFormsIdentityAfterThePrint)
+{
+    using Identity = FormPrintQuestions::Identity;
+    struct Case
+    {
+        int identity;
+        Identity answer;
+        int asked;
+        int kept;
+        int counter;
+        bool modified;
+    };
+    // settings.number starts at 128, the counter's next identity.
+    const Case cases[] = {
+        {0, Identity::Cancel, 0, 128, 129, true},   // no identity yet: one is given without a question
+        {200, Identity::Replace, 1, 128, 129, true}, // replaced: the new identity stays
+        {200, Identity::Retain, 1, 200, 129, false}, // retained: the next number for this print only
+    };
+    for (const Case& c : cases)
+    {
+        FakeFormPrintQuestions questions;
+        ScopedService<FormPrintQuestions> installed{&questions};
+        settings.number = 128;
+        sheet.kind = 4;
+        sheet.scanner = true;
+        sheet.scannerId = c.identity;
+        sheet.scannerFrame = {0, 0, 1, 1}; // the reading geometry changed since
+        sheet.modified = false;
+        questions.answer = c.answer;
+        SetDirectPrintFile(PrintFolder() + "/identity.pdf");
+        EXPECT_TRUE(PrintSheet(&sheet, -1, 0, true)) << c.identity;
+        SetDirectPrintFile("");
+        EXPECT_EQ(questions.asked, c.asked) << c.identity;
+        EXPECT_EQ(sheet.scannerId, c.kept) << c.identity;
+        EXPECT_EQ(settings.number, c.counter) << c.identity;
+        EXPECT_EQ(sheet.modified, c.modified) << c.identity;
+        EXPECT_FALSE(PrintingStopped()) << c.identity;
+    }
+}
+
 namespace
 {
 

@@ -35,7 +35,8 @@ const ResultsFormat* FindGroupChartFormat(const GroupObject& card, const GroupCh
     if (!found && present && rules.HasMode(FormatCondition))
     {
         ResultsCellVariables variables(card.survey, card.study ? card.study->GetStatistics() : nullptr, samples, -1);
-        found = rules.FindConditionValue(cell.value, cell.count, cell.row, cell.rowLabel, cell.column,
+        // The lookup numbers rows and columns from 0; the cell counts them from 1.
+        found = rules.FindConditionValue(cell.value, cell.count, cell.row - 1, cell.rowLabel, cell.column - 1,
                                          cell.columnLabel, variables);
     }
     return found;

@@ -202,7 +202,7 @@ std::unique_ptr<Cells> GroupObject::BuildNumericByClosedTable(std::unique_ptr<Ce
         {
             if (t > 1)
             {
-                auto heading = std::make_unique<ResultsCell>(*this, nullptr, Literal(columns[s].caption), 1, true);
+                auto heading = std::make_unique<ResultsCell>(*this, nullptr, GroupStatisticCaption(columns[s]), 1, true);
                 if (isTotal)
                     table->TotalColumnTitleCell(std::move(heading), 1, at + s, 1, 1);
                 else

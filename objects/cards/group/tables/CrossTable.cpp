@@ -151,7 +151,7 @@ std::unique_ptr<Cells> GroupObject::BuildFFNTable(std::unique_ptr<Cells> table, 
         {
             if (k > 1)
             {
-                auto caption = std::make_unique<ResultsCell>(*this, nullptr, Literal(columns[s].caption), 1, true);
+                auto caption = std::make_unique<ResultsCell>(*this, nullptr, GroupStatisticCaption(columns[s]), 1, true);
                 if (b < 0)
                     table->TotalColumnTitleCell(std::move(caption), 1, at + s, 1, 1);
                 else
@@ -219,15 +219,15 @@ std::unique_ptr<Cells> GroupObject::BuildFFNTable(std::unique_ptr<Cells> table, 
 std::vector<GroupStatisticColumn> GroupStatisticColumns(const GroupObject& card)
 {
     const std::pair<int, GroupStatisticColumn> switches[] = {
-        {card.fnMean, {0, false, "Moyenne", false}},
-        {card.fnStdDev, {1, false, "Ecart-type", false}},
-        {card.fnMinMax, {2, false, "Min", false}},
-        {card.fnMinMax, {3, false, "Max", false}},
-        {card.fnSum, {4, false, "Somme", false}},
-        {card.fnShare, {5, false, "Part", false}},
-        {card.fnMedian, {6, false, "Médiane", false}},
-        {card.fnCount, {7, false, "Effectif", false}},
-        {card.fnStudentT, {8, false, "t de student", false}},
+        {card.fnMean, {0, false, 33453, "Moyenne", false}},
+        {card.fnStdDev, {1, false, 33383, "Ecart-type", false}},
+        {card.fnMinMax, {2, false, 33450, "Min", false}},
+        {card.fnMinMax, {3, false, 33447, "Max", false}},
+        {card.fnSum, {4, false, 33498, "Somme", false}},
+        {card.fnShare, {5, false, 33469, "Part", false}},
+        {card.fnMedian, {6, false, 33448, "Médiane", false}},
+        {card.fnCount, {7, false, 33386, "Effectif", false}},
+        {card.fnStudentT, {8, false, 33518, "t de student", false}},
     };
     std::vector<GroupStatisticColumn> columns;
     int leader = -1;
@@ -239,13 +239,18 @@ std::vector<GroupStatisticColumn> GroupStatisticColumns(const GroupObject& card)
         if (leader < 0)
             leader = column.statistic;
         const bool leading = leader == column.statistic || minMaxLeads;
-        columns.push_back({column.statistic, false, column.caption, leading});
+        columns.push_back({column.statistic, false, column.captionId, column.caption, leading});
         if (card.fnRank && leading)
         {
             // After "Min" and "Max" the rank follows their own statistic.
             const int by = column.statistic == 2 || column.statistic == 3 ? column.statistic : card.fnShown;
-            columns.push_back({by, true, "Rang", true});
+            columns.push_back({by, true, 33475, "Rang", true});
         }
     }
     return columns;
+}
+
+String GroupStatisticCaption(const GroupStatisticColumn& column)
+{
+    return ResultsText(column.captionId, column.caption);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/text/String.h"
+
 #include <vector>
 
 class GroupObject;
@@ -10,6 +12,8 @@ struct GroupStatisticColumn
 {
     int statistic;
     bool rank;
+    // The heading: a text of the program, in French when the table lacks it.
+    int captionId;
     const char* caption;
     // Of the first selected statistic (both "Min" and "Max" when min-max
     // comes first) and its ranks: these carry the row's format.
@@ -20,3 +24,5 @@ struct GroupStatisticColumn
 // order, "Rang" after the first selected statistic; empty when nothing but
 // the rank is selected.
 std::vector<GroupStatisticColumn> GroupStatisticColumns(const GroupObject& card);
+// The heading of a sub-column in the interface language.
+String GroupStatisticCaption(const GroupStatisticColumn& column);

@@ -126,7 +126,8 @@ std::unique_ptr<Cells> GroupObject::BuildMeansTable(std::unique_ptr<Cells> table
         if (!format && formats.HasMode(FormatCondition))
         {
             ResultsCellVariables variables(survey, study ? study->GetStatistics() : nullptr, nullptr, -1);
-            format = formats.FindConditionValue(value, items.GetCategoryWeight(i), i, caption, 0, String(),
+            // The item is the row; there is no column (number 0).
+            format = formats.FindConditionValue(value, items.GetCategoryWeight(i), i, caption, -1, String(),
                                                 variables);
         }
         previous = value;

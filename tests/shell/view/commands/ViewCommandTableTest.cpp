@@ -180,3 +180,35 @@ TEST_F(ViewCommandsTest, ControlLeftAlignsTheSelectionOnItsLeftmostObject)
     EXPECT_TRUE(shown.KeyDown(platform::VK_RIGHT, plain));
     EXPECT_EQ(second->rect.left, before.left + 1) << "a plain arrow still moves by a pixel";
 }
+
+TEST_F(ViewCommandsTest, WhatACommandDoesWithTheEditingBeforeItRuns)
+{
+    // Selection, zoom, format, group study, export, undo and the dialogs named
+    // take no undo snapshot; the commands that confirm a dialog first take it at
+    // the OK; every other command takes it first, even when its dialog is then
+    // cancelled.
+    const unsigned noSnapshot[] = {57642, 35216, 35217, 35218, 35219, 35220, 35221, 35037, 35038, 35040, 35039,
+                                   33170, 33191, 33333, 33332, 35250, 35167, 35104, 35113, 35122, 35044,
+                                   35093, 33334, 35098, 33311, 35099, 35100, 33315, 35159, 35065, 57643,
+                                   57644, 35076, 35247, 35248, 35114, 35115, 35029};
+    const unsigned atTheOk[] = {35006, 35012, 35163, 35112, 35010, 35134};
+    const unsigned first[] = {35160, 35164, 35165, 35161, 35002, 35224, 35170, 35030};
+    for (unsigned id : noSnapshot)
+    {
+        const ViewCommand* entry = FindViewCommand(id);
+        ASSERT_NE(entry, nullptr) << id;
+        EXPECT_TRUE(entry->policy == ViewEditPolicy::Untouched || entry->policy == ViewEditPolicy::EndOnly) << id;
+    }
+    for (unsigned id : atTheOk)
+    {
+        const ViewCommand* entry = FindViewCommand(id);
+        ASSERT_NE(entry, nullptr) << id;
+        EXPECT_EQ(entry->policy, ViewEditPolicy::AfterDialog) << id;
+    }
+    for (unsigned id : first)
+    {
+        const ViewCommand* entry = FindViewCommand(id);
+        ASSERT_NE(entry, nullptr) << id;
+        EXPECT_EQ(entry->policy, ViewEditPolicy::Snapshot) << id;
+    }
+}

@@ -5,6 +5,7 @@
 #include "objects/cards/ResultCardKinds.h"
 #include "shell/sheetwin/SheetWindows.h"
 #include "shell/view/ViewPreview.h"
+#include "shell/view/ViewPrint.h"
 #include "tests/objects/media/FakeMediaDevice.h"
 #include "shell/view/commands/ViewFormAnalysis.h"
 #include "platform/win/Windows.h"
@@ -302,6 +303,29 @@ TEST_F(ViewCommandsTest, ThePreviewShowsItsButtonsAndIsTheActiveSheetWhileOpen)
     preview->Press(ViewPreview::CloseButton);
     EXPECT_EQ(GetViewPreview(), nullptr);
     EXPECT_NE(GetActiveSheet(), &sheet);
+}
+
+TEST_F(ViewCommandsTest, APreviewClosedBeforeItsLastPageCountsAsStopped)
+{
+    ASSERT_TRUE(platform::RegisterStandardControls());
+    Open();
+    AddShape({100, 100, 200, 150}, false);
+    AddShape({100, 1123 + 100, 200, 1123 + 150}, false);
+    struct Case
+    {
+        int nextPresses;
+        bool stopped;
+    } cases[] = {{0, true}, {1, false}};
+    for (const Case& c : cases)
+    {
+        ViewPreview* preview = ShowViewPreview(*view);
+        ASSERT_NE(preview, nullptr);
+        ASSERT_EQ(preview->GetPageCount(), 2);
+        for (int i = 0; i < c.nextPresses; ++i)
+            preview->Press(ViewPreview::NextButton);
+        preview->Press(ViewPreview::CloseButton);
+        EXPECT_EQ(PrintingStopped(), c.stopped) << c.nextPresses;
+    }
 }
 
 TEST_F(ViewCommandsTest, AViewThatGoesClosesItsPreview)
