@@ -81,8 +81,6 @@ bool ReactorLane::Adopt(std::unique_ptr<Connection> connection)
 void ReactorLane::Close(Connection& connection)
 {
     connection.BeforeClose();
-    if (connection.Socket() >= 0)
-        reactor.Remove(connection.Socket());
     std::unique_ptr<Connection> closing;
     {
         std::lock_guard<std::mutex> guard(connectionsLock);
@@ -94,6 +92,13 @@ void ReactorLane::Close(Connection& connection)
                 break;
             }
     }
+    // A connection that goes here closes its socket below, which takes the
+    // socket out of the kernel's set (accepted sockets are never shared):
+    // only the reactor's entry need go.
+    if (connection.Socket() >= 0 && closing != nullptr)
+        reactor.Forget(connection.Socket());
+    else if (connection.Socket() >= 0)
+        reactor.Remove(connection.Socket());
     if (closing != nullptr && closing->IsCounted())
         server.UncountConnection(closing->PeerAddress());
     // Deleted outside the lock: its end drains and closes the socket.
