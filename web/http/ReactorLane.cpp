@@ -1,5 +1,7 @@
 #include "web/http/ReactorLane.h"
 
+#include "web/http/HTTPRequest.h"
+
 #include "platform/net/Socket.h"
 #include "web/http/Connection.h"
 #include "web/http/HTTPServer.h"
@@ -22,6 +24,37 @@ ReactorLane::~ReactorLane()
 }
 
 ReactorLane* ReactorLane::Accepting() { return acceptingReactorLane; }
+
+std::unique_ptr<HTTPRequest> ReactorLane::TakeExchange(Connection& carrier, const std::string& peer)
+{
+    std::unique_ptr<HTTPRequest> exchange;
+    {
+        std::lock_guard<std::mutex> guard(spareLock);
+        if (!spareExchanges.empty())
+        {
+            exchange = std::move(spareExchanges.back());
+            spareExchanges.pop_back();
+        }
+    }
+    if (exchange == nullptr)
+        exchange = std::make_unique<HTTPRequest>(server, &carrier);
+    else
+        exchange->MoveToConnection(&carrier);
+    exchange->clientAddress = peer;
+    return exchange;
+}
+
+void ReactorLane::KeepExchange(std::unique_ptr<HTTPRequest> exchange)
+{
+    // As many as the connections of a busy moment; the rest go.
+    constexpr std::size_t KeptExchanges = 256;
+    if (exchange == nullptr)
+        return;
+    exchange->MoveToConnection(nullptr);
+    std::lock_guard<std::mutex> guard(spareLock);
+    if (spareExchanges.size() < KeptExchanges)
+        spareExchanges.push_back(std::move(exchange));
+}
 
 bool ReactorLane::Listen(int fd)
 {
