@@ -257,22 +257,28 @@ std::atomic<long> thankedSoFar{0};
 void Respondents(benchmark::State& state, bool sample)
 {
     Bench& bench = TheBench();
+    Play play;
+    bool started = false;
     {
         // The first client makes the site of this run, the others wait for it.
+        // Each copies what it plays under the lock: a later client's call
+        // assigns the play again (a copy made meanwhile read freed texts and
+        // sent their bytes, which the server rightly refused).
         std::lock_guard<std::mutex> guard(bench.lock);
         if (sample)
             bench.Sample(static_cast<int>(state.range(0)));
         else
             bench.Routed(static_cast<int>(state.range(0)));
+        play = bench.play;
+        started = bench.started;
     }
     const std::vector<int> clientCores = benchcores::FromEnvironment("BENCH_CLIENT_CORES", "2-5");
     (void)benchcores::PinThread(clientCores);
-    if (!bench.started)
+    if (!started)
     {
         state.SkipWithError("the server did not start");
         return;
     }
-    const Play play = bench.play;
     if (state.thread_index() == 0 && bench.program)
         state.SetLabel("talvek (process " + std::to_string(bench.outsidePid) + "), observations at start " +
                        std::to_string(bench.Observations()) + ", server cores " + benchcores::Text(bench.serverCores) +

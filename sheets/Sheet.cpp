@@ -148,8 +148,7 @@ bool Sheet::UsesAntiAliasing() const
 
 String Sheet::GetNameText() const
 {
-    LanguageTexts copy = names;
-    return GetLanguageText(copy, survey);
+    return ReadLanguageText(names, survey);
 }
 
 String Sheet::GetNameInCurrentLanguage() const

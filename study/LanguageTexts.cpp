@@ -54,6 +54,12 @@ void FitLanguageTexts(LanguageTexts& list)
 String GetLanguageText(LanguageTexts& list, const Survey* survey)
 {
     FitLanguageTexts(list);
+    return ReadLanguageText(list, survey);
+}
+
+String ReadLanguageText(const LanguageTexts& list, const Survey* survey)
+{
+    // Entries past the end read as empty ones, as the padding would give.
     const StudySettings& settings = GetStudySettings();
     const int count = settings.GetLanguageCount();
     String text;

@@ -29,6 +29,8 @@ void FitLanguageTexts(LanguageTexts& list);
 // ask) the default language's, then the survey's main language's, then the
 // last non-empty entry from the end; empty when all are empty.
 String GetLanguageText(LanguageTexts& list, const Survey* survey);
+// The same text read without padding the list (for lists that must not change).
+String ReadLanguageText(const LanguageTexts& list, const Survey* survey);
 // An empty text empties every entry; any other goes to the interface
 // language's entry and to the neutral one.
 void SetLanguageText(LanguageTexts& list, const String& text);

@@ -37,9 +37,19 @@ void AddTranslationFiles(const Study& study, const StudySettings& settings, Stri
 {
     const File stem = study.GetFilePath().GetPathWithoutExtension();
     const String directory = stem.GetDirectory();
-    const std::string folder = directory.IsEmpty() ? std::string(".") : ToNativePath(directory);
+    // A folder that is there as written needs no case-free look-up: one stat less.
+    const String utf8Directory = directory.ToUTF8();
+    std::string folder = directory.IsEmpty() ? std::string(".")
+                                             : std::string(utf8Directory.GetText(), static_cast<std::size_t>(utf8Directory.GetLength()));
     struct stat info;
-    if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+    const bool asWritten = folder.find('\\') == std::string::npos && stat(folder.c_str(), &info) == 0;
+    if (!asWritten)
+    {
+        folder = ToNativePath(directory);
+        if (stat(folder.c_str(), &info) != 0)
+            return;
+    }
+    if (!S_ISDIR(info.st_mode))
         return;
     const String name = String(stem.GetName()).ToUTF8();
     const std::string prefix(name.GetText(), static_cast<std::size_t>(name.GetLength()));

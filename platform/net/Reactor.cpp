@@ -93,6 +93,8 @@ void Reactor::Remove(int fd)
     entries.erase(found);
 }
 
+void Reactor::Forget(int fd) { entries.erase(fd); }
+
 int Reactor::Wait(int timeoutMs)
 {
     epoll_event events[MaxEvents];

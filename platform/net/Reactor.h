@@ -44,6 +44,9 @@ public:
     // Call before closing the socket. A handler removed during a Wait gets no
     // further notification of that Wait.
     void Remove(int fd);
+    // Remove for a socket closed at once after, by its only descriptor: the
+    // close takes it out of the kernel's set, one call less.
+    void Forget(int fd);
 
     // Waits up to timeoutMs (-1: no limit) and dispatches what is ready.
     // Returns the number of notifications dispatched, -1 on failure.

@@ -11,6 +11,10 @@
 #include "ui/sys/SettingsFiles.h"
 #include "ui/texts/StringID.h"
 
+#include <array>
+#include <functional>
+#include <string_view>
+
 namespace
 {
 
@@ -38,9 +42,39 @@ Setup::Setup()
     formScriptProgramPresent = GetModuleFile("omvex.exe").Exists();
 }
 
+namespace
+{
+
+// The folded key of a section and key, remembered by the thread for the
+// texts it was folded from: pages read the same few settings many times, and
+// folding makes several strings.
+const std::string& RememberedValueKey(const char* section, const char* key)
+{
+    struct Folded
+    {
+        std::string section;
+        std::string key;
+        std::string folded;
+    };
+    thread_local std::array<Folded, 16> remembered;
+    if (section == nullptr || key == nullptr)
+    {
+        thread_local std::string unnamed;
+        unnamed = ValueKey(section != nullptr ? section : "", key != nullptr ? key : "");
+        return unnamed;
+    }
+    const std::size_t slot = (std::hash<std::string_view>()(section) ^ std::hash<std::string_view>()(key)) % 16;
+    Folded& entry = remembered[slot];
+    if (entry.folded.empty() || entry.section != section || entry.key != key)
+        entry = Folded{section, key, ValueKey(section, key)};
+    return entry.folded;
+}
+
+} // namespace
+
 String Setup::GetSetting(const char* section, const char* key) const
 {
-    const auto found = values.find(ValueKey(section, key));
+    const auto found = values.find(RememberedValueKey(section, key));
     return found == values.end() ? String() : found->second;
 }
 

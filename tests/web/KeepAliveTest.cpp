@@ -245,4 +245,47 @@ TEST_F(KeepAlive, AnIdleKeptConnectionIsClosedAfterItsTimeout)
     platform::CloseSocket(fd);
 }
 
+// A connection's exchange serves a later connection once it goes: what the
+// first one left (a refusal, half a head, half a body, a kept exchange) is
+// never seen by the next one, and the body bytes it held are given back.
+TEST_F(KeepAlive, ANewConnectionStartsAfreshWhateverTheLastOneLeft)
+{
+    struct Case
+    {
+        const char* name;
+        std::string left;
+    };
+    const std::vector<Case> cases = {
+        {"refused", "GET /a%00b HTTP/1.1\r\n\r\n"},
+        {"half a head", "POST /one HTTP/1.1\r\nContent-"},
+        {"half a body", "POST /one HTTP/1.1\r\nContent-Length: 20\r\n\r\nx=12"},
+        {"kept", "GET /one HTTP/1.1\r\n\r\n"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const int first = Connect();
+        SendText(first, c.left);
+        for (int i = 0; i < 20; ++i)
+            server.Poll(5);
+        platform::CloseSocket(first);
+        for (int i = 0; i < 200 && OpenConnections() > 0; ++i)
+            server.Poll(5);
+        ASSERT_EQ(OpenConnections(), 0u);
+        EXPECT_EQ(server.HeldBodyBytes(), 0);
+        pending.clear();
+        for (const std::string& next : {std::string("GET /two HTTP/1.1\r\n\r\n"),
+                                        std::string("POST /two HTTP/1.1\r\nContent-Length: 3\r\n\r\na=1")})
+        {
+            const int fd = Connect();
+            SendText(fd, next);
+            const std::string reply = ReadReply(fd);
+            EXPECT_EQ(reply.compare(0, 15, "HTTP/1.0 200 OK"), 0) << reply;
+            EXPECT_EQ(reply.substr(reply.find("\r\n\r\n") + 4), "page /two");
+            EXPECT_EQ(FieldOf(reply, "Keep-Alive"), "timeout=5, max=999");
+            platform::CloseSocket(fd);
+        }
+    }
+}
+
 } // namespace

@@ -14,9 +14,8 @@
 
 Connection::Connection(HTTPServer& owner, int socketFd, const std::string& peerAddress)
     : server(owner), socket(socketFd), home(&owner.LaneForNewConnection()), peer(peerAddress),
-      exchange(std::make_unique<HTTPRequest>(owner, this))
+      exchange(home->TakeExchange(*this, peerAddress))
 {
-    exchange->clientAddress = peerAddress;
     receiveStart = lastReceive = owner.Clock().Milliseconds();
 }
 
@@ -28,6 +27,7 @@ Connection::~Connection()
         platform::DrainInput(socket);
         platform::CloseSocket(socket);
     }
+    home->KeepExchange(std::move(exchange));
 }
 
 void Connection::Close() { home->Close(*this); }

@@ -121,6 +121,24 @@ void HTTPRequest::Restart()
         replyGate = nullptr;
 }
 
+void HTTPRequest::MoveToConnection(Connection* carrier)
+{
+    if (carrier == nullptr)
+    {
+        // Kept: nothing of the connection's stays, its body bytes are given back.
+        Restart();
+        clientAddress.clear();
+    }
+    else
+    {
+        // Taken again: it begins now.
+        id = NextRequestId();
+        time = server->Clock().UnixSeconds();
+        totalTime = server->Clock().Milliseconds();
+    }
+    connection = carrier;
+}
+
 bool HTTPRequest::AddReceived(std::string_view chunk)
 {
     if (refusal != 0 || reading.State() != ReceiveState::Incomplete)

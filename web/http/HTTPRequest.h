@@ -55,6 +55,9 @@ public:
     // new request of the server would be (its server's and connection's
     // only), keeping the room its texts have grown to for the next request.
     void Restart();
+    // Restarted, the first exchange of another connection of the same
+    // server (null: of none, while kept for one).
+    void MoveToConnection(Connection* carrier);
     HTTPRequest(const HTTPRequest&) = delete;
     HTTPRequest& operator=(const HTTPRequest&) = delete;
 

@@ -1,5 +1,7 @@
 #include "web/http/ReactorLane.h"
 
+#include "web/http/HTTPRequest.h"
+
 #include "platform/net/Socket.h"
 #include "web/http/Connection.h"
 #include "web/http/HTTPServer.h"
@@ -22,6 +24,37 @@ ReactorLane::~ReactorLane()
 }
 
 ReactorLane* ReactorLane::Accepting() { return acceptingReactorLane; }
+
+std::unique_ptr<HTTPRequest> ReactorLane::TakeExchange(Connection& carrier, const std::string& peer)
+{
+    std::unique_ptr<HTTPRequest> exchange;
+    {
+        std::lock_guard<std::mutex> guard(spareLock);
+        if (!spareExchanges.empty())
+        {
+            exchange = std::move(spareExchanges.back());
+            spareExchanges.pop_back();
+        }
+    }
+    if (exchange == nullptr)
+        exchange = std::make_unique<HTTPRequest>(server, &carrier);
+    else
+        exchange->MoveToConnection(&carrier);
+    exchange->clientAddress = peer;
+    return exchange;
+}
+
+void ReactorLane::KeepExchange(std::unique_ptr<HTTPRequest> exchange)
+{
+    // As many as the connections of a busy moment; the rest go.
+    constexpr std::size_t KeptExchanges = 256;
+    if (exchange == nullptr)
+        return;
+    exchange->MoveToConnection(nullptr);
+    std::lock_guard<std::mutex> guard(spareLock);
+    if (spareExchanges.size() < KeptExchanges)
+        spareExchanges.push_back(std::move(exchange));
+}
 
 bool ReactorLane::Listen(int fd)
 {
@@ -81,8 +114,6 @@ bool ReactorLane::Adopt(std::unique_ptr<Connection> connection)
 void ReactorLane::Close(Connection& connection)
 {
     connection.BeforeClose();
-    if (connection.Socket() >= 0)
-        reactor.Remove(connection.Socket());
     std::unique_ptr<Connection> closing;
     {
         std::lock_guard<std::mutex> guard(connectionsLock);
@@ -94,6 +125,13 @@ void ReactorLane::Close(Connection& connection)
                 break;
             }
     }
+    // A connection that goes here closes its socket below, which takes the
+    // socket out of the kernel's set (accepted sockets are never shared):
+    // only the reactor's entry need go.
+    if (connection.Socket() >= 0 && closing != nullptr)
+        reactor.Forget(connection.Socket());
+    else if (connection.Socket() >= 0)
+        reactor.Remove(connection.Socket());
     if (closing != nullptr && closing->IsCounted())
         server.UncountConnection(closing->PeerAddress());
     // Deleted outside the lock: its end drains and closes the socket.

@@ -13,6 +13,7 @@
 #include <vector>
 
 class Connection;
+class HTTPRequest;
 class HTTPServer;
 
 // One reactor of the server: its listening socket, the connections it accepted
@@ -46,6 +47,11 @@ public:
     void CloseAll();
     void Visit(const std::function<void(const Connection&)>& visit);
     std::size_t AcceptedCount() const { return accepted; }
+    // The first exchange of a new connection of peer: one that a closed
+    // connection left, restarted, else a new one.
+    std::unique_ptr<HTTPRequest> TakeExchange(Connection& carrier, const std::string& peer);
+    // Keeps the exchange of a connection that goes for a later one.
+    void KeepExchange(std::unique_ptr<HTTPRequest> exchange);
 
     // The lane accepting on the calling thread (null outside an accept).
     static ReactorLane* Accepting();
@@ -72,4 +78,8 @@ private:
     // Changed only by the lane's thread, under connectionsLock so that other threads may read it.
     std::vector<std::unique_ptr<Connection>> connections;
     std::mutex connectionsLock;
+    // Exchanges of closed connections with the room their texts grew to:
+    // a new connection costs no allocation of them. Guarded by spareLock.
+    std::vector<std::unique_ptr<HTTPRequest>> spareExchanges;
+    std::mutex spareLock;
 };

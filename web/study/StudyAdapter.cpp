@@ -22,6 +22,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace
 {
@@ -117,7 +118,20 @@ StudyAdapter::StudyAdapter(Study& borrowed) : study(&borrowed), clock(SystemCloc
 
 StudyAdapter::~StudyAdapter() = default;
 
-std::string StudyAdapter::GetFile() const { return AdapterNativePath(study->GetFilePath()); }
+std::string StudyAdapter::GetFile() const
+{
+    const File path = study->GetFilePath();
+    std::lock_guard<std::mutex> guard(nativeFileLock);
+    if (!nativeFile.empty() && nativeFileOf.Compare(path, true) == 0)
+        return nativeFile;
+    std::string native = AdapterNativePath(path);
+    struct stat info;
+    // A file that is there is named as written: the study stays open from it.
+    const bool there = !native.empty() && stat(native.c_str(), &info) == 0;
+    nativeFileOf = there ? String(path) : String();
+    nativeFile = there ? native : std::string();
+    return native;
+}
 
 std::string StudyAdapter::GetDataSourceFile() const
 {

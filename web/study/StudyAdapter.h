@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/text/String.h"
 #include "web/study/ServedStudy.h"
 
 #include <cstdint>
@@ -97,6 +98,12 @@ private:
     // Guards workerSheets. The copies go before the study.
     std::mutex workerSheetsLock;
     std::vector<WorkerSheet> workerSheets;
+    // The study file's system path, kept for the path it was worked out from
+    // when that file was there: each page asks for it several times, and
+    // working it out looks at the disk.
+    mutable std::mutex nativeFileLock;
+    mutable String nativeFileOf;
+    mutable std::string nativeFile;
 };
 
 // Opens the study of a requested file for the server: the study file of the
