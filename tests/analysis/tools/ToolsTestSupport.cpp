@@ -3,8 +3,6 @@
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/opening/SurveyState.h"
 #include "analysis/document/questionnaire/QuestionTable.h"
-#include "analysis/shell/settings/ShellPaths.h"
-#include "analysis/shell/texts/TranslationTables.h"
 #include "analysis/tools/categories/CategoryEditor.h"
 #include "analysis/tools/categories/CategoryRegroup.h"
 #include "analysis/tools/transform/Derivations.h"
@@ -120,28 +118,4 @@ std::vector<unsigned char> ToolsFixture::Record(int i)
     if (start + static_cast<std::size_t>(doc.recordSize) > bytes.size())
         return {};
     return {bytes.begin() + static_cast<long>(start), bytes.begin() + static_cast<long>(start + doc.recordSize)};
-}
-
-EnglishPaperTable::EnglishPaperTable(const std::string& folder,
-                                     const std::vector<std::pair<std::string, std::string>>& texts)
-    : languages(quorin::Languages()), programFolder(quorin::Paths().programFolder)
-{
-    const std::string program = folder + "/program";
-    std::filesystem::create_directories(program);
-    std::ofstream table(program + "/QuorinEN.txt", std::ios::binary | std::ios::trunc);
-    table << "h\r\n";
-    for (const auto& [french, english] : texts)
-        table << '"' << french << "\"\t" << english << "\r\n";
-    table.close();
-    quorin::Paths().programFolder = program;
-    quorin::FreeTranslationTables();
-    quorin::Languages().tablePrefix = "Quorin";
-    quorin::Languages().paperTableLanguage = quorin::FindLanguageByCode("EN");
-}
-
-EnglishPaperTable::~EnglishPaperTable()
-{
-    quorin::FreeTranslationTables();
-    quorin::Paths().programFolder = programFolder;
-    quorin::Languages() = languages;
 }

@@ -4,14 +4,13 @@
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/opening/SurveyOpeningServices.h"
 #include "analysis/shell/ShellMessages.h"
-#include "analysis/shell/texts/Languages.h"
 #include "core/Service.h"
+#include "tests/analysis/EnglishPaperTable.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 // The messages shown, with their arguments filled in.
@@ -115,18 +114,3 @@ private:
     std::unique_ptr<ScopedService<quorin::DocumentPrompts>> installedPrompts;
 };
 
-// For its scope the paper language is English, read from a table of the
-// given French texts (program bytes) and their English ones, written in a
-// program folder under the given folder.
-class EnglishPaperTable
-{
-public:
-    EnglishPaperTable(const std::string& folder, const std::vector<std::pair<std::string, std::string>>& texts);
-    ~EnglishPaperTable();
-    EnglishPaperTable(const EnglishPaperTable&) = delete;
-    EnglishPaperTable& operator=(const EnglishPaperTable&) = delete;
-
-private:
-    quorin::LanguageState languages;
-    std::string programFolder;
-};
