@@ -297,6 +297,10 @@ platform::INT_PTR NonResponseDialogProc(HWND dialog, platform::UINT message, pla
     {
         platform::SetWindowLongPtr(dialog, platform::DWL_USER, lParam);
         const NonResponseSettings& settings = NonResponses();
+        // The lines' counts and percentages stand in columns.
+        if (const platform::HFONT fixed = GetSharedFont(SharedFont::Fixed))
+            for (int list : {TargetsList, WitnessesList})
+                SetDlgItemFont(dialog, list, fixed);
         for (const char* kind : {"variables fermées", "variables numériques", "variables fermées et numériques",
                                  "variables fermées et ouvertes"})
             AddComboString(dialog, WitnessKindCombo, FrenchText(kind));

@@ -346,6 +346,27 @@ TEST_F(NeighbourTest, WithoutNonResponsesTheDialogSaysSoAtOnce)
     EXPECT_TRUE(visible);
 }
 
+TEST_F(NeighbourTest, BothListsOfTheDialogAreInTheFixedFont)
+{
+    Rows({{1, 2, 32767}, {4, 5, 6}});
+    const bool fontsMadeHere = GetSharedFont(SharedFont::Fixed) == nullptr;
+    CreateInterfaceFonts();
+    CreateDocumentFonts();
+    ASSERT_NE(GetSharedFont(SharedFont::Fixed), nullptr);
+    bool targetsFixed = false;
+    bool witnessesFixed = false;
+    Step([&](platform::HWND dialog) {
+        targetsFixed = GetDlgItemFont(dialog, 3) == GetSharedFont(SharedFont::Fixed);
+        witnessesFixed = GetDlgItemFont(dialog, 14) == GetSharedFont(SharedFont::Fixed);
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, 2, 0);
+    });
+    EXPECT_EQ(ShowNonResponseDialog(doc), 2);
+    if (fontsMadeHere)
+        DeleteSharedGdi(); // the other tests run without the shared fonts
+    EXPECT_TRUE(targetsFixed);
+    EXPECT_TRUE(witnessesFixed);
+}
+
 TEST_F(NeighbourTest, TheDialogMarksTheTargetsAndKeepsTheWitnesses)
 {
     Rows({{1, 2, 32767}, {4, 5, 6}, {7, 8, 32767}});
