@@ -5,7 +5,6 @@
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/dialogs/WindowHelpers.h"
-#include "analysis/shell/draw/SharedFonts.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tools/pipeline/VariablePipeline.h"
@@ -90,9 +89,7 @@ void Init(HWND dialog, RegroupDialog& s)
 {
     (void)HideDlgItem(dialog, MessageEdit);
     // The counts stand in a column before the labels.
-    if (const platform::HFONT fixed = GetSharedFont(SharedFont::Fixed))
-        SetDlgItemFont(dialog, RowList, fixed);
-    (void)platform::SendDlgItemMessage(dialog, RowList, platform::LB_SETHORIZONTALEXTENT, 800, 0);
+    ShowListInFixedFont(dialog, RowList, 800);
     Fill(dialog, s);
     const RegroupState& r = Regrouping();
     (void)CheckDlgItem(dialog, SingleRadio, r.single ? 1 : 0);
