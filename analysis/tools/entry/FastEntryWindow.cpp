@@ -14,6 +14,8 @@
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/dialogs/DialogOwner.h"
 #include "analysis/shell/dialogs/WindowHelpers.h"
+#include "analysis/shell/dialogs/WindowPlacement.h"
+#include "analysis/shell/draw/Colors.h"
 #include "analysis/tabulation/SampleCaption.h"
 #include "analysis/document/selection/Selection.h"
 #include "analysis/tabulation/AnalysisMenuState.h"
@@ -22,6 +24,7 @@
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tools/entry/FastEntrySession.h"
 #include "analysis/tools/entry/TakeValues.h"
+#include "platform/controls/Static.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/win/Dialogs.h"
@@ -305,18 +308,6 @@ void WindowCommand(FastWindow& w, int id, unsigned code)
         ShowWindowState(w);
 }
 
-void PlaceOverMainWindow(HWND dialog)
-{
-    const HWND main = MainWindow();
-    if (main == nullptr || !platform::IsWindowVisible(main))
-        return;
-    platform::Rect client;
-    platform::GetClientRect(main, &client);
-    platform::Point origin{client.left, client.top};
-    platform::MapWindowPoints(main, nullptr, &origin, 1);
-    platform::MoveWindow(dialog, origin.x, origin.y, client.right - client.left, client.bottom - client.top, false);
-}
-
 // The template's caption (the new observations' has none: the survey's name)
 // extended with the sample the navigation follows.
 void NoteCaption(FastWindow& w)
@@ -377,7 +368,7 @@ platform::INT_PTR FastEntryProc(HWND dialog, platform::UINT message, platform::W
         platform::Rect client;
         platform::GetClientRect(dialog, &client);
         w->laidOut = {client.Width(), client.Height()};
-        PlaceOverMainWindow(dialog);
+        PlaceOverMainClientArea(dialog);
         w->font = MakeEntryFont();
         LayOutCategoryBoxes(*w);
         // The lists scroll sideways over their longest lines.
@@ -392,6 +383,12 @@ platform::INT_PTR FastEntryProc(HWND dialog, platform::UINT message, platform::W
     {
         FollowSize(*w);
         return 1;
+    }
+    if (message == platform::WM_CTLCOLORSTATIC)
+    {
+        const platform::LRESULT line =
+            platform::ColourStaticsText(wParam, lParam, {FastObservationLine}, GetPaletteColor(-1));
+        return line != 0 ? line : platform::ColourStaticsText(wParam, lParam, {FastMessageLine}, GetPaletteColor(-2));
     }
     if (w == nullptr || message != platform::WM_COMMAND)
         return 0;

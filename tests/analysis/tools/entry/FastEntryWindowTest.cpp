@@ -4,13 +4,19 @@
 #include "analysis/document/entry/EntryWindow.h"
 #include "analysis/document/entry/viewer/ObservationNavigation.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/dialogs/DialogOwner.h"
+#include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/util/Dates.h"
 #include "analysis/tools/entry/EntryTools.h"
 #include "analysis/tools/entry/FastEntrySession.h"
 #include "analysis/tools/entry/FastEntryWindow.h"
 #include "analysis/tools/entry/TakeValues.h"
+#include "platform/controls/Static.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/image/Bitmap.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/Windows.h"
 #include "survey/answers/AnswerRecordLayout.h"
 #include "tests/analysis/tools/ToolsDialogFixture.h"
 
@@ -422,6 +428,47 @@ TEST(TableModeTest, TableauLeadsToTheCompanionWithoutCtrlAndToTheGridOtherwise)
     for (const Case& c : cases)
         EXPECT_EQ(ChooseTableMode(c.control, c.companion, c.observations), c.mode)
             << c.control << " " << c.companion << " " << c.observations;
+}
+
+// The observation line and the message line have their colours; the window
+// lies over the main window's client area, its caption risen above it.
+TEST_F(FastEntryWindowTest, TheLinesAreColouredAndTheWindowCoversTheMainArea)
+{
+    const HWND main = platform::CreateWindowEx(0, platform::StaticClassName, "main", platform::WS_OVERLAPPEDWINDOW,
+                                               40, 30, 900, 700, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(main, nullptr);
+    (void)platform::ShowWindow(main, platform::SW_SHOW);
+    const HWND mainBefore = MainWindow();
+    MainWindow() = main;
+    platform::Rect client{};
+    (void)platform::GetClientRect(main, &client);
+    platform::Point origin{0, 0};
+    (void)platform::ClientToScreen(main, &origin);
+    std::vector<platform::ColorRef> colours;
+    platform::Rect placed{};
+    Step([&](HWND w) {
+        (void)platform::GetWindowRect(w, &placed);
+        for (int id : {FastObservationLine, FastMessageLine})
+        {
+            auto dc = platform::DeviceContext::CreateForBitmap(platform::Bitmap::Create(2, 2));
+            dc->SetTextColor(0x123456);
+            const platform::LRESULT coloured =
+                platform::SendMessage(w, platform::WM_CTLCOLORSTATIC, reinterpret_cast<platform::WPARAM>(dc.get()),
+                                      reinterpret_cast<platform::LPARAM>(platform::GetDlgItem(w, id)));
+            colours.push_back(coloured ? dc->GetTextColor() : 0x123456);
+        }
+    });
+    Key(platform::VK_ESCAPE);
+    const int ran = RunFastEntry(doc, 0);
+    MainWindow() = mainBefore;
+    platform::DestroyWindow(main);
+    ASSERT_EQ(1, ran);
+    ASSERT_NE(GetPaletteColor(-1), GetPaletteColor(-2));
+    EXPECT_EQ(colours, (std::vector<platform::ColorRef>{GetPaletteColor(-1), GetPaletteColor(-2)}));
+    EXPECT_EQ(placed.left, origin.x);
+    EXPECT_EQ(placed.top, origin.y - 20);
+    EXPECT_EQ(placed.right - placed.left, client.right - client.left + 1);
+    EXPECT_EQ(placed.bottom - placed.top, client.bottom - client.top + 21);
 }
 
 TEST_F(FastEntryWindowTest, AddingPastTheMaximumSaysSo)
