@@ -593,6 +593,39 @@ TEST_F(FastEntryWindowTest, TakeValuesDialogThenTheRememberedChoicesWithTheTyped
     EXPECT_EQ("XY", TheTakeValuesChoices().keyValue);
 }
 
+// The take-values dialog's message line is in the message colour and goes
+// when the value is changed.
+TEST_F(FastEntryWindowTest, TheTakeValuesMessageIsColouredAndGoesWithAChange)
+{
+    AppendObservation({1, 9, 0, 'A', 'B', 'C'});
+    for (auto& r : doc.runtime)
+        r.selected = 0;
+    platform::ColorRef colour = 0;
+    bool shownAfterOk = false;
+    bool shownAfterTyping = true;
+    Step([](HWND w) { Click(w, FastTakeValuesButton); });
+    Step([&](HWND w) {
+        (void)platform::SendMessage(w, platform::WM_COMMAND, platform::IDOK, 0); // no question chosen: refused
+        shownAfterOk = platform::IsWindowVisible(platform::GetDlgItem(w, 11));
+        auto dc = platform::DeviceContext::CreateForBitmap(platform::Bitmap::Create(2, 2));
+        dc->SetTextColor(0x123456);
+        const platform::LRESULT coloured =
+            platform::SendMessage(w, platform::WM_CTLCOLORSTATIC, reinterpret_cast<platform::WPARAM>(dc.get()),
+                                  reinterpret_cast<platform::LPARAM>(platform::GetDlgItem(w, 11)));
+        colour = coloured ? dc->GetTextColor() : 0x123456;
+        (void)platform::SetDlgItemText(w, 6, "x");
+        (void)platform::SendMessage(w, platform::WM_COMMAND, static_cast<platform::WPARAM>((platform::EN_CHANGE << 16) | 6),
+                                    reinterpret_cast<platform::LPARAM>(platform::GetDlgItem(w, 6)));
+        shownAfterTyping = platform::IsWindowVisible(platform::GetDlgItem(w, 11));
+        Click(w, platform::IDCANCEL);
+    });
+    Key(platform::VK_ESCAPE);
+    ASSERT_EQ(1, RunFastEntry(doc, 0));
+    EXPECT_TRUE(shownAfterOk);
+    EXPECT_EQ(colour, GetPaletteColor(-2));
+    EXPECT_FALSE(shownAfterTyping);
+}
+
 TEST_F(FastEntryWindowTest, TheDirectWindowsSwitchOpensTheFastEntryOnTheSameObservation)
 {
     for (int i = 0; i < 3; i++)
