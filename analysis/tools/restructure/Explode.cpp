@@ -12,6 +12,7 @@
 #include "analysis/document/opening/SurveyState.h"
 #include "analysis/document/questionnaire/QuestionTable.h"
 #include "analysis/shell/ShellMessages.h"
+#include "analysis/shell/progress/WaitDialog.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/Words.h"
 #include "analysis/tools/menus/ToolPages.h"
@@ -397,8 +398,13 @@ bool ExplodeObservations(SurveyDocument& doc, const ExplodeSettings& s)
         return false;
     std::string records;
     std::string texts;
+    const int steps = static_cast<int>(std::min<std::size_t>(units.size(), 2147483647));
+    OpenWaitDialog(0, steps);
+    SetWaitText(FrenchText("Calcul en cours..."));
+    int step = 0;
     for (const ExplodeUnit& unit : units)
     {
+        (void)StepWaitDialog(++step, steps);
         const SourceObservation& source = sources[At(unit.observation)];
         records.append(At(answer_layout::RecordHeaderSize), '\0');
         for (int q = 0; q < static_cast<int>(fields.size()); q++)
@@ -420,6 +426,7 @@ bool ExplodeObservations(SurveyDocument& doc, const ExplodeSettings& s)
         }
         texts += UnitTexts(doc, source, kept, s, unit);
     }
+    CloseWaitDialog();
     // The copy's units are not the source's observations: its analyses,
     // plans, strata, routings and cross tables would name the wrong things.
     (void)ClearAnalyses(doc, false);

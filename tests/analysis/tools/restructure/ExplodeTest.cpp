@@ -3,6 +3,9 @@
 #include "analysis/document/opening/SurveyOpening.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/tools/restructure/Explode.h"
+#include "analysis/shell/messages/Messages.h"
+#include "analysis/shell/progress/WaitDialog.h"
+#include "analysis/shell/texts/ScreenTexts.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "core/io/File.h"
 #include "survey/Survey.h"
@@ -95,6 +98,20 @@ TEST_F(ExplodeTest, ValuesGiveThatManyUnitsWithTheirRankAndOrigin)
     }
     // The survey it started from is as it was.
     EXPECT_EQ(ReadFile(Path("s.rep")), source);
+}
+
+// The units are built under the computing wait text.
+TEST_F(ExplodeTest, TheUnitsAreBuiltUnderTheComputingWaitText)
+{
+    Observation(1, 2, {}, "un");
+    Ready();
+    MessageBuffer() = "a message of another job";
+    SetWaitText("");
+    ExplodeSettings s;
+    s.mode = ExplodeValue;
+    s.question = 1;
+    ASSERT_TRUE(ExplodeObservations(doc, s));
+    EXPECT_EQ(WaitDialog().text, FrenchText("Calcul en cours..."));
 }
 
 // The exploded copy's units are not the source's observations: it keeps no
