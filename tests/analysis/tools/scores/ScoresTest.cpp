@@ -1,10 +1,13 @@
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/answers/AnswerValues.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
+#include "analysis/shell/messages/Messages.h"
+#include "analysis/shell/progress/WaitDialog.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tools/pipeline/VariablePipeline.h"
 #include "analysis/tools/scores/Scores.h"
 #include "core/que/QuestionnaireRecords.h"
+#include "platform/win/MessageBox.h"
 #include "survey/answers/AnswerRecordLayout.h"
 #include "tests/analysis/tools/RByScript.h"
 #include "tests/analysis/tools/ToolsTestSupport.h"
@@ -54,6 +57,23 @@ TEST_F(ScoresTest, ACategoryIsWorthItsScoreOnlyWhenTheQuestionHasScores)
     EXPECT_EQ(GetCategoryValue(doc, 0, 3), 32767.0);
     doc.categoryValuesOn = false;
     EXPECT_EQ(GetCategoryValue(doc, 0, 1), 1.0) << "scales off";
+}
+
+// An index outside the categories is reported in the diagnostic mode only.
+TEST_F(ScoresTest, AnIndexOutsideTheCategoriesIsReportedInTheDiagnosticMode)
+{
+    platform::SetMessageBoxEcho(false);
+    platform::ClearMessageBoxLog();
+    EXPECT_EQ(GetCategoryValue(doc, 0, 7), 0.0);
+    EXPECT_TRUE(platform::GetMessageBoxLog().empty());
+    Messages().debugMode = true;
+    EXPECT_EQ(GetCategoryValue(doc, 0, 7), 0.0);
+    EXPECT_EQ(GetCategoryValue(doc, 0, 3), 3.0);
+    Messages().debugMode = false;
+    const std::vector<platform::MessageBoxRecord> shown = platform::GetMessageBoxLog();
+    platform::SetMessageBoxEcho(true);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, FrenchText("Erreur de modalité"));
 }
 
 TEST_F(ScoresTest, TheMaximumTakesTheBestCategoriesOfEveryAnswer)
