@@ -76,6 +76,21 @@ TEST_F(ScoresTest, AnIndexOutsideTheCategoriesIsReportedInTheDiagnosticMode)
     EXPECT_EQ(shown[0].text, FrenchText("Erreur de modalité"));
 }
 
+// The scores are listed under their wait text; the summary is a paper text.
+TEST_F(ScoresTest, TheListIsComputedUnderItsWaitTextWithAPaperSummary)
+{
+    const EnglishPaperTable english(folder, {{"Les scores sont compris entre # et #, la moyenne est de #",
+                                              "The scores lie between # and #, their mean is #"}});
+    Score(0, {10, 20, 30});
+    AppendObservation(RecordBuilder(doc).Codes(0, {1}).Fields());
+    AppendObservation(RecordBuilder(doc).Codes(0, {3}).Fields());
+    PrepareObservations(doc);
+    SetWaitText("");
+    const ScoresListing listing = ListScores(doc, -1, false);
+    EXPECT_EQ(WaitDialog().text, FrenchText("Calcul des scores..."));
+    EXPECT_EQ(listing.summary.rfind("The scores lie between 10 and 30, their mean is ", 0), 0u) << listing.summary;
+}
+
 TEST_F(ScoresTest, TheMaximumTakesTheBestCategoriesOfEveryAnswer)
 {
     struct Case
