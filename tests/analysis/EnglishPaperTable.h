@@ -28,8 +28,14 @@ public:
         table.close();
         quorin::Paths().programFolder = program;
         quorin::FreeTranslationTables();
-        quorin::Languages().tablePrefix = "Quorin";
-        quorin::Languages().paperTableLanguage = quorin::FindLanguageByCode("EN");
+        quorin::LanguageState& state = quorin::Languages();
+        state.tablePrefix = "Quorin";
+        // English printed through its own table, also when a survey opened in English sets the paper language.
+        const int english = quorin::FindLanguageByCode("EN");
+        if (english >= 0 && english < static_cast<int>(state.records.size()))
+            state.records[static_cast<std::size_t>(english)].tableLanguage = english;
+        state.paperLanguage = english;
+        state.paperTableLanguage = english;
     }
     ~EnglishPaperTable()
     {

@@ -165,8 +165,8 @@ QuestionRecord OrderVariable(const char* name, const char* label)
     CopyQuestion(*InitQuestion(), record);
     record.Type = 4;
     record.TypeNombre = 2;
-    record.Variable.Set(FrenchText(name).c_str());
-    record.Libelle.Set(FrenchText(label).c_str());
+    record.Variable.Set(PaperText(name).substr(0, 40).c_str());
+    record.Libelle.Set(PaperText(label).c_str());
     return record;
 }
 
@@ -192,8 +192,8 @@ bool AppendPartOriginVariables(SurveyDocument& doc, const std::string& titles, i
     CopyQuestion(*InitQuestion(), doc.questionTemplate);
     QuestionRecord& t = doc.questionTemplate;
     t.Type = 1;
-    t.Variable.Set("PARTIE_ORIGINE");
-    t.Libelle.Set(FrenchText(" Partie dans le questionnaire d'origine").c_str());
+    t.Variable.Set(PaperText("PARTIE_ORIGINE").substr(0, 40).c_str());
+    t.Libelle.Set(PaperText(" Partie dans le questionnaire d'origine").c_str());
     if (titles.size() < 10000)
         t.Modalites.Set(titles.c_str());
     t.NbModalites = count;

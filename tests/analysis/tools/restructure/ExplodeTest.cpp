@@ -114,6 +114,27 @@ TEST_F(ExplodeTest, TheUnitsAreBuiltUnderTheComputingWaitText)
     EXPECT_EQ(WaitDialog().text, FrenchText("Calcul en cours..."));
 }
 
+// The order variables are named in the paper language.
+TEST_F(ExplodeTest, TheOrderVariablesAreNamedInThePaperLanguage)
+{
+    const EnglishPaperTable english(folder, {{"INDICE", "INDEX"},
+                                             {"ORIGINE", "ORIGIN"},
+                                             {FrenchText("Numéro de l'observation origine"), "Number of the origin observation"}});
+    // The copy is opened in its questionnaire's language, which the paper follows.
+    doc.questionnaire.Langue.Set("EN");
+    Observation(1, 2, {}, "un");
+    Ready();
+    ExplodeSettings s;
+    s.mode = ExplodeValue;
+    s.question = 1;
+    ASSERT_TRUE(ExplodeObservations(doc, s));
+    EXPECT_LT(FindQuestionByName(doc, "INDICE"), 0);
+    EXPECT_EQ(FindQuestionByName(doc, "INDEX"), 4);
+    const int origin = FindQuestionByName(doc, "ORIGIN");
+    ASSERT_EQ(origin, 5);
+    EXPECT_EQ(std::string(doc.Question(origin).Libelle.Get()), "Number of the origin observation");
+}
+
 // The exploded copy's units are not the source's observations: it keeps no
 // cross table, routing, analysis or plan (they named the source's questions
 // and observations), while the source keeps its own.
