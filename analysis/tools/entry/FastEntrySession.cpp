@@ -347,10 +347,12 @@ void FastEntrySession::BoxChanged(int box, const std::string& text, bool shift)
     currentField = categoryBox ? firstField + (box - FirstCategoryBox) : firstField;
     if (TheEntrySettings().passageOptions & PassageStarIsEnter)
     {
+        // '*' and the micro sign act as Enter: the sign is one byte of the
+        // program's code page (a UTF-8 pair is taken whole too).
         std::string cleaned;
         for (std::size_t i = 0; i < typedText.size(); i++)
         {
-            if (typedText[i] == '*')
+            if (typedText[i] == '*' || typedText[i] == '\xB5')
                 continue;
             if (typedText.compare(i, 2, "\xC2\xB5") == 0)
             {

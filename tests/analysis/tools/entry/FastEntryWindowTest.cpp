@@ -641,6 +641,21 @@ TEST_F(FastEntryWindowTest, TheDirectWindowsSwitchOpensTheFastEntryOnTheSameObse
     EXPECT_EQ(FrenchText("Observation n° 2/3"), seen[0].observationLine);
 }
 
+// With the option on, the micro sign typed in a box (one byte of the program's
+// code page) acts as Enter like '*'.
+TEST_F(FastEntryWindowTest, TheMicroSignActsAsEnterWhenTheStarOptionIsOn)
+{
+    TheEntrySettings().passageOptions = PassageStarIsEnter;
+    FastEntrySession session(doc);
+    ASSERT_TRUE(session.Open(0));
+    session.ChooseQuestion(2); // K, a code of 5 characters: "AB" does not fill it
+    ASSERT_EQ(2, session.CurrentQuestion());
+    session.BoxChanged(session.VisibleBoxes().front(), "AB\xB5");
+    EXPECT_EQ(3, session.CurrentQuestion()) << "moved on as Enter does";
+    EXPECT_EQ("AB", FieldOf(doc, session.Table(), 2).codeText);
+    session.Close();
+}
+
 TEST_F(FastEntryWindowTest, TakesTheAnswersOfTheObservationWhoseKeyMatches)
 {
     AppendObservation({1, 9, 0, 'A', 'B', 'C'});
