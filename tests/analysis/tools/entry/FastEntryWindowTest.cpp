@@ -4,7 +4,6 @@
 #include "analysis/document/entry/EntryWindow.h"
 #include "analysis/document/entry/viewer/ObservationNavigation.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
-#include "analysis/shell/dialogs/DialogOwner.h"
 #include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/util/Dates.h"
@@ -12,11 +11,7 @@
 #include "analysis/tools/entry/FastEntrySession.h"
 #include "analysis/tools/entry/FastEntryWindow.h"
 #include "analysis/tools/entry/TakeValues.h"
-#include "platform/controls/Static.h"
-#include "platform/gdi/DeviceContext.h"
-#include "platform/image/Bitmap.h"
 #include "platform/win/MessageBox.h"
-#include "platform/win/Windows.h"
 #include "survey/answers/AnswerRecordLayout.h"
 #include "tests/analysis/tools/ToolsDialogFixture.h"
 
@@ -434,41 +429,22 @@ TEST(TableModeTest, TableauLeadsToTheCompanionWithoutCtrlAndToTheGridOtherwise)
 // lies over the main window's client area, its caption risen above it.
 TEST_F(FastEntryWindowTest, TheLinesAreColouredAndTheWindowCoversTheMainArea)
 {
-    const HWND main = platform::CreateWindowEx(0, platform::StaticClassName, "main", platform::WS_OVERLAPPEDWINDOW,
-                                               40, 30, 900, 700, nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(main, nullptr);
-    (void)platform::ShowWindow(main, platform::SW_SHOW);
-    const HWND mainBefore = MainWindow();
-    MainWindow() = main;
-    platform::Rect client{};
-    (void)platform::GetClientRect(main, &client);
-    platform::Point origin{0, 0};
-    (void)platform::ClientToScreen(main, &origin);
+    const VisibleMainWindow main;
+    ASSERT_NE(main.window, nullptr);
     std::vector<platform::ColorRef> colours;
     platform::Rect placed{};
     Step([&](HWND w) {
         (void)platform::GetWindowRect(w, &placed);
         for (int id : {FastObservationLine, FastMessageLine})
-        {
-            auto dc = platform::DeviceContext::CreateForBitmap(platform::Bitmap::Create(2, 2));
-            dc->SetTextColor(0x123456);
-            const platform::LRESULT coloured =
-                platform::SendMessage(w, platform::WM_CTLCOLORSTATIC, reinterpret_cast<platform::WPARAM>(dc.get()),
-                                      reinterpret_cast<platform::LPARAM>(platform::GetDlgItem(w, id)));
-            colours.push_back(coloured ? dc->GetTextColor() : 0x123456);
-        }
+            colours.push_back(StaticTextColour(w, id));
     });
     Key(platform::VK_ESCAPE);
-    const int ran = RunFastEntry(doc, 0);
-    MainWindow() = mainBefore;
-    platform::DestroyWindow(main);
-    ASSERT_EQ(1, ran);
+    ASSERT_EQ(1, RunFastEntry(doc, 0));
     ASSERT_NE(GetPaletteColor(-1), GetPaletteColor(-2));
     EXPECT_EQ(colours, (std::vector<platform::ColorRef>{GetPaletteColor(-1), GetPaletteColor(-2)}));
-    EXPECT_EQ(placed.left, origin.x);
-    EXPECT_EQ(placed.top, origin.y - 20);
-    EXPECT_EQ(placed.right - placed.left, client.right - client.left + 1);
-    EXPECT_EQ(placed.bottom - placed.top, client.bottom - client.top + 21);
+    const platform::Rect expected = main.EntryWindowPlace();
+    EXPECT_EQ((std::array<int, 4>{placed.left, placed.top, placed.right, placed.bottom}),
+              (std::array<int, 4>{expected.left, expected.top, expected.right, expected.bottom}));
 }
 
 TEST_F(FastEntryWindowTest, AddingPastTheMaximumSaysSo)
@@ -607,12 +583,7 @@ TEST_F(FastEntryWindowTest, TheTakeValuesMessageIsColouredAndGoesWithAChange)
     Step([&](HWND w) {
         (void)platform::SendMessage(w, platform::WM_COMMAND, platform::IDOK, 0); // no question chosen: refused
         shownAfterOk = platform::IsWindowVisible(platform::GetDlgItem(w, 11));
-        auto dc = platform::DeviceContext::CreateForBitmap(platform::Bitmap::Create(2, 2));
-        dc->SetTextColor(0x123456);
-        const platform::LRESULT coloured =
-            platform::SendMessage(w, platform::WM_CTLCOLORSTATIC, reinterpret_cast<platform::WPARAM>(dc.get()),
-                                  reinterpret_cast<platform::LPARAM>(platform::GetDlgItem(w, 11)));
-        colour = coloured ? dc->GetTextColor() : 0x123456;
+        colour = StaticTextColour(w, 11);
         (void)platform::SetDlgItemText(w, 6, "x");
         (void)platform::SendMessage(w, platform::WM_COMMAND, static_cast<platform::WPARAM>((platform::EN_CHANGE << 16) | 6),
                                     reinterpret_cast<platform::LPARAM>(platform::GetDlgItem(w, 6)));

@@ -2,19 +2,16 @@
 #include "analysis/document/entry/EntrySettings.h"
 #include "analysis/document/entry/viewer/ObservationNavigation.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
-#include "analysis/shell/dialogs/DialogOwner.h"
 #include "analysis/shell/draw/Colors.h"
 #include "analysis/tools/entry/EntryTools.h"
 #include "analysis/tools/grid/GridModel.h"
 #include "analysis/tools/grid/GridWindow.h"
 #include "platform/controls/ControlSupport.h"
-#include "platform/controls/Static.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/image/Bitmap.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
-#include "platform/win/Windows.h"
 #include "platform/win/ScrollBars.h"
 #include "tests/analysis/tools/ToolsDialogFixture.h"
 
@@ -99,27 +96,14 @@ TEST_F(GridWindowTest, ValuesTypedInTheGridAreStoredAtEnter)
 // risen above it.
 TEST_F(GridWindowTest, TheCaptionsNumbersAndStatusAreColouredAndTheWindowCoversTheMainArea)
 {
-    const HWND main = platform::CreateWindowEx(0, platform::StaticClassName, "main", platform::WS_OVERLAPPEDWINDOW,
-                                               40, 30, 900, 700, nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(main, nullptr);
-    (void)platform::ShowWindow(main, platform::SW_SHOW);
-    const HWND mainBefore = MainWindow();
-    MainWindow() = main;
-    platform::Rect client{};
-    (void)platform::GetClientRect(main, &client);
-    platform::Point origin{0, 0};
-    (void)platform::ClientToScreen(main, &origin);
+    const VisibleMainWindow main;
+    ASSERT_NE(main.window, nullptr);
     platform::ColorRef status = 0;
     std::vector<int> captionPixels; // of the caption colour in the header, in a row number
     platform::Rect placed{};
     Step([&](HWND w) {
         (void)platform::GetWindowRect(w, &placed);
-        auto dc = platform::DeviceContext::CreateForBitmap(platform::Bitmap::Create(2, 2));
-        dc->SetTextColor(0x123456);
-        const platform::LRESULT coloured =
-            platform::SendMessage(w, platform::WM_CTLCOLORSTATIC, reinterpret_cast<platform::WPARAM>(dc.get()),
-                                  reinterpret_cast<platform::LPARAM>(platform::GetDlgItem(w, 9)));
-        status = coloured ? dc->GetTextColor() : 0x123456;
+        status = StaticTextColour(w, 9);
         for (int list : {28, 29})
         {
             auto bitmap = platform::Bitmap::Create(400, 24);
@@ -146,19 +130,15 @@ TEST_F(GridWindowTest, TheCaptionsNumbersAndStatusAreColouredAndTheWindowCoversT
         }
         Click(w, 2);
     });
-    const int ran = RunSpreadsheetEntry(doc);
-    MainWindow() = mainBefore;
-    platform::DestroyWindow(main);
-    ASSERT_EQ(1, ran);
+    ASSERT_EQ(1, RunSpreadsheetEntry(doc));
     ASSERT_EQ(GetPaletteColor(-5), 0xFF00FFu) << "the caption colour the pixels are looked for";
     EXPECT_EQ(status, GetPaletteColor(-1));
     ASSERT_EQ(captionPixels.size(), 2u);
     EXPECT_GT(captionPixels[0], 0) << "the header's captions";
     EXPECT_GT(captionPixels[1], 0) << "the row number";
-    EXPECT_EQ(placed.left, origin.x);
-    EXPECT_EQ(placed.top, origin.y - 20);
-    EXPECT_EQ(placed.right - placed.left, client.right - client.left + 1);
-    EXPECT_EQ(placed.bottom - placed.top, client.bottom - client.top + 21);
+    const platform::Rect expected = main.EntryWindowPlace();
+    EXPECT_EQ((std::array<int, 4>{placed.left, placed.top, placed.right, placed.bottom}),
+              (std::array<int, 4>{expected.left, expected.top, expected.right, expected.bottom}));
 }
 
 TEST_F(GridWindowTest, AClickInTheGridChoosesTheQuestionOfItsColumn)
