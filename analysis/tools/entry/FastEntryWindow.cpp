@@ -266,7 +266,10 @@ void WindowCommand(FastWindow& w, int id, unsigned code)
             std::string text;
             GetListItemText(w.dialog, id, line, &text);
             (void)SetListSelection(w.dialog, id, -1);
-            s.ChooseListLine(text);
+            platform::DWORD start = 0;
+            (void)platform::SendDlgItemMessage(w.dialog, TextBox, platform::EM_GETSEL,
+                                               reinterpret_cast<platform::WPARAM>(&start), 0);
+            s.ChooseListLine(text, start);
         }
     }
     else if (id == FastGoToButton)

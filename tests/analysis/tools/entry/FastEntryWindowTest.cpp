@@ -627,6 +627,19 @@ TEST_F(FastEntryWindowTest, TheMicroSignActsAsEnterWhenTheStarOptionIsOn)
     session.Close();
 }
 
+// A chosen list line that holds no word character does nothing.
+TEST_F(FastEntryWindowTest, AListLineWithoutAWordCharacterIsNotTaken)
+{
+    FastEntrySession session(doc);
+    ASSERT_TRUE(session.Open(0));
+    session.ChooseQuestion(1);
+    ASSERT_EQ(1, session.CurrentQuestion());
+    session.ChooseListLine(" \t ");
+    EXPECT_EQ(1, session.CurrentQuestion());
+    EXPECT_FALSE(session.Dirty());
+    session.Close();
+}
+
 TEST_F(FastEntryWindowTest, TakesTheAnswersOfTheObservationWhoseKeyMatches)
 {
     AppendObservation({1, 9, 0, 'A', 'B', 'C'});
@@ -663,6 +676,44 @@ TEST_F(FastEntryWindowTest, TakesTheAnswersOfTheObservationWhoseKeyMatches)
     EXPECT_EQ(8, FieldOf(doc, session.Table(), 1).value);
     EXPECT_EQ("X", FieldOf(doc, session.Table(), 2).codeText);
     session.Close();
+}
+
+// A survey of one open-text question.
+class FastEntryTextTest : public ToolsDialogFixture
+{
+protected:
+    void SetUp() override
+    {
+        ToolsDialogFixture::SetUp();
+        TheEntrySettings() = EntrySettings();
+        TheEntrySettings().passageOptions = 0;
+        TheFastEntryMemory() = FastEntryMemory();
+        AddQuestion({.type = 6, .name = "T"});
+        Open();
+    }
+    void TearDown() override
+    {
+        TheEntrySettings() = EntrySettings();
+        ToolsDialogFixture::TearDown();
+    }
+};
+
+// A glossary line completes a text answer at the caret of its box; with
+// "Remplacer" it replaces the whole text.
+TEST_F(FastEntryTextTest, AChosenLineGoesInAtTheCaretOrReplacesTheText)
+{
+    for (const bool replace : {false, true})
+    {
+        SCOPED_TRACE(replace);
+        // Waiting for Enter keeps the answer on its question after the choice.
+        TheEntrySettings().passageOptions = PassageWaitEnter | (replace ? PassageReplaceValue : 0);
+        FastEntrySession session(doc);
+        ASSERT_TRUE(session.Open(0));
+        session.BoxChanged(TextBox, "abcd");
+        session.ChooseListLine("XY", 2);
+        EXPECT_EQ(session.Edits().at(TextBox), replace ? "XY" : "abXYcd");
+        session.Close();
+    }
 }
 
 } // namespace
