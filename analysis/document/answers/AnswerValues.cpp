@@ -4,6 +4,8 @@
 #include "analysis/document/DocumentFiles.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/shell/ShellMessages.h"
+#include "analysis/shell/messages/Messages.h"
+#include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/Dates.h"
 #include "analysis/shell/util/NumberFormat.h"
 #include "core/io/FileHandle.h"
@@ -59,7 +61,10 @@ double GetCategoryValue(const SurveyDocument& doc, int question, int category)
     const QuestionRecord& q = doc.Question(question);
     bool values = doc.categoryValuesOn && HasCategoryWeights(q);
     if (category < 0 || category > q.NbModalites || category >= ModalityArraySize)
+    {
+        (void)DebugMessage(FrenchText("Erreur de modalité"));
         return values ? q.Ponderations[0] : 0;
+    }
     return values ? q.Ponderations[static_cast<std::size_t>(category)] : category;
 }
 

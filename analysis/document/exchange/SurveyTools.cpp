@@ -13,7 +13,9 @@
 #include "analysis/document/opening/SurveyOpeningServices.h"
 #include "analysis/document/opening/SurveyState.h"
 #include "analysis/document/entry/Durations.h"
+#include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/messages/Messages.h"
+#include "analysis/shell/progress/WaitDialog.h"
 #include "analysis/shell/util/TextEditing.h"
 #include "core/Service.h"
 #include "core/que/QuestionnaireRecords.h"
@@ -120,7 +122,7 @@ int SimplifyMultipleQuestions(SurveyDocument& doc, int question)
             reduced.emplace_back(multiple[k], std::max(largest[k], 1));
     if (question < 0 && reduced.empty())
     {
-        MessageBuffer() = "Aucune question ferm\xE9" "e multiple ne peut \xEAtre simplifi\xE9" "e.";
+        ShowShellMessage(0, "Aucune question ferm\xE9" "e multiple ne peut \xEAtre simplifi\xE9" "e.", {});
         return 0;
     }
     if (question < 0 && !Service<DocumentPrompts>::Get().AskYesNo(
@@ -141,7 +143,11 @@ int SimplifyMultipleQuestions(SurveyDocument& doc, int question)
         doc.Question(q).MaxReponses = slots;
     RefreshSurveyState(doc);
     DropAnswerPage(doc);
-    if (!RewriteAnswersLayout(doc, old, oldRecordSize))
+    OpenWaitDialog(0, doc.observationCount);
+    SetWaitText("Simplification des fichiers");
+    const bool rewritten = RewriteAnswersLayout(doc, old, oldRecordSize);
+    CloseWaitDialog();
+    if (!rewritten)
     {
         for (const auto& [q, slots] : reduced)
             doc.Question(q).MaxReponses = oldSlots[static_cast<std::size_t>(q)];

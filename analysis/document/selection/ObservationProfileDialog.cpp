@@ -13,6 +13,7 @@
 #include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/help/Help.h"
 #include "analysis/shell/messages/Messages.h"
+#include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/Dates.h"
 #include "analysis/shell/util/NumberFormat.h"
 #include "core/Service.h"
@@ -58,7 +59,7 @@ struct ProfileDialogState
 
 std::string NewStratumName(const SurveyDocument& doc)
 {
-    return "Strate n\xB0 " + std::to_string(doc.selection.strata.size() + 1);
+    return FillPlaceholders(PaperText("Strate n° #"), {std::to_string(doc.selection.strata.size() + 1)});
 }
 
 int QuestionType(const ProfileDialogState& s, int q)
@@ -556,11 +557,12 @@ std::string ConditionListLine(const SurveyDocument& doc, FilterCondition& condit
 {
     static const char* const Words[] = {"et", "ou", "sauf"};
     const int k = condition.Operateur;
-    char word[16];
-    std::snprintf(word, sizeof word, "%4s ", k >= 0 && k <= 2 ? Words[k] : "");
+    std::string word = k >= 0 && k <= 2 ? PaperText(Words[k]) : std::string();
+    if (word.size() < 4)
+        word.insert(0, 4 - word.size(), ' ');
     std::string text;
     (void)DescribeCondition(doc, condition, &text);
-    return word + text;
+    return word + " " + text;
 }
 
 namespace

@@ -1,5 +1,6 @@
 #include "analysis/shell/dialogs/ControlWrappers.h"
 
+#include "analysis/shell/draw/SharedFonts.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/util/NumberFormat.h"
 #include "platform/gdi/DeviceContext.h"
@@ -435,6 +436,13 @@ void FitListHorizontalExtent(HWND dialog, int id)
     HWND item = Item(dialog, id);
     const int widest = WidestText(item, GetListCount(dialog, id), platform::LB_GETTEXTLEN, platform::LB_GETTEXT);
     Send(item, platform::LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest + 30));
+}
+
+void ShowListInFixedFont(HWND dialog, int id, int extent)
+{
+    if (const platform::HFONT fixed = GetSharedFont(SharedFont::Fixed))
+        SetDlgItemFont(dialog, id, fixed);
+    Send(Item(dialog, id), platform::LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(std::max(0, extent)));
 }
 
 void AddComboString(HWND dialog, int id, const std::string& text)

@@ -77,6 +77,9 @@ int SetListCaret(platform::HWND dialog, int id, int index);
 int GetListCaret(platform::HWND dialog, int id);
 int SetListTabStops(platform::HWND dialog, int id, int count, const int* stops);
 void FitListHorizontalExtent(platform::HWND dialog, int id);
+// A list whose lines stand in columns: the shared fixed font (when made) and
+// a horizontal extent of the given pixels.
+void ShowListInFixedFont(platform::HWND dialog, int id, int extent);
 
 // Combo boxes.
 void AddComboString(platform::HWND dialog, int id, const std::string& text);

@@ -105,6 +105,19 @@ void FitWindowToMainArea(platform::HWND window)
     FitToWorkArea(window);
 }
 
+void PlaceOverMainClientArea(platform::HWND window)
+{
+    const platform::HWND main = MainWindow();
+    if (main == nullptr || !platform::IsWindowVisible(main))
+        return;
+    platform::Rect client{};
+    platform::GetClientRect(main, &client);
+    platform::Point origin{client.left, client.top};
+    platform::ClientToScreen(main, &origin);
+    platform::MoveWindow(window, origin.x, origin.y - 20, client.right - client.left + 1,
+                         client.bottom - client.top + 21, false);
+}
+
 void FitToWorkArea(platform::HWND window)
 {
     if (!platform::IsWindow(window) || IsChildWindow(window))

@@ -15,6 +15,9 @@ platform::HWND LastCenteredWindow();
 // A view sized to the main window's client area (at least 630 x 415), one
 // pixel above and left of it and one pixel larger, then kept on the work area.
 void FitWindowToMainArea(platform::HWND window);
+// Over the visible main window's client area, the caption risen 20 pixels
+// above it, 21 pixels taller and 1 pixel wider (the entry windows).
+void PlaceOverMainClientArea(platform::HWND window);
 // A window of its own (not a child) moved, and shrunk when larger, so that it
 // lies wholly within the work area of the screen.
 void FitToWorkArea(platform::HWND window);

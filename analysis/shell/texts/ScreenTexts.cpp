@@ -98,4 +98,9 @@ std::string TranslateScreenText(const std::string& french, std::size_t capacity)
 
 std::string FrenchText(const char* utf8) { return platform::ResourceText(utf8); }
 
+std::string PaperText(const char* utf8)
+{
+    return LookupTranslation(FrenchText(utf8), Languages().paperTableLanguage, Languages().tablePrefix);
+}
+
 } // namespace quorin

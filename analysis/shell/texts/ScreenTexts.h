@@ -28,5 +28,7 @@ void TranslateDialog(platform::HWND window);
 std::string TranslateScreenText(const std::string& french, std::size_t capacity = 256);
 // A French literal of the sources (UTF-8) as the program's bytes.
 std::string FrenchText(const char* utf8);
+// A French literal that goes into results (labels, result texts), in the paper language.
+std::string PaperText(const char* utf8);
 
 } // namespace quorin

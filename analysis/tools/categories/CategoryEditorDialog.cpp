@@ -92,6 +92,7 @@ void Init(HWND dialog, EditorDialog& s)
     platform::SetWindowText(dialog, caption.c_str());
     OpenCategoryLines(*s.doc, s.question);
     SetDlgItemNumber(dialog, CountEdit, r.MaxReponses);
+    ShowListInFixedFont(dialog, CategoryList, 800);
     // The other languages' labels, shown instead of the list only with Ctrl held at opening.
     const bool languages = !r.Traductions.empty() && platform::GetKeyState(static_cast<int>(platform::VK_CONTROL)) < 0;
     (void)ShowDlgItemIf(dialog, TranslationList, languages);

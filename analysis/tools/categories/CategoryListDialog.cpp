@@ -100,6 +100,7 @@ platform::INT_PTR ListProc(HWND dialog, platform::UINT message, platform::WPARAM
     {
         platform::SetWindowLongPtr(dialog, platform::DWL_USER, lParam);
         auto& s = *reinterpret_cast<ListDialog*>(lParam);
+        ShowListInFixedFont(dialog, LabelList, 800);
         Fill(dialog, s, static_cast<int>(s.lines.size()) - 1);
         return 1;
     }

@@ -285,7 +285,7 @@ int ApplyRegroupTarget(SurveyDocument& doc, bool inPlace)
         t.Type = IsMultiple(source.Type) ? source.Type : 2;
     }
     if (t.Variable.IsEmpty())
-        t.Variable.Set(TableName(doc, s.source).c_str());
+        t.Variable.Set((std::string(doc.Question(s.source).Variable.Get()).substr(0, 38) + PaperText("_T")).c_str());
     if (t.Libelle.IsEmpty())
         t.Libelle.Set(RecodedLabel(doc, s.source).substr(0, 511).c_str());
     t.NbModalites = count;

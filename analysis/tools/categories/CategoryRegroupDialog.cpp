@@ -88,6 +88,8 @@ void Fill(HWND dialog, RegroupDialog& s)
 void Init(HWND dialog, RegroupDialog& s)
 {
     (void)HideDlgItem(dialog, MessageEdit);
+    // The counts stand in a column before the labels.
+    ShowListInFixedFont(dialog, RowList, 800);
     Fill(dialog, s);
     const RegroupState& r = Regrouping();
     (void)CheckDlgItem(dialog, SingleRadio, r.single ? 1 : 0);

@@ -302,7 +302,7 @@ std::string CombinationResultText(SurveyDocument& doc, CombinationSettings& s)
     if (s.mode == 1)
         return s.table.empty() ? std::string() : ResultLine(doc, s, s.table.front(), s.current.count);
     const int n = std::min(s.best, static_cast<int>(s.table.size()));
-    std::string text = FillPlaceholders(FrenchText("# combinaisons de # modalités"),
+    std::string text = FillPlaceholders(PaperText("# combinaisons de # modalités"),
                                         {std::to_string(n), std::to_string(s.size)}) +
                        "\r\n\r\n";
     for (int i = 0; i < n; i++)
@@ -316,8 +316,9 @@ int AppendCombinationVariable(SurveyDocument& doc, const CombinationSettings& s)
     SnapshotAnswerLayout(doc);
     QuestionRecord& t = doc.questionTemplate;
     CopyQuestion(*InitQuestion(), t);
-    t.Variable.Set("COMBINAISONS");
-    t.Libelle.Set("COMBINAISONS");
+    const std::string name = PaperText("COMBINAISONS");
+    t.Variable.Set(name.substr(0, 40).c_str());
+    t.Libelle.Set(name.c_str());
     MakeQuestionNameUnique(doc, t);
     std::string categories;
     if (s.mode == 1)

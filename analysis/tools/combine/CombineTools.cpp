@@ -36,7 +36,7 @@ QuestionRecord& NamedTemplate(SurveyDocument& doc, const char* label)
 {
     QuestionRecord& t = FreshTemplate(doc);
     t.Variable.Set(MakeDefaultQuestionName(doc).c_str());
-    t.Libelle.Set(WithVariableNames(doc, FrenchText(label) + " ", Combine().selected).c_str());
+    t.Libelle.Set(WithVariableNames(doc, PaperText(label) + " ", Combine().selected).c_str());
     return t;
 }
 
@@ -80,7 +80,7 @@ int AppendProfilesVariable(SurveyDocument& doc)
         names.push_back(StratumName(doc, n));
     QuestionRecord& t = FreshTemplate(doc);
     t.Variable.Set(MakeDefaultQuestionName(doc).c_str());
-    t.Libelle.Set(FrenchText("Appartenance à une strate").c_str());
+    t.Libelle.Set(PaperText("Appartenance à une strate").c_str());
     t.NbModalites = t.MaxReponses = static_cast<int>(names.size());
     t.Type = names.size() == 1 ? 1 : 2;
     t.Modalites.Set(JoinCategoryLabels(names).c_str());

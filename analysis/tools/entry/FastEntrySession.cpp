@@ -13,6 +13,7 @@
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/dialogs/WindowHelpers.h"
 #include "analysis/shell/util/Dates.h"
+#include "analysis/shell/util/Words.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tools/entry/ClickLists.h"
@@ -347,10 +348,12 @@ void FastEntrySession::BoxChanged(int box, const std::string& text, bool shift)
     currentField = categoryBox ? firstField + (box - FirstCategoryBox) : firstField;
     if (TheEntrySettings().passageOptions & PassageStarIsEnter)
     {
+        // '*' and the micro sign act as Enter: the sign is one byte of the
+        // program's code page (a UTF-8 pair is taken whole too).
         std::string cleaned;
         for (std::size_t i = 0; i < typedText.size(); i++)
         {
-            if (typedText[i] == '*')
+            if (typedText[i] == '*' || typedText[i] == '\xB5')
                 continue;
             if (typedText.compare(i, 2, "\xC2\xB5") == 0)
             {
@@ -473,9 +476,9 @@ void FastEntrySession::ChooseQuestion(int q)
         RefillCurrent();
 }
 
-void FastEntrySession::ChooseListLine(const std::string& line)
+void FastEntrySession::ChooseListLine(const std::string& line, std::size_t caret)
 {
-    if (ConsultOnly() || line.empty())
+    if (ConsultOnly() || HasWordChar(line.c_str()) == 0)
         return;
     const QuestionRecord& r = doc.Question(currentQuestion);
     std::string text = line;
@@ -496,7 +499,8 @@ void FastEntrySession::ChooseListLine(const std::string& line)
     else if (r.Type == 6)
     {
         const bool replace = (TheEntrySettings().passageOptions & PassageReplaceValue) != 0;
-        text = replace ? line : edits[box] + line;
+        text = edits[box];
+        text = replace ? line : text.insert(std::min(caret, text.size()), line);
         textsChanged = true;
     }
     edits[box] = text;

@@ -84,8 +84,9 @@ public:
     void ChooseQuestion(int q);
     // "Atteindre": the chosen observation (changes written first).
     void GoToObservation(int target) { MoveToObservation(2, target); }
-    // A line of the click list or of the recent-values list chosen.
-    void ChooseListLine(const std::string& line);
+    // A line of the click list or of the recent-values list chosen; a text
+    // answer takes it at the caret of its box (npos: at its end).
+    void ChooseListLine(const std::string& line, std::size_t caret = std::string::npos);
 
     bool Ended() const { return ended; }
     int Mode() const { return mode; }

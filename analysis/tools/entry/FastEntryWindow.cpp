@@ -14,6 +14,8 @@
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/dialogs/DialogOwner.h"
 #include "analysis/shell/dialogs/WindowHelpers.h"
+#include "analysis/shell/dialogs/WindowPlacement.h"
+#include "analysis/shell/draw/Colors.h"
 #include "analysis/tabulation/SampleCaption.h"
 #include "analysis/document/selection/Selection.h"
 #include "analysis/tabulation/AnalysisMenuState.h"
@@ -22,6 +24,7 @@
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tools/entry/FastEntrySession.h"
 #include "analysis/tools/entry/TakeValues.h"
+#include "platform/controls/Static.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/win/Dialogs.h"
@@ -263,7 +266,10 @@ void WindowCommand(FastWindow& w, int id, unsigned code)
             std::string text;
             GetListItemText(w.dialog, id, line, &text);
             (void)SetListSelection(w.dialog, id, -1);
-            s.ChooseListLine(text);
+            platform::DWORD start = 0;
+            (void)platform::SendDlgItemMessage(w.dialog, TextBox, platform::EM_GETSEL,
+                                               reinterpret_cast<platform::WPARAM>(&start), 0);
+            s.ChooseListLine(text, start);
         }
     }
     else if (id == FastGoToButton)
@@ -303,18 +309,6 @@ void WindowCommand(FastWindow& w, int id, unsigned code)
         EndWindow(w);
     else
         ShowWindowState(w);
-}
-
-void PlaceOverMainWindow(HWND dialog)
-{
-    const HWND main = MainWindow();
-    if (main == nullptr || !platform::IsWindowVisible(main))
-        return;
-    platform::Rect client;
-    platform::GetClientRect(main, &client);
-    platform::Point origin{client.left, client.top};
-    platform::MapWindowPoints(main, nullptr, &origin, 1);
-    platform::MoveWindow(dialog, origin.x, origin.y, client.right - client.left, client.bottom - client.top, false);
 }
 
 // The template's caption (the new observations' has none: the survey's name)
@@ -377,7 +371,7 @@ platform::INT_PTR FastEntryProc(HWND dialog, platform::UINT message, platform::W
         platform::Rect client;
         platform::GetClientRect(dialog, &client);
         w->laidOut = {client.Width(), client.Height()};
-        PlaceOverMainWindow(dialog);
+        PlaceOverMainClientArea(dialog);
         w->font = MakeEntryFont();
         LayOutCategoryBoxes(*w);
         // The lists scroll sideways over their longest lines.
@@ -392,6 +386,12 @@ platform::INT_PTR FastEntryProc(HWND dialog, platform::UINT message, platform::W
     {
         FollowSize(*w);
         return 1;
+    }
+    if (message == platform::WM_CTLCOLORSTATIC)
+    {
+        const platform::LRESULT line =
+            platform::ColourStaticsText(wParam, lParam, {FastObservationLine}, GetPaletteColor(-1));
+        return line != 0 ? line : platform::ColourStaticsText(wParam, lParam, {FastMessageLine}, GetPaletteColor(-2));
     }
     if (w == nullptr || message != platform::WM_COMMAND)
         return 0;

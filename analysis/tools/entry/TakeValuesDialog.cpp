@@ -5,9 +5,11 @@
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
+#include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/Words.h"
 #include "analysis/tools/entry/FastEntrySession.h"
+#include "platform/controls/Static.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
@@ -118,6 +120,8 @@ platform::INT_PTR TakeValuesDialogProc(HWND dialog, platform::UINT message, plat
         Init(dialog, *reinterpret_cast<TakeDialog*>(lParam)->doc);
         return 0;
     }
+    if (message == platform::WM_CTLCOLORSTATIC)
+        return platform::ColourStaticsText(wParam, lParam, {MessageLine}, GetPaletteColor(-2));
     auto* s = reinterpret_cast<TakeDialog*>(platform::GetWindowLongPtr(dialog, platform::DWL_USER));
     if (message != platform::WM_COMMAND || s == nullptr)
         return 0;
@@ -133,6 +137,10 @@ platform::INT_PTR TakeValuesDialogProc(HWND dialog, platform::UINT message, plat
     case KeyRadio:
     case QuestionsList:
         UpdateControls(dialog);
+        break;
+    case KeyEdit:
+        if (platform::HIWORD(wParam) == platform::EN_CHANGE)
+            UpdateControls(dialog);
         break;
     case platform::IDOK:
         if (Confirm(dialog, *s->doc))

@@ -6,6 +6,7 @@
 #include "analysis/document/answers/AnswerPaging.h"
 #include "analysis/document/questionnaire/ComputedVariables.h"
 #include "analysis/shell/progress/WaitDialog.h"
+#include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/Dates.h"
 #include "analysis/shell/util/NumberFormat.h"
 #include "analysis/shell/util/Random.h"
@@ -295,6 +296,7 @@ bool GenerateAnswers(SurveyDocument& doc, const GeneratorSettings& s)
     if (doc.textQuestionCount == 0)
         texts.clear();
     OpenWaitDialog(0, s.count);
+    SetWaitText(FrenchText("Calcul en cours..."));
     int made = 0;
     std::vector<unsigned char> record;
     for (; made < s.count; made++)

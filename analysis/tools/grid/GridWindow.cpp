@@ -14,6 +14,7 @@
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/dialogs/DialogOwner.h"
+#include "analysis/shell/dialogs/WindowPlacement.h"
 #include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/draw/Fonts.h"
 #include "platform/win/SystemMetrics.h"
@@ -26,6 +27,7 @@
 #include "analysis/tools/replace/ReplaceValues.h"
 #include "analysis/tools/varlist/VariableListTools.h"
 #include "platform/controls/ControlSupport.h"
+#include "platform/controls/Static.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiConstants.h"
 #include "platform/gdi/GdiObjects.h"
@@ -39,6 +41,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 namespace quorin::tools
 {
@@ -215,8 +218,10 @@ void FillPage(GridWindowData& w)
     UpdateControls(w);
 }
 
+// The cells of a row, framed; the highlighted one in the system's highlight
+// colours, the others white with their text in the given colour.
 void DrawCells(GridWindowData& w, const platform::DRAWITEMSTRUCT& item, const std::string& row, bool highlight,
-               int highlighted)
+               int highlighted, platform::ColorRef text = 0x000000)
 {
     platform::DeviceContext& dc = *item.hDC;
     (void)dc.SelectFont(w.font);
@@ -232,9 +237,35 @@ void DrawCells(GridWindowData& w, const platform::DRAWITEMSTRUCT& item, const st
         const bool on = highlight && static_cast<int>(c) == highlighted;
         dc.FillRect(box, on ? platform::GetSysColor(platform::COLOR_HIGHLIGHT) : 0xFFFFFF);
         dc.FrameRect(box, platform::Brush(platform::LogBrush{0, GetPaletteColor(-12), 0}));
-        (void)dc.SetTextColor(on ? platform::GetSysColor(platform::COLOR_HIGHLIGHTTEXT) : 0);
+        (void)dc.SetTextColor(on ? platform::GetSysColor(platform::COLOR_HIGHLIGHTTEXT) : text);
         dc.TextOut(left + 4, item.rcItem.top + 4, cells[c]);
         at += static_cast<int>(cells[c].size()) + 1;
+    }
+}
+
+// The header's captions at their columns, in the caption colour, a line
+// between two columns.
+void DrawCaptions(GridWindowData& w, const platform::DRAWITEMSTRUCT& item, const std::string& header)
+{
+    platform::DeviceContext& dc = *item.hDC;
+    (void)dc.SelectFont(w.font);
+    w.charWidth = std::max(1, dc.GetTextMetrics().aveCharWidth);
+    (void)dc.SetBkMode(platform::TRANSPARENT);
+    dc.FillRect(item.rcItem, 0xFFFFFF);
+    (void)dc.SelectPen(std::make_shared<const platform::Pen>(platform::LogPen{0, 1, GetPaletteColor(-12)}));
+    (void)dc.SetTextColor(GetPaletteColor(-5));
+    int at = 0;
+    const std::vector<std::string> captions = SplitCells(header);
+    for (std::size_t c = 0; c < captions.size(); c++)
+    {
+        const int left = item.rcItem.left + at * w.charWidth;
+        if (c > 0)
+        {
+            dc.MoveTo(left, item.rcItem.top);
+            dc.LineTo(left, item.rcItem.bottom);
+        }
+        dc.TextOut(left + 4, item.rcItem.top + 4, captions[c]);
+        at += static_cast<int>(captions[c].size()) + 1;
     }
 }
 
@@ -266,10 +297,10 @@ void DrawItem(GridWindowData& w, const platform::DRAWITEMSTRUCT& item)
     {
         platform::DRAWITEMSTRUCT shifted = item;
         shifted.rcItem.left -= w.headerOrigin;
-        DrawCells(w, shifted, text, false, -1);
+        DrawCaptions(w, shifted, text);
         return;
     }
-    DrawCells(w, item, text, false, -1);
+    DrawCells(w, item, text, false, -1, GetPaletteColor(-5));
 }
 
 void StoreCell(GridWindowData& w)
@@ -429,15 +460,7 @@ void Init(GridWindowData& w)
     for (int i = 0, rank = 0; i < grid.currentObservation; i++)
         rank += NavigationShows(w.doc, i) ? 1 : 0, grid.page = rank / GridPageSize;
     FillPage(w);
-    const HWND main = MainWindow();
-    if (main != nullptr && platform::IsWindowVisible(main))
-    {
-        platform::Rect client;
-        platform::GetClientRect(main, &client);
-        platform::Point origin{client.left, client.top};
-        platform::MapWindowPoints(main, nullptr, &origin, 1);
-        platform::MoveWindow(d, origin.x, origin.y, client.right - client.left, client.bottom - client.top, false);
-    }
+    PlaceOverMainClientArea(d);
     RefreshCurrentCell(w);
 }
 
@@ -472,6 +495,7 @@ platform::INT_PTR GridProc(HWND dialog, platform::UINT message, platform::WPARAM
             DrawItem(*w, *reinterpret_cast<const platform::DRAWITEMSTRUCT*>(lParam));
         return 1;
     case platform::WM_COMMAND: Command(*w, platform::LOWORD(wParam), platform::HIWORD(wParam)); return 1;
+    case platform::WM_CTLCOLORSTATIC: return platform::ColourStaticsText(wParam, lParam, {StatusLine}, GetPaletteColor(-1));
     case platform::WM_SIZE:
         if (FollowClientGrowth(dialog, w->laidOut, GridControlGrowthOf))
             SetGridExtent(*w);

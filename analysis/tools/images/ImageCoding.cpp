@@ -53,8 +53,8 @@ void PrepareCodingVariable(SurveyDocument& doc, bool multiple, int typedAnswers)
 {
     const std::string image = doc.Question(ImageCoding().imageVariable).Variable.Get();
     QuestionRecord& t = doc.questionTemplate;
-    t.Variable.Set((image.substr(0, 38) + "_C").c_str());
-    t.Libelle.Set(FillPlaceholders(FrenchText("Post-codage de la question image codée '#'"), {image}).substr(0, 511).c_str());
+    t.Variable.Set((image.substr(0, 38) + PaperText("_C")).substr(0, 40).c_str());
+    t.Libelle.Set(FillPlaceholders(PaperText("Post-codage de la question image codée '#'"), {image}).substr(0, 511).c_str());
     if (multiple)
     {
         t.MaxReponses = typedAnswers >= 1 && typedAnswers <= 254 ? typedAnswers : 255;
@@ -69,7 +69,7 @@ void PrepareCodingVariable(SurveyDocument& doc, bool multiple, int typedAnswers)
     }
     std::vector<std::string> labels;
     for (int k = 1; k <= t.NbModalites; k++)
-        labels.push_back(FrenchText("Thème n° ") + std::to_string(k));
+        labels.push_back(FillPlaceholders(PaperText("Thème n° #"), {std::to_string(k)}));
     t.Modalites.Set(JoinCategoryLabels(labels).c_str());
 }
 

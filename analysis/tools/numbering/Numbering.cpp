@@ -108,7 +108,7 @@ std::vector<std::int32_t> PartNumbers(SurveyDocument& doc, const NumberingSettin
 std::string PartCategories(int n)
 {
     std::string text;
-    const std::string prefix = "Partie_";
+    const std::string prefix = PaperText("Partie_");
     for (int k = 1; k <= n; k++)
     {
         char label[32];
@@ -124,8 +124,8 @@ int NumberObservations(SurveyDocument& doc)
     std::vector<std::int32_t> values = ObservationNumbers(doc, Numbering());
     QuestionRecord& t = doc.questionTemplate;
     CopyQuestion(*InitQuestion(), t);
-    t.Variable.Set("NUMERO");
-    std::string label = FrenchText("Numéro de l'observation");
+    t.Variable.Set(PaperText("NUMERO").substr(0, 40).c_str());
+    std::string label = PaperText("Numéro de l'observation");
     if (doc.selection.currentStratum > 0)
         label += " (" + StratumName(doc, doc.selection.currentStratum) + ")";
     t.Libelle.Set(label.c_str());
@@ -142,8 +142,8 @@ int MakeParts(SurveyDocument& doc)
     std::vector<std::int32_t> values = PartNumbers(doc, Numbering());
     QuestionRecord& t = doc.questionTemplate;
     CopyQuestion(*InitQuestion(), t);
-    t.Variable.Set("PARTIES");
-    t.Libelle.Set("Mise en parties des observations");
+    t.Variable.Set(PaperText("PARTIES").substr(0, 40).c_str());
+    t.Libelle.Set(PaperText("Mise en parties des observations").c_str());
     t.Type = 1;
     t.NbModalites = n;
     t.Modalites.Set(PartCategories(n).c_str());

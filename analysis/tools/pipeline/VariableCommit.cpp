@@ -151,11 +151,19 @@ bool PrepareTexts(SurveyDocument& doc, TextsPlan& plan)
     if (doc.openAnswersFileName.empty() && !CreateOpenAnswersFile(doc))
         return false;
     AnswersFingerprint fingerprint(doc.observationCount);
-    const bool written =
-        plan.replacement.Open(doc.openAnswersFileName) &&
-        WriteOpenAnswersReplacement(
-            doc, [&doc](int q, int i, std::string& text) { return OpenTextOf(doc, q, i, text); }, plan.replacement,
-            &fingerprint);
+    OpenWaitDialog(0, doc.observationCount);
+    SetWaitText(FrenchText("Modification des textes..."));
+    int stepped = -1;
+    const bool written = plan.replacement.Open(doc.openAnswersFileName) &&
+                         WriteOpenAnswersReplacement(
+                             doc,
+                             [&doc, &stepped](int q, int i, std::string& text) {
+                                 if (i != stepped)
+                                     (void)StepWaitDialog(stepped = i, doc.observationCount);
+                                 return OpenTextOf(doc, q, i, text);
+                             },
+                             plan.replacement, &fingerprint);
+    CloseWaitDialog();
     plan.fingerprint = fingerprint.Get();
     return written;
 }

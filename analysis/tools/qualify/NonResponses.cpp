@@ -8,6 +8,8 @@
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/questionnaire/QuestionTable.h"
 #include "analysis/document/questionnaire/QuestionnaireFiles.h"
+#include "analysis/shell/progress/WaitDialog.h"
+#include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/Folding.h"
 #include "analysis/tools/combine/CombineTools.h"
 #include "analysis/tools/pipeline/KindTable.h"
@@ -395,8 +397,11 @@ NeighbourSearch FindNeighbours(SurveyDocument& doc, const std::vector<int>& targ
         complete[i] = std::all_of(targets.begin(), targets.end(),
                                   [&](int q) { return Answers(doc, q, static_cast<int>(i), record); });
     }
+    OpenWaitDialog(0, static_cast<int>(n));
+    SetWaitText(FrenchText("Recherche des voisins..."));
     for (std::size_t i = 0; i < n; i++)
     {
+        (void)StepWaitDialog(static_cast<int>(i), static_cast<int>(n));
         if (complete[i] || IsObservationSelected(doc, static_cast<int>(i)) == 0)
             continue;
         s.searched[i] = 1;
@@ -417,6 +422,7 @@ NeighbourSearch FindNeighbours(SurveyDocument& doc, const std::vector<int>& targ
         if (found >= 0)
             s.uses[static_cast<std::size_t>(found)]++;
     }
+    CloseWaitDialog();
     return s;
 }
 

@@ -7,6 +7,7 @@
 #include "analysis/document/listing/TextTransfer.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/shell/ShellMessages.h"
+#include "analysis/shell/draw/SharedFonts.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/draw/Colors.h"
@@ -296,6 +297,10 @@ platform::INT_PTR NonResponseDialogProc(HWND dialog, platform::UINT message, pla
     {
         platform::SetWindowLongPtr(dialog, platform::DWL_USER, lParam);
         const NonResponseSettings& settings = NonResponses();
+        // The lines' counts and percentages stand in columns.
+        if (const platform::HFONT fixed = GetSharedFont(SharedFont::Fixed))
+            for (int list : {TargetsList, WitnessesList})
+                SetDlgItemFont(dialog, list, fixed);
         for (const char* kind : {"variables fermées", "variables numériques", "variables fermées et numériques",
                                  "variables fermées et ouvertes"})
             AddComboString(dialog, WitnessKindCombo, FrenchText(kind));
@@ -359,7 +364,10 @@ platform::INT_PTR ResultsProc(HWND dialog, platform::UINT message, platform::WPA
     {
         platform::SetWindowLongPtr(dialog, platform::DWL_USER, lParam);
         const ResultsState& s = *reinterpret_cast<ResultsState*>(lParam);
-        (void)AddListString(dialog, ResultsList, "obs. \t vois. (nb) \t dist.");
+        // The columns of the lines line up in the fixed font.
+        if (const platform::HFONT fixed = GetSharedFont(SharedFont::Fixed))
+            SetDlgItemFont(dialog, ResultsList, fixed);
+        (void)AddListString(dialog, ResultsList, PaperText("obs. %09 vois. (nb) %09 dist."));
         for (std::size_t i = 0; i < s.search->searched.size(); i++)
             if (s.search->searched[i])
                 (void)AddListString(dialog, ResultsList, NeighbourLine(*s.search, static_cast<int>(i)));

@@ -48,7 +48,7 @@ void PrepareTemplate(SurveyDocument& doc, const std::string& name)
 // The number of the stratum to reuse for a variable of that name, or 0.
 int ExtractedSampleStratum(SurveyDocument& doc, const std::string& variable)
 {
-    const std::string stratumName = FrenchText("Echantillon redressé");
+    const std::string stratumName = PaperText("Echantillon redressé");
     auto& strata = doc.selection.strata;
     for (std::size_t n = strata.size(); n-- > 0;)
     {
@@ -63,7 +63,7 @@ int ExtractedSampleStratum(SurveyDocument& doc, const std::string& variable)
 
 void SelectExtractedSample(SurveyDocument& doc, int q)
 {
-    const std::string stratumName = FrenchText("Echantillon redressé");
+    const std::string stratumName = PaperText("Echantillon redressé");
     auto& strata = doc.selection.strata;
     int number = ExtractedSampleStratum(doc, doc.Question(q).Variable.Get());
     FilterRecord* stratum = number > 0 ? strata[static_cast<std::size_t>(number - 1)].get() : nullptr;
@@ -91,7 +91,7 @@ void SelectExtractedSample(SurveyDocument& doc, int q)
 // that a failed commit keeps the former. The new variable, or -1.
 int CreateQuotaVariable(SurveyDocument& doc)
 {
-    const std::string name = FrenchText("REDRESSEMENT");
+    const std::string name = PaperText("REDRESSEMENT");
     const std::string weight = IsValidQuestionIndex(doc, doc.weightQuestion) != 0
                                    ? std::string(doc.Question(doc.weightQuestion).Variable.Get())
                                    : std::string();
@@ -129,7 +129,7 @@ int ApplyQuotas(SurveyDocument& doc)
         return 0;
     // The sample's stratum needs a place among the strata before anything is made.
     if (Quotas().method == ExtractSample && doc.selection.strata.size() >= static_cast<std::size_t>(MaxStrata) &&
-        ExtractedSampleStratum(doc, FrenchText("REDRESSEMENT")) == 0)
+        ExtractedSampleStratum(doc, PaperText("REDRESSEMENT")) == 0)
     {
         ShowShellMessage(0, "Le nombre de strates est limit\xE9. Vous pouvez supprimer les strates inutiles.", {});
         return 0;

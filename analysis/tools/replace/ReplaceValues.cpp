@@ -259,7 +259,7 @@ std::string CheckReplaceTexts(SurveyDocument& doc, ReplaceSettings& s)
 
 std::string ReplaceConfirmation(const SurveyDocument& doc, const ReplaceSettings& s)
 {
-    const std::string none = FrenchText("Non réponse");
+    const std::string none = PaperText("Non réponse");
     std::vector<std::string> arguments = {s.search.empty() ? none : s.search,
                                           s.replacement.empty() ? none : s.replacement};
     std::string text;

@@ -12,6 +12,7 @@
 #include "analysis/document/opening/SurveyState.h"
 #include "analysis/document/questionnaire/QuestionTable.h"
 #include "analysis/shell/ShellMessages.h"
+#include "analysis/shell/progress/WaitDialog.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/Words.h"
 #include "analysis/tools/menus/ToolPages.h"
@@ -164,8 +165,8 @@ QuestionRecord OrderVariable(const char* name, const char* label)
     CopyQuestion(*InitQuestion(), record);
     record.Type = 4;
     record.TypeNombre = 2;
-    record.Variable.Set(FrenchText(name).c_str());
-    record.Libelle.Set(FrenchText(label).c_str());
+    record.Variable.Set(PaperText(name).substr(0, 40).c_str());
+    record.Libelle.Set(PaperText(label).c_str());
     return record;
 }
 
@@ -191,8 +192,8 @@ bool AppendPartOriginVariables(SurveyDocument& doc, const std::string& titles, i
     CopyQuestion(*InitQuestion(), doc.questionTemplate);
     QuestionRecord& t = doc.questionTemplate;
     t.Type = 1;
-    t.Variable.Set("PARTIE_ORIGINE");
-    t.Libelle.Set(FrenchText(" Partie dans le questionnaire d'origine").c_str());
+    t.Variable.Set(PaperText("PARTIE_ORIGINE").substr(0, 40).c_str());
+    t.Libelle.Set(PaperText(" Partie dans le questionnaire d'origine").c_str());
     if (titles.size() < 10000)
         t.Modalites.Set(titles.c_str());
     t.NbModalites = count;
@@ -397,8 +398,13 @@ bool ExplodeObservations(SurveyDocument& doc, const ExplodeSettings& s)
         return false;
     std::string records;
     std::string texts;
+    const int steps = static_cast<int>(std::min<std::size_t>(units.size(), 2147483647));
+    OpenWaitDialog(0, steps);
+    SetWaitText(FrenchText("Calcul en cours..."));
+    int step = 0;
     for (const ExplodeUnit& unit : units)
     {
+        (void)StepWaitDialog(++step, steps);
         const SourceObservation& source = sources[At(unit.observation)];
         records.append(At(answer_layout::RecordHeaderSize), '\0');
         for (int q = 0; q < static_cast<int>(fields.size()); q++)
@@ -420,6 +426,7 @@ bool ExplodeObservations(SurveyDocument& doc, const ExplodeSettings& s)
         }
         texts += UnitTexts(doc, source, kept, s, unit);
     }
+    CloseWaitDialog();
     // The copy's units are not the source's observations: its analyses,
     // plans, strata, routings and cross tables would name the wrong things.
     (void)ClearAnalyses(doc, false);

@@ -14,6 +14,7 @@
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/progress/WaitDialog.h"
+#include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tools/pipeline/VariablePipeline.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/win/Dialogs.h"
@@ -128,6 +129,7 @@ int SplitSurvey(SurveyDocument& doc, int q, bool copyFolder)
     const std::vector<std::string> suffixes = SplitSuffixes(doc, s.question);
     const int steps = static_cast<int>(suffixes.size()) * std::max(1, doc.observationCount);
     OpenWaitDialog(0, steps);
+    SetWaitText(FrenchText("Calcul en cours..."));
     int made = 0;
     for (std::size_t c = 0; c < suffixes.size(); c++)
     {

@@ -4,6 +4,7 @@
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/answers/AnswerValues.h"
 #include "analysis/shell/ShellMessages.h"
+#include "analysis/shell/progress/WaitDialog.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/NumberFormat.h"
 #include "analysis/shell/util/Regional.h"
@@ -115,8 +116,11 @@ ScoresListing ListScores(SurveyDocument& doc, int illustrating, bool detail)
     double sum = 0;
     int scored = 0;
     bool whole = true;
+    OpenWaitDialog(0, doc.observationCount);
+    SetWaitText(FrenchText("Calcul des scores..."));
     for (int i = 0; i < doc.observationCount; i++)
     {
+        (void)StepWaitDialog(i, doc.observationCount);
         if (IsObservationSelected(doc, i) == 0)
             continue;
         std::string parts;
@@ -140,10 +144,11 @@ ScoresListing ListScores(SurveyDocument& doc, int illustrating, bool detail)
             line += Format("/%g", listing.maximum) + " (" + parts + ")";
         listing.lines.push_back(line);
     }
+    CloseWaitDialog();
     if (scored > 0)
     {
         const int decimals = Display().numberDecimals;
-        listing.summary = FrenchText("Les scores sont compris entre # et #, la moyenne est de #");
+        listing.summary = PaperText("Les scores sont compris entre # et #, la moyenne est de #");
         listing.summary = FillPlaceholders(listing.summary, {FormatDecimalText(false, whole ? 0 : decimals, lowest),
                                                              FormatDecimalText(false, whole ? 0 : decimals, highest),
                                                              FormatDecimalText(false, decimals, sum / scored)});

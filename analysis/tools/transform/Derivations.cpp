@@ -136,11 +136,10 @@ int CreateRankScaleVariables(SurveyDocument& doc)
     const QuestionRecord& q = doc.Question(source);
     const int n = q.NbModalites;
     const int p = std::max(1, q.MaxReponses);
-    std::vector<std::string> labels;
+    std::string categories;
     for (int k = 1; k <= p; k++)
-        labels.push_back(FrenchText("Rang ") + std::to_string(k));
-    labels.push_back(FrenchText("Non cité"));
-    const std::string categories = JoinCategoryLabels(labels);
+        categories += FillPlaceholders(PaperText("Rang # ;"), {std::to_string(k)}) + " ";
+    categories += PaperText("Non cité ;");
     const std::string name = SourceName(doc);
     return AppendEach(doc, RankScaleKind, n, [&](int i) {
         QuestionRecord& t = doc.questionTemplate;
@@ -204,7 +203,7 @@ int CreateDichotomousVariables(SurveyDocument& doc, bool confirm)
         else
         {
             t.NbModalites = 2;
-            t.Modalites.Set("Oui ; Non ;");
+            t.Modalites.Set(PaperText("Oui ; Non ;").c_str());
         }
         std::string text = category;
         if (options.naming != 0)

@@ -74,8 +74,8 @@ void Init(HWND dialog, TransformDialog& s)
         s.questions.push_back(q);
     (void)MakeQuestionCombo(*s.doc, dialog, QuestionComboId, s.questions);
     (void)SetComboSelection(dialog, QuestionComboId, Transform().source);
-    AddComboString(dialog, FormCombo, "Oui ; Non ;");
-    AddComboString(dialog, FormCombo, FrenchText("Modalité i ;"));
+    AddComboString(dialog, FormCombo, PaperText("Oui ; Non ;"));
+    AddComboString(dialog, FormCombo, PaperText("Modalité i ;"));
     (void)SetComboSelection(dialog, FormCombo, Transform().dichotomy.categoryForm);
     (void)EnableDlgItemIf(dialog, ChangeTypeButton, CanChangeType());
     ShowChoices(dialog, s);

@@ -111,6 +111,7 @@ platform::INT_PTR HideProc(HWND dialog, platform::UINT message, platform::WPARAM
         auto& s = *reinterpret_cast<HideState*>(lParam);
         const int stops[] = {10, 100, 160};
         (void)SetListTabStops(dialog, VariableList, 3, stops);
+        (void)platform::SendDlgItemMessage(dialog, VariableList, platform::LB_SETHORIZONTALEXTENT, 800, 0);
         Fill(dialog, s);
         (void)CheckDlgItem(dialog, HideCheck, HideOption() ? 1 : 0);
         UpdateButtons(dialog, s);

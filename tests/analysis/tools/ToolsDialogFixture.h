@@ -1,8 +1,13 @@
 #pragma once
 
+#include "analysis/shell/dialogs/DialogOwner.h"
 #include "analysis/shell/texts/ScreenTexts.h"
+#include "platform/controls/Static.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/image/Bitmap.h"
+#include "platform/win/Dialogs.h"
 #include "platform/win/Display.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
@@ -32,4 +37,53 @@ protected:
     {
         (void)platform::PostMessage(dialog, platform::WM_COMMAND, static_cast<platform::WPARAM>(id), 0);
     }
+    // The colour the dialog gives to the text of its static (or read-only
+    // edit) id; 0x123456 when it leaves the text as it is.
+    static platform::ColorRef StaticTextColour(platform::HWND dialog, int id)
+    {
+        auto dc = platform::DeviceContext::CreateForBitmap(platform::Bitmap::Create(2, 2));
+        dc->SetTextColor(0x123456);
+        const platform::LRESULT coloured =
+            platform::SendMessage(dialog, platform::WM_CTLCOLORSTATIC, reinterpret_cast<platform::WPARAM>(dc.get()),
+                                  reinterpret_cast<platform::LPARAM>(platform::GetDlgItem(dialog, id)));
+        return coloured ? dc->GetTextColor() : 0x123456;
+    }
+};
+
+// For its scope a visible main window of 900 x 700 at (40, 30) is the program's.
+class VisibleMainWindow
+{
+public:
+    VisibleMainWindow() : before(quorin::MainWindow())
+    {
+        window = platform::CreateWindowEx(0, platform::StaticClassName, "main", platform::WS_OVERLAPPEDWINDOW, 40, 30,
+                                          900, 700, nullptr, nullptr, nullptr, nullptr);
+        if (window != nullptr)
+            (void)platform::ShowWindow(window, platform::SW_SHOW);
+        quorin::MainWindow() = window;
+    }
+    ~VisibleMainWindow()
+    {
+        quorin::MainWindow() = before;
+        if (window != nullptr)
+            platform::DestroyWindow(window);
+    }
+    VisibleMainWindow(const VisibleMainWindow&) = delete;
+    VisibleMainWindow& operator=(const VisibleMainWindow&) = delete;
+    // Where an entry window lies over it: over its client area, the caption
+    // 20 pixels above it, 21 pixels taller and 1 pixel wider.
+    platform::Rect EntryWindowPlace() const
+    {
+        platform::Rect client{};
+        (void)platform::GetClientRect(window, &client);
+        platform::Point origin{0, 0};
+        (void)platform::ClientToScreen(window, &origin);
+        return {origin.x, origin.y - 20, origin.x + client.right - client.left + 1,
+                origin.y - 20 + client.bottom - client.top + 21};
+    }
+
+    platform::HWND window = nullptr;
+
+private:
+    platform::HWND before = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "analysis/document/opening/SurveyOpeningServices.h"
 #include "analysis/shell/ShellMessages.h"
 #include "core/Service.h"
+#include "tests/analysis/EnglishPaperTable.h"
 
 #include <gtest/gtest.h>
 
@@ -112,3 +113,4 @@ private:
     std::unique_ptr<ScopedService<quorin::ShellMessages>> installedMessages;
     std::unique_ptr<ScopedService<quorin::DocumentPrompts>> installedPrompts;
 };
+

@@ -1,4 +1,5 @@
 #include "analysis/document/entry/EntryKeyboard.h"
+#include "analysis/document/entry/EntryTexts.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/document/selection/Selection.h"
 #include "analysis/document/entry/EntryRouting.h"
@@ -199,6 +200,23 @@ TEST_F(EntryValidationTest, BoundsMandatoryCodesAndDates)
     state.fields[NumberFieldId] = "";
     EXPECT_EQ(ValidateCurrentEntry(doc, state), 1);
     EXPECT_EQ(Slot(state, 3).dateValue, 0);
+}
+
+// The entry messages are screen texts 112 + code, every code of the table.
+TEST_F(EntryValidationTest, EveryEntryCodeHasItsMessage)
+{
+    const std::pair<int, const char*> cases[] = {
+        {1, "Numéro de modalité illégal !"},     {2, "La même modalité est citée à plusieurs reprises !"},
+        {3, "Le nombre est trop petit !"},       {4, "Le nombre est trop grand !"},
+        {5, "Saisie obligatoire !"},             {6, "Ce caractère est illégal !"},
+        {7, "Format de code incorrect !"},       {8, "Date / heure incorrecte !"},
+        {9, "Ce nombre doit être supérieur à 10"}, {10, "La réponse est trop longue !"},
+        {11, "Pas de modalité après une non-réponse !"}, {12, "Il n'y a pas d'image associée !"},
+        {13, "Il y a trop de modalités cochées !"}, {14, "Le nombre ne convient pas !"},
+        {15, "La date est trop ancienne !"},     {16, "La date est trop récente !"},
+    };
+    for (const auto& [code, text] : cases)
+        EXPECT_EQ(EntryScreenText(112 + code), FrenchText(text)) << code;
 }
 
 class EntryRoutingTest : public EntryFixture

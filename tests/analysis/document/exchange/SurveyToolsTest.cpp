@@ -132,7 +132,8 @@ TEST_F(SurveyToolsTest, RefusedOrNothingToSimplifyChangesNothing)
     EXPECT_EQ(before, ReadFile(doc.answersFileName));
 }
 
-TEST_F(SurveyToolsTest, WithoutUnusedSlotsOnlyTheMessageBufferSpeaks)
+// Nothing to shrink: the user is told so, and asked nothing.
+TEST_F(SurveyToolsTest, WithoutUnusedSlotsTheUserIsToldSo)
 {
     AddQuestion({.type = 2, .maxAnswers = 2, .name = "M", .categories = "a;b", .categoryCount = 2});
     Open();
@@ -143,8 +144,8 @@ TEST_F(SurveyToolsTest, WithoutUnusedSlotsOnlyTheMessageBufferSpeaks)
     MessageBuffer().clear();
     EXPECT_EQ(0, SimplifyMultipleQuestions(doc, -1));
     EXPECT_TRUE(refusing.asked.empty());
-    EXPECT_EQ("Aucune question ferm\xE9" "e multiple ne peut \xEAtre simplifi\xE9" "e.", MessageBuffer());
-    EXPECT_TRUE(messages.shown.empty());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ("Aucune question ferm\xE9" "e multiple ne peut \xEAtre simplifi\xE9" "e.", messages.shown[0]);
 }
 
 TEST_F(SurveyToolsTest, ANewDurationVariableIsComputedForEveryObservation)

@@ -1,4 +1,5 @@
 #include "tests/analysis/document/DocumentTestSupport.h"
+#include "tests/analysis/EnglishPaperTable.h"
 
 #include "analysis/document/selection/ObservationProfileDialog.h"
 #include "analysis/document/selection/Selection.h"
@@ -258,6 +259,28 @@ TEST_F(ObservationProfileDialogTest, ANewStratumIsNamedAfterItsShortSingleCondit
         ASSERT_EQ(2u, doc.selection.strata.size());
         EXPECT_EQ(c.expected, std::string(Stratum(2).Nom.Get()));
     }
+}
+
+// The connector words of the lines and the default stratum name are paper texts.
+TEST_F(ObservationProfileDialogTest, TheConnectorsAndTheDefaultNameFollowThePaperLanguage)
+{
+    const EnglishPaperTable english(folder, {{"et", "and"}, {"ou", "or"}, {"sauf", "but"}, {FrenchText("Strate n° #"), "Stratum #"}});
+    doc.selection.strata.resize(1);
+    Answer(platform::IDOK, [](HWND d) {
+        SetDlgItemString(d, ProfileName, "");
+        PickQuestion(d, 1);
+        PickCategories(d, {2});
+        PressProfile(d, ProfileAdd);
+        PickQuestion(d, 1);
+        PickCategories(d, {1});
+        PressProfile(d, ProfileConnectorExcept);
+    });
+    EXPECT_EQ(platform::IDOK, EditStratumProfile(doc, -1));
+    ASSERT_EQ(seen.lines.size(), 2u);
+    EXPECT_EQ(seen.lines[0].substr(0, 5), "     ");
+    EXPECT_EQ(seen.lines[1].substr(0, 5), " but ");
+    ASSERT_EQ(2u, doc.selection.strata.size());
+    EXPECT_EQ(std::string(Stratum(2).Nom.Get()), "Stratum 2");
 }
 
 TEST_F(ObservationProfileDialogTest, DeletingTheFirstConditionMakesTheNextOneFirst)

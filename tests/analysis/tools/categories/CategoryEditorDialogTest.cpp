@@ -1,9 +1,11 @@
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/draw/SharedFonts.h"
 #include "analysis/tools/categories/CategoryEditor.h"
 #include "analysis/tools/pipeline/VariablePipeline.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/win/Dialogs.h"
+#include "platform/win/WinConstants.h"
 #include "tests/analysis/tools/ToolsDialogFixture.h"
 
 using namespace quorin;
@@ -58,6 +60,32 @@ TEST_F(CategoryEditorDialogTest, MovingTheThirdCategoryToTheTopThroughTheDialog)
         ASSERT_FALSE(record.empty());
         EXPECT_EQ(record[static_cast<std::size_t>(doc.Question(0).fieldOffset)], expected[i]) << i;
     }
+}
+
+// Both category dialogs show their list in the fixed font, scrolling sideways.
+TEST_F(CategoryEditorDialogTest, BothListsAreInTheFixedFont)
+{
+    const bool fontsMadeHere = GetSharedFont(SharedFont::Fixed) == nullptr;
+    CreateInterfaceFonts();
+    CreateDocumentFonts();
+    ASSERT_NE(GetSharedFont(SharedFont::Fixed), nullptr);
+    std::vector<bool> fixed;
+    std::vector<platform::LRESULT> extents;
+    const auto look = [&](HWND dialog) {
+        fixed.push_back(GetDlgItemFont(dialog, 8) == GetSharedFont(SharedFont::Fixed));
+        extents.push_back(platform::SendDlgItemMessage(dialog, 8, platform::LB_GETHORIZONTALEXTENT, 0, 0));
+        Click(dialog, platform::IDCANCEL);
+    };
+    Step(look);
+    EXPECT_FALSE(EditQuestionCategories(doc, 0));
+    Step(look);
+    std::string text = "x ; y ;";
+    EXPECT_FALSE(EditCategoryList(text));
+    if (fontsMadeHere)
+        DeleteSharedGdi(); // the other tests run without the shared fonts
+    EXPECT_EQ(fixed, (std::vector<bool>{true, true}));
+    EXPECT_EQ(extents, (std::vector<platform::LRESULT>{800, 800}));
+    EXPECT_EQ(text, "x ; y ;");
 }
 
 TEST_F(CategoryEditorDialogTest, CancelChangesNothing)

@@ -1,5 +1,8 @@
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/draw/SharedFonts.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/WinConstants.h"
 #include "analysis/tools/categories/CategoryRegroup.h"
 #include "analysis/tools/pipeline/VariablePipeline.h"
 #include "analysis/tools/transform/Derivations.h"
@@ -83,6 +86,28 @@ TEST_F(CategoryRegroupDialogTest, TheDialogMergesMovesAndRecodesInPlace)
     const unsigned char expected[] = {2, 1, 3, 1};
     for (int i = 0; i < 4; i++)
         EXPECT_EQ(Record(i)[static_cast<std::size_t>(doc.Question(0).fieldOffset)], expected[i]) << i;
+}
+
+// The count column lines up in the fixed font; the list scrolls sideways.
+TEST_F(CategoryRegroupDialogTest, TheListShowsItsCountsInTheFixedFont)
+{
+    const bool fontsMadeHere = GetSharedFont(SharedFont::Fixed) == nullptr;
+    CreateInterfaceFonts();
+    CreateDocumentFonts();
+    ASSERT_NE(GetSharedFont(SharedFont::Fixed), nullptr);
+    bool fixed = false;
+    platform::LRESULT extent = 0;
+    Step([&](platform::HWND dialog) {
+        fixed = GetDlgItemFont(dialog, 8) == GetSharedFont(SharedFont::Fixed);
+        extent = platform::SendDlgItemMessage(dialog, 8, platform::LB_GETHORIZONTALEXTENT, 0, 0);
+        Click(dialog, platform::IDCANCEL);
+    });
+    EXPECT_EQ(RegroupCategories(doc, 0), -1);
+    if (fontsMadeHere)
+        DeleteSharedGdi(); // the other tests run without the shared fonts
+    EXPECT_TRUE(fixed);
+    EXPECT_EQ(extent, 800);
+    EXPECT_EQ(std::string(doc.Question(0).Modalites.Get()), "A ; B ; C ; D ;") << "cancelled: unchanged";
 }
 
 TEST_F(CategoryRegroupDialogTest, TheTransformDialogEnablesWhatTheTypeAllows)

@@ -53,6 +53,18 @@ protected:
     }
 };
 
+// The suffix of the new variable's name is a paper text.
+TEST_F(CategoryRegroupTest, TheNewVariablesNameEndsWithThePaperSuffix)
+{
+    const EnglishPaperTable english(folder, {{"_T", "_R"}});
+    MergeBAndDOnTop(0);
+    FinishRegroupList(true, 0);
+    doc.questionTemplate.Variable.Set("");
+    const int q = ApplyRegroupTarget(doc, false);
+    ASSERT_GE(q, 0);
+    EXPECT_EQ(std::string(doc.Question(q).Variable.Get()), "S_R");
+}
+
 TEST_F(CategoryRegroupTest, MergingAndMovingGivesTheNewCategoriesAndRecodesIntoANewVariable)
 {
     MergeBAndDOnTop(0);

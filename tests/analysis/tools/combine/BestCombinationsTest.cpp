@@ -117,6 +117,23 @@ TEST_F(BestCombinationsTest, TheBestCombinationsAreTheMostMetAndNeverHoldAnUncho
     EXPECT_NE(text.find("b_e\t2\t40"), std::string::npos);
 }
 
+// The result text and the new variable's name are written in the paper language.
+TEST_F(BestCombinationsTest, TheResultsFollowThePaperLanguage)
+{
+    const EnglishPaperTable english(folder, {{FrenchText("# combinaisons de # modalités"), "# combinations of # categories"},
+                                             {"COMBINAISONS", "COMBINATIONS"}});
+    s.mode = 2;
+    s.best = 2;
+    s.size = 2;
+    ASSERT_TRUE(FindBestCombinations(doc, s));
+    EXPECT_EQ(CombinationResultText(doc, s).rfind("2 combinations of 2 categories\r\n\r\n", 0), 0u);
+    Combinations() = s;
+    const int q = AppendCombinationVariable(doc, Combinations());
+    ASSERT_EQ(q, 2);
+    EXPECT_EQ(std::string(doc.Question(q).Variable.Get()), "COMBINATIONS");
+    EXPECT_EQ(std::string(doc.Question(q).Libelle.Get()), "COMBINATIONS");
+}
+
 TEST_F(BestCombinationsTest, TheCombinationVariableMarksTheCombinationsEachObservationMeets)
 {
     s.mode = 2;

@@ -3,11 +3,13 @@
 #include "analysis/shell/panels/ManagementPanelDialog.h"
 #include "analysis/tools/combine/CombineDialogs.h"
 #include "analysis/tools/combine/CombineSettings.h"
+#include "analysis/tools/combine/CombineTools.h"
 #include "analysis/tools/menus/ToolPages.h"
 #include "analysis/tools/numbering/Numbering.h"
 #include "analysis/tools/pipeline/VariablePipeline.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/win/Dialogs.h"
+#include "analysis/shell/texts/ScreenTexts.h"
 #include "tests/analysis/tools/ToolsDialogFixture.h"
 #include "tests/analysis/tools/combine/CombineTestSupport.h"
 
@@ -97,6 +99,24 @@ TEST_F(CombineDialogsTest, TheMeanDialogListsTheNumericQuestionsAndAddsTheMean)
     const std::vector<unsigned char> second = Record(1);
     ASSERT_EQ(second.size(), static_cast<std::size_t>(doc.recordSize));
     EXPECT_DOUBLE_EQ(answer_layout::LoadDouble(second.data() + doc.Question(q).fieldOffset), 3.0);
+}
+
+// The labels of the created variables are written in the paper language.
+TEST_F(CombineDialogsTest, TheLabelsFollowThePaperLanguage)
+{
+    const EnglishPaperTable english(folder, {{FrenchText("Nombre de questions renseignées"), "Answered questions"},
+                                             {FrenchText("Appartenance à une strate"), "Stratum membership"}});
+    Combine().selected = {1, 2};
+    Pipeline().nameGiven = true;
+    const int quality = AppendQualityVariable(doc);
+    ASSERT_GE(quality, 0);
+    EXPECT_EQ(std::string(doc.Question(quality).Libelle.Get()), "Answered questions N1, N2.");
+    doc.selection.strata.clear();
+    Combine().selected = {};
+    const QuestionRecord& t = doc.questionTemplate;
+    (void)AppendProfilesVariable(doc); // nothing selected: only the template is filled
+    EXPECT_EQ(std::string(t.Libelle.Get()), "Stratum membership");
+    Pipeline().nameGiven = false;
 }
 
 TEST_F(CombineDialogsTest, ACancelledQualityLeavesNoQuestionMarked)

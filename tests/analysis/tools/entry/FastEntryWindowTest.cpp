@@ -4,6 +4,7 @@
 #include "analysis/document/entry/EntryWindow.h"
 #include "analysis/document/entry/viewer/ObservationNavigation.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/util/Dates.h"
 #include "analysis/tools/entry/EntryTools.h"
@@ -424,6 +425,28 @@ TEST(TableModeTest, TableauLeadsToTheCompanionWithoutCtrlAndToTheGridOtherwise)
             << c.control << " " << c.companion << " " << c.observations;
 }
 
+// The observation line and the message line have their colours; the window
+// lies over the main window's client area, its caption risen above it.
+TEST_F(FastEntryWindowTest, TheLinesAreColouredAndTheWindowCoversTheMainArea)
+{
+    const VisibleMainWindow main;
+    ASSERT_NE(main.window, nullptr);
+    std::vector<platform::ColorRef> colours;
+    platform::Rect placed{};
+    Step([&](HWND w) {
+        (void)platform::GetWindowRect(w, &placed);
+        for (int id : {FastObservationLine, FastMessageLine})
+            colours.push_back(StaticTextColour(w, id));
+    });
+    Key(platform::VK_ESCAPE);
+    ASSERT_EQ(1, RunFastEntry(doc, 0));
+    ASSERT_NE(GetPaletteColor(-1), GetPaletteColor(-2));
+    EXPECT_EQ(colours, (std::vector<platform::ColorRef>{GetPaletteColor(-1), GetPaletteColor(-2)}));
+    const platform::Rect expected = main.EntryWindowPlace();
+    EXPECT_EQ((std::array<int, 4>{placed.left, placed.top, placed.right, placed.bottom}),
+              (std::array<int, 4>{expected.left, expected.top, expected.right, expected.bottom}));
+}
+
 TEST_F(FastEntryWindowTest, AddingPastTheMaximumSaysSo)
 {
     doc.Question(0).NbModalites = 255;
@@ -546,6 +569,34 @@ TEST_F(FastEntryWindowTest, TakeValuesDialogThenTheRememberedChoicesWithTheTyped
     EXPECT_EQ("XY", TheTakeValuesChoices().keyValue);
 }
 
+// The take-values dialog's message line is in the message colour and goes
+// when the value is changed.
+TEST_F(FastEntryWindowTest, TheTakeValuesMessageIsColouredAndGoesWithAChange)
+{
+    AppendObservation({1, 9, 0, 'A', 'B', 'C'});
+    for (auto& r : doc.runtime)
+        r.selected = 0;
+    platform::ColorRef colour = 0;
+    bool shownAfterOk = false;
+    bool shownAfterTyping = true;
+    Step([](HWND w) { Click(w, FastTakeValuesButton); });
+    Step([&](HWND w) {
+        (void)platform::SendMessage(w, platform::WM_COMMAND, platform::IDOK, 0); // no question chosen: refused
+        shownAfterOk = platform::IsWindowVisible(platform::GetDlgItem(w, 11));
+        colour = StaticTextColour(w, 11);
+        (void)platform::SetDlgItemText(w, 6, "x");
+        (void)platform::SendMessage(w, platform::WM_COMMAND, static_cast<platform::WPARAM>((platform::EN_CHANGE << 16) | 6),
+                                    reinterpret_cast<platform::LPARAM>(platform::GetDlgItem(w, 6)));
+        shownAfterTyping = platform::IsWindowVisible(platform::GetDlgItem(w, 11));
+        Click(w, platform::IDCANCEL);
+    });
+    Key(platform::VK_ESCAPE);
+    ASSERT_EQ(1, RunFastEntry(doc, 0));
+    EXPECT_TRUE(shownAfterOk);
+    EXPECT_EQ(colour, GetPaletteColor(-2));
+    EXPECT_FALSE(shownAfterTyping);
+}
+
 TEST_F(FastEntryWindowTest, TheDirectWindowsSwitchOpensTheFastEntryOnTheSameObservation)
 {
     for (int i = 0; i < 3; i++)
@@ -559,6 +610,34 @@ TEST_F(FastEntryWindowTest, TheDirectWindowsSwitchOpensTheFastEntryOnTheSameObse
     ASSERT_EQ(1u, seen.size());
     EXPECT_EQ(0u, seen[0].caption.find("REPONSES (mode rapide)"));
     EXPECT_EQ(FrenchText("Observation n° 2/3"), seen[0].observationLine);
+}
+
+// With the option on, the micro sign typed in a box (one byte of the program's
+// code page) acts as Enter like '*'.
+TEST_F(FastEntryWindowTest, TheMicroSignActsAsEnterWhenTheStarOptionIsOn)
+{
+    TheEntrySettings().passageOptions = PassageStarIsEnter;
+    FastEntrySession session(doc);
+    ASSERT_TRUE(session.Open(0));
+    session.ChooseQuestion(2); // K, a code of 5 characters: "AB" does not fill it
+    ASSERT_EQ(2, session.CurrentQuestion());
+    session.BoxChanged(session.VisibleBoxes().front(), "AB\xB5");
+    EXPECT_EQ(3, session.CurrentQuestion()) << "moved on as Enter does";
+    EXPECT_EQ("AB", FieldOf(doc, session.Table(), 2).codeText);
+    session.Close();
+}
+
+// A chosen list line that holds no word character does nothing.
+TEST_F(FastEntryWindowTest, AListLineWithoutAWordCharacterIsNotTaken)
+{
+    FastEntrySession session(doc);
+    ASSERT_TRUE(session.Open(0));
+    session.ChooseQuestion(1);
+    ASSERT_EQ(1, session.CurrentQuestion());
+    session.ChooseListLine(" \t ");
+    EXPECT_EQ(1, session.CurrentQuestion());
+    EXPECT_FALSE(session.Dirty());
+    session.Close();
 }
 
 TEST_F(FastEntryWindowTest, TakesTheAnswersOfTheObservationWhoseKeyMatches)
@@ -597,6 +676,44 @@ TEST_F(FastEntryWindowTest, TakesTheAnswersOfTheObservationWhoseKeyMatches)
     EXPECT_EQ(8, FieldOf(doc, session.Table(), 1).value);
     EXPECT_EQ("X", FieldOf(doc, session.Table(), 2).codeText);
     session.Close();
+}
+
+// A survey of one open-text question.
+class FastEntryTextTest : public ToolsDialogFixture
+{
+protected:
+    void SetUp() override
+    {
+        ToolsDialogFixture::SetUp();
+        TheEntrySettings() = EntrySettings();
+        TheEntrySettings().passageOptions = 0;
+        TheFastEntryMemory() = FastEntryMemory();
+        AddQuestion({.type = 6, .name = "T"});
+        Open();
+    }
+    void TearDown() override
+    {
+        TheEntrySettings() = EntrySettings();
+        ToolsDialogFixture::TearDown();
+    }
+};
+
+// A glossary line completes a text answer at the caret of its box; with
+// "Remplacer" it replaces the whole text.
+TEST_F(FastEntryTextTest, AChosenLineGoesInAtTheCaretOrReplacesTheText)
+{
+    for (const bool replace : {false, true})
+    {
+        SCOPED_TRACE(replace);
+        // Waiting for Enter keeps the answer on its question after the choice.
+        TheEntrySettings().passageOptions = PassageWaitEnter | (replace ? PassageReplaceValue : 0);
+        FastEntrySession session(doc);
+        ASSERT_TRUE(session.Open(0));
+        session.BoxChanged(TextBox, "abcd");
+        session.ChooseListLine("XY", 2);
+        EXPECT_EQ(session.Edits().at(TextBox), replace ? "XY" : "abXYcd");
+        session.Close();
+    }
 }
 
 } // namespace

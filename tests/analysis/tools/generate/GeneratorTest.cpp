@@ -1,6 +1,9 @@
 #include "analysis/document/DocumentFiles.h"
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/opening/SurveyOpening.h"
+#include "analysis/shell/messages/Messages.h"
+#include "analysis/shell/progress/WaitDialog.h"
+#include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/Random.h"
 #include "analysis/tools/generate/Generator.h"
 #include "core/que/QuestionnaireRecords.h"
@@ -220,6 +223,19 @@ TEST_F(GeneratorTest, EscapeLeavesOutTheObservationJustMadeAndTheFollowingOnes)
     platform::InjectKey(platform::VK_ESCAPE, false);
     ASSERT_TRUE(written);
     ExpectConsistentFiles(12);
+}
+
+TEST_F(GeneratorTest, TheGenerationRunsUnderTheComputingWaitText)
+{
+    MixedSurvey(2);
+    MessageBuffer() = "a message of another job";
+    std::string shown;
+    GeneratorServices().afterObservation = [&shown](int) { shown = WaitDialog().text; };
+    GeneratorSettings s;
+    s.count = 3;
+    ASSERT_TRUE(GenerateAnswers(doc, s));
+    GeneratorServices().afterObservation = {};
+    EXPECT_EQ(shown, FrenchText("Calcul en cours..."));
 }
 
 TEST_F(GeneratorTest, IdenticalAnswersCopyTheLastObservationEvenWhenTheOthersGo)

@@ -2,10 +2,16 @@
 #include "analysis/document/entry/EntrySettings.h"
 #include "analysis/document/entry/viewer/ObservationNavigation.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/draw/Colors.h"
 #include "analysis/tools/entry/EntryTools.h"
 #include "analysis/tools/grid/GridModel.h"
 #include "analysis/tools/grid/GridWindow.h"
+#include "platform/controls/ControlSupport.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/image/Bitmap.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/Messages.h"
+#include "platform/win/WinConstants.h"
 #include "platform/win/ScrollBars.h"
 #include "tests/analysis/tools/ToolsDialogFixture.h"
 
@@ -85,6 +91,56 @@ TEST_F(GridWindowTest, ValuesTypedInTheGridAreStoredAtEnter)
 // A click in the grid chooses the question of the column under the pointer
 // (M is 5 characters wide, S 4: x = 60 lies in S for any width of the fixed
 // font from 6 to 9 pixels); in one-variable mode it keeps the question.
+// The status line, the header's captions and the row numbers have their
+// colours; the window lies over the main window's client area, its caption
+// risen above it.
+TEST_F(GridWindowTest, TheCaptionsNumbersAndStatusAreColouredAndTheWindowCoversTheMainArea)
+{
+    const VisibleMainWindow main;
+    ASSERT_NE(main.window, nullptr);
+    platform::ColorRef status = 0;
+    std::vector<int> captionPixels; // of the caption colour in the header, in a row number
+    platform::Rect placed{};
+    Step([&](HWND w) {
+        (void)platform::GetWindowRect(w, &placed);
+        status = StaticTextColour(w, 9);
+        for (int list : {28, 29})
+        {
+            auto bitmap = platform::Bitmap::Create(400, 24);
+            auto canvas = platform::DeviceContext::CreateForBitmap(bitmap);
+            platform::DRAWITEMSTRUCT item{};
+            item.CtlType = platform::ODT_LISTBOX;
+            item.CtlID = static_cast<platform::UINT>(list);
+            item.itemID = 0;
+            item.hDC = canvas.get();
+            item.rcItem = {0, 0, 400, 24};
+            item.hwndItem = platform::GetDlgItem(w, list);
+            (void)platform::SendMessage(w, platform::WM_DRAWITEM, static_cast<platform::WPARAM>(list),
+                                        reinterpret_cast<platform::LPARAM>(&item));
+            // The caption colour (magenta), smoothed or not: red and blue strong, green weak.
+            int found = 0;
+            for (int y = 0; y < 24; y++)
+                for (int x = 0; x < 400; x++)
+                {
+                    const platform::ColorRef p = canvas->GetPixel(x, y);
+                    const unsigned r = p & 0xFF, g = (p >> 8) & 0xFF, b = (p >> 16) & 0xFF;
+                    found += r >= 200 && b >= 200 && g + 60 <= r ? 1 : 0;
+                }
+            captionPixels.push_back(found);
+        }
+        Click(w, 2);
+    });
+    ASSERT_EQ(1, RunSpreadsheetEntry(doc));
+    ASSERT_EQ(GetPaletteColor(-5), 0xFF00FFu) << "the caption colour the pixels are looked for";
+    EXPECT_EQ(status, GetPaletteColor(-1));
+    ASSERT_EQ(captionPixels.size(), 2u);
+    EXPECT_GT(captionPixels[0], 0) << "the header's captions";
+    EXPECT_GT(captionPixels[1], 0) << "the row number";
+    const platform::Rect expected = main.EntryWindowPlace();
+    EXPECT_EQ((std::array<int, 4>{placed.left, placed.top, placed.right, placed.bottom}),
+              (std::array<int, 4>{expected.left, expected.top, expected.right, expected.bottom}));
+}
+
 TEST_F(GridWindowTest, AClickInTheGridChoosesTheQuestionOfItsColumn)
 {
     std::vector<int> chosen;

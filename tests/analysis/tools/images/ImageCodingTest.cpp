@@ -97,6 +97,19 @@ TEST_F(ImageCodingTest, ANewCodingVariableIsNamedAfterTheImageVariable)
     EXPECT_EQ(Field(0, q), (std::vector<unsigned char>{0, 0, 0, 0})) << "created empty";
 }
 
+// The name's suffix, the label and the default categories are paper texts.
+TEST_F(ImageCodingTest, TheNewCodingVariableIsWrittenInThePaperLanguage)
+{
+    const EnglishPaperTable english(folder, {{"_C", "_D"},
+                                             {FrenchText("Post-codage de la question image codée '#'"), "Coding of the image question '#'"},
+                                             {FrenchText("Thème n° #"), "Theme #"}});
+    PrepareCodingVariable(doc, false, 0);
+    const QuestionRecord& t = doc.questionTemplate;
+    EXPECT_EQ(std::string(t.Variable.Get()), "IMG_D");
+    EXPECT_EQ(std::string(t.Libelle.Get()), "Coding of the image question 'IMG'");
+    EXPECT_EQ(std::string(t.Modalites.Get()), "Theme 1 ; Theme 2 ;");
+}
+
 TEST_F(ImageCodingTest, CheckedBoxesAreStoredInIncreasingOrder)
 {
     CategoryBoxes boxes = LoadBoxes(doc, 0);

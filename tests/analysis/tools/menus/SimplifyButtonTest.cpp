@@ -1,5 +1,7 @@
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/shell/panels/ManagementPanelDialog.h"
+#include "analysis/shell/progress/WaitDialog.h"
+#include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tools/menus/ToolPages.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "survey/answers/AnswerRecordLayout.h"
@@ -47,6 +49,23 @@ TEST_F(SimplifyButtonTest, MultipleQuestionsAndWholeDoublesAreShrunk)
     ReadObservation(doc, 0);
     EXPECT_EQ(doc.currentRecord[static_cast<std::size_t>(doc.Question(0).fieldOffset) + 1], 2);
     EXPECT_EQ(answer_layout::LoadInt32(doc.currentRecord.data() + doc.Question(2).fieldOffset), 1);
+    EXPECT_EQ(WaitDialog().text, "Simplification des fichiers") << "the files are rewritten under the wait text";
+}
+
+// Every multiple question uses all its slots: the button says so and asks nothing.
+TEST_F(SimplifyButtonTest, NothingToShrinkIsSaid)
+{
+    AddQuestion({.type = 2, .name = "M", .maxAnswers = 2, .categoryCount = 3});
+    Open();
+    AppendObservation({1, 2});
+    PrepareObservations(doc);
+    const int before = doc.recordSize;
+    Step([](platform::HWND dialog) { Click(dialog, 3); });
+    EXPECT_EQ(tools::ShowProcessingTools(doc, 76), 1);
+    EXPECT_TRUE(prompts.asked.empty());
+    ASSERT_EQ(messages.shown.size(), 1U);
+    EXPECT_EQ(messages.shown[0], FrenchText("Aucune question fermée multiple ne peut être simplifiée."));
+    EXPECT_EQ(doc.recordSize, before);
 }
 
 } // namespace

@@ -129,6 +129,29 @@ TEST_F(NumberingTest, ThePartsVariableIsClosedWithOneCategoryPerPart)
     EXPECT_NE(PartCategories(10).find("Partie_10 ;"), std::string::npos);
 }
 
+// The names, labels and the category prefix are paper texts.
+TEST_F(NumberingTest, TheNewVariablesAreNamedInThePaperLanguage)
+{
+    const EnglishPaperTable english(folder, {{"NUMERO", "NUMBER"},
+                                             {FrenchText("Numéro de l'observation"), "Observation number"},
+                                             {"PARTIES", "PARTS"},
+                                             {"Mise en parties des observations", "Observations in parts"},
+                                             {"Partie_", "Part_"}});
+    Blank(4);
+    Pipeline().nameGiven = true;
+    const int numbered = NumberObservations(doc);
+    ASSERT_GE(numbered, 0);
+    EXPECT_EQ(std::string(doc.Question(numbered).Variable.Get()), "NUMBER");
+    EXPECT_EQ(std::string(doc.Question(numbered).Libelle.Get()), "Observation number");
+    Numbering().partCount = 2;
+    const int parts = MakeParts(doc);
+    ASSERT_GE(parts, 0);
+    EXPECT_EQ(std::string(doc.Question(parts).Variable.Get()), "PARTS");
+    EXPECT_EQ(std::string(doc.Question(parts).Libelle.Get()), "Observations in parts");
+    EXPECT_EQ(std::string(doc.Question(parts).Modalites.Get()), "Part_1 ; Part_2 ;");
+    Pipeline().nameGiven = false;
+}
+
 TEST_F(NumberingTest, PartCountsOutsideOneTo255AreRefused)
 {
     EXPECT_EQ(CheckPartCount(0), FrenchText("Le nombre de parties doit être au moins 1."));

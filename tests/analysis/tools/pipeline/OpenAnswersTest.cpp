@@ -1,6 +1,8 @@
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/answers/AnswerPaging.h"
 #include "analysis/document/questionnaire/QuestionTable.h"
+#include "analysis/shell/progress/WaitDialog.h"
+#include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tools/pipeline/AppendVariable.h"
 #include "analysis/tools/pipeline/KindTable.h"
 #include "analysis/tools/pipeline/VariableCommit.h"
@@ -41,12 +43,15 @@ TEST_F(OpenAnswersTest, TheOnlyTextVariableCreatesTheOpenAnswersFile)
     PrepareObservations(doc);
     ASSERT_FALSE(std::filesystem::exists(doc.openAnswersFileName));
     TextTemplate("T");
-    RegisterKindComputation(21, {}, [](SurveyDocument&, std::string& text) {
+    std::string shown;
+    RegisterKindComputation(21, {}, [&shown](SurveyDocument&, std::string& text) {
+        shown = WaitDialog().text;
         text = "obs" + std::to_string(Pipeline().currentObservation);
     });
     Pipeline().combinationKind = 21;
     ASSERT_EQ(tools::AppendNewVariable(doc, ReformatWaitKind), 1);
     EXPECT_EQ(ReadFile(doc.openAnswersFileName), "obs0*obs1*");
+    EXPECT_EQ(shown, FrenchText("Modification des textes...")) << "the texts are rewritten under their own wait text";
     RegisterKindComputation(21, {});
 }
 

@@ -1,4 +1,8 @@
 #include "analysis/document/answers/AnswerFiles.h"
+#include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/draw/SharedFonts.h"
+#include "analysis/shell/progress/WaitDialog.h"
+#include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tools/listings/ListingBuild.h"
 #include "analysis/tools/pipeline/VariablePipeline.h"
 #include "analysis/tools/qualify/NonResponses.h"
@@ -220,6 +224,40 @@ TEST_F(NeighbourTest, PreviousValueFillsARunOfMissingValuesWithTheLastOneBefore)
     EXPECT_EQ(Stored(3, 2), 70);
 }
 
+// The search runs under its wait text; the results list is in the fixed font
+// and headed in the paper language.
+TEST_F(NeighbourTest, TheSearchShowsItsWaitTextAndItsResultsInColumns)
+{
+    Rows({{2, 5, 32767}, {9, 9, 1}, {2, 5, 2}});
+    NonResponses().method = 2;
+    NonResponses().witnessKind = 3;
+    doc.Runtime(2).selected = 1;
+    SelectedQuestions() = {0, 1};
+    const EnglishPaperTable english(folder, {{"obs. %09 vois. (nb) %09 dist.", "obs. %09 near (n) %09 dist."}});
+    const bool fontsMadeHere = GetSharedFont(SharedFont::Fixed) == nullptr;
+    CreateInterfaceFonts();
+    CreateDocumentFonts();
+    ASSERT_NE(GetSharedFont(SharedFont::Fixed), nullptr);
+    std::string waitText;
+    std::string header;
+    bool fixed = false;
+    Step([&](platform::HWND dialog) {
+        waitText = WaitDialog().text;
+        char text[200] = {};
+        (void)platform::SendDlgItemMessage(dialog, 5, platform::LB_GETTEXT, 0, reinterpret_cast<platform::LPARAM>(text));
+        header = text;
+        fixed = GetDlgItemFont(dialog, 5) == GetSharedFont(SharedFont::Fixed);
+        Click(dialog, 2);
+    });
+    EXPECT_EQ(ReplaceMissingValues(doc), 0);
+    if (fontsMadeHere)
+        DeleteSharedGdi(); // the other tests run without the shared fonts
+    EXPECT_EQ(waitText, FrenchText("Recherche des voisins..."));
+    EXPECT_EQ(header, "obs. \t near (n) \t dist.");
+    EXPECT_TRUE(fixed);
+    EXPECT_EQ(Stored(0, 2), 32767) << "Fermer changes no answer";
+}
+
 TEST_F(NeighbourTest, TheMeanMethodWritesTheMeanInTheFieldsForm)
 {
     Rows({{1, 1, 4}, {1, 1, 32767}, {1, 1, 7}, {1, 1, 8}});
@@ -306,6 +344,27 @@ TEST_F(NeighbourTest, WithoutNonResponsesTheDialogSaysSoAtOnce)
     EXPECT_EQ(ShowNonResponseDialog(doc), 2);
     EXPECT_EQ(shown, FrenchText("Aucune non-réponse, la fonction est sans objet."));
     EXPECT_TRUE(visible);
+}
+
+TEST_F(NeighbourTest, BothListsOfTheDialogAreInTheFixedFont)
+{
+    Rows({{1, 2, 32767}, {4, 5, 6}});
+    const bool fontsMadeHere = GetSharedFont(SharedFont::Fixed) == nullptr;
+    CreateInterfaceFonts();
+    CreateDocumentFonts();
+    ASSERT_NE(GetSharedFont(SharedFont::Fixed), nullptr);
+    bool targetsFixed = false;
+    bool witnessesFixed = false;
+    Step([&](platform::HWND dialog) {
+        targetsFixed = GetDlgItemFont(dialog, 3) == GetSharedFont(SharedFont::Fixed);
+        witnessesFixed = GetDlgItemFont(dialog, 14) == GetSharedFont(SharedFont::Fixed);
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, 2, 0);
+    });
+    EXPECT_EQ(ShowNonResponseDialog(doc), 2);
+    if (fontsMadeHere)
+        DeleteSharedGdi(); // the other tests run without the shared fonts
+    EXPECT_TRUE(targetsFixed);
+    EXPECT_TRUE(witnessesFixed);
 }
 
 TEST_F(NeighbourTest, TheDialogMarksTheTargetsAndKeepsTheWitnesses)

@@ -511,6 +511,24 @@ TEST_F(QuotaDialogTest, ExtractionMakesTheSampleStratum)
     EXPECT_FALSE(doc.weightingOn);
 }
 
+// The variable's name and the stratum's are paper texts.
+TEST_F(QuotaDialogTest, TheVariableAndTheStratumAreNamedInThePaperLanguage)
+{
+    const EnglishPaperTable english(folder, {{"REDRESSEMENT", "ADJUSTMENT"},
+                                             {FrenchText("Echantillon redressé"), "Adjusted sample"}});
+    Observations(1, 1, 75);
+    Observations(2, 1, 25);
+    Prepare();
+    ExtractHalfAndHalf();
+    ASSERT_EQ(ApplyQuotas(doc), 1);
+    EXPECT_LT(FindName("REDRESSEMENT"), 0);
+    const int q = FindName("ADJUSTMENT");
+    ASSERT_GE(q, 0);
+    ASSERT_EQ(doc.selection.strata.size(), 1u);
+    EXPECT_EQ(std::string(doc.selection.strata[0]->Nom.Get()), "Adjusted sample");
+    EXPECT_EQ(doc.selection.strata[0]->conditions[0].Variable, q);
+}
+
 // Every stratum place taken: the extraction makes nothing rather than a
 // 256th stratum, and says why.
 TEST_F(QuotaDialogTest, ExtractionWithEveryStratumTakenIsRefusedBeforeAnythingIsMade)

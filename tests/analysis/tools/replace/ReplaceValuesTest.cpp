@@ -61,6 +61,19 @@ protected:
     }
 };
 
+// The non-response is named by its paper text in the confirmation.
+TEST_F(ReplaceValuesTest, TheConfirmationNamesTheNonResponseInThePaperLanguage)
+{
+    const EnglishPaperTable english(folder, {{FrenchText("Non réponse"), "No answer"}});
+    Observation(1, {}, 32767);
+    PrepareObservations(doc);
+    FillAndConfirm(2, "", "0");
+    prompts.answers = {false};
+    EXPECT_EQ(ReplaceValues(doc), 0) << "refused: nothing replaced";
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(prompts.asked[0].rfind(FrenchText("Remplacer 'No answer' par '0' dans la variable 'X'"), 0), 0u);
+}
+
 TEST_F(ReplaceValuesTest, MissingNumbersBecomeZeroAfterTheConfirmation)
 {
     Observation(1, {}, 32767);

@@ -4,6 +4,9 @@
 #include "analysis/document/opening/SurveyOpening.h"
 #include "analysis/document/opening/SurveyState.h"
 #include "analysis/document/questionnaire/QuestionnaireFiles.h"
+#include "analysis/shell/messages/Messages.h"
+#include "analysis/shell/progress/WaitDialog.h"
+#include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tools/restructure/Append.h"
 #include "analysis/tools/restructure/Split.h"
 #include "core/que/QuestionnaireRecords.h"
@@ -234,6 +237,16 @@ TEST_F(SplitTest, EachCategoryGetsAFolderWithTheSurveysFilesAndItsObservations)
     EXPECT_EQ(ReadFile(Path("enq/Sat.rep")), rep);
     EXPECT_EQ(ReadFile(Path("enq/Sat.ouv")), ouv);
     EXPECT_EQ(doc.observationCount, 6);
+}
+
+// The copies are made under the computing wait text.
+TEST_F(SplitTest, TheCopiesAreMadeUnderTheComputingWaitText)
+{
+    Survey("Homme;Femme", 2, {1, 2});
+    MessageBuffer() = "a message of another job";
+    SetWaitText("");
+    EXPECT_EQ(SplitSurvey(doc, 0, false), 2);
+    EXPECT_EQ(WaitDialog().text, FrenchText("Calcul en cours..."));
 }
 
 TEST_F(SplitTest, LabelsBecomeSafeDistinctSuffixes)

@@ -3,6 +3,9 @@
 #include "analysis/document/opening/SurveyOpening.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/tools/restructure/Explode.h"
+#include "analysis/shell/messages/Messages.h"
+#include "analysis/shell/progress/WaitDialog.h"
+#include "analysis/shell/texts/ScreenTexts.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "core/io/File.h"
 #include "survey/Survey.h"
@@ -95,6 +98,41 @@ TEST_F(ExplodeTest, ValuesGiveThatManyUnitsWithTheirRankAndOrigin)
     }
     // The survey it started from is as it was.
     EXPECT_EQ(ReadFile(Path("s.rep")), source);
+}
+
+// The units are built under the computing wait text.
+TEST_F(ExplodeTest, TheUnitsAreBuiltUnderTheComputingWaitText)
+{
+    Observation(1, 2, {}, "un");
+    Ready();
+    MessageBuffer() = "a message of another job";
+    SetWaitText("");
+    ExplodeSettings s;
+    s.mode = ExplodeValue;
+    s.question = 1;
+    ASSERT_TRUE(ExplodeObservations(doc, s));
+    EXPECT_EQ(WaitDialog().text, FrenchText("Calcul en cours..."));
+}
+
+// The order variables are named in the paper language.
+TEST_F(ExplodeTest, TheOrderVariablesAreNamedInThePaperLanguage)
+{
+    const EnglishPaperTable english(folder, {{"INDICE", "INDEX"},
+                                             {"ORIGINE", "ORIGIN"},
+                                             {FrenchText("Numéro de l'observation origine"), "Number of the origin observation"}});
+    // The copy is opened in its questionnaire's language, which the paper follows.
+    doc.questionnaire.Langue.Set("EN");
+    Observation(1, 2, {}, "un");
+    Ready();
+    ExplodeSettings s;
+    s.mode = ExplodeValue;
+    s.question = 1;
+    ASSERT_TRUE(ExplodeObservations(doc, s));
+    EXPECT_LT(FindQuestionByName(doc, "INDICE"), 0);
+    EXPECT_EQ(FindQuestionByName(doc, "INDEX"), 4);
+    const int origin = FindQuestionByName(doc, "ORIGIN");
+    ASSERT_EQ(origin, 5);
+    EXPECT_EQ(std::string(doc.Question(origin).Libelle.Get()), "Number of the origin observation");
 }
 
 // The exploded copy's units are not the source's observations: it keeps no

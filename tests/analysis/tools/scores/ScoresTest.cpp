@@ -1,10 +1,13 @@
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/answers/AnswerValues.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
+#include "analysis/shell/messages/Messages.h"
+#include "analysis/shell/progress/WaitDialog.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tools/pipeline/VariablePipeline.h"
 #include "analysis/tools/scores/Scores.h"
 #include "core/que/QuestionnaireRecords.h"
+#include "platform/win/MessageBox.h"
 #include "survey/answers/AnswerRecordLayout.h"
 #include "tests/analysis/tools/RByScript.h"
 #include "tests/analysis/tools/ToolsTestSupport.h"
@@ -54,6 +57,38 @@ TEST_F(ScoresTest, ACategoryIsWorthItsScoreOnlyWhenTheQuestionHasScores)
     EXPECT_EQ(GetCategoryValue(doc, 0, 3), 32767.0);
     doc.categoryValuesOn = false;
     EXPECT_EQ(GetCategoryValue(doc, 0, 1), 1.0) << "scales off";
+}
+
+// An index outside the categories is reported in the diagnostic mode only.
+TEST_F(ScoresTest, AnIndexOutsideTheCategoriesIsReportedInTheDiagnosticMode)
+{
+    platform::SetMessageBoxEcho(false);
+    platform::ClearMessageBoxLog();
+    EXPECT_EQ(GetCategoryValue(doc, 0, 7), 0.0);
+    EXPECT_TRUE(platform::GetMessageBoxLog().empty());
+    Messages().debugMode = true;
+    EXPECT_EQ(GetCategoryValue(doc, 0, 7), 0.0);
+    EXPECT_EQ(GetCategoryValue(doc, 0, 3), 3.0);
+    Messages().debugMode = false;
+    const std::vector<platform::MessageBoxRecord> shown = platform::GetMessageBoxLog();
+    platform::SetMessageBoxEcho(true);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, FrenchText("Erreur de modalité"));
+}
+
+// The scores are listed under their wait text; the summary is a paper text.
+TEST_F(ScoresTest, TheListIsComputedUnderItsWaitTextWithAPaperSummary)
+{
+    const EnglishPaperTable english(folder, {{"Les scores sont compris entre # et #, la moyenne est de #",
+                                              "The scores lie between # and #, their mean is #"}});
+    Score(0, {10, 20, 30});
+    AppendObservation(RecordBuilder(doc).Codes(0, {1}).Fields());
+    AppendObservation(RecordBuilder(doc).Codes(0, {3}).Fields());
+    PrepareObservations(doc);
+    SetWaitText("");
+    const ScoresListing listing = ListScores(doc, -1, false);
+    EXPECT_EQ(WaitDialog().text, FrenchText("Calcul des scores..."));
+    EXPECT_EQ(listing.summary.rfind("The scores lie between 10 and 30, their mean is ", 0), 0u) << listing.summary;
 }
 
 TEST_F(ScoresTest, TheMaximumTakesTheBestCategoriesOfEveryAnswer)

@@ -77,6 +77,23 @@ TEST_F(DerivationsTest, AnOrderedQuestionGivesOneScaleVariablePerCategory)
     EXPECT_EQ(Code(0, 3), 4);
 }
 
+// The categories the derivations write are paper texts.
+TEST_F(DerivationsTest, TheDerivedCategoriesAreWrittenInThePaperLanguage)
+{
+    const EnglishPaperTable english(folder, {{"Rang # ;", "Rank # ;"},
+                                             {FrenchText("Non cité ;"), "Not cited ;"},
+                                             {"Oui ; Non ;", "Yes ; No ;"}});
+    Transform().source = 0;
+    ASSERT_GE(CreateRankScaleVariables(doc), 0);
+    ASSERT_EQ(doc.QuestionCount(), 7);
+    EXPECT_EQ(std::string(doc.Question(2).Modalites.Get()), "Rank 1 ; Rank 2 ; Rank 3 ; Not cited ;");
+    EXPECT_EQ(doc.Question(2).NbModalites, 4);
+    Transform().source = 1;
+    Transform().dichotomy.categoryForm = 0;
+    ASSERT_GE(CreateDichotomousVariables(doc, false), 0);
+    EXPECT_EQ(std::string(doc.Question(7).Modalites.Get()), "Yes ; No ;");
+}
+
 TEST_F(DerivationsTest, AnOrderedQuestionGivesOneSingleVariablePerAnswerPosition)
 {
     Transform().source = 0;

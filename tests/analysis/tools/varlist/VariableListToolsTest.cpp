@@ -4,6 +4,8 @@
 #include "analysis/tools/varlist/VariableListTools.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/win/Dialogs.h"
+#include "platform/win/Messages.h"
+#include "platform/win/WinConstants.h"
 #include "tests/analysis/tools/ToolsDialogFixture.h"
 
 #include <cstdlib>
@@ -92,7 +94,9 @@ TEST_F(VariableListToolsTest, HidingAndShowingVariablesUpdatesTheListLines)
     bool showEnabled = false;
     bool hideEnabled = true;
     std::string count;
+    platform::LRESULT extent = 0;
     Step([&](HWND dialog) {
+        extent = platform::SendDlgItemMessage(dialog, 4, platform::LB_GETHORIZONTALEXTENT, 0, 0);
         GetListItemText(dialog, 4, 1, &before);
         (void)SelectListItems(dialog, 4, 1, true);
         (void)platform::SendMessage(dialog, platform::WM_COMMAND, 4, 0);
@@ -108,6 +112,7 @@ TEST_F(VariableListToolsTest, HidingAndShowingVariablesUpdatesTheListLines)
     });
     HideOption() = false;
     EXPECT_EQ(ShowHideVariables(doc), 1);
+    EXPECT_EQ(extent, 800) << "the list scrolls sideways over its long labels";
     EXPECT_EQ(before, "\t2-Q2\tF (multiples)\tQ2");
     EXPECT_EQ(after, "x\t2-Q2\tF (multiples)\tQ2");
     EXPECT_TRUE(showEnabled) << "a hidden variable is selected";
