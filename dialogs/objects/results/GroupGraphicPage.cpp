@@ -1,6 +1,7 @@
 #include "dialogs/objects/results/GroupGraphicPage.h"
 
 #include "dialogs/objects/ObjectProperties.h"
+#include "dialogs/objects/cards/CardQuestionsPage.h"
 #include "objects/cards/group/GroupObject.h"
 #include "platform/win/WinConstants.h"
 #include "ui/window/ControlFunctions.h"
@@ -37,7 +38,22 @@ void ShowRange(const Window& page, int first, int last, bool show)
 
 } // namespace
 
-GroupGraphicPage::GroupGraphicPage(ObjectProperties& owner) : ResultsGraphicPage(owner, "IDD_OBJPAGE_GROUPGRAPHIC") {}
+GroupGraphicPage::GroupGraphicPage(ObjectProperties& owner, bool linked)
+    : ResultsGraphicPage(owner, "IDD_OBJPAGE_GROUPGRAPHIC", linked)
+{
+}
+
+void GroupGraphicPage::TickChartBox()
+{
+    if (CardQuestionsPage* content = CardQuestionsPage::Of(GetOwner(), KindGroupCard))
+        content->RequestTick(GroupContentPage::ChartId);
+}
+
+Variant GroupGraphicPage::ReadChartBox() const
+{
+    const CardQuestionsPage* content = CardQuestionsPage::Of(GetOwner(), KindGroupCard);
+    return content != nullptr ? content->ReadTick(GroupContentPage::ChartId) : Variant();
+}
 
 int& GroupGraphicPage::KindShown()
 {

@@ -43,7 +43,9 @@ public:
     static constexpr int LineWidthItems = 10;
     static constexpr int CustomColoursMode = 1;
 
-    ResultsGraphicPage(ObjectProperties& owner, const char* templateName);
+    // A linked page turns the card's chart on: every change made on it ticks
+    // the first page's "Graphique" box, and its apply writes that box.
+    ResultsGraphicPage(ObjectProperties& owner, const char* templateName, bool linked = false);
 
     bool ApplyToObjects(unsigned kind, bool defaultStyle, bool selectionOnly) override;
     void LoadFromObjects(unsigned kind, bool defaultStyle, bool selectionOnly) override;
@@ -88,6 +90,10 @@ protected:
     // The picture menu of the sheet kind's models under the button; true
     // when one was chosen (then shown on the button).
     bool PickChartModel(IconButton& button, int buttonId);
+    // The first page's "Graphique" box of a linked page: ticked, and read as
+    // the other pages see it (empty when the kind's sheet has no such page).
+    virtual void TickChartBox() {}
+    virtual Variant ReadChartBox() const { return Variant(); }
 
 private:
     void EditSeriesColours();
@@ -98,4 +104,5 @@ private:
     Object* single = nullptr;
     GraphicOptionsDialog options;
     bool cardOptions = false;
+    bool linked;
 };
