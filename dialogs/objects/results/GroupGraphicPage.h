@@ -49,6 +49,8 @@ protected:
     void PrepareControls() override;
     bool OnCommand(platform::UINT id, platform::UINT code, platform::HWND control) override;
     void Refresh() override;
+    // The first group card of the scope is drawn with the model for a moment.
+    String LibraryData(const String& shownModel) const override;
 
 private:
     IconButton model;

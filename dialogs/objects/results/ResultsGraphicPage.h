@@ -79,11 +79,12 @@ protected:
     virtual int RunColours(std::vector<int>& colours);
     // "..." of a library chart: the library edits the model shown on the
     // button and the scope's options text (property 80), over the data text
-    // of the first card of the scope drawn with that model.
+    // of the first card of the scope drawn with that model (LibraryData).
     void EditLibraryOptions(int chartKind, IconButton& button);
     // "Carte...": asks for the card options and closes the sheet as OK.
     void RequestCardOptions();
-    String LibraryData(const String& model) const;
+    // The data text of the first variable card of the scope drawn with the model.
+    virtual String LibraryData(const String& model) const;
     // The chart model on its button: the name and the model's picture
     // (none when the cards disagree, the empty name's own picture for no chart).
     void ShowChartModel(IconButton& button, const Variant& name) const;
