@@ -34,11 +34,13 @@
 #include "survey/hooks/ProgressDialogs.h"
 #include "tests/support/PlainStudySettings.h"
 #include "tests/support/SurveyAnswers.h"
+#include "tests/support/TestOutput.h"
 #include "ui/draw/PlatformObjects.h"
 #include "ui/window/ControlFunctions.h"
 #include "ui/window/DialogBases.h"
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -747,6 +749,39 @@ TEST_F(StudyCommandDialogsTest, TheRulesDialogHoldsEveryControlOfTheBlock)
     };
     dialog.press = platform::IDCANCEL;
     (void)dialog.DoModal(nullptr);
+    RulesBlock::SelectorState() = 0;
+}
+
+// The code dictionary's category list holds the columns of its header line,
+// the stored one selected; OK keeps it.
+TEST_F(StudyCommandDialogsTest, TheCodeDictionaryOffersItsHeaderColumns)
+{
+    const std::filesystem::path folder = testsupport::PerTestOutput("rules-code-dictionary");
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / "regions.dic";
+    std::ofstream(file) << "Code=Libelle=Zone=Pays\nA=Alpha=Nord=FR\nB=Beta=Sud=ES\n";
+    struct Case
+    {
+        int column;
+        int press;
+    };
+    for (const Case& c : {Case{2, platform::IDOK}, Case{1, platform::IDOK}})
+    {
+        StatisticRules rules;
+        rules.useCodeDictionary = 1;
+        rules.codeDictionary = String(file.string().c_str());
+        rules.codeDictionaryColumn = c.column;
+        RulesBlock::SelectorState() = 4;
+        Driven<StatisticRulesDialog> dialog(rules, &study, nullptr);
+        dialog.press = c.press;
+        dialog.step = [&](Window& w) {
+            const platform::HWND list = w.GetItem(StatisticRulesDialog::BlockBase + RulesBlock::CodeDictionaryColumn).GetHandle();
+            ASSERT_EQ(platform::SendMessage(list, platform::CB_GETCOUNT, 0, 0), 3);
+            EXPECT_EQ(w.GetComboSelection(StatisticRulesDialog::BlockBase + RulesBlock::CodeDictionaryColumn), c.column);
+        };
+        (void)dialog.DoModal(nullptr);
+        EXPECT_EQ(rules.codeDictionaryColumn, c.column);
+    }
     RulesBlock::SelectorState() = 0;
 }
 
