@@ -153,7 +153,8 @@ void RulesBlock::Load(const StatisticRules& rules)
 
 void RulesBlock::ShowCodeDictionary(const String& file) const
 {
-    parent.SetItemText(Id(CodeDictionary), file);
+    // Shown in its short form, beside the study or the program's data.
+    parent.SetItemText(Id(CodeDictionary), study != nullptr && !file.IsEmpty() ? study->MakeRelativePath(file, false) : file);
     Strings columns;
     if (study != nullptr && !file.IsEmpty())
         if (const Dictionary* dictionary = study->statistics.GetDictionaries().Get(study->ResolvePath(file, false), true))
@@ -185,6 +186,9 @@ void RulesBlock::Store(StatisticRules& rules) const
         rules.codeCharacters =
             characters == platform::BST_CHECKED ? ParseCodeCharacters(parent.GetItemText(Id(CodeCharacters))) : 0;
     rules.useCodeDictionary = parent.IsItemChecked(Id(CodeDictionaryOn)) ? 1 : 0;
+    // "###" stands for cards that disagree: each keeps its own file.
+    if (const String file = parent.GetItemText(Id(CodeDictionary)); file != String("###"))
+        rules.codeDictionary = study != nullptr && !file.IsEmpty() ? String(study->ResolvePath(file, false)) : file;
     rules.codeDictionaryColumn = std::max(0, parent.GetComboSelection(Id(CodeDictionaryColumn)));
     rules.groupDates = parent.IsItemChecked(Id(GroupDates)) ? 1 : 0;
     rules.datePeriod = parent.GetComboSelection(Id(DatePeriod));
@@ -245,7 +249,7 @@ bool RulesBlock::OnButton(int id)
         CodeDictionaryDialog dialog(file, study);
         (void)dialog.DoModal(parent.GetHandle());
         const String chosen = String(dialog.GetFile());
-        ShowCodeDictionary(study && !chosen.IsEmpty() ? study->MakeRelativePath(chosen, false) : chosen);
+        ShowCodeDictionary(chosen);
         return true;
     }
     if (id == Id(GroupingButton))

@@ -785,6 +785,35 @@ TEST_F(StudyCommandDialogsTest, TheCodeDictionaryOffersItsHeaderColumns)
     RulesBlock::SelectorState() = 0;
 }
 
+// The code dictionary shown is what OK stores, as a full path; "###" (cards
+// that disagree) keeps the record's own.
+TEST_F(StudyCommandDialogsTest, TheCodeDictionaryShownIsStored)
+{
+    const std::filesystem::path folder = testsupport::PerTestOutput("rules-code-dictionary-stored");
+    std::filesystem::create_directories(folder);
+    const std::string file = (folder / "codes.dic").string();
+    std::ofstream(file) << "Code=Libelle\nA=Alpha\n";
+    struct Case
+    {
+        const char* typed;
+        const char* stored;
+    };
+    const Case cases[] = {{file.c_str(), file.c_str()}, {"###", "ancien.dic"}, {"", ""}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.typed);
+        StatisticRules rules;
+        rules.useCodeDictionary = 1;
+        rules.codeDictionary = "ancien.dic";
+        RulesBlock::SelectorState() = 4;
+        Driven<StatisticRulesDialog> dialog(rules, &study, nullptr);
+        dialog.step = [&](Window& w) { w.SetItemText(StatisticRulesDialog::BlockBase + RulesBlock::CodeDictionary, c.typed); };
+        EXPECT_EQ(dialog.DoModal(nullptr), platform::IDOK);
+        EXPECT_EQ(CommandUtf8(rules.codeDictionary), c.stored);
+    }
+    RulesBlock::SelectorState() = 0;
+}
+
 TEST_F(StudyCommandDialogsTest, ReportsRulesEditTheReportsOwnRules)
 {
     NewSheet(1, "Tableau");
