@@ -9,6 +9,7 @@
 #include "dialogs/study/computation/ComputationWizard.h"
 #include "dialogs/database/DatabaseExportFile.h"
 #include "dialogs/study/start/StudyIconButtons.h"
+#include "forms/pages/FormPageServices.h"
 #include "dialogs/study/computation/ScriptSyntaxCatalogue.h"
 #include "platform/controls/ControlSupport.h"
 #include "platform/controls/lists/ListView.h"
@@ -41,6 +42,13 @@
 #include <algorithm>
 
 namespace {
+
+// A question as the settings name them: its name, or its place and name.
+String ComputationShownName(const Question& question)
+{
+    const FormPageSettings* settings = Service<FormPageSettings>::Find();
+    return question.GetName(settings != nullptr && settings->UsesNumberedNames());
+}
 
 // Kind page: the radios and their descriptions, in the kinds' order.
 constexpr int KindRadios[] = {3, 4, 5, 6};
@@ -277,7 +285,7 @@ protected:
                 if ((q->GetType() & (TypeScale | TypeNumeric)) != 0)
                 {
                     calculatorQuestions.push_back(q);
-                    numeric.Add(q->GetName().GetText());
+                    numeric.Add(ComputationShownName(*q).GetText());
                 }
             }
         FillListBox(GetItem(SourceCalculatorList).GetHandle(), numeric);
@@ -357,7 +365,7 @@ private:
                 if (all || ComputationHasFormula(*q))
                 {
                     listed.push_back(q);
-                    names.Add(q->GetName().GetText());
+                    names.Add(ComputationShownName(*q).GetText());
                 }
             }
         FillComboBox(GetItem(SourceQuestion).Window::GetHandle(), names);
@@ -720,7 +728,7 @@ private:
         const int unchangedWidth = MeasureInterfaceTextWidth(Literal("(non modifiée)")) + 12;
         for (size_t c = 0; c < columns.size(); c++)
         {
-            const String header = columns[c] ? columns[c]->GetName() : Literal("Valeurs");
+            const String header = columns[c] ? ComputationShownName(*columns[c]) : Literal("Valeurs");
             const int width = std::max({share, MeasureInterfaceTextWidth(header) + 12, unchangedWidth});
             AddColumn(static_cast<int>(c) + 1, header, width, true);
         }

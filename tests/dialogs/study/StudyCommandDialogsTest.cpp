@@ -12,6 +12,7 @@
 #include "dialogs/study/computation/ScriptSyntaxCatalogue.h"
 #include "dialogs/study/computation/StatisticRulesDialog.h"
 #include "dialogs/study/start/StudyIconButtons.h"
+#include "forms/pages/FormPageServices.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Display.h"
@@ -440,6 +441,33 @@ TEST_F(ComputationWizardTest, NewVariableIsCreatedFromTheScriptsValues)
     EXPECT_EQ(made->GetSystemKind(), 0) << "computed automatically";
     EXPECT_EQ(CommandUtf8(*made->GetRecord().Basic), "Note * 10");
     EXPECT_EQ(CommandUtf8(made->GetValueText(3, -1)), "80");
+}
+
+// With numbered names chosen in the settings, the wizard's lists show the
+// questions by their place and name.
+TEST_F(ComputationWizardTest, TheQuestionsAreShownAsTheSettingsName)
+{
+    struct NumberedNames : dialogtest::PlainPageSettings
+    {
+        bool UsesNumberedNames() const override { return true; }
+    } numbered;
+    ScopedService<FormPageSettings> settings(&numbered);
+    auto table = MakeTable();
+    SteppedComputationWizard wizard(study, *table);
+    wizard.steps = {
+        [](PropSheet& w) { w.PressButton(platform::ID_WIZNEXT); },
+        [](PropSheet& w) {
+            Window page = ComputationActivePage(w);
+            const platform::HWND calculator = page.GetItem(17).GetHandle();
+            ASSERT_EQ(platform::SendMessage(calculator, platform::LB_GETCOUNT, 0, 0), 1);
+            char text[64] = {};
+            (void)platform::SendMessage(calculator, platform::LB_GETTEXT, 0, reinterpret_cast<platform::LPARAM>(text));
+            EXPECT_STREQ(text, "1. Note");
+            w.PressButton(platform::IDCANCEL);
+        },
+    };
+    int choice = -1;
+    (void)wizard.Run(choice);
 }
 
 // Only the kind checked has its description shown, whichever kind it follows.
