@@ -9,8 +9,8 @@
 #include "dialogs/study/computation/ComputationWizard.h"
 #include "dialogs/database/DatabaseExportFile.h"
 #include "dialogs/study/start/StudyIconButtons.h"
-#include "forms/pages/FormPageServices.h"
 #include "dialogs/study/computation/ScriptSyntaxCatalogue.h"
+#include "dialogs/study/computation/ShownQuestionName.h"
 #include "platform/controls/ControlSupport.h"
 #include "platform/controls/lists/ListView.h"
 #include "platform/gdi/GdiObjects.h"
@@ -42,13 +42,6 @@
 #include <algorithm>
 
 namespace {
-
-// A question as the settings name them: its name, or its place and name.
-String ComputationShownName(const Question& question)
-{
-    const FormPageSettings* settings = Service<FormPageSettings>::Find();
-    return question.GetName(settings != nullptr && settings->UsesNumberedNames());
-}
 
 // Kind page: the radios and their descriptions, in the kinds' order.
 constexpr int KindRadios[] = {3, 4, 5, 6};
@@ -285,7 +278,7 @@ protected:
                 if ((q->GetType() & (TypeScale | TypeNumeric)) != 0)
                 {
                     calculatorQuestions.push_back(q);
-                    numeric.Add(ComputationShownName(*q).GetText());
+                    numeric.Add(ShownQuestionName(*q).GetText());
                 }
             }
         FillListBox(GetItem(SourceCalculatorList).GetHandle(), numeric);
@@ -365,7 +358,7 @@ private:
                 if (all || ComputationHasFormula(*q))
                 {
                     listed.push_back(q);
-                    names.Add(ComputationShownName(*q).GetText());
+                    names.Add(ShownQuestionName(*q).GetText());
                 }
             }
         FillComboBox(GetItem(SourceQuestion).Window::GetHandle(), names);
@@ -728,7 +721,7 @@ private:
         const int unchangedWidth = MeasureInterfaceTextWidth(Literal("(non modifiée)")) + 12;
         for (size_t c = 0; c < columns.size(); c++)
         {
-            const String header = columns[c] ? ComputationShownName(*columns[c]) : Literal("Valeurs");
+            const String header = columns[c] ? ShownQuestionName(*columns[c]) : Literal("Valeurs");
             const int width = std::max({share, MeasureInterfaceTextWidth(header) + 12, unchangedWidth});
             AddColumn(static_cast<int>(c) + 1, header, width, true);
         }
