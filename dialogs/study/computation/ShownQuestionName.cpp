@@ -4,8 +4,10 @@
 #include "forms/pages/FormPageServices.h"
 #include "survey/Question.h"
 
-String ShownQuestionName(const Question& question)
+bool NumberedQuestionNames()
 {
     const FormPageSettings* settings = Service<FormPageSettings>::Find();
-    return question.GetName(settings != nullptr && settings->UsesNumberedNames());
+    return settings != nullptr && settings->UsesNumberedNames();
 }
+
+String ShownQuestionName(const Question& question) { return question.GetName(NumberedQuestionNames()); }
