@@ -24,6 +24,7 @@
 #include "objects/results/formats/TableStyle.h"
 #include "shell/datafiles/LengthsAndPercents.h"
 #include "dialogs/study/sheets/SheetProperties.h"
+#include "platform/win/Menus.h"
 #include "dialogs/study/sheets/SheetPropertyPages.h"
 #include "forms/pages/FormPageServices.h"
 #include "platform/controls/StandardControls.h"
@@ -330,6 +331,29 @@ TEST_F(SheetDialogsTest, RulesPageRefusesAnEmptyProfileAndStoresTheWeighting)
     unweighted.step = [](PropSheet& w) { SheetPress(SheetPageOf(w), 7, false); };
     (void)unweighted.Run();
     EXPECT_TRUE(sheet.weightingVariable.IsEmpty());
+}
+
+// "Modifier" of the view's profile is the profile menu under the button: a
+// category chosen there becomes the rule, shown at once.
+TEST_F(SheetDialogsTest, RulesPageModifiesTheProfileThroughTheProfileMenu)
+{
+    studytest::AddQuestion(*study.database, TypeNumeric, "Poids");
+    studytest::AddQuestion(*study.database, TypeClosed, "Sexe", "H;F");
+    Sheet& sheet = NewSheet(0, "Vue");
+    sheet.Rebind();
+    SteppedSheetProperties properties(&List(), sheet, 2);
+    properties.step = [&](PropSheet& w) {
+        Window page = SheetPageOf(w);
+        SheetPress(page, 3, true);
+        // The menu's items: "Poids..." (10), then Sexe's "H" (11) and "F" (12).
+        platform::QueuePopupMenuChoice(12);
+        SheetPress(page, 6, true);
+        EXPECT_FALSE(SheetUtf8(page.GetItemText(5)).empty()) << "the rule is described";
+    };
+    EXPECT_EQ(properties.Run(), platform::IDOK);
+    EXPECT_EQ(sheet.profile.active, 1);
+    EXPECT_NE(SheetUtf8(sheet.profile.expression).find("Sexe"), std::string::npos) << SheetUtf8(sheet.profile.expression);
+    EXPECT_NE(SheetUtf8(sheet.profile.expression).find('2'), std::string::npos);
 }
 
 TEST_F(SheetDialogsTest, AutomaticLegendGivesTheChosenCodesOneALine)
