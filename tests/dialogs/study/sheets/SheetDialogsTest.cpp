@@ -535,6 +535,42 @@ TEST_F(SheetDialogsTest, AlignDialogOffersADistributionOnlyOnAnAxisWithoutAlignm
         EXPECT_NE(FindViewCommand(id), nullptr) << id;
 }
 
+// A double click on a choice of the resize dialog or of the page insertion
+// dialog confirms it, as the mouse gives it.
+TEST_F(SheetDialogsTest, ADoubleClickOnAChoiceConfirmsIt)
+{
+    const auto doubleClick = [](Window& w, int id) {
+        const platform::HWND radio = w.GetItem(id).GetHandle();
+        (void)platform::SendMessage(radio, platform::WM_LBUTTONDBLCLK, 0, platform::MAKELPARAM(2, 2));
+        (void)platform::SendMessage(radio, platform::WM_LBUTTONUP, 0, platform::MAKELPARAM(2, 2));
+    };
+    SheetResizeDialog::RememberedChoice() = 3;
+    dialogtest::Driven<SheetResizeDialog> resize;
+    resize.press = platform::IDCANCEL;
+    bool resizeEnded = false;
+    resize.step = [&](Window& w) {
+        w.CheckRadio(3, 8, 5);
+        doubleClick(w, 5);
+        resizeEnded = platform::IsDialogEnded(w.GetHandle());
+    };
+    EXPECT_EQ(resize.DoModal(nullptr), platform::IDOK);
+    EXPECT_TRUE(resizeEnded);
+    EXPECT_EQ(SheetResizeDialog::RememberedChoice(), 5);
+    SheetResizeDialog::RememberedChoice() = 3;
+
+    Sheet& sheet = NewSheet(0, "Vue");
+    dialogtest::Driven<SheetInsertDialog> insert(sheet, 60);
+    insert.press = platform::IDCANCEL;
+    bool insertEnded = false;
+    insert.step = [&](Window& w) {
+        w.CheckRadio(3, 6, 3);
+        doubleClick(w, 3);
+        insertEnded = platform::IsDialogEnded(w.GetHandle());
+    };
+    EXPECT_EQ(insert.DoModal(nullptr), platform::IDOK);
+    EXPECT_TRUE(insertEnded);
+}
+
 TEST_F(SheetDialogsTest, SubstituteDialogRemembersTwoQuestionsOfTheSurvey)
 {
     for (const char* name : {"Sexe", "Age", "Region"})
