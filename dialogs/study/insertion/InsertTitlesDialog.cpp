@@ -65,7 +65,7 @@ void InsertTitlesDialog::OnOK()
                 questions.push_back(survey->GetQuestion(place));
         if (!questions.empty())
         {
-            sheet.AddQuestions(questions, sheet.autoformat8 != 0, sheet.autoformat7 != 0, false);
+            sheet.AddQuestions(questions, sheet.autoformat7 != 0, sheet.autoformat8 != 0, false);
             added = true;
         }
     }

@@ -856,14 +856,15 @@ TEST_F(SheetDialogsTest, PartsGoOnTheSheetAsTitlesAloneOrWithTheirQuestions)
         std::initializer_list<int> extra; // parts selected besides the first
         int titles;
         int cards;
+        int partTitles; // the sheet's "Insérer les titres de parties", grouping off
     };
-    const Case cases[] = {{true, {1}, 2, 0}, {false, {}, 0, 2}, {false, {1}, 0, 3}};
+    const Case cases[] = {{true, {1}, 2, 0, 0}, {false, {}, 0, 2, 0}, {false, {1}, 0, 3, 0}, {false, {}, 1, 2, 1}};
     for (const Case& c : cases)
     {
         Sheet& sheet = NewSheet(0, "Vue");
         sheet.Rebind();
         sheet.autoformat7 = 0;
-        sheet.autoformat8 = 0;
+        sheet.autoformat8 = c.partTitles;
         dialogtest::Driven<InsertTitlesDialog> dialog(sheet);
         bool firstSelected = false;
         dialog.step = [&](Window& w) {
