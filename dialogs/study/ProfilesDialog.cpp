@@ -4,10 +4,9 @@
 #include "platform/win/WinConstants.h"
 #include "study/profiles/Profile.h"
 #include "study/Study.h"
-#include "platform/gdi/Region.h"
 #include "platform/win/Messages.h"
-#include "platform/win/SystemMetrics.h"
 #include "ui/controls/OwnerDrawReflector.h"
+#include "ui/controls/TwoColumnItem.h"
 #include "ui/draw/DC.h"
 #include "ui/sys/MessageBoxes.h"
 #include "ui/texts/Translation.h"
@@ -139,26 +138,14 @@ void ProfilesDialog::OnApplyChoice()
 
 void ProfilesDialog::DrawEntry(DC& dc, const platform::Rect& rect, int line, bool selected)
 {
-    dc.FillRectangle(rect, static_cast<int>(platform::GetSysColor(selected ? platform::COLOR_HIGHLIGHT : platform::COLOR_WINDOW)));
     if (line < 0 || line > static_cast<int>(copies.size()))
         return;
-    const int colour =
-        static_cast<int>(platform::GetSysColor(selected ? platform::COLOR_HIGHLIGHTTEXT : platform::COLOR_WINDOWTEXT));
-    const int split = rect.left + rect.Width() * 40 / 100;
     const Profile* profile = line == 0 ? nullptr : copies[static_cast<std::size_t>(line - 1)].get();
     const String description = profile == nullptr ? study.DescribeSample(nullptr, true)
                                                   : profile->Describe(InterfaceText("Indéfini"), study.GetSurvey(),
                                                                       study.translation, true);
-    const auto drawIn = [&](Font& font, const String& text, int left, int right) {
-        const platform::TextMetrics metrics = dc.GetTextMetrics(font);
-        std::unique_ptr<platform::Region> kept = dc.GetClipRegion();
-        dc.SetClipRect({left, rect.top, right, rect.bottom});
-        dc.DrawText(font, colour, text, left + 2, rect.top + (rect.Height() - metrics.height) / 2 + metrics.ascent);
-        dc.SetClipRegion(std::move(kept));
-    };
-    drawIn(boldFont, description, rect.left, split);
-    if (profile != nullptr)
-        drawIn(regularFont, profile->expression, split, rect.right);
+    DrawTwoColumnItem(dc, rect, selected, boldFont, description, profile != nullptr ? &regularFont : nullptr,
+                      profile != nullptr ? profile->expression : String(), 40);
 }
 
 platform::LRESULT ProfilesDialog::WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)

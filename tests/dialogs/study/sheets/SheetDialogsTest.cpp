@@ -24,6 +24,7 @@
 #include "objects/results/formats/TableStyle.h"
 #include "shell/datafiles/LengthsAndPercents.h"
 #include "dialogs/study/sheets/SheetProperties.h"
+#include "ui/draw/DC.h"
 #include "platform/win/Menus.h"
 #include "dialogs/study/sheets/SheetPropertyPages.h"
 #include "forms/pages/FormPageServices.h"
@@ -878,6 +879,30 @@ TEST_F(SheetDialogsTest, PartsGoOnTheSheetAsTitlesAloneOrWithTheirQuestions)
         EXPECT_EQ(sheet.CountObjects(KindTitle, false, true), c.titles);
         EXPECT_EQ(sheet.CountObjects(KindVariableCard, false, true), c.cards);
     }
+    // Each part is drawn with its label in bold over the left half and its instruction over the right one.
+    study.database->GetHeader().parts[0].Consigne.Set(Literal("Répondez à tout"));
+    Sheet& drawnSheet = NewSheet(0, "Vue");
+    dialogtest::Driven<InsertTitlesDialog> drawn(drawnSheet);
+    drawn.press = platform::IDCANCEL;
+    drawn.step = [&drawn](Window& w) {
+        const auto style = static_cast<unsigned>(platform::GetWindowLong(w.GetItem(6).GetHandle(), platform::GWL_STYLE));
+        EXPECT_NE(style & platform::LBS_OWNERDRAWFIXED, 0u);
+        DC dc(300, 16);
+        drawn.DrawEntry(dc, {0, 0, 300, 16}, 0, false);
+        const std::shared_ptr<platform::Bitmap> image = dc.GetBitmap();
+        ASSERT_NE(image, nullptr);
+        const auto inked = [&](int from, int to) {
+            for (int x = from; x < to; ++x)
+                for (int y = 0; y < 16; ++y)
+                    if ((image->GetPixel(x, y) & 0xFFu) < 128)
+                        return true;
+            return false;
+        };
+        EXPECT_TRUE(inked(0, 150)) << "the label";
+        EXPECT_TRUE(inked(151, 300)) << "the instruction";
+    };
+    (void)drawn.DoModal(nullptr);
+
     // The choice is remembered: the last run had the questions.
     Sheet& sheet = NewSheet(0, "Vue");
     dialogtest::Driven<InsertTitlesDialog> cancelled(sheet);
