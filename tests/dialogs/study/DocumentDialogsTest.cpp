@@ -85,10 +85,7 @@ TEST_F(DocumentDialogsTest, ProfileRulesAreCheckedByTheScriptEngine)
 // shows each question's place; the rule still names the question.
 TEST_F(DocumentDialogsTest, ProfileQuestionsAreListedAsTheSettingsNameThem)
 {
-    struct NumberedNames : dialogtest::PlainPageSettings
-    {
-        bool UsesNumberedNames() const override { return true; }
-    } numbered;
+    dialogtest::NumberedPageSettings numbered;
     ScopedService<FormPageSettings> names(&numbered);
     Profile profile;
     profile.expression = "Note > 30";

@@ -447,10 +447,7 @@ TEST_F(ComputationWizardTest, NewVariableIsCreatedFromTheScriptsValues)
 // questions by their place and name.
 TEST_F(ComputationWizardTest, TheQuestionsAreShownAsTheSettingsName)
 {
-    struct NumberedNames : dialogtest::PlainPageSettings
-    {
-        bool UsesNumberedNames() const override { return true; }
-    } numbered;
+    dialogtest::NumberedPageSettings numbered;
     ScopedService<FormPageSettings> settings(&numbered);
     auto table = MakeTable();
     SteppedComputationWizard wizard(study, *table);

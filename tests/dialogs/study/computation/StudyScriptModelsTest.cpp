@@ -189,10 +189,7 @@ TEST_F(ScriptModelsTest, DialogShowsTheRememberedModelWithItsPlaceholders)
 // code is still its name.
 TEST_F(ScriptModelsTest, TheQuestionsAreListedAsTheSettingsNameThem)
 {
-    struct NumberedNames : dialogtest::PlainPageSettings
-    {
-        bool UsesNumberedNames() const override { return true; }
-    } numbered;
+    dialogtest::NumberedPageSettings numbered;
     ScopedService<FormPageSettings> settings(&numbered);
     const std::vector<ScriptCatalogueItem> variables = ScriptCatalogueItems(ScriptCatalogueVariables, &survey);
     ASSERT_GE(variables.size(), 2u);
