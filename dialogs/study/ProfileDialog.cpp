@@ -1,5 +1,7 @@
 #include "dialogs/study/ProfileDialog.h"
 
+#include "dialogs/study/computation/ShownQuestionName.h"
+
 #include "core/text/NumberIntervals.h"
 #include "core/text/Variant.h"
 #include "dialogs/study/ProfileDialogControls.h"
@@ -121,7 +123,7 @@ bool ProfileDialog::OnInitDialog()
     FillComboBox(GetItem(TypeCombo).GetHandle(), modes);
     SetComboSelection(TypeCombo, mode);
     if (survey != nullptr)
-        ::FillComboBox(*survey, GetItem(QuestionCombo).GetHandle(), AnyQuestionType);
+        ::FillComboBox(*survey, GetItem(QuestionCombo).GetHandle(), AnyQuestionType, NumberedQuestionNames());
     SetItemFont(ExpressionEdit, expressionFont);
     help.Fill();
     ShowItem(MessageLine, false);

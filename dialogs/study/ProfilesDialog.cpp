@@ -4,6 +4,10 @@
 #include "platform/win/WinConstants.h"
 #include "study/profiles/Profile.h"
 #include "study/Study.h"
+#include "platform/win/Messages.h"
+#include "ui/controls/OwnerDrawReflector.h"
+#include "ui/controls/TwoColumnItem.h"
+#include "ui/draw/DC.h"
 #include "ui/sys/MessageBoxes.h"
 #include "ui/texts/Translation.h"
 #include "ui/window/ControlFunctions.h"
@@ -50,6 +54,7 @@ ProfilesDialog::~ProfilesDialog() = default;
 bool ProfilesDialog::OnInitDialog()
 {
     Dialog::OnInitDialog();
+    (void)list.SubclassDlgItem(ProfilesList, Window::GetHandle());
     int select = 0;
     for (std::size_t i = 0; i < copies.size(); ++i)
         if (copies[i].get() == chosen)
@@ -61,18 +66,10 @@ bool ProfilesDialog::OnInitDialog()
 void ProfilesDialog::FillLines(int select)
 {
     Strings lines;
+    // The entries hold the rules; the descriptions are drawn beside them.
     lines.Add(study.DescribeSample(nullptr, true).GetText());
-    const String undefined = InterfaceText("Indéfini");
     for (const std::unique_ptr<Profile>& profile : copies)
-    {
-        String line = profile->Describe(undefined, study.GetSurvey(), study.translation, true);
-        if (!profile->expression.IsEmpty())
-        {
-            line += "\t";
-            line += profile->expression;
-        }
-        lines.Add(line.GetText());
-    }
+        lines.Add(profile->expression.GetText());
     FillListBox(GetItem(ProfilesList).GetHandle(), lines);
     SetListSelection(ProfilesList, select);
     UpdateButtons();
@@ -137,6 +134,33 @@ void ProfilesDialog::OnApplyChoice()
         return;
     chosen = line == 0 ? nullptr : copies[static_cast<std::size_t>(line - 1)].get();
     OnOK();
+}
+
+void ProfilesDialog::DrawEntry(DC& dc, const platform::Rect& rect, int line, bool selected)
+{
+    if (line < 0 || line > static_cast<int>(copies.size()))
+        return;
+    const Profile* profile = line == 0 ? nullptr : copies[static_cast<std::size_t>(line - 1)].get();
+    const String description = profile == nullptr ? study.DescribeSample(nullptr, true)
+                                                  : profile->Describe(InterfaceText("Indéfini"), study.GetSurvey(),
+                                                                      study.translation, true);
+    DrawTwoColumnItem(dc, rect, selected, boldFont, description, profile != nullptr ? &regularFont : nullptr,
+                      profile != nullptr ? profile->expression : String(), 40);
+}
+
+platform::LRESULT ProfilesDialog::WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
+{
+    if (message == platform::WM_DRAWITEM && lParam != 0)
+    {
+        const auto& item = *reinterpret_cast<const platform::DRAWITEMSTRUCT*>(lParam);
+        if (static_cast<int>(item.CtlID) == ProfilesList && item.hDC != nullptr)
+        {
+            DC dc(ToOwnerDrawItem(item), false);
+            DrawEntry(dc, item.rcItem, static_cast<int>(item.itemID), (item.itemState & platform::ODS_SELECTED) != 0);
+            return 1;
+        }
+    }
+    return Dialog::WindowProc(message, wParam, lParam);
 }
 
 void ProfilesDialog::OnOK()

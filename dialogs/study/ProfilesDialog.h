@@ -1,10 +1,14 @@
 #pragma once
 
+#include "core/draw/DrawingDescriptions.h"
+#include "ui/controls/ListBoxToolTip.h"
+#include "ui/draw/Font.h"
 #include "ui/window/DialogBases.h"
 
 #include <memory>
 #include <vector>
 
+class DC;
 class Profile;
 class Study;
 
@@ -20,10 +24,15 @@ public:
     const std::vector<std::unique_ptr<Profile>>& GetCopies() const { return copies; }
     // The chosen current profile among the copies; null for the whole sample.
     Profile* GetChosen() const { return chosen; }
+    const ListBoxToolTip& GetStrataList() const { return list; }
+    // One line of the list: the description in bold over the first 40 % of
+    // the width, then, for a stratum, its rule.
+    void DrawEntry(DC& dc, const platform::Rect& rect, int line, bool selected);
 
 protected:
     bool OnInitDialog() override;
     void OnOK() override;
+    platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) override;
     // The profile dialog on one copy; true on OK (tests answer it).
     virtual bool EditProfile(Profile& profile);
 
@@ -39,4 +48,7 @@ private:
     Study& study;
     std::vector<std::unique_ptr<Profile>> copies;
     Profile* chosen = nullptr;
+    ListBoxToolTip list;
+    Font boldFont{String("MS Sans Serif"), 8, FontStyleBold};
+    Font regularFont{String("MS Sans Serif"), 8, 0};
 };

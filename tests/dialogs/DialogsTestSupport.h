@@ -37,6 +37,13 @@ public:
     bool UsesNumberedTitles() const override { return false; }
 };
 
+// The same with the questions named by their place and name.
+class NumberedPageSettings : public PlainPageSettings
+{
+public:
+    bool UsesNumberedNames() const override { return true; }
+};
+
 class PlainResultsSetup : public ResultsSetup
 {
 public:

@@ -3,6 +3,7 @@
 #include "forms/dialogs/FormAnalysisDialog.h"
 #include "forms/dialogs/FormKeyDialog.h"
 #include "forms/dialogs/printing/FormPrintDialog.h"
+#include "forms/dialogs/sheet/SheetActionsDialog.h"
 #include "forms/dialogs/scanner/ScannerPrintDialog.h"
 
 #include "platform/controls/StandardControls.h"
@@ -140,6 +141,37 @@ TEST_F(FormDialogsTest, HintsAndExplanationsAreBlue)
     };
     (void)scanner.DoModal(nullptr);
     EXPECT_TRUE(scanner.shown);
+}
+
+// Each action comes with its explanation in blue; the recomputation's follows its button.
+TEST_F(FormDialogsTest, TheActionsAreExplainedInBlue)
+{
+    for (const bool allowed : {true, false})
+    {
+        Driven<SheetActionsDialog> actions(allowed);
+        actions.press = IDCANCEL;
+        actions.check = [allowed](Window& w) {
+            const struct
+            {
+                int id;
+                const char* text;
+            } explained[] = {
+                {6, "Pour modifier les variables présentées dans les tableaux et les graphiques (cliquer avec la souris "
+                    "sur le titre du tableau à modifier)."},
+                {7, "Pour relancer le calcul des variables après une actualisation de la base de données par exemple."},
+                {8, "Pour revenir au fichier enregistré et abandonner les simulations effectuées."},
+            };
+            for (const auto& line : explained)
+            {
+                EXPECT_STREQ(w.GetItemText(line.id).GetText(), Literal(line.text).GetText()) << line.id;
+                EXPECT_EQ(StaticColourOfDialog(w, line.id), 0xFF0000u) << line.id;
+            }
+            EXPECT_EQ(IsWindowEnabled(w.GetItem(7).GetHandle()), allowed);
+            EXPECT_EQ(IsWindowEnabled(w.GetItem(SheetActionsDialog::RecomputeAction).GetHandle()), allowed);
+        };
+        (void)actions.DoModal(nullptr);
+        EXPECT_TRUE(actions.shown);
+    }
 }
 
 TEST_F(FormDialogsTest, AnalysisBeforePrinting)

@@ -455,7 +455,15 @@ bool CompoundTablePage::OnSideCommand(bool columns, int rowId, unsigned code)
     const int i = GetListSelection(RowListId + offset);
     const bool selected = i >= 0 && i < static_cast<int>(working.size());
     if (rowId == RowListId && code == platform::LBN_SELCHANGE)
+    {
         OnProfileSelected(columns);
+        // The user goes on by typing the chosen profile's name over.
+        if (selected && single != nullptr)
+        {
+            FocusItem(RowNameId + offset);
+            (void)platform::SendMessage(GetItem(RowNameId + offset).GetHandle(), platform::EM_SETSEL, 0, -1);
+        }
+    }
     else if (rowId == RowNameId && code == platform::EN_CHANGE)
     {
         if (!selected)

@@ -1,5 +1,7 @@
 #include "dialogs/objects/results/CharacteristicsGraphicPage.h"
 
+#include "dialogs/objects/cards/CardQuestionsPage.h"
+#include "objects/Object.h"
 #include "platform/win/WinConstants.h"
 
 namespace {
@@ -8,10 +10,22 @@ constexpr int CharacteristicsPositionProperty = 60;
 
 } // namespace
 
-CharacteristicsGraphicPage::CharacteristicsGraphicPage(ObjectProperties& owner)
-    : ResultsGraphicPage(owner, "IDD_OBJPAGE_CHARGRAPHIC")
+CharacteristicsGraphicPage::CharacteristicsGraphicPage(ObjectProperties& owner, bool linked)
+    : ResultsGraphicPage(owner, "IDD_OBJPAGE_CHARGRAPHIC", linked)
 {
     GetOptions().ShowMultipleSeries(false);
+}
+
+void CharacteristicsGraphicPage::TickChartBox()
+{
+    if (CardQuestionsPage* content = CardQuestionsPage::Of(GetOwner(), KindCharacteristics))
+        content->RequestTick(CharacteristicsContentPage::ChartId);
+}
+
+Variant CharacteristicsGraphicPage::ReadChartBox() const
+{
+    const CardQuestionsPage* content = CardQuestionsPage::Of(GetOwner(), KindCharacteristics);
+    return content != nullptr ? content->ReadTick(CharacteristicsContentPage::ChartId) : Variant();
 }
 
 void CharacteristicsGraphicPage::LoadFromObjects(unsigned kind, bool defaultStyle, bool selectionOnly)

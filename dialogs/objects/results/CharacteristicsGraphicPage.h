@@ -15,12 +15,14 @@ public:
         MapId = 22,
     };
 
-    explicit CharacteristicsGraphicPage(ObjectProperties& owner);
+    explicit CharacteristicsGraphicPage(ObjectProperties& owner, bool linked = true);
 
     bool ApplyToObjects(unsigned kind, bool defaultStyle, bool selectionOnly) override;
     void LoadFromObjects(unsigned kind, bool defaultStyle, bool selectionOnly) override;
 
 protected:
+    void TickChartBox() override;
+    Variant ReadChartBox() const override;
     bool OnCommand(platform::UINT id, platform::UINT code, platform::HWND control) override;
     void Refresh() override;
 };

@@ -1,6 +1,7 @@
 #include "dialogs/objects/results/CompoundGraphicPage.h"
 
 #include "dialogs/objects/ObjectProperties.h"
+#include "dialogs/objects/cards/CompoundPages.h"
 #include "objects/cards/compound/CompoundObject.h"
 #include "platform/win/WinConstants.h"
 #include "ui/window/ControlFunctions.h"
@@ -28,8 +29,21 @@ constexpr CompoundCheck CompoundChecks[] = {
 
 } // namespace
 
-CompoundGraphicPage::CompoundGraphicPage(ObjectProperties& owner) : ResultsGraphicPage(owner, "IDD_OBJPAGE_COMPGRAPHIC")
+CompoundGraphicPage::CompoundGraphicPage(ObjectProperties& owner, bool linked)
+    : ResultsGraphicPage(owner, "IDD_OBJPAGE_COMPGRAPHIC", linked)
 {
+}
+
+void CompoundGraphicPage::TickChartBox()
+{
+    if (CompoundContentPage* content = CompoundContentPage::Of(GetOwner()))
+        content->RequestTick(CompoundContentPage::ChartId);
+}
+
+Variant CompoundGraphicPage::ReadChartBox() const
+{
+    const CompoundContentPage* content = CompoundContentPage::Of(GetOwner());
+    return content != nullptr ? content->ReadTick(CompoundContentPage::ChartId) : Variant();
 }
 
 int CompoundGraphicPage::ChartKind() const

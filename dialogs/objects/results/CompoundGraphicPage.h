@@ -23,7 +23,7 @@ public:
         MapId = 29,
     };
 
-    explicit CompoundGraphicPage(ObjectProperties& owner);
+    explicit CompoundGraphicPage(ObjectProperties& owner, bool linked = true);
 
     bool ApplyToObjects(unsigned kind, bool defaultStyle, bool selectionOnly) override;
     void LoadFromObjects(unsigned kind, bool defaultStyle, bool selectionOnly) override;
@@ -33,6 +33,8 @@ public:
     int ChartKind() const;
 
 protected:
+    void TickChartBox() override;
+    Variant ReadChartBox() const override;
     void PrepareControls() override;
     bool OnCommand(platform::UINT id, platform::UINT code, platform::HWND control) override;
     void Refresh() override;

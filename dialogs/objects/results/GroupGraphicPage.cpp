@@ -1,7 +1,10 @@
 #include "dialogs/objects/results/GroupGraphicPage.h"
 
 #include "dialogs/objects/ObjectProperties.h"
+#include "dialogs/objects/cards/CardQuestionsPage.h"
 #include "objects/cards/group/GroupObject.h"
+#include "objects/charts/Graphic2.h"
+#include "sheets/Sheet.h"
 #include "platform/win/WinConstants.h"
 #include "ui/window/ControlFunctions.h"
 
@@ -17,6 +20,7 @@ constexpr int NoGroupChart = 0;
 constexpr int GroupRadar = 9;
 constexpr int GroupBoxPlot = 10;
 constexpr int GroupMap = 11;
+constexpr int GroupLibraryDataSize = 300;
 
 struct GroupCheck
 {
@@ -37,7 +41,22 @@ void ShowRange(const Window& page, int first, int last, bool show)
 
 } // namespace
 
-GroupGraphicPage::GroupGraphicPage(ObjectProperties& owner) : ResultsGraphicPage(owner, "IDD_OBJPAGE_GROUPGRAPHIC") {}
+GroupGraphicPage::GroupGraphicPage(ObjectProperties& owner, bool linked)
+    : ResultsGraphicPage(owner, "IDD_OBJPAGE_GROUPGRAPHIC", linked)
+{
+}
+
+void GroupGraphicPage::TickChartBox()
+{
+    if (CardQuestionsPage* content = CardQuestionsPage::Of(GetOwner(), KindGroupCard))
+        content->RequestTick(GroupContentPage::ChartId);
+}
+
+Variant GroupGraphicPage::ReadChartBox() const
+{
+    const CardQuestionsPage* content = CardQuestionsPage::Of(GetOwner(), KindGroupCard);
+    return content != nullptr ? content->ReadTick(GroupContentPage::ChartId) : Variant();
+}
 
 int& GroupGraphicPage::KindShown()
 {
@@ -49,6 +68,25 @@ int GroupGraphicPage::ChartKind() const
 {
     const Variant& name = GetModel();
     return name.IsEmpty() ? NoGroupChart : GroupObject::ChartKind(name.ToString());
+}
+
+String GroupGraphicPage::LibraryData(const String& shownModel) const
+{
+    const ObjectProperties& owner = GetOwner();
+    auto* card = dynamic_cast<GroupObject*>(owner.GetObjectSheet().FindObject(KindGroupCard, owner.IsSelectionOnly(), false));
+    if (card == nullptr)
+        return String();
+    const String own = card->chartModel;
+    card->chartModel = shownModel;
+    card->Recompute();
+    card->BuildChildren();
+    String data;
+    if (const auto* chart = card->charts.empty() ? nullptr : dynamic_cast<const Graphic2*>(card->charts.front()))
+        data = chart->DescriptionForSize(GroupLibraryDataSize, GroupLibraryDataSize);
+    card->chartModel = own;
+    card->Recompute();
+    card->BuildChildren();
+    return data;
 }
 
 void GroupGraphicPage::PrepareControls()

@@ -32,7 +32,7 @@ public:
         MapId = 41,
     };
 
-    explicit GroupGraphicPage(ObjectProperties& owner);
+    explicit GroupGraphicPage(ObjectProperties& owner, bool linked = true);
 
     bool ApplyToObjects(unsigned kind, bool defaultStyle, bool selectionOnly) override;
     void LoadFromObjects(unsigned kind, bool defaultStyle, bool selectionOnly) override;
@@ -44,9 +44,13 @@ public:
     int ChartKind() const;
 
 protected:
+    void TickChartBox() override;
+    Variant ReadChartBox() const override;
     void PrepareControls() override;
     bool OnCommand(platform::UINT id, platform::UINT code, platform::HWND control) override;
     void Refresh() override;
+    // The first group card of the scope is drawn with the model for a moment.
+    String LibraryData(const String& shownModel) const override;
 
 private:
     IconButton model;

@@ -57,6 +57,7 @@ constexpr std::size_t LibraryOptionsBytes = 32768;
 constexpr std::size_t LibraryModelBytes = 255;
 // The size the library's data text is asked for.
 constexpr int LibraryDataSize = 300;
+constexpr int ChartShownProperty = 146;
 
 ChartGetParametersEntry ParametersEntry(int kind)
 {
@@ -78,8 +79,8 @@ void FillOwnerDrawnItems(const Window& page, int combo, int count)
 
 } // namespace
 
-ResultsGraphicPage::ResultsGraphicPage(ObjectProperties& owner, const char* templateName)
-    : ObjectPage(owner, templateName), series(SeriesCount)
+ResultsGraphicPage::ResultsGraphicPage(ObjectProperties& owner, const char* templateName, bool linked)
+    : ObjectPage(owner, templateName), series(SeriesCount), linked(linked)
 {
     SetTitle(Literal("Graphique").GetText());
 }
@@ -257,6 +258,8 @@ bool ResultsGraphicPage::ApplyToObjects(unsigned kind, bool defaultStyle, bool s
     const auto write = [&](int number, const Variant& value) {
         WriteProperty(kind, number, value, defaultStyle, selectionOnly);
     };
+    if (linked)
+        write(ChartShownProperty, ReadChartBox());
     for (int i = 0; i < GraphicOptionsDialog::ValueCount; ++i)
         write(GraphicOptionsDialog::FirstProperty + i, options.Value(i));
     for (const GraphicCommon& common : GraphicCommons)
@@ -344,6 +347,13 @@ bool ResultsGraphicPage::OnCommand(platform::UINT id, platform::UINT code, platf
 platform::LRESULT ResultsGraphicPage::WindowProc(platform::UINT message, platform::WPARAM wParam,
                                                  platform::LPARAM lParam)
 {
+    // Seen here, before any kind's own handling, so that every change counts.
+    if (message == platform::WM_COMMAND && linked && lParam != 0 && !IsUpdating())
+    {
+        const unsigned code = platform::HIWORD(static_cast<std::uintptr_t>(wParam));
+        if (code == platform::BN_CLICKED || code == platform::EN_CHANGE || code == platform::CBN_SELCHANGE)
+            TickChartBox();
+    }
     if (message == platform::WM_DRAWITEM && lParam != 0)
     {
         const auto& drawn = *reinterpret_cast<const platform::DRAWITEMSTRUCT*>(lParam);

@@ -43,7 +43,9 @@ public:
     static constexpr int LineWidthItems = 10;
     static constexpr int CustomColoursMode = 1;
 
-    ResultsGraphicPage(ObjectProperties& owner, const char* templateName);
+    // A linked page turns the card's chart on: every change made on it ticks
+    // the first page's "Graphique" box, and its apply writes that box.
+    ResultsGraphicPage(ObjectProperties& owner, const char* templateName, bool linked = false);
 
     bool ApplyToObjects(unsigned kind, bool defaultStyle, bool selectionOnly) override;
     void LoadFromObjects(unsigned kind, bool defaultStyle, bool selectionOnly) override;
@@ -77,17 +79,22 @@ protected:
     virtual int RunColours(std::vector<int>& colours);
     // "..." of a library chart: the library edits the model shown on the
     // button and the scope's options text (property 80), over the data text
-    // of the first card of the scope drawn with that model.
+    // of the first card of the scope drawn with that model (LibraryData).
     void EditLibraryOptions(int chartKind, IconButton& button);
     // "Carte...": asks for the card options and closes the sheet as OK.
     void RequestCardOptions();
-    String LibraryData(const String& model) const;
+    // The data text of the first variable card of the scope drawn with the model.
+    virtual String LibraryData(const String& model) const;
     // The chart model on its button: the name and the model's picture
     // (none when the cards disagree, the empty name's own picture for no chart).
     void ShowChartModel(IconButton& button, const Variant& name) const;
     // The picture menu of the sheet kind's models under the button; true
     // when one was chosen (then shown on the button).
     bool PickChartModel(IconButton& button, int buttonId);
+    // The first page's "Graphique" box of a linked page: ticked, and read as
+    // the other pages see it (empty when the kind's sheet has no such page).
+    virtual void TickChartBox() {}
+    virtual Variant ReadChartBox() const { return Variant(); }
 
 private:
     void EditSeriesColours();
@@ -98,4 +105,5 @@ private:
     Object* single = nullptr;
     GraphicOptionsDialog options;
     bool cardOptions = false;
+    bool linked;
 };

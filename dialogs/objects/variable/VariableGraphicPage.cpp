@@ -20,7 +20,6 @@ constexpr int GraphicPickerWhite = 0xFFFFFF;
 constexpr int GraphicNominalProperty = 239;
 constexpr int GraphicNumericProperty = 244;
 constexpr int GraphicPositionProperty = 60;
-constexpr int GraphicShowProperty = 146;
 constexpr int GraphicTypeProperty = 250;
 // The kinds the refresh tells apart.
 constexpr int NoChartKind = 0;
@@ -46,8 +45,20 @@ constexpr int GraphicPictureProperty = 249;
 } // namespace
 
 VariableGraphicPage::VariableGraphicPage(ObjectProperties& owner, bool linked)
-    : ResultsGraphicPage(owner, "IDD_OBJPAGE_VARGRAPHIC"), linked(linked)
+    : ResultsGraphicPage(owner, "IDD_OBJPAGE_VARGRAPHIC", linked)
 {
+}
+
+void VariableGraphicPage::TickChartBox()
+{
+    if (VariableContentPage* content = VariableContentPage::Of(GetOwner()))
+        content->RequestTick(VariableContentPage::ChartId);
+}
+
+Variant VariableGraphicPage::ReadChartBox() const
+{
+    const VariableContentPage* content = VariableContentPage::Of(GetOwner());
+    return content != nullptr ? content->ReadTick(VariableContentPage::ChartId) : Variant();
 }
 
 const Variant& VariableGraphicPage::GetChart(int picker) const
@@ -119,9 +130,6 @@ bool VariableGraphicPage::ApplyToObjects(unsigned kind, bool defaultStyle, bool 
     const auto write = [&](int number, const Variant& value) {
         WriteProperty(kind, number, value, defaultStyle, selectionOnly);
     };
-    if (linked)
-        if (const VariableContentPage* content = VariableContentPage::Of(GetOwner()))
-            write(GraphicShowProperty, content->ReadTick(VariableContentPage::ChartId));
     write(GraphicNominalProperty, Picker(NominalChartId).GetValue());
     write(GraphicNumericProperty, Picker(NumericChartId).GetValue());
     write(GraphicPositionProperty, GetRadioIndex(BesideId, BelowId));
@@ -173,11 +181,6 @@ bool VariableGraphicPage::OnCommand(platform::UINT id, platform::UINT code, plat
     const int item = static_cast<int>(id);
     if (control == nullptr || IsUpdating())
         return ResultsGraphicPage::OnCommand(id, code, control);
-    const bool change =
-        code == platform::BN_CLICKED || code == platform::EN_CHANGE || code == platform::CBN_SELCHANGE;
-    if (linked && change)
-        if (VariableContentPage* content = VariableContentPage::Of(GetOwner()))
-            content->RequestTick(VariableContentPage::ChartId);
     if (code == platform::CBN_SELCHANGE && item == FamilyId)
     {
         VariableDialog::NumericShown() = GetComboSelection(FamilyId) == 1;

@@ -53,6 +53,8 @@ public:
     int ShownChartKind() const;
 
 protected:
+    void TickChartBox() override;
+    Variant ReadChartBox() const override;
     void PrepareControls() override;
     bool OnCommand(platform::UINT id, platform::UINT code, platform::HWND control) override;
     bool OnSetActive() override;
@@ -65,5 +67,4 @@ private:
     int ShownPicker() const;
 
     std::array<IconButton, 2> pickers;
-    bool linked;
 };

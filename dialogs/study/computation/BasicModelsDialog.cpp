@@ -1,5 +1,7 @@
 #include "dialogs/study/computation/BasicModelsDialog.h"
 
+#include "dialogs/study/computation/ShownQuestionName.h"
+
 #include "core/io/DurableFile.h"
 #include "core/io/InputStream.h"
 #include "core/text/Strings.h"
@@ -163,7 +165,7 @@ bool BasicModelsDialog::OnInitDialog()
         SetItemFont(id, *codeFont);
     Strings questions;
     for (int i = 0; survey && i < survey->GetQuestionCount(); i++)
-        questions.Add(survey->GetQuestion(i)->GetName().GetText());
+        questions.Add(ShownQuestionName(*survey->GetQuestion(i)).GetText());
     for (int n = 0; n < ScriptPlaceholderCount; n++)
         FillComboBox(GetItem(FirstPlaceholderCombo + n).GetHandle(), questions);
     if (RememberedModel() < 0 || RememberedModel() >= models.GetCount())

@@ -10,6 +10,7 @@
 #include "dialogs/database/DatabaseExportFile.h"
 #include "dialogs/study/start/StudyIconButtons.h"
 #include "dialogs/study/computation/ScriptSyntaxCatalogue.h"
+#include "dialogs/study/computation/ShownQuestionName.h"
 #include "platform/controls/ControlSupport.h"
 #include "platform/controls/lists/ListView.h"
 #include "platform/gdi/GdiObjects.h"
@@ -277,7 +278,7 @@ protected:
                 if ((q->GetType() & (TypeScale | TypeNumeric)) != 0)
                 {
                     calculatorQuestions.push_back(q);
-                    numeric.Add(q->GetName().GetText());
+                    numeric.Add(ShownQuestionName(*q).GetText());
                 }
             }
         FillListBox(GetItem(SourceCalculatorList).GetHandle(), numeric);
@@ -357,7 +358,7 @@ private:
                 if (all || ComputationHasFormula(*q))
                 {
                     listed.push_back(q);
-                    names.Add(q->GetName().GetText());
+                    names.Add(ShownQuestionName(*q).GetText());
                 }
             }
         FillComboBox(GetItem(SourceQuestion).Window::GetHandle(), names);
@@ -720,7 +721,7 @@ private:
         const int unchangedWidth = MeasureInterfaceTextWidth(Literal("(non modifiée)")) + 12;
         for (size_t c = 0; c < columns.size(); c++)
         {
-            const String header = columns[c] ? columns[c]->GetName() : Literal("Valeurs");
+            const String header = columns[c] ? ShownQuestionName(*columns[c]) : Literal("Valeurs");
             const int width = std::max({share, MeasureInterfaceTextWidth(header) + 12, unchangedWidth});
             AddColumn(static_cast<int>(c) + 1, header, width, true);
         }

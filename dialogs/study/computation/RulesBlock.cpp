@@ -10,6 +10,8 @@
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "stats/StatisticRules.h"
+#include "stats/Statistics.h"
+#include "survey/files/Dictionary.h"
 #include "survey/QuestionTypes.h"
 #include "ui/texts/Translation.h"
 #include "ui/window/ControlFunctions.h"
@@ -138,7 +140,7 @@ void RulesBlock::Load(const StatisticRules& rules)
     parent.CheckItem(Id(CodeCharactersOn), rules.codeCharacters != 0);
     parent.SetItemText(Id(CodeCharacters), FormatCodeCharacters(rules.codeCharacters));
     parent.CheckItem(Id(CodeDictionaryOn), rules.useCodeDictionary != 0);
-    parent.SetItemText(Id(CodeDictionary), rules.codeDictionary);
+    ShowCodeDictionary(rules.codeDictionary);
     parent.SetComboSelection(Id(CodeDictionaryColumn), rules.codeDictionaryColumn);
     parent.CheckItem(Id(GroupDates), rules.groupDates != 0);
     parent.SetComboSelection(Id(DatePeriod), rules.datePeriod);
@@ -147,6 +149,18 @@ void RulesBlock::Load(const StatisticRules& rules)
     *held = rules;
     parent.CheckItem(Id(Simplify), (rules.simplifyFlags & RulesBlockSimplifyBits) != 0);
     UpdateLayout();
+}
+
+void RulesBlock::ShowCodeDictionary(const String& file) const
+{
+    // Shown in its short form, beside the study or the program's data.
+    parent.SetItemText(Id(CodeDictionary), study != nullptr && !file.IsEmpty() ? study->MakeRelativePath(file, false) : file);
+    Strings columns;
+    if (study != nullptr && !file.IsEmpty())
+        if (const Dictionary* dictionary = study->statistics.GetDictionaries().Get(study->ResolvePath(file, false), true))
+            dictionary->GetHeaderTokens(columns);
+    FillComboBox(parent.GetItem(Id(CodeDictionaryColumn)).GetHandle(), columns);
+    parent.SetComboSelection(Id(CodeDictionaryColumn), columns.IsEmpty() ? -1 : 0);
 }
 
 int RulesBlock::Integer(int offset) const { return static_cast<int>(RulesBlockNumber(parent.GetItemText(Id(offset)))); }
@@ -172,6 +186,9 @@ void RulesBlock::Store(StatisticRules& rules) const
         rules.codeCharacters =
             characters == platform::BST_CHECKED ? ParseCodeCharacters(parent.GetItemText(Id(CodeCharacters))) : 0;
     rules.useCodeDictionary = parent.IsItemChecked(Id(CodeDictionaryOn)) ? 1 : 0;
+    // "###" stands for cards that disagree: each keeps its own file.
+    if (const String file = parent.GetItemText(Id(CodeDictionary)); file != String("###"))
+        rules.codeDictionary = study != nullptr && !file.IsEmpty() ? String(study->ResolvePath(file, false)) : file;
     rules.codeDictionaryColumn = std::max(0, parent.GetComboSelection(Id(CodeDictionaryColumn)));
     rules.groupDates = parent.IsItemChecked(Id(GroupDates)) ? 1 : 0;
     rules.datePeriod = parent.GetComboSelection(Id(DatePeriod));
@@ -232,7 +249,7 @@ bool RulesBlock::OnButton(int id)
         CodeDictionaryDialog dialog(file, study);
         (void)dialog.DoModal(parent.GetHandle());
         const String chosen = String(dialog.GetFile());
-        parent.SetItemText(Id(CodeDictionary), study && !chosen.IsEmpty() ? study->MakeRelativePath(chosen, false) : chosen);
+        ShowCodeDictionary(chosen);
         return true;
     }
     if (id == Id(GroupingButton))

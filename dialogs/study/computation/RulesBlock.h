@@ -90,6 +90,9 @@ public:
 private:
     int Id(int offset) const { return base + offset; }
     int Integer(int offset) const;
+    // The code dictionary's file and, in the category list, the columns of
+    // its header line (none when the file gives no dictionary).
+    void ShowCodeDictionary(const String& file) const;
 
     const Window& parent;
     int base;

@@ -1,5 +1,7 @@
 #include "dialogs/study/computation/ScriptSyntaxCatalogue.h"
 
+#include "dialogs/study/computation/ShownQuestionName.h"
+
 #include "script/runtime/Basic.h"
 #include "script/language/BasicFormatter.h"
 #include "script/language/BasicKeyword.h"
@@ -129,7 +131,7 @@ std::vector<ScriptCatalogueItem> ScriptCatalogueItems(int category, const Survey
         {
             const Question* q = survey->GetQuestion(i);
             ScriptCatalogueItem item;
-            item.text = q->GetName();
+            item.text = ShownQuestionName(*q);
             item.insertion = QuoteScriptName(q->GetName());
             item.question = q;
             items.push_back(item);

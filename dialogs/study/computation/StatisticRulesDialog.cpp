@@ -5,9 +5,10 @@
 #include "stats/StatisticRules.h"
 #include "survey/Question.h"
 
-StatisticRulesDialog::StatisticRulesDialog(StatisticRules& rules, const Study* /*study*/, const Question* question)
+StatisticRulesDialog::StatisticRulesDialog(StatisticRules& rules, Study* study, const Question* question)
     : Dialog("IDD_STUDY_STATISTICRULES"), rules(rules), block(*this, BlockBase)
 {
+    block.study = study;
     if (question)
         RulesBlock::SetTypeFromQuestion(question->GetType());
     block.groupingQuestion = question;

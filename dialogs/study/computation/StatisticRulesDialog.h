@@ -14,8 +14,8 @@ class StatisticRulesDialog : public Dialog
 {
 public:
     // A known question sets the block's type selector from its type; the
-    // block's own dialogs need no study.
-    StatisticRulesDialog(StatisticRules& rules, const Study* study, const Question* question);
+    // study (may be null) finds and keeps the dictionaries of the block's own dialogs.
+    StatisticRulesDialog(StatisticRules& rules, Study* study, const Question* question);
 
     static constexpr int IgnoreMissingId = 3;
     static constexpr int IgnoreNotConcernedId = 4;

@@ -1,5 +1,7 @@
 #include "dialogs/study/insertion/GraphPages.h"
 
+#include "dialogs/study/sheets/SheetTestDialog.h"
+
 #include "core/Service.h"
 #include "core/text/NumberText.h"
 #include "dialogs/objects/ObjectPropertySheet.h"
@@ -270,11 +272,8 @@ void GraphStylePage::OnPage()
     platform::SetFocus(GetItem(5).GetHandle());
 }
 
-bool* SheetTestPage::RememberedSwitches()
-{
-    static bool switches[3] = {true, true, true};
-    return switches;
-}
+// The relation study dialog's three test switches: one memory for both.
+bool* SheetTestPage::RememberedSwitches() { return SheetTestDialog::Remembered(); }
 
 bool& SheetTestPage::RememberedCountMode()
 {

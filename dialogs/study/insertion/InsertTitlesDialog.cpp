@@ -3,6 +3,10 @@
 #include "core/que/QuestionnaireRecords.h"
 #include "dialogs/study/insertion/InsertPanelDialog.h"
 #include "platform/win/Messages.h"
+#include "platform/win/WinConstants.h"
+#include "ui/controls/OwnerDrawReflector.h"
+#include "ui/controls/TwoColumnItem.h"
+#include "ui/draw/DC.h"
 #include "sheets/Sheet.h"
 #include "survey/Survey.h"
 #include "ui/window/ControlFunctions.h"
@@ -32,13 +36,38 @@ bool InsertTitlesDialog::OnInitDialog()
     Strings lines;
     if (const Survey* survey = sheet.GetSurvey())
         for (const titrerec& part : survey->GetHeader().parts)
-            lines.Add((survey->GetPartLabel(part) + "\t" + survey->GetPartInstruction(part)).GetText());
+            lines.Add(survey->GetPartLabel(part).GetText());
     const platform::HWND list = GetItem(TitlesList).GetHandle();
     FillListBox(list, lines);
     if (lines.GetCount() > 0)
         (void)platform::SendMessage(list, platform::LB_SETSEL, 1, 0);
     CheckRadio(TitlesWithQuestions, TitlesAlone, insertTitlesChoice);
     return true;
+}
+
+void InsertTitlesDialog::DrawEntry(DC& dc, const platform::Rect& rect, int line, bool selected)
+{
+    const Survey* survey = sheet.GetSurvey();
+    if (survey == nullptr || line < 0 || line >= static_cast<int>(survey->GetHeader().parts.size()))
+        return;
+    const titrerec& part = survey->GetHeader().parts[static_cast<std::size_t>(line)];
+    DrawTwoColumnItem(dc, rect, selected, boldFont, survey->GetPartLabel(part), &regularFont,
+                      survey->GetPartInstruction(part), 50);
+}
+
+platform::LRESULT InsertTitlesDialog::WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
+{
+    if (message == platform::WM_DRAWITEM && lParam != 0)
+    {
+        const auto& item = *reinterpret_cast<const platform::DRAWITEMSTRUCT*>(lParam);
+        if (static_cast<int>(item.CtlID) == TitlesList && item.hDC != nullptr)
+        {
+            DC dc(ToOwnerDrawItem(item), false);
+            DrawEntry(dc, item.rcItem, static_cast<int>(item.itemID), (item.itemState & platform::ODS_SELECTED) != 0);
+            return 1;
+        }
+    }
+    return Dialog::WindowProc(message, wParam, lParam);
 }
 
 void InsertTitlesDialog::OnOK()
@@ -65,7 +94,7 @@ void InsertTitlesDialog::OnOK()
                 questions.push_back(survey->GetQuestion(place));
         if (!questions.empty())
         {
-            sheet.AddQuestions(questions, sheet.autoformat8 != 0, sheet.autoformat7 != 0, false);
+            sheet.AddQuestions(questions, sheet.autoformat7 != 0, sheet.autoformat8 != 0, false);
             added = true;
         }
     }

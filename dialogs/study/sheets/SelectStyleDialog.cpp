@@ -1,5 +1,7 @@
 #include "dialogs/study/sheets/SelectStyleDialog.h"
 
+#include "dialogs/study/insertion/ViewStyleChoice.h"
+
 #include "dialogs/study/sheets/StylesDialog.h"
 #include "platform/win/Messages.h"
 #include "sheets/Sheet.h"
@@ -89,6 +91,9 @@ void SelectStyleDialog::OnStyleChosen()
     const auto n = static_cast<int>(
         platform::SendMessage(GetItem(SelectStyleCombo).GetHandle(), platform::CB_GETCURSEL, 0, 0));
     chosen = n >= 0 && n < static_cast<int>(styles.size()) ? styles[static_cast<std::size_t>(n)] : nullptr;
+    // The current style of the kind, as the new-view pages propose it.
+    if (chosen)
+        ViewStyleChoice::Remembered(sheet.kind) = GetSheetStyles().GetName(chosen);
     // The built-in style has no description of its own.
     const bool described = chosen && n >= 1;
     SetItemText(SelectStyleDescription, described ? chosen->commentary : String());

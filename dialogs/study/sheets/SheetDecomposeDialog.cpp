@@ -1,6 +1,6 @@
 #include "dialogs/study/sheets/SheetDecomposeDialog.h"
 
-#include "dialogs/study/ProfileDialog.h"
+#include "dialogs/study/ProfileMenu.h"
 #include "dialogs/study/sheets/SheetDecomposeBranches.h"
 #include "objects/cards/tree/NodeObject.h"
 #include "platform/controls/ControlSupport.h"
@@ -401,15 +401,15 @@ void SheetDecomposeDialog::OnDeleteProfile()
     FillProfiles(std::min(line, profiles.GetCount() - 1));
 }
 
-// The profile dialog stands for the profile menu of the study dialogs.
+// The profile menu at the button's lower left corner.
 void SheetDecomposeDialog::OnProfileMenu()
 {
     const int line = GetListSelection(ProfilesId);
     if (line < 0 || line >= profiles.GetCount())
         return;
-    ProfileDialog dialog(*profiles.GetAt(line), survey, study ? &study->statistics : nullptr,
-                         study ? study->translation : nullptr);
-    if (dialog.DoModal(Window::GetHandle()) == platform::IDOK)
+    const platform::Rect button = GetItem(ProfileMenuId).GetWindowRect();
+    if (ShowProfileMenu(*profiles.GetAt(line), survey, study ? &study->statistics : nullptr, &sheet, button.left,
+                        button.bottom))
         FillProfiles(line);
 }
 

@@ -133,7 +133,12 @@ void SheetAlignDialog::OnOK()
 
 // ---------------------------------------------------------------- resize
 
-SheetResizeDialog::SheetResizeDialog() : Dialog("IDD_SHEET_RESIZE") {}
+SheetResizeDialog::SheetResizeDialog() : Dialog("IDD_SHEET_RESIZE")
+{
+    // A double click on a choice is OK.
+    for (int radio = 3; radio <= 8; ++radio)
+        MapControl(radio, platform::BN_DOUBLECLICKED, [this] { OnOK(); });
+}
 
 int& SheetResizeDialog::RememberedChoice()
 {

@@ -3,7 +3,7 @@
 #include "core/Service.h"
 #include "core/draw/ScreenUnits.h"
 #include "core/text/NumberText.h"
-#include "dialogs/study/ProfileDialog.h"
+#include "dialogs/study/ProfileMenu.h"
 #include "forms/pages/FormPage.h"
 #include "forms/pages/FormPageServices.h"
 #include "platform/win/Messages.h"
@@ -423,10 +423,11 @@ void SheetRulesPage::ShowDescription()
 
 void SheetRulesPage::OnModify()
 {
+    // The profile menu at the button's lower left corner.
     Study* study = sheet.GetStudy();
-    ProfileDialog dialog(profile, sheet.GetSurvey(), study ? &study->statistics : nullptr,
-                         study ? study->translation : nullptr);
-    if (dialog.DoModal(Window::GetHandle()) != platform::IDOK)
+    const platform::Rect button = GetItem(RulesModify).GetWindowRect();
+    if (!ShowProfileMenu(profile, sheet.GetSurvey(), study ? &study->statistics : nullptr, &sheet, button.left,
+                         button.bottom))
         return;
     BeginUpdate();
     SetItemText(RulesProfileName, GetLanguageText(profile.names, sheet.GetSurvey()));

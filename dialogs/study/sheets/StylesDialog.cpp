@@ -1,5 +1,7 @@
 #include "dialogs/study/sheets/StylesDialog.h"
 
+#include "dialogs/study/insertion/ViewStyleChoice.h"
+
 #include "objects/Object.h"
 #include "platform/controls/Static.h"
 #include "platform/win/Messages.h"
@@ -161,6 +163,8 @@ void StylesDialog::OnSelect()
     Sheet* style = GetCurrentStyle();
     if (!style)
         current = -1;
+    else // the current style of the kind, as the new-view pages propose it
+        ViewStyleChoice::Remembered(sheet.kind) = GetSheetStyles().GetName(style);
     const int n = current;
     const int count = static_cast<int>(styles.size());
     BeginUpdate();

@@ -156,3 +156,50 @@ void BulletButton::DrawItem(const platform::DRAWITEMSTRUCT& item)
     DrawLines(dc, area,
               TextColor((item.itemState & platform::ODS_DISABLED) != 0, (item.itemState & platform::ODS_SELECTED) != 0));
 }
+
+SmartButton::SmartButton() : background(LoadPngResource(BackgroundPicture)) {}
+
+SmartButton::~SmartButton() = default;
+
+void SmartButton::Paint(DC& target, const platform::Rect& rect, const String& text)
+{
+    const int width = rect.Width();
+    const int height = rect.Height();
+    if (width <= 0 || height <= 0)
+        return;
+    // Composed off screen first: the picture stretched to the button, then the lines in black.
+    DC composed(width, height);
+    if (background)
+        composed.DrawImageRect(*background, {0, 0, width, height});
+    const StringTokens lines(text.GetText(), '\n');
+    const platform::TextMetrics metrics = composed.GetTextMetrics(font);
+    const int count = lines.GetCount();
+    int baseline = (height - metrics.height * count) / 2 + metrics.ascent;
+    for (int i = 0; i < count; i++, baseline += metrics.height)
+    {
+        const String line = lines.GetAt(i);
+        composed.DrawText(font, 0, line, width / 2 - composed.MeasureTextWidth(font, line) / 2, baseline);
+    }
+    const std::shared_ptr<platform::Bitmap> pixels = composed.GetBitmap();
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            // A pixel that cannot be read is drawn black.
+            const std::uint32_t argb = pixels && x < pixels->Width() && y < pixels->Height() ? pixels->GetPixel(x, y) : 0;
+            const int red = static_cast<int>(argb >> 16 & 0xFF);
+            const int green = static_cast<int>(argb >> 8 & 0xFF);
+            const int blue = static_cast<int>(argb & 0xFF);
+            if (red >= SeeThrough && green >= SeeThrough && blue >= SeeThrough)
+                continue;
+            target.FillRectangle({rect.left + x, rect.top + y, rect.left + x + 1, rect.top + y + 1},
+                                 red | green << 8 | blue << 16);
+        }
+}
+
+void SmartButton::DrawItem(const platform::DRAWITEMSTRUCT& item)
+{
+    if (!item.hDC)
+        return;
+    DC dc(ToOwnerDrawItem(item), false);
+    Paint(dc, item.rcItem, OwnerButtonText(hwnd));
+}

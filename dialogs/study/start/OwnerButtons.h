@@ -66,3 +66,26 @@ public:
     // The two pictures, loaded once for every bullet button (null when missing).
     static const std::shared_ptr<platform::Bitmap>& Bullet(bool hover);
 };
+
+// The text centred in black on a picture, whose near-white pixels are left
+// out so that the parent's background shows through; the same look whatever
+// the mouse or the pressed state.
+class SmartButton : public OwnerButton
+{
+public:
+    static constexpr unsigned BackgroundPicture = 32763;
+    // The lightest red, green and blue that are still drawn are below this.
+    static constexpr int SeeThrough = 222;
+
+    SmartButton();
+    ~SmartButton() override;
+
+    Font font{String("MS Sans Serif"), 8, 0};
+
+    void DrawItem(const platform::DRAWITEMSTRUCT& item) override;
+    // Draws the button with that text into the rectangle of the target.
+    void Paint(DC& target, const platform::Rect& rect, const String& text);
+
+private:
+    std::shared_ptr<platform::Bitmap> background;
+};

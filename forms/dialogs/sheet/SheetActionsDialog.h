@@ -13,11 +13,15 @@ public:
         SimulateAction = 3,
         RecomputeAction = 4,
         RevertAction = 5,
+        SimulateExplanation = 6,
+        RecomputeExplanation = 7,
+        RevertExplanation = 8,
     };
     explicit SheetActionsDialog(bool recomputeAllowed);
 
 protected:
     bool OnInitDialog() override;
+    platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) override;
 
 private:
     bool recomputeAllowed;

@@ -20,6 +20,8 @@
 #include "tests/support/PlainStudySettings.h"
 #include "tests/support/SurveyAnswers.h"
 #include "core/Service.h"
+#include "forms/pages/FormPageServices.h"
+#include "tests/dialogs/DialogsTestSupport.h"
 
 #include <functional>
 #include <string>
@@ -77,6 +79,26 @@ TEST_F(DocumentDialogsTest, ProfileRulesAreCheckedByTheScriptEngine)
         EXPECT_EQ(dialog.CheckExpression(Literal(c.expression)).IsEmpty(), c.valid)
             << dialog.CheckExpression(Literal(c.expression)).ToUTF8().GetText();
     }
+}
+
+// With numbered names chosen in the settings, the conditions' question list
+// shows each question's place; the rule still names the question.
+TEST_F(DocumentDialogsTest, ProfileQuestionsAreListedAsTheSettingsNameThem)
+{
+    dialogtest::NumberedPageSettings numbered;
+    ScopedService<FormPageSettings> names(&numbered);
+    Profile profile;
+    profile.expression = "Note > 30";
+    Driven<ProfileDialog> dialog(profile, &db, &statistics, nullptr);
+    dialog.step = [](Window& w) {
+        const platform::HWND combo = w.GetItem(8).GetHandle();
+        char text[64] = {};
+        (void)platform::SendMessage(combo, platform::CB_GETLBTEXT, 0, reinterpret_cast<platform::LPARAM>(text));
+        EXPECT_STREQ(text, "1. Note");
+        Driven<ProfileDialog>::Click(w, platform::IDOK);
+    };
+    EXPECT_EQ(dialog.DoModal(nullptr), platform::IDOK);
+    EXPECT_STREQ(profile.expression.GetText(), "Note > 30");
 }
 
 TEST_F(DocumentDialogsTest, ProfileOkWritesNameAndRuleOnlyWhenValid)

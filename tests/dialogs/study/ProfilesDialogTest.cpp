@@ -13,6 +13,10 @@
 #include "SuiteResources.h"
 #include "survey/files/DBase.h"
 #include "tests/support/PlainStudySettings.h"
+#include "ui/draw/DC.h"
+#include "platform/image/Bitmap.h"
+#include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
 
 #include <memory>
 #include <string>
@@ -132,4 +136,46 @@ TEST_F(ProfilesDialogTest, NewDeleteAndApplyReachTheStudyOnOk)
     EXPECT_EQ(apply.DoModal(nullptr), platform::IDOK);
     EXPECT_EQ(StrataName(study.currentProfile), "Seniors");
     EXPECT_EQ(study.profiles.GetAt(1)->active, 1);
+}
+
+// Each stratum shows its description in bold over the first 40 % of the line
+// and its rule over the rest; the whole sample has its description alone. The
+// list keeps the rules as its texts, shown whole in a tooltip.
+TEST_F(ProfilesDialogTest, EachStratumShowsItsNameThenItsRule)
+{
+    Driven<ProfilesDialog> dialog(study);
+    dialog.press = platform::IDCANCEL;
+    dialog.step = [&dialog](Window& w) {
+        const platform::HWND list = w.GetItem(3).GetHandle();
+        const auto style = static_cast<unsigned>(platform::GetWindowLong(list, platform::GWL_STYLE));
+        EXPECT_NE(style & platform::LBS_OWNERDRAWFIXED, 0u);
+        EXPECT_NE(dialog.GetStrataList().GetToolTip(), nullptr);
+        char text[64] = {};
+        (void)platform::SendMessage(list, platform::LB_GETTEXT, 1, reinterpret_cast<platform::LPARAM>(text));
+        EXPECT_STREQ(text, "Sexe = 1");
+        struct Case
+        {
+            int line;
+            bool rule;
+        };
+        for (const Case& c : {Case{0, false}, Case{1, true}})
+        {
+            SCOPED_TRACE(c.line);
+            const platform::Rect place{0, 0, 300, 16};
+            DC dc(300, 16);
+            dialog.DrawEntry(dc, place, c.line, false);
+            const std::shared_ptr<platform::Bitmap> drawn = dc.GetBitmap();
+            ASSERT_NE(drawn, nullptr);
+            const auto inked = [&](int from, int to) {
+                for (int x = from; x < to; ++x)
+                    for (int y = 0; y < 16; ++y)
+                        if ((drawn->GetPixel(x, y) & 0xFFu) < 128)
+                            return true;
+                return false;
+            };
+            EXPECT_TRUE(inked(0, 120)) << "the description";
+            EXPECT_EQ(inked(121, 300), c.rule) << "the rule after the first 40 %";
+        }
+    };
+    EXPECT_EQ(dialog.DoModal(nullptr), platform::IDCANCEL);
 }

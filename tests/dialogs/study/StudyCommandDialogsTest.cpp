@@ -12,6 +12,7 @@
 #include "dialogs/study/computation/ScriptSyntaxCatalogue.h"
 #include "dialogs/study/computation/StatisticRulesDialog.h"
 #include "dialogs/study/start/StudyIconButtons.h"
+#include "forms/pages/FormPageServices.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Display.h"
@@ -34,11 +35,13 @@
 #include "survey/hooks/ProgressDialogs.h"
 #include "tests/support/PlainStudySettings.h"
 #include "tests/support/SurveyAnswers.h"
+#include "tests/support/TestOutput.h"
 #include "ui/draw/PlatformObjects.h"
 #include "ui/window/ControlFunctions.h"
 #include "ui/window/DialogBases.h"
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -440,6 +443,30 @@ TEST_F(ComputationWizardTest, NewVariableIsCreatedFromTheScriptsValues)
     EXPECT_EQ(CommandUtf8(made->GetValueText(3, -1)), "80");
 }
 
+// With numbered names chosen in the settings, the wizard's lists show the
+// questions by their place and name.
+TEST_F(ComputationWizardTest, TheQuestionsAreShownAsTheSettingsName)
+{
+    dialogtest::NumberedPageSettings numbered;
+    ScopedService<FormPageSettings> settings(&numbered);
+    auto table = MakeTable();
+    SteppedComputationWizard wizard(study, *table);
+    wizard.steps = {
+        [](PropSheet& w) { w.PressButton(platform::ID_WIZNEXT); },
+        [](PropSheet& w) {
+            Window page = ComputationActivePage(w);
+            const platform::HWND calculator = page.GetItem(17).GetHandle();
+            ASSERT_EQ(platform::SendMessage(calculator, platform::LB_GETCOUNT, 0, 0), 1);
+            char text[64] = {};
+            (void)platform::SendMessage(calculator, platform::LB_GETTEXT, 0, reinterpret_cast<platform::LPARAM>(text));
+            EXPECT_STREQ(text, "1. Note");
+            w.PressButton(platform::IDCANCEL);
+        },
+    };
+    int choice = -1;
+    (void)wizard.Run(choice);
+}
+
 // Only the kind checked has its description shown, whichever kind it follows.
 TEST_F(ComputationWizardTest, TheKindPageShowsTheCheckedKindsDescriptionAlone)
 {
@@ -747,6 +774,68 @@ TEST_F(StudyCommandDialogsTest, TheRulesDialogHoldsEveryControlOfTheBlock)
     };
     dialog.press = platform::IDCANCEL;
     (void)dialog.DoModal(nullptr);
+    RulesBlock::SelectorState() = 0;
+}
+
+// The code dictionary's category list holds the columns of its header line,
+// the stored one selected; OK keeps it.
+TEST_F(StudyCommandDialogsTest, TheCodeDictionaryOffersItsHeaderColumns)
+{
+    const std::filesystem::path folder = testsupport::PerTestOutput("rules-code-dictionary");
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / "regions.dic";
+    std::ofstream(file) << "Code=Libelle=Zone=Pays\nA=Alpha=Nord=FR\nB=Beta=Sud=ES\n";
+    struct Case
+    {
+        int column;
+        int press;
+    };
+    for (const Case& c : {Case{2, platform::IDOK}, Case{1, platform::IDOK}})
+    {
+        StatisticRules rules;
+        rules.useCodeDictionary = 1;
+        rules.codeDictionary = String(file.string().c_str());
+        rules.codeDictionaryColumn = c.column;
+        RulesBlock::SelectorState() = 4;
+        Driven<StatisticRulesDialog> dialog(rules, &study, nullptr);
+        dialog.press = c.press;
+        dialog.step = [&](Window& w) {
+            const platform::HWND list = w.GetItem(StatisticRulesDialog::BlockBase + RulesBlock::CodeDictionaryColumn).GetHandle();
+            ASSERT_EQ(platform::SendMessage(list, platform::CB_GETCOUNT, 0, 0), 3);
+            EXPECT_EQ(w.GetComboSelection(StatisticRulesDialog::BlockBase + RulesBlock::CodeDictionaryColumn), c.column);
+        };
+        (void)dialog.DoModal(nullptr);
+        EXPECT_EQ(rules.codeDictionaryColumn, c.column);
+    }
+    RulesBlock::SelectorState() = 0;
+}
+
+// The code dictionary shown is what OK stores, as a full path; "###" (cards
+// that disagree) keeps the record's own.
+TEST_F(StudyCommandDialogsTest, TheCodeDictionaryShownIsStored)
+{
+    const std::filesystem::path folder = testsupport::PerTestOutput("rules-code-dictionary-stored");
+    std::filesystem::create_directories(folder);
+    const std::string file = (folder / "codes.dic").string();
+    std::ofstream(file) << "Code=Libelle\nA=Alpha\n";
+    struct Case
+    {
+        const char* typed;
+        const char* stored;
+    };
+    const Case cases[] = {{file.c_str(), file.c_str()}, {"###", "ancien.dic"}, {"", ""}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.typed);
+        StatisticRules rules;
+        rules.useCodeDictionary = 1;
+        rules.codeDictionary = "ancien.dic";
+        RulesBlock::SelectorState() = 4;
+        Driven<StatisticRulesDialog> dialog(rules, &study, nullptr);
+        dialog.step = [&](Window& w) { w.SetItemText(StatisticRulesDialog::BlockBase + RulesBlock::CodeDictionary, c.typed); };
+        EXPECT_EQ(dialog.DoModal(nullptr), platform::IDOK);
+        EXPECT_EQ(CommandUtf8(rules.codeDictionary), c.stored);
+    }
     RulesBlock::SelectorState() = 0;
 }
 

@@ -3,6 +3,7 @@
 #include "tests/dialogs/DrivenDialog.h"
 
 #include "core/Service.h"
+#include "dialogs/study/insertion/GraphPages.h"
 #include "dialogs/study/sheets/SheetTestDialog.h"
 #include "dialogs/study/computation/StatisticRulesDialog.h"
 #include "dialogs/study/sheets/StylesDialog.h"
@@ -414,6 +415,7 @@ TEST_F(ViewRelationStudyTest, ALimitingCardCountsOnlyItsPairsAndOkRemovesUncheck
     EXPECT_EQ(graph.FindRelationBetween(cards[0], cards[2]), nullptr) << "the unticked correlation kind is removed";
     EXPECT_NE(graph.FindRelationBetween(cards[1], cards[2]), nullptr) << "pairs without the card stay";
     EXPECT_FALSE(SheetTestDialog::Remembered()[2]) << "the unticked kind is remembered";
+    EXPECT_FALSE(SheetTestPage::RememberedSwitches()[2]) << "for the graph's threshold page too";
     SheetTestDialog::Remembered()[2] = true;
     SheetTestDialog::Remembered()[3] = true;
 }

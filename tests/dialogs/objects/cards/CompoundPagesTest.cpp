@@ -3,6 +3,7 @@
 #include "dialogs/objects/cards/CompoundPages.h"
 #include "dialogs/objects/cards/TabcompLibrary.h"
 #include "objects/cards/compound/CompoundObject.h"
+#include "platform/win/Input.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "shell/view/insert/ViewInsertState.h"
@@ -378,6 +379,30 @@ TEST_F(CompoundPagesTest, TheContentPageNamesASingleCard)
     other->SetSelected(true);
     (void)RunPage(KindCompoundTable, "Contenu", [](Window& page) { EXPECT_FALSE(Enabled(page, Content::NameId)); });
     EXPECT_EQ(objectsheettest::Utf8(card->GetName()), "Ventes");
+}
+
+// Choosing a profile in a list puts the user in its name, wholly selected.
+TEST_F(CompoundPagesTest, ChoosingAProfileSelectsItsNameForTyping)
+{
+    CompoundObject* card = AddCompound();
+    (void)card->rowProfiles.Add(new Profile());
+    card->rowProfiles.GetAt(1)->SetName("Seniors");
+    EXPECT_EQ(RunPage(KindCompoundTable, "Tableau",
+                      [](Window& page) {
+                          const platform::HWND list = page.GetItem(CompoundTable::RowListId).GetHandle();
+                          (void)platform::SendMessage(list, platform::LB_SETCURSEL, 1, 0);
+                          dialogtest::Driven<Dialog>::Click(page, CompoundTable::RowListId, platform::LBN_SELCHANGE);
+                          const platform::HWND name = page.GetItem(CompoundTable::RowNameId).GetHandle();
+                          EXPECT_EQ(page.GetItemText(CompoundTable::RowNameId), String("Seniors"));
+                          EXPECT_EQ(platform::GetFocus(), name);
+                          platform::DWORD start = 0;
+                          platform::DWORD end = 0;
+                          (void)platform::SendMessage(name, platform::EM_GETSEL, reinterpret_cast<platform::WPARAM>(&start),
+                                                      reinterpret_cast<platform::LPARAM>(&end));
+                          EXPECT_EQ(start, 0U);
+                          EXPECT_EQ(end, 7U);
+                      }),
+              platform::IDOK);
 }
 
 } // namespace

@@ -3,8 +3,10 @@
 #include "dialogs/objects/results/CharacteristicsGraphicPage.h"
 #include "dialogs/objects/results/CompoundGraphicPage.h"
 #include "dialogs/objects/results/GraphicOptionsDialog.h"
+#include "dialogs/objects/results/GroupGraphicPage.h"
 #include "objects/cards/characteristics/CharacteristicsObject.h"
 #include "objects/cards/compound/CompoundObject.h"
+#include "objects/cards/group/GroupObject.h"
 
 namespace {
 
@@ -67,6 +69,42 @@ TEST_F(CardGraphicPagesTest, TheCompoundModelDecidesItsOptionsAndTheyAreWritten)
     EXPECT_EQ(card->GetProperty(235).ToInt(), 1);
     EXPECT_EQ(card->GetProperty(237).ToInt(), 1);
     EXPECT_EQ(card->GetProperty(232).ToString(), String("col0"));
+}
+
+// A change on "Graphique" turns the card's chart on, though "Contenu" was never
+// opened; looking at the page alone leaves it off.
+TEST_F(CardGraphicPagesTest, AChangeOnTheChartPageTurnsTheChartOn)
+{
+    Object* group = Add<GroupObject>();
+    Object* characteristics = Add<CharacteristicsObject>();
+    Object* compound = Add<CompoundObject>();
+    const struct
+    {
+        unsigned kind;
+        Object* card;
+        int control;
+        bool changed;
+    } cases[] = {
+        {KindGroupCard, group, GroupGraphicPage::NominalNamesId, true},
+        {KindGroupCard, group, ResultsGraphicPage::TicksId, true},
+        {KindGroupCard, group, 0, false},
+        {KindCharacteristics, characteristics, Characteristics::BelowId, true},
+        {KindCharacteristics, characteristics, ResultsGraphicPage::GridId, true},
+        {KindCharacteristics, characteristics, 0, false},
+        {KindCompoundTable, compound, Compound::LegendId, true},
+        {KindCompoundTable, compound, 0, false},
+    };
+    for (const auto& c : cases)
+    {
+        c.card->SetProperty(146, Variant(0));
+        EXPECT_EQ(RunPage(c.kind, "Graphique",
+                          [&](Window& page) {
+                              if (c.changed)
+                                  dialogtest::Driven<Dialog>::Click(page, c.control);
+                          }),
+                  platform::IDOK);
+        EXPECT_EQ(c.card->GetProperty(146).ToInt(), c.changed ? 1 : 0) << c.kind << " " << c.control;
+    }
 }
 
 } // namespace

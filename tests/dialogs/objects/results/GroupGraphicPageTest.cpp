@@ -2,8 +2,26 @@
 
 #include "dialogs/objects/results/GroupGraphicPage.h"
 #include "objects/cards/group/GroupObject.h"
+#include "objects/cards/variable/VariableObject.h"
+#include "objects/charts/ChartLibrary.h"
+#include "objects/charts/Graphic2.h"
+#include "objects/results/ChartModels.h"
+
+#include <cstring>
+#include <string>
 
 namespace {
+
+std::string lastLibraryData;
+
+int NotingParameters(char* model, std::size_t modelSize, const char* data, char* options, std::size_t size)
+{
+    (void)model;
+    (void)modelSize;
+    lastLibraryData = data;
+    std::strncpy(options, "edited", size - 1);
+    return 1;
+}
 
 using Group = GroupGraphicPage;
 using dialogtest::IsShown;
@@ -98,6 +116,46 @@ TEST_F(GroupGraphicPageTest, TheGroupOptionsAreWrittenAndTheMapButtonAsksForTheC
         platform::IDCANCEL);
     // Applied by "Carte..." before the harness's cancel.
     EXPECT_EQ(card->GetProperty(60).ToInt(), 1);
+}
+
+// "..." of a library model hands the library the chart of the first group
+// card drawn with that model, not that of some other card of the sheet.
+TEST_F(GroupGraphicPageTest, TheLibraryGetsTheChartOfTheFirstGroupCard)
+{
+    const std::vector<GraphicModel> savedModels = GetChartModels();
+    GraphicModel drawn;
+    drawn.mask = ChartModelsGroups;
+    drawn.name = "lib0";
+    drawn.type = 13;
+    std::vector<GraphicModel> models = savedModels;
+    models.push_back(drawn);
+    SetChartModels(std::move(models));
+    ChartLibraryEntries entries;
+    entries.getParameters = NotingParameters;
+    SetChartLibrary(entries);
+    VariableObject* other = Add<VariableObject>("AGE");
+    other->nominalChart = other->numericChart = "lib0";
+    GroupObject* card = AddGroup("lib0");
+    card->rules.resize(card->variables.size());
+    card->SetProperty(146, Variant(1));
+    card->Recompute();
+    card->BuildChildren();
+    const auto* chart = card->charts.empty() ? nullptr : dynamic_cast<const Graphic2*>(card->charts.front());
+    ASSERT_NE(chart, nullptr);
+    const std::string expected = chart->DescriptionForSize(300, 300).ToUTF8().GetText();
+    ASSERT_FALSE(expected.empty());
+    lastLibraryData.clear();
+    EXPECT_EQ(RunPage(KindGroupCard, "Graphique",
+                      [](Window& page) {
+                          EXPECT_TRUE(dialogtest::IsShown(page, Group::LibraryId));
+                          dialogtest::Driven<Dialog>::Click(page, Group::LibraryId);
+                      },
+                      platform::IDCANCEL),
+              platform::IDCANCEL);
+    SetChartLibrary(ChartLibraryEntries());
+    SetChartModels(savedModels);
+    EXPECT_EQ(lastLibraryData, expected);
+    EXPECT_EQ(card->chartModel, String("lib0")) << "the card keeps its own model";
 }
 
 } // namespace

@@ -1,6 +1,10 @@
 #include "tests/dialogs/DrivenDialog.h"
 
 #include "dialogs/study/computation/BasicModelsDialog.h"
+#include "dialogs/study/computation/ScriptSyntaxCatalogue.h"
+#include "core/Service.h"
+#include "forms/pages/FormPageServices.h"
+#include "tests/dialogs/DialogsTestSupport.h"
 #include "dialogs/study/start/StudyIconButtons.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
@@ -178,6 +182,32 @@ TEST_F(ScriptModelsTest, DialogShowsTheRememberedModelWithItsPlaceholders)
     EXPECT_EQ(ModelsUtf8(dialog.GetText()), "[Age] * 2\r\n");
     EXPECT_FALSE(dialog.IsModified());
     EXPECT_EQ(ReadModels(), "'Somme\r\n'Ajoute\r\nV1 + V2\r\n'Double\r\nV1 * 2\r\n") << "nothing changed, nothing written";
+}
+
+// With numbered names chosen in the settings, the placeholders' lists and
+// the syntax help's variables show each question's place; what is put in the
+// code is still its name.
+TEST_F(ScriptModelsTest, TheQuestionsAreListedAsTheSettingsNameThem)
+{
+    dialogtest::NumberedPageSettings numbered;
+    ScopedService<FormPageSettings> settings(&numbered);
+    const std::vector<ScriptCatalogueItem> variables = ScriptCatalogueItems(ScriptCatalogueVariables, &survey);
+    ASSERT_GE(variables.size(), 2u);
+    EXPECT_EQ(ModelsUtf8(variables[1].text), "2. Age");
+    EXPECT_EQ(ModelsUtf8(variables[1].insertion), "[Age]");
+    const File file = WriteModels("'Somme\r\n'Double\r\nV1 * 2\r\n");
+    BasicModelsDialog::RememberedModel() = 0;
+    Driven<BasicModelsDialog> dialog(&survey, file);
+    dialog.step = [](Window& w) {
+        const platform::HWND combo = w.GetItem(BasicModelsDialog::FirstPlaceholderCombo).GetHandle();
+        char text[64] = {};
+        (void)platform::SendMessage(combo, platform::CB_GETLBTEXT, 1, reinterpret_cast<platform::LPARAM>(text));
+        EXPECT_STREQ(text, "2. Age");
+        w.SetComboSelection(BasicModelsDialog::FirstPlaceholderCombo, 1);
+        ModelsNotify(w, BasicModelsDialog::FirstPlaceholderCombo, platform::CBN_SELCHANGE);
+    };
+    EXPECT_EQ(dialog.DoModal(nullptr), platform::IDOK);
+    EXPECT_EQ(ModelsUtf8(dialog.GetText()), "[Age] * 2\r\n");
 }
 
 TEST_F(ScriptModelsTest, NewModelIsEditedAndWrittenOnOk)

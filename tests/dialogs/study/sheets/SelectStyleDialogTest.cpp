@@ -2,6 +2,8 @@
 
 #include "core/Service.h"
 #include "dialogs/study/sheets/SelectStyleDialog.h"
+#include "dialogs/study/insertion/ViewStyleChoice.h"
+#include "dialogs/study/sheets/StylesDialog.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Display.h"
@@ -168,4 +170,30 @@ TEST_F(SelectStyleDialogTest, PageSheetShowsThePlaceCheckAndOkWithoutStyleIsCanc
     Driven<SelectStyleDialog> chosen(sheet);
     EXPECT_EQ(chosen.DoModal(nullptr), platform::IDOK);
     EXPECT_EQ(chosen.GetStyle(), standard);
+}
+
+// A style chosen in either style dialog becomes the current style of its
+// kind, the one the new-view pages then propose.
+TEST_F(SelectStyleDialogTest, TheChosenStyleIsTheCurrentOneOfItsKind)
+{
+    AddStyle(2, "Style standard", "");
+    AddStyle(2, "Sombre", "");
+    AddStyle(2, "Clair", "");
+    Sheet sheet(nullptr);
+    sheet.kind = 2;
+    ViewStyleChoice::Remembered(2) = String();
+    Driven<SelectStyleDialog> apply(sheet);
+    apply.press = platform::IDCANCEL;
+    apply.step = [](Window& w) { SelectStyleChoose(w, 2); };
+    (void)apply.DoModal(nullptr);
+    EXPECT_EQ(SelectStyleUtf8(ViewStyleChoice::Remembered(2)), "Clair");
+    Driven<StylesDialog> define(sheet);
+    define.press = platform::IDCANCEL;
+    define.step = [](Window& w) {
+        w.SetListSelection(11, 1);
+        Driven<StylesDialog>::Click(w, 11, platform::LBN_SELCHANGE);
+    };
+    (void)define.DoModal(nullptr);
+    EXPECT_EQ(SelectStyleUtf8(ViewStyleChoice::Remembered(2)), "Sombre");
+    ViewStyleChoice::Remembered(2) = String();
 }

@@ -8,6 +8,9 @@
 #include "dialogs/study/sheets/SheetAutoDecomposeDialog.h"
 #include "dialogs/study/sheets/SheetDecomposeBranches.h"
 #include "dialogs/study/sheets/SheetDecomposeDialog.h"
+#include "dialogs/study/ProfileMenu.h"
+#include "platform/win/Input.h"
+#include "platform/win/Menus.h"
 #include "objects/cards/ResultCardKinds.h"
 #include "objects/cards/tree/NodeObject.h"
 #include "objects/drawn/DrawnObjectKinds.h"
@@ -515,4 +518,30 @@ TEST_F(SheetDecomposeTest, TheSettingsChooseTheBranchSplitNextAndGiveTheStartThe
     EXPECT_EQ(root->profile.active, 1);
     EXPECT_EQ(Expression(*root), "Achat = \"1\"") << "the start selects the target category";
     EXPECT_EQ(root->GetChildNodes().size(), 2u);
+}
+
+// The profile button pops the profile menu: a category chosen there becomes
+// the selected branch's rule.
+TEST_F(SheetDecomposeTest, TheProfileButtonOffersTheProfileMenu)
+{
+    Profile men;
+    men.expression = "Sexe = \"1\"";
+    Profile north;
+    north.expression = "Region = \"1\"";
+    sheet->SetNodeChildren(*root, {&men, &north});
+    Driven<SheetDecomposeDialog> dialog(*sheet, *root, setup);
+    dialog.step = [&](Window& w) {
+        ASSERT_TRUE(w.IsItemChecked(SheetDecomposeDialog::ByProfileId));
+        w.SetListSelection(SheetDecomposeDialog::ProfilesId, 1);
+        Notify(w, SheetDecomposeDialog::ProfilesId, platform::LBN_SELCHANGE);
+        // After the profiles the sheet uses, Region's categories "Nord" and "Sud".
+        std::vector<const Profile*> used;
+        sheet->GetUsedProfiles(used);
+        (void)platform::SetActiveWindow(w.GetHandle());
+        platform::QueuePopupMenuChoice(ProfileMenu::FirstNumberedId +
+                                       static_cast<unsigned>(std::min<std::size_t>(used.size(), 50)) + 1);
+        Driven<SheetDecomposeDialog>::Click(w, SheetDecomposeDialog::ProfileMenuId);
+    };
+    EXPECT_EQ(dialog.DoModal(nullptr), platform::IDOK);
+    EXPECT_EQ(Expressions(*root), (std::vector<std::string>{"Sexe = \"1\"", "Region = \"2\""}));
 }

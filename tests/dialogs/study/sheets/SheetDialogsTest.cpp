@@ -24,6 +24,8 @@
 #include "objects/results/formats/TableStyle.h"
 #include "shell/datafiles/LengthsAndPercents.h"
 #include "dialogs/study/sheets/SheetProperties.h"
+#include "ui/draw/DC.h"
+#include "platform/win/Menus.h"
 #include "dialogs/study/sheets/SheetPropertyPages.h"
 #include "forms/pages/FormPageServices.h"
 #include "platform/controls/StandardControls.h"
@@ -332,6 +334,29 @@ TEST_F(SheetDialogsTest, RulesPageRefusesAnEmptyProfileAndStoresTheWeighting)
     EXPECT_TRUE(sheet.weightingVariable.IsEmpty());
 }
 
+// "Modifier" of the view's profile is the profile menu under the button: a
+// category chosen there becomes the rule, shown at once.
+TEST_F(SheetDialogsTest, RulesPageModifiesTheProfileThroughTheProfileMenu)
+{
+    studytest::AddQuestion(*study.database, TypeNumeric, "Poids");
+    studytest::AddQuestion(*study.database, TypeClosed, "Sexe", "H;F");
+    Sheet& sheet = NewSheet(0, "Vue");
+    sheet.Rebind();
+    SteppedSheetProperties properties(&List(), sheet, 2);
+    properties.step = [&](PropSheet& w) {
+        Window page = SheetPageOf(w);
+        SheetPress(page, 3, true);
+        // The menu's items: "Poids..." (10), then Sexe's "H" (11) and "F" (12).
+        platform::QueuePopupMenuChoice(12);
+        SheetPress(page, 6, true);
+        EXPECT_FALSE(SheetUtf8(page.GetItemText(5)).empty()) << "the rule is described";
+    };
+    EXPECT_EQ(properties.Run(), platform::IDOK);
+    EXPECT_EQ(sheet.profile.active, 1);
+    EXPECT_NE(SheetUtf8(sheet.profile.expression).find("Sexe"), std::string::npos) << SheetUtf8(sheet.profile.expression);
+    EXPECT_NE(SheetUtf8(sheet.profile.expression).find('2'), std::string::npos);
+}
+
 TEST_F(SheetDialogsTest, AutomaticLegendGivesTheChosenCodesOneALine)
 {
     struct Case
@@ -509,6 +534,42 @@ TEST_F(SheetDialogsTest, AlignDialogOffersADistributionOnlyOnAnAxisWithoutAlignm
     EXPECT_EQ(SheetResizeDialog::RememberedChoice(), 7);
     for (unsigned id : {35160u, 35164u, 35167u})
         EXPECT_NE(FindViewCommand(id), nullptr) << id;
+}
+
+// A double click on a choice of the resize dialog or of the page insertion
+// dialog confirms it, as the mouse gives it.
+TEST_F(SheetDialogsTest, ADoubleClickOnAChoiceConfirmsIt)
+{
+    const auto doubleClick = [](Window& w, int id) {
+        const platform::HWND radio = w.GetItem(id).GetHandle();
+        (void)platform::SendMessage(radio, platform::WM_LBUTTONDBLCLK, 0, platform::MAKELPARAM(2, 2));
+        (void)platform::SendMessage(radio, platform::WM_LBUTTONUP, 0, platform::MAKELPARAM(2, 2));
+    };
+    SheetResizeDialog::RememberedChoice() = 3;
+    dialogtest::Driven<SheetResizeDialog> resize;
+    resize.press = platform::IDCANCEL;
+    bool resizeEnded = false;
+    resize.step = [&](Window& w) {
+        w.CheckRadio(3, 8, 5);
+        doubleClick(w, 5);
+        resizeEnded = platform::IsDialogEnded(w.GetHandle());
+    };
+    EXPECT_EQ(resize.DoModal(nullptr), platform::IDOK);
+    EXPECT_TRUE(resizeEnded);
+    EXPECT_EQ(SheetResizeDialog::RememberedChoice(), 5);
+    SheetResizeDialog::RememberedChoice() = 3;
+
+    Sheet& sheet = NewSheet(0, "Vue");
+    dialogtest::Driven<SheetInsertDialog> insert(sheet, 60);
+    insert.press = platform::IDCANCEL;
+    bool insertEnded = false;
+    insert.step = [&](Window& w) {
+        w.CheckRadio(3, 6, 3);
+        doubleClick(w, 3);
+        insertEnded = platform::IsDialogEnded(w.GetHandle());
+    };
+    EXPECT_EQ(insert.DoModal(nullptr), platform::IDOK);
+    EXPECT_TRUE(insertEnded);
 }
 
 TEST_F(SheetDialogsTest, SubstituteDialogRemembersTwoQuestionsOfTheSurvey)
@@ -796,14 +857,15 @@ TEST_F(SheetDialogsTest, PartsGoOnTheSheetAsTitlesAloneOrWithTheirQuestions)
         std::initializer_list<int> extra; // parts selected besides the first
         int titles;
         int cards;
+        int partTitles; // the sheet's "Insérer les titres de parties", grouping off
     };
-    const Case cases[] = {{true, {1}, 2, 0}, {false, {}, 0, 2}, {false, {1}, 0, 3}};
+    const Case cases[] = {{true, {1}, 2, 0, 0}, {false, {}, 0, 2, 0}, {false, {1}, 0, 3, 0}, {false, {}, 1, 2, 1}};
     for (const Case& c : cases)
     {
         Sheet& sheet = NewSheet(0, "Vue");
         sheet.Rebind();
         sheet.autoformat7 = 0;
-        sheet.autoformat8 = 0;
+        sheet.autoformat8 = c.partTitles;
         dialogtest::Driven<InsertTitlesDialog> dialog(sheet);
         bool firstSelected = false;
         dialog.step = [&](Window& w) {
@@ -817,6 +879,30 @@ TEST_F(SheetDialogsTest, PartsGoOnTheSheetAsTitlesAloneOrWithTheirQuestions)
         EXPECT_EQ(sheet.CountObjects(KindTitle, false, true), c.titles);
         EXPECT_EQ(sheet.CountObjects(KindVariableCard, false, true), c.cards);
     }
+    // Each part is drawn with its label in bold over the left half and its instruction over the right one.
+    study.database->GetHeader().parts[0].Consigne.Set(Literal("Répondez à tout"));
+    Sheet& drawnSheet = NewSheet(0, "Vue");
+    dialogtest::Driven<InsertTitlesDialog> drawn(drawnSheet);
+    drawn.press = platform::IDCANCEL;
+    drawn.step = [&drawn](Window& w) {
+        const auto style = static_cast<unsigned>(platform::GetWindowLong(w.GetItem(6).GetHandle(), platform::GWL_STYLE));
+        EXPECT_NE(style & platform::LBS_OWNERDRAWFIXED, 0u);
+        DC dc(300, 16);
+        drawn.DrawEntry(dc, {0, 0, 300, 16}, 0, false);
+        const std::shared_ptr<platform::Bitmap> image = dc.GetBitmap();
+        ASSERT_NE(image, nullptr);
+        const auto inked = [&](int from, int to) {
+            for (int x = from; x < to; ++x)
+                for (int y = 0; y < 16; ++y)
+                    if ((image->GetPixel(x, y) & 0xFFu) < 128)
+                        return true;
+            return false;
+        };
+        EXPECT_TRUE(inked(0, 150)) << "the label";
+        EXPECT_TRUE(inked(151, 300)) << "the instruction";
+    };
+    (void)drawn.DoModal(nullptr);
+
     // The choice is remembered: the last run had the questions.
     Sheet& sheet = NewSheet(0, "Vue");
     dialogtest::Driven<InsertTitlesDialog> cancelled(sheet);

@@ -1,6 +1,7 @@
 #include "tests/dialogs/DrivenDialog.h"
 
 #include "dialogs/study/start/AboutDialog.h"
+#include "dialogs/study/start/OwnerButtons.h"
 #include "dialogs/study/start/TipsDialog.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/gdi/DeviceContext.h"
@@ -12,6 +13,7 @@
 #include "shell/settings/Setup.h"
 #include "SuiteResources.h"
 #include "tests/support/TestOutput.h"
+#include "ui/draw/DC.h"
 #include "ui/draw/Images.h"
 
 #include <cstdlib>
@@ -107,6 +109,47 @@ TEST_F(StartDialogsTest, RecentRowsOfTheSameNameShowTheirFolder)
 
 // The start screen draws its own buttons over its painted background, with a
 // picture before each shown row; the pictures are the program's own.
+// A picture button over a dark background: the picture's near-white parts
+// let the background through, the rest is drawn, the text in black.
+TEST_F(StartDialogsTest, APictureButtonLeavesItsNearWhiteOut)
+{
+    const std::shared_ptr<platform::Bitmap> picture = LoadPngResource(SmartButton::BackgroundPicture);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->Width(), 83);
+    EXPECT_EQ(picture->Height(), 38);
+    const platform::Rect place{0, 0, 83, 38};
+    const int dark = 0x401010;               // RGB(16, 16, 64)
+    const std::uint32_t darkPixel = 0xFF101040u;
+    struct Case
+    {
+        const char* text;
+        bool black;
+    };
+    for (const Case& c : {Case{"", false}, Case{"Etude", true}})
+    {
+        SCOPED_TRACE(c.text);
+        SmartButton button;
+        DC target(83, 38);
+        target.FillRectangle(place, dark);
+        button.Paint(target, place, String(c.text));
+        const std::shared_ptr<platform::Bitmap> drawn = target.GetBitmap();
+        ASSERT_NE(drawn, nullptr);
+        EXPECT_EQ(picture->GetPixel(0, 0) & 0xFFFFFFu, 0xFFFFFFu) << "the picture's corner is white";
+        EXPECT_EQ(drawn->GetPixel(0, 0), darkPixel) << "and lets the background through";
+        bool black = false;
+        for (int x = 0; x < 83; ++x)
+            for (int y = 10; y < 28; ++y)
+            {
+                // Smoothed letters: their middle is near black.
+                const std::uint32_t p = drawn->GetPixel(x, y);
+                black = black || ((p >> 16 & 0xFF) < 60 && (p >> 8 & 0xFF) < 60 && (p & 0xFF) < 60);
+            }
+        EXPECT_EQ(black, c.black);
+        if (!c.black)
+            EXPECT_EQ(drawn->GetPixel(41, 19) | 0xFF000000u, picture->GetPixel(41, 19) | 0xFF000000u);
+    }
+}
+
 TEST_F(StartDialogsTest, StartScreenButtonsAndPicturesAreDrawnByTheProgram)
 {
     for (const unsigned picture : {AboutDialog::StartBackground, AboutDialog::AboutBackground, AboutDialog::LogoPicture,
