@@ -110,7 +110,12 @@ void DrawMapLabel(platform::DeviceContext& dc, LabelBox& box, const std::string&
     box.y = anchor.y;
     box.width = TextWidthOf(dc, text) + 2;
     platform::Rect r;
-    if (GetLabelBox(r, box, d.lineHeight, map))
+    const bool away = GetLabelBox(r, box, d.lineHeight, map) != 0;
+    // A label the user parked on the bottom edge is set aside, not part of
+    // the picture handed on to another document.
+    if (!away && dc.GetDeviceCaps(platform::TECHNOLOGY) == platform::DT_METAFILE)
+        return;
+    if (away)
         DrawConnector(dc, marker, r);
     dc.SetTextColor(GetPaletteColor(HighlightColour));
     CentredText(dc, r, text);

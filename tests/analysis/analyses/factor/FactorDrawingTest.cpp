@@ -2,9 +2,11 @@
 
 #include "analysis/analyses/factor/AcpAnalysis.h"
 #include "analysis/analyses/factor/FactorDrawing.h"
+#include "analysis/analyses/factor/FactorMapModel.h"
 #include "analysis/analyses/factor/MapBlock.h"
 #include "analysis/analyses/factor/ObservationArrays.h"
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/Metafile.h"
 #include "platform/image/Bitmap.h"
 
 using namespace quorin;
@@ -141,4 +143,63 @@ TEST_F(FactorMapDrawingTest, ColouringQuestionGivesCodesCentroidsAndExportColour
     b.colourQuestion = questions[0];
     ASSERT_EQ(ComputeAcpCodes(), 1);
     EXPECT_EQ(b.colourQuestion, -1);
+}
+
+namespace
+{
+
+int InkIn(const platform::Bitmap& picture, const platform::Rect& r)
+{
+    int ink = 0;
+    for (int y = std::max(0, r.top); y < std::min(picture.Height(), r.bottom - 1); y++)
+        for (int x = std::max(0, r.left); x < std::min(picture.Width(), r.right); x++)
+            if (picture.GetPixel(x, y) != 0xFFFFFFFF)
+                ink++;
+    return ink;
+}
+
+} // namespace
+
+// A criterion's label parked on the bottom edge shows on the screen but is
+// left out of a picture recorded for another document; one away from the
+// edge is in both.
+TEST_F(FactorMapDrawingTest, LabelParkedOnTheBottomEdgeIsLeftOutOfPictures)
+{
+    SmallSurvey();
+    ASSERT_EQ(PrepareAcp(), 1);
+    ASSERT_EQ(ComputeAcp(), 1);
+    MapBlock& b = *CurrentMapBlock();
+    b.displayFlags = ShowCriteria;
+    b.displayMode = 3;
+    b.criteriaScale = 100;
+    auto bitmap = platform::Bitmap::Create(600, 600);
+    auto screen = platform::DeviceContext::CreateForBitmap(bitmap);
+    DrawFactorialResult(*screen, 500, 400);
+    LabelBox& parked = b.columnLabels[1];
+    ToggleLabelAtEdge(parked, LastFactorDrawing().mapRect);
+    struct Case
+    {
+        bool picture;
+        bool parkedDrawn;
+    };
+    for (const Case& k : {Case{false, true}, Case{true, false}})
+    {
+        auto sheet = platform::Bitmap::Create(600, 600);
+        sheet->Fill(0xFFFFFFFF);
+        auto onSheet = platform::DeviceContext::CreateForBitmap(sheet);
+        if (k.picture)
+        {
+            auto picture = platform::Metafile::Create(600, 600);
+            {
+                auto recording = platform::DeviceContext::CreateForMetafile(picture);
+                DrawFactorialResult(*recording, 500, 400);
+            }
+            picture->Play(*onSheet, {0, 0, 600, 600});
+        }
+        else
+            DrawFactorialResult(*onSheet, 500, 400);
+        const int lineHeight = LastFactorDrawing().lineHeight;
+        EXPECT_EQ(InkIn(*sheet, LabelRect(parked, lineHeight)) > 0, k.parkedDrawn) << k.picture;
+        EXPECT_GT(InkIn(*sheet, LabelRect(b.columnLabels[2], lineHeight)), 0) << k.picture;
+    }
 }
