@@ -6,6 +6,8 @@
 #include "analysis/analyses/factor/MapBlock.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
+#include "analysis/shell/draw/Colors.h"
+#include "platform/gdi/DeviceContext.h"
 #include "platform/image/Bitmap.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Messages.h"
@@ -180,7 +182,31 @@ TEST_F(FactorDialogsTest, PresentationStartsWithOnePointEachWhenNothingIsSet)
     // The grid options only with the grid.
     EXPECT_FALSE(platform::IsWindowEnabled(platform::GetDlgItem(dialog, 6)));
     Click(dialog, 14); // the point size stays at 10
-    EXPECT_EQ(Text(dialog, 16), "10");
+    // The size shows as a disc of diameter 20 in its place, the explanation in the highlight colour.
+    EXPECT_EQ(Text(dialog, 16), "");
+    (void)platform::ShowWindow(dialog, platform::SW_SHOW);
+    Click(dialog, 21); // 9: a disc of diameter 18
+    const auto picture = platform::RenderWindowImage(dialog);
+    ASSERT_TRUE(picture);
+    platform::Rect window;
+    (void)platform::GetWindowRect(dialog, &window);
+    platform::Point client{0, 0};
+    (void)platform::ClientToScreen(dialog, &client);
+    platform::Rect disc = PresentationPointRect(dialog, 9);
+    disc.Offset(client.x - window.left, client.y - window.top);
+    int dark = 0;
+    const int y = (disc.top + disc.bottom) / 2;
+    for (int x = disc.left - 6; x < disc.right + 6; x++)
+        dark += (picture->GetPixel(x, y) & 0xFFFFFF) == 0 ? 1 : 0;
+    EXPECT_NEAR(dark, 18, 1);
+    auto text = platform::DeviceContext::CreateForBitmap(platform::Bitmap::Create(2, 2));
+    text->SetTextColor(0x123456);
+    const platform::LRESULT coloured =
+        platform::SendMessage(dialog, platform::WM_CTLCOLORSTATIC, reinterpret_cast<platform::WPARAM>(text.get()),
+                              reinterpret_cast<platform::LPARAM>(platform::GetDlgItem(dialog, 20)));
+    EXPECT_NE(coloured, 0);
+    EXPECT_EQ(text->GetTextColor(), GetPaletteColor(-1));
+    Click(dialog, 14);
     Click(dialog, 23); // grid 30 -> 20
     EXPECT_EQ(Text(dialog, 19), "20");
     Click(dialog, platform::IDOK);
