@@ -14,6 +14,7 @@
 #include "analysis/shell/draw/PenPool.h"
 #include "analysis/shell/draw/Shapes.h"
 #include "analysis/shell/draw/SharedFonts.h"
+#include "analysis/shell/settings/Preferences.h"
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/util/NumberFormat.h"
 #include "analysis/tabulation/counting/CountingPass.h"
@@ -599,13 +600,19 @@ void DrawContributionsTable(platform::DeviceContext& dc)
     AcpState& s = Acp();
     const int n = CriteriaCount();
     const int lh = d.lineHeight + 2;
-    const int lines = std::min((n + 1) / 2, 30);
+    // The lines per half and the values beside the labels are the settings
+    // the multiple correspondence table shares.
+    const Preferences& prefs = Prefs();
+    const int lines = prefs.nbcontribmax > 0 ? std::min((n + 1) / 2, prefs.nbcontribmax) : (n + 1) / 2;
+    const bool values = prefs.avecvalcontrib != 0;
     const int factors = std::max(b->horizontalAxis, b->verticalAxis) + 1;
     int widest = 0;
     for (int j = 0; j < n; j++)
         widest = std::max(widest, TextWidthOf(dc, CriterionTitle(j)));
     const int first = TextWidthOf(dc, "CONTRIBUTIONS") + 5;
-    const int column = widest + TextWidthOf(dc, "+100%") + 50;
+    char hundred[32];
+    std::snprintf(hundred, sizeof hundred, "%+.*f%%", CurrentSettings().percentDecimals, 100.0);
+    const int column = widest + TextWidthOf(dc, hundred) + 50;
     const int top = FactorDrawingMargin + 2 * lh;
     const platform::Rect table{FactorDrawingMargin, FactorDrawingMargin, FactorDrawingMargin + first + factors * column,
                                top + 2 * lines * lh};
@@ -641,7 +648,7 @@ void DrawContributionsTable(platform::DeviceContext& dc)
                 char value[32];
                 std::snprintf(value, sizeof value, "%+.*f%%", CurrentSettings().percentDecimals,
                               static_cast<double>(b->Factor(k, FactorContributionEntry + best)));
-                const std::string cell = CriterionTitle(best) + " " + value;
+                const std::string cell = values ? CriterionTitle(best) + " " + value : CriterionTitle(best);
                 dc.TextOut(h.left + 4, top + (half * lines + line) * lh, cell);
                 s.extraText += cell + "\t";
             }
