@@ -2,6 +2,7 @@
 #include "analysis/shell/util/Regional.h"
 
 #include "analysis/analyses/factor/FactorDrawing.h"
+#include "analysis/analyses/factor/FactorMapModel.h"
 #include "analysis/analyses/factor/MapBlock.h"
 #include "analysis/analyses/factor/ObservationArrays.h"
 #include "analysis/analyses/mca/Mca3DExport.h"
@@ -12,6 +13,7 @@
 #include "analysis/shell/settings/Preferences.h"
 #include "analysis/tabulation/export/ViewExport.h"
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/Metafile.h"
 #include "platform/image/Bitmap.h"
 
 #include <algorithm>
@@ -249,5 +251,49 @@ TEST_F(McaDisplaysTest, AFittedMapStaysInsideItsView)
         EXPECT_LE(map.bottom + FactorDrawingMargin, c.height);
         EXPECT_GT(map.bottom + FactorDrawingMargin + 2 * grid, smaller) << "the view is used";
         EXPECT_EQ(b.pointScale % grid, 0);
+    }
+}
+
+// A category's label parked on the bottom edge is on the screen but left
+// out of a picture recorded for another document; the other labels are in both.
+TEST_F(McaDisplaysTest, ALabelParkedOnTheBottomEdgeIsLeftOutOfPictures)
+{
+    SixObservations();
+    Computed();
+    MapBlock& b = *CurrentMapBlock();
+    b.displayMode = 3;
+    b.displayFlags = ShowCategories;
+    ASSERT_GE(Mca().entries.size(), 2u);
+    auto bitmap = platform::Bitmap::Create(700, 700);
+    auto screen = platform::DeviceContext::CreateForBitmap(bitmap);
+    DrawMcaResult(*screen, 600, 600);
+    LabelBox& parked = Mca().entries[0].label;
+    ToggleLabelAtEdge(parked, LastFactorDrawing().mapRect);
+    const auto ink = [](const platform::Bitmap& sheet, const platform::Rect& r) {
+        int count = 0;
+        for (int y = std::max(0, r.top); y < std::min(sheet.Height(), r.bottom - 1); y++)
+            for (int x = std::max(0, r.left); x < std::min(sheet.Width(), r.right); x++)
+                count += sheet.GetPixel(x, y) != 0xFFFFFFFF ? 1 : 0;
+        return count;
+    };
+    for (const bool picture : {false, true})
+    {
+        auto sheet = platform::Bitmap::Create(700, 700);
+        sheet->Fill(0xFFFFFFFF);
+        auto onSheet = platform::DeviceContext::CreateForBitmap(sheet);
+        if (picture)
+        {
+            auto recorded = platform::Metafile::Create(700, 700);
+            {
+                auto recording = platform::DeviceContext::CreateForMetafile(recorded);
+                DrawMcaResult(*recording, 600, 600);
+            }
+            recorded->Play(*onSheet, {0, 0, 700, 700});
+        }
+        else
+            DrawMcaResult(*onSheet, 600, 600);
+        const int lineHeight = LastFactorDrawing().lineHeight;
+        EXPECT_EQ(ink(*sheet, LabelRect(parked, lineHeight)) > 0, !picture) << picture;
+        EXPECT_GT(ink(*sheet, LabelRect(Mca().entries[1].label, lineHeight)), 0) << picture;
     }
 }
