@@ -400,14 +400,17 @@ void DrawTableRows(platform::DeviceContext& dc, MapBlock& b, const platform::Rec
 {
     const ResultTable* t = CurrentResult();
     const int s = std::max(b.pointScale, b.criteriaScale);
-    const int r = std::max(2, static_cast<int>(b.pointSize));
+    // Each row a disc of half-size twice the squares' size.
+    const int r = std::max(1, 2 * static_cast<int>(b.squareSize));
     for (int row = 0; row < TableRowCount(); row++)
     {
         const platform::Point p{o.x + MapOffset(TableRowCoordinate(b, b.horizontalAxis, row), s, e),
                                 o.y - MapOffset(TableRowCoordinate(b, b.verticalAxis, row), s, e)};
         const platform::Rect marker{p.x - r, p.y - r, p.x + r + 1, p.y + r + 1};
         (void)SelectPen(dc, platform::PS_SOLID, 1, GetPaletteColor(RowColour));
-        dc.FillRect(marker, GetPaletteColor(RowColour));
+        const platform::BrushHandle previous = dc.SelectBrush(platform::CreateSolidBrush(GetPaletteColor(RowColour)));
+        dc.Ellipse(marker.left, marker.top, marker.right, marker.bottom);
+        (void)dc.SelectBrush(previous);
         const std::size_t at = static_cast<std::size_t>(row + 1);
         if (at < b.rowLabels.size() && at < t->RowLabels.size())
             DrawMapLabel(dc, b.rowLabels[at], t->RowLabels[at], {p.x, p.y - r - 1}, marker, map);
