@@ -30,6 +30,17 @@ protected:
     {
         (void)platform::SendMessage(dialog, platform::WM_COMMAND, static_cast<platform::WPARAM>(id), 0);
     }
+    // A client rectangle of the dialog where it lies on the picture of the
+    // whole window, below its caption.
+    static platform::Rect OnWindowPicture(platform::HWND dialog, platform::Rect r)
+    {
+        platform::Rect window;
+        (void)platform::GetWindowRect(dialog, &window);
+        platform::Point client{0, 0};
+        (void)platform::ClientToScreen(dialog, &client);
+        r.Offset(client.x - window.left, client.y - window.top);
+        return r;
+    }
     static std::string Text(platform::HWND dialog, int id)
     {
         std::string text;
@@ -61,18 +72,10 @@ TEST_F(FactorDialogsTest, OptionsKeepThresholdsDecreasingAndSomethingShown)
     // The sample lines under the thresholds: 9, 6 and 3 pixels thick.
     const auto picture = platform::RenderWindowImage(dialog);
     ASSERT_TRUE(picture);
-    // The picture is of the whole window: the client area lies below its caption.
-    platform::Rect window;
-    (void)platform::GetWindowRect(dialog, &window);
-    platform::Point client{0, 0};
-    (void)platform::ClientToScreen(dialog, &client);
-    const int ox = client.x - window.left;
-    const int oy = client.y - window.top;
     const int expected[3] = {9, 6, 3};
     for (int k = 0; k < 3; k++)
     {
-        platform::Rect r = OptionsSampleRect(dialog, k);
-        r.Offset(ox, oy);
+        const platform::Rect r = OnWindowPicture(dialog, OptionsSampleRect(dialog, k));
         const int x = (r.left + r.right) / 2;
         int dark = 0;
         for (int y = r.top - 6; y < r.bottom + 6; y++)
@@ -188,12 +191,7 @@ TEST_F(FactorDialogsTest, PresentationStartsWithOnePointEachWhenNothingIsSet)
     Click(dialog, 21); // 9: a disc of diameter 18
     const auto picture = platform::RenderWindowImage(dialog);
     ASSERT_TRUE(picture);
-    platform::Rect window;
-    (void)platform::GetWindowRect(dialog, &window);
-    platform::Point client{0, 0};
-    (void)platform::ClientToScreen(dialog, &client);
-    platform::Rect disc = PresentationPointRect(dialog, 9);
-    disc.Offset(client.x - window.left, client.y - window.top);
+    const platform::Rect disc = OnWindowPicture(dialog, PresentationPointRect(dialog, 9));
     int dark = 0;
     const int y = (disc.top + disc.bottom) / 2;
     for (int x = disc.left - 6; x < disc.right + 6; x++)

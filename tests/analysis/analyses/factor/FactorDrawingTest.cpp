@@ -1,4 +1,5 @@
 #include "tests/analysis/analyses/factor/FactorTestSupport.h"
+#include "tests/analysis/analyses/PictureSheet.h"
 
 #include "analysis/analyses/factor/AcpAnalysis.h"
 #include "analysis/analyses/factor/FactorDrawing.h"
@@ -8,7 +9,6 @@
 #include "analysis/shell/settings/Preferences.h"
 #include "analysis/shell/settings/Settings.h"
 #include "platform/gdi/DeviceContext.h"
-#include "platform/gdi/Metafile.h"
 #include "platform/image/Bitmap.h"
 
 using namespace quorin;
@@ -147,20 +147,6 @@ TEST_F(FactorMapDrawingTest, ColouringQuestionGivesCodesCentroidsAndExportColour
     EXPECT_EQ(b.colourQuestion, -1);
 }
 
-namespace
-{
-
-int InkIn(const platform::Bitmap& picture, const platform::Rect& r)
-{
-    int ink = 0;
-    for (int y = std::max(0, r.top); y < std::min(picture.Height(), r.bottom - 1); y++)
-        for (int x = std::max(0, r.left); x < std::min(picture.Width(), r.right); x++)
-            if (picture.GetPixel(x, y) != 0xFFFFFFFF)
-                ink++;
-    return ink;
-}
-
-} // namespace
 
 // A criterion's label parked on the bottom edge shows on the screen but is
 // left out of a picture recorded for another document; one away from the
@@ -186,20 +172,7 @@ TEST_F(FactorMapDrawingTest, LabelParkedOnTheBottomEdgeIsLeftOutOfPictures)
     };
     for (const Case& k : {Case{false, true}, Case{true, false}})
     {
-        auto sheet = platform::Bitmap::Create(600, 600);
-        sheet->Fill(0xFFFFFFFF);
-        auto onSheet = platform::DeviceContext::CreateForBitmap(sheet);
-        if (k.picture)
-        {
-            auto picture = platform::Metafile::Create(600, 600);
-            {
-                auto recording = platform::DeviceContext::CreateForMetafile(picture);
-                DrawFactorialResult(*recording, 500, 400);
-            }
-            picture->Play(*onSheet, {0, 0, 600, 600});
-        }
-        else
-            DrawFactorialResult(*onSheet, 500, 400);
+        const auto sheet = DrawnOnSheet(600, k.picture, [](platform::DeviceContext& dc) { DrawFactorialResult(dc, 500, 400); });
         const int lineHeight = LastFactorDrawing().lineHeight;
         EXPECT_EQ(InkIn(*sheet, LabelRect(parked, lineHeight)) > 0, k.parkedDrawn) << k.picture;
         EXPECT_GT(InkIn(*sheet, LabelRect(b.columnLabels[2], lineHeight)), 0) << k.picture;

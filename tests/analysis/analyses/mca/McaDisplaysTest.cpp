@@ -1,4 +1,5 @@
 #include "tests/analysis/analyses/mca/McaTestSupport.h"
+#include "tests/analysis/analyses/PictureSheet.h"
 #include "analysis/shell/util/Regional.h"
 
 #include "analysis/analyses/factor/FactorDrawing.h"
@@ -13,7 +14,6 @@
 #include "analysis/shell/settings/Preferences.h"
 #include "analysis/tabulation/export/ViewExport.h"
 #include "platform/gdi/DeviceContext.h"
-#include "platform/gdi/Metafile.h"
 #include "platform/image/Bitmap.h"
 
 #include <algorithm>
@@ -269,31 +269,11 @@ TEST_F(McaDisplaysTest, ALabelParkedOnTheBottomEdgeIsLeftOutOfPictures)
     DrawMcaResult(*screen, 600, 600);
     LabelBox& parked = Mca().entries[0].label;
     ToggleLabelAtEdge(parked, LastFactorDrawing().mapRect);
-    const auto ink = [](const platform::Bitmap& sheet, const platform::Rect& r) {
-        int count = 0;
-        for (int y = std::max(0, r.top); y < std::min(sheet.Height(), r.bottom - 1); y++)
-            for (int x = std::max(0, r.left); x < std::min(sheet.Width(), r.right); x++)
-                count += sheet.GetPixel(x, y) != 0xFFFFFFFF ? 1 : 0;
-        return count;
-    };
     for (const bool picture : {false, true})
     {
-        auto sheet = platform::Bitmap::Create(700, 700);
-        sheet->Fill(0xFFFFFFFF);
-        auto onSheet = platform::DeviceContext::CreateForBitmap(sheet);
-        if (picture)
-        {
-            auto recorded = platform::Metafile::Create(700, 700);
-            {
-                auto recording = platform::DeviceContext::CreateForMetafile(recorded);
-                DrawMcaResult(*recording, 600, 600);
-            }
-            recorded->Play(*onSheet, {0, 0, 700, 700});
-        }
-        else
-            DrawMcaResult(*onSheet, 600, 600);
+        const auto sheet = DrawnOnSheet(700, picture, [](platform::DeviceContext& dc) { DrawMcaResult(dc, 600, 600); });
         const int lineHeight = LastFactorDrawing().lineHeight;
-        EXPECT_EQ(ink(*sheet, LabelRect(parked, lineHeight)) > 0, !picture) << picture;
-        EXPECT_GT(ink(*sheet, LabelRect(Mca().entries[1].label, lineHeight)), 0) << picture;
+        EXPECT_EQ(InkIn(*sheet, LabelRect(parked, lineHeight)) > 0, !picture) << picture;
+        EXPECT_GT(InkIn(*sheet, LabelRect(Mca().entries[1].label, lineHeight)), 0) << picture;
     }
 }
