@@ -134,15 +134,11 @@ void AxisTitles(platform::DeviceContext& dc, const ResultTable& t, const MapBloc
     dc.SetBkMode(platform::TRANSPARENT);
 }
 
-// The leader line of a title, unless the preferences hide them ("nojoinrect")
-// or the title still lies within their margin of the mark ("ecartnom").
+// The leader line of a title (its preferences, "nojoinrect" and "ecartnom",
+// are the connectors').
 void Leader(platform::DeviceContext& dc, const CaMark& m, const platform::Rect& label)
 {
-    if (Prefs().nojoinrect)
-        return;
-    const int margin = std::max(0, Prefs().ecartnom);
-    const int reach = m.half + margin;
-    DrawConnector(dc, platform::Rect{m.centre.x - reach, m.centre.y - reach, m.centre.x + reach, m.centre.y + reach},
+    DrawConnector(dc, platform::Rect{m.centre.x - m.half, m.centre.y - m.half, m.centre.x + m.half, m.centre.y + m.half},
                   label);
 }
 

@@ -10,6 +10,7 @@
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/draw/Colors.h"
+#include "analysis/shell/draw/PenPool.h"
 #include "analysis/shell/help/HelpContext.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/texts/ScreenTexts.h"
@@ -340,7 +341,13 @@ void PresentationEnable(platform::HWND dialog)
 
 void PresentationShowValues(platform::HWND dialog, const PresentationDialogState& s)
 {
-    SetDlgItemString(dialog, 16, std::to_string(s.edited.pointSize));
+    // The point size is seen, not read: a disc of twice its size painted
+    // by the dialog in the place of its (hidden) field.
+    SetDlgItemString(dialog, 16, std::string());
+    (void)HideDlgItem(dialog, 16);
+    platform::Rect preview;
+    GetDlgItemRect(dialog, 16, &preview);
+    (void)platform::InvalidateRect(dialog, &preview, true);
     SetDlgItemString(dialog, 19, std::to_string(s.edited.gridSize));
     SetDlgItemString(dialog, 11, std::to_string(s.edited.projectionAngle) + "\xB0");
 }
@@ -376,6 +383,27 @@ void PresentationInit(platform::HWND dialog, PresentationDialogState& s)
     if (s.correlationMap)
         for (int id : {9, 10, 13, 11, 20})
             (void)HideDlgItem(dialog, id);
+}
+
+platform::Rect PointPreviewRect(platform::HWND dialog, int pointSize)
+{
+    platform::Rect place;
+    GetDlgItemRect(dialog, 16, &place);
+    const platform::Point c{(place.left + place.right) / 2, (place.top + place.bottom) / 2};
+    return {c.x - pointSize, c.y - pointSize, c.x + pointSize, c.y + pointSize};
+}
+
+void PresentationPaintPoint(platform::HWND dialog, const PresentationDialogState& s)
+{
+    platform::PAINTSTRUCT paint;
+    platform::HDC dc = platform::BeginPaint(dialog, &paint);
+    if (dc == nullptr)
+        return;
+    const platform::Rect r = PointPreviewRect(dialog, s.edited.pointSize);
+    (void)SelectPen(*dc, platform::PS_SOLID, 1, GetPaletteColor(-10));
+    dc->SelectBrush(platform::CreateSolidBrush(GetPaletteColor(-10)));
+    dc->Ellipse(r.left, r.top, r.right, r.bottom);
+    (void)platform::EndPaint(dialog, &paint);
 }
 
 int ChosenFrom(platform::HWND dialog, int id, const std::vector<int>& questions)
@@ -446,6 +474,8 @@ void PresentationCommand(platform::HWND dialog, PresentationDialogState& s, int 
 } // namespace
 
 platform::Rect OptionsSampleRect(platform::HWND dialog, int k) { return SampleLineRect(dialog, k); }
+
+platform::Rect PresentationPointRect(platform::HWND dialog, int pointSize) { return PointPreviewRect(dialog, pointSize); }
 
 platform::INT_PTR AcpCriteriaProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
                                   platform::LPARAM lParam)
@@ -557,6 +587,13 @@ platform::INT_PTR ObservationPresentationProc(platform::HWND dialog, platform::U
         PresentationInit(dialog, *s);
         return 1;
     }
+    if (message == platform::WM_PAINT)
+    {
+        PresentationPaintPoint(dialog, *s);
+        return 1;
+    }
+    if (message == platform::WM_CTLCOLORSTATIC)
+        return platform::ColourStaticsText(wParam, lParam, {20}, GetPaletteColor(-1));
     if (message == platform::WM_COMMAND)
     {
         PresentationCommand(dialog, *s, platform::LOWORD(wParam));

@@ -87,6 +87,8 @@ struct PresentationDialogState
 
 // Where the options dialog paints the sample line of threshold k (0 to 2).
 platform::Rect OptionsSampleRect(platform::HWND dialog, int k);
+// Where the presentation dialog shows its point size, as a disc.
+platform::Rect PresentationPointRect(platform::HWND dialog, int pointSize);
 
 // The criteria template's procedure under the state's rules.
 platform::INT_PTR AcpCriteriaProc(platform::HWND, platform::UINT, platform::WPARAM, platform::LPARAM);

@@ -14,6 +14,7 @@
 #include "analysis/shell/draw/PenPool.h"
 #include "analysis/shell/draw/Shapes.h"
 #include "analysis/shell/draw/SharedFonts.h"
+#include "analysis/shell/settings/Preferences.h"
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/util/NumberFormat.h"
 #include "analysis/tabulation/counting/CountingPass.h"
@@ -110,7 +111,12 @@ void DrawMapLabel(platform::DeviceContext& dc, LabelBox& box, const std::string&
     box.y = anchor.y;
     box.width = TextWidthOf(dc, text) + 2;
     platform::Rect r;
-    if (GetLabelBox(r, box, d.lineHeight, map))
+    const bool away = GetLabelBox(r, box, d.lineHeight, map) != 0;
+    // A label the user parked on the bottom edge is set aside, not part of
+    // the picture handed on to another document.
+    if (!away && dc.GetDeviceCaps(platform::TECHNOLOGY) == platform::DT_METAFILE)
+        return;
+    if (away)
         DrawConnector(dc, marker, r);
     dc.SetTextColor(GetPaletteColor(HighlightColour));
     CentredText(dc, r, text);
@@ -394,14 +400,17 @@ void DrawTableRows(platform::DeviceContext& dc, MapBlock& b, const platform::Rec
 {
     const ResultTable* t = CurrentResult();
     const int s = std::max(b.pointScale, b.criteriaScale);
-    const int r = std::max(2, static_cast<int>(b.pointSize));
+    // Each row a disc of half-size twice the squares' size.
+    const int r = std::max(1, 2 * static_cast<int>(b.squareSize));
     for (int row = 0; row < TableRowCount(); row++)
     {
         const platform::Point p{o.x + MapOffset(TableRowCoordinate(b, b.horizontalAxis, row), s, e),
                                 o.y - MapOffset(TableRowCoordinate(b, b.verticalAxis, row), s, e)};
         const platform::Rect marker{p.x - r, p.y - r, p.x + r + 1, p.y + r + 1};
         (void)SelectPen(dc, platform::PS_SOLID, 1, GetPaletteColor(RowColour));
-        dc.FillRect(marker, GetPaletteColor(RowColour));
+        const platform::BrushHandle previous = dc.SelectBrush(platform::CreateSolidBrush(GetPaletteColor(RowColour)));
+        dc.Ellipse(marker.left, marker.top, marker.right, marker.bottom);
+        (void)dc.SelectBrush(previous);
         const std::size_t at = static_cast<std::size_t>(row + 1);
         if (at < b.rowLabels.size() && at < t->RowLabels.size())
             DrawMapLabel(dc, b.rowLabels[at], t->RowLabels[at], {p.x, p.y - r - 1}, marker, map);
@@ -594,13 +603,19 @@ void DrawContributionsTable(platform::DeviceContext& dc)
     AcpState& s = Acp();
     const int n = CriteriaCount();
     const int lh = d.lineHeight + 2;
-    const int lines = std::min((n + 1) / 2, 30);
+    // The lines per half and the values beside the labels are the settings
+    // the multiple correspondence table shares.
+    const Preferences& prefs = Prefs();
+    const int lines = prefs.nbcontribmax > 0 ? std::min((n + 1) / 2, prefs.nbcontribmax) : (n + 1) / 2;
+    const bool values = prefs.avecvalcontrib != 0;
     const int factors = std::max(b->horizontalAxis, b->verticalAxis) + 1;
     int widest = 0;
     for (int j = 0; j < n; j++)
         widest = std::max(widest, TextWidthOf(dc, CriterionTitle(j)));
     const int first = TextWidthOf(dc, "CONTRIBUTIONS") + 5;
-    const int column = widest + TextWidthOf(dc, "+100%") + 50;
+    char hundred[32];
+    std::snprintf(hundred, sizeof hundred, "%+.*f%%", CurrentSettings().percentDecimals, 100.0);
+    const int column = widest + TextWidthOf(dc, hundred) + 50;
     const int top = FactorDrawingMargin + 2 * lh;
     const platform::Rect table{FactorDrawingMargin, FactorDrawingMargin, FactorDrawingMargin + first + factors * column,
                                top + 2 * lines * lh};
@@ -636,7 +651,7 @@ void DrawContributionsTable(platform::DeviceContext& dc)
                 char value[32];
                 std::snprintf(value, sizeof value, "%+.*f%%", CurrentSettings().percentDecimals,
                               static_cast<double>(b->Factor(k, FactorContributionEntry + best)));
-                const std::string cell = CriterionTitle(best) + " " + value;
+                const std::string cell = values ? CriterionTitle(best) + " " + value : CriterionTitle(best);
                 dc.TextOut(h.left + 4, top + (half * lines + line) * lh, cell);
                 s.extraText += cell + "\t";
             }

@@ -157,7 +157,9 @@ void MdDrawEntries(platform::DeviceContext& dc, MapBlock& b, const platform::Rec
         const int away = GetLabelBox(r, entry.label, d.lineHeight, map);
         MdUseFont(dc, entry.question == first ? SharedFont::AnalysisBold : SharedFont::Analysis);
         dc.SetTextColor(GetPaletteColor(MdBlackColour));
-        dc.DrawText(McaEntryLabel(entry, b), r, platform::DT_CENTER | platform::DT_SINGLELINE | platform::DT_NOPREFIX);
+        // A label parked on the bottom edge stays out of a recorded picture.
+        if (away == 1 || dc.GetDeviceCaps(platform::TECHNOLOGY) != platform::DT_METAFILE)
+            dc.DrawText(McaEntryLabel(entry, b), r, platform::DT_CENTER | platform::DT_SINGLELINE | platform::DT_NOPREFIX);
         if (away == 1 && (entry.label.dx != 0 || entry.label.dy != 0))
             DrawConnector(dc, square, r);
         const auto position = std::find(s.questions.begin(), s.questions.end(), entry.question) - s.questions.begin();

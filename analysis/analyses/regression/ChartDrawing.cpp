@@ -53,6 +53,13 @@ void RegressionCanvas::Line(int x1, int y1, int x2, int y2, int colour, int widt
     (void)dc.SelectPen(before);
 }
 
+void RegressionCanvas::Leader(const platform::Rect& marker, const platform::Rect& label, int colour)
+{
+    const platform::PenHandle before = SelectPen(dc, platform::PS_SOLID, 1, GetPaletteColor(colour));
+    DrawConnector(dc, marker, label);
+    (void)dc.SelectPen(before);
+}
+
 void RegressionCanvas::Frame(const platform::Rect& r, int colour)
 {
     Line(r.left, r.top, r.right, r.top, colour, 1);

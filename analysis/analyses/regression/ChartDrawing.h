@@ -31,6 +31,8 @@ public:
     // The text in the rectangle with DrawText's format, in the label font when asked.
     void Text(const std::string& text, platform::Rect rect, unsigned format, bool label = false);
     void Line(int x1, int y1, int x2, int y2, int colour, int width);
+    // The leader line from a marker to its label, under the connectors' rules.
+    void Leader(const platform::Rect& marker, const platform::Rect& label, int colour);
     void Frame(const platform::Rect& rect, int colour);
     void Polyline(std::span<const platform::Point> points, int colour);
     void FillSquare(const platform::Rect& rect, int colour);

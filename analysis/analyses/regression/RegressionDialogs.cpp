@@ -72,12 +72,18 @@ void VariablesInit(HWND dialog, const VariablesDialogState& s)
         for (std::size_t k = 1; k < chosen.size(); k++)
             if (const int at = VariablesPlaceOf(s, chosen[k]); at >= 0)
                 (void)SelectListItems(dialog, RegVarList, at, true);
-    if (!chosen.empty())
-    {
-        (void)SetComboSelection(dialog, RegVarFirstCombo, VariablesPlaceOf(s, chosen[0]));
-        if (s.mode == TwoVariablesMode && chosen.size() > 1)
-            (void)SetComboSelection(dialog, RegVarSecondCombo, VariablesPlaceOf(s, chosen[1]));
-    }
+    // The previous choice when there is one, else the first questions: the
+    // first for the variable explained (or the ordinate), the second for the abscissa.
+    int first = chosen.empty() ? -1 : VariablesPlaceOf(s, chosen[0]);
+    int second = s.mode == TwoVariablesMode && chosen.size() > 1 ? VariablesPlaceOf(s, chosen[1]) : -1;
+    if (first < 0 && !s.questions.empty())
+        first = 0;
+    if (second < 0 && s.mode == TwoVariablesMode && s.questions.size() > 1)
+        second = 1;
+    if (first >= 0)
+        (void)SetComboSelection(dialog, RegVarFirstCombo, first);
+    if (second >= 0)
+        (void)SetComboSelection(dialog, RegVarSecondCombo, second);
     const int setting = RegressionNonResponseSetting();
     (void)CheckDlgItem(dialog, RegVarIgnoreRadio, setting == 1 ? 1 : 0);
     (void)CheckDlgItem(dialog, RegVarZeroRadio, setting == 1 ? 0 : 1);

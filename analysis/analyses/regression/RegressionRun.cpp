@@ -1,5 +1,7 @@
 #include "analysis/analyses/regression/RegressionRun.h"
 
+#include "analysis/analyses/factor/MapBlock.h"
+
 #include "analysis/analyses/regression/RegressionState.h"
 #include "analysis/analyses/regression/RegressionTexts.h"
 #include "analysis/document/answers/AnswerFiles.h"
@@ -28,9 +30,17 @@ constexpr int RegressionZeroDeviationText = 848 + 903;
 constexpr int RegressionNoObservationText = 976 + 3201 - 1000;
 constexpr int RegressionDependenceText = 20064;
 
+// A new computation puts every label the user moved back in its place:
+// the variables', the category centroids' and the map's rows and columns.
 void ClearRegressionLabels()
 {
     RegressionLabelOffsets().clear();
+    for (LabelBox& label : CentroidLabels())
+        label.dx = label.dy = 0;
+    if (MapBlock* b = CurrentMapBlock())
+        for (std::vector<LabelBox>* labels : {&b->rowLabels, &b->columnLabels})
+            for (LabelBox& label : *labels)
+                label.dx = label.dy = 0;
 }
 
 bool PrepareRegressionTable(const std::vector<int>& questions)

@@ -160,14 +160,7 @@ Rect DrawTwoCriteriaPoints(platform::DeviceContext& dc, Point origin, const TwoC
                        marker.top - 2 + moved.y};
         c.Text(label, box, platform::DT_CENTER | platform::DT_SINGLELINE);
         labelBoxes[k] = box;
-        Rect grown = marker;
-        grown.left -= 3;
-        grown.top -= 3;
-        grown.right += 3;
-        grown.bottom += 3;
-        const Rect meet = platform::IntersectRects(grown, box);
-        if (meet.Width() <= 0 || meet.Height() <= 0)
-            c.Line(pt.x, pt.y, (box.left + box.right) / 2, box.bottom, -10, 1);
+        c.Leader(marker, box, -10);
         if (byDeviation)
             c.FillDiamond(marker, p.number);
         else

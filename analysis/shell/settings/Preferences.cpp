@@ -1,10 +1,13 @@
 #include "analysis/shell/settings/Preferences.h"
 
+#include "analysis/shell/draw/Shapes.h"
+
 #include "analysis/shell/settings/IniAccess.h"
 #include "analysis/shell/settings/ShellPaths.h"
 #include "analysis/shell/util/Dates.h"
 #include "analysis/shell/util/NumberFormat.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <variant>
@@ -142,6 +145,10 @@ void ExchangePreferences(int direction)
         else
             ExchangeTextPreference(*std::get<std::string*>(k.variable), k.key, direction);
     }
+    // The leader lines of every map and chart label follow the two
+    // preferences that govern them.
+    Connectors().hidden = p.nojoinrect != 0;
+    Connectors().margin = std::max(0, p.ecartnom);
 }
 
 } // namespace quorin

@@ -1,4 +1,5 @@
 #include "analysis/shell/settings/IniAccess.h"
+#include "analysis/shell/draw/Shapes.h"
 #include "analysis/shell/settings/Preferences.h"
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/settings/ShellPaths.h"
@@ -202,6 +203,27 @@ TEST_F(SettingsTest, PreferencesReadTheirKinds)
     year = 15;
     ExpandTwoDigitYear(&year);
     EXPECT_EQ(year, 1915);
+}
+
+// The leader lines of the labels follow "nojoinrect" and "ecartnom" once read.
+TEST_F(SettingsTest, LeaderLinesFollowTheirPreferences)
+{
+    struct Case
+    {
+        const char* nojoinrect;
+        const char* ecartnom;
+        bool hidden;
+        int margin;
+    };
+    for (const Case& c : {Case{"1", "7", true, 7}, Case{"0", "12", false, 12}, Case{"0", "-3", false, 0}})
+    {
+        Put("PARAMETRES", "nojoinrect", c.nojoinrect);
+        Put("PARAMETRES", "ecartnom", c.ecartnom);
+        ExchangePreferences(0);
+        EXPECT_EQ(Connectors().hidden, c.hidden) << c.nojoinrect;
+        EXPECT_EQ(Connectors().margin, c.margin) << c.ecartnom;
+    }
+    Connectors() = ConnectorSettings{};
 }
 
 TEST_F(SettingsTest, ColoursBeyondTheFortyEighthSurviveASave)

@@ -5,6 +5,7 @@
 #include "analysis/shell/settings/Preferences.h"
 #include "analysis/shell/util/FileUtilities.h"
 #include "analysis/tabulation/ResultTable.h"
+#include "analysis/shell/draw/Shapes.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/image/Bitmap.h"
 #include "platform/image/ImageCodecs.h"
@@ -95,9 +96,12 @@ TEST_F(CorrespondenceMapDrawTest, MovedTitlesGetALeaderLine)
     CorrespondenceCharts charts;
     auto bitmap = platform::Bitmap::Create(900, 700);
     auto dc = platform::DeviceContext::CreateForBitmap(bitmap);
+    // The leader lines' margin as the preferences ("ecartnom") hand it to them.
+    Connectors().margin = Prefs().ecartnom;
     const auto inked = [&](bool leaders)
     {
-        Prefs().nojoinrect = leaders ? 0 : 1;
+        // "nojoinrect" as the preferences hand it to the leader lines.
+        Connectors().hidden = !leaders;
         dc->FillRect(platform::Rect{0, 0, 900, 700}, 0x00FFFFFF);
         charts.Draw(*dc, t, {0, 0});
         return MarksOutsideAxes(*bitmap);
@@ -109,7 +113,7 @@ TEST_F(CorrespondenceMapDrawTest, MovedTitlesGetALeaderLine)
     const int with = inked(true);
     const int without = inked(false);
     EXPECT_GE(with - without, 100) << "a line of about 150 pixels and the underline";
-    Prefs().nojoinrect = 0;
+    Connectors() = ConnectorSettings{};
 }
 
 // A row's title dragged onto the first axis's title runs under it: the axis

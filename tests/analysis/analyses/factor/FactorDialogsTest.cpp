@@ -6,6 +6,8 @@
 #include "analysis/analyses/factor/MapBlock.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
+#include "analysis/shell/draw/Colors.h"
+#include "platform/gdi/DeviceContext.h"
 #include "platform/image/Bitmap.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Messages.h"
@@ -27,6 +29,17 @@ protected:
     static void Click(platform::HWND dialog, int id)
     {
         (void)platform::SendMessage(dialog, platform::WM_COMMAND, static_cast<platform::WPARAM>(id), 0);
+    }
+    // A client rectangle of the dialog where it lies on the picture of the
+    // whole window, below its caption.
+    static platform::Rect OnWindowPicture(platform::HWND dialog, platform::Rect r)
+    {
+        platform::Rect window;
+        (void)platform::GetWindowRect(dialog, &window);
+        platform::Point client{0, 0};
+        (void)platform::ClientToScreen(dialog, &client);
+        r.Offset(client.x - window.left, client.y - window.top);
+        return r;
     }
     static std::string Text(platform::HWND dialog, int id)
     {
@@ -59,18 +72,10 @@ TEST_F(FactorDialogsTest, OptionsKeepThresholdsDecreasingAndSomethingShown)
     // The sample lines under the thresholds: 9, 6 and 3 pixels thick.
     const auto picture = platform::RenderWindowImage(dialog);
     ASSERT_TRUE(picture);
-    // The picture is of the whole window: the client area lies below its caption.
-    platform::Rect window;
-    (void)platform::GetWindowRect(dialog, &window);
-    platform::Point client{0, 0};
-    (void)platform::ClientToScreen(dialog, &client);
-    const int ox = client.x - window.left;
-    const int oy = client.y - window.top;
     const int expected[3] = {9, 6, 3};
     for (int k = 0; k < 3; k++)
     {
-        platform::Rect r = OptionsSampleRect(dialog, k);
-        r.Offset(ox, oy);
+        const platform::Rect r = OnWindowPicture(dialog, OptionsSampleRect(dialog, k));
         const int x = (r.left + r.right) / 2;
         int dark = 0;
         for (int y = r.top - 6; y < r.bottom + 6; y++)
@@ -180,7 +185,26 @@ TEST_F(FactorDialogsTest, PresentationStartsWithOnePointEachWhenNothingIsSet)
     // The grid options only with the grid.
     EXPECT_FALSE(platform::IsWindowEnabled(platform::GetDlgItem(dialog, 6)));
     Click(dialog, 14); // the point size stays at 10
-    EXPECT_EQ(Text(dialog, 16), "10");
+    // The size shows as a disc of diameter 20 in its place, the explanation in the highlight colour.
+    EXPECT_EQ(Text(dialog, 16), "");
+    (void)platform::ShowWindow(dialog, platform::SW_SHOW);
+    Click(dialog, 21); // 9: a disc of diameter 18
+    const auto picture = platform::RenderWindowImage(dialog);
+    ASSERT_TRUE(picture);
+    const platform::Rect disc = OnWindowPicture(dialog, PresentationPointRect(dialog, 9));
+    int dark = 0;
+    const int y = (disc.top + disc.bottom) / 2;
+    for (int x = disc.left - 6; x < disc.right + 6; x++)
+        dark += (picture->GetPixel(x, y) & 0xFFFFFF) == 0 ? 1 : 0;
+    EXPECT_NEAR(dark, 18, 1);
+    auto text = platform::DeviceContext::CreateForBitmap(platform::Bitmap::Create(2, 2));
+    text->SetTextColor(0x123456);
+    const platform::LRESULT coloured =
+        platform::SendMessage(dialog, platform::WM_CTLCOLORSTATIC, reinterpret_cast<platform::WPARAM>(text.get()),
+                              reinterpret_cast<platform::LPARAM>(platform::GetDlgItem(dialog, 20)));
+    EXPECT_NE(coloured, 0);
+    EXPECT_EQ(text->GetTextColor(), GetPaletteColor(-1));
+    Click(dialog, 14);
     Click(dialog, 23); // grid 30 -> 20
     EXPECT_EQ(Text(dialog, 19), "20");
     Click(dialog, platform::IDOK);

@@ -1,9 +1,13 @@
 #include "tests/analysis/analyses/factor/FactorTestSupport.h"
+#include "tests/analysis/analyses/PictureSheet.h"
 
 #include "analysis/analyses/factor/AcpAnalysis.h"
 #include "analysis/analyses/factor/FactorDrawing.h"
+#include "analysis/analyses/factor/FactorMapModel.h"
 #include "analysis/analyses/factor/MapBlock.h"
 #include "analysis/analyses/factor/ObservationArrays.h"
+#include "analysis/shell/settings/Preferences.h"
+#include "analysis/shell/settings/Settings.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/image/Bitmap.h"
 
@@ -141,4 +145,83 @@ TEST_F(FactorMapDrawingTest, ColouringQuestionGivesCodesCentroidsAndExportColour
     b.colourQuestion = questions[0];
     ASSERT_EQ(ComputeAcpCodes(), 1);
     EXPECT_EQ(b.colourQuestion, -1);
+}
+
+
+// A criterion's label parked on the bottom edge shows on the screen but is
+// left out of a picture recorded for another document; one away from the
+// edge is in both.
+TEST_F(FactorMapDrawingTest, LabelParkedOnTheBottomEdgeIsLeftOutOfPictures)
+{
+    SmallSurvey();
+    ASSERT_EQ(PrepareAcp(), 1);
+    ASSERT_EQ(ComputeAcp(), 1);
+    MapBlock& b = *CurrentMapBlock();
+    b.displayFlags = ShowCriteria;
+    b.displayMode = 3;
+    b.criteriaScale = 100;
+    auto bitmap = platform::Bitmap::Create(600, 600);
+    auto screen = platform::DeviceContext::CreateForBitmap(bitmap);
+    DrawFactorialResult(*screen, 500, 400);
+    LabelBox& parked = b.columnLabels[1];
+    ToggleLabelAtEdge(parked, LastFactorDrawing().mapRect);
+    struct Case
+    {
+        bool picture;
+        bool parkedDrawn;
+    };
+    for (const Case& k : {Case{false, true}, Case{true, false}})
+    {
+        const auto sheet = DrawnOnSheet(600, k.picture, [](platform::DeviceContext& dc) { DrawFactorialResult(dc, 500, 400); });
+        const int lineHeight = LastFactorDrawing().lineHeight;
+        EXPECT_EQ(InkIn(*sheet, LabelRect(parked, lineHeight)) > 0, k.parkedDrawn) << k.picture;
+        EXPECT_GT(InkIn(*sheet, LabelRect(b.columnLabels[2], lineHeight)), 0) << k.picture;
+    }
+}
+
+// The contributions table follows the settings it shares with the multiple
+// correspondence table: lines per half ("nbcontribmax") and values beside
+// the labels ("avecvalcontrib"); its columns leave room for 100 % written
+// with the percentages' decimals.
+TEST_F(FactorMapDrawingTest, ContributionsFollowTheirSettings)
+{
+    SmallSurvey();
+    ASSERT_EQ(PrepareAcp(), 1);
+    ASSERT_EQ(ComputeAcp(), 1);
+    MapBlock& b = *CurrentMapBlock();
+    b.displayMode = 2;
+    auto bitmap = platform::Bitmap::Create(800, 600);
+    auto dc = platform::DeviceContext::CreateForBitmap(bitmap);
+    const Preferences kept = Prefs();
+    const int decimals = CurrentSettings().percentDecimals;
+    struct Case
+    {
+        int lines;
+        int values;
+        int percentDecimals;
+    };
+    struct Drawn
+    {
+        int width, height;
+        bool percent;
+    };
+    std::vector<Drawn> drawn;
+    for (const Case& k : {Case{30, 1, 0}, Case{1, 1, 0}, Case{30, 0, 0}, Case{30, 1, 2}})
+    {
+        Prefs().nbcontribmax = k.lines;
+        Prefs().avecvalcontrib = k.values;
+        CurrentSettings().percentDecimals = k.percentDecimals;
+        DrawFactorialResult(*dc, 500, 400);
+        const std::string text = Acp().extraText;
+        drawn.push_back({LastFactorDrawing().graphRect.Width(), LastFactorDrawing().graphRect.Height(),
+                         text.find('%') != std::string::npos});
+    }
+    Prefs() = kept;
+    CurrentSettings().percentDecimals = decimals;
+    // Three criteria: two lines per half, one with the setting at 1.
+    const int lineHeight = LastFactorDrawing().lineHeight + 2;
+    EXPECT_EQ(drawn[0].height - drawn[1].height, 2 * lineHeight);
+    EXPECT_TRUE(drawn[0].percent);
+    EXPECT_FALSE(drawn[2].percent);
+    EXPECT_GT(drawn[3].width, drawn[0].width);
 }

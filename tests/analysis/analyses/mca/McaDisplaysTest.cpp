@@ -1,7 +1,9 @@
 #include "tests/analysis/analyses/mca/McaTestSupport.h"
+#include "tests/analysis/analyses/PictureSheet.h"
 #include "analysis/shell/util/Regional.h"
 
 #include "analysis/analyses/factor/FactorDrawing.h"
+#include "analysis/analyses/factor/FactorMapModel.h"
 #include "analysis/analyses/factor/MapBlock.h"
 #include "analysis/analyses/factor/ObservationArrays.h"
 #include "analysis/analyses/mca/Mca3DExport.h"
@@ -249,5 +251,29 @@ TEST_F(McaDisplaysTest, AFittedMapStaysInsideItsView)
         EXPECT_LE(map.bottom + FactorDrawingMargin, c.height);
         EXPECT_GT(map.bottom + FactorDrawingMargin + 2 * grid, smaller) << "the view is used";
         EXPECT_EQ(b.pointScale % grid, 0);
+    }
+}
+
+// A category's label parked on the bottom edge is on the screen but left
+// out of a picture recorded for another document; the other labels are in both.
+TEST_F(McaDisplaysTest, ALabelParkedOnTheBottomEdgeIsLeftOutOfPictures)
+{
+    SixObservations();
+    Computed();
+    MapBlock& b = *CurrentMapBlock();
+    b.displayMode = 3;
+    b.displayFlags = ShowCategories;
+    ASSERT_GE(Mca().entries.size(), 2u);
+    auto bitmap = platform::Bitmap::Create(700, 700);
+    auto screen = platform::DeviceContext::CreateForBitmap(bitmap);
+    DrawMcaResult(*screen, 600, 600);
+    LabelBox& parked = Mca().entries[0].label;
+    ToggleLabelAtEdge(parked, LastFactorDrawing().mapRect);
+    for (const bool picture : {false, true})
+    {
+        const auto sheet = DrawnOnSheet(700, picture, [](platform::DeviceContext& dc) { DrawMcaResult(dc, 600, 600); });
+        const int lineHeight = LastFactorDrawing().lineHeight;
+        EXPECT_EQ(InkIn(*sheet, LabelRect(parked, lineHeight)) > 0, !picture) << picture;
+        EXPECT_GT(InkIn(*sheet, LabelRect(Mca().entries[1].label, lineHeight)), 0) << picture;
     }
 }

@@ -251,6 +251,25 @@ TEST_F(MeansChartsTest, TheMapIsThePrincipalComponentsOfTheColumns)
         EXPECT_TRUE(drawn) << r;
     }
     EXPECT_GT(b->columnLabels[1].width, 0) << "the criteria are drawn too";
+    // Each category's mark is a disc of half-size twice the squares' size:
+    // about that wide next to its centre (the centre line may be an axis,
+    // drawn over it), its bounding square's corners left alone.
+    const int half = 2 * b->squareSize;
+    for (int r = 1; r <= 4; r++)
+    {
+        const LabelBox& label = placed[static_cast<std::size_t>(r)];
+        const int cx = label.x + ResultDrawingMargin, cy = label.y + ResultDrawingMargin + half + 1;
+        int wide = 0;
+        for (const int y : {cy - 1, cy + 1})
+        {
+            int across = 0;
+            for (int x = cx - 3 * half; x <= cx + 3 * half; x++)
+                across += bitmap->GetPixel(x, y) != bare->GetPixel(x, y) ? 1 : 0;
+            wide = std::max(wide, across);
+        }
+        EXPECT_NEAR(wide, 2 * half + 1, 3) << r;
+        EXPECT_EQ(bitmap->GetPixel(cx - half, cy - half), bare->GetPixel(cx - half, cy - half)) << r;
+    }
 
     // Computed figures stay until the table is computed again.
     b->rowLabels[2].dx = 40;

@@ -1,5 +1,8 @@
 #include "analysis/analyses/regression/RegressionDisplays.h"
 #include "analysis/analyses/regression/TwoVariablePlot.h"
+#include "analysis/shell/draw/Shapes.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/image/Bitmap.h"
 
 #include <gtest/gtest.h>
 
@@ -95,4 +98,44 @@ TEST(RegressionDrawingTest, TwoCriteriaRangesTitlesAndProfilePositions)
     EXPECT_EQ(50, CorrelationProfilePosition(0.4, 0.4, 0.4, 100));
     EXPECT_EQ(0, CorrelationProfilePosition(-0.2, 0.2, 0.6, 100));
     EXPECT_EQ(100, CorrelationProfilePosition(0.6, 0.2, 0.6, 100));
+}
+
+// A label moved away from its marker gets the leader line of every label:
+// to a lower corner and under the label, and none when the preferences
+// hide the leader lines.
+TEST(RegressionDrawingTest, TwoCriteriaLeaderLinesFollowTheConnectorRules)
+{
+    TwoCriteriaSetup setup;
+    setup.showTitle = false;
+    setup.showFrame = false;
+    setup.titles = {"", "", ""};
+    setup.offsets = {platform::Point{120, 160}, platform::Point{}};
+    std::vector<int> dark;
+    platform::Rect moved;
+    for (const bool hidden : {false, true})
+    {
+        Connectors() = ConnectorSettings{};
+        Connectors().hidden = hidden;
+        auto sheet = platform::Bitmap::Create(700, 700);
+        sheet->Fill(0xFFFFFFFF);
+        auto dc = platform::DeviceContext::CreateForBitmap(sheet);
+        std::vector<TwoCriteriaPoint> points = {{1, 1.0, 1.0, 0.0, 0.0, "first"}, {2, 3.0, 2.0, 0.0, 0.0, "second"}};
+        std::vector<platform::Rect> boxes;
+        (void)DrawTwoCriteriaPoints(*dc, platform::Point{0, 0}, setup, points, boxes);
+        moved = boxes[0];
+        int count = 0;
+        for (int y = 0; y < 700; y++)
+            for (int x = 0; x < 700; x++)
+                count += sheet->GetPixel(x, y) != 0xFFFFFFFF ? 1 : 0;
+        dark.push_back(count);
+        int underline = 0;
+        for (int x = moved.left; x < moved.right; x++)
+            underline += sheet->GetPixel(x, moved.bottom - 1) != 0xFFFFFFFF ? 1 : 0;
+        if (hidden)
+            EXPECT_EQ(underline, 0);
+        else
+            EXPECT_GE(underline, moved.Width() - 2);
+    }
+    Connectors() = ConnectorSettings{};
+    EXPECT_GT(dark[0], dark[1]);
 }

@@ -1,5 +1,6 @@
 #include "tests/analysis/analyses/regression/RegressionTestSupport.h"
 
+#include "analysis/analyses/factor/MapBlock.h"
 #include "analysis/analyses/regression/RegressionRun.h"
 #include "analysis/analyses/regression/RegressionState.h"
 #include "analysis/analyses/regression/RegressionTexts.h"
@@ -297,4 +298,20 @@ TEST_F(RegressionRunTest, AlphaFromThePassEqualsRAndTheCountsRoutine)
         EXPECT_EQ(CronbachAlpha(explanatory, c.nonResponse == 0), alpha);
         FreeRegressionWork();
     }
+}
+
+// A new computation (a change of sample, say) puts back in place the
+// category centroids' labels the user moved.
+TEST_F(RegressionRunTest, ANewComputationPutsMovedLabelsBack)
+{
+    MakeSurvey({"y", "x1", "x2"}, RunSmallModel);
+    Choose({0, 1, 2});
+    ASSERT_EQ(1, RunRegression());
+    (void)NewMapBlock(CurrentResult()->Kind, 0);
+    CentroidLabels()[3].dx = 9;
+    CentroidLabels()[3].dy = 2;
+    CentroidLabels()[1].width = 40;
+    ASSERT_EQ(1, RunRegression());
+    EXPECT_EQ(CentroidLabels()[3].dx, 0);
+    EXPECT_EQ(CentroidLabels()[3].dy, 0);
 }

@@ -667,16 +667,24 @@ TEST_F(RegressionWindowTest, TheTwoVariablesDialogNeedsBothAxesAndCountsTheSelec
     MakeSurvey({"y", "x", "z"}, {{1, 2}, {2, 1}, {3, 1}});
     RegressionQuestionList().clear();
     std::string count;
-    // "@" selects the three questions; no abscissa yet: an alert, the dialog stays.
+    // With nothing chosen before, the first two questions stand as ordinate
+    // and abscissa. "@" selects the three questions; no abscissa: an alert,
+    // the dialog stays.
+    int ordinate = -1, abscissa = -1;
     Step(
-        [&count](HWND dialog) {
+        [&](HWND dialog) {
+            ordinate = GetComboSelection(dialog, RegVarFirstCombo);
+            abscissa = GetComboSelection(dialog, RegVarSecondCombo);
             (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::MAKEWPARAM(RegVarAllButton, 0), 0);
             (void)GetDlgItemString(dialog, RegVarCountText, &count, 64);
             (void)SetComboSelection(dialog, RegVarFirstCombo, 0);
+            (void)SetComboSelection(dialog, RegVarSecondCombo, -1);
         },
         platform::IDOK);
     Step([](HWND dialog) { (void)SetComboSelection(dialog, RegVarSecondCombo, 2); }, platform::IDOK);
     ASSERT_EQ(1, RunVariablesDialog(TwoVariablesMode));
+    EXPECT_EQ(0, ordinate);
+    EXPECT_EQ(1, abscissa);
     EXPECT_EQ(Utf8(SelectionCountText(3)), Utf8(count));
     EXPECT_EQ(3, Messages().lastSoundKind);
     EXPECT_EQ((std::vector<int>{0, 2}), RegressionQuestionList());
