@@ -106,7 +106,7 @@ TEST_F(FlatCommentTest, ChiSquareSentenceWithTheReferenceDistribution)
     EXPECT_NE(notes.find("La différence avec la répartition de référence est très significative. chi2 = 18,00, ddl = 3, 1-p = "),
               std::string::npos) << notes;
     EXPECT_EQ(notes.find("1-p = 100,00%"), std::string::npos) << notes;
-    EXPECT_NE(notes.find("répartition théorique suivante : c1 (25,0%), c2 (25,0%), c3 (25,0%), c4 (25,0%)."), std::string::npos)
+    EXPECT_NE(notes.find("\r\nLe Chi2 est calculé avec la répartition théorique suivante : c1 (25,0%), c2 (25,0%), c3 (25,0%), c4 (25,0%)."), std::string::npos)
         << notes;
 }
 
