@@ -290,7 +290,7 @@ std::string ScaleNotationOfQuestions(const std::vector<int>& questions)
     std::vector<std::string> notations;
     for (int q : questions)
     {
-        if (q < 0 || q >= doc.QuestionCount() || doc.Question(q).Type != 5)
+        if (q < 0 || q >= doc.QuestionCount() || !IsScaleQuestion(doc, q))
             return "";
         notations.push_back(ScaleNotationText(q));
     }

@@ -1,6 +1,7 @@
 #include "tests/analysis/tabulation/TabulationTestSupport.h"
 #include "tests/analysis/tabulation/TableHelpers.h"
 
+#include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/tabulation/tables/FlatComment.h"
 #include "analysis/tabulation/tables/FlatTable.h"
 #include "analysis/tabulation/tables/RowShares.h"
@@ -63,6 +64,16 @@ TEST_F(FlatCommentTest, ScaleNotationOfConsecutiveAndOtherValues)
     EXPECT_EQ(ScaleNotationOfQuestions({q, q}), ScaleNotationText(q));
     EXPECT_EQ(Utf8(ScaleNotationOfQuestions({q, r})),
               "E : " + Utf8(ScaleNotationText(q)) + "\r\nF : " + Utf8(ScaleNotationText(r)));
+    // A single question counts as a scale only while the list switch says so.
+    int s = AddQuestion({.type = 1, .name = "G", .categories = "Nul;Bof;Moyen;Bien;Top", .categoryCount = 5});
+    const bool kept = ListSwitches().scaleAsSingle;
+    for (bool asScale : {false, true})
+    {
+        SCOPED_TRACE(asScale);
+        ListSwitches().scaleAsSingle = asScale;
+        EXPECT_EQ(ScaleNotationOfQuestions({q, s}), asScale ? ScaleNotationText(q) : std::string());
+    }
+    ListSwitches().scaleAsSingle = kept;
 }
 
 TEST_F(FlatCommentTest, SmallExpectedCountsWarnAboveAFifthOfTheRows)
