@@ -1,6 +1,8 @@
 #include "tests/analysis/tabulation/TabulationTestSupport.h"
 
 #include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/draw/Colors.h"
+#include "analysis/shell/draw/SharedFonts.h"
 #include "analysis/tabulation/characteristics/CharacteristicsDialogs.h"
 #include "analysis/tabulation/characteristics/CharacteristicsTable.h"
 #include "analysis/tabulation/counting/CountingPass.h"
@@ -8,6 +10,8 @@
 #include "analysis/tabulation/significance/Significance.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/image/Bitmap.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Display.h"
 #include "platform/win/Input.h"
@@ -123,6 +127,32 @@ TEST_F(CharacteristicsDialogsTest, SetUpStaysOpenUntilARowAndOneToTenCriteria)
     EXPECT_EQ(Characteristics().RowQuestion, x);
     EXPECT_EQ(Characteristics().Criteria, (std::vector<int>{criteria[1], n}));
     EXPECT_EQ(Characteristics().options.optionWord, 0) << "ranking by frequency clears the option word";
+}
+
+TEST_F(CharacteristicsDialogsTest, SetUpHintAndErrorInTheInterfaceFontAndColours)
+{
+    CreateInterfaceFonts();
+    std::vector<platform::ColorRef> colours;
+    std::vector<bool> interfaceFont;
+    Display().QueueStep([&] {
+        HWND dialog = platform::GetActiveWindow();
+        for (int id : {SetupHintText, SetupErrorLine, SetupCountText})
+        {
+            auto dc = platform::DeviceContext::CreateForBitmap(platform::Bitmap::Create(2, 2));
+            dc->SetTextColor(0x123456);
+            const platform::LRESULT coloured =
+                platform::SendMessage(dialog, platform::WM_CTLCOLORSTATIC, reinterpret_cast<platform::WPARAM>(dc.get()),
+                                      reinterpret_cast<platform::LPARAM>(platform::GetDlgItem(dialog, id)));
+            colours.push_back(coloured ? dc->GetTextColor() : 0x123456);
+            interfaceFont.push_back(GetDlgItemFont(dialog, id) == GetSharedFont(SharedFont::Interface));
+        }
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, static_cast<platform::WPARAM>(platform::IDCANCEL), 0);
+    });
+    EXPECT_EQ(OpenCharacteristicsSetup(doc), 0);
+    ASSERT_NE(GetSharedFont(SharedFont::Interface), nullptr);
+    ASSERT_NE(GetPaletteColor(-1), GetPaletteColor(-2));
+    EXPECT_EQ(colours, (std::vector<platform::ColorRef>{GetPaletteColor(-1), GetPaletteColor(-2), 0x123456}));
+    EXPECT_EQ(interfaceFont, (std::vector<bool>{true, true, false}));
 }
 
 TEST_F(CharacteristicsDialogsTest, CurrentCriteriaArePreselectedAndCancelKeepsThem)
