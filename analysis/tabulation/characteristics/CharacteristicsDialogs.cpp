@@ -207,6 +207,8 @@ void FillCharacteristicsTests(platform::HWND dialog)
     SetDlgItemNumber(dialog, TestsMinimumEdit, o.MinCount);
     FillStatisticCombo(dialog, TestsKindCombo, 7);
     (void)SetComboSelection(dialog, TestsKindCombo, std::clamp(o.indicatorKind, 0, 2));
+    for (int id : {TestsMeansThreshold, TestsIndicatorThreshold})
+        SetDlgItemFont(dialog, id, GetSharedFont(SharedFont::Interface));
     UpdateCharacteristicsTestsControls(dialog);
 }
 

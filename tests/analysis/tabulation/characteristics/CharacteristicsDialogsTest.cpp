@@ -236,8 +236,12 @@ TEST_F(CharacteristicsDialogsTest, TestsDialogFollowsTheIndicatorKind)
     SignificanceThresholds()[2][3] = 0.95;
     std::string firstCaption, secondCaption, firstThreshold, secondThreshold;
     bool minimumEnabled = true;
+    CreateInterfaceFonts();
+    std::vector<bool> interfaceFont;
     Display().QueueStep([&] {
         HWND dialog = platform::GetActiveWindow();
+        for (int id : {23, 26, 15})
+            interfaceFont.push_back(GetDlgItemFont(dialog, id) == GetSharedFont(SharedFont::Interface));
         (void)GetDlgItemString(dialog, 25, &firstCaption, 256);
         (void)GetDlgItemString(dialog, 26, &firstThreshold, 256);
         minimumEnabled = IsDlgItemEnabled(dialog, 31) != 0;
@@ -263,6 +267,8 @@ TEST_F(CharacteristicsDialogsTest, TestsDialogFollowsTheIndicatorKind)
     EXPECT_DOUBLE_EQ(SignificanceThresholds()[2][3], 0.90);
     EXPECT_EQ(o.optionWord, 16 | 128);
     EXPECT_EQ(o.MinCount, SelectedObservationCount()) << "kept within the selected observations";
+    // Both threshold combos in the interface font; the kind combo keeps the dialog's.
+    EXPECT_EQ(interfaceFont, (std::vector<bool>{true, true, false}));
 }
 
 TEST_F(CharacteristicsDialogsTest, ValuesAndTestsOpenEachOther)
