@@ -1,6 +1,7 @@
 #include "analysis/document/entry/coding/CodingPanelWindow.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/FileDialogs.h"
+#include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/settings/IniAccess.h"
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/settings/ShellPaths.h"
@@ -11,6 +12,8 @@
 #include "analysis/text/edit/WordGrouping.h"
 #include "analysis/text/results/SegmentWindows.h"
 #include "core/Service.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/image/Bitmap.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Dialogs.h"
@@ -163,6 +166,26 @@ TEST_F(DictionaryManagerTest, TheViewShowsTheKindsTextCountAndAction)
     EXPECT_EQ(text, "Dictionnaire introuvable");
     EXPECT_EQ(action, "Comparer");
     EXPECT_TRUE(readOnly);
+}
+
+TEST_F(DictionaryManagerTest, TheKindsTitleAndHintAreInTheInterfaceColour)
+{
+    DictionaryName(ToolWordDictionary) = Write("outils.dic", "le la les\r\n");
+    std::vector<platform::ColorRef> colours;
+    Answer([&](HWND dialog) {
+        for (int id : {13, 14, 15, 16})
+        {
+            auto dc = platform::DeviceContext::CreateForBitmap(platform::Bitmap::Create(2, 2));
+            dc->SetTextColor(0x123456);
+            const platform::LRESULT coloured =
+                platform::SendMessage(dialog, platform::WM_CTLCOLORSTATIC, reinterpret_cast<platform::WPARAM>(dc.get()),
+                                      reinterpret_cast<platform::LPARAM>(platform::GetDlgItem(dialog, id)));
+            colours.push_back(coloured ? dc->GetTextColor() : 0x123456);
+        }
+    }, platform::IDCANCEL);
+    (void)ManageDictionaries(ToolWordDictionary);
+    ASSERT_NE(GetPaletteColor(-1), 0x123456u);
+    EXPECT_EQ(colours, (std::vector<platform::ColorRef>{GetPaletteColor(-1), GetPaletteColor(-1), 0x123456, 0x123456}));
 }
 
 TEST_F(DictionaryManagerTest, EditsAreSavedOnCloseAndTheActionEndsWithItsCode)
