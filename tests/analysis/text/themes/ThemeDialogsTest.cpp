@@ -5,11 +5,14 @@
 
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/FileDialogs.h"
+#include "analysis/shell/draw/Colors.h"
 #include "analysis/text/lemma/MainVariables.h"
 #include "analysis/text/themes/ThemeDialogs.h"
 #include "analysis/text/themes/ThemeList.h"
 #include "analysis/text/themes/ThematicVariables.h"
 #include "platform/display/HeadlessDisplay.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/image/Bitmap.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Input.h"
@@ -123,6 +126,27 @@ TEST_F(ThemeDialogsTest, TheManagerMakesAListOfDictionariesAndRecodes)
         platform::IDOK);
     EXPECT_EQ(1, ManageThemes(doc, 0));
     EXPECT_EQ("animaux.dic\r\nargent.dic\r\n", ReadFile(Path("themes.the")));
+}
+
+TEST_F(ThemeDialogsTest, TheManagersExplanationIsInTheInterfaceColour)
+{
+    std::vector<platform::ColorRef> colours;
+    Step(
+        [&](platform::HWND dialog) {
+            for (int id : {ThemeExplanation, ThemeListPathLabel})
+            {
+                auto dc = platform::DeviceContext::CreateForBitmap(platform::Bitmap::Create(2, 2));
+                dc->SetTextColor(0x123456);
+                const platform::LRESULT coloured = platform::SendMessage(
+                    dialog, platform::WM_CTLCOLORSTATIC, reinterpret_cast<platform::WPARAM>(dc.get()),
+                    reinterpret_cast<platform::LPARAM>(platform::GetDlgItem(dialog, id)));
+                colours.push_back(coloured ? dc->GetTextColor() : 0x123456);
+            }
+        },
+        platform::IDCANCEL);
+    EXPECT_EQ(2, ManageThemes(doc, 0));
+    ASSERT_NE(GetPaletteColor(-1), 0x123456u);
+    EXPECT_EQ(colours, (std::vector<platform::ColorRef>{GetPaletteColor(-1), 0x123456}));
 }
 
 // The dictionary manager's "Convertir...": refused, nothing is asked; confirmed,
