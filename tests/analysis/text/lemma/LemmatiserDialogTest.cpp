@@ -1,6 +1,7 @@
 #include "tests/analysis/text/variables/LexicalFixture.h"
 
 #include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/settings/IniAccess.h"
 #include "analysis/text/corpus/CorpusDialogs.h"
 #include "analysis/text/corpus/CorpusImport.h"
@@ -9,6 +10,8 @@
 #include "analysis/text/lemma/MainVariables.h"
 #include "analysis/text/workshop/LexiconCommands.h"
 #include "platform/display/HeadlessDisplay.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/image/Bitmap.h"
 #include "platform/sys/IniFile.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/MessageBox.h"
@@ -173,6 +176,29 @@ TEST_F(LemmatiserDialogTest, ThePreviewLemmatisesTheFragmentAndCancelRestoresThe
     EXPECT_EQ(LemmaCompoundWords, Lemmatiser().options) << "cancel puts the options back";
     // The traits asked reach the parameter file with their keys.
     EXPECT_EQ("1", platform::IniFile::ReadString(Lemmatiser().folder + "/wlemb.ini", "OPTIONS", "Grammaire", "?"));
+}
+
+TEST_F(LemmatiserDialogTest, TheExamplesAreInTheInterfaceColour)
+{
+    ASSERT_EQ(1, Make("Les enfants chantaient\r\n\r\nle chat"));
+    BuildLexiconOf(0);
+    std::vector<platform::ColorRef> colours;
+    Step(
+        [&](platform::HWND dialog) {
+            for (int id : {LemmaBefore, LemmaAfter, LemmaFragment})
+            {
+                auto dc = platform::DeviceContext::CreateForBitmap(platform::Bitmap::Create(2, 2));
+                dc->SetTextColor(0x123456);
+                const platform::LRESULT coloured = platform::SendMessage(
+                    dialog, platform::WM_CTLCOLOREDIT, reinterpret_cast<platform::WPARAM>(dc.get()),
+                    reinterpret_cast<platform::LPARAM>(platform::GetDlgItem(dialog, id)));
+                colours.push_back(coloured ? dc->GetTextColor() : 0x123456);
+            }
+        },
+        LemmaCancel);
+    (void)LemmatiseStudiedQuestion(doc);
+    ASSERT_NE(GetPaletteColor(-1), 0x123456u);
+    EXPECT_EQ(colours, (std::vector<platform::ColorRef>{GetPaletteColor(-1), GetPaletteColor(-1), 0x123456}));
 }
 
 TEST_F(LemmatiserDialogTest, CorrectionsOpensTheManagerOnTheFileAppliedAfterEveryRun)
