@@ -201,6 +201,28 @@ TEST_F(LemmatiserDialogTest, TheExamplesAreInTheInterfaceColour)
     EXPECT_EQ(colours, (std::vector<platform::ColorRef>{GetPaletteColor(-1), GetPaletteColor(-1), 0x123456}));
 }
 
+TEST_F(LemmatiserDialogTest, TheMainVariablesExplanationIsInTheInterfaceColour)
+{
+    std::vector<platform::ColorRef> colours;
+    Step(
+        [&](platform::HWND dialog) {
+            for (int id : {24, 46})
+            {
+                auto dc = platform::DeviceContext::CreateForBitmap(platform::Bitmap::Create(2, 2));
+                dc->SetTextColor(0x123456);
+                const platform::LRESULT coloured = platform::SendMessage(
+                    dialog, platform::WM_CTLCOLORSTATIC, reinterpret_cast<platform::WPARAM>(dc.get()),
+                    reinterpret_cast<platform::LPARAM>(platform::GetDlgItem(dialog, id)));
+                colours.push_back(coloured ? dc->GetTextColor() : 0x123456);
+            }
+        },
+        platform::IDCANCEL);
+    EXPECT_FALSE(AskMainVariableOptions());
+    ASSERT_NE(GetPaletteColor(-1), 0x123456u);
+    // The explanation; the theme list's path keeps the dialog's colour.
+    EXPECT_EQ(colours, (std::vector<platform::ColorRef>{GetPaletteColor(-1), 0x123456}));
+}
+
 TEST_F(LemmatiserDialogTest, CorrectionsOpensTheManagerOnTheFileAppliedAfterEveryRun)
 {
     ASSERT_EQ(1, Make("Les enfants chantaient\r\n\r\nle chat"));
