@@ -1,4 +1,5 @@
 #include "tests/analysis/tabulation/TabulationTestSupport.h"
+#include "tests/support/StaticColour.h"
 
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/draw/Colors.h"
@@ -10,8 +11,6 @@
 #include "analysis/tabulation/significance/Significance.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
-#include "platform/gdi/DeviceContext.h"
-#include "platform/image/Bitmap.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Display.h"
 #include "platform/win/Input.h"
@@ -138,12 +137,7 @@ TEST_F(CharacteristicsDialogsTest, SetUpHintAndErrorInTheInterfaceFontAndColours
         HWND dialog = platform::GetActiveWindow();
         for (int id : {SetupHintText, SetupErrorLine, SetupCountText})
         {
-            auto dc = platform::DeviceContext::CreateForBitmap(platform::Bitmap::Create(2, 2));
-            dc->SetTextColor(0x123456);
-            const platform::LRESULT coloured =
-                platform::SendMessage(dialog, platform::WM_CTLCOLORSTATIC, reinterpret_cast<platform::WPARAM>(dc.get()),
-                                      reinterpret_cast<platform::LPARAM>(platform::GetDlgItem(dialog, id)));
-            colours.push_back(coloured ? dc->GetTextColor() : 0x123456);
+            colours.push_back(StaticTextColour(dialog, platform::GetDlgItem(dialog, id)));
             interfaceFont.push_back(GetDlgItemFont(dialog, id) == GetSharedFont(SharedFont::Interface));
         }
         (void)platform::SendMessage(dialog, platform::WM_COMMAND, static_cast<platform::WPARAM>(platform::IDCANCEL), 0);
@@ -151,7 +145,7 @@ TEST_F(CharacteristicsDialogsTest, SetUpHintAndErrorInTheInterfaceFontAndColours
     EXPECT_EQ(OpenCharacteristicsSetup(doc), 0);
     ASSERT_NE(GetSharedFont(SharedFont::Interface), nullptr);
     ASSERT_NE(GetPaletteColor(-1), GetPaletteColor(-2));
-    EXPECT_EQ(colours, (std::vector<platform::ColorRef>{GetPaletteColor(-1), GetPaletteColor(-2), 0x123456}));
+    EXPECT_EQ(colours, (std::vector<platform::ColorRef>{GetPaletteColor(-1), GetPaletteColor(-2), StaticColourUntouched}));
     EXPECT_EQ(interfaceFont, (std::vector<bool>{true, true, false}));
 }
 

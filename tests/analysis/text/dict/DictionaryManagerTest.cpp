@@ -1,4 +1,5 @@
 #include "analysis/document/entry/coding/CodingPanelWindow.h"
+#include "tests/support/StaticColour.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/FileDialogs.h"
 #include "analysis/shell/draw/Colors.h"
@@ -12,8 +13,6 @@
 #include "analysis/text/edit/WordGrouping.h"
 #include "analysis/text/results/SegmentWindows.h"
 #include "core/Service.h"
-#include "platform/gdi/DeviceContext.h"
-#include "platform/image/Bitmap.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Dialogs.h"
@@ -175,17 +174,12 @@ TEST_F(DictionaryManagerTest, TheKindsTitleAndHintAreInTheInterfaceColour)
     Answer([&](HWND dialog) {
         for (int id : {13, 14, 15, 16})
         {
-            auto dc = platform::DeviceContext::CreateForBitmap(platform::Bitmap::Create(2, 2));
-            dc->SetTextColor(0x123456);
-            const platform::LRESULT coloured =
-                platform::SendMessage(dialog, platform::WM_CTLCOLORSTATIC, reinterpret_cast<platform::WPARAM>(dc.get()),
-                                      reinterpret_cast<platform::LPARAM>(platform::GetDlgItem(dialog, id)));
-            colours.push_back(coloured ? dc->GetTextColor() : 0x123456);
+            colours.push_back(StaticTextColour(dialog, platform::GetDlgItem(dialog, id)));
         }
     }, platform::IDCANCEL);
     (void)ManageDictionaries(ToolWordDictionary);
-    ASSERT_NE(GetPaletteColor(-1), 0x123456u);
-    EXPECT_EQ(colours, (std::vector<platform::ColorRef>{GetPaletteColor(-1), GetPaletteColor(-1), 0x123456, 0x123456}));
+    ASSERT_NE(GetPaletteColor(-1), StaticColourUntouched);
+    EXPECT_EQ(colours, (std::vector<platform::ColorRef>{GetPaletteColor(-1), GetPaletteColor(-1), StaticColourUntouched, StaticColourUntouched}));
 }
 
 TEST_F(DictionaryManagerTest, EditsAreSavedOnCloseAndTheActionEndsWithItsCode)

@@ -1,4 +1,5 @@
 #include "tests/analysis/text/variables/LexicalFixture.h"
+#include "tests/support/StaticColour.h"
 
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/draw/Colors.h"
@@ -10,8 +11,6 @@
 #include "analysis/text/lemma/MainVariables.h"
 #include "analysis/text/workshop/LexiconCommands.h"
 #include "platform/display/HeadlessDisplay.h"
-#include "platform/gdi/DeviceContext.h"
-#include "platform/image/Bitmap.h"
 #include "platform/sys/IniFile.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/MessageBox.h"
@@ -187,18 +186,13 @@ TEST_F(LemmatiserDialogTest, TheExamplesAreInTheInterfaceColour)
         [&](platform::HWND dialog) {
             for (int id : {LemmaBefore, LemmaAfter, LemmaFragment})
             {
-                auto dc = platform::DeviceContext::CreateForBitmap(platform::Bitmap::Create(2, 2));
-                dc->SetTextColor(0x123456);
-                const platform::LRESULT coloured = platform::SendMessage(
-                    dialog, platform::WM_CTLCOLOREDIT, reinterpret_cast<platform::WPARAM>(dc.get()),
-                    reinterpret_cast<platform::LPARAM>(platform::GetDlgItem(dialog, id)));
-                colours.push_back(coloured ? dc->GetTextColor() : 0x123456);
+                colours.push_back(StaticTextColour(dialog, platform::GetDlgItem(dialog, id), platform::WM_CTLCOLOREDIT));
             }
         },
         LemmaCancel);
     (void)LemmatiseStudiedQuestion(doc);
-    ASSERT_NE(GetPaletteColor(-1), 0x123456u);
-    EXPECT_EQ(colours, (std::vector<platform::ColorRef>{GetPaletteColor(-1), GetPaletteColor(-1), 0x123456}));
+    ASSERT_NE(GetPaletteColor(-1), StaticColourUntouched);
+    EXPECT_EQ(colours, (std::vector<platform::ColorRef>{GetPaletteColor(-1), GetPaletteColor(-1), StaticColourUntouched}));
 }
 
 TEST_F(LemmatiserDialogTest, TheMainVariablesExplanationIsInTheInterfaceColour)
@@ -208,19 +202,14 @@ TEST_F(LemmatiserDialogTest, TheMainVariablesExplanationIsInTheInterfaceColour)
         [&](platform::HWND dialog) {
             for (int id : {24, 46})
             {
-                auto dc = platform::DeviceContext::CreateForBitmap(platform::Bitmap::Create(2, 2));
-                dc->SetTextColor(0x123456);
-                const platform::LRESULT coloured = platform::SendMessage(
-                    dialog, platform::WM_CTLCOLORSTATIC, reinterpret_cast<platform::WPARAM>(dc.get()),
-                    reinterpret_cast<platform::LPARAM>(platform::GetDlgItem(dialog, id)));
-                colours.push_back(coloured ? dc->GetTextColor() : 0x123456);
+                colours.push_back(StaticTextColour(dialog, platform::GetDlgItem(dialog, id)));
             }
         },
         platform::IDCANCEL);
     EXPECT_FALSE(AskMainVariableOptions());
-    ASSERT_NE(GetPaletteColor(-1), 0x123456u);
+    ASSERT_NE(GetPaletteColor(-1), StaticColourUntouched);
     // The explanation; the theme list's path keeps the dialog's colour.
-    EXPECT_EQ(colours, (std::vector<platform::ColorRef>{GetPaletteColor(-1), 0x123456}));
+    EXPECT_EQ(colours, (std::vector<platform::ColorRef>{GetPaletteColor(-1), StaticColourUntouched}));
 }
 
 TEST_F(LemmatiserDialogTest, CorrectionsOpensTheManagerOnTheFileAppliedAfterEveryRun)

@@ -1,4 +1,5 @@
 #include "tests/analysis/text/variables/LexicalFixture.h"
+#include "tests/support/StaticColour.h"
 
 #include <fstream>
 #include <iterator>
@@ -11,8 +12,6 @@
 #include "analysis/text/themes/ThemeList.h"
 #include "analysis/text/themes/ThematicVariables.h"
 #include "platform/display/HeadlessDisplay.h"
-#include "platform/gdi/DeviceContext.h"
-#include "platform/image/Bitmap.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Input.h"
@@ -135,18 +134,13 @@ TEST_F(ThemeDialogsTest, TheManagersExplanationIsInTheInterfaceColour)
         [&](platform::HWND dialog) {
             for (int id : {ThemeExplanation, ThemeListPathLabel})
             {
-                auto dc = platform::DeviceContext::CreateForBitmap(platform::Bitmap::Create(2, 2));
-                dc->SetTextColor(0x123456);
-                const platform::LRESULT coloured = platform::SendMessage(
-                    dialog, platform::WM_CTLCOLORSTATIC, reinterpret_cast<platform::WPARAM>(dc.get()),
-                    reinterpret_cast<platform::LPARAM>(platform::GetDlgItem(dialog, id)));
-                colours.push_back(coloured ? dc->GetTextColor() : 0x123456);
+                colours.push_back(StaticTextColour(dialog, platform::GetDlgItem(dialog, id)));
             }
         },
         platform::IDCANCEL);
     EXPECT_EQ(2, ManageThemes(doc, 0));
-    ASSERT_NE(GetPaletteColor(-1), 0x123456u);
-    EXPECT_EQ(colours, (std::vector<platform::ColorRef>{GetPaletteColor(-1), 0x123456}));
+    ASSERT_NE(GetPaletteColor(-1), StaticColourUntouched);
+    EXPECT_EQ(colours, (std::vector<platform::ColorRef>{GetPaletteColor(-1), StaticColourUntouched}));
 }
 
 // The dictionary manager's "Convertir...": refused, nothing is asked; confirmed,
