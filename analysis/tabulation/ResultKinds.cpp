@@ -78,11 +78,12 @@ void AppendStratumSentence(ResultTable& t)
                                 {StratumName(doc, n), std::to_string(StratumMembers(doc))});
     t.Notes += "\r\n   ";
     bool first = true;
+    // Every condition, incomplete ones too with their question marks, as the
+    // filter's own description shows them.
     for (FilterCondition& condition : record.conditions)
     {
         std::string text;
-        if (!DescribeCondition(doc, condition, &text))
-            continue;
+        (void)DescribeCondition(doc, condition, &text);
         if (!first)
         {
             int link = condition.Operateur;

@@ -5,6 +5,8 @@
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
+#include "analysis/shell/draw/Colors.h"
+#include "analysis/shell/draw/SharedFonts.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tabulation/characteristics/CharacteristicsCommands.h"
@@ -13,6 +15,7 @@
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/tables/SignificanceCombos.h"
 #include "analysis/tabulation/TabulationSettings.h"
+#include "platform/controls/Static.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
@@ -61,6 +64,8 @@ void FillCharacteristicsSetup(platform::HWND dialog, const CharacteristicsSetupS
     (void)CheckDlgItem(dialog, SetupFrequentRadio, specific ? 0 : 1);
     (void)CheckDlgItem(dialog, SetupSpecificRadio, specific ? 1 : 0);
     (void)HideDlgItem(dialog, SetupErrorLine);
+    for (int id : {SetupHintText, SetupErrorLine})
+        SetDlgItemFont(dialog, id, GetSharedFont(SharedFont::Interface));
 }
 
 std::vector<int> SelectedSetupCriteria(platform::HWND dialog, const CharacteristicsSetupState& state)
@@ -202,6 +207,8 @@ void FillCharacteristicsTests(platform::HWND dialog)
     SetDlgItemNumber(dialog, TestsMinimumEdit, o.MinCount);
     FillStatisticCombo(dialog, TestsKindCombo, 7);
     (void)SetComboSelection(dialog, TestsKindCombo, std::clamp(o.indicatorKind, 0, 2));
+    for (int id : {TestsMeansThreshold, TestsIndicatorThreshold})
+        SetDlgItemFont(dialog, id, GetSharedFont(SharedFont::Interface));
     UpdateCharacteristicsTestsControls(dialog);
 }
 
@@ -237,6 +244,12 @@ platform::INT_PTR CharacteristicsSetupProc(platform::HWND dialog, platform::UINT
         if (const auto* state = reinterpret_cast<CharacteristicsSetupState*>(lParam))
             FillCharacteristicsSetup(dialog, *state);
         return 1;
+    }
+    // The hint in the first interface colour, the error in the second.
+    if (message == platform::WM_CTLCOLORSTATIC)
+    {
+        const platform::LRESULT hint = platform::ColourStaticsText(wParam, lParam, {SetupHintText}, GetPaletteColor(-1));
+        return hint != 0 ? hint : platform::ColourStaticsText(wParam, lParam, {SetupErrorLine}, GetPaletteColor(-2));
     }
     if (message != platform::WM_COMMAND)
         return 0;

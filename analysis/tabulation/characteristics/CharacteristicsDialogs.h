@@ -21,6 +21,7 @@ inline constexpr const char* CharacteristicsTestsTemplate = "IDD_170_PARAMSPECIF
 inline constexpr int SetupCriteriaList = 3;
 inline constexpr int SetupRowCombo = 5;
 inline constexpr int SetupErrorLine = 9;
+inline constexpr int SetupHintText = 12;
 inline constexpr int SetupCountText = 10;
 inline constexpr int SetupClearButton = 11;
 inline constexpr int SetupFrequentRadio = 15;

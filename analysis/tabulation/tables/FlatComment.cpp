@@ -113,7 +113,7 @@ void ChiSquareTest(ResultTable& t, const QuestionRecord& q)
     notes += "\r\n";
     if (t.StatisticsFlags() & 0x20)
     {
-        notes += PaperText(UnnumberedText, "Le chi2 est calculé avec la répartition théorique suivante :") + " ";
+        notes += PaperText(UnnumberedText, "Le Chi2 est calculé avec la répartition théorique suivante :") + " ";
         // The punctuation goes on the number only: the sentence's own full
         // stop must not turn into a decimal comma.
         for (int i = 1; i < R; i++)
@@ -290,7 +290,7 @@ std::string ScaleNotationOfQuestions(const std::vector<int>& questions)
     std::vector<std::string> notations;
     for (int q : questions)
     {
-        if (q < 0 || q >= doc.QuestionCount() || doc.Question(q).Type != 5)
+        if (q < 0 || q >= doc.QuestionCount() || !IsScaleQuestion(doc, q))
             return "";
         notations.push_back(ScaleNotationText(q));
     }

@@ -1,6 +1,7 @@
 #include "analysis/tabulation/windows/AnalysisWindow.h"
 #include "analysis/tabulation/windows/CellListing.h"
 
+#include "analysis/document/opening/SurveyState.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
@@ -765,9 +766,22 @@ platform::HWND OpenAnalysisWindowOnResult()
     return window;
 }
 
+namespace
+{
+
+// The view on screen goes before a new result replaces the current one; the
+// analysis window too, whichever view counts as active.
+void CloseViewsBeforeResult()
+{
+    CloseActiveView();
+    CloseAnalysisWindow();
+}
+
+} // namespace
+
 platform::HWND OpenAnalysisDialog(int index, int kind)
 {
-    CloseAnalysisWindow();
+    CloseViewsBeforeResult();
     if (!PrepareAnalysisTable(index, kind))
         return nullptr;
     return OpenAnalysisWindowOnResult();
@@ -797,7 +811,7 @@ void CloseAnalysisWindow()
 
 int OpenMeansTable()
 {
-    CloseAnalysisWindow();
+    CloseViewsBeforeResult();
     if (CreateMeansTable() == 0)
         return 0;
     return OpenAnalysisWindowOnResult() != nullptr ? 1 : 0;
@@ -805,7 +819,7 @@ int OpenMeansTable()
 
 int OpenCharacteristicsTable()
 {
-    CloseAnalysisWindow();
+    CloseViewsBeforeResult();
     if (RunCharacteristicsPass() != 1)
     {
         FreeCharacteristicsBuffers();

@@ -1,13 +1,20 @@
 #include "analysis/tabulation/windows/ResultDialogs.h"
 
 #include "analysis/document/SurveyDocument.h"
+#include "analysis/document/answers/AnswerFiles.h"
+#include "analysis/document/listing/BriefListing.h"
 #include "analysis/document/selection/ObservationProfileDialog.h"
 #include "analysis/document/selection/Selection.h"
+#include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/TabulationSettings.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
+#include "analysis/tabulation/windows/CellListing.h"
+#include "core/Service.h"
+#include "core/que/QuestionnaireRecords.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
@@ -37,9 +44,9 @@ void StrataShowButtons(platform::HWND dialog, StrataDialogModel& model)
     (void)EnableDlgItemIf(dialog, StrataApply, b.apply);
     (void)EnableDlgItemIf(dialog, StrataModify, b.modify);
     (void)EnableDlgItemIf(dialog, StrataDelete, b.remove);
-    // The observations of a stratum are listed by the brief listing of the
-    // text analysis, which this program does not have yet.
-    DisableDlgItem(dialog, StrataCharacterise);
+    // With nothing selected the button keeps its last state.
+    if (model.Selected() >= 0)
+        (void)EnableDlgItemIf(dialog, StrataCharacterise, b.characterise && Service<BriefListing>::Find() != nullptr);
     SetDlgItemString(dialog, StrataDefinition, b.definition);
     (void)ShowDlgItemIf(dialog, StrataDefinition, b.definitionShown);
 }
@@ -56,6 +63,50 @@ void StrataEnd(platform::HWND dialog, StrataDialogState& s, int button)
 {
     s.chosen = s.model->Selected();
     platform::EndDialog(dialog, s.model->End(button));
+}
+
+// Every observation's cell code 1 when stratum s admits it, the stratum
+// current before put back afterwards.
+bool MarkStratumMembers(SurveyDocument& doc, int s)
+{
+    if (!ClearObservationCodes(doc, 1, 1))
+        return false;
+    const int before = doc.selection.currentStratum;
+    doc.selection.currentStratum = s;
+    (void)ComputeStratumMembership(doc);
+    ObservationCellCodes& codes = TheObservationCellCodes();
+    for (int i = 0; i < doc.observationCount; i++)
+        if (codes.Holds(i))
+            codes.Rows(i)[0] = IsObservationSelected(doc, i) ? 1u : 0u;
+    doc.selection.currentStratum = before;
+    (void)ComputeStratumMembership(doc);
+    // The tabulation's cell listing collects its own codes again.
+    CellCodesStale() = true;
+    return true;
+}
+
+// "&Caractériser...": the brief listing of the selected stratum's
+// observations; "&<--" and "--&>" walk to the stratum before or after it.
+void CharacteriseStrata(SurveyDocument& doc, int s)
+{
+    BriefListing* listing = Service<BriefListing>::Find();
+    const int count = static_cast<int>(doc.selection.strata.size());
+    while (listing != nullptr && s >= 1 && s <= count && MarkStratumMembers(doc, s))
+    {
+        BriefListingCriterion& criterion = TheBriefListingCriterion();
+        criterion = BriefListingCriterion{};
+        criterion.kind = BriefListingCellMembers;
+        criterion.rowCategories = {0};
+        const std::string name = doc.selection.strata[static_cast<std::size_t>(s - 1)]->Nom.Get();
+        const std::string title = FillPlaceholders(PaperText(-1, "Observations de la strate '#'"), {name});
+        const int answer = listing->Show(doc, title, BriefListingSteps);
+        if (answer == -1 && s > 1)
+            s--;
+        else if (answer == 1 && s < count)
+            s++;
+        else
+            return;
+    }
 }
 
 void StrataCommand(platform::HWND dialog, StrataDialogState& s, int id, unsigned code)
@@ -79,6 +130,10 @@ void StrataCommand(platform::HWND dialog, StrataDialogState& s, int id, unsigned
     case StrataModify:
         if (model.Buttons().apply)
             StrataEnd(dialog, s, id);
+        break;
+    case StrataCharacterise:
+        if (model.Buttons().characterise)
+            CharacteriseStrata(EngineSurvey(), model.Selected());
         break;
     case StrataNew:
     case StrataClose: StrataEnd(dialog, s, id); break; // also the close box (IDCANCEL)

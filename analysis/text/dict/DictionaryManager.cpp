@@ -3,6 +3,7 @@
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/dialogs/FileDialogs.h"
+#include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/TextEditing.h"
@@ -17,6 +18,7 @@
 #include "analysis/text/lexicon/TextLexicon.h"
 #include "analysis/text/lexicon/WordStates.h"
 #include "analysis/text/reference/ReferenceDictionary.h"
+#include "platform/controls/Static.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/WinConstants.h"
@@ -350,6 +352,9 @@ platform::INT_PTR ManagerProc(HWND dialog, platform::UINT message, platform::WPA
         OnCommand(dialog, *s, static_cast<int>(platform::LOWORD(wParam)), static_cast<int>(platform::HIWORD(wParam)));
         return 1;
     }
+    // The kind's title and hint in the program's interface colour.
+    if (message == platform::WM_CTLCOLORSTATIC)
+        return platform::ColourStaticsText(wParam, lParam, {TitleLabel, HintLabel}, GetPaletteColor(-1));
     return 0;
 }
 

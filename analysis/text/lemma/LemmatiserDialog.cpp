@@ -4,6 +4,7 @@
 #include "analysis/document/listing/TextTransfer.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
+#include "analysis/shell/draw/Colors.h"
 #include "analysis/text/dict/DictionaryKinds.h"
 #include "analysis/text/dict/DictionaryManager.h"
 #include "analysis/text/dict/DictionaryText.h"
@@ -13,6 +14,7 @@
 #include "analysis/text/variables/LexicalVariables.h"
 #include "analysis/text/workshop/TextWorkshop.h"
 #include "core/que/QuestionnaireRecords.h"
+#include "platform/controls/Static.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
@@ -190,7 +192,7 @@ bool LemmatiseAndShow(HWND dialog, bool preview)
     return true;
 }
 
-platform::INT_PTR OptionsProc(HWND dialog, platform::UINT message, platform::WPARAM wParam, platform::LPARAM)
+platform::INT_PTR OptionsProc(HWND dialog, platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
 {
     OptionsRun& run = Run();
     LemmatiserState& s = Lemmatiser();
@@ -207,6 +209,9 @@ platform::INT_PTR OptionsProc(HWND dialog, platform::UINT message, platform::WPA
         RefreshOptions(dialog);
         return 1;
     }
+    // The two examples in the program's interface colour.
+    if (message == platform::WM_CTLCOLOREDIT)
+        return platform::ColourStaticsText(wParam, lParam, {LemmaBefore, LemmaAfter}, GetPaletteColor(-1));
     if (message != platform::WM_COMMAND)
         return 0;
     const int id = static_cast<int>(wParam & 0xFFFF);

@@ -10,6 +10,7 @@
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
+#include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/progress/WaitDialog.h"
 #include "analysis/shell/settings/IniAccess.h"
 #include "analysis/shell/settings/ShellPaths.h"
@@ -27,6 +28,7 @@
 #include "analysis/text/variables/LinkedSegments.h"
 #include "analysis/text/workshop/TextWorkshop.h"
 #include "core/que/QuestionnaireRecords.h"
+#include "platform/controls/Static.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
@@ -90,7 +92,7 @@ void RefreshThemeControls(HWND dialog)
     SetDlgItemString(dialog, ThemeListPath, CurrentThemeListPath());
 }
 
-platform::INT_PTR MainVariablesProc(HWND dialog, platform::UINT message, platform::WPARAM wParam, platform::LPARAM)
+platform::INT_PTR MainVariablesProc(HWND dialog, platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
 {
     MainVariableOptions& o = TheMainVariableOptions();
     if (message == platform::WM_INITDIALOG)
@@ -104,6 +106,9 @@ platform::INT_PTR MainVariablesProc(HWND dialog, platform::UINT message, platfor
         RefreshThemeControls(dialog);
         return 1;
     }
+    // The explanations in the program's interface colour.
+    if (message == platform::WM_CTLCOLORSTATIC)
+        return platform::ColourStaticsText(wParam, lParam, {3, 21, 22, 23, 24, 25, 26}, GetPaletteColor(-1));
     if (message != platform::WM_COMMAND)
         return 0;
     const int id = static_cast<int>(wParam & 0xFFFF);

@@ -5,12 +5,14 @@
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/dialogs/FileDialogs.h"
+#include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/settings/IniAccess.h"
 #include "analysis/shell/settings/ShellPaths.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/text/themes/ThematicVariables.h"
 #include "analysis/text/themes/ThemeList.h"
 #include "core/Service.h"
+#include "platform/controls/Static.h"
 #include "platform/sys/Process.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/MessageBox.h"
@@ -173,7 +175,7 @@ void EditDictionary(HWND dialog)
     (void)platform::OpenDocument(path);
 }
 
-platform::INT_PTR ManagerProc(HWND dialog, platform::UINT message, platform::WPARAM wParam, platform::LPARAM)
+platform::INT_PTR ManagerProc(HWND dialog, platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
 {
     ManagerRun& run = Manager();
     if (message == platform::WM_INITDIALOG)
@@ -189,6 +191,9 @@ platform::INT_PTR ManagerProc(HWND dialog, platform::UINT message, platform::WPA
         run.modified = false;
         return 1;
     }
+    // The explanation in the program's interface colour.
+    if (message == platform::WM_CTLCOLORSTATIC)
+        return platform::ColourStaticsText(wParam, lParam, {ThemeExplanation}, GetPaletteColor(-1));
     if (message != platform::WM_COMMAND)
         return 0;
     const int id = static_cast<int>(wParam & 0xFFFF);

@@ -20,6 +20,7 @@ enum ThemeManagerControl
     ThemeAddDictionary = 12,
     ThemeRemoveDictionary = 13,
     ThemeEditDictionary = 14,
+    ThemeExplanation = 15,
     ThemeListPathLabel = 16,
     ThemeRecode = 19,
     ThemeSurveyFolder = 21,

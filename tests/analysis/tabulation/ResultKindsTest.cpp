@@ -187,6 +187,33 @@ TEST_F(StratumTitlesTest, AStratumOfOneConditionAddsItsSentenceWithoutConnector)
     EXPECT_EQ(ColumnTexts(t, 1).back(), "2");
 }
 
+TEST_F(StratumTitlesTest, EveryConditionOfTheStratumIsListedWithItsConnector)
+{
+    FilterRecord& stratum = *doc.selection.strata[0];
+    struct Case
+    {
+        int connector;
+        const char* word;
+    };
+    for (const Case& c : {Case{0, "et"}, Case{1, "ou"}, Case{2, "sauf"}})
+    {
+        SCOPED_TRACE(c.word);
+        // A second condition on no question: incomplete, taking no part in
+        // the membership, still written as the filter holds it.
+        stratum.conditions.resize(1);
+        FilterCondition incomplete;
+        ResetCondition(incomplete);
+        incomplete.Operateur = c.connector;
+        stratum.conditions.push_back(incomplete);
+        ResultTable& t = OpenFlat(q);
+        std::string notes = Utf8(t.Notes);
+        std::size_t at = notes.find("suivant :");
+        ASSERT_NE(at, std::string::npos) << notes;
+        EXPECT_EQ(notes.substr(at), std::string("suivant :\r\n   SEXE = \"Homme\"\r\n") + c.word + "    ??? \r\n");
+        EXPECT_NE(notes.find("contenant 2 observations"), std::string::npos) << notes;
+    }
+}
+
 TEST_F(StratumTitlesTest, FrozenCountTableAndPlanResultsGetNoStratumSentence)
 {
     ResultTable& t = OpenFlat(q);

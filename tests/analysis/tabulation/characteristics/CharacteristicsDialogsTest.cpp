@@ -1,6 +1,9 @@
 #include "tests/analysis/tabulation/TabulationTestSupport.h"
+#include "tests/support/StaticColour.h"
 
 #include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/draw/Colors.h"
+#include "analysis/shell/draw/SharedFonts.h"
 #include "analysis/tabulation/characteristics/CharacteristicsDialogs.h"
 #include "analysis/tabulation/characteristics/CharacteristicsTable.h"
 #include "analysis/tabulation/counting/CountingPass.h"
@@ -125,6 +128,27 @@ TEST_F(CharacteristicsDialogsTest, SetUpStaysOpenUntilARowAndOneToTenCriteria)
     EXPECT_EQ(Characteristics().options.optionWord, 0) << "ranking by frequency clears the option word";
 }
 
+TEST_F(CharacteristicsDialogsTest, SetUpHintAndErrorInTheInterfaceFontAndColours)
+{
+    CreateInterfaceFonts();
+    std::vector<platform::ColorRef> colours;
+    std::vector<bool> interfaceFont;
+    Display().QueueStep([&] {
+        HWND dialog = platform::GetActiveWindow();
+        for (int id : {SetupHintText, SetupErrorLine, SetupCountText})
+        {
+            colours.push_back(StaticTextColour(dialog, platform::GetDlgItem(dialog, id)));
+            interfaceFont.push_back(GetDlgItemFont(dialog, id) == GetSharedFont(SharedFont::Interface));
+        }
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, static_cast<platform::WPARAM>(platform::IDCANCEL), 0);
+    });
+    EXPECT_EQ(OpenCharacteristicsSetup(doc), 0);
+    ASSERT_NE(GetSharedFont(SharedFont::Interface), nullptr);
+    ASSERT_NE(GetPaletteColor(-1), GetPaletteColor(-2));
+    EXPECT_EQ(colours, (std::vector<platform::ColorRef>{GetPaletteColor(-1), GetPaletteColor(-2), StaticColourUntouched}));
+    EXPECT_EQ(interfaceFont, (std::vector<bool>{true, true, false}));
+}
+
 TEST_F(CharacteristicsDialogsTest, CurrentCriteriaArePreselectedAndCancelKeepsThem)
 {
     Characteristics().RowQuestion = x;
@@ -206,8 +230,12 @@ TEST_F(CharacteristicsDialogsTest, TestsDialogFollowsTheIndicatorKind)
     SignificanceThresholds()[2][3] = 0.95;
     std::string firstCaption, secondCaption, firstThreshold, secondThreshold;
     bool minimumEnabled = true;
+    CreateInterfaceFonts();
+    std::vector<bool> interfaceFont;
     Display().QueueStep([&] {
         HWND dialog = platform::GetActiveWindow();
+        for (int id : {23, 26, 15})
+            interfaceFont.push_back(GetDlgItemFont(dialog, id) == GetSharedFont(SharedFont::Interface));
         (void)GetDlgItemString(dialog, 25, &firstCaption, 256);
         (void)GetDlgItemString(dialog, 26, &firstThreshold, 256);
         minimumEnabled = IsDlgItemEnabled(dialog, 31) != 0;
@@ -233,6 +261,8 @@ TEST_F(CharacteristicsDialogsTest, TestsDialogFollowsTheIndicatorKind)
     EXPECT_DOUBLE_EQ(SignificanceThresholds()[2][3], 0.90);
     EXPECT_EQ(o.optionWord, 16 | 128);
     EXPECT_EQ(o.MinCount, SelectedObservationCount()) << "kept within the selected observations";
+    // Both threshold combos in the interface font; the kind combo keeps the dialog's.
+    EXPECT_EQ(interfaceFont, (std::vector<bool>{true, true, false}));
 }
 
 TEST_F(CharacteristicsDialogsTest, ValuesAndTestsOpenEachOther)

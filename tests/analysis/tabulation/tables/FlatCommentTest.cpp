@@ -1,6 +1,7 @@
 #include "tests/analysis/tabulation/TabulationTestSupport.h"
 #include "tests/analysis/tabulation/TableHelpers.h"
 
+#include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/tabulation/tables/FlatComment.h"
 #include "analysis/tabulation/tables/FlatTable.h"
 #include "analysis/tabulation/tables/RowShares.h"
@@ -63,6 +64,16 @@ TEST_F(FlatCommentTest, ScaleNotationOfConsecutiveAndOtherValues)
     EXPECT_EQ(ScaleNotationOfQuestions({q, q}), ScaleNotationText(q));
     EXPECT_EQ(Utf8(ScaleNotationOfQuestions({q, r})),
               "E : " + Utf8(ScaleNotationText(q)) + "\r\nF : " + Utf8(ScaleNotationText(r)));
+    // A single question counts as a scale only while the list switch says so.
+    int s = AddQuestion({.type = 1, .name = "G", .categories = "Nul;Bof;Moyen;Bien;Top", .categoryCount = 5});
+    const bool kept = ListSwitches().scaleAsSingle;
+    for (bool asScale : {false, true})
+    {
+        SCOPED_TRACE(asScale);
+        ListSwitches().scaleAsSingle = asScale;
+        EXPECT_EQ(ScaleNotationOfQuestions({q, s}), asScale ? ScaleNotationText(q) : std::string());
+    }
+    ListSwitches().scaleAsSingle = kept;
 }
 
 TEST_F(FlatCommentTest, SmallExpectedCountsWarnAboveAFifthOfTheRows)
@@ -106,7 +117,7 @@ TEST_F(FlatCommentTest, ChiSquareSentenceWithTheReferenceDistribution)
     EXPECT_NE(notes.find("La différence avec la répartition de référence est très significative. chi2 = 18,00, ddl = 3, 1-p = "),
               std::string::npos) << notes;
     EXPECT_EQ(notes.find("1-p = 100,00%"), std::string::npos) << notes;
-    EXPECT_NE(notes.find("répartition théorique suivante : c1 (25,0%), c2 (25,0%), c3 (25,0%), c4 (25,0%)."), std::string::npos)
+    EXPECT_NE(notes.find("\r\nLe Chi2 est calculé avec la répartition théorique suivante : c1 (25,0%), c2 (25,0%), c3 (25,0%), c4 (25,0%)."), std::string::npos)
         << notes;
 }
 

@@ -1,7 +1,10 @@
 #include "tests/analysis/tabulation/TabulationTestSupport.h"
 #include "tests/analysis/tabulation/TableHelpers.h"
 
+#include "analysis/document/answers/AnswerFiles.h"
+#include "analysis/document/listing/BriefListing.h"
 #include "analysis/document/selection/Selection.h"
+#include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
 #include "analysis/tabulation/windows/ResultDialogs.h"
@@ -309,5 +312,92 @@ TEST_F(ResultWindowTest, ApplyingTheCurrentStratumRecomputesNothing)
         EXPECT_EQ(entries[static_cast<std::size_t>(before)].substr(0, 1), "*") << "the current stratum is starred";
         EXPECT_EQ(doc.selection.currentStratum, k.current);
         EXPECT_EQ(!doc.selection.countsValid, k.recomputed);
+    }
+}
+
+namespace
+{
+
+// Records each listing's title and members, then answers from a script.
+class StrataListingDouble : public BriefListing
+{
+public:
+    int Show(SurveyDocument& doc, const std::string& title, int mode) override
+    {
+        modes.push_back(mode);
+        titles.push_back(title);
+        int members = 0;
+        for (int i = 0; i < doc.observationCount; i++)
+            members += IsCellMember(i) ? 1 : 0;
+        counts.push_back(members);
+        const std::size_t n = titles.size() - 1;
+        return n < answers.size() ? answers[n] : 0;
+    }
+    std::vector<int> answers;
+    std::vector<int> modes;
+    std::vector<std::string> titles;
+    std::vector<int> counts;
+};
+
+} // namespace
+
+TEST_F(ResultWindowTest, CharacterisingAStratumListsItsObservationsAndWalksTheStrata)
+{
+    Survey();
+    for (int category = 1; category <= 3; category++)
+    {
+        auto stratum = std::make_unique<FilterRecord>();
+        stratum->Nom.Set(("c" + std::to_string(category)).c_str());
+        FilterCondition condition;
+        ResetCondition(condition);
+        condition.Variable = c;
+        condition.Compris = 1;
+        condition.Modalites[static_cast<std::size_t>(category)] = 1;
+        stratum->conditions.push_back(condition);
+        doc.selection.strata.push_back(std::move(stratum));
+    }
+    doc.selection.currentStratum = 3;
+    (void)ComputeStratumMembership(doc);
+    std::vector<int> expected(4, 0);
+    // C's categories as Survey() writes them.
+    for (int i = 1; i <= 4; i++)
+        for (int j = 1; j <= 4; j++)
+            for (int n = 0; n < (i == j ? 20 : 2); n++)
+                expected[static_cast<std::size_t>(n % 3 + 1)]++;
+    struct Case
+    {
+        int entry;
+        std::vector<int> answers;
+        std::vector<int> strata; // the strata listed in turn
+    };
+    // "--&>" past the last stratum and "&<--" before the first end the walk.
+    for (const Case& k : {Case{1, {1, 1, 1}, {1, 2, 3}}, Case{2, {-1, -1}, {2, 1}}, Case{3, {-1, 1, 0}, {3, 2, 3}}})
+    {
+        SCOPED_TRACE(testing::Message() << "entry " << k.entry);
+        StrataListingDouble listing;
+        listing.answers = k.answers;
+        ScopedService<BriefListing> installed(&listing);
+        bool enabled = false;
+        auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+        display.QueueStep([&] {
+            platform::HWND dialog = platform::GetActiveWindow();
+            (void)platform::SendDlgItemMessage(dialog, StrataList, platform::LB_SETCURSEL, static_cast<platform::WPARAM>(k.entry), 0);
+            (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::MAKEWPARAM(StrataList, platform::LBN_SELCHANGE), 0);
+            enabled = platform::IsWindowEnabled(platform::GetDlgItem(dialog, StrataCharacterise)) != 0;
+            (void)platform::SendMessage(dialog, platform::WM_COMMAND, StrataCharacterise, 0);
+            (void)platform::PostMessage(dialog, platform::WM_COMMAND, StrataClose, 0);
+        });
+        EXPECT_EQ(ChooseStratum(), StrataClose);
+        EXPECT_TRUE(enabled);
+        ASSERT_EQ(listing.titles.size(), k.strata.size());
+        for (std::size_t t = 0; t < k.strata.size(); t++)
+        {
+            const int s = k.strata[t];
+            EXPECT_EQ(listing.titles[t], FrenchText("Observations de la strate 'c") + std::to_string(s) + "'");
+            EXPECT_EQ(listing.counts[t], expected[static_cast<std::size_t>(s)]);
+            EXPECT_EQ(listing.modes[t], BriefListingSteps);
+        }
+        EXPECT_EQ(doc.selection.currentStratum, 3) << "the stratum current before is put back";
+        EXPECT_EQ(doc.selection.selectedCount, expected[3]);
     }
 }

@@ -17,6 +17,8 @@
 #include "analysis/tabulation/generalised/GeneralisedTable.h"
 #include "analysis/tabulation/generalised/GeneralisedWindow.h"
 #include "analysis/tabulation/automatic/AutomaticAnalysis.h"
+#include "analysis/tabulation/characteristics/CharacteristicsTable.h"
+#include "analysis/tabulation/means/MeansTable.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/output/ProducedTextTargets.h"
 #include "analysis/tabulation/ResultTable.h"
@@ -37,6 +39,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 using namespace quorin;
@@ -492,4 +495,48 @@ TEST_F(ResultsBrowserTest, PrintingATextQuestionsTablePrintsItsTitleAndListedAns
     EXPECT_EQ(CountPdfPages(printer.output), 1);
     CloseResultsBrowser();
     EXPECT_EQ(PrintTextQuestionAnswers(), -1);
+}
+
+TEST_F(ResultsBrowserTest, OpeningAResultClosesTheActiveViewFirst)
+{
+    Survey(12);
+    TabulationViews views;
+    ScopedService<SurveyViews> viewsInstalled{&views};
+    struct Case
+    {
+        const char* what;
+        std::function<bool()> open;
+        int kind;
+    };
+    const Case cases[] = {
+        {"flat table", [&] { return OpenAnalysisDialog(a, 1) != nullptr; }, 1},
+        {"table of means",
+         [&] {
+             QuestionChoice& choice = ChosenQuestions();
+             choice.MeansRowQuestion = a;
+             choice.MeansColumnQuestion = b;
+             choice.CriteriaList = {b};
+             choice.CriteriaCount = 1;
+             return OpenMeansTable() == 1;
+         },
+         20},
+        {"characteristics table",
+         [&] {
+             Characteristics().RowQuestion = a;
+             Characteristics().Criteria = {b};
+             return OpenCharacteristicsTable() == 1;
+         },
+         7},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(OpenResultsBrowser(), nullptr);
+        ASSERT_TRUE(c.open());
+        EXPECT_EQ(ResultsBrowser(), nullptr) << "the results window was the active view";
+        EXPECT_NE(AnalysisWindow(), nullptr);
+        ASSERT_NE(CurrentResult(), nullptr);
+        EXPECT_EQ(CurrentResult()->Kind, c.kind);
+        CloseAnalysisWindow();
+    }
 }

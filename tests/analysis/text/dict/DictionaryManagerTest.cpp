@@ -1,6 +1,8 @@
 #include "analysis/document/entry/coding/CodingPanelWindow.h"
+#include "tests/support/StaticColour.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/FileDialogs.h"
+#include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/settings/IniAccess.h"
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/settings/ShellPaths.h"
@@ -163,6 +165,21 @@ TEST_F(DictionaryManagerTest, TheViewShowsTheKindsTextCountAndAction)
     EXPECT_EQ(text, "Dictionnaire introuvable");
     EXPECT_EQ(action, "Comparer");
     EXPECT_TRUE(readOnly);
+}
+
+TEST_F(DictionaryManagerTest, TheKindsTitleAndHintAreInTheInterfaceColour)
+{
+    DictionaryName(ToolWordDictionary) = Write("outils.dic", "le la les\r\n");
+    std::vector<platform::ColorRef> colours;
+    Answer([&](HWND dialog) {
+        for (int id : {13, 14, 15, 16})
+        {
+            colours.push_back(StaticTextColour(dialog, platform::GetDlgItem(dialog, id)));
+        }
+    }, platform::IDCANCEL);
+    (void)ManageDictionaries(ToolWordDictionary);
+    ASSERT_NE(GetPaletteColor(-1), StaticColourUntouched);
+    EXPECT_EQ(colours, (std::vector<platform::ColorRef>{GetPaletteColor(-1), GetPaletteColor(-1), StaticColourUntouched, StaticColourUntouched}));
 }
 
 TEST_F(DictionaryManagerTest, EditsAreSavedOnCloseAndTheActionEndsWithItsCode)

@@ -1,6 +1,8 @@
 #include "tests/analysis/text/variables/LexicalFixture.h"
+#include "tests/support/StaticColour.h"
 
 #include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/settings/IniAccess.h"
 #include "analysis/text/corpus/CorpusDialogs.h"
 #include "analysis/text/corpus/CorpusImport.h"
@@ -173,6 +175,41 @@ TEST_F(LemmatiserDialogTest, ThePreviewLemmatisesTheFragmentAndCancelRestoresThe
     EXPECT_EQ(LemmaCompoundWords, Lemmatiser().options) << "cancel puts the options back";
     // The traits asked reach the parameter file with their keys.
     EXPECT_EQ("1", platform::IniFile::ReadString(Lemmatiser().folder + "/wlemb.ini", "OPTIONS", "Grammaire", "?"));
+}
+
+TEST_F(LemmatiserDialogTest, TheExamplesAreInTheInterfaceColour)
+{
+    ASSERT_EQ(1, Make("Les enfants chantaient\r\n\r\nle chat"));
+    BuildLexiconOf(0);
+    std::vector<platform::ColorRef> colours;
+    Step(
+        [&](platform::HWND dialog) {
+            for (int id : {LemmaBefore, LemmaAfter, LemmaFragment})
+            {
+                colours.push_back(StaticTextColour(dialog, platform::GetDlgItem(dialog, id), platform::WM_CTLCOLOREDIT));
+            }
+        },
+        LemmaCancel);
+    (void)LemmatiseStudiedQuestion(doc);
+    ASSERT_NE(GetPaletteColor(-1), StaticColourUntouched);
+    EXPECT_EQ(colours, (std::vector<platform::ColorRef>{GetPaletteColor(-1), GetPaletteColor(-1), StaticColourUntouched}));
+}
+
+TEST_F(LemmatiserDialogTest, TheMainVariablesExplanationIsInTheInterfaceColour)
+{
+    std::vector<platform::ColorRef> colours;
+    Step(
+        [&](platform::HWND dialog) {
+            for (int id : {24, 46})
+            {
+                colours.push_back(StaticTextColour(dialog, platform::GetDlgItem(dialog, id)));
+            }
+        },
+        platform::IDCANCEL);
+    EXPECT_FALSE(AskMainVariableOptions());
+    ASSERT_NE(GetPaletteColor(-1), StaticColourUntouched);
+    // The explanation; the theme list's path keeps the dialog's colour.
+    EXPECT_EQ(colours, (std::vector<platform::ColorRef>{GetPaletteColor(-1), StaticColourUntouched}));
 }
 
 TEST_F(LemmatiserDialogTest, CorrectionsOpensTheManagerOnTheFileAppliedAfterEveryRun)

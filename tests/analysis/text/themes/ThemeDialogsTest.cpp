@@ -1,10 +1,12 @@
 #include "tests/analysis/text/variables/LexicalFixture.h"
+#include "tests/support/StaticColour.h"
 
 #include <fstream>
 #include <iterator>
 
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/FileDialogs.h"
+#include "analysis/shell/draw/Colors.h"
 #include "analysis/text/lemma/MainVariables.h"
 #include "analysis/text/themes/ThemeDialogs.h"
 #include "analysis/text/themes/ThemeList.h"
@@ -123,6 +125,22 @@ TEST_F(ThemeDialogsTest, TheManagerMakesAListOfDictionariesAndRecodes)
         platform::IDOK);
     EXPECT_EQ(1, ManageThemes(doc, 0));
     EXPECT_EQ("animaux.dic\r\nargent.dic\r\n", ReadFile(Path("themes.the")));
+}
+
+TEST_F(ThemeDialogsTest, TheManagersExplanationIsInTheInterfaceColour)
+{
+    std::vector<platform::ColorRef> colours;
+    Step(
+        [&](platform::HWND dialog) {
+            for (int id : {ThemeExplanation, ThemeListPathLabel})
+            {
+                colours.push_back(StaticTextColour(dialog, platform::GetDlgItem(dialog, id)));
+            }
+        },
+        platform::IDCANCEL);
+    EXPECT_EQ(2, ManageThemes(doc, 0));
+    ASSERT_NE(GetPaletteColor(-1), StaticColourUntouched);
+    EXPECT_EQ(colours, (std::vector<platform::ColorRef>{GetPaletteColor(-1), StaticColourUntouched}));
 }
 
 // The dictionary manager's "Convertir...": refused, nothing is asked; confirmed,
