@@ -64,8 +64,10 @@ protected:
         variables.push_back(InstallOpenerStub());
         afterItem = [this](unsigned id) { GiveBackTheView(id); };
         // A tool of "Insertion" shows nothing until the page is clicked: a click on an empty place of it.
+        // Placing a shape lays the page out again, which a loaded machine may take a while to show: the
+        // screen's answer to the click is waited for, so that a slow placement is not told as none.
         followUp = [this](const std::string& path) {
-            return path.rfind("Insertion", 0) == 0 && session->ClickAt(EmptyPageX, EmptyPageY);
+            return path.rfind("Insertion", 0) == 0 && session->ClickAndAnswer(EmptyPageX, EmptyPageY);
         };
     }
 
