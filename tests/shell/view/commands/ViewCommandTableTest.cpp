@@ -108,6 +108,21 @@ TEST_F(ViewCommandsTest, FormatPasteNeedsACopiedFormatAndASelection)
     EXPECT_FALSE(Update(35110).IsEnabled());
 }
 
+// Bold, italic, underline and the two colours format the selected objects: with
+// nothing selected they are greyed rather than doing nothing.
+TEST_F(ViewCommandsTest, FormattingTheSelectionNeedsASelection)
+{
+    Open();
+    Object* shape = AddShape({100, 100, 200, 150}, false);
+    for (unsigned id : {33179u, 33210u, 33260u, 33336u, 33335u})
+    {
+        EXPECT_FALSE(Update(id).IsEnabled()) << id << " with nothing selected";
+        shape->SetSelected(true);
+        EXPECT_TRUE(Update(id).IsEnabled()) << id << " with a shape selected";
+        shape->SetSelected(false);
+    }
+}
+
 TEST_F(ViewCommandsTest, ToolsAreTickedWhileArmed)
 {
     Open();
