@@ -237,8 +237,8 @@ constexpr ViewCommand ViewCommandEntries[] = {
     {35133, P::Untouched, AnalyseRelations, CanAnalyseRelation, 0},
     {35035, P::Snapshot, PermuteCube, nullptr, 0},
     {35036, P::Snapshot, PermuteVariables, nullptr, 0},
-    {35031, P::Snapshot, StepProfile, nullptr, 1},
-    {35033, P::Snapshot, StepProfile, nullptr, -1},
+    {35031, P::Snapshot, StepProfile, CanStepProfile, 1},
+    {35033, P::Snapshot, StepProfile, CanStepProfile, -1},
     // Group cards taken apart: ungrouping, and the study of a group on its own page.
     {35120, P::Snapshot, Ungroup, GroupsSelected, 0},
     {35022, P::Snapshot, Ungroup, nullptr, 1},

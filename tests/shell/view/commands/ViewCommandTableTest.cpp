@@ -123,6 +123,21 @@ TEST_F(ViewCommandsTest, FormattingTheSelectionNeedsASelection)
     }
 }
 
+// The profile steps move the profiles of the selected result cards: a view with no
+// such card selected has none to move.
+TEST_F(ViewCommandsTest, ProfileSteppingNeedsASelectedCardWithAProfile)
+{
+    Open();
+    Object* shape = AddShape({100, 100, 200, 150}, false);
+    for (unsigned id : {35031u, 35033u})
+    {
+        EXPECT_FALSE(Update(id).IsEnabled()) << id << " with nothing selected";
+        shape->SetSelected(true);
+        EXPECT_FALSE(Update(id).IsEnabled()) << id << " with a shape selected";
+        shape->SetSelected(false);
+    }
+}
+
 TEST_F(ViewCommandsTest, ToolsAreTickedWhileArmed)
 {
     Open();
