@@ -3,7 +3,6 @@
 #include "tests/roads/RoadGuard.h"
 
 #include <chrono>
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,37 +21,6 @@ constexpr int EmptyPageX = 800, EmptyPageY = 600;
 // dashboard editor shows for the sample's view.
 constexpr unsigned DashboardMenu = 32001, FormsMenu = 33054, QuestionnaireMenu = 33059, AnalysesMenu = 33036,
                    NoStudyMenu = 32000, CharacteristicsTableItem = 35135;
-
-// Items of the dashboard editor that still say nothing when chosen on the
-// sample, each with why; the road fails when one of them does its job, so
-// that the list stays true.
-const std::map<std::string, const char*>& KnownSilent()
-{
-    static const char* const UnselectedFormat =
-        "enabled on a view opened with no card selected, where it formats nothing";
-    static const std::map<std::string, const char*> known = {
-        {"Edition > Annuler", "enabled after the Fichier items, none of which changed the view: what it undoes changes "
-                              "nothing on the screen"},
-        {"Analyses > Profil suivant", "the sample's cards have no profile to step to, and the item stays enabled"},
-        {"Analyses > Profil précédent", "the sample's cards have no profile to step to, and the item stays enabled"},
-        {"Format > Couleur du texte", "it gives the bar's text colour, black until one is picked, to texts already black"},
-        {"Format > Gras", UnselectedFormat},
-        {"Format > Italique", UnselectedFormat},
-        {"Format > Souligné", UnselectedFormat},
-        {"Format > Couleur du fond", UnselectedFormat},
-        {"Outils > Stades > Explorer et Analyser...", "the dashboard editor is that stage already; its item is not greyed"},
-    };
-    return known;
-}
-
-// The same for the forms stage.
-const std::map<std::string, const char*>& KnownSilentOnForms()
-{
-    static const std::map<std::string, const char*> known = {
-        {"Edition > Annuler", "enabled on a forms stage just opened: what it undoes changes nothing on the screen"},
-    };
-    return known;
-}
 
 class TalvekMenuWalkRoad : public TalvekMenuWalk
 {
@@ -194,7 +162,7 @@ TEST_P(TalvekMenuWalkRoad, TheDashboardEditorsFileAndEditItemsEachDoTheirJobOrSa
     ASSERT_NE(frame, 0u);
     reachAgain = [this] { return ReachDashboard(); };
     WalkMenuBar(frame, DashboardLabels(), {0, 1});
-    ExpectNoSilentItem(KnownSilent());
+    ExpectNoSilentItem();
     QuitFromTheFileMenu(frame);
 }
 
@@ -210,7 +178,7 @@ TEST_P(TalvekMenuWalkRoad, TheDashboardEditorsViewItemsEachDoTheirJobOrSayWhy)
         return !StartsWith(path, "Affichage > Montrer") && !StartsWith(path, "Affichage > Résultats");
     };
     WalkMenuBar(frame, DashboardLabels(), {2});
-    ExpectNoSilentItem(KnownSilent());
+    ExpectNoSilentItem();
     QuitFromTheFileMenu(frame);
 }
 
@@ -225,7 +193,7 @@ TEST_P(TalvekMenuWalkRoad, TheDashboardEditorsCardDisplayItemsEachDoTheirJobOrSa
         return StartsWith(path, "Affichage > Montrer") || StartsWith(path, "Affichage > Résultats");
     };
     WalkMenuBar(frame, DashboardLabels(), {2});
-    ExpectNoSilentItem(KnownSilent());
+    ExpectNoSilentItem();
     QuitFromTheFileMenu(frame);
 }
 
@@ -241,7 +209,7 @@ TEST_P(TalvekMenuWalkRoad, TheDashboardEditorsInsertionItemsEachDoTheirJobOrSayW
     };
     ASSERT_TRUE(session->ClickAndAnswer(EmptyPageX, EmptyPageY));
     WalkMenuBar(frame, DashboardLabels(), {3});
-    ExpectNoSilentItem(KnownSilent());
+    ExpectNoSilentItem();
     QuitFromTheFileMenu(frame);
 }
 
@@ -252,7 +220,7 @@ TEST_P(TalvekMenuWalkRoad, TheDashboardEditorsAnalysisAndFormatItemsEachDoTheirJ
     ASSERT_NE(frame, 0u);
     reachAgain = [this] { return ReachDashboard(); };
     WalkMenuBar(frame, DashboardLabels(), {4, 5});
-    ExpectNoSilentItem(KnownSilent());
+    ExpectNoSilentItem();
     QuitFromTheFileMenu(frame);
 }
 
@@ -266,7 +234,7 @@ TEST_P(TalvekMenuWalkRoad, TheDashboardEditorsStageItemsEachDoTheirJobOrSayWhy)
         return StartsWith(path, "Outils > Stade") || StartsWith(path, "Outils > Panneau");
     };
     WalkMenuBar(frame, DashboardLabels(), {6});
-    ExpectNoSilentItem(KnownSilent());
+    ExpectNoSilentItem();
     QuitFromTheFileMenu(frame);
 }
 
@@ -280,7 +248,7 @@ TEST_P(TalvekMenuWalkRoad, TheDashboardEditorsToolItemsEachDoTheirJobOrSayWhy)
         return !StartsWith(path, "Outils > Stade") && !StartsWith(path, "Outils > Panneau");
     };
     WalkMenuBar(frame, DashboardLabels(), {6});
-    ExpectNoSilentItem(KnownSilent());
+    ExpectNoSilentItem();
     QuitFromTheFileMenu(frame);
 }
 
@@ -291,7 +259,7 @@ TEST_P(TalvekMenuWalkRoad, TheDashboardEditorsViewsAndHelpItemsEachDoTheirJobOrS
     ASSERT_NE(frame, 0u);
     reachAgain = [this] { return ReachDashboard(); };
     WalkMenuBar(frame, DashboardLabels(), {7, 8});
-    ExpectNoSilentItem(KnownSilent());
+    ExpectNoSilentItem();
     QuitFromTheFileMenu(frame);
 }
 
@@ -302,7 +270,7 @@ TEST_P(TalvekMenuWalkRoad, TheFormsStagesFileEditAndViewItemsEachDoTheirJobOrSay
     ASSERT_NE(frame, 0u);
     reachAgain = [this] { return ReachFormsStage(); };
     WalkMenuBar(frame, LoadMenuLabels(FormsMenu), {0, 1, 2});
-    ExpectNoSilentItem(KnownSilentOnForms());
+    ExpectNoSilentItem();
     QuitFromTheFileMenu(frame);
 }
 
@@ -313,7 +281,7 @@ TEST_P(TalvekMenuWalkRoad, TheFormsStagesOtherItemsEachDoTheirJobOrSayWhy)
     reachAgain = [this] { return ReachFormsStage(); };
     ASSERT_TRUE(session->ClickAndAnswer(EmptyPageX, EmptyPageY));
     WalkMenuBar(frame, LoadMenuLabels(FormsMenu), {3, 4, 5, 6});
-    ExpectNoSilentItem(KnownSilentOnForms());
+    ExpectNoSilentItem();
     QuitFromTheFileMenu(frame);
 }
 
