@@ -5,6 +5,8 @@
 #include "platform/win/WinConstants.h"
 #include "shell/view/commands/ViewKeys.h"
 
+#include <utility>
+
 using namespace viewcmdtest;
 
 TEST_F(ViewCommandsTest, EveryIdIsDefinedOnce)
@@ -108,32 +110,22 @@ TEST_F(ViewCommandsTest, FormatPasteNeedsACopiedFormatAndASelection)
     EXPECT_FALSE(Update(35110).IsEnabled());
 }
 
-// Bold, italic, underline and the two colours format the selected objects: with
-// nothing selected they are greyed rather than doing nothing.
-TEST_F(ViewCommandsTest, FormattingTheSelectionNeedsASelection)
+// Bold, italic, underline and the two colours format the selected objects, the
+// profile steps move the profiles of the selected result cards: with nothing
+// they could act on selected they are greyed rather than doing nothing.
+TEST_F(ViewCommandsTest, CommandsOnTheSelectionAreGreyedWithoutIt)
 {
     Open();
     Object* shape = AddShape({100, 100, 200, 150}, false);
-    for (unsigned id : {33179u, 33210u, 33260u, 33336u, 33335u})
+    const std::pair<unsigned, bool> cases[] = {
+        {33179, true}, {33210, true}, {33260, true}, {33336, true}, {33335, true},
+        {35031, false}, {35033, false}, // a shape has no profile
+    };
+    for (const auto& [id, withShape] : cases)
     {
         EXPECT_FALSE(Update(id).IsEnabled()) << id << " with nothing selected";
         shape->SetSelected(true);
-        EXPECT_TRUE(Update(id).IsEnabled()) << id << " with a shape selected";
-        shape->SetSelected(false);
-    }
-}
-
-// The profile steps move the profiles of the selected result cards: a view with no
-// such card selected has none to move.
-TEST_F(ViewCommandsTest, ProfileSteppingNeedsASelectedCardWithAProfile)
-{
-    Open();
-    Object* shape = AddShape({100, 100, 200, 150}, false);
-    for (unsigned id : {35031u, 35033u})
-    {
-        EXPECT_FALSE(Update(id).IsEnabled()) << id << " with nothing selected";
-        shape->SetSelected(true);
-        EXPECT_FALSE(Update(id).IsEnabled()) << id << " with a shape selected";
+        EXPECT_EQ(Update(id).IsEnabled(), withShape) << id << " with a shape selected";
         shape->SetSelected(false);
     }
 }
