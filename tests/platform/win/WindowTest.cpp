@@ -442,6 +442,17 @@ TEST_F(WindowTest, ChildrenCoveredByTheirParentsPaintingPaintAgainAfterIt)
     }
 }
 
+// A window class of the tests, registered by the first test that needs it.
+bool RegisterClassOnce(const char* name, WNDPROC procedure)
+{
+    if (WNDCLASS known; GetClassInfo(name, &known))
+        return true;
+    WNDCLASS made{};
+    made.lpfnWndProc = procedure;
+    made.lpszClassName = name;
+    return RegisterClass(made) != 0;
+}
+
 // A child that paints itself all red: what of it shows in its top-level
 // window's buffer is its own painting.
 LRESULT Swatch(HWND h, UINT m, WPARAM w, LPARAM l)
@@ -464,13 +475,7 @@ LRESULT Swatch(HWND h, UINT m, WPARAM w, LPARAM l)
 // painting again, not the buffer's blank, whichever way the size went.
 TEST_F(WindowTest, ChildrenLeftInPlacePaintAgainWhenTheirTopLevelWindowIsResized)
 {
-    WNDCLASS swatch{};
-    swatch.lpfnWndProc = Swatch;
-    swatch.lpszClassName = "Swatch";
-    if (WNDCLASS known; !GetClassInfo("Swatch", &known))
-    {
-        ASSERT_NE(RegisterClass(swatch), 0);
-    }
+    ASSERT_TRUE(RegisterClassOnce("Swatch", Swatch));
     struct Case
     {
         const char* name;
@@ -503,13 +508,7 @@ TEST_F(WindowTest, ChildrenLeftInPlacePaintAgainWhenTheirTopLevelWindowIsResized
 // caption at its new place, not the pixels left from before.
 TEST_F(WindowTest, ACaptionMovedWithItsParentIsPaintedAgain)
 {
-    WNDCLASS plain{};
-    plain.lpfnWndProc = DefWindowProc;
-    plain.lpszClassName = "PlainHolder";
-    if (WNDCLASS known; !GetClassInfo("PlainHolder", &known))
-    {
-        ASSERT_NE(RegisterClass(plain), 0);
-    }
+    ASSERT_TRUE(RegisterClassOnce("PlainHolder", DefWindowProc));
     HWND top = Top("top", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN);
     ASSERT_TRUE(SetWindowPos(top, nullptr, 0, 0, 600, 500, SWP_NOMOVE | SWP_NOZORDER));
     HWND holder = CreateWindowEx(0, "PlainHolder", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 500, 400, top,
