@@ -92,6 +92,15 @@ void ProfileObject::CollectSamples(Samples& samples, bool withSheet) const
             samples.Add(sample);
 }
 
+bool ProfileObject::CanStepProfile() const
+{
+    if (!profile.active || !survey)
+        return false;
+    Array<int> codes;
+    const Question* bound = profile.GetQuestionCodes(*survey, codes);
+    return bound && (bound->GetType() & 0xF) && codes.GetCount() > 0;
+}
+
 void ProfileObject::StepProfile(int delta)
 {
     if (!profile.active || !survey)

@@ -43,6 +43,9 @@ public:
     // Moves the profile to the next (+1) or previous (-1) category of its
     // question, across the closed questions of the survey.
     void StepProfile(int delta);
+    // Whether StepProfile has a profile to step: an active one that is a single
+    // condition on one closed question.
+    bool CanStepProfile() const;
 
     Profile profile;
     int profileMode = CombineWithSheet;

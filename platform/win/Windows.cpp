@@ -789,9 +789,11 @@ bool SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int heig
         {
             InvalidateParentArea(*w);
             InvalidateRect(hwnd, nullptr, true);
-            // A top-level window of a new size paints into a new buffer: the
-            // children it clips, left where they were, paint again too.
-            if (sized && !(w->style & WS_CHILD))
+            // A top-level window of a new size paints into a new buffer, and a
+            // child window that moved takes its own children along on the screen:
+            // the children it clips, frames and captions included, paint again too.
+            const bool child = (w->style & WS_CHILD) != 0;
+            if ((sized && !child) || (moved && child))
                 RedrawWindow(hwnd, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
         }
         GetDisplay().WindowMoved(hwnd);

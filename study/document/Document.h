@@ -60,6 +60,10 @@ public:
     // Work stages (DocumentStages.cpp): whether a sheet is shown. The stage
     // commands pass no sheet, value 1 and no dialog flag.
     bool GoToStage(int stage, Sheet* sheet, int value, bool fromDialog);
+    // Whether GoToStage would change nothing: the stage shows its sheet with no
+    // action of its own, that sheet is the active one and no sheet of the other
+    // family is shown (the command of the stage the user is at).
+    bool IsAtStage(int stage) const;
     // The stage dialog; when cancelled, the study closes unless the user
     // cancels the save question, and then the dialog shows again.
     void RunStageDialog();

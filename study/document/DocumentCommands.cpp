@@ -108,7 +108,7 @@ void Document::MapDocumentCommands()
         MapUpdate(command, [this, stage](platform::CommandState& state) {
             const bool needsObservations = stage == 3 || stage == 5;
             const int records = database ? database->GetRecordCount() : 0;
-            state.Enable(IsStageAllowed(stage) && (!needsObservations || records > 0));
+            state.Enable(IsStageAllowed(stage) && (!needsObservations || records > 0) && !IsAtStage(stage));
         });
     }
     MapCommand(CommandMoreDecimals, [this] { ChangeDecimals(1); });

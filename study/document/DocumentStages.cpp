@@ -70,6 +70,23 @@ Sheet* Document::FindStageSheet(int stage) const
     return nullptr;
 }
 
+bool Document::IsAtStage(int stage) const
+{
+    // Exploration only shows its view; the entry and results stages run an
+    // action on their sheet, and the forms' own stage may end an entry.
+    constexpr int ExplorationStage = 4;
+    if (stage != ExplorationStage || !sheets)
+        return false;
+    const DocumentShell& shell = Service<DocumentShell>::Get();
+    const Sheet* sheet = FindStageSheet(stage);
+    if (!sheet || shell.GetActiveSheet() != sheet)
+        return false;
+    for (int i = 0; i < sheets->GetCount(); i++)
+        if (sheets->IsForm(sheets->GetAt(i)) && shell.IsSheetShown(*sheets->GetAt(i)))
+            return false;
+    return true;
+}
+
 Sheet* Document::CreateStageSheet(int stage)
 {
     switch (stage)

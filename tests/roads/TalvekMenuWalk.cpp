@@ -316,6 +316,16 @@ std::string TalvekMenuWalk::ClipboardNews()
     return "\xC2\xAB" + text.substr(0, std::min<size_t>(text.find_first_of("\r\n"), 40)) + "\xC2\xBB";
 }
 
+bool TalvekMenuWalk::WindowComesLate(const std::set<unsigned long>& before) const
+{
+    // A command may change the page first and open its window after (an object
+    // inserted, then its property sheet): on a loaded machine that takes a while.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(RoadWait(1000));
+    while (NamedWindows() == before && std::chrono::steady_clock::now() < end)
+        RoadPause(100);
+    return NamedWindows() != before;
+}
+
 WalkedItem TalvekMenuWalk::ChooseAndTell(unsigned long frame, const std::vector<int>& rows, const std::string& path)
 {
     WalkedItem item{path, "", false};
@@ -393,7 +403,7 @@ WalkedItem TalvekMenuWalk::ChooseAndTell(unsigned long frame, const std::vector<
             item.outcome = "hands to the desktop's opener: " + handed.substr(std::min(handed.size(), openedBefore.size()));
         else if (changed.Any() && changed.top >= frameBox.y + frameBox.height - StatusBandHeight)
             item.outcome = prefix + "says it in the status bar";
-        else if (changed.Any() && look == 0 && (RoadPause(300), NamedWindows() != windowsBefore))
+        else if (changed.Any() && look == 0 && WindowComesLate(windowsBefore))
             continue; // a window that came late: the next look tells it
         else if (changed.Any())
             item.outcome = prefix + std::string(checked ? "acts (its check mark taken off)" : "acts") + " on the screen at " +

@@ -76,6 +76,8 @@ private:
     // Opens the rows' path; the boxes of the levels opened, empty when a level did not open.
     std::vector<WindowBox> OpenPath(unsigned long frame, const std::vector<int>& rows);
     std::vector<WindowBox> ShownPopups() const;
+    // Whether a window opens over these within a wait that stretches with the load.
+    bool WindowComesLate(const std::set<unsigned long>& before) const;
     void CloseMenus();
     void WalkRows(unsigned long& frame, const std::vector<int>& path, const std::vector<MenuRow>& rows,
                   const std::vector<MenuLabel>& labels, const std::string& prefix);

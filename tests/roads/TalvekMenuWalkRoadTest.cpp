@@ -3,7 +3,6 @@
 #include "tests/roads/RoadGuard.h"
 
 #include <chrono>
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,37 +22,6 @@ constexpr int EmptyPageX = 800, EmptyPageY = 600;
 constexpr unsigned DashboardMenu = 32001, FormsMenu = 33054, QuestionnaireMenu = 33059, AnalysesMenu = 33036,
                    NoStudyMenu = 32000, CharacteristicsTableItem = 35135;
 
-// Items of the dashboard editor that still say nothing when chosen on the
-// sample, each with why; the road fails when one of them does its job, so
-// that the list stays true.
-const std::map<std::string, const char*>& KnownSilent()
-{
-    static const char* const UnselectedFormat =
-        "enabled on a view opened with no card selected, where it formats nothing";
-    static const std::map<std::string, const char*> known = {
-        {"Edition > Annuler", "enabled after the Fichier items, none of which changed the view: what it undoes changes "
-                              "nothing on the screen"},
-        {"Analyses > Profil suivant", "the sample's cards have no profile to step to, and the item stays enabled"},
-        {"Analyses > Profil précédent", "the sample's cards have no profile to step to, and the item stays enabled"},
-        {"Format > Couleur du texte", "it gives the bar's text colour, black until one is picked, to texts already black"},
-        {"Format > Gras", UnselectedFormat},
-        {"Format > Italique", UnselectedFormat},
-        {"Format > Souligné", UnselectedFormat},
-        {"Format > Couleur du fond", UnselectedFormat},
-        {"Outils > Stades > Explorer et Analyser...", "the dashboard editor is that stage already; its item is not greyed"},
-    };
-    return known;
-}
-
-// The same for the forms stage.
-const std::map<std::string, const char*>& KnownSilentOnForms()
-{
-    static const std::map<std::string, const char*> known = {
-        {"Edition > Annuler", "enabled on a forms stage just opened: what it undoes changes nothing on the screen"},
-    };
-    return known;
-}
-
 class TalvekMenuWalkRoad : public TalvekMenuWalk
 {
 protected:
@@ -64,8 +32,10 @@ protected:
         variables.push_back(InstallOpenerStub());
         afterItem = [this](unsigned id) { GiveBackTheView(id); };
         // A tool of "Insertion" shows nothing until the page is clicked: a click on an empty place of it.
+        // Placing a shape lays the page out again, which a loaded machine may take a while to show: the
+        // screen's answer to the click is waited for, so that a slow placement is not told as none.
         followUp = [this](const std::string& path) {
-            return path.rfind("Insertion", 0) == 0 && session->ClickAt(EmptyPageX, EmptyPageY);
+            return path.rfind("Insertion", 0) == 0 && session->ClickAndAnswer(EmptyPageX, EmptyPageY);
         };
     }
 
@@ -192,7 +162,7 @@ TEST_P(TalvekMenuWalkRoad, TheDashboardEditorsFileAndEditItemsEachDoTheirJobOrSa
     ASSERT_NE(frame, 0u);
     reachAgain = [this] { return ReachDashboard(); };
     WalkMenuBar(frame, DashboardLabels(), {0, 1});
-    ExpectNoSilentItem(KnownSilent());
+    ExpectNoSilentItem();
     QuitFromTheFileMenu(frame);
 }
 
@@ -208,7 +178,7 @@ TEST_P(TalvekMenuWalkRoad, TheDashboardEditorsViewItemsEachDoTheirJobOrSayWhy)
         return !StartsWith(path, "Affichage > Montrer") && !StartsWith(path, "Affichage > Résultats");
     };
     WalkMenuBar(frame, DashboardLabels(), {2});
-    ExpectNoSilentItem(KnownSilent());
+    ExpectNoSilentItem();
     QuitFromTheFileMenu(frame);
 }
 
@@ -223,7 +193,7 @@ TEST_P(TalvekMenuWalkRoad, TheDashboardEditorsCardDisplayItemsEachDoTheirJobOrSa
         return StartsWith(path, "Affichage > Montrer") || StartsWith(path, "Affichage > Résultats");
     };
     WalkMenuBar(frame, DashboardLabels(), {2});
-    ExpectNoSilentItem(KnownSilent());
+    ExpectNoSilentItem();
     QuitFromTheFileMenu(frame);
 }
 
@@ -239,7 +209,7 @@ TEST_P(TalvekMenuWalkRoad, TheDashboardEditorsInsertionItemsEachDoTheirJobOrSayW
     };
     ASSERT_TRUE(session->ClickAndAnswer(EmptyPageX, EmptyPageY));
     WalkMenuBar(frame, DashboardLabels(), {3});
-    ExpectNoSilentItem(KnownSilent());
+    ExpectNoSilentItem();
     QuitFromTheFileMenu(frame);
 }
 
@@ -250,7 +220,7 @@ TEST_P(TalvekMenuWalkRoad, TheDashboardEditorsAnalysisAndFormatItemsEachDoTheirJ
     ASSERT_NE(frame, 0u);
     reachAgain = [this] { return ReachDashboard(); };
     WalkMenuBar(frame, DashboardLabels(), {4, 5});
-    ExpectNoSilentItem(KnownSilent());
+    ExpectNoSilentItem();
     QuitFromTheFileMenu(frame);
 }
 
@@ -264,7 +234,7 @@ TEST_P(TalvekMenuWalkRoad, TheDashboardEditorsStageItemsEachDoTheirJobOrSayWhy)
         return StartsWith(path, "Outils > Stade") || StartsWith(path, "Outils > Panneau");
     };
     WalkMenuBar(frame, DashboardLabels(), {6});
-    ExpectNoSilentItem(KnownSilent());
+    ExpectNoSilentItem();
     QuitFromTheFileMenu(frame);
 }
 
@@ -278,7 +248,7 @@ TEST_P(TalvekMenuWalkRoad, TheDashboardEditorsToolItemsEachDoTheirJobOrSayWhy)
         return !StartsWith(path, "Outils > Stade") && !StartsWith(path, "Outils > Panneau");
     };
     WalkMenuBar(frame, DashboardLabels(), {6});
-    ExpectNoSilentItem(KnownSilent());
+    ExpectNoSilentItem();
     QuitFromTheFileMenu(frame);
 }
 
@@ -289,7 +259,7 @@ TEST_P(TalvekMenuWalkRoad, TheDashboardEditorsViewsAndHelpItemsEachDoTheirJobOrS
     ASSERT_NE(frame, 0u);
     reachAgain = [this] { return ReachDashboard(); };
     WalkMenuBar(frame, DashboardLabels(), {7, 8});
-    ExpectNoSilentItem(KnownSilent());
+    ExpectNoSilentItem();
     QuitFromTheFileMenu(frame);
 }
 
@@ -300,7 +270,7 @@ TEST_P(TalvekMenuWalkRoad, TheFormsStagesFileEditAndViewItemsEachDoTheirJobOrSay
     ASSERT_NE(frame, 0u);
     reachAgain = [this] { return ReachFormsStage(); };
     WalkMenuBar(frame, LoadMenuLabels(FormsMenu), {0, 1, 2});
-    ExpectNoSilentItem(KnownSilentOnForms());
+    ExpectNoSilentItem();
     QuitFromTheFileMenu(frame);
 }
 
@@ -311,7 +281,7 @@ TEST_P(TalvekMenuWalkRoad, TheFormsStagesOtherItemsEachDoTheirJobOrSayWhy)
     reachAgain = [this] { return ReachFormsStage(); };
     ASSERT_TRUE(session->ClickAndAnswer(EmptyPageX, EmptyPageY));
     WalkMenuBar(frame, LoadMenuLabels(FormsMenu), {3, 4, 5, 6});
-    ExpectNoSilentItem(KnownSilentOnForms());
+    ExpectNoSilentItem();
     QuitFromTheFileMenu(frame);
 }
 

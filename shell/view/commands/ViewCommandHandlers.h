@@ -80,6 +80,8 @@ void HasObjectsOrEditing(View& view, int, State& state);
 void HasSelectionOrEditing(View& view, int, State& state);
 void CanUndo(View& view, int, State& state);
 void CanRedo(View& view, int, State& state);
+// 35031 and 35033: a selected result card whose profile can step.
+void CanStepProfile(View& view, int, State& state);
 void CanPasteFormat(View& view, int, State& state);
 void NotForm(View& view, int, State& state);
 void FormOnly(View& view, int, State& state);

@@ -14,8 +14,19 @@ void CopyAsText(View& view, int) { (void)view.CopyAsText(); }
 void Cut(View& view, int) { (void)view.Cut(); }
 void Paste(View& view, int) { (void)view.Paste(); }
 void Delete(View& view, int) { (void)view.DeleteSelection(); }
-void Undo(View& view, int) { (void)view.Undo(); }
-void Redo(View& view, int) { (void)view.Redo(); }
+// The steps left may all give the view back as it is (commands whose dialog was
+// cancelled): then nothing changes, and the user is told why.
+void Undo(View& view, int)
+{
+    if (!view.Undo() && !view.CanUndo())
+        (void)ShowInformation(Literal("Rien à annuler : les dernières commandes n'ont pas modifié la vue."));
+}
+
+void Redo(View& view, int)
+{
+    if (!view.Redo() && !view.CanRedo())
+        (void)ShowInformation(Literal("Rien à rétablir : la vue est déjà dans cet état."));
+}
 void SelectAll(View& view, int) { view.SelectAll(); }
 void CopyFormat(View& view, int) { view.GetSheet()->CopyFormat(); }
 

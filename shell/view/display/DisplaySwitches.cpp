@@ -180,8 +180,9 @@ int GetTextStyleBit(unsigned id)
 
 DisplaySwitchState QueryTextStyle(const Sheet& sheet, int bit)
 {
+    // A style is given to the selected objects: with none selected there is nothing to give it to.
     const Variant style = sheet.GetSelectionFontStyle();
-    return {true, !style.IsEmpty() && (style.ToInt() & bit) != 0};
+    return {sheet.HasSelection(), !style.IsEmpty() && (style.ToInt() & bit) != 0};
 }
 
 void RunTextStyle(Sheet& sheet, int bit)

@@ -1,6 +1,7 @@
 #include "shell/view/View.h"
 
 #include "core/io/File.h"
+#include "core/io/InputStream.h"
 #include "objects/Object.h"
 #include "platform/win/WinConstants.h"
 #include "sheets/Sheet.h"
@@ -16,6 +17,14 @@ bool SnapshotReads(Sheet& sheet, const String& path)
 {
     Sheet scratch(sheet.GetStudy());
     return scratch.ReadFromFile(path);
+}
+
+// Whether two snapshot files hold the same sheet, byte for byte.
+bool SameSnapshot(const String& one, const String& other)
+{
+    String first, second;
+    return ReadFileBytes(one, first) && ReadFileBytes(other, second) && first.GetLength() == second.GetLength() &&
+           first == second;
 }
 
 } // namespace
@@ -49,19 +58,29 @@ void View::TakeSnapshot()
 
 bool View::LoadSnapshot(Strings& from, Strings& to)
 {
-    if (from.GetCount() == 0)
-        return false;
-    const int last = from.GetCount() - 1;
-    const String taken = from.GetAt(last);
-    if (!SnapshotReads(*sheet, taken))
-    {
-        // A damaged or missing snapshot is dropped and the sheet stays as it was.
-        (void)File(taken).Delete();
-        from.RemoveAndDelete(last);
-        return false;
-    }
     Strings current;
     const bool saved = WriteSnapshot(current);
+    // A step that would give the sheet back as it is (a command whose dialog was
+    // cancelled keeps its snapshot) changes nothing: it goes, and the step before it is taken.
+    while (saved && from.GetCount() > 0 && SameSnapshot(from.GetAt(from.GetCount() - 1), current.GetAt(0)))
+    {
+        (void)File(from.GetAt(from.GetCount() - 1)).Delete();
+        from.RemoveAndDelete(from.GetCount() - 1);
+    }
+    const int last = from.GetCount() - 1;
+    if (last < 0 || !SnapshotReads(*sheet, from.GetAt(last)))
+    {
+        // A damaged or missing snapshot is dropped and the sheet stays as it was.
+        if (last >= 0)
+        {
+            (void)File(from.GetAt(last)).Delete();
+            from.RemoveAndDelete(last);
+        }
+        if (saved)
+            (void)File(current.GetAt(0)).Delete();
+        return false;
+    }
+    const String taken = from.GetAt(last);
     contextObject = dragObject = editObject = nullptr;
     trackedObjects.clear();
     const bool loaded = sheet->ReadFromFile(taken);

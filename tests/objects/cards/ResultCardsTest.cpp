@@ -146,6 +146,22 @@ TEST(ProfileObject, StepsAcrossClosedQuestions)
     }
 }
 
+// "Profil suivant" and "Profil précédent" are offered only for a card whose
+// profile is one condition on a closed question.
+TEST(ProfileObject, CanStepOnlyAnActiveConditionOnAClosedQuestion)
+{
+    Fixture f;
+    PlainResults object(&f.sheet);
+    f.Attach(object);
+    EXPECT_FALSE(object.CanStepProfile()) << "no profile";
+    object.profile.SetCodeCondition(*f.q1, 2, false);
+    EXPECT_FALSE(object.CanStepProfile()) << "a profile set aside";
+    object.profile.active = 1;
+    EXPECT_TRUE(object.CanStepProfile());
+    object.profile.expression = String("");
+    EXPECT_FALSE(object.CanStepProfile()) << "an active profile without condition";
+}
+
 TEST(ResultsObject, EmptyValueChangesNoProperty)
 {
     Fixture f;

@@ -14,6 +14,7 @@
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Paint.h"
+#include "platform/win/SystemMetrics.h"
 #include "platform/win/Windows.h"
 
 using namespace platform;
@@ -441,6 +442,17 @@ TEST_F(WindowTest, ChildrenCoveredByTheirParentsPaintingPaintAgainAfterIt)
     }
 }
 
+// A window class of the tests, registered by the first test that needs it.
+bool RegisterClassOnce(const char* name, WNDPROC procedure)
+{
+    if (WNDCLASS known; GetClassInfo(name, &known))
+        return true;
+    WNDCLASS made{};
+    made.lpfnWndProc = procedure;
+    made.lpszClassName = name;
+    return RegisterClass(made) != 0;
+}
+
 // A child that paints itself all red: what of it shows in its top-level
 // window's buffer is its own painting.
 LRESULT Swatch(HWND h, UINT m, WPARAM w, LPARAM l)
@@ -463,13 +475,7 @@ LRESULT Swatch(HWND h, UINT m, WPARAM w, LPARAM l)
 // painting again, not the buffer's blank, whichever way the size went.
 TEST_F(WindowTest, ChildrenLeftInPlacePaintAgainWhenTheirTopLevelWindowIsResized)
 {
-    WNDCLASS swatch{};
-    swatch.lpfnWndProc = Swatch;
-    swatch.lpszClassName = "Swatch";
-    if (WNDCLASS known; !GetClassInfo("Swatch", &known))
-    {
-        ASSERT_NE(RegisterClass(swatch), 0);
-    }
+    ASSERT_TRUE(RegisterClassOnce("Swatch", Swatch));
     struct Case
     {
         const char* name;
@@ -495,6 +501,37 @@ TEST_F(WindowTest, ChildrenLeftInPlacePaintAgainWhenTheirTopLevelWindowIsResized
         EXPECT_EQ(pixelOfField(), Red) << resize.name;
         DestroyWindow(top);
     }
+}
+
+// A child window that moves (a frame laying out its work area) takes its own
+// children along on the screen: a captioned window inside it shows its
+// caption at its new place, not the pixels left from before.
+TEST_F(WindowTest, ACaptionMovedWithItsParentIsPaintedAgain)
+{
+    ASSERT_TRUE(RegisterClassOnce("PlainHolder", DefWindowProc));
+    HWND top = Top("top", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN);
+    ASSERT_TRUE(SetWindowPos(top, nullptr, 0, 0, 600, 500, SWP_NOMOVE | SWP_NOZORDER));
+    HWND holder = CreateWindowEx(0, "PlainHolder", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 500, 400, top,
+                                 nullptr, nullptr, nullptr);
+    HWND captioned = CreateWindowEx(0, "PlainHolder", "title", WS_CHILD | WS_VISIBLE | WS_CAPTION | WS_CLIPSIBLINGS,
+                                    40, 40, 300, 200, holder, nullptr, nullptr, nullptr);
+    testwin::PumpPending();
+    ASSERT_TRUE(MoveWindow(holder, 0, 30, 500, 400, true));
+    testwin::PumpPending();
+    Rect frame, child;
+    GetWindowRect(top, &frame);
+    GetWindowRect(captioned, &child);
+    auto buffer = GetWindowBuffer(top);
+    ASSERT_NE(buffer, nullptr);
+    const auto rgb = [](ColorRef c) {
+        return static_cast<std::uint32_t>(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF));
+    };
+    const std::uint32_t captions[] = {rgb(GetSysColor(COLOR_ACTIVECAPTION)), rgb(GetSysColor(COLOR_INACTIVECAPTION))};
+    // The middle of the new caption lies below the old one: only a caption painted again shows there.
+    const int x = (child.left + child.right) / 2 - frame.left, y = child.top + 12 - frame.top;
+    const std::uint32_t shown = buffer->Row(y)[x] & 0xFFFFFFu;
+    EXPECT_TRUE(shown == captions[0] || shown == captions[1]) << std::hex << shown;
+    DestroyWindow(top);
 }
 
 TEST_F(WindowTest, DroppedFilesGoToTheWindowThatAcceptsThem)

@@ -282,6 +282,36 @@ TEST_F(ViewTest, UndoRedoAndANewEditClearingRedo)
     EXPECT_FALSE(shown.Redo());
 }
 
+// A command whose dialog was cancelled keeps its snapshot: undoing it would change
+// nothing, so undo goes on to the step before it; with no such step it undoes nothing.
+TEST_F(ViewTest, UndoPassesOverStepsThatChangeNothing)
+{
+    View& shown = Open();
+    Object* shape = AddShape({100, 100, 200, 200}, true);
+    shown.KeyDown(platform::VK_RIGHT, GestureKeys{true, false, false, false});
+    shown.TakeSnapshot();
+    shown.TakeSnapshot();
+    EXPECT_EQ(shape->rect.left, 110);
+    const String unchanged = shown.GetUndoFiles().GetAt(2);
+    ASSERT_TRUE(shown.Undo());
+    ASSERT_EQ(sheet.GetObjects().size(), 1u);
+    EXPECT_EQ(sheet.GetObjects()[0]->rect.left, 100);
+    EXPECT_EQ(shown.GetUndoFiles().GetCount(), 0);
+    EXPECT_FALSE(Exists(unchanged));
+    ASSERT_TRUE(shown.Redo());
+    EXPECT_EQ(sheet.GetObjects()[0]->rect.left, 110);
+    ASSERT_TRUE(shown.Undo());
+    EXPECT_EQ(shown.GetUndoFiles().GetCount(), 0);
+
+    shown.TakeSnapshot();
+    shown.TakeSnapshot();
+    EXPECT_TRUE(shown.CanUndo());
+    EXPECT_FALSE(shown.Undo());
+    EXPECT_EQ(sheet.GetObjects()[0]->rect.left, 100);
+    EXPECT_FALSE(shown.CanUndo()) << "nothing is left that undo would change";
+    EXPECT_EQ(shown.GetRedoFiles().GetCount(), 0);
+}
+
 TEST_F(ViewTest, ADamagedSnapshotLeavesTheSheetAndDestructionCleansUp)
 {
     View& shown = Open();

@@ -156,6 +156,35 @@ TEST_F(DocumentCommandsTest, StageCommandsAreEnabledByStageAndObservations)
     EXPECT_FALSE(Enabled(57857));
 }
 
+// "Explorer et Analyser..." on the view it would show, already active with no form
+// shown, would change nothing: it is greyed there, and enabled wherever it acts.
+TEST_F(DocumentCommandsTest, TheExplorationStageIsGreyedOnItsOwnView)
+{
+    WithSheets({{"Page", 0}, {"Saisie", 4}, {"Tableaux", 1}});
+    Sheets(document).currentView = SheetAt(0);
+    struct Case
+    {
+        Sheet* active;
+        std::set<const Sheet*> shown;
+        bool enabled;
+    } cases[] = {
+        {SheetAt(0), {SheetAt(0)}, false},
+        {SheetAt(0), {SheetAt(0), SheetAt(2)}, false},
+        {SheetAt(0), {SheetAt(0), SheetAt(1)}, true}, // the form would close
+        {SheetAt(2), {SheetAt(0), SheetAt(2)}, true}, // another view comes in front
+        {SheetAt(1), {SheetAt(1)}, true},
+        {nullptr, {}, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(&c - cases);
+        windows.activeSheet = c.active;
+        windows.shown = c.shown;
+        EXPECT_EQ(Enabled(35240), c.enabled);
+        EXPECT_TRUE(Enabled(35236)) << "the forms' stage is never greyed so";
+    }
+}
+
 TEST_F(DocumentCommandsTest, GoingToStageFourWithoutViewOpensTheWizardAndCancellingChangesNothing)
 {
     WithSheets({{"Saisie", 4}});

@@ -5,6 +5,8 @@
 #include "platform/win/WinConstants.h"
 #include "shell/view/commands/ViewKeys.h"
 
+#include <utility>
+
 using namespace viewcmdtest;
 
 TEST_F(ViewCommandsTest, EveryIdIsDefinedOnce)
@@ -106,6 +108,26 @@ TEST_F(ViewCommandsTest, FormatPasteNeedsACopiedFormatAndASelection)
     EXPECT_TRUE(Update(35109).IsEnabled());
     shape->SetSelected(false);
     EXPECT_FALSE(Update(35110).IsEnabled());
+}
+
+// Bold, italic, underline and the two colours format the selected objects, the
+// profile steps move the profiles of the selected result cards: with nothing
+// they could act on selected they are greyed rather than doing nothing.
+TEST_F(ViewCommandsTest, CommandsOnTheSelectionAreGreyedWithoutIt)
+{
+    Open();
+    Object* shape = AddShape({100, 100, 200, 150}, false);
+    const std::pair<unsigned, bool> cases[] = {
+        {33179, true}, {33210, true}, {33260, true}, {33336, true}, {33335, true},
+        {35031, false}, {35033, false}, // a shape has no profile
+    };
+    for (const auto& [id, withShape] : cases)
+    {
+        EXPECT_FALSE(Update(id).IsEnabled()) << id << " with nothing selected";
+        shape->SetSelected(true);
+        EXPECT_EQ(Update(id).IsEnabled(), withShape) << id << " with a shape selected";
+        shape->SetSelected(false);
+    }
 }
 
 TEST_F(ViewCommandsTest, ToolsAreTickedWhileArmed)
