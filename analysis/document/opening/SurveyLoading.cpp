@@ -13,6 +13,7 @@
 #include "analysis/document/opening/SurveyPasswordDialogs.h"
 #include "analysis/document/opening/SurveyState.h"
 #include "analysis/document/entry/EntryLayout.h"
+#include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/progress/KeyPolling.h"
 #include "analysis/shell/system/Companions.h"
@@ -519,8 +520,8 @@ void RenameVariablesInStudy(SurveyDocument& doc)
                 replaced += ReplaceAll(text, oldForm, newForm);
         }
     }
-    if (replaced > 0)
-        (void)ReplaceFileDurably(path, text);
+    if (replaced > 0 && ReplaceFileDurably(path, text))
+        (void)DebugMessage(std::to_string(replaced) + " remplacements dans " + path);
     MarkLoadedNames(doc);
 }
 
