@@ -16,6 +16,7 @@
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/progress/KeyPolling.h"
+#include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/system/Companions.h"
 #include "analysis/shell/texts/Languages.h"
 #include "core/Service.h"
@@ -537,6 +538,43 @@ int SaveSurveyHistory(SurveyDocument& doc)
     return updated == bytes || ReplaceFileDurably(doc.surveyFileName, updated) ? 1 : 0;
 }
 
+namespace
+{
+
+// A code file beside the survey or in the surveys' folder is stored by its
+// name alone, so that the survey can be moved with it; the full paths held in
+// memory are given back after the writing.
+std::vector<std::string> ShortenCodeFiles(SurveyDocument& doc)
+{
+    std::vector<std::string> full;
+    const std::string folders[] = {FolderOf(doc.surveyFileName), CurrentSettings().surveysFolder};
+    for (int i = 0; i < doc.QuestionCount(); i++)
+    {
+        FixedText<256>& codes = doc.Question(i).FichierCodes;
+        full.emplace_back(codes.Get());
+        const std::filesystem::path path(full.back());
+        if (!path.has_parent_path())
+            continue;
+        const std::string parent = path.parent_path().string();
+        for (const std::string& folder : folders)
+            if (!folder.empty() && std::filesystem::path(folder).lexically_normal() ==
+                                       std::filesystem::path(parent).lexically_normal())
+            {
+                codes.Set(path.filename().string().c_str());
+                break;
+            }
+    }
+    return full;
+}
+
+void RestoreCodeFiles(SurveyDocument& doc, const std::vector<std::string>& full)
+{
+    for (int i = 0; i < doc.QuestionCount() && i < static_cast<int>(full.size()); i++)
+        doc.Question(i).FichierCodes.Set(full[static_cast<std::size_t>(i)].c_str());
+}
+
+} // namespace
+
 int SaveSurvey(SurveyDocument& doc)
 {
     if (doc.surveyFileName.empty() || !PathExists(doc.surveyFileName))
@@ -553,11 +591,13 @@ int SaveSurvey(SurveyDocument& doc)
     RefreshAllFormats(doc);
     WriteAutomaticKinds(doc);
     AssignIdentifiers(doc);
+    const std::vector<std::string> fullCodeFiles = ShortenCodeFiles(doc);
     QuestionnaireDescription d;
     SurveyToDescription(doc, d);
     int written = HoldsTheSameQuestionnaire(doc, d) ? SurveyFileVersion(d, doc.saveFlags, ProgramVersionNumber())
                                                     : WriteSurveyFile(d, doc.saveFlags, ProgramVersionNumber());
     d.questions.clear();
+    RestoreCodeFiles(doc, fullCodeFiles);
     if (written == 0)
         return 0;
     doc.version = written;
