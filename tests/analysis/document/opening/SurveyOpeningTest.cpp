@@ -726,6 +726,27 @@ TEST_F(SurveyOpeningTest, TheSaveWritesEveryFormatFromItsOwnKind)
     }
 }
 
+TEST_F(SurveyOpeningTest, AClosedQuestionLibraryBecomesTheLibraryOfLaterCopies)
+{
+    SaveSmallSurvey();
+    const std::string before = CurrentSettings().libraryFile;
+    struct Case
+    {
+        std::string path;
+        std::string library; // afterwards
+    };
+    const Case cases[] = {{Path("s.que"), before}, {Path("modeles.bib"), Path("modeles.bib")}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        doc.surveyFileName = c.path;
+        doc.surveyOpen = true;
+        ASSERT_EQ(1, CloseSurvey(doc));
+        EXPECT_EQ(CurrentSettings().libraryFile, c.library);
+    }
+    CurrentSettings().libraryFile = before;
+}
+
 TEST_F(SurveyOpeningTest, ACodeFileBesideTheSurveyIsSavedByItsNameAlone)
 {
     struct Case
