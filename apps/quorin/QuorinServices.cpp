@@ -84,6 +84,7 @@
 #include "analysis/analyses/classify/ClassificationWindow.h"
 #include "analysis/tabulation/generalised/GeneralisedWindow.h"
 #include "analysis/tabulation/AutomaticWidths.h"
+#include "analysis/tabulation/TabulationSettings.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
 #include "analysis/tabulation/history/SurveyAnalysisHistory.h"
 #include "analysis/tabulation/multi/CompoundTables.h"
@@ -399,9 +400,17 @@ public:
     {
         quorin::ForgetCompoundTables();
         quorin::Held().Forget();
+        // The counts and the tests' thresholds were the closed survey's.
+        quorin::ClearEngineCounts();
+        quorin::ResetTestSettings();
     }
-    // Removing the survey's analyses forgets its history.
-    void ClearAnalysisHistory() override { quorin::TheAnalysisHistory().Clear(); }
+    // Removing the survey's analyses forgets its history and brings the
+    // significance thresholds of the tests back to their defaults.
+    void ClearAnalysisHistory() override
+    {
+        quorin::TheAnalysisHistory().Clear();
+        quorin::ResetTestSettings();
+    }
 };
 
 

@@ -4,6 +4,7 @@
 #include "analysis/document/DocumentFiles.h"
 #include "analysis/document/PassProgress.h"
 #include "analysis/document/SurveyDocument.h"
+#include "analysis/shell/messages/Messages.h"
 #include "core/Service.h"
 #include "core/io/FileHandle.h"
 #include "survey/answers/AnswerRecordLayout.h"
@@ -32,8 +33,12 @@ void FillPage(SurveyDocument& doc)
     std::memset(page.bytes.data(), 0, want);
     FileHandle in;
     std::int64_t offset = answer_layout::HeaderSize + static_cast<std::int64_t>(page.first) * doc.recordSize;
+    int got = 0;
     if (in.OpenRead(doc.answersFileName.c_str()) && in.Seek(offset) == offset)
-        (void)in.Read(page.bytes.data(), static_cast<int>(want));
+        got = in.Read(page.bytes.data(), static_cast<int>(want));
+    // A file shorter than its count: the missing records read as no answer.
+    if (got < static_cast<int>(want))
+        (void)DebugMessage("erreur de buffer");
     page.toFill = false;
 }
 

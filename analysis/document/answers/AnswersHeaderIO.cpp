@@ -2,8 +2,12 @@
 #include "analysis/document/answers/AnswerFiles.h"
 
 #include "analysis/document/DocumentFiles.h"
+#include "analysis/document/DocumentPrompts.h"
 #include "analysis/document/SurveyDocument.h"
+#include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/ShellMessages.h"
+#include "analysis/shell/texts/ScreenTexts.h"
+#include "core/Service.h"
 #include "core/io/FileHandle.h"
 #include "survey/answers/AnswerRecordLayout.h"
 
@@ -82,6 +86,44 @@ bool RecordsFitQuestionnaire(const SurveyDocument& doc)
            doc.signature.substr(0, answer_layout::SignatureFieldSize);
 }
 
+// Asked only in the debugging mode: a size that is no whole number of
+// records most often means records written with another stride.
+bool ConfirmStrideRepair(const SurveyDocument& doc, long long size, long long expected)
+{
+    DocumentPrompts* prompts = Service<DocumentPrompts>::Find();
+    if (!IsDebugMode() || prompts == nullptr)
+        return false;
+    const std::string question = FillPlaceholders(
+        FrenchText("Le fichier des réponses est incorrect :\r\nTaille de fichier attendue : # + # x # = #\r"
+                   "Taille du fichier : # \r Différence :# octets par réponse.\r\n\r\nTenter de corriger ?"),
+        {std::to_string(answer_layout::HeaderSize), std::to_string(doc.observationCount),
+         std::to_string(doc.recordSize), std::to_string(expected), std::to_string(size),
+         std::to_string((size - expected) / doc.observationCount)});
+    return prompts->AskYesNo(0, question.c_str());
+}
+
+// Each observation's record taken at the stride the file's size gives, the
+// bytes past the old end as zeros; the header is written afterwards.
+void RebuildAtOldStride(const SurveyDocument& doc, long long size)
+{
+    std::string old;
+    if (!ReadWholeFile(doc.answersFileName, old))
+        return;
+    const long long stride = (size - answer_layout::HeaderSize) / doc.observationCount;
+    const std::size_t width = static_cast<std::size_t>(doc.recordSize);
+    std::string rebuilt(static_cast<std::size_t>(answer_layout::HeaderSize), '\0');
+    rebuilt.reserve(rebuilt.size() + width * static_cast<std::size_t>(doc.observationCount));
+    for (int i = 0; i < doc.observationCount; i++)
+    {
+        const std::size_t from = static_cast<std::size_t>(answer_layout::HeaderSize + i * stride);
+        std::string record(width, '\0');
+        if (from < old.size())
+            old.copy(record.data(), std::min(width, old.size() - from), from);
+        rebuilt += record;
+    }
+    (void)ReplaceFileDurably(doc.answersFileName, rebuilt);
+}
+
 } // namespace
 
 int CheckAnswersFile(SurveyDocument& doc, int flags)
@@ -118,9 +160,14 @@ int CheckAnswersFile(SurveyDocument& doc, int flags)
     long long expected = static_cast<long long>(doc.recordSize) * doc.observationCount + answer_layout::HeaderSize;
     bool mismatch = doc.observationCount != 0 && doc.recordSize != 0 && size != expected &&
                     (size - expected) % doc.recordSize != 0;
-    doc.observationCount = static_cast<int>(answer_layout::RecordCountOfSize(size, doc.recordSize));
     // A size that is no whole number of records: the partial record at the
     // end is ignored and the header brought in line with what is there.
+    if (mismatch && ConfirmStrideRepair(doc, size, expected))
+    {
+        RebuildAtOldStride(doc, size);
+        size = std::max(0LL, SizeOfFile(doc.answersFileName));
+    }
+    doc.observationCount = static_cast<int>(answer_layout::RecordCountOfSize(size, doc.recordSize));
     if (mismatch)
         (void)WriteAnswersHeader(doc);
     return 1;

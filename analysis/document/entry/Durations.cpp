@@ -2,6 +2,7 @@
 
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/questionnaire/QuestionTable.h"
+#include "analysis/document/questionnaire/QuestionnaireFiles.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/entry/EntryTexts.h"
 #include "analysis/shell/texts/ScreenTexts.h"
@@ -145,8 +146,9 @@ int AcceptDurationDialog(const SurveyDocument& doc, const DurationDialogInput& i
     s.from = in.a;
     variable.Type = 4;
     s.unit = in.unit;
+    // Unrounded durations keep their fractions in the survey's own decimal format.
     if (!in.round)
-        variable.TypeNombre = 4;
+        variable.TypeNombre = GetDefaultNumericFormat();
     s.since = in.since;
     return 0;
 }

@@ -22,6 +22,7 @@
 #include "analysis/shell/dialogs/WindowHelpers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/dialogs/DialogOwner.h"
+#include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/draw/SharedFonts.h"
 #include "analysis/shell/help/HelpContext.h"
 #include "analysis/shell/settings/Settings.h"
@@ -52,6 +53,9 @@ using platform::HWND;
 constexpr int EntryWindowAnswerArea = 5;
 constexpr int EntryWindowInstructions = 8;
 constexpr int EntryWindowMessageLine = 4;
+constexpr int EntryWindowCounter = 9;
+// The fields 5000 to 5100 take the interface text colour.
+constexpr int EntryLastColouredField = 5100;
 constexpr int EntryWindowNextButton = 6;
 constexpr int EntryWindowQuestionCombo = 21;
 constexpr int EntryWindowRankFields = 15;
@@ -495,7 +499,7 @@ void EntryWindowFocus(EntryWindowData& w)
 void EntryWindowShowCounters(EntryWindowData& w)
 {
     const EntryState& state = w.session.State();
-    EntryWindowSetText(w, 9, w.session.ObservationCounterText());
+    EntryWindowSetText(w, EntryWindowCounter, w.session.ObservationCounterText());
     EntryWindowSetText(w, 10, w.session.QuestionCounterText());
     platform::SetDlgItemText(w.dialog, EntryWindowNextButton, w.session.NextButtonCaption().c_str());
     EntryWindowSetText(w, EntryWindowMessageLine, state.messageShown ? state.message : std::string());
@@ -795,6 +799,24 @@ EntryWindowData* EntryWindowOf(HWND dialog)
     return reinterpret_cast<EntryWindowData*>(platform::GetWindowLongPtr(dialog, platform::DWL_USER));
 }
 
+namespace
+{
+
+// The message line in the error colour; the fields, the observation counter
+// and the instruction box in the interface text colour.
+platform::INT_PTR EntryWindowTextColour(platform::WPARAM dc, platform::LPARAM control)
+{
+    const int id = platform::GetDlgCtrlID(reinterpret_cast<HWND>(control));
+    const bool interfaceText = id == EntryWindowCounter || id == EntryWindowInstructions ||
+                               (id >= RankFieldId && id <= EntryLastColouredField);
+    if (id != EntryWindowMessageLine && !interfaceText)
+        return 0;
+    reinterpret_cast<platform::DeviceContext*>(dc)->SetTextColor(GetPaletteColor(interfaceText ? -1 : -2));
+    return 1;
+}
+
+} // namespace
+
 platform::INT_PTR EntryWindowProc(HWND dialog, platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
 {
     if (message == platform::WM_INITDIALOG)
@@ -818,6 +840,8 @@ platform::INT_PTR EntryWindowProc(HWND dialog, platform::UINT message, platform:
         return 1;
     case platform::WM_PAINT: EntryWindowPaint(*w); return 1;
     case platform::WM_SIZE: EntryWindowFollowSize(*w); return 1;
+    case platform::WM_CTLCOLOREDIT:
+    case platform::WM_CTLCOLORSTATIC: return EntryWindowTextColour(wParam, lParam);
     case platform::WM_LBUTTONUP:
     {
         const int k = EntryWindowBoxAt(*w, platform::GET_X_LPARAM(lParam), platform::GET_Y_LPARAM(lParam));

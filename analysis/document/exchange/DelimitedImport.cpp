@@ -207,6 +207,29 @@ struct ImportPass
         return 0;
     }
 
+    // A value is stored even outside the question's bounds; the user is told.
+    static bool OutOfBounds(const QuestionRecord& q, double value)
+    {
+        if (value == 32767.0)
+            return false;
+        return (q.MinNombre != 32767.0 && value < q.MinNombre) || (q.MaxNombre != 32767.0 && value > q.MaxNombre);
+    }
+    // "Non" silences the warnings, "Annuler" ends the import.
+    void WarnOutOfBounds(int qi, double value)
+    {
+        if (!warnings)
+            return;
+        char number[64];
+        std::snprintf(number, sizeof number, "%g", value);
+        const std::string name = std::to_string(qi + 1) + "." + doc.Question(qi).Variable.Get();
+        const int answer =
+            Ask(FillPlaceholders("La valeur '#' pour la variable '#' est en dehors des bornes.", {number, name}), true);
+        if (answer == 2)
+            warnings = false;
+        else if (answer == 3)
+            cancelled = true;
+    }
+
     int Unrecognised(int qi, const std::string& field)
     {
         std::string name = std::to_string(qi + 1) + "." + doc.Question(qi).Variable.Get();
@@ -293,6 +316,8 @@ struct ImportPass
                 double value = blank || !digit ? 32767.0 : ParseNumberText(text.c_str());
                 if (!blank && digit && answer_layout::StoresAsMissing(q.TypeNombre, value))
                     markers[qi]++;
+                if (OutOfBounds(q, value))
+                    WarnOutOfBounds(qi, value);
                 answer_layout::StoreNumericField(field, q.TypeNombre, value);
                 break;
             }

@@ -13,8 +13,10 @@
 #include "analysis/document/opening/SurveyPasswordDialogs.h"
 #include "analysis/document/opening/SurveyState.h"
 #include "analysis/document/entry/EntryLayout.h"
+#include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/progress/KeyPolling.h"
+#include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/system/Companions.h"
 #include "analysis/shell/texts/Languages.h"
 #include "core/Service.h"
@@ -519,8 +521,8 @@ void RenameVariablesInStudy(SurveyDocument& doc)
                 replaced += ReplaceAll(text, oldForm, newForm);
         }
     }
-    if (replaced > 0)
-        (void)ReplaceFileDurably(path, text);
+    if (replaced > 0 && ReplaceFileDurably(path, text))
+        (void)DebugMessage(std::to_string(replaced) + " remplacements dans " + path);
     MarkLoadedNames(doc);
 }
 
@@ -535,6 +537,43 @@ int SaveSurveyHistory(SurveyDocument& doc)
         return 0;
     return updated == bytes || ReplaceFileDurably(doc.surveyFileName, updated) ? 1 : 0;
 }
+
+namespace
+{
+
+// A code file beside the survey or in the surveys' folder is stored by its
+// name alone, so that the survey can be moved with it; the full paths held in
+// memory are given back after the writing.
+std::vector<std::string> ShortenCodeFiles(SurveyDocument& doc)
+{
+    std::vector<std::string> full;
+    const std::string folders[] = {FolderOf(doc.surveyFileName), CurrentSettings().surveysFolder};
+    for (int i = 0; i < doc.QuestionCount(); i++)
+    {
+        FixedText<256>& codes = doc.Question(i).FichierCodes;
+        full.emplace_back(codes.Get());
+        const std::filesystem::path path(full.back());
+        if (!path.has_parent_path())
+            continue;
+        const std::string parent = path.parent_path().string();
+        for (const std::string& folder : folders)
+            if (!folder.empty() && std::filesystem::path(folder).lexically_normal() ==
+                                       std::filesystem::path(parent).lexically_normal())
+            {
+                codes.Set(path.filename().string().c_str());
+                break;
+            }
+    }
+    return full;
+}
+
+void RestoreCodeFiles(SurveyDocument& doc, const std::vector<std::string>& full)
+{
+    for (int i = 0; i < doc.QuestionCount() && i < static_cast<int>(full.size()); i++)
+        doc.Question(i).FichierCodes.Set(full[static_cast<std::size_t>(i)].c_str());
+}
+
+} // namespace
 
 int SaveSurvey(SurveyDocument& doc)
 {
@@ -552,11 +591,13 @@ int SaveSurvey(SurveyDocument& doc)
     RefreshAllFormats(doc);
     WriteAutomaticKinds(doc);
     AssignIdentifiers(doc);
+    const std::vector<std::string> fullCodeFiles = ShortenCodeFiles(doc);
     QuestionnaireDescription d;
     SurveyToDescription(doc, d);
     int written = HoldsTheSameQuestionnaire(doc, d) ? SurveyFileVersion(d, doc.saveFlags, ProgramVersionNumber())
                                                     : WriteSurveyFile(d, doc.saveFlags, ProgramVersionNumber());
     d.questions.clear();
+    RestoreCodeFiles(doc, fullCodeFiles);
     if (written == 0)
         return 0;
     doc.version = written;

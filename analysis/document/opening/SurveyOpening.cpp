@@ -497,6 +497,9 @@ int CloseSurvey(SurveyDocument& doc)
         views->CloseView(ViewKind::TextWorkshop);
     doc.weightQuestion = -1;
     doc.weightingOn = false;
+    // A question library closed is the one the next copies enrich.
+    if (doc.surveyOpen && IsLibraryFile(doc.surveyFileName, doc.observationCount))
+        CurrentSettings().libraryFile = doc.surveyFileName;
     doc.studyPublication = -1;
     doc.studyPage.clear();
     UnlockSurvey(doc);

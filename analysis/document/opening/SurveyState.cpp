@@ -5,6 +5,7 @@
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/ViewRegistry.h"
 #include "analysis/document/textpanel/SurveyFactsFill.h"
+#include "analysis/shell/panels/Stages.h"
 #include "analysis/shell/util/FileUtilities.h"
 #include "core/ProgramVersion.h"
 #include "core/Service.h"
@@ -113,7 +114,9 @@ void UpdateMainTitle(SurveyDocument& doc, int stageItem)
 {
     DocumentHooks* hooks = FindDocumentHooks();
     bool library = hooks && hooks->IsQuestionLibraryOpen();
-    Service<SurveyViews>::Get().SetMainTitle(MainTitle(doc, stageItem, library, false));
+    // An outside panel carries its own title: the window then names only the program.
+    const bool outside = SidePanel().kind == OutsidePanel;
+    Service<SurveyViews>::Get().SetMainTitle(MainTitle(doc, stageItem, library, outside));
 }
 
 ViewKind GetActiveView()

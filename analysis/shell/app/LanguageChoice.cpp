@@ -29,7 +29,7 @@ namespace
 
 constexpr int LanguageList = 3;
 constexpr int ScreenLanguageChoices = 5;
-constexpr int ConvertOpenKind = 14; // the questionnaire's open dialog (.que and .qvnx)
+constexpr int ConvertOpenKind = -1; // a kind of its own: the title and filter set by the command
 
 void FillLanguageDialog(platform::HWND dialog)
 {
@@ -123,16 +123,31 @@ platform::INT_PTR SpecificFunctionsDialogProc(platform::HWND dialog, platform::U
     return 1;
 }
 
+std::string BridgeConversionTarget(const std::string& source)
+{
+    const std::size_t slash = source.find_last_of("/\\");
+    std::size_t dot = source.rfind('.');
+    if (dot != std::string::npos && slash != std::string::npos && dot < slash)
+        dot = std::string::npos;
+    const bool questionnaire = dot != std::string::npos && strcasecmp(source.c_str() + dot, ".que") == 0;
+    return source.substr(0, dot) + (questionnaire ? ".hyp" : ".qvnx");
+}
+
 int ConvertSurveyFormat()
 {
+    FileDialogState& dialogs = FileDialogs();
+    const std::string savedTitle = dialogs.title;
+    const std::string savedFilter = dialogs.filter;
+    dialogs.title = "S\xE9lectionner le fichier que ou qvnx \xE0 convertir";
+    dialogs.filter = "Fichiers Quorin(*.qvnx;*.que)|*.qvnx;*.que|";
     std::string path;
     std::string folder;
-    if (ChooseFileToOpen(path, ConvertOpenKind, folder) != 1)
+    const bool chosen = ChooseFileToOpen(path, ConvertOpenKind, folder) == 1;
+    dialogs.title = savedTitle;
+    dialogs.filter = savedFilter;
+    if (!chosen)
         return 0;
-    const std::size_t dot = path.rfind('.');
-    const bool questionnaire = dot != std::string::npos && strcasecmp(path.c_str() + dot, ".que") == 0;
-    const std::string target = questionnaire ? path.substr(0, dot) + ".hyp" : path;
-    return Quorin2TalvekConvert(path, target);
+    return Quorin2TalvekConvert(path, BridgeConversionTarget(path));
 }
 
 int RunSpecificFunction()

@@ -41,7 +41,10 @@ int RunSpecificFunction();
 platform::INT_PTR SpecificFunctionsDialogProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
                                               platform::LPARAM lParam);
 // Asks for a ".que" or ".qvnx" file and has the companion library convert it
-// (".que" into the same name with ".hyp", ".qvnx" into itself).
+// into BridgeConversionTarget's file.
 int ConvertSurveyFormat();
+// What the bridge converts a survey into: a questionnaire (.que) into its
+// study file (.hyp), any other file into a newer-format survey (.qvnx).
+std::string BridgeConversionTarget(const std::string& source);
 
 } // namespace quorin

@@ -37,8 +37,13 @@ public:
         asked++;
         return openAnyway;
     }
-    bool AskYesNo(int, const char*) override { return true; }
+    bool AskYesNo(int, const char* text) override
+    {
+        lastQuestion = text != nullptr ? text : "";
+        return true;
+    }
 
+    std::string lastQuestion;
     bool openAnyway = false;
     int asked = 0;
 };

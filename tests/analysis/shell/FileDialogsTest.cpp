@@ -1,5 +1,6 @@
 #include "ShellTestSupport.h"
 
+#include "analysis/shell/app/LanguageChoice.h"
 #include "analysis/shell/dialogs/FileDialogs.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 
@@ -194,6 +195,28 @@ TEST_F(FileDialogsTest, KindsWithoutTextsUseTheCallersBuffers)
     ASSERT_FALSE(dialogs.asked.empty());
     EXPECT_EQ(dialogs.asked.back().title, "Titre");
     EXPECT_EQ(dialogs.asked.back().filter, "Images(*.bmp)|*.bmp|");
+}
+
+// The conversion command asks with its own title and filter, and names the
+// converted file after the one chosen.
+TEST_F(FileDialogsTest, TheConversionCommandAsksForAQuestionnaireOrANewerSurvey)
+{
+    FileDialogs().title = "Titre";
+    dialogs.answers = {{""}};
+    EXPECT_EQ(ConvertSurveyFormat(), 0);
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0].title, "S\xE9lectionner le fichier que ou qvnx \xE0 convertir");
+    EXPECT_EQ(dialogs.asked[0].filter, "Fichiers Quorin(*.qvnx;*.que)|*.qvnx;*.que|");
+    EXPECT_EQ(FileDialogs().title, "Titre") << "the caller's title comes back";
+    const std::pair<const char*, const char*> targets[] = {
+        {"/e/enquete.que", "/e/enquete.hyp"},
+        {"/e/enquete.QUE", "/e/enquete.hyp"},
+        {"/e/enquete.qvnx", "/e/enquete.qvnx"},
+        {"/e/enquete.txt", "/e/enquete.qvnx"},
+        {"/e.d/enquete", "/e.d/enquete.qvnx"},
+    };
+    for (const auto& [source, target] : targets)
+        EXPECT_EQ(BridgeConversionTarget(source), target) << source;
 }
 
 } // namespace

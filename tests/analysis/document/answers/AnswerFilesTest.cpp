@@ -5,6 +5,7 @@
 #include "analysis/document/answers/AnswerValues.h"
 #include "analysis/document/DocumentFiles.h"
 #include "analysis/document/opening/SurveyState.h"
+#include "analysis/shell/messages/Messages.h"
 #include "survey/answers/AnswerRecordLayout.h"
 #include "survey/answers/AnswerSet.h"
 #include "survey/answers/AnswersFile.h"
@@ -99,6 +100,51 @@ TEST_F(AnswerFilesTest, CountsAboveTheHeaderLimitAreTakenFromTheSize)
         ASSERT_TRUE(WriteAnswersHeader(doc));
         std::string head = ReadFile(doc.answersFileName).substr(300, 2);
         EXPECT_EQ(answer_layout::LoadUInt16(reinterpret_cast<const unsigned char*>(head.data())), c.headerCount);
+    }
+}
+
+TEST_F(AnswerFilesTest, RecordsOfAnotherStrideAreTakenBackInTheDebuggingMode)
+{
+    SmallSurvey();
+    ASSERT_EQ(doc.recordSize, 19);
+    // Three records written 20 bytes apart: 3 bytes more than the layout allows.
+    std::string header(320, '\0');
+    header[300] = 3;
+    std::string old = header;
+    for (int i = 0; i < 3; i++)
+        old += std::string(19, static_cast<char>(i + 1)) + "\xEE";
+    std::string taken = std::string(320, '\0');
+    for (int i = 0; i < 3; i++)
+        taken += std::string(19, static_cast<char>(i + 1));
+    struct Case
+    {
+        bool debugging;
+        std::size_t size;
+        const char* thirdRecord;
+    };
+    const Case cases[] = {{false, 380, "02 EE"}, {true, 377, "03 03"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.debugging);
+        Messages().debugMode = c.debugging;
+        prompts.lastQuestion.clear();
+        WriteFile(doc.answersFileName, old);
+        ASSERT_EQ(CheckAnswersFile(doc, 2), 1);
+        Messages().debugMode = false;
+        const std::string bytes = ReadFile(doc.answersFileName);
+        EXPECT_EQ(doc.observationCount, 3);
+        EXPECT_EQ(bytes.size(), c.size);
+        EXPECT_EQ(Hex(bytes.substr(358, 2)), c.thirdRecord);
+        if (c.debugging)
+        {
+            EXPECT_EQ(bytes.substr(339), taken.substr(339));
+            EXPECT_NE(prompts.lastQuestion.find("attendue : 320 + 3 x 19 = 377\rTaille du fichier : 380 \r "
+                                                "Diff\xE9rence :1 octets"),
+                      std::string::npos)
+                << prompts.lastQuestion;
+        }
+        else
+            EXPECT_TRUE(prompts.lastQuestion.empty());
     }
 }
 

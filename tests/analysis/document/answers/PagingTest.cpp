@@ -3,6 +3,10 @@
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/answers/AnswerPaging.h"
 #include "analysis/document/PassProgress.h"
+#include "analysis/shell/messages/Messages.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/win/Display.h"
+#include "platform/win/MessageBox.h"
 
 using namespace quorin;
 
@@ -55,6 +59,33 @@ TEST_F(PagingTest, PageMovesToStartAtTheObservationAskedOutsideIt)
     EXPECT_EQ(*GetAnswerField(doc, 0, 4), 5);
     EXPECT_EQ(doc.page.first, 0) << "inside the page: no move";
     EXPECT_EQ(GetAnswerField(doc, 0, 5), nullptr);
+}
+
+TEST_F(PagingTest, AShortReadIsToldInTheDebuggingModeOnly)
+{
+    platform::SetDisplay(std::make_unique<platform::HeadlessDisplay>());
+    platform::SetMessageBoxEcho(false);
+    AddQuestion({.type = 1});
+    Open();
+    Observations(2);
+    // The count says one record more than the file holds.
+    doc.observationCount = 3;
+    for (bool debugging : {false, true})
+    {
+        SCOPED_TRACE(debugging);
+        platform::ClearMessageBoxLog();
+        DropAnswerPage(doc);
+        Messages().debugMode = debugging;
+        const unsigned char* missing = GetAnswerField(doc, 0, 2);
+        Messages().debugMode = false;
+        ASSERT_NE(missing, nullptr);
+        EXPECT_EQ(*missing, 0);
+        std::vector<std::string> told;
+        for (const platform::MessageBoxRecord& r : platform::GetMessageBoxLog())
+            told.push_back(r.text);
+        EXPECT_EQ(told, debugging ? std::vector<std::string>{"erreur de buffer"} : std::vector<std::string>{});
+    }
+    platform::SetMessageBoxEcho(true);
 }
 
 TEST_F(PagingTest, RecordsAbove320000BytesHoldOnePagePerObservation)

@@ -3,6 +3,7 @@
 #include "analysis/document/entry/AutomaticValues.h"
 #include "analysis/document/entry/Durations.h"
 #include "analysis/document/entry/EntrySession.h"
+#include "analysis/shell/settings/ShellPaths.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/Dates.h"
 #include "platform/win/MessageBox.h"
@@ -179,6 +180,40 @@ TEST(DurationTest, FineUnitsAgreeWithTheWholeDateSplit)
 class DurationDialogTest : public EntryFixture
 {
 };
+
+TEST_F(DurationDialogTest, AnUnroundedDurationTakesTheSurveysDecimalFormat)
+{
+    AddQuestion({8, 1, 2, 2, 49, "DA"});
+    AddQuestion({8, 1, 2, 2, 49, "DB"});
+    OpenSurvey();
+    const std::string savedIni = Paths().quorinIniPath;
+    Paths().quorinIniPath = Path("quorin.ini");
+    struct Case
+    {
+        const char* settings;
+        bool round;
+        int numberKind;
+    };
+    const Case cases[] = {
+        {"[QUORIN]\r\nVersionEnquete=4000\r\n", false, 3},
+        {"[QUORIN]\r\nVersionEnquete=5000\r\n", false, 4},
+        {"", false, 4},
+        {"[QUORIN]\r\nVersionEnquete=4000\r\n", true, 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.settings) + (c.round ? " rounded" : ""));
+        WriteFile(Path("quorin.ini"), c.settings);
+        QuestionRecord variable;
+        DurationDialogInput in;
+        in.a = 0;
+        in.b = 1;
+        in.round = c.round;
+        ASSERT_EQ(AcceptDurationDialog(doc, in, variable), 0);
+        EXPECT_EQ(variable.TypeNombre, c.numberKind);
+    }
+    Paths().quorinIniPath = savedIni;
+}
 
 TEST_F(DurationDialogTest, TypedValueOutsideTheMaskIsRefused)
 {

@@ -7,6 +7,8 @@
 #include "core/que/QuestionnaireRecords.h"
 #include "analysis/shell/draw/SharedFonts.h"
 #include "analysis/shell/texts/ScreenTexts.h"
+#include "analysis/shell/draw/Colors.h"
+#include "platform/gdi/DeviceContext.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/gdi/GdiObjects.h"
@@ -325,6 +327,30 @@ TEST_F(EntryWindowTest, AnInvalidValueShowsTheMessageLineAndKeepsThePage)
     EXPECT_TRUE(seen[0].messageShown);
     EXPECT_EQ(seen[0].questionCounter, "2 / 3");
     EXPECT_EQ(doc.observationCount, 0);
+}
+
+TEST_F(EntryWindowTest, TheMessageLineIsInTheErrorColourAndTheFieldsInTheInterfaceTextColour)
+{
+    std::vector<platform::ColorRef> colours;
+    Step([&colours](HWND w) {
+        for (int id : {4, NumberFieldId, 9, 8, 10})
+        {
+            auto dc = platform::DeviceContext::CreateForBitmap(platform::Bitmap::Create(2, 2));
+            dc->SetTextColor(0x123456);
+            const platform::UINT message = id == 4 || id == NumberFieldId ? platform::WM_CTLCOLOREDIT
+                                                                          : platform::WM_CTLCOLORSTATIC;
+            const platform::LRESULT coloured =
+                platform::SendMessage(w, message, reinterpret_cast<platform::WPARAM>(dc.get()),
+                                      reinterpret_cast<platform::LPARAM>(platform::GetDlgItem(w, id)));
+            colours.push_back(coloured ? dc->GetTextColor() : 0x123456);
+        }
+    });
+    Press(26);
+    Press(111);
+    ASSERT_EQ(RunEntryWindow(doc, 0), 1);
+    ASSERT_NE(GetPaletteColor(-1), GetPaletteColor(-2));
+    EXPECT_EQ(colours, (std::vector<platform::ColorRef>{GetPaletteColor(-2), GetPaletteColor(-1), GetPaletteColor(-1),
+                                                        GetPaletteColor(-1), 0x123456}));
 }
 
 TEST_F(EntryWindowTest, ConsultationOnlyMakesTheFieldsReadOnlyAndModifyNeedsAnObservation)

@@ -2,6 +2,8 @@
 
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/exchange/DelimitedExport.h"
+#include "analysis/document/PassProgress.h"
+#include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/Regional.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "survey/answers/AnswerRecordLayout.h"
@@ -209,4 +211,40 @@ TEST_F(DelimitedExportTest, RecordSeparatorWrittenInNotationEndsRecordsWithCrLf)
     settings.recordSeparator = ParseSeparatorNotation("^p").front();
     settings.fieldSeparator = ParseSeparatorNotation("^b").front();
     EXPECT_EQ("Oui - - 1,00\r\nNon - - 2,00\r\n", Export());
+}
+
+namespace
+{
+
+// Records what the wait dialog was asked.
+class RecordedProgress : public PassProgress
+{
+public:
+    void Open(const std::string& text, bool canStop) override
+    {
+        log.push_back("open " + text + (canStop ? " stoppable" : ""));
+    }
+    bool Step(int observation, int total) override
+    {
+        log.push_back(std::to_string(observation) + "/" + std::to_string(total));
+        return false;
+    }
+    void Close() override { log.push_back("close"); }
+    std::vector<std::string> log;
+};
+
+} // namespace
+
+TEST_F(DelimitedExportTest, TheWaitDialogFollowsEveryObservation)
+{
+    SmallSurvey();
+    AppendObservation(Fields(1, 0, 0, 1.0));
+    AppendObservation(Fields(2, 0, 0, 2.0));
+    PrepareObservations(doc);
+    RecordedProgress progress;
+    ScopedService<PassProgress> installed(&progress);
+    (void)Export();
+    EXPECT_EQ(progress.log,
+              (std::vector<std::string>{"open " + LoadScreenString(799), "0/2", "1/2", "close"}));
+    EXPECT_EQ(LoadScreenString(799), FrenchText("Création d'un document..."));
 }

@@ -308,3 +308,36 @@ TEST_F(DelimitedImportTest, ALabelAddedToASavedSurveyIsSavedWithTheAnswers)
     EXPECT_NE(std::string::npos, ReadFile(doc.surveyFileName).find("Peut-\xEAtre"));
     EXPECT_FALSE(doc.modified);
 }
+
+TEST_F(DelimitedImportTest, AValueOutsideTheBoundsIsToldAndStoredAnyway)
+{
+    AddQuestion({.type = 4, .numberKind = 2, .name = "AGE"});
+    Open();
+    doc.Question(0).MinNombre = 18;
+    doc.Question(0).MaxNombre = 99;
+    MarkEveryQuestion(doc, true);
+    struct Case
+    {
+        std::vector<int> answers; // 1 yes, 2 no, 3 cancel
+        std::vector<std::string> asked;
+        int imported;
+    };
+    const std::string low = "La valeur '12' pour la variable '1.AGE' est en dehors des bornes.";
+    const std::string high = "La valeur '120' pour la variable '1.AGE' est en dehors des bornes.";
+    const Case cases[] = {
+        {{1, 1}, {low, high}, 4},
+        {{2}, {low}, 4}, // "Non": no more warnings
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.answers.size());
+        const int before = doc.observationCount;
+        asked.clear();
+        answers = c.answers;
+        ASSERT_EQ(ImportOutcome::Imported, Import("12\r\n18\r\n120\r\n-\r\n"));
+        EXPECT_EQ(asked, c.asked);
+        ASSERT_EQ(doc.observationCount, before + c.imported);
+        EXPECT_EQ(answer_layout::LoadInt32(Field(0, before)), 12) << "stored all the same";
+        EXPECT_EQ(answer_layout::LoadInt32(Field(0, before + 2)), 120);
+    }
+}

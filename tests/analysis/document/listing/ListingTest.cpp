@@ -2,6 +2,9 @@
 
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/listing/ObservationListing.h"
+#include "analysis/shell/settings/ShellPaths.h"
+#include "analysis/shell/texts/Languages.h"
+#include "analysis/shell/texts/TranslationTables.h"
 #include "core/que/QuestionnaireRecords.h"
 
 using namespace quorin;
@@ -155,4 +158,33 @@ TEST_F(ListingTest, CardKeepsALinePerQuestion)
         expected += "\r\n\r\n";
     }
     EXPECT_EQ(expected, ReadFile(s.file));
+}
+
+// The listing's own words are printed ones: they follow the paper language.
+TEST_F(ListingTest, TheListingsWordsFollowThePaperLanguage)
+{
+    AddQuestion({.type = 1, .name = "C", .categories = "a;b", .categoryCount = 2});
+    Open();
+    AppendObservation({1});
+    const std::string savedIni = Paths().quorinIniPath;
+    const LanguageState languages = Languages();
+    ResetLanguages();
+    WriteFile(Path("QuorinEN.txt"), "h\r\n\"Observation n\xB0\"\tRecord no.\r\n"
+                                    "\"tri\xE9" "es par rapport \xE0 #\"\tsorted by #\r\n");
+    WriteFile(Path("quorin.ini"), "[FICHIERS]\r\nQuorinEN=" + Path("QuorinEN.txt") + "\r\n");
+    Paths().quorinIniPath = Path("quorin.ini");
+    FreeTranslationTables();
+    Languages().paperTableLanguage = 1; // the English table
+    ListingSettings s = Settings(4, {0});
+    s.grouped = true;
+    s.groupQuestion = 0;
+    ListingState state;
+    const bool written = WriteListing(doc, s, state, 1);
+    const std::string title = BuildListingTitle(doc, s, state);
+    Languages() = languages;
+    FreeTranslationTables();
+    Paths().quorinIniPath = savedIni;
+    ASSERT_TRUE(written);
+    EXPECT_EQ(ReadFile(s.file).substr(0, 18), "Record no. : 1\r\n\r\n");
+    EXPECT_NE(title.find(" sorted by C"), std::string::npos) << title;
 }

@@ -726,6 +726,63 @@ TEST_F(SurveyOpeningTest, TheSaveWritesEveryFormatFromItsOwnKind)
     }
 }
 
+TEST_F(SurveyOpeningTest, AClosedQuestionLibraryBecomesTheLibraryOfLaterCopies)
+{
+    SaveSmallSurvey();
+    const std::string before = CurrentSettings().libraryFile;
+    struct Case
+    {
+        std::string path;
+        std::string library; // afterwards
+    };
+    const Case cases[] = {{Path("s.que"), before}, {Path("modeles.bib"), Path("modeles.bib")}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        doc.surveyFileName = c.path;
+        doc.surveyOpen = true;
+        ASSERT_EQ(1, CloseSurvey(doc));
+        EXPECT_EQ(CurrentSettings().libraryFile, c.library);
+    }
+    CurrentSettings().libraryFile = before;
+}
+
+TEST_F(SurveyOpeningTest, ACodeFileBesideTheSurveyIsSavedByItsNameAlone)
+{
+    struct Case
+    {
+        std::string held;
+        std::string stored;
+    };
+    const Case cases[] = {
+        {Path("villes.dic"), "villes.dic"},
+        {"/ailleurs/villes.dic", "/ailleurs/villes.dic"},
+        {"villes.dic", "villes.dic"},
+    };
+    for (const Case& c : cases)
+    {
+        AddQuestion({.type = 7, .name = "Q"});
+        QuestionRecord& r = doc.Question(doc.QuestionCount() - 1);
+        r.FichierCodes.Set(c.held.c_str());
+        r.Variable.Set(("Q" + std::to_string(doc.QuestionCount())).c_str());
+    }
+    Open();
+    WriteFile(doc.surveyFileName, "");
+    ASSERT_EQ(1, SaveSurvey(doc));
+    QuestionnaireDescription saved;
+    saved.filePath = String(doc.surveyFileName.c_str());
+    DescriptionLayout layout;
+    ASSERT_EQ(SurveyFileRead, ReadSurveyFile(saved, 1, layout));
+    ASSERT_EQ(saved.questions.size(), std::size(cases));
+    for (std::size_t q = 0; q < std::size(cases); q++)
+    {
+        SCOPED_TRACE(cases[q].held);
+        EXPECT_EQ(saved.questions[q]->FichierCodes.Get(), cases[q].stored);
+        // The open survey keeps the path it had.
+        EXPECT_EQ(doc.Question(static_cast<int>(q)).FichierCodes.Get(), cases[q].held);
+    }
+}
+
 TEST_F(SurveyOpeningTest, AnInstructionThatIsOnlyTheAutomaticOneIsNoLongerTheUsers)
 {
     SaveSmallSurvey();

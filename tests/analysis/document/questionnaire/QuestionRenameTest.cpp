@@ -6,7 +6,11 @@
 #include "analysis/document/opening/SurveyOpening.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/questionnaire/QuestionTable.h"
+#include "analysis/shell/messages/Messages.h"
 #include "core/que/QuestionnaireRecords.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/win/Display.h"
+#include "platform/win/MessageBox.h"
 
 #include <gtest/gtest.h>
 
@@ -76,4 +80,40 @@ TEST_F(QuestionRenameTest, TheStudyFileFollowsARenameOfTheCaseAlone)
         EXPECT_EQ(ReadFile(study), "[" + k + "]\r\nVariable=" + k + "\r\n<variable>" + k + "</variable>\r\nVariable=Q1\r\n");
         EXPECT_EQ(doc.Runtime(0).loadedVariable, k) << "the names the file now holds";
     }
+}
+
+// In the debugging mode the save says how many names it replaced, and where.
+TEST_F(QuestionRenameTest, TheDebuggingModeCountsTheReplacementsInTheStudyFile)
+{
+    platform::SetDisplay(std::make_unique<platform::HeadlessDisplay>());
+    platform::SetMessageBoxEcho(false);
+    const std::string study = Path("s.hyp");
+    struct Case
+    {
+        bool debugging;
+        const char* renamed;
+        std::vector<std::string> told;
+    };
+    const Case cases[] = {
+        {true, "AGE", {"3 remplacements dans " + study}},
+        {false, "AGE", {}},
+        {true, "age", {}}, // nothing renamed: nothing said
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.renamed) + (c.debugging ? " debugging" : ""));
+        platform::ClearMessageBoxLog();
+        WriteFile(study, "[age]\r\nVariable=age\r\n<variable>age</variable>\r\n");
+        doc.Runtime(0).loadedVariable = "age";
+        doc.Runtime(1).loadedVariable = "Q1";
+        doc.Question(0).Variable.Set(c.renamed);
+        Messages().debugMode = c.debugging;
+        RenameVariablesInStudy(doc);
+        Messages().debugMode = false;
+        std::vector<std::string> told;
+        for (const platform::MessageBoxRecord& r : platform::GetMessageBoxLog())
+            told.push_back(r.text);
+        EXPECT_EQ(told, c.told);
+    }
+    platform::SetMessageBoxEcho(true);
 }

@@ -5,6 +5,7 @@
 #include "analysis/document/selection/Selection.h"
 #include "analysis/document/opening/SurveyState.h"
 #include "analysis/document/ViewRegistry.h"
+#include "analysis/shell/panels/Stages.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "survey/answers/AnswerRecordLayout.h"
 
@@ -354,4 +355,11 @@ TEST_F(SelectionTest, SelectionFollowsFilterAndStratumAndNotifiesViews)
     UpdateMainTitle(doc, 21);
     EXPECT_EQ(views.log, (std::vector<std::string>{"title Le Quorin (V5)- [s - Analyse]"}));
     EXPECT_EQ(MainTitle(doc, -1, false, false), "Le Quorin (V5)");
+
+    // With an outside side panel the title is the program's alone.
+    views.log.clear();
+    SidePanel().kind = OutsidePanel;
+    UpdateMainTitle(doc, 21);
+    SidePanel().kind = HomePanel;
+    EXPECT_EQ(views.log, (std::vector<std::string>{"title Le Quorin"}));
 }

@@ -51,6 +51,7 @@
 #include "analysis/analyses/regression/TwoVariableWindow.h"
 #include "analysis/tabulation/means/CategoryMeansServices.h"
 #include "analysis/tabulation/ResultKinds.h"
+#include "analysis/tabulation/significance/Significance.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/design/commands/StageCommands.h"
 #include "analysis/design/wizard/NewSurveyWizard.h"
@@ -333,6 +334,22 @@ TEST_F(QuorinServicesTest, TheQuestionLibraryIsKnownToTheStagesAndTheDocument)
     Service<quorin::SurveyOpeningServices>::Get().SwitchToStage(10);
     Service<quorin::SurveyOpeningServices>::Get().SwitchToStage(30);
     EXPECT_EQ(quorin::WorkStage(), 0);
+}
+
+TEST_F(QuorinServicesTest, RemovingTheAnalysesOrClosingBringsTheTestThresholdsBack)
+{
+    quorin::DocumentHooks* hooks = quorin::FindDocumentHooks();
+    ASSERT_NE(hooks, nullptr);
+    quorin::InitSignificanceThresholds();
+    const quorin::SignificanceThresholdTable defaults = quorin::SignificanceThresholds();
+    quorin::SetSignificanceLevel(80.0);
+    ASSERT_NE(quorin::SignificanceThresholds(), defaults);
+    hooks->ClearAnalysisHistory();
+    EXPECT_EQ(quorin::SignificanceThresholds(), defaults);
+    // They belong to the survey: closing it brings them back as well.
+    quorin::SetSignificanceLevel(80.0);
+    hooks->SurveyClosed();
+    EXPECT_EQ(quorin::SignificanceThresholds(), defaults);
 }
 
 TEST_F(QuorinServicesTest, TheStartUpAnswersTheShellsQuestionsAboutTheOpenSurvey)

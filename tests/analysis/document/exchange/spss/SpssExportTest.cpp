@@ -6,6 +6,7 @@
 #include "analysis/document/exchange/ExchangeSettings.h"
 #include "analysis/document/exchange/spss/SpssExchange.h"
 #include "analysis/document/exchange/spss/SpssExport.h"
+#include "analysis/document/PassProgress.h"
 #include "analysis/shell/util/Dates.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/data/SpssFile.h"
@@ -325,4 +326,36 @@ TEST(SpssExportOptions, TheMissingValueEdit)
     LoadSpssLibrary();
     EXPECT_EQ(9999.0, TheSpssExchange().missingValue);
     TheSpssExchange().textLimit = false;
+}
+
+namespace
+{
+
+class RecordedSpssProgress : public PassProgress
+{
+public:
+    void Open(const std::string& text, bool canStop) override { log.push_back("open " + text + (canStop ? " stop" : "")); }
+    bool Step(int observation, int total) override
+    {
+        log.push_back(std::to_string(observation) + "/" + std::to_string(total));
+        return false;
+    }
+    void Close() override { log.push_back("close"); }
+    std::vector<std::string> log;
+};
+
+} // namespace
+
+TEST_F(SpssExportTest, TheDataPassShowsTheWaitDialog)
+{
+    AddQuestion({.type = 1, .name = "C", .categories = "a;b", .categoryCount = 2});
+    Open();
+    AppendObservation({1});
+    AppendObservation({2});
+    PrepareObservations(doc);
+    RecordedSpssProgress progress;
+    ScopedService<PassProgress> installed(&progress);
+    (void)Export();
+    EXPECT_EQ(progress.log, (std::vector<std::string>{"open Exportation des donn\xE9" "es pour SPSS...", "0/2", "1/2",
+                                                      "close"}));
 }

@@ -17,6 +17,8 @@
 #include "platform/data/SpssFile.h"
 #include "survey/answers/AnswerRecordLayout.h"
 
+#include "analysis/document/PassProgress.h"
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -529,4 +531,31 @@ TEST_F(SpssImportTest, AnExportReadsBackAsTheSameSurvey)
     EXPECT_EQ(42, answer_layout::LoadInt32(record + back.Question(1).fieldOffset));
     GetOpenAnswerText(back, 2, 0);
     EXPECT_EQ("bonjour", back.openAnswers.current);
+}
+
+namespace
+{
+
+class RecordedImportProgress : public PassProgress
+{
+public:
+    void Open(const std::string& text, bool canStop) override { log.push_back("open " + text + (canStop ? " stop" : "")); }
+    bool Step(int observation, int total) override
+    {
+        log.push_back(std::to_string(observation) + "/" + std::to_string(total));
+        return false;
+    }
+    void Close() override { log.push_back("close"); }
+    std::vector<std::string> log;
+};
+
+} // namespace
+
+TEST_F(SpssImportTest, TheDataPassShowsTheWaitDialog)
+{
+    RecordedImportProgress progress;
+    ScopedService<PassProgress> installed(&progress);
+    ASSERT_EQ(1, Import({OuiNon}, {{"1"}, {"2"}}, "wait", true));
+    EXPECT_EQ(progress.log,
+              (std::vector<std::string>{"open Importation des donn\xE9" "es SPSS...", "0/2", "1/2", "close"}));
 }
