@@ -3,6 +3,7 @@
 #include "analysis/document/questionnaire/QuestionTable.h"
 #include "analysis/document/questionnaire/QuestionnaireFiles.h"
 #include "analysis/document/opening/SurveyFinder.h"
+#include "analysis/shell/util/Folding.h"
 #include "core/io/FileSystem.h"
 #include "core/que/QueCodec.h"
 #include "core/que/QuestionnaireRecords.h"
@@ -24,6 +25,9 @@ protected:
     {
         DocumentFixture::SetUp();
         SortClickCount() = 0;
+        // The names sort by the search folding, which a table loaded by an
+        // earlier case may have left case-sensitive: these cases mean the default.
+        BuildFoldingTables(false, false);
     }
     void Survey(const std::string& relative, const char* label = "Question", const char* comment = "")
     {
