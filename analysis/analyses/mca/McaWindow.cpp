@@ -303,6 +303,8 @@ bool OnMcaMapKey(int command, bool ctrl)
     if (b == nullptr)
         return false;
     const int step = ctrl ? 1 : 5;
+    const bool maps = b->displayMode == 3;
+    const bool observations = maps && (b->displayFlags & ShowObservations) != 0;
     auto lower = [](std::int32_t& value, int by) {
         if (value - by > 0)
             value -= by;
@@ -310,20 +312,33 @@ bool OnMcaMapKey(int command, bool ctrl)
     switch (command)
     {
     case 1:
-        if (b->displayMode != 3 || !(b->displayFlags & ShowObservations))
+        if (!observations)
             return false;
         b->observationDisplay ^= OnePointEach | RegroupOnGrid;
         break;
-    case 2: lower(b->pointScale, b->gridSize); break;
-    case 3: b->pointScale += b->gridSize; break;
-    case 4: lower(b->columnWidth, step); break;
-    case 5: b->columnWidth += step; break;
-    case 6: lower(b->pointSize, 1); break;
-    case 7: b->pointSize++; break;
-    case 8: lower(b->squareSize, 1); break;
-    case 9: b->squareSize++; break;
-    case 10: McaNextAxis(true); return true;
-    case 11: McaNextAxis(false); return true;
+    // F5 and F6 alike: the map's scale by a grid cell, the table's columns by the step.
+    case 2: case 3: case 4: case 5:
+    {
+        const bool down = command == 2 || command == 4;
+        if (maps)
+            down ? lower(b->pointScale, b->gridSize) : (void)(b->pointScale += b->gridSize);
+        else if (b->displayMode == 1)
+            down ? lower(b->columnWidth, step) : (void)(b->columnWidth += step);
+        else
+            return false;
+        break;
+    }
+    case 6: case 7:
+        if (!observations)
+            return false;
+        command == 6 ? lower(b->pointSize, 1) : (void)b->pointSize++;
+        break;
+    case 8: case 9:
+        if (!maps)
+            return false;
+        command == 8 ? lower(b->squareSize, 1) : (void)b->squareSize++;
+        break;
+    case 14: ExportMcaCoordinates3D(); return true;
     default: return false;
     }
     RefreshMcaWindow();

@@ -44,6 +44,8 @@ void RefreshMcaWindow();
 void UpdateMcaModeControls(platform::HWND dialog);
 // "&Hor." and "&Ver.".
 void McaNextAxis(bool horizontal);
+// The function keys of the map and of the Burt table (the axes step by
+// their buttons); false when the key does nothing in the current display.
 bool OnMcaMapKey(int command, bool ctrl);
 
 platform::INT_PTR McaWindowProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,

@@ -56,12 +56,36 @@ int ComputeClassAnswer(const NumericClasses& study, double value)
     return study.classCount;
 }
 
+namespace
+{
+
+std::string InnerLimitSeparator(const NumericClasses& study, int k) { return k + 1 < study.classCount ? " ; " : " ;"; }
+
+} // namespace
+
 std::string InnerLimitsText(const NumericClasses& study, int decimals)
 {
     std::string text;
     for (int k = 1; k < study.classCount; k++)
-        text += FormatLimit(decimals, study.Value(k)) + (k + 1 < study.classCount ? " ; " : " ;");
+        text += FormatLimit(decimals, study.Value(k)) + InnerLimitSeparator(study, k);
     return text;
+}
+
+bool ChosenLimitSpan(const NumericClasses& study, int decimals, int& start, int& end)
+{
+    int at = 0;
+    for (int k = 1; k < study.classCount; k++)
+    {
+        const int length = static_cast<int>(FormatLimit(decimals, study.Value(k)).size());
+        if (study.limits[static_cast<std::size_t>(k)].selected)
+        {
+            start = at;
+            end = at + length;
+            return true;
+        }
+        at += length + static_cast<int>(InnerLimitSeparator(study, k).size());
+    }
+    return false;
 }
 
 bool ApplyTypedLimits(NumericClasses& study, const std::string& text)

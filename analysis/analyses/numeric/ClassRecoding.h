@@ -23,6 +23,9 @@ int ComputeClassAnswer(const NumericClasses& study, double value);
 // The inner limits of the window's limits dialog: each followed by " ; ",
 // the last by " ;".
 std::string InnerLimitsText(const NumericClasses& study, int decimals);
+// Where the chosen limit's text lies in that text (end excluded); false when
+// no inner limit is chosen.
+bool ChosenLimitSpan(const NumericClasses& study, int decimals, int& start, int& end);
 // Reads typed inner limits (cut at blanks, ';' and ':') into the study;
 // false, the study as it was, when they do not increase strictly from the
 // minimum to the maximum.

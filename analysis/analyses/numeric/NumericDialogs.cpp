@@ -85,6 +85,9 @@ platform::INT_PTR WindowLimitsProc(HWND dialog, platform::UINT message, platform
         SetDlgItemString(dialog, LimitsMaximum, FormatLimit(decimals, study.Value(study.classCount)));
         SetDlgItemString(dialog, LimitsEdit, InnerLimitsText(study, decimals));
         (void)FocusDlgItem(dialog, LimitsEdit);
+        // The limit chosen on the histogram is ready to be typed over.
+        if (int start = 0, end = 0; ChosenLimitSpan(study, decimals, start, end))
+            SelectEditText(dialog, LimitsEdit, start, end);
         return 0;
     }
     if (message != platform::WM_COMMAND)

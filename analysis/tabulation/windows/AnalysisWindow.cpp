@@ -484,6 +484,13 @@ void AnalysisClose(platform::HWND window)
 
 } // namespace
 
+void OpenShownChartOptions(platform::HWND window)
+{
+    ResultTable* t = CurrentResult();
+    if (t != nullptr && (AnalysisMapDialog(*t, ButtonTests) || AnalysisChartDialog(*t, ButtonTests)))
+        AnalysisRedraw(window);
+}
+
 platform::HWND AnalysisWindow() { return AnalysisState().window; }
 
 bool IsFlatTableQuestion(int q)

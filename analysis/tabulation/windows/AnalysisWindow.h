@@ -119,6 +119,9 @@ void RecomputeAnalysisResult();
 // The caption, the layout in the view, the scroll ranges and the buttons.
 void RebuildAnalysisWindow(platform::HWND window);
 void UpdateAnalysisButtons(platform::HWND window);
+// The double click on a chart or a map: its options dialog, then the view
+// drawn again after OK.
+void OpenShownChartOptions(platform::HWND window);
 
 platform::INT_PTR AnalysisWindowProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
                                      platform::LPARAM lParam);

@@ -10,6 +10,10 @@
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/tables/CountTableDialog.h"
+#include "analysis/tabulation/tables/TableEditDialogs.h"
+#include "analysis/tabulation/windows/AnalysisWindow.h"
+#include "analysis/tabulation/windows/ResultWindow.h"
 #include "analysis/tabulation/windows/ResultTablePaint.h"
 #include "analysis/tabulation/windows/TableView.h"
 #include "analysis/tabulation/TabulationSettings.h"
@@ -214,8 +218,26 @@ int ListCellObservations(int x, int y)
 {
     ResultTable* t = CurrentResult();
     // The listing is the text analysis's; without it there is nothing to show.
+    if (t == nullptr)
+        return 0;
+    // A double click on a label selects it alone first: it is renamed.
+    if (SelectedElementCount(*t) == 1)
+    {
+        if (RenameMarkedElement() == 1 && AnalysisWindow() != nullptr)
+        {
+            RefreshResultWindow(RefreshKeepTexts);
+            UpdateAnalysisButtons(AnalysisWindow());
+        }
+        return 0;
+    }
+    // A table of counts has no observations: its dialog is opened again to correct it.
+    if (t->Kind == 15)
+    {
+        (void)OpenCountTable();
+        return 0;
+    }
     BriefListing* listing = Service<BriefListing>::Find();
-    if (t == nullptr || listing == nullptr || SelectedElementCount(*t) == 1)
+    if (listing == nullptr)
         return 0;
     int row = 0, column = 0;
     if (!FindCellAt(*t, x, y, row, column))

@@ -57,6 +57,7 @@ constexpr int BrowserTableForm = 2;
 constexpr int BrowserChartForm = 1;
 constexpr int BrowserMapForm = 3;
 constexpr std::size_t BrowserAnswerLength = 32000;
+constexpr platform::WPARAM BrowserAnswersExtent = 5000;
 
 struct BrowserState
 {
@@ -222,6 +223,8 @@ void FillBrowserAnswers(platform::HWND w, int question)
     const std::vector<std::string> lines = ListQuestionAnswers(BrowserSurvey(), question);
     for (const std::string& line : lines)
         (void)AddListString(w, BrowserAnswersList, line);
+    // Long answers are read by scrolling the list sideways.
+    (void)platform::SendDlgItemMessage(w, BrowserAnswersList, platform::LB_SETHORIZONTALEXTENT, BrowserAnswersExtent, 0);
     SetDlgItemString(w, BrowserAnswersCount,
                      FillPlaceholders(PaperText(698, "# réponses effectives"), {std::to_string(lines.size())}));
     if (ResultTable* t = CurrentResult())

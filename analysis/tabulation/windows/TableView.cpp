@@ -406,6 +406,8 @@ platform::LRESULT TableViewProc(platform::HWND window, platform::UINT message, p
     case platform::WM_MBUTTONDBLCLK:
         if (CurrentResult() != nullptr && CurrentResult()->DisplayForm == 2)
             (void)ListCellObservations(platform::GET_X_LPARAM(lParam), platform::GET_Y_LPARAM(lParam));
+        else if (CurrentResult() != nullptr)
+            OpenShownChartOptions(AnalysisWindow());
         return 0;
     case platform::WM_LBUTTONDOWN:
     case platform::WM_RBUTTONDOWN:

@@ -524,6 +524,11 @@ platform::LRESULT FrameProc(HWND window, platform::UINT message, platform::WPARA
     case platform::WM_SIZE:
         LayOut();
         return 0;
+    // The workshop stays where it was fitted over the main window.
+    case platform::WM_WINDOWPOSCHANGING:
+        if (lParam != 0)
+            KeepWindowInPlace(reinterpret_cast<platform::WINDOWPOS*>(lParam));
+        return 0;
     case platform::WM_CLOSE:
         CloseTextWorkshop();
         return 0;

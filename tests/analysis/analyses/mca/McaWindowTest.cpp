@@ -272,3 +272,54 @@ TEST_F(McaWindowTest, AClassCentreDraggedOnTheMapMovesThere)
     // The first centre stays at the origin.
     EXPECT_NEAR(t.classes[0].centre[0], 0.0, 1e-12);
 }
+
+TEST_F(McaWindowTest, FunctionKeysFollowTheDisplay)
+{
+    SixObservations();
+    const platform::HWND window = OpenMcaWindow();
+    ASSERT_NE(window, nullptr);
+    MapBlock& b = *CurrentMapBlock();
+    struct Case
+    {
+        int mode;
+        bool observations;
+        int command;
+        bool ctrl;
+        bool handled;
+        int pointScale, columnWidth, pointSize, squareSize; // the changes
+    };
+    const Case cases[] = {
+        {3, true, 3, false, true, +1, 0, 0, 0},   // F5 on the map: a grid cell
+        {3, true, 5, false, true, +1, 0, 0, 0},   // F6 as F5
+        {3, true, 4, true, true, -1, 0, 0, 0},    // Shift+F6 as Shift+F5
+        {1, true, 5, false, true, 0, +5, 0, 0},   // the Burt table's columns by 5
+        {1, true, 3, true, true, 0, +1, 0, 0},    // by 1 with Ctrl
+        {1, true, 2, true, true, 0, -1, 0, 0},
+        {3, true, 7, false, true, 0, 0, +1, 0},
+        {3, false, 7, false, false, 0, 0, 0, 0},  // no observations shown: no point size
+        {1, true, 7, false, false, 0, 0, 0, 0},
+        {3, false, 9, false, true, 0, 0, 0, +1},  // squares on any map
+        {1, true, 9, false, false, 0, 0, 0, 0},
+        {3, true, 10, false, false, 0, 0, 0, 0},  // the axes step by their buttons only
+        {3, true, 11, false, false, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mode * 1000 + c.command * 10 + (c.ctrl ? 1 : 0));
+        b.displayMode = c.mode;
+        b.displayFlags = c.observations ? (b.displayFlags | ShowObservations) : (b.displayFlags & ~ShowObservations);
+        b.gridSize = 7;
+        b.pointScale = 49; // a whole number of grid cells, as the drawing keeps it
+        b.columnWidth = 20;
+        b.pointSize = 3;
+        b.squareSize = 4;
+        const int horizontal = b.horizontalAxis;
+        EXPECT_EQ(OnMcaMapKey(c.command, c.ctrl), c.handled);
+        EXPECT_EQ(b.pointScale, 49 + 7 * c.pointScale);
+        EXPECT_EQ(b.columnWidth, 20 + c.columnWidth);
+        EXPECT_EQ(b.pointSize, 3 + c.pointSize);
+        EXPECT_EQ(b.squareSize, 4 + c.squareSize);
+        EXPECT_EQ(b.horizontalAxis, horizontal);
+    }
+    CloseMcaWindow();
+}

@@ -563,3 +563,35 @@ TEST_F(NumericClassesWindowTest, TableOfValuesClosesTheWindowForTheGeneralisedTa
     Generalised() = GeneralisedSettings{};
     EXPECT_EQ(HelpContextDepth(), depth);
 }
+
+TEST_F(NumericClassesWindowTest, TheLimitsDialogOpensOnTheChosenLimitSelected)
+{
+    MakeSurvey();
+    ASSERT_EQ(1, OpenNumericClasses(age));
+    NumericClasses& study = NumericStudy();
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    const auto opened = [&](int chosen) {
+        for (int k = 0; k <= study.classCount; k++)
+            study.limits[static_cast<std::size_t>(k)].selected = k == chosen;
+        std::string text, selected;
+        display.QueueStep([&text, &selected] {
+            platform::HWND dialog = platform::GetActiveWindow();
+            (void)GetDlgItemString(dialog, 3, &text, 256);
+            platform::DWORD start = 0, end = 0;
+            (void)platform::SendDlgItemMessage(dialog, 3, platform::EM_GETSEL, reinterpret_cast<platform::WPARAM>(&start),
+                                               reinterpret_cast<platform::LPARAM>(&end));
+            selected = end > start && end <= text.size() ? text.substr(start, end - start) : std::string();
+            (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::IDCANCEL, 0);
+        });
+        (void)EditWindowLimits();
+        return selected;
+    };
+    ASSERT_GE(study.classCount, 3);
+    const int decimals = LimitDecimals(study);
+    for (int chosen = 1; chosen < study.classCount; chosen++)
+    {
+        SCOPED_TRACE(chosen);
+        EXPECT_EQ(opened(chosen), FormatLimit(decimals, study.Value(chosen)));
+    }
+    EXPECT_EQ(opened(0), "") << "no inner limit chosen: nothing selected";
+}

@@ -1,10 +1,13 @@
 #include "tests/analysis/tabulation/TabulationTestSupport.h"
+#include "tests/analysis/tabulation/DialogSteps.h"
 
 #include "analysis/document/listing/BriefListing.h"
 #include "analysis/tabulation/windows/CellListing.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/ResultTable.h"
+#include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/tabulation/tables/TableEditDialogs.h"
 #include "analysis/tabulation/windows/ResultTablePaint.h"
 #include "analysis/tabulation/windows/TableView.h"
 #include "platform/controls/StandardControls.h"
@@ -184,13 +187,66 @@ TEST_F(CellListingTest, ADoubleClickOnTheViewListsTheCellAndMovesOn)
 
 TEST_F(CellListingTest, WithOneElementSelectedOrNoListingNothingIsShown)
 {
+    platform::SetDisplay(std::make_unique<platform::HeadlessDisplay>());
+    ASSERT_TRUE(platform::RegisterStandardControls());
     ResultTable& t = CrossTable();
     RecordingBriefListing listing;
     {
         ScopedService<BriefListing> installed(&listing);
         ASSERT_EQ(ClickTableElement(t, SelectionRows, 1, false), TableClick::Selected);
+        QueueDialogStep(nullptr, platform::IDCANCEL);
         EXPECT_EQ(ListCellObservations(0, 0), 0);
+        ResetTableSelection(t);
     }
     EXPECT_EQ(ListCellObservations(0, 0), 0);
+    EXPECT_TRUE(listing.titles.empty());
+}
+
+TEST_F(CellListingTest, ADoubleClickWithOneElementSelectedRenamesIt)
+{
+    platform::SetDisplay(std::make_unique<platform::HeadlessDisplay>());
+    ASSERT_TRUE(platform::RegisterStandardControls());
+    ResultTable& t = CrossTable();
+    RecordingBriefListing listing;
+    ScopedService<BriefListing> installed(&listing);
+    struct Case
+    {
+        int axis;
+        int index;
+    };
+    for (const Case c : {Case{SelectionRows, 2}, Case{SelectionColumns, 1}})
+    {
+        SCOPED_TRACE(c.axis);
+        ASSERT_EQ(ClickTableElement(t, c.axis, c.index, false), TableClick::Selected);
+        std::string shown;
+        QueueDialogStep(
+            [&shown](platform::HWND d) {
+                (void)GetDlgItemString(d, RenameEdit, &shown, 64);
+                SetDlgItemString(d, RenameEdit, "renamed");
+            },
+            platform::IDOK);
+        const platform::Rect cell = ResultCellRect(1, 1);
+        EXPECT_EQ(ListCellObservations(cell.left + 2, cell.top + 2), 0);
+        const std::string& label = c.axis == SelectionRows ? t.RowLabels[static_cast<std::size_t>(c.index)]
+                                                           : t.ColumnHeaders[static_cast<std::size_t>(c.index)];
+        EXPECT_EQ(Utf8(shown), c.axis == SelectionRows ? "a2" : "b1");
+        EXPECT_EQ(Utf8(label), "renamed");
+    }
+    EXPECT_TRUE(listing.titles.empty()) << "a rename lists nothing";
+}
+
+TEST_F(CellListingTest, ADoubleClickOnATableOfCountsOpensItsDialogAgain)
+{
+    platform::SetDisplay(std::make_unique<platform::HeadlessDisplay>());
+    ASSERT_TRUE(platform::RegisterStandardControls());
+    CrossTable();
+    ResultTable& counts = NewResultTable(15);
+    ASSERT_EQ(counts.Kind, 15);
+    RecordingBriefListing listing;
+    ScopedService<BriefListing> installed(&listing);
+    bool opened = false;
+    QueueDialogStep([&opened](platform::HWND d) { opened = d != nullptr; }, platform::IDCANCEL);
+    EXPECT_EQ(ListCellObservations(0, 0), 0);
+    EXPECT_TRUE(opened) << "the table of counts' dialog";
     EXPECT_TRUE(listing.titles.empty());
 }

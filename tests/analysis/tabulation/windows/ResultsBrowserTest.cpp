@@ -180,6 +180,8 @@ TEST_F(ResultsBrowserTest, ATextQuestionOfManyObservationsListsItsAnswersOnDeman
     GetListItemText(w, BrowserAnswersList, 0, &first);
     EXPECT_EQ(first, "  1 : r1  suite");
     (void)GetDlgItemString(w, BrowserAnswersCount, &count, 100);
+    EXPECT_EQ(platform::SendDlgItemMessage(w, BrowserAnswersList, platform::LB_GETHORIZONTALEXTENT, 0, 0), 5000)
+        << "long answers scroll sideways";
     EXPECT_EQ(Utf8(count), std::to_string(listed) + " réponses effectives");
     // "Tableau des mots" opens the generalised table; "Etudier les textes"
     // is greyed while no text analysis is installed.
@@ -403,6 +405,55 @@ TEST_F(ResultsBrowserTest, TheViewFollowsTheWindowsGrowth)
     EXPECT_EQ(after.right - after.left, before.right - before.left + 100);
     EXPECT_EQ(after.bottom - after.top, before.bottom - before.top + 40);
     EXPECT_EQ(nextAfter.left, nextBefore.left + 100);
+}
+
+TEST_F(ResultsBrowserTest, EveryControlFollowsTheGrowthByItsGroup)
+{
+    Survey(6);
+    HWND w = OpenResultsBrowser();
+    ASSERT_NE(w, nullptr);
+    struct Case
+    {
+        int id;
+        int moveX, moveY, growX, growY; // in units of the growth
+    };
+    // (dx, dy) = (100, 40): half the width for the action buttons.
+    const Case cases[] = {
+        {BrowserAnalyseButton, 50, 40, 0, 0},   {BrowserFlatRadio, 50, 40, 0, 0},
+        {BrowserCrossRadio, 50, 40, 0, 0},      {BrowserGroupRadio, 50, 40, 0, 0},
+        {BrowserExtendedButton, 50, 40, 0, 0},  {BrowserSummaryRadio, 50, 40, 0, 0},
+        {BrowserValuesButton, 50, 40, 0, 0},    {BrowserScaleCheck, 50, 40, 0, 0},
+        {BrowserShowAnswersButton, 50, 40, 0, 0}, {BrowserTableRadio, 0, 40, 0, 0},
+        {BrowserChartRadio, 0, 40, 0, 0},       {BrowserMapRadio, 0, 40, 0, 0},
+        {BrowserChartTypeCombo, 0, 40, 0, 0},   {BrowserQuestionCombo, 100, 40, 0, 0},
+        {BrowserCrossCombo, 100, 40, 0, 0},     {BrowserPrevious, 100, 40, 0, 0},
+        {BrowserNext, 100, 40, 0, 0},           {BrowserGroupCombo, 100, 40, 0, 0},
+        {BrowserSummaryCombo, 100, 40, 0, 0},   {BrowserViewFrame, 0, 0, 100, 40},
+        {BrowserAnswersList, 0, 40, 100, 0},    {BrowserAnswersStatic, 0, 40, 100, 0},
+        {BrowserAnswersCount, 0, 40, 100, 0},   {BrowserNotes, 0, 0, 100, 0},
+    };
+    std::vector<platform::Rect> before;
+    for (const Case& c : cases)
+    {
+        platform::Rect r{};
+        GetDlgItemRect(w, c.id, &r);
+        before.push_back(r);
+    }
+    platform::Rect window{};
+    (void)platform::GetWindowRect(w, &window);
+    (void)platform::SetWindowPos(w, nullptr, 0, 0, window.right - window.left + 100, window.bottom - window.top + 40,
+                                 platform::SWP_NOMOVE | platform::SWP_NOZORDER);
+    for (std::size_t k = 0; k < std::size(cases); k++)
+    {
+        const Case& c = cases[k];
+        SCOPED_TRACE(c.id);
+        platform::Rect r{};
+        GetDlgItemRect(w, c.id, &r);
+        EXPECT_EQ(r.left, before[k].left + c.moveX);
+        EXPECT_EQ(r.top, before[k].top + c.moveY);
+        EXPECT_EQ(r.right - r.left, before[k].right - before[k].left + c.growX);
+        EXPECT_EQ(r.bottom - r.top, before[k].bottom - before[k].top + c.growY);
+    }
 }
 
 TEST_F(ResultsBrowserTest, TheAnalysisOpensAtTheBrowsedTablesColumnWidths)

@@ -2,6 +2,8 @@
 
 #include "analysis/shell/dialogs/FontsAndColours.h"
 #include "analysis/tabulation/counting/CountingPass.h"
+#include "analysis/tabulation/windows/ChartOptionDialogs.h"
+#include "analysis/tabulation/windows/MapDialogs.h"
 #include "analysis/tabulation/windows/ResultCharts.h"
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/ResultTable.h"
@@ -387,5 +389,65 @@ TEST_F(TableViewTest, OnlyMapsAndTheTwoCriteriaChartHaveDraggableLabels)
     EXPECT_EQ(platform::GetCapture(), nullptr);
     platform::Rect none;
     EXPECT_FALSE(frame.LabelRect(t, ChartLabelKind::MapRow, 1, &none));
+    platform::DestroyWindow(view);
+}
+
+namespace
+{
+
+// Counts the option dialogs asked for, confirming none.
+class TableViewTestChartDialogs : public ChartOptionDialogs
+{
+public:
+    bool EditOptions(ResultTable&) override { return ++options, false; }
+    bool EditDimensions(ResultTable&) override { return ++dimensions, false; }
+    int options = 0;
+    int dimensions = 0;
+};
+
+class TableViewTestMapDialogs : public MapDialogs
+{
+public:
+    bool EditOptions(ResultTable&) override { return ++options, false; }
+    bool EditDimensions(ResultTable&) override { return ++dimensions, false; }
+    int options = 0;
+    int dimensions = 0;
+};
+
+} // namespace
+
+TEST_F(TableViewTest, DoubleClickOnAChartOrAMapOpensItsOptions)
+{
+    ResultTable& t = FramedCrossTable();
+    TableViewTestCharts charts;
+    ScopedService<ResultCharts> drawn(&charts);
+    TableViewTestChartDialogs chartDialogs;
+    TableViewTestMapDialogs mapDialogs;
+    ScopedService<ChartOptionDialogs> chartInstalled(&chartDialogs);
+    ScopedService<MapDialogs> mapInstalled(&mapDialogs);
+    struct Case
+    {
+        int form;
+        unsigned message;
+        int chartOptions;
+        int mapOptions;
+    };
+    const Case cases[] = {
+        {1, platform::WM_LBUTTONDBLCLK, 1, 0},
+        {1, platform::WM_RBUTTONDBLCLK, 1, 0},
+        {3, platform::WM_MBUTTONDBLCLK, 0, 1},
+        {2, platform::WM_LBUTTONDBLCLK, 0, 0}, // a table lists the cell instead
+    };
+    platform::HWND view = OpenView(900, 500);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.form);
+        chartDialogs.options = mapDialogs.options = 0;
+        t.DisplayForm = c.form;
+        (void)platform::SendMessage(view, c.message, 0, platform::MAKELPARAM(600, 400));
+        EXPECT_EQ(chartDialogs.options, c.chartOptions);
+        EXPECT_EQ(mapDialogs.options, c.mapOptions);
+        EXPECT_EQ(chartDialogs.dimensions + mapDialogs.dimensions, 0);
+    }
     platform::DestroyWindow(view);
 }

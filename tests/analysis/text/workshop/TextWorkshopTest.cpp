@@ -1902,3 +1902,15 @@ TEST_F(TextWorkshopTest, EveryCommandButtonShowsItsWholeLabelInEveryView)
 }
 
 } // namespace
+
+TEST_F(TextWorkshopTest, TheFrameKeepsItsPlace)
+{
+    ASSERT_NE(CreateTextWorkshop(Source(), false), nullptr);
+    platform::WINDOWPOS position{};
+    position.x = 40;
+    position.y = 50;
+    (void)platform::SendMessage(TextWorkshopWindow(), platform::WM_WINDOWPOSCHANGING, 0,
+                                reinterpret_cast<platform::LPARAM>(&position));
+    EXPECT_NE(position.flags & platform::SWP_NOMOVE, 0u);
+    CloseTextWorkshop();
+}
