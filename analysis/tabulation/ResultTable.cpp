@@ -3,6 +3,7 @@
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/DisplayProfiles.h"
+#include "analysis/tabulation/windows/ResultTablePaint.h"
 
 #include <algorithm>
 #include <functional>
@@ -235,6 +236,8 @@ void ResetResultTable()
     t->layoutFixed = 0;
     t->rowTitleFormat = 0;
     t->valueTextFormat = 2;
+    // A new result does not inherit the row heights of the one before.
+    ResetRowHeights();
 }
 
 CompoundDefinition* AttachCompoundDefinition(ResultTable& table)

@@ -1,6 +1,7 @@
 #include "tests/analysis/tabulation/TabulationTestSupport.h"
 
 #include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/windows/ResultTablePaint.h"
 
 using namespace quorin;
 
@@ -42,7 +43,9 @@ TEST_F(ResultTableTest, ResetGivesTheFirstValuesOverWhateverTheTableHeld)
     t.Notes = "N";
     t.notesText = "n";
     t.StateWord = 16;
+    PainterRowHeights().fill(9);
     ResetResultTable();
+    EXPECT_EQ(PainterRowHeights()[0], 0) << "the painter's row heights start again";
     EXPECT_EQ(t.RowCount, 0);
     EXPECT_EQ(t.ColumnCount, 0);
     EXPECT_EQ(t.CellContentMode(), 0);
