@@ -592,6 +592,9 @@ platform::INT_PTR GeneralisedWindowProc(HWND dialog, platform::UINT message, pla
     case platform::WM_INITDIALOG:
         WindowHandle() = dialog;
         (void)platform::SetWindowText(dialog, WindowTitle(Generalised().typeFilter));
+        // The comment and the title open the links they hold, as every result's do.
+        SubclassLinkEdit(dialog, 4);
+        SubclassLinkEdit(dialog, 5);
         LaidOutClient() = ClientSize(dialog);
         FitWindowToMainArea(dialog);
         FillGeneralisedList(dialog);

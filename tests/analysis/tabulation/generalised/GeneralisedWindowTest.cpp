@@ -2,6 +2,7 @@
 
 #include "analysis/document/exchange/SurveyTools.h"
 #include "analysis/document/opening/SurveyOpening.h"
+#include "analysis/shell/ShellServices.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/MenusAndViews.h"
@@ -207,6 +208,27 @@ TEST_F(GeneralisedWindowTest, OpensOnAClosedQuestionWithItsValuesAndComment)
         (void)platform::SendMessage(window, platform::WM_MEASUREITEM, 3, reinterpret_cast<platform::LPARAM>(&measure));
         EXPECT_EQ(static_cast<int>(measure.itemHeight), text + 4) << proposed;
     }
+    // The comment and title edits are link viewers: a double click on a link opens it.
+    struct Opener : LinkOpener
+    {
+        bool OpenLink(const std::string& address) override
+        {
+            opened.push_back(address);
+            return true;
+        }
+        std::vector<std::string> opened;
+    } opener;
+    ScopedService<LinkOpener> openerInstalled{&opener};
+    for (int id : {4, 5})
+    {
+        platform::HWND edit = platform::GetDlgItem(window, id);
+        ASSERT_NE(edit, nullptr);
+        platform::SetWindowText(edit, "www.exemple.fr");
+        const long first = static_cast<long>(platform::SendMessage(edit, platform::EM_POSFROMCHAR, 2, 0));
+        platform::SendMessage(edit, platform::WM_LBUTTONDBLCLK, 0,
+                              platform::MAKELPARAM(platform::LOWORD(first) + 2, platform::HIWORD(first) + 2));
+    }
+    EXPECT_EQ(opener.opened, (std::vector<std::string>{"http://www.exemple.fr", "http://www.exemple.fr"}));
     // A cancelled choice of questions opens nothing.
     auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
     display.QueueStep([&] {
