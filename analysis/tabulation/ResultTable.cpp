@@ -3,6 +3,7 @@
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/DisplayProfiles.h"
+#include "analysis/tabulation/windows/ResultTablePaint.h"
 
 #include <algorithm>
 #include <functional>
@@ -235,6 +236,8 @@ void ResetResultTable()
     t->layoutFixed = 0;
     t->rowTitleFormat = 0;
     t->valueTextFormat = 2;
+    // A new result does not inherit the row heights of the one before.
+    ResetRowHeights();
 }
 
 CompoundDefinition* AttachCompoundDefinition(ResultTable& table)
@@ -362,10 +365,13 @@ void MergeMarkedColumns(ResultTable& table, const std::vector<ResultGrid<double>
 void SortRowsByDecreasing(ResultTable& table, int byColumn) { SortRows(table, true, byColumn); }
 void SortColumnsByDecreasing(ResultTable& table, int byRow) { SortColumns(table, true, byRow); }
 
-void SortRows(ResultTable& table, bool descending, int byColumn)
+namespace
 {
-    std::vector<int> order =
-        KeyOrder(table.RowCount, descending, [&](int i) { return table.Cells[i][byColumn]; });
+
+// Rows 1..order.size() take, in turn, the rows `order` lists, with
+// everything that lives per row; the category map follows them.
+void ReorderRows(ResultTable& table, const std::vector<int>& order)
+{
     std::vector<int> newPlaceOf(ResultSlots, 0);
     for (std::size_t k = 0; k < order.size(); k++)
         newPlaceOf[static_cast<std::size_t>(order[k])] = static_cast<int>(k) + 1;
@@ -385,10 +391,8 @@ void SortRows(ResultTable& table, bool descending, int byColumn)
     ApplyPermutation(table.RowOrder, newPlaceOf);
 }
 
-void SortColumns(ResultTable& table, bool descending, int byRow)
+void ReorderColumns(ResultTable& table, const std::vector<int>& order)
 {
-    std::vector<int> order =
-        KeyOrder(table.ColumnCount, descending, [&](int j) { return table.Cells[byRow][j]; });
     std::vector<int> newPlaceOf(ResultSlots, 0);
     for (std::size_t k = 0; k < order.size(); k++)
         newPlaceOf[static_cast<std::size_t>(order[k])] = static_cast<int>(k) + 1;
@@ -406,6 +410,50 @@ void SortColumns(ResultTable& table, bool descending, int byRow)
     for (ResultGrid<double>* grid : MovedGrids(table))
         PermuteGridColumns(*grid, order, 1);
     ApplyPermutation(table.ColumnOrder, newPlaceOf);
+}
+
+// Places 1..max(a, b) in order, a and b exchanged.
+std::vector<int> ExchangeOrder(int a, int b)
+{
+    std::vector<int> order(static_cast<std::size_t>(std::max(a, b)));
+    std::iota(order.begin(), order.end(), 1);
+    std::swap(order[static_cast<std::size_t>(a - 1)], order[static_cast<std::size_t>(b - 1)]);
+    return order;
+}
+
+bool ExchangeablePlaces(int a, int b) { return a != b && a >= 1 && b >= 1 && a < ResultSlots && b < ResultSlots; }
+
+} // namespace
+
+void SortRows(ResultTable& table, bool descending, int byColumn)
+{
+    ReorderRows(table, KeyOrder(table.RowCount, descending, [&](int i) { return table.Cells[i][byColumn]; }));
+}
+
+void SortColumns(ResultTable& table, bool descending, int byRow)
+{
+    ReorderColumns(table, KeyOrder(table.ColumnCount, descending, [&](int j) { return table.Cells[byRow][j]; }));
+}
+
+void SwapResultRows(ResultTable& table, int a, int b)
+{
+    if (ExchangeablePlaces(a, b))
+        ReorderRows(table, ExchangeOrder(a, b));
+}
+
+void SwapResultColumns(ResultTable& table, int a, int b)
+{
+    if (!ExchangeablePlaces(a, b))
+        return;
+    // The mark of a column that stays in place stays where it was.
+    const std::uint32_t kept = FlagBlockEnd;
+    const std::uint32_t atA = table.ColumnFlags[static_cast<std::size_t>(a)] & kept;
+    const std::uint32_t atB = table.ColumnFlags[static_cast<std::size_t>(b)] & kept;
+    ReorderColumns(table, ExchangeOrder(a, b));
+    std::uint32_t& flagsA = table.ColumnFlags[static_cast<std::size_t>(a)];
+    std::uint32_t& flagsB = table.ColumnFlags[static_cast<std::size_t>(b)];
+    flagsA = (flagsA & ~kept) | atA;
+    flagsB = (flagsB & ~kept) | atB;
 }
 
 } // namespace quorin

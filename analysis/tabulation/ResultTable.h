@@ -204,6 +204,11 @@ void MergeMarkedColumns(ResultTable& table, const std::vector<ResultGrid<double>
 void SortRows(ResultTable& table, bool descending, int byColumn);
 void SortColumns(ResultTable& table, bool descending, int byRow);
 void SortRowsByDecreasing(ResultTable& table, int byColumn);
+// Exchanges data rows (columns) a and b with everything that lives per row
+// (column); the categories they show go with them. A column's mark of
+// staying in place (flag 0x100) stays at its place.
+void SwapResultRows(ResultTable& table, int a, int b);
+void SwapResultColumns(ResultTable& table, int a, int b);
 void SortColumnsByDecreasing(ResultTable& table, int byRow);
 
 } // namespace quorin

@@ -68,8 +68,9 @@ std::string CodeOf(const QuestionRecord& q, const unsigned char* field)
 
 bool TextHolds(const FilterCondition& c, const std::string& text)
 {
+    // Blanks or punctuation alone are no answer.
     if (c.Parmi.IsEmpty())
-        return Truth(c.Compris, text.empty());
+        return Truth(c.Compris, !HasWordChar(text.c_str()));
     return Truth(c.Compris, MatchTextCondition(text.c_str(), c.Parmi.Get(), c.Rang) != 0);
 }
 

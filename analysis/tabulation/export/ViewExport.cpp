@@ -84,7 +84,8 @@ std::string ResultTextBlock()
     // The title lines head the shown table, as they head it in the window.
     if (kind != ViewKind::Count && IsTableView(kind))
         return t->Title + LineEnd + GetActiveViewText() + LineEnd;
-    return LineEnd + t->Title + LineEnd + t->StatisticsText + LineEnd;
+    // Else the result's title and the comment drawn under it.
+    return LineEnd + t->Title + LineEnd + t->Notes + LineEnd;
 }
 
 bool WriteResultText(const std::string& path)

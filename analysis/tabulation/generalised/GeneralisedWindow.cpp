@@ -204,6 +204,29 @@ void DrawGeneralisedRow(HWND window, const platform::DRAWITEMSTRUCT& item)
         dc.DrawFocusRect(item.rcItem);
 }
 
+} // namespace
+
+int GeneralisedRowHeight(platform::HWND list)
+{
+    // A sample text in the list's own font, with 2 pixels above and below.
+    int height = 13;
+    if (platform::HDC dc = list != nullptr ? platform::GetDC(list) : nullptr)
+    {
+        const auto font = reinterpret_cast<platform::HFONT>(platform::SendMessage(list, platform::WM_GETFONT, 0, 0));
+        platform::FontHandle previous;
+        if (font != nullptr)
+            previous = dc->SelectFont(platform::FontHandle(platform::FontHandle(), font));
+        height = dc->GetTextExtent("Toto").cy;
+        if (font != nullptr)
+            (void)dc->SelectFont(previous);
+        (void)platform::ReleaseDC(list, dc);
+    }
+    return height + 4;
+}
+
+namespace
+{
+
 // The first column fits the widest value followed by five blanks, but never
 // takes more than the list less two number columns.
 int ValueColumnWidth(HWND list)
@@ -569,6 +592,9 @@ platform::INT_PTR GeneralisedWindowProc(HWND dialog, platform::UINT message, pla
     case platform::WM_INITDIALOG:
         WindowHandle() = dialog;
         (void)platform::SetWindowText(dialog, WindowTitle(Generalised().typeFilter));
+        // The comment and the title open the links they hold, as every result's do.
+        SubclassLinkEdit(dialog, 4);
+        SubclassLinkEdit(dialog, 5);
         LaidOutClient() = ClientSize(dialog);
         FitWindowToMainArea(dialog);
         FillGeneralisedList(dialog);
@@ -581,7 +607,7 @@ platform::INT_PTR GeneralisedWindowProc(HWND dialog, platform::UINT message, pla
         return 0;
     case platform::WM_MEASUREITEM:
         if (auto* measure = reinterpret_cast<platform::MEASUREITEMSTRUCT*>(lParam))
-            measure->itemHeight += 4;
+            measure->itemHeight = static_cast<platform::UINT>(GeneralisedRowHeight(platform::GetDlgItem(dialog, 3)));
         return 1;
     case platform::WM_DRAWITEM:
         if (auto* item = reinterpret_cast<const platform::DRAWITEMSTRUCT*>(lParam); item && item->hDC)

@@ -33,6 +33,8 @@ void TransferGeneralisedTableToReport();
 std::string GeneralisedWindowText();
 // Refills the list from the built table (sort, rows, title and comment).
 void FillGeneralisedList(platform::HWND window);
+// The height of a row of the list: a text's height in the list's font + 4.
+int GeneralisedRowHeight(platform::HWND list);
 
 // The numeric classes window on a question, which "Classes..." opens in
 // place of the table of one numeric question; installed by the analyses.

@@ -9,8 +9,11 @@
 #include "analysis/tabulation/ResultGrid.h"
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/characteristics/CharacteristicsCommands.h"
 #include "analysis/tabulation/counting/CountingPass.h"
+#include "analysis/tabulation/means/MeansTable.h"
 #include "analysis/tabulation/tables/TableDialogRun.h"
+#include "analysis/tabulation/windows/ResultWindow.h"
 #include "analysis/tabulation/windows/TableView.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Messages.h"
@@ -29,6 +32,7 @@ namespace
 using platform::HWND;
 
 constexpr int RankedQuestionType = 3;
+constexpr int NotAllowedMessage = 47; // "L'opération n'est pas permise ici."
 
 // The first marked element of the table's axis, 0 when none; the number marked.
 struct Marked
@@ -300,6 +304,87 @@ void SortTableElements(ResultTable& t, bool descending, int keyAxis, int key)
         SortRows(t, descending, key);
     else if (!rowsOnly)
         SortColumns(t, descending, key);
+}
+
+namespace
+{
+
+// The first two marked elements of the table's axis (0 when missing).
+std::pair<int, int> FirstTwoMarked(const ResultTable& t)
+{
+    std::pair<int, int> marked{0, 0};
+    for (std::size_t i = 1; i < t.SelectionMarks.size() && i < static_cast<std::size_t>(ResultSlots - 3); ++i)
+        if (t.SelectionMarks[i])
+        {
+            (marked.first == 0 ? marked.first : marked.second) = static_cast<int>(i);
+            if (marked.second != 0)
+                break;
+        }
+    return marked;
+}
+
+// A column between a and b (both included) that stays in place.
+bool BlockEndBetween(const ResultTable& t, int a, int b)
+{
+    for (int j = std::min(a, b); j <= std::max(a, b); j++)
+        if (t.ColumnFlags[static_cast<std::size_t>(j)] & FlagBlockEnd)
+            return true;
+    return false;
+}
+
+} // namespace
+
+SwapOutcome SwapTableElements(ResultTable& t, int a, int b)
+{
+    const bool rows = t.SelectionAxis == SelectionRows;
+    switch (t.Kind)
+    {
+    case 1:
+    case 2:
+    case 4:
+    case 6:
+    case 12:
+    case 13:
+    case 15:
+    case 20:
+    case 21: rows ? SwapResultRows(t, a, b) : SwapResultColumns(t, a, b); return SwapOutcome::Swapped;
+    case 5:
+        if (!rows && BlockEndBetween(t, a, b))
+            return SwapOutcome::Refused;
+        rows ? SwapResultRows(t, a, b) : SwapResultColumns(t, a, b);
+        return SwapOutcome::Swapped;
+    case 3: rows ? ExchangeMeansRows(t, a, b) : ExchangeMeansColumns(t, a, b); return SwapOutcome::SwappedInPlace;
+    case 7: rows ? SwapCharacteristicsRows(a, b) : SwapCharacteristicsColumns(a, b); return SwapOutcome::SwappedInPlace;
+    case 14:
+    case 19: return SwapOutcome::Refused;
+    default: return SwapOutcome::Unchanged;
+    }
+}
+
+int SwapMarkedElements()
+{
+    ResultTable* t = CurrentResult();
+    if (t == nullptr || t->SelectionAxis == 0)
+        return 0;
+    const auto [a, b] = FirstTwoMarked(*t);
+    if (a == 0 || b == 0)
+        return 0;
+    const SwapOutcome outcome = SwapTableElements(*t, a, b);
+    if (outcome == SwapOutcome::Refused)
+    {
+        (void)ShowMessage(NotAllowedMessage, 1);
+        return 0;
+    }
+    // The means and characteristics tables are drawn once on the moved
+    // elements with their texts as they are, then computed again.
+    ComputeResultTable();
+    if (outcome == SwapOutcome::SwappedInPlace)
+    {
+        RefreshResultWindow(RefreshKeepTexts);
+        ComputeResultTable();
+    }
+    RefreshResultWindow(0);
+    return 1;
 }
 
 } // namespace quorin

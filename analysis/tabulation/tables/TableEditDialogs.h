@@ -56,6 +56,21 @@ bool OrdersTableElements(int kind);
 // by a row key (axis 1); kinds 1, 5 and 19 never move their columns.
 void SortTableElements(ResultTable& table, bool descending, int keyAxis, int key);
 
+// Exchanging two marked elements, by kind: most kinds swap the rows or
+// columns themselves; the means and characteristics tables swap through
+// their own records; compound and closed-question summary tables refuse.
+enum class SwapOutcome
+{
+    Swapped,
+    SwappedInPlace,
+    Refused,
+    Unchanged,
+};
+SwapOutcome SwapTableElements(ResultTable& table, int a, int b);
+// Exchanges the first two marked rows (columns) of the current table, then
+// recomputes and redraws it; a refused exchange says so. 1 when done.
+int SwapMarkedElements();
+
 platform::INT_PTR TableDimensionsDialogProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
                                             platform::LPARAM lParam);
 platform::INT_PTR RenameElementDialogProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,

@@ -405,7 +405,9 @@ void AnalysisCommand(platform::HWND window, int id, unsigned code)
             AnalysisRedraw(window);
         break;
     case ButtonPermute:
-        if (t && AnalysisMapDialog(*t, id))
+        // On a map the button chooses the axes; elsewhere it exchanges the
+        // two marked elements.
+        if (t && (AnalysisMapDialog(*t, id) || (t->DisplayForm != AnalysisMapForm && SwapMarkedElements() == 1)))
             AnalysisRedraw(window);
         break;
     case ButtonRename:

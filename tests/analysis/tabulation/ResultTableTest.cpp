@@ -1,6 +1,8 @@
 #include "tests/analysis/tabulation/TabulationTestSupport.h"
 
 #include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/tables/TableEditDialogs.h"
+#include "analysis/tabulation/windows/ResultTablePaint.h"
 
 using namespace quorin;
 
@@ -42,7 +44,9 @@ TEST_F(ResultTableTest, ResetGivesTheFirstValuesOverWhateverTheTableHeld)
     t.Notes = "N";
     t.notesText = "n";
     t.StateWord = 16;
+    PainterRowHeights().fill(9);
     ResetResultTable();
+    EXPECT_EQ(PainterRowHeights()[0], 0) << "the painter's row heights start again";
     EXPECT_EQ(t.RowCount, 0);
     EXPECT_EQ(t.ColumnCount, 0);
     EXPECT_EQ(t.CellContentMode(), 0);
@@ -260,4 +264,72 @@ TEST_F(ResultTableTest, RemovingAndMergingMarkedRowsKeepTheCategoriesInStep)
     EXPECT_EQ(merged.pairMatrices->first[2][1], 201.0 + 401.0);
     EXPECT_EQ(merged.RowOrder[4], 2) << "row 4's category now points to row 2";
     EXPECT_EQ(merged.RowOrder[5], 4);
+}
+
+TEST_F(ResultTableTest, SwappingKeepsEveryBitOfTheElementsAndTheKeptColumnsInPlace)
+{
+    ResultTable& t = NewResultTable(2);
+    t.RowCount = 4;
+    t.ColumnCount = 4;
+    for (int k = 1; k <= 3; k++)
+    {
+        t.RowLabels[static_cast<std::size_t>(k)] = "r" + std::to_string(k);
+        t.RowFlags[static_cast<std::size_t>(k)] = 0x8000u | static_cast<std::uint32_t>(k);
+        t.RowOrder[static_cast<std::size_t>(k)] = k;
+        t.rowRule[static_cast<std::size_t>(k)] = k;
+        t.Cells[k][1] = 10.0 * k;
+        t.workValues[k][1] = k;
+        t.pairMatrices->first[k][1] = 100 + k;
+        t.ColumnHeaders[static_cast<std::size_t>(k)] = "c" + std::to_string(k);
+        t.ColumnOrder[static_cast<std::size_t>(k)] = k;
+        t.Cells[1][k] += k;
+    }
+    t.ColumnFlags[1] = FlagBlockEnd | 2u;
+    t.ColumnFlags[3] = 4u;
+    SwapResultRows(t, 1, 3);
+    EXPECT_EQ(t.RowLabels[1], "r3");
+    EXPECT_EQ(t.RowFlags[1], 0x8003u);
+    EXPECT_EQ(t.RowFlags[3], 0x8001u);
+    EXPECT_EQ(t.rowRule[1], 3);
+    EXPECT_EQ(t.Cells[1][1], 30.0);
+    EXPECT_EQ(t.workValues[3][1], 1.0);
+    EXPECT_EQ(t.pairMatrices->first[1][1], 103.0);
+    EXPECT_EQ(t.RowOrder[3], 1) << "category 3 is now shown in row 1";
+    EXPECT_EQ(t.RowOrder[1], 3);
+    SwapResultColumns(t, 1, 3);
+    EXPECT_EQ(t.ColumnHeaders[1], "c3");
+    EXPECT_EQ(t.ColumnFlags[1], FlagBlockEnd | 4u) << "the kept mark stays at its place";
+    EXPECT_EQ(t.ColumnFlags[3], 2u);
+    EXPECT_EQ(t.ColumnOrder[1], 3);
+    SwapResultRows(t, 2, 2);
+    SwapResultRows(t, 0, 2);
+    EXPECT_EQ(t.RowLabels[2], "r2") << "the heading and a row with itself do not move";
+}
+
+TEST_F(ResultTableTest, EachKindExchangesItsElementsOrRefuses)
+{
+    const struct
+    {
+        int kind;
+        int axis;
+        bool blockEnd;
+        SwapOutcome outcome;
+    } cases[] = {
+        {1, 1, false, SwapOutcome::Swapped},  {2, 2, false, SwapOutcome::Swapped},
+        {5, 1, true, SwapOutcome::Swapped},   {5, 2, false, SwapOutcome::Swapped},
+        {5, 2, true, SwapOutcome::Refused},   {14, 1, false, SwapOutcome::Refused},
+        {19, 2, false, SwapOutcome::Refused}, {0, 1, false, SwapOutcome::Unchanged},
+    };
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE(std::to_string(k.kind) + " " + std::to_string(k.axis));
+        ResultTable& t = NewResultTable(k.kind, false);
+        t.RowCount = t.ColumnCount = 4;
+        t.SelectionAxis = k.axis;
+        t.RowLabels[1] = t.ColumnHeaders[1] = "one";
+        t.ColumnFlags[2] = k.blockEnd ? FlagBlockEnd : 0u;
+        EXPECT_EQ(SwapTableElements(t, 1, 3), k.outcome);
+        const std::string& moved = k.axis == 1 ? t.RowLabels[3] : t.ColumnHeaders[3];
+        EXPECT_EQ(moved == "one", k.outcome == SwapOutcome::Swapped);
+    }
 }

@@ -363,3 +363,39 @@ TEST_F(SelectionTest, SelectionFollowsFilterAndStratumAndNotifiesViews)
     SidePanel().kind = HomePanel;
     EXPECT_EQ(views.log, (std::vector<std::string>{"title Le Quorin"}));
 }
+
+// A code (or open answer) tested against an empty pattern counts as "no
+// answer" when it holds no word character (blanks alone), not only when empty.
+class EmptyPatternTest : public DocumentFixture
+{
+protected:
+    void SetUp() override
+    {
+        DocumentFixture::SetUp();
+        AddQuestion({.type = 7, .codeLength = 6, .name = "K"});
+        Open();
+    }
+
+    int Evaluate(const std::string& code, int compris)
+    {
+        FilterCondition c = Condition(0);
+        c.Compris = compris;
+        std::vector<unsigned char> r(static_cast<std::size_t>(doc.recordSize), 0);
+        std::copy(code.begin(), code.end(), r.begin() + doc.Question(0).fieldOffset);
+        return EvaluateCondition(doc, c, r.data(), 0);
+    }
+};
+
+TEST_F(EmptyPatternTest, AnAnswerWithoutWordCharactersIsNoAnswer)
+{
+    const struct
+    {
+        std::string code;
+        int included;
+    } cases[] = {{"", 1}, {"   ", 1}, {"      ", 1}, {"a", 0}, {" 12 ", 0}, {"  x", 0}};
+    for (const auto& k : cases)
+    {
+        EXPECT_EQ(Evaluate(k.code, 1), k.included) << "'" << k.code << "' included";
+        EXPECT_EQ(Evaluate(k.code, 2), 1 - k.included) << "'" << k.code << "' not included";
+    }
+}

@@ -2,6 +2,7 @@
 
 #include "analysis/document/exchange/SurveyTools.h"
 #include "analysis/document/opening/SurveyOpening.h"
+#include "analysis/shell/ShellServices.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/MenusAndViews.h"
@@ -15,6 +16,7 @@
 #include "analysis/tabulation/history/SurveyAnalysisHistory.h"
 #include "analysis/tabulation/tables/CountTable.h"
 #include "analysis/document/opening/SurveyState.h"
+#include "platform/controls/ControlSupport.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/gdi/DeviceContext.h"
@@ -190,6 +192,43 @@ TEST_F(GeneralisedWindowTest, OpensOnAClosedQuestionWithItsValuesAndComment)
     (void)GetDlgItemString(window, 4, &comment, 1024);
     EXPECT_EQ(Utf8(comment), "Nombre de valeurs différentes : 3\r\n'y' est le plus cité : 3 observations.\r\n");
     EXPECT_EQ(GeneralisedTableData().values[static_cast<std::size_t>(Find("y"))].citations, 3);
+    // The rows are as high as a text of the list's font and 4 pixels, whatever the list proposed.
+    platform::HDC dc = platform::GetDC(list);
+    ASSERT_NE(dc, nullptr);
+    const auto font = reinterpret_cast<platform::HFONT>(platform::SendMessage(list, platform::WM_GETFONT, 0, 0));
+    ASSERT_NE(font, nullptr);
+    (void)dc->SelectFont(platform::FontHandle(platform::FontHandle(), font));
+    const int text = dc->GetTextExtent("Toto").cy;
+    (void)platform::ReleaseDC(list, dc);
+    for (platform::UINT proposed : {0u, 17u, 40u})
+    {
+        platform::MEASUREITEMSTRUCT measure{};
+        measure.CtlID = 3;
+        measure.itemHeight = proposed;
+        (void)platform::SendMessage(window, platform::WM_MEASUREITEM, 3, reinterpret_cast<platform::LPARAM>(&measure));
+        EXPECT_EQ(static_cast<int>(measure.itemHeight), text + 4) << proposed;
+    }
+    // The comment and title edits are link viewers: a double click on a link opens it.
+    struct Opener : LinkOpener
+    {
+        bool OpenLink(const std::string& address) override
+        {
+            opened.push_back(address);
+            return true;
+        }
+        std::vector<std::string> opened;
+    } opener;
+    ScopedService<LinkOpener> openerInstalled{&opener};
+    for (int id : {4, 5})
+    {
+        platform::HWND edit = platform::GetDlgItem(window, id);
+        ASSERT_NE(edit, nullptr);
+        platform::SetWindowText(edit, "www.exemple.fr");
+        const long first = static_cast<long>(platform::SendMessage(edit, platform::EM_POSFROMCHAR, 2, 0));
+        platform::SendMessage(edit, platform::WM_LBUTTONDBLCLK, 0,
+                              platform::MAKELPARAM(platform::LOWORD(first) + 2, platform::HIWORD(first) + 2));
+    }
+    EXPECT_EQ(opener.opened, (std::vector<std::string>{"http://www.exemple.fr", "http://www.exemple.fr"}));
     // A cancelled choice of questions opens nothing.
     auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
     display.QueueStep([&] {

@@ -1388,3 +1388,37 @@ TEST_F(AnalysisWindowTest, AGeneralisedTableOfTheSurveysAnalysesOpensInItsWindow
     EXPECT_EQ(GeneralisedWindow(), nullptr);
     TheAnalysisHistory().Clear();
 }
+
+TEST_F(AnalysisWindowTest, PermuterExchangesTheTwoMarkedElements)
+{
+    Survey();
+    ASSERT_NE(OpenAnalysisDialog(0, 2), nullptr);
+    platform::HWND window = AnalysisWindow();
+    ResultTable& t = *CurrentResult();
+    const struct
+    {
+        int axis;
+        int a, b;
+    } cases[] = {{SelectionRows, 1, 3}, {SelectionColumns, 1, 2}};
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE(k.axis);
+        const bool rows = k.axis == SelectionRows;
+        auto label = [&](int i) { return Utf8(rows ? t.RowLabels[static_cast<std::size_t>(i)] : t.ColumnHeaders[static_cast<std::size_t>(i)]); };
+        auto cell = [&](int i) { return rows ? t.Cells[i][1] : t.Cells[1][i]; };
+        const std::string labelA = label(k.a), labelB = label(k.b);
+        const double cellA = cell(k.a), cellB = cell(k.b);
+        ASSERT_NE(labelA, labelB);
+        (void)ClickTableElement(t, k.axis, k.a, false);
+        (void)ClickTableElement(t, k.axis, k.b, true);
+        UpdateAnalysisButtons(window);
+        ASSERT_EQ(IsDlgItemEnabled(window, ButtonPermute), 1);
+        (void)platform::SendMessage(window, platform::WM_COMMAND, ButtonPermute, 0);
+        EXPECT_EQ(label(k.a), labelB);
+        EXPECT_EQ(label(k.b), labelA);
+        // Computed again, each element still counts its own category.
+        EXPECT_EQ(cell(k.a), cellB);
+        EXPECT_EQ(cell(k.b), cellA);
+        EXPECT_EQ(SelectedElementCount(t), 0);
+    }
+}

@@ -551,7 +551,8 @@ TEST_F(TableViewCommandsTest, ResultTextWithoutAViewAppendsTitleAndCommentary)
     ResultTable* table = CurrentResult();
     ASSERT_NE(table, nullptr);
     table->Title = "Titre";
-    table->StatisticsText = "Commentaire";
+    table->Notes = "Commentaire";
+    table->StatisticsText = "not the comment";
     const std::string path = folder + "/appended.txt";
     std::ofstream(path, std::ios::binary) << "avant";
     ASSERT_TRUE(WriteResultText(path));
