@@ -4,6 +4,7 @@
 #include "analysis/document/DocumentFiles.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/SurveyDocument.h"
+#include "analysis/document/ViewRegistry.h"
 #include "analysis/document/opening/SurveyOpening.h"
 #include "analysis/document/exchange/SplitJob.h"
 #include "analysis/shell/ShellMessages.h"
@@ -16,6 +17,7 @@
 #include "analysis/shell/settings/IniAccess.h"
 #include "analysis/shell/settings/ShellPaths.h"
 #include "analysis/shell/system/Companions.h"
+#include "core/Service.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/WinConstants.h"
@@ -256,8 +258,15 @@ bool AdjustTemplateAttributes(SurveyDocument& doc)
     return true;
 }
 
+void CloseQuestionnaireListing()
+{
+    if (SurveyViews* views = Service<SurveyViews>::Find())
+        views->CloseView(ViewKind::Questionnaire);
+}
+
 int RunTemplatePreparation(SurveyDocument& doc)
 {
+    CloseQuestionnaireListing();
     TemplatePreparationState state{&doc};
     return RunModalDialog(TemplatePreparationTemplate, TemplatePreparationProc, reinterpret_cast<platform::LPARAM>(&state))
                    >= 0

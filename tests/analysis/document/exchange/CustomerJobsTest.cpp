@@ -7,6 +7,7 @@
 #include "analysis/document/exchange/SplitJob.h"
 #include "analysis/document/exchange/VariableChanges.h"
 #include "analysis/document/DocumentFiles.h"
+#include "analysis/document/ViewRegistry.h"
 #include "analysis/document/opening/SurveyState.h"
 #include "analysis/document/exchange/SurveyTools.h"
 #include "analysis/document/opening/SurveyOpening.h"
@@ -521,6 +522,45 @@ TEST_F(SplitJobTest, TheJobStopsBeforeAnyFileWithoutTheMergeProgram)
     EXPECT_FALSE(std::filesystem::exists(Path(SplitJob.jobFolder)));
     EXPECT_EQ(answersBefore, ReadFile(doc.answersFileName));
     EXPECT_TRUE(doc.surveyOpen);
+}
+
+namespace
+{
+
+// Records the views the jobs close.
+class ClosedViews : public SurveyViews
+{
+public:
+    bool IsViewOpen(ViewKind) override { return true; }
+    void SendToView(ViewKind, unsigned) override {}
+    void CloseView(ViewKind kind) override { closed.push_back(kind); }
+    void RecomputeAnalysisResult() override {}
+    void RecomputeAutomaticAnalysis() override {}
+    void SetMainTitle(const std::string&) override {}
+    std::string GetMenuItemText(int) override { return ""; }
+
+    std::vector<ViewKind> closed;
+};
+
+} // namespace
+
+// The template dialog and the split job work on the survey's questions: the
+// questionnaire view that lists them closes first.
+TEST_F(SplitJobTest, TheTemplateDialogAndTheSplitJobCloseTheQuestionnaireViewFirst)
+{
+    SplitSurvey({1, 2});
+    ClosedViews views;
+    ScopedService<SurveyViews> installed{&views};
+    Screen().QueueStep([] { (void)platform::SendMessage(platform::GetActiveWindow(), platform::WM_COMMAND, platform::IDCANCEL, 0); });
+    (void)RunTemplatePreparation(doc);
+    ASSERT_EQ(1u, views.closed.size());
+    EXPECT_EQ(ViewKind::Questionnaire, views.closed[0]);
+    SpecificFunctions().questionnairePath = [this] { return doc.surveyFileName; };
+    WriteFile(Path("specifique.ini"), "[QUORIN]\r\nFonction=Decoupage\r\nname=G\r\n");
+    EXPECT_TRUE(RunCustomerJob(doc, SplitJob.keyword));
+    SpecificFunctions().questionnairePath = nullptr;
+    ASSERT_EQ(2u, views.closed.size());
+    EXPECT_EQ(ViewKind::Questionnaire, views.closed[1]);
 }
 
 namespace
