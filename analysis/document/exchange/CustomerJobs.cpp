@@ -12,6 +12,7 @@
 #include "analysis/shell/companions/CompanionPrograms.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/dialogs/ListViewText.h"
+#include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/dialogs/OptionsDialog.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/settings/IniAccess.h"
@@ -19,6 +20,7 @@
 #include "analysis/shell/system/Companions.h"
 #include "core/Service.h"
 #include "core/que/QuestionnaireRecords.h"
+#include "platform/controls/Static.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
@@ -85,6 +87,8 @@ platform::INT_PTR TemplatePreparationProc(platform::HWND dialog, platform::UINT 
         FillTemplateAttributeList(dialog, *reinterpret_cast<TemplatePreparationState*>(lParam)->doc);
         return 1;
     }
+    if (message == platform::WM_CTLCOLORSTATIC)
+        return platform::ColourStaticsText(wParam, lParam, {TemplateAdjustButton}, GetPaletteColor(-1));
     if (message != platform::WM_COMMAND)
         return 0;
     auto* state = reinterpret_cast<TemplatePreparationState*>(platform::GetWindowLongPtr(dialog, platform::DWL_USER));
