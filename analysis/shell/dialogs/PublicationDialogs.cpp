@@ -414,7 +414,7 @@ void SetPublishSettings()
 }
 
 platform::INT_PTR OnlinePublicationDialogProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
-                                              platform::LPARAM)
+                                              platform::LPARAM lParam)
 {
     if (message == platform::WM_INITDIALOG)
     {
@@ -428,6 +428,8 @@ platform::INT_PTR OnlinePublicationDialogProc(platform::HWND dialog, platform::U
         UpdateOnlinePublicationControls(dialog);
         return 1;
     }
+    if (message == platform::WM_CTLCOLORSTATIC)
+        return platform::ColourStaticsText(wParam, lParam, {11, 12, 13, 14, 15, 26}, GetPaletteColor(-1));
     if (message == platform::WM_COMMAND)
         return OnOnlinePublicationCommand(dialog, platform::LOWORD(wParam), platform::HIWORD(wParam)) ? 1 : 0;
     return 0;

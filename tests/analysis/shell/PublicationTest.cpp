@@ -205,6 +205,19 @@ TEST_F(PublicationTest, TheExplanationsOfTheThreeDialogsAreInThePanelTextColour)
     EXPECT_EQ(statistics, (std::vector<platform::ColorRef>{panel, panel, 0x123456}));
 }
 
+// The texts of the online publication dialog are in the dialog's text colour; its fields keep theirs.
+TEST_F(PublicationTest, TheOnlinePublicationTextsAreInTheDialogsTextColour)
+{
+    const platform::ColorRef panel = GetPaletteColor(-1);
+    std::vector<platform::ColorRef> colours;
+    Answer([&](platform::HWND dialog) {
+        colours = StaticColours(dialog, {11, 13, 14, 15, 26, 21});
+        Press(dialog, platform::IDCANCEL);
+    });
+    RunOnlinePublicationDialog();
+    EXPECT_EQ(colours, (std::vector<platform::ColorRef>{panel, panel, panel, panel, panel, 0x123456}));
+}
+
 TEST_F(PublicationTest, TheWebStatisticsDialogRemembersTheOwnSurveyChoice)
 {
     Answer([](platform::HWND dialog) {
