@@ -176,3 +176,4 @@ TEST_F(TranslationEditorTest, TheMessagesAreInTheScreenLanguage)
     EXPECT_EQ(0u, count.find("EN : Wrong number of categories!\r\n\r\n"));
     EXPECT_EQ("Incompatible file.\r\nLanguages expected: FR and EN.", file);
 }
+
