@@ -5,6 +5,7 @@
 #include "analysis/shell/settings/ShellPaths.h"
 #include "analysis/shell/texts/Languages.h"
 #include "analysis/shell/texts/TranslationTables.h"
+#include "analysis/shell/util/Folding.h"
 #include "core/que/QuestionnaireRecords.h"
 
 #include <filesystem>
@@ -173,6 +174,7 @@ TEST_F(TranslationEditorTest, TheMessagesAreInTheScreenLanguage)
     Languages() = languagesBefore;
     FreeTranslationTables();
     Paths().programFolder = programBefore;
+    BuildFoldingTables(false, false); // loading a table left the shared folding case-sensitive
     EXPECT_EQ(0u, count.find("EN : Wrong number of categories!\r\n\r\n"));
     EXPECT_EQ("Incompatible file.\r\nLanguages expected: FR and EN.", file);
 }
