@@ -267,9 +267,11 @@ std::string FormatAnswer(SurveyDocument& doc, int question, int observation, con
     case 7: return FormatCodedAnswer(doc, question, record);
     case 8:
     {
-        // By the question's own date mask, as the entry shows it.
-        const double d = answer_layout::LoadDouble(record + q.fieldOffset);
-        return d == 0 ? NonResponseText() : FormatDateValue(d, doc.Runtime(question).dateFormatKind);
+        double d = answer_layout::LoadDouble(record + q.fieldOffset);
+        return d == 0 ? NonResponseText() : FormatDateValue(d, doc.Runtime(question).dateFormatKind == 3 ||
+                                                                       doc.Runtime(question).dateFormatKind == 4
+                                                                   ? 4
+                                                                   : 1);
     }
     default: return text;
     }
