@@ -5,6 +5,7 @@
 #include "analysis/shell/settings/ShellPaths.h"
 #include "analysis/shell/texts/Languages.h"
 #include "analysis/shell/texts/TranslationTables.h"
+#include "analysis/shell/util/Folding.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "survey/answers/AnswerRecordLayout.h"
 
@@ -288,6 +289,7 @@ TEST_F(ValuesListsTest, TheSelectionCountIsAScreenText)
     Languages() = languagesBefore;
     FreeTranslationTables();
     Paths().programFolder = programBefore;
+    BuildFoldingTables(false, false); // loading a table left the shared folding case-sensitive
     EXPECT_EQ("1 item selected", one);
     EXPECT_EQ("3 items selected", three);
 }
