@@ -4,14 +4,12 @@
 #include "analysis/design/view/QuestionnaireView.h"
 #include "analysis/design/view/ViewParts.h"
 #include "analysis/document/SurveyDocument.h"
+#include "analysis/shell/draw/PictureCursors.h"
 #include "platform/controls/lists/ListView.h"
-#include "platform/image/Bitmap.h"
-#include "platform/win/Display.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
-#include "ui/draw/Images.h"
 
 #include <algorithm>
 #include <chrono>
@@ -192,14 +190,7 @@ int DragHitRow(HWND list, platform::Point at)
 
 platform::HCURSOR DragCursor()
 {
-    // The picture is handed to the display once; the handle is its id.
-    static const bool made = [] {
-        const std::shared_ptr<platform::Bitmap> image = LoadPngResource(DragCursorId);
-        if (image)
-            platform::GetDisplay().SetCursorImage(DragCursorId, *image, platform::Point{0, 0});
-        return image != nullptr;
-    }();
-    return platform::LoadCursor(nullptr, platform::MAKEINTRESOURCE(made ? DragCursorId : platform::IDC_ARROW));
+    return LoadPictureCursor(DragCursorId, platform::Point{0, 0});
 }
 
 void MoveRowsByDrag(HWND list)

@@ -4,6 +4,7 @@
 #include "analysis/document/DocumentFiles.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/SurveyDocument.h"
+#include "analysis/document/ViewRegistry.h"
 #include "analysis/document/opening/SurveyOpening.h"
 #include "analysis/document/exchange/SplitJob.h"
 #include "analysis/shell/ShellMessages.h"
@@ -11,12 +12,15 @@
 #include "analysis/shell/companions/CompanionPrograms.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/dialogs/ListViewText.h"
+#include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/dialogs/OptionsDialog.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/settings/IniAccess.h"
 #include "analysis/shell/settings/ShellPaths.h"
 #include "analysis/shell/system/Companions.h"
+#include "core/Service.h"
 #include "core/que/QuestionnaireRecords.h"
+#include "platform/controls/Static.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
@@ -83,6 +87,8 @@ platform::INT_PTR TemplatePreparationProc(platform::HWND dialog, platform::UINT 
         FillTemplateAttributeList(dialog, *reinterpret_cast<TemplatePreparationState*>(lParam)->doc);
         return 1;
     }
+    if (message == platform::WM_CTLCOLORSTATIC)
+        return platform::ColourStaticsText(wParam, lParam, {TemplateAdjustButton}, GetPaletteColor(-1));
     if (message != platform::WM_COMMAND)
         return 0;
     auto* state = reinterpret_cast<TemplatePreparationState*>(platform::GetWindowLongPtr(dialog, platform::DWL_USER));
@@ -256,8 +262,15 @@ bool AdjustTemplateAttributes(SurveyDocument& doc)
     return true;
 }
 
+void CloseQuestionnaireListing()
+{
+    if (SurveyViews* views = Service<SurveyViews>::Find())
+        views->CloseView(ViewKind::Questionnaire);
+}
+
 int RunTemplatePreparation(SurveyDocument& doc)
 {
+    CloseQuestionnaireListing();
     TemplatePreparationState state{&doc};
     return RunModalDialog(TemplatePreparationTemplate, TemplatePreparationProc, reinterpret_cast<platform::LPARAM>(&state))
                    >= 0

@@ -47,6 +47,8 @@ std::string BuildTemplateAttributeText(const SurveyDocument& doc);
 bool AdjustTemplateAttributes(SurveyDocument& doc);
 // The dialog; the adjustment saves the survey and refreshes the list.
 int RunTemplatePreparation(SurveyDocument& doc);
+// The jobs change the questions: the questionnaire view that lists them closes first.
+void CloseQuestionnaireListing();
 
 // Item selection over fixed question positions (from 1): item k's input at
 // 17 + k, its output at 52 + k, the number chosen at 87.

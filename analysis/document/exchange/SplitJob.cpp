@@ -11,6 +11,7 @@
 #include "analysis/document/opening/SurveyState.h"
 #include "analysis/document/entry/viewer/ObservationNavigation.h"
 #include "analysis/document/exchange/VariableChanges.h"
+#include "analysis/document/exchange/CustomerJobs.h"
 #include "analysis/shell/app/ExitProgram.h"
 #include "analysis/shell/app/LanguageChoice.h"
 #include "analysis/shell/companions/CompanionPrograms.h"
@@ -176,6 +177,7 @@ bool DeleteQuestionsFrom(SurveyDocument& doc, int kept)
 
 int RunSplitJob(SurveyDocument& doc)
 {
+    CloseQuestionnaireListing();
     std::string merge;
     if (FindProgramFile(MergeProgram, "exe", &merge, false) != 1)
     {

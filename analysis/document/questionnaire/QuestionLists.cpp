@@ -386,7 +386,13 @@ std::string BuildGridHeaderLine(const SurveyDocument& doc, const GridHeaderSetti
 
 std::string SelectionCountText(int count)
 {
-    return std::to_string(count) + (count > 1 ? FrenchText(" éléments sélectionnés") : FrenchText(" élément sélectionné"));
+    // "singular|plural", the singular for 0 and 1.
+    const std::string both = TranslateScreenText(FrenchText("# élément sélectionné|# éléments sélectionnés"));
+    const std::size_t bar = both.find('|');
+    std::string text = bar == std::string::npos ? both : count > 1 ? both.substr(bar + 1) : both.substr(0, bar);
+    if (const std::size_t mark = text.find('#'); mark != std::string::npos)
+        text.replace(mark, 1, std::to_string(count));
+    return text;
 }
 
 } // namespace quorin

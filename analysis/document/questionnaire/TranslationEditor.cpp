@@ -3,6 +3,7 @@
 #include "analysis/document/questionnaire/DesignerServices.h"
 #include "analysis/document/DocumentFiles.h"
 #include "analysis/document/SurveyDocument.h"
+#include "analysis/shell/texts/ScreenTexts.h"
 #include "core/que/QuestionnaireRecords.h"
 
 #include <algorithm>
@@ -198,7 +199,11 @@ TranslationTable BuildTranslationRows(const SurveyDocument& doc, std::vector<Ext
     return table;
 }
 
-std::string ValidateTranslation(const SurveyDocument& doc, const TranslationItem& item, const std::string& text)
+namespace
+{
+
+// The check of a text by its kind, as the program holds the message (French).
+std::string FrenchCheckMessage(const SurveyDocument& doc, const TranslationItem& item, const std::string& text)
 {
     switch (item.kind)
     {
@@ -225,6 +230,14 @@ std::string ValidateTranslation(const SurveyDocument& doc, const TranslationItem
             return "P\xE9riode de l'enqu\xEAte trop long !";
         return "";
     }
+}
+
+} // namespace
+
+std::string ValidateTranslation(const SurveyDocument& doc, const TranslationItem& item, const std::string& text)
+{
+    const std::string message = FrenchCheckMessage(doc, item, text);
+    return message.empty() ? message : TranslateScreenText(message);
 }
 
 bool StoreTranslation(SurveyDocument& doc, const TranslationTable& table, int item, int entry, const std::string& text)
@@ -310,10 +323,15 @@ bool ExportTranslations(const SurveyDocument& doc, const TranslationTable& table
 std::string IncompatibleImportText(const SurveyDocument& doc, int entry, const std::string& bytes)
 {
     const bool shown = std::count(bytes.begin(), bytes.end(), '\t') >= 2;
-    return "Le fichier est incompatible.\r\rChaque ligne doit contenir une chaine et sa traduction s\xE9par\xE9 par "
-           "une tabulation.\rLa premi\xE8re ligne doit indiquer le nom des langues (" +
-           (shown ? std::string(doc.questionnaire.Langue.Get()) : std::string()) + "   " +
-           (shown ? EntryCode(doc, entry) : std::string()) + ").";
+    std::string text = TranslateScreenText(
+        "Le fichier est incompatible.%0D%0DChaque ligne doit contenir une chaine et sa traduction s\xE9par\xE9 par "
+        "une tabulation.%0DLa premi\xE8re ligne doit indiquer le nom des langues (#   #).",
+        512);
+    for (const std::string& code : {shown ? std::string(doc.questionnaire.Langue.Get()) : std::string(),
+                                    shown ? EntryCode(doc, entry) : std::string()})
+        if (const std::size_t mark = text.find('#'); mark != std::string::npos)
+            text.replace(mark, 1, code);
+    return text;
 }
 
 int ImportTranslations(const SurveyDocument& doc, TranslationTable& table, int entry, const std::string& bytes)

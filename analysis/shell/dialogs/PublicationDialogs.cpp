@@ -6,6 +6,7 @@
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/dialogs/DialogOwner.h"
+#include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/panels/PageOpening.h"
 #include "analysis/shell/panels/SurveyFacts.h"
@@ -13,6 +14,7 @@
 #include "analysis/shell/settings/ShellPaths.h"
 #include "analysis/shell/system/Companions.h"
 #include "analysis/shell/texts/ScreenTexts.h"
+#include "platform/controls/Static.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
@@ -303,9 +305,11 @@ int PublishSurveyFiles(const std::string& server, const std::string& account, co
 void RunDataAnalysisChooser()
 {
     const platform::INT_PTR end = RunModalDialog("IDD_001_OLDIES", [](platform::HWND dialog, platform::UINT message,
-                                                                        platform::WPARAM wParam, platform::LPARAM) -> platform::INT_PTR {
+                                                                        platform::WPARAM wParam, platform::LPARAM lParam) -> platform::INT_PTR {
         if (message == platform::WM_INITDIALOG)
             return 1;
+        if (message == platform::WM_CTLCOLORSTATIC)
+            return platform::ColourStaticsText(wParam, lParam, {13, 14}, GetPaletteColor(-1));
         if (message == platform::WM_COMMAND)
         {
             const int id = platform::LOWORD(wParam);
@@ -328,7 +332,7 @@ void RunDataAnalysisChooser()
 }
 
 platform::INT_PTR PublishDialogProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
-                                    platform::LPARAM)
+                                    platform::LPARAM lParam)
 {
     if (message == platform::WM_INITDIALOG)
     {
@@ -339,6 +343,8 @@ platform::INT_PTR PublishDialogProc(platform::HWND dialog, platform::UINT messag
         UpdatePublishServerFields(dialog);
         return 1;
     }
+    if (message == platform::WM_CTLCOLORSTATIC)
+        return platform::ColourStaticsText(wParam, lParam, {4}, GetPaletteColor(-1));
     if (message == platform::WM_COMMAND)
         return OnPublishCommand(dialog, platform::LOWORD(wParam)) ? 1 : 0;
     return 0;
@@ -347,7 +353,7 @@ platform::INT_PTR PublishDialogProc(platform::HWND dialog, platform::UINT messag
 void RunPublishDialog() { (void)RunModalDialog("IDD_001_PUBLIER", PublishDialogProc); }
 
 platform::INT_PTR KirvanoDialogProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
-                                    platform::LPARAM)
+                                    platform::LPARAM lParam)
 {
     if (message == platform::WM_INITDIALOG)
     {
@@ -366,6 +372,8 @@ platform::INT_PTR KirvanoDialogProc(platform::HWND dialog, platform::UINT messag
         UpdateKirvanoFields(dialog);
         return 1;
     }
+    if (message == platform::WM_CTLCOLORSTATIC)
+        return platform::ColourStaticsText(wParam, lParam, {4, 5}, GetPaletteColor(-1));
     if (message == platform::WM_COMMAND)
         return OnKirvanoCommand(dialog, platform::LOWORD(wParam)) ? 1 : 0;
     return 0;
@@ -406,7 +414,7 @@ void SetPublishSettings()
 }
 
 platform::INT_PTR OnlinePublicationDialogProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
-                                              platform::LPARAM)
+                                              platform::LPARAM lParam)
 {
     if (message == platform::WM_INITDIALOG)
     {
@@ -420,6 +428,8 @@ platform::INT_PTR OnlinePublicationDialogProc(platform::HWND dialog, platform::U
         UpdateOnlinePublicationControls(dialog);
         return 1;
     }
+    if (message == platform::WM_CTLCOLORSTATIC)
+        return platform::ColourStaticsText(wParam, lParam, {11, 12, 13, 14, 15, 26}, GetPaletteColor(-1));
     if (message == platform::WM_COMMAND)
         return OnOnlinePublicationCommand(dialog, platform::LOWORD(wParam), platform::HIWORD(wParam)) ? 1 : 0;
     return 0;

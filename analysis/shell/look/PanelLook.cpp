@@ -1,5 +1,6 @@
 #include "analysis/shell/look/PanelLook.h"
 
+#include "analysis/shell/draw/PictureCursors.h"
 #include "analysis/shell/settings/IniAccess.h"
 #include "analysis/shell/system/Companions.h"
 #include "platform/win/Dialogs.h"
@@ -26,7 +27,8 @@ constexpr unsigned HoverEdgeCommand = 1516;
 constexpr int HoverEdgeWidth = 10;
 constexpr int HoverFirstRecent = 2011;
 constexpr int HoverLastRecent = 2014;
-constexpr const char* HoverCursorName = "130";
+constexpr unsigned HoverCursorId = 130;
+constexpr platform::Point HoverCursorHotSpot{6, 1}; // the tip of the pointing finger
 
 struct LookSlot
 {
@@ -95,11 +97,8 @@ platform::LRESULT HoverButtonProc(platform::HWND button, platform::UINT message,
     const platform::WNDPROC own = found != HoverProcs().end() ? found->second : nullptr;
     if (message == platform::WM_SETCURSOR)
     {
-        if (const platform::HCURSOR cursor = platform::LoadCursor(nullptr, HoverCursorName))
-        {
-            (void)platform::SetCursor(cursor);
-            return 1;
-        }
+        (void)platform::SetCursor(LoadPictureCursor(HoverCursorId, HoverCursorHotSpot));
+        return 1;
     }
     else if (message == platform::WM_MOUSEMOVE)
         TrackHover(button, lParam);

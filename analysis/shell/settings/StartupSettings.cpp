@@ -1,5 +1,6 @@
 #include "analysis/shell/settings/StartupSettings.h"
 
+#include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/settings/IniAccess.h"
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/settings/ShellPaths.h"
@@ -101,6 +102,7 @@ void SelectSettingsFiles(bool migrationAllowed)
         // passwords: only its owner reads it, as the ini engine's own writes.
         if (CopyFileOver(user, installed))
             ::chmod(NativePath(user).c_str(), 0600);
+        (void)DebugMessage("recopie du point ini");
         WriteLists(lists, user);
     }
     paths.quorinIniPath = FileExists(user) ? user : installed;

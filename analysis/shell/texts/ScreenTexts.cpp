@@ -1,7 +1,6 @@
 #include "analysis/shell/texts/ScreenTexts.h"
 
 #include "QuorinResources.h"
-#include "analysis/shell/panels/CustomisedMode.h"
 #include "analysis/shell/texts/Languages.h"
 #include "analysis/shell/texts/TranslationTables.h"
 #include "platform/resources/ResourceBundle.h"
@@ -39,19 +38,12 @@ std::string Translated(int id, int language)
     return LookupTranslation(french, language, Languages().tablePrefix);
 }
 
-// A screen text as the customised deployment words it.
-std::string CustomisedScreenText(std::string text)
-{
-    ApplyCustomisedText(text);
-    return text;
-}
-
 platform::BOOL TranslateChild(platform::HWND child, platform::LPARAM)
 {
     char text[512];
     if (platform::GetWindowText(child, text, sizeof text) > 0)
         platform::SetWindowText(
-            child, CustomisedScreenText(LookupTranslation(text, Languages().screenLanguage, Languages().tablePrefix, 512)).c_str());
+            child, LookupTranslation(text, Languages().screenLanguage, Languages().tablePrefix, 512).c_str());
     return 1;
 }
 
@@ -78,7 +70,7 @@ bool FindQuorinText(int id, std::string* text)
 
 std::string LoadScreenString(int base, int index)
 {
-    return CustomisedScreenText(Translated(base + index, Languages().screenLanguage));
+    return Translated(base + index, Languages().screenLanguage);
 }
 
 std::string LoadPaperString(int n) { return Translated(PaperTextBase + n, Languages().paperTableLanguage); }
@@ -93,7 +85,7 @@ void TranslateDialog(platform::HWND window)
 
 std::string TranslateScreenText(const std::string& french, std::size_t capacity)
 {
-    return CustomisedScreenText(LookupTranslation(french, Languages().screenLanguage, Languages().tablePrefix, capacity));
+    return LookupTranslation(french, Languages().screenLanguage, Languages().tablePrefix, capacity);
 }
 
 std::string FrenchText(const char* utf8) { return platform::ResourceText(utf8); }

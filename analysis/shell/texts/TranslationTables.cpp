@@ -1,5 +1,6 @@
 #include "analysis/shell/texts/TranslationTables.h"
 
+#include "analysis/shell/panels/CustomisedMode.h"
 #include "analysis/shell/system/Companions.h"
 #include "analysis/shell/texts/Languages.h"
 #include "analysis/shell/util/FileUtilities.h"
@@ -170,6 +171,9 @@ std::string LookupTranslation(const std::string& source, int language, const std
         if (matched && !found.empty() && found != "=")
             target = found;
     }
+    // A customised deployment words any text its own way, printed ones too,
+    // as the program holds it: before its escapes are replaced.
+    ApplyCustomisedText(target);
     ReplaceTextEscapes(target);
     if (capacity > 0 && target.size() > capacity - 1)
         target.resize(capacity - 1);

@@ -5,11 +5,14 @@
 #include "analysis/shell/companions/CompanionPrograms.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/PublicationDialogs.h"
+#include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/panels/PageOpening.h"
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/settings/ShellPaths.h"
 #include "platform/display/HeadlessDisplay.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/image/Bitmap.h"
 #include "platform/win/Display.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
@@ -73,6 +76,21 @@ protected:
     {
         const platform::HWND item = platform::GetDlgItem(dialog, id);
         return item != nullptr && platform::IsWindowVisible(item);
+    }
+    // The text colour each static is given (0x123456 when the dialog leaves it alone).
+    static std::vector<platform::ColorRef> StaticColours(platform::HWND dialog, std::initializer_list<int> ids)
+    {
+        std::vector<platform::ColorRef> colours;
+        for (int id : ids)
+        {
+            auto dc = platform::DeviceContext::CreateForBitmap(platform::Bitmap::Create(2, 2));
+            dc->SetTextColor(0x123456);
+            const platform::LRESULT coloured =
+                platform::SendMessage(dialog, platform::WM_CTLCOLORSTATIC, reinterpret_cast<platform::WPARAM>(dc.get()),
+                                      reinterpret_cast<platform::LPARAM>(platform::GetDlgItem(dialog, id)));
+            colours.push_back(coloured != 0 ? dc->GetTextColor() : 0x123456);
+        }
+        return colours;
     }
     // Every file of the run's temporary folder that the browser was sent to.
     std::string ForwardedTo(const std::string& page) { return ReadFile(page); }
@@ -159,6 +177,45 @@ TEST_F(PublicationTest, AFailedPublicationKeepsTheDialogOpenAndSaysSo)
     EXPECT_EQ(MessageBuffer(), "Publication impossible");
     ASSERT_EQ(platform::GetMessageBoxLog().size(), 1u);
     EXPECT_EQ(platform::GetMessageBoxLog()[0].text, "Publication impossible");
+}
+
+// The explanations of the three dialogs are in the panel text colour; the other statics keep theirs.
+TEST_F(PublicationTest, TheExplanationsOfTheThreeDialogsAreInThePanelTextColour)
+{
+    const platform::ColorRef panel = GetPaletteColor(-1);
+    ASSERT_NE(panel, 0x123456u);
+    std::vector<platform::ColorRef> chooser, publish, statistics;
+    Answer([&](platform::HWND dialog) {
+        chooser = StaticColours(dialog, {13, 14, 11});
+        Press(dialog, 1);
+    });
+    RunDataAnalysisChooser();
+    Answer([&](platform::HWND dialog) {
+        publish = StaticColours(dialog, {4, 21});
+        Press(dialog, platform::IDCANCEL);
+    });
+    RunPublishDialog();
+    Answer([&](platform::HWND dialog) {
+        statistics = StaticColours(dialog, {4, 5, 12});
+        Press(dialog, platform::IDCANCEL);
+    });
+    RunKirvanoDialog();
+    EXPECT_EQ(chooser, (std::vector<platform::ColorRef>{panel, panel, 0x123456}));
+    EXPECT_EQ(publish, (std::vector<platform::ColorRef>{panel, 0x123456}));
+    EXPECT_EQ(statistics, (std::vector<platform::ColorRef>{panel, panel, 0x123456}));
+}
+
+// The texts of the online publication dialog are in the dialog's text colour; its fields keep theirs.
+TEST_F(PublicationTest, TheOnlinePublicationTextsAreInTheDialogsTextColour)
+{
+    const platform::ColorRef panel = GetPaletteColor(-1);
+    std::vector<platform::ColorRef> colours;
+    Answer([&](platform::HWND dialog) {
+        colours = StaticColours(dialog, {11, 13, 14, 15, 26, 21});
+        Press(dialog, platform::IDCANCEL);
+    });
+    RunOnlinePublicationDialog();
+    EXPECT_EQ(colours, (std::vector<platform::ColorRef>{panel, panel, panel, panel, panel, 0x123456}));
 }
 
 TEST_F(PublicationTest, TheWebStatisticsDialogRemembersTheOwnSurveyChoice)

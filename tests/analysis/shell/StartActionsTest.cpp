@@ -210,4 +210,17 @@ TEST_F(StartActionsTest, TheTextsFileReplacesTranslatedTexts)
     EXPECT_EQ(TranslateScreenText("Annuler"), "Annuler");
 }
 
+// The texts file takes a text as the program holds it, before its escapes
+// become line breaks and tabs; the replacement's escapes are then replaced,
+// and printed texts are replaced as the interface's are.
+TEST_F(StartActionsTest, TheTextsFileTakesTextsBeforeTheirEscapesAndPrintedTextsToo)
+{
+    Customise(1, "[OEM]\r\nChaines=textes\r\n");
+    WriteFile("program/textes.txt", "; textes\r\n\"Ligne%0Dsuite\"\tUne ligne\r\n\"Fermer\"\t\"Quitter\xA7vite\"\r\n"
+                                    "\"Total\"\t\"Ensemble\"\r\n");
+    EXPECT_EQ(TranslateScreenText("Ligne%0Dsuite"), "Une ligne");
+    EXPECT_EQ(TranslateScreenText("Fermer"), "Quitter\r\nvite");
+    EXPECT_EQ(LoadPaperString(1), "Ensemble");
+}
+
 } // namespace

@@ -1,3 +1,4 @@
+#include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/settings/IniAccess.h"
 #include "analysis/shell/settings/ShellPaths.h"
 #include "analysis/shell/settings/StartupSettings.h"
@@ -5,6 +6,7 @@
 #include "ShellTestSupport.h"
 
 #include "core/text/Variant.h"
+#include "platform/win/MessageBox.h"
 #include "ui/sys/SettingsFiles.h"
 
 #include <filesystem>
@@ -45,6 +47,20 @@ TEST_F(StartupSettingsTest, AFirstStartCopiesTheInstalledSettings)
     struct stat info{};
     ASSERT_EQ(::stat(User().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+// In debug mode the refresh of the user's copy says so.
+TEST_F(StartupSettingsTest, InDebugModeTheRefreshSaysSo)
+{
+    WriteFile("program/Quorin.ini", "[OPTIONS]\r\nNBDECPOURC=3\r\n");
+    platform::ClearMessageBoxLog();
+    Messages().debugMode = true;
+    SelectSettingsFiles(true);
+    SelectSettingsFiles(true); // the copy is up to date: nothing to say
+    Messages().debugMode = false;
+    ASSERT_EQ(platform::GetMessageBoxLog().size(), 1u);
+    EXPECT_EQ(platform::GetMessageBoxLog()[0].text, "recopie du point ini");
+    EXPECT_EQ(platform::GetMessageBoxLog()[0].caption, "debug");
 }
 
 TEST_F(StartupSettingsTest, WithoutMigrationOrUserCopyTheInstalledFileIsUsed)

@@ -2,8 +2,14 @@
 
 #include "analysis/document/answers/AnswerValues.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
+#include "analysis/shell/settings/ShellPaths.h"
+#include "analysis/shell/texts/Languages.h"
+#include "analysis/shell/texts/TranslationTables.h"
+#include "analysis/shell/util/Folding.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "survey/answers/AnswerRecordLayout.h"
+
+#include <filesystem>
 
 using namespace quorin;
 
@@ -261,4 +267,29 @@ TEST_F(ValuesListsTest, GridHeaderWidensToTheQuestionNumberAndStopsNearItsLimit)
     EXPECT_GT(line.size(), 31980u);
     EXPECT_LE(line.size(), 31980u + 11u);
     EXPECT_EQ(line.size() % 11, 0u);
+}
+
+// The count of selected items is a screen text: singular up to one, plural above, in the screen language.
+TEST_F(ValuesListsTest, TheSelectionCountIsAScreenText)
+{
+    EXPECT_EQ("0 \xE9l\xE9ment s\xE9lectionn\xE9", SelectionCountText(0));
+    EXPECT_EQ("1 \xE9l\xE9ment s\xE9lectionn\xE9", SelectionCountText(1));
+    EXPECT_EQ("2 \xE9l\xE9ments s\xE9lectionn\xE9s", SelectionCountText(2));
+    const std::string programBefore = Paths().programFolder;
+    const LanguageState languagesBefore = Languages();
+    std::filesystem::create_directories(Path("program"));
+    WriteFile(Path("program/QuorinEN.txt"),
+              "h\r\n\"# \xE9l\xE9ment s\xE9lectionn\xE9|# \xE9l\xE9ments s\xE9lectionn\xE9s\"\t# item selected|# items selected\r\n");
+    Paths().programFolder = Path("program");
+    FreeTranslationTables();
+    ResetLanguages();
+    Languages().screenLanguage = 1;
+    const std::string one = SelectionCountText(1);
+    const std::string three = SelectionCountText(3);
+    Languages() = languagesBefore;
+    FreeTranslationTables();
+    Paths().programFolder = programBefore;
+    BuildFoldingTables(false, false); // loading a table left the shared folding case-sensitive
+    EXPECT_EQ("1 item selected", one);
+    EXPECT_EQ("3 items selected", three);
 }

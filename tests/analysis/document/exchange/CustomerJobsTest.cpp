@@ -7,10 +7,12 @@
 #include "analysis/document/exchange/SplitJob.h"
 #include "analysis/document/exchange/VariableChanges.h"
 #include "analysis/document/DocumentFiles.h"
+#include "analysis/document/ViewRegistry.h"
 #include "analysis/document/opening/SurveyState.h"
 #include "analysis/document/exchange/SurveyTools.h"
 #include "analysis/document/opening/SurveyOpening.h"
 #include "analysis/document/questionnaire/SurveyTranslations.h"
+#include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/texts/Languages.h"
 #include "analysis/shell/app/LanguageChoice.h"
@@ -19,6 +21,8 @@
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/image/Bitmap.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Display.h"
 #include "platform/win/Input.h"
@@ -156,14 +160,26 @@ TEST_F(CustomerJobsTest, TheTemplateDialogSavesAndRefreshesEvenWithoutTheCode)
     doc.questions[0]->Libelle.Set("Age en 2024");
     ASSERT_EQ(std::string::npos, ReadFile(doc.surveyFileName).find("Age en 2024"));
     int rowsAfter = -1;
+    std::vector<platform::ColorRef> colours;
     Screen().QueueStep([&] {
         platform::HWND d = platform::GetActiveWindow();
+        // The adjust button's text is in the panel text colour; the list keeps its own.
+        for (int id : {TemplateAdjustButton, TemplateAttributeList})
+        {
+            auto dc = platform::DeviceContext::CreateForBitmap(platform::Bitmap::Create(2, 2));
+            dc->SetTextColor(0x123456);
+            const platform::LRESULT coloured =
+                platform::SendMessage(d, platform::WM_CTLCOLORSTATIC, reinterpret_cast<platform::WPARAM>(dc.get()),
+                                      reinterpret_cast<platform::LPARAM>(platform::GetDlgItem(d, id)));
+            colours.push_back(coloured != 0 ? dc->GetTextColor() : 0x123456);
+        }
         (void)platform::SendMessage(d, platform::WM_COMMAND, TemplateAdjustButton, 0);
         rowsAfter = static_cast<int>(platform::SendDlgItemMessage(d, TemplateAttributeList, platform::LVM_GETITEMCOUNT, 0, 0));
         (void)platform::SendMessage(d, platform::WM_COMMAND, platform::IDCANCEL, 0);
     });
     EXPECT_EQ(1, RunTemplatePreparation(doc));
     EXPECT_EQ(1, rowsAfter);
+    EXPECT_EQ(colours, (std::vector<platform::ColorRef>{GetPaletteColor(-1), 0x123456}));
     EXPECT_NE(std::string::npos, ReadFile(doc.surveyFileName).find("Age en 2024")); // saved
     EXPECT_EQ(TemplateLabelBit, doc.Question(0).Attributs);    // unchanged
 }
@@ -521,6 +537,45 @@ TEST_F(SplitJobTest, TheJobStopsBeforeAnyFileWithoutTheMergeProgram)
     EXPECT_FALSE(std::filesystem::exists(Path(SplitJob.jobFolder)));
     EXPECT_EQ(answersBefore, ReadFile(doc.answersFileName));
     EXPECT_TRUE(doc.surveyOpen);
+}
+
+namespace
+{
+
+// Records the views the jobs close.
+class ClosedViews : public SurveyViews
+{
+public:
+    bool IsViewOpen(ViewKind) override { return true; }
+    void SendToView(ViewKind, unsigned) override {}
+    void CloseView(ViewKind kind) override { closed.push_back(kind); }
+    void RecomputeAnalysisResult() override {}
+    void RecomputeAutomaticAnalysis() override {}
+    void SetMainTitle(const std::string&) override {}
+    std::string GetMenuItemText(int) override { return ""; }
+
+    std::vector<ViewKind> closed;
+};
+
+} // namespace
+
+// The template dialog and the split job work on the survey's questions: the
+// questionnaire view that lists them closes first.
+TEST_F(SplitJobTest, TheTemplateDialogAndTheSplitJobCloseTheQuestionnaireViewFirst)
+{
+    SplitSurvey({1, 2});
+    ClosedViews views;
+    ScopedService<SurveyViews> installed{&views};
+    Screen().QueueStep([] { (void)platform::SendMessage(platform::GetActiveWindow(), platform::WM_COMMAND, platform::IDCANCEL, 0); });
+    (void)RunTemplatePreparation(doc);
+    ASSERT_EQ(1u, views.closed.size());
+    EXPECT_EQ(ViewKind::Questionnaire, views.closed[0]);
+    SpecificFunctions().questionnairePath = [this] { return doc.surveyFileName; };
+    WriteFile(Path("specifique.ini"), "[QUORIN]\r\nFonction=Decoupage\r\nname=G\r\n");
+    EXPECT_TRUE(RunCustomerJob(doc, SplitJob.keyword));
+    SpecificFunctions().questionnairePath = nullptr;
+    ASSERT_EQ(2u, views.closed.size());
+    EXPECT_EQ(ViewKind::Questionnaire, views.closed[1]);
 }
 
 namespace

@@ -2,7 +2,13 @@
 
 #include "analysis/document/questionnaire/SurveyTranslations.h"
 #include "analysis/document/questionnaire/TranslationEditor.h"
+#include "analysis/shell/settings/ShellPaths.h"
+#include "analysis/shell/texts/Languages.h"
+#include "analysis/shell/texts/TranslationTables.h"
+#include "analysis/shell/util/Folding.h"
 #include "core/que/QuestionnaireRecords.h"
+
+#include <filesystem>
 
 using namespace quorin;
 
@@ -140,3 +146,36 @@ TEST_F(TranslationEditorTest, TheUntranslatedOnlyExportKeepsTheRowsStillToTransl
         EXPECT_NE(std::string::npos, ReadFile(path).find("\r\nVotre nom\t" + std::string(c.cell) + "\r\n"));
     }
 }
+
+// The editor's messages are screen texts: they reach the user in the screen
+// language, their "%0D" as line breaks.
+TEST_F(TranslationEditorTest, TheMessagesAreInTheScreenLanguage)
+{
+    const std::string incompatible =
+        "Le fichier est incompatible.%0D%0DChaque ligne doit contenir une chaine et sa traduction s\xE9par\xE9 par une "
+        "tabulation.%0DLa premi\xE8re ligne doit indiquer le nom des langues (#   #).";
+    EXPECT_EQ("Le fichier est incompatible.\r\n\r\nChaque ligne doit contenir une chaine et sa traduction s\xE9par\xE9 "
+              "par une tabulation.\r\nLa premi\xE8re ligne doit indiquer le nom des langues (FR   EN).",
+              IncompatibleImportText(doc, 0, "FR\tDE\r\nVotre nom\tIhr Name\r\n"));
+    const std::string programBefore = Paths().programFolder;
+    const LanguageState languagesBefore = Languages();
+    std::filesystem::create_directories(Path("program"));
+    WriteFile(Path("program/QuorinEN.txt"), "h\r\n\"Nombre de modalit\xE9s incorrect !\"\tWrong number of categories!\r\n\"" +
+                                                 incompatible + "\"\tIncompatible file.%0DLanguages expected: # and #.\r\n");
+    Paths().programFolder = Path("program");
+    FreeTranslationTables();
+    ResetLanguages();
+    Languages().screenLanguage = 1;
+    TranslationTable table = BuildTranslationRows(doc);
+    const int row = RowOf(table, "Oui;Non");
+    table.rows[static_cast<std::size_t>(row)].cells[0] = "Yes";
+    const std::string count = CommitAllTranslations(doc, table, nullptr);
+    const std::string file = IncompatibleImportText(doc, 0, "FR\tDE\r\nVotre nom\tIhr Name\r\n");
+    Languages() = languagesBefore;
+    FreeTranslationTables();
+    Paths().programFolder = programBefore;
+    BuildFoldingTables(false, false); // loading a table left the shared folding case-sensitive
+    EXPECT_EQ(0u, count.find("EN : Wrong number of categories!\r\n\r\n"));
+    EXPECT_EQ("Incompatible file.\r\nLanguages expected: FR and EN.", file);
+}
+

@@ -62,6 +62,10 @@ TEST_F(LanguageChoiceTest, TheListOffersTheFiveLanguagesWithTheCurrentOneSelecte
         EXPECT_EQ(first, "Fran\xE7" "ais");
         EXPECT_EQ(last, "Espagnol");
         EXPECT_EQ(quorin::GetComboSelection(dialog, 3), 2);
+        // The dialog says that a change needs the program to start again.
+        char restart[256] = {};
+        (void)platform::GetDlgItemText(dialog, 10, restart, static_cast<int>(sizeof restart));
+        EXPECT_STREQ(restart, "Il est n\xE9" "cessaire de red\xE9marrer le logiciel apr\xE8s un changement de langue.");
     };
     QueueChoice(-1, platform::IDCANCEL);
     EXPECT_EQ(quorin::ChooseScreenLanguage(), 0);

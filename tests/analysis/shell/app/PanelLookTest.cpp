@@ -3,6 +3,7 @@
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/look/PanelLook.h"
 #include "platform/win/Dialogs.h"
+#include "platform/win/Input.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
@@ -121,6 +122,21 @@ TEST_F(PanelLookTest, MovingBetweenButtonsRepaintsBothAndTellsThePanelOnce)
     EXPECT_EQ(hoverCommands[0], (std::pair<int, platform::LPARAM>{1516, -1}));
     platform::DestroyWindow(panel);
     EXPECT_EQ(quorin::HoveredButton(), nullptr);
+}
+
+TEST_F(PanelLookTest, APanelButtonShowsTheProgramsPointingCursor)
+{
+    CreateMain();
+    const platform::HWND panel = quorin::CreateModelessDialog("IDD_100_QUEFAITON51", RecordingPanelProc);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(quorin::SubclassHoverButton(panel, 4001), 1);
+    const platform::HWND button = platform::GetDlgItem(panel, 4001);
+    (void)platform::SetCursor(platform::LoadCursor(nullptr, platform::MAKEINTRESOURCE(platform::IDC_ARROW)));
+    EXPECT_EQ(platform::SendMessage(button, platform::WM_SETCURSOR, reinterpret_cast<platform::WPARAM>(button),
+                                    platform::MAKELPARAM(platform::HTCLIENT, platform::WM_MOUSEMOVE)),
+              1);
+    EXPECT_EQ(platform::GetCursorId(platform::GetCursor()), 130u);
+    platform::DestroyWindow(panel);
 }
 
 } // namespace
