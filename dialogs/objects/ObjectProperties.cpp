@@ -82,7 +82,8 @@ bool ObjectProperties::OnInitDialog()
     if (showModeButton)
         MakeModeButton();
     ChooseNamedPage();
-    return true;
+    // A page that named the control to take the focus keeps it.
+    return !ActivePageChoseFocus();
 }
 
 void ObjectProperties::MakeScopeCombo()

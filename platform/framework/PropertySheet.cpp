@@ -1,6 +1,7 @@
 #include "platform/framework/PropertySheet.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiObjects.h"
@@ -265,8 +266,12 @@ bool PropertySheetBase::SetActivePage(int index)
         ShowWindow(current->GetHandle(), SW_HIDE);
     active = index;
     ShowWindow(next->GetHandle(), SW_SHOW);
-    if (HWND first = GetNextDlgTabItem(next->GetHandle(), nullptr, false))
-        GotoDlgCtrl(hwnd, first);
+    HWND focus = std::exchange(next->focusAfterActivation, nullptr);
+    pageChoseFocus = focus && IsChild(next->GetHandle(), focus);
+    if (!pageChoseFocus)
+        focus = GetNextDlgTabItem(next->GetHandle(), nullptr, false);
+    if (focus)
+        GotoDlgCtrl(hwnd, focus);
     RedrawTabs();
     return true;
 }

@@ -29,6 +29,10 @@ public:
     void SetModified(bool modified = true);
     bool IsModified() const { return modified; }
 
+    // The control to take the focus once the sheet shows the page, in place
+    // of the page's first control; asked while the page is made or made
+    // active, it serves that one activation.
+    void SetFocusAfterActivation(HWND control) { focusAfterActivation = control; }
     // False keeps the sheet from showing the page.
     virtual bool OnSetActive() { return true; }
     // False (invalid input) keeps the page active.
@@ -54,6 +58,7 @@ private:
     std::string title;
     bool titleSet = false;
     bool modified = false;
+    HWND focusAfterActivation = nullptr;
     DialogTemplate childTemplate;
 };
 
@@ -76,6 +81,8 @@ public:
     INT_PTR DoModal(HWND owner = nullptr) override;
     [[nodiscard]] bool SetActivePage(int index);
     int GetActiveIndex() const { return active; }
+    // Whether the focus went, at the last activation, to the control the page named.
+    bool ActivePageChoseFocus() const { return pageChoseFocus; }
     PropertyPageBase* GetActivePage() const;
     int GetPageCount() const { return static_cast<int>(pages.size()); }
     PropertyPageBase* GetPage(int index) const;
@@ -113,6 +120,7 @@ private:
     int start = 0;
     int active = -1;
     bool wizard = false;
+    bool pageChoseFocus = false;
     std::vector<PropertyPageBase*> pages;
     DialogTemplate sheetTemplate;
     std::vector<DialogItemTemplate> buttons;

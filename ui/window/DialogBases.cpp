@@ -84,7 +84,9 @@ bool PropSheet::OnInitDialog()
     SetHandle(hwnd);
     (void)platform::PropertySheetBase::OnInitDialog();
     Translate();
-    return true;
+    // True lets the dialog give the focus as usual; a page that named its
+    // control keeps it.
+    return !ActivePageChoseFocus();
 }
 
 void PropSheet::Translate()

@@ -304,6 +304,7 @@ void GroupContentPage::WriteCard(Object& card, const std::vector<String>& cardNa
         group->variables = cardNames;
         if (cardRules != nullptr)
             group->rules = *cardRules;
+        group->EvenRules();
     }
 }
 

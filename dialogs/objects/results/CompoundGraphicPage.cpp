@@ -61,6 +61,8 @@ void CompoundGraphicPage::PrepareControls()
     series.AddString(Literal("Séries en colonnes"));
     FillComboBox(GetItem(SeriesId).GetHandle(), series);
     ResultsGraphicPage::PrepareControls();
+    // The page opens on its chart model, the choice the rest of it depends on.
+    SetFocusAfterActivation(GetItem(ModelId).GetHandle());
 }
 
 void CompoundGraphicPage::ChooseModel(const String& name)

@@ -104,6 +104,8 @@ void GroupGraphicPage::PrepareControls()
     fill(BuildId, {"Effectifs", "Pourcentages"});
     fill(SeriesId, {"Séries en lignes", "Séries en colonnes"});
     ResultsGraphicPage::PrepareControls();
+    // The page opens on its chart model, the choice the rest of it depends on.
+    SetFocusAfterActivation(GetItem(ModelId).GetHandle());
 }
 
 void GroupGraphicPage::ChooseModel(const String& name)

@@ -392,6 +392,12 @@ private:
         filling = false;
         const int end = state.CurrentSource().GetLength();
         (void)platform::SendMessage(GetItem(SourceEdit).Window::GetHandle(), platform::EM_SETSEL, end, end);
+        if (state.kind != ComputationRecompute || state.question)
+        {
+            // On activation the sheet gives the focus once the page is shown.
+            SetFocusAfterActivation(GetItem(SourceEdit).Window::GetHandle());
+            FocusItem(SourceEdit);
+        }
         if (state.question)
         {
             CheckItem(SourceAutomatic, state.question->GetSystemKind() == 0);

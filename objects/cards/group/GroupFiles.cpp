@@ -142,6 +142,7 @@ void GroupObject::WriteProperties(PropertyOutputStream& stream, const String& se
     stream.BeginSection(section);
     if (!style)
     {
+        EvenRules();
         WriteIdentityProperties(stream, false);
         WriteLanguageTextsProperties(stream, "Nom", names);
         for (std::size_t i = 0; i < variables.size(); ++i)
@@ -211,6 +212,7 @@ void GroupObject::WriteXML(XMLPropertyWriter& writer, bool style, bool)
     BeginXMLBlock(writer, "group", style);
     if (!style)
     {
+        EvenRules();
         WriteLanguageTextsXML(writer, "name", names);
         for (std::size_t i = 0; i < variables.size(); ++i)
         {
@@ -396,7 +398,7 @@ int GroupOlderChartType(const GroupObject& c, const GroupChartReading& r)
         const Question* q = c.GetQuestion(i);
         if (!q)
             continue;
-        if (c.rules[static_cast<std::size_t>(i)].IsNumeric(*q))
+        if (c.RulesAt(static_cast<std::size_t>(i)).IsNumeric(*q))
             ++numeric;
         else
             ++closed;

@@ -192,6 +192,20 @@ void GroupObject::HarmoniseRules(StatisticRules& target) const
     target.numbersInClasses = first.numbersInClasses;
 }
 
+void GroupObject::EvenRules()
+{
+    const StatisticRules common = rules.empty() ? StatisticRules() : rules.front();
+    rules.resize(variables.size(), common);
+}
+
+const StatisticRules& GroupObject::RulesAt(std::size_t i) const
+{
+    static const StatisticRules none;
+    if (i < rules.size())
+        return rules[i];
+    return rules.empty() ? none : rules.front();
+}
+
 void GroupObject::AddVariablesFrom(const Object& other, bool harmonise)
 {
     if (const auto* group = dynamic_cast<const GroupObject*>(&other); group && other.GetKind() == KindGroupCard)
@@ -199,7 +213,7 @@ void GroupObject::AddVariablesFrom(const Object& other, bool harmonise)
         if (group->parts[TablePart])
             SetProperty(145, Variant(1));
         for (std::size_t i = 0; i < group->variables.size(); ++i)
-            AddVariable(group->variables[i], group->rules[i]);
+            AddVariable(group->variables[i], group->RulesAt(i));
     }
     else if (const auto* card = dynamic_cast<const VariableObject*>(&other); card && other.GetKind() == KindVariableCard)
     {
@@ -242,6 +256,7 @@ void GroupObject::SetSignificanceColouring(bool on)
 
 void GroupObject::MoveVariable(int from, int to)
 {
+    EvenRules();
     const auto f = static_cast<std::ptrdiff_t>(from);
     const auto t = static_cast<std::ptrdiff_t>(to);
     String name = variables[static_cast<std::size_t>(from)];
@@ -351,7 +366,7 @@ void GroupObject::AddUsedFiles(Strings& files, std::int64_t& total)
         const Question* q = GetQuestion(static_cast<int>(i));
         if (!q)
             continue;
-        const StatisticRules& r = rules[i];
+        const StatisticRules& r = RulesAt(i);
         if (q->GetType() == TypeCode && r.useCodeDictionary && !r.codeDictionary.IsEmpty())
             AddFileToList(study ? study->ResolvePath(r.codeDictionary) : r.codeDictionary, files, total);
         if (q->GetType() == TypeText && r.textMode && r.textDictionaryMode && !r.textDictionary.IsEmpty())

@@ -90,6 +90,12 @@ public:
     void PutVariable(const String& name, const StatisticRules& variableRules);
     void AddVariablesFrom(const Object& other, bool harmonise);
     void HarmoniseRules(StatisticRules& target) const;
+    // One rules record per name again: a name without one (a damaged file, a
+    // partial edit) gets the card's common rules, as a name read alone does;
+    // records without a name are dropped.
+    void EvenRules();
+    // The rules of name i; the card's common rules when it has no record.
+    const StatisticRules& RulesAt(std::size_t i) const;
     bool HasSignificanceColouring() const;
     void SetSignificanceColouring(bool on);
     void PermuteVariables();

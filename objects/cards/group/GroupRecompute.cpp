@@ -74,6 +74,7 @@ bool GroupObject::ClassifyVariables()
     const int count = static_cast<int>(variables.size());
     if (count < 1 || count > Service<ResultsSetup>::Get().GetMaxGroupVariables())
         return false;
+    EvenRules();
     const String weighting = sheet ? sheet->GetWeightingName() : String();
     const Question* weight = survey && !weighting.IsEmpty() ? survey->FindQuestion(weighting) : nullptr;
     for (int i = 0; i < count; ++i)

@@ -17,6 +17,7 @@
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Display.h"
 #include "platform/win/Input.h"
+#include "platform/win/Windows.h"
 #include "platform/win/MessageBox.h"
 #include "script/study/QuorinBasicVariables.h"
 #include "script/ScriptServices.h"
@@ -1017,4 +1018,23 @@ TEST_F(ComputationWizardTest, ModelsTextBecomesTheSource)
     int choice = -1;
     EXPECT_FALSE(wizard.Run(choice));
     EXPECT_TRUE(modelsShown);
+}
+
+// The source page opens with the focus in the edit box, the caret after the
+// source, not on the page's first control.
+TEST_F(ComputationWizardTest, TheSourcePageGivesTheFocusToItsEditBox)
+{
+    auto table = MakeTable();
+    SteppedComputationWizard wizard(study, *table);
+    int focused = 0;
+    wizard.steps = {
+        [](PropSheet& w) { w.PressButton(platform::ID_WIZNEXT); },
+        [&focused](PropSheet& w) {
+            focused = platform::GetDlgCtrlID(platform::GetFocus());
+            w.PressButton(platform::IDCANCEL);
+        },
+    };
+    int choice = -1;
+    (void)wizard.Run(choice);
+    EXPECT_EQ(focused, 8);
 }

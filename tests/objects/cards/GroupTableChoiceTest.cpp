@@ -144,3 +144,34 @@ TEST(GroupTestResults, CommentAloneAndTheLabel)
     ASSERT_TRUE(label);
     EXPECT_EQ(Text(label->GetText()), both);
 }
+
+TEST(GroupRulesRecords, NamesAndRulesOfDifferentCountsAreEvenedWithoutACrash)
+{
+    // A card read from a damaged file, or half edited, may hold more or fewer
+    // rules records than question names.
+    for (std::size_t records : {0u, 1u, 2u, 5u})
+    {
+        GroupFixture f(8);
+        f.Closed("C", 2);
+        f.Numeric("X");
+        f.Numeric("Y");
+        auto card = f.Card({"C", "X", "Y"});
+        StatisticRules own;
+        own.ignoreMissing = 0;
+        card->rules.assign(records, own);
+        card->Recompute();
+        EXPECT_EQ(card->closedQuestions.GetCount(), 1) << records;
+        EXPECT_EQ(card->numericQuestions.GetCount(), 2) << records;
+        ASSERT_EQ(card->rules.size(), 3u) << records;
+        for (const StatisticRules& r : card->rules)
+            EXPECT_EQ(r.ignoreMissing, records > 0 ? 0 : 1) << "the card's common rules, " << records;
+        card->rules.resize(records > 0 ? records - 1 : 0);
+        card->PermuteVariables();
+        EXPECT_EQ(card->variables.front(), String("X")) << records;
+        EXPECT_EQ(card->rules.size(), 3u) << records;
+        auto copy = f.Card({});
+        card->rules.resize(1);
+        copy->AddVariablesFrom(*card, false);
+        EXPECT_EQ(copy->variables.size(), 3u) << records;
+    }
+}

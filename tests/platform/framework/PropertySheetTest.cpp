@@ -16,6 +16,7 @@ using namespace platform;
 namespace {
 
 constexpr int IDC_PAGE_VALUE = 1001;
+constexpr int IDC_PAGE_FLAG = 1002;
 
 std::vector<std::string> events;
 
@@ -297,4 +298,56 @@ TEST_F(PropertySheetTest, AGivenTabControlRectangleCarriesTheTabsAndEveryPage)
     EXPECT_EQ(restored.tabs, before.tabs);
     EXPECT_EQ(restored.first, before.first);
     EXPECT_EQ(restored.second, before.first);
+}
+
+namespace {
+
+// A page that names the control to take the focus: at its making, and at
+// each activation when asked to.
+class FocusingPage : public PropertyPageBase
+{
+public:
+    FocusingPage() : PropertyPageBase("IDD_PAGE4") {}
+    bool everyActivation = false;
+
+protected:
+    bool OnInitDialog() override
+    {
+        PropertyPageBase::OnInitDialog();
+        SetFocusAfterActivation(GetDlgItem(GetHandle(), IDC_PAGE_FLAG));
+        return true;
+    }
+    bool OnSetActive() override
+    {
+        if (everyActivation)
+            SetFocusAfterActivation(GetDlgItem(GetHandle(), IDC_PAGE_FLAG));
+        return true;
+    }
+};
+
+} // namespace
+
+TEST_F(PropertySheetTest, APageNamesTheControlThatTakesTheFocusOtherPagesTheirFirst)
+{
+    for (const bool everyActivation : {false, true})
+    {
+        testwin::Reset();
+        resources::RegisterTestFrameworkResources();
+        FocusingPage asking;
+        asking.everyActivation = everyActivation;
+        Page plain{"IDD_PAGE1", "1"};
+        PropertySheetBase twoPages{"Propri\xE9t\xE9s"};
+        twoPages.AddPage(&asking);
+        twoPages.AddPage(&plain);
+        Display().QueueStep([&] {
+            EXPECT_EQ(GetDlgCtrlID(GetFocus()), IDC_PAGE_FLAG) << "named at the page's making";
+            EXPECT_TRUE(twoPages.SetActivePage(1));
+            EXPECT_EQ(GetDlgCtrlID(GetFocus()), IDC_PAGE_VALUE) << "a page that names none: its first control";
+            EXPECT_TRUE(twoPages.SetActivePage(0));
+            EXPECT_EQ(GetDlgCtrlID(GetFocus()), everyActivation ? IDC_PAGE_FLAG : IDC_PAGE_VALUE)
+                << "the request serves one activation";
+            HeadlessDisplay::PressKey(VK_ESCAPE);
+        });
+        EXPECT_EQ(twoPages.DoModal(), IDCANCEL) << everyActivation;
+    }
 }

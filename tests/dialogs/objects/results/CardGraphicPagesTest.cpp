@@ -7,6 +7,8 @@
 #include "objects/cards/characteristics/CharacteristicsObject.h"
 #include "objects/cards/compound/CompoundObject.h"
 #include "objects/cards/group/GroupObject.h"
+#include "platform/win/Input.h"
+#include "platform/win/Windows.h"
 
 namespace {
 
@@ -108,3 +110,23 @@ TEST_F(CardGraphicPagesTest, AChangeOnTheChartPageTurnsTheChartOn)
 }
 
 } // namespace
+
+TEST_F(CardGraphicPagesTest, GroupAndCompoundChartPagesOpenOnTheirChartModel)
+{
+    GroupObject* group = Add<GroupObject>();
+    group->variables = {String("SEXE"), String("REGION")};
+    (void)Add<CompoundObject>();
+    const struct
+    {
+        unsigned kind;
+        int modelId;
+    } cases[] = {{KindGroupCard, GroupGraphicPage::ModelId}, {KindCompoundTable, Compound::ModelId}};
+    for (const auto& c : cases)
+    {
+        int focused = 0;
+        EXPECT_EQ(RunPage(c.kind, "Graphique",
+                          [&](Window&) { focused = platform::GetDlgCtrlID(platform::GetFocus()); }),
+                  platform::IDOK);
+        EXPECT_EQ(focused, c.modelId) << c.kind;
+    }
+}
