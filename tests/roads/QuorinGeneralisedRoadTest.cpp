@@ -30,7 +30,7 @@ constexpr int ChooserRowX = 620, ChooserFirstRowY = 368, ChooserRowHeight = 13, 
 constexpr int SampleQuestions = 9;
 // In the table's window (over the main window): its rows, and the buttons
 // "Regrouper", "Trans&férer" and "R&ecoder".
-constexpr int RowX = 60, FirstRowY = 166, RowHeight = 21;
+constexpr int RowX = 60, FirstRowY = 166, RowHeight = 17; // a row: the list font's text height and 4
 constexpr int GroupX = 39, GroupY = 99, TransferX = 443, TransferY = 76, RecodeX = 327, RecodeY = 76;
 // In "Simplifier le tableau": the group's name; in "Créer une nouvelle
 // variable": the radio "&Ouverte texte". Both in the dialog's client area:

@@ -3,8 +3,11 @@
 
 #include "survey/files/DBase.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <thread>
 
 namespace roads
@@ -43,22 +46,42 @@ class QuorinQuestionRoad : public QuorinRoad
 {
 protected:
     unsigned long DefineFruit(bool required);
-    // The pixels of the rectangle darker than mid-grey in every channel, -1 when the screen cannot be read.
-    int CountDarkPixels(int x, int y, int width, int height) const
+    // The pixels of the rectangle far from its most common colour (text of
+    // any colour on the band's background), -1 when the screen cannot be read.
+    int CountInkPixels(int x, int y, int width, int height) const
     {
         ScreenImage image;
         if (!GrabScreen(session->GetDisplayName(), image) || x < 0 || y < 0 || x + width > image.width ||
             y + height > image.height)
             return -1;
-        int dark = 0;
+        auto pixel = [&](int row, int column) {
+            return image.rgb.data() +
+                   (static_cast<std::size_t>(row) * static_cast<std::size_t>(image.width) + column) * 3;
+        };
+        std::map<unsigned, int> counts;
         for (int row = y; row < y + height; row++)
             for (int column = x; column < x + width; column++)
             {
-                const unsigned char* p =
-                    image.rgb.data() + (static_cast<std::size_t>(row) * static_cast<std::size_t>(image.width) + column) * 3;
-                dark += p[0] < 0x80 && p[1] < 0x80 && p[2] < 0x80 ? 1 : 0;
+                const unsigned char* p = pixel(row, column);
+                counts[(unsigned{p[0]} << 16) | (unsigned{p[1]} << 8) | p[2]]++;
             }
-        return dark;
+        unsigned background = 0;
+        int most = 0;
+        for (const auto& [colour, count] : counts)
+            if (count > most)
+                most = count, background = colour;
+        int ink = 0;
+        for (int row = y; row < y + height; row++)
+            for (int column = x; column < x + width; column++)
+            {
+                const unsigned char* p = pixel(row, column);
+                const int b[3] = {int(background >> 16), int((background >> 8) & 0xFF), int(background & 0xFF)};
+                int far = 0;
+                for (int c = 0; c < 3; c++)
+                    far = std::max(far, std::abs(int{p[c]} - b[c]));
+                ink += far >= 0x60 ? 1 : 0;
+            }
+        return ink;
     }
 };
 
@@ -206,7 +229,7 @@ TEST_P(QuorinQuestionRoad, ARequiredQuestionRefusesAnEmptyAnswerInTheEntryWindow
     // The message line's band, between the instruction line and the observation line: dark
     // (smoothed) text only while a message shows.
     auto messagePixels = [&] {
-        return CountDarkPixels(box.x + 10, box.y + box.height + MessageBandDy, box.width - 20, MessageBandHeight);
+        return CountInkPixels(box.x + 10, box.y + box.height + MessageBandDy, box.width - 20, MessageBandHeight);
     };
     // The question combo opened, its last question, the combo closed by a second click.
     fromCorner(QuestionComboDx, QuestionComboDy);
