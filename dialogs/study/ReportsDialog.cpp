@@ -3,6 +3,7 @@
 #include "core/Service.h"
 #include "core/io/File.h"
 #include "core/text/Variant.h"
+#include "dialogs/objects/ObjectPage.h"
 #include "dialogs/study/computation/StatisticRulesDialog.h"
 #include "dialogs/study/StudyDocumentDialogs.h"
 #include "platform/controls/Static.h"
@@ -96,10 +97,12 @@ bool ReportsDialog::OnInitDialog()
     (void)icons.Attach(*this, ReportsNew, StudyIconButtons::NewIcon);
     (void)icons.Attach(*this, ReportsDelete, StudyIconButtons::DeleteIcon);
     ShowItem(ReportsHtml, withHtml);
+    // The questions as the settings name them: by name, or numbered.
     Strings names;
+    const bool numbered = ObjectPage::UsesNumberedNames();
     if (Survey* survey = study.GetSurvey())
         for (int i = 0; i < survey->GetQuestionCount(); i++)
-            names.Add(survey->GetQuestion(i)->GetName().GetText());
+            names.Add(survey->GetQuestion(i)->GetName(numbered).GetText());
     FillComboBox(GetItem(ReportsQuestion).GetHandle(), names);
     if (study.currentProfile)
     {

@@ -241,6 +241,40 @@ TEST_F(StudyCommandDialogsTest, ReportsOfManyStrataAskFirst)
     EXPECT_EQ(dialog.actions, std::vector<std::string>{"office Rapport n°1"}) << "cancel stops the printing";
 }
 
+// The category question's list names the survey's questions as the settings
+// do: numbered when they number names.
+TEST_F(StudyCommandDialogsTest, ReportsDialogNamesTheQuestionsAsTheSettingsDo)
+{
+    NewSheet(1, "Tableau");
+    study.database->SetRecordCount(1);
+    (void)studytest::AddQuestion(*study.database, TypeNumeric, "Note");
+    (void)studytest::AddQuestion(*study.database, TypeNumeric, "Age");
+    for (const bool numbered : {false, true})
+    {
+        dialogtest::PlainPageSettings plain;
+        dialogtest::NumberedPageSettings numberedNames;
+        ScopedService<FormPageSettings> settings(numbered ? &numberedNames : &plain);
+        std::vector<std::string> shown;
+        Driven<RecordedReportsDialog> dialog(study, 0, false);
+        dialog.step = [&](Window& w) {
+            const platform::HWND list = w.GetItem(14).GetHandle();
+            const int count = static_cast<int>(platform::SendMessage(list, platform::CB_GETCOUNT, 0, 0));
+            for (int i = 0; i < count; i++)
+            {
+                char text[64] = {};
+                (void)platform::SendMessage(list, platform::CB_GETLBTEXT, static_cast<platform::WPARAM>(i),
+                                            reinterpret_cast<platform::LPARAM>(text));
+                shown.emplace_back(text);
+            }
+        };
+        dialog.press = platform::IDCANCEL;
+        (void)dialog.DoModal(nullptr);
+        const std::vector<std::string> expected =
+            numbered ? std::vector<std::string>{"1. Note", "2. Age"} : std::vector<std::string>{"Note", "Age"};
+        EXPECT_EQ(shown, expected) << (numbered ? "numbered" : "plain");
+    }
+}
+
 namespace {
 
 class RecordedDownloadDialog : public DownloadDialog
