@@ -1,4 +1,5 @@
 #include "tests/analysis/document/DocumentTestSupport.h"
+#include "tests/analysis/document/exchange/RecordedPassProgress.h"
 
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/exchange/DelimitedExport.h"
@@ -213,35 +214,13 @@ TEST_F(DelimitedExportTest, RecordSeparatorWrittenInNotationEndsRecordsWithCrLf)
     EXPECT_EQ("Oui - - 1,00\r\nNon - - 2,00\r\n", Export());
 }
 
-namespace
-{
-
-// Records what the wait dialog was asked.
-class RecordedProgress : public PassProgress
-{
-public:
-    void Open(const std::string& text, bool canStop) override
-    {
-        log.push_back("open " + text + (canStop ? " stoppable" : ""));
-    }
-    bool Step(int observation, int total) override
-    {
-        log.push_back(std::to_string(observation) + "/" + std::to_string(total));
-        return false;
-    }
-    void Close() override { log.push_back("close"); }
-    std::vector<std::string> log;
-};
-
-} // namespace
-
 TEST_F(DelimitedExportTest, TheWaitDialogFollowsEveryObservation)
 {
     SmallSurvey();
     AppendObservation(Fields(1, 0, 0, 1.0));
     AppendObservation(Fields(2, 0, 0, 2.0));
     PrepareObservations(doc);
-    RecordedProgress progress;
+    RecordedPassProgress progress;
     ScopedService<PassProgress> installed(&progress);
     (void)Export();
     EXPECT_EQ(progress.log,

@@ -1,4 +1,5 @@
 #include "tests/analysis/document/DocumentTestSupport.h"
+#include "tests/analysis/document/exchange/RecordedPassProgress.h"
 #include "tests/analysis/document/exchange/SpssReadBack.h"
 
 #include "analysis/document/answers/AnswerFiles.h"
@@ -328,24 +329,6 @@ TEST(SpssExportOptions, TheMissingValueEdit)
     TheSpssExchange().textLimit = false;
 }
 
-namespace
-{
-
-class RecordedSpssProgress : public PassProgress
-{
-public:
-    void Open(const std::string& text, bool canStop) override { log.push_back("open " + text + (canStop ? " stop" : "")); }
-    bool Step(int observation, int total) override
-    {
-        log.push_back(std::to_string(observation) + "/" + std::to_string(total));
-        return false;
-    }
-    void Close() override { log.push_back("close"); }
-    std::vector<std::string> log;
-};
-
-} // namespace
-
 TEST_F(SpssExportTest, TheDataPassShowsTheWaitDialog)
 {
     AddQuestion({.type = 1, .name = "C", .categories = "a;b", .categoryCount = 2});
@@ -353,7 +336,7 @@ TEST_F(SpssExportTest, TheDataPassShowsTheWaitDialog)
     AppendObservation({1});
     AppendObservation({2});
     PrepareObservations(doc);
-    RecordedSpssProgress progress;
+    RecordedPassProgress progress;
     ScopedService<PassProgress> installed(&progress);
     (void)Export();
     EXPECT_EQ(progress.log, (std::vector<std::string>{"open Exportation des donn\xE9" "es pour SPSS...", "0/2", "1/2",

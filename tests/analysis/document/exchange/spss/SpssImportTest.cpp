@@ -1,4 +1,5 @@
 #include "tests/analysis/document/DocumentTestSupport.h"
+#include "tests/analysis/document/exchange/RecordedPassProgress.h"
 #include "tests/analysis/document/exchange/SpssReadBack.h"
 
 #include "analysis/document/answers/AnswerFiles.h"
@@ -533,27 +534,9 @@ TEST_F(SpssImportTest, AnExportReadsBackAsTheSameSurvey)
     EXPECT_EQ("bonjour", back.openAnswers.current);
 }
 
-namespace
-{
-
-class RecordedImportProgress : public PassProgress
-{
-public:
-    void Open(const std::string& text, bool canStop) override { log.push_back("open " + text + (canStop ? " stop" : "")); }
-    bool Step(int observation, int total) override
-    {
-        log.push_back(std::to_string(observation) + "/" + std::to_string(total));
-        return false;
-    }
-    void Close() override { log.push_back("close"); }
-    std::vector<std::string> log;
-};
-
-} // namespace
-
 TEST_F(SpssImportTest, TheDataPassShowsTheWaitDialog)
 {
-    RecordedImportProgress progress;
+    RecordedPassProgress progress;
     ScopedService<PassProgress> installed(&progress);
     ASSERT_EQ(1, Import({OuiNon}, {{"1"}, {"2"}}, "wait", true));
     EXPECT_EQ(progress.log,
