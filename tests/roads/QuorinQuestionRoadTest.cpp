@@ -54,33 +54,21 @@ protected:
         if (!GrabScreen(session->GetDisplayName(), image) || x < 0 || y < 0 || x + width > image.width ||
             y + height > image.height)
             return -1;
-        auto pixel = [&](int row, int column) {
-            return image.rgb.data() +
-                   (static_cast<std::size_t>(row) * static_cast<std::size_t>(image.width) + column) * 3;
+        std::map<unsigned long, int> counts;
+        for (int row = y; row < y + height; row++)
+            for (int column = x; column < x + width; column++)
+                counts[PixelAt(image, column, row)]++;
+        const unsigned long background =
+            std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+        auto far = [background](unsigned long colour) {
+            int most = 0;
+            for (int shift : {16, 8, 0})
+                most = std::max(most, std::abs(int((colour >> shift) & 0xFF) - int((background >> shift) & 0xFF)));
+            return most >= 0x60;
         };
-        std::map<unsigned, int> counts;
-        for (int row = y; row < y + height; row++)
-            for (int column = x; column < x + width; column++)
-            {
-                const unsigned char* p = pixel(row, column);
-                counts[(unsigned{p[0]} << 16) | (unsigned{p[1]} << 8) | p[2]]++;
-            }
-        unsigned background = 0;
-        int most = 0;
-        for (const auto& [colour, count] : counts)
-            if (count > most)
-                most = count, background = colour;
         int ink = 0;
-        for (int row = y; row < y + height; row++)
-            for (int column = x; column < x + width; column++)
-            {
-                const unsigned char* p = pixel(row, column);
-                const int b[3] = {int(background >> 16), int((background >> 8) & 0xFF), int(background & 0xFF)};
-                int far = 0;
-                for (int c = 0; c < 3; c++)
-                    far = std::max(far, std::abs(int{p[c]} - b[c]));
-                ink += far >= 0x60 ? 1 : 0;
-            }
+        for (const auto& [colour, count] : counts)
+            ink += far(colour) ? count : 0;
         return ink;
     }
 };
