@@ -4,14 +4,13 @@
 #include "analysis/document/answers/AnswerPaging.h"
 #include "analysis/document/answers/AnswerValues.h"
 #include "analysis/document/DocumentFiles.h"
-#include "analysis/document/PassProgress.h"
+#include "analysis/document/PassWait.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/Dates.h"
 #include "analysis/shell/util/NumberFormat.h"
 #include "analysis/shell/util/Regional.h"
-#include "core/Service.h"
 #include "survey/answers/AnswerRecordLayout.h"
 
 #include <algorithm>
@@ -251,31 +250,28 @@ ExportOutcome ExportAnswersToFile(SurveyDocument& doc, const std::string& path, 
         text = BuildExportNamesLine(doc, settings);
         DelimitedEndLine(text, settings);
     }
-    // The wait dialog over the observations; the export offers no stop.
-    PassProgress* progress = Service<PassProgress>::Find();
-    if (progress)
-        progress->Open(LoadScreenString(799), false);
-    for (int first = 0; ok && first < doc.observationCount; first += block)
     {
-        int end = std::min(doc.observationCount, first + block);
-        for (int i = first; i < end; i++)
+        // The wait dialog over the observations; the export offers no stop.
+        PassWait progress(LoadScreenString(799));
+        for (int first = 0; ok && first < doc.observationCount; first += block)
         {
-            if (progress)
-                (void)progress->Step(i, doc.observationCount);
-            if (restrict && !IsObservationSelected(doc, i))
-                continue;
-            const unsigned char* record = GetAnswerField(doc, -1, i);
-            if (record)
-                DelimitedAppendRecord(doc, settings, labels, i, record, text);
+            int end = std::min(doc.observationCount, first + block);
+            for (int i = first; i < end; i++)
+            {
+                progress.Step(i, doc.observationCount);
+                if (restrict && !IsObservationSelected(doc, i))
+                    continue;
+                const unsigned char* record = GetAnswerField(doc, -1, i);
+                if (record)
+                    DelimitedAppendRecord(doc, settings, labels, i, record, text);
+            }
+            ok = (!run.blockWriteCheck || run.blockWriteCheck()) && file.Write(text.data(), text.size());
+            text.clear();
         }
-        ok = (!run.blockWriteCheck || run.blockWriteCheck()) && file.Write(text.data(), text.size());
-        text.clear();
+        if (ok && !text.empty())
+            ok = file.Write(text.data(), text.size());
+        ok = ok && file.Commit();
     }
-    if (ok && !text.empty())
-        ok = file.Write(text.data(), text.size());
-    ok = ok && file.Commit();
-    if (progress)
-        progress->Close();
     ClearExchangeMarks(doc);
     if (!ok)
     {

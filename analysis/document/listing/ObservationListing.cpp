@@ -6,8 +6,8 @@
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/selection/Selection.h"
 #include "analysis/document/SurveyDocument.h"
-#include "analysis/shell/texts/Languages.h"
-#include "analysis/shell/texts/TranslationTables.h"
+#include "analysis/shell/ShellMessages.h"
+#include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/Random.h"
 #include "core/io/FileHandle.h"
 #include "core/que/QuestionnaireRecords.h"
@@ -23,12 +23,6 @@ namespace
 constexpr int NotListed = 32767;
 constexpr char NameMarker = '\xB5';
 constexpr char LabelMarker = '\xA4';
-
-// The listing is printed matter: its own words follow the paper language.
-std::string PaperWords(const char* french)
-{
-    return LookupTranslation(french, Languages().paperTableLanguage, Languages().tablePrefix);
-}
 
 int Digits(long long n)
 {
@@ -261,7 +255,8 @@ bool WriteListing(SurveyDocument& doc, const ListingSettings& settings, ListingS
         if (settings.format == 2)
             text = "n\xB0" + RightAligned(std::to_string(i + 1), width) + " : ";
         else if (settings.format == 4)
-            text = PaperWords("Observation n\xB0") + " : " + std::to_string(i + 1) + "\r\n\r\n";
+            // The listing is printed matter: its own words follow the paper language.
+            text = PaperText("Observation n°") + " : " + std::to_string(i + 1) + "\r\n\r\n";
         AppendObservationListing(doc, settings, record.data(), i, text);
         text += settings.observationSeparator;
         if (buffer.size() + text.size() > limit)
@@ -286,15 +281,10 @@ std::string BuildListingTitle(SurveyDocument& doc, const ListingSettings& settin
     for (std::size_t k = 0; k < settings.questions.size(); k++)
         title += (k ? ", " : "") + GetQuestionName(doc, settings.questions[k]);
     if (settings.grouped && settings.groupQuestion >= 0)
-    {
-        std::string sorted = PaperWords("tri\xE9" "es par rapport \xE0 #");
-        const std::size_t at = sorted.find('#');
-        if (at != std::string::npos)
-            sorted.replace(at, 1, GetQuestionName(doc, settings.groupQuestion));
-        title += ' ' + sorted;
-    }
+        title += ' ' + FillPlaceholders(PaperText("triées par rapport à #"),
+                                        {GetQuestionName(doc, settings.groupQuestion)});
     if (settings.onlyFiltered && doc.selection.activeFilter)
-        title += "\r\n" + PaperWords("Seules sont list\xE9" "es les observations telles que :") + ' ' +
+        title += "\r\n" + PaperText("Seules sont listées les observations telles que :") + ' ' +
                  DescribeFilter(doc, *doc.selection.activeFilter);
     return title;
 }

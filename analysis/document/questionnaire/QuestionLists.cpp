@@ -4,6 +4,7 @@
 #include "analysis/document/DocumentFiles.h"
 #include "analysis/document/DocumentHooks.h"
 #include "analysis/document/SurveyDocument.h"
+#include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/system/Companions.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/TextEditing.h"
@@ -389,10 +390,8 @@ std::string SelectionCountText(int count)
     // "singular|plural", the singular for 0 and 1.
     const std::string both = TranslateScreenText(FrenchText("# élément sélectionné|# éléments sélectionnés"));
     const std::size_t bar = both.find('|');
-    std::string text = bar == std::string::npos ? both : count > 1 ? both.substr(bar + 1) : both.substr(0, bar);
-    if (const std::size_t mark = text.find('#'); mark != std::string::npos)
-        text.replace(mark, 1, std::to_string(count));
-    return text;
+    const std::string text = bar == std::string::npos ? both : count > 1 ? both.substr(bar + 1) : both.substr(0, bar);
+    return FillPlaceholders(text, {std::to_string(count)});
 }
 
 } // namespace quorin

@@ -3,6 +3,7 @@
 #include "analysis/document/questionnaire/DesignerServices.h"
 #include "analysis/document/DocumentFiles.h"
 #include "analysis/document/SurveyDocument.h"
+#include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "core/que/QuestionnaireRecords.h"
 
@@ -323,15 +324,12 @@ bool ExportTranslations(const SurveyDocument& doc, const TranslationTable& table
 std::string IncompatibleImportText(const SurveyDocument& doc, int entry, const std::string& bytes)
 {
     const bool shown = std::count(bytes.begin(), bytes.end(), '\t') >= 2;
-    std::string text = TranslateScreenText(
+    const std::string text = TranslateScreenText(
         "Le fichier est incompatible.%0D%0DChaque ligne doit contenir une chaine et sa traduction s\xE9par\xE9 par "
         "une tabulation.%0DLa premi\xE8re ligne doit indiquer le nom des langues (#   #).",
         512);
-    for (const std::string& code : {shown ? std::string(doc.questionnaire.Langue.Get()) : std::string(),
-                                    shown ? EntryCode(doc, entry) : std::string()})
-        if (const std::size_t mark = text.find('#'); mark != std::string::npos)
-            text.replace(mark, 1, code);
-    return text;
+    return FillPlaceholders(text, {shown ? std::string(doc.questionnaire.Langue.Get()) : std::string(),
+                                   shown ? EntryCode(doc, entry) : std::string()});
 }
 
 int ImportTranslations(const SurveyDocument& doc, TranslationTable& table, int entry, const std::string& bytes)

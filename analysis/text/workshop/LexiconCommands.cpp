@@ -1,5 +1,5 @@
 #include "analysis/text/workshop/LexiconCommands.h"
-#include "analysis/text/workshop/WorkshopWait.h"
+#include "analysis/document/PassWait.h"
 
 #include "analysis/shell/help/Help.h"
 
@@ -625,7 +625,8 @@ int AutomaticGrouping()
     lexicon.options.sortDescending = false;
     lexicon.Sort(1);
     int groups = 0;
-    WorkshopWait wait(Screen("Constitution des groupes..."));
+    // No stop offered: the lexicon is never left half changed.
+    PassWait wait(Screen("Constitution des groupes..."));
     if (choice.byRoot)
         groups += GroupWordsByRoot(lexicon, choice.rootLength);
     if (choice.byDictionary &&

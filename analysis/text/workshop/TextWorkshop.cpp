@@ -31,7 +31,7 @@
 #include "analysis/text/workshop/WorkshopSplitters.h"
 #include "analysis/text/workshop/WorkshopTableList.h"
 #include "analysis/text/workshop/WorkshopViews.h"
-#include "analysis/text/workshop/WorkshopWait.h"
+#include "analysis/document/PassWait.h"
 #include "analysis/text/results/DocumentSources.h"
 #include "analysis/text/results/LexicalResultWindow.h"
 #include "analysis/text/results/SegmentWindows.h"
@@ -709,7 +709,8 @@ bool PrepareWorkshopLexicon(WorkshopSource source, bool ctrlDown)
     Expressions() = ExpressionListState{};
     if (reopen)
     {
-        WorkshopWait wait("Reconstitution des groupes...");
+        // No stop offered: the lexicon is never left half changed.
+        PassWait wait("Reconstitution des groupes...");
         (void)ReapplyLexiconEdits(w.lexicon, path);
         for (const std::string& line : ReadLexiconExpressions(path))
             (void)AddExpression(line);

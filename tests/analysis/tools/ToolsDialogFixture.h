@@ -5,8 +5,6 @@
 #include "platform/controls/Static.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
-#include "platform/gdi/DeviceContext.h"
-#include "platform/image/Bitmap.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Display.h"
 #include "platform/win/Input.h"
@@ -14,6 +12,7 @@
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 #include "tests/analysis/tools/ToolsTestSupport.h"
+#include "tests/support/StaticColour.h"
 
 #include <functional>
 
@@ -36,17 +35,6 @@ protected:
     static void Click(platform::HWND dialog, int id)
     {
         (void)platform::PostMessage(dialog, platform::WM_COMMAND, static_cast<platform::WPARAM>(id), 0);
-    }
-    // The colour the dialog gives to the text of its static (or read-only
-    // edit) id; 0x123456 when it leaves the text as it is.
-    static platform::ColorRef StaticTextColour(platform::HWND dialog, int id)
-    {
-        auto dc = platform::DeviceContext::CreateForBitmap(platform::Bitmap::Create(2, 2));
-        dc->SetTextColor(0x123456);
-        const platform::LRESULT coloured =
-            platform::SendMessage(dialog, platform::WM_CTLCOLORSTATIC, reinterpret_cast<platform::WPARAM>(dc.get()),
-                                  reinterpret_cast<platform::LPARAM>(platform::GetDlgItem(dialog, id)));
-        return coloured ? dc->GetTextColor() : 0x123456;
     }
 };
 

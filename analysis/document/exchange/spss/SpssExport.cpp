@@ -4,13 +4,12 @@
 #include "analysis/document/answers/AnswerPaging.h"
 #include "analysis/document/answers/AnswerValues.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
-#include "analysis/document/PassProgress.h"
+#include "analysis/document/PassWait.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/exchange/ExchangeSettings.h"
 #include "analysis/document/exchange/spss/SpssExchange.h"
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/util/Dates.h"
-#include "core/Service.h"
 #include "platform/data/SpssFile.h"
 #include "survey/answers/AnswerRecordLayout.h"
 
@@ -164,32 +163,6 @@ bool SpssWriteAnswers(platform::SpssWriter& writer, SurveyDocument& doc, int qi,
     }
 }
 
-// The wait dialog of the data pass, closed however the pass ends.
-class SpssExportProgress
-{
-public:
-    SpssExportProgress() : progress(Service<PassProgress>::Find())
-    {
-        if (progress)
-            progress->Open("Exportation des donn\xE9" "es pour SPSS...", false);
-    }
-    ~SpssExportProgress()
-    {
-        if (progress)
-            progress->Close();
-    }
-    SpssExportProgress(const SpssExportProgress&) = delete;
-    SpssExportProgress& operator=(const SpssExportProgress&) = delete;
-    void Step(int observation, int total)
-    {
-        if (progress)
-            (void)progress->Step(observation, total);
-    }
-
-private:
-    PassProgress* progress;
-};
-
 bool SpssWriteFile(platform::SpssWriter& writer, SurveyDocument& doc, const std::string& path)
 {
     if (!writer.Open(path))
@@ -215,7 +188,8 @@ bool SpssWriteFile(platform::SpssWriter& writer, SurveyDocument& doc, const std:
     if (!writer.SetFileLabel(doc.questionnaire.Titre.Get()) || !writer.EndDictionary(selected))
         return false;
     std::vector<unsigned char> record(static_cast<std::size_t>(doc.recordSize), 0);
-    SpssExportProgress progress;
+    // The wait dialog of the data pass, closed however the pass ends.
+    PassWait progress("Exportation des donn\xE9" "es pour SPSS...");
     for (int i = 0; i < doc.observationCount; i++)
     {
         progress.Step(i, doc.observationCount);

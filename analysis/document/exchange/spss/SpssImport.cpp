@@ -5,7 +5,7 @@
 #include "analysis/document/DocumentFiles.h"
 #include "analysis/document/questionnaire/QuestionTable.h"
 #include "analysis/document/questionnaire/QuestionnaireFiles.h"
-#include "analysis/document/PassProgress.h"
+#include "analysis/document/PassWait.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/opening/SurveyOpening.h"
 #include "analysis/document/exchange/ImportReport.h"
@@ -19,7 +19,6 @@
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/Dates.h"
 #include "core/que/QuestionnaireRecords.h"
-#include "core/Service.h"
 #include "platform/data/SpssFile.h"
 #include "survey/answers/AnswerRecordLayout.h"
 #include "core/WholeNumber.h"
@@ -565,23 +564,21 @@ int SpssImportInto(SurveyDocument& doc, const platform::SpssDictionary& dictiona
     bool ok = pass.answers.Open(doc.answersFileName) && pass.answers.Write(header.data(), header.size());
     ok = ok && (doc.textQuestionCount == 0 || pass.openAnswers.Open(doc.openAnswersFileName));
     platform::SpssReader reader;
-    // The wait dialog over the file's cases (when the file gives their count).
-    PassProgress* progress = ok && reading ? Service<PassProgress>::Find() : nullptr;
-    const int total = static_cast<int>(std::max(0L, limit > 0 ? std::min(limit, dictionary.caseCount) : dictionary.caseCount));
-    if (progress)
-        progress->Open("Importation des donn\xE9" "es SPSS...", false);
     if (ok && reading)
+    {
+        // The wait dialog over the file's cases (when the file gives their count).
+        PassWait progress("Importation des donn\xE9" "es SPSS...");
+        const int total =
+            static_cast<int>(std::max(0L, limit > 0 ? std::min(limit, dictionary.caseCount) : dictionary.caseCount));
         ok = reader.Read(
                  source, [](const platform::SpssDictionary&) { return true; },
                  [&](long index, const std::vector<platform::SpssValue>& values) {
-                     if (progress)
-                         (void)progress->Step(static_cast<int>(index), total);
+                     progress.Step(static_cast<int>(index), total);
                      return pass.OnCase(values);
                  },
                  limit) &&
              !pass.failed;
-    if (progress)
-        progress->Close();
+    }
     ok = ok && pass.Flush();
     if (!ok)
     {

@@ -8,7 +8,6 @@
 #include "analysis/shell/draw/SharedFonts.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/draw/Colors.h"
-#include "platform/gdi/DeviceContext.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/gdi/GdiObjects.h"
@@ -23,6 +22,7 @@
 #include "platform/win/Windows.h"
 #include "survey/answers/AnswerRecordLayout.h"
 #include "tests/analysis/document/entry/EntryTestSupport.h"
+#include "tests/support/StaticColour.h"
 
 #include <filesystem>
 #include <functional>
@@ -335,14 +335,9 @@ TEST_F(EntryWindowTest, TheMessageLineIsInTheErrorColourAndTheFieldsInTheInterfa
     Step([&colours](HWND w) {
         for (int id : {4, NumberFieldId, 9, 8, 10})
         {
-            auto dc = platform::DeviceContext::CreateForBitmap(platform::Bitmap::Create(2, 2));
-            dc->SetTextColor(0x123456);
             const platform::UINT message = id == 4 || id == NumberFieldId ? platform::WM_CTLCOLOREDIT
                                                                           : platform::WM_CTLCOLORSTATIC;
-            const platform::LRESULT coloured =
-                platform::SendMessage(w, message, reinterpret_cast<platform::WPARAM>(dc.get()),
-                                      reinterpret_cast<platform::LPARAM>(platform::GetDlgItem(w, id)));
-            colours.push_back(coloured ? dc->GetTextColor() : 0x123456);
+            colours.push_back(StaticTextColour(w, platform::GetDlgItem(w, id), message));
         }
     });
     Press(26);
@@ -350,7 +345,7 @@ TEST_F(EntryWindowTest, TheMessageLineIsInTheErrorColourAndTheFieldsInTheInterfa
     ASSERT_EQ(RunEntryWindow(doc, 0), 1);
     ASSERT_NE(GetPaletteColor(-1), GetPaletteColor(-2));
     EXPECT_EQ(colours, (std::vector<platform::ColorRef>{GetPaletteColor(-2), GetPaletteColor(-1), GetPaletteColor(-1),
-                                                        GetPaletteColor(-1), 0x123456}));
+                                                        GetPaletteColor(-1), StaticColourUntouched}));
 }
 
 TEST_F(EntryWindowTest, ConsultationOnlyMakesTheFieldsReadOnlyAndModifyNeedsAnObservation)

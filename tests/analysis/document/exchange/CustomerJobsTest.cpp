@@ -21,8 +21,6 @@
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
-#include "platform/gdi/DeviceContext.h"
-#include "platform/image/Bitmap.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Display.h"
 #include "platform/win/Input.h"
@@ -31,6 +29,7 @@
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 #include "survey/answers/AnswerRecordLayout.h"
+#include "tests/support/StaticColour.h"
 
 #include <filesystem>
 #include <fstream>
@@ -165,21 +164,14 @@ TEST_F(CustomerJobsTest, TheTemplateDialogSavesAndRefreshesEvenWithoutTheCode)
         platform::HWND d = platform::GetActiveWindow();
         // The adjust button's text is in the panel text colour; the list keeps its own.
         for (int id : {TemplateAdjustButton, TemplateAttributeList})
-        {
-            auto dc = platform::DeviceContext::CreateForBitmap(platform::Bitmap::Create(2, 2));
-            dc->SetTextColor(0x123456);
-            const platform::LRESULT coloured =
-                platform::SendMessage(d, platform::WM_CTLCOLORSTATIC, reinterpret_cast<platform::WPARAM>(dc.get()),
-                                      reinterpret_cast<platform::LPARAM>(platform::GetDlgItem(d, id)));
-            colours.push_back(coloured != 0 ? dc->GetTextColor() : 0x123456);
-        }
+            colours.push_back(StaticTextColour(d, platform::GetDlgItem(d, id)));
         (void)platform::SendMessage(d, platform::WM_COMMAND, TemplateAdjustButton, 0);
         rowsAfter = static_cast<int>(platform::SendDlgItemMessage(d, TemplateAttributeList, platform::LVM_GETITEMCOUNT, 0, 0));
         (void)platform::SendMessage(d, platform::WM_COMMAND, platform::IDCANCEL, 0);
     });
     EXPECT_EQ(1, RunTemplatePreparation(doc));
     EXPECT_EQ(1, rowsAfter);
-    EXPECT_EQ(colours, (std::vector<platform::ColorRef>{GetPaletteColor(-1), 0x123456}));
+    EXPECT_EQ(colours, (std::vector<platform::ColorRef>{GetPaletteColor(-1), StaticColourUntouched}));
     EXPECT_NE(std::string::npos, ReadFile(doc.surveyFileName).find("Age en 2024")); // saved
     EXPECT_EQ(TemplateLabelBit, doc.Question(0).Attributs);    // unchanged
 }

@@ -436,7 +436,7 @@ TEST_F(FastEntryWindowTest, TheLinesAreColouredAndTheWindowCoversTheMainArea)
     Step([&](HWND w) {
         (void)platform::GetWindowRect(w, &placed);
         for (int id : {FastObservationLine, FastMessageLine})
-            colours.push_back(StaticTextColour(w, id));
+            colours.push_back(StaticTextColour(w, platform::GetDlgItem(w, id)));
     });
     Key(platform::VK_ESCAPE);
     ASSERT_EQ(1, RunFastEntry(doc, 0));
@@ -583,7 +583,7 @@ TEST_F(FastEntryWindowTest, TheTakeValuesMessageIsColouredAndGoesWithAChange)
     Step([&](HWND w) {
         (void)platform::SendMessage(w, platform::WM_COMMAND, platform::IDOK, 0); // no question chosen: refused
         shownAfterOk = platform::IsWindowVisible(platform::GetDlgItem(w, 11));
-        colour = StaticTextColour(w, 11);
+        colour = StaticTextColour(w, platform::GetDlgItem(w, 11));
         (void)platform::SetDlgItemText(w, 6, "x");
         (void)platform::SendMessage(w, platform::WM_COMMAND, static_cast<platform::WPARAM>((platform::EN_CHANGE << 16) | 6),
                                     reinterpret_cast<platform::LPARAM>(platform::GetDlgItem(w, 6)));

@@ -103,7 +103,7 @@ TEST_F(GridWindowTest, TheCaptionsNumbersAndStatusAreColouredAndTheWindowCoversT
     platform::Rect placed{};
     Step([&](HWND w) {
         (void)platform::GetWindowRect(w, &placed);
-        status = StaticTextColour(w, 9);
+        status = StaticTextColour(w, platform::GetDlgItem(w, 9));
         for (int list : {28, 29})
         {
             auto bitmap = platform::Bitmap::Create(400, 24);

@@ -5,27 +5,27 @@
 
 #include <string>
 
-// The program's wait dialog over one of the workshop's long steps (not
-// stoppable: the lexicon is never left half changed); nothing when no
+// The program's wait dialog over one long step that offers no stop, open for
+// the object's life so that it closes however the step ends; nothing when no
 // dialog is installed.
 namespace quorin
 {
 
-class WorkshopWait
+class PassWait
 {
 public:
-    explicit WorkshopWait(const std::string& text) : progress(Service<PassProgress>::Find())
+    explicit PassWait(const std::string& text) : progress(Service<PassProgress>::Find())
     {
         if (progress != nullptr)
             progress->Open(text, false);
     }
-    ~WorkshopWait()
+    ~PassWait()
     {
         if (progress != nullptr)
             progress->Close();
     }
-    WorkshopWait(const WorkshopWait&) = delete;
-    WorkshopWait& operator=(const WorkshopWait&) = delete;
+    PassWait(const PassWait&) = delete;
+    PassWait& operator=(const PassWait&) = delete;
     void Step(int done, int total)
     {
         if (progress != nullptr)
