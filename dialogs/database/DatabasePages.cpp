@@ -1,6 +1,5 @@
 #include "dialogs/database/DatabasePages.h"
 
-#include "core/Service.h"
 #include "core/text/Strings.h"
 #include "dialogs/database/DatabaseRecordsPage.h"
 #include "forms/pages/FormPageServices.h"
@@ -29,12 +28,6 @@ constexpr int VariablesLabelWidth = 300;
 constexpr int RecordTypingDelay = 2000;
 
 std::string PagesUtf8(const String& text) { return text.ToUTF8().GetText(); }
-
-bool PagesNumbered()
-{
-    const FormPageSettings* settings = Service<FormPageSettings>::Find();
-    return settings != nullptr && settings->UsesNumberedNames();
-}
 
 } // namespace
 
@@ -143,7 +136,7 @@ bool DBaseRecordPage::OnInitDialog()
     (void)grid.SetFixedColumnCount(1);
     (void)grid.SetCellText(0, 0, PagesUtf8(InterfaceText("Variable")));
     for (int i = 0; i < count; ++i)
-        (void)grid.SetCellText(i + 1, 0, PagesUtf8(survey->GetQuestion(i)->GetName(PagesNumbered())));
+        (void)grid.SetCellText(i + 1, 0, PagesUtf8(survey->GetQuestion(i)->GetName(NumberedQuestionNames())));
     grid.SetEditable(editable);
     ShadeRows(grid);
     Refresh();
@@ -258,7 +251,7 @@ bool DBaseRecordPage::StoreValue(int row, const String& typed)
 
 DBaseListPage::DBaseListPage(Study& study, const String& definition)
     : DBasePage(study, 33078),
-      controls(std::make_unique<DBaseListControls>(study, PagesNumbered(), [this](Samples& list) { CollectSamples(list); }))
+      controls(std::make_unique<DBaseListControls>(study, NumberedQuestionNames(), [this](Samples& list) { CollectSamples(list); }))
 {
     controls->definition = definition;
     DBaseListControls& list = *controls;

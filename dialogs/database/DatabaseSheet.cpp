@@ -1,6 +1,5 @@
 #include "dialogs/database/DatabaseSheet.h"
 
-#include "core/Service.h"
 #include "dialogs/database/DatabaseExportFile.h"
 #include "dialogs/database/DatabasePages.h"
 #include "dialogs/database/DatabaseRecordsPage.h"
@@ -218,8 +217,7 @@ void DBasePage::FitColumns(GridCtrl& grid, int widest)
 
 String DBasePage::ListedName(const Question& question) const
 {
-    const FormPageSettings* settings = Service<FormPageSettings>::Find();
-    return question.GetName(settings != nullptr && settings->UsesNumberedNames());
+    return question.GetName(NumberedQuestionNames());
 }
 
 void DBasePage::CollectSamples(Samples& samples) const

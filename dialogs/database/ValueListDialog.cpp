@@ -216,8 +216,7 @@ public:
         Study* study = sheet.GetStudy();
         if (!study)
             return;
-        const FormPageSettings* settings = Service<FormPageSettings>::Find();
-        DBaseListDialog dialog(*study, sheet, object, settings != nullptr && settings->UsesNumberedNames());
+        DBaseListDialog dialog(*study, sheet, object, NumberedQuestionNames());
         (void)dialog.DoModal(nullptr);
     }
 };

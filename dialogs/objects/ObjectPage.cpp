@@ -1,8 +1,6 @@
 #include "dialogs/objects/ObjectPage.h"
 
-#include "core/Service.h"
 #include "dialogs/objects/ObjectProperties.h"
-#include "forms/pages/FormPageServices.h"
 #include "platform/win/WinConstants.h"
 #include "sheets/Sheet.h"
 #include "study/Study.h"
@@ -204,10 +202,4 @@ Object* ObjectPage::SingleObject(unsigned kinds, bool defaultStyle, bool selecti
     ObjectList concerned;
     sheet.CollectObjects(kinds, selectionOnly, true, concerned);
     return concerned.size() == 1 ? concerned.front() : nullptr;
-}
-
-bool ObjectPage::UsesNumberedNames()
-{
-    const FormPageSettings* settings = Service<FormPageSettings>::Find();
-    return settings != nullptr && settings->UsesNumberedNames();
 }

@@ -34,8 +34,6 @@ public:
     Sheet& GetObjectSheet() const { return sheet; }
     Study* GetStudy() const { return study; }
     Survey* GetSurvey() const { return survey; }
-    // Question lists show "n. name" while the settings number question names.
-    static bool UsesNumberedNames();
 
     // Value accessors: controls to a Variant for the sheet's property writer.
     Variant GetCheck(int check) const;

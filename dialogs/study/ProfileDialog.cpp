@@ -1,6 +1,6 @@
 #include "dialogs/study/ProfileDialog.h"
 
-#include "dialogs/study/computation/ShownQuestionName.h"
+#include "forms/pages/FormPageServices.h"
 
 #include "core/text/NumberIntervals.h"
 #include "core/text/Variant.h"

@@ -6,6 +6,7 @@
 #include "dialogs/objects/ObjectPage.h"
 #include "dialogs/study/computation/StatisticRulesDialog.h"
 #include "dialogs/study/StudyDocumentDialogs.h"
+#include "forms/pages/FormPageServices.h"
 #include "platform/controls/Static.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
@@ -99,7 +100,7 @@ bool ReportsDialog::OnInitDialog()
     ShowItem(ReportsHtml, withHtml);
     // The questions as the settings name them: by name, or numbered.
     Strings names;
-    const bool numbered = ObjectPage::UsesNumberedNames();
+    const bool numbered = NumberedQuestionNames();
     if (Survey* survey = study.GetSurvey())
         for (int i = 0; i < survey->GetQuestionCount(); i++)
             names.Add(survey->GetQuestion(i)->GetName(numbered).GetText());

@@ -2,6 +2,7 @@
 
 #include "forms/controls/InputDrawing.h"
 
+#include "core/draw/ScreenUnits.h"
 #include "objects/media/Media.h"
 #include "platform/gdi/GdiObjects.h"
 #include "ui/draw/DC.h"
@@ -38,7 +39,7 @@ InputCheck::~InputCheck() = default;
 void InputCheck::MeasureBox(DC& dc)
 {
     captionHeight = InputCheckTextHeight(dc, font);
-    gap = std::max(FormMmTenthsToPixels(26), captionHeight / 3);
+    gap = std::max(ScreenMmTenthsToPixelsX(26), captionHeight / 3);
     boxWidth = boxHeight = 0;
     if (!HasBox())
         return;

@@ -1,20 +1,7 @@
 #include "forms/controls/InputDrawing.h"
 
-#include "core/draw/ScreenUnits.h"
-
 #include "ui/draw/DC.h"
 #include "ui/draw/Pen.h"
-
-#include <algorithm>
-#include <cstdint>
-
-int FormMmTenthsToPixels(int tenths)
-{
-    // In 64 bits: a damaged file's length cannot overflow.
-    const std::int64_t scaled = static_cast<std::int64_t>(tenths) * GetScreenPixelsPerInchX();
-    const std::int64_t pixels = scaled >= 0 ? (scaled + 127) / 254 : -((-scaled + 127) / 254);
-    return static_cast<int>(std::clamp<std::int64_t>(pixels, INT32_MIN, INT32_MAX));
-}
 
 platform::Rect InsetRect(const platform::Rect& rect, int by)
 {

@@ -6,9 +6,6 @@ class DC;
 
 // Drawing pieces that several answer controls share.
 
-// Tenths of a millimetre in pixels of the screen shown on (its horizontal
-// pixels per inch), to the nearest pixel.
-int FormMmTenthsToPixels(int tenths);
 // The rectangle shrunk on every side.
 platform::Rect InsetRect(const platform::Rect& rect, int by);
 // The shadow of a frame: a 1-pixel line along its bottom (from left + 1)

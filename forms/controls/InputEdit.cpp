@@ -5,6 +5,7 @@
 #include "forms/controls/InputWindows.h"
 #include "sheets/ScannerItem.h"
 
+#include "core/draw/ScreenUnits.h"
 #include "core/Service.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
@@ -217,7 +218,7 @@ void InputEdit::PaintCorners(DC& dc, const Rect& frame)
 {
     if (lineColour == -1)
         return;
-    const int arm = FormMmTenthsToPixels(15);
+    const int arm = ScreenMmTenthsToPixelsX(15);
     const int l = frame.left;
     const int t = frame.top;
     const int r = frame.right - 1;

@@ -3,6 +3,7 @@
 #include "forms/controls/InputDrawing.h"
 #include "sheets/ScannerItem.h"
 
+#include "core/draw/ScreenUnits.h"
 #include "objects/media/Media.h"
 #include "survey/Question.h"
 #include "platform/gdi/GdiObjects.h"
@@ -33,7 +34,7 @@ InputSlider::InputSlider(Question* question, const Translation* translation, boo
                          int handleSize, const Font& categoryFont, int lineColour, bool ticks, bool names,
                          int fixedLength, std::vector<std::unique_ptr<Media>> pictures, bool vertical)
     : InputItem(question, translation, numbered, false), captionPosition(captionPosition), handleSize(handleSize),
-      lineColour(lineColour), ticks(ticks), names(names), fixedLength(FormMmTenthsToPixels(fixedLength)),
+      lineColour(lineColour), ticks(ticks), names(names), fixedLength(ScreenMmTenthsToPixelsX(fixedLength)),
       vertical(vertical), pictures(std::move(pictures))
 {
     font.Copy(categoryFont);

@@ -141,8 +141,7 @@ bool ObjectProfileDialog::Commit()
 
 Strings CardQuestionNames(const Survey* survey)
 {
-    const FormPageSettings* settings = Service<FormPageSettings>::Find();
-    const bool numbered = settings != nullptr && settings->UsesNumberedNames();
+    const bool numbered = NumberedQuestionNames();
     Strings texts;
     for (int i = 0; survey != nullptr && i < survey->GetQuestionCount(); ++i)
         texts.Add(survey->GetQuestion(i)->GetName(numbered).GetText());
@@ -205,8 +204,7 @@ bool GroupProfileDialog::OnInitDialog()
 
 void GroupProfileDialog::ShowList(int selected)
 {
-    const FormPageSettings* settings = Service<FormPageSettings>::Find();
-    const bool numbered = settings != nullptr && settings->UsesNumberedNames();
+    const bool numbered = NumberedQuestionNames();
     const Survey* survey = GetSurvey();
     Strings texts;
     for (const String& name : names)

@@ -37,6 +37,10 @@ public:
     virtual bool UsesNumberedTitles() const = 0;
 };
 
+// Whether the lists name the questions with their number; plain names when
+// no settings are installed.
+bool NumberedQuestionNames();
+
 // The profile menu of the study dialogs opened on one constraint of a form,
 // at a point of the screen. True when the profile changed. Installed as
 // Service<ConstraintProfileMenu> by the study dialogs (required).

@@ -3,6 +3,7 @@
 #include "dialogs/objects/ObjectProperties.h"
 #include "dialogs/study/computation/StatisticRulesDialog.h"
 #include "forms/dialogs/CardProfileDialogs.h"
+#include "forms/pages/FormPageServices.h"
 #include "objects/cards/characteristics/CharacteristicsObject.h"
 #include "objects/cards/group/GroupObject.h"
 #include "objects/cards/variable/VariableObject.h"
@@ -154,7 +155,7 @@ bool CardQuestionsPage::EntryUsable(int entry) const
 void CardQuestionsPage::ShowList(int selected)
 {
     const Survey* survey = GetSurvey();
-    const bool numbered = UsesNumberedNames();
+    const bool numbered = NumberedQuestionNames();
     Strings texts;
     for (const String& name : names)
     {

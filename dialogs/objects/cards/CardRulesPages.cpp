@@ -2,6 +2,7 @@
 
 #include "dialogs/objects/cards/CardQuestionsPage.h"
 #include "dialogs/study/computation/StatisticRulesDialog.h"
+#include "forms/pages/FormPageServices.h"
 #include "objects/cards/group/GroupObject.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
@@ -78,7 +79,7 @@ void GroupRulesPage::RefreshList()
     if (CardQuestionsPage* content = CardQuestionsPage::Of(GetOwner(), KindGroupCard))
     {
         content->TakeCardLists(rules.GetSingleCard());
-        const bool numbered = UsesNumberedNames();
+        const bool numbered = NumberedQuestionNames();
         const Survey* survey = GetSurvey();
         for (const String& name : content->names)
         {

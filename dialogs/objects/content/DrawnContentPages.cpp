@@ -1,5 +1,6 @@
 #include "dialogs/objects/content/DrawnContentPages.h"
 #include "core/Service.h"
+#include "forms/pages/FormPageServices.h"
 #include "study/document/DocumentDialogs.h"
 
 #include "dialogs/objects/ObjectProperties.h"
@@ -211,8 +212,8 @@ void NodeContentPage::PrepareControls()
 {
     closedQuestions = QuestionsOf(GetSurvey(), ClosedTypes);
     allQuestions = QuestionsOf(GetSurvey(), 0);
-    FillQuestions(*this, DescribedQuestionId, closedQuestions, UsesNumberedNames());
-    FillQuestions(*this, IllustrationId, allQuestions, UsesNumberedNames());
+    FillQuestions(*this, DescribedQuestionId, closedQuestions, NumberedQuestionNames());
+    FillQuestions(*this, IllustrationId, allQuestions, NumberedQuestionNames());
     ObjectPage::PrepareControls();
 }
 

@@ -2,6 +2,7 @@
 
 #include "dialogs/objects/OwnerDrawnItemColours.h"
 #include "dialogs/objects/results/PictureQuestion.h"
+#include "forms/pages/FormPageServices.h"
 #include "objects/Object.h"
 #include "objects/charts/ChartMarkers.h"
 #include "objects/results/CardObject.h"
@@ -101,8 +102,8 @@ void CardGraphic1Page::PrepareControls()
         FillComboBox(GetItem(group.marker).GetHandle(), entries);
     if (const Survey* survey = GetSurvey())
     {
-        FillComboBox(*survey, GetItem(NamingQuestionId).GetHandle(), CardAllQuestions, UsesNumberedNames());
-        FillComboBox(*survey, GetItem(ColouringQuestionId).GetHandle(), CardClosedQuestions, UsesNumberedNames());
+        FillComboBox(*survey, GetItem(NamingQuestionId).GetHandle(), CardAllQuestions, NumberedQuestionNames());
+        FillComboBox(*survey, GetItem(ColouringQuestionId).GetHandle(), CardClosedQuestions, NumberedQuestionNames());
     }
 }
 

@@ -5,6 +5,7 @@
 #include "dialogs/objects/ObjectPage.h"
 #include "dialogs/objects/OwnerDrawnItemColours.h"
 #include "dialogs/objects/results/CardResultsReport.h"
+#include "forms/pages/FormPageServices.h"
 #include "platform/controls/lists/ListView.h"
 #include "platform/win/Menus.h"
 #include "platform/win/Messages.h"
@@ -61,7 +62,7 @@ CardResultsDialog::CardResultsDialog(const StatisticXXX* analysis, const Study& 
     : Dialog("IDD_CARD_RESULTS"), study(study)
 {
     ScopedBusyCursor busy;
-    report = BuildCardResultsReport(analysis, GetStudySettings().GetThousandsSeparator(), ObjectPage::UsesNumberedNames());
+    report = BuildCardResultsReport(analysis, GetStudySettings().GetThousandsSeparator(), NumberedQuestionNames());
     MapCommand(CardResultsTransfer, [this] { OnTransfer(); });
 }
 

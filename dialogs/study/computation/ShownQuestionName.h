@@ -7,5 +7,3 @@ class Question;
 // A question as the settings name it in the lists of the computation
 // dialogs: its name, or its place in the survey and its name.
 String ShownQuestionName(const Question& question);
-// Whether the settings name the questions by their place and name.
-bool NumberedQuestionNames();

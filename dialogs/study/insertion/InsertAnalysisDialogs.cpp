@@ -3,6 +3,7 @@
 #include "core/Service.h"
 #include "core/text/Variant.h"
 #include "core/que/QuestionnaireRecords.h"
+#include "forms/pages/FormPageServices.h"
 #include "objects/Object.h"
 #include "platform/win/Messages.h"
 #include "script/language/BasicFormatter.h"
@@ -115,7 +116,7 @@ InsertGroupXXDialog::InsertGroupXXDialog(Sheet& sheet) : InsertPanelDialog("IDD_
 bool InsertGroupXXDialog::OnInitDialog()
 {
     InsertPanelDialog::OnInitDialog();
-    FillInsertQuestionCombo(*this, CrossCombo, GetSurvey(), UsesNumberedNames(), insertCrossRemembered);
+    FillInsertQuestionCombo(*this, CrossCombo, GetSurvey(), NumberedQuestionNames(), insertCrossRemembered);
     comboInColumn = true;
     ShowRoles();
     OnSelectionChanged();
@@ -183,7 +184,7 @@ InsertGroupFNDialog::InsertGroupFNDialog(Sheet& sheet)
 bool InsertGroupFNDialog::OnInitDialog()
 {
     InsertPanelDialog::OnInitDialog();
-    FillInsertQuestionCombo(*this, MeansForEachCombo, GetSurvey(), UsesNumberedNames(), insertMeansRemembered);
+    FillInsertQuestionCombo(*this, MeansForEachCombo, GetSurvey(), NumberedQuestionNames(), insertMeansRemembered);
     EnableForEach();
     return true;
 }
@@ -239,7 +240,7 @@ bool InsertCharacteristicsDialog::OnInitDialog()
 {
     InsertPanelDialog::OnInitDialog();
     Survey* survey = GetSurvey();
-    const bool numbered = UsesNumberedNames();
+    const bool numbered = NumberedQuestionNames();
     FillInsertQuestionCombo(*this, TraitsPivotCombo, survey, numbered, insertTraitsPivot);
     Strings rows;
     pivotRows.clear();

@@ -1,6 +1,5 @@
 #include "dialogs/study/insertion/InsertPanelDialog.h"
 
-#include "core/Service.h"
 #include "core/text/NumberText.h"
 #include "forms/pages/FormPageServices.h"
 #include "objects/Object.h"
@@ -28,16 +27,10 @@ void InsertPanelDialog::OkOnDoubleClick()
 
 Survey* InsertPanelDialog::GetSurvey() const { return sheet.GetSurvey(); }
 
-bool InsertPanelDialog::UsesNumberedNames() const
-{
-    const FormPageSettings* settings = Service<FormPageSettings>::Find();
-    return settings != nullptr && settings->UsesNumberedNames();
-}
-
 bool InsertPanelDialog::OnInitDialog()
 {
     Dialog::OnInitDialog();
-    const bool numbered = UsesNumberedNames();
+    const bool numbered = NumberedQuestionNames();
     Strings lines;
     listed.clear();
     if (Survey* survey = GetSurvey())

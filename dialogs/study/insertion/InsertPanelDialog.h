@@ -40,7 +40,6 @@ protected:
     // Called after the list's selection changed; shows the count.
     virtual void OnSelectionChanged();
     Survey* GetSurvey() const;
-    bool UsesNumberedNames() const;
     void ScrollToFirstSelected() const { ScrollSheetToFirstSelected(sheet); }
 
     Sheet& sheet;

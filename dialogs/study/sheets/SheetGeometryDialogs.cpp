@@ -1,6 +1,5 @@
 #include "dialogs/study/sheets/SheetGeometryDialogs.h"
 
-#include "core/Service.h"
 #include "core/text/NumberText.h"
 #include "forms/pages/FormPageServices.h"
 #include "platform/controls/Static.h"
@@ -221,8 +220,7 @@ String& SheetChangeVariableDialog::RememberedName(int which)
 bool SheetChangeVariableDialog::OnInitDialog()
 {
     Dialog::OnInitDialog();
-    const FormPageSettings* settings = Service<FormPageSettings>::Find();
-    const bool numbered = settings != nullptr && settings->UsesNumberedNames();
+    const bool numbered = NumberedQuestionNames();
     Strings names;
     int shown[2] = {-1, -1};
     const int count = survey ? survey->GetQuestionCount() : 0;

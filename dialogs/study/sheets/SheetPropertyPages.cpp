@@ -376,8 +376,7 @@ bool SheetRulesPage::OnInitDialog()
     EndUpdate();
     Strings names;
     int shown = -1;
-    const FormPageSettings* settings = Service<FormPageSettings>::Find();
-    const bool numbered = settings != nullptr && settings->UsesNumberedNames();
+    const bool numbered = NumberedQuestionNames();
     if (Survey* survey = sheet.GetSurvey())
         for (int i = 0; i < survey->GetQuestionCount(); ++i)
         {

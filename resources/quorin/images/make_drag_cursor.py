@@ -3,11 +3,8 @@
 arrow pointing up-left with a small stack of rows under it, black with a white
 outline, hot spot at the arrow's tip (0, 0). Written as 10020.png next to this
 script; run it again after changing the shape; the file is committed."""
-import os
-import struct
-import zlib
+from make_pictures import write_png
 
-HERE = os.path.dirname(os.path.abspath(__file__))
 SIZE = 32
 BLACK = (0, 0, 0, 255)
 WHITE = (255, 255, 255, 255)
@@ -36,21 +33,4 @@ def pixel(x, y):
     return CLEAR
 
 
-def write_png(name):
-    rows = bytearray()
-    for y in range(SIZE):
-        rows.append(0)
-        for x in range(SIZE):
-            rows.extend(pixel(x, y))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
-    with open(os.path.join(HERE, name), "wb") as f:
-        f.write(data)
-
-
-write_png("10020.png")
+write_png("10020.png", SIZE, SIZE, pixel)

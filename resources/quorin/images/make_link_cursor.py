@@ -3,11 +3,8 @@
 whose forefinger points up, black with a white outline, hot spot at the tip of
 the finger (6, 1). Written as 130.png next to this script; run it again after
 changing the shape; the file is committed."""
-import os
-import struct
-import zlib
+from make_pictures import write_png
 
-HERE = os.path.dirname(os.path.abspath(__file__))
 SIZE = 32
 BLACK = (0, 0, 0, 255)
 WHITE = (255, 255, 255, 255)
@@ -46,21 +43,4 @@ def pixel(x, y):
     return WHITE if outline(x, y) else CLEAR
 
 
-def write_png(name):
-    rows = bytearray()
-    for y in range(SIZE):
-        rows.append(0)
-        for x in range(SIZE):
-            rows.extend(pixel(x, y))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
-    with open(os.path.join(HERE, name), "wb") as f:
-        f.write(data)
-
-
-write_png("130.png")
+write_png("130.png", SIZE, SIZE, pixel)

@@ -15,6 +15,7 @@ import zlib
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
+# The other drawing scripts of this folder write their pictures with it too.
 def write_png(name, width, height, pixel):
     rows = bytearray()
     for y in range(height):

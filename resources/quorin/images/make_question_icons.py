@@ -7,29 +7,9 @@ integer (a bar chart), 10005 scale (a ruler), 10006 text (lines), 10007 coded
 an image (a frame), 10012 scale with scores (a ruler with a mark), 10013
 decimal number (bars and a point). Run it again after changing a shape; the
 files are committed."""
-import os
-import struct
-import zlib
+from make_pictures import write_png
 
-HERE = os.path.dirname(os.path.abspath(__file__))
 SIZE = 16
-
-
-def write_png(name, pixel):
-    rows = bytearray()
-    for y in range(SIZE):
-        rows.append(0)
-        for x in range(SIZE):
-            rows.extend(pixel(x, y))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
-    with open(os.path.join(HERE, name), "wb") as f:
-        f.write(data)
 
 
 CLEAR = (0, 0, 0, 0)
@@ -80,4 +60,4 @@ ICONS = {
 
 if __name__ == "__main__":
     for number, pixel in ICONS.items():
-        write_png("%d.png" % number, pixel)
+        write_png("%d.png" % number, SIZE, SIZE, pixel)
