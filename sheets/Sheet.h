@@ -500,6 +500,8 @@ public:
                         bool includeMask);
     void ResetPictures(bool selectedOnly, bool includeMask);
     void StepProfiles(int step, bool selectedOnly);
+    // Whether StepProfiles would move a profile.
+    bool CanStepProfiles(bool selectedOnly) const;
     bool SelectionIsOfKind(unsigned kindMask) const;
     // Keeps every object in its place relative to its page's content area.
     void ChangePaper(int code, int paperWidth, int paperHeight, int paperOrientation,

@@ -92,22 +92,24 @@ void ProfileObject::CollectSamples(Samples& samples, bool withSheet) const
             samples.Add(sample);
 }
 
-bool ProfileObject::CanStepProfile() const
+const Question* ProfileObject::SteppedQuestion(Array<int>& codes) const
 {
     if (!profile.active || !survey)
-        return false;
-    Array<int> codes;
+        return nullptr;
     const Question* bound = profile.GetQuestionCodes(*survey, codes);
-    return bound && (bound->GetType() & 0xF) && codes.GetCount() > 0;
+    return bound && (bound->GetType() & 0xF) && codes.GetCount() > 0 ? bound : nullptr;
+}
+
+bool ProfileObject::CanStepProfile() const
+{
+    Array<int> codes;
+    return SteppedQuestion(codes) != nullptr;
 }
 
 void ProfileObject::StepProfile(int delta)
 {
-    if (!profile.active || !survey)
-        return;
     Array<int> codes;
-    Question* bound = profile.GetQuestionCodes(*survey, codes);
-    if (bound && (bound->GetType() & 0xF) && codes.GetCount() > 0)
+    if (const Question* bound = SteppedQuestion(codes))
     {
         Questions closed;
         survey->CollectQuestions(0xF, closed);

@@ -49,4 +49,9 @@ public:
 
     Profile profile;
     int profileMode = CombineWithSheet;
+
+private:
+    // The closed question the profile steps on, its codes in codes; null when
+    // the profile has none to step.
+    const Question* SteppedQuestion(Array<int>& codes) const;
 };

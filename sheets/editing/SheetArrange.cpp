@@ -341,6 +341,16 @@ void Sheet::StepProfiles(int step, bool selectedOnly)
             card->StepProfile(step);
 }
 
+bool Sheet::CanStepProfiles(bool selectedOnly) const
+{
+    ObjectList list;
+    CollectObjects(CardKinds, selectedOnly, false, list);
+    return std::any_of(list.begin(), list.end(), [](const Object* object) {
+        const auto* card = dynamic_cast<const ProfileObject*>(object);
+        return card != nullptr && card->CanStepProfile();
+    });
+}
+
 bool Sheet::SelectionIsOfKind(unsigned kindMask) const
 {
     if (objects.empty())

@@ -61,8 +61,7 @@ void Profile::SetName(const String& text)
 
 String Profile::GetDisplayName(const Survey* survey, const Translation* translation) const
 {
-    LanguageTexts fitted(names);
-    String name = GetLanguageText(fitted, survey);
+    String name = ReadLanguageText(names, survey);
     return translation ? translation->Translate(name) : name;
 }
 

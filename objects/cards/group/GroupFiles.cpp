@@ -142,13 +142,12 @@ void GroupObject::WriteProperties(PropertyOutputStream& stream, const String& se
     stream.BeginSection(section);
     if (!style)
     {
-        EvenRules();
         WriteIdentityProperties(stream, false);
         WriteLanguageTextsProperties(stream, "Nom", names);
         for (std::size_t i = 0; i < variables.size(); ++i)
         {
             stream.WriteString("Variable", variables[i]);
-            WriteStatisticRulesKeyed(stream, nullptr, rules[i], i == 0, rules.front());
+            WriteStatisticRulesKeyed(stream, nullptr, RulesAt(i), i == 0, RulesAt(0));
         }
         if (GroupHoldsText(texts))
             WriteLanguageEntriesProperties(stream, "Texte", texts);
@@ -212,12 +211,11 @@ void GroupObject::WriteXML(XMLPropertyWriter& writer, bool style, bool)
     BeginXMLBlock(writer, "group", style);
     if (!style)
     {
-        EvenRules();
         WriteLanguageTextsXML(writer, "name", names);
         for (std::size_t i = 0; i < variables.size(); ++i)
         {
             writer.WriteText("variable", variables[i]);
-            WriteStatisticRulesXML(writer, nullptr, rules[i], i == 0, rules.front());
+            WriteStatisticRulesXML(writer, nullptr, RulesAt(i), i == 0, RulesAt(0));
         }
         if (GroupHoldsText(texts))
             WriteLanguageEntriesXML(writer, "text", texts);

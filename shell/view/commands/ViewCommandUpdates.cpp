@@ -4,7 +4,6 @@
 
 #include "core/text/String.h"
 #include "objects/Object.h"
-#include "objects/results/ProfileObject.h"
 #include "platform/framework/CommandTarget.h"
 #include "sheets/Sheet.h"
 #include "shell/app/WinApp.h"
@@ -12,8 +11,6 @@
 #include "shell/sheetwin/SheetContextMenus.h"
 #include "shell/view/View.h"
 #include "shell/view/display/DisplaySwitches.h"
-
-#include <algorithm>
 
 namespace
 {
@@ -49,15 +46,7 @@ void HasSelectionOrEditing(View& view, int, State& state)
 
 void CanUndo(View& view, int, State& state) { state.Enable(view.CanUndo()); }
 
-void CanStepProfile(View& view, int, State& state)
-{
-    ObjectList cards;
-    view.GetSheet()->CollectObjects(CardKinds, true, false, cards);
-    state.Enable(std::any_of(cards.begin(), cards.end(), [](Object* card) {
-        const auto* profiled = dynamic_cast<const ProfileObject*>(card);
-        return profiled && profiled->CanStepProfile();
-    }));
-}
+void CanStepProfile(View& view, int, State& state) { state.Enable(view.GetSheet()->CanStepProfiles(true)); }
 
 void CanRedo(View& view, int, State& state) { state.Enable(view.CanRedo()); }
 

@@ -6,6 +6,8 @@
 #include "platform/win/WinConstants.h"
 #include "sheets/Sheet.h"
 
+#include <cstdint>
+
 namespace
 {
 
@@ -19,12 +21,14 @@ bool SnapshotReads(Sheet& sheet, const String& path)
     return scratch.ReadFromFile(path);
 }
 
-// Whether two snapshot files hold the same sheet, byte for byte.
-bool SameSnapshot(const String& one, const String& other)
+// Whether a snapshot file holds these bytes. The sizes are compared first:
+// most steps differ in size, and then the file is not read.
+bool HoldsSnapshot(const String& path, const String& bytes)
 {
-    String first, second;
-    return ReadFileBytes(one, first) && ReadFileBytes(other, second) && first.GetLength() == second.GetLength() &&
-           first == second;
+    if (File(path).GetSize() != static_cast<std::int64_t>(bytes.GetLength()))
+        return false;
+    String held;
+    return ReadFileBytes(path, held) && held.GetLength() == bytes.GetLength() && held == bytes;
 }
 
 } // namespace
@@ -62,7 +66,10 @@ bool View::LoadSnapshot(Strings& from, Strings& to)
     const bool saved = WriteSnapshot(current);
     // A step that would give the sheet back as it is (a command whose dialog was
     // cancelled keeps its snapshot) changes nothing: it goes, and the step before it is taken.
-    while (saved && from.GetCount() > 0 && SameSnapshot(from.GetAt(from.GetCount() - 1), current.GetAt(0)))
+    // The sheet as it is now is read once for all the steps compared with it.
+    String now;
+    const bool comparable = saved && ReadFileBytes(current.GetAt(0), now);
+    while (comparable && from.GetCount() > 0 && HoldsSnapshot(from.GetAt(from.GetCount() - 1), now))
     {
         (void)File(from.GetAt(from.GetCount() - 1)).Delete();
         from.RemoveAndDelete(from.GetCount() - 1);

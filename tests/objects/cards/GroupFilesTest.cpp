@@ -477,6 +477,27 @@ TEST(GroupFiles, RepeatedVariableElementKeepsOneEntry)
     EXPECT_EQ(card.rules[1].sortMode, 3) << "the rules that follow go to the last question of the list";
 }
 
+// A card whose names outnumber its rules records (a partial edit) saves each
+// name with the card's common rules, as the evened card does, in both formats.
+TEST(GroupFiles, NamesWithoutRulesSaveWithTheCommonRules)
+{
+    FilesFixture f;
+    for (std::size_t records : {0u, 1u})
+    {
+        auto uneven = f.Card();
+        uneven->AddVariable("C", StatisticRules());
+        uneven->rules.resize(records);
+        auto evened = f.Card();
+        evened->AddVariable("C", StatisticRules());
+        evened->rules.resize(records);
+        evened->EvenRules();
+        EXPECT_EQ(WriteKeyed(*uneven, false), WriteKeyed(*evened, false)) << records;
+        EXPECT_EQ(WriteXml(*uneven, false), WriteXml(*evened, false)) << records;
+        const std::string xml = WriteXml(*uneven, false);
+        EXPECT_NE(xml.find("<variable>C</variable>"), std::string::npos) << records;
+    }
+}
+
 // Fonts the older files lacked are the table's; texts and backgrounds
 // under their first names.
 TEST(GroupFiles, OlderFontsTextsAndBackgrounds)
