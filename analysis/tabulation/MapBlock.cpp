@@ -78,6 +78,13 @@ void RestoreMapKindOptions(MapBlock& block, int kind)
         CopyMapOptions(remembered->second, block);
 }
 
+void PutLabelsBack(MapBlock& block)
+{
+    for (std::vector<LabelBox>* labels : {&block.rowLabels, &block.columnLabels})
+        for (LabelBox& label : *labels)
+            label.dx = label.dy = 0;
+}
+
 int NextAxis(int axis, int other, int factorCount)
 {
     axis++;

@@ -99,6 +99,8 @@ struct MapBlock
 
 // The axis after this one: never the other axis, back to 0 after factorCount.
 int NextAxis(int axis, int other, int factorCount);
+// Every row and column label the user moved back in its place.
+void PutLabelsBack(MapBlock& block);
 
 // The first values of a kind's members.
 void ApplyKindDefaults(MapBlock& block, int kind, int observationCount);

@@ -38,9 +38,7 @@ void ClearRegressionLabels()
     for (LabelBox& label : CentroidLabels())
         label.dx = label.dy = 0;
     if (MapBlock* b = CurrentMapBlock())
-        for (std::vector<LabelBox>* labels : {&b->rowLabels, &b->columnLabels})
-            for (LabelBox& label : *labels)
-                label.dx = label.dy = 0;
+        PutLabelsBack(*b);
 }
 
 bool PrepareRegressionTable(const std::vector<int>& questions)

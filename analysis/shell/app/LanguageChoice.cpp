@@ -125,12 +125,10 @@ platform::INT_PTR SpecificFunctionsDialogProc(platform::HWND dialog, platform::U
 
 std::string BridgeConversionTarget(const std::string& source)
 {
-    const std::size_t slash = source.find_last_of("/\\");
-    std::size_t dot = source.rfind('.');
-    if (dot != std::string::npos && slash != std::string::npos && dot < slash)
-        dot = std::string::npos;
-    const bool questionnaire = dot != std::string::npos && strcasecmp(source.c_str() + dot, ".que") == 0;
-    return source.substr(0, dot) + (questionnaire ? ".hyp" : ".qvnx");
+    const bool questionnaire = strcasecmp(GetExtension(source).c_str(), "que") == 0;
+    std::string target = source;
+    StripExtension(target);
+    return target + (questionnaire ? ".hyp" : ".qvnx");
 }
 
 int ConvertSurveyFormat()

@@ -34,10 +34,11 @@ using platform::HWND;
 constexpr int RankedQuestionType = 3;
 constexpr int NotAllowedMessage = 47; // "L'opération n'est pas permise ici."
 
-// The first marked element of the table's axis, 0 when none; the number marked.
+// The first two marked elements of the table's axis, 0 when missing; the number marked.
 struct Marked
 {
     int first = 0;
+    int second = 0;
     int count = 0;
 };
 Marked MarkedElements(const ResultTable& t)
@@ -48,6 +49,8 @@ Marked MarkedElements(const ResultTable& t)
         {
             if (m.first == 0)
                 m.first = static_cast<int>(i);
+            else if (m.second == 0)
+                m.second = static_cast<int>(i);
             ++m.count;
         }
     return t.SelectionAxis == 0 ? Marked{} : m;
@@ -309,20 +312,6 @@ void SortTableElements(ResultTable& t, bool descending, int keyAxis, int key)
 namespace
 {
 
-// The first two marked elements of the table's axis (0 when missing).
-std::pair<int, int> FirstTwoMarked(const ResultTable& t)
-{
-    std::pair<int, int> marked{0, 0};
-    for (std::size_t i = 1; i < t.SelectionMarks.size() && i < static_cast<std::size_t>(ResultSlots - 3); ++i)
-        if (t.SelectionMarks[i])
-        {
-            (marked.first == 0 ? marked.first : marked.second) = static_cast<int>(i);
-            if (marked.second != 0)
-                break;
-        }
-    return marked;
-}
-
 // A column between a and b (both included) that stays in place.
 bool BlockEndBetween(const ResultTable& t, int a, int b)
 {
@@ -339,6 +328,11 @@ SwapOutcome SwapTableElements(ResultTable& t, int a, int b)
     const bool rows = t.SelectionAxis == SelectionRows;
     switch (t.Kind)
     {
+    case 5:
+        // Its columns never cross one that stays in place.
+        if (!rows && BlockEndBetween(t, a, b))
+            return SwapOutcome::Refused;
+        [[fallthrough]];
     case 1:
     case 2:
     case 4:
@@ -347,10 +341,7 @@ SwapOutcome SwapTableElements(ResultTable& t, int a, int b)
     case 13:
     case 15:
     case 20:
-    case 21: rows ? SwapResultRows(t, a, b) : SwapResultColumns(t, a, b); return SwapOutcome::Swapped;
-    case 5:
-        if (!rows && BlockEndBetween(t, a, b))
-            return SwapOutcome::Refused;
+    case 21:
         rows ? SwapResultRows(t, a, b) : SwapResultColumns(t, a, b);
         return SwapOutcome::Swapped;
     case 3: rows ? ExchangeMeansRows(t, a, b) : ExchangeMeansColumns(t, a, b); return SwapOutcome::SwappedInPlace;
@@ -364,12 +355,12 @@ SwapOutcome SwapTableElements(ResultTable& t, int a, int b)
 int SwapMarkedElements()
 {
     ResultTable* t = CurrentResult();
-    if (t == nullptr || t->SelectionAxis == 0)
+    if (t == nullptr)
         return 0;
-    const auto [a, b] = FirstTwoMarked(*t);
-    if (a == 0 || b == 0)
+    const Marked m = MarkedElements(*t);
+    if (m.second == 0)
         return 0;
-    const SwapOutcome outcome = SwapTableElements(*t, a, b);
+    const SwapOutcome outcome = SwapTableElements(*t, m.first, m.second);
     if (outcome == SwapOutcome::Refused)
     {
         (void)ShowMessage(NotAllowedMessage, 1);

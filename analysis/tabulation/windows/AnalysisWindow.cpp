@@ -312,6 +312,10 @@ bool AnalysisChartDialog(ResultTable& t, int id)
     return id == ButtonTests ? dialogs->EditOptions(t) : dialogs->EditDimensions(t);
 }
 
+// The options or dimensions of the map or the chart shown; false in the
+// other forms or when the dialog is cancelled.
+bool AnalysisPictureDialog(ResultTable& t, int id) { return AnalysisMapDialog(t, id) || AnalysisChartDialog(t, id); }
+
 // The test or value options of a flat or cross table; the table is
 // computed again after OK (the tests first drop the result flag 2).
 void AnalysisTableOptions(platform::HWND window, ResultTable& t, bool tests)
@@ -397,7 +401,7 @@ void AnalysisCommand(platform::HWND window, int id, unsigned code)
         break;
     case ButtonTests:
     case ButtonDimensions:
-        if (t && (AnalysisMapDialog(*t, id) || AnalysisChartDialog(*t, id)))
+        if (t && AnalysisPictureDialog(*t, id))
             AnalysisRedraw(window);
         else if (t && id == ButtonTests)
             AnalysisTableOptions(window, *t, true);
@@ -489,7 +493,7 @@ void AnalysisClose(platform::HWND window)
 void OpenShownChartOptions(platform::HWND window)
 {
     ResultTable* t = CurrentResult();
-    if (t != nullptr && (AnalysisMapDialog(*t, ButtonTests) || AnalysisChartDialog(*t, ButtonTests)))
+    if (t != nullptr && AnalysisPictureDialog(*t, ButtonTests))
         AnalysisRedraw(window);
 }
 

@@ -122,9 +122,7 @@ void ResetResultView()
     ComputeResultTable();
     RefreshResultWindow(0);
     if (t->mapBlock)
-        for (auto* labels : {&t->mapBlock->rowLabels, &t->mapBlock->columnLabels})
-            for (LabelBox& label : *labels)
-                label.dx = label.dy = 0;
+        PutLabelsBack(*t->mapBlock);
     t->edited = 0;
 }
 

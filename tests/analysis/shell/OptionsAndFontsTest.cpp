@@ -1,4 +1,5 @@
 #include "ShellTestSupport.h"
+#include "tests/support/StaticColour.h"
 
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
@@ -8,8 +9,6 @@
 #include "analysis/shell/dialogs/OptionsDialog.h"
 #include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/draw/SharedFonts.h"
-#include "platform/gdi/DeviceContext.h"
-#include "platform/image/Bitmap.h"
 #include "analysis/shell/settings/IniAccess.h"
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/settings/ShellPaths.h"
@@ -256,14 +255,9 @@ TEST_F(OptionsTest, TheFontsDialogsCaptionsAreBoldAndItsDescriptionsInTheTextCol
     for (int id = 23; id <= 27; ++id)
         EXPECT_EQ(GetDlgItemFont(dialog, id), bold) << id;
     for (const int id : {13, 14, 15, 16, 17, 23})
-    {
-        auto dc = platform::DeviceContext::CreateForBitmap(platform::Bitmap::Create(2, 2));
-        dc->SetTextColor(0x123456);
-        const platform::LRESULT coloured =
-            platform::SendMessage(dialog, platform::WM_CTLCOLORSTATIC, reinterpret_cast<platform::WPARAM>(dc.get()),
-                                  reinterpret_cast<platform::LPARAM>(platform::GetDlgItem(dialog, id)));
-        EXPECT_EQ(coloured != 0 ? dc->GetTextColor() : 0x123456, id == 23 ? 0x123456 : GetPaletteColor(-1)) << id;
-    }
+        EXPECT_EQ(StaticTextColour(dialog, platform::GetDlgItem(dialog, id)),
+                  id == 23 ? StaticColourUntouched : GetPaletteColor(-1))
+            << id;
     platform::DestroyWindow(dialog);
 }
 

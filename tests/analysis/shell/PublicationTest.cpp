@@ -1,4 +1,5 @@
 #include "ShellTestSupport.h"
+#include "tests/support/StaticColour.h"
 
 #include "analysis/shell/app/CommonCommands.h"
 #include "analysis/shell/app/ShellHandlers.h"
@@ -11,8 +12,6 @@
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/settings/ShellPaths.h"
 #include "platform/display/HeadlessDisplay.h"
-#include "platform/gdi/DeviceContext.h"
-#include "platform/image/Bitmap.h"
 #include "platform/win/Display.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
@@ -77,19 +76,12 @@ protected:
         const platform::HWND item = platform::GetDlgItem(dialog, id);
         return item != nullptr && platform::IsWindowVisible(item);
     }
-    // The text colour each static is given (0x123456 when the dialog leaves it alone).
+    // The text colour each static is given (StaticColourUntouched when the dialog leaves it alone).
     static std::vector<platform::ColorRef> StaticColours(platform::HWND dialog, std::initializer_list<int> ids)
     {
         std::vector<platform::ColorRef> colours;
         for (int id : ids)
-        {
-            auto dc = platform::DeviceContext::CreateForBitmap(platform::Bitmap::Create(2, 2));
-            dc->SetTextColor(0x123456);
-            const platform::LRESULT coloured =
-                platform::SendMessage(dialog, platform::WM_CTLCOLORSTATIC, reinterpret_cast<platform::WPARAM>(dc.get()),
-                                      reinterpret_cast<platform::LPARAM>(platform::GetDlgItem(dialog, id)));
-            colours.push_back(coloured != 0 ? dc->GetTextColor() : 0x123456);
-        }
+            colours.push_back(StaticTextColour(dialog, platform::GetDlgItem(dialog, id)));
         return colours;
     }
     // Every file of the run's temporary folder that the browser was sent to.
@@ -183,7 +175,7 @@ TEST_F(PublicationTest, AFailedPublicationKeepsTheDialogOpenAndSaysSo)
 TEST_F(PublicationTest, TheExplanationsOfTheThreeDialogsAreInThePanelTextColour)
 {
     const platform::ColorRef panel = GetPaletteColor(-1);
-    ASSERT_NE(panel, 0x123456u);
+    ASSERT_NE(panel, StaticColourUntouched);
     std::vector<platform::ColorRef> chooser, publish, statistics;
     Answer([&](platform::HWND dialog) {
         chooser = StaticColours(dialog, {13, 14, 11});
@@ -200,9 +192,9 @@ TEST_F(PublicationTest, TheExplanationsOfTheThreeDialogsAreInThePanelTextColour)
         Press(dialog, platform::IDCANCEL);
     });
     RunKirvanoDialog();
-    EXPECT_EQ(chooser, (std::vector<platform::ColorRef>{panel, panel, 0x123456}));
-    EXPECT_EQ(publish, (std::vector<platform::ColorRef>{panel, 0x123456}));
-    EXPECT_EQ(statistics, (std::vector<platform::ColorRef>{panel, panel, 0x123456}));
+    EXPECT_EQ(chooser, (std::vector<platform::ColorRef>{panel, panel, StaticColourUntouched}));
+    EXPECT_EQ(publish, (std::vector<platform::ColorRef>{panel, StaticColourUntouched}));
+    EXPECT_EQ(statistics, (std::vector<platform::ColorRef>{panel, panel, StaticColourUntouched}));
 }
 
 // The texts of the online publication dialog are in the dialog's text colour; its fields keep theirs.
@@ -215,7 +207,7 @@ TEST_F(PublicationTest, TheOnlinePublicationTextsAreInTheDialogsTextColour)
         Press(dialog, platform::IDCANCEL);
     });
     RunOnlinePublicationDialog();
-    EXPECT_EQ(colours, (std::vector<platform::ColorRef>{panel, panel, panel, panel, panel, 0x123456}));
+    EXPECT_EQ(colours, (std::vector<platform::ColorRef>{panel, panel, panel, panel, panel, StaticColourUntouched}));
 }
 
 TEST_F(PublicationTest, TheWebStatisticsDialogRemembersTheOwnSurveyChoice)

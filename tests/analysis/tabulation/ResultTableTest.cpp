@@ -225,6 +225,26 @@ TEST_F(ResultTableTest, TheMapBlockStartsFromItsKindAndRemembersItsOptions)
     ForgetMapKindOptions();
 }
 
+// Labels put back lose only the offsets the user gave them, on both axes.
+TEST_F(ResultTableTest, PuttingTheMapLabelsBackClearsOnlyTheirOffsets)
+{
+    MapBlock block;
+    block.rowLabels[2] = LabelBox{5, -3, 10, 20, 30};
+    block.columnLabels[1] = LabelBox{0, 7, 1, 2, 3};
+    block.columnLabels[MapSlots - 1] = LabelBox{-4, 0, 0, 0, 8};
+    PutLabelsBack(block);
+    for (const std::vector<LabelBox>* labels : {&block.rowLabels, &block.columnLabels})
+        for (const LabelBox& label : *labels)
+        {
+            EXPECT_EQ(label.dx, 0);
+            EXPECT_EQ(label.dy, 0);
+        }
+    EXPECT_EQ(block.rowLabels[2].x, 10);
+    EXPECT_EQ(block.rowLabels[2].y, 20);
+    EXPECT_EQ(block.rowLabels[2].width, 30);
+    EXPECT_EQ(block.columnLabels[MapSlots - 1].width, 8);
+}
+
 TEST_F(ResultTableTest, RemovingAndMergingMarkedRowsKeepTheCategoriesInStep)
 {
     // Five data rows and the total; row i shows category i, cells i x 10 + j.

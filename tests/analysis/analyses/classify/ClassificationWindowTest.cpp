@@ -1,4 +1,5 @@
 #include "tests/analysis/analyses/numeric/ClassesSurveyFixture.h"
+#include "tests/analysis/tabulation/RecordingBriefListing.h"
 
 #include "analysis/analyses/classify/ClassesCommands.h"
 #include "analysis/analyses/classify/ClassificationExport.h"
@@ -331,32 +332,6 @@ TEST_F(ClassificationWindowTest, WideningTheWindowWidensTheClassesAndTheComment)
     EXPECT_EQ(after.left, before.left);
 }
 
-namespace
-{
-
-// Records each listing: its title and the observations it would show; asks
-// for the next class twice, then ends.
-class ListingDouble : public BriefListing
-{
-public:
-    int Show(SurveyDocument& doc, const std::string& title, int mode) override
-    {
-        modes.push_back(mode);
-        titles.push_back(title);
-        std::vector<int> members;
-        for (int i = 0; i < doc.observationCount; i++)
-            if (IsCellMember(i))
-                members.push_back(i);
-        shown.push_back(members);
-        return static_cast<int>(titles.size()) < 3 ? 1 : 0;
-    }
-    std::vector<int> modes;
-    std::vector<std::string> titles;
-    std::vector<std::vector<int>> shown;
-};
-
-} // namespace
-
 TEST_F(ClassificationWindowTest, DetailListsTheObservationsOfEachClassInTurn)
 {
     MakeSurvey();
@@ -365,7 +340,9 @@ TEST_F(ClassificationWindowTest, DetailListsTheObservationsOfEachClassInTurn)
     settings.mode = ClassCountMode;
     settings.classCount = 2;
     ASSERT_EQ(1, OpenClassificationWindow(true));
-    ListingDouble listing;
+    // The next class twice, then the end.
+    RecordingBriefListing listing;
+    listing.answers = {1, 1};
     ScopedService<BriefListing> installed(&listing);
     (void)platform::SendMessage(ClassificationWindow(), platform::WM_COMMAND, ClassificationDetailButton, 0);
     ASSERT_EQ(listing.titles.size(), 3u);

@@ -1,4 +1,5 @@
 #include "tests/analysis/analyses/factor/FactorTestSupport.h"
+#include "tests/support/StaticColour.h"
 #include "analysis/shell/util/Regional.h"
 
 #include "analysis/analyses/factor/AcpAnalysis.h"
@@ -7,7 +8,6 @@
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/draw/Colors.h"
-#include "platform/gdi/DeviceContext.h"
 #include "platform/image/Bitmap.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Messages.h"
@@ -197,13 +197,7 @@ TEST_F(FactorDialogsTest, PresentationStartsWithOnePointEachWhenNothingIsSet)
     for (int x = disc.left - 6; x < disc.right + 6; x++)
         dark += (picture->GetPixel(x, y) & 0xFFFFFF) == 0 ? 1 : 0;
     EXPECT_NEAR(dark, 18, 1);
-    auto text = platform::DeviceContext::CreateForBitmap(platform::Bitmap::Create(2, 2));
-    text->SetTextColor(0x123456);
-    const platform::LRESULT coloured =
-        platform::SendMessage(dialog, platform::WM_CTLCOLORSTATIC, reinterpret_cast<platform::WPARAM>(text.get()),
-                              reinterpret_cast<platform::LPARAM>(platform::GetDlgItem(dialog, 20)));
-    EXPECT_NE(coloured, 0);
-    EXPECT_EQ(text->GetTextColor(), GetPaletteColor(-1));
+    EXPECT_EQ(StaticTextColour(dialog, platform::GetDlgItem(dialog, 20)), GetPaletteColor(-1));
     Click(dialog, 14);
     Click(dialog, 23); // grid 30 -> 20
     EXPECT_EQ(Text(dialog, 19), "20");

@@ -1,4 +1,5 @@
 #include "tests/analysis/analyses/numeric/ClassesSurveyFixture.h"
+#include "tests/analysis/tabulation/RecordingBriefListing.h"
 
 #include "analysis/tabulation/generalised/GeneralisedTable.h"
 #include "analysis/tabulation/generalised/GeneralisedWindow.h"
@@ -480,29 +481,6 @@ TEST_F(NumericClassesWindowTest, RemarkableValuesShowTheSummary)
     EXPECT_TRUE(platform::IsWindowVisible(platform::GetDlgItem(NumericClassesWindow(), NumericValueList)));
 }
 
-namespace
-{
-
-class ValueListingDouble : public BriefListing
-{
-public:
-    int Show(SurveyDocument& doc, const std::string& title, int mode) override
-    {
-        modes.push_back(mode);
-        titles.push_back(title);
-        int members = 0;
-        for (int i = 0; i < doc.observationCount; i++)
-            members += IsCellMember(i) ? 1 : 0;
-        counts.push_back(members);
-        return titles.size() < 2 ? -1 : 0;
-    }
-    std::vector<int> modes;
-    std::vector<std::string> titles;
-    std::vector<int> counts;
-};
-
-} // namespace
-
 TEST_F(NumericClassesWindowTest, CharacteriseListsTheObservationsOfAValue)
 {
     age = AddQuestion({4, "AGE", "", 0, 2});
@@ -510,7 +488,9 @@ TEST_F(NumericClassesWindowTest, CharacteriseListsTheObservationsOfAValue)
     for (double v : {20.0, 30.0, 30.0, 40.0})
         Append({v});
     ASSERT_EQ(1, OpenNumericClasses(age));
-    ValueListingDouble listing;
+    // "Previous" once, then the end.
+    RecordingBriefListing listing;
+    listing.answers = {-1};
     ScopedService<BriefListing> installed(&listing);
     platform::HWND window = NumericClassesWindow();
     (void)platform::SendMessage(window, platform::WM_COMMAND, NumericViewList, 0);

@@ -1,4 +1,5 @@
 #include "tests/analysis/tabulation/generalised/GeneralisedFixture.h"
+#include "tests/analysis/tabulation/RecordingBriefListing.h"
 
 #include "analysis/document/exchange/SurveyTools.h"
 #include "analysis/document/opening/SurveyOpening.h"
@@ -774,32 +775,6 @@ TEST_F(GeneralisedWindowTest, FunctionKeysWidenColumnsAndCycleTheCellValues)
     EXPECT_EQ(GeneralisedWindow(), nullptr);
 }
 
-namespace
-{
-
-// Records each listing's title and the observations it shows; asks for the
-// next value twice, then ends.
-class ValueListingDouble : public BriefListing
-{
-public:
-    int Show(SurveyDocument& doc, const std::string& title, int mode) override
-    {
-        modes.push_back(mode);
-        titles.push_back(title);
-        std::vector<int> members;
-        for (int i = 0; i < doc.observationCount; i++)
-            if (IsCellMember(i))
-                members.push_back(i);
-        shown.push_back(members);
-        return static_cast<int>(titles.size()) < 3 ? 1 : 0;
-    }
-    std::vector<int> modes;
-    std::vector<std::string> titles;
-    std::vector<std::vector<int>> shown;
-};
-
-} // namespace
-
 TEST_F(GeneralisedWindowTest, CharacteriseListsTheObservationsOfAValueAndMovesAlongTheRows)
 {
     const int x = AddQuestion({.type = 1, .name = "X", .categories = "x;y;z", .categoryCount = 3});
@@ -811,7 +786,9 @@ TEST_F(GeneralisedWindowTest, CharacteriseListsTheObservationsOfAValueAndMovesAl
     platform::HWND list = platform::GetDlgItem(window, 3);
     // Rows by citations: y 3, x 2, z 1, TOTAL; from x the next rows are z, then y again (TOTAL skipped).
     SelectListViewItem(list, 1, true);
-    ValueListingDouble listing;
+    // The next value twice, then the end.
+    RecordingBriefListing listing;
+    listing.answers = {1, 1};
     ScopedService<BriefListing> installed(&listing);
     (void)platform::SendMessage(window, platform::WM_COMMAND, 109, 0);
     EXPECT_EQ(listing.titles, (std::vector<std::string>{"Observations ayant la valeur 'x'",

@@ -1,4 +1,5 @@
 #include "tests/analysis/tabulation/TabulationTestSupport.h"
+#include "tests/support/StaticColour.h"
 
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/texts/ScreenTexts.h"
@@ -14,8 +15,6 @@
 #include "analysis/tabulation/windows/TableView.h"
 #include "analysis/shell/draw/Colors.h"
 #include "platform/controls/StandardControls.h"
-#include "platform/gdi/DeviceContext.h"
-#include "platform/image/Bitmap.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/gdi/Geometry.h"
 #include "platform/win/Dialogs.h"
@@ -303,19 +302,12 @@ TEST_F(DistributionComparisonTest, SharesDialogColoursItsExplanationAndItsError)
     Display().QueueStep([&] {
         HWND dialog = platform::GetActiveWindow();
         for (int id : {5, RowSharesErrorText, RowShareLabelId(1)})
-        {
-            auto dc = platform::DeviceContext::CreateForBitmap(platform::Bitmap::Create(2, 2));
-            dc->SetTextColor(0x123456);
-            const platform::LRESULT coloured =
-                platform::SendMessage(dialog, platform::WM_CTLCOLORSTATIC, reinterpret_cast<platform::WPARAM>(dc.get()),
-                                      reinterpret_cast<platform::LPARAM>(platform::GetDlgItem(dialog, id)));
-            colours.push_back(coloured ? dc->GetTextColor() : 0x123456);
-        }
+            colours.push_back(StaticTextColour(dialog, platform::GetDlgItem(dialog, id)));
         (void)platform::SendMessage(dialog, platform::WM_COMMAND, static_cast<platform::WPARAM>(platform::IDCANCEL), 0);
     });
     EXPECT_EQ(EditRowShares(), 2);
     ASSERT_NE(GetPaletteColor(-1), GetPaletteColor(-2));
-    EXPECT_EQ(colours, (std::vector<platform::ColorRef>{GetPaletteColor(-1), GetPaletteColor(-2), 0x123456}));
+    EXPECT_EQ(colours, (std::vector<platform::ColorRef>{GetPaletteColor(-1), GetPaletteColor(-2), StaticColourUntouched}));
 }
 
 TEST_F(DistributionComparisonTest, CronbachAlphaOfScaleQuestions)

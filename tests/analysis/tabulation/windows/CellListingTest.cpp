@@ -1,4 +1,5 @@
 #include "tests/analysis/tabulation/TabulationTestSupport.h"
+#include "tests/analysis/tabulation/RecordingBriefListing.h"
 #include "tests/analysis/tabulation/DialogSteps.h"
 
 #include "analysis/document/listing/BriefListing.h"
@@ -20,34 +21,6 @@
 #include "platform/win/Windows.h"
 
 using namespace quorin;
-
-namespace
-{
-
-// What the listing was asked to show, and what it answers in turn.
-class RecordingBriefListing : public BriefListing
-{
-public:
-    int Show(SurveyDocument& doc, const std::string& title, int style) override
-    {
-        titles.push_back(title);
-        styles.push_back(style);
-        int members = 0;
-        for (int i = 0; i < doc.observationCount; i++)
-            members += IsCellMember(i) ? 1 : 0;
-        counts.push_back(members);
-        const int answer = answers.empty() ? 0 : answers.front();
-        if (!answers.empty())
-            answers.erase(answers.begin());
-        return answer;
-    }
-    std::vector<int> answers;
-    std::vector<std::string> titles;
-    std::vector<int> counts;
-    std::vector<int> styles;
-};
-
-} // namespace
 
 class CellListingTest : public TabulationFixture
 {
@@ -181,7 +154,7 @@ TEST_F(CellListingTest, ADoubleClickOnTheViewListsTheCellAndMovesOn)
     EXPECT_EQ(Utf8(listing.titles[1]), "Observations telles que A = 'a2' et B = 'b1'");
     EXPECT_EQ(Utf8(listing.titles[2]), "Observations telles que A = 'a2' et B = 'b2'");
     EXPECT_EQ(listing.counts, (std::vector<int>{1, 2, 4}));
-    EXPECT_EQ(listing.styles, (std::vector<int>(3, BriefListingSteps))) << "the listing offers the steps";
+    EXPECT_EQ(listing.modes, (std::vector<int>(3, BriefListingSteps))) << "the listing offers the steps";
     EXPECT_FALSE(CellCodesStale());
 }
 

@@ -1,4 +1,5 @@
 #include "tests/analysis/tabulation/TabulationTestSupport.h"
+#include "tests/analysis/tabulation/RecordingBriefListing.h"
 #include "tests/analysis/tabulation/TableHelpers.h"
 
 #include "analysis/document/answers/AnswerFiles.h"
@@ -315,32 +316,6 @@ TEST_F(ResultWindowTest, ApplyingTheCurrentStratumRecomputesNothing)
     }
 }
 
-namespace
-{
-
-// Records each listing's title and members, then answers from a script.
-class StrataListingDouble : public BriefListing
-{
-public:
-    int Show(SurveyDocument& doc, const std::string& title, int mode) override
-    {
-        modes.push_back(mode);
-        titles.push_back(title);
-        int members = 0;
-        for (int i = 0; i < doc.observationCount; i++)
-            members += IsCellMember(i) ? 1 : 0;
-        counts.push_back(members);
-        const std::size_t n = titles.size() - 1;
-        return n < answers.size() ? answers[n] : 0;
-    }
-    std::vector<int> answers;
-    std::vector<int> modes;
-    std::vector<std::string> titles;
-    std::vector<int> counts;
-};
-
-} // namespace
-
 TEST_F(ResultWindowTest, CharacterisingAStratumListsItsObservationsAndWalksTheStrata)
 {
     Survey();
@@ -374,7 +349,7 @@ TEST_F(ResultWindowTest, CharacterisingAStratumListsItsObservationsAndWalksTheSt
     for (const Case& k : {Case{1, {1, 1, 1}, {1, 2, 3}}, Case{2, {-1, -1}, {2, 1}}, Case{3, {-1, 1, 0}, {3, 2, 3}}})
     {
         SCOPED_TRACE(testing::Message() << "entry " << k.entry);
-        StrataListingDouble listing;
+        RecordingBriefListing listing;
         listing.answers = k.answers;
         ScopedService<BriefListing> installed(&listing);
         bool enabled = false;

@@ -1,6 +1,7 @@
 #include "tests/analysis/tabulation/TabulationTestSupport.h"
 #include "tests/analysis/tabulation/TabulationViews.h"
 #include "tests/analysis/document/PdfPrintSupport.h"
+#include "tests/support/StaticColour.h"
 #include "tests/support/TestOutput.h"
 
 #include "analysis/shell/ShellServices.h"
@@ -26,8 +27,6 @@
 #include "analysis/tabulation/windows/TableView.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
-#include "platform/gdi/DeviceContext.h"
-#include "platform/image/Bitmap.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Display.h"
 #include "platform/win/Input.h"
@@ -494,16 +493,9 @@ TEST_F(ResultsBrowserTest, NotesAndAnswersHeadingInTheFirstInterfaceColourAndThe
     ASSERT_NE(w, nullptr);
     std::vector<platform::ColorRef> colours;
     for (int id : {BrowserNotes, BrowserAnswersStatic, BrowserAnswersCount})
-    {
-        auto dc = platform::DeviceContext::CreateForBitmap(platform::Bitmap::Create(2, 2));
-        dc->SetTextColor(0x123456);
-        const platform::LRESULT coloured =
-            platform::SendMessage(w, platform::WM_CTLCOLORSTATIC, reinterpret_cast<platform::WPARAM>(dc.get()),
-                                  reinterpret_cast<platform::LPARAM>(platform::GetDlgItem(w, id)));
-        colours.push_back(coloured ? dc->GetTextColor() : 0x123456);
-    }
-    ASSERT_NE(GetPaletteColor(-1), 0x123456u);
-    EXPECT_EQ(colours, (std::vector<platform::ColorRef>{GetPaletteColor(-1), GetPaletteColor(-1), 0x123456}));
+        colours.push_back(StaticTextColour(w, platform::GetDlgItem(w, id)));
+    ASSERT_NE(GetPaletteColor(-1), StaticColourUntouched);
+    EXPECT_EQ(colours, (std::vector<platform::ColorRef>{GetPaletteColor(-1), GetPaletteColor(-1), StaticColourUntouched}));
 
     platform::WINDOWPOS position{};
     position.x = 40;
