@@ -272,11 +272,9 @@ std::string FormatAnswer(SurveyDocument& doc, int question, int observation, con
     case 7: return FormatCodedAnswer(doc, question, record);
     case 8:
     {
-        double d = answer_layout::LoadDouble(record + q.fieldOffset);
-        return d == 0 ? NonResponseText() : FormatDateValue(d, doc.Runtime(question).dateFormatKind == 3 ||
-                                                                       doc.Runtime(question).dateFormatKind == 4
-                                                                   ? 4
-                                                                   : 1);
+        // By the question's own date mask, as the entry shows it.
+        const double d = answer_layout::LoadDouble(record + q.fieldOffset);
+        return d == 0 ? NonResponseText() : FormatDateValue(d, doc.Runtime(question).dateFormatKind);
     }
     default: return text;
     }

@@ -6,6 +6,7 @@
 #include "analysis/shell/texts/Languages.h"
 #include "analysis/shell/texts/TranslationTables.h"
 #include "analysis/shell/util/Folding.h"
+#include "analysis/shell/util/Dates.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "survey/answers/AnswerRecordLayout.h"
 
@@ -292,4 +293,34 @@ TEST_F(ValuesListsTest, TheSelectionCountIsAScreenText)
     BuildFoldingTables(false, false); // loading a table left the shared folding case-sensitive
     EXPECT_EQ("1 item selected", one);
     EXPECT_EQ("3 items selected", three);
+}
+
+// A date answer is written by its question's own date mask.
+TEST_F(ValuesListsTest, DateAnswersAreWrittenByTheirQuestionsMask)
+{
+    AddQuestion({.type = 8, .name = "D"});
+    Open();
+    double may15 = 0;
+    ASSERT_EQ(ParseDateText("15/05/2010", 1, &may15), 0);
+    struct Case
+    {
+        int kind;
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1, may15, "15/05/2010"},
+        {2, may15, "05/2010"},
+        {3, 10.5 / 24, "10h30"},
+        {4, 10.5 / 24, "10:30:00"},
+        {5, may15 + 0.5, "15/05/2010 12:00:00"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.kind);
+        doc.Runtime(0).dateFormatKind = c.kind;
+        std::vector<unsigned char> r = Record();
+        answer_layout::StoreDouble(r.data() + doc.Question(0).fieldOffset, c.value);
+        EXPECT_EQ(FormatAnswer(doc, 0, 0, r.data(), 200), c.text);
+    }
 }

@@ -147,7 +147,7 @@ bool ReadReference(const quorin::SurveyDocument& doc, const std::string& sav, co
     if (!dates.empty())
         syntax += "FORMATS" + Names(dates) + "\n  (EDATE10).\n";
     if (!times.empty())
-        syntax += "FORMATS" + Names(times) + "\n  (TIME8).\n";
+        syntax += "FORMATS" + Names(times) + "\n  (TIME5).\n";
     syntax += "LIST.\n";
     if (!means.empty())
         syntax += "DESCRIPTIVES" + Names(means) + ".\n";
@@ -277,8 +277,11 @@ std::vector<std::string> CompareListing(const quorin::SurveyDocument& doc, const
             }
             else if (q.Type == 8)
             {
+                // Times show by their "hh:nn" mask as 10h30 where PSPP writes 10:30.
                 std::string shown = TrimBoth(program);
                 std::replace(shown.begin(), shown.end(), '/', '.');
+                if (IsTimeMask(q))
+                    std::replace(shown.begin(), shown.end(), 'h', ':');
                 same = shown == TrimBoth(expected);
             }
             else
