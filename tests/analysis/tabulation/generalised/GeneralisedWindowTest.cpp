@@ -16,6 +16,7 @@
 #include "analysis/tabulation/generalised/GeneralisedWindow.h"
 #include "analysis/tabulation/history/SurveyAnalysisHistory.h"
 #include "analysis/tabulation/tables/CountTable.h"
+#include "analysis/tabulation/windows/AnalysisWindow.h"
 #include "analysis/document/opening/SurveyState.h"
 #include "platform/controls/ControlSupport.h"
 #include "platform/controls/StandardControls.h"
@@ -51,6 +52,9 @@ protected:
     void TearDown() override
     {
         CloseGeneralisedWindow();
+        // "Analyser" opens the analysis window on its own result.
+        CloseAnalysisWindow();
+        FreeResultTable();
         Handlers().analysis.commands = savedCommands;
         Handlers().survey = savedSurvey;
         GeneralisedFixture::TearDown();

@@ -755,6 +755,8 @@ TEST_F(AnalysisWindowTest, TheVarianceCommandChoosesTwoVariablesAndAMeasureBefor
     for (int i = 0; i < 8; i++)
         Append({{static_cast<unsigned char>(i % 2 + 1)}, {static_cast<unsigned char>(i / 4 + 1)},
                 {static_cast<unsigned char>(10 * i), 0}});
+    // The dialog opens on the kind chosen last in the session: the default here.
+    ChosenMeansKind() = 20;
     const std::map<int, CommandHandler> before = Handlers().analysis.commands;
     const SurveyOperations savedSurvey = Handlers().survey;
     InstallAnalysisStageCommands();
