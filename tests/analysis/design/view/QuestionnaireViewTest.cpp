@@ -641,3 +641,59 @@ TEST_F(QuestionnaireViewTest, TheColumnsFitTheLongestTextsOnADoubleClickOnTheirD
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(QuestionnaireViewTest, AWiderViewMovesThePeriodRightWidensTheTitleAndShowsTheSearchBarBesideTheStatus)
+{
+    Add("A", "un");
+    OpenQuestionnaireView();
+    const platform::HWND view = QuestionnaireViewWindow();
+    ASSERT_NE(view, nullptr);
+    auto rectOf = [view](int id) {
+        platform::Rect r{};
+        GetDlgItemRect(view, id, &r);
+        return r;
+    };
+    auto resize = [view](int width) {
+        platform::Rect outer{};
+        platform::GetWindowRect(view, &outer);
+        platform::MoveWindow(view, outer.left, outer.top, width, outer.bottom - outer.top, true);
+        platform::Rect client{};
+        platform::GetClientRect(view, &client);
+        return client.right;
+    };
+    auto bar = [view] {
+        for (platform::HWND child = platform::GetWindow(view, platform::GW_CHILD); child != nullptr;
+             child = platform::GetWindow(child, platform::GW_HWNDNEXT))
+            if (platform::GetDlgItem(child, 3) != nullptr && platform::GetDlgItem(child, 1) != nullptr)
+                return child;
+        return static_cast<platform::HWND>(nullptr);
+    };
+    const int narrow = resize(500);
+    const platform::Rect period = rectOf(112);
+    const platform::Rect organisationLabel = rectOf(23);
+    const platform::Rect title = rectOf(110);
+    const platform::Rect comment = rectOf(111);
+    ASSERT_NE(bar(), nullptr);
+    EXPECT_FALSE(platform::IsWindowVisible(bar())) << "the bar does not fit beside the status";
+    const int wide = resize(1100);
+    const int change = wide - narrow;
+    ASSERT_GT(change, 0);
+    EXPECT_EQ(rectOf(112).left, period.left + change);
+    EXPECT_EQ(rectOf(112).right - rectOf(112).left, period.right - period.left) << "moved, not widened";
+    EXPECT_EQ(rectOf(23).left, organisationLabel.left + change);
+    EXPECT_EQ(rectOf(110).left, title.left);
+    EXPECT_EQ(rectOf(110).right, title.right + change);
+    EXPECT_EQ(rectOf(111).right, comment.right + change);
+    EXPECT_EQ(rectOf(QuestionListControl).right, wide);
+    platform::Rect barRect{};
+    platform::GetWindowRect(bar(), &barRect);
+    platform::MapWindowPoints(nullptr, view, reinterpret_cast<platform::Point*>(&barRect), 2);
+    EXPECT_TRUE(platform::IsWindowVisible(bar()));
+    EXPECT_EQ(barRect.left, rectOf(117).right + 20);
+    EXPECT_EQ(barRect.top, rectOf(117).top);
+}
+
+} // namespace
