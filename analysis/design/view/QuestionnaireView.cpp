@@ -600,7 +600,11 @@ int RunViewCommand(SurveyDocument& doc, int id)
     switch (id)
     {
     case 1: case 33: EditCurrentRow(doc); return 1;
-    case 25: (void)RunHeaderDialog(doc); RefreshViewAfterLanguage(); return 1;
+    case 25:
+        if (RunHeaderDialog(doc) == 1 && View().window != nullptr)
+            LayOut(View().window); // the header shown or hidden as just chosen
+        RefreshViewAfterLanguage();
+        return 1;
     case 32: RunViewEditLoop(doc, NewQuestionAtEnd); break;
     case 392: RunViewEditLoop(doc, NewPartAtEnd); break;
     case 394: RunViewEditLoop(doc, NewQuestionBefore); break;

@@ -697,3 +697,34 @@ TEST_F(QuestionnaireViewTest, AWiderViewMovesThePeriodRightWidensTheTitleAndShow
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(QuestionnaireViewTest, HidingTheHeaderInItsDialogLaysTheViewOutAtOnce)
+{
+    Add("A", "un");
+    HeaderShown() = true;
+    OpenQuestionnaireView();
+    const platform::HWND view = QuestionnaireViewWindow();
+    ASSERT_NE(view, nullptr);
+    auto listTop = [view] {
+        platform::Rect r{};
+        GetDlgItemRect(view, QuestionListControl, &r);
+        return r.top;
+    };
+    const int shownTop = listTop();
+    ASSERT_TRUE(platform::IsWindowVisible(platform::GetDlgItem(view, 110)));
+    Display().QueueStep([] {
+        const platform::HWND dialog = platform::GetActiveWindow();
+        (void)platform::SendMessage(platform::GetDlgItem(dialog, 10), platform::BM_SETCHECK, platform::BST_UNCHECKED, 0);
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    EXPECT_EQ(RunViewCommand(Doc(), 25), 1);
+    EXPECT_FALSE(HeaderShown());
+    EXPECT_FALSE(platform::IsWindowVisible(platform::GetDlgItem(view, 110)));
+    EXPECT_LT(listTop(), shownTop) << "the list moves up to where the header was";
+    HeaderShown() = true;
+}
+
+} // namespace
