@@ -728,3 +728,38 @@ TEST_F(QuestionnaireViewTest, HidingTheHeaderInItsDialogLaysTheViewOutAtOnce)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(QuestionnaireViewTest, ExtendingTheSelectionBelowTheListScrollsAndSelectsToTheLastVisibleRow)
+{
+    for (int q = 0; q < 60; q++)
+        Add(("Q" + std::to_string(q)).c_str(), "libellé");
+    OpenQuestionnaireView();
+    const platform::HWND list = platform::GetDlgItem(QuestionnaireViewWindow(), QuestionListControl);
+    ASSERT_NE(list, nullptr);
+    const int visible = static_cast<int>(platform::SendMessage(list, platform::LVM_GETCOUNTPERPAGE, 0, 0));
+    ASSERT_GT(visible, 2);
+    ASSERT_LT(visible, 58) << "the rows go on below the list";
+    platform::Rect rect{};
+    rect.left = platform::LVIR_BOUNDS;
+    (void)platform::SendMessage(list, platform::LVM_GETITEMRECT, 1, reinterpret_cast<platform::LPARAM>(&rect));
+    platform::Rect client{};
+    platform::GetClientRect(list, &client);
+    const auto below = static_cast<unsigned>(client.bottom + 10);
+    (void)platform::PostMessage(list, platform::WM_MOUSEMOVE, 0, platform::MAKELPARAM(100, below));
+    (void)platform::PostMessage(list, platform::WM_MOUSEMOVE, 0, platform::MAKELPARAM(101, below));
+    (void)platform::PostMessage(list, platform::WM_LBUTTONUP, 0, platform::MAKELPARAM(101, below));
+    (void)platform::SendMessage(list, platform::WM_LBUTTONDOWN, 0,
+                                platform::MAKELPARAM(100, static_cast<unsigned>((rect.top + rect.bottom) / 2)));
+    const int top = static_cast<int>(platform::SendMessage(list, platform::LVM_GETTOPINDEX, 0, 0));
+    EXPECT_EQ(top, 2) << "one row a move while the mouse stays below";
+    const std::vector<int> rows = SelectedRows();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.front(), 1);
+    EXPECT_EQ(rows.back(), top + visible - 1);
+    EXPECT_EQ(static_cast<int>(rows.size()), top + visible - 1);
+}
+
+} // namespace
