@@ -614,6 +614,34 @@ TEST_F(GroupDialogTest, AnExistingGroupTakesItsTitleAndCategoriesAndUngroupingUn
     EXPECT_TRUE(Doc().questionnaire.groups.empty());
 }
 
+TEST_F(GroupDialogTest, AnAddedLineIsNumberedAfterTheQuestionsAndTheEditedGroupIsSelected)
+{
+    Add({.type = 4, .name = "A"}, "A");
+    Add({.type = 5, .name = "S1", .categories = "a ; b ;", .categoryCount = 2}, "Accueil");
+    Add({.type = 5, .name = "S2", .categories = "a ; b ;", .categoryCount = 2}, "Prix");
+    Add({.type = 4, .name = "N"}, "N");
+    GroupSelectedQuestions(Doc(), 1, 2);
+    ASSERT_EQ(Doc().questionnaire.groups.size(), 1u);
+    RebuildRowOrder(Doc());
+    std::string added;
+    std::vector<bool> selectedOnOpening;
+    OnDialog([&](HWND editor) {
+        for (int r = 0; r < RowCount(); r++)
+            selectedOnOpening.push_back(IsRowSelected(r));
+        Command(editor, 6); // "Ajouter"
+        added = Text(editor, 101);
+        Command(editor, platform::IDCANCEL);
+    });
+    EditGroupLoop(Doc(), 0);
+    // 4 questions, 2 of them members, 3 lines once added: the third member will be question 5.
+    EXPECT_EQ(added, PaperText("Question") + " 5");
+    EXPECT_EQ(selectedOnOpening, (std::vector<bool>{false, true, true, false})) << "the group's rows";
+    std::vector<bool> selected;
+    for (int r = 0; r < RowCount(); r++)
+        selected.push_back(IsRowSelected(r));
+    EXPECT_EQ(selected, (std::vector<bool>{false, true, true, false})) << "still the group's rows after the editor";
+}
+
 } // namespace
 
 #include "analysis/design/dialogs/EntryControlsDialog.h"
