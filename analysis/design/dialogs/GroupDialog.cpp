@@ -16,7 +16,9 @@
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
+#include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/texts/ScreenTexts.h"
+#include "platform/controls/Static.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
@@ -73,6 +75,7 @@ enum : int
     TableColumns = 14,
     BatteryRadio = 21,
     BatteryRows = 22,
+    ShapeNote = 30,
 };
 } // namespace S
 
@@ -550,9 +553,11 @@ void EnableShapeLists(HWND dialog)
     (void)EnableDlgItemIf(dialog, S::TableColumns, !battery);
 }
 
-platform::INT_PTR NewGroupProc(HWND dialog, platform::UINT message, platform::WPARAM wParam, platform::LPARAM)
+platform::INT_PTR NewGroupProc(HWND dialog, platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
 {
     NewGroupShape& shape = NextGroupShape();
+    if (message == platform::WM_CTLCOLORSTATIC)
+        return static_cast<platform::INT_PTR>(platform::ColourStaticsText(wParam, lParam, {S::ShapeNote}, GetPaletteColor(-1)));
     if (message == platform::WM_INITDIALOG)
     {
         TranslateDialog(dialog);

@@ -642,6 +642,21 @@ TEST_F(GroupDialogTest, AnAddedLineIsNumberedAfterTheQuestionsAndTheEditedGroupI
     EXPECT_EQ(selected, (std::vector<bool>{false, true, true, false})) << "still the group's rows after the editor";
 }
 
+TEST_F(GroupDialogTest, TheNewGroupsNoteIsInTheInterfaceColour)
+{
+    Add({.type = 6, .name = "T"}, "Texte");
+    platform::ColorRef note = StaticColourUntouched;
+    platform::ColorRef radio = 0;
+    OnDialog([&](HWND shape) {
+        note = StaticTextColour(shape, platform::GetDlgItem(shape, 30));
+        radio = StaticTextColour(shape, platform::GetDlgItem(shape, 25));
+        Command(shape, platform::IDCANCEL);
+    });
+    EditGroupLoop(Doc(), -1);
+    EXPECT_EQ(note, GetPaletteColor(-1));
+    EXPECT_EQ(radio, StaticColourUntouched);
+}
+
 } // namespace
 
 #include "analysis/design/dialogs/EntryControlsDialog.h"
