@@ -11,6 +11,8 @@
 #include "analysis/document/questionnaire/QuestionTable.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/settings/Settings.h"
+#include "analysis/shell/settings/ShellPaths.h"
+#include "analysis/shell/texts/TranslationTables.h"
 #include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/draw/SharedFonts.h"
 #include "tests/support/StaticColour.h"
@@ -293,6 +295,31 @@ TEST_F(QuestionDialogTest, AScaleTakesAPresetAndScoresAreTypedPerCategory)
     EXPECT_EQ(q.Ponderations[2], 7);
     EXPECT_EQ(q.Ponderations[1], UnsetNumber);
     EXPECT_EQ(ScoreLine(q, 2), "Rarement" + std::string(30, ' ') + " =  7");
+}
+
+TEST_F(QuestionDialogTest, ThePresetScalesAreInThePaperLanguage)
+{
+    const LanguageState languages = Languages();
+    const std::filesystem::path program = std::filesystem::path(SUITE_OUTPUT_DIR) / "preset-scales";
+    std::filesystem::create_directories(program);
+    {
+        std::ofstream table(program / "QuorinEN.txt", std::ios::binary | std::ios::trunc);
+        table << "h\r\n\"Moins ; Egal ; Plus ;\"\tLess ; Same ; More ;\r\n";
+    }
+    const std::string programBefore = Paths().programFolder;
+    Paths().programFolder = program.string();
+    FreeTranslationTables();
+    Languages().paperTableLanguage = 1;
+    Add({.type = 5, .name = "AVIS", .categories = "x ; y ;", .categoryCount = 2}, "Avis");
+    const std::vector<std::string> choices = ScaleChoices(Doc());
+    FreeTranslationTables();
+    Paths().programFolder = programBefore;
+    Languages() = languages;
+    ASSERT_EQ(choices.size(), 10u) << "the survey's scale, then the nine presets";
+    EXPECT_EQ(choices[0], "x ; y ;");
+    EXPECT_EQ(choices[6], "Less ; Same ; More ;");
+    EXPECT_EQ(choices[9], FrenchText("Jamais ; Rarement ; Occasionnellement ; Assez souvent ; Très souvent ; "))
+        << "a text the table lacks stays in French";
 }
 
 // "Edition auto..." of the scores is the automatic scores' neighbour on the
