@@ -438,6 +438,31 @@ protected:
     }
 };
 
+// The notes of the closed, numeric and code pages are in the interface colour.
+TEST_F(EntryControlsTest, ThePagesNotesAreInTheInterfaceColour)
+{
+    Add({.type = 4, .name = "N"}, "Nombre");
+    Add({.type = 1, .name = "F", .categories = "a ; b ;", .categoryCount = 2}, "Fermée");
+    Add({.type = 7, .name = "C"}, "Code");
+    for (int q = 0; q < 3; q++)
+    {
+        std::vector<platform::ColorRef> colours;
+        platform::ColorRef other = 0;
+        (void)OnControlsOf(q, [&](HWND page) {
+            for (const int id : {116, 35})
+                if (const HWND note = platform::GetDlgItem(page, id))
+                    colours.push_back(StaticTextColour(page, note));
+            other = StaticTextColour(page, platform::GetDlgItem(page, 100));
+            Command(page, platform::IDCANCEL);
+        });
+        SCOPED_TRACE(q);
+        ASSERT_FALSE(colours.empty());
+        for (const platform::ColorRef colour : colours)
+            EXPECT_EQ(colour, GetPaletteColor(-1));
+        EXPECT_EQ(other, StaticColourUntouched) << "the check boxes keep their colours";
+    }
+}
+
 TEST_F(EntryControlsTest, AnAutomaticKindMustSuitTheQuestionType)
 {
     Add({.type = 6, .name = "T"}, "Texte");
