@@ -2,6 +2,7 @@
 #include "analysis/design/dialogs/FormulaDialogs.h"
 #include "analysis/design/dialogs/QuestionDialog.h"
 #include "analysis/design/library/LibraryInstall.h"
+#include "analysis/design/library/LibraryDialog.h"
 #include "analysis/design/library/QuestionLibrary.h"
 #include "analysis/design/model/DesignerState.h"
 #include "analysis/design/model/Formulas.h"
@@ -943,6 +944,56 @@ public:
     }
     std::vector<std::string> opened;
 };
+
+// The library dialog's default button is what its mode is for, its
+// description opens the address it shows, and the advice of "Enrichir"
+// is in the interface colour.
+TEST_F(QuestionDialogTest, TheLibraryDialogFollowsItsModeAndItsDescriptionOpensLinks)
+{
+    RecordedLinks links;
+    ScopedService<LinkOpener> installed{&links};
+    const std::filesystem::path folder = std::filesystem::path(SUITE_OUTPUT_DIR) / "library-dialog";
+    std::filesystem::create_directories(folder);
+    QuestionLibrary library;
+    QuestionRecord* entry = library.description.AddOwnedQuestion();
+    SetQuestionRecordDefaults(*entry);
+    entry->Variable.Set("SITE");
+    entry->Libelle.Set("voir www.exemple.fr ici");
+    entry->Type = 6;
+    library.inserted.push_back(0);
+    library.description.filePath = (folder / "questions.bib").string().c_str();
+    ASSERT_TRUE(WriteLibraryFile(library));
+    const std::string before = CurrentSettings().libraryFile;
+    CurrentSettings().libraryFile = (folder / "questions.bib").string();
+    Add({.type = 4, .name = "N"}, "Nombre");
+    std::vector<int> defaults;
+    platform::ColorRef advice = StaticColourUntouched;
+    for (const int mode : {0, 1})
+    {
+        OnDialog([&, mode](HWND dialog) {
+            defaults.push_back(platform::LOWORD(static_cast<unsigned>(platform::SendMessage(dialog, platform::DM_GETDEFID, 0, 0))));
+            if (mode == 1)
+            {
+                OnDialog([&](HWND enrich) {
+                    advice = StaticTextColour(enrich, platform::GetDlgItem(enrich, 6));
+                    Command(enrich, platform::IDCANCEL);
+                });
+                Command(dialog, 14);
+                const HWND edit = platform::GetDlgItem(dialog, 20);
+                const long at = static_cast<long>(platform::SendMessage(edit, platform::EM_LINEINDEX, 2, 0));
+                const long point = static_cast<long>(platform::SendMessage(edit, platform::EM_POSFROMCHAR, static_cast<platform::WPARAM>(at + 3), 0));
+                (void)platform::SendMessage(edit, platform::WM_LBUTTONDBLCLK, 0,
+                                            platform::MAKELPARAM(platform::LOWORD(point) + 2, platform::HIWORD(point) + 2));
+            }
+            Command(dialog, platform::IDCANCEL);
+        });
+        (void)OpenQuestionLibrary(mode);
+    }
+    CurrentSettings().libraryFile = before;
+    EXPECT_EQ(defaults, (std::vector<int>{9, 11})) << "\"&Remplir\" for a question, \"&Insérer\" for the questionnaire";
+    EXPECT_EQ(links.opened, (std::vector<std::string>{"http://www.exemple.fr"}));
+    EXPECT_EQ(advice, GetPaletteColor(-1));
+}
 
 // The condition's text is a link field on the date page alone: keys leave it
 // as it is and a double click on its address opens it; elsewhere it is not.
