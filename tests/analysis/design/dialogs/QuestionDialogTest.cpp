@@ -600,12 +600,19 @@ TEST_F(GroupDialogTest, ANewTableOfThreeRowsAndFourColumnsBecomesAGroupOfTwelveQ
     });
     std::string title;
     int lines = 0;
+    platform::DWORD selection = 0;
+    bool titleFocused = false;
     OnDialog([&](HWND editor) {
         title = Text(editor, 8);
         lines = GetListCount(editor, 100);
+        selection = static_cast<platform::DWORD>(platform::SendMessage(platform::GetDlgItem(editor, 8), platform::EM_GETSEL, 0, 0));
+        titleFocused = platform::GetFocus() == platform::GetDlgItem(editor, 8);
         Command(editor, platform::IDOK);
     });
     EditGroupLoop(Doc(), -1);
+    EXPECT_TRUE(titleFocused);
+    EXPECT_EQ(platform::LOWORD(selection), 0);
+    EXPECT_EQ(platform::HIWORD(selection), title.size()) << "the whole title selected, ready to be typed over";
     EXPECT_EQ(title, "Groupe 1");
     EXPECT_EQ(lines, 12);
     ASSERT_EQ(Doc().QuestionCount(), 13);
