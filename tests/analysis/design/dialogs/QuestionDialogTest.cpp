@@ -235,6 +235,8 @@ TEST_F(QuestionDialogTest, CancelOnAQuestionTheViewInsertedRemovesIt)
     ASSERT_EQ(Doc().QuestionCount(), 2);
     EXPECT_STREQ(Doc().Question(1).Variable.Get(), "B");
     EXPECT_EQ(RowCount(), 2) << "the rows are rebuilt";
+    EXPECT_TRUE(IsRowSelected(1)) << "the row that took its place is the current one";
+    EXPECT_EQ(Designer().currentRow, 1);
     // Confirmed, the inserted question stays with its definition.
     OnDialog([&](HWND dialog) {
         SetDlgItemString(dialog, 8, "Couleur");
