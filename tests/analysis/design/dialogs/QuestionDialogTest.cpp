@@ -844,26 +844,34 @@ TEST_F(EntryControlsTest, AnOtherSpecifyTextQuestionComesRightBehindItsQuestion)
 namespace
 {
 
+// A library file of one entry, its other fields as more() sets them.
+bool WriteOneEntryLibrary(const std::string& path, const char* name, const char* label, int type,
+                          const std::function<void(QuestionRecord&)>& more = {})
+{
+    QuestionLibrary library;
+    QuestionRecord* entry = library.description.AddOwnedQuestion();
+    SetQuestionRecordDefaults(*entry);
+    entry->Variable.Set(name);
+    entry->Libelle.Set(label);
+    entry->Type = type;
+    if (more)
+        more(*entry);
+    library.inserted.push_back(0);
+    library.description.filePath = path.c_str();
+    return WriteLibraryFile(library);
+}
+
 // "B&ibliothèque..." of the question dialog through the installed question
 // library: "&Remplir" puts the library's entry into the question being defined.
 TEST_F(QuestionDialogTest, TheLibraryButtonFillsTheQuestionFromTheLibrary)
 {
     const std::string folder = SUITE_OUTPUT_DIR "/questiondialog-library";
     std::filesystem::create_directories(folder);
-    {
-        QuestionLibrary library;
-        QuestionRecord* entry = library.description.AddOwnedQuestion();
-        SetQuestionRecordDefaults(*entry);
-        entry->Variable.Set("FRUIT3");
-        entry->Libelle.Set("Fruit prefere");
-        entry->Type = 1;
-        entry->Modalites.Set("Pomme ; Poire ;");
-        entry->NbModalites = 2;
-        entry->MaxReponses = 1;
-        library.inserted.push_back(0);
-        library.description.filePath = (folder + "/questions.bib").c_str();
-        ASSERT_TRUE(WriteLibraryFile(library));
-    }
+    ASSERT_TRUE(WriteOneEntryLibrary(folder + "/questions.bib", "FRUIT3", "Fruit prefere", 1, [](QuestionRecord& entry) {
+        entry.Modalites.Set("Pomme ; Poire ;");
+        entry.NbModalites = 2;
+        entry.MaxReponses = 1;
+    }));
     const std::string savedLibrary = CurrentSettings().libraryFile;
     CurrentSettings().libraryFile = folder + "/questions.bib";
     InstallQuestionLibrary();
@@ -963,15 +971,7 @@ TEST_F(QuestionDialogTest, TheLibraryDialogFollowsItsModeAndItsDescriptionOpensL
     ScopedService<LinkOpener> installed{&links};
     const std::filesystem::path folder = std::filesystem::path(SUITE_OUTPUT_DIR) / "library-dialog";
     std::filesystem::create_directories(folder);
-    QuestionLibrary library;
-    QuestionRecord* entry = library.description.AddOwnedQuestion();
-    SetQuestionRecordDefaults(*entry);
-    entry->Variable.Set("SITE");
-    entry->Libelle.Set("voir www.exemple.fr ici");
-    entry->Type = 6;
-    library.inserted.push_back(0);
-    library.description.filePath = (folder / "questions.bib").string().c_str();
-    ASSERT_TRUE(WriteLibraryFile(library));
+    ASSERT_TRUE(WriteOneEntryLibrary((folder / "questions.bib").string(), "SITE", "voir www.exemple.fr ici", 6));
     const std::string before = CurrentSettings().libraryFile;
     CurrentSettings().libraryFile = (folder / "questions.bib").string();
     Add({.type = 4, .name = "N"}, "Nombre");
