@@ -248,8 +248,9 @@ std::vector<std::string> ScaleChoices(const SurveyDocument& doc)
     for (int q = 0; q < doc.QuestionCount(); q++)
         if (doc.Question(q).Type == 5)
             add(doc.Question(q).Modalites.Get());
+    // The preset scales are printed with the questionnaire: in its paper language.
     for (const char* scale : PresetScales)
-        add(FrenchText(scale));
+        add(PaperText(scale));
     return out;
 }
 

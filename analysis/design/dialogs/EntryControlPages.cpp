@@ -9,11 +9,13 @@
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/WindowHelpers.h"
+#include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/system/Companions.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/Dates.h"
 #include "analysis/shell/util/NumberFormat.h"
+#include "platform/controls/Static.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
@@ -79,6 +81,13 @@ bool TakenAsOk(HWND dialog, EntryControlsState& s, int id)
 {
     (void)CommonControlsCommand(dialog, s, id);
     return s.session->companionRequest;
+}
+
+// The formula's note and the one on changing the type in the interface colour.
+platform::INT_PTR ColourNotes(platform::WPARAM wParam, platform::LPARAM lParam)
+{
+    return static_cast<platform::INT_PTR>(
+        platform::ColourStaticsText(wParam, lParam, {E::FormulaNote, E::AnswersNote}, GetPaletteColor(-1)));
 }
 
 void EndControls(HWND dialog, EntryControlsState& s, int end)
@@ -194,6 +203,8 @@ platform::INT_PTR ClosedNumericControlsProc(HWND dialog, platform::UINT message,
         InitClosedNumeric(dialog, AttachControls(dialog, lParam));
         return 1;
     }
+    if (message == platform::WM_CTLCOLORSTATIC)
+        return ColourNotes(wParam, lParam);
     EntryControlsState* s = ControlsStateOf(dialog);
     if (s == nullptr || message != platform::WM_COMMAND)
         return 0;
@@ -389,6 +400,8 @@ platform::INT_PTR CodeControlsProc(HWND dialog, platform::UINT message, platform
         InitCode(dialog, AttachControls(dialog, lParam));
         return 1;
     }
+    if (message == platform::WM_CTLCOLORSTATIC)
+        return ColourNotes(wParam, lParam);
     EntryControlsState* s = ControlsStateOf(dialog);
     if (s == nullptr || message != platform::WM_COMMAND)
         return 0;

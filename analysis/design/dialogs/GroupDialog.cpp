@@ -16,7 +16,9 @@
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
+#include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/texts/ScreenTexts.h"
+#include "platform/controls/Static.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
@@ -73,6 +75,7 @@ enum : int
     TableColumns = 14,
     BatteryRadio = 21,
     BatteryRows = 22,
+    ShapeNote = 30,
 };
 } // namespace S
 
@@ -236,6 +239,41 @@ void FillNewGroup(HWND dialog, GroupSession& s)
     (void)SetComboSelection(dialog, G::Columns, shape.battery ? 0 : std::clamp(shape.columns, 1, MaxGroupColumns) - 1);
     SetDlgItemString(dialog, G::Title, FillPlaceholders(TranslateScreenText(FrenchText("Groupe #")),
                                                         {std::to_string(s.doc->questionnaire.groups.size() + 1)}));
+}
+
+// The number of a line added: the questions there will be once the group
+// has its lines (an existing group's members are counted as its lines).
+int AddedLineNumber(HWND dialog, const GroupSession& s)
+{
+    const int lines = GetListCount(dialog, G::Members);
+    int members = 0;
+    if (s.group >= 0)
+        members = s.doc->questionnaire.groups[static_cast<std::size_t>(s.group)].NbCriteres;
+    return s.doc->QuestionCount() - members + lines + 1;
+}
+
+// The group's rows selected in the view, the whole group in sight.
+void SelectGroupRows(const SurveyDocument& doc, int g)
+{
+    if (g < 0 || g >= static_cast<int>(doc.questionnaire.groups.size()))
+        return;
+    const grouperec& group = doc.questionnaire.groups[static_cast<std::size_t>(g)];
+    ClearSelection();
+    for (int k = group.NbCriteres - 1; k >= 0; k--)
+        SelectRow(group.Criteres[static_cast<std::size_t>(k)], QuestionRowKind, 1);
+}
+
+// An existing group's rows selected in the view; for a new group, the last
+// row in sight (where its questions will come).
+void ShowGroupInView(const SurveyDocument& doc, int g)
+{
+    DesignerState& d = Designer();
+    if (g >= 0)
+        SelectGroupRows(doc, g);
+    else if (RowCount() > 0 && d.showRow)
+        d.showRow(RowCount() - 1);
+    if (d.refreshView)
+        d.refreshView();
 }
 
 void MoveLine(HWND dialog, GroupSession& s, int step)
@@ -412,8 +450,8 @@ platform::INT_PTR OnGroupCommand(HWND dialog, GroupSession& s, int id, int code)
     case G::UndoAll: GroupQuestionsAutomatically(*s.doc, 0); platform::EndDialog(dialog, 4); return 1;
     case G::Add:
     {
-        const int number = s.doc->QuestionCount() + GetListCount(dialog, G::Members) + 1;
-        const int k = AddListString(dialog, G::Members, FrenchText("Question") + " " + std::to_string(number) + " \t ");
+        const int k = AddListString(dialog, G::Members, PaperText("Question") + " " +
+                                                            std::to_string(AddedLineNumber(dialog, s)) + " \t ");
         (void)SetListSelection(dialog, G::Members, k);
         s.listChanged = true;
         LoadSelectedLine(dialog, s);
@@ -497,6 +535,7 @@ platform::INT_PTR GroupProc(HWND dialog, platform::UINT message, platform::WPARA
         LoadSelectedLine(dialog, s);
         ShowGroupError(dialog, "");
         UpdateGroupDialog(dialog, s);
+        ShowGroupInView(*s.doc, s.group);
         (void)FocusDlgItem(dialog, G::Title);
         return 1;
     }
@@ -514,9 +553,11 @@ void EnableShapeLists(HWND dialog)
     (void)EnableDlgItemIf(dialog, S::TableColumns, !battery);
 }
 
-platform::INT_PTR NewGroupProc(HWND dialog, platform::UINT message, platform::WPARAM wParam, platform::LPARAM)
+platform::INT_PTR NewGroupProc(HWND dialog, platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
 {
     NewGroupShape& shape = NextGroupShape();
+    if (message == platform::WM_CTLCOLORSTATIC)
+        return static_cast<platform::INT_PTR>(platform::ColourStaticsText(wParam, lParam, {S::ShapeNote}, GetPaletteColor(-1)));
     if (message == platform::WM_INITDIALOG)
     {
         TranslateDialog(dialog);
@@ -610,6 +651,7 @@ int OpenGroupDialog(SurveyDocument& doc, int g)
 void EditGroupLoop(SurveyDocument& doc, int g)
 {
     DesignerState& d = Designer();
+    int shown = -1;
     for (;;)
     {
         SaveGroupsForEdit(doc);
@@ -621,6 +663,8 @@ void EditGroupLoop(SurveyDocument& doc, int g)
         RebuildRowOrder(doc);
         auto& groups = doc.questionnaire.groups;
         const int concerned = g < 0 ? static_cast<int>(groups.size()) - 1 : g;
+        // A group undone, or a new one given up, has no rows to show.
+        shown = end == 3 || end == 4 || (g < 0 && end == 2) ? -1 : concerned;
         if ((end == 1 || end == 14 || end == 15) && concerned >= 0 && concerned < static_cast<int>(groups.size()))
         {
             grouperec& group = groups[static_cast<std::size_t>(concerned)];
@@ -645,6 +689,8 @@ void EditGroupLoop(SurveyDocument& doc, int g)
         else
             break;
     }
+    if (shown >= 0)
+        SelectGroupRows(doc, shown);
     if (d.refreshView)
         d.refreshView();
 }

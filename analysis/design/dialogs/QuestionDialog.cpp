@@ -27,6 +27,8 @@
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 
+#include <algorithm>
+
 namespace quorin
 {
 
@@ -131,9 +133,13 @@ void CancelQuestion(HWND dialog, QuestionDialogSession& s)
         SurveyDocument& doc = *s.doc;
         doc.Runtime(s.mode.index).variableChangeState = 4;
         SelectRow(s.mode.index, QuestionRowKind, 0);
+        const int row = Designer().currentRow;
         DeleteSelectedRows(doc, false);
         RebuildQuestionGroups(doc);
         RebuildRowOrder(doc);
+        // The view goes on from the row that took the removed one's place.
+        if (row >= 0 && RowCount() > 0)
+            SelectRow(std::min(row, RowCount() - 1), 3, 0);
         if (Designer().refreshView)
             Designer().refreshView();
     }

@@ -11,9 +11,12 @@
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/dialogs/FileDialogs.h"
+#include "analysis/shell/dialogs/WindowHelpers.h"
+#include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/texts/ScreenTexts.h"
+#include "platform/controls/Static.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
@@ -142,8 +145,11 @@ void InitLibraryDialog(HWND dialog, LibrarySession& s)
     (void)EnableDlgItemIf(dialog, FillButton, fill);
     (void)EnableDlgItemIf(dialog, InsertButton, !fill);
     (void)EnableDlgItemIf(dialog, EditButton, !fill);
+    // Enter and a double click on the list do what the mode is for.
+    (void)platform::SendMessage(dialog, platform::DM_SETDEFID, static_cast<platform::WPARAM>(fill ? FillButton : InsertButton), 0);
     SetDlgItemString(dialog, PathLabel, s.library.description.filePath.GetText());
-    (void)SetEditReadOnly(dialog, DescriptionField, true);
+    // A description may hold an address, which a double click opens.
+    SubclassLinkEdit(dialog, DescriptionField);
     for (const char* name : TypeNames)
         AddComboString(dialog, TypeCombo, TranslateScreenText(FrenchText(name)));
     FillThemes(dialog, s);
@@ -320,6 +326,9 @@ platform::INT_PTR EnrichProc(HWND dialog, platform::UINT message, platform::WPAR
         InitEnrich(dialog, *reinterpret_cast<EnrichSession*>(lParam));
         return 1;
     }
+    if (message == platform::WM_CTLCOLORSTATIC)
+        return static_cast<platform::INT_PTR>(
+            platform::ColourStaticsText(wParam, lParam, {EnrichAdvice}, GetPaletteColor(-1)));
     auto* s = reinterpret_cast<EnrichSession*>(platform::GetWindowLongPtr(dialog, platform::DWL_USER));
     if (message != platform::WM_COMMAND || s == nullptr)
         return 0;

@@ -71,6 +71,8 @@ struct ViewState
     int fontHeight = 16;
     bool syncing = false;
     bool reopening = false;
+    // The client width the header fields are placed for (the template's at first).
+    int laidWidth = 0;
 };
 
 ViewState& View()
@@ -241,11 +243,52 @@ void PlaceControlRow(HWND view)
     }
 }
 
+void ShiftDlgItem(HWND view, int id, int move, int widen)
+{
+    platform::Rect r{};
+    GetDlgItemRect(view, id, &r);
+    MoveDlgItem(view, id, platform::Rect{r.left + move, r.top, r.right + move + widen, r.bottom});
+}
+
+// A change of width moves the period and organisation to the right and
+// widens the title and comment by as much.
+void FollowWidth(HWND view, int width)
+{
+    ViewState& v = View();
+    const int change = v.laidWidth > 0 ? width - v.laidWidth : 0;
+    v.laidWidth = width;
+    if (change == 0)
+        return;
+    for (int id : {22, 23, static_cast<int>(HeaderPeriod), static_cast<int>(HeaderOrganisation)})
+        ShiftDlgItem(view, id, change, 0);
+    for (int id : {HeaderTitle, HeaderComment})
+        ShiftDlgItem(view, id, 0, change);
+}
+
+// The search bar 20 pixels right of the selection status, at its height,
+// shown only while it fits inside the view.
+void PlaceSearchBar(HWND view, int width)
+{
+    const HWND bar = View().search;
+    if (bar == nullptr)
+        return;
+    platform::Rect status{};
+    GetDlgItemRect(view, SelectionStatus, &status);
+    platform::Rect own{};
+    platform::GetWindowRect(bar, &own);
+    const int left = status.right + 20;
+    const int barWidth = own.right - own.left;
+    platform::MoveWindow(bar, left, status.top, barWidth, own.bottom - own.top, true);
+    (void)platform::ShowWindow(bar, left + barWidth <= width ? platform::SW_SHOW : platform::SW_HIDE);
+}
+
 void LayOut(HWND view)
 {
     platform::Rect client;
     platform::GetClientRect(view, &client);
+    FollowWidth(view, client.right);
     PlaceControlRow(view);
+    PlaceSearchBar(view, client.right);
     platform::Rect status;
     GetDlgItemRect(view, SelectionStatus, &status);
     const int top = status.bottom + 4;
@@ -278,12 +321,15 @@ void InitView(HWND view)
         SubclassLinkEdit(view, id);
     }
     FillQuestionnaireLanguageCombo(doc, view, LanguageCombo, false);
+    platform::Rect laid{};
+    platform::GetClientRect(view, &laid);
+    v.laidWidth = laid.right;
     if (MainWindow() != nullptr)
         FitWindowToMainArea(view);
     RebuildQuestionnaireRows(doc);
     SubclassQuestionList(v.list);
-    LayOut(view);
     v.search = CreateModelessDialog("IDD_128_CHERCHERQUES", SearchBarProc, 0, view);
+    LayOut(view);
     if (doc.QuestionCount() > 0)
         (void)platform::SetFocus(v.list);
 }
@@ -554,7 +600,11 @@ int RunViewCommand(SurveyDocument& doc, int id)
     switch (id)
     {
     case 1: case 33: EditCurrentRow(doc); return 1;
-    case 25: (void)RunHeaderDialog(doc); RefreshViewAfterLanguage(); return 1;
+    case 25:
+        if (RunHeaderDialog(doc) == 1 && View().window != nullptr)
+            LayOut(View().window); // the header shown or hidden as just chosen
+        RefreshViewAfterLanguage();
+        return 1;
     case 32: RunViewEditLoop(doc, NewQuestionAtEnd); break;
     case 392: RunViewEditLoop(doc, NewPartAtEnd); break;
     case 394: RunViewEditLoop(doc, NewQuestionBefore); break;

@@ -60,6 +60,20 @@ void ShowDropLine(HWND list, int hit)
     (void)platform::InvalidateRect(list, nullptr, true);
 }
 
+// A mouse above or below the list scrolls it one row at a time, faster
+// while it stays there.
+void ScrollOutside(HWND list, int hit, int& previous, int& delay)
+{
+    if (hit != previous)
+        delay = FirstScrollDelay;
+    previous = hit;
+    if (hit == -2 && TopRow(list) > 0)
+        Scroll(list, -1, delay--);
+    else if (hit == -1 && TopRow(list) + VisibleRows(list) < RowCount())
+        Scroll(list, 1, delay--);
+    delay = std::max(delay, 2);
+}
+
 // Follows the mouse until a button is released; the row it was released on
 // (-2 above the list, -1 below the rows), or -3 when the drag was given up.
 int FollowDrag(HWND list)
@@ -80,14 +94,7 @@ int FollowDrag(HWND list)
         hit = DragHitRow(list, platform::Point{platform::GET_X_LPARAM(msg.lParam), platform::GET_Y_LPARAM(msg.lParam)});
         if (msg.message == platform::WM_LBUTTONUP)
             return hit;
-        if (hit != previous)
-            delay = FirstScrollDelay;
-        previous = hit;
-        if (hit == -2 && TopRow(list) > 0)
-            Scroll(list, -1, delay--);
-        else if (hit == -1 && TopRow(list) + VisibleRows(list) < RowCount())
-            Scroll(list, 1, delay--);
-        delay = std::max(delay, 2);
+        ScrollOutside(list, hit, previous, delay);
         ShowDropLine(list, hit);
     }
     return -3;
@@ -98,6 +105,8 @@ int FollowDrag(HWND list)
 void ExtendByDrag(HWND list, int anchor, platform::WNDPROC own)
 {
     DesignerState& d = Designer();
+    int delay = FirstScrollDelay;
+    int previous = -3;
     platform::MSG msg;
     while (platform::GetMessage(&msg, nullptr, 0, 0) > 0)
     {
@@ -107,6 +116,8 @@ void ExtendByDrag(HWND list, int anchor, platform::WNDPROC own)
             continue;
         }
         const int hit = DragHitRow(list, platform::Point{platform::GET_X_LPARAM(msg.lParam), platform::GET_Y_LPARAM(msg.lParam)});
+        if (msg.message == platform::WM_MOUSEMOVE)
+            ScrollOutside(list, hit, previous, delay);
         const int visibleEnd = std::min(RowCount() - 1, TopRow(list) + VisibleRows(list) - 1);
         int from = 1;
         int to = 0;

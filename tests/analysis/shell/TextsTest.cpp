@@ -5,6 +5,8 @@
 #include "analysis/shell/texts/Languages.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/texts/TranslationTables.h"
+#include "analysis/shell/util/Folding.h"
+#include "analysis/shell/util/TextEditing.h"
 
 #include <string>
 
@@ -61,6 +63,18 @@ TEST_F(TextsTest, LookupFollowsTheTableRules)
         EXPECT_EQ(LookupTranslation(c.source, 1, "Quorin"), c.expected);
     }
     EXPECT_EQ(LookupTranslation("Fermer", 0, "Quorin"), "Fermer");
+}
+
+// Reading a table leaves the searches folding case and accents as they did
+// (the questionnaire's search, the text workshop's).
+TEST_F(TextsTest, ReadingATableLeavesTheSearchesFoldingAlone)
+{
+    BuildFoldingTables(false, false);
+    ASSERT_NE(FindTextFolded("\xC2ge de l'\xE9l\xE8ve", "ELEVE"), nullptr);
+    WriteFile("program/QuorinEN.txt", EnglishTable);
+    EXPECT_EQ(LookupTranslation("Fermer", 1, "Quorin"), "Close");
+    EXPECT_NE(FindTextFolded("\xC2ge de l'\xE9l\xE8ve", "ELEVE"), nullptr);
+    EXPECT_EQ(LookupTranslation("Resume", 1, "Quorin"), "Resume EN") << "the table still folds its accents";
 }
 
 TEST_F(TextsTest, AnAccentedTextIsNotMatchedByAnEntryWithout)

@@ -2,6 +2,7 @@
 #include "analysis/design/dialogs/FormulaDialogs.h"
 #include "analysis/design/dialogs/QuestionDialog.h"
 #include "analysis/design/library/LibraryInstall.h"
+#include "analysis/design/library/LibraryDialog.h"
 #include "analysis/design/library/QuestionLibrary.h"
 #include "analysis/design/model/DesignerState.h"
 #include "analysis/design/model/Formulas.h"
@@ -11,6 +12,8 @@
 #include "analysis/document/questionnaire/QuestionTable.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/settings/Settings.h"
+#include "analysis/shell/settings/ShellPaths.h"
+#include "analysis/shell/texts/TranslationTables.h"
 #include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/draw/SharedFonts.h"
 #include "tests/support/StaticColour.h"
@@ -232,6 +235,8 @@ TEST_F(QuestionDialogTest, CancelOnAQuestionTheViewInsertedRemovesIt)
     ASSERT_EQ(Doc().QuestionCount(), 2);
     EXPECT_STREQ(Doc().Question(1).Variable.Get(), "B");
     EXPECT_EQ(RowCount(), 2) << "the rows are rebuilt";
+    EXPECT_TRUE(IsRowSelected(1)) << "the row that took its place is the current one";
+    EXPECT_EQ(Designer().currentRow, 1);
     // Confirmed, the inserted question stays with its definition.
     OnDialog([&](HWND dialog) {
         SetDlgItemString(dialog, 8, "Couleur");
@@ -293,6 +298,31 @@ TEST_F(QuestionDialogTest, AScaleTakesAPresetAndScoresAreTypedPerCategory)
     EXPECT_EQ(q.Ponderations[2], 7);
     EXPECT_EQ(q.Ponderations[1], UnsetNumber);
     EXPECT_EQ(ScoreLine(q, 2), "Rarement" + std::string(30, ' ') + " =  7");
+}
+
+TEST_F(QuestionDialogTest, ThePresetScalesAreInThePaperLanguage)
+{
+    const LanguageState languages = Languages();
+    const std::filesystem::path program = std::filesystem::path(SUITE_OUTPUT_DIR) / "preset-scales";
+    std::filesystem::create_directories(program);
+    {
+        std::ofstream table(program / "QuorinEN.txt", std::ios::binary | std::ios::trunc);
+        table << "h\r\n\"Moins ; Egal ; Plus ;\"\tLess ; Same ; More ;\r\n";
+    }
+    const std::string programBefore = Paths().programFolder;
+    Paths().programFolder = program.string();
+    FreeTranslationTables();
+    Languages().paperTableLanguage = 1;
+    Add({.type = 5, .name = "AVIS", .categories = "x ; y ;", .categoryCount = 2}, "Avis");
+    const std::vector<std::string> choices = ScaleChoices(Doc());
+    FreeTranslationTables();
+    Paths().programFolder = programBefore;
+    Languages() = languages;
+    ASSERT_EQ(choices.size(), 10u) << "the survey's scale, then the nine presets";
+    EXPECT_EQ(choices[0], "x ; y ;");
+    EXPECT_EQ(choices[6], "Less ; Same ; More ;");
+    EXPECT_EQ(choices[9], FrenchText("Jamais ; Rarement ; Occasionnellement ; Assez souvent ; Très souvent ; "))
+        << "a text the table lacks stays in French";
 }
 
 // "Edition auto..." of the scores is the automatic scores' neighbour on the
@@ -410,6 +440,31 @@ protected:
         return OpenQuestionDialog(Doc(), q, false);
     }
 };
+
+// The notes of the closed, numeric and code pages are in the interface colour.
+TEST_F(EntryControlsTest, ThePagesNotesAreInTheInterfaceColour)
+{
+    Add({.type = 4, .name = "N"}, "Nombre");
+    Add({.type = 1, .name = "F", .categories = "a ; b ;", .categoryCount = 2}, "Fermée");
+    Add({.type = 7, .name = "C"}, "Code");
+    for (int q = 0; q < 3; q++)
+    {
+        std::vector<platform::ColorRef> colours;
+        platform::ColorRef other = 0;
+        (void)OnControlsOf(q, [&](HWND page) {
+            for (const int id : {116, 35})
+                if (const HWND note = platform::GetDlgItem(page, id))
+                    colours.push_back(StaticTextColour(page, note));
+            other = StaticTextColour(page, platform::GetDlgItem(page, 100));
+            Command(page, platform::IDCANCEL);
+        });
+        SCOPED_TRACE(q);
+        ASSERT_FALSE(colours.empty());
+        for (const platform::ColorRef colour : colours)
+            EXPECT_EQ(colour, GetPaletteColor(-1));
+        EXPECT_EQ(other, StaticColourUntouched) << "the check boxes keep their colours";
+    }
+}
 
 TEST_F(EntryControlsTest, AnAutomaticKindMustSuitTheQuestionType)
 {
@@ -547,12 +602,19 @@ TEST_F(GroupDialogTest, ANewTableOfThreeRowsAndFourColumnsBecomesAGroupOfTwelveQ
     });
     std::string title;
     int lines = 0;
+    platform::DWORD selection = 0;
+    bool titleFocused = false;
     OnDialog([&](HWND editor) {
         title = Text(editor, 8);
         lines = GetListCount(editor, 100);
+        selection = static_cast<platform::DWORD>(platform::SendMessage(platform::GetDlgItem(editor, 8), platform::EM_GETSEL, 0, 0));
+        titleFocused = platform::GetFocus() == platform::GetDlgItem(editor, 8);
         Command(editor, platform::IDOK);
     });
     EditGroupLoop(Doc(), -1);
+    EXPECT_TRUE(titleFocused);
+    EXPECT_EQ(platform::LOWORD(selection), 0);
+    EXPECT_EQ(platform::HIWORD(selection), title.size()) << "the whole title selected, ready to be typed over";
     EXPECT_EQ(title, "Groupe 1");
     EXPECT_EQ(lines, 12);
     ASSERT_EQ(Doc().QuestionCount(), 13);
@@ -612,6 +674,49 @@ TEST_F(GroupDialogTest, AnExistingGroupTakesItsTitleAndCategoriesAndUngroupingUn
     OnDialog([](HWND editor) { Command(editor, 3); }); // "Défaire"
     EditGroupLoop(Doc(), 0);
     EXPECT_TRUE(Doc().questionnaire.groups.empty());
+}
+
+TEST_F(GroupDialogTest, AnAddedLineIsNumberedAfterTheQuestionsAndTheEditedGroupIsSelected)
+{
+    Add({.type = 4, .name = "A"}, "A");
+    Add({.type = 5, .name = "S1", .categories = "a ; b ;", .categoryCount = 2}, "Accueil");
+    Add({.type = 5, .name = "S2", .categories = "a ; b ;", .categoryCount = 2}, "Prix");
+    Add({.type = 4, .name = "N"}, "N");
+    GroupSelectedQuestions(Doc(), 1, 2);
+    ASSERT_EQ(Doc().questionnaire.groups.size(), 1u);
+    RebuildRowOrder(Doc());
+    std::string added;
+    std::vector<bool> selectedOnOpening;
+    OnDialog([&](HWND editor) {
+        for (int r = 0; r < RowCount(); r++)
+            selectedOnOpening.push_back(IsRowSelected(r));
+        Command(editor, 6); // "Ajouter"
+        added = Text(editor, 101);
+        Command(editor, platform::IDCANCEL);
+    });
+    EditGroupLoop(Doc(), 0);
+    // 4 questions, 2 of them members, 3 lines once added: the third member will be question 5.
+    EXPECT_EQ(added, PaperText("Question") + " 5");
+    EXPECT_EQ(selectedOnOpening, (std::vector<bool>{false, true, true, false})) << "the group's rows";
+    std::vector<bool> selected;
+    for (int r = 0; r < RowCount(); r++)
+        selected.push_back(IsRowSelected(r));
+    EXPECT_EQ(selected, (std::vector<bool>{false, true, true, false})) << "still the group's rows after the editor";
+}
+
+TEST_F(GroupDialogTest, TheNewGroupsNoteIsInTheInterfaceColour)
+{
+    Add({.type = 6, .name = "T"}, "Texte");
+    platform::ColorRef note = StaticColourUntouched;
+    platform::ColorRef radio = 0;
+    OnDialog([&](HWND shape) {
+        note = StaticTextColour(shape, platform::GetDlgItem(shape, 30));
+        radio = StaticTextColour(shape, platform::GetDlgItem(shape, 25));
+        Command(shape, platform::IDCANCEL);
+    });
+    EditGroupLoop(Doc(), -1);
+    EXPECT_EQ(note, GetPaletteColor(-1));
+    EXPECT_EQ(radio, StaticColourUntouched);
 }
 
 } // namespace
@@ -739,26 +844,34 @@ TEST_F(EntryControlsTest, AnOtherSpecifyTextQuestionComesRightBehindItsQuestion)
 namespace
 {
 
+// A library file of one entry, its other fields as more() sets them.
+bool WriteOneEntryLibrary(const std::string& path, const char* name, const char* label, int type,
+                          const std::function<void(QuestionRecord&)>& more = {})
+{
+    QuestionLibrary library;
+    QuestionRecord* entry = library.description.AddOwnedQuestion();
+    SetQuestionRecordDefaults(*entry);
+    entry->Variable.Set(name);
+    entry->Libelle.Set(label);
+    entry->Type = type;
+    if (more)
+        more(*entry);
+    library.inserted.push_back(0);
+    library.description.filePath = path.c_str();
+    return WriteLibraryFile(library);
+}
+
 // "B&ibliothèque..." of the question dialog through the installed question
 // library: "&Remplir" puts the library's entry into the question being defined.
 TEST_F(QuestionDialogTest, TheLibraryButtonFillsTheQuestionFromTheLibrary)
 {
     const std::string folder = SUITE_OUTPUT_DIR "/questiondialog-library";
     std::filesystem::create_directories(folder);
-    {
-        QuestionLibrary library;
-        QuestionRecord* entry = library.description.AddOwnedQuestion();
-        SetQuestionRecordDefaults(*entry);
-        entry->Variable.Set("FRUIT3");
-        entry->Libelle.Set("Fruit prefere");
-        entry->Type = 1;
-        entry->Modalites.Set("Pomme ; Poire ;");
-        entry->NbModalites = 2;
-        entry->MaxReponses = 1;
-        library.inserted.push_back(0);
-        library.description.filePath = (folder + "/questions.bib").c_str();
-        ASSERT_TRUE(WriteLibraryFile(library));
-    }
+    ASSERT_TRUE(WriteOneEntryLibrary(folder + "/questions.bib", "FRUIT3", "Fruit prefere", 1, [](QuestionRecord& entry) {
+        entry.Modalites.Set("Pomme ; Poire ;");
+        entry.NbModalites = 2;
+        entry.MaxReponses = 1;
+    }));
     const std::string savedLibrary = CurrentSettings().libraryFile;
     CurrentSettings().libraryFile = folder + "/questions.bib";
     InstallQuestionLibrary();
@@ -848,6 +961,48 @@ public:
     }
     std::vector<std::string> opened;
 };
+
+// The library dialog's default button is what its mode is for, its
+// description opens the address it shows, and the advice of "Enrichir"
+// is in the interface colour.
+TEST_F(QuestionDialogTest, TheLibraryDialogFollowsItsModeAndItsDescriptionOpensLinks)
+{
+    RecordedLinks links;
+    ScopedService<LinkOpener> installed{&links};
+    const std::filesystem::path folder = std::filesystem::path(SUITE_OUTPUT_DIR) / "library-dialog";
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(WriteOneEntryLibrary((folder / "questions.bib").string(), "SITE", "voir www.exemple.fr ici", 6));
+    const std::string before = CurrentSettings().libraryFile;
+    CurrentSettings().libraryFile = (folder / "questions.bib").string();
+    Add({.type = 4, .name = "N"}, "Nombre");
+    std::vector<int> defaults;
+    platform::ColorRef advice = StaticColourUntouched;
+    for (const int mode : {0, 1})
+    {
+        OnDialog([&, mode](HWND dialog) {
+            defaults.push_back(platform::LOWORD(static_cast<unsigned>(platform::SendMessage(dialog, platform::DM_GETDEFID, 0, 0))));
+            if (mode == 1)
+            {
+                OnDialog([&](HWND enrich) {
+                    advice = StaticTextColour(enrich, platform::GetDlgItem(enrich, 6));
+                    Command(enrich, platform::IDCANCEL);
+                });
+                Command(dialog, 14);
+                const HWND edit = platform::GetDlgItem(dialog, 20);
+                const long at = static_cast<long>(platform::SendMessage(edit, platform::EM_LINEINDEX, 2, 0));
+                const long point = static_cast<long>(platform::SendMessage(edit, platform::EM_POSFROMCHAR, static_cast<platform::WPARAM>(at + 3), 0));
+                (void)platform::SendMessage(edit, platform::WM_LBUTTONDBLCLK, 0,
+                                            platform::MAKELPARAM(platform::LOWORD(point) + 2, platform::HIWORD(point) + 2));
+            }
+            Command(dialog, platform::IDCANCEL);
+        });
+        (void)OpenQuestionLibrary(mode);
+    }
+    CurrentSettings().libraryFile = before;
+    EXPECT_EQ(defaults, (std::vector<int>{9, 11})) << "\"&Remplir\" for a question, \"&Insérer\" for the questionnaire";
+    EXPECT_EQ(links.opened, (std::vector<std::string>{"http://www.exemple.fr"}));
+    EXPECT_EQ(advice, GetPaletteColor(-1));
+}
 
 // The condition's text is a link field on the date page alone: keys leave it
 // as it is and a double click on its address opens it; elsewhere it is not.

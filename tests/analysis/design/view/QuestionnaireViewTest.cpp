@@ -641,3 +641,125 @@ TEST_F(QuestionnaireViewTest, TheColumnsFitTheLongestTextsOnADoubleClickOnTheirD
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(QuestionnaireViewTest, AWiderViewMovesThePeriodRightWidensTheTitleAndShowsTheSearchBarBesideTheStatus)
+{
+    Add("A", "un");
+    OpenQuestionnaireView();
+    const platform::HWND view = QuestionnaireViewWindow();
+    ASSERT_NE(view, nullptr);
+    auto rectOf = [view](int id) {
+        platform::Rect r{};
+        GetDlgItemRect(view, id, &r);
+        return r;
+    };
+    auto resize = [view](int width) {
+        platform::Rect outer{};
+        platform::GetWindowRect(view, &outer);
+        platform::MoveWindow(view, outer.left, outer.top, width, outer.bottom - outer.top, true);
+        platform::Rect client{};
+        platform::GetClientRect(view, &client);
+        return client.right;
+    };
+    auto bar = [view] {
+        for (platform::HWND child = platform::GetWindow(view, platform::GW_CHILD); child != nullptr;
+             child = platform::GetWindow(child, platform::GW_HWNDNEXT))
+            if (platform::GetDlgItem(child, 3) != nullptr && platform::GetDlgItem(child, 1) != nullptr)
+                return child;
+        return static_cast<platform::HWND>(nullptr);
+    };
+    const int narrow = resize(500);
+    const platform::Rect period = rectOf(112);
+    const platform::Rect organisationLabel = rectOf(23);
+    const platform::Rect title = rectOf(110);
+    const platform::Rect comment = rectOf(111);
+    ASSERT_NE(bar(), nullptr);
+    EXPECT_FALSE(platform::IsWindowVisible(bar())) << "the bar does not fit beside the status";
+    const int wide = resize(1100);
+    const int change = wide - narrow;
+    ASSERT_GT(change, 0);
+    EXPECT_EQ(rectOf(112).left, period.left + change);
+    EXPECT_EQ(rectOf(112).right - rectOf(112).left, period.right - period.left) << "moved, not widened";
+    EXPECT_EQ(rectOf(23).left, organisationLabel.left + change);
+    EXPECT_EQ(rectOf(110).left, title.left);
+    EXPECT_EQ(rectOf(110).right, title.right + change);
+    EXPECT_EQ(rectOf(111).right, comment.right + change);
+    EXPECT_EQ(rectOf(QuestionListControl).right, wide);
+    platform::Rect barRect{};
+    platform::GetWindowRect(bar(), &barRect);
+    platform::MapWindowPoints(nullptr, view, reinterpret_cast<platform::Point*>(&barRect), 2);
+    EXPECT_TRUE(platform::IsWindowVisible(bar()));
+    EXPECT_EQ(barRect.left, rectOf(117).right + 20);
+    EXPECT_EQ(barRect.top, rectOf(117).top);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(QuestionnaireViewTest, HidingTheHeaderInItsDialogLaysTheViewOutAtOnce)
+{
+    Add("A", "un");
+    HeaderShown() = true;
+    OpenQuestionnaireView();
+    const platform::HWND view = QuestionnaireViewWindow();
+    ASSERT_NE(view, nullptr);
+    auto listTop = [view] {
+        platform::Rect r{};
+        GetDlgItemRect(view, QuestionListControl, &r);
+        return r.top;
+    };
+    const int shownTop = listTop();
+    ASSERT_TRUE(platform::IsWindowVisible(platform::GetDlgItem(view, 110)));
+    Display().QueueStep([] {
+        const platform::HWND dialog = platform::GetActiveWindow();
+        (void)platform::SendMessage(platform::GetDlgItem(dialog, 10), platform::BM_SETCHECK, platform::BST_UNCHECKED, 0);
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    EXPECT_EQ(RunViewCommand(Doc(), 25), 1);
+    EXPECT_FALSE(HeaderShown());
+    EXPECT_FALSE(platform::IsWindowVisible(platform::GetDlgItem(view, 110)));
+    EXPECT_LT(listTop(), shownTop) << "the list moves up to where the header was";
+    HeaderShown() = true;
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(QuestionnaireViewTest, ExtendingTheSelectionBelowTheListScrollsAndSelectsToTheLastVisibleRow)
+{
+    for (int q = 0; q < 60; q++)
+        Add(("Q" + std::to_string(q)).c_str(), "libellé");
+    OpenQuestionnaireView();
+    const platform::HWND list = platform::GetDlgItem(QuestionnaireViewWindow(), QuestionListControl);
+    ASSERT_NE(list, nullptr);
+    const int visible = static_cast<int>(platform::SendMessage(list, platform::LVM_GETCOUNTPERPAGE, 0, 0));
+    ASSERT_GT(visible, 2);
+    ASSERT_LT(visible, 58) << "the rows go on below the list";
+    platform::Rect rect{};
+    rect.left = platform::LVIR_BOUNDS;
+    (void)platform::SendMessage(list, platform::LVM_GETITEMRECT, 1, reinterpret_cast<platform::LPARAM>(&rect));
+    platform::Rect client{};
+    platform::GetClientRect(list, &client);
+    const auto below = static_cast<unsigned>(client.bottom + 10);
+    (void)platform::PostMessage(list, platform::WM_MOUSEMOVE, 0, platform::MAKELPARAM(100, below));
+    (void)platform::PostMessage(list, platform::WM_MOUSEMOVE, 0, platform::MAKELPARAM(101, below));
+    (void)platform::PostMessage(list, platform::WM_LBUTTONUP, 0, platform::MAKELPARAM(101, below));
+    (void)platform::SendMessage(list, platform::WM_LBUTTONDOWN, 0,
+                                platform::MAKELPARAM(100, static_cast<unsigned>((rect.top + rect.bottom) / 2)));
+    const int top = static_cast<int>(platform::SendMessage(list, platform::LVM_GETTOPINDEX, 0, 0));
+    EXPECT_EQ(top, 2) << "one row a move while the mouse stays below";
+    const std::vector<int> rows = SelectedRows();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.front(), 1);
+    EXPECT_EQ(rows.back(), top + visible - 1);
+    EXPECT_EQ(static_cast<int>(rows.size()), top + visible - 1);
+}
+
+} // namespace
