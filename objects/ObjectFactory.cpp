@@ -22,11 +22,14 @@ int SlotOf(unsigned kind)
 
 } // namespace
 
-void RegisterObjectKind(unsigned kind, ObjectMaker maker)
+ObjectMaker RegisterObjectKind(unsigned kind, ObjectMaker maker)
 {
     const int slot = SlotOf(kind);
-    if (slot >= 0)
-        Makers()[slot] = maker;
+    if (slot < 0)
+        return nullptr;
+    const ObjectMaker replaced = Makers()[slot];
+    Makers()[slot] = maker;
+    return replaced;
 }
 
 std::unique_ptr<Object> MakeObject(unsigned kind, ObjectSheet* sheet)

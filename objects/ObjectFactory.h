@@ -12,8 +12,8 @@ class ObjectSheet;
 using ObjectMaker = std::unique_ptr<Object> (*)(ObjectSheet* sheet);
 
 // Registers the maker of one kind; a later registration of the kind replaces
-// it. A kind that is not a single bit is ignored.
-void RegisterObjectKind(unsigned kind, ObjectMaker maker);
+// it. A kind that is not a single bit is ignored. Returns the maker replaced.
+ObjectMaker RegisterObjectKind(unsigned kind, ObjectMaker maker);
 
 // A new object of the kind on the sheet; null when no maker is registered
 // for it or the kind is not a single bit.

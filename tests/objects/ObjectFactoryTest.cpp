@@ -19,10 +19,17 @@ std::unique_ptr<Object> MakeOtherShape(ObjectSheet* sheet)
     return object;
 }
 
-// Leaves the registry of the kind as the test found it.
+// Empties the registry of the two kinds for the test and leaves it as the
+// test found it (the binary's other tests register the real makers).
 struct KindGuard
 {
-    ~KindGuard() { RegisterObjectKind(KindShape, nullptr); }
+    ObjectMaker shape = RegisterObjectKind(KindShape, nullptr);
+    ObjectMaker textBox = RegisterObjectKind(KindTextBox, nullptr);
+    ~KindGuard()
+    {
+        RegisterObjectKind(KindShape, shape);
+        RegisterObjectKind(KindTextBox, textBox);
+    }
 };
 
 } // namespace

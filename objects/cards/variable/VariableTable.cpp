@@ -10,6 +10,7 @@
 #include "objects/results/formats/ResultsFormat.h"
 #include "objects/results/SeriesColours.h"
 #include "objects/results/ResultsSetup.h"
+#include "ui/texts/Translation.h"
 #include "objects/results/ResultsTexts.h"
 
 #include "core/MissingValue.h"
@@ -300,7 +301,7 @@ std::unique_ptr<Label> VariableObject::MakeSummary(StatisticX* main, StatisticF*
         }
         if (!mode.IsEmpty())
             text += BoldText(mode) + " (" + BoldText(FormatNumberForSheet(weight)) + " " +
-                    (multiple ? ResultsText(33384, "citations") : ResultsText(33385, "observations")) + ")\r\n";
+                    InterfaceText(multiple ? "citations" : "observations") + ")\r\n";
     }
     if (values.showDistinctValues)
         text += BoldText(Variant(main->GetDistinctCount()).ToString()) + " " +

@@ -22,6 +22,7 @@
 #include "survey/Survey.h"
 #include "html/HTMLOutputStream.h"
 #include "ui/texts/Translation.h"
+#include "SuiteResources.h"
 
 #include <gtest/gtest.h>
 
@@ -258,8 +259,10 @@ TEST(VariableObject, CumulativeIntervalNeverBelowZero)
     EXPECT_NE(second.find("<B>98.6%</B> < f < <B>101.4%</B>"), std::string::npos) << second;
 }
 
+// With the program's string table loaded, as in a run.
 TEST(VariableObject, ModeIsTheFirstOfATie)
 {
+    resources::RegisterSuiteResources();
     CardFixture f(4);
     Question* q = studytest::AddQuestion(f.survey, 1, "Q", "a;b;c");
     studytest::SetCodes(*q, {2, 3, 2, 3});

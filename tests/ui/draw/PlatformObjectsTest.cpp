@@ -122,7 +122,12 @@ TEST_F(DrawingTest, SharedObjectsExist)
 TEST(DrawingWithoutStart, DescriptionsStillDraw)
 {
     // No factory and no screen: the drawing code makes its objects itself.
-    ASSERT_EQ(Service<GDIHandleFactory>::Find(), nullptr);
+    // (A test before this one may have left the program's factory installed.)
+    struct Reinstall
+    {
+        GDIHandleFactory* factory;
+        ~Reinstall() { Service<GDIHandleFactory>::Install(factory); }
+    } reinstall{Service<GDIHandleFactory>::Install(nullptr)};
     DC dc(20, 20);
     dc.FillRectangle({0, 0, 20, 20}, 0xFFFFFF);
     dc.SetGdiPlusMode(false);

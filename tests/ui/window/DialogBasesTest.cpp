@@ -70,6 +70,7 @@ protected:
         Service<WindowHelpWriter>::Install(nullptr);
         UnregisterResourceBundle(&TestBundle);
         ResetTranslations();
+        uitest::UnregisterTestClasses();
     }
     RecordingHelp help;
 };

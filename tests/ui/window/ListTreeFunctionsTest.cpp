@@ -33,7 +33,11 @@ protected:
                                 nullptr, nullptr);
         ASSERT_NE(parent, nullptr);
     }
-    void TearDown() override { DestroyWindow(parent); }
+    void TearDown() override
+    {
+        DestroyWindow(parent);
+        uitest::UnregisterTestClasses();
+    }
     HWND Make(const char* className, DWORD style = 0)
     {
         return CreateWindowEx(0, className, "", WS_CHILD | WS_VISIBLE | style, 0, 0, 300, 200, parent, nullptr,

@@ -30,18 +30,38 @@ inline platform::LRESULT ButtonProc(platform::HWND hwnd, platform::UINT message,
     }
 }
 
+inline platform::WNDPROC TestClassProc(const std::string& name)
+{
+    return name == "Button" ? ButtonProc : platform::DefWindowProc;
+}
+
+// Registered for each test and the stand-in controls taken away after it:
+// other tests of the binary need the real controls under the same names.
 inline void RegisterTestClasses()
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
     for (const char* name : {"Static", "Button", "Edit", "UiTestParent"})
     {
         platform::WNDCLASS wc;
-        wc.lpfnWndProc = std::string(name) == "Button" ? ButtonProc : platform::DefWindowProc;
+        if (platform::GetClassInfo(name, &wc))
+        {
+            if (wc.lpfnWndProc == TestClassProc(name))
+                continue;
+            (void)platform::UnregisterClass(name);
+        }
+        wc = platform::WNDCLASS();
+        wc.lpfnWndProc = TestClassProc(name);
         wc.lpszClassName = name;
         (void)platform::RegisterClass(wc);
+    }
+}
+
+inline void UnregisterTestClasses()
+{
+    for (const char* name : {"Static", "Button", "Edit"})
+    {
+        platform::WNDCLASS wc;
+        if (platform::GetClassInfo(name, &wc) && wc.lpfnWndProc == TestClassProc(name))
+            (void)platform::UnregisterClass(name);
     }
 }
 

@@ -39,6 +39,7 @@ protected:
     {
         DestroyWindow(parent);
         ResetTranslations();
+        uitest::UnregisterTestClasses();
     }
     HWND Child(HWND in, const char* cls, const char* text, int id, DWORD style, int x, int y, int w, int h)
     {

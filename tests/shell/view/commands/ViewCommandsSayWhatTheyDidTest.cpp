@@ -30,6 +30,8 @@ std::vector<platform::MessageBoxRecord> BoxesOf(const std::function<void()>& run
 TEST_F(ViewCommandsTest, APasteOfNothingThePageTakesSaysWhy)
 {
     Open();
+    // A text alone: an earlier copy may have left the page's own objects there.
+    platform::Clipboard::Empty();
     ASSERT_TRUE(platform::Clipboard::SetText("Lecture"));
     const size_t objects = view->GetSheet()->GetObjects().size();
     const auto boxes = BoxesOf([&] { Run(57637); });
