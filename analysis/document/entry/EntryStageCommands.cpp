@@ -143,20 +143,19 @@ int RunConsultModeDialog(SurveyDocument& doc)
     const int button = static_cast<int>(RunModalDialog("IDD_130_MODECONSULT", ConsultModeProc));
     if (button < 3 || button > 5)
         return 1;
-    TheEntrySettings().entryMode = button == 3 ? 2 : button == 4 ? 1 : 3;
+    EntryMode() = button == 3 ? 2 : button == 4 ? 1 : 3;
     OpenConsultation(doc);
     return button;
 }
 
 void OpenConsultation(SurveyDocument& doc)
 {
-    EntrySettings& settings = TheEntrySettings();
-    if (settings.entryMode == 0)
-        settings.entryMode = 1;
+    if (EntryMode() == 0)
+        EntryMode() = 1;
     const EntryWindowHooks& windows = EntryWindows();
-    if (settings.entryMode == 1 && windows.runFastEntry)
+    if (EntryMode() == 1 && windows.runFastEntry)
         (void)windows.runFastEntry(doc, 1, -1);
-    else if (settings.entryMode == 3 && windows.runSpreadsheet)
+    else if (EntryMode() == 3 && windows.runSpreadsheet)
         (void)windows.runSpreadsheet(doc);
     else
         (void)RunEntryWindow(doc, 1);
@@ -167,7 +166,7 @@ void OpenConsultation(SurveyDocument& doc)
 int RunPreferredEntry(SurveyDocument& doc)
 {
     const EntryWindowHooks& windows = EntryWindows();
-    const int mode = TheEntrySettings().entryMode;
+    const int mode = EntryMode();
     if (mode == 1 && windows.runFastEntry)
         return windows.runFastEntry(doc, 0, -1);
     if (mode == 3 && windows.runSpreadsheet && doc.observationCount > 0)

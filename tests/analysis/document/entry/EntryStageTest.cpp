@@ -1,6 +1,8 @@
 #include "analysis/document/entry/EntryBackup.h"
 #include "analysis/document/entry/EntryStageCommands.h"
 #include "analysis/shell/app/ShellHandlers.h"
+#include "analysis/shell/settings/Preferences.h"
+#include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/settings/ShellPaths.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
@@ -75,7 +77,7 @@ TEST_F(EntryStageTest, TheOptionsDialogShowsReplaceExactlyWithBit64AndWritesItBa
     };
     for (const Case& c : cases)
     {
-        TheEntrySettings().passageOptions = c.bits;
+        PassageOptions() = c.bits;
         doc.modified = false;
         std::string shown;
         bool routingsEnabled = true;
@@ -88,14 +90,14 @@ TEST_F(EntryStageTest, TheOptionsDialogShowsReplaceExactlyWithBit64AndWritesItBa
         EXPECT_EQ(RunEntryOptionsDialog(doc, true), 1);
         EXPECT_EQ(shown, FrenchText(c.shown)) << c.bits;
         EXPECT_FALSE(routingsEnabled) << "a questionnaire without routings";
-        EXPECT_EQ(TheEntrySettings().passageOptions, c.after) << c.bits;
+        EXPECT_EQ(PassageOptions(), c.after) << c.bits;
         EXPECT_TRUE(doc.modified);
     }
 }
 
 TEST_F(EntryStageTest, TheOptionsDialogCancelledChangesNothingAndOkSetsTheModeAndConsultation)
 {
-    TheEntrySettings().passageOptions = 32;
+    PassageOptions() = 32;
     Step([](HWND dialog) {
         platform::CheckDlgButton(dialog, 26, platform::BST_CHECKED);
         (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDCANCEL, 0);
@@ -111,9 +113,33 @@ TEST_F(EntryStageTest, TheOptionsDialogCancelledChangesNothingAndOkSetsTheModeAn
         (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
     });
     EXPECT_EQ(RunEntryOptionsDialog(doc, true), 1);
-    EXPECT_EQ(TheEntrySettings().entryMode, 3);
+    EXPECT_EQ(EntryMode(), 3);
     EXPECT_TRUE(TheEntrySettings().consultOnly);
     EXPECT_EQ(doc.questionnaire.ControlesActifs, 0);
+}
+
+TEST_F(EntryStageTest, TheModeAndPassageOptionsAreThoseTheSettingsFileKeeps)
+{
+    // As read at start-up: [OPTIONS] "MODE DE SAISIE" and the preference "optionspassageauto".
+    CurrentSettings().entryMode = 1;
+    Prefs().optionspassageauto = 64 | 8;
+    int shownMode = 0;
+    bool star = false;
+    Step([&shownMode, &star](HWND dialog) {
+        for (int id : {10, 11, 14})
+            if (platform::IsDlgButtonChecked(dialog, id) == platform::BST_CHECKED)
+                shownMode = id;
+        star = platform::IsDlgButtonChecked(dialog, 25) == platform::BST_CHECKED;
+        platform::CheckRadioButton(dialog, 10, 14, 14);
+        platform::CheckDlgButton(dialog, 8, platform::BST_CHECKED);
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    EXPECT_EQ(RunEntryOptionsDialog(doc, true), 1);
+    EXPECT_EQ(shownMode, 11);
+    EXPECT_TRUE(star);
+    // What is written at exit.
+    EXPECT_EQ(CurrentSettings().entryMode, 3);
+    EXPECT_EQ(Prefs().optionspassageauto, 64 | 8 | 1);
 }
 
 TEST_F(EntryStageTest, TheConsultationChoiceOpensTheModifyWindowAndOffersNoMissingWindow)
@@ -136,7 +162,7 @@ TEST_F(EntryStageTest, TheConsultationChoiceOpensTheModifyWindowAndOffersNoMissi
     EXPECT_EQ(Display().PendingSteps(), 0u);
     EXPECT_FALSE(fastEnabled);
     EXPECT_EQ(caption, "REPONSES (mode direct)");
-    EXPECT_EQ(TheEntrySettings().entryMode, 2);
+    EXPECT_EQ(EntryMode(), 2);
     // Closing the choice opens nothing.
     Step([](HWND dialog) { (void)platform::PostMessage(dialog, platform::WM_COMMAND, 1, 0); });
     EXPECT_EQ(OnEntryStageCommand(doc, 492), 1);
