@@ -12,7 +12,9 @@
 #include "analysis/shell/companions/CompanionPrograms.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
+#include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/texts/ScreenTexts.h"
+#include "platform/controls/Static.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Menus.h"
 #include "platform/win/WinConstants.h"
@@ -92,6 +94,9 @@ platform::INT_PTR OptionsDialogProc(HWND dialog, platform::UINT message, platfor
         OptionsInit(dialog, *reinterpret_cast<OptionsDialogState*>(lParam));
         return 1;
     }
+    // The explanations beside the three modes in the interface text colour.
+    if (message == platform::WM_CTLCOLORSTATIC)
+        return platform::ColourStaticsText(wParam, lParam, {20, 21, 22}, GetPaletteColor(-1));
     auto* s = reinterpret_cast<OptionsDialogState*>(platform::GetWindowLongPtr(dialog, platform::DWL_USER));
     if (message != platform::WM_COMMAND || s == nullptr)
         return 0;

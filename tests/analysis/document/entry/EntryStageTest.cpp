@@ -1,6 +1,7 @@
 #include "analysis/document/entry/EntryBackup.h"
 #include "analysis/document/entry/EntryStageCommands.h"
 #include "analysis/shell/app/ShellHandlers.h"
+#include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/settings/Preferences.h"
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/settings/ShellPaths.h"
@@ -15,6 +16,7 @@
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 #include "tests/analysis/document/entry/EntryTestSupport.h"
+#include "tests/support/StaticColour.h"
 
 #include <filesystem>
 
@@ -140,6 +142,19 @@ TEST_F(EntryStageTest, TheModeAndPassageOptionsAreThoseTheSettingsFileKeeps)
     // What is written at exit.
     EXPECT_EQ(CurrentSettings().entryMode, 3);
     EXPECT_EQ(Prefs().optionspassageauto, 64 | 8 | 1);
+}
+
+TEST_F(EntryStageTest, TheOptionsDialogDrawsTheThreeModeTextsInTheInterfaceTextColour)
+{
+    std::vector<platform::ColorRef> colours;
+    Step([&colours](HWND dialog) {
+        for (int id : {20, 21, 22, 41})
+            colours.push_back(StaticTextColour(dialog, platform::GetDlgItem(dialog, id)));
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDCANCEL, 0);
+    });
+    EXPECT_EQ(RunEntryOptionsDialog(doc, true), 0);
+    EXPECT_EQ(colours, (std::vector<platform::ColorRef>{GetPaletteColor(-1), GetPaletteColor(-1), GetPaletteColor(-1),
+                                                        StaticColourUntouched}));
 }
 
 TEST_F(EntryStageTest, TheConsultationChoiceOpensTheModifyWindowAndOffersNoMissingWindow)
