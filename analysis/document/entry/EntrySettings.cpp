@@ -86,7 +86,7 @@ void ApplyEntryOptions(SurveyDocument& doc, const EntryOptionsControls& c)
 
 std::string ReplaceComboText(int index)
 {
-    return index == 0 ? FrenchText("Remplacer") : FrenchText("Compléter");
+    return TranslateScreenText(FrenchText(index == 0 ? "Remplacer" : "Compléter"));
 }
 
 } // namespace quorin

@@ -5,6 +5,8 @@
 #include "analysis/shell/settings/Preferences.h"
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/settings/ShellPaths.h"
+#include "analysis/shell/texts/Languages.h"
+#include "analysis/shell/texts/ScreenTexts.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Dialogs.h"
@@ -15,6 +17,7 @@
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
+#include "tests/analysis/EnglishPaperTable.h"
 #include "tests/analysis/document/entry/EntryTestSupport.h"
 #include "tests/support/StaticColour.h"
 
@@ -155,6 +158,29 @@ TEST_F(EntryStageTest, TheOptionsDialogDrawsTheThreeModeTextsInTheInterfaceTextC
     EXPECT_EQ(RunEntryOptionsDialog(doc, true), 0);
     EXPECT_EQ(colours, (std::vector<platform::ColorRef>{GetPaletteColor(-1), GetPaletteColor(-1), GetPaletteColor(-1),
                                                         StaticColourUntouched}));
+}
+
+TEST_F(EntryStageTest, TheOptionsDialogOffersReplaceAndCompleteInTheScreenLanguage)
+{
+    const EnglishPaperTable english(folder, {{FrenchText("Remplacer"), "Replace"}, {FrenchText("Compléter"), "Complete"}});
+    Languages().screenLanguage = Languages().paperLanguage;
+    struct Case
+    {
+        int bits;
+        const char* shown;
+    };
+    const Case cases[] = {{64, "Replace"}, {0, "Complete"}};
+    for (const Case& c : cases)
+    {
+        PassageOptions() = c.bits;
+        std::string shown;
+        Step([&shown](HWND dialog) {
+            shown = ComboText(dialog, 30);
+            (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDCANCEL, 0);
+        });
+        EXPECT_EQ(RunEntryOptionsDialog(doc, true), 0);
+        EXPECT_EQ(shown, c.shown) << c.bits;
+    }
 }
 
 TEST_F(EntryStageTest, TheConsultationChoiceOpensTheModifyWindowAndOffersNoMissingWindow)
