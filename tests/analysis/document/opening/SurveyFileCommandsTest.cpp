@@ -16,6 +16,7 @@
 #include "analysis/shell/panels/Stages.h"
 #include "platform/win/Menus.h"
 #include "analysis/shell/dialogs/MenusAndViews.h"
+#include "analysis/shell/draw/SharedFonts.h"
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/settings/ShellPaths.h"
 #include "platform/controls/lists/ListView.h"
@@ -430,6 +431,28 @@ TEST_F(SurveyFileCommandsTest, TheDialogGreysTheStratumWithoutOneAndCopiesTheQue
     EXPECT_EQ(Path("nouvelle.que"), doc.surveyFileName);
     EXPECT_EQ(0, doc.observationCount);
     EXPECT_EQ(CopyForNewSurvey, QuestionnaireCopyKind());
+}
+
+TEST_F(SurveyFileCommandsTest, TheDialogShowsItsExplanationsInTheSmallFont)
+{
+    SaveSurveyWithAnswers();
+    CreateDocumentFonts();
+    const platform::HFONT small = GetSharedFont(SharedFont::Small);
+    ASSERT_NE(small, nullptr);
+    std::vector<platform::HFONT> fonts;
+    Answer(
+        [&fonts](HWND dialog) {
+            for (int id : {5, 7, 9, 13, 3})
+                fonts.push_back(reinterpret_cast<platform::HFONT>(
+                    platform::SendDlgItemMessage(dialog, id, platform::WM_GETFONT, 0, 0)));
+        },
+        platform::IDCANCEL);
+    EXPECT_EQ(0, RunSaveAsDialog(doc));
+    ASSERT_EQ(fonts.size(), 5u);
+    for (std::size_t k = 0; k < 4; k++)
+        EXPECT_EQ(fonts[k], small) << "explanation " << k;
+    EXPECT_NE(fonts[4], small) << "the choices keep the dialog's font";
+    DeleteSharedGdi();
 }
 
 TEST_F(SurveyFileCommandsTest, TheFinderSearchesAFolderAndOpensTheChosenSurvey)
