@@ -926,6 +926,9 @@ int RunEntryWindow(SurveyDocument& doc, int mode)
     if (w.session.State().switchToFastEntry && EntryWindows().runFastEntry)
         (void)EntryWindows().runFastEntry(doc, w.session.State().modifyMode ? 1 : 0,
                                           w.session.State().currentObservation);
+    // "Tableur...": the observations in the data table, once the window is gone.
+    if (w.session.State().openDataTableAfter && EntryWindows().runSpreadsheet)
+        (void)EntryWindows().runSpreadsheet(doc);
     return 1;
 }
 

@@ -1,6 +1,7 @@
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/opening/TextExchanges.h"
 #include "analysis/document/entry/viewer/DeletionDialog.h"
+#include "analysis/document/entry/EntryStageCommands.h"
 #include "analysis/document/entry/EntryWindow.h"
 #include "analysis/document/entry/viewer/GoToDialog.h"
 #include "analysis/document/entry/viewer/ImageWindow.h"
@@ -399,6 +400,20 @@ public:
 };
 
 } // namespace
+
+TEST_F(EntryWindowTest, TableurEndsTheWindowWithoutWritingAndOpensTheDataTable)
+{
+    AppendObservation({1, 5, 0, 0, 0});
+    int tables = 0;
+    EntryWindows().runSpreadsheet = [&tables](SurveyDocument&) { return ++tables; };
+    Keys("2");
+    Press(18);
+    ASSERT_EQ(RunEntryWindow(doc, 1), 1);
+    EntryWindows() = EntryWindowHooks();
+    EXPECT_EQ(tables, 1);
+    ASSERT_TRUE(ReadObservation(doc, 0));
+    EXPECT_EQ(doc.currentRecord[16], 1) << "the change typed is not written";
+}
 
 TEST_F(EntryWindowTest, IllustrerRunsTheTextIllustrationOnlyWhenInstalledAndKeepsThePage)
 {
