@@ -1,5 +1,6 @@
 #include "analysis/document/entry/EntryBackup.h"
 #include "analysis/document/entry/EntryStageCommands.h"
+#include "analysis/document/entry/viewer/DeletionDialog.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/settings/Preferences.h"
@@ -181,6 +182,35 @@ TEST_F(EntryStageTest, TheOptionsDialogOffersReplaceAndCompleteInTheScreenLangua
         EXPECT_EQ(RunEntryOptionsDialog(doc, true), 0);
         EXPECT_EQ(shown, c.shown) << c.bits;
     }
+}
+
+TEST_F(EntryStageTest, TheDeletionDialogsModifierEditsTheProfileOfTheObservationsToDelete)
+{
+    AppendObservation({2, 0});
+    bool enabledAtFirst = true;
+    bool enabledWithProfile = false;
+    std::string editorCaption;
+    HWND deletion = nullptr;
+    Step([&enabledAtFirst, &enabledWithProfile, &deletion](HWND dialog) {
+        deletion = dialog;
+        enabledAtFirst = platform::IsWindowEnabled(platform::GetDlgItem(dialog, 3));
+        platform::CheckRadioButton(dialog, 4, 14, 10);
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, 10, 0);
+        enabledWithProfile = platform::IsWindowEnabled(platform::GetDlgItem(dialog, 3));
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, 3, 0);
+    });
+    Step([&editorCaption](HWND editor) {
+        char caption[256] = "";
+        platform::GetWindowText(editor, caption, sizeof caption);
+        editorCaption = caption;
+        (void)platform::PostMessage(editor, platform::WM_COMMAND, platform::IDCANCEL, 0);
+    });
+    // The editor gone, the deletion dialog is cancelled.
+    Step([&deletion](HWND) { (void)platform::PostMessage(deletion, platform::WM_COMMAND, platform::IDCANCEL, 0); });
+    EXPECT_FALSE(RunDeletionDialog(doc).has_value());
+    EXPECT_FALSE(enabledAtFirst);
+    EXPECT_TRUE(enabledWithProfile);
+    EXPECT_EQ(editorCaption.find(FrenchText("Définir un profil")), 0u) << "the profile editor opened over it";
 }
 
 TEST_F(EntryStageTest, TheConsultationChoiceOpensTheModifyWindowAndOffersNoMissingWindow)
