@@ -245,6 +245,30 @@ TEST_F(EntryGridTest, ABatteryHasOneRowOfBoxesPerQuestionInTheSameColumns)
     EXPECT_EQ(EntryGridKind(doc, 0), 0);
 }
 
+TEST_F(EntryGridTest, TheGroupsFamilyIsReadAsTheDesignerWritesItAndAsAFamilyDigit)
+{
+    struct Case
+    {
+        int type; // the group record's Type
+        int questionType;
+        int grid;
+        bool battery;
+    };
+    // The questionnaire designer writes 2000 and 3000; older records hold 2 and 3.
+    const Case cases[] = {{2000, 5, 2, true}, {2, 5, 2, true}, {3000, 4, 3, false}, {3, 4, 3, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.type);
+        doc.questions.clear();
+        doc.runtime.clear();
+        doc.questionnaire.groups.clear();
+        Group(c.type, 3, c.questionType);
+        EXPECT_EQ(EntryGridKind(doc, 0), c.grid);
+        EXPECT_EQ(IsBatteryPage(doc, 0), c.battery);
+        EXPECT_EQ(QuestionGroupCode(doc, 1), (c.type >= 1000 ? c.type : c.type * 1000));
+    }
+}
+
 TEST_F(EntryGridTest, ATableOfNumbersGoesRowByRowAndSpreadsOverBlocksWhenLow)
 {
     Group(3, 6, 4, 2);
