@@ -1,5 +1,6 @@
 #include "analysis/document/entry/EntryGrids.h"
 
+#include "analysis/document/questionnaire/GroupedLabels.h"
 #include "analysis/document/answers/AnswerValues.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/entry/EntrySettings.h"
@@ -14,16 +15,24 @@ namespace quorin
 namespace
 {
 
-std::string GridRowLabel(const SurveyDocument& doc, int q)
+// The item part of a grouped question's label: what its row is about.
+std::string GridItem(const SurveyDocument& doc, int q)
 {
-    return std::to_string(q + 1) + ". " + std::string(doc.Question(q).Libelle.Get());
+    return SplitGroupedLabel(doc.Question(q).Libelle.Get(), QuestionGroupCode(doc, q) / 1000 == 3).item;
 }
 
-int GridWidestRowLabel(const SurveyDocument& doc, const std::vector<int>& page, EntryMeasurer& measure, int font)
+// A battery's rows are numbered; a table of numbers shows the item alone.
+std::string GridRowLabel(const SurveyDocument& doc, int q, bool numbered)
+{
+    return numbered ? std::to_string(q + 1) + ". " + GridItem(doc, q) : GridItem(doc, q);
+}
+
+int GridWidestRowLabel(const SurveyDocument& doc, const std::vector<int>& page, EntryMeasurer& measure, int font,
+                       bool numbered)
 {
     int widest = 0;
     for (int p : page)
-        widest = std::max(widest, measure.TextWidth(GridRowLabel(doc, p), font));
+        widest = std::max(widest, measure.TextWidth(GridRowLabel(doc, p, numbered), font));
     return widest;
 }
 
@@ -73,7 +82,7 @@ BatteryLayout LayoutScaleBattery(const SurveyDocument& doc, int q, const EntryRe
     // Fitted on two lines a label needs about half its width.
     const int columnFloor = widestCategory / 2 + lineHeight;
     b.columnWidth = columnFloor;
-    const int widestRow = GridWidestRowLabel(doc, page, measure, font);
+    const int widestRow = GridWidestRowLabel(doc, page, measure, font, true);
     b.labelWidth = std::max(std::min(widestRow + lineHeight, width - b.columns * b.columnWidth), widestRow / 2);
     while (b.labelWidth + b.columns * b.columnWidth > width)
     {
@@ -97,7 +106,7 @@ BatteryLayout LayoutScaleBattery(const SurveyDocument& doc, int q, const EntryRe
     for (int r = 0; r < b.rows; r++)
     {
         const int top = area.top + b.headerHeight + r * b.rowHeight;
-        b.rowLabels.push_back({{area.left, top, gridLeft - 2, top + b.rowHeight}, GridRowLabel(doc, page[static_cast<std::size_t>(r)])});
+        b.rowLabels.push_back({{area.left, top, gridLeft - 2, top + b.rowHeight}, GridRowLabel(doc, page[static_cast<std::size_t>(r)], true)});
         for (int c = 0; c < b.columns; c++)
         {
             const int left = gridLeft + c * b.columnWidth + (b.columnWidth - side) / 2;
@@ -145,7 +154,7 @@ NumberTableLayout LayoutNumberTable(const SurveyDocument& doc, int q, const Entr
     const int perBlock = (t.rows + t.blocks - 1) / t.blocks;
     const int blockWidth = width / t.blocks;
     const int font = t.smallFonts ? EntryFontSmall : EntryFontEntry;
-    const int rowLabel = std::min(GridWidestRowLabel(doc, page, measure, font),
+    const int rowLabel = std::min(GridWidestRowLabel(doc, page, measure, font, false),
                                   std::max(0, blockWidth - (t.columns * (t.columnWidth + 5) + 10)));
     for (int i = 0; i < n; i++)
     {
@@ -159,7 +168,7 @@ NumberTableLayout LayoutNumberTable(const SurveyDocument& doc, int q, const Entr
         if (column == 0)
             t.rowLabels.push_back({{area.left + block * blockWidth, top, area.left + block * blockWidth + rowLabel,
                                     top + fieldHeight},
-                                   GridRowLabel(doc, page[static_cast<std::size_t>(i)])});
+                                   GridRowLabel(doc, page[static_cast<std::size_t>(i)], false)});
     }
     for (int block = 0; t.columns > 1 && group && block < t.blocks; block++)
         for (int c = 0; c < t.columns && c < MaxGroupColumns; c++)

@@ -269,6 +269,37 @@ TEST_F(EntryGridTest, TheGroupsFamilyIsReadAsTheDesignerWritesItAndAsAFamilyDigi
     }
 }
 
+TEST_F(EntryGridTest, TheRowsAreLabelledWithTheItemPartOfTheQuestionsLabels)
+{
+    struct Case
+    {
+        int family;
+        int questionType;
+        const char* label; // of the group's second question
+        const char* row;   // its row's label
+    };
+    const Case cases[] = {
+        {2, 5, "Satisfaction : le prix", "2. le prix"},
+        {2, 5, "le service", "2. le service"},
+        {3, 4, "Pommes : 2020", "Pommes"},
+        {3, 4, "Ventes : Poires : 2021", "Poires"},
+    };
+    const EntryMetrics m = MeasureEntryFonts(measure);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        doc.questions.clear();
+        doc.runtime.clear();
+        doc.questionnaire.groups.clear();
+        Group(c.family, 3, c.questionType);
+        doc.Question(1).Libelle.Set(c.label);
+        const std::vector<GridText> rows = c.family == 2 ? LayoutScaleBattery(doc, 0, {0, 0, 600, 400}, measure, m).rowLabels
+                                                         : LayoutNumberTable(doc, 0, {0, 0, 600, 400}, measure, m).rowLabels;
+        ASSERT_EQ(rows.size(), 3u);
+        EXPECT_EQ(rows[1].text, c.row);
+    }
+}
+
 TEST_F(EntryGridTest, ATableOfNumbersGoesRowByRowAndSpreadsOverBlocksWhenLow)
 {
     Group(3, 6, 4, 2);
