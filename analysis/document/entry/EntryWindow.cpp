@@ -532,7 +532,8 @@ void EntryWindowDrawBox(platform::DeviceContext& dc, const EntryRect& r, bool mu
     int side = std::max(2, r.bottom - r.top);
     if (side % 2)
         side++;
-    const platform::ColorRef text = platform::GetSysColor(platform::COLOR_WINDOWTEXT);
+    // The marks of a checked box in the interface text colour.
+    const platform::ColorRef text = GetPaletteColor(-1);
     dc.SelectBrush(platform::CreateSolidBrush(platform::GetSysColor(platform::COLOR_WINDOW)));
     dc.SelectPen(platform::CreatePen(0, 1, text));
     if (multiple)
@@ -562,10 +563,12 @@ void EntryWindowPaint(EntryWindowData& w)
     if (dc == nullptr)
         return;
     dc->SetBkMode(platform::TRANSPARENT);
-    dc->SetTextColor(platform::GetSysColor(platform::COLOR_WINDOWTEXT));
+    // The title in the interface text colour, the answers in the window's.
+    dc->SetTextColor(GetPaletteColor(-1));
     dc->SelectFont(w.fonts[EntryFontTitle]);
     platform::Rect title = w.titleRect;
     dc->DrawText(w.title, title, platform::DT_WORDBREAK);
+    dc->SetTextColor(platform::GetSysColor(platform::COLOR_WINDOWTEXT));
     const int q = w.session.State().currentQuestion;
     if (w.closed.drawn && q >= 0 && q < w.doc.QuestionCount())
     {

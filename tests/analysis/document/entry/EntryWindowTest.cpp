@@ -19,6 +19,7 @@
 #include "platform/win/Input.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Messages.h"
+#include "platform/win/Paint.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 #include "survey/answers/AnswerRecordLayout.h"
@@ -347,6 +348,32 @@ TEST_F(EntryWindowTest, TheMessageLineIsInTheErrorColourAndTheFieldsInTheInterfa
     ASSERT_NE(GetPaletteColor(-1), GetPaletteColor(-2));
     EXPECT_EQ(colours, (std::vector<platform::ColorRef>{GetPaletteColor(-2), GetPaletteColor(-1), GetPaletteColor(-1),
                                                         GetPaletteColor(-1), StaticColourUntouched}));
+}
+
+TEST_F(EntryWindowTest, TheTitleAndTheCheckedBoxAreDrawnInTheInterfaceTextColour)
+{
+    bool interfaceColourSeen = false;
+    Keys("2");
+    Step([&interfaceColourSeen](HWND w) {
+        auto image = platform::RenderWindowImage(w);
+        ASSERT_TRUE(image);
+        platform::Rect area{};
+        (void)platform::GetWindowRect(platform::GetDlgItem(w, 5), &area);
+        platform::Point topLeft{area.left, area.top};
+        platform::Point bottomRight{area.right, area.bottom};
+        (void)platform::ScreenToClient(w, &topLeft);
+        (void)platform::ScreenToClient(w, &bottomRight);
+        const platform::ColorRef colour = GetPaletteColor(-1);
+        const std::uint32_t pixel = ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
+        for (int y = std::max(0, topLeft.y); y < std::min(bottomRight.y, image->Height()) && !interfaceColourSeen; y++)
+            for (int x = std::max(0, topLeft.x); x < std::min(bottomRight.x, image->Width()); x++)
+                if ((image->GetPixel(x, y) & 0xFFFFFF) == pixel)
+                    interfaceColourSeen = true;
+    });
+    Press(26);
+    Press(111);
+    ASSERT_EQ(RunEntryWindow(doc, 0), 1);
+    EXPECT_TRUE(interfaceColourSeen);
 }
 
 TEST_F(EntryWindowTest, ConsultationOnlyMakesTheFieldsReadOnlyAndModifyNeedsAnObservation)
