@@ -42,6 +42,25 @@ const grouperec* GridGroupOf(const SurveyDocument& doc, int q)
     return g < 0 ? nullptr : &doc.questionnaire.groups[static_cast<std::size_t>(g)];
 }
 
+// The column boundaries and the top line start a third of a line above the
+// area; then the header's bottom, the grid's bottom and the left edge below
+// the header.
+std::vector<EntryRect> BatteryLines(const BatteryLayout& b, const EntryRect& area, int gridLeft, int lineHeight)
+{
+    const int above = area.top - lineHeight / 3;
+    const int gridRight = gridLeft + b.columns * b.columnWidth;
+    const int headerBottom = area.top + b.headerHeight;
+    const int gridBottom = headerBottom + b.rows * b.rowHeight;
+    std::vector<EntryRect> lines;
+    for (int c = 0; c <= b.columns; c++)
+        lines.push_back({gridLeft + c * b.columnWidth, above, gridLeft + c * b.columnWidth, gridBottom});
+    lines.push_back({gridLeft, above, gridRight, above});
+    lines.push_back({area.left, headerBottom, gridRight, headerBottom});
+    lines.push_back({area.left, gridBottom, gridRight, gridBottom});
+    lines.push_back({area.left, headerBottom, area.left, gridBottom});
+    return lines;
+}
+
 } // namespace
 
 int EntryGridKind(const SurveyDocument& doc, int q)
@@ -101,7 +120,7 @@ BatteryLayout LayoutScaleBattery(const SurveyDocument& doc, int q, const EntryRe
     {
         const int left = gridLeft + c * b.columnWidth;
         b.headers.push_back({{left + 5, area.top + 5, left + b.columnWidth - 5, area.top + b.headerHeight - 5},
-                             GetCategoryLabel(doc, q, c + 1)});
+                             GetCategoryLabel(doc, q, c + 1), true});
     }
     for (int r = 0; r < b.rows; r++)
     {
@@ -113,6 +132,7 @@ BatteryLayout LayoutScaleBattery(const SurveyDocument& doc, int q, const EntryRe
             b.boxes.push_back({left, top, left + side, top + side});
         }
     }
+    b.lines = BatteryLines(b, area, gridLeft, lineHeight);
     return b;
 }
 
@@ -175,8 +195,13 @@ NumberTableLayout LayoutNumberTable(const SurveyDocument& doc, int q, const Entr
         {
             const int left = area.left + block * blockWidth + rowLabel + 10 + c * (t.columnWidth + 5);
             t.headers.push_back({{left, area.top, left + t.columnWidth, area.top + t.headerHeight},
-                                 std::string(group->NomColonne[static_cast<std::size_t>(c)].Get()).substr(0, 40)});
+                                 std::string(group->NomColonne[static_cast<std::size_t>(c)].Get()).substr(0, 40), true});
         }
+    for (int block = 1; block < t.blocks; block++)
+    {
+        const int x = area.left + block * blockWidth;
+        t.lines.push_back({x, area.top + 10, x, area.bottom - 10});
+    }
     return t;
 }
 

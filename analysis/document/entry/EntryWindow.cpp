@@ -89,6 +89,7 @@ struct EntryWindowData
     bool batteryPage = false;
     // Column and row labels of a grid page.
     std::vector<GridText> gridTexts;
+    std::vector<EntryRect> gridLines;
     bool gridSmallFonts = false;
     // Number fields made for tables of numbers beyond the template's one.
     int numberFields = 1;
@@ -262,6 +263,7 @@ void EntryWindowLayOutGrid(EntryWindowData& w, int kind, const EntryRect& area, 
         w.closedPage = w.batteryPage = true;
         w.gridTexts = b.headers;
         w.gridTexts.insert(w.gridTexts.end(), b.rowLabels.begin(), b.rowLabels.end());
+        w.gridLines = b.lines;
         w.gridSmallFonts = b.smallFonts;
         return;
     }
@@ -276,6 +278,7 @@ void EntryWindowLayOutGrid(EntryWindowData& w, int kind, const EntryRect& area, 
     }
     w.gridTexts = t.headers;
     w.gridTexts.insert(w.gridTexts.end(), t.rowLabels.begin(), t.rowLabels.end());
+    w.gridLines = t.lines;
     w.gridSmallFonts = t.smallFonts;
 }
 
@@ -399,6 +402,7 @@ void EntryWindowLayOutFields(EntryWindowData& w, EntryRect area, EntryWindowMeas
     w.pictureAidShown = false;
     w.closed = ClosedLayout();
     w.gridTexts.clear();
+    w.gridLines.clear();
     if (const int grid = EntryGridKind(w.doc, q); grid != 0)
     {
         w.closedPage = w.rankedPage = false;
@@ -589,7 +593,14 @@ void EntryWindowPaint(EntryWindowData& w)
     for (const GridText& cell : w.gridTexts)
     {
         platform::Rect place = ToWindowRect(cell.rect);
-        dc->DrawText(cell.text, place, platform::DT_WORDBREAK);
+        dc->DrawText(cell.text, place, platform::DT_WORDBREAK | (cell.centred ? platform::DT_CENTER : 0));
+    }
+    // The grid's lines in the secondary interface colour.
+    dc->SelectPen(platform::CreatePen(0, 1, GetPaletteColor(-10)));
+    for (const EntryRect& line : w.gridLines)
+    {
+        dc->MoveTo(line.left, line.top);
+        dc->LineTo(line.right, line.bottom);
     }
     (void)platform::EndPaint(w.dialog, &paint);
 }

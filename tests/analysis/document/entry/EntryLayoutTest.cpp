@@ -300,6 +300,49 @@ TEST_F(EntryGridTest, TheRowsAreLabelledWithTheItemPartOfTheQuestionsLabels)
     }
 }
 
+TEST_F(EntryGridTest, TheGridsHaveTheirLinesAndCentredHeaders)
+{
+    const EntryMetrics m = MeasureEntryFonts(measure);
+    Group(2, 3, 5);
+    const EntryRect area{10, 40, 600, 400};
+    const BatteryLayout b = LayoutScaleBattery(doc, 0, area, measure, m);
+    ASSERT_EQ(b.lines.size(), static_cast<std::size_t>(b.columns + 1 + 4));
+    const int above = area.top - m.lineHeight / 3;
+    const int gridLeft = area.left + b.labelWidth;
+    const int headerBottom = area.top + b.headerHeight;
+    const int gridBottom = headerBottom + b.rows * b.rowHeight;
+    const int gridRight = gridLeft + b.columns * b.columnWidth;
+    // The column boundaries, then the top, the header's bottom, the grid's bottom and the left edge.
+    for (int c = 0; c <= b.columns; c++)
+        EXPECT_EQ(b.lines[static_cast<std::size_t>(c)], (EntryRect{gridLeft + c * b.columnWidth, above,
+                                                                   gridLeft + c * b.columnWidth, gridBottom}));
+    const std::size_t k = static_cast<std::size_t>(b.columns + 1);
+    EXPECT_EQ(b.lines[k], (EntryRect{gridLeft, above, gridRight, above}));
+    EXPECT_EQ(b.lines[k + 1], (EntryRect{area.left, headerBottom, gridRight, headerBottom}));
+    EXPECT_EQ(b.lines[k + 2], (EntryRect{area.left, gridBottom, gridRight, gridBottom}));
+    EXPECT_EQ(b.lines[k + 3], (EntryRect{area.left, headerBottom, area.left, gridBottom}));
+    for (const GridText& header : b.headers)
+        EXPECT_TRUE(header.centred);
+    for (const GridText& row : b.rowLabels)
+        EXPECT_FALSE(row.centred);
+
+    doc.questions.clear();
+    doc.runtime.clear();
+    doc.questionnaire.groups.clear();
+    Group(3, 40, 4, 2);
+    const EntryRect low{0, 0, 600, 120};
+    const NumberTableLayout t = LayoutNumberTable(doc, 0, low, measure, m);
+    ASSERT_GT(t.blocks, 1);
+    ASSERT_EQ(t.lines.size(), static_cast<std::size_t>(t.blocks - 1));
+    for (int block = 1; block < t.blocks; block++)
+    {
+        const int x = low.left + block * ((low.right - low.left) / t.blocks);
+        EXPECT_EQ(t.lines[static_cast<std::size_t>(block - 1)], (EntryRect{x, low.top + 10, x, low.bottom - 10}));
+    }
+    for (const GridText& header : t.headers)
+        EXPECT_TRUE(header.centred);
+}
+
 TEST_F(EntryGridTest, ATableOfNumbersGoesRowByRowAndSpreadsOverBlocksWhenLow)
 {
     Group(3, 6, 4, 2);
