@@ -215,6 +215,14 @@ protected:
         doc.questionnaire.groups.push_back(group);
         doc.questionnaire.GroupesActifs = 1;
     }
+    // The same in place of the questions and groups made before.
+    void Regroup(int family, int n, int type, int columns = 1)
+    {
+        doc.questions.clear();
+        doc.runtime.clear();
+        doc.questionnaire.groups.clear();
+        Group(family, n, type, columns);
+    }
 };
 
 TEST_F(EntryGridTest, ABatteryHasOneRowOfBoxesPerQuestionInTheSameColumns)
@@ -259,10 +267,7 @@ TEST_F(EntryGridTest, TheGroupsFamilyIsReadAsTheDesignerWritesItAndAsAFamilyDigi
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.type);
-        doc.questions.clear();
-        doc.runtime.clear();
-        doc.questionnaire.groups.clear();
-        Group(c.type, 3, c.questionType);
+        Regroup(c.type, 3, c.questionType);
         EXPECT_EQ(EntryGridKind(doc, 0), c.grid);
         EXPECT_EQ(IsBatteryPage(doc, 0), c.battery);
         EXPECT_EQ(QuestionGroupCode(doc, 1), (c.type >= 1000 ? c.type : c.type * 1000));
@@ -288,10 +293,7 @@ TEST_F(EntryGridTest, TheRowsAreLabelledWithTheItemPartOfTheQuestionsLabels)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.label);
-        doc.questions.clear();
-        doc.runtime.clear();
-        doc.questionnaire.groups.clear();
-        Group(c.family, 3, c.questionType);
+        Regroup(c.family, 3, c.questionType);
         doc.Question(1).Libelle.Set(c.label);
         const std::vector<GridText> rows = c.family == 2 ? LayoutScaleBattery(doc, 0, {0, 0, 600, 400}, measure, m).rowLabels
                                                          : LayoutNumberTable(doc, 0, {0, 0, 600, 400}, measure, m).rowLabels;
@@ -326,10 +328,7 @@ TEST_F(EntryGridTest, TheGridsHaveTheirLinesAndCentredHeaders)
     for (const GridText& row : b.rowLabels)
         EXPECT_FALSE(row.centred);
 
-    doc.questions.clear();
-    doc.runtime.clear();
-    doc.questionnaire.groups.clear();
-    Group(3, 40, 4, 2);
+    Regroup(3, 40, 4, 2);
     const EntryRect low{0, 0, 600, 120};
     const NumberTableLayout t = LayoutNumberTable(doc, 0, low, measure, m);
     ASSERT_GT(t.blocks, 1);
