@@ -153,14 +153,6 @@ void MatchOldGroups(const SurveyDocument& doc, std::vector<grouperec>& groups, c
         }
 }
 
-std::string Trimmed(std::string text)
-{
-    (void)TrimBlanks(text, 3);
-    if (text.size() > 511)
-        text.resize(511);
-    return text;
-}
-
 } // namespace
 
 int GetGroupCode(const SurveyDocument& doc, int q)
@@ -249,28 +241,15 @@ int CompareGroupMembers(const SurveyDocument& doc, const grouperec& a, const gro
 
 LabelParts SplitQuestionLabel(const SurveyDocument& doc, int q, const std::string& label)
 {
-    LabelParts parts;
     const int g = GetGroupIndex(doc, q);
     if (g < 0 || g >= static_cast<int>(doc.questionnaire.groups.size()))
     {
+        LabelParts parts;
         parts.item = label;
         return parts;
     }
-    const std::string own = doc.Question(q).Libelle.Get();
-    const std::size_t first = own.find(':');
-    const std::size_t second = first == std::string::npos ? std::string::npos : own.find(':', first + 1);
-    const std::string p0 = Trimmed(own.substr(0, first));
-    const std::string p1 = first == std::string::npos ? "" : Trimmed(own.substr(first + 1, second - first - 1));
-    const std::string p2 = second == std::string::npos ? "" : Trimmed(own.substr(second + 1));
-    if (p1.empty())
-        parts.item = p0;
-    else if (!p2.empty())
-        parts = {p0, p1, p2};
-    else if (doc.questionnaire.groups[static_cast<std::size_t>(g)].Type == NumericGroupKind)
-        parts = {"", p0, p1};
-    else
-        parts = {p0, p1, ""};
-    return parts;
+    return SplitGroupedLabel(doc.Question(q).Libelle.Get(),
+                             doc.questionnaire.groups[static_cast<std::size_t>(g)].Type == NumericGroupKind);
 }
 
 void LayoutNumericGroupColumns(SurveyDocument& doc, grouperec& group)

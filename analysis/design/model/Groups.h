@@ -1,5 +1,7 @@
 #pragma once
 
+#include "analysis/document/questionnaire/GroupedLabels.h"
+
 #include <string>
 
 struct grouperec;
@@ -35,12 +37,6 @@ void RebuildQuestionGroups(SurveyDocument& doc);
 // Column names of a numeric grid from its members' labels; members relabelled "row : column".
 void LayoutNumericGroupColumns(SurveyDocument& doc, grouperec& group);
 
-struct LabelParts
-{
-    std::string heading;
-    std::string item;
-    std::string third;
-};
 // The heading, item and third part of q's label (of label when q is in no group).
 LabelParts SplitQuestionLabel(const SurveyDocument& doc, int q, const std::string& label);
 

@@ -1,5 +1,6 @@
 #include "analysis/document/entry/EntryGrids.h"
 
+#include "analysis/document/questionnaire/GroupedLabels.h"
 #include "analysis/document/answers/AnswerValues.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/entry/EntrySettings.h"
@@ -14,16 +15,24 @@ namespace quorin
 namespace
 {
 
-std::string GridRowLabel(const SurveyDocument& doc, int q)
+// The item part of a grouped question's label: what its row is about.
+std::string GridItem(const SurveyDocument& doc, int q)
 {
-    return std::to_string(q + 1) + ". " + std::string(doc.Question(q).Libelle.Get());
+    return SplitGroupedLabel(doc.Question(q).Libelle.Get(), QuestionGroupCode(doc, q) / 1000 == 3).item;
 }
 
-int GridWidestRowLabel(const SurveyDocument& doc, const std::vector<int>& page, EntryMeasurer& measure, int font)
+// A battery's rows are numbered; a table of numbers shows the item alone.
+std::string GridRowLabel(const SurveyDocument& doc, int q, bool numbered)
+{
+    return numbered ? std::to_string(q + 1) + ". " + GridItem(doc, q) : GridItem(doc, q);
+}
+
+int GridWidestRowLabel(const SurveyDocument& doc, const std::vector<int>& page, EntryMeasurer& measure, int font,
+                       bool numbered)
 {
     int widest = 0;
     for (int p : page)
-        widest = std::max(widest, measure.TextWidth(GridRowLabel(doc, p), font));
+        widest = std::max(widest, measure.TextWidth(GridRowLabel(doc, p, numbered), font));
     return widest;
 }
 
@@ -31,6 +40,25 @@ const grouperec* GridGroupOf(const SurveyDocument& doc, int q)
 {
     const int g = QuestionGroup(doc, q);
     return g < 0 ? nullptr : &doc.questionnaire.groups[static_cast<std::size_t>(g)];
+}
+
+// The column boundaries and the top line start a third of a line above the
+// area; then the header's bottom, the grid's bottom and the left edge below
+// the header.
+std::vector<EntryRect> BatteryLines(const BatteryLayout& b, const EntryRect& area, int gridLeft, int lineHeight)
+{
+    const int above = area.top - lineHeight / 3;
+    const int gridRight = gridLeft + b.columns * b.columnWidth;
+    const int headerBottom = area.top + b.headerHeight;
+    const int gridBottom = headerBottom + b.rows * b.rowHeight;
+    std::vector<EntryRect> lines;
+    for (int c = 0; c <= b.columns; c++)
+        lines.push_back({gridLeft + c * b.columnWidth, above, gridLeft + c * b.columnWidth, gridBottom});
+    lines.push_back({gridLeft, above, gridRight, above});
+    lines.push_back({area.left, headerBottom, gridRight, headerBottom});
+    lines.push_back({area.left, gridBottom, gridRight, gridBottom});
+    lines.push_back({area.left, headerBottom, area.left, gridBottom});
+    return lines;
 }
 
 } // namespace
@@ -73,7 +101,7 @@ BatteryLayout LayoutScaleBattery(const SurveyDocument& doc, int q, const EntryRe
     // Fitted on two lines a label needs about half its width.
     const int columnFloor = widestCategory / 2 + lineHeight;
     b.columnWidth = columnFloor;
-    const int widestRow = GridWidestRowLabel(doc, page, measure, font);
+    const int widestRow = GridWidestRowLabel(doc, page, measure, font, true);
     b.labelWidth = std::max(std::min(widestRow + lineHeight, width - b.columns * b.columnWidth), widestRow / 2);
     while (b.labelWidth + b.columns * b.columnWidth > width)
     {
@@ -92,18 +120,19 @@ BatteryLayout LayoutScaleBattery(const SurveyDocument& doc, int q, const EntryRe
     {
         const int left = gridLeft + c * b.columnWidth;
         b.headers.push_back({{left + 5, area.top + 5, left + b.columnWidth - 5, area.top + b.headerHeight - 5},
-                             GetCategoryLabel(doc, q, c + 1)});
+                             GetCategoryLabel(doc, q, c + 1), true});
     }
     for (int r = 0; r < b.rows; r++)
     {
         const int top = area.top + b.headerHeight + r * b.rowHeight;
-        b.rowLabels.push_back({{area.left, top, gridLeft - 2, top + b.rowHeight}, GridRowLabel(doc, page[static_cast<std::size_t>(r)])});
+        b.rowLabels.push_back({{area.left, top, gridLeft - 2, top + b.rowHeight}, GridRowLabel(doc, page[static_cast<std::size_t>(r)], true)});
         for (int c = 0; c < b.columns; c++)
         {
             const int left = gridLeft + c * b.columnWidth + (b.columnWidth - side) / 2;
             b.boxes.push_back({left, top, left + side, top + side});
         }
     }
+    b.lines = BatteryLines(b, area, gridLeft, lineHeight);
     return b;
 }
 
@@ -145,7 +174,7 @@ NumberTableLayout LayoutNumberTable(const SurveyDocument& doc, int q, const Entr
     const int perBlock = (t.rows + t.blocks - 1) / t.blocks;
     const int blockWidth = width / t.blocks;
     const int font = t.smallFonts ? EntryFontSmall : EntryFontEntry;
-    const int rowLabel = std::min(GridWidestRowLabel(doc, page, measure, font),
+    const int rowLabel = std::min(GridWidestRowLabel(doc, page, measure, font, false),
                                   std::max(0, blockWidth - (t.columns * (t.columnWidth + 5) + 10)));
     for (int i = 0; i < n; i++)
     {
@@ -159,15 +188,20 @@ NumberTableLayout LayoutNumberTable(const SurveyDocument& doc, int q, const Entr
         if (column == 0)
             t.rowLabels.push_back({{area.left + block * blockWidth, top, area.left + block * blockWidth + rowLabel,
                                     top + fieldHeight},
-                                   GridRowLabel(doc, page[static_cast<std::size_t>(i)])});
+                                   GridRowLabel(doc, page[static_cast<std::size_t>(i)], false)});
     }
     for (int block = 0; t.columns > 1 && group && block < t.blocks; block++)
         for (int c = 0; c < t.columns && c < MaxGroupColumns; c++)
         {
             const int left = area.left + block * blockWidth + rowLabel + 10 + c * (t.columnWidth + 5);
             t.headers.push_back({{left, area.top, left + t.columnWidth, area.top + t.headerHeight},
-                                 std::string(group->NomColonne[static_cast<std::size_t>(c)].Get()).substr(0, 40)});
+                                 std::string(group->NomColonne[static_cast<std::size_t>(c)].Get()).substr(0, 40), true});
         }
+    for (int block = 1; block < t.blocks; block++)
+    {
+        const int x = area.left + block * blockWidth;
+        t.lines.push_back({x, area.top + 10, x, area.bottom - 10});
+    }
     return t;
 }
 

@@ -18,6 +18,7 @@ struct GridText
 {
     EntryRect rect;
     std::string text;
+    bool centred = false; // the column headers
 };
 
 struct BatteryLayout
@@ -32,6 +33,8 @@ struct BatteryLayout
     std::vector<EntryRect> boxes; // row r, column c at boxes[r * columns + c]
     std::vector<GridText> headers;
     std::vector<GridText> rowLabels;
+    // The grid's lines, each from (left, top) to (right, bottom), drawn in colour -10.
+    std::vector<EntryRect> lines;
 };
 BatteryLayout LayoutScaleBattery(const SurveyDocument& doc, int q, const EntryRect& area, EntryMeasurer& measure,
                                  const EntryMetrics& metrics);
@@ -49,6 +52,8 @@ struct NumberTableLayout
     std::vector<EntryRect> fields; // question i of the page at fields[i] (control 5050 + i)
     std::vector<GridText> headers;
     std::vector<GridText> rowLabels;
+    // The lines between blocks, each from (left, top) to (right, bottom), in colour -10.
+    std::vector<EntryRect> lines;
 };
 NumberTableLayout LayoutNumberTable(const SurveyDocument& doc, int q, const EntryRect& area, EntryMeasurer& measure,
                                     const EntryMetrics& metrics);

@@ -49,7 +49,7 @@ EntryKeyResult EntryClosedDigit(SurveyDocument& doc, EntryState& state, unsigned
     if (state.typedDigits.size() >= 10)
         state.typedDigits.clear();
     state.typedDigits += static_cast<char>(c);
-    bool twoDigits = r.NbModalites >= 10 || (TheEntrySettings().passageOptions & PassageTwoDigits);
+    bool twoDigits = r.NbModalites >= 10 || (PassageOptions() & PassageTwoDigits);
     if (twoDigits && state.typedDigits.size() < 2)
         return EntryEat();
     int k = std::atoi(state.typedDigits.c_str());
@@ -110,7 +110,7 @@ EntryKeyResult OnEntryKeyDown(SurveyDocument& doc, EntryState& state, unsigned k
             bool multiLine = textQuestion < doc.QuestionCount() && doc.Question(textQuestion).NbLignes >= 2;
             auto it = state.fields.find(TextFieldId);
             bool filled = it != state.fields.end() && !it->second.empty();
-            if (filled && multiLine && !(TheEntrySettings().passageOptions & PassageEnterLeavesText))
+            if (filled && multiLine && !(PassageOptions() & PassageEnterLeavesText))
                 return EntryPass();
         }
         return {true, shift ? 7 : 6};

@@ -51,7 +51,12 @@ int QuestionGroup(const SurveyDocument& doc, int q)
 int QuestionGroupCode(const SurveyDocument& doc, int q)
 {
     int g = QuestionGroup(doc, q);
-    return g < 0 ? -1 : doc.questionnaire.groups[static_cast<std::size_t>(g)].Type * 1000 + g;
+    if (g < 0)
+        return -1;
+    // The questionnaire designer writes the family itself (2000, 3000, 5000);
+    // older group records hold its digit (2, 3, 5).
+    const int type = doc.questionnaire.groups[static_cast<std::size_t>(g)].Type;
+    return (type >= 1000 ? type / 1000 : type) * 1000 + g;
 }
 
 int FirstQuestionOfPage(const SurveyDocument& doc, int q)

@@ -40,7 +40,7 @@ EntrySession::EntrySession(SurveyDocument& document) : doc(document) {}
 
 bool EntrySession::Open(int mode)
 {
-    TheEntrySettings().entryMode = 2;
+    EntryMode() = 2;
     if (!doc.answersLoaded)
         PrepareObservations(doc);
     if (mode == 0)

@@ -1,6 +1,8 @@
 #include "analysis/document/entry/EntrySettings.h"
 
 #include "analysis/document/SurveyDocument.h"
+#include "analysis/shell/settings/Preferences.h"
+#include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 
 namespace quorin
@@ -11,6 +13,10 @@ EntrySettings& TheEntrySettings()
     static EntrySettings settings;
     return settings;
 }
+
+int& EntryMode() { return CurrentSettings().entryMode; }
+
+int& PassageOptions() { return Prefs().optionspassageauto; }
 
 bool EntryControlsOn(const SurveyDocument& doc) { return doc.questionnaire.ControlesActifs != 0; }
 
@@ -38,7 +44,7 @@ EntryOptionsControls InitEntryOptions(const SurveyDocument& doc)
 {
     const EntrySettings& s = TheEntrySettings();
     EntryOptionsControls c;
-    c.modeRadio = s.entryMode == 1 ? 11 : s.entryMode == 3 ? 14 : 10;
+    c.modeRadio = EntryMode() == 1 ? 11 : EntryMode() == 3 ? 14 : 10;
     c.consultOnly = s.consultOnly;
     c.categoryDisplay = s.categoryDisplay;
     c.controls = EntryControlsOn(doc);
@@ -46,7 +52,7 @@ EntryOptionsControls InitEntryOptions(const SurveyDocument& doc)
     c.routingsEnabled = !doc.questionnaire.jumps.empty();
     c.restrictions = s.restrictionsOn;
     c.restrictionsEnabled = EntryOptionsAnyRestriction(doc);
-    int bits = s.passageOptions;
+    int bits = PassageOptions();
     c.twoDigits = bits & PassageTwoDigits;
     c.waitEnter = bits & PassageWaitEnter;
     c.enterLeavesText = bits & PassageEnterLeavesText;
@@ -60,7 +66,7 @@ EntryOptionsControls InitEntryOptions(const SurveyDocument& doc)
 void ApplyEntryOptions(SurveyDocument& doc, const EntryOptionsControls& c)
 {
     EntrySettings& s = TheEntrySettings();
-    s.entryMode = c.modeRadio == 11 ? 1 : c.modeRadio == 14 ? 3 : 2;
+    EntryMode() = c.modeRadio == 11 ? 1 : c.modeRadio == 14 ? 3 : 2;
     s.consultOnly = c.consultOnly;
     s.categoryDisplay = c.categoryDisplay;
     doc.questionnaire.ControlesActifs = c.controls ? 1 : 0;
@@ -74,13 +80,13 @@ void ApplyEntryOptions(SurveyDocument& doc, const EntryOptionsControls& c)
     bits |= c.offerValues ? PassageOfferValues : 0;
     bits |= c.offerWhenModifying ? PassageOfferWhenModifying : 0;
     bits |= c.replaceCombo == 0 ? PassageReplaceValue : 0;
-    s.passageOptions = bits;
+    PassageOptions() = bits;
     doc.modified = true;
 }
 
 std::string ReplaceComboText(int index)
 {
-    return index == 0 ? FrenchText("Remplacer") : FrenchText("Compléter");
+    return TranslateScreenText(FrenchText(index == 0 ? "Remplacer" : "Compléter"));
 }
 
 } // namespace quorin

@@ -19,17 +19,22 @@ inline constexpr int PassageOfferValues = 16;
 inline constexpr int PassageOfferWhenModifying = 32;
 inline constexpr int PassageReplaceValue = 64;
 
+// The entry settings of this run. The entry mode and the passage options are
+// kept with the program's settings (EntryMode, PassageOptions), so that they
+// are read at start-up and written at exit.
 struct EntrySettings
 {
-    int entryMode = 2; // 1 fast, 2 direct, 3 spreadsheet ([OPTIONS] "MODE DE SAISIE")
     bool consultOnly = false;
     int categoryDisplay = 1;
     bool restrictionsOn = true;
     bool mandatoryCheck = true;
-    int passageOptions = 32; // preference "optionspassageauto"
 };
 
 EntrySettings& TheEntrySettings();
+// 1 fast, 2 direct, 3 spreadsheet: [OPTIONS] "MODE DE SAISIE" of the settings file.
+int& EntryMode();
+// The PassageOptions bits: the preference "optionspassageauto".
+int& PassageOptions();
 
 // The three survey settings saved with the questionnaire.
 bool EntryControlsOn(const SurveyDocument& doc);

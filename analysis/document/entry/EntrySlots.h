@@ -19,6 +19,7 @@ struct EntryRect
     int top = 0;
     int right = 0;
     int bottom = 0;
+    bool operator==(const EntryRect&) const = default;
 };
 
 inline constexpr std::int32_t NoNumber = 32767;

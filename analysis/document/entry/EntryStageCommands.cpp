@@ -12,7 +12,9 @@
 #include "analysis/shell/companions/CompanionPrograms.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
+#include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/texts/ScreenTexts.h"
+#include "platform/controls/Static.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Menus.h"
 #include "platform/win/WinConstants.h"
@@ -92,6 +94,9 @@ platform::INT_PTR OptionsDialogProc(HWND dialog, platform::UINT message, platfor
         OptionsInit(dialog, *reinterpret_cast<OptionsDialogState*>(lParam));
         return 1;
     }
+    // The explanations beside the three modes in the interface text colour.
+    if (message == platform::WM_CTLCOLORSTATIC)
+        return platform::ColourStaticsText(wParam, lParam, {20, 21, 22}, GetPaletteColor(-1));
     auto* s = reinterpret_cast<OptionsDialogState*>(platform::GetWindowLongPtr(dialog, platform::DWL_USER));
     if (message != platform::WM_COMMAND || s == nullptr)
         return 0;
@@ -143,20 +148,19 @@ int RunConsultModeDialog(SurveyDocument& doc)
     const int button = static_cast<int>(RunModalDialog("IDD_130_MODECONSULT", ConsultModeProc));
     if (button < 3 || button > 5)
         return 1;
-    TheEntrySettings().entryMode = button == 3 ? 2 : button == 4 ? 1 : 3;
+    EntryMode() = button == 3 ? 2 : button == 4 ? 1 : 3;
     OpenConsultation(doc);
     return button;
 }
 
 void OpenConsultation(SurveyDocument& doc)
 {
-    EntrySettings& settings = TheEntrySettings();
-    if (settings.entryMode == 0)
-        settings.entryMode = 1;
+    if (EntryMode() == 0)
+        EntryMode() = 1;
     const EntryWindowHooks& windows = EntryWindows();
-    if (settings.entryMode == 1 && windows.runFastEntry)
+    if (EntryMode() == 1 && windows.runFastEntry)
         (void)windows.runFastEntry(doc, 1, -1);
-    else if (settings.entryMode == 3 && windows.runSpreadsheet)
+    else if (EntryMode() == 3 && windows.runSpreadsheet)
         (void)windows.runSpreadsheet(doc);
     else
         (void)RunEntryWindow(doc, 1);
@@ -167,7 +171,7 @@ void OpenConsultation(SurveyDocument& doc)
 int RunPreferredEntry(SurveyDocument& doc)
 {
     const EntryWindowHooks& windows = EntryWindows();
-    const int mode = TheEntrySettings().entryMode;
+    const int mode = EntryMode();
     if (mode == 1 && windows.runFastEntry)
         return windows.runFastEntry(doc, 0, -1);
     if (mode == 3 && windows.runSpreadsheet && doc.observationCount > 0)

@@ -89,6 +89,7 @@ struct EntryWindowData
     bool batteryPage = false;
     // Column and row labels of a grid page.
     std::vector<GridText> gridTexts;
+    std::vector<EntryRect> gridLines;
     bool gridSmallFonts = false;
     // Number fields made for tables of numbers beyond the template's one.
     int numberFields = 1;
@@ -262,6 +263,7 @@ void EntryWindowLayOutGrid(EntryWindowData& w, int kind, const EntryRect& area, 
         w.closedPage = w.batteryPage = true;
         w.gridTexts = b.headers;
         w.gridTexts.insert(w.gridTexts.end(), b.rowLabels.begin(), b.rowLabels.end());
+        w.gridLines = b.lines;
         w.gridSmallFonts = b.smallFonts;
         return;
     }
@@ -276,6 +278,7 @@ void EntryWindowLayOutGrid(EntryWindowData& w, int kind, const EntryRect& area, 
     }
     w.gridTexts = t.headers;
     w.gridTexts.insert(w.gridTexts.end(), t.rowLabels.begin(), t.rowLabels.end());
+    w.gridLines = t.lines;
     w.gridSmallFonts = t.smallFonts;
 }
 
@@ -399,6 +402,7 @@ void EntryWindowLayOutFields(EntryWindowData& w, EntryRect area, EntryWindowMeas
     w.pictureAidShown = false;
     w.closed = ClosedLayout();
     w.gridTexts.clear();
+    w.gridLines.clear();
     if (const int grid = EntryGridKind(w.doc, q); grid != 0)
     {
         w.closedPage = w.rankedPage = false;
@@ -532,7 +536,8 @@ void EntryWindowDrawBox(platform::DeviceContext& dc, const EntryRect& r, bool mu
     int side = std::max(2, r.bottom - r.top);
     if (side % 2)
         side++;
-    const platform::ColorRef text = platform::GetSysColor(platform::COLOR_WINDOWTEXT);
+    // The marks of a checked box in the interface text colour.
+    const platform::ColorRef text = GetPaletteColor(-1);
     dc.SelectBrush(platform::CreateSolidBrush(platform::GetSysColor(platform::COLOR_WINDOW)));
     dc.SelectPen(platform::CreatePen(0, 1, text));
     if (multiple)
@@ -562,10 +567,12 @@ void EntryWindowPaint(EntryWindowData& w)
     if (dc == nullptr)
         return;
     dc->SetBkMode(platform::TRANSPARENT);
-    dc->SetTextColor(platform::GetSysColor(platform::COLOR_WINDOWTEXT));
+    // The title in the interface text colour, the answers in the window's.
+    dc->SetTextColor(GetPaletteColor(-1));
     dc->SelectFont(w.fonts[EntryFontTitle]);
     platform::Rect title = w.titleRect;
     dc->DrawText(w.title, title, platform::DT_WORDBREAK);
+    dc->SetTextColor(platform::GetSysColor(platform::COLOR_WINDOWTEXT));
     const int q = w.session.State().currentQuestion;
     if (w.closed.drawn && q >= 0 && q < w.doc.QuestionCount())
     {
@@ -586,7 +593,14 @@ void EntryWindowPaint(EntryWindowData& w)
     for (const GridText& cell : w.gridTexts)
     {
         platform::Rect place = ToWindowRect(cell.rect);
-        dc->DrawText(cell.text, place, platform::DT_WORDBREAK);
+        dc->DrawText(cell.text, place, platform::DT_WORDBREAK | (cell.centred ? platform::DT_CENTER : 0));
+    }
+    // The grid's lines in the secondary interface colour.
+    dc->SelectPen(platform::CreatePen(0, 1, GetPaletteColor(-10)));
+    for (const EntryRect& line : w.gridLines)
+    {
+        dc->MoveTo(line.left, line.top);
+        dc->LineTo(line.right, line.bottom);
     }
     (void)platform::EndPaint(w.dialog, &paint);
 }
@@ -926,6 +940,9 @@ int RunEntryWindow(SurveyDocument& doc, int mode)
     if (w.session.State().switchToFastEntry && EntryWindows().runFastEntry)
         (void)EntryWindows().runFastEntry(doc, w.session.State().modifyMode ? 1 : 0,
                                           w.session.State().currentObservation);
+    // "Tableur...": the observations in the data table, once the window is gone.
+    if (w.session.State().openDataTableAfter && EntryWindows().runSpreadsheet)
+        (void)EntryWindows().runSpreadsheet(doc);
     return 1;
 }
 

@@ -53,9 +53,7 @@ bool IsTelephoneExchangeQuestion(const std::string& name)
 
 void ShowExchangeSelectionCount(HWND dialog)
 {
-    SetDlgItemString(dialog, ExchangeSelectedCount,
-                     std::to_string(GetListSelectedCount(dialog, ExchangeQuestionList)) + " / " +
-                         std::to_string(GetListCount(dialog, ExchangeQuestionList)));
+    SetDlgItemString(dialog, ExchangeSelectedCount, SelectionCountText(GetListSelectedCount(dialog, ExchangeQuestionList)));
 }
 
 void ShowExchangeSeparators(HWND dialog, const ExchangeSettings& settings)

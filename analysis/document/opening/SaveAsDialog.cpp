@@ -13,6 +13,7 @@
 #include "analysis/shell/companions/CompanionPrograms.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
+#include "analysis/shell/draw/SharedFonts.h"
 #include "analysis/shell/progress/KeyPolling.h"
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/texts/ScreenTexts.h"
@@ -108,6 +109,9 @@ void SaveAsInit(HWND dialog, SaveAsDialogState& s)
     (void)SetComboSelection(dialog, SaveAsConversionList, 0);
     platform::EnableWindow(platform::GetDlgItem(dialog, SaveAsCurrentStratum), s.doc->selection.currentStratum != 0);
     platform::EnableWindow(platform::GetDlgItem(dialog, SaveAsResultsExport), false);
+    if (const platform::HFONT small = GetSharedFont(SharedFont::Small))
+        for (int explanation : {5, 7, 9, 13})
+            SetDlgItemFont(dialog, explanation, small);
     SaveAsSelect(dialog, SaveAsBackup);
 }
 

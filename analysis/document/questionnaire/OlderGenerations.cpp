@@ -362,6 +362,23 @@ std::string ConvertDosTexts(const std::string& bytes)
     return out;
 }
 
+namespace
+{
+
+constexpr const char* DosDiskFull = "Impossible d'\xE9\x63rire sur le disque.";
+
+// Whether the survey's drive has room for the bytes; the disk message when not.
+bool DosRoomFor(const SurveyDocument& doc, std::size_t bytes)
+{
+    const long long room = doc.freeSpace ? doc.freeSpace(doc.surveyFileName) : (1LL << 62);
+    if (room >= static_cast<long long>(bytes))
+        return true;
+    Refuse(DosDiskFull);
+    return false;
+}
+
+} // namespace
+
 int ImportDosSurvey(SurveyDocument& doc, const std::string& chosen)
 {
     std::string q;
@@ -405,12 +422,8 @@ int ImportDosSurvey(SurveyDocument& doc, const std::string& chosen)
         Refuse(InvalidDosFile);
         return 0;
     }
-    long long room = doc.freeSpace ? doc.freeSpace(doc.surveyFileName) : (1LL << 62);
-    if (room < static_cast<long long>(records.size()))
-    {
-        Refuse("Impossible d'\xE9\x63rire sur le disque.");
+    if (!DosRoomFor(doc, records.size()))
         return 0;
-    }
     doc.observationCount = observations;
     doc.answersFileName = WithExtension(doc.surveyFileName, ".rep");
     std::string header(static_cast<std::size_t>(GetAnswersHeaderSize()), '\0');
@@ -418,15 +431,20 @@ int ImportDosSurvey(SurveyDocument& doc, const std::string& chosen)
                                      doc.version);
     if (!ReplaceFileDurably(doc.answersFileName, header + records))
     {
-        Refuse("Impossible d'\xE9\x63rire sur le disque.");
+        Refuse(DosDiskFull);
         return 0;
     }
     std::string c;
     if (doc.textQuestionCount > 0 && ReadWholeFile(DosPath(chosen, 'C'), c))
     {
+        if (!DosRoomFor(doc, c.size()))
+            return 0;
         doc.openAnswersFileName = WithExtension(doc.surveyFileName, ".ouv");
         if (!ReplaceFileDurably(doc.openAnswersFileName, ConvertDosTexts(c)))
+        {
+            Refuse(DosDiskFull);
             return 0;
+        }
     }
     return 1;
 }

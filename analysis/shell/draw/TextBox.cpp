@@ -2,6 +2,7 @@
 
 #include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/util/TextEditing.h"
+#include "analysis/shell/util/Words.h"
 
 #include <algorithm>
 #include <cstring>
@@ -23,8 +24,57 @@ unsigned char MeasuredAs(unsigned char c)
     return c;
 }
 
-// The words of a text: runs between spaces and line breaks.
-std::vector<std::string> Words(const std::string& text) { return SplitSkippingEmpty(text, " \r\n"); }
+// The word separators of the text analysis (a space inside the set is ignored).
+std::string BoxWordSeparators()
+{
+    std::string set;
+    for (char c : Words().wordSeparators)
+        if (c != ' ')
+            set += c;
+    return set;
+}
+
+// The words of a text: runs between spaces, line breaks and word separators.
+std::vector<std::string> BoxWords(const std::string& text)
+{
+    return SplitSkippingEmpty(text, " \r\n" + BoxWordSeparators());
+}
+
+// The pieces a line may break between: each ends at a space or a line break
+// (a space joins it to the next) or just after a word separator, which stays
+// in the text so that what is drawn keeps its apostrophes and hyphens.
+struct BoxPiece
+{
+    std::string text;
+    bool spaceAfter = true;
+};
+
+std::vector<BoxPiece> BoxPieces(const std::string& text)
+{
+    const std::string separators = BoxWordSeparators();
+    std::vector<BoxPiece> pieces;
+    std::string piece;
+    auto end = [&pieces, &piece](bool space) {
+        if (!piece.empty())
+            pieces.push_back({piece, space});
+        else if (space && !pieces.empty())
+            pieces.back().spaceAfter = true;
+        piece.clear();
+    };
+    for (char c : text)
+    {
+        if (c == ' ' || c == '\r' || c == '\n')
+            end(true);
+        else
+        {
+            piece += c;
+            if (separators.find(c) != std::string::npos)
+                end(false);
+        }
+    }
+    end(true);
+    return pieces;
+}
 
 int LineHeight(platform::DeviceContext& dc, int* margin)
 {
@@ -54,16 +104,18 @@ std::vector<std::string> WrapWords(platform::DeviceContext& dc, const std::strin
 {
     std::vector<std::string> lines;
     std::string line;
-    for (const std::string& word : Words(text))
+    bool spaceBefore = false;
+    for (const BoxPiece& piece : BoxPieces(text))
     {
-        const std::string joined = line.empty() ? word : line + " " + word;
+        const std::string joined = line.empty() ? piece.text : line + (spaceBefore ? " " : "") + piece.text;
         if (line.empty() || TextWidth(dc, joined) < available)
             line = joined;
         else
         {
             lines.push_back(line);
-            line = word;
+            line = piece.text;
         }
+        spaceBefore = piece.spaceAfter;
     }
     if (!line.empty())
         lines.push_back(line);
@@ -134,7 +186,7 @@ int FitWidthForLines(platform::DeviceContext& dc, const std::string& text, int l
 {
     int widest = 0;
     int total = 0;
-    for (const std::string& word : Words(text))
+    for (const std::string& word : BoxWords(text))
     {
         const int width = TextWidth(dc, word);
         widest = std::max(widest, width);

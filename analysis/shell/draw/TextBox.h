@@ -26,7 +26,8 @@ void InitTextMetrics(platform::DeviceContext* dc);
 int TextWidth(platform::DeviceContext& dc, const std::string& text);
 // The width and one space.
 int MeasureTextWidth(platform::DeviceContext& dc, const std::string& text);
-// The larger of the widest word and the words' total width shared over the lines.
+// The larger of the widest word and the words' total width shared over the
+// lines; words end at spaces, line breaks and the text analysis's word separators.
 int FitWidthForLines(platform::DeviceContext& dc, const std::string& text, int lines);
 
 inline constexpr unsigned TextBoxCentre = 1;

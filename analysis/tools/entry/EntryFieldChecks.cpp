@@ -133,7 +133,7 @@ AnswerCheck ValidateCurrentAnswer(const SurveyDocument& doc, EntryFieldTable& ta
     }
 }
 
-bool RecentValuesOn() { return (TheEntrySettings().passageOptions & PassageOfferValues) != 0; }
+bool RecentValuesOn() { return (PassageOptions() & PassageOfferValues) != 0; }
 
 void BuildRecentValues(SurveyDocument& doc, EntryFieldTable& table, int question)
 {

@@ -48,7 +48,7 @@ int GetAnswerWidth(const SurveyDocument& doc, int question)
     case 3:
     case 5:
         if (r.NbModalites < 10)
-            return (TheEntrySettings().passageOptions & PassageTwoDigits) ? 2 : 1;
+            return (PassageOptions() & PassageTwoDigits) ? 2 : 1;
         return r.NbModalites < 100 ? 2 : 3;
     case 6: return 32000;
     case 4:

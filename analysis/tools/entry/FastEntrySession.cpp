@@ -91,7 +91,7 @@ bool FastEntrySession::Open(int how)
         currentObservation = doc.observationCount;
     }
     (void)BuildEntryFieldTable(doc, table);
-    TheEntrySettings().entryMode = 1;
+    EntryMode() = 1;
     GoToQuestion(0, mode == 0 ? FirstAskedQuestion() : currentQuestion);
     return true;
 }
@@ -113,7 +113,7 @@ int FastEntrySession::FirstAskedQuestion() const
     return 0;
 }
 
-bool FastEntrySession::WaitEnter() const { return (TheEntrySettings().passageOptions & PassageWaitEnter) != 0; }
+bool FastEntrySession::WaitEnter() const { return (PassageOptions() & PassageWaitEnter) != 0; }
 
 std::string FastEntrySession::MoveOnHint() const
 {
@@ -346,7 +346,7 @@ void FastEntrySession::BoxChanged(int box, const std::string& text, bool shift)
     typedText = text.substr(0, 32000);
     const bool categoryBox = box >= FirstCategoryBox && box < FirstCategoryBox + CategoryBoxCount;
     currentField = categoryBox ? firstField + (box - FirstCategoryBox) : firstField;
-    if (TheEntrySettings().passageOptions & PassageStarIsEnter)
+    if (PassageOptions() & PassageStarIsEnter)
     {
         // '*' and the micro sign act as Enter: the sign is one byte of the
         // program's code page (a UTF-8 pair is taken whole too).
@@ -498,7 +498,7 @@ void FastEntrySession::ChooseListLine(const std::string& line, std::size_t caret
         text = FormatDateValue(GetCurrentDateValue(), doc.runtime[static_cast<std::size_t>(currentQuestion)].dateFormatKind);
     else if (r.Type == 6)
     {
-        const bool replace = (TheEntrySettings().passageOptions & PassageReplaceValue) != 0;
+        const bool replace = (PassageOptions() & PassageReplaceValue) != 0;
         text = edits[box];
         text = replace ? line : text.insert(std::min(caret, text.size()), line);
         textsChanged = true;

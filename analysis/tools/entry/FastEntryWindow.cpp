@@ -160,7 +160,7 @@ void ShowWindowState(FastWindow& w)
     if (s.FocusedBox() != 0 && (entering || !s.Message().empty()))
     {
         (void)FocusDlgItem(d, s.FocusedBox());
-        const bool starMode = (TheEntrySettings().passageOptions & PassageStarIsEnter) != 0 && s.Mode() == 1;
+        const bool starMode = (PassageOptions() & PassageStarIsEnter) != 0 && s.Mode() == 1;
         if (s.FocusedBox() != TextBox && !starMode)
             SelectEditText(d, s.FocusedBox(), 0, -1);
     }
@@ -469,7 +469,7 @@ int RunFastEntry(SurveyDocument& doc, int mode)
         };
         if (!w.session.Open(mode))
             return ran;
-        const bool filtered = (TheEntrySettings().passageOptions & PassageStarIsEnter) == 0;
+        const bool filtered = (PassageOptions() & PassageStarIsEnter) == 0;
         const char* name = mode == 0 ? "IDD_130_RAPIDE" : "IDD_130_MODIFRAP";
         PushHelpContext(name);
         const HWND dialog = CreateModelessDialog(name, FastEntryProc, reinterpret_cast<platform::LPARAM>(&w));

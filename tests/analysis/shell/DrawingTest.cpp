@@ -4,6 +4,7 @@
 #include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/draw/PenPool.h"
 #include "analysis/shell/draw/TextBox.h"
+#include "analysis/shell/util/Words.h"
 #include "platform/gdi/GdiConstants.h"
 #include "platform/image/Bitmap.h"
 
@@ -145,6 +146,37 @@ TEST_F(DrawingTest, ALongWordIsCutBetweenCharacters)
     EXPECT_EQ(LayOutTextBox(*dc, "un deux trois", platform::Rect{0, 0, 60, 26}, TextBoxMultiLine),
               (std::vector<std::string>{"un deux", "trois"}));
     EXPECT_EQ(LayOutTextBox(*dc, "a\r\nb", box, 0), (std::vector<std::string>{"ab"}));
+}
+
+TEST_F(DrawingTest, WordsEndAtTheWordSeparatorsOfTheTextAnalysis)
+{
+    TextMetricsState& metrics = TextMetricsTables();
+    metrics.ownTextMetrics = true;
+    metrics.widths.fill(7);
+    metrics.interfaceFontHeight = 12; // lines of 13 pixels, no margin
+    const std::string savedSeparators = Words().wordSeparators;
+    Words().wordSeparators = "\\ ' - =";
+    auto dc = platform::DeviceContext::CreateForBitmap(platform::Bitmap::Create(100, 60));
+    struct Case
+    {
+        const char* text;
+        int lines;
+        int fit;
+    };
+    const Case fits[] = {
+        {"aaaa-bbbbbb", 1, 70},  // the words aaaa and bbbbbb
+        {"aaaa-bbbbbb", 2, 42},  // the widest word
+        {"l'analyse", 1, 56},    // l and analyse
+        {"un deux", 1, 42},
+    };
+    for (const Case& c : fits)
+        EXPECT_EQ(FitWidthForLines(*dc, c.text, c.lines), c.fit) << c.text << " " << c.lines;
+    // Two lines of 70 pixels: the line breaks after the hyphen, which stays.
+    EXPECT_EQ(LayOutTextBox(*dc, "aaaa-bbbbbb-cc", platform::Rect{0, 0, 80, 26}, TextBoxMultiLine),
+              (std::vector<std::string>{"aaaa-", "bbbbbb-cc"}));
+    EXPECT_EQ(LayOutTextBox(*dc, "l'analyse de texte", platform::Rect{0, 0, 80, 26}, TextBoxMultiLine),
+              (std::vector<std::string>{"l'analyse", "de texte"}));
+    Words().wordSeparators = savedSeparators;
 }
 
 } // namespace

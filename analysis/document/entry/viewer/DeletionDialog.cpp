@@ -3,6 +3,7 @@
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/questionnaire/QuestionCombo.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
+#include "analysis/document/selection/ObservationProfileDialog.h"
 #include "analysis/document/selection/Selection.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
@@ -30,6 +31,7 @@ constexpr int DeletionAll = 4;
 constexpr int DeletionRange = 5;
 constexpr int DeletionOutside = 9;
 constexpr int DeletionProfile = 10;
+constexpr int DeletionEditProfile = 3;
 constexpr int DeletionRandom = 12;
 constexpr int DeletionValues = 14;
 constexpr int DeletionQuestionCombo = 15;
@@ -58,8 +60,7 @@ void DeletionUpdate(HWND dialog)
     const int choice = DeletionChosenRadio(dialog);
     DeletionEnable(dialog, 6, choice == DeletionRange);
     DeletionEnable(dialog, 8, choice == DeletionRange);
-    // The profile editor is not in this program yet: the profile is the active filter.
-    DeletionEnable(dialog, 3, false);
+    DeletionEnable(dialog, 3, choice == DeletionProfile);
     DeletionEnable(dialog, 11, choice == DeletionProfile);
     DeletionEnable(dialog, 13, choice == DeletionRandom);
     for (int id : {DeletionQuestionCombo, DeletionBrowse, DeletionFileText})
@@ -83,6 +84,14 @@ void DeletionInit(HWND dialog, DeletionDialogState& s)
     if (doc.selection.activeFilter)
         SetDlgItemString(dialog, 11, DescribeFilter(doc, *doc.selection.activeFilter));
     DeletionUpdate(dialog);
+}
+
+// "Modifier...": the profile of the observations to delete is the one-off
+// selection of observations; its text follows what the editor left.
+void DeletionEditTheProfile(HWND dialog, SurveyDocument& doc)
+{
+    (void)EditSelectionProfile(doc);
+    SetDlgItemString(dialog, 11, HasActiveFilter(doc) ? DescribeFilter(doc, *doc.selection.activeFilter) : std::string());
 }
 
 int DeletionNumber(HWND dialog, int id)
@@ -154,6 +163,8 @@ platform::INT_PTR DeletionDialogProc(HWND dialog, platform::UINT message, platfo
     const int id = platform::LOWORD(wParam);
     if (id == DeletionBrowse)
         DeletionBrowseFile(dialog);
+    else if (id == DeletionEditProfile)
+        DeletionEditTheProfile(dialog, *s->doc);
     else if (id == platform::IDOK && DeletionConfirm(dialog, *s))
         platform::EndDialog(dialog, platform::IDOK);
     else if (id == platform::IDCANCEL)

@@ -215,6 +215,14 @@ protected:
         doc.questionnaire.groups.push_back(group);
         doc.questionnaire.GroupesActifs = 1;
     }
+    // The same in place of the questions and groups made before.
+    void Regroup(int family, int n, int type, int columns = 1)
+    {
+        doc.questions.clear();
+        doc.runtime.clear();
+        doc.questionnaire.groups.clear();
+        Group(family, n, type, columns);
+    }
 };
 
 TEST_F(EntryGridTest, ABatteryHasOneRowOfBoxesPerQuestionInTheSameColumns)
@@ -243,6 +251,95 @@ TEST_F(EntryGridTest, ABatteryHasOneRowOfBoxesPerQuestionInTheSameColumns)
     // A question outside a group has no grid; nor with group display off.
     doc.questionnaire.GroupesActifs = 0;
     EXPECT_EQ(EntryGridKind(doc, 0), 0);
+}
+
+TEST_F(EntryGridTest, TheGroupsFamilyIsReadAsTheDesignerWritesItAndAsAFamilyDigit)
+{
+    struct Case
+    {
+        int type; // the group record's Type
+        int questionType;
+        int grid;
+        bool battery;
+    };
+    // The questionnaire designer writes 2000 and 3000; older records hold 2 and 3.
+    const Case cases[] = {{2000, 5, 2, true}, {2, 5, 2, true}, {3000, 4, 3, false}, {3, 4, 3, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.type);
+        Regroup(c.type, 3, c.questionType);
+        EXPECT_EQ(EntryGridKind(doc, 0), c.grid);
+        EXPECT_EQ(IsBatteryPage(doc, 0), c.battery);
+        EXPECT_EQ(QuestionGroupCode(doc, 1), (c.type >= 1000 ? c.type : c.type * 1000));
+    }
+}
+
+TEST_F(EntryGridTest, TheRowsAreLabelledWithTheItemPartOfTheQuestionsLabels)
+{
+    struct Case
+    {
+        int family;
+        int questionType;
+        const char* label; // of the group's second question
+        const char* row;   // its row's label
+    };
+    const Case cases[] = {
+        {2, 5, "Satisfaction : le prix", "2. le prix"},
+        {2, 5, "le service", "2. le service"},
+        {3, 4, "Pommes : 2020", "Pommes"},
+        {3, 4, "Ventes : Poires : 2021", "Poires"},
+    };
+    const EntryMetrics m = MeasureEntryFonts(measure);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        Regroup(c.family, 3, c.questionType);
+        doc.Question(1).Libelle.Set(c.label);
+        const std::vector<GridText> rows = c.family == 2 ? LayoutScaleBattery(doc, 0, {0, 0, 600, 400}, measure, m).rowLabels
+                                                         : LayoutNumberTable(doc, 0, {0, 0, 600, 400}, measure, m).rowLabels;
+        ASSERT_EQ(rows.size(), 3u);
+        EXPECT_EQ(rows[1].text, c.row);
+    }
+}
+
+TEST_F(EntryGridTest, TheGridsHaveTheirLinesAndCentredHeaders)
+{
+    const EntryMetrics m = MeasureEntryFonts(measure);
+    Group(2, 3, 5);
+    const EntryRect area{10, 40, 600, 400};
+    const BatteryLayout b = LayoutScaleBattery(doc, 0, area, measure, m);
+    ASSERT_EQ(b.lines.size(), static_cast<std::size_t>(b.columns + 1 + 4));
+    const int above = area.top - m.lineHeight / 3;
+    const int gridLeft = area.left + b.labelWidth;
+    const int headerBottom = area.top + b.headerHeight;
+    const int gridBottom = headerBottom + b.rows * b.rowHeight;
+    const int gridRight = gridLeft + b.columns * b.columnWidth;
+    // The column boundaries, then the top, the header's bottom, the grid's bottom and the left edge.
+    for (int c = 0; c <= b.columns; c++)
+        EXPECT_EQ(b.lines[static_cast<std::size_t>(c)], (EntryRect{gridLeft + c * b.columnWidth, above,
+                                                                   gridLeft + c * b.columnWidth, gridBottom}));
+    const std::size_t k = static_cast<std::size_t>(b.columns + 1);
+    EXPECT_EQ(b.lines[k], (EntryRect{gridLeft, above, gridRight, above}));
+    EXPECT_EQ(b.lines[k + 1], (EntryRect{area.left, headerBottom, gridRight, headerBottom}));
+    EXPECT_EQ(b.lines[k + 2], (EntryRect{area.left, gridBottom, gridRight, gridBottom}));
+    EXPECT_EQ(b.lines[k + 3], (EntryRect{area.left, headerBottom, area.left, gridBottom}));
+    for (const GridText& header : b.headers)
+        EXPECT_TRUE(header.centred);
+    for (const GridText& row : b.rowLabels)
+        EXPECT_FALSE(row.centred);
+
+    Regroup(3, 40, 4, 2);
+    const EntryRect low{0, 0, 600, 120};
+    const NumberTableLayout t = LayoutNumberTable(doc, 0, low, measure, m);
+    ASSERT_GT(t.blocks, 1);
+    ASSERT_EQ(t.lines.size(), static_cast<std::size_t>(t.blocks - 1));
+    for (int block = 1; block < t.blocks; block++)
+    {
+        const int x = low.left + block * ((low.right - low.left) / t.blocks);
+        EXPECT_EQ(t.lines[static_cast<std::size_t>(block - 1)], (EntryRect{x, low.top + 10, x, low.bottom - 10}));
+    }
+    for (const GridText& header : t.headers)
+        EXPECT_TRUE(header.centred);
 }
 
 TEST_F(EntryGridTest, ATableOfNumbersGoesRowByRowAndSpreadsOverBlocksWhenLow)

@@ -1,7 +1,13 @@
 #include "analysis/document/entry/EntryBackup.h"
 #include "analysis/document/entry/EntryStageCommands.h"
+#include "analysis/document/entry/viewer/DeletionDialog.h"
 #include "analysis/shell/app/ShellHandlers.h"
+#include "analysis/shell/draw/Colors.h"
+#include "analysis/shell/settings/Preferences.h"
+#include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/settings/ShellPaths.h"
+#include "analysis/shell/texts/Languages.h"
+#include "analysis/shell/texts/ScreenTexts.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Dialogs.h"
@@ -12,7 +18,9 @@
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
+#include "tests/analysis/EnglishPaperTable.h"
 #include "tests/analysis/document/entry/EntryTestSupport.h"
+#include "tests/support/StaticColour.h"
 
 #include <filesystem>
 
@@ -75,7 +83,7 @@ TEST_F(EntryStageTest, TheOptionsDialogShowsReplaceExactlyWithBit64AndWritesItBa
     };
     for (const Case& c : cases)
     {
-        TheEntrySettings().passageOptions = c.bits;
+        PassageOptions() = c.bits;
         doc.modified = false;
         std::string shown;
         bool routingsEnabled = true;
@@ -88,14 +96,14 @@ TEST_F(EntryStageTest, TheOptionsDialogShowsReplaceExactlyWithBit64AndWritesItBa
         EXPECT_EQ(RunEntryOptionsDialog(doc, true), 1);
         EXPECT_EQ(shown, FrenchText(c.shown)) << c.bits;
         EXPECT_FALSE(routingsEnabled) << "a questionnaire without routings";
-        EXPECT_EQ(TheEntrySettings().passageOptions, c.after) << c.bits;
+        EXPECT_EQ(PassageOptions(), c.after) << c.bits;
         EXPECT_TRUE(doc.modified);
     }
 }
 
 TEST_F(EntryStageTest, TheOptionsDialogCancelledChangesNothingAndOkSetsTheModeAndConsultation)
 {
-    TheEntrySettings().passageOptions = 32;
+    PassageOptions() = 32;
     Step([](HWND dialog) {
         platform::CheckDlgButton(dialog, 26, platform::BST_CHECKED);
         (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDCANCEL, 0);
@@ -111,9 +119,98 @@ TEST_F(EntryStageTest, TheOptionsDialogCancelledChangesNothingAndOkSetsTheModeAn
         (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
     });
     EXPECT_EQ(RunEntryOptionsDialog(doc, true), 1);
-    EXPECT_EQ(TheEntrySettings().entryMode, 3);
+    EXPECT_EQ(EntryMode(), 3);
     EXPECT_TRUE(TheEntrySettings().consultOnly);
     EXPECT_EQ(doc.questionnaire.ControlesActifs, 0);
+}
+
+TEST_F(EntryStageTest, TheModeAndPassageOptionsAreThoseTheSettingsFileKeeps)
+{
+    // As read at start-up: [OPTIONS] "MODE DE SAISIE" and the preference "optionspassageauto".
+    CurrentSettings().entryMode = 1;
+    Prefs().optionspassageauto = 64 | 8;
+    int shownMode = 0;
+    bool star = false;
+    Step([&shownMode, &star](HWND dialog) {
+        for (int id : {10, 11, 14})
+            if (platform::IsDlgButtonChecked(dialog, id) == platform::BST_CHECKED)
+                shownMode = id;
+        star = platform::IsDlgButtonChecked(dialog, 25) == platform::BST_CHECKED;
+        platform::CheckRadioButton(dialog, 10, 14, 14);
+        platform::CheckDlgButton(dialog, 8, platform::BST_CHECKED);
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    EXPECT_EQ(RunEntryOptionsDialog(doc, true), 1);
+    EXPECT_EQ(shownMode, 11);
+    EXPECT_TRUE(star);
+    // What is written at exit.
+    EXPECT_EQ(CurrentSettings().entryMode, 3);
+    EXPECT_EQ(Prefs().optionspassageauto, 64 | 8 | 1);
+}
+
+TEST_F(EntryStageTest, TheOptionsDialogDrawsTheThreeModeTextsInTheInterfaceTextColour)
+{
+    std::vector<platform::ColorRef> colours;
+    Step([&colours](HWND dialog) {
+        for (int id : {20, 21, 22, 41})
+            colours.push_back(StaticTextColour(dialog, platform::GetDlgItem(dialog, id)));
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDCANCEL, 0);
+    });
+    EXPECT_EQ(RunEntryOptionsDialog(doc, true), 0);
+    EXPECT_EQ(colours, (std::vector<platform::ColorRef>{GetPaletteColor(-1), GetPaletteColor(-1), GetPaletteColor(-1),
+                                                        StaticColourUntouched}));
+}
+
+TEST_F(EntryStageTest, TheOptionsDialogOffersReplaceAndCompleteInTheScreenLanguage)
+{
+    const EnglishPaperTable english(folder, {{FrenchText("Remplacer"), "Replace"}, {FrenchText("Compléter"), "Complete"}});
+    Languages().screenLanguage = Languages().paperLanguage;
+    struct Case
+    {
+        int bits;
+        const char* shown;
+    };
+    const Case cases[] = {{64, "Replace"}, {0, "Complete"}};
+    for (const Case& c : cases)
+    {
+        PassageOptions() = c.bits;
+        std::string shown;
+        Step([&shown](HWND dialog) {
+            shown = ComboText(dialog, 30);
+            (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDCANCEL, 0);
+        });
+        EXPECT_EQ(RunEntryOptionsDialog(doc, true), 0);
+        EXPECT_EQ(shown, c.shown) << c.bits;
+    }
+}
+
+TEST_F(EntryStageTest, TheDeletionDialogsModifierEditsTheProfileOfTheObservationsToDelete)
+{
+    AppendObservation({2, 0});
+    bool enabledAtFirst = true;
+    bool enabledWithProfile = false;
+    std::string editorCaption;
+    HWND deletion = nullptr;
+    Step([&enabledAtFirst, &enabledWithProfile, &deletion](HWND dialog) {
+        deletion = dialog;
+        enabledAtFirst = platform::IsWindowEnabled(platform::GetDlgItem(dialog, 3));
+        platform::CheckRadioButton(dialog, 4, 14, 10);
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, 10, 0);
+        enabledWithProfile = platform::IsWindowEnabled(platform::GetDlgItem(dialog, 3));
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, 3, 0);
+    });
+    Step([&editorCaption](HWND editor) {
+        char caption[256] = "";
+        platform::GetWindowText(editor, caption, sizeof caption);
+        editorCaption = caption;
+        (void)platform::PostMessage(editor, platform::WM_COMMAND, platform::IDCANCEL, 0);
+    });
+    // The editor gone, the deletion dialog is cancelled.
+    Step([&deletion](HWND) { (void)platform::PostMessage(deletion, platform::WM_COMMAND, platform::IDCANCEL, 0); });
+    EXPECT_FALSE(RunDeletionDialog(doc).has_value());
+    EXPECT_FALSE(enabledAtFirst);
+    EXPECT_TRUE(enabledWithProfile);
+    EXPECT_EQ(editorCaption.find(FrenchText("Définir un profil")), 0u) << "the profile editor opened over it";
 }
 
 TEST_F(EntryStageTest, TheConsultationChoiceOpensTheModifyWindowAndOffersNoMissingWindow)
@@ -136,7 +233,7 @@ TEST_F(EntryStageTest, TheConsultationChoiceOpensTheModifyWindowAndOffersNoMissi
     EXPECT_EQ(Display().PendingSteps(), 0u);
     EXPECT_FALSE(fastEnabled);
     EXPECT_EQ(caption, "REPONSES (mode direct)");
-    EXPECT_EQ(TheEntrySettings().entryMode, 2);
+    EXPECT_EQ(EntryMode(), 2);
     // Closing the choice opens nothing.
     Step([](HWND dialog) { (void)platform::PostMessage(dialog, platform::WM_COMMAND, 1, 0); });
     EXPECT_EQ(OnEntryStageCommand(doc, 492), 1);

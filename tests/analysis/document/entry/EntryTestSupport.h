@@ -4,6 +4,7 @@
 #include "analysis/document/entry/EntryState.h"
 #include "analysis/document/entry/viewer/ObservationNavigation.h"
 #include "analysis/shell/messages/Messages.h"
+#include "tests/analysis/EntryDefaults.h"
 #include "tests/analysis/document/DocumentTestSupport.h"
 
 // A survey for the entry tools: entry controls on, the settings and the
@@ -14,7 +15,7 @@ protected:
     void SetUp() override
     {
         DocumentFixture::SetUp();
-        quorin::TheEntrySettings() = quorin::EntrySettings();
+        ResetEntrySettings();
         quorin::TheNavigation() = quorin::NavigationState();
         quorin::Messages().lastSoundKind = -1;
         quorin::SilentMode() = false;

@@ -118,13 +118,13 @@ TEST_F(AutomaticEntryTest, OptionsDialogReplaceComboFollowsBit64)
     OpenSurvey();
     for (int bits : {32, 32 | 64})
     {
-        TheEntrySettings().passageOptions = bits;
+        PassageOptions() = bits;
         EntryOptionsControls c = InitEntryOptions(doc);
         EXPECT_EQ(ReplaceComboText(c.replaceCombo) == FrenchText("Remplacer"), (bits & 64) != 0);
         c.replaceCombo = 1 - c.replaceCombo;
         ApplyEntryOptions(doc, c);
-        EXPECT_EQ((TheEntrySettings().passageOptions & 64) != 0, (bits & 64) == 0);
-        EXPECT_EQ(TheEntrySettings().passageOptions & 32, 32);
+        EXPECT_EQ((PassageOptions() & 64) != 0, (bits & 64) == 0);
+        EXPECT_EQ(PassageOptions() & 32, 32);
     }
 }
 

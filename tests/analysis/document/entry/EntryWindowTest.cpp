@@ -1,6 +1,7 @@
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/opening/TextExchanges.h"
 #include "analysis/document/entry/viewer/DeletionDialog.h"
+#include "analysis/document/entry/EntryStageCommands.h"
 #include "analysis/document/entry/EntryWindow.h"
 #include "analysis/document/entry/viewer/GoToDialog.h"
 #include "analysis/document/entry/viewer/ImageWindow.h"
@@ -18,6 +19,7 @@
 #include "platform/win/Input.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Messages.h"
+#include "platform/win/Paint.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 #include "survey/answers/AnswerRecordLayout.h"
@@ -348,6 +350,32 @@ TEST_F(EntryWindowTest, TheMessageLineIsInTheErrorColourAndTheFieldsInTheInterfa
                                                         GetPaletteColor(-1), StaticColourUntouched}));
 }
 
+TEST_F(EntryWindowTest, TheTitleAndTheCheckedBoxAreDrawnInTheInterfaceTextColour)
+{
+    bool interfaceColourSeen = false;
+    Keys("2");
+    Step([&interfaceColourSeen](HWND w) {
+        auto image = platform::RenderWindowImage(w);
+        ASSERT_TRUE(image);
+        platform::Rect area{};
+        (void)platform::GetWindowRect(platform::GetDlgItem(w, 5), &area);
+        platform::Point topLeft{area.left, area.top};
+        platform::Point bottomRight{area.right, area.bottom};
+        (void)platform::ScreenToClient(w, &topLeft);
+        (void)platform::ScreenToClient(w, &bottomRight);
+        const platform::ColorRef colour = GetPaletteColor(-1);
+        const std::uint32_t pixel = ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
+        for (int y = std::max(0, topLeft.y); y < std::min(bottomRight.y, image->Height()) && !interfaceColourSeen; y++)
+            for (int x = std::max(0, topLeft.x); x < std::min(bottomRight.x, image->Width()); x++)
+                if ((image->GetPixel(x, y) & 0xFFFFFF) == pixel)
+                    interfaceColourSeen = true;
+    });
+    Press(26);
+    Press(111);
+    ASSERT_EQ(RunEntryWindow(doc, 0), 1);
+    EXPECT_TRUE(interfaceColourSeen);
+}
+
 TEST_F(EntryWindowTest, ConsultationOnlyMakesTheFieldsReadOnlyAndModifyNeedsAnObservation)
 {
     EXPECT_EQ(RunEntryWindow(doc, 1), 0);
@@ -399,6 +427,20 @@ public:
 };
 
 } // namespace
+
+TEST_F(EntryWindowTest, TableurEndsTheWindowWithoutWritingAndOpensTheDataTable)
+{
+    AppendObservation({1, 5, 0, 0, 0});
+    int tables = 0;
+    EntryWindows().runSpreadsheet = [&tables](SurveyDocument&) { return ++tables; };
+    Keys("2");
+    Press(18);
+    ASSERT_EQ(RunEntryWindow(doc, 1), 1);
+    EntryWindows() = EntryWindowHooks();
+    EXPECT_EQ(tables, 1);
+    ASSERT_TRUE(ReadObservation(doc, 0));
+    EXPECT_EQ(doc.currentRecord[16], 1) << "the change typed is not written";
+}
 
 TEST_F(EntryWindowTest, IllustrerRunsTheTextIllustrationOnlyWhenInstalledAndKeepsThePage)
 {

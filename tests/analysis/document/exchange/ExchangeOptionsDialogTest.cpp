@@ -139,7 +139,7 @@ TEST_F(ExchangeOptionsDialogTest, ExportModeShowsItsChoicesAndMarksTheChosenQues
     });
     ASSERT_EQ(1, RunExchangeOptionsDialog(doc, false));
     EXPECT_EQ("Exporter des r\xE9ponses", caption);
-    EXPECT_EQ("3 / 3", count);
+    EXPECT_EQ(FrenchText("3 éléments sélectionnés"), count);
     EXPECT_EQ(DescribeSeparators(ExchangeSettings{}), separators);
     EXPECT_FALSE(createShown);
     EXPECT_TRUE(decimalsShown);

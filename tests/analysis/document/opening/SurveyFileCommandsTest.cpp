@@ -3,6 +3,7 @@
 
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/opening/DataFileOpening.h"
+#include "analysis/document/questionnaire/OlderGenerations.h"
 #include "analysis/document/DocumentFiles.h"
 #include "analysis/document/opening/SaveAsDialog.h"
 #include "analysis/document/opening/SurveyFinder.h"
@@ -16,6 +17,7 @@
 #include "analysis/shell/panels/Stages.h"
 #include "platform/win/Menus.h"
 #include "analysis/shell/dialogs/MenusAndViews.h"
+#include "analysis/shell/draw/SharedFonts.h"
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/settings/ShellPaths.h"
 #include "platform/controls/lists/ListView.h"
@@ -430,6 +432,63 @@ TEST_F(SurveyFileCommandsTest, TheDialogGreysTheStratumWithoutOneAndCopiesTheQue
     EXPECT_EQ(Path("nouvelle.que"), doc.surveyFileName);
     EXPECT_EQ(0, doc.observationCount);
     EXPECT_EQ(CopyForNewSurvey, QuestionnaireCopyKind());
+}
+
+TEST_F(SurveyFileCommandsTest, TheDialogShowsItsExplanationsInTheSmallFont)
+{
+    SaveSurveyWithAnswers();
+    CreateDocumentFonts();
+    const platform::HFONT small = GetSharedFont(SharedFont::Small);
+    ASSERT_NE(small, nullptr);
+    std::vector<platform::HFONT> fonts;
+    Answer(
+        [&fonts](HWND dialog) {
+            for (int id : {5, 7, 9, 13, 3})
+                fonts.push_back(reinterpret_cast<platform::HFONT>(
+                    platform::SendDlgItemMessage(dialog, id, platform::WM_GETFONT, 0, 0)));
+        },
+        platform::IDCANCEL);
+    EXPECT_EQ(0, RunSaveAsDialog(doc));
+    ASSERT_EQ(fonts.size(), 5u);
+    for (std::size_t k = 0; k < 4; k++)
+        EXPECT_EQ(fonts[k], small) << "explanation " << k;
+    EXPECT_NE(fonts[4], small) << "the choices keep the dialog's font";
+    DeleteSharedGdi();
+}
+
+TEST_F(SurveyFileCommandsTest, ADosSurveyWhoseTextsHaveNoRoomIsRefusedWithTheDiskMessage)
+{
+    // One text question of 10 characters, one observation, and its texts.
+    WriteFile(Path("Nenq01.dat"), "1\r\nA\r\nTitre\r\n");
+    WriteFile(Path("Qenq01.dat"), "entete\r\n*Remarque\r\nREM\r\n10\r\n1\r\n1\r\n1\r\nx\r\na\r\n");
+    WriteFile(Path("Denq01.dat"), std::string("\x01\x00\x00  ", 5) + "texte     ");
+    const std::string texts = "xx" + std::string(4000, 'a') + "*";
+    WriteFile(Path("Cenq01.dat"), texts);
+    services.saveName = Path("dos.que");
+    struct Case
+    {
+        long long room;
+        int result;
+        bool textsWritten;
+    };
+    const Case cases[] = {{2000, 0, false}, {1LL << 30, 1, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.room);
+        (void)CloseSurvey(doc);
+        std::filesystem::remove(Path("dos.que"));
+        std::filesystem::remove(Path("dos.rep"));
+        std::filesystem::remove(Path("dos.ouv"));
+        messages.shown.clear();
+        doc.freeSpace = [room = c.room](const std::string&) { return room; };
+        EXPECT_EQ(c.result, ImportDosSurvey(doc, Path("Denq01.dat")));
+        EXPECT_EQ(c.textsWritten, PathExists(Path("dos.ouv")));
+        if (!c.textsWritten)
+        {
+            ASSERT_EQ(1u, messages.shown.size());
+            EXPECT_EQ("Impossible d'\xE9\x63rire sur le disque.", messages.shown[0]);
+        }
+    }
 }
 
 TEST_F(SurveyFileCommandsTest, TheFinderSearchesAFolderAndOpensTheChosenSurvey)

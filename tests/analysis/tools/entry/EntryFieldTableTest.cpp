@@ -3,6 +3,7 @@
 #include "analysis/document/opening/SurveyOpening.h"
 #include "analysis/tools/entry/EntryFieldTable.h"
 #include "survey/answers/AnswerRecordLayout.h"
+#include "tests/analysis/EntryDefaults.h"
 #include "tests/analysis/tools/ToolsTestSupport.h"
 
 #include <cstring>
@@ -20,11 +21,11 @@ protected:
     void SetUp() override
     {
         ToolsFixture::SetUp();
-        TheEntrySettings() = EntrySettings();
+        ResetEntrySettings();
     }
     void TearDown() override
     {
-        TheEntrySettings() = EntrySettings();
+        ResetEntrySettings();
         ToolsFixture::TearDown();
     }
     void Number(const char* name, int kind, double max = 32767, double min = 32767)
@@ -79,7 +80,7 @@ TEST_F(EntryFieldTableTest, AnswerWidthFollowsTypeCategoriesAndBounds)
     Open();
     for (std::size_t i = 0; i < std::size(cases); i++)
     {
-        TheEntrySettings().passageOptions = cases[i].twoDigits ? PassageTwoDigits : 0;
+        PassageOptions() = cases[i].twoDigits ? PassageTwoDigits : 0;
         EXPECT_EQ(cases[i].width, GetAnswerWidth(doc, static_cast<int>(i))) << "case " << i;
     }
 }
@@ -275,7 +276,7 @@ TEST_F(EntryFieldTableTest, RecentValuesListEachValueOnceNewestFirst)
     AddRecentValue(doc, table, 0, "Z");
     EXPECT_EQ("", table.recentValues[0]);
 
-    TheEntrySettings().passageOptions = PassageOfferValues;
+    PassageOptions() = PassageOfferValues;
     BuildRecentValues(doc, table, 0);
     EXPECT_EQ("SAME\r\n", table.recentValues[0]);
     AddRecentValue(doc, table, 0, "Z");

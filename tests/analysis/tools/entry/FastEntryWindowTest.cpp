@@ -13,6 +13,7 @@
 #include "analysis/tools/entry/TakeValues.h"
 #include "platform/win/MessageBox.h"
 #include "survey/answers/AnswerRecordLayout.h"
+#include "tests/analysis/EntryDefaults.h"
 #include "tests/analysis/tools/ToolsDialogFixture.h"
 
 #include <array>
@@ -45,8 +46,8 @@ protected:
         ToolsDialogFixture::SetUp();
         platform::SetMessageBoxEcho(false);
         Display().SetStallLimit(5000);
-        TheEntrySettings() = EntrySettings();
-        TheEntrySettings().passageOptions = 0;
+        ResetEntrySettings();
+        PassageOptions() = 0;
         TheFastEntryMemory() = FastEntryMemory();
         TheTakeValuesChoices() = TakeValuesChoices();
         TheNavigation() = NavigationState();
@@ -64,7 +65,7 @@ protected:
     {
         platform::SetMessageBoxEcho(true);
         EntryWindows() = EntryWindowHooks();
-        TheEntrySettings() = EntrySettings();
+        ResetEntrySettings();
         ToolsDialogFixture::TearDown();
     }
     void Keys(const std::string& text) { Display().QueueText(text); }
@@ -246,7 +247,7 @@ TEST_F(FastEntryWindowTest, RefusedCharactersAreSwallowedWithoutMessage)
 
 TEST_F(FastEntryWindowTest, WaitForEnterOptionKeepsAFullBoxOnItsQuestion)
 {
-    TheEntrySettings().passageOptions = PassageWaitEnter;
+    PassageOptions() = PassageWaitEnter;
     Keys("3");
     Look();
     Key(platform::VK_RETURN);
@@ -264,7 +265,7 @@ TEST_F(FastEntryWindowTest, WaitForEnterOptionKeepsAFullBoxOnItsQuestion)
 
 TEST_F(FastEntryWindowTest, StarActsAsEnterWhenItsOptionIsOn)
 {
-    TheEntrySettings().passageOptions = PassageStarIsEnter;
+    PassageOptions() = PassageStarIsEnter;
     Keys("3");
     Keys("12*");
     Look();
@@ -616,7 +617,7 @@ TEST_F(FastEntryWindowTest, TheDirectWindowsSwitchOpensTheFastEntryOnTheSameObse
 // code page) acts as Enter like '*'.
 TEST_F(FastEntryWindowTest, TheMicroSignActsAsEnterWhenTheStarOptionIsOn)
 {
-    TheEntrySettings().passageOptions = PassageStarIsEnter;
+    PassageOptions() = PassageStarIsEnter;
     FastEntrySession session(doc);
     ASSERT_TRUE(session.Open(0));
     session.ChooseQuestion(2); // K, a code of 5 characters: "AB" does not fill it
@@ -685,15 +686,15 @@ protected:
     void SetUp() override
     {
         ToolsDialogFixture::SetUp();
-        TheEntrySettings() = EntrySettings();
-        TheEntrySettings().passageOptions = 0;
+        ResetEntrySettings();
+        PassageOptions() = 0;
         TheFastEntryMemory() = FastEntryMemory();
         AddQuestion({.type = 6, .name = "T"});
         Open();
     }
     void TearDown() override
     {
-        TheEntrySettings() = EntrySettings();
+        ResetEntrySettings();
         ToolsDialogFixture::TearDown();
     }
 };
@@ -706,7 +707,7 @@ TEST_F(FastEntryTextTest, AChosenLineGoesInAtTheCaretOrReplacesTheText)
     {
         SCOPED_TRACE(replace);
         // Waiting for Enter keeps the answer on its question after the choice.
-        TheEntrySettings().passageOptions = PassageWaitEnter | (replace ? PassageReplaceValue : 0);
+        PassageOptions() = PassageWaitEnter | (replace ? PassageReplaceValue : 0);
         FastEntrySession session(doc);
         ASSERT_TRUE(session.Open(0));
         session.BoxChanged(TextBox, "abcd");

@@ -13,6 +13,7 @@
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/ScrollBars.h"
+#include "tests/analysis/EntryDefaults.h"
 #include "tests/analysis/tools/ToolsDialogFixture.h"
 
 #include <array>
@@ -35,7 +36,7 @@ protected:
         Display().SetStallLimit(5000);
         TheGrid() = GridState();
         TheNavigation() = NavigationState();
-        TheEntrySettings() = EntrySettings();
+        ResetEntrySettings();
         AddQuestion({.type = 2, .name = "M", .maxAnswers = 3, .categories = "a;b;c;d;e", .categoryCount = 5});
         AddQuestion({.type = 1, .name = "S", .categories = "oui;non;nsp", .categoryCount = 3});
         Open();
