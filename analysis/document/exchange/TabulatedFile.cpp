@@ -1,6 +1,7 @@
 #include "analysis/document/exchange/TabulatedFile.h"
 
 #include "analysis/document/DocumentFiles.h"
+#include "analysis/document/PassWait.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/questionnaire/QuestionTable.h"
 #include "analysis/document/SurveyDocument.h"
@@ -204,6 +205,8 @@ int AnalyseTabulatedFile(SurveyDocument& doc, const std::string& path, const Exc
         return 0;
     reader.SkipLines(std::max(0, options.startLine - 1));
     std::vector<std::vector<std::string>> records;
+    // Where each record ends in the file, for the wait dialog of the second pass.
+    std::vector<std::size_t> ends;
     std::vector<std::string> fields;
     while (reader.Next(fields))
     {
@@ -216,13 +219,23 @@ int AnalyseTabulatedFile(SurveyDocument& doc, const std::string& path, const Exc
             return 0;
         }
         records.push_back(fields);
+        ends.push_back(reader.BytesRead());
     }
     if (records.empty())
         return 0;
     for (std::size_t c = 0; c < records[0].size(); c++)
         TabulatedAppendQuestion(doc);
-    for (std::size_t l = 0; l < records.size(); l++)
-        NoteTabulatedRecord(doc, records[l], l == 0 && options.namesLine, settings.missingChar);
+    {
+        std::error_code failed;
+        const std::uintmax_t bytes = std::filesystem::file_size(path, failed);
+        const int kilobytes = failed ? 0 : static_cast<int>(bytes / 1024);
+        PassWait wait("Analyse du fichier...");
+        for (std::size_t l = 0; l < records.size(); l++)
+        {
+            NoteTabulatedRecord(doc, records[l], l == 0 && options.namesLine, settings.missingChar);
+            wait.Step(static_cast<int>(ends[l] / 1024), kilobytes);
+        }
+    }
     DecideDetectedTypes(doc);
     if (options.grouping && options.namesLine)
         GroupNumberedColumns(doc);

@@ -1,4 +1,5 @@
 #include "tests/analysis/document/DocumentTestSupport.h"
+#include "tests/analysis/document/exchange/RecordedPassProgress.h"
 
 #include "analysis/document/answers/AnswerPaging.h"
 #include "analysis/document/exchange/TabulatedFile.h"
@@ -99,6 +100,33 @@ TEST_F(TabulatedFileTest, StartLineAndExtraFields)
     EXPECT_FALSE(std::filesystem::exists(Path("new/new.tmp")));
     GetOpenAnswerText(doc, 1, 1);
     EXPECT_EQ("y", doc.openAnswers.current);
+}
+
+// The second pass over the file shows its wait dialog, advanced at each line
+// by the kilobytes read, up to the file's size.
+TEST_F(TabulatedFileTest, TheValuesPassShowsTheWaitDialogInKilobytes)
+{
+    std::string file = "A\tB\r\n";
+    for (int line = 0; line < 40; line++)
+        file += std::to_string(line) + "\t" + std::string(100, 'x') + "\r\n";
+    WriteFile(Path("kb.txt"), file);
+    RecordedPassProgress progress;
+    ScopedService<PassProgress> installed(&progress);
+    SurveyDocument fresh;
+    ASSERT_EQ(1, AnalyseTabulatedFile(fresh, Path("kb.txt"), settings, options));
+    const int kilobytes = static_cast<int>(file.size() / 1024);
+    ASSERT_EQ(43u, progress.log.size());
+    EXPECT_EQ("open Analyse du fichier...", progress.log.front());
+    EXPECT_EQ("0/" + std::to_string(kilobytes), progress.log[1]);
+    EXPECT_EQ(std::to_string(kilobytes) + "/" + std::to_string(kilobytes), progress.log[41]);
+    EXPECT_EQ("close", progress.log.back());
+    int previous = 0;
+    for (std::size_t i = 1; i + 1 < progress.log.size(); i++)
+    {
+        const int done = std::stoi(progress.log[i]);
+        EXPECT_LE(previous, done) << progress.log[i];
+        previous = done;
+    }
 }
 
 TEST_F(TabulatedFileTest, ALineTooLongIsRefused)
