@@ -10,6 +10,7 @@
 #include "analysis/document/exchange/delimited/DelimitedRecords.h"
 #include "analysis/document/exchange/SurveyTools.h"
 #include "analysis/shell/ShellMessages.h"
+#include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/Dates.h"
 #include "analysis/shell/util/NumberFormat.h"
 #include "analysis/shell/util/Words.h"
@@ -189,7 +190,7 @@ void NoteTabulatedRecord(SurveyDocument& doc, const std::vector<std::string>& fi
             TabulatedAppendQuestion(doc);
         std::string name = TabulatedCollapse(value);
         if (name.empty())
-            name = "VARIABLE_" + std::to_string(column + 1);
+            name = FillPlaceholders(PaperText("VARIABLE_#"), {std::to_string(column + 1)});
         doc.Question(at).Variable.Set(name.substr(0, 40).c_str());
         doc.Question(at).Libelle.Set(name.substr(0, 511).c_str());
     }
@@ -321,7 +322,7 @@ int CreateSurveyFromTabulatedFile(SurveyDocument& doc, const std::string& path, 
 {
     ClearExchangeMarks(doc);
     std::string name = std::filesystem::path(path).filename().string();
-    doc.questionnaire.Titre.Set(FillPlaceholders("Donn\xE9" "es provenant du fichier '#'", {name}).c_str());
+    doc.questionnaire.Titre.Set(FillPlaceholders(PaperText("Données provenant du fichier '#'"), {name}).substr(0, 511).c_str());
     for (const char* extension : {".que", ".rep", ".ouv"})
         if (PathExists(WithExtension(target, extension)))
             return 0;

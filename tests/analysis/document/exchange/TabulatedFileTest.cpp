@@ -3,6 +3,9 @@
 
 #include "analysis/document/answers/AnswerPaging.h"
 #include "analysis/document/exchange/TabulatedFile.h"
+#include "analysis/shell/settings/ShellPaths.h"
+#include "analysis/shell/texts/Languages.h"
+#include "analysis/shell/texts/TranslationTables.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/win/MessageBox.h"
 #include "survey/answers/AnswerRecordLayout.h"
@@ -127,6 +130,32 @@ TEST_F(TabulatedFileTest, TheValuesPassShowsTheWaitDialogInKilobytes)
         EXPECT_LE(previous, done) << progress.log[i];
         previous = done;
     }
+}
+
+// The words the opening writes into the new survey (the default name of an
+// unnamed column, the survey's title) are printed ones: in the paper language.
+TEST_F(TabulatedFileTest, TheNewSurveysWordsFollowThePaperLanguage)
+{
+    WriteFile(Path("p.txt"), "A\t\r\n1\t2\r\n");
+    std::filesystem::create_directories(Path("new"));
+    const std::string savedIni = Paths().quorinIniPath;
+    const LanguageState languages = Languages();
+    ResetLanguages();
+    WriteFile(Path("QuorinEN.txt"), "h\r\n\"VARIABLE_#\"\tFIELD_#\r\n"
+                                    "\"Donn\xE9" "es provenant du fichier '#'\"\tData from the file '#'\r\n");
+    WriteFile(Path("quorin.ini"), "[FICHIERS]\r\nQuorinEN=" + Path("QuorinEN.txt") + "\r\n");
+    Paths().quorinIniPath = Path("quorin.ini");
+    FreeTranslationTables();
+    Languages().paperTableLanguage = 1; // the English table
+    const int analysed = AnalyseTabulatedFile(doc, Path("p.txt"), settings, options);
+    const int created = analysed ? CreateSurveyFromTabulatedFile(doc, Path("p.txt"), Path("new/p.que"), settings, options) : 0;
+    Languages() = languages;
+    FreeTranslationTables();
+    Paths().quorinIniPath = savedIni;
+    ASSERT_EQ(1, created);
+    ASSERT_EQ(2, doc.QuestionCount());
+    EXPECT_EQ("FIELD_2", std::string(doc.Question(1).Variable.Get()));
+    EXPECT_EQ("Data from the file 'p.txt'", std::string(doc.questionnaire.Titre.Get()));
 }
 
 TEST_F(TabulatedFileTest, ALineTooLongIsRefused)
