@@ -11,6 +11,7 @@
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/dialogs/WindowHelpers.h"
+#include "analysis/shell/draw/SharedFonts.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
@@ -121,6 +122,14 @@ void ViewerInit(ViewerWindowData& w, HWND dialog)
     if ((s.displayMode == 1 && s.pictureQuestion < 0) || (s.displayMode == 2 && s.textQuestion < 0))
         s.displayMode = 0;
     platform::CheckRadioButton(dialog, ViewerImagesRadio, ViewerTextsRadio, ViewerRadioOf(s.displayMode));
+    // The answers and the text read like the program's lists, the choices
+    // like its interface; before the shared fonts exist the template's stay.
+    if (platform::HFONT list = GetSharedFont(SharedFont::Questionnaire); list != nullptr)
+        for (int id : {ViewerList, ViewerText})
+            SetDlgItemFont(dialog, id, list);
+    if (platform::HFONT face = GetSharedFont(SharedFont::Interface); face != nullptr)
+        for (int id : {ViewerImagesRadio, ViewerAnswersRadio, 14, ViewerTextsRadio})
+            SetDlgItemFont(dialog, id, face);
     ViewerLoad(w, dialog);
     ViewerShowControls(w, dialog);
 }

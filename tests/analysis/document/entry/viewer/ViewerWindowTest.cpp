@@ -2,6 +2,8 @@
 #include "analysis/document/listing/TextTransfer.h"
 #include "analysis/shell/ShellServices.h"
 #include "analysis/shell/app/AppInit.h"
+#include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/draw/SharedFonts.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
@@ -251,4 +253,28 @@ TEST_F(ViewerWindowTest, TheAnswersListKeepsItsTopLineFromOneObservationToTheNex
     ASSERT_EQ(ShowObservationViewer(doc, 0, 1), 1);
     EXPECT_EQ(top, 12);
     EXPECT_EQ(extent, 3072);
+}
+
+// The answers list and the text take the program's list font, the mode
+// choices and the count its interface font.
+TEST_F(ViewerWindowTest, TheListsTakeTheListFontAndTheChoicesTheInterfaceFont)
+{
+    CreateInterfaceFonts();
+    CreateDocumentFonts();
+    const platform::HFONT list = GetSharedFont(SharedFont::Questionnaire);
+    const platform::HFONT face = GetSharedFont(SharedFont::Interface);
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(face, nullptr);
+    Survey(false);
+    Answer(1);
+    std::vector<platform::HFONT> fonts;
+    Display().QueueStep([&] {
+        HWND dialog = platform::GetActiveWindow();
+        for (int id : {10, 15, 12, 13, 14, 16})
+            fonts.push_back(GetDlgItemFont(dialog, id));
+        PressIn(dialog, 1);
+    });
+    ASSERT_EQ(ShowObservationViewer(doc, 0, 0), 1);
+    DeleteSharedGdi();
+    EXPECT_EQ(fonts, (std::vector<platform::HFONT>{list, list, face, face, face, face}));
 }
