@@ -11,6 +11,7 @@
 #include "analysis/document/opening/SurveyOpeningServices.h"
 #include "analysis/shell/dialogs/FileDialogs.h"
 #include "analysis/shell/draw/Colors.h"
+#include "analysis/shell/draw/SharedFonts.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/image/Bitmap.h"
 #include "analysis/document/exchange/panels/Panels.h"
@@ -796,6 +797,39 @@ TEST_F(PanelsTest, APanelistLineShowsTheKeyThenTheShownValues)
     EXPECT_EQ(3u + 500u + 2u, line.size());
     EXPECT_EQ("\t0", line.substr(line.size() - 2));
     EXPECT_EQ(' ', BuildPanelistLine(panel, 0, {}, 0, false)[0]);
+}
+
+// The selection's strata, number and panelists take the program's list font;
+// cancelled, the selection is recorded as not confirmed.
+TEST_F(PanelDocumentTest, TheSelectionsListsTakeTheListFont)
+{
+    CreateInterfaceFonts();
+    CreateDocumentFonts();
+    const platform::HFONT list = GetSharedFont(SharedFont::Questionnaire);
+    ASSERT_NE(list, nullptr);
+    BuildPanel({{Txt("x"), Cat({1}), Num(1), Txt("a")}});
+    BuildSurvey({{Txt("X"), Cat({}), Num(9), Txt("old")}});
+    ASSERT_TRUE(WriteNewSurveyQuestionnaire(doc));
+    doc.surveyOpen = true;
+    ASSERT_TRUE(WriteSurveySetting(doc, PanelPathSetting, Path("panel.que")));
+    ASSERT_TRUE(WriteSurveySetting(doc, PanelKeySetting, "K"));
+    PanelSelection() = PanelSelectionSettings{};
+    Display().QueueStep([&] {
+        (void)platform::PostMessage(platform::GetActiveWindow(), platform::WM_COMMAND, PanelHubSelect, 0);
+    });
+    std::vector<platform::HFONT> fonts;
+    Display().QueueStep([&] {
+        platform::HWND d = platform::GetActiveWindow();
+        for (int id : {PanelSelectStratum, PanelSelectNumber, PanelSelectList})
+            fonts.push_back(GetDlgItemFont(d, id));
+        Press(d, platform::IDCANCEL);
+    });
+    LastDialogOk() = true;
+    PanelState state;
+    EXPECT_EQ(0, ShowPanelHub(doc, state));
+    DeleteSharedGdi();
+    EXPECT_EQ(fonts, (std::vector<platform::HFONT>{list, list, list}));
+    EXPECT_FALSE(LastDialogOk());
 }
 
 TEST_F(PanelDocumentTest, SelectedPanelistsBecomeObservationsThroughTheHub)
