@@ -7,10 +7,12 @@
 #include "analysis/document/answers/AnswerPaging.h"
 #include "analysis/document/answers/AnswerValues.h"
 #include "analysis/document/DocumentFiles.h"
+#include "analysis/document/PassWait.h"
 #include "analysis/document/questionnaire/QuestionTable.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/opening/SurveyOpening.h"
 #include "analysis/shell/ShellMessages.h"
+#include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/util/Dates.h"
 #include "analysis/shell/util/NumberFormat.h"
@@ -32,6 +34,8 @@ namespace quorin
 
 namespace
 {
+
+constexpr int ImportWaitText = 791; // "Importation en cours..."
 
 constexpr std::size_t ImportReadBytes = 640000;
 const char ImportWarningHead[] = "Incident d\xE9tect\xE9 au cours de l'importation :";
@@ -556,8 +560,10 @@ ImportOutcome ImportAnswersFromText(SurveyDocument& doc, const std::string& path
     if (settings.namesLine)
         (void)reader.Next(line);
     std::string block;
+    PassWait wait(LoadScreenString(ImportWaitText));
     for (int i = 0; ok && i < count && !pass.cancelled && reader.Next(line); i++)
     {
+        wait.Step(i, count);
         pass.observation = i + 1;
         std::fill(record.begin(), record.end(), 0);
         std::string oldTextsOf;

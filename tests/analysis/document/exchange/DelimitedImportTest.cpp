@@ -1,4 +1,5 @@
 #include "tests/analysis/document/DocumentTestSupport.h"
+#include "tests/analysis/document/exchange/RecordedPassProgress.h"
 
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/answers/AnswerPaging.h"
@@ -88,6 +89,16 @@ TEST_F(DelimitedImportTest, BuildsRecordsFromFields)
     EXPECT_TRUE(asked.empty());
     // The user's file is left as it was.
     EXPECT_EQ(file, ReadFile(Path("in.txt")));
+}
+
+// The records pass shows "Importation en cours..." over the observations imported.
+TEST_F(DelimitedImportTest, TheRecordsPassShowsTheWaitDialog)
+{
+    MixedSurvey();
+    RecordedPassProgress progress;
+    ScopedService<PassProgress> installed(&progress);
+    ASSERT_EQ(ImportOutcome::Imported, Import("Oui\t\t\t\t\t1\tx\tA\r\nNon\t\t\t\t\t2\ty\tB\r\n"));
+    EXPECT_EQ(progress.log, (std::vector<std::string>{"open Importation en cours...", "0/2", "1/2", "close"}));
 }
 
 // 32767 is the stored form's marker of no answer: a real one read from the
