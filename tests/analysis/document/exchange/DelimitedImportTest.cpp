@@ -153,6 +153,28 @@ TEST_F(DelimitedImportTest, LabelsNumbersAndTheNonResponse)
     EXPECT_EQ(2, doc.Question(0).NbModalites);
 }
 
+// A label added to categories written with a closing separator (as the
+// opening of a tabulated file writes them) is the new last category, read
+// back under its own label.
+TEST_F(DelimitedImportTest, ALabelAddedAfterAClosingSeparatorIsTheNewLastCategory)
+{
+    const char* forms[] = {"Oui;Non", "Oui ; Non ;", "Oui\r\nNon\r\n"};
+    for (const char* categories : forms)
+        AddQuestion({.type = 1, .name = "S", .categories = categories, .categoryCount = 2});
+    Open();
+    MarkEveryQuestion(doc, true);
+    answers = {1, 1, 1};
+    ASSERT_EQ(ImportOutcome::Imported, Import("Peut-\xEAtre\tPeut-\xEAtre\tPeut-\xEAtre\r\n"));
+    for (int q = 0; q < 3; q++)
+    {
+        SCOPED_TRACE(forms[q]);
+        EXPECT_EQ(3, doc.Question(q).NbModalites);
+        EXPECT_EQ(3, Field(q, 0)[0]);
+        EXPECT_EQ("Peut-\xEAtre", GetCategoryLabel(doc, q, 3));
+        EXPECT_EQ("Non", GetCategoryLabel(doc, q, 2));
+    }
+}
+
 TEST_F(DelimitedImportTest, ALabelCanBeAddedAndNoSilencesTheWarnings)
 {
     AddQuestion({.type = 1, .name = "S", .categories = "Oui;Non", .categoryCount = 2});
