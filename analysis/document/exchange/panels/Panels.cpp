@@ -15,7 +15,9 @@
 #include "analysis/document/textpanel/SurveyFactsFill.h"
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/texts/ScreenTexts.h"
+#include "analysis/shell/util/Dates.h"
 #include "analysis/shell/util/FileUtilities.h"
+#include "analysis/shell/util/NumberFormat.h"
 #include "core/Service.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "core/text/String.h"
@@ -499,11 +501,36 @@ void ReopenAfterPanelWork(SurveyDocument& doc, const PanelState& state)
     OpenSurvey(doc, OpenKeepStage);
 }
 
+// What a present value reads as, and nothing for an absent one: the labels of
+// the chosen categories up to the first empty slot, a number with its
+// decimals, the code, the date by its mask, the text.
 std::string PanelFieldText(PanelSide& side, int q, int i)
 {
     if (PanelTextSlot(side.doc, q) >= 0)
         return PanelTextOf(side, q, i);
-    return FormatAnswer(side.doc, q, i, side.Record(i), 50);
+    if (!IsFieldPresent(side, q, i))
+        return std::string();
+    const QuestionRecord& r = side.doc.Question(q);
+    const unsigned char* field = side.Record(i) + r.fieldOffset;
+    switch (r.Type)
+    {
+    case 1: case 2: case 3: case 5:
+    {
+        std::string text;
+        const int slots = r.Type == 2 || r.Type == 3 ? std::max(1, r.MaxReponses) : 1;
+        for (int k = 0; k < slots && field[k] != 0; k++)
+            text += (k > 0 ? " ; " : "") + GetCategoryLabel(side.doc, q, field[k]);
+        return text;
+    }
+    case 4:
+        return FormatDecimalText(true, r.TypeNombre == 3 || r.TypeNombre == 4 ? r.NbDecimales : 0,
+                                 answer_layout::LoadNumericField(field, r.TypeNombre));
+    case 7:
+        return std::string(reinterpret_cast<const char*>(field),
+                           strnlen(reinterpret_cast<const char*>(field), static_cast<std::size_t>(std::max(r.NbCarCode, 0))));
+    case 8: return FormatDateValue(answer_layout::LoadDouble(field), side.doc.Runtime(q).dateFormatKind);
+    default: return std::string();
+    }
 }
 
 int UpdatePanel(SurveyDocument& doc, PanelState& state)

@@ -799,6 +799,20 @@ TEST_F(PanelsTest, APanelistLineShowsTheKeyThenTheShownValues)
     EXPECT_EQ(' ', BuildPanelistLine(panel, 0, {}, 0, false)[0]);
 }
 
+// A panelist's values read as the panel holds them: the chosen categories up
+// to the first empty slot, the number with its decimals, nothing for an
+// absent value.
+TEST_F(PanelsTest, APanelistsValuesReadAsThePanelHoldsThem)
+{
+    BuildPanel({{Txt("p1"), Cat({2, 3}), Num(12), Txt("")}, {Txt("p2"), Cat({}), Num(32767), Txt("")}});
+    ReadSides();
+    EXPECT_EQ("b ; c", PanelFieldText(panel, 1, 0));
+    EXPECT_EQ("12", PanelFieldText(panel, 2, 0));
+    EXPECT_EQ("", PanelFieldText(panel, 1, 1));
+    EXPECT_EQ("", PanelFieldText(panel, 2, 1));
+    EXPECT_EQ("x  p1 ; b ; c ; 12", BuildPanelistLine(panel, 0, {1, 2}, 0, true).substr(0, 18));
+}
+
 // The selection's strata, number and panelists take the program's list font;
 // cancelled, the selection is recorded as not confirmed.
 TEST_F(PanelDocumentTest, TheSelectionsListsTakeTheListFont)
