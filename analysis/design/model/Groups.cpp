@@ -211,15 +211,6 @@ int IsGroupBreak(const SurveyDocument& doc, int q, int r)
     return GetGroupIndex(doc, q) != GetGroupIndex(doc, r) ? 1 : 0;
 }
 
-int FindGroupStartingAt(const SurveyDocument& doc, int q)
-{
-    const auto& groups = doc.questionnaire.groups;
-    for (std::size_t g = 0; g < groups.size(); g++)
-        if (groups[g].NbCriteres > 0 && groups[g].Criteres[0] == q)
-            return static_cast<int>(g);
-    return -1;
-}
-
 int CompareGroupMembers(const SurveyDocument& doc, const grouperec& a, const grouperec& b)
 {
     if (a.NbCriteres == b.NbCriteres &&

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/document/questionnaire/GroupedLabels.h"
+#include "analysis/document/questionnaire/QuestionTable.h"
 
 #include <string>
 
@@ -29,7 +30,6 @@ int CountGroupRun(const SurveyDocument& doc, int q);
 int GetGroupPosition(const SurveyDocument& doc, int q);
 // -1 groups not in use or none; 1 when q starts another page than r's group; 0 same group.
 int IsGroupBreak(const SurveyDocument& doc, int q, int r);
-int FindGroupStartingAt(const SurveyDocument& doc, int q);
 // 2 same members, 1 a shared variable name, 0 otherwise.
 int CompareGroupMembers(const SurveyDocument& doc, const grouperec& a, const grouperec& b);
 // Recomputes every question's part index and group code and the group table.

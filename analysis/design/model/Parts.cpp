@@ -7,16 +7,6 @@
 namespace quorin
 {
 
-int FindPartStartingAt(const SurveyDocument& doc, int q)
-{
-    int found = -1;
-    const auto& parts = doc.questionnaire.parts;
-    for (std::size_t p = 0; p < parts.size(); p++)
-        if (parts[p].Premiere == q)
-            found = static_cast<int>(p);
-    return found;
-}
-
 int FindPartContaining(const SurveyDocument& doc, int q)
 {
     int found = -1;

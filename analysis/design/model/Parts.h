@@ -1,5 +1,7 @@
 #pragma once
 
+#include "analysis/document/questionnaire/QuestionTable.h"
+
 // The parts of the questionnaire (titrerec): which part a question lies in,
 // copies and the freeing of the part table.
 struct titrerec;
@@ -9,8 +11,6 @@ namespace quorin
 
 struct SurveyDocument;
 
-// Last part whose first question is q; -1 when none.
-int FindPartStartingAt(const SurveyDocument& doc, int q);
 // Last part whose first question is at or before q; -1 when none.
 int FindPartContaining(const SurveyDocument& doc, int q);
 // Questions of part p (to the next part's start or the end); -1 past the last part.

@@ -3,9 +3,11 @@
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/answers/AnswerPaging.h"
 #include "analysis/document/DocumentFiles.h"
+#include "analysis/document/PassWait.h"
 #include "analysis/document/questionnaire/QuestionTable.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/entry/EntrySlots.h"
+#include "analysis/shell/texts/ScreenTexts.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "survey/answers/AnswerRecordLayout.h"
 
@@ -21,6 +23,8 @@ namespace quorin
 
 namespace
 {
+
+constexpr int MatrixWaitText = 790; // "Calcul en cours..."
 
 void LoadCell(SurveyDocument& doc, int q, int i, const unsigned char* field, AnswerCell& cell, bool withTexts)
 {
@@ -207,8 +211,11 @@ bool SaveAnswersMatrix(SurveyDocument& doc, const AnswersMatrix& matrix, bool wi
     bool texts = withTexts && std::any_of(doc.questions.begin(), doc.questions.end(),
                                           [](const auto& q) { return q->Type == 6; });
     std::string openTexts;
+    const int steps = static_cast<int>(matrix.rows.size());
+    PassWait wait(LoadScreenString(MatrixWaitText));
     for (std::size_t i = 0; i < matrix.rows.size(); i++)
     {
+        wait.Step(static_cast<int>(i), steps);
         unsigned char* record = reinterpret_cast<unsigned char*>(records.data() + i * size);
         const std::size_t at = i * MatrixRecordHeaderBytes;
         if (at + MatrixRecordHeaderBytes <= matrix.recordHeaders.size())

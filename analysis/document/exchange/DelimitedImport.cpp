@@ -7,10 +7,13 @@
 #include "analysis/document/answers/AnswerPaging.h"
 #include "analysis/document/answers/AnswerValues.h"
 #include "analysis/document/DocumentFiles.h"
+#include "analysis/document/PassWait.h"
+#include "analysis/document/questionnaire/DesignerServices.h"
 #include "analysis/document/questionnaire/QuestionTable.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/opening/SurveyOpening.h"
 #include "analysis/shell/ShellMessages.h"
+#include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/util/Dates.h"
 #include "analysis/shell/util/NumberFormat.h"
@@ -32,6 +35,8 @@ namespace quorin
 
 namespace
 {
+
+constexpr int ImportWaitText = 791; // "Importation en cours..."
 
 constexpr std::size_t ImportReadBytes = 640000;
 const char ImportWarningHead[] = "Incident d\xE9tect\xE9 au cours de l'importation :";
@@ -172,14 +177,18 @@ struct ImportPass
     {
         QuestionRecord& q = doc.Question(qi);
         std::string list = q.Modalites.Get();
-        std::string added = list.empty() ? text : list + ";" + text;
-        if (added.size() > 10000 || q.NbModalites + 1 > 255)
+        // Normalised as the designer keeps them, so that a list written with
+        // a closing separator still ends with the label added.
+        std::string added = list + ";" + text;
+        int count = 0;
+        const bool shortened = NormalizeCategoryLabels(added, &count) != 0;
+        if (shortened || added.size() > 10000 || count > 255 || count <= q.NbModalites)
         {
             ShowShellMessage(0, "Impossible d'ajouter une modalit\xE9.", {});
             return false;
         }
         q.Modalites.Set(added.c_str());
-        q.NbModalites++;
+        q.NbModalites = count;
         labels[static_cast<std::size_t>(qi)].clear();
         q.Ponderations[static_cast<std::size_t>(q.NbModalites)] = 32767.0;
         doc.modified = true;
@@ -556,8 +565,10 @@ ImportOutcome ImportAnswersFromText(SurveyDocument& doc, const std::string& path
     if (settings.namesLine)
         (void)reader.Next(line);
     std::string block;
+    PassWait wait(LoadScreenString(ImportWaitText));
     for (int i = 0; ok && i < count && !pass.cancelled && reader.Next(line); i++)
     {
+        wait.Step(i, count);
         pass.observation = i + 1;
         std::fill(record.begin(), record.end(), 0);
         std::string oldTextsOf;

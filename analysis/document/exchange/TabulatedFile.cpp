@@ -1,6 +1,7 @@
 #include "analysis/document/exchange/TabulatedFile.h"
 
 #include "analysis/document/DocumentFiles.h"
+#include "analysis/document/PassWait.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/questionnaire/QuestionTable.h"
 #include "analysis/document/SurveyDocument.h"
@@ -9,6 +10,7 @@
 #include "analysis/document/exchange/delimited/DelimitedRecords.h"
 #include "analysis/document/exchange/SurveyTools.h"
 #include "analysis/shell/ShellMessages.h"
+#include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/Dates.h"
 #include "analysis/shell/util/NumberFormat.h"
 #include "analysis/shell/util/Words.h"
@@ -188,7 +190,7 @@ void NoteTabulatedRecord(SurveyDocument& doc, const std::vector<std::string>& fi
             TabulatedAppendQuestion(doc);
         std::string name = TabulatedCollapse(value);
         if (name.empty())
-            name = "VARIABLE_" + std::to_string(column + 1);
+            name = FillPlaceholders(PaperText("VARIABLE_#"), {std::to_string(column + 1)});
         doc.Question(at).Variable.Set(name.substr(0, 40).c_str());
         doc.Question(at).Libelle.Set(name.substr(0, 511).c_str());
     }
@@ -204,6 +206,8 @@ int AnalyseTabulatedFile(SurveyDocument& doc, const std::string& path, const Exc
         return 0;
     reader.SkipLines(std::max(0, options.startLine - 1));
     std::vector<std::vector<std::string>> records;
+    // Where each record ends in the file, for the wait dialog of the second pass.
+    std::vector<std::size_t> ends;
     std::vector<std::string> fields;
     while (reader.Next(fields))
     {
@@ -216,13 +220,23 @@ int AnalyseTabulatedFile(SurveyDocument& doc, const std::string& path, const Exc
             return 0;
         }
         records.push_back(fields);
+        ends.push_back(reader.BytesRead());
     }
     if (records.empty())
         return 0;
     for (std::size_t c = 0; c < records[0].size(); c++)
         TabulatedAppendQuestion(doc);
-    for (std::size_t l = 0; l < records.size(); l++)
-        NoteTabulatedRecord(doc, records[l], l == 0 && options.namesLine, settings.missingChar);
+    {
+        std::error_code failed;
+        const std::uintmax_t bytes = std::filesystem::file_size(path, failed);
+        const int kilobytes = failed ? 0 : static_cast<int>(bytes / 1024);
+        PassWait wait("Analyse du fichier...");
+        for (std::size_t l = 0; l < records.size(); l++)
+        {
+            NoteTabulatedRecord(doc, records[l], l == 0 && options.namesLine, settings.missingChar);
+            wait.Step(static_cast<int>(ends[l] / 1024), kilobytes);
+        }
+    }
     DecideDetectedTypes(doc);
     if (options.grouping && options.namesLine)
         GroupNumberedColumns(doc);
@@ -308,7 +322,7 @@ int CreateSurveyFromTabulatedFile(SurveyDocument& doc, const std::string& path, 
 {
     ClearExchangeMarks(doc);
     std::string name = std::filesystem::path(path).filename().string();
-    doc.questionnaire.Titre.Set(FillPlaceholders("Donn\xE9" "es provenant du fichier '#'", {name}).c_str());
+    doc.questionnaire.Titre.Set(FillPlaceholders(PaperText("Données provenant du fichier '#'"), {name}).substr(0, 511).c_str());
     for (const char* extension : {".que", ".rep", ".ouv"})
         if (PathExists(WithExtension(target, extension)))
             return 0;

@@ -276,7 +276,7 @@ std::string BuildListingTitle(SurveyDocument& doc, const ListingSettings& settin
     if (doc.selection.currentStratum != 0)
         title += StratumName(doc, doc.selection.currentStratum) + ", ";
     if (state.listedCount != 0)
-        title += "Liste structur\xE9" "e\r" + std::to_string(state.listedCount) + " r\xE9ponses \xE0 :";
+        title += FillPlaceholders(PaperText("Liste structurée%0D# réponses à :"), {std::to_string(state.listedCount)});
     title += ' ';
     for (std::size_t k = 0; k < settings.questions.size(); k++)
         title += (k ? ", " : "") + GetQuestionName(doc, settings.questions[k]);

@@ -167,4 +167,23 @@ void AssignRecordOffsets(SurveyDocument& doc)
     }
 }
 
+int FindPartStartingAt(const SurveyDocument& doc, int q)
+{
+    int found = -1;
+    const auto& parts = doc.questionnaire.parts;
+    for (std::size_t p = 0; p < parts.size(); p++)
+        if (parts[p].Premiere == q)
+            found = static_cast<int>(p);
+    return found;
+}
+
+int FindGroupStartingAt(const SurveyDocument& doc, int q)
+{
+    const auto& groups = doc.questionnaire.groups;
+    for (std::size_t g = 0; g < groups.size(); g++)
+        if (groups[g].NbCriteres > 0 && groups[g].Criteres[0] == q)
+            return static_cast<int>(g);
+    return -1;
+}
+
 } // namespace quorin

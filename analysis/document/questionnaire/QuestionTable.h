@@ -28,6 +28,14 @@ void AppendQuestionCopy(SurveyDocument& doc, int i);
 void InsertQuestion(SurveyDocument& doc, int i);
 void FreeQuestions(SurveyDocument& doc);
 
+// Where the structure's parts and groups start, for everything that walks the
+// questionnaire with its titles (the designer, the translation editor, the
+// spell check).
+// Last part whose first question is q; -1 when none.
+int FindPartStartingAt(const SurveyDocument& doc, int q);
+// The group whose first member is q; -1 when none.
+int FindGroupStartingAt(const SurveyDocument& doc, int q);
+
 void CountQuestionTypes(SurveyDocument& doc);
 // FirstSlot of each question and the slot count; MaxReponses becomes 1 for
 // every question other than types 2 and 3.

@@ -1,5 +1,7 @@
 #include "analysis/document/questionnaire/TranslationEditor.h"
 
+#include "analysis/document/questionnaire/QuestionTable.h"
+
 #include "analysis/document/questionnaire/DesignerServices.h"
 #include "analysis/document/DocumentFiles.h"
 #include "analysis/document/SurveyDocument.h"
@@ -110,26 +112,6 @@ std::string EntryCode(const SurveyDocument& doc, int entry)
     if (entry < 0 || entry >= static_cast<int>(table.size()) || !table[static_cast<std::size_t>(entry)].texts[0])
         return "";
     return table[static_cast<std::size_t>(entry)].texts[0]->GetText();
-}
-
-int FindPartStartingAt(const SurveyDocument& doc, int question)
-{
-    int found = -1;
-    for (std::size_t p = 0; p < doc.questionnaire.parts.size(); p++)
-        if (doc.questionnaire.parts[p].Premiere == question)
-            found = static_cast<int>(p);
-    return found;
-}
-
-int FindGroupStartingAt(const SurveyDocument& doc, int question)
-{
-    for (std::size_t g = 0; g < doc.questionnaire.groups.size(); g++)
-    {
-        const grouperec& group = doc.questionnaire.groups[g];
-        if (group.NbCriteres > 0 && group.Criteres[0] == question)
-            return static_cast<int>(g);
-    }
-    return -1;
 }
 
 // The extra texts after the questionnaire's items, each its own row.

@@ -1,5 +1,6 @@
 #include "analysis/tabulation/tables/CountTable.h"
 
+#include "analysis/document/opening/SurveyState.h"
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/NumberFormat.h"
@@ -297,6 +298,9 @@ void BuildCountTableTitle()
 
 void OpenCountTableAnalysis()
 {
+    // The table typed and the tables the tools hand over replace what the
+    // active view showed.
+    CloseActiveView();
     (void)NewCountTableResult();
     ResultTable* table = CurrentResult();
     ResetTableSelection(*table);

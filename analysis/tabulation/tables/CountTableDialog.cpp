@@ -106,7 +106,6 @@ int OpenCountTable()
         PendingCountTableText().clear();
         return 0;
     }
-    CloseActiveView();
     OpenCountTableAnalysis();
     return OpenAnalysisWindowOnResult() != nullptr ? 1 : 0;
 }

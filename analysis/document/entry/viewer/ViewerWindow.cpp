@@ -10,6 +10,8 @@
 #include "analysis/document/entry/viewer/ImageWindow.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
+#include "analysis/shell/dialogs/WindowHelpers.h"
+#include "analysis/shell/draw/SharedFonts.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
@@ -31,6 +33,7 @@ constexpr int ViewerText = 15;
 constexpr int ViewerAnswersRadio = 13;
 constexpr int ViewerImagesRadio = 12;
 constexpr int ViewerTextsRadio = 16;
+constexpr int ViewerListExtent = 3072; // pixels: long answers scroll sideways
 
 struct ViewerWindowData
 {
@@ -51,6 +54,9 @@ void ViewerFillAnswers(ViewerWindowData& w, HWND dialog)
     std::size_t width = 0;
     for (int q = 0; q < doc.QuestionCount(); q++)
         width = std::max(width, GetQuestionListLabel(doc, q).size());
+    // The list keeps the line it showed first, from one observation to the next.
+    const platform::HWND list = platform::GetDlgItem(dialog, ViewerList);
+    const platform::LRESULT top = platform::SendMessage(list, platform::LB_GETTOPINDEX, 0, 0);
     ClearList(dialog, ViewerList);
     if (!ReadObservation(doc, w.state.shown))
         return;
@@ -63,6 +69,8 @@ void ViewerFillAnswers(ViewerWindowData& w, HWND dialog)
         label.resize(std::max(label.size(), width), ' ');
         AddListString(dialog, ViewerList, label + "\t " + FormatAnswer(doc, q, w.state.shown, record.data(), 200));
     }
+    (void)platform::SendMessage(list, platform::LB_SETHORIZONTALEXTENT, ViewerListExtent, 0);
+    (void)platform::SendMessage(list, platform::LB_SETTOPINDEX, static_cast<platform::WPARAM>(std::max<platform::LRESULT>(top, 0)), 0);
 }
 
 void ViewerShowText(ViewerWindowData& w, HWND dialog)
@@ -114,6 +122,14 @@ void ViewerInit(ViewerWindowData& w, HWND dialog)
     if ((s.displayMode == 1 && s.pictureQuestion < 0) || (s.displayMode == 2 && s.textQuestion < 0))
         s.displayMode = 0;
     platform::CheckRadioButton(dialog, ViewerImagesRadio, ViewerTextsRadio, ViewerRadioOf(s.displayMode));
+    // The answers and the text read like the program's lists, the choices
+    // like its interface; before the shared fonts exist the template's stay.
+    if (platform::HFONT list = GetSharedFont(SharedFont::Questionnaire); list != nullptr)
+        for (int id : {ViewerList, ViewerText})
+            SetDlgItemFont(dialog, id, list);
+    if (platform::HFONT face = GetSharedFont(SharedFont::Interface); face != nullptr)
+        for (int id : {ViewerImagesRadio, ViewerAnswersRadio, 14, ViewerTextsRadio})
+            SetDlgItemFont(dialog, id, face);
     ViewerLoad(w, dialog);
     ViewerShowControls(w, dialog);
 }
@@ -125,10 +141,36 @@ void ViewerTransfer(ViewerWindowData& w, HWND dialog)
     const std::string header = std::string(title) + "\r\n \r\n";
     if (w.state.displayMode == 0)
         (void)TransferListBox(platform::GetDlgItem(dialog, ViewerList), header, TransferAsk);
+    else if (w.state.displayMode == 2)
+        (void)TransferEditText(platform::GetDlgItem(dialog, ViewerText), header);
 }
 
-bool ViewerCommand(ViewerWindowData& w, HWND dialog, int id)
+// A double click on an answer line opens the web address it holds.
+void ViewerOpenLineLink(HWND dialog)
 {
+    const platform::HWND list = platform::GetDlgItem(dialog, ViewerList);
+    const platform::LRESULT at = platform::SendMessage(list, platform::LB_GETCURSEL, 0, 0);
+    if (at < 0)
+        return;
+    const platform::LRESULT length = platform::SendMessage(list, platform::LB_GETTEXTLEN, static_cast<platform::WPARAM>(at), 0);
+    if (length <= 0)
+        return;
+    std::string line(static_cast<std::size_t>(length) + 1, '\0');
+    (void)platform::SendMessage(list, platform::LB_GETTEXT, static_cast<platform::WPARAM>(at),
+                                reinterpret_cast<platform::LPARAM>(line.data()));
+    line.resize(static_cast<std::size_t>(length));
+    (void)OpenLinkInText(line);
+}
+
+bool ViewerCommand(ViewerWindowData& w, HWND dialog, int id, int notification)
+{
+    if (id == ViewerList)
+    {
+        if (notification != platform::LBN_DBLCLK)
+            return false;
+        ViewerOpenLineLink(dialog);
+        return true;
+    }
     const bool shift = (platform::GetKeyState(platform::VK_SHIFT) & 0x8000) != 0;
     switch (id)
     {
@@ -162,7 +204,7 @@ platform::INT_PTR ViewerDialogProc(HWND dialog, platform::UINT message, platform
     auto* w = reinterpret_cast<ViewerWindowData*>(platform::GetWindowLongPtr(dialog, platform::DWL_USER));
     if (message != platform::WM_COMMAND || w == nullptr)
         return 0;
-    return ViewerCommand(*w, dialog, platform::LOWORD(wParam)) ? 1 : 0;
+    return ViewerCommand(*w, dialog, platform::LOWORD(wParam), platform::HIWORD(wParam)) ? 1 : 0;
 }
 
 } // namespace

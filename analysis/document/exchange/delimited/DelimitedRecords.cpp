@@ -182,6 +182,7 @@ DelimitedRecordReader DelimitedRecordReader::OfBytes(const std::string& bytes, c
 
 bool DelimitedRecordReader::Fill()
 {
+    before += buffer.size();
     buffer.resize(DelimitedReadBytes);
     in->read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
     buffer.resize(static_cast<std::size_t>(in->gcount()));
@@ -242,7 +243,9 @@ void DelimitedRecordReader::SkipLines(int count)
 // back in the input.
 void DelimitedRecordReader::ReadAgainUnquoted(std::string& field, const std::string& raw)
 {
+    const std::size_t position = before + std::min(at, buffer.size());
     buffer = raw + buffer.substr(std::min(at, buffer.size()));
+    before = position > raw.size() ? position - raw.size() : 0;
     at = 0;
     field = "\"";
 }

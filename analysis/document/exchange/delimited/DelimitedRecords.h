@@ -55,6 +55,8 @@ public:
     bool IsUtf8() const { return coding.utf8; }
     // The last record returned ended with a line end (not with the file).
     bool EndedWithLine() const { return endedWithLine; }
+    // The bytes of the file passed so far (what a wait dialog counts).
+    std::size_t BytesRead() const { return before + at; }
 
 private:
     DelimitedRecordReader(std::unique_ptr<std::istream> source, char fieldSeparator, char recordSeparator);
@@ -74,6 +76,8 @@ private:
     std::set<std::uint32_t> unheld;
     std::string buffer;
     std::size_t at = 0;
+    // The bytes of the blocks read before the one in buffer.
+    std::size_t before = 0;
     bool started = false;
     // A record was returned: blanks are no longer at the file's start.
     bool sawRecord = false;

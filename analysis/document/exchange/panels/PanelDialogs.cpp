@@ -9,9 +9,11 @@
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/dialogs/FileDialogs.h"
+#include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "core/text/String.h"
+#include "platform/controls/Static.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
@@ -27,7 +29,12 @@ namespace
 
 using platform::HWND;
 
-constexpr int PanelFileKind = 14; // the questionnaire files
+// The panel's questionnaire is asked with its own title and filter, and
+// choosing it changes nothing of the open survey's dialogs (the survey
+// opener's kind would take its name for the exports').
+constexpr int PanelFileKind = 0;
+constexpr int PanelFileTitle = 13090;
+constexpr int PanelFileFilter = 13091;
 
 struct PanelChoiceState
 {
@@ -85,6 +92,9 @@ platform::INT_PTR PanelChoiceProc(HWND dialog, platform::UINT message, platform:
         ShowPanelChoiceError(dialog, "");
         return 1;
     }
+    // The error line in the program's second interface colour.
+    if (message == platform::WM_CTLCOLORSTATIC)
+        return platform::ColourStaticsText(wParam, lParam, {PanelChoiceError}, GetPaletteColor(-2));
     if (message != platform::WM_COMMAND)
         return 0;
     auto* state = reinterpret_cast<PanelChoiceState*>(platform::GetWindowLongPtr(dialog, platform::DWL_USER));
@@ -97,6 +107,8 @@ platform::INT_PTR PanelChoiceProc(HWND dialog, platform::UINT message, platform:
         ShowPanelChoiceError(dialog, "");
         std::string path = state->path;
         std::string folder = FolderOf(state->doc->surveyFileName);
+        FileDialogs().title = LoadScreenString(PanelFileTitle);
+        FileDialogs().filter = LoadScreenString(PanelFileFilter);
         if (ChooseFileToOpen(path, PanelFileKind, folder) == 1)
         {
             state->path = path;
@@ -140,6 +152,9 @@ platform::INT_PTR PanelHubProc(HWND dialog, platform::UINT message, platform::WP
             platform::EnableWindow(platform::GetDlgItem(dialog, id), ready);
         return 1;
     }
+    // What each button does, in the program's first interface colour.
+    if (message == platform::WM_CTLCOLORSTATIC)
+        return platform::ColourStaticsText(wParam, lParam, {14, 15, 16, 17}, GetPaletteColor(-1));
     if (message != platform::WM_COMMAND)
         return 0;
     const int id = platform::LOWORD(wParam);

@@ -10,6 +10,7 @@
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
+#include "analysis/shell/draw/SharedFonts.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/FileUtilities.h"
 #include "analysis/shell/util/TextEditing.h"
@@ -128,6 +129,10 @@ void OpenPanelSelection(platform::HWND dialog, PanelSelectContext& context)
     (void)CheckDlgItem(dialog, PanelSelectRestrict, settings.restrict ? 1 : 0);
     (void)CheckDlgItem(dialog, PanelSelectShowAll, settings.showAll ? 1 : 0);
     (void)CheckDlgItem(dialog, PanelSelectShowRetained, settings.showAll ? 0 : 1);
+    // The strata, the number and the panelists read like the program's lists.
+    if (platform::HFONT list = GetSharedFont(SharedFont::Questionnaire); list != nullptr)
+        for (int id : {PanelSelectStratum, PanelSelectNumber, PanelSelectList})
+            SetDlgItemFont(dialog, id, list);
     EnsureCurrentSelectionStratum(*context.panel);
     const auto& strata = context.panel->doc.selection.strata;
     if (settings.stratum < 1 || settings.stratum > static_cast<int>(strata.size()))
@@ -325,6 +330,7 @@ int SelectPanelists(SurveyDocument& doc, PanelState& state)
     const platform::INT_PTR end =
         RunModalDialog(PanelSelectTemplate, PanelSelectProc, reinterpret_cast<platform::LPARAM>(&context));
     state.retained.clear();
+    LastDialogOk() = end == platform::IDOK;
     if (end != platform::IDOK)
         return 0;
     ReopenAfterPanelWork(doc, state);

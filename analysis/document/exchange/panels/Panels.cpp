@@ -1,4 +1,5 @@
 #include "analysis/document/exchange/panels/Panels.h"
+#include "analysis/document/exchange/panels/PanelDialogs.h"
 #include "analysis/document/questionnaire/DesignerServices.h"
 
 #include "analysis/document/answers/AnswerValues.h"
@@ -7,12 +8,16 @@
 #include "analysis/document/answers/AnswerPaging.h"
 #include "analysis/document/DocumentFiles.h"
 #include "analysis/document/DocumentPrompts.h"
+#include "analysis/document/PassWait.h"
 #include "analysis/document/questionnaire/QuestionTable.h"
 #include "analysis/document/opening/SurveyOpening.h"
 #include "analysis/document/opening/SurveyState.h"
 #include "analysis/document/textpanel/SurveyFactsFill.h"
 #include "analysis/shell/ShellMessages.h"
+#include "analysis/shell/texts/ScreenTexts.h"
+#include "analysis/shell/util/Dates.h"
 #include "analysis/shell/util/FileUtilities.h"
+#include "analysis/shell/util/NumberFormat.h"
 #include "core/Service.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "core/text/String.h"
@@ -31,6 +36,9 @@ namespace quorin
 
 namespace
 {
+
+constexpr int PanelMatchingText = 13005;
+constexpr int PanelTransferText = 13084;
 
 bool PanelIsClosed(int type) { return type == 1 || type == 2 || type == 3 || type == 5; }
 
@@ -345,9 +353,11 @@ void MatchObservationsByKey(const PanelSide& source, PanelSide& target, const st
     const int tq = FindPanelVariable(target.doc, key);
     if (sq < 0 || tq < 0)
         return;
+    PassWait wait(LoadScreenString(PanelMatchingText));
     const std::unordered_map<std::string, int> index = IndexPanelKeys(source, sq);
     for (int i = 0; i < target.Count(); i++)
     {
+        wait.Step(i, target.Count());
         const auto found = index.find(PanelKeyOf(target, tq, i));
         if (found != index.end())
             target.observationMatch[static_cast<std::size_t>(i)] = found->second;
@@ -357,8 +367,10 @@ void MatchObservationsByKey(const PanelSide& source, PanelSide& target, const st
 bool CopyMatchedValues(const PanelSide& source, PanelSide& target)
 {
     (void)MatchQuestionsByName(target, source);
+    PassWait wait(LoadScreenString(PanelTransferText));
     for (int i = 0; i < target.Count(); i++)
     {
+        wait.Step(i, target.Count());
         const int m = target.observationMatch[static_cast<std::size_t>(i)];
         if (m < 0 || m >= source.Count())
             continue;
@@ -468,16 +480,11 @@ int PreparePanelSides(SurveyDocument& doc, PanelState& state, PanelSide& panel, 
         state.panelPath = ReadSurveySetting(doc, PanelPathSetting);
         state.key = ReadSurveySetting(doc, PanelKeySetting);
     }
-    if (!PathExists(state.panelPath))
-    {
-        ShowShellMessage(13092, "Impossible de trouver le fichier du panel !", {});
+    // A panel not yet chosen, gone or keyed by a variable the survey lacks is
+    // asked for (the choice checks what it is given, and keeps it).
+    if ((!PathExists(state.panelPath) || state.key.empty() || FindPanelVariable(doc, state.key) < 0) &&
+        !ChoosePanel(doc, state))
         return 0;
-    }
-    if (state.key.empty() || FindPanelVariable(doc, state.key) < 0)
-    {
-        ShowShellMessage(13094, "La variable clef '#' n'est pas pr\xE9sente dans l'enqu\xEAte en cours !", {state.key});
-        return 0;
-    }
     const bool read = LoadPanelSide(panel, state.panelPath) && TakePanelSide(survey, doc);
     // Reading the panel filled the shell's facts with it: they are the open survey's again.
     FillShellSurveyFacts(doc);
@@ -494,11 +501,36 @@ void ReopenAfterPanelWork(SurveyDocument& doc, const PanelState& state)
     OpenSurvey(doc, OpenKeepStage);
 }
 
+// What a present value reads as, and nothing for an absent one: the labels of
+// the chosen categories up to the first empty slot, a number with its
+// decimals, the code, the date by its mask, the text.
 std::string PanelFieldText(PanelSide& side, int q, int i)
 {
     if (PanelTextSlot(side.doc, q) >= 0)
         return PanelTextOf(side, q, i);
-    return FormatAnswer(side.doc, q, i, side.Record(i), 50);
+    if (!IsFieldPresent(side, q, i))
+        return std::string();
+    const QuestionRecord& r = side.doc.Question(q);
+    const unsigned char* field = side.Record(i) + r.fieldOffset;
+    switch (r.Type)
+    {
+    case 1: case 2: case 3: case 5:
+    {
+        std::string text;
+        const int slots = r.Type == 2 || r.Type == 3 ? std::max(1, r.MaxReponses) : 1;
+        for (int k = 0; k < slots && field[k] != 0; k++)
+            text += (k > 0 ? " ; " : "") + GetCategoryLabel(side.doc, q, field[k]);
+        return text;
+    }
+    case 4:
+        return FormatDecimalText(true, r.TypeNombre == 3 || r.TypeNombre == 4 ? r.NbDecimales : 0,
+                                 answer_layout::LoadNumericField(field, r.TypeNombre));
+    case 7:
+        return std::string(reinterpret_cast<const char*>(field),
+                           strnlen(reinterpret_cast<const char*>(field), static_cast<std::size_t>(std::max(r.NbCarCode, 0))));
+    case 8: return FormatDateValue(answer_layout::LoadDouble(field), side.doc.Runtime(q).dateFormatKind);
+    default: return std::string();
+    }
 }
 
 int UpdatePanel(SurveyDocument& doc, PanelState& state)

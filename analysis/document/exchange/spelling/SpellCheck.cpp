@@ -5,8 +5,11 @@
 #include "analysis/document/answers/AnswersMatrix.h"
 #include "analysis/document/DocumentFiles.h"
 #include "analysis/document/DocumentPrompts.h"
+#include "analysis/document/PassWait.h"
+#include "analysis/document/questionnaire/QuestionTable.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/shell/ShellMessages.h"
+#include "analysis/shell/texts/ScreenTexts.h"
 #include "core/Service.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "core/text/String.h"
@@ -26,6 +29,8 @@ namespace quorin
 
 namespace
 {
+
+constexpr int SpellPreparationText = 16011;
 
 std::vector<std::string> SpellPieces(const std::string& output)
 {
@@ -129,41 +134,62 @@ std::string BuildSpellCheckParameters(const SpellCheckOptions& options, const st
                              (options.bits & 16) ? options.dictionary : std::string(), languageCode});
 }
 
-std::string BuildQuestionnaireSpellInput(const SurveyDocument& doc)
+namespace
 {
-    std::string input;
+
+// The questionnaire's texts in the order they are checked: at each question,
+// the title and second title of a part starting there, the title of a group
+// starting there, then the question's label and, for a closed question, its
+// categories. The visit gets each text's field, so that reading back puts
+// each corrected text where it came from.
+template <typename Visit> void VisitQuestionnaireSpellTexts(SurveyDocument& doc, Visit visit)
+{
     for (int q = 0; q < doc.QuestionCount(); q++)
     {
-        const QuestionRecord& r = doc.Question(q);
-        input += r.Libelle.Get();
-        input += SpellSeparator;
-        if (IsClosedSpellType(r.Type))
+        if (const int p = FindPartStartingAt(doc, q); p >= 0)
         {
-            input += r.Modalites.Get();
-            input += SpellSeparator;
+            titrerec& part = doc.questionnaire.parts[static_cast<std::size_t>(p)];
+            visit(part.Libelle);
+            if (part.LibelleCourt.Get()[0] != '\0')
+                visit(part.LibelleCourt);
         }
+        if (const int g = FindGroupStartingAt(doc, q); g >= 0)
+            visit(doc.questionnaire.groups[static_cast<std::size_t>(g)].Libelle);
+        QuestionRecord& r = doc.Question(q);
+        visit(r.Libelle);
+        if (IsClosedSpellType(r.Type))
+            visit(r.Modalites);
     }
+}
+
+} // namespace
+
+std::string BuildQuestionnaireSpellInput(SurveyDocument& doc)
+{
+    std::string input;
+    VisitQuestionnaireSpellTexts(doc, [&input](auto& field) {
+        input += field.Get();
+        input += SpellSeparator;
+    });
     return input;
 }
 
 void ApplyQuestionnaireSpellOutput(SurveyDocument& doc, const std::string& output)
 {
-    std::vector<std::string> pieces = SpellPieces(output);
+    const std::vector<std::string> pieces = SpellPieces(output);
     std::size_t next = 0;
-    for (int q = 0; q < doc.QuestionCount() && next < pieces.size(); q++)
-    {
-        QuestionRecord& r = doc.Question(q);
-        r.Libelle.Set(pieces[next++].c_str());
-        if (IsClosedSpellType(r.Type) && next < pieces.size())
-            r.Modalites.Set(pieces[next++].c_str());
-    }
+    VisitQuestionnaireSpellTexts(doc, [&](auto& field) {
+        if (next < pieces.size())
+            field.Set(pieces[next++].c_str());
+    });
     doc.modified = true;
 }
 
 std::string BuildAnswersSpellInput(SurveyDocument& doc)
 {
     std::string input;
-    for (int i = 0; i < doc.observationCount; i++)
+    PassWait wait(LoadScreenString(SpellPreparationText));
+    for (int i = 0; i < doc.observationCount; i++, wait.Step(i, doc.observationCount))
         for (int q = 0; q < doc.QuestionCount(); q++)
         {
             if (!doc.Runtime(q).selected || doc.Question(q).Type != 6)

@@ -32,7 +32,7 @@ std::string BuildSpellCheckParameters(const SpellCheckOptions& options, const st
 
 // The pieces of the questionnaire: each question's label and, for a closed
 // question, its categories.
-std::string BuildQuestionnaireSpellInput(const SurveyDocument& doc);
+std::string BuildQuestionnaireSpellInput(SurveyDocument& doc);
 void ApplyQuestionnaireSpellOutput(SurveyDocument& doc, const std::string& output);
 // The open answers of the selected questions, observation after
 // observation, "-" for an empty one.

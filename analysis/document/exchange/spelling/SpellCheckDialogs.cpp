@@ -5,8 +5,11 @@
 #include "analysis/document/questionnaire/LanguageCombos.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
+#include "analysis/shell/draw/Colors.h"
+#include "analysis/shell/draw/SharedFonts.h"
 #include "analysis/shell/texts/Languages.h"
 #include "core/que/QuestionnaireRecords.h"
+#include "platform/controls/Static.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
@@ -89,8 +92,7 @@ bool SpellBoxChecked(HWND dialog, int id) { return platform::IsDlgButtonChecked(
 void ShowSpellSelectionCount(HWND dialog)
 {
     const auto selected = platform::SendDlgItemMessage(dialog, SpellQuestionList, platform::LB_GETSELCOUNT, 0, 0);
-    const auto count = platform::SendDlgItemMessage(dialog, SpellQuestionList, platform::LB_GETCOUNT, 0, 0);
-    SetDlgItemString(dialog, SpellSelectionCount, std::to_string(selected) + " / " + std::to_string(count));
+    SetDlgItemString(dialog, SpellSelectionCount, SelectionCountText(static_cast<int>(selected)));
 }
 
 void UpdateSpellCheckControls(HWND dialog, const SurveyDocument& doc)
@@ -145,6 +147,9 @@ void InitSpellOptions(HWND dialog, SpellOptionsState& state)
     platform::ShowWindow(platform::GetDlgItem(dialog, SpellHint), platform::SW_HIDE);
     (void)platform::CheckRadioButton(dialog, SpellQuestionnaireChoice, SpellAnswersChoice,
                                      state.mode == 1 ? SpellAnswersChoice : SpellQuestionnaireChoice);
+    if (platform::HFONT bold = GetSharedFont(SharedFont::InterfaceBold); bold != nullptr)
+        for (int id : {SpellQuestionnaireChoice, SpellAnswersChoice})
+            SetDlgItemFont(dialog, id, bold);
     // The personal dictionary is always the one of the settings folder.
     platform::EnableWindow(platform::GetDlgItem(dialog, SpellFirstOptionBox + 4), false);
     UpdateSpellCheckControls(dialog, doc);
@@ -191,6 +196,14 @@ platform::INT_PTR SpellOptionsProc(HWND dialog, platform::UINT message, platform
         InitSpellOptions(dialog, *reinterpret_cast<SpellOptionsState*>(lParam));
         return 1;
     }
+    // The notice about the checker in the first interface colour, the hint in the second.
+    if (message == platform::WM_CTLCOLORSTATIC)
+    {
+        const platform::HWND control = reinterpret_cast<platform::HWND>(lParam);
+        const bool hint = control == platform::GetDlgItem(dialog, SpellHint);
+        return platform::ColourStaticsText(wParam, lParam, {hint ? SpellHint : SpellNotice},
+                                           GetPaletteColor(hint ? -2 : -1));
+    }
     if (message != platform::WM_COMMAND)
         return 0;
     auto* state = reinterpret_cast<SpellOptionsState*>(platform::GetWindowLongPtr(dialog, platform::DWL_USER));
@@ -232,7 +245,10 @@ int RunSpellCheckDialog(SurveyDocument& doc, int mode)
     state.mode = doc.observationCount > 0 && doc.textQuestionCount > 0 ? mode : 0;
     if (RunModalDialog(SpellOptionsTemplate, SpellOptionsProc, reinterpret_cast<platform::LPARAM>(&state)) !=
         platform::IDOK)
+    {
+        LastDialogOk() = false;
         return 0;
+    }
     const std::string language = GetLanguageCode(Languages().paperLanguage);
     const int replaced = state.mode == 1 ? SpellCheckAnswers(doc, language) : SpellCheckQuestionnaire(doc, language);
     LastDialogOk() = replaced == 1;

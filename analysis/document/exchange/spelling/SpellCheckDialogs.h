@@ -25,6 +25,7 @@ inline constexpr int SpellHint = 51;
 inline constexpr int SpellQuestionnaireChoice = 61;
 inline constexpr int SpellAnswersChoice = 62;
 inline constexpr int SpellListCaption = 63;
+inline constexpr int SpellNotice = 64;
 
 // Controls of the unknown word's dialog.
 inline constexpr int UnknownWordField = 3;

@@ -190,9 +190,9 @@ bool SpssWriteFile(platform::SpssWriter& writer, SurveyDocument& doc, const std:
     std::vector<unsigned char> record(static_cast<std::size_t>(doc.recordSize), 0);
     // The wait dialog of the data pass, closed however the pass ends.
     PassWait progress("Exportation des donn\xE9" "es pour SPSS...");
+    long written = 0;
     for (int i = 0; i < doc.observationCount; i++)
     {
-        progress.Step(i, doc.observationCount);
         if (!IsObservationSelected(doc, i))
             continue;
         // The page's record stays valid only until the next read through it.
@@ -207,6 +207,8 @@ bool SpssWriteFile(platform::SpssWriter& writer, SurveyDocument& doc, const std:
                 return false;
         if (!writer.WriteCase())
             return false;
+        // The cases written so far out of those selected.
+        progress.Step(static_cast<int>(++written), static_cast<int>(selected));
     }
     return writer.Close();
 }

@@ -7,6 +7,7 @@
 #include "analysis/document/exchange/spss/SpssExport.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
+#include "analysis/shell/draw/SharedFonts.h"
 #include "analysis/shell/dialogs/FileDialogs.h"
 #include "analysis/shell/system/Companions.h"
 #include "analysis/shell/texts/ScreenTexts.h"
@@ -56,6 +57,8 @@ void SpssOptionsInit(HWND dialog, const SpssOptionsState& s)
     if (const std::size_t at = title.find('#'); at != std::string::npos)
         title.replace(at, 1, LoadScreenString(SpssProgramNameText));
     platform::SetWindowText(dialog, title.c_str());
+    if (platform::HFONT list = GetSharedFont(SharedFont::Questionnaire); list != nullptr)
+        SetDlgItemFont(dialog, SpssOptionsList, list);
     for (int q : s.questions)
     {
         const int at = AddListString(dialog, SpssOptionsList, GetQuestionListLabel(*s.doc, q));

@@ -527,7 +527,7 @@ int SpssImportInto(SurveyDocument& doc, const platform::SpssDictionary& dictiona
     SpssResetSurvey(doc);
     std::string fileName = std::filesystem::path(source).filename().string();
     doc.questionnaire.Commentaire.Set(
-        FillPlaceholders("Donn\xE9" "es import\xE9" "es depuis le fichier SPSS '#'", {fileName}).c_str());
+        FillPlaceholders(PaperText("Données importées depuis le fichier SPSS '#'"), {fileName}).substr(0, 511).c_str());
     doc.questionnaire.Titre.Set(SpssCutText(SpssTrimRight(dictionary.fileLabel), 511).c_str());
     for (std::size_t i = 0; i < columns.size(); i++)
     {

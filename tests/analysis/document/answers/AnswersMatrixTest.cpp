@@ -1,4 +1,5 @@
 #include "tests/analysis/document/DocumentTestSupport.h"
+#include "tests/analysis/document/exchange/RecordedPassProgress.h"
 
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/answers/AnswerPaging.h"
@@ -94,6 +95,23 @@ TEST_F(AnswersMatrixTest, SavesTextsAndTruncatesIntegers)
     // The next access reads the rewritten files.
     EXPECT_EQ(1, GetOpenAnswerText(doc, 0, 0));
     EXPECT_EQ("a", doc.openAnswers.current);
+}
+
+// Rewriting the answers from the matrix shows the wait dialog over the observations.
+TEST_F(AnswersMatrixTest, SavingShowsTheWaitDialog)
+{
+    MixedSurvey();
+    AppendObservation(Fields(0, 0, 0, ""), "|*");
+    AppendObservation(Fields(0, 0, 0, ""), "|*");
+    PrepareObservations(doc);
+    AnswersMatrix matrix;
+    AllocAnswersMatrix(doc, matrix);
+    LoadAnswersMatrix(doc, matrix, true);
+    RecordedPassProgress progress;
+    ScopedService<PassProgress> installed(&progress);
+    ASSERT_TRUE(SaveAnswersMatrix(doc, matrix, true));
+    FreeAnswersMatrix(doc, matrix);
+    EXPECT_EQ(progress.log, (std::vector<std::string>{"open Calcul en cours...", "0/2", "1/2", "close"}));
 }
 
 TEST_F(AnswersMatrixTest, RewriteKeepsEachRecordHeaderAndGivesUnloadedRowsANewOne)

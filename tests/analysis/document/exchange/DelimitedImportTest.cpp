@@ -1,4 +1,5 @@
 #include "tests/analysis/document/DocumentTestSupport.h"
+#include "tests/analysis/document/exchange/RecordedPassProgress.h"
 
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/answers/AnswerPaging.h"
@@ -90,6 +91,16 @@ TEST_F(DelimitedImportTest, BuildsRecordsFromFields)
     EXPECT_EQ(file, ReadFile(Path("in.txt")));
 }
 
+// The records pass shows "Importation en cours..." over the observations imported.
+TEST_F(DelimitedImportTest, TheRecordsPassShowsTheWaitDialog)
+{
+    MixedSurvey();
+    RecordedPassProgress progress;
+    ScopedService<PassProgress> installed(&progress);
+    ASSERT_EQ(ImportOutcome::Imported, Import("Oui\t\t\t\t\t1\tx\tA\r\nNon\t\t\t\t\t2\ty\tB\r\n"));
+    EXPECT_EQ(progress.log, (std::vector<std::string>{"open Importation en cours...", "0/2", "1/2", "close"}));
+}
+
 // 32767 is the stored form's marker of no answer: a real one read from the
 // file is said, with its question and count, as the other imports do.
 TEST_F(DelimitedImportTest, RealValuesOf32767AreReportedAsReadAsNoAnswer)
@@ -140,6 +151,28 @@ TEST_F(DelimitedImportTest, LabelsNumbersAndTheNonResponse)
     EXPECT_NE(std::string::npos, asked[0].find("'02' n'est pas une modalit"));
     EXPECT_NE(std::string::npos, asked[1].find("R\xE9ponse '02' de l'observation 3 non reconnue pour la question 1."));
     EXPECT_EQ(2, doc.Question(0).NbModalites);
+}
+
+// A label added to categories written with a closing separator (as the
+// opening of a tabulated file writes them) is the new last category, read
+// back under its own label.
+TEST_F(DelimitedImportTest, ALabelAddedAfterAClosingSeparatorIsTheNewLastCategory)
+{
+    const char* forms[] = {"Oui;Non", "Oui ; Non ;", "Oui\r\nNon\r\n"};
+    for (const char* categories : forms)
+        AddQuestion({.type = 1, .name = "S", .categories = categories, .categoryCount = 2});
+    Open();
+    MarkEveryQuestion(doc, true);
+    answers = {1, 1, 1};
+    ASSERT_EQ(ImportOutcome::Imported, Import("Peut-\xEAtre\tPeut-\xEAtre\tPeut-\xEAtre\r\n"));
+    for (int q = 0; q < 3; q++)
+    {
+        SCOPED_TRACE(forms[q]);
+        EXPECT_EQ(3, doc.Question(q).NbModalites);
+        EXPECT_EQ(3, Field(q, 0)[0]);
+        EXPECT_EQ("Peut-\xEAtre", GetCategoryLabel(doc, q, 3));
+        EXPECT_EQ("Non", GetCategoryLabel(doc, q, 2));
+    }
 }
 
 TEST_F(DelimitedImportTest, ALabelCanBeAddedAndNoSilencesTheWarnings)

@@ -1,7 +1,11 @@
 #include "tests/analysis/document/DocumentTestSupport.h"
+#include "tests/analysis/document/exchange/RecordedPassProgress.h"
 
 #include "analysis/document/answers/AnswerPaging.h"
 #include "analysis/document/exchange/TabulatedFile.h"
+#include "analysis/shell/settings/ShellPaths.h"
+#include "analysis/shell/texts/Languages.h"
+#include "analysis/shell/texts/TranslationTables.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/win/MessageBox.h"
 #include "survey/answers/AnswerRecordLayout.h"
@@ -99,6 +103,59 @@ TEST_F(TabulatedFileTest, StartLineAndExtraFields)
     EXPECT_FALSE(std::filesystem::exists(Path("new/new.tmp")));
     GetOpenAnswerText(doc, 1, 1);
     EXPECT_EQ("y", doc.openAnswers.current);
+}
+
+// The second pass over the file shows its wait dialog, advanced at each line
+// by the kilobytes read, up to the file's size.
+TEST_F(TabulatedFileTest, TheValuesPassShowsTheWaitDialogInKilobytes)
+{
+    std::string file = "A\tB\r\n";
+    for (int line = 0; line < 40; line++)
+        file += std::to_string(line) + "\t" + std::string(100, 'x') + "\r\n";
+    WriteFile(Path("kb.txt"), file);
+    RecordedPassProgress progress;
+    ScopedService<PassProgress> installed(&progress);
+    SurveyDocument fresh;
+    ASSERT_EQ(1, AnalyseTabulatedFile(fresh, Path("kb.txt"), settings, options));
+    const int kilobytes = static_cast<int>(file.size() / 1024);
+    ASSERT_EQ(43u, progress.log.size());
+    EXPECT_EQ("open Analyse du fichier...", progress.log.front());
+    EXPECT_EQ("0/" + std::to_string(kilobytes), progress.log[1]);
+    EXPECT_EQ(std::to_string(kilobytes) + "/" + std::to_string(kilobytes), progress.log[41]);
+    EXPECT_EQ("close", progress.log.back());
+    int previous = 0;
+    for (std::size_t i = 1; i + 1 < progress.log.size(); i++)
+    {
+        const int done = std::stoi(progress.log[i]);
+        EXPECT_LE(previous, done) << progress.log[i];
+        previous = done;
+    }
+}
+
+// The words the opening writes into the new survey (the default name of an
+// unnamed column, the survey's title) are printed ones: in the paper language.
+TEST_F(TabulatedFileTest, TheNewSurveysWordsFollowThePaperLanguage)
+{
+    WriteFile(Path("p.txt"), "A\t\r\n1\t2\r\n");
+    std::filesystem::create_directories(Path("new"));
+    const std::string savedIni = Paths().quorinIniPath;
+    const LanguageState languages = Languages();
+    ResetLanguages();
+    WriteFile(Path("QuorinEN.txt"), "h\r\n\"VARIABLE_#\"\tFIELD_#\r\n"
+                                    "\"Donn\xE9" "es provenant du fichier '#'\"\tData from the file '#'\r\n");
+    WriteFile(Path("quorin.ini"), "[FICHIERS]\r\nQuorinEN=" + Path("QuorinEN.txt") + "\r\n");
+    Paths().quorinIniPath = Path("quorin.ini");
+    FreeTranslationTables();
+    Languages().paperTableLanguage = 1; // the English table
+    const int analysed = AnalyseTabulatedFile(doc, Path("p.txt"), settings, options);
+    const int created = analysed ? CreateSurveyFromTabulatedFile(doc, Path("p.txt"), Path("new/p.que"), settings, options) : 0;
+    Languages() = languages;
+    FreeTranslationTables();
+    Paths().quorinIniPath = savedIni;
+    ASSERT_EQ(1, created);
+    ASSERT_EQ(2, doc.QuestionCount());
+    EXPECT_EQ("FIELD_2", std::string(doc.Question(1).Variable.Get()));
+    EXPECT_EQ("Data from the file 'p.txt'", std::string(doc.questionnaire.Titre.Get()));
 }
 
 TEST_F(TabulatedFileTest, ALineTooLongIsRefused)

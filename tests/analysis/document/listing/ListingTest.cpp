@@ -114,7 +114,7 @@ TEST_F(ListingTest, RandomLimitAndObservationsWithoutAnswers)
     ListingState drawn;
     ASSERT_TRUE(WriteListing(doc, three, drawn, 0));
     EXPECT_EQ(drawn.listedCount, 3);
-    EXPECT_EQ(BuildListingTitle(doc, three, drawn), "Liste structur\xE9" "e\r3 r\xE9ponses \xE0 : C");
+    EXPECT_EQ(BuildListingTitle(doc, three, drawn), "Liste structur\xE9" "e\r\n3 r\xE9ponses \xE0 : C");
 }
 
 // A card has one line per listed question: an empty text answer, or any
@@ -170,7 +170,8 @@ TEST_F(ListingTest, TheListingsWordsFollowThePaperLanguage)
     const LanguageState languages = Languages();
     ResetLanguages();
     WriteFile(Path("QuorinEN.txt"), "h\r\n\"Observation n\xB0\"\tRecord no.\r\n"
-                                    "\"tri\xE9" "es par rapport \xE0 #\"\tsorted by #\r\n");
+                                    "\"tri\xE9" "es par rapport \xE0 #\"\tsorted by #\r\n"
+                                    "\"Liste structur\xE9" "e%0D# r\xE9ponses \xE0 :\"\tStructured list%0D# answers to:\r\n");
     WriteFile(Path("quorin.ini"), "[FICHIERS]\r\nQuorinEN=" + Path("QuorinEN.txt") + "\r\n");
     Paths().quorinIniPath = Path("quorin.ini");
     FreeTranslationTables();
@@ -187,4 +188,5 @@ TEST_F(ListingTest, TheListingsWordsFollowThePaperLanguage)
     ASSERT_TRUE(written);
     EXPECT_EQ(ReadFile(s.file).substr(0, 18), "Record no. : 1\r\n\r\n");
     EXPECT_NE(title.find(" sorted by C"), std::string::npos) << title;
+    EXPECT_EQ(title.find("Structured list\r\n1 answers to: C"), 0u) << title;
 }

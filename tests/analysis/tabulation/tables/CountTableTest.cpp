@@ -1,6 +1,7 @@
 #include "tests/analysis/tabulation/TabulationTestSupport.h"
 #include "tests/analysis/tabulation/TableHelpers.h"
 
+#include "analysis/document/ViewRegistry.h"
 #include "analysis/tabulation/counting/AnswerCallbacks.h"
 #include "analysis/tabulation/tables/CountTable.h"
 #include "analysis/tabulation/TabulationSettings.h"
@@ -128,4 +129,38 @@ TEST_F(CountTableTest, ImportedFileNamesTheCorner)
     ASSERT_TRUE(BuildResultHeading(heading));
     EXPECT_EQ(heading, "TABLEAU D'EFFECTIFS (resultats.txt)");
     EXPECT_TRUE(t.CountTableText.size() > 0);
+}
+
+namespace
+{
+
+// One view open (the listing), closed when asked.
+class OneOpenListing : public SurveyViews
+{
+public:
+    bool IsViewOpen(ViewKind kind) override { return open && kind == ViewKind::Listing; }
+    void SendToView(ViewKind, unsigned) override {}
+    void CloseView(ViewKind kind) override
+    {
+        closed.push_back(static_cast<int>(kind));
+        open = false;
+    }
+    void RecomputeAnalysisResult() override {}
+    void RecomputeAutomaticAnalysis() override {}
+    void SetMainTitle(const std::string&) override {}
+    std::string GetMenuItemText(int) override { return ""; }
+    bool open = true;
+    std::vector<int> closed;
+};
+
+} // namespace
+
+// A table typed or handed over by a tool replaces what the active view showed.
+TEST_F(CountTableTest, AHandedTableClosesTheActiveViewFirst)
+{
+    OneOpenListing views;
+    ScopedService<SurveyViews> installed(&views);
+    const ResultTable& t = OpenText("Sexe\tOui\tNon\rHomme\t10\t20\rFemme\t30\t40");
+    EXPECT_EQ(views.closed, (std::vector<int>{static_cast<int>(ViewKind::Listing)}));
+    EXPECT_EQ(t.Kind, 15);
 }

@@ -1,5 +1,9 @@
 #include "analysis/document/entry/viewer/ViewerWindow.h"
+#include "analysis/document/listing/TextTransfer.h"
+#include "analysis/shell/ShellServices.h"
 #include "analysis/shell/app/AppInit.h"
+#include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/draw/SharedFonts.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
@@ -15,6 +19,8 @@
 #include "tests/analysis/document/entry/EntryTestSupport.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 using namespace quorin;
 using platform::HWND;
@@ -152,4 +158,123 @@ TEST_F(ViewerWindowTest, TheProgramsViewerHookIsFilled)
     EXPECT_TRUE(static_cast<bool>(hooks.showViewer));
     EXPECT_TRUE(static_cast<bool>(hooks.currentObservation));
     hooks = before;
+}
+
+namespace
+{
+
+class RecordingViewerLinks : public LinkOpener
+{
+public:
+    bool OpenLink(const std::string& address) override
+    {
+        opened.push_back(address);
+        return true;
+    }
+    std::vector<std::string> opened;
+};
+
+class RecordingViewerReport : public TextFileTargets
+{
+public:
+    void AppendToReport(const std::string& path) override
+    {
+        std::ifstream in(path, std::ios::binary);
+        contents.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    void SaveTextFileAs(const std::string&) override {}
+    std::string contents;
+};
+
+void PressIn(HWND dialog, int id, unsigned notification = 0)
+{
+    (void)platform::SendMessage(dialog, platform::WM_COMMAND,
+                                static_cast<platform::WPARAM>(id | (notification << 16)), 0);
+}
+
+} // namespace
+
+// A double click on an answer line opens the address it holds; "Transférer..."
+// in the text mode sends the title and the shown text.
+TEST_F(ViewerWindowTest, ALinkOpensOnDoubleClickAndTheTextModeTransfersItsText)
+{
+    AddQuestion({1, 1, 2, 2, 49, "A", "a;b", 2});
+    AddQuestion({6, 1, 2, 2, 49, "T"});
+    OpenSurvey();
+    std::vector<unsigned char> fields(static_cast<std::size_t>(doc.recordSize - 16), 0);
+    fields[0] = 1;
+    AppendObservation(fields, "voir http://www.exemple.fr/page ici*");
+    RecordingViewerLinks links;
+    ScopedService<LinkOpener> linksInstalled(&links);
+    RecordingViewerReport report;
+    ScopedService<TextFileTargets> reportInstalled(&report);
+    std::string title;
+    HWND viewer = nullptr;
+    Display().QueueStep([&] {
+        HWND dialog = viewer = platform::GetActiveWindow();
+        (void)platform::SendDlgItemMessage(dialog, 10, platform::LB_SETCURSEL, 1, 0);
+        PressIn(dialog, 10, platform::LBN_DBLCLK);
+        platform::CheckRadioButton(dialog, 12, 16, 16);
+        PressIn(dialog, 16);
+        char text[256] = "";
+        platform::GetWindowText(dialog, text, sizeof text);
+        title = text;
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, 6, 0);
+    });
+    Display().QueueStep([] { PressIn(platform::GetActiveWindow(), TransferReport); });
+    Display().QueueStep([&] { PressIn(viewer, 1); });
+    ASSERT_EQ(ShowObservationViewer(doc, 0, 0), 1);
+    EXPECT_EQ(links.opened, (std::vector<std::string>{"http://www.exemple.fr/page"}));
+    EXPECT_EQ(title, FrenchText("Texte de l'observation n° 1 : T"));
+    EXPECT_EQ(report.contents, title + "\r\n \r\nvoir http://www.exemple.fr/page ici");
+}
+
+// Stepping to the next observation keeps the answers list's first shown
+// line; the list scrolls sideways over long answers.
+TEST_F(ViewerWindowTest, TheAnswersListKeepsItsTopLineFromOneObservationToTheNext)
+{
+    for (int q = 0; q < 40; q++)
+    {
+        const std::string name = "Q" + std::to_string(q);
+        AddQuestion({1, 1, 2, 2, 49, name.c_str(), "a;b", 2});
+    }
+    OpenSurvey();
+    for (int i = 0; i < 2; i++)
+        AppendObservation(std::vector<unsigned char>(static_cast<std::size_t>(doc.recordSize - 16), 1));
+    platform::LRESULT top = -1, extent = -1;
+    Display().QueueStep([&] {
+        HWND dialog = platform::GetActiveWindow();
+        (void)platform::SendDlgItemMessage(dialog, 10, platform::LB_SETTOPINDEX, 12, 0);
+        PressIn(dialog, 4);
+        top = platform::SendDlgItemMessage(dialog, 10, platform::LB_GETTOPINDEX, 0, 0);
+        extent = platform::SendDlgItemMessage(dialog, 10, platform::LB_GETHORIZONTALEXTENT, 0, 0);
+        PressIn(dialog, 1);
+    });
+    ASSERT_EQ(ShowObservationViewer(doc, 0, 1), 1);
+    EXPECT_EQ(top, 12);
+    EXPECT_EQ(extent, 3072);
+}
+
+// The answers list and the text take the program's list font, the mode
+// choices and the count its interface font.
+TEST_F(ViewerWindowTest, TheListsTakeTheListFontAndTheChoicesTheInterfaceFont)
+{
+    CreateInterfaceFonts();
+    CreateDocumentFonts();
+    const platform::HFONT list = GetSharedFont(SharedFont::Questionnaire);
+    const platform::HFONT face = GetSharedFont(SharedFont::Interface);
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(face, nullptr);
+    Survey(false);
+    Answer(1);
+    std::vector<platform::HFONT> fonts;
+    Display().QueueStep([&] {
+        HWND dialog = platform::GetActiveWindow();
+        for (int id : {10, 15, 12, 13, 14, 16})
+            fonts.push_back(GetDlgItemFont(dialog, id));
+        PressIn(dialog, 1);
+    });
+    ASSERT_EQ(ShowObservationViewer(doc, 0, 0), 1);
+    DeleteSharedGdi();
+    EXPECT_EQ(fonts, (std::vector<platform::HFONT>{list, list, face, face, face, face}));
 }

@@ -1,4 +1,5 @@
 #include "tests/analysis/document/DocumentTestSupport.h"
+#include "tests/analysis/document/exchange/RecordedPassProgress.h"
 
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/answers/AnswerPaging.h"
@@ -9,6 +10,10 @@
 #include "analysis/document/exchange/panels/PanelDocument.h"
 #include "analysis/document/opening/SurveyOpeningServices.h"
 #include "analysis/shell/dialogs/FileDialogs.h"
+#include "analysis/shell/draw/Colors.h"
+#include "analysis/shell/draw/SharedFonts.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/image/Bitmap.h"
 #include "analysis/document/exchange/panels/Panels.h"
 #include "analysis/document/exchange/panels/PanelSelection.h"
 #include "analysis/document/exchange/DisplayVariables.h"
@@ -298,16 +303,6 @@ TEST_F(PanelsTest, UpdateAsksWithThePanelPathBeforeAnyPanelFileChanges)
     EXPECT_EQ(99, NumberOf(after, 2, 0));
 }
 
-TEST_F(PanelsTest, WithoutAPanelFileNothingIsRead)
-{
-    BuildSurvey({{Txt("x"), Cat({}), Num(99), Txt("")}});
-    ASSERT_TRUE(WriteNewSurveyQuestionnaire(doc));
-    PanelState state;
-    EXPECT_EQ(0, UpdatePanel(doc, state));
-    ASSERT_EQ(1u, messages.shown.size());
-    EXPECT_EQ("Impossible de trouver le fichier du panel !", messages.shown[0]);
-}
-
 class PanelDialogsTest : public PanelsTest
 {
 protected:
@@ -421,6 +416,113 @@ TEST_F(PanelDialogsTest, TheHubWithoutAPanelOffersOnlyTheChoice)
     EXPECT_TRUE(choose);
 }
 
+// A panel not chosen yet, gone, or keyed by a variable the survey lacks:
+// the choice is asked for before anything is read; cancelled, nothing is.
+TEST_F(PanelDialogsTest, AMissingPanelOrKeyIsAskedForBeforeAnythingIsRead)
+{
+    TwoSurveys();
+    const std::string before = ReadFile(Path("panel.rep"));
+    struct Case
+    {
+        const char* what;
+        std::string panel;
+        std::string key;
+    };
+    const Case cases[] = {
+        {"nothing set", "", ""},
+        {"a panel file that is gone", Path("gone.que"), "K"},
+        {"no key", Path("panel.que"), ""},
+        {"a key the survey lacks", Path("panel.que"), "nowhere"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(WriteSurveySetting(doc, PanelPathSetting, c.panel));
+        ASSERT_TRUE(WriteSurveySetting(doc, PanelKeySetting, c.key));
+        PanelPrompts asking;
+        ScopedService<DocumentPrompts> installed(&asking);
+        std::string caption;
+        Display().QueueStep([&] {
+            platform::HWND d = platform::GetActiveWindow();
+            char text[128] = "";
+            platform::GetWindowText(d, text, static_cast<int>(sizeof text));
+            caption = text;
+            Press(d, platform::IDCANCEL);
+        });
+        PanelState state;
+        messages.shown.clear();
+        EXPECT_EQ(0, UpdatePanel(doc, state));
+        EXPECT_EQ("Choisir un panel", caption);
+        EXPECT_TRUE(messages.shown.empty()) << messages.shown[0];
+        EXPECT_TRUE(asking.asked.empty());
+        EXPECT_EQ(before, ReadFile(Path("panel.rep")));
+    }
+    // Chosen there, the operation goes on with the panel and key kept.
+    PanelPrompts asking;
+    ScopedService<DocumentPrompts> installed(&asking);
+    ASSERT_TRUE(WriteSurveySetting(doc, PanelPathSetting, Path("panel.que")));
+    Display().QueueStep([&] {
+        platform::HWND d = platform::GetActiveWindow();
+        (void)platform::SendDlgItemMessage(d, PanelChoiceKey, platform::CB_SETCURSEL, 0, 0);
+        Press(d, platform::IDOK);
+    });
+    PanelState state;
+    EXPECT_EQ(0, UpdatePanel(doc, state));
+    EXPECT_EQ(1u, asking.asked.size());
+    EXPECT_EQ("K", ReadSurveySetting(doc, PanelKeySetting));
+}
+
+// Matching the keys and moving the values each show their wait dialog over
+// the target's observations.
+TEST_F(PanelDialogsTest, MatchingAndTransferShowTheirWaitDialogs)
+{
+    BuildPanel({{Txt("x"), Cat({1}), Num(1), Txt("")}, {Txt("y"), Cat({2}), Num(3), Txt("")}});
+    BuildSurvey({{Txt("y"), Cat({}), Num(2), Txt("")}, {Txt("x"), Cat({}), Num(2), Txt("")}});
+    ReadSides();
+    RecordedPassProgress progress;
+    ScopedService<PassProgress> installed(&progress);
+    MatchObservationsByKey(panel, survey, "K");
+    ASSERT_TRUE(CopyMatchedValues(panel, survey));
+    EXPECT_EQ(progress.log, (std::vector<std::string>{"open Calcul en cours...", "0/2", "1/2", "close",
+                                                      "open Tranfert des valeurs en cours...", "0/2", "1/2", "close"}));
+}
+
+// The hub's explanations in the first interface colour, the choice's error
+// line in the second.
+TEST_F(PanelDialogsTest, TheHubTextsAndTheChoiceErrorLineAreColoured)
+{
+    TwoSurveys();
+    auto colourOf = [](platform::HWND d, int id) {
+        auto dc = platform::DeviceContext::CreateForBitmap(platform::Bitmap::Create(2, 2));
+        dc->SetTextColor(0x123456);
+        const platform::LRESULT coloured =
+            platform::SendMessage(d, platform::WM_CTLCOLORSTATIC, reinterpret_cast<platform::WPARAM>(dc.get()),
+                                  reinterpret_cast<platform::LPARAM>(platform::GetDlgItem(d, id)));
+        return coloured != 0 ? dc->GetTextColor() : platform::ColorRef(0x123456);
+    };
+    std::vector<platform::ColorRef> hub;
+    Display().QueueStep([&] {
+        platform::HWND d = platform::GetActiveWindow();
+        for (int id : {14, 15, 16, 17, PanelHubSummary})
+            hub.push_back(colourOf(d, id));
+        Press(d, platform::IDCANCEL);
+    });
+    PanelState state;
+    (void)ShowPanelHub(doc, state);
+    const platform::ColorRef first = GetPaletteColor(-1);
+    EXPECT_EQ(hub, (std::vector<platform::ColorRef>{first, first, first, first, 0x123456}));
+    platform::ColorRef error = 0, file = 0;
+    Display().QueueStep([&] {
+        platform::HWND d = platform::GetActiveWindow();
+        error = colourOf(d, PanelChoiceError);
+        file = colourOf(d, 7);
+        Press(d, platform::IDCANCEL);
+    });
+    EXPECT_FALSE(ChoosePanel(doc, state));
+    EXPECT_EQ(GetPaletteColor(-2), error);
+    EXPECT_EQ(0x123456u, file);
+}
+
 TEST(PanelVariableLines, MarksNameIndexAndTheVariablesAlreadyThere)
 {
     SurveyDocument panel;
@@ -450,8 +552,9 @@ TEST(PanelVariableLines, MarksNameIndexAndTheVariablesAlreadyThere)
 class ScriptedPanelFile : public FileDialogRunner
 {
 public:
-    bool Run(const FileDialogRequest&, std::string* path, int* filterIndex) override
+    bool Run(const FileDialogRequest& request, std::string* path, int* filterIndex) override
     {
+        last = request;
         asked++;
         *path = answer;
         *filterIndex = 1;
@@ -459,6 +562,7 @@ public:
     }
     std::string answer;
     int asked = 0;
+    FileDialogRequest last;
 };
 
 // The program's side of closing and reopening: no dialog, stage kept.
@@ -520,6 +624,31 @@ protected:
         });
     }
 };
+
+// "Changer..." asks for the panel's questionnaire with its own title and
+// filter; the open survey's name (its exports' names) stays.
+TEST_F(PanelDocumentTest, ChangingThePanelFileAsksWithItsOwnTitle)
+{
+    TwoSurveys();
+    ScriptedPanelFile files;
+    files.answer = Path("panel.que");
+    ScopedService<FileDialogRunner> installed(&files);
+    FileDialogs().surveyName = "s";
+    std::string shown;
+    Display().QueueStep([&] {
+        platform::HWND d = platform::GetActiveWindow();
+        Press(d, PanelChoiceChange);
+        shown = Item(d, PanelChoiceFile);
+        Press(d, platform::IDCANCEL);
+    });
+    PanelState state;
+    EXPECT_FALSE(ChoosePanel(doc, state));
+    ASSERT_EQ(1, files.asked);
+    EXPECT_EQ("Indiquer le fichier questionnaire du panel", files.last.title);
+    EXPECT_EQ("Fichiers questionnaires|*.que|", files.last.filter);
+    EXPECT_EQ(Path("panel.que"), shown);
+    EXPECT_EQ("s", FileDialogs().surveyName);
+}
 
 TEST_F(PanelDocumentTest, CompletingAddsTheMarkedVariablesThenCopiesTheValuesByKey)
 {
@@ -668,6 +797,53 @@ TEST_F(PanelsTest, APanelistLineShowsTheKeyThenTheShownValues)
     EXPECT_EQ(3u + 500u + 2u, line.size());
     EXPECT_EQ("\t0", line.substr(line.size() - 2));
     EXPECT_EQ(' ', BuildPanelistLine(panel, 0, {}, 0, false)[0]);
+}
+
+// A panelist's values read as the panel holds them: the chosen categories up
+// to the first empty slot, the number with its decimals, nothing for an
+// absent value.
+TEST_F(PanelsTest, APanelistsValuesReadAsThePanelHoldsThem)
+{
+    BuildPanel({{Txt("p1"), Cat({2, 3}), Num(12), Txt("")}, {Txt("p2"), Cat({}), Num(32767), Txt("")}});
+    ReadSides();
+    EXPECT_EQ("b ; c", PanelFieldText(panel, 1, 0));
+    EXPECT_EQ("12", PanelFieldText(panel, 2, 0));
+    EXPECT_EQ("", PanelFieldText(panel, 1, 1));
+    EXPECT_EQ("", PanelFieldText(panel, 2, 1));
+    EXPECT_EQ("x  p1 ; b ; c ; 12", BuildPanelistLine(panel, 0, {1, 2}, 0, true).substr(0, 18));
+}
+
+// The selection's strata, number and panelists take the program's list font;
+// cancelled, the selection is recorded as not confirmed.
+TEST_F(PanelDocumentTest, TheSelectionsListsTakeTheListFont)
+{
+    CreateInterfaceFonts();
+    CreateDocumentFonts();
+    const platform::HFONT list = GetSharedFont(SharedFont::Questionnaire);
+    ASSERT_NE(list, nullptr);
+    BuildPanel({{Txt("x"), Cat({1}), Num(1), Txt("a")}});
+    BuildSurvey({{Txt("X"), Cat({}), Num(9), Txt("old")}});
+    ASSERT_TRUE(WriteNewSurveyQuestionnaire(doc));
+    doc.surveyOpen = true;
+    ASSERT_TRUE(WriteSurveySetting(doc, PanelPathSetting, Path("panel.que")));
+    ASSERT_TRUE(WriteSurveySetting(doc, PanelKeySetting, "K"));
+    PanelSelection() = PanelSelectionSettings{};
+    Display().QueueStep([&] {
+        (void)platform::PostMessage(platform::GetActiveWindow(), platform::WM_COMMAND, PanelHubSelect, 0);
+    });
+    std::vector<platform::HFONT> fonts;
+    Display().QueueStep([&] {
+        platform::HWND d = platform::GetActiveWindow();
+        for (int id : {PanelSelectStratum, PanelSelectNumber, PanelSelectList})
+            fonts.push_back(GetDlgItemFont(d, id));
+        Press(d, platform::IDCANCEL);
+    });
+    LastDialogOk() = true;
+    PanelState state;
+    EXPECT_EQ(0, ShowPanelHub(doc, state));
+    DeleteSharedGdi();
+    EXPECT_EQ(fonts, (std::vector<platform::HFONT>{list, list, list}));
+    EXPECT_FALSE(LastDialogOk());
 }
 
 TEST_F(PanelDocumentTest, SelectedPanelistsBecomeObservationsThroughTheHub)

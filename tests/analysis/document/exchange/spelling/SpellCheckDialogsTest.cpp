@@ -7,6 +7,11 @@
 #include "analysis/shell/app/CommonCommands.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/dialogs/DialogLauncher.h"
+#include "analysis/shell/draw/Colors.h"
+#include "analysis/shell/draw/SharedFonts.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/image/Bitmap.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
@@ -128,6 +133,50 @@ TEST_F(SpellCheckDialogsTest, AnswersModeWithoutAQuestionShowsTheHintAndStays)
     EXPECT_FALSE(hintBefore);
     EXPECT_TRUE(hintAfter);
     EXPECT_TRUE(stillOpen);
+}
+
+// The dialog's choices as the program words them, in the bold interface
+// font; the notice and the hint in the first and second interface colours;
+// the count of chosen questions in the program's words.
+TEST_F(SpellCheckDialogsTest, TheOptionsDialogsTextsFontsAndColours)
+{
+    CreateInterfaceFonts();
+    TextSurvey("un texte*");
+    doc.Runtime(0).selected = 1;
+    std::vector<std::string> captions;
+    std::vector<platform::HFONT> fonts;
+    std::vector<platform::ColorRef> colours;
+    std::string count;
+    auto colourOf = [](platform::HWND d, int id) {
+        auto dc = platform::DeviceContext::CreateForBitmap(platform::Bitmap::Create(2, 2));
+        dc->SetTextColor(0x123456);
+        const platform::LRESULT coloured =
+            platform::SendMessage(d, platform::WM_CTLCOLORSTATIC, reinterpret_cast<platform::WPARAM>(dc.get()),
+                                  reinterpret_cast<platform::LPARAM>(platform::GetDlgItem(d, id)));
+        return coloured != 0 ? dc->GetTextColor() : platform::ColorRef(0x123456);
+    };
+    Display().QueueStep([&] {
+        platform::HWND d = platform::GetActiveWindow();
+        for (int id : {SpellQuestionnaireChoice, SpellAnswersChoice, SpellFirstOptionBox + 4})
+            captions.push_back(Item(d, id));
+        for (int id : {SpellQuestionnaireChoice, SpellAnswersChoice})
+            fonts.push_back(GetDlgItemFont(d, id));
+        for (int id : {SpellNotice, SpellHint, SpellListCaption})
+            colours.push_back(colourOf(d, id));
+        count = Item(d, SpellSelectionCount);
+        Command(d, platform::IDCANCEL);
+    });
+    LastDialogOk() = true;
+    EXPECT_EQ(0, RunSpellCheckDialog(doc, 1));
+    const platform::HFONT bold = GetSharedFont(SharedFont::InterfaceBold);
+    DeleteSharedGdi();
+    EXPECT_FALSE(LastDialogOk());
+    EXPECT_EQ(captions, (std::vector<std::string>{FrenchText("Vérifier le questionnaire"), FrenchText("Vérifier les réponses"),
+                                                  "Utiliser le dictionnaire"}));
+    ASSERT_NE(bold, nullptr);
+    EXPECT_EQ(fonts, (std::vector<platform::HFONT>{bold, bold}));
+    EXPECT_EQ(colours, (std::vector<platform::ColorRef>{GetPaletteColor(-1), GetPaletteColor(-2), 0x123456}));
+    EXPECT_EQ(count, FrenchText("1 élément sélectionné"));
 }
 
 TEST_F(SpellCheckDialogsTest, WithoutAnswersTheQuestionnaireIsChecked)

@@ -1,4 +1,7 @@
 #include "tests/analysis/document/DocumentTestSupport.h"
+#include "tests/analysis/document/exchange/RecordedPassProgress.h"
+
+#include "analysis/shell/texts/ScreenTexts.h"
 
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/answers/AnswerPaging.h"
@@ -83,6 +86,52 @@ TEST_F(SpellCheckTest, TheQuestionnaireTravelsInOrder)
     EXPECT_EQ("l2", std::string(doc.Question(1).Libelle.Get()));
     EXPECT_EQ("c2", std::string(doc.Question(1).Modalites.Get()));
     EXPECT_TRUE(doc.modified);
+}
+
+// A part starting at a question sends its title, and its second title when it
+// has one, before the question; a group its title; each comes back in place.
+TEST_F(SpellCheckTest, PartAndGroupTitlesTravelBeforeTheirFirstQuestion)
+{
+    AddQuestion({.type = 4, .name = "A"});
+    AddQuestion({.type = 4, .name = "B"});
+    AddQuestion({.type = 4, .name = "C"});
+    Open();
+    for (int q = 0; q < 3; q++)
+        doc.Question(q).Libelle.Set(("L" + std::to_string(q + 1)).c_str());
+    doc.questionnaire.parts.resize(2);
+    doc.questionnaire.parts[0].Premiere = 0;
+    doc.questionnaire.parts[0].Libelle.Set("P1");
+    doc.questionnaire.parts[1].Premiere = 2;
+    doc.questionnaire.parts[1].Libelle.Set("P2");
+    doc.questionnaire.parts[1].LibelleCourt.Set("S2");
+    doc.questionnaire.groups.resize(1);
+    doc.questionnaire.groups[0].NbCriteres = 2;
+    doc.questionnaire.groups[0].Criteres[0] = 1;
+    doc.questionnaire.groups[0].Criteres[1] = 2;
+    doc.questionnaire.groups[0].Libelle.Set("G1");
+    EXPECT_EQ("P1\xA4L1\xA4G1\xA4L2\xA4P2\xA4S2\xA4L3\xA4", BuildQuestionnaireSpellInput(doc));
+    ApplyQuestionnaireSpellOutput(doc, "p1\xA4l1\xA4g1\xA4l2\xA4p2\xA4s2\xA4l3\xA4");
+    EXPECT_EQ("p1", std::string(doc.questionnaire.parts[0].Libelle.Get()));
+    EXPECT_EQ("", std::string(doc.questionnaire.parts[0].LibelleCourt.Get()));
+    EXPECT_EQ("s2", std::string(doc.questionnaire.parts[1].LibelleCourt.Get()));
+    EXPECT_EQ("g1", std::string(doc.questionnaire.groups[0].Libelle.Get()));
+    EXPECT_EQ("l3", std::string(doc.Question(2).Libelle.Get()));
+}
+
+// Gathering the answers to check shows "Préparation du texte..." over the observations.
+TEST_F(SpellCheckTest, GatheringTheAnswersShowsTheWaitDialog)
+{
+    AddQuestion({.type = 6, .name = "T"});
+    Open();
+    AppendObservation({}, "un*");
+    AppendObservation({}, "deux*");
+    PrepareObservations(doc);
+    doc.Runtime(0).selected = 1;
+    RecordedPassProgress progress;
+    ScopedService<PassProgress> installed(&progress);
+    (void)BuildAnswersSpellInput(doc);
+    EXPECT_EQ(progress.log, (std::vector<std::string>{"open " + FrenchText("Préparation du texte..."), "1/2", "2/2",
+                                                      "close"}));
 }
 
 TEST_F(SpellCheckTest, EmptyAnswersTravelAsADash)

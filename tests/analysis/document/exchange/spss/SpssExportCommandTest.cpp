@@ -5,7 +5,9 @@
 #include "analysis/document/exchange/spss/SpssExportCommand.h"
 #include "analysis/document/exchange/ExchangeSettings.h"
 #include "analysis/document/exchange/spss/SpssExchange.h"
+#include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/FileDialogs.h"
+#include "analysis/shell/draw/SharedFonts.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
@@ -125,6 +127,19 @@ TEST_F(SpssExportCommandTest, TheOptionsPreselectAllButTextsAndMarkTheChosenOnes
     EXPECT_TRUE(IsTransferMarked(doc, 1));
     EXPECT_FALSE(IsTransferMarked(doc, 2));
     EXPECT_EQ(TheSpssExchange().missingValue, 0.0) << "a negative entry reads as 0";
+}
+
+TEST_F(SpssExportCommandTest, TheQuestionListTakesTheListFont)
+{
+    CreateInterfaceFonts();
+    CreateDocumentFonts();
+    const platform::HFONT list = GetSharedFont(SharedFont::Questionnaire);
+    ASSERT_NE(list, nullptr);
+    platform::HFONT shown = nullptr;
+    AnswerOptions("", platform::IDCANCEL, [&shown](HWND dialog) { shown = GetDlgItemFont(dialog, 3); });
+    EXPECT_EQ(RunSpssExportOptions(doc), 0);
+    DeleteSharedGdi();
+    EXPECT_EQ(shown, list);
 }
 
 TEST_F(SpssExportCommandTest, TheSelectAllButtonCountsEveryQuestion)

@@ -329,16 +329,20 @@ TEST(SpssExportOptions, TheMissingValueEdit)
     TheSpssExchange().textLimit = false;
 }
 
+// The wait dialog counts the cases written out of the selected observations.
 TEST_F(SpssExportTest, TheDataPassShowsTheWaitDialog)
 {
     AddQuestion({.type = 1, .name = "C", .categories = "a;b", .categoryCount = 2});
     Open();
     AppendObservation({1});
     AppendObservation({2});
+    AppendObservation({1});
     PrepareObservations(doc);
+    doc.selection.filterActive = true;
+    doc.filterMask = {1, 0, 1};
     RecordedPassProgress progress;
     ScopedService<PassProgress> installed(&progress);
     (void)Export();
-    EXPECT_EQ(progress.log, (std::vector<std::string>{"open Exportation des donn\xE9" "es pour SPSS...", "0/2", "1/2",
+    EXPECT_EQ(progress.log, (std::vector<std::string>{"open Exportation des donn\xE9" "es pour SPSS...", "1/2", "2/2",
                                                       "close"}));
 }

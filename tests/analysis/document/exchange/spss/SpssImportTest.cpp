@@ -276,6 +276,26 @@ TEST_F(SpssImportTest, TheCodeLabelsInstructionIsInTheScreenLanguage)
     EXPECT_EQ("SPSS labels: Alpha / Beta", std::string(doc.Question(0).Consigne.Get()));
 }
 
+// The survey's comment is a printed text: in the paper language.
+TEST_F(SpssImportTest, TheCommentIsInThePaperLanguage)
+{
+    const std::string programBefore = Paths().programFolder;
+    const LanguageState languagesBefore = Languages();
+    std::filesystem::create_directories(Path("program"));
+    WriteFile(Path("program/QuorinEN.txt"),
+              "h\r\n\"Donn\xE9" "es import\xE9" "es depuis le fichier SPSS '#'\"\tData imported from the SPSS file '#'\r\n");
+    Paths().programFolder = Path("program");
+    FreeTranslationTables();
+    ResetLanguages();
+    Languages().paperTableLanguage = 1;
+    const int imported = Import({OuiNon}, {{"1"}, {"2"}}, "paper", true);
+    Languages() = languagesBefore;
+    FreeTranslationTables();
+    Paths().programFolder = programBefore;
+    ASSERT_EQ(1, imported);
+    EXPECT_EQ("Data imported from the SPSS file 'paper.sav'", std::string(doc.questionnaire.Commentaire.Get()));
+}
+
 TEST_F(SpssImportTest, DatesTimesAndMissingValues)
 {
     std::vector<SpssFixtureVariable> vars = {
