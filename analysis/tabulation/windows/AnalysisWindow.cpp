@@ -111,9 +111,12 @@ struct AnalysisWindowState
 {
     platform::HWND window = nullptr;
     platform::HWND view = nullptr;
-    // What opens once the window has closed: -1 nothing, 1 a flat table, 2 a cross table.
+    // What opens once the window has closed: -1 nothing, 1 a flat table, 2 a
+    // cross table, 4 and 13 the question list as joined flat tables or as a
+    // table of numeric questions.
     int nextRequest = -1;
     int nextIndex = 0;
+    std::vector<int> nextList;
     // The form of the last closed table: kinds 1 and 2 open as charts after a chart.
     int lastForm = AnalysisTableForm;
     int tableIndex = 0;
@@ -125,6 +128,30 @@ AnalysisWindowState& AnalysisState()
 {
     static AnalysisWindowState state;
     return state;
+}
+
+// The questions of a table of joined flat tables (kind 4) or of numeric
+// questions (kind 13), as their definition record keeps them.
+std::vector<int> ResultQuestionList(const ResultTable& t)
+{
+    const CompoundDefinition* d = t.compoundBlock.get();
+    if (d == nullptr)
+        return {};
+    const std::vector<std::int32_t>& list = d->lists[t.Kind == MultipleJoined ? 0 : 2];
+    return {list.begin(), list.end()};
+}
+
+// The question list shown as joined flat tables or as a table of numeric
+// questions; the multiple tables keep the kind their dialog chose.
+int OpenQuestionListTable(int kind, std::vector<int> questions)
+{
+    MultipleTablesState& m = MultipleTables();
+    const int chosen = m.kind;
+    m.kind = kind;
+    m.rowVariables = std::move(questions);
+    const int opened = kind == MultipleJoined ? OpenJuxtaposedTable() : OpenNumericJuxtaposedTable();
+    m.kind = chosen;
+    return opened;
 }
 
 // Buttons whose dialogs (values, tests, ordering, dimensions, permutation,
@@ -486,6 +513,8 @@ void AnalysisClose(platform::HWND window)
     PopHelpContext();
     if (request == 1 || request == 2)
         (void)OpenAnalysisDialog(index, request);
+    else if (request == MultipleJoined || request == MultipleNumeric)
+        (void)OpenQuestionListTable(request, std::exchange(s.nextList, {}));
 }
 
 } // namespace
@@ -678,6 +707,18 @@ int SelectNextTable(int direction)
         {
             request = 1;
             index = q;
+        }
+    }
+    else if (t->Kind == MultipleJoined || t->Kind == MultipleNumeric)
+    {
+        // A battery of scales switches between its two views.
+        std::vector<int> list = ResultQuestionList(*t);
+        if (!list.empty() && std::all_of(list.begin(), list.end(), [](int q) {
+                return IsScaleQuestion(EngineSurvey(), q) != 0;
+            }))
+        {
+            request = t->Kind == MultipleJoined ? MultipleNumeric : MultipleJoined;
+            s.nextList = std::move(list);
         }
     }
     else if (t->Kind == 2)

@@ -1045,6 +1045,55 @@ TEST_F(AnalysisWindowTest, NextIsDisabledOnTheLastQuestionThatHasAFlatTable)
     EXPECT_EQ(CurrentResult()->RowQuestion(), b);
 }
 
+TEST_F(AnalysisWindowTest, NextSwitchesABatteryOfScalesBetweenItsJoinedAndNumericTables)
+{
+    const int e = AddQuestion({.type = 5, .name = "E", .categories = "1;2;3;4;5", .categoryCount = 5});
+    const int f = AddQuestion({.type = 5, .name = "F", .categories = "1;2;3;4;5", .categoryCount = 5});
+    const int g = AddQuestion({.type = 1, .name = "G", .categories = "g1;g2", .categoryCount = 2});
+    Open();
+    for (int i = 0; i < 10; i++)
+        Append({{static_cast<unsigned char>(i % 5 + 1)}, {static_cast<unsigned char>((i + 2) % 5 + 1)},
+                {static_cast<unsigned char>(i % 2 + 1)}});
+    MultipleTablesState& m = MultipleTables();
+    const MultipleTablesState kept = m;
+    const auto pump = [] {
+        platform::MSG msg;
+        while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE))
+            platform::DispatchMessage(&msg);
+    };
+    struct Case
+    {
+        int from;
+        std::vector<int> questions;
+        int enabled;
+        int to; // the kind "Suivant" opens
+    };
+    const Case cases[] = {{MultipleJoined, {e, f}, 1, MultipleNumeric},
+                          {MultipleNumeric, {e, f}, 1, MultipleJoined},
+                          {MultipleJoined, {e, g}, 0, MultipleJoined}};
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.from);
+        m.kind = k.from;
+        m.rowVariables = k.questions;
+        ASSERT_EQ(k.from == MultipleJoined ? OpenJuxtaposedTable() : OpenNumericJuxtaposedTable(), 1);
+        EXPECT_EQ(IsDlgItemEnabled(AnalysisWindow(), ButtonNext), k.enabled);
+        m.kind = 7; // the dialog's own choice stays as it was
+        (void)platform::SendMessage(AnalysisWindow(), platform::WM_COMMAND, ButtonNext, 0);
+        pump();
+        ASSERT_NE(CurrentResult(), nullptr);
+        ASSERT_NE(AnalysisWindow(), nullptr);
+        EXPECT_EQ(CurrentResult()->Kind, k.to);
+        EXPECT_EQ(m.kind, 7);
+        if (k.enabled)
+        {
+            EXPECT_EQ(ResultTableDataRows(*CurrentResult()), 2);
+        }
+        CloseAnalysisWindow();
+    }
+    m = kept;
+}
+
 TEST_F(AnalysisWindowTest, ValuesAndTestsOfACrossTableComputeItAgain)
 {
     Survey();
