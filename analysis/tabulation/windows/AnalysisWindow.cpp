@@ -964,12 +964,12 @@ void AnalysisShowCodingButton(platform::HWND window, const ResultTable& t)
     const SurveyDocument& doc = EngineSurvey();
     const int q = t.Kind == 1 ? t.RowQuestion() : -1;
     const int type = IsValidQuestionIndex(doc, q) ? doc.Question(q).Type : 0;
-    const char* label = type == 4 ? "Classes" : type == 5 ? "Bar\xE8me" : nullptr;
-    if (label == nullptr && (type == 1 || type == 2 || type == 3) && t.HasDeletedElements)
-        label = "Recoder";
-    if (label != nullptr)
-        SetDlgItemString(window, ButtonCoding, TranslateScreenText(label));
-    (void)ShowDlgItemIf(window, ButtonCoding, label != nullptr);
+    int label = type == 4 ? 13164 : type == 5 ? 13165 : 0;
+    if (label == 0 && (type == 1 || type == 2 || type == 3) && t.HasDeletedElements)
+        label = 13397;
+    if (label != 0)
+        SetDlgItemString(window, ButtonCoding, LoadScreenString(label));
+    (void)ShowDlgItemIf(window, ButtonCoding, label != 0);
 }
 
 } // namespace
@@ -991,6 +991,10 @@ void UpdateAnalysisButtons(platform::HWND window)
     const bool factorialShown = kind == 2 || kind == 3 || kind == 4 || kind == 5 || kind == 6 || kind == 21 ||
                                 (kind == 15 && t->ColumnCount >= 3);
     (void)ShowDlgItemIf(window, ButtonFactorial, factorialShown);
+    // The labels say what the buttons do in this form.
+    SetDlgItemString(window, ButtonTests, LoadScreenString(form == AnalysisTableForm ? 497 : 6707));
+    SetDlgItemString(window, ButtonPermute, LoadScreenString(form == AnalysisMapForm ? 6708 : 506));
+    SetDlgItemString(window, ButtonFactorial, LoadScreenString(kind == 3 ? 13162 : 13163));
     AnalysisShowCodingButton(window, *t);
     (void)EnableDlgItemIf(window, ButtonFactorial, charts && form != AnalysisMapForm);
     (void)EnableDlgItemIf(window, ButtonChart, charts && form != AnalysisChartForm);
@@ -1039,6 +1043,14 @@ void UpdateAnalysisButtons(platform::HWND window)
     if (AnalysisMapDialogs(*t) != nullptr || AnalysisChartDialogs(*t) != nullptr)
         for (int id : {static_cast<int>(ButtonTests), static_cast<int>(ButtonDimensions)})
             EnableDlgItem(window, id);
+    // The values and the comparisons read the table as it is shown; the
+    // comparison of two evaluations keeps its elements as they are.
+    if (form != AnalysisTableForm || kind == 23)
+        for (int id : {static_cast<int>(ButtonValues), static_cast<int>(ButtonCompare)})
+            DisableDlgItem(window, id);
+    if (kind == 23)
+        for (int id : {static_cast<int>(ButtonOrder), static_cast<int>(ButtonMerge), static_cast<int>(ButtonDelete)})
+            DisableDlgItem(window, id);
 }
 
 platform::INT_PTR AnalysisWindowProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,

@@ -841,6 +841,39 @@ TEST_F(AnalysisWindowTest, TransposingTurnsThePairAroundInTheSurveysList)
     EXPECT_EQ(0, TransposeCrossTable());
 }
 
+TEST_F(AnalysisWindowTest, ButtonLabelsAndStatesFollowTheForm)
+{
+    Survey();
+    ASSERT_NE(OpenAnalysisDialog(0, 2), nullptr); // A by B, strongly dependent
+    const auto label = [](int id) {
+        std::string text;
+        (void)GetDlgItemString(AnalysisWindow(), id, &text, 64);
+        return text;
+    };
+    struct Case
+    {
+        int command, form;
+        const char* tests;
+        const char* permute;
+        int values; // "Valeurs" and "Comparer" enabled
+    };
+    const Case cases[] = {{ButtonTable, 2, "Tests", "Permuter", 1},
+                          {ButtonChart, 1, "Options", "Permuter", 0},
+                          {ButtonFactorial, 3, "Options", "Axes", 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.form);
+        (void)platform::SendMessage(AnalysisWindow(), platform::WM_COMMAND, c.command, 0);
+        ASSERT_NE(CurrentResult(), nullptr);
+        EXPECT_EQ(CurrentResult()->DisplayForm, c.form);
+        EXPECT_EQ(label(ButtonTests), c.tests);
+        EXPECT_EQ(label(ButtonPermute), c.permute);
+        EXPECT_EQ(label(ButtonFactorial), "AFC");
+        EXPECT_EQ(IsDlgItemEnabled(AnalysisWindow(), ButtonValues), c.values);
+        EXPECT_EQ(IsDlgItemEnabled(AnalysisWindow(), ButtonCompare), c.values);
+    }
+}
+
 // A cross table the user edited (two rows merged, a row renamed) keeps
 // those edits when it is transposed: the merged row becomes a merged
 // column of the reversed pair's table, its counts at their mirrored places.
