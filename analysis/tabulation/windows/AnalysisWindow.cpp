@@ -122,6 +122,8 @@ struct AnalysisWindowState
     int tableIndex = 0;
     // The edits the transposed cross table that opens next takes over.
     std::optional<TransposedEdits> transposed;
+    // The transposed table was shown as a map: its map is asked for again.
+    bool transposedMap = false;
 };
 
 AnalysisWindowState& AnalysisState()
@@ -511,8 +513,13 @@ void AnalysisClose(platform::HWND window)
     s.window = nullptr;
     s.view = nullptr;
     PopHelpContext();
+    const bool map = std::exchange(s.transposedMap, false);
     if (request == 1 || request == 2)
         (void)OpenAnalysisDialog(index, request);
+    // A map needs a table of some size to mean anything.
+    if (const ResultTable* t = CurrentResult(); map && request == 2 && s.window != nullptr && t != nullptr &&
+                                                t->RowCount >= 4 && t->ColumnCount >= 4)
+        (void)platform::PostMessage(s.window, platform::WM_COMMAND, ButtonFactorial, 0);
     else if (request == MultipleJoined || request == MultipleNumeric)
         (void)OpenQuestionListTable(request, std::exchange(s.nextList, {}));
 }
@@ -767,6 +774,7 @@ int TransposeCrossTable()
     // A table the user edited keeps its merges and names, turned around.
     if (t->edited)
         s.transposed = TurnedAround(*t);
+    s.transposedMap = t->DisplayForm == AnalysisMapForm;
     s.nextRequest = 2;
     s.nextIndex = ProgramCrossPair(column, row);
     if (s.window != nullptr)

@@ -874,6 +874,22 @@ TEST_F(AnalysisWindowTest, ButtonLabelsAndStatesFollowTheForm)
     }
 }
 
+TEST_F(AnalysisWindowTest, ATableTransposedFromItsMapIsShownAsAMapAgain)
+{
+    Survey();
+    ASSERT_NE(OpenAnalysisDialog(0, 2), nullptr); // A by B, strongly dependent
+    (void)platform::SendMessage(AnalysisWindow(), platform::WM_COMMAND, ButtonFactorial, 0);
+    ASSERT_EQ(CurrentResult()->DisplayForm, 3);
+    (void)platform::SendMessage(AnalysisWindow(), platform::WM_COMMAND, ButtonTranspose, 0);
+    platform::MSG msg;
+    while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE))
+        platform::DispatchMessage(&msg);
+    ASSERT_NE(AnalysisWindow(), nullptr);
+    ASSERT_NE(CurrentResult(), nullptr);
+    EXPECT_EQ(CurrentResult()->RowQuestion(), b);
+    EXPECT_EQ(CurrentResult()->DisplayForm, 3);
+}
+
 // A cross table the user edited (two rows merged, a row renamed) keeps
 // those edits when it is transposed: the merged row becomes a merged
 // column of the reversed pair's table, its counts at their mirrored places.
