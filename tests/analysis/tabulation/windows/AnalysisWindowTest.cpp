@@ -516,9 +516,11 @@ TEST_F(AnalysisWindowTest, ChartTypesByKindAndTheirRefusals)
         if (c.rowsSelected)
             (void)ClickTableElement(t, SelectionRows, 1, false);
         std::string refusal;
+        t.subtitle = "edited chart title";
         EXPECT_EQ(ChooseChartType(t, c.code, &refusal), c.kept);
         EXPECT_EQ(t.ChartType(), c.kept);
         EXPECT_EQ(Utf8(refusal), c.refusal);
+        EXPECT_TRUE(t.subtitle.empty()) << "the chart makes its default title again";
     }
 }
 
