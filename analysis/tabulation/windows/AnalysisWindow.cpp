@@ -12,6 +12,7 @@
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tabulation/characteristics/CharacteristicsCommands.h"
+#include "analysis/tabulation/characteristics/CharacteristicsDialogs.h"
 #include "analysis/tabulation/windows/ChartTypes.h"
 #include "analysis/tabulation/windows/AnotherTable.h"
 #include "analysis/tabulation/windows/ResultDialogs.h"
@@ -349,9 +350,21 @@ bool AnalysisPictureDialog(ResultTable& t, int id) { return AnalysisMapDialog(t,
 // computed again after OK (the tests first drop the result flag 2).
 void AnalysisTableOptions(platform::HWND window, ResultTable& t, bool tests)
 {
-    if (IsSummaryKind(t.Kind))
+    // The characteristics table keeps its counts: the options change the
+    // ranking, the filters and the texts.
+    const bool characteristics = t.Kind == 7 && CurrentCharacteristics() != nullptr;
+    if (IsSummaryKind(t.Kind) || characteristics)
     {
-        if (EditSummaryOptions(tests) == 1)
+        const int edited = !characteristics ? EditSummaryOptions(tests)
+                           : tests          ? EditCharacteristicsTests(EngineSurvey())
+                                            : EditCharacteristicsValues(EngineSurvey());
+        if (characteristics && edited == 1)
+        {
+            if (tests)
+                t.StateWord &= ~2u;
+            ComputeResultTable();
+        }
+        if (edited == 1)
         {
             RefreshResultWindow(TableOptionsRefresh);
             (void)platform::UpdateWindow(AnalysisState().view);
@@ -1032,6 +1045,9 @@ void UpdateAnalysisButtons(platform::HWND window)
             EnableDlgItem(window, id);
     if (kind == SummaryClosedKind)
         EnableDlgItem(window, ButtonValues);
+    if (kind == 7)
+        for (int id : {static_cast<int>(ButtonValues), static_cast<int>(ButtonTests)})
+            EnableDlgItem(window, id);
     if (kind == 3 || kind == 20 || kind == 21)
         for (int id : {static_cast<int>(ButtonValues), static_cast<int>(ButtonTests)})
             EnableDlgItem(window, id);

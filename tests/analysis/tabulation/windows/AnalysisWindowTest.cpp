@@ -476,6 +476,49 @@ TEST_F(AnalysisWindowTest, MeansAndCharacteristicsOpenTheirWindow)
     ChosenQuestions() = QuestionChoice{};
 }
 
+TEST_F(AnalysisWindowTest, ValuesAndTestsOfACharacteristicsTableOpenItsDialogs)
+{
+    Survey();
+    Characteristics().RowQuestion = a;
+    Characteristics().Criteria = {b};
+    Characteristics().options = CharacteristicsOptions{};
+    ASSERT_EQ(OpenCharacteristicsTable(), 1);
+    ASSERT_NE(AnalysisWindow(), nullptr);
+    for (int id : {ButtonValues, ButtonTests})
+        EXPECT_EQ(IsDlgItemEnabled(AnalysisWindow(), id), 1) << id;
+    const std::string before = FormatCharacteristicsCell(2, 1);
+    EXPECT_EQ(before.find('%'), std::string::npos) << before;
+    struct Case
+    {
+        int button;
+        int box; // ticked in the dialog before OK
+        std::function<bool()> changed;
+    };
+    const Case cases[] = {
+        {ButtonValues, 14, [] { return Characteristics().options.closedDisplay == (1 | 2); }},
+        {ButtonTests, 30, [] { return (CurrentCharacteristics()->options.optionWord & 128) != 0; }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.button);
+        bool opened = false;
+        static_cast<platform::HeadlessDisplay&>(platform::GetDisplay()).QueueStep([&opened, box = c.box] {
+            platform::HWND dialog = platform::GetActiveWindow();
+            opened = dialog != nullptr && dialog != AnalysisWindow();
+            (void)CheckDlgItem(dialog, box, 1);
+            (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+        });
+        (void)platform::SendMessage(AnalysisWindow(), platform::WM_COMMAND, c.button, 0);
+        EXPECT_TRUE(opened);
+        ASSERT_NE(CurrentCharacteristics(), nullptr);
+        EXPECT_TRUE(c.changed());
+    }
+    // The percentages now follow the counts in the cells.
+    EXPECT_NE(FormatCharacteristicsCell(2, 1).find('%'), std::string::npos) << FormatCharacteristicsCell(2, 1);
+    CloseAnalysisWindow();
+    Characteristics() = CharacteristicsSetup{};
+}
+
 TEST_F(AnalysisWindowTest, ChartTypesByKindAndTheirRefusals)
 {
     ResultTable& t = NewResultTable(5);
