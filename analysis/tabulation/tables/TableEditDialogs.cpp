@@ -285,7 +285,12 @@ int RenameMarkedElement()
 
 bool OrdersTableElements(int kind)
 {
-    return kind == 1 || kind == 2 || kind == 4 || kind == 5 || kind == 6 || kind == 15 || kind == 19;
+    return kind == 1 || kind == 2 || kind == 4 || kind == 5 || kind == 6 || kind == 13 || kind == 15;
+}
+
+bool RefusesOrdering(int kind)
+{
+    return kind == 7 || kind == 12 || kind == 14 || kind == 19 || kind == 21 || kind == 23;
 }
 
 int OrderTableElements()

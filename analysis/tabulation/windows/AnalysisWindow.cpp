@@ -461,7 +461,9 @@ void AnalysisCommand(platform::HWND window, int id, unsigned code)
             AnalysisRedraw(window);
         break;
     case ButtonOrder:
-        if (OrderTableElements() == 1)
+        if (t && RefusesOrdering(t->Kind))
+            (void)ShowMessage(47, 1);
+        else if (OrderTableElements() == 1)
         {
             ComputeResultTable();
             RefreshResultWindow(0);
@@ -1056,9 +1058,11 @@ void UpdateAnalysisButtons(platform::HWND window)
         EnableDlgItem(window, ButtonValues);
     if (HasTableOptionDialogs(kind) && form == AnalysisTableForm)
         EnableDlgItem(window, ButtonTests);
-    if (OrdersTableElements(kind) && form == AnalysisTableForm)
+    if ((OrdersTableElements(kind) || kind == 19) && form == AnalysisTableForm)
         for (int id : {static_cast<int>(ButtonOrder), static_cast<int>(ButtonDimensions)})
             EnableDlgItem(window, id);
+    if (RefusesOrdering(kind))
+        EnableDlgItem(window, ButtonOrder);
     if (kind == 3)
         EnableDlgItem(window, ButtonOrder);
     // The options of the profile and dispersion charts of a table of means.

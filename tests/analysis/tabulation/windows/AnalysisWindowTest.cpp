@@ -1,4 +1,5 @@
 #include "tests/analysis/tabulation/TabulationTestSupport.h"
+#include "tests/analysis/tabulation/DialogSteps.h"
 
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/selection/Selection.h"
@@ -516,6 +517,58 @@ TEST_F(AnalysisWindowTest, ValuesAndTestsOfACharacteristicsTableOpenItsDialogs)
     // The percentages now follow the counts in the cells.
     EXPECT_NE(FormatCharacteristicsCell(2, 1).find('%'), std::string::npos) << FormatCharacteristicsCell(2, 1);
     CloseAnalysisWindow();
+    Characteristics() = CharacteristicsSetup{};
+}
+
+TEST_F(AnalysisWindowTest, OrderingOpensTheOrderDialogOrSaysTheKindKeepsItsOrder)
+{
+    a = AddQuestion({.type = 1, .name = "A", .categories = "a1;a2;a3", .categoryCount = 3});
+    b = AddQuestion({.type = 1, .name = "B", .categories = "b1;b2", .categoryCount = 2});
+    const int x = AddQuestion({.type = 4, .name = "X", .categoryCount = 1, .numberKind = 4});
+    const int y = AddQuestion({.type = 4, .name = "Y", .categoryCount = 1, .numberKind = 4});
+    Open();
+    for (int n = 0; n < 6; n++)
+        Append({{static_cast<unsigned char>(n % 3 + 1)}, {static_cast<unsigned char>(n % 2 + 1)}, Number(n + 1.0),
+                Number(10.0 - n)});
+    MultipleTablesState& m = MultipleTables();
+    const MultipleTablesState kept = m;
+    struct Case
+    {
+        int kind;
+        bool dialog; // the order dialog opens, else message 47
+    };
+    for (const Case c : {Case{MultipleNumeric, true}, Case{7, false}})
+    {
+        SCOPED_TRACE(c.kind);
+        platform::ClearMessageBoxLog();
+        if (c.kind == 7)
+        {
+            Characteristics().RowQuestion = a;
+            Characteristics().Criteria = {b};
+            ASSERT_EQ(OpenCharacteristicsTable(), 1);
+        }
+        else
+        {
+            m.kind = c.kind;
+            m.rowVariables = {x, y};
+            ASSERT_EQ(OpenNumericJuxtaposedTable(), 1);
+        }
+        ASSERT_NE(AnalysisWindow(), nullptr);
+        EXPECT_EQ(IsDlgItemEnabled(AnalysisWindow(), ButtonOrder), 1);
+        bool opened = false;
+        if (c.dialog)
+            QueueDialogStep([&opened](platform::HWND d) { opened = d != nullptr; }, platform::IDCANCEL);
+        (void)platform::SendMessage(AnalysisWindow(), platform::WM_COMMAND, ButtonOrder, 0);
+        EXPECT_EQ(opened, c.dialog);
+        const std::vector<std::string> shown = Boxes();
+        EXPECT_EQ(shown.size(), c.dialog ? 0u : 1u);
+        if (!c.dialog && !shown.empty())
+        {
+            EXPECT_EQ(shown.front(), "L'opération n'est pas permise ici.");
+        }
+        CloseAnalysisWindow();
+    }
+    m = kept;
     Characteristics() = CharacteristicsSetup{};
 }
 
