@@ -295,11 +295,18 @@ bool RefusesOrdering(int kind)
 
 int OrderTableElements()
 {
-    const ResultTable* t = CurrentResult();
+    ResultTable* t = CurrentResult();
     if (t == nullptr || !OrdersTableElements(t->Kind))
     {
         LastDialogOk() = false;
         return 0;
+    }
+    // Juxtaposed and broken-down tables have no total column: their rows are
+    // ordered by the first column unless columns are marked.
+    if ((t->Kind == 5 || t->Kind == 6) && (t->SelectionAxis != SelectionColumns || SelectedElementCount(*t) == 0))
+    {
+        ResetTableSelection(*t);
+        (void)ClickTableElement(*t, SelectionColumns, 1, false);
     }
     return RunCurrentTableDialog(IsFlatOrderKind(t->Kind) ? OrderFlatTemplate : OrderCrossTemplate, OrderElementsDialogProc);
 }
