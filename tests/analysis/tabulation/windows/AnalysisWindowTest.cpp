@@ -157,6 +157,14 @@ protected:
         return texts;
     }
 
+    // The messages the window posted to itself (a next view, a command).
+    static void Pump()
+    {
+        platform::MSG msg;
+        while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE))
+            platform::DispatchMessage(&msg);
+    }
+
     int a = -1, b = -1, c = -1;
     platform::ColorRef savedBlue = 0;
 };
@@ -921,9 +929,7 @@ TEST_F(AnalysisWindowTest, TransposingTurnsThePairAroundInTheSurveysList)
     doc.modified = false;
     const int rows = CurrentResult()->RowCount;
     (void)platform::SendMessage(AnalysisWindow(), platform::WM_COMMAND, ButtonTranspose, 0);
-    platform::MSG msg;
-    while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE))
-        platform::DispatchMessage(&msg);
+    Pump();
     ASSERT_NE(AnalysisWindow(), nullptr);
     ASSERT_NE(CurrentResult(), nullptr);
     EXPECT_EQ(c, CurrentResult()->RowQuestion());
@@ -979,9 +985,7 @@ TEST_F(AnalysisWindowTest, ATableTransposedFromItsMapIsShownAsAMapAgain)
     (void)platform::SendMessage(AnalysisWindow(), platform::WM_COMMAND, ButtonFactorial, 0);
     ASSERT_EQ(CurrentResult()->DisplayForm, 3);
     (void)platform::SendMessage(AnalysisWindow(), platform::WM_COMMAND, ButtonTranspose, 0);
-    platform::MSG msg;
-    while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE))
-        platform::DispatchMessage(&msg);
+    Pump();
     ASSERT_NE(AnalysisWindow(), nullptr);
     ASSERT_NE(CurrentResult(), nullptr);
     EXPECT_EQ(CurrentResult()->RowQuestion(), b);
@@ -1203,11 +1207,6 @@ TEST_F(AnalysisWindowTest, NextSwitchesABatteryOfScalesBetweenItsJoinedAndNumeri
                 {static_cast<unsigned char>(i % 2 + 1)}});
     MultipleTablesState& m = MultipleTables();
     const MultipleTablesState kept = m;
-    const auto pump = [] {
-        platform::MSG msg;
-        while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE))
-            platform::DispatchMessage(&msg);
-    };
     struct Case
     {
         int from;
@@ -1227,7 +1226,7 @@ TEST_F(AnalysisWindowTest, NextSwitchesABatteryOfScalesBetweenItsJoinedAndNumeri
         EXPECT_EQ(IsDlgItemEnabled(AnalysisWindow(), ButtonNext), k.enabled);
         m.kind = 7; // the dialog's own choice stays as it was
         (void)platform::SendMessage(AnalysisWindow(), platform::WM_COMMAND, ButtonNext, 0);
-        pump();
+        Pump();
         ASSERT_NE(CurrentResult(), nullptr);
         ASSERT_NE(AnalysisWindow(), nullptr);
         EXPECT_EQ(CurrentResult()->Kind, k.to);

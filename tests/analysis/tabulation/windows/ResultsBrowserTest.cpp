@@ -96,6 +96,13 @@ protected:
         doc.selection.countsValid = false;
     }
     int Index() const { return AutomaticAnalysis().BrowserIndex; }
+    // The close the window posted to itself, and the view it then opens.
+    static void Pump()
+    {
+        platform::MSG msg;
+        while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE))
+            (void)platform::DispatchMessage(&msg);
+    }
 
     int a = -1, b = -1, t = -1;
 };
@@ -259,9 +266,7 @@ TEST_F(ResultsBrowserTest, CrossTablesOpenTheAnalysisWindowAndNeverShowAMeaningl
     EXPECT_TRUE(IsDlgItemChecked(w, BrowserTableRadio));
 
     SendCommand(w, BrowserAnalyseButton);
-    platform::MSG msg;
-    while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE))
-        (void)platform::DispatchMessage(&msg);
+    Pump();
     EXPECT_EQ(ResultsBrowser(), nullptr);
     ASSERT_NE(AnalysisWindow(), nullptr);
     ASSERT_NE(CurrentResult(), nullptr);
@@ -598,9 +603,7 @@ TEST_F(ResultsBrowserTest, SummaryTablesAndQuestionGroupsAreBrowsedAndAnalysed)
 
     // "Analyser le groupe..." closes the window and opens the group's table.
     SendCommand(w, BrowserAnalyseButton);
-    platform::MSG msg;
-    while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE))
-        (void)platform::DispatchMessage(&msg);
+    Pump();
     EXPECT_EQ(ResultsBrowser(), nullptr);
     ASSERT_NE(AnalysisWindow(), nullptr);
     ASSERT_NE(CurrentResult(), nullptr);
