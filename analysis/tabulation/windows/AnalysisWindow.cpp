@@ -1082,7 +1082,7 @@ void UpdateAnalysisButtons(platform::HWND window)
 }
 
 platform::INT_PTR AnalysisWindowProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
-                                     platform::LPARAM)
+                                     platform::LPARAM lParam)
 {
     AnalysisWindowState& s = AnalysisState();
     switch (message)
@@ -1094,6 +1094,12 @@ platform::INT_PTR AnalysisWindowProc(platform::HWND dialog, platform::UINT messa
         RebuildAnalysisWindow(dialog);
         return 1;
     case SelectionChangedMessage: RebuildAnalysisWindow(dialog); return 1;
+    // New system colours: the table is laid out and drawn again.
+    case platform::WM_SYSCOLORCHANGE: (void)platform::SendMessage(dialog, SelectionChangedMessage, 0, 0); return 1;
+    case platform::WM_WINDOWPOSCHANGING:
+        if (lParam != 0)
+            KeepWindowInPlace(reinterpret_cast<platform::WINDOWPOS*>(lParam));
+        return 0;
     case platform::WM_SIZE:
         AnalysisLayoutView(dialog);
         if (s.view)

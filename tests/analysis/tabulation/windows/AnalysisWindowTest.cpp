@@ -12,6 +12,7 @@
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/tabulation/AnalysisStageCommands.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
+#include "analysis/tabulation/windows/CellListing.h"
 #include "analysis/tabulation/QuestionTableOpeners.h"
 #include "analysis/tabulation/windows/ResultWindow.h"
 #include "analysis/tabulation/characteristics/CharacteristicsCommands.h"
@@ -976,6 +977,21 @@ TEST_F(AnalysisWindowTest, ButtonLabelsAndStatesFollowTheForm)
         EXPECT_EQ(IsDlgItemEnabled(AnalysisWindow(), ButtonValues), c.values);
         EXPECT_EQ(IsDlgItemEnabled(AnalysisWindow(), ButtonCompare), c.values);
     }
+}
+
+TEST_F(AnalysisWindowTest, TheWindowStaysInPlaceAndIsRebuiltForNewSystemColours)
+{
+    Survey();
+    ASSERT_NE(OpenAnalysisDialog(0, 2), nullptr);
+    platform::WINDOWPOS position{};
+    position.x = 40;
+    position.y = 30;
+    (void)platform::SendMessage(AnalysisWindow(), platform::WM_WINDOWPOSCHANGING, 0,
+                                reinterpret_cast<platform::LPARAM>(&position));
+    EXPECT_NE(position.flags & platform::SWP_NOMOVE, 0u) << "the window keeps its place";
+    CellCodesStale() = false;
+    (void)platform::SendMessage(AnalysisWindow(), platform::WM_SYSCOLORCHANGE, 0, 0);
+    EXPECT_TRUE(CellCodesStale()) << "the window was rebuilt";
 }
 
 TEST_F(AnalysisWindowTest, ATableTransposedFromItsMapIsShownAsAMapAgain)
