@@ -1,4 +1,5 @@
 #include "tests/analysis/tabulation/TabulationTestSupport.h"
+#include "tests/analysis/tabulation/SummaryEntries.h"
 #include "tests/analysis/tabulation/TabulationViews.h"
 #include "tests/analysis/document/PdfPrintSupport.h"
 #include "tests/support/StaticColour.h"
@@ -494,32 +495,6 @@ TEST_F(ResultsBrowserTest, TheAnalysisOpensAtTheBrowsedTablesColumnWidths)
     }
 }
 
-namespace
-{
-
-grouperec BrowsedEntry(int type, const char* name, const char* label, const std::vector<int>& questions)
-{
-    grouperec g;
-    g.Type = type;
-    g.Nom.Set(name);
-    g.Libelle.Set(label);
-    g.Plan = 1;
-    g.Criteres.fill(-1);
-    for (std::size_t k = 0; k < questions.size(); k++)
-        g.Criteres[k] = questions[k];
-    g.NbCriteres = static_cast<int>(questions.size());
-    return g;
-}
-
-class BrowsedTypeLists : public SummaryTypeLists
-{
-public:
-    std::vector<grouperec> TypeLists(const SurveyDocument&) override { return lists; }
-    std::vector<grouperec> lists;
-};
-
-} // namespace
-
 TEST_F(ResultsBrowserTest, SummaryTablesAndQuestionGroupsAreBrowsedAndAnalysed)
 {
     const int x = AddQuestion({.type = 4, .name = "X", .categoryCount = 1, .numberKind = 4});
@@ -530,8 +505,8 @@ TEST_F(ResultsBrowserTest, SummaryTablesAndQuestionGroupsAreBrowsedAndAnalysed)
     for (int n = 0; n < 9; n++)
         Append({Number(n + 1.5), {static_cast<unsigned char>(n % 2 + 1)}, {static_cast<unsigned char>(n % 3 + 1)},
                 {static_cast<unsigned char>((n + 1) % 3 + 1)}});
-    BrowsedTypeLists lists;
-    lists.lists = {BrowsedEntry(1000, "NUM", "", {x}), BrowsedEntry(4000, "FERMEES", "", {k, e})};
+    FixedTypeLists lists;
+    lists.lists = {SummaryEntry(1000, "NUM", {x}), SummaryEntry(4000, "FERMEES", {k, e})};
     ScopedService<SummaryTypeLists> installed{&lists};
     const bool keptScale = MultipleTables().scaleAsNumber;
     MultipleTables().scaleAsNumber = false;
@@ -549,7 +524,7 @@ TEST_F(ResultsBrowserTest, SummaryTablesAndQuestionGroupsAreBrowsedAndAnalysed)
     EXPECT_FALSE(IsDlgItemEnabled(w, BrowserGroupRadio));
     EXPECT_TRUE(IsDlgItemEnabled(w, BrowserSummaryRadio));
     CloseResultsBrowser();
-    doc.questionnaire.groups = {BrowsedEntry(2000, "BAT", "Batterie", {e, f})};
+    doc.questionnaire.groups = {SummaryEntry(2000, "BAT", {e, f}, 1, "Batterie")};
     doc.questionnaire.GroupesActifs = 1;
 
     w = OpenResultsBrowser();
