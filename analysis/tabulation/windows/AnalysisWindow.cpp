@@ -27,6 +27,7 @@
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/means/CategoryMeansServices.h"
 #include "analysis/tabulation/multi/MultipleTables.h"
+#include "analysis/tabulation/multi/CompoundTables.h"
 #include "analysis/tabulation/means/MeansTable.h"
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/ResultTable.h"
@@ -114,7 +115,7 @@ struct AnalysisWindowState
     platform::HWND view = nullptr;
     // What opens once the window has closed: -1 nothing, 1 a flat table, 2 a
     // cross table, 4 and 13 the question list as joined flat tables or as a
-    // table of numeric questions.
+    // table of numeric questions, 19 the compound table nextIndex.
     int nextRequest = -1;
     int nextIndex = 0;
     std::vector<int> nextList;
@@ -142,6 +143,19 @@ std::vector<int> ResultQuestionList(const ResultTable& t)
         return {};
     const std::vector<std::int32_t>& list = d->lists[t.Kind == MultipleJoined ? 0 : 2];
     return {list.begin(), list.end()};
+}
+
+// Compound table `index` of the set made current and shown; the multiple
+// tables keep the kind their dialog chose.
+int OpenCompoundTableAt(int index)
+{
+    CompoundTables().current = index;
+    MultipleTablesState& m = MultipleTables();
+    const int chosen = m.kind;
+    m.kind = MultipleCompound;
+    const int opened = OpenJuxtaposedTable();
+    m.kind = chosen;
+    return opened;
 }
 
 // The question list shown as joined flat tables or as a table of numeric
@@ -537,6 +551,8 @@ void AnalysisClose(platform::HWND window)
         (void)platform::PostMessage(s.window, platform::WM_COMMAND, ButtonFactorial, 0);
     else if (request == MultipleJoined || request == MultipleNumeric)
         (void)OpenQuestionListTable(request, std::exchange(s.nextList, {}));
+    else if (request == MultipleCompound)
+        (void)OpenCompoundTableAt(index);
 }
 
 } // namespace
@@ -741,6 +757,17 @@ int SelectNextTable(int direction)
         {
             request = t->Kind == MultipleJoined ? MultipleNumeric : MultipleJoined;
             s.nextList = std::move(list);
+        }
+    }
+    else if (t->Kind == MultipleCompound)
+    {
+        // The compound tables follow one another in the order of their file.
+        const CompoundTableSet& set = CompoundTables();
+        const int next = set.current + direction;
+        if (direction == 0 || (set.current >= 0 && next >= 0 && next < static_cast<int>(set.tables.size())))
+        {
+            request = MultipleCompound;
+            index = next;
         }
     }
     else if (t->Kind == 2)

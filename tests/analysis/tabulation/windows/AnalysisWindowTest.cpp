@@ -1256,6 +1256,55 @@ TEST_F(AnalysisWindowTest, NextSwitchesABatteryOfScalesBetweenItsJoinedAndNumeri
     m = kept;
 }
 
+TEST_F(AnalysisWindowTest, NextWalksTheCompoundTablesInTheirOrder)
+{
+    Survey();
+    const MultipleTablesState kept = MultipleTables();
+    CompoundTables() = CompoundTableSet{};
+    CompoundTables().survey = doc.surveyFileName;
+    for (const char* name : {"T1", "T2"})
+    {
+        CompoundTable compound;
+        compound.name = name;
+        compound.columnQuestion = b;
+        for (int g = 1; g <= (name[1] == '1' ? 2 : 3); ++g)
+        {
+            CompoundLine line;
+            line.kind = LineCategory;
+            line.question = a;
+            line.category = g;
+            compound.lines.push_back(line);
+        }
+        CompoundTables().tables.push_back(compound);
+    }
+    CompoundTables().current = 0;
+    MultipleTables().kind = MultipleCompound;
+    ASSERT_EQ(OpenJuxtaposedTable(), 1);
+    MultipleTables().kind = 4;
+    const int firstRows = CurrentResult()->RowCount;
+    EXPECT_EQ(IsDlgItemEnabled(AnalysisWindow(), ButtonNext), 1);
+    struct Case
+    {
+        int direction;
+        int current; // the compound table shown after the step
+    };
+    for (const Case c : {Case{1, 1}, Case{1, 1}, Case{-1, 0}})
+    {
+        SCOPED_TRACE(c.direction);
+        (void)SelectNextTable(c.direction);
+        Pump();
+        ASSERT_NE(AnalysisWindow(), nullptr);
+        ASSERT_NE(CurrentResult(), nullptr);
+        EXPECT_EQ(CurrentResult()->Kind, MultipleCompound);
+        EXPECT_EQ(CompoundTables().current, c.current);
+        EXPECT_EQ(CurrentResult()->RowCount, firstRows + c.current) << "the second table has one line more";
+        EXPECT_EQ(MultipleTables().kind, 4) << "the dialog's own choice stays";
+    }
+    CloseAnalysisWindow();
+    CompoundTables() = CompoundTableSet{};
+    MultipleTables() = kept;
+}
+
 TEST_F(AnalysisWindowTest, ValuesAndTestsOfACrossTableComputeItAgain)
 {
     Survey();
