@@ -285,16 +285,28 @@ int RenameMarkedElement()
 
 bool OrdersTableElements(int kind)
 {
-    return kind == 1 || kind == 2 || kind == 4 || kind == 5 || kind == 6 || kind == 15 || kind == 19;
+    return kind == 1 || kind == 2 || kind == 4 || kind == 5 || kind == 6 || kind == 13 || kind == 15;
+}
+
+bool RefusesOrdering(int kind)
+{
+    return kind == 7 || kind == 12 || kind == 14 || kind == 19 || kind == 21 || kind == 23;
 }
 
 int OrderTableElements()
 {
-    const ResultTable* t = CurrentResult();
+    ResultTable* t = CurrentResult();
     if (t == nullptr || !OrdersTableElements(t->Kind))
     {
         LastDialogOk() = false;
         return 0;
+    }
+    // Juxtaposed and broken-down tables have no total column: their rows are
+    // ordered by the first column unless columns are marked.
+    if ((t->Kind == 5 || t->Kind == 6) && (t->SelectionAxis != SelectionColumns || SelectedElementCount(*t) == 0))
+    {
+        ResetTableSelection(*t);
+        (void)ClickTableElement(*t, SelectionColumns, 1, false);
     }
     return RunCurrentTableDialog(IsFlatOrderKind(t->Kind) ? OrderFlatTemplate : OrderCrossTemplate, OrderElementsDialogProc);
 }

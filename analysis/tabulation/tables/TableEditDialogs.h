@@ -48,8 +48,11 @@ bool& OrderDescendingChoice();
 // "Renommer" with one element marked: 1 after OK, the element retitled (an
 // empty title is refused), the widths back to automatic.
 [[nodiscard]] int RenameMarkedElement();
-// Whether the kind's rows or columns are ordered here (flat and cross tables).
+// Whether the kind's rows or columns are ordered here (flat, cross and
+// juxtaposed tables, tables of counts and of numeric questions).
 bool OrdersTableElements(int kind);
+// The kinds whose elements keep their order: "Ordonner" says so.
+bool RefusesOrdering(int kind);
 // "Ordonner": 1 after OK, the rows or columns sorted by the chosen key.
 [[nodiscard]] int OrderTableElements();
 // The sort the order dialog asks: rows by a column key (axis 2) or columns

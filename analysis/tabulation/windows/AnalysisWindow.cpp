@@ -12,6 +12,7 @@
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tabulation/characteristics/CharacteristicsCommands.h"
+#include "analysis/tabulation/characteristics/CharacteristicsDialogs.h"
 #include "analysis/tabulation/windows/ChartTypes.h"
 #include "analysis/tabulation/windows/AnotherTable.h"
 #include "analysis/tabulation/windows/ResultDialogs.h"
@@ -26,6 +27,7 @@
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/means/CategoryMeansServices.h"
 #include "analysis/tabulation/multi/MultipleTables.h"
+#include "analysis/tabulation/multi/CompoundTables.h"
 #include "analysis/tabulation/means/MeansTable.h"
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/ResultTable.h"
@@ -111,20 +113,62 @@ struct AnalysisWindowState
 {
     platform::HWND window = nullptr;
     platform::HWND view = nullptr;
-    // What opens once the window has closed: -1 nothing, 1 a flat table, 2 a cross table.
+    // What opens once the window has closed: -1 nothing, 1 a flat table, 2 a
+    // cross table, 4 and 13 the question list as joined flat tables or as a
+    // table of numeric questions, 19 the compound table nextIndex.
     int nextRequest = -1;
     int nextIndex = 0;
+    std::vector<int> nextList;
     // The form of the last closed table: kinds 1 and 2 open as charts after a chart.
     int lastForm = AnalysisTableForm;
     int tableIndex = 0;
     // The edits the transposed cross table that opens next takes over.
     std::optional<TransposedEdits> transposed;
+    // The transposed table was shown as a map: its map is asked for again.
+    bool transposedMap = false;
 };
 
 AnalysisWindowState& AnalysisState()
 {
     static AnalysisWindowState state;
     return state;
+}
+
+// The questions of a table of joined flat tables (kind 4) or of numeric
+// questions (kind 13), as their definition record keeps them.
+std::vector<int> ResultQuestionList(const ResultTable& t)
+{
+    const CompoundDefinition* d = t.compoundBlock.get();
+    if (d == nullptr)
+        return {};
+    const std::vector<std::int32_t>& list = d->lists[t.Kind == MultipleJoined ? 0 : 2];
+    return {list.begin(), list.end()};
+}
+
+// Compound table `index` of the set made current and shown; the multiple
+// tables keep the kind their dialog chose.
+int OpenCompoundTableAt(int index)
+{
+    CompoundTables().current = index;
+    MultipleTablesState& m = MultipleTables();
+    const int chosen = m.kind;
+    m.kind = MultipleCompound;
+    const int opened = OpenJuxtaposedTable();
+    m.kind = chosen;
+    return opened;
+}
+
+// The question list shown as joined flat tables or as a table of numeric
+// questions; the multiple tables keep the kind their dialog chose.
+int OpenQuestionListTable(int kind, std::vector<int> questions)
+{
+    MultipleTablesState& m = MultipleTables();
+    const int chosen = m.kind;
+    m.kind = kind;
+    m.rowVariables = std::move(questions);
+    const int opened = kind == MultipleJoined ? OpenJuxtaposedTable() : OpenNumericJuxtaposedTable();
+    m.kind = chosen;
+    return opened;
 }
 
 // Buttons whose dialogs (values, tests, ordering, dimensions, permutation,
@@ -320,9 +364,21 @@ bool AnalysisPictureDialog(ResultTable& t, int id) { return AnalysisMapDialog(t,
 // computed again after OK (the tests first drop the result flag 2).
 void AnalysisTableOptions(platform::HWND window, ResultTable& t, bool tests)
 {
-    if (IsSummaryKind(t.Kind))
+    // The characteristics table keeps its counts: the options change the
+    // ranking, the filters and the texts.
+    const bool characteristics = t.Kind == 7 && CurrentCharacteristics() != nullptr;
+    if (IsSummaryKind(t.Kind) || characteristics)
     {
-        if (EditSummaryOptions(tests) == 1)
+        const int edited = !characteristics ? EditSummaryOptions(tests)
+                           : tests          ? EditCharacteristicsTests(EngineSurvey())
+                                            : EditCharacteristicsValues(EngineSurvey());
+        if (characteristics && edited == 1)
+        {
+            if (tests)
+                t.StateWord &= ~2u;
+            ComputeResultTable();
+        }
+        if (edited == 1)
         {
             RefreshResultWindow(TableOptionsRefresh);
             (void)platform::UpdateWindow(AnalysisState().view);
@@ -419,7 +475,9 @@ void AnalysisCommand(platform::HWND window, int id, unsigned code)
             AnalysisRedraw(window);
         break;
     case ButtonOrder:
-        if (OrderTableElements() == 1)
+        if (t && RefusesOrdering(t->Kind))
+            (void)ShowMessage(47, 1);
+        else if (OrderTableElements() == 1)
         {
             ComputeResultTable();
             RefreshResultWindow(0);
@@ -484,8 +542,17 @@ void AnalysisClose(platform::HWND window)
     s.window = nullptr;
     s.view = nullptr;
     PopHelpContext();
+    const bool map = std::exchange(s.transposedMap, false);
     if (request == 1 || request == 2)
         (void)OpenAnalysisDialog(index, request);
+    // A map needs a table of some size to mean anything.
+    if (const ResultTable* t = CurrentResult(); map && request == 2 && s.window != nullptr && t != nullptr &&
+                                                t->RowCount >= 4 && t->ColumnCount >= 4)
+        (void)platform::PostMessage(s.window, platform::WM_COMMAND, ButtonFactorial, 0);
+    else if (request == MultipleJoined || request == MultipleNumeric)
+        (void)OpenQuestionListTable(request, std::exchange(s.nextList, {}));
+    else if (request == MultipleCompound)
+        (void)OpenCompoundTableAt(index);
 }
 
 } // namespace
@@ -680,6 +747,29 @@ int SelectNextTable(int direction)
             index = q;
         }
     }
+    else if (t->Kind == MultipleJoined || t->Kind == MultipleNumeric)
+    {
+        // A battery of scales switches between its two views.
+        std::vector<int> list = ResultQuestionList(*t);
+        if (!list.empty() && std::all_of(list.begin(), list.end(), [](int q) {
+                return IsScaleQuestion(EngineSurvey(), q) != 0;
+            }))
+        {
+            request = t->Kind == MultipleJoined ? MultipleNumeric : MultipleJoined;
+            s.nextList = std::move(list);
+        }
+    }
+    else if (t->Kind == MultipleCompound)
+    {
+        // The compound tables follow one another in the order of their file.
+        const CompoundTableSet& set = CompoundTables();
+        const int next = set.current + direction;
+        if (direction == 0 || (set.current >= 0 && next >= 0 && next < static_cast<int>(set.tables.size())))
+        {
+            request = MultipleCompound;
+            index = next;
+        }
+    }
     else if (t->Kind == 2)
     {
         const int at = AnalysisCrossPairIndex(*t);
@@ -726,6 +816,7 @@ int TransposeCrossTable()
     // A table the user edited keeps its merges and names, turned around.
     if (t->edited)
         s.transposed = TurnedAround(*t);
+    s.transposedMap = t->DisplayForm == AnalysisMapForm;
     s.nextRequest = 2;
     s.nextIndex = ProgramCrossPair(column, row);
     if (s.window != nullptr)
@@ -923,12 +1014,12 @@ void AnalysisShowCodingButton(platform::HWND window, const ResultTable& t)
     const SurveyDocument& doc = EngineSurvey();
     const int q = t.Kind == 1 ? t.RowQuestion() : -1;
     const int type = IsValidQuestionIndex(doc, q) ? doc.Question(q).Type : 0;
-    const char* label = type == 4 ? "Classes" : type == 5 ? "Bar\xE8me" : nullptr;
-    if (label == nullptr && (type == 1 || type == 2 || type == 3) && t.HasDeletedElements)
-        label = "Recoder";
-    if (label != nullptr)
-        SetDlgItemString(window, ButtonCoding, TranslateScreenText(label));
-    (void)ShowDlgItemIf(window, ButtonCoding, label != nullptr);
+    int label = type == 4 ? 13164 : type == 5 ? 13165 : 0;
+    if (label == 0 && (type == 1 || type == 2 || type == 3) && t.HasDeletedElements)
+        label = 13397;
+    if (label != 0)
+        SetDlgItemString(window, ButtonCoding, LoadScreenString(label));
+    (void)ShowDlgItemIf(window, ButtonCoding, label != 0);
 }
 
 } // namespace
@@ -950,6 +1041,10 @@ void UpdateAnalysisButtons(platform::HWND window)
     const bool factorialShown = kind == 2 || kind == 3 || kind == 4 || kind == 5 || kind == 6 || kind == 21 ||
                                 (kind == 15 && t->ColumnCount >= 3);
     (void)ShowDlgItemIf(window, ButtonFactorial, factorialShown);
+    // The labels say what the buttons do in this form.
+    SetDlgItemString(window, ButtonTests, LoadScreenString(form == AnalysisTableForm ? 497 : 6707));
+    SetDlgItemString(window, ButtonPermute, LoadScreenString(form == AnalysisMapForm ? 6708 : 506));
+    SetDlgItemString(window, ButtonFactorial, LoadScreenString(kind == 3 ? 13162 : 13163));
     AnalysisShowCodingButton(window, *t);
     (void)EnableDlgItemIf(window, ButtonFactorial, charts && form != AnalysisMapForm);
     (void)EnableDlgItemIf(window, ButtonChart, charts && form != AnalysisChartForm);
@@ -979,6 +1074,9 @@ void UpdateAnalysisButtons(platform::HWND window)
             EnableDlgItem(window, id);
     if (kind == SummaryClosedKind)
         EnableDlgItem(window, ButtonValues);
+    if (kind == 7)
+        for (int id : {static_cast<int>(ButtonValues), static_cast<int>(ButtonTests)})
+            EnableDlgItem(window, id);
     if (kind == 3 || kind == 20 || kind == 21)
         for (int id : {static_cast<int>(ButtonValues), static_cast<int>(ButtonTests)})
             EnableDlgItem(window, id);
@@ -987,9 +1085,11 @@ void UpdateAnalysisButtons(platform::HWND window)
         EnableDlgItem(window, ButtonValues);
     if (HasTableOptionDialogs(kind) && form == AnalysisTableForm)
         EnableDlgItem(window, ButtonTests);
-    if (OrdersTableElements(kind) && form == AnalysisTableForm)
+    if ((OrdersTableElements(kind) || kind == 19) && form == AnalysisTableForm)
         for (int id : {static_cast<int>(ButtonOrder), static_cast<int>(ButtonDimensions)})
             EnableDlgItem(window, id);
+    if (RefusesOrdering(kind))
+        EnableDlgItem(window, ButtonOrder);
     if (kind == 3)
         EnableDlgItem(window, ButtonOrder);
     // The options of the profile and dispersion charts of a table of means.
@@ -998,10 +1098,18 @@ void UpdateAnalysisButtons(platform::HWND window)
     if (AnalysisMapDialogs(*t) != nullptr || AnalysisChartDialogs(*t) != nullptr)
         for (int id : {static_cast<int>(ButtonTests), static_cast<int>(ButtonDimensions)})
             EnableDlgItem(window, id);
+    // The values and the comparisons read the table as it is shown; the
+    // comparison of two evaluations keeps its elements as they are.
+    if (form != AnalysisTableForm || kind == 23)
+        for (int id : {static_cast<int>(ButtonValues), static_cast<int>(ButtonCompare)})
+            DisableDlgItem(window, id);
+    if (kind == 23)
+        for (int id : {static_cast<int>(ButtonOrder), static_cast<int>(ButtonMerge), static_cast<int>(ButtonDelete)})
+            DisableDlgItem(window, id);
 }
 
 platform::INT_PTR AnalysisWindowProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
-                                     platform::LPARAM)
+                                     platform::LPARAM lParam)
 {
     AnalysisWindowState& s = AnalysisState();
     switch (message)
@@ -1013,6 +1121,12 @@ platform::INT_PTR AnalysisWindowProc(platform::HWND dialog, platform::UINT messa
         RebuildAnalysisWindow(dialog);
         return 1;
     case SelectionChangedMessage: RebuildAnalysisWindow(dialog); return 1;
+    // New system colours: the table is laid out and drawn again.
+    case platform::WM_SYSCOLORCHANGE: (void)platform::SendMessage(dialog, SelectionChangedMessage, 0, 0); return 1;
+    case platform::WM_WINDOWPOSCHANGING:
+        if (lParam != 0)
+            KeepWindowInPlace(reinterpret_cast<platform::WINDOWPOS*>(lParam));
+        return 0;
     case platform::WM_SIZE:
         AnalysisLayoutView(dialog);
         if (s.view)

@@ -1,4 +1,5 @@
 #include "analysis/tabulation/windows/CellListing.h"
+#include "analysis/tabulation/multi/MultipleTables.h"
 #include "analysis/document/answers/AnswerFiles.h"
 
 #include "analysis/document/answers/AnswerPaging.h"
@@ -84,7 +85,121 @@ std::string CellListingLabel(const std::vector<std::string>& labels, int index)
 // the total column for the others.
 int CellListingLastColumn(const ResultTable& t)
 {
-    return CellListingRowKind(t.Kind) ? t.ColumnCount : t.ColumnCount - 1;
+    // The juxtaposed and broken-down tables have no total column.
+    if (CellListingRowKind(t.Kind) || t.Kind == 5 || t.Kind == 6)
+        return t.ColumnCount;
+    return t.ColumnCount - 1;
+}
+
+// The questions whose codes the cell members hold: most kinds list their
+// own row and column questions; the joined flat tables list the clicked
+// row's question, the juxtaposed and broken-down tables the question of the
+// clicked column.
+struct CellQuestions
+{
+    int row = -1;
+    int column = -1;
+    bool operator==(const CellQuestions&) const = default;
+};
+
+CellQuestions& CollectedQuestions()
+{
+    static CellQuestions collected;
+    return collected;
+}
+
+CellQuestions TableCellQuestions(const ResultTable& t)
+{
+    return {t.RowQuestion(), CellListingCrossKind(t.Kind) || t.Kind == 21 ? t.ColumnQuestion() : -1};
+}
+
+bool CellListingBlockKind(int kind) { return kind == 4 || kind == 5 || kind == 6; }
+
+// A column of a juxtaposed or broken-down table: its question and the
+// categories of that question the column counts.
+struct ListedColumn
+{
+    int question = -1;
+    std::vector<int> categories;
+};
+
+// The question and category of entry k of the table's column cells.
+std::pair<int, int> ColumnCell(const SurveyDocument& doc, const ResultTable& t, int k)
+{
+    const std::vector<std::int32_t>& list = t.compoundBlock->lists[1];
+    if (t.Kind == 6)
+    {
+        int q = -1, v = -1;
+        if (k < 0 || static_cast<std::size_t>(k) >= list.size() ||
+            !DecodeColumnDefinition(doc, list[static_cast<std::size_t>(k)], q, v))
+            return {-1, -1};
+        return {q, v};
+    }
+    // Kind 5: one block of (categories + 1) cells per column question.
+    int offset = 0;
+    for (int q : list)
+    {
+        if (!IsValidQuestionIndex(doc, q))
+            continue;
+        const int width = doc.Question(q).NbModalites + 1;
+        if (k < offset + width)
+            return {q, k - offset};
+        offset += width;
+    }
+    return {-1, -1};
+}
+
+ListedColumn ListedColumnOf(const SurveyDocument& doc, const ResultTable& t, int column)
+{
+    ListedColumn listed;
+    if (!t.compoundBlock)
+        return listed;
+    for (int k : CellListingCategories(t.ColumnOrder, column))
+    {
+        const auto [q, v] = ColumnCell(doc, t, k);
+        if (q < 0 || (listed.question >= 0 && q != listed.question))
+            continue;
+        listed.question = q;
+        listed.categories.push_back(v);
+    }
+    return listed;
+}
+
+// The members of the questions, collected again unless they are held.
+bool EnsureCellQuestions(SurveyDocument& doc, const CellQuestions& wanted)
+{
+    if (!CellCodesStale() && CollectedQuestions() == wanted)
+        return true;
+    CollectedQuestions() = wanted;
+    if (!CollectAllCellMembers(doc))
+        return false;
+    CellCodesStale() = false;
+    return true;
+}
+
+std::string PrepareBlockCellListing(const ResultTable& t, int row, int column)
+{
+    BriefListingCriterion& c = TheBriefListingCriterion();
+    SurveyDocument& doc = EngineSurvey();
+    const std::string columnLabel = CellListingLabel(t.ColumnHeaders, column);
+    if (t.Kind == 4)
+    {
+        // A row is one question; its columns are that question's categories.
+        const int q = row >= 1 && row < ResultSlots ? static_cast<int>(t.Cells[row][0]) : -1;
+        if (!IsValidQuestionIndex(doc, q) || !EnsureCellQuestions(doc, {q, -1}))
+            return std::string();
+        c.rowCategories = CellListingCategories(t.ColumnOrder, column);
+        return FillPlaceholders(PaperText(255, "Observations telles que # = '#'"), {GetQuestionName(doc, q), columnLabel});
+    }
+    const ListedColumn listed = ListedColumnOf(doc, t, column);
+    const int A = t.RowQuestion();
+    if (listed.question < 0 || !EnsureCellQuestions(doc, {A, listed.question}))
+        return std::string();
+    c.rowCategories = CellListingCategories(t.RowOrder, row);
+    c.columnCategories = listed.categories;
+    return FillPlaceholders(PaperText(254, "Observations telles que # = '#' et # = '#'"),
+                            {GetQuestionName(doc, A), CellListingLabel(t.RowLabels, row),
+                             GetQuestionName(doc, listed.question), columnLabel});
 }
 
 } // namespace
@@ -110,18 +225,24 @@ void CollectCellMembers(int observation, const unsigned char* record)
         return;
     }
     const SurveyDocument& doc = EngineSurvey();
-    const int A = t->RowQuestion();
+    const CellQuestions& listed = CollectedQuestions();
+    const int A = listed.row;
     const bool ordered = A >= 0 && A < doc.QuestionCount() && doc.Question(A).Type == 3;
     CollectQuestionCodes(doc, A, record, ordered && t->Kind == 1, rows, codes.rowSlots);
-    if (CellListingCrossKind(t->Kind) || t->Kind == 21)
-        CollectQuestionCodes(doc, t->ColumnQuestion(), record, false, columns, codes.columnSlots);
+    if (listed.column >= 0)
+        CollectQuestionCodes(doc, listed.column, record, false, columns, codes.columnSlots);
 }
 
 bool CollectAllCellMembers(SurveyDocument& doc)
 {
     const ResultTable* t = CurrentResult();
-    const int rowSlots = t ? CellListingSlots(doc, t->RowQuestion()) : 1;
-    const int columnSlots = t ? CellListingSlots(doc, t->ColumnQuestion()) : 1;
+    // The joined, juxtaposed and broken-down tables choose their questions
+    // by the clicked cell; the other kinds list their own.
+    if (t != nullptr && !CellListingBlockKind(t->Kind))
+        CollectedQuestions() = TableCellQuestions(*t);
+    const CellQuestions& listed = CollectedQuestions();
+    const int rowSlots = t ? CellListingSlots(doc, listed.row) : 1;
+    const int columnSlots = t ? CellListingSlots(doc, listed.column) : 1;
     if (!ClearObservationCodes(doc, rowSlots, columnSlots))
         return false;
     (void)ScanObservations(doc, 15, [&doc](unsigned char* record, int observation) {
@@ -136,6 +257,8 @@ std::string PrepareCellListing(const ResultTable& t, int row, int column)
     BriefListingCriterion& c = TheBriefListingCriterion();
     c = BriefListingCriterion{};
     c.kind = BriefListingCellMembers;
+    if (t.Source && CellListingBlockKind(t.Kind))
+        return PrepareBlockCellListing(t, row, column);
     if (!t.Source || (!CellListingRowKind(t.Kind) && !CellListingCrossKind(t.Kind)))
         return std::string();
     const SurveyDocument& doc = EngineSurvey();
@@ -243,7 +366,8 @@ int ListCellObservations(int x, int y)
     if (!FindCellAt(*t, x, y, row, column))
         return 0;
     SurveyDocument& doc = EngineSurvey();
-    if (CellCodesStale())
+    // The joined, juxtaposed and broken-down tables collect by the clicked cell.
+    if (CellCodesStale() && !CellListingBlockKind(t->Kind))
     {
         if (!CollectAllCellMembers(doc))
             return 0;

@@ -81,6 +81,8 @@ int ChooseChartType(ResultTable& t, int code, std::string* refusal)
     if (refusal)
         *refusal = why;
     t.ChartType() = code;
+    // The title of another chart would not fit: the drawing makes its default one.
+    t.subtitle.clear();
     return code;
 }
 

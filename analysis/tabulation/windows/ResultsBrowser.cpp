@@ -1,4 +1,6 @@
 #include "analysis/tabulation/windows/ResultsBrowser.h"
+#include "analysis/tabulation/multi/MultipleTables.h"
+#include "analysis/tabulation/summary/SummaryTables.h"
 #include "analysis/tabulation/QuestionTableOpeners.h"
 #include "analysis/tabulation/generalised/GeneralisedWindow.h"
 
@@ -46,6 +48,8 @@
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
+#include <optional>
+#include <utility>
 
 namespace quorin
 {
@@ -90,26 +94,80 @@ int BrowserQuestionType(int q)
 
 bool IsListedAnswerType(int type) { return type == 6 || type == 7 || type == 8; }
 
+bool IsSummaryFamily(int family) { return family == BrowserSummaryTables || family == BrowserGroupTables; }
+int SeriesOfFamily(int family) { return family == BrowserSummaryTables ? TypeListSeries : GroupSeries; }
+
+int BrowserFamilyCount(int family)
+{
+    if (family == BrowserCrossTables)
+        return BrowserPairCount();
+    if (IsSummaryFamily(family))
+        return static_cast<int>(SummaryDefinitions(SeriesOfFamily(family)).size());
+    return BrowserSurvey().QuestionCount();
+}
+
+// The definition of a summary table or question group, when the family is one.
+std::optional<grouperec> BrowsedDefinition()
+{
+    const AutomaticAnalysisSettings& s = AutomaticAnalysis();
+    if (!IsSummaryFamily(s.BrowserList))
+        return std::nullopt;
+    std::vector<grouperec> entries = SummaryDefinitions(SeriesOfFamily(s.BrowserList));
+    if (s.BrowserIndex < 0 || s.BrowserIndex >= static_cast<int>(entries.size()))
+        return std::nullopt;
+    return std::move(entries[static_cast<std::size_t>(s.BrowserIndex)]);
+}
+
+// Summary tables show as table or chart only for the numeric and the joined
+// lists; the other families always do, but the answers of a text, code or
+// date question.
+bool BrowsedResultIsDrawn(int type)
+{
+    const AutomaticAnalysisSettings& s = AutomaticAnalysis();
+    if (s.BrowserList == BrowserSummaryTables)
+    {
+        const std::optional<grouperec> g = BrowsedDefinition();
+        return g && (g->Type == 1000 || g->Type == 5000);
+    }
+    return s.BrowserList != BrowserFlatTables || !IsListedAnswerType(type);
+}
+
+// "Echelle=nombre" concerns a battery of scales: a group of kind 2000 whose
+// first question is a scale question.
+bool BrowsedGroupIsScaleBattery()
+{
+    if (AutomaticAnalysis().BrowserList != BrowserGroupTables)
+        return false;
+    const std::optional<grouperec> g = BrowsedDefinition();
+    return g && g->Type == 2000 && g->NbCriteres > 0 && BrowserQuestionType(g->Criteres[0]) == 5;
+}
+
+
 // The family and element shown: the settings of the automatic analysis, held
 // to the families this window can make.
 void KeepBrowserElementInRange()
 {
     AutomaticAnalysisSettings& s = AutomaticAnalysis();
-    if (s.BrowserList != BrowserCrossTables || BrowserPairCount() == 0)
+    const bool known = s.BrowserList == BrowserCrossTables || IsSummaryFamily(s.BrowserList);
+    // A family with nothing in it (no cross table programmed, no group, no
+    // summary table) shows the flat tables instead.
+    if (s.BrowserList != BrowserFlatTables && (!known || BrowserFamilyCount(s.BrowserList) == 0))
     {
-        if (s.BrowserList != BrowserFlatTables)
-            s.BrowserIndex = 0;
+        s.BrowserIndex = 0;
         s.BrowserList = BrowserFlatTables;
     }
-    const int count = s.BrowserList == BrowserCrossTables ? BrowserPairCount() : BrowserSurvey().QuestionCount();
+    const int count = BrowserFamilyCount(s.BrowserList);
     if (s.BrowserIndex < 0 || s.BrowserIndex >= count)
         s.BrowserIndex = 0;
 }
 
-std::string BrowserActionLabel(int button, int type, bool cross)
+std::string BrowserActionLabel(int button, int type, int family)
 {
-    if (cross)
-        return button == BrowserAnalyseButton ? LoadScreenString(6910) : std::string();
+    if (family != BrowserFlatTables)
+    {
+        const int text = family == BrowserCrossTables ? 6910 : family == BrowserSummaryTables ? 6911 : 6912;
+        return button == BrowserAnalyseButton ? LoadScreenString(text) : std::string();
+    }
     const bool specify = HasSpecifyText(BrowserSurvey(), AutomaticAnalysis().BrowserIndex);
     switch (type)
     {
@@ -124,12 +182,12 @@ std::string BrowserActionLabel(int button, int type, bool cross)
     }
 }
 
-void ShowBrowserActions(platform::HWND w, int type, bool cross)
+void ShowBrowserActions(platform::HWND w, int type)
 {
     const AutomaticAnalysisSettings& s = AutomaticAnalysis();
     for (int button : {BrowserValuesButton, BrowserAnalyseButton, BrowserExtendedButton})
     {
-        const std::string label = BrowserActionLabel(button, type, cross);
+        const std::string label = BrowserActionLabel(button, type, s.BrowserList);
         (void)ShowDlgItemIf(w, button, !label.empty());
         SetDlgItemString(w, button, label);
         // What the button opens may not exist yet: greyed rather than doing nothing.
@@ -156,6 +214,22 @@ void FillBrowserLists(platform::HWND w)
     for (const auto& [row, column] : Counts().programmedPairs)
         AddComboString(w, BrowserCrossCombo,
                        FillPlaceholders(LoadScreenString(194), {doc.Question(row).Variable.Get(), doc.Question(column).Variable.Get()}));
+    ClearCombo(w, BrowserSummaryCombo);
+    ClearCombo(w, BrowserGroupCombo);
+    for (const auto& [combo, series] : {std::pair{BrowserSummaryCombo, TypeListSeries}, std::pair{BrowserGroupCombo, GroupSeries}})
+        for (const grouperec& g : SummaryDefinitions(series))
+            AddComboString(w, combo, g.Libelle.Get()[0] != '\0' ? g.Libelle.Get() : g.Nom.Get());
+}
+
+int BrowserFamilyCombo(int family)
+{
+    switch (family)
+    {
+    case BrowserCrossTables: return BrowserCrossCombo;
+    case BrowserSummaryTables: return BrowserSummaryCombo;
+    case BrowserGroupTables: return BrowserGroupCombo;
+    default: return BrowserQuestionCombo;
+    }
 }
 
 void ShowBrowserDisplayRadios(platform::HWND w)
@@ -163,7 +237,7 @@ void ShowBrowserDisplayRadios(platform::HWND w)
     const ResultTable* t = CurrentResult();
     const AutomaticAnalysisSettings& s = AutomaticAnalysis();
     const bool cross = s.BrowserList == BrowserCrossTables;
-    const bool drawn = t != nullptr && (cross || !IsListedAnswerType(BrowserQuestionType(s.BrowserIndex)));
+    const bool drawn = t != nullptr && BrowsedResultIsDrawn(BrowserQuestionType(s.BrowserIndex));
     const int form = t ? t->DisplayForm : BrowserTableForm;
     (void)EnableDlgItemIf(w, BrowserTableRadio, drawn);
     (void)EnableDlgItemIf(w, BrowserChartRadio, drawn && t && KindHasCharts(t->Kind));
@@ -236,28 +310,29 @@ void ShowBrowserItem(platform::HWND w, bool build)
 {
     KeepBrowserElementInRange();
     const AutomaticAnalysisSettings& s = AutomaticAnalysis();
-    const bool cross = s.BrowserList == BrowserCrossTables;
-    const int type = cross ? 0 : BrowserQuestionType(s.BrowserIndex);
-    const bool listed = !cross && IsListedAnswerType(type);
+    const int family = s.BrowserList;
+    const bool flat = family == BrowserFlatTables;
+    const int type = flat ? BrowserQuestionType(s.BrowserIndex) : 0;
+    const bool listed = flat && IsListedAnswerType(type);
     const bool fewAnswers = SelectedObservationCount() < BrowserAnswersThreshold || Browser().answersForced;
-    (void)ShowDlgItemIf(w, BrowserQuestionCombo, !cross);
-    (void)ShowDlgItemIf(w, BrowserCrossCombo, cross);
-    for (int hidden : {BrowserSummaryCombo, BrowserGroupCombo, BrowserScaleCheck})
-        (void)HideDlgItem(w, hidden);
-    ShowBrowserActions(w, type, cross);
+    const int combo = BrowserFamilyCombo(family);
+    for (int c : {BrowserQuestionCombo, BrowserCrossCombo, BrowserSummaryCombo, BrowserGroupCombo})
+        (void)ShowDlgItemIf(w, c, c == combo);
+    (void)ShowDlgItemIf(w, BrowserScaleCheck, BrowsedGroupIsScaleBattery());
+    (void)CheckDlgItem(w, BrowserScaleCheck, MultipleTables().scaleAsNumber);
+    ShowBrowserActions(w, type);
     ShowBrowserAnswers(w, listed && fewAnswers, listed && !fewAnswers);
     if (Browser().view)
         (void)platform::ShowWindow(Browser().view, listed ? platform::SW_HIDE : platform::SW_SHOW);
-    (void)CheckDlgItem(w, BrowserFlatRadio, !cross);
-    (void)CheckDlgItem(w, BrowserCrossRadio, cross);
-    (void)CheckDlgItem(w, BrowserSummaryRadio, 0);
-    (void)CheckDlgItem(w, BrowserGroupRadio, 0);
+    (void)CheckDlgItem(w, BrowserFlatRadio, flat);
+    (void)CheckDlgItem(w, BrowserCrossRadio, family == BrowserCrossTables);
+    (void)CheckDlgItem(w, BrowserSummaryRadio, family == BrowserSummaryTables);
+    (void)CheckDlgItem(w, BrowserGroupRadio, family == BrowserGroupTables);
     (void)EnableDlgItemIf(w, BrowserCrossRadio, BrowserPairCount() > 0);
-    // Summary and group tables are made by their own tables' code, not here.
-    DisableDlgItem(w, BrowserSummaryRadio);
-    DisableDlgItem(w, BrowserGroupRadio);
-    (void)SetComboSelection(w, cross ? BrowserCrossCombo : BrowserQuestionCombo, s.BrowserIndex);
-    const int count = cross ? BrowserPairCount() : BrowserSurvey().QuestionCount();
+    (void)EnableDlgItemIf(w, BrowserSummaryRadio, BrowserFamilyCount(BrowserSummaryTables) > 0);
+    (void)EnableDlgItemIf(w, BrowserGroupRadio, BrowserFamilyCount(BrowserGroupTables) > 0);
+    (void)SetComboSelection(w, combo, s.BrowserIndex);
+    const int count = BrowserFamilyCount(family);
     (void)EnableDlgItemIf(w, BrowserPrevious, s.BrowserIndex > 0);
     (void)EnableDlgItemIf(w, BrowserNext, s.BrowserIndex + 1 < count);
     if (build)
@@ -361,11 +436,12 @@ void ResizeResultsBrowser(platform::HWND w)
 }
 
 // What a close request opens, once the window is gone.
-void OpenBrowserRequest(int request, int index)
+void OpenBrowserRequest(int request, int index, int family)
 {
     switch (request)
     {
     case 100: (void)OpenAnalysisDialog(index, 2); return;
+    case 200: (void)OpenSummaryTable(index, SeriesOfFamily(family)); return;
     case 12: case 22: case 32: case 42: case 52: (void)OpenAnalysisDialog(index, 1); return;
     case 13: case 23: case 33: case 53: (void)OpenSpecifyTextTable(index); return;
     case 41: (void)OpenGeneralisedTableOf(index, NumericValuesMode, false); return;
@@ -394,6 +470,7 @@ void CloseBrowserWindow(platform::HWND w)
     BrowserState& b = Browser();
     const int request = b.request;
     const int index = AutomaticAnalysis().BrowserIndex;
+    const int family = AutomaticAnalysis().BrowserList;
     (void)platform::DestroyWindow(w);
     const int lastForm = b.lastForm;
     b = BrowserState{};
@@ -405,7 +482,7 @@ void CloseBrowserWindow(platform::HWND w)
     PopHelpContext();
     if (request == 0)
         return;
-    OpenBrowserRequest(request, index);
+    OpenBrowserRequest(request, index, family);
     ResultTable* opened = CurrentResult();
     if (!KeepsBrowsedWidths(request) || opened == nullptr || AnalysisWindow() == nullptr)
         return;
@@ -417,7 +494,7 @@ void CloseBrowserWindow(platform::HWND w)
 void BrowserStep(platform::HWND w, int direction)
 {
     AutomaticAnalysisSettings& s = AutomaticAnalysis();
-    const int count = s.BrowserList == BrowserCrossTables ? BrowserPairCount() : BrowserSurvey().QuestionCount();
+    const int count = BrowserFamilyCount(s.BrowserList);
     const int next = s.BrowserIndex + direction;
     if (next < 0 || next >= count)
         return;
@@ -447,12 +524,22 @@ void BrowserCommand(platform::HWND w, int id, unsigned code)
         ShowBrowserItem(w, true);
         return;
     case BrowserCrossRadio:
-        s.BrowserList = BrowserCrossTables;
-        s.BrowserIndex = std::max(0, GetComboSelection(w, BrowserCrossCombo));
+    case BrowserSummaryRadio:
+    case BrowserGroupRadio:
+        s.BrowserList = id == BrowserCrossRadio ? BrowserCrossTables
+                        : id == BrowserSummaryRadio ? BrowserSummaryTables
+                                                    : BrowserGroupTables;
+        s.BrowserIndex = std::max(0, GetComboSelection(w, BrowserFamilyCombo(s.BrowserList)));
+        ShowBrowserItem(w, true);
+        return;
+    case BrowserScaleCheck:
+        MultipleTables().scaleAsNumber = IsDlgItemChecked(w, BrowserScaleCheck) != 0;
         ShowBrowserItem(w, true);
         return;
     case BrowserQuestionCombo:
     case BrowserCrossCombo:
+    case BrowserSummaryCombo:
+    case BrowserGroupCombo:
         if (code == platform::CBN_SELCHANGE)
         {
             s.BrowserIndex = std::max(0, GetComboSelection(w, id));
@@ -515,13 +602,12 @@ int BrowserCloseRequest(int button, int family, int questionType)
 
 bool IsBrowserRequestOpenable(int request)
 {
-    // The analysis window of a flat or cross table, the generalised tables of
-    // one question; the numeric classes and the text analysis where their
-    // subsystems are installed. The summary and group tables do not open
-    // from here.
+    // The analysis window of a flat, cross, summary or group table, the
+    // generalised tables of one question; the numeric classes and the text
+    // analysis where their subsystems are installed.
     switch (request)
     {
-    case 12: case 22: case 32: case 42: case 52: case 100:
+    case 12: case 22: case 32: case 42: case 52: case 100: case 200:
     case 13: case 23: case 33: case 53:
     case 41: case 61: case 62: case 72: case 82: return true;
     case 43: return static_cast<bool>(GeneralisedNumericClasses());
@@ -544,9 +630,17 @@ int BuildBrowserResult(int index, int family)
             t.Title = GetQuestionName(BrowserSurvey(), index) + "\r\n" + BrowserSurvey().Question(index).Libelle.Get() + "\r\n";
         made = 1;
     }
-    else if ((family == BrowserFlatTables && IsFlatTableQuestion(index)) || family == BrowserCrossTables)
+    else if ((family == BrowserFlatTables && IsFlatTableQuestion(index)) || family == BrowserCrossTables ||
+             IsSummaryFamily(family))
     {
-        made = PrepareAnalysisTable(index, family == BrowserFlatTables ? 1 : 2);
+        if (IsSummaryFamily(family))
+        {
+            made = SetUpSummaryTable(index, SeriesOfFamily(family)) ? 1 : 0;
+            if (!made)
+                FreeResultTable();
+        }
+        else
+            made = PrepareAnalysisTable(index, family == BrowserFlatTables ? 1 : 2);
         if (ResultTable* t = CurrentResult())
         {
             t->DisplayForm = Browser().lastForm;

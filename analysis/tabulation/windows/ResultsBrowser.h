@@ -6,8 +6,9 @@
 #include <vector>
 
 // The results window of the automatic analysis ("IDD_140_AFFTAB",
-// "RESULTATS"): one table at a time of a family (flat tables, cross tables),
-// drawn in its view "QUORIN META", or the answers of a text, code or date
+// "RESULTATS"): one table at a time of a family (flat tables, cross tables,
+// summary tables, question groups), drawn in its view "QUORIN META", or the
+// answers of a text, code or date
 // question; its buttons go on to the full analysis of the element.
 namespace quorin
 {
@@ -50,6 +51,8 @@ enum BrowserControl : int
 // The families the window browses (BrowserList).
 inline constexpr int BrowserFlatTables = 1;
 inline constexpr int BrowserCrossTables = 2;
+inline constexpr int BrowserSummaryTables = 1000;
+inline constexpr int BrowserGroupTables = 2000;
 
 platform::HWND OpenResultsBrowser();
 platform::HWND ResultsBrowser();

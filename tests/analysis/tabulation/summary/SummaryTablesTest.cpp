@@ -1,4 +1,5 @@
 #include "tests/analysis/tabulation/TabulationTestSupport.h"
+#include "tests/analysis/tabulation/SummaryEntries.h"
 #include "tests/analysis/tabulation/DialogSteps.h"
 #include "tests/analysis/tools/RByScript.h"
 
@@ -37,24 +38,8 @@ namespace
 
 grouperec Entry(int type, const char* name, const std::vector<int>& questions, int presentation = 1)
 {
-    grouperec g;
-    g.Type = type;
-    g.Nom.Set(name);
-    g.Plan = presentation;
-    g.Criteres.fill(-1);
-    for (std::size_t k = 0; k < questions.size(); k++)
-        g.Criteres[k] = questions[k];
-    g.NbCriteres = static_cast<int>(questions.size());
-    return g;
+    return SummaryEntry(type, name, questions, presentation);
 }
-
-// The question-type lists a test gives.
-class FixedTypeLists : public SummaryTypeLists
-{
-public:
-    std::vector<grouperec> TypeLists(const SurveyDocument&) override { return lists; }
-    std::vector<grouperec> lists;
-};
 
 // The current table as its text export writes it: every line starts with
 // its row's title and the first line holds the column titles, as the

@@ -7,6 +7,7 @@
 #include "analysis/tabulation/tables/CrossTable.h"
 #include "analysis/tabulation/tables/TableEditDialogs.h"
 #include "analysis/tabulation/windows/TableView.h"
+#include "analysis/tabulation/multi/MultipleTables.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Dialogs.h"
@@ -158,6 +159,43 @@ TEST_F(TableEditDialogsTest, OrderingByTheTotalsOrBySelectedElement)
     Step([](HWND d) { Click(d, OrderByTotalRow); }, platform::IDOK);
     ASSERT_EQ(OrderTableElements(), 1);
     EXPECT_EQ(Utf8(t.ColumnHeaders[1]), "b1");
+}
+
+TEST_F(TableEditDialogsTest, AJuxtaposedTableIsOrderedByItsFirstColumnUnlessColumnsAreMarked)
+{
+    MultipleTablesState& m = MultipleTables();
+    const MultipleTablesState kept = m;
+    struct Case
+    {
+        int kind;
+        int marked; // the column marked before, 0 none or a row
+        int key;    // the column the dialog offers as the marked element
+    };
+    for (const Case c : {Case{MultipleJuxtaposed, 0, 1}, Case{MultipleBrokenDown, -1, 1}, Case{MultipleJuxtaposed, 2, 2}})
+    {
+        SCOPED_TRACE(c.kind * 10 + c.marked);
+        m = MultipleTablesState{};
+        m.kind = c.kind;
+        m.rowVariable = a;
+        m.columnVariables = {b};
+        m.columnDefinitions = {EncodeColumnDefinition(b, 1), EncodeColumnDefinition(b, 2)};
+        ASSERT_TRUE(SetUpJuxtaposedTable());
+        ResultTable& t = *CurrentResult();
+        if (c.marked > 0)
+            (void)ClickTableElement(t, SelectionColumns, c.marked, false);
+        if (c.marked < 0)
+            (void)ClickTableElement(t, SelectionRows, 1, false);
+        bool offered = false;
+        Step([&](HWND d) { offered = IsDlgItemEnabled(d, OrderBySelected) && IsDlgItemChecked(d, OrderBySelected); },
+             platform::IDCANCEL);
+        (void)OrderTableElements();
+        EXPECT_TRUE(offered);
+        EXPECT_EQ(t.SelectionAxis, SelectionColumns);
+        EXPECT_EQ(SelectedElementCount(t), 1);
+        EXPECT_EQ(t.SelectionMarks[static_cast<std::size_t>(c.key)], 1);
+    }
+    FreeResultTable();
+    m = kept;
 }
 
 TEST_F(TableEditDialogsTest, AFlatTableOrdersItsRowsByItsFirstColumn)

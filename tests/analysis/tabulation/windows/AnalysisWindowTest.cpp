@@ -1,4 +1,5 @@
 #include "tests/analysis/tabulation/TabulationTestSupport.h"
+#include "tests/analysis/tabulation/DialogSteps.h"
 
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/selection/Selection.h"
@@ -11,6 +12,7 @@
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/tabulation/AnalysisStageCommands.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
+#include "analysis/tabulation/windows/CellListing.h"
 #include "analysis/tabulation/QuestionTableOpeners.h"
 #include "analysis/tabulation/windows/ResultWindow.h"
 #include "analysis/tabulation/characteristics/CharacteristicsCommands.h"
@@ -154,6 +156,14 @@ protected:
         for (const platform::MessageBoxRecord& r : platform::GetMessageBoxLog())
             texts.push_back(Utf8(r.text));
         return texts;
+    }
+
+    // The messages the window posted to itself (a next view, a command).
+    static void Pump()
+    {
+        platform::MSG msg;
+        while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE))
+            platform::DispatchMessage(&msg);
     }
 
     int a = -1, b = -1, c = -1;
@@ -476,6 +486,101 @@ TEST_F(AnalysisWindowTest, MeansAndCharacteristicsOpenTheirWindow)
     ChosenQuestions() = QuestionChoice{};
 }
 
+TEST_F(AnalysisWindowTest, ValuesAndTestsOfACharacteristicsTableOpenItsDialogs)
+{
+    Survey();
+    Characteristics().RowQuestion = a;
+    Characteristics().Criteria = {b};
+    Characteristics().options = CharacteristicsOptions{};
+    ASSERT_EQ(OpenCharacteristicsTable(), 1);
+    ASSERT_NE(AnalysisWindow(), nullptr);
+    for (int id : {ButtonValues, ButtonTests})
+        EXPECT_EQ(IsDlgItemEnabled(AnalysisWindow(), id), 1) << id;
+    const std::string before = FormatCharacteristicsCell(2, 1);
+    EXPECT_EQ(before.find('%'), std::string::npos) << before;
+    struct Case
+    {
+        int button;
+        int box; // ticked in the dialog before OK
+        std::function<bool()> changed;
+    };
+    const Case cases[] = {
+        {ButtonValues, 14, [] { return Characteristics().options.closedDisplay == (1 | 2); }},
+        {ButtonTests, 30, [] { return (CurrentCharacteristics()->options.optionWord & 128) != 0; }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.button);
+        bool opened = false;
+        static_cast<platform::HeadlessDisplay&>(platform::GetDisplay()).QueueStep([&opened, box = c.box] {
+            platform::HWND dialog = platform::GetActiveWindow();
+            opened = dialog != nullptr && dialog != AnalysisWindow();
+            (void)CheckDlgItem(dialog, box, 1);
+            (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+        });
+        (void)platform::SendMessage(AnalysisWindow(), platform::WM_COMMAND, c.button, 0);
+        EXPECT_TRUE(opened);
+        ASSERT_NE(CurrentCharacteristics(), nullptr);
+        EXPECT_TRUE(c.changed());
+    }
+    // The percentages now follow the counts in the cells.
+    EXPECT_NE(FormatCharacteristicsCell(2, 1).find('%'), std::string::npos) << FormatCharacteristicsCell(2, 1);
+    CloseAnalysisWindow();
+    Characteristics() = CharacteristicsSetup{};
+}
+
+TEST_F(AnalysisWindowTest, OrderingOpensTheOrderDialogOrSaysTheKindKeepsItsOrder)
+{
+    a = AddQuestion({.type = 1, .name = "A", .categories = "a1;a2;a3", .categoryCount = 3});
+    b = AddQuestion({.type = 1, .name = "B", .categories = "b1;b2", .categoryCount = 2});
+    const int x = AddQuestion({.type = 4, .name = "X", .categoryCount = 1, .numberKind = 4});
+    const int y = AddQuestion({.type = 4, .name = "Y", .categoryCount = 1, .numberKind = 4});
+    Open();
+    for (int n = 0; n < 6; n++)
+        Append({{static_cast<unsigned char>(n % 3 + 1)}, {static_cast<unsigned char>(n % 2 + 1)}, Number(n + 1.0),
+                Number(10.0 - n)});
+    MultipleTablesState& m = MultipleTables();
+    const MultipleTablesState kept = m;
+    struct Case
+    {
+        int kind;
+        bool dialog; // the order dialog opens, else message 47
+    };
+    for (const Case c : {Case{MultipleNumeric, true}, Case{7, false}})
+    {
+        SCOPED_TRACE(c.kind);
+        platform::ClearMessageBoxLog();
+        if (c.kind == 7)
+        {
+            Characteristics().RowQuestion = a;
+            Characteristics().Criteria = {b};
+            ASSERT_EQ(OpenCharacteristicsTable(), 1);
+        }
+        else
+        {
+            m.kind = c.kind;
+            m.rowVariables = {x, y};
+            ASSERT_EQ(OpenNumericJuxtaposedTable(), 1);
+        }
+        ASSERT_NE(AnalysisWindow(), nullptr);
+        EXPECT_EQ(IsDlgItemEnabled(AnalysisWindow(), ButtonOrder), 1);
+        bool opened = false;
+        if (c.dialog)
+            QueueDialogStep([&opened](platform::HWND d) { opened = d != nullptr; }, platform::IDCANCEL);
+        (void)platform::SendMessage(AnalysisWindow(), platform::WM_COMMAND, ButtonOrder, 0);
+        EXPECT_EQ(opened, c.dialog);
+        const std::vector<std::string> shown = Boxes();
+        EXPECT_EQ(shown.size(), c.dialog ? 0u : 1u);
+        if (!c.dialog && !shown.empty())
+        {
+            EXPECT_EQ(shown.front(), "L'opération n'est pas permise ici.");
+        }
+        CloseAnalysisWindow();
+    }
+    m = kept;
+    Characteristics() = CharacteristicsSetup{};
+}
+
 TEST_F(AnalysisWindowTest, ChartTypesByKindAndTheirRefusals)
 {
     ResultTable& t = NewResultTable(5);
@@ -516,9 +621,11 @@ TEST_F(AnalysisWindowTest, ChartTypesByKindAndTheirRefusals)
         if (c.rowsSelected)
             (void)ClickTableElement(t, SelectionRows, 1, false);
         std::string refusal;
+        t.subtitle = "edited chart title";
         EXPECT_EQ(ChooseChartType(t, c.code, &refusal), c.kept);
         EXPECT_EQ(t.ChartType(), c.kept);
         EXPECT_EQ(Utf8(refusal), c.refusal);
+        EXPECT_TRUE(t.subtitle.empty()) << "the chart makes its default title again";
     }
 }
 
@@ -825,9 +932,7 @@ TEST_F(AnalysisWindowTest, TransposingTurnsThePairAroundInTheSurveysList)
     doc.modified = false;
     const int rows = CurrentResult()->RowCount;
     (void)platform::SendMessage(AnalysisWindow(), platform::WM_COMMAND, ButtonTranspose, 0);
-    platform::MSG msg;
-    while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE))
-        platform::DispatchMessage(&msg);
+    Pump();
     ASSERT_NE(AnalysisWindow(), nullptr);
     ASSERT_NE(CurrentResult(), nullptr);
     EXPECT_EQ(c, CurrentResult()->RowQuestion());
@@ -841,6 +946,68 @@ TEST_F(AnalysisWindowTest, TransposingTurnsThePairAroundInTheSurveysList)
     ASSERT_NE(OpenAnalysisDialog(a, 1), nullptr);
     EXPECT_EQ(0, IsDlgItemEnabled(AnalysisWindow(), ButtonTranspose));
     EXPECT_EQ(0, TransposeCrossTable());
+}
+
+TEST_F(AnalysisWindowTest, ButtonLabelsAndStatesFollowTheForm)
+{
+    Survey();
+    ASSERT_NE(OpenAnalysisDialog(0, 2), nullptr); // A by B, strongly dependent
+    const auto label = [](int id) {
+        std::string text;
+        (void)GetDlgItemString(AnalysisWindow(), id, &text, 64);
+        return text;
+    };
+    struct Case
+    {
+        int command, form;
+        const char* tests;
+        const char* permute;
+        int values; // "Valeurs" and "Comparer" enabled
+    };
+    const Case cases[] = {{ButtonTable, 2, "Tests", "Permuter", 1},
+                          {ButtonChart, 1, "Options", "Permuter", 0},
+                          {ButtonFactorial, 3, "Options", "Axes", 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.form);
+        (void)platform::SendMessage(AnalysisWindow(), platform::WM_COMMAND, c.command, 0);
+        ASSERT_NE(CurrentResult(), nullptr);
+        EXPECT_EQ(CurrentResult()->DisplayForm, c.form);
+        EXPECT_EQ(label(ButtonTests), c.tests);
+        EXPECT_EQ(label(ButtonPermute), c.permute);
+        EXPECT_EQ(label(ButtonFactorial), "AFC");
+        EXPECT_EQ(IsDlgItemEnabled(AnalysisWindow(), ButtonValues), c.values);
+        EXPECT_EQ(IsDlgItemEnabled(AnalysisWindow(), ButtonCompare), c.values);
+    }
+}
+
+TEST_F(AnalysisWindowTest, TheWindowStaysInPlaceAndIsRebuiltForNewSystemColours)
+{
+    Survey();
+    ASSERT_NE(OpenAnalysisDialog(0, 2), nullptr);
+    platform::WINDOWPOS position{};
+    position.x = 40;
+    position.y = 30;
+    (void)platform::SendMessage(AnalysisWindow(), platform::WM_WINDOWPOSCHANGING, 0,
+                                reinterpret_cast<platform::LPARAM>(&position));
+    EXPECT_NE(position.flags & platform::SWP_NOMOVE, 0u) << "the window keeps its place";
+    CellCodesStale() = false;
+    (void)platform::SendMessage(AnalysisWindow(), platform::WM_SYSCOLORCHANGE, 0, 0);
+    EXPECT_TRUE(CellCodesStale()) << "the window was rebuilt";
+}
+
+TEST_F(AnalysisWindowTest, ATableTransposedFromItsMapIsShownAsAMapAgain)
+{
+    Survey();
+    ASSERT_NE(OpenAnalysisDialog(0, 2), nullptr); // A by B, strongly dependent
+    (void)platform::SendMessage(AnalysisWindow(), platform::WM_COMMAND, ButtonFactorial, 0);
+    ASSERT_EQ(CurrentResult()->DisplayForm, 3);
+    (void)platform::SendMessage(AnalysisWindow(), platform::WM_COMMAND, ButtonTranspose, 0);
+    Pump();
+    ASSERT_NE(AnalysisWindow(), nullptr);
+    ASSERT_NE(CurrentResult(), nullptr);
+    EXPECT_EQ(CurrentResult()->RowQuestion(), b);
+    EXPECT_EQ(CurrentResult()->DisplayForm, 3);
 }
 
 // A cross table the user edited (two rows merged, a row renamed) keeps
@@ -1045,6 +1212,99 @@ TEST_F(AnalysisWindowTest, NextIsDisabledOnTheLastQuestionThatHasAFlatTable)
         platform::DispatchMessage(&msg);
     ASSERT_NE(CurrentResult(), nullptr);
     EXPECT_EQ(CurrentResult()->RowQuestion(), b);
+}
+
+TEST_F(AnalysisWindowTest, NextSwitchesABatteryOfScalesBetweenItsJoinedAndNumericTables)
+{
+    const int e = AddQuestion({.type = 5, .name = "E", .categories = "1;2;3;4;5", .categoryCount = 5});
+    const int f = AddQuestion({.type = 5, .name = "F", .categories = "1;2;3;4;5", .categoryCount = 5});
+    const int g = AddQuestion({.type = 1, .name = "G", .categories = "g1;g2", .categoryCount = 2});
+    Open();
+    for (int i = 0; i < 10; i++)
+        Append({{static_cast<unsigned char>(i % 5 + 1)}, {static_cast<unsigned char>((i + 2) % 5 + 1)},
+                {static_cast<unsigned char>(i % 2 + 1)}});
+    MultipleTablesState& m = MultipleTables();
+    const MultipleTablesState kept = m;
+    struct Case
+    {
+        int from;
+        std::vector<int> questions;
+        int enabled;
+        int to; // the kind "Suivant" opens
+    };
+    const Case cases[] = {{MultipleJoined, {e, f}, 1, MultipleNumeric},
+                          {MultipleNumeric, {e, f}, 1, MultipleJoined},
+                          {MultipleJoined, {e, g}, 0, MultipleJoined}};
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.from);
+        m.kind = k.from;
+        m.rowVariables = k.questions;
+        ASSERT_EQ(k.from == MultipleJoined ? OpenJuxtaposedTable() : OpenNumericJuxtaposedTable(), 1);
+        EXPECT_EQ(IsDlgItemEnabled(AnalysisWindow(), ButtonNext), k.enabled);
+        m.kind = 7; // the dialog's own choice stays as it was
+        (void)platform::SendMessage(AnalysisWindow(), platform::WM_COMMAND, ButtonNext, 0);
+        Pump();
+        ASSERT_NE(CurrentResult(), nullptr);
+        ASSERT_NE(AnalysisWindow(), nullptr);
+        EXPECT_EQ(CurrentResult()->Kind, k.to);
+        EXPECT_EQ(m.kind, 7);
+        if (k.enabled)
+        {
+            EXPECT_EQ(ResultTableDataRows(*CurrentResult()), 2);
+        }
+        CloseAnalysisWindow();
+    }
+    m = kept;
+}
+
+TEST_F(AnalysisWindowTest, NextWalksTheCompoundTablesInTheirOrder)
+{
+    Survey();
+    const MultipleTablesState kept = MultipleTables();
+    CompoundTables() = CompoundTableSet{};
+    CompoundTables().survey = doc.surveyFileName;
+    for (const char* name : {"T1", "T2"})
+    {
+        CompoundTable compound;
+        compound.name = name;
+        compound.columnQuestion = b;
+        for (int g = 1; g <= (name[1] == '1' ? 2 : 3); ++g)
+        {
+            CompoundLine line;
+            line.kind = LineCategory;
+            line.question = a;
+            line.category = g;
+            compound.lines.push_back(line);
+        }
+        CompoundTables().tables.push_back(compound);
+    }
+    CompoundTables().current = 0;
+    MultipleTables().kind = MultipleCompound;
+    ASSERT_EQ(OpenJuxtaposedTable(), 1);
+    MultipleTables().kind = 4;
+    const int firstRows = CurrentResult()->RowCount;
+    EXPECT_EQ(IsDlgItemEnabled(AnalysisWindow(), ButtonNext), 1);
+    struct Case
+    {
+        int direction;
+        int current; // the compound table shown after the step
+    };
+    for (const Case c : {Case{1, 1}, Case{1, 1}, Case{-1, 0}})
+    {
+        SCOPED_TRACE(c.direction);
+        (void)SelectNextTable(c.direction);
+        Pump();
+        ASSERT_NE(AnalysisWindow(), nullptr);
+        ASSERT_NE(CurrentResult(), nullptr);
+        EXPECT_EQ(CurrentResult()->Kind, MultipleCompound);
+        EXPECT_EQ(CompoundTables().current, c.current);
+        EXPECT_EQ(CurrentResult()->RowCount, firstRows + c.current) << "the second table has one line more";
+        EXPECT_EQ(MultipleTables().kind, 4) << "the dialog's own choice stays";
+    }
+    CloseAnalysisWindow();
+    CompoundTables() = CompoundTableSet{};
+    MultipleTables() = kept;
 }
 
 TEST_F(AnalysisWindowTest, ValuesAndTestsOfACrossTableComputeItAgain)

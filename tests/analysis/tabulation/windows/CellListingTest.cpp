@@ -5,6 +5,7 @@
 #include "analysis/document/listing/BriefListing.h"
 #include "analysis/tabulation/windows/CellListing.h"
 #include "analysis/tabulation/counting/CountingPass.h"
+#include "analysis/tabulation/multi/MultipleTables.h"
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
@@ -222,4 +223,57 @@ TEST_F(CellListingTest, ADoubleClickOnATableOfCountsOpensItsDialogAgain)
     EXPECT_EQ(ListCellObservations(0, 0), 0);
     EXPECT_TRUE(opened) << "the table of counts' dialog";
     EXPECT_TRUE(listing.titles.empty());
+}
+
+TEST_F(CellListingTest, ACellOfAJoinedJuxtaposedOrBrokenDownTableListsTheObservationsItCounts)
+{
+    const int a = AddQuestion({.type = 1, .name = "A", .categories = "a1;a2", .categoryCount = 2});
+    const int b = AddQuestion({.type = 1, .name = "B", .categories = "b1;b2;b3", .categoryCount = 3});
+    const int m = AddQuestion({.type = 2, .name = "M", .categories = "m1;m2", .categoryCount = 2, .maxAnswers = 2});
+    Open();
+    for (int i = 0; i < 12; i++)
+        Append({{static_cast<unsigned char>(i % 2 + 1)}, {static_cast<unsigned char>(i % 3 + 1)},
+                {static_cast<unsigned char>(i % 4 == 0 ? 1 : 2), static_cast<unsigned char>(i % 4 == 1 ? 1 : 0)}});
+    MultipleTablesState& s = MultipleTables();
+    const MultipleTablesState kept = s;
+    struct Case
+    {
+        int kind;
+        int row, column; // the cell whose title is checked
+        const char* title;
+    };
+    const Case cases[] = {
+        {MultipleJoined, 2, 3, "Observations telles que B = 'ECHELON 3'"},
+        {MultipleJuxtaposed, 2, 5, "Observations telles que A = 'a1' et M = 'M m1'"},
+        {MultipleBrokenDown, 2, 2, "Observations telles que A = 'a2' et M = 'M m2'"},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.kind);
+        s = MultipleTablesState{};
+        s.kind = k.kind;
+        s.rowVariables = {a, b};
+        s.rowVariable = a;
+        s.columnVariables = {b, m};
+        s.columnDefinitions = {EncodeColumnDefinition(b, 1), EncodeColumnDefinition(m, 2)};
+        ASSERT_TRUE(SetUpJuxtaposedTable());
+        ResultTable& t = *CurrentResult();
+        t.CellContentMode() = 1;
+        ComputeResultTable();
+        CellCodesStale() = true;
+        const int lastColumn = k.kind == MultipleJoined ? t.ColumnCount - 1 : t.ColumnCount;
+        for (int i = 1; i < t.RowCount; i++)
+            for (int j = 1; j <= lastColumn; j++)
+            {
+                const std::string title = Utf8(PrepareCellListing(t, i, j));
+                EXPECT_FALSE(title.empty()) << i << "," << j;
+                EXPECT_EQ(Members(), static_cast<int>(t.Cells[i][j])) << i << "," << j;
+                if (i == k.row && j == k.column)
+                {
+                    EXPECT_EQ(title, k.title);
+                }
+            }
+        FreeResultTable();
+    }
+    s = kept;
 }

@@ -1,4 +1,5 @@
 #include "tests/analysis/tabulation/TabulationTestSupport.h"
+#include "tests/analysis/tabulation/SummaryEntries.h"
 #include "tests/analysis/tabulation/TabulationViews.h"
 #include "tests/analysis/document/PdfPrintSupport.h"
 #include "tests/support/StaticColour.h"
@@ -24,6 +25,8 @@
 #include "analysis/tabulation/output/ProducedTextTargets.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/windows/ResultsBrowser.h"
+#include "analysis/tabulation/multi/MultipleTables.h"
+#include "analysis/tabulation/summary/SummaryTables.h"
 #include "analysis/tabulation/windows/TableView.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
@@ -94,6 +97,13 @@ protected:
         doc.selection.countsValid = false;
     }
     int Index() const { return AutomaticAnalysis().BrowserIndex; }
+    // The close the window posted to itself, and the view it then opens.
+    static void Pump()
+    {
+        platform::MSG msg;
+        while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE))
+            (void)platform::DispatchMessage(&msg);
+    }
 
     int a = -1, b = -1, t = -1;
 };
@@ -117,7 +127,8 @@ TEST_F(ResultsBrowserTest, CloseRequestsByFamilyButtonAndType)
         {BrowserAnalyseButton, BrowserFlatTables, 8, 82, true},
         {BrowserAnalyseButton, BrowserCrossTables, 0, 100, true},
         {BrowserValuesButton, BrowserCrossTables, 0, 0, false},
-        {BrowserAnalyseButton, 1000, 0, 200, false},
+        {BrowserAnalyseButton, BrowserSummaryTables, 0, 200, true},
+        {BrowserAnalyseButton, BrowserGroupTables, 0, 200, true},
     };
     for (const Case& c : cases)
     {
@@ -256,9 +267,7 @@ TEST_F(ResultsBrowserTest, CrossTablesOpenTheAnalysisWindowAndNeverShowAMeaningl
     EXPECT_TRUE(IsDlgItemChecked(w, BrowserTableRadio));
 
     SendCommand(w, BrowserAnalyseButton);
-    platform::MSG msg;
-    while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE))
-        (void)platform::DispatchMessage(&msg);
+    Pump();
     EXPECT_EQ(ResultsBrowser(), nullptr);
     ASSERT_NE(AnalysisWindow(), nullptr);
     ASSERT_NE(CurrentResult(), nullptr);
@@ -484,6 +493,99 @@ TEST_F(ResultsBrowserTest, TheAnalysisOpensAtTheBrowsedTablesColumnWidths)
         EXPECT_EQ(CurrentResult()->LabelColumnWidth, 143) << family;
         CloseAnalysisWindow();
     }
+}
+
+TEST_F(ResultsBrowserTest, SummaryTablesAndQuestionGroupsAreBrowsedAndAnalysed)
+{
+    const int x = AddQuestion({.type = 4, .name = "X", .categoryCount = 1, .numberKind = 4});
+    const int k = AddQuestion({.type = 1, .name = "K", .categories = "k1;k2", .categoryCount = 2});
+    const int e = AddQuestion({.type = 5, .name = "E", .categories = "1;2;3", .categoryCount = 3});
+    const int f = AddQuestion({.type = 5, .name = "F", .categories = "1;2;3", .categoryCount = 3});
+    Open();
+    for (int n = 0; n < 9; n++)
+        Append({Number(n + 1.5), {static_cast<unsigned char>(n % 2 + 1)}, {static_cast<unsigned char>(n % 3 + 1)},
+                {static_cast<unsigned char>((n + 1) % 3 + 1)}});
+    FixedTypeLists lists;
+    lists.lists = {SummaryEntry(1000, "NUM", {x}), SummaryEntry(4000, "FERMEES", {k, e})};
+    ScopedService<SummaryTypeLists> installed{&lists};
+    const bool keptScale = MultipleTables().scaleAsNumber;
+    MultipleTables().scaleAsNumber = false;
+    const auto visible = [](HWND w, int id) { return platform::IsWindowVisible(platform::GetDlgItem(w, id)); };
+    const auto combo = [](HWND w, int id, int item) {
+        std::string text;
+        GetComboItemText(w, id, item, &text);
+        return text;
+    };
+
+    // Without groups the group family is greyed; the summary tables open first.
+    AutomaticAnalysis().BrowserList = BrowserSummaryTables;
+    HWND w = OpenResultsBrowser();
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(IsDlgItemEnabled(w, BrowserGroupRadio));
+    EXPECT_TRUE(IsDlgItemEnabled(w, BrowserSummaryRadio));
+    CloseResultsBrowser();
+    doc.questionnaire.groups = {SummaryEntry(2000, "BAT", {e, f}, 1, "Batterie")};
+    doc.questionnaire.GroupesActifs = 1;
+
+    w = OpenResultsBrowser();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(AutomaticAnalysis().BrowserList, BrowserSummaryTables);
+    EXPECT_TRUE(IsDlgItemChecked(w, BrowserSummaryRadio));
+    EXPECT_FALSE(IsDlgItemChecked(w, BrowserFlatRadio));
+    EXPECT_TRUE(IsDlgItemEnabled(w, BrowserGroupRadio));
+    EXPECT_EQ(combo(w, BrowserSummaryCombo, 1), "FERMEES");
+    EXPECT_EQ(combo(w, BrowserGroupCombo, 0), "Batterie");
+    struct Shown
+    {
+        int family, index, kind;
+        bool drawn;    // "Tableau" and "Graphique" enabled
+        bool scaleBox; // "Echelle=nombre" shown
+        const char* action;
+    };
+    const Shown shown[] = {
+        {BrowserSummaryTables, 0, 13, true, false, "Analyser le tableau..."},
+        {BrowserSummaryTables, 1, 14, false, false, "Analyser le tableau..."},
+        {BrowserGroupTables, 0, 4, true, true, "Analyser le groupe..."},
+    };
+    for (const Shown& c : shown)
+    {
+        SCOPED_TRACE(c.index + c.family);
+        if (c.family == BrowserGroupTables)
+            SendCommand(w, BrowserGroupRadio);
+        else if (c.index > 0)
+            SendCommand(w, BrowserNext);
+        EXPECT_EQ(AutomaticAnalysis().BrowserIndex, c.index);
+        ASSERT_NE(CurrentResult(), nullptr);
+        EXPECT_EQ(CurrentResult()->Kind, c.kind);
+        EXPECT_EQ(IsDlgItemEnabled(w, BrowserTableRadio) != 0, c.drawn);
+        EXPECT_EQ(visible(w, BrowserScaleCheck), c.scaleBox);
+        EXPECT_EQ(visible(w, BrowserSummaryCombo), c.family == BrowserSummaryTables);
+        EXPECT_EQ(visible(w, BrowserGroupCombo), c.family == BrowserGroupTables);
+        EXPECT_FALSE(visible(w, BrowserQuestionCombo));
+        EXPECT_FALSE(visible(w, BrowserMapRadio));
+        EXPECT_FALSE(visible(w, BrowserValuesButton));
+        std::string action;
+        (void)GetDlgItemString(w, BrowserAnalyseButton, &action, 100);
+        EXPECT_EQ(action, c.action);
+        EXPECT_TRUE(IsDlgItemEnabled(w, BrowserAnalyseButton));
+    }
+    // "Echelle=nombre" shows the battery as a table of numeric questions.
+    (void)CheckDlgItem(w, BrowserScaleCheck, 1);
+    SendCommand(w, BrowserScaleCheck);
+    EXPECT_TRUE(MultipleTables().scaleAsNumber);
+    ASSERT_NE(CurrentResult(), nullptr);
+    EXPECT_EQ(CurrentResult()->Kind, 13);
+
+    // "Analyser le groupe..." closes the window and opens the group's table.
+    SendCommand(w, BrowserAnalyseButton);
+    Pump();
+    EXPECT_EQ(ResultsBrowser(), nullptr);
+    ASSERT_NE(AnalysisWindow(), nullptr);
+    ASSERT_NE(CurrentResult(), nullptr);
+    EXPECT_EQ(CurrentResult()->Kind, 13);
+    EXPECT_EQ(CurrentResult()->originTag, 2000);
+    CloseAnalysisWindow();
+    MultipleTables().scaleAsNumber = keptScale;
 }
 
 TEST_F(ResultsBrowserTest, NotesAndAnswersHeadingInTheFirstInterfaceColourAndTheWindowStaysInPlace)
