@@ -49,9 +49,15 @@ public:
     // Selects exactly the rows whose question (a question of whose group) is listed.
     void SelectQuestions(const std::vector<Question*>& questions);
     bool IsGroupMode() const { return groupMode; }
+    // The questions of the rows, in list order; none in group mode.
+    std::vector<Question*> GetListedQuestions() const;
 
     // The filter chosen last, shared by every list of the run.
     static int& RememberedFilter();
+    // The icons of the question types (the caller destroys the list) and the
+    // icon of a question's type in it.
+    static platform::HIMAGELIST CreateTypeImages();
+    static int TypeImage(const Question& question);
 
 protected:
     platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) override;

@@ -19,8 +19,8 @@ enum InsertVariablesControl
 
 } // namespace
 
-InsertVariablesDialog::InsertVariablesDialog(Sheet& sheet, bool questions)
-    : InsertPanelDialog(questions ? "IDD_INSERT_QUESTIONS" : "IDD_INSERT_VARIABLES", sheet, 0)
+InsertVariablesDialog::InsertVariablesDialog(Sheet& sheet, const Setup& setup, bool questions)
+    : InsertPanelDialog(questions ? "IDD_INSERT_QUESTIONS" : "IDD_INSERT_VARIABLES", sheet, setup, 0)
 {
     OkOnDoubleClick();
 }
