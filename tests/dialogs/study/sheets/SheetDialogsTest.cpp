@@ -401,6 +401,31 @@ TEST_F(SheetDialogsTest, AutomaticLegendGivesTheChosenCodesOneALine)
     EXPECT_TRUE(nothing.GetText().IsEmpty()) << "nothing chosen: no legend";
 }
 
+// A value of several rich-text lines shows as one plain line: its bold marks
+// left out, its lines joined by three blanks.
+TEST_F(SheetDialogsTest, AutomaticLegendValuesArePlainOneLineTexts)
+{
+    dialogtest::Driven<ExpandDialog> dialog(NewSheet(0, "Vue"));
+    std::string symbols;
+    dialog.step = [&](Window& w) {
+        const platform::HWND list = w.GetItem(3).GetHandle();
+        const int count = static_cast<int>(platform::SendMessage(list, platform::LB_GETCOUNT, 0, 0));
+        for (int line = 0; line < count; ++line)
+        {
+            const std::string text = GetListBoxText(list, line).GetText();
+            if (text.rfind("Symboles\t", 0) == 0)
+                symbols = text.substr(std::string("Symboles\t").size());
+        }
+    };
+    EXPECT_EQ(dialog.DoModal(nullptr), platform::IDOK);
+    ASSERT_FALSE(symbols.empty());
+    EXPECT_EQ(symbols.find('<' + std::string("B>")), std::string::npos) << symbols;
+    EXPECT_EQ(symbols.find("</"), std::string::npos) << symbols;
+    EXPECT_EQ(symbols.find_first_of("\r\n"), std::string::npos) << symbols;
+    EXPECT_EQ(symbols.rfind("Chi2, Anova : TS <= ", 0), 0u) << symbols;
+    EXPECT_NE(symbols.find("NS   Corr. : TS >= "), std::string::npos) << "the lines joined by three blanks: " << symbols;
+}
+
 // The dialog draws the rows itself: the name in the left third, its value
 // in the two thirds left.
 TEST_F(SheetDialogsTest, AutomaticLegendRowsAreDrawnInTwoColumns)
