@@ -469,8 +469,9 @@ TEST_F(SheetDialogsTest, InsertedVariablesBecomeCardsAndPlacedOnesNeedConsent)
     };
     EXPECT_EQ(empty.DoModal(nullptr), platform::IDCANCEL);
     EXPECT_EQ(platform::GetMessageBoxLog().size(), 1u);
-    EXPECT_EQ(sheet.autoformat7, 1);
-    sheet.autoformat7 = 0;
+    EXPECT_EQ(sheet.autoformat8, 1) << "the part titles";
+    EXPECT_EQ(sheet.autoformat7, 0);
+    sheet.autoformat8 = 0;
 
     auto insert = [&](std::initializer_list<int> lines) {
         dialogtest::Driven<InsertVariablesDialog> dialog(sheet, setup, false);
@@ -487,6 +488,42 @@ TEST_F(SheetDialogsTest, InsertedVariablesBecomeCardsAndPlacedOnesNeedConsent)
     EXPECT_EQ(insert({0, 1}), platform::IDOK);
     EXPECT_EQ(platform::GetMessageBoxLog().size(), 1u) << "asked once";
     EXPECT_EQ(sheet.CountObjects(KindVariableCard, false, true), 3) << "only the question not yet placed";
+}
+
+// The two boxes are the sheet's flags that the dashboard page shows too:
+// the grouping is its seventh automatic-format value, the part titles its eighth.
+TEST_F(SheetDialogsTest, InsertedVariablesOptionsAreTheSheetsGroupingAndTitlesFlags)
+{
+    struct Case
+    {
+        int grouping;   // autoformat7
+        int titles;     // autoformat8
+        bool tickTitles;
+        bool tickGrouping;
+    };
+    for (const Case& c : {Case{1, 0, true, false}, Case{0, 1, false, true}, Case{1, 1, false, false}})
+    {
+        SCOPED_TRACE(std::to_string(c.grouping) + std::to_string(c.titles));
+        Sheet& sheet = NewSheet(0, "Vue");
+        sheet.autoformat7 = c.grouping;
+        sheet.autoformat8 = c.titles;
+        dialogtest::Driven<InsertVariablesDialog> dialog(sheet, setup, false);
+        dialog.press = platform::IDCANCEL;
+        bool titlesShown = false;
+        bool groupingShown = false;
+        dialog.step = [&](Window& w) {
+            titlesShown = w.IsItemChecked(11);
+            groupingShown = w.IsItemChecked(12);
+            w.CheckItem(11, c.tickTitles);
+            w.CheckItem(12, c.tickGrouping);
+            dialogtest::Driven<InsertVariablesDialog>::Click(w, platform::IDOK); // nothing chosen: stays open
+        };
+        EXPECT_EQ(dialog.DoModal(nullptr), platform::IDCANCEL);
+        EXPECT_EQ(titlesShown, c.titles != 0);
+        EXPECT_EQ(groupingShown, c.grouping != 0);
+        EXPECT_EQ(sheet.autoformat8, c.tickTitles ? 1 : 0);
+        EXPECT_EQ(sheet.autoformat7, c.tickGrouping ? 1 : 0);
+    }
 }
 
 TEST_F(SheetDialogsTest, ZoomDialogStoresTheWantedModeNegatedForTheSwitch)
