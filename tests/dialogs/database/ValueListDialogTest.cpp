@@ -174,6 +174,15 @@ TEST_F(ValueListTest, SavedDefinitionsKeepOneCopyAndTheEditorOpensWithoutAny)
     study.structuredLists.RemoveAll();
 }
 
+// Lists the names, then saves the page through the page menu's first entry.
+void ValueListSaveNames(Window& w)
+{
+    w.SetItemText(5, "[Nom]");
+    dialogtest::Driven<Dialog>::Click(w, 5, platform::CBN_EDITCHANGE);
+    platform::QueuePopupMenuChoice(1);
+    dialogtest::Driven<Dialog>::Click(w, 12);
+}
+
 TEST_F(ValueListTest, ThePageMenuSavesTheListAsAnHtmlFile)
 {
     const std::filesystem::path folder = std::filesystem::path(SUITE_OUTPUT_DIR) / "valuelist";
@@ -188,12 +197,7 @@ TEST_F(ValueListTest, ThePageMenuSavesTheListAsAnHtmlFile)
     Sheet* sheet = static_cast<SheetList&>(*study.sheets).Add(std::make_unique<Sheet>(&study));
     sheet->Rebind();
     dialogtest::Driven<DBaseListDialog> dialog(study, *sheet, nullptr, false);
-    dialog.step = [](Window& w) {
-        w.SetItemText(5, "[Nom]");
-        dialogtest::Driven<Dialog>::Click(w, 5, platform::CBN_EDITCHANGE);
-        platform::QueuePopupMenuChoice(1);
-        dialogtest::Driven<Dialog>::Click(w, 12);
-    };
+    dialog.step = ValueListSaveNames;
     EXPECT_EQ(dialog.DoModal(nullptr), platform::IDOK);
     EXPECT_STREQ(chooser.asked.title.GetText(), "Exporter");
     EXPECT_EQ(chooser.asked.proposedName, File((folder / "Enquete.htm").string().c_str()));
@@ -237,12 +241,7 @@ TEST_F(ValueListTest, AListForACardIsWrittenInTheCardsTableFont)
         chooser.answer = target.string();
         ScopedService<FileChooser> chooserService{&chooser};
         dialogtest::Driven<DBaseListDialog> dialog(study, *sheet, c.object, false);
-        dialog.step = [](Window& w) {
-            w.SetItemText(5, "[Nom]");
-            dialogtest::Driven<Dialog>::Click(w, 5, platform::CBN_EDITCHANGE);
-            platform::QueuePopupMenuChoice(1);
-            dialogtest::Driven<Dialog>::Click(w, 12);
-        };
+        dialog.step = ValueListSaveNames;
         EXPECT_EQ(dialog.DoModal(nullptr), platform::IDOK);
         std::ifstream saved(target);
         std::stringstream text;
