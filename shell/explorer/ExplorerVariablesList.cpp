@@ -246,17 +246,32 @@ void ExplorerVariablesList::Refresh(Survey* shown, Sheet*, platform::HWND filter
     }
     for (count = ExplorerListCount(hwnd); count > static_cast<int>(rows.size()); --count)
         (void)SendMessage(platform::LVM_DELETEITEM, static_cast<platform::WPARAM>(count - 1), 0);
-    platform::controls::ClientDC dc{hwnd};
-    if (dc)
-    {
-        int widest = 0;
-        for (const ExplorerListRow& row : rows)
-            widest = std::max(widest, dc->GetTextExtent(row.name.GetText()).cx);
-        const int width = static_cast<int>(SendMessage(platform::LVM_GETCOLUMNWIDTH, 0, 0));
-        if (width < widest + 24)
-            (void)SendMessage(platform::LVM_SETCOLUMNWIDTH, 0, static_cast<platform::LPARAM>(widest + 24));
-    }
+    const int fitted = FittedNameWidth();
+    if (fitted > 0 && static_cast<int>(SendMessage(platform::LVM_GETCOLUMNWIDTH, 0, 0)) < fitted)
+        (void)SendMessage(platform::LVM_SETCOLUMNWIDTH, 0, static_cast<platform::LPARAM>(fitted));
     lastSelection = SelectedRows();
+}
+
+int ExplorerVariablesList::FittedNameWidth() const
+{
+    platform::controls::ClientDC dc{hwnd};
+    if (!hwnd || !dc)
+        return 0;
+    int widest = 0;
+    for (int item = 0; item < ExplorerListCount(hwnd); ++item)
+        widest = std::max(widest, dc->GetTextExtent(GetListCtrlText(hwnd, item, 0).GetText()).cx);
+    return widest + 24;
+}
+
+void ExplorerVariablesList::FitNameColumn()
+{
+    if (!hwnd)
+        return;
+    // The list's own fit counts its font and the type icons; never below the names' rule.
+    (void)SendMessage(platform::LVM_SETCOLUMNWIDTH, 0, static_cast<platform::LPARAM>(platform::LVSCW_AUTOSIZE));
+    const int fitted = FittedNameWidth();
+    if (static_cast<int>(SendMessage(platform::LVM_GETCOLUMNWIDTH, 0, 0)) < fitted)
+        (void)SendMessage(platform::LVM_SETCOLUMNWIDTH, 0, static_cast<platform::LPARAM>(fitted));
 }
 
 std::vector<int> ExplorerVariablesList::SelectedRows() const

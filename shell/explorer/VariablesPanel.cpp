@@ -26,7 +26,10 @@ void VariablesPanel::Bind(Window& host)
 {
     dialog = &host;
     if (list->Bind(host.GetItem(controls.list).GetHandle()))
+    {
         Refresh();
+        list->FitNameColumn();
+    }
     ShowCount();
 }
 

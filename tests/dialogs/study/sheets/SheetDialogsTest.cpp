@@ -887,6 +887,8 @@ struct PanelSeen
     bool countShownAfterNone = true;
     std::vector<std::string> groupRows;
     std::string groupCount;
+    int nameWidth = 0;
+    int listWidth = 0;
 };
 
 template <typename D, typename... Args>
@@ -908,6 +910,8 @@ PanelSeen SeeInsertPanel(Args&&... args)
             seen.images.push_back(dialogtest::ListViewRowImage(list, row));
         }
         seen.typesCaption = w.GetItemText(31).GetText();
+        seen.nameWidth = static_cast<int>(platform::SendMessage(list, platform::LVM_GETCOLUMNWIDTH, 0, 0));
+        seen.listWidth = w.GetItem(5).GetClientRect().Width();
         dialogtest::Driven<D>::Click(w, 10);
         seen.everyCount = dialogtest::IsShown(w, 8) ? w.GetItemText(8).GetText() : "";
         dialogtest::Driven<D>::Click(w, 9);
@@ -974,6 +978,8 @@ TEST_F(SheetDialogsTest, InsertDialogsShareTheVariablesPanelWithItsFilterAndType
             EXPECT_EQ(c.seen.labels[i], "Libellé " + c.names[i]);
         EXPECT_EQ(c.seen.images, c.images) << "the icon of each question's type";
         EXPECT_EQ(c.seen.typesCaption, "...");
+        EXPECT_GT(c.seen.nameWidth, 24);
+        EXPECT_LT(c.seen.nameWidth, c.seen.listWidth / 2) << "the labels show beside the names";
         EXPECT_EQ(c.seen.everyCount, std::to_string(c.names.size()) + " variable(s)");
         EXPECT_FALSE(c.seen.countShownAfterNone);
         EXPECT_EQ(c.seen.groupRows, std::vector<std::string>{"Profil"});
