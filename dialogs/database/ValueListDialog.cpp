@@ -8,6 +8,7 @@
 #include "forms/pages/FormPageServices.h"
 #include "objects/Object.h"
 #include "objects/results/ProfileObject.h"
+#include "objects/results/ResultsObject.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Windows.h"
 #include "platform/win/WinConstants.h"
@@ -50,6 +51,19 @@ enum ValueListPageCommand
 // Result and question objects.
 constexpr unsigned ValueListObjectKinds = 56;
 constexpr unsigned ValueListQuestionKind = 16;
+
+// The font of the list written for one object: a result card has five
+// (description, table, chart, values, totals); a list of values is a table,
+// so it takes the card's table font; another object its own font.
+FontDescription ValueListObjectFont(const Object& object)
+{
+    if (const auto* results = dynamic_cast<const ResultsObject*>(&object))
+        return results->GetTableFont();
+    FontDescription font;
+    font.face = object.GetProperty(5).ToString();
+    font.size = object.GetProperty(6).ToInt();
+    return font;
+}
 
 void ValueListCollectSamples(const Object& object, Samples& samples)
 {
@@ -131,7 +145,12 @@ DBaseListDialog::DBaseListDialog(Study& study, Sheet& sheet, Object* object, boo
     else
         (void)sheet.FindObjects(ValueListObjectKinds, sheet.FindFirstObject(0, true, true) != nullptr, true, found);
     if (found.size() == 1)
+    {
         ValueListCollectSamples(*found.front(), *samples);
+        const FontDescription font = ValueListObjectFont(*found.front());
+        if (!font.face.IsEmpty())
+            controls->SetListFont(font.face, font.size > 0 ? font.size : 8);
+    }
     else
         sheet.GetProfiles(*samples);
     String& definition = controls->definition;

@@ -2,6 +2,7 @@
 
 #include "objects/StudyObjects.h"
 #include "objects/fields/Expand.h"
+#include "objects/labels/LabelMarkup.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "sheets/Sheet.h"
@@ -40,20 +41,20 @@ String ExpandFieldName(const char* french)
 
 String ExpandFieldCode(const char* french) { return "[" + ExpandFieldName(french) + "]"; }
 
-// One line: the value's line ends become three blanks.
+// One line: the value's rich-text lines made plain (its markup tags left
+// out), joined by three blanks.
 String ExpandOneLine(const String& value)
 {
-    std::string line;
-    for (const char* c = value.GetText(); *c != '\0'; ++c)
+    String line;
+    int position = 0;
+    MarkupToken token;
+    while (NextMarkupToken(value, position, token))
     {
-        if (*c == '\r' && c[1] == '\n')
-            continue;
-        if (*c == '\r' || *c == '\n')
+        line += token.text;
+        if (token.tag == "\n")
             line += "   ";
-        else
-            line += *c;
     }
-    return String(line.c_str());
+    return line;
 }
 
 } // namespace

@@ -34,7 +34,7 @@ void ShowDialogNotAvailable(const char* dialogTitle)
 
 bool StudyDocumentDialogs::RunNewViewWizard(Study& study, Sheet& sheet, const NewViewWizardPages& pages)
 {
-    NewViewWizard wizard(study, sheet, pages, &setup);
+    NewViewWizard wizard(study, sheet, pages, setup);
     return wizard.Run();
 }
 

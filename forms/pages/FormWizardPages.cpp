@@ -93,7 +93,8 @@ int FormTypePage::OnWizardNext()
     return 0;
 }
 
-FormStylePage::FormStylePage(Sheet& sheet) : SheetStylePage(platform::MAKEINTRESOURCE(33096), sheet)
+FormStylePage::FormStylePage(Sheet& sheet, const Setup& setup)
+    : SheetStylePage(platform::MAKEINTRESOURCE(33096), sheet, setup, 0)
 {
     MapCommand(FormStyleTitlesCheck, [this] { StoreChecks(); });
     MapCommand(FormStyleGroupingCheck, [this] { StoreChecks(); });
@@ -102,7 +103,7 @@ FormStylePage::FormStylePage(Sheet& sheet) : SheetStylePage(platform::MAKEINTRES
 bool FormStylePage::OnInitDialog()
 {
     SheetStylePage::OnInitDialog();
-    const auto& questions = GetListedQuestions();
+    const std::vector<Question*> questions = GetListedQuestions();
     for (std::size_t i = 0; i < questions.size(); ++i)
         SelectQuestion(static_cast<int>(i), questions[i]->GetSystemKind() < 0);
     CheckItem(FormStyleTitlesCheck, sheet.autoformat8 != 0);

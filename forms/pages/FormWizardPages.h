@@ -32,7 +32,7 @@ private:
 class FormStylePage : public SheetStylePage
 {
 public:
-    explicit FormStylePage(Sheet& sheet);
+    FormStylePage(Sheet& sheet, const Setup& setup);
 
     bool OnSetActive() override;
     bool OnWizardFinish() override;

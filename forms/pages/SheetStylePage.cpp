@@ -1,24 +1,23 @@
 #include "forms/pages/SheetStylePage.h"
 
 #include "platform/controls/Static.h"
+#include "platform/controls/lists/ListView.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "sheets/Sheet.h"
 #include "sheets/SheetList.h"
 #include "study/LanguageTexts.h"
 #include "study/Study.h"
-#include "survey/Survey.h"
-#include "ui/window/ControlFunctions.h"
 
 namespace {
 
 constexpr int SheetStyleNameEdit = 4;
-constexpr int SheetStyleQuestionList = 5;
 
 } // namespace
 
-SheetStylePage::SheetStylePage(const char* templateName, Sheet& sheet, unsigned typeMask)
-    : PropPage(templateName), sheet(sheet), typeMask(typeMask)
+SheetStylePage::SheetStylePage(const char* templateName, Sheet& sheet, const Setup& setup, unsigned typeMask)
+    : PropPage(templateName), sheet(sheet),
+      panel(setup, sheet, typeMask, {StyleList, StyleFilter, StyleNone, StyleEvery, StyleTypes, StyleCount})
 {
 }
 
@@ -26,40 +25,37 @@ bool SheetStylePage::OnInitDialog()
 {
     PropPage::OnInitDialog();
     SetItemText(SheetStyleNameEdit, sheet.GetNameText());
-    questions.clear();
-    Strings names;
-    if (Survey* survey = sheet.GetSurvey())
-        for (int i = 0; i < survey->GetQuestionCount(); ++i)
-        {
-            Question* question = survey->GetQuestion(i);
-            if ((question->GetType() & typeMask) == 0)
-                continue;
-            questions.push_back(question);
-            names.Add((question->GetName() + " - " + question->GetLabel()).GetText());
-        }
-    FillListBox(GetItem(SheetStyleQuestionList).GetHandle(), names);
+    panel.Bind(*this);
     return true;
+}
+
+bool SheetStylePage::OnCommand(platform::UINT id, platform::UINT code, platform::HWND control)
+{
+    if (control != nullptr && panel.OnCommand(id, code))
+        return true;
+    return PropPage::OnCommand(id, code, control);
+}
+
+void SheetStylePage::ShowPanelChoices(bool show)
+{
+    for (int id : {StyleFilter, StyleNone, StyleEvery, StyleTypes})
+        ShowItem(id, show);
 }
 
 bool SheetStylePage::IsQuestionSelected(int index) const
 {
-    return platform::SendMessage(GetItem(SheetStyleQuestionList).GetHandle(), platform::LB_GETSEL,
-                                 static_cast<platform::WPARAM>(index), 0) > 0;
+    return platform::SendMessage(GetItem(StyleList).GetHandle(), platform::LVM_GETITEMSTATE,
+                                 static_cast<platform::WPARAM>(index), platform::LVIS_SELECTED) != 0;
 }
 
 void SheetStylePage::SelectQuestion(int index, bool select)
 {
-    (void)platform::SendMessage(GetItem(SheetStyleQuestionList).GetHandle(), platform::LB_SETSEL, select ? 1 : 0,
-                                static_cast<platform::LPARAM>(index));
-}
-
-std::vector<Question*> SheetStylePage::GetSelectedQuestions() const
-{
-    std::vector<Question*> selected;
-    for (std::size_t i = 0; i < questions.size(); ++i)
-        if (IsQuestionSelected(static_cast<int>(i)))
-            selected.push_back(questions[i]);
-    return selected;
+    platform::LVITEM item;
+    item.stateMask = platform::LVIS_SELECTED;
+    item.state = select ? platform::LVIS_SELECTED : 0;
+    (void)platform::SendMessage(GetItem(StyleList).GetHandle(), platform::LVM_SETITEMSTATE,
+                                static_cast<platform::WPARAM>(index), reinterpret_cast<platform::LPARAM>(&item));
+    panel.ShowCount();
 }
 
 bool SheetStylePage::OnSetActive() { return true; }
@@ -82,6 +78,6 @@ bool SheetStylePage::OnWizardFinish()
 platform::LRESULT SheetStylePage::WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
 {
     if (message == platform::WM_CTLCOLORSTATIC)
-        return platform::ColourStaticsText(wParam, lParam, {8, 12}, 0xFF0000);
+        return platform::ColourStaticsText(wParam, lParam, {StyleCount, 12}, 0xFF0000);
     return PropPage::WindowProc(message, wParam, lParam);
 }

@@ -87,6 +87,20 @@ int& ExplorerVariablesList::RememberedFilter()
     return filter;
 }
 
+platform::HIMAGELIST ExplorerVariablesList::CreateTypeImages()
+{
+    platform::HIMAGELIST made = platform::ImageList_Create(16, 15, platform::ILC_COLOR24 | platform::ILC_MASK, 9, 0);
+    if (auto strip = LoadPngResource(ExplorerListIconsId))
+        (void)platform::ImageList_AddMasked(made, strip.get(), platform::MakeColorRef(255, 255, 255));
+    return made;
+}
+
+int ExplorerVariablesList::TypeImage(const Question& question)
+{
+    const int code = QuestionTypeToLegacyCode(question.GetType());
+    return code >= 1 && code <= 8 ? code : 0;
+}
+
 bool ExplorerVariablesList::Bind(platform::HWND listView)
 {
     char name[32] = {};
@@ -101,9 +115,7 @@ void ExplorerVariablesList::SetUpOnce()
     if (madeColumns || !hwnd)
         return;
     madeColumns = true;
-    images = platform::ImageList_Create(16, 15, platform::ILC_COLOR24 | platform::ILC_MASK, 9, 0);
-    if (auto strip = LoadPngResource(ExplorerListIconsId))
-        (void)platform::ImageList_AddMasked(images, strip.get(), platform::MakeColorRef(255, 255, 255));
+    images = CreateTypeImages();
     (void)SendMessage(platform::LVM_SETIMAGELIST, static_cast<platform::WPARAM>(platform::LVSIL_SMALL),
                       reinterpret_cast<platform::LPARAM>(images));
     platform::Rect client;
@@ -212,8 +224,7 @@ void ExplorerVariablesList::Refresh(Survey* shown, Sheet*, platform::HWND filter
                 }
                 else if (filter == last && question->GetRecord().Cachee != 0)
                     continue;
-                const int code = QuestionTypeToLegacyCode(question->GetType());
-                rows.push_back({question->GetName(numbered), question->GetLabel(), code >= 1 && code <= 8 ? code : 0,
+                rows.push_back({question->GetName(numbered), question->GetLabel(), TypeImage(*question),
                                 reinterpret_cast<platform::LPARAM>(question)});
             }
         }
@@ -235,17 +246,32 @@ void ExplorerVariablesList::Refresh(Survey* shown, Sheet*, platform::HWND filter
     }
     for (count = ExplorerListCount(hwnd); count > static_cast<int>(rows.size()); --count)
         (void)SendMessage(platform::LVM_DELETEITEM, static_cast<platform::WPARAM>(count - 1), 0);
-    platform::controls::ClientDC dc{hwnd};
-    if (dc)
-    {
-        int widest = 0;
-        for (const ExplorerListRow& row : rows)
-            widest = std::max(widest, dc->GetTextExtent(row.name.GetText()).cx);
-        const int width = static_cast<int>(SendMessage(platform::LVM_GETCOLUMNWIDTH, 0, 0));
-        if (width < widest + 24)
-            (void)SendMessage(platform::LVM_SETCOLUMNWIDTH, 0, static_cast<platform::LPARAM>(widest + 24));
-    }
+    const int fitted = FittedNameWidth();
+    if (fitted > 0 && static_cast<int>(SendMessage(platform::LVM_GETCOLUMNWIDTH, 0, 0)) < fitted)
+        (void)SendMessage(platform::LVM_SETCOLUMNWIDTH, 0, static_cast<platform::LPARAM>(fitted));
     lastSelection = SelectedRows();
+}
+
+int ExplorerVariablesList::FittedNameWidth() const
+{
+    platform::controls::ClientDC dc{hwnd};
+    if (!hwnd || !dc)
+        return 0;
+    int widest = 0;
+    for (int item = 0; item < ExplorerListCount(hwnd); ++item)
+        widest = std::max(widest, dc->GetTextExtent(GetListCtrlText(hwnd, item, 0).GetText()).cx);
+    return widest + 24;
+}
+
+void ExplorerVariablesList::FitNameColumn()
+{
+    if (!hwnd)
+        return;
+    // The list's own fit counts its font and the type icons; never below the names' rule.
+    (void)SendMessage(platform::LVM_SETCOLUMNWIDTH, 0, static_cast<platform::LPARAM>(platform::LVSCW_AUTOSIZE));
+    const int fitted = FittedNameWidth();
+    if (static_cast<int>(SendMessage(platform::LVM_GETCOLUMNWIDTH, 0, 0)) < fitted)
+        (void)SendMessage(platform::LVM_SETCOLUMNWIDTH, 0, static_cast<platform::LPARAM>(fitted));
 }
 
 std::vector<int> ExplorerVariablesList::SelectedRows() const
@@ -278,6 +304,16 @@ bool ExplorerVariablesList::GetSelectedQuestions(std::vector<Question*>& questio
                 questions.push_back(question);
     }
     return !questions.empty();
+}
+
+std::vector<Question*> ExplorerVariablesList::GetListedQuestions() const
+{
+    std::vector<Question*> questions;
+    const int count = hwnd && !groupMode ? ExplorerListCount(hwnd) : 0;
+    for (int item = 0; item < count; ++item)
+        if (const platform::LPARAM data = ExplorerListData(hwnd, item))
+            questions.push_back(reinterpret_cast<Question*>(data));
+    return questions;
 }
 
 void ExplorerVariablesList::SelectQuestions(const std::vector<Question*>& questions)

@@ -49,9 +49,18 @@ public:
     // Selects exactly the rows whose question (a question of whose group) is listed.
     void SelectQuestions(const std::vector<Question*>& questions);
     bool IsGroupMode() const { return groupMode; }
+    // Narrows (or widens) the name column to the longest name plus 24
+    // pixels, so that a dialog's list shows the labels beside the names.
+    void FitNameColumn();
+    // The questions of the rows, in list order; none in group mode.
+    std::vector<Question*> GetListedQuestions() const;
 
     // The filter chosen last, shared by every list of the run.
     static int& RememberedFilter();
+    // The icons of the question types (the caller destroys the list) and the
+    // icon of a question's type in it.
+    static platform::HIMAGELIST CreateTypeImages();
+    static int TypeImage(const Question& question);
 
 protected:
     platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) override;
@@ -61,6 +70,8 @@ private:
     int RefreshFilterBox(Survey& shown, platform::HWND filterBox);
     std::vector<Question*> GroupQuestions(const grouperec& group) const;
     std::vector<int> SelectedRows() const;
+    // The longest name of the rows plus 24 pixels; 0 without a window.
+    int FittedNameWidth() const;
     void NotifyParent(int code) const;
 
     const Setup& setup;

@@ -12,6 +12,8 @@
 #include "platform/controls/StandardControls.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/image/Bitmap.h"
+#include "shell/explorer/ExplorerVariablesList.h"
+#include "shell/settings/Setup.h"
 #include "shell/view/sheetcmds/ViewSheetDialogs.h"
 #include "tests/support/StaticColour.h"
 #include "platform/sys/KnownFolders.h"
@@ -158,6 +160,7 @@ protected:
         ASSERT_TRUE(RegisterStandardControls());
         resources::RegisterSuiteResources();
         StartDrawingObjects(96);
+        ExplorerVariablesList::RememberedFilter() = ExplorerVariablesList::AllVariables;
         ClearMessageBoxLog();
         SetMessageBoxEcho(false);
         FormTypePage::ResetLastChoice();
@@ -213,6 +216,7 @@ protected:
     ScopedService<SheetSettings> sheetService{&sheetSettings};
     ScopedService<FormPageSettings> pageService{&pageSettings};
     ScopedService<ConstraintProfileMenu> menuService{&profileMenu};
+    ::Setup setup;
     Study study;
 };
 
@@ -630,7 +634,7 @@ TEST_F(FormPagesTest, WizardTypeFixesKindNameAndScannerReading)
         SCOPED_TRACE(c.name);
         Sheet& form = NewForm(0);
         FormTypePage type(form);
-        FormStylePage style(form);
+        FormStylePage style(form, setup);
         DrivenPropSheet wizard;
         wizard.SetWizardMode();
         wizard.AddPage(&type);
@@ -660,7 +664,7 @@ TEST_F(FormPagesTest, WizardStyleSelectsQuestionsButSystemVariables)
     Add(TypeClosed, "Q1", "a;b");
     Sheet& form = NewForm(5);
     form.autoformat7 = 0;
-    FormStylePage style(form);
+    FormStylePage style(form, setup);
     Run(style, [&](DrivenPropSheet&) {
         ASSERT_EQ(style.GetListedQuestions().size(), 2u);
         EXPECT_FALSE(style.IsQuestionSelected(0));
@@ -678,7 +682,7 @@ TEST_F(FormPagesTest, WizardStyleOfSystemVariablesOnlySelectsNothing)
     Add(TypeCode, "CLE")->SetSystemKind(2);
     Add(TypeDate, "DATE")->SetSystemKind(3);
     Sheet& form = NewForm(5);
-    FormStylePage style(form);
+    FormStylePage style(form, setup);
     Run(style, [&](DrivenPropSheet&) { EXPECT_TRUE(style.GetSelectedQuestions().empty()); });
 }
 
@@ -711,7 +715,7 @@ TEST_F(FormPagesTest, StylePagesPageButtonOpensTheSheetPropertiesOnThePage)
     StylePageSheetDialogs dialogs;
     ScopedService<ViewSheetDialogs> dialogsService{&dialogs};
     Sheet& form = NewForm(5);
-    FormStylePage style(form);
+    FormStylePage style(form, setup);
     Run(style, [&](DrivenPropSheet&) { Click(style, 8); });
     ASSERT_EQ(dialogs.opened.size(), 1u);
     EXPECT_EQ(dialogs.opened[0].first, &form);
@@ -724,7 +728,7 @@ TEST_F(FormPagesTest, StylePagesFormatButtonOpensTheQuestionStyleOfTheForm)
     StylePageSheetDialogs dialogs;
     ScopedService<ViewSheetDialogs> dialogsService{&dialogs};
     Sheet& form = NewForm(5);
-    FormStylePage style(form);
+    FormStylePage style(form, setup);
     Run(style, [&](DrivenPropSheet&) { Click(style, 6); });
     ASSERT_EQ(dialogs.styled.size(), 1u);
     EXPECT_EQ(dialogs.styled[0], &form);

@@ -15,9 +15,10 @@ namespace
 
 // On the screen (1600 x 1000, no window manager), in the views: the
 // "Insertion" menu and its "Tableaux à plat"; in their dialog (from its top
-// left corner) the variables (the first one's row and the rows' height) and OK.
+// left corner) the variables list below its filter box and column captions
+// (the first row and the rows' height) and OK.
 constexpr int InsertMenuX = 202, InsertMenuY = 31, FlatTablesX = 233, FlatTablesY = 53;
-constexpr int FirstVariableX = 70, FirstVariableY = 40, VariableHeight = 13;
+constexpr int FirstVariableX = 70, FirstVariableY = 88, VariableHeight = 17;
 constexpr int InsertOkX = 293, InsertOkY = 325;
 constexpr const char* FlatTablesDialog = "^Ins.*rer un tableau .* plat$";
 // The new card, placed below the view's buttons; its property sheet, from its

@@ -25,8 +25,9 @@ constexpr int FirstTextY = 217, TextHeight = 10, RowHeight = 19, TableLeft = 270
 constexpr int TableBoxX = 32, TableBoxY = 174, TableTabX = 173, TableTabY = 41;
 constexpr int TotalsBoxX = 32, TotalsBoxY = 78, SheetOkX = 309, SheetOkY = 455;
 constexpr int TotalsKindX = 202, TotalsPlaceX = 319, SecondEntryY = 104;
-// The group dialog, from its top left corner: its first question and OK.
-constexpr int FirstQuestionX = 60, FirstQuestionY = 40, GroupOkX = 369, GroupOkY = 426;
+// The group dialog, from its top left corner: its first question (below the
+// filter box and the column captions) and OK.
+constexpr int FirstQuestionX = 60, FirstQuestionY = 88, GroupOkX = 369, GroupOkY = 426;
 constexpr const char* GroupDialog = "^Ins.*rer une analyse / groupe$";
 constexpr const char* GroupSheet = "^Propri.*t.*s des groupes$";
 

@@ -35,8 +35,8 @@ constexpr unsigned BoardSkippedTypes = TypeText | TypeCode;
 
 } // namespace
 
-BoardStylePage::BoardStylePage(Sheet& sheet, const bool& automatic, bool first)
-    : SheetStylePage("IDD_STUDY_VIEWBOARD", sheet), automatic(automatic), first(first),
+BoardStylePage::BoardStylePage(Sheet& sheet, const Setup& setup, const bool& automatic, bool first)
+    : SheetStylePage("IDD_STUDY_VIEWBOARD", sheet, setup, 0), automatic(automatic), first(first),
       styleChoice(BoardStyleCombo, BoardCommentary)
 {
     MapControl(BoardStyleCombo, platform::CBN_SELCHANGE, [this] { OnStyleChosen(); });
@@ -80,12 +80,17 @@ void BoardStylePage::RefreshFromStyle(int styleIndex)
     }
     for (int id : {BoardFormatButton, BoardPlacementButton, BoardPageButton, BoardTitlesCheck, BoardGroupingCheck})
         ShowItem(id, !automatic);
+    ShowPanelChoices(!automatic);
     EnableItem(BoardList, !automatic);
     if (!automatic)
         return;
-    const std::vector<Question*>& questions = GetListedQuestions();
-    for (std::size_t i = 0; i < questions.size(); ++i)
-        SelectQuestion(static_cast<int>(i), (questions[i]->GetType() & BoardSkippedTypes) == 0);
+    // Without its filter box the list shows every variable, whatever the other lists chose.
+    panel.ListEveryVariable();
+    std::vector<Question*> chosen;
+    for (Question* question : GetListedQuestions())
+        if ((question->GetType() & BoardSkippedTypes) == 0)
+            chosen.push_back(question);
+    panel.SelectQuestions(chosen);
 }
 
 void BoardStylePage::OnContent(int id)

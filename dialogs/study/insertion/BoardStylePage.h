@@ -13,7 +13,7 @@ class BoardStylePage : public SheetStylePage
 public:
     // automatic: the construction mode chosen on the page before; first: the
     // wizard's first page (no Back).
-    BoardStylePage(Sheet& sheet, const bool& automatic, bool first);
+    BoardStylePage(Sheet& sheet, const Setup& setup, const bool& automatic, bool first);
 
     bool OnSetActive() override;
     bool OnWizardFinish() override;

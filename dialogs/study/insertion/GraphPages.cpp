@@ -107,8 +107,8 @@ String& GraphStylePage::RememberedExplained()
 
 String& GraphStylePage::RememberedStyle(int kind) { return ViewStyleChoice::Remembered(kind); }
 
-GraphStylePage::GraphStylePage(Sheet& sheet, bool inWizard, bool first)
-    : SheetStylePage("IDD_STUDY_VIEWGRAPH", sheet, GraphStyleTypes), inWizard(inWizard), first(first),
+GraphStylePage::GraphStylePage(Sheet& sheet, const Setup& setup, bool inWizard, bool first)
+    : SheetStylePage("IDD_STUDY_VIEWGRAPH", sheet, setup, GraphStyleTypes), inWizard(inWizard), first(first),
       styleChoice(GraphStyleCombo, GraphCommentary)
 {
     MapCommandRange(GraphFirstAim, GraphLastAim, [this](platform::UINT) { OnAim(); });

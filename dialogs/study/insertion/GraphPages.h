@@ -34,7 +34,7 @@ class GraphStylePage : public SheetStylePage
 public:
     // inWizard: inside the new-view wizard (the name box shows); first: the
     // wizard's first page (no Back).
-    GraphStylePage(Sheet& sheet, bool inWizard, bool first);
+    GraphStylePage(Sheet& sheet, const Setup& setup, bool inWizard, bool first);
 
     // Kept for the run: the aim and the explained question's name.
     static GraphAim& RememberedAim();

@@ -5,10 +5,15 @@
 #include "core/que/QuestionnaireRecords.h"
 #include "forms/pages/FormPageServices.h"
 #include "objects/Object.h"
+#include "platform/controls/lists/ImageList.h"
+#include "platform/controls/lists/ListView.h"
 #include "platform/win/Messages.h"
+#include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
 #include "script/language/BasicFormatter.h"
 #include "sheets/Sheet.h"
 #include "sheets/groups/GroupCardServices.h"
+#include "shell/explorer/ExplorerVariablesList.h"
 #include "stats/StatisticRules.h"
 #include "survey/Question.h"
 #include "survey/QuestionTypes.h"
@@ -104,7 +109,8 @@ private:
 
 // Cross tables.
 
-InsertGroupXXDialog::InsertGroupXXDialog(Sheet& sheet) : InsertPanelDialog("IDD_INSERT_CROSS", sheet, 0)
+InsertGroupXXDialog::InsertGroupXXDialog(Sheet& sheet, const Setup& setup)
+    : InsertPanelDialog("IDD_INSERT_CROSS", sheet, setup, 0)
 {
     OkOnDoubleClick();
     MapCommand(CrossSwap, [this] {
@@ -174,8 +180,8 @@ void InsertGroupXXDialog::OnOK()
 
 // Means and correlations.
 
-InsertGroupFNDialog::InsertGroupFNDialog(Sheet& sheet)
-    : InsertPanelDialog("IDD_INSERT_MEANS", sheet, TypeScale | TypeNumeric)
+InsertGroupFNDialog::InsertGroupFNDialog(Sheet& sheet, const Setup& setup)
+    : InsertPanelDialog("IDD_INSERT_MEANS", sheet, setup, TypeScale | TypeNumeric)
 {
     OkOnDoubleClick();
     MapCommand(MeansForEach, [this] { EnableForEach(); });
@@ -228,12 +234,18 @@ void InsertGroupFNDialog::OnOK()
 
 // Characteristics.
 
-InsertCharacteristicsDialog::InsertCharacteristicsDialog(Sheet& sheet, int form)
-    : InsertPanelDialog("IDD_INSERT_CHARACTERISTICS", sheet, 0), form(form)
+InsertCharacteristicsDialog::InsertCharacteristicsDialog(Sheet& sheet, const Setup& setup, int form)
+    : InsertPanelDialog("IDD_INSERT_CHARACTERISTICS", sheet, setup, 0), form(form)
 {
     OkOnDoubleClick();
     MapCommand(TraitsByVariable, [this] { ShowPivotMode(); });
     MapCommand(TraitsByCategories, [this] { ShowPivotMode(); });
+}
+
+InsertCharacteristicsDialog::~InsertCharacteristicsDialog()
+{
+    if (pivotImages)
+        (void)platform::ImageList_Destroy(pivotImages);
 }
 
 bool InsertCharacteristicsDialog::OnInitDialog()
@@ -242,24 +254,7 @@ bool InsertCharacteristicsDialog::OnInitDialog()
     Survey* survey = GetSurvey();
     const bool numbered = NumberedQuestionNames();
     FillInsertQuestionCombo(*this, TraitsPivotCombo, survey, numbered, insertTraitsPivot);
-    Strings rows;
-    pivotRows.clear();
-    if (survey)
-        for (int i = 0; i < survey->GetQuestionCount(); ++i)
-        {
-            const Question* question = survey->GetQuestion(i);
-            if (!question->IsClosed())
-                continue;
-            rows.Add(question->GetName(numbered).GetText());
-            pivotRows.emplace_back(i, 0);
-            const Strings& categories = question->GetOwnModalities();
-            for (int k = 0; k < categories.GetCount(); ++k)
-            {
-                rows.Add((String("    ") + categories.GetAt(k)).GetText());
-                pivotRows.emplace_back(i, k + 1);
-            }
-        }
-    FillListBox(GetItem(TraitsPivotList).GetHandle(), rows);
+    FillPivotList(numbered);
     Strings by;
     by.Add(InterfaceText("Modalités les plus citées").GetText());
     by.Add(InterfaceText("Modalités les plus spécifiques").GetText());
@@ -278,16 +273,66 @@ void InsertCharacteristicsDialog::ShowPivotMode()
     ShowItem(TraitsPivotList, byCategories);
 }
 
+// One row per closed question (its name and type icon), then one per
+// category (its label); each carries the question's index in its low 16
+// bits and the category's number (0: the whole question) in the high ones.
+void InsertCharacteristicsDialog::FillPivotList(bool numbered)
+{
+    const platform::HWND list = GetItem(TraitsPivotList).GetHandle();
+    if (!pivotImages)
+        pivotImages = ExplorerVariablesList::CreateTypeImages();
+    (void)platform::SendMessage(list, platform::LVM_SETIMAGELIST, static_cast<platform::WPARAM>(platform::LVSIL_SMALL),
+                                reinterpret_cast<platform::LPARAM>(pivotImages));
+    (void)platform::SendMessage(list, platform::LVM_DELETEALLITEMS, 0, 0);
+    platform::Rect client;
+    (void)platform::GetClientRect(list, &client);
+    platform::LVCOLUMN column;
+    column.mask = platform::LVCF_WIDTH;
+    column.cx = client.Width() - 21;
+    (void)platform::SendMessage(list, platform::LVM_INSERTCOLUMN, 0, reinterpret_cast<platform::LPARAM>(&column));
+    Survey* survey = GetSurvey();
+    int row = 0;
+    const auto add = [&](const String& text, int image, int index, int category) {
+        std::string shown(text.GetText());
+        platform::LVITEM item;
+        item.mask = platform::LVIF_TEXT | platform::LVIF_IMAGE | platform::LVIF_PARAM;
+        item.iItem = row++;
+        item.pszText = shown.data();
+        item.iImage = image;
+        item.lParam = static_cast<platform::LPARAM>(static_cast<unsigned>(index) | static_cast<unsigned>(category) << 16);
+        (void)platform::SendMessage(list, platform::LVM_INSERTITEM, 0, reinterpret_cast<platform::LPARAM>(&item));
+    };
+    for (int i = 0; survey && i < survey->GetQuestionCount(); ++i)
+    {
+        const Question* question = survey->GetQuestion(i);
+        if (!question->IsClosed())
+            continue;
+        add(question->GetName(numbered), ExplorerVariablesList::TypeImage(*question), i, 0);
+        const Strings& categories = question->GetOwnModalities();
+        for (int k = 0; k < categories.GetCount(); ++k)
+            add(categories.GetAt(k), -1, i, k + 1);
+    }
+}
+
 Strings InsertCharacteristicsDialog::GetCategoryPivots() const
 {
     Strings names;
     Survey* survey = GetSurvey();
     const platform::HWND list = GetItem(TraitsPivotList).GetHandle();
-    for (std::size_t row = 0; survey && row < pivotRows.size(); ++row)
+    int row = -1;
+    while (survey && (row = static_cast<int>(platform::SendMessage(list, platform::LVM_GETNEXTITEM,
+                                                                    static_cast<platform::WPARAM>(row),
+                                                                    platform::LVNI_SELECTED))) >= 0)
     {
-        if (platform::SendMessage(list, platform::LB_GETSEL, static_cast<platform::WPARAM>(row), 0) <= 0)
+        platform::LVITEM item;
+        item.mask = platform::LVIF_PARAM;
+        item.iItem = row;
+        (void)platform::SendMessage(list, platform::LVM_GETITEM, 0, reinterpret_cast<platform::LPARAM>(&item));
+        const auto data = static_cast<unsigned>(item.lParam);
+        const int index = static_cast<int>(data & 0xFFFFu);
+        const int category = static_cast<int>(data >> 16);
+        if (index >= survey->GetQuestionCount())
             continue;
-        const auto [index, category] = pivotRows[row];
         const Question* question = survey->GetQuestion(index);
         const String quoted = QuoteScriptName(question->GetName());
         const int first = category > 0 ? category : 1;

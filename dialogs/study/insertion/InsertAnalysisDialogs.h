@@ -2,7 +2,7 @@
 
 #include "dialogs/study/insertion/InsertPanelDialog.h"
 
-#include <utility>
+#include "platform/controls/lists/ImageList.h"
 
 // The dialogs that put analyses on a sheet from the survey's questions: each
 // adds its cards on OK (the new cards selected, the objects selected before
@@ -14,7 +14,7 @@
 class InsertGroupXXDialog : public InsertPanelDialog
 {
 public:
-    explicit InsertGroupXXDialog(Sheet& sheet);
+    InsertGroupXXDialog(Sheet& sheet, const Setup& setup);
 
 protected:
     bool OnInitDialog() override;
@@ -33,7 +33,7 @@ private:
 class InsertGroupFNDialog : public InsertPanelDialog
 {
 public:
-    explicit InsertGroupFNDialog(Sheet& sheet);
+    InsertGroupFNDialog(Sheet& sheet, const Setup& setup);
 
 protected:
     bool OnInitDialog() override;
@@ -49,7 +49,8 @@ private:
 class InsertCharacteristicsDialog : public InsertPanelDialog
 {
 public:
-    InsertCharacteristicsDialog(Sheet& sheet, int form);
+    InsertCharacteristicsDialog(Sheet& sheet, const Setup& setup, int form);
+    ~InsertCharacteristicsDialog() override;
 
 protected:
     bool OnInitDialog() override;
@@ -57,12 +58,13 @@ protected:
 
 private:
     void ShowPivotMode();
+    void FillPivotList(bool numbered);
     // The pivot names of the selected rows of the categories list.
     Strings GetCategoryPivots() const;
 
     int form;
-    // Per row of the categories list: the question's index and the category (0: the whole question).
-    std::vector<std::pair<int, int>> pivotRows;
+    // The type icons of the categories list, owned.
+    platform::HIMAGELIST pivotImages = nullptr;
 };
 
 // "Insérer un groupe de questions": a group of the questionnaire as one

@@ -22,8 +22,8 @@ enum InsertGroupControl
 
 } // namespace
 
-InsertGroupDialog::InsertGroupDialog(Sheet& sheet, int form)
-    : InsertPanelDialog("IDD_INSERT_GROUP", sheet, 0), form(form), rules(std::make_unique<StatisticRules>()),
+InsertGroupDialog::InsertGroupDialog(Sheet& sheet, const Setup& setup, int form)
+    : InsertPanelDialog("IDD_INSERT_GROUP", sheet, setup, 0), form(form), rules(std::make_unique<StatisticRules>()),
       block(*this, RulesBase)
 {
     block.study = sheet.GetStudy();

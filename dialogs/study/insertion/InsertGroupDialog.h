@@ -12,7 +12,7 @@ struct StatisticRules;
 class InsertGroupDialog : public InsertPanelDialog
 {
 public:
-    InsertGroupDialog(Sheet& sheet, int form);
+    InsertGroupDialog(Sheet& sheet, const Setup& setup, int form);
     ~InsertGroupDialog() override;
 
     // The base id of the dialog's rules block.

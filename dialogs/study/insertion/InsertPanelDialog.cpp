@@ -3,8 +3,10 @@
 #include "core/text/NumberText.h"
 #include "forms/pages/FormPageServices.h"
 #include "objects/Object.h"
+#include "platform/controls/Static.h"
 #include "platform/win/Messages.h"
 #include "sheets/Sheet.h"
+#include "shell/explorer/ExplorerVariablesList.h"
 #include "shell/sheetwin/SheetWindows.h"
 #include "shell/view/View.h"
 #include "survey/Question.h"
@@ -12,17 +14,16 @@
 #include "ui/texts/Translation.h"
 #include "ui/window/ControlFunctions.h"
 
-InsertPanelDialog::InsertPanelDialog(const char* templateName, Sheet& sheet, unsigned typeMask)
-    : Dialog(templateName), sheet(sheet), typeMask(typeMask)
+InsertPanelDialog::InsertPanelDialog(const char* templateName, Sheet& sheet, const Setup& setup, unsigned typeMask)
+    : Dialog(templateName), sheet(sheet),
+      panel(setup, sheet, typeMask, {PanelList, PanelFilter, PanelNone, PanelEvery, PanelTypes, PanelCount})
 {
-    MapControl(PanelList, platform::LBN_SELCHANGE, [this] { OnSelectionChanged(); });
-    MapCommand(PanelNone, [this] { SelectAll(false); });
-    MapCommand(PanelEvery, [this] { SelectAll(true); });
+    MapControl(PanelList, ExplorerVariablesList::SelectionChanged, [this] { OnSelectionChanged(); });
 }
 
 void InsertPanelDialog::OkOnDoubleClick()
 {
-    MapControl(PanelList, platform::LBN_DBLCLK, [this] { OnOK(); });
+    MapControl(PanelList, ExplorerVariablesList::DoubleClicked, [this] { OnOK(); });
 }
 
 Survey* InsertPanelDialog::GetSurvey() const { return sheet.GetSurvey(); }
@@ -30,47 +31,30 @@ Survey* InsertPanelDialog::GetSurvey() const { return sheet.GetSurvey(); }
 bool InsertPanelDialog::OnInitDialog()
 {
     Dialog::OnInitDialog();
-    const bool numbered = NumberedQuestionNames();
-    Strings lines;
-    listed.clear();
-    if (Survey* survey = GetSurvey())
-        for (int i = 0; i < survey->GetQuestionCount(); ++i)
-        {
-            Question* question = survey->GetQuestion(i);
-            if (typeMask != 0 && (question->GetType() & typeMask) == 0)
-                continue;
-            listed.push_back(question);
-            lines.Add((question->GetName(numbered) + "\t" + question->GetLabel()).GetText());
-        }
-    FillListBox(GetItem(PanelList).GetHandle(), lines);
+    panel.Bind(*this);
     OnSelectionChanged();
     return true;
 }
 
-std::vector<Question*> InsertPanelDialog::GetSelection() const
+bool InsertPanelDialog::OnCommand(platform::UINT id, platform::UINT code, platform::HWND control)
 {
-    std::vector<Question*> selected;
-    const platform::HWND list = GetItem(PanelList).GetHandle();
-    for (std::size_t i = 0; i < listed.size(); ++i)
-        if (platform::SendMessage(list, platform::LB_GETSEL, static_cast<platform::WPARAM>(i), 0) > 0)
-            selected.push_back(listed[i]);
-    return selected;
+    if (control != nullptr && panel.OnCommand(id, code))
+        return true;
+    return Dialog::OnCommand(id, code, control);
 }
 
-void InsertPanelDialog::SelectAll(bool select)
+platform::LRESULT InsertPanelDialog::WindowProc(platform::UINT message, platform::WPARAM wParam,
+                                               platform::LPARAM lParam)
 {
-    const platform::HWND list = GetItem(PanelList).GetHandle();
-    (void)platform::SendMessage(list, platform::LB_SETSEL, select ? 1 : 0, -1);
-    OnSelectionChanged();
-    FocusItem(PanelList);
+    if (message == platform::WM_CTLCOLORSTATIC)
+        if (const platform::LRESULT brush = platform::ColourStaticsText(wParam, lParam, {PanelCount}, 0xFF0000))
+            return brush;
+    return Dialog::WindowProc(message, wParam, lParam);
 }
 
-void InsertPanelDialog::OnSelectionChanged()
-{
-    const std::size_t count = GetSelection().size();
-    ShowItem(PanelCount, count > 0);
-    SetItemText(PanelCount, IntegerText(static_cast<int>(count)) + " " + InterfaceText("variable(s)"));
-}
+std::vector<Question*> InsertPanelDialog::GetSelection() const { return panel.GetSelection(); }
+
+void InsertPanelDialog::OnSelectionChanged() { panel.ShowCount(); }
 
 void ScrollSheetToFirstSelected(const Sheet& sheet)
 {

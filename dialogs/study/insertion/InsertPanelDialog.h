@@ -1,11 +1,13 @@
 #pragma once
 
 #include "core/text/Strings.h"
+#include "shell/explorer/VariablesPanel.h"
 #include "ui/window/DialogBases.h"
 
 #include <vector>
 
 class Question;
+class Setup;
 class Sheet;
 class Survey;
 
@@ -13,15 +15,16 @@ class Survey;
 void ScrollSheetToFirstSelected(const Sheet& sheet);
 
 // The base of the insertion dialogs: the sheet they add to and the variables
-// panel (the survey's questions of a type mask in a multi-selection list, the
-// deselect-all "0" and select-all "@" buttons and the count line).
+// panel (the filter box, the survey's questions of a type mask in a report
+// list with their type icons, "0", "@", "..." and the count line).
 class InsertPanelDialog : public Dialog
 {
 public:
     // A type mask of 0 lists every question.
-    InsertPanelDialog(const char* templateName, Sheet& sheet, unsigned typeMask);
+    InsertPanelDialog(const char* templateName, Sheet& sheet, const Setup& setup, unsigned typeMask);
 
-    const std::vector<Question*>& GetListedQuestions() const { return listed; }
+    // The questions the list shows, in its order.
+    std::vector<Question*> GetListedQuestions() const { return panel.GetListed(); }
 
 protected:
     enum PanelControl
@@ -30,9 +33,14 @@ protected:
         PanelCount = 8,
         PanelNone = 9,
         PanelEvery = 10,
+        PanelFilter = 30,
+        PanelTypes = 31,
     };
 
     bool OnInitDialog() override;
+    bool OnCommand(platform::UINT id, platform::UINT code, platform::HWND control) override;
+    // The count line is drawn in blue.
+    platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) override;
     // The selected questions in list order.
     std::vector<Question*> GetSelection() const;
     // A double click in the list runs OK.
@@ -45,10 +53,7 @@ protected:
     Sheet& sheet;
 
 private:
-    void SelectAll(bool select);
-
-    unsigned typeMask;
-    std::vector<Question*> listed;
+    VariablesPanel panel;
 };
 
 // A drop-down of every question of the survey, showing the one named (none when absent).

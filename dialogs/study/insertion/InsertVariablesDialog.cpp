@@ -19,8 +19,8 @@ enum InsertVariablesControl
 
 } // namespace
 
-InsertVariablesDialog::InsertVariablesDialog(Sheet& sheet, bool questions)
-    : InsertPanelDialog(questions ? "IDD_INSERT_QUESTIONS" : "IDD_INSERT_VARIABLES", sheet, 0)
+InsertVariablesDialog::InsertVariablesDialog(Sheet& sheet, const Setup& setup, bool questions)
+    : InsertPanelDialog(questions ? "IDD_INSERT_QUESTIONS" : "IDD_INSERT_VARIABLES", sheet, setup, 0)
 {
     OkOnDoubleClick();
 }
@@ -28,8 +28,9 @@ InsertVariablesDialog::InsertVariablesDialog(Sheet& sheet, bool questions)
 bool InsertVariablesDialog::OnInitDialog()
 {
     InsertPanelDialog::OnInitDialog();
-    CheckItem(InsertTitles, sheet.autoformat7 != 0);
-    CheckItem(InsertGrouping, sheet.autoformat8 != 0);
+    // The sheet keeps the grouping in its seventh automatic-format value, the part titles in its eighth.
+    CheckItem(InsertTitles, sheet.autoformat8 != 0);
+    CheckItem(InsertGrouping, sheet.autoformat7 != 0);
     return true;
 }
 
@@ -47,8 +48,8 @@ void InsertVariablesDialog::OnOK()
 {
     const bool titles = IsItemChecked(InsertTitles);
     const bool grouping = IsItemChecked(InsertGrouping);
-    sheet.autoformat7 = titles ? 1 : 0;
-    sheet.autoformat8 = grouping ? 1 : 0;
+    sheet.autoformat8 = titles ? 1 : 0;
+    sheet.autoformat7 = grouping ? 1 : 0;
     const std::vector<Question*> selected = GetSelection();
     if (selected.empty())
     {

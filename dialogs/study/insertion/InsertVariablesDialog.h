@@ -11,7 +11,7 @@
 class InsertVariablesDialog : public InsertPanelDialog
 {
 public:
-    InsertVariablesDialog(Sheet& sheet, bool questions);
+    InsertVariablesDialog(Sheet& sheet, const Setup& setup, bool questions);
 
 protected:
     bool OnInitDialog() override;

@@ -161,7 +161,7 @@ bool& NewViewWizard::AutomaticConstruction()
     return automatic;
 }
 
-NewViewWizard::NewViewWizard(Study& study, Sheet& sheet, const NewViewWizardPages& pages, Setup* setup)
+NewViewWizard::NewViewWizard(Study& study, Sheet& sheet, const NewViewWizardPages& pages, Setup& setup)
     : study(study), sheet(sheet), pages(pages), setup(setup)
 {
 }
@@ -191,14 +191,14 @@ bool NewViewWizard::Run()
     {
         if (role == ViewPageRole::GraphStyle)
         {
-            auto page = std::make_unique<GraphStylePage>(sheet, !pages.fromViewCommand, plan.IndexOf(role) == 0);
+            auto page = std::make_unique<GraphStylePage>(sheet, setup, !pages.fromViewCommand, plan.IndexOf(role) == 0);
             graphStyle = page.get();
             made.push_back(std::move(page));
         }
         else if (role == ViewPageRole::GraphTest && graphStyle)
-            made.push_back(std::make_unique<SheetTestPage>(sheet, *graphStyle, setup));
+            made.push_back(std::make_unique<SheetTestPage>(sheet, *graphStyle, &setup));
         else if (role == ViewPageRole::BoardStyle)
-            made.push_back(std::make_unique<BoardStylePage>(sheet, AutomaticConstruction(), plan.IndexOf(role) == 0));
+            made.push_back(std::make_unique<BoardStylePage>(sheet, setup, AutomaticConstruction(), plan.IndexOf(role) == 0));
         else
             made.push_back(std::make_unique<NewViewPage>(ViewPageTemplate(role), role, plan, study, sheet));
         wizard.AddPage(made.back().get());

@@ -13,9 +13,9 @@ class Study;
 class NewViewWizard
 {
 public:
-    // setup: the program's settings for the options sheet of the thresholds
-    // page's "..." (none: the button is disabled).
-    NewViewWizard(Study& study, Sheet& sheet, const NewViewWizardPages& pages, Setup* setup = nullptr);
+    // setup: the program's settings, for the variables lists and the options
+    // sheet of the thresholds page's "...".
+    NewViewWizard(Study& study, Sheet& sheet, const NewViewWizardPages& pages, Setup& setup);
     virtual ~NewViewWizard() = default;
 
     bool Run();
@@ -33,5 +33,5 @@ private:
     Study& study;
     Sheet& sheet;
     NewViewWizardPages pages;
-    Setup* setup;
+    Setup& setup;
 };

@@ -1,7 +1,7 @@
 #include "dialogs/study/insertion/SelectVariablesDialog.h"
 
 #include "core/text/NumberText.h"
-#include "dialogs/study/insertion/SelectVariableTypesDialog.h"
+#include "shell/dialogs/SelectVariableTypesDialog.h"
 #include "platform/win/WinConstants.h"
 #include "shell/explorer/ExplorerVariablesList.h"
 #include "study/Study.h"

@@ -59,20 +59,20 @@ bool StudyViewInsertDialogs::RunInsertion(Sheet& sheet, Insertion which)
     {
     case Insertion::FlatTables:
     case Insertion::Questions: {
-        InsertVariablesDialog dialog(sheet, which == Insertion::Questions);
+        InsertVariablesDialog dialog(sheet, setup, which == Insertion::Questions);
         return ran(dialog);
     }
     case Insertion::CrossTables: {
-        InsertGroupXXDialog dialog(sheet);
+        InsertGroupXXDialog dialog(sheet, setup);
         return ran(dialog);
     }
     case Insertion::MeansAndCorrelations: {
-        InsertGroupFNDialog dialog(sheet);
+        InsertGroupFNDialog dialog(sheet, setup);
         return ran(dialog);
     }
     case Insertion::Characteristics:
     case Insertion::CharacteristicsSecond: {
-        InsertCharacteristicsDialog dialog(sheet, which == Insertion::CharacteristicsSecond ? 1 : 0);
+        InsertCharacteristicsDialog dialog(sheet, setup, which == Insertion::CharacteristicsSecond ? 1 : 0);
         return ran(dialog);
     }
     case Insertion::GroupOfQuestions: {
@@ -81,7 +81,7 @@ bool StudyViewInsertDialogs::RunInsertion(Sheet& sheet, Insertion which)
     }
     case Insertion::OtherGroup:
     case Insertion::GroupSecond: {
-        InsertGroupDialog dialog(sheet, which == Insertion::GroupSecond ? 1 : 0);
+        InsertGroupDialog dialog(sheet, setup, which == Insertion::GroupSecond ? 1 : 0);
         return ran(dialog);
     }
     case Insertion::Parts: {

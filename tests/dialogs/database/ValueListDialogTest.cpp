@@ -6,6 +6,7 @@
 #include "dialogs/database/DatabaseListControls.h"
 #include "dialogs/database/ValueListDialog.h"
 #include "dialogs/study/Browser.h"
+#include "objects/cards/variable/VariableObject.h"
 #include "platform/controls/dialogs/PrintDialog.h"
 #include "platform/image/Bitmap.h"
 #include "platform/image/ImageCodecs.h"
@@ -173,6 +174,15 @@ TEST_F(ValueListTest, SavedDefinitionsKeepOneCopyAndTheEditorOpensWithoutAny)
     study.structuredLists.RemoveAll();
 }
 
+// Lists the names, then saves the page through the page menu's first entry.
+void ValueListSaveNames(Window& w)
+{
+    w.SetItemText(5, "[Nom]");
+    dialogtest::Driven<Dialog>::Click(w, 5, platform::CBN_EDITCHANGE);
+    platform::QueuePopupMenuChoice(1);
+    dialogtest::Driven<Dialog>::Click(w, 12);
+}
+
 TEST_F(ValueListTest, ThePageMenuSavesTheListAsAnHtmlFile)
 {
     const std::filesystem::path folder = std::filesystem::path(SUITE_OUTPUT_DIR) / "valuelist";
@@ -187,12 +197,7 @@ TEST_F(ValueListTest, ThePageMenuSavesTheListAsAnHtmlFile)
     Sheet* sheet = static_cast<SheetList&>(*study.sheets).Add(std::make_unique<Sheet>(&study));
     sheet->Rebind();
     dialogtest::Driven<DBaseListDialog> dialog(study, *sheet, nullptr, false);
-    dialog.step = [](Window& w) {
-        w.SetItemText(5, "[Nom]");
-        dialogtest::Driven<Dialog>::Click(w, 5, platform::CBN_EDITCHANGE);
-        platform::QueuePopupMenuChoice(1);
-        dialogtest::Driven<Dialog>::Click(w, 12);
-    };
+    dialog.step = ValueListSaveNames;
     EXPECT_EQ(dialog.DoModal(nullptr), platform::IDOK);
     EXPECT_STREQ(chooser.asked.title.GetText(), "Exporter");
     EXPECT_EQ(chooser.asked.proposedName, File((folder / "Enquete.htm").string().c_str()));
@@ -201,6 +206,55 @@ TEST_F(ValueListTest, ThePageMenuSavesTheListAsAnHtmlFile)
     text << saved.rdbuf();
     EXPECT_EQ(ValueListCount(text.str(), "Bruno<br>"), 1);
     study.structuredLists.RemoveAll();
+}
+
+// Listed for a card, the values take the card's table font; without a
+// card, the page names no font of its own.
+TEST_F(ValueListTest, AListForACardIsWrittenInTheCardsTableFont)
+{
+    dialogtest::PlainResultsSetup resultsSetup;
+    ScopedService<ResultsSetup> resultsService{&resultsSetup};
+    dialogtest::PlainResultSettings resultSettings;
+    ScopedService<ResultSettings> resultSettingsService{&resultSettings};
+    const std::filesystem::path folder = std::filesystem::path(SUITE_OUTPUT_DIR) / "valuelist-font";
+    std::filesystem::create_directories(folder);
+    study.path = File((folder / "Enquete.hyp").string().c_str());
+    Sheet* sheet = static_cast<SheetList&>(*study.sheets).Add(std::make_unique<Sheet>(&study));
+    sheet->Rebind();
+    auto made = std::make_unique<VariableObject>(sheet, String("Sexe"));
+    made->SetProperty(24, Variant(String("Verdana"))); // the table group's face and size
+    made->SetProperty(25, Variant(11));
+    made->SetProperty(18, Variant(String("Tahoma"))); // the description's: not the list's
+    Object* card = sheet->AddObject(std::move(made), false, false);
+    struct Case
+    {
+        Object* object;
+        const char* file;
+        bool verdana;
+    };
+    for (const Case& c : {Case{card, "Carte.htm", true}, Case{nullptr, "Vue.htm", false}})
+    {
+        SCOPED_TRACE(c.file);
+        const std::filesystem::path target = folder / c.file;
+        std::filesystem::remove(target);
+        dialogtest::AnsweringChooser chooser;
+        chooser.answer = target.string();
+        ScopedService<FileChooser> chooserService{&chooser};
+        dialogtest::Driven<DBaseListDialog> dialog(study, *sheet, c.object, false);
+        dialog.step = ValueListSaveNames;
+        EXPECT_EQ(dialog.DoModal(nullptr), platform::IDOK);
+        std::ifstream saved(target);
+        std::stringstream text;
+        text << saved.rdbuf();
+        EXPECT_EQ(ValueListCount(text.str(), "Bruno<br>"), 1);
+        EXPECT_EQ(text.str().find("Verdana") != std::string::npos, c.verdana);
+        EXPECT_EQ(text.str().find("Tahoma"), std::string::npos);
+        if (c.verdana)
+            EXPECT_NE(text.str().find("11pt"), std::string::npos);
+        // Without a card given, the sheet's only card would be found: taken out, none is.
+        if (c.object)
+            sheet->RemoveObject(card);
+    }
 }
 
 std::string ValueListReadCommand(const std::string& command)

@@ -10,6 +10,7 @@
 #include "platform/framework/WindowBase.h"
 #include "platform/win/Display.h"
 #include "script/ScriptServices.h"
+#include "shell/explorer/ExplorerVariablesList.h"
 #include "shell/settings/Setup.h"
 #include "sheets/Sheet.h"
 #include "stats/Statistics.h"
@@ -40,6 +41,7 @@ protected:
     {
         ASSERT_TRUE(platform::RegisterStandardControls());
         resources::RegisterSuiteResources();
+        ExplorerVariablesList::RememberedFilter() = ExplorerVariablesList::AllVariables;
         auto display = std::make_unique<platform::HeadlessDisplay>();
         display->SetStallLimit(10000);
         platform::SetDisplay(std::move(display));
@@ -619,7 +621,8 @@ TEST_F(DocumentDialogsTest, ViewWizardFollowsTheRoadOfTheChosenKind)
     pages.sheetType = pages.graphStyle = pages.sheetTest = pages.boardMode = pages.boardStyle = true;
     NewViewWizard::RememberedKind() = 1;
     std::vector<int> visited;
-    SteppedViewWizard wizard(study, sheet, pages);
+    ::Setup setup;
+    SteppedViewWizard wizard(study, sheet, pages, setup);
     auto next = [&](PropSheet& w) {
         visited.push_back(w.GetActiveIndex());
         w.PressButton(platform::ID_WIZNEXT);
@@ -641,7 +644,7 @@ TEST_F(DocumentDialogsTest, ViewWizardFollowsTheRoadOfTheChosenKind)
 
     // The dashboard road skips the graph pages; cancelling ends without a view.
     visited.clear();
-    SteppedViewWizard board(study, sheet, pages);
+    SteppedViewWizard board(study, sheet, pages, setup);
     board.steps = {[&](PropSheet& w) {
                        Window page(w.GetActivePage()->GetHandle());
                        page.CheckRadio(3, 4, 3);

@@ -3,7 +3,7 @@
 #include "core/Service.h"
 #include "dialogs/study/FindReplaceRows.h"
 #include "dialogs/study/FindReplaceWizard.h"
-#include "dialogs/study/insertion/SelectVariableTypesDialog.h"
+#include "shell/dialogs/SelectVariableTypesDialog.h"
 #include "dialogs/study/insertion/SelectVariablesDialog.h"
 #include "platform/controls/lists/ListView.h"
 #include "platform/controls/StandardControls.h"

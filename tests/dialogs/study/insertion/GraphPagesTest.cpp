@@ -3,6 +3,7 @@
 // thresholds and Finish.
 #include "tests/dialogs/DialogsTestSupport.h"
 #include "tests/dialogs/DrivenDialog.h"
+#include "tests/dialogs/ListViewRows.h"
 
 #include "core/Service.h"
 #include "dialogs/study/insertion/GraphPages.h"
@@ -28,6 +29,7 @@
 #include "sheets/groups/GroupCards.h"
 #include "sheets/making/SheetStyles.h"
 #include "sheets/relations/RelationStatistics.h"
+#include "shell/explorer/ExplorerVariablesList.h"
 #include "shell/settings/Setup.h"
 #include "stats/StatisticXX.h"
 #include "study/LanguageTexts.h"
@@ -136,6 +138,7 @@ protected:
         GraphStylePage::RememberedAim() = GraphAim::Hypotheses;
         GraphStylePage::RememberedExplained() = String();
         GraphStylePage::RememberedStyle(2) = String();
+        ExplorerVariablesList::RememberedFilter() = ExplorerVariablesList::AllVariables;
         GetSheetStyles().DeleteAll();
         SheetTestPage::RememberedCountMode() = false;
         for (int test = 0; test < 3; ++test)
@@ -187,8 +190,7 @@ protected:
         page.CheckRadio(20, 23, 20 + static_cast<int>(aim));
         Driven<Dialog>::Click(page, 20 + static_cast<int>(aim));
         for (int index : questions)
-            (void)platform::SendMessage(page.GetItem(5).GetHandle(), platform::LB_SETSEL, 1,
-                                        static_cast<platform::LPARAM>(index));
+            dialogtest::SelectListViewRows(page, 5, {index});
         if (explained >= 0)
             page.SetComboSelection(24, explained);
     }
@@ -248,7 +250,7 @@ TEST_F(GraphPagesTest, NextPlacesCardsThatCancelTakesAwayAgain)
         NewViewWizardPages pages;
         pages.graphStyle = pages.sheetTest = true;
         pages.fromViewCommand = true;
-        SteppedGraphWizard wizard(study, sheet, pages, &setup);
+        SteppedGraphWizard wizard(study, sheet, pages, setup);
         std::size_t cardsOnTestPage = 0;
         bool nameShown = true;
         int pageAfterBack = -1;
@@ -288,7 +290,7 @@ TEST_F(GraphPagesTest, FourCardsGoToTheTopRightBottomAndLeft)
     const int top = sheet.GetObjectsRect(0, false, false).bottom;
     NewViewWizardPages pages;
     pages.graphStyle = pages.sheetTest = true;
-    SteppedGraphWizard wizard(study, sheet, pages, &setup);
+    SteppedGraphWizard wizard(study, sheet, pages, setup);
     std::vector<platform::Point> centres;
     wizard.steps = {[&](PropSheet& w) {
                         Choose(w, GraphAim::MainRelations, {0, 1, 2, 3});
@@ -336,7 +338,7 @@ TEST_F(GraphPagesTest, ATypedThresholdIsStoredAndComesBackAsTheFourthEntry)
     {
         NewViewWizardPages pages;
         pages.graphStyle = pages.sheetTest = true;
-        SteppedGraphWizard wizard(study, sheet, pages, &setup);
+        SteppedGraphWizard wizard(study, sheet, pages, setup);
         wizard.steps = {[&](PropSheet& w) {
                             Choose(w, GraphAim::MainRelations, {0, 1});
                             w.PressButton(platform::ID_WIZNEXT);
@@ -372,7 +374,7 @@ TEST_F(GraphPagesTest, HypothesesFinishAtOnceWithCardsAndNoRelation)
     Sheet& sheet = GraphSheet();
     NewViewWizardPages pages;
     pages.graphStyle = pages.sheetTest = true;
-    SteppedGraphWizard wizard(study, sheet, pages, &setup);
+    SteppedGraphWizard wizard(study, sheet, pages, setup);
     bool finishOffered = false;
     wizard.steps = {[&](PropSheet& w) {
         Choose(w, GraphAim::Hypotheses, {0, 1, 3});
@@ -393,7 +395,7 @@ TEST_F(GraphPagesTest, ExplainingNeedsAVariable)
     Sheet& sheet = GraphSheet();
     NewViewWizardPages pages;
     pages.graphStyle = pages.sheetTest = true;
-    SteppedGraphWizard wizard(study, sheet, pages, &setup);
+    SteppedGraphWizard wizard(study, sheet, pages, setup);
     int stayed = -1;
     wizard.steps = {[&](PropSheet& w) {
         Choose(w, GraphAim::Explain, {0, 1});
@@ -466,7 +468,7 @@ TEST_F(GraphPagesTest, FinishKeepsTheRelationsOfTheSwitchesAndMode)
         Sheet& sheet = GraphSheet();
         NewViewWizardPages pages;
         pages.graphStyle = pages.sheetTest = true;
-        SteppedGraphWizard wizard(study, sheet, pages, &setup);
+        SteppedGraphWizard wizard(study, sheet, pages, setup);
         std::string count;
         bool correlationRowEnabled = true;
         wizard.steps = {[&](PropSheet& w) {
@@ -513,7 +515,7 @@ TEST_F(GraphPagesTest, InterruptingTheComputationCancelsTheWizard)
     shell.cancel = true;
     NewViewWizardPages pages;
     pages.graphStyle = pages.sheetTest = true;
-    SteppedGraphWizard wizard(study, sheet, pages, &setup);
+    SteppedGraphWizard wizard(study, sheet, pages, setup);
     wizard.steps = {[&](PropSheet& w) {
         Choose(w, GraphAim::MainRelations, {0, 1, 2});
         w.PressButton(platform::ID_WIZNEXT);
@@ -576,7 +578,7 @@ TEST_F(GraphPagesTest, TheStyleHalfCopiesTheChosenStyleAndRemembersIt)
     std::string styleAfterFirst;
     int backgroundAfterFirst = 0;
     {
-        SteppedGraphWizard wizard(study, sheet, pages, &setup);
+        SteppedGraphWizard wizard(study, sheet, pages, setup);
         wizard.steps = {[&](PropSheet& w) {
             first = ReadGraphStyle(w);
             styleAfterFirst = GraphUtf8(sheet.styleName);
@@ -619,7 +621,7 @@ TEST_F(GraphPagesTest, TheStyleHalfCopiesTheChosenStyleAndRemembersIt)
     {
         SCOPED_TRACE(c.why);
         sheet.styleName = Literal(c.sheetStyle);
-        SteppedGraphWizard wizard(study, sheet, pages, &setup);
+        SteppedGraphWizard wizard(study, sheet, pages, setup);
         GraphStyleShown shown;
         wizard.steps = {[&](PropSheet& w) {
             shown = ReadGraphStyle(w);
@@ -642,7 +644,7 @@ TEST_F(GraphPagesTest, TheViewCommandHidesTheStyleAndFormatOpensTheVariableStyle
     NewViewWizardPages pages;
     pages.graphStyle = pages.sheetTest = true;
     pages.fromViewCommand = true;
-    SteppedGraphWizard wizard(study, sheet, pages, &setup);
+    SteppedGraphWizard wizard(study, sheet, pages, setup);
     GraphStyleShown shown;
     String title;
     wizard.steps = {[&](PropSheet& w) {
@@ -690,11 +692,14 @@ TEST_F(GraphPagesTest, ADashboardGetsACardForEachQuestionItIsGiven)
         bool automatic;
         std::vector<int> chosen; // list indices, step by step
         std::vector<std::string> cards;
+        int filter = ExplorerVariablesList::AllVariables; // the filter the other lists remember
     };
     const Case cases[] = {
         {true, {}, {"A", "B", "C", "N"}},
         {false, {0, 3}, {"A", "N"}},
         {false, {}, {}},
+        // Built automatically the list shows every variable, whatever the filter remembered.
+        {true, {}, {"A", "B", "C", "N"}, ExplorerVariablesList::Groups},
     };
     for (const Case& c : cases)
     {
@@ -706,17 +711,20 @@ TEST_F(GraphPagesTest, ADashboardGetsACardForEachQuestionItIsGiven)
         NewViewWizardPages pages;
         pages.boardMode = pages.boardStyle = true;
         pages.onlySheet = c.automatic;
-        SteppedGraphWizard wizard(study, *sheet, pages, &setup);
+        SteppedGraphWizard wizard(study, *sheet, pages, setup);
         bool listEnabled = c.automatic;
         bool contentShown = c.automatic;
+        std::vector<bool> choicesShown;
+        ExplorerVariablesList::RememberedFilter() = c.filter;
         wizard.steps = {[](PropSheet& w) { w.PressButton(platform::ID_WIZNEXT); },
                         [&](PropSheet& w) {
                             Window page = GraphActivePage(w);
                             listEnabled = platform::IsWindowEnabled(page.GetItem(5).GetHandle());
                             contentShown = dialogtest::IsShown(page, 145);
+                            for (int id : {30, 31, 32, 33})
+                                choicesShown.push_back(dialogtest::IsShown(page, id));
                             for (int index : c.chosen)
-                                (void)platform::SendMessage(page.GetItem(5).GetHandle(), platform::LB_SETSEL, 1,
-                                                            static_cast<platform::LPARAM>(index));
+                                dialogtest::SelectListViewRows(page, 5, {index});
                             if (!c.automatic)
                             {
                                 page.CheckItem(145, false);
@@ -728,10 +736,12 @@ TEST_F(GraphPagesTest, ADashboardGetsACardForEachQuestionItIsGiven)
         EXPECT_EQ(BoardCardQuestions(*sheet), c.cards);
         EXPECT_EQ(listEnabled, !c.automatic) << "the list is the user's only step by step";
         EXPECT_EQ(contentShown, !c.automatic);
+        EXPECT_EQ(choicesShown, std::vector<bool>(4, !c.automatic)) << "the filter box, \"...\", \"0\" and \"@\"";
+        EXPECT_EQ(ExplorerVariablesList::RememberedFilter(), c.filter);
         if (!c.automatic)
         {
             EXPECT_EQ(sheet->GetObjectsProperty(KindVariableCard, 145, true, false, false).ToInt(), 0)
                 << "the flat table is off for the cards to come";
         }
-    }
+    }    ExplorerVariablesList::RememberedFilter() = ExplorerVariablesList::AllVariables;
 }

@@ -1,5 +1,6 @@
 #include "tests/dialogs/DialogsTestSupport.h"
 #include "tests/dialogs/DrivenDialog.h"
+#include "tests/dialogs/ListViewRows.h"
 
 #include "core/Service.h"
 #include "dialogs/study/insertion/InsertGroupDialog.h"
@@ -25,6 +26,8 @@
 #include "sheets/groups/GroupCardServices.h"
 #include "sheets/groups/GroupCards.h"
 #include "shell/datafiles/LengthsAndPercents.h"
+#include "shell/explorer/ExplorerVariablesList.h"
+#include "shell/settings/Setup.h"
 #include "stats/StatisticRules.h"
 #include "study/Study.h"
 #include "SuiteResources.h"
@@ -110,6 +113,7 @@ protected:
         previousGroups = Service<GroupCardServices>::Find();
         InstallGroupCardServices();
         RulesBlock::SelectorState() = 0;
+        ExplorerVariablesList::RememberedFilter() = ExplorerVariablesList::AllVariables;
         study.database = std::make_unique<DBase>(File(""), String(""));
         study.sheets = std::make_unique<SheetList>(&study);
         studytest::AddQuestion(*study.database, TypeClosed, "Sexe", "H;F");
@@ -138,6 +142,7 @@ protected:
     ScopedService<ResultSettings> resultSettingsService{&resultSettings};
     ScopedService<SheetObjectRoles> rolesService{&roles};
     ScopedService<StudySettings> studyService{&studySettings};
+    ::Setup setup;
     ScopedService<SheetSettings> sheetService{&sheetSettings};
     ScopedService<FormPageSettings> pageService{&pageSettings};
     GroupCardServices* previousGroups = nullptr;
@@ -178,7 +183,7 @@ TEST(RulesBlockSelector, FollowsTheQuestionType)
 
 TEST_F(InsertGroupDialogTest, TheLayoutFollowsTheTypeAndTheBoxes)
 {
-    dialogtest::Driven<InsertGroupDialog> dialog(*sheet, 0);
+    dialogtest::Driven<InsertGroupDialog> dialog(*sheet, setup, 0);
     dialog.press = platform::IDCANCEL;
     dialog.step = [](Window& w) {
         EXPECT_TRUE(GroupTestShown(w, RulesBlock::RankOn)) << "closed questions first";
@@ -220,11 +225,11 @@ TEST_F(InsertGroupDialogTest, TheLayoutFollowsTheTypeAndTheBoxes)
 
 TEST_F(InsertGroupDialogTest, OkRefusesNoVariableThenAddsOneCardUnderTheRulesRead)
 {
-    dialogtest::Driven<InsertGroupDialog> dialog(*sheet, 0);
+    dialogtest::Driven<InsertGroupDialog> dialog(*sheet, setup, 0);
     dialog.step = [](Window& w) {
         GroupTestNotify(w, 1, platform::BN_CLICKED);
         EXPECT_FALSE(platform::IsDialogEnded(w.GetHandle())) << "no variable chosen";
-        (void)platform::SendMessage(w.GetItem(5).GetHandle(), platform::LB_SETSEL, 1, -1);
+        dialogtest::SelectListViewRows(w, 5, {0, 1, 2});
         w.SetItemText(12, "Profil");
         w.CheckItem(14, true);
         w.SetItemText(GroupTestBase + RulesBlock::Rank, "4"); // ignored: its box is unchecked
@@ -258,9 +263,9 @@ TEST_F(InsertGroupDialogTest, OkRefusesNoVariableThenAddsOneCardUnderTheRulesRea
 
 TEST_F(InsertGroupDialogTest, TheBlockButtonsEditWhatTheCardIsCountedUnder)
 {
-    GroupDialogProbe dialog(*sheet, 0);
+    GroupDialogProbe dialog(*sheet, setup, 0);
     dialog.step = [&dialog](Window& w) {
-        (void)platform::SendMessage(w.GetItem(5).GetHandle(), platform::LB_SETSEL, 1, 0);
+        dialogtest::SelectListViewRows(w, 5, {0});
         GroupTestPress(w, RulesBlock::Simplify, false);
         EXPECT_FALSE(platform::IsWindowEnabled(w.GetItem(GroupTestBase + RulesBlock::SimplifyButton).GetHandle()));
         GroupTestPress(w, RulesBlock::Simplify, true);

@@ -1,10 +1,12 @@
 #include "tests/dialogs/DialogsTestSupport.h"
 #include "tests/dialogs/DrivenDialog.h"
+#include "tests/dialogs/ListViewRows.h"
 
 #include "core/Service.h"
 #include "core/draw/ScreenUnits.h"
 #include "dialogs/study/ExpandDialog.h"
 #include "dialogs/study/insertion/InsertAnalysisDialogs.h"
+#include "dialogs/study/insertion/InsertGroupDialog.h"
 #include "dialogs/study/insertion/InsertTitlesDialog.h"
 #include "dialogs/study/sheets/SheetArrangeDialogs.h"
 #include "dialogs/study/sheets/SheetLayoutDialogs.h"
@@ -36,6 +38,8 @@
 #include "sheets/Sheet.h"
 #include "sheets/SheetList.h"
 #include "sheets/SheetServices.h"
+#include "shell/explorer/ExplorerVariablesList.h"
+#include "shell/settings/Setup.h"
 #include "study/LanguageTexts.h"
 #include "study/Study.h"
 #include "SuiteResources.h"
@@ -130,6 +134,8 @@ protected:
         platform::SetDisplay(std::move(display));
         platform::SetMessageBoxEcho(false);
         platform::ClearMessageBoxLog();
+        // The insertion dialogs' lists start on every variable.
+        ExplorerVariablesList::RememberedFilter() = ExplorerVariablesList::AllVariables;
         study.database = std::make_unique<DBase>(File(""), String(""));
         study.sheets = std::make_unique<SheetList>(&study);
     }
@@ -161,6 +167,7 @@ protected:
     ScopedService<SheetSettings> sheetService{&sheetSettings};
     ScopedService<FormPageSettings> pageService{&pageSettings};
     ScopedService<ConstraintProfileMenu> menuService{&profileMenu};
+    ::Setup setup;
     Study study;
 };
 
@@ -394,6 +401,31 @@ TEST_F(SheetDialogsTest, AutomaticLegendGivesTheChosenCodesOneALine)
     EXPECT_TRUE(nothing.GetText().IsEmpty()) << "nothing chosen: no legend";
 }
 
+// A value of several rich-text lines shows as one plain line: its bold marks
+// left out, its lines joined by three blanks.
+TEST_F(SheetDialogsTest, AutomaticLegendValuesArePlainOneLineTexts)
+{
+    dialogtest::Driven<ExpandDialog> dialog(NewSheet(0, "Vue"));
+    std::string symbols;
+    dialog.step = [&](Window& w) {
+        const platform::HWND list = w.GetItem(3).GetHandle();
+        const int count = static_cast<int>(platform::SendMessage(list, platform::LB_GETCOUNT, 0, 0));
+        for (int line = 0; line < count; ++line)
+        {
+            const std::string text = GetListBoxText(list, line).GetText();
+            if (text.rfind("Symboles\t", 0) == 0)
+                symbols = text.substr(std::string("Symboles\t").size());
+        }
+    };
+    EXPECT_EQ(dialog.DoModal(nullptr), platform::IDOK);
+    ASSERT_FALSE(symbols.empty());
+    EXPECT_EQ(symbols.find('<' + std::string("B>")), std::string::npos) << symbols;
+    EXPECT_EQ(symbols.find("</"), std::string::npos) << symbols;
+    EXPECT_EQ(symbols.find_first_of("\r\n"), std::string::npos) << symbols;
+    EXPECT_EQ(symbols.rfind("Chi2, Anova : TS <= ", 0), 0u) << symbols;
+    EXPECT_NE(symbols.find("NS   Corr. : TS >= "), std::string::npos) << "the lines joined by three blanks: " << symbols;
+}
+
 // The dialog draws the rows itself: the name in the left third, its value
 // in the two thirds left.
 TEST_F(SheetDialogsTest, AutomaticLegendRowsAreDrawnInTwoColumns)
@@ -427,7 +459,7 @@ TEST_F(SheetDialogsTest, InsertedVariablesBecomeCardsAndPlacedOnesNeedConsent)
     sheet.autoformat8 = 0;
 
     // Nothing chosen: the error, the dialog stays open; the options are written first.
-    dialogtest::Driven<InsertVariablesDialog> empty(sheet, false);
+    dialogtest::Driven<InsertVariablesDialog> empty(sheet, setup, false);
     empty.press = platform::IDCANCEL;
     empty.step = [](Window& w) {
         EXPECT_FALSE(w.IsItemChecked(11));
@@ -437,14 +469,14 @@ TEST_F(SheetDialogsTest, InsertedVariablesBecomeCardsAndPlacedOnesNeedConsent)
     };
     EXPECT_EQ(empty.DoModal(nullptr), platform::IDCANCEL);
     EXPECT_EQ(platform::GetMessageBoxLog().size(), 1u);
-    EXPECT_EQ(sheet.autoformat7, 1);
-    sheet.autoformat7 = 0;
+    EXPECT_EQ(sheet.autoformat8, 1) << "the part titles";
+    EXPECT_EQ(sheet.autoformat7, 0);
+    sheet.autoformat8 = 0;
 
     auto insert = [&](std::initializer_list<int> lines) {
-        dialogtest::Driven<InsertVariablesDialog> dialog(sheet, false);
+        dialogtest::Driven<InsertVariablesDialog> dialog(sheet, setup, false);
         dialog.step = [&](Window& w) {
-            for (int line : lines)
-                (void)platform::SendMessage(w.GetItem(5).GetHandle(), platform::LB_SETSEL, 1, line);
+            dialogtest::SelectListViewRows(w, 5, lines);
         };
         return dialog.DoModal(nullptr);
     };
@@ -456,6 +488,42 @@ TEST_F(SheetDialogsTest, InsertedVariablesBecomeCardsAndPlacedOnesNeedConsent)
     EXPECT_EQ(insert({0, 1}), platform::IDOK);
     EXPECT_EQ(platform::GetMessageBoxLog().size(), 1u) << "asked once";
     EXPECT_EQ(sheet.CountObjects(KindVariableCard, false, true), 3) << "only the question not yet placed";
+}
+
+// The two boxes are the sheet's flags that the dashboard page shows too:
+// the grouping is its seventh automatic-format value, the part titles its eighth.
+TEST_F(SheetDialogsTest, InsertedVariablesOptionsAreTheSheetsGroupingAndTitlesFlags)
+{
+    struct Case
+    {
+        int grouping;   // autoformat7
+        int titles;     // autoformat8
+        bool tickTitles;
+        bool tickGrouping;
+    };
+    for (const Case& c : {Case{1, 0, true, false}, Case{0, 1, false, true}, Case{1, 1, false, false}})
+    {
+        SCOPED_TRACE(std::to_string(c.grouping) + std::to_string(c.titles));
+        Sheet& sheet = NewSheet(0, "Vue");
+        sheet.autoformat7 = c.grouping;
+        sheet.autoformat8 = c.titles;
+        dialogtest::Driven<InsertVariablesDialog> dialog(sheet, setup, false);
+        dialog.press = platform::IDCANCEL;
+        bool titlesShown = false;
+        bool groupingShown = false;
+        dialog.step = [&](Window& w) {
+            titlesShown = w.IsItemChecked(11);
+            groupingShown = w.IsItemChecked(12);
+            w.CheckItem(11, c.tickTitles);
+            w.CheckItem(12, c.tickGrouping);
+            dialogtest::Driven<InsertVariablesDialog>::Click(w, platform::IDOK); // nothing chosen: stays open
+        };
+        EXPECT_EQ(dialog.DoModal(nullptr), platform::IDCANCEL);
+        EXPECT_EQ(titlesShown, c.titles != 0);
+        EXPECT_EQ(groupingShown, c.grouping != 0);
+        EXPECT_EQ(sheet.autoformat8, c.tickTitles ? 1 : 0);
+        EXPECT_EQ(sheet.autoformat7, c.tickGrouping ? 1 : 0);
+    }
 }
 
 TEST_F(SheetDialogsTest, ZoomDialogStoresTheWantedModeNegatedForTheSwitch)
@@ -628,10 +696,7 @@ std::vector<std::string> InsertedCards(Sheet& sheet, unsigned kind)
 
 void InsertSelectLines(Window& w, int id, std::initializer_list<int> lines)
 {
-    for (int line : lines)
-        (void)platform::SendMessage(w.GetItem(id).GetHandle(), platform::LB_SETSEL, 1, line);
-    (void)platform::SendMessage(w.GetHandle(), platform::WM_COMMAND, platform::MAKEWPARAM(static_cast<unsigned>(id), platform::LBN_SELCHANGE),
-                                reinterpret_cast<platform::LPARAM>(w.GetItem(id).GetHandle()));
+    dialogtest::SelectListViewRows(w, id, lines);
 }
 
 } // namespace
@@ -662,7 +727,7 @@ TEST_F(SheetDialogsTest, CrossTablesDropTheComboQuestionFromTheListAndFollowTheR
         SCOPED_TRACE(c.cards.front());
         Sheet& sheet = NewSheet(0, "Vue");
         sheet.Rebind();
-        dialogtest::Driven<InsertGroupXXDialog> dialog(sheet);
+        dialogtest::Driven<InsertGroupXXDialog> dialog(sheet, setup);
         bool oneTableEnabled = false;
         dialog.step = [&](Window& w) {
             w.SetComboSelection(13, 0);
@@ -684,7 +749,7 @@ TEST_F(SheetDialogsTest, CrossTablesDropTheComboQuestionFromTheListAndFollowTheR
     Sheet& sheet = NewSheet(0, "Vue");
     sheet.Rebind();
     platform::ClearMessageBoxLog();
-    dialogtest::Driven<InsertGroupXXDialog> alone(sheet);
+    dialogtest::Driven<InsertGroupXXDialog> alone(sheet, setup);
     alone.press = platform::IDCANCEL;
     alone.step = [&](Window& w) {
         w.SetComboSelection(13, 2);
@@ -695,7 +760,7 @@ TEST_F(SheetDialogsTest, CrossTablesDropTheComboQuestionFromTheListAndFollowTheR
     EXPECT_EQ(alone.DoModal(nullptr), platform::IDCANCEL);
     ASSERT_EQ(platform::GetMessageBoxLog().size(), 1u);
     EXPECT_EQ(sheet.CountObjects(0, false, true), 0);
-    dialogtest::Driven<InsertGroupXXDialog> again(sheet);
+    dialogtest::Driven<InsertGroupXXDialog> again(sheet, setup);
     again.press = platform::IDCANCEL;
     int shown = -1;
     again.step = [&](Window& w) { shown = w.GetComboSelection(13); };
@@ -713,17 +778,19 @@ TEST_F(SheetDialogsTest, MeansListOnlyNumbersAndAnalyseTheForEachQuestionByCateg
     studytest::AddQuestion(*study.database, TypeScale, "Note", "1;2;3");
     Sheet& sheet = NewSheet(0, "Vue");
     sheet.Rebind();
-    dialogtest::Driven<InsertGroupFNDialog> dialog(sheet);
+    dialogtest::Driven<InsertGroupFNDialog> dialog(sheet, setup);
     bool comboEnabled = true;
+    std::size_t listed = 0;
     dialog.step = [&](Window& w) {
         comboEnabled = platform::IsWindowEnabled(w.GetItem(14).GetHandle());
+        listed = dialog.GetListedQuestions().size();
         InsertSelectLines(w, 5, {0, 1});
         w.CheckItem(13, true);
         w.SetComboSelection(14, 0);
     };
     EXPECT_EQ(dialog.DoModal(nullptr), platform::IDOK);
     EXPECT_FALSE(comboEnabled) << "the combo waits for its check box";
-    ASSERT_EQ(dialog.GetListedQuestions().size(), 2u) << "scales and numeric questions only";
+    ASSERT_EQ(listed, 2u) << "scales and numeric questions only";
     EXPECT_EQ(InsertedCards(sheet, KindGroupCard), std::vector<std::string>{"Age,Note,Sexe"});
     auto* card = dynamic_cast<GroupObject*>(sheet.FindFirstObject(KindGroupCard, false, true));
     ASSERT_NE(card, nullptr);
@@ -759,7 +826,7 @@ TEST_F(SheetDialogsTest, CharacteristicsPivotOnCategoriesOrOnAVariable)
     {
         Sheet& sheet = NewSheet(0, "Vue");
         sheet.Rebind();
-        dialogtest::Driven<InsertCharacteristicsDialog> dialog(sheet, c.categories ? 1 : 0);
+        dialogtest::Driven<InsertCharacteristicsDialog> dialog(sheet, setup, c.categories ? 1 : 0);
         bool listShown = false;
         dialog.step = [&](Window& w) {
             w.CheckRadio(13, 14, c.categories ? 14 : 13);
@@ -792,7 +859,7 @@ TEST_F(SheetDialogsTest, CharacteristicsPivotOnCategoriesOrOnAVariable)
     Sheet& sheet = NewSheet(0, "Vue");
     sheet.Rebind();
     platform::ClearMessageBoxLog();
-    dialogtest::Driven<InsertCharacteristicsDialog> few(sheet, 0);
+    dialogtest::Driven<InsertCharacteristicsDialog> few(sheet, setup, 0);
     few.press = platform::IDCANCEL;
     few.step = [&](Window& w) {
         w.CheckRadio(13, 14, 14);
@@ -803,6 +870,147 @@ TEST_F(SheetDialogsTest, CharacteristicsPivotOnCategoriesOrOnAVariable)
     EXPECT_EQ(few.DoModal(nullptr), platform::IDCANCEL);
     ASSERT_EQ(platform::GetMessageBoxLog().size(), 1u);
     EXPECT_EQ(sheet.CountObjects(0, false, true), 0);
+}
+
+namespace
+{
+
+// What a variables panel shows and does, read while its dialog runs.
+struct PanelSeen
+{
+    std::vector<std::string> filters;
+    std::vector<std::string> names;
+    std::vector<std::string> labels;
+    std::vector<int> images;
+    std::string typesCaption;
+    std::string everyCount;
+    bool countShownAfterNone = true;
+    std::vector<std::string> groupRows;
+    std::string groupCount;
+    int nameWidth = 0;
+    int listWidth = 0;
+};
+
+template <typename D, typename... Args>
+PanelSeen SeeInsertPanel(Args&&... args)
+{
+    dialogtest::Driven<D> dialog(std::forward<Args>(args)...);
+    dialog.press = platform::IDCANCEL;
+    PanelSeen seen;
+    dialog.step = [&seen](Window& w) {
+        const platform::HWND filter = w.GetItem(30).GetHandle();
+        const int filters = static_cast<int>(platform::SendMessage(filter, platform::CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < filters; ++i)
+            seen.filters.push_back(GetComboBoxText(filter, i).GetText());
+        const platform::HWND list = w.GetItem(5).GetHandle();
+        seen.names = dialogtest::ListViewNames(list);
+        for (int row = 0; row < dialogtest::ListViewRowCount(list); ++row)
+        {
+            seen.labels.push_back(GetListCtrlText(list, row, 1).GetText());
+            seen.images.push_back(dialogtest::ListViewRowImage(list, row));
+        }
+        seen.typesCaption = w.GetItemText(31).GetText();
+        seen.nameWidth = static_cast<int>(platform::SendMessage(list, platform::LVM_GETCOLUMNWIDTH, 0, 0));
+        seen.listWidth = w.GetItem(5).GetClientRect().Width();
+        dialogtest::Driven<D>::Click(w, 10);
+        seen.everyCount = dialogtest::IsShown(w, 8) ? w.GetItemText(8).GetText() : "";
+        dialogtest::Driven<D>::Click(w, 9);
+        seen.countShownAfterNone = dialogtest::IsShown(w, 8);
+        // "Groupes Quorin": a row per group; a group row stands for its questions.
+        w.SetComboSelection(30, 1);
+        dialogtest::Driven<D>::Click(w, 30, platform::CBN_SELCHANGE);
+        seen.groupRows = dialogtest::ListViewNames(list);
+        dialogtest::SelectListViewRows(w, 5, {0});
+        seen.groupCount = dialogtest::IsShown(w, 8) ? w.GetItemText(8).GetText() : "";
+        w.SetComboSelection(30, 0);
+        dialogtest::Driven<D>::Click(w, 30, platform::CBN_SELCHANGE);
+    };
+    (void)dialog.DoModal(nullptr);
+    return seen;
+}
+
+} // namespace
+
+// Every insertion dialog with a panel shows the filter box, the report list
+// of names, labels and type icons, "0", "@" and "..." and the count line.
+TEST_F(SheetDialogsTest, InsertDialogsShareTheVariablesPanelWithItsFilterAndTypeIcons)
+{
+    RegisterResultCardKinds();
+    for (const auto& [type, name] : {std::pair{TypeClosed, "Sexe"}, {TypeNumeric, "Age"}, {TypeScale, "Note"},
+                                     {TypeCode, "Ville"}})
+        studytest::AddQuestion(*study.database, type, name, type == TypeNumeric || type == TypeCode ? "" : "A;B")
+            ->SetLabel(String("Libellé ") + name);
+    grouperec group;
+    group.Nom.Set(Literal("Profil"));
+    group.NbCriteres = 2;
+    group.Criteres[0] = 0;
+    group.Criteres[1] = 3;
+    study.database->GetHeader().groups.push_back(group);
+    Sheet& sheet = NewSheet(0, "Vue");
+    sheet.Rebind();
+    setup.SetSetting("Configuration", "NumérotationVariables", "0");
+    ExplorerVariablesList::RememberedFilter() = 0;
+    const std::vector<std::string> filters = {"Toutes les variables", "Groupes Quorin", "Sous-ensemble..."};
+    const std::vector<std::string> every = {"Sexe", "Age", "Note", "Ville"};
+    const std::vector<std::string> numbers = {"Age", "Note"};
+    struct Case
+    {
+        const char* dialog;
+        PanelSeen seen;
+        std::vector<std::string> names;
+        std::vector<int> images;
+    };
+    const Case cases[] = {
+        {"flat tables", SeeInsertPanel<InsertVariablesDialog>(sheet, setup, false), every, {1, 4, 5, 7}},
+        {"questions", SeeInsertPanel<InsertVariablesDialog>(sheet, setup, true), every, {1, 4, 5, 7}},
+        {"cross tables", SeeInsertPanel<InsertGroupXXDialog>(sheet, setup), every, {1, 4, 5, 7}},
+        {"means", SeeInsertPanel<InsertGroupFNDialog>(sheet, setup), numbers, {4, 5}},
+        {"characteristics", SeeInsertPanel<InsertCharacteristicsDialog>(sheet, setup, 0), every, {1, 4, 5, 7}},
+        {"group", SeeInsertPanel<InsertGroupDialog>(sheet, setup, 0), every, {1, 4, 5, 7}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.dialog);
+        EXPECT_EQ(c.seen.filters, filters);
+        EXPECT_EQ(c.seen.names, c.names);
+        ASSERT_EQ(c.seen.labels.size(), c.names.size());
+        for (std::size_t i = 0; i < c.names.size(); ++i)
+            EXPECT_EQ(c.seen.labels[i], "Libellé " + c.names[i]);
+        EXPECT_EQ(c.seen.images, c.images) << "the icon of each question's type";
+        EXPECT_EQ(c.seen.typesCaption, "...");
+        EXPECT_GT(c.seen.nameWidth, 24);
+        EXPECT_LT(c.seen.nameWidth, c.seen.listWidth / 2) << "the labels show beside the names";
+        EXPECT_EQ(c.seen.everyCount, std::to_string(c.names.size()) + " variable(s)");
+        EXPECT_FALSE(c.seen.countShownAfterNone);
+        EXPECT_EQ(c.seen.groupRows, std::vector<std::string>{"Profil"});
+        EXPECT_EQ(c.seen.groupCount, "2 variable(s)") << "the group's two questions";
+    }
+    EXPECT_EQ(ExplorerVariablesList::RememberedFilter(), 0);
+}
+
+// The categories pivot list shows each closed question with its type icon,
+// then its categories without one.
+TEST_F(SheetDialogsTest, CharacteristicsCategoriesListShowsTheClosedQuestionsWithTheirTypeIcons)
+{
+    RegisterResultCardKinds();
+    studytest::AddQuestion(*study.database, TypeClosed, "Sexe", "H;F");
+    studytest::AddQuestion(*study.database, TypeNumeric, "Age");
+    studytest::AddQuestion(*study.database, TypeScale, "Note", "1;2;3");
+    Sheet& sheet = NewSheet(0, "Vue");
+    sheet.Rebind();
+    dialogtest::Driven<InsertCharacteristicsDialog> dialog(sheet, setup, 0);
+    dialog.press = platform::IDCANCEL;
+    std::vector<std::string> rows;
+    std::vector<int> images;
+    dialog.step = [&](Window& w) {
+        const platform::HWND list = w.GetItem(16).GetHandle();
+        rows = dialogtest::ListViewNames(list);
+        for (int row = 0; row < dialogtest::ListViewRowCount(list); ++row)
+            images.push_back(dialogtest::ListViewRowImage(list, row));
+    };
+    EXPECT_EQ(dialog.DoModal(nullptr), platform::IDCANCEL);
+    EXPECT_EQ(rows, (std::vector<std::string>{"Sexe", "H", "F", "Note", "1", "2", "3"}));
+    EXPECT_EQ(images, (std::vector<int>{1, -1, -1, 5, -1, -1, -1}));
 }
 
 TEST_F(SheetDialogsTest, QuestionnaireGroupBecomesOneCardWithItsValidQuestions)

@@ -1,4 +1,4 @@
-#include "dialogs/study/insertion/SelectVariableTypesDialog.h"
+#include "shell/dialogs/SelectVariableTypesDialog.h"
 
 #include "core/Service.h"
 #include "platform/win/WinConstants.h"
