@@ -15,6 +15,7 @@
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/TabulationSettings.h"
 #include "analysis/tabulation/tables/EmptyElements.h"
+#include "analysis/tabulation/tables/FlatComment.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "core/Service.h"
@@ -515,8 +516,13 @@ void BuildSummaryTitle()
 void BuildSummaryComment()
 {
     auto [t, d] = CurrentDefinition();
-    if (t && t->Kind == SummaryTextsKind)
+    if (!t)
+        return;
+    if (t->Kind == SummaryTextsKind)
         t->Notes += TextsComment(*t);
+    // Scale questions of one notation: the reader is told what it is.
+    if (const std::string scale = DescribeCommonScale(DefinitionQuestions(EngineSurvey(), *d)); !scale.empty())
+        t->Notes += scale + "\r\n";
 }
 
 std::string SummaryCellText(const ResultTable& t, int row, int column)

@@ -514,3 +514,59 @@ TEST_F(SummaryTablesTest, TheAnalysisWindowOpensTheSummaryDialogsAndComparesTwoR
     EXPECT_NE(Utf8(t.Notes).find("Comparaison des moyennes de 'A' et 'B' :"), std::string::npos) << Utf8(t.Notes);
     CloseAnalysisWindow();
 }
+
+// Scale questions summarised together: the comment says the notation they
+// share, and says none when their notations differ.
+class SummaryScalesTest : public TabulationFixture
+{
+protected:
+    void SetUp() override
+    {
+        TabulationFixture::SetUp();
+        MultipleTables() = MultipleTablesState{};
+        first = AddQuestion({.type = 5, .name = "S1", .categories = "Nul;Bof;Bien", .categoryCount = 3});
+        second = AddQuestion({.type = 5, .name = "S2", .categories = "Nul;Bof;Bien", .categoryCount = 3});
+        other = AddQuestion({.type = 5, .name = "S3", .categories = "Bas;Haut", .categoryCount = 2});
+        Open();
+        Append({{1}, {3}, {2}});
+        Append({{2}, {3}, {1}});
+        lists.lists = {Entry(4000, "Echelles", {first, second}), Entry(4000, "Melange", {first, other})};
+    }
+    void TearDown() override
+    {
+        FreeResultTable();
+        Generalised().chosen.clear();
+        MultipleTables() = MultipleTablesState{};
+        TabulationFixture::TearDown();
+    }
+    int first = 0, second = 0, other = 0;
+    FixedTypeLists lists;
+    ScopedService<SummaryTypeLists> installedLists{&lists};
+};
+
+TEST_F(SummaryScalesTest, TheCommentDescribesTheScaleTheQuestionsShare)
+{
+    const std::string notation = "Les paramètres sont établis sur une notation de 1 (Nul) à 3 (Bien).";
+    MultipleTables().scaleAsNumber = true;
+    doc.questionnaire.groups = {Entry(2000, "Batterie", {first, second}), Entry(2000, "Deux", {first, other})};
+    struct Case
+    {
+        int entry, series, kind;
+        bool described;
+    };
+    const Case cases[] = {
+        {0, TypeListSeries, SummaryClosedKind, true},
+        {1, TypeListSeries, SummaryClosedKind, false},
+        {0, GroupSeries, SummaryNumericKind, true},
+        {1, GroupSeries, SummaryNumericKind, false},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "entry " << k.entry << " series " << k.series);
+        ASSERT_TRUE(SetUpSummaryTable(k.entry, k.series));
+        EXPECT_EQ(CurrentResult()->Kind, k.kind);
+        const std::string notes = Utf8(CurrentResult()->Notes);
+        EXPECT_EQ(notes.find(notation + "\r\n") != std::string::npos, k.described) << notes;
+        EXPECT_EQ(notes.find("Bas"), std::string::npos) << "no notation of another scale";
+    }
+}
