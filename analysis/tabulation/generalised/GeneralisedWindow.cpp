@@ -2,6 +2,7 @@
 
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/ViewRegistry.h"
+#include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/listing/BriefListing.h"
 #include "analysis/document/listing/TextTransfer.h"
 #include "analysis/shell/app/ShellHandlers.h"
@@ -135,7 +136,19 @@ const char* WindowTitle(int filter)
     }
 }
 
-// The sort at opening and after a new choice of questions.
+// Codes: the code list of the chosen questions (the last one naming a file
+// that is there), else the one of the previous opening while it is there.
+void SwitchOnCodeList(GeneralisedSettings& s)
+{
+    const SurveyDocument& doc = EngineSurvey();
+    for (const int q : s.chosen)
+        if (IsValidQuestionIndex(doc, q) && CodeFileExists(doc.Question(q).FichierCodes.Get()))
+            s.codeListFile = doc.Question(q).FichierCodes.Get();
+    s.codeListOn = CodeFileExists(s.codeListFile) && LoadCodeList(s.codeListFile) == 1;
+}
+
+// The sort, the display and the code list at opening and after a new choice
+// of questions.
 void PrepareGeneralisedOptions()
 {
     GeneralisedSettings& s = Generalised();
@@ -166,6 +179,8 @@ void PrepareGeneralisedOptions()
         s.durationOn = false;
     if (!t.coded)
         s.positionsOn = false;
+    else
+        SwitchOnCodeList(s);
 }
 
 std::string LinesAsDashes(std::string text)

@@ -905,3 +905,45 @@ TEST_F(GeneralisedWindowTest, TheDisplayComboChangesTheDateFormat)
     EXPECT_EQ(GetComboSelection(window, 111), 3);
     EXPECT_EQ(Generalised().dateFormat, 3);
 }
+
+// A table of codes opens with the code list its question names, or with the
+// one of the previous opening while that file is there; a table of other
+// answers opens without a code list.
+TEST_F(GeneralisedWindowTest, ATableOfCodesOpensWithTheCodeListOfItsQuestion)
+{
+    const int c = AddQuestion({.type = 7, .name = "C"});
+    const int x = AddQuestion({.type = 1, .name = "X", .categories = "x;y", .categoryCount = 2});
+    Open();
+    const std::string named = WriteFixture("villes.txt", "01=Paris=IDF\r\n02=Lyon=ARA");
+    const std::string before = WriteFixture("avant.txt", "01=Un\r\n02=Deux");
+    struct Case
+    {
+        int question;
+        std::string questionFile, previousFile;
+        bool on;
+        std::string used;
+        int columns;
+    };
+    const Case cases[] = {
+        {c, named, "", true, named, 3},
+        {c, named, before, true, named, 3},
+        {c, folder + "/absent.txt", before, true, before, 2},
+        {c, "", folder + "/absent.txt", false, folder + "/absent.txt", 0},
+        {x, named, before, false, before, 0},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.questionFile + " / " + k.previousFile);
+        doc.Question(c).FichierCodes.Set(k.questionFile.c_str());
+        doc.Question(x).FichierCodes.Set(k.questionFile.c_str());
+        Generalised().codeListFile = k.previousFile;
+        Generalised().codeListOn = false;
+        platform::HWND window = OpenGeneralisedTable(k.question, k.question == c ? 64 : 255);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(Generalised().codeListOn, k.on);
+        EXPECT_EQ(Generalised().codeListFile, k.used);
+        EXPECT_EQ(GetComboCount(window, 111), k.columns) << "the code list's columns";
+        EXPECT_EQ(platform::IsWindowVisible(platform::GetDlgItem(window, 112)) != 0, k.on);
+        CloseGeneralisedWindow();
+    }
+}
