@@ -17,6 +17,7 @@
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/util/FileUtilities.h"
 #include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/SampleCaption.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tabulation/generalised/CodeList.h"
@@ -589,6 +590,33 @@ void LayOutGeneralisedWindow(HWND window)
     MoveItemBy(window, TitleEdit, 0, 0, dx, 0);
 }
 
+// The kind of table followed by the observations it is made on.
+void SetGeneralisedTitle(HWND window)
+{
+    SetTitleWithSampleInfo(window, WindowTitle(Generalised().typeFilter), CurrentSample(EngineSurvey()));
+}
+
+// A click never leaves the TOTAL row selected; a double click lists the
+// observations of the first selected value.
+platform::INT_PTR OnListNotify(HWND window, platform::LPARAM lParam)
+{
+    const auto* header = reinterpret_cast<const platform::NMHDR*>(lParam);
+    if (header == nullptr || header->idFrom != ListControl)
+        return 0;
+    if (header->code == static_cast<platform::UINT>(platform::NM_DBLCLK))
+    {
+        ListObservationsWithValue(window);
+        return 1;
+    }
+    if (header->code != static_cast<platform::UINT>(platform::NM_CLICK))
+        return 0;
+    HWND list = platform::GetDlgItem(window, ListControl);
+    const int total = static_cast<int>(GeneralisedTableData().order.size()) - 1;
+    if (total >= 0 && IsListViewItemSelected(list, total) != 0)
+        SelectListViewItem(list, total, false);
+    return 1;
+}
+
 void CloseWindowNow(HWND window)
 {
     (void)platform::DestroyWindow(window);
@@ -606,7 +634,7 @@ platform::INT_PTR GeneralisedWindowProc(HWND dialog, platform::UINT message, pla
     {
     case platform::WM_INITDIALOG:
         WindowHandle() = dialog;
-        (void)platform::SetWindowText(dialog, WindowTitle(Generalised().typeFilter));
+        SetGeneralisedTitle(dialog);
         // The comment and the title open the links they hold, as every result's do.
         SubclassLinkEdit(dialog, 4);
         SubclassLinkEdit(dialog, 5);
@@ -628,7 +656,11 @@ platform::INT_PTR GeneralisedWindowProc(HWND dialog, platform::UINT message, pla
         if (auto* item = reinterpret_cast<const platform::DRAWITEMSTRUCT*>(lParam); item && item->hDC)
             DrawGeneralisedRow(dialog, *item);
         return 1;
-    case SelectionChangedMessage: RebuildAndFill(dialog); return 1;
+    case SelectionChangedMessage:
+        SetGeneralisedTitle(dialog);
+        RebuildAndFill(dialog);
+        return 1;
+    case platform::WM_NOTIFY: return OnListNotify(dialog, lParam);
     case platform::WM_KEYDOWN:
         if (wParam == platform::VK_ESCAPE)
             CloseWindowNow(dialog);

@@ -3,6 +3,9 @@
 
 #include "analysis/document/exchange/SurveyTools.h"
 #include "analysis/document/opening/SurveyOpening.h"
+#include "analysis/document/selection/Selection.h"
+#include "analysis/shell/dialogs/WindowHelpers.h"
+#include "analysis/tabulation/SampleCaption.h"
 #include "analysis/shell/ShellServices.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
@@ -946,4 +949,56 @@ TEST_F(GeneralisedWindowTest, ATableOfCodesOpensWithTheCodeListOfItsQuestion)
         EXPECT_EQ(platform::IsWindowVisible(platform::GetDlgItem(window, 112)) != 0, k.on);
         CloseGeneralisedWindow();
     }
+}
+
+// The list's clicks: a click never leaves the TOTAL row selected, a double
+// click lists the observations of the first selected value; the window's
+// title tells the observations the table is made on, again after a change
+// of the selection.
+TEST_F(GeneralisedWindowTest, ListClicksAndTheTitleWithItsObservations)
+{
+    const int x = AddQuestion({.type = 1, .name = "X", .categories = "x;y;z", .categoryCount = 3});
+    Open();
+    for (unsigned char code : {2, 1, 2, 3, 2, 1})
+        Append({{code}});
+    platform::HWND window = OpenGeneralisedTable(x, 23);
+    ASSERT_NE(window, nullptr);
+    platform::HWND list = platform::GetDlgItem(window, 3);
+    const auto notify = [&](int code) {
+        platform::NMHDR header{};
+        header.hwndFrom = list;
+        header.idFrom = 3;
+        header.code = static_cast<platform::UINT>(code);
+        return platform::SendMessage(window, platform::WM_NOTIFY, 3, reinterpret_cast<platform::LPARAM>(&header));
+    };
+    // Rows by citations: y 3, x 2, z 1, TOTAL.
+    SelectListViewItem(list, 1, true);
+    SelectListViewItem(list, 3, true);
+    (void)notify(platform::NM_CLICK);
+    EXPECT_EQ(IsListViewItemSelected(list, 3), 0) << "TOTAL";
+    EXPECT_NE(IsListViewItemSelected(list, 1), 0);
+    RecordingBriefListing listing;
+    listing.answers = {0};
+    ScopedService<BriefListing> installed(&listing);
+    (void)notify(platform::NM_DBLCLK);
+    EXPECT_EQ(listing.titles, (std::vector<std::string>{"Observations ayant la valeur 'x'"}));
+
+    std::string expected = "TABLEAU GENERALISE";
+    AppendSampleInfo(expected, CurrentSample(doc));
+    const auto title = [&] {
+        char text[512] = {};
+        (void)platform::GetWindowText(window, text, sizeof text);
+        return std::string(text);
+    };
+    EXPECT_EQ(title(), expected);
+    EXPECT_NE(expected, "TABLEAU GENERALISE");
+    FilterOnFirstCategory(doc, x);
+    ASSERT_EQ(ComputeFilterMembership(doc), 2);
+    doc.selection.selectedCount = 2; // as the selection's change leaves it
+    (void)platform::SendMessage(window, 0xC001, 0, 0);
+    expected = "TABLEAU GENERALISE";
+    AppendSampleInfo(expected, CurrentSample(doc));
+    EXPECT_EQ(title(), expected);
+    EXPECT_NE(expected.find("2"), std::string::npos) << expected;
+    EXPECT_EQ(expected.find("6"), std::string::npos) << expected;
 }
