@@ -5,6 +5,8 @@
 #include "analysis/document/opening/SurveyOpening.h"
 #include "analysis/document/selection/Selection.h"
 #include "analysis/shell/dialogs/WindowHelpers.h"
+#include "analysis/shell/draw/Colors.h"
+#include "platform/image/Bitmap.h"
 #include "analysis/tabulation/SampleCaption.h"
 #include "analysis/shell/ShellServices.h"
 #include "analysis/shell/app/ShellHandlers.h"
@@ -1001,4 +1003,79 @@ TEST_F(GeneralisedWindowTest, ListClicksAndTheTitleWithItsObservations)
     EXPECT_EQ(title(), expected);
     EXPECT_NE(expected.find("2"), std::string::npos) << expected;
     EXPECT_EQ(expected.find("6"), std::string::npos) << expected;
+}
+
+namespace
+{
+
+// The text colour the dialog gives one of its statics (0x123456 when it gives none).
+platform::ColorRef StaticTextColour(platform::HWND dialog, int id)
+{
+    auto dc = platform::DeviceContext::CreateForBitmap(platform::Bitmap::Create(2, 2));
+    dc->SetTextColor(0x123456);
+    const platform::LRESULT coloured =
+        platform::SendMessage(dialog, platform::WM_CTLCOLORSTATIC, reinterpret_cast<platform::WPARAM>(dc.get()),
+                              reinterpret_cast<platform::LPARAM>(platform::GetDlgItem(dialog, id)));
+    return coloured != 0 ? dc->GetTextColor() : 0x123456;
+}
+
+} // namespace
+
+// The variable choice shows the count of the selected questions and the
+// button that deselects them from two selected questions; its refusal is in
+// the alert colour. The duration's formula is in the highlight colour.
+TEST_F(GeneralisedWindowTest, TheChoiceCountsItsSelectionAndTheDialogsColourTheirTexts)
+{
+    for (const char* name : {"A", "B", "C"})
+        (void)AddQuestion({.type = 8, .name = name});
+    Open();
+    Generalised().typeFilter = 128;
+    Generalised().chosen = {0};
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    struct Seen
+    {
+        bool count, none;
+        std::string text;
+    };
+    std::vector<Seen> seen;
+    platform::ColorRef refusal = 0;
+    display.QueueStep([&] {
+        platform::HWND dialog = platform::GetActiveWindow();
+        const auto look = [&] {
+            std::string text;
+            (void)GetDlgItemString(dialog, 34, &text, 64);
+            seen.push_back({platform::IsWindowVisible(platform::GetDlgItem(dialog, 34)) != 0,
+                            platform::IsWindowVisible(platform::GetDlgItem(dialog, 24)) != 0, Utf8(text)});
+        };
+        look();
+        (void)SelectListItems(dialog, 14, 2, true);
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::MAKEWPARAM(14, platform::LBN_SELCHANGE), 0);
+        look();
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, 24, 0);
+        look();
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+        refusal = StaticTextColour(dialog, 5);
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDCANCEL, 0);
+    });
+    EXPECT_FALSE(RunVariableChoiceDialog(false));
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_FALSE(seen[0].count);
+    EXPECT_FALSE(seen[0].none);
+    EXPECT_TRUE(seen[1].count);
+    EXPECT_TRUE(seen[1].none);
+    EXPECT_EQ(seen[1].text, "2 éléments sélectionnés");
+    EXPECT_FALSE(seen[2].count) << "none selected after the button";
+    EXPECT_FALSE(seen[2].none);
+    EXPECT_EQ(refusal, GetPaletteColor(-2));
+
+    platform::ColorRef formula = 0, other = 0;
+    display.QueueStep([&] {
+        platform::HWND dialog = platform::GetActiveWindow();
+        formula = StaticTextColour(dialog, 13);
+        other = StaticTextColour(dialog, 5);
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDCANCEL, 0);
+    });
+    EXPECT_FALSE(RunTableDurationDialog());
+    EXPECT_EQ(formula, GetPaletteColor(-1));
+    EXPECT_EQ(other, 0x123456u);
 }
