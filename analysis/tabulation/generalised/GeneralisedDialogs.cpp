@@ -313,9 +313,13 @@ platform::INT_PTR SimplifyDialogProc(HWND dialog, platform::UINT message, platfo
     return 0;
 }
 
-platform::INT_PTR RecodeDialogProc(HWND dialog, platform::UINT message, platform::WPARAM wParam, platform::LPARAM)
+platform::INT_PTR RecodeDialogProc(HWND dialog, platform::UINT message, platform::WPARAM wParam,
+                                   platform::LPARAM lParam)
 {
     GeneralisedSettings& s = Generalised();
+    // The limit of the values taken is a warning.
+    if (message == platform::WM_CTLCOLORSTATIC)
+        return platform::ColourStaticsText(wParam, lParam, {RecodeMessage}, GetPaletteColor(-2));
     if (message == platform::WM_INITDIALOG)
     {
         const std::size_t taken = RowsTaken().size();

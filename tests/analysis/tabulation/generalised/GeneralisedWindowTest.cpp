@@ -1023,7 +1023,8 @@ platform::ColorRef StaticTextColour(platform::HWND dialog, int id)
 
 // The variable choice shows the count of the selected questions and the
 // button that deselects them from two selected questions; its refusal is in
-// the alert colour. The duration's formula is in the highlight colour.
+// the alert colour. The duration's formula is in the highlight colour, the
+// new variable's limit in the alert colour.
 TEST_F(GeneralisedWindowTest, TheChoiceCountsItsSelectionAndTheDialogsColourTheirTexts)
 {
     for (const char* name : {"A", "B", "C"})
@@ -1078,4 +1079,13 @@ TEST_F(GeneralisedWindowTest, TheChoiceCountsItsSelectionAndTheDialogsColourThei
     EXPECT_FALSE(RunTableDurationDialog());
     EXPECT_EQ(formula, GetPaletteColor(-1));
     EXPECT_EQ(other, 0x123456u);
+
+    platform::ColorRef limit = 0;
+    display.QueueStep([&] {
+        platform::HWND dialog = platform::GetActiveWindow();
+        limit = StaticTextColour(dialog, 12);
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDCANCEL, 0);
+    });
+    EXPECT_FALSE(RunRecodeDialog());
+    EXPECT_EQ(limit, GetPaletteColor(-2)) << "the new variable's limit";
 }
