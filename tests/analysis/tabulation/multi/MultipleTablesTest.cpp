@@ -701,3 +701,56 @@ TEST_F(MultipleTablesDialogTest, SpecificCategoriesAreOfferedWithTheListingCompa
     Companions() = keptHooks;
     Paths().quorinIniPath = keptIni;
 }
+
+// The column variables' cells past the limit are told as they are selected;
+// "Echelle=nombre" is offered with the group tables while a battery of
+// scales is chosen, and with no other table.
+TEST_F(MultipleTablesDialogTest, TheLimitIsToldAtTheSelectionAndTheScaleOptionGoesWithBatteries)
+{
+    std::string categories;
+    for (int k = 1; k <= 100; k++)
+        categories += (k > 1 ? ";" : "") + std::to_string(k);
+    for (const char* name : {"P", "Q", "R"})
+        (void)AddQuestion({.type = 1, .name = name, .categories = categories.c_str(), .categoryCount = 100});
+    Open();
+    const auto group = [](int type, const char* name) {
+        grouperec g;
+        g.Type = type;
+        g.Nom.Set(name);
+        g.Criteres.fill(-1);
+        g.Criteres[0] = 0;
+        g.NbCriteres = 1;
+        return g;
+    };
+    doc.questionnaire.groups = {group(2000, "Batterie"), group(3000, "Nombres")};
+    doc.questionnaire.GroupesActifs = 1;
+    MultipleTables().kind = MultipleJuxtaposed;
+    std::vector<bool> told;
+    std::vector<bool> scale;
+    const auto select = [&](int count) {
+        return [&, count](HWND dialog) {
+            (void)SelectListItems(dialog, MtColumnList, -1, false);
+            for (int k = 0; k < count; k++)
+                (void)SelectListItems(dialog, MtColumnList, k, true);
+        };
+    };
+    const auto look = [&](HWND dialog) {
+        told.push_back(platform::IsWindowVisible(platform::GetDlgItem(dialog, MtMessage)) != 0);
+        scale.push_back(platform::IsWindowVisible(platform::GetDlgItem(dialog, MtScaleAsNumber)) != 0);
+    };
+    Step(select(2), MtColumnList, platform::LBN_SELCHANGE); // 202 cells
+    Step([&](HWND dialog) {
+        look(dialog);
+        select(3)(dialog);
+    }, MtColumnList, platform::LBN_SELCHANGE); // 303 cells
+    Step(look, MtFirstKindButton + 1); // the group tables
+    Step([&](HWND dialog) {
+        look(dialog);
+        (void)SetComboSelection(dialog, MtGroupCombo, 1);
+    }, MtGroupCombo, platform::CBN_SELCHANGE);
+    Step(look, MtFirstKindButton + 2); // "A plat accolés"
+    Step(look, platform::IDCANCEL);
+    EXPECT_EQ(RunMultipleTablesDialog(), platform::IDCANCEL);
+    EXPECT_EQ(told, (std::vector<bool>{false, true, false, false, false}));
+    EXPECT_EQ(scale, (std::vector<bool>{false, false, true, false, false}));
+}
