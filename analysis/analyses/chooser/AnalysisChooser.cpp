@@ -8,6 +8,8 @@
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/questionnaire/QuestionCombo.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
+#include "analysis/document/textpanel/TextPanel.h"
+#include "analysis/shell/panels/Stages.h"
 #include "analysis/shell/companions/CompanionPrograms.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
@@ -17,6 +19,7 @@
 #include "analysis/tabulation/generalised/GeneralisedTable.h"
 #include "analysis/tabulation/generalised/GeneralisedWindow.h"
 #include "analysis/tabulation/generalised/TypeFilters.h"
+#include "analysis/tabulation/history/SurveyAnalysisHistory.h"
 #include "analysis/tabulation/tables/CrossTableCommand.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
 #include "core/que/QuestionnaireRecords.h"
@@ -25,6 +28,8 @@
 #include "platform/win/Windows.h"
 
 #include <algorithm>
+#include <functional>
+#include <tuple>
 
 namespace quorin
 {
@@ -201,6 +206,35 @@ int ChooserOpenAllGeneralised(SurveyDocument&, const std::vector<int>& v)
     return OpenGeneralisedTable(-3, 255) != nullptr ? 1 : 0;
 }
 
+// How a stored analysis takes the chosen variables: all of them, the first
+// alone with the others after it, or the first three in their roles.
+enum class StoredRoles
+{
+    All,
+    FirstThenOthers,
+    FirstThree
+};
+
+// A stored analysis of the kind made from the variables and opened through
+// the survey's analyses, as "Reprendre une analyse..." opens it.
+AnalysisAction ChooserOpenStored(int kind, StoredRoles roles)
+{
+    return [kind, roles](SurveyDocument&, const std::vector<int>& v)
+    {
+        std::vector<int> first = v;
+        std::vector<int> second;
+        if (roles == StoredRoles::FirstThree)
+            first.resize(std::min<std::size_t>(v.size(), 3));
+        else if (roles == StoredRoles::FirstThenOthers)
+        {
+            first.resize(std::min<std::size_t>(v.size(), 1));
+            second.assign(v.begin() + static_cast<std::ptrdiff_t>(first.size()), v.end());
+        }
+        const int at = RecordAnalysisLists(kind, first, second);
+        return at >= 0 ? ResumeHistoryEntry(at) : 0;
+    };
+}
+
 } // namespace
 
 ChooserState& TheChooserState()
@@ -230,6 +264,28 @@ void InstallChooserActions()
         actions[key] = ChooserOpenGeneralised(filter);
         actions[std::string(key) + "_C"] = ChooserOpenCrossedGeneralised(filter);
     }
+    const std::tuple<const char*, int, StoredRoles> stored[] = {
+        {"MOYCROISEE", 3, StoredRoles::FirstThenOthers}, {"CARACT", 7, StoredRoles::FirstThenOthers},
+        {"ANOVA", 20, StoredRoles::FirstThree},          {"ACPM", 8, StoredRoles::All},
+        {"AFCM", 9, StoredRoles::All},                   {"REGMUL", 11, StoredRoles::All},
+        {"DEUXCRIT", 10, StoredRoles::All},              {"ACCOLE", 4, StoredRoles::All},
+        {"RECAP", 13, StoredRoles::All},                 {"JUXTAPOSE", 5, StoredRoles::FirstThenOthers},
+    };
+    for (const auto& [key, kind, roles] : stored)
+        actions[key] = ChooserOpenStored(kind, roles);
+    actions["ANALEX"] = [](SurveyDocument&, const std::vector<int>& v)
+    {
+        const std::function<void(int)>& open = TextPanelServices().openTextWorkshop;
+        if (!open)
+            return 0;
+        open(v.front());
+        return 1;
+    };
+    actions["PANLEX"] = [](SurveyDocument&, const std::vector<int>&)
+    {
+        SetSidePanelKind(TextPanel);
+        return 1;
+    };
     actions["GENERALISE"] = ChooserOpenAllGeneralised;
     actions["GRAPHE"] = [](SurveyDocument&, const std::vector<int>&) { return RunCompanionAction(3); };
 }
