@@ -13,6 +13,7 @@
 #include "analysis/shell/companions/CompanionPrograms.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
+#include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tabulation/counting/CountingPass.h"
@@ -23,6 +24,7 @@
 #include "analysis/tabulation/tables/CrossTableCommand.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
 #include "core/que/QuestionnaireRecords.h"
+#include "platform/controls/Static.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
@@ -354,6 +356,9 @@ platform::INT_PTR ChooserProc(HWND dialog, platform::UINT message, platform::WPA
         RebuildChooser(dialog, d);
         return 1;
     }
+    // The chosen analysis's description stands out in the interface colour.
+    if (message == platform::WM_CTLCOLORSTATIC)
+        return platform::ColourStaticsText(wParam, lParam, {ChooserDescription}, GetPaletteColor(-1));
     auto* d = reinterpret_cast<ChooserDialog*>(platform::GetWindowLongPtr(dialog, platform::DWL_USER));
     if (message != platform::WM_COMMAND || d == nullptr)
         return 0;

@@ -6,6 +6,9 @@
 #include "analysis/analyses/classify/ClassificationWindow.h"
 #include "analysis/document/opening/SurveyState.h"
 #include "analysis/shell/app/ShellHandlers.h"
+#include "analysis/shell/draw/Colors.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/image/Bitmap.h"
 #include "analysis/tabulation/history/SurveyAnalysisHistory.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/tabulation/generalised/GeneralisedTable.h"
@@ -312,4 +315,32 @@ TEST_F(AnalysisChooserTest, EveryAnalysisOfTheTableIsStartedAndStoredOnesAreReco
         EXPECT_EQ(second, k.second);
     }
     history.Clear();
+}
+
+// The chosen analysis's description is in the interface colour; the other
+// texts keep theirs.
+TEST_F(AnalysisChooserTest, TheDescriptionIsInTheInterfaceColour)
+{
+    MakeSurvey();
+    const auto colourOf = [](platform::HWND dialog, int id) {
+        auto dc = platform::DeviceContext::CreateForBitmap(platform::Bitmap::Create(2, 2));
+        dc->SetTextColor(0x123456);
+        const platform::LRESULT coloured =
+            platform::SendMessage(dialog, platform::WM_CTLCOLORSTATIC, reinterpret_cast<platform::WPARAM>(dc.get()),
+                                  reinterpret_cast<platform::LPARAM>(platform::GetDlgItem(dialog, id)));
+        return coloured != 0 ? dc->GetTextColor() : platform::ColorRef{0x123456};
+    };
+    platform::ColorRef description = 0, message = 0;
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    display.QueueStep(
+        [&]
+        {
+            platform::HWND dialog = platform::GetActiveWindow();
+            description = colourOf(dialog, ChooserDescription);
+            message = colourOf(dialog, ChooserSignature);
+            (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::IDCANCEL, 0);
+        });
+    EXPECT_EQ(ChooseAnalysis(file), 0);
+    EXPECT_EQ(description, GetPaletteColor(-1));
+    EXPECT_EQ(message, platform::ColorRef{0x123456});
 }
