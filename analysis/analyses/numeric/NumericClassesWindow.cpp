@@ -758,6 +758,10 @@ platform::INT_PTR NumericClassesProc(HWND dialog, platform::UINT message, platfo
         if (lParam != 0)
             KeepWindowInPlace(reinterpret_cast<platform::WINDOWPOS*>(lParam));
         return 0;
+    // New system colours: the study is drawn again in them.
+    case platform::WM_SYSCOLORCHANGE:
+        RefreshNumericClasses(dialog);
+        return 0;
     case platform::WM_KEYDOWN:
         OnNumericKey(dialog, static_cast<int>(wParam));
         return 1;

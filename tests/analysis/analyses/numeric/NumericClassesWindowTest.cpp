@@ -575,3 +575,21 @@ TEST_F(NumericClassesWindowTest, TheLimitsDialogOpensOnTheChosenLimitSelected)
     }
     EXPECT_EQ(opened(0), "") << "no inner limit chosen: nothing selected";
 }
+
+// A change of the system colours refreshes the study: the refusal shown is
+// hidden and the classes are those the question starts from again.
+TEST_F(NumericClassesWindowTest, ASystemColourChangeRefreshesTheStudy)
+{
+    MakeSurvey();
+    ASSERT_EQ(1, OpenNumericClasses(age));
+    NumericClasses& study = NumericStudy();
+    const int first = study.classCount;
+    study.classCount = 2;
+    LayOutClasses(study, EqualWidths);
+    Command(NumericRemove);
+    ASSERT_EQ(NumericWindowMessage(), "Il ne peut y avoir moins de deux classes.");
+    (void)platform::SendMessage(NumericClassesWindow(), platform::WM_SYSCOLORCHANGE, 0, 0);
+    EXPECT_EQ(NumericWindowMessage(), "");
+    EXPECT_EQ(study.classCount, first);
+    CloseNumericClasses();
+}
