@@ -14,6 +14,7 @@
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/dialogs/DialogOwner.h"
 #include "analysis/shell/dialogs/WindowPlacement.h"
@@ -34,6 +35,7 @@
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiObjects.h"
+#include "platform/controls/Static.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
@@ -762,6 +764,9 @@ platform::INT_PTR NumericClassesProc(HWND dialog, platform::UINT message, platfo
     case platform::WM_SYSCOLORCHANGE:
         RefreshNumericClasses(dialog);
         return 0;
+    // A refusal is a warning.
+    case platform::WM_CTLCOLORSTATIC:
+        return platform::ColourStaticsText(wParam, lParam, {NumericMessage}, GetPaletteColor(-2));
     case platform::WM_KEYDOWN:
         OnNumericKey(dialog, static_cast<int>(wParam));
         return 1;

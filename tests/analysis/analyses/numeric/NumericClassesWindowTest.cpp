@@ -16,6 +16,8 @@
 #include "analysis/shell/app/MainWindow.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/draw/Colors.h"
+#include "platform/gdi/DeviceContext.h"
 #include "analysis/shell/help/HelpContext.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/Regional.h"
@@ -591,5 +593,20 @@ TEST_F(NumericClassesWindowTest, ASystemColourChangeRefreshesTheStudy)
     (void)platform::SendMessage(NumericClassesWindow(), platform::WM_SYSCOLORCHANGE, 0, 0);
     EXPECT_EQ(NumericWindowMessage(), "");
     EXPECT_EQ(study.classCount, first);
+    CloseNumericClasses();
+}
+
+// The refusals are in the alert colour.
+TEST_F(NumericClassesWindowTest, TheRefusalIsInTheAlertColour)
+{
+    MakeSurvey();
+    ASSERT_EQ(1, OpenNumericClasses(age));
+    auto dc = platform::DeviceContext::CreateForBitmap(platform::Bitmap::Create(2, 2));
+    dc->SetTextColor(0x123456);
+    const platform::LRESULT coloured = platform::SendMessage(
+        NumericClassesWindow(), platform::WM_CTLCOLORSTATIC, reinterpret_cast<platform::WPARAM>(dc.get()),
+        reinterpret_cast<platform::LPARAM>(platform::GetDlgItem(NumericClassesWindow(), NumericMessage)));
+    EXPECT_NE(coloured, 0);
+    EXPECT_EQ(dc->GetTextColor(), GetPaletteColor(-2));
     CloseNumericClasses();
 }
