@@ -14,6 +14,7 @@
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/dialogs/WindowHelpers.h"
 #include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/dialogs/DialogOwner.h"
@@ -24,6 +25,7 @@
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/NumberFormat.h"
 #include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/SampleCaption.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/generalised/GeneralisedWindow.h"
 #include "analysis/tabulation/output/ActiveViewTransfer.h"
@@ -692,6 +694,10 @@ void InitNumericWindow(HWND dialog)
         (void)SetComboSelection(dialog, NumericQuestionCombo, static_cast<int>(at - s.questions.begin()));
         s.view = 1;
     }
+    // The caption of the template is the title, followed by the observations studied.
+    char caption[256] = {};
+    (void)platform::GetWindowText(dialog, caption, sizeof caption);
+    SetTitleWithSampleInfo(dialog, caption, CurrentSample(doc));
     s.histogram = CreateHistogram(dialog);
     RefreshNumericClasses(dialog);
     (void)platform::ShowWindow(dialog, platform::SW_SHOW);

@@ -16,6 +16,8 @@
 #include "analysis/shell/app/MainWindow.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/dialogs/WindowHelpers.h"
+#include "analysis/tabulation/SampleCaption.h"
 #include "analysis/shell/draw/Colors.h"
 #include "platform/gdi/DeviceContext.h"
 #include "analysis/shell/help/HelpContext.h"
@@ -608,5 +610,19 @@ TEST_F(NumericClassesWindowTest, TheRefusalIsInTheAlertColour)
         reinterpret_cast<platform::LPARAM>(platform::GetDlgItem(NumericClassesWindow(), NumericMessage)));
     EXPECT_NE(coloured, 0);
     EXPECT_EQ(dc->GetTextColor(), GetPaletteColor(-2));
+    CloseNumericClasses();
+}
+
+// The window's title is its caption followed by the observations studied.
+TEST_F(NumericClassesWindowTest, TheTitleTellsTheObservationsStudied)
+{
+    MakeSurvey();
+    ASSERT_EQ(1, OpenNumericClasses(age));
+    std::string expected = "ANALYSE QUANTITATIVE";
+    AppendSampleInfo(expected, CurrentSample(doc));
+    ASSERT_NE(expected, "ANALYSE QUANTITATIVE");
+    char title[256] = {};
+    (void)platform::GetWindowText(NumericClassesWindow(), title, sizeof title);
+    EXPECT_EQ(std::string(title), expected);
     CloseNumericClasses();
 }
