@@ -10,6 +10,7 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/image/Bitmap.h"
 #include "analysis/tabulation/history/SurveyAnalysisHistory.h"
+#include "analysis/tabulation/windows/AnalysisWindow.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/tabulation/generalised/GeneralisedTable.h"
 #include "analysis/tabulation/generalised/GeneralisedWindow.h"
@@ -302,6 +303,7 @@ TEST_F(AnalysisChooserTest, EveryAnalysisOfTheTableIsStartedAndStoredOnesAreReco
         state.pivot = 0;
         (void)StartChosenAnalysis(doc, state);
         CloseActiveView();
+        CloseAnalysisWindow();
         const int at = history.Current();
         ASSERT_GE(at, 0);
         const AnalysisHistoryEntry entry = history.Entry(at);
