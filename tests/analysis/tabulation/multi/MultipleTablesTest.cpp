@@ -66,6 +66,10 @@ protected:
     void SetUp() override
     {
         TabulationFixture::SetUp();
+        // The tables open in the analysis window: a display of their own,
+        // whatever test ran before.
+        platform::SetDisplay(std::make_unique<platform::HeadlessDisplay>());
+        ASSERT_TRUE(platform::RegisterStandardControls());
         MultipleTables() = MultipleTablesState{};
     }
     void TearDown() override
