@@ -3,6 +3,7 @@
 #include "analysis/tabulation/summary/SummaryParts.h"
 
 #include "analysis/document/answers/AnswerValues.h"
+#include "analysis/document/questionnaire/GroupLabels.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/shell/settings/Settings.h"
@@ -200,7 +201,7 @@ void LayoutClosed(ResultTable& t, const std::vector<int>& questions)
     for (int i = 1; i <= t.RowCount; i++)
     {
         const int q = questions[static_cast<std::size_t>(i - 1)];
-        t.RowLabels[static_cast<std::size_t>(i)] = GetQuestionName(doc, q);
+        t.RowLabels[static_cast<std::size_t>(i)] = QuestionRowTitle(doc, q);
         t.RowFlags[static_cast<std::size_t>(i)] |= FlagData;
         t.Cells[i][0] = q;
         const CitedCategories c = CitedOf(doc, q);

@@ -758,3 +758,39 @@ TEST_F(MultipleTablesDialogTest, TheLimitIsToldAtTheSelectionAndTheScaleOptionGo
     EXPECT_EQ(told, (std::vector<bool>{false, true, false, false, false}));
     EXPECT_EQ(scale, (std::vector<bool>{false, false, true, false, false}));
 }
+
+// Under the preference "aveclibelle" the joined table's rows are titled
+// with the item part of their questions' labels (the question of no group
+// with its whole label), else with the questions' names.
+TEST_F(MultipleTablesTest, JoinedRowsTakeTheItemOfTheirLabelsUnderThePreference)
+{
+    const int p = AddQuestion({.type = 1, .name = "P", .categories = "p1;p2", .categoryCount = 2});
+    const int q = AddQuestion({.type = 1, .name = "Q", .categories = "q1;q2", .categoryCount = 2});
+    const int r = AddQuestion({.type = 1, .name = "R", .categories = "r1;r2", .categoryCount = 2});
+    Open();
+    Append({{1}, {2}, {1}});
+    doc.Question(p).Libelle.Set("Satisfaction : Accueil");
+    doc.Question(q).Libelle.Set("Satisfaction : Prix");
+    doc.Question(r).Libelle.Set("Age : en classes");
+    grouperec battery;
+    battery.Type = 2000;
+    battery.Nom.Set("Satisfaction");
+    doc.questionnaire.groups = {battery};
+    doc.runtime[static_cast<std::size_t>(p)].groupCode = 2000;
+    doc.runtime[static_cast<std::size_t>(q)].groupCode = 2000;
+    const int kept = Prefs().aveclibelle;
+    for (const int withLabel : {0, 1})
+    {
+        SCOPED_TRACE(withLabel);
+        Prefs().aveclibelle = withLabel;
+        MultipleTables().rowVariables = {p, q, r};
+        ResultTable& t = Build(MultipleJoined);
+        ASSERT_EQ(t.RowCount, 4);
+        const std::vector<std::string> expected =
+            withLabel ? std::vector<std::string>{"Accueil", "Prix", "Age : en classes"} : std::vector<std::string>{"P", "Q", "R"};
+        for (int i = 1; i <= 3; i++)
+            EXPECT_EQ(Utf8(t.RowLabels[static_cast<std::size_t>(i)]), expected[static_cast<std::size_t>(i - 1)]);
+        EXPECT_EQ(Utf8(t.RowLabels[4]), "Ensemble");
+    }
+    Prefs().aveclibelle = kept;
+}

@@ -3,6 +3,7 @@
 #include "tests/analysis/tools/RByScript.h"
 
 #include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/settings/Preferences.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/generalised/GeneralisedTable.h"
 #include "analysis/tabulation/history/SurveyAnalysisHistory.h"
@@ -569,4 +570,30 @@ TEST_F(SummaryScalesTest, TheCommentDescribesTheScaleTheQuestionsShare)
         EXPECT_EQ(notes.find(notation + "\r\n") != std::string::npos, k.described) << notes;
         EXPECT_EQ(notes.find("Bas"), std::string::npos) << "no notation of another scale";
     }
+}
+
+// Under the preference "aveclibelle" the closed questions' summary titles
+// its rows with the item part of their labels.
+TEST_F(SummaryTablesTest, ClosedRowsTakeTheItemOfTheirLabelsUnderThePreference)
+{
+    doc.Question(c).Libelle.Set("Avis : Couleur");
+    doc.Question(m).Libelle.Set("Avis : Marques");
+    grouperec battery;
+    battery.Type = 2000;
+    battery.Nom.Set("Avis");
+    doc.questionnaire.groups = {battery};
+    doc.runtime[static_cast<std::size_t>(c)].groupCode = 2000;
+    doc.runtime[static_cast<std::size_t>(m)].groupCode = 2000;
+    const int kept = Prefs().aveclibelle;
+    for (const int withLabel : {0, 1})
+    {
+        SCOPED_TRACE(withLabel);
+        Prefs().aveclibelle = withLabel;
+        ASSERT_TRUE(SetUpSummaryTable(1, TypeListSeries));
+        const ResultTable& t = *CurrentResult();
+        EXPECT_EQ(t.Kind, SummaryClosedKind);
+        EXPECT_EQ(Utf8(t.RowLabels[1]), withLabel ? "Couleur" : "C");
+        EXPECT_EQ(Utf8(t.RowLabels[2]), withLabel ? "Marques" : "M");
+    }
+    Prefs().aveclibelle = kept;
 }
