@@ -8,23 +8,30 @@
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/questionnaire/QuestionCombo.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
+#include "analysis/document/textpanel/TextPanel.h"
+#include "analysis/shell/panels/Stages.h"
 #include "analysis/shell/companions/CompanionPrograms.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
+#include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/generalised/GeneralisedTable.h"
 #include "analysis/tabulation/generalised/GeneralisedWindow.h"
 #include "analysis/tabulation/generalised/TypeFilters.h"
+#include "analysis/tabulation/history/SurveyAnalysisHistory.h"
 #include "analysis/tabulation/tables/CrossTableCommand.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
 #include "core/que/QuestionnaireRecords.h"
+#include "platform/controls/Static.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 
 #include <algorithm>
+#include <functional>
+#include <tuple>
 
 namespace quorin
 {
@@ -201,6 +208,35 @@ int ChooserOpenAllGeneralised(SurveyDocument&, const std::vector<int>& v)
     return OpenGeneralisedTable(-3, 255) != nullptr ? 1 : 0;
 }
 
+// How a stored analysis takes the chosen variables: all of them, the first
+// alone with the others after it, or the first three in their roles.
+enum class StoredRoles
+{
+    All,
+    FirstThenOthers,
+    FirstThree
+};
+
+// A stored analysis of the kind made from the variables and opened through
+// the survey's analyses, as "Reprendre une analyse..." opens it.
+AnalysisAction ChooserOpenStored(int kind, StoredRoles roles)
+{
+    return [kind, roles](SurveyDocument&, const std::vector<int>& v)
+    {
+        std::vector<int> first = v;
+        std::vector<int> second;
+        if (roles == StoredRoles::FirstThree)
+            first.resize(std::min<std::size_t>(v.size(), 3));
+        else if (roles == StoredRoles::FirstThenOthers)
+        {
+            first.resize(std::min<std::size_t>(v.size(), 1));
+            second.assign(v.begin() + static_cast<std::ptrdiff_t>(first.size()), v.end());
+        }
+        const int at = RecordAnalysisLists(kind, first, second);
+        return at >= 0 ? ResumeHistoryEntry(at) : 0;
+    };
+}
+
 } // namespace
 
 ChooserState& TheChooserState()
@@ -230,6 +266,28 @@ void InstallChooserActions()
         actions[key] = ChooserOpenGeneralised(filter);
         actions[std::string(key) + "_C"] = ChooserOpenCrossedGeneralised(filter);
     }
+    const std::tuple<const char*, int, StoredRoles> stored[] = {
+        {"MOYCROISEE", 3, StoredRoles::FirstThenOthers}, {"CARACT", 7, StoredRoles::FirstThenOthers},
+        {"ANOVA", 20, StoredRoles::FirstThree},          {"ACPM", 8, StoredRoles::All},
+        {"AFCM", 9, StoredRoles::All},                   {"REGMUL", 11, StoredRoles::All},
+        {"DEUXCRIT", 10, StoredRoles::All},              {"ACCOLE", 4, StoredRoles::All},
+        {"RECAP", 13, StoredRoles::All},                 {"JUXTAPOSE", 5, StoredRoles::FirstThenOthers},
+    };
+    for (const auto& [key, kind, roles] : stored)
+        actions[key] = ChooserOpenStored(kind, roles);
+    actions["ANALEX"] = [](SurveyDocument&, const std::vector<int>& v)
+    {
+        const std::function<void(int)>& open = TextPanelServices().openTextWorkshop;
+        if (!open)
+            return 0;
+        open(v.front());
+        return 1;
+    };
+    actions["PANLEX"] = [](SurveyDocument&, const std::vector<int>&)
+    {
+        SetSidePanelKind(TextPanel);
+        return 1;
+    };
     actions["GENERALISE"] = ChooserOpenAllGeneralised;
     actions["GRAPHE"] = [](SurveyDocument&, const std::vector<int>&) { return RunCompanionAction(3); };
 }
@@ -298,6 +356,9 @@ platform::INT_PTR ChooserProc(HWND dialog, platform::UINT message, platform::WPA
         RebuildChooser(dialog, d);
         return 1;
     }
+    // The chosen analysis's description stands out in the interface colour.
+    if (message == platform::WM_CTLCOLORSTATIC)
+        return platform::ColourStaticsText(wParam, lParam, {ChooserDescription}, GetPaletteColor(-1));
     auto* d = reinterpret_cast<ChooserDialog*>(platform::GetWindowLongPtr(dialog, platform::DWL_USER));
     if (message != platform::WM_COMMAND || d == nullptr)
         return 0;

@@ -14,6 +14,8 @@
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/dialogs/WindowHelpers.h"
+#include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/dialogs/DialogOwner.h"
 #include "analysis/shell/dialogs/WindowPlacement.h"
@@ -23,6 +25,7 @@
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/NumberFormat.h"
 #include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/SampleCaption.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/generalised/GeneralisedWindow.h"
 #include "analysis/tabulation/output/ActiveViewTransfer.h"
@@ -34,6 +37,7 @@
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiObjects.h"
+#include "platform/controls/Static.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
@@ -690,6 +694,10 @@ void InitNumericWindow(HWND dialog)
         (void)SetComboSelection(dialog, NumericQuestionCombo, static_cast<int>(at - s.questions.begin()));
         s.view = 1;
     }
+    // The caption of the template is the title, followed by the observations studied.
+    char caption[256] = {};
+    (void)platform::GetWindowText(dialog, caption, sizeof caption);
+    SetTitleWithSampleInfo(dialog, caption, CurrentSample(doc));
     s.histogram = CreateHistogram(dialog);
     RefreshNumericClasses(dialog);
     (void)platform::ShowWindow(dialog, platform::SW_SHOW);
@@ -758,6 +766,13 @@ platform::INT_PTR NumericClassesProc(HWND dialog, platform::UINT message, platfo
         if (lParam != 0)
             KeepWindowInPlace(reinterpret_cast<platform::WINDOWPOS*>(lParam));
         return 0;
+    // New system colours: the study is drawn again in them.
+    case platform::WM_SYSCOLORCHANGE:
+        RefreshNumericClasses(dialog);
+        return 0;
+    // A refusal is a warning.
+    case platform::WM_CTLCOLORSTATIC:
+        return platform::ColourStaticsText(wParam, lParam, {NumericMessage}, GetPaletteColor(-2));
     case platform::WM_KEYDOWN:
         OnNumericKey(dialog, static_cast<int>(wParam));
         return 1;

@@ -4,6 +4,7 @@
 #include "analysis/analyses/factor/AcpTexts.h"
 #include "analysis/analyses/factor/FactorDrawing.h"
 #include "analysis/analyses/means/CategoryMeans.h"
+#include "analysis/analyses/means/MeansCharts.h"
 #include "analysis/analyses/means/MeansLayout.h"
 #include "analysis/analyses/mca/McaData.h"
 #include "analysis/analyses/mca/McaDisplays.h"
@@ -26,6 +27,7 @@
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/history/SurveyAnalysisHistory.h"
 #include "analysis/tabulation/means/MeansTable.h"
+#include "analysis/tabulation/output/ResultTransfer.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
 #include "analysis/tabulation/plans/PlanAnalyses.h"
 #include "analysis/tabulation/plans/PlanOutputs.h"
@@ -57,6 +59,8 @@ std::vector<int> StillThere(const std::array<int, MaxAnalysisVariables>& list, i
 
 // The margin left around a drawing's picture.
 constexpr int PictureMargin = 10;
+// The presentation of a table of means as its principal components' map.
+constexpr int PlanMeansMapForm = 3;
 // Without a window the map is drawn in a square of this side.
 constexpr int PictureSide = 600;
 
@@ -159,27 +163,35 @@ void ReportRegression(const PlanRecord& plan, int item)
     }
 }
 
-// A table of means: title pieces, the table and its legend, the chart, then
-// (other charts wanted) one chart per category with only its row marked,
-// the marks cleared afterwards.
-void ReportMeans(const PlanRecord& plan, int item)
+// The table's principal components: its map, then its correlations as a
+// matrix, each after its caption; the table is left in the map form.
+void ReportMeansMap()
 {
-    const SubPlanRecord& wanted = plan.subPlans[static_cast<std::size_t>(item)];
-    PlanTitlePieces(plan, PieceSecondText);
-    if (wanted.Choix1)
-    {
-        PlanTable();
-        PlanLegend(plan);
-    }
+    ResultTable* t = CurrentResult();
+    if (t == nullptr || IsFactorialAnalysisMeaningful(*t) != 1)
+        return;
+    t->DisplayForm = PlanMeansMapForm;
+    if (!(t->StateWord & MeansPcaComputedBit) && ComputeMeansPca() == 0)
+        return;
+    MapBlock* block = CurrentMapBlock();
+    if (block == nullptr)
+        return;
+    PlanPaste(FactorPaperText(107, "Carte factorielle"), PieceCaption);
+    block->displayMode = 3;
+    TransferResultChart();
+    if ((block = CurrentMapBlock()) == nullptr)
+        return;
+    PlanPaste(FactorPaperText(108, "Matrice des corrélations"), PieceCaption);
+    block->displayMode = 1;
+    block->displayFlags = 1;
+    TransferResultChart();
+}
+
+// One chart per category with only its row marked, the marks cleared afterwards.
+void ReportMeansRows(const PlanRecord& plan, int item)
+{
     ResultTable* t = CurrentResult();
     if (t == nullptr)
-        return;
-    if (wanted.Choix2)
-    {
-        t->SelectionAxis = 0;
-        PlanChart(plan, item);
-    }
-    if (!wanted.Choix4 || (t = CurrentResult()) == nullptr)
         return;
     for (int r = 1; r < t->RowCount; ++r)
     {
@@ -197,6 +209,32 @@ void ReportMeans(const PlanRecord& plan, int item)
         return;
     t->SelectionAxis = 0;
     std::fill(t->SelectionMarks.begin(), t->SelectionMarks.end(), 0);
+}
+
+// A table of means: title pieces, the table and its legend, the chart, then
+// (other charts wanted) one chart per category, then (main chart wanted)
+// the map of its principal components.
+void ReportMeans(const PlanRecord& plan, int item)
+{
+    const SubPlanRecord& wanted = plan.subPlans[static_cast<std::size_t>(item)];
+    PlanTitlePieces(plan, PieceSecondText);
+    if (wanted.Choix1)
+    {
+        PlanTable();
+        PlanLegend(plan);
+    }
+    ResultTable* t = CurrentResult();
+    if (t == nullptr)
+        return;
+    if (wanted.Choix2)
+    {
+        t->SelectionAxis = 0;
+        PlanChart(plan, item);
+    }
+    if (wanted.Choix4)
+        ReportMeansRows(plan, item);
+    if (wanted.Choix3)
+        ReportMeansMap();
 }
 
 // A principal components analysis: title pieces; main chart: the map and

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analysis/document/questionnaire/GroupedLabels.h"
+#include "analysis/document/questionnaire/GroupLabels.h"
 #include "analysis/document/questionnaire/QuestionTable.h"
 
 #include <string>
@@ -18,12 +18,6 @@ struct SurveyDocument;
 inline constexpr int GroupBreakBit = 32;
 inline constexpr int OtherSpecifyBit = 2;
 inline constexpr int ClosedGroupKind = 2000;
-inline constexpr int NumericGroupKind = 3000;
-
-int GetGroupCode(const SurveyDocument& doc, int q);
-// -1 outside the table or in no group; else 2000, 3000 or 5000.
-int GetGroupFamily(const SurveyDocument& doc, int q);
-int GetGroupIndex(const SurveyDocument& doc, int q);
 // Consecutive questions from q on with q's group index; -1 when q is in none.
 int CountGroupRun(const SurveyDocument& doc, int q);
 // -1 not grouped, 0 first member, 2 last member, 1 in between.
@@ -36,8 +30,5 @@ int CompareGroupMembers(const SurveyDocument& doc, const grouperec& a, const gro
 void RebuildQuestionGroups(SurveyDocument& doc);
 // Column names of a numeric grid from its members' labels; members relabelled "row : column".
 void LayoutNumericGroupColumns(SurveyDocument& doc, grouperec& group);
-
-// The heading, item and third part of q's label (of label when q is in no group).
-LabelParts SplitQuestionLabel(const SurveyDocument& doc, int q, const std::string& label);
 
 } // namespace quorin

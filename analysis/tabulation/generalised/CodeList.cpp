@@ -3,6 +3,7 @@
 #include "analysis/shell/util/Folding.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -81,6 +82,12 @@ void FreeCodeList()
     list.text.clear();
     list.lineStarts.clear();
     list.firstLineFields = 0;
+}
+
+bool CodeFileExists(const std::string& path)
+{
+    std::error_code ignored;
+    return !path.empty() && std::filesystem::is_regular_file(path, ignored);
 }
 
 int LoadCodeList(const std::string& path)

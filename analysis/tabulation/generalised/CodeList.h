@@ -23,6 +23,8 @@ struct CodeList
 
 // The code list in use, process-wide.
 CodeList& CurrentCodeList();
+// Whether the path names a file that is there.
+bool CodeFileExists(const std::string& path);
 // Frees the previous list; 0 when the file is missing or unreadable, else 1.
 [[nodiscard]] int LoadCodeList(const std::string& path);
 void FreeCodeList();

@@ -4,6 +4,8 @@
 #include "analysis/document/questionnaire/QuestionCombo.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/draw/Colors.h"
+#include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
@@ -14,6 +16,7 @@
 #include "analysis/tabulation/generalised/TableVariable.h"
 #include "analysis/tabulation/generalised/TypeFilters.h"
 #include "core/que/QuestionnaireRecords.h"
+#include "platform/controls/Static.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
@@ -68,6 +71,8 @@ constexpr int ChoiceTypeCombo = 6;
 constexpr int ChoiceTypeLabel = 16;
 constexpr int ChoiceSequence = 8;
 constexpr int ChoiceMessage = 5;
+constexpr int ChoiceCount = 34;
+constexpr int ChoiceNone = 24;
 
 struct ChoiceState
 {
@@ -95,6 +100,24 @@ void FillChoiceList(HWND dialog, ChoiceState& c)
         (void)SelectListItems(dialog, ChoiceList, 0, true);
 }
 
+int ChosenInList(HWND dialog, const ChoiceState& c)
+{
+    int n = 0;
+    for (int k = 0; k < static_cast<int>(c.shown.size()); k++)
+        n += IsListItemSelected(dialog, ChoiceList, k) != 0 ? 1 : 0;
+    return n;
+}
+
+// The count of the questions selected and the button that deselects them,
+// shown from two selected questions.
+void ShowChoiceCount(HWND dialog, const ChoiceState& c)
+{
+    const int n = ChosenInList(dialog, c);
+    SetDlgItemString(dialog, ChoiceCount, SelectionCountText(n));
+    (void)ShowDlgItemIf(dialog, ChoiceCount, n >= 2);
+    (void)ShowDlgItemIf(dialog, ChoiceNone, n >= 2);
+}
+
 void ChoiceInit(HWND dialog, ChoiceState& c)
 {
     FillTypeFilterCombo(dialog, ChoiceTypeCombo, Generalised().typeFilter);
@@ -102,6 +125,7 @@ void ChoiceInit(HWND dialog, ChoiceState& c)
     (void)ShowDlgItemIf(dialog, ChoiceTypeLabel, c.allTypes);
     (void)CheckDlgItem(dialog, ChoiceSequence, Generalised().sequenceMode ? 1 : 0);
     FillChoiceList(dialog, c);
+    ShowChoiceCount(dialog, c);
 }
 
 // False (the message shown, the dialog kept) when nothing is selected.
@@ -113,7 +137,7 @@ bool ChoiceConfirm(HWND dialog, const ChoiceState& c)
             chosen.push_back(c.shown[static_cast<std::size_t>(k)]);
     if (chosen.empty())
     {
-        SetDlgItemString(dialog, ChoiceMessage, "Choisissez au moins une variable.");
+        SetDlgItemString(dialog, ChoiceMessage, TranslateScreenText("Choisissez au moins une variable."));
         return false;
     }
     Generalised().chosen = chosen;
@@ -289,9 +313,13 @@ platform::INT_PTR SimplifyDialogProc(HWND dialog, platform::UINT message, platfo
     return 0;
 }
 
-platform::INT_PTR RecodeDialogProc(HWND dialog, platform::UINT message, platform::WPARAM wParam, platform::LPARAM)
+platform::INT_PTR RecodeDialogProc(HWND dialog, platform::UINT message, platform::WPARAM wParam,
+                                   platform::LPARAM lParam)
 {
     GeneralisedSettings& s = Generalised();
+    // The limit of the values taken is a warning.
+    if (message == platform::WM_CTLCOLORSTATIC)
+        return platform::ColourStaticsText(wParam, lParam, {RecodeMessage}, GetPaletteColor(-2));
     if (message == platform::WM_INITDIALOG)
     {
         const std::size_t taken = RowsTaken().size();
@@ -392,6 +420,8 @@ platform::INT_PTR VariableChoiceProc(HWND dialog, platform::UINT message, platfo
         ChoiceInit(dialog, *reinterpret_cast<ChoiceState*>(lParam));
         return 1;
     }
+    if (message == platform::WM_CTLCOLORSTATIC)
+        return platform::ColourStaticsText(wParam, lParam, {ChoiceMessage}, GetPaletteColor(-2));
     auto* c = reinterpret_cast<ChoiceState*>(platform::GetWindowLongPtr(dialog, platform::DWL_USER));
     if (message != platform::WM_COMMAND || c == nullptr)
         return 0;
@@ -401,6 +431,14 @@ platform::INT_PTR VariableChoiceProc(HWND dialog, platform::UINT message, platfo
     {
         Generalised().typeFilter = ReadTypeFilterCombo(dialog, ChoiceTypeCombo, Generalised().typeFilter);
         FillChoiceList(dialog, *c);
+        ShowChoiceCount(dialog, *c);
+    }
+    else if (id == ChoiceList && code == platform::LBN_SELCHANGE)
+        ShowChoiceCount(dialog, *c);
+    else if (id == ChoiceNone)
+    {
+        (void)SelectListItems(dialog, ChoiceList, -1, false);
+        ShowChoiceCount(dialog, *c);
     }
     else if ((id == ChoiceList && code == platform::LBN_DBLCLK) || id == platform::IDOK)
     {

@@ -2,6 +2,7 @@
 
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/ViewRegistry.h"
+#include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/listing/BriefListing.h"
 #include "analysis/document/listing/TextTransfer.h"
 #include "analysis/shell/app/ShellHandlers.h"
@@ -16,6 +17,7 @@
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/util/FileUtilities.h"
 #include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/SampleCaption.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tabulation/generalised/CodeList.h"
@@ -135,7 +137,19 @@ const char* WindowTitle(int filter)
     }
 }
 
-// The sort at opening and after a new choice of questions.
+// Codes: the code list of the chosen questions (the last one naming a file
+// that is there), else the one of the previous opening while it is there.
+void SwitchOnCodeList(GeneralisedSettings& s)
+{
+    const SurveyDocument& doc = EngineSurvey();
+    for (const int q : s.chosen)
+        if (IsValidQuestionIndex(doc, q) && CodeFileExists(doc.Question(q).FichierCodes.Get()))
+            s.codeListFile = doc.Question(q).FichierCodes.Get();
+    s.codeListOn = CodeFileExists(s.codeListFile) && LoadCodeList(s.codeListFile) == 1;
+}
+
+// The sort, the display and the code list at opening and after a new choice
+// of questions.
 void PrepareGeneralisedOptions()
 {
     GeneralisedSettings& s = Generalised();
@@ -166,6 +180,8 @@ void PrepareGeneralisedOptions()
         s.durationOn = false;
     if (!t.coded)
         s.positionsOn = false;
+    else
+        SwitchOnCodeList(s);
 }
 
 std::string LinesAsDashes(std::string text)
@@ -574,6 +590,33 @@ void LayOutGeneralisedWindow(HWND window)
     MoveItemBy(window, TitleEdit, 0, 0, dx, 0);
 }
 
+// The kind of table followed by the observations it is made on.
+void SetGeneralisedTitle(HWND window)
+{
+    SetTitleWithSampleInfo(window, WindowTitle(Generalised().typeFilter), CurrentSample(EngineSurvey()));
+}
+
+// A click never leaves the TOTAL row selected; a double click lists the
+// observations of the first selected value.
+platform::INT_PTR OnListNotify(HWND window, platform::LPARAM lParam)
+{
+    const auto* header = reinterpret_cast<const platform::NMHDR*>(lParam);
+    if (header == nullptr || header->idFrom != ListControl)
+        return 0;
+    if (header->code == static_cast<platform::UINT>(platform::NM_DBLCLK))
+    {
+        ListObservationsWithValue(window);
+        return 1;
+    }
+    if (header->code != static_cast<platform::UINT>(platform::NM_CLICK))
+        return 0;
+    HWND list = platform::GetDlgItem(window, ListControl);
+    const int total = static_cast<int>(GeneralisedTableData().order.size()) - 1;
+    if (total >= 0 && IsListViewItemSelected(list, total) != 0)
+        SelectListViewItem(list, total, false);
+    return 1;
+}
+
 void CloseWindowNow(HWND window)
 {
     (void)platform::DestroyWindow(window);
@@ -591,7 +634,7 @@ platform::INT_PTR GeneralisedWindowProc(HWND dialog, platform::UINT message, pla
     {
     case platform::WM_INITDIALOG:
         WindowHandle() = dialog;
-        (void)platform::SetWindowText(dialog, WindowTitle(Generalised().typeFilter));
+        SetGeneralisedTitle(dialog);
         // The comment and the title open the links they hold, as every result's do.
         SubclassLinkEdit(dialog, 4);
         SubclassLinkEdit(dialog, 5);
@@ -613,7 +656,11 @@ platform::INT_PTR GeneralisedWindowProc(HWND dialog, platform::UINT message, pla
         if (auto* item = reinterpret_cast<const platform::DRAWITEMSTRUCT*>(lParam); item && item->hDC)
             DrawGeneralisedRow(dialog, *item);
         return 1;
-    case SelectionChangedMessage: RebuildAndFill(dialog); return 1;
+    case SelectionChangedMessage:
+        SetGeneralisedTitle(dialog);
+        RebuildAndFill(dialog);
+        return 1;
+    case platform::WM_NOTIFY: return OnListNotify(dialog, lParam);
     case platform::WM_KEYDOWN:
         if (wParam == platform::VK_ESCAPE)
             CloseWindowNow(dialog);

@@ -9,7 +9,6 @@
 #include "platform/win/WinConstants.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -29,12 +28,6 @@ constexpr int CodeListText = 34;
 constexpr int CodeListPath = 35;
 constexpr int ColumnLabel = 36;
 constexpr int ColumnCombo = 37;
-
-bool CodeFileExists(const std::string& path)
-{
-    std::error_code ignored;
-    return !path.empty() && std::filesystem::is_regular_file(path, ignored);
-}
 
 void EnableCodeListControls(HWND dialog)
 {

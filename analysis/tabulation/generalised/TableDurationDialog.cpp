@@ -4,11 +4,13 @@
 #include "analysis/document/questionnaire/QuestionCombo.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
+#include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/util/Dates.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/generalised/GeneralisedAnswers.h"
 #include "analysis/tabulation/generalised/GeneralisedTable.h"
 #include "core/que/QuestionnaireRecords.h"
+#include "platform/controls/Static.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/WinConstants.h"
 
@@ -129,7 +131,8 @@ void ConfirmDuration(HWND dialog, const std::vector<int>& questions)
 
 } // namespace
 
-platform::INT_PTR TableDurationDialogProc(HWND dialog, platform::UINT message, platform::WPARAM wParam, platform::LPARAM)
+platform::INT_PTR TableDurationDialogProc(HWND dialog, platform::UINT message, platform::WPARAM wParam,
+                                         platform::LPARAM lParam)
 {
     const std::vector<int> questions = DateQuestions();
     if (message == platform::WM_INITDIALOG)
@@ -137,6 +140,9 @@ platform::INT_PTR TableDurationDialogProc(HWND dialog, platform::UINT message, p
         InitDuration(dialog, questions);
         return 1;
     }
+    // The formula stands out in the highlight colour.
+    if (message == platform::WM_CTLCOLORSTATIC)
+        return platform::ColourStaticsText(wParam, lParam, {Formula}, GetPaletteColor(-1));
     if (message != platform::WM_COMMAND)
         return 0;
     const int id = platform::LOWORD(wParam);

@@ -1,6 +1,7 @@
 #include "analysis/tabulation/multi/MultipleTables.h"
 
 #include "analysis/document/answers/AnswerValues.h"
+#include "analysis/document/questionnaire/GroupLabels.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/shell/ShellMessages.h"
@@ -121,7 +122,7 @@ void LayoutJoinedTable()
     t->ColumnFlags[static_cast<std::size_t>(n + 2)] |= FlagTotal;
     for (int i = 1; i <= count; i++)
     {
-        t->RowLabels[static_cast<std::size_t>(i)] = GetQuestionName(doc, questions[static_cast<std::size_t>(i - 1)]);
+        t->RowLabels[static_cast<std::size_t>(i)] = QuestionRowTitle(doc, questions[static_cast<std::size_t>(i - 1)]);
         t->RowFlags[static_cast<std::size_t>(i)] |= FlagData;
     }
     t->RowLabels[static_cast<std::size_t>(count + 1)] = PaperText(580, "Ensemble");

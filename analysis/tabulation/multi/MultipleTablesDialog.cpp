@@ -189,11 +189,20 @@ void ShowDefinition(HWND dialog, const DialogState& s)
     (void)SetComboSelection(dialog, MtCategoryCombo, v);
 }
 
+std::vector<int> SelectedQuestions(HWND dialog, int list, const std::vector<int>& questions);
+
+// The selected counts; a selection past a limit says so at once.
 void ShowCounts(HWND dialog, const DialogState& s)
 {
-    SetDlgItemString(dialog, MtRowCount, SelectionCountText(GetListSelectedCount(dialog, MtRowList)));
+    const int rows = GetListSelectedCount(dialog, MtRowList);
+    SetDlgItemString(dialog, MtRowCount, SelectionCountText(rows));
     SetDlgItemString(dialog, MtColumnCount, SelectionCountText(GetListSelectedCount(dialog, MtColumnList)));
-    (void)s;
+    const int kind = s.edit.kind;
+    if ((kind == 4 || kind == 13) && rows >= MultipleLimit)
+        ShowMultipleError(dialog, MultipleTooManyRows);
+    else if (kind == 5 && JuxtaposedColumnCells(EngineSurvey(), SelectedQuestions(dialog, MtColumnList,
+                                                                                   s.closedQuestions)) >= MultipleLimit)
+        ShowMultipleError(dialog, MultipleTooManyColumns);
 }
 
 std::vector<int> SelectedQuestions(HWND dialog, int list, const std::vector<int>& questions)
@@ -250,6 +259,21 @@ void FillLists(HWND dialog, DialogState& s)
     ShowCounts(dialog, s);
 }
 
+// "Echelle=nombre" serves the group tables of a battery of scales: shown
+// while such a group is chosen.
+void ShowScaleOption(HWND dialog, const DialogState& s)
+{
+    bool battery = false;
+    if (s.edit.kind == 2000 && !s.forPlan)
+    {
+        const std::vector<grouperec> groups = SummaryDefinitions(GroupSeries);
+        const int chosen = GetComboSelection(dialog, MtGroupCombo);
+        battery = chosen >= 0 && chosen < static_cast<int>(groups.size()) &&
+                  groups[static_cast<std::size_t>(chosen)].Type == 2000;
+    }
+    (void)ShowDlgItemIf(dialog, MtScaleAsNumber, battery);
+}
+
 void LayOut(HWND dialog, DialogState& s)
 {
     const int kind = s.edit.kind;
@@ -285,8 +309,7 @@ void LayOut(HWND dialog, DialogState& s)
         (void)ShowDlgItemIf(dialog, id, !s.forPlan || PlanKind(button));
         (void)EnableDlgItemIf(dialog, id, IsBuiltKind(button) && (button != 2000 || GroupsOffered()));
     }
-    if (s.forPlan)
-        (void)ShowDlgItemIf(dialog, MtScaleAsNumber, false);
+    ShowScaleOption(dialog, s);
 }
 
 // Combos 9 and 8 rewrite the selected definition.
@@ -495,6 +518,10 @@ platform::INT_PTR MultipleTablesProc(HWND dialog, platform::UINT message, platfo
     case MtDefinitionList:
         if (code == platform::LBN_SELCHANGE)
             ShowDefinition(dialog, *s);
+        return 1;
+    case MtGroupCombo:
+        if (code == platform::CBN_SELCHANGE)
+            ShowScaleOption(dialog, *s);
         return 1;
     case MtQuestionCombo:
     case MtCategoryCombo:

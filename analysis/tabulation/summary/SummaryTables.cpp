@@ -3,6 +3,7 @@
 #include "analysis/tabulation/summary/SummaryParts.h"
 
 #include "analysis/document/answers/AnswerValues.h"
+#include "analysis/document/questionnaire/GroupLabels.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/shell/settings/Settings.h"
@@ -15,6 +16,7 @@
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/TabulationSettings.h"
 #include "analysis/tabulation/tables/EmptyElements.h"
+#include "analysis/tabulation/tables/FlatComment.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "core/Service.h"
@@ -199,7 +201,7 @@ void LayoutClosed(ResultTable& t, const std::vector<int>& questions)
     for (int i = 1; i <= t.RowCount; i++)
     {
         const int q = questions[static_cast<std::size_t>(i - 1)];
-        t.RowLabels[static_cast<std::size_t>(i)] = GetQuestionName(doc, q);
+        t.RowLabels[static_cast<std::size_t>(i)] = QuestionRowTitle(doc, q);
         t.RowFlags[static_cast<std::size_t>(i)] |= FlagData;
         t.Cells[i][0] = q;
         const CitedCategories c = CitedOf(doc, q);
@@ -515,8 +517,13 @@ void BuildSummaryTitle()
 void BuildSummaryComment()
 {
     auto [t, d] = CurrentDefinition();
-    if (t && t->Kind == SummaryTextsKind)
+    if (!t)
+        return;
+    if (t->Kind == SummaryTextsKind)
         t->Notes += TextsComment(*t);
+    // Scale questions of one notation: the reader is told what it is.
+    if (const std::string scale = DescribeCommonScale(DefinitionQuestions(EngineSurvey(), *d)); !scale.empty())
+        t->Notes += scale + "\r\n";
 }
 
 std::string SummaryCellText(const ResultTable& t, int row, int column)

@@ -314,6 +314,12 @@ std::string ScaleNotationOfQuestions(const std::vector<int>& questions)
     return text;
 }
 
+std::string DescribeCommonScale(const std::vector<int>& questions)
+{
+    const std::string text = ScaleNotationOfQuestions(questions);
+    return questions.empty() || text != ScaleNotationText(questions.front()) ? std::string() : text;
+}
+
 std::string CompareSelectedRowsText()
 {
     ResultTable* table = CurrentResult();

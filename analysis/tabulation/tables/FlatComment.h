@@ -19,6 +19,9 @@ void FlatStatisticsLines();
 void FlatTableComment();
 std::string ScaleNotationText(int question);
 std::string ScaleNotationOfQuestions(const std::vector<int>& questions);
+// The notation the questions share when every one is a scale question of
+// the same notation; empty otherwise.
+std::string DescribeCommonScale(const std::vector<int>& questions);
 // The sentence comparing the frequencies of the first and the last selected
 // rows (the comparison dialog decides whether it joins the notes); empty
 // when fewer than two rows are selected.

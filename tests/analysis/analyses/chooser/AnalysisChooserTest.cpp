@@ -4,7 +4,13 @@
 #include "analysis/analyses/chooser/AnalysisChooser.h"
 #include "analysis/analyses/classify/ClassificationRuns.h"
 #include "analysis/analyses/classify/ClassificationWindow.h"
+#include "analysis/document/opening/SurveyState.h"
 #include "analysis/shell/app/ShellHandlers.h"
+#include "analysis/shell/draw/Colors.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/image/Bitmap.h"
+#include "analysis/tabulation/history/SurveyAnalysisHistory.h"
+#include "analysis/tabulation/windows/AnalysisWindow.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/tabulation/generalised/GeneralisedTable.h"
 #include "analysis/tabulation/generalised/GeneralisedWindow.h"
@@ -259,4 +265,84 @@ TEST_F(AnalysisChooserTest, GeneralisedKeysOpenTheTableOnTheirVariables)
     }
     Generalised() = GeneralisedSettings{};
     Handlers().survey = savedSurvey;
+}
+
+// Every analysis the chooser may suggest is started; the stored ones are
+// recorded in the survey's analyses with the chosen variables in their roles
+// and opened from there.
+TEST_F(AnalysisChooserTest, EveryAnalysisOfTheTableIsStartedAndStoredOnesAreRecordedInTheirRoles)
+{
+    MakeSurvey();
+    InstallChooserActions();
+    for (const char* key : {"PLAT", "PLATO", "CROISE", "MOYCROISEE", "CARACT", "ANOVA", "ACPM", "AFCM", "REGMUL",
+                            "DEUXCRIT", "ACCOLE", "RECAP", "JUXTAPOSE", "CODE", "DATE", "TEXTE", "CODE_C", "DATE_C",
+                            "TEXTE_C", "GENERALISE", "GRAPHE", "LISTO", "CLASSIF", "CLASSE", "ANALEX", "PANLEX"})
+        EXPECT_TRUE(IsAnalysisAvailable(key)) << key;
+    struct Case
+    {
+        const char* key;
+        int type;
+        std::vector<int> first, second;
+    };
+    const Case cases[] = {
+        {"ACCOLE", 4, {a, b, n}, {}},
+        {"RECAP", 13, {a, b, n}, {}},
+        {"MOYCROISEE", 3, {a}, {b, n}},
+        {"JUXTAPOSE", 5, {a}, {b, n}},
+        {"ANOVA", 20, {a, b, n}, {}},
+    };
+    SurveyAnalysisHistory& history = TheAnalysisHistory();
+    history.Clear();
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.key);
+        ChooserState& state = TheChooserState();
+        state.chosen = {a, b, n};
+        state.suggestions = {k.key};
+        state.choice = 0;
+        state.pivot = 0;
+        (void)StartChosenAnalysis(doc, state);
+        CloseActiveView();
+        CloseAnalysisWindow();
+        const int at = history.Current();
+        ASSERT_GE(at, 0);
+        const AnalysisHistoryEntry entry = history.Entry(at);
+        EXPECT_EQ(entry.Type(), k.type);
+        std::vector<int> first, second;
+        for (int i = 0; i < entry.FirstCount(); i++)
+            first.push_back(entry.First(i));
+        for (int i = 0; i < entry.SecondCount(); i++)
+            second.push_back(entry.Second(i));
+        EXPECT_EQ(first, k.first);
+        EXPECT_EQ(second, k.second);
+    }
+    history.Clear();
+}
+
+// The chosen analysis's description is in the interface colour; the other
+// texts keep theirs.
+TEST_F(AnalysisChooserTest, TheDescriptionIsInTheInterfaceColour)
+{
+    MakeSurvey();
+    const auto colourOf = [](platform::HWND dialog, int id) {
+        auto dc = platform::DeviceContext::CreateForBitmap(platform::Bitmap::Create(2, 2));
+        dc->SetTextColor(0x123456);
+        const platform::LRESULT coloured =
+            platform::SendMessage(dialog, platform::WM_CTLCOLORSTATIC, reinterpret_cast<platform::WPARAM>(dc.get()),
+                                  reinterpret_cast<platform::LPARAM>(platform::GetDlgItem(dialog, id)));
+        return coloured != 0 ? dc->GetTextColor() : platform::ColorRef{0x123456};
+    };
+    platform::ColorRef description = 0, message = 0;
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    display.QueueStep(
+        [&]
+        {
+            platform::HWND dialog = platform::GetActiveWindow();
+            description = colourOf(dialog, ChooserDescription);
+            message = colourOf(dialog, ChooserSignature);
+            (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::IDCANCEL, 0);
+        });
+    EXPECT_EQ(ChooseAnalysis(file), 0);
+    EXPECT_EQ(description, GetPaletteColor(-1));
+    EXPECT_EQ(message, platform::ColorRef{0x123456});
 }

@@ -16,6 +16,10 @@
 #include "analysis/shell/app/MainWindow.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/dialogs/WindowHelpers.h"
+#include "analysis/tabulation/SampleCaption.h"
+#include "analysis/shell/draw/Colors.h"
+#include "platform/gdi/DeviceContext.h"
 #include "analysis/shell/help/HelpContext.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/Regional.h"
@@ -574,4 +578,51 @@ TEST_F(NumericClassesWindowTest, TheLimitsDialogOpensOnTheChosenLimitSelected)
         EXPECT_EQ(opened(chosen), FormatLimit(decimals, study.Value(chosen)));
     }
     EXPECT_EQ(opened(0), "") << "no inner limit chosen: nothing selected";
+}
+
+// A change of the system colours refreshes the study: the refusal shown is
+// hidden and the classes are those the question starts from again.
+TEST_F(NumericClassesWindowTest, ASystemColourChangeRefreshesTheStudy)
+{
+    MakeSurvey();
+    ASSERT_EQ(1, OpenNumericClasses(age));
+    NumericClasses& study = NumericStudy();
+    const int first = study.classCount;
+    study.classCount = 2;
+    LayOutClasses(study, EqualWidths);
+    Command(NumericRemove);
+    ASSERT_EQ(NumericWindowMessage(), "Il ne peut y avoir moins de deux classes.");
+    (void)platform::SendMessage(NumericClassesWindow(), platform::WM_SYSCOLORCHANGE, 0, 0);
+    EXPECT_EQ(NumericWindowMessage(), "");
+    EXPECT_EQ(study.classCount, first);
+    CloseNumericClasses();
+}
+
+// The refusals are in the alert colour.
+TEST_F(NumericClassesWindowTest, TheRefusalIsInTheAlertColour)
+{
+    MakeSurvey();
+    ASSERT_EQ(1, OpenNumericClasses(age));
+    auto dc = platform::DeviceContext::CreateForBitmap(platform::Bitmap::Create(2, 2));
+    dc->SetTextColor(0x123456);
+    const platform::LRESULT coloured = platform::SendMessage(
+        NumericClassesWindow(), platform::WM_CTLCOLORSTATIC, reinterpret_cast<platform::WPARAM>(dc.get()),
+        reinterpret_cast<platform::LPARAM>(platform::GetDlgItem(NumericClassesWindow(), NumericMessage)));
+    EXPECT_NE(coloured, 0);
+    EXPECT_EQ(dc->GetTextColor(), GetPaletteColor(-2));
+    CloseNumericClasses();
+}
+
+// The window's title is its caption followed by the observations studied.
+TEST_F(NumericClassesWindowTest, TheTitleTellsTheObservationsStudied)
+{
+    MakeSurvey();
+    ASSERT_EQ(1, OpenNumericClasses(age));
+    std::string expected = "ANALYSE QUANTITATIVE";
+    AppendSampleInfo(expected, CurrentSample(doc));
+    ASSERT_NE(expected, "ANALYSE QUANTITATIVE");
+    char title[256] = {};
+    (void)platform::GetWindowText(NumericClassesWindow(), title, sizeof title);
+    EXPECT_EQ(std::string(title), expected);
+    CloseNumericClasses();
 }

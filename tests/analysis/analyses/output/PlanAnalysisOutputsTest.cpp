@@ -270,6 +270,72 @@ TEST_F(PlanAnalysisOutputsTest, AStoredTableOfMeansGoesWithOneChartPerCategory)
     CurrentSettings().reportAsText = 0;
 }
 
+// The presentation and the map view in force when each chart is drawn.
+class MapViewCharts : public ResultPictures
+{
+public:
+    bool HasChart() override { return true; }
+    PictureRecord* MakeTablePicture() override { return &record; }
+    PictureRecord* MakeChartPicture() override
+    {
+        const ResultTable* t = CurrentResult();
+        const MapBlock* b = CurrentMapBlock();
+        views.push_back({t ? t->DisplayForm : -1, b ? b->displayMode : -1, b ? b->displayFlags : -1});
+        return &record;
+    }
+    PictureRecord record;
+    std::vector<std::array<int, 3>> views;
+};
+
+// A stored table of means of three criteria with the main chart wanted: the
+// map of its principal components, then its correlations as a matrix, each
+// after its caption; with two criteria no map is possible and none comes.
+TEST_F(PlanAnalysisOutputsTest, AStoredTableOfMeansGoesWithItsMapWhenTheMainChartIsWanted)
+{
+    InstallMeansAnalyses();
+    const int g = AddClosed("G", "Nord;Sud;Est", 3);
+    const int x = AddNumeric("x"), y = AddNumeric("y"), z = AddNumeric("z");
+    Open();
+    for (int i = 0; i < 9; ++i)
+        Append({static_cast<double>(i % 3 + 1), 10.0 + i, 2.0 * i * (i % 3), 30.0 - 3.0 * (i % 4)});
+    for (const int criteria : {3, 2})
+    {
+        SCOPED_TRACE(criteria);
+        report.pieces.clear();
+        AnalysisRecord a;
+        a.Type = CategoryMeansKind;
+        a.NbVariables1 = 1;
+        a.Variables1[0] = g;
+        a.NbVariables2 = criteria;
+        a.Variables2[0] = x;
+        a.Variables2[1] = y;
+        a.Variables2[2] = z;
+        PlanOf(PlanCrossedMeans, a);
+        SubPlanRecord& means = Plan().subPlans[PlanCrossedMeans];
+        ItemTable(means) = 0;
+        ItemChart(means) = 0;
+        ItemMainChart(means) = 1;
+        Plan().Verbose = 0;
+        MapViewCharts charts;
+        ScopedService<ResultPictures> chartsInstalled{&charts};
+        ASSERT_EQ(1, RunAnalysisPlan(doc, Plan()));
+        std::vector<std::string> captions;
+        for (const Pasted& p : report.pieces)
+            if (p.code == PieceCaption)
+                captions.push_back(p.text);
+        if (criteria == 2)
+        {
+            EXPECT_TRUE(captions.empty());
+            EXPECT_TRUE(charts.views.empty());
+            continue;
+        }
+        EXPECT_EQ((std::vector<std::string>{"Carte factorielle", "Matrice des corr\xE9lations"}), captions);
+        EXPECT_EQ((std::vector<std::array<int, 3>>{{3, 3, charts.views.empty() ? 0 : charts.views[0][2]}, {3, 1, 1}}),
+                  charts.views);
+        EXPECT_EQ(PieceEnd, report.pieces.back().code);
+    }
+}
+
 // A stored multiple correspondence analysis of three closed questions, with
 // the main and other charts: the map, then the Burt table and the
 // contributions after their captions, three pictures drawn apart; released.

@@ -3,6 +3,11 @@
 
 #include "analysis/document/exchange/SurveyTools.h"
 #include "analysis/document/opening/SurveyOpening.h"
+#include "analysis/document/selection/Selection.h"
+#include "analysis/shell/dialogs/WindowHelpers.h"
+#include "analysis/shell/draw/Colors.h"
+#include "platform/image/Bitmap.h"
+#include "analysis/tabulation/SampleCaption.h"
 #include "analysis/shell/ShellServices.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
@@ -908,4 +913,183 @@ TEST_F(GeneralisedWindowTest, TheDisplayComboChangesTheDateFormat)
     EXPECT_FALSE(Generalised().durationOn);
     EXPECT_EQ(GetComboSelection(window, 111), 3);
     EXPECT_EQ(Generalised().dateFormat, 3);
+}
+
+// A table of codes opens with the code list its question names, or with the
+// one of the previous opening while that file is there; a table of other
+// answers opens without a code list.
+TEST_F(GeneralisedWindowTest, ATableOfCodesOpensWithTheCodeListOfItsQuestion)
+{
+    const int c = AddQuestion({.type = 7, .name = "C"});
+    const int x = AddQuestion({.type = 1, .name = "X", .categories = "x;y", .categoryCount = 2});
+    Open();
+    const std::string named = WriteFixture("villes.txt", "01=Paris=IDF\r\n02=Lyon=ARA");
+    const std::string before = WriteFixture("avant.txt", "01=Un\r\n02=Deux");
+    struct Case
+    {
+        int question;
+        std::string questionFile, previousFile;
+        bool on;
+        std::string used;
+        int columns;
+    };
+    const Case cases[] = {
+        {c, named, "", true, named, 3},
+        {c, named, before, true, named, 3},
+        {c, folder + "/absent.txt", before, true, before, 2},
+        {c, "", folder + "/absent.txt", false, folder + "/absent.txt", 0},
+        {x, named, before, false, before, 0},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.questionFile + " / " + k.previousFile);
+        doc.Question(c).FichierCodes.Set(k.questionFile.c_str());
+        doc.Question(x).FichierCodes.Set(k.questionFile.c_str());
+        Generalised().codeListFile = k.previousFile;
+        Generalised().codeListOn = false;
+        platform::HWND window = OpenGeneralisedTable(k.question, k.question == c ? 64 : 255);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(Generalised().codeListOn, k.on);
+        EXPECT_EQ(Generalised().codeListFile, k.used);
+        EXPECT_EQ(GetComboCount(window, 111), k.columns) << "the code list's columns";
+        EXPECT_EQ(platform::IsWindowVisible(platform::GetDlgItem(window, 112)) != 0, k.on);
+        CloseGeneralisedWindow();
+    }
+}
+
+// The list's clicks: a click never leaves the TOTAL row selected, a double
+// click lists the observations of the first selected value; the window's
+// title tells the observations the table is made on, again after a change
+// of the selection.
+TEST_F(GeneralisedWindowTest, ListClicksAndTheTitleWithItsObservations)
+{
+    const int x = AddQuestion({.type = 1, .name = "X", .categories = "x;y;z", .categoryCount = 3});
+    Open();
+    for (unsigned char code : {2, 1, 2, 3, 2, 1})
+        Append({{code}});
+    platform::HWND window = OpenGeneralisedTable(x, 23);
+    ASSERT_NE(window, nullptr);
+    platform::HWND list = platform::GetDlgItem(window, 3);
+    const auto notify = [&](int code) {
+        platform::NMHDR header{};
+        header.hwndFrom = list;
+        header.idFrom = 3;
+        header.code = static_cast<platform::UINT>(code);
+        return platform::SendMessage(window, platform::WM_NOTIFY, 3, reinterpret_cast<platform::LPARAM>(&header));
+    };
+    // Rows by citations: y 3, x 2, z 1, TOTAL.
+    SelectListViewItem(list, 1, true);
+    SelectListViewItem(list, 3, true);
+    (void)notify(platform::NM_CLICK);
+    EXPECT_EQ(IsListViewItemSelected(list, 3), 0) << "TOTAL";
+    EXPECT_NE(IsListViewItemSelected(list, 1), 0);
+    RecordingBriefListing listing;
+    listing.answers = {0};
+    ScopedService<BriefListing> installed(&listing);
+    (void)notify(platform::NM_DBLCLK);
+    EXPECT_EQ(listing.titles, (std::vector<std::string>{"Observations ayant la valeur 'x'"}));
+
+    std::string expected = "TABLEAU GENERALISE";
+    AppendSampleInfo(expected, CurrentSample(doc));
+    const auto title = [&] {
+        char text[512] = {};
+        (void)platform::GetWindowText(window, text, sizeof text);
+        return std::string(text);
+    };
+    EXPECT_EQ(title(), expected);
+    EXPECT_NE(expected, "TABLEAU GENERALISE");
+    FilterOnFirstCategory(doc, x);
+    ASSERT_EQ(ComputeFilterMembership(doc), 2);
+    doc.selection.selectedCount = 2; // as the selection's change leaves it
+    (void)platform::SendMessage(window, 0xC001, 0, 0);
+    expected = "TABLEAU GENERALISE";
+    AppendSampleInfo(expected, CurrentSample(doc));
+    EXPECT_EQ(title(), expected);
+    EXPECT_NE(expected.find("2"), std::string::npos) << expected;
+    EXPECT_EQ(expected.find("6"), std::string::npos) << expected;
+}
+
+namespace
+{
+
+// The text colour the dialog gives one of its statics (0x123456 when it gives none).
+platform::ColorRef StaticTextColour(platform::HWND dialog, int id)
+{
+    auto dc = platform::DeviceContext::CreateForBitmap(platform::Bitmap::Create(2, 2));
+    dc->SetTextColor(0x123456);
+    const platform::LRESULT coloured =
+        platform::SendMessage(dialog, platform::WM_CTLCOLORSTATIC, reinterpret_cast<platform::WPARAM>(dc.get()),
+                              reinterpret_cast<platform::LPARAM>(platform::GetDlgItem(dialog, id)));
+    return coloured != 0 ? dc->GetTextColor() : 0x123456;
+}
+
+} // namespace
+
+// The variable choice shows the count of the selected questions and the
+// button that deselects them from two selected questions; its refusal is in
+// the alert colour. The duration's formula is in the highlight colour, the
+// new variable's limit in the alert colour.
+TEST_F(GeneralisedWindowTest, TheChoiceCountsItsSelectionAndTheDialogsColourTheirTexts)
+{
+    for (const char* name : {"A", "B", "C"})
+        (void)AddQuestion({.type = 8, .name = name});
+    Open();
+    Generalised().typeFilter = 128;
+    Generalised().chosen = {0};
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    struct Seen
+    {
+        bool count, none;
+        std::string text;
+    };
+    std::vector<Seen> seen;
+    platform::ColorRef refusal = 0;
+    display.QueueStep([&] {
+        platform::HWND dialog = platform::GetActiveWindow();
+        const auto look = [&] {
+            std::string text;
+            (void)GetDlgItemString(dialog, 34, &text, 64);
+            seen.push_back({platform::IsWindowVisible(platform::GetDlgItem(dialog, 34)) != 0,
+                            platform::IsWindowVisible(platform::GetDlgItem(dialog, 24)) != 0, Utf8(text)});
+        };
+        look();
+        (void)SelectListItems(dialog, 14, 2, true);
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::MAKEWPARAM(14, platform::LBN_SELCHANGE), 0);
+        look();
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, 24, 0);
+        look();
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+        refusal = StaticTextColour(dialog, 5);
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDCANCEL, 0);
+    });
+    EXPECT_FALSE(RunVariableChoiceDialog(false));
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_FALSE(seen[0].count);
+    EXPECT_FALSE(seen[0].none);
+    EXPECT_TRUE(seen[1].count);
+    EXPECT_TRUE(seen[1].none);
+    EXPECT_EQ(seen[1].text, "2 éléments sélectionnés");
+    EXPECT_FALSE(seen[2].count) << "none selected after the button";
+    EXPECT_FALSE(seen[2].none);
+    EXPECT_EQ(refusal, GetPaletteColor(-2));
+
+    platform::ColorRef formula = 0, other = 0;
+    display.QueueStep([&] {
+        platform::HWND dialog = platform::GetActiveWindow();
+        formula = StaticTextColour(dialog, 13);
+        other = StaticTextColour(dialog, 5);
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDCANCEL, 0);
+    });
+    EXPECT_FALSE(RunTableDurationDialog());
+    EXPECT_EQ(formula, GetPaletteColor(-1));
+    EXPECT_EQ(other, 0x123456u);
+
+    platform::ColorRef limit = 0;
+    display.QueueStep([&] {
+        platform::HWND dialog = platform::GetActiveWindow();
+        limit = StaticTextColour(dialog, 12);
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDCANCEL, 0);
+    });
+    EXPECT_FALSE(RunRecodeDialog());
+    EXPECT_EQ(limit, GetPaletteColor(-2)) << "the new variable's limit";
 }

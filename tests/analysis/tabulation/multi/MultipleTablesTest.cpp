@@ -66,6 +66,10 @@ protected:
     void SetUp() override
     {
         TabulationFixture::SetUp();
+        // The tables open in the analysis window: a display of their own,
+        // whatever test ran before.
+        platform::SetDisplay(std::make_unique<platform::HeadlessDisplay>());
+        ASSERT_TRUE(platform::RegisterStandardControls());
         MultipleTables() = MultipleTablesState{};
     }
     void TearDown() override
@@ -700,4 +704,93 @@ TEST_F(MultipleTablesDialogTest, SpecificCategoriesAreOfferedWithTheListingCompa
     EXPECT_EQ(read(folder + "/request.txt"), expected);
     Companions() = keptHooks;
     Paths().quorinIniPath = keptIni;
+}
+
+// The column variables' cells past the limit are told as they are selected;
+// "Echelle=nombre" is offered with the group tables while a battery of
+// scales is chosen, and with no other table.
+TEST_F(MultipleTablesDialogTest, TheLimitIsToldAtTheSelectionAndTheScaleOptionGoesWithBatteries)
+{
+    std::string categories;
+    for (int k = 1; k <= 100; k++)
+        categories += (k > 1 ? ";" : "") + std::to_string(k);
+    for (const char* name : {"P", "Q", "R"})
+        (void)AddQuestion({.type = 1, .name = name, .categories = categories.c_str(), .categoryCount = 100});
+    Open();
+    const auto group = [](int type, const char* name) {
+        grouperec g;
+        g.Type = type;
+        g.Nom.Set(name);
+        g.Criteres.fill(-1);
+        g.Criteres[0] = 0;
+        g.NbCriteres = 1;
+        return g;
+    };
+    doc.questionnaire.groups = {group(2000, "Batterie"), group(3000, "Nombres")};
+    doc.questionnaire.GroupesActifs = 1;
+    MultipleTables().kind = MultipleJuxtaposed;
+    std::vector<bool> told;
+    std::vector<bool> scale;
+    const auto select = [&](int count) {
+        return [&, count](HWND dialog) {
+            (void)SelectListItems(dialog, MtColumnList, -1, false);
+            for (int k = 0; k < count; k++)
+                (void)SelectListItems(dialog, MtColumnList, k, true);
+        };
+    };
+    const auto look = [&](HWND dialog) {
+        told.push_back(platform::IsWindowVisible(platform::GetDlgItem(dialog, MtMessage)) != 0);
+        scale.push_back(platform::IsWindowVisible(platform::GetDlgItem(dialog, MtScaleAsNumber)) != 0);
+    };
+    Step(select(2), MtColumnList, platform::LBN_SELCHANGE); // 202 cells
+    Step([&](HWND dialog) {
+        look(dialog);
+        select(3)(dialog);
+    }, MtColumnList, platform::LBN_SELCHANGE); // 303 cells
+    Step(look, MtFirstKindButton + 1); // the group tables
+    Step([&](HWND dialog) {
+        look(dialog);
+        (void)SetComboSelection(dialog, MtGroupCombo, 1);
+    }, MtGroupCombo, platform::CBN_SELCHANGE);
+    Step(look, MtFirstKindButton + 2); // "A plat accolés"
+    Step(look, platform::IDCANCEL);
+    EXPECT_EQ(RunMultipleTablesDialog(), platform::IDCANCEL);
+    EXPECT_EQ(told, (std::vector<bool>{false, true, false, false, false}));
+    EXPECT_EQ(scale, (std::vector<bool>{false, false, true, false, false}));
+}
+
+// Under the preference "aveclibelle" the joined table's rows are titled
+// with the item part of their questions' labels (the question of no group
+// with its whole label), else with the questions' names.
+TEST_F(MultipleTablesTest, JoinedRowsTakeTheItemOfTheirLabelsUnderThePreference)
+{
+    const int p = AddQuestion({.type = 1, .name = "P", .categories = "p1;p2", .categoryCount = 2});
+    const int q = AddQuestion({.type = 1, .name = "Q", .categories = "q1;q2", .categoryCount = 2});
+    const int r = AddQuestion({.type = 1, .name = "R", .categories = "r1;r2", .categoryCount = 2});
+    Open();
+    Append({{1}, {2}, {1}});
+    doc.Question(p).Libelle.Set("Satisfaction : Accueil");
+    doc.Question(q).Libelle.Set("Satisfaction : Prix");
+    doc.Question(r).Libelle.Set("Age : en classes");
+    grouperec battery;
+    battery.Type = 2000;
+    battery.Nom.Set("Satisfaction");
+    doc.questionnaire.groups = {battery};
+    doc.runtime[static_cast<std::size_t>(p)].groupCode = 2000;
+    doc.runtime[static_cast<std::size_t>(q)].groupCode = 2000;
+    const int kept = Prefs().aveclibelle;
+    for (const int withLabel : {0, 1})
+    {
+        SCOPED_TRACE(withLabel);
+        Prefs().aveclibelle = withLabel;
+        MultipleTables().rowVariables = {p, q, r};
+        ResultTable& t = Build(MultipleJoined);
+        ASSERT_EQ(t.RowCount, 4);
+        const std::vector<std::string> expected =
+            withLabel ? std::vector<std::string>{"Accueil", "Prix", "Age : en classes"} : std::vector<std::string>{"P", "Q", "R"};
+        for (int i = 1; i <= 3; i++)
+            EXPECT_EQ(Utf8(t.RowLabels[static_cast<std::size_t>(i)]), expected[static_cast<std::size_t>(i - 1)]);
+        EXPECT_EQ(Utf8(t.RowLabels[4]), "Ensemble");
+    }
+    Prefs().aveclibelle = kept;
 }

@@ -4,6 +4,7 @@
 #include "tests/analysis/tools/RByScript.h"
 
 #include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/settings/Preferences.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/generalised/GeneralisedTable.h"
 #include "analysis/tabulation/history/SurveyAnalysisHistory.h"
@@ -498,4 +499,86 @@ TEST_F(SummaryTablesTest, TheAnalysisWindowOpensTheSummaryDialogsAndComparesTwoR
     (void)platform::SendMessage(window, platform::WM_COMMAND, ButtonCompare, 0);
     EXPECT_NE(Utf8(t.Notes).find("Comparaison des moyennes de 'A' et 'B' :"), std::string::npos) << Utf8(t.Notes);
     CloseAnalysisWindow();
+}
+
+// Scale questions summarised together: the comment says the notation they
+// share, and says none when their notations differ.
+class SummaryScalesTest : public TabulationFixture
+{
+protected:
+    void SetUp() override
+    {
+        TabulationFixture::SetUp();
+        MultipleTables() = MultipleTablesState{};
+        first = AddQuestion({.type = 5, .name = "S1", .categories = "Nul;Bof;Bien", .categoryCount = 3});
+        second = AddQuestion({.type = 5, .name = "S2", .categories = "Nul;Bof;Bien", .categoryCount = 3});
+        other = AddQuestion({.type = 5, .name = "S3", .categories = "Bas;Haut", .categoryCount = 2});
+        Open();
+        Append({{1}, {3}, {2}});
+        Append({{2}, {3}, {1}});
+        lists.lists = {Entry(4000, "Echelles", {first, second}), Entry(4000, "Melange", {first, other})};
+    }
+    void TearDown() override
+    {
+        FreeResultTable();
+        Generalised().chosen.clear();
+        MultipleTables() = MultipleTablesState{};
+        TabulationFixture::TearDown();
+    }
+    int first = 0, second = 0, other = 0;
+    FixedTypeLists lists;
+    ScopedService<SummaryTypeLists> installedLists{&lists};
+};
+
+TEST_F(SummaryScalesTest, TheCommentDescribesTheScaleTheQuestionsShare)
+{
+    const std::string notation = "Les paramètres sont établis sur une notation de 1 (Nul) à 3 (Bien).";
+    MultipleTables().scaleAsNumber = true;
+    doc.questionnaire.groups = {Entry(2000, "Batterie", {first, second}), Entry(2000, "Deux", {first, other})};
+    struct Case
+    {
+        int entry, series, kind;
+        bool described;
+    };
+    const Case cases[] = {
+        {0, TypeListSeries, SummaryClosedKind, true},
+        {1, TypeListSeries, SummaryClosedKind, false},
+        {0, GroupSeries, SummaryNumericKind, true},
+        {1, GroupSeries, SummaryNumericKind, false},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "entry " << k.entry << " series " << k.series);
+        ASSERT_TRUE(SetUpSummaryTable(k.entry, k.series));
+        EXPECT_EQ(CurrentResult()->Kind, k.kind);
+        const std::string notes = Utf8(CurrentResult()->Notes);
+        EXPECT_EQ(notes.find(notation + "\r\n") != std::string::npos, k.described) << notes;
+        EXPECT_EQ(notes.find("Bas"), std::string::npos) << "no notation of another scale";
+    }
+}
+
+// Under the preference "aveclibelle" the closed questions' summary titles
+// its rows with the item part of their labels.
+TEST_F(SummaryTablesTest, ClosedRowsTakeTheItemOfTheirLabelsUnderThePreference)
+{
+    doc.Question(c).Libelle.Set("Avis : Couleur");
+    doc.Question(m).Libelle.Set("Avis : Marques");
+    grouperec battery;
+    battery.Type = 2000;
+    battery.Nom.Set("Avis");
+    doc.questionnaire.groups = {battery};
+    doc.runtime[static_cast<std::size_t>(c)].groupCode = 2000;
+    doc.runtime[static_cast<std::size_t>(m)].groupCode = 2000;
+    const int kept = Prefs().aveclibelle;
+    for (const int withLabel : {0, 1})
+    {
+        SCOPED_TRACE(withLabel);
+        Prefs().aveclibelle = withLabel;
+        ASSERT_TRUE(SetUpSummaryTable(1, TypeListSeries));
+        const ResultTable& t = *CurrentResult();
+        EXPECT_EQ(t.Kind, SummaryClosedKind);
+        EXPECT_EQ(Utf8(t.RowLabels[1]), withLabel ? "Couleur" : "C");
+        EXPECT_EQ(Utf8(t.RowLabels[2]), withLabel ? "Marques" : "M");
+    }
+    Prefs().aveclibelle = kept;
 }
