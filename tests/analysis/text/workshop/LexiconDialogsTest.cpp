@@ -624,3 +624,19 @@ TEST_F(LexiconDialogsTest, GroupingAndReopeningShowTheWaitDialog)
     EXPECT_EQ(progress.open, 0);
     EXPECT_FALSE(progress.offeredStop);
 }
+
+TEST_F(LexiconDialogsTest, VisitingTheToolWordDictionariesRebuildsTheLexicon)
+{
+    ASSERT_NE(CreateTextWorkshop(Source({"le chat et le chien"}), false), nullptr);
+    TextLexicon& l = Workshop().lexicon;
+    // A flag only a build clears shows whether the lexicon was rebuilt.
+    l.lexiconChanged = true;
+    HWND construction = nullptr;
+    Answer([&construction](HWND dialog) { construction = dialog; }, 9);
+    Answer(nullptr, platform::IDCANCEL);
+    Headless().QueueStep([&construction] {
+        (void)platform::PostMessage(construction, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    EXPECT_TRUE(EditConstructionOptions(false));
+    EXPECT_FALSE(l.lexiconChanged);
+}
