@@ -640,3 +640,15 @@ TEST_F(LexiconDialogsTest, VisitingTheToolWordDictionariesRebuildsTheLexicon)
     EXPECT_TRUE(EditConstructionOptions(false));
     EXPECT_FALSE(l.lexiconChanged);
 }
+
+TEST_F(LexiconDialogsTest, TheTypedTextsAreKeptInAlphabeticalOrder)
+{
+    ASSERT_NE(CreateTextWorkshop(Source({"chat chien"}), false), nullptr);
+    Marking().history = "zebre\tchien\t";
+    Answer([](HWND dialog) {
+        Check(dialog, 21, true);
+        SetDlgItemString(dialog, 7, "chat");
+    }, platform::IDOK);
+    ASSERT_TRUE(EditMarking());
+    EXPECT_EQ(Marking().history, "chat\tchien\tzebre\t");
+}
