@@ -348,6 +348,10 @@ enum MarkingControl
     MarkDictionaryCount = 28,
     TopCountEdit = 29,
     PatternRadio = 32,
+    PatternsHint = 30,
+    FrequencyAnd = 31,
+    TopCountUnit = 33,
+    TruncateUnit = 34,
 };
 
 constexpr int SourceRadios[] = {TypedRadio, FrequencyRadio, DictionaryRadio, TopRadio};
@@ -357,14 +361,17 @@ void ShowMarkingSource(HWND dialog)
 {
     const bool typed = Checked(dialog, TypedRadio);
     const bool dictionary = Checked(dialog, DictionaryRadio);
-    (void)ShowDlgItemIf(dialog, PatternsCombo, typed);
+    for (int id : {PatternsCombo, PatternsHint})
+        (void)ShowDlgItemIf(dialog, id, typed);
     for (int id : MatchRadios)
         (void)ShowDlgItemIf(dialog, id, typed || dictionary);
-    for (int id : {MinFrequencyEdit, MaxFrequencyEdit})
+    (void)ShowDlgItemIf(dialog, ExamplesButton, typed || dictionary);
+    for (int id : {MinFrequencyEdit, FrequencyAnd, MaxFrequencyEdit})
         (void)ShowDlgItemIf(dialog, id, Checked(dialog, FrequencyRadio));
-    (void)ShowDlgItemIf(dialog, TopCountEdit, Checked(dialog, TopRadio));
+    for (int id : {TopCountEdit, TopCountUnit})
+        (void)ShowDlgItemIf(dialog, id, Checked(dialog, TopRadio));
     for (int id : {MarkDictionaryButton, MarkDictionaryName, MarkDictionaryText, MarkDictionaryCount, TruncateCheck,
-                   TruncateEdit})
+                   TruncateEdit, TruncateUnit})
         (void)ShowDlgItemIf(dialog, id, dictionary);
     const std::string path = DictionaryPath(WordsAndGroupsDictionary, DictionaryName(WordsAndGroupsDictionary));
     SetDlgItemString(dialog, MarkDictionaryName, path);

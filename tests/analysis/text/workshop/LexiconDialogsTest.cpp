@@ -652,3 +652,35 @@ TEST_F(LexiconDialogsTest, TheTypedTextsAreKeptInAlphabeticalOrder)
     ASSERT_TRUE(EditMarking());
     EXPECT_EQ(Marking().history, "chat\tchien\tzebre\t");
 }
+
+TEST_F(LexiconDialogsTest, TheMarkingDialogShowsOnlyTheControlsOfTheChosenSource)
+{
+    ASSERT_NE(CreateTextWorkshop(Source({"chat chien"}), false), nullptr);
+    struct Case
+    {
+        int source;
+        std::vector<int> shown;
+    };
+    const std::vector<int> sourceControls = {7, 30, 23, 24, 25, 32, 8, 16, 31, 17, 29, 33, 10, 15, 26, 28, 9, 11, 34};
+    const Case cases[] = {
+        {21, {7, 30, 23, 24, 25, 32, 8}},
+        {20, {16, 31, 17}},
+        {27, {29, 33}},
+        {22, {23, 24, 25, 32, 8, 10, 15, 26, 28, 9, 11, 34}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.source);
+        std::vector<int> shown;
+        Answer([&](HWND dialog) {
+            for (int radio : {20, 21, 22, 27})
+                Check(dialog, radio, radio == c.source);
+            (void)platform::SendMessage(dialog, platform::WM_COMMAND, static_cast<platform::WPARAM>(c.source), 0);
+            for (int id : sourceControls)
+                if (platform::IsWindowVisible(platform::GetDlgItem(dialog, id)))
+                    shown.push_back(id);
+        }, platform::IDCANCEL);
+        EXPECT_FALSE(EditMarking());
+        EXPECT_EQ(shown, c.shown);
+    }
+}
