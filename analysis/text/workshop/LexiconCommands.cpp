@@ -12,6 +12,7 @@
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
+#include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/TextEditing.h"
 #include "analysis/shell/util/Words.h"
@@ -25,6 +26,7 @@
 #include "analysis/text/edit/WordGrouping.h"
 #include "analysis/text/lemma/LemmatiserDialog.h"
 #include "analysis/text/lexicon/LexiconFile.h"
+#include "analysis/text/lexicon/WordStates.h"
 #include "analysis/text/reference/ReferenceDictionary.h"
 #include "analysis/text/results/SegmentWindows.h"
 #include "analysis/text/results/WorkshopTableCommands.h"
@@ -37,6 +39,7 @@
 #include "analysis/text/workshop/TextWorkshop.h"
 #include "analysis/text/workshop/WorkshopViews.h"
 #include "core/Service.h"
+#include "platform/controls/Static.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Messages.h"
@@ -483,7 +486,7 @@ void EnableIllustration(HWND dialog)
     (void)EnableDlgItemIf(dialog, NamesCheck, Checked(dialog, ByVariablesCheck));
 }
 
-platform::INT_PTR IllustrationProc(HWND dialog, platform::UINT message, platform::WPARAM wParam, platform::LPARAM)
+platform::INT_PTR IllustrationProc(HWND dialog, platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
 {
     MarkingSettings& m = Marking();
     SurveyDocument& doc = TheSurvey();
@@ -504,6 +507,16 @@ platform::INT_PTR IllustrationProc(HWND dialog, platform::UINT message, platform
         }
         EnableIllustration(dialog);
         return 1;
+    }
+    if (message == platform::WM_CTLCOLORSTATIC)
+    {
+        // Each legend entry in the colour its words are painted in.
+        constexpr int legendStates[] = {WordActive, WordMarked, WordGroupHead, WordDeleted, WordIgnored};
+        const int id = platform::GetDlgCtrlID(reinterpret_cast<HWND>(lParam));
+        if (id < FirstLegend || id > LastLegend)
+            return 0;
+        const int state = legendStates[id - FirstLegend];
+        return platform::ColourStaticsText(wParam, lParam, {id}, GetPaletteColor(WordClassColour(state)));
     }
     if (message != platform::WM_COMMAND)
         return 0;

@@ -1,6 +1,7 @@
 #include "analysis/document/DocumentPrompts.h"
 #include "analysis/document/PassProgress.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/util/Regional.h"
 #include "analysis/shell/util/Words.h"
 #include "analysis/text/dict/DictionaryKinds.h"
@@ -25,6 +26,7 @@
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 #include "tests/analysis/text/TextFixture.h"
+#include "tests/support/StaticColour.h"
 #include "tests/support/TestOutput.h"
 
 #include <filesystem>
@@ -683,4 +685,20 @@ TEST_F(LexiconDialogsTest, TheMarkingDialogShowsOnlyTheControlsOfTheChosenSource
         EXPECT_FALSE(EditMarking());
         EXPECT_EQ(shown, c.shown);
     }
+}
+
+TEST_F(LexiconDialogsTest, TheIllustrationLegendIsDrawnInTheColoursOfTheWordStates)
+{
+    ASSERT_NE(CreateTextWorkshop(Source({"chat chien"}), false), nullptr);
+    std::vector<platform::ColorRef> colours;
+    Answer([&colours](HWND dialog) {
+        for (int id = 101; id <= 105; id++)
+            colours.push_back(StaticTextColour(dialog, platform::GetDlgItem(dialog, id)));
+        colours.push_back(StaticTextColour(dialog, platform::GetDlgItem(dialog, 3)));
+    }, platform::IDCANCEL);
+    EXPECT_FALSE(ChooseIllustration());
+    // Actif, Marqué, Regroupé, Supprimé, Ignoré; the check box keeps its colours.
+    const std::vector<platform::ColorRef> expected = {GetPaletteColor(-5), GetPaletteColor(-1), GetPaletteColor(-8),
+                                                      GetPaletteColor(-9), GetPaletteColor(-12), StaticColourUntouched};
+    EXPECT_EQ(colours, expected);
 }
