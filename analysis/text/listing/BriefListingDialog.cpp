@@ -7,8 +7,10 @@
 #include "analysis/document/entry/viewer/ViewerWindow.h"
 #include "analysis/document/listing/BriefListing.h"
 #include "analysis/document/listing/TextTransfer.h"
+#include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
+#include "analysis/tabulation/TabulationSettings.h"
 #include "analysis/text/listing/ListingChart.h"
 #include "analysis/text/listing/ListingCounts.h"
 #include "core/Service.h"
@@ -182,6 +184,9 @@ platform::INT_PTR ListingProc(HWND dialog, platform::UINT message, platform::WPA
     case ListingOptions:
         if (s.mode == 2)
             (void)EditListingOptions(*Run().doc);
+        else if (const auto general = Handlers().analysis.commands.find(TabulationOptionsCommand);
+                 general != Handlers().analysis.commands.end() && general->second)
+            (void)general->second(TabulationOptionsCommand);
         break;
     case ListingDetail: BrowseGroup(*Run().doc, Run().counts.members); return 1;
     case ListingCorrect:

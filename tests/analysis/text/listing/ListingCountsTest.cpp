@@ -5,13 +5,16 @@
 #include "analysis/text/listing/ListingCounts.h"
 
 #include "analysis/document/entry/viewer/ViewerWindow.h"
+#include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/tabulation/TabulationSettings.h"
 #include "analysis/text/listing/BriefListingDialog.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Windows.h"
 
 #include <fstream>
+#include <map>
 
 using namespace quorin;
 
@@ -340,4 +343,37 @@ TEST_F(BriefListingDialogTest, TheStratumListingDistributesTheFirstClosedQuestio
     // The settings and the group of the caller are as they were.
     EXPECT_EQ(1, TheBriefListingSettings().mode);
     EXPECT_EQ(GroupMarks, TheBriefListingCriterion().kind);
+}
+
+TEST_F(BriefListingDialogTest, OptionsOutsideTheVariableModeOpenTheTabulationOptions)
+{
+    ASSERT_EQ(1, Make("chat noir\r\n\r\nchien"));
+    PrepareObservations(doc);
+    TheBriefListingCriterion().kind = GroupSelection;
+    std::map<int, CommandHandler>& commands = Handlers().analysis.commands;
+    const CommandHandler kept = commands[TabulationOptionsCommand];
+    std::vector<int> asked;
+    commands[TabulationOptionsCommand] = [&asked](int command) {
+        asked.push_back(command);
+        return 1;
+    };
+    struct Case
+    {
+        int mode;
+        std::vector<int> asked;
+    };
+    const Case cases[] = {{ListingNumbersMode, {TabulationOptionsCommand}}, {ListingWholeMode, {TabulationOptionsCommand}}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mode);
+        asked.clear();
+        Step([&](platform::HWND dialog) {
+            Press(dialog, c.mode);
+            Press(dialog, ListingOptions);
+            Press(dialog, platform::IDCANCEL);
+        });
+        EXPECT_EQ(0, ShowBriefListing(doc, "Groupe", 0));
+        EXPECT_EQ(c.asked, asked);
+    }
+    commands[TabulationOptionsCommand] = kept;
 }
