@@ -377,3 +377,38 @@ TEST_F(BriefListingDialogTest, OptionsOutsideTheVariableModeOpenTheTabulationOpt
     }
     commands[TabulationOptionsCommand] = kept;
 }
+
+TEST_F(BriefListingDialogTest, TheDialogKeepsItsPlaceAndSizeAndLaysItsControlsOut)
+{
+    ASSERT_EQ(1, Make("chat noir\r\n\r\nchien"));
+    PrepareObservations(doc);
+    TheBriefListingCriterion().kind = GroupSelection;
+    platform::Rect before{}, text{}, close{}, grown{}, grownText{}, grownClose{};
+    Step([&](platform::HWND dialog) {
+        (void)platform::GetWindowRect(dialog, &before);
+        GetDlgItemRect(dialog, ListingText, &text);
+        GetDlgItemRect(dialog, platform::IDCANCEL, &close);
+        (void)platform::SetWindowPos(dialog, nullptr, before.left + 10, before.top + 20, before.right - before.left + 100,
+                                     before.bottom - before.top + 80, platform::SWP_NOZORDER);
+        GetDlgItemRect(dialog, ListingText, &grownText);
+        GetDlgItemRect(dialog, platform::IDCANCEL, &grownClose);
+        (void)platform::GetWindowRect(dialog, &grown);
+        Press(dialog, platform::IDCANCEL);
+    });
+    EXPECT_EQ(0, ShowBriefListing(doc, "Groupe", 0));
+    EXPECT_EQ(grownText.right - grownText.left, text.right - text.left + 100);
+    EXPECT_EQ(grownText.bottom - grownText.top, text.bottom - text.top + 80);
+    EXPECT_EQ(grownClose.left, close.left + 100);
+    EXPECT_EQ(grownClose.top, close.top + 80);
+
+    platform::Rect reopened{}, reopenedText{};
+    Step([&](platform::HWND dialog) {
+        (void)platform::GetWindowRect(dialog, &reopened);
+        GetDlgItemRect(dialog, ListingText, &reopenedText);
+        Press(dialog, platform::IDCANCEL);
+    });
+    EXPECT_EQ(0, ShowBriefListing(doc, "Groupe", 0));
+    EXPECT_EQ((std::vector<int>{reopened.left, reopened.top, reopened.right, reopened.bottom}),
+              (std::vector<int>{grown.left, grown.top, grown.right, grown.bottom}));
+    EXPECT_EQ(reopenedText.right - reopenedText.left, grownText.right - grownText.left);
+}
