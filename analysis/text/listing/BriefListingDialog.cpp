@@ -7,6 +7,7 @@
 #include "analysis/document/entry/viewer/ViewerWindow.h"
 #include "analysis/document/listing/BriefListing.h"
 #include "analysis/document/listing/TextTransfer.h"
+#include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
@@ -328,7 +329,10 @@ int OpenListing(SurveyDocument& doc, const std::string& title, int style, bool s
     run.style = style;
     run.shown.clear();
     run.opened = false;
+    // The options and the entry window it opens may filter the question lists their own way.
+    SaveQuestionTypeFilters();
     const platform::INT_PTR end = RunModalDialog(BriefListingTemplate, ListingProc);
+    RestoreQuestionTypeFilters();
     // A dialog that could not be made ends with -1 too: that is no "previous".
     if (!run.opened)
         return 0;

@@ -1,6 +1,7 @@
 #include "tests/analysis/text/variables/LexicalFixture.h"
 
 #include "analysis/document/listing/BriefListing.h"
+#include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/selection/Selection.h"
 #include "analysis/text/listing/ListingCounts.h"
 
@@ -411,4 +412,29 @@ TEST_F(BriefListingDialogTest, TheDialogKeepsItsPlaceAndSizeAndLaysItsControlsOu
     EXPECT_EQ((std::vector<int>{reopened.left, reopened.top, reopened.right, reopened.bottom}),
               (std::vector<int>{grown.left, grown.top, grown.right, grown.bottom}));
     EXPECT_EQ(reopenedText.right - reopenedText.left, grownText.right - grownText.left);
+}
+
+TEST_F(BriefListingDialogTest, TheQuestionListFiltersAreThoseOfBeforeTheDialog)
+{
+    ASSERT_EQ(1, Make("chat noir\r\n\r\nchien"));
+    PrepareObservations(doc);
+    TheBriefListingCriterion().kind = GroupSelection;
+    const QuestionListSwitches kept = ListSwitches();
+    SetQuestionTypeFilter(1, AllButTextQuestionTypes);
+    Step([&](platform::HWND dialog) {
+        // What a dialog opened from the listing may leave behind.
+        SetQuestionTypeFilter(0, 1u << 5);
+        SetQuestionTypeFilter(1, 1u << 5);
+        Press(dialog, platform::IDCANCEL);
+    });
+    EXPECT_EQ(0, ShowBriefListing(doc, "Groupe", 0));
+    std::vector<bool> lists, combos;
+    for (int type = 1; type <= 8; type++)
+    {
+        lists.push_back(ListSwitches().typeFilter[0][type]);
+        combos.push_back(ListSwitches().typeFilter[1][type]);
+    }
+    EXPECT_EQ(lists, std::vector<bool>(8, true));
+    EXPECT_EQ(combos, (std::vector<bool>{true, true, true, true, true, false, true, true}));
+    ListSwitches() = kept;
 }
