@@ -57,6 +57,7 @@ namespace
 using platform::HWND;
 
 constexpr std::size_t IllustrationLimit = 32000;
+constexpr std::size_t LineIllustrationLimit = 500;
 
 // "Exemples..." of the grouping and marking dialogs: the help page of the patterns.
 constexpr int ExamplesButton = 8;
@@ -706,6 +707,25 @@ bool ChooseIllustration()
     return RunModalDialog("IDD_200_ILLUSTRER", IllustrationProc) == 1;
 }
 
+namespace
+{
+
+// The answer of the observation to the question as it is displayed, cut at limit characters.
+std::string IllustrationValue(SurveyDocument& doc, int question, int observation, int limit)
+{
+    std::string value;
+    if (doc.Question(question).Type == 6)
+    {
+        (void)GetOpenAnswerText(doc, question, observation);
+        value = doc.openAnswers.current;
+    }
+    else
+        value = FormatAnswer(doc, question, observation, GetAnswerField(doc, -1, observation), limit);
+    return value.substr(0, static_cast<std::size_t>(limit));
+}
+
+} // namespace
+
 std::string IllustrationText(SurveyDocument& doc, int observation)
 {
     const MarkingSettings& m = Marking();
@@ -716,15 +736,7 @@ std::string IllustrationText(SurveyDocument& doc, int observation)
     {
         if (!IllustrationFlag(q))
             continue;
-        std::string value;
-        if (doc.Question(q).Type == 6)
-        {
-            (void)GetOpenAnswerText(doc, q, observation);
-            value = doc.openAnswers.current;
-        }
-        else
-            value = FormatAnswer(doc, q, observation, GetAnswerField(doc, -1, observation), 31955);
-        value = value.substr(0, 31955);
+        const std::string value = IllustrationValue(doc, q, observation, 31955);
         text += m.showVariableNames ? "*" + std::string(doc.Question(q).Variable.Get()) + "* " + value + "\r\n"
                                     : value + "\r\n";
         if (text.size() >= IllustrationLimit)
@@ -735,6 +747,31 @@ std::string IllustrationText(SurveyDocument& doc, int observation)
     }
     while (!text.empty() && (text.back() == ' ' || text.back() == '\r' || text.back() == '\n'))
         text.pop_back();
+    return text;
+}
+
+std::string LineIllustration(SurveyDocument& doc, int observation)
+{
+    const MarkingSettings& m = Marking();
+    std::string text;
+    if (observation < 0 || observation >= doc.observationCount)
+        return text;
+    for (int q = 0; q < doc.QuestionCount(); q++)
+    {
+        if (!IllustrationFlag(q))
+            continue;
+        if (!text.empty())
+            text += " ; ";
+        text += m.showVariableNames
+                    ? std::string(doc.Question(q).Variable.Get()) + " : " + IllustrationValue(doc, q, observation, 210)
+                    : IllustrationValue(doc, q, observation, 250);
+        // A line keeps its contexts in view: the illustration ends there.
+        if (text.size() >= LineIllustrationLimit)
+        {
+            text.resize(LineIllustrationLimit);
+            break;
+        }
+    }
     return text;
 }
 

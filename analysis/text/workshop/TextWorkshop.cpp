@@ -195,7 +195,8 @@ void FillConcordancePane()
         const std::string line = w.concordance.LeftContext(o, &w.lexicon) +
                                  w.concordance.blocks[static_cast<std::size_t>(o.block)].substr(
                                      static_cast<std::size_t>(o.start), static_cast<std::size_t>(o.end - o.start)) +
-                                 w.concordance.RightContext(o, &w.lexicon) + w.concordance.Suffix(o, "");
+                                 w.concordance.RightContext(o, &w.lexicon) +
+                                 w.concordance.Suffix(o, LineIllustration(TheSurvey(), o.observation));
         (void)platform::SendMessage(list, platform::LB_ADDSTRING, 0, reinterpret_cast<platform::LPARAM>(line.c_str()));
     }
     SetItemText(w.concordancePane, ConcordanceHeaderId, w.concordance.Header(w.lexicon.tokenCount));

@@ -12,6 +12,8 @@
 #include "analysis/text/verbatim/FullSelection.h"
 #include "analysis/text/verbatim/VerbatimSettings.h"
 #include "analysis/text/verbatim/VerbatimWindow.h"
+#include "analysis/text/workshop/LexiconCommands.h"
+#include "analysis/text/workshop/LexiconMarking.h"
 #include "analysis/text/workshop/TextWorkshop.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/controls/StandardControls.h"
@@ -261,4 +263,37 @@ TEST_F(EnvironmentListingTest, TheCopyTakesTheViewShownInItsOwnForm)
     for (std::size_t at = expected.find('\xE0'); at != std::string::npos; at = expected.find('\xE0', at))
         expected.replace(at, 1, "\xC3\xA0");
     EXPECT_EQ(copied, expected);
+}
+
+TEST_F(EnvironmentListingTest, TheConcordanceLinesEndWithTheIllustrativeVariables)
+{
+    struct Case
+    {
+        bool names;
+        bool numbers;
+        std::string firstEnd;
+    };
+    const Case cases[] = {
+        {true, true, " *1 AVIS : le chat dort*"},
+        {false, true, " *1 le chat dort*"},
+        {false, false, " *le chat dort*"},
+    };
+    IllustrationFlag(0) = true;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.firstEnd);
+        Marking().showVariableNames = c.names;
+        Workshop().concordance.settings.showObservationNumber = c.numbers;
+        RefreshConcordancePane();
+        const HWND list = platform::GetDlgItem(Workshop().concordancePane, ConcordanceListId);
+        ASSERT_EQ(platform::SendMessage(list, platform::LB_GETCOUNT, 0, 0), 3);
+        char line[1024] = {};
+        (void)platform::SendMessage(list, platform::LB_GETTEXT, 0, reinterpret_cast<platform::LPARAM>(line));
+        const std::string first = line;
+        ASSERT_GE(first.size(), c.firstEnd.size());
+        EXPECT_EQ(first.substr(first.size() - c.firstEnd.size()), c.firstEnd) << first;
+    }
+    IllustrationFlag(0) = false;
+    Marking() = MarkingSettings{};
+    Workshop().concordance.settings.showObservationNumber = true;
 }
