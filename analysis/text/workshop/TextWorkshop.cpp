@@ -14,6 +14,7 @@
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/tabulation/SampleCaption.h"
 #include "analysis/tabulation/tables/HandedCountTable.h"
+#include "analysis/text/concordance/ConcordanceLines.h"
 #include "analysis/text/concordance/CorpusTexts.h"
 #include "analysis/text/dict/DictionaryManager.h"
 #include "analysis/text/edit/Expressions.h"
@@ -183,6 +184,35 @@ void FillRelativeLists()
                                relative ? platform::SW_HIDE : platform::SW_SHOW);
 }
 
+// The left context, the pole as found and the right context with the
+// observation suffix of an occurrence's line.
+struct ConcordanceLineParts
+{
+    std::string left, pole, right;
+};
+
+ConcordanceLineParts LinePartsOf(const ConcordanceOccurrence& o)
+{
+    WorkshopSession& w = Workshop();
+    return {w.concordance.LeftContext(o, &w.lexicon),
+            w.concordance.blocks[static_cast<std::size_t>(o.block)].substr(static_cast<std::size_t>(o.start),
+                                                                            static_cast<std::size_t>(o.end - o.start)),
+            w.concordance.RightContext(o, &w.lexicon) +
+                w.concordance.Suffix(o, LineIllustration(TheSurvey(), o.observation))};
+}
+
+void DrawConcordanceRow(const platform::DRAWITEMSTRUCT& item)
+{
+    const WorkshopSession& w = Workshop();
+    const int row = static_cast<int>(item.itemID);
+    if (row < 0 || row >= static_cast<int>(w.concordance.occurrences.size()))
+        return;
+    const ConcordanceLineParts parts = LinePartsOf(w.concordance.occurrences[static_cast<std::size_t>(row)]);
+    DrawConcordanceLine(ConcordanceLinePieces(w.lexicon, parts.left, parts.pole, parts.right,
+                                              w.concordance.settings.formattedLines, w.lexicon.activeWord),
+                        item);
+}
+
 void FillConcordancePane()
 {
     WorkshopSession& w = Workshop();
@@ -192,11 +222,8 @@ void FillConcordancePane()
     (void)platform::SendMessage(list, platform::LB_RESETCONTENT, 0, 0);
     for (const ConcordanceOccurrence& o : w.concordance.occurrences)
     {
-        const std::string line = w.concordance.LeftContext(o, &w.lexicon) +
-                                 w.concordance.blocks[static_cast<std::size_t>(o.block)].substr(
-                                     static_cast<std::size_t>(o.start), static_cast<std::size_t>(o.end - o.start)) +
-                                 w.concordance.RightContext(o, &w.lexicon) +
-                                 w.concordance.Suffix(o, LineIllustration(TheSurvey(), o.observation));
+        const ConcordanceLineParts parts = LinePartsOf(o);
+        const std::string line = parts.left + parts.pole + parts.right;
         (void)platform::SendMessage(list, platform::LB_ADDSTRING, 0, reinterpret_cast<platform::LPARAM>(line.c_str()));
     }
     SetItemText(w.concordancePane, ConcordanceHeaderId, w.concordance.Header(w.lexicon.tokenCount));
@@ -418,6 +445,21 @@ platform::LRESULT PaneProc(HWND window, platform::UINT message, platform::WPARAM
     WorkshopSession& w = Workshop();
     if (window == w.lexiconPane && HandleSplitterMessage(window, message, wParam, lParam))
         return message == platform::WM_SETCURSOR ? 1 : 0;
+    if (message == platform::WM_DRAWITEM && window == w.concordancePane && lParam != 0)
+    {
+        const auto& item = *reinterpret_cast<const platform::DRAWITEMSTRUCT*>(lParam);
+        if (item.CtlID == static_cast<platform::UINT>(ConcordanceListId))
+            DrawConcordanceRow(item);
+        return 1;
+    }
+    if (message == platform::WM_MEASUREITEM && window == w.concordancePane && lParam != 0)
+    {
+        // The height of the list font's text and two pixels above and below it.
+        auto& item = *reinterpret_cast<platform::MEASUREITEMSTRUCT*>(lParam);
+        platform::controls::ClientDC dc(platform::GetDlgItem(window, ConcordanceListId));
+        item.itemHeight = static_cast<platform::UINT>((dc ? dc->GetTextMetrics().height : 13) + 4);
+        return 1;
+    }
     if (message == platform::WM_DRAWITEM && window == w.lexiconPane && lParam != 0)
     {
         const auto& item = *reinterpret_cast<const platform::DRAWITEMSTRUCT*>(lParam);
@@ -815,7 +857,8 @@ HWND CreateTextWorkshop(WorkshopSource source, bool ctrlDown, bool contentAnalys
         Child(w.concordancePane, platform::StaticClassName, RelativeFooterId + k, 0);
     }
     Child(w.concordancePane, platform::ListBoxClassName, ConcordanceListId,
-          platform::LBS_NOTIFY | platform::WS_VSCROLL | platform::WS_BORDER);
+          platform::LBS_NOTIFY | platform::LBS_OWNERDRAWFIXED | platform::LBS_HASSTRINGS | platform::WS_VSCROLL |
+              platform::WS_BORDER);
     CreateConcordanceOptions(w.concordancePane);
     LayOut();
     FillLexiconPane();

@@ -4,6 +4,7 @@
 #include "analysis/document/opening/SurveyOpening.h"
 #include "analysis/document/opening/SurveyState.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/Regional.h"
 #include "analysis/shell/util/Words.h"
@@ -21,7 +22,9 @@
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Display.h"
+#include "platform/image/Bitmap.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/Paint.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
@@ -296,4 +299,27 @@ TEST_F(EnvironmentListingTest, TheConcordanceLinesEndWithTheIllustrativeVariable
     IllustrationFlag(0) = false;
     Marking() = MarkingSettings{};
     Workshop().concordance.settings.showObservationNumber = true;
+}
+
+TEST_F(EnvironmentListingTest, TheConcordanceListDrawsThePoleInItsColour)
+{
+    const HWND list = platform::GetDlgItem(Workshop().concordancePane, ConcordanceListId);
+    ASSERT_NE(platform::GetWindowLongPtr(list, platform::GWL_STYLE) & platform::LBS_OWNERDRAWFIXED, 0);
+    platform::Rect row{};
+    (void)platform::SendMessage(list, platform::LB_GETITEMRECT, 0, reinterpret_cast<platform::LPARAM>(&row));
+    auto image = platform::RenderWindowImage(list);
+    ASSERT_NE(image, nullptr);
+    const platform::ColorRef pole = GetPaletteColor(-5);
+    const std::uint32_t rgb = ((pole & 0xFF) << 16) | (pole & 0xFF00) | ((pole >> 16) & 0xFF);
+    const auto near = [rgb](std::uint32_t c) {
+        for (int shift : {0, 8, 16})
+            if (std::abs(static_cast<int>((c >> shift) & 0xFF) - static_cast<int>((rgb >> shift) & 0xFF)) >= 0x40)
+                return false;
+        return true;
+    };
+    int poleInk = 0;
+    for (int x = row.left; x < row.right; x++)
+        for (int y = row.top; y < row.bottom; y++)
+            poleInk += near(image->GetPixel(x + 1, y + 1) & 0xFFFFFF) ? 1 : 0;
+    EXPECT_GT(poleInk, 5) << "the pole of the first line";
 }
