@@ -28,6 +28,7 @@
 #include "analysis/text/workshop/LexiconListRows.h"
 #include "analysis/text/workshop/LexiconPaneTexts.h"
 #include "analysis/text/workshop/StudyDialogs.h"
+#include "analysis/text/workshop/TextEditDialogs.h"
 #include "analysis/text/workshop/WorkshopNavigation.h"
 #include "analysis/text/workshop/WorkshopSplitters.h"
 #include "analysis/text/workshop/WorkshopTableList.h"
@@ -368,6 +369,9 @@ void LayOutTextWorkshop()
                                    area.bottom - area.illustrationTop, true);
     (void)platform::MoveWindow(platform::GetDlgItem(w.concordancePane, MarkRelativeButton), 204, 0, 60, 20, true);
     (void)platform::MoveWindow(platform::GetDlgItem(w.concordancePane, ConcordanceTransferButton), 566, 0, 56, 20, true);
+    (void)platform::MoveWindow(platform::GetDlgItem(w.concordancePane, ReduceCommand), 626, 0, 56, 20, true);
+    (void)platform::MoveWindow(platform::GetDlgItem(w.concordancePane, SeparatorsCommand), 686, 0, 56, 20, true);
+    (void)platform::MoveWindow(platform::GetDlgItem(w.concordancePane, IllustrateCommand), 746, 0, 56, 20, true);
     (void)platform::MoveWindow(platform::GetDlgItem(w.concordancePane, ConcordanceHeaderId), 0, top,
                                std::max(0, width - 270), 36, true);
     (void)platform::MoveWindow(platform::GetDlgItem(w.concordancePane, ConcordanceListId), 0, top + 40,
@@ -438,6 +442,29 @@ int CaretWord()
     WorkshopSession& w = Workshop();
     const int row = LexiconListCaret();
     return row >= 0 && row < w.lexicon.listedCount ? w.lexicon.displayOrder[static_cast<std::size_t>(row)] : -1;
+}
+
+// The lexicon's own dialogs from the concordance: the construction options and
+// the separators search the pole again, the illustration redraws the lines.
+bool RunConcordanceLexiconCommand(int id)
+{
+    WorkshopSession& w = Workshop();
+    bool searchAgain = false;
+    switch (id)
+    {
+    case ReduceCommand: searchAgain = EditConstructionOptions(false); break;
+    case SeparatorsCommand: searchAgain = SeparatorsDialog(); break;
+    case IllustrateCommand:
+        if (ChooseIllustration())
+            RefreshConcordancePane();
+        return true;
+    default: return false;
+    }
+    if (searchAgain && !w.concordance.poleText.empty())
+        ShowPoleEnvironment(std::string(w.concordance.poleText));
+    else if (searchAgain)
+        FillLexiconPane();
+    return true;
 }
 
 platform::LRESULT PaneProc(HWND window, platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
@@ -515,6 +542,8 @@ platform::LRESULT PaneProc(HWND window, platform::UINT message, platform::WPARAM
             ShowWorkshopView(GetComboSelection(w.concordancePane, ViewCombo));
             return 0;
         }
+        if (RunConcordanceLexiconCommand(id))
+            return 0;
         if (id == ConcordanceTransferButton)
         {
             (void)RunVerbatim(TransferAsk);
@@ -828,6 +857,9 @@ HWND CreateTextWorkshop(WorkshopSource source, bool ctrlDown, bool contentAnalys
     }
     Child(w.concordancePane, platform::ButtonClassName, MarkRelativeButton, 0, "Marquer");
     Child(w.concordancePane, platform::ButtonClassName, ConcordanceTransferButton, 0, "Transf\xE9rer");
+    Child(w.concordancePane, platform::ButtonClassName, ReduceCommand, 0, "R\xE9" "duire");
+    Child(w.concordancePane, platform::ButtonClassName, SeparatorsCommand, 0, "Apparier");
+    Child(w.concordancePane, platform::ButtonClassName, IllustrateCommand, 0, "Illustrer");
     Child(w.lexiconPane, platform::ListBoxClassName, ExpressionListId,
           platform::LBS_NOTIFY | platform::LBS_EXTENDEDSEL | platform::WS_VSCROLL | platform::WS_BORDER);
     Child(w.lexiconPane, platform::EditClassName, ExpressionEntryId,

@@ -13,6 +13,7 @@
 #include "analysis/text/verbatim/FullSelection.h"
 #include "analysis/text/verbatim/VerbatimSettings.h"
 #include "analysis/text/verbatim/VerbatimWindow.h"
+#include "analysis/text/workshop/ConcordanceOptions.h"
 #include "analysis/text/workshop/LexiconCommands.h"
 #include "analysis/text/workshop/LexiconMarking.h"
 #include "analysis/text/workshop/TextWorkshop.h"
@@ -322,4 +323,71 @@ TEST_F(EnvironmentListingTest, TheConcordanceListDrawsThePoleInItsColour)
         for (int y = row.top; y < row.bottom; y++)
             poleInk += near(image->GetPixel(x + 1, y + 1) & 0xFFFFFF) ? 1 : 0;
     EXPECT_GT(poleInk, 5) << "the pole of the first line";
+}
+
+TEST_F(EnvironmentListingTest, TheConcordanceReachesTheConstructionSeparatorsAndIllustrationDialogs)
+{
+    WorkshopSession& w = Workshop();
+    const HWND list = platform::GetDlgItem(w.concordancePane, ConcordanceListId);
+    const auto line = [list](int row) {
+        char text[1024] = {};
+        (void)platform::SendMessage(list, platform::LB_GETTEXT, static_cast<platform::WPARAM>(row),
+                                    reinterpret_cast<platform::LPARAM>(text));
+        return std::string(text);
+    };
+    struct Case
+    {
+        int button;
+        const char* label;
+        std::string caption;
+    };
+    const Case cases[] = {{ReduceCommand, "R\xE9" "duire", "Construction du lexique"},
+                          {SeparatorsCommand, "Apparier", ""},
+                          {IllustrateCommand, "Illustrer", "Illustrer le texte"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        const HWND button = platform::GetDlgItem(w.concordancePane, c.button);
+        ASSERT_NE(button, nullptr);
+        char label[64] = {};
+        (void)platform::GetWindowText(button, label, sizeof label);
+        EXPECT_STREQ(label, c.label);
+        std::string caption;
+        Answer([&caption](HWND dialog) {
+            char text[128] = {};
+            (void)platform::GetWindowText(dialog, text, sizeof text);
+            caption = text;
+        }, platform::IDCANCEL);
+        (void)platform::SendMessage(w.concordancePane, platform::WM_COMMAND, static_cast<platform::WPARAM>(c.button), 0);
+        EXPECT_FALSE(caption.empty());
+        if (!c.caption.empty())
+            EXPECT_EQ(caption, c.caption);
+    }
+
+    // "Réduire" with the short words ignored searches again: the reduced contexts lose "le" and "et".
+    w.concordance.settings.reducedText = true;
+    RefreshConcordancePane();
+    ASSERT_NE(line(2).find(" le "), std::string::npos) << line(2);
+    Answer([](HWND dialog) {
+        (void)CheckDlgItem(dialog, 23, 1);
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, 23, 0);
+        SetDlgItemNumber(dialog, 10, 3);
+    }, platform::IDOK);
+    (void)platform::SendMessage(w.concordancePane, platform::WM_COMMAND, static_cast<platform::WPARAM>(ReduceCommand), 0);
+    EXPECT_TRUE(w.lexicon.options.ignoreShortWords);
+    ASSERT_EQ(platform::SendMessage(list, platform::LB_GETCOUNT, 0, 0), 3);
+    EXPECT_EQ(line(2).find(" le "), std::string::npos) << line(2);
+    w.lexicon.options = LexiconOptions{};
+    w.concordance.settings.reducedText = false;
+
+    // "Illustrer": the lines take the illustrative variables chosen.
+    Answer([](HWND dialog) {
+        (void)CheckDlgItem(dialog, 6, 1);
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, 6, 0);
+        (void)SelectListItems(dialog, 15, 0, true);
+    }, platform::IDOK);
+    (void)platform::SendMessage(w.concordancePane, platform::WM_COMMAND, static_cast<platform::WPARAM>(IllustrateCommand), 0);
+    EXPECT_NE(line(0).find(" *1 AVIS : le chat dort*"), std::string::npos) << line(0);
+    IllustrationFlag(0) = false;
+    Marking() = MarkingSettings{};
 }
