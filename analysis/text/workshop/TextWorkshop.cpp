@@ -158,6 +158,24 @@ void FillLexiconPane()
     (void)platform::InvalidateRect(platform::GetDlgItem(w.lexiconPane, AnswerTextId), nullptr, true);
 }
 
+// The word column as wide as the list's longest word and one digit more, then
+// stops far out of view for the hidden counts; the extent shows the values.
+void SetRelativeTabStops(HWND list, int slot)
+{
+    WorkshopSession& w = Workshop();
+    std::size_t longest = 0;
+    for (const RelativeItem& item : w.relative.lists[static_cast<std::size_t>(slot)])
+        longest = std::max(longest, item.word.size());
+    platform::controls::ClientDC dc(list);
+    const int digit = dc ? std::max(1, dc->GetTextExtent("0").cx) : 8;
+    const int baseX = std::max(1, static_cast<int>(platform::LOWORD(static_cast<std::uintptr_t>(platform::GetDialogBaseUnits()))));
+    w.relativeWordColumn = static_cast<int>(longest + 1) * digit * 4 / baseX;
+    const int stops[] = {std::max(0, w.relativeWordColumn + w.relativeColumnWidening), 1100, 1200, 1300};
+    (void)platform::SendMessage(list, platform::LB_SETTABSTOPS, 4, reinterpret_cast<platform::LPARAM>(stops));
+    (void)platform::SendMessage(list, platform::LB_SETHORIZONTALEXTENT,
+                                static_cast<platform::WPARAM>(static_cast<int>(longest + 25) * digit), 0);
+}
+
 void FillRelativeLists()
 {
     WorkshopSession& w = Workshop();
@@ -169,12 +187,12 @@ void FillRelativeLists()
         (void)platform::SendMessage(list, platform::LB_RESETCONTENT, 0, 0);
         for (int i = 0; shown && i < static_cast<int>(w.relative.lists[static_cast<std::size_t>(k)].size()); i++)
         {
-            // The list has no far tab stops to keep the hidden counts out of view.
-            std::string item = w.relative.ItemText(k, i);
-            item.resize(item.find('\t', item.find('\t') + 1));
+            const std::string item = w.relative.ItemText(k, i);
             (void)platform::SendMessage(list, platform::LB_ADDSTRING, 0,
                                         reinterpret_cast<platform::LPARAM>(item.c_str()));
         }
+        if (shown)
+            SetRelativeTabStops(list, k);
         SetItemText(w.concordancePane, RelativeHeaderId + k, shown ? w.relative.Header(k) : std::string());
         SetItemText(w.concordancePane, RelativeFooterId + k, shown ? w.relative.Footer(k) : std::string());
         for (int id : {RelativeListId + k, RelativeHeaderId + k, RelativeFooterId + k})
@@ -885,7 +903,7 @@ HWND CreateTextWorkshop(WorkshopSource source, bool ctrlDown, bool contentAnalys
     {
         Child(w.concordancePane, platform::StaticClassName, RelativeHeaderId + k, 0);
         Child(w.concordancePane, platform::ListBoxClassName, RelativeListId + k,
-              platform::WS_VSCROLL | platform::WS_BORDER);
+              platform::LBS_USETABSTOPS | platform::WS_VSCROLL | platform::WS_HSCROLL | platform::WS_BORDER);
         Child(w.concordancePane, platform::StaticClassName, RelativeFooterId + k, 0);
     }
     Child(w.concordancePane, platform::ListBoxClassName, ConcordanceListId,

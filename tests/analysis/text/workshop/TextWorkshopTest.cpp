@@ -53,6 +53,7 @@
 #include "tests/analysis/text/TextFixture.h"
 #include "tests/support/TestOutput.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -1913,4 +1914,54 @@ TEST_F(TextWorkshopTest, TheFrameKeepsItsPlace)
                                 reinterpret_cast<platform::LPARAM>(&position));
     EXPECT_NE(position.flags & platform::SWP_NOMOVE, 0u);
     CloseTextWorkshop();
+}
+
+TEST_F(TextWorkshopTest, F5WidensAndShiftF5NarrowsTheWordColumnOfTheRelativeLists)
+{
+    ASSERT_NE(CreateTextWorkshop(Source(), false), nullptr);
+    WorkshopSession& w = Workshop();
+    DoubleClickRow(1); // "chat"
+    const platform::HWND pane = w.concordancePane;
+    (void)platform::SendMessage(pane, platform::WM_COMMAND, RelativeModeButton, 0);
+    const platform::HWND list = platform::GetDlgItem(pane, RelativeListId + 4);
+    ASSERT_NE(platform::GetWindowLongPtr(list, platform::GWL_STYLE) & platform::LBS_USETABSTOPS, 0);
+    // The rows keep their hidden counts past the far tab stops.
+    const std::vector<std::string> rows = Rows(pane, RelativeListId + 4);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows[0], w.relative.ItemText(4, 0));
+    EXPECT_EQ(std::count(rows[0].begin(), rows[0].end(), '\t'), 4);
+    const auto image = [list] {
+        auto bitmap = platform::RenderWindowImage(list);
+        std::vector<std::uint32_t> pixels;
+        for (int y = 0; bitmap && y < bitmap->Height(); y++)
+            for (int x = 0; x < bitmap->Width(); x++)
+                pixels.push_back(bitmap->GetPixel(x, y));
+        return pixels;
+    };
+    const std::vector<std::uint32_t> before = image();
+    const int column = w.relativeWordColumn;
+    ASSERT_GT(column, 0);
+    struct Case
+    {
+        bool shift;
+        int widening;
+    };
+    std::vector<Case> cases = {{false, 5}, {false, 10}, {true, 5}, {true, 0}};
+    // Narrowing stops once the column would pass below 0.
+    const int narrowings = column / 5;
+    for (int k = 1; k <= narrowings + 2; k++)
+        cases.push_back({true, -5 * std::min(k, narrowings)});
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.widening);
+        Key(platform::VK_F5, c.shift);
+        EXPECT_EQ(w.relativeColumnWidening, c.widening);
+        EXPECT_GE(w.relativeWordColumn + w.relativeColumnWidening, 0);
+    }
+    w.relativeColumnWidening = 10;
+    RefreshConcordancePane();
+    EXPECT_NE(image(), before) << "the values start further right";
+    w.relativeColumnWidening = 0;
+    w.relative.Reset();
+    w.relative.sortOrder = 1;
 }
