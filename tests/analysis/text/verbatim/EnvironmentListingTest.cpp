@@ -391,3 +391,19 @@ TEST_F(EnvironmentListingTest, TheConcordanceReachesTheConstructionSeparatorsAnd
     IllustrationFlag(0) = false;
     Marking() = MarkingSettings{};
 }
+
+TEST_F(EnvironmentListingTest, ADoubleOrRightClickOnTheAnswerShowsTheObservationInTheViewer)
+{
+    ShowWorkshopView(ObservationsView);
+    const HWND view = platform::GetDlgItem(Workshop().lexiconPane, AnswerTextId);
+    ASSERT_NE(view, nullptr);
+    for (const platform::UINT click : {platform::WM_LBUTTONDBLCLK, platform::WM_RBUTTONDOWN})
+    {
+        SCOPED_TRACE(click);
+        bool viewer = false;
+        Answer([&viewer](HWND shown) { viewer = shown != nullptr && shown != TextWorkshopWindow(); }, platform::IDCANCEL);
+        (void)platform::SendMessage(view, click, 0, static_cast<platform::LPARAM>((3 << 16) | 3));
+        EXPECT_TRUE(viewer);
+        EXPECT_EQ(Headless().PendingSteps(), 0u);
+    }
+}

@@ -41,6 +41,7 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/image/Bitmap.h"
 #include "platform/win/Dialogs.h"
+#include "platform/gdi/GdiObjects.h"
 #include "platform/win/Input.h"
 #include "platform/win/Display.h"
 #include "platform/win/Menus.h"
@@ -1964,4 +1965,61 @@ TEST_F(TextWorkshopTest, F5WidensAndShiftF5NarrowsTheWordColumnOfTheRelativeList
     w.relativeColumnWidening = 0;
     w.relative.Reset();
     w.relative.sortOrder = 1;
+}
+
+TEST_F(TextWorkshopTest, MarkedWordsArePaintedBoldAndTheWordMenuAndCursorFollowTheMode)
+{
+    answers = {"le chat dort", "le chat", "un chat"};
+    ASSERT_NE(CreateTextWorkshop(Source(), false), nullptr);
+    WorkshopSession& w = Workshop();
+    int form = -1;
+    w.lexicon.FindWord("chat", &form);
+    const platform::HWND view = platform::GetDlgItem(w.lexiconPane, AnswerTextId);
+    ASSERT_NE(view, nullptr);
+    auto screen = platform::DeviceContext::CreateScreen();
+    const int lineHeight = screen->GetTextExtent("Ag").cy;
+    const auto rgb = [](platform::ColorRef c)
+    { return static_cast<std::uint32_t>(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF)); };
+    // The ink of the first line in a colour: a bold word lays more of it.
+    const auto ink = [&](platform::ColorRef colour) {
+        auto image = platform::RenderWindowImage(view);
+        int count = 0;
+        for (int x = 0; image && x < image->Width(); x++)
+            for (int y = 1; y < 1 + lineHeight; y++)
+                count += (image->GetPixel(x, y) & 0xFFFFFF) == rgb(colour) ? 1 : 0;
+        return count;
+    };
+    // The same word, marked (colour -1, bold) and grouped alone (colour -8, normal).
+    w.lexicon.SetMarked(form, true);
+    RefreshLexiconPane();
+    const int boldInk = ink(GetPaletteColor(-1));
+    w.lexicon.SetMarked(form, false);
+    w.lexicon.words[static_cast<std::size_t>(form)].isGroup = true;
+    RefreshLexiconPane();
+    const int plainInk = ink(GetPaletteColor(-8));
+    w.lexicon.words[static_cast<std::size_t>(form)].isGroup = false;
+    RefreshLexiconPane();
+    ASSERT_GT(plainInk, 0);
+    EXPECT_GT(boldInk, plainInk * 5 / 4) << "plain " << plainInk << ", bold " << boldInk;
+
+    struct Case
+    {
+        bool expressions;
+        bool menu;
+        unsigned cursor;
+    };
+    const int chatStart = screen->GetTextExtent("le ").cx;
+    const Case cases[] = {{false, true, platform::IDC_IBEAM}, {true, false, platform::IDC_ARROW}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.expressions);
+        w.expressionMode = c.expressions;
+        w.lastWordMenu.clear();
+        (void)platform::SendMessage(view, platform::WM_LBUTTONDOWN, 0,
+                                    static_cast<platform::LPARAM>((3 << 16) | (1 + chatStart + 2)));
+        EXPECT_EQ(!w.lastWordMenu.empty(), c.menu);
+        (void)platform::SendMessage(view, platform::WM_SETCURSOR, reinterpret_cast<platform::WPARAM>(view), 0);
+        EXPECT_EQ(platform::GetCursorId(platform::GetCursor()), c.cursor);
+    }
+    w.expressionMode = false;
 }
