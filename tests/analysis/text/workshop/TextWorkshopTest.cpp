@@ -1438,7 +1438,9 @@ TEST_F(TextWorkshopTest, TheTableColumnsTakeTheTwoWidthsThatF5Changes)
     EXPECT_EQ(TableColumnWidth(SpecificWordsView, 1), 50);
     settings.options &= ~ShowCount;
     EXPECT_EQ(TableColumnWidth(SpecificWordsView, 1), 120) << "no value column: every column holds words";
-    EXPECT_EQ(TableColumnWidth(ContextSummaryView, 3), 50);
+    // The summary by category: 300 for the labels, 80 for each category and "Ensemble".
+    EXPECT_EQ(TableColumnWidth(ContextSummaryView, 0), 300);
+    EXPECT_EQ(TableColumnWidth(ContextSummaryView, 3), 80);
     settings.options = options;
 
     // Each cell drawn in its column: the first on the left, the others centred.
