@@ -594,7 +594,16 @@ bool& IllustrationFlag(int question)
 bool GroupLexiconWords()
 {
     GroupingChoice choice;
-    if (RunModalDialog("IDD_200_REGROUPELEX", GroupingProc, reinterpret_cast<platform::LPARAM>(&choice)) != 1)
+    // The list stays out of view while the dialog is open, and comes back refilled.
+    const HWND list = TextWorkshopWindow() != nullptr ? platform::GetDlgItem(Workshop().lexiconPane, LexiconListId) : nullptr;
+    const bool listShown = list != nullptr && platform::IsWindowVisible(list);
+    if (listShown)
+        (void)platform::ShowWindow(list, platform::SW_HIDE);
+    const platform::INT_PTR chosen =
+        RunModalDialog("IDD_200_REGROUPELEX", GroupingProc, reinterpret_cast<platform::LPARAM>(&choice));
+    if (listShown)
+        (void)platform::ShowWindow(list, platform::SW_SHOW);
+    if (chosen != 1)
         return false;
     TextLexicon& lexicon = Lexicon();
     switch (choice.action)

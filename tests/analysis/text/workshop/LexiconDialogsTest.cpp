@@ -702,3 +702,15 @@ TEST_F(LexiconDialogsTest, TheIllustrationLegendIsDrawnInTheColoursOfTheWordStat
                                                       GetPaletteColor(-9), GetPaletteColor(-12), StaticColourUntouched};
     EXPECT_EQ(colours, expected);
 }
+
+TEST_F(LexiconDialogsTest, TheLexiconListIsHiddenWhileTheGroupingDialogIsOpen)
+{
+    ASSERT_NE(CreateTextWorkshop(Source({"chat chien"}), false), nullptr);
+    const HWND list = platform::GetDlgItem(Workshop().lexiconPane, LexiconListId);
+    ASSERT_TRUE(platform::IsWindowVisible(list));
+    bool shownDuring = true;
+    Answer([&](HWND) { shownDuring = platform::IsWindowVisible(list); }, platform::IDCANCEL);
+    EXPECT_FALSE(GroupLexiconWords());
+    EXPECT_FALSE(shownDuring);
+    EXPECT_TRUE(platform::IsWindowVisible(list));
+}
