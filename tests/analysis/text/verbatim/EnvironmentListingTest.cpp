@@ -16,7 +16,10 @@
 #include "analysis/text/workshop/ConcordanceOptions.h"
 #include "analysis/text/workshop/LexiconCommands.h"
 #include "analysis/text/workshop/LexiconMarking.h"
+#include "analysis/text/workshop/RelativeLexiconDialogs.h"
 #include "analysis/text/workshop/TextWorkshop.h"
+#include "analysis/text/workshop/WorkshopServices.h"
+#include "analysis/document/textpanel/TextPanel.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/Clipboard.h"
@@ -406,4 +409,46 @@ TEST_F(EnvironmentListingTest, ADoubleOrRightClickOnTheAnswerShowsTheObservation
         EXPECT_TRUE(viewer);
         EXPECT_EQ(Headless().PendingSteps(), 0u);
     }
+}
+
+TEST_F(EnvironmentListingTest, TheTextPanelAsksTheWordWhoseEnvironmentItShows)
+{
+    InstallTextWorkshopServices();
+    ASSERT_TRUE(static_cast<bool>(TextPanelServices().openRelativeLexicon));
+    struct Case
+    {
+        const char* word;
+        bool relative;
+        int mode;
+        std::size_t occurrences;
+    };
+    const Case cases[] = {{"chien", false, 0, 1}, {"chat", true, 1, 3}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.word);
+        CloseTextWorkshop();
+        Workshop().resumeChoice = 0;
+        std::string caption;
+        Answer([&](HWND dialog) {
+            char text[128] = {};
+            (void)platform::GetWindowText(dialog, text, sizeof text);
+            caption = text;
+            SetDlgItemString(dialog, 10, c.word);
+            (void)CheckDlgItem(dialog, 4, c.relative ? 1 : 0);
+            (void)CheckDlgItem(dialog, 5, c.relative ? 0 : 1);
+        }, platform::IDOK);
+        TextPanelServices().openRelativeLexicon(0);
+        EXPECT_EQ(caption, "Environnement d'un mot");
+        EXPECT_EQ(WordEnvironment().word, c.word);
+        ASSERT_NE(TextWorkshopWindow(), nullptr);
+        EXPECT_EQ(Workshop().concordance.poleText, c.word);
+        EXPECT_EQ(Workshop().concordanceMode, c.mode);
+        EXPECT_EQ(Workshop().concordance.occurrences.size(), c.occurrences);
+    }
+    // Cancelled, nothing opens.
+    CloseTextWorkshop();
+    Answer(nullptr, platform::IDCANCEL);
+    TextPanelServices().openRelativeLexicon(0);
+    EXPECT_EQ(TextWorkshopWindow(), nullptr);
+    WordEnvironment() = WordEnvironmentChoice{};
 }
