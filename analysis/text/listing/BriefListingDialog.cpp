@@ -94,16 +94,6 @@ void Refresh(HWND dialog)
     SetDlgItemString(dialog, ListingTransfer, run.charted ? "Copier" : "Transf\xE9rer...");
 }
 
-void MoveListingItems(HWND dialog, std::initializer_list<int> ids, int dx, int dy, int grow, int growHeight)
-{
-    for (int id : ids)
-    {
-        platform::Rect r{};
-        GetDlgItemRect(dialog, id, &r);
-        MoveDlgItem(dialog, id, {r.left + dx, r.top + dy, r.right + dx + grow, r.bottom + dy + growHeight});
-    }
-}
-
 // The listing takes the growth of the client area; the buttons keep to the
 // bottom edge, the last three and the chart style to the right one too.
 void LayOutListing(HWND dialog)
@@ -117,12 +107,12 @@ void LayOutListing(HWND dialog)
     {
         const int dx = width - run.clientWidth;
         const int dy = height - run.clientHeight;
-        MoveListingItems(dialog, {ListingHeaderLabel}, 0, 0, dx, 0);
-        MoveListingItems(dialog, {ListingText}, 0, 0, dx, dy);
-        MoveListingItems(dialog, {ListingChartStyle}, dx, 0, 0, 0);
-        MoveListingItems(dialog, {ListingPrevious, ListingNext, ListingProfile, ListingDetail, ListingCorrect, ListingDescribe},
+        ShiftDlgItems(dialog, {ListingHeaderLabel}, 0, 0, dx, 0);
+        ShiftDlgItems(dialog, {ListingText}, 0, 0, dx, dy);
+        ShiftDlgItems(dialog, {ListingChartStyle}, dx, 0, 0, 0);
+        ShiftDlgItems(dialog, {ListingPrevious, ListingNext, ListingProfile, ListingDetail, ListingCorrect, ListingDescribe},
                          0, dy, 0, 0);
-        MoveListingItems(dialog, {ListingTransfer, ListingOptions, platform::IDCANCEL}, dx, dy, 0, 0);
+        ShiftDlgItems(dialog, {ListingTransfer, ListingOptions, platform::IDCANCEL}, dx, dy, 0, 0);
         if (platform::IsWindow(run.chart))
         {
             platform::Rect frame{};
