@@ -8,6 +8,9 @@
 namespace quorin
 {
 
+// The analysis stage's "&Options de dépouillement..." command.
+inline constexpr int TabulationOptionsCommand = 501;
+
 struct TabulationOptions
 {
     // "S&upprimer les lignes et les colonnes de non-réponses"

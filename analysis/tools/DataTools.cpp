@@ -18,6 +18,7 @@
 #include "analysis/tools/images/ImageCoding.h"
 #include "analysis/tools/listings/ListingView.h"
 #include "analysis/tools/listings/ListingBuild.h"
+#include "analysis/tabulation/TabulationSettings.h"
 #include "analysis/tabulation/output/ActiveViewTransfer.h"
 #include "analysis/document/ViewRegistry.h"
 #include "analysis/tools/numbering/Numbering.h"
@@ -94,7 +95,7 @@ void InstallDataTools()
         return tools::ShowComputePanel(TheSurvey(), command);
     };
     handlers.entry.commands[DataToolsCommand] = [](int) { return tools::ShowDataTools(TheSurvey()); };
-    handlers.analysis.commands[tools::TabulationOptionsCommand] = [](int) {
+    handlers.analysis.commands[TabulationOptionsCommand] = [](int) {
         return tools::ShowTabulationOptions(TheSurvey());
     };
     handlers.analysis.commands[tools::ImageCodingCommand] = [](int) { return tools::DescribeImages(TheSurvey()); };

@@ -527,6 +527,16 @@ void MoveDlgItem(HWND dialog, int id, const platform::Rect& rect)
     platform::MoveWindow(Item(dialog, id), rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, true);
 }
 
+void ShiftDlgItems(HWND dialog, std::initializer_list<int> ids, int dx, int dy, int grow, int growHeight)
+{
+    for (int id : ids)
+    {
+        platform::Rect r{};
+        GetDlgItemRect(dialog, id, &r);
+        MoveDlgItem(dialog, id, {r.left + dx, r.top + dy, r.right + dx + grow, r.bottom + dy + growHeight});
+    }
+}
+
 void GetCursorPosInWindow(HWND window, platform::Point* point)
 {
     platform::GetCursorPos(point);

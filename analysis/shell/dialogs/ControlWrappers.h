@@ -2,6 +2,7 @@
 
 #include "platform/win/WinTypes.h"
 
+#include <initializer_list>
 #include <string>
 
 // The thin wrappers through which every dialog of the analysis program reads
@@ -97,6 +98,8 @@ void FitComboDropWidth(platform::HWND dialog, int id);
 // Geometry and windows.
 void GetDlgItemRect(platform::HWND dialog, int id, platform::Rect* rect);
 void MoveDlgItem(platform::HWND dialog, int id, const platform::Rect& rect);
+// Moves each item by (dx, dy) and widens it by grow and heightens it by growHeight.
+void ShiftDlgItems(platform::HWND dialog, std::initializer_list<int> ids, int dx, int dy, int grow, int growHeight);
 void GetCursorPosInWindow(platform::HWND window, platform::Point* point);
 void SendCommand(platform::HWND window, int command);
 void SetRedraw(platform::HWND window, bool redraw);

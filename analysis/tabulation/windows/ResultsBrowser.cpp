@@ -389,16 +389,6 @@ void CreateBrowserView(platform::HWND w)
                                             nullptr, nullptr, nullptr);
 }
 
-void MoveBrowserItems(platform::HWND w, std::initializer_list<int> ids, int dx, int dy, int grow, int growHeight)
-{
-    for (int id : ids)
-    {
-        platform::Rect r{};
-        GetDlgItemRect(w, id, &r);
-        MoveDlgItem(w, id, {r.left + dx, r.top + dy, r.right + dx + grow, r.bottom + dy + growHeight});
-    }
-}
-
 // The controls follow the growth of the client area: the action buttons by
 // half the width, the choosers and the view by all of it.
 void ResizeResultsBrowser(platform::HWND w)
@@ -412,17 +402,17 @@ void ResizeResultsBrowser(platform::HWND w)
     {
         const int dx = width - b.clientWidth;
         const int dy = height - b.clientHeight;
-        MoveBrowserItems(w,
+        ShiftDlgItems(w,
                          {BrowserAnalyseButton, BrowserFlatRadio, BrowserCrossRadio, BrowserGroupRadio, BrowserExtendedButton,
                           BrowserSummaryRadio, BrowserValuesButton, BrowserScaleCheck, BrowserShowAnswersButton},
                          dx / 2, dy, 0, 0);
-        MoveBrowserItems(w, {BrowserTableRadio, BrowserChartRadio, BrowserMapRadio, BrowserChartTypeCombo}, 0, dy, 0, 0);
-        MoveBrowserItems(w, {BrowserQuestionCombo, BrowserCrossCombo, BrowserPrevious, BrowserNext, BrowserGroupCombo,
+        ShiftDlgItems(w, {BrowserTableRadio, BrowserChartRadio, BrowserMapRadio, BrowserChartTypeCombo}, 0, dy, 0, 0);
+        ShiftDlgItems(w, {BrowserQuestionCombo, BrowserCrossCombo, BrowserPrevious, BrowserNext, BrowserGroupCombo,
                              BrowserSummaryCombo},
                          dx, dy, 0, 0);
-        MoveBrowserItems(w, {BrowserViewFrame}, 0, 0, dx, dy);
-        MoveBrowserItems(w, {BrowserAnswersList, BrowserAnswersStatic, BrowserAnswersCount}, 0, dy, dx, 0);
-        MoveBrowserItems(w, {BrowserNotes}, 0, 0, dx, 0);
+        ShiftDlgItems(w, {BrowserViewFrame}, 0, 0, dx, dy);
+        ShiftDlgItems(w, {BrowserAnswersList, BrowserAnswersStatic, BrowserAnswersCount}, 0, dy, dx, 0);
+        ShiftDlgItems(w, {BrowserNotes}, 0, 0, dx, 0);
         if (b.view)
         {
             platform::Rect frame{};

@@ -7,8 +7,11 @@
 #include "analysis/document/entry/viewer/ViewerWindow.h"
 #include "analysis/document/listing/BriefListing.h"
 #include "analysis/document/listing/TextTransfer.h"
+#include "analysis/document/questionnaire/QuestionLists.h"
+#include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
+#include "analysis/tabulation/TabulationSettings.h"
 #include "analysis/text/listing/ListingChart.h"
 #include "analysis/text/listing/ListingCounts.h"
 #include "core/Service.h"
@@ -37,6 +40,11 @@ struct ListingRun
     bool stratum = false; // the stratum listing: no mode, specificities, correction or description
     HWND chart = nullptr; // the graph mode's chart window
     bool charted = false; // the chart shows in place of the text
+    // The dialog's last place and size, kept for the run (empty before the first).
+    platform::Rect placement{};
+    // The client size the controls were last laid out for.
+    int clientWidth = 0;
+    int clientHeight = 0;
 };
 
 ListingRun& Run()
@@ -84,6 +92,37 @@ void Refresh(HWND dialog)
     if (run.chart != nullptr)
         (void)platform::ShowWindow(run.chart, run.charted ? platform::SW_SHOW : platform::SW_HIDE);
     SetDlgItemString(dialog, ListingTransfer, run.charted ? "Copier" : "Transf\xE9rer...");
+}
+
+// The listing takes the growth of the client area; the buttons keep to the
+// bottom edge, the last three and the chart style to the right one too.
+void LayOutListing(HWND dialog)
+{
+    ListingRun& run = Run();
+    platform::Rect client{};
+    (void)platform::GetClientRect(dialog, &client);
+    const int width = client.right - client.left;
+    const int height = client.bottom - client.top;
+    if (run.clientWidth > 0 && run.clientHeight > 0)
+    {
+        const int dx = width - run.clientWidth;
+        const int dy = height - run.clientHeight;
+        ShiftDlgItems(dialog, {ListingHeaderLabel}, 0, 0, dx, 0);
+        ShiftDlgItems(dialog, {ListingText}, 0, 0, dx, dy);
+        ShiftDlgItems(dialog, {ListingChartStyle}, dx, 0, 0, 0);
+        ShiftDlgItems(dialog, {ListingPrevious, ListingNext, ListingProfile, ListingDetail, ListingCorrect, ListingDescribe},
+                         0, dy, 0, 0);
+        ShiftDlgItems(dialog, {ListingTransfer, ListingOptions, platform::IDCANCEL}, dx, dy, 0, 0);
+        if (platform::IsWindow(run.chart))
+        {
+            platform::Rect frame{};
+            GetDlgItemRect(dialog, ListingText, &frame);
+            (void)platform::MoveWindow(run.chart, frame.left, frame.top, frame.right - frame.left,
+                                       frame.bottom - frame.top, true);
+        }
+    }
+    run.clientWidth = width;
+    run.clientHeight = height;
 }
 
 // "&Détailler...": the viewer steps through the group's observations, which
@@ -142,9 +181,26 @@ platform::INT_PTR ListingProc(HWND dialog, platform::UINT message, platform::WPA
 {
     if (message == platform::WM_INITDIALOG)
     {
-        Run().opened = true;
+        ListingRun& run = Run();
+        run.opened = true;
+        run.clientWidth = run.clientHeight = 0;
         Initialise(dialog);
+        LayOutListing(dialog);
+        const platform::Rect& at = run.placement;
+        if (at.right > at.left && at.bottom > at.top)
+            (void)platform::SetWindowPos(dialog, nullptr, at.left, at.top, at.right - at.left, at.bottom - at.top,
+                                         platform::SWP_NOZORDER);
         return 1;
+    }
+    if (message == platform::WM_SIZE)
+    {
+        LayOutListing(dialog);
+        return 1;
+    }
+    if (message == platform::WM_DESTROY)
+    {
+        (void)platform::GetWindowRect(dialog, &Run().placement);
+        return 0;
     }
     if (message != platform::WM_COMMAND)
         return 0;
@@ -182,6 +238,9 @@ platform::INT_PTR ListingProc(HWND dialog, platform::UINT message, platform::WPA
     case ListingOptions:
         if (s.mode == 2)
             (void)EditListingOptions(*Run().doc);
+        else if (const auto general = Handlers().analysis.commands.find(TabulationOptionsCommand);
+                 general != Handlers().analysis.commands.end() && general->second)
+            (void)general->second(TabulationOptionsCommand);
         break;
     case ListingDetail: BrowseGroup(*Run().doc, Run().counts.members); return 1;
     case ListingCorrect:
@@ -260,7 +319,10 @@ int OpenListing(SurveyDocument& doc, const std::string& title, int style, bool s
     run.style = style;
     run.shown.clear();
     run.opened = false;
+    // The options and the entry window it opens may filter the question lists their own way.
+    SaveQuestionTypeFilters();
     const platform::INT_PTR end = RunModalDialog(BriefListingTemplate, ListingProc);
+    RestoreQuestionTypeFilters();
     // A dialog that could not be made ends with -1 too: that is no "previous".
     if (!run.opened)
         return 0;

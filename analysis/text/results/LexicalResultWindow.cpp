@@ -30,6 +30,7 @@
 #include "analysis/text/variables/LexicalVariables.h"
 #include "analysis/text/verbatim/VerbatimSettings.h"
 #include "analysis/text/workshop/LexicalSummary.h"
+#include "analysis/text/workshop/LexiconMarking.h"
 #include "analysis/text/workshop/TextWorkshop.h"
 #include "platform/controls/lists/ListView.h"
 #include "platform/win/Dialogs.h"
@@ -91,11 +92,23 @@ void ReplaceResultFile(const std::string& text)
 
 } // namespace
 
+int LexicalTextVariable(const SurveyDocument& doc, int question, int nameKind)
+{
+    if (question < 0 || question >= doc.QuestionCount())
+        return -1;
+    std::string name;
+    BuildLexicalVariableName(doc, question, nameKind, "", &name, nullptr);
+    return FindQuestionByName(doc, name);
+}
+
 int CategorisedVariable(const SurveyDocument& doc, int question)
 {
-    std::string name;
-    BuildLexicalVariableName(doc, question, NameCategorised, "", &name, nullptr);
-    return FindQuestionByName(doc, name);
+    return LexicalTextVariable(doc, question, NameCategorised);
+}
+
+int LemmatisedVariable(const SurveyDocument& doc, int question)
+{
+    return LexicalTextVariable(doc, question, NameLemmatised);
 }
 
 bool PrepareResultsLexicon(SurveyDocument& doc, int question)
@@ -141,7 +154,8 @@ int SelectedCount(const LexicalTableSource& source)
     return selected;
 }
 
-std::string TableResult(SurveyDocument& doc, int question, int kind)
+// illustrative: the question whose lemmatised text is studied, -1 none.
+std::string TableResult(SurveyDocument& doc, int question, int kind, int illustrative)
 {
     const int criterion = ContextVariable(doc);
     if (criterion < 0)
@@ -163,12 +177,16 @@ std::string TableResult(SurveyDocument& doc, int question, int kind)
         return LexicalTableResultText(table, ResultsLexicon(), LexicalTableOptions(), GetQuestionName(doc, question));
     VerbatimSettings settings = Verbatim();
     PresetCharacteristicAnswers(settings, criterion);
+    // Over the lemmatised text the answers are illustrated by the question as written.
+    settings.illustrativeVariable = illustrative;
+    if (illustrative >= 0)
+        Marking().illustrateByVariables = true;
     VerbatimSource verbatim = DocumentVerbatimSource(doc, question, criterion);
     MarkGroupsBySpecificWords(verbatim, ResultsLexicon());
     return VerbatimResultText(ResultsLexicon(), settings, SimilarAnswerRules(), verbatim, nullptr);
 }
 
-std::string SegmentsResultOf(SurveyDocument& doc, int question)
+std::string SegmentsResultOf(SurveyDocument& doc, int question, const std::string& name)
 {
     SegmentSettings settings = SegmentOptions();
     settings.minFrequency = std::max(2, LexicalResultOptions().minFrequency);
@@ -179,7 +197,7 @@ std::string SegmentsResultOf(SurveyDocument& doc, int question)
         return std::string();
     const std::string lines = ReadTextFile(result.resultFile);
     (void)DeleteNamedFile(result.resultFile);
-    return SegmentsResultText(GetQuestionName(doc, question), result, lexicon.options.ignoreToolWords, lines);
+    return SegmentsResultText(name, result, lexicon.options.ignoreToolWords, lines);
 }
 
 // The short selection of the results window: the answers of the marked words, upper-cased and cut.
@@ -219,22 +237,23 @@ void GroupByRoot(TextLexicon& lexicon, int rootLength)
     lexicon.Sort(1);
 }
 
-// The question's "_LC" variable, made by the lemmatiser when it is missing
-// or a new run was asked (the old one deleted first); -1 when it could not be made.
-int CategorisedTextOf(SurveyDocument& doc, int question)
+// The question's lemmatised ("_L") or categorised ("_LC") variable, made by
+// the lemmatiser when it is missing or a new run was asked (the old one
+// deleted first); -1 when it could not be made.
+int LemmatisedTextOf(SurveyDocument& doc, int question, int nameKind, int lemmaOptions)
 {
     LexicalResultSettings& o = LexicalResultOptions();
-    int categorised = CategorisedVariable(doc, question);
-    if (categorised >= 0 && o.relemmatise)
+    int made = LexicalTextVariable(doc, question, nameKind);
+    if (made >= 0 && o.relemmatise)
     {
         std::string name;
-        BuildLexicalVariableName(doc, question, NameCategorised, "", &name, nullptr);
+        BuildLexicalVariableName(doc, question, nameKind, "", &name, nullptr);
         if (!DeleteVariablesNamed(doc, {name}))
             return -1;
-        categorised = -1;
+        made = -1;
     }
     o.relemmatise = false;
-    return categorised >= 0 ? categorised : LemmatiseQuestion(doc, question, LemmaCategories);
+    return made >= 0 ? made : LemmatiseQuestion(doc, question, lemmaOptions);
 }
 
 const char* OptionsTemplate(int kind)
@@ -458,8 +477,12 @@ int ComputeLexicalResult()
         return 0;
     if (kind >= CrossTableResult && !AskResultOptions()("IDD_205_TABLEX"))
         return 0;
-    // The main words by category read the categorised lemmatised text, which becomes the studied question.
-    const int studied = kind == CategoryWordsResult ? CategorisedTextOf(doc, question) : question;
+    // The main words by category read the categorised lemmatised text, the
+    // other results the lemmatised text when asked: it becomes the studied question.
+    const bool lemmatised = o.useLemmatised && kind != CategoryWordsResult && kind != VerbatimResult;
+    const int studied = kind == CategoryWordsResult ? LemmatisedTextOf(doc, question, NameCategorised, LemmaCategories)
+                        : lemmatised            ? LemmatisedTextOf(doc, question, NameLemmatised, LemmaCompoundWords)
+                                                : question;
     if (studied < 0 || !PrepareResultsLexicon(doc, studied))
         return 0;
     // The options of the lexicon (kind 1, and the context kinds that reuse them) may group the words by root.
@@ -472,10 +495,12 @@ int ComputeLexicalResult()
     case CategoryWordsResult:
         text = CategoryWordsResultText(ResultsLexicon(), name, o.categories, o.maxWords, o.minFrequency);
         break;
-    case WordListResult: text = WordListResultText(ResultsLexicon(), name, o.maxWords, o.minFrequency); break;
-    case SegmentsResult: text = SegmentsResultOf(doc, question); break;
+    case WordListResult:
+        text = WordListResultText(ResultsLexicon(), name, o.maxWords, o.minFrequency, lemmatised);
+        break;
+    case SegmentsResult: text = SegmentsResultOf(doc, studied, name); break;
     case VerbatimResult: text = VerbatimListingResult(doc, question); break;
-    default: text = TableResult(doc, question, kind); break;
+    default: text = TableResult(doc, studied, kind, lemmatised ? question : -1); break;
     }
     if (text.empty())
         return 0;

@@ -50,6 +50,9 @@ struct LexicalResultSettings
     // GrammaticalCategories) and whether the lemmatiser is to run again.
     bool categories[5] = {true, true, true, false, false};
     bool relemmatise = false;
+    // "Utiliser le texte lemmatisé": the words, segments and context results
+    // read the question's lemmatised text variable.
+    bool useLemmatised = false;
 };
 
 LexicalResultSettings& LexicalResultOptions();
@@ -75,6 +78,8 @@ void CloseLexicalResultWindow();
 // lemmatised text it reads ("_LC", -1 while there is none).
 inline constexpr const char* CategoryOptionsTemplate = "IDD_205_CATSYNT";
 int CategorisedVariable(const SurveyDocument& doc, int question);
+// The question's lemmatised text variable ("_L"), -1 when it does not exist.
+int LemmatisedVariable(const SurveyDocument& doc, int question);
 // The lexicon of the studied question over the selection, sorted by
 // occurrences; false when it could not be built.
 bool PrepareResultsLexicon(SurveyDocument& doc, int question);

@@ -45,6 +45,31 @@ int ReadCount(HWND dialog, int id)
     return read && value > 0 ? value : 0;
 }
 
+// "Relancer la lemmatisation" shows under a ticked "Utiliser le texte
+// lemmatisé" and needs a lemmatised text to run again; the root length
+// goes with "Regrouper par racine".
+void ShowLemmatisedChoice(HWND dialog)
+{
+    const bool lemmatised = Checked(dialog, 5);
+    (void)platform::ShowWindow(platform::GetDlgItem(dialog, 6), lemmatised ? platform::SW_SHOW : platform::SW_HIDE);
+    (void)platform::EnableWindow(platform::GetDlgItem(dialog, 6), LemmatisedVariable(TheSurvey(), CurrentQuestion()) >= 0);
+    if (platform::GetDlgItem(dialog, 14) != nullptr)
+        (void)platform::EnableWindow(platform::GetDlgItem(dialog, 14), Checked(dialog, 7));
+}
+
+void SetLemmatisedChoice(HWND dialog, const LexicalResultSettings& o)
+{
+    Check(dialog, 5, o.useLemmatised);
+    Check(dialog, 6, false);
+    ShowLemmatisedChoice(dialog);
+}
+
+void ReadLemmatisedChoice(HWND dialog, LexicalResultSettings& o)
+{
+    o.useLemmatised = Checked(dialog, 5);
+    o.relemmatise = o.useLemmatised && Checked(dialog, 6) && platform::IsWindowEnabled(platform::GetDlgItem(dialog, 6));
+}
+
 platform::INT_PTR WordOptionsProc(HWND dialog, platform::UINT message, platform::WPARAM wParam, platform::LPARAM)
 {
     LexicalResultSettings& o = LexicalResultOptions();
@@ -57,13 +82,17 @@ platform::INT_PTR WordOptionsProc(HWND dialog, platform::UINT message, platform:
         (void)platform::SetDlgItemInt(dialog, 14, o.rootLength, true);
         SetCount(dialog, 10, o.maxWords, 1);
         SetCount(dialog, 13, o.minFrequency, 2);
+        SetLemmatisedChoice(dialog, o);
         return 1;
     }
     if (message != platform::WM_COMMAND)
         return 0;
     const int id = static_cast<int>(wParam & 0xFFFF);
+    if (id == 5 || id == 7)
+        ShowLemmatisedChoice(dialog);
     if (id == platform::IDOK)
     {
+        ReadLemmatisedChoice(dialog, o);
         lexicon.ignoreToolWords = Checked(dialog, 3);
         lexicon.ignoreWordsWithDigits = Checked(dialog, 4);
         o.groupByRoot = Checked(dialog, 7);
@@ -84,13 +113,17 @@ platform::INT_PTR SegmentOptionsProc(HWND dialog, platform::UINT message, platfo
     {
         Check(dialog, 3, lexicon.ignoreToolWords);
         SetCount(dialog, 13, o.minFrequency, 2);
+        SetLemmatisedChoice(dialog, o);
         return 1;
     }
     if (message != platform::WM_COMMAND)
         return 0;
     const int id = static_cast<int>(wParam & 0xFFFF);
+    if (id == 5)
+        ShowLemmatisedChoice(dialog);
     if (id == platform::IDOK)
     {
+        ReadLemmatisedChoice(dialog, o);
         lexicon.ignoreToolWords = Checked(dialog, 3);
         o.minFrequency = ReadCount(dialog, 13);
     }

@@ -112,9 +112,13 @@ std::string CategoryWordsResultText(TextLexicon& lexicon, const std::string& que
     return text;
 }
 
-std::string WordListResultText(TextLexicon& lexicon, const std::string& questionName, int maxWords, int minFrequency)
+std::string WordListResultText(TextLexicon& lexicon, const std::string& questionName, int maxWords, int minFrequency,
+                               bool lemmatised)
 {
-    const std::string qualifier = lexicon.options.ignoreToolWords ? PaperText(878, "réduit") : std::string();
+    const bool reduced = lexicon.options.ignoreToolWords;
+    const std::string qualifier = lemmatised ? (reduced ? PaperText(876, "lemmatisé et réduit") : PaperText(877, "lemmatisé"))
+                                  : reduced  ? PaperText(878, "réduit")
+                                             : std::string();
     std::string title;
     if (maxWords > 0 || minFrequency > 1)
         title = FillPlaceholders(PaperText(874, "'#' : Liste des #mots les plus fréquents du lexique #"),

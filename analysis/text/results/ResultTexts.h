@@ -41,7 +41,9 @@ inline constexpr int GrammaticalCategoryCount = 5;
 // under their label, the category letter cut off.
 std::string CategoryWordsResultText(TextLexicon& lexicon, const std::string& questionName,
                                     const bool (&ticked)[GrammaticalCategoryCount], int maxWords, int minFrequency);
-std::string WordListResultText(TextLexicon& lexicon, const std::string& questionName, int maxWords, int minFrequency);
+// lemmatised: the words are those of the question's lemmatised text.
+std::string WordListResultText(TextLexicon& lexicon, const std::string& questionName, int maxWords, int minFrequency,
+                               bool lemmatised = false);
 // Kind 3: the title, the header and the lines of the result file, every ':' a TAB.
 std::string SegmentsResultText(const std::string& questionName, const SegmentSearchResult& result,
                                bool toolWordsIgnored, const std::string& lines);

@@ -14,6 +14,7 @@
 #include "analysis/shell/util/FileUtilities.h"
 #include "analysis/text/lexicon/LexiconBuild.h"
 #include "analysis/text/lexicon/TextLexicon.h"
+#include "analysis/text/lexicon/WordStates.h"
 #include "analysis/text/results/DocumentSources.h"
 #include "analysis/text/results/LexicalResultWindow.h"
 #include "analysis/text/segments/RepeatedSegments.h"
@@ -71,7 +72,7 @@ std::string WordsField(const TextLexicon& lexicon, const std::vector<int>& words
 {
     std::string field;
     for (const int w : words)
-        field += (field.empty() ? "" : " ") + lexicon.DisplayText(w);
+        field += (field.empty() ? "" : " ") + GetWordOwnText(&lexicon, w);
     return field;
 }
 

@@ -7,6 +7,7 @@
 #include "analysis/tabulation/TabulationSettings.h"
 #include "analysis/text/lexicon/AnswerWords.h"
 #include "analysis/text/lexicon/TextLexicon.h"
+#include "analysis/text/lexicon/WordStates.h"
 #include "analysis/text/segments/SegmentRecordFile.h"
 #include "analysis/shell/settings/Preferences.h"
 #include "analysis/shell/util/FileUtilities.h"
@@ -66,7 +67,7 @@ void FlagToolWords(TextLexicon& lexicon, bool& noToolWordAtEnds)
         return;
     }
     for (int n = 0; n < lexicon.WordCount(); n++)
-        if (lexicon.IsToolWord(lexicon.DisplayText(n).c_str()))
+        if (lexicon.IsToolWord(GetWordOwnText(&lexicon, n).c_str()))
             lexicon.words[At(n)].answerFlags = 1;
 }
 
@@ -512,8 +513,9 @@ std::string FormatSegmentLine(const TextLexicon& lexicon, const SegmentSource& s
     std::string shown;
     if (quasi)
     {
+        // The words as written, a group head by its own word rather than its label.
         for (const std::int32_t w : r.words)
-            shown += lexicon.DisplayText(w) + " ";
+            shown += GetWordOwnText(&lexicon, w) + " ";
         for (char& c : shown)
             c = static_cast<char>(LowerChar(static_cast<unsigned char>(c)));
         return shown + " : " + std::to_string(r.frequency) + "\r\n";

@@ -9,11 +9,14 @@
 #include "analysis/text/workshop/WorkshopViews.h"
 
 #include "analysis/shell/draw/Colors.h"
+#include "analysis/shell/system/Companions.h"
 #include "analysis/text/lexicon/WordStates.h"
 #include "analysis/text/workshop/TextWorkshop.h"
 #include "analysis/text/workshop/WorkshopNavigation.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiConstants.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/win/Input.h"
 #include "platform/win/Menus.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Paint.h"
@@ -73,6 +76,15 @@ std::vector<std::string> LinesOf(HWND view)
     }
 }
 
+// The words are drawn in the regular weight of the context's font, the
+// active and marked ones in its bold weight; clicks are measured the same way.
+platform::FontHandle NormalTextFont(const platform::DeviceContext& dc)
+{
+    platform::LogFont description = dc.CurrentFont() ? dc.CurrentFont()->Description() : platform::LogFont{};
+    description.weight = 400;
+    return platform::CreateFontIndirect(description);
+}
+
 void Paint(HWND view)
 {
     platform::PAINTSTRUCT paint;
@@ -84,6 +96,9 @@ void Paint(HWND view)
     dc->FillRect(client, platform::ColorRef(0xFFFFFF));
     (void)dc->SetBkMode(platform::TRANSPARENT);
     const WorkshopSession& w = Workshop();
+    const platform::FontHandle normal = NormalTextFont(*dc);
+    const platform::FontHandle bold = platform::CreateBoldFont(normal);
+    (void)dc->SelectFont(normal);
     const int lineHeight = dc->GetTextExtent("Ag").cy;
     int y = 1;
     const std::vector<std::string> lines = LinesOf(view);
@@ -96,10 +111,13 @@ void Paint(HWND view)
         for (const WordRun& run : WordRunsOfLine(w.lexicon, line, w.lexicon.activeWord))
         {
             const std::string_view part(line.data() + run.start, static_cast<std::size_t>(run.length));
+            // The active and marked words stand out in bold.
+            (void)dc->SelectFont(run.bold ? bold : normal);
             (void)dc->SetTextColor(GetPaletteColor(run.colour));
             dc->TextOut(x, y, part);
             x += dc->GetTextExtent(part).cx;
         }
+        (void)dc->SelectFont(normal);
         y += lineHeight;
     }
     (void)platform::EndPaint(view, &paint);
@@ -109,6 +127,7 @@ void Paint(HWND view)
 int ColumnAt(HWND view, const std::string& line, int x)
 {
     auto screen = platform::DeviceContext::CreateScreen();
+    (void)screen->SelectFont(NormalTextFont(*screen));
     int left = 1;
     for (std::size_t i = 0; i < line.size(); i++)
     {
@@ -198,6 +217,23 @@ void ToggleWordMark(int word, bool ctrlDown)
     RefreshLexiconPane();
 }
 
+// A double or right click: the page of the answer's address, else the
+// observation in the viewer (browsing the selection over the whole corpus).
+void OpenAnswerLinkOrViewer(HWND view)
+{
+    const WorkshopSession& w = Workshop();
+    char text[32768] = {};
+    (void)platform::GetWindowText(view, text, static_cast<int>(sizeof text));
+    std::string link;
+    if (FindUrlInText(text, &link) == 1 && !link.empty())
+    {
+        OpenInBrowser(link);
+        return;
+    }
+    if (w.lexicon.studiedQuestion >= 0)
+        (void)ShowObservationViewer(TheSurvey(), w.currentObservation, w.view == CorpusView ? 1 : 0);
+}
+
 platform::LRESULT ViewProc(HWND view, platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
 {
     switch (message)
@@ -206,10 +242,24 @@ platform::LRESULT ViewProc(HWND view, platform::UINT message, platform::WPARAM w
         Paint(view);
         return 0;
     case platform::WM_LBUTTONDOWN:
+        // The word menu belongs to the word mode.
+        if (Workshop().expressionMode)
+            return platform::DefWindowProc(view, message, wParam, lParam);
         OpenWordMenuAt(view, static_cast<short>(platform::LOWORD(static_cast<std::uintptr_t>(lParam))),
                        static_cast<short>(platform::HIWORD(static_cast<std::uintptr_t>(lParam))),
                        (platform::GetKeyState(VirtualControl) & 0x8000) != 0);
         return 0;
+    case platform::WM_LBUTTONDBLCLK:
+    case platform::WM_RBUTTONDOWN:
+        OpenAnswerLinkOrViewer(view);
+        return 0;
+    case platform::WM_SETCURSOR:
+    {
+        // The arrow over the expressions' marks, the text cursor over words.
+        const unsigned cursor = Workshop().expressionMode ? platform::IDC_ARROW : platform::IDC_IBEAM;
+        (void)platform::SetCursor(platform::LoadCursor(nullptr, platform::MAKEINTRESOURCE(cursor)));
+        return 1;
+    }
     case platform::WM_COMMAND:
         RunWordMenuCommand(view, static_cast<int>(platform::LOWORD(wParam)), MenuWord(),
                            (platform::GetKeyState(VirtualControl) & 0x8000) != 0);
@@ -251,6 +301,7 @@ void OpenWordMenuAt(HWND view, int x, int y, bool ctrlDown)
     w.lastWordMenu.clear();
     const std::vector<std::string> lines = LinesOf(view);
     auto screen = platform::DeviceContext::CreateScreen();
+    (void)screen->SelectFont(NormalTextFont(*screen));
     const int lineHeight = std::max(1, screen->GetTextExtent("Ag").cy);
     const int row = FirstLine(view) + (y - 1) / lineHeight;
     if (row < 0 || row >= static_cast<int>(lines.size()))

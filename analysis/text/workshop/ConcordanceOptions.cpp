@@ -259,6 +259,16 @@ bool HandleConcordanceKey(int virtualKey, bool shift)
         SetConcordanceMode(1);
         return true;
     }
+    if (virtualKey == static_cast<int>(platform::VK_F5))
+    {
+        // Five dialog units wider or narrower, the column never below 0.
+        if (!shift)
+            w.relativeColumnWidening += 5;
+        else if (w.relativeWordColumn + w.relativeColumnWidening >= 5)
+            w.relativeColumnWidening -= 5;
+        RefreshConcordancePane();
+        return true;
+    }
     if (virtualKey == static_cast<int>(platform::VK_F12))
     {
         w.relative.sortOrder = (w.relative.sortOrder + 1) % 3;

@@ -12,6 +12,7 @@
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
+#include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/TextEditing.h"
 #include "analysis/shell/util/Words.h"
@@ -25,6 +26,7 @@
 #include "analysis/text/edit/WordGrouping.h"
 #include "analysis/text/lemma/LemmatiserDialog.h"
 #include "analysis/text/lexicon/LexiconFile.h"
+#include "analysis/text/lexicon/WordStates.h"
 #include "analysis/text/reference/ReferenceDictionary.h"
 #include "analysis/text/results/SegmentWindows.h"
 #include "analysis/text/results/WorkshopTableCommands.h"
@@ -37,6 +39,7 @@
 #include "analysis/text/workshop/TextWorkshop.h"
 #include "analysis/text/workshop/WorkshopViews.h"
 #include "core/Service.h"
+#include "platform/controls/Static.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Messages.h"
@@ -54,6 +57,7 @@ namespace
 using platform::HWND;
 
 constexpr std::size_t IllustrationLimit = 32000;
+constexpr std::size_t LineIllustrationLimit = 500;
 
 // "Exemples..." of the grouping and marking dialogs: the help page of the patterns.
 constexpr int ExamplesButton = 8;
@@ -348,6 +352,10 @@ enum MarkingControl
     MarkDictionaryCount = 28,
     TopCountEdit = 29,
     PatternRadio = 32,
+    PatternsHint = 30,
+    FrequencyAnd = 31,
+    TopCountUnit = 33,
+    TruncateUnit = 34,
 };
 
 constexpr int SourceRadios[] = {TypedRadio, FrequencyRadio, DictionaryRadio, TopRadio};
@@ -357,14 +365,17 @@ void ShowMarkingSource(HWND dialog)
 {
     const bool typed = Checked(dialog, TypedRadio);
     const bool dictionary = Checked(dialog, DictionaryRadio);
-    (void)ShowDlgItemIf(dialog, PatternsCombo, typed);
+    for (int id : {PatternsCombo, PatternsHint})
+        (void)ShowDlgItemIf(dialog, id, typed);
     for (int id : MatchRadios)
         (void)ShowDlgItemIf(dialog, id, typed || dictionary);
-    for (int id : {MinFrequencyEdit, MaxFrequencyEdit})
+    (void)ShowDlgItemIf(dialog, ExamplesButton, typed || dictionary);
+    for (int id : {MinFrequencyEdit, FrequencyAnd, MaxFrequencyEdit})
         (void)ShowDlgItemIf(dialog, id, Checked(dialog, FrequencyRadio));
-    (void)ShowDlgItemIf(dialog, TopCountEdit, Checked(dialog, TopRadio));
+    for (int id : {TopCountEdit, TopCountUnit})
+        (void)ShowDlgItemIf(dialog, id, Checked(dialog, TopRadio));
     for (int id : {MarkDictionaryButton, MarkDictionaryName, MarkDictionaryText, MarkDictionaryCount, TruncateCheck,
-                   TruncateEdit})
+                   TruncateEdit, TruncateUnit})
         (void)ShowDlgItemIf(dialog, id, dictionary);
     const std::string path = DictionaryPath(WordsAndGroupsDictionary, DictionaryName(WordsAndGroupsDictionary));
     SetDlgItemString(dialog, MarkDictionaryName, path);
@@ -476,7 +487,7 @@ void EnableIllustration(HWND dialog)
     (void)EnableDlgItemIf(dialog, NamesCheck, Checked(dialog, ByVariablesCheck));
 }
 
-platform::INT_PTR IllustrationProc(HWND dialog, platform::UINT message, platform::WPARAM wParam, platform::LPARAM)
+platform::INT_PTR IllustrationProc(HWND dialog, platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
 {
     MarkingSettings& m = Marking();
     SurveyDocument& doc = TheSurvey();
@@ -497,6 +508,16 @@ platform::INT_PTR IllustrationProc(HWND dialog, platform::UINT message, platform
         }
         EnableIllustration(dialog);
         return 1;
+    }
+    if (message == platform::WM_CTLCOLORSTATIC)
+    {
+        // Each legend entry in the colour its words are painted in.
+        constexpr int legendStates[] = {WordActive, WordMarked, WordGroupHead, WordDeleted, WordIgnored};
+        const int id = platform::GetDlgCtrlID(reinterpret_cast<HWND>(lParam));
+        if (id < FirstLegend || id > LastLegend)
+            return 0;
+        const int state = legendStates[id - FirstLegend];
+        return platform::ColourStaticsText(wParam, lParam, {id}, GetPaletteColor(WordClassColour(state)));
     }
     if (message != platform::WM_COMMAND)
         return 0;
@@ -573,7 +594,16 @@ bool& IllustrationFlag(int question)
 bool GroupLexiconWords()
 {
     GroupingChoice choice;
-    if (RunModalDialog("IDD_200_REGROUPELEX", GroupingProc, reinterpret_cast<platform::LPARAM>(&choice)) != 1)
+    // The list stays out of view while the dialog is open, and comes back refilled.
+    const HWND list = TextWorkshopWindow() != nullptr ? platform::GetDlgItem(Workshop().lexiconPane, LexiconListId) : nullptr;
+    const bool listShown = list != nullptr && platform::IsWindowVisible(list);
+    if (listShown)
+        (void)platform::ShowWindow(list, platform::SW_HIDE);
+    const platform::INT_PTR chosen =
+        RunModalDialog("IDD_200_REGROUPELEX", GroupingProc, reinterpret_cast<platform::LPARAM>(&choice));
+    if (listShown)
+        (void)platform::ShowWindow(list, platform::SW_SHOW);
+    if (chosen != 1)
         return false;
     TextLexicon& lexicon = Lexicon();
     switch (choice.action)
@@ -686,6 +716,25 @@ bool ChooseIllustration()
     return RunModalDialog("IDD_200_ILLUSTRER", IllustrationProc) == 1;
 }
 
+namespace
+{
+
+// The answer of the observation to the question as it is displayed, cut at limit characters.
+std::string IllustrationValue(SurveyDocument& doc, int question, int observation, int limit)
+{
+    std::string value;
+    if (doc.Question(question).Type == 6)
+    {
+        (void)GetOpenAnswerText(doc, question, observation);
+        value = doc.openAnswers.current;
+    }
+    else
+        value = FormatAnswer(doc, question, observation, GetAnswerField(doc, -1, observation), limit);
+    return value.substr(0, static_cast<std::size_t>(limit));
+}
+
+} // namespace
+
 std::string IllustrationText(SurveyDocument& doc, int observation)
 {
     const MarkingSettings& m = Marking();
@@ -696,15 +745,7 @@ std::string IllustrationText(SurveyDocument& doc, int observation)
     {
         if (!IllustrationFlag(q))
             continue;
-        std::string value;
-        if (doc.Question(q).Type == 6)
-        {
-            (void)GetOpenAnswerText(doc, q, observation);
-            value = doc.openAnswers.current;
-        }
-        else
-            value = FormatAnswer(doc, q, observation, GetAnswerField(doc, -1, observation), 31955);
-        value = value.substr(0, 31955);
+        const std::string value = IllustrationValue(doc, q, observation, 31955);
         text += m.showVariableNames ? "*" + std::string(doc.Question(q).Variable.Get()) + "* " + value + "\r\n"
                                     : value + "\r\n";
         if (text.size() >= IllustrationLimit)
@@ -715,6 +756,31 @@ std::string IllustrationText(SurveyDocument& doc, int observation)
     }
     while (!text.empty() && (text.back() == ' ' || text.back() == '\r' || text.back() == '\n'))
         text.pop_back();
+    return text;
+}
+
+std::string LineIllustration(SurveyDocument& doc, int observation)
+{
+    const MarkingSettings& m = Marking();
+    std::string text;
+    if (observation < 0 || observation >= doc.observationCount)
+        return text;
+    for (int q = 0; q < doc.QuestionCount(); q++)
+    {
+        if (!IllustrationFlag(q))
+            continue;
+        if (!text.empty())
+            text += " ; ";
+        text += m.showVariableNames
+                    ? std::string(doc.Question(q).Variable.Get()) + " : " + IllustrationValue(doc, q, observation, 210)
+                    : IllustrationValue(doc, q, observation, 250);
+        // A line keeps its contexts in view: the illustration ends there.
+        if (text.size() >= LineIllustrationLimit)
+        {
+            text.resize(LineIllustrationLimit);
+            break;
+        }
+    }
     return text;
 }
 

@@ -56,6 +56,10 @@ bool ChooseIllustration();
 // The values of the illustrative questions for the observation: "*NAME* value"
 // lines with the names shown, else "value" lines; at most 32,000 characters.
 std::string IllustrationText(SurveyDocument& doc, int observation);
+// The illustration of a concordance line of the observation: "NAME : value"
+// (or the values alone without the names) of the illustrative questions,
+// joined by " ; ".
+std::string LineIllustration(SurveyDocument& doc, int observation);
 // Whether each question illustrates the text (by question index).
 bool& IllustrationFlag(int question);
 // The comparison with the reference dictionary: the listing (shown in a box

@@ -101,6 +101,8 @@ struct ConstructionCopy
     LexiconOptions options;
     std::string openedFile;
     int end = 0;
+    // Another tool-word dictionary may hold other words: the lexicon is rebuilt.
+    bool dictionaryVisited = false;
 };
 
 void ShowToolWords(HWND dialog, const ConstructionCopy& c)
@@ -148,6 +150,7 @@ platform::INT_PTR ConstructionProc(HWND dialog, platform::UINT message, platform
     case 17: c.options.ignoreToolWords = Checked(dialog, 17); ShowToolWords(dialog, c); break;
     case 9:
         (void)ManageDictionaries(ToolWordDictionary);
+        c.dictionaryVisited = true;
         ShowToolWords(dialog, c);
         break;
     case 35:
@@ -424,7 +427,7 @@ bool EditConstructionOptions(bool force)
                          copy.options.minWordLength != o.minWordLength ||
                          copy.options.ignoreWordsWithDigits != o.ignoreWordsWithDigits ||
                          copy.options.ignoreToolWords != o.ignoreToolWords;
-    if (!force && !changed && copy.end != 33)
+    if (!force && !changed && copy.end != 33 && !copy.dictionaryVisited)
         return false;
     const TextLexicon& l = w.lexicon;
     if (l.WordCount() != 0 && l.WordCount() != l.listedCount &&

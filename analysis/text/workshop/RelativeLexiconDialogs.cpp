@@ -180,4 +180,48 @@ void RelativeOrderCommand()
     SetConcordanceMode(1);
 }
 
+namespace
+{
+
+constexpr int EnvironmentWordEdit = 10;
+constexpr int EnvironmentRelativeRadio = 4;
+constexpr int EnvironmentConcordanceRadio = 5;
+
+platform::INT_PTR WordEnvironmentProc(HWND dialog, platform::UINT message, platform::WPARAM wParam, platform::LPARAM)
+{
+    WordEnvironmentChoice& choice = WordEnvironment();
+    if (message == platform::WM_INITDIALOG)
+    {
+        SetDlgItemString(dialog, EnvironmentWordEdit, choice.word);
+        (void)CheckDlgItem(dialog, choice.relative ? EnvironmentRelativeRadio : EnvironmentConcordanceRadio, 1);
+        (void)FocusDlgItem(dialog, EnvironmentWordEdit);
+        return 0;
+    }
+    if (message != platform::WM_COMMAND)
+        return 0;
+    switch (platform::LOWORD(wParam))
+    {
+    case platform::IDOK:
+        (void)GetDlgItemString(dialog, EnvironmentWordEdit, &choice.word, 256);
+        choice.relative = IsDlgItemChecked(dialog, EnvironmentRelativeRadio) != 0;
+        (void)platform::EndDialog(dialog, 1);
+        return 1;
+    case platform::IDCANCEL: (void)platform::EndDialog(dialog, 0); return 1;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+WordEnvironmentChoice& WordEnvironment()
+{
+    static WordEnvironmentChoice choice;
+    return choice;
+}
+
+bool AskWordEnvironment()
+{
+    return RunModalDialog(WordEnvironmentTemplate, WordEnvironmentProc) == 1;
+}
+
 } // namespace quorin

@@ -4,6 +4,8 @@
 // lexicons, the positions of each, the values shown) and "Classer les
 // lexiques relatifs", reached by "Compter" and "Classer" of the concordance
 // pane in its relative-lexicon mode.
+#include <string>
+
 namespace quorin
 {
 
@@ -11,6 +13,7 @@ class RelativeLexicons;
 
 inline constexpr const char* RelativeSettingsTemplate = "IDD_200_CPTCONCOR";
 inline constexpr const char* RelativeOrderTemplate = "IDD_200_CLALEXREL";
+inline constexpr const char* WordEnvironmentTemplate = "IDD_205_LEXREL";
 
 enum RelativeDialogControl
 {
@@ -39,5 +42,17 @@ bool ChooseRelativeOrder(RelativeLexicons& relative);
 // lexicons counted again or re-sorted and shown.
 void RelativeSettingsCommand();
 void RelativeOrderCommand();
+
+// "Environnement d'un mot" of the text panel: the word (at most 255
+// characters) and whether its relative lexicons or its concordance are shown,
+// kept for the run.
+struct WordEnvironmentChoice
+{
+    std::string word;
+    bool relative = true;
+};
+WordEnvironmentChoice& WordEnvironment();
+// The dialog over WordEnvironment(); false when cancelled.
+bool AskWordEnvironment();
 
 } // namespace quorin

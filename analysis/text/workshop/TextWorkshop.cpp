@@ -14,6 +14,7 @@
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/tabulation/SampleCaption.h"
 #include "analysis/tabulation/tables/HandedCountTable.h"
+#include "analysis/text/concordance/ConcordanceLines.h"
 #include "analysis/text/concordance/CorpusTexts.h"
 #include "analysis/text/dict/DictionaryManager.h"
 #include "analysis/text/edit/Expressions.h"
@@ -27,6 +28,7 @@
 #include "analysis/text/workshop/LexiconListRows.h"
 #include "analysis/text/workshop/LexiconPaneTexts.h"
 #include "analysis/text/workshop/StudyDialogs.h"
+#include "analysis/text/workshop/TextEditDialogs.h"
 #include "analysis/text/workshop/WorkshopNavigation.h"
 #include "analysis/text/workshop/WorkshopSplitters.h"
 #include "analysis/text/workshop/WorkshopTableList.h"
@@ -156,6 +158,24 @@ void FillLexiconPane()
     (void)platform::InvalidateRect(platform::GetDlgItem(w.lexiconPane, AnswerTextId), nullptr, true);
 }
 
+// The word column as wide as the list's longest word and one digit more, then
+// stops far out of view for the hidden counts; the extent shows the values.
+void SetRelativeTabStops(HWND list, int slot)
+{
+    WorkshopSession& w = Workshop();
+    std::size_t longest = 0;
+    for (const RelativeItem& item : w.relative.lists[static_cast<std::size_t>(slot)])
+        longest = std::max(longest, item.word.size());
+    platform::controls::ClientDC dc(list);
+    const int digit = dc ? std::max(1, dc->GetTextExtent("0").cx) : 8;
+    const int baseX = std::max(1, static_cast<int>(platform::LOWORD(static_cast<std::uintptr_t>(platform::GetDialogBaseUnits()))));
+    w.relativeWordColumn = static_cast<int>(longest + 1) * digit * 4 / baseX;
+    const int stops[] = {std::max(0, w.relativeWordColumn + w.relativeColumnWidening), 1100, 1200, 1300};
+    (void)platform::SendMessage(list, platform::LB_SETTABSTOPS, 4, reinterpret_cast<platform::LPARAM>(stops));
+    (void)platform::SendMessage(list, platform::LB_SETHORIZONTALEXTENT,
+                                static_cast<platform::WPARAM>(static_cast<int>(longest + 25) * digit), 0);
+}
+
 void FillRelativeLists()
 {
     WorkshopSession& w = Workshop();
@@ -167,12 +187,12 @@ void FillRelativeLists()
         (void)platform::SendMessage(list, platform::LB_RESETCONTENT, 0, 0);
         for (int i = 0; shown && i < static_cast<int>(w.relative.lists[static_cast<std::size_t>(k)].size()); i++)
         {
-            // The list has no far tab stops to keep the hidden counts out of view.
-            std::string item = w.relative.ItemText(k, i);
-            item.resize(item.find('\t', item.find('\t') + 1));
+            const std::string item = w.relative.ItemText(k, i);
             (void)platform::SendMessage(list, platform::LB_ADDSTRING, 0,
                                         reinterpret_cast<platform::LPARAM>(item.c_str()));
         }
+        if (shown)
+            SetRelativeTabStops(list, k);
         SetItemText(w.concordancePane, RelativeHeaderId + k, shown ? w.relative.Header(k) : std::string());
         SetItemText(w.concordancePane, RelativeFooterId + k, shown ? w.relative.Footer(k) : std::string());
         for (int id : {RelativeListId + k, RelativeHeaderId + k, RelativeFooterId + k})
@@ -181,6 +201,35 @@ void FillRelativeLists()
     }
     (void)platform::ShowWindow(platform::GetDlgItem(w.concordancePane, ConcordanceListId),
                                relative ? platform::SW_HIDE : platform::SW_SHOW);
+}
+
+// The left context, the pole as found and the right context with the
+// observation suffix of an occurrence's line.
+struct ConcordanceLineParts
+{
+    std::string left, pole, right;
+};
+
+ConcordanceLineParts LinePartsOf(const ConcordanceOccurrence& o)
+{
+    WorkshopSession& w = Workshop();
+    return {w.concordance.LeftContext(o, &w.lexicon),
+            w.concordance.blocks[static_cast<std::size_t>(o.block)].substr(static_cast<std::size_t>(o.start),
+                                                                            static_cast<std::size_t>(o.end - o.start)),
+            w.concordance.RightContext(o, &w.lexicon) +
+                w.concordance.Suffix(o, LineIllustration(TheSurvey(), o.observation))};
+}
+
+void DrawConcordanceRow(const platform::DRAWITEMSTRUCT& item)
+{
+    const WorkshopSession& w = Workshop();
+    const int row = static_cast<int>(item.itemID);
+    if (row < 0 || row >= static_cast<int>(w.concordance.occurrences.size()))
+        return;
+    const ConcordanceLineParts parts = LinePartsOf(w.concordance.occurrences[static_cast<std::size_t>(row)]);
+    DrawConcordanceLine(ConcordanceLinePieces(w.lexicon, parts.left, parts.pole, parts.right,
+                                              w.concordance.settings.formattedLines, w.lexicon.activeWord),
+                        item);
 }
 
 void FillConcordancePane()
@@ -192,10 +241,8 @@ void FillConcordancePane()
     (void)platform::SendMessage(list, platform::LB_RESETCONTENT, 0, 0);
     for (const ConcordanceOccurrence& o : w.concordance.occurrences)
     {
-        const std::string line = w.concordance.LeftContext(o, &w.lexicon) +
-                                 w.concordance.blocks[static_cast<std::size_t>(o.block)].substr(
-                                     static_cast<std::size_t>(o.start), static_cast<std::size_t>(o.end - o.start)) +
-                                 w.concordance.RightContext(o, &w.lexicon) + w.concordance.Suffix(o, "");
+        const ConcordanceLineParts parts = LinePartsOf(o);
+        const std::string line = parts.left + parts.pole + parts.right;
         (void)platform::SendMessage(list, platform::LB_ADDSTRING, 0, reinterpret_cast<platform::LPARAM>(line.c_str()));
     }
     SetItemText(w.concordancePane, ConcordanceHeaderId, w.concordance.Header(w.lexicon.tokenCount));
@@ -340,6 +387,9 @@ void LayOutTextWorkshop()
                                    area.bottom - area.illustrationTop, true);
     (void)platform::MoveWindow(platform::GetDlgItem(w.concordancePane, MarkRelativeButton), 204, 0, 60, 20, true);
     (void)platform::MoveWindow(platform::GetDlgItem(w.concordancePane, ConcordanceTransferButton), 566, 0, 56, 20, true);
+    (void)platform::MoveWindow(platform::GetDlgItem(w.concordancePane, ReduceCommand), 626, 0, 56, 20, true);
+    (void)platform::MoveWindow(platform::GetDlgItem(w.concordancePane, SeparatorsCommand), 686, 0, 56, 20, true);
+    (void)platform::MoveWindow(platform::GetDlgItem(w.concordancePane, IllustrateCommand), 746, 0, 56, 20, true);
     (void)platform::MoveWindow(platform::GetDlgItem(w.concordancePane, ConcordanceHeaderId), 0, top,
                                std::max(0, width - 270), 36, true);
     (void)platform::MoveWindow(platform::GetDlgItem(w.concordancePane, ConcordanceListId), 0, top + 40,
@@ -412,11 +462,49 @@ int CaretWord()
     return row >= 0 && row < w.lexicon.listedCount ? w.lexicon.displayOrder[static_cast<std::size_t>(row)] : -1;
 }
 
+// The lexicon's own dialogs from the concordance: the construction options and
+// the separators search the pole again, the illustration redraws the lines.
+bool RunConcordanceLexiconCommand(int id)
+{
+    WorkshopSession& w = Workshop();
+    bool searchAgain = false;
+    switch (id)
+    {
+    case ReduceCommand: searchAgain = EditConstructionOptions(false); break;
+    case SeparatorsCommand: searchAgain = SeparatorsDialog(); break;
+    case IllustrateCommand:
+        if (ChooseIllustration())
+            RefreshConcordancePane();
+        return true;
+    default: return false;
+    }
+    if (searchAgain && !w.concordance.poleText.empty())
+        ShowPoleEnvironment(std::string(w.concordance.poleText));
+    else if (searchAgain)
+        FillLexiconPane();
+    return true;
+}
+
 platform::LRESULT PaneProc(HWND window, platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
 {
     WorkshopSession& w = Workshop();
     if (window == w.lexiconPane && HandleSplitterMessage(window, message, wParam, lParam))
         return message == platform::WM_SETCURSOR ? 1 : 0;
+    if (message == platform::WM_DRAWITEM && window == w.concordancePane && lParam != 0)
+    {
+        const auto& item = *reinterpret_cast<const platform::DRAWITEMSTRUCT*>(lParam);
+        if (item.CtlID == static_cast<platform::UINT>(ConcordanceListId))
+            DrawConcordanceRow(item);
+        return 1;
+    }
+    if (message == platform::WM_MEASUREITEM && window == w.concordancePane && lParam != 0)
+    {
+        // The height of the list font's text and two pixels above and below it.
+        auto& item = *reinterpret_cast<platform::MEASUREITEMSTRUCT*>(lParam);
+        platform::controls::ClientDC dc(platform::GetDlgItem(window, ConcordanceListId));
+        item.itemHeight = static_cast<platform::UINT>((dc ? dc->GetTextMetrics().height : 13) + 4);
+        return 1;
+    }
     if (message == platform::WM_DRAWITEM && window == w.lexiconPane && lParam != 0)
     {
         const auto& item = *reinterpret_cast<const platform::DRAWITEMSTRUCT*>(lParam);
@@ -472,6 +560,8 @@ platform::LRESULT PaneProc(HWND window, platform::UINT message, platform::WPARAM
             ShowWorkshopView(GetComboSelection(w.concordancePane, ViewCombo));
             return 0;
         }
+        if (RunConcordanceLexiconCommand(id))
+            return 0;
         if (id == ConcordanceTransferButton)
         {
             (void)RunVerbatim(TransferAsk);
@@ -785,6 +875,9 @@ HWND CreateTextWorkshop(WorkshopSource source, bool ctrlDown, bool contentAnalys
     }
     Child(w.concordancePane, platform::ButtonClassName, MarkRelativeButton, 0, "Marquer");
     Child(w.concordancePane, platform::ButtonClassName, ConcordanceTransferButton, 0, "Transf\xE9rer");
+    Child(w.concordancePane, platform::ButtonClassName, ReduceCommand, 0, "R\xE9" "duire");
+    Child(w.concordancePane, platform::ButtonClassName, SeparatorsCommand, 0, "Apparier");
+    Child(w.concordancePane, platform::ButtonClassName, IllustrateCommand, 0, "Illustrer");
     Child(w.lexiconPane, platform::ListBoxClassName, ExpressionListId,
           platform::LBS_NOTIFY | platform::LBS_EXTENDEDSEL | platform::WS_VSCROLL | platform::WS_BORDER);
     Child(w.lexiconPane, platform::EditClassName, ExpressionEntryId,
@@ -810,11 +903,12 @@ HWND CreateTextWorkshop(WorkshopSource source, bool ctrlDown, bool contentAnalys
     {
         Child(w.concordancePane, platform::StaticClassName, RelativeHeaderId + k, 0);
         Child(w.concordancePane, platform::ListBoxClassName, RelativeListId + k,
-              platform::WS_VSCROLL | platform::WS_BORDER);
+              platform::LBS_USETABSTOPS | platform::WS_VSCROLL | platform::WS_HSCROLL | platform::WS_BORDER);
         Child(w.concordancePane, platform::StaticClassName, RelativeFooterId + k, 0);
     }
     Child(w.concordancePane, platform::ListBoxClassName, ConcordanceListId,
-          platform::LBS_NOTIFY | platform::WS_VSCROLL | platform::WS_BORDER);
+          platform::LBS_NOTIFY | platform::LBS_OWNERDRAWFIXED | platform::LBS_HASSTRINGS | platform::WS_VSCROLL |
+              platform::WS_BORDER);
     CreateConcordanceOptions(w.concordancePane);
     LayOut();
     FillLexiconPane();

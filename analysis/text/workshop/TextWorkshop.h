@@ -93,6 +93,10 @@ struct WorkshopSession
     int codingPanelHeight = WorkshopCodingPanelHeight;
     int concordanceMode = 0; // 0 the concordance, 1 the relative lexicons
     bool relativeStale = true;
+    // The relative lists' word column in dialog units: as wide as their
+    // longest word, widened or narrowed by F5 / Shift+F5.
+    int relativeWordColumn = 0;
+    int relativeColumnWidening = 0;
     bool helpPushed = false;
     // Whether the saved lexicon is taken up again: -1 asks, 0 builds afresh,
     // 1 resumes (the choice of "Atelier lexical", used by the next opening).

@@ -4,6 +4,8 @@
 #include "analysis/document/entry/coding/CodingPanelWindow.h"
 #include "analysis/document/textpanel/TextPanel.h"
 #include "analysis/shell/app/ShellHandlers.h"
+#include "analysis/shell/util/Words.h"
+#include "analysis/text/workshop/RelativeLexiconDialogs.h"
 #include "analysis/text/workshop/LexiconCommands.h"
 #include "analysis/text/workshop/StudyDialogs.h"
 #include "analysis/text/workshop/TextWorkshop.h"
@@ -33,15 +35,22 @@ void InstallTextWorkshopServices()
         else if (page >= ObservationsView && page <= IndexView)
             Workshop().view = page;
     };
-    // The relative lexicons of the most frequent word, over the environment view.
+    // "Concordance et lexique relatif": the word asked, its relative lexicons
+    // or its concordance in the environment view (the most frequent word
+    // when none is typed).
     panel.openRelativeLexicon = [](int question)
     {
+        if (!AskWordEnvironment())
+            return;
         OpenWorkshop(question, false);
         WorkshopSession& w = Workshop();
-        if (TextWorkshopWindow() == nullptr || w.lexicon.mostFrequentWord < 0)
+        if (TextWorkshopWindow() == nullptr)
             return;
-        SetConcordanceMode(1);
-        ShowWordEnvironment(w.lexicon.mostFrequentWord);
+        SetConcordanceMode(WordEnvironment().relative ? 1 : 0);
+        if (HasWordChar(WordEnvironment().word.c_str()) != 0)
+            ShowPoleEnvironment(WordEnvironment().word);
+        else if (w.lexicon.mostFrequentWord >= 0)
+            ShowWordEnvironment(w.lexicon.mostFrequentWord);
     };
 
     // The analysis stage's "Etudier des textes".

@@ -56,6 +56,10 @@ TableColumnWidths& CurrentTableColumnWidths()
 int TableColumnWidth(int view, int column)
 {
     const TableColumnWidths& w = CurrentTableColumnWidths();
+    // The summary's labels are long: its columns are wider, and follow the same steps.
+    if (view == ContextSummaryView && !Workshop().expressionMode)
+        return column == 0 ? w.words - FirstTableColumnWidth + SummaryLabelColumnWidth
+                           : w.values - ValueTableColumnWidth + SummaryValueColumnWidth;
     if (column == 0)
         return w.words;
     if (!SpecificWords(view))

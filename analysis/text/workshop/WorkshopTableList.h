@@ -20,6 +20,9 @@ namespace quorin
 inline constexpr int TableListId = 44;
 inline constexpr int FirstTableColumnWidth = 120;
 inline constexpr int ValueTableColumnWidth = 50;
+// The summary by category: its labels' column and its categories' columns.
+inline constexpr int SummaryLabelColumnWidth = 300;
+inline constexpr int SummaryValueColumnWidth = 80;
 
 // The two widths in pixels, set again when the workshop opens.
 struct TableColumnWidths

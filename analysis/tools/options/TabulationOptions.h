@@ -10,7 +10,6 @@ struct SurveyDocument;
 namespace tools
 {
 
-inline constexpr int TabulationOptionsCommand = 501;
 inline constexpr int ComputeWeightsResult = 8; // "Calculer..."
 
 // "Référence des variables (tableaux récapitulatifs) :" 0 name, 1 label.

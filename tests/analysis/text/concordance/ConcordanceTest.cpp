@@ -1,4 +1,5 @@
 #include "analysis/text/concordance/Concordance.h"
+#include "analysis/text/concordance/ConcordanceLines.h"
 #include "analysis/text/concordance/CorpusTexts.h"
 #include "analysis/text/concordance/RelativeLexicons.h"
 #include "analysis/shell/settings/Settings.h"
@@ -220,4 +221,34 @@ TEST_F(ConcordanceTest, RelativePercentagesTakeTheProgramsDecimalsOfPercentages)
         EXPECT_EQ(relative.ItemText(4, 0), c.text);
     }
     CurrentSettings().percentDecimals = before;
+}
+
+TEST_F(ConcordanceTest, ALineDrawsThePoleInBoldAndItsContextsByWordStateOrPlain)
+{
+    Build({"le chat dort", "le chien"});
+    Mark("dort");
+    const auto piece = [](const char* text, int colour, bool bold = false) { return ConcordancePiece{text, colour, bold}; };
+    struct Case
+    {
+        bool formatted;
+        std::vector<ConcordancePiece> expected;
+    };
+    const Case cases[] = {
+        {true,
+         {piece("  ", -12), piece("le", -10), piece(" ", -12), piece("chat", -5, true), piece(" ", -12),
+          piece("dort", -1, true), piece(" ", -12), piece("*1*", -2)}},
+        {false, {piece("  le ", -10), piece("chat", -5, true), piece(" dort *1*", -10)}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.formatted);
+        const std::vector<ConcordancePiece> pieces =
+            ConcordanceLinePieces(lexicon, "  le ", "chat", " dort\r\n *1*", c.formatted, -1);
+        std::vector<std::string> got, expected;
+        for (const ConcordancePiece& p : pieces)
+            got.push_back("[" + p.text + "]" + std::to_string(p.colour) + (p.bold ? "b" : ""));
+        for (const ConcordancePiece& p : c.expected)
+            expected.push_back("[" + p.text + "]" + std::to_string(p.colour) + (p.bold ? "b" : ""));
+        EXPECT_EQ(got, expected);
+    }
 }

@@ -1,17 +1,21 @@
 #include "tests/analysis/text/variables/LexicalFixture.h"
 
 #include "analysis/document/listing/BriefListing.h"
+#include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/selection/Selection.h"
 #include "analysis/text/listing/ListingCounts.h"
 
 #include "analysis/document/entry/viewer/ViewerWindow.h"
+#include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/tabulation/TabulationSettings.h"
 #include "analysis/text/listing/BriefListingDialog.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Windows.h"
 
 #include <fstream>
+#include <map>
 
 using namespace quorin;
 
@@ -340,4 +344,97 @@ TEST_F(BriefListingDialogTest, TheStratumListingDistributesTheFirstClosedQuestio
     // The settings and the group of the caller are as they were.
     EXPECT_EQ(1, TheBriefListingSettings().mode);
     EXPECT_EQ(GroupMarks, TheBriefListingCriterion().kind);
+}
+
+TEST_F(BriefListingDialogTest, OptionsOutsideTheVariableModeOpenTheTabulationOptions)
+{
+    ASSERT_EQ(1, Make("chat noir\r\n\r\nchien"));
+    PrepareObservations(doc);
+    TheBriefListingCriterion().kind = GroupSelection;
+    std::map<int, CommandHandler>& commands = Handlers().analysis.commands;
+    const CommandHandler kept = commands[TabulationOptionsCommand];
+    std::vector<int> asked;
+    commands[TabulationOptionsCommand] = [&asked](int command) {
+        asked.push_back(command);
+        return 1;
+    };
+    struct Case
+    {
+        int mode;
+        std::vector<int> asked;
+    };
+    const Case cases[] = {{ListingNumbersMode, {TabulationOptionsCommand}}, {ListingWholeMode, {TabulationOptionsCommand}}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mode);
+        asked.clear();
+        Step([&](platform::HWND dialog) {
+            Press(dialog, c.mode);
+            Press(dialog, ListingOptions);
+            Press(dialog, platform::IDCANCEL);
+        });
+        EXPECT_EQ(0, ShowBriefListing(doc, "Groupe", 0));
+        EXPECT_EQ(c.asked, asked);
+    }
+    commands[TabulationOptionsCommand] = kept;
+}
+
+TEST_F(BriefListingDialogTest, TheDialogKeepsItsPlaceAndSizeAndLaysItsControlsOut)
+{
+    ASSERT_EQ(1, Make("chat noir\r\n\r\nchien"));
+    PrepareObservations(doc);
+    TheBriefListingCriterion().kind = GroupSelection;
+    platform::Rect before{}, text{}, close{}, grown{}, grownText{}, grownClose{};
+    Step([&](platform::HWND dialog) {
+        (void)platform::GetWindowRect(dialog, &before);
+        GetDlgItemRect(dialog, ListingText, &text);
+        GetDlgItemRect(dialog, platform::IDCANCEL, &close);
+        (void)platform::SetWindowPos(dialog, nullptr, before.left + 10, before.top + 20, before.right - before.left + 100,
+                                     before.bottom - before.top + 80, platform::SWP_NOZORDER);
+        GetDlgItemRect(dialog, ListingText, &grownText);
+        GetDlgItemRect(dialog, platform::IDCANCEL, &grownClose);
+        (void)platform::GetWindowRect(dialog, &grown);
+        Press(dialog, platform::IDCANCEL);
+    });
+    EXPECT_EQ(0, ShowBriefListing(doc, "Groupe", 0));
+    EXPECT_EQ(grownText.right - grownText.left, text.right - text.left + 100);
+    EXPECT_EQ(grownText.bottom - grownText.top, text.bottom - text.top + 80);
+    EXPECT_EQ(grownClose.left, close.left + 100);
+    EXPECT_EQ(grownClose.top, close.top + 80);
+
+    platform::Rect reopened{}, reopenedText{};
+    Step([&](platform::HWND dialog) {
+        (void)platform::GetWindowRect(dialog, &reopened);
+        GetDlgItemRect(dialog, ListingText, &reopenedText);
+        Press(dialog, platform::IDCANCEL);
+    });
+    EXPECT_EQ(0, ShowBriefListing(doc, "Groupe", 0));
+    EXPECT_EQ((std::vector<int>{reopened.left, reopened.top, reopened.right, reopened.bottom}),
+              (std::vector<int>{grown.left, grown.top, grown.right, grown.bottom}));
+    EXPECT_EQ(reopenedText.right - reopenedText.left, grownText.right - grownText.left);
+}
+
+TEST_F(BriefListingDialogTest, TheQuestionListFiltersAreThoseOfBeforeTheDialog)
+{
+    ASSERT_EQ(1, Make("chat noir\r\n\r\nchien"));
+    PrepareObservations(doc);
+    TheBriefListingCriterion().kind = GroupSelection;
+    const QuestionListSwitches kept = ListSwitches();
+    SetQuestionTypeFilter(1, AllButTextQuestionTypes);
+    Step([&](platform::HWND dialog) {
+        // What a dialog opened from the listing may leave behind.
+        SetQuestionTypeFilter(0, 1u << 5);
+        SetQuestionTypeFilter(1, 1u << 5);
+        Press(dialog, platform::IDCANCEL);
+    });
+    EXPECT_EQ(0, ShowBriefListing(doc, "Groupe", 0));
+    std::vector<bool> lists, combos;
+    for (int type = 1; type <= 8; type++)
+    {
+        lists.push_back(ListSwitches().typeFilter[0][type]);
+        combos.push_back(ListSwitches().typeFilter[1][type]);
+    }
+    EXPECT_EQ(lists, std::vector<bool>(8, true));
+    EXPECT_EQ(combos, (std::vector<bool>{true, true, true, true, true, false, true, true}));
+    ListSwitches() = kept;
 }

@@ -109,3 +109,43 @@ TEST_F(CategoryWordsTest, TheWordsOfTheLexiconAreGroupedByRootWhenAsked)
     ASSERT_EQ(1, ComputeLexicalResult());
     EXPECT_NE(std::string::npos, LexicalResultText().find("chantons\t   1")) << LexicalResultText();
 }
+
+TEST_F(CategoryWordsTest, TheWordsAndSegmentsReadTheLemmatisedTextWhenAsked)
+{
+    ASSERT_EQ(1, Make("Les enfants chantaient\r\n\r\nLes enfants chantent encore\r\n\r\nxqzt"));
+    ASSERT_NO_FATAL_FAILURE(OpenAsTheSurvey());
+    SurveyDocument& survey = TheSurvey();
+    CurrentQuestion() = 0;
+    LexicalResultOptions().useLemmatised = true;
+    LexicalResultOptions().maxWords = 0;
+    struct Case
+    {
+        int kind;
+        const char* template_;
+        const char* title;
+    };
+    const Case cases[] = {
+        // No tool-word dictionary here: the tool words cannot be ignored, the text is only lemmatised.
+        {WordListResult, "IDD_205_LEXIQUES", "'TEXTE' : Liste des 5 mots du lexique lemmatis\xE9\r\n"},
+        {SegmentsResult, "IDD_205_SEGREP", ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.kind);
+        asked.clear();
+        TextResultsMode() = c.kind;
+        const int made = ComputeLexicalResult();
+        EXPECT_EQ((std::vector<std::string>{c.template_}), asked);
+        const int lemmatised = LemmatisedVariable(survey, 0);
+        ASSERT_GE(lemmatised, 0) << "the lemmatiser made the lemmatised text";
+        EXPECT_EQ("TEXTE_L", std::string(survey.Question(lemmatised).Variable.Get()));
+        EXPECT_EQ(lemmatised, ResultsLexicon().studiedQuestion);
+        if (made == 1 && *c.title != 0)
+            EXPECT_EQ(0u, LexicalResultText().find(c.title)) << LexicalResultText();
+        if (c.kind == WordListResult)
+        {
+            ASSERT_EQ(1, made);
+            EXPECT_NE(std::string::npos, LexicalResultText().find("chanter\t   2")) << LexicalResultText();
+        }
+    }
+}

@@ -169,3 +169,40 @@ TEST_F(LexicalResultsTest, TheListOfTheWindowWidensAndItsControlsFollowTheResize
     EXPECT_EQ(buttonAfter, buttonBefore);
     (void)platform::DestroyWindow(window);
 }
+
+TEST_F(LexicalResultsTest, TheLemmatisedTextAndRootLengthChoicesShowWithTheirBoxes)
+{
+    platform::HeadlessDisplay& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    display.SetStallLimit(3000);
+    LexicalResultOptions() = LexicalResultSettings{};
+    LexicalResultOptions().groupByRoot = false;
+    struct Seen
+    {
+        bool rerunShown, rootEnabled;
+    };
+    std::vector<Seen> seen;
+    display.QueueStep([&seen] {
+        const platform::HWND dialog = platform::GetActiveWindow();
+        const auto look = [&] {
+            seen.push_back({platform::IsWindowVisible(platform::GetDlgItem(dialog, 6)) != 0,
+                            platform::IsWindowEnabled(platform::GetDlgItem(dialog, 14)) != 0});
+        };
+        look();
+        for (int box : {5, 7})
+        {
+            (void)platform::CheckDlgButton(dialog, box, platform::BST_CHECKED);
+            (void)platform::SendMessage(dialog, platform::WM_COMMAND, static_cast<platform::WPARAM>(box), 0);
+        }
+        look();
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    ASSERT_TRUE(RunResultOptionsDialog("IDD_205_LEXIQUES"));
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_FALSE(seen[0].rerunShown);
+    EXPECT_FALSE(seen[0].rootEnabled);
+    EXPECT_TRUE(seen[1].rerunShown);
+    EXPECT_TRUE(seen[1].rootEnabled);
+    EXPECT_TRUE(LexicalResultOptions().useLemmatised);
+    EXPECT_FALSE(LexicalResultOptions().relemmatise) << "no lemmatised text to run again";
+    LexicalResultOptions() = LexicalResultSettings{};
+}

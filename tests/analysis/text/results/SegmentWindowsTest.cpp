@@ -184,3 +184,22 @@ TEST_F(SegmentWindowsTest, WithoutAListOfExpressionsTheCopyIsOff)
     EXPECT_FALSE(listEnabled);
     EXPECT_FALSE(CopySegmentsToExpressions(lexicon, result.resultFile, false));
 }
+
+TEST_F(SegmentWindowsTest, AGroupHeadRequiredStaysRequiredWhenTheOptionsOpenAgain)
+{
+    Build(Answers("prix trop \xE9lev\xE9", 6));
+    int form = -1;
+    (void)lexicon.FindWord("prix", &form);
+    lexicon.SetMarked(form, true);
+    lexicon.GroupMarkedWords("cout");
+    SegmentSettings settings;
+    settings.required = {Word("prix")};
+    std::string shown;
+    Step([&](HWND dialog) {
+        shown = Field(dialog, 9);
+        Click(dialog, platform::IDOK);
+    });
+    ASSERT_TRUE(AskSegmentSearchOptions(lexicon, settings));
+    EXPECT_EQ(shown, "prix");
+    EXPECT_EQ(settings.required, (std::vector<int>{Word("prix")}));
+}

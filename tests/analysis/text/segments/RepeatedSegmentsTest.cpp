@@ -236,3 +236,21 @@ TEST_F(RepeatedSegmentsTest, TheLogIsKeptWhileTheSettingIsZero)
     AppendToLexicalLog("Encore", result, log);
     EXPECT_EQ(ReadFile(log), "Segments\r\na b : 6\r\n\r\n\r\nEncore\r\na b : 6\r\n\r\n\r\n");
 }
+
+TEST_F(RepeatedSegmentsTest, AQuasiSegmentWritesAGroupHeadAsItsOwnWord)
+{
+    std::vector<std::string> answers;
+    for (int i = 0; i < 6; i++)
+        answers.push_back(std::string(i % 2 == 0 ? "le chat noir " : "le chats noir ") + std::to_string(i));
+    Build(answers);
+    Mark("chat");
+    Mark("chats");
+    lexicon.GroupMarkedWords("felins");
+    lexicon.Sort(1);
+    source.observationCount = 6;
+    source.read = Corpus(answers);
+    SegmentSearchResult r = SearchRepeatedSegments(lexicon, source, {});
+    EXPECT_TRUE(r.quasiSegments);
+    EXPECT_EQ(Lines(r), (std::vector<std::string>{"le chat noir  : 6\r\n"}));
+    (void)DeleteNamedFile(r.resultFile);
+}

@@ -4,6 +4,7 @@
 #include "analysis/document/opening/SurveyOpening.h"
 #include "analysis/document/opening/SurveyState.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/Regional.h"
 #include "analysis/shell/util/Words.h"
@@ -12,14 +13,22 @@
 #include "analysis/text/verbatim/FullSelection.h"
 #include "analysis/text/verbatim/VerbatimSettings.h"
 #include "analysis/text/verbatim/VerbatimWindow.h"
+#include "analysis/text/workshop/ConcordanceOptions.h"
+#include "analysis/text/workshop/LexiconCommands.h"
+#include "analysis/text/workshop/LexiconMarking.h"
+#include "analysis/text/workshop/RelativeLexiconDialogs.h"
 #include "analysis/text/workshop/TextWorkshop.h"
+#include "analysis/text/workshop/WorkshopServices.h"
+#include "analysis/document/textpanel/TextPanel.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/Clipboard.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Display.h"
+#include "platform/image/Bitmap.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/Paint.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
@@ -261,4 +270,185 @@ TEST_F(EnvironmentListingTest, TheCopyTakesTheViewShownInItsOwnForm)
     for (std::size_t at = expected.find('\xE0'); at != std::string::npos; at = expected.find('\xE0', at))
         expected.replace(at, 1, "\xC3\xA0");
     EXPECT_EQ(copied, expected);
+}
+
+TEST_F(EnvironmentListingTest, TheConcordanceLinesEndWithTheIllustrativeVariables)
+{
+    struct Case
+    {
+        bool names;
+        bool numbers;
+        std::string firstEnd;
+    };
+    const Case cases[] = {
+        {true, true, " *1 AVIS : le chat dort*"},
+        {false, true, " *1 le chat dort*"},
+        {false, false, " *le chat dort*"},
+    };
+    IllustrationFlag(0) = true;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.firstEnd);
+        Marking().showVariableNames = c.names;
+        Workshop().concordance.settings.showObservationNumber = c.numbers;
+        RefreshConcordancePane();
+        const HWND list = platform::GetDlgItem(Workshop().concordancePane, ConcordanceListId);
+        ASSERT_EQ(platform::SendMessage(list, platform::LB_GETCOUNT, 0, 0), 3);
+        char line[1024] = {};
+        (void)platform::SendMessage(list, platform::LB_GETTEXT, 0, reinterpret_cast<platform::LPARAM>(line));
+        const std::string first = line;
+        ASSERT_GE(first.size(), c.firstEnd.size());
+        EXPECT_EQ(first.substr(first.size() - c.firstEnd.size()), c.firstEnd) << first;
+    }
+    IllustrationFlag(0) = false;
+    Marking() = MarkingSettings{};
+    Workshop().concordance.settings.showObservationNumber = true;
+}
+
+TEST_F(EnvironmentListingTest, TheConcordanceListDrawsThePoleInItsColour)
+{
+    const HWND list = platform::GetDlgItem(Workshop().concordancePane, ConcordanceListId);
+    ASSERT_NE(platform::GetWindowLongPtr(list, platform::GWL_STYLE) & platform::LBS_OWNERDRAWFIXED, 0);
+    platform::Rect row{};
+    (void)platform::SendMessage(list, platform::LB_GETITEMRECT, 0, reinterpret_cast<platform::LPARAM>(&row));
+    auto image = platform::RenderWindowImage(list);
+    ASSERT_NE(image, nullptr);
+    const platform::ColorRef pole = GetPaletteColor(-5);
+    const std::uint32_t rgb = ((pole & 0xFF) << 16) | (pole & 0xFF00) | ((pole >> 16) & 0xFF);
+    const auto near = [rgb](std::uint32_t c) {
+        for (int shift : {0, 8, 16})
+            if (std::abs(static_cast<int>((c >> shift) & 0xFF) - static_cast<int>((rgb >> shift) & 0xFF)) >= 0x40)
+                return false;
+        return true;
+    };
+    int poleInk = 0;
+    for (int x = row.left; x < row.right; x++)
+        for (int y = row.top; y < row.bottom; y++)
+            poleInk += near(image->GetPixel(x + 1, y + 1) & 0xFFFFFF) ? 1 : 0;
+    EXPECT_GT(poleInk, 5) << "the pole of the first line";
+}
+
+TEST_F(EnvironmentListingTest, TheConcordanceReachesTheConstructionSeparatorsAndIllustrationDialogs)
+{
+    WorkshopSession& w = Workshop();
+    const HWND list = platform::GetDlgItem(w.concordancePane, ConcordanceListId);
+    const auto line = [list](int row) {
+        char text[1024] = {};
+        (void)platform::SendMessage(list, platform::LB_GETTEXT, static_cast<platform::WPARAM>(row),
+                                    reinterpret_cast<platform::LPARAM>(text));
+        return std::string(text);
+    };
+    struct Case
+    {
+        int button;
+        const char* label;
+        std::string caption;
+    };
+    const Case cases[] = {{ReduceCommand, "R\xE9" "duire", "Construction du lexique"},
+                          {SeparatorsCommand, "Apparier", ""},
+                          {IllustrateCommand, "Illustrer", "Illustrer le texte"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        const HWND button = platform::GetDlgItem(w.concordancePane, c.button);
+        ASSERT_NE(button, nullptr);
+        char label[64] = {};
+        (void)platform::GetWindowText(button, label, sizeof label);
+        EXPECT_STREQ(label, c.label);
+        std::string caption;
+        Answer([&caption](HWND dialog) {
+            char text[128] = {};
+            (void)platform::GetWindowText(dialog, text, sizeof text);
+            caption = text;
+        }, platform::IDCANCEL);
+        (void)platform::SendMessage(w.concordancePane, platform::WM_COMMAND, static_cast<platform::WPARAM>(c.button), 0);
+        EXPECT_FALSE(caption.empty());
+        if (!c.caption.empty())
+            EXPECT_EQ(caption, c.caption);
+    }
+
+    // "Réduire" with the short words ignored searches again: the reduced contexts lose "le" and "et".
+    w.concordance.settings.reducedText = true;
+    RefreshConcordancePane();
+    ASSERT_NE(line(2).find(" le "), std::string::npos) << line(2);
+    Answer([](HWND dialog) {
+        (void)CheckDlgItem(dialog, 23, 1);
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, 23, 0);
+        SetDlgItemNumber(dialog, 10, 3);
+    }, platform::IDOK);
+    (void)platform::SendMessage(w.concordancePane, platform::WM_COMMAND, static_cast<platform::WPARAM>(ReduceCommand), 0);
+    EXPECT_TRUE(w.lexicon.options.ignoreShortWords);
+    ASSERT_EQ(platform::SendMessage(list, platform::LB_GETCOUNT, 0, 0), 3);
+    EXPECT_EQ(line(2).find(" le "), std::string::npos) << line(2);
+    w.lexicon.options = LexiconOptions{};
+    w.concordance.settings.reducedText = false;
+
+    // "Illustrer": the lines take the illustrative variables chosen.
+    Answer([](HWND dialog) {
+        (void)CheckDlgItem(dialog, 6, 1);
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, 6, 0);
+        (void)SelectListItems(dialog, 15, 0, true);
+    }, platform::IDOK);
+    (void)platform::SendMessage(w.concordancePane, platform::WM_COMMAND, static_cast<platform::WPARAM>(IllustrateCommand), 0);
+    EXPECT_NE(line(0).find(" *1 AVIS : le chat dort*"), std::string::npos) << line(0);
+    IllustrationFlag(0) = false;
+    Marking() = MarkingSettings{};
+}
+
+TEST_F(EnvironmentListingTest, ADoubleOrRightClickOnTheAnswerShowsTheObservationInTheViewer)
+{
+    ShowWorkshopView(ObservationsView);
+    const HWND view = platform::GetDlgItem(Workshop().lexiconPane, AnswerTextId);
+    ASSERT_NE(view, nullptr);
+    for (const platform::UINT click : {platform::WM_LBUTTONDBLCLK, platform::WM_RBUTTONDOWN})
+    {
+        SCOPED_TRACE(click);
+        bool viewer = false;
+        Answer([&viewer](HWND shown) { viewer = shown != nullptr && shown != TextWorkshopWindow(); }, platform::IDCANCEL);
+        (void)platform::SendMessage(view, click, 0, static_cast<platform::LPARAM>((3 << 16) | 3));
+        EXPECT_TRUE(viewer);
+        EXPECT_EQ(Headless().PendingSteps(), 0u);
+    }
+}
+
+TEST_F(EnvironmentListingTest, TheTextPanelAsksTheWordWhoseEnvironmentItShows)
+{
+    InstallTextWorkshopServices();
+    ASSERT_TRUE(static_cast<bool>(TextPanelServices().openRelativeLexicon));
+    struct Case
+    {
+        const char* word;
+        bool relative;
+        int mode;
+        std::size_t occurrences;
+    };
+    const Case cases[] = {{"chien", false, 0, 1}, {"chat", true, 1, 3}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.word);
+        CloseTextWorkshop();
+        Workshop().resumeChoice = 0;
+        std::string caption;
+        Answer([&](HWND dialog) {
+            char text[128] = {};
+            (void)platform::GetWindowText(dialog, text, sizeof text);
+            caption = text;
+            SetDlgItemString(dialog, 10, c.word);
+            (void)CheckDlgItem(dialog, 4, c.relative ? 1 : 0);
+            (void)CheckDlgItem(dialog, 5, c.relative ? 0 : 1);
+        }, platform::IDOK);
+        TextPanelServices().openRelativeLexicon(0);
+        EXPECT_EQ(caption, "Environnement d'un mot");
+        EXPECT_EQ(WordEnvironment().word, c.word);
+        ASSERT_NE(TextWorkshopWindow(), nullptr);
+        EXPECT_EQ(Workshop().concordance.poleText, c.word);
+        EXPECT_EQ(Workshop().concordanceMode, c.mode);
+        EXPECT_EQ(Workshop().concordance.occurrences.size(), c.occurrences);
+    }
+    // Cancelled, nothing opens.
+    CloseTextWorkshop();
+    Answer(nullptr, platform::IDCANCEL);
+    TextPanelServices().openRelativeLexicon(0);
+    EXPECT_EQ(TextWorkshopWindow(), nullptr);
+    WordEnvironment() = WordEnvironmentChoice{};
 }

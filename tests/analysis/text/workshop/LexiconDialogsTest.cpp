@@ -1,6 +1,7 @@
 #include "analysis/document/DocumentPrompts.h"
 #include "analysis/document/PassProgress.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/util/Regional.h"
 #include "analysis/shell/util/Words.h"
 #include "analysis/text/dict/DictionaryKinds.h"
@@ -25,6 +26,7 @@
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 #include "tests/analysis/text/TextFixture.h"
+#include "tests/support/StaticColour.h"
 #include "tests/support/TestOutput.h"
 
 #include <filesystem>
@@ -623,4 +625,92 @@ TEST_F(LexiconDialogsTest, GroupingAndReopeningShowTheWaitDialog)
                                                          "Construction du lexique...", "Reconstitution des groupes..."}));
     EXPECT_EQ(progress.open, 0);
     EXPECT_FALSE(progress.offeredStop);
+}
+
+TEST_F(LexiconDialogsTest, VisitingTheToolWordDictionariesRebuildsTheLexicon)
+{
+    ASSERT_NE(CreateTextWorkshop(Source({"le chat et le chien"}), false), nullptr);
+    TextLexicon& l = Workshop().lexicon;
+    // A flag only a build clears shows whether the lexicon was rebuilt.
+    l.lexiconChanged = true;
+    HWND construction = nullptr;
+    Answer([&construction](HWND dialog) { construction = dialog; }, 9);
+    Answer(nullptr, platform::IDCANCEL);
+    Headless().QueueStep([&construction] {
+        (void)platform::PostMessage(construction, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    EXPECT_TRUE(EditConstructionOptions(false));
+    EXPECT_FALSE(l.lexiconChanged);
+}
+
+TEST_F(LexiconDialogsTest, TheTypedTextsAreKeptInAlphabeticalOrder)
+{
+    ASSERT_NE(CreateTextWorkshop(Source({"chat chien"}), false), nullptr);
+    Marking().history = "zebre\tchien\t";
+    Answer([](HWND dialog) {
+        Check(dialog, 21, true);
+        SetDlgItemString(dialog, 7, "chat");
+    }, platform::IDOK);
+    ASSERT_TRUE(EditMarking());
+    EXPECT_EQ(Marking().history, "chat\tchien\tzebre\t");
+}
+
+TEST_F(LexiconDialogsTest, TheMarkingDialogShowsOnlyTheControlsOfTheChosenSource)
+{
+    ASSERT_NE(CreateTextWorkshop(Source({"chat chien"}), false), nullptr);
+    struct Case
+    {
+        int source;
+        std::vector<int> shown;
+    };
+    const std::vector<int> sourceControls = {7, 30, 23, 24, 25, 32, 8, 16, 31, 17, 29, 33, 10, 15, 26, 28, 9, 11, 34};
+    const Case cases[] = {
+        {21, {7, 30, 23, 24, 25, 32, 8}},
+        {20, {16, 31, 17}},
+        {27, {29, 33}},
+        {22, {23, 24, 25, 32, 8, 10, 15, 26, 28, 9, 11, 34}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.source);
+        std::vector<int> shown;
+        Answer([&](HWND dialog) {
+            for (int radio : {20, 21, 22, 27})
+                Check(dialog, radio, radio == c.source);
+            (void)platform::SendMessage(dialog, platform::WM_COMMAND, static_cast<platform::WPARAM>(c.source), 0);
+            for (int id : sourceControls)
+                if (platform::IsWindowVisible(platform::GetDlgItem(dialog, id)))
+                    shown.push_back(id);
+        }, platform::IDCANCEL);
+        EXPECT_FALSE(EditMarking());
+        EXPECT_EQ(shown, c.shown);
+    }
+}
+
+TEST_F(LexiconDialogsTest, TheIllustrationLegendIsDrawnInTheColoursOfTheWordStates)
+{
+    ASSERT_NE(CreateTextWorkshop(Source({"chat chien"}), false), nullptr);
+    std::vector<platform::ColorRef> colours;
+    Answer([&colours](HWND dialog) {
+        for (int id = 101; id <= 105; id++)
+            colours.push_back(StaticTextColour(dialog, platform::GetDlgItem(dialog, id)));
+        colours.push_back(StaticTextColour(dialog, platform::GetDlgItem(dialog, 3)));
+    }, platform::IDCANCEL);
+    EXPECT_FALSE(ChooseIllustration());
+    // Actif, Marqué, Regroupé, Supprimé, Ignoré; the check box keeps its colours.
+    const std::vector<platform::ColorRef> expected = {GetPaletteColor(-5), GetPaletteColor(-1), GetPaletteColor(-8),
+                                                      GetPaletteColor(-9), GetPaletteColor(-12), StaticColourUntouched};
+    EXPECT_EQ(colours, expected);
+}
+
+TEST_F(LexiconDialogsTest, TheLexiconListIsHiddenWhileTheGroupingDialogIsOpen)
+{
+    ASSERT_NE(CreateTextWorkshop(Source({"chat chien"}), false), nullptr);
+    const HWND list = platform::GetDlgItem(Workshop().lexiconPane, LexiconListId);
+    ASSERT_TRUE(platform::IsWindowVisible(list));
+    bool shownDuring = true;
+    Answer([&](HWND) { shownDuring = platform::IsWindowVisible(list); }, platform::IDCANCEL);
+    EXPECT_FALSE(GroupLexiconWords());
+    EXPECT_FALSE(shownDuring);
+    EXPECT_TRUE(platform::IsWindowVisible(list));
 }

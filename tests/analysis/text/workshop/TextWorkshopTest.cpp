@@ -41,6 +41,7 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/image/Bitmap.h"
 #include "platform/win/Dialogs.h"
+#include "platform/gdi/GdiObjects.h"
 #include "platform/win/Input.h"
 #include "platform/win/Display.h"
 #include "platform/win/Menus.h"
@@ -53,6 +54,7 @@
 #include "tests/analysis/text/TextFixture.h"
 #include "tests/support/TestOutput.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -1436,7 +1438,9 @@ TEST_F(TextWorkshopTest, TheTableColumnsTakeTheTwoWidthsThatF5Changes)
     EXPECT_EQ(TableColumnWidth(SpecificWordsView, 1), 50);
     settings.options &= ~ShowCount;
     EXPECT_EQ(TableColumnWidth(SpecificWordsView, 1), 120) << "no value column: every column holds words";
-    EXPECT_EQ(TableColumnWidth(ContextSummaryView, 3), 50);
+    // The summary by category: 300 for the labels, 80 for each category and "Ensemble".
+    EXPECT_EQ(TableColumnWidth(ContextSummaryView, 0), 300);
+    EXPECT_EQ(TableColumnWidth(ContextSummaryView, 3), 80);
     settings.options = options;
 
     // Each cell drawn in its column: the first on the left, the others centred.
@@ -1913,4 +1917,111 @@ TEST_F(TextWorkshopTest, TheFrameKeepsItsPlace)
                                 reinterpret_cast<platform::LPARAM>(&position));
     EXPECT_NE(position.flags & platform::SWP_NOMOVE, 0u);
     CloseTextWorkshop();
+}
+
+TEST_F(TextWorkshopTest, F5WidensAndShiftF5NarrowsTheWordColumnOfTheRelativeLists)
+{
+    ASSERT_NE(CreateTextWorkshop(Source(), false), nullptr);
+    WorkshopSession& w = Workshop();
+    DoubleClickRow(1); // "chat"
+    const platform::HWND pane = w.concordancePane;
+    (void)platform::SendMessage(pane, platform::WM_COMMAND, RelativeModeButton, 0);
+    const platform::HWND list = platform::GetDlgItem(pane, RelativeListId + 4);
+    ASSERT_NE(platform::GetWindowLongPtr(list, platform::GWL_STYLE) & platform::LBS_USETABSTOPS, 0);
+    // The rows keep their hidden counts past the far tab stops.
+    const std::vector<std::string> rows = Rows(pane, RelativeListId + 4);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows[0], w.relative.ItemText(4, 0));
+    EXPECT_EQ(std::count(rows[0].begin(), rows[0].end(), '\t'), 4);
+    const auto image = [list] {
+        auto bitmap = platform::RenderWindowImage(list);
+        std::vector<std::uint32_t> pixels;
+        for (int y = 0; bitmap && y < bitmap->Height(); y++)
+            for (int x = 0; x < bitmap->Width(); x++)
+                pixels.push_back(bitmap->GetPixel(x, y));
+        return pixels;
+    };
+    const std::vector<std::uint32_t> before = image();
+    const int column = w.relativeWordColumn;
+    ASSERT_GT(column, 0);
+    struct Case
+    {
+        bool shift;
+        int widening;
+    };
+    std::vector<Case> cases = {{false, 5}, {false, 10}, {true, 5}, {true, 0}};
+    // Narrowing stops once the column would pass below 0.
+    const int narrowings = column / 5;
+    for (int k = 1; k <= narrowings + 2; k++)
+        cases.push_back({true, -5 * std::min(k, narrowings)});
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.widening);
+        Key(platform::VK_F5, c.shift);
+        EXPECT_EQ(w.relativeColumnWidening, c.widening);
+        EXPECT_GE(w.relativeWordColumn + w.relativeColumnWidening, 0);
+    }
+    w.relativeColumnWidening = 10;
+    RefreshConcordancePane();
+    EXPECT_NE(image(), before) << "the values start further right";
+    w.relativeColumnWidening = 0;
+    w.relative.Reset();
+    w.relative.sortOrder = 1;
+}
+
+TEST_F(TextWorkshopTest, MarkedWordsArePaintedBoldAndTheWordMenuAndCursorFollowTheMode)
+{
+    answers = {"le chat dort", "le chat", "un chat"};
+    ASSERT_NE(CreateTextWorkshop(Source(), false), nullptr);
+    WorkshopSession& w = Workshop();
+    int form = -1;
+    w.lexicon.FindWord("chat", &form);
+    const platform::HWND view = platform::GetDlgItem(w.lexiconPane, AnswerTextId);
+    ASSERT_NE(view, nullptr);
+    auto screen = platform::DeviceContext::CreateScreen();
+    const int lineHeight = screen->GetTextExtent("Ag").cy;
+    const auto rgb = [](platform::ColorRef c)
+    { return static_cast<std::uint32_t>(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF)); };
+    // The ink of the first line in a colour: a bold word lays more of it.
+    const auto ink = [&](platform::ColorRef colour) {
+        auto image = platform::RenderWindowImage(view);
+        int count = 0;
+        for (int x = 0; image && x < image->Width(); x++)
+            for (int y = 1; y < 1 + lineHeight; y++)
+                count += (image->GetPixel(x, y) & 0xFFFFFF) == rgb(colour) ? 1 : 0;
+        return count;
+    };
+    // The same word, marked (colour -1, bold) and grouped alone (colour -8, normal).
+    w.lexicon.SetMarked(form, true);
+    RefreshLexiconPane();
+    const int boldInk = ink(GetPaletteColor(-1));
+    w.lexicon.SetMarked(form, false);
+    w.lexicon.words[static_cast<std::size_t>(form)].isGroup = true;
+    RefreshLexiconPane();
+    const int plainInk = ink(GetPaletteColor(-8));
+    w.lexicon.words[static_cast<std::size_t>(form)].isGroup = false;
+    RefreshLexiconPane();
+    ASSERT_GT(plainInk, 0);
+    EXPECT_GT(boldInk, plainInk * 5 / 4) << "plain " << plainInk << ", bold " << boldInk;
+
+    struct Case
+    {
+        bool expressions;
+        bool menu;
+        unsigned cursor;
+    };
+    const int chatStart = screen->GetTextExtent("le ").cx;
+    const Case cases[] = {{false, true, platform::IDC_IBEAM}, {true, false, platform::IDC_ARROW}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.expressions);
+        w.expressionMode = c.expressions;
+        w.lastWordMenu.clear();
+        (void)platform::SendMessage(view, platform::WM_LBUTTONDOWN, 0,
+                                    static_cast<platform::LPARAM>((3 << 16) | (1 + chatStart + 2)));
+        EXPECT_EQ(!w.lastWordMenu.empty(), c.menu);
+        (void)platform::SendMessage(view, platform::WM_SETCURSOR, reinterpret_cast<platform::WPARAM>(view), 0);
+        EXPECT_EQ(platform::GetCursorId(platform::GetCursor()), c.cursor);
+    }
+    w.expressionMode = false;
 }
