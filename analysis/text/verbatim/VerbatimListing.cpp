@@ -124,6 +124,11 @@ double SortScore(const VerbatimSettings& s, const TextLexicon& lexicon, const Ve
                                                             LexicalTableOptions().answerScoreMethod)
                                 : 0;
     }
+    // The expressions' only measure is their count: no banality (0), no intensity (-1).
+    if (source.expressionMode && s.sortKey == SortByBanality)
+        return 0;
+    if (source.expressionMode && s.sortKey == SortByIntensity)
+        return -1;
     if (source.expressionMode)
         return s.sortKey == SortByMarkedCount ? AnswerExpressionCount(text) : ComputeAnswerMeasures(lexicon, text).words;
     const AnswerMeasures m = ComputeAnswerMeasures(lexicon, text);

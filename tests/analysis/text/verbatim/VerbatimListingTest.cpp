@@ -436,6 +436,14 @@ TEST_F(VerbatimListingTest, TheExpressionModeListsTheExpressionsAndOrdersByTheir
               (std::vector<std::string>{"un PETIT CHIEN et un PETIT CHAT", "le PETIT CHAT", "le GROS CHIEN", "rien du tout"}))
         << listing.text;
     EXPECT_EQ(listing.text.find("M="), std::string::npos) << "no word measure";
+    // Banality and intensity are word measures: without them the observation order stays.
+    for (const int key : {SortByBanality, SortByIntensity})
+    {
+        settings.sortKey = key;
+        lines = AnswerLines(List(ListAnswerTexts | OrderAnswers | NoHeaderLines).text);
+        ASSERT_GE(lines.size(), 4u);
+        EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4), answers) << key;
+    }
     // With the filter keeping the answers holding a selected expression, only those count.
     list.filter = 1;
     list.selected = {0, 1};
