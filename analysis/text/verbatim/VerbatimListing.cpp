@@ -344,7 +344,9 @@ VerbatimListing ListVerbatimAnswers(const TextLexicon& lexicon, const VerbatimSe
     // The order by characteristic answers from the full selection scores
     // against the grouping question's table, counted and selected first.
     const LexicalTable* table = &CurrentLexicalTable();
-    if (s.Has(OrderAnswers) && s.sortKey == SortByCharacteristicScore && grouped && !s.characteristicAnswers)
+    const bool scoringTable =
+        s.Has(OrderAnswers) && s.sortKey == SortByCharacteristicScore && grouped && !s.characteristicAnswers;
+    if (scoringTable)
     {
         LexicalTable& t = CurrentLexicalTable();
         CountLexicalTable(t, lexicon, source.groupingTable);
@@ -428,6 +430,9 @@ VerbatimListing ListVerbatimAnswers(const TextLexicon& lexicon, const VerbatimSe
         }
         wait.Step(g, ListingWait::StepsPerGroup);
     }
+    // The grouping question's counts are not the table the workshop shows.
+    if (scoringTable)
+        FreeLexicalTable(CurrentLexicalTable());
     listing.text += FillPlaceholders(PaperText(468, "#(# réponses citées)"), {"\r\n\r\n", std::to_string(listing.listed)});
     return listing;
 }

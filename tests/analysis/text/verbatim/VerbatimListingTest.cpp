@@ -367,6 +367,8 @@ TEST_F(VerbatimListingTest, CharacteristicOrderWithGroupingScoresAfterTheSelecti
     ASSERT_GE(lines.size(), 6u);
     EXPECT_EQ(lines[4], "2 \tchat chat");
     EXPECT_EQ(lines[5], "1 \tchien");
+    // The table counted for the scores is not the workshop's: it is freed.
+    EXPECT_FALSE(CurrentLexicalTable().countsValid);
 }
 
 TEST_F(VerbatimListingTest, EachCategoryOfTheCharacteristicAnswersIsCutByItsOwnWords)
