@@ -85,6 +85,7 @@ VerbatimSource DocumentVerbatimSource(SurveyDocument& doc, int textQuestion, int
     s.observationCount = doc.observationCount;
     s.read = DocumentAnswerReader(doc, textQuestion);
     s.questionName = Valid(doc, textQuestion) ? GetQuestionName(doc, textQuestion) : std::string();
+    s.questionLabel = Valid(doc, textQuestion) ? std::string(doc.Question(textQuestion).Libelle.Get()) : std::string();
     if (IsClosedQuestion(doc, grouping) != 0)
     {
         s.groupingCodes = [&doc, grouping](int i, std::vector<int>& codes) { codes = CategoryCodes(doc, grouping, i); };

@@ -8,6 +8,7 @@
 #include "analysis/text/tables/LexicalTable.h"
 #include "analysis/text/verbatim/VerbatimListing.h"
 #include "analysis/text/verbatim/VerbatimSettings.h"
+#include "analysis/text/workshop/LexicalSummary.h"
 #include "analysis/text/workshop/TextWorkshop.h"
 #include "analysis/text/workshop/WorkshopViews.h"
 
@@ -29,6 +30,20 @@ std::string LineBreaks(std::string text)
     for (std::size_t at = text.find("%0D"); at != std::string::npos; at = text.find("%0D", at))
         text.replace(at, 3, "\r\n");
     return text;
+}
+
+// The question and the figures of its lexicon, counted on the selected observations.
+std::string LexicalSummaryText(const TextLexicon& lexicon, const VerbatimSource& source)
+{
+    int selected = 0;
+    std::string answer;
+    for (int i = 0; i < source.observationCount && source.read; i++)
+    {
+        answer.clear();
+        selected += source.read(i, answer) ? 1 : 0;
+    }
+    return source.questionName + " - " + source.questionLabel + "\r\n\r\n" + LexiconFiguresText(lexicon, selected) +
+           "\r\n\r\n";
 }
 
 } // namespace
@@ -99,6 +114,8 @@ std::string VerbatimResultText(const TextLexicon& lexicon, const VerbatimSetting
     else
         text = FillPlaceholders(PaperText(454, "Textes extraits de '#'"), {source.questionName});
     text += "\r\n\r\n";
+    if (s.lexicalSummary || s.Has(LexicalSummaryFlag))
+        text += LexicalSummaryText(lexicon, source);
     if (s.Has(ListCitedElements))
         text += source.expressionMode ? CitedExpressionsText(s) : CitedWordsText(lexicon, s);
     if (s.Has(ListAnswerTexts))

@@ -10,6 +10,7 @@
 #include "analysis/text/verbatim/SimilarAnswers.h"
 #include "analysis/text/verbatim/VerbatimSelection.h"
 #include "analysis/text/verbatim/VerbatimSettings.h"
+#include "analysis/text/workshop/LexicalSummary.h"
 #include "core/Service.h"
 #include "tests/analysis/text/TextFixture.h"
 
@@ -306,6 +307,33 @@ TEST_F(VerbatimListingTest, TheResultFilesEndWithABlankLine)
     settings.elementsPerLine = 4;
     EXPECT_NE(VerbatimResultText(lexicon, settings, rules, source, nullptr).find("chat\t2\tchien\t1\t\r\n \r\n"),
               std::string::npos);
+}
+
+// The lexical summary stands between the title and the cited words, asked
+// by its box or by the flag.
+TEST_F(VerbatimListingTest, TheLexicalSummaryOpensTheResultWhenAsked)
+{
+    Use({"chat chien", "chat"});
+    source.questionLabel = "Votre avis";
+    const std::string title = FrenchText("Textes extraits de 'AVIS'\r\n\r\n");
+    const std::string summary = "AVIS - Votre avis\r\n\r\n" + LexiconFiguresText(lexicon, 2) + "\r\n\r\n";
+    EXPECT_NE(summary.find(FrenchText("Nombre d'observations         \t   : 2\r\n")), std::string::npos) << summary;
+    struct Case
+    {
+        int flags;
+        bool box;
+        bool shown;
+    };
+    for (const Case& c : {Case{ListCitedElements, false, false}, Case{ListCitedElements | LexicalSummaryFlag, false, true},
+                          Case{ListCitedElements, true, true}})
+    {
+        SCOPED_TRACE(c.flags);
+        settings.flags = c.flags;
+        settings.lexicalSummary = c.box;
+        const std::string text = VerbatimResultText(lexicon, settings, rules, source, nullptr);
+        const std::string words = CitedWordsText(lexicon, settings);
+        EXPECT_EQ(text, title + (c.shown ? summary : std::string()) + words);
+    }
 }
 
 TEST_F(VerbatimListingTest, PanelWordsMarkTheLexicon)
