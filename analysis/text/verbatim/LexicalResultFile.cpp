@@ -113,6 +113,8 @@ std::string VerbatimResultText(const TextLexicon& lexicon, const VerbatimSetting
                                 {source.questionName, source.groupingName});
     else
         text = FillPlaceholders(PaperText(454, "Textes extraits de '#'"), {source.questionName});
+    if (!source.stratumName.empty())
+        text += FillPlaceholders(PaperText(452, " (pour la strate #)"), {source.stratumName});
     text += "\r\n\r\n";
     if (s.lexicalSummary || s.Has(LexicalSummaryFlag))
         text += LexicalSummaryText(lexicon, source);
@@ -145,6 +147,8 @@ std::string WorkshopViewResultText(const std::string& questionName)
                                   ? PaperText(450, "'#' x '#' : Bilan pour chaque modalité")
                                   : PaperText(448, "'#' x '#' : Tableau lexical croisé");
     std::string text = FillPlaceholders(title, {questionName, criterion}) + "\r\n\r\n";
+    if (!stratumName.empty())
+        text += FillPlaceholders(PaperText(451, "Strate : '#'"), {stratumName}) + "\r\n";
     for (std::size_t k = 0; k < built.rows.size(); k++)
         text += (k == 0 ? "" : "\r\n") + built.rows[k];
     return text + TableEnd;

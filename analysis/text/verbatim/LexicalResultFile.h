@@ -28,9 +28,9 @@ std::string CitedExpressionsText(const VerbatimSettings& settings);
 std::string VerbatimResultText(const TextLexicon& lexicon, const VerbatimSettings& settings,
                                const SimilarityRules& rules, const VerbatimSource& source, VerbatimListing* listing);
 // The table or the index the workshop shows, with its title (the question
-// and the table's criterion); empty in the other views or when the view
-// cannot be built.
-std::string WorkshopViewResultText(const std::string& questionName);
+// and the table's criterion) and the current stratum's name when there is
+// one; empty in the other views or when the view cannot be built.
+std::string WorkshopViewResultText(const std::string& questionName, const std::string& stratumName);
 // A new temporary file holding the text; its path, empty when it could not be written.
 std::string WriteTemporaryResultFile(const std::string& text);
 

@@ -25,6 +25,8 @@ struct VerbatimSource
     SelectedAnswerReader read;
     std::string questionName;
     std::string questionLabel;
+    // The current stratum's name, empty when the whole sample is analysed.
+    std::string stratumName;
     // The grouping question, when it is a closed one: its codes, categories and name.
     std::function<void(int observation, std::vector<int>& codes)> groupingCodes;
     int groupingCategoryCount = 0;

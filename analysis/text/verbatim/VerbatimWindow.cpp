@@ -4,6 +4,7 @@
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/listing/TextTransfer.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
+#include "analysis/document/selection/Selection.h"
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/dialogs/MenusAndViews.h"
@@ -93,7 +94,8 @@ std::string ShownTableText(SurveyDocument& doc)
     const int question = Workshop().lexicon.studiedQuestion;
     if (Workshop().frame == nullptr || question < 0 || question >= doc.QuestionCount())
         return std::string();
-    return WorkshopViewResultText(GetQuestionName(doc, question));
+    const int stratum = doc.selection.currentStratum;
+    return WorkshopViewResultText(GetQuestionName(doc, question), stratum != 0 ? StratumName(doc, stratum) : std::string());
 }
 
 // The text in a result file transferred with the choice, then deleted; 0 when it could not be written.

@@ -10,11 +10,14 @@
 #include "analysis/shell/util/Regional.h"
 #include "analysis/shell/util/Words.h"
 #include "analysis/text/lexicon/TextLexicon.h"
+#include "analysis/text/results/DocumentSources.h"
 #include "analysis/text/results/LexicalResultWindow.h"
 #include "analysis/text/tables/LexicalTable.h"
 #include "analysis/text/verbatim/CharacteristicAnswers.h"
 #include "analysis/text/verbatim/FullSelection.h"
+#include "analysis/text/verbatim/LexicalResultFile.h"
 #include "analysis/text/verbatim/SimilarAnswers.h"
+#include "analysis/text/verbatim/VerbatimListing.h"
 #include "analysis/text/verbatim/VerbatimSettings.h"
 #include "analysis/text/verbatim/VerbatimWindow.h"
 #include "analysis/text/workshop/LexiconCommands.h"
@@ -304,4 +307,20 @@ TEST_F(CharacteristicAnswersTest, TheCopyOfATableOrTheIndexTakesWhatTheViewShows
     CopyVerbatimToClipboard();
     ASSERT_TRUE(platform::Clipboard::GetText(&copied));
     EXPECT_EQ(copied.rfind("Textes extraits de 'AVIS'", 0), 0u) << copied;
+}
+
+// Under a stratum the table's text names it below the title; so does the listing's title.
+TEST_F(CharacteristicAnswersTest, TheResultTextsNameTheCurrentStratum)
+{
+    const std::string table = WorkshopViewResultText("AVIS", "Hommes");
+    EXPECT_EQ(table.rfind(FrenchText("'AVIS' x 'SEXE' : Tableau lexical croisé\r\n\r\nStrate : 'Hommes'\r\nMOTS / CAT\t"), 0),
+              0u)
+        << table;
+    EXPECT_EQ(WorkshopViewResultText("AVIS", "").find("Strate"), std::string::npos);
+    VerbatimSource source = DocumentVerbatimSource(TheSurvey(), Avis, -1);
+    source.stratumName = "Hommes";
+    VerbatimSettings settings;
+    settings.flags = ListCitedElements;
+    const std::string listing = VerbatimResultText(Workshop().lexicon, settings, SimilarityRules{}, source, nullptr);
+    EXPECT_EQ(listing.rfind("Textes extraits de 'AVIS' (pour la strate Hommes)\r\n\r\nListe des ", 0), 0u) << listing;
 }
