@@ -130,7 +130,13 @@ std::string VerbatimResultText(const TextLexicon& lexicon, const VerbatimSetting
     return text;
 }
 
-std::string WorkshopViewResultText(const std::string& questionName)
+std::string CitedElementsAndAnswerText(const TextLexicon& lexicon, const VerbatimSettings& s, bool expressionMode,
+                                       const std::string& answer)
+{
+    return (expressionMode ? CitedExpressionsText(s) : CitedWordsText(lexicon, s)) + "\r\n\r\n" + answer;
+}
+
+std::string WorkshopViewResultText(const std::string& questionName, const std::string& stratumName)
 {
     const int view = Workshop().view;
     if (view < LexicalTableView || view > IndexView)

@@ -63,11 +63,24 @@ int SelectionContext(const VerbatimWindowState& s)
                               : FullSelectionContext;
 }
 
-// The listing of the context in a new result file; its path, empty when nothing could be written.
+// The cited elements and the answer of the observation the workshop shows.
+std::string CurrentAnswerTransferText()
+{
+    const WorkshopSession& w = Workshop();
+    std::string answer;
+    if (!w.source.read || !w.source.read(w.currentObservation, answer))
+        answer.clear();
+    return CitedElementsAndAnswerText(w.lexicon, Verbatim(), w.expressionMode, answer);
+}
+
+// The listing of the context (transferred straight away: the cited elements
+// and the current answer) in a new result file; its path, empty when nothing could be written.
 std::string WriteListing(SurveyDocument& doc, bool environment, int choice, VerbatimListing& listing)
 {
     if (environment)
         return WriteEnvironmentListing(doc, choice, &listing.listed);
+    if (choice != TransferAsk)
+        return WriteTemporaryResultFile(CurrentAnswerTransferText());
     return WriteWorkshopListing(doc, listing);
 }
 

@@ -302,11 +302,14 @@ TEST_F(CharacteristicAnswersTest, TheCopyOfATableOrTheIndexTakesWhatTheViewShows
     ASSERT_TRUE(platform::Clipboard::GetText(&copied));
     EXPECT_EQ(copied.rfind("'AVIS' : Index\r\n\r\n", 0), 0u) << copied;
     EXPECT_NE(copied.find("chien"), std::string::npos) << copied;
-    // Over the observations the copy is the verbatim listing again.
+    // Over the observations the copy is the cited words and the answer shown.
     ShowWorkshopView(ObservationsView);
+    Workshop().currentObservation = 2;
     CopyVerbatimToClipboard();
     ASSERT_TRUE(platform::Clipboard::GetText(&copied));
-    EXPECT_EQ(copied.rfind("Textes extraits de 'AVIS'", 0), 0u) << copied;
+    EXPECT_EQ(copied.rfind("Liste des 3 mots du lexique \r\n", 0), 0u) << copied;
+    ASSERT_GE(copied.size(), 20u);
+    EXPECT_EQ(copied.substr(copied.size() - 20), "\r\n \r\n\r\n\r\nchien chien") << copied;
 }
 
 // Under a stratum the table's text names it below the title; so does the listing's title.
