@@ -1,5 +1,6 @@
 #include "tests/analysis/text/variables/LexicalFixture.h"
 
+#include "analysis/shell/settings/Settings.h"
 #include "analysis/text/themes/ThematicVariables.h"
 #include "analysis/text/themes/ThemeList.h"
 #include "analysis/tools/pipeline/VariableCommit.h"
@@ -66,6 +67,29 @@ TEST_F(ThemesTest, ConvertingGroupingsWritesADictionaryPerTheme)
     // A list that does not load is empty; a dictionary stands for a list of itself.
     EXPECT_TRUE(ReadThemeList(Path("absent.the")).empty());
     EXPECT_EQ((std::vector<std::string>{ListFolder() + "/liste/prix.dic"}), ReadThemeList(ListFolder() + "/liste/prix.dic"));
+}
+
+// A dictionary named relative to the list is taken beside the list first,
+// then in the dictionaries folder, the current folder and the survey's folder.
+TEST_F(ThemesTest, ADictionaryNotBesideTheListIsSoughtInTheOtherFolders)
+{
+    const std::string dictionaries = CurrentSettings().dictionariesFolder;
+    const std::string current = CurrentSettings().currentFolder;
+    for (const char* folder : {"dicos", "courant", "enquete", "themes"})
+        std::filesystem::create_directories(Path(folder));
+    CurrentSettings().dictionariesFolder = Path("dicos");
+    CurrentSettings().currentFolder = Path("courant");
+    WriteFile(Path("dicos/a.dic"), "chat\r\n");
+    WriteFile(Path("courant/b.dic"), "chien\r\n");
+    WriteFile(Path("enquete/c.dic"), "prix\r\n");
+    WriteFile(Path("themes/d.dic"), "cher\r\n");
+    WriteFile(Path("dicos/d.dic"), "cher\r\n");
+    WriteFile(Path("themes/l.the"), "a.dic\r\nb.dic\r\nc.dic\r\nd.dic\r\nnulle.dic\r\n");
+    EXPECT_EQ((std::vector<std::string>{Path("dicos/a.dic"), Path("courant/b.dic"), Path("enquete/c.dic"),
+                                        Path("themes/d.dic"), Path("themes/nulle.dic")}),
+              ReadThemeList(Path("themes/l.the"), Path("enquete")));
+    CurrentSettings().dictionariesFolder = dictionaries;
+    CurrentSettings().currentFolder = current;
 }
 
 TEST_F(ThemesTest, ThematicVariablesOfEachTheme)
