@@ -123,6 +123,18 @@ TEST_F(ThemesTest, ThematicVariablesOfEachTheme)
     EXPECT_NEAR(200.0 / 3, values[3], 1e-12);
     EXPECT_EQ((std::vector<int>{2, 0, 32767, 2}), Ints("TEXTE_x_Nature_N"));
     EXPECT_EQ((std::vector<int>{0, 2, 32767, 1}), Ints("TEXTE_argent_N"));
+    // A grouping line of a theme is one main word, shown by its label.
+    const int argent = Find("TEXTE_argent");
+    ASSERT_GE(argent, 0);
+    EXPECT_EQ(1, doc.Question(argent).NbModalites);
+    EXPECT_EQ((std::vector<int>{0, 1, 0, 1}), Bytes("TEXTE_argent"));
+    // The lexicon keeps its own groups, deletions and marks.
+    const TextLexicon& lexicon = Workshop().lexicon;
+    for (int n = 0; n < lexicon.WordCount(); n++)
+    {
+        EXPECT_EQ(n, lexicon.words[static_cast<std::size_t>(n)].groupHead) << n;
+        EXPECT_FALSE(lexicon.words[static_cast<std::size_t>(n)].marked) << n;
+    }
     // Themes present: the strongest first.
     EXPECT_EQ((std::vector<int>{1, 2, 0, 1}), Bytes("TEXTE_dicos"));
     EXPECT_EQ(2, doc.Question(Find("TEXTE_dicos")).Type);
