@@ -6,6 +6,7 @@
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/selection/Selection.h"
 #include "analysis/shell/ShellMessages.h"
+#include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/dialogs/MenusAndViews.h"
 #include "analysis/shell/util/FileUtilities.h"
@@ -42,7 +43,8 @@ void InitVerbatimWindow(platform::HWND dialog)
     std::array<int, 10> stops{60, 90, 150, 180, 240, 270, 330, 360, 420, 450};
     (void)platform::SendDlgItemMessage(dialog, VerbatimText, platform::EM_SETTABSTOPS, stops.size(),
                                        reinterpret_cast<platform::LPARAM>(stops.data()));
-    platform::ShowWindow(platform::GetDlgItem(dialog, VerbatimTooLong), shown < 0 ? platform::SW_SHOW : platform::SW_HIDE);
+    s.cut = shown < 0;
+    platform::ShowWindow(platform::GetDlgItem(dialog, VerbatimTooLong), s.cut ? platform::SW_SHOW : platform::SW_HIDE);
     const std::string count = FillPlaceholders(PaperText(477, "# réponses citées"), {std::to_string(s.listed)});
     (void)platform::SetDlgItemText(dialog, VerbatimCount, count.c_str());
     // The characteristic answers can be recoded; their count then gives way.
@@ -131,6 +133,23 @@ void TransferOpenOrNew(int choice)
         (void)RunVerbatim(choice);
 }
 
+// "Transférer..." takes the listing as the user edited it; a listing shown
+// cut keeps its file whole rather than lose what the window could not show.
+void SaveEditedListing(platform::HWND dialog)
+{
+    VerbatimWindowState& s = VerbatimWindowData();
+    if (s.cut || IsEditModified(dialog, VerbatimText) == 0)
+        return;
+    std::string text;
+    (void)GetDlgItemString(dialog, VerbatimText, &text, GetDlgItemTextLength(dialog, VerbatimText) + 1);
+    const std::string edited = WriteTemporaryResultFile(text);
+    if (edited.empty())
+        return;
+    (void)DeleteNamedFile(s.file);
+    s.file = edited;
+    (void)SetEditModified(dialog, VerbatimText, false);
+}
+
 } // namespace
 
 VerbatimWindowState& VerbatimWindowData()
@@ -162,6 +181,7 @@ platform::INT_PTR VerbatimWindowProc(platform::HWND dialog, platform::UINT messa
     }
     if (id == VerbatimTransfer)
     {
+        SaveEditedListing(dialog);
         (void)TransferTextFile(VerbatimWindowData().file, TransferAsk);
         return 1;
     }

@@ -4,6 +4,7 @@
 #include "analysis/document/answers/AnswerValues.h"
 #include "analysis/document/opening/SurveyOpening.h"
 #include "analysis/document/opening/SurveyState.h"
+#include "analysis/document/listing/TextTransfer.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/texts/ScreenTexts.h"
@@ -326,4 +327,23 @@ TEST_F(CharacteristicAnswersTest, TheResultTextsNameTheCurrentStratum)
     settings.flags = ListCitedElements;
     const std::string listing = VerbatimResultText(Workshop().lexicon, settings, SimilarityRules{}, source, nullptr);
     EXPECT_EQ(listing.rfind("Textes extraits de 'AVIS' (pour la strate Hommes)\r\n\r\nListe des ", 0), 0u) << listing;
+}
+
+// The listing can be edited in the window: "Transférer..." takes it as edited.
+TEST_F(CharacteristicAnswersTest, TheTransferTakesTheListingAsEdited)
+{
+    std::string copied;
+    Answer(nullptr, platform::IDOK);
+    Answer(
+        [&](HWND window)
+        {
+            (void)platform::SetDlgItemText(window, VerbatimText, "chat, revu\r\nchien");
+            (void)SetEditModified(window, VerbatimText, true);
+            Answer(nullptr, TransferClipboard);
+            (void)platform::SendMessage(window, platform::WM_COMMAND, VerbatimTransfer, 0);
+        },
+        platform::IDCANCEL);
+    EXPECT_EQ(RunVerbatim(TransferAsk), 1);
+    ASSERT_TRUE(platform::Clipboard::GetText(&copied));
+    EXPECT_EQ(copied, "chat, revu\r\nchien");
 }
