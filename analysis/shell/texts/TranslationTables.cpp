@@ -116,8 +116,8 @@ bool LoadTranslationTable(int language, const std::string& prefix)
     auto table = std::make_unique<Table>();
     if (!ReadWhole(path, &table->text))
         return false;
-    BuildFoldingTables(true, false);
-    const FoldTable& fold = SearchFoldTable();
+    // The table's own folding (accents only): the searches of the program keep theirs.
+    const FoldTable fold = MakeFoldTable(true, false);
     table->folded = table->text;
     for (char& c : table->folded)
         c = static_cast<char>(fold.weights[static_cast<unsigned char>(c)]);
