@@ -1,6 +1,8 @@
 #include "tests/analysis/text/variables/LexicalFixture.h"
 
+#include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/shell/settings/Settings.h"
+#include "analysis/text/lemma/MainVariables.h"
 #include "analysis/text/themes/ThematicVariables.h"
 #include "analysis/text/themes/ThemeList.h"
 #include "analysis/tools/pipeline/VariableCommit.h"
@@ -145,4 +147,23 @@ TEST_F(ThemesTest, ThematicVariablesOfEachTheme)
     EXPECT_EQ(-1, Find("TEXTE_x_Nature_I"));
     TheThemeOptions() = ThemeOptions{};
     Workshop().lexicon.options = LexiconOptions{};
+}
+
+// The end message names the new variables as the lists do: numbered when they number.
+TEST_F(ThemesTest, TheEndMessageNumbersTheVariablesWhenTheListsDo)
+{
+    ASSERT_EQ(1, Make("chat noir"));
+    const std::string name = doc.Question(0).Variable.Get();
+    const bool numbering = ListSwitches().listNumbering;
+    const bool tags = ListSwitches().listTypeTags;
+    ListSwitches().listTypeTags = false;
+    for (const bool numbered : {false, true})
+    {
+        ListSwitches().listNumbering = numbered;
+        const std::string text = CreatedVariablesMessage(doc, {name});
+        EXPECT_EQ(text, "les variables suivantes ont \xE9t\xE9 cr\xE9\xE9" "es :\r\n   - " +
+                            std::string(numbered ? " 1. " : "") + name + "\r\n");
+    }
+    ListSwitches().listNumbering = numbering;
+    ListSwitches().listTypeTags = tags;
 }
