@@ -266,8 +266,11 @@ std::string WorkshopTransferText()
     SurveyDocument& doc = TheSurvey();
     if (std::string shown = ShownTableText(doc); !shown.empty())
         return shown;
+    // The workshop's text (what printing it prints) is the whole listing.
     VerbatimListing listing;
-    const std::string file = WriteListing(doc, ListingFromWordEnvironment(), TransferClipboard, listing);
+    const bool environment = ListingFromWordEnvironment();
+    const std::string file =
+        environment ? WriteListing(doc, true, TransferClipboard, listing) : WriteWorkshopListing(doc, listing);
     if (file.empty())
         return {};
     if (!ReadWholeFile(file, text))
