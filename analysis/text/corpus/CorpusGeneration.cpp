@@ -6,6 +6,7 @@
 #include "analysis/document/questionnaire/DesignerServices.h"
 #include "analysis/document/questionnaire/QuestionTable.h"
 #include "analysis/shell/ShellMessages.h"
+#include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/FileUtilities.h"
 #include "analysis/shell/util/Words.h"
 #include "core/Service.h"
@@ -303,7 +304,7 @@ CorpusLayout AppendCorpusQuestions(SurveyDocument& doc, const CorpusImportSettin
         const auto k = static_cast<std::size_t>(KindSlot(kind));
         return settings.annotationsOn && settings.kindTicked[k] && (!met || settings.kindMet[k]);
     };
-    layout.text = AddCorpusQuestion(doc, "TEXTE", 6);
+    layout.text = AddCorpusQuestion(doc, PaperText("TEXTE"), 6);
     if (wanted(MarkKind, true))
         layout.mark = AddCorpusQuestion(doc, names[KindSlot(MarkKind)], 1);
     if (wanted(MarkTextKind, false))
@@ -314,29 +315,29 @@ CorpusLayout AppendCorpusQuestions(SurveyDocument& doc, const CorpusImportSettin
     {
         layout.jalon = AddCorpusQuestion(doc, names[KindSlot(JalonKind)], 1);
         if (settings.jalonCounter)
-            layout.counter = AddCorpusQuestion(doc, names[KindSlot(JalonKind)].substr(0, 36) + "_CPT", 4);
+            layout.counter = AddCorpusQuestion(doc, names[KindSlot(JalonKind)].substr(0, 36) + PaperText("_CPT"), 4);
     }
     if (wanted(JalonTextKind, false))
         layout.jalonText = AddCorpusQuestion(doc, names[KindSlot(JalonTextKind)], 6);
     if (settings.numberingOn && settings.cutMode == CutByLevels && settings.levelCount > 1)
         for (int k = 0; k < std::min(settings.levelCount, 3); k++)
-            layout.levels[static_cast<std::size_t>(k)] = AddCorpusQuestion(doc, "CPT_NIVEAU" + std::to_string(k + 1), 4);
+            layout.levels[static_cast<std::size_t>(k)] = AddCorpusQuestion(doc, FillPlaceholders(PaperText("CPT_NIVEAU#"), {std::to_string(k + 1)}), 4);
     if (settings.numberingOn && settings.numberObservations)
-        layout.number = AddCorpusQuestion(doc, "NUMERO", 4);
+        layout.number = AddCorpusQuestion(doc, PaperText("NUMERO"), 4);
     if (settings.numberingOn && settings.partIndicator)
     {
-        layout.part = AddCorpusQuestion(doc, "PARTIE", 1);
+        layout.part = AddCorpusQuestion(doc, PaperText("PARTIE"), 1);
         const int parts = ClampedPartCount(settings.partCount);
         std::string labels;
         for (int k = 1; k <= parts; k++)
-            labels += (k > 1 ? " " : "") + std::string("Partie n\xB0 ") + std::to_string(k) + " ;";
+            labels += (k > 1 ? " " : "") + FillPlaceholders(PaperText("Partie n° # ;"), {std::to_string(k)});
         doc.Question(layout.part).Modalites.Set(labels.c_str());
         doc.Question(layout.part).NbModalites = parts;
     }
     if (files.size() > 1)
     {
         const bool coded = files.size() >= 255;
-        layout.document = AddCorpusQuestion(doc, "DOCUMENT", coded ? 7 : 1);
+        layout.document = AddCorpusQuestion(doc, PaperText("DOCUMENT"), coded ? 7 : 1);
         if (!coded)
         {
             std::string labels;
@@ -355,7 +356,7 @@ std::string CorpusSurveyTitle(const std::vector<CorpusFile>& files)
 {
     std::string title;
     if (files.size() == 1)
-        title = FillPlaceholders("Textes provenant du fichier ##", {"", files[0].displayName});
+        title = FillPlaceholders(PaperText("Textes provenant du fichier ##"), {"", files[0].displayName});
     else
     {
         std::string names;
@@ -363,7 +364,7 @@ std::string CorpusSurveyTitle(const std::vector<CorpusFile>& files)
             names += (k > 0 ? ", " : "") + files[k].displayName;
         if (files.size() > 7)
             names += ", ...";
-        title = FillPlaceholders("Textes provenant des # fichiers #", {std::to_string(files.size()), names});
+        title = FillPlaceholders(PaperText("Textes provenant des # fichiers #"), {std::to_string(files.size()), names});
     }
     if (title.size() > 252)
         title = title.substr(0, 252) + "...";

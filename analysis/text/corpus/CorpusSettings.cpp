@@ -3,6 +3,7 @@
 #include "analysis/document/exchange/ExchangeSettings.h"
 #include "analysis/shell/settings/IniAccess.h"
 #include "analysis/shell/settings/ShellPaths.h"
+#include "analysis/shell/texts/ScreenTexts.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -49,7 +50,7 @@ void FillDefaultAnnotationNames(CorpusImportSettings& settings)
 {
     for (int k = 0; k < AnnotationKindCount; k++)
         if (settings.kindNames[static_cast<std::size_t>(k)].empty())
-            settings.kindNames[static_cast<std::size_t>(k)] = DefaultNames[k];
+            settings.kindNames[static_cast<std::size_t>(k)] = PaperText(DefaultNames[k]);
 }
 
 void LoadLevelSeparators(CorpusImportSettings& settings)

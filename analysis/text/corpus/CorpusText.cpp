@@ -1,5 +1,6 @@
 #include "analysis/text/corpus/CorpusText.h"
 
+#include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/Words.h"
 
 #include <algorithm>
@@ -55,7 +56,7 @@ std::string TrimBlanks(const std::string& text)
 }
 
 // A closed value stays one category: its ';' would separate labels.
-std::string ClosedValue(std::string value, const char* fallback)
+std::string ClosedValue(std::string value, const std::string& fallback)
 {
     std::replace(value.begin(), value.end(), ';', ',');
     if (value.size() > 511)
@@ -146,7 +147,7 @@ int ApplyAnnotation(std::string& text, const CorpusImportSettings& settings, Cor
     const int kind = ParseAnnotation(value, settings);
     switch (kind)
     {
-    case MarkKind: state.mark = FindOrAddCategory(state.markCategories, ClosedValue(value, "marque")); break;
+    case MarkKind: state.mark = FindOrAddCategory(state.markCategories, ClosedValue(value, PaperText("marque"))); break;
     case MarkTextKind:
         if (!state.markText.empty())
             state.markText += "\r\n";
@@ -155,7 +156,7 @@ int ApplyAnnotation(std::string& text, const CorpusImportSettings& settings, Cor
             state.markText.resize(32000);
         break;
     case JalonKind:
-        state.jalon = FindOrAddCategory(state.jalonCategories, ClosedValue(value, "jalon"));
+        state.jalon = FindOrAddCategory(state.jalonCategories, ClosedValue(value, PaperText("jalon")));
         state.mark = 0;
         state.jalonCounter = 0;
         break;

@@ -7,6 +7,7 @@
 #include "analysis/document/exchange/TabulatedFile.h"
 #include "analysis/document/exchange/tabulated/TabulatedDialogs.h"
 #include "analysis/shell/ShellMessages.h"
+#include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/settings/IniAccess.h"
 #include "analysis/shell/settings/ShellPaths.h"
 #include "analysis/shell/util/FileUtilities.h"
@@ -355,7 +356,7 @@ int CreateTaggedSurvey(SurveyDocument& doc, const std::string& path, const std::
         return 0;
     }
     const std::string name = std::filesystem::path(path).filename().string();
-    doc.questionnaire.Titre.Set(FillPlaceholders("Donn\xE9" "es provenant du fichier '#'", {name}).c_str());
+    doc.questionnaire.Titre.Set(FillPlaceholders(PaperText("Données provenant du fichier '#'"), {name}).c_str());
     doc.questionnaire.TypeEnquete = 1;
     (void)WriteNewSurveyQuestionnaire(doc);
     if (choice.numberParts && TaggedPartsDialog())

@@ -408,10 +408,10 @@ void CreateMainLexicalVariables(SurveyDocument& doc, int question)
     // The lexicon reflects the last variable studied; the studied question is the question again.
     ComputationLexicon().studiedQuestion = studied;
     if (!created.empty())
-        ShowShellMessage(0, CreatedVariablesMessage(created).c_str(), {});
+        ShowShellMessage(0, CreatedVariablesMessage(doc, created).c_str(), {});
 }
 
-std::string CreatedVariablesMessage(const std::vector<std::string>& names)
+std::string CreatedVariablesMessage(const SurveyDocument& doc, const std::vector<std::string>& names)
 {
     std::string text = "les variables suivantes ont \xE9t\xE9 cr\xE9\xE9" "es :\r\n";
     for (const std::string& name : names)
@@ -421,7 +421,9 @@ std::string CreatedVariablesMessage(const std::vector<std::string>& names)
             text += "\r\n...";
             break;
         }
-        text += "   - " + name + "\r\n";
+        // Named as the question lists name it: with its number when they number.
+        const int q = FindQuestionByName(doc, name);
+        text += "   - " + (q >= 0 ? GetQuestionListLabel(doc, q) : name) + "\r\n";
     }
     return text;
 }
@@ -451,7 +453,7 @@ void RunThematicAnalysis(SurveyDocument& doc, int question)
         return;
     const std::vector<std::string> created = CreateThematicVariables(doc, question, themes);
     if (!created.empty())
-        ShowShellMessage(0, CreatedVariablesMessage(created).c_str(), {});
+        ShowShellMessage(0, CreatedVariablesMessage(doc, created).c_str(), {});
 }
 
 void InstallMainVariables()

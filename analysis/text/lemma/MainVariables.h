@@ -46,8 +46,9 @@ int CreateLemmatisedVariable(SurveyDocument& doc, int question, int options);
 void RunThematicAnalysis(SurveyDocument& doc, int question);
 // What the recoding dialog and the lexicon window say of it.
 void ExplainThematicAnalysis();
-// The end message "les variables suivantes ont été créées :" with the names.
-std::string CreatedVariablesMessage(const std::vector<std::string>& names);
+// The end message "les variables suivantes ont été créées :" with the names,
+// numbered as the question lists number them.
+std::string CreatedVariablesMessage(const SurveyDocument& doc, const std::vector<std::string>& names);
 
 // Fills the side panel's createWordVariables and thematicAnalysis slots.
 void InstallMainVariables();

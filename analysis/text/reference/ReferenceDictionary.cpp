@@ -107,6 +107,12 @@ std::string Text(const char* utf8, const std::vector<std::string>& arguments = {
     return FillPlaceholders(TranslateScreenText(FrenchText(utf8), 1024), arguments);
 }
 
+// The listing's printed texts, in the paper language.
+std::string Printed(const char* utf8, const std::vector<std::string>& arguments = {})
+{
+    return FillPlaceholders(PaperText(utf8), arguments);
+}
+
 bool IsKeptCommon(const ComparedWord& w, const ComparisonOptions& o)
 {
     if ((o.bits & IgnoreRareTextWords) != 0 && w.text < o.minTextFrequency)
@@ -326,11 +332,11 @@ std::string FormatComparisonListing(const ComparisonResult& result, const Compar
         (w.reference == 0 ? textOnly : w.text == 0 ? referenceOnly : common).push_back(k);
     }
     if ((options.bits & IgnoreRareTextWords) != 0)
-        out += Text("Les mots de fréquence inférieure à # sont ignorés.", {std::to_string(options.minTextFrequency)}) +
+        out += Printed("Les mots de fréquence inférieure à # sont ignorés.", {std::to_string(options.minTextFrequency)}) +
                "\r\n";
     const int limit = std::max(0, options.listLimit);
     if ((options.bits & LimitComparedWords) != 0 && static_cast<int>(common.size()) > limit)
-        out += Text("Seuls les # premiers mots sont cités.", {std::to_string(limit)}) + "\r\n";
+        out += Printed("Seuls les # premiers mots sont cités.", {std::to_string(limit)}) + "\r\n";
     out += "\r\n";
     auto absentList = [&](int count, const char* title, const std::vector<int>& words, bool fromText) {
         if (count == 0)
@@ -357,17 +363,17 @@ std::string FormatComparisonListing(const ComparisonResult& result, const Compar
         return total > 0 ? Decimals(Printf("%.*f", sd, 100.0 * static_cast<double>(part) / static_cast<double>(total)))
                          : std::string("-");
     };
-    out += Text("Les # mots communs représentent # occ.(#%) du corpus et # occ.(#%) du dictionnaire",
+    out += Printed("Les # mots communs représentent # occ.(#%) du corpus et # occ.(#%) du dictionnaire",
                 {std::to_string(result.common), std::to_string(result.commonText),
                  percent(result.commonText, result.textTotal), std::to_string(result.commonReference),
                  percent(result.commonReference, result.referenceTotal)}) +
            "\r\n\r\n";
-    out += Text(options.indicator == 2 ? " L'indicateur est l'écart-réduit (avec le risque associé)."
+    out += Printed(options.indicator == 2 ? " L'indicateur est l'écart-réduit (avec le risque associé)."
                                        : " L'indicateur est le rapport des fréquences.");
     if ((options.bits & CommonWordsBases) != 0)
-        out += Text(" Le calcul n'est effectué que sur les mots communs.");
+        out += Printed(" Le calcul n'est effectué que sur les mots communs.");
     out += "\r\n";
-    const std::string titles = "MOT\tTEXTE\tREFERENCE\tINDICATEUR\r\n";
+    const std::string titles = Printed("MOT\tTEXTE\tREFERENCE\tINDICATEUR") + "\r\n";
     auto wordList = [&](const char* title, auto keep) {
         out += "\r\n" + Text(title) + "\r\n\r\n" + titles;
         int listed = 0;

@@ -5,6 +5,7 @@
 #include "analysis/document/answers/AnswerPaging.h"
 #include "analysis/document/answers/AnswerValues.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
+#include "analysis/document/selection/Selection.h"
 #include "analysis/text/lexicon/LexiconBuild.h"
 
 namespace quorin
@@ -85,6 +86,9 @@ VerbatimSource DocumentVerbatimSource(SurveyDocument& doc, int textQuestion, int
     s.observationCount = doc.observationCount;
     s.read = DocumentAnswerReader(doc, textQuestion);
     s.questionName = Valid(doc, textQuestion) ? GetQuestionName(doc, textQuestion) : std::string();
+    if (doc.selection.currentStratum != 0)
+        s.stratumName = StratumName(doc, doc.selection.currentStratum);
+    s.questionLabel = Valid(doc, textQuestion) ? std::string(doc.Question(textQuestion).Libelle.Get()) : std::string();
     if (IsClosedQuestion(doc, grouping) != 0)
     {
         s.groupingCodes = [&doc, grouping](int i, std::vector<int>& codes) { codes = CategoryCodes(doc, grouping, i); };

@@ -1,6 +1,7 @@
 #include "analysis/text/themes/ThematicVariables.h"
 
 #include "analysis/document/SurveyDocument.h"
+#include "analysis/text/edit/WordGrouping.h"
 #include "analysis/text/lexicon/AnswerWords.h"
 #include "analysis/text/lexicon/TextLexicon.h"
 #include "analysis/text/themes/ThemeList.h"
@@ -51,8 +52,9 @@ void CountThemes(SurveyDocument& doc, int question, const std::vector<std::vecto
             if (!lexicon.IsAcceptedWord(word.text))
                 return;
             w.totals[i]++;
-            const int root = lexicon.FindWord(word.text);
-            if (root < 0)
+            // Each theme grouped the lexicon its own way: its words are known by their own forms.
+            int root = -1;
+            if (lexicon.FindWord(word.text, &root) < 0 || root < 0)
                 return;
             for (std::size_t d = 0; d < members.size(); d++)
                 if (!members[d].empty() && members[d][static_cast<std::size_t>(root)] != 0)
@@ -61,14 +63,47 @@ void CountThemes(SurveyDocument& doc, int question, const std::vector<std::vecto
     }
 }
 
-// The marked words of the lexicon, one flag a word.
+// The words of the marked entries of the lexicon (a marked group: all its
+// members), one flag a word.
 std::vector<char> MarkedWords(const TextLexicon& lexicon)
 {
     std::vector<char> marked(static_cast<std::size_t>(lexicon.WordCount()), 0);
     for (int k = 0; k < lexicon.WordCount(); k++)
-        marked[static_cast<std::size_t>(k)] = lexicon.words[static_cast<std::size_t>(k)].marked ? 1 : 0;
+        marked[static_cast<std::size_t>(k)] = lexicon.words[static_cast<std::size_t>(lexicon.Root(k))].marked ? 1 : 0;
     return marked;
 }
+
+// Puts the lexicon's edits (groups, deletions, marks, their counts and the
+// list's order) back as they were when the object was made.
+class LexiconRestorer
+{
+public:
+    explicit LexiconRestorer(TextLexicon& lexicon)
+        : lexicon(lexicon), words(lexicon.words), order(lexicon.displayOrder), listed(lexicon.listedCount),
+          marked(lexicon.markedCount), active(lexicon.activeWord), changed(lexicon.lexiconChanged)
+    {
+    }
+    ~LexiconRestorer()
+    {
+        lexicon.words = std::move(words);
+        lexicon.displayOrder = std::move(order);
+        lexicon.listedCount = listed;
+        lexicon.markedCount = marked;
+        lexicon.activeWord = active;
+        lexicon.lexiconChanged = changed;
+    }
+    LexiconRestorer(const LexiconRestorer&) = delete;
+    LexiconRestorer& operator=(const LexiconRestorer&) = delete;
+
+private:
+    TextLexicon& lexicon;
+    std::vector<LexiconWord> words;
+    std::vector<std::int32_t> order;
+    int listed;
+    int marked;
+    int active;
+    bool changed;
+};
 
 // The marked group heads, most occurrences first, at most count of them,
 // numbered in answerFlags; their labels.
@@ -141,27 +176,14 @@ bool MarkThemeDictionaryWords(TextLexicon& lexicon, const std::string& dictionar
     std::vector<std::string> lines;
     if (!ReadDictionaryLines(dictionary, lines))
         return false;
+    // The theme's lines are edits of a bare lexicon: its grouping lines make
+    // groups (one main word each, shown by its label), the other lines mark.
+    UndoAllGroups(lexicon);
+    for (LexiconWord& w : lexicon.words)
+        w.deleted = false;
     lexicon.ClearMarks();
-    for (const std::string& line : lines)
-    {
-        std::size_t start = line[0] == '#' ? line.find('=') : 0;
-        if (start == std::string::npos)
-            continue;
-        if (line[0] == '#')
-            start++;
-        while (start <= line.size())
-        {
-            std::size_t end = line.find('=', start);
-            if (end == std::string::npos)
-                end = line.size();
-            const std::string member = line.substr(start, end - start);
-            int form = -1;
-            const int root = member.empty() ? -2 : lexicon.FindWord(member.c_str(), &form);
-            if (root >= 0)
-                lexicon.SetMarked(root, true);
-            start = end + 1;
-        }
-    }
+    if (ApplyDictionaryEdits(lexicon, dictionary, true) == 0)
+        return false;
     lexicon.SumGroupOccurrences();
     return true;
 }
@@ -192,6 +214,9 @@ std::vector<std::string> CreateThematicVariables(SurveyDocument& doc, int questi
     w.counts.assign(themes.size(), {});
     std::vector<std::string> created;
     TextLexicon& lexicon = ComputationLexicon();
+    // The themes regroup and mark the lexicon in turn; the user's own groups,
+    // deletions and marks come back once the variables are computed.
+    const LexiconRestorer restore(lexicon);
     const auto append = [&](NewTextVariable v) {
         v.sourceQuestion = question;
         v.computation = ThematicComputationKind;

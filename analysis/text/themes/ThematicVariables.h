@@ -43,8 +43,9 @@ enum ThemeRole
 
 // The themes present of one answer, from 1 in list order, strongest first.
 std::vector<int> PresentThemes(const std::vector<int>& counts, int minIntensity, int mainThemeCount);
-// Marks the lexicon's words named by the dictionary's lines (a grouping
-// line "#label=a=b" marks its members); false when the file does not load.
+// The dictionary's lines applied to the lexicon bared of its groups,
+// deletions and marks: a grouping line "#label=a=b" makes a marked group,
+// another line marks its word; false when the file does not load.
 bool MarkThemeDictionaryWords(TextLexicon& lexicon, const std::string& dictionary);
 
 // Creates the chosen variables for the question from the theme list's

@@ -9,6 +9,7 @@
 #include "analysis/shell/settings/IniAccess.h"
 #include "analysis/shell/settings/ShellPaths.h"
 #include "analysis/shell/texts/ScreenTexts.h"
+#include "analysis/text/dict/DictionaryKinds.h"
 #include "analysis/text/themes/ThematicVariables.h"
 #include "analysis/text/themes/ThemeList.h"
 #include "core/Service.h"
@@ -57,7 +58,7 @@ std::string StartFolder(HWND dialog)
     const SurveyDocument& doc = *Manager().doc;
     if (IsDlgItemChecked(dialog, ThemeSurveyFolder) != 0 && !doc.surveyFileName.empty())
         return FolderOf(doc.surveyFileName);
-    return Paths().programFolder;
+    return DictionariesFolder();
 }
 
 bool Ask(bool save, const char* title, const char* filter, const std::string& folder, std::string& path)
@@ -170,7 +171,7 @@ void EditDictionary(HWND dialog)
     std::string item;
     GetListItemText(dialog, ThemeDictionaryList, selected, &item);
     std::string path = AbsoluteThemePath(CurrentThemeListPath(), item);
-    if (!IsFile(path) && !Ask(false, "Ouvrir un dictionnaire", DictionaryFilter, Paths().programFolder, path))
+    if (!IsFile(path) && !Ask(false, "Ouvrir un dictionnaire", DictionaryFilter, DictionariesFolder(), path))
         return;
     (void)platform::OpenDocument(path);
 }
@@ -314,8 +315,7 @@ bool ConvertDictionaryToThemes(const std::string& dictionary)
                              "", platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
         return false;
     std::string list;
-    if (!Ask(true, "Enregistrer une liste de th\xE8mes", ThemeListFilter,
-             FolderOf(dictionary), list))
+    if (!Ask(true, "Enregistrer une liste de th\xE8mes", ThemeListFilter, DictionariesFolder(), list))
         return false;
     list = std::filesystem::path(list).replace_extension(".the").string();
     std::ifstream in(dictionary, std::ios::binary);

@@ -1,6 +1,8 @@
 #include "analysis/text/themes/ThemeList.h"
 
 #include "analysis/document/DocumentFiles.h"
+#include "analysis/shell/settings/Settings.h"
+#include "analysis/text/dict/DictionaryKinds.h"
 
 #include <sys/stat.h>
 
@@ -82,15 +84,13 @@ std::vector<std::string> ReadThemeList(const std::string& path, const std::strin
             continue;
         if (static_cast<int>(list.size()) >= MostThemes)
             break;
-        std::string resolved;
-        if (IsAbsolute(line))
-            resolved = line;
-        else if (Exists(Joined(folder, line)))
-            resolved = Joined(folder, line);
-        else if (!surveyFolder.empty() && Exists(Joined(surveyFolder, line)))
-            resolved = Joined(surveyFolder, line);
-        else
-            resolved = Joined(folder, line);
+        std::string resolved = IsAbsolute(line) ? line : Joined(folder, line);
+        // The list names its dictionaries relative to its own folder (as the
+        // manager writes and edits them); one found nowhere there is sought in
+        // the dictionaries folder, the current folder and the survey's.
+        for (const std::string& other : {DictionariesFolder(), CurrentSettings().currentFolder, surveyFolder})
+            if (!IsAbsolute(line) && !Exists(resolved) && !other.empty() && Exists(Joined(other, line)))
+                resolved = Joined(other, line);
         // A line that names no file and no dictionary is a word: the file is then a dictionary itself.
         if (Exists(resolved) || IsDictionaryName(line))
             list.push_back(resolved);

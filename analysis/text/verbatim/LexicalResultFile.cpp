@@ -8,6 +8,7 @@
 #include "analysis/text/tables/LexicalTable.h"
 #include "analysis/text/verbatim/VerbatimListing.h"
 #include "analysis/text/verbatim/VerbatimSettings.h"
+#include "analysis/text/workshop/LexicalSummary.h"
 #include "analysis/text/workshop/TextWorkshop.h"
 #include "analysis/text/workshop/WorkshopViews.h"
 
@@ -29,6 +30,20 @@ std::string LineBreaks(std::string text)
     for (std::size_t at = text.find("%0D"); at != std::string::npos; at = text.find("%0D", at))
         text.replace(at, 3, "\r\n");
     return text;
+}
+
+// The question and the figures of its lexicon, counted on the selected observations.
+std::string LexicalSummaryText(const TextLexicon& lexicon, const VerbatimSource& source)
+{
+    int selected = 0;
+    std::string answer;
+    for (int i = 0; i < source.observationCount && source.read; i++)
+    {
+        answer.clear();
+        selected += source.read(i, answer) ? 1 : 0;
+    }
+    return source.questionName + " - " + source.questionLabel + "\r\n\r\n" + LexiconFiguresText(lexicon, selected) +
+           "\r\n\r\n";
 }
 
 } // namespace
@@ -98,7 +113,11 @@ std::string VerbatimResultText(const TextLexicon& lexicon, const VerbatimSetting
                                 {source.questionName, source.groupingName});
     else
         text = FillPlaceholders(PaperText(454, "Textes extraits de '#'"), {source.questionName});
+    if (!source.stratumName.empty())
+        text += FillPlaceholders(PaperText(452, " (pour la strate #)"), {source.stratumName});
     text += "\r\n\r\n";
+    if (s.lexicalSummary || s.Has(LexicalSummaryFlag))
+        text += LexicalSummaryText(lexicon, source);
     if (s.Has(ListCitedElements))
         text += source.expressionMode ? CitedExpressionsText(s) : CitedWordsText(lexicon, s);
     if (s.Has(ListAnswerTexts))
@@ -111,7 +130,13 @@ std::string VerbatimResultText(const TextLexicon& lexicon, const VerbatimSetting
     return text;
 }
 
-std::string WorkshopViewResultText(const std::string& questionName)
+std::string CitedElementsAndAnswerText(const TextLexicon& lexicon, const VerbatimSettings& s, bool expressionMode,
+                                       const std::string& answer)
+{
+    return (expressionMode ? CitedExpressionsText(s) : CitedWordsText(lexicon, s)) + "\r\n\r\n" + answer;
+}
+
+std::string WorkshopViewResultText(const std::string& questionName, const std::string& stratumName)
 {
     const int view = Workshop().view;
     if (view < LexicalTableView || view > IndexView)
@@ -128,6 +153,8 @@ std::string WorkshopViewResultText(const std::string& questionName)
                                   ? PaperText(450, "'#' x '#' : Bilan pour chaque modalité")
                                   : PaperText(448, "'#' x '#' : Tableau lexical croisé");
     std::string text = FillPlaceholders(title, {questionName, criterion}) + "\r\n\r\n";
+    if (!stratumName.empty())
+        text += FillPlaceholders(PaperText(451, "Strate : '#'"), {stratumName}) + "\r\n";
     for (std::size_t k = 0; k < built.rows.size(); k++)
         text += (k == 0 ? "" : "\r\n") + built.rows[k];
     return text + TableEnd;

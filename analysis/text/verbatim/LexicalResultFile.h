@@ -27,10 +27,15 @@ std::string CitedExpressionsText(const VerbatimSettings& settings);
 // The verbatim result with its title: the cited words (0x1), then the answers (0x2).
 std::string VerbatimResultText(const TextLexicon& lexicon, const VerbatimSettings& settings,
                                const SimilarityRules& rules, const VerbatimSource& source, VerbatimListing* listing);
+// What a copy, a save or a report takes from the workshop outside the tables:
+// the cited elements (the expressions in expression mode), two line breaks
+// and the current observation's answer.
+std::string CitedElementsAndAnswerText(const TextLexicon& lexicon, const VerbatimSettings& settings,
+                                       bool expressionMode, const std::string& answer);
 // The table or the index the workshop shows, with its title (the question
-// and the table's criterion); empty in the other views or when the view
-// cannot be built.
-std::string WorkshopViewResultText(const std::string& questionName);
+// and the table's criterion) and the current stratum's name when there is
+// one; empty in the other views or when the view cannot be built.
+std::string WorkshopViewResultText(const std::string& questionName, const std::string& stratumName);
 // A new temporary file holding the text; its path, empty when it could not be written.
 std::string WriteTemporaryResultFile(const std::string& text);
 

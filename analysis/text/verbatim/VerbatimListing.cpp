@@ -124,6 +124,11 @@ double SortScore(const VerbatimSettings& s, const TextLexicon& lexicon, const Ve
                                                             LexicalTableOptions().answerScoreMethod)
                                 : 0;
     }
+    // The expressions' only measure is their count: no banality (0), no intensity (-1).
+    if (source.expressionMode && s.sortKey == SortByBanality)
+        return 0;
+    if (source.expressionMode && s.sortKey == SortByIntensity)
+        return -1;
     if (source.expressionMode)
         return s.sortKey == SortByMarkedCount ? AnswerExpressionCount(text) : ComputeAnswerMeasures(lexicon, text).words;
     const AnswerMeasures m = ComputeAnswerMeasures(lexicon, text);
@@ -339,7 +344,9 @@ VerbatimListing ListVerbatimAnswers(const TextLexicon& lexicon, const VerbatimSe
     // The order by characteristic answers from the full selection scores
     // against the grouping question's table, counted and selected first.
     const LexicalTable* table = &CurrentLexicalTable();
-    if (s.Has(OrderAnswers) && s.sortKey == SortByCharacteristicScore && grouped && !s.characteristicAnswers)
+    const bool scoringTable =
+        s.Has(OrderAnswers) && s.sortKey == SortByCharacteristicScore && grouped && !s.characteristicAnswers;
+    if (scoringTable)
     {
         LexicalTable& t = CurrentLexicalTable();
         CountLexicalTable(t, lexicon, source.groupingTable);
@@ -423,6 +430,9 @@ VerbatimListing ListVerbatimAnswers(const TextLexicon& lexicon, const VerbatimSe
         }
         wait.Step(g, ListingWait::StepsPerGroup);
     }
+    // The grouping question's counts are not the table the workshop shows.
+    if (scoringTable)
+        FreeLexicalTable(CurrentLexicalTable());
     listing.text += FillPlaceholders(PaperText(468, "#(# réponses citées)"), {"\r\n\r\n", std::to_string(listing.listed)});
     return listing;
 }

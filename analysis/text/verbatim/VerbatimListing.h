@@ -24,6 +24,9 @@ struct VerbatimSource
     int observationCount = 0;
     SelectedAnswerReader read;
     std::string questionName;
+    std::string questionLabel;
+    // The current stratum's name, empty when the whole sample is analysed.
+    std::string stratumName;
     // The grouping question, when it is a closed one: its codes, categories and name.
     std::function<void(int observation, std::vector<int>& codes)> groupingCodes;
     int groupingCategoryCount = 0;

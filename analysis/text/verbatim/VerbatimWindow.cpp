@@ -4,7 +4,9 @@
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/listing/TextTransfer.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
+#include "analysis/document/selection/Selection.h"
 #include "analysis/shell/ShellMessages.h"
+#include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/dialogs/MenusAndViews.h"
 #include "analysis/shell/util/FileUtilities.h"
@@ -41,7 +43,8 @@ void InitVerbatimWindow(platform::HWND dialog)
     std::array<int, 10> stops{60, 90, 150, 180, 240, 270, 330, 360, 420, 450};
     (void)platform::SendDlgItemMessage(dialog, VerbatimText, platform::EM_SETTABSTOPS, stops.size(),
                                        reinterpret_cast<platform::LPARAM>(stops.data()));
-    platform::ShowWindow(platform::GetDlgItem(dialog, VerbatimTooLong), shown < 0 ? platform::SW_SHOW : platform::SW_HIDE);
+    s.cut = shown < 0;
+    platform::ShowWindow(platform::GetDlgItem(dialog, VerbatimTooLong), s.cut ? platform::SW_SHOW : platform::SW_HIDE);
     const std::string count = FillPlaceholders(PaperText(477, "# réponses citées"), {std::to_string(s.listed)});
     (void)platform::SetDlgItemText(dialog, VerbatimCount, count.c_str());
     // The characteristic answers can be recoded; their count then gives way.
@@ -62,11 +65,24 @@ int SelectionContext(const VerbatimWindowState& s)
                               : FullSelectionContext;
 }
 
-// The listing of the context in a new result file; its path, empty when nothing could be written.
+// The cited elements and the answer of the observation the workshop shows.
+std::string CurrentAnswerTransferText()
+{
+    const WorkshopSession& w = Workshop();
+    std::string answer;
+    if (!w.source.read || !w.source.read(w.currentObservation, answer))
+        answer.clear();
+    return CitedElementsAndAnswerText(w.lexicon, Verbatim(), w.expressionMode, answer);
+}
+
+// The listing of the context (transferred straight away: the cited elements
+// and the current answer) in a new result file; its path, empty when nothing could be written.
 std::string WriteListing(SurveyDocument& doc, bool environment, int choice, VerbatimListing& listing)
 {
     if (environment)
         return WriteEnvironmentListing(doc, choice, &listing.listed);
+    if (choice != TransferAsk)
+        return WriteTemporaryResultFile(CurrentAnswerTransferText());
     return WriteWorkshopListing(doc, listing);
 }
 
@@ -93,7 +109,8 @@ std::string ShownTableText(SurveyDocument& doc)
     const int question = Workshop().lexicon.studiedQuestion;
     if (Workshop().frame == nullptr || question < 0 || question >= doc.QuestionCount())
         return std::string();
-    return WorkshopViewResultText(GetQuestionName(doc, question));
+    const int stratum = doc.selection.currentStratum;
+    return WorkshopViewResultText(GetQuestionName(doc, question), stratum != 0 ? StratumName(doc, stratum) : std::string());
 }
 
 // The text in a result file transferred with the choice, then deleted; 0 when it could not be written.
@@ -114,6 +131,23 @@ void TransferOpenOrNew(int choice)
         (void)TransferTextFile(s.file, choice);
     else
         (void)RunVerbatim(choice);
+}
+
+// "Transférer..." takes the listing as the user edited it; a listing shown
+// cut keeps its file whole rather than lose what the window could not show.
+void SaveEditedListing(platform::HWND dialog)
+{
+    VerbatimWindowState& s = VerbatimWindowData();
+    if (s.cut || IsEditModified(dialog, VerbatimText) == 0)
+        return;
+    std::string text;
+    (void)GetDlgItemString(dialog, VerbatimText, &text, GetDlgItemTextLength(dialog, VerbatimText) + 1);
+    const std::string edited = WriteTemporaryResultFile(text);
+    if (edited.empty())
+        return;
+    (void)DeleteNamedFile(s.file);
+    s.file = edited;
+    (void)SetEditModified(dialog, VerbatimText, false);
 }
 
 } // namespace
@@ -147,6 +181,7 @@ platform::INT_PTR VerbatimWindowProc(platform::HWND dialog, platform::UINT messa
     }
     if (id == VerbatimTransfer)
     {
+        SaveEditedListing(dialog);
         (void)TransferTextFile(VerbatimWindowData().file, TransferAsk);
         return 1;
     }
@@ -231,8 +266,11 @@ std::string WorkshopTransferText()
     SurveyDocument& doc = TheSurvey();
     if (std::string shown = ShownTableText(doc); !shown.empty())
         return shown;
+    // The workshop's text (what printing it prints) is the whole listing.
     VerbatimListing listing;
-    const std::string file = WriteListing(doc, ListingFromWordEnvironment(), TransferClipboard, listing);
+    const bool environment = ListingFromWordEnvironment();
+    const std::string file =
+        environment ? WriteListing(doc, true, TransferClipboard, listing) : WriteWorkshopListing(doc, listing);
     if (file.empty())
         return {};
     if (!ReadWholeFile(file, text))

@@ -31,6 +31,7 @@ struct VerbatimWindowState
     std::vector<int> ranks;
     bool characteristic = false;
     bool environment = false; // the listing of a word's environment
+    bool cut = false;         // the file was too long to be shown whole
     SurveyDocument* document = nullptr;
     platform::HWND window = nullptr;
 };

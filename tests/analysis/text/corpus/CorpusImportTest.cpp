@@ -1,7 +1,9 @@
 #include "tests/analysis/text/corpus/CorpusTestSupport.h"
+#include "tests/analysis/EnglishPaperTable.h"
 
 #include "analysis/document/exchange/SurveyTools.h"
 #include "analysis/document/opening/SurveyOpening.h"
+#include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/text/corpus/CorpusGeneration.h"
 #include "analysis/text/lexicon/LexiconBuild.h"
 #include "analysis/text/lexicon/TextLexicon.h"
@@ -71,6 +73,28 @@ TEST_F(CorpusImportTest, LevelsModeNumbersEachLevelAndWritesTheOpenAnswers)
     for (const char* word : {"x", "y", "z"})
         EXPECT_GE(lexicon.FindWord(word), 0) << word;
     (void)CloseSurvey(reopened);
+}
+
+// The survey's title and the names of the questions it makes are printed
+// texts: in the paper language.
+TEST_F(CorpusImportTest, TheTitleAndTheFixedNamesAreInThePaperLanguage)
+{
+    const EnglishPaperTable english(Path("paper"), {{"TEXTE", "TEXT"},
+                                                    {"CPT_NIVEAU#", "LEVEL#"},
+                                                    {"NUMERO", "NUMBER"},
+                                                    {"PARTIE", "PART"},
+                                                    {FrenchText("Partie n° # ;"), "Part # ;"},
+                                                    {"Textes provenant du fichier ##", "Texts from the file ##"}});
+    settings.cutMode = CutByLevels;
+    settings.levelSeparators = {"$", "\xA7", ""};
+    settings.levelCount = 2;
+    settings.numberingOn = true;
+    settings.partIndicator = true;
+    settings.partCount = 2;
+    ASSERT_EQ(1, Make("x $ y \xA7 z"));
+    EXPECT_EQ((std::vector<std::string>{"TEXT", "LEVEL1", "LEVEL2", "NUMBER", "PART"}), Names());
+    EXPECT_EQ("Part 1 ; Part 2 ;", std::string(doc.Question(4).Modalites.Get()));
+    EXPECT_EQ("Texts from the file texte.txt", std::string(doc.questionnaire.Titre.Get()));
 }
 
 TEST_F(CorpusImportTest, ThreeLevelsCountFromTheirOwnStart)

@@ -1,10 +1,12 @@
 #include "tests/analysis/text/corpus/CorpusTestSupport.h"
+#include "tests/analysis/EnglishPaperTable.h"
 
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/answers/AnswerPaging.h"
 #include "analysis/document/answers/AnswerValues.h"
 #include "analysis/shell/settings/IniAccess.h"
 #include "analysis/shell/settings/ShellPaths.h"
+#include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/text/corpus/TaggedImport.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
@@ -160,6 +162,15 @@ TEST_F(TaggedImportTest, BibliographicRecordsStartAtTheirReferenceType)
     ASSERT_EQ(6, doc.Question(1).Type) << "names of one letter are texts";
     EXPECT_EQ("", FormatAnswer(doc, 1, 2, nullptr, 40)) << "the author of the record before is reset by the reference type";
     EXPECT_EQ("E", FormatAnswer(doc, 1, 3, nullptr, 40));
+}
+
+// The survey's title is a printed text: in the paper language.
+TEST_F(TaggedImportTest, TheTitleIsInThePaperLanguage)
+{
+    const EnglishPaperTable english(Path("paper"), {{FrenchText("Données provenant du fichier '#'"), "Data from the file '#'"}});
+    const std::string records = "Titre: a\r\nAuteur: b\r\nTitre: c\r\nAuteur: d\r\n";
+    ASSERT_EQ(1, Import(records, Choice(records, 2)));
+    EXPECT_EQ("Data from the file 'fiches.txt'", std::string(doc.questionnaire.Titre.Get()));
 }
 
 TEST_F(TaggedImportTest, AnImportWithoutTagSaysSoAndMakesNothing)

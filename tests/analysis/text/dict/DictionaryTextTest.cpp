@@ -1,4 +1,7 @@
 #include "analysis/text/dict/DictionaryText.h"
+
+#include "analysis/shell/texts/ScreenTexts.h"
+#include "tests/analysis/EnglishPaperTable.h"
 #include "tests/analysis/text/TextFixture.h"
 #include "tests/support/TestOutput.h"
 
@@ -189,4 +192,15 @@ TEST_F(DictionaryTextTest, AFailedWriteIsReportedAndAGoodOneReplacesTheFile)
     const auto log = platform::GetMessageBoxLog();
     ASSERT_EQ(log.size(), 1u);
     EXPECT_NE(log[0].text.find("Impossible d'enregistrer le fichier"), std::string::npos);
+}
+
+// Loading a translation table (a text printed in another language) leaves
+// the entries found without regard to case.
+TEST_F(DictionaryTextTest, EntriesIgnoreCaseAlsoOnceATranslationTableIsRead)
+{
+    {
+        const EnglishPaperTable english(folder.string(), {{"TEXTE", "TEXT"}});
+        EXPECT_EQ(PaperText("TEXTE"), "TEXT");
+    }
+    EXPECT_EQ(Apply("voiture=auto", "une AUTO", 0), "une voiture");
 }

@@ -3,6 +3,8 @@
 #include "analysis/shell/util/Regional.h"
 #include "analysis/tabulation/significance/Significance.h"
 #include "analysis/text/dict/DictionaryText.h"
+#include "analysis/shell/texts/ScreenTexts.h"
+#include "tests/analysis/EnglishPaperTable.h"
 #include "tests/analysis/text/TextFixture.h"
 #include "tests/support/TestOutput.h"
 
@@ -129,6 +131,31 @@ TEST_F(ReferenceDictionaryTest, WordsAbsentFromOneSideAreCountedAndListedOnReque
     EXPECT_NE(listing.find("1 Mots du texte ne sont pas dans le dictionnaire de r\xE9" "f\xE9rence.\r\n\r\n  seul"),
               std::string::npos)
         << listing;
+}
+
+// The listing's explanations are printed texts: in the
+// paper language; the screen texts (the lists' titles) stay the screen's.
+TEST_F(ReferenceDictionaryTest, ThePrintedTextsOfTheListingAreInThePaperLanguage)
+{
+    const EnglishPaperTable english(
+        folder.string(),
+        {{FrenchText("Les mots de fréquence inférieure à # sont ignorés."), "Words below # are ignored."},
+         {FrenchText("Seuls les # premiers mots sont cités."), "Only the first # words are listed."},
+         {FrenchText("Les # mots communs représentent # occ.(#%) du corpus et # occ.(#%) du dictionnaire"),
+          "The # common words make # occ.(#%) of the corpus and # occ.(#%) of the dictionary"},
+         {FrenchText(" L'indicateur est le rapport des fréquences."), " The indicator is the ratio of frequencies."},
+         {FrenchText(" Le calcul n'est effectué que sur les mots communs."), " Computed on the common words only."}});
+    ComparisonOptions options;
+    options.bits = IgnoreRareTextWords | LimitComparedWords | CommonWordsBases;
+    options.minTextFrequency = 1;
+    options.listLimit = 1;
+    const ComparisonResult r = CompareWordLists("chat\t10\r\nchien\t3", "chat\t5\r\nchien\t4", options);
+    const std::string listing = FormatComparisonListing(r, options);
+    for (const char* text : {"Words below 1 are ignored.\r\n", "Only the first 1 words are listed.\r\n",
+                             "The 2 common words make 13 occ.(", " The indicator is the ratio of frequencies.",
+                             " Computed on the common words only.\r\n"})
+        EXPECT_NE(listing.find(text), std::string::npos) << text << "\n" << listing;
+    EXPECT_NE(listing.find(FrenchText("Mots sur-représentés et sous-représentés dans le texte :")), std::string::npos);
 }
 
 TEST_F(ReferenceDictionaryTest, WithoutACommonWordTheProportionsShowADash)

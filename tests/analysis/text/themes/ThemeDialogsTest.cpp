@@ -7,6 +7,7 @@
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/FileDialogs.h"
 #include "analysis/shell/draw/Colors.h"
+#include "analysis/shell/settings/Settings.h"
 #include "analysis/text/lemma/MainVariables.h"
 #include "analysis/text/themes/ThemeDialogs.h"
 #include "analysis/text/themes/ThemeList.h"
@@ -31,6 +32,7 @@ public:
     bool Run(const FileDialogRequest& request, std::string* path, int*) override
     {
         titles.push_back(request.title);
+        folders.push_back(request.startFolder);
         if (answers.empty())
             return false;
         *path = answers.front();
@@ -39,6 +41,7 @@ public:
     }
     std::vector<std::string> answers;
     std::vector<std::string> titles;
+    std::vector<std::string> folders;
 };
 
 class ThemeDialogsTest : public LexicalFixture
@@ -183,4 +186,30 @@ TEST_F(ThemeDialogsTest, TheOptionsDialogRebuildsTheOptions)
     EXPECT_EQ(ThemesPresentVariable | ThemeMainWordsVariables, TheThemeOptions().bits);
     Step({}, platform::IDCANCEL);
     EXPECT_FALSE(AskThemeOptions());
+}
+
+// "Rep. Quorin" and the conversion start in the dictionaries folder, and so
+// does the search for a theme's dictionary that is no longer where the list says.
+TEST_F(ThemeDialogsTest, TheFileDialogsStartInTheDictionariesFolder)
+{
+    const std::string before = CurrentSettings().dictionariesFolder;
+    CurrentSettings().dictionariesFolder = Path("dicos");
+    WriteFile(Path("t.the"), "absent.dic\r\n");
+    SetCurrentThemeListPath(Path("t.the"));
+    Step(
+        [](platform::HWND dialog) {
+            platform::CheckDlgButton(dialog, ThemeSurveyFolder, platform::BST_UNCHECKED);
+            platform::CheckDlgButton(dialog, ThemeProgramFolder, platform::BST_CHECKED);
+            Press(dialog, ThemeAddDictionary);
+            (void)SetListSelection(dialog, ThemeDictionaryList, 0);
+            Press(dialog, ThemeEditDictionary);
+        },
+        platform::IDCANCEL);
+    EXPECT_EQ(2, ManageThemes(doc, 0));
+    WriteFile(Path("syno.dic"), "#prix=cher\r\n");
+    platform::QueueMessageBoxAnswer(platform::IDYES);
+    EXPECT_FALSE(ConvertDictionaryToThemes(Path("syno.dic")));
+    EXPECT_EQ((std::vector<std::string>{Path("dicos"), Path("dicos"), Path("dicos")}), files.folders);
+    CurrentSettings().dictionariesFolder = before;
+    SetCurrentThemeListPath("");
 }

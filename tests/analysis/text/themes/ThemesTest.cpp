@@ -1,5 +1,8 @@
 #include "tests/analysis/text/variables/LexicalFixture.h"
 
+#include "analysis/document/questionnaire/QuestionLists.h"
+#include "analysis/shell/settings/Settings.h"
+#include "analysis/text/lemma/MainVariables.h"
 #include "analysis/text/themes/ThematicVariables.h"
 #include "analysis/text/themes/ThemeList.h"
 #include "analysis/tools/pipeline/VariableCommit.h"
@@ -68,6 +71,29 @@ TEST_F(ThemesTest, ConvertingGroupingsWritesADictionaryPerTheme)
     EXPECT_EQ((std::vector<std::string>{ListFolder() + "/liste/prix.dic"}), ReadThemeList(ListFolder() + "/liste/prix.dic"));
 }
 
+// A dictionary named relative to the list is taken beside the list first,
+// then in the dictionaries folder, the current folder and the survey's folder.
+TEST_F(ThemesTest, ADictionaryNotBesideTheListIsSoughtInTheOtherFolders)
+{
+    const std::string dictionaries = CurrentSettings().dictionariesFolder;
+    const std::string current = CurrentSettings().currentFolder;
+    for (const char* folder : {"dicos", "courant", "enquete", "themes"})
+        std::filesystem::create_directories(Path(folder));
+    CurrentSettings().dictionariesFolder = Path("dicos");
+    CurrentSettings().currentFolder = Path("courant");
+    WriteFile(Path("dicos/a.dic"), "chat\r\n");
+    WriteFile(Path("courant/b.dic"), "chien\r\n");
+    WriteFile(Path("enquete/c.dic"), "prix\r\n");
+    WriteFile(Path("themes/d.dic"), "cher\r\n");
+    WriteFile(Path("dicos/d.dic"), "cher\r\n");
+    WriteFile(Path("themes/l.the"), "a.dic\r\nb.dic\r\nc.dic\r\nd.dic\r\nnulle.dic\r\n");
+    EXPECT_EQ((std::vector<std::string>{Path("dicos/a.dic"), Path("courant/b.dic"), Path("enquete/c.dic"),
+                                        Path("themes/d.dic"), Path("themes/nulle.dic")}),
+              ReadThemeList(Path("themes/l.the"), Path("enquete")));
+    CurrentSettings().dictionariesFolder = dictionaries;
+    CurrentSettings().currentFolder = current;
+}
+
 TEST_F(ThemesTest, ThematicVariablesOfEachTheme)
 {
     ASSERT_EQ(1, Make("chat noir chien\r\n\r\nprix cher\r\n\r\n12 34\r\n\r\nchat cher chat"));
@@ -99,6 +125,18 @@ TEST_F(ThemesTest, ThematicVariablesOfEachTheme)
     EXPECT_NEAR(200.0 / 3, values[3], 1e-12);
     EXPECT_EQ((std::vector<int>{2, 0, 32767, 2}), Ints("TEXTE_x_Nature_N"));
     EXPECT_EQ((std::vector<int>{0, 2, 32767, 1}), Ints("TEXTE_argent_N"));
+    // A grouping line of a theme is one main word, shown by its label.
+    const int argent = Find("TEXTE_argent");
+    ASSERT_GE(argent, 0);
+    EXPECT_EQ(1, doc.Question(argent).NbModalites);
+    EXPECT_EQ((std::vector<int>{0, 1, 0, 1}), Bytes("TEXTE_argent"));
+    // The lexicon keeps its own groups, deletions and marks.
+    const TextLexicon& lexicon = Workshop().lexicon;
+    for (int n = 0; n < lexicon.WordCount(); n++)
+    {
+        EXPECT_EQ(n, lexicon.words[static_cast<std::size_t>(n)].groupHead) << n;
+        EXPECT_FALSE(lexicon.words[static_cast<std::size_t>(n)].marked) << n;
+    }
     // Themes present: the strongest first.
     EXPECT_EQ((std::vector<int>{1, 2, 0, 1}), Bytes("TEXTE_dicos"));
     EXPECT_EQ(2, doc.Question(Find("TEXTE_dicos")).Type);
@@ -109,4 +147,23 @@ TEST_F(ThemesTest, ThematicVariablesOfEachTheme)
     EXPECT_EQ(-1, Find("TEXTE_x_Nature_I"));
     TheThemeOptions() = ThemeOptions{};
     Workshop().lexicon.options = LexiconOptions{};
+}
+
+// The end message names the new variables as the lists do: numbered when they number.
+TEST_F(ThemesTest, TheEndMessageNumbersTheVariablesWhenTheListsDo)
+{
+    ASSERT_EQ(1, Make("chat noir"));
+    const std::string name = doc.Question(0).Variable.Get();
+    const bool numbering = ListSwitches().listNumbering;
+    const bool tags = ListSwitches().listTypeTags;
+    ListSwitches().listTypeTags = false;
+    for (const bool numbered : {false, true})
+    {
+        ListSwitches().listNumbering = numbered;
+        const std::string text = CreatedVariablesMessage(doc, {name});
+        EXPECT_EQ(text, "les variables suivantes ont \xE9t\xE9 cr\xE9\xE9" "es :\r\n   - " +
+                            std::string(numbered ? " 1. " : "") + name + "\r\n");
+    }
+    ListSwitches().listNumbering = numbering;
+    ListSwitches().listTypeTags = tags;
 }

@@ -4,17 +4,21 @@
 #include "analysis/document/answers/AnswerValues.h"
 #include "analysis/document/opening/SurveyOpening.h"
 #include "analysis/document/opening/SurveyState.h"
+#include "analysis/document/listing/TextTransfer.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/Regional.h"
 #include "analysis/shell/util/Words.h"
 #include "analysis/text/lexicon/TextLexicon.h"
+#include "analysis/text/results/DocumentSources.h"
 #include "analysis/text/results/LexicalResultWindow.h"
 #include "analysis/text/tables/LexicalTable.h"
 #include "analysis/text/verbatim/CharacteristicAnswers.h"
 #include "analysis/text/verbatim/FullSelection.h"
+#include "analysis/text/verbatim/LexicalResultFile.h"
 #include "analysis/text/verbatim/SimilarAnswers.h"
+#include "analysis/text/verbatim/VerbatimListing.h"
 #include "analysis/text/verbatim/VerbatimSettings.h"
 #include "analysis/text/verbatim/VerbatimWindow.h"
 #include "analysis/text/workshop/LexiconCommands.h"
@@ -299,9 +303,47 @@ TEST_F(CharacteristicAnswersTest, TheCopyOfATableOrTheIndexTakesWhatTheViewShows
     ASSERT_TRUE(platform::Clipboard::GetText(&copied));
     EXPECT_EQ(copied.rfind("'AVIS' : Index\r\n\r\n", 0), 0u) << copied;
     EXPECT_NE(copied.find("chien"), std::string::npos) << copied;
-    // Over the observations the copy is the verbatim listing again.
+    // Over the observations the copy is the cited words and the answer shown.
     ShowWorkshopView(ObservationsView);
+    Workshop().currentObservation = 2;
     CopyVerbatimToClipboard();
     ASSERT_TRUE(platform::Clipboard::GetText(&copied));
-    EXPECT_EQ(copied.rfind("Textes extraits de 'AVIS'", 0), 0u) << copied;
+    EXPECT_EQ(copied.rfind("Liste des 3 mots du lexique \r\n", 0), 0u) << copied;
+    ASSERT_GE(copied.size(), 20u);
+    EXPECT_EQ(copied.substr(copied.size() - 20), "\r\n \r\n\r\n\r\nchien chien") << copied;
+}
+
+// Under a stratum the table's text names it below the title; so does the listing's title.
+TEST_F(CharacteristicAnswersTest, TheResultTextsNameTheCurrentStratum)
+{
+    const std::string table = WorkshopViewResultText("AVIS", "Hommes");
+    EXPECT_EQ(table.rfind(FrenchText("'AVIS' x 'SEXE' : Tableau lexical croisé\r\n\r\nStrate : 'Hommes'\r\nMOTS / CAT\t"), 0),
+              0u)
+        << table;
+    EXPECT_EQ(WorkshopViewResultText("AVIS", "").find("Strate"), std::string::npos);
+    VerbatimSource source = DocumentVerbatimSource(TheSurvey(), Avis, -1);
+    source.stratumName = "Hommes";
+    VerbatimSettings settings;
+    settings.flags = ListCitedElements;
+    const std::string listing = VerbatimResultText(Workshop().lexicon, settings, SimilarityRules{}, source, nullptr);
+    EXPECT_EQ(listing.rfind("Textes extraits de 'AVIS' (pour la strate Hommes)\r\n\r\nListe des ", 0), 0u) << listing;
+}
+
+// The listing can be edited in the window: "Transférer..." takes it as edited.
+TEST_F(CharacteristicAnswersTest, TheTransferTakesTheListingAsEdited)
+{
+    std::string copied;
+    Answer(nullptr, platform::IDOK);
+    Answer(
+        [&](HWND window)
+        {
+            (void)platform::SetDlgItemText(window, VerbatimText, "chat, revu\r\nchien");
+            (void)SetEditModified(window, VerbatimText, true);
+            Answer(nullptr, TransferClipboard);
+            (void)platform::SendMessage(window, platform::WM_COMMAND, VerbatimTransfer, 0);
+        },
+        platform::IDCANCEL);
+    EXPECT_EQ(RunVerbatim(TransferAsk), 1);
+    ASSERT_TRUE(platform::Clipboard::GetText(&copied));
+    EXPECT_EQ(copied, "chat, revu\r\nchien");
 }

@@ -10,6 +10,7 @@
 #include "analysis/text/verbatim/SimilarAnswers.h"
 #include "analysis/text/verbatim/VerbatimSelection.h"
 #include "analysis/text/verbatim/VerbatimSettings.h"
+#include "analysis/text/workshop/LexicalSummary.h"
 #include "core/Service.h"
 #include "tests/analysis/text/TextFixture.h"
 
@@ -308,6 +309,33 @@ TEST_F(VerbatimListingTest, TheResultFilesEndWithABlankLine)
               std::string::npos);
 }
 
+// The lexical summary stands between the title and the cited words, asked
+// by its box or by the flag.
+TEST_F(VerbatimListingTest, TheLexicalSummaryOpensTheResultWhenAsked)
+{
+    Use({"chat chien", "chat"});
+    source.questionLabel = "Votre avis";
+    const std::string title = FrenchText("Textes extraits de 'AVIS'\r\n\r\n");
+    const std::string summary = "AVIS - Votre avis\r\n\r\n" + LexiconFiguresText(lexicon, 2) + "\r\n\r\n";
+    EXPECT_NE(summary.find(FrenchText("Nombre d'observations         \t   : 2\r\n")), std::string::npos) << summary;
+    struct Case
+    {
+        int flags;
+        bool box;
+        bool shown;
+    };
+    for (const Case& c : {Case{ListCitedElements, false, false}, Case{ListCitedElements | LexicalSummaryFlag, false, true},
+                          Case{ListCitedElements, true, true}})
+    {
+        SCOPED_TRACE(c.flags);
+        settings.flags = c.flags;
+        settings.lexicalSummary = c.box;
+        const std::string text = VerbatimResultText(lexicon, settings, rules, source, nullptr);
+        const std::string words = CitedWordsText(lexicon, settings);
+        EXPECT_EQ(text, title + (c.shown ? summary : std::string()) + words);
+    }
+}
+
 TEST_F(VerbatimListingTest, PanelWordsMarkTheLexicon)
 {
     Use({"chat chien oiseau"});
@@ -367,6 +395,8 @@ TEST_F(VerbatimListingTest, CharacteristicOrderWithGroupingScoresAfterTheSelecti
     ASSERT_GE(lines.size(), 6u);
     EXPECT_EQ(lines[4], "2 \tchat chat");
     EXPECT_EQ(lines[5], "1 \tchien");
+    // The table counted for the scores is not the workshop's: it is freed.
+    EXPECT_FALSE(CurrentLexicalTable().countsValid);
 }
 
 TEST_F(VerbatimListingTest, EachCategoryOfTheCharacteristicAnswersIsCutByItsOwnWords)
@@ -436,6 +466,14 @@ TEST_F(VerbatimListingTest, TheExpressionModeListsTheExpressionsAndOrdersByTheir
               (std::vector<std::string>{"un PETIT CHIEN et un PETIT CHAT", "le PETIT CHAT", "le GROS CHIEN", "rien du tout"}))
         << listing.text;
     EXPECT_EQ(listing.text.find("M="), std::string::npos) << "no word measure";
+    // Banality and intensity are word measures: without them the observation order stays.
+    for (const int key : {SortByBanality, SortByIntensity})
+    {
+        settings.sortKey = key;
+        lines = AnswerLines(List(ListAnswerTexts | OrderAnswers | NoHeaderLines).text);
+        ASSERT_GE(lines.size(), 4u);
+        EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4), answers) << key;
+    }
     // With the filter keeping the answers holding a selected expression, only those count.
     list.filter = 1;
     list.selected = {0, 1};
