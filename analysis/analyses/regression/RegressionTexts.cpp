@@ -6,6 +6,7 @@
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/util/NumberFormat.h"
+#include "analysis/shell/util/Regional.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/tables/DistributionComparison.h"
@@ -26,6 +27,8 @@ constexpr const char* RegLineEnd = "\r\n";
 constexpr double RegWeakRatio = 1.96;
 
 int RegDecimals() { return CurrentSettings().ratioDecimals; }
+// Means and deviations are written as the means tables write them.
+int MeanDecimals() { return Display().numberDecimals; }
 
 std::string RegNumber(double value, int decimals = -1)
 {
@@ -54,8 +57,8 @@ std::string RegMeansLines(int heading, int line)
     std::string text = RegText(heading, "Moyennes et écarts-types des critères :") + RegLineEnd;
     for (int i = 0; i < s.work.n; i++)
         text += RegText(line, "'#' : moy = #, ect = #",
-                     {RegressionVariableName(i), RegNumber(s.work.means[static_cast<std::size_t>(i)]),
-                      RegNumber(s.work.deviations[static_cast<std::size_t>(i)])}) +
+                     {RegressionVariableName(i), RegNumber(s.work.means[static_cast<std::size_t>(i)], MeanDecimals()),
+                      RegNumber(s.work.deviations[static_cast<std::size_t>(i)], MeanDecimals())}) +
                 RegLineEnd;
     return text;
 }

@@ -4,7 +4,9 @@
 #include "analysis/analyses/regression/RegressionState.h"
 #include "analysis/analyses/regression/RegressionTexts.h"
 #include "analysis/analyses/regression/TwoVariableCorrelation.h"
+#include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/util/NumberFormat.h"
+#include "analysis/shell/util/Regional.h"
 
 #include <cstring>
 
@@ -169,6 +171,36 @@ TEST_F(RegressionTextsTest, TwoVariablesGiveTheLineAndTheSignedCorrelation)
         EXPECT_EQ("Corr\xC3\xA9lation y / x", Utf8(TwoVariableTitle()));
         TearDown();
     }
+}
+
+// Means and deviations take the decimals of means; the other numbers of the
+// texts those of the results (tests and ratios).
+TEST_F(RegressionTextsTest, MeansTakeTheDecimalsOfMeans)
+{
+    const int savedNumbers = Display().numberDecimals;
+    const int savedRatios = CurrentSettings().ratioDecimals;
+    Display().numberDecimals = 3;
+    CurrentSettings().ratioDecimals = 1;
+    MakeSurvey({"y", "x"}, {{2, 5, 3, 4, 8}, {1, 2, 3, 4, 5}});
+    RegressionQuestionList() = {0, 1};
+    ASSERT_EQ(1, RunRegression());
+    RegressionMap().displayMode = RegressionCorrelationsMode;
+    RegressionMap().displayFlags = RegressionMatrixBit;
+    const std::string matrix = Utf8(RegressionComment());
+    RegressionMap().displayMode = RegressionProfilesMode;
+    RegressionMap().displayFlags = RegressionProfileBit;
+    const std::string profile = Utf8(RegressionComment());
+    RegressionMap().displayMode = RegressionEquationMode;
+    const std::string model = Utf8(RegressionComment());
+    Display().numberDecimals = savedNumbers;
+    CurrentSettings().ratioDecimals = savedRatios;
+    // mean(1:5) = 3, sd with n = sqrt(2); mean(y) = 4.4, sd = sqrt(4.24); R: cor = 0.7554831.
+    for (const std::string* text : {&matrix, &profile})
+    {
+        EXPECT_TRUE(TextsHas(*text, "'x' : moy = 3,000, ect = 1,414\r\n")) << *text;
+        EXPECT_TRUE(TextsHas(*text, "'y' : moy = 4,400, ect = 2,059\r\n")) << *text;
+    }
+    EXPECT_TRUE(TextsHas(model, "Coefficient de corr\xC3\xA9lation multiple :R = 0,8\r\n")) << model;
 }
 
 TEST_F(RegressionTextsTest, AConstantVariableOpensNoCorrelation)
