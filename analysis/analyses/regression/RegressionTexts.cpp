@@ -13,6 +13,7 @@
 #include "analysis/tabulation/TabulationSettings.h"
 #include "analysis/tabulation/significance/Significance.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -189,11 +190,14 @@ std::string ExpandRegressionLineMarks(std::string text)
     return text;
 }
 
-std::string RegressionEquation()
+std::string RegressionEquation(bool listOrder)
 {
     const RegressionModel& m = Regression().model;
+    std::vector<int> terms = m.terms;
+    if (listOrder)
+        std::sort(terms.begin(), terms.end());
     std::string text = RegressionVariableName(0) + " = ";
-    for (int i : m.terms)
+    for (int i : terms)
         text += RegSigned(m.variables[static_cast<std::size_t>(i)].coefficient, 3) + " * " + RegressionVariableName(i) + " ";
     if (!m.variables.empty())
         text += RegSigned(m.variables[0].coefficient, 3);
