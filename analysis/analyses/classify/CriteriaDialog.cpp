@@ -145,10 +145,8 @@ void AcceptCriteria(HWND dialog, ClassCriteriaDialogState& s)
     }
     settings.mode = choice.mode;
     settings.partitionQuestion = choice.partitionQuestion;
-    if (choice.mode == ClassCountMode)
-        settings.classCount = k;
-    else if (choice.mode == PartitionMode)
-        settings.classCount = k;
+    // The automatic search keeps the count typed for the next opening.
+    settings.classCount = k;
     (void)platform::EndDialog(dialog, platform::IDOK);
 }
 

@@ -223,6 +223,34 @@ TEST_F(ClassificationWindowTest, CommandRunsTheDialogThenTheWindowAndMakesTheVar
     EXPECT_EQ(Classifications().work.observationClass, first);
 }
 
+// The class count typed is kept (held within 2 to 255) whatever the mode
+// chosen: the next opening of the dialog shows it.
+TEST_F(ClassificationWindowTest, TheTypedClassCountIsKeptInEveryMode)
+{
+    MakeSurvey();
+    struct Case
+    {
+        int typed;
+        int kept;
+    };
+    for (const Case c : {Case{7, 7}, Case{300, 255}, Case{1, 2}})
+    {
+        ClassificationSettings& settings = TheClassificationSettings();
+        settings.classCount = 4;
+        settings.mode = AutomaticSearchMode;
+        Step(
+            [&c](platform::HWND dialog)
+            {
+                (void)SelectListItems(dialog, ClassCriteriaList, 0, true);
+                (void)SelectListItems(dialog, ClassCriteriaList, 1, true);
+                SetDlgItemNumber(dialog, ClassCriteriaClassCount, c.typed);
+            });
+        ASSERT_TRUE(RunClassCriteriaDialog(doc, settings)) << c.typed;
+        EXPECT_EQ(settings.mode, AutomaticSearchMode);
+        EXPECT_EQ(settings.classCount, c.kept) << c.typed;
+    }
+}
+
 TEST_F(ClassificationWindowTest, PartitionByAQuestionWithNonResponsesCounted)
 {
     MakeSurvey();
