@@ -7,6 +7,7 @@
 #include "analysis/analyses/classify/ClassificationTexts.h"
 #include "analysis/analyses/classify/CriteriaDialog.h"
 #include "analysis/analyses/classify/RandomDraws.h"
+#include "analysis/analyses/means/MeansAnalysis.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/ViewRegistry.h"
 #include "analysis/document/listing/BriefListing.h"
@@ -26,6 +27,7 @@
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/counting/CountingPass.h"
+#include "analysis/tabulation/means/MeansTable.h"
 #include "analysis/tabulation/generalised/GeneralisedWindow.h"
 #include "analysis/tabulation/windows/CellListing.h"
 #include "core/Service.h"
@@ -54,6 +56,8 @@ struct ClassificationWindowState
     int clientWidth = 0;
     int clientHeight = 0;
     bool open = false;
+    // "Analyser..." asked for the table of means by class once closed.
+    bool meansOnClose = false;
     std::vector<std::string> names;
 };
 
@@ -207,13 +211,27 @@ void DetailClasses(HWND dialog)
     }
 }
 
-// The classification variable, then with Ctrl held the listing of it with
-// every closed question that is not a scale.
-void AnalyseClasses(SurveyDocument& doc)
+// The classification variable; with Ctrl held the listing of it with every
+// closed question that is not a scale; else, on numeric criteria, the table
+// of means of the criteria by class, opened as the window closes.
+void AnalyseClasses(HWND dialog, SurveyDocument& doc)
 {
     const int made = CreateClassificationVariable(doc);
-    if (made < 0 || !IsKeyDown(static_cast<int>(platform::VK_CONTROL)))
+    if (made < 0)
         return;
+    if (!IsKeyDown(static_cast<int>(platform::VK_CONTROL)))
+    {
+        const Classification* current = CurrentClassification();
+        if (current == nullptr || TheClassificationSettings().criteriaType != 0)
+            return;
+        QuestionChoice& chosen = ChosenQuestions();
+        chosen.MeansRowQuestion = made;
+        chosen.CriteriaList = current->criteria;
+        chosen.CriteriaCount = static_cast<int>(current->criteria.size());
+        ClassificationState().meansOnClose = true;
+        (void)platform::SendMessage(dialog, platform::WM_CLOSE, 0, 0);
+        return;
+    }
     std::vector<int> questions{made};
     for (int q = 0; q < doc.QuestionCount() && questions.size() < MaxClassificationCriteria; q++)
         if (q != made && IsClosedQuestion(doc, q) && doc.Question(q).Type != 5)
@@ -249,6 +267,11 @@ void CloseClassification(HWND dialog)
     s.open = false;
     FreeClassifications(Classifications());
     FreeResultTable();
+    if (s.meansOnClose)
+    {
+        s.meansOnClose = false;
+        (void)OpenMeansAnalysis();
+    }
 }
 
 } // namespace
@@ -413,7 +436,7 @@ platform::INT_PTR ClassificationWindowProc(HWND dialog, platform::UINT message, 
         (void)CreateClassificationVariable(doc);
         return 1;
     case ClassificationAnalyseButton:
-        AnalyseClasses(doc);
+        AnalyseClasses(dialog, doc);
         return 1;
     case ClassificationRenameButton:
         RenameSelected(dialog);

@@ -7,6 +7,10 @@
 #include "analysis/analyses/classify/ClassificationWindow.h"
 #include "analysis/analyses/classify/CriteriaDialog.h"
 #include "analysis/analyses/classify/RandomDraws.h"
+#include "analysis/analyses/means/CategoryMeans.h"
+#include "analysis/analyses/means/MeansAnalysis.h"
+#include "analysis/tabulation/ResultKinds.h"
+#include "analysis/tabulation/windows/AnalysisWindow.h"
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/answers/AnswerValues.h"
 #include "analysis/document/listing/BriefListing.h"
@@ -310,6 +314,49 @@ TEST_F(ClassificationWindowTest, RenamedClassesNameTheVariablesCategories)
     EXPECT_STREQ(doc.Question(made).Variable.Get(), "CLASSIFICATION");
     EXPECT_EQ(GetCategoryLabel(doc, made, 2), "Moyens");
     EXPECT_EQ(GetCategoryLabel(doc, made, 1), FrenchText("Classe n° 1"));
+}
+
+// "Analyser..." on numeric criteria: the classes' variable becomes the rows
+// of a table of means of the criteria, which opens as the window closes; on
+// other criteria the variable is made and the window stays.
+TEST_F(ClassificationWindowTest, AnalyseOpensTheMeansOfTheCriteriaByClass)
+{
+    MakeSurvey();
+    InstallMeansAnalyses();
+    struct Case
+    {
+        int criteriaType;
+        bool means;
+    };
+    for (const Case c : {Case{1, false}, Case{0, true}})
+    {
+        SCOPED_TRACE(c.criteriaType);
+        ClassificationSettings& settings = TheClassificationSettings();
+        settings.criteria = {x, y};
+        settings.mode = ClassCountMode;
+        settings.classCount = 3;
+        settings.criteriaType = c.criteriaType;
+        ASSERT_EQ(1, OpenClassificationWindow(true));
+        const int before = doc.QuestionCount();
+        NameStep(c.means ? "CL2" : "CL1");
+        (void)platform::SendMessage(ClassificationWindow(), platform::WM_COMMAND, ClassificationAnalyseButton, 0);
+        ASSERT_EQ(doc.QuestionCount(), before + 1);
+        if (!c.means)
+        {
+            EXPECT_NE(ClassificationWindow(), nullptr);
+            CloseClassificationWindow();
+            continue;
+        }
+        EXPECT_EQ(ClassificationWindow(), nullptr);
+        const ResultTable* t = CurrentResult();
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->Kind, CategoryMeansKind);
+        const CategoryMeansRecord* m = CurrentCategoryMeans();
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->counts.rowQuestion, before);
+        EXPECT_EQ(m->criteria, (std::vector<int>{x, y}));
+        CloseAnalysisWindow();
+    }
 }
 
 TEST_F(ClassificationWindowTest, AutomaticSearchKeepsOneRunPerClassCount)
