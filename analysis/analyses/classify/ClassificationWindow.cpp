@@ -1,5 +1,6 @@
 #include "analysis/analyses/classify/ClassificationWindow.h"
 
+#include "analysis/analyses/charts/ChartModel.h"
 #include "analysis/analyses/chooser/ListingRequestRun.h"
 #include "analysis/analyses/classify/ClassVariable.h"
 #include "analysis/analyses/classify/ClassificationData.h"
@@ -19,13 +20,16 @@
 #include "analysis/shell/dialogs/DialogOwner.h"
 #include "analysis/shell/dialogs/ListViewText.h"
 #include "analysis/shell/dialogs/MenusAndViews.h"
+#include "analysis/shell/dialogs/WindowHelpers.h"
 #include "analysis/shell/dialogs/WindowPlacement.h"
+#include "analysis/shell/draw/SharedFonts.h"
 #include "analysis/shell/help/HelpContext.h"
 #include "analysis/shell/progress/KeyPolling.h"
 #include "analysis/shell/progress/WaitDialog.h"
 #include "analysis/shell/settings/Preferences.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/SampleCaption.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/means/MeansTable.h"
 #include "analysis/tabulation/generalised/GeneralisedWindow.h"
@@ -58,6 +62,11 @@ struct ClassificationWindowState
     bool open = false;
     // "Analyser..." asked for the table of means by class once closed.
     bool meansOnClose = false;
+    std::string baseCaption;
+    // The chart fonts the class list and the comment show in, held while
+    // the window lives (a change of the chart font setting makes new ones).
+    platform::FontHandle listFont;
+    platform::FontHandle commentFont;
     std::vector<std::string> names;
 };
 
@@ -258,6 +267,32 @@ void ResizeClassificationWindow(HWND dialog)
     s.clientHeight = client.bottom - client.top;
 }
 
+// The labels and the list of runs in the dialog font, the class list in the
+// chart text font, the comment in the chart label font.
+void SetClassificationFonts(HWND dialog)
+{
+    ClassificationWindowState& s = ClassificationState();
+    char caption[256] = {};
+    (void)platform::GetWindowText(dialog, caption, static_cast<int>(sizeof caption));
+    s.baseCaption = caption;
+    if (platform::HFONT font = GetSharedFont(SharedFont::Interface))
+        for (int id : {18, 12, static_cast<int>(ClassificationRunsCombo)})
+            SetDlgItemFont(dialog, id, font);
+    s.listFont = GetChartFont(ChartFont::Text);
+    s.commentFont = GetChartFont(ChartFont::Label);
+    SetDlgItemFont(dialog, ClassificationClassList, s.listFont.get());
+    SetDlgItemFont(dialog, ClassificationComment, s.commentFont.get());
+}
+
+// The caption names the sample the classification is now made on.
+void RetitleClassificationWindow(HWND dialog)
+{
+    SampleDescription sample = CurrentSample(EngineSurvey());
+    sample.selectedCount = SelectedObservationCount();
+    sample.passingCount = sample.selectedCount;
+    SetTitleWithSampleInfo(dialog, ClassificationState().baseCaption, sample);
+}
+
 void CloseClassification(HWND dialog)
 {
     ClassificationWindowState& s = ClassificationState();
@@ -265,6 +300,8 @@ void CloseClassification(HWND dialog)
     PopHelpContext();
     s.window = nullptr;
     s.open = false;
+    s.listFont.reset();
+    s.commentFont.reset();
     FreeClassifications(Classifications());
     FreeResultTable();
     if (s.meansOnClose)
@@ -396,6 +433,7 @@ platform::INT_PTR ClassificationWindowProc(HWND dialog, platform::UINT message, 
     case platform::WM_INITDIALOG:
         ClassificationState().window = dialog;
         ClassificationState().clientWidth = 0;
+        SetClassificationFonts(dialog);
         ResizeClassificationWindow(dialog);
         FillClassificationWindow(dialog);
         (void)platform::ShowWindow(dialog, platform::SW_SHOW);
@@ -419,6 +457,7 @@ platform::INT_PTR ClassificationWindowProc(HWND dialog, platform::UINT message, 
     default:
         if (message == SelectionChangedMessage)
         {
+            RetitleClassificationWindow(dialog);
             RunClassificationAgain(dialog);
             return 1;
         }

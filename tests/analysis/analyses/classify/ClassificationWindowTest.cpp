@@ -1,6 +1,7 @@
 #include "tests/analysis/analyses/numeric/ClassesSurveyFixture.h"
 #include "tests/analysis/tabulation/RecordingBriefListing.h"
 
+#include "analysis/analyses/charts/ChartModel.h"
 #include "analysis/analyses/classify/ClassesCommands.h"
 #include "analysis/analyses/classify/ClassificationExport.h"
 #include "analysis/analyses/classify/ClassificationRuns.h"
@@ -13,6 +14,7 @@
 #include "analysis/tabulation/windows/AnalysisWindow.h"
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/answers/AnswerValues.h"
+#include "analysis/document/ViewRegistry.h"
 #include "analysis/document/listing/BriefListing.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
@@ -357,6 +359,27 @@ TEST_F(ClassificationWindowTest, AnalyseOpensTheMeansOfTheCriteriaByClass)
         EXPECT_EQ(m->criteria, (std::vector<int>{x, y}));
         CloseAnalysisWindow();
     }
+}
+
+// The class list shows in the chart text font and the comment in the chart
+// label font; after a change of the selection the caption names the sample.
+TEST_F(ClassificationWindowTest, TheWindowsFontsAndItsCaptionAfterASelectionChange)
+{
+    MakeSurvey();
+    ClassificationSettings& settings = TheClassificationSettings();
+    settings.criteria = {x, y};
+    settings.mode = ClassCountMode;
+    settings.classCount = 2;
+    ASSERT_EQ(1, OpenClassificationWindow(true));
+    const platform::HWND window = ClassificationWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(GetDlgItemFont(window, ClassificationClassList), GetChartFont(ChartFont::Text).get());
+    EXPECT_EQ(GetDlgItemFont(window, ClassificationComment), GetChartFont(ChartFont::Label).get());
+    (void)platform::SendMessage(window, SelectionChangedMessage, 0, 0);
+    char caption[256] = {};
+    (void)platform::GetWindowText(window, caption, static_cast<int>(sizeof caption));
+    EXPECT_EQ(std::string(caption).rfind("CLASSIFICATION AUTOMATIQUE", 0), 0u) << caption;
+    EXPECT_NE(std::string(caption).find("(10 observations)"), std::string::npos) << caption;
 }
 
 TEST_F(ClassificationWindowTest, AutomaticSearchKeepsOneRunPerClassCount)
