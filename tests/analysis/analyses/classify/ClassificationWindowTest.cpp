@@ -23,7 +23,10 @@
 #include "analysis/shell/transfer/ReportOutput.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "core/que/QuestionnaireRecords.h"
+#include "analysis/shell/draw/Colors.h"
 #include "platform/controls/lists/ListView.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/image/Bitmap.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Dialogs.h"
@@ -255,6 +258,26 @@ TEST_F(ClassificationWindowTest, TheTypedClassCountIsKeptInEveryMode)
         EXPECT_EQ(settings.mode, AutomaticSearchMode);
         EXPECT_EQ(settings.classCount, c.kept) << c.typed;
     }
+}
+
+// The dialog's refusal is written in the alert colour.
+TEST_F(ClassificationWindowTest, TheCriteriaRefusalIsInTheAlertColour)
+{
+    MakeSurvey();
+    platform::ColorRef colour = 0x123456;
+    Step(
+        [&colour](platform::HWND dialog)
+        {
+            auto dc = platform::DeviceContext::CreateForBitmap(platform::Bitmap::Create(2, 2));
+            dc->SetTextColor(0x123456);
+            const platform::LRESULT coloured = platform::SendMessage(
+                dialog, platform::WM_CTLCOLORSTATIC, reinterpret_cast<platform::WPARAM>(dc.get()),
+                reinterpret_cast<platform::LPARAM>(platform::GetDlgItem(dialog, ClassCriteriaError)));
+            colour = coloured != 0 ? dc->GetTextColor() : 0x123456;
+        },
+        false);
+    EXPECT_FALSE(RunClassCriteriaDialog(doc, TheClassificationSettings()));
+    EXPECT_EQ(colour, GetPaletteColor(-2));
 }
 
 TEST_F(ClassificationWindowTest, PartitionByAQuestionWithNonResponsesCounted)
