@@ -113,6 +113,16 @@ protected:
                 (void)platform::PostMessage(dialog, platform::WM_COMMAND, ok ? platform::IDOK : platform::IDCANCEL, 0);
             });
     }
+    // A classification of X and Y in k classes, its window open: 1 when open.
+    int OpenClassesOfXY(int k, int criteriaType = 0)
+    {
+        ClassificationSettings& settings = TheClassificationSettings();
+        settings.criteria = {x, y};
+        settings.mode = ClassCountMode;
+        settings.classCount = k;
+        settings.criteriaType = criteriaType;
+        return OpenClassificationWindow(true);
+    }
     std::vector<int> CodesOf(int question)
     {
         std::vector<int> codes;
@@ -301,11 +311,7 @@ TEST_F(ClassificationWindowTest, PartitionByAQuestionWithNonResponsesCounted)
 TEST_F(ClassificationWindowTest, RenamedClassesNameTheVariablesCategories)
 {
     MakeSurvey();
-    ClassificationSettings& settings = TheClassificationSettings();
-    settings.criteria = {x, y};
-    settings.mode = ClassCountMode;
-    settings.classCount = 3;
-    ASSERT_EQ(1, OpenClassificationWindow(true));
+    ASSERT_EQ(1, OpenClassesOfXY(3));
     ASSERT_GE(ClassNames().size(), 3u);
     // The list's label edit ends with the new name.
     char typed[] = "Moyens";
@@ -356,12 +362,7 @@ TEST_F(ClassificationWindowTest, AnalyseOpensTheMeansOfTheCriteriaByClass)
     for (const Case c : {Case{1, false}, Case{0, true}})
     {
         SCOPED_TRACE(c.criteriaType);
-        ClassificationSettings& settings = TheClassificationSettings();
-        settings.criteria = {x, y};
-        settings.mode = ClassCountMode;
-        settings.classCount = 3;
-        settings.criteriaType = c.criteriaType;
-        ASSERT_EQ(1, OpenClassificationWindow(true));
+        ASSERT_EQ(1, OpenClassesOfXY(3, c.criteriaType));
         const int before = doc.QuestionCount();
         NameStep(c.means ? "CL2" : "CL1");
         (void)platform::SendMessage(ClassificationWindow(), platform::WM_COMMAND, ClassificationAnalyseButton, 0);
@@ -389,11 +390,7 @@ TEST_F(ClassificationWindowTest, AnalyseOpensTheMeansOfTheCriteriaByClass)
 TEST_F(ClassificationWindowTest, TheWindowsFontsAndItsCaptionAfterASelectionChange)
 {
     MakeSurvey();
-    ClassificationSettings& settings = TheClassificationSettings();
-    settings.criteria = {x, y};
-    settings.mode = ClassCountMode;
-    settings.classCount = 2;
-    ASSERT_EQ(1, OpenClassificationWindow(true));
+    ASSERT_EQ(1, OpenClassesOfXY(2));
     const platform::HWND window = ClassificationWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(GetDlgItemFont(window, ClassificationClassList), GetChartFont(ChartFont::Text).get());
@@ -435,11 +432,7 @@ TEST_F(ClassificationWindowTest, AutomaticSearchKeepsOneRunPerClassCount)
 TEST_F(ClassificationWindowTest, WideningTheWindowWidensTheClassesAndTheComment)
 {
     MakeSurvey();
-    ClassificationSettings& settings = TheClassificationSettings();
-    settings.criteria = {x, y};
-    settings.mode = ClassCountMode;
-    settings.classCount = 2;
-    ASSERT_EQ(1, OpenClassificationWindow(true));
+    ASSERT_EQ(1, OpenClassesOfXY(2));
     platform::HWND window = ClassificationWindow();
     platform::Rect before;
     GetDlgItemRect(window, ClassificationClassList, &before);
@@ -456,11 +449,7 @@ TEST_F(ClassificationWindowTest, WideningTheWindowWidensTheClassesAndTheComment)
 TEST_F(ClassificationWindowTest, DetailListsTheObservationsOfEachClassInTurn)
 {
     MakeSurvey();
-    ClassificationSettings& settings = TheClassificationSettings();
-    settings.criteria = {x, y};
-    settings.mode = ClassCountMode;
-    settings.classCount = 2;
-    ASSERT_EQ(1, OpenClassificationWindow(true));
+    ASSERT_EQ(1, OpenClassesOfXY(2));
     // The next class twice, then the end.
     RecordingBriefListing listing;
     listing.answers = {1, 1};
