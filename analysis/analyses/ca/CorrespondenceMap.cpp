@@ -301,6 +301,8 @@ void DrawCorrespondenceMap(platform::DeviceContext& dc, ResultTable& t, platform
     AxisTitles(dc, t, *b, l);
     Frame(dc, l.mapRect);
     (void)dc.SelectFont(previous);
+    // The pane scrolls over it, the listing strip goes under it, the printout takes it.
+    t.graphRect = l.mapRect;
     LastCorrespondenceMap() = l;
 }
 

@@ -1,5 +1,6 @@
 #include "analysis/analyses/classify/ClassificationWindow.h"
 
+#include "analysis/analyses/charts/ChartModel.h"
 #include "analysis/analyses/chooser/ListingRequestRun.h"
 #include "analysis/analyses/classify/ClassVariable.h"
 #include "analysis/analyses/classify/ClassificationData.h"
@@ -7,6 +8,7 @@
 #include "analysis/analyses/classify/ClassificationTexts.h"
 #include "analysis/analyses/classify/CriteriaDialog.h"
 #include "analysis/analyses/classify/RandomDraws.h"
+#include "analysis/analyses/means/MeansAnalysis.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/ViewRegistry.h"
 #include "analysis/document/listing/BriefListing.h"
@@ -18,14 +20,18 @@
 #include "analysis/shell/dialogs/DialogOwner.h"
 #include "analysis/shell/dialogs/ListViewText.h"
 #include "analysis/shell/dialogs/MenusAndViews.h"
+#include "analysis/shell/dialogs/WindowHelpers.h"
 #include "analysis/shell/dialogs/WindowPlacement.h"
+#include "analysis/shell/draw/SharedFonts.h"
 #include "analysis/shell/help/HelpContext.h"
 #include "analysis/shell/progress/KeyPolling.h"
 #include "analysis/shell/progress/WaitDialog.h"
 #include "analysis/shell/settings/Preferences.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/SampleCaption.h"
 #include "analysis/tabulation/counting/CountingPass.h"
+#include "analysis/tabulation/means/MeansTable.h"
 #include "analysis/tabulation/generalised/GeneralisedWindow.h"
 #include "analysis/tabulation/windows/CellListing.h"
 #include "core/Service.h"
@@ -54,6 +60,13 @@ struct ClassificationWindowState
     int clientWidth = 0;
     int clientHeight = 0;
     bool open = false;
+    // "Analyser..." asked for the table of means by class once closed.
+    bool meansOnClose = false;
+    std::string baseCaption;
+    // The chart fonts the class list and the comment show in, held while
+    // the window lives (a change of the chart font setting makes new ones).
+    platform::FontHandle listFont;
+    platform::FontHandle commentFont;
     std::vector<std::string> names;
 };
 
@@ -207,13 +220,27 @@ void DetailClasses(HWND dialog)
     }
 }
 
-// The classification variable, then with Ctrl held the listing of it with
-// every closed question that is not a scale.
-void AnalyseClasses(SurveyDocument& doc)
+// The classification variable; with Ctrl held the listing of it with every
+// closed question that is not a scale; else, on numeric criteria, the table
+// of means of the criteria by class, opened as the window closes.
+void AnalyseClasses(HWND dialog, SurveyDocument& doc)
 {
     const int made = CreateClassificationVariable(doc);
-    if (made < 0 || !IsKeyDown(static_cast<int>(platform::VK_CONTROL)))
+    if (made < 0)
         return;
+    if (!IsKeyDown(static_cast<int>(platform::VK_CONTROL)))
+    {
+        const Classification* current = CurrentClassification();
+        if (current == nullptr || TheClassificationSettings().criteriaType != 0)
+            return;
+        QuestionChoice& chosen = ChosenQuestions();
+        chosen.MeansRowQuestion = made;
+        chosen.CriteriaList = current->criteria;
+        chosen.CriteriaCount = static_cast<int>(current->criteria.size());
+        ClassificationState().meansOnClose = true;
+        (void)platform::SendMessage(dialog, platform::WM_CLOSE, 0, 0);
+        return;
+    }
     std::vector<int> questions{made};
     for (int q = 0; q < doc.QuestionCount() && questions.size() < MaxClassificationCriteria; q++)
         if (q != made && IsClosedQuestion(doc, q) && doc.Question(q).Type != 5)
@@ -240,6 +267,32 @@ void ResizeClassificationWindow(HWND dialog)
     s.clientHeight = client.bottom - client.top;
 }
 
+// The labels and the list of runs in the dialog font, the class list in the
+// chart text font, the comment in the chart label font.
+void SetClassificationFonts(HWND dialog)
+{
+    ClassificationWindowState& s = ClassificationState();
+    char caption[256] = {};
+    (void)platform::GetWindowText(dialog, caption, static_cast<int>(sizeof caption));
+    s.baseCaption = caption;
+    if (platform::HFONT font = GetSharedFont(SharedFont::Interface))
+        for (int id : {18, 12, static_cast<int>(ClassificationRunsCombo)})
+            SetDlgItemFont(dialog, id, font);
+    s.listFont = GetChartFont(ChartFont::Text);
+    s.commentFont = GetChartFont(ChartFont::Label);
+    SetDlgItemFont(dialog, ClassificationClassList, s.listFont.get());
+    SetDlgItemFont(dialog, ClassificationComment, s.commentFont.get());
+}
+
+// The caption names the sample the classification is now made on.
+void RetitleClassificationWindow(HWND dialog)
+{
+    SampleDescription sample = CurrentSample(EngineSurvey());
+    sample.selectedCount = SelectedObservationCount();
+    sample.passingCount = sample.selectedCount;
+    SetTitleWithSampleInfo(dialog, ClassificationState().baseCaption, sample);
+}
+
 void CloseClassification(HWND dialog)
 {
     ClassificationWindowState& s = ClassificationState();
@@ -247,8 +300,15 @@ void CloseClassification(HWND dialog)
     PopHelpContext();
     s.window = nullptr;
     s.open = false;
+    s.listFont.reset();
+    s.commentFont.reset();
     FreeClassifications(Classifications());
     FreeResultTable();
+    if (s.meansOnClose)
+    {
+        s.meansOnClose = false;
+        (void)OpenMeansAnalysis();
+    }
 }
 
 } // namespace
@@ -373,6 +433,7 @@ platform::INT_PTR ClassificationWindowProc(HWND dialog, platform::UINT message, 
     case platform::WM_INITDIALOG:
         ClassificationState().window = dialog;
         ClassificationState().clientWidth = 0;
+        SetClassificationFonts(dialog);
         ResizeClassificationWindow(dialog);
         FillClassificationWindow(dialog);
         (void)platform::ShowWindow(dialog, platform::SW_SHOW);
@@ -396,6 +457,7 @@ platform::INT_PTR ClassificationWindowProc(HWND dialog, platform::UINT message, 
     default:
         if (message == SelectionChangedMessage)
         {
+            RetitleClassificationWindow(dialog);
             RunClassificationAgain(dialog);
             return 1;
         }
@@ -413,7 +475,7 @@ platform::INT_PTR ClassificationWindowProc(HWND dialog, platform::UINT message, 
         (void)CreateClassificationVariable(doc);
         return 1;
     case ClassificationAnalyseButton:
-        AnalyseClasses(doc);
+        AnalyseClasses(dialog, doc);
         return 1;
     case ClassificationRenameButton:
         RenameSelected(dialog);

@@ -6,9 +6,11 @@
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
+#include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "core/que/QuestionnaireRecords.h"
+#include "platform/controls/Static.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
@@ -145,10 +147,8 @@ void AcceptCriteria(HWND dialog, ClassCriteriaDialogState& s)
     }
     settings.mode = choice.mode;
     settings.partitionQuestion = choice.partitionQuestion;
-    if (choice.mode == ClassCountMode)
-        settings.classCount = k;
-    else if (choice.mode == PartitionMode)
-        settings.classCount = k;
+    // The automatic search keeps the count typed for the next opening.
+    settings.classCount = k;
     (void)platform::EndDialog(dialog, platform::IDOK);
 }
 
@@ -196,6 +196,9 @@ platform::INT_PTR ClassCriteriaDialogProc(HWND dialog, platform::UINT message, p
         InitCriteriaDialog(dialog, *reinterpret_cast<ClassCriteriaDialogState*>(lParam));
         return 1;
     }
+    // The refusals in the alert colour.
+    if (message == platform::WM_CTLCOLORSTATIC)
+        return platform::ColourStaticsText(wParam, lParam, {ClassCriteriaError}, GetPaletteColor(-2));
     auto* s = reinterpret_cast<ClassCriteriaDialogState*>(platform::GetWindowLongPtr(dialog, platform::DWL_USER));
     if (message != platform::WM_COMMAND || s == nullptr)
         return 0;

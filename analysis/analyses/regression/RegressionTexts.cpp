@@ -6,12 +6,14 @@
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/util/NumberFormat.h"
+#include "analysis/shell/util/Regional.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/tables/DistributionComparison.h"
 #include "analysis/tabulation/TabulationSettings.h"
 #include "analysis/tabulation/significance/Significance.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -26,6 +28,8 @@ constexpr const char* RegLineEnd = "\r\n";
 constexpr double RegWeakRatio = 1.96;
 
 int RegDecimals() { return CurrentSettings().ratioDecimals; }
+// Means and deviations are written as the means tables write them.
+int MeanDecimals() { return Display().numberDecimals; }
 
 std::string RegNumber(double value, int decimals = -1)
 {
@@ -54,8 +58,8 @@ std::string RegMeansLines(int heading, int line)
     std::string text = RegText(heading, "Moyennes et écarts-types des critères :") + RegLineEnd;
     for (int i = 0; i < s.work.n; i++)
         text += RegText(line, "'#' : moy = #, ect = #",
-                     {RegressionVariableName(i), RegNumber(s.work.means[static_cast<std::size_t>(i)]),
-                      RegNumber(s.work.deviations[static_cast<std::size_t>(i)])}) +
+                     {RegressionVariableName(i), RegNumber(s.work.means[static_cast<std::size_t>(i)], MeanDecimals()),
+                      RegNumber(s.work.deviations[static_cast<std::size_t>(i)], MeanDecimals())}) +
                 RegLineEnd;
     return text;
 }
@@ -186,11 +190,14 @@ std::string ExpandRegressionLineMarks(std::string text)
     return text;
 }
 
-std::string RegressionEquation()
+std::string RegressionEquation(bool listOrder)
 {
     const RegressionModel& m = Regression().model;
+    std::vector<int> terms = m.terms;
+    if (listOrder)
+        std::sort(terms.begin(), terms.end());
     std::string text = RegressionVariableName(0) + " = ";
-    for (int i : m.terms)
+    for (int i : terms)
         text += RegSigned(m.variables[static_cast<std::size_t>(i)].coefficient, 3) + " * " + RegressionVariableName(i) + " ";
     if (!m.variables.empty())
         text += RegSigned(m.variables[0].coefficient, 3);

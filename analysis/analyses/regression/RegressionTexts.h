@@ -11,8 +11,9 @@ namespace quorin
 // "Régression multiple de y \r\npour les variables x1, x2."
 std::string RegressionTitle();
 std::string RegressionComment();
-// "y = +2.167 * x1 -0.833 * x2 +1.800": the terms of the model in their order.
-std::string RegressionEquation();
+// "y = +2.167 * x1 -0.833 * x2 +1.800": the terms of the model in the order
+// they entered, or in the order of the variables' list.
+std::string RegressionEquation(bool listOrder = false);
 // "Corrélation y / x".
 std::string TwoVariableTitle();
 // The comment of the scatter plot; lineShown: the regression line is drawn.

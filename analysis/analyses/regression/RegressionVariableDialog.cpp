@@ -41,7 +41,7 @@ std::string RegressionVariableLabel(int kind)
 {
     std::string label = kind == RegressionResidualKind ? PaperText(617, "Résidu de la régression :")
                                              : PaperText(616, "Valeur calculée d'après l'équation de régression :");
-    label += "  " + RegressionEquation();
+    label += "  " + RegressionEquation(true);
     return label.substr(0, RecLabelLength);
 }
 

@@ -87,6 +87,24 @@ TEST_F(CorrespondenceMapDrawTest, MapDrawnAndListed)
     EXPECT_NE(text.str().find("\t" + first), std::string::npos) << text.str();
 }
 
+// The map's place is the result's drawing rectangle: the pane scrolls over
+// it, the listing strip goes under it and the printout takes it.
+TEST_F(CorrespondenceMapDrawTest, MapPlaceIsTheResultsDrawing)
+{
+    ResultTable& t = MapTable();
+    t.graphRect = {};
+    CorrespondenceCharts charts;
+    auto bitmap = platform::Bitmap::Create(900, 700);
+    auto dc = platform::DeviceContext::CreateForBitmap(bitmap);
+    charts.Draw(*dc, t, {0, 0});
+    const platform::Rect& map = LastCorrespondenceMap().mapRect;
+    EXPECT_FALSE(map.IsEmpty());
+    EXPECT_EQ(t.graphRect.left, map.left);
+    EXPECT_EQ(t.graphRect.top, map.top);
+    EXPECT_EQ(t.graphRect.right, map.right);
+    EXPECT_EQ(t.graphRect.bottom, map.bottom);
+}
+
 // A title dragged away from its mark is joined to it by a leader line (the
 // difference to the same drawing without leaders is at least the line's
 // length); in its own place, just above the mark, it has none.

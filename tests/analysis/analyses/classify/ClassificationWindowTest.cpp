@@ -1,14 +1,20 @@
 #include "tests/analysis/analyses/numeric/ClassesSurveyFixture.h"
 #include "tests/analysis/tabulation/RecordingBriefListing.h"
 
+#include "analysis/analyses/charts/ChartModel.h"
 #include "analysis/analyses/classify/ClassesCommands.h"
 #include "analysis/analyses/classify/ClassificationExport.h"
 #include "analysis/analyses/classify/ClassificationRuns.h"
 #include "analysis/analyses/classify/ClassificationWindow.h"
 #include "analysis/analyses/classify/CriteriaDialog.h"
 #include "analysis/analyses/classify/RandomDraws.h"
+#include "analysis/analyses/means/CategoryMeans.h"
+#include "analysis/analyses/means/MeansAnalysis.h"
+#include "analysis/tabulation/ResultKinds.h"
+#include "analysis/tabulation/windows/AnalysisWindow.h"
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/answers/AnswerValues.h"
+#include "analysis/document/ViewRegistry.h"
 #include "analysis/document/listing/BriefListing.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
@@ -17,7 +23,10 @@
 #include "analysis/shell/transfer/ReportOutput.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "core/que/QuestionnaireRecords.h"
+#include "analysis/shell/draw/Colors.h"
 #include "platform/controls/lists/ListView.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/image/Bitmap.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Dialogs.h"
@@ -103,6 +112,16 @@ protected:
                     (void)platform::SetDlgItemText(dialog, 3, name.c_str());
                 (void)platform::PostMessage(dialog, platform::WM_COMMAND, ok ? platform::IDOK : platform::IDCANCEL, 0);
             });
+    }
+    // A classification of X and Y in k classes, its window open: 1 when open.
+    int OpenClassesOfXY(int k, int criteriaType = 0)
+    {
+        ClassificationSettings& settings = TheClassificationSettings();
+        settings.criteria = {x, y};
+        settings.mode = ClassCountMode;
+        settings.classCount = k;
+        settings.criteriaType = criteriaType;
+        return OpenClassificationWindow(true);
     }
     std::vector<int> CodesOf(int question)
     {
@@ -223,6 +242,54 @@ TEST_F(ClassificationWindowTest, CommandRunsTheDialogThenTheWindowAndMakesTheVar
     EXPECT_EQ(Classifications().work.observationClass, first);
 }
 
+// The class count typed is kept (held within 2 to 255) whatever the mode
+// chosen: the next opening of the dialog shows it.
+TEST_F(ClassificationWindowTest, TheTypedClassCountIsKeptInEveryMode)
+{
+    MakeSurvey();
+    struct Case
+    {
+        int typed;
+        int kept;
+    };
+    for (const Case c : {Case{7, 7}, Case{300, 255}, Case{1, 2}})
+    {
+        ClassificationSettings& settings = TheClassificationSettings();
+        settings.classCount = 4;
+        settings.mode = AutomaticSearchMode;
+        Step(
+            [&c](platform::HWND dialog)
+            {
+                (void)SelectListItems(dialog, ClassCriteriaList, 0, true);
+                (void)SelectListItems(dialog, ClassCriteriaList, 1, true);
+                SetDlgItemNumber(dialog, ClassCriteriaClassCount, c.typed);
+            });
+        ASSERT_TRUE(RunClassCriteriaDialog(doc, settings)) << c.typed;
+        EXPECT_EQ(settings.mode, AutomaticSearchMode);
+        EXPECT_EQ(settings.classCount, c.kept) << c.typed;
+    }
+}
+
+// The dialog's refusal is written in the alert colour.
+TEST_F(ClassificationWindowTest, TheCriteriaRefusalIsInTheAlertColour)
+{
+    MakeSurvey();
+    platform::ColorRef colour = 0x123456;
+    Step(
+        [&colour](platform::HWND dialog)
+        {
+            auto dc = platform::DeviceContext::CreateForBitmap(platform::Bitmap::Create(2, 2));
+            dc->SetTextColor(0x123456);
+            const platform::LRESULT coloured = platform::SendMessage(
+                dialog, platform::WM_CTLCOLORSTATIC, reinterpret_cast<platform::WPARAM>(dc.get()),
+                reinterpret_cast<platform::LPARAM>(platform::GetDlgItem(dialog, ClassCriteriaError)));
+            colour = coloured != 0 ? dc->GetTextColor() : 0x123456;
+        },
+        false);
+    EXPECT_FALSE(RunClassCriteriaDialog(doc, TheClassificationSettings()));
+    EXPECT_EQ(colour, GetPaletteColor(-2));
+}
+
 TEST_F(ClassificationWindowTest, PartitionByAQuestionWithNonResponsesCounted)
 {
     MakeSurvey();
@@ -244,11 +311,7 @@ TEST_F(ClassificationWindowTest, PartitionByAQuestionWithNonResponsesCounted)
 TEST_F(ClassificationWindowTest, RenamedClassesNameTheVariablesCategories)
 {
     MakeSurvey();
-    ClassificationSettings& settings = TheClassificationSettings();
-    settings.criteria = {x, y};
-    settings.mode = ClassCountMode;
-    settings.classCount = 3;
-    ASSERT_EQ(1, OpenClassificationWindow(true));
+    ASSERT_EQ(1, OpenClassesOfXY(3));
     ASSERT_GE(ClassNames().size(), 3u);
     // The list's label edit ends with the new name.
     char typed[] = "Moyens";
@@ -284,6 +347,61 @@ TEST_F(ClassificationWindowTest, RenamedClassesNameTheVariablesCategories)
     EXPECT_EQ(GetCategoryLabel(doc, made, 1), FrenchText("Classe n° 1"));
 }
 
+// "Analyser..." on numeric criteria: the classes' variable becomes the rows
+// of a table of means of the criteria, which opens as the window closes; on
+// other criteria the variable is made and the window stays.
+TEST_F(ClassificationWindowTest, AnalyseOpensTheMeansOfTheCriteriaByClass)
+{
+    MakeSurvey();
+    InstallMeansAnalyses();
+    struct Case
+    {
+        int criteriaType;
+        bool means;
+    };
+    for (const Case c : {Case{1, false}, Case{0, true}})
+    {
+        SCOPED_TRACE(c.criteriaType);
+        ASSERT_EQ(1, OpenClassesOfXY(3, c.criteriaType));
+        const int before = doc.QuestionCount();
+        NameStep(c.means ? "CL2" : "CL1");
+        (void)platform::SendMessage(ClassificationWindow(), platform::WM_COMMAND, ClassificationAnalyseButton, 0);
+        ASSERT_EQ(doc.QuestionCount(), before + 1);
+        if (!c.means)
+        {
+            EXPECT_NE(ClassificationWindow(), nullptr);
+            CloseClassificationWindow();
+            continue;
+        }
+        EXPECT_EQ(ClassificationWindow(), nullptr);
+        const ResultTable* t = CurrentResult();
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->Kind, CategoryMeansKind);
+        const CategoryMeansRecord* m = CurrentCategoryMeans();
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->counts.rowQuestion, before);
+        EXPECT_EQ(m->criteria, (std::vector<int>{x, y}));
+        CloseAnalysisWindow();
+    }
+}
+
+// The class list shows in the chart text font and the comment in the chart
+// label font; after a change of the selection the caption names the sample.
+TEST_F(ClassificationWindowTest, TheWindowsFontsAndItsCaptionAfterASelectionChange)
+{
+    MakeSurvey();
+    ASSERT_EQ(1, OpenClassesOfXY(2));
+    const platform::HWND window = ClassificationWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(GetDlgItemFont(window, ClassificationClassList), GetChartFont(ChartFont::Text).get());
+    EXPECT_EQ(GetDlgItemFont(window, ClassificationComment), GetChartFont(ChartFont::Label).get());
+    (void)platform::SendMessage(window, SelectionChangedMessage, 0, 0);
+    char caption[256] = {};
+    (void)platform::GetWindowText(window, caption, static_cast<int>(sizeof caption));
+    EXPECT_EQ(std::string(caption).rfind("CLASSIFICATION AUTOMATIQUE", 0), 0u) << caption;
+    EXPECT_NE(std::string(caption).find("(10 observations)"), std::string::npos) << caption;
+}
+
 TEST_F(ClassificationWindowTest, AutomaticSearchKeepsOneRunPerClassCount)
 {
     MakeSurvey();
@@ -314,11 +432,7 @@ TEST_F(ClassificationWindowTest, AutomaticSearchKeepsOneRunPerClassCount)
 TEST_F(ClassificationWindowTest, WideningTheWindowWidensTheClassesAndTheComment)
 {
     MakeSurvey();
-    ClassificationSettings& settings = TheClassificationSettings();
-    settings.criteria = {x, y};
-    settings.mode = ClassCountMode;
-    settings.classCount = 2;
-    ASSERT_EQ(1, OpenClassificationWindow(true));
+    ASSERT_EQ(1, OpenClassesOfXY(2));
     platform::HWND window = ClassificationWindow();
     platform::Rect before;
     GetDlgItemRect(window, ClassificationClassList, &before);
@@ -335,11 +449,7 @@ TEST_F(ClassificationWindowTest, WideningTheWindowWidensTheClassesAndTheComment)
 TEST_F(ClassificationWindowTest, DetailListsTheObservationsOfEachClassInTurn)
 {
     MakeSurvey();
-    ClassificationSettings& settings = TheClassificationSettings();
-    settings.criteria = {x, y};
-    settings.mode = ClassCountMode;
-    settings.classCount = 2;
-    ASSERT_EQ(1, OpenClassificationWindow(true));
+    ASSERT_EQ(1, OpenClassesOfXY(2));
     // The next class twice, then the end.
     RecordingBriefListing listing;
     listing.answers = {1, 1};

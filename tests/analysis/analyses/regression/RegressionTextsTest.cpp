@@ -3,8 +3,11 @@
 #include "analysis/analyses/regression/RegressionRun.h"
 #include "analysis/analyses/regression/RegressionState.h"
 #include "analysis/analyses/regression/RegressionTexts.h"
+#include "analysis/analyses/regression/RegressionVariableDialog.h"
 #include "analysis/analyses/regression/TwoVariableCorrelation.h"
+#include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/util/NumberFormat.h"
+#include "analysis/shell/util/Regional.h"
 
 #include <cstring>
 
@@ -169,6 +172,54 @@ TEST_F(RegressionTextsTest, TwoVariablesGiveTheLineAndTheSignedCorrelation)
         EXPECT_EQ("Corr\xC3\xA9lation y / x", Utf8(TwoVariableTitle()));
         TearDown();
     }
+}
+
+// Means and deviations take the decimals of means; the other numbers of the
+// texts those of the results (tests and ratios).
+TEST_F(RegressionTextsTest, MeansTakeTheDecimalsOfMeans)
+{
+    const int savedNumbers = Display().numberDecimals;
+    const int savedRatios = CurrentSettings().ratioDecimals;
+    Display().numberDecimals = 3;
+    CurrentSettings().ratioDecimals = 1;
+    MakeSurvey({"y", "x"}, {{2, 5, 3, 4, 8}, {1, 2, 3, 4, 5}});
+    RegressionQuestionList() = {0, 1};
+    ASSERT_EQ(1, RunRegression());
+    RegressionMap().displayMode = RegressionCorrelationsMode;
+    RegressionMap().displayFlags = RegressionMatrixBit;
+    const std::string matrix = Utf8(RegressionComment());
+    RegressionMap().displayMode = RegressionProfilesMode;
+    RegressionMap().displayFlags = RegressionProfileBit;
+    const std::string profile = Utf8(RegressionComment());
+    RegressionMap().displayMode = RegressionEquationMode;
+    const std::string model = Utf8(RegressionComment());
+    Display().numberDecimals = savedNumbers;
+    CurrentSettings().ratioDecimals = savedRatios;
+    // mean(1:5) = 3, sd with n = sqrt(2); mean(y) = 4.4, sd = sqrt(4.24); R: cor = 0.7554831.
+    for (const std::string* text : {&matrix, &profile})
+    {
+        EXPECT_TRUE(TextsHas(*text, "'x' : moy = 3,000, ect = 1,414\r\n")) << *text;
+        EXPECT_TRUE(TextsHas(*text, "'y' : moy = 4,400, ect = 2,059\r\n")) << *text;
+    }
+    EXPECT_TRUE(TextsHas(model, "Coefficient de corr\xC3\xA9lation multiple :R = 0,8\r\n")) << model;
+}
+
+// Stepwise, the comment's equation takes the terms as they entered; the label
+// of a variable made from it takes them in the order of the list.
+TEST_F(RegressionTextsTest, TheVariablesLabelListsTheTermsInListOrder)
+{
+    // y = 3 x2 + 0.8 x1 + noise: x2 enters first (R² 0.968), x1 adds 0.031.
+    MakeSurvey({"y", "x1", "x2"},
+               {{10.1, 4.4, 14.5, 6.6, 18.7, 32.0, 11.5, 24.4}, {1, 2, 3, 4, 5, 6, 7, 8}, {3, 1, 4, 1, 5, 9, 2, 6}});
+    RegressionQuestionList() = {0, 1, 2};
+    ASSERT_EQ(1, RunRegression());
+    Regression().model.stepwise = true;
+    ASSERT_EQ(1, ComputeRegressionModel());
+    ASSERT_EQ(2, Regression().model.TermCount());
+    // Coefficients from the normal equations: 0.7685039, 3.0143482, constant 0.1361330.
+    EXPECT_TRUE(TextsHas(ModelComment(), "y = +3,014 * x2 +0,769 * x1 +0,136\r\n"));
+    EXPECT_EQ("R\xC3\xA9sidu de la r\xC3\xA9gression :  y = +0,769 * x1 +3,014 * x2 +0,136",
+              Utf8(RegressionVariableLabel(RegressionResidualKind)));
 }
 
 TEST_F(RegressionTextsTest, AConstantVariableOpensNoCorrelation)

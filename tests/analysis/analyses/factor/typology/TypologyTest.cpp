@@ -112,6 +112,20 @@ TEST_F(TypologyTest, TheListKeepsTwoToTwoHundredFiftyFiveClasses)
     EXPECT_EQ(Typology().classes[1].name, "Jeunes");
 }
 
+// The first explanation breaks its line before its second sentence.
+TEST_F(TypologyTest, TheExplanationBreaksBeforeItsSecondSentence)
+{
+    ResetTypology();
+    TypologyDialogState state;
+    const platform::HWND dialog =
+        CreateModelessDialog(TypologyTemplate, TypologyDialogProc, reinterpret_cast<platform::LPARAM>(&state));
+    ASSERT_NE(dialog, nullptr);
+    std::string text;
+    (void)GetDlgItemString(dialog, 10, &text, 512);
+    EXPECT_NE(text.find("observations. \r\nUne observation"), std::string::npos) << text;
+    (void)platform::DestroyWindow(dialog);
+}
+
 TEST_F(TypologyTest, BoxesCentresAndTheNearestClass)
 {
     ResetTypology();
