@@ -1,5 +1,6 @@
 #include "core/io/DurableFile.h"
 
+#include "core/io/FileHandle.h"
 #include "core/io/FileSystem.h"
 #include "core/text/String.h"
 #include "core/time/Clock.h"
@@ -285,6 +286,19 @@ bool WriteNativeFileDurably(const std::string& nativePath, const void* bytes, st
 {
     DurableFileWriter writer;
     return writer.OpenNative(nativePath, firstWait) && writer.Write(bytes, size) && writer.Commit();
+}
+
+bool AppendFileDurably(const String& path, const void* bytes, std::size_t size)
+{
+    const std::string native = ToNativePath(path);
+    struct stat st{};
+    const bool existed = stat(native.c_str(), &st) == 0;
+    FileHandle out;
+    if (!out.OpenReadWrite(path))
+        return false;
+    const std::int64_t end = out.GetSize();
+    return out.Seek(end) == end && out.WriteAll(bytes, size) && out.Flush() &&
+           (existed || SyncFolder(FolderOf(ResolveLink(native))));
 }
 
 bool RemoveFileDurably(const String& path)
