@@ -262,8 +262,7 @@ void SpellChecker::Add(const std::string& word)
     if (state->personal.empty())
         return;
     std::filesystem::create_directories(std::filesystem::path(state->personal).parent_path());
-    std::ofstream out(state->personal, std::ios::app);
-    out << word << '\n';
+    (void)AppendToFileDurably(state->personal, word + '\n');
 }
 
 std::vector<std::string> SpellChecker::UnknownWords(const std::string& text, const SpellCheckOptions& options)
