@@ -78,5 +78,7 @@ int RemoveDeadTemporaries(const String& path);
 // made, before returning. A failure can leave part of the bytes after the
 // old content, which itself stays whole.
 [[nodiscard]] bool AppendFileDurably(const String& path, const void* bytes, std::size_t size);
+// The same for a path already in the system's form (UTF-8).
+[[nodiscard]] bool AppendNativeFileDurably(const std::string& nativePath, const void* bytes, std::size_t size);
 [[nodiscard]] bool WriteNativeFileDurably(const std::string& nativePath, const void* bytes, std::size_t size,
                                           int firstWait = 1);

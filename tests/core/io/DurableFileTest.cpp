@@ -148,7 +148,15 @@ TEST(DurableFile, AppendsGoAfterTheOldContentAndMakeAMissingFile)
         {
             EXPECT_EQ(Read(path), c.after);
         }
+        EXPECT_EQ(EntryCount(dir / "."), c.after != nullptr ? 1 : 0);
     }
+    // A system path goes as it is: its UTF-8 name is not read as the program's.
+    ScratchFolder dir;
+    const std::string native = dir / "caf\xC3\xA9.dic";
+    ASSERT_TRUE(AppendNativeFileDurably(native, "mot\n", 4));
+    ASSERT_TRUE(AppendNativeFileDurably(native, "autre\n", 6));
+    EXPECT_EQ(Read(native), "mot\nautre\n");
+    EXPECT_EQ(EntryCount(dir / "."), 1);
 }
 
 TEST(DurableFile, AHolderOfTheFileRefusesTheWriter)
