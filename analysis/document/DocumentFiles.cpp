@@ -98,6 +98,11 @@ bool ReplaceFileDurably(const std::string& path, const std::string& bytes)
     return WriteFileDurably(path.c_str(), bytes.data(), bytes.size());
 }
 
+bool AppendToFileDurably(const std::string& path, const std::string& bytes)
+{
+    return AppendFileDurably(path.c_str(), bytes.data(), bytes.size());
+}
+
 
 bool LoadOpenAnswers(SurveyDocument& doc, std::string& text)
 {

@@ -25,6 +25,8 @@ void ReserveLargeText(std::string& bytes, std::size_t size);
 bool ReadWholeFile(const std::string& path, std::string& bytes);
 // The bytes replace the file through a temporary file beside it.
 bool ReplaceFileDurably(const std::string& path, const std::string& bytes);
+// The bytes added at the end of the file (made when missing) and on the disk.
+bool AppendToFileDurably(const std::string& path, const std::string& bytes);
 
 // The new content of a file that the document may hold open (and locked)
 // itself while it is rewritten: the durable writer without the target's lock.

@@ -287,6 +287,44 @@ bool WriteNativeFileDurably(const std::string& nativePath, const void* bytes, st
     return writer.OpenNative(nativePath, firstWait) && writer.Write(bytes, size) && writer.Commit();
 }
 
+bool AppendFileDurably(const String& path, const void* bytes, std::size_t size)
+{
+    return AppendNativeFileDurably(ToNativePath(path), bytes, size);
+}
+
+bool AppendNativeFileDurably(const std::string& nativePath, const void* bytes, std::size_t size)
+{
+    const std::string target = ResolveLink(nativePath);
+    const int made = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (made < 0 && errno != EEXIST)
+        return false;
+    if (made >= 0)
+        close(made);
+    // Held as a writer of the whole file holds it, so that a user who has it
+    // open refuses the addition.
+    const int fd = LockTarget(target, 1);
+    if (fd < 0)
+        return false;
+    const char* at = static_cast<const char*>(bytes);
+    bool written = lseek(fd, 0, SEEK_END) >= 0;
+    while (written && size > 0)
+    {
+        const ssize_t n = write(fd, at, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        written = n > 0;
+        if (written)
+        {
+            at += n;
+            size -= static_cast<std::size_t>(n);
+        }
+    }
+    written = written && (fdatasync(fd) == 0 || errno == EINVAL);
+    written = close(fd) == 0 && written;
+    // A file made here lasts only once its folder is on the disk too.
+    return written && (made < 0 || SyncFolder(FolderOf(target)));
+}
+
 bool RemoveFileDurably(const String& path)
 {
     const std::string native = ToNativePath(path);

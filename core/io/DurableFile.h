@@ -73,5 +73,12 @@ private:
 // commit left beside it; a live writer's (which it holds locked) stays.
 // Gives how many went.
 int RemoveDeadTemporaries(const String& path);
+// Appends bytes to the end of path (created when missing, its folder must
+// exist) and puts them on the disk, with the new name when the file was
+// made, before returning. A failure can leave part of the bytes after the
+// old content, which itself stays whole.
+[[nodiscard]] bool AppendFileDurably(const String& path, const void* bytes, std::size_t size);
+// The same for a path already in the system's form (UTF-8).
+[[nodiscard]] bool AppendNativeFileDurably(const std::string& nativePath, const void* bytes, std::size_t size);
 [[nodiscard]] bool WriteNativeFileDurably(const std::string& nativePath, const void* bytes, std::size_t size,
                                           int firstWait = 1);

@@ -9,6 +9,7 @@
 #include "analysis/analyses/classify/CriteriaDialog.h"
 #include "analysis/analyses/classify/RandomDraws.h"
 #include "analysis/analyses/means/MeansAnalysis.h"
+#include "analysis/document/DocumentFiles.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/ViewRegistry.h"
 #include "analysis/document/listing/BriefListing.h"
@@ -43,7 +44,6 @@
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 
-#include <fstream>
 
 namespace quorin
 {
@@ -386,13 +386,8 @@ std::string GetClassificationText(const SurveyDocument& doc)
 
 bool AppendClassificationToFile(const SurveyDocument& doc, const std::string& path)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::app);
-    if (!out)
-        return false;
-    out << ClassificationTitleText(doc) << "\r\n\r\n"
-        << GetClassificationText(doc) << "\r\n\r\n"
-        << ClassificationCommentText(doc);
-    return static_cast<bool>(out);
+    return AppendToFileDurably(path, ClassificationTitleText(doc) + "\r\n\r\n" + GetClassificationText(doc) +
+                                         "\r\n\r\n" + ClassificationCommentText(doc));
 }
 
 int CreateClassificationVariable(SurveyDocument& doc)

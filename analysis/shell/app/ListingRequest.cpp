@@ -1,5 +1,7 @@
 #include "analysis/shell/app/ListingRequest.h"
 
+#include "core/io/DurableFile.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -43,14 +45,7 @@ KeptFile::~KeptFile()
         std::filesystem::remove(path, error);
         return;
     }
-    const std::string temporary = path + ".kept";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(content->data(), static_cast<std::streamsize>(content->size()));
-        if (!out)
-            return;
-    }
-    std::filesystem::rename(temporary, path, error);
+    (void)WriteNativeFileDurably(path, content->data(), content->size());
 }
 
 } // namespace quorin

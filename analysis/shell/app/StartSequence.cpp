@@ -5,6 +5,7 @@
 #include "analysis/shell/panels/Stages.h"
 #include "analysis/shell/settings/IniAccess.h"
 #include "analysis/shell/settings/ShellPaths.h"
+#include "core/io/DurableFile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -156,13 +157,11 @@ void SaveWorkState()
 {
     if (!KeepOptions())
         return;
-    std::ofstream out(WorkStatePath(), std::ios::binary | std::ios::trunc);
-    if (!out)
-        return;
     const std::uint8_t stamp[4] = {WorkStateStamp & 0xFF, (WorkStateStamp >> 8) & 0xFF, (WorkStateStamp >> 16) & 0xFF,
                                    (WorkStateStamp >> 24) & 0xFF};
-    out.write(reinterpret_cast<const char*>(stamp), sizeof stamp);
-    out.write(reinterpret_cast<const char*>(DisplayProfileBlock().data()), WorkStateBlockSize);
+    std::string bytes(reinterpret_cast<const char*>(stamp), sizeof stamp);
+    bytes.append(reinterpret_cast<const char*>(DisplayProfileBlock().data()), WorkStateBlockSize);
+    (void)WriteNativeFileDurably(WorkStatePath(), bytes.data(), bytes.size());
 }
 
 int LoadWorkState()

@@ -1,5 +1,6 @@
 #include "analysis/tabulation/generalised/Simplifications.h"
 
+#include "analysis/document/DocumentFiles.h"
 #include "analysis/shell/util/TextEditing.h"
 
 #include <filesystem>
@@ -75,10 +76,7 @@ std::string SaveSimplificationText(const std::string& path, const std::string& r
     std::filesystem::path target(path);
     if (!target.has_extension())
         target += ".dic";
-    std::ofstream out(target, std::ios::binary | std::ios::trunc);
-    out << rules;
-    out.close();
-    return out ? target.string() : std::string();
+    return ReplaceFileDurably(target.string(), rules) ? target.string() : std::string();
 }
 
 bool LoadSimplificationText(const std::string& path, std::string& rules)

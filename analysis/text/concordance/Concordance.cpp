@@ -1,5 +1,6 @@
 #include "analysis/text/concordance/Concordance.h"
 
+#include "analysis/document/DocumentFiles.h"
 #include "analysis/shell/util/Folding.h"
 #include "analysis/shell/util/TextEditing.h"
 #include "analysis/shell/util/Words.h"
@@ -9,7 +10,6 @@
 
 #include <array>
 #include <cstdlib>
-#include <fstream>
 
 namespace quorin
 {
@@ -348,12 +348,7 @@ std::string Concordance::ExportText(const TextLexicon* lexicon, const Concordanc
 
 bool Concordance::Export(const std::string& path, const TextLexicon* lexicon) const
 {
-    std::ofstream out(path, std::ios::binary | std::ios::app);
-    if (!out)
-        return false;
-    const std::string text = ExportText(lexicon);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    return static_cast<bool>(out.flush());
+    return AppendToFileDurably(path, ExportText(lexicon));
 }
 
 } // namespace quorin

@@ -1,5 +1,6 @@
 #include "analysis/text/lexicon/LexiconFile.h"
 
+#include "analysis/document/DocumentFiles.h"
 #include "analysis/shell/util/TextEditing.h"
 #include "analysis/text/lexicon/TextLexicon.h"
 
@@ -241,25 +242,7 @@ bool WriteLexiconEdits(const TextLexicon& lexicon, const std::string& path, int 
         return true;
     }
     const std::string text = LexiconEditsText(lexicon, flags, surveyPath, variable, expressions);
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        if (!out.flush())
-        {
-            out.close();
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0)
-    {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    return ReplaceFileDurably(path, text);
 }
 
 bool ApplyLexiconEditLine(TextLexicon& lexicon, const std::string& line, bool mark)

@@ -127,7 +127,9 @@ void NewList(HWND dialog)
         return;
     SaveList(dialog);
     path = WithExtension(path, ".the");
-    std::ofstream(path, std::ios::binary | std::ios::trunc).flush();
+    // A list that could not be made is not taken up as the current one.
+    if (!ReplaceFileDurably(path, std::string()))
+        return;
     SetCurrentThemeListPath(path);
     Manager().modified = false;
     Fill(dialog);

@@ -123,9 +123,9 @@ int ConvertGroupingsToThemes(const std::string& text, const std::string& listPat
 {
     const std::string listName = ThemeName(listPath);
     const std::string folder = Joined(FolderOf(listPath), listName);
-    std::ofstream list(listPath, std::ios::binary | std::ios::trunc);
-    list << "$ FN M0 C0\r\n";
-    if (!list)
+    DurableFileWriter list;
+    const std::string head = "$ FN M0 C0\r\n";
+    if (!list.OpenNative(listPath) || !list.Write(head.data(), head.size()))
         return -1;
     (void)::mkdir(folder.c_str(), 0755);
     int written = 0;
@@ -145,15 +145,14 @@ int ConvertGroupingsToThemes(const std::string& text, const std::string& listPat
         std::string body;
         for (char c : members)
             body += c == '=' ? std::string("\r\n") : std::string(1, c);
-        std::ofstream dictionary(folder + "/" + file, std::ios::binary | std::ios::trunc);
-        dictionary << body;
-        if (!dictionary)
+        if (!ReplaceFileDurably(folder + "/" + file, body))
             continue;
-        list << listName << '\\' << file << "\r\n";
+        const std::string entry = listName + '\\' + file + "\r\n";
+        if (!list.Write(entry.data(), entry.size()))
+            return -1;
         written++;
     }
-    list.flush();
-    return list ? written : -1;
+    return list.Commit() ? written : -1;
 }
 
 } // namespace quorin

@@ -1,5 +1,6 @@
 #include "analysis/tools/scores/Scores.h"
 
+#include "analysis/document/DocumentFiles.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/answers/AnswerValues.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
@@ -12,7 +13,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <fstream>
 #include <optional>
 
 namespace quorin::tools
@@ -68,12 +68,8 @@ bool SaveScaleFile(SurveyDocument& doc, std::string path)
 {
     if (!HasExtension(path))
         path += ".txt";
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << FillPlaceholders(FrenchText("Barème pour '#'"), {doc.surveyName}) << "\r\n\r\n";
-        if (!out)
-            return false;
-    }
+    if (!ReplaceFileDurably(path, FillPlaceholders(FrenchText("Barème pour '#'"), {doc.surveyName}) + "\r\n\r\n"))
+        return false;
     IniSession session(path);
     for (int q = 0; q < doc.QuestionCount(); q++)
     {

@@ -2,11 +2,10 @@
 #include "analysis/shell/util/MemoryBlocks.h"
 
 #include "ShellTestSupport.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <cstring>
 #include <filesystem>
-#include <signal.h>
-#include <sys/resource.h>
 
 using namespace quorin;
 
@@ -155,16 +154,12 @@ TEST_F(FileUtilitiesTest, AFailedRewriteLeavesTheFileAsItWas)
 {
     const std::string original = "aaaaa";
     const std::string path = WriteFile("t.txt", original);
-    // The system refuses files above 64 bytes while the limit holds.
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto* previous = signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 64;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const int result = ReplaceInFile(path, "a", "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbb", true);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, previous);
+    int result = 0;
+    {
+        const testsupport::FileSizeLimit limit(64);
+        ASSERT_TRUE(limit.Holds());
+        result = ReplaceInFile(path, "a", "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbb", true);
+    }
     EXPECT_EQ(result, -1);
     EXPECT_EQ(ReadFile(path), original);
     for (const auto& entry : std::filesystem::directory_iterator(root))

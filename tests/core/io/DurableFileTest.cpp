@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -113,6 +114,49 @@ TEST(DurableFile, FailuresLeaveTheOldFile)
     // A folder that does not exist: nothing is made anywhere.
     ScratchFolder dir;
     EXPECT_FALSE(WriteFileDurably(String((dir / "none/c.rep").c_str()), "x", 1));
+}
+
+TEST(DurableFile, AppendsGoAfterTheOldContentAndMakeAMissingFile)
+{
+    struct Case
+    {
+        const char* what;
+        const char* name;
+        const char* before; // null: no file yet
+        const char* added;
+        bool appended;
+        const char* after; // null: no file afterwards
+    } cases[] = {
+        {"after the old content", "a.txt", "old\n", "new\n", true, "old\nnew\n"},
+        {"a missing file is made", "b.txt", nullptr, "first\n", true, "first\n"},
+        {"nothing added to an empty file", "c.txt", "", "", true, ""},
+        {"a folder that does not exist", "none/d.txt", nullptr, "x", false, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ScratchFolder dir;
+        const std::string path = dir / c.name;
+        if (c.before != nullptr)
+        {
+            ASSERT_TRUE(WriteFileDurably(String(path.c_str()), c.before, std::strlen(c.before)));
+        }
+        EXPECT_EQ(AppendFileDurably(String(path.c_str()), c.added, std::strlen(c.added)), c.appended);
+        struct stat info;
+        EXPECT_EQ(stat(path.c_str(), &info) == 0, c.after != nullptr);
+        if (c.after != nullptr)
+        {
+            EXPECT_EQ(Read(path), c.after);
+        }
+        EXPECT_EQ(EntryCount(dir / "."), c.after != nullptr ? 1 : 0);
+    }
+    // A system path goes as it is: its UTF-8 name is not read as the program's.
+    ScratchFolder dir;
+    const std::string native = dir / "caf\xC3\xA9.dic";
+    ASSERT_TRUE(AppendNativeFileDurably(native, "mot\n", 4));
+    ASSERT_TRUE(AppendNativeFileDurably(native, "autre\n", 6));
+    EXPECT_EQ(Read(native), "mot\nautre\n");
+    EXPECT_EQ(EntryCount(dir / "."), 1);
 }
 
 TEST(DurableFile, AHolderOfTheFileRefusesTheWriter)

@@ -288,8 +288,9 @@ void SpellChecker::Add(const std::string& word)
     if (state->personal.empty())
         return;
     std::filesystem::create_directories(std::filesystem::path(state->personal).parent_path());
-    std::ofstream out(state->personal, std::ios::app);
-    out << word << '\n';
+    // The list is read as the system names it: the addition goes to that file.
+    const std::string line = word + '\n';
+    (void)AppendNativeFileDurably(state->personal, line.data(), line.size());
 }
 
 std::vector<std::string> SpellChecker::UnknownWords(const std::string& text, const SpellCheckOptions& options)

@@ -1,6 +1,7 @@
 #include "tests/analysis/tabulation/generalised/GeneralisedFixture.h"
 
 #include "analysis/tabulation/generalised/Simplifications.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <filesystem>
 
@@ -108,4 +109,39 @@ TEST_F(GeneralisedFixture, SavedTextGetsTheDicExtension)
     EXPECT_TRUE(SaveSimplificationText(folder + "/missing/dir/r", "x").empty());
     EXPECT_FALSE(LoadSimplificationText(folder + "/none.dic", read));
     EXPECT_EQ(read, "A=x=\r\n");
+}
+
+// A save that breaks off (here at the size the system allows) leaves the
+// rules saved before whole, and says it failed.
+TEST_F(GeneralisedFixture, AFailedSaveLeavesTheSavedRulesWhole)
+{
+    struct Case
+    {
+        const char* name;
+        std::string before;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"court.dic", "A=x=\r\n", std::string(200, 'B') + "=y=\r\n"},
+        {"long.dic", std::string(60, 'C') + "=z=\r\n", std::string(4000, 'D') + "=w=\r\n"},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string path = folder + "/" + c.name;
+        ASSERT_EQ(SaveSimplificationText(path, c.before), path);
+        std::string saved;
+        {
+            const testsupport::FileSizeLimit limit(100);
+            ASSERT_TRUE(limit.Holds());
+            saved = SaveSimplificationText(path, c.after);
+        }
+        EXPECT_TRUE(saved.empty()) << c.name;
+        std::string read;
+        ASSERT_TRUE(LoadSimplificationText(path, read));
+        EXPECT_EQ(read, c.before) << c.name;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            EXPECT_EQ(entry.path().filename().string().find(c.name) != std::string::npos,
+                      entry.path().filename() == c.name)
+                << entry.path();
+    }
 }

@@ -7,6 +7,7 @@
 #include "analysis/text/themes/ThemeList.h"
 #include "analysis/tools/pipeline/VariableCommit.h"
 #include "survey/answers/AnswerRecordLayout.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <filesystem>
 
@@ -92,6 +93,44 @@ TEST_F(ThemesTest, ADictionaryNotBesideTheListIsSoughtInTheOtherFolders)
               ReadThemeList(Path("themes/l.the"), Path("enquete")));
     CurrentSettings().dictionariesFolder = dictionaries;
     CurrentSettings().currentFolder = current;
+}
+
+// A conversion that breaks off (here at the size the system allows) leaves
+// the list and the dictionaries made before whole, and says it failed.
+TEST_F(ThemesTest, AFailedConversionLeavesTheListAndItsDictionariesWhole)
+{
+    const std::string list = ListFolder() + "/liste.the";
+    ASSERT_EQ(1, ConvertGroupingsToThemes("#prix=cher=co\xFBt\r\n", list));
+    const std::string listBefore = ReadFile(list);
+    const std::string dictionaryBefore = ReadFile(ListFolder() + "/liste/prix.dic");
+    struct Case
+    {
+        std::string groupings;
+        int written;
+    };
+    const std::string longTheme = "#" + std::string(80, 't') + "=a\r\n";
+    const Case cases[] = {
+        // The list itself grows past the limit: nothing is converted.
+        {longTheme + "#prix=" + std::string(20, 'x') + "\r\n", -1},
+        // A dictionary past the limit is not made; the old one stays.
+        {"#prix=" + std::string(200, 'y') + "\r\n", 0},
+    };
+    for (const Case& c : cases)
+    {
+        int written = 0;
+        {
+            const testsupport::FileSizeLimit limit(64);
+            ASSERT_TRUE(limit.Holds());
+            written = ConvertGroupingsToThemes(c.groupings, list);
+        }
+        EXPECT_EQ(c.written, written) << c.groupings.substr(0, 20);
+        if (written < 0)
+        {
+            EXPECT_EQ(listBefore, ReadFile(list));
+        }
+        EXPECT_EQ(dictionaryBefore, ReadFile(ListFolder() + "/liste/prix.dic"));
+        ASSERT_EQ(1, ConvertGroupingsToThemes("#prix=cher=co\xFBt\r\n", list));
+    }
 }
 
 TEST_F(ThemesTest, ThematicVariablesOfEachTheme)
