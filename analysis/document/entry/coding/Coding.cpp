@@ -5,6 +5,7 @@
 #include "analysis/document/answers/AnswerValues.h"
 #include "analysis/document/questionnaire/QuestionTable.h"
 #include "analysis/document/selection/Selection.h"
+#include "analysis/document/DocumentFiles.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/entry/EntrySlots.h"
 #include "analysis/document/entry/EntryState.h"
@@ -17,7 +18,6 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -238,25 +238,13 @@ bool CodingReadWhole(const std::string& path, std::string& bytes)
     return !in.bad();
 }
 
-// The new content beside the file, then renamed over it: a failed write
-// leaves the answers as they were.
+// The new content beside the file, synced, then renamed over it: a failed
+// write leaves the answers as they were, and what the coding says it wrote
+// is on disk.
 bool CodingReplaceWhole(const std::string& path, const std::string& bytes)
 {
-    std::string temp = path + ".cod";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out || !out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !out.flush())
-        {
-            std::error_code ignored;
-            std::filesystem::remove(temp, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temp, path, error);
-    if (error)
-        std::filesystem::remove(temp, error);
-    return !error;
+    FileReplacement out;
+    return out.Open(path) && out.Write(bytes.data(), bytes.size()) && out.Commit();
 }
 
 } // namespace
