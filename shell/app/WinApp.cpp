@@ -489,6 +489,8 @@ void WinApp::MapAppCommands()
     MapCommandRange(35077, 35092, [this](UINT id) { OnCloseStudy(id); });
     MapCommandRange(35095, 35097, [this](UINT id) { OnOpenRecentStudy(id); });
     MapCommand(FirstRecentStudyCommand, [this] { OnOpenRecentStudy(FirstRecentStudyCommand); });
+    // The placeholder of an empty list is a greyed "...": it opens nothing.
+    MapUpdate(FirstRecentStudyCommand, [this](platform::CommandState& s) { s.Enable(!recentStudies.IsEmpty()); });
     auto fileCommands = [this](platform::CommandState& s) {
         bool enable = !readerMode;
         if (s.GetId() == 57600 && GetProgramValues().interviewMode)

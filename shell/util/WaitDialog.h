@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/BusyCursor.h"
 #include "core/text/String.h"
 
 #include <cstdint>
@@ -70,4 +71,6 @@ private:
     std::uint32_t lastShown;
     bool memoryWarned;
     bool shown = false;
+    // The wait cursor shows as soon as the task starts, before any window.
+    ScopedBusyCursor busyCursor;
 };

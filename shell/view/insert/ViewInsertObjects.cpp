@@ -11,6 +11,7 @@
 #include "objects/external/ExternLibrary.h"
 #include "objects/external/ExternObject.h"
 #include "objects/media/MediaObject.h"
+#include "platform/win/Input.h"
 #include "sheets/Sheet.h"
 #include "shell/view/View.h"
 #include "shell/view/ViewObjectProperties.h"
@@ -158,6 +159,9 @@ void Picture(View& view, int fromPictureDialog)
         return;
     view.GetSheet()->FitInsertedObject(*object, InsertFullWidth);
     view.Redraw();
+    // The file dialog may leave the focus elsewhere: the keys go to the new picture's view.
+    if (view.GetHandle() != nullptr)
+        (void)platform::SetFocus(view.GetHandle());
 }
 
 void OtherShape(View& view, int)

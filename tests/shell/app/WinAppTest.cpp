@@ -367,6 +367,44 @@ TEST_F(WinAppTest, RecentStudiesMoveToTheHeadAndFileCommandsFollowTheMode)
     Close(*app);
 }
 
+// The "..." of an empty recent list stays greyed when its menu opens; the
+// studies' items are enabled.
+TEST_F(WinAppTest, TheEmptyRecentListItemStaysGreyedWhenTheMenuOpens)
+{
+    auto app = Start({});
+    ASSERT_TRUE(app->recentStudies.IsEmpty());
+    const platform::HMENU file = platform::GetSubMenu(app->GetFrame()->GetMainMenu(), 0);
+    auto placeholder = [&] {
+        for (int i = 0; i < platform::GetMenuItemCount(file); ++i)
+            if (platform::GetMenuItemID(file, i) == FirstRecentStudyCommand)
+                return i;
+        return -1;
+    };
+    struct Case
+    {
+        const char* added;
+        bool enabled;
+    };
+    const Case cases[] = {{nullptr, false}, {"/e/1.hyp", true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.added ? c.added : "none");
+        if (c.added)
+            app->AddToRecentFileList(c.added);
+        const int position = placeholder();
+        ASSERT_GE(position, 0);
+        platform::CommandState state(FirstRecentStudyCommand, file, position);
+        ASSERT_TRUE(app->OnCmdMsg(FirstRecentStudyCommand, &state));
+        EXPECT_EQ(state.IsEnabled(), c.enabled);
+        const bool greyed =
+            (platform::GetMenuState(file, static_cast<platform::UINT>(position), platform::MF_BYPOSITION)
+             & platform::MF_GRAYED)
+            != 0;
+        EXPECT_EQ(greyed, !c.enabled);
+    }
+    Close(*app);
+}
+
 TEST_F(WinAppTest, StylesOfAReadOnlyFolderGoToTheSettingsFolder)
 {
     if (geteuid() == 0)

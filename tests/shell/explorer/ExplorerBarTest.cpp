@@ -2,6 +2,8 @@
 
 #include "ExplorerTestSupport.h"
 
+#include "core/text/StdString.h"
+
 #include "platform/controls/lists/ReportControl.h"
 #include "platform/controls/bars/TaskPanel.h"
 #include "platform/win/Messages.h"
@@ -121,6 +123,34 @@ TEST_F(ExplorerBarTest, LinksOfTheVariablesGroup)
     // Tags without an action are handled all the same.
     for (int tag : {10, 11, 16, 17})
         EXPECT_TRUE(bar.OnLinkClick(tag));
+}
+
+// Every link of the groups reads its text and shows its image.
+TEST_F(ExplorerBarTest, EveryLinkHasItsTextAndImage)
+{
+    struct Case
+    {
+        int tag;
+        const char* text;
+        int image;
+    };
+    const Case cases[] = {
+        {ExplorerBar::AddQuestionLink, "Ajouter", 3},   {ExplorerBar::FindLink, "Rechercher", 4},
+        {ExplorerBar::DataBrowserLink, "Tableur", 1},   {ExplorerBar::ExpandLink, "Etendre", 6},
+        {ExplorerBar::CollapseLink, "Réduire", 7},      {ExplorerBar::NewSheetLink, "Ajouter", 3},
+        {ExplorerBar::ShowSheetLink, "Afficher", 5},    {ExplorerBar::ModifySheetLink, "Modifier", 2},
+        {ExplorerBar::DeleteSheetLink, "Supprimer", 0}, {ExplorerBar::AddProfileLink, "Ajouter", 3},
+        {ExplorerBar::ApplyProfileLink, "Appliquer", 5}, {ExplorerBar::ModifyProfileLink, "Modifier", 2},
+        {ExplorerBar::DeleteProfileLink, "Supprimer", 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.tag);
+        const platform::TaskPanelLink* link = Panel().FindLink(c.tag);
+        ASSERT_NE(link, nullptr);
+        EXPECT_EQ(link->text, ToStdString(Literal(c.text))) << "in the code page";
+        EXPECT_EQ(link->image, c.image);
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "shell/util/WaitDialog.h"
 
+#include "core/BusyCursor.h"
+#include "core/Service.h"
 #include "shell/util/FormatDuration.h"
 #include "shell/util/MemoryStatus.h"
 
@@ -204,6 +206,33 @@ TEST(WaitDialogTest, LowMemoryIsReportedOnEachDrop)
     low = true;
     clock.now += 6000;
     EXPECT_TRUE(wait.Step());
+}
+
+// Counts how deep the wait cursor is held.
+class CountingCursor : public BusyCursor
+{
+public:
+    void Begin() override { ++depth; }
+    void End() override { --depth; }
+    int depth = 0;
+};
+
+TEST(WaitDialogTest, WaitCursorShowsFromConstructionToDestruction)
+{
+    CountingCursor cursor;
+    ScopedService<BusyCursor> use(&cursor);
+    FakeClock clock;
+    for (bool cancellable : {true, false})
+    {
+        SCOPED_TRACE(cancellable);
+        {
+            WaitDialog wait("Lecture", 10, cancellable, nullptr, clock.Clock(), [] { return false; });
+            EXPECT_EQ(cursor.depth, 1) << "before any step";
+            (void)wait.Step();
+            EXPECT_EQ(cursor.depth, 1);
+        }
+        EXPECT_EQ(cursor.depth, 0) << "given back with the dialog";
+    }
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "objects/drawn/Shape.h"
 #include "platform/image/Bitmap.h"
 #include "platform/image/ImageCodecs.h"
+#include "platform/win/Input.h"
+#include "platform/framework/WindowBase.h"
 #include "shell/view/insert/ViewPropertyChoice.h"
 
 #include <filesystem>
@@ -236,6 +238,30 @@ TEST_F(ViewCommandsTest, APictureWiderThanTheBodyIsInsertedAtItsWidthCentred)
     EXPECT_GE(picture->rect.Width(), body.Width() - 1);
     EXPECT_NEAR(picture->rect.left - body.left, body.right - picture->rect.right, 1) << "centred";
     EXPECT_EQ(Snapshots(), 1);
+}
+
+// Once the picture is in, the keys go to the view again, not to whatever
+// window the file dialog left the focus on.
+TEST_F(ViewCommandsTest, TheViewTakesTheFocusAfterAPictureIsInserted)
+{
+    Open();
+    std::filesystem::create_directories(SUITE_OUTPUT_DIR);
+    const std::string path = std::string(SUITE_OUTPUT_DIR) + "/view-commands-focus.png";
+    auto small = platform::Bitmap::Create(40, 30);
+    ASSERT_TRUE(small);
+    ASSERT_EQ(platform::SavePng(*small, path), platform::ImageError::None);
+    insertDialogs.imageFile = String(path.c_str());
+    platform::WindowBase otherWindow;
+    ASSERT_TRUE(otherWindow.CreateEx(0, nullptr, "", platform::WS_POPUP | platform::WS_VISIBLE, {0, 0, 50, 50}, nullptr));
+    const platform::HWND other = otherWindow.GetHandle();
+    for (unsigned command : {35147u, 35148u})
+    {
+        SCOPED_TRACE(command);
+        (void)platform::SetFocus(other);
+        ASSERT_EQ(platform::GetFocus(), other);
+        Run(command);
+        EXPECT_EQ(platform::GetFocus(), view->GetHandle());
+    }
 }
 
 TEST_F(ViewCommandsTest, TestsOnGroupCardsSetTheirCommentaryAndValues)
