@@ -8,6 +8,7 @@
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "sheets/Sheet.h"
+#include "study/Study.h"
 #include "shell/app/ProgramValues.h"
 #include "survey/Survey.h"
 #include "ui/texts/Translation.h"
@@ -59,6 +60,9 @@ bool FormAppendDialog::OnInitDialog()
     if (Survey* survey = GetSurvey())
         entries = std::make_unique<NewObservationEntry>(*survey, hooks.IsLoaded() ? &hooks : nullptr,
                                                         GetDatabasePath(), GetSheet().inputLibraryOptions, interview);
+    if (entries)
+        if (Study* study = GetSheet().GetStudy())
+            entries->SetAutomaticValues([study](int o) { study->UpdateSystemVariables(o, 0, 0.0, nullptr); });
     StartRecord();
     return result;
 }
@@ -106,7 +110,6 @@ void FormAppendDialog::StartRecord()
         return;
     }
     record = entries->GetCurrent();
-    RefreshRecord();
     (void)SetRecord(record, false);
     ShowPage(0, false, true);
     if (InputObject* first = FindVisibleQuestion(0, 1); first != nullptr && first->pageIndex == 0)

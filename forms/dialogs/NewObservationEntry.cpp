@@ -46,8 +46,13 @@ NewObservationEntry::Outcome NewObservationEntry::Start()
     changedByHook.clear();
     current = survey.InsertRecord(survey.GetRecordCount());
     snapshot.Clear(); // a cancel before the observation shows removes it, restores nothing
-    if (CallHookOn(HookLibrary::BeforeEntry, current, &changedByHook) == Outcome::Cancelled)
-        return Outcome::Cancelled;
+    RefreshAutomaticValues();
+    if (hooks && hooks->Has(HookLibrary::BeforeEntry))
+    {
+        if (CallHookOn(HookLibrary::BeforeEntry, current, &changedByHook) == Outcome::Cancelled)
+            return Outcome::Cancelled;
+        RefreshAutomaticValues();
+    }
     if (interview && survey.FindQuestionBySystemKind(SystemKindKey))
     {
         const int existing = FindKey(KeyOf(current), current);
@@ -65,6 +70,12 @@ NewObservationEntry::Outcome NewObservationEntry::Start()
     }
     TakeSnapshot();
     return Outcome::Go;
+}
+
+void NewObservationEntry::RefreshAutomaticValues()
+{
+    if (automaticValues && survey.IsValidRecord(current))
+        automaticValues(current);
 }
 
 NewObservationEntry::Outcome NewObservationEntry::CallHook(HookLibrary::EntryPoint which)

@@ -4,6 +4,7 @@
 #include "forms/hooks/HookLibrary.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,10 @@ public:
     // mode with a key that names another observation, the merge of what the
     // hook changed into that one. The observation to show is GetCurrent().
     Outcome Start();
+    // The study's automatic values of an observation: refreshed once the new
+    // observation exists, before AvantSaisie sees it, and again after the
+    // hook's changes are applied.
+    void SetAutomaticValues(std::function<void(int)> refresh) { automaticValues = std::move(refresh); }
     // ApresSaisie (AfterEntry) or AnnulerSaisie (CancelEntry) on the current
     // observation; a missing entry point goes on.
     Outcome CallHook(HookLibrary::EntryPoint which);
@@ -49,6 +54,7 @@ public:
     std::vector<int> changedByHook;
 
 private:
+    void RefreshAutomaticValues();
     Outcome CallHookOn(HookLibrary::EntryPoint which, int o, std::vector<int>* changed);
     // The observation of that key other than o; -1 when none.
     int FindKey(const std::string& key, int o);
@@ -65,6 +71,7 @@ private:
     int current = -1;
     bool merged = false;
     String snapshot;
+    std::function<void(int)> automaticValues;
     // Key value to observation, built on first use so that a merge looks
     // each key up once instead of scanning the survey. The slots of an open
     // table in one block hold a hash of the key and the observation, whose

@@ -91,8 +91,11 @@ String InputObject::MakePictogramList(const String& setName, const Question* que
     Strings result;
     if (m == 0)
     {
+        // No value to grade: the five graded images alone, even when every
+        // category went without a score.
         for (int g = 0; g < GradedPictograms; ++g)
             result.AddString(images[static_cast<std::size_t>(g)]);
+        unscored = false;
     }
     else
     {

@@ -210,6 +210,8 @@ TEST_F(InputObjectTest, PictogramsSpreadOverScores)
         {"seven without scores", {}, 7, "S1.png;S2.png;S3.png;S3.png;S3.png;S4.png;S5.png"},
         {"scores 1 1 2", {1, 1, 2}, 3, "S1.png;S1.png;S5.png"},
         {"scores 1 2 3 and none", {1, 2, 3, 32767}, 4, "S1.png;S3.png;S5.png;Snc.png"},
+        // Nothing scored leaves no value to grade: the five graded images only.
+        {"no category scored", {32767, 32767}, 2, "S1.png;S2.png;S3.png;S4.png;S5.png"},
     };
     for (const Case& c : cases)
     {

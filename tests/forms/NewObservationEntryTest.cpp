@@ -78,6 +78,37 @@ TEST_F(NewObservationEntryTest, BeforeEntryOncePerObservationAfterItExists)
     EXPECT_EQ(lastObservation(), 3);
 }
 
+TEST_F(NewObservationEntryTest, AutomaticValuesAreThereBeforeTheHookAndRefreshedAfterIt)
+{
+    HookLibrary hooks;
+    ASSERT_TRUE(hooks.Load("TestHook.dll"));
+    struct Case
+    {
+        const char* title;
+        const HookLibrary* hooks;
+        const char* parameters;
+        // (observation, AvantSaisie calls so far) at each refresh
+        std::vector<std::pair<int, int>> refreshes;
+    };
+    const Case cases[] = {
+        {"no library: once, on the new observation", nullptr, "", {{2, 0}}},
+        {"library: before AvantSaisie and after its changes", &hooks, "set:n=4", {{2, 0}, {2, 1}}},
+        {"refused by the library: only before", &hooks, "ret=-1", {{2, 0}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.title);
+        reset();
+        NewObservationEntry entry(survey, c.hooks, "", c.parameters, false);
+        std::vector<std::pair<int, int>> seen;
+        entry.SetAutomaticValues([&](int o) { seen.emplace_back(o, count(HookLibrary::BeforeEntry)); });
+        (void)entry.Start();
+        EXPECT_EQ(seen, c.refreshes);
+        entry.Discard();
+        EXPECT_EQ(survey.GetRecordCount(), 2);
+    }
+}
+
 TEST_F(NewObservationEntryTest, CancelFromAHookDiscardsOnlyTheNewObservation)
 {
     HookLibrary hooks;
