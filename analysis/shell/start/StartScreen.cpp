@@ -1,4 +1,5 @@
 #include "analysis/shell/start/StartScreen.h"
+#include "analysis/shell/start/StartScreenLook.h"
 
 #include "analysis/shell/app/AppInit.h"
 #include "analysis/shell/app/ShellHandlers.h"
@@ -9,7 +10,6 @@
 #include "analysis/shell/dialogs/DialogOwner.h"
 #include "analysis/shell/dialogs/WindowHelpers.h"
 #include "analysis/shell/dialogs/WindowPlacement.h"
-#include "analysis/shell/panels/PanelPictures.h"
 #include "analysis/shell/panels/SurveyFacts.h"
 #include "analysis/shell/settings/IniAccess.h"
 #include "analysis/shell/settings/ShellPaths.h"
@@ -38,6 +38,7 @@ constexpr int StartUpdateText = 16012;
 constexpr int StartFirstLinkButton = 3000;
 constexpr int StartUpdateCommand = 891;
 constexpr int StartListRowWidth = 200;
+constexpr int StartDetailsText = 1006;
 
 std::string StartRecentEntry(int index)
 {
@@ -89,6 +90,7 @@ void InitStartScreen(platform::HWND dialog)
     SetDlgItemString(dialog, StartVersionText, "v. " + Program().versionText);
     SetDlgItemString(dialog, StartUpdateButton, LoadScreenString(StartUpdateText));
     ShowStartLinkButtons(dialog);
+    ApplyStartScreenLook(dialog, StartRecentList);
     CenterWindow(dialog, 0);
 }
 
@@ -122,6 +124,26 @@ void ResumeSelectedSurvey(platform::HWND dialog)
             EndStartScreen(dialog, StartOpenRecent, index);
             return;
         }
+}
+
+// The list holds the recent entries that are set, in order: its row n is the
+// n-th of them, whose stored path the details text shows.
+void ShowSelectedSurveyDetails(platform::HWND dialog)
+{
+    const int index = GetListSelection(dialog, StartRecentList);
+    int row = 0;
+    for (int i = 0; i < StartRecentButtonCount && index >= 0; ++i)
+    {
+        const std::string entry = StartRecentEntry(i);
+        if (entry.empty())
+            continue;
+        if (row++ == index)
+        {
+            SetDlgItemString(dialog, StartDetailsText, entry);
+            (void)platform::InvalidateRect(dialog, nullptr, true);
+            return;
+        }
+    }
 }
 
 void OpenStartLink(platform::HWND dialog, int id)
@@ -159,6 +181,8 @@ bool OnStartScreenCommand(platform::HWND dialog, int id, unsigned notification)
     case StartRecentList:
         if (notification == platform::LBN_DBLCLK)
             ResumeSelectedSurvey(dialog);
+        else if (notification == platform::LBN_SELCHANGE)
+            ShowSelectedSurveyDetails(dialog);
         return true;
     default: break;
     }
@@ -176,18 +200,19 @@ bool OnStartScreenCommand(platform::HWND dialog, int id, unsigned notification)
 std::string RecentSurveyLabel(const std::string& storedPath) { return SurveyNameOfPath(storedPath); }
 
 platform::INT_PTR StartScreenProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
-                                  platform::LPARAM)
+                                  platform::LPARAM lParam)
 {
     if (message == platform::WM_INITDIALOG)
     {
         InitStartScreen(dialog);
         return 1;
     }
-    if (message == platform::WM_PAINT)
+    platform::INT_PTR answer = 0;
+    if (OnStartScreenLookMessage(dialog, message, wParam, lParam, &answer))
     {
-        const bool painted = PaintPanelPictures(dialog, 0, 1, -1);
-        ReportFirstScreenPainted();
-        return painted ? 1 : 0;
+        if (message == platform::WM_PAINT)
+            ReportFirstScreenPainted();
+        return answer;
     }
     if (message == platform::WM_COMMAND)
         return OnStartScreenCommand(dialog, platform::LOWORD(wParam), platform::HIWORD(wParam)) ? 1 : 0;
