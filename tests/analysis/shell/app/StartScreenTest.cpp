@@ -1,9 +1,11 @@
 #include "tests/analysis/shell/app/AppTestSupport.h"
+#include "TestShellResources.h"
 
 #include "analysis/shell/app/AppInit.h"
 #include "analysis/shell/app/MainWindow.h"
 #include "analysis/shell/app/StartSequence.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/dialogs/DialogOwner.h"
 #include "analysis/shell/look/LookPainters.h"
 #include "analysis/shell/look/PanelLook.h"
@@ -214,6 +216,30 @@ TEST_F(StartScreenTest, FourRecentSurveyRowsFillTheList)
     const std::pair<int, int> cases[] = {{100, 24}, {57, 13}, {60, 14}, {8, 1}};
     for (const auto& [listHeight, row] : cases)
         EXPECT_EQ(quorin::StartListRowHeight(listHeight), row) << listHeight;
+}
+
+TEST_F(StartScreenTest, TheListLayoutShowsFourRowsAndTheSelectedSurveysDetails)
+{
+    WriteQuorinIni("FICHIERS", "FIC1", "/a/one.que");
+    WriteQuorinIni("FICHIERS", "FIC3", "/b/three.que");
+    resources::RegisterTestShellResources();
+    const platform::HWND main = CreateMain();
+    Display().QueueStep([this] {
+        screen = platform::GetActiveWindow();
+        const platform::HWND list = platform::GetDlgItem(screen, 27);
+        ASSERT_NE(list, nullptr);
+        platform::Rect client{};
+        (void)platform::GetClientRect(list, &client);
+        EXPECT_EQ(platform::SendMessage(list, platform::LB_GETITEMHEIGHT, 0, 0), (client.bottom - client.top) / 4 - 1);
+        EXPECT_EQ(quorin::GetListCount(screen, 27), 2);
+        (void)quorin::SetListSelection(screen, 27, 1);
+        (void)platform::SendMessage(screen, platform::WM_COMMAND, platform::MAKEWPARAM(27, platform::LBN_SELCHANGE),
+                                    reinterpret_cast<platform::LPARAM>(list));
+        EXPECT_EQ(TextOf(screen, 1006), "/b/three.que");
+        (void)platform::PostMessage(screen, platform::WM_COMMAND, platform::MAKEWPARAM(4003, platform::BN_CLICKED), 0);
+    });
+    EXPECT_EQ(quorin::RunModalDialog("IDD_TEST_START_LIST", quorin::StartScreenProc, 0, main), quorin::StartOpenRecent);
+    EXPECT_EQ(quorin::Start().startActionFile, 1);
 }
 
 TEST_F(StartScreenTest, RecentSurveyLabels)
