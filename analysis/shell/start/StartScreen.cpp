@@ -10,6 +10,7 @@
 #include "analysis/shell/dialogs/DialogOwner.h"
 #include "analysis/shell/dialogs/WindowHelpers.h"
 #include "analysis/shell/dialogs/WindowPlacement.h"
+#include "analysis/shell/panels/PanelRoutines.h"
 #include "analysis/shell/panels/SurveyFacts.h"
 #include "analysis/shell/settings/IniAccess.h"
 #include "analysis/shell/settings/ShellPaths.h"
@@ -38,7 +39,6 @@ constexpr int StartUpdateText = 16012;
 constexpr int StartFirstLinkButton = 3000;
 constexpr int StartUpdateCommand = 891;
 constexpr int StartListRowWidth = 200;
-constexpr int StartDetailsText = 1006;
 
 std::string StartRecentEntry(int index)
 {
@@ -126,24 +126,11 @@ void ResumeSelectedSurvey(platform::HWND dialog)
         }
 }
 
-// The list holds the recent entries that are set, in order: its row n is the
-// n-th of them, whose stored path the details text shows.
+// The folder of the recent survey chosen in the list, drawn by the screen over its background.
 void ShowSelectedSurveyDetails(platform::HWND dialog)
 {
-    const int index = GetListSelection(dialog, StartRecentList);
-    int row = 0;
-    for (int i = 0; i < StartRecentButtonCount && index >= 0; ++i)
-    {
-        const std::string entry = StartRecentEntry(i);
-        if (entry.empty())
-            continue;
-        if (row++ == index)
-        {
-            SetDlgItemString(dialog, StartDetailsText, entry);
-            (void)platform::InvalidateRect(dialog, nullptr, true);
-            return;
-        }
-    }
+    ShowRecentFileFolder(dialog, GetListSelection(dialog, StartRecentList));
+    (void)platform::InvalidateRect(dialog, nullptr, true);
 }
 
 void OpenStartLink(platform::HWND dialog, int id)

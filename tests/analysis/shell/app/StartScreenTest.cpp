@@ -8,6 +8,8 @@
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/dialogs/DialogOwner.h"
 #include "analysis/shell/look/LookPainters.h"
+#include "analysis/shell/panels/PanelRoutines.h"
+#include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/look/PanelLook.h"
 #include "analysis/shell/start/StartScreen.h"
 #include "analysis/shell/start/StartScreenLook.h"
@@ -221,7 +223,8 @@ TEST_F(StartScreenTest, FourRecentSurveyRowsFillTheList)
 TEST_F(StartScreenTest, TheListLayoutShowsFourRowsAndTheSelectedSurveysDetails)
 {
     WriteQuorinIni("FICHIERS", "FIC1", "/a/one.que");
-    WriteQuorinIni("FICHIERS", "FIC3", "/b/three.que");
+    WriteQuorinIni("FICHIERS", "FIC2", "/b/c/two.que");
+    quorin::CurrentSettings().recentFiles = {"/a/one.que", "/b/c/two.que"};
     resources::RegisterTestShellResources();
     const platform::HWND main = CreateMain();
     Display().QueueStep([this] {
@@ -235,11 +238,13 @@ TEST_F(StartScreenTest, TheListLayoutShowsFourRowsAndTheSelectedSurveysDetails)
         (void)quorin::SetListSelection(screen, 27, 1);
         (void)platform::SendMessage(screen, platform::WM_COMMAND, platform::MAKEWPARAM(27, platform::LBN_SELCHANGE),
                                     reinterpret_cast<platform::LPARAM>(list));
-        EXPECT_EQ(TextOf(screen, 1006), "/b/three.que");
+        EXPECT_EQ(TextOf(screen, 1007), quorin::RecentFileFolderText(1));
+        EXPECT_NE(TextOf(screen, 1007), "");
         (void)platform::PostMessage(screen, platform::WM_COMMAND, platform::MAKEWPARAM(4003, platform::BN_CLICKED), 0);
     });
     EXPECT_EQ(quorin::RunModalDialog("IDD_TEST_START_LIST", quorin::StartScreenProc, 0, main), quorin::StartOpenRecent);
     EXPECT_EQ(quorin::Start().startActionFile, 1);
+    quorin::CurrentSettings().recentFiles.clear();
 }
 
 TEST_F(StartScreenTest, RecentSurveyLabels)
