@@ -10,11 +10,13 @@
 #include "analysis/shell/dialogs/DialogOwner.h"
 #include "analysis/shell/dialogs/WindowHelpers.h"
 #include "analysis/shell/dialogs/WindowPlacement.h"
+#include "analysis/shell/panels/CustomisedMode.h"
 #include "analysis/shell/panels/PanelRoutines.h"
 #include "analysis/shell/panels/SurveyFacts.h"
 #include "analysis/shell/settings/IniAccess.h"
 #include "analysis/shell/settings/ShellPaths.h"
 #include "analysis/shell/texts/ScreenTexts.h"
+#include "platform/resources/ResourceBundle.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
@@ -90,6 +92,7 @@ void InitStartScreen(platform::HWND dialog)
     SetDlgItemString(dialog, StartVersionText, "v. " + Program().versionText);
     SetDlgItemString(dialog, StartUpdateButton, LoadScreenString(StartUpdateText));
     ShowStartLinkButtons(dialog);
+    ShowDistributorSites(dialog);
     ApplyStartScreenLook(dialog, StartRecentList);
     CenterWindow(dialog, 0);
 }
@@ -206,9 +209,22 @@ platform::INT_PTR StartScreenProc(platform::HWND dialog, platform::UINT message,
     return 0;
 }
 
+std::string StartScreenTemplateName()
+{
+    if (CustomisedMode() != 0)
+    {
+        RegisterQuorinBundle();
+        const std::string customised = "IDD_100_QUEFAITONOEM" + std::to_string(CustomisedMode());
+        if (platform::FindDialogTemplate(customised.c_str()) != nullptr)
+            return customised;
+    }
+    return StartScreenTemplate;
+}
+
 int RunStartScreen()
 {
-    const platform::INT_PTR end = RunModalDialog(StartScreenTemplate, StartScreenProc, 0, GetDialogOwner());
+    const platform::INT_PTR end =
+        RunModalDialog(StartScreenTemplateName().c_str(), StartScreenProc, 0, GetDialogOwner());
     Start().startAction = end < 0 ? StartNone : static_cast<int>(end);
     return Start().startAction;
 }

@@ -106,6 +106,9 @@ bool OnStartScreenLookMessage(platform::HWND dialog, platform::UINT message, pla
         ClearHoveredButton();
         *result = 0;
         return true;
+    case platform::WM_DESTROY:
+        FreePanelBackground();
+        return false;
     case platform::WM_PAINT:
         *result = PaintStartScreen(dialog) ? 1 : 0;
         return true;

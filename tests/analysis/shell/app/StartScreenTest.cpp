@@ -11,6 +11,7 @@
 #include "analysis/shell/panels/PanelRoutines.h"
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/look/PanelLook.h"
+#include "analysis/shell/panels/CustomisedMode.h"
 #include "analysis/shell/start/StartScreen.h"
 #include "analysis/shell/start/StartScreenLook.h"
 #include "platform/display/HeadlessDisplay.h"
@@ -245,6 +246,32 @@ TEST_F(StartScreenTest, TheListLayoutShowsFourRowsAndTheSelectedSurveysDetails)
     EXPECT_EQ(quorin::RunModalDialog("IDD_TEST_START_LIST", quorin::StartScreenProc, 0, main), quorin::StartOpenRecent);
     EXPECT_EQ(quorin::Start().startActionFile, 1);
     quorin::CurrentSettings().recentFiles.clear();
+}
+
+TEST_F(StartScreenTest, TheCustomisedLayoutHasTheListAndTheDistributorsSites)
+{
+    WriteQuorinIni("FICHIERS", "FIC1", "/a/one.que");
+    (void)WriteFile("program/oem.ini", "[OEM]\r\n[DISTRIBUTEUR]\r\nSITE1=Notre site\r\n");
+    WriteQuorinIni("Quorin", "OEM", "7");
+    quorin::ReadCustomisedModeNumber();
+    // A number the program has no layout for keeps the standard one.
+    EXPECT_EQ(quorin::StartScreenTemplateName(), quorin::StartScreenTemplate);
+    WriteQuorinIni("Quorin", "OEM", "1");
+    quorin::ReadCustomisedModeNumber();
+    EXPECT_EQ(quorin::StartScreenTemplateName(), "IDD_100_QUEFAITONOEM1");
+    CreateMain();
+    inspect = [](platform::HWND dialog) {
+        const platform::HWND list = platform::GetDlgItem(dialog, 27);
+        ASSERT_NE(list, nullptr);
+        platform::Rect client{};
+        (void)platform::GetClientRect(list, &client);
+        EXPECT_EQ(platform::SendMessage(list, platform::LB_GETITEMHEIGHT, 0, 0), (client.bottom - client.top) / 4 - 1);
+        EXPECT_EQ(quorin::GetListCount(dialog, 27), 1);
+        EXPECT_EQ(TextOf(dialog, 32), "Notre site");
+    };
+    EXPECT_EQ(RunAndPress(4003), quorin::StartOpenRecent);
+    EXPECT_EQ(quorin::Start().startActionFile, 0);
+    quorin::ResetCustomisedMode();
 }
 
 TEST_F(StartScreenTest, RecentSurveyLabels)
