@@ -8,6 +8,7 @@
 #include "analysis/shell/panels/PanelPictures.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiConstants.h"
+#include "platform/win/Dialogs.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Paint.h"
 #include "platform/win/WinConstants.h"
@@ -31,11 +32,6 @@ constexpr int StartGroupSize = 100; // 2003 and the recent surveys 2011 to 2016 
 constexpr int StartDrawnTexts[] = {1001, 1002, 1003, 1005, 1006, 1007, 1008};
 constexpr int StartRowsShown = 4;
 
-platform::HFONT DialogFont(platform::HWND dialog)
-{
-    return reinterpret_cast<platform::HFONT>(platform::SendMessage(dialog, platform::WM_GETFONT, 0, 0));
-}
-
 void SetListRowHeight(platform::HWND dialog, int list)
 {
     const platform::HWND item = platform::GetDlgItem(dialog, list);
@@ -56,7 +52,7 @@ bool PaintStartScreen(platform::HWND dialog)
     if (dc == nullptr)
         return false;
     DrawPanelBackground(dialog, *dc, 0, 1);
-    const platform::HFONT font = DialogFont(dialog);
+    const platform::HFONT font = platform::GetDialogFont(dialog);
     for (const int id : StartDrawnTexts)
         DrawDlgItemText(dialog, id, font, *dc, platform::DT_LEFT | platform::DT_WORDBREAK, LookColors().staticText);
     (void)platform::EndPaint(dialog, &paint);
