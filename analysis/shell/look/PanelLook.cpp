@@ -219,4 +219,24 @@ int SubclassHoverButton(platform::HWND dialog, int id)
     return 1;
 }
 
+void TrackButtonRange(platform::HWND dialog, int first, int count, platform::HFONT font)
+{
+    for (int id = first; id < first + count; ++id)
+    {
+        const platform::HWND button = platform::GetDlgItem(dialog, id);
+        if (button == nullptr)
+            continue;
+        (void)SubclassHoverButton(dialog, id);
+        if (font != nullptr)
+            (void)platform::SendMessage(button, platform::WM_SETFONT, reinterpret_cast<platform::WPARAM>(font), 1);
+    }
+}
+
+void ClearHoveredButton()
+{
+    const platform::HWND previous = HoveredButton();
+    HoveredButton() = nullptr;
+    RepaintHover(previous);
+}
+
 } // namespace quorin

@@ -63,5 +63,10 @@ LookColor LookTextColor(LookPainter painter, bool disabled, bool active, bool ho
 platform::HWND& HoveredButton();
 // Replaces the control's window procedure by the hover tracking; 1 when the control exists.
 int SubclassHoverButton(platform::HWND dialog, int id);
+// The hover tracking for each existing button of first to first + count - 1,
+// and the font when one is given (null keeps the dialog's).
+void TrackButtonRange(platform::HWND dialog, int first, int count, platform::HFONT font);
+// The mouse is over none of the buttons: the last one hovered loses its highlight.
+void ClearHoveredButton();
 
 } // namespace quorin

@@ -233,9 +233,7 @@ void InitHomePanel(platform::HWND panel)
     (void)ShowDlgItemIf(panel, HomeLanguageList, languages);
     (void)ShowDlgItemIf(panel, HomeLanguageButton, languages);
     for (const int first : {2000, 2100, 3000, 4000, 5000, 7000, 9000})
-        for (int id = first; id < first + 10; ++id)
-            if (platform::GetDlgItem(panel, id) != nullptr)
-                (void)SubclassHoverButton(panel, id);
+        TrackButtonRange(panel, first, 10, nullptr);
     for (int id = 3000; id < 3009; ++id)
         if (platform::GetDlgItem(panel, id) != nullptr)
         {

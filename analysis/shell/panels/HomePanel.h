@@ -7,6 +7,11 @@
 #include <string>
 #include <vector>
 
+namespace platform
+{
+struct DRAWITEMSTRUCT;
+} // namespace platform
+
 // The home panel: the side panel of kind 0 while a survey is open and no view
 // is active. Title, stratum, summary, the three stage tabs, the five action
 // buttons of the stage and the fixed buttons, links and language list.
@@ -86,6 +91,9 @@ platform::INT_PTR HomePanelProc(platform::HWND dialog, platform::UINT message, p
 // The survey closed (nothing more when the close is refused), handed to the
 // companion's tables through the spreadsheet slot, then opened again.
 void HandSurveyToCompanionTables();
+// The owner-drawn buttons' painter by their id's thousand: 2 icon, 3 light
+// text, 4 stage, 5 centred, 7 default icon, 9 text; the start screen's too.
+void DrawHomePanelItem(const platform::DRAWITEMSTRUCT& item);
 // The home panel's command; also what a test presses.
 void OnHomePanelCommand(platform::HWND panel, int id, unsigned notification);
 

@@ -8,6 +8,7 @@
 #include "analysis/shell/look/PanelLook.h"
 #include "analysis/shell/panels/PanelPictures.h"
 #include "platform/gdi/GdiConstants.h"
+#include "platform/win/Dialogs.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Paint.h"
 #include "platform/win/WinConstants.h"
@@ -21,11 +22,6 @@ namespace
 
 constexpr int DrawnTexts[] = {1001, 1002, 1003, 1005, 1006, 1008};
 constexpr int LogoPlace = 10000;
-
-platform::HFONT DialogFont(platform::HWND panel)
-{
-    return reinterpret_cast<platform::HFONT>(platform::SendMessage(panel, platform::WM_GETFONT, 0, 0));
-}
 
 } // namespace
 
@@ -47,7 +43,7 @@ bool PaintHomePanel(platform::HWND panel)
     DrawPanelBackground(panel, *dc, 0, 0);
     DrawHomeLogo(panel, *dc, 0);
     const platform::ColorRef text = LookColors().staticText;
-    const platform::HFONT font = DialogFont(panel);
+    const platform::HFONT font = platform::GetDialogFont(panel);
     DrawDlgItemText(panel, 1001, font, *dc, platform::DT_CENTER | platform::DT_WORDBREAK, text);
     DrawDlgItemText(panel, 1003, nullptr, *dc, platform::DT_CENTER | platform::DT_SINGLELINE, text);
     for (const int id : {1002, 1006, 1008})

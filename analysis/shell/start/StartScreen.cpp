@@ -1,4 +1,5 @@
 #include "analysis/shell/start/StartScreen.h"
+#include "analysis/shell/start/StartScreenLook.h"
 
 #include "analysis/shell/app/AppInit.h"
 #include "analysis/shell/app/ShellHandlers.h"
@@ -9,11 +10,13 @@
 #include "analysis/shell/dialogs/DialogOwner.h"
 #include "analysis/shell/dialogs/WindowHelpers.h"
 #include "analysis/shell/dialogs/WindowPlacement.h"
-#include "analysis/shell/panels/PanelPictures.h"
+#include "analysis/shell/panels/CustomisedMode.h"
+#include "analysis/shell/panels/PanelRoutines.h"
 #include "analysis/shell/panels/SurveyFacts.h"
 #include "analysis/shell/settings/IniAccess.h"
 #include "analysis/shell/settings/ShellPaths.h"
 #include "analysis/shell/texts/ScreenTexts.h"
+#include "platform/resources/ResourceBundle.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
@@ -89,6 +92,8 @@ void InitStartScreen(platform::HWND dialog)
     SetDlgItemString(dialog, StartVersionText, "v. " + Program().versionText);
     SetDlgItemString(dialog, StartUpdateButton, LoadScreenString(StartUpdateText));
     ShowStartLinkButtons(dialog);
+    ShowDistributorSites(dialog);
+    ApplyStartScreenLook(dialog, StartRecentList);
     CenterWindow(dialog, 0);
 }
 
@@ -122,6 +127,13 @@ void ResumeSelectedSurvey(platform::HWND dialog)
             EndStartScreen(dialog, StartOpenRecent, index);
             return;
         }
+}
+
+// The folder of the recent survey chosen in the list, drawn by the screen over its background.
+void ShowSelectedSurveyDetails(platform::HWND dialog)
+{
+    ShowRecentFileFolder(dialog, GetListSelection(dialog, StartRecentList));
+    (void)platform::InvalidateRect(dialog, nullptr, true);
 }
 
 void OpenStartLink(platform::HWND dialog, int id)
@@ -159,6 +171,8 @@ bool OnStartScreenCommand(platform::HWND dialog, int id, unsigned notification)
     case StartRecentList:
         if (notification == platform::LBN_DBLCLK)
             ResumeSelectedSurvey(dialog);
+        else if (notification == platform::LBN_SELCHANGE)
+            ShowSelectedSurveyDetails(dialog);
         return true;
     default: break;
     }
@@ -176,27 +190,41 @@ bool OnStartScreenCommand(platform::HWND dialog, int id, unsigned notification)
 std::string RecentSurveyLabel(const std::string& storedPath) { return SurveyNameOfPath(storedPath); }
 
 platform::INT_PTR StartScreenProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
-                                  platform::LPARAM)
+                                  platform::LPARAM lParam)
 {
     if (message == platform::WM_INITDIALOG)
     {
         InitStartScreen(dialog);
         return 1;
     }
-    if (message == platform::WM_PAINT)
+    platform::INT_PTR answer = 0;
+    if (OnStartScreenLookMessage(dialog, message, wParam, lParam, &answer))
     {
-        const bool painted = PaintPanelPictures(dialog, 0, 1, -1);
-        ReportFirstScreenPainted();
-        return painted ? 1 : 0;
+        if (message == platform::WM_PAINT)
+            ReportFirstScreenPainted();
+        return answer;
     }
     if (message == platform::WM_COMMAND)
         return OnStartScreenCommand(dialog, platform::LOWORD(wParam), platform::HIWORD(wParam)) ? 1 : 0;
     return 0;
 }
 
+std::string StartScreenTemplateName()
+{
+    if (CustomisedMode() != 0)
+    {
+        RegisterQuorinBundle();
+        const std::string customised = "IDD_100_QUEFAITONOEM" + std::to_string(CustomisedMode());
+        if (platform::FindDialogTemplate(customised.c_str()) != nullptr)
+            return customised;
+    }
+    return StartScreenTemplate;
+}
+
 int RunStartScreen()
 {
-    const platform::INT_PTR end = RunModalDialog(StartScreenTemplate, StartScreenProc, 0, GetDialogOwner());
+    const platform::INT_PTR end =
+        RunModalDialog(StartScreenTemplateName().c_str(), StartScreenProc, 0, GetDialogOwner());
     Start().startAction = end < 0 ? StartNone : static_cast<int>(end);
     return Start().startAction;
 }

@@ -13,6 +13,10 @@ namespace quorin
 
 inline constexpr const char* StartScreenTemplate = "IDD_100_QUEFAITON51";
 
+// The layout shown: the customised mode's own, "IDD_100_QUEFAITONOEM" and its
+// number, when the program has it; the standard one otherwise.
+std::string StartScreenTemplateName();
+
 // The recent survey of [FICHIERS] FICn as its button shows it: the file's
 // name without folder and extension.
 std::string RecentSurveyLabel(const std::string& storedPath);
