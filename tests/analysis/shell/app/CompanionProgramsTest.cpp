@@ -161,9 +161,9 @@ TEST_F(CompanionProgramsTest, TheMainProgramsStagesOpenFromEachStageAndAFailureI
     };
     const Case cases[] = {
         {0, "1", "Stages " + questionnaire + " 1 0 \nlanguage FR\n", false},
-        {1, "1", "Stages " + questionnaire + " 0 0 235\nlanguage FR\n", false},
-        {2, "1", "Stages " + questionnaire + " 4 0 \nlanguage FR\n", false},
-        {2, "0", "Stages " + questionnaire + " 4 0 \nlanguage FR\n", true},
+        {1, "1", "Stages " + questionnaire + " 0 1 235\nlanguage FR\n", false},
+        {2, "1", "Stages " + questionnaire + " 4 2 \nlanguage FR\n", false},
+        {2, "0", "Stages " + questionnaire + " 4 2 \nlanguage FR\n", true},
     };
     for (const Case& c : cases)
     {
@@ -175,6 +175,8 @@ TEST_F(CompanionProgramsTest, TheMainProgramsStagesOpenFromEachStageAndAFailureI
         quorin::WorkStage() = c.stage;
         EXPECT_EQ(quorin::RunCompanionAction(2), 1);
         EXPECT_EQ(ReadFile(log), c.called);
+        // The work stage the action started from is the one the reopened survey comes back to.
+        EXPECT_EQ(quorin::StageToReopen(), c.stage);
         ASSERT_GE(calls.size(), 2u);
         EXPECT_EQ(calls.front(), "CloseSurvey");
         EXPECT_EQ(calls[1], "OpenSurvey " + questionnaire) << "the survey comes back after the main program";
