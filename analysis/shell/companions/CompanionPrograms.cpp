@@ -372,6 +372,12 @@ bool IsOffHomeView()
     return !(stage == 0 && questionnaireView && questionnaireView());
 }
 
+bool& SkipPasswordCheck()
+{
+    static bool skip = false;
+    return skip;
+}
+
 int RunCompanionAction(int action)
 {
     const int stage = WorkStage();
@@ -392,7 +398,9 @@ int RunCompanionAction(int action)
     MainState().companionActionRunning = true;
     const std::string imported = CallCompanionLibrary(action, questionnaire, stage);
     MainState().companionActionRunning = false;
+    SkipPasswordCheck() = true;
     ReopenSurvey(imported.empty() ? questionnaire : imported);
+    SkipPasswordCheck() = false;
     SwitchStage(WorkStage(), stage);
     return 1;
 }

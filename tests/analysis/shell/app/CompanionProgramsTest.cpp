@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <vector>
 
 namespace
 {
@@ -235,6 +236,22 @@ TEST_F(CompanionProgramsTest, OnlyAViewOtherThanTheStagesHomeIsOffTheHomeView)
     EXPECT_EQ(marked, 1);
     quorin::DisplayServices() = quorin::DisplayHooks();
     quorin::WorkStage() = -1;
+}
+
+// The survey a companion action closed comes back without its password being
+// asked again; the merge tool's reopening and any later opening still ask.
+TEST_F(CompanionProgramsTest, OnlyTheReopeningAfterACompanionActionSkipsThePassword)
+{
+    std::vector<bool> skipped;
+    quorin::Handlers().survey.openSurvey = [&skipped](const std::string&) {
+        skipped.push_back(quorin::SkipPasswordCheck());
+        return 1;
+    };
+    InstallCopyingProgram("QvnMerge", settingsFolder + "/qvnmerge.ini");
+    EXPECT_EQ(quorin::RunCompanionAction(10), 1);
+    EXPECT_EQ(quorin::RunMergeTool(0, 3, false), 1);
+    EXPECT_EQ(skipped, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(quorin::SkipPasswordCheck());
 }
 
 } // namespace
