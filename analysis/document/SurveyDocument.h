@@ -213,10 +213,6 @@ struct SurveyDocument
     // routings, cross tables). Its question table stays empty: the questions
     // are the records above.
     QuestionnaireDescription questionnaire;
-    // Set only by the code that reopens the survey after a companion program
-    // ran, never from a file, a setting or the command line: the password was
-    // checked when the survey was first opened.
-    bool reopenedByCompanion = false;
     // Set only while the survey is converted for an older program.
     OlderSaveFlags saveFlags;
 };

@@ -350,7 +350,7 @@ int LoadSurvey(SurveyDocument& doc, const std::string& path)
     std::string name = std::filesystem::path(path).stem().string();
     std::string stored = d.Pwd.Get();
     std::string upgraded;
-    if (!VerifySurveyPassword(doc, stored, name, &upgraded))
+    if (!VerifySurveyPassword(stored, name, &upgraded))
         return 0;
     if (error != SurveyFileRead)
     {

@@ -1,6 +1,7 @@
 #include "analysis/document/opening/SurveyPasswordDialogs.h"
 
 #include "analysis/document/SurveyDocument.h"
+#include "analysis/shell/companions/CompanionPrograms.h"
 #include "core/Service.h"
 #include "survey/PasswordCheck.h"
 
@@ -47,10 +48,10 @@ int SetSurveyPassword(SurveyDocument& doc)
     }
 }
 
-int VerifySurveyPassword(const SurveyDocument& doc, const std::string& stored, const std::string& surveyName,
+int VerifySurveyPassword(const std::string& stored, const std::string& surveyName,
                          std::string* upgraded)
 {
-    if (stored.empty() || doc.reopenedByCompanion)
+    if (stored.empty() || SkipPasswordCheck())
         return 1;
     // Without the program's dialogs no password can be typed: a protected survey stays closed.
     SurveyPasswordDialogs* found = Service<SurveyPasswordDialogs>::Find();

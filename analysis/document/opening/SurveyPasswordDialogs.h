@@ -32,10 +32,10 @@ public:
 // The command behind "IDD_001_PWDMETTRE": 1 when confirmed (the survey is then
 // modified, its stored password a hash, or empty when the box was unchecked).
 int SetSurveyPassword(SurveyDocument& doc);
-// 1 allowed, 0 refused (Cancel). An empty stored value, or a reopening after a
+// 1 allowed, 0 refused (Cancel). An empty stored value, or the reopening after a
 // companion program, needs no dialog. When the stored value is an older form,
 // upgraded receives the hash to store instead.
-int VerifySurveyPassword(const SurveyDocument& doc, const std::string& stored, const std::string& surveyName,
+int VerifySurveyPassword(const std::string& stored, const std::string& surveyName,
                          std::string* upgraded = nullptr);
 
 } // namespace quorin

@@ -194,7 +194,7 @@ int Quorin2TalvekSetWindowSize(platform::HWND mainWindow)
 }
 
 int Quorin2TalvekStages(const std::string& questionnaire, const std::string& stageDigits, int stage,
-                        platform::HWND mainWindow, std::string& surveySlot)
+                        platform::HWND mainWindow, std::string& surveySlot, int workStage)
 {
     auto f = Bound<StagesEntry>(Stages);
     if (!f)
@@ -203,13 +203,13 @@ int Quorin2TalvekStages(const std::string& questionnaire, const std::string& sta
         platform::ShowWindow(HostWindow(), platform::SW_SHOWNORMAL);
     std::vector<char> slot(SlotSize, '\0');
     surveySlot.copy(slot.data(), SlotSize - 1);
-    // The library gets a copy of the stage: what it writes there is not used.
-    int stageCopy = stage;
+    // The library gets a copy of the work stage: what it writes there is not used.
+    int stageCopy = workStage;
     const int result = f(questionnaire.c_str(), stageDigits.c_str(), stage, mainWindow, slot.data(), &stageCopy, "",
                          PaperCode().c_str());
     slot[SlotSize - 1] = '\0';
     surveySlot = slot.data();
-    StageToReopen() = stage;
+    StageToReopen() = workStage;
     return result;
 }
 

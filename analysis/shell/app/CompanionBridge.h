@@ -40,10 +40,11 @@ platform::HWND Quorin2TalvekGetWindow();
 std::string Quorin2TalvekImport();
 int Quorin2TalvekSetTitle(const std::string& title);
 int Quorin2TalvekSetWindowSize(platform::HWND mainWindow);
-// Shows HostWindow first; the stage given becomes the view to open when the
-// survey is opened again (StageToReopen).
+// Shows HostWindow first. stage is the main program's stage to enter;
+// workStage, the analysis program's own, is handed over as a copy and becomes
+// the view to open when the survey is opened again (StageToReopen).
 int Quorin2TalvekStages(const std::string& questionnaire, const std::string& stageDigits, int stage,
-                        platform::HWND mainWindow, std::string& surveySlot);
+                        platform::HWND mainWindow, std::string& surveySlot, int workStage);
 int Quorin2TalvekUpdateLanguage();
 // Kind 1; the login and password the library holds.
 int Quorin2TalvekGetPublishInfos(std::string* login, std::string* password);

@@ -149,9 +149,9 @@ bool MergeOpensSame(int action) { return action == 1 || action == 3 || action ==
 // them but could not start the main program, that is said rather than the
 // survey coming back without a word.
 void OpenMainProgramStages(const std::string& questionnaire, const std::string& stages, int stage,
-                           std::string& slot)
+                           std::string& slot, int workStage)
 {
-    if (Quorin2TalvekStages(questionnaire, stages, stage, MainWindow(), slot) == 0 &&
+    if (Quorin2TalvekStages(questionnaire, stages, stage, MainWindow(), slot, workStage) == 0 &&
         IsCompanionEntryBound("Quorin2TalvekStages") != 0)
         ShowShellMessage(0,
                          "Le programme 'talvek' n'a pas pu \xEAtre lanc\xE9 sur l'enqu\xEAte (il est cherch\xE9 "
@@ -165,25 +165,25 @@ std::string CallCompanionLibrary(int action, const std::string& questionnaire, i
     std::string slot = questionnaire;
     switch (action)
     {
-    case 1: OpenMainProgramStages(questionnaire, "", 0, slot); break;
+    case 1: OpenMainProgramStages(questionnaire, "", 0, slot, stage); break;
     case 2:
         if (stage == 0)
-            OpenMainProgramStages(questionnaire, "", 1, slot);
+            OpenMainProgramStages(questionnaire, "", 1, slot, stage);
         else if (stage == 1)
         {
             if (Handlers().survey.hideSidePanel)
                 Handlers().survey.hideSidePanel();
-            OpenMainProgramStages(questionnaire, "235", 0, slot);
+            OpenMainProgramStages(questionnaire, "235", 0, slot, stage);
         }
         else if (stage == 2)
-            OpenMainProgramStages(questionnaire, "", 4, slot);
+            OpenMainProgramStages(questionnaire, "", 4, slot, stage);
         break;
     case 3:
-    case 4: OpenMainProgramStages(questionnaire, "", 4, slot); break;
+    case 4: OpenMainProgramStages(questionnaire, "", 4, slot, stage); break;
     case 5:
-    case 6: OpenMainProgramStages(questionnaire, "235", 0, slot); break;
-    case 7: OpenMainProgramStages(questionnaire, "", 1, slot); break;
-    case 8: OpenMainProgramStages(questionnaire, "12345", 0, slot); break;
+    case 6: OpenMainProgramStages(questionnaire, "235", 0, slot, stage); break;
+    case 7: OpenMainProgramStages(questionnaire, "", 1, slot, stage); break;
+    case 8: OpenMainProgramStages(questionnaire, "12345", 0, slot, stage); break;
     case 9:
     case 11:
     case 12: return Quorin2TalvekImport();
@@ -372,6 +372,12 @@ bool IsOffHomeView()
     return !(stage == 0 && questionnaireView && questionnaireView());
 }
 
+bool& SkipPasswordCheck()
+{
+    static bool skip = false;
+    return skip;
+}
+
 int RunCompanionAction(int action)
 {
     const int stage = WorkStage();
@@ -392,7 +398,9 @@ int RunCompanionAction(int action)
     MainState().companionActionRunning = true;
     const std::string imported = CallCompanionLibrary(action, questionnaire, stage);
     MainState().companionActionRunning = false;
+    SkipPasswordCheck() = true;
     ReopenSurvey(imported.empty() ? questionnaire : imported);
+    SkipPasswordCheck() = false;
     SwitchStage(WorkStage(), stage);
     return 1;
 }

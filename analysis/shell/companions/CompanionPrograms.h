@@ -76,6 +76,9 @@ int RunPublishProgram();
 // Hands the survey to the companion library for the action (1 to 12, 102,
 // 104), with the survey closed meanwhile and opened again afterwards.
 int RunCompanionAction(int action);
+// Set only while RunCompanionAction opens the survey again: its password was
+// asked when it was first opened, so it is not asked a second time.
+bool& SkipPasswordCheck();
 
 // True when a stage is current and a view other than the stage's home view is
 // active: what that view changed may not be in the survey's files yet. The

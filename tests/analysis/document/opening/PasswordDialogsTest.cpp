@@ -103,7 +103,7 @@ TEST_F(PasswordDialogsTest, AWrongPasswordShowsTheErrorAndTheRightOneOpens)
     const std::string stored = survey_password::MakeStoredPassword("secret");
     Answer(Type("faux"), platform::IDOK);
     Answer(Type("secret"), platform::IDOK);
-    EXPECT_EQ(VerifySurveyPassword(doc, stored, "enquete"), 1);
+    EXPECT_EQ(VerifySurveyPassword(stored, "enquete"), 1);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].caption, "enquete");
     EXPECT_FALSE(seen[0].errorShown);
@@ -115,7 +115,7 @@ TEST_F(PasswordDialogsTest, CancelInTheVerificationRefusesAndAsksNothingMore)
 {
     const std::string stored = survey_password::MakeStoredPassword("secret");
     Answer(Type("secret"), platform::IDCANCEL);
-    EXPECT_EQ(VerifySurveyPassword(doc, stored, "enquete"), 0);
+    EXPECT_EQ(VerifySurveyPassword(stored, "enquete"), 0);
     EXPECT_EQ(seen.size(), 1u);
     EXPECT_EQ(Display().PendingSteps(), 0u);
     EXPECT_TRUE(platform::GetMessageBoxLog().empty());

@@ -1,6 +1,7 @@
 #include "tests/analysis/document/DocumentTestSupport.h"
 
 #include "analysis/document/opening/SurveyPasswordDialogs.h"
+#include "analysis/shell/companions/CompanionPrograms.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/sys/PasswordHash.h"
 #include "survey/PasswordCheck.h"
@@ -158,29 +159,30 @@ TEST_F(SurveyPasswordTest, SetDialogRules)
 
 TEST_F(SurveyPasswordTest, VerificationLoop)
 {
-    EXPECT_EQ(1, VerifySurveyPassword(doc, "", "s"));
+    EXPECT_EQ(1, VerifySurveyPassword("", "s"));
     EXPECT_TRUE(dialogs.captions.empty());
 
     std::string stored = MakeStoredPassword("juste");
     dialogs.typedAnswers = {std::string("faux"), std::string("juste")};
-    EXPECT_EQ(1, VerifySurveyPassword(doc, stored, "enquete"));
+    EXPECT_EQ(1, VerifySurveyPassword(stored, "enquete"));
     EXPECT_EQ((std::vector<bool>{false, true}), dialogs.errors);
     EXPECT_EQ("enquete", dialogs.captions[0]);
 
     dialogs.errors.clear();
     dialogs.typedAnswers = {std::nullopt};
-    EXPECT_EQ(0, VerifySurveyPassword(doc, stored, "enquete"));
+    EXPECT_EQ(0, VerifySurveyPassword(stored, "enquete"));
 
     // The older grouped form opens and gives the hash to store.
     std::string upgraded;
     dialogs.typedAnswers = {std::string("abc")};
-    EXPECT_EQ(1, VerifySurveyPassword(doc, "LNLV3", "enquete", &upgraded));
+    EXPECT_EQ(1, VerifySurveyPassword("LNLV3", "enquete", &upgraded));
     EXPECT_TRUE(platform::IsPasswordHash(upgraded));
     EXPECT_TRUE(MatchesStoredPassword(upgraded, "abc"));
 
     // Reopened by the program after a companion ran: no dialog.
-    doc.reopenedByCompanion = true;
+    SkipPasswordCheck() = true;
     std::size_t asked = dialogs.captions.size();
-    EXPECT_EQ(1, VerifySurveyPassword(doc, stored, "enquete"));
+    EXPECT_EQ(1, VerifySurveyPassword(stored, "enquete"));
+    SkipPasswordCheck() = false;
     EXPECT_EQ(asked, dialogs.captions.size());
 }

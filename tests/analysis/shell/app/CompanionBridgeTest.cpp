@@ -58,7 +58,7 @@ TEST_F(CompanionBridgeTest, WithoutALibraryEveryEntryAnswersZero)
     EXPECT_EQ(quorin::Quorin2TalvekGetWindow(), nullptr);
     EXPECT_EQ(quorin::Quorin2TalvekSetTitle("Le Quorin"), 0);
     std::string slot = "a.que";
-    EXPECT_EQ(quorin::Quorin2TalvekStages("a.que", "235", 1, nullptr, slot), 0);
+    EXPECT_EQ(quorin::Quorin2TalvekStages("a.que", "235", 1, nullptr, slot, 1), 0);
     EXPECT_EQ(quorin::Quorin2TalvekImport(), "");
     // A name read from elsewhere never loads a library from another folder.
     std::filesystem::copy_file(TEST_BRIDGE_LIBRARY, programFolder + "/talvek.so");

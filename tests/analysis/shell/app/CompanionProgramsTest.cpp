@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <vector>
 
 namespace
 {
@@ -161,9 +162,9 @@ TEST_F(CompanionProgramsTest, TheMainProgramsStagesOpenFromEachStageAndAFailureI
     };
     const Case cases[] = {
         {0, "1", "Stages " + questionnaire + " 1 0 \nlanguage FR\n", false},
-        {1, "1", "Stages " + questionnaire + " 0 0 235\nlanguage FR\n", false},
-        {2, "1", "Stages " + questionnaire + " 4 0 \nlanguage FR\n", false},
-        {2, "0", "Stages " + questionnaire + " 4 0 \nlanguage FR\n", true},
+        {1, "1", "Stages " + questionnaire + " 0 1 235\nlanguage FR\n", false},
+        {2, "1", "Stages " + questionnaire + " 4 2 \nlanguage FR\n", false},
+        {2, "0", "Stages " + questionnaire + " 4 2 \nlanguage FR\n", true},
     };
     for (const Case& c : cases)
     {
@@ -175,6 +176,8 @@ TEST_F(CompanionProgramsTest, TheMainProgramsStagesOpenFromEachStageAndAFailureI
         quorin::WorkStage() = c.stage;
         EXPECT_EQ(quorin::RunCompanionAction(2), 1);
         EXPECT_EQ(ReadFile(log), c.called);
+        // The work stage the action started from is the one the reopened survey comes back to.
+        EXPECT_EQ(quorin::StageToReopen(), c.stage);
         ASSERT_GE(calls.size(), 2u);
         EXPECT_EQ(calls.front(), "CloseSurvey");
         EXPECT_EQ(calls[1], "OpenSurvey " + questionnaire) << "the survey comes back after the main program";
@@ -233,6 +236,22 @@ TEST_F(CompanionProgramsTest, OnlyAViewOtherThanTheStagesHomeIsOffTheHomeView)
     EXPECT_EQ(marked, 1);
     quorin::DisplayServices() = quorin::DisplayHooks();
     quorin::WorkStage() = -1;
+}
+
+// The survey a companion action closed comes back without its password being
+// asked again; the merge tool's reopening and any later opening still ask.
+TEST_F(CompanionProgramsTest, OnlyTheReopeningAfterACompanionActionSkipsThePassword)
+{
+    std::vector<bool> skipped;
+    quorin::Handlers().survey.openSurvey = [&skipped](const std::string&) {
+        skipped.push_back(quorin::SkipPasswordCheck());
+        return 1;
+    };
+    InstallCopyingProgram("QvnMerge", settingsFolder + "/qvnmerge.ini");
+    EXPECT_EQ(quorin::RunCompanionAction(10), 1);
+    EXPECT_EQ(quorin::RunMergeTool(0, 3, false), 1);
+    EXPECT_EQ(skipped, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(quorin::SkipPasswordCheck());
 }
 
 } // namespace

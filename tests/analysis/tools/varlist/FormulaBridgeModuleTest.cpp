@@ -139,7 +139,7 @@ TEST_F(FormulaBridgeModuleTest, TheInstalledStagesEntryStartsNothingWithoutTheQu
     ASSERT_EQ(LoadCompanionBridge(), 1);
     const std::string missing = Path("absente.que");
     std::string slot = missing;
-    EXPECT_EQ(Quorin2TalvekStages(missing, "235", 0, nullptr, slot), 0);
+    EXPECT_EQ(Quorin2TalvekStages(missing, "235", 0, nullptr, slot, 1), 0);
     EXPECT_EQ(slot, missing);
 }
 

@@ -42,12 +42,18 @@ __attribute__((visibility("default"))) int Quorin2TalvekTables(const char* quest
 
 #ifdef TEST_BRIDGE_STAGES
 // The variant that carries the main program's stages: it answers what
-// $TEST_BRIDGE_STAGES_ANSWER holds (1 without it).
+// $TEST_BRIDGE_STAGES_ANSWER holds (1 without it). It logs the stage it is
+// asked to enter, then the analysis program's work stage, and writes over the
+// latter (the caller must not take that up).
 __attribute__((visibility("default"))) int Quorin2TalvekStages(const char* questionnaire, const char* stages,
-                                                              int stage, void*, char*, int*, const char*,
-                                                              const char* language)
+                                                              int stage, void*, char*, int* workStage,
+                                                              const char* extra, const char* language)
 {
-    Log("Stages %s %d %d %s\n", questionnaire, stage, 0, stages);
+    Log("Stages %s %d %d %s\n", questionnaire, stage, workStage != nullptr ? *workStage : -99, stages);
+    if (extra == nullptr || extra[0] != '\0')
+        Log("extra %s\n", extra != nullptr ? extra : "(none)");
+    if (workStage != nullptr)
+        *workStage = 77;
     Log("language %s\n", language);
     const char* answer = std::getenv("TEST_BRIDGE_STAGES_ANSWER");
     return answer != nullptr ? std::atoi(answer) : 1;
