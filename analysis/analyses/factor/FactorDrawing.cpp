@@ -467,6 +467,9 @@ void DrawFactorMap(platform::DeviceContext& dc, int clientWidth, int clientHeigh
     const double e = MapExtent();
     Acp().extent = e;
     d.extent = e;
+    // One scale on both axes: a plot of two variables drawn earlier in the run
+    // leaves its own vertical one, which would misplace the class centres.
+    d.extentY = 0.0;
     int widest = 0;
     if (criteria)
         for (int j = 0; j < CriteriaCount(); j++)

@@ -435,6 +435,9 @@ void DrawMcaMap(platform::DeviceContext& dc, int clientWidth, int clientHeight)
     const double e = McaMapExtent(*b);
     Mca().extent = e;
     d.extent = e;
+    // One scale on both axes: a plot of two variables drawn earlier in the run
+    // leaves its own vertical one, which would misplace the class centres.
+    d.extentY = 0.0;
     const int grid = std::max(1, static_cast<int>(b->gridSize));
     if (b->pointScale == 0)
     {

@@ -36,6 +36,8 @@ protected:
     void SetUp() override
     {
         HeadlessShellFixture::SetUp();
+        // The standard look, whichever look an earlier case made.
+        CreateLookResources(false);
         LookColors() = LookColorTable();
         LoadLookColors(false);
         HoveredButton() = nullptr;

@@ -12,6 +12,9 @@ namespace
 class TextEditingTest : public ::testing::Test
 {
 protected:
+    // The folding the program starts with: a table loaded by an earlier case
+    // leaves the shared one case-sensitive.
+    void SetUp() override { BuildFoldingTables(false, false); }
     void TearDown() override { BuildFoldingTables(false, false); }
 };
 

@@ -18,6 +18,7 @@
 #include "web/publish/wizard/PublishStylePage.h"
 #include "tests/web/publish/PublishTestSupport.h"
 #include "web/publish/Publisher.h"
+#include "web/client/ClientSettings.h"
 #include "web/publish/PublishingAccounts.h"
 #include "SuiteResources.h"
 
@@ -82,8 +83,14 @@ protected:
         publisher.studyName = "etude";
         publisher.controlVariables[0] = 2;
         publisher.controlVariables[1] = 1;
+        savedClients = GetClientSettings();
     }
-    void TearDown() override { SetMessageBoxEcho(true); }
+    // The proxy dialog hands its proxy to the clients of the whole run.
+    void TearDown() override
+    {
+        SetClientSettings(savedClients);
+        SetMessageBoxEcho(true);
+    }
 
     // Runs the wizard of the publisher with the check on its first page.
     void Drive(std::function<void(DrivenWizard&)> check)
@@ -107,6 +114,7 @@ protected:
     MemorySettingsStore store;
     ::Setup setup;
     Publisher publisher{false, true, setup, store};
+    ClientSettings savedClients;
 };
 
 TEST_F(WizardTest, SkippingAdvancedOptionsGoesStraightToTheDestinationAndBack)

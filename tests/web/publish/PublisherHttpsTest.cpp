@@ -6,6 +6,7 @@
 #include "shell/settings/Setup.h"
 #include "tests/web/client/TestPeers.h"
 #include "tests/web/publish/PublishTestSupport.h"
+#include "web/client/ClientSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,12 @@ protected:
         hadCertFile = old != nullptr;
         savedCertFile = old ? old : "";
         setenv("SSL_CERT_FILE", certificates.GetCaFile().c_str(), 1);
+        // The uploads go straight to the loopback server, whatever proxy an
+        // earlier dialog of the run gave the clients.
+        savedClients = GetClientSettings();
+        ClientSettings direct = savedClients;
+        direct.proxy = ProxySettings();
+        SetClientSettings(direct);
         setup.SetSetting("Publication", "Destination", "1");
         setup.SetSetting("Publication", "Utilisateur", "u");
         setup.SetSetting("Publication", "MotDePasse", "p&q");
@@ -37,6 +44,7 @@ protected:
     void TearDown() override
     {
         platform::SetMessageBoxEcho(true);
+        SetClientSettings(savedClients);
         if (hadCertFile)
             setenv("SSL_CERT_FILE", savedCertFile.c_str(), 1);
         else
@@ -58,6 +66,7 @@ protected:
     TestCertificates certificates;
     std::string savedCertFile;
     bool hadCertFile = false;
+    ClientSettings savedClients;
     MemorySettingsStore store;
     ::Setup setup;
     Publisher publisher{false, true, setup, store};

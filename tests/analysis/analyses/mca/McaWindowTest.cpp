@@ -273,6 +273,38 @@ TEST_F(McaWindowTest, AClassCentreDraggedOnTheMapMovesThere)
     EXPECT_NEAR(t.classes[0].centre[0], 0.0, 1e-12);
 }
 
+// A plot of two variables drawn earlier in the run has a vertical scale of its
+// own; the map drawn after it has one scale, and a centre dragged on it lands
+// at the place under the mouse on both axes.
+TEST_F(McaWindowTest, AClassCentreDraggedAfterAPlotOfTwoVariablesMovesThere)
+{
+    SixObservations();
+    LastFactorDrawing().extentY = 7.5;
+    const platform::HWND window = OpenMcaWindow();
+    ASSERT_NE(window, nullptr);
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    display.QueueStep([] {
+        (void)platform::SendMessage(platform::GetActiveWindow(), platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    Click(window, McaTypology);
+    TypologyState& t = Typology();
+    ASSERT_EQ(t.count, 2);
+    const platform::HWND map = FactorMap().window;
+    ASSERT_NE(map, nullptr);
+    const FactorMapDrawing& d = LastFactorDrawing();
+    EXPECT_EQ(d.VerticalExtent(), d.extent);
+    const MapBlock& b = *CurrentMapBlock();
+    const platform::Rect box = t.classes[1].box;
+    const platform::Point start{d.origin.x + (box.left + box.right) / 2, d.origin.y + (box.top + box.bottom) / 2};
+    (void)platform::SendMessage(map, platform::WM_LBUTTONDOWN, 0, platform::MAKELPARAM(start.x, start.y));
+    const platform::Point end{d.origin.x + 20, d.origin.y - 50};
+    (void)platform::SendMessage(map, platform::WM_MOUSEMOVE, 0, platform::MAKELPARAM(end.x, end.y));
+    (void)platform::SendMessage(map, platform::WM_LBUTTONUP, 0, platform::MAKELPARAM(end.x, end.y));
+    const double e = Mca().extent;
+    EXPECT_NEAR(t.classes[1].centre[static_cast<std::size_t>(b.horizontalAxis)], 20 * e / b.pointScale, 1e-12);
+    EXPECT_NEAR(t.classes[1].centre[static_cast<std::size_t>(b.verticalAxis)], 50 * e / b.pointScale, 1e-12);
+}
+
 TEST_F(McaWindowTest, FunctionKeysFollowTheDisplay)
 {
     SixObservations();

@@ -3,6 +3,7 @@
 #include "analysis/design/model/DesignerState.h"
 #include "analysis/design/model/Groups.h"
 #include "analysis/document/questionnaire/QuestionTable.h"
+#include "analysis/shell/util/Folding.h"
 #include "tests/analysis/design/expertise/ExpertiseTestSupport.h"
 #include "tests/analysis/document/DocumentTestSupport.h"
 
@@ -19,6 +20,13 @@ namespace
 class QuestionnaireEvaluationTest : public DocumentFixture
 {
 protected:
+    // Lists and texts compare folded, as at the program's start: a translation
+    // table loaded by an earlier case leaves the shared folding case-sensitive.
+    void SetUp() override
+    {
+        DocumentFixture::SetUp();
+        BuildFoldingTables(false, false);
+    }
     void TearDown() override
     {
         TextServices().lemmatise = nullptr;

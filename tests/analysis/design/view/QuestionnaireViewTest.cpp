@@ -6,6 +6,7 @@
 #include "analysis/document/entry/EntrySettings.h"
 #include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/draw/Fonts.h"
+#include "analysis/shell/util/Folding.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/image/Bitmap.h"
 #include "analysis/design/view/QuestionnaireView.h"
@@ -59,6 +60,9 @@ protected:
         FreeQuestions(TheSurvey());
         TheSurvey().questionnaire.Clear();
         TheSurvey().observationCount = 0;
+        // The search folds case and accents, as at the program's start: a
+        // translation table loaded by an earlier case leaves it case-sensitive.
+        BuildFoldingTables(false, false);
     }
     void TearDown() override
     {

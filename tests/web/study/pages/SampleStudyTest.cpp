@@ -9,7 +9,9 @@
 #include "forms/question/InputObject.h"
 #include "forms/question/QuestionObjectServices.h"
 #include "objects/Object.h"
+#include "objects/cards/ResultCardKinds.h"
 #include "objects/drawn/DrawnObjectKinds.h"
+#include "objects/media/MediaObjectKinds.h"
 #include "platform/net/Socket.h"
 #include "script/ScriptServices.h"
 #include "sheets/DrawnObjectRoles.h"
@@ -196,9 +198,15 @@ int SampleMen(const std::string& summary)
 class SampleStudyTest : public ::testing::Test
 {
 protected:
+    // The object kinds the main program registers at start: the study
+    // writer writes a default style for each kind known, so a study written
+    // with fewer kinds known would not be the one the program writes.
     SampleStudyTest()
     {
+        RegisterDrawnObjectKinds();
+        RegisterMediaObjectKinds();
         RegisterQuestionObjectKinds();
+        RegisterResultCardKinds();
         InstallScriptServices();
         site.Configure(server);
     }
