@@ -219,4 +219,25 @@ int SubclassHoverButton(platform::HWND dialog, int id)
     return 1;
 }
 
+int MakeLookButton(platform::HWND dialog, int id, platform::HFONT font)
+{
+    const platform::HWND button = platform::GetDlgItem(dialog, id);
+    if (button == nullptr)
+        return 0;
+    const auto style = static_cast<unsigned long>(platform::GetWindowLong(button, platform::GWL_STYLE));
+    (void)platform::SetWindowLong(button, platform::GWL_STYLE,
+                                  static_cast<long>((style & ~platform::BS_TYPEMASK) | platform::BS_OWNERDRAW));
+    if (font != nullptr)
+        (void)platform::SendMessage(button, platform::WM_SETFONT, reinterpret_cast<platform::WPARAM>(font), 1);
+    return SubclassHoverButton(dialog, id);
+}
+
+void ReleaseHoveredButton()
+{
+    if (HoveredButton() == nullptr)
+        return;
+    RepaintHover(HoveredButton());
+    HoveredButton() = nullptr;
+}
+
 } // namespace quorin

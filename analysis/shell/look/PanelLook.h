@@ -63,5 +63,12 @@ LookColor LookTextColor(LookPainter painter, bool disabled, bool active, bool ho
 platform::HWND& HoveredButton();
 // Replaces the control's window procedure by the hover tracking; 1 when the control exists.
 int SubclassHoverButton(platform::HWND dialog, int id);
+// Turns a push button of a template into an owner-drawn button of the look:
+// its font (null keeps the dialog's) and the hover tracking; 1 when the
+// control exists.
+int MakeLookButton(platform::HWND dialog, int id, platform::HFONT font);
+// The pointer left the button it lit (a mouse move over the dialog itself):
+// that button is drawn plain again.
+void ReleaseHoveredButton();
 
 } // namespace quorin

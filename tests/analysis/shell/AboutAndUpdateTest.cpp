@@ -6,6 +6,8 @@
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/dialogs/UpdateCheck.h"
+#include "analysis/shell/draw/Fonts.h"
+#include "analysis/shell/look/PanelLook.h"
 #include "analysis/shell/panels/CustomisedMode.h"
 #include "analysis/shell/settings/IniAccess.h"
 #include "analysis/shell/settings/ShellPaths.h"
@@ -20,6 +22,7 @@
 #include "platform/win/Dialogs.h"
 #include "platform/win/MessageBox.h"
 #include "analysis/shell/texts/ScreenTexts.h"
+#include "platform/gdi/GdiObjects.h"
 #include "platform/win/Windows.h"
 
 #include <cstdlib>
@@ -237,6 +240,35 @@ TEST_F(AboutAndUpdateTest, TheLinkButtonOpensTheUpdatePageAndCancels)
     EXPECT_FALSE(ShowUpdateDialog(0));
     ASSERT_EQ(opener.opened.size(), 1u);
     EXPECT_NE(opener.opened[0].find("/v50/maj.htm"), std::string::npos);
+}
+
+// The update page's address is a link of the panel look: owner-drawn, in
+// 8-point Arial, lit under the mouse.
+TEST_F(AboutAndUpdateTest, TheLinkButtonIsDrawnAsALookLinkInSmallArial)
+{
+    unsigned long type = 0;
+    std::string face;
+    int height = 0;
+    bool litUnderTheMouse = false;
+    Answer(platform::IDCANCEL, [&](platform::HWND dialog) {
+        const platform::HWND link = platform::GetDlgItem(dialog, 102);
+        ASSERT_NE(link, nullptr);
+        type = static_cast<unsigned long>(platform::GetWindowLong(link, platform::GWL_STYLE)) & platform::BS_TYPEMASK;
+        if (const auto font = reinterpret_cast<platform::HFONT>(platform::SendMessage(link, platform::WM_GETFONT, 0, 0)))
+        {
+            face = font->Description().faceName;
+            height = font->Description().height;
+        }
+        (void)platform::SendMessage(link, platform::WM_MOUSEMOVE, 0, platform::MAKELPARAM(20, 5));
+        litUnderTheMouse = HoveredButton() == link;
+        (void)platform::SendMessage(dialog, platform::WM_MOUSEMOVE, 0, 0);
+        litUnderTheMouse = litUnderTheMouse && HoveredButton() == nullptr;
+    });
+    (void)ShowUpdateDialog(0);
+    EXPECT_EQ(type, platform::BS_OWNERDRAW);
+    EXPECT_EQ(face, "Arial");
+    EXPECT_EQ(height, FontHeightFromPoints(8));
+    EXPECT_TRUE(litUnderTheMouse) << "lit under the mouse, plain again once it left";
 }
 
 TEST_F(AboutAndUpdateTest, AnXTranslationHidesTheManualDownloadHint)
