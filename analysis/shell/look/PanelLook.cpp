@@ -97,7 +97,7 @@ platform::LRESULT HoverButtonProc(platform::HWND button, platform::UINT message,
     const platform::WNDPROC own = found != HoverProcs().end() ? found->second : nullptr;
     if (message == platform::WM_SETCURSOR)
     {
-        (void)platform::SetCursor(LoadPictureCursor(HoverCursorId, HoverCursorHotSpot));
+        ShowLookHandCursor();
         return 1;
     }
     else if (message == platform::WM_MOUSEMOVE)
@@ -218,6 +218,8 @@ int SubclassHoverButton(platform::HWND dialog, int id)
         platform::SetWindowLongPtr(button, platform::GWL_WNDPROC, reinterpret_cast<platform::LONG_PTR>(&HoverButtonProc)));
     return 1;
 }
+
+void ShowLookHandCursor() { (void)platform::SetCursor(LoadPictureCursor(HoverCursorId, HoverCursorHotSpot)); }
 
 int MakeLookButton(platform::HWND dialog, int id, platform::HFONT font)
 {

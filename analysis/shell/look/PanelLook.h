@@ -63,6 +63,8 @@ LookColor LookTextColor(LookPainter painter, bool disabled, bool active, bool ho
 platform::HWND& HoveredButton();
 // Replaces the control's window procedure by the hover tracking; 1 when the control exists.
 int SubclassHoverButton(platform::HWND dialog, int id);
+// The program's pointing hand (cursor resource 130), shown over what a click runs.
+void ShowLookHandCursor();
 // Turns a push button of a template into an owner-drawn button of the look:
 // its font (null keeps the dialog's) and the hover tracking; 1 when the
 // control exists.
