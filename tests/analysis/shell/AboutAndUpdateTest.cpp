@@ -7,6 +7,7 @@
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/dialogs/UpdateCheck.h"
 #include "analysis/shell/draw/Fonts.h"
+#include "analysis/shell/look/LookPainters.h"
 #include "analysis/shell/look/PanelLook.h"
 #include "analysis/shell/panels/CustomisedMode.h"
 #include "analysis/shell/settings/IniAccess.h"
@@ -23,6 +24,8 @@
 #include "platform/win/MessageBox.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "platform/gdi/GdiObjects.h"
+#include "platform/image/Bitmap.h"
+#include "platform/win/Paint.h"
 #include "platform/win/Windows.h"
 
 #include <cstdlib>
@@ -147,6 +150,59 @@ TEST_F(AboutAndUpdateTest, WithoutTheAboutPageThePanelOpensEvenWithTheLibrary)
     EXPECT_FALSE(descriptionShown);
     EXPECT_EQ(version, "v. 5.1");
     EXPECT_FALSE(std::filesystem::exists(logPath));
+}
+
+// The panel takes the look: its fonts, its links and close button drawn by
+// the look's painters and lit under the mouse, the title's lines framed.
+TEST_F(AboutAndUpdateTest, ThePanelTakesTheLookFontsButtonsAndFrames)
+{
+    CreateLookResources(false);
+    const LookColor before = LookColors().boxLines;
+    LookColors().boxLines = 0x0000FF00;
+    WriteFile("program/produits.txt", "[APROPOS]\r\nUn logiciel d'enqu\xEAtes\r\n[FIN]");
+    std::vector<platform::HFONT> fonts;
+    std::vector<unsigned long> types;
+    bool lit = false;
+    std::vector<std::uint32_t> corners;
+    Answer(platform::IDOK, [&](platform::HWND dialog) {
+        for (const int id : {3, 5, 12, 3001})
+            fonts.push_back(reinterpret_cast<platform::HFONT>(
+                platform::SendMessage(platform::GetDlgItem(dialog, id), platform::WM_GETFONT, 0, 0)));
+        for (const int id : {3001, 3009, platform::IDOK})
+            types.push_back(static_cast<unsigned long>(platform::GetWindowLong(platform::GetDlgItem(dialog, id),
+                                                                               platform::GWL_STYLE)) &
+                            platform::BS_TYPEMASK);
+        const platform::HWND link = platform::GetDlgItem(dialog, 3001);
+        (void)platform::SendMessage(link, platform::WM_MOUSEMOVE, 0, platform::MAKELPARAM(5, 5));
+        lit = HoveredButton() == link;
+        (void)platform::SendMessage(dialog, platform::WM_MOUSEMOVE, 0, 0);
+        lit = lit && HoveredButton() == nullptr;
+        const std::shared_ptr<platform::Bitmap> image = platform::RenderWindowImage(dialog);
+        // The image holds the whole window: the client area starts under the caption.
+        platform::Rect window{};
+        platform::GetWindowRect(dialog, &window);
+        platform::Point client{0, 0};
+        (void)platform::ClientToScreen(dialog, &client);
+        for (const int id : {1002, 1003})
+        {
+            platform::Rect r{};
+            GetDlgItemRect(dialog, id, &r);
+            const int x = client.x - window.left + r.left - 1;
+            const int y = client.y - window.top + r.top - 1;
+            corners.push_back(image != nullptr ? image->GetPixel(x, y) & 0xFFFFFF : 0);
+        }
+    });
+    ShowAboutBox();
+    LookColors().boxLines = before;
+    ASSERT_EQ(fonts.size(), 4u);
+    EXPECT_EQ(fonts[0], LookFont(11)) << "the text font";
+    EXPECT_EQ(fonts[1], LookFont(8)) << "the small font";
+    EXPECT_EQ(fonts[2], LookFont(5)) << "the title font";
+    EXPECT_EQ(fonts[3], LookFont(4)) << "the link font";
+    EXPECT_EQ(types, (std::vector<unsigned long>(3, platform::BS_OWNERDRAW)));
+    EXPECT_TRUE(lit) << "lit under the mouse, plain again once it left";
+    EXPECT_EQ(corners, (std::vector<std::uint32_t>{0x00FF00, 0x00FF00}));
+    DeleteLookFonts();
 }
 
 TEST_F(AboutAndUpdateTest, WithTheLibraryAndThePageTheFormGetsItsText)
