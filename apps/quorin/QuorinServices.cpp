@@ -623,8 +623,10 @@ void FillQuestionnaireCommands()
         return 1;
     };
     // Without the layout program the questionnaire goes through the
-    // program's own printing, as its text form.
+    // program's own printing, as its text form. The view opens first, as
+    // for the saving, so that the user sees what is printed.
     commands[8] = [](int) {
+        quorin::OpenQuestionnaireView();
         if (!SavedUnderAName())
             return 1;
         if (quorin::IsLayoutProgramInstalled())

@@ -235,12 +235,7 @@ platform::INT_PTR TextPanelProc(platform::HWND dialog, platform::UINT message, p
             DrawTextPanelItem(*item);
         return 1;
     case platform::WM_MOUSEMOVE:
-        // The pointer left the button it lit: that button is drawn plain again.
-        if (HoveredButton() != nullptr)
-        {
-            (void)platform::InvalidateRect(HoveredButton(), nullptr, true);
-            HoveredButton() = nullptr;
-        }
+        ClearHoveredButton();
         return 0;
     case platform::WM_KEYDOWN: return 1;
     case platform::WM_DESTROY:

@@ -9,6 +9,8 @@
 #include "analysis/shell/dialogs/DialogOwner.h"
 #include "analysis/shell/dialogs/FileDialogs.h"
 #include "analysis/shell/dialogs/WindowPlacement.h"
+#include "analysis/shell/look/LookPainters.h"
+#include "analysis/shell/look/PanelLook.h"
 #include "analysis/shell/settings/IniAccess.h"
 #include "analysis/shell/settings/ShellPaths.h"
 #include "analysis/shell/texts/Languages.h"
@@ -16,7 +18,9 @@
 #include "analysis/shell/texts/TranslationTables.h"
 #include "analysis/shell/util/FileNames.h"
 #include "core/BusyCursor.h"
+#include "platform/controls/Static.h"
 #include "platform/win/Dialogs.h"
+#include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 
 #include <strings.h>
@@ -77,14 +81,22 @@ SpecificFunctionHooks& SpecificFunctions()
     return hooks;
 }
 
+constexpr int LanguageExplanation = 4;
+constexpr int LanguageRestartNotice = 10;
+
 platform::INT_PTR LanguageDialogProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
-                                     platform::LPARAM)
+                                     platform::LPARAM lParam)
 {
     if (message == platform::WM_INITDIALOG)
     {
         FillLanguageDialog(dialog);
+        // The restart notice in the panel look's plain text font.
+        if (const platform::HWND notice = platform::GetDlgItem(dialog, LanguageRestartNotice))
+            (void)platform::SendMessage(notice, platform::WM_SETFONT, reinterpret_cast<platform::WPARAM>(LookFont(8)), 1);
         return 1;
     }
+    if (message == platform::WM_CTLCOLORSTATIC)
+        return platform::ColourStaticsText(wParam, lParam, {LanguageExplanation}, LookColors().staticText);
     if (message != platform::WM_COMMAND)
         return 0;
     switch (platform::LOWORD(wParam))

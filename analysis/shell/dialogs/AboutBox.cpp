@@ -5,10 +5,15 @@
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/dialogs/DialogOwner.h"
 #include "analysis/shell/dialogs/UpdateCheck.h"
+#include "analysis/shell/look/LookPainters.h"
+#include "analysis/shell/look/PanelLook.h"
 #include "analysis/shell/panels/CustomisedMode.h"
 #include "analysis/shell/panels/PanelPictures.h"
 #include "analysis/shell/panels/PanelRoutines.h"
 #include "analysis/shell/system/Companions.h"
+#include "platform/controls/ControlSupport.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/GdiObjects.h"
 #include "platform/sys/DynamicLibrary.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Paint.h"
@@ -29,6 +34,11 @@ constexpr int AboutDescription = 3;
 constexpr int AboutTitle = 12;
 constexpr int AboutVersionButton = 3009;
 constexpr std::size_t AboutShortDescription = 10;
+// The look fonts of the panel's texts (Verdana, or Arial in the customised look).
+constexpr int AboutTextFont = 11;  // 11 points
+constexpr int AboutSmallFont = 8;  // 9 points
+constexpr int AboutTitleFont = 5;  // 13 points bold
+constexpr int AboutLinkFont = 4;   // 9 points underlined
 
 using AboutFormEntry = int (*)(int, const char*, int);
 
@@ -39,6 +49,8 @@ std::string ReadWholeProductsFile(const std::string& path)
     all << in.rdbuf();
     return all.str();
 }
+
+void SetAboutFonts(platform::HWND dialog);
 
 void InitAboutPanel(platform::HWND dialog)
 {
@@ -61,7 +73,50 @@ void InitAboutPanel(platform::HWND dialog)
     (void)ShowDlgItem(dialog, AboutVersionButton);
     SetDlgItemString(dialog, AboutVersionButton, FormatVersionButtonText(Program().versionText));
     SplitTitleIntoControls(dialog, 1002, 1003);
+    SetAboutFonts(dialog);
+    for (int id = 3000; id <= AboutVersionButton; ++id)
+        (void)MakeLookButton(dialog, id, LookFont(AboutLinkFont));
+    (void)MakeLookButton(dialog, platform::IDOK, nullptr);
     PlaceOverSidePanel(dialog);
+}
+
+// The look's fonts: the description's text font, the small one of the
+// smaller texts, the title's.
+void SetAboutFonts(platform::HWND dialog)
+{
+    const auto give = [dialog](int id, int font) {
+        if (LookFont(font) != nullptr && platform::GetDlgItem(dialog, id) != nullptr)
+            SetDlgItemFont(dialog, id, LookFont(font));
+    };
+    for (const int id : {AboutDescription, 4})
+        give(id, AboutTextFont);
+    for (const int id : {5, 6, 7, 8})
+        give(id, AboutSmallFont);
+    give(AboutTitle, AboutTitleFont);
+}
+
+// Link buttons as on the home panel, over the same backdrop; the close
+// button as the home panel's text buttons.
+void DrawAboutItem(const platform::DRAWITEMSTRUCT& item)
+{
+    if (item.CtlID / 1000 == 3)
+        DrawTextButtonLight(item);
+    else
+        DrawTextButton(item);
+}
+
+// The product title's two lines framed in the look's box colour.
+void FrameTitleLines(platform::HWND dialog, platform::DeviceContext& dc)
+{
+    const platform::BrushHandle lines = platform::CreateSolidBrush(LookColors().boxLines);
+    for (const int id : {1002, 1003})
+        if (platform::GetDlgItem(dialog, id) != nullptr)
+        {
+            platform::Rect rect{};
+            GetDlgItemRect(dialog, id, &rect);
+            // Just outside the control, which paints over its own rectangle.
+            dc.FrameRect({rect.left - 1, rect.top - 1, rect.right + 1, rect.bottom + 1}, *lines);
+        }
 }
 
 // The panel's backdrop and logo as the start screen has them, then the product image.
@@ -74,6 +129,7 @@ bool PaintAboutPanel(platform::HWND dialog)
     DrawPanelBackground(dialog, *dc, 0, 1);
     DrawHomeLogo(dialog, *dc, 1);
     DrawCustomisedImage(dialog, *dc);
+    FrameTitleLines(dialog, *dc);
     (void)platform::EndPaint(dialog, &paint);
     return true;
 }
@@ -162,7 +218,7 @@ void ShowAboutForm()
 void ShowAboutPanel() { (void)RunModalDialog(AboutPanelTemplate(), AboutPanelDialogProc, 0, MainWindow()); }
 
 platform::INT_PTR AboutPanelDialogProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
-                                       platform::LPARAM)
+                                       platform::LPARAM lParam)
 {
     if (message == platform::WM_INITDIALOG)
     {
@@ -171,6 +227,17 @@ platform::INT_PTR AboutPanelDialogProc(platform::HWND dialog, platform::UINT mes
     }
     if (message == platform::WM_PAINT)
         return PaintAboutPanel(dialog) ? 1 : 0;
+    if (message == platform::WM_DRAWITEM)
+    {
+        if (const auto* item = reinterpret_cast<const platform::DRAWITEMSTRUCT*>(lParam))
+            DrawAboutItem(*item);
+        return 1;
+    }
+    if (message == platform::WM_MOUSEMOVE)
+    {
+        ClearHoveredButton();
+        return 0;
+    }
     if (message != platform::WM_COMMAND)
         return 0;
     const int id = platform::LOWORD(wParam);

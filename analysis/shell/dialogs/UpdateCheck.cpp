@@ -4,6 +4,9 @@
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
+#include "analysis/shell/draw/Fonts.h"
+#include "analysis/shell/look/LookPainters.h"
+#include "analysis/shell/look/PanelLook.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/panels/PageOpening.h"
 #include "analysis/shell/settings/IniAccess.h"
@@ -14,6 +17,7 @@
 #include "analysis/shell/util/FileNames.h"
 #include "platform/sys/DynamicLibrary.h"
 #include "platform/sys/Process.h"
+#include "platform/controls/ControlSupport.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
@@ -130,10 +134,23 @@ int CallUpdateLibrary()
 }
 
 platform::INT_PTR UpdateDialogProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
-                                   platform::LPARAM)
+                                   platform::LPARAM lParam)
 {
+    if (message == platform::WM_DRAWITEM)
+    {
+        if (const auto* item = reinterpret_cast<const platform::DRAWITEMSTRUCT*>(lParam))
+            DrawTextButton(*item);
+        return 1;
+    }
+    if (message == platform::WM_MOUSEMOVE)
+    {
+        ClearHoveredButton();
+        return 0;
+    }
     if (message == platform::WM_INITDIALOG)
     {
+        // The address is a link of the panel look, in its own small font.
+        (void)MakeLookButton(dialog, UpdateLinkControl, reinterpret_cast<platform::HFONT>(lParam));
         SetDlgItemString(dialog, UpdateMessageControl, Updates().updateMessageText);
         if (platform::GetDlgItem(dialog, UpdatePathControl) != nullptr)
             SetDlgItemString(dialog, UpdatePathControl, Updates().downloadedUpdatePath);
@@ -177,7 +194,8 @@ bool ShowUpdateDialog(int mode)
     }
     else if (mode == 1)
         state.updateMessageText = LoadScreenString(15135) + "\r\n\r\n" + state.downloadedUpdatePath;
-    (void)RunModalDialog(name, UpdateDialogProc);
+    const platform::FontHandle linkFont = CreateStyledFont("Arial", FontHeightFromPoints(8), 0, 0);
+    (void)RunModalDialog(name, UpdateDialogProc, reinterpret_cast<platform::LPARAM>(linkFont.get()));
     return LastDialogOk();
 }
 

@@ -97,7 +97,7 @@ platform::LRESULT HoverButtonProc(platform::HWND button, platform::UINT message,
     const platform::WNDPROC own = found != HoverProcs().end() ? found->second : nullptr;
     if (message == platform::WM_SETCURSOR)
     {
-        (void)platform::SetCursor(LoadPictureCursor(HoverCursorId, HoverCursorHotSpot));
+        ShowLookHandCursor();
         return 1;
     }
     else if (message == platform::WM_MOUSEMOVE)
@@ -237,6 +237,21 @@ void ClearHoveredButton()
     const platform::HWND previous = HoveredButton();
     HoveredButton() = nullptr;
     RepaintHover(previous);
+}
+
+void ShowLookHandCursor() { (void)platform::SetCursor(LoadPictureCursor(HoverCursorId, HoverCursorHotSpot)); }
+
+int MakeLookButton(platform::HWND dialog, int id, platform::HFONT font)
+{
+    const platform::HWND button = platform::GetDlgItem(dialog, id);
+    if (button == nullptr)
+        return 0;
+    const auto style = static_cast<unsigned long>(platform::GetWindowLong(button, platform::GWL_STYLE));
+    (void)platform::SetWindowLong(button, platform::GWL_STYLE,
+                                  static_cast<long>((style & ~platform::BS_TYPEMASK) | platform::BS_OWNERDRAW));
+    if (font != nullptr)
+        (void)platform::SendMessage(button, platform::WM_SETFONT, reinterpret_cast<platform::WPARAM>(font), 1);
+    return SubclassHoverButton(dialog, id);
 }
 
 } // namespace quorin

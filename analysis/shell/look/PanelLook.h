@@ -68,5 +68,11 @@ int SubclassHoverButton(platform::HWND dialog, int id);
 void TrackButtonRange(platform::HWND dialog, int first, int count, platform::HFONT font);
 // The mouse is over none of the buttons: the last one hovered loses its highlight.
 void ClearHoveredButton();
+// The program's pointing hand (cursor resource 130), shown over what a click runs.
+void ShowLookHandCursor();
+// Turns a push button of a template into an owner-drawn button of the look:
+// its font (null keeps the dialog's) and the hover tracking; 1 when the
+// control exists.
+int MakeLookButton(platform::HWND dialog, int id, platform::HFONT font);
 
 } // namespace quorin

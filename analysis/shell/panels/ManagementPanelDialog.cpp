@@ -8,12 +8,16 @@
 #include "analysis/shell/dialogs/OptionsDialog.h"
 #include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/draw/Fonts.h"
+#include "analysis/shell/look/LookPainters.h"
+#include "analysis/shell/look/PanelLook.h"
 #include "analysis/shell/panels/ManagementPanel.h"
 #include "analysis/shell/settings/Preferences.h"
 #include "analysis/shell/settings/ShellPaths.h"
 #include "analysis/shell/system/Companions.h"
 #include "platform/controls/ControlSupport.h"
+#include "platform/controls/Static.h"
 #include "platform/controls/lists/ListView.h"
+#include "platform/win/Input.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiConstants.h"
 #include "platform/win/Dialogs.h"
@@ -35,6 +39,7 @@ using platform::HWND;
 
 constexpr int GestionList = 3;
 constexpr int GestionText = 4;
+constexpr int ManagementHandWidth = 200;
 constexpr int GestionEditButton = 5;
 
 struct GestionState
@@ -131,6 +136,21 @@ void EditManagementList()
     (void)RunTextFileEditor(path);
 }
 
+// Over column 1 of a list of functions a click runs one: the hand says so.
+bool ShowHandOverFunctions(HWND dialog, const GestionState& s)
+{
+    HWND list = platform::GetDlgItem(dialog, GestionList);
+    platform::Point at{};
+    (void)platform::GetCursorPos(&at);
+    (void)platform::ScreenToClient(list, &at);
+    if (list == nullptr || at.x >= ManagementHandWidth || s.entries.empty() || s.entries.front().code <= 100)
+        return false;
+    ShowLookHandCursor();
+    // The list keeps the hand rather than its own arrow.
+    (void)platform::SetWindowLongPtr(dialog, platform::DWL_MSGRESULT, 1);
+    return true;
+}
+
 void OnGestionClick(HWND dialog, GestionState& s, const platform::NMITEMACTIVATE& click)
 {
     HWND list = platform::GetDlgItem(dialog, GestionList);
@@ -154,7 +174,16 @@ platform::INT_PTR OnGestionMessage(HWND dialog, GestionState& s, platform::UINT 
     case platform::WM_DRAWITEM:
         if (auto* d = reinterpret_cast<const platform::DRAWITEMSTRUCT*>(lParam); d && d->CtlID == static_cast<platform::UINT>(GestionList) && d->hDC)
             DrawManagementRow(s, *d);
+        else if (d != nullptr && d->hDC != nullptr)
+            DrawTextButton(*d);
         return 1;
+    case platform::WM_CTLCOLORBTN:
+        // The hollow brush: the panel shows through the buttons.
+        return reinterpret_cast<platform::INT_PTR>(platform::GetStockBrush(platform::NULL_BRUSH).get());
+    case platform::WM_CTLCOLORSTATIC:
+        return platform::ColourStaticsText(wParam, lParam, {GestionText}, LookColors().staticText);
+    case platform::WM_MOUSEMOVE: ClearHoveredButton(); return 0;
+    case platform::WM_SETCURSOR: return ShowHandOverFunctions(dialog, s) ? 1 : 0;
     case platform::WM_NOTIFY:
     {
         const auto* header = reinterpret_cast<const platform::NMHDR*>(lParam);
@@ -191,7 +220,9 @@ platform::INT_PTR ManagementPanelProc(HWND dialog, platform::UINT message, platf
         auto& s = *reinterpret_cast<GestionState*>(lParam);
         FillManagementList(dialog, s);
         (void)ShowDlgItemIf(dialog, GestionEditButton, Prefs().isvelturne != 0);
-        SetDlgItemFont(dialog, GestionText, s.entryFont.get());
+        SetDlgItemFont(dialog, GestionText, LookFont(8));
+        for (const int button : {platform::IDOK, platform::IDCANCEL})
+            (void)MakeLookButton(dialog, button, nullptr);
         return 1;
     }
     GestionState* s = GestionOf(dialog);

@@ -7,6 +7,7 @@
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/dialogs/MenusAndViews.h"
+#include "analysis/shell/texts/ScreenTexts.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
@@ -185,7 +186,7 @@ platform::INT_PTR TagChoiceDialogProc(HWND dialog, platform::UINT message, platf
     if (message == platform::WM_INITDIALOG)
     {
         for (const char* set : {"Entretien semi-directif", "Extrait de base documentaire", "Autre texte"})
-            AddComboString(dialog, TagSetCombo, set);
+            AddComboString(dialog, TagSetCombo, TranslateScreenText(FrenchText(set)));
         if (FindTag(c->tags, "Reference Type") >= 0)
             c->set = 1;
         c->set = std::clamp(c->set, 0, 2);

@@ -6,6 +6,9 @@
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/dialogs/UpdateCheck.h"
+#include "analysis/shell/draw/Fonts.h"
+#include "analysis/shell/look/LookPainters.h"
+#include "analysis/shell/look/PanelLook.h"
 #include "analysis/shell/panels/CustomisedMode.h"
 #include "analysis/shell/settings/IniAccess.h"
 #include "analysis/shell/settings/ShellPaths.h"
@@ -20,6 +23,9 @@
 #include "platform/win/Dialogs.h"
 #include "platform/win/MessageBox.h"
 #include "analysis/shell/texts/ScreenTexts.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/image/Bitmap.h"
+#include "platform/win/Paint.h"
 #include "platform/win/Windows.h"
 
 #include <cstdlib>
@@ -146,6 +152,59 @@ TEST_F(AboutAndUpdateTest, WithoutTheAboutPageThePanelOpensEvenWithTheLibrary)
     EXPECT_FALSE(std::filesystem::exists(logPath));
 }
 
+// The panel takes the look: its fonts, its links and close button drawn by
+// the look's painters and lit under the mouse, the title's lines framed.
+TEST_F(AboutAndUpdateTest, ThePanelTakesTheLookFontsButtonsAndFrames)
+{
+    CreateLookResources(false);
+    const LookColor before = LookColors().boxLines;
+    LookColors().boxLines = 0x0000FF00;
+    WriteFile("program/produits.txt", "[APROPOS]\r\nUn logiciel d'enqu\xEAtes\r\n[FIN]");
+    std::vector<platform::HFONT> fonts;
+    std::vector<unsigned long> types;
+    bool lit = false;
+    std::vector<std::uint32_t> corners;
+    Answer(platform::IDOK, [&](platform::HWND dialog) {
+        for (const int id : {3, 5, 12, 3001})
+            fonts.push_back(reinterpret_cast<platform::HFONT>(
+                platform::SendMessage(platform::GetDlgItem(dialog, id), platform::WM_GETFONT, 0, 0)));
+        for (const int id : {3001, 3009, platform::IDOK})
+            types.push_back(static_cast<unsigned long>(platform::GetWindowLong(platform::GetDlgItem(dialog, id),
+                                                                               platform::GWL_STYLE)) &
+                            platform::BS_TYPEMASK);
+        const platform::HWND link = platform::GetDlgItem(dialog, 3001);
+        (void)platform::SendMessage(link, platform::WM_MOUSEMOVE, 0, platform::MAKELPARAM(5, 5));
+        lit = HoveredButton() == link;
+        (void)platform::SendMessage(dialog, platform::WM_MOUSEMOVE, 0, 0);
+        lit = lit && HoveredButton() == nullptr;
+        const std::shared_ptr<platform::Bitmap> image = platform::RenderWindowImage(dialog);
+        // The image holds the whole window: the client area starts under the caption.
+        platform::Rect window{};
+        platform::GetWindowRect(dialog, &window);
+        platform::Point client{0, 0};
+        (void)platform::ClientToScreen(dialog, &client);
+        for (const int id : {1002, 1003})
+        {
+            platform::Rect r{};
+            GetDlgItemRect(dialog, id, &r);
+            const int x = client.x - window.left + r.left - 1;
+            const int y = client.y - window.top + r.top - 1;
+            corners.push_back(image != nullptr ? image->GetPixel(x, y) & 0xFFFFFF : 0);
+        }
+    });
+    ShowAboutBox();
+    LookColors().boxLines = before;
+    ASSERT_EQ(fonts.size(), 4u);
+    EXPECT_EQ(fonts[0], LookFont(11)) << "the text font";
+    EXPECT_EQ(fonts[1], LookFont(8)) << "the small font";
+    EXPECT_EQ(fonts[2], LookFont(5)) << "the title font";
+    EXPECT_EQ(fonts[3], LookFont(4)) << "the link font";
+    EXPECT_EQ(types, (std::vector<unsigned long>(3, platform::BS_OWNERDRAW)));
+    EXPECT_TRUE(lit) << "lit under the mouse, plain again once it left";
+    EXPECT_EQ(corners, (std::vector<std::uint32_t>{0x00FF00, 0x00FF00}));
+    DeleteLookFonts();
+}
+
 TEST_F(AboutAndUpdateTest, WithTheLibraryAndThePageTheFormGetsItsText)
 {
     InstallModule("Trelvane");
@@ -237,6 +296,35 @@ TEST_F(AboutAndUpdateTest, TheLinkButtonOpensTheUpdatePageAndCancels)
     EXPECT_FALSE(ShowUpdateDialog(0));
     ASSERT_EQ(opener.opened.size(), 1u);
     EXPECT_NE(opener.opened[0].find("/v50/maj.htm"), std::string::npos);
+}
+
+// The update page's address is a link of the panel look: owner-drawn, in
+// 8-point Arial, lit under the mouse.
+TEST_F(AboutAndUpdateTest, TheLinkButtonIsDrawnAsALookLinkInSmallArial)
+{
+    unsigned long type = 0;
+    std::string face;
+    int height = 0;
+    bool litUnderTheMouse = false;
+    Answer(platform::IDCANCEL, [&](platform::HWND dialog) {
+        const platform::HWND link = platform::GetDlgItem(dialog, 102);
+        ASSERT_NE(link, nullptr);
+        type = static_cast<unsigned long>(platform::GetWindowLong(link, platform::GWL_STYLE)) & platform::BS_TYPEMASK;
+        if (const auto font = reinterpret_cast<platform::HFONT>(platform::SendMessage(link, platform::WM_GETFONT, 0, 0)))
+        {
+            face = font->Description().faceName;
+            height = font->Description().height;
+        }
+        (void)platform::SendMessage(link, platform::WM_MOUSEMOVE, 0, platform::MAKELPARAM(20, 5));
+        litUnderTheMouse = HoveredButton() == link;
+        (void)platform::SendMessage(dialog, platform::WM_MOUSEMOVE, 0, 0);
+        litUnderTheMouse = litUnderTheMouse && HoveredButton() == nullptr;
+    });
+    (void)ShowUpdateDialog(0);
+    EXPECT_EQ(type, platform::BS_OWNERDRAW);
+    EXPECT_EQ(face, "Arial");
+    EXPECT_EQ(height, FontHeightFromPoints(8));
+    EXPECT_TRUE(litUnderTheMouse) << "lit under the mouse, plain again once it left";
 }
 
 TEST_F(AboutAndUpdateTest, AnXTranslationHidesTheManualDownloadHint)

@@ -3,6 +3,8 @@
 #include "analysis/shell/app/LanguageChoice.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogOwner.h"
+#include "analysis/shell/look/LookPainters.h"
+#include "analysis/shell/look/PanelLook.h"
 #include "analysis/shell/settings/IniAccess.h"
 #include "analysis/shell/settings/ShellPaths.h"
 #include "analysis/shell/texts/Languages.h"
@@ -13,6 +15,7 @@
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
+#include "tests/support/StaticColour.h"
 
 namespace
 {
@@ -69,6 +72,33 @@ TEST_F(LanguageChoiceTest, TheListOffersTheFiveLanguagesWithTheCurrentOneSelecte
     };
     QueueChoice(-1, platform::IDCANCEL);
     EXPECT_EQ(quorin::ChooseScreenLanguage(), 0);
+}
+
+// The explanation takes the panel look's static colour and the restart
+// notice the look's plain text font.
+TEST_F(LanguageChoiceTest, TheTextsAreInThePanelColoursAndFont)
+{
+    CreateMain();
+    quorin::CreateLookResources(false);
+    const quorin::LookColor before = quorin::LookColors().staticText;
+    quorin::LookColors().staticText = 0x00123456;
+    platform::ColorRef explanation = 0;
+    platform::ColorRef notice = 0;
+    platform::HFONT noticeFont = nullptr;
+    inspect = [&](platform::HWND dialog) {
+        explanation = StaticTextColour(dialog, platform::GetDlgItem(dialog, 4));
+        notice = StaticTextColour(dialog, platform::GetDlgItem(dialog, 10));
+        noticeFont = reinterpret_cast<platform::HFONT>(
+            platform::SendMessage(platform::GetDlgItem(dialog, 10), platform::WM_GETFONT, 0, 0));
+    };
+    QueueChoice(-1, platform::IDCANCEL);
+    EXPECT_EQ(quorin::ChooseScreenLanguage(), 0);
+    quorin::LookColors().staticText = before;
+    EXPECT_EQ(explanation, 0x00123456u);
+    EXPECT_EQ(notice, StaticColourUntouched);
+    ASSERT_NE(quorin::LookFont(8), nullptr);
+    EXPECT_EQ(noticeFont, quorin::LookFont(8));
+    quorin::DeleteLookFonts();
 }
 
 TEST_F(LanguageChoiceTest, TheLanguageInUseOrCancelChangesNothingAndKeepsRunning)

@@ -2,6 +2,8 @@
 
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/look/LookPainters.h"
+#include "analysis/shell/look/PanelLook.h"
 #include "analysis/shell/settings/Preferences.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "platform/controls/ControlSupport.h"
@@ -120,6 +122,60 @@ TEST_F(ManagementPanelDialogTest, ARowWithALineBreakIsDrawnOnTwoLines)
     EXPECT_EQ(oneLine, 1);
     EXPECT_FALSE(editShown) << "\"Editer\" only with the list-editing preference";
     EXPECT_TRUE(ran.empty()) << "closed without a choice: nothing runs";
+}
+
+// The dialog is drawn in the panel look: "Fermer" an owner-drawn button lit
+// under the mouse, the explanation in the look's colour and font, and the
+// hand over column 1 of a list of functions.
+TEST_F(ManagementPanelDialogTest, TheDialogTakesThePanelLook)
+{
+    CreateLookResources(false);
+    const LookColor before = LookColors().staticText;
+    LookColors().staticText = 0x00123456;
+    List("1002\tRassembler\tPlusieurs fichiers\r\n");
+    unsigned long closeType = 0;
+    bool lit = false;
+    platform::ColorRef explanation = 0;
+    platform::HFONT explanationFont = nullptr;
+    std::vector<unsigned> cursors;
+    OnDialog([&](HWND dialog) {
+        const HWND close = platform::GetDlgItem(dialog, platform::IDCANCEL);
+        closeType = static_cast<unsigned long>(platform::GetWindowLong(close, platform::GWL_STYLE)) & platform::BS_TYPEMASK;
+        (void)platform::SendMessage(close, platform::WM_MOUSEMOVE, 0, platform::MAKELPARAM(5, 5));
+        lit = HoveredButton() == close;
+        (void)platform::SendMessage(dialog, platform::WM_MOUSEMOVE, 0, 0);
+        lit = lit && HoveredButton() == nullptr;
+        const HWND text = platform::GetDlgItem(dialog, 4);
+        auto dc = platform::DeviceContext::CreateForBitmap(platform::Bitmap::Create(2, 2));
+        dc->SetTextColor(0);
+        if (platform::SendMessage(dialog, platform::WM_CTLCOLORSTATIC, reinterpret_cast<platform::WPARAM>(dc.get()),
+                                  reinterpret_cast<platform::LPARAM>(text)))
+            explanation = dc->GetTextColor();
+        explanationFont = reinterpret_cast<platform::HFONT>(platform::SendMessage(text, platform::WM_GETFONT, 0, 0));
+        const HWND list = platform::GetDlgItem(dialog, 3);
+        for (const int x : {50, 250})
+        {
+            platform::Point at{x, 10};
+            (void)platform::ClientToScreen(list, &at);
+            (void)platform::SetCursorPos(at.x, at.y);
+            (void)platform::SetCursor(platform::LoadCursor(nullptr, platform::MAKEINTRESOURCE(platform::IDC_ARROW)));
+            (void)platform::SendMessage(list, platform::WM_SETCURSOR, reinterpret_cast<platform::WPARAM>(list),
+                                        platform::MAKELPARAM(platform::HTCLIENT, platform::WM_MOUSEMOVE));
+            cursors.push_back(platform::GetCursorId(platform::GetCursor()));
+        }
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDCANCEL, 0);
+    });
+    ShowManagementPanel();
+    LookColors().staticText = before;
+    EXPECT_EQ(closeType, platform::BS_OWNERDRAW);
+    EXPECT_TRUE(lit) << "lit under the mouse, plain again once it left";
+    EXPECT_EQ(explanation, 0x00123456u);
+    ASSERT_NE(LookFont(8), nullptr);
+    EXPECT_EQ(explanationFont, LookFont(8));
+    ASSERT_EQ(cursors.size(), 2u);
+    EXPECT_EQ(cursors[0], 130u) << "the hand over column 1";
+    EXPECT_NE(cursors[1], 130u);
+    DeleteLookFonts();
 }
 
 TEST_F(ManagementPanelDialogTest, OnlyColumnOneOfAFunctionsRowChooses)

@@ -6,7 +6,11 @@
 #include "analysis/document/answers/AnswerValues.h"
 #include "analysis/shell/settings/IniAccess.h"
 #include "analysis/shell/settings/ShellPaths.h"
+#include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/dialogs/DialogLauncher.h"
+#include "analysis/shell/texts/Languages.h"
 #include "analysis/shell/texts/ScreenTexts.h"
+#include "analysis/shell/texts/TranslationTables.h"
 #include "analysis/text/corpus/TaggedImport.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
@@ -194,6 +198,36 @@ TEST_F(TaggedImportTest, AnImportWithoutTagSaysSoAndMakesNothing)
     EXPECT_EQ(": >", ReadIniString("EXPORTIMPORT", "FIN DE BALISE", "", Paths().quorinIniPath));
     Paths().quorinIniPath = savedIni;
     platform::SetMessageBoxEcho(true);
+}
+
+// The option sets' names are screen texts: the combo shows them in the
+// screen language.
+TEST_F(TaggedImportTest, TheOptionSetNamesAreInTheScreenLanguage)
+{
+    const std::string programBefore = Paths().programFolder;
+    const LanguageState languagesBefore = Languages();
+    std::filesystem::create_directories(Path("program"));
+    WriteFile(Path("program/QuorinEN.txt"), "h\r\n\"Entretien semi-directif\"\tSemi-structured interview\r\n"
+                                            "\"Extrait de base documentaire\"\tDatabase extract\r\n"
+                                            "\"Autre texte\"\tOther text\r\n");
+    Paths().programFolder = Path("program");
+    FreeTranslationTables();
+    ResetLanguages();
+    Languages().screenLanguage = 1;
+    TagChoice choice = Choice("<Nom:> Paul <Texte:> bonjour\r\n", 2);
+    const platform::HWND dialog = CreateModelessDialog("IDD_240_CHOIXBAL", TagChoiceDialogProc,
+                                                       reinterpret_cast<platform::LPARAM>(&choice));
+    std::vector<std::string> names(3);
+    if (dialog != nullptr)
+        for (int i = 0; i < 3; ++i)
+            GetComboItemText(dialog, 9, i, &names[static_cast<std::size_t>(i)]);
+    if (dialog != nullptr)
+        platform::DestroyWindow(dialog);
+    Languages() = languagesBefore;
+    FreeTranslationTables();
+    Paths().programFolder = programBefore;
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(names, (std::vector<std::string>{"Semi-structured interview", "Database extract", "Other text"}));
 }
 
 TEST(TaggedChoiceLine, ShowsTheOptionsNameCountAndIndex)

@@ -430,6 +430,32 @@ TEST_F(QuorinServicesTest, TheQuestionnaireStageHasTheCommandsThatNeedNoQuestion
     EXPECT_TRUE(quorin::Designer().editPart);
 }
 
+// "Imprimer..." at the questionnaire stage shows the questionnaire view,
+// then saves and prints.
+TEST_F(QuorinServicesTest, PrintingTheQuestionnaireOpensItsViewFirst)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSampleSurvey("imprimer"));
+    quorin::SurveyDocument& doc = quorin::TheSurvey();
+    quorin::CloseQuestionnaireView();
+    ASSERT_EQ(quorin::QuestionnaireViewWindow(), nullptr);
+    ASSERT_FALSE(quorin::IsLayoutProgramInstalled());
+    const auto print = quorin::Handlers().questionnaire.commands.find(8);
+    ASSERT_NE(print, quorin::Handlers().questionnaire.commands.end());
+    // The print question comes up over the view; cancelled, nothing prints.
+    bool viewShown = false;
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    display.QueueStep([&viewShown] {
+        viewShown = quorin::QuestionnaireViewWindow() != nullptr;
+        (void)platform::PostMessage(platform::GetActiveWindow(), platform::WM_COMMAND, platform::IDCANCEL, 0);
+    });
+    EXPECT_EQ(print->second(8), 1);
+    EXPECT_EQ(display.PendingSteps(), 0u);
+    EXPECT_TRUE(viewShown);
+    EXPECT_NE(quorin::QuestionnaireViewWindow(), nullptr);
+    quorin::CloseQuestionnaireView();
+    (void)quorin::CloseSurvey(doc);
+}
+
 // Without the layout program the entry stage's page setup is the program's
 // own dialog; the search of observations is the stage's too.
 TEST_F(QuorinServicesTest, TheEntryStageHasItsPageSetupAndTheSearchOfObservations)
